@@ -1,0 +1,39 @@
+# Shared by ./test and ./run: installs the Debian packages the build needs
+# when they are missing, then configures and builds one build folder.
+set -euo pipefail
+
+QUELBO_PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libfreetype-dev fonts-dejavu-core libstb-dev libsdl2-dev libpugixml-dev
+  libsndfile1-dev libmpg123-dev libsamplerate0-dev
+  xvfb xdotool
+)
+
+install_missing_packages() {
+  local missing=()
+  for p in "${QUELBO_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    if [ "$(id -u)" != 0 ]; then sudo="sudo"; fi
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+jobs() {
+  nproc 2>/dev/null || echo 2
+}
+
+# configure_and_build BUILD_DIR [cmake options...]
+configure_and_build() {
+  local dir="$1"; shift
+  export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/quelbo-ccache}"
+  cmake -S "$ROOT_DIR" -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$(jobs)"
+}

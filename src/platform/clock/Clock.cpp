@@ -1,0 +1,49 @@
+#include "platform/clock/Clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace plat::clock {
+namespace {
+
+std::atomic<bool> g_fake{false};
+std::atomic<uint32_t> g_fakeNow{0};
+
+uint32_t realNow() {
+  using namespace std::chrono;
+  static const auto start = steady_clock::now();
+  // Start at an arbitrary non-zero value so code never relies on a small clock.
+  return uint32_t(1000u + uint64_t(duration_cast<milliseconds>(steady_clock::now() - start).count()));
+}
+
+}  // namespace
+
+uint32_t now() { return g_fake ? g_fakeNow.load() : realNow(); }
+
+void sleep(uint32_t ms) {
+  if (g_fake) {
+    g_fakeNow += ms;
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool reached(uint32_t now, uint32_t deadline) { return int32_t(now - deadline) >= 0; }
+
+int32_t elapsed(uint32_t from, uint32_t to) { return int32_t(to - from); }
+
+void useFakeClock(uint32_t start) {
+  g_fakeNow = start;
+  g_fake = true;
+}
+
+void useRealClock() { g_fake = false; }
+
+bool isFake() { return g_fake; }
+
+void advance(uint32_t ms) {
+  if (g_fake) g_fakeNow += ms;
+}
+
+}  // namespace plat::clock

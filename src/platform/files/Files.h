@@ -1,0 +1,72 @@
+#pragma once
+// Windows paths on the host. The program speaks Windows paths ("C:\Quelbo\Mix\a.mix",
+// "..\QSB\"); only this layer translates: a drive letter is a folder under the
+// installation root (drive C is <root>/c), "\" becomes "/", "." and ".." are
+// resolved, and each component is matched without regard to case against what
+// exists. A relative path is taken from the current folder (the program folder
+// by default).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::files {
+
+// The installation root; initialised from QUELBO_ROOT (default: "demo-root"
+// beside the executable).
+void setRoot(const std::filesystem::path& root);
+const std::filesystem::path& root();
+// The current folder as a Windows path ending in "\" (default "C:\Quelbo\Morvel4\Program\").
+void setCurrentFolder(std::string_view winPath);
+std::string currentFolder();
+
+// Normalised Windows form: "\" separators, upper-case drive, "." and ".." resolved
+// ("c:/a/../b" -> "C:\b"). A trailing "\" is kept.
+std::string normalize(std::string_view winPath);
+// Host path; components that exist are matched without case, the rest kept as given.
+std::filesystem::path toHost(std::string_view winPath);
+// Windows path of a host path under the root ("" when outside it).
+std::string toWindows(const std::filesystem::path& host);
+
+bool fileExists(std::string_view winPath);    // a file, not a folder
+bool folderExists(std::string_view winPath);  // a folder, not a file
+int64_t fileLength(std::string_view winPath); // -1 when there is no such file
+
+// 100-ns ticks since 1601-01-01 (FILETIME). The host keeps one modification
+// time: all three are read from it, and it is set from lastWrite.
+struct FileTimes {
+  int64_t creation = 0;
+  int64_t lastAccess = 0;
+  int64_t lastWrite = 0;
+};
+bool getFileTimes(std::string_view winPath, FileTimes& out);
+bool setFileTimes(std::string_view winPath, const FileTimes& times);
+
+// Deletes a file, retrying for up to 800 ms while it resists. True when it is gone.
+bool deleteFile(std::string_view winPath);
+bool renameFile(std::string_view from, std::string_view to);  // replaces `to`
+bool copyFile(std::string_view from, std::string_view to, bool overwrite = true);
+bool createFolder(std::string_view winPath);  // one level; true if it exists afterwards
+bool removeFolder(std::string_view winPath);  // an empty folder
+
+// Names (not paths) matching a pattern such as "C:\Mix\*.mix" or "*.*", sorted
+// without case. `folders` lists sub-folders instead of files ("." and ".." never).
+std::vector<std::string> list(std::string_view winPattern, bool folders = false);
+// Wildcard match of a name, "*" and "?", without case.
+bool matchesWildcard(std::string_view name, std::string_view pattern);
+
+// Free bytes on the drive of a path; -1 when the drive does not exist.
+int64_t freeSpace(std::string_view winPath);
+// As GetDriveType: mapped drives are fixed disks; a drive is a CD-ROM only when
+// listed in QUELBO_CDROM (letters, e.g. "D").
+enum class DriveType { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6 };
+DriveType driveType(std::string_view winPath);
+
+bool readAll(std::string_view winPath, std::string& bytes);
+// Writes through a temporary file beside the target and renames it over the
+// target, so a failed write never destroys the good copy.
+bool writeAll(std::string_view winPath, std::string_view bytes);
+bool appendAll(std::string_view winPath, std::string_view bytes);
+
+}  // namespace plat::files

@@ -1,0 +1,58 @@
+#pragma once
+// A 32-bit pixel surface: width, height, pitch (in pixels) and pixels
+// 0xAARRGGBB, top row first. Windows colours (COLORREF 0x00BBGGRR) are turned
+// into pixels with fromColorref.
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/Geometry.h"
+
+namespace plat {
+
+using Pixel = uint32_t;
+
+constexpr Pixel rgb(uint8_t r, uint8_t g, uint8_t b) {
+  return 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+}
+constexpr Pixel fromColorref(uint32_t colorref) {
+  return rgb(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
+constexpr uint32_t toColorref(Pixel p) {
+  return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+}
+
+class Surface {
+ public:
+  Surface() = default;
+  Surface(int width, int height, Pixel fill = 0xFF000000u)
+      : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+        pixels_(std::size_t(width_) * std::size_t(height_), fill) {}
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int pitch() const { return width_; }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+  Rect bounds() const { return {0, 0, width_, height_}; }
+
+  Pixel* data() { return pixels_.data(); }
+  const Pixel* data() const { return pixels_.data(); }
+  Pixel* row(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+  const Pixel* row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+
+  // Unchecked access is row()[x]; these check and answer 0 / do nothing outside.
+  Pixel at(int x, int y) const {
+    return (x >= 0 && y >= 0 && x < width_ && y < height_) ? row(y)[x] : 0;
+  }
+  void set(int x, int y, Pixel p) {
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) row(y)[x] = p;
+  }
+
+  friend bool operator==(const Surface&, const Surface&) = default;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Pixel> pixels_;
+};
+
+}  // namespace plat

@@ -1,0 +1,54 @@
+#pragma once
+// Texts: UTF-8 inside the program, Windows-1252 at the file boundary, and the
+// BASIC-style conversions the program's code relies on.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::text {
+
+// Windows-1252 bytes to UTF-8 and back. Every one of the 256 bytes round-trips
+// (the five bytes Windows-1252 leaves undefined map to U+0081, U+008D, ...).
+// A character Windows-1252 cannot hold becomes '?'.
+std::string fromCp1252(std::string_view bytes);
+std::string toCp1252(std::string_view utf8);
+
+// Lines end at CR LF, at a lone CR or at a lone LF. A final line without an
+// end is a line; a text ending in a line end has no empty last line.
+std::vector<std::string> splitLines(std::string_view text);
+
+// Case-insensitive for ASCII and Latin-1 letters (UTF-8 texts).
+std::string toUpper(std::string_view utf8);
+std::string toLower(std::string_view utf8);
+int compareNoCase(std::string_view a, std::string_view b);  // <0, 0, >0
+bool equalsNoCase(std::string_view a, std::string_view b);
+// Byte offset of the first match at or after `from`, or std::string::npos.
+std::size_t findNoCase(std::string_view haystack, std::string_view needle, std::size_t from = 0);
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+bool endsWithNoCase(std::string_view text, std::string_view suffix);
+
+// Banker's rounding, as BASIC's CInt/CLng and Round do.
+double roundHalfEven(double value);
+int32_t toInt32(double value);  // rounds half to even, saturates
+
+// BASIC Val: the leading number of a text (blanks skipped, "&H" hex, exponent),
+// 0 when there is none.
+double val(std::string_view text);
+// The whole text (blanks around it allowed) is a number; nullopt otherwise.
+std::optional<double> parseNumber(std::string_view text);
+
+// Number to text as BASIC writes it: "-" sign, "." point, no trailing ".0",
+// up to 15 significant digits ("0.5", "-3", "1E+20").
+std::string numberToText(double value);
+// Integer with at least `width` digits, zero-padded ("007").
+std::string zeroPadded(int64_t value, int width);
+
+// Colour texts "&H" + six hex digits, blue, green, red (the value of a
+// COLORREF 0x00BBGGRR written in hex).
+std::string colourToText(uint32_t colorref);
+// Accepts "&H" with 1..8 hex digits (case-insensitive); nullopt otherwise.
+std::optional<uint32_t> colourFromText(std::string_view text);
+
+}  // namespace plat::text
