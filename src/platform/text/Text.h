@@ -33,8 +33,11 @@ bool endsWithNoCase(std::string_view text, std::string_view suffix);
 double roundHalfEven(double value);
 int32_t toInt32(double value);  // rounds half to even, saturates
 
-// BASIC Val: the leading number of a text (blanks skipped, "&H" hex, exponent),
-// 0 when there is none.
+// BASIC Val: the leading number of a text, 0 when there is none. Blanks, tabs
+// and line feeds are ignored wherever they stand ("1 2" is 12); reading stops at
+// the first other character ("1,5" is 1). Exponents with "E" or "D". "&H" and
+// "&O" read as BASIC types them: up to &HFFFF a 16-bit value ("&HFFFF" is -1),
+// then 32-bit; colour texts go through colourFromText instead.
 double val(std::string_view text);
 // The whole text (blanks around it allowed) is a number; nullopt otherwise.
 std::optional<double> parseNumber(std::string_view text);
@@ -50,5 +53,17 @@ std::string zeroPadded(int64_t value, int width);
 std::string colourToText(uint32_t colorref);
 // Accepts "&H" with 1..8 hex digits (case-insensitive); nullopt otherwise.
 std::optional<uint32_t> colourFromText(std::string_view text);
+
+// Blanks and tabs removed from both ends.
+std::string trim(std::string_view text);
+// As BASIC's Split: an empty text gives no items; an empty separator gives the
+// whole text as the one item; adjacent separators give empty items.
+std::vector<std::string> split(std::string_view text, std::string_view sep);
+// Every occurrence, left to right, not rescanning what was put in. An empty
+// `from` leaves the text as it is.
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+std::string replaceAllNoCase(std::string_view text, std::string_view from, std::string_view to);
+// Upper-case hex digits, zero-padded to at least `minDigits` (BASIC's Hex$ when 0 or 1).
+std::string hex(uint32_t value, int minDigits = 1);
 
 }  // namespace plat::text

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace files = plat::files;
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+// An installation root in a temporary folder, with drive C holding the
+// program folder and a few mixed-case names.
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedRoot_ = files::root();
+    savedFolder_ = files::currentFolder();
+    files::setRoot(dir_.path());
+    files::setCurrentFolder("C:\\Quelbo\\Morvel4\\Program\\");
+    dir_.write("c/Quelbo/Morvel4/Program/Quelbo_AM.ini", "[x]\r\n");
+    dir_.write("c/Quelbo/Mix/Song.MIX", "song");
+    dir_.write("c/Quelbo/Mix/other.mix", "other!");
+    dir_.write("c/Quelbo/Mix/readme", "r");
+    dir_.write("c/Quelbo/Mix/Sub/deep.mix", "");
+    fs::create_directories(dir_.path() / "d");
+  }
+  void TearDown() override {
+    files::setRoot(savedRoot_);
+    files::setCurrentFolder(savedFolder_);
+    plat::clock::useRealClock();
+  }
+
+  std::string host(std::string_view winPath) const {
+    return files::toHost(winPath).lexically_relative(dir_.path()).generic_string();
+  }
+
+  testsupport::TempDir dir_;
+  fs::path savedRoot_;
+  std::string savedFolder_;
+};
+
+TEST_F(Files, NormalizeResolvesDrivesDotsAndSeparators) {
+  struct Case {
+    const char* path;
+    const char* normal;
+  };
+  const Case cases[] = {
+      {"c:/a/../b", "C:\\b"},
+      {"C:\\Mix\\", "C:\\Mix\\"},
+      {"C:\\a\\.\\b\\.", "C:\\a\\b"},
+      {"C:\\..\\..\\x", "C:\\x"},  // never above the drive's root
+      {"C:", "C:\\Quelbo\\Morvel4\\Program\\"},
+      {"C:x", "C:\\Quelbo\\Morvel4\\Program\\x"},
+      {"D:x", "D:\\x"},
+      {"d:", "D:\\"},
+      {"", "C:\\Quelbo\\Morvel4\\Program\\"},
+      {"..\\QSB\\", "C:\\Quelbo\\Morvel4\\QSB\\"},
+      {"..\\..\\Mix\\a.mix", "C:\\Quelbo\\Mix\\a.mix"},
+      {"\\Windows\\", "C:\\Windows\\"},
+      {"C:\\a\\\\b", "C:\\a\\b"},
+      {"C:\\a\\b\\..", "C:\\a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(files::normalize(c.path), c.normal) << c.path;
+}
+
+TEST_F(Files, HostPathsMatchExistingNamesWithoutCase) {
+  struct Case {
+    const char* path;
+    const char* host;
+  };
+  const Case cases[] = {
+      {"C:\\QUELBO\\mix\\song.mix", "c/Quelbo/Mix/Song.MIX"},
+      {"c:\\quelbo\\MIX\\", "c/Quelbo/Mix"},
+      {"..\\..\\Mix\\Sub\\DEEP.MIX", "c/Quelbo/Mix/Sub/deep.mix"},
+      {"C:\\Quelbo\\Mix\\New\\Sub\\A.mix", "c/Quelbo/Mix/New/Sub/A.mix"},  // missing: kept as given
+      {"C:\\quelbo\\Missing\\..\\Mix", "c/Quelbo/Mix"},
+      {"C:/Quelbo/Mix/song.mix", "c/Quelbo/Mix/Song.MIX"},
+      {"D:\\", "d"},
+      {"E:\\x", "e/x"},
+      {"quelbo_am.INI", "c/Quelbo/Morvel4/Program/Quelbo_AM.ini"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host(c.path), c.host) << c.path;
+
+  EXPECT_EQ(files::toWindows(dir_.path() / "c/Quelbo/Mix/Song.MIX"), "C:\\Quelbo\\Mix\\Song.MIX");
+  EXPECT_EQ(files::toWindows(dir_.path() / "d"), "D:\\");
+  EXPECT_EQ(files::toWindows(dir_.path() / "c/Quelbo/./Mix/../Mix/"), "C:\\Quelbo\\Mix");
+  EXPECT_EQ(files::toWindows(dir_.path()), "");
+  EXPECT_EQ(files::toWindows("/somewhere/else"), "");
+}
+
+TEST_F(Files, ExistenceTellsFilesFromFolders) {
+  EXPECT_TRUE(files::fileExists("C:\\quelbo\\mix\\SONG.mix"));
+  EXPECT_FALSE(files::folderExists("C:\\quelbo\\mix\\SONG.mix"));
+  EXPECT_TRUE(files::folderExists("C:\\quelbo\\mix\\"));
+  EXPECT_FALSE(files::fileExists("C:\\quelbo\\mix"));
+  EXPECT_FALSE(files::fileExists("C:\\quelbo\\mix\\none.mix"));
+  EXPECT_EQ(files::fileLength("C:\\Quelbo\\Mix\\other.mix"), 6);
+  EXPECT_EQ(files::fileLength("C:\\Quelbo\\Mix\\Sub\\deep.mix"), 0);
+  EXPECT_EQ(files::fileLength("C:\\Quelbo\\Mix"), -1);
+  EXPECT_EQ(files::fileLength("C:\\Quelbo\\Mix\\none"), -1);
+}
+
+TEST_F(Files, TimesComeFromAndGoToTheModificationTime) {
+  // 2001-09-09 01:46:40 UTC (10^9 s after 1970) plus 0.1234567 s.
+  const int64_t ticks = 116444736000000000 + 1'000'000'000LL * 10'000'000 + 1'234'567;
+  ASSERT_TRUE(files::setFileTimes("C:\\Quelbo\\Mix\\song.mix", {1, 2, ticks}));
+  files::FileTimes read;
+  ASSERT_TRUE(files::getFileTimes("C:\\Quelbo\\Mix\\song.mix", read));
+  EXPECT_EQ(read.lastWrite, ticks);
+  EXPECT_EQ(read.creation, ticks);
+  EXPECT_EQ(read.lastAccess, ticks);
+  struct stat st {};
+  ASSERT_EQ(::stat((dir_.path() / "c/Quelbo/Mix/Song.MIX").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1'000'000'000);
+
+  const int64_t before1970 = 116444736000000000 - 15'000'000;  // 1.5 s earlier
+  ASSERT_TRUE(files::setFileTimes("C:\\Quelbo\\Mix\\song.mix", {0, 0, before1970}));
+  ASSERT_TRUE(files::getFileTimes("C:\\Quelbo\\Mix\\song.mix", read));
+  EXPECT_EQ(read.lastWrite, before1970);
+
+  EXPECT_FALSE(files::getFileTimes("C:\\none", read));
+  EXPECT_FALSE(files::setFileTimes("C:\\none", read));
+}
+
+TEST_F(Files, DeleteRetriesForAtMost800Ms) {
+  plat::clock::useFakeClock(1000);
+  EXPECT_TRUE(files::deleteFile("C:\\Quelbo\\Mix\\SONG.MIX"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "c/Quelbo/Mix/Song.MIX"));
+  EXPECT_TRUE(files::deleteFile("C:\\Quelbo\\Mix\\gone.mix"));  // already gone
+  EXPECT_EQ(plat::clock::now(), 1000u);
+
+  // A folder resists deletion as a file; the fake clock shows the waiting.
+  EXPECT_FALSE(files::deleteFile("C:\\Quelbo\\Mix\\Sub"));
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "c/Quelbo/Mix/Sub"));
+  EXPECT_EQ(plat::clock::now(), 1800u);
+}
+
+TEST_F(Files, RenameCopyAndFolders) {
+  EXPECT_TRUE(files::renameFile("C:\\Quelbo\\Mix\\song.mix", "C:\\Quelbo\\Mix\\other.MIX"));  // replaces
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/other.mix"), "song");
+  EXPECT_FALSE(fs::exists(dir_.path() / "c/Quelbo/Mix/Song.MIX"));
+  EXPECT_TRUE(files::renameFile("C:\\Quelbo\\Mix\\other.mix", "C:\\Quelbo\\Mix\\Other.Mix"));  // new spelling
+  EXPECT_EQ(files::list("C:\\Quelbo\\Mix\\*.mix"), Names{"Other.Mix"});
+  EXPECT_FALSE(files::renameFile("C:\\Quelbo\\Mix\\none", "C:\\Quelbo\\Mix\\x"));
+
+  files::FileTimes times{0, 0, 116444736000000000 + 10'000'000};
+  ASSERT_TRUE(files::setFileTimes("C:\\Quelbo\\Mix\\readme", times));
+  EXPECT_TRUE(files::copyFile("C:\\Quelbo\\Mix\\README", "C:\\Quelbo\\Mix\\copy"));
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/copy"), "r");
+  files::FileTimes copied;
+  ASSERT_TRUE(files::getFileTimes("C:\\Quelbo\\Mix\\copy", copied));
+  EXPECT_EQ(copied.lastWrite, times.lastWrite);  // a copy keeps the modification time
+  EXPECT_FALSE(files::copyFile("C:\\Quelbo\\Mix\\Other.mix", "C:\\Quelbo\\Mix\\COPY", false));
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/copy"), "r");
+  EXPECT_TRUE(files::copyFile("C:\\Quelbo\\Mix\\Other.mix", "C:\\Quelbo\\Mix\\COPY", true));
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/copy"), "song");
+  EXPECT_FALSE(files::copyFile("C:\\Quelbo\\Mix\\none", "C:\\Quelbo\\Mix\\x"));
+  EXPECT_FALSE(files::copyFile("C:\\Quelbo\\Mix\\Other.mix", "C:\\Quelbo\\Mix\\Sub"));
+
+  EXPECT_TRUE(files::createFolder("C:\\Quelbo\\Mix\\New\\"));
+  EXPECT_TRUE(files::createFolder("C:\\Quelbo\\MIX\\new"));  // already there
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "c/Quelbo/Mix/New"));
+  EXPECT_FALSE(files::createFolder("C:\\Quelbo\\Mix\\A\\B"));  // one level only
+  EXPECT_FALSE(files::createFolder("C:\\Quelbo\\Mix\\copy"));  // a file is in the way
+  EXPECT_FALSE(files::removeFolder("C:\\Quelbo\\Mix\\Sub"));   // not empty
+  EXPECT_TRUE(files::removeFolder("C:\\Quelbo\\Mix\\NEW"));
+  EXPECT_FALSE(files::folderExists("C:\\Quelbo\\Mix\\New"));
+}
+
+TEST_F(Files, ListingMatchesWildcardsWithoutCase) {
+  dir_.write("c/Quelbo/Mix/b.MIXER", "");
+  struct Case {
+    const char* pattern;
+    bool folders;
+    Names names;
+  };
+  const Case cases[] = {
+      {"C:\\Quelbo\\Mix\\*.mix", false, {"other.mix", "Song.MIX"}},
+      {"C:\\quelbo\\mix\\*.*", false, {"b.MIXER", "other.mix", "readme", "Song.MIX"}},
+      {"C:\\Quelbo\\Mix\\", false, {"b.MIXER", "other.mix", "readme", "Song.MIX"}},
+      {"C:\\Quelbo\\Mix\\?????.mix", false, {"other.mix"}},
+      {"C:\\Quelbo\\Mix\\SONG.mix", false, {"Song.MIX"}},
+      {"C:\\Quelbo\\Mix\\*", true, {"Sub"}},
+      {"C:\\Quelbo\\*.*", true, {"Mix", "Morvel4"}},
+      {"C:\\Quelbo\\Missing\\*.*", false, {}},
+      {"..\\..\\Mix\\s*", false, {"Song.MIX"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(files::list(c.pattern, c.folders), c.names) << c.pattern;
+}
+
+TEST(Wildcards, StarAndQuestionMarkWithoutCase) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"Song.MIX", "*.mix", true},     {"song.mixer", "*.mix", false}, {"readme", "*.*", true},
+      {"readme", "read*.*", true},     {"readme", "*.txt", false},     {"a.b.c", "*.c", true},
+      {"abc", "a?c", true},            {"ac", "a?c", false},           {"\u00C4x", "?X", true},
+      {"\u00E4rger.mix", "\u00C4*", true}, {"x", "", false},           {"", "*", true},
+      {"aaa", "*a*a*a*", true},        {"aa", "*a*a*a*", false},       {"abc", "ABC", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(files::matchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+  }
+}
+
+TEST_F(Files, DrivesAreFixedDisksUnlessListedAsCdRom) {
+  EXPECT_GT(files::freeSpace("C:\\"), 0);
+  EXPECT_GT(files::freeSpace("D:\\whatever"), 0);
+  EXPECT_EQ(files::freeSpace("E:\\"), -1);
+  EXPECT_EQ(files::driveType("C:\\"), files::DriveType::Fixed);
+  EXPECT_EQ(files::driveType("\\"), files::DriveType::Fixed);
+  EXPECT_EQ(files::driveType("E:\\"), files::DriveType::NoRootDir);
+  ::setenv("QUELBO_CDROM", "ed", 1);
+  EXPECT_EQ(files::driveType("E:\\"), files::DriveType::CdRom);
+  EXPECT_EQ(files::driveType("d:"), files::DriveType::CdRom);
+  ::unsetenv("QUELBO_CDROM");
+  EXPECT_EQ(files::driveType("D:"), files::DriveType::Fixed);
+}
+
+TEST_F(Files, WritesGoThroughATemporaryFile) {
+  std::string bytes;
+  ASSERT_TRUE(files::readAll("C:\\Quelbo\\Mix\\other.MIX", bytes));
+  EXPECT_EQ(bytes, "other!");
+  EXPECT_FALSE(files::readAll("C:\\Quelbo\\Mix\\none", bytes));
+  EXPECT_FALSE(files::readAll("C:\\Quelbo\\Mix\\Sub", bytes));
+  EXPECT_EQ(bytes, "other!");  // untouched on failure
+
+  const std::string binary("a\0b\r\n\xFF", 6);
+  EXPECT_TRUE(files::writeAll("C:\\QUELBO\\MIX\\SONG.MIX", binary));  // replaces the existing name
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/Song.MIX"), binary);
+  EXPECT_TRUE(files::writeAll("C:\\Quelbo\\Mix\\New.mix", "new"));
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/New.mix"), "new");
+  EXPECT_TRUE(files::writeAll("C:\\Quelbo\\Mix\\New.mix", ""));
+  EXPECT_EQ(files::fileLength("C:\\Quelbo\\Mix\\New.mix"), 0);
+
+  EXPECT_FALSE(files::writeAll("C:\\Quelbo\\NoFolder\\a.mix", "x"));
+  EXPECT_FALSE(files::writeAll("C:\\Quelbo\\Mix\\Sub", "x"));  // a folder is not replaced
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "c/Quelbo/Mix/Sub"));
+  for (const auto& entry : fs::directory_iterator(dir_.path() / "c/Quelbo/Mix")) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp~"), std::string::npos) << entry.path();
+  }
+
+  EXPECT_TRUE(files::appendAll("C:\\Quelbo\\Mix\\log.txt", "a"));
+  EXPECT_TRUE(files::appendAll("C:\\Quelbo\\Mix\\LOG.TXT", "b"));
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/log.txt"), "ab");
+}
+
+}  // namespace
