@@ -1,0 +1,361 @@
+#pragma once
+// The element control contract: the members every element class answers,
+// under the same names in every kind, and the common public variables they
+// carry. The skin engine, the facade's callers and the group elements reach
+// an element only through this interface.
+//
+// Element classes share no behaviour through it: every member defaults to
+// "not answered". A kind overrides what it answers; a call of a member that
+// a kind lacks does nothing and gives the caller's default (false, 0, "",
+// Empty). Kind-specific variables that others read or write by name are
+// properties here: the getter answers std::nullopt and the setter false when
+// the kind does not have them.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Surface.h"
+#include "skin/database/TransferRecords.h"
+#include "skin/elements/Variant.h"
+
+class MCPersistanceMaster2;
+class MCToolBox2;
+class MCSourceMaster;
+class MCInterface;
+class AppMasterContract;
+class ElementControl;
+
+// Element states, held in BStatus. At interfaces the engine says "passive"
+// for 0 and 1, "active" for 2 and 3.
+struct ElementState {
+  static constexpr int32_t Passive = 0;
+  static constexpr int32_t PassiveRollover = 1;
+  static constexpr int32_t Active = 2;
+  static constexpr int32_t ActiveRollover = 3;
+  static constexpr int32_t Invisible = 4;
+};
+
+namespace skin {
+
+inline std::string foldKey(std::string_view key) {
+  std::string k(key);
+  for (auto& c : k)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return k;
+}
+
+// A collection keyed by name, keys compared without case, items kept in the
+// order they were added; adding under a key already present does nothing.
+// The bitmap collection (MCTransferBitmap by bitmap name) and the element
+// record collection (MCTransferbutton by element name) are of this kind.
+template <class T>
+class KeyedCollection {
+ public:
+  bool add(std::string_view key, T item) {
+    auto k = foldKey(key);
+    if (index_.count(k)) return false;
+    index_.emplace(std::move(k), items_.size());
+    items_.push_back(std::move(item));
+    return true;
+  }
+  // Looking up a key the collection lacks answers nullptr.
+  const T* find(std::string_view key) const {
+    auto it = index_.find(foldKey(key));
+    return it == index_.end() ? nullptr : &items_[it->second];
+  }
+  T* find(std::string_view key) {
+    auto it = index_.find(foldKey(key));
+    return it == index_.end() ? nullptr : &items_[it->second];
+  }
+  bool contains(std::string_view key) const { return index_.count(foldKey(key)) != 0; }
+  std::size_t size() const { return items_.size(); }
+  const std::vector<T>& items() const { return items_; }
+  void clear() {
+    items_.clear();
+    index_.clear();
+  }
+
+ private:
+  std::vector<T> items_;
+  std::map<std::string, std::size_t> index_;
+};
+
+using BitmapCollection = KeyedCollection<MCTransferBitmap>;
+using ElementRecordCollection = KeyedCollection<MCTransferbutton>;
+
+// A list of element indexes keyed by the index as decimal text (the engine's
+// fade, animation, push and dragged lists): each index at most once, in the
+// order added.
+class ElementIndexList {
+ public:
+  bool contains(int32_t index) const { return std::find(items_.begin(), items_.end(), index) != items_.end(); }
+  // Adds the index unless it is there already; answers whether it was added.
+  bool add(int32_t index) {
+    if (contains(index)) return false;
+    items_.push_back(index);
+    return true;
+  }
+  void remove(int32_t index) { items_.erase(std::remove(items_.begin(), items_.end(), index), items_.end()); }
+  const std::vector<int32_t>& items() const { return items_; }
+  std::size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  void clear() { items_.clear(); }
+
+ private:
+  std::vector<int32_t> items_;
+};
+
+}  // namespace skin
+
+// What elements draw on: a scene window, or the picture box that hosts a
+// shaped element. Both measure in pixels and keep a persistent backing image,
+// which is the drawing context elements copy into; a draw then invalidates the
+// changed rectangle without erasing. The font properties are set by each text
+// draw.
+class ElementCanvas {
+ public:
+  virtual ~ElementCanvas() = default;
+
+  virtual int32_t hWnd() const = 0;
+  // The backing image; nullptr when the window has none (nothing is drawn).
+  virtual plat::Surface* hDC() = 0;
+  virtual void invalidate(const plat::Rect& r) = 0;
+  // Forces the window to repaint at once (UpdateWindow).
+  virtual void UpdateWindow() {}
+  // The scene window's ChildHwnds collection (keyed by the handle as decimal
+  // text); a shape box has none.
+  virtual void AddChildHwnd(int32_t hwnd) { (void)hwnd; }
+
+  virtual int32_t ScaleWidth() {
+    auto* s = hDC();
+    return s ? s->width() : 0;
+  }
+  virtual int32_t ScaleHeight() {
+    auto* s = hDC();
+    return s ? s->height() : 0;
+  }
+
+  int32_t ScaleMode = 3;  // 3 = pixels
+  std::string FontName;
+  float FontSize = 8.25f;
+  bool FontBold = false;
+  bool FontItalic = false;
+  bool FontUnderline = false;
+  uint32_t ForeColor = 0;  // COLORREF 0x00BBGGRR
+};
+
+// The common public variables every element kind exposes under these names
+// (filled from the element record, read by the skin engine, the skin bitmap
+// and other elements).
+struct ElementAttributes {
+  bool MAUSDOWNEVENT = false;
+  bool ActiveElement = false;
+  std::string BSubTyp;
+  std::string BName;
+  int32_t BHeight = 0;
+  int32_t BLeft = 0;
+  int32_t BTop = 0;
+  int32_t BWidth = 0;
+  int32_t BRight = 0;
+  int32_t BBottom = 0;
+  int32_t Phases = 0;
+  std::string QuickTip;
+  std::string scene;
+  int32_t BQuicktipWait = 0;
+  std::string BClickMaskPath;
+  std::string BFunctionName;
+  std::string BFunctionValue;
+  std::string BRadiogroup;
+  float BMausPos = 0;
+  float BMausPosX = 0;
+  float BMausPOsY = 0;
+  int32_t BFadestarttime = 0;
+  std::string BOrder;
+  std::string BPersistenz;
+  std::string ResizeAlignment;
+  std::string ResizeDirection;
+  std::string ResizeMode;
+  int32_t resizeFlags = 0;
+  std::string Slide;
+};
+
+// The arguments of CreateElement. Each kind takes the ones its own argument
+// list names and ignores the rest; pointers the engine does not have are null.
+struct ElementCreateArgs {
+  const MCTransferbutton* TB = nullptr;  // the element's record (transferButton)
+  const skin::BitmapCollection* bitmapcoll = nullptr;  // BMPC
+  const skin::ElementRecordCollection* buttoncoll = nullptr;
+  MCPersistanceMaster2* PersistanceMaster = nullptr;
+  MCSourceMaster* sourcemaster = nullptr;
+  MCToolBox2* toolobject = nullptr;
+  MCInterface* interfaceobject = nullptr;
+  AppMasterContract* appmasterobject = nullptr;  // also `caller`
+  int32_t elementindex = 0;
+  double BPMs = 0;
+  std::string applikationspfad;
+  // Collections and objects of the engine that only a few kinds use (list
+  // collection, matrix collection, animation lists, text master).
+  void* listcollection = nullptr;
+  void* myCollObject = nullptr;
+  skin::ElementIndexList* AnimationOnColl = nullptr;
+  skin::ElementIndexList* AnimationOffColl = nullptr;
+  void* textMasterobject = nullptr;
+};
+
+class ElementControl : public ElementAttributes {
+ public:
+  virtual ~ElementControl() = default;
+
+  // --- Construction, drawing and release ---
+  virtual void CreateElement(const ElementCreateArgs& args) { (void)args; }
+  virtual void SetSpecialFadeColl(skin::ElementIndexList* coll) { (void)coll; }
+  virtual void SetLeinwand(ElementCanvas* F) { (void)F; }
+  virtual void LoadGraphics(MCSourceMaster* sourcemaster) { (void)sourcemaster; }
+  virtual void Paint() {}
+  virtual void UnloadAll() {}
+  virtual void SetShapeBox(ElementCanvas* sbox) { (void)sbox; }
+  virtual int32_t GetDBIndex() { return 0; }
+
+  // --- Records ---
+  virtual void AddShortCut(const std::string& name, const std::string& value) { (void)name, (void)value; }
+  virtual void AddSpecial(const std::string& name, const std::string& value) { (void)name, (void)value; }
+  virtual std::string GetSpecialValue(const std::string& key) { (void)key; return {}; }
+
+  // --- State ---
+  virtual std::optional<int32_t> BStatus() { return std::nullopt; }
+  virtual bool BStatus(int32_t value) { (void)value; return false; }
+  virtual void SetElementState(int32_t elementState, bool Paintforceflag = false, bool fromfade = false) {
+    (void)elementState, (void)Paintforceflag, (void)fromfade;
+  }
+  virtual void SetElementStateLoud(int32_t elementState, bool Paintforceflag) { (void)elementState, (void)Paintforceflag; }
+  virtual void PaintSilent(int32_t elementState) { (void)elementState; }
+  virtual void SetElementVisible(bool visiblestate) { (void)visiblestate; }
+  virtual void ResetElement() {}
+  virtual void ResetRadioGroup(const std::string& RadioGroupName = {}) { (void)RadioGroupName; }
+  virtual void SetRadioGroup(ElementControl* RGroup, int32_t mindex) { (void)RGroup, (void)mindex; }
+  virtual void SetPlayerGroup(ElementControl* Group, int32_t mindex) { (void)Group, (void)mindex; }
+  // A group's reaction to a member's press (radio group: loud says whether
+  // the member sent its command; player control: loud is ignored).
+  virtual void Memberpushed(int32_t mindex, bool loud = true) { (void)mindex, (void)loud; }
+
+  // --- Input ---
+  virtual bool MausMoveCheck(int32_t mausx, int32_t mausy, int32_t Button = 0, int32_t Shift = 0) {
+    (void)mausx, (void)mausy, (void)Button, (void)Shift;
+    return false;
+  }
+  virtual bool MausDownCheck(int32_t mausx, int32_t mausy, int32_t Button, int32_t Shift, bool itsme = false) {
+    (void)mausx, (void)mausy, (void)Button, (void)Shift, (void)itsme;
+    return false;
+  }
+  virtual bool MausUpCheck(int32_t mausx, int32_t mausy, bool itsme = false) {
+    (void)mausx, (void)mausy, (void)itsme;
+    return false;
+  }
+  // The click action; DoCalls left out means true (the command is sent).
+  virtual void PushMe(bool DoCalls = true) { (void)DoCalls; }
+  virtual void ShortcutEvent(const std::string& message, int32_t Button, int32_t Shift, int32_t x, int32_t y) {
+    (void)message, (void)Button, (void)Shift, (void)x, (void)y;
+  }
+
+  // --- Per-tick members ---
+  virtual void StartFade() {}
+  virtual bool DoFadeControl(int32_t actualMouseX, int32_t actualMouseY) {
+    (void)actualMouseX, (void)actualMouseY;
+    return false;
+  }
+  virtual void StartAnim() {}
+  virtual bool DoAnimControl(int32_t mausx, int32_t mausy) {
+    (void)mausx, (void)mausy;
+    return false;
+  }
+  virtual void DoScrollControl(int32_t mausx, int32_t mausy) { (void)mausx, (void)mausy; }
+  virtual void SetDeadTime(int32_t msec) { (void)msec; }
+
+  // --- Generic channels ---
+  virtual skin::Variant GetValue(const std::string& parameter) { (void)parameter; return skin::Variant::empty(); }
+  virtual void SetValue(const std::string& parameter, const skin::Variant& value) { (void)parameter, (void)value; }
+  virtual skin::Variant UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) {
+    (void)FunctionName, (void)values;
+    return skin::Variant::empty();
+  }
+  // Textcolor: a colour text or ""; Buttonstate: "passive", "passiverollover",
+  // "active", "activerollover" or "" for all four.
+  virtual void SetText(const std::string& text, const std::string& Textcolor, const std::string& Buttonstate) {
+    (void)text, (void)Textcolor, (void)Buttonstate;
+  }
+  virtual void SetBPMZahl(double BPMs) { (void)BPMs; }
+  virtual void ActivateDragDrop(bool dragdrop) { (void)dragdrop; }
+
+  // --- Scroller values (scroller, rotary knob, turntable) ---
+  virtual void SetScrollerByPromille(int32_t promille, bool silent, bool Paintforceflag) {
+    (void)promille, (void)silent, (void)Paintforceflag;
+  }
+  virtual int32_t GetScrollerByPromille() { return 0; }
+  virtual void SetScrollerByPercent(int32_t percent, bool silent, bool Paintforceflag) {
+    (void)percent, (void)silent, (void)Paintforceflag;
+  }
+  virtual int32_t GetScrollerByPercent() { return 0; }
+  virtual void SetScrollerByValue(double value, bool silent, bool Paintforceflag) {
+    (void)value, (void)silent, (void)Paintforceflag;
+  }
+  virtual double GetScrollerByValue() { return 0.0; }
+  virtual std::optional<double> StartWert() { return std::nullopt; }
+  virtual bool StartWert(double value) { (void)value; return false; }
+
+  // --- Pop-up scroller ---
+  virtual void PopScroller(int32_t xStart, int32_t yStart) { (void)xStart, (void)yStart; }
+  virtual void PopdownScroller() {}
+  virtual void ShowPopUpScrollerAtPos(int32_t left, int32_t top, bool stay, bool poscursor) {
+    (void)left, (void)top, (void)stay, (void)poscursor;
+  }
+  virtual bool HidePopUpScroller() { return false; }
+  virtual void SetPopUpPosition(int32_t pleft, int32_t pTop) { (void)pleft, (void)pTop; }
+  virtual void GetPopUpPosition(int32_t& left, int32_t& top, int32_t& width, int32_t& height) {
+    (void)left, (void)top, (void)width, (void)height;
+  }
+  virtual void SetSendEventsToObject(ElementControl* element) { (void)element; }
+
+  // --- Button, image and group members the engine calls by name ---
+  virtual void PopUpContextmenu(int32_t menuIndex) { (void)menuIndex; }
+  virtual void OrganizeResize(int32_t xRatio_prom, int32_t yRatio_prom) { (void)xRatio_prom, (void)yRatio_prom; }
+  virtual int32_t Load_Picture(const std::string& picPath) { (void)picPath; return 0; }
+  virtual int32_t ImageSetBGColor(const std::string& newBGColor) { (void)newBGColor; return 0; }
+  // Running light (radio group, drum matrix, bar ruler).
+  virtual int32_t StartMe(int32_t time) { (void)time; return 0; }
+  virtual int32_t StopMe() { return 0; }
+  virtual void PlayMe() {}
+  virtual void ResetMe() {}
+
+  // --- Kind-specific variables, read and written by name ---
+  // Button kinds.
+  virtual std::optional<int32_t> ActualPhase() { return std::nullopt; }
+  virtual bool ActualPhase(int32_t v) { (void)v; return false; }
+  virtual std::optional<bool> AnimationActive() { return std::nullopt; }
+  virtual bool AnimationActive(bool v) { (void)v; return false; }
+  virtual std::optional<int32_t> PushStartTime() { return std::nullopt; }
+  virtual std::optional<bool> buttonlocked() { return std::nullopt; }
+  virtual bool buttonlocked(bool v) { (void)v; return false; }
+  virtual std::optional<bool> ignoreFindWindowCheck() { return std::nullopt; }
+  virtual bool ignoreFindWindowCheck(bool v) { (void)v; return false; }
+  virtual std::optional<bool> Resizer() { return std::nullopt; }
+  virtual std::optional<bool> clickTransparent() { return std::nullopt; }
+  // Scroller kinds.
+  virtual std::optional<bool> MousewheelEvents() { return std::nullopt; }
+  virtual std::optional<bool> PopUpScroller() { return std::nullopt; }
+  virtual std::optional<bool> MouseInVisible() { return std::nullopt; }
+  virtual std::optional<bool> letVisible() { return std::nullopt; }
+  virtual std::optional<double> JumpStep() { return std::nullopt; }
+  virtual bool JumpStep(double v) { (void)v; return false; }
+  virtual std::optional<std::string> ScrollerOrientation() { return std::nullopt; }
+  virtual std::optional<int32_t> MBMPhases() { return std::nullopt; }
+  // Turntable only.
+  virtual std::optional<int32_t> phasenOffset() { return std::nullopt; }
+  // Strip kind.
+  virtual std::optional<bool> NoTouch() { return std::nullopt; }
+};
