@@ -69,6 +69,17 @@ TEST_F(Files, NormalizeResolvesDrivesDotsAndSeparators) {
   for (const auto& c : cases) EXPECT_EQ(files::normalize(c.path), c.normal) << c.path;
 }
 
+TEST_F(Files, RelativePathsFollowTheCurrentFolder) {
+  files::setCurrentFolder("d:/work");
+  EXPECT_EQ(files::currentFolder(), "D:\\work\\");
+  EXPECT_EQ(files::normalize("\\x"), "D:\\x");  // rooted: the current folder's drive
+  EXPECT_EQ(files::normalize("..\\y\\"), "D:\\y\\");
+  EXPECT_EQ(files::normalize("C:z"), "C:\\z");
+  EXPECT_EQ(host("a.txt"), "d/work/a.txt");
+  files::setCurrentFolder("..\\Other");
+  EXPECT_EQ(files::currentFolder(), "D:\\Other\\");
+}
+
 TEST_F(Files, HostPathsMatchExistingNamesWithoutCase) {
   struct Case {
     const char* path;
