@@ -1,0 +1,206 @@
+#include "platform/gfx/DrawText.h"
+
+#include <algorithm>
+
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/Utf8.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kTabColumns = 8;
+constexpr std::string_view kEllipsis = "...";
+
+// A paragraph after prefix processing: the text to show and the characters
+// an "&" marks.
+struct Marked {
+  std::string text;
+  std::vector<std::size_t> marks;
+};
+
+std::vector<std::string_view> splitParagraphs(std::string_view text, bool singleLine) {
+  std::vector<std::string_view> out;
+  if (text.empty()) return out;
+  if (singleLine) return {text};
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    out.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) out.push_back(text.substr(start));
+  return out;
+}
+
+std::string expandTabs(std::string_view text) {
+  std::string out;
+  std::size_t column = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t from = pos;
+    char32_t c = utf8::next(text, pos);
+    if (c == '\t') {
+      std::size_t spaces = kTabColumns - column % kTabColumns;
+      out.append(spaces, ' ');
+      column += spaces;
+    } else {
+      out.append(text.substr(from, pos - from));
+      ++column;
+    }
+  }
+  return out;
+}
+
+// "&&" shows one "&"; "&x" shows x underlined; a final lone "&" shows as is.
+Marked removePrefixes(std::string_view text) {
+  Marked m;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) {
+      ++i;
+      if (text[i] != '&') m.marks.push_back(m.text.size());
+    }
+    m.text += text[i];
+  }
+  return m;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t trimmedEnd(std::string_view s, std::size_t begin, std::size_t end) {
+  while (end > begin && isBlank(s[end - 1])) --end;
+  return end;
+}
+
+// Greedy breaking at blanks: a line takes as many words as fit; a word wider
+// than the rectangle gets a line of its own. Blanks at a break vanish.
+std::vector<std::pair<std::size_t, std::size_t>> breakWords(const TextMetrics& m, std::string_view s, int maxWidth) {
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
+  std::size_t pos = 0;
+  const std::size_t n = s.size();
+  do {
+    std::size_t lineEnd = pos;  // end of the last word that fits
+    std::size_t next = pos;     // where the following line starts
+    std::size_t i = pos;
+    bool first = true;
+    while (i < n) {
+      std::size_t wordEnd = i;
+      while (wordEnd < n && isBlank(s[wordEnd])) ++wordEnd;
+      while (wordEnd < n && !isBlank(s[wordEnd])) ++wordEnd;
+      if (!first && m.width(s.substr(pos, wordEnd - pos)) > maxWidth) break;
+      first = false;
+      lineEnd = wordEnd;
+      i = wordEnd;
+    }
+    next = lineEnd;
+    while (next < n && isBlank(s[next])) ++next;
+    lines.emplace_back(pos, trimmedEnd(s, pos, lineEnd));
+    pos = next;
+  } while (pos < n);
+  return lines;
+}
+
+void addEllipsis(const TextMetrics& m, TextLine& line, int maxWidth) {
+  if (line.width <= maxWidth) return;
+  std::string_view t = line.text;
+  std::size_t keep = t.size();
+  while (keep > 0) {
+    keep = utf8::previous(t, keep);
+    if (m.width(std::string(t.substr(0, keep)) + std::string(kEllipsis)) <= maxWidth) break;
+  }
+  line.text = std::string(t.substr(0, keep)) + std::string(kEllipsis);
+  std::erase_if(line.marked, [&](std::size_t o) { return o >= keep; });
+  line.width = m.width(line.text);
+}
+
+}  // namespace
+
+TextMetrics metricsOf(const Font& font) {
+  return {font.height(), [&font](std::string_view s) { return font.width(s); }};
+}
+
+TextLayout layoutText(const TextMetrics& metrics, std::string_view utf8Text, const Rect& rect, unsigned flags) {
+  TextLayout layout;
+  const bool singleLine = (flags & DT_SINGLELINE) != 0;
+  const bool wrap = (flags & DT_WORDBREAK) && !singleLine;
+  const int lh = metrics.lineHeight;
+  const int rectWidth = rect.right - rect.left;
+
+  for (std::string_view para : splitParagraphs(utf8Text, singleLine)) {
+    std::string expanded = (flags & DT_EXPANDTABS) ? expandTabs(para) : std::string(para);
+    Marked m = (flags & DT_NOPREFIX) ? Marked{expanded, {}} : removePrefixes(expanded);
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    if (wrap)
+      pieces = breakWords(metrics, m.text, rectWidth);
+    else
+      pieces.emplace_back(0, m.text.size());
+    for (auto [b, e] : pieces) {
+      TextLine line;
+      line.text = m.text.substr(b, e - b);
+      for (std::size_t o : m.marks)
+        if (o >= b && o < e) line.marked.push_back(o - b);
+      line.width = metrics.width(line.text);
+      if (flags & DT_END_ELLIPSIS) addEllipsis(metrics, line, rectWidth);
+      layout.lines.push_back(std::move(line));
+    }
+  }
+
+  const int height = int(layout.lines.size()) * lh;
+  int widest = 0;
+  for (const TextLine& l : layout.lines) widest = std::max(widest, l.width);
+
+  // Vertical placement applies to single-line text only, as in Windows.
+  int y = rect.top;
+  if (singleLine && !(flags & DT_CALCRECT)) {
+    if (flags & DT_VCENTER)
+      y = rect.top + (rect.bottom - rect.top - height) / 2;
+    else if (flags & DT_BOTTOM)
+      y = rect.bottom - height;
+  }
+  for (TextLine& l : layout.lines) {
+    if (flags & DT_CENTER)
+      l.x = rect.left + (rectWidth - l.width) / 2;
+    else if (flags & DT_RIGHT)
+      l.x = rect.right - l.width;
+    else
+      l.x = rect.left;
+    l.y = y;
+    y += lh;
+  }
+
+  // Empty text still measures one line high when it is single-line.
+  int extentHeight = layout.lines.empty() && singleLine ? lh : height;
+  layout.extent = {rect.left, rect.top, rect.left + widest, rect.top + extentHeight};
+  layout.result = extentHeight;
+  if (singleLine && !(flags & DT_CALCRECT) && (flags & (DT_VCENTER | DT_BOTTOM)) && !layout.lines.empty())
+    layout.result = layout.lines.back().y + lh - rect.top;
+  return layout;
+}
+
+int drawText(Painter& painter, const Font& font, std::string_view utf8Text, Rect& rect, unsigned flags, Pixel colour) {
+  TextLayout layout = layoutText(metricsOf(font), utf8Text, rect, flags);
+  if (flags & DT_CALCRECT) {
+    rect = layout.extent;
+    return layout.result;
+  }
+  bool clip = !(flags & DT_NOCLIP);
+  if (clip) painter.pushClip(rect);
+  const int t = font.lineThickness();
+  for (const TextLine& l : layout.lines) {
+    font.drawLine(painter, {l.x, l.y}, l.text, colour);
+    for (std::size_t o : l.marked) {
+      std::size_t end = o;
+      utf8::next(l.text, end);
+      int x0 = l.x + font.width(std::string_view(l.text).substr(0, o));
+      int x1 = x0 + font.width(std::string_view(l.text).substr(o, end - o));
+      int y = l.y + font.underlineOffset();
+      painter.fillRect({x0, y, x1, y + t}, colour);
+    }
+  }
+  if (clip) painter.popClip();
+  return layout.result;
+}
+
+Size measureText(const Font& font, std::string_view line) { return font.textSize(line); }
+
+}  // namespace plat

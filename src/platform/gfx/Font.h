@@ -1,0 +1,106 @@
+#pragma once
+// Fonts through FreeType. A FontSpec names a face as the program does (face
+// name, size in points on a 96-dpi screen, bold, italic, underline, strike-out);
+// the FontManager turns it into a Font that measures and draws UTF-8 text.
+// The DejaVu faces installed with the system are always there; font files can
+// be registered under the face name they carry and removed again. A face that
+// is not known falls back to "DejaVu Sans". Bold and italic are synthesised
+// when a face has no such file.
+//
+// Fonts keep glyph caches and are meant for the user-interface thread.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Surface.h"
+
+namespace plat {
+
+class Painter;
+
+struct FontSpec {
+  std::string face;
+  // Points at 96 dpi; a negative value is a pixel height, as in LOGFONT.
+  int pointSize = 10;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeout = false;
+
+  // The character (em) height in pixels: 10 points give 13 pixels.
+  int pixelHeight() const;
+  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+class Font {
+ public:
+  struct Impl;
+  explicit Font(std::unique_ptr<Impl> impl);
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  const FontSpec& spec() const;
+  // The face actually used (after fall-back), e.g. "DejaVu Sans".
+  const std::string& faceName() const;
+  int ascent() const;   // pixels above the baseline
+  int descent() const;  // pixels below it
+  int height() const;   // one line: ascent + descent
+
+  // Width of one line of text (sum of advances; control characters have none).
+  int width(std::string_view utf8) const;
+  Size textSize(std::string_view utf8) const { return {width(utf8), height()}; }
+
+  // Lines under and through the text, as offsets from the top of the line.
+  int underlineOffset() const;
+  int strikeoutOffset() const;
+  int lineThickness() const;
+
+  // Draws one line, anti-aliased, over the existing pixels, with the top of
+  // the line at origin.y and the pen starting at origin.x. Underline and
+  // strike-out follow the spec.
+  void drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel colour) const;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+using FontHandle = std::shared_ptr<const Font>;
+
+class FontManager {
+ public:
+  FontManager();
+  ~FontManager();
+  FontManager(const FontManager&) = delete;
+  FontManager& operator=(const FontManager&) = delete;
+
+  // Registers every face of a font file (host path) under the face name it
+  // carries; answers the number of faces added (0 when it is not a font) and
+  // the first face name. Registering a file again counts it again.
+  int registerFontFile(const std::filesystem::path& file, std::string& faceName);
+  // Undoes one registration; false when the file is not registered.
+  bool removeFontFile(const std::filesystem::path& file);
+
+  // Whole face names, compared without case: "Arial Black" is not "Arial".
+  bool hasFace(std::string_view face);
+  // Every face name there is, registered ones and the system's, sorted.
+  std::vector<std::string> listFaces();
+
+  // Never null: an unknown face gives DejaVu Sans at the asked size.
+  FontHandle resolve(const FontSpec& spec);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The process-wide font table.
+FontManager& fonts();
+
+Size textSize(const Font& font, std::string_view utf8);
+
+}  // namespace plat
