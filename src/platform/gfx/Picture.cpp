@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "platform/files/Files.h"
 #include "platform/gfx/Bmp.h"
 
 namespace plat {
@@ -63,6 +64,22 @@ std::optional<std::string> savePng(const Surface& surface, bool keepAlpha) {
                               surface.width() * comp))
     return std::nullopt;
   return out;
+}
+
+std::optional<Surface> loadPictureFile(std::string_view winPath) {
+  std::string bytes;
+  if (!files::readAll(winPath, bytes)) return std::nullopt;
+  return loadPicture(bytes);
+}
+
+bool savePngFile(const Surface& surface, std::string_view winPath) {
+  std::optional<std::string> png = savePng(surface);
+  return png && files::writeAll(winPath, *png);
+}
+
+bool saveBmpFile(const Surface& surface, std::string_view winPath, int bitsPerPixel) {
+  std::optional<std::string> bmp = saveBmp(surface, bitsPerPixel);
+  return bmp && files::writeAll(winPath, *bmp);
 }
 
 }  // namespace plat

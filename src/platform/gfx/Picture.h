@@ -16,4 +16,10 @@ std::optional<Surface> loadPicture(std::string_view bytes);
 // the alpha channel when keepAlpha. nullopt for an empty surface.
 std::optional<std::string> savePng(const Surface& surface, bool keepAlpha = false);
 
+// The same on files named by Windows paths. Writing goes through a temporary
+// file, so a failed write leaves the old file as it was.
+std::optional<Surface> loadPictureFile(std::string_view winPath);
+bool savePngFile(const Surface& surface, std::string_view winPath);
+bool saveBmpFile(const Surface& surface, std::string_view winPath, int bitsPerPixel = 24);
+
 }  // namespace plat

@@ -3,9 +3,11 @@
 
 #include <stb_image.h>
 
+#include "platform/files/Files.h"
 #include "platform/gfx/Bmp.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/SurfaceTools.h"
+#include "support/TempDir.h"
 
 namespace plat {
 namespace {
@@ -175,6 +177,43 @@ TEST(Picture, ChoosesTheReaderAndRefusesJunk) {
   EXPECT_FALSE(loadPicture("not a picture at all"));
   std::string png = *savePng(pattern(40, 40, 300));
   EXPECT_FALSE(loadPicture(png.substr(0, png.size() / 2)));
+}
+
+TEST(Bmp, EveryHeaderByteGarbledNeverReadsPast) {
+  // Run under AddressSanitizer: any value in any header byte either loads a
+  // picture or is refused, without reading outside the bytes.
+  for (int bpp : {1, 4, 8, 24, 32}) {
+    const std::string good = *saveBmp(pattern(5, 3, bpp == 1 ? 2 : bpp == 4 ? 16 : 100), bpp);
+    const std::size_t headerEnd = std::min<std::size_t>(good.size(), 14 + 40 + 8);
+    for (std::size_t at = 0; at < headerEnd; ++at) {
+      for (int v : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+        std::string bad = good;
+        bad[at] = char(v);
+        auto s = loadBmp(bad);
+        if (s) {
+          EXPECT_GT(s->width(), 0);
+          EXPECT_GT(s->height(), 0);
+        }
+      }
+    }
+  }
+}
+
+TEST(Picture, FilesByWindowsPath) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "c" / "Shots");
+  const std::filesystem::path oldRoot = files::root();
+  files::setRoot(dir.path());
+  Surface s = pattern(4, 3, 10);
+  EXPECT_TRUE(savePngFile(s, "C:\\shots\\a.png"));
+  EXPECT_TRUE(saveBmpFile(s, "C:\\shots\\a.bmp", 8));
+  EXPECT_EQ(loadPictureFile("c:\\SHOTS\\A.PNG"), s);
+  EXPECT_EQ(loadPictureFile("C:\\Shots\\a.bmp"), s);
+  EXPECT_FALSE(loadPictureFile("C:\\Shots\\missing.bmp"));
+  EXPECT_FALSE(savePngFile(Surface(), "C:\\Shots\\empty.png"));
+  EXPECT_FALSE(saveBmpFile(pattern(4, 4, 3), "C:\\Shots\\two.bmp", 1));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "c" / "Shots" / "two.bmp"));
+  files::setRoot(oldRoot);
 }
 
 }  // namespace
