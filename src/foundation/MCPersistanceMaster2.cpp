@@ -1,0 +1,179 @@
+#include "foundation/MCPersistanceMaster2.h"
+
+#include <algorithm>
+
+#include "platform/files/Files.h"
+#include "platform/text/Text.h"
+
+namespace files = plat::files;
+namespace text = plat::text;
+
+namespace {
+
+constexpr std::string_view kGroupNames[] = {"Preset", "Globale", "Mix",   "PresetSpecial", "Gruppe1",
+                                            "Gruppe2", "Gruppe3", "Hyper", "User1",         "User2"};
+constexpr char kEscapedLine = '~';
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Byte length of the UTF-8 character that starts with `lead` (1 for a stray byte).
+std::size_t utf8Length(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+  if (lead >= 0xC2) return 2;
+  return 1;
+}
+
+bool needsEscape(std::string_view ch) {
+  if (ch == "%" || ch == "\r" || ch == "\n") return true;
+  return text::fromCp1252(text::toCp1252(ch)) != ch;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool hasEscapeNeed(std::string_view groupText) {
+  // Double quotes need nothing: only a line's first and last quote are taken off.
+  if (groupText.find_first_of("\r\n") != std::string_view::npos) return true;
+  return text::fromCp1252(text::toCp1252(groupText)) != groupText;
+}
+
+}  // namespace
+
+MCPersistanceMaster2::MCPersistanceMaster2() : toolBox_(std::make_unique<MCToolBox2>()) {}
+
+std::string MCPersistanceMaster2::GetPersistanceString(int32_t group) const {
+  return validGroup(group) ? groupText(group) : std::string();
+}
+
+void MCPersistanceMaster2::SetPersistanceString(int32_t group, std::string_view value) {
+  if (validGroup(group)) groupText(group) = std::string(value);
+}
+
+int32_t MCPersistanceMaster2::CPersistenz(std::string_view groupName) const {
+  for (int32_t i = 0; i < kGroupCount; ++i) {
+    if (text::equalsNoCase(groupName, kGroupNames[i])) return i + 1;
+  }
+  return 0;
+}
+
+int32_t MCPersistanceMaster2::WriteIni(std::string_view path) {
+  std::string bytes;
+  for (const std::string& group : groups_) {
+    bytes += encodeIniLine(group);
+    bytes += "\r\n";
+  }
+  lastWriteOk_ = !path.empty() && files::writeAll(path, bytes);
+  return 1;
+}
+
+int32_t MCPersistanceMaster2::ReadIni(std::string_view path) {
+  const bool exists = toolBox_ ? toolBox_->CheckFile(path) : MCToolBox2().CheckFile(path);
+  if (!exists) return -1;
+  std::string bytes;
+  if (!files::readAll(path, bytes)) return 1;
+  const std::vector<std::string> lines = text::splitLines(bytes);
+  for (std::size_t i = 0; i < lines.size() && i < groups_.size(); ++i) groups_[i] = decodeIniLine(lines[i]);
+  return 1;
+}
+
+int32_t MCPersistanceMaster2::SetPersistantValue(int32_t group, std::string_view key, std::string_view value) {
+  StorePersistantValue(group, key, value);
+  return 1;
+}
+
+std::string MCPersistanceMaster2::GetPersistantValue(std::string_view key, int32_t group) const {
+  return FindPersistantValue(group, key);
+}
+
+void MCPersistanceMaster2::UnloadAll() {
+  toolBox_.reset();
+  for (std::string& group : groups_) group.clear();
+}
+
+std::string MCPersistanceMaster2::FindPersistantValue(int32_t group, std::string_view key) const {
+  if (!validGroup(group)) return {};
+  const std::string& g = groupText(group);
+  const std::size_t at = text::findNoCase(g, std::string(key) + std::string(kSeparator));
+  if (at == std::string::npos) return {};
+  const std::size_t valueStart = g.find(kSeparator, at) + kSeparator.size();
+  // A value whose end marker is missing (a hand-edited file) runs to the end of the group.
+  const std::size_t valueEnd = g.find(kEndMarker, valueStart);
+  return g.substr(valueStart, valueEnd == std::string::npos ? std::string::npos : valueEnd - valueStart);
+}
+
+void MCPersistanceMaster2::StorePersistantValue(int32_t group, std::string_view key, std::string_view value) {
+  if (!validGroup(group)) return;
+  if (text::equalsNoCase(value, FindPersistantValue(group, key))) return;
+  std::string& g = groupText(group);
+  const std::size_t at = text::findNoCase(g, std::string(key) + std::string(kSeparator));
+  std::string storedKey(key);
+  if (at != std::string::npos) {
+    // The entry holding the match starts after the end marker before it.
+    std::size_t entryStart = 0;
+    for (std::size_t m = g.find(kEndMarker); m != std::string::npos && m + kEndMarker.size() <= at;
+         m = g.find(kEndMarker, m + 1)) {
+      entryStart = m + kEndMarker.size();
+    }
+    // A match inside a longer key ("quickies" in "maQuickies") changes that
+    // entry under its own key, so no other entry is touched.
+    if (entryStart != at) storedKey = g.substr(entryStart, at + key.size() - entryStart);
+    const std::size_t marker = g.find(kEndMarker, at);
+    const std::size_t entryEnd = marker == std::string::npos ? g.size() : marker + kEndMarker.size();
+    g = g.substr(0, entryStart) + g.substr(entryEnd);
+  }
+  g += storedKey;
+  g += kSeparator;
+  g += value;
+  g += kEndMarker;
+}
+
+std::string MCPersistanceMaster2::encodeIniLine(std::string_view groupText) {
+  if (!hasEscapeNeed(groupText)) return "\"" + text::toCp1252(groupText) + "\"";
+  std::string out{kEscapedLine, '"'};
+  for (std::size_t i = 0; i < groupText.size();) {
+    const std::size_t n = std::min(utf8Length(static_cast<unsigned char>(groupText[i])), groupText.size() - i);
+    const std::string_view ch = groupText.substr(i, n);
+    if (needsEscape(ch)) {
+      for (const char byte : ch) {
+        const auto b = static_cast<unsigned char>(byte);
+        out += '%';
+        out += kHexDigits[b >> 4];
+        out += kHexDigits[b & 0xF];
+      }
+    } else {
+      out += text::toCp1252(ch);
+    }
+    i += n;
+  }
+  out += '"';
+  return out;
+}
+
+std::string MCPersistanceMaster2::decodeIniLine(std::string_view line) {
+  if (line.size() >= 2 && line[0] == kEscapedLine && line[1] == '"') {
+    line.remove_prefix(2);
+    if (!line.empty() && line.back() == '"') line.remove_suffix(1);
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const int hi = line[i] == '%' && i + 2 < line.size() ? hexValue(line[i + 1]) : -1;
+      const int lo = hi >= 0 ? hexValue(line[i + 2]) : -1;
+      if (lo >= 0) {
+        out += static_cast<char>(hi * 16 + lo);  // a byte of the character's UTF-8 form
+        i += 2;
+      } else {
+        out += text::fromCp1252(line.substr(i, 1));
+      }
+    }
+    return out;
+  }
+  std::string t = text::fromCp1252(line);
+  if (t.size() >= 2) {
+    if (t.front() == '"') t.erase(0, 1);
+    if (!t.empty() && t.back() == '"') t.pop_back();
+  }
+  return t;
+}
