@@ -1,0 +1,89 @@
+#include "platform/gui/Compositor.h"
+
+#include "platform/gui/WindowState.h"
+
+namespace plat::gui {
+namespace {
+
+constexpr std::size_t kMaxDirtyRects = 16;
+
+struct ShapeClip {
+  const Region* region;
+  int originX;
+  int originY;
+};
+
+bool insideShapes(const std::vector<ShapeClip>& shapes, int x, int y) {
+  for (const auto& s : shapes)
+    if (!s.region->contains(x - s.originX, y - s.originY)) return false;
+  return true;
+}
+
+void drawWindow(const WindowSystem::State& state, const Window& w, const Rect& clip, int ox, int oy,
+                std::vector<ShapeClip>& shapes, Surface& screen) {
+  if (!w.visible()) return;
+  const Rect area = Rect::fromSize(ox, oy, w.placement.width(), w.placement.height()).intersect(clip);
+  if (area.empty()) return;
+  if (w.region) shapes.push_back({&*w.region, ox, oy});
+  for (int y = area.top; y < area.bottom; ++y) {
+    const Pixel* src = w.surface.row(y - oy);
+    Pixel* dst = screen.row(y);
+    if (shapes.empty()) {
+      for (int x = area.left; x < area.right; ++x) dst[x] = src[x - ox] | 0xFF000000u;
+    } else {
+      for (int x = area.left; x < area.right; ++x)
+        if (insideShapes(shapes, x, y)) dst[x] = src[x - ox] | 0xFF000000u;
+    }
+  }
+  for (Hwnd c : w.children)
+    if (const Window* child = state.find(c))
+      drawWindow(state, *child, area, ox + child->placement.left, oy + child->placement.top, shapes, screen);
+  if (w.region) shapes.pop_back();
+}
+
+}  // namespace
+
+void Compositor::resize(Size size) {
+  screen_ = Surface(size.width, size.height, kDesktop);
+  dirty_.clear();
+  markDirty(screen_.bounds());
+}
+
+void Compositor::markDirty(const Rect& screenArea) {
+  Rect r = screenArea.intersect(screen_.bounds());
+  if (r.empty()) return;
+  // Overlapping areas are merged so that no pixel is composited twice.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
+      if (!it->intersect(r).empty()) {
+        r = r.unite(*it);
+        dirty_.erase(it);
+        merged = true;
+        break;
+      }
+    }
+  }
+  dirty_.push_back(r);
+  if (dirty_.size() > kMaxDirtyRects) {
+    Rect all;
+    for (const Rect& d : dirty_) all = all.unite(d);
+    dirty_.assign(1, all);
+  }
+}
+
+Rect Compositor::recompose(const WindowSystem::State& state) {
+  Rect changed;
+  std::vector<ShapeClip> shapes;
+  for (const Rect& area : dirty_) {
+    for (int y = area.top; y < area.bottom; ++y) std::fill(screen_.row(y) + area.left, screen_.row(y) + area.right, kDesktop);
+    for (Hwnd h : state.topLevels)
+      if (const Window* w = state.find(h))
+        drawWindow(state, *w, area, w->placement.left, w->placement.top, shapes, screen_);
+    changed = changed.unite(area);
+  }
+  dirty_.clear();
+  return changed;
+}
+
+}  // namespace plat::gui

@@ -1,0 +1,69 @@
+#pragma once
+// An input script replayed as if a person used the program (QUELBO_INPUT).
+// One command a line, "#" starts a comment, coordinates are screen pixels:
+//   wait MS                  let the program run that long
+//   move X Y
+//   down left|right|middle   up left|right|middle
+//   click X Y [left|right|middle]     move, down, up
+//   wheel NOTCHES            120 per notch; fractions give finer steps
+//   key down|up KEY          a virtual-key number or name (see VirtualKeys.h)
+//   type TEXT                typed characters (the rest of the line)
+//   drop X Y PATH            a file dropped from outside (host path)
+//   screenshot FILE.png      the screen as PNG (relative to the current folder)
+//   quit                     the close request a window manager sends
+// The script runs as the program passes its message loop: each pass runs the
+// commands that are due, up to a wait that has not run out. A screenshot is
+// taken at the start of a pass, after the program has handled the input
+// before it. When the last command has run, a quit is requested (once), so
+// a replay always ends. On the fake clock, a pass that finds a wait running
+// and the clock unmoved since the previous pass moves it on by up to 10 ms,
+// so waits end (and timers fire) even when the program never sleeps.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::gui {
+
+class WindowSystem;
+
+struct ScriptCommand {
+  enum class Kind { Wait, Move, Down, Up, Click, Wheel, KeyDown, KeyUp, Type, Drop, Screenshot, Quit };
+  Kind kind = Kind::Wait;
+  int line = 0;
+  int x = 0;
+  int y = 0;
+  int value = 0;  // ms, button, wheel delta or virtual key
+  std::string text;
+  friend bool operator==(const ScriptCommand&, const ScriptCommand&) = default;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+class InputScript {
+ public:
+  // Lines that cannot be read are left out and reported in `errors`.
+  static InputScript parse(std::string_view text, std::vector<ScriptError>* errors = nullptr);
+  // nullptr when the file cannot be read.
+  static std::unique_ptr<InputScript> load(const std::string& hostPath, std::vector<ScriptError>* errors = nullptr);
+
+  const std::vector<ScriptCommand>& commands() const { return commands_; }
+  bool finished() const { return next_ >= commands_.size() && quitSent_; }
+  // Runs what is due; called by the window system at the start of a pass.
+  void step(WindowSystem& ws);
+
+ private:
+  std::vector<ScriptCommand> commands_;
+  std::size_t next_ = 0;
+  bool waiting_ = false;
+  uint32_t waitUntil_ = 0;
+  bool clockSeen_ = false;
+  uint32_t lastClock_ = 0;
+  bool quitSent_ = false;
+};
+
+}  // namespace plat::gui

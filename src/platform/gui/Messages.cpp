@@ -1,0 +1,293 @@
+// The message queue: routing input to windows, filters around handlers,
+// passes of the message loop, modal loops, activation, focus and capture.
+#include <algorithm>
+
+#include "platform/clock/Clock.h"
+#include "platform/gui/WindowState.h"
+
+namespace plat::gui {
+namespace {
+
+constexpr uint32_t kIdleWaitMs = 10;
+
+// Through the filters (latest first), then the handler, then the filters'
+// After phase in the opposite order.
+bool throughFilters(const std::vector<std::shared_ptr<FilterEntry>>& chain, std::size_t i,
+                    const WindowSystem::Handler& handler, Message& m) {
+  if (i == chain.size()) return handler ? handler(m) : false;
+  const auto& f = chain[i];
+  if (f->removed) return throughFilters(chain, i + 1, handler, m);
+  if (f->filter(m, FilterPhase::Before)) return true;
+  const bool handled = throughFilters(chain, i + 1, handler, m);
+  if (!f->removed) f->filter(m, FilterPhase::After);
+  return handled;
+}
+
+}  // namespace
+
+void WindowSystem::setHandler(Hwnd h, Handler handler) {
+  if (Window* w = s_->find(h)) w->handler = std::move(handler);
+}
+
+int WindowSystem::addFilter(Hwnd h, Filter filter) {
+  if (h != 0 && !s_->find(h)) return 0;
+  auto f = std::make_shared<FilterEntry>();
+  f->id = s_->nextFilterId++;
+  f->hwnd = h;
+  f->filter = std::move(filter);
+  s_->filters.push_back(f);
+  return f->id;
+}
+
+void WindowSystem::removeFilter(int filterId) {
+  for (auto& f : s_->filters)
+    if (f->id == filterId) f->removed = true;
+  std::erase_if(s_->filters, [](const auto& f) { return f->removed; });
+}
+
+void WindowSystem::postMessage(Message m) {
+  if (m.time == 0) m.time = plat::clock::now();
+  s_->queue.push_back(std::move(m));
+}
+
+bool WindowSystem::sendMessage(Message& m) {
+  Window* w = s_->find(m.hwnd);
+  if (!w) return false;
+  std::vector<std::shared_ptr<FilterEntry>> chain;
+  for (auto it = s_->filters.rbegin(); it != s_->filters.rend(); ++it)
+    if (!(*it)->removed && ((*it)->hwnd == 0 || (*it)->hwnd == m.hwnd)) chain.push_back(*it);
+  // A copy: the handler may replace itself or destroy its window.
+  const Handler handler = w->handler;
+  return throughFilters(chain, 0, handler, m);
+}
+
+namespace {
+
+// Input posted without a window goes to the window that takes it now.
+Hwnd routeInput(WindowSystem& ws, const WindowSystem::State& s, const Message& m) {
+  switch (m.type) {
+    case MessageType::MouseDown:
+    case MessageType::MouseUp:
+    case MessageType::MouseMove:
+    case MessageType::MouseWheel:
+      if (s.capture) return s.capture;
+      return ws.windowFromPoint({m.screenX, m.screenY});
+    case MessageType::DropFiles:
+    case MessageType::DropText:
+      return ws.windowFromPoint({m.screenX, m.screenY});
+    case MessageType::KeyDown:
+    case MessageType::KeyUp:
+    case MessageType::Char:
+      return s.focus ? s.focus : s.active;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+void dispatchQueued(WindowSystem& ws, WindowSystem::State& s, Message m) {
+  if (m.hwnd == 0 && isInput(m.type)) {
+    m.hwnd = routeInput(ws, s, m);
+    if (m.hwnd == 0) return;
+  }
+  if (!ws.isWindow(m.hwnd)) return;
+  if (isInput(m.type)) {
+    // A disabled window takes no input; while a modal loop runs, only its
+    // window and that window's descendants do.
+    if (!ws.isEnabled(m.hwnd) || !ws.isEnabled(ws.topLevel(m.hwnd))) return;
+    if (const Hwnd modal = ws.modalWindow(); modal && !ws.isDescendant(modal, m.hwnd)) return;
+    const Point c = ws.screenToClient(m.hwnd, {m.screenX, m.screenY});
+    m.x = c.x;
+    m.y = c.y;
+  }
+  if (m.type == MessageType::MouseDown) {
+    const Hwnd top = ws.topLevel(m.hwnd);
+    if (!(ws.exStyleOf(top) & exstyle::NoActivate)) ws.setActiveWindow(top);
+    if (!ws.isWindow(m.hwnd)) return;
+  }
+  if (m.type == MessageType::MouseWheel) {
+    // Unhandled wheel turns go on to the parent, up to the top level.
+    for (Hwnd h = m.hwnd; h; h = ws.parent(h)) {
+      m.hwnd = h;
+      const Point c = ws.screenToClient(h, {m.screenX, m.screenY});
+      m.x = c.x;
+      m.y = c.y;
+      if (ws.sendMessage(m) || !ws.isWindow(h)) return;
+    }
+    return;
+  }
+  ws.sendMessage(m);
+}
+
+}  // namespace
+
+void WindowSystem::processPendingMessagesOnce() {
+  s_->backend->pump(*this);
+  if (s_->script) s_->script->step(*this);
+  // Only what was queued before the pass: messages posted by handlers wait
+  // for the next pass, so a pass always ends.
+  for (std::size_t n = s_->queue.size(); n > 0 && !s_->queue.empty(); --n) {
+    Message m = std::move(s_->queue.front());
+    s_->queue.pop_front();
+    dispatchQueued(*this, *s_, std::move(m));
+  }
+  fireDueTimers();
+  deliverPaints();
+  composite();
+}
+
+void WindowSystem::deliverPaints() {
+  std::vector<Hwnd> pending;
+  for (const auto& [h, w] : s_->windows)
+    if (w->paintPending && s_->shown(*w)) pending.push_back(h);
+  std::sort(pending.begin(), pending.end());  // creation order: parents before their children
+  for (Hwnd h : pending) {
+    Window* w = s_->find(h);
+    if (!w || !w->paintPending) continue;
+    w->paintPending = false;
+    Message m;
+    m.type = MessageType::Paint;
+    m.hwnd = h;
+    m.rect = w->paintRect;
+    m.time = plat::clock::now();
+    sendMessage(m);
+  }
+}
+
+bool WindowSystem::runModalLoop(Hwnd modal, const std::function<bool()>& until) {
+  if (modal != 0 && !s_->find(modal)) return true;
+  if (modal != 0) s_->modalStack.push_back(modal);
+  bool endedByQuit = false;
+  for (;;) {
+    if (until && until()) break;
+    if (modal != 0 && !isShown(modal)) break;
+    if (s_->quit) {
+      endedByQuit = true;
+      break;
+    }
+    processPendingMessagesOnce();
+    if (until && until()) break;
+    uint32_t wait = kIdleWaitMs;
+    if (auto due = nextTimerDue()) wait = std::min(wait, *due);
+    if (wait > 0) s_->backend->waitForInput(wait);
+  }
+  if (modal != 0) {
+    auto it = std::find(s_->modalStack.rbegin(), s_->modalStack.rend(), modal);
+    if (it != s_->modalStack.rend()) s_->modalStack.erase(std::next(it).base());
+  }
+  return !endedByQuit;
+}
+
+Hwnd WindowSystem::modalWindow() const { return s_->modalStack.empty() ? 0 : s_->modalStack.back(); }
+
+void WindowSystem::requestQuit() {
+  s_->quit = true;
+  std::vector<Hwnd> targets;
+  for (Hwnd h : s_->topLevels)
+    if (isShown(h)) targets.push_back(h);
+  if (targets.empty()) targets = s_->topLevels;
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+    Message m;
+    m.type = MessageType::Close;
+    m.hwnd = *it;
+    postMessage(std::move(m));
+  }
+}
+
+bool WindowSystem::quitRequested() const { return s_->quit; }
+
+void WindowSystem::clearQuitRequest() { s_->quit = false; }
+
+Hwnd WindowSystem::activeWindow() const { return s_->active; }
+
+void WindowSystem::activate(Hwnd top, bool moveFocus) {
+  if (top == s_->active) return;
+  const Hwnd old = s_->active;
+  s_->active = top;
+  if (s_->find(old)) {
+    Message m;
+    m.type = MessageType::Deactivate;
+    m.hwnd = old;
+    m.param = top;
+    m.time = plat::clock::now();
+    sendMessage(m);
+  }
+  if (s_->active == top && s_->find(top)) {
+    Message m;
+    m.type = MessageType::Activate;
+    m.hwnd = top;
+    m.param = old;
+    m.time = plat::clock::now();
+    sendMessage(m);
+    if (moveFocus && s_->active == top && !(s_->focus && isDescendant(top, s_->focus))) setFocus(top);
+  }
+}
+
+Hwnd WindowSystem::setActiveWindow(Hwnd h) {
+  const Hwnd old = s_->active;
+  if (h != 0 && !s_->find(h)) return old;
+  activate(topLevel(h), true);
+  return old;
+}
+
+Hwnd WindowSystem::focus() const { return s_->focus; }
+
+Hwnd WindowSystem::setFocus(Hwnd h) {
+  const Hwnd old = s_->focus;
+  if (h != 0 && !s_->find(h)) return old;
+  if (h != 0) activate(topLevel(h), false);
+  if (h == s_->focus) return old;
+  s_->focus = h;
+  if (s_->find(old)) {
+    Message m;
+    m.type = MessageType::KillFocus;
+    m.hwnd = old;
+    m.param = h;
+    m.time = plat::clock::now();
+    sendMessage(m);
+  }
+  if (h != 0 && s_->focus == h && s_->find(h)) {
+    Message m;
+    m.type = MessageType::SetFocus;
+    m.hwnd = h;
+    m.param = old;
+    m.time = plat::clock::now();
+    sendMessage(m);
+  }
+  return old;
+}
+
+Hwnd WindowSystem::capture() const { return s_->capture; }
+
+Hwnd WindowSystem::setCapture(Hwnd h) {
+  const Hwnd old = s_->capture;
+  if (h == 0 || !s_->find(h)) return old;
+  s_->capture = h;
+  if (old && old != h && s_->find(old)) {
+    Message m;
+    m.type = MessageType::CaptureLost;
+    m.hwnd = old;
+    m.param = h;
+    m.time = plat::clock::now();
+    sendMessage(m);
+  }
+  return old;
+}
+
+void WindowSystem::releaseCapture() {
+  const Hwnd old = s_->capture;
+  if (!old) return;
+  s_->capture = 0;
+  if (s_->find(old)) {
+    Message m;
+    m.type = MessageType::CaptureLost;
+    m.hwnd = old;
+    m.time = plat::clock::now();
+    sendMessage(m);
+  }
+}
+
+}  // namespace plat::gui

@@ -1,0 +1,177 @@
+#include "platform/gui/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/clock/Clock.h"
+#include "platform/gui/SdlKeymap.h"
+#include "platform/gui/WindowSystem.h"
+
+namespace plat::gui {
+namespace {
+
+int ourButton(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return button::Left;
+    case SDL_BUTTON_RIGHT:
+      return button::Right;
+    case SDL_BUTTON_MIDDLE:
+      return button::Middle;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
+  // The click that brings the window forward is a click like any other.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
+  b->screen_ = screen;
+  b->window_ = SDL_CreateWindow("Quelbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height,
+                                SDL_WINDOW_SHOWN);
+  if (!b->window_) return nullptr;
+  b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!b->renderer_ || !b->makeTexture()) return nullptr;
+  b->cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  b->cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+  b->cursors_[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  SDL_StartTextInput();
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);
+  SDL_SetRenderDrawColor(b->renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(b->renderer_);
+  SDL_RenderPresent(b->renderer_);
+  return b;
+}
+
+SdlBackend::~SdlBackend() {
+  for (SDL_Cursor* c : cursors_)
+    if (c) SDL_FreeCursor(c);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlBackend::makeTexture() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  // 0xAARRGGBB in a 32-bit word is SDL's ARGB8888.
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen_.width,
+                               screen_.height);
+  SDL_RenderSetLogicalSize(renderer_, screen_.width, screen_.height);
+  return texture_ != nullptr;
+}
+
+void SdlBackend::pump(WindowSystem& ws) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        ws.requestQuit();
+        break;
+      case SDL_MOUSEMOTION:
+        ws.injectMouseMove({e.motion.x, e.motion.y});
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int b = ourButton(e.button.button);
+        if (!b) break;
+        if (ws.cursorPos() != Point{e.button.x, e.button.y}) ws.injectMouseMove({e.button.x, e.button.y});
+        ws.injectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      }
+      case SDL_MOUSEWHEEL: {
+        float turn = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
+        // Fine turns (touch pads) add up instead of being lost.
+        wheelRest_ += turn * float(WheelDelta);
+        const int delta = int(std::trunc(wheelRest_));
+        wheelRest_ -= float(delta);
+        if (delta) ws.injectWheel(delta);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (const int key = virtualKeyFromScancode(e.key.keysym.scancode))
+          ws.injectKey(key, e.type == SDL_KEYDOWN);
+        break;
+      case SDL_TEXTINPUT:
+        ws.injectText(e.text.text);
+        break;
+      case SDL_DROPFILE:
+      case SDL_DROPTEXT:
+        if (e.drop.file) {
+          ws.injectDrop(ws.cursorPos(), e.drop.file, e.type == SDL_DROPTEXT);
+          SDL_free(e.drop.file);
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          SDL_RenderClear(renderer_);
+          SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+          SDL_RenderPresent(renderer_);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlBackend::waitForInput(uint32_t maxMs) {
+  if (plat::clock::isFake()) {
+    plat::clock::sleep(maxMs);
+    return;
+  }
+  SDL_WaitEventTimeout(nullptr, int(maxMs));
+}
+
+void SdlBackend::present(const Surface& screen, const Rect& changed) {
+  const Rect r = changed.intersect(screen.bounds());
+  if (r.empty() || screen.width() != screen_.width || screen.height() != screen_.height) return;
+  const SDL_Rect area{r.left, r.top, r.width(), r.height()};
+  SDL_UpdateTexture(texture_, &area, screen.row(r.top) + r.left, screen.pitch() * int(sizeof(Pixel)));
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::setCursor(CursorShape shape, bool visible) {
+  const int i = shape == CursorShape::Hourglass ? 1 : shape == CursorShape::Hand ? 2 : 0;
+  if (cursors_[i]) SDL_SetCursor(cursors_[i]);
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::warpCursor(Point screen) {
+  int x = screen.x, y = screen.y;
+  SDL_RenderLogicalToWindow(renderer_, float(screen.x), float(screen.y), &x, &y);
+  SDL_WarpMouseInWindow(window_, x, y);
+}
+
+void SdlBackend::setTitle(std::string_view title) { SDL_SetWindowTitle(window_, std::string(title).c_str()); }
+
+void SdlBackend::setIcon(const Surface& icon) {
+  if (icon.empty()) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(icon.data()), icon.width(), icon.height(), 32,
+                                                      icon.pitch() * int(sizeof(Pixel)), SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  SDL_SetWindowIcon(window_, s);
+  SDL_FreeSurface(s);
+}
+
+bool SdlBackend::setScreenSize(Size size) {
+  screen_ = size;
+  if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowSize(window_, size.width, size.height);
+  return makeTexture();
+}
+
+void SdlBackend::setFullScreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+}  // namespace plat::gui

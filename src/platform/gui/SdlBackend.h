@@ -1,0 +1,47 @@
+#pragma once
+// SDL2: one window (windowed, or full screen scaled to the display) showing
+// the composited screen. SDL's mouse, wheel, keyboard, text and drop events
+// become the window system's input; its cursors stand for ours.
+#include <array>
+#include <memory>
+
+#include "platform/gui/Backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+
+namespace plat::gui {
+
+class SdlBackend : public Backend {
+ public:
+  // nullptr when no display can be opened.
+  static std::unique_ptr<SdlBackend> open(Size screen);
+  ~SdlBackend() override;
+
+  const char* name() const override { return "sdl"; }
+  Size screenSize() const override { return screen_; }
+  void pump(WindowSystem& ws) override;
+  void waitForInput(uint32_t maxMs) override;
+  void present(const Surface& screen, const Rect& changed) override;
+  void setCursor(CursorShape shape, bool visible) override;
+  void warpCursor(Point screen) override;
+  void setTitle(std::string_view title) override;
+  void setIcon(const Surface& icon) override;
+  bool setScreenSize(Size size) override;
+  void setFullScreen(bool on) override;
+
+ private:
+  SdlBackend() = default;
+  bool makeTexture();
+
+  Size screen_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::array<SDL_Cursor*, 3> cursors_{};  // arrow, hourglass, hand
+  float wheelRest_ = 0;  // wheel turn not yet sent (finer than a unit of delta)
+};
+
+}  // namespace plat::gui

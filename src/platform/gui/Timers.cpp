@@ -1,0 +1,86 @@
+// Timers: they fire from whatever message loop passes, modal ones included.
+#include <algorithm>
+
+#include "platform/clock/Clock.h"
+#include "platform/gui/WindowState.h"
+
+namespace plat::gui {
+namespace {
+
+// Shorter periods are raised to this, as the window system the program was
+// written for does.
+constexpr uint32_t kMinimumPeriodMs = 10;
+
+}  // namespace
+
+uint32_t WindowSystem::setTimer(Hwnd h, uint32_t id, uint32_t periodMs, TimerCallback callback) {
+  if (h != 0 && !s_->find(h)) return 0;
+  if (h == 0 && !callback) return 0;
+  if (h == 0 && id == 0) id = s_->nextTimerId++;
+  for (auto& t : s_->timers)
+    if (t->alive && t->hwnd == h && t->id == id) t->alive = false;
+  std::erase_if(s_->timers, [](const auto& t) { return !t->alive; });
+  auto t = std::make_shared<TimerEntry>();
+  t->hwnd = h;
+  t->id = id;
+  t->period = std::max(periodMs, kMinimumPeriodMs);
+  t->due = plat::clock::now() + t->period;
+  t->order = s_->nextTimerOrder++;
+  t->callback = std::move(callback);
+  s_->timers.push_back(std::move(t));
+  return id;
+}
+
+bool WindowSystem::killTimer(Hwnd h, uint32_t id) {
+  bool found = false;
+  for (auto& t : s_->timers)
+    if (t->alive && t->hwnd == h && t->id == id) {
+      t->alive = false;
+      found = true;
+    }
+  std::erase_if(s_->timers, [](const auto& t) { return !t->alive; });
+  return found;
+}
+
+std::optional<uint32_t> WindowSystem::nextTimerDue() const {
+  std::optional<uint32_t> best;
+  const uint32_t now = plat::clock::now();
+  for (const auto& t : s_->timers) {
+    if (!t->alive) continue;
+    const int32_t left = plat::clock::elapsed(now, t->due);
+    const uint32_t wait = left > 0 ? uint32_t(left) : 0;
+    if (!best || wait < *best) best = wait;
+  }
+  return best;
+}
+
+void WindowSystem::fireDueTimers() {
+  const uint32_t now = plat::clock::now();
+  std::vector<std::shared_ptr<TimerEntry>> due;
+  for (const auto& t : s_->timers)
+    if (t->alive && plat::clock::reached(now, t->due)) due.push_back(t);
+  std::sort(due.begin(), due.end(), [&](const auto& a, const auto& b) {
+    const int32_t da = plat::clock::elapsed(now, a->due), db = plat::clock::elapsed(now, b->due);
+    return da != db ? da < db : a->order < b->order;
+  });
+  for (const auto& t : due) {
+    if (!t->alive) continue;
+    // Once per pass however late it is; a timer that fell behind keeps its
+    // period from now instead of catching up in bursts.
+    t->due += t->period;
+    if (plat::clock::reached(now, t->due)) t->due = now + t->period;
+    if (t->callback) {
+      const auto callback = t->callback;
+      callback(t->id);
+    } else {
+      Message m;
+      m.type = MessageType::Timer;
+      m.hwnd = t->hwnd;
+      m.timerId = t->id;
+      m.time = now;
+      sendMessage(m);
+    }
+  }
+}
+
+}  // namespace plat::gui

@@ -1,0 +1,145 @@
+#pragma once
+// Inside the window system: the windows, the queue, timers, filters and the
+// input state that WindowSystem's member files share. Not for other folders.
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gui/Compositor.h"
+#include "platform/gui/InputScript.h"
+#include "platform/gui/WindowSystem.h"
+
+namespace plat::gui {
+
+struct Window {
+  Hwnd handle = 0;
+  Hwnd parent = 0;
+  std::vector<Hwnd> children;  // bottom of the z-order first
+  Rect placement;              // relative to the parent's client area
+  uint32_t style = 0;          // style::Visible and style::Disabled are the live state
+  uint32_t exStyle = 0;        // exstyle::Topmost is the live state
+  std::string caption;
+  std::optional<Surface> icon;
+  Surface surface;
+  Pixel background = 0xFF000000u;
+  std::optional<Region> region;
+  WindowSystem::Handler handler;
+  bool paintPending = false;
+  Rect paintRect;
+  bool destroying = false;
+
+  bool visible() const { return style & style::Visible; }
+  bool enabled() const { return !(style & style::Disabled); }
+  bool topmost() const { return exStyle & exstyle::Topmost; }
+  bool inRegion(Point local) const { return !region || region->contains(local); }
+};
+
+struct TimerEntry {
+  Hwnd hwnd = 0;
+  uint32_t id = 0;
+  uint32_t period = 0;
+  uint32_t due = 0;
+  uint64_t order = 0;  // ties between timers due at once go by creation
+  WindowSystem::TimerCallback callback;
+  bool alive = true;
+};
+
+struct FilterEntry {
+  int id = 0;
+  Hwnd hwnd = 0;  // 0: every window
+  WindowSystem::Filter filter;
+  bool removed = false;
+};
+
+struct WindowSystem::State {
+  std::unique_ptr<Backend> backend;
+  std::unordered_map<Hwnd, std::unique_ptr<Window>> windows;
+  std::vector<Hwnd> topLevels;  // bottom of the z-order first
+  Hwnd nextHandle = 0x00010010u;
+  Hwnd active = 0;
+  Hwnd focus = 0;
+  Hwnd capture = 0;
+
+  std::deque<Message> queue;
+  std::vector<std::shared_ptr<FilterEntry>> filters;  // install order
+  int nextFilterId = 1;
+  std::vector<std::shared_ptr<TimerEntry>> timers;
+  uint32_t nextTimerId = 0x7F00;
+  uint64_t nextTimerOrder = 0;
+  std::vector<Hwnd> modalStack;
+  bool quit = false;
+
+  std::array<bool, 256> keyDown{};
+  std::array<bool, 256> keyPressed{};
+  Point cursor;
+  CursorShape cursorShape = CursorShape::Arrow;
+  int cursorCount = 0;
+
+  Compositor compositor;
+  std::unique_ptr<InputScript> script;
+
+  Window* find(Hwnd h) const {
+    if (h == 0) return nullptr;
+    auto it = windows.find(h);
+    return it == windows.end() ? nullptr : it->second.get();
+  }
+  std::vector<Hwnd>& siblingsOf(const Window& w) { return w.parent ? find(w.parent)->children : topLevels; }
+  // Screen position of the window's top-left corner.
+  Point origin(const Window& w) const {
+    Point p{w.placement.left, w.placement.top};
+    for (const Window* a = find(w.parent); a; a = find(a->parent)) {
+      p.x += a->placement.left;
+      p.y += a->placement.top;
+    }
+    return p;
+  }
+  bool shown(const Window& w) const {
+    for (const Window* a = &w; a; a = find(a->parent))
+      if (!a->visible()) return false;
+    return true;
+  }
+  // The screen area where the window can show: its rectangle clipped by its
+  // ancestors' (empty when it is not shown).
+  Rect visibleScreenRect(const Window& w) const {
+    if (!shown(w)) return {};
+    const Point o = origin(w);
+    Rect r = Rect::fromSize(o.x, o.y, w.placement.width(), w.placement.height());
+    for (const Window* a = find(w.parent); a; a = find(a->parent)) {
+      const Point ao = origin(*a);
+      r = r.intersect(Rect::fromSize(ao.x, ao.y, a->placement.width(), a->placement.height()));
+    }
+    return r;
+  }
+  void markDirty(const Window& w) { compositor.markDirty(visibleScreenRect(w)); }
+  // Orders w among its siblings: to the top of its band (topmost windows
+  // stay above the others), or to the bottom.
+  void placeInZOrder(Window& w, bool top) {
+    auto& list = siblingsOf(w);
+    std::erase(list, w.handle);
+    if (top) {
+      auto it = list.begin();
+      if (w.topmost())
+        it = list.end();
+      else
+        while (it != list.end() && !find(*it)->topmost()) ++it;
+      list.insert(it, w.handle);
+    } else {
+      auto it = list.begin();
+      if (w.topmost())
+        while (it != list.end() && !find(*it)->topmost()) ++it;
+      list.insert(it, w.handle);
+    }
+  }
+  void requestPaint(Window& w, const Rect& clientArea) {
+    const Rect r = clientArea.intersect(w.surface.bounds());
+    if (r.empty()) return;
+    w.paintRect = w.paintPending ? w.paintRect.unite(r) : r;
+    w.paintPending = true;
+  }
+};
+
+}  // namespace plat::gui

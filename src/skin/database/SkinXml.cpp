@@ -1,0 +1,363 @@
+// Reading the skin XML: the database file (application and scenes) and the
+// scenes' element files (bitmap and element records).
+#include <cmath>
+#include <optional>
+
+#include "platform/text/Text.h"
+#include "platform/xml/Xml.h"
+#include "skin/database/DataBaseMaster.h"
+#include "skin/database/DatabaseTools.h"
+
+using namespace skin;
+using plat::xml::Node;
+
+namespace {
+
+// A signed 32-bit value, fractions to the nearest integer and halves to even;
+// nothing for a text that is not a number or does not fit.
+std::optional<int32_t> toInteger(std::string_view text) {
+  const auto number = plat::text::parseNumber(text);
+  if (!number) return std::nullopt;
+  const double rounded = plat::text::roundHalfEven(*number);
+  if (!std::isfinite(rounded) || rounded < INT32_MIN || rounded > INT32_MAX) return std::nullopt;
+  return int32_t(rounded);
+}
+
+// An attribute counts in the element files only when it is there and not empty.
+std::optional<std::string_view> present(const Node& node, std::string_view name) {
+  auto value = node.getAttribute(name);
+  if (value && value->empty()) return std::nullopt;
+  return value;
+}
+
+void readText(const Node& node, std::string_view name, std::string& field) {
+  if (auto v = present(node, name)) field = std::string(*v);
+}
+
+void readInteger(const Node& node, std::string_view name, int32_t& field) {
+  if (auto v = present(node, name))
+    if (auto n = toInteger(*v)) field = *n;
+}
+
+// A value without a closing "\" gets one in front of it.
+std::string leadingBackslash(std::string value) {
+  if (value.empty() || value.back() != '\\') value.insert(0, 1, '\\');
+  return value;
+}
+
+bool is(const Node& node, std::string_view name) { return plat::text::equalsNoCase(node.baseName(), name); }
+
+// Every attribute of each element is one more pair, in document order; a
+// second SPECIAL element adds to the pairs of the first.
+void appendPairs(const Node& element, RecordPairList& pairs) {
+  for (const auto& a : element.attributes()) pairs.append(std::string(a.name), std::string(a.value));
+}
+
+void appendNames(const Node& element, RecordTextList& names) {
+  for (const auto& a : element.attributes()) names.append(std::string(a.value));
+}
+
+}  // namespace
+
+// A present coordinate that is a number is scaled to the level; one that is
+// not a number leaves the field alone, so a value already scaled (taken over
+// from a template) is never scaled twice.
+void MCDataBaseMaster::readCoordinate(std::string_view value, int32_t& field) const {
+  if (value.empty()) return;
+  if (auto n = toInteger(value)) field = CalcCoordinate(*n, 0);
+}
+
+// ---- Application and scenes ----------------------------------------------------
+
+int32_t MCDataBaseMaster::ParseApplicationXml(const std::string& path) {
+  applicationFrom_ = RecordSource::Xml;
+  plat::xml::Document doc;
+  if (!doc.load(path)) {
+    // Caching an empty database would hide the fault until the file changes again.
+    trace("XML-DataBase not readable: " + path + ": " + doc.error());
+    NoRawRewrite_ = true;
+  }
+  readApplication(doc, path);
+  int32_t count = 0;
+  for (const Node& scenes : doc.getElementsByTagName("SCENES")) {
+    for (const Node& element : scenes.childElements()) {
+      scenes_.emplace_back();
+      ++count;
+      readScene(element, scenes_.back());
+      SceneIndex_.add(scenes_.back().name, int32_t(scenes_.size()) - 1);
+    }
+  }
+  return count;
+}
+
+void MCDataBaseMaster::readApplication(const plat::xml::Document& doc, const std::string& path) {
+  SkinApplicationRecord& a = application_;
+  const auto applications = doc.getElementsByTagName("APPLICATION");
+  const Node app = applications.empty() ? Node() : applications.front();
+  auto attribute = [&](std::string_view name) { return app.getAttribute(name); };
+
+  if (auto v = attribute("TITLE")) a.name = std::string(*v);
+  if (auto v = attribute("TEXTPATH")) a.TextPath = std::string(*v);
+  a.TextPath = leadingBackslash(a.TextPath);
+  a.Mypath = plat::text::startsWithNoCase(path, AppFolder_) ? path.substr(AppFolder_.size()) : path;
+  if (auto v = attribute("QUICKTIPBACKCOLOR")) a.QuicktipBackColor = tools::rgbHexen(*v);
+  if (auto v = attribute("QUICKTIPFORECOLOR")) a.QuicktipForeColor = tools::rgbHexen(*v);
+  if (auto v = attribute("QUICKTIPFONT")) a.quicktipFont = std::string(*v);
+  if (auto v = attribute("QUICKTIPFONTSIZE"))
+    if (auto n = toInteger(*v)) a.quicktipfontsize = *n;
+  if (auto v = attribute("BPM"))
+    if (auto n = toInteger(*v)) a.BPM = *n;
+  if (auto v = attribute("RAWPATH")) a.RawPath = std::string(*v);
+  a.RawPath = leadingBackslash(a.RawPath);
+  if (auto v = attribute("HELPPATH")) {
+    a.Helppath = std::string(*v);
+    if (a.Helppath.size() > 1 && a.Helppath.front() == '\\') a.Helppath.erase(0, 1);
+  }
+  if (auto v = attribute("INIPATH")) a.PersistancePath = std::string(*v);
+  a.PersistancePath = leadingBackslash(a.PersistancePath);
+
+  a.Specials.makeEmpty();
+  for (const Node& special : doc.getElementsByTagName("SPECIAL"))
+    if (plat::text::equalsNoCase(special.parentNode().baseName(), "APPLICATION")) appendPairs(special, a.Specials);
+
+  for (int32_t i = 1; i <= a.Specials.count(); ++i) {
+    if (!plat::text::equalsNoCase(a.Specials.name(i), "SCALEMODE") || a.Specials.value(i).empty()) continue;
+    if (auto mode = toInteger(a.Specials.value(i))) {
+      settings_.ScaleMode = *mode;
+      if (*mode == 5) {
+        settings_.ScaleFactor = 100;
+        for (const auto& level : SkinScaleLevels)
+          if (level.width == settings_.Resolution) settings_.ScaleFactor = level.percent;
+      }
+    }
+    break;
+  }
+}
+
+void MCDataBaseMaster::readScene(const Node& element, SkinSceneRecord& scene) {
+  scene.FirstElements.makeEmpty();
+  scene.SecondElements.makeEmpty();
+  scene.LastElements.makeEmpty();
+  scene.Specials.makeEmpty();
+  scene.name = std::string(element.baseName());
+  scene.XMLpath = "\\" + std::string(element.getAttribute("PATH").value_or(""));
+  scene.iniFile = "\\" + std::string(element.getAttribute("INIFILE").value_or(""));
+  for (const Node& special : element.getElementsByTagName("SPECIAL")) appendPairs(special, scene.Specials);
+  for (const Node& list : element.getElementsByTagName("FIRSTELEMENTS")) appendNames(list, scene.FirstElements);
+  for (const Node& list : element.getElementsByTagName("SECONDELEMENTS")) appendNames(list, scene.SecondElements);
+  for (const Node& list : element.getElementsByTagName("LASTELEMENTS")) appendNames(list, scene.LastElements);
+  for (const Node& window : element.getElementsByTagName("WINDOW")) {
+    readCoordinate(window.getAttribute("LEFT").value_or(""), scene.windowLeft);
+    readCoordinate(window.getAttribute("HEIGHT").value_or(""), scene.windowHeight);
+    if (auto v = window.getAttribute("WINDOWNAME")) scene.windowName = std::string(*v);
+    readCoordinate(window.getAttribute("TOP").value_or(""), scene.windowTop);
+    readCoordinate(window.getAttribute("WIDTH").value_or(""), scene.windowWidth);
+    if (auto v = window.getAttribute("MASK")) scene.windowMask = std::string(*v);
+    if (!scene.windowMask.empty()) scene.windowMask = leadingBackslash(scene.windowMask);
+  }
+  scene.state = 0;
+}
+
+// ---- Element files ----------------------------------------------------------------
+
+struct MCDataBaseMaster::SectionPass {
+  const plat::xml::Document& doc;
+  std::string_view section;  // a kind, or "DEFAULT/" and a kind
+  bool templates;            // a DEFAULT pass
+};
+
+namespace {
+
+enum class Reader { Bitmap, Element };
+
+struct PassSpec {
+  const char* section;
+  Reader reader;
+};
+
+// Per scene, in this order: a DEFAULT pass, then the plain pass, for each kind.
+constexpr PassSpec kPasses[] = {
+    {"DEFAULT/BITMAP", Reader::Bitmap},          {"BITMAP", Reader::Bitmap},
+    {"DEFAULT/CURSOR", Reader::Bitmap},          {"CURSOR", Reader::Bitmap},
+    {"DEFAULT/CLICKMASK", Reader::Bitmap},       {"CLICKMASK", Reader::Bitmap},
+    {"DEFAULT/BUTTON", Reader::Element},         {"BUTTON", Reader::Element},
+    {"DEFAULT/MULTIBITMAP", Reader::Element},    {"MULTIBITMAP", Reader::Element},
+    {"DEFAULT/SURFACEELEMENT", Reader::Element}, {"SURFACEELEMENT", Reader::Element},
+    {"DEFAULT/SCROLLER", Reader::Element},       {"SCROLLER", Reader::Element},
+    {"DEFAULT/SPECIAL", Reader::Element},        {"SPECIAL", Reader::Element},
+};
+
+// The children of the pass's sections that make records: every child in a
+// DEFAULT pass; in a plain pass every child but a template named DEFAULT.
+// Only elements count: comments and text never shift the element indexes.
+template <class F>
+void forEachRecordElement(const plat::xml::Document& doc, std::string_view section, bool templates, F&& f) {
+  for (const Node& s : doc.getElementsByTagName(section))
+    for (const Node& child : s.childElements())
+      if (templates || !is(child, "DEFAULT")) f(child);
+}
+
+}  // namespace
+
+void MCDataBaseMaster::ParseSceneElements() {
+  bitmaps_.assign(1, SkinBitmapRecord{});
+  buttons_.assign(1, SkinButtonRecord{});
+  DefaultBitmaps_.assign(1, SkinBitmapRecord{});
+  DefaultButtons_.assign(1, SkinButtonRecord{});
+  for (std::size_t i = 1; i < scenes_.size(); ++i) {
+    const std::string path = full(scenes_[i].XMLpath);
+    const SkinSceneRecord scene = scenes_[i];
+    plat::xml::Document doc;
+    const bool there = tools::checkFile(path);
+    if (there && !doc.load(path)) {
+      // Writing this scene to the cache as empty would keep it empty until the file changes.
+      trace("XML-DataBase not readable: " + path + ": " + doc.error());
+      NoRawRewrite_ = true;
+    }
+    for (const PassSpec& spec : kPasses) {
+      if (!there) {
+        message("XML-DataBase missing or RAW-FileTimes inconsistent: " + path);
+        NoRawRewrite_ = true;
+        continue;
+      }
+      const bool templates = plat::text::findNoCase(spec.section, "default") != std::string::npos;
+      const SectionPass pass{doc, spec.section, templates};
+      if (spec.reader == Reader::Bitmap) {
+        if (templates) DefaultBitmaps_.assign(1, SkinBitmapRecord{});
+        ParseBitmapSection(pass, scene, templates ? DefaultBitmaps_ : bitmaps_, templates ? DefaultIndex_ : BitmapIndex_);
+      } else {
+        if (templates) DefaultButtons_.assign(1, SkinButtonRecord{});
+        ParseButtonSection(pass, scene, templates ? DefaultButtons_ : buttons_, templates ? DefaultIndex_ : ButtonIndex_);
+      }
+    }
+  }
+}
+
+void MCDataBaseMaster::ParseBitmapSection(const SectionPass& pass, const SkinSceneRecord& scene,
+                                          std::vector<SkinBitmapRecord>& records, NameIndex& index) {
+  forEachRecordElement(pass.doc, pass.section, pass.templates, [&](const Node& element) {
+    // Every record starts as the first template of the DEFAULT pass run just before.
+    SkinBitmapRecord r = DefaultBitmaps_.size() > 1 ? DefaultBitmaps_[1] : SkinBitmapRecord{};
+    r.name = std::string(element.baseName());
+    r.scene = scene.name;
+    r.loaded = 0;
+    readText(element, "SUBTYP", r.SubTyp);
+    for (const Node& child : element.childElements()) {
+      if (is(child, "SOURCEPOSITION")) {
+        readCoordinate(child.getAttribute("LEFT").value_or(""), r.left);
+        readCoordinate(child.getAttribute("TOP").value_or(""), r.top);
+        readCoordinate(child.getAttribute("WIDTH").value_or(""), r.width);
+        readCoordinate(child.getAttribute("HEIGHT").value_or(""), r.height);
+        if (auto v = present(child, "PATH")) {
+          // The level's graphics folder goes in before the file name.
+          const int32_t p = tools::findLast(*v, "\\");
+          r.Path = std::string(v->substr(0, std::size_t(p))) + settings_.GrafikString +
+                   std::string(v->substr(std::size_t(p)));
+        }
+      } else if (is(child, "TEXT")) {
+        readCoordinate(child.getAttribute("SIZE").value_or(""), r.Size);
+        readText(child, "FONT", r.Font);
+        readText(child, "COLOR", r.Color);
+        readText(child, "ALIGNMENT", r.Alignment);
+        readText(child, "STYLE", r.style);
+        readText(child, "ORIENTATION", r.orientation);
+        readText(child, "TEXT", r.text);
+      }
+    }
+    records.push_back(std::move(r));
+    if (!is(element, "DEFAULT")) index.add(element.baseName(), int32_t(records.size()) - 1);
+  });
+}
+
+// The element's ORDER word puts its name into its scene's first, second or last list.
+void MCDataBaseMaster::placeElement(const SkinButtonRecord& record) {
+  const int32_t at = SceneIndex_.find(record.scene);
+  if (at < 1 || at >= int32_t(scenes_.size())) return;
+  SkinSceneRecord& scene = scenes_[std::size_t(at)];
+  if (plat::text::equalsNoCase(record.Order, "first")) scene.FirstElements.append(record.buttonname);
+  else if (plat::text::equalsNoCase(record.Order, "second")) scene.SecondElements.append(record.buttonname);
+  else if (plat::text::equalsNoCase(record.Order, "last")) scene.LastElements.append(record.buttonname);
+}
+
+void MCDataBaseMaster::ParseButtonSection(const SectionPass& pass, const SkinSceneRecord& scene,
+                                          std::vector<SkinButtonRecord>& records, NameIndex& index) {
+  forEachRecordElement(pass.doc, pass.section, pass.templates, [&](const Node& element) {
+    SkinButtonRecord r;
+    r.Shortcuts.makeEmpty();
+    r.Specials.makeEmpty();
+    r.scene = scene.name;
+    r.buttonname = std::string(element.baseName());
+
+    readText(element, "SUBTYP", r.Buttonsubtyp);
+    readText(element, "QUICKTIP", r.QuickTip);
+    if (auto v = present(element, "QUICKTIPWAIT")) r.QuicktipWait = toInteger(*v).value_or(0);
+    else r.QuicktipWait = 600;
+    readText(element, "CURSOR", r.Cursor);
+    readText(element, "STATE", r.state);
+    readText(element, "RADIOGROUP", r.RadioGroup);
+    readText(element, "PERSISTENT", r.Persistent);
+    readText(element, "ORDER", r.Order);
+    if (r.state.empty()) r.state = "passive";
+    if (r.Order.empty()) r.Order = "last";
+    placeElement(r);
+
+    for (const Node& child : element.childElements()) {
+      if (is(child, "SHORTCUT")) {
+        appendPairs(child, r.Shortcuts);
+      } else if (is(child, "RESIZE")) {
+        readText(child, "ALIGNMENT", r.ResizeAlignment);
+        readText(child, "DIRECTION", r.ResizeDirection);
+        readText(child, "MODE", r.ResizeMode);
+        readText(child, "Pattern_P", r.ResizePattern_P);
+        readText(child, "Pattern_A", r.ResizePattern_A);
+        readText(child, "Pattern_PR", r.ResizePattern_PR);
+        readText(child, "Pattern_AR", r.ResizePattern_AR);
+        readText(child, "Pattern_SCROLLHEAD", r.ResizePattern_SCROLLHEAD);
+        readText(child, "Pattern_SCROLLBG", r.ResizePattern_SCROLLBG);
+      } else if (is(child, "SOURCE")) {
+        readText(child, "CLICKMASK", r.ClickMaskPath);
+        readText(child, "ACTIVE", r.Active);
+        readText(child, "PASSIVE", r.Passive);
+        readText(child, "INVISIBLE", r.Invisible);
+        readText(child, "PASSIVEROLLOVER", r.PassiveRollover);
+        readText(child, "ACTIVEROLLOVER", r.ActiveRollover);
+        readText(child, "SCROLLERCORNERLT", r.ScrollerCornerLT);
+        readText(child, "SCROLLERCORNERRB", r.ScrollerCornerRB);
+        readText(child, "SCROLLERBACKGROUND", r.ScrollerBackground);
+        readText(child, "SCROLLERHEAD", r.ScrollerHead);
+        readText(child, "SCROLLERHEADLT", r.ScrollerHeadLT);
+        readText(child, "SCROLLERHEADRB", r.ScrollerHeadRB);
+      } else if (is(child, "POSITION")) {
+        readCoordinate(child.getAttribute("LEFT").value_or(""), r.left);
+        readCoordinate(child.getAttribute("TOP").value_or(""), r.top);
+        readCoordinate(child.getAttribute("WIDTH").value_or(""), r.width);
+        readCoordinate(child.getAttribute("HEIGHT").value_or(""), r.height);
+      } else if (is(child, "FUNCTION")) {
+        readText(child, "FUNCTIONNAME", r.FunctionName);
+        readText(child, "FUNCTIONVALUE", r.FunctionValue);
+      } else if (is(child, "VALUES")) {
+        readInteger(child, "DEFAULTPHASE", r.Defaultphase);
+        readText(child, "UPPERCURVE", r.UpperCurve);
+        readText(child, "LOWERCURVE", r.LowerCurve);
+        readText(child, "DIRECTION", r.Direction);
+        readInteger(child, "STARTWERT", r.StartWert);
+        readText(child, "BEHAVE", r.Behave);
+        readInteger(child, "PHASES", r.Phases);
+        readInteger(child, "MIN", r.min);
+        readInteger(child, "MAX", r.max);
+        readInteger(child, "MED", r.Med);
+        readCoordinate(child.getAttribute("POINTERMIN").value_or(""), r.Pointermin);
+        readCoordinate(child.getAttribute("POINTERMAX").value_or(""), r.Pointermax);
+        readCoordinate(child.getAttribute("POINTERMED").value_or(""), r.PointerMed);
+        readText(child, "ORIENTATION", r.orientation);
+        readCoordinate(child.getAttribute("POINTERWIDTH").value_or(""), r.PoinerWidth);
+        readCoordinate(child.getAttribute("POINTERHEIGHT").value_or(""), r.Pointerheight);
+        readCoordinate(child.getAttribute("SCROLLHEADMINSIZE").value_or(""), r.ScrollerHeadMinSize);
+      } else if (is(child, "SPECIAL")) {
+        appendPairs(child, r.Specials);
+      }
+    }
+    records.push_back(std::move(r));
+    if (!is(element, "DEFAULT")) index.add(element.baseName(), int32_t(records.size()) - 1);
+  });
+}

@@ -1,0 +1,98 @@
+// The screen as the composite of the shown windows, recomposited where it changed.
+#include "GuiFixture.h"
+
+namespace guitest {
+namespace {
+
+constexpr Pixel kGrey = 0xFF202020u, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu,
+                kYellow = 0xFFFFFF00u, kDesktop = 0xFF000000u;
+
+class Compositing : public GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    popup = window(0, {250, 180, 310, 230}, kYellow);
+    ws().setTopmost(popup, true);
+    background = window(0, {0, 0, 300, 200}, kGrey);
+    a = window(background, {10, 10, 110, 90}, kRed);
+    b = window(background, {60, 40, 160, 120}, kGreen);
+    overhang = window(a, {90, 70, 150, 110}, kBlue);  // reaches out of A
+    ws().composite();
+    backend_->takePresented();
+  }
+  Hwnd popup = 0, background = 0, a = 0, b = 0, overhang = 0;
+};
+
+TEST_F(Compositing, TheScreenShowsTheWindowsByZOrder) {
+  struct Case {
+    const char* what;
+    Point at;
+    Pixel expected;
+  };
+  ws().bringToTop(a);
+  const Case cases[] = {
+      {"background", {5, 5}, kGrey},
+      {"A raised above B", {70, 50}, kRed},
+      {"B where A is not", {150, 110}, kGreen},
+      {"A's child, inside A", {105, 85}, kBlue},
+      {"A's child is clipped by A", {115, 95}, kGreen},
+      {"topmost popup", {255, 185}, kYellow},
+      {"desktop", {310, 210}, kDesktop},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ws().screen().at(c.at.x, c.at.y), c.expected);
+  }
+  ws().bringToTop(b);
+  EXPECT_EQ(ws().screen().at(70, 50), kGreen);
+  EXPECT_EQ(ws().screen().at(105, 85), kGreen);
+}
+
+TEST_F(Compositing, RegionsClipAWindowAndItsChildren) {
+  // A keeps only its left half; its child lies in the right half.
+  ws().bringToTop(a);
+  ws().setRegion(a, Region::fromRects(100, 80, {{0, 0, 50, 80}}));
+  EXPECT_EQ(ws().screen().at(20, 20), kRed);
+  EXPECT_EQ(ws().screen().at(65, 20), kGrey);    // cut away: the background shows
+  EXPECT_EQ(ws().screen().at(105, 85), kGreen);  // A's child is cut too; B shows
+  ws().setRegion(a, std::nullopt);
+  EXPECT_EQ(ws().screen().at(65, 20), kRed);
+  EXPECT_EQ(ws().screen().at(105, 85), kBlue);
+}
+
+TEST_F(Compositing, OnlyWhatChangedIsRecomposited) {
+  fill(a, kBlue);
+  ws().processPendingMessagesOnce();
+  EXPECT_EQ(backend_->takePresented(), (Rect{10, 10, 110, 90}));
+  ws().processPendingMessagesOnce();
+  EXPECT_TRUE(backend_->takePresented().empty());
+  ws().moveWindow(b, {200, 40, 300, 120});
+  ws().processPendingMessagesOnce();
+  EXPECT_EQ(backend_->takePresented(), (Rect{60, 40, 300, 120}));  // where it was and where it is
+  EXPECT_EQ(ws().screen().at(70, 50), kBlue);
+  ws().show(popup, false);
+  ws().processPendingMessagesOnce();
+  EXPECT_EQ(backend_->takePresented(), (Rect{250, 180, 310, 230}));
+  EXPECT_EQ(ws().screen().at(255, 185), kGrey);
+}
+
+TEST_F(Compositing, ARegionFromAPictureKeepsItsOpaquePixels) {
+  plat::Surface picture(4, 2, 0xFFFF00FFu);  // magenta is transparent
+  picture.set(1, 0, kRed);
+  picture.set(2, 1, 0x00112233u);
+  const Region r = Region::fromPicture(picture, 0xFFFF00FFu);
+  EXPECT_FALSE(r.contains(0, 0));
+  EXPECT_TRUE(r.contains(1, 0));
+  EXPECT_TRUE(r.contains(2, 1));
+  EXPECT_EQ(r.bounds(), (Rect{1, 0, 3, 2}));
+  const Region alpha = Region::fromAlpha(picture);
+  EXPECT_TRUE(alpha.contains(0, 0));
+  EXPECT_FALSE(alpha.contains(2, 1));
+  const Region big = r.scaled(8, 4);
+  EXPECT_TRUE(big.contains(2, 0) && big.contains(3, 1));
+  EXPECT_FALSE(big.contains(1, 0));
+  EXPECT_TRUE(Region(3, 3).empty());
+}
+
+}  // namespace
+}  // namespace guitest

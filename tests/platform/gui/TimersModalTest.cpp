@@ -1,0 +1,112 @@
+// Timers fire from any message loop; modal loops nest and block the windows
+// outside them.
+#include "GuiFixture.h"
+
+namespace guitest {
+namespace {
+
+class TimersModal : public GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    background = window(0, {0, 0, 320, 240});
+    dialog = window(background, {100, 80, 220, 160});
+    watch(background);
+    watch(dialog);
+  }
+  Hwnd background = 0, dialog = 0;
+};
+
+TEST_F(TimersModal, TimersFireOncePerPeriodWhateverLoopRuns) {
+  std::vector<uint32_t> fast, slow;
+  ws().setTimer(background, 1, 40, [&](uint32_t) { fast.push_back(plat::clock::now()); });
+  ws().setTimer(background, 2, 200, [&](uint32_t) { slow.push_back(plat::clock::now()); });
+  for (int i = 0; i < 100; ++i) {  // a main loop that sleeps 5 ms a pass
+    ws().processPendingMessagesOnce();
+    plat::clock::sleep(5);
+  }
+  EXPECT_EQ(fast.size(), 12u);  // 500 ms
+  EXPECT_EQ(slow.size(), 2u);
+  EXPECT_EQ(fast.front(), 1040u);
+  EXPECT_EQ(fast[1] - fast[0], 40u);
+}
+
+TEST_F(TimersModal, ATimerWithoutCallbackSendsTimerMessages) {
+  ws().setTimer(dialog, 7, 100);
+  plat::clock::advance(100);
+  ws().processPendingMessagesOnce();
+  const auto timers = take(MessageType::Timer);
+  ASSERT_EQ(timers.size(), 1u);
+  EXPECT_EQ(timers[0].hwnd, dialog);
+  EXPECT_EQ(timers[0].timerId, 7u);
+  // A late loop gets one message, not a burst.
+  plat::clock::advance(1000);
+  ws().processPendingMessagesOnce();
+  ws().processPendingMessagesOnce();
+  EXPECT_EQ(take(MessageType::Timer).size(), 2u);
+  EXPECT_TRUE(ws().killTimer(dialog, 7));
+  EXPECT_FALSE(ws().killTimer(dialog, 7));
+}
+
+TEST_F(TimersModal, TimersFireInsideAModalLoop) {
+  int ticks = 0;
+  ws().setTimer(0, 0, 40, [&](uint32_t) { ++ticks; });
+  const uint32_t start = plat::clock::now();
+  EXPECT_TRUE(ws().runModalLoop(dialog, [&] { return ticks >= 5; }));
+  EXPECT_EQ(ticks, 5);
+  EXPECT_EQ(plat::clock::now() - start, 200u);
+}
+
+TEST_F(TimersModal, AModalLoopBlocksInputOutsideItsWindow) {
+  int passes = 0;
+  ws().injectMouseMove({10, 10});
+  ws().injectMouseButton(button::Left, true);  // on the background: dropped
+  ws().injectMouseButton(button::Left, false);
+  ws().injectMouseMove({110, 90});
+  ws().injectMouseButton(button::Left, true);  // on the dialog: delivered
+  ws().runModalLoop(dialog, [&] { return ++passes > 2; });
+  const auto downs = take(MessageType::MouseDown);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].hwnd, dialog);
+  EXPECT_EQ(ws().modalWindow(), 0u);
+  // Outside the loop the background takes input again.
+  click({10, 10});
+  EXPECT_EQ(take(MessageType::MouseDown).size(), 2u);
+}
+
+TEST_F(TimersModal, ModalLoopsNestAndEndWithTheirWindow) {
+  const Hwnd inner = window(background, {120, 90, 200, 150});
+  std::vector<std::string> events;
+  bool innerStarted = false;
+  int outerTicks = 0;
+  ws().setTimer(0, 0, 50, [&](uint32_t) {
+    ++outerTicks;
+    if (innerStarted) return;
+    innerStarted = true;
+    events.push_back("inner start");
+    // Destroying the inner window ends the inner loop; the outer timer goes on.
+    ws().setTimer(0, 0, 120, [&](uint32_t id) {
+      ws().killTimer(0, id);
+      ws().destroyWindow(inner);
+    });
+    EXPECT_TRUE(ws().runModalLoop(inner, {}));
+    EXPECT_EQ(ws().modalWindow(), dialog);
+    events.push_back("inner end");
+  });
+  ws().runModalLoop(dialog, [&] { return !events.empty() && events.back() == "inner end"; });
+  EXPECT_EQ(events, (std::vector<std::string>{"inner start", "inner end"}));
+  EXPECT_GE(outerTicks, 3);  // kept firing inside the inner loop
+  EXPECT_FALSE(ws().isWindow(inner));
+}
+
+TEST_F(TimersModal, AQuitRequestEndsModalLoops) {
+  ws().setTimer(0, 0, 30, [&](uint32_t) { ws().requestQuit(); });
+  EXPECT_FALSE(ws().runModalLoop(dialog, {}));
+  ws().clearQuitRequest();
+  // A hidden modal window ends its loop at once.
+  ws().show(dialog, false);
+  EXPECT_TRUE(ws().runModalLoop(dialog, {}));
+}
+
+}  // namespace
+}  // namespace guitest

@@ -1,0 +1,201 @@
+// The window tree: parents, placement in pixels, z-order, styles, destroying.
+#include "GuiFixture.h"
+
+namespace guitest {
+namespace {
+
+using WindowTree = GuiFixture;
+
+TEST_F(WindowTree, ReparentingKeepsThePlacementNumbers) {
+  const Hwnd bg = window(0, {0, 0, 320, 240});
+  const Hwnd child = window(bg, {10, 10, 60, 40});
+  const Hwnd other = window(0, {100, 50, 200, 150});
+  EXPECT_EQ(ws().windowRect(child), (Rect{10, 10, 60, 40}));
+
+  EXPECT_EQ(ws().setParent(child, other), bg);
+  EXPECT_EQ(ws().parent(child), other);
+  EXPECT_EQ(ws().placement(child), (Rect{10, 10, 60, 40}));
+  EXPECT_EQ(ws().windowRect(child), (Rect{110, 60, 160, 90}));
+  EXPECT_EQ(ws().windowFromPoint({115, 65}), child);
+
+  // Detached, it is a top-level window at the same numbers on the screen.
+  EXPECT_EQ(ws().setParent(child, 0), other);
+  EXPECT_EQ(ws().parent(child), 0u);
+  EXPECT_EQ(ws().windowRect(child), (Rect{10, 10, 60, 40}));
+  const auto tops = ws().children(0);
+  EXPECT_EQ(tops.back(), child);  // on top of the top-level windows
+  EXPECT_TRUE(ws().children(other).empty());
+}
+
+TEST_F(WindowTree, AWindowCannotBecomeItsOwnDescendantsChild) {
+  const Hwnd top = window(0, {0, 0, 100, 100});
+  const Hwnd mid = window(top, {10, 10, 90, 90});
+  const Hwnd leaf = window(mid, {5, 5, 20, 20});
+  EXPECT_EQ(ws().setParent(top, leaf), 0u);
+  EXPECT_EQ(ws().setParent(mid, mid), 0u);
+  EXPECT_EQ(ws().setParent(mid, 12345), 0u);
+  EXPECT_EQ(ws().parent(mid), top);
+  EXPECT_EQ(ws().parent(top), 0u);
+}
+
+TEST_F(WindowTree, CoordinatesThroughNestedWindows) {
+  const Hwnd top = window(0, {30, 20, 300, 200});
+  const Hwnd mid = window(top, {10, 5, 200, 150});
+  const Hwnd leaf = window(mid, {7, 3, 50, 40});
+  EXPECT_EQ(ws().windowRect(leaf), (Rect{47, 28, 90, 65}));
+  EXPECT_EQ(ws().clientRect(leaf), (Rect{0, 0, 43, 37}));
+  EXPECT_EQ(ws().clientToScreen(leaf, {1, 2}), (Point{48, 30}));
+  EXPECT_EQ(ws().screenToClient(leaf, {48, 30}), (Point{1, 2}));
+  EXPECT_EQ(ws().screenToClient(mid, {0, 0}), (Point{-40, -25}));
+  ws().moveWindow(top, {0, 0, 270, 180});
+  EXPECT_EQ(ws().windowRect(leaf), (Rect{17, 8, 60, 45}));
+}
+
+TEST_F(WindowTree, ZOrderAmongSiblings) {
+  const Hwnd parent = window(0, {0, 0, 100, 100});
+  const Hwnd one = window(parent, {0, 0, 10, 10});
+  const Hwnd two = window(parent, {0, 0, 10, 10});
+  const Hwnd three = window(parent, {0, 0, 10, 10});
+  using V = std::vector<Hwnd>;
+  EXPECT_EQ(ws().children(parent), (V{one, two, three}));  // the newest on top
+  ws().bringToTop(one);
+  EXPECT_EQ(ws().children(parent), (V{two, three, one}));
+  ws().sendToBottom(three);
+  EXPECT_EQ(ws().children(parent), (V{three, two, one}));
+  // Placed just below a given sibling.
+  ws().setWindowPos(three, one, 0, 0, 0, 0, swp::NoMove | swp::NoSize);
+  EXPECT_EQ(ws().children(parent), (V{two, three, one}));
+  // Placement with insert-after 0 (the top) raises the window too.
+  ws().setWindowPos(two, HwndTop, 5, 5, 20, 20, swp::NoActivate);
+  EXPECT_EQ(ws().children(parent), (V{three, one, two}));
+  EXPECT_EQ(ws().placement(two), (Rect{5, 5, 25, 25}));
+  ws().setWindowPos(three, HwndTop, 1, 1, 0, 0, swp::NoZOrder | swp::NoSize);
+  EXPECT_EQ(ws().children(parent), (V{three, one, two}));
+  EXPECT_EQ(ws().placement(three), (Rect{1, 1, 11, 11}));
+}
+
+TEST_F(WindowTree, TopmostWindowsStayAboveTheOthers) {
+  const Hwnd a = window(0, {0, 0, 10, 10});
+  const Hwnd popup = window(0, {0, 0, 10, 10});
+  ws().setWindowPos(popup, HwndTopmost, 0, 0, 0, 0, swp::NoMove | swp::NoSize);
+  EXPECT_TRUE(ws().exStyleOf(popup) & exstyle::Topmost);
+  const Hwnd later = window(0, {0, 0, 10, 10});
+  ws().bringToTop(a);
+  using V = std::vector<Hwnd>;
+  EXPECT_EQ(ws().children(0), (V{later, a, popup}));
+  ws().setWindowPos(popup, HwndNoTopmost, 0, 0, 0, 0, swp::NoMove | swp::NoSize);
+  EXPECT_EQ(ws().children(0), (V{later, a, popup}));
+  ws().bringToTop(a);
+  EXPECT_EQ(ws().children(0), (V{later, popup, a}));
+}
+
+TEST_F(WindowTree, TheStyleWordIsKeptAndShowsOrHides) {
+  const Hwnd parent = window(0, {0, 0, 100, 100});
+  const Hwnd host = ws().createWindow(0, {5, 5, 50, 50}, style::Popup | style::Visible);
+  EXPECT_TRUE(ws().isShown(host));
+  ws().setParent(host, parent);
+  const uint32_t childStyle = style::Child | style::ClipSiblings | style::ClipChildren;
+  ws().setStyle(host, childStyle);
+  EXPECT_EQ(ws().styleOf(host), childStyle);
+  EXPECT_FALSE(ws().isVisible(host));  // the visible bit is part of the word
+  ws().show(host, true);
+  EXPECT_EQ(ws().styleOf(host), childStyle | style::Visible);
+  ws().setStyle(host, childStyle | style::Visible | style::Disabled);
+  EXPECT_FALSE(ws().isEnabled(host));
+  ws().enable(host, true);
+  EXPECT_EQ(ws().styleOf(host), childStyle | style::Visible);
+  // Shown only while every ancestor is.
+  ws().show(parent, false);
+  EXPECT_TRUE(ws().isVisible(host));
+  EXPECT_FALSE(ws().isShown(host));
+}
+
+TEST_F(WindowTree, DestroyingSendsDestroyParentFirstAndForgetsTheWindows) {
+  const Hwnd top = window(0, {0, 0, 100, 100});
+  const Hwnd mid = window(top, {0, 0, 50, 50});
+  const Hwnd leaf = window(mid, {0, 0, 10, 10});
+  const Hwnd sibling = window(top, {60, 60, 70, 70});
+  std::vector<Hwnd> order;
+  for (Hwnd h : {top, mid, leaf}) {
+    ws().setHandler(h, [&order, this](Message& m) {
+      if (m.type == MessageType::Destroy) {
+        order.push_back(m.hwnd);
+        EXPECT_TRUE(ws().isWindow(m.hwnd));
+      }
+      return true;
+    });
+  }
+  int fired = 0;
+  ws().setTimer(leaf, 1, 10, [&fired](uint32_t) { ++fired; });
+  ws().setFocus(leaf);
+  ws().setCapture(leaf);
+  ws().destroyWindow(mid);
+  EXPECT_EQ(order, (std::vector<Hwnd>{mid, leaf}));
+  EXPECT_FALSE(ws().isWindow(mid));
+  EXPECT_FALSE(ws().isWindow(leaf));
+  EXPECT_EQ(ws().children(top), (std::vector<Hwnd>{sibling}));
+  EXPECT_EQ(ws().focus(), 0u);
+  EXPECT_EQ(ws().capture(), 0u);
+  plat::clock::advance(50);
+  ws().processPendingMessagesOnce();
+  EXPECT_EQ(fired, 0);
+  // Handles are never used again.
+  const Hwnd fresh = window(top, {0, 0, 5, 5});
+  EXPECT_GT(fresh, sibling);
+}
+
+TEST_F(WindowTree, FindWindowByCaption) {
+  const Hwnd lower = ws().createWindow(0, {0, 0, 10, 10}, 0, "Receiver");
+  const Hwnd upper = ws().createWindow(0, {0, 0, 10, 10}, 0, "receiver");
+  const Hwnd child = ws().createWindow(upper, {0, 0, 5, 5}, 0, "Child");
+  EXPECT_EQ(ws().findWindow("RECEIVER"), upper);
+  ws().bringToTop(lower);
+  EXPECT_EQ(ws().findWindow("Receiver"), lower);
+  EXPECT_EQ(ws().findWindow("Child"), 0u);  // top-level windows only
+  EXPECT_EQ(ws().findWindow("nobody"), 0u);
+  EXPECT_EQ(ws().caption(child), "Child");
+}
+
+TEST_F(WindowTree, ScreenFacts) {
+  EXPECT_EQ(ws().screenSize(), (Size{320, 240}));
+  EXPECT_EQ(ws().screenSizeTwips(), (Size{4800, 3600}));
+  EXPECT_EQ(ws().colourDepth(), 32);
+  EXPECT_EQ(ws().dpi(), 96);
+  EXPECT_TRUE(ws().setScreenSize({640, 480}));
+  EXPECT_EQ(ws().screen().width(), 640);
+}
+
+TEST_F(WindowTree, ContentSurvivesResizing) {
+  const Hwnd h = window(0, {0, 0, 4, 4}, 0xFF112233u);
+  ws().setBackground(h, 0xFF445566u);
+  ws().moveWindow(h, {0, 0, 6, 3});
+  const plat::Surface* s = ws().surface(h);
+  ASSERT_EQ(s->width(), 6);
+  ASSERT_EQ(s->height(), 3);
+  EXPECT_EQ(s->at(3, 2), 0xFF112233u);
+  EXPECT_EQ(s->at(5, 0), 0xFF445566u);
+}
+
+TEST_F(WindowTree, PaintsAreCoalescedAndWaitUntilTheWindowShows) {
+  const Hwnd h = ws().createWindow(0, {0, 0, 100, 100}, 0);
+  watch(h);
+  ws().processPendingMessagesOnce();
+  EXPECT_TRUE(take(MessageType::Paint).empty());  // hidden
+  ws().show(h, true);
+  ws().processPendingMessagesOnce();
+  ASSERT_EQ(take(MessageType::Paint).size(), 1u);
+  EXPECT_EQ(take(MessageType::Paint)[0].rect, (Rect{0, 0, 100, 100}));
+  log_.clear();
+  ws().invalidate(h, Rect{10, 10, 20, 20});
+  ws().invalidate(h, Rect{30, 5, 40, 15});
+  ws().processPendingMessagesOnce();
+  ASSERT_EQ(take(MessageType::Paint).size(), 1u);
+  EXPECT_EQ(take(MessageType::Paint)[0].rect, (Rect{10, 5, 40, 20}));
+  log_.clear();
+  ws().invalidate(h, Rect{0, 0, 5, 5});
+  ws().updateWindow(h);
+  EXPECT_EQ(take(MessageType::Paint).size(), 1u);
+}
+
+}  // namespace
+}  // namespace guitest
