@@ -1,0 +1,6 @@
+#include "foundation/FoundationContext.h"
+
+FoundationContext& foundation() {
+  static FoundationContext context;
+  return context;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The application's tool box: program folder and start-up housekeeping, system
+// facts, time texts, text replacement, random numbers, save names, file
+// messages, the wait cursor and the trace routine. Apart from its two public
+// truth values it keeps no state; it works on the program-wide values of its
+// foundation context.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class FoundationContext;
+
+// A table of rows x columns 32-bit integers (a two-dimensional array from 0).
+struct Int32Table {
+  int32_t rows = 0;
+  int32_t columns = 0;
+  std::vector<int32_t> cells;
+
+  int32_t at(int32_t row, int32_t column) const { return cells[offset(row, column)]; }
+  int32_t& at(int32_t row, int32_t column) { return cells[offset(row, column)]; }
+
+ private:
+  std::size_t offset(int32_t row, int32_t column) const { return static_cast<std::size_t>(row * columns + column); }
+};
+
+class UB_ToolBox {
+ public:
+  explicit UB_ToolBox(FoundationContext& context) : context_(context) {}
+  UB_ToolBox(const UB_ToolBox&) = delete;
+  UB_ToolBox& operator=(const UB_ToolBox&) = delete;
+
+  // Set true when the screen has 16 bits per pixel; never set back.
+  bool bit16 = false;
+  // Owned by the full-screen 3D view and the key receiver: a screen mode was switched this run.
+  bool switchModeUsed = false;
+
+  // Time texts, text replacement, arrays and random numbers.
+  void SwitchDim(const std::vector<int32_t>& oneArray, Int32Table& twoArray, int32_t rows, int32_t Columns) const;
+  std::string Ersetzen(std::string_view Orginal, std::string_view zuersetzen, std::string_view ersetztendurch) const;
+  std::string TimeToString(int32_t milliSekunden, int32_t bis, bool cdGrab) const;
+  std::string TimeToString2(int32_t milliSekunden) const;
+  std::string TrimNull(std::string_view MyString) const;
+  std::string SubstituteString(std::string_view text, std::string_view lookFor, std::string_view useInstead) const;
+  int32_t Zufall(int32_t max);
+  int32_t ZufallMinusMax2MaxQUAD(int32_t max, bool neg);
+  int32_t ZufallMin2Max(int32_t min, int32_t max);
+
+  // Program folder, instances, drives, system folders and screen facts.
+  bool CheckPrevinstance() const;
+  std::string FindApplicationPath();
+  std::string ShortName(std::string_view pfad) const;
+  std::string FindCDDirectory() const;
+  void FindCDBlock();
+  std::string GetWindowsDir() const;
+  std::string GetSysDir() const;
+  std::string WoIstDerHintergrund() const;
+  // The number of colours of the drawing context; sets ColourDepth, DisplayWidth, DisplayHeight.
+  double DeviceColors(int64_t hdc);
+  void SwitchBit(bool Redo) const;
+  bool WavCheck(std::string_view pfad) const;
+
+  // The trace routine: pIt protocol file, mIt message box, dIt debug log window.
+  void MakeMSG(std::string_view msgText, bool pIt, bool mIt, bool dIt, bool firstCall);
+  // Opens the channels whose switches are on: the protocol file anew, the debug log window.
+  void OpenTraceChannels();
+  // Shut-down: the protocol file is closed (later lines are lost).
+  void CloseProtocolFile();
+
+  // Save names, file-name cleaning, file messages and the wait cursor.
+  std::string SearchSavePath(std::string_view sampleName, std::string_view scene, std::string& line2,
+                             std::string_view endung);
+  std::string CheckFile4Ext(std::string& filepath);
+  std::string Check4Mist(std::string_view filName) const;
+  void NoFileFound(std::string_view pfad);
+  bool OverwriteFile(std::string_view Path);
+  void ZeigeUhr();
+  void ZeigeZeiger();
+
+  // The save folder of a kind word, relative to the program folder ("" for no kind).
+  static std::string saveFolderOf(std::string_view kind);
+
+ private:
+  std::string systemFolder(bool windowsFolder) const;
+  void waitCursor(std::string_view command, int32_t value, std::string_view traceText);
+
+  FoundationContext& context_;
+};

@@ -1,0 +1,115 @@
+// Save names for new samples, file-name cleaning, the file messages and the wait cursor.
+#include <array>
+
+#include "foundation/FoundationContext.h"
+#include "foundation/UB_ToolBox.h"
+#include "platform/files/Files.h"
+#include "platform/text/Text.h"
+
+namespace files = plat::files;
+namespace text = plat::text;
+
+namespace {
+
+struct SaveKind {
+  const char* word;
+  const char* folder;
+};
+constexpr SaveKind kSaveKinds[] = {
+    {"time", "..\\..\\TIMESAV"},     {"effect", "..\\..\\EFFECSAV"}, {"scratch", "..\\..\\SCRATCHSAV"},
+    {"rap", "..\\..\\RAPSAV"},       {"record", "..\\..\\RECSAV"},   {"voice", "..\\..\\RECSAV"},
+    {"bass", "..\\..\\RECSAV"},      {"groove", "..\\..\\RECSAV"},   {"chord", "..\\..\\RECSAV"},
+    {"hyper", "..\\..\\RECSAV"},     {"moph", "..\\..\\NOISESAV"},
+};
+
+// Characters a typed file name loses, in this order.
+constexpr std::array<std::string_view, 9> kMistCharacters = {"\\", "/", ":", "*", "\"", "<", ">", "|", "?"};
+
+bool isRelative(std::string_view path) {
+  const bool drive = path.size() >= 2 && path[1] == ':';
+  return !drive && (path.empty() || path.front() != '\\');
+}
+
+}  // namespace
+
+std::string UB_ToolBox::saveFolderOf(std::string_view kind) {
+  for (const SaveKind& k : kSaveKinds) {
+    if (text::equalsNoCase(kind, k.word)) return k.folder;
+  }
+  return {};
+}
+
+std::string UB_ToolBox::SearchSavePath(std::string_view /*sampleName*/, std::string_view scene, std::string& line2,
+                                       std::string_view endung) {
+  const std::string extension = endung.empty() ? ".wav" : std::string(endung);
+  const MCToolBox2& tb = context_.toolBox2;
+  const std::string relative = saveFolderOf(scene);
+  const std::string folder =
+      relative.empty() ? std::string() : tb.NormalizePath(tb.AddPaths(context_.values.ProgramFolder, relative));
+  if (!folder.empty() && !tb.CheckDir(folder)) files::createFolder(folder);
+  for (int32_t n = 1; n <= 999; ++n) {
+    const std::string number = text::zeroPadded(n, 3);
+    const std::string path = folder + std::string(scene) + "_" + number + extension;
+    if (!tb.CheckFile(path)) {
+      line2 = number + " [" + std::string(scene) + "]";
+      return path;
+    }
+  }
+  return {};
+}
+
+std::string UB_ToolBox::CheckFile4Ext(std::string& filepath) {
+  const MCToolBox2& tb = context_.toolBox2;
+  const std::string name = tb.FindFile(filepath);
+  std::string folder = filepath.substr(0, filepath.size() - name.size());
+  // The typed part of a save name (after the proposed save folder) keeps only
+  // its last name: "..\" and folders the user typed never lead out of the folder.
+  if (isRelative(filepath)) folder.clear();
+  for (const SaveKind& k : kSaveKinds) {
+    const std::string saveFolder = tb.NormalizePath(tb.AddPaths(context_.values.ProgramFolder, k.folder));
+    if (text::startsWithNoCase(filepath, saveFolder)) folder = saveFolder;
+  }
+  filepath = folder + Check4Mist(name);
+  if (filepath.empty()) return {};
+  std::string result = filepath;
+  if (!text::endsWithNoCase(result, ".wav")) result += ".wav";
+  tb.WaitKill(result);
+  return result;
+}
+
+std::string UB_ToolBox::Check4Mist(std::string_view filName) const {
+  std::string out(filName);
+  for (const std::string_view mist : kMistCharacters) out = Ersetzen(out, mist, "");
+  return out;
+}
+
+void UB_ToolBox::NoFileFound(std::string_view pfad) {
+  SkinEngineCalls& skin = context_.neighbours.skinEngine();
+  MessageDialogCalls& dialog = context_.neighbours.messageDialog();
+  dialog.setAnswerTo(-1);
+  dialog.ShowMessage(skin.GetKonstante("M_TITLE"), skin.GetKonstante("M_WAVE_SAMLEPOOL_DELETED") + "\r\n" + std::string(pfad),
+                     skin.GetKonstante("M_OK"), "", "", "", false);
+}
+
+bool UB_ToolBox::OverwriteFile(std::string_view Path) {
+  if (Path.empty()) return false;
+  const MCToolBox2& tb = context_.toolBox2;
+  if (!tb.CheckFile(Path)) return true;
+  SkinEngineCalls& skin = context_.neighbours.skinEngine();
+  const MessageBoxAnswer answer = context_.neighbours.windowSystem().MsgBox(
+      skin.GetKonstante("K_OVERWRITE_FILE1") + "\r\n" + skin.GetKonstante("K_OVERWRITE_FILE2"),
+      MessageBoxButtons::YesNo, skin.GetApplicationSpecialValue("TASKBARNAME"));
+  if (answer != MessageBoxAnswer::Yes) return false;
+  tb.WaitKill(Path);
+  return true;
+}
+
+void UB_ToolBox::waitCursor(std::string_view command, int32_t value, std::string_view traceText) {
+  context_.neighbours.skinEngine().UniversalBefehl(command);
+  context_.neighbours.engineProxy().R_SendProxyCommand("MousePointerWait", value);
+  if (context_.trace.TraceOn) MakeMSG(traceText, false, false, true, false);
+}
+
+void UB_ToolBox::ZeigeUhr() { waitCursor("UB_MausUhr", 1, "MausUhr"); }
+
+void UB_ToolBox::ZeigeZeiger() { waitCursor("UB_MausZeiger", 0, "MausZeiger"); }

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "InstallationFixture.h"
+#include "RecordingNeighbours.h"
+#include "foundation/FileAttributes.h"
+#include "foundation/FoundationContext.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+class SaveNames : public InstallationFixture {
+ protected:
+  void SetUp() override {
+    InstallationFixture::SetUp();
+    context.values.ProgramFolder = kProgramFolder;
+  }
+  FoundationContext context;
+  RecordingNeighbours neighbours{context};
+  UB_ToolBox& tb = context.toolBox;
+};
+
+TEST_F(SaveNames, ProposesTheFirstFreeNumberInTheKindsFolder) {
+  write("Quelbo/RECSAV/groove_001.wav", "x");
+  write("Quelbo/RECSAV/GROOVE_002.WAV", "x");
+  std::string line2 = "untouched";
+  EXPECT_EQ(tb.SearchSavePath("ignored", "Groove", line2, ""), "C:\\Quelbo\\RECSAV\\Groove_003.wav");
+  EXPECT_EQ(line2, "003 [Groove]");
+
+  struct Case {
+    const char* kind;
+    const char* path;
+  };
+  const std::vector<Case> cases = {
+      {"time", "C:\\Quelbo\\TIMESAV\\time_001.wav"},      {"effect", "C:\\Quelbo\\EFFECSAV\\effect_001.wav"},
+      {"scratch", "C:\\Quelbo\\SCRATCHSAV\\scratch_001.wav"}, {"rap", "C:\\Quelbo\\RAPSAV\\rap_001.wav"},
+      {"voice", "C:\\Quelbo\\RECSAV\\voice_001.wav"},     {"MOPH", "C:\\Quelbo\\NOISESAV\\MOPH_001.wav"},
+      {"bla", "bla_001.wav"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tb.SearchSavePath("", c.kind, line2, ""), c.path) << c.kind;
+    EXPECT_EQ(line2, std::string("001 [") + c.kind + "]");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(host("Quelbo/NOISESAV")));
+  EXPECT_EQ(tb.SearchSavePath("", "hyper", line2, ".aif"), "C:\\Quelbo\\RECSAV\\hyper_001.aif");
+
+  write("Quelbo/Morvel4/Program/bla_001.wav", "x");  // an unknown kind is looked for in the current folder
+  EXPECT_EQ(tb.SearchSavePath("", "bla", line2, ""), "bla_002.wav");
+}
+
+TEST_F(SaveNames, AllNumbersTakenGivesNothing) {
+  for (int n = 1; n <= 999; ++n) write("Quelbo/RECSAV/bass_" + plat::text::zeroPadded(n, 3) + ".wav", "");
+  std::string line2 = "untouched";
+  EXPECT_EQ(tb.SearchSavePath("", "bass", line2, ""), "");
+  EXPECT_EQ(line2, "untouched");
+}
+
+TEST_F(SaveNames, TypedNamesAreCleanedAndStayInTheSaveFolder) {
+  struct Case {
+    std::string typed;
+    std::string result;
+    std::string filepath;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\A\\a:b?c", "C:\\A\\abc.wav", "C:\\A\\abc"},
+      {"C:\\A\\Take.WAV", "C:\\A\\Take.WAV", "C:\\A\\Take.WAV"},
+      {"C:\\A\\x*\"<>|y", "C:\\A\\xy.wav", "C:\\A\\xy"},
+      {"C:\\Quelbo\\RECSAV\\..\\..\\victim", "C:\\Quelbo\\RECSAV\\victim.wav", "C:\\Quelbo\\RECSAV\\victim"},
+      {"C:\\Quelbo\\RECSAV\\sub\\deeper/take", "C:\\Quelbo\\RECSAV\\take.wav", "C:\\Quelbo\\RECSAV\\take"},
+      {"c:\\quelbo\\recsav\\C:\\WINDOWS\\x", "C:\\Quelbo\\RECSAV\\x.wav", "C:\\Quelbo\\RECSAV\\x"},
+      {"..\\..\\victim", "victim.wav", "victim"},
+      {"", "", ""},
+  };
+  write("victim.wav", "keep me");
+  for (const Case& c : cases) {
+    std::string filepath = c.typed;
+    EXPECT_EQ(tb.CheckFile4Ext(filepath), c.result) << c.typed;
+    EXPECT_EQ(filepath, c.filepath) << c.typed;
+  }
+  EXPECT_EQ(read("victim.wav"), "keep me");
+}
+
+TEST_F(SaveNames, CheckFile4ExtClearsTheWayForWriting) {
+  write("Quelbo/RECSAV/take.wav", "old");
+  ASSERT_TRUE(setReadOnlyFile("C:\\Quelbo\\RECSAV\\take.wav", true));
+  std::string filepath = "C:\\Quelbo\\RECSAV\\take";
+  EXPECT_EQ(tb.CheckFile4Ext(filepath), "C:\\Quelbo\\RECSAV\\take.wav");
+  EXPECT_FALSE(exists("Quelbo/RECSAV/take.wav"));
+  EXPECT_EQ(tb.Check4Mist("\\/:*\"<>|?name.wav"), "name.wav");
+}
+
+TEST_F(SaveNames, FileMessages) {
+  tb.NoFileFound("C:\\gone.wav");
+  EXPECT_EQ(neighbours.calls, (std::vector<std::string>{
+                                  "answerTo -1",
+                                  "ShowMessage <M_TITLE>|<M_WAVE_SAMLEPOOL_DELETED>\r\nC:\\gone.wav|<M_OK>||||0"}));
+
+  neighbours.calls.clear();
+  EXPECT_FALSE(tb.OverwriteFile(""));
+  EXPECT_TRUE(tb.OverwriteFile("C:\\missing.wav"));
+  EXPECT_TRUE(neighbours.calls.empty());
+
+  write("there.wav", "x");
+  neighbours.answer = MessageBoxAnswer::No;
+  EXPECT_FALSE(tb.OverwriteFile("C:\\there.wav"));
+  EXPECT_TRUE(exists("there.wav"));
+  neighbours.answer = MessageBoxAnswer::Yes;
+  EXPECT_TRUE(tb.OverwriteFile("C:\\there.wav"));
+  EXPECT_FALSE(exists("there.wav"));
+  const std::string box = "MsgBox <K_OVERWRITE_FILE1>\r\n<K_OVERWRITE_FILE2>|YesNo|{TASKBARNAME}";
+  EXPECT_EQ(neighbours.calls, (std::vector<std::string>{box, box}));
+}
+
+TEST_F(SaveNames, WaitCursorReachesSurfaceEngineAndTrace) {
+  tb.ZeigeZeiger();
+  EXPECT_EQ(neighbours.calls,
+            (std::vector<std::string>{"UniversalBefehl UB_MausZeiger", "R_SendProxyCommand MousePointerWait 0"}));
+
+  neighbours.calls.clear();
+  context.trace.TraceOn = true;
+  context.trace.DebugWindowSwitch = true;
+  context.values.StartTime = plat::clock::now();
+  tb.ZeigeUhr();
+  EXPECT_EQ(neighbours.calls, (std::vector<std::string>{"UniversalBefehl UB_MausUhr",
+                                                        "R_SendProxyCommand MousePointerWait 1", "PrintListe MausUhr\t0"}));
+}
+
+}  // namespace
