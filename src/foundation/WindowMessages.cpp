@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/gfx/Utf8.h"
+#include "platform/text/Text.h"
+
 namespace {
 
 using plat::gui::Message;
@@ -37,24 +40,11 @@ int32_t buttonMessage(int pressed, bool down) {
   return down ? wm::LButtonDown : wm::LButtonUp;
 }
 
-std::string utf8Of(uint32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
+// Characters reach window procedures as code-page bytes, as in a
+// single-byte program; others keep their code point.
+int32_t charValue(const Message& m) {
+  const std::string bytes = plat::text::toCp1252(m.text);
+  return bytes.size() == 1 ? static_cast<unsigned char>(bytes[0]) : m.key;
 }
 
 }  // namespace
@@ -77,7 +67,7 @@ WindowMessage toWindowMessage(const Message& m) {
     case MessageType::KeyUp:
       return {wm::KeyUp, m.key, static_cast<int32_t>(0xC0000001u)};
     case MessageType::Char:
-      return {wm::Char, m.key, 1};
+      return {wm::Char, charValue(m), 1};
     case MessageType::DropFiles:
       return {wm::DropFiles, 0, 0};
     case MessageType::Paint:
@@ -150,8 +140,13 @@ void applyWindowMessage(Message& m, const WindowMessage& values) {
       return;
     case wm::Char:
       m.type = MessageType::Char;
-      if (m.key != w) m.text = w > 0 ? utf8Of(static_cast<uint32_t>(w)) : std::string();
-      m.key = w;
+      if (w > 0 && w < 256) {
+        m.text = plat::text::fromCp1252(std::string(1, static_cast<char>(w)));
+        std::size_t pos = 0;
+        m.key = static_cast<int>(plat::utf8::next(m.text, pos));
+      } else {
+        m.key = w;
+      }
       return;
     case wm::Timer:
       m.type = MessageType::Timer;
