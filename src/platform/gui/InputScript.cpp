@@ -13,6 +13,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
+#include "platform/text/Text.h"
 
 namespace plat::gui {
 namespace {
@@ -37,12 +38,6 @@ std::string_view word(std::string_view& rest) {
   return w;
 }
 
-std::string lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
-
 std::optional<int> integer(std::string_view s) {
   int v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -60,7 +55,7 @@ std::optional<double> decimal(std::string_view s) {
 }
 
 std::optional<int> buttonNamed(std::string_view s) {
-  const std::string l = lower(s);
+  const std::string l = plat::text::toLower(s);
   if (l == "left") return 1;
   if (l == "right") return 2;
   if (l == "middle") return 4;
@@ -80,7 +75,7 @@ bool point(std::string_view& rest, ScriptCommand& c) {
 // One line to a command; the error text when it cannot be read.
 std::optional<std::string> parseLine(std::string_view line, ScriptCommand& c) {
   std::string_view rest = line;
-  const std::string name = lower(word(rest));
+  const std::string name = plat::text::toLower(word(rest));
   if (name == "wait") {
     const auto ms = integer(word(rest));
     if (!ms || *ms < 0 || !rest.empty()) return "wait needs a number of milliseconds";
@@ -109,7 +104,7 @@ std::optional<std::string> parseLine(std::string_view line, ScriptCommand& c) {
     c.kind = Kind::Wheel;
     c.value = int(std::lround(*notches * 120.0));
   } else if (name == "key") {
-    const std::string dir = lower(word(rest));
+    const std::string dir = plat::text::toLower(word(rest));
     const auto key = vk::fromName(word(rest));
     if ((dir != "down" && dir != "up") || !key || !rest.empty()) return "key needs down or up and a key";
     c.kind = dir == "down" ? Kind::KeyDown : Kind::KeyUp;
@@ -147,7 +142,7 @@ InputScript InputScript::parse(std::string_view text, std::vector<ScriptError>* 
     ++lineNo;
     // A "#" starts a comment, except in the free text of type and drop.
     std::string_view probe = line;
-    const std::string first = lower(word(probe));
+    const std::string first = plat::text::toLower(word(probe));
     if (first != "type" && first != "drop") line = line.substr(0, line.find('#'));
     line = trim(line);
     if (line.empty()) continue;

@@ -139,22 +139,33 @@ void WindowSystem::processPendingMessagesOnce() {
   composite();
 }
 
+bool WindowSystem::notify(Hwnd h, MessageType type, int64_t param) {
+  Message m;
+  m.type = type;
+  m.hwnd = h;
+  m.param = param;
+  m.time = plat::clock::now();
+  return sendMessage(m);
+}
+
+void WindowSystem::sendPaint(Hwnd h) {
+  Window* w = s_->find(h);
+  if (!w || !w->paintPending || !s_->shown(*w)) return;
+  w->paintPending = false;
+  Message m;
+  m.type = MessageType::Paint;
+  m.hwnd = h;
+  m.rect = w->paintRect;
+  m.time = plat::clock::now();
+  sendMessage(m);
+}
+
 void WindowSystem::deliverPaints() {
   std::vector<Hwnd> pending;
   for (const auto& [h, w] : s_->windows)
     if (w->paintPending && s_->shown(*w)) pending.push_back(h);
   std::sort(pending.begin(), pending.end());  // creation order: parents before their children
-  for (Hwnd h : pending) {
-    Window* w = s_->find(h);
-    if (!w || !w->paintPending) continue;
-    w->paintPending = false;
-    Message m;
-    m.type = MessageType::Paint;
-    m.hwnd = h;
-    m.rect = w->paintRect;
-    m.time = plat::clock::now();
-    sendMessage(m);
-  }
+  for (Hwnd h : pending) sendPaint(h);
 }
 
 bool WindowSystem::runModalLoop(Hwnd modal, const std::function<bool()>& until) {
@@ -208,20 +219,10 @@ void WindowSystem::activate(Hwnd top, bool moveFocus) {
   const Hwnd old = s_->active;
   s_->active = top;
   if (s_->find(old)) {
-    Message m;
-    m.type = MessageType::Deactivate;
-    m.hwnd = old;
-    m.param = top;
-    m.time = plat::clock::now();
-    sendMessage(m);
+    notify(old, MessageType::Deactivate, top);
   }
   if (s_->active == top && s_->find(top)) {
-    Message m;
-    m.type = MessageType::Activate;
-    m.hwnd = top;
-    m.param = old;
-    m.time = plat::clock::now();
-    sendMessage(m);
+    notify(top, MessageType::Activate, old);
     if (moveFocus && s_->active == top && !(s_->focus && isDescendant(top, s_->focus))) setFocus(top);
   }
 }
@@ -242,20 +243,10 @@ Hwnd WindowSystem::setFocus(Hwnd h) {
   if (h == s_->focus) return old;
   s_->focus = h;
   if (s_->find(old)) {
-    Message m;
-    m.type = MessageType::KillFocus;
-    m.hwnd = old;
-    m.param = h;
-    m.time = plat::clock::now();
-    sendMessage(m);
+    notify(old, MessageType::KillFocus, h);
   }
   if (h != 0 && s_->focus == h && s_->find(h)) {
-    Message m;
-    m.type = MessageType::SetFocus;
-    m.hwnd = h;
-    m.param = old;
-    m.time = plat::clock::now();
-    sendMessage(m);
+    notify(h, MessageType::SetFocus, old);
   }
   return old;
 }
@@ -267,12 +258,7 @@ Hwnd WindowSystem::setCapture(Hwnd h) {
   if (h == 0 || !s_->find(h)) return old;
   s_->capture = h;
   if (old && old != h && s_->find(old)) {
-    Message m;
-    m.type = MessageType::CaptureLost;
-    m.hwnd = old;
-    m.param = h;
-    m.time = plat::clock::now();
-    sendMessage(m);
+    notify(old, MessageType::CaptureLost, h);
   }
   return old;
 }
@@ -282,11 +268,7 @@ void WindowSystem::releaseCapture() {
   if (!old) return;
   s_->capture = 0;
   if (s_->find(old)) {
-    Message m;
-    m.type = MessageType::CaptureLost;
-    m.hwnd = old;
-    m.time = plat::clock::now();
-    sendMessage(m);
+    notify(old, MessageType::CaptureLost);
   }
 }
 

@@ -1,18 +1,10 @@
 // Hit testing and coordinate questions: which window lies at a point, where
 // a window lies, which window has a caption.
-#include <cctype>
-
 #include "platform/gui/WindowState.h"
+#include "platform/text/Text.h"
 
 namespace plat::gui {
 namespace {
-
-bool sameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 bool covers(const Window& w, Point local) {
   return w.visible() && Rect{0, 0, w.placement.width(), w.placement.height()}.contains(local) && w.inRegion(local);
@@ -74,7 +66,7 @@ Point WindowSystem::clientToScreen(Hwnd h, Point client) const {
 
 Hwnd WindowSystem::findWindow(std::string_view caption) const {
   for (auto it = s_->topLevels.rbegin(); it != s_->topLevels.rend(); ++it)
-    if (const Window* w = s_->find(*it); w && sameNoCase(w->caption, caption)) return w->handle;
+    if (const Window* w = s_->find(*it); w && plat::text::equalsNoCase(w->caption, caption)) return w->handle;
   return 0;
 }
 

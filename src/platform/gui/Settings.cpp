@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/text/Text.h"
+
 namespace plat::gui::settings {
 namespace {
 
@@ -22,13 +24,6 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-bool sameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
 template <typename T>
 std::optional<T> parseWhole(std::string_view s, int base = 10) {
   T value{};
@@ -42,8 +37,8 @@ std::optional<T> parseWhole(std::string_view s, int base = 10) {
 std::optional<BackendChoice> parseBackend(std::string_view text) {
   text = trim(text);
   if (text.empty()) return BackendChoice::Auto;
-  if (sameNoCase(text, "sdl")) return BackendChoice::Sdl;
-  if (sameNoCase(text, "headless")) return BackendChoice::Headless;
+  if (plat::text::equalsNoCase(text, "sdl")) return BackendChoice::Sdl;
+  if (plat::text::equalsNoCase(text, "headless")) return BackendChoice::Headless;
   return std::nullopt;
 }
 
@@ -80,7 +75,7 @@ std::optional<uint32_t> parseWindowsVersion(std::string_view text) {
   }};
   text = trim(text);
   for (const auto& n : kNamed)
-    if (sameNoCase(text, n.name)) return n.value;
+    if (plat::text::equalsNoCase(text, n.name)) return n.value;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
     return parseWhole<uint32_t>(text.substr(2), 16);
   return parseWhole<uint32_t>(text);

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string>
 
+#include "platform/text/Text.h"
+
 namespace plat::gui::vk {
 namespace {
 
@@ -23,12 +25,6 @@ constexpr std::array<NamedKey, 27> kNames{{
     {"RBUTTON", RButton}, {"MBUTTON", MButton},  {"PAUSE", Pause},
 }};
 
-std::string upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 std::optional<int> number(std::string_view s) {
   int base = 10;
   if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
@@ -45,7 +41,7 @@ std::optional<int> number(std::string_view s) {
 
 std::optional<int> fromName(std::string_view name) {
   if (name.empty()) return std::nullopt;
-  std::string u = upper(name);
+  std::string u = plat::text::toUpper(name);
   if (u.rfind("VK_", 0) == 0) u.erase(0, 3);
   if (u.size() == 1) {
     const char c = u[0];

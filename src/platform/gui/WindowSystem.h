@@ -210,6 +210,8 @@ class WindowSystem {
   void fireDueTimers();
   void deliverPaints();
   void activate(Hwnd top, bool moveFocus);
+  bool notify(Hwnd h, MessageType type, int64_t param = 0);  // sent at once
+  void sendPaint(Hwnd h);
 
   std::unique_ptr<State> s_;
 };

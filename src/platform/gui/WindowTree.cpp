@@ -64,14 +64,7 @@ void WindowSystem::destroyWindow(Hwnd h) {
   s_->markDirty(*w);
   for (Hwnd d : doomed)
     if (Window* dw = s_->find(d)) dw->destroying = true;
-  for (Hwnd d : doomed) {
-    if (!s_->find(d)) continue;
-    Message m;
-    m.type = MessageType::Destroy;
-    m.hwnd = d;
-    m.time = plat::clock::now();
-    sendMessage(m);
-  }
+  for (Hwnd d : doomed) notify(d, MessageType::Destroy);
   if (Window* top = s_->find(h)) s_->markDirty(*top);
   for (Hwnd d : doomed) {
     for (auto& t : s_->timers)
@@ -337,15 +330,7 @@ bool WindowSystem::invalidate(Hwnd h, std::optional<Rect> clientArea) {
 bool WindowSystem::updateWindow(Hwnd h) {
   Window* w = s_->find(h);
   if (!w) return false;
-  if (w->paintPending && s_->shown(*w)) {
-    w->paintPending = false;
-    Message m;
-    m.type = MessageType::Paint;
-    m.hwnd = h;
-    m.rect = w->paintRect;
-    m.time = plat::clock::now();
-    sendMessage(m);
-  }
+  sendPaint(h);
   composite();
   return true;
 }
