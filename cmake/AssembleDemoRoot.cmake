@@ -5,17 +5,21 @@ cmake_minimum_required(VERSION 3.25)
 
 set(GENERATED ${ROOT}-generated)
 file(MAKE_DIRECTORY ${ROOT} ${GENERATED})
-if(PICTURES_TOOL)
-  execute_process(COMMAND ${PICTURES_TOOL} ${SOURCE_DIR}/demo ${GENERATED} RESULT_VARIABLE rc)
+
+# A generator that fails leaves the installation without some pictures or
+# sounds; that is reported loudly but does not fail the build of everything else.
+function(run_generator what tool)
+  execute_process(COMMAND ${tool} ${SOURCE_DIR}/demo ${GENERATED} RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "demo picture tool failed: ${rc}")
+    message(WARNING "demo ${what} tool failed (${rc}): the demo installation in ${ROOT} "
+                    "lacks what it could not make; see the lines above.")
   endif()
+endfunction()
+if(PICTURES_TOOL)
+  run_generator(picture ${PICTURES_TOOL})
 endif()
 if(SOUNDS_TOOL)
-  execute_process(COMMAND ${SOUNDS_TOOL} ${SOURCE_DIR}/demo ${GENERATED} RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "demo sound tool failed: ${rc}")
-  endif()
+  run_generator(sound ${SOUNDS_TOOL})
 endif()
 
 set(manifest_file ${ROOT}/.demo-manifest)
@@ -28,7 +32,8 @@ set(new_manifest "")
 function(install_tree src_root)
   file(GLOB_RECURSE files RELATIVE ${src_root} LIST_DIRECTORIES false ${src_root}/*)
   foreach(rel IN LISTS files)
-    if(rel STREQUAL "README.md")
+    # Only the installation tree (drive C); the generators' description files stay out.
+    if(NOT rel MATCHES "^c/")
       continue()
     endif()
     file(SHA256 ${src_root}/${rel} src_hash)

@@ -1,0 +1,59 @@
+// Drawing the demo pictures: sizes, state colours and strip frames.
+#include <gtest/gtest.h>
+
+#include "demo_pictures/Draw.h"
+#include "demo_pictures/PictureList.h"
+
+namespace {
+
+demo::PictureSpec only(const std::string& line) {
+  auto list = demo::parsePictureList("level 1024\nfolder x\n" + line + "\n");
+  EXPECT_TRUE(list.errors.empty()) << (list.errors.empty() ? "" : list.errors.front());
+  return list.pictures.at(0);
+}
+
+TEST(DrawPicture, ButtonStatesShowTheirFaceColours) {
+  auto spec = only("button b 100x50 face=#203040 on=#00A000 light=#506070 onlight=#40E040 \"B\"");
+  struct Case {
+    const char* state;
+    plat::Pixel face;
+  } cases[] = {{"p", 0xFF203040u}, {"pr", 0xFF506070u}, {"a", 0xFF00A000u}, {"ar", 0xFF40E040u}};
+  for (const Case& c : cases) {
+    plat::Surface s = demo::drawPicture(spec, c.state);
+    ASSERT_EQ(s.width(), 80);
+    ASSERT_EQ(s.height(), 40);
+    // Inside the bevel, away from the centred label.
+    EXPECT_EQ(s.at(4, 4), c.face) << c.state;
+  }
+}
+
+TEST(DrawPicture, MeterFramesLightMoreAndMore) {
+  auto spec = only("meter m 25x120 phases=4 on=#00FF00 off=#000000");
+  plat::Surface s = demo::drawPicture(spec, "");
+  ASSERT_EQ(s.width(), 80);
+  ASSERT_EQ(s.height(), 96);
+  auto lit = [&](int frame) {
+    int n = 0;
+    for (int y = 0; y < 96; ++y) n += s.at(frame * 20 + 10, y) == 0xFF00FF00u;
+    return n;
+  };
+  EXPECT_EQ(lit(0), 0);
+  EXPECT_LT(lit(1), lit(2));
+  EXPECT_LT(lit(2), lit(3));
+  EXPECT_GT(lit(3), 60);
+}
+
+TEST(DrawPicture, SceneBandsAndAreasAreWhereTheSkinCoordinatesSay) {
+  auto spec = only("scene bg 1280x960 bg=#101010 band=#202020 bandheight=100 area=10,165,1260,640 areacolour=#303030");
+  plat::Surface s = demo::drawPicture(spec, "");
+  ASSERT_EQ(s.width(), 1024);
+  ASSERT_EQ(s.height(), 768);
+  EXPECT_EQ(s.at(500, 79), 0xFF202020u);
+  EXPECT_EQ(s.at(500, 80), 0xFF101010u);
+  EXPECT_EQ(s.at(8, 132), 0xFF303030u);
+  EXPECT_EQ(s.at(7, 132), 0xFF101010u);
+  EXPECT_EQ(s.at(1015, 643), 0xFF303030u);
+  EXPECT_EQ(s.at(1016, 644), 0xFF101010u);
+}
+
+}  // namespace
