@@ -131,6 +131,9 @@ class ElementCanvas {
   // The scene window's ChildHwnds collection (keyed by the handle as decimal
   // text); a shape box has none.
   virtual void AddChildHwnd(int32_t hwnd) { (void)hwnd; }
+  // Sets the window's shape to the union of the rectangles (window pixels),
+  // with redrawing; nullptr takes the shape away (the window is whole).
+  virtual void SetWindowRgn(const std::vector<plat::Rect>* rects) { (void)rects; }
 
   virtual int32_t ScaleWidth() {
     auto* s = hDC();

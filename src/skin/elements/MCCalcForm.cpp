@@ -1,0 +1,20 @@
+#include "skin/elements/MCCalcForm.h"
+
+#include "platform/gfx/Font.h"
+#include "platform/text/Text.h"
+
+void MCCalcForm::CalcSize(const std::string& eintrag, int32_t& b, int32_t& h, const std::string& calcfontname,
+                          float fontsize, bool fontBold, bool fontItalic) {
+  plat::FontSpec spec;
+  spec.face = calcfontname;
+  spec.pointSize = plat::text::toInt32(fontsize);
+  spec.bold = fontBold;
+  spec.italic = fontItalic;
+  const plat::FontHandle font = plat::fonts().resolve(spec);
+  if (!font) return;
+  const plat::Size size = font->textSize(eintrag);
+  b = size.width;
+  h = size.height;
+}
+
+std::vector<std::string> MCCalcForm::InstalledFontNames() { return plat::fonts().listFaces(); }
