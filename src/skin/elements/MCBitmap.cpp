@@ -35,6 +35,8 @@ int32_t clampFrame(int64_t k, int32_t count) {
 
 MCBitmap::MCBitmap() = default;
 MCBitmap::~MCBitmap() = default;
+MCBitmap::MCBitmap(MCBitmap&&) noexcept = default;
+MCBitmap& MCBitmap::operator=(MCBitmap&&) noexcept = default;
 
 int32_t MCBitmap::GetSourceType(const std::string& word) {
   struct Row {

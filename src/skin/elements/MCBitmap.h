@@ -38,6 +38,8 @@ class MCBitmap {
 
   MCBitmap();
   ~MCBitmap();
+  MCBitmap(MCBitmap&&) noexcept;
+  MCBitmap& operator=(MCBitmap&&) noexcept;
 
   int32_t BMPSourceType = SingleBitmap;
   std::string BMPSourcePath;
