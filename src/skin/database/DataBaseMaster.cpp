@@ -1,10 +1,11 @@
 #include "skin/database/DataBaseMaster.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
-#include "skin/database/DatabaseTools.h"
+#include "foundation/MCToolBox2.h"
 #include "skin/database/RecordCache.h"
 #include "skin/database/TextMaster.h"
 
@@ -28,6 +29,21 @@ using namespace skin;
 namespace {
 
 constexpr int32_t kUnscaledLevel = 4;  // index of the 1280 level, in which skins are drawn
+
+SystemTime localTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  SystemTime t;
+  t.wYear = local.tm_year + 1900;
+  t.wMonth = local.tm_mon + 1;
+  t.wDayOfWeek = local.tm_wday;
+  t.wDay = local.tm_mday;
+  t.wHour = local.tm_hour;
+  t.wMinute = local.tm_min;
+  t.wSecond = std::min(local.tm_sec, 59);  // a leap second is no calendar field
+  return t;
+}
 
 const SkinScaleLevel* levelOfWidth(int32_t width) {
   for (const auto& level : SkinScaleLevels)
@@ -72,7 +88,7 @@ MCDataBaseMaster::MCDataBaseMaster() : ProgramVersion_(programVersion()) {
   DefaultButtons_.resize(1);
 }
 
-std::string MCDataBaseMaster::full(std::string_view relative) const { return tools::addPaths(AppFolder_, relative); }
+std::string MCDataBaseMaster::full(std::string_view relative) const { return toolBox_.AddPaths(AppFolder_, relative); }
 
 void MCDataBaseMaster::message(std::string_view text) const {
   if (spy()) interface_->messageBox(text);
@@ -86,7 +102,7 @@ void MCDataBaseMaster::trace(std::string_view text) const {
 
 std::string MCDataBaseMaster::ReadDataBase(std::string_view applikationsPath, std::string_view appIniPath,
                                            bool noResize, int32_t forceResolution, bool& UseOnlyRaw) {
-  AppFolder_ = applikationsPath.empty() ? tools::findAppPath() : std::string(applikationsPath);
+  AppFolder_ = applikationsPath.empty() ? toolBox_.FindAppPath() : std::string(applikationsPath);
   if (AppFolder_.empty() || AppFolder_.back() != '\\') AppFolder_ += '\\';
   ReadAppIni(appIniPath);
   ChooseResolution(noResize, forceResolution);
@@ -99,12 +115,12 @@ std::string MCDataBaseMaster::ReadDataBase(std::string_view applikationsPath, st
 void MCDataBaseMaster::ReadAppIni(std::string_view appIniPath) {
   const std::string path = full(appIniPath);
   std::string bytes;
-  if (!tools::checkFile(path) || !plat::files::readAll(path, bytes)) return;
+  if (!toolBox_.CheckFile(path) || !plat::files::readAll(path, bytes)) return;
   const auto items = iniItems(plat::text::fromCp1252(bytes));
   auto item = [&](std::size_t i) { return i < items.size() ? items[i] : std::string(); };
   settings_.DatabaseName = item(0);
-  settings_.PicPath = tools::normalizePath(item(1));
-  settings_.XmlFile = tools::normalizePath(item(2));
+  settings_.PicPath = toolBox_.NormalizePath(item(1));
+  settings_.XmlFile = toolBox_.NormalizePath(item(2));
   settings_.FilePrefix = item(3);
 }
 
@@ -125,8 +141,8 @@ void MCDataBaseMaster::ChooseResolution(bool noResize, int32_t forceResolution) 
     chosen = &SkinScaleLevels[candidate];
     const std::string picRoot = full(settings_.PicPath);
     for (std::size_t i = 0; i <= candidate; ++i) {
-      const std::string marker = tools::addPaths(picRoot, std::string(SkinScaleLevels[i].markerFolder) + "\\quelbo.bmp");
-      if (tools::checkFile(marker)) chosen = &SkinScaleLevels[i];
+      const std::string marker = toolBox_.AddPaths(picRoot, std::string(SkinScaleLevels[i].markerFolder) + "\\quelbo.bmp");
+      if (toolBox_.CheckFile(marker)) chosen = &SkinScaleLevels[i];
     }
   }
   if (chosen == nullptr) return;
@@ -148,9 +164,9 @@ void MCDataBaseMaster::ChooseResolution(bool noResize, int32_t forceResolution) 
 bool MCDataBaseMaster::CheckRawFileTimes(std::string_view xml, std::string_view cache) {
   const std::string xmlPath = full(xml);
   const std::string cachePath = full(cache);
-  const bool xmlThere = tools::checkFile(xmlPath);
-  const bool cacheThere = tools::checkFile(cachePath);
-  if (xmlThere && cacheThere) return tools::compareFileTimes(xmlPath, cachePath) == 0;
+  const bool xmlThere = toolBox_.CheckFile(xmlPath);
+  const bool cacheThere = toolBox_.CheckFile(cachePath);
+  if (xmlThere && cacheThere) return toolBox_.CompareFileTimes(xmlPath, cachePath) == 0;
   if (cacheThere) return true;
   if (!xmlThere) {
     message("DataBase is missing");
@@ -162,7 +178,7 @@ bool MCDataBaseMaster::CheckRawFileTimes(std::string_view xml, std::string_view 
 bool MCDataBaseMaster::LoadDataBase(bool& UseOnlyRaw) {
   // Without a level there are no file names, and nothing to load.
   if (!levelChosen_) return false;
-  const bool xmlThere = tools::checkFile(full(settings_.XmlFile));
+  const bool xmlThere = toolBox_.CheckFile(full(settings_.XmlFile));
   if (!xmlThere) UseOnlyRaw = true;
 
   std::string applicationSource;
@@ -229,9 +245,9 @@ void MCDataBaseMaster::WriteRawFiles() {
   cachesWritten_ = false;
   const std::string appCache = full(settings_.RawFile);
   const std::string elementCache = full(application_.RawPath);
-  tools::waitKill(appCache);
+  toolBox_.WaitKill(appCache);
   const bool appWritten = WriteRawApplication(appCache);
-  tools::waitKill(elementCache);
+  toolBox_.WaitKill(elementCache);
   const bool elementsWritten = WriteRawElements(elementCache);
   // Only caches written whole may be stamped to match their XML files.
   if (!appWritten || !elementsWritten) {
@@ -243,11 +259,17 @@ void MCDataBaseMaster::WriteRawFiles() {
 }
 
 void MCDataBaseMaster::StampFileTimes() {
-  const int64_t stamp = tools::localStampNow();
-  tools::setFileTimeTo(full(settings_.XmlFile), stamp);
-  tools::setFileTimeTo(full(settings_.RawFile), stamp);
-  tools::setFileTimeTo(full(application_.RawPath), stamp);
-  for (std::size_t i = 1; i < scenes_.size(); ++i) tools::setFileTimeTo(full(scenes_[i].XMLpath), stamp);
+  // The local date and time, stored as it stands: every stamped file compares
+  // equal, whatever the time zone.
+  const SystemTime stamp = localTimeNow();
+  auto setTime = [&](const std::string& path) {
+    int32_t milliseconds = 0;
+    if (toolBox_.CheckFile(path)) toolBox_.SetFileTimeTo(path, stamp, milliseconds);
+  };
+  setTime(full(settings_.XmlFile));
+  setTime(full(settings_.RawFile));
+  setTime(full(application_.RawPath));
+  for (std::size_t i = 1; i < scenes_.size(); ++i) setTime(full(scenes_[i].XMLpath));
 }
 
 void MCDataBaseMaster::UnloadAll() {
@@ -445,7 +467,7 @@ bool MCDataBaseMaster::WriteRawElements(const std::string& path) {
 
 bool MCDataBaseMaster::ReadRawApplication(const std::string& path) {
   std::string bytes;
-  if (!tools::checkFile(path) || !plat::files::readAll(path, bytes)) return false;
+  if (!toolBox_.CheckFile(path) || !plat::files::readAll(path, bytes)) return false;
   SkinApplicationRecord application;
   std::vector<SkinSceneRecord> scenes;
   if (!cache::decodeApplication(bytes, ProgramVersion_, application, scenes)) {
@@ -461,7 +483,7 @@ bool MCDataBaseMaster::ReadRawApplication(const std::string& path) {
 
 bool MCDataBaseMaster::ReadRawElements(const std::string& path) {
   std::string bytes;
-  if (!tools::checkFile(path) || !plat::files::readAll(path, bytes)) return false;
+  if (!toolBox_.CheckFile(path) || !plat::files::readAll(path, bytes)) return false;
   std::vector<SkinButtonRecord> buttons;
   std::vector<SkinBitmapRecord> bitmaps;
   if (!cache::decodeElements(bytes, ProgramVersion_, buttons, bitmaps)) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/MCToolBox2.h"
 #include "skin/database/NameIndex.h"
 #include "skin/database/SkinRecords.h"
 #include "skin/database/TraceSink.h"
@@ -162,6 +163,7 @@ class MCDataBaseMaster {
   skin::ProgramVersionNumbers ProgramVersion_;
   bool NoRawRewrite_ = false;
   skin::SkinDatabaseSettings settings_;
+  MCToolBox2 toolBox_;
   skin::SkinApplicationRecord application_;
   std::vector<skin::SkinSceneRecord> scenes_;
   skin::NameIndex SceneIndex_;

@@ -6,7 +6,7 @@
 #include "platform/text/Text.h"
 #include "platform/xml/Xml.h"
 #include "skin/database/DataBaseMaster.h"
-#include "skin/database/DatabaseTools.h"
+#include "foundation/MCToolBox2.h"
 
 using namespace skin;
 using plat::xml::Node;
@@ -100,8 +100,8 @@ void MCDataBaseMaster::readApplication(const plat::xml::Document& doc, const std
   if (auto v = attribute("TEXTPATH")) a.TextPath = std::string(*v);
   a.TextPath = leadingBackslash(a.TextPath);
   a.Mypath = plat::text::startsWithNoCase(path, AppFolder_) ? path.substr(AppFolder_.size()) : path;
-  if (auto v = attribute("QUICKTIPBACKCOLOR")) a.QuicktipBackColor = tools::rgbHexen(*v);
-  if (auto v = attribute("QUICKTIPFORECOLOR")) a.QuicktipForeColor = tools::rgbHexen(*v);
+  if (auto v = attribute("QUICKTIPBACKCOLOR")) a.QuicktipBackColor = toolBox_.RGBHexen(*v);
+  if (auto v = attribute("QUICKTIPFORECOLOR")) a.QuicktipForeColor = toolBox_.RGBHexen(*v);
   if (auto v = attribute("QUICKTIPFONT")) a.quicktipFont = std::string(*v);
   if (auto v = attribute("QUICKTIPFONTSIZE"))
     if (auto n = toInteger(*v)) a.quicktipfontsize = *n;
@@ -208,7 +208,7 @@ void MCDataBaseMaster::ParseSceneElements() {
     const std::string path = full(scenes_[i].XMLpath);
     const SkinSceneRecord scene = scenes_[i];
     plat::xml::Document doc;
-    const bool there = tools::checkFile(path);
+    const bool there = toolBox_.CheckFile(path);
     if (there && !doc.load(path)) {
       // Writing this scene to the cache as empty would keep it empty until the file changes.
       trace("XML-DataBase not readable: " + path + ": " + doc.error());
@@ -250,7 +250,7 @@ void MCDataBaseMaster::ParseBitmapSection(const SectionPass& pass, const SkinSce
         readCoordinate(child.getAttribute("HEIGHT").value_or(""), r.height);
         if (auto v = present(child, "PATH")) {
           // The level's graphics folder goes in before the file name.
-          const int32_t p = tools::findLast(*v, "\\");
+          const int32_t p = toolBox_.FindLast(*v, "\\");
           r.Path = std::string(v->substr(0, std::size_t(p))) + settings_.GrafikString +
                    std::string(v->substr(std::size_t(p)));
         }

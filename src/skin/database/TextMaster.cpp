@@ -2,7 +2,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
-#include "skin/database/DatabaseTools.h"
+#include "foundation/MCToolBox2.h"
 
 namespace skin {
 
@@ -42,8 +42,8 @@ void TextStore::store(const std::string& key, const std::string& text, const std
 }
 
 int32_t TextStore::ReadTexte(std::string_view TextPath) {
-  if (unloaded_ || !tools::checkFile(TextPath)) return -1;
-  const std::string fileName = tools::findFile(TextPath);
+  if (unloaded_ || !toolBox_->CheckFile(TextPath)) return -1;
+  const std::string fileName = toolBox_->FindFile(TextPath);
   std::string bytes;
   if (!plat::files::readAll(TextPath, bytes)) {
     reportError(fileName);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/MCToolBox2.h"
 #include "skin/database/NameIndex.h"
 #include "skin/database/TraceSink.h"
 
@@ -16,7 +17,13 @@ namespace skin {
 
 class TextStore {
  public:
+  TextStore() = default;
+  TextStore(const TextStore&) = delete;
+  TextStore& operator=(const TextStore&) = delete;
   virtual ~TextStore() = default;
+
+  // The shared tool box; a store without one uses its own.
+  void SetToolObject(const MCToolBox2* toolobject) { toolBox_ = toolobject != nullptr ? toolobject : &ownToolBox_; }
 
   // Empties the store for good: afterwards every key is shown as itself and
   // nothing is logged.
@@ -51,6 +58,8 @@ class TextStore {
   NameIndex index_;
   std::vector<std::string> requests_;
   bool unloaded_ = false;
+  MCToolBox2 ownToolBox_;
+  const MCToolBox2* toolBox_ = &ownToolBox_;
 };
 
 }  // namespace skin

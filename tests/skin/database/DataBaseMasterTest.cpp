@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "skin/database/DataBaseMaster.h"
-#include "skin/database/DatabaseTools.h"
 #include "SkinFixture.h"
 
 using namespace skintest;
@@ -246,15 +245,3 @@ TEST_F(DataBaseFiles, ReadOnlyApplicationCacheStillGetsTheOrderNames) {
   EXPECT_EQ(handedOutLists(second, 1), "MA_BACK MA_PLAY | MA_VOLUME | MA_STOP");
 }
 
-TEST(DataBaseTools, PathsAndColours) {
-  EXPECT_EQ(skin::tools::addPaths("C:\\a", "\\b.xml"), "C:\\a\\b.xml");
-  EXPECT_EQ(skin::tools::addPaths("", "b"), "\\b");
-  EXPECT_EQ(skin::tools::normalizePath("a\\b\\..\\c"), "a\\c\\");
-  EXPECT_EQ(skin::tools::normalizePath("..\\QSB\\"), "..\\QSB\\");
-  EXPECT_EQ(skin::tools::normalizePath(""), "\\");
-  EXPECT_EQ(skin::tools::findLast("a\\B\\c", "b"), 3);
-  EXPECT_EQ(skin::tools::findLast("abc", "\\"), 0);
-  EXPECT_EQ(skin::tools::rgbHexen("&H00FF00"), "&H00FF00");
-  EXPECT_EQ(skin::tools::rgbHexen("0xFF"), "&H0000FF");
-  EXPECT_EQ(skin::tools::rgbHexen(""), "&H000000");
-}
