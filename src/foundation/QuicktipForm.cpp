@@ -1,0 +1,69 @@
+#include "foundation/QuicktipForm.h"
+
+#include <algorithm>
+
+#include "platform/gfx/DrawText.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+plat::FontHandle fontOf(const std::string& face, double size, bool bold) {
+  plat::FontSpec spec;
+  spec.face = face;
+  spec.pointSize = std::max(1, plat::text::toInt32(size));
+  spec.bold = bold;
+  return plat::fonts().resolve(spec);
+}
+
+}  // namespace
+
+QuicktipForm::~QuicktipForm() {
+  if (hwnd_ != 0 && plat::gui::running()) plat::gui::ws().destroyWindow(hwnd_);
+}
+
+void QuicktipForm::Load() {
+  if (hwnd_ != 0) return;
+  const int tpp = plat::gui::TwipsPerPixel;
+  hwnd_ = plat::gui::ws().createWindow(
+      0, plat::Rect::fromSize(0, 0, DesignWidthTwips / tpp, DesignHeightTwips / tpp), plat::gui::style::Popup, "",
+      plat::gui::exstyle::ToolWindow | plat::gui::exstyle::NoActivate);
+}
+
+void QuicktipForm::UnloadAll() {
+  if (hwnd_ != 0) plat::gui::ws().show(hwnd_, false);
+}
+
+plat::FontHandle QuicktipForm::pictureFont() const { return fontOf(HelpPic.FontName, HelpPic.FontSize, HelpPic.FontBold); }
+
+plat::FontHandle QuicktipForm::labelFont() const { return fontOf(HelpText.FontName, HelpText.FontSize, HelpText.FontBold); }
+
+void QuicktipForm::setCaption(const std::string& text) {
+  HelpText.Caption = text;
+  const plat::FontHandle font = labelFont();
+  const plat::Rect extent = plat::layoutText(plat::metricsOf(*font), text, {0, 0, 0, 0}, plat::DT_CALCRECT).extent;
+  HelpText.Width = extent.width();
+  HelpText.Height = extent.height();
+}
+
+void QuicktipForm::Cls() {
+  HelpPic.Image = plat::Surface(std::max(0, HelpPic.Width), std::max(0, HelpPic.Height),
+                                plat::fromColorref(HelpPic.BackColor));
+}
+
+void QuicktipForm::drawText(const std::string& text, plat::Rect rect, unsigned flags) {
+  if (HelpPic.Image.width() != HelpPic.Width || HelpPic.Image.height() != HelpPic.Height) Cls();
+  plat::Painter painter(HelpPic.Image);
+  plat::drawText(painter, *pictureFont(), text, rect, flags, plat::fromColorref(HelpPic.ForeColor));
+}
+
+void QuicktipForm::present() {
+  if (hwnd_ == 0) return;
+  plat::gui::WindowSystem& ws = plat::gui::ws();
+  plat::Surface* target = ws.surface(hwnd_);
+  if (target == nullptr) return;
+  plat::Painter painter(*target);
+  painter.blit(HelpPic.Image, HelpPic.Image.bounds(), {HelpPic.Left, HelpPic.Top});
+  ws.invalidate(hwnd_);
+}
