@@ -2,6 +2,7 @@
 
 #include "platform/text/Text.h"
 #include "skin/elements/MCBitmap.h"
+#include "skin/elements/MCInterface.h"
 
 namespace skin::cf {
 
@@ -120,6 +121,17 @@ std::string ElementRecordTables::GetSpecialValue(const std::string& key) const {
   for (const auto& [k, v] : specials_)
     if (plat::text::equalsNoCase(k, key)) return v;
   return {};
+}
+
+}  // namespace skin
+
+namespace skin {
+
+Variant forwardDrop(MCInterface* facade, bool forwarding, const std::string& FunctionName, const VariantList& values) {
+  if (forwarding && facade && plat::text::equalsNoCase(FunctionName, "OLEDragDrop"))
+    facade->DragDropEvent(FunctionName, valueAt(values, 0), valueAt(values, 1), valueAt(values, 2),
+                          valueAt(values, 3), valueAt(values, 4), valueAt(values, 5));
+  return Variant::empty();
 }
 
 }  // namespace skin
