@@ -1,0 +1,107 @@
+#include "platform/toollib/ToolLib.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace plat::toollib {
+namespace {
+
+constexpr int32_t kStartVolume = 49152;  // three quarters
+constexpr int32_t kFullVolume = 65536;
+
+struct State {
+  int32_t left = kStartVolume;
+  int32_t right = kStartVolume;
+  float recordTime = 0;
+  bool inputRunning = false;
+  int32_t inputPeak = 0;
+  std::vector<ScreenModeCall> calls;
+  std::optional<ScreenMode> mode;
+};
+
+std::mutex& mutex() {
+  static std::mutex m;
+  return m;
+}
+
+State& state() {
+  static State s;
+  return s;
+}
+
+int32_t switchMode(const char* function, int32_t width, int32_t height, int32_t bitsPerPixel) {
+  std::lock_guard lock(mutex());
+  state().calls.push_back({function, width, height, bitsPerPixel});
+  state().mode = ScreenMode{width, height, bitsPerPixel};
+  return 0;
+}
+
+}  // namespace
+
+void AMixerVol(int32_t& left, int32_t& right, int32_t mode) {
+  std::lock_guard lock(mutex());
+  State& s = state();
+  if (mode == 2) {
+    left = s.left;
+    right = s.right;
+  } else if (mode == 3) {
+    s.left = std::clamp(left, 0, kFullVolume);
+    s.right = std::clamp(right, 0, kFullVolume);
+  }
+}
+
+void AUpdateRecordTime(float value) {
+  std::lock_guard lock(mutex());
+  state().recordTime = value;
+}
+
+int32_t AGetInputPeek() {
+  std::lock_guard lock(mutex());
+  return state().inputRunning ? std::clamp(state().inputPeak, 0, 32767) : 0;
+}
+
+int32_t AScreenMode(int32_t width, int32_t height, int32_t bitsPerPixel) {
+  return switchMode("AScreenMode", width, height, bitsPerPixel);
+}
+
+int32_t AScreenMode98(int32_t width, int32_t height, int32_t bitsPerPixel) {
+  return switchMode("AScreenMode98", width, height, bitsPerPixel);
+}
+
+int32_t AScreenChange(int32_t width, int32_t height, int32_t bitsPerPixel) {
+  return switchMode("AScreenChange", width, height, bitsPerPixel);
+}
+
+void AScreenExit() {
+  std::lock_guard lock(mutex());
+  state().calls.push_back({"AScreenExit", 0, 0, 0});
+  state().mode.reset();
+}
+
+std::vector<ScreenModeCall> screenModeCalls() {
+  std::lock_guard lock(mutex());
+  return state().calls;
+}
+
+std::optional<ScreenMode> currentScreenMode() {
+  std::lock_guard lock(mutex());
+  return state().mode;
+}
+
+float recordTime() {
+  std::lock_guard lock(mutex());
+  return state().recordTime;
+}
+
+void setInput(bool running, int32_t peak) {
+  std::lock_guard lock(mutex());
+  state().inputRunning = running;
+  state().inputPeak = peak;
+}
+
+void reset() {
+  std::lock_guard lock(mutex());
+  state() = State{};
+}
+
+}  // namespace plat::toollib
