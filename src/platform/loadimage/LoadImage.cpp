@@ -1,0 +1,204 @@
+#include "platform/loadimage/LoadImage.h"
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "platform/files/Files.h"
+#include "platform/gfx/Picture.h"
+#include "platform/text/Text.h"
+
+namespace plat::loadimage {
+
+namespace {
+
+// The block's layout. The first file holds the index:
+//   "QGB1", u32 format 1, u32 save id, u32 companion count C, u32 entry count E,
+//   C x u64 companion length,
+//   E x (u16 path length, path bytes (UTF-8), i32 width, i32 height,
+//        u32 companion number 1..C, u64 offset of the pixels in it).
+// Companion n ("data01.bin", ...) starts with "QGBD" and the same save id;
+// pixels are 32-bit little-endian 0xAARRGGBB, rows top first. Companions are
+// written before the index, so an interrupted save leaves an index whose save
+// id its companions do not match, and the block is refused as a whole.
+constexpr char kIndexMagic[] = "QGB1";
+constexpr char kDataMagic[] = "QGBD";
+constexpr uint32_t kFormat = 1;
+constexpr std::size_t kDataHeader = 8;
+constexpr std::size_t kCompanionTarget = 16u << 20;
+constexpr uint32_t kMaxCompanions = 99;
+
+std::string key(std::string_view path) { return plat::text::toUpper(plat::files::normalize(path)); }
+
+std::string fileName(std::string_view folder, std::string_view name, uint32_t number) {
+  std::string out(folder);
+  if (!out.empty() && out.back() != '\\') out += '\\';
+  return out + std::string(name) + plat::text::zeroPadded(number, 2) + ".bin";
+}
+
+void put32(std::string& out, uint32_t v) {
+  for (int s = 0; s < 32; s += 8) out += char((v >> s) & 0xFF);
+}
+void put64(std::string& out, uint64_t v) {
+  for (int s = 0; s < 64; s += 8) out += char((v >> s) & 0xFF);
+}
+
+class Bytes {
+ public:
+  explicit Bytes(std::string_view in) : in_(in) {}
+  bool ok = true;
+  std::size_t left() const { return in_.size() - pos_; }
+  uint64_t take(std::size_t n) {
+    if (!ok || n > left()) {
+      ok = false;
+      return 0;
+    }
+    uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v |= uint64_t(static_cast<unsigned char>(in_[pos_ + i])) << (8 * i);
+    pos_ += n;
+    return v;
+  }
+  std::string_view text(std::size_t n) {
+    if (!ok || n > left()) {
+      ok = false;
+      return {};
+    }
+    const auto s = in_.substr(pos_, n);
+    pos_ += n;
+    return s;
+  }
+
+ private:
+  std::string_view in_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+int32_t ImageLibrary::LoadRGBBitmap(std::string_view path, int32_t& width, int32_t& height, int32_t& pitch,
+                                    int32_t& data, int32_t& memdc) {
+  width = height = pitch = data = memdc = 0;
+  std::shared_ptr<const Surface> surface;
+  if (const auto it = block_.find(key(path)); it != block_.end()) {
+    surface = it->second;
+  } else if (auto loaded = plat::loadPictureFile(path)) {
+    ++fileLoads_;
+    surface = std::make_shared<const Surface>(std::move(*loaded));
+  }
+  if (!surface || surface->empty()) return 0;
+  const int32_t handle = nextHandle_++;
+  pictures_[handle] = {plat::files::normalize(path), surface};
+  width = surface->width();
+  height = surface->height();
+  pitch = surface->pitch() * int32_t(sizeof(Pixel));
+  data = handle;
+  memdc = handle;
+  return handle;
+}
+
+void ImageLibrary::CloseRGB(int32_t memdc) { pictures_.erase(memdc); }
+
+const Surface* ImageLibrary::surfaceOf(int32_t memdc) const {
+  const auto it = pictures_.find(memdc);
+  return it == pictures_.end() ? nullptr : it->second.surface.get();
+}
+
+bool ImageLibrary::Save_Information(std::string_view folder, std::string_view name) {
+  // One copy per path, in load order.
+  std::map<int32_t, const Picture*> byHandle;
+  for (const auto& [handle, picture] : pictures_) byHandle[handle] = &picture;
+  std::vector<const Picture*> unique;
+  std::unordered_map<std::string, bool> seen;
+  for (const auto& [handle, picture] : byHandle)
+    if (seen.emplace(key(picture->path), true).second) unique.push_back(picture);
+
+  std::random_device rd;
+  const uint32_t saveId =
+      rd() ^ static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::vector<std::string> companions;
+  std::string entries;
+  for (const Picture* p : unique) {
+    const Surface& s = *p->surface;
+    const std::size_t bytes = std::size_t(s.width()) * std::size_t(s.height()) * sizeof(Pixel);
+    if (companions.empty() || (companions.back().size() > kDataHeader && companions.back().size() + bytes > kCompanionTarget)) {
+      if (companions.size() == kMaxCompanions) return false;
+      companions.emplace_back(kDataMagic, 4);
+      put32(companions.back(), saveId);
+    }
+    std::string& out = companions.back();
+    if (p->path.size() > 0xFFFF) return false;
+    entries += char(p->path.size() & 0xFF);
+    entries += char(p->path.size() >> 8);
+    entries += p->path;
+    put32(entries, uint32_t(s.width()));
+    put32(entries, uint32_t(s.height()));
+    put32(entries, uint32_t(companions.size()));
+    put64(entries, out.size());
+    out.reserve(out.size() + bytes);
+    for (int y = 0; y < s.height(); ++y)
+      for (int x = 0; x < s.width(); ++x) put32(out, s.row(y)[x]);
+  }
+  std::string index(kIndexMagic, 4);
+  put32(index, kFormat);
+  put32(index, saveId);
+  put32(index, uint32_t(companions.size()));
+  put32(index, uint32_t(unique.size()));
+  for (const auto& c : companions) put64(index, c.size());
+  index += entries;
+  for (uint32_t n = 0; n < companions.size(); ++n)
+    if (!plat::files::writeAll(fileName(folder, name, n + 1), companions[n])) return false;
+  return plat::files::writeAll(fileName(folder, name, 0), index);
+}
+
+bool ImageLibrary::Load_Information(std::string_view folder, std::string_view name) {
+  std::string indexBytes;
+  if (!plat::files::readAll(fileName(folder, name, 0), indexBytes)) return false;
+  Bytes in(indexBytes);
+  if (in.text(4) != std::string_view(kIndexMagic, 4) || in.take(4) != kFormat) return false;
+  const auto saveId = uint32_t(in.take(4));
+  const auto companionCount = uint32_t(in.take(4));
+  const auto entryCount = uint32_t(in.take(4));
+  if (!in.ok || companionCount > kMaxCompanions || uint64_t(companionCount) * 8 > in.left()) return false;
+
+  std::vector<std::string> companions(companionCount);
+  for (uint32_t n = 0; n < companionCount; ++n) {
+    const uint64_t length = in.take(8);
+    std::string& c = companions[n];
+    if (!in.ok || !plat::files::readAll(fileName(folder, name, n + 1), c) || c.size() != length ||
+        c.size() < kDataHeader || c.compare(0, 4, kDataMagic, 4) != 0)
+      return false;
+    Bytes head(std::string_view(c).substr(4, 4));
+    if (uint32_t(head.take(4)) != saveId) return false;
+  }
+  // Each entry takes at least 22 bytes.
+  if (uint64_t(entryCount) * 22 > in.left()) return false;
+  std::unordered_map<std::string, std::shared_ptr<const Surface>> block;
+  for (uint32_t e = 0; e < entryCount; ++e) {
+    const auto pathLength = std::size_t(in.take(2));
+    const std::string path(in.text(pathLength));
+    const auto width = int32_t(in.take(4));
+    const auto height = int32_t(in.take(4));
+    const auto companion = uint32_t(in.take(4));
+    const uint64_t offset = in.take(8);
+    if (!in.ok || width <= 0 || height <= 0 || companion < 1 || companion > companionCount) return false;
+    const std::string& c = companions[companion - 1];
+    const uint64_t bytes = uint64_t(width) * uint64_t(height) * sizeof(Pixel);
+    if (offset < kDataHeader || offset > c.size() || bytes > c.size() - offset) return false;
+    auto surface = std::make_shared<Surface>(width, height);
+    Bytes pixels(std::string_view(c).substr(std::size_t(offset), std::size_t(bytes)));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) surface->row(y)[x] = Pixel(pixels.take(4));
+    block[key(path)] = std::move(surface);
+  }
+  if (in.left() != 0) return false;
+  block_ = std::move(block);
+  return true;
+}
+
+ImageLibrary& library() {
+  static ImageLibrary instance;
+  return instance;
+}
+
+}  // namespace plat::loadimage

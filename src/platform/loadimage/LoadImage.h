@@ -1,0 +1,57 @@
+#pragma once
+// The picture library: loads picture files into memory pictures, each with
+// its size, row pitch and a memory drawing context (a handle), releases them,
+// and saves or loads every loaded picture at once as a graphics block
+// ("data00.bin" and its companions "data01.bin", ...), so that single picture
+// files need not exist.
+//
+// Handles are small positive numbers; 0 is no picture. A picture that cannot
+// be loaded gets no handle: its size and handle come back 0.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/gfx/Surface.h"
+
+namespace plat::loadimage {
+
+class ImageLibrary {
+ public:
+  // Loads the picture (a Windows path); from the loaded graphics block when
+  // it holds the path, else from the file. Fills the five values and returns
+  // the handle as well (0 when nothing was loaded). `data` is the handle of
+  // the pixel data, which surfaceOf gives.
+  int32_t LoadRGBBitmap(std::string_view path, int32_t& width, int32_t& height, int32_t& pitch, int32_t& data,
+                        int32_t& memdc);
+  // Releases the picture; an unknown handle is ignored.
+  void CloseRGB(int32_t memdc);
+  // Loads the block `name` ("data": data00.bin first) from the folder. A block
+  // that is incomplete, garbled or from another save is refused as a whole.
+  bool Load_Information(std::string_view folder, std::string_view name);
+  // Writes every picture held now as the block `name` into the folder.
+  bool Save_Information(std::string_view folder, std::string_view name);
+
+  // The picture behind a handle; nullptr for none.
+  const Surface* surfaceOf(int32_t memdc) const;
+  std::size_t pictureCount() const { return pictures_.size(); }
+  std::size_t blockCount() const { return block_.size(); }
+  // How many loads read a picture file (the rest came from the block).
+  int32_t fileLoads() const { return fileLoads_; }
+
+ private:
+  struct Picture {
+    std::string path;
+    std::shared_ptr<const Surface> surface;
+  };
+  std::unordered_map<int32_t, Picture> pictures_;
+  std::unordered_map<std::string, std::shared_ptr<const Surface>> block_;  // by upper-case path
+  int32_t nextHandle_ = 1;
+  int32_t fileLoads_ = 0;
+};
+
+// The program's one picture library, as the DLL would be.
+ImageLibrary& library();
+
+}  // namespace plat::loadimage

@@ -1,0 +1,117 @@
+#include "platform/loadimage/LoadImage.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files/Files.h"
+#include "platform/gfx/Picture.h"
+#include "support/TempDir.h"
+
+using plat::loadimage::ImageLibrary;
+
+namespace {
+
+class PictureLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::files::setRoot(dir.path());
+    dir.write("c/Pics/readme.txt", "");
+    red = plat::Surface(3, 2, plat::rgb(255, 0, 0));
+    red.set(2, 1, plat::rgb(0, 0, 255));
+    green = plat::Surface(5, 4, plat::rgb(0, 255, 0));
+    ASSERT_TRUE(plat::saveBmpFile(red, "C:\\Pics\\red.bmp"));
+    ASSERT_TRUE(plat::saveBmpFile(green, "C:\\Pics\\green.bmp"));
+  }
+  int32_t load(ImageLibrary& lib, const std::string& path) {
+    int32_t w, h, pitch, data, dc;
+    const int32_t top = lib.LoadRGBBitmap(path, w, h, pitch, data, dc);
+    if (dc != 0) {
+      EXPECT_EQ(top, dc);
+      EXPECT_EQ(pitch, w * 4);
+      EXPECT_EQ(data, dc);
+      EXPECT_EQ(w, lib.surfaceOf(dc)->width());
+      EXPECT_EQ(h, lib.surfaceOf(dc)->height());
+    } else {
+      EXPECT_EQ(w + h + pitch + data + top, 0);
+    }
+    return dc;
+  }
+
+  testsupport::TempDir dir;
+  plat::Surface red, green;
+};
+
+}  // namespace
+
+TEST_F(PictureLibrary, LoadsAndReleasesPictures) {
+  ImageLibrary lib;
+  const int32_t a = load(lib, "C:\\Pics\\red.bmp");
+  const int32_t b = load(lib, "c:\\pics\\RED.BMP");
+  ASSERT_NE(a, 0);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(*lib.surfaceOf(a), red);
+  lib.CloseRGB(a);
+  EXPECT_EQ(lib.surfaceOf(a), nullptr);
+  EXPECT_NE(lib.surfaceOf(b), nullptr);
+  lib.CloseRGB(12345);
+}
+
+TEST_F(PictureLibrary, PictureThatDoesNotLoadGetsNoHandle) {
+  dir.write("c/Pics/broken.bmp", "BM garbage");
+  ImageLibrary lib;
+  EXPECT_EQ(load(lib, "C:\\Pics\\none.bmp"), 0);
+  EXPECT_EQ(load(lib, "C:\\Pics\\broken.bmp"), 0);
+  EXPECT_EQ(lib.pictureCount(), 0u);
+}
+
+TEST_F(PictureLibrary, GraphicsBlockServesPicturesWithoutTheirFiles) {
+  ImageLibrary writer;
+  load(writer, "C:\\Pics\\red.bmp");
+  load(writer, "C:\\Pics\\red.bmp");
+  load(writer, "C:\\Pics\\green.bmp");
+  ASSERT_TRUE(writer.Save_Information("C:\\Pics\\", "data"));
+  EXPECT_TRUE(plat::files::fileExists("C:\\Pics\\data00.bin"));
+  EXPECT_TRUE(plat::files::fileExists("C:\\Pics\\data01.bin"));
+  plat::files::deleteFile("C:\\Pics\\red.bmp");
+
+  ImageLibrary reader;
+  ASSERT_TRUE(reader.Load_Information("C:\\Pics", "data"));
+  EXPECT_EQ(reader.blockCount(), 2u);
+  const int32_t dc = load(reader, "C:\\PICS\\Red.bmp");
+  ASSERT_NE(dc, 0);
+  EXPECT_EQ(*reader.surfaceOf(dc), red);
+  EXPECT_EQ(*reader.surfaceOf(load(reader, "C:\\Pics\\green.bmp")), green);
+  EXPECT_EQ(reader.fileLoads(), 0);
+}
+
+TEST_F(PictureLibrary, IncompleteOrMismatchedBlockIsRefusedWhole) {
+  ImageLibrary writer;
+  load(writer, "C:\\Pics\\red.bmp");
+  ASSERT_TRUE(writer.Save_Information("C:\\Pics", "data"));
+  const std::string index = dir.read("c/Pics/data00.bin");
+  const std::string pixels = dir.read("c/Pics/data01.bin");
+  ASSERT_TRUE(writer.Save_Information("C:\\Pics", "data"));  // a second save with its own id
+  const std::string index2 = dir.read("c/Pics/data00.bin");
+
+  struct Case {
+    const char* what;
+    std::string index, pixels;
+  };
+  const std::vector<Case> cases = {
+      {"index cut short", index.substr(0, index.size() - 1), pixels},
+      {"pixels cut short", index, pixels.substr(0, pixels.size() - 4)},
+      {"pixels of another save", index2, pixels},
+      {"empty index", "", pixels},
+      {"trailing bytes", index + "x", pixels},
+  };
+  for (const auto& c : cases) {
+    dir.write("c/Pics/data00.bin", c.index);
+    dir.write("c/Pics/data01.bin", c.pixels);
+    ImageLibrary reader;
+    EXPECT_FALSE(reader.Load_Information("C:\\Pics", "data")) << c.what;
+    EXPECT_EQ(reader.blockCount(), 0u) << c.what;
+    // The picture still comes from its file.
+    EXPECT_NE(load(reader, "C:\\Pics\\red.bmp"), 0) << c.what;
+  }
+  ImageLibrary reader;
+  EXPECT_FALSE(reader.Load_Information("C:\\Nowhere", "data"));
+}
