@@ -11,6 +11,8 @@
 
 class FoundationContext;
 class iconForm;
+class Receiver;
+class qB_Ex;
 
 struct WindowServiceValues {
   // 1 while an outside program or the main menu holds the user-interface
@@ -41,11 +43,15 @@ class WindowServices {
   HiddenWindowCalls& calls() { return calls_ != nullptr ? *calls_ : unanswered_; }
 
   iconForm& timerWindow();
+  Receiver& keyReceiver();
+  qB_Ex& explorerHost();
 
  private:
   HiddenWindowCalls* calls_ = nullptr;
   HiddenWindowCalls unanswered_;
   std::unique_ptr<iconForm> timerWindow_;
+  std::unique_ptr<Receiver> keyReceiver_;
+  std::unique_ptr<qB_Ex> explorerHost_;
 };
 
 // The program's, on the program's foundation context.

@@ -1,0 +1,145 @@
+#include "platform/explorer/QBExplorer.h"
+
+#include <algorithm>
+
+#include "platform/files/Files.h"
+#include "platform/gfx/DrawText.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
+
+namespace plat::explorer {
+namespace {
+
+constexpr int kWheelRows = 3;
+constexpr int kTextIndent = 3;
+
+FontHandle listFont() {
+  FontSpec spec;
+  spec.face = "DejaVu Sans";
+  spec.pointSize = 8;
+  return fonts().resolve(spec);
+}
+
+// The folder above, or "" at a drive's root.
+std::string parentOf(const std::string& folder) {
+  if (folder.size() < 2) return {};
+  const std::size_t cut = folder.find_last_of('\\', folder.size() - 2);
+  if (cut == std::string::npos) return {};
+  return folder.substr(0, cut + 1);
+}
+
+}  // namespace
+
+QBExplorer::QBExplorer(gui::Hwnd parent, const Rect& placement) {
+  gui::WindowSystem& ws = gui::ws();
+  hwnd_ = ws.createWindow(parent, placement, gui::style::Child | gui::style::Visible);
+  ws.setHandler(hwnd_, [this](gui::Message& m) { return handle(m); });
+  draw();
+}
+
+QBExplorer::~QBExplorer() {
+  if (hwnd_ != 0 && gui::running()) gui::ws().destroyWindow(hwnd_);
+}
+
+void QBExplorer::place(const Rect& placement) {
+  gui::ws().moveWindow(hwnd_, placement);
+  draw();
+}
+
+void QBExplorer::setFolder(std::string_view winPath) {
+  std::string folder = files::normalize(winPath);
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  folder_ = std::move(folder);
+  topRow_ = 0;
+  refresh();
+}
+
+void QBExplorer::setPatterns(std::vector<std::string> patterns) {
+  patterns_ = std::move(patterns);
+  refresh();
+}
+
+void QBExplorer::setColours(Pixel back, Pixel fore, Pixel selectionBack) {
+  back_ = back;
+  fore_ = fore;
+  selectionBack_ = selectionBack;
+  draw();
+}
+
+void QBExplorer::refresh() {
+  entries_.clear();
+  selected_ = -1;
+  if (!folder_.empty()) {
+    if (!parentOf(folder_).empty()) entries_.push_back({"..", true});
+    for (std::string& name : files::list(folder_ + "*", true)) entries_.push_back({std::move(name), true});
+    std::vector<std::string> names;
+    for (std::string& name : files::list(folder_ + "*")) {
+      const bool wanted = patterns_.empty() || std::any_of(patterns_.begin(), patterns_.end(), [&](const auto& p) {
+                            return files::matchesWildcard(name, p);
+                          });
+      if (wanted) names.push_back(std::move(name));
+    }
+    for (std::string& name : names) entries_.push_back({std::move(name), false});
+  }
+  topRow_ = std::clamp(topRow_, 0, std::max(0, static_cast<int>(entries_.size()) - 1));
+  draw();
+}
+
+int QBExplorer::rowHeight() const { return listFont()->height() + 2; }
+
+int QBExplorer::visibleRows() const {
+  return std::max(1, gui::ws().clientRect(hwnd_).height() / std::max(1, rowHeight()));
+}
+
+void QBExplorer::pick(int row) {
+  if (row < 0 || row >= static_cast<int>(entries_.size())) return;
+  const Entry entry = entries_[static_cast<std::size_t>(row)];
+  if (entry.folder) {
+    setFolder(entry.name == ".." ? parentOf(folder_) : folder_ + entry.name + "\\");
+    return;
+  }
+  selected_ = row;
+  draw();
+  if (FilePicked) FilePicked(folder_ + entry.name);
+}
+
+bool QBExplorer::handle(gui::Message& m) {
+  switch (m.type) {
+    case gui::MessageType::MouseDown:
+      if (m.buttons & gui::button::Left) pick(topRow_ + m.y / std::max(1, rowHeight()));
+      return true;
+    case gui::MessageType::MouseWheel: {
+      const int last = std::max(0, static_cast<int>(entries_.size()) - visibleRows());
+      topRow_ = std::clamp(topRow_ - m.wheelDelta * kWheelRows / gui::WheelDelta, 0, last);
+      draw();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void QBExplorer::draw() {
+  gui::WindowSystem& ws = gui::ws();
+  Surface* surface = ws.surface(hwnd_);
+  if (surface == nullptr) return;
+  Painter painter(*surface);
+  painter.fillRect(surface->bounds(), back_);
+  const FontHandle font = listFont();
+  const int height = rowHeight();
+  for (int row = topRow_, y = 0; row < static_cast<int>(entries_.size()) && y < surface->height();
+       ++row, y += height) {
+    const Entry& entry = entries_[static_cast<std::size_t>(row)];
+    Rect line{0, y, surface->width(), y + height};
+    if (row == selected_) painter.fillRect(line, selectionBack_);
+    const std::string label = entry.folder && entry.name != ".." ? "[" + entry.name + "]" : entry.name;
+    line.left += kTextIndent;
+    drawText(painter, *font, label, line, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
+             row == selected_ ? back_ : fore_);
+  }
+  ws.invalidate(hwnd_);
+}
+
+}  // namespace plat::explorer

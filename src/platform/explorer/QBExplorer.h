@@ -1,0 +1,70 @@
+#pragma once
+// Stand-in for the file-explorer control qB_Explorer.qBExplorer: a plain file
+// list of our own in a child window. It shows one folder: ".." (except at a
+// drive's root), its sub-folders in brackets, then the files that match any
+// of its patterns. A click on a row picks it: a folder is opened, a file
+// raises FilePicked with the file's full Windows path. The wheel scrolls.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Surface.h"
+#include "platform/gui/Types.h"
+
+namespace plat::explorer {
+
+class QBExplorer {
+ public:
+  struct Entry {
+    std::string name;
+    bool folder = false;
+    friend bool operator==(const Entry&, const Entry&) = default;
+  };
+
+  // A child window of `parent`, placed in the parent's pixels, shown.
+  QBExplorer(gui::Hwnd parent, const Rect& placement);
+  ~QBExplorer();
+  QBExplorer(const QBExplorer&) = delete;
+  QBExplorer& operator=(const QBExplorer&) = delete;
+
+  gui::Hwnd hWnd() const { return hwnd_; }
+  void place(const Rect& placement);
+
+  // The folder shown, a Windows path; it ends in "\".
+  void setFolder(std::string_view winPath);
+  const std::string& folder() const { return folder_; }
+  // Wildcards such as "*.mp3"; none shows every file.
+  void setPatterns(std::vector<std::string> patterns);
+  void setColours(Pixel back, Pixel fore, Pixel selectionBack);
+  // Reads the folder again.
+  void refresh();
+
+  const std::vector<Entry>& entries() const { return entries_; }
+  int selected() const { return selected_; }
+  int topRow() const { return topRow_; }
+  int rowHeight() const;
+  // Picks a row (0 = the first entry shown in the list, not the first visible).
+  void pick(int row);
+
+  // The picked-file event (the control's tenth): the file's full path.
+  std::function<void(const std::string& path)> FilePicked;
+
+ private:
+  bool handle(gui::Message& m);
+  void draw();
+  int visibleRows() const;
+
+  gui::Hwnd hwnd_ = 0;
+  std::string folder_;
+  std::vector<std::string> patterns_;
+  std::vector<Entry> entries_;
+  int selected_ = -1;
+  int topRow_ = 0;
+  Pixel back_ = rgb(255, 255, 255);
+  Pixel fore_ = rgb(0, 0, 0);
+  Pixel selectionBack_ = rgb(0, 120, 215);
+};
+
+}  // namespace plat::explorer

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock/Clock.h"
+#include "platform/explorer/QBExplorer.h"
+#include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
+#include "platform/gui/HeadlessBackend.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using plat::explorer::QBExplorer;
+using Entry = QBExplorer::Entry;
+
+class QBExplorerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedRoot_ = plat::files::root();
+    plat::files::setRoot(dir_.path());
+    for (const char* f : {"c/Samples/kick.wav", "c/Samples/Loop.MP3", "c/Samples/notes.txt", "c/Samples/pad.qsb",
+                          "c/Samples/Drums/snare.wav", "c/Samples/Drums/readme"})
+      dir_.write(f, "data");
+    plat::clock::useFakeClock(1000);
+    ws_ = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{800, 600}));
+    parent_ = ws_->createWindow(0, plat::Rect::fromSize(100, 50, 400, 300),
+                                plat::gui::style::Popup | plat::gui::style::Visible);
+    explorer_ = std::make_unique<QBExplorer>(parent_, plat::Rect::fromSize(0, 0, 385, 241));
+    explorer_->FilePicked = [this](const std::string& path) { picked_.push_back(path); };
+    explorer_->setPatterns({"*.mp3", "*.wav", "*.qsb"});
+    explorer_->setFolder("c:\\samples");
+  }
+  void TearDown() override {
+    explorer_.reset();
+    plat::gui::shutdown();
+    plat::clock::useRealClock();
+    plat::files::setRoot(savedRoot_);
+  }
+  void clickRow(int row) {
+    const int y = 50 + row * explorer_->rowHeight() + explorer_->rowHeight() / 2;
+    ws_->setCursorPos({120, y});
+    ws_->injectMouseButton(plat::gui::button::Left, true);
+    ws_->injectMouseButton(plat::gui::button::Left, false);
+    ws_->processPendingMessagesOnce();
+  }
+
+  testsupport::TempDir dir_;
+  std::filesystem::path savedRoot_;
+  plat::gui::WindowSystem* ws_ = nullptr;
+  plat::gui::Hwnd parent_ = 0;
+  std::unique_ptr<QBExplorer> explorer_;
+  std::vector<std::string> picked_;
+};
+
+TEST_F(QBExplorerTest, ListsSubFoldersThenTheFilesOfItsPatterns) {
+  EXPECT_EQ(explorer_->folder(), "C:\\samples\\");
+  EXPECT_EQ(explorer_->entries(), (std::vector<Entry>{
+                                      {"..", true}, {"Drums", true}, {"kick.wav", false}, {"Loop.MP3", false},
+                                      {"pad.qsb", false}}));
+  explorer_->setPatterns({});
+  EXPECT_EQ(explorer_->entries().size(), 6u);
+}
+
+TEST_F(QBExplorerTest, AClickOnAFilePicksItsPathAndOnAFolderOpensIt) {
+  clickRow(3);
+  EXPECT_EQ(picked_, (std::vector<std::string>{"C:\\samples\\Loop.MP3"}));
+  EXPECT_EQ(explorer_->selected(), 3);
+
+  clickRow(1);
+  EXPECT_EQ(explorer_->folder(), "C:\\samples\\Drums\\");
+  EXPECT_EQ(explorer_->entries(), (std::vector<Entry>{{"..", true}, {"snare.wav", false}}));
+  clickRow(1);
+  EXPECT_EQ(picked_.back(), "C:\\samples\\Drums\\snare.wav");
+
+  clickRow(0);
+  clickRow(0);
+  EXPECT_EQ(explorer_->folder(), "C:\\");
+  EXPECT_EQ(explorer_->entries().front(), (Entry{"Samples", true}));  // no ".." at the drive's root
+  clickRow(12);  // below the last row: nothing
+  EXPECT_EQ(picked_.size(), 2u);
+}
+
+TEST_F(QBExplorerTest, WheelScrollsWithinTheList) {
+  for (int i = 0; i < 40; ++i) dir_.write("c/Samples/s" + std::to_string(100 + i) + ".wav", "x");
+  explorer_->refresh();
+  ws_->setCursorPos({120, 60});
+  ws_->injectWheel(-120);
+  ws_->processPendingMessagesOnce();
+  EXPECT_EQ(explorer_->topRow(), 3);
+  clickRow(0);
+  EXPECT_EQ(picked_.back(), "C:\\samples\\Loop.MP3");
+  ws_->injectWheel(1200);
+  ws_->processPendingMessagesOnce();
+  EXPECT_EQ(explorer_->topRow(), 0);
+}
+
+}  // namespace
