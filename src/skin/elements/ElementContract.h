@@ -326,6 +326,9 @@ class ElementControl : public ElementAttributes {
 
   // --- Button, image and group members the engine calls by name ---
   virtual void PopUpContextmenu(int32_t menuIndex) { (void)menuIndex; }
+  // Context menus (their kind is made by its owner element): shows the menu
+  // with its top-left corner at screen pixel (x, y) and handles the choice.
+  virtual void ShowContext(int32_t x, int32_t y) { (void)x, (void)y; }
   virtual void OrganizeResize(int32_t xRatio_prom, int32_t yRatio_prom) { (void)xRatio_prom, (void)yRatio_prom; }
   virtual int32_t Load_Picture(const std::string& picPath) { (void)picPath; return 0; }
   virtual int32_t ImageSetBGColor(const std::string& newBGColor) { (void)newBGColor; return 0; }

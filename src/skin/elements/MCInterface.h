@@ -59,6 +59,15 @@ class MCInterface {
   std::string decimalSeperator;
   // Window handles of the context-menu forms currently open.
   std::vector<int32_t> activeContextFormColl;
+  // 1 while a button shows a numbered context menu (the menu then shows the
+  // main file menu), 0 otherwise.
+  int32_t MainMenuMode = 0;
+  // Makes a context menu: a new menu element built (its CreateElement run)
+  // from a CONTEXTMENU element record, remembering the calling element. The
+  // menus live above the element kit and register their maker here; owners
+  // show them with ShowContext and release them with UnloadAll. Without a
+  // maker buttons have no menus.
+  std::function<std::unique_ptr<ElementControl>(const MCTransferbutton& TB, ElementControl* caller)> MakeContextMenu;
 
   // How a font check measures a one-line text (MCCalcForm.CalcSize by default):
   // text, width out, height out, face, size in points, bold, italic.

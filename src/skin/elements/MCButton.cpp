@@ -1,0 +1,440 @@
+#include "skin/elements/MCButton.h"
+
+#include "foundation/MCPersistanceMaster2.h"
+#include "foundation/MCToolBox2.h"
+#include "platform/clock/Clock.h"
+#include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
+#include "skin/elements/MCInterface.h"
+
+namespace {
+
+bool isTrue(const std::string& value) { return plat::text::equalsNoCase(value, "TRUE"); }
+
+std::optional<int32_t> wholeNumber(const std::string& value) {
+  if (auto n = plat::text::parseNumber(value)) return plat::text::toInt32(*n);
+  return std::nullopt;
+}
+
+const char* persistedWord(int32_t state) {
+  switch (state) {
+    case ElementState::Passive: return "passive";
+    case ElementState::Active: return "active";
+    case ElementState::Invisible: return "invisible";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+MCButton::MCButton() {
+  MAUSDOWNEVENT = true;
+  ActiveElement = true;
+}
+
+MCButton::~MCButton() = default;
+
+int32_t MCButton::now() const { return static_cast<int32_t>(plat::clock::now()); }
+
+int32_t MCButton::GetDBIndex() { return elementIndex_; }
+
+skin::Variant MCButton::GetValue(const std::string&) { return skin::Variant::empty(); }
+
+void MCButton::SetSpecialFadeColl(skin::ElementIndexList* coll) { fadeList_ = coll; }
+
+void MCButton::SetValue(const std::string&, const skin::Variant&) {}
+
+skin::Variant MCButton::UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) {
+  return skin::forwardDrop(interface_, dragDrop_, FunctionName, values);
+}
+
+void MCButton::SetBPMZahl(double) {}
+
+MCBitmap* MCButton::picture(int32_t state) const {
+  switch (state) {
+    case ElementState::Passive: return passive_.get();
+    case ElementState::PassiveRollover: return passiveRollover_.get();
+    case ElementState::Active: return active_.get();
+    case ElementState::ActiveRollover: return activeRollover_.get();
+    case ElementState::Invisible: return invisible_.get();
+    default: return nullptr;
+  }
+}
+
+void MCButton::SetText(const std::string& text, const std::string& Textcolor, const std::string& Buttonstate) {
+  std::string colour = Textcolor;
+  if (!colour.empty()) colour = MCToolBox2().RGBHexen(colour);
+  struct Target {
+    const char* word;
+    MCBitmap* bitmap;
+  };
+  const Target targets[] = {{"passive", passive_.get()},
+                            {"passiverollover", passiveRollover_.get()},
+                            {"active", active_.get()},
+                            {"activerollover", activeRollover_.get()}};
+  for (const auto& t : targets)
+    if (t.bitmap && (Buttonstate.empty() || plat::text::equalsNoCase(Buttonstate, t.word)))
+      t.bitmap->SetText(text, colour);
+}
+
+void MCButton::SetRadioGroup(ElementControl* RGroup, int32_t mindex) {
+  radio_ = RGroup;
+  radioMember_ = true;
+  radioIndex_ = mindex;
+}
+
+void MCButton::SetPlayerGroup(ElementControl* Group, int32_t mindex) {
+  player_ = Group;
+  playerMember_ = true;
+  playerIndex_ = mindex;
+}
+
+void MCButton::PaintSilent(int32_t elementState) {
+  BStatus(elementState);
+  Paint();
+}
+
+bool MCButton::HitTest(int32_t mausx, int32_t mausy) {
+  if (buttonlockedFlag || !ActiveElement) return false;
+  if (!(BLeft < mausx && mausx < BLeft + BWidth && BTop < mausy && mausy < BTop + BHeight)) return false;
+  if (state_ == ElementState::Invisible) return false;
+  if (!modes_.shaped) return true;
+  // A shaped button is hit only where its own window lies under the cursor.
+  const int32_t x = interface_ ? interface_->GetMainLoopMausX() : 0;
+  const int32_t y = interface_ ? interface_->GetMainLoopMausY() : 0;
+  if (shapeBox_ && plat::gui::running() &&
+      plat::gui::ws().windowFromPoint({x, y}) == plat::gui::Hwnd(shapeBox_->hWnd()))
+    return true;
+  return ignoreFindWindowCheckFlag;
+}
+
+bool MCButton::MausMoveCheck(int32_t mausx, int32_t mausy, int32_t, int32_t) { return HitTest(mausx, mausy); }
+
+bool MCButton::MausDownCheck(int32_t mausx, int32_t mausy, int32_t, int32_t, bool itsme) {
+  if (modes_.notouch || (modes_.shaped && !itsme)) return false;
+  if (!HitTest(mausx, mausy)) return false;
+  PushMe(true);
+  if (mainMenu_ && interface_)
+    mainMenu_->ShowContext(interface_->GetSceneLeft("") + mainMenuX_, interface_->GetSceneTop("") + mainMenuY_);
+  return true;
+}
+
+void MCButton::sendCommand() {
+  if (interface_) interface_->BefehlDown(BFunctionName, BFunctionValue, BName, elementIndex_, "");
+}
+
+void MCButton::PushMe(bool DoCalls) {
+  if (state_ != ElementState::Active && state_ != ElementState::ActiveRollover) {
+    if ((state_ == ElementState::Passive || state_ == ElementState::PassiveRollover) && modes_.on)
+      BStatus(ElementState::Active);
+  } else if (modes_.off) {
+    if (modes_.animated) {
+      BStatus(ElementState::PassiveRollover);
+      ActualPhaseValue = Phases - 1;
+    } else {
+      BStatus(ElementState::Passive);
+    }
+  }
+  if (playerMember_ && player_) player_->Memberpushed(playerIndex_, true);
+  if (radioMember_) {
+    // A radio member always ends a press active; the group reacts first.
+    if (state_ == ElementState::Active) {
+      if (radio_) radio_->Memberpushed(radioIndex_, true);
+    } else {
+      SetElementState(ElementState::Active, true, true);
+    }
+  } else if (modes_.push) {
+    Paint();
+    if (DoCalls) sendCommand();
+    if (canvas_) canvas_->UpdateWindow();
+    PushStartTimeValue = now();
+    if (interface_) interface_->AddtoPushCollection(elementIndex_);
+    return;
+  } else {
+    Paint();
+  }
+  if (DoCalls) sendCommand();
+}
+
+bool MCButton::MausUpCheck(int32_t mausx, int32_t mausy, bool itsme) {
+  if (modes_.shaped && !itsme) return false;
+  return HitTest(mausx, mausy);
+}
+
+std::optional<int32_t> MCButton::BStatus() { return state_; }
+
+bool MCButton::BStatus(int32_t value) {
+  state_ = value;
+  if (persistenceGroup_ != 0 && persistence_)
+    if (const char* word = persistedWord(value)) persistence_->SetPersistantValue(persistenceGroup_, BName, word);
+  return true;
+}
+
+void MCButton::LoadGraphics(MCSourceMaster* sourcemaster) {
+  for (MCBitmap* b : {active_.get(), passive_.get(), activeRollover_.get(), passiveRollover_.get()})
+    if (b) b->LoadGraphics(sourcemaster, false);
+  // The fade bitmap gets pixels of its own: blending into it leaves the
+  // shared passive picture untouched.
+  if (fade_) fade_->LoadGraphics(sourcemaster, true);
+  for (MCBitmap* b : {invisible_.get(), patternP_.get(), patternA_.get(), patternPR_.get(), patternAR_.get()})
+    if (b) b->LoadGraphics(sourcemaster, false);
+  if (!modes_.shaped || !passive_ || !shapeBox_) return;
+  passive_->Paint(shapeBox_, this, -BLeft, -BTop, false, true);
+  const std::string version = interface_ ? interface_->WindowsVersion : std::string();
+  killhandle_ = !plat::text::equalsNoCase(version, "win95");
+  passive_->ApplyShapeMask(shapeBox_, transparency_, GetSpecialValue("Mask"), killhandle_);
+}
+
+void MCButton::OrganizeResize(int32_t xRatio_prom, int32_t yRatio_prom) {
+  if (resizeFlags == 0) return;
+  if (resizeFlags & 4)
+    BLeft = plat::text::toInt32(double(initial_.left + initial_.width) * xRatio_prom / 1000.0 - initial_.width);
+  if (resizeFlags & 8)
+    BTop = plat::text::toInt32(double(initial_.top + initial_.height) * yRatio_prom / 1000.0 - initial_.height);
+}
+
+std::unique_ptr<ElementControl> MCButton::makeMenu(const std::string& recordName) {
+  if (!interface_ || !interface_->MakeContextMenu || !buttoncoll_) return nullptr;
+  const MCTransferbutton* record = buttoncoll_->find(recordName);
+  if (!record) return nullptr;
+  return interface_->MakeContextMenu(*record, this);
+}
+
+void MCButton::readSpecial(const std::string& key, const std::string& value) {
+  using plat::text::equalsNoCase;
+  if (equalsNoCase(key, "RESIZER")) {
+    if (isTrue(value)) ResizerFlag = true;
+  } else if (equalsNoCase(key, "CONTEXTMENU")) {
+    if (auto menu = makeMenu(value)) mainMenu_ = std::move(menu);
+  } else if (equalsNoCase(key, "ContextStartX")) {
+    if (auto v = wholeNumber(value); v && interface_)
+      mainMenuX_ = interface_->CalcKoord(*v) + interface_->GetSceneLeft(scene);
+  } else if (equalsNoCase(key, "ContextStartY")) {
+    if (auto v = wholeNumber(value); v && interface_)
+      mainMenuY_ = interface_->CalcKoord(*v) + interface_->GetSceneTop(scene);
+  } else if (equalsNoCase(key, "TRANSPARENCY")) {
+    if (!value.empty())
+      if (auto colour = plat::text::colourFromText(MCToolBox2().RGBHexen(value))) transparency_ = int32_t(*colour);
+  } else if (equalsNoCase(key, "MOUSEOVEREVENTS")) {
+    if (isTrue(value)) overEvents_ = true;
+  } else if (equalsNoCase(key, "clickTransparent")) {
+    if (isTrue(value)) clickTransparentFlag = true;
+  } else if (equalsNoCase(key, "MOUSEOUTEVENTS")) {
+    if (isTrue(value)) outEvents_ = true;
+  } else if (equalsNoCase(key, "multiLineText")) {
+    if (isTrue(value)) multiLine_ = true;
+  } else if (equalsNoCase(key, "shortenString")) {
+    if (!value.empty()) shortenText_ = value;
+  } else if (equalsNoCase(key, "leadingChars")) {
+    if (auto v = wholeNumber(value)) leadingChars_ = *v;
+  }
+}
+
+void MCButton::CreateElement(const ElementCreateArgs& args) {
+  interface_ = args.interfaceobject;
+  appMaster_ = args.appmasterobject;
+  tool_ = args.toolobject;
+  elementIndex_ = args.elementindex;
+  persistence_ = args.PersistanceMaster;
+  buttoncoll_ = args.buttoncoll;
+  if (!args.TB) return;
+  const MCTransferbutton& tb = *args.TB;
+  skin::cf::CopyElementAttributes(*this, tb);
+  modes_ = skin::cf::ReadButtonModes(BSubTyp);
+  sceneIndex_ = interface_ ? interface_->GetSceneIndex(scene) : 0;
+  if (modes_.notouch) ActiveElement = false;
+  if (modes_.animated) ActualPhaseValue = 1;
+
+  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name, interface_); };
+  active_ = make(tb.Active);
+  invisible_ = make(tb.Invisible);
+  activeRollover_ = make(tb.ActiveRollover);
+  passive_ = make(tb.Passive);
+  passiveRollover_ = make(tb.PassiveRollover);
+  if ((activeRollover_ || passiveRollover_) && !modes_.nofade) fade_ = make(tb.Passive);
+  patternP_ = make(tb.ResizePattern_P);
+  patternA_ = make(tb.ResizePattern_A);
+  patternPR_ = make(tb.ResizePattern_PR);
+  patternAR_ = make(tb.ResizePattern_AR);
+  deadTime_ = "100";
+
+  persistenceGroup_ = persistence_ ? persistence_->CPersistenz(BPersistenz) : 0;
+  if (persistenceGroup_ != 0)
+    BStatus(skin::cf::GetPhaseIndex(persistence_->GetPersistantValue(BName, persistenceGroup_)));
+  else
+    BStatus(skin::cf::GetPhaseIndex(tb.state));
+
+  std::string name, value;
+  for (int32_t i = 1; i <= tb.GetShortcutNumber(); ++i) {
+    tb.GetShortcut(i, name, value);
+    AddShortCut(name, value);
+    if (interface_) interface_->SetShorcut(sceneIndex_, elementIndex_, name, value);
+  }
+  mainMenuX_ = mainMenuY_ = -1;
+  transparency_ = 0;
+  shortenText_.clear();
+  leadingChars_ = -1;
+  for (int32_t i = 1; i <= tb.GetSpecialNumber(); ++i) {
+    tb.GetSpecial(i, name, value);
+    AddSpecial(name, value);
+    readSpecial(name, value);
+  }
+  for (int32_t n = 1; n <= 100; ++n) {
+    const std::string v = GetSpecialValue("CONTEXTMENU" + std::to_string(n));
+    if (v.empty()) break;
+    menus_.push_back(makeMenu(v));
+    MenuPosition position{v, -1, -1, n};
+    if (auto x = wholeNumber(GetSpecialValue("ContextStartX" + std::to_string(n))); x && interface_)
+      position.x = interface_->CalcKoord(*x);
+    if (auto y = wholeNumber(GetSpecialValue("ContextStartY" + std::to_string(n))); y && interface_)
+      position.y = interface_->CalcKoord(*y);
+    menuPositions_.push_back(position);
+  }
+  if (modes_.shaped && appMaster_) appMaster_->Intern_CreateShapeBox(sceneIndex_, this);
+  for (MCBitmap* b : {active_.get(), invisible_.get(), activeRollover_.get(), passive_.get(), passiveRollover_.get(),
+                      fade_.get(), patternP_.get(), patternA_.get(), patternPR_.get(), patternAR_.get()}) {
+    if (!b || !b->hasText) continue;
+    if (multiLine_) b->SetMultilineText(true);
+    if (!shortenText_.empty()) b->SetShortenString(shortenText_);
+    if (leadingChars_ != -1) b->SetLeadingChars(leadingChars_);
+  }
+  initial_ = {BLeft, BTop, BWidth, BHeight};
+}
+
+void MCButton::SetShapeBox(ElementCanvas* sbox) {
+  shapeBox_ = sbox;
+  shapePlaced_ = false;
+}
+
+void MCButton::PopUpContextmenu(int32_t menuIndex) {
+  if (!interface_) return;
+  const int32_t bgL = interface_->GetSceneLeft("");
+  const int32_t bgT = interface_->GetSceneTop("");
+  const int32_t cX = interface_->Get_CenterX();
+  const int32_t cY = interface_->Get_CenterY();
+  if (menuIndex != 0 || !mainMenu_) {
+    interface_->MainMenuMode = 1;
+    if (menuIndex >= 1 && std::size_t(menuIndex) <= menus_.size() && menus_[std::size_t(menuIndex - 1)]) {
+      const MenuPosition& p = menuPositions_[std::size_t(menuIndex - 1)];
+      menus_[std::size_t(menuIndex - 1)]->ShowContext(bgL + p.x + interface_->GetSceneLeft(scene) + cX,
+                                                      bgT + p.y + interface_->GetSceneTop(scene) + cY);
+    }
+    interface_->MainMenuMode = 0;
+    return;
+  }
+  // The main menu position already holds the scene's edge: it is not added
+  // a second time, so the menu opens at the element.
+  mainMenu_->ShowContext(bgL + mainMenuX_ + cX, bgT + mainMenuY_ + cY);
+}
+
+std::string MCButton::GetSpecialValue(const std::string& key) { return tables_.GetSpecialValue(key); }
+
+void MCButton::AddShortCut(const std::string& name, const std::string& value) { tables_.AddShortCut(name, value); }
+
+void MCButton::AddSpecial(const std::string& name, const std::string& value) { tables_.AddSpecial(name, value); }
+
+void MCButton::UnloadAll() {
+  fadeList_ = nullptr;
+  player_ = nullptr;
+  radio_ = nullptr;
+  interface_ = nullptr;
+  persistence_ = nullptr;
+  tool_ = nullptr;
+  canvas_ = nullptr;
+  if (mainMenu_) {
+    mainMenu_->UnloadAll();
+    mainMenu_.reset();
+  }
+  for (auto& menu : menus_)
+    if (menu) menu->UnloadAll();
+  menus_.clear();
+  menuPositions_.clear();
+  if (modes_.shaped) {
+    if (!killhandle_ && passive_) passive_->DestroyRegion();
+    if (shapeBox_ && plat::gui::running()) plat::gui::ws().show(plat::gui::Hwnd(shapeBox_->hWnd()), false);
+    shapeBox_ = nullptr;
+  }
+  for (auto* slot : {&invisible_, &passive_, &active_, &activeRollover_, &passiveRollover_, &fade_, &patternP_,
+                     &patternA_, &patternPR_, &patternAR_}) {
+    if (*slot) (*slot)->UnloadAll();
+    slot->reset();
+  }
+  tables_.clear();
+}
+
+void MCButton::SetLeinwand(ElementCanvas* F) { canvas_ = F; }
+
+void MCButton::SetElementVisible(bool visiblestate) {
+  if (!modes_.invisible) return;
+  if (state_ == ElementState::Invisible && visiblestate) {
+    BStatus(ElementState::Passive);
+    Paint();
+  } else if (!visiblestate && state_ != ElementState::Invisible) {
+    BStatus(ElementState::Invisible);
+    Paint();
+  }
+}
+
+void MCButton::placeShapeBox() {
+  if (!shapeBox_ || shapePlaced_ || !plat::gui::running()) return;
+  auto& ws = plat::gui::ws();
+  const auto box = plat::gui::Hwnd(shapeBox_->hWnd());
+  ws.setWindowPos(box, plat::gui::HwndTop, BLeft, BTop, BWidth, BHeight, plat::gui::swp::NoActivate);
+  if (interface_) ws.setParent(box, plat::gui::Hwnd(interface_->GetsceneHwnd(scene)));
+  ws.setStyle(box, plat::gui::style::Child | plat::gui::style::ClipSiblings | plat::gui::style::ClipChildren);
+  if (canvas_) canvas_->AddChildHwnd(int32_t(box));
+  ws.show(box, true);
+  shapePlaced_ = true;
+}
+
+void MCButton::Paint() {
+  MCBitmap* b = picture(state_);
+  if (!b) return;
+  if (!modes_.shaped) {
+    b->Paint(canvas_, this, 0, 0, false, true);
+    return;
+  }
+  b->Paint(shapeBox_, this, -BLeft, -BTop, false, true);
+  placeShapeBox();
+}
+
+void MCButton::ResetRadioGroup(const std::string& RadioGroupName) {
+  if (plat::text::equalsNoCase(RadioGroupName, BRadiogroup) && state_ == ElementState::Active) ResetElement();
+}
+
+void MCButton::ResetElement() {
+  if (state_ != ElementState::Passive) SetElementState(ElementState::Passive, true, false);
+}
+
+void MCButton::SetElementState(int32_t elementState, bool Paintforceflag, bool fromfade) {
+  if (!fromfade && modes_.animated && state_ == ElementState::Active) {
+    StartReleaseFade(elementState);
+    return;
+  }
+  if (Paintforceflag || state_ != elementState) {
+    BStatus(elementState);
+    Paint();
+  }
+  if (!fromfade && radioMember_ && radio_ && (state_ == ElementState::Active || state_ == ElementState::Passive))
+    radio_->Memberpushed(radioIndex_, false);
+}
+
+void MCButton::SetElementStateLoud(int32_t elementState, bool Paintforceflag) {
+  if (Paintforceflag || state_ != elementState) {
+    BStatus(elementState);
+    Paint();
+    sendCommand();
+  }
+  if (radioMember_ && radio_ && (state_ == ElementState::Active || state_ == ElementState::Passive))
+    radio_->Memberpushed(radioIndex_, true);
+}
+
+void MCButton::DoScrollControl(int32_t, int32_t) {}
+
+void MCButton::SetDeadTime(int32_t msec) { deadTime_ = std::to_string(msec); }
+
+void MCButton::ActivateDragDrop(bool dragdrop) { dragDrop_ = dragdrop; }
+
+void MCButton::ShortcutEvent(const std::string& message, int32_t, int32_t, int32_t, int32_t) {
+  if (plat::text::equalsNoCase(message, "PUSH")) PushMe(true);
+}
