@@ -3,6 +3,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/ExplorerHost.h"
 #include "foundation/KeyReceiver.h"
+#include "foundation/ProgressWindow.h"
 #include "foundation/TimerWindow.h"
 
 WindowServices::WindowServices(FoundationContext& context) : context(context) {}
@@ -22,6 +23,11 @@ Receiver& WindowServices::keyReceiver() {
 qB_Ex& WindowServices::explorerHost() {
   if (!explorerHost_) explorerHost_ = std::make_unique<qB_Ex>(*this);
   return *explorerHost_;
+}
+
+VerlaufForm& WindowServices::progressWindow() {
+  if (!progressWindow_) progressWindow_ = std::make_unique<VerlaufForm>();
+  return *progressWindow_;
 }
 
 WindowServices& windowServices() {

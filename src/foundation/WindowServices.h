@@ -13,6 +13,7 @@ class FoundationContext;
 class iconForm;
 class Receiver;
 class qB_Ex;
+class VerlaufForm;
 
 struct WindowServiceValues {
   // 1 while an outside program or the main menu holds the user-interface
@@ -45,6 +46,7 @@ class WindowServices {
   iconForm& timerWindow();
   Receiver& keyReceiver();
   qB_Ex& explorerHost();
+  VerlaufForm& progressWindow();
 
  private:
   HiddenWindowCalls* calls_ = nullptr;
@@ -52,6 +54,7 @@ class WindowServices {
   std::unique_ptr<iconForm> timerWindow_;
   std::unique_ptr<Receiver> keyReceiver_;
   std::unique_ptr<qB_Ex> explorerHost_;
+  std::unique_ptr<VerlaufForm> progressWindow_;
 };
 
 // The program's, on the program's foundation context.

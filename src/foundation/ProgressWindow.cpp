@@ -1,0 +1,193 @@
+#include "foundation/ProgressWindow.h"
+
+#include <algorithm>
+
+#include "platform/gfx/DrawText.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+namespace gui = plat::gui;
+using plat::text::toInt32;
+
+constexpr double kTwipsPerPixel = gui::TwipsPerPixel;
+constexpr double kDesignTwipsPerPixel = 12;  // the screens the dialog was laid out on
+const plat::Pixel kFace = plat::rgb(240, 240, 240);
+const plat::Pixel kText = plat::rgb(0, 0, 0);
+
+plat::Rect rectOf(const VerlaufForm::Control& c) { return plat::Rect::fromSize(c.Left, c.Top, c.Width, c.Height); }
+
+plat::FontHandle fontOf(const VerlaufForm::Control& c, bool bold) {
+  plat::FontSpec spec;
+  spec.face = "MS Sans Serif";
+  spec.pointSize = std::max(1, toInt32(c.FontSize.value_or(8.25)));
+  spec.bold = bold;
+  return plat::fonts().resolve(spec);
+}
+
+}  // namespace
+
+VerlaufForm::VerlaufForm() { designLayout(); }
+
+VerlaufForm::~VerlaufForm() {
+  if (hwnd_ != 0 && gui::running()) gui::ws().destroyWindow(hwnd_);
+}
+
+// The controls as the dialog was designed.
+void VerlaufForm::designLayout() {
+  Titel = {16, 8, 260, 17, 8.25, true, ""};
+  Farbe = {16, 36, 260, 17, std::nullopt, false, ""};
+  Rahmen = {16, 36, 260, 17, std::nullopt, true, ""};
+  Cancel = {110, 64, 73, 23, 8.25, true, "Cancel"};
+}
+
+void VerlaufForm::load() {
+  if (hwnd_ != 0) return;
+  designLayout();
+  gui::WindowSystem& ws = gui::ws();
+  hwnd_ = ws.createWindow(0,
+                          plat::Rect::fromSize(toInt32(left_ / kTwipsPerPixel), toInt32(top_ / kTwipsPerPixel),
+                                               DesignWidthTwips / gui::TwipsPerPixel,
+                                               DesignHeightTwips / gui::TwipsPerPixel),
+                          gui::style::Popup, "", gui::exstyle::ToolWindow);
+  ws.setBackground(hwnd_, kFace);
+  ws.setHandler(hwnd_, [this](gui::Message& m) { return handle(m); });
+}
+
+int32_t VerlaufForm::parentWidth() const { return DesignWidthTwips / gui::TwipsPerPixel; }
+int32_t VerlaufForm::parentHeight() const { return DesignHeightTwips / gui::TwipsPerPixel; }
+
+void VerlaufForm::CenterOnScreen() {
+  const plat::Size screen = gui::ws().screenSizeTwips();
+  int32_t top = (screen.height - DesignHeightTwips) / 2 - toInt32(8 * kTwipsPerPixel);
+  int32_t left = (screen.width - DesignWidthTwips) / 2;
+  top_ = std::max(0, top);
+  left_ = std::max(0, left);
+  gui::ws().setWindowPos(hwnd_, gui::HwndTop, toInt32(left_ / kTwipsPerPixel), toInt32(top_ / kTwipsPerPixel), 0, 0,
+                         gui::swp::NoSize | gui::swp::NoZOrder | gui::swp::NoActivate);
+}
+
+void VerlaufForm::SizeToParent(Control& control, double widthFactor, double heightFactor) const {
+  control.Height = toInt32(heightFactor * parentHeight());
+  control.Width = toInt32(widthFactor * parentWidth());
+}
+
+void VerlaufForm::PlaceInParent(Control& control, double horizontalFactor, double verticalFactor) const {
+  control.Top = std::max(0, toInt32(verticalFactor * (parentHeight() - control.Height)));
+  control.Left = std::max(0, toInt32(horizontalFactor * (parentWidth() - control.Width)));
+}
+
+void VerlaufForm::SetBarWidth(Control& bar, const Control& frame, double fraction) {
+  bar.Width = toInt32(fraction * frame.Width);
+}
+
+void VerlaufForm::ScaleControlsOnce() {
+  const double x = kTwipsPerPixel / kDesignTwipsPerPixel;
+  const double y = kTwipsPerPixel / kDesignTwipsPerPixel;
+  for (Control* c : {&Titel, &Farbe, &Rahmen, &Cancel}) {
+    c->Left = toInt32(c->Left * x);
+    c->Top = toInt32(c->Top * y);
+    c->Width = toInt32(c->Width * x);
+    const int32_t h = c->Height;
+    c->Height = toInt32(h * y);
+    if (c->FontSize) c->FontSize = *c->FontSize * y;
+    // A larger font may have resized the control: its height is set again.
+    c->Height = toInt32(h * y);
+  }
+}
+
+void VerlaufForm::Starten(const std::string& title) {
+  load();
+  awert = 0.0;
+  CancelClick = false;
+  CenterOnScreen();
+  SizeToParent(Titel, 0.7, 0.15);
+  Titel.Caption = title;
+  if (!FontEinmal) ScaleControlsOnce();
+  SizeToParent(Farbe, 0.7, 0.15);
+  SizeToParent(Rahmen, 0.7, 0.15);
+  PlaceInParent(Cancel, 0.5, 0.8);
+  PlaceInParent(Titel, 0.5, 0.1);
+  PlaceInParent(Farbe, 0.5, 0.4);
+  PlaceInParent(Rahmen, 0.5, 0.4);
+  FontEinmal = true;
+  // The bar sits inside the frame's outline.
+  Farbe.Left += 1;
+  Farbe.Top += 1;
+  Farbe.Height = Rahmen.Height - 1;
+  SetBarWidth(Farbe, Rahmen, 0);
+  draw();
+}
+
+void VerlaufForm::SetProzent(double fraction) {
+  fraction = std::clamp(fraction, 0.0, 1.0);
+  if (fraction == awert) return;
+  SetBarWidth(Farbe, Rahmen, fraction);
+  Farbe.Visible = true;
+  awert = fraction;
+  draw();
+}
+
+void VerlaufForm::Beenden() {
+  if (hwnd_ == 0) return;
+  const gui::Hwnd h = hwnd_;
+  hwnd_ = 0;
+  cancelPressed_ = false;
+  gui::ws().destroyWindow(h);
+}
+
+void VerlaufForm::Cancel_Click() {
+  CancelClick = true;
+  Beenden();
+}
+
+void VerlaufForm::ShowModal(const std::function<bool()>& until) {
+  if (hwnd_ == 0) return;
+  gui::WindowSystem& ws = gui::ws();
+  ws.show(hwnd_, true);
+  ws.runModalLoop(hwnd_, until);
+}
+
+bool VerlaufForm::handle(gui::Message& m) {
+  const bool onCancel = Cancel.Visible && rectOf(Cancel).contains({m.x, m.y});
+  switch (m.type) {
+    case gui::MessageType::MouseDown:
+      cancelPressed_ = (m.buttons & gui::button::Left) && onCancel;
+      return true;
+    case gui::MessageType::MouseUp:
+      if (cancelPressed_ && (m.buttons & gui::button::Left) && onCancel) Cancel_Click();
+      cancelPressed_ = false;
+      return true;
+    case gui::MessageType::KeyDown:
+      // The only button has the focus: space and Enter press it.
+      if (m.key == 0x20 || m.key == 0x0D) Cancel_Click();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void VerlaufForm::draw() {
+  if (hwnd_ == 0) return;
+  gui::WindowSystem& ws = gui::ws();
+  plat::Surface* surface = ws.surface(hwnd_);
+  if (surface == nullptr) return;
+  plat::Painter painter(*surface);
+  painter.fillRect(surface->bounds(), kFace);
+
+  plat::Rect title = rectOf(Titel);
+  plat::drawText(painter, *fontOf(Titel, true), Titel.Caption, title, plat::DT_CENTER | plat::DT_WORDBREAK, kText);
+  if (Farbe.Visible && Farbe.Width > 0) painter.fillRect(rectOf(Farbe), plat::fromColorref(BarColour));
+  painter.frameRect(rectOf(Rahmen), kText);
+
+  const plat::Rect button = rectOf(Cancel);
+  painter.fillRect(button, kFace);
+  painter.frameRect(button, plat::rgb(112, 112, 112));
+  plat::Rect caption = button;
+  plat::drawText(painter, *fontOf(Cancel, false), Cancel.Caption, caption,
+                 plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE, kText);
+  ws.invalidate(hwnd_);
+}

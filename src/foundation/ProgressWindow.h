@@ -1,0 +1,83 @@
+#pragma once
+// The small modal progress dialog (VerlaufForm) with a standard frame: a
+// title, a bar that fills from left to right inside a frame, and a Cancel
+// button. The MP3 decoder starts it, shows it modally and moves the bar from
+// its own timer. The controls are laid out relative to the window's size on
+// every start, and scaled once per run by the screen's twips per pixel / 12.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Types.h"
+
+class VerlaufForm {
+ public:
+  static constexpr int32_t DesignWidthTwips = 4380;
+  static constexpr int32_t DesignHeightTwips = 1425;
+  static constexpr uint32_t BarColour = 0x0004AFFFu;  // orange, as the system keeps colours (blue, green, red)
+
+  // A control's properties that matter, in the window's pixels; a control
+  // without a font has no FontSize.
+  struct Control {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::optional<double> FontSize;
+    bool Visible = true;
+    std::string Caption;
+  };
+
+  VerlaufForm();
+  ~VerlaufForm();
+  VerlaufForm(const VerlaufForm&) = delete;
+  VerlaufForm& operator=(const VerlaufForm&) = delete;
+
+  bool CancelClick = false;
+  double awert = 0.0;
+  // The one-time scaling has been done; kept when the window is unloaded.
+  bool FontEinmal = false;
+
+  Control Titel;
+  Control Farbe;
+  Control Rahmen;
+  Control Cancel;
+
+  // Loads the window when it is not loaded, resets, lays out and titles it;
+  // does not show it.
+  void Starten(const std::string& title);
+  void SetProzent(double fraction);
+  // Closes (unloads) the window.
+  void Beenden();
+  void Cancel_Click();
+
+  // Shows the window and runs a modal loop until it is unloaded (Beenden or
+  // Cancel) or `until` answers true.
+  void ShowModal(const std::function<bool()>& until = {});
+
+  bool loaded() const { return hwnd_ != 0; }
+  plat::gui::Hwnd hWnd() const { return hwnd_; }
+  // The window's placement in twips.
+  int32_t Left() const { return left_; }
+  int32_t Top() const { return top_; }
+
+ private:
+  void load();
+  void designLayout();
+  void CenterOnScreen();
+  void SizeToParent(Control& control, double widthFactor, double heightFactor) const;
+  void PlaceInParent(Control& control, double horizontalFactor, double verticalFactor) const;
+  static void SetBarWidth(Control& bar, const Control& frame, double fraction);
+  void ScaleControlsOnce();
+  int32_t parentWidth() const;
+  int32_t parentHeight() const;
+  void draw();
+  bool handle(plat::gui::Message& m);
+
+  plat::gui::Hwnd hwnd_ = 0;
+  int32_t left_ = 0;
+  int32_t top_ = 0;
+  bool cancelPressed_ = false;
+};

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HeadlessWindowsFixture.h"
+#include "foundation/ProgressWindow.h"
+
+namespace {
+
+using plat::Rect;
+
+Rect rectOf(const VerlaufForm::Control& c) { return Rect::fromSize(c.Left, c.Top, c.Width, c.Height); }
+
+class ProgressWindowTest : public HeadlessWindowsFixture {
+ protected:
+  // What was shown on the screen since the last call.
+  Rect presented() {
+    ws().processPendingMessagesOnce();
+    return static_cast<plat::gui::HeadlessBackend&>(ws().backend()).takePresented();
+  }
+  VerlaufForm form;
+};
+
+TEST_F(ProgressWindowTest, StartenLaysOutScaledControlsCentredOnTheScreen) {
+  form.Starten("MP3 Decode");
+  EXPECT_FALSE(ws().isVisible(form.hWnd()));
+  EXPECT_EQ(form.Titel.Caption, "MP3 Decode");
+  // 292 x 95 pixels; scaled by 15 / 12 once.
+  struct Case {
+    const char* name;
+    const VerlaufForm::Control& control;
+    Rect expected;
+  };
+  const std::vector<Case> cases = {
+      {"Titel", form.Titel, Rect::fromSize(18, 8, 255, 18)},
+      {"Rahmen", form.Rahmen, Rect::fromSize(44, 32, 204, 14)},
+      {"Farbe (inside the frame, empty)", form.Farbe, Rect::fromSize(45, 33, 0, 13)},
+      {"Cancel", form.Cancel, Rect::fromSize(100, 53, 91, 29)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rectOf(c.control), c.expected) << c.name;
+  EXPECT_DOUBLE_EQ(*form.Titel.FontSize, 8.25 * 1.25);
+  EXPECT_FALSE(form.Farbe.Visible);
+  // (11520 - 1425) \ 2 - 120 twips from the top, (15360 - 4380) \ 2 from the left.
+  EXPECT_EQ(form.Top(), 4927);
+  EXPECT_EQ(form.Left(), 5490);
+  EXPECT_EQ(ws().windowRect(form.hWnd()), Rect::fromSize(366, 328, 292, 95));
+
+  // Laid out again, not scaled again: the title keeps its unscaled share of the window.
+  form.Starten("Again");
+  for (const Case& c : cases)
+    if (&c.control != &form.Titel) {
+      EXPECT_EQ(rectOf(c.control), c.expected) << c.name;
+    }
+  EXPECT_EQ(rectOf(form.Titel), Rect::fromSize(44, 8, 204, 14));
+  EXPECT_DOUBLE_EQ(*form.Titel.FontSize, 8.25 * 1.25);
+  EXPECT_TRUE(form.FontEinmal);
+}
+
+TEST_F(ProgressWindowTest, BarFollowsTheFractionAndRedrawsOnlyOnChange) {
+  form.Starten("MP3 Decode");
+  ws().show(form.hWnd(), true);
+  presented();
+  struct Case {
+    double fraction;
+    bool visible;
+    int width;
+    bool redrawn;
+  };
+  const std::vector<Case> cases = {
+      {0.0, false, 0, false},  // unchanged right after the start: still hidden
+      {0.5, true, 102, true},  {0.5, true, 102, false}, {1.7, true, 204, true},
+      {1.0, true, 204, false}, {-3.0, true, 0, true},
+  };
+  for (const Case& c : cases) {
+    form.SetProzent(c.fraction);
+    EXPECT_EQ(form.Farbe.Visible, c.visible) << c.fraction;
+    EXPECT_EQ(form.Farbe.Width, c.width) << c.fraction;
+    EXPECT_EQ(!presented().empty(), c.redrawn) << c.fraction;
+  }
+  form.SetProzent(0.25);
+  const plat::Surface* surface = ws().surface(form.hWnd());
+  EXPECT_EQ(surface->at(form.Farbe.Left + 2, form.Farbe.Top + 2), plat::fromColorref(VerlaufForm::BarColour));
+  EXPECT_NE(surface->at(form.Farbe.Left + 60, form.Farbe.Top + 2), plat::fromColorref(VerlaufForm::BarColour));
+}
+
+TEST_F(ProgressWindowTest, AWindowTallerThanTheScreenIsPlacedAtTheTop) {
+  ws().setScreenSize({300, 60});
+  form.Starten("x");
+  EXPECT_EQ(form.Top(), 0);
+  EXPECT_EQ(form.Left(), 60);
+}
+
+TEST_F(ProgressWindowTest, CancelEndsTheModalDisplay) {
+  form.Starten("MP3 Decode");
+  const Rect window = ws().windowRect(form.hWnd());
+  const plat::Point cancel{window.left + form.Cancel.Left + 10, window.top + form.Cancel.Top + 10};
+  int steps = 0;
+  ws().setTimer(0, 0, 100, [&](uint32_t) {
+    if (++steps == 3) {
+      ws().setCursorPos(cancel);
+      ws().injectMouseButton(plat::gui::button::Left, true);
+      ws().injectMouseButton(plat::gui::button::Left, false);
+    } else {
+      form.SetProzent(steps / 10.0);
+    }
+  });
+  form.ShowModal();
+  EXPECT_TRUE(form.CancelClick);
+  EXPECT_FALSE(form.loaded());
+  EXPECT_EQ(steps, 3);
+
+  form.Starten("again");
+  EXPECT_FALSE(form.CancelClick);
+  form.Beenden();
+  EXPECT_FALSE(form.loaded());
+  EXPECT_FALSE(form.CancelClick);
+}
+
+}  // namespace
