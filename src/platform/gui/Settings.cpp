@@ -76,6 +76,13 @@ std::optional<uint32_t> parseWindowsVersion(std::string_view text) {
   text = trim(text);
   for (const auto& n : kNamed)
     if (plat::text::equalsNoCase(text, n.name)) return n.value;
+  // "major.minor" of the NT family, e.g. "6.1".
+  if (const auto dot = text.find('.'); dot != std::string_view::npos) {
+    const auto major = parseWhole<uint32_t>(text.substr(0, dot));
+    const auto minor = parseWhole<uint32_t>(text.substr(dot + 1));
+    if (!major || !minor || *major < 1 || *major > 255 || *minor > 255) return std::nullopt;
+    return *major | (*minor << 8);
+  }
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
     return parseWhole<uint32_t>(text.substr(2), 16);
   return parseWhole<uint32_t>(text);

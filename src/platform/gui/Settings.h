@@ -28,8 +28,9 @@ std::string inputScript();
 
 // The 32-bit version value the system reports: major version in the lowest
 // byte, minor in the next, build in the high word, 0xC0 in the top byte on the
-// Windows 95 family. QUELBO_WINVER takes a number (decimal, or hexadecimal with
-// "0x") or one of WINNT, WIN2000, WINXP, WIN95, WIN98, WINME, VISTA, WIN7;
+// Windows 95 family. QUELBO_WINVER takes a version word (WINNT, WIN2000,
+// WINXP, WIN95, WIN98, WINME, VISTA, WIN7, any case), "major.minor" of the NT
+// family ("6.1") or the value itself (decimal, or hexadecimal with "0x");
 // the default is WINXP, of the NT family.
 uint32_t windowsVersion();
 std::optional<uint32_t> parseWindowsVersion(std::string_view text);

@@ -49,6 +49,7 @@ Hwnd WindowSystem::createWindow(Hwnd parent, const Rect& placement, uint32_t win
   s_->placeInZOrder(ref, true);
   s_->requestPaint(ref, ref.surface.bounds());
   s_->markDirty(ref);
+  if (ref.parent == 0 && !ref.caption.empty() && !(ref.exStyle & exstyle::ToolWindow)) s_->backend->setTitle(ref.caption);
   return ref.handle;
 }
 

@@ -44,6 +44,7 @@ TEST(Settings, WindowsVersions) {
   const Case cases[] = {
       {"WINXP", 0x0A280105u}, {"win2000", 0x08930005u}, {"WinNT", 0x05650004u}, {"win98", 0xC0000A04u},
       {"vista", 0x17700006u}, {"0x0105", 0x0105u},       {"261", 261u},         {"XP", std::nullopt},
+      {"6.1", 0x0106u},       {"5.0", 0x0005u},          {"0.5", std::nullopt}, {"6.x", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,0 +1,70 @@
+// A small program on the SDL backend for the smoke test under Xvfb: a dark
+// window with an orange button that turns green when clicked. It writes
+// "ready" to the status file once the window is on the screen and "clicked X
+// Y" when the button is pressed. It ends when asked to close (SDL turns
+// SIGTERM into that request), with code 0 once the button was clicked, or
+// after 20 seconds without a close request (code 1).
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/clock/Clock.h"
+#include "platform/gui/Gui.h"
+
+namespace {
+
+using namespace plat::gui;
+
+constexpr plat::Pixel kDark = 0xFF102040u, kOrange = 0xFFFF8000u, kGreen = 0xFF00C000u;
+
+void fill(WindowSystem& ws, Hwnd h, plat::Pixel colour) {
+  plat::Surface* s = ws.surface(h);
+  for (int y = 0; y < s->height(); ++y)
+    for (int x = 0; x < s->width(); ++x) s->row(y)[x] = colour;
+  ws.invalidate(h);
+}
+
+void status(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::app) << text << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: gui_smoke_demo STATUS_FILE\n");
+    return 2;
+  }
+  const std::string statusFile = argv[1];
+  WindowSystem& ws = init();
+  if (std::string(ws.backend().name()) != "sdl") {
+    std::fprintf(stderr, "gui_smoke_demo: the SDL backend did not start\n");
+    return 3;
+  }
+  const plat::Size screen = ws.screenSize();
+  const Hwnd main = ws.createWindow(0, {0, 0, screen.width, screen.height}, style::Visible, "Quelbo smoke");
+  const Hwnd button = ws.createWindow(main, {100, 100, 200, 160}, style::Visible | style::Child);
+  fill(ws, main, kDark);
+  fill(ws, button, kOrange);
+  bool clicked = false;
+  ws.setHandler(button, [&](Message& m) {
+    if (m.type != MessageType::MouseDown || m.buttons != button::Left) return false;
+    fill(ws, button, kGreen);
+    status(statusFile, "clicked " + std::to_string(m.x) + " " + std::to_string(m.y));
+    clicked = true;
+    return true;
+  });
+  ws.processPendingMessagesOnce();
+  status(statusFile, "ready");
+  const uint32_t start = plat::clock::now();
+  while (!ws.quitRequested()) {
+    ws.processPendingMessagesOnce();
+    if (plat::clock::elapsed(start, plat::clock::now()) > 20000) {
+      clicked = false;
+      break;
+    }
+    ws.backend().waitForInput(10);
+  }
+  shutdown();
+  return clicked ? 0 : 1;
+}
