@@ -61,6 +61,7 @@ void WindowSystem::injectMouseMove(Point screen) {
   m.screenX = screen.x;
   m.screenY = screen.y;
   m.buttons = mouseButtons();
+  m.held = m.buttons;
   m.shift = shiftState();
   postMessage(std::move(m));
 }
@@ -75,6 +76,7 @@ void WindowSystem::injectMouseButton(int button, bool down) {
   m.screenX = s_->cursor.x;
   m.screenY = s_->cursor.y;
   m.buttons = button;
+  m.held = mouseButtons();
   m.shift = shiftState();
   postMessage(std::move(m));
 }

@@ -104,9 +104,20 @@ void dispatchQueued(WindowSystem& ws, WindowSystem::State& s, Message m) {
     m.y = c.y;
   }
   if (m.type == MessageType::MouseDown) {
+    // The pressed window keeps the mouse until every button is up, as the
+    // forms the program was written with do; an explicit capture wins.
+    if (!s.capture) {
+      s.capture = m.hwnd;
+      s.implicitCapture = true;
+    }
     const Hwnd top = ws.topLevel(m.hwnd);
     if (!(ws.exStyleOf(top) & exstyle::NoActivate)) ws.setActiveWindow(top);
     if (!ws.isWindow(m.hwnd)) return;
+  }
+  if (m.type == MessageType::MouseUp && m.held == 0 && s.implicitCapture) {
+    ws.sendMessage(m);
+    if (s.implicitCapture) ws.releaseCapture();
+    return;
   }
   if (m.type == MessageType::MouseWheel) {
     // Unhandled wheel turns go on to the parent, up to the top level.
@@ -257,6 +268,7 @@ Hwnd WindowSystem::setCapture(Hwnd h) {
   const Hwnd old = s_->capture;
   if (h == 0 || !s_->find(h)) return old;
   s_->capture = h;
+  s_->implicitCapture = false;
   if (old && old != h && s_->find(old)) {
     notify(old, MessageType::CaptureLost, h);
   }
@@ -265,6 +277,7 @@ Hwnd WindowSystem::setCapture(Hwnd h) {
 
 void WindowSystem::releaseCapture() {
   const Hwnd old = s_->capture;
+  s_->implicitCapture = false;
   if (!old) return;
   s_->capture = 0;
   if (s_->find(old)) {

@@ -103,6 +103,7 @@ struct Message {
   int screenX = 0;     // screen coordinates
   int screenY = 0;
   int buttons = 0;     // button mask, see MessageType
+  int held = 0;        // mouse messages: the buttons held after this input
   int shift = 0;       // modifier mask at the time of the input
   int wheelDelta = 0;
   int key = 0;

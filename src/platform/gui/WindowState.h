@@ -63,6 +63,7 @@ struct WindowSystem::State {
   Hwnd active = 0;
   Hwnd focus = 0;
   Hwnd capture = 0;
+  bool implicitCapture = false;  // taken by a press, given up when every button is up
 
   std::deque<Message> queue;
   std::vector<std::shared_ptr<FilterEntry>> filters;  // install order

@@ -109,6 +109,43 @@ TEST_F(SceneTree, CaptureTakesTheMouseWherever) {
   EXPECT_EQ(take(MessageType::MouseMove)[0].hwnd, popup);
 }
 
+TEST_F(SceneTree, APressKeepsTheMouseUntilEveryButtonIsUp) {
+  ws().injectMouseMove({20, 50});
+  ws().injectMouseButton(button::Left, true);
+  ws().injectMouseMove({260, 190});  // over the popup
+  ws().injectMouseButton(button::Right, true);
+  ws().injectMouseButton(button::Left, false);
+  ws().injectMouseButton(button::Right, false);
+  ws().injectMouseMove({261, 191});
+  ws().processPendingMessagesOnce();
+  std::vector<std::pair<MessageType, Hwnd>> got;
+  for (const auto& m : log_)
+    if (m.type != MessageType::Paint && m.type != MessageType::Activate && m.type != MessageType::SetFocus)
+      got.push_back({m.type, m.hwnd});
+  using P = std::pair<MessageType, Hwnd>;
+  EXPECT_EQ(got, (std::vector<P>{{MessageType::MouseMove, a},
+                                 {MessageType::MouseDown, a},
+                                 {MessageType::MouseMove, a},
+                                 {MessageType::MouseDown, a},
+                                 {MessageType::MouseUp, a},
+                                 {MessageType::MouseUp, a},
+                                 {MessageType::CaptureLost, a},
+                                 {MessageType::MouseMove, popup}}));
+  // Giving the capture up while the button is held lets the mouse go.
+  log_.clear();
+  ws().setHandler(a, [this](Message& m) {
+    if (m.type == MessageType::MouseDown) ws().releaseCapture();
+    return true;
+  });
+  ws().injectMouseMove({20, 50});
+  ws().injectMouseButton(button::Left, true);
+  ws().injectMouseMove({260, 190});
+  ws().injectMouseButton(button::Left, false);
+  ws().processPendingMessagesOnce();
+  ASSERT_EQ(take(MessageType::MouseUp).size(), 1u);
+  EXPECT_EQ(take(MessageType::MouseUp)[0].hwnd, popup);
+}
+
 TEST_F(SceneTree, ADisabledTopLevelWindowTakesNoInput) {
   ws().enable(popup, false);
   EXPECT_EQ(ws().windowFromPoint({260, 190}), popup);
