@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/Neighbours.h"
 #include "foundation/WindowNeighbours.h"
 
 class FoundationContext;
@@ -14,6 +15,7 @@ class iconForm;
 class Receiver;
 class qB_Ex;
 class VerlaufForm;
+class IlvanesDebugger;
 
 struct WindowServiceValues {
   // 1 while an outside program or the main menu holds the user-interface
@@ -31,6 +33,8 @@ struct WindowServiceValues {
 
 class WindowServices {
  public:
+  // Registers the debug log window with the context's trace; the window is
+  // made when the trace first loads it.
   explicit WindowServices(FoundationContext& context);
   ~WindowServices();
   WindowServices(const WindowServices&) = delete;
@@ -47,6 +51,7 @@ class WindowServices {
   Receiver& keyReceiver();
   qB_Ex& explorerHost();
   VerlaufForm& progressWindow();
+  IlvanesDebugger& debugWindow();
 
  private:
   HiddenWindowCalls* calls_ = nullptr;
@@ -55,6 +60,8 @@ class WindowServices {
   std::unique_ptr<Receiver> keyReceiver_;
   std::unique_ptr<qB_Ex> explorerHost_;
   std::unique_ptr<VerlaufForm> progressWindow_;
+  std::unique_ptr<IlvanesDebugger> debugWindow_;
+  std::unique_ptr<DebugLogWindowCalls> debugWindowLink_;
 };
 
 // The program's, on the program's foundation context.
