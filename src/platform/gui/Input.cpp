@@ -7,6 +7,7 @@
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowState.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace plat::gui {
@@ -218,10 +219,19 @@ Rect WindowSystem::composite() {
 
 bool WindowSystem::saveScreenshot(const std::string& hostPath) {
   const auto png = plat::savePng(screen());
-  if (!png) return false;
-  std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
-  out.write(png->data(), std::streamsize(png->size()));
-  return bool(out);
+  if (!png || hostPath.empty()) return false;
+  // Through a temporary file, so that a reader never sees half a picture.
+  const std::string temporary = hostPath + ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(png->data(), std::streamsize(png->size()));
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, hostPath, ec);
+  if (!ec) return true;
+  std::filesystem::remove(temporary, ec);
+  return false;
 }
 
 }  // namespace plat::gui

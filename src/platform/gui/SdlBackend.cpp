@@ -108,7 +108,7 @@ void SdlBackend::pump(WindowSystem& ws) {
       case SDL_DROPFILE:
       case SDL_DROPTEXT:
         if (e.drop.file) {
-          ws.injectDrop(ws.cursorPos(), e.drop.file, e.type == SDL_DROPTEXT);
+          ws.injectDrop(dropPoint(ws), e.drop.file, e.type == SDL_DROPTEXT);
           SDL_free(e.drop.file);
         }
         break;
@@ -123,6 +123,18 @@ void SdlBackend::pump(WindowSystem& ws) {
         break;
     }
   }
+}
+
+Point SdlBackend::dropPoint(const WindowSystem& ws) const {
+  // No motion reaches the window while something is dragged over it from
+  // outside: ask where the pointer is now.
+  int gx = 0, gy = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  SDL_GetWindowPosition(window_, &wx, &wy);
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
+  const Point p{int(lx), int(ly)};
+  return Rect{0, 0, screen_.width, screen_.height}.contains(p) ? p : ws.cursorPos();
 }
 
 void SdlBackend::waitForInput(uint32_t maxMs) {

@@ -35,6 +35,7 @@ class SdlBackend : public Backend {
  private:
   SdlBackend() = default;
   bool makeTexture();
+  Point dropPoint(const WindowSystem& ws) const;
 
   Size screen_;
   SDL_Window* window_ = nullptr;

@@ -223,6 +223,8 @@ TEST(InputScriptStep, AScreenshotWaitsForThePassAfterTheInputBeforeIt) {
   EXPECT_TRUE(std::filesystem::exists(shot));
   EXPECT_TRUE(ws.inputScript()->finished());
   EXPECT_TRUE(ws.quitRequested());
+  EXPECT_FALSE(ws.saveScreenshot((dir.path() / "no such folder" / "s.png").string()));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "no such folder"));
   plat::clock::useRealClock();
 }
 
