@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/ElementAttributeContract.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Surface.h"
 #include "skin/database/TransferRecords.h"
@@ -154,37 +155,12 @@ class ElementCanvas {
 };
 
 // The common public variables every element kind exposes under these names
-// (filled from the element record, read by the skin engine, the skin bitmap
-// and other elements).
-struct ElementAttributes {
+// (filled from the element record by the element-definition routines, read
+// by the skin engine, the skin bitmap and other elements), plus the two
+// every kind sets itself.
+struct ElementAttributes : ElementAttributeFields {
   bool MAUSDOWNEVENT = false;
   bool ActiveElement = false;
-  std::string BSubTyp;
-  std::string BName;
-  int32_t BHeight = 0;
-  int32_t BLeft = 0;
-  int32_t BTop = 0;
-  int32_t BWidth = 0;
-  int32_t BRight = 0;
-  int32_t BBottom = 0;
-  int32_t Phases = 0;
-  std::string QuickTip;
-  std::string scene;
-  int32_t BQuicktipWait = 0;
-  std::string BClickMaskPath;
-  std::string BFunctionName;
-  std::string BFunctionValue;
-  std::string BRadiogroup;
-  float BMausPos = 0;
-  float BMausPosX = 0;
-  float BMausPOsY = 0;
-  int32_t BFadestarttime = 0;
-  std::string BOrder;
-  std::string BPersistenz;
-  std::string ResizeAlignment;
-  std::string ResizeDirection;
-  std::string ResizeMode;
-  int32_t resizeFlags = 0;
   std::string Slide;
 };
 

@@ -1,14 +1,14 @@
 #pragma once
-// The routines with which every element class turns its skin record into its
-// own state: copying the common and the scroller fields, reading the button
-// mode words, state names to numbers, the resize flag word, cutting a word
-// out of a text, and the specials and shortcut tables every kind keeps.
+// What every element class shares beyond the element-definition routines:
+// its state pictures by bitmap name, its specials and shortcut tables, and
+// the forwarding of dropped data.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "foundation/CF.h"
 #include "skin/database/TransferRecords.h"
 #include "skin/elements/ElementContract.h"
 
@@ -17,50 +17,11 @@ class MCInterface;
 
 namespace skin::cf {
 
-// Removes the first occurrence of word (without case) from text; true when
-// it was there.
-bool CutToken(std::string& text, std::string_view word);
-
-// "Passive" or "" 0, "PassiveRollover" 1, "Active" 2, "ActiveRollover" 3,
-// "Invisible" 4 (without case); anything else 0.
-int32_t GetPhaseIndex(std::string_view stateName);
-
-// Bits: "right" 4, "left" 1, "top" 2, "bottom" 8 in the alignment; "horizontal"
-// 0x20, "vertical" 0x10 in the direction; "pattern" 0x400, "stretch" 0x100,
-// "brush" 0x800, "tile" 0x200 in the fill mode.
-int32_t GetResizeFlags(std::string_view alignment, std::string_view direction, std::string_view mode);
-
-struct ButtonModeFlags {
-  bool on = false, off = false, onrollover = false, offrollover = false, push = false, nofade = false,
-       notouch = false, invisible = false, hold = false, animated = false, press = false, shaped = false;
-};
-ButtonModeFlags ReadButtonModes(std::string subtype);
-
-void CopyElementAttributes(ElementAttributes& element, const MCTransferbutton& record);
-
-// The scroller fields that scrollers, rotary knobs and turntables carry.
-struct ScrollerAttributes {
-  int32_t ChildIndex = 0;
-  int32_t ScrollerMBMDefaultPhase = 0;
-  int32_t ScrollerMax = 0;
-  int32_t ScrollerMed = 0;
-  int32_t ScrollerMin = 0;
-  int32_t Pointerwith = 0;
-  int32_t Pointerheight = 0;
-  int32_t PointerMed = 0;
-  std::string Sliderbehave;
-  std::string ScrollerDirection;
-  std::string LowerCurve;
-  std::string ScrollerOrientation;
-  std::string UpperCurve;
-  int32_t ScrollerHeadMinSize = 0;
-};
-void CopyScrollerAttributes(ScrollerAttributes& element, const MCTransferbutton& record);
-
-// A state picture of an element: made from the bitmap record of that name,
-// when the name is not empty and the collection has it.
+// A state picture of an element, made by the element-definition routine from
+// the bitmap record of that name; nullptr when the name is empty or the
+// collection lacks it (the picture is absent).
 std::unique_ptr<MCBitmap> CreateElementBitmap(const skin::BitmapCollection* bitmaps, const std::string& name,
-                                              MCInterface* facade, bool forceText = false);
+                                              bool forceText = false);
 
 }  // namespace skin::cf
 

@@ -84,6 +84,13 @@ skin::Variant MCBitmap::SetText(const std::string& text, const std::string& Text
 
 MCText* MCBitmap::Text() { return hasText ? text_.get() : nullptr; }
 
+void MCBitmap::AdoptPixels(plat::Surface pixels) {
+  own_ = std::make_unique<plat::Surface>(std::move(pixels));
+  memdc = data = own_.get();
+  pitch = own_->pitch() * 4;
+  loaded = true;
+}
+
 skin::Variant MCBitmap::CreateBitmap(const MCTransferBitmap& bitmap, MCInterface* interfaceobject, bool ForceText,
                                      MCToolBox2* toolobject) {
   if (toolobject) tool_ = toolobject;
@@ -115,9 +122,13 @@ void MCBitmap::LoadGraphics(MCSourceMaster* sourcemaster, bool exclusive) {
     const int32_t index = skin::source::AddSource(sourcemaster, BMPSourcePath, exclusive);
     if (index == -1) return;
     const skin::source::SourceInfo info = skin::source::Info(sourcemaster, index);
-    data = info.memdc;
-    loaded = info.loaded;
     memdc = info.memdc;
+    if (exclusive && info.memdc) {
+      own_ = std::make_unique<plat::Surface>(*info.memdc);
+      memdc = own_.get();
+    }
+    data = memdc;
+    loaded = info.loaded;
     pitch = info.pitch;
     memTop = info.memTop;
     if (BMPwidth == 0) BMPwidth = info.width;

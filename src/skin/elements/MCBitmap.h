@@ -49,8 +49,8 @@ class MCBitmap {
   int32_t BMPheight = 0;
   std::string BMPName;
   bool loaded = false;
-  plat::Surface* memdc = nullptr;  // the source picture
-  plat::Surface* data = nullptr;   // its pixel rows (the same surface), for the cross-fade
+  const plat::Surface* memdc = nullptr;  // the source picture
+  const plat::Surface* data = nullptr;   // its pixel rows (the same surface), for the cross-fade
   int32_t pitch = 0;               // bytes per row
   int32_t memTop = 0;              // row offset of the picture inside memdc
   std::string Slide;
@@ -75,6 +75,12 @@ class MCBitmap {
   void UnloadAll();
   // The overlay while the bitmap has text, otherwise nullptr.
   MCText* Text();
+
+  // Pixels of the bitmap's own (an exclusive load): the cross-fade blends
+  // into them. nullptr while the bitmap shares the cache's picture.
+  plat::Surface* WritablePixels() { return own_.get(); }
+  // Takes pixels of its own and shows them (loaded).
+  void AdoptPixels(plat::Surface pixels);
 
   // --- Region masks ---
   // Cuts the region out of the canvas's current pixels (every run of pixels
@@ -113,6 +119,7 @@ class MCBitmap {
 
   int32_t frameIndex_ = 0;
   std::unique_ptr<MCText> text_;
+  std::unique_ptr<plat::Surface> own_;
   MCToolBox2* tool_ = nullptr;
   MCInterface* interface_ = nullptr;
   std::optional<std::vector<plat::Rect>> region_;

@@ -239,13 +239,13 @@ void MCButton::CreateElement(const ElementCreateArgs& args) {
   buttoncoll_ = args.buttoncoll;
   if (!args.TB) return;
   const MCTransferbutton& tb = *args.TB;
-  skin::cf::CopyElementAttributes(*this, tb);
-  modes_ = skin::cf::ReadButtonModes(BSubTyp);
+  CF::CopyElementAttributes(*this, tb);
+  modes_ = CF::ReadButtonModes(BSubTyp);
   sceneIndex_ = interface_ ? interface_->GetSceneIndex(scene) : 0;
   if (modes_.notouch) ActiveElement = false;
   if (modes_.animated) ActualPhaseValue = 1;
 
-  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name, interface_); };
+  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name); };
   active_ = make(tb.Active);
   invisible_ = make(tb.Invisible);
   activeRollover_ = make(tb.ActiveRollover);
@@ -260,9 +260,9 @@ void MCButton::CreateElement(const ElementCreateArgs& args) {
 
   persistenceGroup_ = persistence_ ? persistence_->CPersistenz(BPersistenz) : 0;
   if (persistenceGroup_ != 0)
-    BStatus(skin::cf::GetPhaseIndex(persistence_->GetPersistantValue(BName, persistenceGroup_)));
+    BStatus(CF::GetPhaseIndex(persistence_->GetPersistantValue(BName, persistenceGroup_)));
   else
-    BStatus(skin::cf::GetPhaseIndex(tb.state));
+    BStatus(CF::GetPhaseIndex(tb.state));
 
   std::string name, value;
   for (int32_t i = 1; i <= tb.GetShortcutNumber(); ++i) {

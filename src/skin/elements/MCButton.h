@@ -97,7 +97,7 @@ class MCButton : public ElementControl {
   std::optional<bool> clickTransparent() override { return clickTransparentFlag; }
 
   // What the button was built with, for its owners and tests.
-  const skin::cf::ButtonModeFlags& modes() const { return modes_; }
+  const ButtonModeFlags& modes() const { return modes_; }
   int32_t persistenceGroup() const { return persistenceGroup_; }
   plat::Point mainMenuPosition() const { return {mainMenuX_, mainMenuY_}; }
   std::size_t numberedMenuCount() const { return menus_.size(); }
@@ -133,7 +133,7 @@ class MCButton : public ElementControl {
   int32_t sceneIndex_ = 0;
   int32_t persistenceGroup_ = 0;
   int32_t state_ = 0;
-  skin::cf::ButtonModeFlags modes_;
+  ButtonModeFlags modes_;
   std::unique_ptr<MCBitmap> passive_, passiveRollover_, active_, activeRollover_, invisible_, fade_;
   std::unique_ptr<MCBitmap> patternP_, patternA_, patternPR_, patternAR_;
   struct InitialRect {

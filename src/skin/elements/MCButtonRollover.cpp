@@ -71,7 +71,8 @@ bool MCButton::crossFadeStep(int32_t elapsedMs) {
   const bool passiveSide = state_ == ElementState::PassiveRollover;
   handOver(plat::fader::SetSource1, passiveSide ? passive_.get() : active_.get());
   handOver(plat::fader::SetSource0, passiveSide ? passiveRollover_.get() : activeRollover_.get());
-  if (fade_) plat::fader::SetDestination(fade_->data, fade_->pitch, fade_->BMPLeft, fade_->BMPTop);
+  if (fade_ && fade_->WritablePixels())
+    plat::fader::SetDestination(fade_->WritablePixels(), fade_->pitch, fade_->BMPLeft, fade_->BMPTop);
   plat::fader::Begin();
   plat::fader::SetParam("Mode", 16);
   plat::fader::Blend(1.0f - f);

@@ -18,7 +18,7 @@ void MCCommon::CreateElement(const ElementCreateArgs& args) {
   elementIndex_ = args.elementindex;
   persistence_ = args.PersistanceMaster;
   if (!args.TB) return;
-  skin::cf::CopyElementAttributes(*this, *args.TB);
+  CF::CopyElementAttributes(*this, *args.TB);
   std::string name, value;
   for (int32_t i = 1; i <= args.TB->GetShortcutNumber(); ++i) {
     args.TB->GetShortcut(i, name, value);

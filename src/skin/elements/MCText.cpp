@@ -8,7 +8,7 @@
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Utf8.h"
 #include "platform/text/Text.h"
-#include "skin/elements/ElementRoutines.h"
+#include "foundation/CF.h"
 #include "skin/elements/MCInterface.h"
 
 namespace {
@@ -138,9 +138,9 @@ std::string MCText::EscapeAmpersands(const std::string& text) {
 
 int32_t MCText::GetAlignment(std::string alignment) {
   cutMode_ = CutAtEnd;
-  if (skin::cf::CutToken(alignment, "CCUT")) cutMode_ = CutAfterLeading;
-  if (skin::cf::CutToken(alignment, "LCUT")) cutMode_ = CutAtStart;
-  if (skin::cf::CutToken(alignment, "RCUT")) cutMode_ = CutAtEnd;
+  if (CF::CutToken(alignment, "CCUT")) cutMode_ = CutAfterLeading;
+  if (CF::CutToken(alignment, "LCUT")) cutMode_ = CutAtStart;
+  if (CF::CutToken(alignment, "RCUT")) cutMode_ = CutAtEnd;
   for (const auto& row : kAlignments)
     for (std::string_view word : row.words)
       if (!word.empty() && plat::text::equalsNoCase(alignment, word)) return row.number;

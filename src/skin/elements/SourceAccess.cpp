@@ -1,11 +1,23 @@
 #include "skin/elements/SourceAccess.h"
 
-// The bitmap source cache is not in yet: every picture counts as missing, so
-// bitmaps keep what their records give them.
+#include "skin/database/SourceMaster.h"
+
 namespace skin::source {
 
-int32_t AddSource(MCSourceMaster*, const std::string&, bool) { return -1; }
+int32_t AddSource(MCSourceMaster* sourcemaster, const std::string& path, bool exclusive) {
+  return sourcemaster ? sourcemaster->AddSource(path, exclusive) : -1;
+}
 
-SourceInfo Info(MCSourceMaster*, int32_t) { return {}; }
+SourceInfo Info(MCSourceMaster* sourcemaster, int32_t index) {
+  SourceInfo info;
+  if (!sourcemaster) return info;
+  info.memdc = sourcemaster->GetSurface(index);
+  info.pitch = sourcemaster->GetPitch(index);
+  info.memTop = sourcemaster->GetmemTop(index);
+  info.loaded = sourcemaster->GetState(index) && info.memdc;
+  info.width = sourcemaster->GetWidth(index);
+  info.height = sourcemaster->GetHeight(index);
+  return info;
+}
 
 }  // namespace skin::source

@@ -12,7 +12,7 @@ class MCSourceMaster;
 namespace skin::source {
 
 struct SourceInfo {
-  plat::Surface* memdc = nullptr;
+  const plat::Surface* memdc = nullptr;
   int32_t pitch = 0;
   int32_t memTop = 0;
   bool loaded = false;

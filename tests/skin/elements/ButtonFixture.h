@@ -7,6 +7,7 @@
 
 #include "FakeAppMaster.h"
 #include "FakeCanvas.h"
+#include "foundation/CF.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
 #include "skin/elements/MCButton.h"
@@ -24,6 +25,7 @@ class ButtonFixture : public ::testing::Test {
   void SetUp() override {
     plat::clock::useFakeClock(100000);
     facade.SetAppMaster(&master);
+    CF::SetInterfaceObject(&facade);
     for (const char* name : {"pas", "pasro", "act", "actro", "inv"}) {
       MCTransferBitmap b;
       b.name = name;
@@ -42,7 +44,10 @@ class ButtonFixture : public ::testing::Test {
     record.Passive = "pas";
     record.Active = "act";
   }
-  void TearDown() override { plat::clock::useRealClock(); }
+  void TearDown() override {
+    plat::clock::useRealClock();
+    CF::SetInterfaceObject(nullptr);
+  }
 
   // Builds the button and gives every picture a plain colour of its own.
   MCButton& build(const std::string& subtype, int32_t index = 5) {
@@ -65,11 +70,7 @@ class ButtonFixture : public ::testing::Test {
   }
   static plat::Pixel colourOf(int32_t state) { return plat::rgb(uint8_t(50 * (state + 1)), 0, 0); }
   void givePixels(MCBitmap* b, plat::Pixel colour) {
-    if (!b) return;
-    pixels.push_back(std::make_unique<plat::Surface>(30, 10, colour));
-    b->memdc = b->data = pixels.back().get();
-    b->pitch = 30 * 4;
-    b->loaded = true;
+    if (b) b->AdoptPixels(plat::Surface(30, 10, colour));
   }
   // The colour the canvas shows inside the button.
   plat::Pixel shown() const { return canvas.surface.at(15, 25); }
@@ -83,6 +84,5 @@ class ButtonFixture : public ::testing::Test {
   MCTransferbutton record;
   skin::ElementIndexList fadeList;
   FakeCanvas canvas;
-  std::vector<std::unique_ptr<plat::Surface>> pixels;
   std::unique_ptr<MCButton> button;
 };

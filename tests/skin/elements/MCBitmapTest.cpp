@@ -4,6 +4,8 @@
 
 #include "FakeCanvas.h"
 #include "platform/files/Files.h"
+#include "platform/gfx/Bmp.h"
+#include "skin/database/SourceMaster.h"
 #include "platform/gfx/SurfaceTools.h"
 #include "platform/wndrgn/MaskFile.h"
 #include "skin/elements/MCBrushManager.h"
@@ -266,4 +268,42 @@ TEST_F(MaskTest, BrushPicturesReadTheNamedMaskAndNeverWriteOne) {
   b.ApplyShapeMask(&box, kMagenta, "OUTLINE.MSK", true);
   ASSERT_TRUE(box.region);
   EXPECT_EQ(*box.region, cross);
+}
+
+TEST(MCBitmap, LoadsItsPictureFromTheSourceCache) {
+  testsupport::TempDir dir;
+  plat::files::setRoot(dir.path());
+  plat::Surface frames = strip(3);
+  dir.write("c/app/pics/strip.bmp", *plat::saveBmp(frames, 24));
+  MCSourceMaster sources;
+  sources.SetAppPath("C:\\app\\");
+  sources.SetPicPath("pics\\");
+  MCTransferBitmap record;
+  record.SubTyp = "MBM";
+  record.Path = "strip.bmp";
+  struct Case {
+    const char* name;
+    bool exclusive;
+    int32_t width, height;
+    int32_t expectedWidth, expectedHeight;
+  };
+  for (const Case c : {Case{"size from the picture", false, 0, 0, 4, 30},
+                       Case{"size from the record", false, 2, 5, 2, 5}, Case{"own copy", true, 0, 0, 4, 30}}) {
+    record.width = c.width;
+    record.height = c.height;
+    MCBitmap b;
+    b.CreateBitmap(record, nullptr, false);
+    b.LoadGraphics(&sources, c.exclusive);
+    EXPECT_TRUE(b.loaded) << c.name;
+    EXPECT_EQ(b.BMPwidth, c.expectedWidth) << c.name;
+    EXPECT_EQ(b.BMPheight, c.expectedHeight) << c.name;
+    ASSERT_NE(b.memdc, nullptr) << c.name;
+    EXPECT_EQ(b.memdc->at(0, 25), plat::rgb(2, 0, 0)) << c.name;
+    EXPECT_EQ(b.WritablePixels() != nullptr, c.exclusive) << c.name;
+  }
+  MCBitmap missing;
+  record.Path = "none.bmp";
+  missing.CreateBitmap(record, nullptr, false);
+  missing.LoadGraphics(&sources, false);
+  EXPECT_FALSE(missing.loaded);
 }
