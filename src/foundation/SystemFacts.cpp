@@ -1,24 +1,14 @@
 #include "foundation/SystemFacts.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/files/Files.h"
-#include "platform/text/Text.h"
+#include "platform/gui/Settings.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace text = plat::text;
-
-constexpr uint32_t kWinXp = 0x0A280105;
-
-uint32_t defaultVersion() {
-  const char* env = std::getenv("QUELBO_WINVER");
-  const uint32_t value = env != nullptr ? versionValueOfText(env) : 0;
-  return value != 0 ? value : kWinXp;
-}
 
 std::string defaultExecutableFolder() {
   // The platform starts in the program folder; later changes of the current
@@ -34,21 +24,13 @@ int32_t fillBuffer(std::string& buffer, const std::string& folder) {
   return static_cast<int32_t>(folder.size());
 }
 
-// Screen facts of the platform's screen (QUELBO_SCREEN, 1024x768 by default)
-// until the window system answers for its drawing contexts.
+// The platform's screen (QUELBO_SCREEN) in 32 bits per pixel, until the window
+// system answers for its drawing contexts.
 int32_t defaultDeviceCaps(int64_t /*hdc*/, int32_t index) {
-  int32_t width = 1024;
-  int32_t height = 768;
-  if (const char* env = std::getenv("QUELBO_SCREEN")) {
-    const auto parts = text::split(text::toLower(env), "x");
-    if (parts.size() == 2 && text::val(parts[0]) > 0 && text::val(parts[1]) > 0) {
-      width = text::toInt32(text::val(parts[0]));
-      height = text::toInt32(text::val(parts[1]));
-    }
-  }
+  const auto screen = plat::gui::settings::screenSize();
   switch (index) {
-    case HORZRES: return width;
-    case VERTRES: return height;
+    case HORZRES: return screen.width;
+    case VERTRES: return screen.height;
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     default: return 0;
@@ -79,7 +61,7 @@ bool defaultOtherInstanceRunning() {
 
 SystemFacts defaults() {
   SystemFacts f;
-  f.version = defaultVersion;
+  f.version = plat::gui::settings::windowsVersion;
   f.executableFolder = defaultExecutableFolder;
   f.windowsDirectory = [](std::string& buffer) { return fillBuffer(buffer, "C:\\WINDOWS"); };
   f.systemDirectory = [](std::string& buffer) { return fillBuffer(buffer, "C:\\WINDOWS\\system32"); };
@@ -96,28 +78,3 @@ SystemFacts& systemFacts() {
 }
 
 void resetSystemFacts() { systemFacts() = defaults(); }
-
-uint32_t versionValueOfText(const std::string& value) {
-  const std::string word = text::toLower(text::trim(value));
-  struct Known {
-    const char* word;
-    uint32_t value;
-  };
-  static constexpr Known kKnown[] = {
-      {"winnt", 0x05650004},   {"win2000", 0x08930005}, {"winxp", kWinXp},
-      {"win95", 0xC0000004},   {"win98", 0xC0000A04},   {"winme", 0xC0005A04},
-  };
-  for (const Known& k : kKnown) {
-    if (word == k.word) return k.value;
-  }
-  // "major.minor" of the NT family, e.g. "6.1".
-  const auto parts = text::split(word, ".");
-  if (parts.size() == 2) {
-    const auto major = text::parseNumber(parts[0]);
-    const auto minor = text::parseNumber(parts[1]);
-    if (major && minor && *major >= 1 && *major <= 255 && *minor >= 0 && *minor <= 255) {
-      return static_cast<uint32_t>(*major) | (static_cast<uint32_t>(*minor) << 8);
-    }
-  }
-  return 0;
-}

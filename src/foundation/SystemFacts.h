@@ -11,8 +11,7 @@ enum DeviceCap : int32_t { HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, PLANES = 1
 
 struct SystemFacts {
   // GetVersion: major version in the lowest byte, minor in the second, a top
-  // byte of 0xC0 on the Windows 95 family. Default: QUELBO_WINVER (a version
-  // word such as "winxp", or "major.minor"), Windows XP when unset.
+  // byte of 0xC0 on the Windows 95 family. Default: the platform's (QUELBO_WINVER).
   std::function<uint32_t()> version;
   // The folder of the program's executable as a Windows path: the program
   // folder that the installation puts it in.
@@ -31,6 +30,3 @@ struct SystemFacts {
 SystemFacts& systemFacts();
 // Puts every default back (for tests).
 void resetSystemFacts();
-
-// The version value of a QUELBO_WINVER text; 0 for a text it does not know.
-uint32_t versionValueOfText(const std::string& text);

@@ -97,12 +97,6 @@ TEST(ToolBox2, NamesTheWindowsVersion) {
   };
   for (const Case& c : cases) EXPECT_EQ(MCToolBox2::WindowsVersionWord(c.version), c.word) << std::hex << c.version;
 
-  for (const char* word : {"winnt", "win2000", "winxp", "win95", "win98", "winme"}) {
-    EXPECT_EQ(MCToolBox2::WindowsVersionWord(versionValueOfText(word)), word);
-  }
-  EXPECT_EQ(MCToolBox2::WindowsVersionWord(versionValueOfText("6.1")), "unknown06");
-  EXPECT_EQ(versionValueOfText("banana"), 0u);
-
   setenv("QUELBO_WINVER", "WIN98", 1);
   resetSystemFacts();
   EXPECT_EQ(MCToolBox2().GetWindowsVersion(), "win98");
