@@ -1,0 +1,237 @@
+#include "platform/audioengine/EngineState.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/clock/Clock.h"
+#include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
+
+namespace plat::audioengine {
+
+namespace detail {
+
+namespace {
+
+std::unique_ptr<State>& holder() {
+  static std::unique_ptr<State> s = std::make_unique<State>();
+  return s;
+}
+
+struct LogSink {
+  bool recording = false;
+  std::vector<std::string> recorded;
+  std::FILE* file = nullptr;
+  std::string path;
+
+  void write(const std::string& line) {
+    const char* env = std::getenv("QUELBO_ENGINE_LOG");
+    const std::string wanted = env != nullptr ? env : "";
+    if (wanted != path) {
+      if (file != nullptr) std::fclose(file);
+      file = wanted.empty() ? nullptr : std::fopen(wanted.c_str(), "a");
+      path = wanted;
+    }
+    if (file != nullptr) {
+      std::fputs(line.c_str(), file);
+      std::fputc('\n', file);
+      std::fflush(file);
+    }
+    if (recording) recorded.push_back(line);
+  }
+};
+
+LogSink& sink() {
+  static LogSink s;
+  return s;
+}
+
+// The playback moved into another bar: the event, and the view follows the playhead.
+void enterBar(int64_t bar) {
+  State& s = state();
+  raise(s.flags.newBar);
+  const int visibleBars = std::max(1, s.arranger.rect.width() / kBarWidth);
+  if (bar < s.firstBar || bar >= s.firstBar + visibleBars) s.firstBar = static_cast<int32_t>(std::max<int64_t>(0, bar));
+  followGeneratorClips(bar);
+}
+
+void advanceBy(int32_t ms, uint32_t now) {
+  State& s = state();
+  Transport& t = s.transport;
+  const double beats = ms * t.beatsPerMs();
+  if (t.playing) {
+    t.pos += beats;
+    t.playSeconds += ms / 1000.0;
+    if (t.loop && t.loopEnd > t.loopStart && t.pos >= t.loopEnd)
+      t.pos = t.loopStart + std::fmod(t.pos - t.loopStart, t.loopEnd - t.loopStart);
+    const auto bar = static_cast<int64_t>(std::floor(t.pos / 4.0));
+    if (bar != t.lastBar) {
+      t.lastBar = bar;
+      enterBar(bar);
+    }
+    const auto [l, r] = s.renderer.levelAt(s.model.song(), t.framesPerBeat(), t.pos, 441);
+    t.levelL = l * t.masterVolume;
+    t.levelR = r * t.masterVolume;
+  } else {
+    t.levelL = t.levelR = 0.0;
+  }
+  if (t.previewing) {
+    t.offlinePos = std::min(t.offlinePos + beats, t.offlineEnd);
+    if (t.offlinePos >= t.offlineEnd) t.previewing = false;
+  }
+  Editor& e = s.editor;
+  e.levelL = e.levelR = 0.0;
+  if (e.playing) {
+    const auto it = e.buffers.find(e.handle);
+    const double frames = it != e.buffers.end() ? double(it->second.size() / 2) : 0.0;
+    e.streamed += ms * double(e.rate) / 1000.0;
+    if (e.streamed >= frames) {
+      if (e.loop && frames > 0) {
+        e.streamed = std::fmod(e.streamed, frames);
+      } else {
+        e.playing = false;
+        e.ended = true;
+      }
+    }
+    if (e.playing && it != e.buffers.end()) {
+      const auto f = static_cast<std::size_t>(e.streamed);
+      e.levelL = std::fabs(it->second[f * 2] / 32768.0) * e.volume;
+      e.levelR = std::fabs(it->second[f * 2 + 1] / 32768.0) * e.volume;
+    }
+  }
+  ArrangerPointer& p = s.pointer;
+  if (p.hoverClip != 0 && !p.tipShown && !p.pressed && clock::elapsed(p.hoverSince, now) >= 500) {
+    p.tipShown = true;
+    raise(s.flags.quickTip, 1);
+  }
+  if (t.playing) {
+    redrawArranger();
+    if (s.sceneWord == "3DAnimator") redraw3D();
+  }
+}
+
+}  // namespace
+
+State& state() { return *holder(); }
+
+std::string arg(int32_t v) { return std::to_string(v); }
+std::string arg(double v) { return plat::text::numberToText(v); }
+std::string arg(const char* text) { return in(text); }
+std::string argOut() { return "out"; }
+
+void logCall(std::string_view name, std::initializer_list<std::string> args) {
+  std::string line(name);
+  for (const std::string& a : args) {
+    line += ',';
+    line += a;
+  }
+  sink().write(line);
+}
+
+std::string in(const char* text) { return text != nullptr ? plat::text::fromCp1252(text) : std::string(); }
+
+SoundRef soundFrom(const char* name, const char* file, int32_t isWave, int32_t start, int32_t len, int32_t start2,
+                   int32_t len2, int32_t blockType) {
+  return SoundRef{in(name), in(file), isWave, start, len, start2, len2, blockType};
+}
+
+void out(char* buffer, std::string_view utf8) {
+  if (buffer == nullptr) return;
+  const std::size_t capacity = std::strlen(buffer);
+  const std::string bytes = plat::text::toCp1252(utf8);
+  const std::size_t n = std::min(capacity, bytes.size());
+  std::memcpy(buffer, bytes.data(), n);
+  buffer[n] = '\0';  // within the buffer: its own terminator stood at `capacity`
+}
+
+void moveTo(uint32_t nowMs) {
+  State& s = state();
+  if (!s.clockStarted) {
+    s.clockStarted = true;
+    s.lastAdvance = nowMs;
+    return;
+  }
+  const int32_t dt = clock::elapsed(s.lastAdvance, nowMs);
+  if (dt <= 0) return;
+  s.lastAdvance = nowMs;
+  advanceBy(dt, nowMs);
+}
+
+void ensureTimer() {
+  State& s = state();
+  if (s.timerId != 0 || !plat::gui::running()) return;
+  s.timerId = plat::gui::ws().setTimer(0, 0, 10, [](uint32_t) { advance(clock::now()); });
+}
+
+void songChanged() {
+  State& s = state();
+  s.selectedWaveCursor = 0;
+  s.importCursor = 0;
+  redrawArranger();
+}
+
+void followGeneratorClips(int64_t bar) {
+  State& s = state();
+  const double beat = double(bar) * 4.0 + 0.001;
+  struct Kind {
+    ClipKind kind;
+    FlagWord* flag;
+  };
+  for (const Kind& k : {Kind{ClipKind::Hyper, s.flags.sceneClipHyper}, Kind{ClipKind::Bass, s.flags.sceneClipBass},
+                        Kind{ClipKind::Groove, s.flags.sceneClipGroove}}) {
+    const Clip* found = nullptr;
+    for (const Clip& c : s.model.song().clips)
+      if (c.kind == k.kind && beat >= c.pos && beat < c.end()) found = &c;
+    const int32_t id = found != nullptr ? found->id : 0;
+    int32_t& current = s.sceneClip[static_cast<std::size_t>(k.kind)];
+    if (id == current) continue;
+    current = id;
+    if (found == nullptr) continue;
+    Pattern& target = k.kind == ClipKind::Groove ? s.generators.groove
+                      : k.kind == ClipKind::Hyper ? s.generators.hyper.pattern
+                                                  : s.generators.bass.pattern;
+    if (found->pattern.size() == target.cells.size()) target.cells = found->pattern;
+    if (k.kind == ClipKind::Hyper) s.generators.hyper.sound = found->sound;
+    if (k.kind == ClipKind::Bass) s.generators.bass.sound = found->sound;
+    raise(k.flag);
+  }
+}
+
+int32_t createClip(Clip clip) {
+  const int32_t id = state().model.addClip(std::move(clip));
+  if (id != 0) songChanged();
+  return id;
+}
+
+}  // namespace detail
+
+void advance(uint32_t nowMs) { detail::moveTo(nowMs); }
+
+void resetForTests() {
+  detail::destroyViews();
+  detail::State& s = detail::state();
+  if (s.timerId != 0 && plat::gui::running()) plat::gui::ws().killTimer(0, s.timerId);
+  detail::holder() = std::make_unique<detail::State>();
+}
+
+bool isRunning() { return detail::state().running; }
+
+int16_t* editBuffer(int32_t handle, int32_t* frames) {
+  auto& buffers = detail::state().editor.buffers;
+  const auto it = buffers.find(handle);
+  if (it == buffers.end()) return nullptr;
+  if (frames != nullptr) *frames = static_cast<int32_t>(it->second.size() / 2);
+  return it->second.data();
+}
+
+uint32_t arrangerWindow() { return detail::state().arranger.hwnd; }
+uint32_t archiveWindow() { return detail::state().archive.hwnd; }
+uint32_t animatorWindow() { return detail::state().animator.hwnd; }
+
+void recordCalls(bool on) { detail::sink().recording = on; }
+std::vector<std::string> recordedCalls() { return detail::sink().recorded; }
+void clearRecordedCalls() { detail::sink().recorded.clear(); }
+
+}  // namespace plat::audioengine

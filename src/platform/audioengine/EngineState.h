@@ -1,0 +1,232 @@
+#pragma once
+// The simulated engine's inside: one state for the library, shared by the
+// entry points, the views and the clock. Not for the program's code.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/audioengine/Generators.h"
+#include "platform/audioengine/Mixdown.h"
+#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/SongModel.h"
+#include "platform/gfx/Geometry.h"
+
+namespace plat::audioengine::detail {
+
+struct FlagWords {
+  FlagWord* sceneClipHyper = nullptr;
+  FlagWord* sceneClipBass = nullptr;
+  FlagWord* sceneClipGroove = nullptr;
+  FlagWord* dragStart = nullptr;
+  FlagWord* drop = nullptr;
+  FlagWord* clipClicked = nullptr;
+  FlagWord* archiveMenu = nullptr;
+  FlagWord* newBar = nullptr;
+  FlagWord* newTrack = nullptr;
+  FlagWord* scroll1 = nullptr;
+  FlagWord* scroll2 = nullptr;
+  FlagWord* archiveMouse1 = nullptr;
+  FlagWord* archiveMouse2 = nullptr;
+  FlagWord* archiveSample = nullptr;
+  FlagWord* arrangerMouse1 = nullptr;
+  FlagWord* arrangerMouse2 = nullptr;
+  FlagWord* arrangerMouse3 = nullptr;
+  FlagWord* quickTip = nullptr;
+  FlagWord* shownNumber = nullptr;
+};
+
+// Sets a registered word; a word not registered is ignored.
+inline void raise(FlagWord* word, int32_t value = 1) {
+  if (word != nullptr) word->store(value);
+}
+
+struct Transport {
+  bool playing = false;
+  double pos = 0.0;  // beats
+  double baseBpm = 140.0;
+  double pitch = 1.0;
+  bool loop = false;
+  double loopStart = 0.0;
+  double loopEnd = 0.0;
+  int32_t playbackType = 1;
+  bool metronome = false;
+  double playSeconds = 0.0;  // since playback started
+  double masterVolume = 1.0;
+  double levelL = 0.0, levelR = 0.0;
+  ClipKind loopingGenerator = ClipKind::Sample;  // a generator pattern looped with the song
+  // Previews of generator patterns, played without the arrangement.
+  bool previewing = false;
+  double offlinePos = 0.0;
+  double offlineEnd = 0.0;
+  // The bar under the playhead at the last advance (for the new-bar event).
+  int64_t lastBar = 0;
+
+  double framesPerBeat() const { return kRate * 60.0 / (baseBpm * pitch); }
+  double beatsPerMs() const { return baseBpm * pitch / 60000.0; }
+};
+
+struct ArchiveClip {
+  SoundRef sound;
+  int32_t ownFile = 0;
+  int32_t is3D = 0;
+  float x = 0.0f;  // beats from the row's start
+  double length = 4.0;
+  int32_t bars = 4;  // width in beats
+  int32_t group = 0;
+  bool selected = false;
+};
+
+struct View {
+  uint32_t hwnd = 0;
+  uint32_t parent = 0;
+  Rect rect;  // in the parent (screen when top-level)
+  bool created = false;
+};
+
+struct ArchiveDrag {
+  bool pressed = false;
+  bool dragging = false;
+  int32_t row = -1;
+  int32_t index = -1;
+  Point pressScreen;
+  Point grip;  // the cursor inside the dragged clip's picture
+  Rect clipRect;
+  Point dropScreen;
+};
+
+struct ArrangerPointer {
+  bool pressed = false;
+  int32_t movingClip = 0;
+  double grabBeats = 0.0;
+  Point pressClient;
+  bool moved = false;
+  int32_t hoverClip = 0;
+  uint32_t hoverSince = 0;
+  bool tipShown = false;
+  Point tipScreen;
+  std::string tipText;
+};
+
+struct Editor {
+  std::map<int32_t, std::vector<int16_t>> buffers;  // handle -> stereo frames
+  int32_t handle = 0;
+  int32_t nextHandle = 1;
+  int32_t rate = kRate;
+  int32_t startPos = 0;
+  bool playing = false;
+  bool ended = false;
+  double streamed = 0.0;  // frames
+  bool loop = false;
+  double volume = 1.0;
+  double levelL = 0.0, levelR = 0.0;
+  std::map<std::string, double> params;  // effect values by name ("EchoTime", "EQ3", ...)
+  std::vector<int32_t> harmonizer;
+  std::string vocoderSound;
+  std::string tuneAFile;
+};
+
+struct State {
+  bool running = false;
+  bool everStarted = false;
+  std::string modulesFolder;
+  std::string layoutFile;
+  SongModel model;
+  Transport transport;
+  GeneratorSet generators;
+  SoundLibrary library;
+  Renderer renderer{library, generators};
+  FlagWords flags;
+  std::map<std::string, double> masterFx;  // master effect values by name
+  Editor editor;
+
+  // Views and their look.
+  View arranger, archive, animator;
+  std::string sceneWord = "Main";
+  int32_t firstTrackType = 0;
+  int32_t firstBar = 0;
+  int32_t firstTrack = 0;
+  int32_t trackOrderMode = 0;
+  std::array<std::string, 2> backgrounds;
+  std::string rawClipName, metronomeWave, countInWave;
+  std::array<int32_t, 4> matrixColours{};
+  std::array<int32_t, 3> ambient{}, diffuse{};
+  std::map<int32_t, double> trackScales;
+  int32_t animationStyle = 0;
+  bool animationOn = true;
+  bool waitPointer = false;
+  bool scrollOnMouseOut = false;
+  bool fullScreen = false;
+  int32_t clickedClip = 0;
+  double shownNumber = 0.0;
+
+  // The sample list.
+  std::vector<std::vector<ArchiveClip>> archiveRows;
+  int32_t archiveFirstRow = 0;
+  std::string archiveSampleName;  // the sample under the mouse
+  ArchiveDrag drag;
+  ArrangerPointer pointer;
+  std::size_t selectedWaveCursor = 0;
+  std::size_t importCursor = 0;
+
+  std::array<int32_t, 4> sceneClip{};  // the generator clip whose pattern is current, by kind
+
+  uint32_t timerId = 0;
+  uint32_t lastAdvance = 0;
+  bool clockStarted = false;
+};
+
+State& state();
+
+// ---- the call log
+// One line: the entry point's name and its arguments.
+void logCall(std::string_view name, std::initializer_list<std::string> args);
+std::string arg(int32_t v);
+std::string arg(double v);
+std::string arg(const char* text);  // an in-text, as the program's code page gives it
+std::string argOut();
+
+// ---- texts between the program's buffers and the engine (UTF-8 inside)
+std::string in(const char* text);
+// A sound as the entry points pass it: name, file, wave marker, two ranges, block type.
+SoundRef soundFrom(const char* name, const char* file, int32_t isWave, int32_t start, int32_t len, int32_t start2,
+                   int32_t len2, int32_t blockType);
+// Writes a zero-terminated text into a buffer of spaces, no longer than the buffer was.
+void out(char* buffer, std::string_view utf8);
+
+// ---- the clock and the views
+void moveTo(uint32_t nowMs);  // advance to a clock time
+void ensureTimer();
+void redrawArranger();
+void redrawArchive();
+void redraw3D();
+void redrawAll();
+// Views: windows of the window system while one runs; without one only their
+// places are kept.
+enum class ViewKind { Arranger, Archive, Animator };
+void createView(ViewKind kind, uint32_t parent, const Rect& rect, bool visible);
+void placeView(ViewKind kind, uint32_t parent, bool child);
+void moveView(ViewKind kind, const Rect& rect);
+View& view(ViewKind kind);
+void destroyViews();
+
+// Arranger geometry.
+constexpr int kRulerHeight = 18;
+constexpr int kTrackHeight = 28;
+constexpr int kBarWidth = 48;
+constexpr int kArchiveRowHeight = 30;
+constexpr int kArchiveBeatWidth = 12;
+// The track and beat (snapped to a whole beat) at a point of the arranger window; false above the tracks.
+bool arrangerCell(Point client, int32_t& track, double& beat);
+
+// Song changes that the views and the generator scenes follow.
+void songChanged();
+// The generator patterns of the song's clip at the play position, made current.
+void followGeneratorClips(int64_t bar);
+int32_t createClip(Clip clip);
+
+}  // namespace plat::audioengine::detail

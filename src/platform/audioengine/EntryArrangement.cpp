@@ -1,0 +1,552 @@
+// Entry points: mix data, exports, undo, the samples the song uses, clips and
+// tracks, the sample list with its drag and drop, and the 3D view.
+#include <cmath>
+#include <set>
+
+#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/MixData.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
+
+namespace plat::audioengine {
+
+using detail::arg;
+using detail::argOut;
+using detail::logCall;
+using detail::raise;
+using detail::state;
+using detail::ViewKind;
+
+namespace {
+
+
+MixDocument currentDocument() {
+  detail::State& s = state();
+  MixDocument doc;
+  doc.song = s.model.song();
+  for (Clip& c : doc.song.clips) c.selected = false;
+  doc.pitch = s.transport.pitch;
+  doc.groove = s.generators.groove;
+  doc.hyper = s.generators.hyper.pattern;
+  doc.bass = s.generators.bass.pattern;
+  doc.hyperSound = s.generators.hyper.sound;
+  doc.bassSound = s.generators.bass.sound;
+  doc.pads = s.generators.pads;
+  return doc;
+}
+
+// The song changed as a whole (loaded, cleared, undone): every generator scene follows it.
+void songReplaced() {
+  detail::State& s = state();
+  s.sceneClip = {};
+  s.clickedClip = 0;
+  raise(s.flags.sceneClipHyper);
+  raise(s.flags.sceneClipBass);
+  raise(s.flags.sceneClipGroove);
+  detail::songChanged();
+}
+
+bool exportFrames(char* path, const std::vector<float>& frames) {
+  const std::string p = detail::in(path);
+  return !p.empty() && writeWave(p, frames);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- mix data, exports, undo
+
+int32_t SaveMix(char* path, int32_t createNew) {
+  logCall("SaveMix", {arg(path), arg(createNew)});
+  const std::string p = detail::in(path);
+  return !p.empty() && plat::files::writeAll(p, serializeMix(currentDocument())) ? 0 : 1;
+}
+
+int32_t LoadMix(char* path) {
+  logCall("LoadMix", {arg(path)});
+  detail::State& s = state();
+  std::string bytes;
+  MixDocument doc;
+  if (!plat::files::readAll(detail::in(path), bytes) || !parseMix(bytes, doc)) return 1;
+  detail::moveTo(plat::clock::now());
+  s.transport.playing = false;
+  s.transport.pos = 0.0;
+  s.transport.pitch = doc.pitch;
+  s.model.replaceSong(std::move(doc.song));
+  s.generators.groove = doc.groove;
+  s.generators.hyper.pattern = doc.hyper;
+  s.generators.bass.pattern = doc.bass;
+  s.generators.hyper.sound = doc.hyperSound;
+  s.generators.bass.sound = doc.bassSound;
+  s.generators.pads = doc.pads;
+  s.library.forget();
+  s.renderer.forget();
+  songReplaced();
+  return 0;
+}
+
+int32_t ClearAll() {
+  logCall("ClearAll", {});
+  detail::State& s = state();
+  detail::moveTo(plat::clock::now());
+  s.model.clear();
+  s.transport.pos = 0.0;
+  s.firstBar = 0;
+  s.generators.groove.clear();
+  s.generators.hyper.pattern.clear();
+  s.generators.bass.pattern.clear();
+  songReplaced();
+  return 0;
+}
+
+int32_t ClearAudio() {
+  logCall("ClearAudio", {});
+  detail::State& s = state();
+  s.transport.playing = false;
+  s.transport.previewing = false;
+  s.editor.playing = false;
+  return 0;
+}
+
+int32_t ClearUndoStack() {
+  logCall("ClearUndoStack", {});
+  state().model.clearHistory();
+  return 0;
+}
+
+int32_t MainCanUndo() {
+  logCall("MainCanUndo", {});
+  return state().model.canUndo() ? 1 : 0;
+}
+
+int32_t MainBeginUndo() {
+  logCall("MainBeginUndo", {});
+  return 0;
+}
+
+int32_t MainUndo() {
+  logCall("MainUndo", {});
+  if (state().model.undo()) songReplaced();
+  return 0;
+}
+
+int32_t MainRedo() {
+  logCall("MainRedo", {});
+  if (state().model.redo()) songReplaced();
+  return 0;
+}
+
+int32_t ExportAudioMix(char* path) {
+  logCall("ExportAudioMix", {arg(path)});
+  detail::State& s = state();
+  return exportFrames(path, s.renderer.renderSong(s.model.song(), s.transport.framesPerBeat())) ? 0 : 1;
+}
+
+int32_t CompressedAudioExport(char* path, char* compressorName) {
+  logCall("CompressedAudioExport", {arg(path), arg(compressorName)});
+  return 1;  // no compressors here
+}
+
+int32_t ExportInterleaved(char* path, char* initialAviFile) {
+  logCall("ExportInterleaved", {arg(path), arg(initialAviFile)});
+  return 1;  // no video here
+}
+
+int32_t DoLive3DExport(int32_t width, int32_t height, char* path, double start, double end, int32_t fps, char* codec) {
+  logCall("DoLive3DExport", {arg(width), arg(height), arg(path), arg(start), arg(end), arg(fps), arg(codec)});
+  return 1;  // no video encoder here: every compressor fails
+}
+
+int32_t ExportClip(char* path, int32_t track, double pos) {
+  logCall("ExportClip", {arg(path), arg(track), arg(pos)});
+  detail::State& s = state();
+  const Clip* c = s.model.clipAt(track, pos);
+  if (c == nullptr) return 1;
+  return exportFrames(path, s.renderer.renderClip(*c, s.transport.framesPerBeat())) ? 0 : 1;
+}
+
+// ---------------------------------------------------------------- samples used by the arrangement
+
+int32_t ReplaceText(char* oldName, char* newName) {
+  logCall("ReplaceText", {arg(oldName), arg(newName)});
+  if (state().model.replaceSampleName(detail::in(oldName), detail::in(newName))) detail::songChanged();
+  return 0;
+}
+
+int32_t ReplacePathForText(char* name, char* newPath) {
+  logCall("ReplacePathForText", {arg(name), arg(newPath)});
+  if (state().model.setPathForName(detail::in(name), detail::in(newPath))) detail::songChanged();
+  return 0;
+}
+
+int32_t ReplacePath(char* oldPath, char* newPath) {
+  logCall("ReplacePath", {arg(oldPath), arg(newPath)});
+  if (state().model.replaceSamplePath(detail::in(oldPath), detail::in(newPath))) detail::songChanged();
+  return 0;
+}
+
+int32_t DeleteSound(char* name) {
+  logCall("DeleteSound", {arg(name)});
+  detail::State& s = state();
+  const std::string n = detail::in(name);
+  if (s.model.deleteSound(n)) detail::songChanged();
+  for (auto& row : s.archiveRows)
+    std::erase_if(row, [&](const detail::ArchiveClip& c) { return plat::text::equalsNoCase(c.sound.name, n); });
+  detail::redrawArchive();
+  return 0;
+}
+
+int32_t GetImportSample(char* name) {
+  logCall("GetImportSample", {argOut()});
+  detail::State& s = state();
+  // The user samples (own wave files) the song uses, one per call, each once; then an empty name.
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  for (const Clip& c : s.model.song().clips)
+    if (c.kind == ClipKind::Sample && c.sound.isWave == 1 && !c.sound.file.empty() &&
+        seen.insert(plat::text::toLower(c.sound.name)).second)
+      names.push_back(c.sound.name);
+  if (s.importCursor < names.size()) {
+    detail::out(name, names[s.importCursor++]);
+  } else {
+    detail::out(name, "");
+    s.importCursor = 0;
+  }
+  return 0;
+}
+
+int32_t GetArchiveSelectedWave(char* name) {
+  logCall("GetArchiveSelectedWave", {argOut()});
+  detail::State& s = state();
+  std::vector<std::string> names;
+  for (const auto& row : s.archiveRows)
+    for (const detail::ArchiveClip& c : row)
+      if (c.selected) names.push_back(c.sound.name);
+  if (s.selectedWaveCursor < names.size()) {
+    detail::out(name, names[s.selectedWaveCursor++]);
+  } else {
+    detail::out(name, "");
+    s.selectedWaveCursor = 0;
+  }
+  return 0;
+}
+
+int32_t GetExplorerFile(char* path) {
+  logCall("GetExplorerFile", {argOut()});
+  detail::out(path, "");  // this engine shows no explorer pane
+  return 0;
+}
+
+// ---------------------------------------------------------------- clips and tracks
+
+int32_t CopyClips() {
+  logCall("CopyClips", {});
+  state().model.copySelected();
+  return 0;
+}
+
+int32_t CutClips() {
+  logCall("CutClips", {});
+  if (state().model.cutSelected()) detail::songChanged();
+  return 0;
+}
+
+int32_t PasteClips(double pos) {
+  logCall("PasteClips", {arg(pos)});
+  if (state().model.paste(pos)) detail::songChanged();
+  return 0;
+}
+
+int32_t DeleteClips() {
+  logCall("DeleteClips", {});
+  if (state().model.deleteSelected()) detail::songChanged();
+  return 0;
+}
+
+int32_t SetClickedClipVolume(double volume) {
+  logCall("SetClickedClipVolume", {arg(volume)});
+  detail::State& s = state();
+  if (s.model.setClipVolume(s.clickedClip, volume)) detail::songChanged();
+  return 0;
+}
+
+double GetClickedClipVolume() {
+  logCall("GetClickedClipVolume", {});
+  const Clip* c = state().model.clip(state().clickedClip);
+  return c != nullptr ? c->volume : 0.0;
+}
+
+int32_t ArrangerCreateNewClip(int32_t track, float pos, double length, char* name, char* file, int32_t isWave,
+                              int32_t colour, int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
+                              int32_t lengthRight, int32_t blockType) {
+  logCall("ArrangerCreateNewClip", {arg(track), arg(double(pos)), arg(length), arg(name), arg(file), arg(isWave),
+                                    arg(colour), arg(offsetLeft), arg(lengthLeft), arg(offsetRight),
+                                    arg(lengthRight), arg(blockType)});
+  Clip c;
+  c.track = track;
+  c.pos = pos;
+  c.length = length;
+  c.colour = colour;
+  c.sound = detail::soundFrom(name, file, isWave, offsetLeft, lengthLeft, offsetRight, lengthRight, blockType);
+  return detail::createClip(std::move(c)) != 0 ? 0 : 1;
+}
+
+int32_t ArrangerCreateNewClipAt(int32_t x, int32_t y, double length, char* name, char* file, int32_t isWave,
+                                int32_t colour, int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
+                                int32_t lengthRight, int32_t blockType) {
+  logCall("ArrangerCreateNewClipAt", {arg(x), arg(y), arg(length), arg(name), arg(file), arg(isWave), arg(colour),
+                                      arg(offsetLeft), arg(lengthLeft), arg(offsetRight), arg(lengthRight),
+                                      arg(blockType)});
+  Clip c;
+  if (!detail::arrangerCell({x, y}, c.track, c.pos)) return 1;
+  c.length = length;
+  c.colour = colour;
+  c.sound = detail::soundFrom(name, file, isWave, offsetLeft, lengthLeft, offsetRight, lengthRight, blockType);
+  return detail::createClip(std::move(c)) != 0 ? 0 : 1;
+}
+
+namespace {
+int32_t setTrackValue(int32_t track, double Track::*field, double value) {
+  detail::State& s = state();
+  if (track < 0 || track >= SongModel::kMaxTracks) return 1;
+  Track t = track < s.model.trackCount() ? s.model.song().tracks[static_cast<std::size_t>(track)] : Track{};
+  t.*field = std::clamp(value, 0.0, 1.0);
+  s.model.setTrack(track, t);
+  return 0;
+}
+double trackValue(int32_t track, double Track::*field) {
+  const detail::State& s = state();
+  if (track < 0 || track >= s.model.trackCount()) return 0.0;
+  return s.model.song().tracks[static_cast<std::size_t>(track)].*field;
+}
+int32_t setTrackSwitch(int32_t track, bool Track::*field, int32_t on) {
+  detail::State& s = state();
+  if (track < 0 || track >= SongModel::kMaxTracks) return 1;
+  Track t = track < s.model.trackCount() ? s.model.song().tracks[static_cast<std::size_t>(track)] : Track{};
+  t.*field = on != 0;
+  s.model.setTrack(track, t);
+  return 0;
+}
+}  // namespace
+
+int32_t SetTrackVol(int32_t track, double value) {
+  logCall("SetTrackVol", {arg(track), arg(value)});
+  return setTrackValue(track, &Track::volume, value);
+}
+int32_t SetTrackPan(int32_t track, double value) {
+  logCall("SetTrackPan", {arg(track), arg(value)});
+  return setTrackValue(track, &Track::pan, value);
+}
+int32_t SetTrackChorus(int32_t track, double value) {
+  logCall("SetTrackChorus", {arg(track), arg(value)});
+  return setTrackValue(track, &Track::chorus, value);
+}
+int32_t SetTrackReverb(int32_t track, double value) {
+  logCall("SetTrackReverb", {arg(track), arg(value)});
+  return setTrackValue(track, &Track::reverb, value);
+}
+int32_t SetTrackEcho(int32_t track, double value) {
+  logCall("SetTrackEcho", {arg(track), arg(value)});
+  return setTrackValue(track, &Track::echo, value);
+}
+double GetTrackVol(int32_t track) {
+  logCall("GetTrackVol", {arg(track)});
+  return trackValue(track, &Track::volume);
+}
+double GetTrackPan(int32_t track) {
+  logCall("GetTrackPan", {arg(track)});
+  return trackValue(track, &Track::pan);
+}
+double GetTrackChorus(int32_t track) {
+  logCall("GetTrackChorus", {arg(track)});
+  return trackValue(track, &Track::chorus);
+}
+double GetTrackReverb(int32_t track) {
+  logCall("GetTrackReverb", {arg(track)});
+  return trackValue(track, &Track::reverb);
+}
+double GetTrackEcho(int32_t track) {
+  logCall("GetTrackEcho", {arg(track)});
+  return trackValue(track, &Track::echo);
+}
+int32_t MuteTrack(int32_t track, int32_t mute) {
+  logCall("MuteTrack", {arg(track), arg(mute)});
+  return setTrackSwitch(track, &Track::mute, mute);
+}
+int32_t SoloTrack(int32_t track, int32_t solo) {
+  logCall("SoloTrack", {arg(track), arg(solo)});
+  return setTrackSwitch(track, &Track::solo, solo);
+}
+
+// ---------------------------------------------------------------- sample list, drag and drop
+
+int32_t CreateArchiveView(char* layoutFile, int32_t left, int32_t top, int32_t width, int32_t height, int32_t window,
+                          int32_t isChild) {
+  logCall("CreateArchiveView", {arg(layoutFile), arg(left), arg(top), arg(width), arg(height), arg(window),
+                                arg(isChild)});
+  detail::createView(ViewKind::Archive, static_cast<uint32_t>(window), Rect::fromSize(left, top, width, height),
+                     window != 0 && isChild != 0);
+  return 0;
+}
+
+int32_t CreateArchiveTrack() {
+  logCall("CreateArchiveTrack", {});
+  state().archiveRows.emplace_back();
+  detail::redrawArchive();
+  return 0;
+}
+
+int32_t CreateArchiveClip(int32_t ownFile, int32_t is3D, char* name, char* file, float x, double length,
+                          int32_t barsInPool, int32_t group, int32_t start, int32_t len, int32_t start2, int32_t len2,
+                          int32_t blockType) {
+  logCall("CreateArchiveClip", {arg(ownFile), arg(is3D), arg(name), arg(file), arg(double(x)), arg(length),
+                                arg(barsInPool), arg(group), arg(start), arg(len), arg(start2), arg(len2),
+                                arg(blockType)});
+  detail::State& s = state();
+  if (s.archiveRows.empty()) s.archiveRows.emplace_back();
+  detail::ArchiveClip c;
+  c.sound = detail::soundFrom(name, file, ownFile, start, len, start2, len2, blockType);
+  c.ownFile = ownFile;
+  c.is3D = is3D;
+  c.x = x;
+  c.length = length;
+  c.bars = std::max(1, barsInPool);
+  c.group = group;
+  s.archiveRows.back().push_back(std::move(c));
+  detail::redrawArchive();
+  return 0;
+}
+
+int32_t ClearArchive() {
+  logCall("ClearArchive", {});
+  detail::State& s = state();
+  s.archiveRows.clear();
+  s.archiveFirstRow = 0;
+  s.selectedWaveCursor = 0;
+  s.drag = detail::ArchiveDrag{};
+  detail::redrawArchive();
+  return 0;
+}
+
+int32_t ArchiveSeekToTrak(int32_t row) {
+  logCall("ArchiveSeekToTrak", {arg(row)});
+  detail::State& s = state();
+  s.archiveFirstRow = std::clamp(row, 0, std::max(0, int32_t(s.archiveRows.size()) - 1));
+  detail::redrawArchive();
+  return 0;
+}
+
+int32_t IsArchiveDragging() {
+  logCall("IsArchiveDragging", {});
+  return 0;
+}
+
+int32_t DidArchiveDrop() {
+  logCall("DidArchiveDrop", {});
+  return 0;
+}
+
+int32_t GetDragInfo(int32_t* x, int32_t* y, int32_t* width, int32_t* height, char* name) {
+  logCall("GetDragInfo", {argOut(), argOut(), argOut(), argOut(), argOut()});
+  const detail::State& s = state();
+  const detail::ArchiveDrag& d = s.drag;
+  std::string n;
+  if (d.row >= 0 && d.row < int32_t(s.archiveRows.size()) && d.index >= 0 &&
+      d.index < int32_t(s.archiveRows[static_cast<std::size_t>(d.row)].size()))
+    n = s.archiveRows[static_cast<std::size_t>(d.row)][static_cast<std::size_t>(d.index)].sound.name;
+  if (x != nullptr) *x = d.grip.x;
+  if (y != nullptr) *y = d.grip.y;
+  if (width != nullptr) *width = d.clipRect.width();
+  if (height != nullptr) *height = d.clipRect.height();
+  detail::out(name, n);
+  return 0;
+}
+
+int32_t GetDropPos(int32_t* x, int32_t* y) {
+  logCall("GetDropPos", {argOut(), argOut()});
+  Point p = state().drag.dropScreen;
+  // A file dropped from outside lands where the cursor is.
+  if (state().drag.row < 0 && plat::gui::running()) p = plat::gui::ws().cursorPos();
+  if (x != nullptr) *x = p.x;
+  if (y != nullptr) *y = p.y;
+  return 0;
+}
+
+int32_t DoDrag(int32_t x, int32_t y) {
+  logCall("DoDrag", {arg(x), arg(y)});
+  detail::State& s = state();
+  detail::ArchiveDrag& d = s.drag;
+  if (d.row < 0 || d.row >= int32_t(s.archiveRows.size()) || d.index < 0 ||
+      d.index >= int32_t(s.archiveRows[static_cast<std::size_t>(d.row)].size()))
+    return 3;
+  const detail::ArchiveClip source = s.archiveRows[static_cast<std::size_t>(d.row)][static_cast<std::size_t>(d.index)];
+  d.row = d.index = -1;
+  Clip c;
+  if (!detail::arrangerCell({std::max(0, x), y + detail::kTrackHeight / 2}, c.track, c.pos)) return 2;
+  c.length = source.length;
+  c.colour = source.group;
+  c.sound = source.sound;
+  return detail::createClip(std::move(c)) != 0 ? 0 : 2;
+}
+
+// ---------------------------------------------------------------- 3D view
+
+int32_t Do3DInit(char* resources, char* textures, int32_t x, int32_t y, int32_t width, int32_t height,
+                 int32_t parent, int32_t mode) {
+  logCall("Do3DInit", {arg(resources), arg(textures), arg(x), arg(y), arg(width), arg(height), arg(parent),
+                       arg(mode)});
+  detail::createView(ViewKind::Animator, static_cast<uint32_t>(parent), Rect::fromSize(x, y, width, height),
+                     parent != 0);
+  return 0;
+}
+
+int32_t Clear3D() {
+  logCall("Clear3D", {});
+  state().trackScales.clear();
+  detail::redraw3D();
+  return 0;
+}
+
+int32_t Stop3DPreview() {
+  logCall("Stop3DPreview", {});
+  return 0;
+}
+
+int32_t Set3DParent(int32_t window, int32_t mode) {
+  logCall("Set3DParent", {arg(window), arg(mode)});
+  detail::placeView(ViewKind::Animator, static_cast<uint32_t>(window), mode != 0);
+  return 0;
+}
+
+int32_t Move3DWindow(int32_t x, int32_t y, int32_t width, int32_t height) {
+  logCall("Move3DWindow", {arg(x), arg(y), arg(width), arg(height)});
+  detail::moveView(ViewKind::Animator, Rect::fromSize(x, y, width, height));
+  return 0;
+}
+
+int32_t AnimatorFullScreen(int32_t width, int32_t height, int32_t keyWindow) {
+  logCall("AnimatorFullScreen", {arg(width), arg(height), arg(keyWindow)});
+  detail::State& s = state();
+  s.fullScreen = true;
+  detail::placeView(ViewKind::Animator, 0, true);
+  detail::moveView(ViewKind::Animator, Rect::fromSize(0, 0, width, height));
+  if (keyWindow != 0 && plat::gui::running() && plat::gui::ws().isWindow(static_cast<uint32_t>(keyWindow)))
+    plat::gui::ws().setFocus(static_cast<uint32_t>(keyWindow));
+  return 0;
+}
+
+int32_t SetAmbientColors(int32_t red, int32_t green, int32_t blue) {
+  logCall("SetAmbientColors", {arg(red), arg(green), arg(blue)});
+  state().ambient = {std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255)};
+  detail::redraw3D();
+  return 0;
+}
+
+int32_t SetDiffuseColors(int32_t red, int32_t green, int32_t blue) {
+  logCall("SetDiffuseColors", {arg(red), arg(green), arg(blue)});
+  state().diffuse = {std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255)};
+  return 0;
+}
+
+}  // namespace plat::audioengine

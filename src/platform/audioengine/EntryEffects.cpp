@@ -1,0 +1,431 @@
+// Entry points of the sample editor (its buffer, playback and effect chain)
+// and of the master effects. Effect values are kept by name and read back as set.
+#include <cmath>
+
+#include "platform/audioengine/EngineState.h"
+#include "platform/clock/Clock.h"
+
+namespace plat::audioengine {
+
+using detail::arg;
+using detail::logCall;
+using detail::state;
+
+namespace {
+
+void now() { detail::moveTo(plat::clock::now()); }
+
+int32_t setEditor(const char* key, double value) {
+  state().editor.params[key] = value;
+  return 0;
+}
+int32_t setMaster(const std::string& key, double value) {
+  state().masterFx[key] = value;
+  return 0;
+}
+double master(const std::string& key) {
+  const auto& fx = state().masterFx;
+  const auto it = fx.find(key);
+  return it != fx.end() ? it->second : 0.0;
+}
+double editorParam(const char* key) {
+  const auto& p = state().editor.params;
+  const auto it = p.find(key);
+  return it != p.end() ? it->second : 0.0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- editor buffer and playback
+
+int32_t AlocateEditSample(int32_t length, int32_t* address) {
+  logCall("AlocateEditSample", {arg(length), detail::argOut()});
+  detail::Editor& e = state().editor;
+  if (length < 1 || length > kMaxEditFrames || address == nullptr) return 1;
+  e.playing = false;
+  e.buffers.erase(e.handle);  // the earlier buffer goes: its handle no longer reaches anything
+  e.handle = e.nextHandle++;
+  e.buffers[e.handle].assign(static_cast<std::size_t>(length) * 2, 0);
+  *address = e.handle;
+  return 0;
+}
+
+int32_t EditorDataChanged() {
+  logCall("EditorDataChanged", {});
+  state().editor.streamed = 0.0;
+  return 0;
+}
+
+int32_t EditSamplePosIs(int32_t start) {
+  logCall("EditSamplePosIs", {arg(start)});
+  state().editor.startPos = std::max(0, start);
+  return 0;
+}
+
+int32_t SetEditorSampleRate(int32_t rate) {
+  logCall("SetEditorSampleRate", {arg(rate)});
+  if (rate > 0) state().editor.rate = rate;
+  return 0;
+}
+
+int32_t GetNoStreamedSamples() {
+  logCall("GetNoStreamedSamples", {});
+  now();
+  const detail::Editor& e = state().editor;
+  if (e.ended) return -1;
+  return static_cast<int32_t>(e.streamed);
+}
+
+int32_t EditSaveSample(char* path) {
+  logCall("EditSaveSample", {arg(path)});
+  const detail::Editor& e = state().editor;
+  const auto it = e.buffers.find(e.handle);
+  const std::string p = detail::in(path);
+  if (it == e.buffers.end() || p.empty()) return 1;
+  // The editor volume is the one effect this engine applies to what it saves.
+  std::vector<float> frames(it->second.size());
+  for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = float(it->second[i] / 32768.0 * e.volume);
+  return writeWave(p, frames) ? 0 : 1;
+}
+
+int32_t EditSetVoulme(double volume) {
+  logCall("EditSetVoulme", {arg(volume)});
+  state().editor.volume = std::clamp(volume, 0.0, 1.0);
+  return 0;
+}
+
+int32_t EditPlay(int32_t use) {
+  logCall("EditPlay", {arg(use)});
+  now();
+  detail::Editor& e = state().editor;
+  e.playing = use != 0 && e.buffers.count(e.handle) != 0;
+  e.ended = false;
+  e.streamed = 0.0;
+  return 0;
+}
+
+int32_t EditMetronomUse(int32_t use) {
+  logCall("EditMetronomUse", {arg(use)});
+  return setEditor("MetronomUse", use);
+}
+
+int32_t EditStop() {
+  logCall("EditStop", {});
+  state().editor.playing = false;
+  return 0;
+}
+
+int32_t EditLoop(int32_t use) {
+  logCall("EditLoop", {arg(use)});
+  state().editor.loop = use != 0;
+  return 0;
+}
+
+int32_t EditUseTuneA(int32_t onOff) {
+  logCall("EditUseTuneA", {arg(onOff)});
+  return setEditor("UseTuneA", onOff);
+}
+
+int32_t SetTuneAFile(char* path) {
+  logCall("SetTuneAFile", {arg(path)});
+  state().editor.tuneAFile = detail::in(path);
+  return 0;
+}
+
+// ---------------------------------------------------------------- editor effect chain
+
+int32_t EQUse(int32_t use) {
+  logCall("EQUse", {arg(use)});
+  return setEditor("EQUse", use);
+}
+int32_t EQSetFader(int32_t band, double value) {
+  logCall("EQSetFader", {arg(band), arg(value)});
+  if (band < 0 || band > 20) return 1;
+  state().editor.params["EQ" + std::to_string(band)] = value;
+  return 0;
+}
+int32_t EQReset() {
+  logCall("EQReset", {});
+  for (int band = 0; band <= 20; ++band) state().editor.params["EQ" + std::to_string(band)] = 0.5;
+  return 0;
+}
+int32_t PowerSweepUse(int32_t use) {
+  logCall("PowerSweepUse", {arg(use)});
+  return setEditor("PowerSweepUse", use);
+}
+int32_t PowerSweepSetCutOff(double value) {
+  logCall("PowerSweepSetCutOff", {arg(value)});
+  return setEditor("PowerSweepCutOff", value);
+}
+int32_t PowerSweepSetResonance(double value) {
+  logCall("PowerSweepSetResonance", {arg(value)});
+  return setEditor("PowerSweepResonance", value);
+}
+int32_t PowerSweepSetDirection(double value) {
+  logCall("PowerSweepSetDirection", {arg(value)});
+  return setEditor("PowerSweepDirection", value);
+}
+int32_t PowerSweepSetTime(double value) {
+  logCall("PowerSweepSetTime", {arg(value)});
+  return setEditor("PowerSweepTime", value);
+}
+int32_t OverdriveUse(int32_t use) {
+  logCall("OverdriveUse", {arg(use)});
+  return setEditor("OverdriveUse", use);
+}
+int32_t OverdriveSetDrive(double value) {
+  logCall("OverdriveSetDrive", {arg(value)});
+  return setEditor("OverdriveDrive", value);
+}
+int32_t ChorusUse(int32_t use) {
+  logCall("ChorusUse", {arg(use)});
+  return setEditor("ChorusUse", use);
+}
+int32_t ChorusSetSpeed(double value) {
+  logCall("ChorusSetSpeed", {arg(value)});
+  return setEditor("ChorusSpeed", value);
+}
+int32_t ChorusSetDrive(double value) {
+  logCall("ChorusSetDrive", {arg(value)});
+  return setEditor("ChorusDrive", value);
+}
+int32_t EchoUse(int32_t use) {
+  logCall("EchoUse", {arg(use)});
+  return setEditor("EchoUse", use);
+}
+int32_t EchoSetType(int32_t type) {
+  logCall("EchoSetType", {arg(type)});
+  return setEditor("EchoType", type);
+}
+int32_t EchoSetTime(double value) {
+  logCall("EchoSetTime", {arg(value)});
+  return setEditor("EchoTime", value);
+}
+int32_t EchoSetFeedback(double value) {
+  logCall("EchoSetFeedback", {arg(value)});
+  return setEditor("EchoFeedback", value);
+}
+int32_t EchoSetVolume(double value) {
+  logCall("EchoSetVolume", {arg(value)});
+  return setEditor("EchoVolume", value);
+}
+int32_t ReverbUse(int32_t use) {
+  logCall("ReverbUse", {arg(use)});
+  return setEditor("ReverbUse", use);
+}
+int32_t ReverbSetType(int32_t type) {
+  logCall("ReverbSetType", {arg(type)});
+  return setEditor("ReverbType", type);
+}
+int32_t ReverbSetTime(double value) {
+  logCall("ReverbSetTime", {arg(value)});
+  return setEditor("ReverbTime", value);
+}
+int32_t ReverbSetPredelay(double value) {
+  logCall("ReverbSetPredelay", {arg(value)});
+  return setEditor("ReverbPredelay", value);
+}
+int32_t ReverbSetVolume(double value) {
+  logCall("ReverbSetVolume", {arg(value)});
+  return setEditor("ReverbVolume", value);
+}
+int32_t VocoderUse(int32_t use) {
+  logCall("VocoderUse", {arg(use)});
+  return setEditor("VocoderUse", use);
+}
+int32_t VocoderSetSound(char* path) {
+  logCall("VocoderSetSound", {arg(path)});
+  state().editor.vocoderSound = detail::in(path);
+  return 0;
+}
+int32_t VocoderSetContour(double value) {
+  logCall("VocoderSetContour", {arg(value)});
+  return setEditor("VocoderContour", value);
+}
+int32_t VocoderSetTone(double value) {
+  logCall("VocoderSetTone", {arg(value)});
+  return setEditor("VocoderTone", value);
+}
+int32_t AddHarmonizerVoice(int32_t interval) {
+  logCall("AddHarmonizerVoice", {arg(interval)});
+  auto& voices = state().editor.harmonizer;
+  if (std::find(voices.begin(), voices.end(), interval) == voices.end()) voices.push_back(interval);
+  return 0;
+}
+int32_t RemoveHarmonizerVoice(int32_t interval) {
+  logCall("RemoveHarmonizerVoice", {arg(interval)});
+  std::erase(state().editor.harmonizer, interval);
+  return 0;
+}
+int32_t UseHarmonizer(int32_t use) {
+  logCall("UseHarmonizer", {arg(use)});
+  return setEditor("HarmonizerUse", use);
+}
+int32_t TimeTuneUse(int32_t use) {
+  logCall("TimeTuneUse", {arg(use)});
+  return setEditor("TimeTuneUse", use);
+}
+int32_t TimeTuneSetTune(double semitones) {
+  logCall("TimeTuneSetTune", {arg(semitones)});
+  return setEditor("TimeTuneTune", semitones);
+}
+int32_t TimeTuneSetNewRate(int32_t bpm) {
+  logCall("TimeTuneSetNewRate", {arg(bpm)});
+  return setEditor("TimeTuneNewRate", bpm);
+}
+int32_t TimeTuneSetOriginalRate(int32_t bpm) {
+  logCall("TimeTuneSetOriginalRate", {arg(bpm)});
+  return setEditor("TimeTuneOriginalRate", bpm);
+}
+int32_t TimeTuneGetCurrentRate() {
+  logCall("TimeTuneGetCurrentRate", {});
+  return static_cast<int32_t>(editorParam("TimeTuneNewRate"));
+}
+int32_t TimeTuneGetOriginalRate() {
+  logCall("TimeTuneGetOriginalRate", {});
+  return static_cast<int32_t>(editorParam("TimeTuneOriginalRate"));
+}
+
+// ---------------------------------------------------------------- master effects
+
+int32_t MEQUse(int32_t use) {
+  logCall("MEQUse", {arg(use)});
+  return setMaster("MEQUse", use);
+}
+int32_t MEQSetFader(int32_t band, double value) {
+  logCall("MEQSetFader", {arg(band), arg(value)});
+  if (band < 0 || band > 9) return 1;
+  return setMaster("MEQ" + std::to_string(band), value);
+}
+int32_t UseComperssor(int32_t use) {
+  logCall("UseComperssor", {arg(use)});
+  return setMaster("CompressorUse", use);
+}
+int32_t SetCompressorDrive(double value) {
+  logCall("SetCompressorDrive", {arg(value)});
+  return setMaster("CompressorDrive", value);
+}
+int32_t SetCompressorGain(double value) {
+  logCall("SetCompressorGain", {arg(value)});
+  return setMaster("CompressorGain", value);
+}
+int32_t UseStereoWide(int32_t use) {
+  logCall("UseStereoWide", {arg(use)});
+  return setMaster("StereoWideUse", use);
+}
+int32_t SetStereoWide(double value) {
+  logCall("SetStereoWide", {arg(value)});
+  return setMaster("StereoWide", value);
+}
+int32_t MReverbUse(int32_t use) {
+  logCall("MReverbUse", {arg(use)});
+  return setMaster("MReverbUse", use);
+}
+int32_t MReverbSetTime(double value) {
+  logCall("MReverbSetTime", {arg(value)});
+  return setMaster("MReverbTime", value);
+}
+int32_t MReverbSetPredelay(double value) {
+  logCall("MReverbSetPredelay", {arg(value)});
+  return setMaster("MReverbPredelay", value);
+}
+int32_t MReverbSetVolume(double value) {
+  logCall("MReverbSetVolume", {arg(value)});
+  return setMaster("MReverbVolume", value);
+}
+int32_t MReverbUsage() {
+  logCall("MReverbUsage", {});
+  return static_cast<int32_t>(master("MReverbUse"));
+}
+double MReverbGetTime(double unused) {
+  logCall("MReverbGetTime", {arg(unused)});
+  return master("MReverbTime");
+}
+double MReverbGetPredelay(double unused) {
+  logCall("MReverbGetPredelay", {arg(unused)});
+  return master("MReverbPredelay");
+}
+double MReverbGetVolume(double unused) {
+  logCall("MReverbGetVolume", {arg(unused)});
+  return master("MReverbVolume");
+}
+int32_t MSetReverbType(int32_t type) {
+  logCall("MSetReverbType", {arg(type)});
+  return setMaster("MReverbType", type);
+}
+int32_t MEchoUse(int32_t use) {
+  logCall("MEchoUse", {arg(use)});
+  return setMaster("MEchoUse", use);
+}
+int32_t MSetEchoType(int32_t type) {
+  logCall("MSetEchoType", {arg(type)});
+  return setMaster("MEchoType", type);
+}
+int32_t MEchoSetTime(double value) {
+  logCall("MEchoSetTime", {arg(value)});
+  return setMaster("MEchoTime", value);
+}
+int32_t MEchoSetFeedback(double value) {
+  logCall("MEchoSetFeedback", {arg(value)});
+  return setMaster("MEchoFeedback", value);
+}
+int32_t MEchoSetVolume(double value) {
+  logCall("MEchoSetVolume", {arg(value)});
+  return setMaster("MEchoVolume", value);
+}
+int32_t MEchoUsage() {
+  logCall("MEchoUsage", {});
+  return static_cast<int32_t>(master("MEchoUse"));
+}
+double MEchoGetTime(double unused) {
+  logCall("MEchoGetTime", {arg(unused)});
+  return master("MEchoTime");
+}
+double MEchoGetFeedback(double unused) {
+  logCall("MEchoGetFeedback", {arg(unused)});
+  return master("MEchoFeedback");
+}
+double MEchoGetVolume(double unused) {
+  logCall("MEchoGetVolume", {arg(unused)});
+  return master("MEchoVolume");
+}
+int32_t MChorusUse(int32_t use) {
+  logCall("MChorusUse", {arg(use)});
+  return setMaster("MChorusUse", use);
+}
+int32_t MChorusSetSpeed(double value) {
+  logCall("MChorusSetSpeed", {arg(value)});
+  return setMaster("MChorusSpeed", value);
+}
+int32_t MChorusSetDrive(double value) {
+  logCall("MChorusSetDrive", {arg(value)});
+  return setMaster("MChorusDrive", value);
+}
+int32_t MChorusUsage() {
+  logCall("MChorusUsage", {});
+  return static_cast<int32_t>(master("MChorusUse"));
+}
+double MChorusGetSpeed(double unused) {
+  logCall("MChorusGetSpeed", {arg(unused)});
+  return master("MChorusSpeed");
+}
+double MChorusGetDrive() {
+  logCall("MChorusGetDrive", {});
+  return master("MChorusDrive");
+}
+
+double GetSweepSliderValue(double position, int32_t points) {
+  logCall("GetSweepSliderValue", {arg(position), arg(points)});
+  // The filter sweeps from the cut-off toward the direction's end, faster with a
+  // short time; the resonance lifts the middle of the sweep.
+  const double cutOff = editorParam("PowerSweepCutOff");
+  const double direction = editorParam("PowerSweepDirection");
+  const double time = editorParam("PowerSweepTime");
+  const double resonance = editorParam("PowerSweepResonance");
+  const double x = std::clamp(position, 0.0, 1.0);
+  const double curve = std::pow(x, 0.25 + 1.75 * time);
+  const double value = cutOff + (direction - cutOff) * curve + resonance * 0.2 * std::sin(x * 3.14159265358979);
+  return std::clamp(value, 0.0, 1.0);
+}
+
+}  // namespace plat::audioengine

@@ -1,0 +1,239 @@
+#include "platform/audioengine/MixData.h"
+
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+#include "platform/text/Text.h"
+
+namespace plat::audioengine {
+
+namespace {
+
+constexpr std::string_view kMagic = "QBENGMIX";
+constexpr uint32_t kVersion = 1;
+constexpr std::size_t kHeader = 16;
+
+void put32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+uint32_t get32(std::string_view in, std::size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(in[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+std::string num(double v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+std::string num(int32_t v) { return std::to_string(v); }
+
+std::string escape(const std::string& utf8) {
+  std::string out;
+  for (char ch : plat::text::toCp1252(utf8)) {
+    switch (ch) {
+      case '%': out += "%25"; break;
+      case ',': out += "%2C"; break;
+      case '\r': out += "%0D"; break;
+      case '\n': out += "%0A"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+std::string unescape(std::string_view field) {
+  std::string raw;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '%' && i + 2 < field.size()) {
+      int v = 0;
+      auto r = std::from_chars(field.data() + i + 1, field.data() + i + 3, v, 16);
+      if (r.ec == std::errc() && r.ptr == field.data() + i + 3) {
+        raw.push_back(static_cast<char>(v));
+        i += 2;
+        continue;
+      }
+    }
+    raw.push_back(field[i]);
+  }
+  return plat::text::fromCp1252(raw);
+}
+
+std::string patternText(const std::vector<int32_t>& cells) {
+  std::string out;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i) out += ' ';
+    out += std::to_string(cells[i]);
+  }
+  return out;
+}
+std::vector<int32_t> patternCells(std::string_view text) {
+  std::vector<int32_t> cells;
+  for (const std::string& item : plat::text::split(text, " ")) {
+    int32_t v = 0;
+    auto r = std::from_chars(item.data(), item.data() + item.size(), v);
+    if (item.empty()) continue;
+    if (r.ec != std::errc() || r.ptr != item.data() + item.size()) return {};  // a garbled pattern is dropped whole
+    cells.push_back(v);
+  }
+  return cells;
+}
+void fillPattern(Pattern& p, std::string_view text) {
+  std::vector<int32_t> cells = patternCells(text);
+  if (cells.size() == p.cells.size()) p.cells = std::move(cells);
+}
+
+std::string soundFields(const SoundRef& s) {
+  return num(s.isWave) + "," + num(s.start) + "," + num(s.len) + "," + num(s.start2) + "," + num(s.len2) + "," +
+         num(s.blockType) + "," + escape(s.name) + "," + escape(s.file);
+}
+
+// Reads fields of one record in order; any field missing or not a number fails the record.
+struct Fields {
+  std::vector<std::string> items;
+  std::size_t next = 1;
+  bool ok = true;
+  const std::string& take() {
+    static const std::string none;
+    if (next >= items.size()) {
+      ok = false;
+      return none;
+    }
+    return items[next++];
+  }
+  int32_t i32() {
+    const std::string& f = take();
+    int32_t v = 0;
+    auto r = std::from_chars(f.data(), f.data() + f.size(), v);
+    if (r.ec != std::errc() || r.ptr != f.data() + f.size()) ok = false;
+    return v;
+  }
+  double dbl() {
+    const std::string& f = take();
+    double v = 0;
+    auto r = std::from_chars(f.data(), f.data() + f.size(), v);
+    if (r.ec != std::errc() || r.ptr != f.data() + f.size()) ok = false;
+    return v;
+  }
+  std::string text() { return unescape(take()); }
+  SoundRef sound() {
+    SoundRef s;
+    s.isWave = i32();
+    s.start = i32();
+    s.len = i32();
+    s.start2 = i32();
+    s.len2 = i32();
+    s.blockType = i32();
+    s.name = text();
+    s.file = text();
+    return s;
+  }
+};
+
+}  // namespace
+
+std::string serializeMix(const MixDocument& doc) {
+  std::string text = "pitch," + num(doc.pitch) + "\r\n";
+  for (std::size_t i = 0; i < doc.song.tracks.size(); ++i) {
+    const Track& t = doc.song.tracks[i];
+    text += "track," + num(int32_t(i)) + "," + num(t.volume) + "," + num(t.pan) + "," + num(t.chorus) + "," +
+            num(t.reverb) + "," + num(t.echo) + "," + num(int32_t(t.mute)) + "," + num(int32_t(t.solo)) + "\r\n";
+  }
+  for (const Clip& c : doc.song.clips) {
+    text += "clip," + num(c.id) + "," + num(c.track) + "," + num(c.pos) + "," + num(c.length) + "," +
+            num(int32_t(c.kind)) + "," + num(c.colour) + "," + num(c.volume) + "," + num(c.pan) + "," +
+            num(int32_t(c.mute)) + "," + num(int32_t(c.solo)) + "," + soundFields(c.sound) + "," +
+            patternText(c.pattern) + "\r\n";
+  }
+  text += "hyper," + soundFields(doc.hyperSound) + "," + patternText(doc.hyper.cells) + "\r\n";
+  text += "bass," + soundFields(doc.bassSound) + "," + patternText(doc.bass.cells) + "\r\n";
+  text += "groove," + patternText(doc.groove.cells) + "\r\n";
+  for (std::size_t i = 0; i < doc.pads.size(); ++i) {
+    const Pad& p = doc.pads[i];
+    text += "pad," + num(int32_t(i)) + "," + num(p.length) + "," + num(p.fx) + "," + num(p.pitch) + "," +
+            num(p.volume) + "," + num(p.pan) + "," + num(p.reverse) + "," + soundFields(p.sound) + "\r\n";
+  }
+  std::string out(kMagic);
+  put32(out, kVersion);
+  put32(out, static_cast<uint32_t>(text.size()));
+  return out + text;
+}
+
+std::size_t mixSectionSize(std::string_view bytes) {
+  if (bytes.size() < kHeader || bytes.substr(0, kMagic.size()) != kMagic) return 0;
+  const uint64_t n = get32(bytes, 12);
+  if (n > bytes.size() - kHeader) return 0;
+  return kHeader + static_cast<std::size_t>(n);
+}
+
+bool parseMix(std::string_view bytes, MixDocument& out) {
+  const std::size_t size = mixSectionSize(bytes);
+  if (size == 0 || get32(bytes, 8) < 1) return false;
+  MixDocument doc;
+  doc.song.tracks.clear();
+  for (const std::string& line : plat::text::splitLines(bytes.substr(kHeader, size - kHeader))) {
+    Fields f{plat::text::split(line, ",")};
+    if (f.items.empty()) continue;
+    const std::string& kind = f.items[0];
+    if (kind == "pitch") {
+      const double p = f.dbl();
+      if (f.ok && p > 0.0) doc.pitch = p;
+    } else if (kind == "track") {
+      const int32_t index = f.i32();
+      Track t;
+      t.volume = f.dbl();
+      t.pan = f.dbl();
+      t.chorus = f.dbl();
+      t.reverb = f.dbl();
+      t.echo = f.dbl();
+      t.mute = f.i32() != 0;
+      t.solo = f.i32() != 0;
+      if (!f.ok || index < 0 || index >= SongModel::kMaxTracks) continue;
+      if (index >= int32_t(doc.song.tracks.size())) doc.song.tracks.resize(static_cast<std::size_t>(index) + 1);
+      doc.song.tracks[static_cast<std::size_t>(index)] = t;
+    } else if (kind == "clip") {
+      Clip c;
+      c.id = f.i32();
+      c.track = f.i32();
+      c.pos = f.dbl();
+      c.length = f.dbl();
+      c.kind = static_cast<ClipKind>(f.i32());
+      c.colour = f.i32();
+      c.volume = f.dbl();
+      c.pan = f.dbl();
+      c.mute = f.i32() != 0;
+      c.solo = f.i32() != 0;
+      c.sound = f.sound();
+      c.pattern = patternCells(f.take());
+      if (!f.ok || c.track < 0 || c.track >= SongModel::kMaxTracks || int32_t(c.kind) < 0 || int32_t(c.kind) > 3)
+        continue;
+      if (c.track >= int32_t(doc.song.tracks.size())) doc.song.tracks.resize(static_cast<std::size_t>(c.track) + 1);
+      doc.song.nextClipId = std::max(doc.song.nextClipId, c.id + 1);
+      doc.song.clips.push_back(std::move(c));
+    } else if (kind == "hyper" || kind == "bass") {
+      SoundRef s = f.sound();
+      const std::string pattern = f.take();
+      if (!f.ok) continue;
+      (kind == "hyper" ? doc.hyperSound : doc.bassSound) = s;
+      fillPattern(kind == "hyper" ? doc.hyper : doc.bass, pattern);
+    } else if (kind == "groove") {
+      fillPattern(doc.groove, f.take());
+    } else if (kind == "pad") {
+      const int32_t index = f.i32();
+      Pad p;
+      p.length = f.i32();
+      p.fx = f.i32();
+      p.pitch = f.dbl();
+      p.volume = f.dbl();
+      p.pan = f.dbl();
+      p.reverse = f.i32();
+      p.sound = f.sound();
+      if (f.ok && index >= 0 && index < kPads) doc.pads[static_cast<std::size_t>(index)] = p;
+    }
+  }
+  out = std::move(doc);
+  return true;
+}
+
+}  // namespace plat::audioengine

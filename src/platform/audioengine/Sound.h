@@ -1,0 +1,52 @@
+#pragma once
+// Sound data for the engine: wave files read and written through libsndfile
+// (by Windows path, through the files layer), and the sounds clips name,
+// resolved and kept decoded. Everything runs at 44100 Hz in stereo float.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audioengine/SongModel.h"
+
+namespace plat::audioengine {
+
+constexpr int kRate = 44100;
+// One beat at the base tempo (140 per minute): a bar is 75600 frames.
+constexpr double kFramesPerBeatAtBase = 18900.0;
+
+struct SoundData {
+  std::vector<float> samples;  // interleaved left, right
+  int64_t frames() const { return static_cast<int64_t>(samples.size() / 2); }
+};
+using SoundPtr = std::shared_ptr<const SoundData>;
+
+// A wave file of any rate and channel count, as 44100 Hz stereo (linear
+// interpolation when the rate differs, mono doubled, channels past two dropped).
+bool readWave(std::string_view winPath, SoundData& out);
+// 16-bit PCM stereo WAV at 44100 Hz, written through a temporary file.
+bool writeWave(std::string_view winPath, const std::vector<float>& interleavedStereo);
+// The same for a buffer of 16-bit interleaved stereo frames.
+bool writeWave16(std::string_view winPath, const int16_t* frames, int64_t frameCount);
+
+// The sounds clips, pads and generators name, decoded once and kept.
+class SoundLibrary {
+ public:
+  // The folder of a sound-library block type 1..8.
+  void setBlockFolder(int32_t blockType, std::string folder);
+  const std::string& blockFolder(int32_t blockType) const;
+  // The sound, or an empty one when its file cannot be read.
+  SoundPtr load(const SoundRef& ref);
+  // The Windows path a sound is read from ("" when it names none).
+  std::string pathOf(const SoundRef& ref) const;
+  void forget() { cache_.clear(); }
+
+ private:
+  std::array<std::string, 9> folders_;
+  std::map<std::string, SoundPtr> cache_;
+};
+
+}  // namespace plat::audioengine

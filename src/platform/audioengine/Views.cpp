@@ -1,0 +1,383 @@
+// The engine's three views: the arranger (tracks, clips with their names, the
+// playhead), the sample list (rows of sample clips) and the 3D view (a
+// placeholder picture), drawn simply into their windows, and the mouse in them,
+// which raises the flag words.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audioengine/EngineState.h"
+#include "platform/clock/Clock.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gui/Gui.h"
+
+namespace plat::audioengine::detail {
+
+namespace gui = plat::gui;
+
+namespace {
+
+constexpr Pixel kBackground = rgb(40, 42, 50);
+constexpr Pixel kRuler = rgb(70, 74, 86);
+constexpr Pixel kRowA = rgb(48, 50, 60);
+constexpr Pixel kRowB = rgb(54, 56, 66);
+constexpr Pixel kText = rgb(235, 235, 235);
+constexpr Pixel kPlayhead = rgb(255, 60, 60);
+
+Pixel clipColour(int32_t colour) {
+  static constexpr Pixel palette[] = {rgb(200, 120, 60), rgb(90, 160, 220), rgb(120, 190, 90), rgb(210, 180, 70),
+                                      rgb(170, 110, 200), rgb(80, 190, 180), rgb(220, 100, 120), rgb(150, 150, 150)};
+  return palette[static_cast<std::size_t>(std::abs(colour)) % std::size(palette)];
+}
+
+const Font& smallFont() {
+  static FontHandle font = fonts().resolve(FontSpec{"DejaVu Sans", 8});
+  return *font;
+}
+
+void label(Painter& p, const Rect& r, const std::string& text) {
+  p.pushClip(r);
+  smallFont().drawLine(p, {r.left + 3, r.top + 2}, text, kText);
+  p.popClip();
+}
+
+// The window a view draws into, with its surface, or nothing without a window system.
+Surface* canvas(const View& v) {
+  if (v.hwnd == 0 || !gui::running() || !gui::ws().isWindow(v.hwnd)) return nullptr;
+  return gui::ws().surface(v.hwnd);
+}
+
+Rect clipRectOf(const State& s, const Clip& c, int32_t track, double pos) {
+  const int x = static_cast<int>(std::lround((pos / 4.0 - s.firstBar) * kBarWidth));
+  const int y = kRulerHeight + (track - s.firstTrack) * kTrackHeight;
+  const int w = std::max(2, static_cast<int>(std::lround(c.length / 4.0 * kBarWidth)));
+  return Rect::fromSize(x, y + 2, w, kTrackHeight - 4);
+}
+
+const Clip* clipAtPoint(const State& s, Point client) {
+  int32_t track = 0;
+  double beat = 0.0;
+  if (!arrangerCell(client, track, beat)) return nullptr;
+  const double exact = s.firstBar * 4.0 + double(client.x) * 4.0 / kBarWidth;
+  return s.model.clipAt(track, exact);
+}
+
+bool archiveClipAt(const State& s, Point client, int32_t& row, int32_t& index, Rect& rect) {
+  row = s.archiveFirstRow + client.y / kArchiveRowHeight;
+  if (client.y < 0 || row < 0 || row >= int32_t(s.archiveRows.size())) return false;
+  const auto& clips = s.archiveRows[static_cast<std::size_t>(row)];
+  for (int32_t i = int32_t(clips.size()) - 1; i >= 0; --i) {
+    const ArchiveClip& c = clips[static_cast<std::size_t>(i)];
+    const Rect r = Rect::fromSize(static_cast<int>(std::lround(c.x * kArchiveBeatWidth)),
+                                  (row - s.archiveFirstRow) * kArchiveRowHeight + 2,
+                                  std::max(2, c.bars * kArchiveBeatWidth), kArchiveRowHeight - 4);
+    if (r.contains(client)) {
+      index = i;
+      rect = r;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool onArranger(gui::Message& m) {
+  State& s = state();
+  ArrangerPointer& p = s.pointer;
+  const Point client{m.x, m.y};
+  switch (m.type) {
+    case gui::MessageType::Paint:
+      redrawArranger();
+      return true;
+    case gui::MessageType::MouseDown: {
+      raise(s.flags.arrangerMouse1);
+      const Clip* c = clipAtPoint(s, client);
+      if (c != nullptr) {
+        s.clickedClip = c->id;
+        if (c->kind != ClipKind::Sample) {
+          s.sceneClip[static_cast<std::size_t>(c->kind)] = 0;  // made current below, with its event
+          followGeneratorClips(static_cast<int64_t>(std::floor(c->pos / 4.0)));
+        }
+      }
+      if (m.buttons == gui::button::Right) {
+        if (c != nullptr) raise(s.flags.clipClicked);
+      } else if (m.buttons == gui::button::Left) {
+        if (c != nullptr) {
+          s.model.select(c->id, (m.shift & gui::shift::Shift) != 0);
+          p.pressed = true;
+          p.movingClip = c->id;
+          p.grabBeats = s.firstBar * 4.0 + double(client.x) * 4.0 / kBarWidth - c->pos;
+          p.pressClient = client;
+          p.moved = false;
+          gui::ws().setCapture(m.hwnd);
+        } else {
+          s.model.selectAll(false);
+          raise(s.flags.arrangerMouse2);
+        }
+      }
+      redrawArranger();
+      return true;
+    }
+    case gui::MessageType::MouseMove: {
+      if (p.pressed && p.movingClip != 0) {
+        if (std::abs(client.x - p.pressClient.x) + std::abs(client.y - p.pressClient.y) >= 3) p.moved = true;
+        s.shownNumber = 1.0 + (s.firstBar * 4.0 + double(client.x) * 4.0 / kBarWidth - p.grabBeats) / 4.0;
+        raise(s.flags.shownNumber);
+        return true;
+      }
+      const Clip* c = clipAtPoint(s, client);
+      const int32_t id = c != nullptr ? c->id : 0;
+      if (id != p.hoverClip) {
+        if (p.tipShown) raise(s.flags.quickTip, -1);
+        p.hoverClip = id;
+        p.hoverSince = clock::now();
+        p.tipShown = false;
+        p.tipScreen = {m.screenX + 12, m.screenY + 16};
+        p.tipText = c != nullptr ? c->sound.name : std::string();
+      }
+      return true;
+    }
+    case gui::MessageType::MouseUp: {
+      raise(s.flags.arrangerMouse3);
+      if (p.pressed && p.movingClip != 0 && p.moved) {
+        int32_t track = 0;
+        double beat = 0.0;
+        if (arrangerCell(client, track, beat)) {
+          const double pos = std::max(0.0, std::round(s.firstBar * 4.0 + double(client.x) * 4.0 / kBarWidth - p.grabBeats));
+          if (s.model.moveClip(p.movingClip, track, pos)) songChanged();
+        }
+      }
+      if (p.pressed) gui::ws().releaseCapture();
+      p.pressed = false;
+      p.movingClip = 0;
+      raise(s.flags.shownNumber, 0);  // the engine's own word: it clears it when the drag ends
+      redrawArranger();
+      return true;
+    }
+    case gui::MessageType::MouseWheel: {
+      const int notches = m.wheelDelta / gui::WheelDelta;
+      if ((m.shift & gui::shift::Shift) != 0) {
+        s.firstBar = std::clamp(s.firstBar - notches, 0, 998);
+        raise(s.flags.newBar);
+      } else {
+        s.firstTrack = std::clamp(s.firstTrack - notches, 0, std::max(0, s.model.trackCount() - 1));
+        raise(s.flags.newTrack);
+      }
+      redrawArranger();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool onArchive(gui::Message& m) {
+  State& s = state();
+  ArchiveDrag& d = s.drag;
+  const Point client{m.x, m.y};
+  int32_t row = -1, index = -1;
+  Rect rect;
+  switch (m.type) {
+    case gui::MessageType::Paint:
+      redrawArchive();
+      return true;
+    case gui::MessageType::MouseDown: {
+      raise(s.flags.archiveMouse1);
+      raise(s.flags.archiveMouse2);
+      if (!archiveClipAt(s, client, row, index, rect)) return true;
+      ArchiveClip& c = s.archiveRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)];
+      s.archiveSampleName = c.sound.name;
+      if (m.buttons == gui::button::Right) {
+        raise(s.flags.archiveMenu);
+        return true;
+      }
+      if ((m.shift & gui::shift::Ctrl) == 0)
+        for (auto& r : s.archiveRows)
+          for (ArchiveClip& other : r) other.selected = false;
+      c.selected = (m.shift & gui::shift::Ctrl) == 0 || !c.selected;
+      s.selectedWaveCursor = 0;
+      d = ArchiveDrag{true, false, row, index, {m.screenX, m.screenY}, {client.x - rect.left, client.y - rect.top},
+                      rect, {}};
+      raise(s.flags.archiveSample);
+      gui::ws().setCapture(m.hwnd);
+      redrawArchive();
+      return true;
+    }
+    case gui::MessageType::MouseMove:
+      if (d.pressed && !d.dragging &&
+          std::abs(m.screenX - d.pressScreen.x) + std::abs(m.screenY - d.pressScreen.y) >= 4) {
+        d.dragging = true;
+        raise(s.flags.dragStart);
+      } else if (!d.pressed && archiveClipAt(s, client, row, index, rect)) {
+        s.archiveSampleName =
+            s.archiveRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)].sound.name;
+      }
+      return true;
+    case gui::MessageType::MouseUp:
+      raise(s.flags.archiveMouse2, 0);  // the engine's own word: held only while the button is
+      if (d.dragging) {
+        d.dropScreen = {m.screenX, m.screenY};
+        raise(s.flags.drop);
+      }
+      if (d.pressed) gui::ws().releaseCapture();
+      d.pressed = false;
+      d.dragging = false;
+      return true;
+    case gui::MessageType::MouseWheel:
+      s.archiveFirstRow = std::clamp(s.archiveFirstRow - m.wheelDelta / gui::WheelDelta, 0,
+                                     std::max(0, int32_t(s.archiveRows.size()) - 1));
+      redrawArchive();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool on3D(gui::Message& m) {
+  if (m.type != gui::MessageType::Paint) return false;
+  redraw3D();
+  return true;
+}
+
+}  // namespace
+
+bool arrangerCell(Point client, int32_t& track, double& beat) {
+  const State& s = state();
+  if (client.y < kRulerHeight || client.x < 0) return false;
+  track = s.firstTrack + (client.y - kRulerHeight) / kTrackHeight;
+  if (track >= SongModel::kMaxTracks) return false;
+  beat = std::floor(s.firstBar * 4.0 + double(client.x) * 4.0 / kBarWidth);
+  return true;
+}
+
+View& view(ViewKind kind) {
+  State& s = state();
+  return kind == ViewKind::Arranger ? s.arranger : kind == ViewKind::Archive ? s.archive : s.animator;
+}
+
+void createView(ViewKind kind, uint32_t parent, const Rect& rect, bool visible) {
+  View& v = view(kind);
+  v.parent = parent;
+  v.rect = rect;
+  v.created = true;
+  if (!gui::running()) return;
+  gui::WindowSystem& ws = gui::ws();
+  if (v.hwnd != 0 && ws.isWindow(v.hwnd)) ws.destroyWindow(v.hwnd);
+  const uint32_t style = (parent != 0 ? gui::style::Child : gui::style::Popup) | (visible ? gui::style::Visible : 0);
+  v.hwnd = ws.createWindow(parent, rect, style, {}, gui::exstyle::ToolWindow | gui::exstyle::NoActivate);
+  ws.setBackground(v.hwnd, kBackground);
+  if (kind == ViewKind::Arranger) ws.setHandler(v.hwnd, onArranger);
+  if (kind == ViewKind::Archive) ws.setHandler(v.hwnd, onArchive);
+  if (kind == ViewKind::Animator) ws.setHandler(v.hwnd, on3D);
+  redrawAll();
+}
+
+void placeView(ViewKind kind, uint32_t parent, bool child) {
+  View& v = view(kind);
+  v.parent = parent;
+  if (v.hwnd == 0 || !gui::running() || !gui::ws().isWindow(v.hwnd)) return;
+  gui::WindowSystem& ws = gui::ws();
+  ws.setParent(v.hwnd, parent);
+  ws.show(v.hwnd, parent != 0 || child);
+  if (parent != 0) ws.bringToTop(v.hwnd);
+}
+
+void moveView(ViewKind kind, const Rect& rect) {
+  View& v = view(kind);
+  v.rect = rect;
+  if (v.hwnd != 0 && gui::running() && gui::ws().isWindow(v.hwnd)) {
+    gui::ws().moveWindow(v.hwnd, rect);
+    redrawAll();
+  }
+}
+
+void destroyViews() {
+  State& s = state();
+  for (View* v : {&s.arranger, &s.archive, &s.animator}) {
+    if (v->hwnd != 0 && gui::running() && gui::ws().isWindow(v->hwnd)) gui::ws().destroyWindow(v->hwnd);
+    v->hwnd = 0;
+  }
+}
+
+void redrawArranger() {
+  State& s = state();
+  Surface* surface = canvas(s.arranger);
+  if (surface == nullptr) return;
+  Painter p(*surface);
+  const int w = surface->width(), h = surface->height();
+  p.fillRect({0, 0, w, h}, kBackground);
+  p.fillRect({0, 0, w, kRulerHeight}, kRuler);
+  for (int32_t t = s.firstTrack; kRulerHeight + (t - s.firstTrack) * kTrackHeight < h; ++t) {
+    const int y = kRulerHeight + (t - s.firstTrack) * kTrackHeight;
+    p.fillRect({0, y, w, y + kTrackHeight}, (t % 2) != 0 ? kRowB : kRowA);
+  }
+  for (int x = 0, bar = s.firstBar; x < w; x += kBarWidth, ++bar) {
+    p.drawLine({x, 0}, {x, h}, kRuler);
+    label(p, Rect::fromSize(x, 0, kBarWidth, kRulerHeight), std::to_string(bar + 1));
+  }
+  const Rect all{0, kRulerHeight, w, h};
+  for (const Clip& c : s.model.song().clips) {
+    const Rect r = clipRectOf(s, c, c.track, c.pos);
+    if (r.intersect(all).empty()) continue;
+    p.pushClip(all);
+    p.fillRect(r, c.mute ? kRuler : clipColour(c.colour));
+    if (c.selected) p.frameRect(r, kText, 2);
+    label(p, r, c.sound.name);
+    p.popClip();
+  }
+  if (s.pointer.pressed && s.pointer.moved) {
+    if (const Clip* c = s.model.clip(s.pointer.movingClip)) p.frameRect(clipRectOf(s, *c, c->track, c->pos), kText);
+  }
+  const int x = static_cast<int>(std::lround((s.transport.pos / 4.0 - s.firstBar) * kBarWidth));
+  p.drawLine({x, 0}, {x, h}, kPlayhead);
+  gui::ws().invalidate(s.arranger.hwnd);
+}
+
+void redrawArchive() {
+  State& s = state();
+  Surface* surface = canvas(s.archive);
+  if (surface == nullptr) return;
+  Painter p(*surface);
+  const int w = surface->width(), h = surface->height();
+  p.fillRect({0, 0, w, h}, kBackground);
+  for (int32_t row = s.archiveFirstRow; row < int32_t(s.archiveRows.size()); ++row) {
+    const int y = (row - s.archiveFirstRow) * kArchiveRowHeight;
+    if (y >= h) break;
+    p.fillRect({0, y, w, y + kArchiveRowHeight}, (row % 2) != 0 ? kRowB : kRowA);
+    for (const ArchiveClip& c : s.archiveRows[static_cast<std::size_t>(row)]) {
+      const Rect r = Rect::fromSize(static_cast<int>(std::lround(c.x * kArchiveBeatWidth)), y + 2,
+                                    std::max(2, c.bars * kArchiveBeatWidth), kArchiveRowHeight - 4);
+      p.fillRect(r, clipColour(c.group));
+      if (c.selected) p.frameRect(r, kText, 2);
+      label(p, r, c.sound.name);
+    }
+  }
+  gui::ws().invalidate(s.archive.hwnd);
+}
+
+void redraw3D() {
+  State& s = state();
+  Surface* surface = canvas(s.animator);
+  if (surface == nullptr) return;
+  Painter p(*surface);
+  const int w = surface->width(), h = surface->height();
+  for (int y = 0; y < h; ++y) {
+    const auto shade = static_cast<uint8_t>(20 + 60 * y / std::max(1, h));
+    p.fillRect({0, y, w, y + 1}, rgb(static_cast<uint8_t>(s.ambient[0] / 4 + shade / 2), shade,
+                                     static_cast<uint8_t>(shade + 40)));
+  }
+  // A floor grid in perspective and a marker that runs with the song.
+  for (int i = 0; i <= 8; ++i) p.drawLine({w / 2, h / 3}, {i * w / 8, h}, rgb(90, 110, 160));
+  const double phase = std::fmod(s.transport.pos, 4.0) / 4.0;
+  const int mx = static_cast<int>(phase * w);
+  p.fillRect(Rect::fromSize(mx - 4, h * 2 / 3 - 4, 8, 8), kPlayhead);
+  label(p, Rect::fromSize(4, 4, w - 8, 16), "3D " + s.sceneWord);
+  gui::ws().invalidate(s.animator.hwnd);
+}
+
+void redrawAll() {
+  redrawArranger();
+  redrawArchive();
+  redraw3D();
+}
+
+}  // namespace plat::audioengine::detail

@@ -1,0 +1,180 @@
+// Exports are real WAV files mixed from the clips' sample files, and the mix
+// data the engine saves reads back into the same song.
+#include <sndfile.h>
+
+#include "EngineFixture.h"
+#include "platform/audioengine/MixData.h"
+
+namespace ae = plat::audioengine;
+using engine_test::EngineFixture;
+using engine_test::Text;
+using engine_test::wavBytes;
+
+namespace {
+
+constexpr int kBeat = 18900;  // frames of one beat at the base tempo
+
+struct Wave {
+  int rate = 0, channels = 0;
+  std::vector<float> samples;
+  float at(int64_t frame, int ch) const { return samples[static_cast<std::size_t>(frame * channels + ch)]; }
+  int64_t frames() const { return channels ? int64_t(samples.size()) / channels : 0; }
+};
+
+Wave readBack(const std::filesystem::path& host) {
+  Wave w;
+  SF_INFO info{};
+  SNDFILE* f = sf_open(host.c_str(), SFM_READ, &info);
+  if (f == nullptr) return w;
+  w.rate = info.samplerate;
+  w.channels = info.channels;
+  w.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+  sf_readf_float(f, w.samples.data(), info.frames);
+  sf_close(f);
+  return w;
+}
+
+// A sample of one beat: a single click of `value` at its first frame, silence after.
+std::string click(int16_t value) {
+  std::vector<int16_t> s(kBeat, 0);
+  s[0] = value;
+  return wavBytes(s);
+}
+
+void clip(int32_t track, float pos, double length, const char* name, const char* path) {
+  Text n(name), f(path);
+  ASSERT_EQ(ae::ArrangerCreateNewClip(track, pos, length, n.p(), f.p(), 1, 2, 0, 0, 0, 0, -1), 0);
+}
+
+// The frames of a wave that are not silent.
+std::vector<std::pair<int64_t, float>> sounding(const Wave& w, int ch) {
+  std::vector<std::pair<int64_t, float>> out;
+  for (int64_t i = 0; i < w.frames(); ++i)
+    if (std::abs(w.at(i, ch)) > 1e-4) out.emplace_back(i, w.at(i, ch));
+  return out;
+}
+
+}  // namespace
+
+class Export : public EngineFixture {};
+
+TEST_F(Export, MixdownHoldsEachClipAtItsOffset) {
+  writeFile("c/S/a.wav", click(16384));   // 0.5
+  writeFile("c/S/b.wav", click(-8192));   // -0.25
+  start();
+  clip(0, 0, 1, "a", "C:\\S\\a.wav");
+  clip(1, 2, 1, "b", "C:\\S\\b.wav");
+  clip(2, 2, 1, "a", "C:\\S\\a.wav");   // on the same frame as b: the two add up
+  clip(3, 5, 3, "a", "C:\\S\\a.wav");   // longer than its sample: it repeats
+  clip(4, 1, 1, "gone", "C:\\S\\missing.wav");  // a missing file is silence
+  Text out("C:\\Out\\mix.wav");
+  ASSERT_EQ(ae::ExportAudioMix(out.p()), 0);
+  const Wave w = readBack(temp_.path() / "c/Out/mix.wav");
+  ASSERT_EQ(w.rate, 44100);
+  ASSERT_EQ(w.channels, 2);
+  EXPECT_EQ(w.frames(), 8 * kBeat);
+  const std::vector<std::pair<int64_t, float>> expected = {
+      {0, 0.5f}, {2 * kBeat, 0.25f}, {5 * kBeat, 0.5f}, {6 * kBeat, 0.5f}, {7 * kBeat, 0.5f}};
+  for (int ch : {0, 1}) {
+    const auto got = sounding(w, ch);
+    ASSERT_EQ(got.size(), expected.size()) << ch;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].first, expected[i].first) << i;
+      EXPECT_NEAR(got[i].second, expected[i].second, 1e-3) << i;
+    }
+  }
+}
+
+TEST_F(Export, TempoPanVolumeAndMuteShapeTheMix) {
+  writeFile("c/S/a.wav", click(16384));
+  start();
+  clip(0, 2, 1, "a", "C:\\S\\a.wav");
+  clip(1, 3, 1, "a", "C:\\S\\a.wav");
+  ae::SetTrackPan(0, 0.0);   // hard left
+  ae::SetTrackVol(0, 0.5);
+  ae::MuteTrack(1, 1);
+  ae::SetMasterPitch(2.0);   // twice the tempo: every offset halves
+  Text out("C:\\Out\\fast.wav");
+  ASSERT_EQ(ae::ExportAudioMix(out.p()), 0);
+  const Wave w = readBack(temp_.path() / "c/Out/fast.wav");
+  const auto left = sounding(w, 0);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].first, kBeat);
+  EXPECT_NEAR(left[0].second, 0.25, 1e-3);
+  EXPECT_TRUE(sounding(w, 1).empty());
+}
+
+TEST_F(Export, GroovePatternPlacesPadSoundsOnTheirSteps) {
+  writeFile("c/S/a.wav", click(16384));
+  start();
+  Text name("a"), file("C:\\S\\a.wav");
+  ae::GrooveSetPadSound(3, name.p(), file.p(), 1, 4, 0, 0, 0, 0, -1);
+  ae::GrooveSetPadVolume(3, 1.0);
+  ae::GroovePadInMatrixToggle(3, 0, 1);
+  ae::GroovePadInMatrixToggle(3, 6, 1);
+  ae::GroovePadInMatrixToggle(4, 2, 1);  // a pad without a sound is silent
+  Text out("C:\\Out\\groove.wav");
+  ASSERT_EQ(ae::GrooveExportClip(out.p()), 0);
+  const Wave w = readBack(temp_.path() / "c/Out/groove.wav");
+  EXPECT_EQ(w.frames(), 4 * kBeat);  // one bar
+  const auto left = sounding(w, 0);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].first, 0);
+  EXPECT_EQ(left[1].first, 6 * kBeat / 4);  // a step is a quarter of a beat
+}
+
+TEST_F(Export, SavedMixLoadsBackAsTheSameSong) {
+  start();
+  clip(0, 0, 4, "Kick, hard", "C:\\S\\a.wav");
+  clip(7, 12.5f, 2, "P\xE4" "d", "C:\\S\\b.wav");
+  Text n("lib"), f("blockA.qsb");
+  ae::ArrangerCreateNewClip(2, 4, 8, n.p(), f.p(), 0, 5, 100, 200, 300, 400, 1);
+  ae::SetTrackPan(7, 0.25);
+  ae::HyperKeyToggle(3, 5, 1);
+  ae::GroovePadInMatrixToggle(1, 2, 9);
+  ae::GrooveSetPadPitch(1, 0.5);
+  Text path("C:\\Mix\\song.tmp");
+  ASSERT_EQ(ae::SaveMix(path.p(), 1), 0);
+
+  std::string bytes;
+  ASSERT_TRUE(plat::files::readAll("C:\\Mix\\song.tmp", bytes));
+  ae::MixDocument saved;
+  ASSERT_TRUE(ae::parseMix(bytes, saved));
+
+  ae::ClearAll();
+  EXPECT_EQ(ae::GetMixLength(), 0.0);
+  // What another library appends behind the engine's part does not disturb it.
+  ASSERT_TRUE(plat::files::writeAll("C:\\Mix\\song.tmp", bytes + "WAVELIST and embedded waves"));
+  ASSERT_EQ(ae::LoadMix(path.p()), 0);
+  Text again("C:\\Mix\\again.tmp");
+  ae::SaveMix(again.p(), 1);
+  std::string bytes2;
+  plat::files::readAll("C:\\Mix\\again.tmp", bytes2);
+  EXPECT_EQ(bytes2, bytes);
+  EXPECT_EQ(saved.song.clips.size(), 3u);
+  EXPECT_EQ(saved.song.clips[0].sound.name, "Kick, hard");
+  EXPECT_EQ(saved.song.clips[1].sound.name, "P\xC3\xA4" "d");  // the code page's byte, read as UTF-8
+  EXPECT_EQ(saved.song.clips[2].sound.blockType, 1);
+  EXPECT_EQ(saved.song.clips[2].sound.len2, 400);
+  EXPECT_EQ(ae::GetMixLength(), 3.625);
+  int32_t cells[400] = {};
+  ae::HyperGetMatrixState(cells, 25, 16);
+  EXPECT_EQ(cells[3 * 16 + 5], 1);
+  EXPECT_NEAR(ae::GrooveGetPadPitch(1), 0.75, 1e-12);
+}
+
+TEST_F(Export, DamagedMixDataIsRefused) {
+  start();
+  clip(0, 0, 4, "a", "C:\\S\\a.wav");
+  Text path("C:\\Mix\\m.tmp");
+  ae::SaveMix(path.p(), 1);
+  std::string bytes;
+  plat::files::readAll("C:\\Mix\\m.tmp", bytes);
+  EXPECT_EQ(ae::mixSectionSize(bytes), bytes.size());
+  for (const std::string& bad : {bytes.substr(0, bytes.size() - 1), bytes.substr(0, 10), std::string("RIFF....")}) {
+    ASSERT_TRUE(plat::files::writeAll("C:\\Mix\\bad.tmp", bad));
+    Text badPath("C:\\Mix\\bad.tmp");
+    EXPECT_EQ(ae::LoadMix(badPath.p()), 1);
+    EXPECT_EQ(ae::GetMixLength(), 1.0);  // the song stayed as it was
+  }
+}

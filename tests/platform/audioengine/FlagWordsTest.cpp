@@ -1,0 +1,195 @@
+// The flag words: set by what happens in the engine's views and generators,
+// left set until the program clears them (ArchiveMouse2 and ShownNumber the
+// engine clears itself).
+#include "EngineFixture.h"
+
+namespace ae = plat::audioengine;
+namespace gui = plat::gui;
+using engine_test::EngineFixture;
+using engine_test::Text;
+
+namespace {
+
+struct Words {
+  ae::FlagWord hyper{0}, bass{0}, groove{0}, dragStart{0}, drop{0}, clipClicked{0}, archiveMenu{0}, newBar{0},
+      newTrack{0}, scroll1{0}, scroll2{0}, archiveMouse1{0}, archiveMouse2{0}, archiveSample{0}, arrangerMouse1{0},
+      arrangerMouse2{0}, arrangerMouse3{0}, quickTip{0}, shownNumber{0};
+  void registerAll() {
+    ae::SetSceneClipFlags(&hyper, &bass, &groove);
+    ae::SetDragAndDropFlags(&dragStart, &drop);
+    ae::SetContexMenuFlags(&clipClicked, &archiveMenu);
+    ae::SetPositionFlags(&newBar, &newTrack);
+    ae::SetScrollFlags(&scroll1, &scroll2);
+    ae::SetArchiveMouseFlags(&archiveMouse1, &archiveMouse2, &archiveSample);
+    ae::SetArrangerMouseFlags(&arrangerMouse1, &arrangerMouse2, &arrangerMouse3);
+    ae::SetQuickTippFlag(&quickTip);
+    ae::SetShownNumberFlag(&shownNumber);
+  }
+};
+
+}  // namespace
+
+class FlagWords : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    start();
+    parent_ = parentWindow();
+    // The arranger at (100, 100) in the parent, the sample list at (100, 450).
+    ae::MoveArranger(100, 100, 480, 280);
+    ae::SetArrangerParent(int32_t(parent_), 1);
+    Text layout("ArrangerConstants\\ArchiveConstants_a.txt");
+    ae::CreateArchiveView(layout.p(), 100, 450, 480, 200, int32_t(parent_), 1);
+    w_.registerAll();
+    ws().processPendingMessagesOnce();
+  }
+  // Screen points of the arranger and the sample list.
+  plat::Point arranger(int x, int y) { return {100 + x, 100 + y}; }
+  plat::Point archive(int x, int y) { return {100 + x, 450 + y}; }
+  void press(plat::Point p, int button = gui::button::Left) {
+    ws().injectMouseMove(p);
+    ws().injectMouseButton(button, true);
+    ws().processPendingMessagesOnce();
+  }
+  void release(plat::Point p, int button = gui::button::Left) {
+    ws().injectMouseMove(p);
+    ws().injectMouseButton(button, false);
+    ws().processPendingMessagesOnce();
+  }
+  void moveTo(plat::Point p) {
+    ws().injectMouseMove(p);
+    ws().processPendingMessagesOnce();
+  }
+  static int32_t take(ae::FlagWord& w) { return w.exchange(0); }
+
+  gui::Hwnd parent_ = 0;
+  Words w_;
+};
+
+TEST_F(FlagWords, ClicksInTheArranger) {
+  Text name("Drums"), file("C:\\S\\d.wav");
+  ae::ArrangerCreateNewClip(1, 4, 4, name.p(), file.p(), 1, 0, 0, 0, 0, 0, -1);
+  // Track 1 lies at y 18 + 28 .. 18 + 56; beat 4 at x 48 (a bar is 48 pixels).
+  const plat::Point onClip = arranger(60, 55), empty = arranger(300, 200);
+  press(onClip, gui::button::Right);
+  release(onClip, gui::button::Right);
+  EXPECT_EQ(take(w_.clipClicked), 1);
+  EXPECT_EQ(take(w_.arrangerMouse1), 1);
+  EXPECT_EQ(take(w_.arrangerMouse3), 1);
+  EXPECT_EQ(w_.arrangerMouse2.load(), 0);
+  ae::SetClickedClipVolume(0.25);
+  EXPECT_EQ(ae::GetClickedClipVolume(), 0.25);
+  EXPECT_EQ(ae::MainCanUndo(), 1);
+
+  press(empty);
+  release(empty);
+  EXPECT_EQ(take(w_.arrangerMouse2), 1);
+  EXPECT_EQ(w_.clipClicked.load(), 0);
+
+  // Dragging a clip shows its bar number while the button is held, and moves it.
+  press(onClip);
+  moveTo(arranger(108, 55));
+  EXPECT_EQ(w_.shownNumber.load(), 1);
+  double shown = 0;
+  ae::NumberToBeShowm(&shown);
+  EXPECT_NEAR(shown, 3.0, 0.05);  // the clip's start, now in bar 3
+  release(arranger(108, 55));
+  EXPECT_EQ(w_.shownNumber.load(), 0);
+  EXPECT_DOUBLE_EQ(ae::GetMixLength(), 3.0);  // moved from beat 4 to beat 8
+  ae::MainUndo();
+  EXPECT_DOUBLE_EQ(ae::GetMixLength(), 2.0);
+}
+
+TEST_F(FlagWords, QuicktipAfterHoveringOverAClip) {
+  Text name("Bass line"), file("C:\\S\\b.wav");
+  ae::ArrangerCreateNewClip(0, 0, 8, name.p(), file.p(), 1, 0, 0, 0, 0, 0, -1);
+  moveTo(arranger(20, 30));
+  run(400);
+  EXPECT_EQ(w_.quickTip.load(), 0);
+  run(200);
+  EXPECT_EQ(w_.quickTip.load(), 1);
+  int32_t x = 0, y = 0;
+  Text tip = Text::spaces(513);
+  ae::GetQuickTippInfo(&x, &y, tip.p());
+  EXPECT_EQ(tip.str(), "Bass line");
+  EXPECT_EQ(x, 100 + 20 + 12);
+  moveTo(arranger(300, 250));
+  EXPECT_EQ(take(w_.quickTip), -1);
+  run(2000);
+  EXPECT_EQ(w_.quickTip.load(), 0);  // nothing under the mouse: no new tip
+}
+
+TEST_F(FlagWords, ClickDragAndDropOutOfTheSampleList) {
+  ae::CreateArchiveTrack();
+  Text name("Kick"), file("C:\\S\\kick.wav");
+  ae::CreateArchiveClip(1, 0, name.p(), file.p(), 2.0f, 4.0, 4, 0, 0, 0, 0, 0, -1);
+  // The clip spans x 24 .. 72 of row 0.
+  press(archive(30, 10));
+  EXPECT_EQ(take(w_.archiveMouse1), 1);
+  EXPECT_EQ(w_.archiveMouse2.load(), 1);
+  EXPECT_EQ(take(w_.archiveSample), 1);
+  Text sample = Text::spaces(513);
+  ae::GetArchiveSampleName(sample.p());
+  EXPECT_EQ(sample.str(), "Kick");
+  // Moving with the button down starts a drag; releasing drops it.
+  moveTo(archive(40, 5));
+  EXPECT_EQ(take(w_.dragStart), 1);
+  int32_t gx = 0, gy = 0, gw = 0, gh = 0;
+  Text dragged = Text::spaces(513);
+  ae::GetDragInfo(&gx, &gy, &gw, &gh, dragged.p());
+  EXPECT_EQ(dragged.str(), "Kick");
+  EXPECT_EQ(gx, 6);
+  EXPECT_EQ(gw, 48);
+  release(arranger(150, 80));
+  EXPECT_EQ(take(w_.drop), 1);
+  EXPECT_EQ(w_.archiveMouse2.load(), 0);  // cleared by the engine with the button
+  int32_t dx = 0, dy = 0;
+  ae::GetDropPos(&dx, &dy);
+  EXPECT_EQ(dx, 250);
+  EXPECT_EQ(dy, 180);
+  // The program places it: drop point minus arranger place minus grip.
+  EXPECT_LE(ae::DoDrag(dx - 100 - gx, dy - 100 - gy), 1);
+  EXPECT_EQ(ae::GetMixLength(), 4.0);  // x 144 is beat 12: the clip ends at beat 16
+  EXPECT_EQ(ae::DoDrag(10, 10), 3);    // nothing dragged any more
+
+  press(archive(30, 10), gui::button::Right);
+  release(archive(30, 10), gui::button::Right);
+  EXPECT_EQ(take(w_.archiveMenu), 1);
+}
+
+TEST_F(FlagWords, GeneratorClipsRaiseTheirSceneWords) {
+  // A groove clip in bar 2: playing into it makes its pattern current.
+  ae::GroovePadInMatrixToggle(0, 0, 1);
+  ae::GrooveCreateNewClip(4, 3);
+  ae::AudioSeekToBar(0);  // no groove clip in bar 1: the generator's own pattern is current again
+  ae::GrooveClearMatrix();
+  take(w_.groove);
+  ae::MainPlay(1);
+  run(1800);
+  EXPECT_EQ(take(w_.groove), 1);
+  int32_t cells[256] = {};
+  ae::GrooveGetMatrixState(cells, 16, 16);
+  EXPECT_EQ(cells[0], 1);
+  EXPECT_EQ(w_.hyper.load(), 0);
+  ae::MainPlay(0);
+
+  // Recording pad hits writes them into the pattern and tells the drum-matrix scene.
+  ae::RecordPads(1);
+  ae::GroovePlayPad(5);
+  EXPECT_EQ(take(w_.groove), 1);
+  ae::GrooveGetMatrixState(cells, 16, 16);
+  int hits = 0;
+  for (int s = 0; s < 16; ++s) hits += cells[5 * 16 + s] & 1;
+  EXPECT_EQ(hits, 1);
+}
+
+TEST_F(FlagWords, WheelScrollsTracksAndBars) {
+  moveTo(arranger(100, 100));
+  ws().injectWheel(-240);
+  ws().processPendingMessagesOnce();
+  EXPECT_EQ(take(w_.newTrack), 1);
+  int32_t bar = -1, track = -1;
+  ae::GetNewPositions(&bar, &track);
+  EXPECT_EQ(track, 2);
+  EXPECT_EQ(w_.scroll1.load(), 0);
+}
