@@ -25,8 +25,9 @@ MyHookProc::~MyHookProc() {
 }
 
 MyHookProc& MyHookProc::instance() {
-  static MyHookProc module;
-  return module;
+  // Never destroyed: at the process's end the window system may be gone already.
+  static MyHookProc* const module = new MyHookProc;
+  return *module;
 }
 
 void MyHookProc::prepareTable() {

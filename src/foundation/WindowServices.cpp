@@ -58,6 +58,7 @@ IlvanesDebugger& WindowServices::debugWindow() {
 }
 
 WindowServices& windowServices() {
-  static WindowServices services(foundation());
-  return services;
+  // Never destroyed: its windows must not outlive the window system at the process's end.
+  static WindowServices* const services = new WindowServices(foundation());
+  return *services;
 }
