@@ -1,0 +1,45 @@
+#include "skin/engine/ElementRegistry.h"
+
+#include <array>
+
+#include "skin/elements/MCCommon.h"
+
+namespace {
+
+// What a class not yet built makes: an element that answers nothing.
+class UnbuiltElement : public ElementControl {};
+
+std::array<ElementCreator, skin::engine::kElementClassCount>& registry() {
+    static std::array<ElementCreator, skin::engine::kElementClassCount> creators;
+    return creators;
+}
+
+}  // namespace
+
+void registerElementClass(skin::engine::ElementClass cls, ElementCreator creator) {
+    registry()[static_cast<std::size_t>(cls)] = std::move(creator);
+}
+
+bool isElementClassRegistered(skin::engine::ElementClass cls) {
+    return static_cast<bool>(registry()[static_cast<std::size_t>(cls)]);
+}
+
+void resetElementRegistry() { registry().fill(ElementCreator{}); }
+
+std::unique_ptr<ElementControl> makeElementOfClass(skin::engine::ElementClass cls) {
+    const auto& own = registry()[static_cast<std::size_t>(cls)];
+    const auto& common = registry()[static_cast<std::size_t>(skin::engine::ElementClass::Common)];
+    std::unique_ptr<ElementControl> made = own ? own() : common ? common() : nullptr;
+    if (!made) made = std::make_unique<UnbuiltElement>();
+    return made;
+}
+
+namespace skin::engine {
+PendingElementMembers* pendingMembers(ElementControl* element) { return dynamic_cast<PendingElementMembers*>(element); }
+}  // namespace skin::engine
+
+void ensureStandardElementClasses() {
+    using skin::engine::ElementClass;
+    if (!isElementClassRegistered(ElementClass::Common))
+        registerElementClass(ElementClass::Common, [] { return std::make_unique<MCCommon>(); });
+}

@@ -1,0 +1,149 @@
+// Quicktips: an element's text shown near the cursor once it has rested for
+// 500 ms, gone at the next input; and the free quicktip shown on request.
+#include "platform/clock/Clock.h"
+#include "platform/gui/Gui.h"
+#include "skin/engine/ElementRegistry.h"
+#include "skin/engine/Guarded.h"
+#include "skin/engine/MCAppMaster2.h"
+#include "skin/engine/TickRules.h"
+
+using skin::engine::guarded;
+
+
+void MCAppMaster2::ResetQuickTipStartTime(int32_t) { LastInputTime = plat::clock::now(); }
+
+void MCAppMaster2::Enable_QuicktipsIntern(bool state) {
+    if (state)
+        QuicktipBlockOff();
+    else
+        QuicktipBlockOn();
+}
+
+void MCAppMaster2::Debug_SetSpyMode(bool onOff) {
+    SPY = onOff;
+    InterfaceObject.SPY = onOff;
+}
+
+bool MCAppMaster2::HideSceneQuicktip(int32_t sceneIndex) {
+    SceneWindow* w = sceneWindow(sceneIndex);
+    if (!w || !w->Free || !w->QTVisible().value_or(false)) return false;
+    w->HideQuickTip();
+    return true;
+}
+
+void MCAppMaster2::RestoreListFocus() {
+    if (OpenComboLists.empty()) return;
+    guarded([&] {
+        if (auto* combo = skin::engine::pendingMembers(element(OpenComboLists.items().back())))
+            combo->List_SetListFocus();
+    });
+}
+
+void MCAppMaster2::PrepareQuicktip(int32_t elementindex, int32_t, int32_t) {
+    LastInputTime = plat::clock::now();
+    ElementControl* el = element(elementindex);
+    if (!el) return;
+    QuicktipText = InterfaceObject.SPY ? el->BName : el->QuickTip;
+    QuicktipScene = GetSceneIndex(el->scene);
+}
+
+void MCAppMaster2::QuicktipTick() {
+    if (QuicktipsLocked) {
+        for (int32_t s : ShownScenes.items())
+            if (HideSceneQuicktip(s)) RestoreListFocus();
+        if (Hintergrund && Hintergrund->QTVisible().value_or(false)) {
+            Hintergrund->HideQuickTip();
+            RestoreListFocus();
+        }
+        QuicktipText.clear();
+        QuicktipScene = -1;
+        QuicktipVisible = false;
+        return;
+    }
+    if (QuicktipScene <= 0) return;
+    SceneWindow* w = sceneWindow(QuicktipScene);
+    if (!w) return;
+    if (skin::engine::quicktipDue(plat::clock::now(), LastInputTime)) {
+        auto& ws = plat::gui::ws();
+        // Shown only while the cursor is over the scene's own window or one of
+        // its registered child windows; over any other window it waits.
+        auto overOwnScene = [&] {
+            const auto under = static_cast<int32_t>(ws.windowFromPoint(ws.cursorPos()));
+            return w->HasChildHwnd(under) || under == static_cast<int32_t>(w->hWnd());
+        };
+        if (w->Free) {
+            if (!QuicktipText.empty() && w->QTVisible() == std::optional<bool>(false) && overOwnScene()) {
+                w->ShowQuicktip(QuicktipText, MousePos.x, MousePos.y);
+                QuicktipVisible = true;
+            }
+        } else if (Hintergrund) {
+            if (!QuicktipText.empty() && Hintergrund->QTVisible() == std::optional<bool>(false) && overOwnScene()) {
+                Hintergrund->ShowQuicktip(QuicktipText, MousePos.x, MousePos.y, -1, -1);
+                QuicktipVisible = true;
+            }
+        }
+        return;
+    }
+    if (w->Free) {
+        if (w->QTVisible().value_or(false)) {
+            w->HideQuickTip();
+            RestoreListFocus();
+            QuicktipVisible = false;
+        }
+    } else if (Hintergrund) {
+        Hintergrund->HideQuickTip();
+        RestoreListFocus();
+        QuicktipVisible = false;
+    }
+}
+
+void MCAppMaster2::HideQuicktips() {
+    for (int32_t s : ShownScenes.items())
+        if (HideSceneQuicktip(s)) RestoreListFocus();
+    if (Hintergrund && Hintergrund->QTVisible().value_or(false)) Hintergrund->HideQuickTip();
+    RestoreListFocus();
+    QuicktipText.clear();
+    QuicktipScene = -1;
+    LastInputTime = plat::clock::now();
+    QuicktipVisible = false;
+}
+
+void MCAppMaster2::HideQuicktipOnMove() {
+    if (skin::engine::quicktipDue(plat::clock::now(), LastInputTime) && !QuicktipVisible) return;
+    for (int32_t s : ShownScenes.items()) {
+        if (HideSceneQuicktip(s)) {
+            RestoreListFocus();
+            QuicktipVisible = false;
+        }
+    }
+    if (Hintergrund && Hintergrund->QTVisible().value_or(false)) {
+        Hintergrund->HideQuickTip();
+        RestoreListFocus();
+        QuicktipVisible = false;
+    }
+    QuicktipText.clear();
+    QuicktipScene = -1;
+    LastInputTime = plat::clock::now();
+}
+
+void MCAppMaster2::FreeQuicktip_Show(const std::string& text, int32_t screenpos_x, int32_t screenpos_y, int32_t) {
+    // A second free quicktip replaces the first instead of leaving it on the
+    // screen with no way to hide it.
+    FreeQuicktip_Hide();
+    FreeQuicktipForm = makeQuicktipWindow();
+    if (!FreeQuicktipForm) return;
+    FreeQuicktipShown = true;
+    FreeQuicktipForm->SetAppMaster(this);
+    FreeQuicktipForm->SetInterfaceobject(&InterfaceObject);
+    FreeQuicktipForm->LoadFreeQuickColors(ApplicationRecord->quicktipFont, ApplicationRecord->quicktipfontsize,
+                                          ApplicationRecord->QuicktipBackColor, ApplicationRecord->QuicktipForeColor);
+    FreeQuicktipForm->ShowFreeQuicktip(text, screenpos_x, screenpos_y);
+}
+
+void MCAppMaster2::FreeQuicktip_Hide() {
+    if (FreeQuicktipShown && FreeQuicktipForm) {
+        guarded([&] { FreeQuicktipForm->UnloadAll(); });
+        FreeQuicktipForm.reset();
+    }
+    FreeQuicktipShown = false;
+}
