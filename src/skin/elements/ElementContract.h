@@ -12,7 +12,6 @@
 // the kind does not have them.
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "foundation/ElementAttributeContract.h"
+#include "foundation/KeyedCollection.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Surface.h"
 #include "skin/database/TransferRecords.h"
@@ -44,51 +44,11 @@ struct ElementState {
 
 namespace skin {
 
-inline std::string foldKey(std::string_view key) {
-  std::string k(key);
-  for (auto& c : k)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return k;
-}
-
-// A collection keyed by name, keys compared without case, items kept in the
-// order they were added; adding under a key already present does nothing.
 // The bitmap collection (MCTransferBitmap by bitmap name) and the element
-// record collection (MCTransferbutton by element name) are of this kind.
-template <class T>
-class KeyedCollection {
- public:
-  bool add(std::string_view key, T item) {
-    auto k = foldKey(key);
-    if (index_.count(k)) return false;
-    index_.emplace(std::move(k), items_.size());
-    items_.push_back(std::move(item));
-    return true;
-  }
-  // Looking up a key the collection lacks answers nullptr.
-  const T* find(std::string_view key) const {
-    auto it = index_.find(foldKey(key));
-    return it == index_.end() ? nullptr : &items_[it->second];
-  }
-  T* find(std::string_view key) {
-    auto it = index_.find(foldKey(key));
-    return it == index_.end() ? nullptr : &items_[it->second];
-  }
-  bool contains(std::string_view key) const { return index_.count(foldKey(key)) != 0; }
-  std::size_t size() const { return items_.size(); }
-  const std::vector<T>& items() const { return items_; }
-  void clear() {
-    items_.clear();
-    index_.clear();
-  }
-
- private:
-  std::vector<T> items_;
-  std::map<std::string, std::size_t> index_;
-};
-
-using BitmapCollection = KeyedCollection<MCTransferBitmap>;
-using ElementRecordCollection = KeyedCollection<MCTransferbutton>;
+// record collection (MCTransferbutton by element name): keys without case,
+// a lookup of a name the collection lacks answers nullptr.
+using BitmapCollection = ::KeyedCollection<MCTransferBitmap>;
+using ElementRecordCollection = ::KeyedCollection<MCTransferbutton>;
 
 // A list of element indexes keyed by the index as decimal text (the engine's
 // fade, animation, push and dragged lists): each index at most once, in the

@@ -71,8 +71,8 @@ int32_t MCBrushManager::CreateRGBBrush(const std::string& BGRColor) {
   return handle;
 }
 
-void MCBrushManager::deleteAll(skin::KeyedCollection<int32_t>& cache) {
-  for (int32_t handle : cache.items()) brushes_.erase(handle);
+void MCBrushManager::deleteAll(KeyedCollection<int32_t>& cache) {
+  for (int32_t i = 1; i <= cache.count(); ++i) brushes_.erase(*cache.at(i));
   cache.clear();
 }
 

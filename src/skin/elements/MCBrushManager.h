@@ -10,6 +10,7 @@
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Surface.h"
+#include "foundation/KeyedCollection.h"
 #include "skin/elements/ElementContract.h"
 
 class MCInterface;
@@ -41,15 +42,15 @@ class MCBrushManager {
 
   // The brush behind a handle; nullptr for 0 and for deleted brushes.
   const skin::Brush* brush(int32_t handle) const;
-  std::size_t patternCount() const { return patterns_.size(); }
-  std::size_t solidCount() const { return solids_.size(); }
+  int32_t patternCount() const { return patterns_.count(); }
+  int32_t solidCount() const { return solids_.count(); }
 
  private:
   int32_t addBrush(skin::Brush brush);
-  void deleteAll(skin::KeyedCollection<int32_t>& cache);
+  void deleteAll(KeyedCollection<int32_t>& cache);
 
-  skin::KeyedCollection<int32_t> patterns_;
-  skin::KeyedCollection<int32_t> solids_;
+  KeyedCollection<int32_t> patterns_;
+  KeyedCollection<int32_t> solids_;
   std::map<int32_t, skin::Brush> brushes_;
   int32_t nextHandle_ = 1;
   MCInterface* interface_ = nullptr;

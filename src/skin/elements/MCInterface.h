@@ -39,7 +39,7 @@ class MCInterface {
   int32_t MouseWheelValue = 0;
   bool SendMouseWheelEvent = false;
   // Installed font names, keyed by the name without case.
-  skin::KeyedCollection<std::string> FontCollection;
+  KeyedCollection<std::string> FontCollection;
   std::string checkedFontString;
   std::string checkedFontButNotWorking;
   AppMasterContract* appMaster = nullptr;
