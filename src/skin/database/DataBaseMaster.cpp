@@ -1,10 +1,13 @@
 #include "skin/database/DataBaseMaster.h"
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
+#include "foundation/FileAttributes.h"
 #include "foundation/MCToolBox2.h"
 #include "skin/database/RecordCache.h"
 #include "skin/database/TextMaster.h"
@@ -161,12 +164,38 @@ void MCDataBaseMaster::ChooseResolution(bool noResize, int32_t forceResolution) 
   screen_->SkinResolutionWidth = settings_.Resolution;
 }
 
+// What the load asks of a database file, answered once per file and load: the
+// Windows path is translated once instead of once per question.
+const MCDataBaseMaster::FileFacts& MCDataBaseMaster::facts(std::string_view relative) {
+  std::string path = full(relative);
+  const std::string key = plat::text::toUpper(path);
+  if (const auto it = factsMemo_.find(key); it != factsMemo_.end()) return it->second;
+  FileFacts f;
+  if (!path.empty() && path.back() == '\\') path.pop_back();
+  if (!path.empty() && !isHiddenName(toolBox_.FindFile(path))) {
+    namespace fs = std::filesystem;
+    const fs::path host = plat::files::toHost(path);
+    std::error_code ec;
+    const fs::file_status status = fs::status(host, ec);
+    f.file = !ec && fs::is_regular_file(status);
+    f.writable = f.file && (status.permissions() & fs::perms::owner_write) != fs::perms::none;
+    const auto written = fs::last_write_time(host, ec);
+    if (f.file && !ec)
+      f.seconds = std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written))
+                      .time_since_epoch()
+                      .count();
+  }
+  return factsMemo_.emplace(key, f).first->second;
+}
+
 bool MCDataBaseMaster::CheckRawFileTimes(std::string_view xml, std::string_view cache) {
-  const std::string xmlPath = full(xml);
-  const std::string cachePath = full(cache);
-  const bool xmlThere = toolBox_.CheckFile(xmlPath);
-  const bool cacheThere = toolBox_.CheckFile(cachePath);
-  if (xmlThere && cacheThere) return toolBox_.CompareFileTimes(xmlPath, cachePath) == 0;
+  const FileFacts& x = facts(xml);
+  const FileFacts& c = facts(cache);
+  const bool xmlThere = x.file;
+  const bool cacheThere = c.file;
+  // The cache is compared as a file opened for writing: a read-only cache
+  // counts as written at the start of the epoch and never matches.
+  if (xmlThere && cacheThere) return c.writable && x.seconds == c.seconds;
   if (cacheThere) return true;
   if (!xmlThere) {
     message("DataBase is missing");
@@ -178,7 +207,8 @@ bool MCDataBaseMaster::CheckRawFileTimes(std::string_view xml, std::string_view 
 bool MCDataBaseMaster::LoadDataBase(bool& UseOnlyRaw) {
   // Without a level there are no file names, and nothing to load.
   if (!levelChosen_) return false;
-  const bool xmlThere = toolBox_.CheckFile(full(settings_.XmlFile));
+  factsMemo_.clear();
+  const bool xmlThere = facts(settings_.XmlFile).file;
   if (!xmlThere) UseOnlyRaw = true;
 
   std::string applicationSource;
@@ -197,15 +227,11 @@ bool MCDataBaseMaster::LoadDataBase(bool& UseOnlyRaw) {
 
   const std::string elementCache = application_.RawPath;
   bool fullParse = cacheDamaged_ && !UseOnlyRaw;
-  for (std::size_t i = 1; i < scenes_.size() && !fullParse; ++i) {
-    const bool appMatches = CheckRawFileTimes(applicationSource, elementCache);
-    if (!(appMatches || UseOnlyRaw)) {
-      fullParse = true;
-      break;
-    }
-    const bool sceneMatches = CheckRawFileTimes(scenes_[i].XMLpath, elementCache);
-    if (!(sceneMatches || UseOnlyRaw)) fullParse = true;
-  }
+  // The application part against the element cache is one pair, compared once.
+  if (!fullParse && scenes_.size() > 1) fullParse = !(CheckRawFileTimes(applicationSource, elementCache) || UseOnlyRaw);
+  for (std::size_t i = 1; i < scenes_.size() && !fullParse; ++i)
+    fullParse = !(CheckRawFileTimes(scenes_[i].XMLpath, elementCache) || UseOnlyRaw);
+  factsMemo_.clear();
 
   if (!fullParse) {
     if (ReadRawElements(full(elementCache))) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/MCToolBox2.h"
@@ -134,6 +135,12 @@ class MCDataBaseMaster {
   void ChooseResolution(bool noResize, int32_t forceResolution);
   bool LoadDataBase(bool& UseOnlyRaw);
   bool CheckRawFileTimes(std::string_view xml, std::string_view cache);
+  struct FileFacts {
+    bool file = false;      // a file that is not hidden
+    bool writable = false;  // its owner may write it
+    int64_t seconds = 0;    // last write, whole seconds
+  };
+  const FileFacts& facts(std::string_view relative);
   void WriteRawFiles();
   void StampFileTimes();
   void placeCachedElements();
@@ -179,6 +186,7 @@ class MCDataBaseMaster {
   MCTextMaster* textMaster_ = nullptr;
   skin::TraceSink* interface_ = nullptr;
 
+  std::unordered_map<std::string, FileFacts> factsMemo_;  // during one load only
   skin::ScreenState ownScreen_;
   skin::ScreenState* screen_ = &ownScreen_;
   bool levelChosen_ = false;
