@@ -1,0 +1,420 @@
+// Arrangement, transport, mix and clip members of the engine proxy.
+#include "engine/ProxyCall.h"
+#include "engine/qb_AudioProxy.h"
+#include "foundation/FoundationContext.h"
+#include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
+
+using proxycall::Ansi;
+using proxycall::call;
+using proxycall::call0;
+namespace ae = plat::audioengine;
+
+namespace {
+
+// An out-text: the caller's buffer goes to the engine and comes back whole.
+template <class F>
+int32_t outText(bool ready, std::string& text, F&& f) {
+  if (!ready) return 0;
+  Ansi buffer(text);
+  call0(ready, [&] { f(buffer.p()); });
+  text = buffer.back();
+  return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- transport, positions, metronome
+
+int32_t qb_AudioProxy::R_MainPlay(int32_t play) {
+  trace("MainPlay: " + std::to_string(play));
+  return call0(audioPI, [&] { ae::MainPlay(play); });
+}
+
+int32_t qb_AudioProxy::R_ToggleMainLoop(int32_t use, int32_t startLoop, int32_t endLoop) {
+  return call0(audioPI, [&] { ae::AudioMainLoop(use, double(startLoop), double(endLoop)); });
+}
+
+int32_t qb_AudioProxy::R_GetPlayPos(double& pos) {
+  return call0(audioPI, [&] { ae::GetPlayPos(&pos); });
+}
+
+int32_t qb_AudioProxy::R_GetOfflinePlayPos(double& pos) {
+  return call0(audioPI, [&] { ae::GetOfflinePlayPos(&pos); });
+}
+
+double qb_AudioProxy::R_GetMixLength() {
+  return call<double>(audioPI, [] { return ae::GetMixLength(); });
+}
+
+int32_t qb_AudioProxy::R_SeekToBar(double bar) {
+  const double whole = plat::text::roundHalfEven(bar);
+  call0(audioPI, [&] { ae::SeekToBar(whole); });
+  trace("SeekToBar: " + plat::text::numberToText(whole));
+  return 0;
+}
+
+int32_t qb_AudioProxy::R_AudioSeekToBar(double bar, bool /*upDate*/) {
+  call0(audioPI, [&] { ae::AudioSeekToBar(bar); });
+  if (audioPI) {
+    ProxyNeighbours& n = neighbours();
+    n.ShowPlayTime(-1, double(app_.CurrentBar));
+    app_.ArrangerBarDisplayText = app_.BarLabelText + " " + std::to_string(app_.CurrentBar);
+    n.SetText(n.DISPLAY_TAKT_I(), app_.ArrangerBarDisplayText);
+    n.RefreshElement(n.DISPLAY_TAKT_I());
+  }
+  // The engine hears the seek again after the displays were rewritten.
+  call0(audioPI, [&] { ae::AudioSeekToBar(bar); });
+  trace("AudioSeekToBar: " + plat::text::numberToText(bar));
+  return 0;
+}
+
+int32_t qb_AudioProxy::R_SeekToTrack(int32_t track) {
+  return call0(audioPI, [&] { ae::SeekToTrack(track); });
+}
+
+int32_t qb_AudioProxy::R_SetMainMixPos(double /*pos*/, bool /*upDate*/) { return 0; }
+
+int32_t qb_AudioProxy::R_GetNewPositions(int32_t& newBar, int32_t& newTrack) {
+  return call0(audioPI, [&] { ae::GetNewPositions(&newBar, &newTrack); });
+}
+
+int32_t qb_AudioProxy::R_GetNewScrollPos(int32_t& newX, int32_t& newY) {
+  return call0(audioPI, [&] { ae::GetNewScrollPos(&newX, &newY); });
+}
+
+int32_t qb_AudioProxy::R_SetPlaybackType(int32_t playType) {
+  return call0(audioPI, [&] { ae::SetPlaybackType(playType); });
+}
+
+int32_t qb_AudioProxy::R_SetMetronomeWave(const std::string& filePath) {
+  Ansi p(filePath);
+  return call0(audioPI, [&] { ae::SetMetronomeWave(p.p()); });
+}
+
+int32_t qb_AudioProxy::R_AudioUseMetronome(int32_t onOff) {
+  return call0(audioPI, [&] { ae::AudioUseMetronome(onOff); });
+}
+
+int32_t qb_AudioProxy::R_SetCountInWave(const std::string& path) {
+  Ansi p(path);
+  return call0(audioPI, [&] { ae::SetCountInWave(p.p()); });
+}
+
+int32_t qb_AudioProxy::R_GetCountInPlayPos(double& countPos) {
+  return call0(audioPI, [&] { ae::GetCountInPlayPos(&countPos); });
+}
+
+double qb_AudioProxy::R_NumberToBeShown() {
+  double number = 0.0;
+  call0(audioPI, [&] { ae::NumberToBeShowm(&number); });
+  return number;
+}
+
+// ---------------------------------------------------------------- tempo and master level
+
+int32_t qb_AudioProxy::R_SetMasterPitch(double pitch) {
+  return call0(audioPI, [&] { ae::SetMasterPitch(pitch); });
+}
+
+int32_t qb_AudioProxy::R_SetMasterVolume(double vol) {
+  return call0(audioPI, [&] { ae::SetMasterVolume(vol); });
+}
+
+int32_t qb_AudioProxy::R_GetMasterVolume(double& left, double& right) {
+  return call0(audioPI, [&] { ae::GetMasterVolume(&left, &right); });
+}
+
+double qb_AudioProxy::R_GetEditorVolume() {
+  double left = 0.0, right = 0.0;
+  if (!audioPI) return 0.0;
+  call0(audioPI, [&] { ae::GetEditorVolume(&left, &right); });
+  return (left + right) * 10.0 / 2.0;
+}
+
+// ---------------------------------------------------------------- arranger view, look and queries
+
+int32_t qb_AudioProxy::R_MoveArranger(int32_t x, int32_t y, int32_t w, int32_t h) {
+  return call0(audioPI, [&] { ae::MoveArranger(x, y, w, h); });
+}
+
+int32_t qb_AudioProxy::R_SetArrangerParent(int32_t parentHwnd, int32_t isChild) {
+  return call0(audioPI, [&] { ae::SetArrangerParent(parentHwnd, isChild); });
+}
+
+int32_t qb_AudioProxy::R_SetArchiveParent(int32_t parentHwnd, int32_t isChild) {
+  ProxyNeighbours& n = neighbours();
+  archiveParent = parentHwnd == -1 ? n.GetSceneWindowHwnd(n.GetSceneIndex("SAMPLEPOOL")) : parentHwnd;
+  return call0(audioPI, [&] { ae::SetArchiveParent(archiveParent, isChild); });
+}
+
+int32_t qb_AudioProxy::R_SetBackground(const std::string& path, int32_t window, int32_t xRepeat, int32_t yRepeat) {
+  Ansi p(path);
+  return call0(audioPI, [&] { ae::SetBackground(p.p(), window, double(xRepeat), double(yRepeat)); });
+}
+
+int32_t qb_AudioProxy::R_SetRawClipName(const std::string& filePath) {
+  Ansi p(filePath);
+  return call0(audioPI, [&] { ae::SetRawClipName(p.p()); });
+}
+
+int32_t qb_AudioProxy::R_SetDisplayYPos(double pos, double max) {
+  const double fraction = pos / max;
+  trace("SetDisplayYPos: " + plat::text::numberToText(fraction));
+  return call0(audioPI, [&] { ae::SetDisplayYPos(fraction); });
+}
+
+int32_t qb_AudioProxy::R_SetDisplayXPos(double pos) {
+  return call0(audioPI, [&] { ae::SetDisplayXPos(pos); });
+}
+
+int32_t qb_AudioProxy::R_SetTrackOrderMode(int32_t mode) {
+  return call0(audioPI, [&] { ae::SetTrackOrderMode(mode); });
+}
+
+int32_t qb_AudioProxy::R_SetTrackScale(int32_t track, double scale) {
+  return call0(audioPI, [&] { ae::SetTrackScale(track, scale); });
+}
+
+int32_t qb_AudioProxy::R_SetMatrixDefaultColor(int32_t matrix, int32_t colour) {
+  return call0(audioPI, [&] { ae::SetMatrixDefaultColor(matrix, colour); });
+}
+
+int32_t qb_AudioProxy::R_GetQuickTippInfo(int32_t& mouseX, int32_t& mouseY, std::string& textKey) {
+  return outText(audioPI, textKey, [&](char* buffer) { ae::GetQuickTippInfo(&mouseX, &mouseY, buffer); });
+}
+
+int32_t qb_AudioProxy::R_GetArchiveSampleName(std::string& sampleName) {
+  return outText(audioPI, sampleName, [&](char* buffer) { ae::GetArchiveSampleName(buffer); });
+}
+
+int32_t qb_AudioProxy::R_ShowFilterPropertyPage(int32_t handleParent, const std::string& category,
+                                                const std::string& name) {
+  Ansi c(category), n(name);
+  return call0(audioPI, [&] { ae::ShowFilterPropertyPage(handleParent, c.p(), n.p()); });
+}
+
+// ---------------------------------------------------------------- mix files, exports, undo
+
+int32_t qb_AudioProxy::R_SaveMix(const std::string& mixName, int32_t createNew) {
+  Ansi p(mixName);
+  return call0(audioPI, [&] { ae::SaveMix(p.p(), createNew); });
+}
+
+int32_t qb_AudioProxy::R_LoadMix(const std::string& mixName) {
+  Ansi p(mixName);
+  return call0(audioPI, [&] { ae::LoadMix(p.p()); });
+}
+
+int32_t qb_AudioProxy::R_ClearAll() {
+  return call0(audioPI, [] { ae::ClearAll(); });
+}
+
+int32_t qb_AudioProxy::R_ClearAudio() {
+  return call0(audioPI, [] { ae::ClearAudio(); });
+}
+
+int32_t qb_AudioProxy::R_ClearUndoStack() {
+  return call0(audioPI, [] { ae::ClearUndoStack(); });
+}
+
+int32_t qb_AudioProxy::R_MainCanUndo() {
+  return call<int32_t>(audioPI, [] { return ae::MainCanUndo(); });
+}
+
+int32_t qb_AudioProxy::R_ExportAudioMix(const std::string& fileName) {
+  Ansi p(fileName);
+  return call0(audioPI, [&] { ae::ExportAudioMix(p.p()); });
+}
+
+int32_t qb_AudioProxy::R_CompressedAudioExport(const std::string& fileName, const std::string& compressorName) {
+  Ansi p(fileName), c(compressorName);
+  return call0(audioPI, [&] { ae::CompressedAudioExport(p.p(), c.p()); });
+}
+
+int32_t qb_AudioProxy::R_ExportInterleaved(const std::string& fileName, const std::string& initialAviFile) {
+  Ansi p(fileName), a(initialAviFile);
+  return call0(audioPI, [&] { ae::ExportInterleaved(p.p(), a.p()); });
+}
+
+bool qb_AudioProxy::R_DoLive3DExport(const std::string& fileName, double /*start*/, double /*endP*/,
+                                     int32_t& width, int32_t& height, int32_t& fps, std::string& codec) {
+  ProxyNeighbours& n = neighbours();
+  if (codec.empty())
+    codec = n.actualCompressor();
+  else if (codec == "none")
+    codec.clear();
+  if (width == -1) width = w3D;
+  if (height == -1) height = h3D;
+  if (fps == -1) fps = f3D;
+  foundation().toolBox2.WaitKill(fileName);
+  int32_t detach = 0;
+  R_Set3DParent(detach, 1);
+  int32_t x = app_.ScreenWidth - n.userWidth(), y = app_.ScreenHeight - n.userHeight();
+  R_Move3DWindow(x, y, width, height);
+  // The engine's top-level animator window (no title) goes to the bottom of the window order.
+  const plat::gui::Hwnd animator = ae::animatorWindow();
+  if (animator != 0 && plat::gui::running()) {
+    plat::gui::WindowSystem& ws = plat::gui::ws();
+    if (ws.isWindow(animator) && ws.parent(animator) == 0 && ws.caption(animator).empty()) ws.sendToBottom(animator);
+  }
+  // An export that could not run at all is a failure too: the caller then tries its
+  // next compressor instead of taking a video that was never written as done.
+  int32_t result = 1;
+  if (audioPI) {
+    Ansi p(fileName), c(codec);
+    try {
+      result = ae::DoLive3DExport(width, height, p.p(), -1.0, -1.0, fps, c.p());
+    } catch (...) {
+      result = 1;
+    }
+  }
+  int32_t keep = -1, kx = -1, ky = -1, kw = -1, kh = -1;
+  R_Move3DWindow(kx, ky, kw, kh);
+  R_Set3DParent(keep, 1);
+  return result != 0;
+}
+
+int32_t qb_AudioProxy::R_ExportClip(const std::string& fileName, int32_t track, double pos) {
+  Ansi p(fileName);
+  return call0(audioPI, [&] { ae::ExportClip(p.p(), track, pos); });
+}
+
+int32_t qb_AudioProxy::R_GrooveExportClip(const std::string& filePath) {
+  Ansi p(filePath);
+  return call0(audioPI, [&] { ae::GrooveExportClip(p.p()); });
+}
+
+int32_t qb_AudioProxy::R_HyperExportClip(const std::string& filePath) {
+  Ansi p(filePath);
+  return call0(audioPI, [&] { ae::HyperExportClip(p.p()); });
+}
+
+int32_t qb_AudioProxy::R_BassExportClip(const std::string& filePath) {
+  Ansi p(filePath);
+  return call0(audioPI, [&] { ae::BassExportClip(p.p()); });
+}
+
+int32_t qb_AudioProxy::R_GrooveRecordPads(int32_t onOff) {
+  return call0(audioPI, [&] { ae::RecordPads(onOff); });
+}
+
+// ---------------------------------------------------------------- samples used by the arrangement
+
+int32_t qb_AudioProxy::R_ReplaceText(const std::string& oldText, const std::string& newText) {
+  Ansi o(oldText), n(newText);
+  return call0(audioPI, [&] { ae::ReplaceText(o.p(), n.p()); });
+}
+
+int32_t qb_AudioProxy::R_ReplacePathForText(const std::string& text, const std::string& newPath) {
+  Ansi t(text), p(newPath);
+  return call0(audioPI, [&] { ae::ReplacePathForText(t.p(), p.p()); });
+}
+
+int32_t qb_AudioProxy::R_ReplacePath(const std::string& oldPath, const std::string& newPath) {
+  Ansi o(oldPath), n(newPath);
+  return call0(audioPI, [&] { ae::ReplacePath(o.p(), n.p()); });
+}
+
+int32_t qb_AudioProxy::R_DeleteSound(const std::string& name) {
+  Ansi n(name);
+  return call0(audioPI, [&] { ae::DeleteSound(n.p()); });
+}
+
+int32_t qb_AudioProxy::R_GetImportSample(std::string& path) {
+  return outText(audioPI, path, [&](char* buffer) { ae::GetImportSample(buffer); });
+}
+
+int32_t qb_AudioProxy::R_GetArchiveSelectedWave(std::string& name) {
+  return outText(audioPI, name, [&](char* buffer) { ae::GetArchiveSelectedWave(buffer); });
+}
+
+int32_t qb_AudioProxy::R_GetExplorerFile(std::string& fileName) {
+  return outText(audioPI, fileName, [&](char* buffer) { ae::GetExplorerFile(buffer); });
+}
+
+// ---------------------------------------------------------------- clips and tracks
+
+int32_t qb_AudioProxy::R_CopyClips() {
+  return call0(audioPI, [] { ae::CopyClips(); });
+}
+
+int32_t qb_AudioProxy::R_CutClips() {
+  return call0(audioPI, [] { ae::CutClips(); });
+}
+
+int32_t qb_AudioProxy::R_PasteClips(double pos) {
+  return call0(audioPI, [&] { ae::PasteClips(pos); });
+}
+
+int32_t qb_AudioProxy::R_DeleteClips() {
+  return call0(audioPI, [] { ae::DeleteClips(); });
+}
+
+int32_t qb_AudioProxy::R_SetClickedClipVolume(double volume) {
+  return call0(audioPI, [&] { ae::SetClickedClipVolume(volume); });
+}
+
+double qb_AudioProxy::R_GetClickedClipVolume() {
+  return call<double>(audioPI, [] { return ae::GetClickedClipVolume(); });
+}
+
+int32_t qb_AudioProxy::R_ArrangerCreateNewClip(int32_t track, float pos, int32_t length, const std::string& sampleName,
+                                               const std::string& filePath, int32_t isWave, int32_t colour,
+                                               int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
+                                               int32_t lengthRight, int32_t /*blockIndex*/) {
+  Ansi name(sampleName), file(filePath);
+  // Clips made here come from wave files: block type -1, whatever the caller's block index says.
+  return call0(audioPI, [&] {
+    ae::ArrangerCreateNewClip(track, pos, double(length), name.p(), file.p(), isWave, colour, offsetLeft, lengthLeft,
+                              offsetRight, lengthRight, -1);
+  });
+}
+
+int32_t qb_AudioProxy::R_ArrangerCreateNewClipAt(int32_t x, int32_t y, int32_t length, const std::string& sampleName,
+                                                 const std::string& filePath, int32_t isWave, int32_t colour,
+                                                 int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
+                                                 int32_t lengthRight, int32_t /*blockIndex*/) {
+  Ansi name(sampleName), file(filePath);
+  return call0(audioPI, [&] {
+    ae::ArrangerCreateNewClipAt(x, y, double(length), name.p(), file.p(), isWave, colour, offsetLeft, lengthLeft,
+                                offsetRight, lengthRight, -1);
+  });
+}
+
+int32_t qb_AudioProxy::R_SetTrackVol(int32_t track, double value) {
+  return call0(audioPI, [&] { ae::SetTrackVol(track, value); });
+}
+int32_t qb_AudioProxy::R_SetTrackPan(int32_t track, double panorama) {
+  return call0(audioPI, [&] { ae::SetTrackPan(track, panorama); });
+}
+int32_t qb_AudioProxy::R_SetTrackChorus(int32_t track, double value) {
+  return call0(audioPI, [&] { ae::SetTrackChorus(track, value); });
+}
+int32_t qb_AudioProxy::R_SetTrackReverb(int32_t track, double value) {
+  return call0(audioPI, [&] { ae::SetTrackReverb(track, value); });
+}
+int32_t qb_AudioProxy::R_SetTrackEcho(int32_t track, double value) {
+  return call0(audioPI, [&] { ae::SetTrackEcho(track, value); });
+}
+double qb_AudioProxy::R_GetTrackVol(int32_t track) {
+  return call<double>(audioPI, [&] { return ae::GetTrackVol(track); });
+}
+double qb_AudioProxy::R_GetTrackPan(int32_t track) {
+  return call<double>(audioPI, [&] { return ae::GetTrackPan(track); });
+}
+double qb_AudioProxy::R_GetTrackChorus(int32_t track) {
+  return call<double>(audioPI, [&] { return ae::GetTrackChorus(track); });
+}
+double qb_AudioProxy::R_GetTrackReverb(int32_t track) {
+  return call<double>(audioPI, [&] { return ae::GetTrackReverb(track); });
+}
+double qb_AudioProxy::R_GetTrackEcho(int32_t track) {
+  return call<double>(audioPI, [&] { return ae::GetTrackEcho(track); });
+}
+int32_t qb_AudioProxy::R_MuteTrack(int32_t track, int32_t mute) {
+  return call0(audioPI, [&] { ae::MuteTrack(track, mute); });
+}
+int32_t qb_AudioProxy::R_SoloTrack(int32_t track, int32_t solo) {
+  return call0(audioPI, [&] { ae::SoloTrack(track, solo); });
+}

@@ -1,0 +1,56 @@
+#pragma once
+// How every proxy member reaches the engine: only while it is ready, with
+// failures swallowed, texts as code-page copies written back whole.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/text/Text.h"
+
+namespace proxycall {
+
+namespace ae = plat::audioengine;
+
+// A zero-terminated code-page copy of a text, as the engine takes it.
+class Ansi {
+ public:
+  explicit Ansi(std::string_view utf8) {
+    const std::string bytes = plat::text::toCp1252(utf8);
+    bytes_.assign(bytes.begin(), bytes.end());
+    bytes_.push_back('\0');
+  }
+  char* p() { return bytes_.data(); }
+  // The whole copy, as many characters as went in: an engine's answer ends
+  // at its zero character, the rest of the caller's buffer follows it.
+  std::string back() const { return plat::text::fromCp1252(std::string_view(bytes_.data(), bytes_.size() - 1)); }
+
+ private:
+  std::vector<char> bytes_;
+};
+
+// Runs an engine call while the engine is ready; its result, or the default when
+// the engine is not ready or the call failed.
+template <class R, class F>
+R call(bool ready, F&& f) {
+  if (!ready) return R{};
+  try {
+    return static_cast<R>(f());
+  } catch (...) {
+    return R{};
+  }
+}
+
+// An engine call whose result the member does not pass on: always 0.
+template <class F>
+int32_t call0(bool ready, F&& f) {
+  if (!ready) return 0;
+  try {
+    f();
+  } catch (...) {
+  }
+  return 0;
+}
+
+}  // namespace proxycall
