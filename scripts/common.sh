@@ -34,6 +34,8 @@ jobs() {
 configure_and_build() {
   local dir="$1"; shift
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/quelbo-ccache}"
+  # Hits across clones of the tree: paths are made relative to it.
+  export CCACHE_BASEDIR="$ROOT_DIR"
   cmake -S "$ROOT_DIR" -B "$dir" -G Ninja "$@"
   cmake --build "$dir" -j "$(jobs)"
 }
