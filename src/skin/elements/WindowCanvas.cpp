@@ -1,0 +1,27 @@
+#include "skin/elements/WindowCanvas.h"
+
+#include "platform/gui/Gui.h"
+
+plat::Surface* WindowCanvas::hDC() {
+  return window_ && plat::gui::running() ? plat::gui::ws().surface(window_) : nullptr;
+}
+
+void WindowCanvas::invalidate(const plat::Rect& r) {
+  if (window_ && plat::gui::running()) plat::gui::ws().invalidate(window_, r);
+}
+
+void WindowCanvas::UpdateWindow() {
+  if (window_ && plat::gui::running()) plat::gui::ws().updateWindow(window_);
+}
+
+void WindowCanvas::SetWindowRgn(const std::vector<plat::Rect>* rects) {
+  if (!window_ || !plat::gui::running()) return;
+  auto& ws = plat::gui::ws();
+  if (!rects) {
+    ws.setRegion(window_, std::nullopt);
+    return;
+  }
+  const plat::Rect client = ws.clientRect(window_);
+  ws.setRegion(window_, plat::gui::Region::fromRects(client.width(), client.height(), *rects));
+  ws.invalidate(window_);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// A canvas over a window of the window system: the window's retained surface
+// is the drawing context; invalidating and shaping go to the window.
+#include <cstdint>
+
+#include "platform/gui/Types.h"
+#include "skin/elements/ElementContract.h"
+
+class WindowCanvas : public ElementCanvas {
+ public:
+  WindowCanvas() = default;
+  explicit WindowCanvas(plat::gui::Hwnd window) : window_(window) {}
+
+  int32_t hWnd() const override { return int32_t(window_); }
+  plat::Surface* hDC() override;
+  void invalidate(const plat::Rect& r) override;
+  void UpdateWindow() override;
+  void SetWindowRgn(const std::vector<plat::Rect>* rects) override;
+
+ protected:
+  plat::gui::Hwnd window_ = 0;
+};

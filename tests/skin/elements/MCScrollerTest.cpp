@@ -1,0 +1,281 @@
+#include "skin/elements/MCScroller.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeAppMaster.h"
+#include "FakeCanvas.h"
+#include "foundation/CF.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "skin/elements/MCButton.h"
+#include "skin/elements/MCInterface.h"
+
+namespace {
+
+class ScrollerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    facade.SetAppMaster(&master);
+    CF::SetInterfaceObject(&facade);
+    record.buttonname = "MX_VOLUME";
+    record.Buttonsubtyp = "scroller";
+    record.scene = "MIXER";
+    record.FunctionName = "Volume";
+    record.left = 100;
+    record.top = 50;
+    record.width = 120;
+    record.height = 20;
+    record.PoinerWidth = 21;
+    record.Pointerheight = 21;
+    record.orientation = "horizontal";
+  }
+  void TearDown() override { CF::SetInterfaceObject(nullptr); }
+
+  MCScroller& build() {
+    scroller = std::make_unique<MCScroller>();
+    ElementCreateArgs args;
+    args.TB = &record;
+    args.bitmapcoll = &bitmaps;
+    args.PersistanceMaster = &store;
+    args.interfaceobject = &facade;
+    args.appmasterobject = &master;
+    args.elementindex = 8;
+    scroller->CreateElement(args);
+    scroller->SetLeinwand(&canvas);
+    return *scroller;
+  }
+  std::vector<std::string> sentValues() const {
+    std::vector<std::string> out;
+    for (const auto& c : master.commands) out.push_back(c.scrollerValue);
+    return out;
+  }
+
+  FakeAppMaster master;
+  MCInterface facade;
+  MCPersistanceMaster2 store;
+  skin::BitmapCollection bitmaps;
+  MCTransferbutton record;
+  FakeCanvas canvas{400, 200};
+  std::unique_ptr<MCScroller> scroller;
+};
+
+}  // namespace
+
+TEST_F(ScrollerTest, HorizontalHeadAndValue) {
+  record.StartWert = 500;
+  MCScroller& s = build();
+  EXPECT_EQ(s.fields.ScrollerMin, 0);
+  EXPECT_EQ(s.fields.ScrollerMax, 1000) << "a record range of 0 .. 0 is 0 .. 1000";
+  EXPECT_EQ(s.Pointermin, 10);
+  EXPECT_EQ(s.Pointermax, 110);
+  EXPECT_EQ(s.Pointerposition, 60);
+  ASSERT_TRUE(s.MausDownCheck(160, 60, 1, 0)) << "on the head";
+  EXPECT_EQ(*s.BStatus(), 2);
+  s.DoScrollControl(135, 60);
+  EXPECT_EQ(s.GetScrollerByValue(), 250);
+  s.DoScrollControl(135, 60);  // no move: nothing sent
+  s.DoScrollControl(20, 60);   // past the start: pinned
+  s.DoScrollControl(0, 60);
+  EXPECT_EQ(s.Pointerposition, 10);
+  s.MausUpCheck(0, 0);
+  EXPECT_EQ(*s.BStatus(), 0);
+  EXPECT_EQ(sentValues(), (std::vector<std::string>{"500", "250", "0"}));
+  EXPECT_EQ(master.commands[1], (RecordedCommand{"Volume", "", "MX_VOLUME", 8, "250"}));
+}
+
+TEST_F(ScrollerTest, DraggedValuesAreNotMadeWhole) {
+  record.width = 160;  // P = 140 pixels for 1000 units
+  MCScroller& s = build();
+  s.MausDownCheck(100 + 10, 60, 1, 0);
+  s.DoScrollControl(100 + 11, 60);
+  EXPECT_EQ(sentValues().back(), "7.14285714285714");
+}
+
+TEST_F(ScrollerTest, VerticalLargerValuesLieHigher) {
+  record.orientation = "Vertical";
+  record.width = 20;
+  record.height = 120;
+  record.StartWert = 1000;
+  MCScroller& s = build();
+  EXPECT_EQ(s.Pointerposition, s.Pointermin);
+  s.SetScrollerByValue(0, true, false);
+  EXPECT_EQ(s.Pointerposition, s.Pointermax);
+  EXPECT_EQ(s.GetScrollerByPromille(), 0);
+}
+
+TEST_F(ScrollerTest, SettersClampTheirInput) {
+  struct Case {
+    const char* name;
+    int32_t min, max;
+    char setter;  // m per mille, p percent, v value
+    double input;
+    double value;
+  };
+  const Case cases[] = {
+      {"per mille above", 0, 1000, 'm', 1500, 1000},   {"per mille below", 0, 1000, 'm', -5, 0},
+      {"percent above", 0, 1000, 'p', 150, 1000},      {"value above", 0, 1000, 'v', 1200, 1000},
+      {"inverted, above", 100, 0, 'v', 150, 100},      {"inverted, below", 100, 0, 'v', -20, 0},
+      {"inverted, per mille 0", 100, 0, 'm', 0, 100},  {"inverted, per mille 1000", 100, 0, 'm', 1000, 0},
+      {"other range, percent 50", -50, 50, 'p', 50, 0},
+  };
+  for (const auto& c : cases) {
+    record.min = c.min;
+    record.max = c.max;
+    record.StartWert = 42;
+    MCScroller& s = build();
+    switch (c.setter) {
+      case 'm': s.SetScrollerByPromille(int32_t(c.input), true, false); break;
+      case 'p': s.SetScrollerByPercent(int32_t(c.input), true, false); break;
+      default: s.SetScrollerByValue(c.input, true, false); break;
+    }
+    EXPECT_EQ(s.GetScrollerByValue(), c.value) << c.name;
+    EXPECT_GE(s.Pointerposition, s.Pointermin) << c.name;
+    EXPECT_LE(s.Pointerposition, s.Pointermax) << c.name;
+  }
+  EXPECT_TRUE(master.commands.empty()) << "silent setters send nothing";
+}
+
+TEST_F(ScrollerTest, LoudAndSilentSets) {
+  record.StartWert = 300;
+  record.Buttonsubtyp = "scroller invisible";
+  MCScroller& s = build();
+  s.SetScrollerByValue(300, true, false);
+  EXPECT_TRUE(master.commands.empty());
+  s.SetScrollerByValue(300, false, false);  // unchanged, but the click action runs
+  EXPECT_EQ(*s.BStatus(), 2);
+  EXPECT_EQ(sentValues(), (std::vector<std::string>{"300"}));
+  s.SetElementVisible(false);
+  EXPECT_EQ(*s.BStatus(), 4);
+  s.SetScrollerByPromille(100, false, false);
+  EXPECT_EQ(*s.BStatus(), 2) << "a loud set shows a hidden scroller active";
+  EXPECT_EQ(sentValues().back(), "100");
+}
+
+TEST_F(ScrollerTest, JumpClicksMoveTheHeadByTheJumpStep) {
+  record.Behave = "jump";
+  record.width = 210;
+  record.PoinerWidth = 10;
+  record.AddSpecial("jumpstep", "50");
+  MCScroller& s = build();
+  EXPECT_DOUBLE_EQ(s.pixelsPerUnit(), 0.2);
+  const int32_t centre = 100 + s.Pointerposition;  // value 0: centre at 105
+  EXPECT_FALSE(s.MausDownCheck(centre + 30, 60, 1, 0)) << "a jump is no grab";
+  EXPECT_EQ(s.GetScrollerByValue(), 50);
+  EXPECT_EQ(sentValues(), (std::vector<std::string>{"50"}));
+  // 7 pixels right of the centre (off the head, which spans 5 each way): the
+  // head centre goes to the click, and the same click then grabs it.
+  const int32_t centre2 = 100 + s.Pointerposition;
+  EXPECT_TRUE(s.MausDownCheck(centre2 + 7, 60, 1, 0));
+  EXPECT_EQ(s.Pointerposition, centre2 + 7 - 100);
+  EXPECT_EQ(master.commands.size(), 3u);
+  // Exactly on the head's edge is not on the head: it jumps (and then grabs).
+  master.commands.clear();
+  const int32_t before = s.Pointerposition;
+  EXPECT_TRUE(s.MausDownCheck(100 + before + 5, 60, 1, 0));
+  EXPECT_EQ(s.Pointerposition, before + 5);
+  EXPECT_EQ(master.commands.size(), 2u);
+}
+
+TEST_F(ScrollerTest, JumpStepOfZeroGrabsAnywhere) {
+  record.Behave = "JUMP";
+  MCScroller& s = build();
+  EXPECT_TRUE(s.MausDownCheck(200, 60, 1, 0));
+  s.DoScrollControl(200, 60);
+  EXPECT_EQ(s.Pointerposition, 100);
+  EXPECT_EQ(s.GetScrollerByValue(), 900);
+}
+
+TEST_F(ScrollerTest, ShortcutSteps) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> specials;
+    double start;
+    const char* message;
+    double value;
+    std::size_t sent;
+  };
+  const Case cases[] = {
+      {"minus per mille, clamped", {{"SHORTCUTMINUSSTEPPROMILLE", "50"}}, 30, "MINUS", 0, 1},
+      {"minus without specials", {}, 30, "minus", 30, 0},
+      {"plus in value units", {{"SHORTCUTPLUSSTEP", "25"}}, 30, "PLUS", 55, 1},
+      {"last of a group wins", {{"SHORTCUTPLUSSTEP", "25"}, {"SHORTCUTPLUSSTEPPROMILLE", "100"}}, 30, "PLUS", 130, 1},
+      {"neutral without specials", {}, 300, "NEUTRAL", 0, 1},
+      {"neutral per mille", {{"SHORTCUTNEUTRALVALUEPROMILLE", "500"}}, 0, "NEUTRAL", 500, 1},
+      {"non-numeric step ignored", {{"SHORTCUTPLUSSTEP", "lots"}}, 30, "PLUS", 30, 0},
+      {"max", {}, 30, "MAX", 1000, 1},
+      {"unknown message", {}, 30, "JUMP", 30, 0},
+  };
+  for (const auto& c : cases) {
+    record.UnloadAll();
+    for (const auto& [k, v] : c.specials) record.AddSpecial(k, v);
+    record.StartWert = int32_t(c.start);
+    master.commands.clear();
+    MCScroller& s = build();
+    s.ShortcutEvent(c.message, 0, 0, -1, -1);
+    EXPECT_EQ(s.GetScrollerByValue(), c.value) << c.name;
+    EXPECT_EQ(master.commands.size(), c.sent) << c.name;
+  }
+}
+
+TEST_F(ScrollerTest, PersistentValueSurvivesARestart) {
+  record.Persistent = "Globale";
+  record.StartWert = 100;
+  MCScroller& s = build();
+  EXPECT_EQ(store.GetPersistantValue("MX_VOLUME", 2), "100");
+  s.MausDownCheck(100 + s.Pointerposition, 60, 1, 0);
+  s.DoScrollControl(160, 60);
+  EXPECT_EQ(store.GetPersistantValue("MX_VOLUME", 2), "500");
+  EXPECT_EQ(build().GetScrollerByValue(), 500);
+}
+
+TEST_F(ScrollerTest, LinkedListScrollerTellsItsListWhileDragged) {
+  struct List : ElementControl {
+    std::vector<skin::VariantList> changes;
+    skin::Variant UniversalObjectBefehl(const std::string& name, const skin::VariantList& v) override {
+      if (name == "ScrollerChanged") changes.push_back(v);
+      return skin::Variant::empty();
+    }
+  } list;
+  MCScroller& s = build();
+  s.SetSendEventsToObject(&list);
+  s.MausDownCheck(100 + s.Pointerposition, 60, 1, 0);
+  s.DoScrollControl(160, 60);
+  EXPECT_EQ(master.commands.size(), 1u) << "the press itself still sends its command";
+  ASSERT_EQ(list.changes.size(), 1u);
+  EXPECT_EQ(list.changes[0], (skin::VariantList{"Volume", "", "MX_VOLUME", 8, 500.0}));
+}
+
+TEST_F(ScrollerTest, PressSwitchesOnAPassiveMasterButton) {
+  MCTransferbutton masterRecord;
+  masterRecord.buttonname = "MX_ECHO";
+  masterRecord.Buttonsubtyp = "BUTTON on off";
+  masterRecord.FunctionName = "Echo";
+  MCButton masterButton;
+  ElementCreateArgs args;
+  args.TB = &masterRecord;
+  args.interfaceobject = &facade;
+  args.elementindex = 3;
+  masterButton.CreateElement(args);
+  master.elements["MX_ECHO"] = &masterButton;
+  record.AddSpecial("MASTER", "MX_ECHO");
+  MCScroller& s = build();
+  s.MausDownCheck(100 + s.Pointerposition, 60, 1, 0);
+  EXPECT_EQ(*masterButton.BStatus(), 2);
+  ASSERT_EQ(master.commands.size(), 2u);
+  EXPECT_EQ(master.commands[1].befehl, "Echo");
+  s.MausDownCheck(100 + s.Pointerposition, 60, 1, 0);
+  EXPECT_EQ(master.commands.size(), 3u) << "an active master is left alone";
+}
+
+TEST_F(ScrollerTest, EmptyRangeKeepsItsOneValue) {
+  record.min = 5;
+  record.max = 5;
+  record.StartWert = 5;
+  MCScroller& s = build();
+  s.SetScrollerByPromille(700, true, false);
+  EXPECT_EQ(s.GetScrollerByValue(), 5);
+  EXPECT_EQ(s.GetScrollerByPromille(), 0);
+  EXPECT_EQ(s.pixelsPerUnit(), 0);
+  s.MausDownCheck(100 + s.Pointerposition, 60, 1, 0);
+  s.DoScrollControl(200, 60);
+  EXPECT_EQ(sentValues(), (std::vector<std::string>{"5", "5"}));
+}
