@@ -275,6 +275,11 @@ struct ElementSpec {
         quicktip = std::move(q);
         return *this;
     }
+    // The element takes no presses from the scene's hit test.
+    ElementSpec& noPress() {
+        behave = "nopress";
+        return *this;
+    }
     std::string name;
     std::string subtype;
     std::string scene;
@@ -283,6 +288,7 @@ struct ElementSpec {
     std::string command;
     std::string value;
     std::string quicktip;
+    std::string behave;
 };
 
 inline MCTransferScene sceneRecord(const std::string& name, plat::Rect r,
@@ -312,6 +318,7 @@ inline void addElement(SkinContent& skin, const ElementSpec& e) {
     b.FunctionName = e.command;
     b.FunctionValue = e.value;
     b.QuickTip = e.quicktip;
+    b.Behave = e.behave;
     skin.buttons.push_back(b);
     for (auto& s : skin.scenes) {
         if (!plat::text::equalsNoCase(s.name, e.scene)) continue;
