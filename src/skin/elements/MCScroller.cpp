@@ -9,6 +9,7 @@
 #include "platform/text/Text.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCInterface.h"
+#include "skin/elements/ScrollerValues.h"
 
 namespace {
 
@@ -62,11 +63,11 @@ void MCScroller::ValueFromPointer() {
 }
 
 int32_t MCScroller::GetScrollerByPromille() {
-  return range() == 0 ? 0 : nearest((value_ - fields.ScrollerMin) / range() * 1000.0);
+  return skin::scrollervalue::toPart(fields.ScrollerMin, fields.ScrollerMax, value_, 1000);
 }
 
 int32_t MCScroller::GetScrollerByPercent() {
-  return range() == 0 ? 0 : nearest((value_ - fields.ScrollerMin) / range() * 100.0);
+  return skin::scrollervalue::toPart(fields.ScrollerMin, fields.ScrollerMax, value_, 100);
 }
 
 double MCScroller::GetScrollerByValue() { return value_; }
@@ -84,28 +85,17 @@ void MCScroller::setValue(double v, bool force, bool paintHidden) {
 }
 
 void MCScroller::SetScrollerByPromille(int32_t promille, bool silent, bool Paintforceflag) {
-  promille = std::clamp(promille, 0, 1000);
-  setValue(fields.ScrollerMin + range() * (promille / 1000.0), Paintforceflag, true);
+  setValue(skin::scrollervalue::fromPart(fields.ScrollerMin, fields.ScrollerMax, promille, 1000), Paintforceflag, true);
   if (!silent) PushMe(true);
 }
 
 void MCScroller::SetScrollerByPercent(int32_t percent, bool silent, bool Paintforceflag) {
-  percent = std::clamp(percent, 0, 100);
-  setValue(fields.ScrollerMin + range() * (percent / 100.0), Paintforceflag, true);
+  setValue(skin::scrollervalue::fromPart(fields.ScrollerMin, fields.ScrollerMax, percent, 100), Paintforceflag, true);
   if (!silent) PushMe(true);
 }
 
 void MCScroller::SetScrollerByValue(double v, bool silent, bool Paintforceflag) {
-  const double lo = fields.ScrollerMin, hi = fields.ScrollerMax;
-  if (lo < hi) {
-    if (v > hi) v = hi;
-    if (v < lo) v = lo;
-  } else {
-    // An inverted or empty range.
-    if (v < hi) v = hi;
-    if (v > lo) v = lo;
-  }
-  setValue(v, Paintforceflag, false);
+  setValue(skin::scrollervalue::clampValue(fields.ScrollerMin, fields.ScrollerMax, v), Paintforceflag, false);
   if (!silent) PushMe(true);
 }
 
