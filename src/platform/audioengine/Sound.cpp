@@ -143,8 +143,10 @@ SoundPtr SoundLibrary::load(const SoundRef& ref) {
   const bool block = !(ref.isWave == 1 || ref.blockType == -1);
   std::string key = path;
   if (block)
-    key += "|" + std::to_string(ref.start) + "|" + std::to_string(ref.len) + "|" + std::to_string(ref.start2) + "|" +
-           std::to_string(ref.len2);
+    for (int32_t v : {ref.start, ref.len, ref.start2, ref.len2}) {
+      key.push_back('|');
+      key.append(std::to_string(v));
+    }
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
 
   auto sound = std::make_shared<SoundData>();
