@@ -215,10 +215,19 @@ TEST(RecordCacheWrite, OverlongTextLeavesNoCacheAndNoStamp) {
   std::string main = kMainScene;
   main.replace(main.find("QUICKTIP=\"K_PLAY\""), 17, "QUICKTIP=\"" + std::string(70000, 'q') + "\"");
   install.dir.write(kSkin + "main1024.xml", main);
+  const int64_t old = 126'000'000'000'000'000;  // in 2000
+  for (const char* f : {"skin1024.xml", "main1024.xml", "mixer1024.xml"})
+    plat::files::setFileTimes(kSkinWin + f, {old, old, old});
   MCDataBaseMaster master;
   EXPECT_EQ(install.open(master), "Testskin");
   EXPECT_FALSE(master.cachesWritten());
   EXPECT_FALSE(plat::files::fileExists(kSkinWin + "elements1024.raw"));
+  // Nothing was stamped: the XML files keep their own times.
+  for (const char* f : {"skin1024.xml", "main1024.xml", "mixer1024.xml"}) {
+    plat::files::FileTimes t;
+    plat::files::getFileTimes(kSkinWin + f, t);
+    EXPECT_EQ(t.lastWrite, old) << f;
+  }
   ASSERT_EQ(install.sink.traces.size(), 2u);
   EXPECT_NE(install.sink.traces[0].find("too long"), std::string::npos);
   // The next start parses again and does not trip over a half-written cache.

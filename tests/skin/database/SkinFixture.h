@@ -50,6 +50,8 @@ inline const char* kDatabase = R"(<?xml version="1.0" encoding="windows-1252"?>
       <WINDOW LEFT="abc" TOP="40" WIDTH="400" HEIGHT="300"/>
       <SPECIAL FREEMOVEABLE="1"/>
       <SPECIAL PARENT="MAIN"/>
+      <SECONDELEMENTS A="MI_BACK"/>
+      <SECONDELEMENTS A="MI_FRONT"/>
     </MIXER>
   </SCENES>
 </DATABASE>

@@ -158,7 +158,9 @@ TEST_F(SkinXml, OrderPlacesElementsInTheirScenesLists) {
   EXPECT_EQ(entries(main.LastElements), (std::vector<std::string>{"MA_STOP"}));
   // ORDER "top" places MI_KNOB nowhere.
   EXPECT_EQ(entries(mixer.LastElements), (std::vector<std::string>{"ma_play"}));
-  EXPECT_EQ(mixer.FirstElements.count() + mixer.SecondElements.count(), 0);
+  EXPECT_EQ(mixer.FirstElements.count(), 0);
+  // A second SECONDELEMENTS element adds to the names of the first.
+  EXPECT_EQ(entries(mixer.SecondElements), (std::vector<std::string>{"MI_BACK", "MI_FRONT"}));
 
   MCTransferScene t;
   master.GetScene(t, 1);
@@ -201,8 +203,8 @@ TEST_F(SkinXml, HandOutsResolveTextKeys) {
   EXPECT_EQ(app.GetSpecialValue("block"), "1");
 }
 
-TEST(SkinXmlFaults, CommentsAmongScenesAndRecordsShiftNothing) {
-  // The same skin with and without comments and blank text gives the same records.
+TEST(SkinXmlFaults, CommentsAndTextAmongScenesAndRecordsShiftNothing) {
+  // The same skin with and without comments and stray text gives the same records.
   SkinInstall plain;
   std::string db = kDatabase, main = kMainScene;
   auto strip = [](std::string s) {
@@ -220,6 +222,9 @@ TEST(SkinXmlFaults, CommentsAmongScenesAndRecordsShiftNothing) {
 
   SkinInstall commented;
   commented.writeAll();
+  std::string noisy = kMainScene;
+  noisy.insert(noisy.find("<MA_PLAY "), "stray words ");
+  commented.dir.write(kSkin + "main1024.xml", noisy);
   MCDataBaseMaster b;
   commented.open(b);
   EXPECT_EQ(b.buttonRecords(), withoutComments);
