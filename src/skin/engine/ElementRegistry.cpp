@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "skin/elements/MCButton.h"
 #include "skin/elements/MCCommon.h"
+#include "skin/elements/MCScroller.h"
 
 namespace {
 
@@ -40,6 +42,10 @@ PendingElementMembers* pendingMembers(ElementControl* element) { return dynamic_
 
 void ensureStandardElementClasses() {
     using skin::engine::ElementClass;
-    if (!isElementClassRegistered(ElementClass::Common))
-        registerElementClass(ElementClass::Common, [] { return std::make_unique<MCCommon>(); });
+    auto ensure = [](ElementClass cls, ElementCreator creator) {
+        if (!isElementClassRegistered(cls)) registerElementClass(cls, std::move(creator));
+    };
+    ensure(ElementClass::Common, [] { return std::make_unique<MCCommon>(); });
+    ensure(ElementClass::Button, [] { return std::make_unique<MCButton>(); });
+    ensure(ElementClass::Scroller, [] { return std::make_unique<MCScroller>(); });
 }
