@@ -38,17 +38,7 @@ int32_t MCButton::now() const { return static_cast<int32_t>(plat::clock::now());
 
 int32_t MCButton::GetDBIndex() { return elementIndex_; }
 
-skin::Variant MCButton::GetValue(const std::string&) { return skin::Variant::empty(); }
-
 void MCButton::SetSpecialFadeColl(skin::ElementIndexList* coll) { fadeList_ = coll; }
-
-void MCButton::SetValue(const std::string&, const skin::Variant&) {}
-
-skin::Variant MCButton::UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) {
-  return skin::forwardDrop(interface_, dragDrop_, FunctionName, values);
-}
-
-void MCButton::SetBPMZahl(double) {}
 
 MCBitmap* MCButton::picture(int32_t state) const {
   switch (state) {
@@ -264,21 +254,11 @@ void MCButton::CreateElement(const ElementCreateArgs& args) {
   else
     BStatus(CF::GetPhaseIndex(tb.state));
 
-  std::string name, value;
-  for (int32_t i = 1; i <= tb.GetShortcutNumber(); ++i) {
-    tb.GetShortcut(i, name, value);
-    AddShortCut(name, value);
-    if (interface_) interface_->SetShorcut(sceneIndex_, elementIndex_, name, value);
-  }
   mainMenuX_ = mainMenuY_ = -1;
   transparency_ = 0;
   shortenText_.clear();
   leadingChars_ = -1;
-  for (int32_t i = 1; i <= tb.GetSpecialNumber(); ++i) {
-    tb.GetSpecial(i, name, value);
-    AddSpecial(name, value);
-    readSpecial(name, value);
-  }
+  copyRecordTables(tb, elementIndex_, true, [this](const std::string& k, const std::string& v) { readSpecial(k, v); });
   for (int32_t n = 1; n <= 100; ++n) {
     const std::string v = GetSpecialValue("CONTEXTMENU" + std::to_string(n));
     if (v.empty()) break;
@@ -327,12 +307,6 @@ void MCButton::PopUpContextmenu(int32_t menuIndex) {
   mainMenu_->ShowContext(bgL + mainMenuX_ + cX, bgT + mainMenuY_ + cY);
 }
 
-std::string MCButton::GetSpecialValue(const std::string& key) { return tables_.GetSpecialValue(key); }
-
-void MCButton::AddShortCut(const std::string& name, const std::string& value) { tables_.AddShortCut(name, value); }
-
-void MCButton::AddSpecial(const std::string& name, const std::string& value) { tables_.AddSpecial(name, value); }
-
 void MCButton::UnloadAll() {
   fadeList_ = nullptr;
   player_ = nullptr;
@@ -354,11 +328,8 @@ void MCButton::UnloadAll() {
     if (shapeBox_ && plat::gui::running()) plat::gui::ws().show(plat::gui::Hwnd(shapeBox_->hWnd()), false);
     shapeBox_ = nullptr;
   }
-  for (auto* slot : {&invisible_, &passive_, &active_, &activeRollover_, &passiveRollover_, &fade_, &patternP_,
-                     &patternA_, &patternPR_, &patternAR_}) {
-    if (*slot) (*slot)->UnloadAll();
-    slot->reset();
-  }
+  unloadPictures({&invisible_, &passive_, &active_, &activeRollover_, &passiveRollover_, &fade_, &patternP_,
+                  &patternA_, &patternPR_, &patternAR_});
   tables_.clear();
 }
 
@@ -432,8 +403,6 @@ void MCButton::SetElementStateLoud(int32_t elementState, bool Paintforceflag) {
 void MCButton::DoScrollControl(int32_t, int32_t) {}
 
 void MCButton::SetDeadTime(int32_t msec) { deadTime_ = std::to_string(msec); }
-
-void MCButton::ActivateDragDrop(bool dragdrop) { dragDrop_ = dragdrop; }
 
 void MCButton::ShortcutEvent(const std::string& message, int32_t, int32_t, int32_t, int32_t) {
   if (plat::text::equalsNoCase(message, "PUSH")) PushMe(true);

@@ -11,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "skin/elements/ElementContract.h"
-#include "skin/elements/ElementRoutines.h"
+#include "skin/elements/ElementBase.h"
 #include "skin/elements/MCBitmap.h"
 
-class MCButton : public ElementControl {
+class MCButton : public ElementBase {
  public:
   MCButton();
   ~MCButton() override;
@@ -31,11 +30,7 @@ class MCButton : public ElementControl {
 
   // --- The contract ---
   int32_t GetDBIndex() override;
-  skin::Variant GetValue(const std::string& parameter) override;
   void SetSpecialFadeColl(skin::ElementIndexList* coll) override;
-  void SetValue(const std::string& parameter, const skin::Variant& value) override;
-  skin::Variant UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) override;
-  void SetBPMZahl(double BPMs) override;
   void SetText(const std::string& text, const std::string& Textcolor, const std::string& Buttonstate) override;
   void SetRadioGroup(ElementControl* RGroup, int32_t mindex) override;
   void SetPlayerGroup(ElementControl* Group, int32_t mindex) override;
@@ -51,9 +46,6 @@ class MCButton : public ElementControl {
   void CreateElement(const ElementCreateArgs& args) override;
   void SetShapeBox(ElementCanvas* sbox) override;
   void PopUpContextmenu(int32_t menuIndex) override;
-  std::string GetSpecialValue(const std::string& key) override;
-  void AddShortCut(const std::string& name, const std::string& value) override;
-  void AddSpecial(const std::string& name, const std::string& value) override;
   void UnloadAll() override;
   void SetLeinwand(ElementCanvas* F) override;
   void SetElementVisible(bool visiblestate) override;
@@ -68,7 +60,6 @@ class MCButton : public ElementControl {
   void StartAnim() override;
   bool DoAnimControl(int32_t mausx, int32_t mausy) override;
   void SetDeadTime(int32_t msec) override;
-  void ActivateDragDrop(bool dragdrop) override;
   void ShortcutEvent(const std::string& message, int32_t Button, int32_t Shift, int32_t x, int32_t y) override;
 
   // Kind-specific variables read and written by name.
@@ -124,7 +115,6 @@ class MCButton : public ElementControl {
   bool crossFadeStep(int32_t elapsedMs);
   bool backwardRunStep(int32_t elapsedMs);
 
-  MCInterface* interface_ = nullptr;
   AppMasterContract* appMaster_ = nullptr;
   MCToolBox2* tool_ = nullptr;
   MCPersistanceMaster2* persistence_ = nullptr;
@@ -153,7 +143,6 @@ class MCButton : public ElementControl {
   std::vector<MenuPosition> menuPositions_;
   skin::ElementIndexList* fadeList_ = nullptr;
   std::string deadTime_ = "100";
-  bool dragDrop_ = false;
   ElementControl* player_ = nullptr;
   bool playerMember_ = false;
   int32_t playerIndex_ = 0;
@@ -163,5 +152,4 @@ class MCButton : public ElementControl {
   bool multiLine_ = false;
   std::string shortenText_;
   int32_t leadingChars_ = -1;
-  skin::ElementRecordTables tables_;
 };

@@ -333,17 +333,9 @@ void MCScroller::CreateElement(const ElementCreateArgs& args) {
     Pointerposition = std::clamp(Pointerposition, std::min(Pointermin, Pointermax), std::max(Pointermin, Pointermax));
   }
   jumpStep_ = 0;
-  std::string name, value;
-  for (int32_t i = 1; i <= tb.GetShortcutNumber(); ++i) {
-    tb.GetShortcut(i, name, value);
-    AddShortCut(name, value);
-    if (interface_) interface_->SetShorcut(interface_->GetSceneIndex(scene), elementIndex_, name, value);
-  }
-  for (int32_t i = 1; i <= tb.GetSpecialNumber(); ++i) {
-    tb.GetSpecial(i, name, value);
-    AddSpecial(name, value);
-    readSpecial(name, value, args.bitmapcoll);
-  }
+  copyRecordTables(tb, elementIndex_, true, [&](const std::string& k, const std::string& v) {
+    readSpecial(k, v, args.bitmapcoll);
+  });
   if (range() != 0) {
     if (horizontal()) pixelsPerUnit_ = double(BWidth - fields.Pointerwith) / range();
     if (vertical()) pixelsPerUnit_ = double(BHeight - fields.Pointerheight) / range();
@@ -495,20 +487,6 @@ void MCScroller::SetSendEventsToObject(ElementControl* element) {
 
 skin::Variant MCScroller::GetValue(const std::string&) { return skin::Variant(true); }
 
-void MCScroller::SetValue(const std::string&, const skin::Variant&) {}
-
-skin::Variant MCScroller::UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) {
-  return skin::forwardDrop(interface_, dragDrop_, FunctionName, values);
-}
-
-void MCScroller::SetBPMZahl(double) {}
-
-std::string MCScroller::GetSpecialValue(const std::string& key) { return tables_.GetSpecialValue(key); }
-
-void MCScroller::AddShortCut(const std::string& name, const std::string& value) { tables_.AddShortCut(name, value); }
-
-void MCScroller::AddSpecial(const std::string& name, const std::string& value) { tables_.AddSpecial(name, value); }
-
 void MCScroller::UnloadAll() {
   interface_ = nullptr;
   masterButton_ = nullptr;
@@ -519,12 +497,9 @@ void MCScroller::UnloadAll() {
     popUpForm_.reset();
   }
   eventTarget_ = nullptr;
-  for (auto* slot : {&background_, &passive_, &invisible_, &head_, &cornerLT_, &cornerRB_, &headLT_, &headRB_,
-                     &patternP_, &patternA_, &patternPR_, &patternAR_, &patternHead_, &patternBackground_, &headPR_,
-                     &backgroundPR_, &backgroundA_, &headA_}) {
-    if (*slot) (*slot)->UnloadAll();
-    slot->reset();
-  }
+  unloadPictures({&background_, &passive_, &invisible_, &head_, &cornerLT_, &cornerRB_, &headLT_, &headRB_,
+                  &patternP_, &patternA_, &patternPR_, &patternAR_, &patternHead_, &patternBackground_, &headPR_,
+                  &backgroundPR_, &backgroundA_, &headA_});
   tables_.clear();
 }
 
@@ -554,7 +529,5 @@ void MCScroller::SetElementVisible(bool visiblestate) {
     plat::gui::ws().show(plat::gui::Hwnd(popUpForm_->hWnd()), visiblestate);
   }
 }
-
-void MCScroller::ActivateDragDrop(bool dragdrop) { dragDrop_ = dragdrop; }
 
 void MCScroller::StartFade() {}

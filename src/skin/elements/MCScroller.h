@@ -11,14 +11,13 @@
 #include <string>
 
 #include "foundation/ElementAttributeContract.h"
-#include "skin/elements/ElementContract.h"
-#include "skin/elements/ElementRoutines.h"
+#include "skin/elements/ElementBase.h"
 #include "skin/elements/MCBitmap.h"
 #include "skin/elements/PopUpScrollForm.h"
 
 class MCButton;
 
-class MCScroller : public ElementControl {
+class MCScroller : public ElementBase {
  public:
   MCScroller();
   ~MCScroller() override;
@@ -43,20 +42,14 @@ class MCScroller : public ElementControl {
   void ShowPopUpScrollerAtPos(int32_t left, int32_t top, bool stay, bool poscursor) override;
   void ActivateMouseWheel() {}
   skin::Variant GetValue(const std::string& parameter) override;
-  void SetValue(const std::string& parameter, const skin::Variant& value) override;
-  skin::Variant UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) override;
   bool MausMoveCheck(int32_t mausx, int32_t mausy, int32_t Button = 0, int32_t Shift = 0) override;
   bool MausDownCheck(int32_t mausx, int32_t mausy, int32_t Button, int32_t Shift, bool itsme = false) override;
   void PushMe(bool DoCalls = true) override;
   bool MausUpCheck(int32_t mausx, int32_t mausy, bool itsme = false) override;
-  void SetBPMZahl(double BPMs) override;
   void LoadGraphics(MCSourceMaster* sourcemaster) override;
   // How many pictures LoadGraphics loaded.
   int32_t loadedCount() const { return loadedCount_; }
   void CreateElement(const ElementCreateArgs& args) override;
-  std::string GetSpecialValue(const std::string& key) override;
-  void AddShortCut(const std::string& name, const std::string& value) override;
-  void AddSpecial(const std::string& name, const std::string& value) override;
   void UnloadAll() override;
   void SetLeinwand(ElementCanvas* F) override;
   void Paint() override;
@@ -78,7 +71,6 @@ class MCScroller : public ElementControl {
   void PopdownScroller() override;
   void GetPopUpPosition(int32_t& left, int32_t& top, int32_t& width, int32_t& height) override;
   void SetPopUpPosition(int32_t pleft, int32_t pTop) override;
-  void ActivateDragDrop(bool dragdrop) override;
   void StartFade() override;
   void ShortcutEvent(const std::string& message, int32_t Button, int32_t Shift, int32_t x, int32_t y) override;
   void MIN_Event();
@@ -126,7 +118,6 @@ class MCScroller : public ElementControl {
   void setUpPopUpWindow();
   void moveCursor(int32_t x, int32_t y);
 
-  MCInterface* interface_ = nullptr;
   MCPersistanceMaster2* persistence_ = nullptr;
   AppMasterContract* appMaster_ = nullptr;
   int32_t elementIndex_ = 0;
@@ -141,7 +132,6 @@ class MCScroller : public ElementControl {
   bool hasMaster_ = false;
   ElementControl* eventTarget_ = nullptr;
   bool hasEventTarget_ = false;
-  bool dragDrop_ = false;
   std::unique_ptr<PopUpScrollForm> popUpForm_;
   bool popUpParented_ = false;
   bool popUpPermanent_ = false;
@@ -151,5 +141,4 @@ class MCScroller : public ElementControl {
   std::unique_ptr<MCBitmap> background_, passive_, invisible_, head_, cornerLT_, cornerRB_, headLT_, headRB_;
   std::unique_ptr<MCBitmap> patternP_, patternA_, patternPR_, patternAR_, patternHead_, patternBackground_;
   std::unique_ptr<MCBitmap> headPR_, backgroundPR_, backgroundA_, headA_;
-  skin::ElementRecordTables tables_;
 };

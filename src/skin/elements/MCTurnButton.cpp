@@ -195,16 +195,8 @@ void MCTurnButton::CreateElement(const ElementCreateArgs& args) {
     if (auto n = plat::text::parseNumber(stored); n && !stored.empty()) start = *n;
   }
   StartWert(start);
-  std::string name, value;
-  for (int32_t i = 1; i <= tb.GetShortcutNumber(); ++i) {
-    tb.GetShortcut(i, name, value);
-    AddShortCut(name, value);
-  }
-  for (int32_t i = 1; i <= tb.GetSpecialNumber(); ++i) {
-    tb.GetSpecial(i, name, value);
-    AddSpecial(name, value);
-    readSpecial(name, value);
-  }
+  // The knob keeps its shortcuts but takes none.
+  copyRecordTables(tb, elementIndex_, false, [this](const std::string& k, const std::string& v) { readSpecial(k, v); });
 }
 
 void MCTurnButton::LoadGraphics(MCSourceMaster* sourcemaster) {
@@ -213,32 +205,13 @@ void MCTurnButton::LoadGraphics(MCSourceMaster* sourcemaster) {
     if (b) b->LoadGraphics(sourcemaster, false);
 }
 
-skin::Variant MCTurnButton::GetValue(const std::string&) { return skin::Variant::empty(); }
-
-void MCTurnButton::SetValue(const std::string&, const skin::Variant&) {}
-
-skin::Variant MCTurnButton::UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) {
-  return skin::forwardDrop(interface_, dragDrop_, FunctionName, values);
-}
-
-void MCTurnButton::SetBPMZahl(double) {}
-
-std::string MCTurnButton::GetSpecialValue(const std::string& key) { return tables_.GetSpecialValue(key); }
-
-void MCTurnButton::AddShortCut(const std::string& name, const std::string& value) { tables_.AddShortCut(name, value); }
-
-void MCTurnButton::AddSpecial(const std::string& name, const std::string& value) { tables_.AddSpecial(name, value); }
-
 void MCTurnButton::UnloadAll() {
   interface_ = nullptr;
   masterButton_ = nullptr;
   persistence_ = nullptr;
   canvas_ = nullptr;
-  for (auto* slot : {&background_, &head_, &cornerLT_, &cornerRB_, &headLT_, &headRB_, &knob_, &patternP_, &patternA_,
-                     &patternPR_, &patternAR_}) {
-    if (*slot) (*slot)->UnloadAll();
-    slot->reset();
-  }
+  unloadPictures({&background_, &head_, &cornerLT_, &cornerRB_, &headLT_, &headRB_, &knob_, &patternP_, &patternA_,
+                  &patternPR_, &patternAR_});
   tables_.clear();
 }
 
@@ -252,4 +225,3 @@ void MCTurnButton::ResetElement() {}
 
 void MCTurnButton::SetElementState(int32_t, bool, bool) {}
 
-void MCTurnButton::ActivateDragDrop(bool dragdrop) { dragDrop_ = dragdrop; }

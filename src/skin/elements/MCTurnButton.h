@@ -11,13 +11,12 @@
 #include <string>
 
 #include "foundation/ElementAttributeContract.h"
-#include "skin/elements/ElementContract.h"
-#include "skin/elements/ElementRoutines.h"
+#include "skin/elements/ElementBase.h"
 #include "skin/elements/MCBitmap.h"
 
 class MCButton;
 
-class MCTurnButton : public ElementControl {
+class MCTurnButton : public ElementBase {
  public:
   MCTurnButton();
   ~MCTurnButton() override;
@@ -27,19 +26,12 @@ class MCTurnButton : public ElementControl {
   int32_t MBMPhasesValue = 0;
   int32_t Pointermax = 0, Pointermin = 0, Pointerposition = 0, ScrollerHeadOffset = 0;
 
-  skin::Variant GetValue(const std::string& parameter) override;
-  void SetValue(const std::string& parameter, const skin::Variant& value) override;
-  skin::Variant UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) override;
   bool MausMoveCheck(int32_t mausx, int32_t mausy, int32_t Button = 0, int32_t Shift = 0) override;
   bool MausDownCheck(int32_t mausx, int32_t mausy, int32_t Button, int32_t Shift, bool itsme = false) override;
   void PushMe(bool DoCalls = true) override;
   bool MausUpCheck(int32_t mausx, int32_t mausy, bool itsme = false) override;
-  void SetBPMZahl(double BPMs) override;
   void LoadGraphics(MCSourceMaster* sourcemaster) override;
   void CreateElement(const ElementCreateArgs& args) override;
-  std::string GetSpecialValue(const std::string& key) override;
-  void AddShortCut(const std::string& name, const std::string& value) override;
-  void AddSpecial(const std::string& name, const std::string& value) override;
   void UnloadAll() override;
   void SetLeinwand(ElementCanvas* F) override;
   void Paint() override;
@@ -56,7 +48,6 @@ class MCTurnButton : public ElementControl {
   double GetScrollerByValue() override;
   std::optional<double> StartWert() override { return value_; }
   bool StartWert(double value) override;
-  void ActivateDragDrop(bool dragdrop) override;
   // The value (0 .. 1000) the pointer at scene point (x, y) selects.
   int32_t GetValueByPromille(int32_t x, int32_t y) const;
 
@@ -84,7 +75,6 @@ class MCTurnButton : public ElementControl {
   void sendValue();
   void readSpecial(const std::string& key, const std::string& value);
 
-  MCInterface* interface_ = nullptr;
   MCPersistanceMaster2* persistence_ = nullptr;
   AppMasterContract* appMaster_ = nullptr;
   ElementCanvas* canvas_ = nullptr;
@@ -95,8 +85,6 @@ class MCTurnButton : public ElementControl {
   int32_t centerX_ = 0, centerY_ = 0, sense_ = 0, startAngle_ = 0, range_ = 0;
   MCButton* masterButton_ = nullptr;
   bool hasMaster_ = false;
-  bool dragDrop_ = false;
   std::unique_ptr<MCBitmap> background_, head_, cornerLT_, cornerRB_, headLT_, headRB_, knob_;
   std::unique_ptr<MCBitmap> patternP_, patternA_, patternPR_, patternAR_;
-  skin::ElementRecordTables tables_;
 };

@@ -1,0 +1,47 @@
+#include "skin/elements/ElementBase.h"
+
+#include "skin/elements/MCBitmap.h"
+#include "skin/elements/MCInterface.h"
+
+ElementBase::~ElementBase() = default;
+
+std::string ElementBase::GetSpecialValue(const std::string& key) { return tables_.GetSpecialValue(key); }
+
+void ElementBase::AddShortCut(const std::string& name, const std::string& value) { tables_.AddShortCut(name, value); }
+
+void ElementBase::AddSpecial(const std::string& name, const std::string& value) { tables_.AddSpecial(name, value); }
+
+skin::Variant ElementBase::UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) {
+  return skin::forwardDrop(interface_, dragDrop_, FunctionName, values);
+}
+
+void ElementBase::ActivateDragDrop(bool dragdrop) { dragDrop_ = dragdrop; }
+
+skin::Variant ElementBase::GetValue(const std::string&) { return skin::Variant::empty(); }
+
+void ElementBase::SetValue(const std::string&, const skin::Variant&) {}
+
+void ElementBase::SetBPMZahl(double) {}
+
+void ElementBase::copyRecordTables(const MCTransferbutton& record, int32_t elementIndex, bool registerKeys,
+                                   const std::function<void(const std::string&, const std::string&)>& interpret) {
+  std::string name, value;
+  const int32_t sceneIndex = registerKeys && interface_ ? interface_->GetSceneIndex(scene) : 0;
+  for (int32_t i = 1; i <= record.GetShortcutNumber(); ++i) {
+    record.GetShortcut(i, name, value);
+    AddShortCut(name, value);
+    if (registerKeys && interface_) interface_->SetShorcut(sceneIndex, elementIndex, name, value);
+  }
+  for (int32_t i = 1; i <= record.GetSpecialNumber(); ++i) {
+    record.GetSpecial(i, name, value);
+    AddSpecial(name, value);
+    if (interpret) interpret(name, value);
+  }
+}
+
+void ElementBase::unloadPictures(std::initializer_list<std::unique_ptr<MCBitmap>*> pictures) {
+  for (auto* slot : pictures) {
+    if (*slot) (*slot)->UnloadAll();
+    slot->reset();
+  }
+}

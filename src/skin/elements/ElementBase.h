@@ -1,0 +1,43 @@
+#pragma once
+// What the element kinds of the kit answer alike: the specials and shortcut
+// tables, dropped data forwarded while drag-and-drop is on, and the generic
+// channels that take nothing. Kinds derive from it and override the rest.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "skin/elements/ElementContract.h"
+#include "skin/elements/ElementRoutines.h"
+
+class MCBitmap;
+
+class ElementBase : public ElementControl {
+ public:
+  ~ElementBase() override;
+
+  std::string GetSpecialValue(const std::string& key) override;
+  void AddShortCut(const std::string& name, const std::string& value) override;
+  void AddSpecial(const std::string& name, const std::string& value) override;
+  skin::Variant UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) override;
+  void ActivateDragDrop(bool dragdrop) override;
+  skin::Variant GetValue(const std::string& parameter) override;
+  void SetValue(const std::string& parameter, const skin::Variant& value) override;
+  void SetBPMZahl(double BPMs) override;
+
+  const skin::ElementRecordTables& tables() const { return tables_; }
+
+ protected:
+  // Appends the record's shortcuts (registering each with the element's scene
+  // through the facade when `registerKeys`) and then its specials, handing
+  // each special to `interpret` right after it is appended.
+  void copyRecordTables(const MCTransferbutton& record, int32_t elementIndex, bool registerKeys,
+                        const std::function<void(const std::string&, const std::string&)>& interpret = {});
+  // UnloadAll of every present picture, then releases it.
+  static void unloadPictures(std::initializer_list<std::unique_ptr<MCBitmap>*> pictures);
+
+  MCInterface* interface_ = nullptr;
+  skin::ElementRecordTables tables_;
+  bool dragDrop_ = false;
+};
