@@ -34,6 +34,15 @@ protected:
         if (plat::gui::running()) plat::gui::shutdown();
         plat::clock::useRealClock();
     }
+    // Shows the main scene with its pictures, talking to the recording object.
+    int32_t showMain() {
+        master->SetComObject(&com);
+        const int32_t main = master->GetSceneIndex("MAIN");
+        master->ShowScene(main);
+        master->LoadSources(main);
+        master->PaintScene(main);
+        return main;
+    }
     ElementControl* named(const std::string& name) { return master->element(master->GetElementIndex(name)); }
 
     testsupport::TempDir root;
@@ -57,11 +66,7 @@ TEST_F(DemoSkinTest, StartsWithEverySceneWindowAndOneControlPerRecord) {
 
 TEST_F(DemoSkinTest, AClickOnAMainSceneButtonReachesTheCommunicationObject) {
     ASSERT_NE(result, -1);
-    master->SetComObject(&com);
-    const int32_t main = master->GetSceneIndex("MAIN");
-    master->ShowScene(main);
-    master->LoadSources(main);
-    master->PaintScene(main);
+    const int32_t main = showMain();
     ElementControl* play = named("MA_PLAY");
     ASSERT_NE(play, nullptr);
     const int32_t index = master->GetElementIndex("MA_PLAY");
@@ -84,11 +89,7 @@ TEST_F(DemoSkinTest, AClickOnAMainSceneButtonReachesTheCommunicationObject) {
 
 TEST_F(DemoSkinTest, AnInjectedClickTravelsThroughTheSceneWindow) {
     ASSERT_NE(result, -1);
-    master->SetComObject(&com);
-    const int32_t main = master->GetSceneIndex("MAIN");
-    master->ShowScene(main);
-    master->LoadSources(main);
-    master->PaintScene(main);
+    const int32_t main = showMain();
     ElementControl* play = named("MA_PLAY");
     ASSERT_NE(play, nullptr);
     auto& ws = plat::gui::ws();
