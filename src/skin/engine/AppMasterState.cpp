@@ -1,9 +1,7 @@
 // Construction, start-up switches, the link to the communication object and
 // the small queries of the application master.
-#include <filesystem>
-
-#include "platform/clock/Clock.h"
-#include "platform/files/Files.h"
+#include "foundation/CF.h"
+#include "foundation/FoundationContext.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/engine/ElementRegistry.h"
@@ -40,7 +38,10 @@ MCAppMaster2::MCAppMaster2() {
     TwipsPerPixelY = plat::gui::TwipsPerPixel;
 }
 
-MCAppMaster2::~MCAppMaster2() = default;
+MCAppMaster2::~MCAppMaster2() {
+    // The element-definition routines must not keep a facade that is gone.
+    if (CF::InterfaceObject() == &InterfaceObject) CF::SetInterfaceObject(nullptr);
+}
 
 int32_t MCAppMaster2::SetFlags(const std::string& flagString) {
     const auto w = skin::engine::parseStartupFlags(flagString);
@@ -99,9 +100,10 @@ bool MCAppMaster2::anyMouseButtonDown() {
 }
 
 void MCAppMaster2::Trace(const std::string& text) {
-    if (!SPY) return;
-    plat::files::appendAll("c:\\vdebug.txt", plat::text::toCp1252("qBAutor: " + text + "\r\n"));
+    if (SPY) CF::WriteAuthorDebug(text);
 }
 
-// No message boxes here: the diagnostic text goes to the trace file.
-void MCAppMaster2::SpyMessage(const std::string& text) { Trace(text); }
+void MCAppMaster2::SpyMessage(const std::string& text) {
+    if (!SPY) return;
+    foundation().neighbours.windowSystem().MsgBox(text, MessageBoxButtons::Ok, "");
+}

@@ -5,6 +5,7 @@
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCCommon.h"
 #include "skin/elements/MCScroller.h"
+#include "skin/elements/MCTurnButton.h"
 
 namespace {
 
@@ -48,4 +49,5 @@ void ensureStandardElementClasses() {
     ensure(ElementClass::Common, [] { return std::make_unique<MCCommon>(); });
     ensure(ElementClass::Button, [] { return std::make_unique<MCButton>(); });
     ensure(ElementClass::Scroller, [] { return std::make_unique<MCScroller>(); });
+    ensure(ElementClass::TurnButton, [] { return std::make_unique<MCTurnButton>(); });
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 
+#include "foundation/CF.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Font.h"
 #include "platform/gui/Gui.h"
@@ -40,7 +41,10 @@ int32_t MCAppMaster2::init(const std::string& applikationsini, const std::string
 
     step([&] { SetPriority(true); });                                     // 1
     step([&] { SetApplicationPath(applikationpath); });                   // 2
-    step([&] { InterfaceObject.WindowsVersion = ToolBox->GetWindowsVersion(); });  // 3
+    step([&] {                                                            // 3
+        InterfaceObject.WindowsVersion = ToolBox->GetWindowsVersion();
+        CF::SetInterfaceObject(&InterfaceObject);
+    });
     Pause(-1);
     bool databaseOpen = false;                                            // 4
     step([&] { databaseOpen = LoadApplicationIni(applikationsini, noResize, forceResolution); });
