@@ -8,6 +8,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/elements/MCInterface.h"
+#include "skin/elements/WindowCanvas.h"
 
 // --- The host window ---
 
@@ -70,14 +71,7 @@ bool MC_Image::handle(plat::gui::Message& m) {
   using plat::gui::MessageType;
   if (m.type == MessageType::Paint) return true;
   if (m.type != MessageType::DropFiles && m.type != MessageType::DropText) return false;
-  if (!caller_) return true;
-  auto data = std::make_shared<skin::DropData>();
-  if (m.type == MessageType::DropFiles)
-    data->files.push_back(m.text);
-  else
-    data->text = m.text;
-  caller_->UniversalObjectBefehl("OLEDragDrop", {skin::Variant(std::shared_ptr<skin::VariantObject>(data)), 1,
-                                                 plat::gui::button::Left, m.shift, double(m.x), double(m.y)});
+  if (caller_) caller_->UniversalObjectBefehl("OLEDragDrop", skin::dropEventValues(m));
   return true;
 }
 

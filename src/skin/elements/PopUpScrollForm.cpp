@@ -46,18 +46,9 @@ bool PopUpScrollForm::handle(plat::gui::Message& m) {
       interface_->KeyUp(m.key, m.shift);
       return true;
     case MessageType::DropFiles:
-    case MessageType::DropText: {
-      if (!scroller_) return true;
-      auto data = std::make_shared<skin::DropData>();
-      if (m.type == MessageType::DropFiles)
-        data->files.push_back(m.text);
-      else
-        data->text = m.text;
-      scroller_->UniversalObjectBefehl(
-          "OLEDragDrop", {skin::Variant(std::shared_ptr<skin::VariantObject>(data)), 1, plat::gui::button::Left,
-                          m.shift, double(m.x), double(m.y)});
+    case MessageType::DropText:
+      if (scroller_) scroller_->UniversalObjectBefehl("OLEDragDrop", skin::dropEventValues(m));
       return true;
-    }
     default:
       return false;
   }

@@ -1,6 +1,22 @@
 #include "skin/elements/WindowCanvas.h"
 
+#include <memory>
+
 #include "platform/gui/Gui.h"
+
+namespace skin {
+
+VariantList dropEventValues(const plat::gui::Message& m) {
+  auto data = std::make_shared<DropData>();
+  if (m.type == plat::gui::MessageType::DropFiles)
+    data->files.push_back(m.text);
+  else
+    data->text = m.text;
+  return {Variant(std::shared_ptr<VariantObject>(data)), 1, plat::gui::button::Left, m.shift, double(m.x),
+          double(m.y)};
+}
+
+}  // namespace skin
 
 plat::Surface* WindowCanvas::hDC() {
   return window_ && plat::gui::running() ? plat::gui::ws().surface(window_) : nullptr;

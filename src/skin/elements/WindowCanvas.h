@@ -6,6 +6,15 @@
 #include "platform/gui/Types.h"
 #include "skin/elements/ElementContract.h"
 
+namespace skin {
+
+// The values of an "OLEDragDrop" for a file or text dropped on a window: the
+// dropped data, the effect (copy), the left button, the shift mask and the
+// drop position.
+VariantList dropEventValues(const plat::gui::Message& m);
+
+}  // namespace skin
+
 class WindowCanvas : public ElementCanvas {
  public:
   WindowCanvas() = default;
