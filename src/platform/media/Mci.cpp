@@ -1,0 +1,316 @@
+#include "platform/media/Mci.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/media/WaveFile.h"
+#include "platform/text/Text.h"
+
+namespace plat::media {
+
+namespace {
+
+namespace text = plat::text;
+
+using Words = std::vector<std::string>;
+
+// Blank-separated words; a quoted part is one word without its quotes.
+Words wordsOf(std::string_view command) {
+  Words words;
+  std::size_t i = 0;
+  while (i < command.size()) {
+    if (command[i] == ' ' || command[i] == '\t') {
+      ++i;
+      continue;
+    }
+    if (command[i] == '"') {
+      const std::size_t end = command.find('"', i + 1);
+      const std::size_t stop = end == std::string_view::npos ? command.size() : end;
+      words.emplace_back(command.substr(i + 1, stop - i - 1));
+      i = stop + 1;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < command.size() && command[end] != ' ' && command[end] != '\t') ++end;
+    words.emplace_back(command.substr(i, end - i));
+    i = end;
+  }
+  return words;
+}
+
+bool is(const Words& w, std::size_t i, std::string_view word) {
+  return i < w.size() && text::equalsNoCase(w[i], word);
+}
+
+std::optional<int32_t> numberAt(const Words& w, std::size_t i) {
+  if (i >= w.size()) return std::nullopt;
+  const std::optional<double> n = text::parseNumber(w[i]);
+  if (!n || *n < 0 || *n > 2147483647.0) return std::nullopt;
+  return static_cast<int32_t>(*n);
+}
+
+struct Result {
+  int32_t error = kMciOk;
+  std::string answer;
+};
+Result fail(int32_t error) { return {error, {}}; }
+Result ok(std::string answer = {}) { return {kMciOk, std::move(answer)}; }
+
+// ---------------------------------------------------------------- the CD drive (no disc)
+
+struct CdDrive {
+  bool open = false;
+  bool doorOpen = false;
+
+  Result command(const std::string& verb, const Words& w) {
+    if (verb == "open") {
+      open = true;
+      return ok();
+    }
+    if (verb == "close") {
+      open = false;
+      return ok();
+    }
+    if (verb == "set") {
+      if (is(w, 2, "door") && is(w, 3, "open")) {
+        doorOpen = true;
+        return ok();
+      }
+      if (is(w, 2, "door") && is(w, 3, "closed")) {
+        doorOpen = false;
+        return ok();
+      }
+      if (is(w, 2, "time") && is(w, 3, "format")) return ok();
+      return fail(kMciErrUnrecognizedCommand);
+    }
+    if (verb == "status") {
+      if (is(w, 2, "media") && is(w, 3, "present")) return ok("false");
+      if (is(w, 2, "ready")) return ok("false");
+      if (is(w, 2, "mode")) return ok(doorOpen ? "open" : "not ready");
+      // Tracks, positions and lengths need a disc.
+      return fail(kMciErrDeviceNotReady);
+    }
+    if (verb == "stop") return ok();
+    if (verb == "play" || verb == "seek" || verb == "pause" || verb == "resume") return fail(kMciErrDeviceNotReady);
+    return fail(kMciErrUnrecognizedCommand);
+  }
+};
+
+// ---------------------------------------------------------------- a WAV file under an alias
+
+class SoundOut {
+ public:
+  ~SoundOut() { stop(); }
+  bool sounding() const { return device_ != 0; }
+
+  // Plays the file from a position where an audio device opens; never on the fake clock.
+  void start(const std::string& path, int32_t fromMs) {
+    stop();
+    if (plat::clock::isFake() || !audioAvailable()) return;
+    if (!loaded_ && !readWaveFile(path, pcm_)) return;
+    loaded_ = true;
+    SDL_AudioSpec want{};
+    want.freq = pcm_.rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = static_cast<Uint8>(std::clamp(pcm_.channels, 1, 8));
+    want.samples = 2048;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device_ == 0) return;
+    const int64_t first = std::min<int64_t>(pcm_.frames(), int64_t(fromMs) * pcm_.rate / 1000);
+    const std::size_t offset = static_cast<std::size_t>(first) * static_cast<std::size_t>(pcm_.channels);
+    SDL_QueueAudio(device_, pcm_.samples.data() + offset,
+                   static_cast<Uint32>((pcm_.samples.size() - offset) * sizeof(int16_t)));
+    SDL_PauseAudioDevice(device_, 0);
+  }
+  void stop() {
+    if (device_ == 0) return;
+    SDL_ClearQueuedAudio(device_);
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
+
+ private:
+  static bool audioAvailable() {
+    static const bool available = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return available;
+  }
+  SDL_AudioDeviceID device_ = 0;
+  Pcm16 pcm_;
+  bool loaded_ = false;
+};
+
+struct WaveDevice {
+  enum class Mode { Stopped, Playing, Paused };
+  std::string alias;
+  std::string path;
+  int32_t lengthMs = 0;
+  Mode mode = Mode::Stopped;
+  int32_t positionMs = 0;  // while playing: where the play started
+  uint32_t startedAt = 0;
+  SoundOut sound;
+
+  int32_t position() {
+    if (mode != Mode::Playing) return positionMs;
+    const int64_t p = int64_t(positionMs) + std::max(0, plat::clock::elapsed(startedAt, plat::clock::now()));
+    if (p < lengthMs) return static_cast<int32_t>(p);
+    mode = Mode::Stopped;
+    positionMs = lengthMs;
+    sound.stop();
+    return lengthMs;
+  }
+  void play(int32_t fromMs) {
+    positionMs = fromMs;
+    startedAt = plat::clock::now();
+    mode = Mode::Playing;
+    sound.start(path, fromMs);
+  }
+  void halt(Mode to) {
+    positionMs = position();
+    mode = to;
+    sound.stop();
+  }
+
+  Result command(const std::string& verb, const Words& w) {
+    if (verb == "set") {
+      if (is(w, 2, "time") && is(w, 3, "format") && (is(w, 4, "milliseconds") || is(w, 4, "ms"))) return ok();
+      return fail(kMciErrUnrecognizedCommand);
+    }
+    if (verb == "status") {
+      if (is(w, 2, "length")) return ok(std::to_string(lengthMs));
+      if (is(w, 2, "position")) return ok(std::to_string(position()));
+      if (is(w, 2, "mode")) {
+        position();
+        return ok(mode == Mode::Playing ? "playing" : mode == Mode::Paused ? "paused" : "stopped");
+      }
+      return fail(kMciErrUnrecognizedCommand);
+    }
+    if (verb == "play") {
+      int32_t from = position();
+      if (is(w, 2, "from")) {
+        const std::optional<int32_t> n = numberAt(w, 3);
+        if (!n) return fail(kMciErrMissingParameter);
+        if (*n > lengthMs) return fail(kMciErrOutOfRange);
+        from = *n;
+      }
+      play(from);
+      return ok();
+    }
+    if (verb == "pause") {
+      if (mode == Mode::Playing) halt(Mode::Paused);
+      return ok();
+    }
+    if (verb == "resume") {
+      if (mode == Mode::Paused) play(positionMs);
+      return ok();
+    }
+    if (verb == "stop") {
+      halt(Mode::Stopped);
+      return ok();
+    }
+    if (verb == "seek") {
+      std::optional<int32_t> to;
+      if (is(w, 2, "to") && is(w, 3, "start")) to = 0;
+      else if (is(w, 2, "to") && is(w, 3, "end")) to = lengthMs;
+      else if (is(w, 2, "to")) to = numberAt(w, 3);
+      if (!to) return fail(kMciErrMissingParameter);
+      if (*to > lengthMs) return fail(kMciErrOutOfRange);
+      halt(Mode::Stopped);
+      positionMs = *to;
+      return ok();
+    }
+    return fail(kMciErrUnrecognizedCommand);
+  }
+};
+
+struct Devices {
+  CdDrive cd;
+  std::optional<WaveDevice> wave;
+};
+
+Devices& devices() {
+  static Devices d;
+  return d;
+}
+
+Result openWave(const Words& w) {
+  Devices& d = devices();
+  std::string alias = w[1];
+  for (std::size_t i = 2; i < w.size(); ++i) {
+    if (is(w, i, "alias") && i + 1 < w.size()) alias = w[++i];
+    else if (is(w, i, "type") && i + 1 < w.size() && !is(w, ++i, "waveaudio")) return fail(kMciErrInvalidDevice);
+  }
+  if (d.wave) return fail(kMciErrDuplicateAlias);
+  const std::string path = w[1];
+  int64_t frames = 0;
+  int32_t rate = 0, channels = 0;
+  if (!plat::files::fileExists(path)) return fail(kMciErrFileNotFound);
+  if (!waveFileInfo(path, frames, rate, channels)) return fail(kMciErrInvalidDevice);
+  d.wave.emplace();
+  d.wave->alias = alias;
+  d.wave->path = path;
+  d.wave->lengthMs = static_cast<int32_t>(std::min<int64_t>(frames * 1000 / rate, 2147483647));
+  return ok();
+}
+
+Result run(const Words& w) {
+  Devices& d = devices();
+  if (w.size() < 2) return fail(w.empty() ? kMciErrUnrecognizedCommand : kMciErrMissingParameter);
+  const std::string verb = text::toLower(w[0]);
+  const bool cd = text::equalsNoCase(w[1], "cdaudio");
+  if (verb == "close" && text::equalsNoCase(w[1], "all")) {
+    d.cd.open = false;
+    d.wave.reset();
+    return ok();
+  }
+  if (cd) return d.cd.command(verb, w);
+  if (verb == "open") return openWave(w);
+  if (!d.wave || !text::equalsNoCase(w[1], d.wave->alias)) return fail(kMciErrInvalidDevice);
+  if (verb == "close") {
+    d.wave.reset();
+    return ok();
+  }
+  return d.wave->command(verb, w);
+}
+
+}  // namespace
+
+int32_t mciSendString(const char* command, char* answer, int32_t answerLength, int32_t /*callbackWindow*/) {
+  if (command == nullptr) return kMciErrUnrecognizedCommand;
+  const Result r = run(wordsOf(text::fromCp1252(command)));
+  if (r.error == kMciOk && answer != nullptr && answerLength > 0) {
+    const std::string bytes = text::toCp1252(r.answer);
+    const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(answerLength - 1));
+    std::memcpy(answer, bytes.data(), n);
+    answer[n] = '\0';
+  }
+  return r.error;
+}
+
+MciState mciState() {
+  Devices& d = devices();
+  MciState s;
+  s.cdOpen = d.cd.open;
+  s.cdDoorOpen = d.cd.doorOpen;
+  if (d.wave) {
+    s.waveAlias = d.wave->alias;
+    s.wavePath = d.wave->path;
+    s.wavePlaying = d.wave->position() < d.wave->lengthMs && d.wave->mode == WaveDevice::Mode::Playing;
+    s.waveSounding = d.wave->sound.sounding();
+  }
+  return s;
+}
+
+void resetMciForTests() {
+  Devices& d = devices();
+  d.cd = CdDrive{};
+  d.wave.reset();
+}
+
+}  // namespace plat::media

@@ -1,0 +1,45 @@
+#pragma once
+// The wave embedder library: user wave files embedded into an engine mix data
+// file, and taken out of it again. Texts are zero-terminated code-page
+// (Windows-1252) strings, paths Windows paths.
+//
+// The waves go behind whatever the file holds, in a section of our own that
+// the file's end points to, so the engine's data in front stays as it was:
+//   "QBWAVES1", count (u32), per wave: name (u32 length + bytes), listed path
+//   (u32 length + bytes), the source file's size (u64) and FNV-1a hash (u64),
+//   rate (u32), channels (u32), frames (u32), 16-bit samples;
+//   then the section's length (u32, from "QBWAVES1" on) and "QBWAVEND".
+// All integers little-endian. Waves of another rate (22050 Hz, ...) are
+// embedded at 44100 Hz, the engine's rate.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plat::media {
+
+// Opens an engine mix data file for the calls that follow; 1 when it exists.
+int32_t fnOpenMixFile(const char* path);
+// Starts a new list of waves for the open file (any waves it held are replaced on closing).
+int32_t fnWriteWaveList();
+// Embeds one wave file under the name; 1 when it could be read.
+int32_t fnWriteNextWave(const char* sampleName, const char* wavePath);
+// Writes the list (after fnWriteWaveList) and closes the file; 1 when done.
+int32_t fnCloseMixFile();
+// Reads the list of the open file; the number of waves (0 also for a damaged list).
+int32_t fnReadWaveList();
+// Where extracted waves are written (a folder path).
+int32_t fnSetDefaultDestination(const char* folder);
+// Delivers the next wave of that name. Non-zero when delivered: `pathBuffer`
+// (500 bytes) then holds the path of the file that has the sample: the listed
+// path when that file is still the one embedded, else a new file in the
+// destination folder. A wave the list lacks is delivered by its listed file
+// when that exists. 0 when it cannot be delivered.
+int32_t fnCreateNextWaveFile(const char* sampleName, const char* listedPath, char* pathBuffer);
+
+constexpr int32_t kWaveEmbedPathBuffer = 500;
+
+// The embedding section's bytes for tests and the cleaner: where it starts in
+// a file image (the image's size when it has none).
+std::size_t waveSectionStart(std::string_view fileBytes);
+
+}  // namespace plat::media

@@ -1,0 +1,131 @@
+#include "platform/media/WaveFile.h"
+
+#include <samplerate.h>
+
+#include <cmath>
+#include <system_error>
+
+#include "platform/files/Files.h"
+
+namespace plat::media {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+SNDFILE* openForReading(std::string_view winPath, SF_INFO& info) {
+  if (!plat::files::fileExists(winPath)) return nullptr;
+  info = SF_INFO{};
+  return sf_open(plat::files::toHost(winPath).string().c_str(), SFM_READ, &info);
+}
+
+}  // namespace
+
+bool waveFileInfo(std::string_view winPath, int64_t& frames, int32_t& rate, int32_t& channels) {
+  SF_INFO info;
+  SNDFILE* f = openForReading(winPath, info);
+  if (f == nullptr) return false;
+  sf_close(f);
+  if (info.samplerate <= 0 || info.channels <= 0) return false;
+  frames = info.frames;
+  rate = info.samplerate;
+  channels = info.channels;
+  return true;
+}
+
+bool readWaveFile(std::string_view winPath, Pcm16& out) {
+  SF_INFO info;
+  SNDFILE* f = openForReading(winPath, info);
+  if (f == nullptr) return false;
+  bool ok = info.samplerate > 0 && info.channels > 0 && info.frames >= 0;
+  Pcm16 pcm;
+  if (ok) {
+    pcm.rate = info.samplerate;
+    pcm.channels = info.channels;
+    pcm.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+    const sf_count_t got = sf_readf_short(f, pcm.samples.data(), info.frames);
+    pcm.samples.resize(static_cast<std::size_t>(got) * static_cast<std::size_t>(info.channels));
+  }
+  sf_close(f);
+  if (ok) out = std::move(pcm);
+  return ok;
+}
+
+bool resample(Pcm16& pcm, int32_t rate) {
+  if (rate <= 0 || pcm.rate <= 0 || pcm.channels <= 0) return false;
+  if (pcm.rate == rate || pcm.samples.empty()) {
+    pcm.rate = rate;
+    return true;
+  }
+  const double ratio = double(rate) / pcm.rate;
+  std::vector<float> in(pcm.samples.size());
+  src_short_to_float_array(pcm.samples.data(), in.data(), static_cast<int>(in.size()));
+  const auto outFrames = static_cast<long>(std::ceil(double(pcm.frames()) * ratio)) + 16;
+  std::vector<float> out(static_cast<std::size_t>(outFrames) * static_cast<std::size_t>(pcm.channels));
+  SRC_DATA data{};
+  data.data_in = in.data();
+  data.input_frames = static_cast<long>(pcm.frames());
+  data.data_out = out.data();
+  data.output_frames = outFrames;
+  data.src_ratio = ratio;
+  if (src_simple(&data, SRC_SINC_MEDIUM_QUALITY, pcm.channels) != 0) return false;
+  out.resize(static_cast<std::size_t>(data.output_frames_gen) * static_cast<std::size_t>(pcm.channels));
+  pcm.samples.assign(out.size(), 0);
+  src_float_to_short_array(out.data(), pcm.samples.data(), static_cast<int>(out.size()));
+  pcm.rate = rate;
+  return true;
+}
+
+bool writeWaveFile(std::string_view winPath, const Pcm16& pcm) {
+  WaveWriter w;
+  return w.open(winPath, pcm.rate, pcm.channels) && w.write(pcm.samples.data(), pcm.frames()) && w.commit();
+}
+
+WaveWriter::~WaveWriter() { abandon(); }
+
+bool WaveWriter::open(std::string_view winPath, int32_t rate, int32_t channels) {
+  abandon();
+  if (rate <= 0 || channels <= 0) return false;
+  target_ = plat::files::toHost(winPath);
+  if (target_.empty() || fs::is_directory(target_)) return false;
+  temp_ = target_;
+  temp_ += ".part~";
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  file_ = sf_open(temp_.string().c_str(), SFM_WRITE, &info);
+  failed_ = false;
+  return file_ != nullptr;
+}
+
+bool WaveWriter::write(const int16_t* interleaved, int64_t frames) {
+  if (file_ == nullptr || failed_) return false;
+  if (frames > 0 && sf_writef_short(file_, interleaved, frames) != frames) failed_ = true;
+  return !failed_;
+}
+
+bool WaveWriter::commit() {
+  if (file_ == nullptr) return false;
+  const bool closed = sf_close(file_) == 0;
+  file_ = nullptr;
+  std::error_code ec;
+  if (failed_ || !closed) {
+    fs::remove(temp_, ec);
+    return false;
+  }
+  fs::rename(temp_, target_, ec);
+  if (!ec) return true;
+  fs::remove(temp_, ec);
+  return false;
+}
+
+void WaveWriter::abandon() {
+  if (file_ == nullptr) return;
+  sf_close(file_);
+  file_ = nullptr;
+  std::error_code ec;
+  fs::remove(temp_, ec);
+}
+
+}  // namespace plat::media

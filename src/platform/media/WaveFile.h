@@ -1,0 +1,53 @@
+#pragma once
+// Wave files for the media stand-ins, by Windows path through the files layer:
+// any file libsndfile reads, as 16-bit samples; 16-bit PCM WAV written into a
+// temporary file beside the target and renamed over it once complete, so a
+// failed or abandoned write never leaves a half file behind.
+#include <sndfile.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::media {
+
+struct Pcm16 {
+  int32_t rate = 0;
+  int32_t channels = 0;
+  std::vector<int16_t> samples;  // interleaved
+  int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
+};
+
+bool readWaveFile(std::string_view winPath, Pcm16& out);
+// Frames and rate of a wave file without reading its samples; false when it cannot be read.
+bool waveFileInfo(std::string_view winPath, int64_t& frames, int32_t& rate, int32_t& channels);
+// Brings the samples to another rate (libsamplerate); false when the conversion fails.
+bool resample(Pcm16& pcm, int32_t rate);
+bool writeWaveFile(std::string_view winPath, const Pcm16& pcm);
+
+// A WAV file written in pieces: the target appears only on commit().
+class WaveWriter {
+ public:
+  WaveWriter() = default;
+  ~WaveWriter();
+  WaveWriter(const WaveWriter&) = delete;
+  WaveWriter& operator=(const WaveWriter&) = delete;
+
+  bool open(std::string_view winPath, int32_t rate, int32_t channels);
+  bool write(const int16_t* interleaved, int64_t frames);
+  // Closes and renames the temporary file over the target; false when that fails.
+  bool commit();
+  // Closes and removes the temporary file.
+  void abandon();
+  bool isOpen() const { return file_ != nullptr; }
+
+ private:
+  SNDFILE* file_ = nullptr;
+  std::filesystem::path temp_;
+  std::filesystem::path target_;
+  bool failed_ = false;
+};
+
+}  // namespace plat::media

@@ -1,0 +1,175 @@
+// Embedding user waves into engine mix data, taking them out again, and the
+// cleaner that reduces mix data to the engine's part.
+#include <string>
+
+#include "MediaFixture.h"
+#include "platform/audioengine/MixData.h"
+#include "platform/media/MixCleaner.h"
+#include "platform/media/WaveEmbed.h"
+
+namespace {
+
+using namespace plat::media;
+namespace files = plat::files;
+
+class WaveEmbed : public MediaFixture {
+ protected:
+  void SetUp() override {
+    MediaFixture::SetUp();
+    plat::audioengine::MixDocument doc;
+    doc.pitch = 1.25;
+    engine_ = plat::audioengine::serializeMix(doc);
+    ASSERT_TRUE(files::writeAll(kMix, engine_));
+    writeTone("C:\\w\\low.wav", 22050, 1, 11025);   // half a second at 22 kHz, mono
+    writeTone("C:\\w\\kick.wav", 44100, 2, 4410);   // a tenth of a second, stereo
+  }
+  void embedBoth() {
+    ASSERT_EQ(fnOpenMixFile(kMix), 1);
+    fnWriteWaveList();
+    ASSERT_EQ(fnWriteNextWave("Low", "C:\\w\\low.wav"), 1);
+    ASSERT_EQ(fnWriteNextWave("Kick", "C:\\w\\kick.wav"), 1);
+    ASSERT_EQ(fnCloseMixFile(), 1);
+  }
+  // Opens the mix for reading; the number of waves listed.
+  int32_t openForReading() {
+    fnOpenMixFile(kMix);
+    fnSetDefaultDestination("C:\\MIXWAVES\\");
+    return fnReadWaveList();
+  }
+  // fnCreateNextWaveFile's result and the path it wrote ("" when none).
+  std::pair<int32_t, std::string> next(const char* name, const char* listed) {
+    char buffer[kWaveEmbedPathBuffer];
+    std::fill(std::begin(buffer), std::end(buffer), ' ');
+    const int32_t r = fnCreateNextWaveFile(name, listed, buffer);
+    const std::string all(buffer, sizeof buffer);
+    return {r, r != 0 ? all.substr(0, all.find('\0')) : std::string()};
+  }
+  std::string mixBytes() {
+    std::string b;
+    files::readAll(kMix, b);
+    return b;
+  }
+
+  static constexpr const char* kMix = "C:\\w\\mix1.tmp";
+  std::string engine_;
+};
+
+TEST_F(WaveEmbed, EngineDataStaysInFrontOfTheWaves) {
+  embedBoth();
+  const std::string bytes = mixBytes();
+  EXPECT_EQ(bytes.substr(0, engine_.size()), engine_);
+  EXPECT_EQ(waveSectionStart(bytes), engine_.size());
+  plat::audioengine::MixDocument doc;
+  EXPECT_TRUE(plat::audioengine::parseMix(bytes, doc));
+  EXPECT_DOUBLE_EQ(doc.pitch, 1.25);
+
+  // Embedding again replaces the waves instead of adding a second list.
+  ASSERT_EQ(fnOpenMixFile(kMix), 1);
+  fnWriteWaveList();
+  fnWriteNextWave("Kick", "C:\\w\\kick.wav");
+  fnCloseMixFile();
+  EXPECT_EQ(waveSectionStart(mixBytes()), engine_.size());
+  EXPECT_EQ(openForReading(), 1);
+  fnCloseMixFile();
+}
+
+TEST_F(WaveEmbed, ListedFileServesWhileItIsUnchanged) {
+  embedBoth();
+  ASSERT_EQ(openForReading(), 2);
+  EXPECT_EQ(next("low", "C:\\w\\low.wav"), std::make_pair(1, std::string("C:\\w\\low.wav")));
+  EXPECT_FALSE(files::folderExists("C:\\MIXWAVES"));
+  fnCloseMixFile();
+}
+
+TEST_F(WaveEmbed, MissingOrChangedFilesAreExtractedAt44kHz) {
+  embedBoth();
+  files::deleteFile("C:\\w\\low.wav");
+  writeTone("C:\\w\\kick.wav", 44100, 2, 100);  // changed since the save
+  ASSERT_EQ(openForReading(), 2);
+  EXPECT_EQ(next("Low", "C:\\w\\low.wav"), std::make_pair(1, std::string("C:\\MIXWAVES\\low.wav")));
+  EXPECT_EQ(next("Kick", "C:\\w\\kick.wav"), std::make_pair(1, std::string("C:\\MIXWAVES\\kick.wav")));
+  fnCloseMixFile();
+
+  Pcm16 low, kick;
+  ASSERT_TRUE(readWaveFile("C:\\MIXWAVES\\low.wav", low));
+  EXPECT_EQ(low.rate, 44100);
+  EXPECT_EQ(low.channels, 1);
+  EXPECT_NEAR(double(low.frames()), 22050.0, 2.0);
+  ASSERT_TRUE(readWaveFile("C:\\MIXWAVES\\kick.wav", kick));
+  EXPECT_EQ(kick.samples, mediatest::tone(44100, 2, 4410).samples);
+
+  // Loading again finds its own extracted files; a different file of the same name gets a numbered one.
+  writeTone("C:\\MIXWAVES\\kick.wav", 44100, 2, 10);
+  openForReading();
+  EXPECT_EQ(next("Low", "C:\\w\\low.wav").second, "C:\\MIXWAVES\\low.wav");
+  EXPECT_EQ(next("Kick", "C:\\w\\kick.wav").second, "C:\\MIXWAVES\\kick (2).wav");
+  fnCloseMixFile();
+}
+
+TEST_F(WaveEmbed, WavesTheListLacks) {
+  embedBoth();
+  writeTone("C:\\w\\other.wav", 44100, 1, 10);
+  ASSERT_EQ(openForReading(), 2);
+  struct Case {
+    const char* name;
+    const char* listed;
+    int32_t result;
+    std::string path;
+  } cases[] = {
+      {"Other", "C:\\w\\other.wav", 1, "C:\\w\\other.wav"},  // not embedded, its file is there
+      {"Gone", "C:\\w\\gone.wav", 0, ""},                     // not embedded, no file
+      {"Kick", "C:\\w\\kick.wav", 1, "C:\\w\\kick.wav"},
+      {"Kick", "C:\\w\\missing.wav", 0, ""},                  // the one "Kick" was delivered already
+  };
+  for (const Case& c : cases) EXPECT_EQ(next(c.name, c.listed), std::make_pair(c.result, c.path)) << c.name;
+  fnCloseMixFile();
+  EXPECT_EQ(next("Low", "C:\\w\\low.wav").first, 0);  // nothing is open
+}
+
+TEST_F(WaveEmbed, DamagedListIsEmpty) {
+  embedBoth();
+  const std::string whole = mixBytes();
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"cut short", whole.substr(0, whole.size() - 100)},
+      {"no waves", engine_},
+      {"length past the start", whole.substr(0, whole.size() - 12) + std::string("\xff\xff\xff\x7f", 4) + "QBWAVEND"},
+      {"wave data cut inside", engine_ + whole.substr(engine_.size(), 60) + std::string("\x3c\0\0\0", 4) + "QBWAVEND"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(files::writeAll(kMix, c.bytes));
+    EXPECT_EQ(openForReading(), 0) << c.name;
+    EXPECT_EQ(next("Low", "C:\\w\\nothing.wav").first, 0) << c.name;
+    fnCloseMixFile();
+  }
+}
+
+TEST_F(WaveEmbed, UnreadableWaveIsNotEmbedded) {
+  temp_.write("c/w/broken.wav", "RIFF....");
+  ASSERT_EQ(fnOpenMixFile(kMix), 1);
+  fnWriteWaveList();
+  EXPECT_EQ(fnWriteNextWave("Broken", "C:\\w\\broken.wav"), 0);
+  EXPECT_EQ(fnWriteNextWave("Missing", "C:\\w\\missing.wav"), 0);
+  fnCloseMixFile();
+  EXPECT_EQ(openForReading(), 0);
+  fnCloseMixFile();
+  EXPECT_EQ(fnOpenMixFile("C:\\w\\nothing.tmp"), 0);
+  fnCloseMixFile();
+}
+
+TEST_F(WaveEmbed, CleanerKeepsOnlyTheEnginePart) {
+  embedBoth();
+  EXPECT_EQ(fnCleanMixFile(kMix, "C:\\w\\mix5.mix", "", 0), 1);
+  std::string cleaned;
+  ASSERT_TRUE(files::readAll("C:\\w\\mix5.mix", cleaned));
+  EXPECT_EQ(cleaned, engine_);
+
+  temp_.write("c/w/foreign.mix", "not engine data at all");
+  EXPECT_EQ(fnCleanMixFile("C:\\w\\foreign.mix", "C:\\w\\out.mix", "", 0), 0);
+  EXPECT_EQ(fnCleanMixFile("C:\\w\\missing.mix", "C:\\w\\out.mix", "", 0), 0);
+  EXPECT_FALSE(files::fileExists("C:\\w\\out.mix"));
+}
+
+}  // namespace
