@@ -126,7 +126,7 @@ void MCAppMaster2::UpdateSceneRects(int32_t sceneIndex) {
 void MCAppMaster2::PaintScene(int32_t sceneIndex) {
     SceneWindow* w = sceneWindow(sceneIndex);
     if (!w) return;
-    SetPriority(true);
+    SetPriority(true, "", false);
     for (auto* layers : {&SceneFirstElements, &SceneSecondElements, &SceneLastElements})
         for (int32_t e : (*layers)[static_cast<std::size_t>(sceneIndex)].items())
             guarded([&] {
@@ -135,7 +135,7 @@ void MCAppMaster2::PaintScene(int32_t sceneIndex) {
                     el->Paint();
                 }
             });
-    SetPriority(false);
+    SetPriority(false, "", false);
 }
 
 int32_t MCAppMaster2::GetSceneIndex(const std::string& scenename) {

@@ -318,7 +318,9 @@ private:
     void LoadElementRecords();
     void LoadBitmapRecords();
     void PlaceBackground(bool onblack, const std::string& mainSceneName);
-    void SetPriority(bool high);
+    // The priority switch while start-up, loading or painting runs; the text
+    // names the normal class as the diagnostic message of that step spells it.
+    void SetPriority(bool high, const char* normalClass = "NORMAL_PRIORITY_CLASS", bool report = true);
 
     // factory
     void CreateOneElement(int32_t i);

@@ -115,5 +115,5 @@ void MCAppMaster2::LoadSources(int32_t sceneIndex) {
             GraphicsBlockPresent = true;
         }
     }
-    SetPriority(false);
+    SetPriority(false, "normal_PRIORITY_CLASS");
 }

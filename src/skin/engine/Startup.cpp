@@ -128,12 +128,12 @@ int32_t MCAppMaster2::init(const std::string& applikationsini, const std::string
     return lastError;                                                     // 26
 }
 
-void MCAppMaster2::SetPriority(bool high) {
+void MCAppMaster2::SetPriority(bool high, const char* normalClass, bool report) {
     if (!RiseThreadPriority) return;
     // The window system has no priority classes; the switch is kept so that
-    // the diagnostic trace still tells when the engine would raise it.
+    // the diagnostics still tell when the engine would raise it.
     HighPriority = high;
-    SpyMessage(high ? "priorityclass set to HIGH_PRIORITY_CLASS" : "priorityclass set to NORMAL_PRIORITY_CLASS");
+    if (report) SpyMessage(std::string("priorityclass set to ") + (high ? "HIGH_PRIORITY_CLASS" : normalClass));
 }
 
 void MCAppMaster2::SetApplicationPath(const std::string& applikationpath) {
