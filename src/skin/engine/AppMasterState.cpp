@@ -12,6 +12,7 @@ MCAppMaster2::MCAppMaster2() {
     ensureStandardElementClasses();
     keyStack.resize(50);
     ToolBox = std::make_unique<MCToolBox2>();
+    Cursor = std::make_unique<MCCursor>();
     Skin = makeSkinDatabaseLink();
     ApplicationRecord = std::make_unique<MCTransferApplication>();
     Hintergrund = makeBackgroundWindow();

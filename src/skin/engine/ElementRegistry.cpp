@@ -4,6 +4,8 @@
 
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCCommon.h"
+#include "skin/elements/MCImage.h"
+#include "skin/elements/MCRADIOGROUP.h"
 #include "skin/elements/MCScroller.h"
 #include "skin/elements/MCTurnButton.h"
 
@@ -50,4 +52,6 @@ void ensureStandardElementClasses() {
     ensure(ElementClass::Button, [] { return std::make_unique<MCButton>(); });
     ensure(ElementClass::Scroller, [] { return std::make_unique<MCScroller>(); });
     ensure(ElementClass::TurnButton, [] { return std::make_unique<MCTurnButton>(); });
+    ensure(ElementClass::Image, [] { return std::make_unique<MCImage>(); });
+    ensure(ElementClass::RadioGroup, [] { return std::make_unique<MCRADIOGROUP>(); });
 }

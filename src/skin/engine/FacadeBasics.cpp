@@ -46,12 +46,12 @@ int32_t MCAppMaster2::Pause(int32_t ms) {
 }
 
 void MCAppMaster2::ExecMausUhr() {
-    plat::gui::ws().setCursorShape(plat::gui::CursorShape::Hourglass);
+    if (Cursor) Cursor->MausUhr();
     if (Hintergrund) Hintergrund->Refresh();
 }
 
 void MCAppMaster2::ExecMausZeiger() {
-    plat::gui::ws().setCursorShape(plat::gui::CursorShape::Arrow);
+    if (Cursor) Cursor->MausZeiger();
     if (Hintergrund) Hintergrund->Refresh();
 }
 
@@ -171,7 +171,7 @@ void MCAppMaster2::PopupScroller_Popdown(int32_t elementindex) {
     ElementControl* el = element(elementindex);
     if (!el) return;
     el->PopdownScroller();
-    if (el->MouseInVisible().value_or(false)) plat::gui::ws().setCursorShape(plat::gui::CursorShape::Arrow);
+    if (el->MouseInVisible().value_or(false) && Cursor) Cursor->MausZeiger();
 }
 
 void MCAppMaster2::SetBPM(int32_t BPMs, int32_t elementindex) {

@@ -20,6 +20,7 @@
 #include "skin/database/TransferRecords.h"
 #include "skin/elements/AppMasterContract.h"
 #include "skin/elements/ElementContract.h"
+#include "skin/elements/MCCursor.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/database/TraceSink.h"
 #include "skin/engine/CommunicationObject.h"
@@ -192,6 +193,7 @@ public:
     // Owned objects and references.
     MCInterface InterfaceObject;
     std::unique_ptr<MCToolBox2> ToolBox;
+    std::unique_ptr<MCCursor> Cursor;
     std::unique_ptr<SkinDatabaseLink> Skin;  // database, text and source masters
     std::unique_ptr<MCPersistanceMaster2> PersistenceMaster;
     std::unique_ptr<MCTransferApplication> ApplicationRecord;

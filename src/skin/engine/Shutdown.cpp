@@ -67,7 +67,10 @@ void MCAppMaster2::UnloadAll() {
         Elements[i].reset();
     }
     WindowDragList.clear();                                                      // 12
-    guarded([&] { ExecMausZeiger(); });                                          // 13
+    guarded([&] {                                                                // 13
+        if (Cursor) Cursor->UnloadAll();
+        Cursor.reset();
+    });
     guarded([&] {                                                                // 14
         if (Skin) Skin->UnloadDatabase();
     });
