@@ -13,7 +13,10 @@ SourceInfo Info(MCSourceMaster* sourcemaster, int32_t index) {
   if (!sourcemaster) return info;
   info.memdc = sourcemaster->GetSurface(index);
   info.pitch = sourcemaster->GetPitch(index);
-  info.memTop = sourcemaster->GetmemTop(index);
+  // The surface the cache hands out holds exactly the picture, so rows are
+  // addressed from its top; the loader's own answer (a handle, here) is no
+  // offset into that surface.
+  info.memTop = 0;
   info.loaded = sourcemaster->GetState(index) && info.memdc;
   info.width = sourcemaster->GetWidth(index);
   info.height = sourcemaster->GetHeight(index);

@@ -300,6 +300,18 @@ TEST(MCBitmap, LoadsItsPictureFromTheSourceCache) {
     ASSERT_NE(b.memdc, nullptr) << c.name;
     EXPECT_EQ(b.memdc->at(0, 25), plat::rgb(2, 0, 0)) << c.name;
     EXPECT_EQ(b.WritablePixels() != nullptr, c.exclusive) << c.name;
+    // Drawn from the picture's own rows: the third frame at value 1000.
+    FakeOwner owner;
+    owner.BSubTyp = "scroller";
+    owner.BWidth = 4;
+    owner.BHeight = 10;
+    owner.mbmPhases = 3;
+    owner.orientation = "horizontal";
+    owner.promille = 1000;
+    FakeCanvas canvas(10, 10);
+    b.BMPheight = 30;
+    b.Paint(&canvas, &owner, 0, 0, false, false);
+    EXPECT_EQ(canvas.surface.at(1, 1), plat::rgb(2, 0, 0)) << c.name;
   }
   MCBitmap missing;
   record.Path = "none.bmp";
