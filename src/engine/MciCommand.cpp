@@ -1,0 +1,25 @@
+#include "engine/MciCommand.h"
+
+#include <string>
+
+#include "platform/media/Mci.h"
+#include "platform/text/Text.h"
+
+MciSendString systemMci() { return plat::media::mciSendString; }
+
+std::string sendMciCommand(const MciSendString& send, std::string_view command) {
+  std::string buffer(128, ' ');
+  const std::string bytes = plat::text::toCp1252(command);
+  if (send) {
+    try {
+      send(bytes.c_str(), buffer.data(), 127, 0);
+    } catch (...) {
+    }
+  }
+  return plat::text::fromCp1252(buffer.substr(0, buffer.find('\0')));
+}
+
+int32_t mciNumber(std::string_view answer) {
+  const std::optional<double> n = plat::text::parseNumber(answer);
+  return n ? plat::text::toInt32(*n) : 0;
+}

@@ -1,0 +1,127 @@
+#include "engine/MixFile.h"
+
+#include <algorithm>
+
+namespace mixfile {
+
+namespace {
+
+constexpr std::string_view kMarker("\0\1s\1", 4);
+
+void put(std::string& out, std::size_t at, int64_t value, int width) {
+  for (int i = 0; i < width; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+int32_t get32(std::string_view b, std::size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)])) << (8 * i);
+  return static_cast<int32_t>(v);
+}
+
+std::string_view upToZero(std::string_view t) { return t.substr(0, t.find('\0')); }
+
+}  // namespace
+
+std::string versionLabel(int32_t code) {
+  struct Label {
+    int32_t from, to;
+    const char* label;
+  };
+  static constexpr Label kLabels[] = {
+      {9668, 9669, "own format"},         {2566, 2566, "first-generation format 1"},
+      {2567, 2567, "first-generation format 2"}, {2568, 2568, "first-generation format 3"},
+      {2580, 2582, "first-generation format 4"}, {2185, 2185, "other format 1"},
+      {2585, 2585, "other format 2"},     {3568, 3569, "other format 3"},
+      {4566, 4566, "other format 4"},     {4585, 4585, "other format 5"},
+      {5596, 5596, "other format 6"},     {9585, 9585, "other format 7"},
+      {9586, 9586, "other format 8"},     {9587, 9587, "other format 9"},
+      {10586, 10586, "other format 10"},  {11585, 11585, "other format 11"},
+  };
+  for (const Label& l : kLabels)
+    if (code >= l.from && code <= l.to) return l.label;
+  return "-";
+}
+
+bool isOwnFormat(int32_t code) { return code == 9668 || code == 9669; }
+
+std::string headerText(std::string_view author, std::string_view title) {
+  author = upToZero(author);
+  title = upToZero(title);
+  const std::size_t room = kHeaderArea - kMarker.size() - 2;
+  if (author.size() + title.size() > room) {
+    const std::size_t half = room / 2;
+    if (title.size() <= half) author = author.substr(0, room - title.size());
+    else if (author.size() <= half) title = title.substr(0, room - author.size());
+    else {
+      author = author.substr(0, half);
+      title = title.substr(0, room - half);
+    }
+  }
+  std::string h(author);
+  h += kMarker;
+  h += title;
+  h += '\0';
+  return h;
+}
+
+std::string authorOf(std::string_view area) {
+  const std::size_t zero = area.find('\0');
+  return zero == std::string_view::npos ? "-" : std::string(area.substr(0, zero));
+}
+
+std::string titleOf(std::string_view area) {
+  // A marker at the very start belongs to a mix saved without an author: its title is read all the same.
+  const std::size_t marker = area.find(kMarker.substr(0, 2));
+  if (marker == std::string_view::npos) return "-";
+  const std::size_t start = std::min(area.size(), marker + kMarker.size());
+  return std::string(upToZero(area.substr(start)));
+}
+
+std::string compose(const Parts& p) {
+  std::size_t texts = 0;
+  for (const std::string& g : p.groups) texts += g.size();
+  std::string out(kFixedBytes + texts + p.engine.size(), '\0');
+  put(out, 0, p.code, 2);
+  put(out, 2, static_cast<int64_t>(kFixedBytes + texts), 4);
+  out.replace(kHeaderAt, std::min(p.header.size(), kHeaderArea), p.header, 0, kHeaderArea);
+  std::size_t at = kFirstGroupAt;
+  for (const std::string& g : p.groups) {
+    put(out, at, static_cast<int64_t>(g.size()), 4);
+    out.replace(at + 8, g.size(), g);
+    at += 8 + g.size();
+  }
+  put(out, at, static_cast<int64_t>(p.engine.size()) - 1, 4);
+  out.replace(at + 8, p.engine.size(), p.engine);
+  return out;
+}
+
+bool parse(std::string_view file, Parts& out) {
+  if (file.size() < kFixedBytes) return false;
+  const auto code = static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(file[0]) |
+                                                               (static_cast<unsigned char>(file[1]) << 8)));
+  if (!isOwnFormat(code)) return false;
+  Parts p;
+  p.code = code;
+  p.header = std::string(file.substr(kHeaderAt, kHeaderArea));
+  std::size_t at = kFirstGroupAt;
+  // Every field and every length is checked against what the file has left before anything is taken.
+  auto field = [&](int32_t& value) {
+    if (file.size() - at < 8) return false;
+    value = get32(file, at);
+    at += 8;
+    return true;
+  };
+  for (std::string& g : p.groups) {
+    int32_t length = 0;
+    if (!field(length) || length < 0 || static_cast<std::size_t>(length) > file.size() - at) return false;
+    g = std::string(file.substr(at, static_cast<std::size_t>(length)));
+    at += static_cast<std::size_t>(length);
+  }
+  int32_t n = 0;
+  if (!field(n) || n < 0 || static_cast<std::size_t>(n) + 1 > file.size() - at) return false;
+  p.engine = std::string(file.substr(at, static_cast<std::size_t>(n) + 1));
+  out = std::move(p);
+  return true;
+}
+
+}  // namespace mixfile

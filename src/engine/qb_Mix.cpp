@@ -1,0 +1,258 @@
+#include "engine/qb_Mix.h"
+
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include "engine/MixFile.h"
+#include "engine/qb_AudioProxy.h"
+#include "foundation/FoundationContext.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/media/MixCleaner.h"
+#include "platform/media/WaveEmbed.h"
+#include "platform/text/Text.h"
+
+namespace files = plat::files;
+namespace text = plat::text;
+namespace media = plat::media;
+
+namespace {
+
+constexpr int32_t kGroup5 = 5;
+constexpr std::string_view kImportKey = "ImportSamples";
+constexpr std::string_view kNameEnd = "$#$";
+constexpr std::string_view kEntryEnd = "$%$";
+constexpr std::size_t kImportNameBuffer = 500;
+
+std::string cp(std::string_view utf8) { return text::toCp1252(utf8); }
+
+// Up to `count` bytes at `offset`; fewer when the file is shorter.
+std::string readPart(std::string_view winPath, std::size_t offset, std::size_t count) {
+  std::ifstream in(files::toHost(winPath), std::ios::binary);
+  if (!in) return {};
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::string bytes(count, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(in ? count : static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+  return bytes;
+}
+
+struct ImportEntry {
+  std::string name;
+  std::string path;
+};
+
+// The entries of an ImportSamples value: name "$#$" path "$%$" each. A tail
+// without "$#$" is no entry; a last path without "$%$" runs to the end.
+std::vector<ImportEntry> importEntries(std::string_view list) {
+  std::vector<ImportEntry> entries;
+  std::size_t at = 0;
+  while (at < list.size()) {
+    const std::size_t nameEnd = list.find(kNameEnd, at);
+    if (nameEnd == std::string_view::npos) break;
+    const std::size_t pathStart = nameEnd + kNameEnd.size();
+    std::size_t pathEnd = list.find(kEntryEnd, pathStart);
+    if (pathEnd == std::string_view::npos) pathEnd = list.size();
+    entries.push_back({std::string(list.substr(at, nameEnd - at)), std::string(list.substr(pathStart, pathEnd - pathStart))});
+    at = pathEnd + kEntryEnd.size();
+  }
+  return entries;
+}
+
+std::string importEntry(std::string_view name, std::string_view path) {
+  return std::string(name) + std::string(kNameEnd) + std::string(path) + std::string(kEntryEnd);
+}
+
+bool onlySpaces(std::string_view t) { return t.find_first_not_of(' ') == std::string_view::npos; }
+
+}  // namespace
+
+qb_Mix::qb_Mix(qb_AudioProxy& proxy, FoundationContext& foundation) : proxy_(proxy), foundation_(foundation) {}
+
+void qb_Mix::setNeighbours(MediaNeighbours* neighbours) {
+  neighbours_ = neighbours != nullptr ? neighbours : &unanswered_;
+}
+
+std::string qb_Mix::programFile(std::string_view name) const { return proxy_.appState().ProgramFolder + std::string(name); }
+
+std::string qb_Mix::extractionFolder() const {
+  const MCToolBox2& tb = foundation_.toolBox2;
+  return tb.NormalizePath(tb.AddPaths(proxy_.appState().ProgramFolder, "..\\..\\MIXWAVES\\"));
+}
+
+void qb_Mix::trace(std::string_view line) {
+  if (proxy_.appState().TraceSwitch) foundation_.toolBox.MakeMSG(line, false, false, true, false);
+}
+
+void qb_Mix::showMessage(std::string_view textKey, std::string_view path) {
+  SkinEngineCalls& skin = foundation_.neighbours.skinEngine();
+  MessageDialogCalls& dialog = foundation_.neighbours.messageDialog();
+  dialog.setAnswerTo(-1);
+  dialog.ShowMessage(skin.GetKonstante("M_TITLE"), skin.GetKonstante(textKey) + "\r\n" + std::string(path),
+                     skin.GetKonstante("M_OK"), "", "", "", false);
+}
+
+// ---------------------------------------------------------------- version, author, title
+
+std::string qb_Mix::MixErkennung(std::string_view mixpfad) {
+  if (mixpfad.empty() || !foundation_.toolBox2.CheckFile(mixpfad)) return {};
+  const std::string code = readPart(mixpfad, 0, 2);
+  if (code.size() < 2) return "-";
+  return mixfile::versionLabel(static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(code[0]) |
+                                                                          (static_cast<unsigned char>(code[1]) << 8))));
+}
+
+std::string qb_Mix::headerArea(std::string_view path) const {
+  return readPart(path, mixfile::kHeaderAt, mixfile::kHeaderArea);
+}
+
+std::string qb_Mix::ReadTitel(std::string_view mixfile) {
+  if (mixfile.empty() || !foundation_.toolBox2.CheckFile(mixfile)) return {};
+  return text::fromCp1252(mixfile::titleOf(headerArea(mixfile)));
+}
+
+std::string qb_Mix::ReadAutor(std::string_view fileName) {
+  if (fileName.empty() || !foundation_.toolBox2.CheckFile(fileName)) return {};
+  return text::fromCp1252(mixfile::authorOf(headerArea(fileName)));
+}
+
+// ---------------------------------------------------------------- loading
+
+bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
+  if (fileName.empty() || !foundation_.toolBox2.CheckFile(fileName)) return false;
+  trace("ReadPersistenz: Start   " + text::numberToText(plat::clock::now() / 1000.0));
+  std::string bytes;
+  mixfile::Parts parts;
+  if (!files::readAll(fileName, bytes) || !mixfile::parse(bytes, parts)) {
+    // Refused before anything is changed: no group and no engine data of a damaged file is taken.
+    showMessage("M_MIX_DAMAGED", fileName);
+    return false;
+  }
+  bytes.clear();
+  MCPersistanceMaster2& store = neighbours_->persistence();
+  for (int32_t g = 0; g < 3; ++g)
+    store.SetPersistanceString(kGroup5 + g, text::fromCp1252(parts.groups[static_cast<std::size_t>(g)]));
+
+  const std::string engineFile = programFile("mix4.tmp");
+  foundation_.toolBox2.WaitKill(engineFile);
+  files::writeAll(engineFile, parts.engine);
+  if (!noLoading) proxy_.R_LoadMix(engineFile);
+  extractImports(engineFile);
+  trace("ReadPersistenz: End   " + text::numberToText(plat::clock::now() / 1000.0));
+  return true;
+}
+
+int32_t qb_Mix::catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath) {
+  if (newPath.empty()) return neighbours_->InsertNewSample(listedPath);
+  if (!text::equalsNoCase(newPath, listedPath)) return neighbours_->InsertNewSample(newPath);
+  int32_t item = 0;
+  CatalogueSample record;
+  if (proxy_.neighbours().catalogueItem(name, item) && proxy_.neighbours().catalogueRecord(item, record) &&
+      text::equalsNoCase(record.file, listedPath))
+    return item;
+  return neighbours_->InsertNewSample(listedPath);
+}
+
+void qb_Mix::extractImports(const std::string& engineFile) {
+  MCPersistanceMaster2& store = neighbours_->persistence();
+  const std::string stored = store.GetPersistantValue(kImportKey, kGroup5);
+  if (stored.empty()) return;
+  media::fnOpenMixFile(cp(engineFile).c_str());
+  media::fnSetDefaultDestination(cp(extractionFolder()).c_str());
+  media::fnReadWaveList();
+  std::string rebuilt;
+  for (const ImportEntry& e : importEntries(stored)) {
+    std::string buffer(media::kWaveEmbedPathBuffer, ' ');
+    if (media::fnCreateNextWaveFile(cp(e.name).c_str(), cp(e.path).c_str(), buffer.data()) == 0) {
+      // Not delivered now, perhaps on a later load: the entry stays listed as it was.
+      rebuilt += importEntry(e.name, e.path);
+      continue;
+    }
+    std::string newPath = text::fromCp1252(foundation_.toolBox.TrimNull(buffer));
+    if (onlySpaces(newPath)) newPath.clear();
+    const int32_t item = catalogueEntryFor(e.name, e.path, newPath);
+    CatalogueSample record;
+    if (item <= 0 || !proxy_.neighbours().catalogueRecord(item, record)) continue;
+    if (record.displayName != e.name) proxy_.R_ReplaceText(e.name, record.displayName);
+    if (!text::equalsNoCase(newPath, e.path)) proxy_.R_ReplacePathForText(record.displayName, record.file);
+    rebuilt += importEntry(record.displayName, record.file);
+  }
+  media::fnCloseMixFile();
+  if (!text::equalsNoCase(rebuilt, stored)) {
+    store.SetPersistantValue(kGroup5, kImportKey, rebuilt);
+    neighbours_->ChangePool(neighbours_->actualScene());
+  }
+}
+
+// ---------------------------------------------------------------- saving
+
+bool qb_Mix::embedImports(const std::string& engineFile) {
+  media::fnOpenMixFile(cp(engineFile).c_str());
+  media::fnWriteWaveList();
+  std::string list;
+  bool embedded = false;
+  std::set<std::string> seen;
+  for (;;) {
+    std::string name(kImportNameBuffer, ' ');
+    proxy_.R_GetImportSample(name);
+    name = foundation_.toolBox.TrimNull(name);
+    // An empty answer ends the list, so does the untouched buffer of a failed call; a name
+    // given twice means the engine has gone round.
+    if (name.empty() || onlySpaces(name) || !seen.insert(text::toLower(name)).second) break;
+    int32_t item = 0;
+    CatalogueSample record;
+    if (!proxy_.neighbours().catalogueItem(name, item) || !proxy_.neighbours().catalogueRecord(item, record) ||
+        record.file.empty())
+      continue;
+    list += importEntry(name, record.file);
+    media::fnWriteNextWave(cp(name).c_str(), cp(record.file).c_str());
+    embedded = true;
+  }
+  media::fnCloseMixFile();
+  neighbours_->persistence().SetPersistantValue(kGroup5, kImportKey, list);
+  return embedded;
+}
+
+bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix) {
+  if (Path.empty()) return false;
+  const MCToolBox2& tb = foundation_.toolBox2;
+  const std::string saved = programFile("mix1.tmp");
+  const std::string moved = programFile("mix1.mix");
+  const std::string cleaned = programFile("mix5.mix");
+
+  tb.WaitKill(saved);
+  proxy_.R_SaveMix(saved, newMix == 1 ? 1 : 0);
+  // Without the engine's data there is no mix to write: the file at the path stays as it was.
+  if (files::fileLength(saved) <= 0) {
+    tb.WaitKill(saved);
+    showMessage("M_MIX_NOT_SAVED", Path);
+    return false;
+  }
+  const bool embedded = neighbours_->saveImports() && embedImports(saved);
+  const std::string source = files::renameFile(saved, moved) ? moved : saved;
+  tb.WaitKill(cleaned);
+  const bool clean =
+      !embedded && media::fnCleanMixFile(cp(source).c_str(), cp(cleaned).c_str(), "", 0) != 0;
+
+  mixfile::Parts parts;
+  if (!(clean && files::readAll(cleaned, parts.engine) && !parts.engine.empty())) files::readAll(source, parts.engine);
+  tb.WaitKill(moved);
+  tb.WaitKill(cleaned);
+  tb.WaitKill(saved);
+
+  parts.header = mixfile::headerText(cp(autor), cp(Titel));
+  const MCPersistanceMaster2& store = neighbours_->persistence();
+  for (int32_t g = 0; g < 3; ++g) parts.groups[static_cast<std::size_t>(g)] = cp(store.GetPersistanceString(kGroup5 + g));
+  // The whole new mix goes to a temporary file beside the target first, which then replaces the old one.
+  if (parts.engine.empty() || !files::writeAll(Path, mixfile::compose(parts))) {
+    showMessage("M_MIX_NOT_SAVED", Path);
+    return false;
+  }
+  return true;
+}
+
+qb_Mix& Mix() {
+  static qb_Mix mix(AudioProxy(), foundation());
+  return mix;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The mix container: a song saved as one mix file (version code, author and
+// title, the texts of settings groups 5 to 7, the engine's own mix data) and
+// read back; user samples the arrangement uses can travel inside the engine
+// data and are unpacked into "MIXWAVES" on loading. It also tells the version
+// label, author and title of a mix file for the load dialog.
+//
+// It keeps nothing between calls: each member works on the path it is given,
+// on fixed temporary files in the program folder ("mix1.tmp", "mix1.mix" and
+// "mix5.mix" while saving, "mix4.tmp" for loading), the settings store and
+// the engine.
+//
+// A damaged or foreign file is refused whole, with the program's message
+// ("M_MIX_DAMAGED"); a save that cannot complete leaves the old file as it
+// was and says so ("M_MIX_NOT_SAVED").
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/MediaNeighbours.h"
+
+class qb_AudioProxy;
+class FoundationContext;
+
+class qb_Mix {
+ public:
+  qb_Mix(qb_AudioProxy& proxy, FoundationContext& foundation);
+  qb_Mix(const qb_Mix&) = delete;
+  qb_Mix& operator=(const qb_Mix&) = delete;
+
+  void setNeighbours(MediaNeighbours* neighbours);
+
+  // The version label; "" for an empty path or a missing file.
+  std::string MixErkennung(std::string_view mixpfad);
+  // Title and author of the header; "" for an empty path or a missing file.
+  std::string ReadTitel(std::string_view mixfile);
+  std::string ReadAutor(std::string_view fileName);
+  // Restores groups 5 to 7, hands the engine its data (unless noLoading) and
+  // unpacks embedded samples. False when nothing was loaded: no path, no
+  // file, or a file refused as damaged.
+  bool ReadPersistenz(std::string_view fileName, bool noLoading);
+  // Saves the current song (newMix 1: the engine saves it as a new mix). False
+  // when the mix was not written; the file at the path is then as it was.
+  bool SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix);
+
+  // The folder embedded samples are unpacked into: "MIXWAVES" two levels above the program folder.
+  std::string extractionFolder() const;
+
+ private:
+  std::string programFile(std::string_view name) const;
+  std::string headerArea(std::string_view path) const;
+  bool embedImports(const std::string& engineFile);
+  void extractImports(const std::string& engineFile);
+  int32_t catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath);
+  void showMessage(std::string_view textKey, std::string_view path);
+  void trace(std::string_view line);
+
+  qb_AudioProxy& proxy_;
+  FoundationContext& foundation_;
+  MediaNeighbours unanswered_;
+  MediaNeighbours* neighbours_ = &unanswered_;
+};
+
+// The program-wide mix container, made on first use.
+qb_Mix& Mix();

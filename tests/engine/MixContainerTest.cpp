@@ -1,0 +1,379 @@
+// The mix file container: the byte layout, the header and version rules, a
+// save and load round trip with embedded user samples, and damaged files.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MixFixture.h"
+#include "engine/MixFile.h"
+#include "platform/audioengine/MixData.h"
+#include "platform/media/WaveFile.h"
+
+namespace {
+
+namespace files = plat::files;
+namespace ae = plat::audioengine;
+
+int32_t le32(const std::string& b, std::size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t(static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)])) << (8 * i);
+  return static_cast<int32_t>(v);
+}
+int16_t le16(const std::string& b, std::size_t at) {
+  return static_cast<int16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+std::string le32Bytes(int32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>((uint32_t(v) >> (8 * i)) & 0xFF);
+  return s;
+}
+
+void writeTone(const std::string& winPath, int32_t rate, int32_t channels, int64_t frames) {
+  plat::media::Pcm16 pcm;
+  pcm.rate = rate;
+  pcm.channels = channels;
+  pcm.samples.assign(static_cast<std::size_t>(frames * channels), 0);
+  for (std::size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = static_cast<int16_t>((i * 37) % 2000 - 1000);
+  ASSERT_TRUE(plat::media::writeWaveFile(winPath, pcm));
+}
+
+class MixContainer : public MixFixture {
+ protected:
+  // A song of two user samples on two tracks and one library sound.
+  void makeSong() {
+    startEngine();
+    writeTone("C:\\Samples\\low.wav", 22050, 1, 11025);
+    writeTone("C:\\Samples\\kick.wav", 44100, 2, 4410);
+    catalogue_.add("Low", "C:\\Samples\\low.wav");
+    catalogue_.add("Kick", "C:\\Samples\\kick.wav");
+    catalogue_.add("Library", "");
+    proxy_.R_ArrangerCreateNewClip(0, 0.0f, 4, "Low", "C:\\Samples\\low.wav", 1, 3, 0, 0, 0, 0, -1);
+    proxy_.R_ArrangerCreateNewClip(1, 4.0f, 4, "Kick", "C:\\Samples\\kick.wav", 1, 3, 0, 0, 0, 0, -1);
+    proxy_.R_ArrangerCreateNewClip(1, 8.0f, 4, "Kick", "C:\\Samples\\kick.wav", 1, 3, 0, 0, 0, 0, -1);
+    proxy_.R_ArrangerCreateNewClip(2, 0.0f, 8, "Library", "", 0, 3, 0, 0, 0, 0, -1);
+    proxy_.R_SetMasterPitch(1.25);
+    MCPersistanceMaster2& s = side_.store;
+    s.SetPersistantValue(5, "pitch", "1.25");
+    s.SetPersistantValue(6, "pad1", "Kick");
+    s.SetPersistantValue(7, "preset", "Grün");
+  }
+  // The engine's data for the song as it stands.
+  std::string engineData() {
+    proxy_.R_SaveMix("C:\\Mix\\engine.dat", 0);
+    return read("C:\\Mix\\engine.dat");
+  }
+  std::string groupsText() const {
+    return side_.store.GetPersistanceString(5) + "|" + side_.store.GetPersistanceString(6) + "|" +
+           side_.store.GetPersistanceString(7);
+  }
+  bool engineCalled(const std::string& name) {
+    for (const std::string& c : ae::recordedCalls())
+      if (c.rfind(name, 0) == 0) return true;
+    return false;
+  }
+};
+
+// ---------------------------------------------------------------- layout
+
+TEST_F(MixContainer, SavedBytesFollowTheLayout) {
+  makeSong();
+  side_.store.SetPersistanceString(6, "");
+  const std::string engine = engineData();
+  ASSERT_FALSE(engine.empty());
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Al", "Go", 1));
+  const std::string b = read("C:\\Mix\\song.mix");
+
+  const std::string g5 = plat::text::toCp1252(side_.store.GetPersistanceString(5));
+  const std::string g7 = plat::text::toCp1252(side_.store.GetPersistanceString(7));
+  const std::size_t l5 = g5.size(), l7 = g7.size();
+  ASSERT_NE(g7.find('\xB0'), std::string::npos);  // "°" and "ü" as single code-page bytes
+  ASSERT_EQ(b.size(), 548 + l5 + l7 + engine.size());
+  EXPECT_EQ(le16(b, 0), 9668);
+  EXPECT_EQ(le32(b, 2), static_cast<int32_t>(548 + l5 + l7));
+  EXPECT_EQ(b.substr(6, 10), std::string(10, '\0'));
+  EXPECT_EQ(b.substr(16, 9), std::string("\x41\x6C\x00\x01\x73\x01\x47\x6F\x00", 9));
+  EXPECT_EQ(b.substr(25, 516 - 25), std::string(516 - 25, '\0'));
+  EXPECT_EQ(le32(b, 516), static_cast<int32_t>(l5));
+  EXPECT_EQ(le32(b, 520), 0);
+  EXPECT_EQ(b.substr(524, l5), g5);
+  EXPECT_EQ(le32(b, 524 + l5), 0);  // group 6 empty: its length and reserved bytes, nothing else
+  EXPECT_EQ(le32(b, 528 + l5), 0);
+  EXPECT_EQ(le32(b, 532 + l5), static_cast<int32_t>(l7));
+  EXPECT_EQ(b.substr(540 + l5, l7), g7);
+  EXPECT_EQ(le32(b, 540 + l5 + l7), static_cast<int32_t>(engine.size()) - 1);
+  EXPECT_EQ(le32(b, 544 + l5 + l7), 0);
+  EXPECT_EQ(b.substr(548 + l5 + l7), engine);
+  // Nothing of the save's temporary files stays behind.
+  for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix", "mix2.temp"})
+    EXPECT_FALSE(files::fileExists(std::string(kProgram) + name)) << name;
+}
+
+TEST_F(MixContainer, ThousandByteEnginePartExamples) {
+  mixfile::Parts parts;
+  parts.header = mixfile::headerText("Al", "Go");
+  parts.engine = std::string(1000, 'e');
+  const std::string b = mixfile::compose(parts);
+  ASSERT_EQ(b.size(), 1548u);
+  EXPECT_EQ(le32(b, 2), 548);
+  for (std::size_t field : {516u, 524u, 532u}) EXPECT_EQ(le32(b, field), 0) << field;
+  EXPECT_EQ(le32(b, 540), 999);
+  EXPECT_EQ(b.substr(548), parts.engine);
+
+  mixfile::Parts back;
+  ASSERT_TRUE(mixfile::parse(b, back));
+  EXPECT_EQ(back.engine, parts.engine);
+  EXPECT_EQ(back.groups, parts.groups);
+}
+
+// ---------------------------------------------------------------- header and version
+
+TEST_F(MixContainer, HeaderReadingRules) {
+  struct Case {
+    const char* name;
+    std::string area;  // the bytes from offset 16 on
+    std::string author, title;
+  } cases[] = {
+      {"author and title", std::string("Al\0\1s\1Go\0", 9), "Al", "Go"},
+      {"empty author keeps the title", std::string("\0\1s\1Go\0", 7), "", "Go"},
+      {"no zero byte", std::string(500, 'x'), "-", "-"},
+      {"title to the end of the area", std::string("Al\0\1s\1", 6) + std::string(494, 't'), "Al", std::string(494, 't')},
+      {"no marker", std::string("Al\0Go\0", 6), "Al", "-"},
+      {"code-page letters", std::string("M\xFCller\0\1s\1Caf\xE9\0", 14), "M\xC3\xBCller", "Caf\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    std::string file(16, '\0');
+    file += c.area;
+    file.resize(std::max<std::size_t>(file.size(), 600), '\0');
+    ASSERT_TRUE(files::writeAll("C:\\Mix\\h.mix", file));
+    EXPECT_EQ(mix_.ReadAutor("C:\\Mix\\h.mix"), c.author) << c.name;
+    EXPECT_EQ(mix_.ReadTitel("C:\\Mix\\h.mix"), c.title) << c.name;
+  }
+  for (const char* path : {"", "C:\\Mix\\missing.mix"}) {
+    EXPECT_EQ(mix_.ReadAutor(path), "") << path;
+    EXPECT_EQ(mix_.ReadTitel(path), "") << path;
+    EXPECT_EQ(mix_.MixErkennung(path), "") << path;
+  }
+}
+
+TEST_F(MixContainer, SavedAuthorAndTitleReadBack) {
+  startEngine();
+  struct Case {
+    std::string author, title;
+    std::string readAuthor, readTitle;
+  } cases[] = {
+      {"", "My Song", "", "My Song"},
+      {"Anna", "", "Anna", ""},
+      {std::string(400, 'a'), std::string(400, 't'), std::string(247, 'a'), std::string(247, 't')},
+      {std::string(10, 'a'), std::string(600, 't'), std::string(10, 'a'), std::string(484, 't')},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\a.mix", c.author, c.title, 1));
+    EXPECT_EQ(mix_.ReadAutor("C:\\Mix\\a.mix"), c.readAuthor) << c.author.size() << "/" << c.title.size();
+    EXPECT_EQ(mix_.ReadTitel("C:\\Mix\\a.mix"), c.readTitle) << c.author.size() << "/" << c.title.size();
+  }
+}
+
+TEST_F(MixContainer, VersionLabels) {
+  struct Case {
+    std::string firstBytes;
+    const char* label;
+  } cases[] = {
+      {std::string("\xC4\x25", 2), "own format"},                 // 9668
+      {std::string("\xC5\x25", 2), "own format"},                 // 9669
+      {std::string("\x06\x0A", 2), "first-generation format 1"},  // 2566
+      {std::string("\x15\x0A", 2), "first-generation format 4"},  // 2581
+      {std::string("\xF0\x0D", 2), "other format 3"},             // 3568
+      {std::string("\x5A\x29", 2), "other format 10"},            // 10586
+      {std::string("\x41\x2D", 2), "other format 11"},            // 11585
+      {std::string("\0\0", 2), "-"},
+      {std::string("\xFF\xFF", 2), "-"},                          // -1
+      {std::string("\xC6\x25", 2), "-"},                          // 9670
+      {std::string("\xC4", 1), "-"},                              // a file of one byte
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(files::writeAll("C:\\Mix\\v.mix", c.firstBytes + (c.firstBytes.size() == 2 ? "rest" : "")));
+    EXPECT_EQ(mix_.MixErkennung("C:\\Mix\\v.mix"), c.label) << c.label;
+  }
+}
+
+// ---------------------------------------------------------------- round trip
+
+TEST_F(MixContainer, RoundTripWithEmbeddedUserSamples) {
+  makeSong();
+  side_.embed = true;
+  const std::string engineBefore = engineData();
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "Round trip", 1));
+  EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5),
+            "Low$#$C:\\Samples\\low.wav$%$Kick$#$C:\\Samples\\kick.wav$%$");
+  const std::string groupsSaved = groupsText();
+
+  // A fresh start: another song, other settings, and the user's sample files gone.
+  proxy_.R_ClearAll();
+  for (int g = 5; g <= 7; ++g) side_.store.SetPersistanceString(g, "stale");
+  files::deleteFile("C:\\Samples\\low.wav");
+  files::deleteFile("C:\\Samples\\kick.wav");
+  recordEngineCalls();
+
+  EXPECT_EQ(mix_.MixErkennung("C:\\Mix\\song.mix"), "own format");
+  ASSERT_TRUE(mix_.ReadPersistenz("C:\\Mix\\song.mix", false));
+  EXPECT_TRUE(engineCalled("LoadMix,C:\\Quelbo\\Morvel4\\Program\\mix4.tmp"));
+  // The song came back, its user samples renamed to their new files (below); the rest as it was.
+  std::string expected = engineBefore.substr(16);
+  expected = plat::text::replaceAll(expected, "Low,C:\\Samples\\low.wav", "low,C:\\Quelbo\\MIXWAVES\\low.wav");
+  expected = plat::text::replaceAll(expected, "Kick,C:\\Samples\\kick.wav", "kick,C:\\Quelbo\\MIXWAVES\\kick.wav");
+  EXPECT_EQ(engineData().substr(16), expected);
+
+  // The samples came out into MIXWAVES at the engine's rate, entered the catalogue and the song.
+  const std::string folder = "C:\\Quelbo\\MIXWAVES\\";
+  EXPECT_EQ(mix_.extractionFolder(), folder);
+  plat::media::Pcm16 low;
+  ASSERT_TRUE(plat::media::readWaveFile(folder + "low.wav", low));
+  EXPECT_EQ(low.rate, 44100);
+  EXPECT_NEAR(double(low.frames()), 22050.0, 2.0);
+  EXPECT_TRUE(files::fileExists(folder + "kick.wav"));
+  EXPECT_EQ(side_.log, (std::vector<std::string>{"InsertNewSample " + folder + "low.wav",
+                                                 "InsertNewSample " + folder + "kick.wav", "ChangePool SAMPLEPOOL"}));
+  // The catalogue names the new files after themselves; the song follows under those names.
+  EXPECT_TRUE(engineCalled("ReplaceText,Low,low"));
+  EXPECT_TRUE(engineCalled("ReplacePathForText,low," + folder + "low.wav"));
+  EXPECT_TRUE(engineCalled("ReplacePathForText,kick," + folder + "kick.wav"));
+  EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5),
+            "low$#$" + folder + "low.wav$%$kick$#$" + folder + "kick.wav$%$");
+  side_.store.SetPersistantValue(5, "ImportSamples",
+                                 "Low$#$C:\\Samples\\low.wav$%$Kick$#$C:\\Samples\\kick.wav$%$");
+  EXPECT_EQ(groupsText(), groupsSaved);
+}
+
+TEST_F(MixContainer, LoadWithTheSamplesInPlaceChangesNothing) {
+  makeSong();
+  side_.embed = true;
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "", "", 1));
+  const std::string groupsSaved = groupsText();
+  recordEngineCalls();
+  ASSERT_TRUE(mix_.ReadPersistenz("C:\\Mix\\song.mix", false));
+  EXPECT_EQ(groupsText(), groupsSaved);
+  EXPECT_TRUE(side_.log.empty());  // no catalogue insertion, no pool refresh
+  EXPECT_FALSE(engineCalled("ReplacePathForText"));
+  EXPECT_FALSE(files::folderExists("C:\\Quelbo\\MIXWAVES"));
+}
+
+TEST_F(MixContainer, EmbedSwitchAndCleaner) {
+  makeSong();
+  // Switch off: the key keeps what group 5 holds, and the engine part is the cleaned engine data.
+  side_.store.SetPersistantValue(5, "ImportSamples", "kept");
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\off.mix", "", "", 1));
+  EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5), "kept");
+  const std::string off = read("C:\\Mix\\off.mix");
+  EXPECT_EQ(ae::mixSectionSize(off.substr(off.size() - engineData().size())), engineData().size());
+
+  // Switch on without a user sample in the song: an empty list.
+  proxy_.R_ClearAll();
+  proxy_.R_ArrangerCreateNewClip(2, 0.0f, 8, "Library", "", 0, 3, 0, 0, 0, 0, -1);
+  side_.embed = true;
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\on.mix", "", "", 1));
+  EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5), "");
+}
+
+TEST_F(MixContainer, EntryThatCannotBeExtractedStaysListed) {
+  makeSong();
+  side_.embed = true;
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "", "", 1));
+  // A list naming a sample that is neither embedded nor on disc, ahead of one that is.
+  mixfile::Parts parts;
+  ASSERT_TRUE(mixfile::parse(read("C:\\Mix\\song.mix"), parts));
+  const std::string missing = "Lost$#$C:\\Samples\\lost.wav$%$";
+  const std::string list = missing + "Kick$#$C:\\Samples\\kick.wav$%$";
+  MCPersistanceMaster2 g5;
+  g5.SetPersistanceString(1, plat::text::fromCp1252(parts.groups[0]));
+  g5.SetPersistantValue(1, "ImportSamples", list);
+  parts.groups[0] = plat::text::toCp1252(g5.GetPersistanceString(1));
+  ASSERT_TRUE(files::writeAll("C:\\Mix\\song.mix", mixfile::compose(parts)));
+  files::deleteFile("C:\\Samples\\kick.wav");
+
+  ASSERT_TRUE(mix_.ReadPersistenz("C:\\Mix\\song.mix", true));
+  EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5),
+            missing + "kick$#$C:\\Quelbo\\MIXWAVES\\kick.wav$%$");
+}
+
+// ---------------------------------------------------------------- damaged files and failed saves
+
+TEST_F(MixContainer, DamagedMixIsRefusedWhole) {
+  makeSong();
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\good.mix", "", "", 1));
+  const std::string good = read("C:\\Mix\\good.mix");
+  const std::size_t l5 = static_cast<std::size_t>(le32(good, 516));
+  const std::size_t nAt = 540 + l5 + static_cast<std::size_t>(le32(good, 524 + l5)) +
+                          static_cast<std::size_t>(le32(good, 532 + l5 + static_cast<std::size_t>(le32(good, 524 + l5))));
+  auto with = [&](std::size_t at, const std::string& bytes) {
+    std::string b = good;
+    b.replace(at, bytes.size(), bytes);
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"cut in the header", good.substr(0, 300)},
+      {"cut in group 5", good.substr(0, 524 + l5 / 2)},
+      {"cut in the engine part", good.substr(0, good.size() - 10)},
+      {"first-generation code", with(0, std::string("\x06\x0A", 2))},
+      {"code 0", with(0, std::string("\0\0", 2))},
+      {"group 5 longer than the file", with(516, le32Bytes(0x7FFFFFFF))},
+      {"negative group length", with(516, le32Bytes(-5))},
+      {"engine part longer than the file", with(nAt, le32Bytes(static_cast<int32_t>(good.size())))},
+      {"negative engine length", with(nAt, le32Bytes(-1))},
+  };
+  recordEngineCalls();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(files::writeAll("C:\\Mix\\bad.mix", c.bytes));
+    for (int g = 5; g <= 7; ++g) side_.store.SetPersistanceString(g, "untouched");
+    dialog_.calls.clear();
+    recordEngineCalls();
+    files::deleteFile(std::string(kProgram) + "mix4.tmp");
+
+    EXPECT_FALSE(mix_.ReadPersistenz("C:\\Mix\\bad.mix", false)) << c.name;
+    EXPECT_EQ(groupsText(), "untouched|untouched|untouched") << c.name;
+    EXPECT_FALSE(engineCalled("LoadMix")) << c.name;
+    EXPECT_FALSE(files::fileExists(std::string(kProgram) + "mix4.tmp")) << c.name;
+    EXPECT_EQ(messages(), (std::vector<std::string>{"<M_TITLE>|<M_MIX_DAMAGED>\r\nC:\\Mix\\bad.mix|<M_OK>||||0"}))
+        << c.name;
+  }
+  // A missing file or no path is no load and no message.
+  dialog_.calls.clear();
+  EXPECT_FALSE(mix_.ReadPersistenz("C:\\Mix\\missing.mix", false));
+  EXPECT_FALSE(mix_.ReadPersistenz("", false));
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(MixContainer, FailedSaveKeepsTheGoodMixAndSaysSo) {
+  makeSong();
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "First", 1));
+  const std::string good = read("C:\\Mix\\song.mix");
+
+  // The engine writes no data (it stopped): the good mix stays.
+  {
+    qb_AudioProxy stopped;
+    stopped.appState().ProgramFolder = kProgram;
+    qb_Mix other(stopped, foundation_);
+    other.setNeighbours(&side_);
+    EXPECT_FALSE(other.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "Second", 1));
+  }
+  EXPECT_EQ(read("C:\\Mix\\song.mix"), good);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"<M_TITLE>|<M_MIX_NOT_SAVED>\r\nC:\\Mix\\song.mix|<M_OK>||||0"}));
+
+  // The target cannot be written (a folder of that name): reported, nothing left behind.
+  dialog_.calls.clear();
+  std::filesystem::create_directories(temp_.path() / "c" / "Mix" / "folder.mix");
+  EXPECT_FALSE(mix_.SaveFinalMix("C:\\Mix\\folder.mix", "", "", 1));
+  EXPECT_EQ(messages().size(), 1u);
+  for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix"})
+    EXPECT_FALSE(files::fileExists(std::string(kProgram) + name)) << name;
+
+  // A save that works replaces the old mix whole.
+  EXPECT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "Second", 1));
+  EXPECT_EQ(mix_.ReadTitel("C:\\Mix\\song.mix"), "Second");
+  EXPECT_FALSE(mix_.SaveFinalMix("", "Anna", "Second", 1));
+}
+
+}  // namespace
