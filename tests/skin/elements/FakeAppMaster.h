@@ -88,7 +88,11 @@ class FakeAppMaster : public AppMasterContract {
   }
   int32_t GetSceneLeft(int32_t sceneIndex) override { return sceneLeft[sceneIndex]; }
   int32_t GetSceneTop(int32_t sceneIndex) override { return sceneTop[sceneIndex]; }
-  int32_t GetSceneWindowHwnd(int32_t sceneIndex) override { return 100 + sceneIndex; }
+  std::map<int32_t, int32_t> sceneHwnds;  // scenes without an entry answer 100 + index
+  int32_t GetSceneWindowHwnd(int32_t sceneIndex) override {
+    auto it = sceneHwnds.find(sceneIndex);
+    return it == sceneHwnds.end() ? 100 + sceneIndex : it->second;
+  }
   int32_t GetCenterX() override { return centerX; }
   int32_t GetCenterY() override { return centerY; }
   int32_t CalcKoordinate(int32_t coordinate, int32_t) override { return coordinate * coordinateFactorPermille / 1000; }

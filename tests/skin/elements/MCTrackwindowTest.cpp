@@ -1,0 +1,169 @@
+#include "skin/elements/MCTrackwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "FakeAppMaster.h"
+#include "FakeCanvas.h"
+#include "foundation/CF.h"
+#include "skin/elements/MCBitmap.h"
+#include "skin/elements/MCInterface.h"
+
+namespace {
+
+// A menu that notes where it was opened and how many commands had gone out
+// by then.
+class RecordingMenu : public ElementControl {
+ public:
+  RecordingMenu(std::string recordName, const FakeAppMaster& master) : record(std::move(recordName)), master_(master) {}
+  void ShowContext(int32_t x, int32_t y) override { shown.push_back({x, y, int32_t(master_.commands.size())}); }
+  void UnloadAll() override { ++unloads; }
+  std::string record;
+  std::vector<std::vector<int32_t>> shown;  // x, y, commands sent before
+  int unloads = 0;
+
+ private:
+  const FakeAppMaster& master_;
+};
+
+struct ComRecorder : ComObjectContract {
+  int events = 0;
+  skin::Variant Universalereignis(const std::string&, const skin::VariantList&) override {
+    ++events;
+    return skin::Variant::empty();
+  }
+};
+
+class TrackwindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    facade.SetAppMaster(&master);
+    CF::SetInterfaceObject(&facade);
+    facade.MakeContextMenu = [this](const MCTransferbutton& tb, ElementControl*) -> std::unique_ptr<ElementControl> {
+      auto m = std::make_unique<RecordingMenu>(tb.buttonname, master);
+      menus.push_back(m.get());
+      return m;
+    };
+    for (const char* name : {"TW_P", "TW_A"}) {
+      MCTransferBitmap b;
+      b.name = name;
+      b.Path = std::string(name) + ".bmp";
+      bitmaps.add(name, b);
+    }
+    MCTransferbutton menuRecord;
+    menuRecord.buttonname = "MA_ARRANGER_CM";
+    elementRecords.add("MA_ARRANGER_CM", menuRecord);
+    record.buttonname = "MA_TRACKWINDOW";
+    record.Buttonsubtyp = "TRACKWINDOW";
+    record.FunctionName = "TRACKWINDOW";
+    record.FunctionValue = "CLICK";
+    record.left = 10;
+    record.top = 165;
+    record.width = 1260;
+    record.height = 640;
+  }
+  void TearDown() override { CF::SetInterfaceObject(nullptr); }
+
+  MCTrackwindow& build(std::vector<std::pair<std::string, std::string>> specials = {}) {
+    for (const auto& [k, v] : specials) record.AddSpecial(k, v);
+    window = std::make_unique<MCTrackwindow>();
+    ElementCreateArgs args;
+    args.TB = &record;
+    args.bitmapcoll = &bitmaps;
+    args.buttoncoll = &elementRecords;
+    args.interfaceobject = &facade;
+    args.elementindex = 42;
+    window->CreateElement(args);
+    return *window;
+  }
+
+  FakeAppMaster master;
+  MCInterface facade;
+  skin::BitmapCollection bitmaps;
+  skin::ElementRecordCollection elementRecords;
+  MCTransferbutton record;
+  std::unique_ptr<MCTrackwindow> window;
+  std::vector<RecordingMenu*> menus;
+};
+
+struct HitCase {
+  int32_t x, y;
+  bool hit;
+};
+
+class TrackwindowHit : public TrackwindowTest, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(TrackwindowHit, StrictRectangle) {
+  const HitCase& c = GetParam();
+  MCTrackwindow& w = build();
+  EXPECT_EQ(w.MausMoveCheck(c.x, c.y), c.hit);
+  EXPECT_EQ(w.MausUpCheck(c.x, c.y), c.hit);
+  EXPECT_EQ(w.MausDownCheck(c.x, c.y, 1, 0), c.hit);
+  EXPECT_EQ(master.commands.size(), c.hit ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, TrackwindowHit,
+                         ::testing::Values(HitCase{11, 166, true}, HitCase{1269, 804, true}, HitCase{10, 300, false},
+                                           HitCase{1270, 300, false}, HitCase{500, 165, false},
+                                           HitCase{500, 805, false}, HitCase{-5, -5, false},
+                                           HitCase{INT_MAX, INT_MAX, false}));
+
+TEST_F(TrackwindowTest, HitSendsTheRecordsCommandWithoutMousePosition) {
+  MCTrackwindow& w = build();
+  ASSERT_TRUE(w.MausDownCheck(600, 400, 2, 1)) << "every button alike";
+  ASSERT_EQ(master.commands.size(), 1u);
+  EXPECT_EQ(master.commands[0], (RecordedCommand{"TRACKWINDOW", "CLICK", "MA_TRACKWINDOW", 42, ""}));
+  EXPECT_TRUE(menus.empty());
+}
+
+TEST_F(TrackwindowTest, MenuOpensAfterTheCommand) {
+  MCTrackwindow& w = build({{"contextmenu", "MA_ARRANGER_CM"}});
+  ASSERT_TRUE(w.hasMenu());
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_EQ(menus[0]->record, "MA_ARRANGER_CM");
+  EXPECT_TRUE(w.MausDownCheck(600, 400, 1, 0));
+  EXPECT_EQ(menus[0]->shown, (std::vector<std::vector<int32_t>>{{-1, -1, 1}}));
+  EXPECT_FALSE(w.MausDownCheck(5, 5, 1, 0));
+  EXPECT_EQ(menus[0]->shown.size(), 1u) << "a miss opens nothing";
+}
+
+TEST_F(TrackwindowTest, LaterMenuReplacesTheEarlierAndAMissingRecordGivesAnEmptyMenu) {
+  MCTrackwindow& w = build({{"CONTEXTMENU", "MA_ARRANGER_CM"}, {"CONTEXTMENU", "NO_SUCH_MENU"}});
+  ASSERT_EQ(menus.size(), 2u);
+  EXPECT_EQ(w.menu(), menus[1]);
+  EXPECT_EQ(menus[1]->record, "");
+  w.UnloadAll();
+  EXPECT_EQ(menus[1]->unloads, 1);
+  EXPECT_EQ(w.menu(), nullptr);
+  EXPECT_EQ(w.GetSpecialValue("CONTEXTMENU"), "");
+}
+
+TEST_F(TrackwindowTest, MemDcOnlyOfThePassivePicture) {
+  record.Passive = "TW_P";
+  record.Active = "TW_A";
+  MCTrackwindow& w = build();
+  EXPECT_EQ(w.GetMemDC("PASSIVE"), nullptr) << "not loaded yet";
+  w.picture("Passive")->AdoptPixels(plat::Surface(4, 4, plat::rgb(1, 1, 1)));
+  w.picture("Active")->AdoptPixels(plat::Surface(4, 4, plat::rgb(2, 2, 2)));
+  EXPECT_EQ(w.GetMemDC("PASSIVE"), w.picture("Passive")->memdc);
+  EXPECT_NE(w.GetMemDC("passive"), nullptr);
+  EXPECT_EQ(w.GetMemDC("active"), nullptr);
+}
+
+TEST_F(TrackwindowTest, DropsAreForwardedOnlyWhileSwitchedOn) {
+  MCTrackwindow& w = build();
+  ComRecorder com;
+  facade.ComObject = &com;
+  const skin::VariantList drop{skin::Variant("data"), skin::Variant(1.0), skin::Variant(1.0), skin::Variant(0.0),
+                               skin::Variant(30.0), skin::Variant(40.0)};
+  w.UniversalObjectBefehl("OLEDragDrop", drop);
+  w.ActivateDragDrop(true);
+  w.UniversalObjectBefehl("oledragdrop", drop);
+  w.UniversalObjectBefehl("SomethingElse", drop);
+  w.ActivateDragDrop(false);
+  w.UniversalObjectBefehl("OLEDragDrop", drop);
+  EXPECT_EQ(com.events, 1);
+}
+
+}  // namespace

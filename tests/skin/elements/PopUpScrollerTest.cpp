@@ -1,0 +1,108 @@
+// A pop-up scroller: its own window over the scroller's rectangle, opened at
+// a place or under the cursor, its presses mapped to scene coordinates.
+#include "FakeAppMaster.h"
+#include "FakeCanvas.h"
+#include "platform/gui/Gui.h"
+#include "platform/gui/HeadlessBackend.h"
+#include "skin/elements/MCInterface.h"
+#include "skin/elements/MCScroller.h"
+#include "skin/elements/WindowCanvas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingMaster : public FakeAppMaster {
+ public:
+  std::vector<std::vector<int32_t>> downs;  // button, x, y, scene index, element index
+  int32_t ElementMausDown(int32_t Button, int32_t, int32_t x, int32_t y, const std::string&, int32_t sceneIndex,
+                          int32_t elementindex) override {
+    downs.push_back({Button, x, y, sceneIndex, elementindex});
+    return 0;
+  }
+};
+
+class PopUpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
+    sceneWindow = ws->createWindow(0, {40, 30, 440, 330}, plat::gui::style::Visible);
+    canvas = WindowCanvas(sceneWindow);
+    facade.SetAppMaster(&master);
+    master.scenes["MIXER"] = 2;
+    master.sceneLeft[2] = 40;
+    master.sceneTop[2] = 30;
+    record.buttonname = "MX_POP";
+    record.Buttonsubtyp = "popupscroller";
+    record.scene = "MIXER";
+    record.left = 100;
+    record.top = 50;
+    record.width = 20;
+    record.height = 120;
+    record.Pointerheight = 20;
+    record.orientation = "vertical";
+    record.StartWert = 500;
+    scroller.CreateElement([&] {
+      ElementCreateArgs a;
+      a.TB = &record;
+      a.interfaceobject = &facade;
+      a.elementindex = 12;
+      return a;
+    }());
+    scroller.SetLeinwand(&canvas);
+  }
+  void TearDown() override {
+    scroller.UnloadAll();
+    plat::gui::shutdown();
+  }
+  plat::gui::Hwnd popUp() const { return plat::gui::Hwnd(scroller.popUpForm()->hWnd()); }
+
+  plat::gui::WindowSystem* ws = nullptr;
+  plat::gui::Hwnd sceneWindow = 0;
+  WindowCanvas canvas;
+  RecordingMaster master;
+  MCInterface facade;
+  MCTransferbutton record;
+  MCScroller scroller;
+};
+
+}  // namespace
+
+TEST_F(PopUpTest, FirstPaintParentsTheHiddenWindowToTheScene) {
+  ASSERT_TRUE(*scroller.PopUpScroller());
+  EXPECT_FALSE(ws->isVisible(popUp()));
+  scroller.Paint();
+  EXPECT_EQ(ws->parent(popUp()), sceneWindow);
+  EXPECT_EQ(ws->placement(popUp()), plat::Rect::fromSize(100, 50, 20, 120));
+  EXPECT_FALSE(ws->isVisible(popUp()));
+}
+
+TEST_F(PopUpTest, OpenedUnderTheCursorOnItsHead) {
+  scroller.Paint();
+  scroller.PopScroller(300, 200);
+  EXPECT_TRUE(ws->isVisible(popUp()));
+  // Vertical: the head centre of value 500 lies at 60 of 120; scene at (40, 30).
+  EXPECT_EQ(ws->cursorPos(), (plat::Point{100 + 10 + 40, 50 + 60 + 30}));
+  scroller.PopdownScroller();
+  EXPECT_FALSE(ws->isVisible(popUp()));
+  EXPECT_EQ(ws->cursorPos(), (plat::Point{300, 200}));
+}
+
+TEST_F(PopUpTest, OpenedAtAPlaceItsPressesLandInSceneCoordinates) {
+  scroller.Paint();
+  scroller.SetPopUpPosition(200, 100);
+  scroller.ShowPopUpScrollerAtPos(200, 100, true, false);
+  EXPECT_TRUE(*scroller.letVisible());
+  EXPECT_EQ(ws->placement(popUp()), plat::Rect::fromSize(200, 100, 20, 120));
+  int32_t l = 0, t = 0, w = 0, h = 0;
+  scroller.GetPopUpPosition(l, t, w, h);
+  EXPECT_EQ((std::vector<int32_t>{l, t, w, h}), (std::vector<int32_t>{200, 100, 20, 120}));
+  ws->injectMouseMove({40 + 205, 30 + 110});
+  ws->injectMouseButton(plat::gui::button::Left, true);
+  ws->injectMouseButton(plat::gui::button::Right, true);
+  ws->processPendingMessagesOnce();
+  ASSERT_EQ(master.downs.size(), 1u) << "only the left button";
+  EXPECT_EQ(master.downs[0], (std::vector<int32_t>{1, 205, 110, 2, 12}));
+  scroller.HidePopUpScroller();
+  EXPECT_FALSE(ws->isVisible(popUp()));
+}
