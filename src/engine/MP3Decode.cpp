@@ -1,0 +1,117 @@
+#include "engine/MP3Decode.h"
+
+#include <algorithm>
+
+#include "foundation/FoundationContext.h"
+#include "foundation/ProgressWindow.h"
+#include "foundation/WindowServices.h"
+#include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
+#include "platform/media/QsbKom.h"
+#include "platform/text/Text.h"
+
+namespace gui = plat::gui;
+
+namespace {
+
+constexpr int32_t kDone = 1000;
+constexpr int64_t kShortestSource = 10;  // bytes
+
+int32_t guarded(const std::function<int32_t()>& f, int32_t fallback) {
+  try {
+    return f();
+  } catch (...) {
+    return fallback;
+  }
+}
+
+}  // namespace
+
+QsbKomCalls systemQsbKom() { return {plat::media::SoundPlay, plat::media::SoundSchritt}; }
+
+MP3Decode::MP3Decode(FoundationContext& foundation, VerlaufForm& progressWindow, QsbKomCalls calls)
+    : foundation_(foundation), progressWindow_(progressWindow), calls_(std::move(calls)) {}
+
+MP3Decode::~MP3Decode() { Unload(); }
+
+void MP3Decode::Load() {
+  if (hwnd_ != 0) return;
+  gui::WindowSystem& ws = gui::ws();
+  hwnd_ = ws.createWindow(0, plat::Rect::fromSize(0, 0, 1, 1), gui::style::Popup, "", gui::exstyle::ToolWindow);
+  ws.setTimer(hwnd_, DTimerId, DTimerInterval, [this](uint32_t) { DTimer_Timer(); });
+  progress_ = kDone;
+}
+
+void MP3Decode::Unload() {
+  if (hwnd_ == 0) return;
+  const gui::Hwnd h = hwnd_;
+  hwnd_ = 0;
+  if (!gui::running()) return;
+  gui::ws().killTimer(h, DTimerId);
+  gui::ws().destroyWindow(h);
+}
+
+void MP3Decode::threeSteps() {
+  for (int i = 0; i < 3; ++i) progress_ = std::min(kDone, guarded([&] { return calls_.SoundSchritt(0); }, kDone));
+}
+
+void MP3Decode::StopFile() {
+  progress_ = kDone;
+  guarded([&] { return calls_.SoundSchritt(kDone); }, kDone);
+}
+
+void MP3Decode::StartFile(std::string_view source, std::string_view Dest, bool MitVerlauf) {
+  progressWindow_.CancelClick = false;
+  Load();
+  progress_ = 0;
+  if (!foundation_.toolBox2.CheckFile(source) || plat::files::fileLength(source) < kShortestSource) {
+    progress_ = kDone;
+    progressWindow_.CancelClick = true;
+    Unload();
+    return;
+  }
+  const std::string from = plat::text::toCp1252(source);
+  const std::string to = plat::text::toCp1252(Dest);
+  const int32_t r = guarded([&] { return calls_.SoundPlay(from.c_str(), 0, to.c_str()); }, 0);
+  if (r == plat::media::kSoundCannotOpen || r == plat::media::kSoundNotMpeg) {
+    progress_ = kDone;
+    progressWindow_.CancelClick = true;
+    return;
+  }
+  if (MitVerlauf) {
+    windowFlag_ = true;
+    progressWindow_.Starten("MP3 Decode");
+    progressWindow_.ShowModal();
+    if (progress_ < kDone) {
+      // The window's Cancel closed it before the end.
+      StopFile();
+      progressWindow_.CancelClick = true;
+    }
+    windowFlag_ = false;
+  } else {
+    while (progress_ < kDone) threeSteps();
+    StopFile();
+  }
+  Unload();
+}
+
+void MP3Decode::DTimer_Timer() {
+  if (windowFlag_) {
+    threeSteps();
+    progressWindow_.SetProzent(progress_ / 1000.0);
+    if (progress_ >= kDone) {
+      StopFile();
+      progressWindow_.Beenden();
+      windowFlag_ = false;
+    }
+  }
+  if (progress_ < kDone) {
+    threeSteps();
+    if (progress_ >= kDone) StopFile();
+  }
+}
+
+MP3Decode& MP3DecodeForm() {
+  static MP3Decode form(foundation(), windowServices().progressWindow());
+  return form;
+}
