@@ -10,6 +10,7 @@
 #include <string>
 
 #include "skin/elements/ElementContract.h"
+#include "skin/elements/Variant.h"
 
 class MCAppMaster2;
 
@@ -72,6 +73,57 @@ public:
     virtual void AddShortcutTarget(int32_t elementindex, const std::string& message, int32_t keycode, int32_t mask) {
         (void)elementindex, (void)message, (void)keycode, (void)mask;
     }
+    // While off, the window matches neither presses nor keys against its
+    // targets; ignored while the window is blocked.
+    virtual void SendShortcutsToElements(bool on) { (void)on; }
+
+    // The scene's width and height in pixels as of the last UpdateRect.
+    virtual int32_t GetMyWidth() { return GetMyRight() - GetMyLeft(); }
+    virtual int32_t GetMyHeight() { return GetMyBottom() - GetMyTop(); }
+    // 0 normal, 1 minimised, 2 maximised.
+    virtual int32_t WindowState() { return 0; }
+    virtual void WindowState(int32_t state) { (void)state; }
+    // Repaints the window at once.
+    virtual void Refresh() {}
+    // Quicktip with a start point; every caller gives -1, -1 (shown).
+    virtual void ShowQuicktip(const std::string& text, int32_t x, int32_t y, int32_t startX, int32_t startY) {
+        if (startX == -1 || startY == -1) ShowQuicktip(text, x, y);
+    }
+
+    // Report gates towards the communication object, all off after creation:
+    // mouse reports (SendMausEvents), drop reports and universal events.
+    virtual void ActivateEvents() { SendMausEvents = true; }
+    virtual void DeActivateEvents() { SendMausEvents = false; }
+    virtual void ActivateDragEvents() {}
+    virtual void DeActivateDragEvents() {}
+    virtual bool DoYouSendDragEvents() { return false; }
+    virtual void ActivateUniversalEvents() {}
+    virtual void DeActivateUniversalEvents() {}
+    // A universal event raised in the scene: passed on to the application
+    // master unless the window is blocked or its universal events are off.
+    virtual skin::Variant Universalereignis(const std::string& EventName, const skin::VariantList& values) {
+        (void)EventName, (void)values;
+        return skin::Variant::empty();
+    }
+
+    // The rubber-band frame (window pixels; -1 means no bound, no constant)
+    // and the edge windows it is drawn with, made while the scene is shown.
+    virtual void LoadPictureBoxes() {}
+    virtual void UnloadPictureBoxes() {}
+    virtual void StartFrame(int32_t x, int32_t y, int32_t lockLeft = -1, int32_t lockRight = -1,
+                            int32_t lockTop = -1, int32_t lockBottom = -1, int32_t constWidth = -1,
+                            int32_t constHeight = -1) {
+        (void)x, (void)y, (void)lockLeft, (void)lockRight, (void)lockTop, (void)lockBottom, (void)constWidth,
+            (void)constHeight;
+    }
+    // Ends the frame; left <= right and top <= bottom.
+    virtual void HideFrame(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+        (void)left, (void)top, (void)right, (void)bottom;
+    }
+
+    // Makes a child window for a shaped element and hands it to the element's
+    // SetShapeBox; answers its number (0 when none was made).
+    virtual int32_t CreateShapeBox(ElementControl* element) { (void)element; return 0; }
 
     // Releases the window's extra windows and references before it goes.
     virtual void UnloadAll() {}
@@ -81,6 +133,8 @@ public:
     bool freeMoveable = false;
     bool SendMausEvents = false;
     bool ichDarfNichtSenden = false;
+    bool SendShortcuts = false;
+    int32_t BGHwnd = 0;
     int32_t parent_Hwnd = 0;
     std::string mvarSceneName;
     int32_t mvarSceneIndex = 0;
