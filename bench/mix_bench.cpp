@@ -1,0 +1,113 @@
+// Saving and loading a mix of 64 tracks with 1,000 clips through the mix
+// container and the simulated engine: with the song's eight user samples
+// embedded and without.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/qb_AudioProxy.h"
+#include "engine/qb_Mix.h"
+#include "foundation/FoundationContext.h"
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/media/WaveFile.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+constexpr int kTracks = 64;
+constexpr int kClips = 1000;
+constexpr int kUserSamples = 8;
+
+class Catalogue : public ProxyNeighbours {
+ public:
+  int32_t TRACKWINDOW_I() override { return 7; }
+  int32_t GetElemetWidth(int32_t) override { return 800; }
+  int32_t GetElemetHeight(int32_t) override { return 400; }
+  std::string GetGrafikStr() override { return "grafika\\"; }
+  bool catalogueItem(std::string_view name, int32_t& item) override {
+    const int n = name.size() > 4 ? name[4] - '0' : -1;
+    if (n < 0 || n >= kUserSamples) return false;
+    item = n + 1;
+    return true;
+  }
+  bool catalogueRecord(int32_t item, CatalogueSample& r) override {
+    r.displayName = "user" + std::to_string(item - 1);
+    r.file = "C:\\Samples\\" + r.displayName + ".wav";
+    return true;
+  }
+};
+
+class Side : public MediaNeighbours {
+ public:
+  MCPersistanceMaster2 store;
+  bool embed = false;
+  MCPersistanceMaster2& persistence() override { return store; }
+  bool saveImports() override { return embed; }
+};
+
+// A started engine holding the song, and a mix container over it.
+struct Setup {
+  Setup() {
+    root = std::filesystem::temp_directory_path() / "quelbo-mix-bench";
+    std::filesystem::remove_all(root);
+    for (const char* f : {"c/Quelbo/Morvel4/Program", "c/Mix", "c/Samples"}) std::filesystem::create_directories(root / f);
+    plat::files::setRoot(root);
+    plat::audioengine::resetForTests();
+    plat::media::Pcm16 pcm;
+    pcm.rate = 44100;
+    pcm.channels = 2;
+    pcm.samples.assign(44100 * 2, 0);
+    for (std::size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = int16_t((i * 37) % 20000 - 10000);
+    for (int i = 0; i < kUserSamples; ++i)
+      plat::media::writeWaveFile("C:\\Samples\\user" + std::to_string(i) + ".wav", pcm);
+    proxy.setNeighbours(&catalogue);
+    proxy.appState().ProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
+    proxy.R_DoAudioProxyInit();
+    for (int i = 0; i < kClips; ++i) {
+      const bool user = i % 10 == 0;
+      const std::string name = user ? "user" + std::to_string(i % kUserSamples) : "Library" + std::to_string(i % 50);
+      const std::string file = user ? "C:\\Samples\\" + name + ".wav" : "";
+      proxy.R_ArrangerCreateNewClip(i % kTracks, float((i / kTracks) * 4), 4, name, file, user ? 1 : 0, i % 8, 0, 0,
+                                    0, 0, -1);
+    }
+    for (int g = 5; g <= 7; ++g)
+      for (int k = 0; k < 60; ++k)
+        side.store.SetPersistantValue(g, "key" + std::to_string(k), "value " + std::to_string(k * g));
+    mix = std::make_unique<qb_Mix>(proxy, foundation);
+    mix->setNeighbours(&side);
+  }
+  ~Setup() {
+    mix.reset();
+    plat::audioengine::resetForTests();
+    std::filesystem::remove_all(root);
+  }
+
+  std::filesystem::path root;
+  FoundationContext foundation;
+  Catalogue catalogue;
+  Side side;
+  qb_AudioProxy proxy;
+  std::unique_ptr<qb_Mix> mix;
+};
+
+void BM_SaveMix(benchmark::State& state) {
+  Setup s;
+  s.side.embed = state.range(0) != 0;
+  for (auto _ : state) benchmark::DoNotOptimize(s.mix->SaveFinalMix("C:\\Mix\\bench.mix", "Author", "Title", 1));
+  state.counters["bytes"] = double(plat::files::fileLength("C:\\Mix\\bench.mix"));
+}
+BENCHMARK(BM_SaveMix)->ArgName("embedded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMix(benchmark::State& state) {
+  Setup s;
+  s.side.embed = state.range(0) != 0;
+  s.mix->SaveFinalMix("C:\\Mix\\bench.mix", "Author", "Title", 1);
+  for (auto _ : state) benchmark::DoNotOptimize(s.mix->ReadPersistenz("C:\\Mix\\bench.mix", false));
+}
+BENCHMARK(BM_LoadMix)->ArgName("embedded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
