@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeCanvas.h"
+#include "platform/gfx/SurfaceTools.h"
+
 namespace {
 
 // A text whose alignment text gives the cut mode; leading characters as given.
@@ -168,4 +171,33 @@ TEST(MCText, StyleWords) {
   t.GetStyle("Bold");
   EXPECT_EQ(t.GetStyle("Shiny"), 0);
   EXPECT_EQ(t.fontWeight(), 700) << "another word leaves the font fields";
+}
+
+TEST(MCText, PaintDrawsOverThePictureInTheCanvasColour) {
+  MCTransferBitmap record;
+  record.text = "Play & Stop";
+  record.Color = "&HFF";  // red
+  record.Size = 10;
+  record.style = "Bold";
+  MCText t;
+  t.CreateText(record, nullptr);
+  EXPECT_EQ(t.TText(), "Play && Stop");
+  FakeCanvas canvas(200, 60, plat::rgb(0, 0, 0));
+  FakeOwner owner;
+  owner.BLeft = 10;
+  owner.BTop = 10;
+  owner.BWidth = 150;
+  owner.BHeight = 30;
+  t.Paint(&canvas, nullptr, &owner);
+  EXPECT_EQ(canvas.ForeColor, 0xFFu);
+  EXPECT_TRUE(canvas.FontBold);
+  EXPECT_EQ(canvas.FontSize, 10.0f);
+  const int64_t red = plat::countPixels(canvas.surface, {10, 10, 160, 40}, plat::rgb(255, 0, 0));
+  EXPECT_GT(red, 20);
+  EXPECT_EQ(plat::countPixels(canvas.surface, {0, 0, 200, 10}, plat::rgb(255, 0, 0)), 0) << "inside the rectangle";
+  ASSERT_FALSE(canvas.invalidated.empty());
+  MCText empty;
+  FakeCanvas untouched(20, 20);
+  empty.Paint(&untouched, nullptr, &owner);
+  EXPECT_TRUE(untouched.invalidated.empty()) << "an empty text draws nothing";
 }
