@@ -273,6 +273,11 @@ class ElementControl : public ElementAttributes {
   virtual int32_t StopMe() { return 0; }
   virtual void PlayMe() {}
   virtual void ResetMe() {}
+  // Stepping from outside (bar ruler, drum matrix): the position `time`
+  // within a bar of `taktbreite` units selects the step to light.
+  virtual void PlayMeExtern(double time, double taktbreite) { (void)time, (void)taktbreite; }
+  // Lights step `spalte` (bar ruler).
+  virtual void PlayElement(int32_t spalte) { (void)spalte; }
 
   // --- Kind-specific variables, read and written by name ---
   // Button kinds.

@@ -5,8 +5,11 @@
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCCommon.h"
 #include "skin/elements/MCImage.h"
+#include "skin/elements/MCPlayerControl.h"
 #include "skin/elements/MCRADIOGROUP.h"
 #include "skin/elements/MCScroller.h"
+#include "skin/elements/MCTaktleiste.h"
+#include "skin/elements/MCTrackwindow.h"
 #include "skin/elements/MCTurnButton.h"
 
 namespace {
@@ -54,4 +57,7 @@ void ensureStandardElementClasses() {
     ensure(ElementClass::TurnButton, [] { return std::make_unique<MCTurnButton>(); });
     ensure(ElementClass::Image, [] { return std::make_unique<MCImage>(); });
     ensure(ElementClass::RadioGroup, [] { return std::make_unique<MCRADIOGROUP>(); });
+    ensure(ElementClass::PlayerControl, [] { return std::make_unique<MCPlayerControl>(); });
+    ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });
+    ensure(ElementClass::Trackwindow, [] { return std::make_unique<MCTrackwindow>(); });
 }

@@ -16,15 +16,16 @@ namespace {
 // by then.
 class RecordingMenu : public ElementControl {
  public:
-  RecordingMenu(std::string recordName, const FakeAppMaster& master) : record(std::move(recordName)), master_(master) {}
+  RecordingMenu(std::string recordName, const FakeAppMaster& master, int& unloads)
+      : record(std::move(recordName)), master_(master), unloads_(unloads) {}
   void ShowContext(int32_t x, int32_t y) override { shown.push_back({x, y, int32_t(master_.commands.size())}); }
-  void UnloadAll() override { ++unloads; }
+  void UnloadAll() override { ++unloads_; }
   std::string record;
   std::vector<std::vector<int32_t>> shown;  // x, y, commands sent before
-  int unloads = 0;
 
  private:
   const FakeAppMaster& master_;
+  int& unloads_;
 };
 
 struct ComRecorder : ComObjectContract {
@@ -41,7 +42,7 @@ class TrackwindowTest : public ::testing::Test {
     facade.SetAppMaster(&master);
     CF::SetInterfaceObject(&facade);
     facade.MakeContextMenu = [this](const MCTransferbutton& tb, ElementControl*) -> std::unique_ptr<ElementControl> {
-      auto m = std::make_unique<RecordingMenu>(tb.buttonname, master);
+      auto m = std::make_unique<RecordingMenu>(tb.buttonname, master, menuUnloads);
       menus.push_back(m.get());
       return m;
     };
@@ -85,6 +86,7 @@ class TrackwindowTest : public ::testing::Test {
   MCTransferbutton record;
   std::unique_ptr<MCTrackwindow> window;
   std::vector<RecordingMenu*> menus;
+  int menuUnloads = 0;
 };
 
 struct HitCase {
@@ -134,7 +136,7 @@ TEST_F(TrackwindowTest, LaterMenuReplacesTheEarlierAndAMissingRecordGivesAnEmpty
   EXPECT_EQ(w.menu(), menus[1]);
   EXPECT_EQ(menus[1]->record, "");
   w.UnloadAll();
-  EXPECT_EQ(menus[1]->unloads, 1);
+  EXPECT_EQ(menuUnloads, 1) << "the menu in use is unloaded";
   EXPECT_EQ(w.menu(), nullptr);
   EXPECT_EQ(w.GetSpecialValue("CONTEXTMENU"), "");
 }
