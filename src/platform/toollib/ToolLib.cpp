@@ -1,7 +1,10 @@
 #include "platform/toollib/ToolLib.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
+
+#include "platform/files/Files.h"
 
 namespace plat::toollib {
 namespace {
@@ -48,6 +51,12 @@ void AMixerVol(int32_t& left, int32_t& right, int32_t mode) {
     s.left = std::clamp(left, 0, kFullVolume);
     s.right = std::clamp(right, 0, kFullVolume);
   }
+}
+
+int32_t AGetDiskFreeSpace(const std::string& folder) {
+  const int64_t bytes = plat::files::freeSpace(folder);
+  if (bytes <= 0) return 0;
+  return int32_t(std::min<int64_t>(bytes / (1024 * 1024), std::numeric_limits<int32_t>::max()));
 }
 
 void AUpdateRecordTime(float value) {

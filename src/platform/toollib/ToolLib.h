@@ -13,6 +13,10 @@ namespace plat::toollib {
 // Mode 2 reports the left and right master volume (0..65536, 65536 = full);
 // mode 3 sets them from the two values. Other modes leave everything as it is.
 void AMixerVol(int32_t& left, int32_t& right, int32_t mode);
+// Free space on the drive of a folder (a Windows path) in whole megabytes
+// (1024 x 1024 bytes, rounded down, at most 2^31 - 1); 0 when the drive does
+// not exist.
+int32_t AGetDiskFreeSpace(const std::string& folder);
 // Called on every pass of a recording with its present record time.
 void AUpdateRecordTime(float value);
 // The recording input's present peak, 0..32767; 0 while no input runs.
