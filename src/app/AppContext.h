@@ -1,0 +1,105 @@
+#pragma once
+// The application context: the main module's values, the skin engine it
+// started, and the main module's procedures that the feature controllers and
+// the dialog scenes call. One per run (tests make their own); the controllers
+// get it when they are made.
+//
+// Header only: the layers below the application core reach the main module
+// through MainModuleCalls, which the core implements; until it is set every
+// call is "not answered" and does nothing.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/AppState.h"
+#include "app/FeatureController.h"
+
+class MCAppMaster2;
+
+class MainModuleCalls {
+ public:
+  virtual ~MainModuleCalls() = default;
+
+  // The element index of a name; -1 when the skin has no such element.
+  virtual int32_t GetNameIndex(std::string_view elementName) {
+    (void)elementName;
+    return -1;
+  }
+  // A program-wide controller, or the main module itself; nullptr when there is none.
+  virtual FeatureController* controller(ControllerId id) {
+    (void)id;
+    return nullptr;
+  }
+  virtual int32_t DispatchCommand(const std::string& befehl, const std::string& befehlValue,
+                                  const std::string& elementName, int32_t elementIndex,
+                                  const std::string& scrollValue) {
+    (void)befehl, (void)befehlValue, (void)elementName, (void)elementIndex, (void)scrollValue;
+    return 0;
+  }
+
+  // ---- end of the program
+  virtual int32_t AskEndProgram() { return 0; }
+  virtual void OpenWebPage(const std::string& address) { (void)address; }
+  virtual void ExitApplication() {}
+
+  // ---- keys
+  virtual void RefreshKeys() {}
+  virtual bool IsKeyDown(std::string_view keyName) {
+    (void)keyName;
+    return false;
+  }
+  virtual void OrganizeKeyDown(int16_t keyCode, int16_t shift) { (void)keyCode, (void)shift; }
+  virtual void OrganizeKeyUp(int16_t keyCode, int16_t shift) { (void)keyCode, (void)shift; }
+
+  // ---- settings and mixes
+  virtual void FindSoundBlockB() {}
+  virtual void MixPersistenzenSchreiben() {}
+  virtual void MixPersistenzenAnwenden() {}
+
+  // ---- play position
+  virtual void ShowPlayTime(double bar) { (void)bar; }
+  virtual void SeekForwardFast() {}
+  virtual void SeekBackwardFast() {}
+  virtual void AfterSeek() {}
+
+  // ---- generators and LEDs
+  virtual void RefreshMatrixDisplays() {}
+  virtual void StopGenerators() {}
+  virtual void SetMixerEffectLeds(int32_t elementIndex, const std::string& key) { (void)elementIndex, (void)key; }
+  virtual void SetFxEffectLeds(int32_t elementIndex, const std::string& key) { (void)elementIndex, (void)key; }
+};
+
+class AppContext {
+ public:
+  AppContext() = default;
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  AppState state;
+  MCAppMaster2* appMaster = nullptr;  // the skin engine once the start-up made it
+
+  MainModuleCalls& main() { return main_ != nullptr ? *main_ : unanswered_; }
+  void setMain(MainModuleCalls* calls) { main_ = calls; }
+  FeatureController* controller(ControllerId id) { return main().controller(id); }
+
+ private:
+  MainModuleCalls* main_ = nullptr;
+  MainModuleCalls unanswered_;
+};
+
+// What every controller shares: the context it was made with and the lookup
+// of its element names.
+class ControllerBase : public FeatureController {
+ public:
+  explicit ControllerBase(AppContext& app) : app_(app) {}
+
+ protected:
+  int32_t nameIndex(std::string_view elementName) { return app_.main().GetNameIndex(elementName); }
+  // Each element name to its index field (-1 for a name the skin lacks).
+  void resolve(std::initializer_list<std::pair<std::string_view, int32_t*>> fields) {
+    for (const auto& [name, field] : fields) *field = nameIndex(name);
+  }
+  AppContext& app_;
+};

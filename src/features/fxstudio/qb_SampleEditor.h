@@ -1,0 +1,26 @@
+#pragma once
+// Feature controller of the effects studio ("FXBOX"): the members the rest of
+// the program calls and the public state it reads. Until its feature is built
+// it handles nothing.
+#include <cstdint>
+#include <string>
+
+#include "app/AppContext.h"
+
+class qb_SampleEditor : public ControllerBase {
+ public:
+  explicit qb_SampleEditor(AppContext& app) : ControllerBase(app) {}
+  void FirstInit() override;
+
+  virtual void GetUserStringsGlobal() {}
+  virtual void GetFXPresetsGlobal() {}
+  virtual void SaveAllFXPresets() {}
+  virtual void SetPowerSweepDisplay() {}
+
+  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
+  int32_t LED_ACTIVE01_I = 0, LED_ACTIVE02_I = 0, LED_ACTIVE04_I = 0, LED_ACTIVE05_I = 0, PLAY_I = 0, STOP_I = 0,
+      COPY_I = 0, PASTE_I = 0, CUT_I = 0, REDO_I = 0, UNDO_I = 0;
+  std::string actualSubScene;
+  bool Hold = false;
+  bool playEditor = false;  // the editor plays its sample
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Feature controller of the bass generator ("BASSGENERATOR"): the members the
+// rest of the program calls and the public state it reads. Until its feature
+// is built it handles nothing.
+#include <cstdint>
+
+#include "app/AppContext.h"
+
+class qb_BassGenerator : public ControllerBase {
+ public:
+  explicit qb_BassGenerator(AppContext& app) : ControllerBase(app) {}
+  void FirstInit() override;
+
+  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
+  int32_t MATRIX_I = 0, TAKTLEISTE_I = 0, PLAY_I = 0, METRO_I = 0;
+  bool matrixPlay = false;  // plays its pattern
+  bool matrixStop = false;
+  bool isLoopy = false;
+  double playStart = 0.0;  // offline position in beats at which the preview started
+  int32_t sceneHwnd = 0;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Feature controller of the groove generator's step matrix ("DRUMMATRIX"): the
+// members the rest of the program calls and the public state it reads. Until
+// its feature is built it handles nothing.
+#include <cstdint>
+
+#include "app/AppContext.h"
+
+class qb_DrumMatrix : public ControllerBase {
+ public:
+  explicit qb_DrumMatrix(AppContext& app) : ControllerBase(app) {}
+  void FirstInit() override;
+
+  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
+  int32_t MATRIX_I = 0, TAKTLEISTE_I = 0, PLAY_I = 0, METRONOME_I = 0;
+  bool matrixPlay = false;  // the groove matrix plays
+  bool matrixStop = false;
+  bool isLoopy = false;
+  double playStart = 0.0;
+  int32_t padActive = 0;  // the pad held with the mouse, 0 when none
+  int32_t sceneHwnd = 0;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Feature controller of the recording studio ("RECORDINGSTUDIO"): the members
+// the rest of the program calls and the public state it reads. Until its
+// feature is built it handles nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/AppContext.h"
+
+class qb_WavPlayer;
+
+class qb_RecordingStudio : public ControllerBase {
+ public:
+  explicit qb_RecordingStudio(AppContext& app) : ControllerBase(app) {}
+  void FirstInit() override;
+
+  virtual void FillTitleList() {}
+  virtual void OnTimer() {}
+
+  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
+  int32_t RECORD_I = 0, STOP_I = 0, VOLUME_PEGEL01_I = 0, PLAYTIME_I = 0, PROGRESSBAR_I = 0, GRABBING_PAUSE_I = 0,
+      GRABBING_STOP_I = 0, FLASH_I = 0;
+  int32_t playPosCD = 0;  // ms
+  int32_t offsetTitel = 0;
+  int32_t playPosTitel = 0;
+  double playLength = 0.0;
+  double pos = 0.0;  // per mille of the title
+  int32_t flashCount = 0;
+  int32_t flashAll = 0;
+  bool repeat = false;
+  bool grabPlay = false;  // CD playback for grabbing runs
+  bool reverse = false;
+  bool forward = false;
+  bool rec = false;  // a take is being recorded
+  std::string actualSubScene;
+  uint32_t check = 0;  // earliest time of the next CD title list refresh
+  std::shared_ptr<qb_WavPlayer> RS;  // the studio's WAV player
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Feature controller of the sample pool ("SAMPLEPOOL"): the members the rest
+// of the program calls and the public state it reads. Until its feature is
+// built it handles nothing.
+#include <cstdint>
+#include <string>
+
+#include "app/AppContext.h"
+
+class qb_SamplePool : public ControllerBase {
+ public:
+  explicit qb_SamplePool(AppContext& app) : ControllerBase(app) {}
+  void FirstInit() override;
+
+  virtual void DropInNewGroup(const std::string& sampleName) { (void)sampleName; }
+  virtual void LineUpPool() {}
+  virtual void LineDownPool() {}
+
+  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
+  int32_t SAMPLE_WINDOW_I = 0;
+  std::string sortMode;  // the archive's sort order
+  int32_t actualGroupNum = 0;  // the pool group the archive shows
+  int32_t archivLeft = 0;
+  int32_t archivTop = 0;
+  int32_t archivWidth = 0;
+  int32_t archivHeight = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Feature controller of the 3D studio ("ANIMATOR"): the members the rest of
+// the program calls and the public state it reads. Until its feature is built
+// it handles nothing.
+#include <cstdint>
+#include <string>
+
+#include "app/AppContext.h"
+
+class qb_3DStudio : public ControllerBase {
+ public:
+  explicit qb_3DStudio(AppContext& app) : ControllerBase(app) {}
+  void FirstInit() override;
+
+  // Store and apply the 3D presets in the mix-level settings.
+  virtual void GetAnimPresets() {}
+  virtual void SetAnimPresets() {}
+
+  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
+  int32_t ANIMATORTRACK_I = 0, FULLSCREEN_I = 0, PREVIEWWINDOW_I = 0;
+};

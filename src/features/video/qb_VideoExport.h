@@ -1,0 +1,21 @@
+#pragma once
+// Feature controller of the video export ("VIDEOEXPORT",
+// "VIDEOEXPORTADVANCED"): the members the rest of the program calls and the
+// public state it reads. Until its feature is built it handles nothing.
+#include <cstdint>
+#include <string>
+
+#include "app/AppContext.h"
+
+class qb_VideoExport : public ControllerBase {
+ public:
+  explicit qb_VideoExport(AppContext& app) : ControllerBase(app) {}
+
+  // Polled while an encode runs.
+  virtual void UpdateProgress() {}
+
+  bool exportingVideo = false;  // a media encode runs
+  std::string actualCompressor;
+  int32_t userWidth = 0;
+  int32_t userHeight = 0;
+};
