@@ -102,6 +102,21 @@ float recordTime() {
   return state().recordTime;
 }
 
+void AStartInput() {
+  std::lock_guard lock(mutex());
+  state().inputRunning = true;
+}
+
+void AStopInput() {
+  std::lock_guard lock(mutex());
+  state().inputRunning = false;
+}
+
+bool inputRunning() {
+  std::lock_guard lock(mutex());
+  return state().inputRunning;
+}
+
 void setInput(bool running, int32_t peak) {
   std::lock_guard lock(mutex());
   state().inputRunning = running;

@@ -19,6 +19,9 @@ void AMixerVol(int32_t& left, int32_t& right, int32_t mode);
 int32_t AGetDiskFreeSpace(const std::string& folder);
 // Called on every pass of a recording with its present record time.
 void AUpdateRecordTime(float value);
+// Opens and closes the recording input (the microphone or line-in).
+void AStartInput();
+void AStopInput();
 // The recording input's present peak, 0..32767; 0 while no input runs.
 int32_t AGetInputPeek();
 // Screen modes: the first switch of a run on the NT family, the same on the
@@ -45,6 +48,7 @@ std::vector<ScreenModeCall> screenModeCalls();
 // The mode a screen-mode call set; nothing while the original mode is on.
 std::optional<ScreenMode> currentScreenMode();
 float recordTime();
+bool inputRunning();
 // A running recording input and its peak (the input calls of later issues drive it).
 void setInput(bool running, int32_t peak);
 // Back to the state at start: volume 49152 on both sides, no input, original mode.
