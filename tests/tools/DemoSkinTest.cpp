@@ -282,11 +282,23 @@ TEST_F(DemoSkin, TheArrangerFindsEveryElementItResolves) {
   for (const char* button : {"MA_MAIN", "MA_MIXER", "MA_FXSTUDIO", "MA_RECORDINGSTUDIO", "MA_ANIMATOR", "MA_VOICEGENERATOR",
                              "MA_HYPERGENERATOR", "MA_BASSGENERATOR", "MA_GROOVEGENERATOR", "MA_CHORDGENERATOR"})
     EXPECT_FALSE(special(*element(button), "CAPTION").empty()) << button;
-  // Radio and player groups find only members created before them.
+}
+
+TEST_F(DemoSkin, GroupsFindOnlyMembersCreatedBeforeThem) {
+  // Radio groups name members, player controls their transport slots, bar
+  // rulers their LEDs.
+  const std::set<std::string> playerSlots = {"RECORD", "FIRSTPOSITION", "REWIND", "PLAY", "STOP",
+                                             "FORWARD", "LASTPOSITION", "LOOP", "PAUSE"};
+  auto namesMember = [&](const std::string& subtype, const std::string& key) {
+    if (subtype == "RADIOGROUP") return key.rfind("MEMBER", 0) == 0;
+    if (subtype == "PLAYERCONTROL") return playerSlots.count(key) == 1;
+    if (subtype == "TAKTLEISTE") return key.rfind("TAKT", 0) == 0;
+    return false;
+  };
   for (std::size_t i = 0; i < elements_.size(); ++i) {
-    if (toUpper(elements_[i].subtype) != "RADIOGROUP" && toUpper(elements_[i].subtype) != "PLAYERCONTROL") continue;
+    const std::string subtype = toUpper(elements_[i].subtype);
     for (const auto& [key, member] : elements_[i].specials) {
-      if (toUpper(key).rfind("MEMBER", 0) != 0) continue;
+      if (!namesMember(subtype, toUpper(key))) continue;
       auto at = std::find_if(elements_.begin(), elements_.end(), [&](const Element& e) { return e.name == member; });
       ASSERT_NE(at, elements_.end()) << member;
       EXPECT_LT(std::size_t(at - elements_.begin()), i) << member << " comes after its group";

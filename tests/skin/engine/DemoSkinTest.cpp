@@ -83,8 +83,12 @@ TEST_F(DemoSkinTest, AClickOnAMainSceneButtonReachesTheCommunicationObject) {
     play->BFunctionValue = "1%&%2";
     master->mausDown(1, 0, x, y, "MAIN", main);
     master->MausUp(1, 0, x, y, "MAIN", main);
-    EXPECT_EQ(com.commands(), (std::vector<ComCall>{{"MCBefehl", {"PLAY", "1", "MA_PLAY", std::to_string(index)}},
-                                                   {"MCBefehl", {"STOP", "2", "MA_PLAY", std::to_string(index)}}}));
+    // Play belongs to the transport group, whose stop member may report too.
+    std::vector<ComCall> fromPlay;
+    for (const ComCall& c : com.commands())
+        if (c.args.size() > 2 && c.args[2] == "MA_PLAY") fromPlay.push_back(c);
+    EXPECT_EQ(fromPlay, (std::vector<ComCall>{{"MCBefehl", {"PLAY", "1", "MA_PLAY", std::to_string(index)}},
+                                              {"MCBefehl", {"STOP", "2", "MA_PLAY", std::to_string(index)}}}));
 }
 
 TEST_F(DemoSkinTest, AnInjectedClickTravelsThroughTheSceneWindow) {
