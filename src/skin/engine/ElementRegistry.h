@@ -8,6 +8,7 @@
 
 #include "skin/elements/ElementContract.h"
 #include "skin/engine/ElementSubtypes.h"
+#include "skin/engine/PendingFacadeMembers.h"
 
 using ElementCreator = std::function<std::unique_ptr<ElementControl>()>;
 
@@ -25,7 +26,7 @@ std::unique_ptr<ElementControl> makeElementOfClass(skin::engine::ElementClass cl
 // that the element contract does not carry yet. A kind that has them derives
 // from this as well; the engine reaches them through the free functions below,
 // which give the caller's default for every other element.
-class PendingElementMembers {
+class PendingElementMembers : public PendingFacadeMembers {
 public:
     virtual ~PendingElementMembers() = default;
     virtual std::string GetListScrollerName() { return {}; }

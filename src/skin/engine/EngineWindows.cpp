@@ -90,6 +90,27 @@ public:
             plat::gui::ws().setWindowPos(hWnd(), plat::gui::HwndTop, x, y, width, height,
                                          activate ? 0 : swp::NoActivate);
     }
+    int32_t GetMyRight() override { return form_ ? form_->GetMyRight() : 0; }
+    int32_t GetMyBottom() override { return form_ ? form_->GetMyBottom() : 0; }
+    void ActivateEvents() override {
+        if (form_) form_->ActivateEvents();
+    }
+    void DeActivateEvents() override {
+        if (form_) form_->DeActivateEvents();
+    }
+    int32_t WindowState() override { return state_; }
+    // There is no task bar to bring a minimised window back from: minimised
+    // hides the window, maximised fills the screen, both others show it.
+    void WindowState(int32_t state) override {
+        if (!form_ || state < 0 || state > 2) return;
+        state_ = state;
+        auto& ws = plat::gui::ws();
+        if (state == 2) {
+            const plat::Size screen = ws.screenSize();
+            ws.setWindowPos(hWnd(), plat::gui::HwndTop, 0, 0, screen.width, screen.height, 0);
+        }
+        ws.show(hWnd(), state != 1);
+    }
     void StripSystemMenu() override {
         if (!form_) return;
         auto& ws = plat::gui::ws();
@@ -104,6 +125,7 @@ public:
 
 private:
     std::unique_ptr<Hintergrund> form_;
+    int32_t state_ = 0;
 };
 
 class BasicQuicktipWindow : public QuicktipWindow {

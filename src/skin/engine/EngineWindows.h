@@ -56,6 +56,16 @@ public:
     // siblings, clip children and system menu.
     virtual void StripSystemMenu() = 0;
     virtual void Unload() = 0;
+
+    // What the command facade uses besides: the right and bottom edges of
+    // the last UpdateRect, the switch for mouse reports to the communication
+    // object, and the window state (0 normal, 1 minimised, 2 maximised).
+    virtual int32_t GetMyRight() { return GetMyLeft() + GetMyWidth(); }
+    virtual int32_t GetMyBottom() { return GetMyTop() + GetMyHeight(); }
+    virtual void ActivateEvents() {}
+    virtual void DeActivateEvents() {}
+    virtual int32_t WindowState() { return 0; }
+    virtual void WindowState(int32_t state) { (void)state; }
 };
 
 // A quicktip window of its own (the free quicktip).

@@ -6,6 +6,7 @@
 // facade and the universal commands are the other half of the same object
 // and share this state.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "skin/elements/MCInterface.h"
 #include "skin/database/TraceSink.h"
 #include "skin/engine/CommunicationObject.h"
+#include "skin/engine/ElementRegistry.h"
 #include "skin/engine/EngineWindows.h"
 #include "skin/engine/KeyStack.h"
 #include "skin/engine/SceneWindowContract.h"
@@ -36,6 +38,12 @@ struct SceneLink {
 };
 
 using IndexList = skin::ElementIndexList;
+
+// The scene window a universal command hands back as its object.
+struct SceneWindowRef : skin::VariantObject {
+    explicit SceneWindowRef(SceneWindow* w) : window(w) {}
+    SceneWindow* window;
+};
 
 class MCAppMaster2 : public AppMasterContract, public BackgroundAppMaster {
 public:
@@ -126,46 +134,274 @@ public:
     int32_t OLEDragOver(std::shared_ptr<skin::DropData>& data, int32_t& Effect, int16_t Button, int16_t Shift, float x,
                         float y, int16_t dragstate, const std::string& mvarSceneName, int32_t mvarSceneIndex);
 
-    // ---- the members of the command facade the engine core relies on
-    int32_t Pause(int32_t ms);
-    void ExecMausUhr();
-    void ExecMausZeiger();
-    void HideAllScenes();
-    void ShowScene(int32_t sceneindex);
-    void ReshowScene(int32_t sceneIndex);
-    void UpdateSceneRects(int32_t sceneIndex);
-    void PaintScene(int32_t sceneIndex);
-    int32_t GetSceneIndex(const std::string& scenename) override;
-    int32_t GetScrollerValue(int32_t elementindex);
-    void SetScrollerValueSilent(int32_t elementindex, double value, bool paintforceflag);
-    void SetButtonStateSilent(int32_t elementindex, const std::string& elementState, bool Paintforceflag);
-    void SetButtonState(int32_t elementindex, const std::string& elementState, bool Paintforceflag);
-    void PopupScroller_Popdown(int32_t elementindex);
-    void SceneDragEnded() {}
+    // ================= command facade =================
+    // Everything outside the element classes drives the skin through these
+    // members: universal commands, scene activation and placement, and one
+    // member per element operation. An element index of 0, -1 or one past
+    // the table, an empty slot, or an element kind that does not answer the
+    // member called gives no effect and the default result.
+
+    // ---- universal commands ("UB_" words, any case; 0 for a word that is none)
+    skin::Variant UniversalBefehl(const std::string& FunctionName, const skin::VariantList& values) override;
     void QuicktipBlockOn() { QuicktipBlock = true; }
     void QuicktipBlockOff() { QuicktipBlock = false; }
-    void LockQuicktips(bool showquicktips) { QuicktipsLocked = showquicktips; }
-    MCPersistanceMaster2* GetPersistenzmaster() { return PersistenceMaster.get(); }
-    void SetBPM(int32_t BPMs, int32_t elementindex);
-    void SendShortcut(int32_t elementindex, const std::string& message, int32_t Button, int32_t Shift, int32_t x,
-                      int32_t y);
+    // The element's UniversalBefehlAusführenMod(text1, text2, text3, "", "").
+    skin::Variant CallElementUniversalBefehl(int32_t elementindex, const std::string& text1, const std::string& text2,
+                                             const std::string& text3);
 
-    // ---- the element kit's view of the master
-    skin::Variant UniversalBefehl(const std::string& command, const skin::VariantList& values) override;
-    int32_t GetElementIndex(const std::string& Elementname) override;
-    ElementControl* GetElement(const std::string& Elementname) override;
-    void SetShortcut(int32_t sceneIndex, int32_t elementindex, const std::string& message, int32_t keycode,
-                     int32_t mask) override;
-    int32_t Intern_CreateShapeBox(int32_t sceneIndex, ElementControl* element) override;
+    // ---- scene activation
+    // Child codes: 0 empty, 1..999 a child of the parent, from 1000 host * 10000 + child.
+    int32_t SetScene(int32_t parentindex, int32_t childIndex0 = 0, int32_t childIndex1 = 0, int32_t childIndex2 = 0,
+                     int32_t childIndex3 = 0, int32_t childIndex4 = 0, int32_t childIndex5 = 0,
+                     int32_t childIndex6 = 0, int32_t childIndex7 = 0, int32_t childIndex8 = 0,
+                     int32_t childIndex9 = 0);
+    int32_t PaintScene(int32_t sceneIndex);
+    void HideAllScenes();
+    void ShowScene(int32_t p);
+    void ReshowScene(int32_t s);
+    // -1: every shown scene; the background's rectangle in every case.
+    void UpdateSceneRects(int32_t s);
+
+    // ---- scene placement, modality and geometry
+    int32_t Scene_GetSceneLeft_Screen_Px(int32_t sceneIndex);
+    int32_t Scene_GetSceneTop_Screen_Px(int32_t sceneIndex);
+    int32_t Scene_GetSceneRight_Screen_Px(int32_t sceneIndex);
+    int32_t Scene_GetSceneBottom_Screen_Px(int32_t sceneIndex);
+    int32_t Scene_GetSceneLeft(int32_t sceneIndex);
+    int32_t Scene_GetSceneTop(int32_t sceneIndex);
+    int32_t Scene_GetSceneWidth(int32_t sceneIndex);
+    int32_t Scene_GetSceneHeight(int32_t sceneIndex);
     int32_t GetSceneLeft(int32_t sceneIndex) override;
     int32_t GetSceneTop(int32_t sceneIndex) override;
+    int32_t GetCenterX() override;
+    int32_t GetCenterY() override;
+    int32_t GetSceneIndex(const std::string& scenename) override;
+    std::string GetSceneName(int32_t sceneIndex);
     int32_t GetSceneWindowHwnd(int32_t sceneIndex) override;
-    int32_t GetCenterX() override { return CenterX; }
-    int32_t GetCenterY() override { return CenterY; }
-    int32_t CalcKoordinate(int32_t coordinate, int32_t resolution) override;
+    plat::Surface* GetsceneWindowHdc(int32_t sceneIndex);
+    SceneWindow* GetSceneWindow(int32_t elementindex);
+    BackgroundWindow* GetBGWindow() { return Hintergrund.get(); }
+    int32_t CalcKoordinate(int32_t koordinateValue, int32_t XResolution = 0) override;
+    int32_t Scene_SetSceneModal(int32_t sceneIndex);
+    int32_t Scene_ResetSceneModal();
+    int32_t Scene_ResetScenePos(int32_t sceneIndex);
+    int32_t Scene_SetFreeSceneOnTop(int32_t sceneIndex);
+    int32_t SetAlwaysOnTopState(int32_t sceneIndex, bool alwaysOnTop);
+    int32_t Intern_CreateShapeBox(int32_t sceneIndex, ElementControl* parentobject) override;
+    int32_t Scene_StartFrame(int32_t sceneIndex, int32_t framstartX, int32_t framestartY, int32_t LockLeft = -1,
+                             int32_t LockRight = -1, int32_t LockTop = -1, int32_t LockBottom = -1);
+    int32_t Scene_StartFrame2(int32_t sceneIndex, int32_t framstartX, int32_t framestartY, int32_t LockLeft = -1,
+                              int32_t LockRight = -1, int32_t LockTop = -1, int32_t LockBottom = -1,
+                              int32_t constWidth = -1, int32_t constHeight = -1);
+    int32_t Scene_StopFrame(int32_t sceneIndex, int32_t& frameLeft, int32_t& frameTop, int32_t& frameRight,
+                            int32_t& frameBottom);
+    int32_t Scene_ShowSceneOnTop(int32_t sceneIndex, bool visiblestate);
+
+    // ---- element facade: lookups and records
+    int32_t GetElementIndex(const std::string& Elementname) override;
+    ElementControl* GetElement(const std::string& Elementname) override;
+    ElementControl* GetWaveeditorElement(const std::string& Elementname);
+    // The element when it is of the animation-host class.
+    ElementControl* GetAnimatorElement(const std::string& Elementname);
+    MCPersistanceMaster2* GetPersistenzmaster() { return PersistenceMaster.get(); }
     std::string GetKonstante(const std::string& textkey) override;
     std::string GetPicturePath() override;
     std::string GetGrafikStr() override;
+    std::string GetApplicationSpecialValue(const std::string& key);
+    std::string GetSceneSpecialValue(int32_t sceneIndex, const std::string& key);
+    int32_t GetBPM();
+    void SetBPM(int32_t BPMs, int32_t elementindex = 0);
+    void LockQuicktips(bool showquicktips) { QuicktipsLocked = showquicktips; }
+    int32_t Pause(int32_t ms = -1);
+    void SetShortcut(int32_t sceneIndex, int32_t elementindex, const std::string& message, int32_t keycode,
+                     int32_t mask) override;
+
+    // ---- element facade: forwarding members
+    int32_t GetElemetWidth(const skin::Variant& elementindex);
+    int32_t GetElemetHeight(const skin::Variant& elementindex);
+    int32_t GetElemetTop(const skin::Variant& elementindex);
+    int32_t GetElemetLeft(const skin::Variant& elementindex);
+    std::string GetElemetSpecial(int32_t elementindex, const std::string& key);
+    void StopMe(int32_t elementindex);
+    void PlayMe(int32_t elementindex, double time, double barWidth);
+    std::string GetEQValue(int32_t band, int32_t elementindex);
+    bool TurnTable_IsPlaying(int32_t elementindex);
+    int32_t SetDrumMatrixElement(int32_t elementindex, int32_t x, int32_t y, int32_t status);
+    int32_t GetDrumMatrixElement(int32_t elementindex, int32_t x, int32_t y);
+    void PushButton(int32_t elementindex);
+    void PushButtonSilent(int32_t elementindex);
+    void SetButtonStateSilent(int32_t elementindex, const std::string& elementState, bool Paintforceflag = true);
+    void SetButtonState(int32_t elementindex, const std::string& elementState, bool Paintforceflag = true);
+    std::string GetButtonState(int32_t elementindex);
+    void SetElementVisible(int32_t elementindex, bool visiblestate);
+    void RefreshElement(int32_t elementindex);
+    std::string SetText(int32_t elementindex, const std::string& text, const std::string& Textcolor = {},
+                        const std::string& Buttonstate = {});
+    std::string Kontextmenu_GetKontextText(int32_t elementindex, int32_t entry);
+    void Kontextmenu_SetKontextText(int32_t elementindex, int32_t entry, const std::string& text);
+    std::string GetQuicktipText(int32_t elementindex);
+    std::string Quicktip_GetText(int32_t elementindex) { return GetQuicktipText(elementindex); }
+    void SetQuicktipText(int32_t elementindex, const std::string& text);
+    void Quicktip_SetText(int32_t elementindex, const std::string& text) { SetQuicktipText(elementindex, text); }
+    int32_t AnimatedButton_SetDeadTime(int32_t elementindex, int32_t ms);
+    int32_t SamplePool_CallContextmenu(int32_t elementindex, int32_t menu);
+    void ActivateDragDrop(int32_t elementindex, bool dragdrop);
+    void SendShortcut(int32_t elementindex, const std::string& message, int32_t Button, int32_t Shift, int32_t x,
+                      int32_t y);
+    int32_t GetScrollerValue(int32_t elementindex);
+    double GetScrollerValue_dbl(int32_t elementindex);
+    int32_t GetScrollerPercent(int32_t elementindex);
+    int32_t GetScrollerPromille(int32_t elementindex);
+    void SetScrollerValue(int32_t elementindex, double value);
+    void SetScrollerPercent(int32_t elementindex, int32_t value);
+    void SetScrollerPromille(int32_t elementindex, int32_t value);
+    void SetScrollerValueSilent(int32_t elementindex, double value, bool paintforceflag = true);
+    void SetScrollerPercentSilent(int32_t elementindex, int32_t value, bool paintforceflag = true);
+    void SetScrollerPromilleSilent(int32_t elementindex, int32_t value, bool paintforceflag = true);
+    void Button_SetShapedButton_IgnoreFindwindowCheck(int32_t elementindex, bool ignore);
+    void ContextMenu_PopupContextMenu(int32_t elementindex, int32_t menu);
+
+    // ---- list, combo-box, text-edit and pop-up scroller facade
+    int32_t List_Fill_By_ScanDir(int32_t elementindex, const std::string& pattern, bool cutExtension = false,
+                                 const std::string& filter = {});
+    int32_t List_Fill_By_Textfile(int32_t elementindex, const std::string& path);
+    int32_t List_GetSelectedIndex(int32_t elementindex);
+    int32_t List_SetSelectedIndex(int32_t elementindex, int32_t entry);
+    int32_t List_SetSelectedIndexSilent(int32_t elementindex, int32_t entry);
+    int32_t List_GetElementsVisible(const skin::Variant& elementindex);
+    int32_t List_SetTopElementUp(int32_t elementindex, int32_t step = 1);
+    int32_t List_SetTopElementDown(int32_t elementindex, int32_t step = -1);
+    int32_t List_SetTopElement(int32_t elementindex, const skin::Variant& entry);
+    int32_t List_GetTopElement(int32_t elementindex);
+    std::string List_GetElement(int32_t elementindex, const skin::Variant& entry);
+    int32_t List_GetListCount(int32_t elementindex);
+    int32_t List_AddElement(int32_t elementindex, const std::string& text);
+    int32_t List_DeleteElement(int32_t elementindex, int32_t entry);
+    int32_t ComboBox2_AddElement(int32_t elementindex, const std::string& text);
+    int32_t ComboBox2_GetSelectedIndex(int32_t elementindex);
+    int32_t ComboBox2_SetSelectedIndex(int32_t elementindex, int32_t entry);
+    int32_t ComboBox2_SetSelectedIndexSilent(int32_t elementindex, int32_t entry);
+    int32_t ComboBox2_GetElementsVisible(const skin::Variant& elementindex);
+    int32_t ComboBox2_SetTopElement(int32_t elementindex, const skin::Variant& entry);
+    int32_t ComboBox2_GetTopElement(int32_t elementindex);
+    std::string ComboBox2_GetElement(int32_t elementindex, const skin::Variant& entry);
+    int32_t ComboBox2_GetListCount(int32_t elementindex);
+    int32_t ComboBox2_DeleteElement(int32_t elementindex, int32_t entry);
+    void ComboBox2_SetText(int32_t elementindex, const std::string& text, const std::string& Textcolor = {});
+    std::string ComboBox2_GetItemText(int32_t elementindex, int32_t entry);
+    std::string TextEdit_GetText(int32_t elementindex);
+    std::string TextEdit_GetSelectedText(int32_t elementindex);
+    int32_t TextEdit_SetTextSilent(int32_t elementindex, const std::string& text);
+    void TextEdit_SetSelectedText(int32_t elementindex, int32_t start, int32_t end);
+    int32_t TextEdit_SetMaxLength(int32_t elementindex, int32_t length);
+    int32_t TextEdit_SetSignString(int32_t elementindex, const std::string& text);
+    void PopUpScroller_GetPopUpPosition(int32_t elementindex, int32_t& left, int32_t& top, int32_t& width,
+                                        int32_t& height);
+    void PopupScroller_SetPopUpPosition(int32_t elementindex, int32_t left, int32_t top);
+    void PopupScroller_ShowPopUpScrollerAtPos(int32_t elementindex, int32_t left, int32_t top, bool stay = false,
+                                              bool setCursor = false);
+    void PopupScroller_Popup(int32_t elementindex);
+    void PopupScroller_Popdown(int32_t elementindex);
+    bool PopupScroller_HidePopUpScroller(int32_t elementindex);
+
+    // ---- facade of the specialised element kinds
+    void InitScratchWindow(int32_t elementindex, const std::string& waveFile, const std::string& saveFile,
+                           const std::string& flowFile, const std::string& tempFile, int32_t cursorPosition,
+                           int32_t flowFactor);
+    void ScratchRefresh(int32_t elementindex);
+    bool ScratchStartLiveScratch(int32_t elementindex, int32_t left, int32_t right, int32_t top, int32_t bottom);
+    bool ScratchStopLiveScratch(int32_t elementindex);
+    int32_t SetScratchTempFile(int32_t elementindex, const std::string& path);
+    int32_t SetScratchFadenPosition(int32_t elementindex, int32_t position);
+    int32_t SetScratchSaveFile(int32_t elementindex, const std::string& path);
+    int32_t ScratchLoadSample(int32_t elementindex, const std::string& path = {});
+    int32_t SetScratchWaveFile(int32_t elementindex, const std::string& path);
+    int32_t SetScratchFlowFaktor(int32_t elementindex, int32_t factor);
+    int32_t SetScratchFlowFile(int32_t elementindex, const std::string& path);
+    int32_t Scratch_DoLiveScratchControl(int32_t elementindex);
+    int32_t ScratchSaveFile(int32_t elementindex, const std::string& path);
+    int32_t ScratchSetVolume(int32_t elementindex, int32_t volume);
+    int32_t Scratch_StartRecord(int32_t elementindex, std::string path);
+    int32_t Scratch_StopRecord(int32_t elementindex);
+    int32_t GetScratchFadenPosition(int32_t elementindex);
+    int32_t Animation_SetFramesPerSecond(int32_t elementindex, double fps);
+    int32_t Animation_ResetAnimation(int32_t elementindex, const std::string& state);
+    bool Animation_IsAnimationOnRunning(int32_t elementindex);
+    bool Animation_IsAnimationOffRunning(int32_t elementindex);
+    int32_t Animation_ResetAnimationLoud(int32_t elementindex, const std::string& state);
+    int32_t Animation_GetPhases(int32_t elementindex);
+    int32_t Animation_SetPhase(int32_t elementindex, int32_t phase);
+    int32_t DrumMatrix_SetMatrixElement(int32_t elementindex, int32_t x, int32_t y, int32_t value);
+    int32_t DrumMatrix_GetMatrixElement(int32_t elementindex, int32_t x, int32_t y);
+    void DrumMatrix_SetNoEndConnect(int32_t elementindex, bool on);
+    void Tag_Distort_Concave(int32_t elementindex);
+    void Tag_Change_Text(int32_t elementindex, int32_t textElementindex);
+    void Tag_Change_TextDirect(int32_t elementindex, const std::string& text);
+    void Tag_Distort(int32_t elementindex, int32_t mode);
+    void Tag_Undo(int32_t elementindex);
+    void Tag_Redo(int32_t elementindex);
+    void Tag_ChangeTagColor(int32_t elementindex, int32_t colour);
+    void Tag_ChangeFontPath(int32_t elementindex, const std::string& path);
+    void Tag_LoadBackgroundPicture(int32_t elementindex, const std::string& path);
+    void Tag_SaveTag(int32_t elementindex, const std::string& path, const std::string& tagId);
+    std::string Tag_LoadTag(int32_t elementindex, const std::string& path);
+    void Tag_ClearTag(int32_t elementindex);
+    void Tag_SetTempPath(int32_t elementindex, const std::string& path);
+    void Tag_Paint(int32_t elementindex, int32_t sceneIndex, const std::string& path, int32_t left, int32_t top,
+                   int32_t width, int32_t height);
+    void Tag_ExportTagAsBmp(int32_t elementindex, const std::string& path);
+    void Tag_ExportMiniTagAsBMP(int32_t elementindex, int32_t height, int32_t width, const std::string& path);
+    void Image_LoadPicture(int32_t elementindex, const std::string& path);
+    void Image_SetBGColor(int32_t elementindex, const std::string& colour);
+    void ListView_SetListItemText(int32_t elementindex, int32_t item, int32_t subItem, const std::string& text);
+    std::string ListView_GetListItemText(int32_t elementindex, int32_t item, int32_t subItem);
+    void ListView_DeleteColumn(int32_t elementindex, int32_t column);
+    void ListView_DeleteListItem(int32_t elementindex, int32_t item);
+    void ListView_SelectListItem(int32_t elementindex, int32_t item);
+    int32_t ListView_InsertColumn(int32_t elementindex, const std::string& title, int32_t width, int32_t fontIndex,
+                                  const std::string& picturePath, int32_t pictureHeight, int32_t pictureWidth,
+                                  int32_t blue, int32_t green, int32_t red);
+    int32_t ListView_GetSelectedListItem(int32_t elementindex);
+    int32_t ListView_LastClickedListItem(int32_t elementindex);
+    void ListView_SetListItemFont(int32_t elementindex, int32_t item, int32_t fontIndex);
+    void ListView_SetListItemColor(int32_t elementindex, int32_t item, int32_t red, int32_t green, int32_t blue);
+    void ListView_InsertListItem(int32_t elementindex, int32_t item, const std::string& text, int32_t iconIndex,
+                                 int32_t fontIndex);
+    void ListView_ScrollListPixels(int32_t elementindex, int32_t x, int32_t y);
+    int32_t ListView_GetListItemCount(int32_t elementindex);
+    int32_t ListView_GetListItemsPerPage(int32_t elementindex);
+    void ListView_ScrollListToBottom(int32_t elementindex);
+    void ListView_ScrollListToTop(int32_t elementindex);
+    void ListView_ScrollListLineUp(int32_t elementindex);
+    void ListView_ScrollListLineDown(int32_t elementindex);
+    void ComboBox_SetText(int32_t elementindex, const std::string& text, const std::string& Textcolor = {});
+    void ComboBox_AddListEntry(int32_t elementindex, int32_t item, const std::string& text, int32_t iconIndex,
+                               int32_t fontIndex);
+    void ComboBox_SetItemText(int32_t elementindex, int32_t item, int32_t subItem, const std::string& text);
+    std::string ComboBox_GetItemText(int32_t elementindex, int32_t item, int32_t subItem);
+    void ComboBox_DeleteItem(int32_t elementindex, int32_t item);
+    void ComboBox_SelectItem(int32_t elementindex, int32_t item);
+    int32_t ComboBox_GetSelectedItem(int32_t elementindex);
+    int32_t ComboBox_LastClickedItem(int32_t elementindex);
+    void ComboBox_SetItemFont(int32_t elementindex, int32_t item, int32_t fontIndex);
+    void ComboBox_SetItemColor(int32_t elementindex, int32_t item, int32_t red, int32_t green, int32_t blue);
+    void TimeAndTune_SetValues(int32_t elementindex, double x, double y, int32_t knob = 1);
+    void TimeAndTune_SetValuesByPromille(int32_t elementindex, int32_t x, int32_t y, int32_t knob = 1);
+    void TimeAndTune_SetValuesByPercent(int32_t elementindex, int32_t x, int32_t y, int32_t knob = 1);
+    void TimeAndTune_GetValues(int32_t elementindex, double& x, double& y, int32_t knob = 1);
+    void TimeAndTune_GetValuesByPromille(int32_t elementindex, int32_t& x, int32_t& y, int32_t knob = 1);
+    void TimeAndTune_GetValuesByPercent(int32_t elementindex, int32_t& x, int32_t& y, int32_t knob = 1);
+    void SceneDragEnded() {}
+
+    // How "UB_ShowHelp", "UB_WWWViaFile" and "UB_WWWViaURL" open a file or an
+    // address (ShellExecute "open", show mode 1, owner 0): the desktop's
+    // handler by default; a test may put a recorder in.
+    struct ShellRequest {
+        std::string file;    // a Windows path, or a web address as given
+        std::string folder;  // the working folder
+    };
+    static void OpenWithDesktop(const ShellRequest& request);
+    std::function<void(const ShellRequest&)> ShellExecute = &MCAppMaster2::OpenWithDesktop;
 
     // Diagnostic lines and messages, only while the spy switch is on.
     void Trace(const std::string& text);
@@ -245,13 +481,26 @@ public:
     bool MouseLock = false;
     int32_t MouseLockX = 0, MouseLockY = 0, MouseLockXRange = 0, MouseLockYRange = 0;
 
-    // Scene display state.
+    // Scene display state. ActiveScene is the parent shown last (also kept as
+    // LastShownScene); CenterX and CenterY are the centred parent's offsets
+    // from the screen's corner in twips, 0 outside full-screen mode.
     int32_t ActiveScene = 0;
     int32_t LastShownScene = 0;
     int32_t CenterX = 0, CenterY = 0;  // twips
     IndexList ShownScenes;
-    bool SceneShownOnce = false;
     int32_t TwipsPerPixelX = 15, TwipsPerPixelY = 15;
+    // The first show places the background and shows the composition twice.
+    bool ScenesShownOnce = false;
+    bool BackgroundPlacePending = false;
+    bool ReshowPending = false;
+    plat::Rect BackgroundRect;
+    // One level per modal scene: the scene and the blocks it found, put back
+    // when that level is lifted.
+    struct ModalLevel {
+        int32_t scene = 0;
+        std::vector<bool> blocksBefore;
+    };
+    std::vector<ModalLevel> ModalLevels;
 
     // Mouse, hover, drag and resize state.
     plat::Point MousePos;
@@ -303,6 +552,38 @@ public:
     DatabaseTrace DatabaseTraceSink{*this};
 
 private:
+    // ---- command facade: the universal commands' members and helpers
+    // The sixty words, each with what it runs: the values converted as its
+    // row says, then its step; result starts as 1.
+    struct UniversalCommand {
+        const char* word;
+        void (*run)(MCAppMaster2& m, const skin::VariantList& values, skin::Variant& result);
+    };
+    static const std::vector<UniversalCommand>& UniversalCommands();
+    void ExecMausUhr();
+    void ExecMausZeiger();
+    void ExecNullMaus();
+    void ExecMausHand();
+    void ExecUnlockSurface();
+    void ExecLockSurface();
+    void UpdateBackgroundWindow();
+    void AttachChildScene(int32_t code, int32_t parentindex);
+    void SetSceneElementsDragDrop(int32_t sceneIndex, bool flag);
+    std::string WriteUniversalCommandDoc(const std::string& path);
+    skin::Variant UniDialogCommand(const skin::VariantList& values);
+    // The help file's folder without its last separator.
+    std::string HelpFolder();
+    // Unloads every open context-menu form and starts a new, empty collection.
+    void UnloadContextForms();
+    // Closes the open combo lists with their stored selection and no combo
+    // event; dropStale also forgets entries whose element did not close.
+    void CloseComboListsSilently(bool dropStale);
+    // The element's members that the contract does not carry yet; nullptr
+    // for an element without them.
+    PendingElementMembers* pending(int32_t elementindex) const;
+    // The scene window when the index names a scene, else nullptr.
+    SceneWindow* sceneInRange(int32_t sceneIndex) const;
+
     // start-up steps
     void SetApplicationPath(const std::string& applikationpath);
     bool LoadApplicationIni(const std::string& applikationsini, bool noResize, int32_t forceResolution);

@@ -84,6 +84,10 @@ public:
         if (!picture) return std::nullopt;
         return *picture;
     }
+    void WriteKonstListe(const std::string& path) override {
+        if (texts_) texts_->WriteKonstListe(path);
+    }
+    void PrintBmpListe(const std::string& path) override { sources_->PrintBmpListe(path); }
 
 private:
     skin::ScreenState screen_;

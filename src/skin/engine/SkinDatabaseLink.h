@@ -71,6 +71,12 @@ public:
     // Loads a picture through the cache (application and picture folder put in
     // front of the path) for the intro; nothing when it fails.
     virtual std::optional<plat::Surface> LoadIntroPicture(const std::string& relativePath) = 0;
+
+    // --- diagnostics the universal commands write
+    // Every text key asked for so far (text master's WriteKonstListe).
+    virtual void WriteKonstListe(const std::string& path) { (void)path; }
+    // The file name of every cached picture (source master's PrintBmpListe).
+    virtual void PrintBmpListe(const std::string& path) { (void)path; }
 };
 
 // How the application master gets its link; a test may put a small skin in.

@@ -1,0 +1,16 @@
+#pragma once
+// Forwarding to the members the element contract does not carry yet, inside
+// a member of the application master that has `elementindex`: the element's
+// answer, or the caller's default when it has no such members.
+#define FORWARD(fallback, call)                \
+    do {                                       \
+        if (auto* p = pending(elementindex)) { \
+            return p->call;                    \
+        }                                      \
+        return fallback;                       \
+    } while (false)
+#define FORWARD_VOID(call)                   \
+    do {                                     \
+        if (auto* p = pending(elementindex)) \
+            p->call;                         \
+    } while (false)

@@ -1,0 +1,238 @@
+#pragma once
+// The element members the command facade and the universal commands call on
+// kinds whose members the element contract does not carry yet: list, text
+// list, combo box, text edit, list view, lettering tag, time-and-tune pad,
+// scratch window, phase strip, drum matrix, equalizer, turntable, sample
+// pool, track window, wave graph, context menu and the universal file
+// dialog. A kind that answers them derives from PendingElementMembers (which
+// carries these); every member defaults to "not answered", so the facade
+// member gives its caller's default for every other element.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "skin/elements/Variant.h"
+
+class MCSourceMaster;
+namespace plat {
+class Surface;
+}
+
+// The universal file-dialog control (QB_UniDialog on the dialog element's
+// form). A member answers Missing when the control cannot answer it.
+class UniDialogControl {
+public:
+    virtual ~UniDialogControl() = default;
+    virtual skin::Variant GetCurrentSelection(const skin::Variant& id) { (void)id; return {}; }
+    virtual skin::Variant GetFileNameCount() { return {}; }
+    virtual skin::Variant GetFileName(const skin::Variant& index) { (void)index; return {}; }
+    virtual skin::Variant GetSelectedFileName() { return {}; }
+    virtual void EndDialog(const std::string& how) { (void)how; }
+    virtual void StartDialog() {}
+    virtual void SetDefPathAndFile(const skin::Variant& path) { (void)path; }
+    virtual void SetCheck(const skin::Variant& id, bool checked) { (void)id, (void)checked; }
+    virtual skin::Variant GetText(const skin::Variant& id) { (void)id; return {}; }
+    virtual void SetText(const skin::Variant& id, const skin::Variant& text) { (void)id, (void)text; }
+    virtual void SetInitialDirectory(const skin::Variant& path) { (void)path; }
+    // Nothing when the control cannot be asked.
+    virtual std::optional<bool> GetCheck(const skin::Variant& id) { (void)id; return std::nullopt; }
+};
+
+class PendingFacadeMembers {
+public:
+    virtual ~PendingFacadeMembers() = default;
+
+    // --- list box, text list, combo box (entries from 0; text lists from 1)
+    virtual int32_t FillListByScanDir(const std::string& pattern, bool cutExtension, const std::string& filter) {
+        (void)pattern, (void)cutExtension, (void)filter;
+        return 0;
+    }
+    virtual int32_t FillListByTextfile(const std::string& path) { (void)path; return 0; }
+    virtual int32_t GetSelectedIndex() { return 0; }
+    // report left out means true (the selection goes out as a list click).
+    virtual int32_t SetSelectedElement(int32_t entry, bool report = true) { (void)entry, (void)report; return 0; }
+    virtual int32_t SetSelectedElementSilent(int32_t entry) { (void)entry; return 0; }
+    virtual int32_t GetElementsVisible() { return 0; }
+    virtual int32_t SetTopElementUp(int32_t step) { (void)step; return 0; }
+    virtual int32_t SetTopElementDown(int32_t step) { (void)step; return 0; }
+    virtual int32_t SetTopElement(const skin::Variant& entry) { (void)entry; return 0; }
+    virtual int32_t GetTopIndex() { return 0; }
+    virtual std::string GetElement(int32_t entry) { (void)entry; return {}; }
+    virtual int32_t GetElementNumber() { return 0; }
+    virtual int32_t AddToList(const std::string& text) { (void)text; return 0; }
+    virtual int32_t RemoveFromList(int32_t entry) { (void)entry; return 0; }
+    // The combo box's one-argument form (the argument is not used).
+    virtual std::string GetItemText(int32_t entry) { (void)entry; return {}; }
+
+    // --- text edit
+    virtual std::string GetEditText() { return {}; }
+    virtual std::string GetEditSelectedText() { return {}; }
+    virtual int32_t SetEditTextSilent(const std::string& text) { (void)text; return 0; }
+    virtual void SetSelectedText(int32_t start, int32_t end, bool repaint = false) {
+        (void)start, (void)end, (void)repaint;
+    }
+    virtual int32_t SetMaxLength(int32_t length) { (void)length; return 0; }
+    virtual int32_t SetSignString(const std::string& text) { (void)text; return 0; }
+    // Nothing when the edit field cannot be read.
+    virtual std::optional<std::string> GetTEText() { return std::nullopt; }
+
+    // --- list view (and the combo box with a list-view drop-down)
+    virtual void ListViewSetListItemText(int32_t item, int32_t subItem, const std::string& text) {
+        (void)item, (void)subItem, (void)text;
+    }
+    virtual std::string ListViewGetListItemText(int32_t item, int32_t subItem) { (void)item, (void)subItem; return {}; }
+    virtual void ListViewDeleteColumn(int32_t column) { (void)column; }
+    virtual void ListViewDeleteListItem(int32_t item) { (void)item; }
+    virtual void ListViewSelectListItem(int32_t item) { (void)item; }
+    virtual int32_t ListViewInsertColumn(const std::string& title, int32_t width, int32_t fontIndex,
+                                         const std::string& picturePath, int32_t pictureHeight, int32_t pictureWidth,
+                                         int32_t blue, int32_t green, int32_t red) {
+        (void)title, (void)width, (void)fontIndex, (void)picturePath, (void)pictureHeight, (void)pictureWidth,
+            (void)blue, (void)green, (void)red;
+        return 0;
+    }
+    virtual int32_t ListViewGetSelectedListItem() { return 0; }
+    virtual int32_t ListViewLastClickedListItem() { return 0; }
+    virtual void ListViewSetListItemFont(int32_t item, int32_t fontIndex) { (void)item, (void)fontIndex; }
+    virtual void ListViewSetListItemColor(int32_t item, int32_t red, int32_t green, int32_t blue) {
+        (void)item, (void)red, (void)green, (void)blue;
+    }
+    virtual void ListViewInsertListItem(int32_t item, const std::string& text, int32_t iconIndex, int32_t fontIndex) {
+        (void)item, (void)text, (void)iconIndex, (void)fontIndex;
+    }
+    virtual void ListViewScrollListPixels(int32_t x, int32_t y) { (void)x, (void)y; }
+    virtual int32_t ListViewGetListItemCount() { return 0; }
+    virtual int32_t ListViewGetListItemsPerPage() { return 0; }
+    virtual void ListViewScrollListToBottom() {}
+    virtual void ListViewScrollListToTop() {}
+    virtual void ListViewScrollListLineUp() {}
+    virtual void ListViewScrollListLineDown() {}
+    virtual void AddListEntry(int32_t item, const std::string& text, int32_t iconIndex, int32_t fontIndex) {
+        (void)item, (void)text, (void)iconIndex, (void)fontIndex;
+    }
+    virtual void SetItemText(int32_t item, int32_t subItem, const std::string& text) {
+        (void)item, (void)subItem, (void)text;
+    }
+    // The list-view drop-down's two-argument form.
+    virtual std::string GetItemText(int32_t item, int32_t subItem) { (void)item, (void)subItem; return {}; }
+    virtual void DeleteItem(int32_t item) { (void)item; }
+    virtual void SelectItem(int32_t item) { (void)item; }
+    virtual int32_t GetSelectedItem() { return 0; }
+    virtual int32_t LastClickedItem() { return 0; }
+    virtual void SetItemFont(int32_t item, int32_t fontIndex) { (void)item, (void)fontIndex; }
+    virtual void SetItemColor(int32_t item, int32_t red, int32_t green, int32_t blue) {
+        (void)item, (void)red, (void)green, (void)blue;
+    }
+
+    // --- lettering tag
+    virtual void Distort_Concave() {}
+    virtual void Change_Text(const std::string& text) { (void)text; }
+    virtual void Distort(int32_t mode) { (void)mode; }
+    virtual void Undo() {}
+    virtual void Redo() {}
+    virtual void ChangeTagColor(int32_t colour) { (void)colour; }
+    virtual void ChangeFontPath(const std::string& path) { (void)path; }
+    virtual void LoadBGPicture(const std::string& path) { (void)path; }
+    virtual void SaveTag(const std::string& path, const std::string& tagId) { (void)path, (void)tagId; }
+    virtual std::string LoadTag(const std::string& path) { (void)path; return {}; }
+    virtual void Clear_Tag() {}
+    virtual void TagSetTempPath(const std::string& path) { (void)path; }
+    virtual void Tag_TagBlt(plat::Surface* dc, const std::string& path, int32_t left, int32_t top, int32_t width,
+                            int32_t height) {
+        (void)dc, (void)path, (void)left, (void)top, (void)width, (void)height;
+    }
+    virtual void Tag_ExportTag(const std::string& path) { (void)path; }
+    virtual void Tag_ExportMiniTag(int32_t height, int32_t width, const std::string& path) {
+        (void)height, (void)width, (void)path;
+    }
+
+    // --- time-and-tune pad (knobs from 1)
+    virtual void SetTTValues(double x, double y, int32_t knob) { (void)x, (void)y, (void)knob; }
+    virtual void SetTTValuesByPromille(int32_t x, int32_t y, int32_t knob) { (void)x, (void)y, (void)knob; }
+    virtual void SetTTValuesByPercent(int32_t x, int32_t y, int32_t knob) { (void)x, (void)y, (void)knob; }
+    virtual void GetTTValues(double& x, double& y, int32_t knob) { (void)x, (void)y, (void)knob; }
+    virtual void GetTTValuesByPromille(int32_t& x, int32_t& y, int32_t knob) { (void)x, (void)y, (void)knob; }
+    virtual void GetTTValuesByPercent(int32_t& x, int32_t& y, int32_t knob) { (void)x, (void)y, (void)knob; }
+
+    // --- scratch window
+    virtual void InitScratch(const std::string& waveFile, const std::string& saveFile, const std::string& flowFile,
+                             const std::string& tempFile, int32_t cursorPosition, int32_t flowFactor) {
+        (void)waveFile, (void)saveFile, (void)flowFile, (void)tempFile, (void)cursorPosition, (void)flowFactor;
+    }
+    virtual void PaintFadenFlow() {}
+    virtual bool LiveScratchStart(int32_t left, int32_t right, int32_t top, int32_t bottom) {
+        (void)left, (void)right, (void)top, (void)bottom;
+        return false;
+    }
+    virtual bool LiveScratchStop() { return false; }
+    virtual int32_t SetTempFile(const std::string& path) { (void)path; return 0; }
+    virtual int32_t SetFadenPosition(int32_t position) { (void)position; return 0; }
+    virtual int32_t SetSaveFile(const std::string& path) { (void)path; return 0; }
+    // The scratch window's one-argument form.
+    virtual int32_t LoadSample(const std::string& path) { (void)path; return 0; }
+    virtual int32_t SetWaveFile(const std::string& path) { (void)path; return 0; }
+    virtual int32_t SetFlowFaktor(int32_t factor) { (void)factor; return 0; }
+    virtual int32_t SetFlowFile(const std::string& path) { (void)path; return 0; }
+    virtual int32_t DoLiveScratchControl() { return 0; }
+    virtual int32_t SaveScratchFile(const std::string& path) { (void)path; return 0; }
+    virtual int32_t SetScratchVolume(int32_t volume) { (void)volume; return 0; }
+    virtual int32_t Scratch_StartRecord(std::string path) { (void)path; return 0; }
+    virtual int32_t Scratch_StopRecord() { return 0; }
+    virtual int32_t GetFadenPosition() { return 0; }
+
+    // --- wave graph: the form that takes the source master by reference
+    virtual void LoadSample(const std::string& path, MCSourceMaster*& sourcemaster) { (void)path, (void)sourcemaster; }
+
+    // --- phase strip
+    virtual void SetFramesPerSecond(double fps) { (void)fps; }
+    virtual void ResetAnimation(const std::string& state) { (void)state; }
+    virtual void ResetAnimationLoud(const std::string& state) { (void)state; }
+    virtual int32_t GetPhases() { return 0; }
+    virtual void SetPhase(int32_t phase) { (void)phase; }
+
+    // --- drum matrix
+    virtual int32_t SetMatrixElement(int32_t x, int32_t y, int32_t status) { (void)x, (void)y, (void)status; return 0; }
+    virtual int32_t GetMatrixElement(int32_t x, int32_t y) { (void)x, (void)y; return 0; }
+
+    // --- equalizer
+    virtual void SetEQValues(const std::string& values) { (void)values; }
+    virtual std::string GetEQBandValue(int32_t band) { (void)band; return {}; }
+
+    // --- turntable (StartPlaying and StopPlaying are the engine's pending members)
+    virtual void SetSpeed(int32_t speed) { (void)speed; }
+    virtual std::optional<bool> Playing() { return std::nullopt; }
+
+    // --- sample pool, track window
+    virtual int32_t CallContextmenu(int32_t menu) { (void)menu; return 0; }
+    virtual int32_t GetMemDC(const std::string& bitmapName) { (void)bitmapName; return 0; }
+    virtual int32_t GetMemDCHeight(const std::string& bitmapName) { (void)bitmapName; return 0; }
+
+    // --- context menu entries (0 to 10)
+    virtual std::string GetKontextText(int32_t entry) { (void)entry; return {}; }
+    virtual void SetKontextText(int32_t entry, const std::string& text) { (void)entry, (void)text; }
+
+    // --- a member no kind of this system answers; kept so the call has its target
+    virtual void FadeButtonOut(const std::optional<std::string>& text) { (void)text; }
+
+    // --- universal file dialog
+    virtual void ShowUniDialogSave() {}
+    virtual skin::Variant GetDialogHwnd() { return {}; }
+    virtual void KillDialogByCancel() {}
+    virtual void KillDialogByOK() {}
+    virtual void DialogSelectAll() {}
+    virtual void ResetAddstrings() {}
+    virtual void AddAddString(const skin::Variant& id, const skin::Variant& text) { (void)id, (void)text; }
+    virtual void AddControlHeight(const skin::Variant& id, const skin::Variant& height) { (void)id, (void)height; }
+    virtual void AddCurrentSelection(const skin::Variant& id, const skin::Variant& selection) {
+        (void)id, (void)selection;
+    }
+    // Missing when the element does not answer (an unknown word answers Empty).
+    virtual skin::Variant UniversalBefehlAusführenMod(const std::string& word, const std::string& p1,
+                                                       const std::string& p2, const std::string& p3,
+                                                       const std::string& p4) {
+        (void)word, (void)p1, (void)p2, (void)p3, (void)p4;
+        return {};
+    }
+    // The dialog form's file-dialog control; nullptr when there is none.
+    virtual UniDialogControl* dialog() { return nullptr; }
+};
