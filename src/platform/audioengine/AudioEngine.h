@@ -78,6 +78,8 @@ int32_t GetCountInPlayPos(double* countPos);
 int32_t NumberToBeShowm(double* number);
 int32_t SetMasterPitch(double pitch);
 int32_t SetMasterVolume(double volume);
+// The output levels of the arrangement and of the sample editor, in percent
+// of full scale (0 to 100).
 int32_t GetMasterVolume(double* left, double* right);
 int32_t GetEditorVolume(double* left, double* right);
 

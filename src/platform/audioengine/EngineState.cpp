@@ -71,9 +71,10 @@ void advanceBy(int32_t ms, uint32_t now) {
       t.lastBar = bar;
       enterBar(bar);
     }
+    // Levels in percent of full scale: the program's meters show ten times them.
     const auto [l, r] = s.renderer.levelAt(s.model.song(), t.framesPerBeat(), t.pos, 441);
-    t.levelL = l * t.masterVolume;
-    t.levelR = r * t.masterVolume;
+    t.levelL = l * t.masterVolume * 100.0;
+    t.levelR = r * t.masterVolume * 100.0;
   } else {
     t.levelL = t.levelR = 0.0;
   }
@@ -97,8 +98,8 @@ void advanceBy(int32_t ms, uint32_t now) {
     }
     if (e.playing && it != e.buffers.end()) {
       const auto f = static_cast<std::size_t>(e.streamed);
-      e.levelL = std::fabs(it->second[f * 2] / 32768.0) * e.volume;
-      e.levelR = std::fabs(it->second[f * 2 + 1] / 32768.0) * e.volume;
+      e.levelL = std::fabs(it->second[f * 2] / 32768.0) * e.volume * 100.0;
+      e.levelR = std::fabs(it->second[f * 2 + 1] / 32768.0) * e.volume * 100.0;
     }
   }
   ArrangerPointer& p = s.pointer;

@@ -44,7 +44,7 @@ TEST_F(EditorAndEffects, EditorPlaybackStreamsAndEnds) {
   EXPECT_EQ(ae::GetNoStreamedSamples(), 22050);
   double l = 0, r = 0;
   ae::GetEditorVolume(&l, &r);
-  EXPECT_NEAR(l, 0.25, 1e-6);
+  EXPECT_NEAR(l, 25.0, 1e-4);  // percent of full scale
   plat::clock::advance(600);
   EXPECT_EQ(ae::GetNoStreamedSamples(), -1);
   Text path("C:\\Out\\edit.wav");

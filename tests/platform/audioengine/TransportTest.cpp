@@ -139,8 +139,8 @@ TEST_F(Transport, LevelsFollowTheClipsUnderThePlayhead) {
   ae::AudioSeekToBar(1);
   plat::clock::advance(10);
   ae::GetMasterVolume(&l, &r);
-  EXPECT_NEAR(l, 0.5, 1e-3);
-  EXPECT_NEAR(r, 0.5, 1e-3);
+  EXPECT_NEAR(l, 50.0, 0.1);  // percent of full scale
+  EXPECT_NEAR(r, 50.0, 0.1);
   ae::MuteTrack(0, 1);
   plat::clock::advance(10);
   ae::GetMasterVolume(&l, &r);
