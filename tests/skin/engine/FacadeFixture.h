@@ -35,6 +35,14 @@ std::string call(const std::string& who, const std::string& member, const A&... 
     return out + ")";
 }
 
+}  // namespace facadetest
+
+namespace skin {
+inline void PrintTo(const Variant& v, std::ostream* os) { *os << facadetest::arg(v); }
+}  // namespace skin
+
+namespace facadetest {
+
 // An element of any kind: every member the facade may call is answered and
 // logged as "NAME.Member(args)".
 class FacadeElement : public ElementControl, public PendingElementMembers {
@@ -142,6 +150,7 @@ public:
     void SetSpeed(int32_t speed) override { note("SetSpeed", speed); }
     std::optional<bool> Playing() override { return playing; }
     int32_t GetSelectedIndex() override { return answer; }
+    int32_t GetElementsVisible() override { return answer; }
     int32_t SetSelectedElement(int32_t e, bool report) override { return note("SetSelectedElement", e, report), 0; }
     int32_t SetSelectedElementSilent(int32_t e) override { return note("SetSelectedElementSilent", e), 0; }
     int32_t SetTopElementUp(int32_t step) override { return note("SetTopElementUp", step), 0; }
@@ -179,7 +188,12 @@ public:
     int32_t CallContextmenu(int32_t menu) override { return note("CallContextmenu", menu), answer; }
     int32_t GetMemDC(const std::string& n) override { return note("GetMemDC", n), answer; }
     int32_t SetMatrixElement(int32_t x, int32_t y, int32_t s) override { return note("SetMatrixElement", x, y, s), 0; }
+    int32_t GetMemDCHeight(const std::string& n) override { return note("GetMemDCHeight", n), answer; }
     void ShowUniDialogSave() override { note("ShowUniDialogSave"); }
+    void KillDialogByCancel() override { note("KillDialogByCancel"); }
+    void KillDialogByOK() override { note("KillDialogByOK"); }
+    void DialogSelectAll() override { note("DialogSelectAll"); }
+    void ResetAddstrings() override { note("ResetAddstrings"); }
     void AddAddString(const skin::Variant& id, const skin::Variant& t) override { note("AddAddString", id, t); }
     skin::Variant UniversalBefehlAusführenMod(const std::string& w, const std::string& p1, const std::string& p2,
                                               const std::string& p3, const std::string& p4) override {
@@ -258,8 +272,33 @@ private:
     Log* log_;
 };
 
+// The small skin, with the two diagnostic lists logged.
+class RecordingSkin : public enginetest::FakeSkin {
+public:
+    RecordingSkin(enginetest::SkinContent content, Log* log) : FakeSkin(std::move(content), nullptr), log_(log) {}
+    void WriteKonstListe(const std::string& path) override { log_->push_back(call("skin", "WriteKonstListe", path)); }
+    void PrintBmpListe(const std::string& path) override { log_->push_back(call("skin", "PrintBmpListe", path)); }
+
+private:
+    Log* log_;
+};
+
 class FacadeTest : public enginetest::EngineTest {
 protected:
+    // Starts the master on the skin built so far; what it hands the desktop
+    // to open is logged as "shell.open(file,folder)".
+    int32_t start() {
+        setSkinDatabaseLinkFactory([this] { return std::make_unique<RecordingSkin>(skin, &calls); });
+        master = std::make_unique<MCAppMaster2>();
+        master->SetFlags("NoSleep");
+        master->SetFlags("NOINTRO");
+        const int32_t r = master->init("Quelbo_AM.ini", "Quelbo", "C:\\app\\", "", true, "", false, 0);
+        master->SetComObject(&com);
+        master->ShellExecute = [this](const MCAppMaster2::ShellRequest& r) {
+            calls.push_back(call("shell", "open", r.file, r.folder));
+        };
+        return r;
+    }
     void SetUp() override {
         EngineTest::SetUp();
         for (int c = 0; c < skin::engine::kElementClassCount; ++c)
