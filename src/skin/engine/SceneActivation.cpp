@@ -41,7 +41,7 @@ int32_t MCAppMaster2::SetScene(int32_t parentindex, int32_t childIndex0, int32_t
                                int32_t childIndex3, int32_t childIndex4, int32_t childIndex5, int32_t childIndex6,
                                int32_t childIndex7, int32_t childIndex8, int32_t childIndex9) {
     guarded([&] { HideAllScenes(); });
-    if (parentindex != 0 && parentindex > 0 && parentindex < static_cast<int32_t>(SceneLinks.size()))
+    if (parentindex > 0 && parentindex < static_cast<int32_t>(SceneLinks.size()))
         SceneLinks[static_cast<std::size_t>(parentindex)].shown = true;
     for (int32_t code : {childIndex0, childIndex1, childIndex2, childIndex3, childIndex4, childIndex5, childIndex6,
                          childIndex7, childIndex8, childIndex9})
