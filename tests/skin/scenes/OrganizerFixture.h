@@ -1,0 +1,450 @@
+#pragma once
+// The scene organizer and the communication object over stand-ins that
+// record what they are asked: a skin facade holding a scene table and
+// elements, controllers that note their members' calls, a command router, a
+// foundation context of their own, and an engine proxy that talks to the
+// simulated engine with its call recording on.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/qb_AudioProxy.h"
+#include "foundation/FoundationContext.h"
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/clock/Clock.h"
+#include "platform/gui/Gui.h"
+#include "platform/gui/HeadlessBackend.h"
+#include "platform/text/Text.h"
+#include "platform/toollib/ToolLib.h"
+#include "skin/scenes/MCCommunicationObject.h"
+#include "skin/scenes/MCSceneOrganizer.h"
+
+namespace scenetest {
+
+using Log = std::vector<std::string>;
+using namespace skin::scenes;
+
+inline std::string joined(const std::vector<int32_t>& values) {
+    std::string out;
+    for (int32_t v : values) out += (out.empty() ? "" : ",") + std::to_string(v);
+    return out;
+}
+
+// ---- the skin facade
+
+class FakeSkinFacade : public SkinFacade {
+public:
+    struct Element {
+        std::string subtype = "BUTTON";
+        int32_t state = 0;
+        bool visible = true;
+        std::string text;
+        std::string colour;
+        std::map<std::string, std::string> specials;
+        ArrangerRect rect;
+    };
+
+    std::vector<std::string> scenes;  // scene 1 first
+    std::map<int32_t, Element> elements;
+    Log log;
+    // A loud member made the element send its command ("push" or "loud").
+    std::function<void(int32_t element, const std::string& how)> onCommand;
+
+    Element& at(int32_t e) { return elements[e]; }
+    // The calls whose text begins with the prefix.
+    Log calls(const std::string& prefix) const {
+        Log out;
+        for (const auto& l : log)
+            if (l.rfind(prefix, 0) == 0) out.push_back(l);
+        return out;
+    }
+
+    int32_t GetSceneNumber() override { return static_cast<int32_t>(scenes.size()); }
+    std::string GetSceneName(int32_t i) override {
+        return i >= 1 && i <= GetSceneNumber() ? scenes[static_cast<std::size_t>(i - 1)] : std::string();
+    }
+    int32_t GetSceneWindowHwnd(int32_t i) override { return 1000 + i; }
+    SceneWindow* GetSceneWindow(int32_t) override { return nullptr; }
+    int32_t LoadSources(int32_t i) override {
+        note("LoadSources " + std::to_string(i));
+        return 0;
+    }
+    int32_t PaintScene(int32_t i) override {
+        note("PaintScene " + std::to_string(i));
+        return 0;
+    }
+    int32_t SetScene(int32_t parent, const SceneChildren& children) override {
+        note("SetScene " + std::to_string(parent) + " " + joined({children.begin(), children.end()}));
+        return 0;
+    }
+    int32_t Scene_ResetScenePos(int32_t i) override {
+        note("Scene_ResetScenePos " + std::to_string(i));
+        return 0;
+    }
+    int32_t Scene_SetFreeSceneOnTop(int32_t i) override {
+        note("Scene_SetFreeSceneOnTop " + std::to_string(i));
+        return 0;
+    }
+    // Skin coordinates are scaled by 4/5 to screen pixels.
+    int32_t CalcKoordinate(int32_t v, int32_t) override { return v * 4 / 5; }
+
+    void PushButton(int32_t e) override {
+        note("PushButton " + std::to_string(e));
+        if (elements.count(e) && onCommand) onCommand(e, "push");
+    }
+    std::string GetButtonState(int32_t e) override {
+        if (!elements.count(e)) return "passive";
+        const int32_t s = elements[e].state;
+        return s == 4 ? "" : (s >= 2 ? "active" : "passive");
+    }
+    void SetButtonState(int32_t e, const std::string& state, bool force) override {
+        if (setState("SetButtonState ", e, state, force) && onCommand) onCommand(e, "loud");
+    }
+    void SetButtonStateSilent(int32_t e, const std::string& state, bool force) override {
+        setState("SetButtonStateSilent ", e, state, force);
+    }
+    void SetElementVisible(int32_t e, bool visible) override {
+        note("SetElementVisible " + std::to_string(e) + " " + (visible ? "true" : "false"));
+        if (elements.count(e)) elements[e].visible = visible;
+    }
+    void SetText(int32_t e, const std::string& text, const std::string& colour, const std::string& state) override {
+        note("SetText " + std::to_string(e) + " '" + text + "' '" + colour + "' '" + state + "'");
+        if (elements.count(e)) {
+            elements[e].text = text;
+            elements[e].colour = colour;
+        }
+    }
+    void RefreshElement(int32_t e) override { note("RefreshElement " + std::to_string(e)); }
+    std::string GetElemetSpecial(int32_t e, const std::string& key) override {
+        if (!elements.count(e)) return {};
+        for (const auto& [k, v] : elements[e].specials)
+            if (plat::text::equalsNoCase(k, key)) return v;
+        return {};
+    }
+    int32_t GetElemetLeft(int32_t e) override { return elements.count(e) ? elements[e].rect.left : 0; }
+    int32_t GetElemetTop(int32_t e) override { return elements.count(e) ? elements[e].rect.top : 0; }
+    int32_t GetElemetWidth(int32_t e) override { return elements.count(e) ? elements[e].rect.width : 0; }
+    int32_t GetElemetHeight(int32_t e) override { return elements.count(e) ? elements[e].rect.height : 0; }
+    std::string GetKonstante(const std::string& key) override { return key.empty() ? "" : "<" + key + ">"; }
+    skin::Variant UniversalBefehl(const std::string& word, const skin::VariantList& values) override {
+        std::string line = "UB " + word;
+        for (const auto& v : values) line += " " + (v.isText() ? v.text() : plat::text::numberToText(v.number()));
+        note(line);
+        return skin::Variant(1);
+    }
+
+private:
+    void note(const std::string& line) { log.push_back(line); }
+    bool setState(const std::string& member, int32_t e, const std::string& state, bool force) {
+        note(member + std::to_string(e) + " " + state + (force ? " force" : ""));
+        if (!elements.count(e)) return false;
+        elements[e].state = plat::text::equalsNoCase(state, "active") ? 2 : 0;
+        return true;
+    }
+};
+
+// ---- the command router
+
+class RecordingRouter : public CommandRouter {
+public:
+    Log log;
+    int32_t DispatchCommand(const std::string& c, const std::string& v, const std::string& n, int32_t i,
+                            const std::string& s) override {
+        log.push_back("DispatchCommand " + c + "|" + v + "|" + n + "|" + std::to_string(i) + "|" + s);
+        return 1;
+    }
+    void OrganizeKeyDown(int16_t k, int16_t s) override { note("OrganizeKeyDown", k, s); }
+    void OrganizeKeyUp(int16_t k, int16_t s) override { note("OrganizeKeyUp", k, s); }
+    void OrganizeMausDown(int16_t b, int16_t s, float x, float y, const std::string& n, int32_t i) override {
+        mouse("OrganizeMausDown", b, s, x, y, n, i);
+    }
+    void OrganizeMausUp(int16_t b, int16_t s, float x, float y, const std::string& n, int32_t i) override {
+        mouse("OrganizeMausUp", b, s, x, y, n, i);
+    }
+    void OrganizeMausMove(int16_t b, int16_t s, float x, float y, const std::string& n, int32_t i) override {
+        mouse("OrganizeMausMove", b, s, x, y, n, i);
+    }
+    void OrganizeOLEDragDrop(std::shared_ptr<skin::DropData>&, int32_t&, int16_t b, int16_t s, float x, float y,
+                             const std::string& n, int32_t i) override {
+        mouse("OrganizeOLEDragDrop", b, s, x, y, n, i);
+    }
+    void OrganizeOLEDragOver(std::shared_ptr<skin::DropData>&, int32_t&, int16_t b, int16_t s, float x, float y,
+                             int16_t, const std::string& n, int32_t i) override {
+        mouse("OrganizeOLEDragOver", b, s, x, y, n, i);
+    }
+    void RefreshKeys() override { log.push_back("RefreshKeys"); }
+    void RefreshMatrixDisplays() override { log.push_back("RefreshMatrixDisplays"); }
+
+private:
+    void note(const char* m, int a, int b) { log.push_back(std::string(m) + " " + std::to_string(a) + " " + std::to_string(b)); }
+    void mouse(const char* m, int b, int s, float x, float y, const std::string& n, int32_t i) {
+        log.push_back(std::string(m) + " " + std::to_string(b) + " " + std::to_string(s) + " " +
+                      plat::text::numberToText(x) + " " + plat::text::numberToText(y) + " " + n + " " +
+                      std::to_string(i));
+    }
+};
+
+// ---- controllers that note their calls
+
+template <class Base>
+class Noted : public Base {
+public:
+    Noted(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
+    void SecondInit() override { note("SecondInit"); }
+    void TakeValues(int32_t e) override { note("TakeValues " + std::to_string(e)); }
+    void OrganizeTT(double x, double y) override {
+        note("OrganizeTT " + plat::text::numberToText(x) + " " + plat::text::numberToText(y));
+    }
+    int32_t MatrixEvent(const std::string& n, int32_t e, int32_t x, int32_t y, int32_t s, int32_t k) override {
+        note("MatrixEvent " + n + " " + joined({e, x, y, s, k}));
+        return 0;
+    }
+
+protected:
+    void note(const std::string& what) { log_->push_back(name_ + "." + what); }
+    std::string name_;
+    Log* log_;
+};
+
+template <class Base>
+class NotedPresets : public Noted<Base> {
+public:
+    using Noted<Base>::Noted;
+    std::string WriteString(int32_t c, int32_t l) override {
+        this->note("WriteString " + joined({c, l}));
+        return {};
+    }
+    void ReadString(int32_t c, int32_t l) override { this->note("ReadString " + joined({c, l})); }
+    std::string WriteEQString(int32_t l) override {
+        this->note("WriteEQString " + std::to_string(l));
+        return {};
+    }
+    void ReadEQString(int32_t l) override { this->note("ReadEQString " + std::to_string(l)); }
+};
+
+class NotedArranger : public Noted<ArrangerController> {
+public:
+    using Noted::Noted;
+    void TuStop() override { note("TuStop"); }
+};
+
+class NotedSampleEditor : public NotedPresets<SampleEditorController> {
+public:
+    using NotedPresets::NotedPresets;
+    void WriteAllFXPreset(int32_t row) override { note("WriteAllFXPreset " + std::to_string(row)); }
+    void ReadAllFXPreset(int32_t row) override { note("ReadAllFXPreset " + std::to_string(row)); }
+};
+
+class NotedNoise : public Noted<NoiseGeneratorController> {
+public:
+    using Noted::Noted;
+    void CalcScrollValues() override { note("CalcScrollValues"); }
+};
+
+class NotedPool : public Noted<SamplePoolController> {
+public:
+    using Noted::Noted;
+    void ChangePool(const std::string& scene, bool force) override {
+        note("ChangePool " + scene + (force ? " force" : ""));
+    }
+    void SetPoolDefaults() override { note("SetPoolDefaults"); }
+};
+
+class NotedRecording : public Noted<RecordingStudioController> {
+public:
+    using Noted::Noted;
+    // As the studio's own: once only.
+    void SecondInit() override {
+        if (secondInitFlag) return;
+        note("SecondInit");
+        secondInitFlag = true;
+    }
+};
+
+class NotedVoice : public Noted<VoiceGeneratorController> {
+public:
+    using Noted::Noted;
+    void SecondInit() override {
+        note("SecondInit");
+        gabEsMichSchon = true;
+    }
+};
+
+class NotedVideo : public Noted<VideoExportController> {
+public:
+    using Noted::Noted;
+    void SecondInit() override {
+        note("SecondInit");
+        gabEsMichSchon = true;
+    }
+};
+
+// ---- the fixture
+
+class OrganizerTest : public ::testing::Test {
+protected:
+    // The scenes of the test skin, indexes 1 to 22.
+    static std::vector<std::string> sceneNames() {
+        return {"MAIN",           "MIXER",         "MIXEREFFECTS",   "FXBOX",         "EQ",
+                "TIME",           "RECORDINGSTUDIO", "RECORDINGREC", "DRUMPADS",      "DRUMMATRIX",
+                "HYPERGENERATOR", "BASSGENERATOR", "NOISEGENERATOR", "VOICEGENERATOR", "ANIMATOR",
+                "SAMPLEPOOL",     "VIDEOEXPORT",   "VIDEOEXPORTADVANCED", "SHORTCUTBOX", "OPTIONBOX",
+                "IMPRESSUM",      "DIALOGBOX"};
+    }
+
+    void SetUp() override {
+        plat::clock::useFakeClock(100000);
+        plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
+        plat::audioengine::resetForTests();
+        plat::audioengine::recordCalls(true);
+        plat::toollib::reset();
+        proxy.audioPI = true;
+        skin.scenes = sceneNames();
+
+        controllers.arranger.set(&arranger);
+        controllers.mixer.set(&mixer);
+        controllers.sampleEditor.set(&editor);
+        controllers.recordingStudio.set(&studio);
+        controllers.voiceGenerator.set(&voice);
+        controllers.hyperGenerator.set(&hyper);
+        controllers.bassGenerator.set(&bass);
+        controllers.noiseGenerator.set(&noise);
+        controllers.drumPads.set(&pads);
+        controllers.drumMatrix.set(&matrix);
+        controllers.studio3D.set(&studio3D);
+        controllers.videoExport.set(&video);
+        controllers.samplePool.set(&pool);
+        controllers.shortCuts.set(&shortCuts);
+        controllers.impressum.set(&impressum);
+
+        // The main scene's elements.
+        int32_t next = 101;
+        for (int32_t* e : {&arranger.MAIN_I, &arranger.MIXER_I, &arranger.FXSTUDIO_I, &arranger.RECORDINGSTUDIO_I,
+                           &arranger.ANIMATOR_I, &arranger.VOICEGENERATOR_I, &arranger.HYPERGENERATOR_I,
+                           &arranger.BASSGENERATOR_I, &arranger.GROOVEGENERATOR_I, &arranger.NOISEGENERATOR_I,
+                           &arranger.WORKINGAREA_NAME_I, &arranger.SAMPLEPOOL_I, &arranger.START_I, &arranger.END_I,
+                           &arranger.LOOP_I, &arranger.PLAY_I, &arranger.REWIND_I, &arranger.STOP_I, &arranger.WIND_I,
+                           &arranger.DISPLAY_NAME_I, &arranger.DISPLAY_TAKT_I, &arranger.DISPLAY_TIME_I,
+                           &arranger.DISPLAY_NAME_LAB_I, &arranger.DISPLAY_TAKT_LAB_I, &arranger.DISPLAY_TIME_LAB_I,
+                           &arranger.TRACKWINDOW_I}) {
+            *e = next++;
+            skin.at(*e);
+        }
+        skin.at(arranger.TRACKWINDOW_I).specials = {{"MIXERLEFT", "100"}, {"MIXERWIDTH", "500.5"}};
+        skin.at(arranger.WORKINGAREA_NAME_I).specials = {{"COLOR1", "&H00FFFF"}, {"COLOR2", "&HFFFFFF"}};
+        for (int32_t b = arranger.MAIN_I; b <= arranger.NOISEGENERATOR_I; ++b)
+            skin.at(b).specials = {{"CAPTION", "caption " + std::to_string(b)}};
+        // Feature elements the composers and OrganizePlay use.
+        auto element = [&](int32_t& index, int32_t value) {
+            index = value;
+            skin.at(value);
+        };
+        element(hyper.HYPERTRACK_I, 201);
+        skin.at(201).rect = {10, 20, 300, 200};
+        element(bass.BASSTRACK_I, 202);
+        skin.at(202).rect = {11, 21, 301, 201};
+        element(matrix.DRUMTRACK_I, 203);
+        skin.at(203).rect = {12, 22, 302, 202};
+        element(hyper.PLAY_I, 211);
+        element(hyper.STOP_I, 212);
+        element(hyper.METRO_I, 213);
+        element(bass.PLAY_I, 221);
+        element(bass.STOP_I, 222);
+        element(bass.METRO_I, 223);
+        element(noise.PLAY_I, 231);
+        element(noise.STOP_I, 232);
+        element(matrix.PLAY_I, 241);
+        element(matrix.STOP_I, 242);
+        element(matrix.METRONOME_I, 243);
+        element(editor.STOP_I, 251);
+        element(editor.METRO_I, 252);
+        element(editor.A_I, 253);
+        element(studio.STOP_I, 261);
+        element(studio.GRABBING_STOP_I, 262);
+        element(studio.METRO_I, 263);
+        element(voice.STOP_I, 271);
+        element(pool.BEATS_I, 281);
+        element(pool.KICK_I, 282);
+        element(pool.ACID_I, 283);
+        element(pool.SAMPLES_I, 284);
+        element(pool.BACKGROUNDS_01_I, 285);
+
+        app.mainArranger = {0, 100, 800, 400};
+        app.animatorArranger = {5, 50, 700, 300};
+        mixer.actualSubScene = "MIXEREFFECTS";
+        editor.actualSubScene = "EQ";
+        pads.actualSubScene = "DRUMPADS";
+        studio.actualSubScene = "RECORDINGREC";
+        organizer.GetScenes();
+        organizer.actualScene = "MAIN";
+        plat::audioengine::clearRecordedCalls();
+    }
+
+    void TearDown() override {
+        plat::audioengine::recordCalls(false);
+        plat::audioengine::resetForTests();
+        plat::toollib::reset();
+        plat::gui::shutdown();
+        plat::clock::useRealClock();
+    }
+
+    int32_t index(const std::string& scene) { return organizer.GetSceneIndex(scene); }
+    // The engine calls whose names are listed, in order ("Name,arg,arg").
+    static Log engineCalls(std::initializer_list<const char*> names) {
+        Log out;
+        for (const std::string& c : plat::audioengine::recordedCalls()) {
+            const std::string name = c.substr(0, c.find(','));
+            for (const char* n : names)
+                if (name == n) out.push_back(c);
+        }
+        return out;
+    }
+    static void forgetEngineCalls() { plat::audioengine::clearRecordedCalls(); }
+    bool noted(const std::string& line) const {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
+    // The element states of the main scene's pool and transport buttons.
+    bool poolButtonShown() { return skin.at(arranger.SAMPLEPOOL_I).visible; }
+    bool transportShown() {
+        bool all = true, none = true;
+        for (int32_t b : {arranger.START_I, arranger.END_I, arranger.LOOP_I, arranger.PLAY_I, arranger.REWIND_I,
+                          arranger.STOP_I, arranger.WIND_I}) {
+            all = all && skin.at(b).visible;
+            none = none && !skin.at(b).visible;
+        }
+        EXPECT_TRUE(all || none) << "the seven transport buttons differ";
+        return all;
+    }
+
+    Log log;
+    FakeSkinFacade skin;
+    RecordingRouter router;
+    SceneAppValues app;
+    FoundationContext foundationContext;
+    qb_AudioProxy proxy;
+    FeatureControllers controllers;
+    NotedArranger arranger{"qb_Arranger", &log};
+    NotedPresets<MixerController> mixer{"qb_Mixer", &log};
+    NotedSampleEditor editor{"qb_SampleEditor", &log};
+    NotedRecording studio{"qb_RecordingStudio", &log};
+    NotedVoice voice{"qB_VoiceGenerator", &log};
+    Noted<HyperGeneratorController> hyper{"qb_HyperGenerator", &log};
+    Noted<BassGeneratorController> bass{"qb_BassGenerator", &log};
+    NotedNoise noise{"qb_NoiseGenerator", &log};
+    Noted<DrumPadsController> pads{"qb_DrumPads", &log};
+    Noted<DrumMatrixController> matrix{"qb_DrumMatrix", &log};
+    Noted<Studio3DController> studio3D{"qb_3DStudio", &log};
+    NotedVideo video{"qb_VideoExport", &log};
+    NotedPool pool{"qb_SamplePool", &log};
+    Noted<FeatureController> shortCuts{"qb_ShortCuts", &log};
+    Noted<FeatureController> impressum{"qb_Impressum", &log};
+    SceneNeighbours neighbours{skin, controllers, app, router, proxy, foundationContext.toolBox};
+    MCSceneOrganizer organizer{neighbours};
+    MCCommunicationObject com{neighbours, organizer};
+};
+
+}  // namespace scenetest
