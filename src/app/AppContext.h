@@ -15,8 +15,10 @@
 
 #include "app/AppState.h"
 #include "app/FeatureController.h"
+#include "app/SceneOrganizerCalls.h"
 
 class MCAppMaster2;
+class MCPersistanceMaster2;
 
 class MainModuleCalls {
  public:
@@ -79,14 +81,26 @@ class AppContext {
 
   AppState state;
   MCAppMaster2* appMaster = nullptr;  // the skin engine once the start-up made it
+  MCPersistanceMaster2* persistenceMaster = nullptr;       // the skin engine's settings store
+  KeyedCollection<int32_t>* elementIndexByName = nullptr;  // element name -> element index
 
   MainModuleCalls& main() { return main_ != nullptr ? *main_ : unanswered_; }
   void setMain(MainModuleCalls* calls) { main_ = calls; }
   FeatureController* controller(ControllerId id) { return main().controller(id); }
+  // A controller as its own class; nullptr when it is not there.
+  template <class T>
+  T* controllerAs(ControllerId id) {
+    return dynamic_cast<T*>(controller(id));
+  }
+
+  SceneOrganizerCalls& organizer() { return organizer_ != nullptr ? *organizer_ : unansweredOrganizer_; }
+  void setOrganizer(SceneOrganizerCalls* organizer) { organizer_ = organizer; }
 
  private:
   MainModuleCalls* main_ = nullptr;
   MainModuleCalls unanswered_;
+  SceneOrganizerCalls* organizer_ = nullptr;
+  SceneOrganizerCalls unansweredOrganizer_;
 };
 
 // What every controller shares: the context it was made with and the lookup

@@ -117,6 +117,8 @@ struct AppState {
   std::string MixTitle;
   std::string MixAuthor;
   bool MixSettingsAppliedOnce = false;  // the update hook runs once per run
+  // Length in bars of the mix when it was loaded (the conversion requests report a duration from it).
+  double MixFileLength = 0.0;
 
   // ---- main loop
   bool FirstPassDone = false;

@@ -1,0 +1,107 @@
+#pragma once
+// The main module's side of the interfaces the lower layers call upwards:
+// what the engine proxy, the foundation services, the hidden windows and the
+// skin engine's communication object need of the application core. The
+// start-up registers them; the shut-down takes them back.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/ProxyNeighbours.h"
+#include "foundation/Neighbours.h"
+#include "foundation/WindowNeighbours.h"
+#include "skin/engine/CommunicationObject.h"
+
+class UniMatrix;
+
+// The engine proxy's neighbours: facade, scene organizer, arranger, settings.
+class ProxyLink : public ProxyNeighbours {
+ public:
+  explicit ProxyLink(UniMatrix& main) : main_(main) {}
+  int32_t GetElemetLeft(int32_t elementIndex) override;
+  int32_t GetElemetTop(int32_t elementIndex) override;
+  int32_t GetElemetWidth(int32_t elementIndex) override;
+  int32_t GetElemetHeight(int32_t elementIndex) override;
+  std::string GetGrafikStr() override;
+  int32_t GetSceneWindowHwnd(int32_t sceneIndex) override;
+  void UniversalBefehl(std::string_view command) override;
+  int32_t GetSceneIndex(std::string_view sceneName) override;
+  bool poolInUse() override;
+  int32_t TRACKWINDOW_I() override;
+  int32_t DISPLAY_TAKT_I() override;
+  int32_t SAMPLEPOOL_I() override;
+  bool isPlaying() override;
+  void ShowPlayTime(int32_t mode, double bar) override;
+  void SetPersistantValue(int32_t group, std::string_view key, std::string_view value) override;
+  int32_t PREVIEWWINDOW_I() override;
+  int32_t receiverHwnd() override;
+
+ private:
+  UniMatrix& main_;
+};
+
+// The foundation's calls to the skin engine, the dialog scene and the system message box.
+class FoundationLink : public SkinEngineCalls, public MessageDialogCalls, public WindowSystemCalls {
+ public:
+  explicit FoundationLink(UniMatrix& main) : main_(main) {}
+  int32_t UniversalBefehl(std::string_view word) override;
+  std::string GetKonstante(std::string_view key) override;
+  std::string GetApplicationSpecialValue(std::string_view key) override;
+  void setAnswerTo(int32_t answerTo) override;
+  void ShowMessage(std::string_view title, std::string_view text, std::string_view button1, std::string_view button2,
+                   std::string_view label, std::string_view checkBoxLabel, bool checkBoxState) override;
+  MessageBoxAnswer MsgBox(std::string_view text, MessageBoxButtons buttons, std::string_view title) override;
+
+ private:
+  UniMatrix& main_;
+};
+
+// The hidden windows' calls that the application core answers.
+class HiddenWindowLink : public HiddenWindowCalls {
+ public:
+  explicit HiddenWindowLink(UniMatrix& main) : main_(main) {}
+  void R_UpdateDisplayWindows() override;
+  void R_SeekToBar(double bar) override;
+  std::string actualScene() override;
+  int32_t GetSceneWindowHwnd(int32_t sceneIndex) override;
+  int32_t FullScreenButtonIndex() override;
+  std::string MixTitle() override;
+  std::string MixAuthor() override;
+  int32_t ViewFirstBar() override;
+  void setEscBlockedUntil(uint32_t clockValue) override;
+
+ private:
+  UniMatrix& main_;
+};
+
+// The communication object until the scenes layer hands over its own: element
+// commands to the command router, keys to the key handlers, step-matrix
+// clicks to the generators.
+class InterimCommunicationObject : public CommunicationObject {
+ public:
+  explicit InterimCommunicationObject(UniMatrix& main) : main_(main) {}
+  void MCBefehl(const std::string& befehl, const std::string& befehlvalue, const std::string& Elementname,
+                int32_t elementindex, const std::optional<std::string>& scrollValue) override;
+  void MatrixEvent(const std::string& Elementname, int32_t elementindex, int32_t matrixElementX,
+                   int32_t matrixElementY, int32_t elementStatus, std::optional<int32_t> shortcuts) override;
+  void KeyDownEvent(int32_t KeyCode, int32_t Shift) override;
+  void KeyUpEvent(int32_t KeyCode, int32_t Shift) override;
+
+ private:
+  UniMatrix& main_;
+};
+
+class AppLinks {
+ public:
+  explicit AppLinks(UniMatrix& main) : proxy(main), foundation(main), hiddenWindows(main), com(main) {}
+  // With the engine proxy, the foundation context and the window services.
+  void registerAll();
+  void unregisterAll();
+
+  ProxyLink proxy;
+  FoundationLink foundation;
+  HiddenWindowLink hiddenWindows;
+  InterimCommunicationObject com;
+};

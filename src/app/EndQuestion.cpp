@@ -1,0 +1,62 @@
+// The end of the program is asked for: the end-program question, and the
+// discard question when the arrangement has changes; a confirmed end sets the
+// exit flag, which ends the main loop.
+#include "app/UniMatrix.h"
+#include "engine/qb_AudioProxy.h"
+#include "foundation/FoundationContext.h"
+#include "platform/gui/Process.h"
+#include "skin/engine/Guarded.h"
+#include "skin/engine/MCAppMaster2.h"
+#include "ui/qb_Message.h"
+
+using skin::engine::guarded;
+
+namespace {
+
+constexpr int32_t kEndProgramAnswer = 11;
+constexpr int32_t kKillMixAnswer = 20;
+
+}  // namespace
+
+int32_t UniMatrix::AskEndProgram() {
+  AppState& s = state();
+  guarded([&] { organizer().OrganizePlay("Ende"); });
+  std::string text;
+  guarded([&] { text = master_ ? master_->GetKonstante("M_ENDPROGRAMM") : std::string("M_ENDPROGRAMM"); });
+  auto* message = controllerAs<qb_Message>(ControllerId::qb_Message);
+  if (message == nullptr) return 0;
+  guarded([&] { message->answerTo = kEndProgramAnswer; });
+  guarded([&] { message->ShowMessage(s.TextTitle, text, s.TextYes, s.TextNo, "", "", false); });
+  return 0;
+}
+
+void UniMatrix::EndProgram_Answer(int32_t button) {
+  AppState& s = state();
+  if (button != 1) return;
+  int32_t canUndo = 0;
+  guarded([&] { canUndo = AudioProxy().R_MainCanUndo(); });
+  if (canUndo != 1) {
+    s.ExitFlag = true;
+    guarded([&] { foundation().toolBox.ZeigeUhr(); });
+    return;
+  }
+  std::string text;
+  guarded([&] { text = master_ ? master_->GetKonstante("M_KILLMIX") : std::string("M_KILLMIX"); });
+  auto* message = controllerAs<qb_Message>(ControllerId::qb_Message);
+  if (message == nullptr) return;
+  guarded([&] { message->answerTo = kKillMixAnswer; });
+  guarded([&] { message->ShowMessage(s.TextTitle, text, s.TextYes, s.TextNo, "", "", false); });
+}
+
+void UniMatrix::KillMix_Answer(int32_t button) {
+  if (button == 2) {
+    state().ExitFlag = false;
+  } else if (button == 1) {
+    state().ExitFlag = true;
+    guarded([&] { foundation().toolBox.ZeigeUhr(); });
+  }
+}
+
+void UniMatrix::OpenWebPage(const std::string& address) {
+  guarded([&] { plat::gui::openWithDesktop("http://" + address); });
+}

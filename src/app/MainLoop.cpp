@@ -1,0 +1,206 @@
+// The polling main loop: each pass processes the window messages, ticks the
+// skin engine and walks a fixed list of checks (the program's own requests,
+// the engine's flag words, the controllers' state flags), calling the
+// handler that owns each event. Only the exit flag ends it.
+#include "app/AppFacade.h"
+#include "app/UniMatrix.h"
+#include "engine/qb_AudioProxy.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/fxstudio/qb_SampleEditor.h"
+#include "features/generators/qb_BassGenerator.h"
+#include "features/generators/qb_HyperGenerator.h"
+#include "features/generators/qb_NoiseGenerator.h"
+#include "features/groove/qb_DrumMatrix.h"
+#include "features/groove/qb_DrumPads.h"
+#include "features/mixer/qb_Mixer.h"
+#include "features/recording/qb_RecordingStudio.h"
+#include "features/video/qb_VideoExport.h"
+#include "foundation/FoundationContext.h"
+#include "platform/clock/Clock.h"
+#include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
+#include "platform/toollib/ToolLib.h"
+#include "platform/volume/VolumeLibrary.h"
+#include "skin/engine/Guarded.h"
+#include "skin/engine/MCAppMaster2.h"
+
+using skin::engine::guarded;
+
+namespace {
+
+constexpr int kVkLeftButton = 1;
+
+bool set(const EngineFlagWords::Word& word) { return EngineFlagWords::peek(word) != 0; }
+bool one(const EngineFlagWords::Word& word) { return EngineFlagWords::peek(word) == 1; }
+
+}  // namespace
+
+void UniMatrix::run(const std::function<void()>& handler) {
+  if (handler) guarded(handler);
+}
+
+void UniMatrix::ApplicationLoop() {
+  guarded([&] { InitLoopState(); });
+  guarded([&] { plat::volume::QuelboVolume_TriggerVolume(22768, 48000); });
+  while (LoopPass()) {
+  }
+  PrepareExit();
+}
+
+void UniMatrix::InitLoopState() {
+  AppState& s = state();
+  s.EngineTextBuffer.assign(513, ' ');
+  s.DragStartX = -1000;
+  s.LastStreamedSamples = 1;
+  s.CurrentBar = 1;
+  s.ViewFirstBar = 0;
+  AudioProxy().appState().CurrentBar = s.CurrentBar;
+  guarded([&] { AudioProxy().R_AudioSeekToBar(s.CurrentBar - 1, false); });
+  auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  guarded([&] {
+    auto* mixer = controllerAs<qb_Mixer>(ControllerId::qb_Mixer);
+    if (mixer != nullptr && arranger != nullptr) mixer->mixerOffset = plat::text::toInt32(arranger->vertScrollVal);
+  });
+  s.GrooveMatrixState.assign(257, 0);
+  s.BassMatrixState.assign(401, 0);
+  s.HyperMatrixState.assign(401, 0);
+  guarded([&] {
+    int32_t left = 0;
+    int32_t right = 0;
+    plat::toollib::AMixerVol(left, right, 2);
+    if (arranger != nullptr)
+      appfacade::SetScrollerValue(master_.get(), arranger->VOLUME_SCROLL_I, left * 1000.0 / 65536.0);
+  });
+}
+
+bool UniMatrix::LoopPass() {
+  AppState& s = state();
+  // 1, 2. A close request from the window manager (or the end of an input
+  // script) cannot wait for an answer: it ends the program as a confirmed end.
+  guarded([&] { plat::gui::ws().processPendingMessagesOnce(); });
+  guarded([&] {
+    if (plat::gui::ws().quitRequested()) s.ExitFlag = true;
+  });
+  if (s.ExitFlag) return false;
+  // 3 to 10.
+  guarded([&] {
+    if (master_) master_->MainLoop();
+  });
+  if (!s.FirstPassDone) guarded([&] { FirstLoopPass(); });
+  if (s.SoundBlockCheckRequest) guarded([&] { CheckSoundBlocks(); });
+  if (s.ApplyMixSettingsRequest) run(handlers.MixPersistenzenUebernehmen);
+  run(handlers.ShowPlayPosition);
+  run(handlers.UpdateEngineWindows);
+  guarded([&] { s.MixLength = AudioProxy().R_GetMixLength(); });
+  s.LoopTime = plat::clock::now();
+  flagWordChecks();
+  controllerChecks();
+  return true;
+}
+
+// Steps 11 to 26: the engine's flag words.
+void UniMatrix::flagWordChecks() {
+  EngineFlagWords& f = AudioProxy().appState().Flags;
+  if (one(f.Drop)) run(handlers.OrganizeArchiveDrop);
+  if (one(f.DragStart)) run(handlers.OrganizeArchiveDrag);
+  if (handlers.dragWindowFollows && handlers.dragWindowFollows()) run(handlers.FollowDragWindow);
+  if (set(f.ClipClicked)) run(handlers.ShowClipVolumeScroller);
+  if (state().VolumePopupShown) run(handlers.AutoHideVolumeScroller);
+  if (set(f.ArchiveMenu)) run(handlers.CallArchiveContextMenu);
+  if (set(f.ArrangerMouse2)) run(handlers.HideVolumeScroller);
+  if (set(f.ArrangerMouse1)) run(handlers.OrganizeSceneMouse);
+  if (set(f.ArrangerMouse3)) run(handlers.ClearArrangerMouseFlag);
+  if (set(f.ArchiveMouse2)) run(handlers.HideVolumeScroller);
+  bool leftUp = true;
+  guarded([&] { leftUp = plat::gui::ws().getAsyncKeyState(kVkLeftButton) >= 0; });
+  if (leftUp && set(f.ArchiveMouse1)) run(handlers.HideVolumeScrollerOnRelease);
+  if (set(f.ArchiveSample)) run(handlers.PreListenArchiveSample);
+  if (set(f.NewBar)) run(handlers.FollowNewBar);
+  if (set(f.NewTrack)) run(handlers.FollowNewTrack);
+  if (state().QuicktipsOn) {
+    run(handlers.OrganizeQuicktip);
+  } else {
+    f.QuickTip.store(0);  // quicktip requests are dropped while quicktips are off
+  }
+  if (set(f.ShownNumber)) run(handlers.ShowBarBeatReadout);
+}
+
+// Steps 27 to 40: the controllers' state flags.
+void UniMatrix::controllerChecks() {
+  AppState& s = state();
+  auto* editor = controllerAs<qb_SampleEditor>(ControllerId::qb_SampleEditor);
+  auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  auto* noise = controllerAs<qb_NoiseGenerator>(ControllerId::qb_NoiseGenerator);
+  auto* studio = controllerAs<qb_RecordingStudio>(ControllerId::qb_RecordingStudio);
+  auto* video = controllerAs<qb_VideoExport>(ControllerId::qb_VideoExport);
+
+  if (editor != nullptr && editor->playEditor) run(handlers.UpdateEditorPlay);
+  generatorPlayheads();
+  run(handlers.OrganizeMatrixStop);
+  if (handlers.OrganizeWindButtons && arranger != nullptr)
+    guarded([&] { handlers.OrganizeWindButtons(arranger->WIND_I, arranger->REWIND_I); });
+  if (s.KeyForward) run(handlers.SeekForward);
+  if (s.FastForward) run(handlers.SeekForwardFast);
+  if (s.KeyRewind) run(handlers.SeekBackward);
+  if (s.FastRewind) run(handlers.SeekBackwardFast);
+  if (sceneShown(s.SceneDrumPads))
+    if (auto* pads = controllerAs<qb_DrumPads>(ControllerId::qb_DrumPads)) guarded([&] { pads->CheckDrums(); });
+  if (studio != nullptr) {
+    if (studio->grabPlay && !studio->reverse && !studio->forward) run(handlers.ShowCDGrabPosition);
+    if (studio->rec) run(handlers.AnimateRecording);
+    // The studio's WAV player comes with the media players: its per-pass end check is theirs.
+  }
+  if (noise != nullptr && noise->rec) {
+    run(handlers.ShowNoiseRecordProgress);
+  } else {
+    // Keeps the noise generator's length selector unlocked while it does not record.
+    guarded([&] { universal("UB_UnLockButton", {skin::Variant(noise != nullptr ? noise->LENGTH_COMBO_I : 0)}); });
+  }
+  run(handlers.AnimateEffectLeds);
+  // The CD title list at most every 2 seconds while the grab page shows;
+  // a start value of 0 is due at once, later deadlines survive the clock's wrap.
+  if (studio != nullptr && sceneShown(s.SceneRecordingStudio) &&
+      plat::text::equalsNoCase(studio->actualSubScene, "RECORDINGGRAB") &&
+      (studio->check == 0 || plat::clock::elapsed(studio->check, s.LoopTime) > 0)) {
+    guarded([&] { studio->FillTitleList(); });
+    studio->check = plat::clock::now() + 2000;
+  }
+  if (video != nullptr && video->exportingVideo) guarded([&] { video->UpdateProgress(); });
+  if (arranger != nullptr && arranger->ichScrolleHorizontal && !IsKeyDown("MausLinks")) {
+    guarded([&] { AudioProxy().R_SendProxyCommand("SoftScrollOn", 0); });
+    arranger->ichScrolleHorizontal = false;
+  }
+}
+
+// Step 28: the playhead of the generator on screen, the first case that holds.
+void UniMatrix::generatorPlayheads() {
+  AppState& s = state();
+  auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  const bool arrangerPlays = arranger != nullptr && arranger->isPlaying;
+  auto* hyper = controllerAs<qb_HyperGenerator>(ControllerId::qb_HyperGenerator);
+  auto* bass = controllerAs<qb_BassGenerator>(ControllerId::qb_BassGenerator);
+  auto* noise = controllerAs<qb_NoiseGenerator>(ControllerId::qb_NoiseGenerator);
+  auto* groove = controllerAs<qb_DrumMatrix>(ControllerId::qb_DrumMatrix);
+  if (sceneShown(s.SceneHyperGenerator) && ((hyper != nullptr && hyper->matrixPlay) || arrangerPlays)) {
+    run(handlers.FollowHyperPlay);
+  } else if (sceneShown(s.SceneBassGenerator) && ((bass != nullptr && bass->matrixPlay) || arrangerPlays)) {
+    run(handlers.FollowBassPlay);
+  } else if (sceneShown(s.SceneNoiseGenerator) && noise != nullptr && noise->matrixPlay) {
+    run(handlers.FollowNoisePlay);
+  } else if (sceneShown(s.SceneDrumMatrix) && ((groove != nullptr && groove->matrixPlay) || arrangerPlays)) {
+    run(handlers.FollowGroovePlay);
+  }
+}
+
+void UniMatrix::FirstLoopPass() {
+  state().FirstPassDone = true;
+  state().SoundBlockCheckRequest = true;
+}
+
+void UniMatrix::CheckSoundBlocks() {
+  guarded([&] { FindSoundBlockB(); });
+  state().SoundBlockCheckRequest = false;
+  guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+}
+
+void UniMatrix::FindSoundBlockB() { state().ApplyMixSettingsRequest = true; }

@@ -1,0 +1,91 @@
+// The shut-down: what must survive the run is written first (start mix,
+// settings, the settings ini), then the surface is hidden, the synthesizer
+// and players released, the engine's views detached and the engine shut
+// down, and the process ends. Every step is guarded, so the process always
+// ends.
+#include "app/UniMatrix.h"
+#include "engine/qb_AudioProxy.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/generators/qb_NoiseGenerator.h"
+#include "foundation/FoundationContext.h"
+#include "platform/analogsynth/AnalogSynth.h"
+#include "platform/clock/Clock.h"
+#include "platform/downloader/Downloader.h"
+#include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
+#include "platform/toollib/ToolLib.h"
+#include "skin/engine/Guarded.h"
+#include "skin/engine/MCAppMaster2.h"
+
+using skin::engine::guarded;
+
+void UniMatrix::PrepareExit() {
+  AppState& s = state();
+  guarded([&] {
+    if (master_) master_->FreeQuicktip_Hide();
+  });
+  guarded([&] {
+    if (foundation().trace.ProtocolSwitch) foundation().toolBox.CloseProtocolFile();
+  });
+  guarded([&] {
+    if (app_.persistenceMaster != nullptr) app_.persistenceMaster->SetPersistantValue(2, "StartMix", s.CurrentMixPath);
+  });
+  ExitApplication();
+}
+
+void UniMatrix::ExitApplication() {
+  guarded([&] { GlobalPersistenzenSchreiben(); });
+  guarded([&] {
+    if (master_) master_->PersistenzSchreiben();
+  });
+  // The sample catalogue is written back by the sample pool once it keeps one.
+  guarded([&] { universal("UB_SetAppInvisible"); });
+  plat::clock::sleep(100);
+  guarded([&] {
+    auto* noise = controllerAs<qb_NoiseGenerator>(ControllerId::qb_NoiseGenerator);
+    if (noise != nullptr && noise->fnLoaded) plat::analogsynth::fnCleanup();
+  });
+  // The speech form, the wave editors and the program-wide WAV player come
+  // with their features; the tool boxes live as long as the process.
+  guarded([&] {
+    if (auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger)) {
+      arranger->mp3_Player.reset();
+      arranger->wav_Player.reset();
+    }
+  });
+  guarded([&] { AudioProxy().R_SetArchiveParent(0, 0); });
+  guarded([&] { AudioProxy().R_SetArrangerParent(0, 0); });
+  guarded([&] { AudioProxy().R_DoAudioProxyCleanUp(); });
+  guarded([&] { plat::downloader::Release(); });
+
+  bool slowEnd = false;
+  guarded([&] { slowEnd = plat::files::fileExists("c:\\tolvek_debug"); });
+  if (!slowEnd) {
+    endProcess(0);
+    return;
+  }
+  // The slow end, for debugging: the skin engine unloads itself and the
+  // remaining window messages are given a chance to run.
+  guarded([&] { plat::toollib::AScreenExit(); });
+  plat::clock::sleep(100);
+  guarded([&] {
+    if (master_) master_->UnloadAll();
+  });
+  plat::clock::sleep(100);
+  guarded([&] {
+    if (master_ && master_->ComObject == &links_.com) master_->SetComObject(nullptr);
+    app_.appMaster = nullptr;
+    master_.reset();
+  });
+  plat::clock::sleep(100);
+  for (int i = 0; i < 101; ++i) {
+    guarded([&] { plat::gui::ws().processPendingMessagesOnce(); });
+    plat::clock::sleep(4);
+  }
+  endProcess(0);
+}
+
+// Until the application-level settings are built, nothing of group 2 is
+// applied at start or stored at the end; the ini is written all the same.
+void UniMatrix::GlobalPersistenzenUebernehmen() {}
+void UniMatrix::GlobalPersistenzenSchreiben() {}

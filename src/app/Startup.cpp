@@ -1,0 +1,335 @@
+// The start-up: refuses a second instance, prepares the windows and the
+// application state, starts the skin engine, creates and initialises the
+// feature controllers, loads the first scenes, starts the audio engine,
+// applies the settings, shows the main scene and runs the main loop. Every
+// step is guarded: a failing step is skipped and the next one runs; only a
+// skin engine that cannot start ends the start-up early.
+#include "app/AppFacade.h"
+#include "app/UniMatrix.h"
+#include "engine/qb_AudioProxy.h"
+#include "features/arranger/qb_Arranger.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/KeyReceiver.h"
+#include "foundation/SystemFacts.h"
+#include "foundation/TimerWindow.h"
+#include "foundation/WindowServices.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
+#include "platform/language/LanguageLibrary.h"
+#include "platform/text/Text.h"
+#include "platform/volume/VolumeLibrary.h"
+#include "skin/database/TextMaster.h"
+#include "skin/engine/Guarded.h"
+#include "skin/engine/MCAppMaster2.h"
+
+using skin::engine::guarded;
+
+namespace {
+
+constexpr int32_t kTwipsPerPixel = 15;
+
+// The start-up's order of the first initialisations, with each one's presence flag.
+struct FirstInitRow {
+  ControllerId id;
+  bool AppState::*presence;  // nullptr: always there
+};
+constexpr FirstInitRow kFirstInitOrder[] = {
+    {ControllerId::qb_3DStudio, &AppState::HasAnimator},
+    {ControllerId::qb_Arranger, &AppState::HasArranger},
+    {ControllerId::qb_BassGenerator, &AppState::HasBassGenerator},
+    {ControllerId::qb_DrumMatrix, &AppState::HasDrumMatrix},
+    {ControllerId::qb_DrumPads, &AppState::HasDrumPads},
+    {ControllerId::qb_HyperGenerator, &AppState::HasHyperGenerator},
+    {ControllerId::qb_Impressum, &AppState::HasImpressum},
+    {ControllerId::qb_Mixer, &AppState::HasMixer},
+    {ControllerId::qb_RecordingStudio, &AppState::HasRecordingStudio},
+    {ControllerId::qb_SampleEditor, &AppState::HasSampleEditor},
+    {ControllerId::qb_SamplePool, &AppState::HasSamplePool},
+    {ControllerId::qb_VideoExport, &AppState::HasVideoExport},
+    {ControllerId::qB_VoiceGenerator, &AppState::HasVoiceGenerator},
+    {ControllerId::qb_Message, nullptr},
+    {ControllerId::qb_NoiseGenerator, &AppState::HasNoiseGenerator},
+    {ControllerId::qb_ShortCuts, nullptr},
+    {ControllerId::qb_Options, nullptr},
+};
+
+// The scenes that need the generators' and the effects studio's SecondInit
+// at start on the Windows family that loads every scene at once.
+constexpr ControllerId kLateSecondInits[] = {ControllerId::qb_BassGenerator, ControllerId::qb_NoiseGenerator,
+                                             ControllerId::qb_DrumMatrix, ControllerId::qb_HyperGenerator,
+                                             ControllerId::qb_SampleEditor};
+
+void pause(uint32_t ms) { plat::clock::sleep(ms); }
+void pumpOnce() { plat::gui::ws().processPendingMessagesOnce(); }
+
+// The program file's folder without a trailing "\".
+std::string programFileFolder() {
+  std::string folder = systemFacts().executableFolder();
+  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
+
+}  // namespace
+
+int32_t UniMatrix::Main() {
+  if (StartUp()) RunApplication();
+  return exitCode_ < 0 ? 0 : exitCode_;
+}
+
+bool UniMatrix::StartUp() {
+  // 1. One instance at a time: a second one ends before it shows anything.
+  bool another = false;
+  guarded([&] { another = foundation().toolBox.CheckPrevinstance(); });
+  if (another) {
+    endProcess(0);
+    return false;
+  }
+  stepsBeforeSkinEngine();
+  if (!startSkinEngine()) return false;
+  stepsAfterSkinEngine();
+  return !ended_;
+}
+
+void UniMatrix::stepsBeforeSkinEngine() {
+  AppState& s = state();
+  FoundationContext& f = foundation();
+  plat::gui::WindowSystem& ws = plat::gui::ws();
+  // 2, 3. The common controls and the window theme need nothing on this window system.
+  // 4. A placeholder far off screen gives the program a task-bar button while its windows are hidden.
+  guarded([&] {
+    taskIcon_ = ws.createWindow(0, plat::Rect::fromSize(3000, 3000, 100, 100), plat::gui::style::Popup,
+                                "Morvel 4 Quelbo");
+    ws.setWindowPos(taskIcon_, 0, 3000, 3000, 100, 100, plat::gui::swp::NoActivate);
+    ws.show(taskIcon_, true);
+  });
+  // 5.
+  guarded([&] {
+    pause(10);
+    pumpOnce();
+    pause(10);
+  });
+  // 6, 7.
+  guarded([&] { RefreshKeys(); });
+  s.ProductId = "QuelboMorvel4Respun";
+  // 8.
+  guarded([&] {
+    const plat::Size twips = ws.screenSizeTwips();
+    s.ScreenWidthPixels = plat::text::toInt32(double(twips.width) / kTwipsPerPixel);
+    s.ScreenHeightPixels = plat::text::toInt32(double(twips.height) / kTwipsPerPixel);
+    s.ScreenWidthTwips = twips.width;
+    s.ScreenHeightTwips = twips.height;
+    f.values.ScreenWidthPixels = s.ScreenWidthPixels;
+    f.values.ScreenHeightPixels = s.ScreenHeightPixels;
+  });
+  // 9, 10.
+  guarded([&] {
+    plat::language::LoadLanguageFile("QuelboMainApp",
+                                     programFileFolder() + "\\Languages\\tdb_LanguageResources_N.txt");
+  });
+  guarded([&] { plat::volume::QuelboVolume_TriggerVolume(22768, 48000); });
+  // 11 to 13.
+  guarded([&] { ws.setCursorShape(plat::gui::CursorShape::Hourglass); });
+  guarded([&] { s.ProgramFolder = f.toolBox.FindApplicationPath(); });
+  s.StartTime = plat::clock::now();
+  f.values.StartTime = s.StartTime;
+  // 14. The trace's first call reads its switch file and stays silent.
+  guarded([&] { f.toolBox.MakeMSG("startTime", true, true, true, true); });
+  // 15 to 18.
+  guarded([&] { s.WindowsVersion = f.toolBox2.GetWindowsVersion(); });
+  guarded([&] { f.toolBox.DeviceColors(static_cast<int64_t>(windowServices().timerWindow().hWnd())); });
+  guarded([&] {
+    if (!f.toolBox.bit16) f.toolBox.SwitchBit(false);
+  });
+  guarded([&] { f.toolBox.ZeigeUhr(); });
+  // 19. The skin engine comes into being here, with its start-up switches.
+  guarded([&] {
+    master_ = std::make_unique<MCAppMaster2>();
+    app_.appMaster = master_.get();
+    for (const char* flag :
+         {"UseContextList", "GrafikBlockBearbeitung", "NoLoadBreakEvents", "NoSleep", "riseThreadPriority", "NOINTRO"})
+      master_->SetFlags(flag);
+  });
+  // 20. The intro player comes with the 3D studio; until then there is no
+  // intro to play and no preloader running.
+  // 21, 22.
+  s.AppTitle = "Morvel Quelbo 4";
+  guarded([&] {
+    windowServices().keyReceiver();
+    pause(10);
+    pumpOnce();
+  });
+}
+
+bool UniMatrix::startSkinEngine() {
+  AppState& s = state();
+  int32_t result = -1;
+  guarded([&] {
+    if (master_)
+      result = master_->init("Quelbo_AM.ini", s.AppTitle, s.ProgramFolder, "icon.ico", true, "", false, 0);
+  });
+  if (result == -1) {
+    minimumResolutionExit();
+    return false;
+  }
+  return true;
+}
+
+void UniMatrix::stepsAfterSkinEngine() {
+  AppState& s = state();
+  FoundationContext& f = foundation();
+  // 24 to 26.
+  s.LastImportFolder = "c:\\";
+  makeWorkingFolders();
+  guarded([&] { app_.elementIndexByName = &master_->GetNameIndexCollection(); });
+  // 27 to 30.
+  guarded([&] { InitProdukt(); });
+  firstInitControllers();
+  guarded([&] { app_.persistenceMaster = master_->GetPersistenzmaster(); });
+  guarded([&] { InitProduktSecond(); });
+  // 31. The sample catalogue comes with the sample pool; nothing to read yet.
+  // 32. From here on the skin engine hands commands and events to the main module.
+  links_.registerAll();
+  guarded([&] { master_->SetComObject(&links_.com); });
+  // 33 to 36.
+  guarded([&] { s.SceneCount = organizer().GetScenes(); });
+  loadFirstScenes();
+  for (ControllerId id : {ControllerId::qb_Message, ControllerId::qb_ShortCuts})
+    if (FeatureController* c = controller(id)) guarded([&] { c->SecondInit(); });
+  // With no intro player there is no preloader to stop (PreloaderRunning stays false).
+  // 37 to 45.
+  startEngine();
+  // 46, 47.
+  guarded([&] { universal("UB_UpdateWindow", {skin::Variant(0)}); });
+  if (FeatureController* options = controller(ControllerId::qb_Options)) guarded([&] { options->SecondInit(); });
+  // 48 to 51.
+  loadRemainingScenes();
+  guarded([&] { GlobalPersistenzenUebernehmen(); });
+  InitDialogs();
+  if (!oldWindowsFamily())
+    for (ControllerId id : kLateSecondInits)
+      if (FeatureController* c = controller(id)) guarded([&] { c->SecondInit(); });
+  // 52 to 56.
+  guarded([&] {
+    if (taskIcon_ != 0) plat::gui::ws().destroyWindow(taskIcon_);
+    taskIcon_ = 0;
+  });
+  showMainScene();
+  guarded([&] { s.CenterOffsetX = master_->GetCenterX(); });
+  guarded([&] { s.CenterOffsetY = master_->GetCenterY(); });
+  guarded([&] { master_->BeendeIntro(); });
+  // 57 to 63. (No intro player to close; the CD player's devices come with the recording studio.)
+  guarded([&] { AudioProxy().R_SendProxyCommand("UpdateArranger", 0); });
+  guarded([&] { universal("UB_UpdateWindow"); });
+  guarded([&] { RefreshKeys(); });
+  guarded([&] { f.toolBox.ZeigeUhr(); });
+  guarded([&] { universal("UB_LockSurface"); });
+  guarded([&] { universal("UB_SendMausEventsToCom"); });
+  guarded([&] { universal("UB_SendDragEventsToCom"); });
+  if (s.QuicktipsOn) guarded([&] { universal("UB_QuicktipsOn"); });
+  placeArrangerWindow();
+}
+
+void UniMatrix::makeWorkingFolders() {
+  AppState& s = state();
+  MCToolBox2& tools = foundation().toolBox2;
+  const std::pair<std::string AppState::*, const char*> folders[] = {
+      {&AppState::MixFolder, "..\\..\\Mix\\"},
+      {&AppState::MixWavesFolder, "..\\..\\MIXWAVES\\"},
+      {&AppState::BackgroundFolder, "..\\..\\Background\\"},
+      {&AppState::VideoFolder, "..\\..\\VIDEO\\"},
+  };
+  for (const auto& [field, relative] : folders)
+    guarded([&] {
+      s.*field = tools.NormalizePath(tools.AddPaths(s.ProgramFolder, relative));
+      if (!tools.CheckDir(s.*field)) plat::files::createFolder(s.*field);
+    });
+}
+
+void UniMatrix::firstInitControllers() {
+  for (const FirstInitRow& row : kFirstInitOrder) {
+    if (row.presence != nullptr && !(state().*row.presence)) continue;
+    if (FeatureController* c = controller(row.id)) guarded([&] { c->FirstInit(); });
+  }
+}
+
+void UniMatrix::loadFirstScenes() {
+  AppState& s = state();
+  for (const std::string* scene : {&s.SceneMain, &s.SceneSamplePool, &s.SceneAnimator, &s.SceneDialogBox})
+    guarded([&] { organizer().SzeneLaden(organizer().GetSceneIndex(*scene), true); });
+}
+
+// The base tempo, the engine start, its arranger window, views, flag words
+// and default sounds, in the engine proxy's start order.
+void UniMatrix::startEngine() {
+  qb_AudioProxy& proxy = AudioProxy();
+  ProxyAppState& values = proxy.appState();
+  const AppState& s = state();
+  values.ProgramFolder = s.ProgramFolder;
+  values.BaseTempo = s.BpmBase;
+  values.BarLabelText = s.BarLabel;
+  values.ScreenWidth = s.ScreenWidthPixels;
+  values.ScreenHeight = s.ScreenHeightPixels;
+  values.ColourDepth = foundation().values.ColourDepth;
+  values.WindowsVersionWord = s.WindowsVersion;
+  values.TraceSwitch = foundation().trace.TraceOn;
+  guarded([&] { proxy.EngineStart(); });
+}
+
+void UniMatrix::loadRemainingScenes() {
+  AppState& s = state();
+  if (!oldWindowsFamily()) {
+    for (int32_t index = 1; index <= s.SceneCount; ++index) guarded([&] { organizer().SzeneLaden(index, false); });
+    return;
+  }
+  for (const std::string& scene : {s.SceneDrumPads, std::string("MIXERBOOSTER"), std::string("MIXEREFFECTS")})
+    guarded([&] { organizer().SzeneLaden(organizer().GetSceneIndex(scene), true); });
+}
+
+// Anything but the NT family's three words loads most scenes at first display.
+bool UniMatrix::oldWindowsFamily() const {
+  for (const char* word : {"WINNT", "WIN2000", "WINXP"})
+    if (plat::text::equalsNoCase(app_.state.WindowsVersion, word)) return false;
+  return true;
+}
+
+// A click on the main scene button, whose command switches to the main scene.
+void UniMatrix::showMainScene() {
+  auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  guarded([&] { appfacade::PushButton(master_.get(), arranger != nullptr ? arranger->MAIN_I : 0); });
+}
+
+void UniMatrix::placeArrangerWindow() {
+  auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  const int32_t track = arranger != nullptr ? arranger->TRACKWINDOW_I : 0;
+  MCAppMaster2* m = master_.get();
+  guarded([&] {
+    AudioProxy().R_MoveArranger(appfacade::GetElemetLeft(m, track), appfacade::GetElemetTop(m, track),
+                                appfacade::GetElemetWidth(m, track), appfacade::GetElemetHeight(m, track));
+  });
+}
+
+void UniMatrix::minimumResolutionExit() {
+  std::string text;
+  std::string title;
+  UB_TextMaster texts;
+  guarded([&] {
+    texts.SetToolObject(&foundation().toolBox2);
+    texts.ReadTexte(foundation().toolBox2.AddPaths(state().ProgramFolder, "t_quelbo4"));
+    text = texts.GetText("K_MINIMUM_RESOLUTION_TEXT");
+    title = texts.GetText("K_MINIMUM_RESOLUTION_TITLE");
+  });
+  if (text.empty() || plat::text::equalsNoCase(text, "K_MINIMUM_RESOLUTION_TEXT"))
+    text = "Minimum resolution for this version is 800x600!";
+  if (title.empty() || plat::text::equalsNoCase(title, "K_MINIMUM_RESOLUTION_TITLE"))
+    title = "Krumo Quelbo5 - Message";
+  guarded([&] { links_.foundation.MsgBox(text, MessageBoxButtons::Ok, title); });
+  guarded([&] { texts.UnloadAll(); });
+  endProcess(0);
+}
+
+void UniMatrix::RunApplication() {
+  guarded([&] { universal("UB_UnlockSurface"); });
+  guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+  ApplicationLoop();
+}

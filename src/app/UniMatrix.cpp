@@ -1,0 +1,229 @@
+// The main module's frame: construction, the controllers, the helpers the
+// procedures share, and the pieces of the global keyboard that the end of
+// the program and the dialog scene need.
+#include "app/UniMatrix.h"
+
+#include "app/AppFacade.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/fxstudio/qb_SampleEditor.h"
+#include "features/generators/qB_VoiceGenerator.h"
+#include "features/generators/qb_BassGenerator.h"
+#include "features/generators/qb_HyperGenerator.h"
+#include "features/generators/qb_NoiseGenerator.h"
+#include "features/groove/qb_DrumMatrix.h"
+#include "features/groove/qb_DrumPads.h"
+#include "features/mixer/qb_Mixer.h"
+#include "features/recording/qb_RecordingStudio.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "features/video/qb_3DStudio.h"
+#include "features/video/qb_VideoExport.h"
+#include "foundation/FoundationContext.h"
+#include "platform/clock/Clock.h"
+#include "platform/gui/Gui.h"
+#include "platform/gui/Process.h"
+#include "platform/text/Text.h"
+#include "skin/engine/Guarded.h"
+#include "skin/engine/MCAppMaster2.h"
+#include "ui/qb_Impressum.h"
+#include "ui/qb_Message.h"
+#include "ui/qb_Options.h"
+#include "ui/qb_ShortCuts.h"
+
+using skin::engine::guarded;
+
+namespace {
+
+std::unique_ptr<FeatureController> makeProgramController(ControllerId id, AppContext& app) {
+  switch (id) {
+    case ControllerId::qb_3DStudio: return std::make_unique<qb_3DStudio>(app);
+    case ControllerId::qb_Arranger: return std::make_unique<qb_Arranger>(app);
+    case ControllerId::qb_BassGenerator: return std::make_unique<qb_BassGenerator>(app);
+    case ControllerId::qb_DrumMatrix: return std::make_unique<qb_DrumMatrix>(app);
+    case ControllerId::qb_DrumPads: return std::make_unique<qb_DrumPads>(app);
+    case ControllerId::qb_HyperGenerator: return std::make_unique<qb_HyperGenerator>(app);
+    case ControllerId::qb_Impressum: return std::make_unique<qb_Impressum>(app);
+    case ControllerId::qb_Mixer: return std::make_unique<qb_Mixer>(app);
+    case ControllerId::qb_RecordingStudio: return std::make_unique<qb_RecordingStudio>(app);
+    case ControllerId::qb_SampleEditor: return std::make_unique<qb_SampleEditor>(app);
+    case ControllerId::qb_SamplePool: return std::make_unique<qb_SamplePool>(app);
+    case ControllerId::qb_VideoExport: return std::make_unique<qb_VideoExport>(app);
+    case ControllerId::qB_VoiceGenerator: return std::make_unique<qB_VoiceGenerator>(app);
+    case ControllerId::qb_Message: return std::make_unique<qb_Message>(app);
+    case ControllerId::qb_NoiseGenerator: return std::make_unique<qb_NoiseGenerator>(app);
+    case ControllerId::qb_ShortCuts: return std::make_unique<qb_ShortCuts>(app);
+    case ControllerId::qb_Options: return std::make_unique<qb_Options>(app);
+    case ControllerId::UniMatrix: break;
+  }
+  return nullptr;
+}
+
+constexpr int16_t kVkReturn = 13;
+constexpr int16_t kVkEscape = 27;
+constexpr int16_t kVkSpace = 32;
+constexpr int16_t kVkF4 = 115;
+
+// Answer codes whose Enter and Space press the first button.
+bool enterAnswers(int32_t answerTo) {
+  return answerTo >= 1 && answerTo <= 24 && answerTo != 10 && answerTo != 12 && answerTo != 14 && answerTo != 18;
+}
+
+bool escPressesSecondButton(int32_t answerTo) {
+  for (int32_t code : {9, 10, 11, 15, 20, 21})
+    if (answerTo == code) return true;
+  return false;
+}
+
+}  // namespace
+
+UniMatrix::UniMatrix() : UniMatrix(Hooks{}) {}
+
+UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), interimOrganizer_(app_), links_(*this) {
+  if (!hooks_.endProcess) hooks_.endProcess = [](int32_t code) { plat::gui::exitProcess(code); };
+  if (!hooks_.makeController) hooks_.makeController = makeProgramController;
+  app_.setMain(this);
+  app_.setOrganizer(&interimOrganizer_);
+  // Until the play-position display is built, its pause still paces the loop.
+  handlers.ShowPlayPosition = [this] {
+    auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+    plat::clock::sleep(arranger != nullptr && arranger->isPlaying ? 20 : 10);
+  };
+}
+
+UniMatrix::~UniMatrix() {
+  links_.unregisterAll();
+  if (master_) {
+    if (master_->ComObject == &links_.com) master_->SetComObject(nullptr);
+    guarded([&] { master_->UnloadAll(); });
+  }
+  if (taskIcon_ != 0 && plat::gui::running()) plat::gui::ws().destroyWindow(taskIcon_);
+}
+
+FeatureController* UniMatrix::controller(ControllerId id) {
+  if (id == ControllerId::UniMatrix) return this;
+  const auto slot = static_cast<std::size_t>(id);
+  return slot < controllers_.size() ? controllers_[slot].get() : nullptr;
+}
+
+void UniMatrix::setOrganizer(SceneOrganizerCalls* organizer) {
+  app_.setOrganizer(organizer != nullptr ? organizer : &interimOrganizer_);
+}
+
+void UniMatrix::endProcess(int32_t code) {
+  ended_ = true;
+  exitCode_ = code;
+  hooks_.endProcess(code);
+}
+
+// ---------------------------------------------------------------- helpers
+
+void UniMatrix::universal(const std::string& word) { universal(word, {}); }
+
+void UniMatrix::universal(const std::string& word, const skin::VariantList& values) {
+  if (master_) guarded([&] { master_->UniversalBefehl(word, values); });
+}
+
+void UniMatrix::trace(const std::string& text) {
+  if (foundation().trace.TraceOn) guarded([&] { foundation().toolBox.MakeMSG(text, true, true, true, false); });
+}
+
+bool UniMatrix::sceneShown(const std::string& sceneName) {
+  return plat::text::equalsNoCase(organizer().actualScene(), sceneName);
+}
+
+FeatureController* UniMatrix::present(ControllerId id, bool flag) { return flag ? controller(id) : nullptr; }
+
+// ---------------------------------------------------------------- keys
+
+// Until the key-state polling is built: the left mouse button only, and
+// forgetting presses asks for it once.
+bool UniMatrix::IsKeyDown(std::string_view keyName) {
+  if (!plat::text::equalsNoCase(keyName, "MausLinks") || !plat::gui::running()) return false;
+  return plat::gui::ws().getAsyncKeyState(1) != 0;
+}
+
+void UniMatrix::RefreshKeys() { IsKeyDown("MausLinks"); }
+
+// Until the play-position display is built, the time display stays as it is.
+void UniMatrix::ShowPlayTime(double /*bar*/) {}
+
+void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
+  qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message);
+  const bool messageInUse = message != nullptr && message->messageInUse;
+  if (state().DialogModalFlag) {
+    if (!messageInUse) return;
+    if (keyCode != kVkReturn && keyCode != kVkEscape && keyCode != kVkSpace) return;
+  }
+  if (shift == 0) {
+    if (keyCode == kVkReturn) {
+      guarded([&] { dialogEnter(); });
+    } else if (keyCode == kVkEscape) {
+      guarded([&] { dialogEscape(); });
+    } else if (keyCode == kVkSpace) {
+      guarded([&] { dialogSpace(); });
+    }
+  } else if (shift == 4 && keyCode == kVkF4) {
+    guarded([&] { AskEndProgram(); });
+  }
+}
+
+void UniMatrix::OrganizeKeyUp(int16_t /*keyCode*/, int16_t /*shift*/) {}
+
+void UniMatrix::dialogEnter() {
+  qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message);
+  if (message == nullptr || !message->messageInUse || message->escMessage) return;
+  if (enterAnswers(message->answerTo)) {
+    appfacade::PushButton(master_.get(), message->BUTTON1_I);
+  } else {
+    closeDialog(false);
+  }
+}
+
+void UniMatrix::dialogEscape() {
+  if (!plat::clock::reached(plat::clock::now(), state().EscBlockedUntil)) return;
+  if (state().AboutPageShown) {
+    organizer().SzenenUmschalten(state().SceneImpressum);
+    return;
+  }
+  qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message);
+  if (message == nullptr || !message->messageInUse) {
+    AskEndProgram();
+    return;
+  }
+  if (message->escMessage) {
+    message->escMessage = false;
+    state().EscBlockedUntil = plat::clock::now() + 2000;
+    closeDialog(true);
+    return;
+  }
+  if (escPressesSecondButton(message->answerTo)) {
+    appfacade::PushButton(master_.get(), message->BUTTON2_I);
+  } else {
+    closeDialog(false);
+  }
+}
+
+void UniMatrix::dialogSpace() {
+  qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message);
+  if (message == nullptr || !message->messageInUse) return;  // the arranger's play toggle comes with the keyboard
+  if (message->escMessage) return;
+  if (enterAnswers(message->answerTo)) {
+    appfacade::PushButton(master_.get(), message->BUTTON1_I);
+  } else {
+    closeDialog(false);
+  }
+}
+
+// Takes the dialog scene down without an answer; an Esc note shows the
+// normal pointer instead of the last two steps.
+void UniMatrix::closeDialog(bool showPointer) {
+  guarded([&] { organizer().SceneSwitch(-1, {}, false); });
+  guarded([&] {
+    if (master_) master_->Scene_ResetSceneModal();
+  });
+  guarded([&] { universal("UB_UpdateWindow"); });
+  if (showPointer) {
+    guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+    return;
+  }
+  if (qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message)) message->isEditing = false;
+}

@@ -1,0 +1,168 @@
+#pragma once
+// The main module: the program's entry and start-up, the polling main loop,
+// the command router, the end-program question and the shut-down. It owns the
+// application context (the program-wide values and the feature controllers)
+// and the skin engine it starts; the engine proxy and the foundation are the
+// process's own single objects.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/AppContext.h"
+#include "app/AppLinks.h"
+#include "app/InterimSceneOrganizer.h"
+#include "platform/gui/Types.h"
+
+class MCAppMaster2;
+class qb_AudioProxy;
+class FoundationContext;
+
+class UniMatrix : public MainModuleCalls, public FeatureController {
+ public:
+  // What the process around the main module supplies; tests replace it.
+  struct Hooks {
+    // Ends the process at once with the code; when it returns (tests), the
+    // main module returns instead.
+    std::function<void(int32_t code)> endProcess;
+    // Makes one feature controller; the default makes the program's own classes.
+    std::function<std::unique_ptr<FeatureController>(ControllerId id, AppContext& app)> makeController;
+  };
+
+  UniMatrix();
+  explicit UniMatrix(Hooks hooks);
+  ~UniMatrix() override;
+  UniMatrix(const UniMatrix&) = delete;
+  UniMatrix& operator=(const UniMatrix&) = delete;
+
+  // ---- start-up
+  // The program: start-up, main loop, shut-down. The exit code when the
+  // process-end hook returned.
+  int32_t Main();
+  // Steps 1 to 63 of the start-up; false when the start-up ended the program.
+  bool StartUp();
+  // Unlocks the surface and runs the main loop until the program ends.
+  void RunApplication();
+  void InitDialogs() {}
+
+  // ---- main loop
+  void ApplicationLoop();
+  void InitLoopState();
+  // One pass; false when it found the exit flag set (the loop ends there).
+  bool LoopPass();
+
+  // The handlers the main loop calls by name. Each feature sets the ones it
+  // owns; a handler not set yet does nothing.
+  struct LoopHandlers {
+    std::function<void()> ShowPlayPosition, UpdateEngineWindows, MixPersistenzenUebernehmen, OrganizeArchiveDrop,
+        OrganizeArchiveDrag, FollowDragWindow, ShowClipVolumeScroller, AutoHideVolumeScroller,
+        CallArchiveContextMenu, HideVolumeScroller, OrganizeSceneMouse, ClearArrangerMouseFlag,
+        HideVolumeScrollerOnRelease, PreListenArchiveSample, FollowNewBar, FollowNewTrack, OrganizeQuicktip,
+        ShowBarBeatReadout, UpdateEditorPlay, FollowHyperPlay, FollowBassPlay, FollowNoisePlay, FollowGroovePlay,
+        OrganizeMatrixStop, SeekForward, SeekForwardFast, SeekBackward, SeekBackwardFast, ShowCDGrabPosition,
+        AnimateRecording, ShowNoiseRecordProgress, AnimateEffectLeds;
+    std::function<void(int32_t windIndex, int32_t rewindIndex)> OrganizeWindButtons;
+    // The drag window is open and follows the cursor.
+    std::function<bool()> dragWindowFollows;
+  };
+  LoopHandlers handlers;
+  void FirstLoopPass();
+  void CheckSoundBlocks();
+  void FindSoundBlockB() override;
+
+  // ---- shut-down
+  void PrepareExit();
+  void ExitApplication() override;
+
+  // ---- global state and product
+  void InitProdukt();
+  void InitProduktSecond();
+  int32_t GetNameIndex(std::string_view elementName) override;
+
+  // ---- command router
+  int32_t DispatchCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                          int32_t elementIndex, const std::string& scrollValue) override;
+
+  // ---- end of the program
+  int32_t AskEndProgram() override;
+  void EndProgram_Answer(int32_t button) override;
+  void KillMix_Answer(int32_t button) override;
+  void OpenWebPage(const std::string& address) override;
+  void AskForUpdate() {}
+
+  // ---- keys (the end-program and dialog keys; the rest of the global keyboard comes later)
+  void OrganizeKeyDown(int16_t keyCode, int16_t shift) override;
+  void OrganizeKeyUp(int16_t keyCode, int16_t shift) override;
+  void RefreshKeys() override;
+  bool IsKeyDown(std::string_view keyName) override;
+
+  // ---- play position
+  void ShowPlayTime(double bar) override;
+
+  // ---- access
+  AppContext& app() { return app_; }
+  AppState& state() { return app_.state; }
+  MCAppMaster2* appMaster() { return master_.get(); }
+  FeatureController* controller(ControllerId id) override;
+  template <class T>
+  T* controllerAs(ControllerId id) {
+    return dynamic_cast<T*>(controller(id));
+  }
+  SceneOrganizerCalls& organizer() { return app_.organizer(); }
+  // Hands over the scenes layer's organizer; nullptr goes back to the interim one.
+  void setOrganizer(SceneOrganizerCalls* organizer);
+  // The exit code the program ended with; -1 while it runs.
+  int32_t exitCode() const { return exitCode_; }
+
+ private:
+  // start-up
+  void stepsBeforeSkinEngine();
+  bool startSkinEngine();
+  void stepsAfterSkinEngine();
+  void makeWorkingFolders();
+  void firstInitControllers();
+  void loadFirstScenes();
+  void startEngine();
+  void loadRemainingScenes();
+  void showMainScene();
+  void placeArrangerWindow();
+  void minimumResolutionExit();
+  bool oldWindowsFamily() const;
+  void endProcess(int32_t code);
+
+  // main loop
+  void flagWordChecks();
+  void controllerChecks();
+  void generatorPlayheads();
+  static void run(const std::function<void()>& handler);
+
+  // settings
+  void GlobalPersistenzenUebernehmen();
+  void GlobalPersistenzenSchreiben();
+
+  // keys
+  void dialogEnter();
+  void dialogEscape();
+  void dialogSpace();
+  void closeDialog(bool showPointer);
+
+  // helpers
+  void universal(const std::string& word);
+  void universal(const std::string& word, const skin::VariantList& values);
+  void trace(const std::string& text);
+  bool sceneShown(const std::string& sceneName);
+  FeatureController* present(ControllerId id, bool flag);
+
+  Hooks hooks_;
+  AppContext app_;
+  std::unique_ptr<MCAppMaster2> master_;
+  InterimSceneOrganizer interimOrganizer_;
+  AppLinks links_;
+  std::array<std::unique_ptr<FeatureController>, kControllerCount> controllers_;
+  plat::gui::Hwnd taskIcon_ = 0;
+  int32_t exitCode_ = -1;
+  bool ended_ = false;
+};
+

@@ -1,0 +1,128 @@
+// The end-program question and its answers, and the keys that ask it or
+// answer the dialog it shows.
+#include "app/MainModuleFixture.h"
+
+using namespace programtest;
+
+namespace {
+
+class EndQuestionTest : public MainModuleTest {
+ protected:
+  void SetUp() override {
+    MainModuleTest::SetUp();
+    state().TextTitle = "Title";
+    state().TextYes = "Yes";
+    state().TextNo = "No";
+  }
+};
+
+TEST_F(EndQuestionTest, TheQuestionStopsPlaybackAndAsksWithAnswerCode11) {
+  EXPECT_EQ(main->AskEndProgram(), 0);
+  EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage 11|Title|M_ENDPROGRAMM|Yes|No"}));
+  EXPECT_FALSE(state().ExitFlag);
+}
+
+TEST_F(EndQuestionTest, YesWithNothingToLoseEndsWithoutASecondQuestion) {
+  main->AskEndProgram();
+  log.clear();
+  main->EndProgram_Answer(1);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(state().ExitFlag);
+}
+
+TEST_F(EndQuestionTest, NoOrAnyOtherButtonGoesOn) {
+  for (int32_t button : {2, 3, 0}) {
+    main->EndProgram_Answer(button);
+    EXPECT_FALSE(state().ExitFlag) << button;
+  }
+}
+
+TEST_F(EndQuestionTest, TheDiscardQuestionsAnswersSetAndClearTheExitFlag) {
+  main->KillMix_Answer(3);
+  EXPECT_FALSE(state().ExitFlag);
+  main->KillMix_Answer(1);
+  EXPECT_TRUE(state().ExitFlag);
+  // No takes a set flag back.
+  main->KillMix_Answer(2);
+  EXPECT_FALSE(state().ExitFlag);
+}
+
+// ---- keys
+
+constexpr int16_t kReturn = 13, kEscape = 27, kSpace = 32, kF4 = 115, kLetterE = 69;
+
+TEST_F(EndQuestionTest, AltF4AndEscWithoutADialogAsk) {
+  main->OrganizeKeyDown(kF4, 4);
+  EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage 11|Title|M_ENDPROGRAMM|Yes|No"}));
+  log.clear();
+  message().messageInUse = false;
+  main->OrganizeKeyDown(kEscape, 0);
+  EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage 11|Title|M_ENDPROGRAMM|Yes|No"}));
+  log.clear();
+  for (int16_t shift : {1, 2, 3, 5}) main->OrganizeKeyDown(kF4, shift);  // only Alt alone asks
+  main->OrganizeKeyDown(kLetterE, 4);
+  EXPECT_TRUE(log.empty());
+}
+
+struct DialogKey {
+  int16_t key;
+  int32_t answerTo;
+  bool closes;  // without an answer; otherwise a button is pushed
+};
+
+TEST_F(EndQuestionTest, EnterSpaceAndEscOnTheDialogPushAButtonOrCloseIt) {
+  const DialogKey cases[] = {
+      {kReturn, 11, false}, {kReturn, 12, true},  {kReturn, 0, true},   {kReturn, 25, true}, {kReturn, 18, true},
+      {kSpace, 20, false},  {kSpace, 14, true},   {kEscape, 11, false}, {kEscape, 15, false},
+      {kEscape, 16, true},  {kEscape, 21, false}, {kEscape, 3, true},
+  };
+  for (const DialogKey& c : cases) {
+    log.clear();
+    message().messageInUse = true;
+    message().isEditing = true;
+    message().answerTo = c.answerTo;
+    main->OrganizeKeyDown(c.key, 0);
+    if (c.closes) {
+      EXPECT_EQ(log, Log{"SceneSwitch -1 none false"}) << c.key << " " << c.answerTo;
+      EXPECT_FALSE(message().isEditing) << c.key << " " << c.answerTo;
+    } else {
+      EXPECT_TRUE(log.empty()) << c.key << " " << c.answerTo;  // the button's own command does the rest
+    }
+  }
+}
+
+TEST_F(EndQuestionTest, EscClosesAnEscNoteAndIsIgnoredForTwoSecondsAfter) {
+  message().messageInUse = true;
+  message().escMessage = true;
+  const uint32_t pressed = plat::clock::now();
+  main->OrganizeKeyDown(kEscape, 0);
+  EXPECT_FALSE(message().escMessage);
+  EXPECT_EQ(state().EscBlockedUntil, pressed + 2000);
+  EXPECT_EQ(log, Log{"SceneSwitch -1 none false"});
+
+  message().messageInUse = false;
+  log.clear();
+  plat::clock::advance(1999);
+  main->OrganizeKeyDown(kEscape, 0);
+  EXPECT_TRUE(log.empty());
+  plat::clock::advance(1);
+  main->OrganizeKeyDown(kEscape, 0);
+  EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage 11|Title|M_ENDPROGRAMM|Yes|No"}));
+}
+
+TEST_F(EndQuestionTest, AModalSurfaceWithoutTheDialogTakesNoKey) {
+  state().DialogModalFlag = true;
+  message().messageInUse = false;
+  for (int16_t key : {kEscape, kReturn, kSpace}) main->OrganizeKeyDown(key, 0);
+  main->OrganizeKeyDown(kF4, 4);
+  EXPECT_TRUE(log.empty());
+  // With the dialog up, only Enter, Esc and Space reach it.
+  message().messageInUse = true;
+  message().answerTo = 12;
+  main->OrganizeKeyDown(kF4, 4);
+  EXPECT_TRUE(log.empty());
+  main->OrganizeKeyDown(kEscape, 0);
+  EXPECT_EQ(log, Log{"SceneSwitch -1 none false"});
+}
+
+}  // namespace

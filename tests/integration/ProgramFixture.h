@@ -1,0 +1,124 @@
+#pragma once
+// The whole program on a copy of the demo installation, headless, on the fake
+// clock, with the simulated engine recording its calls and every feature
+// controller wrapped in a recorder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ControllerRecorders.h"
+#include "app/UniMatrix.h"
+#include "engine/qb_AudioProxy.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/SystemFacts.h"
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
+#include "platform/gui/HeadlessBackend.h"
+#include "platform/gui/InputScript.h"
+#include "platform/text/Text.h"
+#include "skin/engine/MCAppMaster2.h"
+#include "support/TempDir.h"
+
+namespace programtest {
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
+
+  void SetUp() override {
+    const auto demo = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "Program";
+    if (!std::filesystem::exists(demo / "Quelbo_AM.ini")) GTEST_SKIP() << "demo installation not assembled";
+    plat::clock::useFakeClock(100000);
+    plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
+    plat::files::setRoot(root.path());
+    std::filesystem::create_directories(program());
+    std::filesystem::copy(demo, program(), std::filesystem::copy_options::recursive);
+    plat::files::setCurrentFolder(kProgramFolder);
+    systemFacts().executableFolder = [] { return std::string(kProgramFolder); };
+    systemFacts().otherInstanceRunning = [] { return false; };
+    plat::audioengine::resetForTests();
+    AudioProxy().audioPI = false;
+    plat::audioengine::recordCalls(true);
+    plat::audioengine::clearRecordedCalls();
+  }
+
+  void TearDown() override {
+    main.reset();
+    plat::audioengine::recordCalls(false);
+    plat::audioengine::resetForTests();
+    AudioProxy().audioPI = false;
+    resetSystemFacts();
+    if (plat::gui::running()) plat::gui::shutdown();
+    plat::clock::useRealClock();
+  }
+
+  std::filesystem::path program() const { return root.path() / "c" / "Quelbo" / "Morvel4" / "Program"; }
+
+  UniMatrix& make() {
+    UniMatrix::Hooks hooks;
+    hooks.endProcess = [this](int32_t code) { endedWith.push_back(code); };
+    hooks.makeController = [this](ControllerId id, AppContext& app) { return makeRecording(id, app, log); };
+    main = std::make_unique<UniMatrix>(std::move(hooks));
+    return *main;
+  }
+
+  // The program started up to its main loop, with the main scene on screen.
+  UniMatrix& started() {
+    UniMatrix& m = make();
+    EXPECT_TRUE(m.StartUp());
+    m.organizer().SzenenUmschalten("MAIN");
+    m.InitLoopState();
+    return m;
+  }
+
+  // Input as a person would give it; the script then waits, so the close
+  // request that ends every replay does not come within the test.
+  void script(const std::string& text) {
+    plat::gui::ws().setInputScript(
+        std::make_unique<plat::gui::InputScript>(plat::gui::InputScript::parse(text + "wait 100000000\n")));
+  }
+
+  // Passes of the main loop until it ends or the clock has moved on by `ms`.
+  bool runFor(uint32_t ms) {
+    const uint32_t until = plat::clock::now() + ms;
+    while (!plat::clock::reached(plat::clock::now(), until))
+      if (!main->LoopPass()) return false;
+    return true;
+  }
+
+  // The centre of an element of the shown scene, in screen pixels.
+  plat::Point centreOf(const std::string& elementName) {
+    MCAppMaster2* m = main->appMaster();
+    ElementControl* e = m->element(m->GetElementIndex(elementName));
+    if (e == nullptr) return {};
+    SceneWindow* scene = m->sceneWindow(m->GetSceneIndex(main->organizer().actualScene()));
+    return plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(scene->hWnd()),
+                                          {e->BLeft + e->BWidth / 2, e->BTop + e->BHeight / 2});
+  }
+
+  Log entries(const std::string& prefix) const {
+    Log out;
+    for (const auto& line : log)
+      if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+  }
+
+  // The engine's calls by name only.
+  static Log engineCallNames() {
+    Log names;
+    for (const std::string& call : plat::audioengine::recordedCalls()) names.push_back(call.substr(0, call.find(',')));
+    return names;
+  }
+
+  testsupport::TempDir root;
+  Log log;
+  std::vector<int32_t> endedWith;
+  std::unique_ptr<UniMatrix> main;
+};
+
+}  // namespace programtest

@@ -1,0 +1,146 @@
+// The start-up on the demo installation: its steps in order as the engine and
+// the controllers see them, the short scene list of other Windows versions,
+// a second instance, and the minimum-resolution exit.
+#include <algorithm>
+
+#include "ProgramFixture.h"
+#include "platform/msgbox/MessageBox.h"
+
+using namespace programtest;
+
+namespace {
+
+// True when `wanted` appears in `all` in this order (other entries between).
+bool inOrder(const Log& all, const Log& wanted) {
+  auto at = all.begin();
+  for (const std::string& w : wanted) {
+    at = std::find(at, all.end(), w);
+    if (at == all.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
+TEST_F(ProgramTest, StartUpRunsItsStepsInOrder) {
+  UniMatrix& m = make();
+  ASSERT_TRUE(m.StartUp());
+  EXPECT_TRUE(endedWith.empty());
+
+  // Every present controller's FirstInit, in the start-up's order, before any SecondInit.
+  EXPECT_EQ(entries("FirstInit "),
+            (Log{"FirstInit qb_3DStudio", "FirstInit qb_Arranger", "FirstInit qb_BassGenerator",
+                 "FirstInit qb_DrumMatrix", "FirstInit qb_DrumPads", "FirstInit qb_HyperGenerator",
+                 "FirstInit qb_Impressum", "FirstInit qb_Mixer", "FirstInit qb_RecordingStudio",
+                 "FirstInit qb_SampleEditor", "FirstInit qb_SamplePool", "FirstInit qb_VideoExport",
+                 "FirstInit qB_VoiceGenerator", "FirstInit qb_Message", "FirstInit qb_NoiseGenerator",
+                 "FirstInit qb_ShortCuts", "FirstInit qb_Options"}));
+  const auto firstSecond = std::find_if(log.begin(), log.end(), [](auto& l) { return l.rfind("SecondInit", 0) == 0; });
+  const auto lastFirst = std::find(log.rbegin(), log.rend(), "FirstInit qb_Options");
+  ASSERT_NE(firstSecond, log.end());
+  EXPECT_LT(std::distance(log.begin(), lastFirst.base()), std::distance(log.begin(), firstSecond) + 1);
+
+  // The first four scenes' owners, the dialog and shortcut controllers, the
+  // options; on the NT family the generators and the effects studio last.
+  const Log second = entries("SecondInit ");
+  ASSERT_GE(second.size(), 11u);
+  EXPECT_EQ(Log(second.begin(), second.begin() + 6),
+            (Log{"SecondInit qb_Arranger", "SecondInit qb_SamplePool", "SecondInit qb_3DStudio",
+                 "SecondInit qb_Message", "SecondInit qb_ShortCuts", "SecondInit qb_Options"}));
+  EXPECT_EQ(Log(second.end() - 5, second.end()),
+            (Log{"SecondInit qb_BassGenerator", "SecondInit qb_NoiseGenerator", "SecondInit qb_DrumMatrix",
+                 "SecondInit qb_HyperGenerator", "SecondInit qb_SampleEditor"}));
+  // The remaining scenes' owners that always initialise at a scene's first load.
+  for (const char* owner : {"SecondInit qb_DrumPads", "SecondInit qb_RecordingStudio", "SecondInit qb_Mixer"})
+    EXPECT_EQ(std::count(second.begin(), second.end(), owner), 1) << owner;
+
+  // The engine: block folders, tempo, start, arranger window, views, the nine
+  // flag-word registrations, matrix colours, clip and wave files, then the
+  // arranger refresh and the second placement.
+  EXPECT_TRUE(inOrder(engineCallNames(),
+                      {"SetPathForBlockType", "SetPathForBlockType", "SetMasterBeatRate", "DoAudioProxyInit",
+                       "MoveArranger", "SetArrangerParent", "Do3DInit", "CreateArchiveView", "SetDragAndDropFlags",
+                       "SetSceneClipFlags", "SetContexMenuFlags", "SetArchiveMouseFlags", "SetArrangerMouseFlags",
+                       "SetPositionFlags", "SetScrollFlags", "SetQuickTippFlag", "SetShownNumberFlag",
+                       "SetMatrixDefaultColor", "SetMatrixDefaultColor", "SetMatrixDefaultColor", "SetRawClipName",
+                       "SetMetronomeWave", "SetCountInWave", "SetTuneAFile", "SendProxyCommand", "MoveArranger"}))
+      << ::testing::PrintToString(engineCallNames());
+  const Log calls = plat::audioengine::recordedCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "SendProxyCommand,UpdateArranger,0"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "SetMatrixDefaultColor,2,33"), calls.end());
+
+  // The values the start-up set.
+  const AppState& s = m.state();
+  EXPECT_EQ(s.ProgramFolder, kProgramFolder);
+  EXPECT_EQ(s.ProductId, "QuelboMorvel4Respun");
+  EXPECT_EQ(s.AppTitle, "Morvel Quelbo 4");
+  EXPECT_EQ(s.ScreenWidthPixels, 1024);
+  EXPECT_EQ(s.ScreenHeightTwips, 768 * 15);
+  EXPECT_EQ(s.MixFolder, "C:\\Quelbo\\Mix\\");
+  EXPECT_EQ(s.LastImportFolder, "c:\\");
+  EXPECT_EQ(s.CurrentMixName, "Start");
+  EXPECT_EQ(s.TrackCount, 48);
+  EXPECT_EQ(s.BlockALast + 1, s.BlockBFirst);
+  EXPECT_EQ(m.organizer().actualScene(), "MAIN");
+  for (const char* folder : {"Mix", "MIXWAVES", "Background", "VIDEO"})
+    EXPECT_TRUE(std::filesystem::is_directory(root.path() / "c" / "Quelbo" / folder)) << folder;
+  // The surface is locked until the main loop starts, which unlocks it.
+  EXPECT_TRUE(m.appMaster()->SurfaceLocked);
+}
+
+TEST_F(ProgramTest, OtherWindowsVersionsLoadTheShortSceneListAndSkipTheLateInits) {
+  systemFacts().version = [] { return 0x00000006u; };  // major 6: a version word outside the NT family's three
+  UniMatrix& m = make();
+  ASSERT_TRUE(m.StartUp());
+  EXPECT_FALSE(plat::text::equalsNoCase(m.state().WindowsVersion, "WINXP"));
+  const Log second = entries("SecondInit ");
+  for (const char* late : {"SecondInit qb_BassGenerator", "SecondInit qb_NoiseGenerator",
+                           "SecondInit qb_HyperGenerator", "SecondInit qb_SampleEditor"})
+    EXPECT_EQ(std::count(second.begin(), second.end(), late), 0) << late;
+  // The drum pads and the mixer's effects page are loaded at start all the same.
+  EXPECT_EQ(std::count(second.begin(), second.end(), "SecondInit qb_DrumPads"), 1);
+  EXPECT_EQ(std::count(second.begin(), second.end(), "SecondInit qb_Mixer"), 1);
+  EXPECT_EQ(std::count(second.begin(), second.end(), "SecondInit qb_RecordingStudio"), 0);
+}
+
+TEST_F(ProgramTest, ASecondInstanceEndsAtOnce) {
+  systemFacts().otherInstanceRunning = [] { return true; };
+  const std::size_t windowsBefore = plat::gui::ws().children(0).size();
+  UniMatrix& m = make();
+  EXPECT_FALSE(m.StartUp());
+  EXPECT_EQ(endedWith, std::vector<int32_t>{0});
+  EXPECT_EQ(m.appMaster(), nullptr);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(plat::audioengine::recordedCalls().empty());
+  EXPECT_EQ(plat::gui::ws().children(0).size(), windowsBefore);
+}
+
+struct MissingIniCase {
+  bool keepTextFile;
+  const char* title;
+};
+
+class MinimumResolutionTest : public ProgramTest, public ::testing::WithParamInterface<MissingIniCase> {};
+
+TEST_P(MinimumResolutionTest, AMissingApplicationIniEndsWithTheMessageAndWritesNoSettings) {
+  std::filesystem::remove(program() / "Quelbo_AM.ini");
+  if (!GetParam().keepTextFile) std::filesystem::remove(program() / "t_quelbo4");
+  const int shownBefore = plat::msgbox::lastShown().count;
+  script("wait 50\nkey down RETURN\nkey up RETURN\n");
+  UniMatrix& m = make();
+  EXPECT_FALSE(m.StartUp());
+  EXPECT_EQ(endedWith, std::vector<int32_t>{0});
+  EXPECT_EQ(plat::msgbox::lastShown().count, shownBefore + 1);
+  EXPECT_EQ(plat::msgbox::lastShown().text, "Minimum resolution for this version is 800x600!");
+  EXPECT_EQ(plat::msgbox::lastShown().title, GetParam().title);
+  EXPECT_TRUE(log.empty());
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
+    EXPECT_EQ(plat::text::findNoCase(entry.path().filename().string(), "Settings"), std::string::npos)
+        << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFile, MinimumResolutionTest,
+                         ::testing::Values(MissingIniCase{true, "Morvel Quelbo 4 - Message"},
+                                           MissingIniCase{false, "Krumo Quelbo5 - Message"}),
+                         [](const auto& info) { return info.param.keepTextFile ? "TextFileKept" : "TextFileMissing"; });
+
+}  // namespace
