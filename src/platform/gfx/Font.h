@@ -62,7 +62,7 @@ class Font {
 
   // Draws one line, anti-aliased, over the existing pixels, with the top of
   // the line at origin.y and the pen starting at origin.x. Underline and
-  // strike-out follow the spec.
+  // strike-out follow the font's FontSpec.
   void drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel colour) const;
 
  private:
