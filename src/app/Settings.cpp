@@ -1,0 +1,256 @@
+#include "app/Settings.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+
+#include "app/DollarList.h"
+#include "engine/qb_AudioProxy.h"
+#include "engine/qb_Mix.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/fxstudio/qb_SampleEditor.h"
+#include "features/generators/qB_VoiceGenerator.h"
+#include "features/generators/qb_BassGenerator.h"
+#include "features/generators/qb_HyperGenerator.h"
+#include "features/groove/qb_DrumMatrix.h"
+#include "features/groove/qb_DrumPads.h"
+#include "features/mixer/qb_Mixer.h"
+#include "features/video/qb_3DStudio.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/clock/Clock.h"
+#include "platform/text/Text.h"
+#include "skin/engine/MCAppMaster2.h"
+#include "ui/qb_Options.h"
+
+namespace {
+
+constexpr int32_t kGlobal = 2;  // "Globale"
+constexpr int32_t kMix = 5;     // "Gruppe1", stored inside the mix file
+
+// The equalizer preset keys: the writer spells the second "LOPass", the
+// reader asks for "LoPass"; keys ignore case, so both find the same entry.
+constexpr std::array<std::string_view, 8> kFxEqWrite{"FXHiPass", "FXLOPass", "FXBandPass", "FXUser1",
+                                                     "FXUser2",  "FXUser3",  "FXUser4",    "FXUser5"};
+constexpr std::array<std::string_view, 8> kFxEqRead{"FXHiPass", "FXLoPass", "FXBandPass", "FXUser1",
+                                                    "FXUser2",  "FXUser3",  "FXUser4",    "FXUser5"};
+constexpr std::array<std::string_view, 8> kMxEqWrite{"MXHiPass", "MXLOPass", "MXBandPass", "MXUser1",
+                                                     "MXUser2",  "MXUser3",  "MXUser4",    "MXUser5"};
+constexpr std::array<std::string_view, 8> kMxEqRead{"MXHiPass", "MXLoPass", "MXBandPass", "MXUser1",
+                                                    "MXUser2",  "MXUser3",  "MXUser4",    "MXUser5"};
+
+// The per-bar generator tables end at bar 1000; entry 0 is the generator's current sound.
+constexpr int32_t kLastSoundBar = 1000;
+constexpr std::size_t kHyperTable = 0;
+constexpr std::size_t kBassTable = 1;
+constexpr int32_t kHyperMatrix = 1;
+constexpr int32_t kBassMatrix = 2;
+constexpr int32_t kDrumPadCount = 16;
+
+constexpr std::size_t kMainDisplay = 1;
+constexpr std::size_t kNoiseDisplay = 7;
+
+std::optional<double> numeric(std::string_view text) { return plat::text::parseNumber(text); }
+
+// "DP_ED" and the pad in two digits.
+std::string editPadElement(int32_t pad) {
+  char name[16];
+  std::snprintf(name, sizeof name, "DP_ED%02d", pad);
+  return name;
+}
+
+}  // namespace
+
+AppSettings::AppSettings(AppContext& app, qb_AudioProxy& proxy, qb_Mix& mix, FoundationContext& foundation)
+    : app_(app), proxy_(proxy), mix_(mix), foundation_(foundation) {}
+
+MCPersistanceMaster2* AppSettings::store() { return app_.persistenceMaster; }
+
+std::string AppSettings::get(std::string_view key, int32_t group) {
+  MCPersistanceMaster2* s = store();
+  return s != nullptr ? s->GetPersistantValue(key, group) : std::string();
+}
+
+void AppSettings::set(int32_t group, std::string_view key, std::string_view value) {
+  if (MCPersistanceMaster2* s = store()) s->SetPersistantValue(group, key, value);
+}
+
+void AppSettings::showText(int32_t elementIndex, const std::string& text) {
+  if (app_.appMaster == nullptr) return;
+  app_.appMaster->SetText(elementIndex, text, "", "");
+  app_.appMaster->RefreshElement(elementIndex);
+}
+
+std::string AppSettings::buttonState(int32_t elementIndex) {
+  return app_.appMaster != nullptr ? app_.appMaster->GetButtonState(elementIndex) : std::string();
+}
+
+void AppSettings::trace(const std::string& line) {
+  if (foundation_.trace.TraceOn) foundation_.toolBox.MakeMSG(line, true, true, true, false);
+}
+
+// ---- application level
+
+void AppSettings::GlobalPersistenzenUebernehmen() {
+  AppState& s = app_.state;
+  const MCToolBox2& paths = foundation_.toolBox2;
+  s.FxEqPresets.fill(std::string());
+  s.MixerEqPresets.fill(std::string());
+  for (std::size_t i = 0; i < kFxEqRead.size(); ++i) s.FxEqPresets[i] = get(kFxEqRead[i], kGlobal);
+  for (std::size_t i = 0; i < kMxEqRead.size(); ++i) s.MixerEqPresets[i] = get(kMxEqRead[i], kGlobal);
+
+  const std::string mixName = get("maName", kGlobal);
+  if (!mixName.empty()) s.CurrentMixPath = mixName;
+  if (s.CurrentMixPath.empty() || !paths.CheckFile(s.CurrentMixPath))
+    s.CurrentMixPath = paths.NormalizePath(paths.AddPaths(s.ProgramFolder, "..\\..\\Mix\\")) + "start.mix";
+
+  if (auto count = numeric(get("maUpDateCount", kGlobal))) s.UpdateCount = plat::text::toInt32(*count);
+
+  const auto quickies = numeric(get("maQuickies", kGlobal));
+  s.QuicktipsOn = !quickies || *quickies != 0.0;
+  if (app_.appMaster != nullptr) app_.appMaster->UniversalBefehl(s.QuicktipsOn ? "UB_QuickTipsOn" : "UB_QuickTipsOff", {});
+
+  applyBackgroundPicture();
+}
+
+void AppSettings::applyBackgroundPicture() {
+  const MCToolBox2& paths = foundation_.toolBox2;
+  std::string picture = get("HinBild", kGlobal);
+  if (picture.empty() || !paths.CheckFile(picture)) picture = app_.state.BackgroundFolder + "default.bmp";
+  qb_Options* options = app_.controllerAs<qb_Options>(ControllerId::qb_Options);
+  const int32_t label = options != nullptr ? options->LABEL_PATH_I : 0;
+  showText(label, paths.FindFile(picture));
+  if (!paths.CheckFile(picture)) return;
+  proxy_.R_SetBackground(picture, 0, 3, 3);
+  proxy_.R_SetBackground(picture, 1, 6, 6);
+  showText(label, paths.FindFile(picture));
+}
+
+void AppSettings::GlobalPersistenzenSchreiben() {
+  AppState& s = app_.state;
+  qb_Arranger* arranger = app_.controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  set(kGlobal, "maName", s.CurrentMixPath);
+  if (arranger != nullptr && app_.appMaster != nullptr)
+    set(kGlobal, "maVol", std::to_string(app_.appMaster->GetScrollerValue(arranger->VOLUME_SCROLL_I)));
+  set(kGlobal, "maUpDateCount", std::to_string(s.UpdateCount));
+  set(kGlobal, "maQuickies", s.QuicktipsOn ? "1" : "0");
+  if (auto* voice = app_.controllerAs<qB_VoiceGenerator>(ControllerId::qB_VoiceGenerator)) voice->GetVGPresetsGlobal();
+  if (auto* editor = app_.controllerAs<qb_SampleEditor>(ControllerId::qb_SampleEditor)) {
+    editor->GetUserStringsGlobal();
+    editor->GetFXPresetsGlobal();
+    editor->SaveAllFXPresets();
+  }
+  for (std::size_t i = 0; i < kFxEqWrite.size(); ++i) set(kGlobal, kFxEqWrite[i], s.FxEqPresets[i]);
+  for (std::size_t i = 0; i < kMxEqWrite.size(); ++i) set(kGlobal, kMxEqWrite[i], s.MixerEqPresets[i]);
+  set(kGlobal, "ledCollFX", writeDollarList(s.FxLedSet));
+  if (auto* pads = app_.controllerAs<qb_DrumPads>(ControllerId::qb_DrumPads))
+    set(kGlobal, "dmEdit", std::to_string(pads->editPad));
+  if (auto* matrix = app_.controllerAs<qb_DrumMatrix>(ControllerId::qb_DrumMatrix))
+    set(kGlobal, "dmMetro", buttonState(matrix->METRONOME_I));
+  if (auto* hyper = app_.controllerAs<qb_HyperGenerator>(ControllerId::qb_HyperGenerator))
+    set(kGlobal, "hgMetro", buttonState(hyper->METRO_I));
+  if (auto* bass = app_.controllerAs<qb_BassGenerator>(ControllerId::qb_BassGenerator))
+    set(kGlobal, "bgMetro", buttonState(bass->METRO_I));
+}
+
+// ---- mix level
+
+void AppSettings::MixPersistenzenSchreiben() {
+  qb_Arranger* arranger = app_.controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  if (arranger != nullptr && app_.appMaster != nullptr)
+    set(kMix, "maPitch", std::to_string(app_.appMaster->GetScrollerValue(arranger->PITCH_SCROLL_I)));
+  if (auto* mixer = app_.controllerAs<qb_Mixer>(ControllerId::qb_Mixer)) mixer->GetMixerFX();
+  if (auto* pads = app_.controllerAs<qb_DrumPads>(ControllerId::qb_DrumPads)) pads->GetDrumPads();
+  if (auto* studio = app_.controllerAs<qb_3DStudio>(ControllerId::qb_3DStudio)) studio->GetAnimPresets();
+  set(kMix, "ledCollMX", writeDollarList(app_.state.MixerLedSet));
+}
+
+void AppSettings::MixPersistenzenAnwenden() {
+  AppState& s = app_.state;
+  readGeneratorSoundsPerBar();
+
+  const std::string mixName = foundation_.toolBox2.FindFile(s.CurrentMixPath);
+  s.DisplayTexts[kMainDisplay].NameText = mixName;
+  s.DisplayTexts[kNoiseDisplay].NameText = mixName;
+  if (auto* arranger = app_.controllerAs<qb_Arranger>(ControllerId::qb_Arranger))
+    showText(arranger->DISPLAY_NAME_I, s.DisplayTexts[kMainDisplay].NameText);
+
+  s.CurrentBar = 1;
+  proxy_.appState().CurrentBar = s.CurrentBar;
+  proxy_.R_AudioSeekToBar(0, true);
+
+  applyTempo();
+  if (auto* mixer = app_.controllerAs<qb_Mixer>(ControllerId::qb_Mixer)) mixer->SetMixerFX();
+  if (auto* pads = app_.controllerAs<qb_DrumPads>(ControllerId::qb_DrumPads)) pads->SetDrumPads();
+  reopenDrumEditPad();
+  if (auto* studio = app_.controllerAs<qb_3DStudio>(ControllerId::qb_3DStudio)) studio->SetAnimPresets();
+  const std::string leds = get("ledCollMX", kMix);
+  if (!leds.empty()) readDollarList(leds, s.MixerLedSet);
+}
+
+void AppSettings::readGeneratorSoundsPerBar() {
+  auto& tables = proxy_.appState().GeneratorBarSamples;
+  // A bar the new mix gives no generator clip must not keep the sound the
+  // previous mix had there; entry 0, the generators' current sound, stays.
+  for (auto* table : {&tables[kHyperTable], &tables[kBassTable]}) std::fill(table->begin() + 1, table->end(), 0);
+  if (!proxy_.audioPI) return;
+  const int32_t bars = std::min(plat::text::toInt32(proxy_.R_GetMixLength()), kLastSoundBar);
+  const UB_ToolBox& tools = foundation_.toolBox;
+  for (int32_t bar = 1; bar <= bars; ++bar) {
+    for (const auto& [matrix, table] : {std::pair{kHyperMatrix, kHyperTable}, std::pair{kBassMatrix, kBassTable}}) {
+      std::string name(513, ' ');
+      plat::audioengine::GetMatrixClipName(matrix, (bar - 1) * 4.0, name.data());
+      if (auto item = numeric(tools.TrimNull(name)))
+        tables[table][static_cast<std::size_t>(bar)] = plat::text::toInt32(*item);
+    }
+  }
+}
+
+void AppSettings::applyTempo() {
+  AppState& s = app_.state;
+  std::string text = get("maPitch", kMix);
+  const auto value = numeric(text);
+  if (!value) return;
+  if (plat::text::toInt32(*value) <= 0) text = plat::text::numberToText(s.BpmBase);
+  const double tempo = plat::text::val(text);
+  const int32_t whole = plat::text::toInt32(tempo);
+  if (auto* arranger = app_.controllerAs<qb_Arranger>(ControllerId::qb_Arranger)) {
+    if (app_.appMaster != nullptr) app_.appMaster->SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
+    showText(arranger->PITCH_TEXT_I, std::to_string(whole));
+  }
+  s.CurrentTempo = whole;
+}
+
+void AppSettings::reopenDrumEditPad() {
+  auto* pads = app_.controllerAs<qb_DrumPads>(ControllerId::qb_DrumPads);
+  if (pads == nullptr) return;
+  // The pad number indexes the pads' records: a pad outside 1..16 (0 before
+  // any panel was opened) reopens pad 1, and whatever the button's command
+  // does or does not do, the edit pad ends inside 1..16.
+  int32_t pad = pads->editPad;
+  if (pad < 1 || pad > kDrumPadCount) pad = 1;
+  pads->editPad = -1;
+  if (app_.appMaster != nullptr)
+    app_.appMaster->SetButtonState(app_.appMaster->GetElementIndex(editPadElement(pad)), "active", true);
+  if (pads->editPad < 1 || pads->editPad > kDrumPadCount) pads->editPad = pad;
+}
+
+void AppSettings::MixPersistenzenUebernehmen() {
+  AppState& s = app_.state;
+  foundation_.toolBox.ZeigeUhr();
+  mix_.ReadPersistenz(s.CurrentMixPath, false);
+  s.LastMixPath = s.CurrentMixPath;
+  s.MixAuthor = mix_.ReadAutor(s.CurrentMixPath);
+  s.MixTitle = mix_.ReadTitel(s.CurrentMixPath);
+  s.MixFileLength = proxy_.R_GetMixLength();
+  trace("MixPersistenzen\xC3\x9C" "bernehmen: Start   " + plat::text::numberToText(plat::clock::now() / 1000.0));
+  MixPersistenzenAnwenden();
+  trace("MixPersistenzen\xC3\x9C" "bernehmen: End   " + plat::text::numberToText(plat::clock::now() / 1000.0));
+  proxy_.R_ClearUndoStack();
+  foundation_.toolBox.ZeigeZeiger();
+  if (app_.appMaster != nullptr) app_.appMaster->UniversalBefehl("UB_SetFocus", {});
+  // The update question is never asked; its hook runs on the first load only.
+  s.MixSettingsAppliedOnce = true;
+  s.ApplyMixSettingsRequest = false;
+}

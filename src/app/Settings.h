@@ -1,0 +1,46 @@
+#pragma once
+// Application-level settings (group 2 of the settings store: applied at
+// start-up, stored at shut-down) and mix-level settings (groups 5 to 7, which
+// travel inside every mix file: gathered before a save, applied after a
+// load), and the main-loop step that loads the current mix with its settings.
+// The main module owns a few keys itself; the controllers store and apply
+// their own through their get and set members.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/AppContext.h"
+
+class FoundationContext;
+class MCPersistanceMaster2;
+class qb_AudioProxy;
+class qb_Mix;
+
+class AppSettings {
+ public:
+  AppSettings(AppContext& app, qb_AudioProxy& proxy, qb_Mix& mix, FoundationContext& foundation);
+
+  void GlobalPersistenzenUebernehmen();
+  void GlobalPersistenzenSchreiben();
+  void MixPersistenzenSchreiben();
+  void MixPersistenzenAnwenden();
+  void MixPersistenzenUebernehmen();
+
+ private:
+  MCPersistanceMaster2* store();
+  std::string get(std::string_view key, int32_t group);
+  void set(int32_t group, std::string_view key, std::string_view value);
+  void showText(int32_t elementIndex, const std::string& text);
+  std::string buttonState(int32_t elementIndex);
+  void trace(const std::string& line);
+
+  void readGeneratorSoundsPerBar();
+  void applyTempo();
+  void reopenDrumEditPad();
+  void applyBackgroundPicture();
+
+  AppContext& app_;
+  qb_AudioProxy& proxy_;
+  qb_Mix& mix_;
+  FoundationContext& foundation_;
+};

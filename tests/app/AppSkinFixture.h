@@ -1,0 +1,169 @@
+#pragma once
+// The application context on the demo installation's skin, headless and on
+// the fake clock: the skin engine started on a copy of the demo tree, buttons
+// that remember the text last set on them, a main module that resolves names
+// through the skin, hands each element command to the controller its prefix
+// names and records what it was asked, and a scene organizer that records its
+// calls and keeps the dialog flags as the real one does.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/AppContext.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
+#include "platform/gui/HeadlessBackend.h"
+#include "platform/text/Text.h"
+#include "skin/elements/MCButton.h"
+#include "skin/engine/ElementRegistry.h"
+#include "skin/engine/MCAppMaster2.h"
+#include "skin/scenes/ScenesInstall.h"
+#include "support/DemoInstallation.h"
+#include "support/TempDir.h"
+
+namespace apptest {
+
+// A button that remembers what was written on it.
+class TextButton : public MCButton {
+ public:
+  void SetText(const std::string& text, const std::string& colour, const std::string& state) override {
+    shown = text;
+    MCButton::SetText(text, colour, state);
+  }
+  std::optional<std::string> shown;
+};
+
+class FakeMain : public MainModuleCalls {
+ public:
+  int32_t GetNameIndex(std::string_view name) override {
+    const int32_t i = master != nullptr ? master->GetElementIndex(std::string(name)) : 0;
+    return i > 0 ? i : -1;
+  }
+  FeatureController* controller(ControllerId id) override {
+    auto it = controllers.find(id);
+    return it != controllers.end() ? it->second : nullptr;
+  }
+  int32_t DispatchCommand(const std::string& befehl, const std::string& value, const std::string& name, int32_t index,
+                          const std::string& scroll) override {
+    commands.push_back(name + " " + befehl);
+    // The arranger's commands are only recorded: its own behaviour is not under test here.
+    static const std::map<std::string, ControllerId> prefixes{{"DB_", ControllerId::qb_Message},
+                                                              {"DP_", ControllerId::qb_DrumPads}};
+    auto it = prefixes.find(plat::text::toUpper(name.substr(0, 3)));
+    if (it == prefixes.end()) return 0;
+    if (FeatureController* c = controller(it->second)) c->TakeCommand(befehl, value, name, index, scroll);
+    return 1;
+  }
+  int32_t AskEndProgram() override {
+    calls.push_back("AskEndProgram");
+    return 0;
+  }
+  void ExitApplication() override { calls.push_back("ExitApplication"); }
+
+  MCAppMaster2* master = nullptr;
+  std::map<ControllerId, FeatureController*> controllers;
+  std::vector<std::string> commands;  // element name and command, in order
+  std::vector<std::string> calls;
+};
+
+// Element commands go straight to the main module's router.
+class RoutingCom : public CommunicationObject {
+ public:
+  explicit RoutingCom(MainModuleCalls& main) : main_(main) {}
+  void MCBefehl(const std::string& befehl, const std::string& value, const std::string& name, int32_t index,
+                const std::optional<std::string>& scroll) override {
+    main_.DispatchCommand(befehl, value, name, index, scroll.value_or(""));
+  }
+
+ private:
+  MainModuleCalls& main_;
+};
+
+class FakeOrganizer : public SceneOrganizerCalls {
+ public:
+  explicit FakeOrganizer(AppContext& app) : app_(app) {}
+  int32_t GetSceneIndex(std::string_view name) override {
+    return app_.appMaster != nullptr ? app_.appMaster->GetSceneIndex(std::string(name)) : 0;
+  }
+  // Parent -1: the dialog slot, with the flags the dialog and the key handler read.
+  void SceneSwitch(int32_t parent, const std::array<int32_t, 10>& children, bool show) override {
+    (void)children;
+    calls.push_back("SceneSwitch " + std::to_string(parent) + (show ? " show" : " hide"));
+    if (parent != -1) return;
+    app_.state.DialogModalFlag = show;
+    if (onDialogSlot) onDialogSlot(show);
+  }
+  std::string actualScene() override { return scene; }
+  bool noPlay() override { return locked; }
+
+  std::function<void(bool)> onDialogSlot;  // messageInUse lives with the dialog controller
+  std::vector<std::string> calls;
+  std::string scene = "MAIN";
+  bool locked = false;
+
+ private:
+  AppContext& app_;
+};
+
+// The application context without a skin: controllers and organizer only.
+class AppFixture : public ::testing::Test {
+ protected:
+  AppFixture() {
+    app.setMain(&main);
+    app.setOrganizer(&organizer);
+  }
+  void add(ControllerId id, FeatureController& c) { main.controllers[id] = &c; }
+
+  AppContext app;
+  FakeMain main;
+  FakeOrganizer organizer{app};
+};
+
+// The same on the demo installation's skin.
+class AppSkinFixture : public AppFixture {
+ protected:
+  void SetUp() override {
+    if (!testsupport::copyDemoInstallation(root.path())) GTEST_SKIP() << "demo installation not assembled";
+    plat::clock::useFakeClock(100000);
+    plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
+    plat::files::setRoot(root.path());
+    skin::scenes::installSceneClasses();  // the scene windows and the window mover, as the program has them
+    registerElementClass(skin::engine::ElementClass::Button, [] { return std::make_unique<TextButton>(); });
+    master = std::make_unique<MCAppMaster2>();
+    for (const char* flag : {"UseContextList", "NoSleep", "NOINTRO"}) master->SetFlags(flag);
+    ASSERT_NE(master->init("Quelbo_AM.ini", "Quelbo", "C:\\Quelbo\\Morvel4\\Program\\", "icon.ico", true, "", false, 0),
+              -1);
+    master->SetComObject(&com);
+    app.appMaster = master.get();
+    app.persistenceMaster = master->GetPersistenzmaster();
+    main.master = master.get();
+  }
+  void TearDown() override {
+    if (master) master->UnloadAll();
+    master.reset();
+    resetElementRegistry();
+    if (plat::gui::running()) plat::gui::shutdown();
+    plat::clock::useRealClock();
+  }
+
+  int32_t index(const std::string& name) { return master->GetElementIndex(name); }
+  // The text last written on a button; nothing when none was.
+  std::optional<std::string> shownText(const std::string& name) {
+    auto* b = dynamic_cast<TextButton*>(master->element(index(name)));
+    return b != nullptr ? b->shown : std::nullopt;
+  }
+  std::string state(const std::string& name) { return master->GetButtonState(index(name)); }
+
+  testsupport::TempDir root;
+  std::unique_ptr<MCAppMaster2> master;
+  RoutingCom com{main};
+};
+
+}  // namespace apptest
