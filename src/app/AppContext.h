@@ -117,3 +117,26 @@ class ControllerBase : public FeatureController {
   }
   AppContext& app_;
 };
+
+// A controller that also publishes the state the scenes layer reads through
+// its view (skin::scenes::ArrangerController, MixerController, ...). The
+// members both protocols name are answered once, here, for both.
+template <class ScenesView>
+class ControllerOf : public ScenesView, public ControllerBase {
+ public:
+  explicit ControllerOf(AppContext& app) : ControllerBase(app) {}
+
+  void SecondInit() override {}
+  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                      int32_t elementIndex, const std::string& scrollValue) override {
+    (void)befehl, (void)befehlValue, (void)elementName, (void)elementIndex, (void)scrollValue;
+    return 0;
+  }
+  int32_t MatrixEvent(const std::string& elementName, int32_t elementIndex, int32_t x, int32_t y, int32_t cellState,
+                      int32_t shortcutState) override {
+    (void)elementName, (void)elementIndex, (void)x, (void)y, (void)cellState, (void)shortcutState;
+    return 0;
+  }
+  void TakeValues(int32_t elementIndex) override { (void)elementIndex; }
+  void OrganizeTT(double x, double y) override { (void)x, (void)y; }
+};

@@ -10,6 +10,7 @@
 #include "foundation/WindowServices.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Text.h"
+#include "skin/scenes/MCSceneOrganizer.h"
 #include "ui/qb_Message.h"
 
 namespace {
@@ -127,42 +128,63 @@ std::string HiddenWindowLink::MixAuthor() { return main_.state().MixAuthor; }
 int32_t HiddenWindowLink::ViewFirstBar() { return main_.state().ViewFirstBar; }
 void HiddenWindowLink::setEscBlockedUntil(uint32_t clockValue) { main_.state().EscBlockedUntil = clockValue; }
 
-// ---------------------------------------------------------------- communication object
+// ---------------------------------------------------------------- scenes
 
-void InterimCommunicationObject::MCBefehl(const std::string& befehl, const std::string& befehlvalue,
-                                          const std::string& Elementname, int32_t elementindex,
-                                          const std::optional<std::string>& scrollValue) {
-  // Scroller position reports are the scroller's own business.
-  if (plat::text::equalsNoCase(befehlvalue, "WE_ScrollPosCHANGED")) return;
-  main_.DispatchCommand(befehl, befehlvalue, Elementname, elementindex, scrollValue.value_or(std::string()));
+bool& SceneStateLink::DialogModalFlag() { return main_.state().DialogModalFlag; }
+bool& SceneStateLink::ImpressumShownFlag() { return main_.state().AboutPageShown; }
+bool SceneStateLink::TraceFlag() { return ::foundation().trace.TraceOn; }
+int32_t& SceneStateLink::ArrangerLeadBars() { return main_.state().FollowLead; }
+int32_t& SceneStateLink::ArrangerScrollStep() { return main_.state().VisibleBars; }
+
+skin::scenes::ArrangerRect SceneStateLink::MainArrangerRect() {
+  const ElementRect& r = main_.state().TrackWindowRect;
+  return {r.left, r.top, r.width, r.height};
+}
+skin::scenes::ArrangerRect SceneStateLink::AnimatorArrangerRect() {
+  const ElementRect& r = main_.state().AnimatorTrackRect;
+  return {r.left, r.top, r.width, r.height};
 }
 
-void InterimCommunicationObject::MatrixEvent(const std::string& Elementname, int32_t elementindex,
-                                             int32_t matrixElementX, int32_t matrixElementY, int32_t elementStatus,
-                                             std::optional<int32_t> shortcuts) {
-  const std::string prefix = plat::text::toUpper(Elementname.substr(0, 3));
-  ControllerId owner;
-  if (prefix == "HG_") {
-    owner = ControllerId::qb_HyperGenerator;
-  } else if (prefix == "BG_") {
-    owner = ControllerId::qb_BassGenerator;
-  } else if (prefix == "NG_") {
-    owner = ControllerId::qb_NoiseGenerator;
-  } else {
-    return;
-  }
-  if (FeatureController* c = main_.controller(owner))
-    c->MatrixEvent(Elementname, elementindex, matrixElementX, matrixElementY, elementStatus, shortcuts.value_or(0));
+namespace {
+DisplayTextRecord& displayRecord(UniMatrix& main, int32_t mode) {
+  return main.state().DisplayTexts[static_cast<std::size_t>(mode >= 0 && mode < 8 ? mode : 0)];
+}
+}  // namespace
+
+std::string& SceneStateLink::DisplayTime(int32_t mode) { return displayRecord(main_, mode).TimeText; }
+std::string& SceneStateLink::DisplayName(int32_t mode) { return displayRecord(main_, mode).NameText; }
+std::string& SceneStateLink::DisplayBar(int32_t mode) { return displayRecord(main_, mode).PosText; }
+
+int32_t SceneStateLink::PlaybackType() {
+  const auto& mask = main_.state().PlaybackTypeMask;
+  return mask[0] + mask[1] + mask[2];
 }
 
-void InterimCommunicationObject::KeyDownEvent(int32_t KeyCode, int32_t Shift) {
-  main_.OrganizeKeyDown(static_cast<int16_t>(KeyCode), static_cast<int16_t>(Shift));
+int32_t OrganizerLink::GetScenes() { return organizer != nullptr ? organizer->GetScenes() : 0; }
+int32_t OrganizerLink::GetSceneIndex(std::string_view sceneName) {
+  return organizer != nullptr ? organizer->GetSceneIndex(std::string(sceneName)) : 0;
 }
-
-void InterimCommunicationObject::KeyUpEvent(int32_t KeyCode, int32_t Shift) {
-  if (main_.state().DialogModalFlag) return;
-  main_.OrganizeKeyUp(static_cast<int16_t>(KeyCode), static_cast<int16_t>(Shift));
+void OrganizerLink::SzeneLaden(int32_t sceneIndex, bool init) {
+  if (organizer != nullptr) organizer->SzeneLaden(sceneIndex, init);
 }
+void OrganizerLink::SzenenUmschalten(const std::string& sceneName) {
+  if (organizer != nullptr) organizer->SzenenUmschalten(sceneName);
+}
+void OrganizerLink::OrganizePlay(const std::string& newSceneName) {
+  if (organizer != nullptr) organizer->OrganizePlay(newSceneName);
+}
+void OrganizerLink::SceneSwitch(int32_t parentIndex, const std::array<int32_t, 10>& childIndexes, bool showMessage) {
+  if (organizer != nullptr) organizer->SceneSwitch(parentIndex, childIndexes, showMessage);
+}
+void OrganizerLink::ShowOptions() {
+  if (organizer != nullptr) organizer->ShowOptions();
+}
+std::string OrganizerLink::actualScene() { return organizer != nullptr ? organizer->actualScene : std::string(); }
+void OrganizerLink::setActualScene(const std::string& sceneName) {
+  if (organizer != nullptr) organizer->actualScene = sceneName;
+}
+bool OrganizerLink::noPlay() { return organizer != nullptr && organizer->noPlay; }
+bool OrganizerLink::poolInUse() { return organizer != nullptr && organizer->poolInUse; }
 
 // ---------------------------------------------------------------- registration
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main module's side of the interfaces the lower layers call upwards:
 // what the engine proxy, the foundation services, the hidden windows and the
-// skin engine's communication object need of the application core. The
+// scenes layer need of the application core. The
 // start-up registers them; the shut-down takes them back.
 #include <array>
 #include <cstdint>
@@ -9,10 +9,15 @@
 #include <optional>
 #include <string>
 
+#include "app/SceneOrganizerCalls.h"
 #include "engine/ProxyNeighbours.h"
 #include "foundation/Neighbours.h"
 #include "foundation/WindowNeighbours.h"
-#include "skin/engine/CommunicationObject.h"
+#include "skin/scenes/SceneAppState.h"
+
+namespace skin::scenes {
+class MCSceneOrganizer;
+}
 
 class UniMatrix;
 
@@ -76,26 +81,48 @@ class HiddenWindowLink : public HiddenWindowCalls {
   UniMatrix& main_;
 };
 
-// The communication object until the scenes layer hands over its own: element
-// commands to the command router, keys to the key handlers, step-matrix
-// clicks to the generators.
-class InterimCommunicationObject : public CommunicationObject {
+// The application state the scenes layer reads and writes, answered with the
+// main module's own values.
+class SceneStateLink : public skin::scenes::SceneAppState {
  public:
-  explicit InterimCommunicationObject(UniMatrix& main) : main_(main) {}
-  void MCBefehl(const std::string& befehl, const std::string& befehlvalue, const std::string& Elementname,
-                int32_t elementindex, const std::optional<std::string>& scrollValue) override;
-  void MatrixEvent(const std::string& Elementname, int32_t elementindex, int32_t matrixElementX,
-                   int32_t matrixElementY, int32_t elementStatus, std::optional<int32_t> shortcuts) override;
-  void KeyDownEvent(int32_t KeyCode, int32_t Shift) override;
-  void KeyUpEvent(int32_t KeyCode, int32_t Shift) override;
+  explicit SceneStateLink(UniMatrix& main) : main_(main) {}
+  bool& DialogModalFlag() override;
+  bool& ImpressumShownFlag() override;
+  bool TraceFlag() override;
+  int32_t& ArrangerLeadBars() override;
+  int32_t& ArrangerScrollStep() override;
+  skin::scenes::ArrangerRect MainArrangerRect() override;
+  skin::scenes::ArrangerRect AnimatorArrangerRect() override;
+  std::string& DisplayTime(int32_t mode) override;
+  std::string& DisplayName(int32_t mode) override;
+  std::string& DisplayBar(int32_t mode) override;
+  int32_t PlaybackType() override;
 
  private:
   UniMatrix& main_;
 };
 
+// The scenes layer's organizer under the members the application calls.
+class OrganizerLink : public SceneOrganizerCalls {
+ public:
+  skin::scenes::MCSceneOrganizer* organizer = nullptr;
+
+  int32_t GetScenes() override;
+  int32_t GetSceneIndex(std::string_view sceneName) override;
+  void SzeneLaden(int32_t sceneIndex, bool init) override;
+  void SzenenUmschalten(const std::string& sceneName) override;
+  void OrganizePlay(const std::string& newSceneName) override;
+  void SceneSwitch(int32_t parentIndex, const std::array<int32_t, 10>& childIndexes, bool showMessage) override;
+  void ShowOptions() override;
+  std::string actualScene() override;
+  void setActualScene(const std::string& sceneName) override;
+  bool noPlay() override;
+  bool poolInUse() override;
+};
+
 class AppLinks {
  public:
-  explicit AppLinks(UniMatrix& main) : proxy(main), foundation(main), hiddenWindows(main), com(main) {}
+  explicit AppLinks(UniMatrix& main) : proxy(main), foundation(main), hiddenWindows(main), sceneState(main) {}
   // With the engine proxy, the foundation context and the window services.
   void registerAll();
   void unregisterAll();
@@ -103,5 +130,6 @@ class AppLinks {
   ProxyLink proxy;
   FoundationLink foundation;
   HiddenWindowLink hiddenWindows;
-  InterimCommunicationObject com;
+  SceneStateLink sceneState;
+  OrganizerLink organizer;
 };

@@ -149,6 +149,8 @@ struct AppState {
   std::vector<int32_t> GrooveMatrixState;  // 0..256
 
   // ---- recording and editor displays
+  // The recording studio's playback (0 or 1), metronome (0 or 2) and count-in (0 or 4) buttons.
+  std::array<int32_t, 3> PlaybackTypeMask{};
   int32_t LastStreamedSamples = 0;
   uint32_t NextSweepTime = 0;
   uint32_t NextFlashTime = 0;

@@ -10,30 +10,18 @@
 #include <cstdint>
 #include <string>
 
-class FeatureController {
- public:
-  virtual ~FeatureController() = default;
+#include "skin/scenes/FeatureControllers.h"
 
+// SecondInit, TakeCommand and MatrixEvent are the members the scenes layer
+// calls too; they come with its protocol, whose signatures these share.
+class FeatureController : public skin::scenes::FeatureController {
+ public:
   // Resolves the controller's element names to element indexes; once, at start.
   virtual void FirstInit() {}
-  // Fills the controller's scene once it has been loaded for the first time.
-  virtual void SecondInit() {}
-  // 1 when the element is one of the controller's own, 0 otherwise.
-  virtual int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue,
-                              const std::string& elementName, int32_t elementIndex, const std::string& scrollValue) {
-    (void)befehl, (void)befehlValue, (void)elementName, (void)elementIndex, (void)scrollValue;
-    return 0;
-  }
   virtual void OrganizeContextMenu(const std::string& key) { (void)key; }
   // x and y in screen pixels.
   virtual void TakeDropEvent(int32_t x, int32_t y, const std::string& sampleName, int32_t sampleIndex) {
     (void)x, (void)y, (void)sampleName, (void)sampleIndex;
-  }
-  // Column x and row y count from 1.
-  virtual int32_t MatrixEvent(const std::string& elementName, int32_t elementIndex, int32_t x, int32_t y,
-                              int32_t cellState, int32_t shortcutState) {
-    (void)elementName, (void)elementIndex, (void)x, (void)y, (void)cellState, (void)shortcutState;
-    return 0;
   }
 
   // ---- answer members: the dialog scene's answer code names the member;

@@ -1,8 +1,7 @@
 #pragma once
 // The scene organizer's members that the application core and the feature
-// controllers call. The scenes layer's organizer answers them; until it is
-// handed over, InterimSceneOrganizer does the few things the start-up and the
-// main scene need.
+// controllers call. The scenes layer's organizer answers them once the
+// start-up has made it; before that, each does nothing.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -28,6 +27,8 @@ class SceneOrganizerCalls {
   virtual void SceneSwitch(int32_t parentIndex, const std::array<int32_t, 10>& childIndexes, bool showMessage) {
     (void)parentIndex, (void)childIndexes, (void)showMessage;
   }
+  // Shows or hides the options scene over the current one.
+  virtual void ShowOptions() {}
 
   // The name of the scene on screen.
   virtual std::string actualScene() { return {}; }

@@ -73,7 +73,7 @@ void UniMatrix::ExitApplication() {
   });
   plat::clock::sleep(100);
   guarded([&] {
-    if (master_ && master_->ComObject == &links_.com) master_->SetComObject(nullptr);
+    if (master_ && master_->ComObject != nullptr) master_->SetComObject(nullptr);
     app_.appMaster = nullptr;
     master_.reset();
   });

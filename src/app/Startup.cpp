@@ -22,6 +22,8 @@
 #include "skin/database/TextMaster.h"
 #include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "skin/scenes/MCCommunicationObject.h"
+#include "skin/scenes/ScenesInstall.h"
 
 using skin::engine::guarded;
 
@@ -142,8 +144,10 @@ void UniMatrix::stepsBeforeSkinEngine() {
     if (!f.toolBox.bit16) f.toolBox.SwitchBit(false);
   });
   guarded([&] { f.toolBox.ZeigeUhr(); });
-  // 19. The skin engine comes into being here, with its start-up switches.
+  // 19. The skin engine comes into being here, with its start-up switches;
+  // it makes its scene windows and window movers of the scenes layer's classes.
   guarded([&] {
+    skin::scenes::installSceneClasses();
     master_ = std::make_unique<MCAppMaster2>();
     app_.appMaster = master_.get();
     for (const char* flag :
@@ -182,15 +186,17 @@ void UniMatrix::stepsAfterSkinEngine() {
   s.LastImportFolder = "c:\\";
   makeWorkingFolders();
   guarded([&] { app_.elementIndexByName = &master_->GetNameIndexCollection(); });
+  guarded([&] { makeScenes(); });
   // 27 to 30.
   guarded([&] { InitProdukt(); });
+  linkSceneControllers();
   firstInitControllers();
   guarded([&] { app_.persistenceMaster = master_->GetPersistenzmaster(); });
   guarded([&] { InitProduktSecond(); });
   // 31. The sample catalogue comes with the sample pool; nothing to read yet.
   // 32. From here on the skin engine hands commands and events to the main module.
   links_.registerAll();
-  guarded([&] { master_->SetComObject(&links_.com); });
+  guarded([&] { master_->SetComObject(com_.get()); });
   // 33 to 36.
   guarded([&] { s.SceneCount = organizer().GetScenes(); });
   loadFirstScenes();

@@ -4,6 +4,7 @@
 #include "app/UniMatrix.h"
 
 #include "app/AppFacade.h"
+#include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/generators/qB_VoiceGenerator.h"
@@ -24,6 +25,9 @@
 #include "platform/text/Text.h"
 #include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "skin/scenes/AppMasterFacade.h"
+#include "skin/scenes/MCCommunicationObject.h"
+#include "skin/scenes/MCSceneOrganizer.h"
 #include "ui/qb_Impressum.h"
 #include "ui/qb_Message.h"
 #include "ui/qb_Options.h"
@@ -73,15 +77,37 @@ bool escPressesSecondButton(int32_t answerTo) {
   return false;
 }
 
+// The scenes' view of a controller whose class does not publish it: the
+// protocol calls reach the controller, the published state keeps its defaults.
+template <class View>
+class ForwardingView : public View {
+ public:
+  explicit ForwardingView(FeatureController& target) : target_(target) {}
+  void SecondInit() override { target_.SecondInit(); }
+  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                      int32_t elementIndex, const std::string& scrollValue) override {
+    return target_.TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue);
+  }
+  int32_t MatrixEvent(const std::string& elementName, int32_t elementIndex, int32_t x, int32_t y, int32_t cellState,
+                      int32_t shortcutState) override {
+    return target_.MatrixEvent(elementName, elementIndex, x, y, cellState, shortcutState);
+  }
+  void TakeValues(int32_t elementIndex) override { target_.TakeValues(elementIndex); }
+  void OrganizeTT(double x, double y) override { target_.OrganizeTT(x, y); }
+
+ private:
+  FeatureController& target_;
+};
+
 }  // namespace
 
 UniMatrix::UniMatrix() : UniMatrix(Hooks{}) {}
 
-UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), interimOrganizer_(app_), links_(*this) {
+UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
   if (!hooks_.endProcess) hooks_.endProcess = [](int32_t code) { plat::gui::exitProcess(code); };
   if (!hooks_.makeController) hooks_.makeController = makeProgramController;
   app_.setMain(this);
-  app_.setOrganizer(&interimOrganizer_);
+  app_.setOrganizer(&links_.organizer);
   // Until the play-position display is built, its pause still paces the loop.
   handlers.ShowPlayPosition = [this] {
     auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
@@ -92,7 +118,7 @@ UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), interimOrganizer_(
 UniMatrix::~UniMatrix() {
   links_.unregisterAll();
   if (master_) {
-    if (master_->ComObject == &links_.com) master_->SetComObject(nullptr);
+    if (com_ && master_->ComObject == com_.get()) master_->SetComObject(nullptr);
     guarded([&] { master_->UnloadAll(); });
   }
   if (taskIcon_ != 0 && plat::gui::running()) plat::gui::ws().destroyWindow(taskIcon_);
@@ -105,7 +131,52 @@ FeatureController* UniMatrix::controller(ControllerId id) {
 }
 
 void UniMatrix::setOrganizer(SceneOrganizerCalls* organizer) {
-  app_.setOrganizer(organizer != nullptr ? organizer : &interimOrganizer_);
+  app_.setOrganizer(organizer != nullptr ? organizer : &links_.organizer);
+}
+
+// The scene organizer and the communication object, over the skin engine
+// just started, the controllers' scene views and the application state.
+void UniMatrix::makeScenes() {
+  sceneFacade_ = std::make_unique<skin::scenes::AppMasterFacade>(*master_);
+  sceneNeighbours_ = std::make_unique<skin::scenes::SceneNeighbours>(skin::scenes::SceneNeighbours{
+      *sceneFacade_, sceneControllers_, links_.sceneState, *this, AudioProxy(), foundation().toolBox});
+  sceneOrganizer_ = std::make_unique<skin::scenes::MCSceneOrganizer>(*sceneNeighbours_);
+  com_ = std::make_unique<skin::scenes::MCCommunicationObject>(*sceneNeighbours_, *sceneOrganizer_);
+  links_.organizer.organizer = sceneOrganizer_.get();
+}
+
+// Hands each controller to the scenes layer under the view it publishes. A
+// controller whose class publishes no such view still gets the scenes' calls
+// of the protocol, through a stand-in view that forwards them.
+void UniMatrix::linkSceneControllers() {
+  namespace sc = skin::scenes;
+  auto view = [this]<class View>(sc::ControllerSlot<View>& slot, ControllerId id) {
+    FeatureController* c = controller(id);
+    if (auto* published = dynamic_cast<View*>(c)) {
+      slot.set(published);
+    } else if (c != nullptr) {
+      auto forwarding = std::make_unique<ForwardingView<View>>(*c);
+      slot.set(forwarding.get());
+      forwardingViews_.push_back(std::move(forwarding));
+    }
+  };
+  sc::FeatureControllers& c = sceneControllers_;
+  view(c.arranger, ControllerId::qb_Arranger);
+  view(c.mixer, ControllerId::qb_Mixer);
+  view(c.sampleEditor, ControllerId::qb_SampleEditor);
+  view(c.recordingStudio, ControllerId::qb_RecordingStudio);
+  view(c.voiceGenerator, ControllerId::qB_VoiceGenerator);
+  view(c.hyperGenerator, ControllerId::qb_HyperGenerator);
+  view(c.bassGenerator, ControllerId::qb_BassGenerator);
+  view(c.noiseGenerator, ControllerId::qb_NoiseGenerator);
+  view(c.drumPads, ControllerId::qb_DrumPads);
+  view(c.drumMatrix, ControllerId::qb_DrumMatrix);
+  view(c.studio3D, ControllerId::qb_3DStudio);
+  view(c.videoExport, ControllerId::qb_VideoExport);
+  view(c.samplePool, ControllerId::qb_SamplePool);
+  view(c.shortCuts, ControllerId::qb_ShortCuts);
+  view(c.impressum, ControllerId::qb_Impressum);
+  view(c.message, ControllerId::qb_Message);
 }
 
 void UniMatrix::endProcess(int32_t code) {

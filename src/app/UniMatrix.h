@@ -10,17 +10,24 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/AppContext.h"
 #include "app/AppLinks.h"
-#include "app/InterimSceneOrganizer.h"
 #include "platform/gui/Types.h"
+#include "skin/scenes/CommandRouter.h"
+#include "skin/scenes/FeatureControllers.h"
 
 class MCAppMaster2;
-class qb_AudioProxy;
-class FoundationContext;
 
-class UniMatrix : public MainModuleCalls, public FeatureController {
+namespace skin::scenes {
+class AppMasterFacade;
+class MCCommunicationObject;
+class MCSceneOrganizer;
+struct SceneNeighbours;
+}  // namespace skin::scenes
+
+class UniMatrix : public MainModuleCalls, public FeatureController, public skin::scenes::CommandRouter {
  public:
   // What the process around the main module supplies; tests replace it.
   struct Hooks {
@@ -97,6 +104,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController {
   void OrganizeKeyUp(int16_t keyCode, int16_t shift) override;
   void RefreshKeys() override;
   bool IsKeyDown(std::string_view keyName) override;
+  void RefreshMatrixDisplays() override {}
 
   // ---- play position
   void ShowPlayTime(double bar) override;
@@ -111,8 +119,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController {
     return dynamic_cast<T*>(controller(id));
   }
   SceneOrganizerCalls& organizer() { return app_.organizer(); }
-  // Hands over the scenes layer's organizer; nullptr goes back to the interim one.
+  // Another organizer in place of the scenes layer's (tests); nullptr puts it back.
   void setOrganizer(SceneOrganizerCalls* organizer);
+  skin::scenes::MCSceneOrganizer* sceneOrganizer() { return sceneOrganizer_.get(); }
+  skin::scenes::MCCommunicationObject* communicationObject() { return com_.get(); }
   // The exit code the program ended with; -1 while it runs.
   int32_t exitCode() const { return exitCode_; }
 
@@ -121,6 +131,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController {
   void stepsBeforeSkinEngine();
   bool startSkinEngine();
   void stepsAfterSkinEngine();
+  void makeScenes();
+  void linkSceneControllers();
   void makeWorkingFolders();
   void firstInitControllers();
   void loadFirstScenes();
@@ -158,8 +170,13 @@ class UniMatrix : public MainModuleCalls, public FeatureController {
   Hooks hooks_;
   AppContext app_;
   std::unique_ptr<MCAppMaster2> master_;
-  InterimSceneOrganizer interimOrganizer_;
   AppLinks links_;
+  skin::scenes::FeatureControllers sceneControllers_;
+  std::unique_ptr<skin::scenes::AppMasterFacade> sceneFacade_;
+  std::unique_ptr<skin::scenes::SceneNeighbours> sceneNeighbours_;
+  std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;
+  std::unique_ptr<skin::scenes::MCCommunicationObject> com_;
+  std::vector<std::unique_ptr<skin::scenes::FeatureController>> forwardingViews_;
   std::array<std::unique_ptr<FeatureController>, kControllerCount> controllers_;
   plat::gui::Hwnd taskIcon_ = 0;
   int32_t exitCode_ = -1;

@@ -22,6 +22,7 @@
 #include "platform/gui/InputScript.h"
 #include "platform/text/Text.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "support/DemoInstallation.h"
 #include "support/TempDir.h"
 
 namespace programtest {
@@ -31,13 +32,10 @@ class ProgramTest : public ::testing::Test {
   static constexpr const char* kProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
 
   void SetUp() override {
-    const auto demo = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "Program";
-    if (!std::filesystem::exists(demo / "Quelbo_AM.ini")) GTEST_SKIP() << "demo installation not assembled";
+    if (!testsupport::copyDemoInstallation(root.path())) GTEST_SKIP() << "demo installation not assembled";
     plat::clock::useFakeClock(100000);
     plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
     plat::files::setRoot(root.path());
-    std::filesystem::create_directories(program());
-    std::filesystem::copy(demo, program(), std::filesystem::copy_options::recursive);
     plat::files::setCurrentFolder(kProgramFolder);
     systemFacts().executableFolder = [] { return std::string(kProgramFolder); };
     systemFacts().otherInstanceRunning = [] { return false; };
@@ -57,7 +55,7 @@ class ProgramTest : public ::testing::Test {
     plat::clock::useRealClock();
   }
 
-  std::filesystem::path program() const { return root.path() / "c" / "Quelbo" / "Morvel4" / "Program"; }
+  std::filesystem::path program() const { return testsupport::demoProgramFolder(root.path()); }
 
   UniMatrix& make() {
     UniMatrix::Hooks hooks;

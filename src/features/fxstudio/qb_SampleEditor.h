@@ -7,9 +7,9 @@
 
 #include "app/AppContext.h"
 
-class qb_SampleEditor : public ControllerBase {
+class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController> {
  public:
-  explicit qb_SampleEditor(AppContext& app) : ControllerBase(app) {}
+  explicit qb_SampleEditor(AppContext& app) : ControllerOf(app) {}
   void FirstInit() override;
 
   virtual void GetUserStringsGlobal() {}
@@ -18,9 +18,8 @@ class qb_SampleEditor : public ControllerBase {
   virtual void SetPowerSweepDisplay() {}
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t LED_ACTIVE01_I = 0, LED_ACTIVE02_I = 0, LED_ACTIVE04_I = 0, LED_ACTIVE05_I = 0, PLAY_I = 0, STOP_I = 0,
-      COPY_I = 0, PASTE_I = 0, CUT_I = 0, REDO_I = 0, UNDO_I = 0;
-  std::string actualSubScene;
+  int32_t LED_ACTIVE01_I = 0, LED_ACTIVE02_I = 0, LED_ACTIVE04_I = 0, LED_ACTIVE05_I = 0, PLAY_I = 0, COPY_I = 0,
+      PASTE_I = 0, CUT_I = 0, REDO_I = 0, UNDO_I = 0;
+  int32_t LEVEL_I = 0;  // the studio's level meter, set from the editor's output while it plays
   bool Hold = false;
-  bool playEditor = false;  // the editor plays its sample
 };

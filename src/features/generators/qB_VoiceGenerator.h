@@ -7,11 +7,10 @@
 
 #include "app/AppContext.h"
 
-class qB_VoiceGenerator : public ControllerBase {
+class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorController> {
  public:
-  explicit qB_VoiceGenerator(AppContext& app) : ControllerBase(app) {}
+  explicit qB_VoiceGenerator(AppContext& app) : ControllerOf(app) {}
 
   // Stores its text, voice, speed, tune and volume in the application-level settings.
   virtual void GetVGPresetsGlobal() {}
-
 };

@@ -6,13 +6,14 @@
 
 #include "app/AppContext.h"
 
-class qb_BassGenerator : public ControllerBase {
+class qb_BassGenerator : public ControllerOf<skin::scenes::BassGeneratorController> {
  public:
-  explicit qb_BassGenerator(AppContext& app) : ControllerBase(app) {}
+  explicit qb_BassGenerator(AppContext& app) : ControllerOf(app) {}
   void FirstInit() override;
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t MATRIX_I = 0, TAKTLEISTE_I = 0, PLAY_I = 0, METRO_I = 0;
+  int32_t MATRIX_I = 0, TAKTLEISTE_I = 0;
+  int32_t SCROLL_HOR_I = 0;  // the horizontal scroller that follows the arranger's bar
   bool matrixPlay = false;  // plays its pattern
   bool matrixStop = false;
   bool isLoopy = false;

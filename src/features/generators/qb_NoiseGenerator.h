@@ -7,16 +7,15 @@
 
 #include "app/AppContext.h"
 
-class qb_NoiseGenerator : public ControllerBase {
+class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorController> {
  public:
-  explicit qb_NoiseGenerator(AppContext& app) : ControllerBase(app) {}
+  explicit qb_NoiseGenerator(AppContext& app) : ControllerOf(app) {}
   void FirstInit() override;
 
   virtual void OrganizeKeyEvent() {}
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t PLAY_I = 0, STOP_I = 0, PROGRESS_I = 0, MATRIX_I = 0, TAKTLEISTE_I = 0, INTENSITY_AND_PITCH_I = 0,
-      LENGTH_COMBO_I = 0;
+  int32_t PROGRESS_I = 0, MATRIX_I = 0, TAKTLEISTE_I = 0;
   bool matrixPlay = false;
   bool matrixStop = false;
   bool rec = false;  // records
@@ -24,6 +23,5 @@ class qb_NoiseGenerator : public ControllerBase {
   int32_t recLength = 0;
   int32_t absLength = 0;
   int32_t minVal = 0;
-  int32_t barListIndex = 0;
   bool fnLoaded = false;  // the analog-synthesizer library has been started
 };

@@ -6,13 +6,14 @@
 
 #include "app/AppContext.h"
 
-class qb_DrumMatrix : public ControllerBase {
+class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
  public:
-  explicit qb_DrumMatrix(AppContext& app) : ControllerBase(app) {}
+  explicit qb_DrumMatrix(AppContext& app) : ControllerOf(app) {}
   void FirstInit() override;
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t MATRIX_I = 0, TAKTLEISTE_I = 0, PLAY_I = 0, METRONOME_I = 0;
+  int32_t MATRIX_I = 0, TAKTLEISTE_I = 0;
+  int32_t SCROLL_HOR_I = 0;  // the horizontal scroller that follows the arranger's bar
   bool matrixPlay = false;  // the groove matrix plays
   bool matrixStop = false;
   bool isLoopy = false;

@@ -7,9 +7,9 @@
 
 #include "app/AppContext.h"
 
-class qb_DrumPads : public ControllerBase {
+class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
  public:
-  explicit qb_DrumPads(AppContext& app) : ControllerBase(app) {}
+  explicit qb_DrumPads(AppContext& app) : ControllerOf(app) {}
 
   // Polls the keyboard pad keys.
   virtual void CheckDrums() {}
@@ -21,6 +21,5 @@ class qb_DrumPads : public ControllerBase {
   virtual void GetDrumPads() {}
   virtual void SetDrumPads() {}
 
-  std::string actualSubScene;
   int32_t editPad = 0;  // pad whose edit panel is open, 1..16
 };

@@ -7,9 +7,9 @@
 
 #include "app/AppContext.h"
 
-class qb_Mixer : public ControllerBase {
+class qb_Mixer : public ControllerOf<skin::scenes::MixerController> {
  public:
-  explicit qb_Mixer(AppContext& app) : ControllerBase(app) {}
+  explicit qb_Mixer(AppContext& app) : ControllerOf(app) {}
   void FirstInit() override;
 
   // Master effects into and out of the mix-level settings.
@@ -18,6 +18,5 @@ class qb_Mixer : public ControllerBase {
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t EFF_LED_ACTIVE01_I = 0, EFF_LED_ACTIVE02_I = 0, BO_LED_ACTIVE01_I = 0, BO_LED_ACTIVE02_I = 0;
-  std::string actualSubScene;
   int32_t mixerOffset = 0;  // the first track the mixer shows
 };

@@ -10,17 +10,16 @@
 
 class qb_WavPlayer;
 
-class qb_RecordingStudio : public ControllerBase {
+class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioController> {
  public:
-  explicit qb_RecordingStudio(AppContext& app) : ControllerBase(app) {}
+  explicit qb_RecordingStudio(AppContext& app) : ControllerOf(app) {}
   void FirstInit() override;
 
   virtual void FillTitleList() {}
   virtual void OnTimer() {}
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t RECORD_I = 0, STOP_I = 0, VOLUME_PEGEL01_I = 0, PLAYTIME_I = 0, PROGRESSBAR_I = 0, GRABBING_PAUSE_I = 0,
-      GRABBING_STOP_I = 0, FLASH_I = 0;
+  int32_t RECORD_I = 0, VOLUME_PEGEL01_I = 0, PLAYTIME_I = 0, PROGRESSBAR_I = 0, GRABBING_PAUSE_I = 0, FLASH_I = 0;
   int32_t playPosCD = 0;  // ms
   int32_t offsetTitel = 0;
   int32_t playPosTitel = 0;
@@ -29,11 +28,8 @@ class qb_RecordingStudio : public ControllerBase {
   int32_t flashCount = 0;
   int32_t flashAll = 0;
   bool repeat = false;
-  bool grabPlay = false;  // CD playback for grabbing runs
   bool reverse = false;
   bool forward = false;
-  bool rec = false;  // a take is being recorded
-  std::string actualSubScene;
   uint32_t check = 0;  // earliest time of the next CD title list refresh
   std::shared_ptr<qb_WavPlayer> RS;  // the studio's WAV player
 };

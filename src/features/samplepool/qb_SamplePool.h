@@ -7,9 +7,9 @@
 
 #include "app/AppContext.h"
 
-class qb_SamplePool : public ControllerBase {
+class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
  public:
-  explicit qb_SamplePool(AppContext& app) : ControllerBase(app) {}
+  explicit qb_SamplePool(AppContext& app) : ControllerOf(app) {}
   void FirstInit() override;
 
   virtual void DropInNewGroup(const std::string& sampleName) { (void)sampleName; }

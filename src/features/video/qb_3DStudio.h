@@ -7,9 +7,9 @@
 
 #include "app/AppContext.h"
 
-class qb_3DStudio : public ControllerBase {
+class qb_3DStudio : public ControllerOf<skin::scenes::Studio3DController> {
  public:
-  explicit qb_3DStudio(AppContext& app) : ControllerBase(app) {}
+  explicit qb_3DStudio(AppContext& app) : ControllerOf(app) {}
   void FirstInit() override;
 
   // Store and apply the 3D presets in the mix-level settings.
@@ -17,5 +17,6 @@ class qb_3DStudio : public ControllerBase {
   virtual void SetAnimPresets() {}
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t ANIMATORTRACK_I = 0, FULLSCREEN_I = 0, PREVIEWWINDOW_I = 0;
+  int32_t FULLSCREEN_I = 0, PREVIEWWINDOW_I = 0;
+  int32_t SCROLL_HOR_I = 0;  // the horizontal scroller that follows the arranger's bar
 };

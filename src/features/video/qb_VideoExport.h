@@ -7,9 +7,9 @@
 
 #include "app/AppContext.h"
 
-class qb_VideoExport : public ControllerBase {
+class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> {
  public:
-  explicit qb_VideoExport(AppContext& app) : ControllerBase(app) {}
+  explicit qb_VideoExport(AppContext& app) : ControllerOf(app) {}
 
   // Polled while an encode runs.
   virtual void UpdateProgress() {}
