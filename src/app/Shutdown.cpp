@@ -84,8 +84,3 @@ void UniMatrix::ExitApplication() {
   }
   endProcess(0);
 }
-
-// Until the application-level settings are built, nothing of group 2 is
-// applied at start or stored at the end; the ini is written all the same.
-void UniMatrix::GlobalPersistenzenUebernehmen() {}
-void UniMatrix::GlobalPersistenzenSchreiben() {}

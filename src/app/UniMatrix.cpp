@@ -4,7 +4,11 @@
 #include "app/UniMatrix.h"
 
 #include "app/AppFacade.h"
+#include "app/KeyPolling.h"
+#include "app/PlayPosition.h"
+#include "app/Settings.h"
 #include "engine/qb_AudioProxy.h"
+#include "engine/qb_Mix.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/generators/qB_VoiceGenerator.h"
@@ -108,12 +112,35 @@ UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
   if (!hooks_.makeController) hooks_.makeController = makeProgramController;
   app_.setMain(this);
   app_.setOrganizer(&links_.organizer);
-  // Until the play-position display is built, its pause still paces the loop.
-  handlers.ShowPlayPosition = [this] {
-    auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
-    plat::clock::sleep(arranger != nullptr && arranger->isPlaying ? 20 : 10);
-  };
+  wireLoopHandlers();
 }
+
+// The main loop's handlers that the application core holds itself: the play
+// position and the mix settings.
+void UniMatrix::wireLoopHandlers() {
+  playPosition_ = std::make_unique<PlayPosition>(app_, AudioProxy(), foundation());
+  settings_ = std::make_unique<AppSettings>(app_, AudioProxy(), Mix(), foundation());
+  PlayPosition& p = *playPosition_;
+  handlers.ShowPlayPosition = [&p] { p.ShowPlayPosition(); };
+  handlers.MixPersistenzenUebernehmen = [this] { settings_->MixPersistenzenUebernehmen(); };
+  handlers.FollowNewBar = [&p] { p.FollowNewBar(); };
+  handlers.FollowNewTrack = [&p] { p.FollowNewTrack(); };
+  handlers.ShowBarBeatReadout = [&p] { p.ShowBarBeatReadout(); };
+  handlers.OrganizeWindButtons = [&p](int32_t wind, int32_t rewind) { p.OrganizeWindButtons(wind, rewind); };
+  handlers.SeekForward = [&p] { p.SeekForward(); };
+  handlers.SeekForwardFast = [&p] { p.SeekForwardFast(); };
+  handlers.SeekBackward = [&p] { p.SeekBackward(); };
+  handlers.SeekBackwardFast = [&p] { p.SeekBackwardFast(); };
+}
+
+void UniMatrix::ShowPlayTime(double bar) { playPosition_->ShowPlayTime(bar); }
+void UniMatrix::SeekForwardFast() { playPosition_->SeekForwardFast(); }
+void UniMatrix::SeekBackwardFast() { playPosition_->SeekBackwardFast(); }
+void UniMatrix::AfterSeek() { playPosition_->AfterSeek(); }
+void UniMatrix::MixPersistenzenSchreiben() { settings_->MixPersistenzenSchreiben(); }
+void UniMatrix::MixPersistenzenAnwenden() { settings_->MixPersistenzenAnwenden(); }
+void UniMatrix::GlobalPersistenzenUebernehmen() { settings_->GlobalPersistenzenUebernehmen(); }
+void UniMatrix::GlobalPersistenzenSchreiben() { settings_->GlobalPersistenzenSchreiben(); }
 
 UniMatrix::~UniMatrix() {
   links_.unregisterAll();
@@ -205,17 +232,9 @@ FeatureController* UniMatrix::present(ControllerId id, bool flag) { return flag 
 
 // ---------------------------------------------------------------- keys
 
-// Until the key-state polling is built: the left mouse button only, and
-// forgetting presses asks for it once.
-bool UniMatrix::IsKeyDown(std::string_view keyName) {
-  if (!plat::text::equalsNoCase(keyName, "MausLinks") || !plat::gui::running()) return false;
-  return plat::gui::ws().getAsyncKeyState(1) != 0;
-}
+bool UniMatrix::IsKeyDown(std::string_view keyName) { return KeyPolling::IsKeyDown(keyName); }
 
-void UniMatrix::RefreshKeys() { IsKeyDown("MausLinks"); }
-
-// Until the play-position display is built, the time display stays as it is.
-void UniMatrix::ShowPlayTime(double /*bar*/) {}
+void UniMatrix::RefreshKeys() { KeyPolling::RefreshKeys(); }
 
 void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
   qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message);

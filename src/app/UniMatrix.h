@@ -19,6 +19,8 @@
 #include "skin/scenes/FeatureControllers.h"
 
 class MCAppMaster2;
+class AppSettings;
+class PlayPosition;
 
 namespace skin::scenes {
 class AppMasterFacade;
@@ -108,6 +110,13 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
 
   // ---- play position
   void ShowPlayTime(double bar) override;
+  void SeekForwardFast() override;
+  void SeekBackwardFast() override;
+  void AfterSeek() override;
+
+  // ---- settings
+  void MixPersistenzenSchreiben() override;
+  void MixPersistenzenAnwenden() override;
 
   // ---- access
   AppContext& app() { return app_; }
@@ -149,6 +158,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void controllerChecks();
   void generatorPlayheads();
   static void run(const std::function<void()>& handler);
+  void wireLoopHandlers();
 
   // settings
   void GlobalPersistenzenUebernehmen();
@@ -171,6 +181,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   AppContext app_;
   std::unique_ptr<MCAppMaster2> master_;
   AppLinks links_;
+  std::unique_ptr<PlayPosition> playPosition_;
+  std::unique_ptr<AppSettings> settings_;
   skin::scenes::FeatureControllers sceneControllers_;
   std::unique_ptr<skin::scenes::AppMasterFacade> sceneFacade_;
   std::unique_ptr<skin::scenes::SceneNeighbours> sceneNeighbours_;
