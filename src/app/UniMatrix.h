@@ -100,6 +100,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void KillMix_Answer(int32_t button) override;
   void OpenWebPage(const std::string& address) override;
   void AskForUpdate() {}
+  // The sound-library disc notice's answer: the mix settings are applied again.
+  void InsertCD_Answer() override { FindSoundBlockB(); }
 
   // ---- keys (the end-program and dialog keys; the rest of the global keyboard comes later)
   void OrganizeKeyDown(int16_t keyCode, int16_t shift) override;

@@ -1,0 +1,101 @@
+// The whole program on a copy of the demo installation, headless on the fake
+// clock: one idle pass of the main loop with every scene loaded (the pass's
+// own pause moves the fake clock, so the time is the pass's work), and the
+// start-up up to the main scene shown, reading the skin from its record
+// caches as every ordinary start does.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/UniMatrix.h"
+#include "engine/qb_AudioProxy.h"
+#include "foundation/SystemFacts.h"
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
+#include "platform/gui/HeadlessBackend.h"
+#include "skin/engine/MCAppMaster2.h"
+
+namespace {
+
+const char* kProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
+
+class DemoProgram {
+ public:
+  DemoProgram() {
+    root_ = std::filesystem::temp_directory_path() / ("quelbo-app-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    const auto demo = std::filesystem::path(QUELBO_BINARY_DIR) / "demo-root" / "c" / "Quelbo" / "Morvel4" / "Program";
+    const auto target = root_ / "c" / "Quelbo" / "Morvel4" / "Program";
+    std::filesystem::create_directories(target);
+    std::error_code ec;
+    std::filesystem::copy(demo, target, std::filesystem::copy_options::recursive, ec);
+    ok = !ec && std::filesystem::exists(target / "Quelbo_AM.ini");
+    plat::clock::useFakeClock(100000);
+    plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
+    plat::files::setRoot(root_);
+    plat::files::setCurrentFolder(kProgramFolder);
+    systemFacts().executableFolder = [] { return std::string(kProgramFolder); };
+    systemFacts().otherInstanceRunning = [] { return false; };
+  }
+  ~DemoProgram() {
+    program.reset();
+    plat::gui::shutdown();
+    resetSystemFacts();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  // Starts the program up to its main loop with the main scene shown.
+  bool start() {
+    program.reset();
+    plat::audioengine::resetForTests();
+    AudioProxy().audioPI = false;
+    UniMatrix::Hooks hooks;
+    hooks.endProcess = [](int32_t) {};
+    program = std::make_unique<UniMatrix>(std::move(hooks));
+    if (!program->StartUp()) return false;
+    if (program->organizer().actualScene() != "MAIN" || !mainShown()) program->organizer().SzenenUmschalten("MAIN");
+    return true;
+  }
+  bool mainShown() {
+    MCAppMaster2* m = program->appMaster();
+    SceneWindow* w = m != nullptr ? m->sceneWindow(m->GetSceneIndex("MAIN")) : nullptr;
+    return w != nullptr && w->Visible();
+  }
+
+  std::unique_ptr<UniMatrix> program;
+  bool ok = false;
+
+ private:
+  std::filesystem::path root_;
+};
+
+void BM_IdleMainLoopPass(benchmark::State& state) {
+  DemoProgram demo;
+  if (!demo.ok) return state.SkipWithError("no demo installation: build the demo_root target");
+  if (!demo.start()) return state.SkipWithError("the program did not start");
+  demo.program->InitLoopState();
+  for (int i = 0; i < 20; ++i) demo.program->LoopPass();  // the first pass's mix load, settled views
+  for (auto _ : state) benchmark::DoNotOptimize(demo.program->LoopPass());
+}
+BENCHMARK(BM_IdleMainLoopPass)->Unit(benchmark::kMicrosecond);
+
+void BM_StartUpToTheMainSceneFromTheRecordCaches(benchmark::State& state) {
+  DemoProgram demo;
+  if (!demo.ok) return state.SkipWithError("no demo installation: build the demo_root target");
+  if (!demo.start()) return state.SkipWithError("the program did not start");  // writes the record caches
+  for (auto _ : state) {
+    state.PauseTiming();
+    demo.program.reset();
+    state.ResumeTiming();
+    if (!demo.start() || !demo.mainShown()) return state.SkipWithError("the main scene was not shown");
+  }
+}
+BENCHMARK(BM_StartUpToTheMainSceneFromTheRecordCaches)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
