@@ -1,5 +1,118 @@
 #include "features/arranger/qb_Arranger.h"
 
+#include "foundation/FoundationContext.h"
+#include "platform/text/Text.h"
+#include "skin/engine/Guarded.h"
+#include "skin/engine/MCAppMaster2.h"
+
+using skin::engine::guarded;
+
+namespace {
+
+// The scene each scene button switches to ("GrooveGenerator" is the drum
+// pads' current sub-screen; the noise generator's button is "MA_CHORDGENERATOR").
+struct SceneButton {
+  int32_t qb_Arranger::*element;
+  const char* scene;
+};
+constexpr SceneButton kSceneButtons[] = {
+    {&qb_Arranger::MAIN_I, "MAIN"},
+    {&qb_Arranger::MIXER_I, "MIXER"},
+    {&qb_Arranger::FXSTUDIO_I, "FXBOX"},
+    {&qb_Arranger::RECORDINGSTUDIO_I, "RECORDINGSTUDIO"},
+    {&qb_Arranger::ANIMATOR_I, "ANIMATOR"},
+    {&qb_Arranger::VOICEGENERATOR_I, "VOICEGENERATOR"},
+    {&qb_Arranger::HYPERGENERATOR_I, "HYPERGENERATOR"},
+    {&qb_Arranger::GROOVEGENERATOR_I, "GrooveGenerator"},
+    {&qb_Arranger::NOISEGENERATOR_I, "NOISEGENERATOR"},
+    {&qb_Arranger::BASSGENERATOR_I, "BASSGENERATOR"},
+    {&qb_Arranger::SAMPLEPOOL_I, "SAMPLEPOOL"},
+};
+
+// The part of the main menu each screen opens, as the index found at start.
+struct ScreenMenu {
+  const char* scene;
+  int32_t AppState::*menuIndex;
+};
+constexpr ScreenMenu kScreenMenus[] = {
+    {"ANIMATOR", &AppState::ContextIndex3DStudio},
+    {"MAIN", &AppState::ContextIndexArranger},
+    {"BASSGENERATOR", &AppState::ContextIndexBassGenerator},
+    {"DRUMMATRIX", &AppState::ContextIndexGrooveGenerator},
+    {"DRUMPADS", &AppState::ContextIndexGrooveGenerator},
+    {"HYPERGENERATOR", &AppState::ContextIndexHyperGenerator},
+    {"MIXER", &AppState::ContextIndexMixer},
+    {"RECORDINGSTUDIO", &AppState::ContextIndexRecordingStudio},
+    {"FXBOX", &AppState::ContextIndexSampleEditor},
+    {"VOICEGENERATOR", &AppState::ContextIndexVoiceGenerator},
+    {"NOISEGENERATOR", &AppState::ContextIndexNoiseGenerator},
+};
+
+}  // namespace
+
+// In the order the elements are compared; the first match decides.
+const qb_Arranger::Route qb_Arranger::kRoutes[] = {
+    {&qb_Arranger::MAIN_I, &qb_Arranger::switchScene},
+    {&qb_Arranger::MIXER_I, &qb_Arranger::switchScene},
+    {&qb_Arranger::FXSTUDIO_I, &qb_Arranger::switchScene},
+    {&qb_Arranger::RECORDINGSTUDIO_I, &qb_Arranger::switchScene},
+    {&qb_Arranger::ANIMATOR_I, &qb_Arranger::switchScene},
+    {&qb_Arranger::VOICEGENERATOR_I, &qb_Arranger::switchScene},
+    {&qb_Arranger::HYPERGENERATOR_I, &qb_Arranger::switchScene},
+    {&qb_Arranger::GROOVEGENERATOR_I, &qb_Arranger::switchScene},
+    {&qb_Arranger::NOISEGENERATOR_I, &qb_Arranger::switchScene},
+    {&qb_Arranger::BASSGENERATOR_I, &qb_Arranger::switchScene},
+    {&qb_Arranger::SAMPLEPOOL_I, &qb_Arranger::switchScene},
+    {&qb_Arranger::VOLUME_I, &qb_Arranger::popupVolume},
+    {&qb_Arranger::PITCH_I, &qb_Arranger::popupPitch},
+    {&qb_Arranger::START_I, &qb_Arranger::toStart},
+    {&qb_Arranger::REWIND_I, &qb_Arranger::rewindHold},
+    {&qb_Arranger::PLAY_I, &qb_Arranger::play},
+    {&qb_Arranger::STOP_I, &qb_Arranger::stop},
+    {&qb_Arranger::LOOP_I, &qb_Arranger::loop},
+    {&qb_Arranger::WIND_I, &qb_Arranger::windHold},
+    {&qb_Arranger::END_I, &qb_Arranger::toEnd},
+    {&qb_Arranger::HELP_I, &qb_Arranger::help},
+    {&qb_Arranger::MIN_I, &qb_Arranger::minimize},
+    {&qb_Arranger::CLOSE_I, &qb_Arranger::close},
+    {&qb_Arranger::CONTEXT_I, &qb_Arranger::mainMenu},
+    {&qb_Arranger::VOLUME_PEGEL01_I, &qb_Arranger::nothing},
+    {&qb_Arranger::VOLUME_PEGEL02_I, &qb_Arranger::nothing},
+    {&qb_Arranger::VOLUME_SCROLL_I, &qb_Arranger::masterVolume},
+    {&qb_Arranger::PITCH_SCROLL_I, &qb_Arranger::tempo},
+    {&qb_Arranger::SAMPLEVOLUME_SCROLL_I, &qb_Arranger::clipVolume},
+    {&qb_Arranger::BACKGROUND_I, &qb_Arranger::nothing},
+    {&qb_Arranger::PITCH_TEXT_I, &qb_Arranger::nothing},
+    {&qb_Arranger::DISPLAY_NAME_I, &qb_Arranger::nothing},
+    {&qb_Arranger::DISPLAY_TIME_I, &qb_Arranger::nothing},
+    {&qb_Arranger::DISPLAY_TAKT_I, &qb_Arranger::nothing},
+    {&qb_Arranger::WWW_KONTEXTMENU_1_I, &qb_Arranger::menuKey},
+    {&qb_Arranger::WWW_KONTEXTMENU_2_I, &qb_Arranger::menuKey},
+    {&qb_Arranger::UNIDLG_LOADMIX_I, &qb_Arranger::fileDialog},
+    {&qb_Arranger::UNIDLG_SAVEMIX_I, &qb_Arranger::fileDialog},
+    {&qb_Arranger::UNIDLG_SAMPLEIMPORT_I, &qb_Arranger::fileDialog},
+    {&qb_Arranger::UNIDLG_SAMPLEIMPORT_FX_I, &qb_Arranger::fileDialog},
+    {&qb_Arranger::UNIDLG_WAVEXPORT_I, &qb_Arranger::fileDialog},
+    {&qb_Arranger::UNIDLG_AVIEXPORT_I, &qb_Arranger::fileDialog},
+    {&qb_Arranger::UNIDLG_BMPLOAD_I, &qb_Arranger::fileDialog},
+    {&qb_Arranger::UNIDLG_LOADTEXT_I, &qb_Arranger::fileDialog},
+    {&qb_Arranger::UNIDLG_SAVETEXT_I, &qb_Arranger::fileDialog},
+    {&qb_Arranger::UNIDLG_SAVESET_I, &qb_Arranger::fileDialog},
+    {&qb_Arranger::UNIDLG_LOADSET_I, &qb_Arranger::fileDialog},
+    {&qb_Arranger::SCENES_GROUP_I, &qb_Arranger::nothing},
+    {&qb_Arranger::ARRANGER_CM_I, &qb_Arranger::menuKey},
+    {&qb_Arranger::MIXER_CM_I, &qb_Arranger::otherScreensMenu},
+    {&qb_Arranger::SAMPLEEDITOR_CM_I, &qb_Arranger::otherScreensMenu},
+    {&qb_Arranger::RECORDINGSTUDIO_CM_I, &qb_Arranger::otherScreensMenu},
+    {&qb_Arranger::DREIDSTUDIO_CM_I, &qb_Arranger::otherScreensMenu},
+    {&qb_Arranger::VOICEGENERATOR_CM_I, &qb_Arranger::otherScreensMenu},
+    {&qb_Arranger::GROOVEGENERATOR_CM_I, &qb_Arranger::otherScreensMenu},
+    {&qb_Arranger::HYPERGENERATOR_CM_I, &qb_Arranger::otherScreensMenu},
+    {&qb_Arranger::BASSGENERATOR_CM_I, &qb_Arranger::otherScreensMenu},
+    {&qb_Arranger::NOISEGENERATOR_CM_I, &qb_Arranger::otherScreensMenu},
+    {&qb_Arranger::TRACKWINDOW_I, &qb_Arranger::nothing},
+};
+
 void qb_Arranger::FirstInit() {
   resolve({
       {"MA_MAIN", &MAIN_I},
@@ -20,6 +133,8 @@ void qb_Arranger::FirstInit() {
       {"MA_LOOP", &LOOP_I},
       {"MA_WIND", &WIND_I},
       {"MA_END", &END_I},
+      {"MA_VOLUME", &VOLUME_I},
+      {"MA_PITCH", &PITCH_I},
       {"MA_VOLUME_SCROLL", &VOLUME_SCROLL_I},
       {"MA_PITCH_SCROLL", &PITCH_SCROLL_I},
       {"MA_SAMPLEVOLUME_SCROLL", &SAMPLEVOLUME_SCROLL_I},
@@ -28,6 +143,8 @@ void qb_Arranger::FirstInit() {
       {"MA_VOLUME_PEGEL01", &VOLUME_PEGEL01_I},
       {"MA_VOLUME_PEGEL02", &VOLUME_PEGEL02_I},
       {"MA_HELP", &HELP_I},
+      {"MA_MIN", &MIN_I},
+      {"MA_CLOSE", &CLOSE_I},
       {"MA_CONTEXT", &CONTEXT_I},
       {"MA_DISPLAY_NAME", &DISPLAY_NAME_I},
       {"MA_DISPLAY_TIME", &DISPLAY_TIME_I},
@@ -36,15 +153,133 @@ void qb_Arranger::FirstInit() {
       {"MA_DISPLAY_TIME_LAB", &DISPLAY_TIME_LAB_I},
       {"MA_DISPLAY_POS_LAB", &DISPLAY_TAKT_LAB_I},
       {"MA_WORKINGAREA_NAME", &WORKINGAREA_NAME_I},
+      {"MA_BACKGROUND", &BACKGROUND_I},
+      {"MA_SCENES_GROUP", &SCENES_GROUP_I},
       {"MA_TRACKWINDOW", &TRACKWINDOW_I},
+      {"MA_WWW_KONTEXTMENU_1", &WWW_KONTEXTMENU_1_I},
+      {"MA_WWW_KONTEXTMENU_2", &WWW_KONTEXTMENU_2_I},
+      {"MA_ARRANGER_CM", &ARRANGER_CM_I},
+      {"MA_MIXER_CM", &MIXER_CM_I},
+      {"MA_SAMPLEEDITOR_CM", &SAMPLEEDITOR_CM_I},
+      {"MA_RECORDINGSTUDIO_CM", &RECORDINGSTUDIO_CM_I},
+      {"MA_DREIDSTUDIO_CM", &DREIDSTUDIO_CM_I},
+      {"MA_VOICEGENERATOR_CM", &VOICEGENERATOR_CM_I},
+      {"MA_GROOVEGENERATOR_CM", &GROOVEGENERATOR_CM_I},
+      {"MA_HYPERGENERATOR_CM", &HYPERGENERATOR_CM_I},
+      {"MA_BASSGENERATOR_CM", &BASSGENERATOR_CM_I},
+      {"MA_NOISEGENERATOR_CM", &NOISEGENERATOR_CM_I},
       {"MA_UNIDLG_LOADMIX", &UNIDLG_LOADMIX_I},
       {"MA_UNIDLG_SAVEMIX", &UNIDLG_SAVEMIX_I},
+      {"MA_UNIDLG_SAMPLEIMPORT", &UNIDLG_SAMPLEIMPORT_I},
       {"MA_UNIDLG_SAMPLEIMPORT_FX", &UNIDLG_SAMPLEIMPORT_FX_I},
       {"MA_UNIDLG_WAVEXPORT", &UNIDLG_WAVEXPORT_I},
       {"MA_UNIDLG_AVIEXPORT", &UNIDLG_AVIEXPORT_I},
+      {"MA_UNIDLG_BMPLOAD", &UNIDLG_BMPLOAD_I},
       {"MA_UNIDLG_LOADTEXT", &UNIDLG_LOADTEXT_I},
       {"MA_UNIDLG_SAVETEXT", &UNIDLG_SAVETEXT_I},
       {"MA_UNIDLG_LOADSET", &UNIDLG_LOADSET_I},
       {"MA_UNIDLG_SAVESET", &UNIDLG_SAVESET_I},
   });
+}
+
+void qb_Arranger::SecondInit() {
+  guarded([&] {
+    if (facade()) facade()->SetScrollerValueSilent(PITCH_SCROLL_I, app_.state.BpmBase, true);
+  });
+}
+
+int32_t qb_Arranger::TakeCommand(const std::string& befehl, const std::string& befehlValue,
+                                 const std::string& elementName, int32_t elementIndex,
+                                 const std::string& scrollValue) {
+  int32_t handled = 0;
+  // 0 and -1 are no element: a name the skin lacks resolved to -1 and never matches.
+  if (elementIndex > 0) {
+    for (const Route& route : kRoutes) {
+      if (this->*route.element != elementIndex) continue;
+      const Command c{befehl, befehlValue, elementName, elementIndex, scrollValue};
+      guarded([&] { (this->*route.action)(c); });
+      handled = 1;
+      break;
+    }
+  }
+  // An opening file dialog keeps the wait cursor until it shows.
+  if (!fileDialogPending) guarded([] { foundation().toolBox.ZeigeZeiger(); });
+  return handled;
+}
+
+void qb_Arranger::waitCursor() {
+  guarded([] { foundation().toolBox.ZeigeUhr(); });
+}
+
+std::string qb_Arranger::buttonState(int32_t elementIndex) const {
+  return facade() ? facade()->GetButtonState(elementIndex) : std::string();
+}
+
+void qb_Arranger::switchScene(const Command& c) {
+  for (const SceneButton& b : kSceneButtons) {
+    if (this->*b.element != c.elementIndex) continue;
+    waitCursor();
+    app_.organizer().SzenenUmschalten(b.scene);
+    return;
+  }
+}
+
+void qb_Arranger::popupVolume(const Command& c) {
+  if (isActive(c.elementIndex)) facade()->PopupScroller_Popup(VOLUME_SCROLL_I);
+}
+
+void qb_Arranger::popupPitch(const Command& c) {
+  if (isActive(c.elementIndex)) facade()->PopupScroller_Popup(PITCH_SCROLL_I);
+}
+
+void qb_Arranger::help(const Command&) {
+  waitCursor();
+  OpenOptions();
+}
+
+void qb_Arranger::minimize(const Command&) {
+  const int32_t main = app_.organizer().GetSceneIndex("MAIN");
+  if (facade()) facade()->UniversalBefehl("UB_Minimize", {skin::Variant(std::to_string(main))});
+}
+
+void qb_Arranger::close(const Command&) { app_.main().AskEndProgram(); }
+
+void qb_Arranger::mainMenu(const Command& c) {
+  if (!isActive(c.elementIndex)) return;
+  const std::string scene = app_.organizer().actualScene();
+  for (const ScreenMenu& m : kScreenMenus) {
+    if (!plat::text::equalsNoCase(scene, m.scene)) continue;
+    facade()->ContextMenu_PopupContextMenu(CONTEXT_I, app_.state.*m.menuIndex);
+    return;
+  }
+}
+
+void qb_Arranger::menuKey(const Command& c) { OrganizeContextMenu(c.befehlValue); }
+
+void qb_Arranger::fileDialog(const Command& c) {
+  OrganizeFiledialog(c.befehl, c.befehlValue, c.elementName, c.elementIndex, c.scrollValue);
+}
+
+void qb_Arranger::otherScreensMenu(const Command& c) {
+  struct Owner {
+    int32_t qb_Arranger::*menu;
+    ControllerId controller;
+  };
+  static constexpr Owner kOwners[] = {
+      {&qb_Arranger::MIXER_CM_I, ControllerId::qb_Mixer},
+      {&qb_Arranger::SAMPLEEDITOR_CM_I, ControllerId::qb_SampleEditor},
+      {&qb_Arranger::RECORDINGSTUDIO_CM_I, ControllerId::qb_RecordingStudio},
+      {&qb_Arranger::DREIDSTUDIO_CM_I, ControllerId::qb_3DStudio},
+      {&qb_Arranger::VOICEGENERATOR_CM_I, ControllerId::qB_VoiceGenerator},
+      {&qb_Arranger::GROOVEGENERATOR_CM_I, ControllerId::qb_DrumPads},
+      {&qb_Arranger::HYPERGENERATOR_CM_I, ControllerId::qb_HyperGenerator},
+      {&qb_Arranger::BASSGENERATOR_CM_I, ControllerId::qb_BassGenerator},
+      {&qb_Arranger::NOISEGENERATOR_CM_I, ControllerId::qb_NoiseGenerator},
+  };
+  for (const Owner& o : kOwners) {
+    if (this->*o.menu != c.elementIndex) continue;
+    if (::FeatureController* owner = app_.controller(o.controller))
+      owner->TakeCommand(c.befehl, c.befehlValue, c.elementName, c.elementIndex, c.scrollValue);
+    return;
+  }
 }

@@ -1,48 +1,139 @@
 #pragma once
-// Feature controller of the arranger main screen ("MAIN"): the members the
-// rest of the program calls and the public state it reads. Until its feature
-// is built it handles nothing.
+// Feature controller of the arranger main screen ("MAIN"). It owns every
+// element whose name begins with "MA_": it switches screens, runs the
+// transport (start, rewind, play, stop, loop, wind, end), sets the master
+// volume, the tempo and the volume of the clicked clip, drives the master
+// level meters, opens the pop-up scrollers and the main menu, and hands the
+// menu and file-dialog elements on to their handlers.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "app/AppContext.h"
+#include "skin/scenes/FeatureControllers.h"
 
+class MCAppMaster2;
 class qb_WavPlayer;
 
-class qb_Arranger : public ControllerBase {
+// The scene buttons, transport and display indexes, isPlaying, isLooping and
+// mp3_Player are published through the scenes layer's view of the arranger.
+class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
  public:
-  explicit qb_Arranger(AppContext& app) : ControllerBase(app) {}
-  void FirstInit() override;
+  explicit qb_Arranger(AppContext& app) : ControllerOf(app) {}
 
-  virtual void TuPlay() {}
-  virtual void TuStop() {}
-  // Master level meters; zero shows 0.
-  virtual void ShowPegel(bool zero) { (void)zero; }
-  virtual void ScrollTracksSilent(const std::string& scene, double bar, bool noGL, bool upDate, bool paint) {
-    (void)scene, (void)bar, (void)noGL, (void)upDate, (void)paint;
+  // ---- the controller protocol
+  void FirstInit() override;
+  // The tempo scroller shows the base tempo, without a tempo command.
+  void SecondInit() override;
+  // 1 for the arranger's own elements, 0 for any other.
+  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                      int32_t elementIndex, const std::string& scrollValue) override;
+  // Answer of the help question: 1 opens the help file; the check state is
+  // the user's quick-tips choice.
+  void HelpMe_Answer(int32_t button, bool checkState) override;
+  // The universal file dialogs of the main scene.
+  virtual void OrganizeFiledialog(const std::string& befehl, const std::string& befehlValue,
+                                  const std::string& elementName, int32_t elementIndex,
+                                  const std::string& scrollValue) {
+    (void)befehl, (void)befehlValue, (void)elementName, (void)elementIndex, (void)scrollValue;
   }
 
-  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t MAIN_I = 0, MIXER_I = 0, FXSTUDIO_I = 0, RECORDINGSTUDIO_I = 0, ANIMATOR_I = 0, VOICEGENERATOR_I = 0,
-      HYPERGENERATOR_I = 0, BASSGENERATOR_I = 0, GROOVEGENERATOR_I = 0, NOISEGENERATOR_I = 0, SAMPLEPOOL_I = 0,
-      START_I = 0, REWIND_I = 0, PLAY_I = 0, STOP_I = 0, LOOP_I = 0, WIND_I = 0, END_I = 0, VOLUME_SCROLL_I = 0,
-      PITCH_SCROLL_I = 0, SAMPLEVOLUME_SCROLL_I = 0, VOLUME_TEXT_I = 0, PITCH_TEXT_I = 0, VOLUME_PEGEL01_I = 0,
-      VOLUME_PEGEL02_I = 0, HELP_I = 0, CONTEXT_I = 0, DISPLAY_NAME_I = 0, DISPLAY_TIME_I = 0, DISPLAY_TAKT_I = 0,
-      DISPLAY_NAME_LAB_I = 0, DISPLAY_TIME_LAB_I = 0, DISPLAY_TAKT_LAB_I = 0, WORKINGAREA_NAME_I = 0,
-      TRACKWINDOW_I = 0, UNIDLG_LOADMIX_I = 0, UNIDLG_SAVEMIX_I = 0, UNIDLG_SAMPLEIMPORT_FX_I = 0,
-      UNIDLG_WAVEXPORT_I = 0, UNIDLG_AVIEXPORT_I = 0, UNIDLG_LOADTEXT_I = 0, UNIDLG_SAVETEXT_I = 0,
-      UNIDLG_LOADSET_I = 0, UNIDLG_SAVESET_I = 0;
-  int32_t CHORDGENERATOR_I = 0;  // no element: stays 0
-  int32_t SCROLL_HOR_I = 0;  // no element: stays 0
+  // ---- playback, view and meters
+  void TuPlay();
+  void TuStop() override;
+  // The horizontal scrollers of the arranger-like screens follow to `bar`;
+  // the engine's arranger view moves once, when `scene` is "" or one of them.
+  void ScrollTracksSilent(const std::string& scene, double bar, bool noGL, bool upDate, bool paint);
+  // Master level meters from the engine (and the effects studio's meter on its
+  // screen); zero shows 0.
+  void ShowPegel(bool zero);
+  // Meter test pattern: new random levels every 40th call.
+  void SimulierePegel();
+  // The WAV export dialog's information texts: "##freeDiskSpace##" and
+  // "##fileSize##" (any case) replaced by the free space and the export size.
+  std::string FillDiskInfoText(const std::string& text) const;
+
+  // ---- element indexes, resolved by FirstInit (-1: the skin lacks the element)
+  int32_t VOLUME_SCROLL_I = 0, PITCH_SCROLL_I = 0, SAMPLEVOLUME_SCROLL_I = 0, VOLUME_TEXT_I = 0, PITCH_TEXT_I = 0,
+          VOLUME_PEGEL01_I = 0, VOLUME_PEGEL02_I = 0, HELP_I = 0, CONTEXT_I = 0, UNIDLG_LOADMIX_I = 0,
+          UNIDLG_SAVEMIX_I = 0, UNIDLG_SAMPLEIMPORT_FX_I = 0, UNIDLG_WAVEXPORT_I = 0, UNIDLG_AVIEXPORT_I = 0,
+          UNIDLG_LOADTEXT_I = 0, UNIDLG_SAVETEXT_I = 0, UNIDLG_LOADSET_I = 0, UNIDLG_SAVESET_I = 0;
+  int32_t SCROLL_HOR_I = 0;    // no element: stays 0
   int32_t SCROLL_HOR_S_I = 0;  // no element: stays 0
+
+  // ---- public state
   double vertScrollVal = 0.0;  // track offset of the arranger view as the engine last reported it
   bool ichScrolleVertical = false;
   bool ichScrolleHorizontal = false;  // the program has just moved the arranger view
-  double playStart = 0.0;  // play position in beats when playback started
-  bool isPlaying = false;  // the arrangement plays
-  bool isLooping = false;
-  std::shared_ptr<qb_WavPlayer> mp3_Player;  // pre-listen players, made on first use
-  std::shared_ptr<qb_WavPlayer> wav_Player;
-  bool saveImports = false;
+  double playStart = 0.0;             // engine play position when TuPlay started playback
+  std::shared_ptr<qb_WavPlayer> wav_Player;  // pre-listen player for imports, made on first use
+  bool saveImports = false;  // imported samples are embedded when a mix is saved
+  // The program-wide pre-listen player of the sample pool, stopped with the
+  // arrangement while the pool is open; nothing while there is none.
+  qb_WavPlayer* poolPlayer = nullptr;
+  // True from the opening of a universal file dialog to its end: commands
+  // then leave the wait cursor on.
+  bool fileDialogPending = false;
+  // The WAV export dialog's numbers for FillDiskInfoText.
+  int32_t freeDiskSpace = 0;
+  int32_t exportSizeKB = 0;
+
+ private:
+  struct Command {
+    const std::string& befehl;
+    const std::string& befehlValue;
+    const std::string& elementName;
+    int32_t elementIndex;
+    const std::string& scrollValue;
+  };
+  using Action = void (qb_Arranger::*)(const Command&);
+  struct Route {
+    int32_t qb_Arranger::*element;
+    Action action;
+  };
+  static const Route kRoutes[];
+
+  MCAppMaster2* facade() const { return app_.appMaster; }
+  void waitCursor();
+  std::string buttonState(int32_t elementIndex) const;
+  bool isActive(int32_t elementIndex) const { return buttonState(elementIndex) == "active"; }
+
+  // ---- actions of the elements
+  void nothing(const Command&) {}
+  void switchScene(const Command& c);
+  void popupVolume(const Command& c);
+  void popupPitch(const Command& c);
+  void toStart(const Command& c);
+  void rewindHold(const Command& c);
+  void play(const Command& c);
+  void stop(const Command& c);
+  void loop(const Command& c);
+  void windHold(const Command& c);
+  void toEnd(const Command& c);
+  void help(const Command& c);
+  void minimize(const Command& c);
+  void close(const Command& c);
+  void mainMenu(const Command& c);
+  void masterVolume(const Command& c);
+  void tempo(const Command& c);
+  void clipVolume(const Command& c);
+  void menuKey(const Command& c);
+  void fileDialog(const Command& c);
+  void otherScreensMenu(const Command& c);
+
+  // ---- steps shared by the transport
+  void startHold(bool& holdWord, void (MainModuleCalls::*firstStep)());
+  // Seeks the engine to CurrentBar - 1 and rewrites the bar display.
+  void seekEngineToCurrentBar();
+  void SeekArranger(double bar, const std::string& scene, bool noGL, bool upDate);
+  void OpenOptions();
+
+  // Private element indexes.
+  int32_t VOLUME_I = 0, PITCH_I = 0, MIN_I = 0, CLOSE_I = 0, BACKGROUND_I = 0, SCENES_GROUP_I = 0,
+          WWW_KONTEXTMENU_1_I = 0, WWW_KONTEXTMENU_2_I = 0, ARRANGER_CM_I = 0, MIXER_CM_I = 0,
+          SAMPLEEDITOR_CM_I = 0, RECORDINGSTUDIO_CM_I = 0, DREIDSTUDIO_CM_I = 0, VOICEGENERATOR_CM_I = 0,
+          GROOVEGENERATOR_CM_I = 0, HYPERGENERATOR_CM_I = 0, BASSGENERATOR_CM_I = 0, NOISEGENERATOR_CM_I = 0,
+          UNIDLG_SAMPLEIMPORT_I = 0, UNIDLG_BMPLOAD_I = 0;
+
+  int32_t meterCalls_ = 0;  // SimulierePegel's call counter
 };

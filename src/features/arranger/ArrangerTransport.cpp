@@ -1,0 +1,190 @@
+// The arranger's transport: play and stop, the jumps to the start and the
+// end, the wind and rewind holds and the loop; moving the arranger view and
+// the scrollers that follow it; the master level meters.
+#include <algorithm>
+
+#include "engine/qb_AudioProxy.h"
+#include "engine/qb_WavPlayer.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/fxstudio/qb_SampleEditor.h"
+#include "features/generators/qb_BassGenerator.h"
+#include "features/generators/qb_HyperGenerator.h"
+#include "features/groove/qb_DrumMatrix.h"
+#include "features/video/qb_3DStudio.h"
+#include "foundation/FoundationContext.h"
+#include "platform/clock/Clock.h"
+#include "platform/text/Text.h"
+#include "skin/engine/Guarded.h"
+#include "skin/engine/MCAppMaster2.h"
+
+using skin::engine::guarded;
+
+namespace {
+
+// The display context of the arranger's texts.
+constexpr int kMainDisplay = 1;
+
+bool sceneIs(const std::string& scene, const char* name) { return plat::text::equalsNoCase(scene, name); }
+
+}  // namespace
+
+void qb_Arranger::TuPlay() {
+  isPlaying = true;
+  guarded([&] { AudioProxy().R_GetPlayPos(playStart); });
+  guarded([] { AudioProxy().R_MainPlay(1); });
+}
+
+void qb_Arranger::TuStop() {
+  isPlaying = false;
+  guarded([] { AudioProxy().R_MainPlay(0); });
+  guarded([&] {
+    if (poolPlayer && app_.organizer().poolInUse() && !sceneIs(app_.organizer().actualScene(), "ANIMATOR"))
+      poolPlayer->PlayerStop();
+  });
+  guarded([&] { app_.main().StopGenerators(); });
+  ShowPegel(true);
+}
+
+void qb_Arranger::play(const Command&) {
+  waitCursor();
+  guarded([&] {
+    if (facade()) facade()->UniversalBefehl("UB_UpdateWindow", {});
+  });
+  if (isActive(PLAY_I)) {
+    if (isLooping) guarded([] { AudioProxy().R_ToggleMainLoop(1, -1, -1); });
+    TuPlay();
+    return;
+  }
+  // A click on the lit play button leaves it lit while the arrangement goes
+  // on playing. When the click stopped the arrangement instead (the transport
+  // group pushed stop first), the button stays dark: lit, it would claim a
+  // playback that no longer runs.
+  if (isPlaying || app_.state.ResumePlay) facade()->SetButtonStateSilent(PLAY_I, "active", true);
+}
+
+void qb_Arranger::stop(const Command&) {
+  waitCursor();
+  guarded([&] {
+    if (facade()) facade()->SetButtonStateSilent(PLAY_I, "passive", true);
+  });
+  TuStop();
+}
+
+void qb_Arranger::loop(const Command&) {
+  isLooping = isActive(LOOP_I);
+  if (isLooping)
+    guarded([] { AudioProxy().R_ToggleMainLoop(1, -1, -1); });
+  else
+    guarded([] { AudioProxy().R_ToggleMainLoop(0, 0, 0); });
+}
+
+void qb_Arranger::seekEngineToCurrentBar() {
+  AppState& s = app_.state;
+  qb_AudioProxy& proxy = AudioProxy();
+  // The engine proxy rewrites the bar display from its own copy of the bar.
+  proxy.appState().CurrentBar = s.CurrentBar;
+  proxy.R_AudioSeekToBar(double(s.CurrentBar - 1), false);
+  if (proxy.audioPI) s.DisplayTexts[kMainDisplay].PosText = proxy.appState().ArrangerBarDisplayText;
+}
+
+void qb_Arranger::toStart(const Command&) {
+  AppState& s = app_.state;
+  ichScrolleHorizontal = true;
+  s.CurrentBar = 1;
+  s.ViewFirstBar = 0;
+  guarded([&] { seekEngineToCurrentBar(); });
+  ScrollTracksSilent("", s.ViewFirstBar, false, false, true);
+}
+
+void qb_Arranger::toEnd(const Command&) {
+  AppState& s = app_.state;
+  ichScrolleHorizontal = true;
+  double length = 0.0;
+  guarded([&] { length = AudioProxy().R_GetMixLength(); });
+  const int32_t last = plat::text::toInt32(length);
+  // FollowLead: the bars the view shows on this screen, so the last bar of
+  // the mix is the last one visible.
+  s.ViewFirstBar = last > s.FollowLead ? last - s.FollowLead : 0;
+  s.CurrentBar = std::max(last, 1);
+  guarded([&] { seekEngineToCurrentBar(); });
+  ScrollTracksSilent("", s.ViewFirstBar, false, false, true);
+}
+
+void qb_Arranger::startHold(bool& holdWord, void (MainModuleCalls::*firstStep)()) {
+  AppState& s = app_.state;
+  if (holdWord) return;
+  s.NextStepTime = plat::clock::now();
+  holdWord = true;
+  if (isPlaying) s.ResumePlay = true;
+  if (isActive(PLAY_I)) isPlaying = false;
+  (app_.main().*firstStep)();
+}
+
+void qb_Arranger::rewindHold(const Command&) { startHold(app_.state.FastRewind, &MainModuleCalls::SeekBackwardFast); }
+
+void qb_Arranger::windHold(const Command&) { startHold(app_.state.FastForward, &MainModuleCalls::SeekForwardFast); }
+
+void qb_Arranger::ScrollTracksSilent(const std::string& scene, double bar, bool noGL, bool upDate, bool paint) {
+  struct Screen {
+    const char* name;
+    int32_t scroller;
+  };
+  auto* studio3D = app_.controllerAs<qb_3DStudio>(ControllerId::qb_3DStudio);
+  auto* bass = app_.controllerAs<qb_BassGenerator>(ControllerId::qb_BassGenerator);
+  auto* matrix = app_.controllerAs<qb_DrumMatrix>(ControllerId::qb_DrumMatrix);
+  auto* hyper = app_.controllerAs<qb_HyperGenerator>(ControllerId::qb_HyperGenerator);
+  const Screen screens[] = {
+      {"MAIN", SCROLL_HOR_I},
+      {"MIXER", SCROLL_HOR_S_I},
+      {"ANIMATOR", studio3D ? studio3D->SCROLL_HOR_I : 0},
+      {"BASSGENERATOR", bass ? bass->SCROLL_HOR_I : 0},
+      {"DRUMMATRIX", matrix ? matrix->SCROLL_HOR_I : 0},
+      {"HYPERGENERATOR", hyper ? hyper->SCROLL_HOR_I : 0},
+  };
+  for (const Screen& screen : screens) {
+    if (!sceneIs(scene, screen.name)) {
+      guarded([&] {
+        if (facade()) facade()->SetScrollerValueSilent(screen.scroller, bar, paint);
+      });
+    } else {
+      SeekArranger(bar, scene, noGL, upDate);
+    }
+  }
+  if (scene.empty()) SeekArranger(bar, scene, noGL, upDate);
+}
+
+void qb_Arranger::SeekArranger(double bar, const std::string&, bool noGL, bool) {
+  if (noGL) return;
+  qb_AudioProxy& proxy = AudioProxy();
+  guarded([&] { proxy.R_SeekToBar(bar); });
+  guarded([&] { proxy.R_SendProxyCommand("UpdateArranger", 0); });
+  int32_t newBar = 0, newTrack = 0;
+  guarded([&] { proxy.R_GetNewPositions(newBar, newTrack); });
+}
+
+void qb_Arranger::ShowPegel(bool zero) {
+  double left = 0.0, right = 0.0;
+  guarded([&] { AudioProxy().R_GetMasterVolume(left, right); });
+  if (zero) left = right = 0.0;
+  if (!facade()) return;
+  guarded([&] {
+    if (!sceneIs(app_.organizer().actualScene(), "FXBOX")) return;
+    auto* editor = app_.controllerAs<qb_SampleEditor>(ControllerId::qb_SampleEditor);
+    if (!editor) return;
+    const double level = zero ? 0.0 : AudioProxy().R_GetEditorVolume();
+    facade()->SetScrollerValueSilent(editor->LEVEL_I, level, false);
+  });
+  guarded([&] { facade()->SetScrollerValueSilent(VOLUME_PEGEL01_I, left * 10.0, false); });
+  guarded([&] { facade()->SetScrollerValueSilent(VOLUME_PEGEL02_I, right * 10.0, false); });
+}
+
+void qb_Arranger::SimulierePegel() {
+  ++meterCalls_;
+  if (meterCalls_ % 40 != 0 || !facade()) return;
+  VbRandom& random = foundation().random;
+  random.seed(1);
+  for (int32_t meter : {VOLUME_PEGEL01_I, VOLUME_PEGEL02_I}) {
+    const double level = plat::text::roundHalfEven(double(random.Rnd()) * 1000.0);
+    guarded([&] { facade()->SetScrollerValueSilent(meter, level, false); });
+  }
+}

@@ -1,0 +1,88 @@
+// The arranger's value elements: master volume, tempo and the volume of the
+// clicked clip; the export dialog's disk texts; the options screen and the
+// help file.
+#include <cmath>
+
+#include "engine/qb_AudioProxy.h"
+#include "features/arranger/qb_Arranger.h"
+#include "foundation/FoundationContext.h"
+#include "platform/files/Files.h"
+#include "platform/gui/Process.h"
+#include "platform/text/Text.h"
+#include "platform/toollib/ToolLib.h"
+#include "skin/engine/Guarded.h"
+#include "skin/engine/MCAppMaster2.h"
+
+using skin::engine::guarded;
+
+namespace {
+
+int32_t wholeNumber(const std::string& text) { return plat::text::toInt32(plat::text::val(text)); }
+
+// Replaces every occurrence of the placeholder (any case), first to last.
+std::string replacePlaceholder(std::string text, std::string_view placeholder, const std::string& value) {
+  for (std::size_t at = plat::text::findNoCase(text, placeholder); at != std::string::npos;
+       at = plat::text::findNoCase(text, placeholder, at + value.size()))
+    text.replace(at, placeholder.size(), value);
+  return text;
+}
+
+}  // namespace
+
+void qb_Arranger::masterVolume(const Command& c) {
+  const int32_t v = wholeNumber(c.scrollValue);
+  // The system mixer's scale: 65536 is full volume.
+  int32_t level = plat::text::toInt32(double(v) * 65536.0 / 1000.0);
+  int32_t right = level;
+  guarded([&] { plat::toollib::AMixerVol(level, right, 3); });
+  if (!facade()) return;
+  guarded([&] { facade()->SetText(VOLUME_TEXT_I, std::to_string(v / 10), "", ""); });
+  guarded([&] { facade()->RefreshElement(VOLUME_TEXT_I); });
+}
+
+void qb_Arranger::tempo(const Command& c) {
+  AppState& s = app_.state;
+  const int32_t t = wholeNumber(c.scrollValue);
+  s.CurrentTempo = t;
+  // Without a base tempo there is no ratio to send.
+  if (s.BpmBase != 0.0) guarded([&] { AudioProxy().R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase); });
+  if (!facade()) return;
+  guarded([&] { facade()->SetText(PITCH_TEXT_I, std::to_string(t), "", ""); });
+  guarded([&] { facade()->RefreshElement(PITCH_TEXT_I); });
+}
+
+void qb_Arranger::clipVolume(const Command& c) {
+  if (!facade()) return;
+  const int32_t v = facade()->GetScrollerValue(c.elementIndex);
+  guarded([&] { AudioProxy().R_SetClickedClipVolume(double(v) / 1000.0); });
+}
+
+std::string qb_Arranger::FillDiskInfoText(const std::string& text) const {
+  std::string size;
+  if (exportSizeKB >= 1000) {
+    // One decimal, halves rounded up, as the format "0.0" shows it.
+    const int64_t tenths = int64_t(std::floor(double(exportSizeKB) / 100.0 + 0.5));
+    size = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+  } else {
+    size = std::to_string(exportSizeKB) + " KB";
+  }
+  return replacePlaceholder(replacePlaceholder(text, "##freeDiskSpace##", std::to_string(freeDiskSpace)),
+                            "##fileSize##", size);
+}
+
+void qb_Arranger::OpenOptions() { app_.organizer().ShowOptions(); }
+
+void qb_Arranger::HelpMe_Answer(int32_t button, bool checkState) {
+  AppState& s = app_.state;
+  if (button == 1) {
+    guarded([&] {
+      MCToolBox2& tools = foundation().toolBox2;
+      const std::string folder = tools.NormalizePath(tools.AddPaths(s.ProgramFolder, "..\\..\\"));
+      plat::gui::openWithDesktop(plat::files::toHost(folder + s.HelpFileName).string());
+    });
+  }
+  s.QuicktipsOn = checkState;
+  guarded([&] {
+    if (facade()) facade()->UniversalBefehl(checkState ? "UB_QuicktipsOn" : "UB_QuicktipsOff", {});
+  });
+}

@@ -1,0 +1,206 @@
+#pragma once
+// The arranger controller on the demo installation's main scene: a real skin
+// engine (headless, fake clock) whose elements the controller drives through
+// the facade, the simulated audio engine recording its calls, and a main
+// module, a scene organizer and other controllers that note what they are
+// asked.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppContext.h"
+#include "engine/qb_AudioProxy.h"
+#include "features/arranger/qb_Arranger.h"
+#include "foundation/FoundationContext.h"
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
+#include "platform/gui/HeadlessBackend.h"
+#include "platform/toollib/ToolLib.h"
+#include "skin/engine/CommunicationObject.h"
+#include "skin/engine/MCAppMaster2.h"
+#include "support/DemoInstallation.h"
+#include "support/TempDir.h"
+
+namespace arrangertest {
+
+// A controller that notes the commands it is handed.
+class RecordingController : public FeatureController {
+ public:
+  std::vector<std::string> commands;  // element name and value
+  int32_t TakeCommand(const std::string&, const std::string& value, const std::string& name, int32_t,
+                      const std::string&) override {
+    commands.push_back(name + " " + value);
+    return 1;
+  }
+};
+
+class MainModule : public MainModuleCalls {
+ public:
+  MCAppMaster2* master = nullptr;
+  std::map<ControllerId, FeatureController*> controllers;
+  std::vector<std::string> calls;
+  int32_t GetNameIndex(std::string_view name) override {
+    const int32_t i = master ? master->GetElementIndex(std::string(name)) : 0;
+    return i > 0 ? i : -1;
+  }
+  FeatureController* controller(ControllerId id) override {
+    auto it = controllers.find(id);
+    return it == controllers.end() ? nullptr : it->second;
+  }
+  int32_t AskEndProgram() override {
+    calls.push_back("AskEndProgram");
+    return 0;
+  }
+  void SeekForwardFast() override { calls.push_back("SeekForwardFast"); }
+  void SeekBackwardFast() override { calls.push_back("SeekBackwardFast"); }
+  void StopGenerators() override { calls.push_back("StopGenerators"); }
+};
+
+class Organizer : public SceneOrganizerCalls {
+ public:
+  MCAppMaster2* master = nullptr;
+  std::string scene = "MAIN";
+  bool pool = false;
+  std::vector<std::string> switches;
+  int32_t GetSceneIndex(std::string_view name) override {
+    return master ? master->GetSceneIndex(std::string(name)) : 0;
+  }
+  void SzenenUmschalten(const std::string& name) override { switches.push_back(name); }
+  std::string actualScene() override { return scene; }
+  bool poolInUse() override { return pool; }
+};
+
+// The skin engine's words the foundation sends (the cursor among them).
+class SkinWords : public SkinEngineCalls {
+ public:
+  std::vector<std::string> words;
+  int32_t UniversalBefehl(std::string_view word) override {
+    words.emplace_back(word);
+    return 1;
+  }
+};
+
+// Element commands of the main scene go to the arranger, as the router sends them.
+class ToArranger : public CommunicationObject {
+ public:
+  qb_Arranger* arranger = nullptr;
+  std::vector<std::string> names;  // element names in the order their commands came
+  void MCBefehl(const std::string& befehl, const std::string& value, const std::string& name, int32_t index,
+                const std::optional<std::string>& scroll) override {
+    names.push_back(name);
+    if (arranger && name.rfind("MA_", 0) == 0) arranger->TakeCommand(befehl, value, name, index, scroll.value_or(""));
+  }
+};
+
+// A menu element that notes when it is shown.
+class RecordingMenu : public ElementControl {
+ public:
+  RecordingMenu(std::string name, std::vector<std::string>& shown) : name_(std::move(name)), shown_(shown) {}
+  void ShowContext(int32_t, int32_t) override { shown_.push_back(name_); }
+
+ private:
+  std::string name_;
+  std::vector<std::string>& shown_;
+};
+
+class ArrangerFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::copyDemoInstallation(root.path())) GTEST_SKIP() << "demo installation not assembled";
+    plat::clock::useFakeClock(100000);
+    plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
+    plat::files::setRoot(root.path());
+    master = std::make_unique<MCAppMaster2>();
+    master->InterfaceObject.MakeContextMenu = [this](const MCTransferbutton& record, ElementControl*) {
+      return std::unique_ptr<ElementControl>(std::make_unique<RecordingMenu>(record.buttonname, menusShown));
+    };
+    for (const char* flag : {"UseContextList", "NoLoadBreakEvents", "NoSleep", "NOINTRO"}) master->SetFlags(flag);
+    ASSERT_NE(master->init("Quelbo_AM.ini", "Quelbo", "C:\\Quelbo\\Morvel4\\Program\\", "icon.ico", true, "", false, 0),
+              -1);
+    master->SetComObject(&com);
+    const int32_t main = master->GetSceneIndex("MAIN");
+    master->ShowScene(main);
+    master->LoadSources(main);
+    master->PaintScene(main);
+
+    foundation().neighbours.setSkinEngine(&skinWords);
+    plat::toollib::reset();
+    plat::audioengine::resetForTests();
+    plat::audioengine::recordCalls(true);
+    AudioProxy().audioPI = true;
+    AudioProxy().appState().BarLabelText = "Bar";
+
+    app.appMaster = master.get();
+    app.state.BpmBase = 140.0;
+    app.state.CurrentTempo = 140;
+    app.state.CurrentBar = 1;
+    app.state.FollowLead = 11;
+    mainModule.master = master.get();
+    organizer.master = master.get();
+    app.setMain(&mainModule);
+    app.setOrganizer(&organizer);
+    arranger = std::make_unique<qb_Arranger>(app);
+    arranger->FirstInit();
+    com.arranger = arranger.get();
+    plat::audioengine::clearRecordedCalls();
+  }
+  void TearDown() override {
+    AudioProxy().audioPI = false;
+    plat::audioengine::recordCalls(false);
+    foundation().neighbours.setSkinEngine(nullptr);
+    if (master) master->UnloadAll();
+    master.reset();
+    if (plat::gui::running()) plat::gui::shutdown();
+    plat::clock::useRealClock();
+  }
+
+  int32_t index(const std::string& name) { return master->GetElementIndex(name); }
+  ElementControl* element(const std::string& name) { return master->element(index(name)); }
+  // The command of an element, as the router hands it over.
+  int32_t command(const std::string& name, const std::string& value = "", const std::string& scroll = "") {
+    return arranger->TakeCommand("CMD", value, name, index(name), scroll);
+  }
+  // A click in the middle of a main-scene element.
+  void click(const std::string& name) {
+    ElementControl* e = element(name);
+    ASSERT_NE(e, nullptr) << name;
+    const int32_t x = e->BLeft + e->BWidth / 2;
+    const int32_t y = e->BTop + e->BHeight / 2;
+    const int32_t main = master->GetSceneIndex("MAIN");
+    master->mausDown(1, 0, x, y, "MAIN", main);
+    master->MausUp(1, 0, x, y, "MAIN", main);
+  }
+  std::string state(const std::string& name) { return master->GetButtonState(index(name)); }
+  // The engine calls recorded since the last look, of the entry points named.
+  std::vector<std::string> engineCalls(std::initializer_list<const char*> entryPoints) {
+    std::vector<std::string> out;
+    for (const std::string& line : plat::audioengine::recordedCalls())
+      for (const char* e : entryPoints)
+        if (line.rfind(std::string(e) + ",", 0) == 0 || line == e) out.push_back(line);
+    plat::audioengine::clearRecordedCalls();
+    return out;
+  }
+  // A song of that many bars on the first track: one clip of the demo's tone.
+  void songOfBars(double bars) {
+    char name[] = "TonA";
+    char file[] = "C:\\Quelbo\\Morvel4\\Program\\TonA.Wav";
+    plat::audioengine::ArrangerCreateNewClip(0, 0.0f, bars * 4.0, name, file, 1, 0, 0, 0, 0, 0, -1);
+  }
+
+  testsupport::TempDir root;
+  std::unique_ptr<MCAppMaster2> master;
+  AppContext app;
+  MainModule mainModule;
+  Organizer organizer;
+  SkinWords skinWords;
+  ToArranger com;
+  std::unique_ptr<qb_Arranger> arranger;
+  std::vector<std::string> menusShown;
+};
+
+}  // namespace arrangertest

@@ -1,0 +1,146 @@
+// The main screen of the running program: the transport plays, stops, loops
+// and jumps to the end of the song; the displays and the level meters follow
+// the engine; the volume and tempo scrollers reach the system mixer and the
+// engine; the scene buttons switch screens.
+#include "ProgramFixture.h"
+#include "features/arranger/qb_Arranger.h"
+#include "platform/toollib/ToolLib.h"
+#include "skin/elements/MCButton.h"
+
+using namespace programtest;
+
+namespace {
+
+class ArrangerMainScreen : public ProgramTest {
+ protected:
+  qb_Arranger& arranger() { return *main->controllerAs<qb_Arranger>(ControllerId::qb_Arranger); }
+  MCAppMaster2& skin() { return *main->appMaster(); }
+  int32_t index(const std::string& name) { return skin().GetElementIndex(name); }
+  // The program started and through its first passes (which load the start mix).
+  void ready() {
+    started();
+    ASSERT_TRUE(runFor(300));
+  }
+  // Clicks a main-scene element and lets the program run a while.
+  void click(const std::string& name, uint32_t thenRunMs = 200) {
+    ElementControl* e = skin().element(index(name));
+    ASSERT_NE(e, nullptr) << name;
+    SceneWindow* scene = skin().sceneWindow(skin().GetSceneIndex("MAIN"));
+    const plat::Point at = plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(scene->hWnd()),
+                                                          {e->BLeft + e->BWidth / 2, e->BTop + e->BHeight / 2});
+    script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n");
+    ASSERT_TRUE(runFor(thenRunMs));
+  }
+  std::string shown(const std::string& name) {
+    auto* button = dynamic_cast<MCButton*>(skin().element(index(name)));
+    MCBitmap* picture = button ? button->picture(ElementState::Passive) : nullptr;
+    return picture && picture->Text() ? picture->Text()->TText() : std::string("<no text>");
+  }
+  // A song of `bars` bars: the demo tone at the start of every bar.
+  void song(int bars) {
+    char name[] = "TonA";
+    char file[] = "C:\\Quelbo\\Morvel4\\Program\\TonA.Wav";
+    for (int bar = 0; bar < bars; ++bar)
+      plat::audioengine::ArrangerCreateNewClip(0, float(bar * 4), 4.0, name, file, 1, 0, 0, 0, 0, 0, -1);
+  }
+  std::vector<std::string> engineCalls(const std::string& entryPoint) {
+    std::vector<std::string> out;
+    for (const std::string& call : plat::audioengine::recordedCalls())
+      if (call.substr(0, call.find(',')) == entryPoint) out.push_back(call);
+    return out;
+  }
+};
+
+TEST_F(ArrangerMainScreen, PlayRunsTheEngineAndTheDisplaysAndMetersFollowIt) {
+  ready();
+  song(12);
+  plat::audioengine::clearRecordedCalls();
+  click("MA_PLAY", 100);
+  EXPECT_EQ(engineCalls("MainPlay"), std::vector<std::string>{"MainPlay,1"});
+  EXPECT_TRUE(arranger().isPlaying);
+  EXPECT_EQ(skin().GetButtonState(index("MA_PLAY")), "active");
+
+  // The tone sounds at the start of each bar: the meters show ten times the
+  // engine's level in percent.
+  double left = 0, right = 0;
+  AudioProxy().R_GetMasterVolume(left, right);
+  ASSERT_GT(left, 0.0);
+  main->LoopPass();
+  AudioProxy().R_GetMasterVolume(left, right);
+  EXPECT_EQ(skin().GetScrollerValue(arranger().VOLUME_PEGEL01_I), plat::text::toInt32(left * 10));
+  EXPECT_EQ(skin().GetScrollerValue(arranger().VOLUME_PEGEL02_I), plat::text::toInt32(right * 10));
+  EXPECT_GT(skin().GetScrollerValue(arranger().VOLUME_PEGEL01_I), 0);
+
+  const std::string timeAtStart = shown("MA_DISPLAY_TIME");
+  ASSERT_TRUE(runFor(2000));  // a bar lasts 1714 ms at 140 BPM
+  EXPECT_NE(shown("MA_DISPLAY_TIME"), timeAtStart) << "the time display advances with the clock";
+  EXPECT_EQ(main->state().CurrentBar, 2);
+  EXPECT_NE(shown("MA_DISPLAY_POS").find('2'), std::string::npos) << shown("MA_DISPLAY_POS");
+}
+
+TEST_F(ArrangerMainScreen, StopEndsPlaybackAndTheMetersDrop) {
+  ready();
+  song(4);
+  click("MA_PLAY", 100);
+  ASSERT_TRUE(arranger().isPlaying);
+  plat::audioengine::clearRecordedCalls();
+  click("MA_STOP");
+  EXPECT_FALSE(arranger().isPlaying);
+  EXPECT_EQ(engineCalls("MainPlay").back(), "MainPlay,0");
+  EXPECT_EQ(skin().GetButtonState(index("MA_PLAY")), "passive");
+  EXPECT_EQ(skin().GetScrollerValue(arranger().VOLUME_PEGEL01_I), 0);
+  EXPECT_EQ(skin().GetScrollerValue(arranger().VOLUME_PEGEL02_I), 0);
+  const std::string time = shown("MA_DISPLAY_TIME");
+  ASSERT_TRUE(runFor(2000));
+  EXPECT_EQ(shown("MA_DISPLAY_TIME"), time) << "a stopped song's time stands still";
+}
+
+TEST_F(ArrangerMainScreen, LoopTogglesTheEnginesLoop) {
+  ready();
+  plat::audioengine::clearRecordedCalls();
+  click("MA_LOOP");
+  EXPECT_TRUE(arranger().isLooping);
+  click("MA_LOOP");
+  EXPECT_FALSE(arranger().isLooping);
+  EXPECT_EQ(engineCalls("AudioMainLoop"), (std::vector<std::string>{"AudioMainLoop,1,-1,-1", "AudioMainLoop,0,0,0"}));
+}
+
+TEST_F(ArrangerMainScreen, EndOfATwelveBarSongWithTenVisibleBars) {
+  ready();
+  song(12);
+  main->state().FollowLead = 10;
+  plat::audioengine::clearRecordedCalls();
+  click("MA_END");
+  EXPECT_EQ(main->state().CurrentBar, 12);
+  EXPECT_EQ(main->state().ViewFirstBar, 2);
+  EXPECT_EQ(engineCalls("AudioSeekToBar").back(), "AudioSeekToBar,11");
+  EXPECT_EQ(engineCalls("SeekToBar").back(), "SeekToBar,2");
+}
+
+TEST_F(ArrangerMainScreen, VolumeAndTempoScrollersReachTheMixerAndTheEngine) {
+  ready();
+  skin().SetScrollerValue(arranger().VOLUME_SCROLL_I, 1000);
+  ASSERT_TRUE(runFor(50));
+  int32_t left = 0, right = 0;
+  plat::toollib::AMixerVol(left, right, 2);
+  EXPECT_EQ(left, 65536);
+  EXPECT_EQ(right, 65536);
+  EXPECT_EQ(shown("MA_VOLUME_TEXT"), "100");
+
+  skin().SetScrollerValue(arranger().PITCH_SCROLL_I, 120);
+  plat::audioengine::clearRecordedCalls();
+  skin().SetScrollerValue(arranger().PITCH_SCROLL_I, 140);  // BPMBASE of the demo skin
+  ASSERT_TRUE(runFor(50));
+  EXPECT_EQ(engineCalls("SetMasterPitch"), std::vector<std::string>{"SetMasterPitch,1"});
+  EXPECT_EQ(shown("MA_PITCH_TEXT"), "140");
+}
+
+TEST_F(ArrangerMainScreen, ASceneButtonSwitchesToItsSceneAndTheMainButtonBack) {
+  ready();
+  click("MA_MIXER", 300);
+  EXPECT_EQ(main->organizer().actualScene(), "MIXER");
+  click("MA_MAIN", 300);
+  EXPECT_EQ(main->organizer().actualScene(), "MAIN");
+}
+
+}  // namespace
