@@ -1,9 +1,275 @@
 #include "ui/qb_Message.h"
 
+#include <array>
+
+#include "engine/qb_cdPlayer.h"
+#include "foundation/FoundationContext.h"
+#include "platform/text/Text.h"
+#include "skin/engine/Guarded.h"
+#include "skin/engine/MCAppMaster2.h"
+
+using skin::engine::guarded;
+
+namespace {
+
+constexpr const char* kDialogScene = "DIALOGBOX";
+
+// One answer member per answer code and button; a code or button without a
+// row only closes the dialog.
+using Answer = void (*)(AppContext& app, int32_t button, const std::string& text, bool check);
+struct AnswerRoute {
+  int32_t code;
+  int32_t button;
+  Answer call;
+};
+
+template <ControllerId Owner>
+void sampleName(AppContext& app, int32_t button, const std::string& text, bool) {
+  if (FeatureController* c = app.controller(Owner)) c->DLT001_SampleName_Answer(button, text);
+}
+template <ControllerId Owner>
+void deleteSample(AppContext& app, int32_t button, const std::string&, bool) {
+  if (FeatureController* c = app.controller(Owner)) c->DLS005_DeleteSample_Answer(button);
+}
+void helpMe(AppContext& app, int32_t button, const std::string&, bool check) {
+  if (FeatureController* c = app.controller(ControllerId::qb_Arranger)) c->HelpMe_Answer(button, check);
+}
+void endProgram(AppContext& app, int32_t button, const std::string&, bool) {
+  if (FeatureController* c = app.controller(ControllerId::UniMatrix)) c->EndProgram_Answer(button);
+}
+void updateQuestion(AppContext& app, int32_t button, const std::string&, bool) {
+  if (FeatureController* c = app.controller(ControllerId::UniMatrix)) c->UpdateQuestion_Answer(button);
+}
+void insertCd(AppContext& app, int32_t, const std::string&, bool) {
+  if (FeatureController* c = app.controller(ControllerId::UniMatrix)) c->InsertCD_Answer();
+}
+void ejectCd(AppContext&, int32_t button, const std::string&, bool) { cdPlayer().EjectCDb4Play_Answer(button); }
+void killMix(AppContext& app, int32_t button, const std::string&, bool) {
+  if (FeatureController* c = app.controller(ControllerId::UniMatrix)) c->KillMix_Answer(button);
+}
+void mixKillerLoad(AppContext& app, int32_t button, const std::string&, bool) {
+  if (FeatureController* c = app.controller(ControllerId::qb_Arranger)) c->MixKiller_Answer_LM(button);
+}
+void mixKillerReset(AppContext& app, int32_t button, const std::string&, bool) {
+  if (FeatureController* c = app.controller(ControllerId::qb_Arranger)) c->MixKiller_Answer_RA(button);
+}
+void exitApplication(AppContext& app, int32_t, const std::string&, bool) { app.main().ExitApplication(); }
+
+constexpr std::array<AnswerRoute, 25> kAnswerRoutes{{
+    {1, 1, sampleName<ControllerId::qb_BassGenerator>},
+    {3, 1, sampleName<ControllerId::qb_DrumPads>},
+    {4, 1, sampleName<ControllerId::qb_HyperGenerator>},
+    {5, 1, sampleName<ControllerId::qb_RecordingStudio>},
+    {6, 1, sampleName<ControllerId::qb_SampleEditor>},
+    {7, 1, sampleName<ControllerId::qb_SamplePool>},
+    {8, 1, sampleName<ControllerId::qB_VoiceGenerator>},
+    {9, 1, helpMe},
+    {9, 2, helpMe},
+    {11, 1, endProgram},
+    {11, 2, endProgram},
+    {13, 1, updateQuestion},
+    {15, 1, deleteSample<ControllerId::qb_RecordingStudio>},
+    {15, 2, deleteSample<ControllerId::qb_RecordingStudio>},
+    {16, 1, deleteSample<ControllerId::qb_SamplePool>},
+    {18, 1, insertCd},
+    {19, 1, ejectCd},
+    {20, 1, killMix},
+    {20, 2, killMix},
+    {21, 1, mixKillerLoad},
+    {21, 2, mixKillerLoad},
+    {22, 1, mixKillerReset},
+    {23, 1, exitApplication},
+    {24, 1, sampleName<ControllerId::qb_NoiseGenerator>},
+    {24, 3, sampleName<ControllerId::qb_NoiseGenerator>},
+}};
+
+Answer answerFor(int32_t code, int32_t button) {
+  for (const AnswerRoute& r : kAnswerRoutes)
+    if (r.code == code && r.button == button) return r.call;
+  return nullptr;
+}
+
+}  // namespace
+
 void qb_Message::FirstInit() {
   resolve({
       {"DB_BUTTON1", &BUTTON1_I},
       {"DB_BUTTON2", &BUTTON2_I},
       {"DB_BUTTON3", &BUTTON3_I},
+      {"DB_CHECKBOX", &CHECKBOX_I},
+      {"DB_BACKGROUND", &BACKGROUND_I},
+      {"DB_LABEL1", &LABEL1_I},
+      {"DB_LABEL2", &LABEL2_I},
+      {"DB_LABEL3", &LABEL3_I},
+      {"DB_TEXTEDIT", &TEXTEDIT_I},
+      {"DB_TITLEMOVER", &TITLEMOVER_I},
   });
+}
+
+void qb_Message::SecondInit() {
+  editShown = label1Shown = button1Shown = button2Shown = button3Shown = checkShown = true;
+}
+
+// ---- element steps, each guarded: a part the skin lacks is left out
+
+void qb_Message::setText(int32_t index, const std::string& text) {
+  if (master() == nullptr) return;
+  guarded([&] {
+    master()->SetText(index, text, "", "");
+    master()->RefreshElement(index);
+  });
+}
+
+void qb_Message::setVisible(int32_t index, bool visible) {
+  if (master() != nullptr) guarded([&] { master()->SetElementVisible(index, visible); });
+}
+
+void qb_Message::showPart(bool requested, bool& shown, int32_t index) {
+  if (requested == shown) return;
+  setVisible(index, requested);
+  shown = requested;
+}
+
+void qb_Message::setEditField(const std::string& text) {
+  if (master() != nullptr) guarded([&] { master()->TextEdit_SetTextSilent(TEXTEDIT_I, text); });
+}
+
+int32_t qb_Message::dialogSceneIndex() { return app_.organizer().GetSceneIndex(kDialogScene); }
+
+// ---- composing the dialog
+
+void qb_Message::ShowDialogParts(bool showEdit, bool showLabel1, bool showButton2, bool showCheck, bool showButton1,
+                                 bool showButton3) {
+  if (showEdit && !editShown) {
+    // The text field and the check box share their place.
+    if (checkShown) {
+      setVisible(CHECKBOX_I, false);
+      setVisible(LABEL3_I, false);
+      checkShown = false;
+    }
+    setVisible(TEXTEDIT_I, true);
+    editShown = true;
+  } else if (!showEdit && editShown) {
+    setVisible(TEXTEDIT_I, false);
+    editShown = false;
+  }
+  showPart(showLabel1, label1Shown, LABEL1_I);
+  showPart(showButton1, button1Shown, BUTTON1_I);
+  showPart(showButton2, button2Shown, BUTTON2_I);
+  showPart(showButton3, button3Shown, BUTTON3_I);
+  if (showCheck != checkShown) {
+    setVisible(CHECKBOX_I, showCheck);
+    setVisible(LABEL3_I, showCheck);
+    checkShown = showCheck;
+  }
+}
+
+void qb_Message::ShowMessage(const std::string& Titel, const std::string& label2, const std::string& button1,
+                             const std::string& button2, const std::string& label1, const std::string& checkLabel,
+                             bool CheckStatus) {
+  checkState = CheckStatus;
+  const bool withLabel1 = !label1.empty(), withButton2 = !button2.empty(), withCheck = !checkLabel.empty();
+  ShowDialogParts(false, withLabel1, withButton2, withCheck, true, false);
+  FillMessageDialog(Titel, label2, button1, label1, withButton2 ? button2 : std::string(),
+                    withCheck ? checkLabel : std::string(), withCheck && CheckStatus);
+  showSequence();
+}
+
+void qb_Message::FillMessageDialog(const std::string& Titel, const std::string& label2, const std::string& button1,
+                                   const std::string& label1, const std::string& button2,
+                                   const std::string& checkLabel, bool CheckStatus) {
+  setText(TITLEMOVER_I, Titel);
+  setText(LABEL2_I, label2);
+  setText(BUTTON1_I, button1);
+  setText(LABEL1_I, label1);
+  if (!button2.empty()) setText(BUTTON2_I, button2);
+  if (checkLabel.empty()) return;
+  setText(LABEL3_I, checkLabel);
+  if (master() != nullptr)
+    guarded([&] { master()->SetButtonStateSilent(CHECKBOX_I, CheckStatus ? "active" : "passive", true); });
+}
+
+void qb_Message::ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
+                          const std::string& button1, const std::string& label1, const std::string& button2,
+                          const std::string& button3, bool kS) {
+  upperCaseEdit = kS;
+  isEditing = true;
+  ShowDialogParts(true, !label1.empty(), !button2.empty() || !button3.empty(), false, true, !button3.empty());
+  FillEditDialog(Titel, label2, edit, button1, label1, button2, button3);
+  showSequence();
+}
+
+void qb_Message::FillEditDialog(const std::string& Titel, const std::string& label2, const std::string& edit,
+                                const std::string& button1, const std::string& label1, const std::string& button2,
+                                const std::string& button3) {
+  setText(TITLEMOVER_I, Titel);
+  setText(LABEL2_I, label2);
+  // The answer gets what the field shows: the proposal as shown (in capitals
+  // when asked for), and an empty field rather than an earlier dialog's name.
+  editText = upperCaseEdit ? plat::text::toUpper(edit) : edit;
+  setEditField(editText);
+  setText(BUTTON1_I, button1);
+  setText(LABEL1_I, label1);
+  if (!button2.empty()) setText(BUTTON2_I, button2);
+  if (!button3.empty()) setText(BUTTON3_I, button3);
+}
+
+void qb_Message::ShowEscMessage(const std::string& Titel, const std::string& label2) {
+  ShowDialogParts(false, false, false, false, false, false);
+  setText(TITLEMOVER_I, Titel);
+  setText(LABEL2_I, label2);
+  escMessage = true;
+  showSequence();
+}
+
+void qb_Message::showSequence() {
+  guarded([&] { app_.organizer().SceneSwitch(-1, {}, true); });
+  const int32_t scene = dialogSceneIndex();
+  if (master() != nullptr) {
+    guarded([&] { master()->Scene_SetFreeSceneOnTop(scene); });
+    guarded([&] { master()->Scene_SetSceneModal(scene); });
+    guarded([&] { master()->UniversalBefehl("UB_SetFocus", {skin::Variant(scene)}); });
+  }
+  guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+}
+
+// ---- answers
+
+int32_t qb_Message::TakeCommand(const std::string&, const std::string&, const std::string&, int32_t elementIndex,
+                                const std::string&) {
+  if (elementIndex <= 0) return 0;
+  const std::array<int32_t, 3> buttons{BUTTON1_I, BUTTON2_I, BUTTON3_I};
+  for (std::size_t n = 0; n < buttons.size(); ++n)
+    if (elementIndex == buttons[n]) {
+      answer(static_cast<int32_t>(n) + 1);
+      return 1;
+    }
+  if (elementIndex == CHECKBOX_I) {
+    checkState = master() != nullptr && plat::text::equalsNoCase(master()->GetButtonState(CHECKBOX_I), "active");
+    return 1;
+  }
+  if (elementIndex == TEXTEDIT_I) {
+    if (master() != nullptr) guarded([&] { editText = master()->TextEdit_GetText(TEXTEDIT_I); });
+    return 1;
+  }
+  for (int32_t passive : {BACKGROUND_I, LABEL1_I, LABEL2_I, LABEL3_I, TITLEMOVER_I})
+    if (elementIndex == passive) return 1;
+  return 0;
+}
+
+void qb_Message::closeDialog() {
+  guarded([&] { app_.organizer().SceneSwitch(-1, {}, false); });
+  if (master() == nullptr) return;
+  guarded([&] { master()->Scene_ResetSceneModal(); });
+  guarded([&] { master()->UniversalBefehl("UB_UpdateWindow", {}); });
+}
+
+void qb_Message::answer(int32_t button) {
+  const std::array<int32_t, 3> buttons{BUTTON1_I, BUTTON2_I, BUTTON3_I};
+  if (master() != nullptr)
+    guarded([&] { master()->SetButtonStateSilent(buttons[static_cast<std::size_t>(button - 1)], "passive", true); });
+  // Closed before the answer runs, so an answer may show the next dialog at once.
+  closeDialog();
+  if (Answer call = answerFor(answerTo, button)) guarded([&] { call(app_, button, editText, checkState); });
+  isEditing = false;
 }

@@ -1,29 +1,85 @@
 #pragma once
-// Feature controller of the dialog scene ("DIALOGBOX") and its answer routing:
-// the members the rest of the program calls and the public state it reads.
-// Until its feature is built it handles nothing.
+// Controller of the dialog scene "DIALOGBOX": one modal dialog laid over
+// whatever screen is up, through which the features ask a question, show a
+// notice, show a note while they work (closed by Esc or by the asker), or ask
+// for a name. An asker sets answerTo, calls one Show member and returns to
+// the main loop; a button press closes the dialog first and then hands the
+// button number, with the entered name or the check-box state, to the answer
+// member that answerTo names.
 #include <cstdint>
 #include <string>
 
 #include "app/AppContext.h"
+#include "skin/scenes/FeatureControllers.h"
 
-class qb_Message : public ControllerBase {
+class MCAppMaster2;
+
+// messageInUse, true while the dialog scene is shown, comes with the scene
+// organizer's view of this controller: the organizer sets and clears it.
+class qb_Message : public ControllerOf<skin::scenes::MessageController> {
  public:
-  explicit qb_Message(AppContext& app) : ControllerBase(app) {}
+  explicit qb_Message(AppContext& app) : ControllerOf(app) {}
+  // Both bases bring a class of this name; in this controller and the ones
+  // made from it the name means the application's protocol.
+  using FeatureController = ::FeatureController;
+
   void FirstInit() override;
+  // The skin shows every part at first, so the first dialog hides what it does not use.
+  void SecondInit() override;
+  // 1 for the ten "DB_" elements, 0 for any other; only the element index is looked at.
+  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                      int32_t elementIndex, const std::string& scrollValue) override;
 
-  // Shows the dialog scene on top and returns at once; the answer arrives
-  // through the answer member that answerTo names.
-  virtual void ShowMessage(const std::string& title, const std::string& text, const std::string& button1,
-                           const std::string& button2, const std::string& label, const std::string& checkBoxLabel,
-                           bool checkBoxState) {
-    (void)title, (void)text, (void)button1, (void)button2, (void)label, (void)checkBoxLabel, (void)checkBoxState;
-  }
+  // A notice or question with one or two buttons and an optional check box;
+  // an empty button2 shows one button, an empty checkLabel no check box.
+  virtual void ShowMessage(const std::string& Titel, const std::string& label2, const std::string& button1,
+                           const std::string& button2, const std::string& label1, const std::string& checkLabel,
+                           bool CheckStatus);
+  // A name dialog with the text field and one to three buttons; kS shows the
+  // proposed name in capitals, and that is the name an unchanged field hands back.
+  virtual void ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
+                        const std::string& button1, const std::string& label1, const std::string& button2,
+                        const std::string& button3, bool kS);
+  // A note without buttons, shown while the asker works; the asker or Esc closes it.
+  virtual void ShowEscMessage(const std::string& Titel, const std::string& label2);
 
+  // ---- public state
+  bool isEditing = false;    // a name dialog is up
+  int32_t answerTo = -1;     // answer code of the dialog shown next; -1 calls no answer member
+  bool escMessage = false;   // an Esc note is shown
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t BUTTON1_I = 0, BUTTON2_I = 0, BUTTON3_I = 0;
-  int32_t answerTo = -1;  // answer code of the shown or next dialog; -1 calls no answer member
-  bool escMessage = false;
-  bool isEditing = false;
-  bool messageInUse = false;
+
+  // What an answer member receives: the name the field shows, the check-box state.
+  const std::string& enteredText() const { return editText; }
+  bool checkBoxState() const { return checkState; }
+
+ private:
+  void ShowDialogParts(bool showEdit, bool showLabel1, bool showButton2, bool showCheck, bool showButton1,
+                       bool showButton3);
+  void FillEditDialog(const std::string& Titel, const std::string& label2, const std::string& edit,
+                      const std::string& button1, const std::string& label1, const std::string& button2,
+                      const std::string& button3);
+  void FillMessageDialog(const std::string& Titel, const std::string& label2, const std::string& button1,
+                         const std::string& label1, const std::string& button2, const std::string& checkLabel,
+                         bool CheckStatus);
+  void showSequence();
+  void closeDialog();
+  void answer(int32_t button);
+
+  MCAppMaster2* master() { return app_.appMaster; }
+  void setText(int32_t index, const std::string& text);
+  void setVisible(int32_t index, bool visible);
+  // Shows or hides a part when its visibility differs from the request.
+  void showPart(bool requested, bool& shown, int32_t index);
+  void setEditField(const std::string& text);
+  int32_t dialogSceneIndex();
+
+  bool upperCaseEdit = false;
+  std::string editText;
+  bool checkState = false;
+  bool editShown = false, label1Shown = false, button1Shown = false, button2Shown = false, button3Shown = false,
+       checkShown = false;
+  int32_t CHECKBOX_I = 0, BACKGROUND_I = 0, LABEL1_I = 0, LABEL2_I = 0, LABEL3_I = 0, TEXTEDIT_I = 0,
+          TITLEMOVER_I = 0;
 };
