@@ -20,6 +20,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/InputScript.h"
+#include "platform/language/LanguageLibrary.h"
 #include "platform/text/Text.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "support/DemoInstallation.h"
@@ -41,6 +42,7 @@ class ProgramTest : public ::testing::Test {
     systemFacts().otherInstanceRunning = [] { return false; };
     plat::audioengine::resetForTests();
     AudioProxy().audioPI = false;
+    plat::language::reset();
     plat::audioengine::recordCalls(true);
     plat::audioengine::clearRecordedCalls();
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ProgramFixture.h"
+#include "platform/language/LanguageLibrary.h"
 #include "platform/msgbox/MessageBox.h"
 
 using namespace programtest;
@@ -81,6 +82,7 @@ TEST_F(ProgramTest, StartUpRunsItsStepsInOrder) {
   EXPECT_EQ(s.TrackCount, 48);
   EXPECT_EQ(s.BlockALast + 1, s.BlockBFirst);
   EXPECT_EQ(m.organizer().actualScene(), "MAIN");
+  EXPECT_EQ(plat::language::GetString("QuelboMainApp", "T_LanguageId"), "1");
   for (const char* folder : {"Mix", "MIXWAVES", "Background", "VIDEO"})
     EXPECT_TRUE(std::filesystem::is_directory(root.path() / "c" / "Quelbo" / folder)) << folder;
   // The surface is locked until the main loop starts, which unlocks it.
