@@ -35,6 +35,22 @@ int32_t ProxyLink::GetSceneWindowHwnd(int32_t sceneIndex) {
   return main_.appMaster() != nullptr && sceneIndex > 0 ? main_.appMaster()->GetSceneWindowHwnd(sceneIndex) : 0;
 }
 
+void ProxyLink::SetText(int32_t elementIndex, std::string_view text) {
+  if (main_.appMaster() != nullptr) main_.appMaster()->SetText(elementIndex, std::string(text));
+  // The bar text the engine's seek shows belongs to the main screen's display record.
+  qb_Arranger* a = arranger(main_);
+  if (a != nullptr && elementIndex > 0 && elementIndex == a->DISPLAY_TAKT_I)
+    main_.state().DisplayTexts[1].PosText = std::string(text);
+}
+
+void ProxyLink::RefreshElement(int32_t elementIndex) {
+  if (main_.appMaster() != nullptr) main_.appMaster()->RefreshElement(elementIndex);
+}
+
+void ProxyLink::SetButtonState(int32_t elementIndex, std::string_view state, bool paintForce) {
+  if (main_.appMaster() != nullptr) main_.appMaster()->SetButtonState(elementIndex, std::string(state), paintForce);
+}
+
 void ProxyLink::UniversalBefehl(std::string_view command) {
   if (main_.appMaster() != nullptr) main_.appMaster()->UniversalBefehl(std::string(command), {});
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Feature controllers of the program's own classes wrapped in recorders that
 // log the protocol calls they get before their class handles them, and a
-// dialog controller that shows questions by logging them and routes the
-// end-of-program answers.
+// dialog controller that shows questions by logging them.
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,8 +65,7 @@ class Recording : public T {
 };
 
 // The dialog scene as far as these tests need it: it shows a question by
-// logging it, counts as shown until a button answers, and routes the two
-// answer codes of the end of the program to the main module.
+// logging it and then counts as shown.
 class RecordingMessage : public Recording<qb_Message> {
  public:
   using Recording::Recording;
@@ -76,20 +74,6 @@ class RecordingMessage : public Recording<qb_Message> {
     log_.push_back("ShowMessage " + std::to_string(answerTo) + "|" + title + "|" + text + "|" + button1 + "|" +
                    button2);
     messageInUse = true;
-  }
-  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
-                      int32_t elementIndex, const std::string& scrollValue) override {
-    Recording::TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue);
-    const int32_t button = plat::text::equalsNoCase(elementName, "DB_BUTTON1")   ? 1
-                           : plat::text::equalsNoCase(elementName, "DB_BUTTON2") ? 2
-                                                                                 : 0;
-    if (button == 0) return 0;
-    messageInUse = false;
-    FeatureController* main = app_.controller(ControllerId::UniMatrix);
-    const int32_t code = answerTo;  // an answer may ask the next question
-    if (code == 11) main->EndProgram_Answer(button);
-    if (code == 20) main->KillMix_Answer(button);
-    return 1;
   }
 };
 

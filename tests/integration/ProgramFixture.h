@@ -59,17 +59,19 @@ class ProgramTest : public ::testing::Test {
 
   std::filesystem::path program() const { return testsupport::demoProgramFolder(root.path()); }
 
-  UniMatrix& make() {
+  // The program with recording controllers, or with its own ones.
+  UniMatrix& make(bool recording = true) {
     UniMatrix::Hooks hooks;
     hooks.endProcess = [this](int32_t code) { endedWith.push_back(code); };
-    hooks.makeController = [this](ControllerId id, AppContext& app) { return makeRecording(id, app, log); };
+    if (recording)
+      hooks.makeController = [this](ControllerId id, AppContext& app) { return makeRecording(id, app, log); };
     main = std::make_unique<UniMatrix>(std::move(hooks));
     return *main;
   }
 
   // The program started up to its main loop, with the main scene on screen.
-  UniMatrix& started() {
-    UniMatrix& m = make();
+  UniMatrix& started(bool recording = true) {
+    UniMatrix& m = make(recording);
     EXPECT_TRUE(m.StartUp());
     m.organizer().SzenenUmschalten("MAIN");
     m.InitLoopState();
@@ -91,12 +93,13 @@ class ProgramTest : public ::testing::Test {
     return true;
   }
 
-  // The centre of an element of the shown scene, in screen pixels.
+  // The centre of an element in screen pixels, in its own scene's window.
   plat::Point centreOf(const std::string& elementName) {
     MCAppMaster2* m = main->appMaster();
-    ElementControl* e = m->element(m->GetElementIndex(elementName));
+    const int32_t index = m->GetElementIndex(elementName);
+    ElementControl* e = m->element(index);
     if (e == nullptr) return {};
-    SceneWindow* scene = m->sceneWindow(m->GetSceneIndex(main->organizer().actualScene()));
+    SceneWindow* scene = m->sceneWindow(m->GetSceneIndex(m->ElementRecords[std::size_t(index)]->scene));
     return plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(scene->hWnd()),
                                           {e->BLeft + e->BWidth / 2, e->BTop + e->BHeight / 2});
   }

@@ -5,13 +5,11 @@
 
 #include "ProgramFixture.h"
 #include "skin/engine/CommunicationObject.h"
+#include "ui/qb_Message.h"
 
 using namespace programtest;
 
 namespace {
-
-constexpr int kVkMenu = 18;
-constexpr int kVkF4 = 115;
 
 TEST_F(ProgramTest, AClickOnAMainSceneButtonReachesTheArrangerWithItsFiveValues) {
   UniMatrix& m = started();
@@ -42,61 +40,94 @@ TEST_F(ProgramTest, AUniversalCommandReachesTheSkinEnginesInterpreter) {
   EXPECT_TRUE(entries("TakeCommand ").empty());
 }
 
+// The program with its own controllers: the dialog scene asks, keys and
+// clicks answer.
 class EndOfProgramTest : public ProgramTest {
  protected:
   std::filesystem::path settingsIni() const { return program() / "Quelbo_Settings.ini"; }
-  // The dialog's first or second button, as its command arrives.
-  void answer(int button) {
-    main->controller(ControllerId::qb_Message)
-        ->TakeCommand("CLICK", "", button == 1 ? "DB_BUTTON1" : "DB_BUTTON2", 0, "");
+  qb_Message& message() { return *main->controllerAs<qb_Message>(ControllerId::qb_Message); }
+  bool dialogShown() {
+    MCAppMaster2* m = main->appMaster();
+    SceneWindow* w = m->sceneWindow(m->GetSceneIndex("DIALOGBOX"));
+    return w != nullptr && w->Visible() && message().messageInUse;
   }
-  void altF4() {
-    script("key down MENU\nkey down F4\nkey up F4\nkey up MENU\nwait 50\n");
-    (void)kVkMenu, (void)kVkF4;
+  void keys(const std::string& lines) { script(lines + "wait 100\n"); }
+  void clickOn(const std::string& elementName) {
+    const plat::Point at = centreOf(elementName);
+    script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n");
+  }
+  // Runs the program until it ends; false when it is still running after `ms`.
+  bool endsWithin(uint32_t ms) {
+    if (runFor(ms)) return false;
+    main->PrepareExit();
+    return true;
+  }
+  // The dialog scene is up with the question of that answer code.
+  void expectQuestion(int32_t answerTo) {
+    EXPECT_TRUE(dialogShown());
+    EXPECT_EQ(message().answerTo, answerTo);
   }
 };
 
-TEST_F(EndOfProgramTest, AltF4AsksAndYesEndsTheProgramWithTheSettingsWritten) {
-  UniMatrix& m = started();
+TEST_F(EndOfProgramTest, AltF4AsksEnterSaysYesAndTheProgramEndsWithTheSettingsWritten) {
+  UniMatrix& m = started(false);
   ASSERT_FALSE(std::filesystem::exists(settingsIni()));
-  log.clear();
-  altF4();
-  ASSERT_TRUE(runFor(100));
-  EXPECT_EQ(entries("ShowMessage "), Log{"ShowMessage 11|" + m.state().TextTitle + "|" +
-                                          m.appMaster()->GetKonstante("M_ENDPROGRAMM") + "|" + m.state().TextYes + "|" +
-                                          m.state().TextNo});
-  answer(1);
+  keys("key down MENU\nkey down F4\nkey up F4\nkey up MENU\n");
+  ASSERT_TRUE(runFor(200));
+  expectQuestion(11);
+  keys("key down RETURN\nkey up RETURN\n");
+  ASSERT_TRUE(endsWithin(500));
   EXPECT_TRUE(m.state().ExitFlag);
-  EXPECT_EQ(plat::gui::ws().cursorShape(), plat::gui::CursorShape::Hourglass);
-  EXPECT_FALSE(m.LoopPass());
-  m.PrepareExit();
   EXPECT_EQ(endedWith, std::vector<int32_t>{0});
   EXPECT_TRUE(std::filesystem::exists(settingsIni()));
   const Log calls = engineCallNames();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "DoAudioProxyCleanUp"), calls.end());
 }
 
+TEST_F(EndOfProgramTest, TheCloseButtonAsksAndEscGoesOn) {
+  UniMatrix& m = started(false);
+  clickOn("MA_CLOSE");
+  ASSERT_TRUE(runFor(200));
+  expectQuestion(11);
+  keys("key down ESCAPE\nkey up ESCAPE\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_FALSE(dialogShown());
+  EXPECT_FALSE(m.state().ExitFlag);
+
+  // Asked again, the dialog's first button ends the program.
+  clickOn("MA_CLOSE");
+  ASSERT_TRUE(runFor(200));
+  expectQuestion(11);
+  clickOn("DB_BUTTON1");
+  ASSERT_TRUE(endsWithin(500));
+  EXPECT_TRUE(std::filesystem::exists(settingsIni()));
+}
+
 TEST_F(EndOfProgramTest, AChangedArrangementIsOnlyDiscardedAfterASecondYes) {
-  UniMatrix& m = started();
+  UniMatrix& m = started(false);
+  ASSERT_TRUE(runFor(100));
   AudioProxy().R_ArrangerCreateNewClip(1, 0.0f, 4, "Kick", "kick.wav", 1, 0, 0, 0, 0, 0, -1);
   ASSERT_EQ(AudioProxy().R_MainCanUndo(), 1);
-  log.clear();
-  m.AskEndProgram();
-  ASSERT_EQ(AudioProxy().R_MainCanUndo(), 1);
-  answer(1);
-  EXPECT_EQ(entries("ShowMessage ").back(), "ShowMessage 20|" + m.state().TextTitle + "|" +
-                                                m.appMaster()->GetKonstante("M_KILLMIX") + "|" + m.state().TextYes +
-                                                "|" + m.state().TextNo);
+  keys("key down MENU\nkey down F4\nkey up F4\nkey up MENU\n");
+  ASSERT_TRUE(runFor(200));
+  expectQuestion(11);
+  keys("key down RETURN\nkey up RETURN\n");
+  ASSERT_TRUE(runFor(300));
+  expectQuestion(20);
   EXPECT_FALSE(m.state().ExitFlag);
-  answer(2);  // no: the program goes on
+  keys("key down ESCAPE\nkey up ESCAPE\n");  // no: the program goes on
+  ASSERT_TRUE(runFor(300));
+  EXPECT_FALSE(dialogShown());
   EXPECT_FALSE(m.state().ExitFlag);
-  EXPECT_TRUE(runFor(50));
 
-  m.AskEndProgram();
-  answer(1);
-  answer(1);
+  keys("key down MENU\nkey down F4\nkey up F4\nkey up MENU\n");
+  ASSERT_TRUE(runFor(300));
+  keys("key down RETURN\nkey up RETURN\n");
+  ASSERT_TRUE(runFor(300));
+  expectQuestion(20);
+  keys("key down RETURN\nkey up RETURN\n");
+  ASSERT_TRUE(endsWithin(500));
   EXPECT_TRUE(m.state().ExitFlag);
-  EXPECT_FALSE(m.LoopPass());
 }
 
 TEST_F(EndOfProgramTest, AWindowManagersCloseRequestEndsTheRunThroughTheShutDown) {
