@@ -269,7 +269,9 @@ void UniMatrix::dialogEnter() {
 }
 
 void UniMatrix::dialogEscape() {
-  if (!plat::clock::reached(plat::clock::now(), state().EscBlockedUntil)) return;
+  // 0 is no block at all; a set deadline is compared across the clock's wrap.
+  const uint32_t blockedUntil = state().EscBlockedUntil;
+  if (blockedUntil != 0 && !plat::clock::reached(plat::clock::now(), blockedUntil)) return;
   if (state().AboutPageShown) {
     organizer().SzenenUmschalten(state().SceneImpressum);
     return;

@@ -91,23 +91,31 @@ TEST_F(EndQuestionTest, EnterSpaceAndEscOnTheDialogPushAButtonOrCloseIt) {
   }
 }
 
-TEST_F(EndQuestionTest, EscClosesAnEscNoteAndIsIgnoredForTwoSecondsAfter) {
-  message().messageInUse = true;
-  message().escMessage = true;
-  const uint32_t pressed = plat::clock::now();
-  main->OrganizeKeyDown(kEscape, 0);
-  EXPECT_FALSE(message().escMessage);
-  EXPECT_EQ(state().EscBlockedUntil, pressed + 2000);
-  EXPECT_EQ(log, Log{"SceneSwitch -1 none false"});
+TEST_F(EndQuestionTest, EscClosesAnEscNoteAndIsIgnoredForTwoSecondsAfterAlsoAcrossTheClocksWrap) {
+  for (uint32_t start : {100000u, 0xFFFFFC00u}) {
+    plat::clock::useFakeClock(start);
+    state().EscBlockedUntil = 0;  // never blocked before an Esc note was closed, whatever the clock says
+    log.clear();
+    message().messageInUse = false;
+    main->OrganizeKeyDown(kEscape, 0);
+    EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage 11|Title|M_ENDPROGRAMM|Yes|No"})) << start;
+    log.clear();
+    message().messageInUse = true;
+    message().escMessage = true;
+    main->OrganizeKeyDown(kEscape, 0);
+    EXPECT_FALSE(message().escMessage);
+    EXPECT_EQ(state().EscBlockedUntil, start + 2000);
+    EXPECT_EQ(log, Log{"SceneSwitch -1 none false"});
 
-  message().messageInUse = false;
-  log.clear();
-  plat::clock::advance(1999);
-  main->OrganizeKeyDown(kEscape, 0);
-  EXPECT_TRUE(log.empty());
-  plat::clock::advance(1);
-  main->OrganizeKeyDown(kEscape, 0);
-  EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage 11|Title|M_ENDPROGRAMM|Yes|No"}));
+    message().messageInUse = false;
+    log.clear();
+    plat::clock::advance(1999);
+    main->OrganizeKeyDown(kEscape, 0);
+    EXPECT_TRUE(log.empty()) << start;
+    plat::clock::advance(1);
+    main->OrganizeKeyDown(kEscape, 0);
+    EXPECT_EQ(log, (Log{"OrganizePlay Ende", "ShowMessage 11|Title|M_ENDPROGRAMM|Yes|No"})) << start;
+  }
 }
 
 TEST_F(EndQuestionTest, AModalSurfaceWithoutTheDialogTakesNoKey) {
