@@ -329,7 +329,7 @@ void redrawArranger() {
   }
   const int x = static_cast<int>(std::lround((s.transport.pos / 4.0 - s.firstBar) * kBarWidth));
   p.drawLine({x, 0}, {x, h}, kPlayhead);
-  gui::ws().invalidate(s.arranger.hwnd);
+  gui::ws().contentChanged(s.arranger.hwnd);
 }
 
 void redrawArchive() {
@@ -351,7 +351,7 @@ void redrawArchive() {
       label(p, r, c.sound.name);
     }
   }
-  gui::ws().invalidate(s.archive.hwnd);
+  gui::ws().contentChanged(s.archive.hwnd);
 }
 
 void redraw3D() {
@@ -371,7 +371,7 @@ void redraw3D() {
   const int mx = static_cast<int>(phase * w);
   p.fillRect(Rect::fromSize(mx - 4, h * 2 / 3 - 4, 8, 8), kPlayhead);
   label(p, Rect::fromSize(4, 4, w - 8, 16), "3D " + s.sceneWord);
-  gui::ws().invalidate(s.animator.hwnd);
+  gui::ws().contentChanged(s.animator.hwnd);
 }
 
 void redrawAll() {

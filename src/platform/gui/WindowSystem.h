@@ -101,6 +101,10 @@ class WindowSystem {
   // Marks (part of) the window to be recomposited and sends it one Paint
   // message, coalesced, at the end of the current pass.
   bool invalidate(Hwnd h, std::optional<Rect> clientArea = std::nullopt);
+  // Marks (part of) the window to be recomposited without a Paint message:
+  // for owners that have already drawn the new content, so that drawing in
+  // answer to a Paint does not ask for the next one.
+  bool contentChanged(Hwnd h, std::optional<Rect> clientArea = std::nullopt);
   // Delivers a pending Paint at once and recomposites the window's area.
   bool updateWindow(Hwnd h);
 

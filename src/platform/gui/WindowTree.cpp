@@ -318,13 +318,20 @@ bool WindowSystem::setBackground(Hwnd h, Pixel colour) {
 }
 
 bool WindowSystem::invalidate(Hwnd h, std::optional<Rect> clientArea) {
+  if (!contentChanged(h, clientArea)) return false;
+  Window* w = s_->find(h);
+  const Rect area = clientArea ? clientArea->intersect(w->surface.bounds()) : w->surface.bounds();
+  if (!area.empty()) s_->requestPaint(*w, area);
+  return true;
+}
+
+bool WindowSystem::contentChanged(Hwnd h, std::optional<Rect> clientArea) {
   Window* w = s_->find(h);
   if (!w) return false;
   const Rect area = clientArea ? clientArea->intersect(w->surface.bounds()) : w->surface.bounds();
   if (area.empty()) return true;
   const Point o = s_->origin(*w);
   s_->compositor.markDirty(area.offset(o.x, o.y).intersect(s_->visibleScreenRect(*w)));
-  s_->requestPaint(*w, area);
   return true;
 }
 

@@ -193,3 +193,20 @@ TEST_F(FlagWords, WheelScrollsTracksAndBars) {
   EXPECT_EQ(track, 2);
   EXPECT_EQ(w_.scroll1.load(), 0);
 }
+
+// A view that repaints in answer to its own Paint would keep the loop busy for
+// ever: an idle program must come to rest.
+TEST_F(FlagWords, IdleViewsAskForNoFurtherPaints) {
+  int paints = 0;
+  const int filter = ws().addFilter(0, [&](gui::Message& m, gui::FilterPhase) {
+    if (m.type == gui::MessageType::Paint) ++paints;
+    return false;
+  });
+  ws().invalidate(ae::arrangerWindow());
+  ws().processPendingMessagesOnce();
+  EXPECT_GT(paints, 0);
+  paints = 0;
+  for (int pass = 0; pass < 5; ++pass) ws().processPendingMessagesOnce();
+  EXPECT_EQ(paints, 0);
+  ws().removeFilter(filter);
+}

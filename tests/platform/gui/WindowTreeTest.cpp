@@ -197,5 +197,20 @@ TEST_F(WindowTree, PaintsAreCoalescedAndWaitUntilTheWindowShows) {
   EXPECT_EQ(take(MessageType::Paint).size(), 1u);
 }
 
+TEST_F(WindowTree, NewContentIsShownWithoutAskingForAnotherPaint) {
+  const Hwnd h = ws().createWindow(0, {0, 0, 20, 20}, 0);
+  ws().show(h, true);
+  watch(h);
+  ws().processPendingMessagesOnce();
+  log_.clear();
+  ws().surface(h)->set(3, 4, 0xFF0000FFu);
+  EXPECT_TRUE(ws().contentChanged(h));
+  ws().processPendingMessagesOnce();
+  EXPECT_TRUE(take(MessageType::Paint).empty());
+  ws().composite();
+  EXPECT_EQ(ws().screen().at(3, 4), 0xFF0000FFu);
+  EXPECT_FALSE(ws().contentChanged(0));
+}
+
 }  // namespace
 }  // namespace guitest
