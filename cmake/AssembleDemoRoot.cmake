@@ -1,4 +1,4 @@
-# Script mode: merges demo/ and the generated pictures and sounds into ROOT.
+# Script mode: merges demo/ and the generated pictures, sounds and start song into ROOT.
 # A file is (re)written when it is missing or still holds exactly what an
 # earlier assembly put there; a file the user changed or saved is left alone.
 cmake_minimum_required(VERSION 3.25)
@@ -20,6 +20,9 @@ if(PICTURES_TOOL)
 endif()
 if(SOUNDS_TOOL)
   run_generator(sound ${SOUNDS_TOOL})
+endif()
+if(MIX_TOOL)
+  run_generator("start song" ${MIX_TOOL})
 endif()
 
 set(manifest_file ${ROOT}/.demo-manifest)

@@ -8,6 +8,9 @@ endif()
 if(TARGET demo_sounds)
   list(APPEND demo_tool_args -DSOUNDS_TOOL=$<TARGET_FILE:demo_sounds>)
 endif()
+if(TARGET demo_mix)
+  list(APPEND demo_tool_args -DMIX_TOOL=$<TARGET_FILE:demo_mix>)
+endif()
 add_custom_target(demo_root ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DROOT=${QUELBO_DEMO_ROOT}
           ${demo_tool_args} -P ${CMAKE_SOURCE_DIR}/cmake/AssembleDemoRoot.cmake
@@ -18,4 +21,7 @@ if(TARGET demo_pictures)
 endif()
 if(TARGET demo_sounds)
   add_dependencies(demo_root demo_sounds)
+endif()
+if(TARGET demo_mix)
+  add_dependencies(demo_root demo_mix)
 endif()
