@@ -76,11 +76,11 @@ void IlvanesDebugger::draw() {
   plat::Painter painter(*surface);
   painter.fillRect(surface->bounds(), plat::rgb(240, 240, 240));
   painter.fillRect(listeRect_, plat::rgb(255, 255, 255));
-  plat::FontSpec spec;
-  spec.face = "MS Sans Serif";
-  spec.pointSize = 8;
+  plat::FontDesc desc;
+  desc.face = "MS Sans Serif";
+  desc.pointSize = 8;
   plat::Rect area = listeRect_;
-  plat::drawText(painter, *plat::fonts().resolve(spec), liste_, area,
+  plat::drawText(painter, *plat::fonts().resolve(desc), liste_, area,
                  plat::DT_LEFT | plat::DT_EXPANDTABS | plat::DT_NOPREFIX, plat::rgb(0, 0, 0));
   ws.invalidate(hwnd_);
 }

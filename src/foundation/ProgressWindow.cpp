@@ -21,11 +21,11 @@ const plat::Pixel kText = plat::rgb(0, 0, 0);
 plat::Rect rectOf(const VerlaufForm::Control& c) { return plat::Rect::fromSize(c.Left, c.Top, c.Width, c.Height); }
 
 plat::FontHandle fontOf(const VerlaufForm::Control& c, bool bold) {
-  plat::FontSpec spec;
-  spec.face = "MS Sans Serif";
-  spec.pointSize = std::max(1, toInt32(c.FontSize.value_or(8.25)));
-  spec.bold = bold;
-  return plat::fonts().resolve(spec);
+  plat::FontDesc desc;
+  desc.face = "MS Sans Serif";
+  desc.pointSize = std::max(1, toInt32(c.FontSize.value_or(8.25)));
+  desc.bold = bold;
+  return plat::fonts().resolve(desc);
 }
 
 }  // namespace

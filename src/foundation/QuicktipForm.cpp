@@ -10,11 +10,11 @@
 namespace {
 
 plat::FontHandle fontOf(const std::string& face, double size, bool bold) {
-  plat::FontSpec spec;
-  spec.face = face;
-  spec.pointSize = std::max(1, plat::text::toInt32(size));
-  spec.bold = bold;
-  return plat::fonts().resolve(spec);
+  plat::FontDesc desc;
+  desc.face = face;
+  desc.pointSize = std::max(1, plat::text::toInt32(size));
+  desc.bold = bold;
+  return plat::fonts().resolve(desc);
 }
 
 }  // namespace

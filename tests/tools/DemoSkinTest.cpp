@@ -128,10 +128,10 @@ class DemoSkin : public ::testing::Test {
     demo::PictureList list = demo::parsePictureList(readFile(demoDir() / "pictures.txt"));
     pictureErrors_ = list.errors;
     const std::string root = "quelbo\\morvel4\\program\\skin\\";
-    for (const demo::PictureSpec& spec : list.pictures)
-      for (const demo::PictureFile& f : demo::outputFiles(spec)) {
+    for (const demo::PictureDesc& desc : list.pictures)
+      for (const demo::PictureFile& f : demo::outputFiles(desc)) {
         std::string path = toLower(f.path);
-        if (path.rfind(root, 0) == 0) pictures_[path.substr(root.size())] = {demo::pictureWidth(spec), demo::pictureHeight(spec)};
+        if (path.rfind(root, 0) == 0) pictures_[path.substr(root.size())] = {demo::pictureWidth(desc), demo::pictureHeight(desc)};
       }
   }
 

@@ -6,20 +6,20 @@
 
 namespace {
 
-demo::PictureSpec only(const std::string& line) {
+demo::PictureDesc only(const std::string& line) {
   auto list = demo::parsePictureList("level 1024\nfolder x\n" + line + "\n");
   EXPECT_TRUE(list.errors.empty()) << (list.errors.empty() ? "" : list.errors.front());
   return list.pictures.at(0);
 }
 
 TEST(DrawPicture, ButtonStatesShowTheirFaceColours) {
-  auto spec = only("button b 100x50 face=#203040 on=#00A000 light=#506070 onlight=#40E040 \"B\"");
+  auto desc = only("button b 100x50 face=#203040 on=#00A000 light=#506070 onlight=#40E040 \"B\"");
   struct Case {
     const char* state;
     plat::Pixel face;
   } cases[] = {{"p", 0xFF203040u}, {"pr", 0xFF506070u}, {"a", 0xFF00A000u}, {"ar", 0xFF40E040u}};
   for (const Case& c : cases) {
-    plat::Surface s = demo::drawPicture(spec, c.state);
+    plat::Surface s = demo::drawPicture(desc, c.state);
     ASSERT_EQ(s.width(), 80);
     ASSERT_EQ(s.height(), 40);
     // Inside the bevel, away from the centred label.
@@ -28,8 +28,8 @@ TEST(DrawPicture, ButtonStatesShowTheirFaceColours) {
 }
 
 TEST(DrawPicture, MeterFramesLightMoreAndMore) {
-  auto spec = only("meter m 25x120 phases=4 on=#00FF00 off=#000000");
-  plat::Surface s = demo::drawPicture(spec, "");
+  auto desc = only("meter m 25x120 phases=4 on=#00FF00 off=#000000");
+  plat::Surface s = demo::drawPicture(desc, "");
   ASSERT_EQ(s.width(), 80);
   ASSERT_EQ(s.height(), 96);
   auto lit = [&](int frame) {
@@ -44,8 +44,8 @@ TEST(DrawPicture, MeterFramesLightMoreAndMore) {
 }
 
 TEST(DrawPicture, SceneBandsAndAreasAreWhereTheSkinCoordinatesSay) {
-  auto spec = only("scene bg 1280x960 bg=#101010 band=#202020 bandheight=100 area=10,165,1260,640 areacolour=#303030");
-  plat::Surface s = demo::drawPicture(spec, "");
+  auto desc = only("scene bg 1280x960 bg=#101010 band=#202020 bandheight=100 area=10,165,1260,640 areacolour=#303030");
+  plat::Surface s = demo::drawPicture(desc, "");
   ASSERT_EQ(s.width(), 1024);
   ASSERT_EQ(s.height(), 768);
   EXPECT_EQ(s.at(500, 79), 0xFF202020u);

@@ -55,9 +55,9 @@ void bevel(Painter& p, const Rect& r, Pixel face, bool pressed) {
   p.fillRect({r.right - 1, r.top, r.right, r.bottom}, bottomRight);
 }
 
-Surface drawFill(const PictureSpec& s) { return Surface(s.width, s.height, s.colour("colour", kBlack)); }
+Surface drawFill(const PictureDesc& s) { return Surface(s.width, s.height, s.colour("colour", kBlack)); }
 
-Surface drawFrame(const PictureSpec& s) {
+Surface drawFrame(const PictureDesc& s) {
   Surface out(s.width, s.height, s.colour("fill", kBlack));
   Painter p(out);
   p.frameRect(out.bounds(), s.colour("edge", kWhite), std::max(1, s.number("thickness", 1)));
@@ -67,7 +67,7 @@ Surface drawFrame(const PictureSpec& s) {
 }
 
 // "L,T,W,H" in skin coordinates to pixels at the picture's level.
-bool parseArea(const PictureSpec& s, Rect& out) {
+bool parseArea(const PictureDesc& s, Rect& out) {
   auto it = s.params.find("area");
   if (it == s.params.end()) return false;
   int v[4] = {0, 0, 0, 0};
@@ -87,7 +87,7 @@ bool parseArea(const PictureSpec& s, Rect& out) {
   return true;
 }
 
-Surface drawScene(const PictureSpec& s) {
+Surface drawScene(const PictureDesc& s) {
   Surface out(s.width, s.height, s.colour("bg", kBlack));
   Painter p(out);
   auto px = [&](int skin) { return s.skinHeight > 0 ? std::clamp(skin * s.height / s.skinHeight, 1, s.height) : 1; };
@@ -104,7 +104,7 @@ Surface drawScene(const PictureSpec& s) {
   return out;
 }
 
-Surface drawButton(const PictureSpec& s, const std::string& state) {
+Surface drawButton(const PictureDesc& s, const std::string& state) {
   const Pixel face = s.colour("face", kBlack), on = s.colour("on", kBlack);
   const bool active = state == "a" || state == "ar";
   const bool rollover = state == "pr" || state == "ar";
@@ -124,7 +124,7 @@ Surface drawButton(const PictureSpec& s, const std::string& state) {
 // Frame k of n lights k / (n - 1) of the bar, in segments, "up" from the
 // bottom (frames side by side) or "right" from the left (frames one below
 // the other), as the skin's multi-phase pictures lay them out.
-Surface drawMeter(const PictureSpec& s) {
+Surface drawMeter(const PictureDesc& s) {
   const int n = s.number("phases", 2);
   const bool up = meterFramesAcross(s);
   const Pixel on = s.colour("on", kWhite), off = s.colour("off", kBlack), peak = s.colour("peak", on);
@@ -153,7 +153,7 @@ void fillDisc(Surface& out, double cx, double cy, double radius, Pixel colour) {
 }
 
 // Frames one below the other; the pointer turns from -135 to +135 degrees.
-Surface drawKnob(const PictureSpec& s) {
+Surface drawKnob(const PictureDesc& s) {
   const int n = s.number("phases", 2);
   const Pixel face = s.colour("face", kBlack), pointer = s.colour("pointer", kWhite);
   const Pixel ring = s.colour("ring", 0xFF202020u);
@@ -180,13 +180,13 @@ Surface drawKnob(const PictureSpec& s) {
 
 }  // namespace
 
-Surface drawPicture(const PictureSpec& spec, const std::string& state) {
-  if (spec.kind == "fill") return drawFill(spec);
-  if (spec.kind == "frame") return drawFrame(spec);
-  if (spec.kind == "scene") return drawScene(spec);
-  if (spec.kind == "button") return drawButton(spec, state);
-  if (spec.kind == "meter") return drawMeter(spec);
-  if (spec.kind == "knob") return drawKnob(spec);
+Surface drawPicture(const PictureDesc& desc, const std::string& state) {
+  if (desc.kind == "fill") return drawFill(desc);
+  if (desc.kind == "frame") return drawFrame(desc);
+  if (desc.kind == "scene") return drawScene(desc);
+  if (desc.kind == "button") return drawButton(desc, state);
+  if (desc.kind == "meter") return drawMeter(desc);
+  if (desc.kind == "knob") return drawKnob(desc);
   return {};
 }
 

@@ -9,6 +9,6 @@ namespace demo {
 
 // `state` is the button state of the file ("p", "pr", "a", "ar"), empty for
 // the other kinds. Strips come out with all their frames.
-plat::Surface drawPicture(const PictureSpec& spec, const std::string& state);
+plat::Surface drawPicture(const PictureDesc& desc, const std::string& state);
 
 }  // namespace demo

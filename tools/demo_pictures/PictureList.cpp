@@ -140,55 +140,55 @@ class Parser {
   }
 
   void parsePicture(int line, const std::vector<Token>& t) {
-    PictureSpec spec;
-    spec.line = line;
-    spec.kind = t[0].text;
-    spec.folder = folder_;
-    if (t.size() < 3) return error(line, spec.kind + " needs a name and a size");
-    spec.name = t[1].text;
-    if (!parseSize(t[2].text, spec.skinWidth, spec.skinHeight))
+    PictureDesc desc;
+    desc.line = line;
+    desc.kind = t[0].text;
+    desc.folder = folder_;
+    if (t.size() < 3) return error(line, desc.kind + " needs a name and a size");
+    desc.name = t[1].text;
+    if (!parseSize(t[2].text, desc.skinWidth, desc.skinHeight))
       return error(line, "size '" + t[2].text + "' is not WIDTHxHEIGHT");
     if (folder_.empty()) return error(line, "no folder given before the first picture");
-    spec.width = scaleToLevel(spec.skinWidth, level_);
-    spec.height = scaleToLevel(spec.skinHeight, level_);
-    if (spec.width <= 0 || spec.height <= 0) return error(line, "size is nothing at this level");
+    desc.width = scaleToLevel(desc.skinWidth, level_);
+    desc.height = scaleToLevel(desc.skinHeight, level_);
+    if (desc.width <= 0 || desc.height <= 0) return error(line, "size is nothing at this level");
     std::map<std::string, std::string> own;
     for (std::size_t i = 3; i < t.size(); ++i) {
       std::string key, value;
       if (t[i].quoted) {
-        spec.label = t[i].text;
+        desc.label = t[i].text;
       } else if (splitKeyValue(t[i], key, value)) {
         own[key] = value;
       } else if (auto s = styles_.find(t[i].text); s != styles_.end()) {
-        for (const auto& [k, v] : s->second) spec.params[k] = v;
+        for (const auto& [k, v] : s->second) desc.params[k] = v;
       } else {
         return error(line, "'" + t[i].text + "' is neither a style nor key=value");
       }
     }
-    for (const auto& [k, v] : own) spec.params[k] = v;
-    if (!check(spec)) return;
-    std::string file = spec.folder + "\\" + spec.name;
-    if (!names_.insert(plat::text::toLower(file)).second) return error(line, "picture '" + spec.name + "' given twice");
-    list_.pictures.push_back(std::move(spec));
+    for (const auto& [k, v] : own) desc.params[k] = v;
+    if (!check(desc)) return;
+    std::string file = desc.folder + "\\" + desc.name;
+    if (!names_.insert(plat::text::toLower(file)).second) return error(line, "picture '" + desc.name + "' given twice");
+    list_.pictures.push_back(std::move(desc));
   }
 
-  bool check(const PictureSpec& spec) {
-    const KindRule* rule = findRule(spec.kind);
+  bool check(const PictureDesc& desc) {
+    const KindRule* rule = findRule(desc.kind);
     for (const std::string& key : rule->required)
-      if (!spec.params.count(key)) return fail(spec.line, spec.kind + " needs " + key + "=");
-    for (const auto& [key, value] : spec.params) {
+      if (!desc.params.count(key)) return fail(desc.line, desc.kind + " needs " + key + "=");
+    for (const auto& [key, value] : desc.params) {
       bool known = std::count(rule->required.begin(), rule->required.end(), key) +
                    std::count(rule->optional.begin(), rule->optional.end(), key);
-      if (!known) return fail(spec.line, spec.kind + " takes no " + key + "=");
+      if (!known) return fail(desc.line, desc.kind + " takes no " + key + "=");
       uint32_t c = 0;
       if (value.starts_with("#") && !parseColour(value, c))
-        return fail(spec.line, "colour '" + value + "' is not #RRGGBB");
+        return fail(desc.line, "colour '" + value + "' is not #RRGGBB");
     }
-    if (spec.kind == "meter" && spec.params.count("direction") && spec.params.at("direction") != "up" &&
-        spec.params.at("direction") != "right")
-      return fail(spec.line, "direction= is up or right");
-    if ((spec.kind == "meter" || spec.kind == "knob") && spec.number("phases", 0) < 2)
-      return fail(spec.line, "phases= must be 2 or more");
+    if (desc.kind == "meter" && desc.params.count("direction") && desc.params.at("direction") != "up" &&
+        desc.params.at("direction") != "right")
+      return fail(desc.line, "direction= is up or right");
+    if ((desc.kind == "meter" || desc.kind == "knob") && desc.number("phases", 0) < 2)
+      return fail(desc.line, "phases= must be 2 or more");
     return true;
   }
 
@@ -201,13 +201,13 @@ class Parser {
 
 }  // namespace
 
-uint32_t PictureSpec::colour(const std::string& key, uint32_t fallback) const {
+uint32_t PictureDesc::colour(const std::string& key, uint32_t fallback) const {
   auto it = params.find(key);
   uint32_t c = 0;
   return it != params.end() && parseColour(it->second, c) ? c : fallback;
 }
 
-int PictureSpec::number(const std::string& key, int fallback) const {
+int PictureDesc::number(const std::string& key, int fallback) const {
   auto it = params.find(key);
   int n = 0;
   return it != params.end() && parseInt(it->second, n) ? n : fallback;
@@ -215,25 +215,25 @@ int PictureSpec::number(const std::string& key, int fallback) const {
 
 PictureList parsePictureList(std::string_view text) { return Parser().run(text); }
 
-std::vector<PictureFile> outputFiles(const PictureSpec& spec) {
-  const std::string base = spec.folder + "\\" + spec.name;
-  if (spec.kind == "button")
+std::vector<PictureFile> outputFiles(const PictureDesc& desc) {
+  const std::string base = desc.folder + "\\" + desc.name;
+  if (desc.kind == "button")
     return {{base + "_p.bmp", "p"}, {base + "_pr.bmp", "pr"}, {base + "_a.bmp", "a"}, {base + "_ar.bmp", "ar"}};
   return {{base + ".bmp", ""}};
 }
 
-bool meterFramesAcross(const PictureSpec& spec) {
-  auto it = spec.params.find("direction");
-  return it == spec.params.end() || it->second != "right";
+bool meterFramesAcross(const PictureDesc& desc) {
+  auto it = desc.params.find("direction");
+  return it == desc.params.end() || it->second != "right";
 }
 
-int pictureWidth(const PictureSpec& spec) {
-  return spec.kind == "meter" && meterFramesAcross(spec) ? spec.width * spec.number("phases", 1) : spec.width;
+int pictureWidth(const PictureDesc& desc) {
+  return desc.kind == "meter" && meterFramesAcross(desc) ? desc.width * desc.number("phases", 1) : desc.width;
 }
 
-int pictureHeight(const PictureSpec& spec) {
-  bool down = spec.kind == "knob" || (spec.kind == "meter" && !meterFramesAcross(spec));
-  return down ? spec.height * spec.number("phases", 1) : spec.height;
+int pictureHeight(const PictureDesc& desc) {
+  bool down = desc.kind == "knob" || (desc.kind == "meter" && !meterFramesAcross(desc));
+  return down ? desc.height * desc.number("phases", 1) : desc.height;
 }
 
 int scaleToLevel(int skinValue, int levelWidth) {

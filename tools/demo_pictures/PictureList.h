@@ -18,7 +18,7 @@
 
 namespace demo {
 
-struct PictureSpec {
+struct PictureDesc {
   int line = 0;
   std::string kind;
   std::string name;
@@ -42,7 +42,7 @@ struct PictureFile {
 };
 
 struct PictureList {
-  std::vector<PictureSpec> pictures;
+  std::vector<PictureDesc> pictures;
   std::vector<std::string> errors;  // "LINE: message"
 };
 
@@ -51,12 +51,12 @@ PictureList parsePictureList(std::string_view text);
 // Pixel size of each file of a picture: strips hold all their frames, a
 // meter's side by side ("up") or one below the other ("right"), a knob's one
 // below the other, as the skin's multi-phase pictures expect them.
-int pictureWidth(const PictureSpec& spec);
-int pictureHeight(const PictureSpec& spec);
-bool meterFramesAcross(const PictureSpec& spec);
+int pictureWidth(const PictureDesc& desc);
+int pictureHeight(const PictureDesc& desc);
+bool meterFramesAcross(const PictureDesc& desc);
 
 // The files a picture is written to.
-std::vector<PictureFile> outputFiles(const PictureSpec& spec);
+std::vector<PictureFile> outputFiles(const PictureDesc& desc);
 
 // A skin coordinate at a level width (640 .. 1600), as the skin database scales it.
 int scaleToLevel(int skinValue, int levelWidth);

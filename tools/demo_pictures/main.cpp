@@ -30,13 +30,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s:%s\n", listFile.c_str(), e.c_str());
     ++problems;
   }
-  for (const demo::PictureSpec& spec : list.pictures) {
-    for (const demo::PictureFile& file : demo::outputFiles(spec)) {
-      std::optional<std::string> bmp = plat::saveBmp(demo::drawPicture(spec, file.state), 24);
+  for (const demo::PictureDesc& desc : list.pictures) {
+    for (const demo::PictureFile& file : demo::outputFiles(desc)) {
+      std::optional<std::string> bmp = plat::saveBmp(demo::drawPicture(desc, file.state), 24);
       auto result = bmp ? demo::writeIfChanged(demo::hostPathOnDriveC(outRoot, file.path), *bmp)
                         : demo::WriteResult::Failed;
       if (result == demo::WriteResult::Failed) {
-        std::fprintf(stderr, "%s:%d: cannot write C:\\%s\n", listFile.c_str(), spec.line, file.path.c_str());
+        std::fprintf(stderr, "%s:%d: cannot write C:\\%s\n", listFile.c_str(), desc.line, file.path.c_str());
         ++problems;
       } else if (result == demo::WriteResult::Written) {
         ++written;

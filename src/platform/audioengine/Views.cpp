@@ -31,7 +31,7 @@ Pixel clipColour(int32_t colour) {
 }
 
 const Font& smallFont() {
-  static FontHandle font = fonts().resolve(FontSpec{"DejaVu Sans", 8});
+  static FontHandle font = fonts().resolve(FontDesc{"DejaVu Sans", 8});
   return *font;
 }
 

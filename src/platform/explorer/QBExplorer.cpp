@@ -16,10 +16,10 @@ constexpr int kWheelRows = 3;
 constexpr int kTextIndent = 3;
 
 FontHandle listFont() {
-  FontSpec spec;
-  spec.face = "DejaVu Sans";
-  spec.pointSize = 8;
-  return fonts().resolve(spec);
+  FontDesc desc;
+  desc.face = "DejaVu Sans";
+  desc.pointSize = 8;
+  return fonts().resolve(desc);
 }
 
 // The folder above, or "" at a drive's root.

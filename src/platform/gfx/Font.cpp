@@ -112,7 +112,7 @@ int roundFixed(FT_Pos v) { return int((v + 32) >> 6); }
 
 }  // namespace
 
-int FontSpec::pixelHeight() const {
+int FontDesc::pixelHeight() const {
   if (pointSize < 0) return -pointSize;
   if (pointSize == 0) return 13;
   return int(std::lround(pointSize * 96.0 / 72.0));
@@ -121,7 +121,7 @@ int FontSpec::pixelHeight() const {
 struct Font::Impl {
   std::shared_ptr<Library> library;
   FT_Face face = nullptr;
-  FontSpec spec;
+  FontDesc desc;
   std::string faceName;
   bool synthBold = false;
   bool synthItalic = false;
@@ -138,7 +138,7 @@ struct Font::Impl {
   }
 
   void setUp() {
-    int px = std::clamp(spec.pixelHeight(), 1, 2048);
+    int px = std::clamp(desc.pixelHeight(), 1, 2048);
     if (!face || FT_Set_Pixel_Sizes(face, 0, FT_UInt(px)) != 0) {
       if (face) FT_Done_Face(face);
       face = nullptr;
@@ -205,7 +205,7 @@ struct Font::Impl {
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
-const FontSpec& Font::spec() const { return impl_->spec; }
+const FontDesc& Font::desc() const { return impl_->desc; }
 const std::string& Font::faceName() const { return impl_->faceName; }
 int Font::ascent() const { return impl_->ascent; }
 int Font::descent() const { return impl_->descent; }
@@ -230,11 +230,11 @@ void Font::drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel
     pen += g.advance;
   }
   int t = impl_->thickness;
-  if (impl_->spec.underline) {
+  if (impl_->desc.underline) {
     int y = origin.y + impl_->underlineOffset;
     painter.fillRect({origin.x, y, pen, y + t}, colour);
   }
-  if (impl_->spec.strikeout) {
+  if (impl_->desc.strikeout) {
     int y = origin.y + impl_->strikeoutOffset;
     painter.fillRect({origin.x, y, pen, y + t}, colour);
   }
@@ -279,13 +279,13 @@ struct FontManager::State {
     return out;
   }
 
-  FontHandle open(const FontSpec& spec) {
-    std::vector<const FaceFile*> candidates = family(spec.face);
+  FontHandle open(const FontDesc& desc) {
+    std::vector<const FaceFile*> candidates = family(desc.face);
     if (candidates.empty()) candidates = family(kFallbackFace);
     const FaceFile* best = nullptr;
     int bestScore = -1;
     for (const FaceFile* f : candidates) {
-      int score = (f->bold == spec.bold ? 2 : 0) + (f->italic == spec.italic ? 1 : 0);
+      int score = (f->bold == desc.bold ? 2 : 0) + (f->italic == desc.italic ? 1 : 0);
       if (score > bestScore) {
         best = f;
         bestScore = score;
@@ -293,11 +293,11 @@ struct FontManager::State {
     }
     auto impl = std::make_unique<Font::Impl>();
     impl->library = library;
-    impl->spec = spec;
+    impl->desc = desc;
     if (best && library->lib && FT_New_Face(library->lib, best->path.c_str(), best->index, &impl->face) == 0) {
       impl->faceName = best->family;
-      impl->synthBold = spec.bold && !best->bold;
-      impl->synthItalic = spec.italic && !best->italic;
+      impl->synthBold = desc.bold && !best->bold;
+      impl->synthItalic = desc.italic && !best->italic;
     } else {
       impl->face = nullptr;
       impl->faceName = kFallbackFace;
@@ -355,12 +355,12 @@ std::vector<std::string> FontManager::listFaces() {
   return out;
 }
 
-FontHandle FontManager::resolve(const FontSpec& spec) {
-  std::string key = lowerAscii(spec.face) + '\n' + std::to_string(spec.pointSize) + (spec.bold ? "b" : "") +
-                    (spec.italic ? "i" : "") + (spec.underline ? "u" : "") + (spec.strikeout ? "s" : "");
+FontHandle FontManager::resolve(const FontDesc& desc) {
+  std::string key = lowerAscii(desc.face) + '\n' + std::to_string(desc.pointSize) + (desc.bold ? "b" : "") +
+                    (desc.italic ? "i" : "") + (desc.underline ? "u" : "") + (desc.strikeout ? "s" : "");
   auto it = state_->cache.find(key);
   if (it != state_->cache.end()) return it->second;
-  FontHandle font = state_->open(spec);
+  FontHandle font = state_->open(desc);
   state_->cache.emplace(std::move(key), font);
   return font;
 }

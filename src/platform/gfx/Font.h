@@ -1,5 +1,5 @@
 #pragma once
-// Fonts through FreeType. A FontSpec names a face as the program does (face
+// Fonts through FreeType. A FontDesc names a face as the program does (face
 // name, size in points on a 96-dpi screen, bold, italic, underline, strike-out);
 // the FontManager turns it into a Font that measures and draws UTF-8 text.
 // The DejaVu faces installed with the system are always there; font files can
@@ -22,7 +22,7 @@ namespace plat {
 
 class Painter;
 
-struct FontSpec {
+struct FontDesc {
   std::string face;
   // Points at 96 dpi; a negative value is a pixel height, as in LOGFONT.
   int pointSize = 10;
@@ -33,7 +33,7 @@ struct FontSpec {
 
   // The character (em) height in pixels: 10 points give 13 pixels.
   int pixelHeight() const;
-  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+  friend bool operator==(const FontDesc&, const FontDesc&) = default;
 };
 
 class Font {
@@ -44,7 +44,7 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  const FontSpec& spec() const;
+  const FontDesc& desc() const;
   // The face actually used (after fall-back), e.g. "DejaVu Sans".
   const std::string& faceName() const;
   int ascent() const;   // pixels above the baseline
@@ -62,7 +62,7 @@ class Font {
 
   // Draws one line, anti-aliased, over the existing pixels, with the top of
   // the line at origin.y and the pen starting at origin.x. Underline and
-  // strike-out follow the font's FontSpec.
+  // strike-out follow the font's FontDesc.
   void drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel colour) const;
 
  private:
@@ -91,7 +91,7 @@ class FontManager {
   std::vector<std::string> listFaces();
 
   // Never null: an unknown face gives DejaVu Sans at the asked size.
-  FontHandle resolve(const FontSpec& spec);
+  FontHandle resolve(const FontDesc& desc);
 
  private:
   struct State;

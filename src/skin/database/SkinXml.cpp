@@ -170,13 +170,13 @@ namespace {
 
 enum class Reader { Bitmap, Element };
 
-struct PassSpec {
+struct PassPlan {
   const char* section;
   Reader reader;
 };
 
 // Per scene, in this order: a DEFAULT pass, then the plain pass, for each kind.
-constexpr PassSpec kPasses[] = {
+constexpr PassPlan kPasses[] = {
     {"DEFAULT/BITMAP", Reader::Bitmap},          {"BITMAP", Reader::Bitmap},
     {"DEFAULT/CURSOR", Reader::Bitmap},          {"CURSOR", Reader::Bitmap},
     {"DEFAULT/CLICKMASK", Reader::Bitmap},       {"CLICKMASK", Reader::Bitmap},
@@ -214,15 +214,15 @@ void MCDataBaseMaster::ParseSceneElements() {
       trace("XML-DataBase not readable: " + path + ": " + doc.error());
       NoRawRewrite_ = true;
     }
-    for (const PassSpec& spec : kPasses) {
+    for (const PassPlan& desc : kPasses) {
       if (!there) {
         message("XML-DataBase missing or RAW-FileTimes inconsistent: " + path);
         NoRawRewrite_ = true;
         continue;
       }
-      const bool templates = plat::text::findNoCase(spec.section, "default") != std::string::npos;
-      const SectionPass pass{doc, spec.section, templates};
-      if (spec.reader == Reader::Bitmap) {
+      const bool templates = plat::text::findNoCase(desc.section, "default") != std::string::npos;
+      const SectionPass pass{doc, desc.section, templates};
+      if (desc.reader == Reader::Bitmap) {
         if (templates) DefaultBitmaps_.assign(1, SkinBitmapRecord{});
         ParseBitmapSection(pass, scene, templates ? DefaultBitmaps_ : bitmaps_, templates ? DefaultIndex_ : BitmapIndex_);
       } else {

@@ -5,12 +5,12 @@
 
 void MCCalcForm::CalcSize(const std::string& eintrag, int32_t& b, int32_t& h, const std::string& calcfontname,
                           float fontsize, bool fontBold, bool fontItalic) {
-  plat::FontSpec spec;
-  spec.face = calcfontname;
-  spec.pointSize = plat::text::toInt32(fontsize);
-  spec.bold = fontBold;
-  spec.italic = fontItalic;
-  const plat::FontHandle font = plat::fonts().resolve(spec);
+  plat::FontDesc desc;
+  desc.face = calcfontname;
+  desc.pointSize = plat::text::toInt32(fontsize);
+  desc.bold = fontBold;
+  desc.italic = fontItalic;
+  const plat::FontHandle font = plat::fonts().resolve(desc);
   if (!font) return;
   const plat::Size size = font->textSize(eintrag);
   b = size.width;

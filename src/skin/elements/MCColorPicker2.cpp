@@ -148,9 +148,9 @@ void ColorPickForm::draw() {
     painter.fillRect({s.left - 2, s.top - 2, s.right + 2, s.bottom + 2}, kFrame);
   }
   for (std::size_t i = 0; i < layout_.swatches.size(); ++i) painter.fillRect(layout_.swatches[i], colours_[i]);
-  plat::FontSpec spec;
-  spec.pointSize = 8;
-  const plat::FontHandle font = plat::fonts().resolve(spec);
+  plat::FontDesc desc;
+  desc.pointSize = 8;
+  const plat::FontHandle font = plat::fonts().resolve(desc);
   for (const auto& [rect, text] : {std::pair{layout_.button1, button1Text_}, std::pair{layout_.button2, button2Text_}}) {
     painter.fillRect(rect, plat::rgb(236, 233, 216));
     painter.frameRect(rect, plat::rgb(0, 0, 0));

@@ -250,13 +250,13 @@ void MCText::draw(ElementCanvas* Leinwand, int32_t left, int32_t top, int32_t wi
   if (!TColor.empty())
     if (auto colour = plat::text::colourFromText(TColor)) Leinwand->ForeColor = *colour;
 
-  plat::FontSpec spec;
-  spec.face = TFont;
-  spec.pointSize = -plat::text::toInt32(Leinwand->FontSize * 20.0 / kTwipsPerPixelY);
-  spec.bold = weight_ >= 700;
-  spec.italic = italic_ != 0;
-  spec.underline = underline_ != 0;
-  const plat::FontHandle font = plat::fonts().resolve(spec);
+  plat::FontDesc desc;
+  desc.face = TFont;
+  desc.pointSize = -plat::text::toInt32(Leinwand->FontSize * 20.0 / kTwipsPerPixelY);
+  desc.bold = weight_ >= 700;
+  desc.italic = italic_ != 0;
+  desc.underline = underline_ != 0;
+  const plat::FontHandle font = plat::fonts().resolve(desc);
   if (!font) return;
   const plat::TextMetrics metrics = plat::metricsOf(*font);
   const Measure measure = [&](const std::string& text, const plat::Rect& rect, int32_t flags) {

@@ -10,7 +10,7 @@ namespace skin::engine {
 
 plat::Size paintQuicktip(plat::gui::Hwnd window, const std::string& text, const QuicktipLook& look) {
     auto& ws = plat::gui::ws();
-    const auto font = plat::fonts().resolve(plat::FontSpec{look.font, look.size > 0 ? look.size : 8});
+    const auto font = plat::fonts().resolve(plat::FontDesc{look.font, look.size > 0 ? look.size : 8});
     const plat::Size label = plat::measureText(*font, text);
     const plat::Size size{label.width + 8, label.height + 2};
     const plat::Rect at = ws.placement(window);

@@ -19,7 +19,7 @@ TEST(Font, PointSizesAtNinetySixDpi) {
     int points;
     int pixels;
   } cases[] = {{10, 13}, {8, 11}, {12, 16}, {9, 12}, {-20, 20}, {0, 13}};
-  for (const auto& c : cases) EXPECT_EQ((FontSpec{"x", c.points}.pixelHeight()), c.pixels) << c.points;
+  for (const auto& c : cases) EXPECT_EQ((FontDesc{"x", c.points}.pixelHeight()), c.pixels) << c.points;
 }
 
 TEST(Font, SystemFacesAndFallBack) {
@@ -61,8 +61,8 @@ TEST(Font, MeasuresGrowWithSizeAndBold) {
 
 TEST(Font, DrawsInsideItsLineOnly) {
   FontManager fm;
-  for (FontSpec spec : {FontSpec{"DejaVu Sans", 12}, FontSpec{"DejaVu Sans", 12, true, true, true, true}}) {
-    auto f = fm.resolve(spec);
+  for (FontDesc desc : {FontDesc{"DejaVu Sans", 12}, FontDesc{"DejaVu Sans", 12, true, true, true, true}}) {
+    auto f = fm.resolve(desc);
     Surface s(60, 30, rgb(255, 255, 255));
     Painter p(s);
     f->drawLine(p, {5, 5}, "Hg", rgb(0, 0, 0));
@@ -73,7 +73,7 @@ TEST(Font, DrawsInsideItsLineOnly) {
     Surface outside = s;
     Painter o(outside);
     o.fillRect({line.left - 1, line.top, line.right + 2, line.bottom}, rgb(255, 255, 255));
-    EXPECT_EQ(countDifferentPixels(outside, Surface(60, 30, rgb(255, 255, 255))), 0) << spec.bold;
+    EXPECT_EQ(countDifferentPixels(outside, Surface(60, 30, rgb(255, 255, 255))), 0) << desc.bold;
   }
 }
 

@@ -12,7 +12,7 @@ protected:
     void leftButton(bool down) { plat::gui::ws().injectMouseButton(plat::gui::button::Left, down); }
     // Starts on a skin with a resizer button and presses it at (5, 5).
     void pressResizer() {
-        addElement(skin, ElementSpec("MA_Resize", "button").at(plat::Rect{0, 0, 10, 10}));
+        addElement(skin, ElementDef("MA_Resize", "button").at(plat::Rect{0, 0, 10, 10}));
         start();
         el("MA_Resize")->resizer = true;
         plat::gui::ws().setCursorPos({5, 5});
@@ -25,7 +25,7 @@ protected:
 
 TEST_F(DragResizeTest, FreeSceneKeepsItsGrabPointUnderTheCursor) {
     skin.scenes.push_back(sceneRecord("DIALOGBOX", plat::Rect::fromSize(100, 100, 60, 40), {{"PARENT", "FALSE"}}));
-    addElement(skin, ElementSpec("DB_Move", "WINDOWMOVER", "DIALOGBOX").at(plat::Rect{0, 0, 60, 20}));
+    addElement(skin, ElementDef("DB_Move", "WINDOWMOVER", "DIALOGBOX").at(plat::Rect{0, 0, 60, 20}));
     start();
     master->mausDown(1, 0, 20, 10, "DIALOGBOX", 2);
     ASSERT_EQ(master->WindowDragList.items(), std::vector<int32_t>{2});
@@ -45,7 +45,7 @@ TEST_F(DragResizeTest, FreeSceneKeepsItsGrabPointUnderTheCursor) {
 }
 
 TEST_F(DragResizeTest, ResizeFrameFollowsTheCursorAndScalesScenesAndButtons) {
-    addElement(skin, ElementSpec("MA_Other", "button push").at(plat::Rect{20, 0, 30, 10}));
+    addElement(skin, ElementDef("MA_Other", "button push").at(plat::Rect{20, 0, 30, 10}));
     pressResizer();
     ASSERT_TRUE(master->ResizeList.contains(idx("MA_Resize")));
     ASSERT_TRUE(master->ResizeFrameTop);
@@ -90,7 +90,7 @@ TEST_F(DragResizeTest, CursorAtTheStartPointLeavesTheFrameAlone) {
 class ShutdownTest : public EngineTest {};
 
 TEST_F(ShutdownTest, ElementsStillSeeTheirPicturesWhenTheyAreReleased) {
-    addElement(skin, ElementSpec("B", "button"));
+    addElement(skin, ElementDef("B", "button"));
     std::vector<int32_t> seen;
     registerElementClass(skin::engine::ElementClass::Button, [this, &seen] {
         struct Reporting : FakeElement {

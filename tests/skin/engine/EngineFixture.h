@@ -259,24 +259,24 @@ public:
 
 // ---- building a skin
 
-struct ElementSpec {
-    ElementSpec(std::string n, std::string sub, std::string sc = "MAIN", std::string ord = "")
+struct ElementDef {
+    ElementDef(std::string n, std::string sub, std::string sc = "MAIN", std::string ord = "")
         : name(std::move(n)), subtype(std::move(sub)), scene(std::move(sc)), order(std::move(ord)) {}
-    ElementSpec& at(plat::Rect r) {
+    ElementDef& at(plat::Rect r) {
         rect = r;
         return *this;
     }
-    ElementSpec& cmd(std::string c, std::string v = "") {
+    ElementDef& cmd(std::string c, std::string v = "") {
         command = std::move(c);
         value = std::move(v);
         return *this;
     }
-    ElementSpec& tip(std::string q) {
+    ElementDef& tip(std::string q) {
         quicktip = std::move(q);
         return *this;
     }
     // The element takes no presses from the scene's hit test.
-    ElementSpec& noPress() {
+    ElementDef& noPress() {
         behave = "nopress";
         return *this;
     }
@@ -305,7 +305,7 @@ inline MCTransferScene sceneRecord(const std::string& name, plat::Rect r,
 
 // Adds the element's record and its name to its scene's layer list, as the
 // skin database does.
-inline void addElement(SkinContent& skin, const ElementSpec& e) {
+inline void addElement(SkinContent& skin, const ElementDef& e) {
     MCTransferbutton b;
     b.buttonname = e.name;
     b.Buttonsubtyp = e.subtype;

@@ -12,7 +12,7 @@
 
 namespace facadetest {
 
-using enginetest::ElementSpec;
+using enginetest::ElementDef;
 using enginetest::Log;
 
 inline std::string arg(const std::string& s) { return "'" + s + "'"; }
@@ -316,7 +316,7 @@ protected:
                   std::vector<std::pair<std::string, std::string>> specials = {}) {
         skin.scenes.push_back(enginetest::sceneRecord(name, r, std::move(specials)));
     }
-    void add(const ElementSpec& e) { enginetest::addElement(skin, e); }
+    void add(const ElementDef& e) { enginetest::addElement(skin, e); }
     FacadeElement* fe(const std::string& name) {
         return dynamic_cast<FacadeElement*>(master->element(master->GetElementIndex(name)));
     }

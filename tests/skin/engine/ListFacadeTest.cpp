@@ -10,10 +10,10 @@ class ListFacadeTest : public FacadeTest {
 protected:
     void SetUp() override {
         FacadeTest::SetUp();
-        add(ElementSpec("LB", "LISTBOX"));
-        add(ElementSpec("CB", "COMBOBOX"));
-        add(ElementSpec("TE", "TEXTEDIT"));
-        add(ElementSpec("POP", "scroller popup"));
+        add(ElementDef("LB", "LISTBOX"));
+        add(ElementDef("CB", "COMBOBOX"));
+        add(ElementDef("TE", "TEXTEDIT"));
+        add(ElementDef("POP", "scroller popup"));
         ASSERT_NE(start(), -1);
         calls.clear();
     }

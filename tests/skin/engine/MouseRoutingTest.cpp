@@ -13,10 +13,10 @@ TEST_F(MouseRoutingTest, PressHitsLastLayerThenSecondThenFirst) {
         const char* expected;
     };
     // Three overlapping elements, one per layer; FIRST is first in creation order.
-    addElement(skin, ElementSpec("F", "button", "MAIN", "FIRST").at(plat::Rect{0, 0, 30, 10}));
-    addElement(skin, ElementSpec("S", "button", "MAIN", "SECOND").at(plat::Rect{0, 0, 20, 10}));
-    addElement(skin, ElementSpec("L", "button", "MAIN", "LAST").at(plat::Rect{0, 0, 10, 10}));
-    addElement(skin, ElementSpec("L2", "button", "MAIN", "").at(plat::Rect{0, 0, 10, 10}));
+    addElement(skin, ElementDef("F", "button", "MAIN", "FIRST").at(plat::Rect{0, 0, 30, 10}));
+    addElement(skin, ElementDef("S", "button", "MAIN", "SECOND").at(plat::Rect{0, 0, 20, 10}));
+    addElement(skin, ElementDef("L", "button", "MAIN", "LAST").at(plat::Rect{0, 0, 10, 10}));
+    addElement(skin, ElementDef("L2", "button", "MAIN", "").at(plat::Rect{0, 0, 10, 10}));
     start();
     const Case cases[] = {{"F S L L2", 5, "down L"}, {"F S", 15, "down S"}, {"F", 25, "down F"}};
     for (const auto& c : cases) {
@@ -29,8 +29,8 @@ TEST_F(MouseRoutingTest, PressHitsLastLayerThenSecondThenFirst) {
 }
 
 TEST_F(MouseRoutingTest, ElementThatTakesNoPressesIsNeverAsked) {
-    addElement(skin, ElementSpec("TOP", "button", "MAIN", "LAST").at(plat::Rect{0, 0, 10, 10}).noPress());
-    addElement(skin, ElementSpec("BELOW", "button", "MAIN", "FIRST").at(plat::Rect{0, 0, 10, 10}));
+    addElement(skin, ElementDef("TOP", "button", "MAIN", "LAST").at(plat::Rect{0, 0, 10, 10}).noPress());
+    addElement(skin, ElementDef("BELOW", "button", "MAIN", "FIRST").at(plat::Rect{0, 0, 10, 10}));
     start();
     log.clear();
     press(5, 5);
@@ -38,11 +38,11 @@ TEST_F(MouseRoutingTest, ElementThatTakesNoPressesIsNeverAsked) {
 }
 
 TEST_F(MouseRoutingTest, PressRowsFillTheTickListsAndReleaseEmptiesThem) {
-    addElement(skin, ElementSpec("H", "button hold", "MAIN").at(plat::Rect{0, 0, 10, 10}).cmd("MA_Up", "1"));
-    addElement(skin, ElementSpec("P", "button press", "MAIN").at(plat::Rect{20, 0, 30, 10}));
-    addElement(skin, ElementSpec("HP", "button hold press", "MAIN").at(plat::Rect{40, 0, 50, 10}));
-    addElement(skin, ElementSpec("M", "drummatrix", "MAIN").at(plat::Rect{60, 0, 70, 10}));
-    addElement(skin, ElementSpec("W", "windowmover", "MAIN").at(plat::Rect{80, 0, 90, 10}));
+    addElement(skin, ElementDef("H", "button hold", "MAIN").at(plat::Rect{0, 0, 10, 10}).cmd("MA_Up", "1"));
+    addElement(skin, ElementDef("P", "button press", "MAIN").at(plat::Rect{20, 0, 30, 10}));
+    addElement(skin, ElementDef("HP", "button hold press", "MAIN").at(plat::Rect{40, 0, 50, 10}));
+    addElement(skin, ElementDef("M", "drummatrix", "MAIN").at(plat::Rect{60, 0, 70, 10}));
+    addElement(skin, ElementDef("W", "windowmover", "MAIN").at(plat::Rect{80, 0, 90, 10}));
     start();
     struct Case {
         int x;
@@ -69,7 +69,7 @@ TEST_F(MouseRoutingTest, PressRowsFillTheTickListsAndReleaseEmptiesThem) {
 }
 
 TEST_F(MouseRoutingTest, HeldHoldButtonRepeatsItsCommandEveryPassAndReturnsSilently) {
-    addElement(skin, ElementSpec("MA_Up", "button hold", "MAIN").at(plat::Rect{0, 0, 10, 10}).cmd("Up", "1"));
+    addElement(skin, ElementDef("MA_Up", "button hold", "MAIN").at(plat::Rect{0, 0, 10, 10}).cmd("Up", "1"));
     start();
     press(5, 5);
     master->MainLoop();
@@ -84,8 +84,8 @@ TEST_F(MouseRoutingTest, HeldHoldButtonRepeatsItsCommandEveryPassAndReturnsSilen
 }
 
 TEST_F(MouseRoutingTest, ASecondScrollerPressEndsTheFirstDrag) {
-    addElement(skin, ElementSpec("S1", "PopupScroller", "MAIN").at(plat::Rect{0, 0, 10, 10}));
-    addElement(skin, ElementSpec("S2", "scroller", "MAIN").at(plat::Rect{20, 0, 30, 10}));
+    addElement(skin, ElementDef("S1", "PopupScroller", "MAIN").at(plat::Rect{0, 0, 10, 10}));
+    addElement(skin, ElementDef("S2", "scroller", "MAIN").at(plat::Rect{20, 0, 30, 10}));
     start();
     el("S1")->popup = true;
     el("S2")->wheel = true;
@@ -101,7 +101,7 @@ TEST_F(MouseRoutingTest, ASecondScrollerPressEndsTheFirstDrag) {
 }
 
 TEST_F(MouseRoutingTest, ReleaseOverADraggedTurntableGivesThePointThenZero) {
-    addElement(skin, ElementSpec("T", "TURNTABLE", "MAIN").at(plat::Rect{0, 0, 10, 10}));
+    addElement(skin, ElementDef("T", "TURNTABLE", "MAIN").at(plat::Rect{0, 0, 10, 10}));
     start();
     press(5, 5);
     log.clear();
@@ -110,7 +110,7 @@ TEST_F(MouseRoutingTest, ReleaseOverADraggedTurntableGivesThePointThenZero) {
 }
 
 TEST_F(MouseRoutingTest, LockedSurfaceSwallowsPressesButReleasesRun) {
-    addElement(skin, ElementSpec("B", "button hold", "MAIN").at(plat::Rect{0, 0, 10, 10}));
+    addElement(skin, ElementDef("B", "button hold", "MAIN").at(plat::Rect{0, 0, 10, 10}));
     start();
     master->InterfaceObject.MouseWheelElement = 7;
     master->SurfaceLocked = true;
@@ -124,7 +124,7 @@ TEST_F(MouseRoutingTest, LockedSurfaceSwallowsPressesButReleasesRun) {
 }
 
 TEST_F(MouseRoutingTest, AnimatedButtonJoinsTheFadeListOnlyInRolloverState) {
-    addElement(skin, ElementSpec("A", "button animated rollover", "MAIN").at(plat::Rect{0, 0, 10, 10}));
+    addElement(skin, ElementDef("A", "button animated rollover", "MAIN").at(plat::Rect{0, 0, 10, 10}));
     start();
     el("A")->state = 2;
     press(5, 5);
@@ -137,8 +137,8 @@ TEST_F(MouseRoutingTest, AnimatedButtonJoinsTheFadeListOnlyInRolloverState) {
 }
 
 TEST_F(MouseRoutingTest, HoverStartsRolloverAndKeepsOnlyLastLayerElements) {
-    addElement(skin, ElementSpec("L", "button rollover", "MAIN", "LAST").at(plat::Rect{0, 0, 10, 10}));
-    addElement(skin, ElementSpec("S", "button rollover nofade", "MAIN", "SECOND").at(plat::Rect{20, 0, 30, 10}));
+    addElement(skin, ElementDef("L", "button rollover", "MAIN", "LAST").at(plat::Rect{0, 0, 10, 10}));
+    addElement(skin, ElementDef("S", "button rollover nofade", "MAIN", "SECOND").at(plat::Rect{20, 0, 30, 10}));
     start();
     master->MausMove(0, 0, 5, 5, "MAIN", 1);
     EXPECT_EQ(master->HoverElement, idx("L"));

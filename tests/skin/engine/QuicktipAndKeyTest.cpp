@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(QuicktipTest, ShownAfter500MsOfRestOverItsElement) {
-    addElement(skin, ElementSpec("B", "button").at(plat::Rect{10, 10, 50, 30}).tip("Play"));
+    addElement(skin, ElementDef("B", "button").at(plat::Rect{10, 10, 50, 30}).tip("Play"));
     start();
     restOverElement();
     EXPECT_EQ(master->QuicktipText, "Play");
@@ -34,7 +34,7 @@ TEST_F(QuicktipTest, ShownAfter500MsOfRestOverItsElement) {
 }
 
 TEST_F(QuicktipTest, AKeyHidesItAndItComesBack500MsAfterTheRelease) {
-    addElement(skin, ElementSpec("B", "button").at(plat::Rect{10, 10, 50, 30}).tip("Play"));
+    addElement(skin, ElementDef("B", "button").at(plat::Rect{10, 10, 50, 30}).tip("Play"));
     start();
     restOverElement();
     advance(600);
@@ -57,7 +57,7 @@ TEST_F(QuicktipTest, AKeyHidesItAndItComesBack500MsAfterTheRelease) {
 
 TEST_F(QuicktipTest, FreeSceneShowsItInItsOwnWindow) {
     skin.scenes[0] = sceneRecord("MAIN", plat::Rect::fromSize(100, 100, 300, 200), {{"PARENT", "FALSE"}});
-    addElement(skin, ElementSpec("B", "button").at(plat::Rect{10, 10, 50, 30}).tip("Play"));
+    addElement(skin, ElementDef("B", "button").at(plat::Rect{10, 10, 50, 30}).tip("Play"));
     start();
     restOverElement();
     advance(500);
@@ -67,7 +67,7 @@ TEST_F(QuicktipTest, FreeSceneShowsItInItsOwnWindow) {
 }
 
 TEST_F(QuicktipTest, SpyModeShowsElementNamesAndQuicktipsOffHidesWithoutDroppingIt) {
-    addElement(skin, ElementSpec("MA_NoTip", "button").at(plat::Rect{10, 10, 50, 30}));
+    addElement(skin, ElementDef("MA_NoTip", "button").at(plat::Rect{10, 10, 50, 30}));
     start();
     master->Debug_SetSpyMode(true);
     restOverElement();
@@ -211,7 +211,7 @@ TEST_F(KeyboardTest, KeyRingTakesKeysInsteadOfTheCommunicationObject) {
 }
 
 TEST_F(EngineTest, ShortcutOfAShownSceneReachesItsElement) {
-    addElement(skin, ElementSpec("MA_Play", "button"));
+    addElement(skin, ElementDef("MA_Play", "button"));
     start();
     master->SetShortcut(1, idx("MA_Play"), "PUSH", 32, 0);
     master->SceneLinks[1].shown = true;

@@ -154,8 +154,8 @@ TEST_F(SceneActivationTest, WindowedParentIsNotCentred) {
 
 TEST_F(SceneActivationTest, ShowingEndsASurfaceLockAndClosesOpenComboListsWithoutEvents) {
     addScene("S2", plat::Rect::fromSize(0, 0, 100, 100));
-    add(ElementSpec("CB1", "COMBOBOX"));
-    add(ElementSpec("CB2", "COMBOBOX", "S2"));
+    add(ElementDef("CB1", "COMBOBOX"));
+    add(ElementDef("CB2", "COMBOBOX", "S2"));
     ASSERT_NE(start(), -1);
     master->OpenComboLists.add(idx("CB1"));
     master->OpenComboLists.add(idx("CB2"));
@@ -173,9 +173,9 @@ TEST_F(SceneActivationTest, ShowingEndsASurfaceLockAndClosesOpenComboListsWithou
 }
 
 TEST_F(SceneActivationTest, PaintSceneDrawsFirstSecondLastLayersAndSceneZeroNothing) {
-    add(ElementSpec("L", "BUTTON", "MAIN", "LAST"));
-    add(ElementSpec("F", "BUTTON", "MAIN", "FIRST"));
-    add(ElementSpec("S", "BUTTON", "MAIN", "SECOND"));
+    add(ElementDef("L", "BUTTON", "MAIN", "LAST"));
+    add(ElementDef("F", "BUTTON", "MAIN", "FIRST"));
+    add(ElementDef("S", "BUTTON", "MAIN", "SECOND"));
     ASSERT_NE(start(), -1);
     calls.clear();
     master->PaintScene(0);

@@ -14,7 +14,7 @@ protected:
         addScene("MIXER", plat::Rect::fromSize(100, 50, 400, 300));
         addScene("DIALOGBOX", plat::Rect::fromSize(0, 0, 400, 200), {{"FREEMOVEABLE", "true"}});
         addScene("FREE", plat::Rect::fromSize(600, 500, 100, 80), {{"PARENT", "FALSE"}});
-        add(ElementSpec("B", "BUTTON", "MIXER"));
+        add(ElementDef("B", "BUTTON", "MIXER"));
         ASSERT_NE(start(), -1);
         mixer = master->GetSceneIndex("MIXER");
         dialog = master->GetSceneIndex("DIALOGBOX");

@@ -97,7 +97,7 @@ class FactoryTest : public EngineTest {};
 
 TEST_F(FactoryTest, ClassCanvasKindListAndLayerBySubtype) {
     struct Row {
-        ElementSpec spec;
+        ElementDef desc;
         ElementClass cls;
         bool created;
         bool canvas;
@@ -120,11 +120,11 @@ TEST_F(FactoryTest, ClassCanvasKindListAndLayerBySubtype) {
         {{"L", "drummatrix"}, ElementClass::DrumMatrix, true, true, &MCAppMaster2::DrumMatrixElements, "last"},
         {{"M", "turner", "MIXER"}, ElementClass::TurnButton, true, true, &MCAppMaster2::TurnerElements, "last"},
     };
-    for (const auto& r : rows) addElement(skin, r.spec);
+    for (const auto& r : rows) addElement(skin, r.desc);
     start();
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.spec.name + " / " + r.spec.subtype);
-        const int32_t i = idx(r.spec.name);
+        SCOPED_TRACE(r.desc.name + " / " + r.desc.subtype);
+        const int32_t i = idx(r.desc.name);
         auto* e = dynamic_cast<FakeElement*>(master->element(i));
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->cls, r.cls);
@@ -133,7 +133,7 @@ TEST_F(FactoryTest, ClassCanvasKindListAndLayerBySubtype) {
         if (r.kind) {
             EXPECT_TRUE((master.get()->*r.kind).contains(i));
         }
-        const int32_t s = master->GetSceneIndex(r.spec.scene);
+        const int32_t s = master->GetSceneIndex(r.desc.scene);
         const std::string layer = s == 0 ? ""
                                   : master->SceneFirstElements[s].contains(i)  ? "first"
                                   : master->SceneSecondElements[s].contains(i) ? "second"

@@ -10,7 +10,7 @@ protected:
 };
 
 TEST_F(UiTickTest, PushedButtonSpringsBackOnTheFirstTickAfter250Ms) {
-    addElement(skin, ElementSpec("B", "button push"));
+    addElement(skin, ElementDef("B", "button push"));
     start();
     const uint32_t t = plat::clock::now();
     el("B")->pushStart = static_cast<int32_t>(t);
@@ -33,7 +33,7 @@ TEST_F(UiTickTest, PushedButtonSpringsBackOnTheFirstTickAfter250Ms) {
 }
 
 TEST_F(UiTickTest, ReleaseSetsOnlyPushesOlderThan250MsBack) {
-    addElement(skin, ElementSpec("B", "button push"));
+    addElement(skin, ElementDef("B", "button push"));
     start();
     el("B")->pushStart = static_cast<int32_t>(plat::clock::now());
     master->AddToPushColl(idx("B"));
@@ -46,7 +46,7 @@ TEST_F(UiTickTest, ReleaseSetsOnlyPushesOlderThan250MsBack) {
 }
 
 TEST_F(UiTickTest, WheelNotchesMoveTheWheelScrollerAndSendItsCommand) {
-    addElement(skin, ElementSpec("MX_Vol", "scroller").cmd("Vol", "v"));
+    addElement(skin, ElementDef("MX_Vol", "scroller").cmd("Vol", "v"));
     start();
     auto* s = el("MX_Vol");
     s->scrollerValue = 500;
@@ -110,9 +110,9 @@ TEST_F(UiTickTest, MouseLockIsReleasedOnceTheCursorLeavesItsRectangle) {
 }
 
 TEST_F(UiTickTest, FadesAndAnimationsRunOutAndAnimationsHandOverToAFade) {
-    addElement(skin, ElementSpec("F", "button rollover"));
-    addElement(skin, ElementSpec("A", "button rollover animated"));
-    addElement(skin, ElementSpec("G", "button rollover animated"));
+    addElement(skin, ElementDef("F", "button rollover"));
+    addElement(skin, ElementDef("A", "button rollover animated"));
+    addElement(skin, ElementDef("G", "button rollover animated"));
     start();
     master->FadeList.add(idx("F"));
     master->AnimList.add(idx("A"));
@@ -135,9 +135,9 @@ TEST_F(UiTickTest, FadesAndAnimationsRunOutAndAnimationsHandOverToAFade) {
 }
 
 TEST_F(UiTickTest, SurplusComboListsCloseOldestFirstWithoutEvents) {
-    addElement(skin, ElementSpec("A", "COMBOBOX"));
-    addElement(skin, ElementSpec("B", "COMBOBOX"));
-    addElement(skin, ElementSpec("C", "COMBOBOX"));
+    addElement(skin, ElementDef("A", "COMBOBOX"));
+    addElement(skin, ElementDef("B", "COMBOBOX"));
+    addElement(skin, ElementDef("C", "COMBOBOX"));
     start();
     master->MainLoop();  // the cursor's first reading
     for (const char* n : {"A", "B", "C"}) master->OpenComboLists.add(idx(n));
@@ -148,8 +148,8 @@ TEST_F(UiTickTest, SurplusComboListsCloseOldestFirstWithoutEvents) {
 }
 
 TEST_F(UiTickTest, AComboListThatDoesNotCloseItselfCannotHoldTheTick) {
-    addElement(skin, ElementSpec("A", "COMBOBOX"));
-    addElement(skin, ElementSpec("B", "COMBOBOX"));
+    addElement(skin, ElementDef("A", "COMBOBOX"));
+    addElement(skin, ElementDef("B", "COMBOBOX"));
     start();
     el("A")->closesItself = false;
     master->OpenComboLists.add(idx("A"));
@@ -159,7 +159,7 @@ TEST_F(UiTickTest, AComboListThatDoesNotCloseItselfCannotHoldTheTick) {
 }
 
 TEST_F(UiTickTest, ScrollerDragFollowsTheCursorUntilTheButtonsAreUp) {
-    addElement(skin, ElementSpec("S", "PopupScroller"));
+    addElement(skin, ElementDef("S", "PopupScroller"));
     start();
     master->sceneWindow(1)->Place(100, 50, 800, 600, false);
     master->sceneWindow(1)->UpdateRect();
@@ -178,8 +178,8 @@ TEST_F(UiTickTest, ScrollerDragFollowsTheCursorUntilTheButtonsAreUp) {
 }
 
 TEST_F(UiTickTest, LockedSurfaceStillFadesAtTheOriginAndRunsTheOtherLists) {
-    addElement(skin, ElementSpec("F", "button rollover"));
-    addElement(skin, ElementSpec("H", "button hold").cmd("Up"));
+    addElement(skin, ElementDef("F", "button rollover"));
+    addElement(skin, ElementDef("H", "button hold").cmd("Up"));
     start();
     master->UniversalBefehl("UB_LockSurface", {});
     EXPECT_TRUE(master->SurfaceLocked);
@@ -195,7 +195,7 @@ TEST_F(UiTickTest, LockedSurfaceStillFadesAtTheOriginAndRunsTheOtherLists) {
 }
 
 TEST_F(UiTickTest, CursorOverAShownSceneDrivesTheHover) {
-    addElement(skin, ElementSpec("B", "button rollover").at(plat::Rect{10, 10, 50, 30}));
+    addElement(skin, ElementDef("B", "button rollover").at(plat::Rect{10, 10, 50, 30}));
     start();
     showMain();
     const plat::Point origin = plat::gui::ws().clientToScreen(master->sceneWindow(1)->hWnd(), {0, 0});

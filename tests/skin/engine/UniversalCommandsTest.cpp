@@ -21,15 +21,15 @@ protected:
         skin.application.Helppath = "Help\\quelbo.chm";
         addScene("S2", plat::Rect::fromSize(100, 100, 300, 200));
         addScene("S3", plat::Rect::fromSize(0, 0, 300, 200));
-        add(ElementSpec("BTN", "BUTTON"));
-        add(ElementSpec("SCR", "scroller", "S3", "FIRST"));
-        add(ElementSpec("KNOB", "TURNER", "S3", "LAST"));
-        add(ElementSpec("FX_EQUALIZER", "EQUALIZER", "S2"));
-        add(ElementSpec("DM", "DRUMMATRIX", "S2"));
-        add(ElementSpec("TT", "TURNTABLE", "S2"));
-        add(ElementSpec("SP", "SAMPLEPOOL", "S2"));
-        add(ElementSpec("WG", "WAVEGRAPH", "S2"));
-        add(ElementSpec("UD", "qb_unidialog", "S2"));
+        add(ElementDef("BTN", "BUTTON"));
+        add(ElementDef("SCR", "scroller", "S3", "FIRST"));
+        add(ElementDef("KNOB", "TURNER", "S3", "LAST"));
+        add(ElementDef("FX_EQUALIZER", "EQUALIZER", "S2"));
+        add(ElementDef("DM", "DRUMMATRIX", "S2"));
+        add(ElementDef("TT", "TURNTABLE", "S2"));
+        add(ElementDef("SP", "SAMPLEPOOL", "S2"));
+        add(ElementDef("WG", "WAVEGRAPH", "S2"));
+        add(ElementDef("UD", "qb_unidialog", "S2"));
         ASSERT_NE(start(), -1);
         master->SetScene(1, 2);
     }

@@ -213,7 +213,7 @@ class WindowMoverInEngine : public scenetest::SceneWindowTest {};
 TEST_F(WindowMoverInEngine, APressOnTheMoverStartsTheWindowDrag) {
     skin.scenes.push_back(
         enginetest::sceneRecord("POOL", plat::Rect::fromSize(500, 100, 200, 300), {{"FREEMOVEABLE", "true"}}));
-    enginetest::addElement(skin, enginetest::ElementSpec("SP_MOVER", "windowmover", "POOL", "LAST")
+    enginetest::addElement(skin, enginetest::ElementDef("SP_MOVER", "windowmover", "POOL", "LAST")
                                      .at(plat::Rect::fromSize(0, 0, 200, 20)));
     startScenes();
     auto* made = dynamic_cast<MCWindowMover*>(master->element(idx("SP_MOVER")));

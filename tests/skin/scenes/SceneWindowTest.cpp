@@ -13,8 +13,8 @@ protected:
     void SetUp() override {
         SceneWindowTest::SetUp();
         skin.scenes.push_back(sceneRecord("POOL", plat::Rect::fromSize(500, 100, 200, 300), {{"FREEMOVEABLE", "true"}}));
-        addElement(skin, ElementSpec("B", "BUTTON", "MAIN", "LAST").at(plat::Rect::fromSize(10, 10, 20, 20)));
-        addElement(skin, ElementSpec("C", "BUTTON", "MAIN", "LAST").at(plat::Rect::fromSize(100, 100, 20, 20)));
+        addElement(skin, ElementDef("B", "BUTTON", "MAIN", "LAST").at(plat::Rect::fromSize(10, 10, 20, 20)));
+        addElement(skin, ElementDef("C", "BUTTON", "MAIN", "LAST").at(plat::Rect::fromSize(100, 100, 20, 20)));
         startScenes();
         w = window(1);
         ASSERT_NE(w, nullptr);

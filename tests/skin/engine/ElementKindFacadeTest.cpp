@@ -8,26 +8,26 @@ using namespace facadetest;
 
 namespace {
 
-class SpecialisedFacadeTest : public FacadeTest {
+class ElementKindFacadeTest : public FacadeTest {
 protected:
     void SetUp() override {
         FacadeTest::SetUp();
         addScene("RECORDING", plat::Rect::fromSize(100, 50, 400, 300), {{"PARENT", "FALSE"}});
-        add(ElementSpec("SCRATCH", "SCRATCHWINDOW", "RECORDING"));
-        add(ElementSpec("LOST", "SCRATCHWINDOW", "NOSCENE"));
-        add(ElementSpec("TAG", "TAGEDIT"));
-        add(ElementSpec("TEXT", "TEXTEDIT"));
-        add(ElementSpec("IMG", "IMAGE"));
-        add(ElementSpec("LV", "LISTVIEW"));
-        add(ElementSpec("STRIP", "STRIP"));
-        add(ElementSpec("DM", "DRUMMATRIX"));
-        add(ElementSpec("PAD", "TIMEANDTUNE"));
+        add(ElementDef("SCRATCH", "SCRATCHWINDOW", "RECORDING"));
+        add(ElementDef("LOST", "SCRATCHWINDOW", "NOSCENE"));
+        add(ElementDef("TAG", "TAGEDIT"));
+        add(ElementDef("TEXT", "TEXTEDIT"));
+        add(ElementDef("IMG", "IMAGE"));
+        add(ElementDef("LV", "LISTVIEW"));
+        add(ElementDef("STRIP", "STRIP"));
+        add(ElementDef("DM", "DRUMMATRIX"));
+        add(ElementDef("PAD", "TIMEANDTUNE"));
         ASSERT_NE(start(), -1);
         calls.clear();
     }
 };
 
-TEST_F(SpecialisedFacadeTest, LiveScratchAreaMovesToTheScreen) {
+TEST_F(ElementKindFacadeTest, LiveScratchAreaMovesToTheScreen) {
     const int32_t scene = master->GetSceneIndex("RECORDING");
     master->UpdateSceneRects(scene);
     EXPECT_TRUE(master->ScratchStartLiveScratch(idx("SCRATCH"), 10, 200, 20, 80));
@@ -38,7 +38,7 @@ TEST_F(SpecialisedFacadeTest, LiveScratchAreaMovesToTheScreen) {
                                                "LOST.LiveScratchStart(10,200,20,80)"}));
 }
 
-TEST_F(SpecialisedFacadeTest, TagTextComesFromTheTextFieldOnlyWhenItCanBeRead) {
+TEST_F(ElementKindFacadeTest, TagTextComesFromTheTextFieldOnlyWhenItCanBeRead) {
     master->Tag_Change_Text(idx("TAG"), idx("TEXT"));  // the field cannot be read
     master->Tag_Change_Text(idx("TAG"), 999);          // no text element
     fe("TEXT")->teText = "Quelbo";
@@ -48,7 +48,7 @@ TEST_F(SpecialisedFacadeTest, TagTextComesFromTheTextFieldOnlyWhenItCanBeRead) {
     EXPECT_EQ(calls, (std::vector<std::string>{"TAG.Change_Text('Quelbo')", "TAG.Change_Text('direct')"}));
 }
 
-TEST_F(SpecialisedFacadeTest, TagPaintRepaintsTheSceneEvenForABadElement) {
+TEST_F(ElementKindFacadeTest, TagPaintRepaintsTheSceneEvenForABadElement) {
     master->Tag_Paint(idx("TAG"), 1, "C:\\t.tag", 1, 2, 3, 4);
     master->Tag_Paint(999, 1, "C:\\t.tag", 1, 2, 3, 4);
     master->Tag_Paint(idx("TAG"), 99, "C:\\t.tag", 1, 2, 3, 4);
@@ -56,7 +56,7 @@ TEST_F(SpecialisedFacadeTest, TagPaintRepaintsTheSceneEvenForABadElement) {
                                                "MAIN.Refresh()"}));
 }
 
-TEST_F(SpecialisedFacadeTest, ImageChecksItsFileAndColourText) {
+TEST_F(ElementKindFacadeTest, ImageChecksItsFileAndColourText) {
     root.write("c/pic.bmp", "BM");
     master->Image_LoadPicture(idx("IMG"), "C:\\missing.bmp");
     master->Image_LoadPicture(idx("IMG"), "C:\\pic.bmp");
@@ -65,7 +65,7 @@ TEST_F(SpecialisedFacadeTest, ImageChecksItsFileAndColourText) {
                                                "IMG.ImageSetBGColor('&H00FF00')"}));
 }
 
-TEST_F(SpecialisedFacadeTest, AnimationListsAnswerForAnyIndex) {
+TEST_F(ElementKindFacadeTest, AnimationListsAnswerForAnyIndex) {
     EXPECT_FALSE(master->Animation_IsAnimationOnRunning(idx("STRIP")));
     EXPECT_FALSE(master->Animation_IsAnimationOffRunning(999));
     master->AnimationOnList.add(idx("STRIP"));
@@ -74,7 +74,7 @@ TEST_F(SpecialisedFacadeTest, AnimationListsAnswerForAnyIndex) {
     EXPECT_FALSE(master->Animation_IsAnimationOffRunning(idx("STRIP")));
 }
 
-TEST_F(SpecialisedFacadeTest, ForwardedArgumentsInTheirOrderAndDefaultsForIndexZero) {
+TEST_F(ElementKindFacadeTest, ForwardedArgumentsInTheirOrderAndDefaultsForIndexZero) {
     fe("LV")->answer = 3;
     EXPECT_EQ(master->ListView_InsertColumn(idx("LV"), "Name", 120, 2, "C:\\h.bmp", 16, 120, 10, 20, 30), 3);
     master->DrumMatrix_SetNoEndConnect(idx("DM"), true);
