@@ -1,9 +1,9 @@
 #include "foundation/SystemFacts.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/files/Files.h"
+#include "platform/gui/Process.h"
 #include "platform/gui/Settings.h"
 
 namespace {
@@ -37,26 +37,18 @@ int32_t defaultDeviceCaps(int64_t /*hdc*/, int32_t index) {
   }
 }
 
-std::string readLink(const fs::path& link) {
-  std::error_code ec;
-  const fs::path target = fs::read_symlink(link, ec);
-  return ec ? std::string() : target.string();
-}
-
-// A marker file under the installation root names the process that runs the
-// program there; it counts while that process lives and runs the same executable.
+// The window system's instance lock in the installation root, held for the
+// life of the process. The system frees it however the process ends, so a run
+// that crashed never blocks the next one.
 bool defaultOtherInstanceRunning() {
-  const fs::path marker = plat::files::root() / "quelbo.instance";
-  const std::string self = fs::path(readLink("/proc/self")).filename().string();
-  const std::string selfExe = readLink("/proc/self/exe");
-  std::ifstream in(marker);
-  std::string pid;
-  if (in >> pid && pid != self && !selfExe.empty() && readLink(fs::path("/proc") / pid / "exe") == selfExe) {
-    return true;
+  static plat::gui::InstanceLock lock;
+  static fs::path lockedRoot;
+  if (!lock.held() || lockedRoot != plat::files::root()) {
+    lock = plat::gui::InstanceLock();
+    lock = plat::gui::lockInstance("quelbo");
+    lockedRoot = plat::files::root();
   }
-  in.close();
-  std::ofstream(marker, std::ios::trunc) << self << '\n';
-  return false;
+  return !lock.held();
 }
 
 SystemFacts defaults() {

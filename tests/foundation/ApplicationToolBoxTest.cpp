@@ -8,6 +8,7 @@
 #include "InstallationFixture.h"
 #include "foundation/FoundationContext.h"
 #include "platform/files/Files.h"
+#include "platform/gui/Process.h"
 
 namespace {
 
@@ -173,12 +174,18 @@ TEST_F(ApplicationToolBox, RecognisesCd44kPcmWaves) {
   EXPECT_FALSE(tb.WavCheck("C:\\missing.wav"));
 }
 
+TEST_F(ApplicationToolBox, AnInstanceHoldingTheLockIsSeen) {
+  const auto other = plat::gui::lockInstance("quelbo");  // as another process would
+  ASSERT_TRUE(other.held());
+  EXPECT_TRUE(tb.CheckPrevinstance());
+}
+
 TEST_F(ApplicationToolBox, ShortNamesAndInstances) {
   write("Long Folder Name/file name.wav", "x");
   EXPECT_EQ(tb.ShortName("C:\\Long Folder Name\\file name.wav"), "C:\\Long Folder Name\\file name.wav");
   EXPECT_EQ(tb.ShortName("C:\\missing.wav"), std::string(2000, ' '));
 
-  EXPECT_FALSE(tb.CheckPrevinstance());  // the marker now names this process
+  EXPECT_FALSE(tb.CheckPrevinstance());  // the lock is now this process's
   EXPECT_FALSE(tb.CheckPrevinstance());
   systemFacts().otherInstanceRunning = [] { return true; };
   EXPECT_TRUE(tb.CheckPrevinstance());
