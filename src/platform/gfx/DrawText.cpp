@@ -4,6 +4,7 @@
 
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Utf8.h"
+#include "platform/text/Text.h"
 
 namespace plat {
 
@@ -19,19 +20,10 @@ struct Marked {
   std::vector<std::size_t> marks;
 };
 
-std::vector<std::string_view> splitParagraphs(std::string_view text, bool singleLine) {
-  std::vector<std::string_view> out;
-  if (text.empty()) return out;
-  if (singleLine) return {text};
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    out.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) out.push_back(text.substr(start));
-  return out;
+std::vector<std::string> splitParagraphs(std::string_view text, bool singleLine) {
+  if (text.empty()) return {};
+  if (singleLine) return {std::string(text)};
+  return plat::text::splitLines(text);
 }
 
 std::string expandTabs(std::string_view text) {
@@ -126,7 +118,7 @@ TextLayout layoutText(const TextMetrics& metrics, std::string_view utf8Text, con
   const int lh = metrics.lineHeight;
   const int rectWidth = rect.right - rect.left;
 
-  for (std::string_view para : splitParagraphs(utf8Text, singleLine)) {
+  for (const std::string& para : splitParagraphs(utf8Text, singleLine)) {
     std::string expanded = (flags & DT_EXPANDTABS) ? expandTabs(para) : std::string(para);
     Marked m = (flags & DT_NOPREFIX) ? Marked{expanded, {}} : removePrefixes(expanded);
     std::vector<std::pair<std::size_t, std::size_t>> pieces;
