@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/MCToolBox2.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Painter.h"
 #include "platform/text/Text.h"
@@ -303,4 +304,20 @@ void MCBitmap::ApplyShapeMask(ElementCanvas* Leinwand, int32_t transparency, con
   // A short or garbled cache file is refused and built again from the pixels.
   if (plat::files::fileExists(maskPath) && UseMaskStanzen(Leinwand, maskPath, killhandle)) return;
   Stanzen(Leinwand, transparency, killhandle, maskPath);
+}
+
+void SetTextOnStatePictures(const StatePictures& pictures, const std::string& text, const std::string& Textcolor,
+                            const std::string& Buttonstate) {
+  const std::string colour = Textcolor.empty() ? Textcolor : MCToolBox2().RGBHexen(Textcolor);
+  struct Target {
+    const char* word;
+    MCBitmap* bitmap;
+  };
+  const Target targets[] = {{"passive", pictures.passive},
+                            {"passiverollover", pictures.passiveRollover},
+                            {"active", pictures.active},
+                            {"activerollover", pictures.activeRollover}};
+  for (const auto& t : targets)
+    if (t.bitmap && (Buttonstate.empty() || plat::text::equalsNoCase(Buttonstate, t.word)))
+      t.bitmap->SetText(text, colour);
 }

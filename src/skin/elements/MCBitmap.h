@@ -126,3 +126,17 @@ class MCBitmap {
   bool exclusive_ = false;
   int32_t brush_ = 0;
 };
+
+// The four state pictures of a button-like element, any of them missing.
+struct StatePictures {
+  MCBitmap* passive = nullptr;
+  MCBitmap* passiveRollover = nullptr;
+  MCBitmap* active = nullptr;
+  MCBitmap* activeRollover = nullptr;
+};
+// Sets a text on the picture the state word names ("passive", "activerollover",
+// ... in any case), or on all four for an empty word; the colour is a colour
+// text, used as it stands when empty.
+void SetTextOnStatePictures(const StatePictures& pictures, const std::string& text, const std::string& Textcolor,
+                            const std::string& Buttonstate);
+

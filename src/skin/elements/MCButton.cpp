@@ -52,19 +52,8 @@ MCBitmap* MCButton::picture(int32_t state) const {
 }
 
 void MCButton::SetText(const std::string& text, const std::string& Textcolor, const std::string& Buttonstate) {
-  std::string colour = Textcolor;
-  if (!colour.empty()) colour = MCToolBox2().RGBHexen(colour);
-  struct Target {
-    const char* word;
-    MCBitmap* bitmap;
-  };
-  const Target targets[] = {{"passive", passive_.get()},
-                            {"passiverollover", passiveRollover_.get()},
-                            {"active", active_.get()},
-                            {"activerollover", activeRollover_.get()}};
-  for (const auto& t : targets)
-    if (t.bitmap && (Buttonstate.empty() || plat::text::equalsNoCase(Buttonstate, t.word)))
-      t.bitmap->SetText(text, colour);
+  SetTextOnStatePictures({passive_.get(), passiveRollover_.get(), active_.get(), activeRollover_.get()}, text, Textcolor,
+                         Buttonstate);
 }
 
 void MCButton::SetRadioGroup(ElementControl* RGroup, int32_t mindex) {

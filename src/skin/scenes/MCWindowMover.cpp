@@ -85,18 +85,8 @@ void MCWindowMover::Paint() {
 }
 
 void MCWindowMover::SetText(const std::string& text, const std::string& Textcolor, const std::string& Buttonstate) {
-    const std::string colour = Textcolor.empty() ? Textcolor : MCToolBox2().RGBHexen(Textcolor);
-    struct Target {
-        const char* word;
-        MCBitmap* bitmap;
-    };
-    const Target targets[] = {{"passive", passive_.get()},
-                              {"passiverollover", passiveRollover_.get()},
-                              {"active", active_.get()},
-                              {"activerollover", activeRollover_.get()}};
-    for (const auto& t : targets)
-        if (t.bitmap && (Buttonstate.empty() || plat::text::equalsNoCase(Buttonstate, t.word)))
-            t.bitmap->SetText(text, colour);
+    SetTextOnStatePictures({passive_.get(), passiveRollover_.get(), active_.get(), activeRollover_.get()}, text, Textcolor,
+                           Buttonstate);
 }
 
 void MCWindowMover::SetRadioGroup(ElementControl* RGroup, int32_t mindex) {
