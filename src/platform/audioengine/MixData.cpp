@@ -206,7 +206,8 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
       c.solo = f.i32() != 0;
       c.sound = f.sound();
       c.pattern = patternCells(f.take());
-      if (!f.ok || c.track < 0 || c.track >= SongModel::kMaxTracks || int32_t(c.kind) < 0 || int32_t(c.kind) > 3)
+      if (!f.ok || c.track < 0 || c.track >= SongModel::kMaxTracks || int32_t(c.kind) < 0 || int32_t(c.kind) > 3 ||
+          c.id < 0 || c.id > kMaxClipId)
         continue;
       if (c.track >= int32_t(doc.song.tracks.size())) doc.song.tracks.resize(static_cast<std::size_t>(c.track) + 1);
       doc.song.nextClipId = std::max(doc.song.nextClipId, c.id + 1);

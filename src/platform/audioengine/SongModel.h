@@ -55,6 +55,10 @@ struct Track {
   friend bool operator==(const Track&, const Track&) = default;
 };
 
+// Clip ids a stored mix may carry: the ids after them must still count on
+// without overflowing, so a mix from elsewhere with a larger id is damaged.
+inline constexpr int32_t kMaxClipId = 1 << 30;
+
 struct Song {
   std::vector<Track> tracks;
   std::vector<Clip> clips;  // in creation order

@@ -384,6 +384,18 @@ std::vector<std::string> list(std::string_view winPattern, bool folders) {
   return names;
 }
 
+std::string plainFileName(std::string_view name) {
+  const std::size_t cut = name.find_last_of("\\/:");
+  if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
+  std::string plain;
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) >= 0x20 && std::string_view("<>\"|?*").find(c) == std::string_view::npos)
+      plain.push_back(c);
+  // Windows drops trailing dots and blanks, so "..", ". ." and the like name no file.
+  while (!plain.empty() && (plain.back() == '.' || plain.back() == ' ')) plain.pop_back();
+  return plain;
+}
+
 bool matchesWildcard(std::string_view name, std::string_view pattern) {
   const std::string n = text::toLower(name);
   const std::string p = text::toLower(pattern);

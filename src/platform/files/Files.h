@@ -55,6 +55,11 @@ bool removeFolder(std::string_view winPath);  // an empty folder
 std::vector<std::string> list(std::string_view winPattern, bool folders = false);
 // Wildcard match of a name, "*" and "?", without case.
 bool matchesWildcard(std::string_view name, std::string_view pattern);
+// A name from elsewhere (a file's own listing of names) made a plain file
+// name: only its last path component, without a drive, without the
+// characters a Windows name cannot hold, and never "." or "..". Empty when
+// nothing of it is left.
+std::string plainFileName(std::string_view name);
 
 // Free bytes on the drive of a path; -1 when the drive does not exist.
 int64_t freeSpace(std::string_view winPath);

@@ -1,6 +1,7 @@
 #include "platform/gfx/Bmp.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -115,6 +116,10 @@ std::optional<Header> readHeader(const Reader& r) {
         if (!r.has(at, uint64_t(count) * 4)) return std::nullopt;
         for (int i = 0; i < count; ++i) h.masks[i] = r.u32(at + 4 * uint64_t(i));
         if (!h.masks[0] && !h.masks[1] && !h.masks[2]) return std::nullopt;
+        // A channel is one run of bits; with gaps its value would spill into
+        // its neighbour's bits, so such masks are garbled.
+        for (const uint32_t m : h.masks)
+          if (m != 0 && ((m >> std::countr_zero(m)) & ((m >> std::countr_zero(m)) + 1)) != 0) return std::nullopt;
       } else {
         return std::nullopt;
       }

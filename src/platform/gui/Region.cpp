@@ -17,10 +17,20 @@ void Region::set(int x, int y, bool on) {
     bits_[i >> 6] &= ~(uint64_t(1) << (i & 63));
 }
 
+void Region::setSpan(std::size_t from, std::size_t to) {
+  // Whole words at a time: a large rectangle costs its rows, not its pixels.
+  while (from < to && (from & 63) != 0) bits_[from >> 6] |= uint64_t(1) << (from & 63), ++from;
+  while (to - from >= 64) bits_[from >> 6] = ~uint64_t(0), from += 64;
+  while (from < to) bits_[from >> 6] |= uint64_t(1) << (from & 63), ++from;
+}
+
 void Region::addRect(const Rect& r) {
   const Rect c = r.intersect({0, 0, width_, height_});
-  for (int y = c.top; y < c.bottom; ++y)
-    for (int x = c.left; x < c.right; ++x) set(x, y);
+  if (c.empty()) return;
+  for (int y = c.top; y < c.bottom; ++y) {
+    const std::size_t row = std::size_t(y) * std::size_t(width_);
+    setSpan(row + std::size_t(c.left), row + std::size_t(c.right));
+  }
 }
 
 Region Region::fromPicture(const Surface& picture, Pixel transparent) {
@@ -46,6 +56,30 @@ Region Region::fromAlpha(const Surface& picture) {
 Region Region::fromRects(int width, int height, const std::vector<Rect>& rects) {
   Region r(width, height);
   for (const Rect& rect : rects) r.addRect(rect);
+  return r;
+}
+
+namespace {
+
+// The first target coordinate whose nearest source point is at or after v.
+int scaledEdge(int v, int source, int target) {
+  return int((int64_t(v) * target + source - 1) / source);
+}
+
+}  // namespace
+
+Region Region::fromRectsScaled(int sourceWidth, int sourceHeight, const std::vector<Rect>& rects, int width,
+                               int height) {
+  Region r(width, height);
+  if (sourceWidth <= 0 || sourceHeight <= 0) return r;
+  // Each rectangle is mapped on its own, so the source size, whatever a file
+  // claims, is never allocated; the result equals fromRects(...).scaled(...).
+  for (const Rect& rect : rects) {
+    const Rect c = rect.intersect({0, 0, sourceWidth, sourceHeight});
+    if (c.empty()) continue;
+    r.addRect({scaledEdge(c.left, sourceWidth, r.width_), scaledEdge(c.top, sourceHeight, r.height_),
+               scaledEdge(c.right, sourceWidth, r.width_), scaledEdge(c.bottom, sourceHeight, r.height_)});
+  }
   return r;
 }
 

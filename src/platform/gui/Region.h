@@ -22,6 +22,10 @@ class Region {
   static Region fromAlpha(const Surface& picture);
   // The union of the rectangles, clipped to width x height.
   static Region fromRects(int width, int height, const std::vector<Rect>& rects);
+  // The union of rectangles given on a sourceWidth x sourceHeight plane,
+  // stretched to width x height as scaled() would (nearest point).
+  static Region fromRectsScaled(int sourceWidth, int sourceHeight, const std::vector<Rect>& rects, int width,
+                                int height);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -42,6 +46,9 @@ class Region {
   friend bool operator==(const Region&, const Region&) = default;
 
  private:
+  // Sets the bits [from, to) of the row-major bit array.
+  void setSpan(std::size_t from, std::size_t to);
+
   int width_ = 0;
   int height_ = 0;
   std::vector<uint64_t> bits_;

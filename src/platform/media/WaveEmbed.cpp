@@ -185,10 +185,13 @@ std::string extract(const Wave& w, const std::string& destination) {
   std::string folder = destination;
   if (folder.back() != '\\') folder += '\\';
   files::createFolder(folder);
-  const std::string listed = utf8(w.listedPath.c_str());
-  const std::size_t slash = listed.find_last_of("\\/");
-  std::string fileName = slash == std::string::npos ? listed : listed.substr(slash + 1);
-  if (fileName.empty()) fileName = utf8(w.name.c_str()) + ".wav";
+  // Both names come from the mix file, which may come from anyone: only a
+  // plain file name is used, so a wave is never written outside the folder.
+  std::string fileName = files::plainFileName(utf8(w.listedPath.c_str()));
+  if (fileName.empty()) {
+    const std::string stem = files::plainFileName(utf8(w.name.c_str()));
+    fileName = (stem.empty() ? std::string("Wave") : stem) + ".wav";
+  }
   const std::size_t dot = fileName.find_last_of('.');
   const std::string stem = dot == std::string::npos ? fileName : fileName.substr(0, dot);
   const std::string ext = dot == std::string::npos ? std::string(".wav") : fileName.substr(dot);

@@ -29,9 +29,9 @@ plat::gui::Region regionOf(const MaskRuns& mask, int width, int height) {
       source.height = std::max(source.height, r.bottom);
     }
   }
-  plat::gui::Region own = plat::gui::Region::fromRects(source.width, source.height, mask.runs);
-  if (source.width == width && source.height == height) return own;
-  return own.scaled(width, height);
+  // Built at the window's size straight from the runs: a mask that claims a
+  // far larger size than the window it shapes costs no more than a fitting one.
+  return plat::gui::Region::fromRectsScaled(source.width, source.height, mask.runs, width, height);
 }
 
 int32_t SetRgnResizedAbsolutely(plat::gui::WindowSystem& ws, int32_t hWnd, const std::string& mskPath,

@@ -178,3 +178,27 @@ TEST_F(Export, DamagedMixDataIsRefused) {
     EXPECT_EQ(ae::GetMixLength(), 1.0);  // the song stayed as it was
   }
 }
+
+// Clip ids come from files made elsewhere: one the ids after it cannot count
+// on from is damaged, and only that clip is left out.
+TEST(MixData, ClipIdsThatLeaveNoRoomAreRefused) {
+  const struct {
+    int32_t id;
+    bool kept;
+  } cases[] = {
+      {0, true}, {7, true}, {ae::kMaxClipId, true}, {ae::kMaxClipId + 1, false}, {2147483647, false}, {-1, false},
+  };
+  for (const auto& c : cases) {
+    ae::MixDocument doc;
+    ae::Clip clip;
+    clip.id = c.id;
+    clip.length = 1.0;
+    doc.song.clips.push_back(clip);
+    ae::MixDocument read;
+    ASSERT_TRUE(ae::parseMix(ae::serializeMix(doc), read)) << c.id;
+    EXPECT_EQ(read.song.clips.size(), c.kept ? 1u : 0u) << c.id;
+    if (c.kept) {
+      EXPECT_EQ(read.song.nextClipId, std::max(1, c.id + 1)) << c.id;
+    }
+  }
+}

@@ -223,6 +223,20 @@ TEST(Wildcards, StarAndQuestionMarkWithoutCase) {
   }
 }
 
+TEST(PlainFileName, ForeignNamesKeepOnlyAFileName) {
+  const struct {
+    const char* name;
+    const char* plain;
+  } cases[] = {
+      {"kick.wav", "kick.wav"},      {"C:\\Samples\\kick.wav", "kick.wav"}, {"..\\..\\x.wav", "x.wav"},
+      {"../../x.wav", "x.wav"},      {"C:x.wav", "x.wav"},                  {"a<b>c|d?e*f\"g", "abcdefg"},
+      {"..", ""},                    {".", ""},                              {"dir\\", ""},
+      {"name. .", "name"},           {".hidden", ".hidden"},                 {"tab\there", "tabhere"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(files::plainFileName(c.name), c.plain) << c.name;
+}
+
 TEST_F(Files, DrivesAreFixedDisksUnlessListedAsCdRom) {
   EXPECT_GT(files::freeSpace("C:\\"), 0);
   EXPECT_GT(files::freeSpace("D:\\whatever"), 0);

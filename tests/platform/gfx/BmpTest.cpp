@@ -114,6 +114,24 @@ TEST(Bmp, ForeignLayouts) {
   EXPECT_EQ(sc->at(0, 0), rgb(255, 0, 0));
 }
 
+TEST(Bmp, BitFieldsWithGapsAreGarbled) {
+  const struct {
+    const char* name;
+    uint32_t red, green, blue;
+    bool loads;
+  } cases[] = {
+      {"5-6-5", 0xF800, 0x07E0, 0x001F, true},
+      {"red with a gap", 0xF801, 0x07E0, 0x001E, false},
+      {"green split in two", 0xF800, 0x0660, 0x001F, false},
+      {"a single bit each", 0x8000, 0x0400, 0x0001, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(loadBmp(infoFile(1, 1, 16, 3, le32(c.red) + le32(c.green) + le32(c.blue), le16(0xFFFF) + le16(0)))
+                  .has_value(),
+              c.loads)
+        << c.name;
+}
+
 TEST(Bmp, TruncatedFileIsRefusedAtEveryCut) {
   const std::string whole = *saveBmp(pattern(9, 4, 16), 4);
   const std::size_t cuts[] = {0, 1, 2, 13, 14, 17, 30, 53, 54, 60, whole.size() - 1};

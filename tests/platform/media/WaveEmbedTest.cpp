@@ -172,4 +172,37 @@ TEST_F(WaveEmbed, CleanerKeepsOnlyTheEnginePart) {
   EXPECT_FALSE(files::fileExists("C:\\w\\out.mix"));
 }
 
+// A mix from someone else names its waves as it likes: whatever the names,
+// a wave is written into the destination folder and nowhere else.
+TEST_F(WaveEmbed, ForeignNamesNeverLeaveTheDestination) {
+  const struct {
+    const char* name;
+    const char* listed;  // as stored in the mix, 12 bytes like the path it replaces
+    const char* written;
+  } cases[] = {
+      {"..\\..\\evil", "C:\\ww\\lo\\..\\", "C:\\MIXWAVES\\evil.wav"},
+      {"x", "..\\..\\ev.wav", "C:\\MIXWAVES\\ev.wav"},
+      {"..", "C:\\ww\\lo\\..\\", "C:\\MIXWAVES\\Wave.wav"},    // nothing is left: a made-up name
+      {"a:b/..", "C:\\www\\..\\..", "C:\\MIXWAVES\\Wave.wav"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(fnOpenMixFile(kMix), 1);
+    fnWriteWaveList();
+    ASSERT_EQ(fnWriteNextWave(c.name, "C:\\w\\low.wav"), 1);
+    ASSERT_EQ(fnCloseMixFile(), 1);
+    std::string bytes = mixBytes();
+    const std::size_t at = bytes.find("C:\\w\\low.wav");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 12, c.listed);
+    ASSERT_TRUE(files::writeAll(kMix, bytes));
+
+    ASSERT_EQ(openForReading(), 1) << c.name;
+    EXPECT_EQ(next(c.name, "C:\\w\\gone.wav"), std::make_pair(1, std::string(c.written))) << c.name;
+    fnCloseMixFile();
+    EXPECT_EQ(files::list("C:\\*.wav").size(), 0u) << c.name;
+    EXPECT_EQ(files::list("C:\\MIXWAVES\\*.*").size(), 1u) << c.name;
+    files::deleteFile(c.written);
+  }
+}
+
 }  // namespace

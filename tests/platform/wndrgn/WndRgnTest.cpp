@@ -49,3 +49,26 @@ TEST(WndRgn, RegionWithoutSizeRecordUsesTheRunsExtent) {
   EXPECT_FALSE(r.contains(0, 1));
   EXPECT_TRUE(r.contains(1, 1));
 }
+
+// Stretching the runs straight to the window's size gives the shape that
+// building at the mask's size and stretching that would give.
+TEST(WndRgn, RunsStretchLikeTheRegionTheyMake) {
+  const std::vector<plat::Rect> runs = {{0, 0, 3, 1}, {1, 1, 2, 3}, {4, 2, 7, 3}, {-5, 4, 99, 5}, {2, -3, 3, 99}};
+  const plat::Size targets[] = {{7, 5}, {14, 10}, {3, 2}, {5, 9}, {1, 1}, {20, 3}};
+  for (const plat::Size t : targets) {
+    const plat::gui::Region expected = plat::gui::Region::fromRects(7, 5, runs).scaled(t.width, t.height);
+    EXPECT_EQ(plat::gui::Region::fromRectsScaled(7, 5, runs, t.width, t.height), expected) << t.width << "x" << t.height;
+  }
+}
+
+// A mask that claims the largest size its file can hold, with runs covering
+// all of it, shapes a small window as a whole: it is never built at the size
+// it claims (that took seconds and hundreds of MB per run).
+TEST(WndRgn, MaskClaimingAHugeSizeShapesTheWindowAtItsOwnSize) {
+  MaskRuns mask{{32767, 32767}, {}};
+  for (int i = 0; i < 64; ++i) mask.runs.push_back({0, 0, 32767, 32767});
+  const auto r = regionOf(mask, 120, 90);
+  ASSERT_EQ(r.width(), 120);
+  EXPECT_EQ(r.bounds(), (plat::Rect{0, 0, 120, 90}));
+  EXPECT_TRUE(r.contains(119, 89));
+}
