@@ -1,6 +1,7 @@
 // One window per scene, placed, named, shaped by its mask and set up as a
 // free, always-on-top or free-moveable scene; and the loading of a scene's
 // element graphics.
+#include "foundation/Guarded.h"
 #include "platform/text/Text.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "platform/wndrgn/WndRgn.h"
@@ -99,10 +100,9 @@ void MCAppMaster2::LoadSources(int32_t sceneIndex) {
         if (s < 1 || s >= static_cast<int32_t>(SceneWindows.size())) return;
         for (auto* layers : {&SceneFirstElements, &SceneSecondElements, &SceneLastElements})
             for (int32_t e : (*layers)[static_cast<std::size_t>(s)].items()) {
-                try {
+                guarded([&] {
                     if (auto* el = element(e)) el->LoadGraphics(Skin ? Skin->SourceMaster() : nullptr);
-                } catch (...) {
-                }
+                });
             }
     };
     const bool allScenes = sceneIndex == 0 || (GraphicsBlockMode && !GraphicsBlockPresent);

@@ -4,16 +4,15 @@
 #include <cstdlib>
 #include <utility>
 
+#include "foundation/Guarded.h"
 #include "platform/gfx/DrawText.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/elements/MCInterface.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/MCSceneWindow.h"
 
 using plat::gui::Hwnd;
-using skin::engine::guarded;
 namespace swp = plat::gui::swp;
 
 namespace {
