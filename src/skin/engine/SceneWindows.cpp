@@ -73,10 +73,7 @@ int32_t MCAppMaster2::CreateSceneWindow(int32_t s) {
 
     if (plat::text::equalsNoCase(record.GetSpecialValue("PARENT"), "FALSE")) {
         w.Free = true;
-        if (!InterfaceObject.CheckFont(ApplicationRecord->quicktipFont))
-            ApplicationRecord->quicktipFont = InterfaceObject.NotSchrift;
-        w.LoadQuicktip(ApplicationRecord->quicktipFont, ApplicationRecord->quicktipfontsize,
-                       ApplicationRecord->QuicktipBackColor, ApplicationRecord->QuicktipForeColor);
+        LoadQuicktipInto(&w);
     }
     if (plat::text::equalsNoCase(record.GetSpecialValue("AlwaysOnTop"), "true")) w.alwaysOnTop = true;
     if (plat::text::equalsNoCase(record.GetSpecialValue("FREEMOVEABLE"), "true")) w.freeMoveable = true;

@@ -94,13 +94,7 @@ int32_t MCAppMaster2::init(const std::string& applikationsini, const std::string
     introCheck();
     Pause(-1);                                                            // 21
     step([&] { PlaceBackground(onblack, mainSceneName); });
-    step([&] {                                                            // 22
-        if (!InterfaceObject.CheckFont(ApplicationRecord->quicktipFont))
-            ApplicationRecord->quicktipFont = InterfaceObject.NotSchrift;
-        if (Hintergrund)
-            Hintergrund->LoadQuicktip(ApplicationRecord->quicktipFont, ApplicationRecord->quicktipfontsize,
-                                      ApplicationRecord->QuicktipBackColor, ApplicationRecord->QuicktipForeColor);
-    });
+    step([&] { LoadQuicktipInto(Hintergrund.get()); });                  // 22
     introCheck();
     Pause(-1);
     step([&] {                                                            // 23
