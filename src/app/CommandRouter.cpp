@@ -4,11 +4,9 @@
 #include "app/AppFacade.h"
 #include "app/UniMatrix.h"
 #include "features/arranger/qb_Arranger.h"
+#include "foundation/Guarded.h"
 #include "platform/text/Text.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
-
-using skin::engine::guarded;
 
 namespace {
 

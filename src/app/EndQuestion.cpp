@@ -4,12 +4,10 @@
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
 #include "platform/gui/Process.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "ui/qb_Message.h"
-
-using skin::engine::guarded;
 
 namespace {
 

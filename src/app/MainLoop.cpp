@@ -16,15 +16,13 @@
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/video/qb_VideoExport.h"
 #include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "platform/volume/VolumeLibrary.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
-
-using skin::engine::guarded;
 
 namespace {
 

@@ -12,11 +12,9 @@
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qb_3DStudio.h"
 #include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
 #include "platform/text/Text.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
-
-using skin::engine::guarded;
 
 namespace {
 

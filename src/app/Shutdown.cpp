@@ -8,16 +8,14 @@
 #include "features/arranger/qb_Arranger.h"
 #include "features/generators/qb_NoiseGenerator.h"
 #include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
 #include "platform/analogsynth/AnalogSynth.h"
 #include "platform/clock/Clock.h"
 #include "platform/downloader/Downloader.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/toollib/ToolLib.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
-
-using skin::engine::guarded;
 
 void UniMatrix::PrepareExit() {
   AppState& s = state();

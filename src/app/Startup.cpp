@@ -9,6 +9,7 @@
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
 #include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
 #include "foundation/KeyReceiver.h"
 #include "foundation/SystemFacts.h"
 #include "foundation/TimerWindow.h"
@@ -20,12 +21,9 @@
 #include "platform/text/Text.h"
 #include "platform/volume/VolumeLibrary.h"
 #include "skin/database/TextMaster.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/ScenesInstall.h"
-
-using skin::engine::guarded;
 
 namespace {
 

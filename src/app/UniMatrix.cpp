@@ -23,11 +23,11 @@
 #include "features/video/qb_3DStudio.h"
 #include "features/video/qb_VideoExport.h"
 #include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/Process.h"
 #include "platform/text/Text.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/AppMasterFacade.h"
 #include "skin/scenes/MCCommunicationObject.h"
@@ -36,8 +36,6 @@
 #include "ui/qb_Message.h"
 #include "ui/qb_Options.h"
 #include "ui/qb_ShortCuts.h"
-
-using skin::engine::guarded;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
 #include "foundation/ProgressWindow.h"
 #include "foundation/WindowServices.h"
 #include "platform/files/Files.h"
@@ -16,14 +17,6 @@ namespace {
 
 constexpr int32_t kDone = 1000;
 constexpr int64_t kShortestSource = 10;  // bytes
-
-int32_t guarded(const std::function<int32_t()>& f, int32_t fallback) {
-  try {
-    return f();
-  } catch (...) {
-    return fallback;
-  }
-}
 
 }  // namespace
 
@@ -52,12 +45,12 @@ void MP3Decode::Unload() {
 }
 
 void MP3Decode::threeSteps() {
-  for (int i = 0; i < 3; ++i) progress_ = std::min(kDone, guarded([&] { return calls_.SoundSchritt(0); }, kDone));
+  for (int i = 0; i < 3; ++i) progress_ = std::min(kDone, guardedOr(kDone, [&] { return calls_.SoundSchritt(0); }));
 }
 
 void MP3Decode::StopFile() {
   progress_ = kDone;
-  guarded([&] { return calls_.SoundSchritt(kDone); }, kDone);
+  guardedOr(kDone, [&] { return calls_.SoundSchritt(kDone); });
 }
 
 void MP3Decode::StartFile(std::string_view source, std::string_view Dest, bool MitVerlauf) {
@@ -72,7 +65,7 @@ void MP3Decode::StartFile(std::string_view source, std::string_view Dest, bool M
   }
   const std::string from = plat::text::toCp1252(source);
   const std::string to = plat::text::toCp1252(Dest);
-  const int32_t r = guarded([&] { return calls_.SoundPlay(from.c_str(), 0, to.c_str()); }, 0);
+  const int32_t r = guardedOr(0, [&] { return calls_.SoundPlay(from.c_str(), 0, to.c_str()); });
   if (r == plat::media::kSoundCannotOpen || r == plat::media::kSoundNotMpeg) {
     progress_ = kDone;
     progressWindow_.CancelClick = true;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/Guarded.h"
 #include "platform/media/Mci.h"
 #include "platform/text/Text.h"
 
@@ -11,10 +12,7 @@ std::string sendMciCommand(const MciSendString& send, std::string_view command) 
   std::string buffer(128, ' ');
   const std::string bytes = plat::text::toCp1252(command);
   if (send) {
-    try {
-      send(bytes.c_str(), buffer.data(), 127, 0);
-    } catch (...) {
-    }
+    guarded([&] { send(bytes.c_str(), buffer.data(), 127, 0); });
   }
   return plat::text::fromCp1252(buffer.substr(0, buffer.find('\0')));
 }

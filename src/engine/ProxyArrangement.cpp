@@ -263,11 +263,7 @@ bool qb_AudioProxy::R_DoLive3DExport(const std::string& fileName, double /*start
   int32_t result = 1;
   if (audioPI) {
     Ansi p(fileName), c(codec);
-    try {
-      result = ae::DoLive3DExport(width, height, p.p(), -1.0, -1.0, fps, c.p());
-    } catch (...) {
-      result = 1;
-    }
+    result = guardedOr(1, [&] { return ae::DoLive3DExport(width, height, p.p(), -1.0, -1.0, fps, c.p()); });
   }
   int32_t keep = -1, kx = -1, ky = -1, kw = -1, kh = -1;
   R_Move3DWindow(kx, ky, kw, kh);

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "foundation/Guarded.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/text/Text.h"
 
@@ -34,22 +36,13 @@ class Ansi {
 // the engine is not ready or the call failed.
 template <class R, class F>
 R call(bool ready, F&& f) {
-  if (!ready) return R{};
-  try {
-    return static_cast<R>(f());
-  } catch (...) {
-    return R{};
-  }
+  return ready ? guardedOr(R{}, std::forward<F>(f)) : R{};
 }
 
 // An engine call whose result the member does not pass on: always 0.
 template <class F>
 int32_t call0(bool ready, F&& f) {
-  if (!ready) return 0;
-  try {
-    f();
-  } catch (...) {
-  }
+  if (ready) guarded(std::forward<F>(f));
   return 0;
 }
 

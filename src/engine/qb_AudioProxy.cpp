@@ -75,13 +75,10 @@ int32_t qb_AudioProxy::R_DoAudioProxyInit() {
 
   const std::string modules = foundation().toolBox2.AddPaths(app_.ProgramFolder, "Modules");
   Ansi m(modules), l(layoutFile), empty("");
-  int32_t started = 0;
-  try {
-    started = ae::DoAudioProxyInit(m.p(), l.p(), empty.p(), left + 2000, top, width, height, app_.BaseTempo / 60.0,
-                                   48, 1, 1, 1);
-  } catch (...) {
-    started = 0;
-  }
+  const int32_t started = guardedOr(0, [&] {
+    return ae::DoAudioProxyInit(m.p(), l.p(), empty.p(), left + 2000, top, width, height, app_.BaseTempo / 60.0, 48, 1,
+                                1, 1);
+  });
   layoutFile = l.back();
   // Ready only when the engine says it started; otherwise every member stays a
   // no-op instead of driving an engine that is not there.
@@ -91,10 +88,7 @@ int32_t qb_AudioProxy::R_DoAudioProxyInit() {
 
 void qb_AudioProxy::EngineStart() {
   ProxyNeighbours& n = neighbours();
-  try {
-    ae::SetMasterBeatRate(plat::text::toInt32(app_.BaseTempo));
-  } catch (...) {
-  }
+  guarded([&] { ae::SetMasterBeatRate(plat::text::toInt32(app_.BaseTempo)); });
   R_DoAudioProxyInit();
   const int32_t track = n.TRACKWINDOW_I();
   R_MoveArranger(n.GetElemetLeft(track), n.GetElemetTop(track), n.GetElemetWidth(track), n.GetElemetHeight(track));

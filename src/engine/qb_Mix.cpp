@@ -1,6 +1,5 @@
 #include "engine/qb_Mix.h"
 
-#include <fstream>
 #include <set>
 #include <vector>
 
@@ -26,17 +25,6 @@ constexpr std::string_view kEntryEnd = "$%$";
 constexpr std::size_t kImportNameBuffer = 500;
 
 std::string cp(std::string_view utf8) { return text::toCp1252(utf8); }
-
-// Up to `count` bytes at `offset`; fewer when the file is shorter.
-std::string readPart(std::string_view winPath, std::size_t offset, std::size_t count) {
-  std::ifstream in(files::toHost(winPath), std::ios::binary);
-  if (!in) return {};
-  in.seekg(static_cast<std::streamoff>(offset));
-  std::string bytes(count, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(count));
-  bytes.resize(in ? count : static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-  return bytes;
-}
 
 struct ImportEntry {
   std::string name;
@@ -97,14 +85,14 @@ void qb_Mix::showMessage(std::string_view textKey, std::string_view path) {
 
 std::string qb_Mix::MixErkennung(std::string_view mixpfad) {
   if (mixpfad.empty() || !foundation_.toolBox2.CheckFile(mixpfad)) return {};
-  const std::string code = readPart(mixpfad, 0, 2);
+  const std::string code = files::readPart(mixpfad, 0, 2);
   if (code.size() < 2) return "-";
   return mixfile::versionLabel(static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(code[0]) |
                                                                           (static_cast<unsigned char>(code[1]) << 8))));
 }
 
 std::string qb_Mix::headerArea(std::string_view path) const {
-  return readPart(path, mixfile::kHeaderAt, mixfile::kHeaderArea);
+  return files::readPart(path, mixfile::kHeaderAt, mixfile::kHeaderArea);
 }
 
 std::string qb_Mix::ReadTitel(std::string_view mixfile) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "foundation/ElementAttributeContract.h"
+#include "foundation/Guarded.h"
 #include "foundation/MCToolBox2.h"
 #include "skin/database/TransferRecords.h"
 
@@ -71,10 +72,7 @@ void CreateElementBitmap(bool& present, std::unique_ptr<Bitmap>& slot, const MCT
                          bool forceText) {
   present = true;
   slot = std::make_unique<Bitmap>();
-  try {
-    slot->CreateBitmap(definition, InterfaceObject(), forceText, &ToolBox());
-  } catch (...) {
-  }
+  guarded([&] { slot->CreateBitmap(definition, InterfaceObject(), forceText, &ToolBox()); });
 }
 
 // Sets the common properties on the element, each on its own (a property the

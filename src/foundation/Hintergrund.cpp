@@ -156,40 +156,16 @@ void Hintergrund::LoadQuicktip(const std::string& QTfont, int32_t QTfontsize, co
                                const std::string& QTHexForeColor) {
   quicktipLoaded_ = true;
   QT = std::make_unique<QuicktipForm>();
-  QuicktipForm::PictureBox& pic = QT->HelpPic;
-  pic.FontName = QTfont;
-  pic.FontSize = QTfontsize;
-  if (const auto back = plat::text::colourFromText(QTHexBackColor)) pic.BackColor = *back;
-  if (const auto fore = plat::text::colourFromText(QTHexForeColor)) pic.ForeColor = *fore;
-  QT->Load();
-  gui::WindowSystem& ws = gui::ws();
-  const gui::Hwnd tip = QT->hWnd();
-  ws.setWindowPos(tip, gui::HwndTop, 0, 0, twipsToPixels(QuicktipForm::DesignWidthTwips),
-                  twipsToPixels(QuicktipForm::DesignHeightTwips), gui::swp::NoZOrder | gui::swp::NoActivate);
-  ws.setParent(tip, hwnd_);
-  ws.setStyle(tip, gui::style::Child | gui::style::Disabled | gui::style::ClipSiblings | gui::style::ClipChildren);
+  QT->LoadAsChild(hwnd_, QTfont, QTfontsize, QTHexBackColor, QTHexForeColor);
 }
 
 void Hintergrund::ShowQuicktip(std::string& text, int32_t CenterX, int32_t Centery, int32_t /*startX*/,
                                int32_t /*startY*/) {
   if (!quicktipLoaded_ || !QT) return;
   // Every caller passes -1, -1 as the start point: the tip is always shown.
-  QuicktipForm::Label& label = QT->HelpText;
-  QuicktipForm::PictureBox& pic = QT->HelpPic;
-  label.FontName = pic.FontName;
-  if (interfaceRef_ && label.FontCharset != interfaceRef_->QT_CharSet()) label.FontCharset = interfaceRef_->QT_CharSet();
-  label.FontSize = pic.FontSize;
-  label.FontBold = pic.FontBold;
-  QT->setCaption(text);
-
-  pic.Width = label.Width + 8;
-  pic.Height = label.Height + 2;
-  pic.Left = 0;
-  pic.Top = 0;
-  QT->Cls();
-  const int32_t w = pic.Width;
-  const int32_t h = pic.Height;
-  QT->drawText(text, {0, 0, w, h}, plat::DT_CENTER);
+  QT->PaintTip(text, interfaceRef_ ? std::optional<int32_t>(interfaceRef_->QT_CharSet()) : std::nullopt);
+  const int32_t w = QT->HelpPic.Width;
+  const int32_t h = QT->HelpPic.Height;
 
   const int32_t areaWidth = windowRect_.right - windowRect_.left;
   int32_t px = CenterX - windowRect_.left;

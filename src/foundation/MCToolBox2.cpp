@@ -18,8 +18,6 @@ constexpr int64_t kTicksPerSecond = 10'000'000;
 
 bool hasWildcard(std::string_view path) { return path.find_first_of("*?") != std::string_view::npos; }
 
-std::size_t lastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
-
 // Last-write time of a file the tool box may open; 0 (1601-01-01) otherwise.
 // `forWriting`: the open asks for write access too, which a read-only file refuses.
 int64_t lastWriteTicks(std::string_view path, bool forWriting) {
@@ -129,9 +127,7 @@ bool MCToolBox2::WaitKill(std::string_view path) const {
   for (;;) {
     if (!files::fileExists(path)) return true;
     clearFileAttributes(path);
-    std::error_code ec;
-    std::filesystem::remove(files::toHost(path), ec);
-    if (!files::fileExists(path)) return true;
+    if (files::deleteFileOnce(path)) return true;
     if (std::abs(plat::clock::elapsed(start, plat::clock::now())) > 800) return false;
     plat::clock::sleep(1);  // also lets a fake clock move
   }
@@ -143,15 +139,9 @@ std::string MCToolBox2::FindAppPath() const {
   return folder;
 }
 
-std::string MCToolBox2::FindFile(std::string_view path) const {
-  const std::size_t cut = lastSeparator(path);
-  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
-}
+std::string MCToolBox2::FindFile(std::string_view path) const { return files::fileName(path); }
 
-std::string MCToolBox2::FindPath(std::string_view path) const {
-  const std::size_t cut = lastSeparator(path);
-  return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
-}
+std::string MCToolBox2::FindPath(std::string_view path) const { return files::folderOf(path); }
 
 std::vector<std::string> MCToolBox2::FileScanNames(std::string_view pattern) const { return files::list(pattern); }
 

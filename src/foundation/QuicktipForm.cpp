@@ -31,6 +31,35 @@ void QuicktipForm::Load() {
       plat::gui::exstyle::ToolWindow | plat::gui::exstyle::NoActivate);
 }
 
+void QuicktipForm::LoadAsChild(plat::gui::Hwnd parent, const std::string& font, int32_t size,
+                               const std::string& backColour, const std::string& foreColour) {
+  HelpPic.FontName = font;
+  HelpPic.FontSize = size;
+  if (const auto back = plat::text::colourFromText(backColour)) HelpPic.BackColor = *back;
+  if (const auto fore = plat::text::colourFromText(foreColour)) HelpPic.ForeColor = *fore;
+  Load();
+  namespace gui = plat::gui;
+  gui::WindowSystem& ws = gui::ws();
+  ws.setWindowPos(hwnd_, gui::HwndTop, 0, 0, DesignWidthTwips / gui::TwipsPerPixel, DesignHeightTwips / gui::TwipsPerPixel,
+                  gui::swp::NoZOrder | gui::swp::NoActivate);
+  ws.setParent(hwnd_, parent);
+  ws.setStyle(hwnd_, gui::style::Child | gui::style::Disabled | gui::style::ClipSiblings | gui::style::ClipChildren);
+}
+
+void QuicktipForm::PaintTip(const std::string& text, std::optional<int32_t> charset) {
+  HelpText.FontName = HelpPic.FontName;
+  if (charset && HelpText.FontCharset != *charset) HelpText.FontCharset = *charset;
+  HelpText.FontSize = HelpPic.FontSize;
+  HelpText.FontBold = HelpPic.FontBold;
+  setCaption(text);
+  HelpPic.Width = HelpText.Width + 8;
+  HelpPic.Height = HelpText.Height + 2;
+  HelpPic.Left = 0;
+  HelpPic.Top = 0;
+  Cls();
+  drawText(text, {0, 0, HelpPic.Width, HelpPic.Height}, plat::DT_CENTER);
+}
+
 void QuicktipForm::UnloadAll() {
   if (hwnd_ != 0) plat::gui::ws().show(hwnd_, false);
 }

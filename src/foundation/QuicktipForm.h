@@ -3,6 +3,7 @@
 // invisible, auto-sized label (HelpText) that measures it. The background
 // window sets the fonts and colours, measures, draws and places it itself.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/gfx/Font.h"
@@ -46,10 +47,19 @@ class QuicktipForm {
 
   // Makes the window, invisible, at its design size.
   void Load();
+  // Loads the window as a hidden child of `parent` that never takes the focus
+  // or the mouse, with the tip's font and its colours as "&H" texts (a text
+  // that is no colour keeps the default).
+  void LoadAsChild(plat::gui::Hwnd parent, const std::string& font, int32_t size, const std::string& backColour,
+                   const std::string& foreColour);
   plat::gui::Hwnd hWnd() const { return hwnd_; }
   // The window hidden (it stays loaded).
   void UnloadAll();
 
+  // Measures the text in the picture box's font (in the character set, when
+  // one is given), sizes the picture box to it (8 pixels wider and 2 higher)
+  // and draws it centred.
+  void PaintTip(const std::string& text, std::optional<int32_t> charset);
   // The label's caption; the label takes the text's size (auto-size).
   void setCaption(const std::string& text);
   // Clears the picture box to its back colour at its present size.

@@ -122,9 +122,10 @@ void UB_ToolBox::SwitchBit(bool /*Redo*/) const {}
 
 bool UB_ToolBox::WavCheck(std::string_view pfad) const {
   if (!files::fileExists(pfad)) return false;
-  std::ifstream in(files::toHost(pfad), std::ios::binary);
-  unsigned char header[28] = {};
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  constexpr std::size_t kHeaderBytes = 28;
+  const std::string bytes = files::readPart(pfad, 0, kHeaderBytes);
+  if (bytes.size() < kHeaderBytes) return false;
+  const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
   return littleEndian(header + 16, 2) == 16 && littleEndian(header + 20, 2) == 1 &&
          littleEndian(header + 24, 4) == 44100;
 }

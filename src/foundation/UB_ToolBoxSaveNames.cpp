@@ -25,11 +25,6 @@ constexpr SaveKind kSaveKinds[] = {
 // Characters a typed file name loses, in this order.
 constexpr std::array<std::string_view, 9> kMistCharacters = {"\\", "/", ":", "*", "\"", "<", ">", "|", "?"};
 
-bool isRelative(std::string_view path) {
-  const bool drive = path.size() >= 2 && path[1] == ':';
-  return !drive && (path.empty() || path.front() != '\\');
-}
-
 }  // namespace
 
 std::string UB_ToolBox::saveFolderOf(std::string_view kind) {
@@ -64,7 +59,7 @@ std::string UB_ToolBox::CheckFile4Ext(std::string& filepath) {
   std::string folder = filepath.substr(0, filepath.size() - name.size());
   // The typed part of a save name (after the proposed save folder) keeps only
   // its last name: "..\" and folders the user typed never lead out of the folder.
-  if (isRelative(filepath)) folder.clear();
+  if (files::isRelative(filepath)) folder.clear();
   for (const SaveKind& k : kSaveKinds) {
     const std::string saveFolder = tb.NormalizePath(tb.AddPaths(context_.values.ProgramFolder, k.folder));
     if (text::startsWithNoCase(filepath, saveFolder)) folder = saveFolder;

@@ -4,11 +4,9 @@
 
 #include "engine/qb_cdPlayer.h"
 #include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
 #include "platform/text/Text.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
-
-using skin::engine::guarded;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "demo_pictures/PictureList.h"
+#include "platform/files/Files.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/text/Text.h"
 #include "support/TempDir.h"
@@ -85,9 +86,8 @@ class DemoSkin : public ::testing::Test {
 
   static void loadElementFile(const Scene& scene) {
     pugi::xml_document& doc = elementFiles_[scene.name];
-    std::string host = scene.file;
-    std::replace(host.begin(), host.end(), '\\', '/');
-    if (!doc.load_file((programDir() / host).c_str(), pugi::parse_default | pugi::parse_comments)) return;
+    const fs::path host = plat::files::toHostUnder(demoDir(), "Quelbo\\Morvel4\\Program\\" + scene.file);
+    if (!doc.load_file(host.c_str(), pugi::parse_default | pugi::parse_comments)) return;
     for (const char* section : {"BITMAP", "CURSOR", "CLICKMASK"})
       for (pugi::xpath_node sec : doc.select_nodes((std::string("//") + section).c_str()))
         for (pugi::xml_node rec : sec.node().children()) {

@@ -8,6 +8,7 @@
 #include "common/OutputFile.h"
 #include "demo_sounds/DemoSounds.h"
 #include "demo_sounds/Wav.h"
+#include "platform/files/Files.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST(DemoSounds, AreLoudWithoutClippingAndAlwaysTheSame) {
 
 TEST(OutputFile, IsRewrittenOnlyWhenItsBytesChange) {
   testsupport::TempDir dir;
-  auto file = demo::hostPathOnDriveC(dir.path(), "Quelbo\\Morvel4\\a.bin");
+  auto file = plat::files::toHostUnder(dir.path(), "Quelbo\\Morvel4\\a.bin");
   EXPECT_EQ(file, dir.path() / "c" / "Quelbo" / "Morvel4" / "a.bin");
   EXPECT_EQ(demo::writeIfChanged(file, "one"), demo::WriteResult::Written);
   const auto firstTime = std::filesystem::last_write_time(file);

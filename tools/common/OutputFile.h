@@ -2,6 +2,8 @@
 // Output files of the build-time generators. An output is rewritten only when
 // its bytes change, so its file time stays put and nothing downstream (the
 // demo installation, the skin's picture caches) sees a change that is none.
+// Where an output goes below the installation root is plat::files::toHostUnder's
+// to say, as for every Windows path.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -38,15 +40,6 @@ inline WriteResult writeIfChanged(const std::filesystem::path& file, std::string
     return WriteResult::Failed;
   }
   return WriteResult::Written;
-}
-
-// "Quelbo\Morvel4\x.bmp" (a Windows path below drive C) to <root>/c/Quelbo/Morvel4/x.bmp.
-inline std::filesystem::path hostPathOnDriveC(const std::filesystem::path& root, std::string_view winPath) {
-  std::string rel(winPath);
-  for (char& c : rel)
-    if (c == '\\') c = '/';
-  while (!rel.empty() && rel.front() == '/') rel.erase(0, 1);
-  return root / "c" / rel;
 }
 
 }  // namespace demo

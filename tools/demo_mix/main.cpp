@@ -4,13 +4,14 @@
 
 #include "common/OutputFile.h"
 #include "demo_mix/DemoMix.h"
+#include "platform/files/Files.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: demo_mix SOURCE_DEMO_DIR OUTPUT_ROOT\n");
     return 2;
   }
-  const auto result = demo::writeIfChanged(demo::hostPathOnDriveC(argv[2], demo::kStartMixPath), demo::demoMixBytes());
+  const auto result = demo::writeIfChanged(plat::files::toHostUnder(argv[2], demo::kStartMixPath), demo::demoMixBytes());
   if (result == demo::WriteResult::Failed) {
     std::fprintf(stderr, "demo_mix: cannot write C:\\%s\n", demo::kStartMixPath);
     return 1;

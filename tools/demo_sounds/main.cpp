@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/OutputFile.h"
+#include "platform/files/Files.h"
 #include "demo_sounds/DemoSounds.h"
 #include "demo_sounds/Wav.h"
 
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path outRoot = argv[2];
   int written = 0, failed = 0;
   for (const demo::DemoSound& s : demo::makeDemoSounds()) {
-    auto result = demo::writeIfChanged(demo::hostPathOnDriveC(outRoot, s.path), demo::encodeWav(s.sound));
+    auto result = demo::writeIfChanged(plat::files::toHostUnder(outRoot, s.path), demo::encodeWav(s.sound));
     if (result == demo::WriteResult::Failed) {
       std::fprintf(stderr, "demo_sounds: cannot write C:\\%s\n", s.path.c_str());
       ++failed;

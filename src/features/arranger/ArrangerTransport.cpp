@@ -12,12 +12,10 @@
 #include "features/groove/qb_DrumMatrix.h"
 #include "features/video/qb_3DStudio.h"
 #include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
-
-using skin::engine::guarded;
 
 namespace {
 

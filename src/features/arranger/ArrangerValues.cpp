@@ -6,14 +6,12 @@
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
 #include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Process.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
-
-using skin::engine::guarded;
 
 namespace {
 

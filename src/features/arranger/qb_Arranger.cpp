@@ -1,11 +1,9 @@
 #include "features/arranger/qb_Arranger.h"
 
 #include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
 #include "platform/text/Text.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
-
-using skin::engine::guarded;
 
 namespace {
 

@@ -111,7 +111,7 @@ std::string format(const WinPath& p) {
   return out;
 }
 
-fs::path driveFolder(char drive) { return root() / std::string(1, lowerAscii(drive)); }
+fs::path driveFolder(const fs::path& rootFolder, char drive) { return rootFolder / std::string(1, lowerAscii(drive)); }
 
 // The entry of `dir` called `name`: the exact name when it exists, else the
 // first (in byte order, so the choice is stable) that differs only in case.
@@ -126,8 +126,8 @@ std::optional<std::string> matchComponent(const fs::path& dir, const std::string
   return found;
 }
 
-fs::path hostOf(const WinPath& p) {
-  fs::path host = driveFolder(p.drive);
+fs::path hostOf(const WinPath& p, const fs::path& rootFolder) {
+  fs::path host = driveFolder(rootFolder, p.drive);
   bool missing = false;
   for (const std::string& part : p.parts) {
     if (!missing) {
@@ -153,6 +153,9 @@ bool isFile(const fs::path& host) {
   std::error_code ec;
   return fs::is_regular_file(host, ec);
 }
+
+// unlink never removes a folder: a folder resists like a locked file.
+bool unlinkOnce(const fs::path& host) { return ::unlink(host.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR; }
 
 bool isFolder(const fs::path& host) {
   std::error_code ec;
@@ -264,7 +267,11 @@ std::string currentFolder() {
 
 std::string normalize(std::string_view winPath) { return format(parse(winPath)); }
 
-fs::path toHost(std::string_view winPath) { return hostOf(parse(winPath)); }
+fs::path toHost(std::string_view winPath) { return hostOf(parse(winPath), root()); }
+
+fs::path toHostUnder(const fs::path& rootFolder, std::string_view winPath) {
+  return hostOf(parseAbsolute(winPath, nullptr), rootFolder);
+}
 
 std::string toWindows(const fs::path& host) {
   const fs::path relative = canonicalOf(host).lexically_relative(canonicalOf(root()));
@@ -278,6 +285,21 @@ std::string toWindows(const fs::path& host) {
     if (!it->empty()) p.parts.push_back(it->string());
   }
   return format(p);
+}
+
+std::string fileName(std::string_view winPath) {
+  const std::size_t cut = winPath.find_last_of("\\/");
+  return std::string(cut == std::string_view::npos ? winPath : winPath.substr(cut + 1));
+}
+
+std::string folderOf(std::string_view winPath) {
+  const std::size_t cut = winPath.find_last_of("\\/");
+  return cut == std::string_view::npos ? std::string() : std::string(winPath.substr(0, cut + 1));
+}
+
+bool isRelative(std::string_view winPath) {
+  const bool drive = winPath.size() >= 2 && isAsciiLetter(winPath[0]) && winPath[1] == ':';
+  return !drive && (winPath.empty() || winPath.front() != '\\');
 }
 
 bool fileExists(std::string_view winPath) { return isFile(toHost(winPath)); }
@@ -302,14 +324,37 @@ bool setFileTimes(std::string_view winPath, const FileTimes& times) {
   return setHostTicks(toHost(winPath), times.lastWrite);
 }
 
+FileStatus fileStatus(std::string_view winPath) {
+  const fs::path host = toHost(winPath);
+  std::error_code ec;
+  const fs::file_status st = fs::status(host, ec);
+  FileStatus out;
+  if (ec || !fs::is_regular_file(st)) return out;
+  out.file = true;
+  out.readOnly = (st.permissions() & fs::perms::owner_write) == fs::perms::none;
+  if (!hostTicks(host, out.lastWrite)) out.lastWrite = 0;
+  return out;
+}
+
+bool setReadOnly(std::string_view winPath, bool readOnly) {
+  const fs::path host = toHost(winPath);
+  std::error_code ec;
+  if (!fs::is_regular_file(host, ec)) return false;
+  const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(host, readOnly ? write : fs::perms::owner_write,
+                  readOnly ? fs::perm_options::remove : fs::perm_options::add, ec);
+  return !ec;
+}
+
+bool deleteFileOnce(std::string_view winPath) { return unlinkOnce(toHost(winPath)); }
+
 bool deleteFile(std::string_view winPath) {
   constexpr uint32_t kStepMs = 50;
   constexpr uint32_t kPatienceMs = 800;
   const fs::path host = toHost(winPath);
   // Counting the waits (not reading the clock) keeps the loop finite on any clock.
   for (uint32_t waited = 0;; waited += kStepMs) {
-    // unlink never removes a folder: a folder resists like a locked file.
-    if (::unlink(host.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return true;
+    if (unlinkOnce(host)) return true;
     if (waited >= kPatienceMs) return false;
     plat::clock::sleep(kStepMs);
   }
@@ -371,7 +416,7 @@ std::vector<std::string> list(std::string_view winPattern, bool folders) {
   }
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(hostOf(folder), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(hostOf(folder, root()), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
     const bool wanted = folders ? it->is_directory(typeError) : it->is_regular_file(typeError);
     std::string name = it->path().filename().string();
@@ -405,7 +450,7 @@ bool matchesWildcard(std::string_view name, std::string_view pattern) {
 }
 
 int64_t freeSpace(std::string_view winPath) {
-  const fs::path drive = driveFolder(parse(winPath).drive);
+  const fs::path drive = driveFolder(root(), parse(winPath).drive);
   if (!isFolder(drive)) return -1;
   std::error_code ec;
   const fs::space_info info = fs::space(drive, ec);
@@ -420,7 +465,7 @@ DriveType driveType(std::string_view winPath) {
       if (upperAscii(*c) == drive) return DriveType::CdRom;
     }
   }
-  return isFolder(driveFolder(drive)) ? DriveType::Fixed : DriveType::NoRootDir;
+  return isFolder(driveFolder(root(), drive)) ? DriveType::Fixed : DriveType::NoRootDir;
 }
 
 bool readAll(std::string_view winPath, std::string& bytes) {
@@ -436,6 +481,16 @@ bool readAll(std::string_view winPath, std::string& bytes) {
   if (static_cast<std::uintmax_t>(in.gcount()) != size) return false;
   bytes = std::move(data);
   return true;
+}
+
+std::string readPart(std::string_view winPath, std::size_t offset, std::size_t count) {
+  std::ifstream in(toHost(winPath), std::ios::binary);
+  if (!in) return {};
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::string bytes(count, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(count));
+  bytes.resize(in ? count : static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+  return bytes;
 }
 
 bool writeAll(std::string_view winPath, std::string_view bytes) {

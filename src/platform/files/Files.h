@@ -26,8 +26,19 @@ std::string currentFolder();
 std::string normalize(std::string_view winPath);
 // Host path; components that exist are matched without case, the rest kept as given.
 std::filesystem::path toHost(std::string_view winPath);
+// As toHost, below another installation root and from no current folder (a
+// path without a drive is on drive C from its top): for the build-time tools
+// that assemble an installation before any program runs in it.
+std::filesystem::path toHostUnder(const std::filesystem::path& root, std::string_view winPath);
 // Windows path of a host path under the root ("" when outside it).
 std::string toWindows(const std::filesystem::path& host);
+
+// The name after the last "\" or "/" (the whole text when there is none), and
+// the folder before it with its separator ("" when there is none).
+std::string fileName(std::string_view winPath);
+std::string folderOf(std::string_view winPath);
+// Neither a drive nor a leading "\": the path is taken from the current folder.
+bool isRelative(std::string_view winPath);
 
 bool fileExists(std::string_view winPath);    // a file, not a folder
 bool folderExists(std::string_view winPath);  // a folder, not a file
@@ -43,8 +54,21 @@ struct FileTimes {
 bool getFileTimes(std::string_view winPath, FileTimes& out);
 bool setFileTimes(std::string_view winPath, const FileTimes& times);
 
+// One look at a file, its path translated once. Read-only: its owner may not
+// write it (the host's stand-in for the read-only attribute).
+struct FileStatus {
+  bool file = false;  // a file, not a folder
+  bool readOnly = false;
+  int64_t lastWrite = 0;  // ticks as in FileTimes; 0 when there is no file
+};
+FileStatus fileStatus(std::string_view winPath);
+// Sets or clears the read-only attribute of a file; false for anything else.
+bool setReadOnly(std::string_view winPath, bool readOnly);
+
 // Deletes a file, retrying for up to 800 ms while it resists. True when it is gone.
 bool deleteFile(std::string_view winPath);
+// One attempt of deleteFile, no waiting: true when the file is gone.
+bool deleteFileOnce(std::string_view winPath);
 bool renameFile(std::string_view from, std::string_view to);  // replaces `to`
 bool copyFile(std::string_view from, std::string_view to, bool overwrite = true);
 bool createFolder(std::string_view winPath);  // one level; true if it exists afterwards
@@ -69,6 +93,9 @@ enum class DriveType { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Rem
 DriveType driveType(std::string_view winPath);
 
 bool readAll(std::string_view winPath, std::string& bytes);
+// Up to `count` bytes at `offset`: fewer when the file is shorter, none when
+// it cannot be read.
+std::string readPart(std::string_view winPath, std::size_t offset, std::size_t count);
 // Writes through a temporary file beside the target and renames it over the
 // target, so a failed write never destroys the good copy.
 bool writeAll(std::string_view winPath, std::string_view bytes);

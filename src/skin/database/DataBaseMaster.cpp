@@ -1,9 +1,7 @@
 #include "skin/database/DataBaseMaster.h"
 
-#include <chrono>
 #include <cmath>
 #include <ctime>
-#include <filesystem>
 
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
@@ -32,6 +30,15 @@ using namespace skin;
 namespace {
 
 constexpr int32_t kUnscaledLevel = 4;  // index of the 1280 level, in which skins are drawn
+
+// Whole seconds since 1970 of a file time (100-ns ticks since 1601), rounded
+// towards the past.
+int64_t unixSeconds(int64_t ticks) {
+  constexpr int64_t kTicksPerSecond = 10'000'000;
+  constexpr int64_t kUnixEpochTicks = 116'444'736'000'000'000;
+  const int64_t sinceUnix = ticks - kUnixEpochTicks;
+  return sinceUnix / kTicksPerSecond - (sinceUnix % kTicksPerSecond < 0 ? 1 : 0);
+}
 
 SystemTime localTimeNow() {
   const std::time_t now = std::time(nullptr);
@@ -173,17 +180,10 @@ const MCDataBaseMaster::FileFacts& MCDataBaseMaster::facts(std::string_view rela
   FileFacts f;
   if (!path.empty() && path.back() == '\\') path.pop_back();
   if (!path.empty() && !isHiddenName(toolBox_.FindFile(path))) {
-    namespace fs = std::filesystem;
-    const fs::path host = plat::files::toHost(path);
-    std::error_code ec;
-    const fs::file_status status = fs::status(host, ec);
-    f.file = !ec && fs::is_regular_file(status);
-    f.writable = f.file && (status.permissions() & fs::perms::owner_write) != fs::perms::none;
-    const auto written = fs::last_write_time(host, ec);
-    if (f.file && !ec)
-      f.seconds = std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written))
-                      .time_since_epoch()
-                      .count();
+    const plat::files::FileStatus status = plat::files::fileStatus(path);
+    f.file = status.file;
+    f.writable = status.file && !status.readOnly;
+    if (status.file) f.seconds = unixSeconds(status.lastWrite);
   }
   return factsMemo_.emplace(key, f).first->second;
 }

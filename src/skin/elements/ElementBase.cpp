@@ -1,5 +1,6 @@
 #include "skin/elements/ElementBase.h"
 
+#include "foundation/CF.h"
 #include "skin/elements/MCBitmap.h"
 #include "skin/elements/MCInterface.h"
 
@@ -22,6 +23,16 @@ skin::Variant ElementBase::GetValue(const std::string&) { return skin::Variant::
 void ElementBase::SetValue(const std::string&, const skin::Variant&) {}
 
 void ElementBase::SetBPMZahl(double) {}
+
+const MCTransferbutton* ElementBase::takeCreateArgs(const ElementCreateArgs& args) {
+  interface_ = args.interfaceobject;
+  tool_ = args.toolobject;
+  persistence_ = args.PersistanceMaster;
+  appMaster_ = args.appmasterobject;
+  elementIndex_ = args.elementindex;
+  if (args.TB) CF::CopyElementAttributes(*this, *args.TB);
+  return args.TB;
+}
 
 void ElementBase::copyRecordTables(const MCTransferbutton& record, int32_t elementIndex, bool registerKeys,
                                    const std::function<void(const std::string&, const std::string&)>& interpret) {

@@ -29,6 +29,10 @@ class ElementBase : public ElementControl {
   const skin::ElementRecordTables& tables() const { return tables_; }
 
  protected:
+  // The opening of every kind's CreateElement: keeps the objects it is handed
+  // and copies the record's common attributes. The record, or null when there
+  // is none (the element then stays as made).
+  const MCTransferbutton* takeCreateArgs(const ElementCreateArgs& args);
   // Appends the record's shortcuts (registering each with the element's scene
   // through the facade when `registerKeys`) and then its specials, handing
   // each special to `interpret` right after it is appended.
@@ -38,6 +42,10 @@ class ElementBase : public ElementControl {
   static void unloadPictures(std::initializer_list<std::unique_ptr<MCBitmap>*> pictures);
 
   MCInterface* interface_ = nullptr;
+  MCToolBox2* tool_ = nullptr;
+  MCPersistanceMaster2* persistence_ = nullptr;
+  AppMasterContract* appMaster_ = nullptr;
+  int32_t elementIndex_ = 0;
   skin::ElementRecordTables tables_;
   bool dragDrop_ = false;
 };

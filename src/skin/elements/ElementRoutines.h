@@ -51,11 +51,6 @@ class ElementRecordTables {
 
 namespace skin {
 
-// Value i of a value list; left out when the list is shorter.
-inline Variant valueAt(const VariantList& values, std::size_t i) {
-  return i < values.size() ? values[i] : Variant::missing();
-}
-
 // "OLEDragDrop" (any case) with forwarding on goes to the facade's
 // DragDropEvent with the name and Value0 .. Value5 unchanged; anything else
 // is ignored. Answers Empty, as every element's UniversalObjectBefehl does.

@@ -40,5 +40,4 @@ class GroupElementBase : public ElementBase {
  protected:
   int32_t state_ = 0;
   ElementCanvas* canvas_ = nullptr;
-  MCPersistanceMaster2* persistence_ = nullptr;
 };

@@ -15,13 +15,6 @@ std::function<void(const std::string&)> MCBitmap::diagnostic;
 
 namespace {
 
-// The file-name part of a path: after the last "\", then after the last "/".
-std::string fileNamePart(const std::string& path) {
-  std::string name = path.substr(path.find_last_of('\\') == std::string::npos ? 0 : path.find_last_of('\\') + 1);
-  const std::size_t slash = name.find_last_of('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 int32_t nearest(double v) { return plat::text::toInt32(v); }
 
 // Frame positions never leave the strip: a frame index outside 0..count-1
@@ -139,9 +132,9 @@ void MCBitmap::LoadGraphics(MCSourceMaster* sourcemaster, bool exclusive) {
   if (!interface_ || !interface_->BrushManager) return;
   if (BMPSourceType == PatternBrush) {
     if (!BMPSourcePath.empty())
-      brush_ = interface_->BrushManager->CreateBMPBrush(interface_->GrafikPath + fileNamePart(BMPSourcePath));
+      brush_ = interface_->BrushManager->CreateBMPBrush(interface_->GrafikPath + plat::files::fileName(BMPSourcePath));
   } else {
-    brush_ = interface_->BrushManager->CreateRGBBrush(fileNamePart(BMPSourcePath));
+    brush_ = interface_->BrushManager->CreateRGBBrush(plat::files::fileName(BMPSourcePath));
   }
 }
 

@@ -34,48 +34,11 @@ MCButton::MCButton() {
 
 MCButton::~MCButton() = default;
 
-int32_t MCButton::now() const { return static_cast<int32_t>(plat::clock::now()); }
-
-int32_t MCButton::GetDBIndex() { return elementIndex_; }
-
 void MCButton::SetSpecialFadeColl(skin::ElementIndexList* coll) { fadeList_ = coll; }
-
-MCBitmap* MCButton::picture(int32_t state) const {
-  switch (state) {
-    case ElementState::Passive: return passive_.get();
-    case ElementState::PassiveRollover: return passiveRollover_.get();
-    case ElementState::Active: return active_.get();
-    case ElementState::ActiveRollover: return activeRollover_.get();
-    case ElementState::Invisible: return invisible_.get();
-    default: return nullptr;
-  }
-}
-
-void MCButton::SetText(const std::string& text, const std::string& Textcolor, const std::string& Buttonstate) {
-  SetTextOnStatePictures({passive_.get(), passiveRollover_.get(), active_.get(), activeRollover_.get()}, text, Textcolor,
-                         Buttonstate);
-}
-
-void MCButton::SetRadioGroup(ElementControl* RGroup, int32_t mindex) {
-  radio_ = RGroup;
-  radioMember_ = true;
-  radioIndex_ = mindex;
-}
-
-void MCButton::SetPlayerGroup(ElementControl* Group, int32_t mindex) {
-  player_ = Group;
-  playerMember_ = true;
-  playerIndex_ = mindex;
-}
-
-void MCButton::PaintSilent(int32_t elementState) {
-  BStatus(elementState);
-  Paint();
-}
 
 bool MCButton::HitTest(int32_t mausx, int32_t mausy) {
   if (buttonlockedFlag || !ActiveElement) return false;
-  if (!(BLeft < mausx && mausx < BLeft + BWidth && BTop < mausy && mausy < BTop + BHeight)) return false;
+  if (!inside(mausx, mausy)) return false;
   if (state_ == ElementState::Invisible) return false;
   if (!modes_.shaped) return true;
   // A shaped button is hit only where its own window lies under the cursor.
@@ -140,8 +103,6 @@ bool MCButton::MausUpCheck(int32_t mausx, int32_t mausy, bool itsme) {
   return HitTest(mausx, mausy);
 }
 
-std::optional<int32_t> MCButton::BStatus() { return state_; }
-
 bool MCButton::BStatus(int32_t value) {
   state_ = value;
   if (persistenceGroup_ != 0 && persistence_)
@@ -170,13 +131,6 @@ void MCButton::OrganizeResize(int32_t xRatio_prom, int32_t yRatio_prom) {
     BLeft = plat::text::toInt32(double(initial_.left + initial_.width) * xRatio_prom / 1000.0 - initial_.width);
   if (resizeFlags & 8)
     BTop = plat::text::toInt32(double(initial_.top + initial_.height) * yRatio_prom / 1000.0 - initial_.height);
-}
-
-std::unique_ptr<ElementControl> MCButton::makeMenu(const std::string& recordName) {
-  if (!interface_ || !interface_->MakeContextMenu || !buttoncoll_) return nullptr;
-  const MCTransferbutton* record = buttoncoll_->find(recordName);
-  if (!record) return nullptr;
-  return interface_->MakeContextMenu(*record, this);
 }
 
 void MCButton::readSpecial(const std::string& key, const std::string& value) {
@@ -210,26 +164,14 @@ void MCButton::readSpecial(const std::string& key, const std::string& value) {
 }
 
 void MCButton::CreateElement(const ElementCreateArgs& args) {
-  interface_ = args.interfaceobject;
-  appMaster_ = args.appmasterobject;
-  tool_ = args.toolobject;
-  elementIndex_ = args.elementindex;
-  persistence_ = args.PersistanceMaster;
-  buttoncoll_ = args.buttoncoll;
-  if (!args.TB) return;
-  const MCTransferbutton& tb = *args.TB;
-  CF::CopyElementAttributes(*this, tb);
-  modes_ = CF::ReadButtonModes(BSubTyp);
+  const MCTransferbutton* record = createStateElement(args);
+  if (!record) return;
+  const MCTransferbutton& tb = *record;
   sceneIndex_ = interface_ ? interface_->GetSceneIndex(scene) : 0;
   if (modes_.notouch) ActiveElement = false;
   if (modes_.animated) ActualPhaseValue = 1;
 
   auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name); };
-  active_ = make(tb.Active);
-  invisible_ = make(tb.Invisible);
-  activeRollover_ = make(tb.ActiveRollover);
-  passive_ = make(tb.Passive);
-  passiveRollover_ = make(tb.PassiveRollover);
   if ((activeRollover_ || passiveRollover_) && !modes_.nofade) fade_ = make(tb.Passive);
   patternP_ = make(tb.ResizePattern_P);
   patternA_ = make(tb.ResizePattern_A);
@@ -298,12 +240,6 @@ void MCButton::PopUpContextmenu(int32_t menuIndex) {
 
 void MCButton::UnloadAll() {
   fadeList_ = nullptr;
-  player_ = nullptr;
-  radio_ = nullptr;
-  interface_ = nullptr;
-  persistence_ = nullptr;
-  tool_ = nullptr;
-  canvas_ = nullptr;
   if (mainMenu_) {
     mainMenu_->UnloadAll();
     mainMenu_.reset();
@@ -317,22 +253,8 @@ void MCButton::UnloadAll() {
     if (shapeBox_ && plat::gui::running()) plat::gui::ws().show(plat::gui::Hwnd(shapeBox_->hWnd()), false);
     shapeBox_ = nullptr;
   }
-  unloadPictures({&invisible_, &passive_, &active_, &activeRollover_, &passiveRollover_, &fade_, &patternP_,
-                  &patternA_, &patternPR_, &patternAR_});
-  tables_.clear();
-}
-
-void MCButton::SetLeinwand(ElementCanvas* F) { canvas_ = F; }
-
-void MCButton::SetElementVisible(bool visiblestate) {
-  if (!modes_.invisible) return;
-  if (state_ == ElementState::Invisible && visiblestate) {
-    BStatus(ElementState::Passive);
-    Paint();
-  } else if (!visiblestate && state_ != ElementState::Invisible) {
-    BStatus(ElementState::Invisible);
-    Paint();
-  }
+  unloadPictures({&fade_, &patternP_, &patternA_, &patternPR_, &patternAR_});
+  releaseStateElement();
 }
 
 void MCButton::placeShapeBox() {
@@ -356,14 +278,6 @@ void MCButton::Paint() {
   }
   b->Paint(shapeBox_, this, -BLeft, -BTop, false, true);
   placeShapeBox();
-}
-
-void MCButton::ResetRadioGroup(const std::string& RadioGroupName) {
-  if (plat::text::equalsNoCase(RadioGroupName, BRadiogroup) && state_ == ElementState::Active) ResetElement();
-}
-
-void MCButton::ResetElement() {
-  if (state_ != ElementState::Passive) SetElementState(ElementState::Passive, true, false);
 }
 
 void MCButton::SetElementState(int32_t elementState, bool Paintforceflag, bool fromfade) {

@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "skin/elements/ElementBase.h"
-#include "skin/elements/MCBitmap.h"
+#include "skin/elements/ButtonElementBase.h"
 
-class MCButton : public ElementBase {
+class MCButton : public ButtonElementBase {
  public:
   MCButton();
   ~MCButton() override;
@@ -28,32 +27,24 @@ class MCButton : public ElementBase {
   bool ResizerFlag = false;
   int32_t ActualPhaseValue = 0;
 
-  // --- The contract ---
-  int32_t GetDBIndex() override;
+  // --- The contract (the parts a window mover shares are in ButtonElementBase) ---
   void SetSpecialFadeColl(skin::ElementIndexList* coll) override;
-  void SetText(const std::string& text, const std::string& Textcolor, const std::string& Buttonstate) override;
-  void SetRadioGroup(ElementControl* RGroup, int32_t mindex) override;
-  void SetPlayerGroup(ElementControl* Group, int32_t mindex) override;
-  void PaintSilent(int32_t elementState) override;
   bool MausMoveCheck(int32_t mausx, int32_t mausy, int32_t Button = 0, int32_t Shift = 0) override;
   bool MausDownCheck(int32_t mausx, int32_t mausy, int32_t Button, int32_t Shift, bool itsme = false) override;
   void PushMe(bool DoCalls = true) override;
   bool MausUpCheck(int32_t mausx, int32_t mausy, bool itsme = false) override;
-  std::optional<int32_t> BStatus() override;
+  // Also stores the state word when the button keeps its state.
   bool BStatus(int32_t value) override;
+  using ButtonElementBase::BStatus;
   void LoadGraphics(MCSourceMaster* sourcemaster) override;
   void OrganizeResize(int32_t xRatio_prom, int32_t yRatio_prom) override;
   void CreateElement(const ElementCreateArgs& args) override;
   void SetShapeBox(ElementCanvas* sbox) override;
   void PopUpContextmenu(int32_t menuIndex) override;
   void UnloadAll() override;
-  void SetLeinwand(ElementCanvas* F) override;
-  void SetElementVisible(bool visiblestate) override;
   void Paint() override;
   void StartFade() override;
   bool DoFadeControl(int32_t actualMouseX, int32_t actualMouseY) override;
-  void ResetRadioGroup(const std::string& RadioGroupName = {}) override;
-  void ResetElement() override;
   void SetElementState(int32_t elementState, bool Paintforceflag = false, bool fromfade = false) override;
   void SetElementStateLoud(int32_t elementState, bool Paintforceflag) override;
   void DoScrollControl(int32_t mausx, int32_t mausy) override;
@@ -88,12 +79,10 @@ class MCButton : public ElementBase {
   std::optional<bool> clickTransparent() override { return clickTransparentFlag; }
 
   // What the button was built with, for its owners and tests.
-  const ButtonModeFlags& modes() const { return modes_; }
   int32_t persistenceGroup() const { return persistenceGroup_; }
   plat::Point mainMenuPosition() const { return {mainMenuX_, mainMenuY_}; }
   std::size_t numberedMenuCount() const { return menus_.size(); }
   int32_t transparency() const { return transparency_; }
-  MCBitmap* picture(int32_t state) const;
   MCBitmap* fadeBitmap() const { return fade_.get(); }
   ElementCanvas* shapeBox() const { return shapeBox_; }
 
@@ -109,27 +98,17 @@ class MCButton : public ElementBase {
   void StartReleaseFade(int32_t targetState);
   void sendCommand();
   void readSpecial(const std::string& key, const std::string& value);
-  std::unique_ptr<ElementControl> makeMenu(const std::string& recordName);
   void placeShapeBox();
-  int32_t now() const;
   bool crossFadeStep(int32_t elapsedMs);
   bool backwardRunStep(int32_t elapsedMs);
 
-  AppMasterContract* appMaster_ = nullptr;
-  MCToolBox2* tool_ = nullptr;
-  MCPersistanceMaster2* persistence_ = nullptr;
-  const skin::ElementRecordCollection* buttoncoll_ = nullptr;
-  int32_t elementIndex_ = 0;
   int32_t sceneIndex_ = 0;
   int32_t persistenceGroup_ = 0;
-  int32_t state_ = 0;
-  ButtonModeFlags modes_;
-  std::unique_ptr<MCBitmap> passive_, passiveRollover_, active_, activeRollover_, invisible_, fade_;
+  std::unique_ptr<MCBitmap> fade_;
   std::unique_ptr<MCBitmap> patternP_, patternA_, patternPR_, patternAR_;
   struct InitialRect {
     int32_t left = 0, top = 0, width = 0, height = 0;
   } initial_;
-  ElementCanvas* canvas_ = nullptr;
   ElementCanvas* shapeBox_ = nullptr;
   bool shapePlaced_ = false;
   bool killhandle_ = false;
@@ -143,12 +122,6 @@ class MCButton : public ElementBase {
   std::vector<MenuPosition> menuPositions_;
   skin::ElementIndexList* fadeList_ = nullptr;
   std::string deadTime_ = "100";
-  ElementControl* player_ = nullptr;
-  bool playerMember_ = false;
-  int32_t playerIndex_ = 0;
-  ElementControl* radio_ = nullptr;
-  bool radioMember_ = false;
-  int32_t radioIndex_ = 0;
   bool multiLine_ = false;
   std::string shortenText_;
   int32_t leadingChars_ = -1;

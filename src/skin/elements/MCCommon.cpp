@@ -5,12 +5,7 @@ MCCommon::MCCommon() { MAUSDOWNEVENT = false; }
 void MCCommon::LoadGraphics(MCSourceMaster*) {}
 
 void MCCommon::CreateElement(const ElementCreateArgs& args) {
-  interface_ = args.interfaceobject;
-  tool_ = args.toolobject;
-  elementIndex_ = args.elementindex;
-  persistence_ = args.PersistanceMaster;
-  if (!args.TB) return;
-  CF::CopyElementAttributes(*this, *args.TB);
+  if (!takeCreateArgs(args)) return;
   // The common element registers none of its shortcuts.
   copyRecordTables(*args.TB, elementIndex_, false);
 }

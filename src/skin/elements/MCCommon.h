@@ -19,8 +19,5 @@ class MCCommon : public ElementBase {
   void Paint() override;
 
  private:
-  MCToolBox2* tool_ = nullptr;
-  MCPersistanceMaster2* persistence_ = nullptr;
-  int32_t elementIndex_ = 0;
   ElementCanvas* canvas_ = nullptr;
 };

@@ -106,14 +106,10 @@ void MCImage::LoadGraphics(MCSourceMaster* sourcemaster) {
 }
 
 void MCImage::CreateElement(const ElementCreateArgs& args) {
-  interface_ = args.interfaceobject;
+  const MCTransferbutton* record = takeCreateArgs(args);
   appPath_ = interface_ ? interface_->appPath : std::string();
-  tool_ = args.toolobject;
-  elementIndex_ = args.elementindex;
-  persistence_ = args.PersistanceMaster;
-  if (!args.TB) return;
-  const MCTransferbutton& tb = *args.TB;
-  CF::CopyElementAttributes(*this, tb);
+  if (!record) return;
+  const MCTransferbutton& tb = *record;
   auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name); };
   invisible_ = make(tb.Invisible);
   patternP_ = make(tb.ResizePattern_P);

@@ -84,9 +84,6 @@ class MCImage : public ElementBase {
   MC_Image* host() const { return host_.get(); }
 
  private:
-  MCToolBox2* tool_ = nullptr;
-  MCPersistanceMaster2* persistence_ = nullptr;
-  int32_t elementIndex_ = 0;
   std::string appPath_;
   ElementCanvas* canvas_ = nullptr;
   int32_t state_ = 0;

@@ -12,10 +12,7 @@ const char* MCPlayerControl::slotSpecial(int32_t slot) {
 }
 
 void MCPlayerControl::CreateElement(const ElementCreateArgs& args) {
-  interface_ = args.interfaceobject;
-  persistence_ = args.PersistanceMaster;
-  if (!args.TB) return;
-  CF::CopyElementAttributes(*this, *args.TB);
+  if (!takeCreateArgs(args)) return;
   copyRecordTables(*args.TB, 0, false);
   for (int32_t slot = 1; slot <= kSlots; ++slot) {
     const std::string name = GetSpecialValue(slotSpecial(slot));

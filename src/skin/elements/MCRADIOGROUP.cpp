@@ -15,9 +15,7 @@ ElementControl* MCRADIOGROUP::member(int32_t i) const {
 }
 
 void MCRADIOGROUP::CreateElement(const ElementCreateArgs& args) {
-  persistence_ = args.PersistanceMaster;
-  if (!args.TB) return;
-  CF::CopyElementAttributes(*this, *args.TB);
+  if (!takeCreateArgs(args)) return;
   copyRecordTables(*args.TB, 0, false);
   AppMasterContract* caller = args.appmasterobject;
   members_.assign(1, nullptr);

@@ -66,6 +66,5 @@ class MCRADIOGROUP : public ElementBase {
   int32_t memberCount_ = 0;
   int32_t startTime_ = 0;
   int32_t state_ = 0;
-  MCPersistanceMaster2* persistence_ = nullptr;
   ElementCanvas* canvas_ = nullptr;
 };

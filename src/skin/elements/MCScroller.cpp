@@ -289,13 +289,9 @@ void MCScroller::readSpecial(const std::string& key, const std::string& value,
 }
 
 void MCScroller::CreateElement(const ElementCreateArgs& args) {
-  interface_ = args.interfaceobject;
-  elementIndex_ = args.elementindex;
-  persistence_ = args.PersistanceMaster;
-  appMaster_ = args.appmasterobject;
-  if (!args.TB) return;
-  const MCTransferbutton& tb = *args.TB;
-  CF::CopyElementAttributes(*this, tb);
+  const MCTransferbutton* record = takeCreateArgs(args);
+  if (!record) return;
+  const MCTransferbutton& tb = *record;
   CF::CopyScrollerAttributes(fields, tb);
   auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name); };
   background_ = make(tb.ScrollerBackground);

@@ -118,9 +118,6 @@ class MCScroller : public ElementBase {
   void setUpPopUpWindow();
   void moveCursor(int32_t x, int32_t y);
 
-  MCPersistanceMaster2* persistence_ = nullptr;
-  AppMasterContract* appMaster_ = nullptr;
-  int32_t elementIndex_ = 0;
   int32_t state_ = 0;
   double value_ = 0;
   double jumpStep_ = 0;

@@ -13,11 +13,9 @@ MCTaktleiste::MCTaktleiste() = default;
 MCTaktleiste::~MCTaktleiste() = default;
 
 void MCTaktleiste::CreateElement(const ElementCreateArgs& args) {
-  persistence_ = args.PersistanceMaster;
-  interface_ = args.interfaceobject;
-  if (!args.TB) return;
-  const MCTransferbutton& tb = *args.TB;
-  CF::CopyElementAttributes(*this, tb);
+  const MCTransferbutton* record = takeCreateArgs(args);
+  if (!record) return;
+  const MCTransferbutton& tb = *record;
   auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name); };
   active_ = make(tb.Active);
   passive_ = make(tb.Passive);

@@ -10,13 +10,9 @@ MCTrackwindow::MCTrackwindow() { MAUSDOWNEVENT = true; }
 MCTrackwindow::~MCTrackwindow() = default;
 
 void MCTrackwindow::CreateElement(const ElementCreateArgs& args) {
-  tool_ = args.toolobject;
-  interface_ = args.interfaceobject;
-  elementIndex_ = args.elementindex;
-  persistence_ = args.PersistanceMaster;
-  if (!args.TB) return;
-  const MCTransferbutton& tb = *args.TB;
-  CF::CopyElementAttributes(*this, tb);
+  const MCTransferbutton* record = takeCreateArgs(args);
+  if (!record) return;
+  const MCTransferbutton& tb = *record;
   auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name); };
   active_ = make(tb.Active);
   invisible_ = make(tb.Invisible);

@@ -41,10 +41,7 @@ class MCTrackwindow : public ElementBase {
  private:
   bool HitTest(int32_t x, int32_t y) const;
 
-  int32_t elementIndex_ = 0;
   int32_t state_ = 0;
-  MCPersistanceMaster2* persistence_ = nullptr;
-  MCToolBox2* tool_ = nullptr;
   ElementCanvas* canvas_ = nullptr;
   std::unique_ptr<MCBitmap> active_, invisible_, activeRollover_, passive_, passiveRollover_;
   ResizePatterns patterns_;

@@ -75,10 +75,7 @@ class MCTurnButton : public ElementBase {
   void sendValue();
   void readSpecial(const std::string& key, const std::string& value);
 
-  MCPersistanceMaster2* persistence_ = nullptr;
-  AppMasterContract* appMaster_ = nullptr;
   ElementCanvas* canvas_ = nullptr;
-  int32_t elementIndex_ = 0;
   int32_t state_ = 0;
   double value_ = 0;
   double jumpStep_ = 0;

@@ -83,6 +83,12 @@ class Variant {
 // shorter than ten leaves the rest out.
 using VariantList = std::vector<Variant>;
 
+// Value i of a list; left out when the list is shorter.
+inline const Variant& valueAt(const VariantList& values, std::size_t i) {
+  static const Variant missing;
+  return i < values.size() ? values[i] : missing;
+}
+
 // The values up to, not including, the first one left out.
 inline VariantList givenValues(const VariantList& values) {
   VariantList out;

@@ -1,15 +1,13 @@
 // The element facade: lookups, records and one member per element operation,
 // each calling one member of the element in that slot.
 #include "foundation/CF.h"
+#include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/engine/FacadeForward.h"
 #include "skin/engine/FacadeValues.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
-
-using skin::engine::guarded;
 
 namespace {
 

@@ -2,12 +2,11 @@
 // record's sub-type keyword, built from its record, given its canvas and
 // filed in its kind list and its scene's layer list; then every combo box is
 // linked to the scroller of its drop-down list.
+#include "foundation/Guarded.h"
 #include "skin/engine/ElementRegistry.h"
 #include "skin/engine/ElementSubtypes.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
 
-using skin::engine::guarded;
 
 using skin::engine::CreateArg;
 using skin::engine::ElementLayer;

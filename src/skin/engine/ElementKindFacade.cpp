@@ -2,12 +2,10 @@
 // drum matrix, lettering tag, image, list view, list-view combo box and
 // time-and-tune pad. Each member forwards its arguments, after the element
 // index, to the element member of the stated name.
+#include "foundation/Guarded.h"
 #include "platform/text/Text.h"
 #include "skin/engine/FacadeForward.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
-
-using skin::engine::guarded;
 
 // ---- scratch window
 

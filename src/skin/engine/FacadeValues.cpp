@@ -32,9 +32,4 @@ std::optional<std::string> asText(const Variant& v) {
     }
 }
 
-const Variant& valueAt(const VariantList& values, std::size_t i) {
-    static const Variant missing;
-    return i < values.size() ? values[i] : missing;
-}
-
 }  // namespace skin::engine

@@ -16,7 +16,4 @@ std::optional<int32_t> asLong(const Variant& v);
 std::optional<double> asDouble(const Variant& v);
 std::optional<std::string> asText(const Variant& v);
 
-// The i-th value of a command's list; Missing beyond its end.
-const Variant& valueAt(const VariantList& values, std::size_t i);
-
 }  // namespace skin::engine

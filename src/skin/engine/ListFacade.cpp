@@ -1,13 +1,11 @@
 // The list, combo-box, text-edit and pop-up scroller members of the facade.
 // Entry numbers pass unchanged: lists and combo boxes count from 0, text
 // lists from 1.
+#include "foundation/Guarded.h"
 #include "platform/gui/Gui.h"
 #include "skin/engine/FacadeForward.h"
 #include "skin/engine/FacadeValues.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
-
-using skin::engine::guarded;
 
 namespace {
 

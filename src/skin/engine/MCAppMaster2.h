@@ -595,6 +595,17 @@ private:
     void LoadSceneRecords();
     void LoadTexts();
     void LoadQuicktipCharset();
+    // Hands the skin's quicktip font and colours to a window that shows tips
+    // (the background or a free scene), if there is one; a font that is not
+    // installed gives way to the fallback font, for good.
+    template <class TipWindow>
+    void LoadQuicktipInto(TipWindow* window) {
+        if (!InterfaceObject.CheckFont(ApplicationRecord->quicktipFont))
+            ApplicationRecord->quicktipFont = InterfaceObject.NotSchrift;
+        if (window)
+            window->LoadQuicktip(ApplicationRecord->quicktipFont, ApplicationRecord->quicktipfontsize,
+                                 ApplicationRecord->QuicktipBackColor, ApplicationRecord->QuicktipForeColor);
+    }
     void LoadDefaultFont();
     void LoadContextMenuLook();
     void LoadPersistence();

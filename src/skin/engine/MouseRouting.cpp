@@ -3,16 +3,15 @@
 // button is held; a release ends every drag, hold, press, window move and
 // resize; a move keeps track of the hovered element, its rollover and its
 // quicktip.
+#include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/engine/ElementRegistry.h"
 #include "skin/engine/ElementSubtypes.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/TickRules.h"
 
-using skin::engine::guarded;
 
 using skin::engine::PressRow;
 

@@ -1,5 +1,6 @@
 // The outgoing road: commands, universal events, matrix events, mouse and
 // drop events to the communication object, synchronous and in order.
+#include "foundation/Guarded.h"
 #include "skin/engine/CommandList.h"
 #include "skin/engine/MCAppMaster2.h"
 
@@ -10,19 +11,13 @@ void MCAppMaster2::SendBefehl(const std::string& befehl, const std::string& befe
     const std::optional<std::string> scroll =
         scrollerValue.empty() ? std::nullopt : std::optional<std::string>(scrollerValue);
     for (const auto& pair : skin::engine::splitCommandList(befehl, befehlvalue)) {
-        try {
-            ComObject->MCBefehl(pair.command, pair.value, Elementname, elementindex, scroll);
-        } catch (...) {
-        }
+        guarded([&] { ComObject->MCBefehl(pair.command, pair.value, Elementname, elementindex, scroll); });
     }
 }
 
 skin::Variant MCAppMaster2::Universalereignis(const std::string& EventName, const skin::VariantList& values) {
     if (!ComObjectSet || !ComObject) return skin::Variant::empty();
-    try {
-        ComObject->Universalereignis(EventName, skin::givenValues(values));
-    } catch (...) {
-    }
+    guarded([&] { ComObject->Universalereignis(EventName, skin::givenValues(values)); });
     return skin::Variant::empty();
 }
 

@@ -1,13 +1,12 @@
 // Quicktips: an element's text shown near the cursor once it has rested for
 // 500 ms, gone at the next input; and the free quicktip shown on request.
+#include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "skin/engine/ElementRegistry.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/TickRules.h"
 
-using skin::engine::guarded;
 
 
 void MCAppMaster2::ResetQuickTipStartTime(int32_t) { LastInputTime = plat::clock::now(); }

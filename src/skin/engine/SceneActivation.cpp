@@ -3,12 +3,10 @@
 // and painting a scene's elements into its window.
 #include <cstdio>
 
+#include "foundation/Guarded.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
-
-using skin::engine::guarded;
 
 namespace {
 

@@ -1,11 +1,9 @@
 // Where scenes lie (skin pixels, screen pixels, twips), their windows, the
 // modal block, raising and re-centring scenes, and the rubber-band frame.
+#include "foundation/Guarded.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
-
-using skin::engine::guarded;
 
 namespace {
 

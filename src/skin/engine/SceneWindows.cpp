@@ -1,6 +1,7 @@
 // One window per scene, placed, named, shaped by its mask and set up as a
 // free, always-on-top or free-moveable scene; and the loading of a scene's
 // element graphics.
+#include "foundation/Guarded.h"
 #include "platform/text/Text.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "platform/wndrgn/WndRgn.h"
@@ -72,10 +73,7 @@ int32_t MCAppMaster2::CreateSceneWindow(int32_t s) {
 
     if (plat::text::equalsNoCase(record.GetSpecialValue("PARENT"), "FALSE")) {
         w.Free = true;
-        if (!InterfaceObject.CheckFont(ApplicationRecord->quicktipFont))
-            ApplicationRecord->quicktipFont = InterfaceObject.NotSchrift;
-        w.LoadQuicktip(ApplicationRecord->quicktipFont, ApplicationRecord->quicktipfontsize,
-                       ApplicationRecord->QuicktipBackColor, ApplicationRecord->QuicktipForeColor);
+        LoadQuicktipInto(&w);
     }
     if (plat::text::equalsNoCase(record.GetSpecialValue("AlwaysOnTop"), "true")) w.alwaysOnTop = true;
     if (plat::text::equalsNoCase(record.GetSpecialValue("FREEMOVEABLE"), "true")) w.freeMoveable = true;
@@ -99,10 +97,9 @@ void MCAppMaster2::LoadSources(int32_t sceneIndex) {
         if (s < 1 || s >= static_cast<int32_t>(SceneWindows.size())) return;
         for (auto* layers : {&SceneFirstElements, &SceneSecondElements, &SceneLastElements})
             for (int32_t e : (*layers)[static_cast<std::size_t>(s)].items()) {
-                try {
+                guarded([&] {
                     if (auto* el = element(e)) el->LoadGraphics(Skin ? Skin->SourceMaster() : nullptr);
-                } catch (...) {
-                }
+                });
             }
     };
     const bool allScenes = sceneIndex == 0 || (GraphicsBlockMode && !GraphicsBlockPresent);

@@ -2,12 +2,11 @@
 // everything it holds released in a fixed order, each step guarded.
 #include <functional>
 
+#include "foundation/Guarded.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Font.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
 
-using skin::engine::guarded;
 
 
 int32_t MCAppMaster2::PersistenzSchreiben() {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "foundation/CF.h"
+#include "foundation/Guarded.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Font.h"
 #include "platform/gui/Gui.h"
@@ -29,11 +30,7 @@ int32_t MCAppMaster2::init(const std::string& applikationsini, const std::string
     int32_t lastError = 0;
     // One guarded step: a step that fails is skipped and leaves its code.
     auto step = [&](const std::function<void()>& fn) {
-        try {
-            fn();
-        } catch (...) {
-            lastError = kStepFailed;
-        }
+        if (!guarded(fn)) lastError = kStepFailed;
     };
     auto introCheck = [&] {
         if (!NoIntro) CheckIntroAbort();
@@ -97,13 +94,7 @@ int32_t MCAppMaster2::init(const std::string& applikationsini, const std::string
     introCheck();
     Pause(-1);                                                            // 21
     step([&] { PlaceBackground(onblack, mainSceneName); });
-    step([&] {                                                            // 22
-        if (!InterfaceObject.CheckFont(ApplicationRecord->quicktipFont))
-            ApplicationRecord->quicktipFont = InterfaceObject.NotSchrift;
-        if (Hintergrund)
-            Hintergrund->LoadQuicktip(ApplicationRecord->quicktipFont, ApplicationRecord->quicktipfontsize,
-                                      ApplicationRecord->QuicktipBackColor, ApplicationRecord->QuicktipForeColor);
-    });
+    step([&] { LoadQuicktipInto(Hintergrund.get()); });                  // 22
     introCheck();
     Pause(-1);
     step([&] {                                                            // 23

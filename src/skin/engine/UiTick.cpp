@@ -2,15 +2,14 @@
 // applies wheel input, follows the cursor (hover, mouse lock, dragged
 // windows), runs the quicktip step and drives every element that is in one
 // of the active lists.
+#include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/engine/ElementRegistry.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/TickRules.h"
 
-using skin::engine::guarded;
 
 namespace {
 

@@ -4,12 +4,12 @@
 // convertible unless the row names a default; otherwise the step is skipped.
 #include <optional>
 
+#include "foundation/Guarded.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/Process.h"
 #include "platform/text/Text.h"
 #include "skin/engine/FacadeValues.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
 
 using skin::Variant;
@@ -17,8 +17,7 @@ using skin::VariantList;
 using skin::engine::asDouble;
 using skin::engine::asLong;
 using skin::engine::asText;
-using skin::engine::guarded;
-using skin::engine::valueAt;
+using skin::valueAt;
 
 namespace {
 

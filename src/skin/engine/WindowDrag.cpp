@@ -2,13 +2,12 @@
 // the whole surface.
 #include <algorithm>
 
+#include "foundation/Guarded.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/TickRules.h"
 
-using skin::engine::guarded;
 
 using skin::engine::twipsToPixels;
 

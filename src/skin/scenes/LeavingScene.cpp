@@ -3,14 +3,13 @@
 // and its metronome and similar toggles are set passive loudly.
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_WavPlayer.h"
+#include "foundation/Guarded.h"
 #include "platform/text/Text.h"
-#include "skin/engine/Guarded.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "skin/scenes/SceneNameMatch.h"
 
 namespace skin::scenes {
 
-using skin::engine::guarded;
 using plat::text::equalsNoCase;
 namespace names = SceneNames;
 

@@ -3,16 +3,15 @@
 #include <limits>
 
 #include "engine/qb_AudioProxy.h"
+#include "foundation/Guarded.h"
 #include "foundation/UB_ToolBox.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/text/Text.h"
-#include "skin/engine/Guarded.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "skin/scenes/SceneNameMatch.h"
 
 namespace skin::scenes {
 
-using skin::engine::guarded;
 using plat::text::equalsNoCase;
 namespace names = SceneNames;
 
@@ -28,11 +27,6 @@ std::optional<int32_t> wholeOf(const skin::Variant& v) {
     const auto n = numberOf(v);
     if (!n) return std::nullopt;
     return plat::text::toInt32(*n);
-}
-
-const skin::Variant& valueAt(const skin::VariantList& values, std::size_t i) {
-    static const skin::Variant missing;
-    return i < values.size() ? values[i] : missing;
 }
 
 // A key code or shift state that does not fit 16 bits fails its conversion.

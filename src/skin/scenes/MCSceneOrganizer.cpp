@@ -3,15 +3,14 @@
 #include "skin/scenes/MCSceneOrganizer.h"
 
 #include "engine/qb_AudioProxy.h"
+#include "foundation/Guarded.h"
 #include "foundation/UB_ToolBox.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
-#include "skin/engine/Guarded.h"
 #include "skin/scenes/SceneNameMatch.h"
 
 namespace skin::scenes {
 
-using skin::engine::guarded;
 using plat::text::equalsNoCase;
 namespace names = SceneNames;
 

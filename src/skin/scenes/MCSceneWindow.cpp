@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
+#include "foundation/Guarded.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/elements/MCInterface.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
 
 using plat::gui::Hwnd;
 using plat::gui::Message;
 using plat::gui::MessageType;
-using skin::engine::guarded;
 namespace swp = plat::gui::swp;
 
 namespace {

@@ -7,16 +7,15 @@
 
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_WavPlayer.h"
+#include "foundation/Guarded.h"
 #include "foundation/UB_ToolBox.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
-#include "skin/engine/Guarded.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "skin/scenes/SceneNameMatch.h"
 
 namespace skin::scenes {
 
-using skin::engine::guarded;
 using plat::text::equalsNoCase;
 namespace names = SceneNames;
 

@@ -4,16 +4,15 @@
 #include <cstdlib>
 #include <utility>
 
+#include "foundation/Guarded.h"
 #include "platform/gfx/DrawText.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/elements/MCInterface.h"
-#include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/MCSceneWindow.h"
 
 using plat::gui::Hwnd;
-using skin::engine::guarded;
 namespace swp = plat::gui::swp;
 
 namespace {
@@ -30,21 +29,7 @@ void MCSceneWindow::LoadQuicktip(const std::string& QTfont, int32_t QTfontsize, 
                                  const std::string& QTHexForeColor) {
     quicktipLoaded_ = true;
     QT = std::make_unique<QuicktipForm>();
-    QuicktipForm::PictureBox& pic = QT->HelpPic;
-    pic.FontName = QTfont;
-    pic.FontSize = QTfontsize;
-    if (const auto back = plat::text::colourFromText(QTHexBackColor)) pic.BackColor = *back;
-    if (const auto fore = plat::text::colourFromText(QTHexForeColor)) pic.ForeColor = *fore;
-    QT->Load();
-    auto& ws = plat::gui::ws();
-    const Hwnd tip = QT->hWnd();
-    ws.show(tip, false);
-    ws.setWindowPos(tip, plat::gui::HwndTop, 0, 0, QuicktipForm::DesignWidthTwips / plat::gui::TwipsPerPixel,
-                    QuicktipForm::DesignHeightTwips / plat::gui::TwipsPerPixel, swp::NoActivate);
-    // A child that never takes the focus or the mouse.
-    ws.setParent(tip, hwnd_);
-    ws.setStyle(tip, plat::gui::style::Child | plat::gui::style::Disabled | plat::gui::style::ClipSiblings |
-                         plat::gui::style::ClipChildren);
+    QT->LoadAsChild(hwnd_, QTfont, QTfontsize, QTHexBackColor, QTHexForeColor);
 }
 
 std::optional<bool> MCSceneWindow::QTVisible() {
@@ -59,19 +44,8 @@ void MCSceneWindow::ShowQuicktip(const std::string& text, int32_t x, int32_t y, 
     // A start point other than -1 shows the tip only at (0, 0); every caller
     // passes -1.
     if (startX != -1 && startY != -1 && (startX != 0 || startY != 0)) return;
-    QuicktipForm::Label& label = QT->HelpText;
-    QuicktipForm::PictureBox& pic = QT->HelpPic;
-    label.FontName = pic.FontName;
-    if (interface_ && label.FontCharset != interface_->QT_CharSet) label.FontCharset = interface_->QT_CharSet;
-    label.FontSize = pic.FontSize;
-    label.FontBold = pic.FontBold;
-    QT->setCaption(text);
-    pic.Width = label.Width + 8;
-    pic.Height = label.Height + 2;
-    pic.Left = 0;
-    pic.Top = 0;
-    QT->Cls();
-    QT->drawText(text, {0, 0, pic.Width, pic.Height}, plat::DT_CENTER);
+    QT->PaintTip(text, interface_ ? std::optional<int32_t>(interface_->QT_CharSet) : std::nullopt);
+    const QuicktipForm::PictureBox& pic = QT->HelpPic;
 
     int32_t left = x - rect_.left;
     int32_t top = y - rect_.top - pic.Height - 10;

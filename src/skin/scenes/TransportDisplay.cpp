@@ -3,14 +3,13 @@
 #include <optional>
 
 #include "engine/qb_AudioProxy.h"
+#include "foundation/Guarded.h"
 #include "platform/text/Text.h"
-#include "skin/engine/Guarded.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "skin/scenes/SceneNameMatch.h"
 
 namespace skin::scenes {
 
-using skin::engine::guarded;
 namespace names = SceneNames;
 
 namespace {

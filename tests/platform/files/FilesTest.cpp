@@ -105,6 +105,23 @@ TEST_F(Files, HostPathsMatchExistingNamesWithoutCase) {
   EXPECT_EQ(files::toWindows("/somewhere/else"), "");
 }
 
+TEST_F(Files, HostPathsBelowAnotherRoot) {
+  testsupport::TempDir other;
+  other.write("c/Quelbo/Skin/a.bmp", "");
+  struct Case {
+    std::string_view winPath;
+    fs::path expected;  // below the other root
+  };
+  for (const Case& c : {
+           Case{"Quelbo\\Morvel4\\a.bin", "c/Quelbo/Morvel4/a.bin"},  // no drive: drive C from its top
+           Case{"\\quelbo\\SKIN\\A.BMP", "c/Quelbo/Skin/a.bmp"},    // existing names keep their case
+           Case{"D:\\Out\\..\\x.wav", "d/x.wav"},
+       })
+    EXPECT_EQ(files::toHostUnder(other.path(), c.winPath), other.path() / c.expected) << c.winPath;
+  // The program's own root and current folder are not involved.
+  EXPECT_EQ(files::root(), dir_.path());
+}
+
 TEST_F(Files, ExistenceTellsFilesFromFolders) {
   EXPECT_TRUE(files::fileExists("C:\\quelbo\\mix\\SONG.mix"));
   EXPECT_FALSE(files::folderExists("C:\\quelbo\\mix\\SONG.mix"));
@@ -115,6 +132,50 @@ TEST_F(Files, ExistenceTellsFilesFromFolders) {
   EXPECT_EQ(files::fileLength("C:\\Quelbo\\Mix\\Sub\\deep.mix"), 0);
   EXPECT_EQ(files::fileLength("C:\\Quelbo\\Mix"), -1);
   EXPECT_EQ(files::fileLength("C:\\Quelbo\\Mix\\none"), -1);
+}
+
+TEST(WindowsPathParts, NameFolderAndRelativeness) {
+  struct Case {
+    std::string_view path, name, folder;
+    bool relative;
+  };
+  for (const Case& c : {
+           Case{"C:\\Mix\\Song.mix", "Song.mix", "C:\\Mix\\", false},
+           Case{"..\\QSB\\Skin\\", "", "..\\QSB\\Skin\\", true},
+           Case{"pics/a.bmp", "a.bmp", "pics/", true},
+           Case{"pics\\sub/a.bmp", "a.bmp", "pics\\sub/", true},
+           Case{"\\Mix\\a.mix", "a.mix", "\\Mix\\", false},
+           Case{"d:a.mix", "d:a.mix", "", false},
+           Case{"a.mix", "a.mix", "", true},
+           Case{"", "", "", true},
+       }) {
+    EXPECT_EQ(files::fileName(c.path), c.name) << c.path;
+    EXPECT_EQ(files::folderOf(c.path), c.folder) << c.path;
+    EXPECT_EQ(files::isRelative(c.path), c.relative) << c.path;
+  }
+}
+
+TEST_F(Files, StatusAndReadOnlyAttributeOfAFile) {
+  files::FileStatus status = files::fileStatus("C:\\quelbo\\mix\\song.MIX");
+  EXPECT_TRUE(status.file);
+  EXPECT_FALSE(status.readOnly);
+  files::FileTimes times;
+  ASSERT_TRUE(files::getFileTimes("C:\\Quelbo\\Mix\\Song.MIX", times));
+  EXPECT_EQ(status.lastWrite, times.lastWrite);
+
+  ASSERT_TRUE(files::setReadOnly("C:\\quelbo\\mix\\song.MIX", true));
+  EXPECT_TRUE(files::fileStatus("C:\\Quelbo\\Mix\\Song.MIX").readOnly);
+  EXPECT_EQ(fs::status(dir_.path() / "c/Quelbo/Mix/Song.MIX").permissions() & fs::perms::owner_write, fs::perms::none);
+  ASSERT_TRUE(files::setReadOnly("C:\\Quelbo\\Mix\\Song.MIX", false));
+  EXPECT_FALSE(files::fileStatus("C:\\Quelbo\\Mix\\Song.MIX").readOnly);
+
+  // A folder or a missing file is no file and takes no attribute.
+  for (std::string_view path : {"C:\\Quelbo\\Mix\\Sub", "C:\\Quelbo\\Mix\\none.mix"}) {
+    status = files::fileStatus(path);
+    EXPECT_FALSE(status.file) << path;
+    EXPECT_EQ(status.lastWrite, 0) << path;
+    EXPECT_FALSE(files::setReadOnly(path, true)) << path;
+  }
 }
 
 TEST_F(Files, TimesComeFromAndGoToTheModificationTime) {
@@ -150,6 +211,15 @@ TEST_F(Files, DeleteRetriesForAtMost800Ms) {
   EXPECT_FALSE(files::deleteFile("C:\\Quelbo\\Mix\\Sub"));
   EXPECT_TRUE(fs::is_directory(dir_.path() / "c/Quelbo/Mix/Sub"));
   EXPECT_EQ(plat::clock::now(), 1800u);
+}
+
+TEST_F(Files, DeleteOnceDoesNotWait) {
+  plat::clock::useFakeClock(1000);
+  EXPECT_TRUE(files::deleteFileOnce("C:\\Quelbo\\Mix\\SONG.MIX"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "c/Quelbo/Mix/Song.MIX"));
+  EXPECT_TRUE(files::deleteFileOnce("C:\\Quelbo\\Mix\\gone.mix"));
+  EXPECT_FALSE(files::deleteFileOnce("C:\\Quelbo\\Mix\\Sub"));
+  EXPECT_EQ(plat::clock::now(), 1000u);
 }
 
 TEST_F(Files, RenameCopyAndFolders) {
@@ -273,6 +343,11 @@ TEST_F(Files, WritesGoThroughATemporaryFile) {
   for (const auto& entry : fs::directory_iterator(dir_.path() / "c/Quelbo/Mix")) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp~"), std::string::npos) << entry.path();
   }
+
+  EXPECT_EQ(files::readPart("C:\\quelbo\\mix\\OTHER.mix", 2, 3), "her");
+  EXPECT_EQ(files::readPart("C:\\Quelbo\\Mix\\other.mix", 4, 10), "r!");  // shorter at the end
+  EXPECT_EQ(files::readPart("C:\\Quelbo\\Mix\\other.mix", 9, 2), "");     // beyond the end
+  EXPECT_EQ(files::readPart("C:\\Quelbo\\Mix\\none", 0, 2), "");
 
   EXPECT_TRUE(files::appendAll("C:\\Quelbo\\Mix\\log.txt", "a"));
   EXPECT_TRUE(files::appendAll("C:\\Quelbo\\Mix\\LOG.TXT", "b"));
