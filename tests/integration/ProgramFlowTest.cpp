@@ -22,6 +22,27 @@ TEST_F(ProgramTest, AClickOnAMainSceneButtonReachesTheArrangerWithItsFiveValues)
   EXPECT_EQ(entries("TakeCommand "), Log{"TakeCommand qb_Arranger|SCENE|MAIN|MA_MAIN|" + std::to_string(index) + "|"});
 }
 
+// Points far off the screen, as a script may name them, end on its edges.
+TEST_F(ProgramTest, ScriptPointsOffTheScreenAreTakenAtItsEdges) {
+  started();
+  struct Case {
+    const char* line;
+    plat::Point cursor;
+  };
+  const Case cases[] = {
+      {"move -2147483648 -2147483648", {0, 0}},
+      {"click 2147483647 2147483647", {1023, 767}},
+      {"move -5 400", {0, 400}},
+      {"drop 2147483647 -2147483648 /no/such/file.wav", {0, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    script(std::string(c.line) + "\nwait 50\n");
+    ASSERT_TRUE(runFor(100));
+    EXPECT_EQ(plat::gui::ws().cursorPos(), c.cursor);
+  }
+}
+
 TEST_F(ProgramTest, AUniversalCommandReachesTheSkinEnginesInterpreter) {
   UniMatrix& m = started();
   MCAppMaster2* master = m.appMaster();
