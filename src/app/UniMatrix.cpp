@@ -136,6 +136,11 @@ void UniMatrix::wireLoopHandlers() {
 void UniMatrix::ShowPlayTime(double bar) { playPosition_->ShowPlayTime(bar); }
 void UniMatrix::SeekForwardFast() { playPosition_->SeekForwardFast(); }
 void UniMatrix::SeekBackwardFast() { playPosition_->SeekBackwardFast(); }
+
+void UniMatrix::OrganizeMausUp(int16_t, int16_t, float, float, const std::string&, int32_t) {
+  state().MouseHeld = false;
+  playPosition_->EndButtonWind();
+}
 void UniMatrix::AfterSeek() { playPosition_->AfterSeek(); }
 void UniMatrix::MixPersistenzenSchreiben() { settings_->MixPersistenzenSchreiben(); }
 void UniMatrix::MixPersistenzenAnwenden() { settings_->MixPersistenzenAnwenden(); }

@@ -110,6 +110,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   bool IsKeyDown(std::string_view keyName) override;
   void RefreshMatrixDisplays() override {}
 
+  // ---- mouse (the release's end of the button winds; the rest comes later)
+  void OrganizeMausUp(int16_t button, int16_t shift, float x, float y, const std::string& sceneName,
+                      int32_t sceneIndex) override;
+
   // ---- play position
   void ShowPlayTime(double bar) override;
   void SeekForwardFast() override;

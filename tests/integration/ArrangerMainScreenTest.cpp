@@ -117,6 +117,37 @@ TEST_F(ArrangerMainScreen, EndOfATwelveBarSongWithTenVisibleBars) {
   EXPECT_EQ(engineCalls("SeekToBar").back(), "SeekToBar,2");
 }
 
+// The wind buttons step while they are held and stop on the release; a wind
+// that reached an end of the song leaves nothing behind for the next one.
+TEST_F(ArrangerMainScreen, WindButtonsWindWhileHeldAndStopOnTheRelease) {
+  ready();
+  song(12);
+  struct Step {
+    const char* button;
+    uint32_t holdMs;
+    int32_t bar;  // where the wind stands, also long after the release
+  };
+  const Step steps[] = {
+      {"MA_WIND", 0, 2},       // a click: one bar
+      {"MA_WIND", 2000, 5},    // a bar at once, at 900 ms and at 1600 ms
+      {"MA_REWIND", 0, 4},     // a click back: one bar
+      {"MA_WIND", 6000, 12},   // five-bar steps once five single ones are made, up to the end
+      {"MA_REWIND", 0, 11},    // the next wind starts with a single bar again
+      {"MA_LOOP", 0, 11},      // and nothing winds on behind a later click
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.button) + " held " + std::to_string(step.holdMs) + " ms");
+    const plat::Point at = centreOf(step.button);
+    const std::string xy = std::to_string(at.x) + " " + std::to_string(at.y);
+    script("move " + xy + "\ndown left\nwait " + std::to_string(step.holdMs + 20) + "\nup left\n");
+    ASSERT_TRUE(runFor(step.holdMs + 200));
+    EXPECT_EQ(main->state().CurrentBar, step.bar);
+    ASSERT_TRUE(runFor(3000));
+    EXPECT_EQ(main->state().CurrentBar, step.bar) << "the wind went on after the release";
+    EXPECT_FALSE(main->state().FastForward || main->state().FastRewind);
+  }
+}
+
 TEST_F(ArrangerMainScreen, VolumeAndTempoScrollersReachTheMixerAndTheEngine) {
   ready();
   skin().SetScrollerValue(arranger().VOLUME_SCROLL_I, 1000);
