@@ -6,6 +6,7 @@
 #include "features/arranger/qb_Arranger.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/elements/MCButton.h"
+#include "skin/elements/MCScroller.h"
 
 using namespace programtest;
 
@@ -164,6 +165,34 @@ TEST_F(ArrangerMainScreen, VolumeAndTempoScrollersReachTheMixerAndTheEngine) {
   ASSERT_TRUE(runFor(50));
   EXPECT_EQ(engineCalls("SetMasterPitch"), std::vector<std::string>{"SetMasterPitch,1"});
   EXPECT_EQ(shown("MA_PITCH_TEXT"), "140");
+}
+
+// The volume and tempo pop-ups lie over the engine's arranger view and every
+// other window while they are up.
+TEST_F(ArrangerMainScreen, PopUpScrollersShowAboveEveryOtherWindow) {
+  ready();
+  plat::gui::WindowSystem& ws = plat::gui::ws();
+  for (const char* button : {"MA_VOLUME", "MA_PITCH"}) {
+    SCOPED_TRACE(button);
+    const plat::Point pressed = centreOf(button);
+    script("move " + std::to_string(pressed.x) + " " + std::to_string(pressed.y) + "\ndown left\n");
+    ASSERT_TRUE(runFor(200));
+    auto* scroller = dynamic_cast<MCScroller*>(
+        skin().element(std::string(button) == "MA_VOLUME" ? arranger().VOLUME_SCROLL_I : arranger().PITCH_SCROLL_I));
+    ASSERT_TRUE(scroller != nullptr && scroller->popUpForm() != nullptr);
+    const auto popUp = static_cast<plat::gui::Hwnd>(scroller->popUpForm()->hWnd());
+    ASSERT_TRUE(ws.isVisible(popUp));
+    const plat::Point origin = ws.clientToScreen(popUp, {0, 0});
+    const plat::Rect placement = ws.placement(popUp);
+    for (const plat::Point inside : {plat::Point{2, 2}, plat::Point{placement.width() / 2, placement.height() / 2},
+                                     plat::Point{placement.width() - 3, placement.height() - 3}}) {
+      const plat::Point at{origin.x + inside.x, origin.y + inside.y};
+      if (at.x < 0 || at.y < 0 || at.x >= 1024 || at.y >= 768) continue;
+      EXPECT_EQ(ws.windowFromPoint(at), popUp) << "covered at " << at.x << "," << at.y;
+    }
+    script("up left\n");
+    ASSERT_TRUE(runFor(200));
+  }
 }
 
 TEST_F(ArrangerMainScreen, ASceneButtonSwitchesToItsSceneAndTheMainButtonBack) {
