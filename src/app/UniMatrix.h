@@ -155,7 +155,9 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void loadRemainingScenes();
   void showMainScene();
   void placeArrangerWindow();
-  void minimumResolutionExit();
+  // The start-up's end when the skin engine cannot start; `unreadableSkin`
+  // names the skin file it could not read and why, "" for a too small screen.
+  void minimumResolutionExit(const std::string& unreadableSkin);
   bool oldWindowsFamily() const;
   void endProcess(int32_t code);
 
