@@ -61,6 +61,17 @@ TEST_F(DemoSong, LoadsAtStartWithItsTracksAndClips) {
   EXPECT_EQ(tracks, (std::set<int32_t>{0, 1, 2, 3}));
 }
 
+// The load needs no writable program folder: here nothing can be written
+// under the name the engine's part of the mix once went to, beside the program.
+TEST_F(DemoSong, LoadsWhenTheProgramFolderTakesNoTemporaryFile) {
+  std::filesystem::create_directories(program() / "mix4.tmp" / "taken");
+  started();
+  ASSERT_TRUE(runFor(300));
+  EXPECT_EQ(main->state().MixTitle, "Demo Song");
+  EXPECT_EQ(AudioProxy().R_GetMixLength(), 8);
+  EXPECT_GE(engineSong().clips.size(), 20u);
+}
+
 TEST_F(DemoSong, PlayRunsTheSongWithTimeBarAndMetersMoving) {
   started();
   ASSERT_TRUE(runFor(300));
