@@ -6,7 +6,10 @@
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
 #include "platform/audioengine/MixData.h"
+#include "platform/gfx/DrawText.h"
 #include "skin/elements/MCButton.h"
+#include "skin/elements/MCText.h"
+#include "ui/qb_Message.h"
 
 using namespace programtest;
 
@@ -70,6 +73,23 @@ TEST_F(DemoSong, LoadsWhenTheProgramFolderTakesNoTemporaryFile) {
   EXPECT_EQ(main->state().MixTitle, "Demo Song");
   EXPECT_EQ(AudioProxy().R_GetMixLength(), 8);
   EXPECT_GE(engineSong().clips.size(), 20u);
+}
+
+// The damaged-mix notice shows its message and the file name on lines of
+// their own inside the dialog, instead of one line cut off at its edge.
+TEST_F(DemoSong, ADamagedStartSongIsReportedOnLinesOfTheirOwn) {
+  ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\start.mix", "cut short"));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  auto* message = main->controllerAs<qb_Message>(ControllerId::qb_Message);
+  ASSERT_TRUE(message != nullptr && message->messageInUse) << "no notice";
+  auto* label = dynamic_cast<MCButton*>(skin().element(skin().GetElementIndex("DB_LABEL2")));
+  ASSERT_NE(label, nullptr);
+  MCText* text = label->picture(ElementState::Passive)->Text();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->TText(), "This mix file is damaged and cannot be loaded.\r\nC:\\Quelbo\\Mix\\start.mix");
+  EXPECT_NE(text->DT_Flags & plat::DT_WORDBREAK, 0) << "the text wraps over the label's lines";
+  EXPECT_EQ(text->DT_Flags & plat::DT_SINGLELINE, 0);
 }
 
 TEST_F(DemoSong, PlayRunsTheSongWithTimeBarAndMetersMoving) {
