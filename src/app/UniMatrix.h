@@ -21,6 +21,7 @@
 class MCAppMaster2;
 class AppSettings;
 class PlayPosition;
+class qb_Message;
 
 namespace skin::scenes {
 class AppMasterFacade;
@@ -177,6 +178,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void dialogEscape();
   void dialogSpace();
   void closeDialog(bool showPointer);
+  // The dialog's cancel: its second button where that is the "no", else it goes without an answer.
+  void cancelDialog(const qb_Message& message);
+  // The X of a scene whose controller does not take it.
+  void closeSceneOf(int32_t elementIndex);
 
   // helpers
   void universal(const std::string& word);
