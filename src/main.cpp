@@ -3,12 +3,14 @@
 //
 // Headless and without an input script, nobody can look at or close the
 // program, so it shows its main scene for a moment, writes the screen to
-// <root>/screenshot.png and ends.
+// <root>/screenshot.png and ends. A second start while the program runs ends
+// at once, so it says that instead.
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/UniMatrix.h"
+#include "foundation/SystemFacts.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/InputScript.h"
@@ -27,7 +29,11 @@ void watchHeadlessRun(plat::gui::WindowSystem& ws) {
 
 int main() {
   plat::gui::WindowSystem& ws = plat::gui::init();
-  watchHeadlessRun(ws);
+  // The start-up asks the same question first thing and ends without a word.
+  if (systemFacts().otherInstanceRunning())
+    std::fprintf(stderr, "quelbo: already running on %s; this start ends\n", plat::files::root().string().c_str());
+  else
+    watchHeadlessRun(ws);
   int32_t exitCode = 0;
   {
     // The process ends by leaving main, so everything is released in order.

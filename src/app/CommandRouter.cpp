@@ -60,8 +60,11 @@ int32_t UniMatrix::DispatchCommand(const std::string& befehl, const std::string&
       if (arranger != nullptr && elementIndex != arranger->SAMPLEVOLUME_SCROLL_I && s.VolumePopupShown)
         guarded([&] { appfacade::PopupScroller_HidePopUpScroller(master_.get(), arranger->SAMPLEVOLUME_SCROLL_I); });
     }
+    int32_t taken = 0;
     if (FeatureController* receiver = controller(owner))
-      guarded([&] { receiver->TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue); });
+      guarded([&] { taken = receiver->TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue); });
+    // Every scene's X closes it, also before its controller takes commands.
+    if (taken == 0 && plat::text::equalsNoCase(befehl, "CLOSE")) guarded([&] { closeSceneOf(elementIndex); });
     return 1;
   }
   return 0;

@@ -203,6 +203,23 @@ void PlayPosition::organizeWind(const char* keyName, int32_t buttonIndex, bool& 
   }
 }
 
+// Also after a wind that stopped itself at an end of the song, where the
+// holds are already clear: its step count and its paused playback would
+// otherwise carry into the next wind, which then starts with five-bar jumps
+// and leaves the song stopped.
+void PlayPosition::EndButtonWind() {
+  AppState& s = state();
+  if (!s.FastForward && !s.FastRewind && s.FastStepCount == 0) return;
+  if (s.ResumePlay) {
+    setPlaying(true);
+    s.ResumeLoop = false;
+    s.ResumePlay = false;
+  }
+  s.FastForward = false;
+  s.FastRewind = false;
+  s.FastStepCount = 0;
+}
+
 bool PlayPosition::stepDue() {
   AppState& s = state();
   // Compared across the clock's wrap-around: a plain "<" would stop the wind

@@ -38,6 +38,8 @@ class PlayPosition {
   void SeekBackward();
   void SeekForwardFast();
   void SeekBackwardFast();
+  // The mouse release ends a wind button's hold.
+  void EndButtonWind();
   void AfterSeek() {}
   void ScrollBarsBack();
   void ScrollBarsForward();

@@ -171,7 +171,7 @@ bool UniMatrix::startSkinEngine() {
       result = master_->init("Quelbo_AM.ini", s.AppTitle, s.ProgramFolder, "icon.ico", true, "", false, 0);
   });
   if (result == -1) {
-    minimumResolutionExit();
+    minimumResolutionExit(master_ ? master_->SkinUnreadable : std::string());
     return false;
   }
   return true;
@@ -313,7 +313,7 @@ void UniMatrix::placeArrangerWindow() {
   });
 }
 
-void UniMatrix::minimumResolutionExit() {
+void UniMatrix::minimumResolutionExit(const std::string& unreadableSkin) {
   std::string text;
   std::string title;
   UB_TextMaster texts;
@@ -327,6 +327,13 @@ void UniMatrix::minimumResolutionExit() {
     text = "Minimum resolution for this version is 800x600!";
   if (title.empty() || plat::text::equalsNoCase(title, "K_MINIMUM_RESOLUTION_TITLE"))
     title = "Krumo Quelbo5 - Message";
+  // A skin file that cannot be read on a screen that is large enough is no
+  // resolution shortfall: say which file and why.
+  const bool screenTooSmall = state().ScreenWidthPixels < 800 || state().ScreenHeightPixels < 600;
+  if (!unreadableSkin.empty() && !screenTooSmall) {
+    text = "The skin cannot be read:\r\n" + unreadableSkin;
+    guarded([&] { foundation().toolBox.MakeMSG(text, true, false, false, false); });
+  }
   guarded([&] { links_.foundation.MsgBox(text, MessageBoxButtons::Ok, title); });
   guarded([&] { texts.UnloadAll(); });
   endProcess(0);

@@ -134,6 +134,11 @@ void UniMatrix::wireLoopHandlers() {
 void UniMatrix::ShowPlayTime(double bar) { playPosition_->ShowPlayTime(bar); }
 void UniMatrix::SeekForwardFast() { playPosition_->SeekForwardFast(); }
 void UniMatrix::SeekBackwardFast() { playPosition_->SeekBackwardFast(); }
+
+void UniMatrix::OrganizeMausUp(int16_t, int16_t, float, float, const std::string&, int32_t) {
+  state().MouseHeld = false;
+  playPosition_->EndButtonWind();
+}
 void UniMatrix::AfterSeek() { playPosition_->AfterSeek(); }
 void UniMatrix::MixPersistenzenSchreiben() { settings_->MixPersistenzenSchreiben(); }
 void UniMatrix::MixPersistenzenAnwenden() { settings_->MixPersistenzenAnwenden(); }
@@ -285,10 +290,37 @@ void UniMatrix::dialogEscape() {
     closeDialog(true);
     return;
   }
-  if (escPressesSecondButton(message->answerTo)) {
-    appfacade::PushButton(master_.get(), message->BUTTON2_I);
+  cancelDialog(*message);
+}
+
+void UniMatrix::cancelDialog(const qb_Message& message) {
+  if (escPressesSecondButton(message.answerTo)) {
+    appfacade::PushButton(master_.get(), message.BUTTON2_I);
   } else {
     closeDialog(false);
+  }
+}
+
+// The dialog answers as cancel; a scene laid over the screen goes by its own
+// switch; a screen goes back to the main screen; a part of the current screen
+// (the export scenes, a mixer page) goes when the screen is composed again.
+void UniMatrix::closeSceneOf(int32_t elementIndex) {
+  if (!master_ || elementIndex <= 0 || std::size_t(elementIndex) >= master_->ElementRecords.size()) return;
+  const std::string scene = master_->ElementRecords[std::size_t(elementIndex)]->scene;
+  const std::string current = organizer().actualScene();
+  qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message);
+  auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  if (plat::text::equalsNoCase(scene, "DIALOGBOX")) {
+    if (message != nullptr && message->messageInUse) cancelDialog(*message);
+  } else if (plat::text::equalsNoCase(scene, "OPTIONBOX")) {
+    organizer().ShowOptions();
+  } else if (plat::text::equalsNoCase(scene, "SAMPLEPOOL") && arranger != nullptr) {
+    // As its own close does: the main screen's pool button goes off and switches the pool away.
+    master_->SetButtonState(arranger->SAMPLEPOOL_I, "passive", true);
+  } else if (plat::text::equalsNoCase(scene, state().SceneImpressum)) {
+    organizer().SzenenUmschalten(scene);
+  } else if (!plat::text::equalsNoCase(scene, "MAIN")) {  // the main scene's X asks to end the program
+    organizer().SzenenUmschalten(plat::text::equalsNoCase(scene, current) ? std::string("MAIN") : current);
   }
 }
 

@@ -21,6 +21,7 @@
 class MCAppMaster2;
 class AppSettings;
 class PlayPosition;
+class qb_Message;
 
 namespace skin::scenes {
 class AppMasterFacade;
@@ -110,6 +111,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   bool IsKeyDown(std::string_view keyName) override;
   void RefreshMatrixDisplays() override {}
 
+  // ---- mouse (the release's end of the button winds; the rest comes later)
+  void OrganizeMausUp(int16_t button, int16_t shift, float x, float y, const std::string& sceneName,
+                      int32_t sceneIndex) override;
+
   // ---- play position
   void ShowPlayTime(double bar) override;
   void SeekForwardFast() override;
@@ -151,7 +156,9 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void loadRemainingScenes();
   void showMainScene();
   void placeArrangerWindow();
-  void minimumResolutionExit();
+  // The start-up's end when the skin engine cannot start; `unreadableSkin`
+  // names the skin file it could not read and why, "" for a too small screen.
+  void minimumResolutionExit(const std::string& unreadableSkin);
   bool oldWindowsFamily() const;
   void endProcess(int32_t code);
 
@@ -171,6 +178,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void dialogEscape();
   void dialogSpace();
   void closeDialog(bool showPointer);
+  // The dialog's cancel: its second button where that is the "no", else it goes without an answer.
+  void cancelDialog(const qb_Message& message);
+  // The X of a scene whose controller does not take it.
+  void closeSceneOf(int32_t elementIndex);
 
   // helpers
   void universal(const std::string& word);

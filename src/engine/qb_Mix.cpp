@@ -122,7 +122,8 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
   for (int32_t g = 0; g < 3; ++g)
     store.SetPersistanceString(kGroup5 + g, text::fromCp1252(parts.groups[static_cast<std::size_t>(g)]));
 
-  const std::string engineFile = programFile("mix4.tmp");
+  // Not in the program folder, which need not be writable for a load.
+  const std::string engineFile = files::tempFolder() + "mix4.tmp";
   foundation_.toolBox2.WaitKill(engineFile);
   files::writeAll(engineFile, parts.engine);
   if (!noLoading) proxy_.R_LoadMix(engineFile);

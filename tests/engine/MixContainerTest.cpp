@@ -216,7 +216,7 @@ TEST_F(MixContainer, RoundTripWithEmbeddedUserSamples) {
 
   EXPECT_EQ(mix_.MixErkennung("C:\\Mix\\song.mix"), "own format");
   ASSERT_TRUE(mix_.ReadPersistenz("C:\\Mix\\song.mix", false));
-  EXPECT_TRUE(engineCalled("LoadMix,C:\\Quelbo\\Morvel4\\Program\\mix4.tmp"));
+  EXPECT_TRUE(engineCalled("LoadMix,C:\\WINDOWS\\TEMP\\mix4.tmp"));
   // The song came back, its user samples renamed to their new files (below); the rest as it was.
   std::string expected = engineBefore.substr(16);
   expected = plat::text::replaceAll(expected, "Low,C:\\Samples\\low.wav", "low,C:\\Quelbo\\MIXWAVES\\low.wav");
@@ -330,12 +330,12 @@ TEST_F(MixContainer, DamagedMixIsRefusedWhole) {
     for (int g = 5; g <= 7; ++g) side_.store.SetPersistanceString(g, "untouched");
     dialog_.calls.clear();
     recordEngineCalls();
-    files::deleteFile(std::string(kProgram) + "mix4.tmp");
+    files::deleteFile(files::tempFolder() + "mix4.tmp");
 
     EXPECT_FALSE(mix_.ReadPersistenz("C:\\Mix\\bad.mix", false)) << c.name;
     EXPECT_EQ(groupsText(), "untouched|untouched|untouched") << c.name;
     EXPECT_FALSE(engineCalled("LoadMix")) << c.name;
-    EXPECT_FALSE(files::fileExists(std::string(kProgram) + "mix4.tmp")) << c.name;
+    EXPECT_FALSE(files::fileExists(files::tempFolder() + "mix4.tmp")) << c.name;
     EXPECT_EQ(messages(), (std::vector<std::string>{"<M_TITLE>|<M_MIX_DAMAGED>\r\nC:\\Mix\\bad.mix|<M_OK>||||0"}))
         << c.name;
   }

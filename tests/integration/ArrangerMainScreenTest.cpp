@@ -6,6 +6,7 @@
 #include "features/arranger/qb_Arranger.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/elements/MCButton.h"
+#include "skin/elements/MCScroller.h"
 
 using namespace programtest;
 
@@ -117,6 +118,37 @@ TEST_F(ArrangerMainScreen, EndOfATwelveBarSongWithTenVisibleBars) {
   EXPECT_EQ(engineCalls("SeekToBar").back(), "SeekToBar,2");
 }
 
+// The wind buttons step while they are held and stop on the release; a wind
+// that reached an end of the song leaves nothing behind for the next one.
+TEST_F(ArrangerMainScreen, WindButtonsWindWhileHeldAndStopOnTheRelease) {
+  ready();
+  song(12);
+  struct Step {
+    const char* button;
+    uint32_t holdMs;
+    int32_t bar;  // where the wind stands, also long after the release
+  };
+  const Step steps[] = {
+      {"MA_WIND", 0, 2},       // a click: one bar
+      {"MA_WIND", 2000, 5},    // a bar at once, at 900 ms and at 1600 ms
+      {"MA_REWIND", 0, 4},     // a click back: one bar
+      {"MA_WIND", 6000, 12},   // five-bar steps once five single ones are made, up to the end
+      {"MA_REWIND", 0, 11},    // the next wind starts with a single bar again
+      {"MA_LOOP", 0, 11},      // and nothing winds on behind a later click
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.button) + " held " + std::to_string(step.holdMs) + " ms");
+    const plat::Point at = centreOf(step.button);
+    const std::string xy = std::to_string(at.x) + " " + std::to_string(at.y);
+    script("move " + xy + "\ndown left\nwait " + std::to_string(step.holdMs + 20) + "\nup left\n");
+    ASSERT_TRUE(runFor(step.holdMs + 200));
+    EXPECT_EQ(main->state().CurrentBar, step.bar);
+    ASSERT_TRUE(runFor(3000));
+    EXPECT_EQ(main->state().CurrentBar, step.bar) << "the wind went on after the release";
+    EXPECT_FALSE(main->state().FastForward || main->state().FastRewind);
+  }
+}
+
 TEST_F(ArrangerMainScreen, VolumeAndTempoScrollersReachTheMixerAndTheEngine) {
   ready();
   skin().SetScrollerValue(arranger().VOLUME_SCROLL_I, 1000);
@@ -133,6 +165,34 @@ TEST_F(ArrangerMainScreen, VolumeAndTempoScrollersReachTheMixerAndTheEngine) {
   ASSERT_TRUE(runFor(50));
   EXPECT_EQ(engineCalls("SetMasterPitch"), std::vector<std::string>{"SetMasterPitch,1"});
   EXPECT_EQ(shown("MA_PITCH_TEXT"), "140");
+}
+
+// The volume and tempo pop-ups lie over the engine's arranger view and every
+// other window while they are up.
+TEST_F(ArrangerMainScreen, PopUpScrollersShowAboveEveryOtherWindow) {
+  ready();
+  plat::gui::WindowSystem& ws = plat::gui::ws();
+  for (const char* button : {"MA_VOLUME", "MA_PITCH"}) {
+    SCOPED_TRACE(button);
+    const plat::Point pressed = centreOf(button);
+    script("move " + std::to_string(pressed.x) + " " + std::to_string(pressed.y) + "\ndown left\n");
+    ASSERT_TRUE(runFor(200));
+    auto* scroller = dynamic_cast<MCScroller*>(
+        skin().element(std::string(button) == "MA_VOLUME" ? arranger().VOLUME_SCROLL_I : arranger().PITCH_SCROLL_I));
+    ASSERT_TRUE(scroller != nullptr && scroller->popUpForm() != nullptr);
+    const auto popUp = static_cast<plat::gui::Hwnd>(scroller->popUpForm()->hWnd());
+    ASSERT_TRUE(ws.isVisible(popUp));
+    const plat::Point origin = ws.clientToScreen(popUp, {0, 0});
+    const plat::Rect placement = ws.placement(popUp);
+    for (const plat::Point inside : {plat::Point{2, 2}, plat::Point{placement.width() / 2, placement.height() / 2},
+                                     plat::Point{placement.width() - 3, placement.height() - 3}}) {
+      const plat::Point at{origin.x + inside.x, origin.y + inside.y};
+      if (at.x < 0 || at.y < 0 || at.x >= 1024 || at.y >= 768) continue;
+      EXPECT_EQ(ws.windowFromPoint(at), popUp) << "covered at " << at.x << "," << at.y;
+    }
+    script("up left\n");
+    ASSERT_TRUE(runFor(200));
+  }
 }
 
 TEST_F(ArrangerMainScreen, ASceneButtonSwitchesToItsSceneAndTheMainButtonBack) {

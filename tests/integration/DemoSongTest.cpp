@@ -6,7 +6,10 @@
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
 #include "platform/audioengine/MixData.h"
+#include "platform/gfx/DrawText.h"
 #include "skin/elements/MCButton.h"
+#include "skin/elements/MCText.h"
+#include "ui/qb_Message.h"
 
 using namespace programtest;
 
@@ -59,6 +62,34 @@ TEST_F(DemoSong, LoadsAtStartWithItsTracksAndClips) {
   }
   EXPECT_GE(song.clips.size(), 20u);
   EXPECT_EQ(tracks, (std::set<int32_t>{0, 1, 2, 3}));
+}
+
+// The load needs no writable program folder: here nothing can be written
+// under the name the engine's part of the mix once went to, beside the program.
+TEST_F(DemoSong, LoadsWhenTheProgramFolderTakesNoTemporaryFile) {
+  std::filesystem::create_directories(program() / "mix4.tmp" / "taken");
+  started();
+  ASSERT_TRUE(runFor(300));
+  EXPECT_EQ(main->state().MixTitle, "Demo Song");
+  EXPECT_EQ(AudioProxy().R_GetMixLength(), 8);
+  EXPECT_GE(engineSong().clips.size(), 20u);
+}
+
+// The damaged-mix notice shows its message and the file name on lines of
+// their own inside the dialog, instead of one line cut off at its edge.
+TEST_F(DemoSong, ADamagedStartSongIsReportedOnLinesOfTheirOwn) {
+  ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\start.mix", "cut short"));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  auto* message = main->controllerAs<qb_Message>(ControllerId::qb_Message);
+  ASSERT_TRUE(message != nullptr && message->messageInUse) << "no notice";
+  auto* label = dynamic_cast<MCButton*>(skin().element(skin().GetElementIndex("DB_LABEL2")));
+  ASSERT_NE(label, nullptr);
+  MCText* text = label->picture(ElementState::Passive)->Text();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->TText(), "This mix file is damaged and cannot be loaded.\r\nC:\\Quelbo\\Mix\\start.mix");
+  EXPECT_NE(text->DT_Flags & plat::DT_WORDBREAK, 0) << "the text wraps over the label's lines";
+  EXPECT_EQ(text->DT_Flags & plat::DT_SINGLELINE, 0);
 }
 
 TEST_F(DemoSong, PlayRunsTheSongWithTimeBarAndMetersMoving) {

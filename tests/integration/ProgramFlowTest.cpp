@@ -2,6 +2,7 @@
 // their receivers, and the end of the program is asked for and ends the run
 // with the settings written.
 #include <algorithm>
+#include <functional>
 
 #include "ProgramFixture.h"
 #include "skin/engine/CommunicationObject.h"
@@ -20,6 +21,27 @@ TEST_F(ProgramTest, AClickOnAMainSceneButtonReachesTheArrangerWithItsFiveValues)
   script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n");
   ASSERT_TRUE(runFor(200));
   EXPECT_EQ(entries("TakeCommand "), Log{"TakeCommand qb_Arranger|SCENE|MAIN|MA_MAIN|" + std::to_string(index) + "|"});
+}
+
+// Points far off the screen, as a script may name them, end on its edges.
+TEST_F(ProgramTest, ScriptPointsOffTheScreenAreTakenAtItsEdges) {
+  started();
+  struct Case {
+    const char* line;
+    plat::Point cursor;
+  };
+  const Case cases[] = {
+      {"move -2147483648 -2147483648", {0, 0}},
+      {"click 2147483647 2147483647", {1023, 767}},
+      {"move -5 400", {0, 400}},
+      {"drop 2147483647 -2147483648 /no/such/file.wav", {0, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    script(std::string(c.line) + "\nwait 50\n");
+    ASSERT_TRUE(runFor(100));
+    EXPECT_EQ(plat::gui::ws().cursorPos(), c.cursor);
+  }
 }
 
 TEST_F(ProgramTest, AUniversalCommandReachesTheSkinEnginesInterpreter) {
@@ -86,13 +108,18 @@ TEST_F(EndOfProgramTest, AltF4AsksEnterSaysYesAndTheProgramEndsWithTheSettingsWr
 
 TEST_F(EndOfProgramTest, TheCloseButtonAsksAndEscGoesOn) {
   UniMatrix& m = started(false);
-  clickOn("MA_CLOSE");
-  ASSERT_TRUE(runFor(200));
-  expectQuestion(11);
-  keys("key down ESCAPE\nkey up ESCAPE\n");
-  ASSERT_TRUE(runFor(300));
-  EXPECT_FALSE(dialogShown());
-  EXPECT_FALSE(m.state().ExitFlag);
+  // Esc, and the dialog's X, answer as cancel.
+  const std::function<void()> cancels[] = {[&] { keys("key down ESCAPE\nkey up ESCAPE\n"); },
+                                           [&] { clickOn("DB_CLOSE"); }};
+  for (const auto& cancel : cancels) {
+    clickOn("MA_CLOSE");
+    ASSERT_TRUE(runFor(200));
+    expectQuestion(11);
+    cancel();
+    ASSERT_TRUE(runFor(300));
+    EXPECT_FALSE(dialogShown());
+    EXPECT_FALSE(m.state().ExitFlag);
+  }
 
   // Asked again, the dialog's first button ends the program.
   clickOn("MA_CLOSE");
@@ -101,6 +128,39 @@ TEST_F(EndOfProgramTest, TheCloseButtonAsksAndEscGoesOn) {
   clickOn("DB_BUTTON1");
   ASSERT_TRUE(endsWithin(500));
   EXPECT_TRUE(std::filesystem::exists(settingsIni()));
+}
+
+// Each scene's X closes it: a screen goes back to the main screen, a scene
+// laid over it goes away.
+TEST_F(EndOfProgramTest, TheXOfAFeatureSceneClosesIt) {
+  UniMatrix& m = started(false);
+  struct Case {
+    const char* opens;  // the main screen's button
+    const char* scene;
+    const char* x;
+  };
+  const Case cases[] = {
+      {"MA_HELP", "OPTIONBOX", "OB_CLOSE"},       {"MA_HYPERGENERATOR", "HYPERGENERATOR", "HG_CLOSE"},
+      {"MA_BASSGENERATOR", "BASSGENERATOR", "BG_CLOSE"}, {"MA_FXSTUDIO", "FXBOX", "FX_CLOSE"},
+      {"MA_SAMPLEPOOL", "SAMPLEPOOL", "SP_CLOSE"},
+  };
+  MCAppMaster2* skin = m.appMaster();
+  auto shown = [&](const char* scene) {
+    SceneWindow* w = skin->sceneWindow(skin->GetSceneIndex(scene));
+    return w != nullptr && w->Visible();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    clickOn(c.opens);
+    ASSERT_TRUE(runFor(400));
+    ASSERT_TRUE(shown(c.scene));
+    ASSERT_GT(skin->GetElementIndex(c.x), 0) << "the skin has no " << c.x;
+    clickOn(c.x);
+    ASSERT_TRUE(runFor(400));
+    EXPECT_FALSE(shown(c.scene));
+    EXPECT_EQ(m.organizer().actualScene(), "MAIN");
+    EXPECT_TRUE(shown("MAIN"));
+  }
 }
 
 TEST_F(EndOfProgramTest, AChangedArrangementIsOnlyDiscardedAfterASecondYes) {

@@ -121,24 +121,71 @@ struct MissingIniCase {
   const char* title;
 };
 
-class MinimumResolutionTest : public ProgramTest, public ::testing::WithParamInterface<MissingIniCase> {};
+// A start-up that cannot start the skin engine: it shows one message, which
+// Enter answers, and ends.
+class FailedStartUpTest : public ProgramTest {
+ protected:
+  // The message's text.
+  std::string startUpEndsWithAMessage() {
+    const int shownBefore = plat::msgbox::lastShown().count;
+    script("wait 50\nkey down RETURN\nkey up RETURN\n");
+    UniMatrix& m = make();
+    EXPECT_FALSE(m.StartUp());
+    EXPECT_EQ(endedWith, std::vector<int32_t>{0});
+    EXPECT_EQ(plat::msgbox::lastShown().count, shownBefore + 1);
+    return plat::msgbox::lastShown().text;
+  }
+};
+
+class MinimumResolutionTest : public FailedStartUpTest, public ::testing::WithParamInterface<MissingIniCase> {};
 
 TEST_P(MinimumResolutionTest, AMissingApplicationIniEndsWithTheMessageAndWritesNoSettings) {
   std::filesystem::remove(program() / "Quelbo_AM.ini");
   if (!GetParam().keepTextFile) std::filesystem::remove(program() / "t_quelbo4");
-  const int shownBefore = plat::msgbox::lastShown().count;
-  script("wait 50\nkey down RETURN\nkey up RETURN\n");
-  UniMatrix& m = make();
-  EXPECT_FALSE(m.StartUp());
-  EXPECT_EQ(endedWith, std::vector<int32_t>{0});
-  EXPECT_EQ(plat::msgbox::lastShown().count, shownBefore + 1);
-  EXPECT_EQ(plat::msgbox::lastShown().text, "Minimum resolution for this version is 800x600!");
+  EXPECT_EQ(startUpEndsWithAMessage(), "Minimum resolution for this version is 800x600!");
   EXPECT_EQ(plat::msgbox::lastShown().title, GetParam().title);
   EXPECT_TRUE(log.empty());
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
     EXPECT_EQ(plat::text::findNoCase(entry.path().filename().string(), "Settings"), std::string::npos)
         << entry.path();
 }
+
+struct UnreadableSkinCase {
+  const char* name;
+  const char* file;  // in the program's Skin folder
+  bool remove;       // else cut short
+};
+
+class UnreadableSkinTest : public FailedStartUpTest, public ::testing::WithParamInterface<UnreadableSkinCase> {};
+
+// A skin file that cannot be read is named with the reason, and the start-up
+// ends as it does for a too small screen, instead of showing a black screen or
+// blaming the resolution.
+TEST_P(UnreadableSkinTest, TheFileIsNamedAndTheStartUpEnds) {
+  const std::filesystem::path file = program() / "Skin" / GetParam().file;
+  ASSERT_TRUE(std::filesystem::exists(file));
+  if (GetParam().remove)
+    std::filesystem::remove(file);
+  else
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+  const std::string said = startUpEndsWithAMessage();
+  EXPECT_EQ(said.rfind("The skin cannot be read:", 0), 0u) << said;
+  EXPECT_NE(plat::text::findNoCase(said, std::string("\\Skin\\") + GetParam().file + ": "), std::string::npos)
+      << said;
+}
+
+// Below 800x600 the skin has no database for the screen: that is the
+// resolution shortfall the message names.
+TEST_F(FailedStartUpTest, AScreenBelow800x600EndsWithTheMinimumResolutionMessage) {
+  plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
+  EXPECT_EQ(startUpEndsWithAMessage(), "Minimum resolution for this version is 800x600!");
+}
+
+INSTANTIATE_TEST_SUITE_P(Skin, UnreadableSkinTest,
+                         ::testing::Values(UnreadableSkinCase{"SceneFileCutShort", "main.xml", false},
+                                           UnreadableSkinCase{"DatabaseCutShort", "Quelbo1024.xml", false},
+                                           UnreadableSkinCase{"DatabaseMissing", "Quelbo1024.xml", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(TextFile, MinimumResolutionTest,
                          ::testing::Values(MissingIniCase{true, "Morvel Quelbo 4 - Message"},

@@ -265,6 +265,13 @@ std::string currentFolder() {
   return format(p);
 }
 
+std::string tempFolder() {
+  static constexpr std::string_view kTemp = "C:\\WINDOWS\\TEMP\\";
+  std::error_code ec;
+  fs::create_directories(toHost(kTemp), ec);
+  return std::string(kTemp);
+}
+
 std::string normalize(std::string_view winPath) { return format(parse(winPath)); }
 
 fs::path toHost(std::string_view winPath) { return hostOf(parse(winPath), root()); }

@@ -21,6 +21,11 @@ const std::filesystem::path& root();
 void setCurrentFolder(std::string_view winPath);
 std::string currentFolder();
 
+// The user's temporary folder, "C:\WINDOWS\TEMP\", made when missing. Files
+// the program needs only for a moment go there: the program folder may be
+// read-only.
+std::string tempFolder();
+
 // Normalised Windows form: "\" separators, upper-case drive, "." and ".." resolved
 // ("c:/a/../b" -> "C:\b"). A trailing "\" is kept.
 std::string normalize(std::string_view winPath);

@@ -56,6 +56,7 @@ std::vector<std::pair<uint32_t, std::string>> characters(std::string_view s) {
 }  // namespace
 
 void WindowSystem::injectMouseMove(Point screen) {
+  screen = onScreen(screen);
   s_->cursor = screen;
   Message m;
   m.type = MessageType::MouseMove;
@@ -132,6 +133,7 @@ void WindowSystem::injectText(std::string_view utf8) {
 }
 
 void WindowSystem::injectDrop(Point screen, std::string_view pathOrText, bool isText) {
+  screen = onScreen(screen);
   Message m;
   m.type = isText ? MessageType::DropText : MessageType::DropFiles;
   m.screenX = screen.x;
@@ -168,10 +170,14 @@ int WindowSystem::shiftState() const {
 
 Point WindowSystem::cursorPos() const { return s_->cursor; }
 
-void WindowSystem::setCursorPos(Point screen) {
+// Scripts and backends may name any point; the cursor never leaves the screen.
+Point WindowSystem::onScreen(Point screen) const {
   const Size size = screenSize();
-  screen.x = std::clamp(screen.x, 0, std::max(size.width - 1, 0));
-  screen.y = std::clamp(screen.y, 0, std::max(size.height - 1, 0));
+  return {std::clamp(screen.x, 0, std::max(size.width - 1, 0)), std::clamp(screen.y, 0, std::max(size.height - 1, 0))};
+}
+
+void WindowSystem::setCursorPos(Point screen) {
+  screen = onScreen(screen);
   s_->backend->warpCursor(screen);
   injectMouseMove(screen);
 }

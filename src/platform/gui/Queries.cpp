@@ -1,10 +1,21 @@
 // Hit testing and coordinate questions: which window lies at a point, where
 // a window lies, which window has a caption.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "platform/gui/WindowState.h"
 #include "platform/text/Text.h"
 
 namespace plat::gui {
 namespace {
+
+// Points come from scripts, backends and the program's own arithmetic and may
+// lie anywhere; far off every window, they stay far off instead of wrapping.
+int32_t saturated(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+Point moved(Point p, int64_t dx, int64_t dy) { return {saturated(p.x + dx), saturated(p.y + dy)}; }
 
 bool covers(const Window& w, Point local) {
   return w.visible() && Rect{0, 0, w.placement.width(), w.placement.height()}.contains(local) && w.inRegion(local);
@@ -16,7 +27,7 @@ Hwnd deepest(const WindowSystem::State& s, const Window& w, Point local) {
   for (auto it = w.children.rbegin(); it != w.children.rend(); ++it) {
     const Window* c = s.find(*it);
     if (!c) continue;
-    const Point cl{local.x - c->placement.left, local.y - c->placement.top};
+    const Point cl = moved(local, -int64_t(c->placement.left), -int64_t(c->placement.top));
     if (!covers(*c, cl)) continue;
     if (!c->enabled()) return w.handle;
     return deepest(s, *c, cl);
@@ -30,7 +41,7 @@ Hwnd WindowSystem::windowFromPoint(Point screen) const {
   for (auto it = s_->topLevels.rbegin(); it != s_->topLevels.rend(); ++it) {
     const Window* w = s_->find(*it);
     if (!w) continue;
-    const Point local{screen.x - w->placement.left, screen.y - w->placement.top};
+    const Point local = moved(screen, -int64_t(w->placement.left), -int64_t(w->placement.top));
     if (covers(*w, local)) return w->enabled() ? deepest(*s_, *w, local) : w->handle;
   }
   return 0;
@@ -44,7 +55,7 @@ Hwnd WindowSystem::childFromPoint(Hwnd parent, Point client, uint32_t flags) con
     if (!c) continue;
     if ((flags & cwp::SkipInvisible) && !c->visible()) continue;
     if ((flags & cwp::SkipDisabled) && !c->enabled()) continue;
-    const Point cl{client.x - c->placement.left, client.y - c->placement.top};
+    const Point cl = moved(client, -int64_t(c->placement.left), -int64_t(c->placement.top));
     if (Rect{0, 0, c->placement.width(), c->placement.height()}.contains(cl) && c->inRegion(cl)) return c->handle;
   }
   return parent;
@@ -54,14 +65,14 @@ Point WindowSystem::screenToClient(Hwnd h, Point screen) const {
   const Window* w = s_->find(h);
   if (!w) return screen;
   const Point o = s_->origin(*w);
-  return {screen.x - o.x, screen.y - o.y};
+  return moved(screen, -int64_t(o.x), -int64_t(o.y));
 }
 
 Point WindowSystem::clientToScreen(Hwnd h, Point client) const {
   const Window* w = s_->find(h);
   if (!w) return client;
   const Point o = s_->origin(*w);
-  return {client.x + o.x, client.y + o.y};
+  return moved(client, o.x, o.y);
 }
 
 Hwnd WindowSystem::findWindow(std::string_view caption) const {

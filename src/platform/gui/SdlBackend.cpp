@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "platform/clock/Clock.h"
 #include "platform/gui/SdlKeymap.h"
 #include "platform/gui/WindowSystem.h"
+#include "platform/text/Text.h"
 
 namespace plat::gui {
 namespace {
@@ -27,10 +29,22 @@ int ourButton(uint8_t sdlButton) {
 
 }  // namespace
 
+bool videoDriverShowsWindows(std::string_view driver) {
+  static constexpr std::string_view kShown[] = {"x11", "wayland", "kmsdrm", "directfb", "vivante", "rpi",
+                                                "cocoa", "windows"};
+  return std::any_of(std::begin(kShown), std::end(kShown),
+                     [&](std::string_view shown) { return plat::text::equalsNoCase(driver, shown); });
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
   // The click that brings the window forward is a click like any other.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!videoDriverShowsWindows(driver ? driver : "")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   std::unique_ptr<SdlBackend> b(new SdlBackend());
   b->screen_ = screen;
   b->window_ = SDL_CreateWindow("Quelbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height,

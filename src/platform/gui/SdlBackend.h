@@ -4,6 +4,7 @@
 // become the window system's input; its cursors stand for ours.
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "platform/gui/Backend.h"
 
@@ -13,6 +14,11 @@ struct SDL_Texture;
 struct SDL_Cursor;
 
 namespace plat::gui {
+
+// True for SDL video drivers that show a window to a person (x11, wayland,
+// ...); SDL falls back to drivers that draw nowhere ("offscreen", "dummy")
+// when no display exists, and those do not count as a display.
+bool videoDriverShowsWindows(std::string_view driver);
 
 class SdlBackend : public Backend {
  public:

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/text/Text.h"
@@ -54,7 +55,19 @@ std::optional<Size> parseScreen(std::string_view text) {
   return Size{*w, *h};
 }
 
-Size screenSize() { return parseScreen(env("QUELBO_SCREEN")).value_or(kDefaultScreen); }
+Size screenSize() {
+  const std::string_view text = env("QUELBO_SCREEN");
+  if (const auto size = parseScreen(text)) return *size;
+  // Said once per value: the size is asked for again and again.
+  static std::string reported;
+  if (!trim(text).empty() && reported != text) {
+    reported = text;
+    std::fprintf(stderr,
+                 "quelbo: QUELBO_SCREEN \"%s\" is not a size WIDTHxHEIGHT from 1x1 to 16384x16384; using %dx%d\n",
+                 reported.c_str(), kDefaultScreen.width, kDefaultScreen.height);
+  }
+  return kDefaultScreen;
+}
 
 std::string inputScript() { return std::string(trim(env("QUELBO_INPUT"))); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The platform's own settings, read from the environment. Everyone checking
 // the program from outside relies on these names:
-//   QUELBO_BACKEND  "sdl" or "headless"; default: SDL when a display opens
+//   QUELBO_BACKEND  "sdl" or "headless"; default: SDL when a display that
+//                   shows a window opens
 //   QUELBO_SCREEN   screen size "WIDTHxHEIGHT", default 1024x768
 //   QUELBO_WINVER   the Windows version reported (a version word or number)
 //   QUELBO_INPUT    an input script replayed as if a person used the program
@@ -19,6 +20,8 @@ enum class BackendChoice { Auto, Sdl, Headless };
 BackendChoice backendChoice();
 std::optional<BackendChoice> parseBackend(std::string_view text);
 
+// QUELBO_SCREEN, or 1024x768 when it is not set or cannot be read (which is
+// said on standard error).
 Size screenSize();
 // "800x600" (also "800X600", blanks around allowed); sizes from 1 to 16384.
 std::optional<Size> parseScreen(std::string_view text);

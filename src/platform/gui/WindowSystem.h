@@ -170,7 +170,8 @@ class WindowSystem {
   // Milliseconds until the next timer is due (0 when one is due), or nullopt.
   std::optional<uint32_t> nextTimerDue() const;
 
-  // ---- input, as the backends and tests inject it (screen coordinates)
+  // ---- input, as the backends and tests inject it (screen coordinates,
+  // clamped to the screen)
   void injectMouseMove(Point screen);
   void injectMouseButton(int button, bool down);
   void injectWheel(int delta);
@@ -190,6 +191,8 @@ class WindowSystem {
   Point cursorPos() const;
   // Moves the cursor (the backend's too) and sends the move as input.
   void setCursorPos(Point screen);
+  // The nearest point on the screen.
+  Point onScreen(Point screen) const;
   void setCursorShape(CursorShape shape);
   CursorShape cursorShape() const;
   // As ShowCursor: a counter, the cursor shows while it is 0 or more.

@@ -108,6 +108,10 @@ void MCDataBaseMaster::trace(std::string_view text) const {
   if (interface_ != nullptr) interface_->trace(text);
 }
 
+void MCDataBaseMaster::noteUnreadable(std::string_view path, std::string_view why) {
+  if (unreadable_.empty()) unreadable_ = std::string(path) + ": " + std::string(why);
+}
+
 // ---- Opening -------------------------------------------------------------------
 
 std::string MCDataBaseMaster::ReadDataBase(std::string_view applikationsPath, std::string_view appIniPath,
@@ -243,6 +247,8 @@ bool MCDataBaseMaster::LoadDataBase(bool& UseOnlyRaw) {
     // A damaged element cache counts as missing too; the XML, when there, stands in.
     if (!cacheDamaged_ || UseOnlyRaw) {
       message("Database Error");
+      noteUnreadable(full(xmlThere ? elementCache : settings_.XmlFile),
+                     xmlThere ? "the record cache is damaged" : "the file is missing and no record cache can stand in");
       return false;
     }
   }

@@ -119,6 +119,9 @@ class MCDataBaseMaster {
   skin::RecordSource elementSource() const { return elementsFrom_; }
   // Whether the last load wrote both caches and stamped the files.
   bool cachesWritten() const { return cachesWritten_; }
+  // The first database file the last load could not read, and why ("" when
+  // every file was read).
+  const std::string& unreadable() const { return unreadable_; }
 
  private:
   template <class T>
@@ -191,6 +194,8 @@ class MCDataBaseMaster {
   skin::ScreenState* screen_ = &ownScreen_;
   bool levelChosen_ = false;
   bool cacheDamaged_ = false;
+  std::string unreadable_;
+  void noteUnreadable(std::string_view path, std::string_view why);
   bool cachesWritten_ = false;
   skin::RecordSource applicationFrom_ = skin::RecordSource::None;
   skin::RecordSource elementsFrom_ = skin::RecordSource::None;

@@ -75,6 +75,7 @@ int32_t MCDataBaseMaster::ParseApplicationXml(const std::string& path) {
   if (!doc.load(path)) {
     // Caching an empty database would hide the fault until the file changes again.
     trace("XML-DataBase not readable: " + path + ": " + doc.error());
+    noteUnreadable(path, doc.error());
     NoRawRewrite_ = true;
   }
   readApplication(doc, path);
@@ -212,8 +213,10 @@ void MCDataBaseMaster::ParseSceneElements() {
     if (there && !doc.load(path)) {
       // Writing this scene to the cache as empty would keep it empty until the file changes.
       trace("XML-DataBase not readable: " + path + ": " + doc.error());
+      noteUnreadable(path, doc.error());
       NoRawRewrite_ = true;
     }
+    if (!there) noteUnreadable(path, "the file is missing");
     for (const PassPlan& desc : kPasses) {
       if (!there) {
         message("XML-DataBase missing or RAW-FileTimes inconsistent: " + path);

@@ -454,14 +454,22 @@ void MCScroller::PopScroller(int32_t xStart, int32_t yStart) {
     moveCursor(nearest(BLeft + BWidth / 2.0 + ox), BTop + Pointerposition + oy);
   else
     moveCursor(BLeft + Pointerposition + ox, nearest(BTop + BHeight / 2.0 + oy));
-  if (PopUpScrollerFlag && popUpForm_ && plat::gui::running())
-    plat::gui::ws().show(plat::gui::Hwnd(popUpForm_->hWnd()), true);
+  showPopUpWindow(true);
 }
 
 void MCScroller::PopdownScroller() {
   moveCursor(savedCursorX_, savedCursorY_);
-  if (PopUpScrollerFlag && popUpForm_ && plat::gui::running())
-    plat::gui::ws().show(plat::gui::Hwnd(popUpForm_->hWnd()), false);
+  showPopUpWindow(false);
+}
+
+// Up, the pop-up lies over everything its scene holds, the engine's views
+// too, which are made after it.
+void MCScroller::showPopUpWindow(bool show) {
+  if (!PopUpScrollerFlag || !popUpForm_ || !plat::gui::running()) return;
+  auto& ws = plat::gui::ws();
+  const auto window = plat::gui::Hwnd(popUpForm_->hWnd());
+  if (show) ws.bringToTop(window);
+  ws.show(window, show);
 }
 
 void MCScroller::GetPopUpPosition(int32_t& left, int32_t& top, int32_t& width, int32_t& height) {

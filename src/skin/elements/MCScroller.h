@@ -116,6 +116,7 @@ class MCScroller : public ElementBase {
   void setValue(double v, bool force, bool paintHidden);
   void readSpecial(const std::string& key, const std::string& value, const skin::BitmapCollection* bitmaps);
   void setUpPopUpWindow();
+  void showPopUpWindow(bool show);
   void moveCursor(int32_t x, int32_t y);
 
   int32_t state_ = 0;

@@ -403,6 +403,9 @@ public:
     static void OpenWithDesktop(const ShellRequest& request);
     std::function<void(const ShellRequest&)> ShellExecute = &MCAppMaster2::OpenWithDesktop;
 
+    // The skin database file init could not read, and why; "" when it read them all.
+    std::string SkinUnreadable;
+
     // Diagnostic lines and messages, only while the spy switch is on.
     void Trace(const std::string& text);
     void SpyMessage(const std::string& text);

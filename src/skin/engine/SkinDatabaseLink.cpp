@@ -27,6 +27,7 @@ public:
                              int32_t forceResolution, bool& useOnlyRaw) override {
         return database_->ReadDataBase(applikationsPath, appIniPath, noResize, forceResolution, useOnlyRaw);
     }
+    std::string UnreadableFile() override { return database_->unreadable(); }
     std::string GetPicPath() override { return database_->GetPicPath(); }
     std::string GetGrafikstring() override { return database_->GetGrafikstring(); }
     void GetApplication(MCTransferApplication& record) override { database_->GetApplication(record); }

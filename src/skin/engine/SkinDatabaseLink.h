@@ -30,6 +30,8 @@ public:
     // "dbError" when the database cannot be read.
     virtual std::string ReadDataBase(const std::string& applikationsPath, const std::string& appIniPath,
                                      bool noResize, int32_t forceResolution, bool& useOnlyRaw) = 0;
+    // The first database file the read could not take, and why; "" when all was read.
+    virtual std::string UnreadableFile() { return {}; }
     virtual std::string GetPicPath() = 0;
     virtual std::string GetGrafikstring() = 0;
     virtual void GetApplication(MCTransferApplication& record) = 0;

@@ -145,7 +145,10 @@ bool MCAppMaster2::LoadApplicationIni(const std::string& applikationsini, bool n
 bool MCAppMaster2::OpenSkinDatabase(const std::string& applikationsini, bool noResize, int32_t forceResolution) {
     if (!Skin) return false;
     Skin->OpenDatabase(&DatabaseTraceSink);
-    return Skin->ReadDataBase(AppPath, applikationsini, noResize, forceResolution, UseRaw) != "dbError";
+    const bool read = Skin->ReadDataBase(AppPath, applikationsini, noResize, forceResolution, UseRaw) != "dbError";
+    // A skin with a file that cannot be read would start as a black screen.
+    SkinUnreadable = Skin->UnreadableFile();
+    return read && SkinUnreadable.empty();
 }
 
 void MCAppMaster2::ProcessGraphicsBlock() {

@@ -1,4 +1,6 @@
 // Where clicks land: z-order, regions, disabled and hidden windows, capture.
+#include <limits>
+
 #include "GuiFixture.h"
 
 namespace guitest {
@@ -69,6 +71,19 @@ TEST_F(SceneTree, RaisingAWindowChangesWhereClicksLand) {
   ws().setTopmost(popup, false);
   ws().bringToTop(background);
   EXPECT_EQ(ws().windowFromPoint({260, 190}), background);
+}
+
+// Points as far off as 32 bits reach find no window instead of wrapping
+// around onto one; conversions stop at the ends of the range.
+TEST_F(SceneTree, PointsFarOffFindNoWindow) {
+  constexpr int32_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+  const Hwnd far = window(0, {hi - 100, hi - 100, hi - 10, hi - 10}, 0xFF00FFFFu);
+  for (const Point p : {Point{lo, lo}, Point{hi, hi}, Point{lo, hi}}) {
+    EXPECT_EQ(ws().windowFromPoint(p), Hwnd(0)) << p.x << "," << p.y;
+    EXPECT_EQ(ws().childFromPoint(background, p, 0), Hwnd(0)) << p.x << "," << p.y;
+  }
+  EXPECT_EQ(ws().screenToClient(far, {lo, lo}), (Point{lo, lo}));
+  EXPECT_EQ(ws().clientToScreen(far, {hi, 0}), (Point{hi, hi - 100}));
 }
 
 TEST_F(SceneTree, ChildFromPointHonoursItsFlags) {

@@ -3,6 +3,9 @@
 
 #include <SDL_scancode.h>
 
+#include <cstdlib>
+
+#include "platform/gui/SdlBackend.h"
 #include "platform/gui/SdlKeymap.h"
 #include "platform/gui/Settings.h"
 #include "platform/gui/VirtualKeys.h"
@@ -26,6 +29,40 @@ TEST(Settings, ScreenSizes) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(settings::parseScreen(c.text), c.expected);
   }
+}
+
+// A size that cannot be read is said on standard error, with the size used,
+// once per value however often the size is asked for.
+TEST(Settings, UnreadableScreenSizesAreReported) {
+  const char* saved = std::getenv("QUELBO_SCREEN");
+  const std::string before = saved ? saved : "";
+  for (const char* text : {"abc", "0x0", "-5x-5", "100000x100000"}) {
+    SCOPED_TRACE(text);
+    setenv("QUELBO_SCREEN", text, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(settings::screenSize(), (plat::Size{1024, 768}));
+    EXPECT_EQ(settings::screenSize(), (plat::Size{1024, 768}));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(std::string("\"") + text + "\""), std::string::npos) << said;
+    EXPECT_NE(said.find("using 1024x768"), std::string::npos) << said;
+    EXPECT_EQ(said.find("QUELBO_SCREEN"), said.rfind("QUELBO_SCREEN")) << "said once: " << said;
+  }
+  for (const char* text : {"800x600", ""}) {
+    SCOPED_TRACE(text);
+    setenv("QUELBO_SCREEN", text, 1);
+    testing::internal::CaptureStderr();
+    settings::screenSize();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
+  if (saved)
+    setenv("QUELBO_SCREEN", before.c_str(), 1);
+  else
+    unsetenv("QUELBO_SCREEN");
+}
+
+TEST(Settings, OnlyVideoDriversThatShowAWindowCountAsADisplay) {
+  for (const char* shown : {"x11", "wayland", "KMSDRM"}) EXPECT_TRUE(videoDriverShowsWindows(shown)) << shown;
+  for (const char* hidden : {"offscreen", "dummy", "evdev", ""}) EXPECT_FALSE(videoDriverShowsWindows(hidden)) << hidden;
 }
 
 TEST(Settings, Backends) {
