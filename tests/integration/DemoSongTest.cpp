@@ -26,7 +26,7 @@ class DemoSong : public ProgramTest {
                             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     }
   }
-  qb_Arranger& arranger() { return *main->controllerAs<qb_Arranger>(ControllerId::qb_Arranger); }
+  qb_Arranger& arranger() { return *main->features().find<qb_Arranger>(); }
   MCAppMaster2& skin() { return *main->appMaster(); }
   std::string shown(const std::string& name) {
     auto* button = dynamic_cast<MCButton*>(skin().element(skin().GetElementIndex(name)));
