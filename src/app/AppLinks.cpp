@@ -15,8 +15,8 @@
 
 namespace {
 
-qb_Arranger* arranger(UniMatrix& main) { return main.controllerAs<qb_Arranger>(ControllerId::qb_Arranger); }
-qb_Message* message(UniMatrix& main) { return main.controllerAs<qb_Message>(ControllerId::qb_Message); }
+qb_Arranger* arranger(UniMatrix& main) { return main.features().find<qb_Arranger>(); }
+qb_Message* message(UniMatrix& main) { return main.features().find<qb_Message>(); }
 
 }  // namespace
 
@@ -82,7 +82,7 @@ void ProxyLink::SetPersistantValue(int32_t group, std::string_view key, std::str
 }
 
 int32_t ProxyLink::PREVIEWWINDOW_I() {
-  auto* studio = main_.controllerAs<qb_3DStudio>(ControllerId::qb_3DStudio);
+  auto* studio = main_.features().find<qb_3DStudio>();
   return studio != nullptr ? studio->PREVIEWWINDOW_I : 0;
 }
 
@@ -136,7 +136,7 @@ int32_t HiddenWindowLink::GetSceneWindowHwnd(int32_t sceneIndex) {
   return main_.appMaster() != nullptr && sceneIndex >= 0 ? main_.appMaster()->GetSceneWindowHwnd(sceneIndex) : 0;
 }
 int32_t HiddenWindowLink::FullScreenButtonIndex() {
-  auto* studio = main_.controllerAs<qb_3DStudio>(ControllerId::qb_3DStudio);
+  auto* studio = main_.features().find<qb_3DStudio>();
   return studio != nullptr ? studio->FULLSCREEN_I : 0;
 }
 std::string HiddenWindowLink::MixTitle() { return main_.state().MixTitle; }

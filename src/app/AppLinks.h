@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/SceneOrganizerCalls.h"
+#include "control/SceneOrganizerCalls.h"
 #include "engine/ProxyNeighbours.h"
 #include "foundation/Neighbours.h"
 #include "foundation/WindowNeighbours.h"

@@ -1,7 +1,8 @@
 // The command router: the owner of an element is named by the first three
 // letters of its name; "UB_" commands go to the skin engine's universal
-// commands, every other known prefix to its controller's TakeCommand.
+// commands, every prefix of the feature table to its controller's TakeCommand.
 #include "app/AppFacade.h"
+#include "app/FeatureTable.h"
 #include "app/UniMatrix.h"
 #include "features/arranger/qb_Arranger.h"
 #include "foundation/Guarded.h"
@@ -10,29 +11,15 @@
 
 namespace {
 
-// Element-name prefixes in the order they are tested; the universal-command
-// interpreter stands as the main module itself.
-constexpr std::pair<std::string_view, ControllerId> kPrefixes[] = {
-    {"UB_", ControllerId::UniMatrix},
-    {"AN_", ControllerId::qb_3DStudio},
-    {"MA_", ControllerId::qb_Arranger},
-    {"BG_", ControllerId::qb_BassGenerator},
-    {"NG_", ControllerId::qb_NoiseGenerator},
-    {"SC_", ControllerId::qb_ShortCuts},
-    {"OB_", ControllerId::qb_Options},
-    {"DB_", ControllerId::qb_Message},
-    {"DM_", ControllerId::qb_DrumMatrix},
-    {"DP_", ControllerId::qb_DrumPads},
-    {"HG_", ControllerId::qb_HyperGenerator},
-    {"IM_", ControllerId::qb_Impressum},
-    {"MX_", ControllerId::qb_Mixer},
-    {"RS_", ControllerId::qb_RecordingStudio},
-    {"FX_", ControllerId::qb_SampleEditor},
-    {"SP_", ControllerId::qb_SamplePool},
-    {"VE_", ControllerId::qb_VideoExport},
-    {"VA_", ControllerId::qb_VideoExport},
-    {"VG_", ControllerId::qB_VoiceGenerator},
-};
+// The universal-command interpreter's prefix; every other prefix is a feature's.
+constexpr std::string_view kUniversalPrefix = "UB_";
+
+const FeatureRow* ownerOf(std::string_view prefix) {
+  for (const FeatureRow& row : featureTable())
+    for (std::string_view known : row.prefixes)
+      if (!known.empty() && plat::text::equalsNoCase(prefix, known)) return &row;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -45,27 +32,25 @@ int32_t UniMatrix::DispatchCommand(const std::string& befehl, const std::string&
   if (plat::text::equalsNoCase(befehl, "UB_MausPosLockOff") && s.AboutPageShown)
     guarded([&] { organizer().SzenenUmschalten(s.SceneImpressum); });
 
-  for (const auto& [known, owner] : kPrefixes) {
-    if (!plat::text::equalsNoCase(prefix, known)) continue;
-    if (owner == ControllerId::UniMatrix) {
-      guarded([&] {
-        universal(befehl, {skin::Variant(befehlValue), skin::Variant(elementName), skin::Variant(elementIndex),
-                           skin::Variant(scrollValue)});
-      });
-      return 1;
-    }
-    if (owner == ControllerId::qb_Arranger) {
-      // Any arranger command but the popup's own closes the clip-volume popup first.
-      auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
-      if (arranger != nullptr && elementIndex != arranger->SAMPLEVOLUME_SCROLL_I && s.VolumePopupShown)
-        guarded([&] { appfacade::PopupScroller_HidePopUpScroller(master_.get(), arranger->SAMPLEVOLUME_SCROLL_I); });
-    }
-    int32_t taken = 0;
-    if (FeatureController* receiver = controller(owner))
-      guarded([&] { taken = receiver->TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue); });
-    // Every scene's X closes it, also before its controller takes commands.
-    if (taken == 0 && plat::text::equalsNoCase(befehl, "CLOSE")) guarded([&] { closeSceneOf(elementIndex); });
+  if (plat::text::equalsNoCase(prefix, kUniversalPrefix)) {
+    guarded([&] {
+      universal(befehl, {skin::Variant(befehlValue), skin::Variant(elementName), skin::Variant(elementIndex),
+                         skin::Variant(scrollValue)});
+    });
     return 1;
   }
-  return 0;
+  const FeatureRow* owner = ownerOf(prefix);
+  if (owner == nullptr) return 0;
+  FeatureController* receiver = features().of(*owner);
+  auto* arranger = features().find<qb_Arranger>();
+  // Any arranger command but the popup's own closes the clip-volume popup first.
+  if (arranger != nullptr && receiver == arranger && elementIndex != arranger->SAMPLEVOLUME_SCROLL_I &&
+      s.VolumePopupShown)
+    guarded([&] { appfacade::PopupScroller_HidePopUpScroller(master_.get(), arranger->SAMPLEVOLUME_SCROLL_I); });
+  int32_t taken = 0;
+  if (receiver != nullptr)
+    guarded([&] { taken = receiver->TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue); });
+  // Every scene's X closes it, also before its controller takes commands.
+  if (taken == 0 && plat::text::equalsNoCase(befehl, "CLOSE")) guarded([&] { closeSceneOf(elementIndex); });
+  return 1;
 }

@@ -21,7 +21,7 @@ int32_t UniMatrix::AskEndProgram() {
   guarded([&] { organizer().OrganizePlay("Ende"); });
   std::string text;
   guarded([&] { text = master_ ? master_->GetKonstante("M_ENDPROGRAMM") : std::string("M_ENDPROGRAMM"); });
-  auto* message = controllerAs<qb_Message>(ControllerId::qb_Message);
+  auto* message = features().find<qb_Message>();
   if (message == nullptr) return 0;
   guarded([&] { message->answerTo = kEndProgramAnswer; });
   guarded([&] { message->ShowMessage(s.TextTitle, text, s.TextYes, s.TextNo, "", "", false); });
@@ -40,7 +40,7 @@ void UniMatrix::EndProgram_Answer(int32_t button) {
   }
   std::string text;
   guarded([&] { text = master_ ? master_->GetKonstante("M_KILLMIX") : std::string("M_KILLMIX"); });
-  auto* message = controllerAs<qb_Message>(ControllerId::qb_Message);
+  auto* message = features().find<qb_Message>();
   if (message == nullptr) return;
   guarded([&] { message->answerTo = kKillMixAnswer; });
   guarded([&] { message->ShowMessage(s.TextTitle, text, s.TextYes, s.TextNo, "", "", false); });

@@ -54,9 +54,9 @@ void UniMatrix::InitLoopState() {
   s.ViewFirstBar = 0;
   AudioProxy().appState().CurrentBar = s.CurrentBar;
   guarded([&] { AudioProxy().R_AudioSeekToBar(s.CurrentBar - 1, false); });
-  auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  auto* arranger = features().find<qb_Arranger>();
   guarded([&] {
-    auto* mixer = controllerAs<qb_Mixer>(ControllerId::qb_Mixer);
+    auto* mixer = features().find<qb_Mixer>();
     if (mixer != nullptr && arranger != nullptr) mixer->mixerOffset = plat::text::toInt32(arranger->vertScrollVal);
   });
   s.GrooveMatrixState.assign(257, 0);
@@ -126,11 +126,11 @@ void UniMatrix::flagWordChecks() {
 // Steps 27 to 40: the controllers' state flags.
 void UniMatrix::controllerChecks() {
   AppState& s = state();
-  auto* editor = controllerAs<qb_SampleEditor>(ControllerId::qb_SampleEditor);
-  auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
-  auto* noise = controllerAs<qb_NoiseGenerator>(ControllerId::qb_NoiseGenerator);
-  auto* studio = controllerAs<qb_RecordingStudio>(ControllerId::qb_RecordingStudio);
-  auto* video = controllerAs<qb_VideoExport>(ControllerId::qb_VideoExport);
+  auto* editor = features().find<qb_SampleEditor>();
+  auto* arranger = features().find<qb_Arranger>();
+  auto* noise = features().find<qb_NoiseGenerator>();
+  auto* studio = features().find<qb_RecordingStudio>();
+  auto* video = features().find<qb_VideoExport>();
 
   if (editor != nullptr && editor->playEditor) run(handlers.UpdateEditorPlay);
   generatorPlayheads();
@@ -142,7 +142,7 @@ void UniMatrix::controllerChecks() {
   if (s.KeyRewind) run(handlers.SeekBackward);
   if (s.FastRewind) run(handlers.SeekBackwardFast);
   if (sceneShown(s.SceneDrumPads))
-    if (auto* pads = controllerAs<qb_DrumPads>(ControllerId::qb_DrumPads)) guarded([&] { pads->CheckDrums(); });
+    if (auto* pads = features().find<qb_DrumPads>()) guarded([&] { pads->CheckDrums(); });
   if (studio != nullptr) {
     if (studio->grabPlay && !studio->reverse && !studio->forward) run(handlers.ShowCDGrabPosition);
     if (studio->rec) run(handlers.AnimateRecording);
@@ -173,12 +173,12 @@ void UniMatrix::controllerChecks() {
 // Step 28: the playhead of the generator on screen, the first case that holds.
 void UniMatrix::generatorPlayheads() {
   AppState& s = state();
-  auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  auto* arranger = features().find<qb_Arranger>();
   const bool arrangerPlays = arranger != nullptr && arranger->isPlaying;
-  auto* hyper = controllerAs<qb_HyperGenerator>(ControllerId::qb_HyperGenerator);
-  auto* bass = controllerAs<qb_BassGenerator>(ControllerId::qb_BassGenerator);
-  auto* noise = controllerAs<qb_NoiseGenerator>(ControllerId::qb_NoiseGenerator);
-  auto* groove = controllerAs<qb_DrumMatrix>(ControllerId::qb_DrumMatrix);
+  auto* hyper = features().find<qb_HyperGenerator>();
+  auto* bass = features().find<qb_BassGenerator>();
+  auto* noise = features().find<qb_NoiseGenerator>();
+  auto* groove = features().find<qb_DrumMatrix>();
   if (sceneShown(s.SceneHyperGenerator) && ((hyper != nullptr && hyper->matrixPlay) || arrangerPlays)) {
     run(handlers.FollowHyperPlay);
   } else if (sceneShown(s.SceneBassGenerator) && ((bass != nullptr && bass->matrixPlay) || arrangerPlays)) {

@@ -67,9 +67,9 @@ std::string barBeatReadout(const std::string& barLabel, double number) {
 PlayPosition::PlayPosition(AppContext& app, qb_AudioProxy& proxy, FoundationContext& foundation)
     : app_(app), proxy_(proxy), foundation_(foundation) {}
 
-qb_Arranger* PlayPosition::arranger() { return app_.controllerAs<qb_Arranger>(ControllerId::qb_Arranger); }
+qb_Arranger* PlayPosition::arranger() { return app_.features.find<qb_Arranger>(); }
 
-qb_Mixer* PlayPosition::mixer() { return app_.controllerAs<qb_Mixer>(ControllerId::qb_Mixer); }
+qb_Mixer* PlayPosition::mixer() { return app_.features.find<qb_Mixer>(); }
 
 bool PlayPosition::isPlaying() {
   qb_Arranger* a = arranger();

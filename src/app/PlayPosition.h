@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
 
 class FoundationContext;
 class qb_AudioProxy;

@@ -3,6 +3,7 @@
 // library's blocks, the arranger's context-menu entries, cached rectangles
 // and the common message texts; and the element lookup by name.
 #include "app/AppFacade.h"
+#include "app/FeatureTable.h"
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
@@ -17,34 +18,6 @@
 #include "skin/engine/MCAppMaster2.h"
 
 namespace {
-
-// The controllers with a presence flag, in the order they are made.
-struct FeatureRow {
-  ControllerId id;
-  bool AppState::*presence;
-  std::string AppState::*scene;
-  const char* sceneName;
-};
-const FeatureRow kFeatures[] = {
-    {ControllerId::qb_3DStudio, &AppState::HasAnimator, &AppState::SceneAnimator, "ANIMATOR"},
-    {ControllerId::qb_Arranger, &AppState::HasArranger, &AppState::SceneMain, "MAIN"},
-    {ControllerId::qb_BassGenerator, &AppState::HasBassGenerator, &AppState::SceneBassGenerator, "BASSGENERATOR"},
-    {ControllerId::qb_NoiseGenerator, &AppState::HasNoiseGenerator, &AppState::SceneNoiseGenerator,
-     "NOISEGENERATOR"},
-    {ControllerId::qb_DrumMatrix, &AppState::HasDrumMatrix, &AppState::SceneDrumMatrix, "DRUMMATRIX"},
-    {ControllerId::qb_DrumPads, &AppState::HasDrumPads, &AppState::SceneDrumPads, "DRUMPADS"},
-    {ControllerId::qb_HyperGenerator, &AppState::HasHyperGenerator, &AppState::SceneHyperGenerator,
-     "HYPERGENERATOR"},
-    {ControllerId::qb_Impressum, &AppState::HasImpressum, &AppState::SceneImpressum, "IMPRESSUM"},
-    {ControllerId::qb_Mixer, &AppState::HasMixer, &AppState::SceneMixer, "MIXER"},
-    {ControllerId::qb_RecordingStudio, &AppState::HasRecordingStudio, &AppState::SceneRecordingStudio,
-     "RECORDINGSTUDIO"},
-    {ControllerId::qb_SampleEditor, &AppState::HasSampleEditor, &AppState::SceneFxBox, "FXBOX"},
-    {ControllerId::qb_SamplePool, &AppState::HasSamplePool, &AppState::SceneSamplePool, "SAMPLEPOOL"},
-    {ControllerId::qB_VoiceGenerator, &AppState::HasVoiceGenerator, &AppState::SceneVoiceGenerator,
-     "VOICEGENERATOR"},
-    {ControllerId::qb_VideoExport, &AppState::HasVideoExport, &AppState::SceneVideoExport, "VIDEOEXPORT"},
-};
 
 // The arranger context element's menu entries and where each one's number goes.
 const std::pair<const char*, int32_t AppState::*> kContextEntries[] = {
@@ -88,23 +61,24 @@ void UniMatrix::InitProdukt() {
   auto special = [&](const char* key) { return appfacade::GetApplicationSpecialValue(master, key); };
   auto konstante = [&](const std::string& key) { return master != nullptr ? master->GetKonstante(key) : key; };
 
-  for (const FeatureRow& row : kFeatures) {
+  // Every feature of the table: its scenes' names, its presence flag (this
+  // product has them all) and its controller.
+  app_.features.clear();
+  controllers_.clear();
+  for (const FeatureRow& row : featureTable()) {
+    FeatureController* made = nullptr;
     guarded([&] {
-      s.*row.scene = row.sceneName;
-      if (row.id == ControllerId::qb_VideoExport) s.SceneVideoExportAdvanced = "VIDEOEXPORTADVANCED";
-      s.*row.presence = true;
-      if (s.*row.presence) controllers_[static_cast<std::size_t>(row.id)] = hooks_.makeController(row.id, app_);
+      for (const SceneOfFeature& scene : row.scenes)
+        if (scene.field != nullptr) s.*scene.field = std::string(scene.name);
+      if (row.presence != nullptr) s.*row.presence = true;
+      if (row.presence != nullptr && !(s.*row.presence)) return;
+      if (auto controller = hooks_.makeController(row, app_)) {
+        made = controller.get();
+        controllers_.push_back(std::move(controller));
+      }
     });
+    app_.features.add(row, made);
   }
-  guarded([&] {
-    s.SceneDialogBox = "DIALOGBOX";
-    s.SceneShortcutBox = "SHORTCUTBOX";
-    s.SceneOptionBox = "OPTIONBOX";
-    // The dialog, shortcut and options controllers have no presence flag: made at their first use, here.
-    for (ControllerId id : {ControllerId::qb_Message, ControllerId::qb_ShortCuts, ControllerId::qb_Options})
-      if (!controllers_[static_cast<std::size_t>(id)])
-        controllers_[static_cast<std::size_t>(id)] = hooks_.makeController(id, app_);
-  });
   guarded([&] {
     const std::optional<double> bpm = plat::text::parseNumber(plat::text::trim(special("BPMBASE")));
     if (!bpm) return;
@@ -139,7 +113,7 @@ void UniMatrix::InitProdukt() {
   guarded([&] { s.ActiveTextColour = special("ACTIVETEXT"); });
   guarded([&] { s.PassiveTextColour = special("PASSIVETEXT"); });
   guarded([&] {
-    if (auto* pool = controllerAs<qb_SamplePool>(ControllerId::qb_SamplePool)) pool->sortMode = "NO";
+    if (auto* pool = features().find<qb_SamplePool>()) pool->sortMode = "NO";
   });
   s.BlockAFirst = 21500;
   s.BlockALast = 36692;
@@ -150,18 +124,18 @@ void UniMatrix::InitProdukt() {
 void UniMatrix::InitProduktSecond() {
   AppState& s = state();
   MCAppMaster2* master = master_.get();
-  auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  auto* arranger = features().find<qb_Arranger>();
   const int32_t none = 0;
   auto arrangerIndex = [&](int32_t qb_Arranger::*field) { return arranger != nullptr ? arranger->*field : none; };
 
   guarded([&] {
-    if (auto* editor = controllerAs<qb_SampleEditor>(ControllerId::qb_SampleEditor)) editor->actualSubScene = "EQ";
+    if (auto* editor = features().find<qb_SampleEditor>()) editor->actualSubScene = "EQ";
   });
   guarded([&] {
-    if (auto* mixer = controllerAs<qb_Mixer>(ControllerId::qb_Mixer)) mixer->actualSubScene = "MIXEREFFECTS";
+    if (auto* mixer = features().find<qb_Mixer>()) mixer->actualSubScene = "MIXEREFFECTS";
   });
   guarded([&] {
-    if (auto* pads = controllerAs<qb_DrumPads>(ControllerId::qb_DrumPads)) pads->actualSubScene = s.SceneDrumPads;
+    if (auto* pads = features().find<qb_DrumPads>()) pads->actualSubScene = s.SceneDrumPads;
   });
   guarded([&] { organizer().setActualScene("MAIN"); });
   s.CurrentMixName = "Start";
@@ -186,7 +160,7 @@ void UniMatrix::InitProduktSecond() {
     s.VolumePopupHalfHeight = plat::text::toInt32(appfacade::GetElemetHeight(master, popup) / 2.0);
   });
   guarded([&] {
-    auto* studio = controllerAs<qb_3DStudio>(ControllerId::qb_3DStudio);
+    auto* studio = features().find<qb_3DStudio>();
     s.AnimatorTrackRect = rectOf(master, studio != nullptr ? studio->ANIMATORTRACK_I : 0);
   });
   guarded([&] { s.FxStudioRect = rectOf(master, arrangerIndex(&qb_Arranger::FXSTUDIO_I)); });

@@ -1,21 +1,13 @@
 #include "app/Settings.h"
 
 #include <array>
-#include <cstdio>
 #include <optional>
 
 #include "app/DollarList.h"
+#include "app/FeatureTable.h"
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_Mix.h"
 #include "features/arranger/qb_Arranger.h"
-#include "features/fxstudio/qb_SampleEditor.h"
-#include "features/generators/qB_VoiceGenerator.h"
-#include "features/generators/qb_BassGenerator.h"
-#include "features/generators/qb_HyperGenerator.h"
-#include "features/groove/qb_DrumMatrix.h"
-#include "features/groove/qb_DrumPads.h"
-#include "features/mixer/qb_Mixer.h"
-#include "features/video/qb_3DStudio.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/audioengine/AudioEngine.h"
@@ -26,8 +18,8 @@
 
 namespace {
 
-constexpr int32_t kGlobal = 2;  // "Globale"
-constexpr int32_t kMix = 5;     // "Gruppe1", stored inside the mix file
+constexpr int32_t kGlobal = SettingsAccess::kGlobal;
+constexpr int32_t kMix = SettingsAccess::kMix;
 
 // The equalizer preset keys: the writer spells the second "LOPass", the
 // reader asks for "LoPass"; keys ignore case, so both find the same entry.
@@ -46,19 +38,11 @@ constexpr std::size_t kHyperTable = 0;
 constexpr std::size_t kBassTable = 1;
 constexpr int32_t kHyperMatrix = 1;
 constexpr int32_t kBassMatrix = 2;
-constexpr int32_t kDrumPadCount = 16;
 
 constexpr std::size_t kMainDisplay = 1;
 constexpr std::size_t kNoiseDisplay = 7;
 
 std::optional<double> numeric(std::string_view text) { return plat::text::parseNumber(text); }
-
-// "DP_ED" and the pad in two digits.
-std::string editPadElement(int32_t pad) {
-  char name[16];
-  std::snprintf(name, sizeof name, "DP_ED%02d", pad);
-  return name;
-}
 
 }  // namespace
 
@@ -84,6 +68,12 @@ void AppSettings::showText(int32_t elementIndex, const std::string& text) {
 
 std::string AppSettings::buttonState(int32_t elementIndex) {
   return app_.appMaster != nullptr ? app_.appMaster->GetButtonState(elementIndex) : std::string();
+}
+
+void AppSettings::runHooks(SettingsHook FeatureRow::*hook) {
+  for (const FeatureRow& row : featureTable())
+    if (row.*hook != nullptr)
+      if (FeatureController* c = app_.features.of(row)) (row.*hook)(*c, *this);
 }
 
 void AppSettings::trace(const std::string& line) {
@@ -118,7 +108,7 @@ void AppSettings::applyBackgroundPicture() {
   const MCToolBox2& paths = foundation_.toolBox2;
   std::string picture = get("HinBild", kGlobal);
   if (picture.empty() || !paths.CheckFile(picture)) picture = app_.state.BackgroundFolder + "default.bmp";
-  qb_Options* options = app_.controllerAs<qb_Options>(ControllerId::qb_Options);
+  qb_Options* options = app_.features.find<qb_Options>();
   const int32_t label = options != nullptr ? options->LABEL_PATH_I : 0;
   showText(label, paths.FindFile(picture));
   if (!paths.CheckFile(picture)) return;
@@ -129,40 +119,25 @@ void AppSettings::applyBackgroundPicture() {
 
 void AppSettings::GlobalPersistenzenSchreiben() {
   AppState& s = app_.state;
-  qb_Arranger* arranger = app_.controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  qb_Arranger* arranger = app_.features.find<qb_Arranger>();
   set(kGlobal, "maName", s.CurrentMixPath);
   if (arranger != nullptr && app_.appMaster != nullptr)
     set(kGlobal, "maVol", std::to_string(app_.appMaster->GetScrollerValue(arranger->VOLUME_SCROLL_I)));
   set(kGlobal, "maUpDateCount", std::to_string(s.UpdateCount));
   set(kGlobal, "maQuickies", s.QuicktipsOn ? "1" : "0");
-  if (auto* voice = app_.controllerAs<qB_VoiceGenerator>(ControllerId::qB_VoiceGenerator)) voice->GetVGPresetsGlobal();
-  if (auto* editor = app_.controllerAs<qb_SampleEditor>(ControllerId::qb_SampleEditor)) {
-    editor->GetUserStringsGlobal();
-    editor->GetFXPresetsGlobal();
-    editor->SaveAllFXPresets();
-  }
+  runHooks(&FeatureRow::writeGlobalSettings);
   for (std::size_t i = 0; i < kFxEqWrite.size(); ++i) set(kGlobal, kFxEqWrite[i], s.FxEqPresets[i]);
   for (std::size_t i = 0; i < kMxEqWrite.size(); ++i) set(kGlobal, kMxEqWrite[i], s.MixerEqPresets[i]);
   set(kGlobal, "ledCollFX", writeDollarList(s.FxLedSet));
-  if (auto* pads = app_.controllerAs<qb_DrumPads>(ControllerId::qb_DrumPads))
-    set(kGlobal, "dmEdit", std::to_string(pads->editPad));
-  if (auto* matrix = app_.controllerAs<qb_DrumMatrix>(ControllerId::qb_DrumMatrix))
-    set(kGlobal, "dmMetro", buttonState(matrix->METRONOME_I));
-  if (auto* hyper = app_.controllerAs<qb_HyperGenerator>(ControllerId::qb_HyperGenerator))
-    set(kGlobal, "hgMetro", buttonState(hyper->METRO_I));
-  if (auto* bass = app_.controllerAs<qb_BassGenerator>(ControllerId::qb_BassGenerator))
-    set(kGlobal, "bgMetro", buttonState(bass->METRO_I));
 }
 
 // ---- mix level
 
 void AppSettings::MixPersistenzenSchreiben() {
-  qb_Arranger* arranger = app_.controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  qb_Arranger* arranger = app_.features.find<qb_Arranger>();
   if (arranger != nullptr && app_.appMaster != nullptr)
     set(kMix, "maPitch", std::to_string(app_.appMaster->GetScrollerValue(arranger->PITCH_SCROLL_I)));
-  if (auto* mixer = app_.controllerAs<qb_Mixer>(ControllerId::qb_Mixer)) mixer->GetMixerFX();
-  if (auto* pads = app_.controllerAs<qb_DrumPads>(ControllerId::qb_DrumPads)) pads->GetDrumPads();
-  if (auto* studio = app_.controllerAs<qb_3DStudio>(ControllerId::qb_3DStudio)) studio->GetAnimPresets();
+  runHooks(&FeatureRow::writeMixSettings);
   set(kMix, "ledCollMX", writeDollarList(app_.state.MixerLedSet));
 }
 
@@ -173,7 +148,7 @@ void AppSettings::MixPersistenzenAnwenden() {
   const std::string mixName = foundation_.toolBox2.FindFile(s.CurrentMixPath);
   s.DisplayTexts[kMainDisplay].NameText = mixName;
   s.DisplayTexts[kNoiseDisplay].NameText = mixName;
-  if (auto* arranger = app_.controllerAs<qb_Arranger>(ControllerId::qb_Arranger))
+  if (auto* arranger = app_.features.find<qb_Arranger>())
     showText(arranger->DISPLAY_NAME_I, s.DisplayTexts[kMainDisplay].NameText);
 
   s.CurrentBar = 1;
@@ -181,10 +156,7 @@ void AppSettings::MixPersistenzenAnwenden() {
   proxy_.R_AudioSeekToBar(0, true);
 
   applyTempo();
-  if (auto* mixer = app_.controllerAs<qb_Mixer>(ControllerId::qb_Mixer)) mixer->SetMixerFX();
-  if (auto* pads = app_.controllerAs<qb_DrumPads>(ControllerId::qb_DrumPads)) pads->SetDrumPads();
-  reopenDrumEditPad();
-  if (auto* studio = app_.controllerAs<qb_3DStudio>(ControllerId::qb_3DStudio)) studio->SetAnimPresets();
+  runHooks(&FeatureRow::applyMixSettings);
   const std::string leds = get("ledCollMX", kMix);
   if (!leds.empty()) readDollarList(leds, s.MixerLedSet);
 }
@@ -215,25 +187,11 @@ void AppSettings::applyTempo() {
   if (plat::text::toInt32(*value) <= 0) text = plat::text::numberToText(s.BpmBase);
   const double tempo = plat::text::val(text);
   const int32_t whole = plat::text::toInt32(tempo);
-  if (auto* arranger = app_.controllerAs<qb_Arranger>(ControllerId::qb_Arranger)) {
+  if (auto* arranger = app_.features.find<qb_Arranger>()) {
     if (app_.appMaster != nullptr) app_.appMaster->SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
     showText(arranger->PITCH_TEXT_I, std::to_string(whole));
   }
   s.CurrentTempo = whole;
-}
-
-void AppSettings::reopenDrumEditPad() {
-  auto* pads = app_.controllerAs<qb_DrumPads>(ControllerId::qb_DrumPads);
-  if (pads == nullptr) return;
-  // The pad number indexes the pads' records: a pad outside 1..16 (0 before
-  // any panel was opened) reopens pad 1, and whatever the button's command
-  // does or does not do, the edit pad ends inside 1..16.
-  int32_t pad = pads->editPad;
-  if (pad < 1 || pad > kDrumPadCount) pad = 1;
-  pads->editPad = -1;
-  if (app_.appMaster != nullptr)
-    app_.appMaster->SetButtonState(app_.appMaster->GetElementIndex(editPadElement(pad)), "active", true);
-  if (pads->editPad < 1 || pads->editPad > kDrumPadCount) pads->editPad = pad;
 }
 
 void AppSettings::MixPersistenzenUebernehmen() {

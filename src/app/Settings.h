@@ -3,20 +3,22 @@
 // start-up, stored at shut-down) and mix-level settings (groups 5 to 7, which
 // travel inside every mix file: gathered before a save, applied after a
 // load), and the main-loop step that loads the current mix with its settings.
-// The main module owns a few keys itself; the controllers store and apply
-// their own through their get and set members.
+// The main module owns a few keys itself (the arranger's tempo and volume
+// among them); every other feature stores and applies its own through the
+// hooks of its row in the feature table.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
+#include "control/FeatureRow.h"
 
 class FoundationContext;
 class MCPersistanceMaster2;
 class qb_AudioProxy;
 class qb_Mix;
 
-class AppSettings {
+class AppSettings : private SettingsAccess {
  public:
   AppSettings(AppContext& app, qb_AudioProxy& proxy, qb_Mix& mix, FoundationContext& foundation);
 
@@ -28,15 +30,16 @@ class AppSettings {
 
  private:
   MCPersistanceMaster2* store();
-  std::string get(std::string_view key, int32_t group);
-  void set(int32_t group, std::string_view key, std::string_view value);
+  std::string get(std::string_view key, int32_t group) override;
+  void set(int32_t group, std::string_view key, std::string_view value) override;
+  std::string buttonState(int32_t elementIndex) override;
   void showText(int32_t elementIndex, const std::string& text);
-  std::string buttonState(int32_t elementIndex);
+  // Each made feature's hook of that kind, in the table's order.
+  void runHooks(SettingsHook FeatureRow::*hook);
   void trace(const std::string& line);
 
   void readGeneratorSoundsPerBar();
   void applyTempo();
-  void reopenDrumEditPad();
   void applyBackgroundPicture();
 
   AppContext& app_;

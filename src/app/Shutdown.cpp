@@ -40,13 +40,13 @@ void UniMatrix::ExitApplication() {
   guarded([&] { universal("UB_SetAppInvisible"); });
   plat::clock::sleep(100);
   guarded([&] {
-    auto* noise = controllerAs<qb_NoiseGenerator>(ControllerId::qb_NoiseGenerator);
+    auto* noise = features().find<qb_NoiseGenerator>();
     if (noise != nullptr && noise->fnLoaded) plat::analogsynth::fnCleanup();
   });
   // The speech form, the wave editors and the program-wide WAV player come
   // with their features; the tool boxes live as long as the process.
   guarded([&] {
-    if (auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger)) {
+    if (auto* arranger = features().find<qb_Arranger>()) {
       arranger->mp3_Player.reset();
       arranger->wav_Player.reset();
     }

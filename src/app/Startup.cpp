@@ -4,7 +4,11 @@
 // applies the settings, shows the main scene and runs the main loop. Every
 // step is guarded: a failing step is skipped and the next one runs; only a
 // skin engine that cannot start ends the start-up early.
+#include <algorithm>
+#include <vector>
+
 #include "app/AppFacade.h"
+#include "app/FeatureTable.h"
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
@@ -28,37 +32,6 @@
 namespace {
 
 constexpr int32_t kTwipsPerPixel = 15;
-
-// The start-up's order of the first initialisations, with each one's presence flag.
-struct FirstInitRow {
-  ControllerId id;
-  bool AppState::*presence;  // nullptr: always there
-};
-constexpr FirstInitRow kFirstInitOrder[] = {
-    {ControllerId::qb_3DStudio, &AppState::HasAnimator},
-    {ControllerId::qb_Arranger, &AppState::HasArranger},
-    {ControllerId::qb_BassGenerator, &AppState::HasBassGenerator},
-    {ControllerId::qb_DrumMatrix, &AppState::HasDrumMatrix},
-    {ControllerId::qb_DrumPads, &AppState::HasDrumPads},
-    {ControllerId::qb_HyperGenerator, &AppState::HasHyperGenerator},
-    {ControllerId::qb_Impressum, &AppState::HasImpressum},
-    {ControllerId::qb_Mixer, &AppState::HasMixer},
-    {ControllerId::qb_RecordingStudio, &AppState::HasRecordingStudio},
-    {ControllerId::qb_SampleEditor, &AppState::HasSampleEditor},
-    {ControllerId::qb_SamplePool, &AppState::HasSamplePool},
-    {ControllerId::qb_VideoExport, &AppState::HasVideoExport},
-    {ControllerId::qB_VoiceGenerator, &AppState::HasVoiceGenerator},
-    {ControllerId::qb_Message, nullptr},
-    {ControllerId::qb_NoiseGenerator, &AppState::HasNoiseGenerator},
-    {ControllerId::qb_ShortCuts, nullptr},
-    {ControllerId::qb_Options, nullptr},
-};
-
-// The scenes that need the generators' and the effects studio's SecondInit
-// at start on the Windows family that loads every scene at once.
-constexpr ControllerId kLateSecondInits[] = {ControllerId::qb_BassGenerator, ControllerId::qb_NoiseGenerator,
-                                             ControllerId::qb_DrumMatrix, ControllerId::qb_HyperGenerator,
-                                             ControllerId::qb_SampleEditor};
 
 void pause(uint32_t ms) { plat::clock::sleep(ms); }
 void pumpOnce() { plat::gui::ws().processPendingMessagesOnce(); }
@@ -187,7 +160,6 @@ void UniMatrix::stepsAfterSkinEngine() {
   guarded([&] { makeScenes(); });
   // 27 to 30.
   guarded([&] { InitProdukt(); });
-  linkSceneControllers();
   firstInitControllers();
   guarded([&] { app_.persistenceMaster = master_->GetPersistenzmaster(); });
   guarded([&] { InitProduktSecond(); });
@@ -198,21 +170,18 @@ void UniMatrix::stepsAfterSkinEngine() {
   // 33 to 36.
   guarded([&] { s.SceneCount = organizer().GetScenes(); });
   loadFirstScenes();
-  for (ControllerId id : {ControllerId::qb_Message, ControllerId::qb_ShortCuts})
-    if (FeatureController* c = controller(id)) guarded([&] { c->SecondInit(); });
+  secondInitAtStart(StartSecondInit::WithFirstScenes);
   // With no intro player there is no preloader to stop (PreloaderRunning stays false).
   // 37 to 45.
   startEngine();
   // 46, 47.
   guarded([&] { universal("UB_UpdateWindow", {skin::Variant(0)}); });
-  if (FeatureController* options = controller(ControllerId::qb_Options)) guarded([&] { options->SecondInit(); });
+  secondInitAtStart(StartSecondInit::AfterEngine);
   // 48 to 51.
   loadRemainingScenes();
   guarded([&] { GlobalPersistenzenUebernehmen(); });
   InitDialogs();
-  if (!oldWindowsFamily())
-    for (ControllerId id : kLateSecondInits)
-      if (FeatureController* c = controller(id)) guarded([&] { c->SecondInit(); });
+  if (!oldWindowsFamily()) secondInitAtStart(StartSecondInit::Late);
   // 52 to 56.
   guarded([&] {
     if (taskIcon_ != 0) plat::gui::ws().destroyWindow(taskIcon_);
@@ -250,11 +219,24 @@ void UniMatrix::makeWorkingFolders() {
     });
 }
 
+// In the feature table's order; a feature the product lacks is skipped.
 void UniMatrix::firstInitControllers() {
-  for (const FirstInitRow& row : kFirstInitOrder) {
+  for (const FeatureRow& row : featureTable()) {
     if (row.presence != nullptr && !(state().*row.presence)) continue;
-    if (FeatureController* c = controller(row.id)) guarded([&] { c->FirstInit(); });
+    if (FeatureController* c = features().of(row)) guarded([&] { c->FirstInit(); });
   }
+}
+
+// The SecondInits the start-up runs itself at one of its steps, in the
+// table's order or, for the late ones, by their rank.
+void UniMatrix::secondInitAtStart(StartSecondInit when) {
+  std::vector<const FeatureRow*> rows;
+  for (const FeatureRow& row : featureTable())
+    if (row.secondInitAtStart == when) rows.push_back(&row);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const FeatureRow* a, const FeatureRow* b) { return a->startRank < b->startRank; });
+  for (const FeatureRow* row : rows)
+    if (FeatureController* c = features().of(*row)) guarded([&] { c->SecondInit(); });
 }
 
 void UniMatrix::loadFirstScenes() {
@@ -299,12 +281,12 @@ bool UniMatrix::oldWindowsFamily() const {
 
 // A click on the main scene button, whose command switches to the main scene.
 void UniMatrix::showMainScene() {
-  auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  auto* arranger = features().find<qb_Arranger>();
   guarded([&] { appfacade::PushButton(master_.get(), arranger != nullptr ? arranger->MAIN_I : 0); });
 }
 
 void UniMatrix::placeArrangerWindow() {
-  auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  auto* arranger = features().find<qb_Arranger>();
   const int32_t track = arranger != nullptr ? arranger->TRACKWINDOW_I : 0;
   MCAppMaster2* m = master_.get();
   guarded([&] {

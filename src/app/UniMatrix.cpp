@@ -9,19 +9,6 @@
 #include "app/Settings.h"
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_Mix.h"
-#include "features/arranger/qb_Arranger.h"
-#include "features/fxstudio/qb_SampleEditor.h"
-#include "features/generators/qB_VoiceGenerator.h"
-#include "features/generators/qb_BassGenerator.h"
-#include "features/generators/qb_HyperGenerator.h"
-#include "features/generators/qb_NoiseGenerator.h"
-#include "features/groove/qb_DrumMatrix.h"
-#include "features/groove/qb_DrumPads.h"
-#include "features/mixer/qb_Mixer.h"
-#include "features/recording/qb_RecordingStudio.h"
-#include "features/samplepool/qb_SamplePool.h"
-#include "features/video/qb_3DStudio.h"
-#include "features/video/qb_VideoExport.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
@@ -32,36 +19,9 @@
 #include "skin/scenes/AppMasterFacade.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
-#include "ui/qb_Impressum.h"
 #include "ui/qb_Message.h"
-#include "ui/qb_Options.h"
-#include "ui/qb_ShortCuts.h"
 
 namespace {
-
-std::unique_ptr<FeatureController> makeProgramController(ControllerId id, AppContext& app) {
-  switch (id) {
-    case ControllerId::qb_3DStudio: return std::make_unique<qb_3DStudio>(app);
-    case ControllerId::qb_Arranger: return std::make_unique<qb_Arranger>(app);
-    case ControllerId::qb_BassGenerator: return std::make_unique<qb_BassGenerator>(app);
-    case ControllerId::qb_DrumMatrix: return std::make_unique<qb_DrumMatrix>(app);
-    case ControllerId::qb_DrumPads: return std::make_unique<qb_DrumPads>(app);
-    case ControllerId::qb_HyperGenerator: return std::make_unique<qb_HyperGenerator>(app);
-    case ControllerId::qb_Impressum: return std::make_unique<qb_Impressum>(app);
-    case ControllerId::qb_Mixer: return std::make_unique<qb_Mixer>(app);
-    case ControllerId::qb_RecordingStudio: return std::make_unique<qb_RecordingStudio>(app);
-    case ControllerId::qb_SampleEditor: return std::make_unique<qb_SampleEditor>(app);
-    case ControllerId::qb_SamplePool: return std::make_unique<qb_SamplePool>(app);
-    case ControllerId::qb_VideoExport: return std::make_unique<qb_VideoExport>(app);
-    case ControllerId::qB_VoiceGenerator: return std::make_unique<qB_VoiceGenerator>(app);
-    case ControllerId::qb_Message: return std::make_unique<qb_Message>(app);
-    case ControllerId::qb_NoiseGenerator: return std::make_unique<qb_NoiseGenerator>(app);
-    case ControllerId::qb_ShortCuts: return std::make_unique<qb_ShortCuts>(app);
-    case ControllerId::qb_Options: return std::make_unique<qb_Options>(app);
-    case ControllerId::UniMatrix: break;
-  }
-  return nullptr;
-}
 
 constexpr int16_t kVkReturn = 13;
 constexpr int16_t kVkEscape = 27;
@@ -79,36 +39,17 @@ bool escPressesSecondButton(int32_t answerTo) {
   return false;
 }
 
-// The scenes' view of a controller whose class does not publish it: the
-// protocol calls reach the controller, the published state keeps its defaults.
-template <class View>
-class ForwardingView : public View {
- public:
-  explicit ForwardingView(FeatureController& target) : target_(target) {}
-  void SecondInit() override { target_.SecondInit(); }
-  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
-                      int32_t elementIndex, const std::string& scrollValue) override {
-    return target_.TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue);
-  }
-  int32_t MatrixEvent(const std::string& elementName, int32_t elementIndex, int32_t x, int32_t y, int32_t cellState,
-                      int32_t shortcutState) override {
-    return target_.MatrixEvent(elementName, elementIndex, x, y, cellState, shortcutState);
-  }
-  void TakeValues(int32_t elementIndex) override { target_.TakeValues(elementIndex); }
-  void OrganizeTT(double x, double y) override { target_.OrganizeTT(x, y); }
-
- private:
-  FeatureController& target_;
-};
-
 }  // namespace
 
 UniMatrix::UniMatrix() : UniMatrix(Hooks{}) {}
 
 UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
   if (!hooks_.endProcess) hooks_.endProcess = [](int32_t code) { plat::gui::exitProcess(code); };
-  if (!hooks_.makeController) hooks_.makeController = makeProgramController;
+  if (!hooks_.makeController) hooks_.makeController = [](const FeatureRow& row, AppContext& app) {
+    return row.make(app);
+  };
   app_.setMain(this);
+  app_.features.setMainModule(this);
   app_.setOrganizer(&links_.organizer);
   wireLoopHandlers();
 }
@@ -154,59 +95,19 @@ UniMatrix::~UniMatrix() {
   if (taskIcon_ != 0 && plat::gui::running()) plat::gui::ws().destroyWindow(taskIcon_);
 }
 
-FeatureController* UniMatrix::controller(ControllerId id) {
-  if (id == ControllerId::UniMatrix) return this;
-  const auto slot = static_cast<std::size_t>(id);
-  return slot < controllers_.size() ? controllers_[slot].get() : nullptr;
-}
-
 void UniMatrix::setOrganizer(SceneOrganizerCalls* organizer) {
   app_.setOrganizer(organizer != nullptr ? organizer : &links_.organizer);
 }
 
 // The scene organizer and the communication object, over the skin engine
-// just started, the controllers' scene views and the application state.
+// just started, the feature registry and the application state.
 void UniMatrix::makeScenes() {
   sceneFacade_ = std::make_unique<skin::scenes::AppMasterFacade>(*master_);
   sceneNeighbours_ = std::make_unique<skin::scenes::SceneNeighbours>(skin::scenes::SceneNeighbours{
-      *sceneFacade_, sceneControllers_, links_.sceneState, *this, AudioProxy(), foundation().toolBox});
+      *sceneFacade_, app_.features, links_.sceneState, *this, AudioProxy(), foundation().toolBox});
   sceneOrganizer_ = std::make_unique<skin::scenes::MCSceneOrganizer>(*sceneNeighbours_);
   com_ = std::make_unique<skin::scenes::MCCommunicationObject>(*sceneNeighbours_, *sceneOrganizer_);
   links_.organizer.organizer = sceneOrganizer_.get();
-}
-
-// Hands each controller to the scenes layer under the view it publishes. A
-// controller whose class publishes no such view still gets the scenes' calls
-// of the protocol, through a stand-in view that forwards them.
-void UniMatrix::linkSceneControllers() {
-  namespace sc = skin::scenes;
-  auto view = [this]<class View>(sc::ControllerSlot<View>& slot, ControllerId id) {
-    FeatureController* c = controller(id);
-    if (auto* published = dynamic_cast<View*>(c)) {
-      slot.set(published);
-    } else if (c != nullptr) {
-      auto forwarding = std::make_unique<ForwardingView<View>>(*c);
-      slot.set(forwarding.get());
-      forwardingViews_.push_back(std::move(forwarding));
-    }
-  };
-  sc::FeatureControllers& c = sceneControllers_;
-  view(c.arranger, ControllerId::qb_Arranger);
-  view(c.mixer, ControllerId::qb_Mixer);
-  view(c.sampleEditor, ControllerId::qb_SampleEditor);
-  view(c.recordingStudio, ControllerId::qb_RecordingStudio);
-  view(c.voiceGenerator, ControllerId::qB_VoiceGenerator);
-  view(c.hyperGenerator, ControllerId::qb_HyperGenerator);
-  view(c.bassGenerator, ControllerId::qb_BassGenerator);
-  view(c.noiseGenerator, ControllerId::qb_NoiseGenerator);
-  view(c.drumPads, ControllerId::qb_DrumPads);
-  view(c.drumMatrix, ControllerId::qb_DrumMatrix);
-  view(c.studio3D, ControllerId::qb_3DStudio);
-  view(c.videoExport, ControllerId::qb_VideoExport);
-  view(c.samplePool, ControllerId::qb_SamplePool);
-  view(c.shortCuts, ControllerId::qb_ShortCuts);
-  view(c.impressum, ControllerId::qb_Impressum);
-  view(c.message, ControllerId::qb_Message);
 }
 
 void UniMatrix::endProcess(int32_t code) {
@@ -231,8 +132,6 @@ bool UniMatrix::sceneShown(const std::string& sceneName) {
   return plat::text::equalsNoCase(organizer().actualScene(), sceneName);
 }
 
-FeatureController* UniMatrix::present(ControllerId id, bool flag) { return flag ? controller(id) : nullptr; }
-
 // ---------------------------------------------------------------- keys
 
 bool UniMatrix::IsKeyDown(std::string_view keyName) { return KeyPolling::IsKeyDown(keyName); }
@@ -240,7 +139,7 @@ bool UniMatrix::IsKeyDown(std::string_view keyName) { return KeyPolling::IsKeyDo
 void UniMatrix::RefreshKeys() { KeyPolling::RefreshKeys(); }
 
 void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
-  qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message);
+  qb_Message* message = features().find<qb_Message>();
   const bool messageInUse = message != nullptr && message->messageInUse;
   if (state().DialogModalFlag) {
     if (!messageInUse) return;
@@ -262,7 +161,7 @@ void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
 void UniMatrix::OrganizeKeyUp(int16_t /*keyCode*/, int16_t /*shift*/) {}
 
 void UniMatrix::dialogEnter() {
-  qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message);
+  qb_Message* message = features().find<qb_Message>();
   if (message == nullptr || !message->messageInUse || message->escMessage) return;
   if (enterAnswers(message->answerTo)) {
     appfacade::PushButton(master_.get(), message->BUTTON1_I);
@@ -279,7 +178,7 @@ void UniMatrix::dialogEscape() {
     organizer().SzenenUmschalten(state().SceneImpressum);
     return;
   }
-  qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message);
+  qb_Message* message = features().find<qb_Message>();
   if (message == nullptr || !message->messageInUse) {
     AskEndProgram();
     return;
@@ -308,8 +207,8 @@ void UniMatrix::closeSceneOf(int32_t elementIndex) {
   if (!master_ || elementIndex <= 0 || std::size_t(elementIndex) >= master_->ElementRecords.size()) return;
   const std::string scene = master_->ElementRecords[std::size_t(elementIndex)]->scene;
   const std::string current = organizer().actualScene();
-  qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message);
-  auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
+  qb_Message* message = features().find<qb_Message>();
+  auto* arranger = features().find<qb_Arranger>();
   if (plat::text::equalsNoCase(scene, "DIALOGBOX")) {
     if (message != nullptr && message->messageInUse) cancelDialog(*message);
   } else if (plat::text::equalsNoCase(scene, "OPTIONBOX")) {
@@ -325,7 +224,7 @@ void UniMatrix::closeSceneOf(int32_t elementIndex) {
 }
 
 void UniMatrix::dialogSpace() {
-  qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message);
+  qb_Message* message = features().find<qb_Message>();
   if (message == nullptr || !message->messageInUse) return;  // the arranger's play toggle comes with the keyboard
   if (message->escMessage) return;
   if (enterAnswers(message->answerTo)) {
@@ -347,5 +246,5 @@ void UniMatrix::closeDialog(bool showPointer) {
     guarded([&] { foundation().toolBox.ZeigeZeiger(); });
     return;
   }
-  if (qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message)) message->isEditing = false;
+  if (qb_Message* message = features().find<qb_Message>()) message->isEditing = false;
 }

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
 #include "app/AppLinks.h"
+#include "control/FeatureRow.h"
 #include "platform/gui/Types.h"
 #include "skin/scenes/CommandRouter.h"
-#include "skin/scenes/FeatureControllers.h"
 
 class MCAppMaster2;
 class AppSettings;
@@ -37,8 +37,9 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
     // Ends the process at once with the code; when it returns (tests), the
     // main module returns instead.
     std::function<void(int32_t code)> endProcess;
-    // Makes one feature controller; the default makes the program's own classes.
-    std::function<std::unique_ptr<FeatureController>(ControllerId id, AppContext& app)> makeController;
+    // Makes the controller of one feature table row; the default is the row's
+    // own maker. What it makes must be of the row's class or derived from it.
+    std::function<std::unique_ptr<FeatureController>(const FeatureRow& row, AppContext& app)> makeController;
   };
 
   UniMatrix();
@@ -129,11 +130,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   AppContext& app() { return app_; }
   AppState& state() { return app_.state; }
   MCAppMaster2* appMaster() { return master_.get(); }
-  FeatureController* controller(ControllerId id) override;
-  template <class T>
-  T* controllerAs(ControllerId id) {
-    return dynamic_cast<T*>(controller(id));
-  }
+  FeatureRegistry& features() { return app_.features; }
   SceneOrganizerCalls& organizer() { return app_.organizer(); }
   // Another organizer in place of the scenes layer's (tests); nullptr puts it back.
   void setOrganizer(SceneOrganizerCalls* organizer);
@@ -148,7 +145,6 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   bool startSkinEngine();
   void stepsAfterSkinEngine();
   void makeScenes();
-  void linkSceneControllers();
   void makeWorkingFolders();
   void firstInitControllers();
   void loadFirstScenes();
@@ -188,7 +184,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void universal(const std::string& word, const skin::VariantList& values);
   void trace(const std::string& text);
   bool sceneShown(const std::string& sceneName);
-  FeatureController* present(ControllerId id, bool flag);
+  void secondInitAtStart(StartSecondInit when);
 
   Hooks hooks_;
   AppContext app_;
@@ -196,13 +192,11 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   AppLinks links_;
   std::unique_ptr<PlayPosition> playPosition_;
   std::unique_ptr<AppSettings> settings_;
-  skin::scenes::FeatureControllers sceneControllers_;
   std::unique_ptr<skin::scenes::AppMasterFacade> sceneFacade_;
   std::unique_ptr<skin::scenes::SceneNeighbours> sceneNeighbours_;
   std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;
   std::unique_ptr<skin::scenes::MCCommunicationObject> com_;
-  std::vector<std::unique_ptr<skin::scenes::FeatureController>> forwardingViews_;
-  std::array<std::unique_ptr<FeatureController>, kControllerCount> controllers_;
+  std::vector<std::unique_ptr<FeatureController>> controllers_;  // one per feature table row that has one
   plat::gui::Hwnd taskIcon_ = 0;
   int32_t exitCode_ = -1;
   bool ended_ = false;

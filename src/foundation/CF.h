@@ -10,9 +10,11 @@
 #include "foundation/ElementAttributeContract.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCToolBox2.h"
-#include "skin/database/TransferRecords.h"
 
 class MCInterface;  // the element facade object (skin elements)
+// The skin database's element and picture records.
+class MCTransferbutton;
+class MCTransferBitmap;
 
 // The resize words as one flag word: edges and directions in the low byte,
 // the fill mode in the second.
@@ -77,6 +79,8 @@ void CreateElementBitmap(bool& present, std::unique_ptr<Bitmap>& slot, const MCT
 
 // Sets the common properties on the element, each on its own (a property the
 // element lacks is skipped); resizeFlags only when a resize text is not empty.
+// These two read the database's records and live with them
+// (skin/database/ElementAttributeCopy.cpp).
 void CopyElementAttributes(ElementAttributeContract& element, const MCTransferbutton& definition);
 void CopyScrollerAttributes(ElementAttributeContract& element, const MCTransferbutton& definition);
 

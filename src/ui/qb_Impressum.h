@@ -4,7 +4,7 @@
 // it handles nothing.
 #include <cstdint>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
 
 class qb_Impressum : public ControllerBase {
  public:

@@ -12,79 +12,61 @@ namespace {
 
 constexpr const char* kDialogScene = "DIALOGBOX";
 
-// One answer member per answer code and button; a code or button without a
-// row only closes the dialog.
-using Answer = void (*)(AppContext& app, int32_t button, const std::string& text, bool check);
+// The answers of the main module's questions and the CD player's; the
+// features' answers are routed by the feature table's rows. A code or button
+// without a route only closes the dialog.
+using Answer = void (*)(AppContext& app, int32_t button);
 struct AnswerRoute {
   int32_t code;
   int32_t button;
   Answer call;
 };
 
-template <ControllerId Owner>
-void sampleName(AppContext& app, int32_t button, const std::string& text, bool) {
-  if (FeatureController* c = app.controller(Owner)) c->DLT001_SampleName_Answer(button, text);
+void mainModule(AppContext& app, void (FeatureController::*member)(int32_t), int32_t button) {
+  if (FeatureController* c = app.features.mainModule()) (c->*member)(button);
 }
-template <ControllerId Owner>
-void deleteSample(AppContext& app, int32_t button, const std::string&, bool) {
-  if (FeatureController* c = app.controller(Owner)) c->DLS005_DeleteSample_Answer(button);
+void endProgram(AppContext& app, int32_t button) { mainModule(app, &FeatureController::EndProgram_Answer, button); }
+void updateQuestion(AppContext& app, int32_t button) {
+  mainModule(app, &FeatureController::UpdateQuestion_Answer, button);
 }
-void helpMe(AppContext& app, int32_t button, const std::string&, bool check) {
-  if (FeatureController* c = app.controller(ControllerId::qb_Arranger)) c->HelpMe_Answer(button, check);
+void insertCd(AppContext& app, int32_t) {
+  if (FeatureController* c = app.features.mainModule()) c->InsertCD_Answer();
 }
-void endProgram(AppContext& app, int32_t button, const std::string&, bool) {
-  if (FeatureController* c = app.controller(ControllerId::UniMatrix)) c->EndProgram_Answer(button);
-}
-void updateQuestion(AppContext& app, int32_t button, const std::string&, bool) {
-  if (FeatureController* c = app.controller(ControllerId::UniMatrix)) c->UpdateQuestion_Answer(button);
-}
-void insertCd(AppContext& app, int32_t, const std::string&, bool) {
-  if (FeatureController* c = app.controller(ControllerId::UniMatrix)) c->InsertCD_Answer();
-}
-void ejectCd(AppContext&, int32_t button, const std::string&, bool) { cdPlayer().EjectCDb4Play_Answer(button); }
-void killMix(AppContext& app, int32_t button, const std::string&, bool) {
-  if (FeatureController* c = app.controller(ControllerId::UniMatrix)) c->KillMix_Answer(button);
-}
-void mixKillerLoad(AppContext& app, int32_t button, const std::string&, bool) {
-  if (FeatureController* c = app.controller(ControllerId::qb_Arranger)) c->MixKiller_Answer_LM(button);
-}
-void mixKillerReset(AppContext& app, int32_t button, const std::string&, bool) {
-  if (FeatureController* c = app.controller(ControllerId::qb_Arranger)) c->MixKiller_Answer_RA(button);
-}
-void exitApplication(AppContext& app, int32_t, const std::string&, bool) { app.main().ExitApplication(); }
+void ejectCd(AppContext&, int32_t button) { cdPlayer().EjectCDb4Play_Answer(button); }
+void killMix(AppContext& app, int32_t button) { mainModule(app, &FeatureController::KillMix_Answer, button); }
+void exitApplication(AppContext& app, int32_t) { app.main().ExitApplication(); }
 
-constexpr std::array<AnswerRoute, 25> kAnswerRoutes{{
-    {1, 1, sampleName<ControllerId::qb_BassGenerator>},
-    {3, 1, sampleName<ControllerId::qb_DrumPads>},
-    {4, 1, sampleName<ControllerId::qb_HyperGenerator>},
-    {5, 1, sampleName<ControllerId::qb_RecordingStudio>},
-    {6, 1, sampleName<ControllerId::qb_SampleEditor>},
-    {7, 1, sampleName<ControllerId::qb_SamplePool>},
-    {8, 1, sampleName<ControllerId::qB_VoiceGenerator>},
-    {9, 1, helpMe},
-    {9, 2, helpMe},
+constexpr AnswerRoute kAnswerRoutes[] = {
     {11, 1, endProgram},
     {11, 2, endProgram},
     {13, 1, updateQuestion},
-    {15, 1, deleteSample<ControllerId::qb_RecordingStudio>},
-    {15, 2, deleteSample<ControllerId::qb_RecordingStudio>},
-    {16, 1, deleteSample<ControllerId::qb_SamplePool>},
     {18, 1, insertCd},
     {19, 1, ejectCd},
     {20, 1, killMix},
     {20, 2, killMix},
-    {21, 1, mixKillerLoad},
-    {21, 2, mixKillerLoad},
-    {22, 1, mixKillerReset},
     {23, 1, exitApplication},
-    {24, 1, sampleName<ControllerId::qb_NoiseGenerator>},
-    {24, 3, sampleName<ControllerId::qb_NoiseGenerator>},
-}};
+};
 
-Answer answerFor(int32_t code, int32_t button) {
+void callFeature(FeatureController& c, AnswerMember member, int32_t button, const std::string& text, bool check) {
+  switch (member) {
+    case AnswerMember::SampleName: c.DLT001_SampleName_Answer(button, text); break;
+    case AnswerMember::DeleteSample: c.DLS005_DeleteSample_Answer(button); break;
+    case AnswerMember::HelpMe: c.HelpMe_Answer(button, check); break;
+    case AnswerMember::MixKillerLoad: c.MixKiller_Answer_LM(button); break;
+    case AnswerMember::MixKillerReset: c.MixKiller_Answer_RA(button); break;
+    case AnswerMember::None: break;
+  }
+}
+
+// A feature's route first, then the program's own.
+void routeAnswer(AppContext& app, int32_t code, int32_t button, const std::string& text, bool check) {
+  const auto [feature, member] = app.features.answerRoute(code, button);
+  if (member != AnswerMember::None) {
+    if (feature != nullptr) callFeature(*feature, member, button, text, check);
+    return;
+  }
   for (const AnswerRoute& r : kAnswerRoutes)
-    if (r.code == code && r.button == button) return r.call;
-  return nullptr;
+    if (r.code == code && r.button == button) return r.call(app, button);
 }
 
 }  // namespace
@@ -268,6 +250,6 @@ void qb_Message::answer(int32_t button) {
     guarded([&] { master()->SetButtonStateSilent(buttons[static_cast<std::size_t>(button - 1)], "passive", true); });
   // Closed before the answer runs, so an answer may show the next dialog at once.
   closeDialog();
-  if (Answer call = answerFor(answerTo, button)) guarded([&] { call(app_, button, editText, checkState); });
+  guarded([&] { routeAnswer(app_, answerTo, button, editText, checkState); });
   isEditing = false;
 }

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/AppContext.h"
-#include "skin/scenes/FeatureControllers.h"
+#include "control/AppContext.h"
+#include "skin/scenes/FeatureViews.h"
 
 class MCAppMaster2;
 
@@ -19,9 +19,6 @@ class MCAppMaster2;
 class qb_Message : public ControllerOf<skin::scenes::MessageController> {
  public:
   explicit qb_Message(AppContext& app) : ControllerOf(app) {}
-  // Both bases bring a class of this name; in this controller and the ones
-  // made from it the name means the application's protocol.
-  using FeatureController = ::FeatureController;
 
   void FirstInit() override;
   // The skin shows every part at first, so the first dialog hides what it does not use.

@@ -4,7 +4,7 @@
 // handles nothing.
 #include <cstdint>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
 
 class qb_Options : public ControllerBase {
  public:

@@ -4,7 +4,7 @@
 // is built it handles nothing.
 #include <cstdint>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
 
 class qb_ShortCuts : public ControllerBase {
  public:

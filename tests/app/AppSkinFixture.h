@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppContext.h"
+#include "app/FeatureTable.h"
+#include "control/AppContext.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
@@ -46,19 +47,15 @@ class FakeMain : public MainModuleCalls {
     const int32_t i = master != nullptr ? master->GetElementIndex(std::string(name)) : 0;
     return i > 0 ? i : -1;
   }
-  FeatureController* controller(ControllerId id) override {
-    auto it = controllers.find(id);
-    return it != controllers.end() ? it->second : nullptr;
-  }
   int32_t DispatchCommand(const std::string& befehl, const std::string& value, const std::string& name, int32_t index,
                           const std::string& scroll) override {
     commands.push_back(name + " " + befehl);
     // The arranger's commands are only recorded: its own behaviour is not under test here.
-    static const std::map<std::string, ControllerId> prefixes{{"DB_", ControllerId::qb_Message},
-                                                              {"DP_", ControllerId::qb_DrumPads}};
+    static const std::map<std::string, std::string> prefixes{{"DB_", "qb_Message"}, {"DP_", "qb_DrumPads"}};
     auto it = prefixes.find(plat::text::toUpper(name.substr(0, 3)));
     if (it == prefixes.end()) return 0;
-    if (FeatureController* c = controller(it->second)) c->TakeCommand(befehl, value, name, index, scroll);
+    if (FeatureController* c = features != nullptr ? features->find(it->second) : nullptr)
+      c->TakeCommand(befehl, value, name, index, scroll);
     return 1;
   }
   int32_t AskEndProgram() override {
@@ -68,7 +65,7 @@ class FakeMain : public MainModuleCalls {
   void ExitApplication() override { calls.push_back("ExitApplication"); }
 
   MCAppMaster2* master = nullptr;
-  std::map<ControllerId, FeatureController*> controllers;
+  FeatureRegistry* features = nullptr;
   std::vector<std::string> commands;  // element name and command, in order
   std::vector<std::string> calls;
 };
@@ -118,8 +115,16 @@ class AppFixture : public ::testing::Test {
   AppFixture() {
     app.setMain(&main);
     app.setOrganizer(&organizer);
+    main.features = &app.features;
   }
-  void add(ControllerId id, FeatureController& c) { main.controllers[id] = &c; }
+  // Under its feature table row when it is of the row's class, so the row's
+  // settings hooks and answer routes reach it.
+  template <class C>
+  void add(std::string_view name, C& c) {
+    for (const FeatureRow& row : featureTable())
+      if (row.name == name && row.classTag == typeTag<C>()) return app.features.add(row, &c);
+    app.features.add(name, c);
+  }
 
   AppContext app;
   FakeMain main;

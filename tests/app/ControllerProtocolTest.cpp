@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
 #include "features/arranger/qb_Arranger.h"
 #include "ui/qb_Message.h"
 

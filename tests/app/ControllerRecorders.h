@@ -4,9 +4,12 @@
 // dialog controller that shows questions by logging them.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
+#include "control/FeatureRow.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/generators/qB_VoiceGenerator.h"
@@ -30,37 +33,28 @@ namespace programtest {
 
 using Log = std::vector<std::string>;
 
-inline const char* nameOf(ControllerId id) {
-  static const char* const names[] = {"qb_3DStudio",       "qb_Arranger",     "qb_BassGenerator", "qb_DrumMatrix",
-                                      "qb_DrumPads",       "qb_HyperGenerator", "qb_Impressum",   "qb_Mixer",
-                                      "qb_RecordingStudio", "qb_SampleEditor", "qb_SamplePool",   "qb_VideoExport",
-                                      "qB_VoiceGenerator", "qb_Message",      "qb_NoiseGenerator", "qb_ShortCuts",
-                                      "qb_Options",        "UniMatrix"};
-  return names[static_cast<int>(id)];
-}
-
 // A controller of the program's own class that logs the protocol calls it gets.
 template <class T>
 class Recording : public T {
  public:
-  Recording(AppContext& app, ControllerId id, Log& log) : T(app), id_(id), log_(log) {}
+  Recording(AppContext& app, std::string_view name, Log& log) : T(app), name_(name), log_(log) {}
   void FirstInit() override {
-    log_.push_back(std::string("FirstInit ") + nameOf(id_));
+    log_.push_back(std::string("FirstInit ") + name_);
     T::FirstInit();
   }
   void SecondInit() override {
-    log_.push_back(std::string("SecondInit ") + nameOf(id_));
+    log_.push_back(std::string("SecondInit ") + name_);
     T::SecondInit();
   }
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override {
-    log_.push_back(std::string("TakeCommand ") + nameOf(id_) + "|" + befehl + "|" + befehlValue + "|" + elementName +
+    log_.push_back(std::string("TakeCommand ") + name_ + "|" + befehl + "|" + befehlValue + "|" + elementName +
                    "|" + std::to_string(elementIndex) + "|" + scrollValue);
     return T::TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue);
   }
 
  protected:
-  ControllerId id_;
+  std::string name_;
   Log& log_;
 };
 
@@ -77,28 +71,37 @@ class RecordingMessage : public Recording<qb_Message> {
   }
 };
 
-inline std::unique_ptr<FeatureController> makeRecording(ControllerId id, AppContext& app, Log& log) {
-  switch (id) {
-    case ControllerId::qb_3DStudio: return std::make_unique<Recording<qb_3DStudio>>(app, id, log);
-    case ControllerId::qb_Arranger: return std::make_unique<Recording<qb_Arranger>>(app, id, log);
-    case ControllerId::qb_BassGenerator: return std::make_unique<Recording<qb_BassGenerator>>(app, id, log);
-    case ControllerId::qb_DrumMatrix: return std::make_unique<Recording<qb_DrumMatrix>>(app, id, log);
-    case ControllerId::qb_DrumPads: return std::make_unique<Recording<qb_DrumPads>>(app, id, log);
-    case ControllerId::qb_HyperGenerator: return std::make_unique<Recording<qb_HyperGenerator>>(app, id, log);
-    case ControllerId::qb_Impressum: return std::make_unique<Recording<qb_Impressum>>(app, id, log);
-    case ControllerId::qb_Mixer: return std::make_unique<Recording<qb_Mixer>>(app, id, log);
-    case ControllerId::qb_RecordingStudio: return std::make_unique<Recording<qb_RecordingStudio>>(app, id, log);
-    case ControllerId::qb_SampleEditor: return std::make_unique<Recording<qb_SampleEditor>>(app, id, log);
-    case ControllerId::qb_SamplePool: return std::make_unique<Recording<qb_SamplePool>>(app, id, log);
-    case ControllerId::qb_VideoExport: return std::make_unique<Recording<qb_VideoExport>>(app, id, log);
-    case ControllerId::qB_VoiceGenerator: return std::make_unique<Recording<qB_VoiceGenerator>>(app, id, log);
-    case ControllerId::qb_Message: return std::make_unique<RecordingMessage>(app, id, log);
-    case ControllerId::qb_NoiseGenerator: return std::make_unique<Recording<qb_NoiseGenerator>>(app, id, log);
-    case ControllerId::qb_ShortCuts: return std::make_unique<Recording<qb_ShortCuts>>(app, id, log);
-    case ControllerId::qb_Options: return std::make_unique<Recording<qb_Options>>(app, id, log);
-    case ControllerId::UniMatrix: break;
-  }
-  return nullptr;
+template <class C>
+std::unique_ptr<FeatureController> recording(AppContext& app, std::string_view name, Log& log) {
+  return std::make_unique<C>(app, name, log);
+}
+
+// The program's own controller of the row, in its recorder; a row of a class
+// without a recorder gets its plain controller.
+inline std::unique_ptr<FeatureController> makeRecording(const FeatureRow& row, AppContext& app, Log& log) {
+  using Make = std::unique_ptr<FeatureController> (*)(AppContext&, std::string_view, Log&);
+  static const std::pair<std::string_view, Make> recorders[] = {
+      {"qb_3DStudio", recording<Recording<qb_3DStudio>>},
+      {"qb_Arranger", recording<Recording<qb_Arranger>>},
+      {"qb_BassGenerator", recording<Recording<qb_BassGenerator>>},
+      {"qb_DrumMatrix", recording<Recording<qb_DrumMatrix>>},
+      {"qb_DrumPads", recording<Recording<qb_DrumPads>>},
+      {"qb_HyperGenerator", recording<Recording<qb_HyperGenerator>>},
+      {"qb_Impressum", recording<Recording<qb_Impressum>>},
+      {"qb_Mixer", recording<Recording<qb_Mixer>>},
+      {"qb_RecordingStudio", recording<Recording<qb_RecordingStudio>>},
+      {"qb_SampleEditor", recording<Recording<qb_SampleEditor>>},
+      {"qb_SamplePool", recording<Recording<qb_SamplePool>>},
+      {"qb_VideoExport", recording<Recording<qb_VideoExport>>},
+      {"qB_VoiceGenerator", recording<Recording<qB_VoiceGenerator>>},
+      {"qb_Message", recording<RecordingMessage>},
+      {"qb_NoiseGenerator", recording<Recording<qb_NoiseGenerator>>},
+      {"qb_ShortCuts", recording<Recording<qb_ShortCuts>>},
+      {"qb_Options", recording<Recording<qb_Options>>},
+  };
+  for (const auto& [name, make] : recorders)
+    if (name == row.name) return make(app, row.name, log);
+  return row.make(app);
 }
 
 }  // namespace programtest

@@ -56,7 +56,7 @@ class MainLoopTest : public MainModuleTest {
     // The first pass has run, so the requests stay quiet unless a test raises them.
     state().FirstPassDone = true;
   }
-  qb_Arranger& arranger() { return controller<qb_Arranger>(ControllerId::qb_Arranger); }
+  qb_Arranger& arranger() { return controller<qb_Arranger>(); }
   EngineFlagWords& flags() { return AudioProxy().appState().Flags; }
   Log pass() {
     log.clear();
@@ -155,10 +155,10 @@ TEST_F(MainLoopTest, OnlyTheGeneratorOnScreenMovesItsPlayhead) {
   };
   for (const Playhead& c : cases) {
     organizer.scene = c.scene;
-    controller<qb_HyperGenerator>(ControllerId::qb_HyperGenerator).matrixPlay = c.hyper;
-    controller<qb_BassGenerator>(ControllerId::qb_BassGenerator).matrixPlay = c.bass;
-    controller<qb_NoiseGenerator>(ControllerId::qb_NoiseGenerator).matrixPlay = c.noise;
-    controller<qb_DrumMatrix>(ControllerId::qb_DrumMatrix).matrixPlay = c.groove;
+    controller<qb_HyperGenerator>().matrixPlay = c.hyper;
+    controller<qb_BassGenerator>().matrixPlay = c.bass;
+    controller<qb_NoiseGenerator>().matrixPlay = c.noise;
+    controller<qb_DrumMatrix>().matrixPlay = c.groove;
     arranger().isPlaying = c.arrangerPlays;
     Log follows;
     for (const std::string& entry : pass())
@@ -168,7 +168,7 @@ TEST_F(MainLoopTest, OnlyTheGeneratorOnScreenMovesItsPlayhead) {
 }
 
 TEST_F(MainLoopTest, TheCdTitleListIsRefreshedEveryTwoSecondsAcrossTheClocksWrap) {
-  auto& studio = controller<qb_RecordingStudio>(ControllerId::qb_RecordingStudio);
+  auto& studio = controller<qb_RecordingStudio>();
   state().SceneRecordingStudio = "RECORDINGSTUDIO";
   organizer.scene = "RECORDINGSTUDIO";
   studio.actualSubScene = "RecordingGrab";
@@ -221,7 +221,7 @@ TEST_F(MainLoopTest, TheLoopPreparationSetsItsStartValues) {
   EXPECT_EQ(state().DragStartX, -1000);
   EXPECT_EQ(state().CurrentBar, 1);
   EXPECT_EQ(state().LastStreamedSamples, 1);
-  EXPECT_EQ(controller<qb_Mixer>(ControllerId::qb_Mixer).mixerOffset, 2);  // halves go to even
+  EXPECT_EQ(controller<qb_Mixer>().mixerOffset, 2);  // halves go to even
   EXPECT_EQ(state().HyperMatrixState.size(), 401u);
   EXPECT_EQ(state().GrooveMatrixState.size(), 257u);
 }

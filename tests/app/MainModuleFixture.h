@@ -47,7 +47,7 @@ class MainModuleTest : public ::testing::Test {
     AudioProxy().audioPI = false;
     UniMatrix::Hooks hooks;
     hooks.endProcess = [this](int32_t code) { endedWith.push_back(code); };
-    hooks.makeController = [this](ControllerId id, AppContext& app) { return makeRecording(id, app, log); };
+    hooks.makeController = [this](const FeatureRow& row, AppContext& app) { return makeRecording(row, app, log); };
     main = std::make_unique<UniMatrix>(std::move(hooks));
     main->setOrganizer(&organizer);
     main->InitProdukt();
@@ -62,10 +62,11 @@ class MainModuleTest : public ::testing::Test {
   }
 
   template <class T>
-  T& controller(ControllerId id) {
-    return *main->controllerAs<T>(id);
+  T& controller() {
+    return *main->features().find<T>();
   }
-  RecordingMessage& message() { return controller<RecordingMessage>(ControllerId::qb_Message); }
+  // The recorder the fixture made for the dialog row.
+  RecordingMessage& message() { return static_cast<RecordingMessage&>(controller<qb_Message>()); }
   AppState& state() { return main->state(); }
 
   Log log;

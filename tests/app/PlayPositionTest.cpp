@@ -37,8 +37,8 @@ class PositionFixture : public Base {
     s.FollowLead = 11;
     s.VisibleBars = 20;
     s.CurrentBar = 1;
-    this->add(ControllerId::qb_Arranger, arranger);
-    this->add(ControllerId::qb_Mixer, mixer);
+    this->add("qb_Arranger", arranger);
+    this->add("qb_Mixer", mixer);
   }
   void startEngine() {
     proxy.R_DoAudioProxyInit();

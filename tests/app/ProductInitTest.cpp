@@ -23,9 +23,9 @@ TEST_F(MainModuleTest, AnElementIndexIsFoundWithoutRegardToCaseAndAMissingOrZero
 
 TEST_F(MainModuleTest, TheSecondInitialisationReadsNothingThroughUnresolvedElements) {
   // Every controller resolves its names against an empty skin: all -1.
-  for (ControllerId id : {ControllerId::qb_Arranger, ControllerId::qb_3DStudio})
-    main->controller(id)->FirstInit();
-  EXPECT_EQ(controller<qb_Arranger>(ControllerId::qb_Arranger).CONTEXT_I, -1);
+  controller<qb_Arranger>().FirstInit();
+  controller<qb_3DStudio>().FirstInit();
+  EXPECT_EQ(controller<qb_Arranger>().CONTEXT_I, -1);
   main->InitProduktSecond();
   EXPECT_EQ(state().ContextIndexArranger, 0);
   EXPECT_EQ(state().TrackWindowRect.width, 0);
@@ -33,8 +33,8 @@ TEST_F(MainModuleTest, TheSecondInitialisationReadsNothingThroughUnresolvedEleme
   EXPECT_EQ(state().AnimatorTrackRect.left, 0);
   EXPECT_EQ(state().CurrentMixName, "Start");
   EXPECT_EQ(state().TextTitle, "M_TITLE");  // a text the skin lacks is its key
-  EXPECT_EQ(controller<qb_Mixer>(ControllerId::qb_Mixer).actualSubScene, "MIXEREFFECTS");
-  EXPECT_EQ(controller<qb_SampleEditor>(ControllerId::qb_SampleEditor).actualSubScene, "EQ");
+  EXPECT_EQ(controller<qb_Mixer>().actualSubScene, "MIXEREFFECTS");
+  EXPECT_EQ(controller<qb_SampleEditor>().actualSubScene, "EQ");
 }
 
 TEST_F(MainModuleTest, TheProductValuesWithoutASkin) {
@@ -45,7 +45,7 @@ TEST_F(MainModuleTest, TheProductValuesWithoutASkin) {
   EXPECT_EQ(state().SceneChordGenerator, "");
   EXPECT_EQ(state().SceneVideoExportAdvanced, "VIDEOEXPORTADVANCED");
   EXPECT_TRUE(state().HasVoiceGenerator);
-  EXPECT_EQ(controller<qb_SamplePool>(ControllerId::qb_SamplePool).sortMode, "NO");
+  EXPECT_EQ(controller<qb_SamplePool>().sortMode, "NO");
   // Sample 36692 is the last of block A, 36693 the first of B, one above B's last in neither.
   EXPECT_EQ(state().BlockALast, 36692);
   EXPECT_EQ(state().BlockBFirst, 36693);

@@ -48,7 +48,7 @@ class SettingsTest : public apptest::AppFixture {
     mix.setNeighbours(&storeSide);
     app.persistenceMaster = &store;
     fresh(app.state);
-    add(ControllerId::qb_DrumPads, pads);
+    add("qb_DrumPads", pads);
   }
   void TearDown() override {
     ae::recordCalls(false);
@@ -255,7 +255,7 @@ class SettingsSkinTest : public apptest::AppSkinFixture {
     if (IsSkipped() || HasFatalFailure()) return;
     app.state.ProgramFolder = kProgram;
     app.state.BpmBase = 140.0;
-    add(ControllerId::qb_Arranger, arranger);
+    add("qb_Arranger", arranger);
     arranger.FirstInit();
   }
   qb_AudioProxy proxy;

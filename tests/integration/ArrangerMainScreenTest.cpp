@@ -14,7 +14,7 @@ namespace {
 
 class ArrangerMainScreen : public ProgramTest {
  protected:
-  qb_Arranger& arranger() { return *main->controllerAs<qb_Arranger>(ControllerId::qb_Arranger); }
+  qb_Arranger& arranger() { return *main->features().find<qb_Arranger>(); }
   MCAppMaster2& skin() { return *main->appMaster(); }
   int32_t index(const std::string& name) { return skin().GetElementIndex(name); }
   // The program started and through its first passes (which load the start mix).

@@ -29,7 +29,7 @@ class DemoSong : public ProgramTest {
                             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     }
   }
-  qb_Arranger& arranger() { return *main->controllerAs<qb_Arranger>(ControllerId::qb_Arranger); }
+  qb_Arranger& arranger() { return *main->features().find<qb_Arranger>(); }
   MCAppMaster2& skin() { return *main->appMaster(); }
   std::string shown(const std::string& name) {
     auto* button = dynamic_cast<MCButton*>(skin().element(skin().GetElementIndex(name)));
@@ -81,7 +81,7 @@ TEST_F(DemoSong, ADamagedStartSongIsReportedOnLinesOfTheirOwn) {
   ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\start.mix", "cut short"));
   started(false);
   ASSERT_TRUE(runFor(300));
-  auto* message = main->controllerAs<qb_Message>(ControllerId::qb_Message);
+  auto* message = main->features().find<qb_Message>();
   ASSERT_TRUE(message != nullptr && message->messageInUse) << "no notice";
   auto* label = dynamic_cast<MCButton*>(skin().element(skin().GetElementIndex("DB_LABEL2")));
   ASSERT_NE(label, nullptr);

@@ -64,7 +64,7 @@ class ProgramTest : public ::testing::Test {
     UniMatrix::Hooks hooks;
     hooks.endProcess = [this](int32_t code) { endedWith.push_back(code); };
     if (recording)
-      hooks.makeController = [this](ControllerId id, AppContext& app) { return makeRecording(id, app, log); };
+      hooks.makeController = [this](const FeatureRow& row, AppContext& app) { return makeRecording(row, app, log); };
     main = std::make_unique<UniMatrix>(std::move(hooks));
     return *main;
   }

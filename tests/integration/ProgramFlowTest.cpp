@@ -67,7 +67,7 @@ TEST_F(ProgramTest, AUniversalCommandReachesTheSkinEnginesInterpreter) {
 class EndOfProgramTest : public ProgramTest {
  protected:
   std::filesystem::path settingsIni() const { return program() / "Quelbo_Settings.ini"; }
-  qb_Message& message() { return *main->controllerAs<qb_Message>(ControllerId::qb_Message); }
+  qb_Message& message() { return *main->features().find<qb_Message>(); }
   bool dialogShown() {
     MCAppMaster2* m = main->appMaster();
     SceneWindow* w = m->sceneWindow(m->GetSceneIndex("DIALOGBOX"));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AppSkinFixture.h"
+#include "app/FeatureTable.h"
 #include "skin/elements/MCText.h"
 #include "skin/scenes/MCWindowMover.h"
 #include "ui/qb_Message.h"
@@ -46,8 +47,20 @@ class MessageDialogTest : public apptest::AppSkinFixture {
   void SetUp() override {
     AppSkinFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    add(ControllerId::qb_Message, message);
-    for (auto& [id, answers] : answerers) add(id, answers);
+    add("qb_Message", message);
+    // The answering features under the program's own table rows, so the
+    // routes are the program's; their class is not the rows', so the copies
+    // publish no class or view.
+    rows.reserve(answerers.size());
+    for (auto& [name, answers] : answerers) {
+      if (name == "UniMatrix") app.features.setMainModule(&answers);
+      for (const FeatureRow& row : featureTable()) {
+        if (row.name != name) continue;
+        rows.push_back(row);
+        rows.back().classTag = rows.back().viewTag = nullptr;
+        app.features.add(rows.back(), &answers);
+      }
+    }
     mainScene = master->GetSceneIndex("MAIN");
     dialogScene = master->GetSceneIndex("DIALOGBOX");
     master->SetScene(mainScene);
@@ -84,14 +97,15 @@ class MessageDialogTest : public apptest::AppSkinFixture {
   }
 
   std::vector<std::string> log;
-  std::vector<std::pair<ControllerId, Answers>> answerers{
-      {ControllerId::UniMatrix, Answers("UniMatrix", log)},
-      {ControllerId::qb_Arranger, Answers("Arranger", log)},
-      {ControllerId::qb_BassGenerator, Answers("Bass", log)},
-      {ControllerId::qb_NoiseGenerator, Answers("Noise", log)},
-      {ControllerId::qb_RecordingStudio, Answers("Recording", log)},
-      {ControllerId::qb_SamplePool, Answers("Pool", log)},
+  std::vector<std::pair<std::string, Answers>> answerers{
+      {"UniMatrix", Answers("UniMatrix", log)},
+      {"qb_Arranger", Answers("Arranger", log)},
+      {"qb_BassGenerator", Answers("Bass", log)},
+      {"qb_NoiseGenerator", Answers("Noise", log)},
+      {"qb_RecordingStudio", Answers("Recording", log)},
+      {"qb_SamplePool", Answers("Pool", log)},
   };
+  std::vector<FeatureRow> rows;
   qb_Message message{app};
   int32_t mainScene = 0, dialogScene = 0;
 };

@@ -127,10 +127,10 @@ void qb_Arranger::ScrollTracksSilent(const std::string& scene, double bar, bool 
     const char* name;
     int32_t scroller;
   };
-  auto* studio3D = app_.controllerAs<qb_3DStudio>(ControllerId::qb_3DStudio);
-  auto* bass = app_.controllerAs<qb_BassGenerator>(ControllerId::qb_BassGenerator);
-  auto* matrix = app_.controllerAs<qb_DrumMatrix>(ControllerId::qb_DrumMatrix);
-  auto* hyper = app_.controllerAs<qb_HyperGenerator>(ControllerId::qb_HyperGenerator);
+  auto* studio3D = app_.features.find<qb_3DStudio>();
+  auto* bass = app_.features.find<qb_BassGenerator>();
+  auto* matrix = app_.features.find<qb_DrumMatrix>();
+  auto* hyper = app_.features.find<qb_HyperGenerator>();
   const Screen screens[] = {
       {"MAIN", SCROLL_HOR_I},
       {"MIXER", SCROLL_HOR_S_I},
@@ -167,7 +167,7 @@ void qb_Arranger::ShowPegel(bool zero) {
   if (!facade()) return;
   guarded([&] {
     if (!sceneIs(app_.organizer().actualScene(), "FXBOX")) return;
-    auto* editor = app_.controllerAs<qb_SampleEditor>(ControllerId::qb_SampleEditor);
+    auto* editor = app_.features.find<qb_SampleEditor>();
     if (!editor) return;
     const double level = zero ? 0.0 : AudioProxy().R_GetEditorVolume();
     facade()->SetScrollerValueSilent(editor->LEVEL_I, level, false);

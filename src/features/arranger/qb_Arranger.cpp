@@ -261,22 +261,22 @@ void qb_Arranger::fileDialog(const Command& c) {
 void qb_Arranger::otherScreensMenu(const Command& c) {
   struct Owner {
     int32_t qb_Arranger::*menu;
-    ControllerId controller;
+    std::string_view controller;
   };
   static constexpr Owner kOwners[] = {
-      {&qb_Arranger::MIXER_CM_I, ControllerId::qb_Mixer},
-      {&qb_Arranger::SAMPLEEDITOR_CM_I, ControllerId::qb_SampleEditor},
-      {&qb_Arranger::RECORDINGSTUDIO_CM_I, ControllerId::qb_RecordingStudio},
-      {&qb_Arranger::DREIDSTUDIO_CM_I, ControllerId::qb_3DStudio},
-      {&qb_Arranger::VOICEGENERATOR_CM_I, ControllerId::qB_VoiceGenerator},
-      {&qb_Arranger::GROOVEGENERATOR_CM_I, ControllerId::qb_DrumPads},
-      {&qb_Arranger::HYPERGENERATOR_CM_I, ControllerId::qb_HyperGenerator},
-      {&qb_Arranger::BASSGENERATOR_CM_I, ControllerId::qb_BassGenerator},
-      {&qb_Arranger::NOISEGENERATOR_CM_I, ControllerId::qb_NoiseGenerator},
+      {&qb_Arranger::MIXER_CM_I, "qb_Mixer"},
+      {&qb_Arranger::SAMPLEEDITOR_CM_I, "qb_SampleEditor"},
+      {&qb_Arranger::RECORDINGSTUDIO_CM_I, "qb_RecordingStudio"},
+      {&qb_Arranger::DREIDSTUDIO_CM_I, "qb_3DStudio"},
+      {&qb_Arranger::VOICEGENERATOR_CM_I, "qB_VoiceGenerator"},
+      {&qb_Arranger::GROOVEGENERATOR_CM_I, "qb_DrumPads"},
+      {&qb_Arranger::HYPERGENERATOR_CM_I, "qb_HyperGenerator"},
+      {&qb_Arranger::BASSGENERATOR_CM_I, "qb_BassGenerator"},
+      {&qb_Arranger::NOISEGENERATOR_CM_I, "qb_NoiseGenerator"},
   };
   for (const Owner& o : kOwners) {
     if (this->*o.menu != c.elementIndex) continue;
-    if (::FeatureController* owner = app_.controller(o.controller))
+    if (FeatureController* owner = app_.features.find(o.controller))
       owner->TakeCommand(c.befehl, c.befehlValue, c.elementName, c.elementIndex, c.scrollValue);
     return;
   }

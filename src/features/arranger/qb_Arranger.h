@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/AppContext.h"
-#include "skin/scenes/FeatureControllers.h"
+#include "control/AppContext.h"
+#include "skin/scenes/FeatureViews.h"
 
 class MCAppMaster2;
 class qb_WavPlayer;

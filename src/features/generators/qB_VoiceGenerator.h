@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
+#include "skin/scenes/FeatureViews.h"
 
 class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorController> {
  public:

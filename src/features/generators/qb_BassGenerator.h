@@ -4,7 +4,8 @@
 // is built it handles nothing.
 #include <cstdint>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
+#include "skin/scenes/FeatureViews.h"
 
 class qb_BassGenerator : public ControllerOf<skin::scenes::BassGeneratorController> {
  public:

@@ -4,7 +4,8 @@
 // feature is built it handles nothing.
 #include <cstdint>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
+#include "skin/scenes/FeatureViews.h"
 
 class qb_HyperGenerator : public ControllerOf<skin::scenes::HyperGeneratorController> {
  public:

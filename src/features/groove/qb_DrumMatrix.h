@@ -4,7 +4,8 @@
 // its feature is built it handles nothing.
 #include <cstdint>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
+#include "skin/scenes/FeatureViews.h"
 
 class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
  public:

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
+#include "skin/scenes/FeatureViews.h"
 
 class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
  public:
@@ -20,6 +21,8 @@ class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
   virtual void OnLabel(int32_t x, int32_t y) { (void)x, (void)y; }
   virtual void GetDrumPads() {}
   virtual void SetDrumPads() {}
+  // After a mix load: presses the edit button of the pad whose panel was open.
+  void ReopenEditPad();
 
   int32_t editPad = 0;  // pad whose edit panel is open, 1..16
 };

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
+#include "skin/scenes/FeatureViews.h"
 
 class qb_WavPlayer;
 

@@ -14,7 +14,7 @@ using plat::text::equalsNoCase;
 namespace names = SceneNames;
 
 void MCSceneOrganizer::OrganizePlay(const std::string& newScene) {
-    FeatureControllers& c = n_.controllers;
+    FeatureRegistry& c = n_.controllers;
     SkinFacade& skin = n_.skin;
     auto push = [&](int32_t button) { guarded([&] { skin.PushButton(button); }); };
     auto passive = [&](int32_t button) { guarded([&] { skin.SetButtonState(button, "passive", true); }); };
@@ -25,12 +25,12 @@ void MCSceneOrganizer::OrganizePlay(const std::string& newScene) {
     };
 
     if (poolInUse) {                                                                        // 1
-        if (c.wavPlayer) guarded([&] { c.wavPlayer->PlayerStop(); });
-        if (c.arranger->mp3_Player) guarded([&] { c.arranger->mp3_Player->PlayerStop(); });
+        if (n_.wavPlayer) guarded([&] { n_.wavPlayer->PlayerStop(); });
+        if (c.view<ArrangerController>().mp3_Player) guarded([&] { c.view<ArrangerController>().mp3_Player->PlayerStop(); });
     }
     if (equalsNoCase(newScene, names::SAMPLEPOOL)) return;                                 // 2
 
-    ArrangerController& arranger = *c.arranger;                                             // 3
+    ArrangerController& arranger = c.view<ArrangerController>();                                             // 3
     if (arranger.isPlaying && !(isAny(actualScene, {names::MAIN, names::MIXER}) &&
                                 isAny(newScene, {names::MAIN, names::MIXER}))) {
         if (isAny(newScene, {names::CHORDGENERATOR, names::RECORDINGSTUDIO, names::FXBOX, names::VOICEGENERATOR,
@@ -41,13 +41,13 @@ void MCSceneOrganizer::OrganizePlay(const std::string& newScene) {
     }
 
     if (equalsNoCase(actualScene, names::RECORDINGSTUDIO)) {                               // 4
-        RecordingStudioController& studio = *c.recordingStudio;
+        RecordingStudioController& studio = c.view<RecordingStudioController>();
         studio.fillList = false;
         if (studio.Playing || studio.rec) push(studio.STOP_I);
         if (studio.grabPlay) push(studio.GRABBING_STOP_I);
         if (studio.isClicky) passive(studio.METRO_I);
     } else if (equalsNoCase(actualScene, names::FXBOX)) {
-        SampleEditorController& editor = *c.sampleEditor;
+        SampleEditorController& editor = c.view<SampleEditorController>();
         const bool pageChange = equalsNoCase(newScene, names::FXBOX);
         // A move to the editor's "TIME" page leaves its metronome and A as they are.
         if (pageChange && equalsNoCase(editor.actualSubScene, "TIME")) return;
@@ -55,19 +55,19 @@ void MCSceneOrganizer::OrganizePlay(const std::string& newScene) {
         if (editor.isClicky) passive(editor.METRO_I);
         if (editor.isA) passive(editor.A_I);
     } else if (equalsNoCase(actualScene, names::VOICEGENERATOR)) {
-        if (c.voiceGenerator->isSpeaking) push(c.voiceGenerator->STOP_I);
+        if (c.view<VoiceGeneratorController>().isSpeaking) push(c.view<VoiceGeneratorController>().STOP_I);
     } else if (equalsNoCase(actualScene, names::ANIMATOR)) {
         guarded([&] { n_.proxy.R_MainPlay(0); });
     } else if (isAny(actualScene, {names::BASSGENERATOR, names::HYPERGENERATOR})) {
         StepGeneratorController& generator = equalsNoCase(actualScene, names::BASSGENERATOR)
-                                                  ? static_cast<StepGeneratorController&>(*c.bassGenerator)
-                                                  : static_cast<StepGeneratorController&>(*c.hyperGenerator);
+                                                  ? static_cast<StepGeneratorController&>(c.view<BassGeneratorController>())
+                                                  : static_cast<StepGeneratorController&>(c.view<HyperGeneratorController>());
         if (playing(generator.PLAY_I)) push(generator.STOP_I);
         if (generator.isClicky) passive(generator.METRO_I);
     } else if (equalsNoCase(actualScene, names::NOISEGENERATOR)) {
-        if (playing(c.noiseGenerator->PLAY_I)) push(c.noiseGenerator->STOP_I);
+        if (playing(c.view<NoiseGeneratorController>().PLAY_I)) push(c.view<NoiseGeneratorController>().STOP_I);
     } else if (equalsNoCase(actualScene, names::DRUMMATRIX)) {
-        DrumMatrixController& matrix = *c.drumMatrix;
+        DrumMatrixController& matrix = c.view<DrumMatrixController>();
         if (playing(matrix.PLAY_I)) push(matrix.STOP_I);
         if (matrix.isClicky) passive(matrix.METRONOME_I);
     }

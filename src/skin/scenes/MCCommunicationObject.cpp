@@ -148,24 +148,24 @@ void MCCommunicationObject::sliderChanged(int32_t element, const skin::VariantLi
     const auto x = numberOf(valueAt(values, 1));
     const auto y = numberOf(valueAt(values, 2));
     if (!x || !y) return;
-    FeatureControllers& c = n_.controllers;
-    if (is(element, c.sampleEditor->TIMEANDTUNE_I))
-        c.sampleEditor->OrganizeTT(*x, *y);
-    else if (is(element, c.noiseGenerator->INTENSITY_AND_PITCH_I))
-        c.noiseGenerator->OrganizeTT(*x, *y);
+    FeatureRegistry& c = n_.controllers;
+    if (is(element, c.view<SampleEditorController>().TIMEANDTUNE_I))
+        c.view<SampleEditorController>().OrganizeTT(*x, *y);
+    else if (is(element, c.view<NoiseGeneratorController>().INTENSITY_AND_PITCH_I))
+        c.view<NoiseGeneratorController>().OrganizeTT(*x, *y);
 }
 
 void MCCommunicationObject::lostFocus(int32_t element) {
-    FeatureControllers& c = n_.controllers;
-    const SampleEditorController& editor = *c.sampleEditor;
-    const VideoExportController& video = *c.videoExport;
+    FeatureRegistry& c = n_.controllers;
+    const SampleEditorController& editor = c.view<SampleEditorController>();
+    const VideoExportController& video = c.view<VideoExportController>();
     if (is(element, editor.WS_ORG_TEXT_I) || is(element, editor.WS_NEW_TEXT_I) || is(element, editor.NEW_TUNE_TEXT_I))
-        c.sampleEditor->TakeValues(element);
-    else if (is(element, c.recordingStudio->RECORDTRACK_I))
-        c.recordingStudio->TakeValues(element);
+        c.view<SampleEditorController>().TakeValues(element);
+    else if (is(element, c.view<RecordingStudioController>().RECORDTRACK_I))
+        c.view<RecordingStudioController>().TakeValues(element);
     else if (is(element, video.A_WIDTH_I) || is(element, video.A_HEIGHT_I) || is(element, video.A_FRAMERATE_I) ||
              is(element, video.PATH_I))
-        c.videoExport->TakeValues(element);
+        c.view<VideoExportController>().TakeValues(element);
 }
 
 void MCCommunicationObject::mouseOver(int32_t element) {
@@ -176,7 +176,7 @@ void MCCommunicationObject::mouseOver(int32_t element) {
 
 void MCCommunicationObject::mouseOut(int32_t element) {
     if (element != lastMouseOverElement) return;
-    const ArrangerController& arranger = *n_.controllers.arranger;
+    const ArrangerController& arranger = n_.controllers.view<ArrangerController>();
     if (arranger.isSceneButton(element)) {
         guarded([&] { n_.skin.SetText(arranger.WORKINGAREA_NAME_I, "", "", ""); });
         guarded([&] { n_.skin.RefreshElement(arranger.WORKINGAREA_NAME_I); });
@@ -190,7 +190,7 @@ void MCCommunicationObject::comboBoxEvent(int32_t element, const skin::VariantLi
     const auto chosen = wholeOf(valueAt(values, 4));
     if (!chosen || *chosen < 0) return;
     const int32_t position = *chosen;
-    FeatureControllers& c = n_.controllers;
+    FeatureRegistry& c = n_.controllers;
 
     auto effectPreset = [&](EffectPresetController& owner, int32_t combo, int32_t& listIndex) {
         owner.WriteString(combo, listIndex);
@@ -207,7 +207,7 @@ void MCCommunicationObject::comboBoxEvent(int32_t element, const skin::VariantLi
 
     const std::string& scene = organizer_.actualScene;
     if (equalsNoCase(scene, names::MIXER)) {
-        MixerController& mixer = *c.mixer;
+        MixerController& mixer = c.view<MixerController>();
         if (is(element, mixer.COMBOBOX_CHORUS_I))
             effectPreset(mixer, element, mixer.cListIndex);
         else if (is(element, mixer.COMBOBOX_ECHO_I))
@@ -217,7 +217,7 @@ void MCCommunicationObject::comboBoxEvent(int32_t element, const skin::VariantLi
         else if (is(element, mixer.COMBOBOX_EQ_I))
             equalizerPreset(mixer);
     } else if (equalsNoCase(scene, names::FXBOX)) {
-        SampleEditorController& editor = *c.sampleEditor;
+        SampleEditorController& editor = c.view<SampleEditorController>();
         if (is(element, editor.CHORUS_COMBOBOX_I))
             effectPreset(editor, element, editor.cListIndex);
         else if (is(element, editor.ECHO_COMBOBOX_I))
@@ -239,7 +239,7 @@ void MCCommunicationObject::comboBoxEvent(int32_t element, const skin::VariantLi
             editor.ReadAllFXPreset(editor.allFXIndex);
         }
     } else if (equalsNoCase(scene, names::NOISEGENERATOR)) {
-        NoiseGeneratorController& noise = *c.noiseGenerator;
+        NoiseGeneratorController& noise = c.view<NoiseGeneratorController>();
         if (is(element, noise.LENGTH_COMBO_I)) {
             noise.barListIndex = position;
             noise.CalcScrollValues();
@@ -254,17 +254,17 @@ void MCCommunicationObject::MatrixEvent(const std::string& Elementname, int32_t 
                                         std::optional<int32_t> shortcuts) {
     const std::string prefix = Elementname.substr(0, 3);
     const int32_t kind = shortcuts.value_or(0);
-    FeatureControllers& c = n_.controllers;
+    FeatureRegistry& c = n_.controllers;
     guarded([&] {
         if (equalsNoCase(prefix, "HG_"))
-            c.hyperGenerator->MatrixEvent(Elementname, elementindex, matrixElementX, matrixElementY, elementStatus, kind);
+            c.view<HyperGeneratorController>().MatrixEvent(Elementname, elementindex, matrixElementX, matrixElementY, elementStatus, kind);
         else if (equalsNoCase(prefix, "BG_"))
-            c.bassGenerator->MatrixEvent(Elementname, elementindex, matrixElementX, matrixElementY, elementStatus, kind);
+            c.view<BassGeneratorController>().MatrixEvent(Elementname, elementindex, matrixElementX, matrixElementY, elementStatus, kind);
         else if (equalsNoCase(prefix, "DM_"))
             // Straight to the engine library: pad = row - 1, step = column - 1.
             plat::audioengine::GroovePadInMatrixToggle(matrixElementY - 1, matrixElementX - 1, elementStatus);
         else if (equalsNoCase(prefix, "NG_"))
-            c.noiseGenerator->MatrixEvent(Elementname, elementindex, matrixElementX, matrixElementY, elementStatus,
+            c.view<NoiseGeneratorController>().MatrixEvent(Elementname, elementindex, matrixElementX, matrixElementY, elementStatus,
                                           kind);
     });
 }

@@ -14,36 +14,6 @@ namespace skin::scenes {
 using plat::text::equalsNoCase;
 namespace names = SceneNames;
 
-namespace {
-
-// The owners whose second initialisation runs on a scene's first load.
-struct SceneOwner {
-    const char* scene;
-    const char* controller;  // nullptr: nothing to run
-    bool onlyWithInit;
-};
-constexpr SceneOwner kSceneOwners[] = {
-    {names::ANIMATOR, "qb_3DStudio", false},
-    {names::MAIN, "qb_Arranger", false},
-    {names::BASSGENERATOR, "qb_BassGenerator", true},
-    {names::NOISEGENERATOR, "qb_NoiseGenerator", true},
-    {names::SHORTCUTBOX, "qb_ShortCuts", true},
-    {names::DRUMMATRIX, "qb_DrumMatrix", true},
-    {names::DRUMPADS, "qb_DrumPads", false},
-    {names::HYPERGENERATOR, "qb_HyperGenerator", true},
-    {names::IMPRESSUM, "qb_Impressum", false},
-    // The mixer initialises with its effects page, not with MIXER.
-    {"MIXEREFFECTS", "qb_Mixer", false},
-    {names::RECORDINGSTUDIO, "qb_RecordingStudio", false},
-    {names::FXBOX, "qb_SampleEditor", true},
-    {names::SAMPLEPOOL, "qb_SamplePool", false},
-    {names::VIDEOEXPORT, nullptr, false},
-    // The voice generator initialises on its first entry instead.
-    {names::VOICEGENERATOR, nullptr, false},
-};
-
-}  // namespace
-
 SceneChildren SceneComposition::children() const {
     SceneChildren c{};
     for (std::size_t i = 0; i < c.size(); ++i) c[i] = slot[i];
@@ -130,24 +100,33 @@ void MCSceneOrganizer::SzeneLaden(int32_t index, bool init) {
     if (entry == sceneLoaded_.end() || entry->second) return;
     LoadSceneSources(index);
     PaintSzene(index);
-    for (const SceneOwner& owner : kSceneOwners) {
-        // A scene the skin does not define matches no index: its lookup must
-        // not run another owner's initialisation.
-        const int32_t ownerIndex = GetSceneIndex(owner.scene);
-        if (ownerIndex == 0 || ownerIndex != index) continue;
-        if (equalsNoCase(owner.scene, names::VIDEOEXPORT)) {
-            const int32_t advanced = GetSceneIndex(names::VIDEOEXPORTADVANCED);
-            if (advanced != 0) {
-                LoadSceneSources(advanced);
-                PaintSzene(advanced);
-                sceneLoaded_[advanced] = true;
-            }
-        } else if (owner.controller && (init || !owner.onlyWithInit)) {
-            guarded([&] { n_.controllers.named(owner.controller).SecondInit(); });
+    // The video export's first load brings its advanced page with it.
+    const int32_t videoExport = GetSceneIndex(names::VIDEOEXPORT);
+    if (videoExport != 0 && videoExport == index) {
+        const int32_t advanced = GetSceneIndex(names::VIDEOEXPORTADVANCED);
+        if (advanced != 0) {
+            LoadSceneSources(advanced);
+            PaintSzene(advanced);
+            sceneLoaded_[advanced] = true;
         }
-        break;
+    } else {
+        runOwnersSecondInit(index, init);
     }
     sceneLoaded_[index] = true;
+}
+
+// The feature whose row names this scene as the one whose first load initialises it.
+void MCSceneOrganizer::runOwnersSecondInit(int32_t index, bool init) {
+    for (const FeatureRegistry::Entry& owner : n_.controllers.entries()) {
+        if (owner.row == nullptr || owner.row->initScene.empty()) continue;
+        // A scene the skin does not define matches no index: its lookup must
+        // not run another owner's initialisation.
+        const int32_t ownerIndex = GetSceneIndex(std::string(owner.row->initScene));
+        if (ownerIndex == 0 || ownerIndex != index) continue;
+        if (owner.controller != nullptr && (init || !owner.row->initOnlyWhenAsked))
+            guarded([&] { owner.controller->SecondInit(); });
+        break;
+    }
 }
 
 // ---------------------------------------------------------------- showing
@@ -161,11 +140,11 @@ int32_t MCSceneOrganizer::SceneSwitch(int32_t parentindex, const SceneChildren& 
     } else if (messageFlag) {
         n_.app.DialogModalFlag() = true;
         guarded([&] { n_.skin.Scene_ResetScenePos(GetSceneIndex(names::DIALOGBOX)); });
-        n_.controllers.message->messageInUse = true;
+        n_.controllers.view<MessageController>().messageInUse = true;
         composition_.slot[Slot::DIALOG] = GetSceneIndex(names::DIALOGBOX);
     } else {
         n_.app.DialogModalFlag() = false;
-        n_.controllers.message->messageInUse = false;
+        n_.controllers.view<MessageController>().messageInUse = false;
         composition_.slot[Slot::DIALOG] = 0;
     }
     if (composition_.slot[Slot::PARENT] != 0) SzeneLaden(composition_.slot[Slot::PARENT], true);
@@ -201,7 +180,7 @@ int32_t MCSceneOrganizer::SzenenUmschalten(const std::string& name) {
     trace("SzenenUmschalten: START");                                             // 2
     guarded([&] { n_.toolBox.ZeigeUhr(); });                                      // 3
     guarded([&] { OrganizePlay(name); });                                         // 4
-    RecordingStudioController& studio = *n_.controllers.recordingStudio;
+    RecordingStudioController& studio = n_.controllers.view<RecordingStudioController>();
     if (studio.afterPlayBack) studio.afterPlayBack = false;                       // 5
     const bool inputStopped = equalsNoCase(actualScene, names::RECORDINGSTUDIO);  // 6
     if (inputStopped)
@@ -258,13 +237,13 @@ bool keepsTransport(const std::string& name) { return isAny(name, {names::SAMPLE
 
 void MCSceneOrganizer::showPoolButtonAgain(const std::string& name) {
     if (closesPoolButton(name) || equalsNoCase(name, names::IMPRESSUM) || !poolButtonHidden_) return;
-    guarded([&] { n_.skin.SetElementVisible(n_.controllers.arranger->SAMPLEPOOL_I, true); });
+    guarded([&] { n_.skin.SetElementVisible(n_.controllers.view<ArrangerController>().SAMPLEPOOL_I, true); });
     poolButtonHidden_ = false;
 }
 
 void MCSceneOrganizer::hidePoolButton(const std::string& name) {
     if (!closesPoolButton(name) || poolButtonHidden_) return;
-    guarded([&] { n_.skin.SetElementVisible(n_.controllers.arranger->SAMPLEPOOL_I, false); });
+    guarded([&] { n_.skin.SetElementVisible(n_.controllers.view<ArrangerController>().SAMPLEPOOL_I, false); });
     poolButtonHidden_ = true;
 }
 
@@ -276,7 +255,7 @@ std::array<int32_t, 7> transportButtons(const ArrangerController& a) {
 
 void MCSceneOrganizer::showTransportAgain(const std::string& name) {
     if (keepsTransport(name) || isQuietScene(name) || !noPlay) return;
-    ArrangerController& arranger = *n_.controllers.arranger;
+    ArrangerController& arranger = n_.controllers.view<ArrangerController>();
     for (int32_t button : transportButtons(arranger)) guarded([&] { n_.skin.SetElementVisible(button, true); });
     if (arranger.isLooping) guarded([&] { n_.skin.SetButtonStateSilent(arranger.LOOP_I, "active", true); });
     noPlay = false;
@@ -284,7 +263,7 @@ void MCSceneOrganizer::showTransportAgain(const std::string& name) {
 
 void MCSceneOrganizer::hideTransport(const std::string& name) {
     if (keepsTransport(name) || !isQuietScene(name) || noPlay) return;
-    for (int32_t button : transportButtons(*n_.controllers.arranger))
+    for (int32_t button : transportButtons(n_.controllers.view<ArrangerController>()))
         guarded([&] { n_.skin.SetElementVisible(button, false); });
     noPlay = true;
 }
@@ -326,12 +305,12 @@ int32_t MCSceneOrganizer::DestroyImpressum() {
     if (equalsNoCase(actualScene, names::MAIN)) {
     } else if (equalsNoCase(actualScene, names::MIXER)) {
         // The mixer's page is shown only while the mixer is in use.
-        if (mixerInUse) feature = GetSceneIndex(n_.controllers.mixer->actualSubScene);
+        if (mixerInUse) feature = GetSceneIndex(n_.controllers.view<MixerController>().actualSubScene);
     } else if (equalsNoCase(actualScene, names::FXBOX)) {
         feature = GetSceneIndex(names::FXBOX);
-        subScene = GetSceneIndex(n_.controllers.sampleEditor->actualSubScene);
+        subScene = GetSceneIndex(n_.controllers.view<SampleEditorController>().actualSubScene);
     } else if (isAny(actualScene, {names::DRUMPADS, names::DRUMMATRIX})) {
-        feature = GetSceneIndex(n_.controllers.drumPads->actualSubScene);
+        feature = GetSceneIndex(n_.controllers.view<DrumPadsController>().actualSubScene);
     } else {
         feature = GetSceneIndex(actualScene);
     }

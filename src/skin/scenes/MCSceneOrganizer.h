@@ -122,6 +122,7 @@ public:
 private:
     // switching
     int32_t LoadSceneSources(int32_t index);
+    void runOwnersSecondInit(int32_t index, bool init);
     // The step between the trace lines "b" + what and "a" + what.
     int32_t tracedStep(const char* what, int32_t index, const std::function<int32_t()>& step);
     void runComposer(const std::string& name);

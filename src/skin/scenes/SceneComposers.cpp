@@ -35,7 +35,7 @@ struct MCSceneOrganizer::FeatureScreen {
 // ---------------------------------------------------------------- feature screens
 
 void MCSceneOrganizer::composeFeature(const FeatureScreen& screen) {
-    ArrangerController& arranger = *n_.controllers.arranger;
+    ArrangerController& arranger = n_.controllers.view<ArrangerController>();
     if (screen.closesPool && poolInUse) {                                            // 1
         guarded([&] { n_.skin.SetButtonStateSilent(arranger.SAMPLEPOOL_I, "passive", true); });
         poolInUse = false;
@@ -50,7 +50,7 @@ void MCSceneOrganizer::composeFeature(const FeatureScreen& screen) {
     const bool voice = equalsNoCase(screen.actualScene, names::VOICEGENERATOR);
     if (voice) {
         guarded([&] { n_.skin.UniversalBefehl("UB_UpdateWindow", {}); });
-        VoiceGeneratorController& generator = *n_.controllers.voiceGenerator;
+        VoiceGeneratorController& generator = n_.controllers.view<VoiceGeneratorController>();
         if (!generator.gabEsMichSchon) guarded([&] { generator.SecondInit(); });
     }
     if (screen.updateWindowScene)                                                    // 5
@@ -79,7 +79,7 @@ void MCSceneOrganizer::composeFeature(const FeatureScreen& screen) {
         trace("SwitchRecordingStudio: " + std::to_string(composition_.slot[Slot::FEATURE]) + "    " +
               std::to_string(composition_.slot[Slot::SUBSCENE]));
     if (screen.changePool)                                                           // 8
-        guarded([&] { n_.controllers.samplePool->ChangePool(*screen.changePool, false); });
+        guarded([&] { n_.controllers.view<SamplePoolController>().ChangePool(*screen.changePool, false); });
     ShowCaption(screen.captionButton);                                               // 9
 }
 
@@ -89,63 +89,63 @@ int32_t MCSceneOrganizer::sceneSwitchComposition() {
 
 void MCSceneOrganizer::SwitchToAnimator() {
     composeFeature({false, std::pair{10, 20}, names::ANIMATOR, names::ANIMATOR, names::ANIMATOR, names::ANIMATOR, "",
-                    names::ANIMATOR, n_.controllers.arranger->ANIMATOR_I});
+                    names::ANIMATOR, n_.controllers.view<ArrangerController>().ANIMATOR_I});
 }
 
 void MCSceneOrganizer::SwitchToMain() {
     composeFeature({false, std::pair{11, 20}, names::MAIN, names::MAIN, names::MAIN, "", "", names::MAIN,
-                    n_.controllers.arranger->MAIN_I});
+                    n_.controllers.view<ArrangerController>().MAIN_I});
 }
 
 void MCSceneOrganizer::SwitchToBassGenerator() {
     composeFeature({false, std::pair{11, 20}, names::BASSGENERATOR, names::BASSGENERATOR, names::BASSGENERATOR,
-                    names::BASSGENERATOR, "", names::BASSGENERATOR, n_.controllers.arranger->BASSGENERATOR_I});
+                    names::BASSGENERATOR, "", names::BASSGENERATOR, n_.controllers.view<ArrangerController>().BASSGENERATOR_I});
 }
 
 void MCSceneOrganizer::SwitchToChordGenerator() {
     // There is no chord-generator scene: the main scene alone.
     composeFeature({false, std::nullopt, std::nullopt, names::CHORDGENERATOR, std::nullopt, names::CHORDGENERATOR, "",
-                    names::CHORDGENERATOR, n_.controllers.arranger->CHORDGENERATOR_I});
+                    names::CHORDGENERATOR, n_.controllers.view<ArrangerController>().CHORDGENERATOR_I});
 }
 
 void MCSceneOrganizer::SwitchToNoiseGenerator() {
     composeFeature({true, std::nullopt, std::nullopt, names::NOISEGENERATOR, std::nullopt, names::NOISEGENERATOR, "",
-                    std::nullopt, n_.controllers.arranger->NOISEGENERATOR_I});
+                    std::nullopt, n_.controllers.view<ArrangerController>().NOISEGENERATOR_I});
 }
 
 void MCSceneOrganizer::SwitchToGrooveGenerator() {
-    const std::string page = n_.controllers.drumPads->actualSubScene;
+    const std::string page = n_.controllers.view<DrumPadsController>().actualSubScene;
     std::optional<std::string> place;
     if (equalsNoCase(page, names::DRUMMATRIX)) place = names::DRUMMATRIX;
     composeFeature({false, std::pair{11, 20}, place, page, page, page, "", page,
-                    n_.controllers.arranger->GROOVEGENERATOR_I});
+                    n_.controllers.view<ArrangerController>().GROOVEGENERATOR_I});
 }
 
 void MCSceneOrganizer::SwitchToHyperGenerator() {
     composeFeature({false, std::pair{11, 20}, names::HYPERGENERATOR, names::HYPERGENERATOR, names::HYPERGENERATOR,
-                    names::HYPERGENERATOR, "", names::HYPERGENERATOR, n_.controllers.arranger->HYPERGENERATOR_I});
+                    names::HYPERGENERATOR, "", names::HYPERGENERATOR, n_.controllers.view<ArrangerController>().HYPERGENERATOR_I});
 }
 
 void MCSceneOrganizer::SwitchToMixer() {
-    composeFeature({true, std::pair{4, 8}, names::MIXER, names::MIXER, n_.controllers.mixer->actualSubScene, "",
-                    n_.controllers.mixer->actualSubScene, std::nullopt, n_.controllers.arranger->MIXER_I});
+    composeFeature({true, std::pair{4, 8}, names::MIXER, names::MIXER, n_.controllers.view<MixerController>().actualSubScene, "",
+                    n_.controllers.view<MixerController>().actualSubScene, std::nullopt, n_.controllers.view<ArrangerController>().MIXER_I});
 }
 
 void MCSceneOrganizer::SwitchToRecordingStudio() {
-    RecordingStudioController& studio = *n_.controllers.recordingStudio;
+    RecordingStudioController& studio = n_.controllers.view<RecordingStudioController>();
     if (!studio.secondInitFlag) guarded([&] { studio.SecondInit(); });
     composeFeature({true, std::nullopt, std::nullopt, names::RECORDINGSTUDIO, std::nullopt, names::RECORDINGSTUDIO,
-                    studio.actualSubScene, std::nullopt, n_.controllers.arranger->RECORDINGSTUDIO_I});
+                    studio.actualSubScene, std::nullopt, n_.controllers.view<ArrangerController>().RECORDINGSTUDIO_I});
 }
 
 void MCSceneOrganizer::SwitchToFxBox() {
     composeFeature({false, std::nullopt, std::nullopt, names::FXBOX, std::nullopt, names::FXBOX,
-                    n_.controllers.sampleEditor->actualSubScene, names::FXBOX, n_.controllers.arranger->FXSTUDIO_I});
+                    n_.controllers.view<SampleEditorController>().actualSubScene, names::FXBOX, n_.controllers.view<ArrangerController>().FXSTUDIO_I});
 }
 
 void MCSceneOrganizer::SwitchToVoiceGenerator() {
     composeFeature({true, std::nullopt, std::nullopt, names::VOICEGENERATOR, std::nullopt, names::VOICEGENERATOR, "",
-                    std::nullopt, n_.controllers.arranger->VOICEGENERATOR_I});
+                    std::nullopt, n_.controllers.view<ArrangerController>().VOICEGENERATOR_I});
 }
 
 // ---------------------------------------------------------------- the engine's arranger view
@@ -170,7 +170,7 @@ int32_t MCSceneOrganizer::JustDoIt(const std::string& name) {
     };
     std::string host = place;
     if (equalsNoCase(place, names::MIXER)) {
-        const int32_t track = n_.controllers.arranger->TRACKWINDOW_I;
+        const int32_t track = n_.controllers.view<ArrangerController>().TRACKWINDOW_I;
         auto special = [&](const char* key) {
             int32_t value = 0;
             guarded([&] {
@@ -187,11 +187,11 @@ int32_t MCSceneOrganizer::JustDoIt(const std::string& name) {
     } else if (equalsNoCase(place, names::ANIMATOR)) {
         r = n_.app.AnimatorArrangerRect();
     } else if (equalsNoCase(place, names::DRUMMATRIX)) {
-        element(n_.controllers.drumMatrix->DRUMTRACK_I);
+        element(n_.controllers.view<DrumMatrixController>().DRUMTRACK_I);
     } else if (equalsNoCase(place, names::HYPERGENERATOR)) {
-        element(n_.controllers.hyperGenerator->HYPERTRACK_I);
+        element(n_.controllers.view<HyperGeneratorController>().HYPERTRACK_I);
     } else {
-        element(n_.controllers.bassGenerator->BASSTRACK_I);
+        element(n_.controllers.view<BassGeneratorController>().BASSTRACK_I);
     }
     MoveArrangerWindow(host, r.left, r.top, r.width, r.height);
     return 0;
@@ -214,7 +214,7 @@ void MCSceneOrganizer::ShowCaption(int32_t button) {
 }
 
 void MCSceneOrganizer::ShowCaptionInColour(int32_t button, const char* colourKey) {
-    ArrangerController& arranger = *n_.controllers.arranger;
+    ArrangerController& arranger = n_.controllers.view<ArrangerController>();
     std::string colour;
     std::string caption;
     guarded([&] { colour = n_.skin.GetElemetSpecial(arranger.WORKINGAREA_NAME_I, colourKey); });
@@ -227,8 +227,8 @@ void MCSceneOrganizer::ShowCaptionInColour(int32_t button, const char* colourKey
 // ---------------------------------------------------------------- overlays
 
 void MCSceneOrganizer::TogglePool() {
-    SamplePoolController& pool = *n_.controllers.samplePool;
-    ArrangerController& arranger = *n_.controllers.arranger;
+    SamplePoolController& pool = n_.controllers.view<SamplePoolController>();
+    ArrangerController& arranger = n_.controllers.view<ArrangerController>();
     if (pool.firstPool) {
         int32_t category = 0;
         if (isAny(actualScene, {names::MAIN, names::FXBOX}))
@@ -262,7 +262,7 @@ void MCSceneOrganizer::TogglePool() {
         pool.firstPool = false;
     } else {
         composition_.slot[Slot::POOL] = 0;
-        if (n_.controllers.wavPlayer) guarded([&] { n_.controllers.wavPlayer->PlayerStop(); });
+        if (n_.wavPlayer) guarded([&] { n_.wavPlayer->PlayerStop(); });
         poolInUse = false;
     }
     sceneSwitchComposition();
@@ -313,7 +313,7 @@ void MCSceneOrganizer::SwitchToVideoExport() {
     composition_.slot[Slot::VIDEO] = GetSceneIndex(names::VIDEOEXPORT);
     composition_.slot[Slot::VIDEOADVANCED] = 0;
     sceneSwitchComposition();
-    VideoExportController& video = *n_.controllers.videoExport;
+    VideoExportController& video = n_.controllers.view<VideoExportController>();
     if (!video.gabEsMichSchon) {
         guarded([&] { n_.skin.UniversalBefehl("UB_UpdateWindow", {}); });
         guarded([&] { video.SecondInit(); });

@@ -53,7 +53,7 @@ int32_t displayModeOf(const std::string& scene) {
 void MCSceneOrganizer::SetDisplayLabels(const std::string& name) {
     const auto labels = labelsOf(name);
     if (!labels) return;
-    const ArrangerController& arranger = *n_.controllers.arranger;
+    const ArrangerController& arranger = n_.controllers.view<ArrangerController>();
     const std::pair<int32_t, const char*> fields[] = {{arranger.DISPLAY_NAME_LAB_I, labels->name},
                                                       {arranger.DISPLAY_TAKT_LAB_I, labels->bar},
                                                       {arranger.DISPLAY_TIME_LAB_I, labels->time}};
@@ -89,7 +89,7 @@ void MCSceneOrganizer::UpdateSceneDisplay(const std::string& name) {
     guarded([&] { soundName(0, 5); });
     guarded([&] { soundName(1, 6); });
 
-    const ArrangerController& arranger = *n_.controllers.arranger;
+    const ArrangerController& arranger = n_.controllers.view<ArrangerController>();
     auto show = [&](int32_t element, const std::string& text) {
         guarded([&] {
             n_.skin.SetText(element, text, "", "");

@@ -84,9 +84,9 @@ TEST_F(ArrangerCommands, SceneButtonsSwitchToTheirScenesWithTheWaitCursor) {
 
 TEST_F(ArrangerCommands, MenuElementsGoToTheirHandlers) {
   RecordingController mixer, drumPads, noise;
-  mainModule.controllers = {{ControllerId::qb_Mixer, &mixer},
-                            {ControllerId::qb_DrumPads, &drumPads},
-                            {ControllerId::qb_NoiseGenerator, &noise}};
+  app.features.add("qb_Mixer", mixer);
+  app.features.add("qb_DrumPads", drumPads);
+  app.features.add("qb_NoiseGenerator", noise);
   EXPECT_EQ(command("MA_MIXER_CM", "K_RESET_MIXER"), 1);
   EXPECT_EQ(command("MA_GROOVEGENERATOR_CM", "K_SAVE"), 1);
   EXPECT_EQ(command("MA_NOISEGENERATOR_CM", "K_LOAD_SET"), 1);

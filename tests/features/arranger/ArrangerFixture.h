@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppContext.h"
+#include "control/AppContext.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
 #include "foundation/FoundationContext.h"
@@ -42,15 +42,10 @@ class RecordingController : public FeatureController {
 class MainModule : public MainModuleCalls {
  public:
   MCAppMaster2* master = nullptr;
-  std::map<ControllerId, FeatureController*> controllers;
   std::vector<std::string> calls;
   int32_t GetNameIndex(std::string_view name) override {
     const int32_t i = master ? master->GetElementIndex(std::string(name)) : 0;
     return i > 0 ? i : -1;
-  }
-  FeatureController* controller(ControllerId id) override {
-    auto it = controllers.find(id);
-    return it == controllers.end() ? nullptr : it->second;
   }
   int32_t AskEndProgram() override {
     calls.push_back("AskEndProgram");

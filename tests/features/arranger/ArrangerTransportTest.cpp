@@ -184,10 +184,10 @@ TEST_F(ArrangerTransport, ScrollingMovesTheFollowingScrollersAndTheEngineViewOnc
   // Stand-ins for the screens' scrollers: scrollers of the main scene.
   studio.SCROLL_HOR_I = index("MA_SAMPLEVOLUME_SCROLL");
   hyper.SCROLL_HOR_I = index("MA_VOLUME_SCROLL");
-  mainModule.controllers = {{ControllerId::qb_3DStudio, &studio},
-                            {ControllerId::qb_BassGenerator, &bass},
-                            {ControllerId::qb_DrumMatrix, &matrix},
-                            {ControllerId::qb_HyperGenerator, &hyper}};
+  app.features.add("qb_3DStudio", studio);
+  app.features.add("qb_BassGenerator", bass);
+  app.features.add("qb_DrumMatrix", matrix);
+  app.features.add("qb_HyperGenerator", hyper);
   const struct {
     const char* scene;
     double bar;
@@ -212,7 +212,7 @@ TEST_F(ArrangerTransport, ScrollingMovesTheFollowingScrollersAndTheEngineViewOnc
 TEST_F(ArrangerTransport, MetersShowTheEnginesMasterLevelsAndTheStudiosOnItsScreen) {
   qb_SampleEditor editor(app);
   editor.LEVEL_I = index("MA_SAMPLEVOLUME_SCROLL");
-  mainModule.controllers = {{ControllerId::qb_SampleEditor, &editor}};
+  app.features.add("qb_SampleEditor", editor);
   songOfBars(4);
   setState("MA_PLAY", "active");
   command("MA_PLAY");

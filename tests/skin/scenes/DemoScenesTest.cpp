@@ -9,6 +9,7 @@
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/AppMasterFacade.h"
 #include "skin/scenes/MCSceneWindow.h"
+#include "skin/scenes/SceneOwnerRows.h"
 #include "skin/scenes/ScenesInstall.h"
 #include "support/DemoInstallation.h"
 #include "support/TempDir.h"
@@ -38,9 +39,9 @@ protected:
         organizer = std::make_unique<MCSceneOrganizer>(*neighbours);
         com = std::make_unique<MCCommunicationObject>(*neighbours, *organizer);
         resolveArranger();
-        controllers.arranger.set(&arranger);
-        controllers.sampleEditor.set(&editor);
-        controllers.mixer.set(&mixer);
+        scenestest::addOwner(controllers, "qb_Arranger", arranger);
+        scenestest::addOwner(controllers, "qb_SampleEditor", editor);
+        scenestest::addOwner(controllers, "qb_Mixer", mixer);
         editor.actualSubScene = "EQ";
         mixer.actualSubScene = "MIXEREFFECTS";
         master->SetComObject(com.get());
@@ -76,7 +77,7 @@ protected:
     testsupport::TempDir root;
     std::unique_ptr<MCAppMaster2> master;
     std::unique_ptr<AppMasterFacade> facade;
-    FeatureControllers controllers;
+    FeatureRegistry controllers;
     SceneAppValues app;
     RecordingRouter router;
     qb_AudioProxy proxy;

@@ -22,6 +22,7 @@
 #include "platform/toollib/ToolLib.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
+#include "skin/scenes/SceneOwnerRows.h"
 
 namespace scenetest {
 
@@ -305,21 +306,21 @@ protected:
         proxy.audioPI = true;
         skin.scenes = sceneNames();
 
-        controllers.arranger.set(&arranger);
-        controllers.mixer.set(&mixer);
-        controllers.sampleEditor.set(&editor);
-        controllers.recordingStudio.set(&studio);
-        controllers.voiceGenerator.set(&voice);
-        controllers.hyperGenerator.set(&hyper);
-        controllers.bassGenerator.set(&bass);
-        controllers.noiseGenerator.set(&noise);
-        controllers.drumPads.set(&pads);
-        controllers.drumMatrix.set(&matrix);
-        controllers.studio3D.set(&studio3D);
-        controllers.videoExport.set(&video);
-        controllers.samplePool.set(&pool);
-        controllers.shortCuts.set(&shortCuts);
-        controllers.impressum.set(&impressum);
+        scenestest::addOwner(controllers, "qb_Arranger", arranger);
+        scenestest::addOwner(controllers, "qb_Mixer", mixer);
+        scenestest::addOwner(controllers, "qb_SampleEditor", editor);
+        scenestest::addOwner(controllers, "qb_RecordingStudio", studio);
+        scenestest::addOwner(controllers, "qB_VoiceGenerator", voice);
+        scenestest::addOwner(controllers, "qb_HyperGenerator", hyper);
+        scenestest::addOwner(controllers, "qb_BassGenerator", bass);
+        scenestest::addOwner(controllers, "qb_NoiseGenerator", noise);
+        scenestest::addOwner(controllers, "qb_DrumPads", pads);
+        scenestest::addOwner(controllers, "qb_DrumMatrix", matrix);
+        scenestest::addOwner(controllers, "qb_3DStudio", studio3D);
+        scenestest::addOwner(controllers, "qb_VideoExport", video);
+        scenestest::addOwner(controllers, "qb_SamplePool", pool);
+        scenestest::addOwner(controllers, "qb_ShortCuts", shortCuts);
+        scenestest::addOwner(controllers, "qb_Impressum", impressum);
 
         // The main scene's elements.
         int32_t next = 101;
@@ -426,7 +427,7 @@ protected:
     SceneAppValues app;
     FoundationContext foundationContext;
     qb_AudioProxy proxy;
-    FeatureControllers controllers;
+    FeatureRegistry controllers;
     NotedArranger arranger{"qb_Arranger", &log};
     NotedPresets<MixerController> mixer{"qb_Mixer", &log};
     NotedSampleEditor editor{"qb_SampleEditor", &log};

@@ -107,7 +107,7 @@ TEST_F(OrganizerTest, TheDialogFormShowsAndHidesTheDialogOverTheScreen) {
     expected.slot[Slot::DIALOG] = 22;
     EXPECT_EQ(organizer.composition(), expected);
     EXPECT_TRUE(app.dialogModal);
-    EXPECT_TRUE(controllers.message->messageInUse);
+    EXPECT_TRUE(controllers.view<MessageController>().messageInUse);
     EXPECT_EQ(skin.calls("Scene_ResetScenePos"), Log{"Scene_ResetScenePos 22"});
     EXPECT_EQ(skin.calls("SetScene"), Log{"SetScene 1 4,5,0,0,0,16,0,20,0,22"});
     EXPECT_TRUE(skin.calls("UB UB_UpdateWindow").empty());
@@ -116,7 +116,7 @@ TEST_F(OrganizerTest, TheDialogFormShowsAndHidesTheDialogOverTheScreen) {
     organizer.SceneSwitch(-1, {}, false);
     EXPECT_EQ(organizer.composition(), before);
     EXPECT_FALSE(app.dialogModal);
-    EXPECT_FALSE(controllers.message->messageInUse);
+    EXPECT_FALSE(controllers.view<MessageController>().messageInUse);
     EXPECT_EQ(skin.calls("UB UB_UpdateWindow"), Log{"UB UB_UpdateWindow"});
 }
 
@@ -317,7 +317,7 @@ TEST_F(OrganizerTest, DestroyImpressumKeepsTheOtherOverlaysAndTheDialogsModality
     EXPECT_TRUE(organizer.poolInUse);
     EXPECT_TRUE(organizer.optionsInUse);
     EXPECT_TRUE(app.dialogModal);
-    EXPECT_TRUE(controllers.message->messageInUse);
+    EXPECT_TRUE(controllers.view<MessageController>().messageInUse);
 }
 
 }  // namespace

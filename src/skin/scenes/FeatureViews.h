@@ -1,46 +1,23 @@
 #pragma once
 // The feature controllers as the scenes layer sees them: the published
 // element indexes and state it reads and writes, and the members it calls.
-// Each controller of the features layer derives from its interface here and
-// is handed to the FeatureControllers table; a controller not built yet is
-// a default object of its interface, which handles nothing and publishes 0,
-// false and "". An element index of 0 or -1 names no element.
+// Each controller of the features layer derives from its interface here; the
+// scenes find it through the feature registry, and a controller not built
+// is a default object of its interface, which handles nothing and publishes
+// 0, false and "". An element index of 0 or -1 names no element.
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
+
+#include "control/FeatureController.h"
 
 class qb_WavPlayer;
 
 namespace skin::scenes {
 
-// The feature-controller protocol, as far as the scenes call it. The members
-// have the signatures of the application's controller protocol, so one
-// controller class may answer both.
-class FeatureController {
-public:
-    virtual ~FeatureController() = default;
-    virtual void SecondInit() {}
-    // 1 when the element is one of the controller's own, 0 otherwise.
-    virtual int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue,
-                                const std::string& elementName, int32_t elementIndex, const std::string& scrollValue) {
-        (void)befehl, (void)befehlValue, (void)elementName, (void)elementIndex, (void)scrollValue;
-        return 0;
-    }
-    // A cell of the controller's step matrix changed (column x and row y from 1).
-    virtual int32_t MatrixEvent(const std::string& elementName, int32_t elementIndex, int32_t x, int32_t y,
-                                int32_t cellState, int32_t shortcutState) {
-        (void)elementName, (void)elementIndex, (void)x, (void)y, (void)cellState, (void)shortcutState;
-        return 0;
-    }
-    // Takes the value typed into that text field.
-    virtual void TakeValues(int32_t elementIndex) { (void)elementIndex; }
-    // The XY pad moved.
-    virtual void OrganizeTT(double x, double y) { (void)x, (void)y; }
-};
-
 class ArrangerController : public FeatureController {
 public:
+    using PublishedView = ArrangerController;
     // The main scene's scene buttons (NOISEGENERATOR_I is "MA_CHORDGENERATOR";
     // CHORDGENERATOR_I is never resolved).
     int32_t MAIN_I = 0, MIXER_I = 0, FXSTUDIO_I = 0, RECORDINGSTUDIO_I = 0, ANIMATOR_I = 0, VOICEGENERATOR_I = 0,
@@ -70,6 +47,7 @@ public:
 // The effect presets the mixer and the effects studio share.
 class EffectPresetController : public FeatureController {
 public:
+    using PublishedView = EffectPresetController;
     int32_t EQ_ON_I = 0;
     int32_t eqListIndex = 0, cListIndex = 0, eListIndex = 0, rListIndex = 0;
     bool equalOn = false;
@@ -90,11 +68,13 @@ public:
 
 class MixerController : public EffectPresetController {
 public:
+    using PublishedView = MixerController;
     int32_t COMBOBOX_ECHO_I = 0, COMBOBOX_CHORUS_I = 0, COMBOBOX_REVERB_I = 0, COMBOBOX_EQ_I = 0;
 };
 
 class SampleEditorController : public EffectPresetController {
 public:
+    using PublishedView = SampleEditorController;
     int32_t TIMEANDTUNE_I = 0, WS_ORG_TEXT_I = 0, WS_NEW_TEXT_I = 0, NEW_TUNE_TEXT_I = 0;
     int32_t CHORUS_COMBOBOX_I = 0, ECHO_COMBOBOX_I = 0, POWERSWEEP_COMBOBOX_I = 0, REVERB_COMBOBOX_I = 0,
             EQ_COMBOBOX_I = 0, COMBOBOX_PRESET_I = 0;
@@ -112,22 +92,26 @@ public:
 
 class StepGeneratorController : public FeatureController {
 public:
+    using PublishedView = StepGeneratorController;
     int32_t PLAY_I = 0, STOP_I = 0, METRO_I = 0;
     bool isClicky = false;
 };
 
 class HyperGeneratorController : public StepGeneratorController {
 public:
+    using PublishedView = HyperGeneratorController;
     int32_t HYPERTRACK_I = 0;
 };
 
 class BassGeneratorController : public StepGeneratorController {
 public:
+    using PublishedView = BassGeneratorController;
     int32_t BASSTRACK_I = 0;
 };
 
 class NoiseGeneratorController : public FeatureController {
 public:
+    using PublishedView = NoiseGeneratorController;
     int32_t PLAY_I = 0, STOP_I = 0;
     int32_t INTENSITY_AND_PITCH_I = 0, LENGTH_COMBO_I = 0;
     int32_t barListIndex = 0;
@@ -137,6 +121,7 @@ public:
 
 class VoiceGeneratorController : public FeatureController {
 public:
+    using PublishedView = VoiceGeneratorController;
     bool isSpeaking = false;
     int32_t STOP_I = 0;
     bool gabEsMichSchon = false;  // set by its SecondInit
@@ -144,6 +129,7 @@ public:
 
 class RecordingStudioController : public FeatureController {
 public:
+    using PublishedView = RecordingStudioController;
     bool afterPlayBack = false;
     bool fillList = false;
     bool Playing = false;
@@ -158,11 +144,13 @@ public:
 
 class DrumPadsController : public FeatureController {
 public:
+    using PublishedView = DrumPadsController;
     std::string actualSubScene;  // "DRUMPADS" or "DRUMMATRIX"
 };
 
 class DrumMatrixController : public FeatureController {
 public:
+    using PublishedView = DrumMatrixController;
     int32_t PLAY_I = 0, STOP_I = 0, METRONOME_I = 0;
     bool isClicky = false;
     int32_t DRUMTRACK_I = 0;
@@ -170,17 +158,20 @@ public:
 
 class Studio3DController : public FeatureController {
 public:
+    using PublishedView = Studio3DController;
     int32_t ANIMATORTRACK_I = 0;
 };
 
 class VideoExportController : public FeatureController {
 public:
+    using PublishedView = VideoExportController;
     int32_t A_WIDTH_I = 0, A_HEIGHT_I = 0, A_FRAMERATE_I = 0, PATH_I = 0;
     bool gabEsMichSchon = false;  // set by its SecondInit
 };
 
 class SamplePoolController : public FeatureController {
 public:
+    using PublishedView = SamplePoolController;
     // Category buttons; SOUNDS_I is never resolved.
     int32_t BEATS_I = 0, KICK_I = 0, ACID_I = 0, SAMPLES_I = 0, BACKGROUNDS_01_I = 0, SOUNDS_I = 0;
     bool firstPool = false;  // the pool has not been opened yet
@@ -191,56 +182,8 @@ public:
 
 class MessageController : public FeatureController {
 public:
+    using PublishedView = MessageController;
     bool messageInUse = false;
-};
-
-// One controller of an interface: the one handed over, or a default object
-// that stands in until it is.
-template <class T>
-class ControllerSlot {
-public:
-    ControllerSlot() = default;
-    ControllerSlot(const ControllerSlot&) = delete;
-    ControllerSlot& operator=(const ControllerSlot&) = delete;
-
-    T& operator*() { return *current_; }
-    T* operator->() { return current_; }
-    // nullptr puts the stand-in back.
-    void set(T* controller) { current_ = controller ? controller : &unbuilt_; }
-    bool built() const { return current_ != &unbuilt_; }
-
-private:
-    T unbuilt_;
-    T* current_ = &unbuilt_;
-};
-
-class FeatureControllers {
-public:
-    ControllerSlot<ArrangerController> arranger;            // qb_Arranger
-    ControllerSlot<MixerController> mixer;                  // qb_Mixer
-    ControllerSlot<SampleEditorController> sampleEditor;    // qb_SampleEditor
-    ControllerSlot<RecordingStudioController> recordingStudio;  // qb_RecordingStudio
-    ControllerSlot<VoiceGeneratorController> voiceGenerator;    // qB_VoiceGenerator
-    ControllerSlot<HyperGeneratorController> hyperGenerator;    // qb_HyperGenerator
-    ControllerSlot<BassGeneratorController> bassGenerator;      // qb_BassGenerator
-    ControllerSlot<NoiseGeneratorController> noiseGenerator;    // qb_NoiseGenerator
-    ControllerSlot<DrumPadsController> drumPads;            // qb_DrumPads
-    ControllerSlot<DrumMatrixController> drumMatrix;        // qb_DrumMatrix
-    ControllerSlot<Studio3DController> studio3D;            // qb_3DStudio
-    ControllerSlot<VideoExportController> videoExport;      // qb_VideoExport
-    ControllerSlot<SamplePoolController> samplePool;        // qb_SamplePool
-    ControllerSlot<FeatureController> shortCuts;            // qb_ShortCuts
-    ControllerSlot<FeatureController> impressum;            // qb_Impressum
-    ControllerSlot<MessageController> message;              // qb_Message
-    // The program-wide pre-listen player; nothing while there is none.
-    qb_WavPlayer* wavPlayer = nullptr;
-
-    // A controller by its class name ("qb_Arranger", any case); a name no
-    // controller has gives a stand-in that handles nothing.
-    FeatureController& named(std::string_view controllerName);
-
-private:
-    FeatureController nobody_;
 };
 
 }  // namespace skin::scenes

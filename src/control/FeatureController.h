@@ -5,19 +5,38 @@
 // so a controller has only the members it needs and the caller's default
 // applies to the rest.
 //
-// Header only: the feature and dialog layers build their controllers on it
-// without linking against the application core.
+// Header only and below the scenes, the dialogs and the features, so that all
+// of them, and the application core, speak this one protocol.
 #include <cstdint>
 #include <string>
 
-#include "skin/scenes/FeatureControllers.h"
-
-// SecondInit, TakeCommand and MatrixEvent are the members the scenes layer
-// calls too; they come with its protocol, whose signatures these share.
-class FeatureController : public skin::scenes::FeatureController {
+class FeatureController {
  public:
+  virtual ~FeatureController() = default;
+  // The state a controller publishes to the scenes layer (ArrangerController,
+  // MixerController, ...); each such interface names itself here, so that a
+  // controller is found under the view its class derives from.
+  using PublishedView = FeatureController;
+
   // Resolves the controller's element names to element indexes; once, at start.
   virtual void FirstInit() {}
+  virtual void SecondInit() {}
+  // 1 when the element is one of the controller's own, 0 otherwise.
+  virtual int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue,
+                              const std::string& elementName, int32_t elementIndex, const std::string& scrollValue) {
+    (void)befehl, (void)befehlValue, (void)elementName, (void)elementIndex, (void)scrollValue;
+    return 0;
+  }
+  // A cell of the controller's step matrix changed (column x and row y from 1).
+  virtual int32_t MatrixEvent(const std::string& elementName, int32_t elementIndex, int32_t x, int32_t y,
+                              int32_t cellState, int32_t shortcutState) {
+    (void)elementName, (void)elementIndex, (void)x, (void)y, (void)cellState, (void)shortcutState;
+    return 0;
+  }
+  // Takes the value typed into that text field.
+  virtual void TakeValues(int32_t elementIndex) { (void)elementIndex; }
+  // The XY pad moved.
+  virtual void OrganizeTT(double x, double y) { (void)x, (void)y; }
   virtual void OrganizeContextMenu(const std::string& key) { (void)key; }
   // x and y in screen pixels.
   virtual void TakeDropEvent(int32_t x, int32_t y, const std::string& sampleName, int32_t sampleIndex) {
@@ -37,28 +56,3 @@ class FeatureController : public skin::scenes::FeatureController {
   virtual void UpdateQuestion_Answer(int32_t button) { (void)button; }
   virtual void InsertCD_Answer() {}
 };
-
-// The program-wide controllers in the order the start-up initialises them,
-// then the main module itself (which answers its own questions like a
-// controller).
-enum class ControllerId {
-  qb_3DStudio,
-  qb_Arranger,
-  qb_BassGenerator,
-  qb_DrumMatrix,
-  qb_DrumPads,
-  qb_HyperGenerator,
-  qb_Impressum,
-  qb_Mixer,
-  qb_RecordingStudio,
-  qb_SampleEditor,
-  qb_SamplePool,
-  qb_VideoExport,
-  qB_VoiceGenerator,
-  qb_Message,
-  qb_NoiseGenerator,
-  qb_ShortCuts,
-  qb_Options,
-  UniMatrix,
-};
-inline constexpr int kControllerCount = 17;

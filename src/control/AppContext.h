@@ -4,18 +4,19 @@
 // the dialog scenes call. One per run (tests make their own); the controllers
 // get it when they are made.
 //
-// Header only: the layers below the application core reach the main module
-// through MainModuleCalls, which the core implements; until it is set every
-// call is "not answered" and does nothing.
+// Header only, below the scenes, dialogs and features: they reach the main
+// module through MainModuleCalls, which the core implements; until it is set
+// every call is "not answered" and does nothing.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "app/AppState.h"
-#include "app/FeatureController.h"
-#include "app/SceneOrganizerCalls.h"
+#include "control/AppState.h"
+#include "control/FeatureController.h"
+#include "control/FeatureRegistry.h"
+#include "control/SceneOrganizerCalls.h"
 
 class MCAppMaster2;
 class MCPersistanceMaster2;
@@ -28,11 +29,6 @@ class MainModuleCalls {
   virtual int32_t GetNameIndex(std::string_view elementName) {
     (void)elementName;
     return -1;
-  }
-  // A program-wide controller, or the main module itself; nullptr when there is none.
-  virtual FeatureController* controller(ControllerId id) {
-    (void)id;
-    return nullptr;
   }
   virtual int32_t DispatchCommand(const std::string& befehl, const std::string& befehlValue,
                                   const std::string& elementName, int32_t elementIndex,
@@ -83,15 +79,10 @@ class AppContext {
   MCAppMaster2* appMaster = nullptr;  // the skin engine once the start-up made it
   MCPersistanceMaster2* persistenceMaster = nullptr;       // the skin engine's settings store
   KeyedCollection<int32_t>* elementIndexByName = nullptr;  // element name -> element index
+  FeatureRegistry features;  // the controllers the start-up made from the feature table
 
   MainModuleCalls& main() { return main_ != nullptr ? *main_ : unanswered_; }
   void setMain(MainModuleCalls* calls) { main_ = calls; }
-  FeatureController* controller(ControllerId id) { return main().controller(id); }
-  // A controller as its own class; nullptr when it is not there.
-  template <class T>
-  T* controllerAs(ControllerId id) {
-    return dynamic_cast<T*>(controller(id));
-  }
 
   SceneOrganizerCalls& organizer() { return organizer_ != nullptr ? *organizer_ : unansweredOrganizer_; }
   void setOrganizer(SceneOrganizerCalls* organizer) { organizer_ = organizer; }
@@ -104,10 +95,12 @@ class AppContext {
 };
 
 // What every controller shares: the context it was made with and the lookup
-// of its element names.
-class ControllerBase : public FeatureController {
+// of its element names. View is the interface it publishes to the scenes
+// layer (ArrangerController, MixerController, ...), or the bare protocol.
+template <class View = FeatureController>
+class ControllerOf : public View {
  public:
-  explicit ControllerBase(AppContext& app) : app_(app) {}
+  explicit ControllerOf(AppContext& app) : app_(app) {}
 
  protected:
   int32_t nameIndex(std::string_view elementName) { return app_.main().GetNameIndex(elementName); }
@@ -118,25 +111,4 @@ class ControllerBase : public FeatureController {
   AppContext& app_;
 };
 
-// A controller that also publishes the state the scenes layer reads through
-// its view (skin::scenes::ArrangerController, MixerController, ...). The
-// members both protocols name are answered once, here, for both.
-template <class ScenesView>
-class ControllerOf : public ScenesView, public ControllerBase {
- public:
-  explicit ControllerOf(AppContext& app) : ControllerBase(app) {}
-
-  void SecondInit() override {}
-  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
-                      int32_t elementIndex, const std::string& scrollValue) override {
-    (void)befehl, (void)befehlValue, (void)elementName, (void)elementIndex, (void)scrollValue;
-    return 0;
-  }
-  int32_t MatrixEvent(const std::string& elementName, int32_t elementIndex, int32_t x, int32_t y, int32_t cellState,
-                      int32_t shortcutState) override {
-    (void)elementName, (void)elementIndex, (void)x, (void)y, (void)cellState, (void)shortcutState;
-    return 0;
-  }
-  void TakeValues(int32_t elementIndex) override { (void)elementIndex; }
-  void OrganizeTT(double x, double y) override { (void)x, (void)y; }
-};
+using ControllerBase = ControllerOf<FeatureController>;

@@ -1,0 +1,62 @@
+#!/bin/sh
+# Fails when a file under src/ includes a header of a library that comes
+# later in the layer order than its own. The order is the order of the
+# quelbo_library lines in CMakeLists.txt, so it cannot drift from the build.
+# A program library may include any library listed before it, and those it
+# links; a platform library (plat_*) only platform libraries listed before it,
+# and those it links.
+# Usage: check_layers.sh [ROOT]   (ROOT holds CMakeLists.txt and src/)
+set -eu
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+cmake="$root/CMakeLists.txt"
+[ -f "$cmake" ] || { echo "check_layers: no $cmake" >&2; exit 2; }
+[ -d "$root/src" ] || { echo "check_layers: no $root/src" >&2; exit 2; }
+
+cd "$root"
+find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk '
+  # ---- the libraries, in order, from the quelbo_library calls
+  FILENAME == "CMakeLists.txt" {
+    if (!inCall && $0 ~ /^[ \t]*quelbo_library[ \t]*\(/) { inCall = 1; call = "" }
+    if (inCall) {
+      line = $0; sub(/#.*/, "", line); call = call " " line
+      if (line ~ /\)/) { inCall = 0; addLibrary(call) }
+    }
+    next
+  }
+  function addLibrary(text,    n, f, i) {
+    sub(/^[ \t]*quelbo_library[ \t]*\(/, "", text); sub(/\).*/, "", text)
+    n = split(text, f, /[ \t]+/)
+    i = 1; while (i <= n && f[i] == "") i++
+    name = f[i]; dir = f[i + 1]
+    sub(/^src\//, "", dir); sub(/\/$/, "", dir)
+    count++; libName[count] = name; libDir[count] = dir; rank[name] = count
+    for (i = i + 2; i <= n; i++) if (f[i] != "") links[name, f[i]] = 1
+  }
+  # The library whose folder holds the path (the longest folder that does).
+  function libraryOf(path,    i, best, bestLen) {
+    best = ""; bestLen = 0
+    for (i = 1; i <= count; i++)
+      if (index(path, libDir[i] "/") == 1 && length(libDir[i]) > bestLen) { best = libName[i]; bestLen = length(libDir[i]) }
+    return best
+  }
+  function allowed(from, to) {
+    if (from == to || (from, to) in links) return 1
+    if (rank[to] > rank[from]) return 0
+    return from !~ /^plat_/ || to ~ /^plat_/
+  }
+  # ---- the includes of every source file
+  FNR == 1 { sub(/^src\//, "", FILENAME); own = libraryOf(FILENAME) }
+  own != "" && /^[ \t]*#[ \t]*include[ \t]*"/ {
+    target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+    to = libraryOf(target)
+    if (to != "" && !allowed(own, to)) {
+      why = rank[to] > rank[own] ? to " comes after " own " in the layer order (CMakeLists.txt)" \
+                                         : "the platform library " own " neither links nor precedes " to
+      printf "src/%s:%d: includes %s: %s\n", FILENAME, FNR, target, why
+      bad++
+    }
+  }
+  END { exit bad > 0 }
+' CMakeLists.txt && exit 0
+echo "check_layers: includes point up the layer order (see above)" >&2
+exit 1

@@ -1,0 +1,217 @@
+#include "app/FeatureTable.h"
+
+#include "features/arranger/qb_Arranger.h"
+#include "features/fxstudio/qb_SampleEditor.h"
+#include "features/generators/qB_VoiceGenerator.h"
+#include "features/generators/qb_BassGenerator.h"
+#include "features/generators/qb_HyperGenerator.h"
+#include "features/generators/qb_NoiseGenerator.h"
+#include "features/groove/qb_DrumMatrix.h"
+#include "features/groove/qb_DrumPads.h"
+#include "features/mixer/qb_Mixer.h"
+#include "features/recording/qb_RecordingStudio.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "features/video/qb_3DStudio.h"
+#include "features/video/qb_VideoExport.h"
+#include "ui/qb_Impressum.h"
+#include "ui/qb_Message.h"
+#include "ui/qb_Options.h"
+#include "ui/qb_ShortCuts.h"
+
+namespace {
+
+using S = SettingsAccess;
+using A = AnswerMember;
+
+// The hooks get the row's own controller.
+template <class C>
+C& as(FeatureController& c) {
+  return static_cast<C&>(c);
+}
+
+const FeatureRow kFeatures[] = {
+    featureRow<qb_3DStudio>({
+        .name = "qb_3DStudio",
+        .prefixes = {"AN_"},
+        .scenes = {{{&AppState::SceneAnimator, "ANIMATOR"}}},
+        .initScene = "ANIMATOR",
+        .presence = &AppState::HasAnimator,
+        .writeMixSettings = [](FeatureController& c, S&) { as<qb_3DStudio>(c).GetAnimPresets(); },
+        .applyMixSettings = [](FeatureController& c, S&) { as<qb_3DStudio>(c).SetAnimPresets(); },
+    }),
+    featureRow<qb_Arranger>({
+        .name = "qb_Arranger",
+        .prefixes = {"MA_"},
+        .scenes = {{{&AppState::SceneMain, "MAIN"}}},
+        .initScene = "MAIN",
+        .presence = &AppState::HasArranger,
+        .answers = {{{9, 1, A::HelpMe},
+                     {9, 2, A::HelpMe},
+                     {21, 1, A::MixKillerLoad},
+                     {21, 2, A::MixKillerLoad},
+                     {22, 1, A::MixKillerReset}}},
+    }),
+    featureRow<qb_BassGenerator>({
+        .name = "qb_BassGenerator",
+        .prefixes = {"BG_"},
+        .scenes = {{{&AppState::SceneBassGenerator, "BASSGENERATOR"}}},
+        .initScene = "BASSGENERATOR",
+        .initOnlyWhenAsked = true,
+        .presence = &AppState::HasBassGenerator,
+        .secondInitAtStart = StartSecondInit::Late,
+        .startRank = 1,
+        .answers = {{{1, 1, A::SampleName}}},
+        .writeGlobalSettings =
+            [](FeatureController& c, S& s) {
+              s.set(S::kGlobal, "bgMetro", s.buttonState(as<qb_BassGenerator>(c).METRO_I));
+            },
+    }),
+    featureRow<qb_DrumMatrix>({
+        .name = "qb_DrumMatrix",
+        .prefixes = {"DM_"},
+        .scenes = {{{&AppState::SceneDrumMatrix, "DRUMMATRIX"}}},
+        .initScene = "DRUMMATRIX",
+        .initOnlyWhenAsked = true,
+        .presence = &AppState::HasDrumMatrix,
+        .secondInitAtStart = StartSecondInit::Late,
+        .startRank = 3,
+        .writeGlobalSettings =
+            [](FeatureController& c, S& s) {
+              s.set(S::kGlobal, "dmMetro", s.buttonState(as<qb_DrumMatrix>(c).METRONOME_I));
+            },
+    }),
+    featureRow<qb_DrumPads>({
+        .name = "qb_DrumPads",
+        .prefixes = {"DP_"},
+        .scenes = {{{&AppState::SceneDrumPads, "DRUMPADS"}}},
+        .initScene = "DRUMPADS",
+        .presence = &AppState::HasDrumPads,
+        .answers = {{{3, 1, A::SampleName}}},
+        .writeGlobalSettings =
+            [](FeatureController& c, S& s) {
+              s.set(S::kGlobal, "dmEdit", std::to_string(as<qb_DrumPads>(c).editPad));
+            },
+        .writeMixSettings = [](FeatureController& c, S&) { as<qb_DrumPads>(c).GetDrumPads(); },
+        .applyMixSettings =
+            [](FeatureController& c, S&) {
+              as<qb_DrumPads>(c).SetDrumPads();
+              as<qb_DrumPads>(c).ReopenEditPad();
+            },
+    }),
+    featureRow<qb_HyperGenerator>({
+        .name = "qb_HyperGenerator",
+        .prefixes = {"HG_"},
+        .scenes = {{{&AppState::SceneHyperGenerator, "HYPERGENERATOR"}}},
+        .initScene = "HYPERGENERATOR",
+        .initOnlyWhenAsked = true,
+        .presence = &AppState::HasHyperGenerator,
+        .secondInitAtStart = StartSecondInit::Late,
+        .startRank = 4,
+        .answers = {{{4, 1, A::SampleName}}},
+        .writeGlobalSettings =
+            [](FeatureController& c, S& s) {
+              s.set(S::kGlobal, "hgMetro", s.buttonState(as<qb_HyperGenerator>(c).METRO_I));
+            },
+    }),
+    featureRow<qb_Impressum>({
+        .name = "qb_Impressum",
+        .prefixes = {"IM_"},
+        .scenes = {{{&AppState::SceneImpressum, "IMPRESSUM"}}},
+        .initScene = "IMPRESSUM",
+        .presence = &AppState::HasImpressum,
+    }),
+    featureRow<qb_Mixer>({
+        .name = "qb_Mixer",
+        .prefixes = {"MX_"},
+        .scenes = {{{&AppState::SceneMixer, "MIXER"}}},
+        // The mixer initialises with its effects page, not with MIXER.
+        .initScene = "MIXEREFFECTS",
+        .presence = &AppState::HasMixer,
+        .writeMixSettings = [](FeatureController& c, S&) { as<qb_Mixer>(c).GetMixerFX(); },
+        .applyMixSettings = [](FeatureController& c, S&) { as<qb_Mixer>(c).SetMixerFX(); },
+    }),
+    featureRow<qb_RecordingStudio>({
+        .name = "qb_RecordingStudio",
+        .prefixes = {"RS_"},
+        .scenes = {{{&AppState::SceneRecordingStudio, "RECORDINGSTUDIO"}}},
+        .initScene = "RECORDINGSTUDIO",
+        .presence = &AppState::HasRecordingStudio,
+        .answers = {{{5, 1, A::SampleName}, {15, 1, A::DeleteSample}, {15, 2, A::DeleteSample}}},
+    }),
+    featureRow<qb_SampleEditor>({
+        .name = "qb_SampleEditor",
+        .prefixes = {"FX_"},
+        .scenes = {{{&AppState::SceneFxBox, "FXBOX"}}},
+        .initScene = "FXBOX",
+        .initOnlyWhenAsked = true,
+        .presence = &AppState::HasSampleEditor,
+        .secondInitAtStart = StartSecondInit::Late,
+        .startRank = 5,
+        .answers = {{{6, 1, A::SampleName}}},
+        .writeGlobalSettings =
+            [](FeatureController& c, S&) {
+              auto& editor = as<qb_SampleEditor>(c);
+              editor.GetUserStringsGlobal();
+              editor.GetFXPresetsGlobal();
+              editor.SaveAllFXPresets();
+            },
+    }),
+    featureRow<qb_SamplePool>({
+        .name = "qb_SamplePool",
+        .prefixes = {"SP_"},
+        .scenes = {{{&AppState::SceneSamplePool, "SAMPLEPOOL"}}},
+        .initScene = "SAMPLEPOOL",
+        .presence = &AppState::HasSamplePool,
+        .answers = {{{7, 1, A::SampleName}, {16, 1, A::DeleteSample}}},
+    }),
+    featureRow<qb_VideoExport>({
+        .name = "qb_VideoExport",
+        .prefixes = {"VE_", "VA_"},
+        .scenes = {{{&AppState::SceneVideoExport, "VIDEOEXPORT"},
+                    {&AppState::SceneVideoExportAdvanced, "VIDEOEXPORTADVANCED"}}},
+        .presence = &AppState::HasVideoExport,
+    }),
+    featureRow<qB_VoiceGenerator>({
+        .name = "qB_VoiceGenerator",
+        .prefixes = {"VG_"},
+        .scenes = {{{&AppState::SceneVoiceGenerator, "VOICEGENERATOR"}}},
+        .presence = &AppState::HasVoiceGenerator,
+        .answers = {{{8, 1, A::SampleName}}},
+        .writeGlobalSettings = [](FeatureController& c, S&) { as<qB_VoiceGenerator>(c).GetVGPresetsGlobal(); },
+    }),
+    featureRow<qb_Message>({
+        .name = "qb_Message",
+        .prefixes = {"DB_"},
+        .scenes = {{{&AppState::SceneDialogBox, "DIALOGBOX"}}},
+        .secondInitAtStart = StartSecondInit::WithFirstScenes,
+    }),
+    featureRow<qb_NoiseGenerator>({
+        .name = "qb_NoiseGenerator",
+        .prefixes = {"NG_"},
+        .scenes = {{{&AppState::SceneNoiseGenerator, "NOISEGENERATOR"}}},
+        .initScene = "NOISEGENERATOR",
+        .initOnlyWhenAsked = true,
+        .presence = &AppState::HasNoiseGenerator,
+        .secondInitAtStart = StartSecondInit::Late,
+        .startRank = 2,
+        .answers = {{{24, 1, A::SampleName}, {24, 3, A::SampleName}}},
+    }),
+    featureRow<qb_ShortCuts>({
+        .name = "qb_ShortCuts",
+        .prefixes = {"SC_"},
+        .scenes = {{{&AppState::SceneShortcutBox, "SHORTCUTBOX"}}},
+        .initScene = "SHORTCUTBOX",
+        .initOnlyWhenAsked = true,
+        .secondInitAtStart = StartSecondInit::WithFirstScenes,
+    }),
+    featureRow<qb_Options>({
+        .name = "qb_Options",
+        .prefixes = {"OB_"},
+        .scenes = {{{&AppState::SceneOptionBox, "OPTIONBOX"}}},
+        .secondInitAtStart = StartSecondInit::AfterEngine,
+    }),
+};
+
+}  // namespace
+
+std::span<const FeatureRow> featureTable() { return kFeatures; }

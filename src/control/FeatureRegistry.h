@@ -1,0 +1,105 @@
+#pragma once
+// The feature controllers of one run, as the start-up made them from the
+// feature table: found by class name, by element prefix, by answer code, as
+// their own class or as the view they publish to the scenes layer. A view
+// nobody publishes is a stand-in of its class, which handles nothing and
+// publishes 0, false and "".
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "control/FeatureController.h"
+#include "control/FeatureRow.h"
+#include "platform/text/Text.h"
+
+class FeatureRegistry {
+ public:
+  struct Entry {
+    const FeatureRow* row = nullptr;  // nullptr: registered without a table row (tests)
+    std::string_view name;
+    FeatureController* controller = nullptr;
+    const void* classTag = nullptr;
+    const void* viewTag = nullptr;
+  };
+
+  FeatureRegistry() = default;
+  FeatureRegistry(const FeatureRegistry&) = delete;
+  FeatureRegistry& operator=(const FeatureRegistry&) = delete;
+
+  // The controller made for the row (nullptr: none was made, the row still
+  // owns its prefixes and answers); it is of the row's class or derived from it.
+  void add(const FeatureRow& row, FeatureController* controller) {
+    entries_.push_back({&row, row.name, controller, row.classTag, row.viewTag});
+  }
+  // A controller under a row of its own that is not the program's (tests),
+  // found as its class and the view it publishes.
+  template <class C>
+  void add(const FeatureRow& row, C& controller) {
+    entries_.push_back({&row, row.name, &controller, typeTag<C>(), typeTag<typename C::PublishedView>()});
+  }
+  // A controller without a table row, under its class and the view it publishes.
+  template <class C>
+  void add(std::string_view name, C& controller) {
+    entries_.push_back({nullptr, name, &controller, typeTag<C>(), typeTag<typename C::PublishedView>()});
+  }
+  void clear() { entries_.clear(); }
+  const std::vector<Entry>& entries() const { return entries_; }
+
+  // The main module, which answers its own questions like a controller.
+  void setMainModule(FeatureController* main) { main_ = main; }
+  FeatureController* mainModule() { return main_; }
+
+  // The controller made for a table row; nullptr when none was.
+  FeatureController* of(const FeatureRow& row) {
+    for (const Entry& e : entries_)
+      if (e.row == &row) return e.controller;
+    return nullptr;
+  }
+  // By class name, any case; nullptr when there is none.
+  FeatureController* find(std::string_view name) {
+    for (const Entry& e : entries_)
+      if (plat::text::equalsNoCase(e.name, name)) return e.controller;
+    return nullptr;
+  }
+  // By class name; a name no controller has gives a stand-in that handles nothing.
+  FeatureController& named(std::string_view name) {
+    FeatureController* c = find(name);
+    return c != nullptr ? *c : nobody_;
+  }
+  // As its own class; nullptr when no controller of that class was made.
+  template <class T>
+  T* find() {
+    for (const Entry& e : entries_)
+      if (e.controller != nullptr && e.classTag == typeTag<T>()) return static_cast<T*>(e.controller);
+    return nullptr;
+  }
+  // The controller publishing view V, or V's stand-in.
+  template <class V>
+  V& view() {
+    for (const Entry& e : entries_)
+      if (e.controller != nullptr && e.viewTag == typeTag<V>()) return *static_cast<V*>(e.controller);
+    for (auto& [tag, standIn] : standIns_)
+      if (tag == typeTag<V>()) return *static_cast<V*>(standIn.get());
+    auto made = std::make_unique<V>();
+    V& standIn = *made;
+    standIns_.emplace_back(typeTag<V>(), std::move(made));
+    return standIn;
+  }
+
+  // The controller and member an answer code and button call; nullptr when no feature owns them.
+  std::pair<FeatureController*, AnswerMember> answerRoute(int32_t code, int32_t button) {
+    for (const Entry& e : entries_)
+      if (e.row != nullptr)
+        for (const AnswerRoute& r : e.row->answers)
+          if (r.code != 0 && r.code == code && r.button == button) return {e.controller, r.member};
+    return {nullptr, AnswerMember::None};
+  }
+
+ private:
+  std::vector<Entry> entries_;
+  std::vector<std::pair<const void*, std::unique_ptr<FeatureController>>> standIns_;
+  FeatureController* main_ = nullptr;
+  FeatureController nobody_;
+};

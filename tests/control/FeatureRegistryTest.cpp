@@ -1,0 +1,106 @@
+// The feature registry: what the layers below the application core find of
+// the controllers the start-up made, by name, class, view, row and answer code.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/FeatureRegistry.h"
+
+namespace {
+
+class View : public FeatureController {
+ public:
+  using PublishedView = View;
+  int32_t PLAY_I = 0;
+};
+
+class Feature : public View {
+ public:
+  Feature() = default;
+  explicit Feature(AppContext&) {}
+};
+
+// What a test or a recorder makes for the row: a class derived from the row's.
+class DerivedFeature : public Feature {
+ public:
+  using Feature::Feature;
+};
+
+class Other : public FeatureController {
+ public:
+  explicit Other(AppContext&) {}
+};
+
+const FeatureRow kFeatureRow = featureRow<Feature>({
+    .name = "qb_Feature",
+    .prefixes = {"FE_", "FF_"},
+    .answers = {{{7, 1, AnswerMember::SampleName}, {7, 3, AnswerMember::SampleName}}},
+});
+const FeatureRow kOtherRow = featureRow<Other>({
+    .name = "qb_Other",
+    .answers = {{{8, 1, AnswerMember::DeleteSample}}},
+});
+
+class FeatureRegistryTest : public ::testing::Test {
+ protected:
+  DerivedFeature feature;
+  FeatureRegistry registry;
+};
+
+TEST_F(FeatureRegistryTest, AMadeControllerIsFoundByNameClassViewAndRow) {
+  registry.add(kFeatureRow, &feature);
+  registry.add(kOtherRow, nullptr);  // the product lacks it
+
+  FeatureController* asProtocol = &feature;
+  EXPECT_EQ(registry.find("QB_FEATURE"), asProtocol) << "names ignore case";
+  EXPECT_EQ(&registry.named("qb_feature"), asProtocol);
+  EXPECT_EQ(registry.find<Feature>(), &feature) << "the row's class, though the controller is derived from it";
+  EXPECT_EQ(&registry.view<View>(), &feature);
+  EXPECT_EQ(registry.of(kFeatureRow), asProtocol);
+
+  EXPECT_EQ(registry.of(kOtherRow), nullptr);
+  EXPECT_EQ(registry.find("qb_Other"), nullptr);
+  EXPECT_EQ(registry.find<Other>(), nullptr);
+  EXPECT_EQ(registry.find<DerivedFeature>(), nullptr) << "only the row's own class is known";
+}
+
+TEST_F(FeatureRegistryTest, WhatNobodyPublishesIsAStandInThatKeepsWhatIsWritten) {
+  registry.add(kFeatureRow, nullptr);
+  FeatureController& nobody = registry.named("qb_Missing");
+  EXPECT_EQ(nobody.TakeCommand("c", "v", "XX_A", 1, ""), 0);
+  EXPECT_EQ(&registry.named("qb_Feature"), &nobody) << "a row without a controller is nobody too";
+
+  View& standIn = registry.view<View>();
+  EXPECT_EQ(standIn.PLAY_I, 0);
+  standIn.PLAY_I = 12;
+  EXPECT_EQ(registry.view<View>().PLAY_I, 12) << "one stand-in per view, kept";
+}
+
+TEST_F(FeatureRegistryTest, AnswerCodesFindTheirRowEvenWithoutAController) {
+  registry.add(kFeatureRow, &feature);
+  registry.add(kOtherRow, nullptr);
+  struct Case {
+    int32_t code, button;
+    FeatureController* controller;
+    AnswerMember member;
+  };
+  const Case cases[] = {
+      {7, 1, &feature, AnswerMember::SampleName}, {7, 3, &feature, AnswerMember::SampleName},
+      {7, 2, nullptr, AnswerMember::None},        {8, 1, nullptr, AnswerMember::DeleteSample},
+      {0, 0, nullptr, AnswerMember::None},        {9, 1, nullptr, AnswerMember::None},
+  };
+  for (const Case& c : cases) {
+    const auto [controller, member] = registry.answerRoute(c.code, c.button);
+    EXPECT_EQ(controller, c.controller) << c.code << "/" << c.button;
+    EXPECT_EQ(member, c.member) << c.code << "/" << c.button;
+  }
+}
+
+TEST_F(FeatureRegistryTest, AControllerWithoutARowIsFoundButOwnsNoRoutes) {
+  registry.add("qb_Feature", feature);
+  EXPECT_EQ(registry.find<DerivedFeature>(), &feature);
+  EXPECT_EQ(&registry.view<View>(), &feature);
+  EXPECT_EQ(registry.answerRoute(7, 1).first, nullptr);
+}
+
+}  // namespace

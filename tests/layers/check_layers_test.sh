@@ -1,0 +1,54 @@
+#!/bin/sh
+# The layer check on a small tree of its own: each case plants one include
+# and expects the check to pass (0) or to fail (1).
+set -u
+check="${1:?usage: check_layers_test.sh CHECK_SCRIPT}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+makeTree() {
+  rm -rf "$work/tree"
+  mkdir -p "$work/tree/src/platform/a" "$work/tree/src/platform/b" "$work/tree/src/platform/c" \
+           "$work/tree/src/platform/late" "$work/tree/src/low" "$work/tree/src/high/sub"
+  cat > "$work/tree/CMakeLists.txt" <<'CMAKE'
+quelbo_library(plat_a    src/platform/a)
+quelbo_library(plat_b    src/platform/b    plat_a)
+quelbo_library(low       src/low           plat_a)
+quelbo_library(plat_c    src/platform/c    plat_a
+                                           plat_late)  # links a platform library listed later
+quelbo_library(high      src/high          low)
+quelbo_library(plat_late src/platform/late)
+CMAKE
+  for f in platform/a/A.h platform/b/B.h platform/c/C.h platform/late/T.h low/L.h low/L.cpp high/H.h \
+           high/sub/Deep.h main.cpp; do
+    echo '#pragma once' > "$work/tree/src/$f"
+  done
+  echo '#include "low/L.h"' >> "$work/tree/src/high/H.h"
+}
+
+failures=0
+# file under src/ | line planted | expected exit code | case
+while IFS='|' read -r file line expected name; do
+  makeTree
+  [ -n "$file" ] && printf '%s\n' "$line" >> "$work/tree/src/$file"
+  sh "$check" "$work/tree" > "$work/out" 2>&1
+  got=$?
+  if [ "$got" != "$expected" ]; then
+    echo "FAIL: $name: exit $got, expected $expected"; cat "$work/out"; failures=$((failures + 1))
+  fi
+done <<'CASES'
+||0|a clean tree passes
+low/L.cpp|#include "high/H.h"|1|a program library including a later one
+low/L.h|#  include "high/H.h"|1|spaces inside the directive
+high/sub/Deep.h|#include "low/L.h"|0|a sub-folder belongs to its library
+platform/a/A.h|#include "platform/b/B.h"|1|a platform library including a later platform library
+platform/b/B.h|#include "platform/a/A.h"|0|a platform library including an earlier one it links
+platform/c/C.h|#include "low/L.h"|1|a platform library including program code listed before it
+platform/c/C.h|#include "platform/late/T.h"|0|a later platform library it links (its link list spans two lines)
+low/L.h|#include <vector>|0|system headers are not checked
+low/L.h|#include "unknown/U.h"|0|a folder of no library is not checked
+main.cpp|#include "high/H.h"|0|the program entry belongs to no library
+CASES
+
+[ "$failures" -eq 0 ] && echo "all layer-check cases passed"
+[ "$failures" -eq 0 ]
