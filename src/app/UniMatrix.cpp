@@ -19,6 +19,7 @@
 #include "skin/scenes/AppMasterFacade.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
+#include "features/arranger/qb_Arranger.h"
 #include "ui/qb_Message.h"
 
 namespace {
