@@ -16,8 +16,8 @@
 #include "app/AppState.h"
 #include "app/FeatureController.h"
 #include "app/SceneOrganizerCalls.h"
+#include "skin/engine/SkinEngineFacade.h"
 
-class MCAppMaster2;
 class MCPersistanceMaster2;
 
 class MainModuleCalls {
@@ -80,7 +80,9 @@ class AppContext {
   AppContext& operator=(const AppContext&) = delete;
 
   AppState state;
-  MCAppMaster2* appMaster = nullptr;  // the skin engine once the start-up made it
+  // The skin engine once the start-up made it; until then and after the shut-down, NoSkinEngine.
+  SkinEngineFacade& skinEngine() { return skinEngine_ != nullptr ? *skinEngine_ : noSkinEngine_; }
+  void setSkinEngine(SkinEngineFacade* engine) { skinEngine_ = engine; }
   MCPersistanceMaster2* persistenceMaster = nullptr;       // the skin engine's settings store
   KeyedCollection<int32_t>* elementIndexByName = nullptr;  // element name -> element index
 
@@ -97,6 +99,8 @@ class AppContext {
   void setOrganizer(SceneOrganizerCalls* organizer) { organizer_ = organizer; }
 
  private:
+  SkinEngineFacade* skinEngine_ = nullptr;
+  NoSkinEngine noSkinEngine_;
   MainModuleCalls* main_ = nullptr;
   MainModuleCalls unanswered_;
   SceneOrganizerCalls* organizer_ = nullptr;

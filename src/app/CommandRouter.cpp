@@ -1,12 +1,11 @@
 // The command router: the owner of an element is named by the first three
 // letters of its name; "UB_" commands go to the skin engine's universal
 // commands, every other known prefix to its controller's TakeCommand.
-#include "app/AppFacade.h"
 #include "app/UniMatrix.h"
 #include "features/arranger/qb_Arranger.h"
 #include "platform/text/Text.h"
 #include "skin/engine/Guarded.h"
-#include "skin/engine/MCAppMaster2.h"
+#include "skin/engine/SkinEngineFacade.h"
 
 using skin::engine::guarded;
 
@@ -60,7 +59,7 @@ int32_t UniMatrix::DispatchCommand(const std::string& befehl, const std::string&
       // Any arranger command but the popup's own closes the clip-volume popup first.
       auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
       if (arranger != nullptr && elementIndex != arranger->SAMPLEVOLUME_SCROLL_I && s.VolumePopupShown)
-        guarded([&] { appfacade::PopupScroller_HidePopUpScroller(master_.get(), arranger->SAMPLEVOLUME_SCROLL_I); });
+        guarded([&] { skinEngine().PopupScroller_HidePopUpScroller(arranger->SAMPLEVOLUME_SCROLL_I); });
     }
     if (FeatureController* receiver = controller(owner))
       guarded([&] { receiver->TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue); });

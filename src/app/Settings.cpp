@@ -21,7 +21,7 @@
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
-#include "skin/engine/MCAppMaster2.h"
+#include "skin/engine/SkinEngineFacade.h"
 #include "ui/qb_Options.h"
 
 namespace {
@@ -77,13 +77,12 @@ void AppSettings::set(int32_t group, std::string_view key, std::string_view valu
 }
 
 void AppSettings::showText(int32_t elementIndex, const std::string& text) {
-  if (app_.appMaster == nullptr) return;
-  app_.appMaster->SetText(elementIndex, text, "", "");
-  app_.appMaster->RefreshElement(elementIndex);
+  app_.skinEngine().SetText(elementIndex, text, "", "");
+  app_.skinEngine().RefreshElement(elementIndex);
 }
 
 std::string AppSettings::buttonState(int32_t elementIndex) {
-  return app_.appMaster != nullptr ? app_.appMaster->GetButtonState(elementIndex) : std::string();
+  return app_.skinEngine().GetButtonState(elementIndex);
 }
 
 void AppSettings::trace(const std::string& line) {
@@ -109,7 +108,7 @@ void AppSettings::GlobalPersistenzenUebernehmen() {
 
   const auto quickies = numeric(get("maQuickies", kGlobal));
   s.QuicktipsOn = !quickies || *quickies != 0.0;
-  if (app_.appMaster != nullptr) app_.appMaster->UniversalBefehl(s.QuicktipsOn ? "UB_QuickTipsOn" : "UB_QuickTipsOff", {});
+  app_.skinEngine().UniversalBefehl(s.QuicktipsOn ? "UB_QuickTipsOn" : "UB_QuickTipsOff", {});
 
   applyBackgroundPicture();
 }
@@ -131,8 +130,8 @@ void AppSettings::GlobalPersistenzenSchreiben() {
   AppState& s = app_.state;
   qb_Arranger* arranger = app_.controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
   set(kGlobal, "maName", s.CurrentMixPath);
-  if (arranger != nullptr && app_.appMaster != nullptr)
-    set(kGlobal, "maVol", std::to_string(app_.appMaster->GetScrollerValue(arranger->VOLUME_SCROLL_I)));
+  if (arranger != nullptr)
+    set(kGlobal, "maVol", std::to_string(app_.skinEngine().GetScrollerValue(arranger->VOLUME_SCROLL_I)));
   set(kGlobal, "maUpDateCount", std::to_string(s.UpdateCount));
   set(kGlobal, "maQuickies", s.QuicktipsOn ? "1" : "0");
   if (auto* voice = app_.controllerAs<qB_VoiceGenerator>(ControllerId::qB_VoiceGenerator)) voice->GetVGPresetsGlobal();
@@ -158,8 +157,8 @@ void AppSettings::GlobalPersistenzenSchreiben() {
 
 void AppSettings::MixPersistenzenSchreiben() {
   qb_Arranger* arranger = app_.controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
-  if (arranger != nullptr && app_.appMaster != nullptr)
-    set(kMix, "maPitch", std::to_string(app_.appMaster->GetScrollerValue(arranger->PITCH_SCROLL_I)));
+  if (arranger != nullptr)
+    set(kMix, "maPitch", std::to_string(app_.skinEngine().GetScrollerValue(arranger->PITCH_SCROLL_I)));
   if (auto* mixer = app_.controllerAs<qb_Mixer>(ControllerId::qb_Mixer)) mixer->GetMixerFX();
   if (auto* pads = app_.controllerAs<qb_DrumPads>(ControllerId::qb_DrumPads)) pads->GetDrumPads();
   if (auto* studio = app_.controllerAs<qb_3DStudio>(ControllerId::qb_3DStudio)) studio->GetAnimPresets();
@@ -216,7 +215,7 @@ void AppSettings::applyTempo() {
   const double tempo = plat::text::val(text);
   const int32_t whole = plat::text::toInt32(tempo);
   if (auto* arranger = app_.controllerAs<qb_Arranger>(ControllerId::qb_Arranger)) {
-    if (app_.appMaster != nullptr) app_.appMaster->SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
+    app_.skinEngine().SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
     showText(arranger->PITCH_TEXT_I, std::to_string(whole));
   }
   s.CurrentTempo = whole;
@@ -231,8 +230,7 @@ void AppSettings::reopenDrumEditPad() {
   int32_t pad = pads->editPad;
   if (pad < 1 || pad > kDrumPadCount) pad = 1;
   pads->editPad = -1;
-  if (app_.appMaster != nullptr)
-    app_.appMaster->SetButtonState(app_.appMaster->GetElementIndex(editPadElement(pad)), "active", true);
+  app_.skinEngine().SetButtonState(app_.skinEngine().GetElementIndex(editPadElement(pad)), "active", true);
   if (pads->editPad < 1 || pads->editPad > kDrumPadCount) pads->editPad = pad;
 }
 
@@ -249,7 +247,7 @@ void AppSettings::MixPersistenzenUebernehmen() {
   trace("MixPersistenzen\xC3\x9C" "bernehmen: End   " + plat::text::numberToText(plat::clock::now() / 1000.0));
   proxy_.R_ClearUndoStack();
   foundation_.toolBox.ZeigeZeiger();
-  if (app_.appMaster != nullptr) app_.appMaster->UniversalBefehl("UB_SetFocus", {});
+  app_.skinEngine().UniversalBefehl("UB_SetFocus", {});
   // The update question is never asked; its hook runs on the first load only.
   s.MixSettingsAppliedOnce = true;
   s.ApplyMixSettingsRequest = false;

@@ -4,7 +4,6 @@
 // applies the settings, shows the main scene and runs the main loop. Every
 // step is guarded: a failing step is skipped and the next one runs; only a
 // skin engine that cannot start ends the start-up early.
-#include "app/AppFacade.h"
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
@@ -149,7 +148,7 @@ void UniMatrix::stepsBeforeSkinEngine() {
   guarded([&] {
     skin::scenes::installSceneClasses();
     master_ = std::make_unique<MCAppMaster2>();
-    app_.appMaster = master_.get();
+    app_.setSkinEngine(master_.get());
     for (const char* flag :
          {"UseContextList", "GrafikBlockBearbeitung", "NoLoadBreakEvents", "NoSleep", "riseThreadPriority", "NOINTRO"})
       master_->SetFlags(flag);
@@ -302,16 +301,16 @@ bool UniMatrix::oldWindowsFamily() const {
 // A click on the main scene button, whose command switches to the main scene.
 void UniMatrix::showMainScene() {
   auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
-  guarded([&] { appfacade::PushButton(master_.get(), arranger != nullptr ? arranger->MAIN_I : 0); });
+  guarded([&] { skinEngine().PushButton(arranger != nullptr ? arranger->MAIN_I : 0); });
 }
 
 void UniMatrix::placeArrangerWindow() {
   auto* arranger = controllerAs<qb_Arranger>(ControllerId::qb_Arranger);
   const int32_t track = arranger != nullptr ? arranger->TRACKWINDOW_I : 0;
-  MCAppMaster2* m = master_.get();
+  SkinEngineFacade& skin = skinEngine();
   guarded([&] {
-    AudioProxy().R_MoveArranger(appfacade::GetElemetLeft(m, track), appfacade::GetElemetTop(m, track),
-                                appfacade::GetElemetWidth(m, track), appfacade::GetElemetHeight(m, track));
+    AudioProxy().R_MoveArranger(skin.GetElemetLeft(track), skin.GetElemetTop(track),
+                                skin.GetElemetWidth(track), skin.GetElemetHeight(track));
   });
 }
 

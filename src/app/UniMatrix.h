@@ -23,7 +23,6 @@ class AppSettings;
 class PlayPosition;
 
 namespace skin::scenes {
-class AppMasterFacade;
 class MCCommunicationObject;
 class MCSceneOrganizer;
 struct SceneNeighbours;
@@ -124,6 +123,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   AppContext& app() { return app_; }
   AppState& state() { return app_.state; }
   MCAppMaster2* appMaster() { return master_.get(); }
+  SkinEngineFacade& skinEngine() { return app_.skinEngine(); }
   FeatureController* controller(ControllerId id) override;
   template <class T>
   T* controllerAs(ControllerId id) {
@@ -186,7 +186,6 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   std::unique_ptr<PlayPosition> playPosition_;
   std::unique_ptr<AppSettings> settings_;
   skin::scenes::FeatureControllers sceneControllers_;
-  std::unique_ptr<skin::scenes::AppMasterFacade> sceneFacade_;
   std::unique_ptr<skin::scenes::SceneNeighbours> sceneNeighbours_;
   std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;
   std::unique_ptr<skin::scenes::MCCommunicationObject> com_;

@@ -51,6 +51,10 @@ int32_t MCAppMaster2::SetScene(int32_t parentindex, int32_t childIndex0, int32_t
     return 0;
 }
 
+int32_t MCAppMaster2::SetScene(int32_t parentindex, const SceneChildren& c) {
+    return SetScene(parentindex, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]);
+}
+
 void MCAppMaster2::HideAllScenes() {
     CloseComboListsSilently(false);
     UnloadContextForms();

@@ -84,7 +84,7 @@ plat::Surface* MCAppMaster2::GetsceneWindowHdc(int32_t sceneIndex) {
     return w ? w->hDC() : nullptr;
 }
 
-SceneWindow* MCAppMaster2::GetSceneWindow(int32_t elementindex) { return sceneInRange(elementindex); }
+SceneWindow* MCAppMaster2::GetSceneWindow(int32_t sceneIndex) { return sceneInRange(sceneIndex); }
 
 int32_t MCAppMaster2::CalcKoordinate(int32_t koordinateValue, int32_t XResolution) {
     return Skin ? Skin->CalcCoordinate(koordinateValue, XResolution) : 0;

@@ -93,7 +93,7 @@ void MCAppMaster2::SetSceneWindowRegion(int32_t hWnd, const std::string& mskPath
     plat::wndrgn::SetRgnResizedAbsolutely(hWnd, mskPath, w, h);
 }
 
-void MCAppMaster2::LoadSources(int32_t sceneIndex) {
+int32_t MCAppMaster2::LoadSources(int32_t sceneIndex) {
     SetPriority(true);
     auto loadScene = [&](int32_t s) {
         if (s < 1 || s >= static_cast<int32_t>(SceneWindows.size())) return;
@@ -116,4 +116,5 @@ void MCAppMaster2::LoadSources(int32_t sceneIndex) {
         }
     }
     SetPriority(false, "normal_PRIORITY_CLASS");
+    return 0;
 }

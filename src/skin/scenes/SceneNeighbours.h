@@ -2,10 +2,10 @@
 // Everything the scene organizer and the communication object reach beyond
 // themselves. The application core fills it once at start from its own
 // objects; tests put stand-ins in.
+#include "skin/engine/SkinEngineFacade.h"
 #include "skin/scenes/CommandRouter.h"
 #include "skin/scenes/FeatureControllers.h"
 #include "skin/scenes/SceneAppState.h"
-#include "skin/scenes/SkinFacade.h"
 
 class qb_AudioProxy;
 class UB_ToolBox;
@@ -13,7 +13,7 @@ class UB_ToolBox;
 namespace skin::scenes {
 
 struct SceneNeighbours {
-    SkinFacade& skin;
+    SkinEngineFacade& skin;
     FeatureControllers& controllers;
     SceneAppState& app;
     CommandRouter& router;
