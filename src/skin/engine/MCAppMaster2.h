@@ -24,6 +24,7 @@
 #include "skin/elements/MCCursor.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/database/TraceSink.h"
+#include "skin/engine/AppMasterParts.h"
 #include "skin/engine/CommunicationObject.h"
 #include "skin/engine/ElementRegistry.h"
 #include "skin/engine/EngineWindows.h"
@@ -107,8 +108,8 @@ public:
                           int32_t sceneIndex, int32_t elementindex) override;
     int32_t GetHitButton(int32_t x_pos_screen = -1, int32_t y_pos_screen = -1);
     int32_t GetHitScene(int32_t x_pos_screen = -1, int32_t y_pos_screen = -1);
-    int32_t GetMainLoopMouseX() override { return MousePos.x; }
-    int32_t GetMainLoopMouseY() override { return MousePos.y; }
+    int32_t GetMainLoopMouseX() override { return Mouse.Pos.x; }
+    int32_t GetMainLoopMouseY() override { return Mouse.Pos.y; }
 
     // ---- keyboard
     void KeyDown(int32_t KeyCode, int32_t Shift) override;
@@ -214,7 +215,7 @@ public:
     std::string GetSceneSpecialValue(int32_t sceneIndex, const std::string& key);
     int32_t GetBPM();
     void SetBPM(int32_t BPMs, int32_t elementindex = 0);
-    void LockQuicktips(bool showquicktips) { QuicktipsLocked = showquicktips; }
+    void LockQuicktips(bool showquicktips) { Quicktip.Locked = showquicktips; }
     int32_t Pause(int32_t ms = -1);
     void SetShortcut(int32_t sceneIndex, int32_t elementindex, const std::string& message, int32_t keycode,
                      int32_t mask) override;
@@ -421,14 +422,7 @@ public:
     bool SPY = false;
     IndexList sceneBatch;
 
-    // Start-up switches.
-    bool NoIntro = false;
-    bool NoSleep = false;
-    bool UseRaw = false;
-    bool GraphicsBlockMode = false;
-    bool UseKeyStack = false;
-    bool RiseThreadPriority = false;
-    bool GraphicsBlockPresent = false;
+    skin::engine::StartupSwitches Switches;
 
     // Owned objects and references.
     MCInterface InterfaceObject;
@@ -485,45 +479,12 @@ public:
     bool MouseLock = false;
     int32_t MouseLockX = 0, MouseLockY = 0, MouseLockXRange = 0, MouseLockYRange = 0;
 
-    // Scene display state. ActiveScene is the parent shown last (also kept as
-    // LastShownScene); CenterX and CenterY are the centred parent's offsets
-    // from the screen's corner in twips, 0 outside full-screen mode.
-    int32_t ActiveScene = 0;
-    int32_t LastShownScene = 0;
-    int32_t CenterX = 0, CenterY = 0;  // twips
-    IndexList ShownScenes;
-    int32_t TwipsPerPixelX = 15, TwipsPerPixelY = 15;
-    // The first show places the background and shows the composition twice.
-    bool ScenesShownOnce = false;
-    bool BackgroundPlacePending = false;
-    bool ReshowPending = false;
-    plat::Rect BackgroundRect;
-    // One level per modal scene: the scene and the blocks it found, put back
-    // when that level is lifted.
-    struct ModalLevel {
-        int32_t scene = 0;
-        std::vector<bool> blocksBefore;
-    };
-    std::vector<ModalLevel> ModalLevels;
+    skin::engine::SceneDisplayState Display;
 
-    // Mouse, hover, drag and resize state.
-    plat::Point MousePos;
-    plat::Point MouseScenePos;
-    plat::Point LastMousePos;
-    int32_t LastMouseX = 0, LastMouseY = 0;
-    int32_t HoverElement = 0;
-    int32_t HoverScene = 0;
-    int32_t DragGrabX = 0, DragGrabY = 0;
-    int32_t ResizeStartLeft = 0, ResizeStartTop = 0, ResizeStartWidth = 0, ResizeStartHeight = 0;
-    int32_t ResizeStartCursorX = 0, ResizeStartCursorY = 0, ResizeScene = 0;
+    skin::engine::MouseState Mouse;
+    skin::engine::DragState Drag;
     bool StopLoop = false;
-
-    // Quicktips.
-    uint32_t LastInputTime = 0;
-    std::string QuicktipText;
-    int32_t QuicktipScene = -1;
-    bool QuicktipVisible = false;
-    bool QuicktipsLocked = false;
+    skin::engine::QuicktipState Quicktip;
 
     // Key ring.
     skin::engine::KeyStack keyStack{50};

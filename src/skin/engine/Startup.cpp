@@ -36,7 +36,7 @@ int32_t MCAppMaster2::init(const std::string& applikationsini, const std::string
         }
     };
     auto introCheck = [&] {
-        if (!NoIntro) CheckIntroAbort();
+        if (!Switches.NoIntro) CheckIntroAbort();
     };
 
     step([&] { SetPriority(true); });                                     // 1
@@ -64,7 +64,7 @@ int32_t MCAppMaster2::init(const std::string& applikationsini, const std::string
         InterfaceObject.FillFontCollection();
         if (InterfaceObject.CheckFont("Arial")) InterfaceObject.NotSchrift = "Arial";
     });
-    if (!NoIntro) step([&] { StartIntro(); });                            // 8
+    if (!Switches.NoIntro) step([&] { StartIntro(); });                   // 8
     Pause(-1);                                                            // 9
     step([&] { LoadApplicationAndFonts(); });
     introCheck();
@@ -129,7 +129,7 @@ int32_t MCAppMaster2::init(const std::string& applikationsini, const std::string
 }
 
 void MCAppMaster2::SetPriority(bool high, const char* normalClass, bool report) {
-    if (!RiseThreadPriority) return;
+    if (!Switches.RiseThreadPriority) return;
     // The window system has no priority classes; the switch is kept so that
     // the diagnostics still tell when the engine would raise it.
     HighPriority = high;
@@ -154,17 +154,17 @@ bool MCAppMaster2::LoadApplicationIni(const std::string& applikationsini, bool n
 bool MCAppMaster2::OpenSkinDatabase(const std::string& applikationsini, bool noResize, int32_t forceResolution) {
     if (!Skin) return false;
     Skin->OpenDatabase(&DatabaseTraceSink);
-    return Skin->ReadDataBase(AppPath, applikationsini, noResize, forceResolution, UseRaw) != "dbError";
+    return Skin->ReadDataBase(AppPath, applikationsini, noResize, forceResolution, Switches.UseRaw) != "dbError";
 }
 
 void MCAppMaster2::ProcessGraphicsBlock() {
-    if (!GraphicsBlockMode) return;
+    if (!Switches.GraphicsBlockMode) return;
     const std::string folder =
         ToolBox->AddPaths(AppPath, ToolBox->AddPaths(Skin->GetPicPath(), Skin->GetGrafikstring()));
     Trace("Startgrafikblock");
-    GraphicsBlockPresent = Skin->CheckBlockDatei(folder);
+    Switches.GraphicsBlockPresent = Skin->CheckBlockDatei(folder);
     Trace("blockbearbeitung Load");
-    Skin->BMPBlockbearbeitung(GraphicsBlockPresent, folder);
+    Skin->BMPBlockbearbeitung(Switches.GraphicsBlockPresent, folder);
     Trace("Endgrafikblock");
 }
 
@@ -221,7 +221,8 @@ void MCAppMaster2::LoadContextMenuLook() {
     const std::string fontName = app.GetSpecialValue("contextFontName");
     if (!fontName.empty()) io.contextFontName = io.DefaultFont.empty() ? fontName : io.DefaultFont;
     if (fontName.empty() || !io.CheckFont(io.contextFontName)) io.contextFontName = io.NotSchrift;
-    io.contextFontSize = skin::engine::contextFontSizeFor(app.GetSpecialValue("contextFontSize"), TwipsPerPixelY);
+    io.contextFontSize =
+        skin::engine::contextFontSizeFor(app.GetSpecialValue("contextFontSize"), Display.TwipsPerPixelY);
     const std::string fore = app.GetSpecialValue("contextForeColor");
     io.contextForeColor = fore.empty() ? "&H000000" : fore;
 }
