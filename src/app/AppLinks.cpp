@@ -1,12 +1,12 @@
 #include "app/AppLinks.h"
 
-#include "app/AppFacade.h"
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/video/qb_3DStudio.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/KeyReceiver.h"
+#include "foundation/MCPersistanceMaster2.h"
 #include "foundation/WindowServices.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Text.h"
@@ -22,21 +22,21 @@ qb_Message* message(UniMatrix& main) { return main.features().find<qb_Message>()
 
 // ---------------------------------------------------------------- engine proxy
 
-int32_t ProxyLink::GetElemetLeft(int32_t i) { return appfacade::GetElemetLeft(main_.appMaster(), i); }
-int32_t ProxyLink::GetElemetTop(int32_t i) { return appfacade::GetElemetTop(main_.appMaster(), i); }
-int32_t ProxyLink::GetElemetWidth(int32_t i) { return appfacade::GetElemetWidth(main_.appMaster(), i); }
-int32_t ProxyLink::GetElemetHeight(int32_t i) { return appfacade::GetElemetHeight(main_.appMaster(), i); }
+int32_t ProxyLink::GetElemetLeft(int32_t i) { return main_.skinEngine().GetElemetLeft(i); }
+int32_t ProxyLink::GetElemetTop(int32_t i) { return main_.skinEngine().GetElemetTop(i); }
+int32_t ProxyLink::GetElemetWidth(int32_t i) { return main_.skinEngine().GetElemetWidth(i); }
+int32_t ProxyLink::GetElemetHeight(int32_t i) { return main_.skinEngine().GetElemetHeight(i); }
 
 std::string ProxyLink::GetGrafikStr() {
-  return main_.appMaster() != nullptr ? main_.appMaster()->GetGrafikStr() : std::string();
+  return main_.skinEngine().GetGrafikStr();
 }
 
 int32_t ProxyLink::GetSceneWindowHwnd(int32_t sceneIndex) {
-  return main_.appMaster() != nullptr && sceneIndex > 0 ? main_.appMaster()->GetSceneWindowHwnd(sceneIndex) : 0;
+  return sceneIndex > 0 ? main_.skinEngine().GetSceneWindowHwnd(sceneIndex) : 0;
 }
 
 void ProxyLink::SetText(int32_t elementIndex, std::string_view text) {
-  if (main_.appMaster() != nullptr) main_.appMaster()->SetText(elementIndex, std::string(text));
+  main_.skinEngine().SetText(elementIndex, std::string(text));
   // The bar text the engine's seek shows belongs to the main screen's display record.
   qb_Arranger* a = arranger(main_);
   if (a != nullptr && elementIndex > 0 && elementIndex == a->DISPLAY_TAKT_I)
@@ -44,15 +44,15 @@ void ProxyLink::SetText(int32_t elementIndex, std::string_view text) {
 }
 
 void ProxyLink::RefreshElement(int32_t elementIndex) {
-  if (main_.appMaster() != nullptr) main_.appMaster()->RefreshElement(elementIndex);
+  main_.skinEngine().RefreshElement(elementIndex);
 }
 
 void ProxyLink::SetButtonState(int32_t elementIndex, std::string_view state, bool paintForce) {
-  if (main_.appMaster() != nullptr) main_.appMaster()->SetButtonState(elementIndex, std::string(state), paintForce);
+  main_.skinEngine().SetButtonState(elementIndex, std::string(state), paintForce);
 }
 
 void ProxyLink::UniversalBefehl(std::string_view command) {
-  if (main_.appMaster() != nullptr) main_.appMaster()->UniversalBefehl(std::string(command), {});
+  main_.skinEngine().UniversalBefehl(std::string(command), {});
 }
 
 int32_t ProxyLink::GetSceneIndex(std::string_view sceneName) { return main_.organizer().GetSceneIndex(sceneName); }
@@ -91,16 +91,15 @@ int32_t ProxyLink::receiverHwnd() { return static_cast<int32_t>(windowServices()
 // ---------------------------------------------------------------- foundation
 
 int32_t FoundationLink::UniversalBefehl(std::string_view word) {
-  if (main_.appMaster() == nullptr) return 0;
-  return plat::text::toInt32(main_.appMaster()->UniversalBefehl(std::string(word), {}).number());
+  return plat::text::toInt32(main_.skinEngine().UniversalBefehl(std::string(word), {}).number());
 }
 
 std::string FoundationLink::GetKonstante(std::string_view key) {
-  return main_.appMaster() != nullptr ? main_.appMaster()->GetKonstante(std::string(key)) : std::string(key);
+  return main_.skinEngine().GetKonstante(std::string(key));
 }
 
 std::string FoundationLink::GetApplicationSpecialValue(std::string_view key) {
-  return appfacade::GetApplicationSpecialValue(main_.appMaster(), std::string(key));
+  return main_.skinEngine().GetApplicationSpecialValue(std::string(key));
 }
 
 void FoundationLink::setAnswerTo(int32_t answerTo) {
@@ -133,7 +132,7 @@ void HiddenWindowLink::R_UpdateDisplayWindows() { AudioProxy().R_UpdateDisplayWi
 void HiddenWindowLink::R_SeekToBar(double bar) { AudioProxy().R_SeekToBar(bar); }
 std::string HiddenWindowLink::actualScene() { return main_.organizer().actualScene(); }
 int32_t HiddenWindowLink::GetSceneWindowHwnd(int32_t sceneIndex) {
-  return main_.appMaster() != nullptr && sceneIndex >= 0 ? main_.appMaster()->GetSceneWindowHwnd(sceneIndex) : 0;
+  return sceneIndex >= 0 ? main_.skinEngine().GetSceneWindowHwnd(sceneIndex) : 0;
 }
 int32_t HiddenWindowLink::FullScreenButtonIndex() {
   auto* studio = main_.features().find<qb_3DStudio>();

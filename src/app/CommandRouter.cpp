@@ -1,13 +1,12 @@
 // The command router: the owner of an element is named by the first three
 // letters of its name; "UB_" commands go to the skin engine's universal
 // commands, every prefix of the feature table to its controller's TakeCommand.
-#include "app/AppFacade.h"
 #include "app/FeatureTable.h"
 #include "app/UniMatrix.h"
 #include "features/arranger/qb_Arranger.h"
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
-#include "skin/engine/MCAppMaster2.h"
+#include "skin/engine/SkinEngineFacade.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ int32_t UniMatrix::DispatchCommand(const std::string& befehl, const std::string&
   // Any arranger command but the popup's own closes the clip-volume popup first.
   if (arranger != nullptr && receiver == arranger && elementIndex != arranger->SAMPLEVOLUME_SCROLL_I &&
       s.VolumePopupShown)
-    guarded([&] { appfacade::PopupScroller_HidePopUpScroller(master_.get(), arranger->SAMPLEVOLUME_SCROLL_I); });
+    guarded([&] { skinEngine().PopupScroller_HidePopUpScroller(arranger->SAMPLEVOLUME_SCROLL_I); });
   int32_t taken = 0;
   if (receiver != nullptr)
     guarded([&] { taken = receiver->TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue); });

@@ -6,7 +6,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/gui/Process.h"
-#include "skin/engine/MCAppMaster2.h"
+#include "skin/engine/SkinEngineFacade.h"
 #include "ui/qb_Message.h"
 
 namespace {
@@ -20,7 +20,7 @@ int32_t UniMatrix::AskEndProgram() {
   AppState& s = state();
   guarded([&] { organizer().OrganizePlay("Ende"); });
   std::string text;
-  guarded([&] { text = master_ ? master_->GetKonstante("M_ENDPROGRAMM") : std::string("M_ENDPROGRAMM"); });
+  guarded([&] { text = skinEngine().GetKonstante("M_ENDPROGRAMM"); });
   auto* message = features().find<qb_Message>();
   if (message == nullptr) return 0;
   guarded([&] { message->answerTo = kEndProgramAnswer; });
@@ -39,7 +39,7 @@ void UniMatrix::EndProgram_Answer(int32_t button) {
     return;
   }
   std::string text;
-  guarded([&] { text = master_ ? master_->GetKonstante("M_KILLMIX") : std::string("M_KILLMIX"); });
+  guarded([&] { text = skinEngine().GetKonstante("M_KILLMIX"); });
   auto* message = features().find<qb_Message>();
   if (message == nullptr) return;
   guarded([&] { message->answerTo = kKillMixAnswer; });

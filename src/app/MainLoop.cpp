@@ -2,7 +2,6 @@
 // skin engine and walks a fixed list of checks (the program's own requests,
 // the engine's flag words, the controllers' state flags), calling the
 // handler that owns each event. Only the exit flag ends it.
-#include "app/AppFacade.h"
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
@@ -67,7 +66,7 @@ void UniMatrix::InitLoopState() {
     int32_t right = 0;
     plat::toollib::AMixerVol(left, right, 2);
     if (arranger != nullptr)
-      appfacade::SetScrollerValue(master_.get(), arranger->VOLUME_SCROLL_I, left * 1000.0 / 65536.0);
+      skinEngine().SetScrollerValue(arranger->VOLUME_SCROLL_I, left * 1000.0 / 65536.0);
   });
 }
 

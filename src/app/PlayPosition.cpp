@@ -11,7 +11,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/text/Text.h"
-#include "skin/engine/MCAppMaster2.h"
+#include "skin/engine/SkinEngineFacade.h"
 
 namespace {
 
@@ -83,21 +83,20 @@ void PlayPosition::setPlaying(bool playing) {
 bool PlayPosition::sceneIs(const char* name) { return plat::text::equalsNoCase(app_.organizer().actualScene(), name); }
 
 bool PlayPosition::buttonActive(int32_t index) {
-  return app_.appMaster != nullptr && plat::text::equalsNoCase(app_.appMaster->GetButtonState(index), "active");
+  return plat::text::equalsNoCase(app_.skinEngine().GetButtonState(index), "active");
 }
 
 void PlayPosition::pushButton(int32_t index) {
-  if (app_.appMaster != nullptr) app_.appMaster->PushButton(index);
+  app_.skinEngine().PushButton(index);
 }
 
 void PlayPosition::setButtonStateSilent(int32_t index, const char* state) {
-  if (app_.appMaster != nullptr) app_.appMaster->SetButtonStateSilent(index, state, false);
+  app_.skinEngine().SetButtonStateSilent(index, state, false);
 }
 
 void PlayPosition::setDisplay(int32_t index, const std::string& text) {
-  if (app_.appMaster == nullptr) return;
-  app_.appMaster->SetText(index, text, "", "");
-  app_.appMaster->RefreshElement(index);
+  app_.skinEngine().SetText(index, text, "", "");
+  app_.skinEngine().RefreshElement(index);
 }
 
 void PlayPosition::trace(const std::string& line) {

@@ -2,7 +2,6 @@
 // presence flags, values from the skin's application specials, the sound
 // library's blocks, the arranger's context-menu entries, cached rectangles
 // and the common message texts; and the element lookup by name.
-#include "app/AppFacade.h"
 #include "app/FeatureTable.h"
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
@@ -15,7 +14,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
-#include "skin/engine/MCAppMaster2.h"
+#include "skin/engine/SkinEngineFacade.h"
 
 namespace {
 
@@ -47,19 +46,19 @@ const std::pair<std::string AppState::*, const char*> kMessageTexts[] = {
     {&AppState::TextOkSingle, "M_OK"},
 };
 
-ElementRect rectOf(MCAppMaster2* master, int32_t index) {
-  return {appfacade::GetElemetLeft(master, index), appfacade::GetElemetTop(master, index),
-          appfacade::GetElemetWidth(master, index), appfacade::GetElemetHeight(master, index)};
+ElementRect rectOf(SkinEngineFacade& skin, int32_t index) {
+  return {skin.GetElemetLeft(index), skin.GetElemetTop(index),
+          skin.GetElemetWidth(index), skin.GetElemetHeight(index)};
 }
 
 }  // namespace
 
 void UniMatrix::InitProdukt() {
   AppState& s = state();
-  MCAppMaster2* master = master_.get();
+  SkinEngineFacade& skin = skinEngine();
   MCToolBox2& tools = foundation().toolBox2;
-  auto special = [&](const char* key) { return appfacade::GetApplicationSpecialValue(master, key); };
-  auto konstante = [&](const std::string& key) { return master != nullptr ? master->GetKonstante(key) : key; };
+  auto special = [&](const char* key) { return skin.GetApplicationSpecialValue(key); };
+  auto konstante = [&](const std::string& key) { return skin.GetKonstante(key); };
 
   // Every feature of the table: its scenes' names, its presence flag (this
   // product has them all) and its controller.
@@ -123,7 +122,7 @@ void UniMatrix::InitProdukt() {
 
 void UniMatrix::InitProduktSecond() {
   AppState& s = state();
-  MCAppMaster2* master = master_.get();
+  SkinEngineFacade& skin = skinEngine();
   auto* arranger = features().find<qb_Arranger>();
   const int32_t none = 0;
   auto arrangerIndex = [&](int32_t qb_Arranger::*field) { return arranger != nullptr ? arranger->*field : none; };
@@ -143,7 +142,7 @@ void UniMatrix::InitProduktSecond() {
   guarded([&] {
     const int32_t context = arrangerIndex(&qb_Arranger::CONTEXT_I);
     for (int32_t n = 1; n <= 100; ++n) {
-      const std::string value = appfacade::GetElemetSpecial(master, context, "CONTEXTMENU" + std::to_string(n));
+      const std::string value = skin.GetElemetSpecial(context, "CONTEXTMENU" + std::to_string(n));
       bool known = false;
       for (const auto& [name, field] : kContextEntries)
         if (plat::text::equalsNoCase(value, name)) {
@@ -153,20 +152,20 @@ void UniMatrix::InitProduktSecond() {
       if (!known) break;
     }
   });
-  guarded([&] { s.TrackWindowRect = rectOf(master, arrangerIndex(&qb_Arranger::TRACKWINDOW_I)); });
+  guarded([&] { s.TrackWindowRect = rectOf(skin, arrangerIndex(&qb_Arranger::TRACKWINDOW_I)); });
   guarded([&] {
     const int32_t popup = arrangerIndex(&qb_Arranger::SAMPLEVOLUME_SCROLL_I);
-    s.VolumePopupHalfWidth = plat::text::toInt32(appfacade::GetElemetWidth(master, popup) / 2.0);
-    s.VolumePopupHalfHeight = plat::text::toInt32(appfacade::GetElemetHeight(master, popup) / 2.0);
+    s.VolumePopupHalfWidth = plat::text::toInt32(skin.GetElemetWidth(popup) / 2.0);
+    s.VolumePopupHalfHeight = plat::text::toInt32(skin.GetElemetHeight(popup) / 2.0);
   });
   guarded([&] {
     auto* studio = features().find<qb_3DStudio>();
-    s.AnimatorTrackRect = rectOf(master, studio != nullptr ? studio->ANIMATORTRACK_I : 0);
+    s.AnimatorTrackRect = rectOf(skin, studio != nullptr ? studio->ANIMATORTRACK_I : 0);
   });
-  guarded([&] { s.FxStudioRect = rectOf(master, arrangerIndex(&qb_Arranger::FXSTUDIO_I)); });
+  guarded([&] { s.FxStudioRect = rectOf(skin, arrangerIndex(&qb_Arranger::FXSTUDIO_I)); });
   guarded([&] { s.SamplePoolSceneIndex = organizer().GetSceneIndex(s.SceneSamplePool); });
   for (const auto& [field, key] : kMessageTexts)
-    guarded([&] { s.*field = master != nullptr ? master->GetKonstante(key) : std::string(key); });
+    guarded([&] { s.*field = skin.GetKonstante(key); });
 }
 
 int32_t UniMatrix::GetNameIndex(std::string_view elementName) {

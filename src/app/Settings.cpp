@@ -13,7 +13,7 @@
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
-#include "skin/engine/MCAppMaster2.h"
+#include "skin/engine/SkinEngineFacade.h"
 #include "ui/qb_Options.h"
 
 namespace {
@@ -61,13 +61,12 @@ void AppSettings::set(int32_t group, std::string_view key, std::string_view valu
 }
 
 void AppSettings::showText(int32_t elementIndex, const std::string& text) {
-  if (app_.appMaster == nullptr) return;
-  app_.appMaster->SetText(elementIndex, text, "", "");
-  app_.appMaster->RefreshElement(elementIndex);
+  app_.skinEngine().SetText(elementIndex, text, "", "");
+  app_.skinEngine().RefreshElement(elementIndex);
 }
 
 std::string AppSettings::buttonState(int32_t elementIndex) {
-  return app_.appMaster != nullptr ? app_.appMaster->GetButtonState(elementIndex) : std::string();
+  return app_.skinEngine().GetButtonState(elementIndex);
 }
 
 void AppSettings::runHooks(SettingsHook FeatureRow::*hook) {
@@ -99,7 +98,7 @@ void AppSettings::GlobalPersistenzenUebernehmen() {
 
   const auto quickies = numeric(get("maQuickies", kGlobal));
   s.QuicktipsOn = !quickies || *quickies != 0.0;
-  if (app_.appMaster != nullptr) app_.appMaster->UniversalBefehl(s.QuicktipsOn ? "UB_QuickTipsOn" : "UB_QuickTipsOff", {});
+  app_.skinEngine().UniversalBefehl(s.QuicktipsOn ? "UB_QuickTipsOn" : "UB_QuickTipsOff", {});
 
   applyBackgroundPicture();
 }
@@ -121,8 +120,8 @@ void AppSettings::GlobalPersistenzenSchreiben() {
   AppState& s = app_.state;
   qb_Arranger* arranger = app_.features.find<qb_Arranger>();
   set(kGlobal, "maName", s.CurrentMixPath);
-  if (arranger != nullptr && app_.appMaster != nullptr)
-    set(kGlobal, "maVol", std::to_string(app_.appMaster->GetScrollerValue(arranger->VOLUME_SCROLL_I)));
+  if (arranger != nullptr)
+    set(kGlobal, "maVol", std::to_string(app_.skinEngine().GetScrollerValue(arranger->VOLUME_SCROLL_I)));
   set(kGlobal, "maUpDateCount", std::to_string(s.UpdateCount));
   set(kGlobal, "maQuickies", s.QuicktipsOn ? "1" : "0");
   runHooks(&FeatureRow::writeGlobalSettings);
@@ -135,8 +134,8 @@ void AppSettings::GlobalPersistenzenSchreiben() {
 
 void AppSettings::MixPersistenzenSchreiben() {
   qb_Arranger* arranger = app_.features.find<qb_Arranger>();
-  if (arranger != nullptr && app_.appMaster != nullptr)
-    set(kMix, "maPitch", std::to_string(app_.appMaster->GetScrollerValue(arranger->PITCH_SCROLL_I)));
+  if (arranger != nullptr)
+    set(kMix, "maPitch", std::to_string(app_.skinEngine().GetScrollerValue(arranger->PITCH_SCROLL_I)));
   runHooks(&FeatureRow::writeMixSettings);
   set(kMix, "ledCollMX", writeDollarList(app_.state.MixerLedSet));
 }
@@ -188,7 +187,7 @@ void AppSettings::applyTempo() {
   const double tempo = plat::text::val(text);
   const int32_t whole = plat::text::toInt32(tempo);
   if (auto* arranger = app_.features.find<qb_Arranger>()) {
-    if (app_.appMaster != nullptr) app_.appMaster->SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
+    app_.skinEngine().SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
     showText(arranger->PITCH_TEXT_I, std::to_string(whole));
   }
   s.CurrentTempo = whole;
@@ -207,7 +206,7 @@ void AppSettings::MixPersistenzenUebernehmen() {
   trace("MixPersistenzen\xC3\x9C" "bernehmen: End   " + plat::text::numberToText(plat::clock::now() / 1000.0));
   proxy_.R_ClearUndoStack();
   foundation_.toolBox.ZeigeZeiger();
-  if (app_.appMaster != nullptr) app_.appMaster->UniversalBefehl("UB_SetFocus", {});
+  app_.skinEngine().UniversalBefehl("UB_SetFocus", {});
   // The update question is never asked; its hook runs on the first load only.
   s.MixSettingsAppliedOnce = true;
   s.ApplyMixSettingsRequest = false;

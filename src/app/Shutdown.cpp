@@ -72,7 +72,7 @@ void UniMatrix::ExitApplication() {
   plat::clock::sleep(100);
   guarded([&] {
     if (master_ && master_->ComObject != nullptr) master_->SetComObject(nullptr);
-    app_.appMaster = nullptr;
+    app_.setSkinEngine(nullptr);
     master_.reset();
   });
   plat::clock::sleep(100);

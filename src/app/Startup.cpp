@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/AppFacade.h"
 #include "app/FeatureTable.h"
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
@@ -120,7 +119,7 @@ void UniMatrix::stepsBeforeSkinEngine() {
   guarded([&] {
     skin::scenes::installSceneClasses();
     master_ = std::make_unique<MCAppMaster2>();
-    app_.appMaster = master_.get();
+    app_.setSkinEngine(master_.get());
     for (const char* flag :
          {"UseContextList", "GrafikBlockBearbeitung", "NoLoadBreakEvents", "NoSleep", "riseThreadPriority", "NOINTRO"})
       master_->SetFlags(flag);
@@ -282,16 +281,16 @@ bool UniMatrix::oldWindowsFamily() const {
 // A click on the main scene button, whose command switches to the main scene.
 void UniMatrix::showMainScene() {
   auto* arranger = features().find<qb_Arranger>();
-  guarded([&] { appfacade::PushButton(master_.get(), arranger != nullptr ? arranger->MAIN_I : 0); });
+  guarded([&] { skinEngine().PushButton(arranger != nullptr ? arranger->MAIN_I : 0); });
 }
 
 void UniMatrix::placeArrangerWindow() {
   auto* arranger = features().find<qb_Arranger>();
   const int32_t track = arranger != nullptr ? arranger->TRACKWINDOW_I : 0;
-  MCAppMaster2* m = master_.get();
+  SkinEngineFacade& skin = skinEngine();
   guarded([&] {
-    AudioProxy().R_MoveArranger(appfacade::GetElemetLeft(m, track), appfacade::GetElemetTop(m, track),
-                                appfacade::GetElemetWidth(m, track), appfacade::GetElemetHeight(m, track));
+    AudioProxy().R_MoveArranger(skin.GetElemetLeft(track), skin.GetElemetTop(track),
+                                skin.GetElemetWidth(track), skin.GetElemetHeight(track));
   });
 }
 

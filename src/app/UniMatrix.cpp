@@ -3,7 +3,6 @@
 // the program and the dialog scene need.
 #include "app/UniMatrix.h"
 
-#include "app/AppFacade.h"
 #include "app/KeyPolling.h"
 #include "app/PlayPosition.h"
 #include "app/Settings.h"
@@ -16,7 +15,6 @@
 #include "platform/gui/Process.h"
 #include "platform/text/Text.h"
 #include "skin/engine/MCAppMaster2.h"
-#include "skin/scenes/AppMasterFacade.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "features/arranger/qb_Arranger.h"
@@ -103,9 +101,8 @@ void UniMatrix::setOrganizer(SceneOrganizerCalls* organizer) {
 // The scene organizer and the communication object, over the skin engine
 // just started, the feature registry and the application state.
 void UniMatrix::makeScenes() {
-  sceneFacade_ = std::make_unique<skin::scenes::AppMasterFacade>(*master_);
   sceneNeighbours_ = std::make_unique<skin::scenes::SceneNeighbours>(skin::scenes::SceneNeighbours{
-      *sceneFacade_, app_.features, links_.sceneState, *this, AudioProxy(), foundation().toolBox});
+      *master_, app_.features, links_.sceneState, *this, AudioProxy(), foundation().toolBox});
   sceneOrganizer_ = std::make_unique<skin::scenes::MCSceneOrganizer>(*sceneNeighbours_);
   com_ = std::make_unique<skin::scenes::MCCommunicationObject>(*sceneNeighbours_, *sceneOrganizer_);
   links_.organizer.organizer = sceneOrganizer_.get();
@@ -122,7 +119,7 @@ void UniMatrix::endProcess(int32_t code) {
 void UniMatrix::universal(const std::string& word) { universal(word, {}); }
 
 void UniMatrix::universal(const std::string& word, const skin::VariantList& values) {
-  if (master_) guarded([&] { master_->UniversalBefehl(word, values); });
+  guarded([&] { skinEngine().UniversalBefehl(word, values); });
 }
 
 void UniMatrix::trace(const std::string& text) {
@@ -165,7 +162,7 @@ void UniMatrix::dialogEnter() {
   qb_Message* message = features().find<qb_Message>();
   if (message == nullptr || !message->messageInUse || message->escMessage) return;
   if (enterAnswers(message->answerTo)) {
-    appfacade::PushButton(master_.get(), message->BUTTON1_I);
+    skinEngine().PushButton(message->BUTTON1_I);
   } else {
     closeDialog(false);
   }
@@ -195,7 +192,7 @@ void UniMatrix::dialogEscape() {
 
 void UniMatrix::cancelDialog(const qb_Message& message) {
   if (escPressesSecondButton(message.answerTo)) {
-    appfacade::PushButton(master_.get(), message.BUTTON2_I);
+    skinEngine().PushButton(message.BUTTON2_I);
   } else {
     closeDialog(false);
   }
@@ -229,7 +226,7 @@ void UniMatrix::dialogSpace() {
   if (message == nullptr || !message->messageInUse) return;  // the arranger's play toggle comes with the keyboard
   if (message->escMessage) return;
   if (enterAnswers(message->answerTo)) {
-    appfacade::PushButton(master_.get(), message->BUTTON1_I);
+    skinEngine().PushButton(message->BUTTON1_I);
   } else {
     closeDialog(false);
   }
@@ -240,7 +237,7 @@ void UniMatrix::dialogSpace() {
 void UniMatrix::closeDialog(bool showPointer) {
   guarded([&] { organizer().SceneSwitch(-1, {}, false); });
   guarded([&] {
-    if (master_) master_->Scene_ResetSceneModal();
+    skinEngine().Scene_ResetSceneModal();
   });
   guarded([&] { universal("UB_UpdateWindow"); });
   if (showPointer) {

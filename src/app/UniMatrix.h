@@ -24,7 +24,6 @@ class PlayPosition;
 class qb_Message;
 
 namespace skin::scenes {
-class AppMasterFacade;
 class MCCommunicationObject;
 class MCSceneOrganizer;
 struct SceneNeighbours;
@@ -131,6 +130,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   AppState& state() { return app_.state; }
   MCAppMaster2* appMaster() { return master_.get(); }
   FeatureRegistry& features() { return app_.features; }
+  SkinEngineFacade& skinEngine() { return app_.skinEngine(); }
   SceneOrganizerCalls& organizer() { return app_.organizer(); }
   // Another organizer in place of the scenes layer's (tests); nullptr puts it back.
   void setOrganizer(SceneOrganizerCalls* organizer);
@@ -192,7 +192,6 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   AppLinks links_;
   std::unique_ptr<PlayPosition> playPosition_;
   std::unique_ptr<AppSettings> settings_;
-  std::unique_ptr<skin::scenes::AppMasterFacade> sceneFacade_;
   std::unique_ptr<skin::scenes::SceneNeighbours> sceneNeighbours_;
   std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;
   std::unique_ptr<skin::scenes::MCCommunicationObject> com_;

@@ -17,8 +17,8 @@
 #include "control/FeatureController.h"
 #include "control/FeatureRegistry.h"
 #include "control/SceneOrganizerCalls.h"
+#include "skin/engine/SkinEngineFacade.h"
 
-class MCAppMaster2;
 class MCPersistanceMaster2;
 
 class MainModuleCalls {
@@ -76,7 +76,9 @@ class AppContext {
   AppContext& operator=(const AppContext&) = delete;
 
   AppState state;
-  MCAppMaster2* appMaster = nullptr;  // the skin engine once the start-up made it
+  // The skin engine once the start-up made it; until then and after the shut-down, NoSkinEngine.
+  SkinEngineFacade& skinEngine() { return skinEngine_ != nullptr ? *skinEngine_ : noSkinEngine_; }
+  void setSkinEngine(SkinEngineFacade* engine) { skinEngine_ = engine; }
   MCPersistanceMaster2* persistenceMaster = nullptr;       // the skin engine's settings store
   KeyedCollection<int32_t>* elementIndexByName = nullptr;  // element name -> element index
   FeatureRegistry features;  // the controllers the start-up made from the feature table
@@ -88,6 +90,8 @@ class AppContext {
   void setOrganizer(SceneOrganizerCalls* organizer) { organizer_ = organizer; }
 
  private:
+  SkinEngineFacade* skinEngine_ = nullptr;
+  NoSkinEngine noSkinEngine_;
   MainModuleCalls* main_ = nullptr;
   MainModuleCalls unanswered_;
   SceneOrganizerCalls* organizer_ = nullptr;

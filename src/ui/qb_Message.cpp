@@ -6,7 +6,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
-#include "skin/engine/MCAppMaster2.h"
+#include "skin/engine/SkinEngineFacade.h"
 
 namespace {
 
@@ -93,15 +93,14 @@ void qb_Message::SecondInit() {
 // ---- element steps, each guarded: a part the skin lacks is left out
 
 void qb_Message::setText(int32_t index, const std::string& text) {
-  if (master() == nullptr) return;
   guarded([&] {
-    master()->SetText(index, text, "", "");
-    master()->RefreshElement(index);
+    master().SetText(index, text, "", "");
+    master().RefreshElement(index);
   });
 }
 
 void qb_Message::setVisible(int32_t index, bool visible) {
-  if (master() != nullptr) guarded([&] { master()->SetElementVisible(index, visible); });
+  guarded([&] { master().SetElementVisible(index, visible); });
 }
 
 void qb_Message::showPart(bool requested, bool& shown, int32_t index) {
@@ -111,7 +110,7 @@ void qb_Message::showPart(bool requested, bool& shown, int32_t index) {
 }
 
 void qb_Message::setEditField(const std::string& text) {
-  if (master() != nullptr) guarded([&] { master()->TextEdit_SetTextSilent(TEXTEDIT_I, text); });
+  guarded([&] { master().TextEdit_SetTextSilent(TEXTEDIT_I, text); });
 }
 
 int32_t qb_Message::dialogSceneIndex() { return app_.organizer().GetSceneIndex(kDialogScene); }
@@ -165,8 +164,7 @@ void qb_Message::FillMessageDialog(const std::string& Titel, const std::string& 
   if (!button2.empty()) setText(BUTTON2_I, button2);
   if (checkLabel.empty()) return;
   setText(LABEL3_I, checkLabel);
-  if (master() != nullptr)
-    guarded([&] { master()->SetButtonStateSilent(CHECKBOX_I, CheckStatus ? "active" : "passive", true); });
+  guarded([&] { master().SetButtonStateSilent(CHECKBOX_I, CheckStatus ? "active" : "passive", true); });
 }
 
 void qb_Message::ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
@@ -205,11 +203,9 @@ void qb_Message::ShowEscMessage(const std::string& Titel, const std::string& lab
 void qb_Message::showSequence() {
   guarded([&] { app_.organizer().SceneSwitch(-1, {}, true); });
   const int32_t scene = dialogSceneIndex();
-  if (master() != nullptr) {
-    guarded([&] { master()->Scene_SetFreeSceneOnTop(scene); });
-    guarded([&] { master()->Scene_SetSceneModal(scene); });
-    guarded([&] { master()->UniversalBefehl("UB_SetFocus", {skin::Variant(scene)}); });
-  }
+  guarded([&] { master().Scene_SetFreeSceneOnTop(scene); });
+  guarded([&] { master().Scene_SetSceneModal(scene); });
+  guarded([&] { master().UniversalBefehl("UB_SetFocus", {skin::Variant(scene)}); });
   guarded([&] { foundation().toolBox.ZeigeZeiger(); });
 }
 
@@ -225,11 +221,11 @@ int32_t qb_Message::TakeCommand(const std::string&, const std::string&, const st
       return 1;
     }
   if (elementIndex == CHECKBOX_I) {
-    checkState = master() != nullptr && plat::text::equalsNoCase(master()->GetButtonState(CHECKBOX_I), "active");
+    checkState = plat::text::equalsNoCase(master().GetButtonState(CHECKBOX_I), "active");
     return 1;
   }
   if (elementIndex == TEXTEDIT_I) {
-    if (master() != nullptr) guarded([&] { editText = master()->TextEdit_GetText(TEXTEDIT_I); });
+    guarded([&] { editText = master().TextEdit_GetText(TEXTEDIT_I); });
     return 1;
   }
   for (int32_t passive : {BACKGROUND_I, LABEL1_I, LABEL2_I, LABEL3_I, TITLEMOVER_I})
@@ -239,15 +235,13 @@ int32_t qb_Message::TakeCommand(const std::string&, const std::string&, const st
 
 void qb_Message::closeDialog() {
   guarded([&] { app_.organizer().SceneSwitch(-1, {}, false); });
-  if (master() == nullptr) return;
-  guarded([&] { master()->Scene_ResetSceneModal(); });
-  guarded([&] { master()->UniversalBefehl("UB_UpdateWindow", {}); });
+  guarded([&] { master().Scene_ResetSceneModal(); });
+  guarded([&] { master().UniversalBefehl("UB_UpdateWindow", {}); });
 }
 
 void qb_Message::answer(int32_t button) {
   const std::array<int32_t, 3> buttons{BUTTON1_I, BUTTON2_I, BUTTON3_I};
-  if (master() != nullptr)
-    guarded([&] { master()->SetButtonStateSilent(buttons[static_cast<std::size_t>(button - 1)], "passive", true); });
+  guarded([&] { master().SetButtonStateSilent(buttons[static_cast<std::size_t>(button - 1)], "passive", true); });
   // Closed before the answer runs, so an answer may show the next dialog at once.
   closeDialog();
   guarded([&] { routeAnswer(app_, answerTo, button, editText, checkState); });

@@ -11,8 +11,8 @@
 
 #include "control/AppContext.h"
 #include "skin/scenes/FeatureViews.h"
-
-class MCAppMaster2;
+#include "app/AppContext.h"
+#include "skin/engine/SkinEngineFacade.h"
 
 // messageInUse, true while the dialog scene is shown, comes with the scene
 // organizer's view of this controller: the organizer sets and clears it.
@@ -64,7 +64,7 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   void closeDialog();
   void answer(int32_t button);
 
-  MCAppMaster2* master() { return app_.appMaster; }
+  SkinEngineFacade& master() { return app_.skinEngine(); }
   void setText(int32_t index, const std::string& text);
   void setVisible(int32_t index, bool visible);
   // Shows or hides a part when its visibility differs from the request.

@@ -87,7 +87,7 @@ class FakeOrganizer : public SceneOrganizerCalls {
  public:
   explicit FakeOrganizer(AppContext& app) : app_(app) {}
   int32_t GetSceneIndex(std::string_view name) override {
-    return app_.appMaster != nullptr ? app_.appMaster->GetSceneIndex(std::string(name)) : 0;
+    return app_.skinEngine().GetSceneIndex(std::string(name));
   }
   // Parent -1: the dialog slot, with the flags the dialog and the key handler read.
   void SceneSwitch(int32_t parent, const std::array<int32_t, 10>& children, bool show) override {
@@ -146,7 +146,7 @@ class AppSkinFixture : public AppFixture {
     ASSERT_NE(master->init("Quelbo_AM.ini", "Quelbo", "C:\\Quelbo\\Morvel4\\Program\\", "icon.ico", true, "", false, 0),
               -1);
     master->SetComObject(&com);
-    app.appMaster = master.get();
+    app.setSkinEngine(master.get());
     app.persistenceMaster = master->GetPersistenzmaster();
     main.master = master.get();
   }

@@ -83,7 +83,7 @@ class MessageDialogTest : public apptest::AppSkinFixture {
     MCBitmap* picture = mover != nullptr ? mover->picture(0) : nullptr;
     return picture != nullptr && picture->Text() != nullptr ? picture->Text()->TText() : "?";
   }
-  bool dialogShown() { return master->ShownScenes.contains(dialogScene); }
+  bool dialogShown() { return master->Display.ShownScenes.contains(dialogScene); }
   void press(int32_t button) {
     const int32_t indexes[] = {message.BUTTON1_I, message.BUTTON2_I, message.BUTTON3_I};
     master->PushButton(indexes[button - 1]);

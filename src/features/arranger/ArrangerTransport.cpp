@@ -15,7 +15,7 @@
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
-#include "skin/engine/MCAppMaster2.h"
+#include "skin/engine/SkinEngineFacade.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void qb_Arranger::TuStop() {
 void qb_Arranger::play(const Command&) {
   waitCursor();
   guarded([&] {
-    if (facade()) facade()->UniversalBefehl("UB_UpdateWindow", {});
+    facade().UniversalBefehl("UB_UpdateWindow", {});
   });
   if (isActive(PLAY_I)) {
     if (isLooping) guarded([] { AudioProxy().R_ToggleMainLoop(1, -1, -1); });
@@ -57,13 +57,13 @@ void qb_Arranger::play(const Command&) {
   // on playing. When the click stopped the arrangement instead (the transport
   // group pushed stop first), the button stays dark: lit, it would claim a
   // playback that no longer runs.
-  if (isPlaying || app_.state.ResumePlay) facade()->SetButtonStateSilent(PLAY_I, "active", true);
+  if (isPlaying || app_.state.ResumePlay) facade().SetButtonStateSilent(PLAY_I, "active", true);
 }
 
 void qb_Arranger::stop(const Command&) {
   waitCursor();
   guarded([&] {
-    if (facade()) facade()->SetButtonStateSilent(PLAY_I, "passive", true);
+    facade().SetButtonStateSilent(PLAY_I, "passive", true);
   });
   TuStop();
 }
@@ -142,7 +142,7 @@ void qb_Arranger::ScrollTracksSilent(const std::string& scene, double bar, bool 
   for (const Screen& screen : screens) {
     if (!sceneIs(scene, screen.name)) {
       guarded([&] {
-        if (facade()) facade()->SetScrollerValueSilent(screen.scroller, bar, paint);
+        facade().SetScrollerValueSilent(screen.scroller, bar, paint);
       });
     } else {
       SeekArranger(bar, scene, noGL, upDate);
@@ -164,25 +164,24 @@ void qb_Arranger::ShowPegel(bool zero) {
   double left = 0.0, right = 0.0;
   guarded([&] { AudioProxy().R_GetMasterVolume(left, right); });
   if (zero) left = right = 0.0;
-  if (!facade()) return;
   guarded([&] {
     if (!sceneIs(app_.organizer().actualScene(), "FXBOX")) return;
     auto* editor = app_.features.find<qb_SampleEditor>();
     if (!editor) return;
     const double level = zero ? 0.0 : AudioProxy().R_GetEditorVolume();
-    facade()->SetScrollerValueSilent(editor->LEVEL_I, level, false);
+    facade().SetScrollerValueSilent(editor->LEVEL_I, level, false);
   });
-  guarded([&] { facade()->SetScrollerValueSilent(VOLUME_PEGEL01_I, left * 10.0, false); });
-  guarded([&] { facade()->SetScrollerValueSilent(VOLUME_PEGEL02_I, right * 10.0, false); });
+  guarded([&] { facade().SetScrollerValueSilent(VOLUME_PEGEL01_I, left * 10.0, false); });
+  guarded([&] { facade().SetScrollerValueSilent(VOLUME_PEGEL02_I, right * 10.0, false); });
 }
 
 void qb_Arranger::SimulierePegel() {
   ++meterCalls_;
-  if (meterCalls_ % 40 != 0 || !facade()) return;
+  if (meterCalls_ % 40 != 0) return;
   VbRandom& random = foundation().random;
   random.seed(1);
   for (int32_t meter : {VOLUME_PEGEL01_I, VOLUME_PEGEL02_I}) {
     const double level = plat::text::roundHalfEven(double(random.Rnd()) * 1000.0);
-    guarded([&] { facade()->SetScrollerValueSilent(meter, level, false); });
+    guarded([&] { facade().SetScrollerValueSilent(meter, level, false); });
   }
 }

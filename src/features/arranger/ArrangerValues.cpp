@@ -11,7 +11,7 @@
 #include "platform/gui/Process.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
-#include "skin/engine/MCAppMaster2.h"
+#include "skin/engine/SkinEngineFacade.h"
 
 namespace {
 
@@ -33,9 +33,8 @@ void qb_Arranger::masterVolume(const Command& c) {
   int32_t level = plat::text::toInt32(double(v) * 65536.0 / 1000.0);
   int32_t right = level;
   guarded([&] { plat::toollib::AMixerVol(level, right, 3); });
-  if (!facade()) return;
-  guarded([&] { facade()->SetText(VOLUME_TEXT_I, std::to_string(v / 10), "", ""); });
-  guarded([&] { facade()->RefreshElement(VOLUME_TEXT_I); });
+  guarded([&] { facade().SetText(VOLUME_TEXT_I, std::to_string(v / 10), "", ""); });
+  guarded([&] { facade().RefreshElement(VOLUME_TEXT_I); });
 }
 
 void qb_Arranger::tempo(const Command& c) {
@@ -44,14 +43,12 @@ void qb_Arranger::tempo(const Command& c) {
   s.CurrentTempo = t;
   // Without a base tempo there is no ratio to send.
   if (s.BpmBase != 0.0) guarded([&] { AudioProxy().R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase); });
-  if (!facade()) return;
-  guarded([&] { facade()->SetText(PITCH_TEXT_I, std::to_string(t), "", ""); });
-  guarded([&] { facade()->RefreshElement(PITCH_TEXT_I); });
+  guarded([&] { facade().SetText(PITCH_TEXT_I, std::to_string(t), "", ""); });
+  guarded([&] { facade().RefreshElement(PITCH_TEXT_I); });
 }
 
 void qb_Arranger::clipVolume(const Command& c) {
-  if (!facade()) return;
-  const int32_t v = facade()->GetScrollerValue(c.elementIndex);
+  const int32_t v = facade().GetScrollerValue(c.elementIndex);
   guarded([&] { AudioProxy().R_SetClickedClipVolume(double(v) / 1000.0); });
 }
 
@@ -81,6 +78,6 @@ void qb_Arranger::HelpMe_Answer(int32_t button, bool checkState) {
   }
   s.QuicktipsOn = checkState;
   guarded([&] {
-    if (facade()) facade()->UniversalBefehl(checkState ? "UB_QuicktipsOn" : "UB_QuicktipsOff", {});
+    facade().UniversalBefehl(checkState ? "UB_QuicktipsOn" : "UB_QuicktipsOff", {});
   });
 }

@@ -3,7 +3,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
-#include "skin/engine/MCAppMaster2.h"
+#include "skin/engine/SkinEngineFacade.h"
 
 namespace {
 
@@ -182,7 +182,7 @@ void qb_Arranger::FirstInit() {
 
 void qb_Arranger::SecondInit() {
   guarded([&] {
-    if (facade()) facade()->SetScrollerValueSilent(PITCH_SCROLL_I, app_.state.BpmBase, true);
+    facade().SetScrollerValueSilent(PITCH_SCROLL_I, app_.state.BpmBase, true);
   });
 }
 
@@ -210,7 +210,7 @@ void qb_Arranger::waitCursor() {
 }
 
 std::string qb_Arranger::buttonState(int32_t elementIndex) const {
-  return facade() ? facade()->GetButtonState(elementIndex) : std::string();
+  return facade().GetButtonState(elementIndex);
 }
 
 void qb_Arranger::switchScene(const Command& c) {
@@ -223,11 +223,11 @@ void qb_Arranger::switchScene(const Command& c) {
 }
 
 void qb_Arranger::popupVolume(const Command& c) {
-  if (isActive(c.elementIndex)) facade()->PopupScroller_Popup(VOLUME_SCROLL_I);
+  if (isActive(c.elementIndex)) facade().PopupScroller_Popup(VOLUME_SCROLL_I);
 }
 
 void qb_Arranger::popupPitch(const Command& c) {
-  if (isActive(c.elementIndex)) facade()->PopupScroller_Popup(PITCH_SCROLL_I);
+  if (isActive(c.elementIndex)) facade().PopupScroller_Popup(PITCH_SCROLL_I);
 }
 
 void qb_Arranger::help(const Command&) {
@@ -237,7 +237,7 @@ void qb_Arranger::help(const Command&) {
 
 void qb_Arranger::minimize(const Command&) {
   const int32_t main = app_.organizer().GetSceneIndex("MAIN");
-  if (facade()) facade()->UniversalBefehl("UB_Minimize", {skin::Variant(std::to_string(main))});
+  facade().UniversalBefehl("UB_Minimize", {skin::Variant(std::to_string(main))});
 }
 
 void qb_Arranger::close(const Command&) { app_.main().AskEndProgram(); }
@@ -247,7 +247,7 @@ void qb_Arranger::mainMenu(const Command& c) {
   const std::string scene = app_.organizer().actualScene();
   for (const ScreenMenu& m : kScreenMenus) {
     if (!plat::text::equalsNoCase(scene, m.scene)) continue;
-    facade()->ContextMenu_PopupContextMenu(CONTEXT_I, app_.state.*m.menuIndex);
+    facade().ContextMenu_PopupContextMenu(CONTEXT_I, app_.state.*m.menuIndex);
     return;
   }
 }

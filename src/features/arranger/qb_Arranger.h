@@ -11,8 +11,9 @@
 
 #include "control/AppContext.h"
 #include "skin/scenes/FeatureViews.h"
+#include "app/AppContext.h"
+#include "skin/engine/SkinEngineFacade.h"
 
-class MCAppMaster2;
 class qb_WavPlayer;
 
 // The scene buttons, transport and display indexes, isPlaying, isLooping and
@@ -93,7 +94,7 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   };
   static const Route kRoutes[];
 
-  MCAppMaster2* facade() const { return app_.appMaster; }
+  SkinEngineFacade& facade() const { return app_.skinEngine(); }
   void waitCursor();
   std::string buttonState(int32_t elementIndex) const;
   bool isActive(int32_t elementIndex) const { return buttonState(elementIndex) == "active"; }

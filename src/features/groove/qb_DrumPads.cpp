@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "skin/engine/MCAppMaster2.h"
+#include "skin/engine/SkinEngineFacade.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void qb_DrumPads::ReopenEditPad() {
   int32_t pad = editPad;
   if (pad < 1 || pad > kDrumPadCount) pad = 1;
   editPad = -1;
-  if (MCAppMaster2* master = app_.appMaster)
-    master->SetButtonState(master->GetElementIndex(editPadElement(pad)), "active", true);
+  SkinEngineFacade& skin = app_.skinEngine();
+  skin.SetButtonState(skin.GetElementIndex(editPadElement(pad)), "active", true);
   if (editPad < 1 || editPad > kDrumPadCount) editPad = pad;
 }

@@ -35,8 +35,8 @@ MCAppMaster2::MCAppMaster2() {
     SceneRecords.resize(1);
     SceneLinks.resize(1);
     if (Skin) Skin->SetSourceInterface(&DatabaseTraceSink);
-    TwipsPerPixelX = plat::gui::TwipsPerPixel;
-    TwipsPerPixelY = plat::gui::TwipsPerPixel;
+    Display.TwipsPerPixelX = plat::gui::TwipsPerPixel;
+    Display.TwipsPerPixelY = plat::gui::TwipsPerPixel;
 }
 
 MCAppMaster2::~MCAppMaster2() {
@@ -46,11 +46,11 @@ MCAppMaster2::~MCAppMaster2() {
 
 int32_t MCAppMaster2::SetFlags(const std::string& flagString) {
     const auto w = skin::engine::parseStartupFlags(flagString);
-    if (w.noIntro) NoIntro = true;
-    if (w.graphicsBlock) GraphicsBlockMode = true;
+    if (w.noIntro) Switches.NoIntro = true;
+    if (w.graphicsBlock) Switches.GraphicsBlockMode = true;
     if (w.noLoadBreakEvents && Skin) Skin->SetNoLoadBreakEvents(true);
-    if (w.noSleep) NoSleep = true;
-    if (w.useRaw) UseRaw = true;
+    if (w.noSleep) Switches.NoSleep = true;
+    if (w.useRaw) Switches.UseRaw = true;
     if (w.useNoSkin) {
         InterfaceObject.useNoSkin = true;
         InterfaceObject.useContextList = false;
@@ -59,8 +59,8 @@ int32_t MCAppMaster2::SetFlags(const std::string& flagString) {
         InterfaceObject.useContextList = true;
         InterfaceObject.useNoSkin = false;
     }
-    if (w.useKeyStack) UseKeyStack = true;
-    if (w.riseThreadPriority) RiseThreadPriority = true;
+    if (w.useKeyStack) Switches.UseKeyStack = true;
+    if (w.riseThreadPriority) Switches.RiseThreadPriority = true;
     return w.counted;
 }
 

@@ -90,7 +90,7 @@ void MCAppMaster2::CheckIntroAbort() {
 }
 
 int32_t MCAppMaster2::BeendeIntro() {
-    if (NoIntro) return 0;
+    if (Switches.NoIntro) return 0;
     auto& ws = plat::gui::ws();
     if (Introform != 0 && ws.isWindow(Introform)) ws.destroyWindow(Introform);
     Introform = 0;

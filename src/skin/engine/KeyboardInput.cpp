@@ -7,7 +7,7 @@
 
 void MCAppMaster2::KeyDown(int32_t KeyCode, int32_t Shift) {
     QuicktipBlockOn();
-    LastInputTime = plat::clock::now();
+    Quicktip.LastInputTime = plat::clock::now();
     QuicktipTick();
     for (int32_t s = 1; s < static_cast<int32_t>(SceneLinks.size()); ++s) {
         if (!SceneLinks[static_cast<std::size_t>(s)].shown) continue;
@@ -20,7 +20,7 @@ void MCAppMaster2::KeyDown(int32_t KeyCode, int32_t Shift) {
         // the next scene and finally to the communication object.
         if (taken.value_or(0) != 0) return;
     }
-    if (UseKeyStack) {
+    if (Switches.UseKeyStack) {
         keyStack.push({KeyCode, Shift, -1});
         return;
     }
@@ -29,9 +29,9 @@ void MCAppMaster2::KeyDown(int32_t KeyCode, int32_t Shift) {
 
 void MCAppMaster2::KeyUp(int32_t KeyCode, int32_t Shift) {
     QuicktipBlockOff();
-    LastInputTime = plat::clock::now();
+    Quicktip.LastInputTime = plat::clock::now();
     QuicktipTick();
-    if (UseKeyStack) {
+    if (Switches.UseKeyStack) {
         keyStack.push({KeyCode, Shift, 1});
         return;
     }

@@ -24,12 +24,14 @@
 #include "skin/elements/MCCursor.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/database/TraceSink.h"
+#include "skin/engine/AppMasterParts.h"
 #include "skin/engine/CommunicationObject.h"
 #include "skin/engine/ElementRegistry.h"
 #include "skin/engine/EngineWindows.h"
 #include "skin/engine/KeyStack.h"
 #include "skin/engine/SceneWindowContract.h"
 #include "skin/engine/SkinDatabaseLink.h"
+#include "skin/engine/SkinEngineFacade.h"
 
 struct SceneLink {
     bool shown = false;
@@ -45,7 +47,7 @@ struct SceneWindowRef : skin::VariantObject {
     SceneWindow* window;
 };
 
-class MCAppMaster2 : public AppMasterContract, public BackgroundAppMaster {
+class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public BackgroundAppMaster {
 public:
     MCAppMaster2();
     ~MCAppMaster2() override;
@@ -60,7 +62,7 @@ public:
     std::string GetVersion();
     int32_t GetElementNumber();
     int32_t GetBitmapNumber();
-    int32_t GetSceneNumber();
+    int32_t GetSceneNumber() override;
 
     // ---- start-up and shut-down
     int32_t init(const std::string& applikationsini, const std::string& appName, const std::string& applikationpath,
@@ -77,7 +79,7 @@ public:
     void SetSceneWindowRegion(int32_t hWnd, const std::string& mskPath, int32_t widthTwips, int32_t heightTwips);
     void CreateElements();
     void BuildHitTestLists();
-    void LoadSources(int32_t sceneIndex);
+    int32_t LoadSources(int32_t sceneIndex) override;
 
     // ---- UI tick
     int32_t MainLoop();
@@ -106,8 +108,8 @@ public:
                           int32_t sceneIndex, int32_t elementindex) override;
     int32_t GetHitButton(int32_t x_pos_screen = -1, int32_t y_pos_screen = -1);
     int32_t GetHitScene(int32_t x_pos_screen = -1, int32_t y_pos_screen = -1);
-    int32_t GetMainLoopMouseX() override { return MousePos.x; }
-    int32_t GetMainLoopMouseY() override { return MousePos.y; }
+    int32_t GetMainLoopMouseX() override { return Mouse.Pos.x; }
+    int32_t GetMainLoopMouseY() override { return Mouse.Pos.y; }
 
     // ---- keyboard
     void KeyDown(int32_t KeyCode, int32_t Shift) override;
@@ -155,7 +157,9 @@ public:
                      int32_t childIndex3 = 0, int32_t childIndex4 = 0, int32_t childIndex5 = 0,
                      int32_t childIndex6 = 0, int32_t childIndex7 = 0, int32_t childIndex8 = 0,
                      int32_t childIndex9 = 0);
-    int32_t PaintScene(int32_t sceneIndex);
+    // The same with the ten child codes in slot order.
+    int32_t SetScene(int32_t parentindex, const SceneChildren& children) override;
+    int32_t PaintScene(int32_t sceneIndex) override;
     void HideAllScenes();
     void ShowScene(int32_t p);
     void ReshowScene(int32_t s);
@@ -176,16 +180,16 @@ public:
     int32_t GetCenterX() override;
     int32_t GetCenterY() override;
     int32_t GetSceneIndex(const std::string& scenename) override;
-    std::string GetSceneName(int32_t sceneIndex);
+    std::string GetSceneName(int32_t sceneIndex) override;
     int32_t GetSceneWindowHwnd(int32_t sceneIndex) override;
     plat::Surface* GetsceneWindowHdc(int32_t sceneIndex);
-    SceneWindow* GetSceneWindow(int32_t elementindex);
+    SceneWindow* GetSceneWindow(int32_t sceneIndex) override;
     BackgroundWindow* GetBGWindow() { return Hintergrund.get(); }
     int32_t CalcKoordinate(int32_t koordinateValue, int32_t XResolution = 0) override;
-    int32_t Scene_SetSceneModal(int32_t sceneIndex);
-    int32_t Scene_ResetSceneModal();
-    int32_t Scene_ResetScenePos(int32_t sceneIndex);
-    int32_t Scene_SetFreeSceneOnTop(int32_t sceneIndex);
+    int32_t Scene_SetSceneModal(int32_t sceneIndex) override;
+    int32_t Scene_ResetSceneModal() override;
+    int32_t Scene_ResetScenePos(int32_t sceneIndex) override;
+    int32_t Scene_SetFreeSceneOnTop(int32_t sceneIndex) override;
     int32_t SetAlwaysOnTopState(int32_t sceneIndex, bool alwaysOnTop);
     int32_t Intern_CreateShapeBox(int32_t sceneIndex, ElementControl* parentobject) override;
     int32_t Scene_StartFrame(int32_t sceneIndex, int32_t framstartX, int32_t framestartY, int32_t LockLeft = -1,
@@ -207,36 +211,37 @@ public:
     std::string GetKonstante(const std::string& textkey) override;
     std::string GetPicturePath() override;
     std::string GetGrafikStr() override;
-    std::string GetApplicationSpecialValue(const std::string& key);
+    std::string GetApplicationSpecialValue(const std::string& key) override;
     std::string GetSceneSpecialValue(int32_t sceneIndex, const std::string& key);
     int32_t GetBPM();
     void SetBPM(int32_t BPMs, int32_t elementindex = 0);
-    void LockQuicktips(bool showquicktips) { QuicktipsLocked = showquicktips; }
+    void LockQuicktips(bool showquicktips) { Quicktip.Locked = showquicktips; }
     int32_t Pause(int32_t ms = -1);
     void SetShortcut(int32_t sceneIndex, int32_t elementindex, const std::string& message, int32_t keycode,
                      int32_t mask) override;
 
     // ---- element facade: forwarding members
-    int32_t GetElemetWidth(const skin::Variant& elementindex);
-    int32_t GetElemetHeight(const skin::Variant& elementindex);
-    int32_t GetElemetTop(const skin::Variant& elementindex);
-    int32_t GetElemetLeft(const skin::Variant& elementindex);
-    std::string GetElemetSpecial(int32_t elementindex, const std::string& key);
+    int32_t GetElemetWidth(const skin::Variant& elementindex) override;
+    int32_t GetElemetHeight(const skin::Variant& elementindex) override;
+    int32_t GetElemetTop(const skin::Variant& elementindex) override;
+    int32_t GetElemetLeft(const skin::Variant& elementindex) override;
+    std::string GetElemetSpecial(int32_t elementindex, const std::string& key) override;
     void StopMe(int32_t elementindex);
     void PlayMe(int32_t elementindex, double time, double barWidth);
     std::string GetEQValue(int32_t band, int32_t elementindex);
     bool TurnTable_IsPlaying(int32_t elementindex);
     int32_t SetDrumMatrixElement(int32_t elementindex, int32_t x, int32_t y, int32_t status);
     int32_t GetDrumMatrixElement(int32_t elementindex, int32_t x, int32_t y);
-    void PushButton(int32_t elementindex);
+    void PushButton(int32_t elementindex) override;
     void PushButtonSilent(int32_t elementindex);
-    void SetButtonStateSilent(int32_t elementindex, const std::string& elementState, bool Paintforceflag = true);
-    void SetButtonState(int32_t elementindex, const std::string& elementState, bool Paintforceflag = true);
-    std::string GetButtonState(int32_t elementindex);
-    void SetElementVisible(int32_t elementindex, bool visiblestate);
-    void RefreshElement(int32_t elementindex);
+    void SetButtonStateSilent(int32_t elementindex, const std::string& elementState,
+                              bool Paintforceflag = true) override;
+    void SetButtonState(int32_t elementindex, const std::string& elementState, bool Paintforceflag = true) override;
+    std::string GetButtonState(int32_t elementindex) override;
+    void SetElementVisible(int32_t elementindex, bool visiblestate) override;
+    void RefreshElement(int32_t elementindex) override;
     std::string SetText(int32_t elementindex, const std::string& text, const std::string& Textcolor = {},
-                        const std::string& Buttonstate = {});
+                        const std::string& Buttonstate = {}) override;
     std::string Kontextmenu_GetKontextText(int32_t elementindex, int32_t entry);
     void Kontextmenu_SetKontextText(int32_t elementindex, int32_t entry, const std::string& text);
     std::string GetQuicktipText(int32_t elementindex);
@@ -248,18 +253,18 @@ public:
     void ActivateDragDrop(int32_t elementindex, bool dragdrop);
     void SendShortcut(int32_t elementindex, const std::string& message, int32_t Button, int32_t Shift, int32_t x,
                       int32_t y);
-    int32_t GetScrollerValue(int32_t elementindex);
+    int32_t GetScrollerValue(int32_t elementindex) override;
     double GetScrollerValue_dbl(int32_t elementindex);
     int32_t GetScrollerPercent(int32_t elementindex);
     int32_t GetScrollerPromille(int32_t elementindex);
-    void SetScrollerValue(int32_t elementindex, double value);
+    void SetScrollerValue(int32_t elementindex, double value) override;
     void SetScrollerPercent(int32_t elementindex, int32_t value);
     void SetScrollerPromille(int32_t elementindex, int32_t value);
-    void SetScrollerValueSilent(int32_t elementindex, double value, bool paintforceflag = true);
+    void SetScrollerValueSilent(int32_t elementindex, double value, bool paintforceflag = true) override;
     void SetScrollerPercentSilent(int32_t elementindex, int32_t value, bool paintforceflag = true);
     void SetScrollerPromilleSilent(int32_t elementindex, int32_t value, bool paintforceflag = true);
     void Button_SetShapedButton_IgnoreFindwindowCheck(int32_t elementindex, bool ignore);
-    void ContextMenu_PopupContextMenu(int32_t elementindex, int32_t menu);
+    void ContextMenu_PopupContextMenu(int32_t elementindex, int32_t menu) override;
 
     // ---- list, combo-box, text-edit and pop-up scroller facade
     int32_t List_Fill_By_ScanDir(int32_t elementindex, const std::string& pattern, bool cutExtension = false,
@@ -289,9 +294,9 @@ public:
     int32_t ComboBox2_DeleteElement(int32_t elementindex, int32_t entry);
     void ComboBox2_SetText(int32_t elementindex, const std::string& text, const std::string& Textcolor = {});
     std::string ComboBox2_GetItemText(int32_t elementindex, int32_t entry);
-    std::string TextEdit_GetText(int32_t elementindex);
+    std::string TextEdit_GetText(int32_t elementindex) override;
     std::string TextEdit_GetSelectedText(int32_t elementindex);
-    int32_t TextEdit_SetTextSilent(int32_t elementindex, const std::string& text);
+    int32_t TextEdit_SetTextSilent(int32_t elementindex, const std::string& text) override;
     void TextEdit_SetSelectedText(int32_t elementindex, int32_t start, int32_t end);
     int32_t TextEdit_SetMaxLength(int32_t elementindex, int32_t length);
     int32_t TextEdit_SetSignString(int32_t elementindex, const std::string& text);
@@ -300,9 +305,9 @@ public:
     void PopupScroller_SetPopUpPosition(int32_t elementindex, int32_t left, int32_t top);
     void PopupScroller_ShowPopUpScrollerAtPos(int32_t elementindex, int32_t left, int32_t top, bool stay = false,
                                               bool setCursor = false);
-    void PopupScroller_Popup(int32_t elementindex);
+    void PopupScroller_Popup(int32_t elementindex) override;
     void PopupScroller_Popdown(int32_t elementindex);
-    bool PopupScroller_HidePopUpScroller(int32_t elementindex);
+    bool PopupScroller_HidePopUpScroller(int32_t elementindex) override;
 
     // ---- facade of the specialised element kinds
     void InitScratchWindow(int32_t elementindex, const std::string& waveFile, const std::string& saveFile,
@@ -420,14 +425,7 @@ public:
     bool SPY = false;
     IndexList sceneBatch;
 
-    // Start-up switches.
-    bool NoIntro = false;
-    bool NoSleep = false;
-    bool UseRaw = false;
-    bool GraphicsBlockMode = false;
-    bool UseKeyStack = false;
-    bool RiseThreadPriority = false;
-    bool GraphicsBlockPresent = false;
+    skin::engine::StartupSwitches Switches;
 
     // Owned objects and references.
     MCInterface InterfaceObject;
@@ -484,45 +482,12 @@ public:
     bool MouseLock = false;
     int32_t MouseLockX = 0, MouseLockY = 0, MouseLockXRange = 0, MouseLockYRange = 0;
 
-    // Scene display state. ActiveScene is the parent shown last (also kept as
-    // LastShownScene); CenterX and CenterY are the centred parent's offsets
-    // from the screen's corner in twips, 0 outside full-screen mode.
-    int32_t ActiveScene = 0;
-    int32_t LastShownScene = 0;
-    int32_t CenterX = 0, CenterY = 0;  // twips
-    IndexList ShownScenes;
-    int32_t TwipsPerPixelX = 15, TwipsPerPixelY = 15;
-    // The first show places the background and shows the composition twice.
-    bool ScenesShownOnce = false;
-    bool BackgroundPlacePending = false;
-    bool ReshowPending = false;
-    plat::Rect BackgroundRect;
-    // One level per modal scene: the scene and the blocks it found, put back
-    // when that level is lifted.
-    struct ModalLevel {
-        int32_t scene = 0;
-        std::vector<bool> blocksBefore;
-    };
-    std::vector<ModalLevel> ModalLevels;
+    skin::engine::SceneDisplayState Display;
 
-    // Mouse, hover, drag and resize state.
-    plat::Point MousePos;
-    plat::Point MouseScenePos;
-    plat::Point LastMousePos;
-    int32_t LastMouseX = 0, LastMouseY = 0;
-    int32_t HoverElement = 0;
-    int32_t HoverScene = 0;
-    int32_t DragGrabX = 0, DragGrabY = 0;
-    int32_t ResizeStartLeft = 0, ResizeStartTop = 0, ResizeStartWidth = 0, ResizeStartHeight = 0;
-    int32_t ResizeStartCursorX = 0, ResizeStartCursorY = 0, ResizeScene = 0;
+    skin::engine::MouseState Mouse;
+    skin::engine::DragState Drag;
     bool StopLoop = false;
-
-    // Quicktips.
-    uint32_t LastInputTime = 0;
-    std::string QuicktipText;
-    int32_t QuicktipScene = -1;
-    bool QuicktipVisible = false;
-    bool QuicktipsLocked = false;
+    skin::engine::QuicktipState Quicktip;
 
     // Key ring.
     skin::engine::KeyStack keyStack{50};

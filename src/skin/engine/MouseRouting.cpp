@@ -44,7 +44,7 @@ void MCAppMaster2::BuildHitTestLists() {
 
 bool MCAppMaster2::mausDown(int32_t Button, int32_t Shift, int32_t x, int32_t y, const std::string&,
                             int32_t sceneIndex) {
-    LastInputTime = plat::clock::now();                                         // 1
+    Quicktip.LastInputTime = plat::clock::now();                                // 1
     QuicktipTick();
     QuicktipBlockOn();                                                          // 2
     guarded([&] {                                                               // 3
@@ -54,8 +54,8 @@ bool MCAppMaster2::mausDown(int32_t Button, int32_t Shift, int32_t x, int32_t y,
     InterfaceObject.SendMouseWheelEvent = false;
     InterfaceObject.MouseWheelValue = 0;
     if (SurfaceLocked) return false;                                            // 4
-    LastMouseX = x;                                                             // 5
-    LastMouseY = y;
+    Mouse.LastX = x;                                                            // 5
+    Mouse.LastY = y;
     Busy = true;
     if (sceneIndex < 1 || sceneIndex >= static_cast<int32_t>(SceneWindows.size())) return false;
     int32_t hit = 0;                                                            // 6
@@ -96,8 +96,8 @@ void MCAppMaster2::ActOnPress(int32_t hit, int32_t sceneIndex, int32_t x, int32_
             break;
         case PressRow::WindowDrag:
             WindowDragList.clear();
-            DragGrabX = x;
-            DragGrabY = y;
+            Drag.GrabX = x;
+            Drag.GrabY = y;
             WindowDragList.add(sceneIndex);
             break;
         case PressRow::Hold:
@@ -144,12 +144,12 @@ void MCAppMaster2::EndScrollDrags(bool atRelease, int32_t x, int32_t y) {
 
 int32_t MCAppMaster2::ElementMausDown(int32_t Button, int32_t Shift, int32_t x, int32_t y, const std::string&,
                                       int32_t sceneIndex, int32_t elementindex) {
-    LastInputTime = plat::clock::now();
+    Quicktip.LastInputTime = plat::clock::now();
     QuicktipTick();
     QuicktipBlockOn();
     if (SurfaceLocked) return 0;
-    LastMouseX = x;
-    LastMouseY = y;
+    Mouse.LastX = x;
+    Mouse.LastY = y;
     Busy = true;
     ElementControl* el = element(elementindex);
     if (!el || !skin::engine::takesOwnWindowPress(el->BSubTyp)) return 0;
@@ -161,16 +161,16 @@ int32_t MCAppMaster2::ElementMausDown(int32_t Button, int32_t Shift, int32_t x, 
 
 bool MCAppMaster2::MausUp(int32_t, int32_t, int32_t x, int32_t y, const std::string&, int32_t) {
     QuicktipBlockOff();                                                         // 1
-    LastInputTime = plat::clock::now();
+    Quicktip.LastInputTime = plat::clock::now();
     QuicktipTick();
-    LastMouseX = x;                                                             // 2
-    LastMouseY = y;
+    Mouse.LastX = x;                                                            // 2
+    Mouse.LastY = y;
     EndScrollDrags(true, x, y);                                                 // 3
     MatrixDragList.clear();                                                     // 4
     for (int32_t s : WindowDragList.items()) {                                  // 5
         guarded([&] {
             SceneWindow* w = sceneWindow(s);
-            if (w && !w->freeMoveable && !w->Free) ReshowScene(ActiveScene);
+            if (w && !w->freeMoveable && !w->Free) ReshowScene(Display.ActiveScene);
             SceneDragEnded();
             UpdateSceneRects(-1);
         });
@@ -220,18 +220,18 @@ int32_t MCAppMaster2::ElementMausUp(int32_t Button, int32_t Shift, int32_t x, in
 }
 
 bool MCAppMaster2::MausMove(int32_t, int32_t, int32_t x, int32_t y, const std::string&, int32_t sceneIndex) {
-    if (x == LastMouseX && y == LastMouseY) return false;                      // 1
-    LastMouseX = x;
-    LastMouseY = y;
+    if (x == Mouse.LastX && y == Mouse.LastY) return false;                    // 1
+    Mouse.LastX = x;
+    Mouse.LastY = y;
     HideQuicktipOnMove();                                                       // 2
     if (Busy) return false;                                                     // 3
-    if (HoverElement != 0) {                                                    // 4
-        ElementControl* el = element(HoverElement);
+    if (Mouse.HoverElement != 0) {                                              // 4
+        ElementControl* el = element(Mouse.HoverElement);
         bool keeps = false;
         if (el && plat::text::equalsNoCase(el->BOrder, "last")) guarded([&] { keeps = el->MausMoveCheck(x, y); });
-        if (!keeps) HoverElement = 0;
+        if (!keeps) Mouse.HoverElement = 0;
     }
-    if (HoverElement == 0) {                                                    // 5
+    if (Mouse.HoverElement == 0) {                                              // 5
         if (sceneIndex < 1 || sceneIndex >= static_cast<int32_t>(HitTestLists.size())) return false;
         const auto& list = HitTestLists[static_cast<std::size_t>(sceneIndex)];
         int32_t found = 0;
@@ -246,26 +246,26 @@ bool MCAppMaster2::MausMove(int32_t, int32_t, int32_t x, int32_t y, const std::s
             guarded([&] { StartRollover(found); });
             PrepareQuicktip(found, x, y);
         }
-        HoverElement = found;
+        Mouse.HoverElement = found;
         return false;
     }
     if (!AnimationsOff) {                                                       // 6
-        guarded([&] { StartRollover(HoverElement); });
-        PrepareQuicktip(HoverElement, x, y);
+        guarded([&] { StartRollover(Mouse.HoverElement); });
+        PrepareQuicktip(Mouse.HoverElement, x, y);
     }
     return false;
 }
 
 int32_t MCAppMaster2::ElementMausMove(int32_t, int32_t, int32_t x, int32_t y, const std::string&, int32_t,
                                       int32_t elementindex) {
-    if (x == LastMouseX && y == LastMouseY) return 0;
-    LastMouseX = x;
-    LastMouseY = y;
+    if (x == Mouse.LastX && y == Mouse.LastY) return 0;
+    Mouse.LastX = x;
+    Mouse.LastY = y;
     HideQuicktipOnMove();
     if (Busy) return 0;
-    if (HoverElement != 0 && HoverElement != elementindex)
-        if (ElementControl* previous = element(HoverElement)) guarded([&] { previous->MausMoveCheck(x, y); });
-    HoverElement = elementindex;
+    if (Mouse.HoverElement != 0 && Mouse.HoverElement != elementindex)
+        if (ElementControl* previous = element(Mouse.HoverElement)) guarded([&] { previous->MausMoveCheck(x, y); });
+    Mouse.HoverElement = elementindex;
     if (!AnimationsOff) {
         guarded([&] { StartRollover(elementindex); });
         PrepareQuicktip(elementindex, x, y);
@@ -311,7 +311,7 @@ int32_t MCAppMaster2::GetHitButton(int32_t x_pos_screen, int32_t y_pos_screen) {
     auto& ws = plat::gui::ws();
     plat::Point p{x_pos_screen, y_pos_screen};
     if (p.x < 0 || p.y < 0) p = ws.cursorPos();
-    SceneWindow* active = sceneWindow(ActiveScene);
+    SceneWindow* active = sceneWindow(Display.ActiveScene);
     if (!active) return 0;
     const plat::gui::Hwnd under = ws.childFromPoint(active->hWnd(), ws.screenToClient(active->hWnd(), p));
     if (under == 0) return 0;

@@ -9,7 +9,7 @@
 
 
 
-void MCAppMaster2::ResetQuickTipStartTime(int32_t) { LastInputTime = plat::clock::now(); }
+void MCAppMaster2::ResetQuickTipStartTime(int32_t) { Quicktip.LastInputTime = plat::clock::now(); }
 
 void MCAppMaster2::Enable_QuicktipsIntern(bool state) {
     if (state)
@@ -39,30 +39,30 @@ void MCAppMaster2::RestoreListFocus() {
 }
 
 void MCAppMaster2::PrepareQuicktip(int32_t elementindex, int32_t, int32_t) {
-    LastInputTime = plat::clock::now();
+    Quicktip.LastInputTime = plat::clock::now();
     ElementControl* el = element(elementindex);
     if (!el) return;
-    QuicktipText = InterfaceObject.SPY ? el->BName : el->QuickTip;
-    QuicktipScene = GetSceneIndex(el->scene);
+    Quicktip.Text = InterfaceObject.SPY ? el->BName : el->QuickTip;
+    Quicktip.Scene = GetSceneIndex(el->scene);
 }
 
 void MCAppMaster2::QuicktipTick() {
-    if (QuicktipsLocked) {
-        for (int32_t s : ShownScenes.items())
+    if (Quicktip.Locked) {
+        for (int32_t s : Display.ShownScenes.items())
             if (HideSceneQuicktip(s)) RestoreListFocus();
         if (Hintergrund && Hintergrund->QTVisible().value_or(false)) {
             Hintergrund->HideQuickTip();
             RestoreListFocus();
         }
-        QuicktipText.clear();
-        QuicktipScene = -1;
-        QuicktipVisible = false;
+        Quicktip.Text.clear();
+        Quicktip.Scene = -1;
+        Quicktip.Visible = false;
         return;
     }
-    if (QuicktipScene <= 0) return;
-    SceneWindow* w = sceneWindow(QuicktipScene);
+    if (Quicktip.Scene <= 0) return;
+    SceneWindow* w = sceneWindow(Quicktip.Scene);
     if (!w) return;
-    if (skin::engine::quicktipDue(plat::clock::now(), LastInputTime)) {
+    if (skin::engine::quicktipDue(plat::clock::now(), Quicktip.LastInputTime)) {
         auto& ws = plat::gui::ws();
         // Shown only while the cursor is over the scene's own window or one of
         // its registered child windows; over any other window it waits.
@@ -71,14 +71,14 @@ void MCAppMaster2::QuicktipTick() {
             return w->HasChildHwnd(under) || under == static_cast<int32_t>(w->hWnd());
         };
         if (w->Free) {
-            if (!QuicktipText.empty() && w->QTVisible() == std::optional<bool>(false) && overOwnScene()) {
-                w->ShowQuicktip(QuicktipText, MousePos.x, MousePos.y);
-                QuicktipVisible = true;
+            if (!Quicktip.Text.empty() && w->QTVisible() == std::optional<bool>(false) && overOwnScene()) {
+                w->ShowQuicktip(Quicktip.Text, Mouse.Pos.x, Mouse.Pos.y);
+                Quicktip.Visible = true;
             }
         } else if (Hintergrund) {
-            if (!QuicktipText.empty() && Hintergrund->QTVisible() == std::optional<bool>(false) && overOwnScene()) {
-                Hintergrund->ShowQuicktip(QuicktipText, MousePos.x, MousePos.y, -1, -1);
-                QuicktipVisible = true;
+            if (!Quicktip.Text.empty() && Hintergrund->QTVisible() == std::optional<bool>(false) && overOwnScene()) {
+                Hintergrund->ShowQuicktip(Quicktip.Text, Mouse.Pos.x, Mouse.Pos.y, -1, -1);
+                Quicktip.Visible = true;
             }
         }
         return;
@@ -87,42 +87,42 @@ void MCAppMaster2::QuicktipTick() {
         if (w->QTVisible().value_or(false)) {
             w->HideQuickTip();
             RestoreListFocus();
-            QuicktipVisible = false;
+            Quicktip.Visible = false;
         }
     } else if (Hintergrund) {
         Hintergrund->HideQuickTip();
         RestoreListFocus();
-        QuicktipVisible = false;
+        Quicktip.Visible = false;
     }
 }
 
 void MCAppMaster2::HideQuicktips() {
-    for (int32_t s : ShownScenes.items())
+    for (int32_t s : Display.ShownScenes.items())
         if (HideSceneQuicktip(s)) RestoreListFocus();
     if (Hintergrund && Hintergrund->QTVisible().value_or(false)) Hintergrund->HideQuickTip();
     RestoreListFocus();
-    QuicktipText.clear();
-    QuicktipScene = -1;
-    LastInputTime = plat::clock::now();
-    QuicktipVisible = false;
+    Quicktip.Text.clear();
+    Quicktip.Scene = -1;
+    Quicktip.LastInputTime = plat::clock::now();
+    Quicktip.Visible = false;
 }
 
 void MCAppMaster2::HideQuicktipOnMove() {
-    if (skin::engine::quicktipDue(plat::clock::now(), LastInputTime) && !QuicktipVisible) return;
-    for (int32_t s : ShownScenes.items()) {
+    if (skin::engine::quicktipDue(plat::clock::now(), Quicktip.LastInputTime) && !Quicktip.Visible) return;
+    for (int32_t s : Display.ShownScenes.items()) {
         if (HideSceneQuicktip(s)) {
             RestoreListFocus();
-            QuicktipVisible = false;
+            Quicktip.Visible = false;
         }
     }
     if (Hintergrund && Hintergrund->QTVisible().value_or(false)) {
         Hintergrund->HideQuickTip();
         RestoreListFocus();
-        QuicktipVisible = false;
+        Quicktip.Visible = false;
     }
-    QuicktipText.clear();
-    QuicktipScene = -1;
-    LastInputTime = plat::clock::now();
+    Quicktip.Text.clear();
+    Quicktip.Scene = -1;
+    Quicktip.LastInputTime = plat::clock::now();
 }
 
 void MCAppMaster2::FreeQuicktip_Show(const std::string& text, int32_t screenpos_x, int32_t screenpos_y, int32_t) {

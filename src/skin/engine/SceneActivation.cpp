@@ -45,15 +45,19 @@ int32_t MCAppMaster2::SetScene(int32_t parentindex, int32_t childIndex0, int32_t
                          childIndex7, childIndex8, childIndex9})
         if (code != 0) guarded([&] { AttachChildScene(code, parentindex); });
     guarded([&] { ShowScene(parentindex); });
-    HoverElement = 0;
+    Mouse.HoverElement = 0;
     return 0;
+}
+
+int32_t MCAppMaster2::SetScene(int32_t parentindex, const SceneChildren& c) {
+    return SetScene(parentindex, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]);
 }
 
 void MCAppMaster2::HideAllScenes() {
     CloseComboListsSilently(false);
     UnloadContextForms();
     for (auto& link : SceneLinks) link = SceneLink{};
-    for (int32_t s : ShownScenes.items())
+    for (int32_t s : Display.ShownScenes.items())
         guarded([&] {
             SceneWindow* w = sceneWindow(s);
             if (!w) return;
@@ -61,7 +65,7 @@ void MCAppMaster2::HideAllScenes() {
             w->UnloadPictureBoxes();
             setParent(w->hWnd(), 0);
         });
-    ShownScenes.clear();
+    Display.ShownScenes.clear();
 }
 
 void MCAppMaster2::AttachChildScene(int32_t code, int32_t parentindex) {
@@ -85,19 +89,19 @@ void MCAppMaster2::AttachChildScene(int32_t code, int32_t parentindex) {
 }
 
 void MCAppMaster2::ShowScene(int32_t p) {
-    ShownScenes.clear();                                                         // 1
+    Display.ShownScenes.clear();                                                 // 1
     sceneBatch.clear();
-    ActiveScene = p;                                                             // 2
-    LastShownScene = p;
+    Display.ActiveScene = p;                                                     // 2
+    Display.LastShownScene = p;
     const plat::gui::WindowSystem& ws = plat::gui::ws();
     const MCTransferScene* parentRecord =
         p >= 1 && p <= sceneCount() ? SceneRecords[static_cast<std::size_t>(p)].get() : nullptr;
     if (OnBlack && parentRecord) {                                               // 3
         const plat::Size screenTwips = ws.screenSizeTwips();
-        CenterX = whole((screenTwips.width - parentRecord->windowWidth * TwipsPerPixelX) / 2.0);
-        CenterY = whole((screenTwips.height - parentRecord->windowHeight * TwipsPerPixelY) / 2.0);
+        Display.CenterX = whole((screenTwips.width - parentRecord->windowWidth * Display.TwipsPerPixelX) / 2.0);
+        Display.CenterY = whole((screenTwips.height - parentRecord->windowHeight * Display.TwipsPerPixelY) / 2.0);
     }
-    ShownScenes.add(p);                                                          // 4
+    Display.ShownScenes.add(p);                                                  // 4
     sceneBatch.add(p);
     for (int32_t i = 1; i < static_cast<int32_t>(SceneLinks.size()); ++i) {     // 5
         if (i == p) continue;
@@ -111,7 +115,7 @@ void MCAppMaster2::ShowScene(int32_t p) {
                 }
                 return;
             }
-            ShownScenes.add(i);
+            Display.ShownScenes.add(i);
             sceneBatch.add(i);
             if (!w) return;
             if (!w->Free) {
@@ -127,10 +131,10 @@ void MCAppMaster2::ShowScene(int32_t p) {
             w->LoadPictureBoxes();
         });
     }
-    if (!ScenesShownOnce) {                                                      // 6
-        ScenesShownOnce = true;
-        BackgroundPlacePending = true;
-        ReshowPending = true;
+    if (!Display.ScenesShownOnce) {                                              // 6
+        Display.ScenesShownOnce = true;
+        Display.BackgroundPlacePending = true;
+        Display.ReshowPending = true;
     }
     guarded([&] {                                                                // 7
         SceneWindow* w = sceneWindow(p);
@@ -139,13 +143,13 @@ void MCAppMaster2::ShowScene(int32_t p) {
         const int32_t background = static_cast<int32_t>(Hintergrund->hWnd());
         if (OnBlack) {
             const double tpp = plat::gui::TwipsPerPixel;  // the system's exact value
-            setWindowPos(w->hWnd(), whole(CenterX / tpp + r.windowLeft), whole(CenterY / tpp + r.windowTop),
-                         r.windowWidth, r.windowHeight, swp::NoActivate);
+            setWindowPos(w->hWnd(), whole(Display.CenterX / tpp + r.windowLeft),
+                         whole(Display.CenterY / tpp + r.windowTop), r.windowWidth, r.windowHeight, swp::NoActivate);
         } else {
-            if (BackgroundPlacePending) {
+            if (Display.BackgroundPlacePending) {
                 setWindowPos(background, r.windowLeft, r.windowTop, 0, 0, swp::NoSize);
                 setWindowPos(w->hWnd(), 0, 0, 0, 0, swp::NoSize);
-                BackgroundPlacePending = false;
+                Display.BackgroundPlacePending = false;
             }
             setWindowPos(background, 0, 0, r.windowWidth, r.windowHeight, swp::NoMove);
             setWindowPos(w->hWnd(), r.windowLeft, r.windowTop, r.windowWidth, r.windowHeight, swp::NoActivate);
@@ -158,14 +162,14 @@ void MCAppMaster2::ShowScene(int32_t p) {
     guarded([&] {                                                                // 8
         if (Hintergrund) Hintergrund->UpdateRect();
     });
-    if (ReshowPending) {                                                         // 9
+    if (Display.ReshowPending) {                                                 // 9
         guarded([&] { ReshowScene(p); });
-        ReshowPending = false;
+        Display.ReshowPending = false;
         guarded([&] {
             if (!Hintergrund) return;
-            BackgroundRect = {Hintergrund->GetMyLeft(), Hintergrund->GetMyTop(), Hintergrund->GetMyRight(),
+            Display.BackgroundRect = {Hintergrund->GetMyLeft(), Hintergrund->GetMyTop(), Hintergrund->GetMyRight(),
                               Hintergrund->GetMyBottom()};
-            plat::gui::ws().invalidate(Hintergrund->hWnd(), BackgroundRect);
+            plat::gui::ws().invalidate(Hintergrund->hWnd(), Display.BackgroundRect);
         });
     }
     guarded([&] { UpdateSceneRects(-1); });                                      // 10
@@ -174,8 +178,8 @@ void MCAppMaster2::ShowScene(int32_t p) {
 }
 
 void MCAppMaster2::ReshowScene(int32_t s) {
-    ReshowPending = false;
-    for (int32_t shown : ShownScenes.items())
+    Display.ReshowPending = false;
+    for (int32_t shown : Display.ShownScenes.items())
         if (shown != s)
             guarded([&] {
                 if (SceneWindow* w = sceneWindow(shown)) setParent(w->hWnd(), 0);
@@ -185,7 +189,7 @@ void MCAppMaster2::ReshowScene(int32_t s) {
 
 void MCAppMaster2::UpdateSceneRects(int32_t s) {
     if (s == -1) {
-        for (int32_t shown : ShownScenes.items())
+        for (int32_t shown : Display.ShownScenes.items())
             guarded([&] {
                 if (SceneWindow* w = sceneWindow(shown)) w->UpdateRect();
             });

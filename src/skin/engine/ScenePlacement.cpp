@@ -56,9 +56,13 @@ int32_t MCAppMaster2::GetSceneTop(int32_t sceneIndex) {
     return SceneRecords[static_cast<std::size_t>(sceneIndex)]->windowTop;
 }
 
-int32_t MCAppMaster2::GetCenterX() { return TwipsPerPixelX ? whole(static_cast<double>(CenterX) / TwipsPerPixelX) : 0; }
+int32_t MCAppMaster2::GetCenterX() {
+    return Display.TwipsPerPixelX ? whole(static_cast<double>(Display.CenterX) / Display.TwipsPerPixelX) : 0;
+}
 
-int32_t MCAppMaster2::GetCenterY() { return TwipsPerPixelY ? whole(static_cast<double>(CenterY) / TwipsPerPixelY) : 0; }
+int32_t MCAppMaster2::GetCenterY() {
+    return Display.TwipsPerPixelY ? whole(static_cast<double>(Display.CenterY) / Display.TwipsPerPixelY) : 0;
+}
 
 int32_t MCAppMaster2::GetSceneIndex(const std::string& scenename) {
     if (scenename.empty()) return 0;
@@ -82,7 +86,7 @@ plat::Surface* MCAppMaster2::GetsceneWindowHdc(int32_t sceneIndex) {
     return w ? w->hDC() : nullptr;
 }
 
-SceneWindow* MCAppMaster2::GetSceneWindow(int32_t elementindex) { return sceneInRange(elementindex); }
+SceneWindow* MCAppMaster2::GetSceneWindow(int32_t sceneIndex) { return sceneInRange(sceneIndex); }
 
 int32_t MCAppMaster2::CalcKoordinate(int32_t koordinateValue, int32_t XResolution) {
     return Skin ? Skin->CalcCoordinate(koordinateValue, XResolution) : 0;
@@ -98,14 +102,14 @@ int32_t MCAppMaster2::CalcKoordinate(int32_t koordinateValue, int32_t XResolutio
 // the one above it: no block stays while nothing modal is shown.
 
 int32_t MCAppMaster2::Scene_SetSceneModal(int32_t sceneIndex) {
-    const bool repeated = !ModalLevels.empty() && ModalLevels.back().scene == sceneIndex;
+    const bool repeated = !Display.ModalLevels.empty() && Display.ModalLevels.back().scene == sceneIndex;
     if (!repeated) {
-        ModalLevel level{sceneIndex, {}};
+        skin::engine::SceneDisplayState::ModalLevel level{sceneIndex, {}};
         for (int32_t s = 0; s <= sceneCount(); ++s) {
             SceneWindow* w = sceneWindow(s);
             level.blocksBefore.push_back(w && w->ichDarfNichtSenden);
         }
-        ModalLevels.push_back(std::move(level));
+        Display.ModalLevels.push_back(std::move(level));
     }
     for (int32_t s = 1; s <= sceneCount(); ++s)
         guarded([&] {
@@ -115,22 +119,22 @@ int32_t MCAppMaster2::Scene_SetSceneModal(int32_t sceneIndex) {
 }
 
 int32_t MCAppMaster2::Scene_ResetSceneModal() {
-    auto restore = [&](const ModalLevel& level) {
+    auto restore = [&](const skin::engine::SceneDisplayState::ModalLevel& level) {
         for (int32_t s = 1; s <= sceneCount(); ++s)
             if (SceneWindow* w = sceneWindow(s))
                 w->ichDarfNichtSenden = static_cast<std::size_t>(s) < level.blocksBefore.size() &&
                                         level.blocksBefore[static_cast<std::size_t>(s)];
     };
-    if (ModalLevels.empty()) {
+    if (Display.ModalLevels.empty()) {
         for (int32_t s = 1; s <= sceneCount(); ++s)
             if (SceneWindow* w = sceneWindow(s)) w->ichDarfNichtSenden = false;
         return 0;
     }
-    restore(ModalLevels.back());
-    ModalLevels.pop_back();
-    while (!ModalLevels.empty() && !ShownScenes.contains(ModalLevels.back().scene)) {
-        restore(ModalLevels.back());
-        ModalLevels.pop_back();
+    restore(Display.ModalLevels.back());
+    Display.ModalLevels.pop_back();
+    while (!Display.ModalLevels.empty() && !Display.ShownScenes.contains(Display.ModalLevels.back().scene)) {
+        restore(Display.ModalLevels.back());
+        Display.ModalLevels.pop_back();
     }
     return 0;
 }
@@ -153,7 +157,7 @@ int32_t MCAppMaster2::Scene_ResetScenePos(int32_t sceneIndex) {
 
 int32_t MCAppMaster2::Scene_SetFreeSceneOnTop(int32_t sceneIndex) {
     SceneWindow* w = sceneWindow(sceneIndex);
-    if (!w || !ShownScenes.contains(sceneIndex) || !w->freeMoveable) return 0;
+    if (!w || !Display.ShownScenes.contains(sceneIndex) || !w->freeMoveable) return 0;
     plat::gui::ws().setWindowPos(static_cast<plat::gui::Hwnd>(w->hWnd()), plat::gui::HwndTop, 0, 0, 0, 0,
                                  plat::gui::swp::NoMove | plat::gui::swp::NoSize);
     if (sceneBatch.contains(sceneIndex)) {

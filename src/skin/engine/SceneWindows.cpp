@@ -86,12 +86,14 @@ void MCAppMaster2::ConvertBmpToMaskFile(const std::string& bmpPath, const std::s
 
 void MCAppMaster2::SetSceneWindowRegion(int32_t hWnd, const std::string& mskPath, int32_t widthTwips,
                                         int32_t heightTwips) {
-    const int32_t w = TwipsPerPixelX ? plat::text::toInt32(static_cast<double>(widthTwips) / TwipsPerPixelX) : 0;
-    const int32_t h = TwipsPerPixelY ? plat::text::toInt32(static_cast<double>(heightTwips) / TwipsPerPixelY) : 0;
+    const int32_t w =
+        Display.TwipsPerPixelX ? plat::text::toInt32(static_cast<double>(widthTwips) / Display.TwipsPerPixelX) : 0;
+    const int32_t h =
+        Display.TwipsPerPixelY ? plat::text::toInt32(static_cast<double>(heightTwips) / Display.TwipsPerPixelY) : 0;
     plat::wndrgn::SetRgnResizedAbsolutely(hWnd, mskPath, w, h);
 }
 
-void MCAppMaster2::LoadSources(int32_t sceneIndex) {
+int32_t MCAppMaster2::LoadSources(int32_t sceneIndex) {
     SetPriority(true);
     auto loadScene = [&](int32_t s) {
         if (s < 1 || s >= static_cast<int32_t>(SceneWindows.size())) return;
@@ -102,15 +104,16 @@ void MCAppMaster2::LoadSources(int32_t sceneIndex) {
                 });
             }
     };
-    const bool allScenes = sceneIndex == 0 || (GraphicsBlockMode && !GraphicsBlockPresent);
+    const bool allScenes = sceneIndex == 0 || (Switches.GraphicsBlockMode && !Switches.GraphicsBlockPresent);
     if (!allScenes) {
         loadScene(sceneIndex);
     } else {
         for (int32_t s = 1; s < static_cast<int32_t>(SceneWindows.size()); ++s) loadScene(s);
-        if (!GraphicsBlockPresent) {
+        if (!Switches.GraphicsBlockPresent) {
             if (Skin) Skin->SaveGrafikBlock();
-            GraphicsBlockPresent = true;
+            Switches.GraphicsBlockPresent = true;
         }
     }
     SetPriority(false, "normal_PRIORITY_CLASS");
+    return 0;
 }

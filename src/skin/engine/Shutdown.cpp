@@ -122,7 +122,7 @@ void MCAppMaster2::UnloadAll() {
     }
     guarded([&] {                                                                // 25
         SceneIndexByName.clear();
-        ShownScenes.clear();
+        Display.ShownScenes.clear();
     });
     guarded([&] {                                                                // 8, 16: pictures last
         if (!Skin) return;

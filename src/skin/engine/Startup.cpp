@@ -33,7 +33,7 @@ int32_t MCAppMaster2::init(const std::string& applikationsini, const std::string
         if (!guarded(fn)) lastError = kStepFailed;
     };
     auto introCheck = [&] {
-        if (!NoIntro) CheckIntroAbort();
+        if (!Switches.NoIntro) CheckIntroAbort();
     };
 
     step([&] { SetPriority(true); });                                     // 1
@@ -61,7 +61,7 @@ int32_t MCAppMaster2::init(const std::string& applikationsini, const std::string
         InterfaceObject.FillFontCollection();
         if (InterfaceObject.CheckFont("Arial")) InterfaceObject.NotSchrift = "Arial";
     });
-    if (!NoIntro) step([&] { StartIntro(); });                            // 8
+    if (!Switches.NoIntro) step([&] { StartIntro(); });                   // 8
     Pause(-1);                                                            // 9
     step([&] { LoadApplicationAndFonts(); });
     introCheck();
@@ -120,7 +120,7 @@ int32_t MCAppMaster2::init(const std::string& applikationsini, const std::string
 }
 
 void MCAppMaster2::SetPriority(bool high, const char* normalClass, bool report) {
-    if (!RiseThreadPriority) return;
+    if (!Switches.RiseThreadPriority) return;
     // The window system has no priority classes; the switch is kept so that
     // the diagnostics still tell when the engine would raise it.
     HighPriority = high;
@@ -145,20 +145,21 @@ bool MCAppMaster2::LoadApplicationIni(const std::string& applikationsini, bool n
 bool MCAppMaster2::OpenSkinDatabase(const std::string& applikationsini, bool noResize, int32_t forceResolution) {
     if (!Skin) return false;
     Skin->OpenDatabase(&DatabaseTraceSink);
-    const bool read = Skin->ReadDataBase(AppPath, applikationsini, noResize, forceResolution, UseRaw) != "dbError";
+    const bool read =
+        Skin->ReadDataBase(AppPath, applikationsini, noResize, forceResolution, Switches.UseRaw) != "dbError";
     // A skin with a file that cannot be read would start as a black screen.
     SkinUnreadable = Skin->UnreadableFile();
     return read && SkinUnreadable.empty();
 }
 
 void MCAppMaster2::ProcessGraphicsBlock() {
-    if (!GraphicsBlockMode) return;
+    if (!Switches.GraphicsBlockMode) return;
     const std::string folder =
         ToolBox->AddPaths(AppPath, ToolBox->AddPaths(Skin->GetPicPath(), Skin->GetGrafikstring()));
     Trace("Startgrafikblock");
-    GraphicsBlockPresent = Skin->CheckBlockDatei(folder);
+    Switches.GraphicsBlockPresent = Skin->CheckBlockDatei(folder);
     Trace("blockbearbeitung Load");
-    Skin->BMPBlockbearbeitung(GraphicsBlockPresent, folder);
+    Skin->BMPBlockbearbeitung(Switches.GraphicsBlockPresent, folder);
     Trace("Endgrafikblock");
 }
 
@@ -215,7 +216,8 @@ void MCAppMaster2::LoadContextMenuLook() {
     const std::string fontName = app.GetSpecialValue("contextFontName");
     if (!fontName.empty()) io.contextFontName = io.DefaultFont.empty() ? fontName : io.DefaultFont;
     if (fontName.empty() || !io.CheckFont(io.contextFontName)) io.contextFontName = io.NotSchrift;
-    io.contextFontSize = skin::engine::contextFontSizeFor(app.GetSpecialValue("contextFontSize"), TwipsPerPixelY);
+    io.contextFontSize =
+        skin::engine::contextFontSizeFor(app.GetSpecialValue("contextFontSize"), Display.TwipsPerPixelY);
     const std::string fore = app.GetSpecialValue("contextForeColor");
     io.contextForeColor = fore.empty() ? "&H000000" : fore;
 }

@@ -31,7 +31,7 @@ void walkForwards(const IndexList& list, Fn&& fn) {
 }  // namespace
 
 int32_t MCAppMaster2::MainLoop() {
-    if (!NoSleep) plat::clock::sleep(2);                                   // 1
+    if (!Switches.NoSleep) plat::clock::sleep(2);                          // 1
     guarded([&] {                                                          // 2
         if (InterfaceObject.findDialogName.empty()) return;
         auto& ws = plat::gui::ws();
@@ -44,7 +44,7 @@ int32_t MCAppMaster2::MainLoop() {
     if (SurfaceLocked && InterfaceObject.MouseWheelElement >= 1) InterfaceObject.MouseWheelValue = 0;  // 3
     if (!SurfaceLocked && InterfaceObject.SendMouseWheelEvent) guarded([&] { WheelStep(); });          // 4
     if (!SurfaceLocked) guarded([&] { CursorStep(); });                                               // 5
-    LastMousePos = MousePos;                                                                          // 6
+    Mouse.LastPos = Mouse.Pos;                                                                        // 6
     guarded([&] { QuicktipStep(); });                                                                 // 7
     if (!SurfaceLocked && !ScrollDragList.empty()) ScrollControlTick();                               // 8
     if (!AnimationsOff) {                                                                             // 9
@@ -54,7 +54,7 @@ int32_t MCAppMaster2::MainLoop() {
     if (!PlayingList.empty()) PlayTick();                                                             // 10
     if (!OpenComboLists.empty()) CloseSurplusLists();
     if (!HoldList.empty()) HoldButtonTick();
-    if (!MatrixDragList.empty()) MatrixControlTick(MousePos.x, MousePos.y);
+    if (!MatrixDragList.empty()) MatrixControlTick(Mouse.Pos.x, Mouse.Pos.y);
     if (!ResizeList.empty()) ResizeTick();
     if (!AnimationOnList.empty()) AnimationOnControlTick();
     if (!AnimationOffList.empty()) AnimationOffControlTick();
@@ -67,7 +67,7 @@ void MCAppMaster2::StartMainLoop() {
     StopLoop = false;
     while (!StopLoop) {
         MainLoop();
-        if (!NoSleep) plat::clock::sleep(1);
+        if (!Switches.NoSleep) plat::clock::sleep(1);
     }
 }
 
@@ -93,28 +93,28 @@ void MCAppMaster2::WheelStep() {
 
 void MCAppMaster2::CursorStep() {
     auto& ws = plat::gui::ws();
-    MousePos = ws.cursorPos();
-    if (MouseLock) CheckMouseLockRect(MousePos.x, MousePos.y);
-    if (MousePos == LastMousePos) return;
+    Mouse.Pos = ws.cursorPos();
+    if (MouseLock) CheckMouseLockRect(Mouse.Pos.x, Mouse.Pos.y);
+    if (Mouse.Pos == Mouse.LastPos) return;
 
     int32_t found = 0;
-    const plat::gui::Hwnd under = ws.windowFromPoint(MousePos);
-    for (int32_t s : ShownScenes.items()) {
+    const plat::gui::Hwnd under = ws.windowFromPoint(Mouse.Pos);
+    for (int32_t s : Display.ShownScenes.items()) {
         SceneWindow* w = sceneWindow(s);
-        if (!w || !w->CheckRect(MousePos.x, MousePos.y)) continue;
+        if (!w || !w->CheckRect(Mouse.Pos.x, Mouse.Pos.y)) continue;
         found = s;
         if (static_cast<int32_t>(under) == w->hWnd()) break;
     }
-    if (found != HoverScene) HoverElement = 0;
+    if (found != Mouse.HoverScene) Mouse.HoverElement = 0;
     if (SceneWindow* w = found ? sceneWindow(found) : nullptr) {
-        MouseScenePos = ws.screenToClient(w->hWnd(), MousePos);
+        Mouse.ScenePos = ws.screenToClient(w->hWnd(), Mouse.Pos);
         const std::string name = w->mvarSceneName;
-        MausMove(0, 0, MouseScenePos.x, MouseScenePos.y, name, w->mvarSceneIndex);
+        MausMove(0, 0, Mouse.ScenePos.x, Mouse.ScenePos.y, name, w->mvarSceneIndex);
     } else {
         HideQuicktips();
     }
-    if (found != HoverScene && QuicktipVisible) HideQuicktips();
-    HoverScene = found;
+    if (found != Mouse.HoverScene && Quicktip.Visible) HideQuicktips();
+    Mouse.HoverScene = found;
     guarded([&] { WindowDragRelease(); });
     guarded([&] { WindowDragMove(); });
 }
@@ -128,14 +128,14 @@ void MCAppMaster2::CheckMouseLockRect(int32_t x, int32_t y) {
 
 void MCAppMaster2::QuicktipStep() {
     if (AnimationsOff || QuicktipsOff || QuicktipBlock) {
-        for (int32_t s : ShownScenes.items()) {
+        for (int32_t s : Display.ShownScenes.items()) {
             SceneWindow* w = sceneWindow(s);
             if (w && w->Free && w->QTVisible().value_or(false)) w->HideQuickTip();
         }
         if (Hintergrund && Hintergrund->QTVisible().value_or(false)) Hintergrund->HideQuickTip();
         return;
     }
-    if (!QuicktipText.empty()) QuicktipTick();
+    if (!Quicktip.Text.empty()) QuicktipTick();
 }
 
 void MCAppMaster2::ScrollControlTick() {
@@ -145,7 +145,7 @@ void MCAppMaster2::ScrollControlTick() {
         if (anyMouseButtonDown()) {
             const int32_t s = GetSceneIndex(el->scene);
             if (SceneWindow* w = sceneWindow(s))
-                el->DoScrollControl(MousePos.x - w->GetMyLeft(), MousePos.y - w->GetMyTop());
+                el->DoScrollControl(Mouse.Pos.x - w->GetMyLeft(), Mouse.Pos.y - w->GetMyTop());
             return;
         }
         if (el->PopUpScroller().value_or(false) && !el->letVisible().value_or(false)) PopupScroller_Popdown(i);
@@ -157,7 +157,7 @@ void MCAppMaster2::ScrollControlTick() {
 void MCAppMaster2::FadeControlTick(bool atOrigin) {
     walkBackwards(FadeList, [&](int32_t i) {
         ElementControl* el = element(i);
-        const bool fading = el && (atOrigin ? el->DoFadeControl(0, 0) : el->DoFadeControl(LastMouseX, LastMouseY));
+        const bool fading = el && (atOrigin ? el->DoFadeControl(0, 0) : el->DoFadeControl(Mouse.LastX, Mouse.LastY));
         if (fading) return;
         if (el) el->AnimationActive(false);
         FadeList.remove(i);
@@ -167,7 +167,7 @@ void MCAppMaster2::FadeControlTick(bool atOrigin) {
 void MCAppMaster2::AnimControlTick() {
     walkBackwards(AnimList, [&](int32_t i) {
         ElementControl* el = element(i);
-        if (el && el->DoAnimControl(LastMouseX, LastMouseY)) return;
+        if (el && el->DoAnimControl(Mouse.LastX, Mouse.LastY)) return;
         if (el && el->AnimationActive().value_or(false)) {
             // A rollover animation that has run hands over to a fade starting now.
             FadeList.add(i);
@@ -191,7 +191,8 @@ void MCAppMaster2::CloseSurplusLists() {
     while (OpenComboLists.size() >= 2 && rounds-- > 0) {
         const int32_t oldest = OpenComboLists.items().front();
         guarded([&] {
-            if (ElementControl* el = element(oldest)) el->UniversalObjectBefehl("CloseList", {skin::Variant("NOEVENT")});
+            if (ElementControl* el = element(oldest))
+                el->UniversalObjectBefehl("CloseList", {skin::Variant("NOEVENT")});
         });
         OpenComboLists.remove(oldest);
     }

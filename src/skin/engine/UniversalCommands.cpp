@@ -76,7 +76,7 @@ void MCAppMaster2::ExecMausHand() {
 void MCAppMaster2::ExecLockSurface() {
     SurfaceLocked = true;
     Busy = true;
-    if (QuicktipVisible) guarded([&] { HideQuicktips(); });
+    if (Quicktip.Visible) guarded([&] { HideQuicktips(); });
     guarded([&] { FreeQuicktip_Hide(); });
 }
 

@@ -18,7 +18,7 @@ void MCAppMaster2::WindowDragRelease() {
         const int32_t s = WindowDragList.items().front();
         SceneWindow* w = sceneWindow(s);
         guarded([&] {
-            if (w && !w->Free) ReshowScene(ActiveScene);
+            if (w && !w->Free) ReshowScene(Display.ActiveScene);
         });
         guarded([&] { UpdateSceneRects(-1); });
         guarded([&] {
@@ -35,20 +35,20 @@ void MCAppMaster2::WindowDragMove() {
         guarded([&] {
             SceneWindow* w = sceneWindow(s);
             if (!w) return;
-            const int32_t width = twipsToPixels(w->Width(), TwipsPerPixelX);
-            const int32_t height = twipsToPixels(w->Height(), TwipsPerPixelY);
+            const int32_t width = twipsToPixels(w->Width(), Display.TwipsPerPixelX);
+            const int32_t height = twipsToPixels(w->Height(), Display.TwipsPerPixelY);
             if (w->Free) {
-                w->Place(MousePos.x - DragGrabX, MousePos.y - DragGrabY, width, height, false);
+                w->Place(Mouse.Pos.x - Drag.GrabX, Mouse.Pos.y - Drag.GrabY, width, height, false);
                 UpdateSceneRects(s);
             } else if (w->freeMoveable) {
                 const plat::Rect parent = ws.windowRect(static_cast<plat::gui::Hwnd>(w->parent_Hwnd));
                 const plat::Point at = skin::engine::freeMoveablePlacement(
-                    MousePos, {DragGrabX, DragGrabY}, CenterX, CenterY, TwipsPerPixelX, TwipsPerPixelY,
-                    {width, height}, {parent.width(), parent.height()});
+                    Mouse.Pos, {Drag.GrabX, Drag.GrabY}, Display.CenterX, Display.CenterY, Display.TwipsPerPixelX,
+                    Display.TwipsPerPixelY, {width, height}, {parent.width(), parent.height()});
                 w->Place(at.x, at.y, width, height, false);
                 UpdateSceneRects(s);
             } else if (Hintergrund) {
-                Hintergrund->Place(MousePos.x - DragGrabX, MousePos.y - DragGrabY, Hintergrund->GetMyWidth(),
+                Hintergrund->Place(Mouse.Pos.x - Drag.GrabX, Mouse.Pos.y - Drag.GrabY, Hintergrund->GetMyWidth(),
                                    Hintergrund->GetMyHeight(), true);
                 UpdateSceneRects(-1);
             }
@@ -58,13 +58,13 @@ void MCAppMaster2::WindowDragMove() {
 
 void MCAppMaster2::DrawResizeFrame() {
     const plat::Point cursor = plat::gui::ws().cursorPos();
-    if (cursor.x == ResizeStartCursorX && cursor.y == ResizeStartCursorY) return;
+    if (cursor.x == Drag.ResizeStartCursorX && cursor.y == Drag.ResizeStartCursorY) return;
     // A frame dragged back onto its corner keeps a usable size instead of
     // collapsing to a pixel, which would scale every scene to nothing.
-    const plat::Size least = skin::engine::minimumResizeFrame({ResizeStartWidth, ResizeStartHeight});
-    const int32_t cx = std::max(cursor.x, ResizeStartLeft + least.width);
-    const int32_t cy = std::max(cursor.y, ResizeStartTop + least.height);
-    const auto frame = skin::engine::resizeFrameFor(ResizeStartLeft, ResizeStartTop, cx, cy);
+    const plat::Size least = skin::engine::minimumResizeFrame({Drag.ResizeStartWidth, Drag.ResizeStartHeight});
+    const int32_t cx = std::max(cursor.x, Drag.ResizeStartLeft + least.width);
+    const int32_t cy = std::max(cursor.y, Drag.ResizeStartTop + least.height);
+    const auto frame = skin::engine::resizeFrameFor(Drag.ResizeStartLeft, Drag.ResizeStartTop, cx, cy);
     auto place = [](const std::unique_ptr<FrameWindow>& f, const plat::Rect& r) {
         if (f) guarded([&] { f->Place(r.left, r.top, r.width(), r.height()); });
     };
@@ -87,9 +87,9 @@ void MCAppMaster2::FinishResize() {
                 el->OrganizeResize(widthPermille, heightPermille);
         });
     }
-    guarded([&] { PaintScene(LastShownScene); });
+    guarded([&] { PaintScene(Display.LastShownScene); });
     for (int32_t s = 1; s < static_cast<int32_t>(SceneWindows.size()); ++s)
-        if (s != LastShownScene) guarded([&] { PaintScene(s); });
+        if (s != Display.LastShownScene) guarded([&] { PaintScene(s); });
 }
 
 void MCAppMaster2::ResizeSceneWindows(int32_t widthPermille, int32_t heightPermille) {
@@ -118,14 +118,14 @@ void MCAppMaster2::StartWindowResize(int32_t elementindex, int32_t sceneIndex, b
     ResizeFrameRight->Place(l + w - 1, t, 1, h);
     ResizeFrameBottom->Place(l, t + h - 1, w, 1);
     ResizeList.add(elementindex);
-    ResizeStartLeft = l;
-    ResizeStartTop = t;
-    ResizeStartWidth = w;
-    ResizeStartHeight = h;
+    Drag.ResizeStartLeft = l;
+    Drag.ResizeStartTop = t;
+    Drag.ResizeStartWidth = w;
+    Drag.ResizeStartHeight = h;
     const plat::Point cursor = plat::gui::ws().cursorPos();
-    ResizeStartCursorX = cursor.x;
-    ResizeStartCursorY = cursor.y;
-    ResizeScene = sceneIndex;
+    Drag.ResizeStartCursorX = cursor.x;
+    Drag.ResizeStartCursorY = cursor.y;
+    Drag.ResizeScene = sceneIndex;
     auto showFrames = [&] {
         for (auto* f : {&ResizeFrameLeft, &ResizeFrameTop, &ResizeFrameRight, &ResizeFrameBottom})
             (*f)->Visible(true);

@@ -15,7 +15,7 @@ namespace names = SceneNames;
 
 void MCSceneOrganizer::OrganizePlay(const std::string& newScene) {
     FeatureRegistry& c = n_.controllers;
-    SkinFacade& skin = n_.skin;
+    SkinEngineFacade& skin = n_.skin;
     auto push = [&](int32_t button) { guarded([&] { skin.PushButton(button); }); };
     auto passive = [&](int32_t button) { guarded([&] { skin.SetButtonState(button, "passive", true); }); };
     auto playing = [&](int32_t playButton) {

@@ -3,10 +3,10 @@
 // themselves. The application core fills it once at start from its own
 // objects; tests put stand-ins in.
 #include "control/FeatureRegistry.h"
+#include "skin/engine/SkinEngineFacade.h"
 #include "skin/scenes/CommandRouter.h"
 #include "skin/scenes/FeatureViews.h"
 #include "skin/scenes/SceneAppState.h"
-#include "skin/scenes/SkinFacade.h"
 
 class qb_AudioProxy;
 class qb_WavPlayer;
@@ -15,7 +15,7 @@ class UB_ToolBox;
 namespace skin::scenes {
 
 struct SceneNeighbours {
-    SkinFacade& skin;
+    SkinEngineFacade& skin;
     FeatureRegistry& controllers;  // found by name or by the view they publish
     SceneAppState& app;
     CommandRouter& router;

@@ -130,7 +130,7 @@ class ArrangerFixture : public ::testing::Test {
     AudioProxy().audioPI = true;
     AudioProxy().appState().BarLabelText = "Bar";
 
-    app.appMaster = master.get();
+    app.setSkinEngine(master.get());
     app.state.BpmBase = 140.0;
     app.state.CurrentTempo = 140;
     app.state.CurrentBar = 1;

@@ -247,4 +247,20 @@ TEST_F(ArrangerTransport, SimulatedMetersMoveOnEveryFortiethCallOnly) {
   EXPECT_EQ(moved, (std::vector<int>{40, 80, 120}));
 }
 
+// Before the start-up made the skin engine (or after a failed start) a click
+// on play reaches the arranger with nothing to light: the play path asks the
+// stand-in, whose button is never lit, and goes on.
+TEST(ArrangerWithoutSkinEngine, PlayWhilePlayingLeavesTheTransportAlone) {
+  for (const bool resume : {false, true}) {
+    AppContext app;
+    qb_Arranger arranger(app);
+    arranger.PLAY_I = 7;
+    arranger.isPlaying = !resume;
+    app.state.ResumePlay = resume;
+    EXPECT_EQ(arranger.TakeCommand("CMD", "", "MA_PLAY", arranger.PLAY_I, ""), 1) << resume;
+    EXPECT_EQ(arranger.isPlaying, !resume) << resume;
+    EXPECT_EQ(arranger.playStart, 0.0) << "no playback was started";
+  }
+}
+
 }  // namespace

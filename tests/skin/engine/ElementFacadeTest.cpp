@@ -169,7 +169,7 @@ TEST_F(ElementFacadeTest, RecordsTextsQuicktipsAndSpecials) {
     fe("BTN")->textAnswer = "red";
     EXPECT_EQ(master->GetElemetSpecial(idx("BTN"), "COLOR1"), "red");
     master->LockQuicktips(true);
-    EXPECT_TRUE(master->QuicktipsLocked);
+    EXPECT_TRUE(master->Quicktip.Locked);
 }
 
 TEST_F(ElementFacadeTest, ContextMenuClosesListsWithTheirStoredSelectionAndEndsOnListsThatStayOpen) {

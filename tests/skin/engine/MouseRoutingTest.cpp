@@ -65,7 +65,7 @@ TEST_F(MouseRoutingTest, PressRowsFillTheTickListsAndReleaseEmptiesThem) {
         EXPECT_FALSE(master->QuicktipBlock);
     }
     EXPECT_FALSE(master->PressList.contains(idx("HP")));  // only the HOLD row applied
-    EXPECT_EQ(master->DragGrabX, 85);
+    EXPECT_EQ(master->Drag.GrabX, 85);
 }
 
 TEST_F(MouseRoutingTest, HeldHoldButtonRepeatsItsCommandEveryPassAndReturnsSilently) {
@@ -141,11 +141,11 @@ TEST_F(MouseRoutingTest, HoverStartsRolloverAndKeepsOnlyLastLayerElements) {
     addElement(skin, ElementDef("S", "button rollover nofade", "MAIN", "SECOND").at(plat::Rect{20, 0, 30, 10}));
     start();
     master->MausMove(0, 0, 5, 5, "MAIN", 1);
-    EXPECT_EQ(master->HoverElement, idx("L"));
+    EXPECT_EQ(master->Mouse.HoverElement, idx("L"));
     EXPECT_TRUE(master->FadeList.contains(idx("L")));
     EXPECT_TRUE(logged("fade L"));
     master->MausMove(0, 0, 25, 5, "MAIN", 1);
-    EXPECT_EQ(master->HoverElement, idx("S"));
+    EXPECT_EQ(master->Mouse.HoverElement, idx("S"));
     // A second-layer element is searched again on the next move; in the fade
     // list already and in rollover state, a nofade element only restarts its time.
     el("S")->state = 1;
@@ -157,7 +157,7 @@ TEST_F(MouseRoutingTest, HoverStartsRolloverAndKeepsOnlyLastLayerElements) {
     // No hover changes while a button is held.
     master->Busy = true;
     master->MausMove(0, 0, 5, 5, "MAIN", 1);
-    EXPECT_EQ(master->HoverElement, idx("S"));
+    EXPECT_EQ(master->Mouse.HoverElement, idx("S"));
 }
 
 TEST_F(MouseRoutingTest, HitSceneWalksTheBatchFromTheTopAndUsesTheCursorForNegativePoints) {

@@ -22,15 +22,15 @@ TEST_F(QuicktipTest, ShownAfter500MsOfRestOverItsElement) {
     addElement(skin, ElementDef("B", "button").at(plat::Rect{10, 10, 50, 30}).tip("Play"));
     start();
     restOverElement();
-    EXPECT_EQ(master->QuicktipText, "Play");
-    EXPECT_EQ(master->QuicktipScene, 1);
+    EXPECT_EQ(master->Quicktip.Text, "Play");
+    EXPECT_EQ(master->Quicktip.Scene, 1);
     advance(restStart + 499 - plat::clock::now());
     master->MainLoop();
     EXPECT_FALSE(backgroundTipShown());
     advance(restStart + 500 - plat::clock::now());
     master->MainLoop();
     EXPECT_TRUE(backgroundTipShown());
-    EXPECT_TRUE(master->QuicktipVisible);
+    EXPECT_TRUE(master->Quicktip.Visible);
 }
 
 TEST_F(QuicktipTest, AKeyHidesItAndItComesBack500MsAfterTheRelease) {
@@ -71,14 +71,14 @@ TEST_F(QuicktipTest, SpyModeShowsElementNamesAndQuicktipsOffHidesWithoutDropping
     start();
     master->Debug_SetSpyMode(true);
     restOverElement();
-    EXPECT_EQ(master->QuicktipText, "MA_NoTip");
+    EXPECT_EQ(master->Quicktip.Text, "MA_NoTip");
     advance(500);
     master->MainLoop();
     ASSERT_TRUE(backgroundTipShown());
     master->UniversalBefehl("UB_QuicktipsOff", {});
     master->MainLoop();
     EXPECT_FALSE(backgroundTipShown());
-    EXPECT_EQ(master->QuicktipText, "MA_NoTip");
+    EXPECT_EQ(master->Quicktip.Text, "MA_NoTip");
     master->UniversalBefehl("UB_QuicktipsOn", {});
     master->MainLoop();
     EXPECT_TRUE(backgroundTipShown());

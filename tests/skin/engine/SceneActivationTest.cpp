@@ -44,7 +44,7 @@ TEST_F(SceneActivationTest, ChildCodesMarkHostAndShowTheComposition) {
         std::vector<int32_t> a = c.args;
         a.resize(11, 0);
         master->SetScene(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10]);
-        EXPECT_EQ(master->ShownScenes.items(), c.shown) << c.name;
+        EXPECT_EQ(master->Display.ShownScenes.items(), c.shown) << c.name;
         EXPECT_EQ(master->sceneBatch.items(), c.shown) << c.name;
         EXPECT_EQ(parentOf(1), master->Hintergrund->hWnd()) << c.name;
         for (int32_t s = 2; s <= 12; ++s) {
@@ -57,7 +57,7 @@ TEST_F(SceneActivationTest, ChildCodesMarkHostAndShowTheComposition) {
             EXPECT_EQ(master->SceneLinks[child].parentScene, host) << c.name;
             EXPECT_EQ(plat::gui::ws().styleOf(hwndOf(child)) & plat::gui::style::Child, plat::gui::style::Child);
         }
-        EXPECT_EQ(master->ActiveScene, a[0]) << c.name;
+        EXPECT_EQ(master->Display.ActiveScene, a[0]) << c.name;
     }
     // A child whose host is not shown stays out of sight with it.
     EXPECT_FALSE(plat::gui::ws().isShown(hwndOf(12)));
@@ -87,7 +87,7 @@ TEST_F(SceneActivationTest, ChildrenStackByIndexAndLeftScenesAreHiddenAndDetache
     EXPECT_TRUE(visible(1));
     EXPECT_TRUE(visible(4));
     EXPECT_EQ(parentOf(4), hwndOf(1));
-    EXPECT_EQ(master->HoverElement, 0);
+    EXPECT_EQ(master->Mouse.HoverElement, 0);
 }
 
 TEST_F(SceneActivationTest, FreeChildStaysWhereItStandsAndFreeMoveableKeepsItsPlace) {
@@ -133,8 +133,8 @@ TEST_F(SceneActivationTest, FullScreenParentIsCentredToThePixel) {
     for (int32_t i = 0; i < 4; ++i) {
         const Case& c = cases[i];
         master->SetScene(i + 1);
-        EXPECT_EQ(master->CenterX, c.centreX) << i;
-        EXPECT_EQ(master->CenterY, c.centreY) << i;
+        EXPECT_EQ(master->Display.CenterX, c.centreX) << i;
+        EXPECT_EQ(master->Display.CenterY, c.centreY) << i;
         EXPECT_EQ(plat::gui::ws().placement(hwndOf(i + 1)).left, c.at.x) << i;
         EXPECT_EQ(plat::gui::ws().placement(hwndOf(i + 1)).top, c.at.y) << i;
         EXPECT_EQ(master->GetCenterX(), plat::text::toInt32(c.centreX / 15.0)) << i;
@@ -146,7 +146,7 @@ TEST_F(SceneActivationTest, WindowedParentIsNotCentred) {
     ASSERT_NE(start(), -1);
     master->OnBlack = false;
     master->SetScene(2);
-    EXPECT_EQ(master->CenterX, 0);
+    EXPECT_EQ(master->Display.CenterX, 0);
     EXPECT_EQ(master->GetCenterY(), 0);
     EXPECT_EQ(plat::gui::ws().placement(hwndOf(2)), plat::Rect::fromSize(40, 30, 300, 200));
     EXPECT_EQ(parentOf(2), master->Hintergrund->hWnd());

@@ -82,7 +82,7 @@ TEST_F(ScenePlacementTest, ResetScenePosCentresTheRecordAgainstTheCentredParent)
     EXPECT_EQ(plat::gui::ws().placement(hwndOf(dialog)), plat::Rect::fromSize(200, 200, 400, 200));
     // Windowed: no offset, centred on the screen directly.
     master->OnBlack = false;
-    master->CenterX = master->CenterY = 0;
+    master->Display.CenterX = master->Display.CenterY = 0;
     master->Scene_ResetScenePos(dialog);
     EXPECT_EQ(r.windowLeft, 312);
     EXPECT_EQ(r.windowTop, 284);

@@ -201,14 +201,14 @@ TEST_F(UiTickTest, CursorOverAShownSceneDrivesTheHover) {
     const plat::Point origin = plat::gui::ws().clientToScreen(master->sceneWindow(1)->hWnd(), {0, 0});
     plat::gui::ws().setCursorPos({origin.x + 20, origin.y + 20});
     master->MainLoop();
-    EXPECT_EQ(master->HoverScene, 1);
-    EXPECT_EQ(master->HoverElement, idx("B"));
-    EXPECT_EQ(master->MouseScenePos, (plat::Point{20, 20}));
+    EXPECT_EQ(master->Mouse.HoverScene, 1);
+    EXPECT_EQ(master->Mouse.HoverElement, idx("B"));
+    EXPECT_EQ(master->Mouse.ScenePos, (plat::Point{20, 20}));
     // Off every scene: the hover scene is gone and the hovered element with it.
     plat::gui::ws().setCursorPos({origin.x + 900, origin.y + 700});
     master->MainLoop();
-    EXPECT_EQ(master->HoverScene, 0);
-    EXPECT_EQ(master->HoverElement, 0);
+    EXPECT_EQ(master->Mouse.HoverScene, 0);
+    EXPECT_EQ(master->Mouse.HoverElement, 0);
 }
 
 }  // namespace

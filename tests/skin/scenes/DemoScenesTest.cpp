@@ -7,7 +7,6 @@
 #include "OrganizerFixture.h"
 #include "platform/files/Files.h"
 #include "skin/engine/MCAppMaster2.h"
-#include "skin/scenes/AppMasterFacade.h"
 #include "skin/scenes/MCSceneWindow.h"
 #include "skin/scenes/SceneOwnerRows.h"
 #include "skin/scenes/ScenesInstall.h"
@@ -33,9 +32,8 @@ protected:
             master->SetFlags(flag);
         ASSERT_NE(master->init("Quelbo_AM.ini", "Quelbo", kProgramFolder, "icon.ico", true, "", false, 0), -1);
 
-        facade = std::make_unique<AppMasterFacade>(*master);
         neighbours = std::make_unique<SceneNeighbours>(
-            SceneNeighbours{*facade, controllers, app, router, proxy, foundationContext.toolBox});
+            SceneNeighbours{*master, controllers, app, router, proxy, foundationContext.toolBox});
         organizer = std::make_unique<MCSceneOrganizer>(*neighbours);
         com = std::make_unique<MCCommunicationObject>(*neighbours, *organizer);
         resolveArranger();
@@ -76,7 +74,6 @@ protected:
 
     testsupport::TempDir root;
     std::unique_ptr<MCAppMaster2> master;
-    std::unique_ptr<AppMasterFacade> facade;
     FeatureRegistry controllers;
     SceneAppValues app;
     RecordingRouter router;
@@ -128,17 +125,17 @@ TEST_F(DemoScenes, SwitchesByNameShowAndHideTheRightSceneWindows) {
     organizer->SzenenUmschalten("fxbox");
     EXPECT_EQ(shown(), (std::set<std::string>{"MAIN", "FXBOX", "EQ"}));
 
-    facade->SetButtonStateSilent(arranger.SAMPLEPOOL_I, "active", true);
+    master->SetButtonStateSilent(arranger.SAMPLEPOOL_I, "active", true);
     organizer->SzenenUmschalten("SAMPLEPOOL");
     EXPECT_EQ(shown(), (std::set<std::string>{"MAIN", "FXBOX", "EQ", "SAMPLEPOOL"}));
     // The hit order ends with the pool, the topmost scene.
     EXPECT_EQ(master->sceneBatch.items().back(), organizer->GetSceneIndex("SAMPLEPOOL"));
 
     // The mixer closes the pool and shows its page while its button is down.
-    facade->SetButtonStateSilent(arranger.MIXER_I, "active", true);
+    master->SetButtonStateSilent(arranger.MIXER_I, "active", true);
     organizer->SzenenUmschalten("MIXER");
     EXPECT_EQ(shown(), (std::set<std::string>{"MAIN", "MIXEREFFECTS"}));
-    EXPECT_EQ(facade->GetButtonState(arranger.SAMPLEPOOL_I), "passive");
+    EXPECT_EQ(master->GetButtonState(arranger.SAMPLEPOOL_I), "passive");
 
     organizer->SzenenUmschalten("IMPRESSUM");
     EXPECT_EQ(shown(), (std::set<std::string>{"MAIN", "MIXEREFFECTS", "IMPRESSUM"}));

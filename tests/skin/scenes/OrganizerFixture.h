@@ -37,7 +37,7 @@ inline std::string joined(const std::vector<int32_t>& values) {
 
 // ---- the skin facade
 
-class FakeSkinFacade : public SkinFacade {
+class FakeSkinFacade : public SkinEngineFacade {
 public:
     struct Element {
         std::string subtype = "BUTTON";
@@ -112,12 +112,14 @@ public:
         note("SetElementVisible " + std::to_string(e) + " " + (visible ? "true" : "false"));
         if (elements.count(e)) elements[e].visible = visible;
     }
-    void SetText(int32_t e, const std::string& text, const std::string& colour, const std::string& state) override {
+    std::string SetText(int32_t e, const std::string& text, const std::string& colour,
+                        const std::string& state) override {
         note("SetText " + std::to_string(e) + " '" + text + "' '" + colour + "' '" + state + "'");
         if (elements.count(e)) {
             elements[e].text = text;
             elements[e].colour = colour;
         }
+        return {};
     }
     void RefreshElement(int32_t e) override { note("RefreshElement " + std::to_string(e)); }
     std::string GetElemetSpecial(int32_t e, const std::string& key) override {
@@ -126,10 +128,10 @@ public:
             if (plat::text::equalsNoCase(k, key)) return v;
         return {};
     }
-    int32_t GetElemetLeft(int32_t e) override { return elements.count(e) ? elements[e].rect.left : 0; }
-    int32_t GetElemetTop(int32_t e) override { return elements.count(e) ? elements[e].rect.top : 0; }
-    int32_t GetElemetWidth(int32_t e) override { return elements.count(e) ? elements[e].rect.width : 0; }
-    int32_t GetElemetHeight(int32_t e) override { return elements.count(e) ? elements[e].rect.height : 0; }
+    int32_t GetElemetLeft(const skin::Variant& e) override { return rect(e).left; }
+    int32_t GetElemetTop(const skin::Variant& e) override { return rect(e).top; }
+    int32_t GetElemetWidth(const skin::Variant& e) override { return rect(e).width; }
+    int32_t GetElemetHeight(const skin::Variant& e) override { return rect(e).height; }
     std::string GetKonstante(const std::string& key) override { return key.empty() ? "" : "<" + key + ">"; }
     skin::Variant UniversalBefehl(const std::string& word, const skin::VariantList& values) override {
         std::string line = "UB " + word;
@@ -140,6 +142,11 @@ public:
 
 private:
     void note(const std::string& line) { log.push_back(line); }
+    // The element's rectangle; all zero for an index the table lacks.
+    ArrangerRect rect(const skin::Variant& index) {
+        const auto it = elements.find(plat::text::toInt32(index.number()));
+        return it != elements.end() ? it->second.rect : ArrangerRect{};
+    }
     bool setState(const std::string& member, int32_t e, const std::string& state, bool force) {
         note(member + std::to_string(e) + " " + state + (force ? " force" : ""));
         if (!elements.count(e)) return false;

@@ -1,0 +1,82 @@
+#pragma once
+// The skin engine as the layers above it see it: the members of the command
+// facade that the scenes, the dialogs, the features and the main module call,
+// under the names the facade gives them. The application master implements
+// it. Until the start-up made the engine (and after the shut-down) callers
+// hold NoSkinEngine instead, so nobody checks for a missing engine: every
+// member here answers its default (0, "", nullptr, Empty, no effect) when it
+// cannot do its work; GetKonstante answers the key itself, as the engine does
+// without a text table.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "skin/elements/Variant.h"
+
+class SceneWindow;
+
+// The ten child codes of a composition, in slot order.
+using SceneChildren = std::array<int32_t, 10>;
+
+class SkinEngineFacade {
+public:
+    virtual ~SkinEngineFacade() = default;
+
+    // ---- scenes (index 0 is the background window)
+    virtual int32_t GetSceneNumber() { return 0; }
+    virtual std::string GetSceneName(int32_t /*sceneIndex*/) { return std::string(); }
+    virtual int32_t GetSceneIndex(const std::string& /*scenename*/) { return 0; }
+    virtual int32_t GetSceneWindowHwnd(int32_t /*sceneIndex*/) { return 0; }
+    // The scene's window; nullptr outside the scene table.
+    virtual SceneWindow* GetSceneWindow(int32_t /*sceneIndex*/) { return nullptr; }
+    virtual int32_t LoadSources(int32_t /*sceneIndex*/) { return 0; }
+    virtual int32_t PaintScene(int32_t /*sceneIndex*/) { return 0; }
+    virtual int32_t SetScene(int32_t /*parentindex*/, const SceneChildren& /*children*/) { return 0; }
+    virtual int32_t Scene_ResetScenePos(int32_t /*sceneIndex*/) { return 0; }
+    virtual int32_t Scene_SetFreeSceneOnTop(int32_t /*sceneIndex*/) { return 0; }
+    virtual int32_t Scene_SetSceneModal(int32_t /*sceneIndex*/) { return 0; }
+    virtual int32_t Scene_ResetSceneModal() { return 0; }
+    virtual int32_t CalcKoordinate(int32_t /*koordinateValue*/, int32_t /*XResolution*/ = 0) { return 0; }
+
+    // ---- elements (an index of 0 or -1 is no element)
+    virtual int32_t GetElementIndex(const std::string& /*Elementname*/) { return 0; }
+    virtual void PushButton(int32_t /*elementindex*/) {}
+    virtual std::string GetButtonState(int32_t /*elementindex*/) { return std::string(); }
+    virtual void SetButtonState(int32_t /*elementindex*/, const std::string& /*elementState*/,
+                                bool /*Paintforceflag*/ = true) {}
+    virtual void SetButtonStateSilent(int32_t /*elementindex*/, const std::string& /*elementState*/,
+                                      bool /*Paintforceflag*/ = true) {}
+    virtual void SetElementVisible(int32_t /*elementindex*/, bool /*visiblestate*/) {}
+    virtual std::string SetText(int32_t /*elementindex*/, const std::string& /*text*/,
+                                const std::string& /*Textcolor*/ = {}, const std::string& /*Buttonstate*/ = {}) {
+        return std::string();
+    }
+    virtual void RefreshElement(int32_t /*elementindex*/) {}
+    virtual std::string GetElemetSpecial(int32_t /*elementindex*/, const std::string& /*key*/) { return std::string(); }
+    // The index as a number or as a text holding one.
+    virtual int32_t GetElemetLeft(const skin::Variant& /*elementindex*/) { return 0; }
+    virtual int32_t GetElemetTop(const skin::Variant& /*elementindex*/) { return 0; }
+    virtual int32_t GetElemetWidth(const skin::Variant& /*elementindex*/) { return 0; }
+    virtual int32_t GetElemetHeight(const skin::Variant& /*elementindex*/) { return 0; }
+    virtual int32_t GetScrollerValue(int32_t /*elementindex*/) { return 0; }
+    virtual void SetScrollerValue(int32_t /*elementindex*/, double /*value*/) {}
+    virtual void SetScrollerValueSilent(int32_t /*elementindex*/, double /*value*/, bool /*paintforceflag*/ = true) {}
+    virtual void PopupScroller_Popup(int32_t /*elementindex*/) {}
+    virtual bool PopupScroller_HidePopUpScroller(int32_t /*elementindex*/) { return false; }
+    virtual void ContextMenu_PopupContextMenu(int32_t /*elementindex*/, int32_t /*menu*/) {}
+    virtual std::string TextEdit_GetText(int32_t /*elementindex*/) { return std::string(); }
+    virtual int32_t TextEdit_SetTextSilent(int32_t /*elementindex*/, const std::string& /*text*/) { return 0; }
+
+    // ---- texts and the application record
+    virtual std::string GetKonstante(const std::string& textkey) { return textkey; }
+    virtual std::string GetGrafikStr() { return {}; }
+    virtual std::string GetApplicationSpecialValue(const std::string& /*key*/) { return std::string(); }
+
+    // ---- universal commands ("UB_" words, any case)
+    virtual skin::Variant UniversalBefehl(const std::string& /*FunctionName*/, const skin::VariantList& /*values*/) {
+        return skin::Variant();
+    }
+};
+
+// The skin engine before the start-up made it and after the shut-down.
+class NoSkinEngine final : public SkinEngineFacade {};
