@@ -1,5 +1,6 @@
 // One advance of the simulated engine while a 64-track song of 1,000 clips plays:
-// the playhead moves, levels are measured from the clips under it, events are raised.
+// the playhead moves, the output mixes those 10 ms on the clock (the meters'
+// levels), events are raised.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

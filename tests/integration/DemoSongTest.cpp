@@ -1,6 +1,10 @@
 // The demo installation's start song: the program loads it when it starts, so
 // the arranger holds its tracks and clips, and Play runs it with the displays
 // and the level meters following.
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "ProgramFixture.h"
@@ -105,6 +109,47 @@ TEST_F(DemoSong, PlayRunsTheSongWithTimeBarAndMetersMoving) {
   EXPECT_NE(shown("MA_DISPLAY_TIME"), timeAtStart);
   EXPECT_EQ(main->state().CurrentBar, 2);
   EXPECT_NE(shown("MA_DISPLAY_POS").find('2'), std::string::npos) << shown("MA_DISPLAY_POS");
+}
+
+// With QUELBO_AUDIO_OUT the engine writes what it plays: two bars of the demo
+// song are the export's first two bars, frame for frame, from where Play fell.
+TEST_F(DemoSong, PlayingTwoBarsWritesWhatTheExportHolds) {
+  const std::filesystem::path played = root.path() / "played.wav";
+  struct Setting {
+    explicit Setting(const std::filesystem::path& p) { setenv("QUELBO_AUDIO_OUT", p.c_str(), 1); }
+    ~Setting() { unsetenv("QUELBO_AUDIO_OUT"); }
+  } setting(played);
+  started();
+  ASSERT_TRUE(runFor(300));
+  script("click " + std::to_string(centreOf("MA_PLAY").x) + " " + std::to_string(centreOf("MA_PLAY").y) + "\n");
+  ASSERT_TRUE(runFor(3700));  // two bars at 140 BPM, and a little
+  char path[] = "C:\\Quelbo\\Mix\\two-bars.wav";
+  ASSERT_EQ(plat::audioengine::ExportAudioMix(path), 0);
+
+  auto read = [](const std::filesystem::path& host) {
+    SF_INFO info{};
+    std::vector<float> samples;
+    if (SNDFILE* f = sf_open(host.c_str(), SFM_READ, &info)) {
+      samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+      sf_readf_float(f, samples.data(), info.frames);
+      sf_close(f);
+    }
+    return samples;
+  };
+  const std::vector<float> out = read(played), mix = read(root.path() / "c/Quelbo/Mix/two-bars.wav");
+  auto firstSound = [](const std::vector<float>& s) {
+    return std::find_if(s.begin(), s.end(), [](float v) { return v != 0.0f; }) - s.begin();
+  };
+  const std::size_t twoBars = 2 * 4 * 18900 * 2;  // interleaved samples
+  ASSERT_GE(mix.size(), twoBars);
+  const std::ptrdiff_t offset = firstSound(out) - firstSound(mix);
+  ASSERT_GT(offset, 0) << "silence before Play";
+  ASSERT_GE(out.size(), std::size_t(offset) + twoBars);
+  for (std::size_t i = 0; i < twoBars; ++i) ASSERT_EQ(out[std::size_t(offset) + i], mix[i]) << "sample " << i;
+  float peak = 0.0f;
+  for (float v : out) peak = std::max(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.1f);
+  EXPECT_LT(peak, 32767.0f / 32768.0f) << "headroom: never at the clamp";
 }
 
 }  // namespace

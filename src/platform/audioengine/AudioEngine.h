@@ -11,6 +11,11 @@
 // DoAudioProxyInit while a window system runs) calls advance(), so the engine
 // moves whenever the program pumps messages; every position query moves it to
 // the clock's present first. On the fake clock it is fully deterministic.
+// Beside it the sound output plays what the song and the previews make
+// audible: through an SDL audio device where one opens (mixed on the device's
+// thread from a scene handed over at every advance), otherwise in step with
+// the clock, into the WAV file the platform setting QUELBO_AUDIO_OUT names.
+// The meters show the peaks of what was played.
 //
 // The song: tracks and clips (positions and lengths in beats, four to a bar),
 // a selection, a clipboard, undo and redo. Playback advances at the base

@@ -61,6 +61,7 @@ void advanceBy(int32_t ms, uint32_t now) {
   State& s = state();
   Transport& t = s.transport;
   const double beats = ms * t.beatsPerMs();
+  playOut(ms);
   if (t.playing) {
     t.pos += beats;
     t.playSeconds += ms / 1000.0;
@@ -71,12 +72,6 @@ void advanceBy(int32_t ms, uint32_t now) {
       t.lastBar = bar;
       enterBar(bar);
     }
-    // Levels in percent of full scale: the program's meters show ten times them.
-    const auto [l, r] = s.renderer.levelAt(s.model.song(), t.framesPerBeat(), t.pos, 441);
-    t.levelL = l * t.masterVolume * 100.0;
-    t.levelR = r * t.masterVolume * 100.0;
-  } else {
-    t.levelL = t.levelR = 0.0;
   }
   if (t.previewing) {
     t.offlinePos = std::min(t.offlinePos + beats, t.offlineEnd);

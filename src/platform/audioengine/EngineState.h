@@ -12,6 +12,7 @@
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/audioengine/Generators.h"
 #include "platform/audioengine/Mixdown.h"
+#include "platform/audioengine/Output.h"
 #include "platform/audioengine/Sound.h"
 #include "platform/audioengine/SongModel.h"
 #include "platform/gfx/Geometry.h"
@@ -65,6 +66,8 @@ struct Transport {
   double offlineEnd = 0.0;
   // The bar under the playhead at the last advance (for the new-bar event).
   int64_t lastBar = 0;
+  // Counts the playhead's jumps (play, seek): the output's player follows each one.
+  uint64_t cue = 0;
 
   double framesPerBeat() const { return kRate * 60.0 / (baseBpm * pitch); }
   double beatsPerMs() const { return baseBpm * pitch / 60000.0; }
@@ -123,11 +126,33 @@ struct Editor {
   double streamed = 0.0;  // frames
   bool loop = false;
   double volume = 1.0;
+  uint64_t plays = 0;  // counts the starts of its playback (and changes of its data)
   double levelL = 0.0, levelR = 0.0;
   std::map<std::string, double> params;  // effect values by name ("EchoTime", "EQ3", ...)
   std::vector<int32_t> harmonizer;
   std::string vocoderSound;
   std::string tuneAFile;
+};
+
+// The sound output and what it was last handed.
+struct Playback {
+  std::unique_ptr<Output> output;
+  std::shared_ptr<const VoiceList> voices;  // the song at the tempo below
+  uint64_t songRevision = 0;
+  uint64_t libraryGeneration = 0;
+  double framesPerBeat = 0.0;
+  uint64_t cue = 0;  // the transport's cues and the tempo changes
+  uint64_t transportCue = 0;
+  std::shared_ptr<const MixScene> scene;
+  uint64_t nextShot = 1;  // one-shot ids
+  OneShot preview;        // a generator's bar, while the transport previews
+  OneShot editor;         // the editor's buffer, made for the play number below
+  uint64_t editorPlay = 0;
+  struct Shot {
+    OneShot sound;
+    int64_t framesLeft = 0;
+  };
+  std::vector<Shot> shots;  // pads and keys, each played once
 };
 
 struct State {
@@ -178,6 +203,8 @@ struct State {
   uint32_t timerId = 0;
   uint32_t lastAdvance = 0;
   bool clockStarted = false;
+
+  Playback playback;
 };
 
 State& state();
@@ -197,6 +224,18 @@ SoundRef soundFrom(const char* name, const char* file, int32_t isWave, int32_t s
                    int32_t len2, int32_t blockType);
 // Writes a zero-terminated text into a buffer of spaces, no longer than the buffer was.
 void out(char* buffer, std::string_view utf8);
+
+// ---- the sound output
+// Opens the output (a device where the backend shows a display, the clock otherwise) and closes it.
+void openOutput();
+void closeOutput();
+// Hands the output what should sound now, lets it play `ms` (on the clock), and
+// takes the meter levels from what it played.
+void playOut(int32_t ms);
+// A generator's bar, sounding while the transport previews.
+void startPreview(SoundPtr sound);
+// A pad or key played once beside everything else.
+void playShot(const Renderer::RowVoice& voice);
 
 // ---- the clock and the views
 void moveTo(uint32_t nowMs);  // advance to a clock time

@@ -72,6 +72,7 @@ int32_t LoadMix(char* path) {
   detail::moveTo(plat::clock::now());
   s.transport.playing = false;
   s.transport.pos = 0.0;
+  ++s.transport.cue;
   s.transport.pitch = doc.pitch;
   s.model.replaceSong(std::move(doc.song));
   s.generators.groove = doc.groove;
@@ -92,6 +93,7 @@ int32_t ClearAll() {
   detail::moveTo(plat::clock::now());
   s.model.clear();
   s.transport.pos = 0.0;
+  ++s.transport.cue;
   s.firstBar = 0;
   s.generators.groove.clear();
   s.generators.hyper.pattern.clear();
@@ -140,7 +142,7 @@ int32_t MainRedo() {
 int32_t ExportAudioMix(char* path) {
   logCall("ExportAudioMix", {arg(path)});
   detail::State& s = state();
-  return exportFrames(path, s.renderer.renderSong(s.model.song(), s.transport.framesPerBeat())) ? 0 : 1;
+  return exportFrames(path, s.renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.masterVolume)) ? 0 : 1;
 }
 
 int32_t CompressedAudioExport(char* path, char* compressorName) {

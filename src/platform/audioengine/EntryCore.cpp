@@ -39,6 +39,7 @@ int32_t DoAudioProxyInit(char* modulesFolder, char* layoutFile, char* unused, in
   detail::createView(ViewKind::Arranger, 0, Rect::fromSize(x, y, width, height), false);
   detail::ensureTimer();
   now();
+  detail::openOutput();
   return 1;
 }
 
@@ -48,6 +49,7 @@ int32_t DoAudioProxyCleanUp() {
   s.transport.playing = false;
   s.transport.previewing = false;
   s.editor.playing = false;
+  detail::closeOutput();
   detail::destroyViews();
   if (s.timerId != 0 && plat::gui::running()) plat::gui::ws().killTimer(0, s.timerId);
   s.timerId = 0;
@@ -190,6 +192,7 @@ int32_t MainPlay(int32_t play) {
   detail::Transport& t = state().transport;
   if (play != 0 && !t.playing) {
     t.playing = true;
+    ++t.cue;
     t.playSeconds = 0.0;
     t.lastBar = static_cast<int64_t>(std::floor(t.pos / 4.0));
     detail::followGeneratorClips(t.lastBar);
@@ -251,6 +254,7 @@ int32_t AudioSeekToBar(double bar) {
   now();
   detail::Transport& t = state().transport;
   t.pos = std::max(0.0, bar) * 4.0;
+  ++t.cue;
   t.lastBar = static_cast<int64_t>(std::floor(t.pos / 4.0));
   detail::followGeneratorClips(t.lastBar);
   detail::redrawArranger();

@@ -53,6 +53,7 @@ int32_t AlocateEditSample(int32_t length, int32_t* address) {
 int32_t EditorDataChanged() {
   logCall("EditorDataChanged", {});
   state().editor.streamed = 0.0;
+  ++state().editor.plays;
   return 0;
 }
 
@@ -101,6 +102,7 @@ int32_t EditPlay(int32_t use) {
   e.playing = use != 0 && e.buffers.count(e.handle) != 0;
   e.ended = false;
   e.streamed = 0.0;
+  ++e.plays;
   return 0;
 }
 

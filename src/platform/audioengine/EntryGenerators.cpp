@@ -1,6 +1,7 @@
 // Entry points of the pattern generators: groove (drum pads and step matrix),
 // hyper and bass step synthesizers, chord generator.
 #include <cmath>
+#include <optional>
 
 #include "platform/audioengine/EngineState.h"
 #include "platform/clock/Clock.h"
@@ -36,12 +37,31 @@ void patternEdited(ClipKind kind) {
   detail::redrawArranger();
 }
 
-// A preview plays one bar of the pattern without the arrangement.
-int32_t preview() {
+// A preview plays one bar of the pattern without the arrangement (the chord
+// generator renders nothing here: its preview is silent).
+int32_t preview(std::optional<ClipKind> kind) {
   now();
-  detail::Transport& t = state().transport;
+  detail::State& s = state();
+  detail::Transport& t = s.transport;
   t.previewing = true;
   t.offlineEnd = t.offlinePos + 4.0;
+  SoundPtr bar;
+  if (kind) {
+    const SoundRef sound = *kind == ClipKind::Groove ? SoundRef{} : synth(*kind).sound;
+    auto rendered = std::make_shared<SoundData>();
+    rendered->samples = s.renderer.renderPattern(*kind, patternOf(*kind), sound, t.framesPerBeat());
+    bar = std::move(rendered);
+  }
+  detail::startPreview(std::move(bar));
+  return 0;
+}
+
+// A pad or a key heard once.
+int32_t playRow(ClipKind kind, int32_t row) {
+  now();
+  if (row < 0 || row >= (kind == ClipKind::Groove ? kPads : kKeys)) return 0;
+  const SoundRef sound = kind == ClipKind::Groove ? SoundRef{} : synth(kind).sound;
+  detail::playShot(state().renderer.rowVoice(kind, row, sound));
   return 0;
 }
 
@@ -51,6 +71,7 @@ int32_t playGenerator(ClipKind kind, int32_t use) {
   detail::Transport& t = state().transport;
   if (use != 0) {
     t.loopingGenerator = kind;
+    if (!t.playing) ++t.cue;
     t.playing = true;
     t.playSeconds = 0.0;
   } else {
@@ -211,7 +232,7 @@ int32_t GrooveGetPadReverse(int32_t pad) {
 
 int32_t GroovePreview() {
   logCall("GroovePreview", {});
-  return preview();
+  return preview(ClipKind::Groove);
 }
 
 int32_t GroovePlayPad(int32_t pad) {
@@ -226,7 +247,7 @@ int32_t GroovePlayPad(int32_t pad) {
     patternEdited(ClipKind::Groove);
     raise(s.flags.sceneClipGroove);
   }
-  return 0;
+  return playRow(ClipKind::Groove, pad);
 }
 
 int32_t GroovePlay(int32_t use) {
@@ -336,11 +357,11 @@ int32_t HyperGetMatrixState(int32_t* first, int32_t rows, int32_t columns) {
 }
 int32_t HyperPreview() {
   logCall("HyperPreview", {});
-  return preview();
+  return preview(ClipKind::Hyper);
 }
 int32_t HyperPlayKey(int32_t key) {
   logCall("HyperPlayKey", {arg(key)});
-  return 0;
+  return playRow(ClipKind::Hyper, key);
 }
 int32_t HyperPlay(int32_t use) {
   logCall("HyperPlay", {arg(use)});
@@ -376,7 +397,7 @@ int32_t BassSetSound(char* name, char* file, int32_t isWave, int32_t start, int3
 }
 int32_t BassPreview() {
   logCall("BassPreview", {});
-  return preview();
+  return preview(ClipKind::Bass);
 }
 int32_t BassKeyToggle(int32_t key, int32_t pos, int32_t setK) {
   logCall("BassKeyToggle", {arg(key), arg(pos), arg(setK)});
@@ -414,7 +435,7 @@ int32_t BassGetMatrixState(int32_t* first, int32_t rows, int32_t columns) {
 }
 int32_t BassPlayKey(int32_t key) {
   logCall("BassPlayKey", {arg(key)});
-  return 0;
+  return playRow(ClipKind::Bass, key);
 }
 int32_t BassPlay(int32_t use) {
   logCall("BassPlay", {arg(use)});
@@ -454,7 +475,7 @@ int32_t ChordSetEffect(int32_t effect) {
 }
 int32_t ChordPlay(int32_t play) {
   logCall("ChordPlay", {arg(play)});
-  return play != 0 ? preview() : 0;
+  return play != 0 ? preview(std::nullopt) : 0;
 }
 int32_t ChordCreateStroke(int32_t key, int32_t pos, int32_t length) {
   logCall("ChordCreateStroke", {arg(key), arg(pos), arg(length)});

@@ -58,55 +58,50 @@ std::pair<double, double> clipGains(const Song& song, const Clip& clip) {
   return {volume * l, volume * r};
 }
 
-void Renderer::mixIn(std::vector<float>& out, const SoundData& sound, int64_t at, int64_t frames, double gainL,
-                     double gainR, bool repeat) {
-  const int64_t soundFrames = sound.frames();
-  const int64_t outFrames = static_cast<int64_t>(out.size() / 2);
-  if (soundFrames == 0) return;
-  for (int64_t i = 0; i < frames; ++i) {
-    const int64_t o = at + i;
-    if (o < 0) continue;
-    if (o >= outFrames) break;
-    if (!repeat && i >= soundFrames) break;
-    const int64_t s = i % soundFrames;
-    out[o * 2] += static_cast<float>(sound.samples[s * 2] * gainL);
-    out[o * 2 + 1] += static_cast<float>(sound.samples[s * 2 + 1] * gainR);
+Renderer::RowVoice Renderer::rowVoice(ClipKind kind, int32_t row, const SoundRef& synthSound) {
+  SoundRef rowSound = synthSound;
+  double ratio = 1.0;
+  double gainL = 0.7, gainR = 0.7;
+  bool reverse = false;
+  if (kind == ClipKind::Groove) {
+    const Pad& pad = generators_.pads[static_cast<std::size_t>(std::clamp(row, 0, kPads - 1))];
+    rowSound = pad.sound;
+    ratio = std::pow(2.0, pad.pitch);  // the pitch arrives as semitones / 12
+    const auto [l, r] = panGains(pad.pan);
+    gainL = pad.volume * l;
+    gainR = pad.volume * r;
+    reverse = pad.reverse != 0;
+  } else {
+    ratio = std::pow(2.0, double(12 - row) / 12.0);  // the top key is an octave up
   }
+  const SoundPtr base = library_.load(rowSound);
+  return {std::make_shared<const SoundData>(repitch(*base, ratio, reverse)), float(gainL), float(gainR)};
 }
 
 std::vector<float> Renderer::renderPattern(ClipKind kind, const Pattern& pattern, const SoundRef& sound,
                                            double framesPerBeat) {
   const double stepFrames = framesPerBeat / 4.0;
-  std::vector<float> out(static_cast<std::size_t>(std::llround(stepFrames * kSteps)) * 2, 0.0f);
+  const int64_t frames = std::llround(stepFrames * kSteps);
+  VoiceList notes;
   for (int32_t row = 0; row < pattern.rows; ++row) {
-    SoundRef rowSound = sound;
-    double ratio = 1.0;
-    double gainL = 0.7, gainR = 0.7;
-    bool reverse = false;
-    if (kind == ClipKind::Groove) {
-      const Pad& pad = generators_.pads[static_cast<std::size_t>(row)];
-      rowSound = pad.sound;
-      ratio = std::pow(2.0, pad.pitch);  // the pitch arrives as semitones / 12
-      const auto [l, r] = panGains(pad.pan);
-      gainL = pad.volume * l;
-      gainR = pad.volume * r;
-      reverse = pad.reverse != 0;
-    } else {
-      ratio = std::pow(2.0, double(12 - row) / 12.0);  // the top key is an octave up
-    }
-    const SoundPtr base = library_.load(rowSound);
-    if (base->frames() == 0) continue;
-    const SoundData voice = repitch(*base, ratio, reverse);
+    const RowVoice v = rowVoice(kind, row, sound);
+    if (v.sound->frames() == 0) continue;
     for (int32_t step = 0; step < kSteps; ++step) {
       const int32_t word = pattern.get(row, step);
       if ((word & cell::Note) == 0) continue;
       int32_t steps = 1;
       while (step + steps < kSteps && (pattern.get(row, step + steps - 1) & cell::Tie) != 0) ++steps;
-      const double accent = (word & cell::Accent) != 0 ? 1.0 / 0.7 : 1.0;
-      const int64_t frames = kind == ClipKind::Groove ? voice.frames() : std::llround(steps * stepFrames);
-      mixIn(out, voice, std::llround(step * stepFrames), frames, gainL * accent, gainR * accent, false);
+      const float accent = (word & cell::Accent) != 0 ? 1.0f / 0.7f : 1.0f;
+      // A drum hit plays its sound once; a key is held for its steps.
+      const int64_t held = kind == ClipKind::Groove
+                               ? v.sound->frames()
+                               : std::min<int64_t>(v.sound->frames(), std::llround(steps * stepFrames));
+      notes.add({v.sound, std::llround(step * stepFrames), held, v.gainL * accent, v.gainR * accent});
     }
   }
+  notes.sort();
+  std::vector<float> out(static_cast<std::size_t>(frames) * 2, 0.0f);
+  mixVoices(notes, 0, out.data(), frames);
   return out;
 }
 
@@ -122,47 +117,37 @@ SoundPtr Renderer::soundOf(const Clip& clip, double framesPerBeat) {
   return sound;
 }
 
-std::vector<float> Renderer::renderSong(const Song& song, double framesPerBeat) {
-  double endBeat = 0.0;
-  for (const Clip& c : song.clips) endBeat = std::max(endBeat, c.end());
-  std::vector<float> out(static_cast<std::size_t>(std::llround(endBeat * framesPerBeat)) * 2, 0.0f);
+std::shared_ptr<const VoiceList> Renderer::voices(const Song& song, double framesPerBeat) {
+  auto list = std::make_shared<VoiceList>();
   const bool solo = anySolo(song);
   for (const Clip& c : song.clips) {
     if (!audible(song, c, solo)) continue;
     const auto [l, r] = clipGains(song, c);
-    mixIn(out, *soundOf(c, framesPerBeat), std::llround(c.pos * framesPerBeat), std::llround(c.length * framesPerBeat),
-          l, r, true);
+    list->add({soundOf(c, framesPerBeat), std::llround(c.pos * framesPerBeat), std::llround(c.length * framesPerBeat),
+               float(l), float(r)});
   }
+  list->sort();
+  return list;
+}
+
+std::vector<float> Renderer::renderSong(const Song& song, double framesPerBeat, double masterVolume) {
+  double endBeat = 0.0;
+  for (const Clip& c : song.clips) endBeat = std::max(endBeat, c.end());
+  const int64_t frames = std::llround(endBeat * framesPerBeat);
+  std::vector<float> out(static_cast<std::size_t>(frames) * 2, 0.0f);
+  mixVoices(*voices(song, framesPerBeat), 0, out.data(), frames);
+  finish(out.data(), frames, float(masterVolume));
   return out;
 }
 
 std::vector<float> Renderer::renderClip(const Clip& clip, double framesPerBeat) {
-  std::vector<float> out(static_cast<std::size_t>(std::llround(clip.length * framesPerBeat)) * 2, 0.0f);
-  mixIn(out, *soundOf(clip, framesPerBeat), 0, std::llround(clip.length * framesPerBeat), clip.volume, clip.volume,
-        true);
+  const int64_t frames = std::llround(clip.length * framesPerBeat);
+  std::vector<float> out(static_cast<std::size_t>(frames) * 2, 0.0f);
+  VoiceList alone;
+  alone.add({soundOf(clip, framesPerBeat), 0, frames, float(clip.volume), float(clip.volume)});
+  mixVoices(alone, 0, out.data(), frames);
+  finish(out.data(), frames, 1.0f);
   return out;
-}
-
-std::pair<double, double> Renderer::levelAt(const Song& song, double framesPerBeat, double beat, int frames) {
-  double left = 0.0, right = 0.0;
-  const bool solo = anySolo(song);
-  for (const Clip& c : song.clips) {
-    if (beat < c.pos || beat >= c.end() || !audible(song, c, solo)) continue;
-    const SoundPtr sound = soundOf(c, framesPerBeat);
-    const int64_t n = sound->frames();
-    if (n == 0) continue;
-    const auto [gl, gr] = clipGains(song, c);
-    const int64_t from = std::llround((beat - c.pos) * framesPerBeat);
-    double peakL = 0.0, peakR = 0.0;
-    for (int i = 0; i < frames; ++i) {
-      const int64_t s = (from + i) % n;
-      peakL = std::max(peakL, double(std::fabs(sound->samples[s * 2])));
-      peakR = std::max(peakR, double(std::fabs(sound->samples[s * 2 + 1])));
-    }
-    left += peakL * gl;
-    right += peakR * gr;
-  }
-  return {std::min(left, 1.0), std::min(right, 1.0)};
 }
 
 }  // namespace plat::audioengine

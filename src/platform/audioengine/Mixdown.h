@@ -1,13 +1,14 @@
 #pragma once
 // Rendering: the song, a clip or a generator pattern mixed from the sounds
-// their clips name, as 44100 Hz stereo float; and the output level at a
-// playback position.
+// their clips name, as 44100 Hz stereo float, through the one mixer; and the
+// song as the voices the output plays.
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/audioengine/Generators.h"
+#include "platform/audioengine/Mixer.h"
 #include "platform/audioengine/Sound.h"
 #include "platform/audioengine/SongModel.h"
 
@@ -17,22 +18,25 @@ class Renderer {
  public:
   Renderer(SoundLibrary& library, const GeneratorSet& generators) : library_(library), generators_(generators) {}
 
-  // The whole song from beat 0 to the end of its last clip.
-  std::vector<float> renderSong(const Song& song, double framesPerBeat);
+  // The song's audible clips as voices on its timeline.
+  std::shared_ptr<const VoiceList> voices(const Song& song, double framesPerBeat);
+  // The whole song from beat 0 to the end of its last clip, at a master volume.
+  std::vector<float> renderSong(const Song& song, double framesPerBeat, double masterVolume);
   // One clip alone, as long as the clip.
   std::vector<float> renderClip(const Clip& clip, double framesPerBeat);
   // One bar of a generator's pattern with its sound (pads for the groove).
   std::vector<float> renderPattern(ClipKind kind, const Pattern& pattern, const SoundRef& sound,
                                    double framesPerBeat);
-  // Peak of the left and right output over `frames` frames from a beat.
-  std::pair<double, double> levelAt(const Song& song, double framesPerBeat, double beat, int frames);
+  // The sound a generator row plays (a pad, or a key of the synth's sound) with its gains.
+  struct RowVoice {
+    SoundPtr sound;
+    float gainL = 0.0f, gainR = 0.0f;
+  };
+  RowVoice rowVoice(ClipKind kind, int32_t row, const SoundRef& synthSound);
   void forget() { patternCache_.clear(); }
 
  private:
   SoundPtr soundOf(const Clip& clip, double framesPerBeat);
-  // Adds a sound into `out` from frame `at` for `frames` frames, repeating it to fill them.
-  static void mixIn(std::vector<float>& out, const SoundData& sound, int64_t at, int64_t frames, double gainL,
-                    double gainR, bool repeat);
 
   SoundLibrary& library_;
   const GeneratorSet& generators_;

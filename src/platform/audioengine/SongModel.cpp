@@ -9,6 +9,7 @@ namespace plat::audioengine {
 SongModel::SongModel() { song_.tracks.resize(kMinTracks); }
 
 void SongModel::replaceSong(Song song) {
+  ++revision_;
   song_ = std::move(song);
   if (song_.tracks.size() < static_cast<std::size_t>(kMinTracks)) song_.tracks.resize(kMinTracks);
   int32_t next = 1;
@@ -48,6 +49,7 @@ std::vector<int32_t> SongModel::selectedIds() const {
 }
 
 void SongModel::remember() {
+  ++revision_;
   undo_.push_back(song_);
   if (undo_.size() > kUndoDepth) undo_.erase(undo_.begin());
   redo_.clear();
@@ -206,6 +208,7 @@ void SongModel::selectAll(bool on) {
 
 bool SongModel::undo() {
   if (undo_.empty()) return false;
+  ++revision_;
   redo_.push_back(std::move(song_));
   song_ = std::move(undo_.back());
   undo_.pop_back();
@@ -214,6 +217,7 @@ bool SongModel::undo() {
 
 bool SongModel::redo() {
   if (redo_.empty()) return false;
+  ++revision_;
   undo_.push_back(std::move(song_));
   song_ = std::move(redo_.back());
   redo_.pop_back();

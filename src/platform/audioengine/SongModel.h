@@ -75,6 +75,8 @@ class SongModel {
   SongModel();
 
   const Song& song() const { return song_; }
+  // Changes with every change of the song (not of the selection), so a copy made from it can tell it is stale.
+  uint64_t revision() const { return revision_; }
   // Replaces the song (a loaded mix); the history is kept as it is.
   void replaceSong(Song song);
 
@@ -120,6 +122,7 @@ class SongModel {
   Clip* find(int32_t id);
 
   Song song_;
+  uint64_t revision_ = 0;
   std::vector<Song> undo_;
   std::vector<Song> redo_;
   std::vector<Clip> clipboard_;  // positions relative to the earliest copied clip

@@ -45,7 +45,21 @@ sf_count_t vTell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
 
 SF_VIRTUAL_IO memoryIo() { return SF_VIRTUAL_IO{vLength, vSeek, vRead, vWrite, vTell}; }
 
-// Interleaved stereo at kRate from any channel count and rate.
+bool encodeWave(MemoryFile& file, int64_t frames, const auto& writeFrames) {
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SF_VIRTUAL_IO io = memoryIo();
+  SNDFILE* sf = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+  if (sf == nullptr) return false;
+  const bool ok = writeFrames(sf) == frames;
+  sf_close(sf);
+  return ok;
+}
+
+}  // namespace
+
 std::vector<float> toStereo44k(const std::vector<float>& in, int channels, int rate) {
   const std::size_t frames = channels > 0 ? in.size() / static_cast<std::size_t>(channels) : 0;
   std::vector<float> stereo(frames * 2);
@@ -68,21 +82,6 @@ std::vector<float> toStereo44k(const std::vector<float>& in, int channels, int r
   }
   return out;
 }
-
-bool encodeWave(MemoryFile& file, int64_t frames, const auto& writeFrames) {
-  SF_INFO info{};
-  info.samplerate = kRate;
-  info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SF_VIRTUAL_IO io = memoryIo();
-  SNDFILE* sf = sf_open_virtual(&io, SFM_WRITE, &info, &file);
-  if (sf == nullptr) return false;
-  const bool ok = writeFrames(sf) == frames;
-  sf_close(sf);
-  return ok;
-}
-
-}  // namespace
 
 bool readWave(std::string_view winPath, SoundData& out) {
   MemoryFile file;
@@ -122,7 +121,7 @@ bool writeWave16(std::string_view winPath, const int16_t* frames, int64_t frameC
 void SoundLibrary::setBlockFolder(int32_t blockType, std::string folder) {
   if (blockType < 1 || blockType > 8) return;
   folders_[static_cast<std::size_t>(blockType)] = std::move(folder);
-  cache_.clear();
+  forget();
 }
 
 const std::string& SoundLibrary::blockFolder(int32_t blockType) const {

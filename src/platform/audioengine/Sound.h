@@ -24,6 +24,8 @@ struct SoundData {
 };
 using SoundPtr = std::shared_ptr<const SoundData>;
 
+// Interleaved samples of any channel count and rate as 44100 Hz stereo.
+std::vector<float> toStereo44k(const std::vector<float>& in, int channels, int rate);
 // A wave file of any rate and channel count, as 44100 Hz stereo (linear
 // interpolation when the rate differs, mono doubled, channels past two dropped).
 bool readWave(std::string_view winPath, SoundData& out);
@@ -42,10 +44,16 @@ class SoundLibrary {
   SoundPtr load(const SoundRef& ref);
   // The Windows path a sound is read from ("" when it names none).
   std::string pathOf(const SoundRef& ref) const;
-  void forget() { cache_.clear(); }
+  void forget() {
+    cache_.clear();
+    ++generation_;
+  }
+  // Changes whenever what a SoundRef reads from may have changed.
+  uint64_t generation() const { return generation_; }
 
  private:
   std::array<std::string, 9> folders_;
+  uint64_t generation_ = 0;
   std::map<std::string, SoundPtr> cache_;
 };
 

@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include <sndfile.h>
+
 namespace engine_test {
 
 std::string wavBytes(const std::vector<int16_t>& samples, int channels, int rate) {
@@ -26,6 +28,46 @@ std::string wavBytes(const std::vector<int16_t>& samples, int channels, int rate
   put32(data);
   for (int16_t s : samples) put16(uint16_t(s));
   return out;
+}
+
+std::string click(int16_t value) {
+  std::vector<int16_t> s(kBeat, 0);
+  s[0] = value;
+  return wavBytes(s);
+}
+
+Wave readBack(const std::filesystem::path& host) {
+  Wave w;
+  SF_INFO info{};
+  SNDFILE* f = sf_open(host.c_str(), SFM_READ, &info);
+  if (f == nullptr) return w;
+  w.rate = info.samplerate;
+  w.channels = info.channels;
+  w.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+  sf_readf_float(f, w.samples.data(), info.frames);
+  sf_close(f);
+  return w;
+}
+
+std::vector<std::pair<int64_t, float>> sounding(const Wave& w, int ch) {
+  std::vector<std::pair<int64_t, float>> out;
+  for (int64_t i = 0; i < w.frames(); ++i)
+    if (std::abs(w.at(i, ch)) > 1e-4) out.emplace_back(i, w.at(i, ch));
+  return out;
+}
+
+void padThreeOnSteps0And6() {
+  namespace ae = plat::audioengine;
+  Text name("a"), file("C:\\S\\a.wav");
+  ae::GrooveSetPadSound(3, name.p(), file.p(), 1, 4, 0, 0, 0, 0, -1);
+  ae::GrooveSetPadVolume(3, 1.0);
+  ae::GroovePadInMatrixToggle(3, 0, 1);
+  ae::GroovePadInMatrixToggle(3, 6, 1);
+}
+
+void clip(int32_t track, float pos, double length, const char* name, const char* path) {
+  Text n(name), f(path);
+  ASSERT_EQ(plat::audioengine::ArrangerCreateNewClip(track, pos, length, n.p(), f.p(), 1, 2, 0, 0, 0, 0, -1), 0);
 }
 
 }  // namespace engine_test

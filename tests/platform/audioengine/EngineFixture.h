@@ -30,6 +30,28 @@ struct Text {
 // Tiny 16-bit PCM WAV files: mono or stereo at 44100 Hz.
 std::string wavBytes(const std::vector<int16_t>& samples, int channels = 1, int rate = 44100);
 
+constexpr int kBeat = 18900;  // frames of one beat at the base tempo
+
+// A sample of one beat: a single click of `value` at its first frame, silence after.
+std::string click(int16_t value);
+
+// A WAV file read back as float samples.
+struct Wave {
+  int rate = 0, channels = 0;
+  std::vector<float> samples;
+  float at(int64_t frame, int ch) const { return samples[static_cast<std::size_t>(frame * channels + ch)]; }
+  int64_t frames() const { return channels ? int64_t(samples.size()) / channels : 0; }
+};
+Wave readBack(const std::filesystem::path& host);
+// The frames of a channel that are not silent, with their values.
+std::vector<std::pair<int64_t, float>> sounding(const Wave& w, int ch);
+
+// Pad 3 plays C:\S\a.wav at full volume on steps 0 and 6 of the groove pattern.
+void padThreeOnSteps0And6();
+
+// A clip of a wave file of its own on a track, at a beat, for some beats.
+void clip(int32_t track, float pos, double length, const char* name, const char* path);
+
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {

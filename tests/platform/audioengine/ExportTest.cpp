@@ -1,7 +1,5 @@
 // Exports are real WAV files mixed from the clips' sample files, and the mix
 // data the engine saves reads back into the same song.
-#include <sndfile.h>
-
 #include "EngineFixture.h"
 #include "platform/audioengine/MixData.h"
 
@@ -9,52 +7,12 @@ namespace ae = plat::audioengine;
 using engine_test::EngineFixture;
 using engine_test::Text;
 using engine_test::wavBytes;
-
-namespace {
-
-constexpr int kBeat = 18900;  // frames of one beat at the base tempo
-
-struct Wave {
-  int rate = 0, channels = 0;
-  std::vector<float> samples;
-  float at(int64_t frame, int ch) const { return samples[static_cast<std::size_t>(frame * channels + ch)]; }
-  int64_t frames() const { return channels ? int64_t(samples.size()) / channels : 0; }
-};
-
-Wave readBack(const std::filesystem::path& host) {
-  Wave w;
-  SF_INFO info{};
-  SNDFILE* f = sf_open(host.c_str(), SFM_READ, &info);
-  if (f == nullptr) return w;
-  w.rate = info.samplerate;
-  w.channels = info.channels;
-  w.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
-  sf_readf_float(f, w.samples.data(), info.frames);
-  sf_close(f);
-  return w;
-}
-
-// A sample of one beat: a single click of `value` at its first frame, silence after.
-std::string click(int16_t value) {
-  std::vector<int16_t> s(kBeat, 0);
-  s[0] = value;
-  return wavBytes(s);
-}
-
-void clip(int32_t track, float pos, double length, const char* name, const char* path) {
-  Text n(name), f(path);
-  ASSERT_EQ(ae::ArrangerCreateNewClip(track, pos, length, n.p(), f.p(), 1, 2, 0, 0, 0, 0, -1), 0);
-}
-
-// The frames of a wave that are not silent.
-std::vector<std::pair<int64_t, float>> sounding(const Wave& w, int ch) {
-  std::vector<std::pair<int64_t, float>> out;
-  for (int64_t i = 0; i < w.frames(); ++i)
-    if (std::abs(w.at(i, ch)) > 1e-4) out.emplace_back(i, w.at(i, ch));
-  return out;
-}
-
-}  // namespace
+using engine_test::click;
+using engine_test::clip;
+using engine_test::kBeat;
+using engine_test::readBack;
+using engine_test::sounding;
+using engine_test::Wave;
 
 class Export : public EngineFixture {};
 
@@ -107,11 +65,7 @@ TEST_F(Export, TempoPanVolumeAndMuteShapeTheMix) {
 TEST_F(Export, GroovePatternPlacesPadSoundsOnTheirSteps) {
   writeFile("c/S/a.wav", click(16384));
   start();
-  Text name("a"), file("C:\\S\\a.wav");
-  ae::GrooveSetPadSound(3, name.p(), file.p(), 1, 4, 0, 0, 0, 0, -1);
-  ae::GrooveSetPadVolume(3, 1.0);
-  ae::GroovePadInMatrixToggle(3, 0, 1);
-  ae::GroovePadInMatrixToggle(3, 6, 1);
+  engine_test::padThreeOnSteps0And6();
   ae::GroovePadInMatrixToggle(4, 2, 1);  // a pad without a sound is silent
   Text out("C:\\Out\\groove.wav");
   ASSERT_EQ(ae::GrooveExportClip(out.p()), 0);
@@ -121,6 +75,18 @@ TEST_F(Export, GroovePatternPlacesPadSoundsOnTheirSteps) {
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].first, 0);
   EXPECT_EQ(left[1].first, 6 * kBeat / 4);  // a step is a quarter of a beat
+}
+
+TEST_F(Export, LoudSumsBendBelowFullScaleInsteadOfClipping) {
+  writeFile("c/S/loud.wav", click(29491));  // 0.9
+  start();
+  for (int32_t track = 0; track < 4; ++track) clip(track, 0, 1, "loud", "C:\\S\\loud.wav");
+  Text path("C:\\Out\\loud.wav");
+  ASSERT_EQ(ae::ExportAudioMix(path.p()), 0);
+  const Wave w = readBack(temp_.path() / "c/Out/loud.wav");
+  ASSERT_GT(w.frames(), 0);
+  EXPECT_GT(w.at(0, 0), 0.9f);
+  EXPECT_LT(w.at(0, 0), 32767.0f / 32768.0f);
 }
 
 TEST_F(Export, SavedMixLoadsBackAsTheSameSong) {

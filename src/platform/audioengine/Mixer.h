@@ -1,0 +1,90 @@
+#pragma once
+// The one mixer behind everything the engine sounds: the export sums the
+// song's clips with it, and the output (an audio device's callback thread, or
+// the clock writing a WAV) plays a scene with it. A scene is an immutable
+// picture of what should sound, handed from the user-interface thread to the
+// player; the player keeps its own position, so a slow user-interface pass
+// never stalls the sound.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audioengine/Sound.h"
+
+namespace plat::audioengine {
+
+// A sound on the song's timeline, repeated to fill its length.
+struct Voice {
+  SoundPtr sound;
+  int64_t start = 0;   // song frame
+  int64_t length = 0;  // frames
+  float gainL = 1.0f, gainR = 1.0f;
+  int64_t end() const { return start + length; }
+};
+
+// The song's voices sorted by start, and the longest of them (how far back a
+// voice can start and still sound at a frame).
+struct VoiceList {
+  std::vector<Voice> voices;
+  int64_t longest = 0;
+  void add(Voice v);
+  void sort();
+};
+
+// A sound played beside the song (a generator preview, a pad, the editor). A
+// new id starts it from its first frame; the same id in the next scene goes on.
+struct OneShot {
+  uint64_t id = 0;
+  SoundPtr sound;
+  int64_t length = 0;  // frames, the sound repeated to fill them; below 0: forever
+  float gainL = 1.0f, gainR = 1.0f;
+};
+
+struct MixScene {
+  std::shared_ptr<const VoiceList> song;
+  bool playing = false;
+  // A new cue number moves the player to cueFrame (play, seek, tempo change).
+  uint64_t cue = 0;
+  int64_t cueFrame = 0;
+  int64_t loopStart = 0, loopEnd = 0;  // frames; no loop unless loopEnd > loopStart
+  float master = 1.0f;
+  static constexpr std::size_t kMaxOneShots = 8;
+  std::vector<OneShot> oneShots;  // at most kMaxOneShots
+};
+
+// Adds the voices sounding in [from, from + frames) into an interleaved stereo block.
+void mixVoices(const VoiceList& list, int64_t from, float* out, int64_t frames);
+// Adds frames [offset, offset + frames) of a sound repeated end to end.
+void mixRepeated(const SoundData& sound, int64_t offset, float* out, int64_t frames, float gainL, float gainR);
+// Master volume, then headroom: linear up to half of full scale, bending
+// smoothly towards full scale above it, so a loud sum never hard-clips.
+float headroom(float v);
+void finish(float* out, int64_t frames, float master);
+
+struct Levels {
+  float left = 0.0f, right = 0.0f;  // peaks, 0..1
+};
+
+// Plays scenes: the song from its own position (with the loop) and the one-shots.
+// Allocates nothing while rendering, so it may run on an audio callback thread.
+class Player {
+ public:
+  // Fills `frames` interleaved stereo frames (overwriting `out`) and returns their peaks.
+  Levels render(const MixScene& scene, float* out, int64_t frames);
+  int64_t position() const { return pos_; }
+
+ private:
+  void renderSong(const MixScene& scene, float* out, int64_t frames);
+  void renderOneShots(const MixScene& scene, float* out, int64_t frames);
+
+  uint64_t cue_ = 0;
+  int64_t pos_ = 0;
+  struct Progress {
+    uint64_t id = 0;
+    int64_t pos = 0;
+  };
+  std::array<Progress, MixScene::kMaxOneShots> oneShots_{};
+};
+
+}  // namespace plat::audioengine

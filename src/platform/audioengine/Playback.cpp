@@ -1,0 +1,138 @@
+// The sound output beside the simulated engine: what should sound is handed
+// to the output as a scene at every advance of the clock; the output plays it
+// (a device on its own thread, or the clock) and its peaks drive the meters.
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "platform/audioengine/EngineState.h"
+#include "platform/clock/Clock.h"
+#include "platform/gui/Gui.h"
+
+namespace plat::audioengine::detail {
+
+namespace {
+
+// A device only behind a display on the real clock: headless runs stay
+// deterministic and never touch one.
+bool deviceAllowed() {
+  return !plat::clock::isFake() && plat::gui::running() &&
+         std::strcmp(plat::gui::ws().backend().name(), "sdl") == 0;
+}
+
+bool sameSound(const MixScene& a, const MixScene& b) {
+  if (a.song != b.song || a.playing != b.playing || a.cue != b.cue || a.loopStart != b.loopStart ||
+      a.loopEnd != b.loopEnd || a.master != b.master || a.oneShots.size() != b.oneShots.size())
+    return false;
+  for (std::size_t i = 0; i < a.oneShots.size(); ++i) {
+    const OneShot &x = a.oneShots[i], &y = b.oneShots[i];
+    if (x.id != y.id || x.sound != y.sound || x.length != y.length || x.gainL != y.gainL || x.gainR != y.gainR)
+      return false;
+  }
+  return true;
+}
+
+// The song's voices, made again when the song, its sounds or the tempo changed.
+void followSong(State& s) {
+  Playback& p = s.playback;
+  const double fpb = s.transport.framesPerBeat();
+  if (p.voices && p.songRevision == s.model.revision() && p.libraryGeneration == s.library.generation() &&
+      p.framesPerBeat == fpb)
+    return;
+  // At another tempo the player's frame no longer matches the playhead's beat.
+  if (p.voices && p.framesPerBeat != fpb) ++p.cue;
+  p.voices = s.renderer.voices(s.model.song(), fpb);
+  p.songRevision = s.model.revision();
+  p.libraryGeneration = s.library.generation();
+  p.framesPerBeat = fpb;
+}
+
+// The editor's buffer as it plays, converted once for each start.
+std::optional<OneShot> editorSound(State& s) {
+  Playback& p = s.playback;
+  const Editor& e = s.editor;
+  const auto buffer = e.buffers.find(e.handle);
+  if (!e.playing || buffer == e.buffers.end()) return std::nullopt;
+  if (p.editorPlay != e.plays || !p.editor.sound) {
+    std::vector<float> samples(buffer->second.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = float(buffer->second[i] / 32768.0);
+    auto sound = std::make_shared<SoundData>();
+    sound->samples = toStereo44k(samples, 2, e.rate);
+    p.editor = OneShot{p.nextShot++, std::move(sound), 0, 1.0f, 1.0f};
+    p.editorPlay = e.plays;
+  }
+  p.editor.length = e.loop ? -1 : p.editor.sound->frames();
+  p.editor.gainL = p.editor.gainR = static_cast<float>(e.volume);
+  return p.editor;
+}
+
+MixScene sceneOf(State& s) {
+  Playback& p = s.playback;
+  const Transport& t = s.transport;
+  followSong(s);
+  if (t.cue != p.transportCue) {
+    p.transportCue = t.cue;
+    ++p.cue;
+  }
+  MixScene scene;
+  scene.song = p.voices;
+  scene.playing = t.playing;
+  scene.cue = p.cue;
+  scene.cueFrame = std::llround(t.pos * p.framesPerBeat);
+  if (t.loop && t.loopEnd > t.loopStart) {
+    scene.loopStart = std::llround(t.loopStart * p.framesPerBeat);
+    scene.loopEnd = std::llround(t.loopEnd * p.framesPerBeat);
+  }
+  scene.master = static_cast<float>(t.masterVolume);
+  if (t.previewing && p.preview.sound) scene.oneShots.push_back(p.preview);
+  if (const std::optional<OneShot> editor = editorSound(s)) scene.oneShots.push_back(*editor);
+  for (const Playback::Shot& shot : p.shots) scene.oneShots.push_back(shot.sound);
+  return scene;
+}
+
+}  // namespace
+
+void openOutput() {
+  State& s = state();
+  s.playback = Playback{};
+  s.playback.output = plat::audioengine::openOutput(deviceAllowed());
+}
+
+void closeOutput() { state().playback = Playback{}; }
+
+void startPreview(SoundPtr sound) {
+  Playback& p = state().playback;
+  const int64_t frames = sound ? sound->frames() : 0;
+  p.preview = OneShot{p.nextShot++, std::move(sound), frames, 1.0f, 1.0f};
+}
+
+void playShot(const Renderer::RowVoice& voice) {
+  Playback& p = state().playback;
+  if (!voice.sound || voice.sound->frames() == 0) return;
+  // The scene has room for a few: the oldest sound gives way.
+  if (p.shots.size() + 2 >= MixScene::kMaxOneShots) p.shots.erase(p.shots.begin());
+  const int64_t frames = voice.sound->frames();
+  p.shots.push_back({OneShot{p.nextShot++, voice.sound, frames, voice.gainL, voice.gainR}, frames});
+}
+
+void playOut(int32_t ms) {
+  State& s = state();
+  Playback& p = s.playback;
+  Transport& t = s.transport;
+  if (!p.output) p.output = meterOutput();
+  MixScene scene = sceneOf(s);
+  if (!p.scene || !sameSound(*p.scene, scene)) {
+    p.scene = std::make_shared<const MixScene>(std::move(scene));
+    p.output->publish(p.scene);
+  }
+  p.output->elapse(ms);
+  // Pads and keys leave the scene once played out.
+  for (Playback::Shot& shot : p.shots) shot.framesLeft -= int64_t(ms) * kRate / 1000;
+  std::erase_if(p.shots, [](const Playback::Shot& shot) { return shot.framesLeft <= 0; });
+  // Levels in percent of full scale: the program's meters show ten times them.
+  const Levels l = p.output->levels();
+  t.levelL = l.left * 100.0;
+  t.levelR = l.right * 100.0;
+}
+
+}  // namespace plat::audioengine::detail

@@ -1,0 +1,276 @@
+// What the engine plays: on the headless backend the output runs with the
+// clock and QUELBO_AUDIO_OUT receives it, frame for frame as the export mixes
+// the same song; with a (dummy) audio device the callback thread plays it.
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "EngineFixture.h"
+#include "platform/audioengine/Mixer.h"
+#include "platform/audioengine/Output.h"
+
+namespace ae = plat::audioengine;
+using engine_test::click;
+using engine_test::clip;
+using engine_test::EngineFixture;
+using engine_test::kBeat;
+using engine_test::readBack;
+using engine_test::sounding;
+using engine_test::Text;
+using engine_test::Wave;
+
+namespace {
+
+constexpr uint32_t kBarMs = 1715;  // a bar at 140 beats a minute, and a little
+
+class Playback : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    out_ = temp_.path() / "played.wav";
+    setenv("QUELBO_AUDIO_OUT", out_.c_str(), 1);
+    writeFile("c/S/a.wav", click(16384));  // 0.5
+    writeFile("c/S/b.wav", click(-8192));  // -0.25
+  }
+  void TearDown() override {
+    unsetenv("QUELBO_AUDIO_OUT");
+    EngineFixture::TearDown();
+  }
+  // Starts the engine: the output counts its frames from here.
+  void begin() {
+    start();
+    opened_ = plat::clock::now();
+  }
+  int64_t frameNow() const { return int64_t(plat::clock::now() - opened_) * 44100 / 1000; }
+  // Starts playing; the output frame where it starts.
+  int64_t play() {
+    const int64_t at = frameNow();
+    ae::MainPlay(1);
+    return at;
+  }
+  Wave played() {
+    ae::DoAudioProxyCleanUp();
+    return readBack(out_);
+  }
+  Wave exported(const std::string& name) {
+    Text path("C:\\Out\\" + name);
+    EXPECT_EQ(ae::ExportAudioMix(path.p()), 0);
+    return readBack(temp_.path() / "c/Out" / name);
+  }
+  std::vector<int64_t> clickFrames(const Wave& w, int ch = 0) {
+    std::vector<int64_t> frames;
+    for (const auto& [frame, value] : sounding(w, ch)) frames.push_back(frame);
+    return frames;
+  }
+
+  std::filesystem::path out_;
+  uint32_t opened_ = 0;
+};
+
+}  // namespace
+
+TEST_F(Playback, PlaysTheSongFrameForFrameAsTheExportAndStopsWhenStopped) {
+  begin();
+  clip(0, 0, 1, "a", "C:\\S\\a.wav");
+  clip(1, 2, 1, "b", "C:\\S\\b.wav");
+  clip(2, 5, 3, "a", "C:\\S\\a.wav");   // repeats its one-beat sample
+  clip(3, 0, 16, "a", "C:\\S\\a.wav");  // a click on every beat, past the stop
+  run(100);
+  const int64_t playAt = play();
+  run(2 * kBarMs + 50);
+  const int64_t stopAt = frameNow();
+  ae::MainPlay(0);
+  run(1000);
+  const int64_t endAt = frameNow();
+  const Wave e = exported("mix.wav");
+  const Wave w = played();
+  ASSERT_EQ(w.rate, 44100);
+  ASSERT_EQ(w.channels, 2);
+  EXPECT_EQ(w.frames(), endAt);
+  ASSERT_GE(e.frames(), 8 * kBeat);
+  for (int64_t i = 0; i < 8 * kBeat; ++i)
+    for (int ch : {0, 1}) ASSERT_EQ(w.at(playAt + i, ch), e.at(i, ch)) << "frame " << i << " channel " << ch;
+  std::vector<int64_t> beats;  // the every-beat clicks up to the stop, nothing after it
+  for (int64_t f = playAt; f < stopAt; f += kBeat) beats.push_back(f);
+  EXPECT_EQ(clickFrames(w), beats);
+}
+
+TEST_F(Playback, MasterVolumeScalesWhatIsPlayedAndTheExport) {
+  const struct {
+    double master;
+    float expected;
+  } cases[] = {{1.0, 0.5f}, {0.5, 0.25f}, {0.25, 0.125f}, {0.0, 0.0f}};
+  begin();
+  clip(0, 0, 1, "a", "C:\\S\\a.wav");
+  std::vector<int64_t> starts;
+  std::vector<Wave> exports;
+  for (const auto& c : cases) {
+    ae::SetMasterVolume(c.master);
+    ae::AudioSeekToBar(0);
+    starts.push_back(play());
+    run(500);
+    ae::MainPlay(0);
+    exports.push_back(exported("master.wav"));
+  }
+  const Wave w = played();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_NEAR(w.at(starts[i], 0), cases[i].expected, 1e-4) << cases[i].master;
+    EXPECT_NEAR(exports[i].at(0, 0), cases[i].expected, 1e-4) << cases[i].master;
+  }
+}
+
+TEST_F(Playback, TheLoopRepeatsItsStretch) {
+  begin();
+  clip(0, 1, 1, "a", "C:\\S\\a.wav");
+  clip(1, 6, 1, "b", "C:\\S\\b.wav");  // behind the loop: never heard
+  ae::AudioMainLoop(1, 0.0, 4.0);
+  const int64_t playAt = play();
+  run(4 * kBarMs - 200);  // into the loop's fourth round
+  const Wave w = played();
+  std::vector<int64_t> expected;
+  for (int round = 0; round < 4; ++round) expected.push_back(playAt + (1 + 4 * round) * kBeat);
+  EXPECT_EQ(clickFrames(w), expected);
+}
+
+TEST_F(Playback, MetersShowWhatWasPlayed) {
+  begin();
+  clip(0, 0, 4, "a", "C:\\S\\a.wav");
+  double l = -1, r = -1;
+  play();
+  run(10);
+  ae::GetMasterVolume(&l, &r);
+  EXPECT_NEAR(l, 50.0, 0.1);  // the click at the downbeat, in percent of full scale
+  run(100);
+  ae::GetMasterVolume(&l, &r);
+  EXPECT_EQ(l, 0.0);  // the silence after it
+}
+
+TEST_F(Playback, PreviewsPadsKeysAndTheEditorSoundBesideTheSong) {
+  begin();
+  engine_test::padThreeOnSteps0And6();
+  Text name("a"), file("C:\\S\\a.wav");
+  ae::HyperSetSound(name.p(), file.p(), 1, 0, 0, 0, 0, -1, 0);
+  int32_t handle = 0;
+  ASSERT_EQ(ae::AlocateEditSample(100, &handle), 0);
+  int16_t* edit = ae::editBuffer(handle, nullptr);
+  edit[10 * 2] = edit[10 * 2 + 1] = 16384;
+  ae::EditSetVoulme(0.5);
+  const struct {
+    const char* what;
+    std::function<void()> start;
+    std::vector<std::pair<int64_t, float>> expected;  // frames from the start, values
+  } cases[] = {
+      {"groove preview", [] { ae::GroovePreview(); }, {{0, 0.5f}, {6 * kBeat / 4, 0.5f}}},
+      {"pad", [] { ae::GroovePlayPad(3); }, {{0, 0.5f}}},
+      {"key at the sound's own pitch", [] { ae::HyperPlayKey(12); }, {{0, 0.35f}}},
+      {"editor", [] { ae::EditPlay(1); }, {{10, 0.25f}}},
+  };
+  std::vector<int64_t> starts;
+  for (const auto& c : cases) {
+    starts.push_back(frameNow());
+    c.start();
+    run(2500);
+  }
+  Text bar("C:\\Out\\groove.wav");
+  ASSERT_EQ(ae::GrooveExportClip(bar.p()), 0);
+  const Wave exported = readBack(temp_.path() / "c/Out/groove.wav");
+  const Wave w = played();
+  std::vector<std::pair<int64_t, float>> got = sounding(w, 0);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    std::vector<std::pair<int64_t, float>> mine;
+    for (const auto& [frame, value] : got)
+      if (frame >= starts[i] && (i + 1 == std::size(cases) || frame < starts[i + 1]))
+        mine.emplace_back(frame - starts[i], value);
+    ASSERT_EQ(mine.size(), cases[i].expected.size()) << cases[i].what;
+    for (std::size_t k = 0; k < mine.size(); ++k) {
+      EXPECT_EQ(mine[k].first, cases[i].expected[k].first) << cases[i].what;
+      EXPECT_NEAR(mine[k].second, cases[i].expected[k].second, 1e-3) << cases[i].what;
+    }
+  }
+  for (int64_t i = 0; i < exported.frames(); ++i)  // the preview is the exported bar
+    ASSERT_EQ(w.at(starts[0] + i, 1), exported.at(i, 1)) << i;
+}
+
+// ---------------------------------------------------------------- the mixer itself
+
+TEST(Mixer, HeadroomIsLinearBelowHalfScaleAndBendsAboveIt) {
+  const float cases[] = {0.0f, 0.1f, -0.3f, 0.5f, -0.5f};
+  for (float v : cases) EXPECT_EQ(ae::headroom(v), v) << v;
+  float last = 0.5f;
+  for (float v : {0.6f, 1.0f, 1.5f, 2.0f}) {
+    const float bent = ae::headroom(v);
+    EXPECT_GT(bent, last) << v;  // louder stays louder
+    EXPECT_LT(bent, 1.0f) << v;
+    EXPECT_EQ(ae::headroom(-v), -bent) << v;
+    last = bent;
+  }
+  EXPECT_LT(ae::headroom(1000.0f), 1.0f);
+}
+
+namespace {
+
+ae::SoundPtr ramp(int64_t frames) {
+  auto s = std::make_shared<ae::SoundData>();
+  for (int64_t i = 0; i < frames; ++i) {
+    s->samples.push_back(float(i + 1) / float(frames * 4));
+    s->samples.push_back(-float(i + 1) / float(frames * 8));
+  }
+  return s;
+}
+
+std::vector<float> renderInBlocks(const ae::MixScene& scene, int64_t total, int64_t block) {
+  ae::Player player;
+  std::vector<float> out(static_cast<std::size_t>(total) * 2);
+  for (int64_t at = 0; at < total; at += block) player.render(scene, out.data() + at * 2, std::min(block, total - at));
+  return out;
+}
+
+}  // namespace
+
+// The device cuts the output into blocks of its own choosing; the clock into
+// others. Either way the same frames come out.
+TEST(Mixer, BlockSizesDoNotChangeWhatIsPlayed) {
+  auto song = std::make_shared<ae::VoiceList>();
+  song->add({ramp(97), 10, 300, 1.0f, 0.5f});
+  song->add({ramp(13), 0, 1000, 0.5f, 1.0f});
+  song->add({ramp(500), 250, 400, 0.7f, 0.7f});
+  song->sort();
+  ae::MixScene scene;
+  scene.song = song;
+  scene.playing = true;
+  scene.cue = 1;
+  scene.cueFrame = 5;
+  scene.loopStart = 200;
+  scene.loopEnd = 733;
+  scene.oneShots.push_back({7, ramp(61), 150, 0.3f, 0.3f});
+  const std::vector<float> whole = renderInBlocks(scene, 3000, 3000);
+  for (int64_t block : {1, 37, 512, 4096}) EXPECT_EQ(renderInBlocks(scene, 3000, block), whole) << block;
+  // The one-shot sounds for its length from the start, then no more.
+  ae::MixScene shotOnly = scene;
+  shotOnly.song.reset();
+  const std::vector<float> shot = renderInBlocks(shotOnly, 3000, 100);
+  for (int64_t i = 0; i < 3000; ++i) ASSERT_EQ(shot[i * 2] != 0.0f, i < 150) << i;
+}
+
+// A device that opens (the dummy driver here) plays on its own thread from the scene it was handed.
+TEST(Mixer, AnAudioDeviceCallbackPlaysTheHandedScene) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::unique_ptr<ae::Output> out = ae::openOutput(true);
+  ASSERT_TRUE(out);
+  if (!out->onDevice()) GTEST_SKIP() << "no dummy audio driver in this SDL";
+  auto song = std::make_shared<ae::VoiceList>();
+  song->add({ramp(441), 0, 1 << 30, 1.0f, 1.0f});
+  auto scene = std::make_shared<ae::MixScene>();
+  scene->song = song;
+  scene->playing = true;
+  scene->cue = 1;
+  out->publish(scene);
+  ae::Levels l;
+  for (int i = 0; i < 500 && l.left == 0.0f; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    l = out->levels();
+  }
+  EXPECT_GT(l.left, 0.0f);
+  out.reset();
+  unsetenv("SDL_AUDIODRIVER");
+}
