@@ -11,7 +11,6 @@
 
 #include "control/AppContext.h"
 #include "skin/scenes/FeatureViews.h"
-#include "app/AppContext.h"
 #include "skin/engine/SkinEngineFacade.h"
 
 class qb_WavPlayer;
