@@ -54,7 +54,6 @@ class DemoProgram {
   bool start() {
     program.reset();
     plat::audioengine::resetForTests();
-    AudioProxy().audioPI = false;
     UniMatrix::Hooks hooks;
     hooks.endProcess = [](int32_t) {};
     program = std::make_unique<UniMatrix>(std::move(hooks));

@@ -19,6 +19,7 @@
 
 class MCAppMaster2;
 class MCPersistanceMaster2;
+class ProgramServices;
 
 class MainModuleCalls {
  public:
@@ -83,6 +84,7 @@ class AppContext {
   MCAppMaster2* appMaster = nullptr;  // the skin engine once the start-up made it
   MCPersistanceMaster2* persistenceMaster = nullptr;       // the skin engine's settings store
   KeyedCollection<int32_t>* elementIndexByName = nullptr;  // element name -> element index
+  ProgramServices* services = nullptr;  // the main module's foundation, proxy, mix and CD player
 
   MainModuleCalls& main() { return main_ != nullptr ? *main_ : unanswered_; }
   void setMain(MainModuleCalls* calls) { main_ = calls; }

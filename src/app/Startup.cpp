@@ -82,7 +82,7 @@ int32_t UniMatrix::Main() {
 bool UniMatrix::StartUp() {
   // 1. One instance at a time: a second one ends before it shows anything.
   bool another = false;
-  guarded([&] { another = foundation().toolBox.CheckPrevinstance(); });
+  guarded([&] { another = services_.foundation.toolBox.CheckPrevinstance(); });
   if (another) {
     endProcess(0);
     return false;
@@ -95,7 +95,7 @@ bool UniMatrix::StartUp() {
 
 void UniMatrix::stepsBeforeSkinEngine() {
   AppState& s = state();
-  FoundationContext& f = foundation();
+  FoundationContext& f = services_.foundation;
   plat::gui::WindowSystem& ws = plat::gui::ws();
   // 2, 3. The common controls and the window theme need nothing on this window system.
   // 4. A placeholder far off screen gives the program a task-bar button while its windows are hidden.
@@ -139,7 +139,7 @@ void UniMatrix::stepsBeforeSkinEngine() {
   guarded([&] { f.toolBox.MakeMSG("startTime", true, true, true, true); });
   // 15 to 18.
   guarded([&] { s.WindowsVersion = f.toolBox2.GetWindowsVersion(); });
-  guarded([&] { f.toolBox.DeviceColors(static_cast<int64_t>(windowServices().timerWindow().hWnd())); });
+  guarded([&] { f.toolBox.DeviceColors(static_cast<int64_t>(services_.windows.timerWindow().hWnd())); });
   guarded([&] {
     if (!f.toolBox.bit16) f.toolBox.SwitchBit(false);
   });
@@ -148,7 +148,7 @@ void UniMatrix::stepsBeforeSkinEngine() {
   // it makes its scene windows and window movers of the scenes layer's classes.
   guarded([&] {
     skin::scenes::installSceneClasses();
-    master_ = std::make_unique<MCAppMaster2>();
+    master_ = std::make_unique<MCAppMaster2>(services_.foundation);
     app_.appMaster = master_.get();
     for (const char* flag :
          {"UseContextList", "GrafikBlockBearbeitung", "NoLoadBreakEvents", "NoSleep", "riseThreadPriority", "NOINTRO"})
@@ -159,7 +159,7 @@ void UniMatrix::stepsBeforeSkinEngine() {
   // 21, 22.
   s.AppTitle = "Morvel Quelbo 4";
   guarded([&] {
-    windowServices().keyReceiver();
+    services_.windows.keyReceiver();
     pause(10);
     pumpOnce();
   });
@@ -181,7 +181,7 @@ bool UniMatrix::startSkinEngine() {
 
 void UniMatrix::stepsAfterSkinEngine() {
   AppState& s = state();
-  FoundationContext& f = foundation();
+  FoundationContext& f = services_.foundation;
   // 24 to 26.
   s.LastImportFolder = "c:\\";
   makeWorkingFolders();
@@ -195,7 +195,7 @@ void UniMatrix::stepsAfterSkinEngine() {
   guarded([&] { InitProduktSecond(); });
   // 31. The sample catalogue comes with the sample pool; nothing to read yet.
   // 32. From here on the skin engine hands commands and events to the main module.
-  links_.registerAll();
+  links_.registerAll(services_);
   guarded([&] { master_->SetComObject(com_.get()); });
   // 33 to 36.
   guarded([&] { s.SceneCount = organizer().GetScenes(); });
@@ -225,7 +225,7 @@ void UniMatrix::stepsAfterSkinEngine() {
   guarded([&] { s.CenterOffsetY = master_->GetCenterY(); });
   guarded([&] { master_->BeendeIntro(); });
   // 57 to 63. (No intro player to close; the CD player's devices come with the recording studio.)
-  guarded([&] { AudioProxy().R_SendProxyCommand("UpdateArranger", 0); });
+  guarded([&] { services_.proxy.R_SendProxyCommand("UpdateArranger", 0); });
   guarded([&] { universal("UB_UpdateWindow"); });
   guarded([&] { RefreshKeys(); });
   guarded([&] { f.toolBox.ZeigeUhr(); });
@@ -238,7 +238,7 @@ void UniMatrix::stepsAfterSkinEngine() {
 
 void UniMatrix::makeWorkingFolders() {
   AppState& s = state();
-  MCToolBox2& tools = foundation().toolBox2;
+  MCToolBox2& tools = services_.foundation.toolBox2;
   const std::pair<std::string AppState::*, const char*> folders[] = {
       {&AppState::MixFolder, "..\\..\\Mix\\"},
       {&AppState::MixWavesFolder, "..\\..\\MIXWAVES\\"},
@@ -268,7 +268,7 @@ void UniMatrix::loadFirstScenes() {
 // The base tempo, the engine start, its arranger window, views, flag words
 // and default sounds, in the engine proxy's start order.
 void UniMatrix::startEngine() {
-  qb_AudioProxy& proxy = AudioProxy();
+  qb_AudioProxy& proxy = services_.proxy;
   ProxyAppState& values = proxy.appState();
   const AppState& s = state();
   values.ProgramFolder = s.ProgramFolder;
@@ -276,9 +276,9 @@ void UniMatrix::startEngine() {
   values.BarLabelText = s.BarLabel;
   values.ScreenWidth = s.ScreenWidthPixels;
   values.ScreenHeight = s.ScreenHeightPixels;
-  values.ColourDepth = foundation().values.ColourDepth;
+  values.ColourDepth = services_.foundation.values.ColourDepth;
   values.WindowsVersionWord = s.WindowsVersion;
-  values.TraceSwitch = foundation().trace.TraceOn;
+  values.TraceSwitch = services_.foundation.trace.TraceOn;
   guarded([&] { proxy.EngineStart(); });
 }
 
@@ -310,7 +310,7 @@ void UniMatrix::placeArrangerWindow() {
   const int32_t track = arranger != nullptr ? arranger->TRACKWINDOW_I : 0;
   MCAppMaster2* m = master_.get();
   guarded([&] {
-    AudioProxy().R_MoveArranger(appfacade::GetElemetLeft(m, track), appfacade::GetElemetTop(m, track),
+    services_.proxy.R_MoveArranger(appfacade::GetElemetLeft(m, track), appfacade::GetElemetTop(m, track),
                                 appfacade::GetElemetWidth(m, track), appfacade::GetElemetHeight(m, track));
   });
 }
@@ -320,8 +320,8 @@ void UniMatrix::minimumResolutionExit() {
   std::string title;
   UB_TextMaster texts;
   guarded([&] {
-    texts.SetToolObject(&foundation().toolBox2);
-    texts.ReadTexte(foundation().toolBox2.AddPaths(state().ProgramFolder, "t_quelbo4"));
+    texts.SetToolObject(&services_.foundation.toolBox2);
+    texts.ReadTexte(services_.foundation.toolBox2.AddPaths(state().ProgramFolder, "t_quelbo4"));
     text = texts.GetText("K_MINIMUM_RESOLUTION_TEXT");
     title = texts.GetText("K_MINIMUM_RESOLUTION_TITLE");
   });
@@ -336,6 +336,6 @@ void UniMatrix::minimumResolutionExit() {
 
 void UniMatrix::RunApplication() {
   guarded([&] { universal("UB_UnlockSurface"); });
-  guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+  guarded([&] { services_.foundation.toolBox.ZeigeZeiger(); });
   ApplicationLoop();
 }

@@ -110,6 +110,7 @@ UniMatrix::UniMatrix() : UniMatrix(Hooks{}) {}
 UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
   if (!hooks_.endProcess) hooks_.endProcess = [](int32_t code) { plat::gui::exitProcess(code); };
   if (!hooks_.makeController) hooks_.makeController = makeProgramController;
+  app_.services = &services_;
   app_.setMain(this);
   app_.setOrganizer(&links_.organizer);
   wireLoopHandlers();
@@ -118,8 +119,8 @@ UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
 // The main loop's handlers that the application core holds itself: the play
 // position and the mix settings.
 void UniMatrix::wireLoopHandlers() {
-  playPosition_ = std::make_unique<PlayPosition>(app_, AudioProxy(), foundation());
-  settings_ = std::make_unique<AppSettings>(app_, AudioProxy(), Mix(), foundation());
+  playPosition_ = std::make_unique<PlayPosition>(app_, services_.proxy, services_.foundation);
+  settings_ = std::make_unique<AppSettings>(app_, services_.proxy, services_.mix, services_.foundation);
   PlayPosition& p = *playPosition_;
   handlers.ShowPlayPosition = [&p] { p.ShowPlayPosition(); };
   handlers.MixPersistenzenUebernehmen = [this] { settings_->MixPersistenzenUebernehmen(); };
@@ -143,7 +144,7 @@ void UniMatrix::GlobalPersistenzenUebernehmen() { settings_->GlobalPersistenzenU
 void UniMatrix::GlobalPersistenzenSchreiben() { settings_->GlobalPersistenzenSchreiben(); }
 
 UniMatrix::~UniMatrix() {
-  links_.unregisterAll();
+  links_.unregisterAll(services_);
   if (master_) {
     if (com_ && master_->ComObject == com_.get()) master_->SetComObject(nullptr);
     guarded([&] { master_->UnloadAll(); });
@@ -166,7 +167,7 @@ void UniMatrix::setOrganizer(SceneOrganizerCalls* organizer) {
 void UniMatrix::makeScenes() {
   sceneFacade_ = std::make_unique<skin::scenes::AppMasterFacade>(*master_);
   sceneNeighbours_ = std::make_unique<skin::scenes::SceneNeighbours>(skin::scenes::SceneNeighbours{
-      *sceneFacade_, sceneControllers_, links_.sceneState, *this, AudioProxy(), foundation().toolBox});
+      *sceneFacade_, sceneControllers_, links_.sceneState, *this, services_.proxy, services_.foundation.toolBox});
   sceneOrganizer_ = std::make_unique<skin::scenes::MCSceneOrganizer>(*sceneNeighbours_);
   com_ = std::make_unique<skin::scenes::MCCommunicationObject>(*sceneNeighbours_, *sceneOrganizer_);
   links_.organizer.organizer = sceneOrganizer_.get();
@@ -221,7 +222,7 @@ void UniMatrix::universal(const std::string& word, const skin::VariantList& valu
 }
 
 void UniMatrix::trace(const std::string& text) {
-  if (foundation().trace.TraceOn) guarded([&] { foundation().toolBox.MakeMSG(text, true, true, true, false); });
+  if (services_.foundation.trace.TraceOn) guarded([&] { services_.foundation.toolBox.MakeMSG(text, true, true, true, false); });
 }
 
 bool UniMatrix::sceneShown(const std::string& sceneName) {
@@ -314,7 +315,7 @@ void UniMatrix::closeDialog(bool showPointer) {
   });
   guarded([&] { universal("UB_UpdateWindow"); });
   if (showPointer) {
-    guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+    guarded([&] { services_.foundation.toolBox.ZeigeZeiger(); });
     return;
   }
   if (qb_Message* message = controllerAs<qb_Message>(ControllerId::qb_Message)) message->isEditing = false;

@@ -4,7 +4,6 @@
 
 #include "foundation/FoundationContext.h"
 #include "foundation/ProgressWindow.h"
-#include "foundation/WindowServices.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/media/QsbKom.h"
@@ -111,7 +110,3 @@ void MP3Decode::DTimer_Timer() {
   }
 }
 
-MP3Decode& MP3DecodeForm() {
-  static MP3Decode form(foundation(), windowServices().progressWindow());
-  return form;
-}

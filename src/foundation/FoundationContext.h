@@ -1,6 +1,6 @@
 #pragma once
-// The foundation's program-wide objects and values, made on first use and
-// living until the process ends. Tests make their own FoundationContext.
+// The foundation's program-wide objects and values. The main module owns the
+// program's one (ProgramServices); tests make their own.
 #include <cstdint>
 #include <string>
 
@@ -48,6 +48,3 @@ class FoundationContext {
   MCToolBox2 toolBox2;  // the program-wide framework tool box
   UB_ToolBox toolBox{*this};
 };
-
-// The program's one context.
-FoundationContext& foundation();

@@ -2,8 +2,7 @@
 
 #include <array>
 
-#include "engine/qb_cdPlayer.h"
-#include "foundation/FoundationContext.h"
+#include "engine/ProgramServices.h"
 #include "platform/text/Text.h"
 #include "skin/engine/Guarded.h"
 #include "skin/engine/MCAppMaster2.h"
@@ -43,7 +42,9 @@ void updateQuestion(AppContext& app, int32_t button, const std::string&, bool) {
 void insertCd(AppContext& app, int32_t, const std::string&, bool) {
   if (FeatureController* c = app.controller(ControllerId::UniMatrix)) c->InsertCD_Answer();
 }
-void ejectCd(AppContext&, int32_t button, const std::string&, bool) { cdPlayer().EjectCDb4Play_Answer(button); }
+void ejectCd(AppContext& app, int32_t button, const std::string&, bool) {
+  app.services->cdPlayer.EjectCDb4Play_Answer(button);
+}
 void killMix(AppContext& app, int32_t button, const std::string&, bool) {
   if (FeatureController* c = app.controller(ControllerId::UniMatrix)) c->KillMix_Answer(button);
 }
@@ -230,7 +231,7 @@ void qb_Message::showSequence() {
     guarded([&] { master()->Scene_SetSceneModal(scene); });
     guarded([&] { master()->UniversalBefehl("UB_SetFocus", {skin::Variant(scene)}); });
   }
-  guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+  guarded([&] { app_.services->foundation.toolBox.ZeigeZeiger(); });
 }
 
 // ---- answers

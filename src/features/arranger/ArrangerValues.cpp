@@ -45,7 +45,7 @@ void qb_Arranger::tempo(const Command& c) {
   const int32_t t = wholeNumber(c.scrollValue);
   s.CurrentTempo = t;
   // Without a base tempo there is no ratio to send.
-  if (s.BpmBase != 0.0) guarded([&] { AudioProxy().R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase); });
+  if (s.BpmBase != 0.0) guarded([&] { proxy().R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase); });
   if (!facade()) return;
   guarded([&] { facade()->SetText(PITCH_TEXT_I, std::to_string(t), "", ""); });
   guarded([&] { facade()->RefreshElement(PITCH_TEXT_I); });
@@ -54,7 +54,7 @@ void qb_Arranger::tempo(const Command& c) {
 void qb_Arranger::clipVolume(const Command& c) {
   if (!facade()) return;
   const int32_t v = facade()->GetScrollerValue(c.elementIndex);
-  guarded([&] { AudioProxy().R_SetClickedClipVolume(double(v) / 1000.0); });
+  guarded([&] { proxy().R_SetClickedClipVolume(double(v) / 1000.0); });
 }
 
 std::string qb_Arranger::FillDiskInfoText(const std::string& text) const {

@@ -1,5 +1,6 @@
 #include "features/arranger/qb_Arranger.h"
 
+#include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"
 #include "platform/text/Text.h"
 #include "skin/engine/Guarded.h"
@@ -203,13 +204,16 @@ int32_t qb_Arranger::TakeCommand(const std::string& befehl, const std::string& b
     }
   }
   // An opening file dialog keeps the wait cursor until it shows.
-  if (!fileDialogPending) guarded([] { foundation().toolBox.ZeigeZeiger(); });
+  if (!fileDialogPending) guarded([&] { foundation().toolBox.ZeigeZeiger(); });
   return handled;
 }
 
 void qb_Arranger::waitCursor() {
-  guarded([] { foundation().toolBox.ZeigeUhr(); });
+  guarded([&] { foundation().toolBox.ZeigeUhr(); });
 }
+
+qb_AudioProxy& qb_Arranger::proxy() { return app_.services->proxy; }
+FoundationContext& qb_Arranger::foundation() { return app_.services->foundation; }
 
 std::string qb_Arranger::buttonState(int32_t elementIndex) const {
   return facade() ? facade()->GetButtonState(elementIndex) : std::string();

@@ -12,7 +12,9 @@
 #include "app/AppContext.h"
 #include "skin/scenes/FeatureControllers.h"
 
+class FoundationContext;
 class MCAppMaster2;
+class qb_AudioProxy;
 class qb_WavPlayer;
 
 // The scene buttons, transport and display indexes, isPlaying, isLooping and
@@ -94,6 +96,8 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   static const Route kRoutes[];
 
   MCAppMaster2* facade() const { return app_.appMaster; }
+  qb_AudioProxy& proxy();
+  FoundationContext& foundation();
   void waitCursor();
   std::string buttonState(int32_t elementIndex) const;
   bool isActive(int32_t elementIndex) const { return buttonState(elementIndex) == "active"; }

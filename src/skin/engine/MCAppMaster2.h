@@ -45,9 +45,12 @@ struct SceneWindowRef : skin::VariantObject {
     SceneWindow* window;
 };
 
+class FoundationContext;
+
 class MCAppMaster2 : public AppMasterContract, public BackgroundAppMaster {
 public:
-    MCAppMaster2();
+    // The foundation context is the program's; it must outlive the master.
+    explicit MCAppMaster2(FoundationContext& foundation);
     ~MCAppMaster2() override;
     MCAppMaster2(const MCAppMaster2&) = delete;
     MCAppMaster2& operator=(const MCAppMaster2&) = delete;
@@ -427,6 +430,7 @@ public:
     bool GraphicsBlockPresent = false;
 
     // Owned objects and references.
+    FoundationContext& Foundation;
     MCInterface InterfaceObject;
     std::unique_ptr<MCToolBox2> ToolBox;
     std::unique_ptr<MCCursor> Cursor;
