@@ -66,8 +66,8 @@ void pause(uint32_t ms) { plat::clock::sleep(ms); }
 void pumpOnce() { plat::gui::ws().processPendingMessagesOnce(); }
 
 // The program file's folder without a trailing "\".
-std::string programFileFolder() {
-  std::string folder = systemFacts().executableFolder();
+std::string programFileFolder(const SystemFacts& facts) {
+  std::string folder = facts.executableFolder();
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
   return folder;
 }
@@ -127,7 +127,7 @@ void UniMatrix::stepsBeforeSkinEngine() {
   // 9, 10.
   guarded([&] {
     plat::language::LoadLanguageFile("QuelboMainApp",
-                                     programFileFolder() + "\\Languages\\tdb_LanguageResources_N.txt");
+                                     programFileFolder(services_.foundation.facts) + "\\Languages\\tdb_LanguageResources_N.txt");
   });
   guarded([&] { plat::volume::QuelboVolume_TriggerVolume(22768, 48000); });
   // 11 to 13.

@@ -31,15 +31,10 @@ class ProgramTest : public ::testing::Test {
 
   void SetUp() override {
     if (!world.demoInstalled()) GTEST_SKIP() << "demo installation not assembled";
-    systemFacts().executableFolder = [] { return std::string(kProgramFolder); };
-    systemFacts().otherInstanceRunning = [] { return false; };
     plat::language::reset();
   }
 
-  void TearDown() override {
-    main.reset();
-    resetSystemFacts();
-  }
+  void TearDown() override { main.reset(); }
 
   std::filesystem::path program() const { return world.programFolder(); }
   qb_AudioProxy& proxy() { return main->services().proxy; }
@@ -51,8 +46,12 @@ class ProgramTest : public ::testing::Test {
     if (recording)
       hooks.makeController = [this](ControllerId id, AppContext& app) { return makeRecording(id, app, log); };
     main = std::make_unique<UniMatrix>(std::move(hooks));
+    facts().executableFolder = [] { return std::string(kProgramFolder); };
+    facts().otherInstanceRunning = [] { return false; };
     return *main;
   }
+  // The system facts of the program made last.
+  SystemFacts& facts() { return main->services().foundation.facts; }
 
   // The program started up to its main loop, with the main scene on screen.
   UniMatrix& started(bool recording = true) {

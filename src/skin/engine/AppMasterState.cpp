@@ -11,7 +11,7 @@
 MCAppMaster2::MCAppMaster2(FoundationContext& foundation) : Foundation(foundation) {
     ensureStandardElementClasses();
     keyStack.resize(50);
-    ToolBox = std::make_unique<MCToolBox2>();
+    ToolBox = std::make_unique<MCToolBox2>(Foundation.facts);
     Cursor = std::make_unique<MCCursor>();
     Skin = makeSkinDatabaseLink();
     ApplicationRecord = std::make_unique<MCTransferApplication>();
