@@ -31,7 +31,6 @@ class ProgramTest : public ::testing::Test {
 
   void SetUp() override {
     if (!world.demoInstalled()) GTEST_SKIP() << "demo installation not assembled";
-    plat::language::reset();
   }
 
   void TearDown() override { main.reset(); }

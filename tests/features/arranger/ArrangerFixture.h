@@ -122,7 +122,6 @@ class ArrangerFixture : public ::testing::Test {
     master->PaintScene(main);
 
     services().foundation.neighbours.setSkinEngine(&skinWords);
-    plat::toollib::reset();
     services().proxy.audioPI = true;
     services().proxy.appState().BarLabelText = "Bar";
 

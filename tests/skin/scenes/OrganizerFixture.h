@@ -297,7 +297,6 @@ protected:
     }
 
     void SetUp() override {
-        plat::toollib::reset();
         proxy.audioPI = true;
         skin.scenes = sceneNames();
 
@@ -380,7 +379,6 @@ protected:
         plat::audioengine::clearRecordedCalls();
     }
 
-    void TearDown() override { plat::toollib::reset(); }
 
     int32_t index(const std::string& scene) { return organizer.GetSceneIndex(scene); }
     // The engine calls whose names are listed, in order ("Name,arg,arg").

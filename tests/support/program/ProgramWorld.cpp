@@ -1,11 +1,43 @@
 #include "support/program/ProgramWorld.h"
 
+#include "platform/analogsynth/AnalogSynth.h"
 #include "platform/audioengine/AudioEngine.h"
+#include "platform/fader/Fader.h"
+#include "platform/language/LanguageLibrary.h"
+#include "platform/loadimage/LoadImage.h"
+#include "platform/media/Mci.h"
+#include "platform/media/QsbKom.h"
+#include "platform/media/WaveEmbed.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/threadvars/ThreadVars.h"
+#include "platform/toollib/ToolLib.h"
+#include "platform/volume/VolumeLibrary.h"
 
 namespace testsupport {
 
-ProgramWorld::ProgramWorld(uint32_t clockStart, Root root, bool recordEngineCalls) : HeadlessWorld(clockStart, root) {
+namespace {
+
+// The libraries the program reaches beside the window system, as a fresh
+// process finds them.
+void freshLibraries() {
   plat::audioengine::resetForTests();
+  plat::media::resetMciForTests();
+  plat::media::resetWaveEmbed();
+  plat::media::resetQsbKom();
+  plat::loadimage::resetLibrary();
+  plat::fader::reset();
+  plat::toollib::reset();
+  plat::analogsynth::reset();
+  plat::threadvars::TV_RemoveAll();
+  plat::msgbox::reset();
+  plat::language::reset();
+  plat::volume::resetTriggers();
+}
+
+}  // namespace
+
+ProgramWorld::ProgramWorld(uint32_t clockStart, Root root, bool recordEngineCalls) : HeadlessWorld(clockStart, root) {
+  freshLibraries();
   plat::audioengine::recordCalls(recordEngineCalls);
   plat::audioengine::clearRecordedCalls();
 }
@@ -13,7 +45,7 @@ ProgramWorld::ProgramWorld(uint32_t clockStart, Root root, bool recordEngineCall
 ProgramWorld::~ProgramWorld() {
   services_.reset();
   plat::audioengine::recordCalls(false);
-  plat::audioengine::resetForTests();
+  freshLibraries();
 }
 
 ProgramServices& ProgramWorld::services() {

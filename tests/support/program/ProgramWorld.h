@@ -1,6 +1,7 @@
 #pragma once
 // The headless world with what the layers from the engine up share: a fresh
-// simulated engine (recording its calls when asked) and a fresh set of the
+// simulated engine (recording its calls when asked), the other platform
+// libraries as a fresh process finds them, and a fresh set of the
 // program-wide services, made on first use. The services go first when the
 // world goes, while the window system still runs.
 #include <memory>

@@ -4,6 +4,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/gfx/Font.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/HeadlessBackend.h"
 #include "support/DemoInstallation.h"
@@ -22,12 +23,14 @@ HeadlessWorld::HeadlessWorld(uint32_t clockStart, Root root) {
     if (root == Root::Empty || demoInstalled_) plat::files::setCurrentFolder(kProgramFolder);
   }
   plat::clock::useFakeClock(clockStart);
+  plat::fonts().reset();
   // initWith replaces whatever an earlier test may have left running.
   ws_ = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
 }
 
 HeadlessWorld::~HeadlessWorld() {
   if (plat::gui::running()) plat::gui::shutdown();
+  plat::fonts().reset();
   plat::clock::useRealClock();
   if (saved_) {
     plat::files::setRoot(saved_->root);

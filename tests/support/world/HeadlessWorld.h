@@ -1,6 +1,7 @@
 #pragma once
 // What a test above the platform starts from: a fresh headless window system
-// of 1024 x 768 on the fake clock and, when asked, an installation root of
+// of 1024 x 768 on the fake clock, the font table without the fonts an earlier
+// test registered and, when asked, an installation root of
 // its own in a temporary folder (empty, or a copy of the demo installation)
 // with the program folder as the current folder. When it goes, the window
 // system is shut down and the clock, root and current folder are as before.
