@@ -39,13 +39,10 @@ class DemoProgram {
     plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
     plat::files::setRoot(root_);
     plat::files::setCurrentFolder(kProgramFolder);
-    systemFacts().executableFolder = [] { return std::string(kProgramFolder); };
-    systemFacts().otherInstanceRunning = [] { return false; };
   }
   ~DemoProgram() {
     program.reset();
     plat::gui::shutdown();
-    resetSystemFacts();
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
   }
@@ -54,10 +51,12 @@ class DemoProgram {
   bool start() {
     program.reset();
     plat::audioengine::resetForTests();
-    AudioProxy().audioPI = false;
     UniMatrix::Hooks hooks;
     hooks.endProcess = [](int32_t) {};
     program = std::make_unique<UniMatrix>(std::move(hooks));
+    SystemFacts& facts = program->services().foundation.facts;
+    facts.executableFolder = [] { return std::string(kProgramFolder); };
+    facts.otherInstanceRunning = [] { return false; };
     if (!program->StartUp()) return false;
     if (program->organizer().actualScene() != "MAIN" || !mainShown()) program->organizer().SzenenUmschalten("MAIN");
     return true;

@@ -90,7 +90,7 @@ struct Setup {
   FoundationContext foundation;
   Catalogue catalogue;
   Side side;
-  qb_AudioProxy proxy;
+  qb_AudioProxy proxy{foundation};
   std::unique_ptr<qb_Mix> mix;
 };
 

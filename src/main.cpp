@@ -29,17 +29,17 @@ void watchHeadlessRun(plat::gui::WindowSystem& ws) {
 
 int main() {
   plat::gui::WindowSystem& ws = plat::gui::init();
-  // The start-up asks the same question first thing and ends without a word.
-  if (systemFacts().otherInstanceRunning())
-    std::fprintf(stderr, "quelbo: already running on %s; this start ends\n", plat::files::root().string().c_str());
-  else
-    watchHeadlessRun(ws);
   int32_t exitCode = 0;
   {
     // The process ends by leaving main, so everything is released in order.
     UniMatrix::Hooks hooks;
     hooks.endProcess = [&exitCode](int32_t code) { exitCode = code; };
     UniMatrix program(std::move(hooks));
+    // The start-up asks the same question first thing and ends without a word.
+    if (program.services().foundation.facts.otherInstanceRunning())
+      std::fprintf(stderr, "quelbo: already running on %s; this start ends\n", plat::files::root().string().c_str());
+    else
+      watchHeadlessRun(ws);
     program.Main();
   }
   plat::gui::shutdown();

@@ -86,7 +86,7 @@ int32_t ProxyLink::PREVIEWWINDOW_I() {
   return studio != nullptr ? studio->PREVIEWWINDOW_I : 0;
 }
 
-int32_t ProxyLink::receiverHwnd() { return static_cast<int32_t>(windowServices().keyReceiver().hWnd()); }
+int32_t ProxyLink::receiverHwnd() { return static_cast<int32_t>(main_.services().windows.keyReceiver().hWnd()); }
 
 // ---------------------------------------------------------------- foundation
 
@@ -128,8 +128,8 @@ MessageBoxAnswer FoundationLink::MsgBox(std::string_view text, MessageBoxButtons
 
 // ---------------------------------------------------------------- hidden windows
 
-void HiddenWindowLink::R_UpdateDisplayWindows() { AudioProxy().R_UpdateDisplayWindows(); }
-void HiddenWindowLink::R_SeekToBar(double bar) { AudioProxy().R_SeekToBar(bar); }
+void HiddenWindowLink::R_UpdateDisplayWindows() { main_.services().proxy.R_UpdateDisplayWindows(); }
+void HiddenWindowLink::R_SeekToBar(double bar) { main_.services().proxy.R_SeekToBar(bar); }
 std::string HiddenWindowLink::actualScene() { return main_.organizer().actualScene(); }
 int32_t HiddenWindowLink::GetSceneWindowHwnd(int32_t sceneIndex) {
   return sceneIndex >= 0 ? main_.skinEngine().GetSceneWindowHwnd(sceneIndex) : 0;
@@ -147,7 +147,7 @@ void HiddenWindowLink::setEscBlockedUntil(uint32_t clockValue) { main_.state().E
 
 bool& SceneStateLink::DialogModalFlag() { return main_.state().DialogModalFlag; }
 bool& SceneStateLink::ImpressumShownFlag() { return main_.state().AboutPageShown; }
-bool SceneStateLink::TraceFlag() { return ::foundation().trace.TraceOn; }
+bool SceneStateLink::TraceFlag() { return main_.services().foundation.trace.TraceOn; }
 int32_t& SceneStateLink::ArrangerLeadBars() { return main_.state().FollowLead; }
 int32_t& SceneStateLink::ArrangerScrollStep() { return main_.state().VisibleBars; }
 
@@ -203,20 +203,20 @@ bool OrganizerLink::poolInUse() { return organizer != nullptr && organizer->pool
 
 // ---------------------------------------------------------------- registration
 
-void AppLinks::registerAll() {
-  AudioProxy().setNeighbours(&proxy);
-  Neighbours& n = ::foundation().neighbours;
+void AppLinks::registerAll(ProgramServices& services) {
+  services.proxy.setNeighbours(&proxy);
+  Neighbours& n = services.foundation.neighbours;
   n.setSkinEngine(&foundation);
   n.setMessageDialog(&foundation);
   n.setWindowSystem(&foundation);
-  windowServices().setCalls(&hiddenWindows);
+  services.windows.setCalls(&hiddenWindows);
 }
 
-void AppLinks::unregisterAll() {
-  AudioProxy().setNeighbours(nullptr);
-  Neighbours& n = ::foundation().neighbours;
+void AppLinks::unregisterAll(ProgramServices& services) {
+  services.proxy.setNeighbours(nullptr);
+  Neighbours& n = services.foundation.neighbours;
   n.setSkinEngine(nullptr);
   n.setMessageDialog(nullptr);
   n.setWindowSystem(nullptr);
-  windowServices().setCalls(nullptr);
+  services.windows.setCalls(nullptr);
 }

@@ -20,6 +20,7 @@ class MCSceneOrganizer;
 }
 
 class UniMatrix;
+class ProgramServices;
 
 // The engine proxy's neighbours: facade, scene organizer, arranger, settings.
 class ProxyLink : public ProxyNeighbours {
@@ -126,9 +127,9 @@ class OrganizerLink : public SceneOrganizerCalls {
 class AppLinks {
  public:
   explicit AppLinks(UniMatrix& main) : proxy(main), foundation(main), hiddenWindows(main), sceneState(main) {}
-  // With the engine proxy, the foundation context and the window services.
-  void registerAll();
-  void unregisterAll();
+  // With the services' engine proxy, foundation context and window services.
+  void registerAll(ProgramServices& services);
+  void unregisterAll(ProgramServices& services);
 
   ProxyLink proxy;
   FoundationLink foundation;

@@ -32,10 +32,10 @@ void UniMatrix::EndProgram_Answer(int32_t button) {
   AppState& s = state();
   if (button != 1) return;
   int32_t canUndo = 0;
-  guarded([&] { canUndo = AudioProxy().R_MainCanUndo(); });
+  guarded([&] { canUndo = services_.proxy.R_MainCanUndo(); });
   if (canUndo != 1) {
     s.ExitFlag = true;
-    guarded([&] { foundation().toolBox.ZeigeUhr(); });
+    guarded([&] { services_.foundation.toolBox.ZeigeUhr(); });
     return;
   }
   std::string text;
@@ -51,7 +51,7 @@ void UniMatrix::KillMix_Answer(int32_t button) {
     state().ExitFlag = false;
   } else if (button == 1) {
     state().ExitFlag = true;
-    guarded([&] { foundation().toolBox.ZeigeUhr(); });
+    guarded([&] { services_.foundation.toolBox.ZeigeUhr(); });
   }
 }
 

@@ -51,8 +51,8 @@ void UniMatrix::InitLoopState() {
   s.LastStreamedSamples = 1;
   s.CurrentBar = 1;
   s.ViewFirstBar = 0;
-  AudioProxy().appState().CurrentBar = s.CurrentBar;
-  guarded([&] { AudioProxy().R_AudioSeekToBar(s.CurrentBar - 1, false); });
+  services_.proxy.appState().CurrentBar = s.CurrentBar;
+  guarded([&] { services_.proxy.R_AudioSeekToBar(s.CurrentBar - 1, false); });
   auto* arranger = features().find<qb_Arranger>();
   guarded([&] {
     auto* mixer = features().find<qb_Mixer>();
@@ -88,7 +88,7 @@ bool UniMatrix::LoopPass() {
   if (s.ApplyMixSettingsRequest) run(handlers.MixPersistenzenUebernehmen);
   run(handlers.ShowPlayPosition);
   run(handlers.UpdateEngineWindows);
-  guarded([&] { s.MixLength = AudioProxy().R_GetMixLength(); });
+  guarded([&] { s.MixLength = services_.proxy.R_GetMixLength(); });
   s.LoopTime = plat::clock::now();
   flagWordChecks();
   controllerChecks();
@@ -97,7 +97,7 @@ bool UniMatrix::LoopPass() {
 
 // Steps 11 to 26: the engine's flag words.
 void UniMatrix::flagWordChecks() {
-  EngineFlagWords& f = AudioProxy().appState().Flags;
+  EngineFlagWords& f = services_.proxy.appState().Flags;
   if (one(f.Drop)) run(handlers.OrganizeArchiveDrop);
   if (one(f.DragStart)) run(handlers.OrganizeArchiveDrag);
   if (handlers.dragWindowFollows && handlers.dragWindowFollows()) run(handlers.FollowDragWindow);
@@ -164,7 +164,7 @@ void UniMatrix::controllerChecks() {
   }
   if (video != nullptr && video->exportingVideo) guarded([&] { video->UpdateProgress(); });
   if (arranger != nullptr && arranger->ichScrolleHorizontal && !IsKeyDown("MausLinks")) {
-    guarded([&] { AudioProxy().R_SendProxyCommand("SoftScrollOn", 0); });
+    guarded([&] { services_.proxy.R_SendProxyCommand("SoftScrollOn", 0); });
     arranger->ichScrolleHorizontal = false;
   }
 }
@@ -197,7 +197,7 @@ void UniMatrix::FirstLoopPass() {
 void UniMatrix::CheckSoundBlocks() {
   guarded([&] { FindSoundBlockB(); });
   state().SoundBlockCheckRequest = false;
-  guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+  guarded([&] { services_.foundation.toolBox.ZeigeZeiger(); });
 }
 
 void UniMatrix::FindSoundBlockB() { state().ApplyMixSettingsRequest = true; }

@@ -56,7 +56,7 @@ ElementRect rectOf(SkinEngineFacade& skin, int32_t index) {
 void UniMatrix::InitProdukt() {
   AppState& s = state();
   SkinEngineFacade& skin = skinEngine();
-  MCToolBox2& tools = foundation().toolBox2;
+  MCToolBox2& tools = services_.foundation.toolBox2;
   auto special = [&](const char* key) { return skin.GetApplicationSpecialValue(key); };
   auto konstante = [&](const std::string& key) { return skin.GetKonstante(key); };
 
@@ -99,16 +99,16 @@ void UniMatrix::InitProdukt() {
   guarded([&] { s.BlockAPath = s.SoundLibraryFolder + special("BLOCK") + "A"; });
   guarded([&] { s.BlockBPath = s.SoundLibraryFolder + special("BLOCK") + "B"; });
   guarded([&] {
-    foundation().values.BlockBPath = s.BlockBPath;
-    foundation().toolBox.FindCDBlock();
-    s.BlockBPath = foundation().values.BlockBPath;
+    services_.foundation.values.BlockBPath = s.BlockBPath;
+    services_.foundation.toolBox.FindCDBlock();
+    s.BlockBPath = services_.foundation.values.BlockBPath;
   });
   guarded([&] {
-    AudioProxy().appState().BlockAPath = s.BlockAPath;
-    AudioProxy().appState().BlockBPath = s.BlockBPath;
-    AudioProxy().R_SetPathForBlockType(tools.FindPath(s.BlockAPath), 1);
+    services_.proxy.appState().BlockAPath = s.BlockAPath;
+    services_.proxy.appState().BlockBPath = s.BlockBPath;
+    services_.proxy.R_SetPathForBlockType(tools.FindPath(s.BlockAPath), 1);
   });
-  guarded([&] { AudioProxy().R_SetPathForBlockType(tools.FindPath(s.BlockBPath), 2); });
+  guarded([&] { services_.proxy.R_SetPathForBlockType(tools.FindPath(s.BlockBPath), 2); });
   guarded([&] { s.ActiveTextColour = special("ACTIVETEXT"); });
   guarded([&] { s.PassiveTextColour = special("PASSIVETEXT"); });
   guarded([&] {

@@ -23,7 +23,7 @@ void UniMatrix::PrepareExit() {
     if (master_) master_->FreeQuicktip_Hide();
   });
   guarded([&] {
-    if (foundation().trace.ProtocolSwitch) foundation().toolBox.CloseProtocolFile();
+    if (services_.foundation.trace.ProtocolSwitch) services_.foundation.toolBox.CloseProtocolFile();
   });
   guarded([&] {
     if (app_.persistenceMaster != nullptr) app_.persistenceMaster->SetPersistantValue(2, "StartMix", s.CurrentMixPath);
@@ -51,9 +51,9 @@ void UniMatrix::ExitApplication() {
       arranger->wav_Player.reset();
     }
   });
-  guarded([&] { AudioProxy().R_SetArchiveParent(0, 0); });
-  guarded([&] { AudioProxy().R_SetArrangerParent(0, 0); });
-  guarded([&] { AudioProxy().R_DoAudioProxyCleanUp(); });
+  guarded([&] { services_.proxy.R_SetArchiveParent(0, 0); });
+  guarded([&] { services_.proxy.R_SetArrangerParent(0, 0); });
+  guarded([&] { services_.proxy.R_DoAudioProxyCleanUp(); });
   guarded([&] { plat::downloader::Release(); });
 
   bool slowEnd = false;

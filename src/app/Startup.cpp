@@ -36,8 +36,8 @@ void pause(uint32_t ms) { plat::clock::sleep(ms); }
 void pumpOnce() { plat::gui::ws().processPendingMessagesOnce(); }
 
 // The program file's folder without a trailing "\".
-std::string programFileFolder() {
-  std::string folder = systemFacts().executableFolder();
+std::string programFileFolder(const SystemFacts& facts) {
+  std::string folder = facts.executableFolder();
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
   return folder;
 }
@@ -52,7 +52,7 @@ int32_t UniMatrix::Main() {
 bool UniMatrix::StartUp() {
   // 1. One instance at a time: a second one ends before it shows anything.
   bool another = false;
-  guarded([&] { another = foundation().toolBox.CheckPrevinstance(); });
+  guarded([&] { another = services_.foundation.toolBox.CheckPrevinstance(); });
   if (another) {
     endProcess(0);
     return false;
@@ -65,7 +65,7 @@ bool UniMatrix::StartUp() {
 
 void UniMatrix::stepsBeforeSkinEngine() {
   AppState& s = state();
-  FoundationContext& f = foundation();
+  FoundationContext& f = services_.foundation;
   plat::gui::WindowSystem& ws = plat::gui::ws();
   // 2, 3. The common controls and the window theme need nothing on this window system.
   // 4. A placeholder far off screen gives the program a task-bar button while its windows are hidden.
@@ -97,7 +97,7 @@ void UniMatrix::stepsBeforeSkinEngine() {
   // 9, 10.
   guarded([&] {
     plat::language::LoadLanguageFile("QuelboMainApp",
-                                     programFileFolder() + "\\Languages\\tdb_LanguageResources_N.txt");
+                                     programFileFolder(services_.foundation.facts) + "\\Languages\\tdb_LanguageResources_N.txt");
   });
   guarded([&] { plat::volume::QuelboVolume_TriggerVolume(22768, 48000); });
   // 11 to 13.
@@ -109,7 +109,7 @@ void UniMatrix::stepsBeforeSkinEngine() {
   guarded([&] { f.toolBox.MakeMSG("startTime", true, true, true, true); });
   // 15 to 18.
   guarded([&] { s.WindowsVersion = f.toolBox2.GetWindowsVersion(); });
-  guarded([&] { f.toolBox.DeviceColors(static_cast<int64_t>(windowServices().timerWindow().hWnd())); });
+  guarded([&] { f.toolBox.DeviceColors(static_cast<int64_t>(services_.windows.timerWindow().hWnd())); });
   guarded([&] {
     if (!f.toolBox.bit16) f.toolBox.SwitchBit(false);
   });
@@ -118,7 +118,7 @@ void UniMatrix::stepsBeforeSkinEngine() {
   // it makes its scene windows and window movers of the scenes layer's classes.
   guarded([&] {
     skin::scenes::installSceneClasses();
-    master_ = std::make_unique<MCAppMaster2>();
+    master_ = std::make_unique<MCAppMaster2>(services_.foundation);
     app_.setSkinEngine(master_.get());
     for (const char* flag :
          {"UseContextList", "GrafikBlockBearbeitung", "NoLoadBreakEvents", "NoSleep", "riseThreadPriority", "NOINTRO"})
@@ -129,7 +129,7 @@ void UniMatrix::stepsBeforeSkinEngine() {
   // 21, 22.
   s.AppTitle = "Morvel Quelbo 4";
   guarded([&] {
-    windowServices().keyReceiver();
+    services_.windows.keyReceiver();
     pause(10);
     pumpOnce();
   });
@@ -151,7 +151,7 @@ bool UniMatrix::startSkinEngine() {
 
 void UniMatrix::stepsAfterSkinEngine() {
   AppState& s = state();
-  FoundationContext& f = foundation();
+  FoundationContext& f = services_.foundation;
   // 24 to 26.
   s.LastImportFolder = "c:\\";
   makeWorkingFolders();
@@ -164,7 +164,7 @@ void UniMatrix::stepsAfterSkinEngine() {
   guarded([&] { InitProduktSecond(); });
   // 31. The sample catalogue comes with the sample pool; nothing to read yet.
   // 32. From here on the skin engine hands commands and events to the main module.
-  links_.registerAll();
+  links_.registerAll(services_);
   guarded([&] { master_->SetComObject(com_.get()); });
   // 33 to 36.
   guarded([&] { s.SceneCount = organizer().GetScenes(); });
@@ -191,7 +191,7 @@ void UniMatrix::stepsAfterSkinEngine() {
   guarded([&] { s.CenterOffsetY = master_->GetCenterY(); });
   guarded([&] { master_->BeendeIntro(); });
   // 57 to 63. (No intro player to close; the CD player's devices come with the recording studio.)
-  guarded([&] { AudioProxy().R_SendProxyCommand("UpdateArranger", 0); });
+  guarded([&] { services_.proxy.R_SendProxyCommand("UpdateArranger", 0); });
   guarded([&] { universal("UB_UpdateWindow"); });
   guarded([&] { RefreshKeys(); });
   guarded([&] { f.toolBox.ZeigeUhr(); });
@@ -204,7 +204,7 @@ void UniMatrix::stepsAfterSkinEngine() {
 
 void UniMatrix::makeWorkingFolders() {
   AppState& s = state();
-  MCToolBox2& tools = foundation().toolBox2;
+  MCToolBox2& tools = services_.foundation.toolBox2;
   const std::pair<std::string AppState::*, const char*> folders[] = {
       {&AppState::MixFolder, "..\\..\\Mix\\"},
       {&AppState::MixWavesFolder, "..\\..\\MIXWAVES\\"},
@@ -247,7 +247,7 @@ void UniMatrix::loadFirstScenes() {
 // The base tempo, the engine start, its arranger window, views, flag words
 // and default sounds, in the engine proxy's start order.
 void UniMatrix::startEngine() {
-  qb_AudioProxy& proxy = AudioProxy();
+  qb_AudioProxy& proxy = services_.proxy;
   ProxyAppState& values = proxy.appState();
   const AppState& s = state();
   values.ProgramFolder = s.ProgramFolder;
@@ -255,9 +255,9 @@ void UniMatrix::startEngine() {
   values.BarLabelText = s.BarLabel;
   values.ScreenWidth = s.ScreenWidthPixels;
   values.ScreenHeight = s.ScreenHeightPixels;
-  values.ColourDepth = foundation().values.ColourDepth;
+  values.ColourDepth = services_.foundation.values.ColourDepth;
   values.WindowsVersionWord = s.WindowsVersion;
-  values.TraceSwitch = foundation().trace.TraceOn;
+  values.TraceSwitch = services_.foundation.trace.TraceOn;
   guarded([&] { proxy.EngineStart(); });
 }
 
@@ -289,8 +289,8 @@ void UniMatrix::placeArrangerWindow() {
   const int32_t track = arranger != nullptr ? arranger->TRACKWINDOW_I : 0;
   SkinEngineFacade& skin = skinEngine();
   guarded([&] {
-    AudioProxy().R_MoveArranger(skin.GetElemetLeft(track), skin.GetElemetTop(track),
-                                skin.GetElemetWidth(track), skin.GetElemetHeight(track));
+    services_.proxy.R_MoveArranger(skin.GetElemetLeft(track), skin.GetElemetTop(track),
+                                   skin.GetElemetWidth(track), skin.GetElemetHeight(track));
   });
 }
 
@@ -299,8 +299,8 @@ void UniMatrix::minimumResolutionExit(const std::string& unreadableSkin) {
   std::string title;
   UB_TextMaster texts;
   guarded([&] {
-    texts.SetToolObject(&foundation().toolBox2);
-    texts.ReadTexte(foundation().toolBox2.AddPaths(state().ProgramFolder, "t_quelbo4"));
+    texts.SetToolObject(&services_.foundation.toolBox2);
+    texts.ReadTexte(services_.foundation.toolBox2.AddPaths(state().ProgramFolder, "t_quelbo4"));
     text = texts.GetText("K_MINIMUM_RESOLUTION_TEXT");
     title = texts.GetText("K_MINIMUM_RESOLUTION_TITLE");
   });
@@ -313,7 +313,7 @@ void UniMatrix::minimumResolutionExit(const std::string& unreadableSkin) {
   const bool screenTooSmall = state().ScreenWidthPixels < 800 || state().ScreenHeightPixels < 600;
   if (!unreadableSkin.empty() && !screenTooSmall) {
     text = "The skin cannot be read:\r\n" + unreadableSkin;
-    guarded([&] { foundation().toolBox.MakeMSG(text, true, false, false, false); });
+    guarded([&] { services_.foundation.toolBox.MakeMSG(text, true, false, false, false); });
   }
   guarded([&] { links_.foundation.MsgBox(text, MessageBoxButtons::Ok, title); });
   guarded([&] { texts.UnloadAll(); });
@@ -322,6 +322,6 @@ void UniMatrix::minimumResolutionExit(const std::string& unreadableSkin) {
 
 void UniMatrix::RunApplication() {
   guarded([&] { universal("UB_UnlockSurface"); });
-  guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+  guarded([&] { services_.foundation.toolBox.ZeigeZeiger(); });
   ApplicationLoop();
 }

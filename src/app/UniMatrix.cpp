@@ -47,6 +47,7 @@ UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
   if (!hooks_.makeController) hooks_.makeController = [](const FeatureRow& row, AppContext& app) {
     return row.make(app);
   };
+  app_.services = &services_;
   app_.setMain(this);
   app_.features.setMainModule(this);
   app_.setOrganizer(&links_.organizer);
@@ -56,8 +57,8 @@ UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
 // The main loop's handlers that the application core holds itself: the play
 // position and the mix settings.
 void UniMatrix::wireLoopHandlers() {
-  playPosition_ = std::make_unique<PlayPosition>(app_, AudioProxy(), foundation());
-  settings_ = std::make_unique<AppSettings>(app_, AudioProxy(), Mix(), foundation());
+  playPosition_ = std::make_unique<PlayPosition>(app_, services_.proxy, services_.foundation);
+  settings_ = std::make_unique<AppSettings>(app_, services_.proxy, services_.mix, services_.foundation);
   PlayPosition& p = *playPosition_;
   handlers.ShowPlayPosition = [&p] { p.ShowPlayPosition(); };
   handlers.MixPersistenzenUebernehmen = [this] { settings_->MixPersistenzenUebernehmen(); };
@@ -86,7 +87,7 @@ void UniMatrix::GlobalPersistenzenUebernehmen() { settings_->GlobalPersistenzenU
 void UniMatrix::GlobalPersistenzenSchreiben() { settings_->GlobalPersistenzenSchreiben(); }
 
 UniMatrix::~UniMatrix() {
-  links_.unregisterAll();
+  links_.unregisterAll(services_);
   if (master_) {
     if (com_ && master_->ComObject == com_.get()) master_->SetComObject(nullptr);
     guarded([&] { master_->UnloadAll(); });
@@ -102,7 +103,7 @@ void UniMatrix::setOrganizer(SceneOrganizerCalls* organizer) {
 // just started, the feature registry and the application state.
 void UniMatrix::makeScenes() {
   sceneNeighbours_ = std::make_unique<skin::scenes::SceneNeighbours>(skin::scenes::SceneNeighbours{
-      *master_, app_.features, links_.sceneState, *this, AudioProxy(), foundation().toolBox});
+      *master_, app_.features, links_.sceneState, *this, services_.proxy, services_.foundation.toolBox});
   sceneOrganizer_ = std::make_unique<skin::scenes::MCSceneOrganizer>(*sceneNeighbours_);
   com_ = std::make_unique<skin::scenes::MCCommunicationObject>(*sceneNeighbours_, *sceneOrganizer_);
   links_.organizer.organizer = sceneOrganizer_.get();
@@ -123,7 +124,7 @@ void UniMatrix::universal(const std::string& word, const skin::VariantList& valu
 }
 
 void UniMatrix::trace(const std::string& text) {
-  if (foundation().trace.TraceOn) guarded([&] { foundation().toolBox.MakeMSG(text, true, true, true, false); });
+  if (services_.foundation.trace.TraceOn) guarded([&] { services_.foundation.toolBox.MakeMSG(text, true, true, true, false); });
 }
 
 bool UniMatrix::sceneShown(const std::string& sceneName) {
@@ -241,7 +242,7 @@ void UniMatrix::closeDialog(bool showPointer) {
   });
   guarded([&] { universal("UB_UpdateWindow"); });
   if (showPointer) {
-    guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+    guarded([&] { services_.foundation.toolBox.ZeigeZeiger(); });
     return;
   }
   if (qb_Message* message = features().find<qb_Message>()) message->isEditing = false;

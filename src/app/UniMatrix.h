@@ -1,9 +1,9 @@
 #pragma once
 // The main module: the program's entry and start-up, the polling main loop,
 // the command router, the end-program question and the shut-down. It owns the
-// application context (the program-wide values and the feature controllers)
-// and the skin engine it starts; the engine proxy and the foundation are the
-// process's own single objects.
+// program-wide services (foundation, engine proxy, mix container, CD player),
+// the application context (the program-wide values and the feature
+// controllers) and the skin engine it starts.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,6 +15,7 @@
 #include "control/AppContext.h"
 #include "app/AppLinks.h"
 #include "control/FeatureRow.h"
+#include "engine/ProgramServices.h"
 #include "platform/gui/Types.h"
 #include "skin/scenes/CommandRouter.h"
 
@@ -127,6 +128,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
 
   // ---- access
   AppContext& app() { return app_; }
+  ProgramServices& services() { return services_; }
   AppState& state() { return app_.state; }
   MCAppMaster2* appMaster() { return master_.get(); }
   FeatureRegistry& features() { return app_.features; }
@@ -187,6 +189,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void secondInitAtStart(StartSecondInit when);
 
   Hooks hooks_;
+  ProgramServices services_;  // first made, last gone: everything below reaches it
   AppContext app_;
   std::unique_ptr<MCAppMaster2> master_;
   AppLinks links_;

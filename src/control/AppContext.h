@@ -20,6 +20,7 @@
 #include "skin/engine/SkinEngineFacade.h"
 
 class MCPersistanceMaster2;
+class ProgramServices;
 
 class MainModuleCalls {
  public:
@@ -82,6 +83,7 @@ class AppContext {
   MCPersistanceMaster2* persistenceMaster = nullptr;       // the skin engine's settings store
   KeyedCollection<int32_t>* elementIndexByName = nullptr;  // element name -> element index
   FeatureRegistry features;  // the controllers the start-up made from the feature table
+  ProgramServices* services = nullptr;  // the main module's foundation, proxy, mix and CD player
 
   MainModuleCalls& main() { return main_ != nullptr ? *main_ : unanswered_; }
   void setMain(MainModuleCalls* calls) { main_ = calls; }

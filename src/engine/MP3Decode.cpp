@@ -5,7 +5,6 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/ProgressWindow.h"
-#include "foundation/WindowServices.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/media/QsbKom.h"
@@ -104,7 +103,3 @@ void MP3Decode::DTimer_Timer() {
   }
 }
 
-MP3Decode& MP3DecodeForm() {
-  static MP3Decode form(foundation(), windowServices().progressWindow());
-  return form;
-}

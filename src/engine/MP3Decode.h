@@ -56,6 +56,3 @@ class MP3Decode {
   int32_t progress_ = 1000;
   bool windowFlag_ = false;
 };
-
-// The program's, under the foundation's progress window.
-MP3Decode& MP3DecodeForm();

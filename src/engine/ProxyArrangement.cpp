@@ -247,7 +247,7 @@ bool qb_AudioProxy::R_DoLive3DExport(const std::string& fileName, double /*start
   if (width == -1) width = w3D;
   if (height == -1) height = h3D;
   if (fps == -1) fps = f3D;
-  foundation().toolBox2.WaitKill(fileName);
+  foundation_.toolBox2.WaitKill(fileName);
   int32_t detach = 0;
   R_Set3DParent(detach, 1);
   int32_t x = app_.ScreenWidth - n.userWidth(), y = app_.ScreenHeight - n.userHeight();

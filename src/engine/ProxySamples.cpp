@@ -63,7 +63,7 @@ void qb_AudioProxy::resolveLibrary(const CatalogueSample& record, int32_t catalo
     qsbOffsetRight = 0;
     qsbLengthRight = 0;
   }
-  out.blockFile = foundation().toolBox2.FindFile(out.libraryPath);
+  out.blockFile = foundation_.toolBox2.FindFile(out.libraryPath);
 }
 
 bool qb_AudioProxy::resolveByName(std::string_view sample, bool matrixDefault, Resolution& out) {

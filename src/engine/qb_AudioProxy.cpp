@@ -1,4 +1,4 @@
-// The proxy's frame: the program-wide instance, the engine start and
+// The proxy's frame: the engine start and
 // shut-down, refresh, command and scene words, the flag-word registrations.
 #include "engine/qb_AudioProxy.h"
 
@@ -13,18 +13,6 @@ namespace ae = plat::audioengine;
 
 namespace {
 
-// Lets the foundation's wait cursor reach the engine's views.
-class FoundationLink : public EngineProxyCalls {
- public:
-  explicit FoundationLink(qb_AudioProxy& proxy) : proxy_(proxy) {}
-  int32_t R_SendProxyCommand(std::string_view word, int32_t value) override {
-    return proxy_.R_SendProxyCommand(std::string(word), value);
-  }
-
- private:
-  qb_AudioProxy& proxy_;
-};
-
 // The arranger layout file of each skin graphics folder.
 constexpr std::pair<std::string_view, std::string_view> kLayouts[] = {
     {"grafika\\", "ArrangerConstants_a.txt"}, {"grafikc\\", "ArrangerConstants_c.txt"},
@@ -34,22 +22,14 @@ constexpr std::pair<std::string_view, std::string_view> kLayouts[] = {
 
 }  // namespace
 
-qb_AudioProxy& AudioProxy() {
-  static qb_AudioProxy proxy;
-  static FoundationLink link(proxy);
-  static const bool linked = (foundation().neighbours.setEngineProxy(&link), true);
-  (void)linked;
-  return proxy;
-}
-
-qb_AudioProxy::qb_AudioProxy() = default;
+qb_AudioProxy::qb_AudioProxy(FoundationContext& foundation) : foundation_(foundation) {}
 
 void qb_AudioProxy::setNeighbours(ProxyNeighbours* neighbours) {
   neighbours_ = neighbours != nullptr ? neighbours : &unanswered_;
 }
 
 void qb_AudioProxy::trace(std::string_view line) {
-  if (app_.TraceSwitch) foundation().toolBox.MakeMSG(line, false, false, true, false);
+  if (app_.TraceSwitch) foundation_.toolBox.MakeMSG(line, false, false, true, false);
 }
 
 // ---------------------------------------------------------------- engine start
@@ -73,7 +53,7 @@ int32_t qb_AudioProxy::R_DoAudioProxyInit() {
   layoutFile = "ArrangerConstants\\" + name;
   trace(layoutFile);
 
-  const std::string modules = foundation().toolBox2.AddPaths(app_.ProgramFolder, "Modules");
+  const std::string modules = foundation_.toolBox2.AddPaths(app_.ProgramFolder, "Modules");
   Ansi m(modules), l(layoutFile), empty("");
   const int32_t started = guardedOr(0, [&] {
     return ae::DoAudioProxyInit(m.p(), l.p(), empty.p(), left + 2000, top, width, height, app_.BaseTempo / 60.0, 48, 1,

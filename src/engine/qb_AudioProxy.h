@@ -9,7 +9,7 @@
 // at the first zero character. Failures are swallowed: the member returns 0
 // and leaves the caller's variables as they were.
 //
-// One instance lives for the whole run (AudioProxy()). Its application-state
+// The main module owns the one instance (ProgramServices). Its application-state
 // values, the flag words among them, are appState(); the subsystems above it
 // are reached through the ProxyNeighbours the application core hands over.
 #include <cstdint>
@@ -18,9 +18,11 @@
 
 #include "engine/ProxyNeighbours.h"
 
+class FoundationContext;
+
 class qb_AudioProxy {
  public:
-  qb_AudioProxy();
+  explicit qb_AudioProxy(FoundationContext& foundation);
   qb_AudioProxy(const qb_AudioProxy&) = delete;
   qb_AudioProxy& operator=(const qb_AudioProxy&) = delete;
 
@@ -353,11 +355,9 @@ class qb_AudioProxy {
   int32_t setSynthSound(int which, std::string& sample);
   void trace(std::string_view line);
 
+  FoundationContext& foundation_;
   ProxyAppState app_;
   ProxyNeighbours unanswered_;
   ProxyNeighbours* neighbours_ = &unanswered_;
   int32_t editBufferFrames_ = 0;  // frames of the buffer the last allocation handed out; 0 when it failed
 };
-
-// The program-wide proxy, made on first use.
-qb_AudioProxy& AudioProxy();

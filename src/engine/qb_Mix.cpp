@@ -241,7 +241,3 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   return true;
 }
 
-qb_Mix& Mix() {
-  static qb_Mix mix(AudioProxy(), foundation());
-  return mix;
-}

@@ -60,6 +60,3 @@ class qb_Mix {
   MediaNeighbours unanswered_;
   MediaNeighbours* neighbours_ = &unanswered_;
 };
-
-// The program-wide mix container, made on first use.
-qb_Mix& Mix();

@@ -120,7 +120,3 @@ int32_t qb_cdPlayer::GetTrackNumber() {
   return number("Status CDaudio number of tracks");
 }
 
-qb_cdPlayer& cdPlayer() {
-  static qb_cdPlayer player(foundation());
-  return player;
-}

@@ -63,6 +63,3 @@ class qb_cdPlayer {
   MediaNeighbours* neighbours_ = &unanswered_;
   bool quiet_ = false;
 };
-
-// The program-wide CD player, made on first use.
-qb_cdPlayer& cdPlayer();

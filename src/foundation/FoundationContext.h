@@ -1,13 +1,15 @@
 #pragma once
-// The foundation's program-wide objects and values, made on first use and
-// living until the process ends. Tests make their own FoundationContext.
+// The foundation's program-wide objects and values. The main module owns the
+// program's one (ProgramServices); tests make their own.
 #include <cstdint>
 #include <string>
 
 #include "foundation/MCToolBox2.h"
 #include "foundation/Neighbours.h"
+#include "foundation/SystemFacts.h"
 #include "foundation/UB_ToolBox.h"
 #include "foundation/VbRandom.h"
+#include "foundation/WindowHooks.h"
 
 // Values of the application state that the foundation services read or write.
 struct ProgramValues {
@@ -43,11 +45,10 @@ class FoundationContext {
 
   ProgramValues values;
   TraceSwitches trace;
+  SystemFacts facts = platformSystemFacts();
   Neighbours neighbours;
   VbRandom random;
-  MCToolBox2 toolBox2;  // the program-wide framework tool box
+  MyHookProc hooks;  // the window-hook module
+  MCToolBox2 toolBox2{facts};  // the program-wide framework tool box
   UB_ToolBox toolBox{*this};
 };
-
-// The program's one context.
-FoundationContext& foundation();

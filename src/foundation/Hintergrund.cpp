@@ -122,7 +122,7 @@ void Hintergrund::UnloadAll() {
 
 void Hintergrund::HookOn() {
   if (hookOn_) return;
-  CapitanHook = std::make_unique<MCHook>();
+  CapitanHook = std::make_unique<MCHook>(context_.hooks);
   CapitanHook->Before = [this](int32_t& uMsg, int32_t& wParam, int32_t& lParam, int32_t& retVal) {
     CapitanHook_Before(uMsg, wParam, lParam, retVal);
   };

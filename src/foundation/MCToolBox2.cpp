@@ -7,6 +7,7 @@
 #include "foundation/SystemFacts.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/gui/Settings.h"
 #include "platform/text/Text.h"
 
 namespace files = plat::files;
@@ -134,7 +135,7 @@ bool MCToolBox2::WaitKill(std::string_view path) const {
 }
 
 std::string MCToolBox2::FindAppPath() const {
-  std::string folder = systemFacts().executableFolder();
+  std::string folder = facts_ != nullptr ? facts_->executableFolder() : files::currentFolder();
   if (!folder.empty() && folder.back() == '\\') folder.pop_back();
   return folder;
 }
@@ -145,7 +146,9 @@ std::string MCToolBox2::FindPath(std::string_view path) const { return files::fo
 
 std::vector<std::string> MCToolBox2::FileScanNames(std::string_view pattern) const { return files::list(pattern); }
 
-std::string MCToolBox2::GetWindowsVersion() const { return WindowsVersionWord(systemFacts().version()); }
+std::string MCToolBox2::GetWindowsVersion() const {
+  return WindowsVersionWord(facts_ != nullptr ? facts_->version() : plat::gui::settings::windowsVersion());
+}
 
 std::string MCToolBox2::WindowsVersionWord(uint32_t version) {
   const uint32_t major = version & 0xFF;

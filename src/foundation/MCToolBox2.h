@@ -1,7 +1,8 @@
 #pragma once
 // The framework tool box: path, file, file-time, text and collection routines
-// shared by the skin framework and the application. It holds no state; every
-// instance behaves the same.
+// shared by the skin framework and the application. It holds no state of its
+// own; the application path and the Windows version come from the system
+// facts it was made with, or from the platform's.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,8 +10,14 @@
 
 #include "foundation/SystemTime.h"
 
+struct SystemFacts;
+
 class MCToolBox2 {
  public:
+  MCToolBox2() = default;
+  // The facts must outlive the tool box.
+  explicit MCToolBox2(const SystemFacts& facts) : facts_(&facts) {}
+
   // True when the collection already holds an item under the key. Works on
   // any keyed collection with contains(key) (KeyedCollection and its kin).
   template <class Collection>
@@ -75,4 +82,7 @@ class MCToolBox2 {
   // "winme" or "unknown" and the major version in two hex digits.
   std::string GetWindowsVersion() const;
   static std::string WindowsVersionWord(uint32_t version);
+
+ private:
+  const SystemFacts* facts_ = nullptr;  // nullptr: the platform's
 };

@@ -1,6 +1,7 @@
 #include "foundation/SystemFacts.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/files/Files.h"
 #include "platform/gui/Process.h"
@@ -9,13 +10,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string defaultExecutableFolder() {
-  // The platform starts in the program folder; later changes of the current
-  // folder must not move the executable.
-  static const std::string folder = plat::files::currentFolder();
-  return folder;
-}
 
 int32_t fillBuffer(std::string& buffer, const std::string& folder) {
   if (buffer.size() < folder.size() + 1) buffer.resize(folder.size() + 1, ' ');
@@ -37,36 +31,37 @@ int32_t defaultDeviceCaps(int64_t /*hdc*/, int32_t index) {
   }
 }
 
-// The window system's instance lock in the installation root, held for the
-// life of the process. The system frees it however the process ends, so a run
-// that crashed never blocks the next one.
-bool defaultOtherInstanceRunning() {
-  static plat::gui::InstanceLock lock;
-  static fs::path lockedRoot;
-  if (!lock.held() || lockedRoot != plat::files::root()) {
-    lock = plat::gui::InstanceLock();
-    lock = plat::gui::lockInstance("quelbo");
-    lockedRoot = plat::files::root();
+// The window system's instance lock in the installation root, held while the
+// facts live (the program's live as long as the program). The system frees
+// it however the process ends, so a run that crashed never blocks the next one.
+class InstanceCheck {
+ public:
+  bool otherRunning() {
+    if (!lock_.held() || lockedRoot_ != plat::files::root()) {
+      lock_ = plat::gui::InstanceLock();
+      lock_ = plat::gui::lockInstance("quelbo");
+      lockedRoot_ = plat::files::root();
+    }
+    return !lock_.held();
   }
-  return !lock.held();
-}
 
-SystemFacts defaults() {
-  SystemFacts f;
-  f.version = plat::gui::settings::windowsVersion;
-  f.executableFolder = defaultExecutableFolder;
-  f.windowsDirectory = [](std::string& buffer) { return fillBuffer(buffer, "C:\\WINDOWS"); };
-  f.systemDirectory = [](std::string& buffer) { return fillBuffer(buffer, "C:\\WINDOWS\\system32"); };
-  f.deviceCaps = defaultDeviceCaps;
-  f.otherInstanceRunning = defaultOtherInstanceRunning;
-  return f;
-}
+ private:
+  plat::gui::InstanceLock lock_;
+  fs::path lockedRoot_;
+};
 
 }  // namespace
 
-SystemFacts& systemFacts() {
-  static SystemFacts facts = defaults();
-  return facts;
+SystemFacts platformSystemFacts() {
+  SystemFacts f;
+  f.version = plat::gui::settings::windowsVersion;
+  // The platform starts in the program folder; later changes of the current
+  // folder must not move the executable.
+  f.executableFolder = [folder = plat::files::currentFolder()] { return folder; };
+  f.windowsDirectory = [](std::string& buffer) { return fillBuffer(buffer, "C:\\WINDOWS"); };
+  f.systemDirectory = [](std::string& buffer) { return fillBuffer(buffer, "C:\\WINDOWS\\system32"); };
+  f.deviceCaps = defaultDeviceCaps;
+  f.otherInstanceRunning = [check = std::make_shared<InstanceCheck>()] { return check->otherRunning(); };
+  f.systemTime = GetSystemTime;
+  return f;
 }
-
-void resetSystemFacts() { systemFacts() = defaults(); }

@@ -1,10 +1,13 @@
 #pragma once
 // The few facts the foundation services ask of the system (version, folders,
-// device capabilities, other running instances), each a replaceable function
-// so that tests and the window system can answer them.
+// device capabilities, other running instances, the present time), each a
+// replaceable function so that tests and the window system can answer them.
+// The foundation context holds the program's; tests change their own.
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "foundation/SystemTime.h"
 
 // Indexes of the device capabilities that are asked (GetDeviceCaps).
 enum DeviceCap : int32_t { HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, PLANES = 14 };
@@ -22,11 +25,12 @@ struct SystemFacts {
   std::function<int32_t(std::string& buffer)> systemDirectory;
   // GetDeviceCaps on a drawing context; a context the system rejects answers 0.
   std::function<int32_t(int64_t hdc, int32_t index)> deviceCaps;
-  // Another process of this program is already running.
+  // Another process of this program is already running. The default takes the
+  // window system's instance lock and holds it as long as these facts live.
   std::function<bool()> otherInstanceRunning;
+  // The present time in coordinated universal time (GetSystemTime).
+  std::function<SystemTime()> systemTime;
 };
 
-// The process's facts; made with the defaults on first use.
-SystemFacts& systemFacts();
-// Puts every default back (for tests).
-void resetSystemFacts();
+// The platform's answers; the executable's folder is the current folder now.
+SystemFacts platformSystemFacts();

@@ -1,7 +1,6 @@
 #include "foundation/SystemTime.h"
 
 #include <chrono>
-#include <utility>
 
 namespace {
 
@@ -47,11 +46,6 @@ SystemTime realSystemTime() {
   return t;
 }
 
-std::function<SystemTime()>& source() {
-  static std::function<SystemTime()> s;
-  return s;
-}
-
 }  // namespace
 
 bool SystemTimeToFileTime(const SystemTime& t, int64_t& fileTime) {
@@ -82,6 +76,4 @@ bool FileTimeToSystemTime(int64_t fileTime, SystemTime& t) {
   return true;
 }
 
-SystemTime GetSystemTime() { return source() ? source()() : realSystemTime(); }
-
-void setSystemTimeSource(std::function<SystemTime()> s) { source() = std::move(s); }
+SystemTime GetSystemTime() { return realSystemTime(); }

@@ -1,8 +1,8 @@
 #pragma once
 // Calendar times as the system keeps them (SYSTEMTIME), their FILETIME form
-// (100-ns ticks since 1601-01-01) and the present time, which tests replace.
+// (100-ns ticks since 1601-01-01) and the present time (the system facts
+// hand it on, so tests can replace it).
 #include <cstdint>
-#include <functional>
 
 struct SystemTime {
   int32_t wYear = 1601;
@@ -20,7 +20,5 @@ bool SystemTimeToFileTime(const SystemTime& time, int64_t& fileTime);
 // False for a negative tick count.
 bool FileTimeToSystemTime(int64_t fileTime, SystemTime& time);
 
-// The present time in coordinated universal time (GetSystemTime).
+// The present time in coordinated universal time (GetSystemTime), from the host's clock.
 SystemTime GetSystemTime();
-// Replaces the source of GetSystemTime; an empty function restores the real one.
-void setSystemTimeSource(std::function<SystemTime()> source);

@@ -26,10 +26,10 @@ uint32_t littleEndian(const unsigned char* bytes, int width) {
 
 }  // namespace
 
-bool UB_ToolBox::CheckPrevinstance() const { return systemFacts().otherInstanceRunning(); }
+bool UB_ToolBox::CheckPrevinstance() const { return context_.facts.otherInstanceRunning(); }
 
 std::string UB_ToolBox::FindApplicationPath() {
-  std::string folder = systemFacts().executableFolder();
+  std::string folder = context_.facts.executableFolder();
   if (folder.empty() || folder.back() != '\\') folder += '\\';
   context_.values.ProgramFolder = folder;
   for (const char* name : kStaleFiles) {
@@ -68,7 +68,7 @@ void UB_ToolBox::FindCDBlock() {
 std::string UB_ToolBox::systemFolder(bool windowsFolder) const {
   std::string buffer(200, ' ');
   const int32_t length =
-      windowsFolder ? systemFacts().windowsDirectory(buffer) : systemFacts().systemDirectory(buffer);
+      windowsFolder ? context_.facts.windowsDirectory(buffer) : context_.facts.systemDirectory(buffer);
   if (length <= 0) return windowsFolder ? "c:\\windows\\" : "c:\\windows\\system\\";
   const std::size_t zero = buffer.find('\0');
   if (zero != std::string::npos) buffer.erase(zero);
@@ -103,7 +103,7 @@ double UB_ToolBox::DeviceColors(int64_t hdc) {
   // The count is a currency value: beyond its range it cannot be formed.
   constexpr double kCurrencyMax = 922337203685477.5807;
   double colours = 256;
-  const SystemFacts& facts = systemFacts();
+  const SystemFacts& facts = context_.facts;
   const int32_t planes = facts.deviceCaps(hdc, PLANES);
   const int32_t bits = facts.deviceCaps(hdc, BITSPIXEL);
   const int32_t width = facts.deviceCaps(hdc, HORZRES);

@@ -29,8 +29,7 @@ void readSwitchFile(const std::string& path, TraceSwitches& t) {
   }
 }
 
-std::string protocolLine(std::string_view msgText) {
-  const SystemTime now = GetSystemTime();
+std::string protocolLine(std::string_view msgText, const SystemTime& now) {
   return text::zeroPadded(now.wHour, 2) + ":" + text::zeroPadded(now.wMinute, 2) + ":" +
          text::zeroPadded(now.wSecond, 2) + ":" + text::zeroPadded(now.wMilliseconds, 3) + "\t" +
          std::string(msgText) + "\r\n";
@@ -53,7 +52,7 @@ void UB_ToolBox::MakeMSG(std::string_view msgText, bool pIt, bool mIt, bool dIt,
     OpenTraceChannels();
   }
   if (pIt && t.ProtocolSwitch && !t.protocolPath.empty()) {
-    files::appendAll(t.protocolPath, text::toCp1252(protocolLine(msgText)));
+    files::appendAll(t.protocolPath, text::toCp1252(protocolLine(msgText, context_.facts.systemTime())));
   }
   if (mIt && t.MessageBoxSwitch) {
     context_.neighbours.windowSystem().MsgBox(msgText, MessageBoxButtons::Ok, "MakeMSG");

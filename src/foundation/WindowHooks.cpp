@@ -24,12 +24,6 @@ MyHookProc::~MyHookProc() {
   for (HookSlot& s : hookSlots_) removeFilterOf(s);
 }
 
-MyHookProc& MyHookProc::instance() {
-  // Never destroyed: at the process's end the window system may be gone already.
-  static MyHookProc* const module = new MyHookProc;
-  return *module;
-}
-
 void MyHookProc::prepareTable() {
   hookSlots_.clear();
   hookSlots_.resize(kFixedSlots + 1);
@@ -183,12 +177,6 @@ void MyHookProc::hookAfter(int32_t slot, WindowMessage& values) {
   if (s == nullptr || s->hookObject == nullptr) return;
   s->hookObject->RaiseAfter(values.uMsg, values.wParam, values.lParam);
 }
-
-int32_t InstallWindowHook(HookWatcher* hookObject, Hwnd hWnd, const std::vector<int32_t>& messages) {
-  return MyHookProc::instance().InstallWindowHook(hookObject, hWnd, messages);
-}
-
-void RemoveWindowHook(int32_t slot) { MyHookProc::instance().RemoveWindowHook(slot); }
 
 MCHook::~MCHook() {
   if (slotId_ > 0) module_.RemoveWindowHook(slotId_);

@@ -77,9 +77,6 @@ class MyHookProc {
   // The procedure word the window runs now (hookproc::WindowOwn without hooks).
   int32_t windowProc(plat::gui::Hwnd hWnd) const;
 
-  // The program's module.
-  static MyHookProc& instance();
-
  private:
   void prepareTable();
   int32_t freeSlot();
@@ -94,16 +91,14 @@ class MyHookProc {
   plat::gui::WindowSystem* windowSystem_ = nullptr;  // where the filters are
 };
 
-int32_t InstallWindowHook(HookWatcher* hookObject, plat::gui::Hwnd hWnd, const std::vector<int32_t>& messages);
-void RemoveWindowHook(int32_t slot);
-
 // The watching object: its owner handles Before and After.
 class MCHook : public HookWatcher {
  public:
   using BeforeEvent = std::function<void(int32_t& uMsg, int32_t& wParam, int32_t& lParam, int32_t& retVal)>;
   using AfterEvent = std::function<void(int32_t& uMsg, int32_t& wParam, int32_t& lParam)>;
 
-  explicit MCHook(MyHookProc& module = MyHookProc::instance()) : module_(module) {}
+  // The module is the program's (the foundation context's); it must outlive the hook.
+  explicit MCHook(MyHookProc& module) : module_(module) {}
   ~MCHook() override;
   MCHook(const MCHook&) = delete;
   MCHook& operator=(const MCHook&) = delete;

@@ -57,8 +57,3 @@ IlvanesDebugger& WindowServices::debugWindow() {
   return *debugWindow_;
 }
 
-WindowServices& windowServices() {
-  // Never destroyed: its windows must not outlive the window system at the process's end.
-  static WindowServices* const services = new WindowServices(foundation());
-  return *services;
-}

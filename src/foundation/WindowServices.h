@@ -2,8 +2,9 @@
 // The foundation's hidden and helper windows (timer window, key receiver,
 // explorer host, progress window, debug log window), the application state
 // they own or share, and their neighbours above the foundation. The windows
-// come into being on first use and live as long as this object; the program
-// has one (windowServices()), tests make their own.
+// come into being on first use and live as long as this object, which must
+// go before the window system does; the program has one (ProgramServices),
+// tests make their own.
 #include <cstdint>
 #include <memory>
 
@@ -63,6 +64,3 @@ class WindowServices {
   std::unique_ptr<IlvanesDebugger> debugWindow_;
   std::unique_ptr<DebugLogWindowCalls> debugWindowLink_;
 };
-
-// The program's, on the program's foundation context.
-WindowServices& windowServices();

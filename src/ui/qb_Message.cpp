@@ -2,8 +2,7 @@
 
 #include <array>
 
-#include "engine/qb_cdPlayer.h"
-#include "foundation/FoundationContext.h"
+#include "engine/ProgramServices.h"
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
@@ -32,7 +31,7 @@ void updateQuestion(AppContext& app, int32_t button) {
 void insertCd(AppContext& app, int32_t) {
   if (FeatureController* c = app.features.mainModule()) c->InsertCD_Answer();
 }
-void ejectCd(AppContext&, int32_t button) { cdPlayer().EjectCDb4Play_Answer(button); }
+void ejectCd(AppContext& app, int32_t button) { app.services->cdPlayer.EjectCDb4Play_Answer(button); }
 void killMix(AppContext& app, int32_t button) { mainModule(app, &FeatureController::KillMix_Answer, button); }
 void exitApplication(AppContext& app, int32_t) { app.main().ExitApplication(); }
 
@@ -206,7 +205,7 @@ void qb_Message::showSequence() {
   guarded([&] { master().Scene_SetFreeSceneOnTop(scene); });
   guarded([&] { master().Scene_SetSceneModal(scene); });
   guarded([&] { master().UniversalBefehl("UB_SetFocus", {skin::Variant(scene)}); });
-  guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+  guarded([&] { app_.services->foundation.toolBox.ZeigeZeiger(); });
 }
 
 // ---- answers

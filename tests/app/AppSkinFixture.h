@@ -17,17 +17,16 @@
 
 #include "app/FeatureTable.h"
 #include "control/AppContext.h"
+#include "engine/ProgramServices.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/text/Text.h"
 #include "skin/elements/MCButton.h"
 #include "skin/engine/ElementRegistry.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/ScenesInstall.h"
-#include "support/DemoInstallation.h"
-#include "support/TempDir.h"
+#include "support/program/ProgramWorld.h"
 
 namespace apptest {
 
@@ -109,10 +108,13 @@ class FakeOrganizer : public SceneOrganizerCalls {
   AppContext& app_;
 };
 
-// The application context without a skin: controllers and organizer only.
+// The application context without a skin, in a world of its own (an empty
+// installation by default): controllers and organizer only.
 class AppFixture : public ::testing::Test {
  protected:
-  AppFixture() {
+  using Root = testsupport::HeadlessWorld::Root;
+  explicit AppFixture(uint32_t clockStart = 1000, Root root = Root::Empty) : world(clockStart, root) {
+    app.services = &world.services();
     app.setMain(&main);
     app.setOrganizer(&organizer);
     main.features = &app.features;
@@ -125,7 +127,9 @@ class AppFixture : public ::testing::Test {
       if (row.name == name && row.classTag == typeTag<C>()) return app.features.add(row, &c);
     app.features.add(name, c);
   }
+  ProgramServices& services() { return world.services(); }
 
+  testsupport::ProgramWorld world;
   AppContext app;
   FakeMain main;
   FakeOrganizer organizer{app};
@@ -134,14 +138,12 @@ class AppFixture : public ::testing::Test {
 // The same on the demo installation's skin.
 class AppSkinFixture : public AppFixture {
  protected:
+  AppSkinFixture() : AppFixture(100000, Root::Demo) {}
   void SetUp() override {
-    if (!testsupport::copyDemoInstallation(root.path())) GTEST_SKIP() << "demo installation not assembled";
-    plat::clock::useFakeClock(100000);
-    plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
-    plat::files::setRoot(root.path());
+    if (!world.demoInstalled()) GTEST_SKIP() << "demo installation not assembled";
     skin::scenes::installSceneClasses();  // the scene windows and the window mover, as the program has them
     registerElementClass(skin::engine::ElementClass::Button, [] { return std::make_unique<TextButton>(); });
-    master = std::make_unique<MCAppMaster2>();
+    master = std::make_unique<MCAppMaster2>(services().foundation);
     for (const char* flag : {"UseContextList", "NoSleep", "NOINTRO"}) master->SetFlags(flag);
     ASSERT_NE(master->init("Quelbo_AM.ini", "Quelbo", "C:\\Quelbo\\Morvel4\\Program\\", "icon.ico", true, "", false, 0),
               -1);
@@ -154,8 +156,6 @@ class AppSkinFixture : public AppFixture {
     if (master) master->UnloadAll();
     master.reset();
     resetElementRegistry();
-    if (plat::gui::running()) plat::gui::shutdown();
-    plat::clock::useRealClock();
   }
 
   int32_t index(const std::string& name) { return master->GetElementIndex(name); }
@@ -166,7 +166,6 @@ class AppSkinFixture : public AppFixture {
   }
   std::string state(const std::string& name) { return master->GetButtonState(index(name)); }
 
-  testsupport::TempDir root;
   std::unique_ptr<MCAppMaster2> master;
   RoutingCom com{main};
 };

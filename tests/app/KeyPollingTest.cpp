@@ -4,10 +4,9 @@
 #include <memory>
 
 #include "app/KeyPolling.h"
-#include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
+#include "support/world/HeadlessWorld.h"
 
 namespace {
 
@@ -15,14 +14,7 @@ namespace vk = plat::gui::vk;
 
 class KeyPollingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    plat::clock::useFakeClock(5000);
-    plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
-  }
-  void TearDown() override {
-    plat::gui::shutdown();
-    plat::clock::useRealClock();
-  }
+  testsupport::HeadlessWorld world{5000};
   static void hold(int key) { plat::gui::ws().injectKey(key, true); }
   static void release(int key) { plat::gui::ws().injectKey(key, false); }
   static void tap(int key) { hold(key), release(key); }

@@ -57,7 +57,7 @@ class MainLoopTest : public MainModuleTest {
     state().FirstPassDone = true;
   }
   qb_Arranger& arranger() { return controller<qb_Arranger>(); }
-  EngineFlagWords& flags() { return AudioProxy().appState().Flags; }
+  EngineFlagWords& flags() { return main->services().proxy.appState().Flags; }
   Log pass() {
     log.clear();
     EXPECT_TRUE(main->LoopPass());

@@ -10,11 +10,9 @@
 
 #include "app/ControllerRecorders.h"
 #include "app/UniMatrix.h"
-#include "engine/qb_AudioProxy.h"
-#include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
+#include "support/program/ProgramWorld.h"
 
 namespace programtest {
 
@@ -41,10 +39,6 @@ class LoggingOrganizer : public SceneOrganizerCalls {
 class MainModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::clock::useFakeClock(100000);
-    plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
-    plat::audioengine::resetForTests();
-    AudioProxy().audioPI = false;
     UniMatrix::Hooks hooks;
     hooks.endProcess = [this](int32_t code) { endedWith.push_back(code); };
     hooks.makeController = [this](const FeatureRow& row, AppContext& app) { return makeRecording(row, app, log); };
@@ -53,13 +47,7 @@ class MainModuleTest : public ::testing::Test {
     main->InitProdukt();
     log.clear();
   }
-  void TearDown() override {
-    main.reset();
-    plat::audioengine::resetForTests();
-    AudioProxy().audioPI = false;
-    if (plat::gui::running()) plat::gui::shutdown();
-    plat::clock::useRealClock();
-  }
+  void TearDown() override { main.reset(); }
 
   template <class T>
   T& controller() {
@@ -69,6 +57,9 @@ class MainModuleTest : public ::testing::Test {
   RecordingMessage& message() { return static_cast<RecordingMessage&>(controller<qb_Message>()); }
   AppState& state() { return main->state(); }
 
+  // The main module owns its program services; the world gives it a fresh
+  // window system, clock and engine.
+  testsupport::ProgramWorld world{100000};
   Log log;
   LoggingOrganizer organizer{log};
   std::vector<int32_t> endedWith;

@@ -23,8 +23,8 @@ namespace ae = plat::audioengine;
 template <class Base>
 class PositionFixture : public Base {
  protected:
+  using Base::Base;
   void preparePosition() {
-    ae::resetForTests();
     proxy.setNeighbours(&engineSide);
     ProxyAppState& p = proxy.appState();
     p.ProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
@@ -46,8 +46,8 @@ class PositionFixture : public Base {
   }
 
   apptest::EngineSide engineSide;
-  qb_AudioProxy proxy;
-  FoundationContext foundationContext;
+  qb_AudioProxy& proxy = this->services().proxy;
+  FoundationContext& foundationContext = this->services().foundation;
   qb_Arranger arranger{this->app};
   qb_Mixer mixer{this->app};
   PlayPosition position{this->app, proxy, foundationContext};
@@ -55,15 +55,8 @@ class PositionFixture : public Base {
 
 class PlayPositionTest : public PositionFixture<apptest::AppFixture> {
  protected:
-  void SetUp() override {
-    plat::clock::useFakeClock(50000);
-    plat::files::setRoot(root.path());
-    preparePosition();
-  }
-  void TearDown() override {
-    ae::resetForTests();
-    plat::clock::useRealClock();
-  }
+  PlayPositionTest() : PositionFixture(50000) {}
+  void SetUp() override { preparePosition(); }
   // The engine's play position, in beats, without playing.
   static void playAt(double beats) { ae::AudioSeekToBar(beats / 4.0); }
 
@@ -87,8 +80,6 @@ class PlayPositionTest : public PositionFixture<apptest::AppFixture> {
     }
     return moves;
   }
-
-  testsupport::TempDir root;
 };
 
 TEST_F(PlayPositionTest, TheTimeOfABarAtTheTempo) {
@@ -277,10 +268,6 @@ class PlayPositionSkinTest : public PositionFixture<apptest::AppSkinFixture> {
     if (IsSkipped() || HasFatalFailure()) return;
     preparePosition();
     arranger.FirstInit();
-  }
-  void TearDown() override {
-    ae::resetForTests();
-    AppSkinFixture::TearDown();
   }
   void organize() { position.OrganizeWindButtons(arranger.WIND_I, arranger.REWIND_I); }
   static void key(int vk, bool down) { plat::gui::ws().injectKey(vk, down); }

@@ -37,23 +37,16 @@ class StoreSide : public MediaNeighbours {
 
 class SettingsTest : public apptest::AppFixture {
  protected:
+  SettingsTest() : AppFixture(70000) {}
   void SetUp() override {
-    plat::clock::useFakeClock(70000);
-    plat::files::setRoot(root.path());
-    for (const char* folder : {"c/Quelbo/Morvel4/Program", "c/Quelbo/Mix", "c/Quelbo/Background"})
+    for (const char* folder : {"c/Quelbo/Mix", "c/Quelbo/Background"})
       std::filesystem::create_directories(root.path() / folder);
-    ae::resetForTests();
     proxy.setNeighbours(&engineSide);
     proxy.appState().ProgramFolder = kProgram;
     mix.setNeighbours(&storeSide);
     app.persistenceMaster = &store;
     fresh(app.state);
     add("qb_DrumPads", pads);
-  }
-  void TearDown() override {
-    ae::recordCalls(false);
-    ae::resetForTests();
-    plat::clock::useRealClock();
   }
   static void fresh(AppState& s) {
     s = AppState{};
@@ -73,14 +66,14 @@ class SettingsTest : public apptest::AppFixture {
     if (value) store.SetPersistantValue(2, key, *value);
   }
 
-  testsupport::TempDir root;
+  const testsupport::TempDir& root = world.root();
   apptest::EngineSide engineSide;
-  qb_AudioProxy proxy;
-  FoundationContext foundationContext;
+  qb_AudioProxy& proxy = services().proxy;
+  FoundationContext& foundationContext = services().foundation;
   MCPersistanceMaster2 store;
   MCPersistanceMaster2* storeInUse = &store;
   StoreSide storeSide{storeInUse};
-  qb_Mix mix{proxy, foundationContext};
+  qb_Mix& mix = services().mix;
   qb_DrumPads pads{app};
   AppSettings settings{app, proxy, mix, foundationContext};
 };
@@ -258,11 +251,8 @@ class SettingsSkinTest : public apptest::AppSkinFixture {
     add("qb_Arranger", arranger);
     arranger.FirstInit();
   }
-  qb_AudioProxy proxy;
-  FoundationContext foundationContext;
-  qb_Mix mix{proxy, foundationContext};
   qb_Arranger arranger{app};
-  AppSettings settings{app, proxy, mix, foundationContext};
+  AppSettings settings{app, services().proxy, services().mix, services().foundation};
 };
 
 TEST_F(SettingsSkinTest, TheTempoOfAMixShowsOnTheTempoScrollerAndDisplay) {

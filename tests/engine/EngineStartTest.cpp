@@ -57,7 +57,7 @@ TEST_F(EngineStart, LayoutFileFollowsTheGraphicsFolder) {
   for (const Case& c : cases) {
     ae::resetForTests();
     n_.graphics = c.folder;
-    qb_AudioProxy proxy;
+    qb_AudioProxy proxy(world_.services().foundation);
     proxy.setNeighbours(&n_);
     proxy.R_DoAudioProxyInit();
     EXPECT_EQ(proxy.layoutFile, c.layout) << c.folder;

@@ -353,7 +353,7 @@ TEST_F(MixContainer, FailedSaveKeepsTheGoodMixAndSaysSo) {
 
   // The engine writes no data (it stopped): the good mix stays.
   {
-    qb_AudioProxy stopped;
+    qb_AudioProxy stopped(foundation_);
     stopped.appState().ProgramFolder = kProgram;
     qb_Mix other(stopped, foundation_);
     other.setNeighbours(&side_);

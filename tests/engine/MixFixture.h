@@ -16,7 +16,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
-#include "support/TempDir.h"
+#include "support/program/ProgramWorld.h"
 
 // The catalogue and the arranger rectangle, as the proxy asks for them.
 class MixCatalogue : public ProxyNeighbours {
@@ -79,19 +79,10 @@ class MixFixture : public ::testing::Test {
   static constexpr const char* kProgram = "C:\\Quelbo\\Morvel4\\Program\\";
 
   void SetUp() override {
-    plat::clock::useFakeClock(1000);
-    plat::files::setRoot(temp_.path());
-    for (const char* folder : {"c/Quelbo/Morvel4/Program", "c/Mix", "c/Samples"})
-      std::filesystem::create_directories(temp_.path() / folder);
-    plat::audioengine::resetForTests();
+    for (const char* folder : {"c/Mix", "c/Samples"}) std::filesystem::create_directories(temp_.path() / folder);
     proxy_.setNeighbours(&catalogue_);
     proxy_.appState().ProgramFolder = kProgram;
     mix_.setNeighbours(&side_);
-  }
-  void TearDown() override {
-    plat::audioengine::recordCalls(false);
-    plat::audioengine::resetForTests();
-    plat::clock::useRealClock();
   }
   void startEngine() {
     proxy_.R_DoAudioProxyInit();
@@ -115,11 +106,12 @@ class MixFixture : public ::testing::Test {
     return out;
   }
 
-  testsupport::TempDir temp_;
-  FoundationContext foundation_;
+  testsupport::ProgramWorld world_{1000, testsupport::HeadlessWorld::Root::Empty};
+  const testsupport::TempDir& temp_ = world_.root();
+  FoundationContext& foundation_ = world_.services().foundation;
   RecordingNeighbours dialog_{foundation_};
   MixCatalogue catalogue_;
   MixSide side_{catalogue_};
-  qb_AudioProxy proxy_;
-  qb_Mix mix_{proxy_, foundation_};
+  qb_AudioProxy& proxy_ = world_.services().proxy;
+  qb_Mix& mix_ = world_.services().mix;
 };

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/qb_AudioProxy.h"
+#include "engine/ProgramServices.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Geometry.h"
-#include "support/TempDir.h"
+#include "support/program/ProgramWorld.h"
 
 class FakeNeighbours : public ProxyNeighbours {
  public:
@@ -100,11 +100,6 @@ class FakeNeighbours : public ProxyNeighbours {
 class ProxyFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::clock::useFakeClock(1000);
-    plat::files::setRoot(temp_.path());
-    plat::audioengine::resetForTests();
-    plat::audioengine::recordCalls(true);
-    plat::audioengine::clearRecordedCalls();
     n_.elements[7] = plat::Rect::fromSize(10, 20, 480, 280);     // MA_TRACKWINDOW
     n_.elements[10] = plat::Rect::fromSize(30, 40, 400, 200);    // the pool's sample window
     n_.elements[11] = plat::Rect::fromSize(50, 60, 320, 240);    // AN_PREVIEWWINDOW
@@ -120,27 +115,19 @@ class ProxyFixture : public ::testing::Test {
     app.ColourDepth = 32;
     app.WindowsVersionWord = "winxp";
   }
-  void TearDown() override {
-    plat::audioengine::recordCalls(false);
-    plat::audioengine::resetForTests();
-    plat::clock::useRealClock();
-  }
   // Starts the engine through the proxy, then forgets the calls of the start.
   void startEngine() {
     proxy_.EngineStart();
     ASSERT_TRUE(proxy_.audioPI);
     plat::audioengine::clearRecordedCalls();
   }
-  static std::vector<std::string> calls() { return plat::audioengine::recordedCalls(); }
-  static void forgetCalls() { plat::audioengine::clearRecordedCalls(); }
+  static std::vector<std::string> calls() { return testsupport::ProgramWorld::engineCalls(); }
+  static void forgetCalls() { testsupport::ProgramWorld::forgetEngineCalls(); }
   // The recorded calls' names only.
-  static std::vector<std::string> names() {
-    std::vector<std::string> out;
-    for (const std::string& c : calls()) out.push_back(c.substr(0, c.find(',')));
-    return out;
-  }
+  static std::vector<std::string> names() { return testsupport::ProgramWorld::engineCallNames(); }
 
-  testsupport::TempDir temp_;
+  testsupport::ProgramWorld world_{1000, testsupport::HeadlessWorld::Root::Empty, true};
+  const testsupport::TempDir& temp_ = world_.root();
   FakeNeighbours n_;
-  qb_AudioProxy proxy_;
+  qb_AudioProxy& proxy_ = world_.services().proxy;
 };

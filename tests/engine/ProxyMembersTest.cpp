@@ -74,7 +74,7 @@ TEST_F(ProxyMembers, ThreeDViewKeepsItsRectangleAndParent) {
   proxy_.R_Set3DParent(parent, 1);
   EXPECT_EQ(parent, 503);
   // The sample list's parent is kept even before the start.
-  qb_AudioProxy cold;
+  qb_AudioProxy cold(world_.services().foundation);
   cold.setNeighbours(&n_);
   cold.R_SetArchiveParent(-1, 1);
   EXPECT_EQ(cold.archiveParent, 502);

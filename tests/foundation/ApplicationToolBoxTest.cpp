@@ -26,7 +26,7 @@ TEST_F(ApplicationToolBox, FindsTheProgramFolderAndClearsStaleFiles) {
   for (const std::string& name : stale) write("Quelbo/Morvel4/Program/" + name, "x");
   write("Quelbo/Morvel4/Program/keep.dat", "x");
   plat::files::setCurrentFolder("C:\\");
-  systemFacts().executableFolder = [] { return std::string("C:\\Quelbo\\Morvel4\\Program"); };
+  context.facts.executableFolder = [] { return std::string("C:\\Quelbo\\Morvel4\\Program"); };
 
   EXPECT_EQ(tb.FindApplicationPath(), kProgramFolder);
   EXPECT_EQ(context.values.ProgramFolder, kProgramFolder);
@@ -34,7 +34,7 @@ TEST_F(ApplicationToolBox, FindsTheProgramFolderAndClearsStaleFiles) {
   for (const std::string& name : stale) EXPECT_FALSE(exists("Quelbo/Morvel4/Program/" + name)) << name;
   EXPECT_TRUE(exists("Quelbo/Morvel4/Program/keep.dat"));
 
-  systemFacts().executableFolder = [] { return std::string("C:\\"); };
+  context.facts.executableFolder = [] { return std::string("C:\\"); };
   EXPECT_EQ(tb.FindApplicationPath(), "C:\\");
   EXPECT_EQ(plat::files::currentFolder(), "C:\\");
 }
@@ -69,13 +69,13 @@ TEST_F(ApplicationToolBox, NamesTheSystemFolders) {
       return result;
     };
   };
-  systemFacts().windowsDirectory = answer(std::string("c:\\winnt\0xyz", 12), 8);
-  systemFacts().systemDirectory = answer("c:\\winnt\\system32\\   ", 18);
+  context.facts.windowsDirectory = answer(std::string("c:\\winnt\0xyz", 12), 8);
+  context.facts.systemDirectory = answer("c:\\winnt\\system32\\   ", 18);
   EXPECT_EQ(tb.GetWindowsDir(), "C:\\WINNT\\");
   EXPECT_EQ(tb.GetSysDir(), "C:\\WINNT\\SYSTEM32\\");
 
-  systemFacts().windowsDirectory = answer("", 0);
-  systemFacts().systemDirectory = answer("", -1);
+  context.facts.windowsDirectory = answer("", 0);
+  context.facts.systemDirectory = answer("", -1);
   EXPECT_EQ(tb.GetWindowsDir(), "c:\\windows\\");
   EXPECT_EQ(tb.GetSysDir(), "c:\\windows\\system\\");
 }
@@ -92,8 +92,8 @@ TEST_F(ApplicationToolBox, FindsCdDrivesAndTheBlockBFile) {
   tb.FindCDBlock();
   EXPECT_EQ(context.values.BlockBPath, "C:\\Sounds\\here.dat");
 
-  dir_.write("e/Sounds/blockb.dat", "x");
-  dir_.write("f/Sounds/blockb.dat", "x");
+  dir().write("e/Sounds/blockb.dat", "x");
+  dir().write("f/Sounds/blockb.dat", "x");
   context.values.BlockBPath = "D:\\Sounds\\blockb.dat";
   tb.FindCDBlock();
   EXPECT_EQ(context.values.BlockBPath, "e:\\Sounds\\blockb.dat");
@@ -116,7 +116,7 @@ TEST_F(ApplicationToolBox, CountsColoursAndKeepsTheScreenFacts) {
       {1, 60, 256, true},       // beyond the currency's range
   };
   for (const Case& c : cases) {
-    systemFacts().deviceCaps = [c](int64_t hdc, int32_t index) -> int32_t {
+    context.facts.deviceCaps = [c](int64_t hdc, int32_t index) -> int32_t {
       if (hdc != 77) return 0;
       switch (index) {
         case PLANES: return c.planes;
@@ -187,7 +187,7 @@ TEST_F(ApplicationToolBox, ShortNamesAndInstances) {
 
   EXPECT_FALSE(tb.CheckPrevinstance());  // the lock is now this process's
   EXPECT_FALSE(tb.CheckPrevinstance());
-  systemFacts().otherInstanceRunning = [] { return true; };
+  context.facts.otherInstanceRunning = [] { return true; };
   EXPECT_TRUE(tb.CheckPrevinstance());
 }
 

@@ -1,47 +1,34 @@
 #pragma once
-// An installation root in a temporary folder with the program folder
-// C:\Quelbo\Morvel4\Program\ as the current folder; the clock is fake and the
-// system facts and time are the real ones again afterwards.
+// An installation root of its own in a temporary folder with the program
+// folder C:\Quelbo\Morvel4\Program\ as the current folder, a fresh headless
+// window system and the fake clock (the shared headless world); everything
+// is as before once the test is over.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "foundation/SystemFacts.h"
 #include "foundation/SystemTime.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
-#include "support/TempDir.h"
+#include "support/world/HeadlessWorld.h"
 
 class InstallationFixture : public ::testing::Test {
  protected:
-  static constexpr const char* kProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
+  static constexpr const char* kProgramFolder = testsupport::HeadlessWorld::kProgramFolder;
 
-  void SetUp() override {
-    savedRoot_ = plat::files::root();
-    savedFolder_ = plat::files::currentFolder();
-    plat::files::setRoot(dir_.path());
-    std::filesystem::create_directories(dir_.path() / "c/Quelbo/Morvel4/Program");
-    plat::files::setCurrentFolder(kProgramFolder);
-    plat::clock::useFakeClock(5000);
-  }
-  void TearDown() override {
-    plat::files::setRoot(savedRoot_);
-    plat::files::setCurrentFolder(savedFolder_);
-    plat::clock::useRealClock();
-    resetSystemFacts();
-    setSystemTimeSource(nullptr);
-  }
+  void SetUp() override { world_.emplace(5000, testsupport::HeadlessWorld::Root::Empty); }
+  void TearDown() override { world_.reset(); }
 
   // Host files relative to drive C ("Quelbo/Mix/a.mix").
-  void write(const std::string& onDriveC, const std::string& bytes) const { dir_.write("c/" + onDriveC, bytes); }
-  std::string read(const std::string& onDriveC) const { return dir_.read("c/" + onDriveC); }
-  bool exists(const std::string& onDriveC) const { return std::filesystem::exists(dir_.path() / "c" / onDriveC); }
-  std::filesystem::path host(const std::string& onDriveC) const { return dir_.path() / "c" / onDriveC; }
-
-  testsupport::TempDir dir_;
+  void write(const std::string& onDriveC, const std::string& bytes) const { dir().write("c/" + onDriveC, bytes); }
+  std::string read(const std::string& onDriveC) const { return dir().read("c/" + onDriveC); }
+  bool exists(const std::string& onDriveC) const { return std::filesystem::exists(dir().path() / "c" / onDriveC); }
+  std::filesystem::path host(const std::string& onDriveC) const { return dir().path() / "c" / onDriveC; }
+  const testsupport::TempDir& dir() const { return world_->root(); }
 
  private:
-  std::filesystem::path savedRoot_;
-  std::string savedFolder_;
+  std::optional<testsupport::HeadlessWorld> world_;
 };

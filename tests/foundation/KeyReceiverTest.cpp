@@ -33,7 +33,6 @@ class KeyReceiverTest : public HeadlessWindowsFixture {
   }
   void TearDown() override {
     services.reset();
-    resetSystemFacts();
     plat::toollib::reset();
     HeadlessWindowsFixture::TearDown();
   }
@@ -64,7 +63,7 @@ TEST_F(KeyReceiverTest, AnyKeyEndsTheFullScreenView) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     plat::toollib::reset();
-    systemFacts().version = [&c] { return c.version; };
+    context.facts.version = [&c] { return c.version; };
     context.values.FullScreenFlag = c.flag;
     context.toolBox.switchModeUsed = c.switchedBefore;
     services->values.FullScreen3D = true;

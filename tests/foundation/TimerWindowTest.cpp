@@ -26,7 +26,6 @@ class TimerWindowTest : public InstallationFixture {
  protected:
   void SetUp() override {
     InstallationFixture::SetUp();
-    plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
     tv::TV_RemoveAll();
     context.values.ProgramFolder = kFolder;
     services = std::make_unique<WindowServices>(context);
@@ -36,7 +35,6 @@ class TimerWindowTest : public InstallationFixture {
   }
   void TearDown() override {
     services.reset();
-    plat::gui::shutdown();
     tv::TV_RemoveAll();
     InstallationFixture::TearDown();
   }

@@ -98,11 +98,13 @@ TEST(ToolBox2, NamesTheWindowsVersion) {
   for (const Case& c : cases) EXPECT_EQ(MCToolBox2::WindowsVersionWord(c.version), c.word) << std::hex << c.version;
 
   setenv("QUELBO_WINVER", "WIN98", 1);
-  resetSystemFacts();
   EXPECT_EQ(MCToolBox2().GetWindowsVersion(), "win98");
+  SystemFacts facts = platformSystemFacts();
+  EXPECT_EQ(MCToolBox2(facts).GetWindowsVersion(), "win98");
   unsetenv("QUELBO_WINVER");
-  resetSystemFacts();
   EXPECT_EQ(MCToolBox2().GetWindowsVersion(), "winxp");
+  facts.version = [] { return 0xC0000A04u; };
+  EXPECT_EQ(MCToolBox2(facts).GetWindowsVersion(), "win98");
 }
 
 TEST(ToolBox2, KeyedCollections) {
@@ -221,8 +223,9 @@ TEST_F(ToolBox2Files, ScansNamesAndFindsTheProgramFolder) {
 
   for (const auto& [folder, expected] : std::vector<std::pair<std::string, std::string>>{
            {"C:\\", "C:"}, {"C:\\Quelbo\\Program\\", "C:\\Quelbo\\Program"}, {"C:\\Quelbo", "C:\\Quelbo"}}) {
-    systemFacts().executableFolder = [f = folder] { return f; };
-    EXPECT_EQ(tb.FindAppPath(), expected);
+    SystemFacts facts;
+    facts.executableFolder = [f = folder] { return f; };
+    EXPECT_EQ(MCToolBox2(facts).FindAppPath(), expected);
   }
 }
 

@@ -69,7 +69,7 @@ TEST_F(Trace, ShortOrGarbledSwitchFilesRepeatTheNumberBefore) {
 }
 
 TEST_F(Trace, ChannelsWriteWhenTheirSwitchesAreOn) {
-  setSystemTimeSource([] { return SystemTime{2024, 5, 0, 1, 14, 5, 9, 42}; });
+  context.facts.systemTime = [] { return SystemTime{2024, 5, 0, 1, 14, 5, 9, 42}; };
   context.values.StartTime = plat::clock::now();
   write("Quelbo/Morvel4/Program/Protokoll.txt", "old run");
   t.ProtocolSwitch = t.MessageBoxSwitch = t.DebugWindowSwitch = true;

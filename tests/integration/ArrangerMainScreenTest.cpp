@@ -64,10 +64,10 @@ TEST_F(ArrangerMainScreen, PlayRunsTheEngineAndTheDisplaysAndMetersFollowIt) {
   // The tone sounds at the start of each bar: the meters show ten times the
   // engine's level in percent.
   double left = 0, right = 0;
-  AudioProxy().R_GetMasterVolume(left, right);
+  proxy().R_GetMasterVolume(left, right);
   ASSERT_GT(left, 0.0);
   main->LoopPass();
-  AudioProxy().R_GetMasterVolume(left, right);
+  proxy().R_GetMasterVolume(left, right);
   EXPECT_EQ(skin().GetScrollerValue(arranger().VOLUME_PEGEL01_I), plat::text::toInt32(left * 10));
   EXPECT_EQ(skin().GetScrollerValue(arranger().VOLUME_PEGEL02_I), plat::text::toInt32(right * 10));
   EXPECT_GT(skin().GetScrollerValue(arranger().VOLUME_PEGEL01_I), 0);

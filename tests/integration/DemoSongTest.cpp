@@ -56,7 +56,7 @@ TEST_F(DemoSong, LoadsAtStartWithItsTracksAndClips) {
   ASSERT_TRUE(runFor(300));
   EXPECT_EQ(main->state().MixTitle, "Demo Song");
   EXPECT_EQ(main->state().MixAuthor, "Quelbo");
-  EXPECT_EQ(AudioProxy().R_GetMixLength(), 8);
+  EXPECT_EQ(proxy().R_GetMixLength(), 8);
 
   const plat::audioengine::Song song = engineSong();
   std::set<int32_t> tracks;
@@ -75,7 +75,7 @@ TEST_F(DemoSong, LoadsWhenTheProgramFolderTakesNoTemporaryFile) {
   started();
   ASSERT_TRUE(runFor(300));
   EXPECT_EQ(main->state().MixTitle, "Demo Song");
-  EXPECT_EQ(AudioProxy().R_GetMixLength(), 8);
+  EXPECT_EQ(main->services().proxy.R_GetMixLength(), 8);
   EXPECT_GE(engineSong().clips.size(), 20u);
 }
 

@@ -5,39 +5,28 @@
 #include <filesystem>
 
 #include "platform/clock/Clock.h"
-#include "platform/files/Files.h"
 #include "platform/gfx/SurfaceTools.h"
 #include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "skin/engine/CommunicationObject.h"
 #include "skin/engine/MCAppMaster2.h"
-#include "support/TempDir.h"
+#include "support/program/ProgramWorld.h"
 
 namespace {
 
 class MainButtonPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto demo = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "Program";
-    if (!std::filesystem::exists(demo / "Quelbo_AM.ini")) GTEST_SKIP() << "demo installation not assembled";
-    plat::clock::useFakeClock(100000);
-    plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
-    plat::files::setRoot(root.path());
-    const auto program = root.path() / "c" / "Quelbo" / "Morvel4" / "Program";
-    std::filesystem::create_directories(program);
-    std::filesystem::copy(demo, program, std::filesystem::copy_options::recursive);
-    master = std::make_unique<MCAppMaster2>();
+    if (!world.demoInstalled()) GTEST_SKIP() << "demo installation not assembled";
+    master = std::make_unique<MCAppMaster2>(world.services().foundation);
     for (const char* flag : {"NoSleep", "NOINTRO"}) master->SetFlags(flag);
     started = master->init("Quelbo_AM.ini", "Quelbo", "C:\\Quelbo\\Morvel4\\Program\\", "icon.ico", true, "", false, 0);
   }
   void TearDown() override {
     if (master) master->UnloadAll();
     master.reset();
-    if (plat::gui::running()) plat::gui::shutdown();
-    plat::clock::useRealClock();
   }
 
-  testsupport::TempDir root;
+  testsupport::ProgramWorld world{100000, testsupport::HeadlessWorld::Root::Demo};
   std::unique_ptr<MCAppMaster2> master;
   CommunicationObject com;
   int32_t started = -1;

@@ -12,19 +12,16 @@
 #include "app/ControllerRecorders.h"
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
-#include "foundation/FoundationContext.h"
 #include "foundation/SystemFacts.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/InputScript.h"
 #include "platform/language/LanguageLibrary.h"
 #include "platform/text/Text.h"
 #include "skin/engine/MCAppMaster2.h"
-#include "support/DemoInstallation.h"
-#include "support/TempDir.h"
+#include "support/program/ProgramWorld.h"
 
 namespace programtest {
 
@@ -33,31 +30,13 @@ class ProgramTest : public ::testing::Test {
   static constexpr const char* kProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
 
   void SetUp() override {
-    if (!testsupport::copyDemoInstallation(root.path())) GTEST_SKIP() << "demo installation not assembled";
-    plat::clock::useFakeClock(100000);
-    plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
-    plat::files::setRoot(root.path());
-    plat::files::setCurrentFolder(kProgramFolder);
-    systemFacts().executableFolder = [] { return std::string(kProgramFolder); };
-    systemFacts().otherInstanceRunning = [] { return false; };
-    plat::audioengine::resetForTests();
-    AudioProxy().audioPI = false;
-    plat::language::reset();
-    plat::audioengine::recordCalls(true);
-    plat::audioengine::clearRecordedCalls();
+    if (!world.demoInstalled()) GTEST_SKIP() << "demo installation not assembled";
   }
 
-  void TearDown() override {
-    main.reset();
-    plat::audioengine::recordCalls(false);
-    plat::audioengine::resetForTests();
-    AudioProxy().audioPI = false;
-    resetSystemFacts();
-    if (plat::gui::running()) plat::gui::shutdown();
-    plat::clock::useRealClock();
-  }
+  void TearDown() override { main.reset(); }
 
-  std::filesystem::path program() const { return testsupport::demoProgramFolder(root.path()); }
+  std::filesystem::path program() const { return world.programFolder(); }
+  qb_AudioProxy& proxy() { return main->services().proxy; }
 
   // The program with recording controllers, or with its own ones.
   UniMatrix& make(bool recording = true) {
@@ -66,8 +45,12 @@ class ProgramTest : public ::testing::Test {
     if (recording)
       hooks.makeController = [this](const FeatureRow& row, AppContext& app) { return makeRecording(row, app, log); };
     main = std::make_unique<UniMatrix>(std::move(hooks));
+    facts().executableFolder = [] { return std::string(kProgramFolder); };
+    facts().otherInstanceRunning = [] { return false; };
     return *main;
   }
+  // The system facts of the program made last.
+  SystemFacts& facts() { return main->services().foundation.facts; }
 
   // The program started up to its main loop, with the main scene on screen.
   UniMatrix& started(bool recording = true) {
@@ -112,13 +95,12 @@ class ProgramTest : public ::testing::Test {
   }
 
   // The engine's calls by name only.
-  static Log engineCallNames() {
-    Log names;
-    for (const std::string& call : plat::audioengine::recordedCalls()) names.push_back(call.substr(0, call.find(',')));
-    return names;
-  }
+  static Log engineCallNames() { return testsupport::ProgramWorld::engineCallNames(); }
 
-  testsupport::TempDir root;
+  // The main module owns its program services; the world gives it a fresh
+  // window system, clock, engine and copy of the demo installation.
+  testsupport::ProgramWorld world{100000, testsupport::HeadlessWorld::Root::Demo, true};
+  const testsupport::TempDir& root = world.root();
   Log log;
   std::vector<int32_t> endedWith;
   std::unique_ptr<UniMatrix> main;

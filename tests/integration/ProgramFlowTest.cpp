@@ -166,8 +166,8 @@ TEST_F(EndOfProgramTest, TheXOfAFeatureSceneClosesIt) {
 TEST_F(EndOfProgramTest, AChangedArrangementIsOnlyDiscardedAfterASecondYes) {
   UniMatrix& m = started(false);
   ASSERT_TRUE(runFor(100));
-  AudioProxy().R_ArrangerCreateNewClip(1, 0.0f, 4, "Kick", "kick.wav", 1, 0, 0, 0, 0, 0, -1);
-  ASSERT_EQ(AudioProxy().R_MainCanUndo(), 1);
+  proxy().R_ArrangerCreateNewClip(1, 0.0f, 4, "Kick", "kick.wav", 1, 0, 0, 0, 0, 0, -1);
+  ASSERT_EQ(proxy().R_MainCanUndo(), 1);
   keys("key down MENU\nkey down F4\nkey up F4\nkey up MENU\n");
   ASSERT_TRUE(runFor(200));
   expectQuestion(11);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ProgramFixture.h"
+#include "platform/gui/HeadlessBackend.h"
 #include "platform/language/LanguageLibrary.h"
 #include "platform/msgbox/MessageBox.h"
 
@@ -90,8 +91,8 @@ TEST_F(ProgramTest, StartUpRunsItsStepsInOrder) {
 }
 
 TEST_F(ProgramTest, OtherWindowsVersionsLoadTheShortSceneListAndSkipTheLateInits) {
-  systemFacts().version = [] { return 0x00000006u; };  // major 6: a version word outside the NT family's three
   UniMatrix& m = make();
+  facts().version = [] { return 0x00000006u; };  // major 6: a version word outside the NT family's three
   ASSERT_TRUE(m.StartUp());
   EXPECT_FALSE(plat::text::equalsNoCase(m.state().WindowsVersion, "WINXP"));
   const Log second = entries("SecondInit ");
@@ -105,9 +106,9 @@ TEST_F(ProgramTest, OtherWindowsVersionsLoadTheShortSceneListAndSkipTheLateInits
 }
 
 TEST_F(ProgramTest, ASecondInstanceEndsAtOnce) {
-  systemFacts().otherInstanceRunning = [] { return true; };
   const std::size_t windowsBefore = plat::gui::ws().children(0).size();
   UniMatrix& m = make();
+  facts().otherInstanceRunning = [] { return true; };
   EXPECT_FALSE(m.StartUp());
   EXPECT_EQ(endedWith, std::vector<int32_t>{0});
   EXPECT_EQ(m.appMaster(), nullptr);

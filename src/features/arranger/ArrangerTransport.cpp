@@ -28,13 +28,13 @@ bool sceneIs(const std::string& scene, const char* name) { return plat::text::eq
 
 void qb_Arranger::TuPlay() {
   isPlaying = true;
-  guarded([&] { AudioProxy().R_GetPlayPos(playStart); });
-  guarded([] { AudioProxy().R_MainPlay(1); });
+  guarded([&] { proxy().R_GetPlayPos(playStart); });
+  guarded([&] { proxy().R_MainPlay(1); });
 }
 
 void qb_Arranger::TuStop() {
   isPlaying = false;
-  guarded([] { AudioProxy().R_MainPlay(0); });
+  guarded([&] { proxy().R_MainPlay(0); });
   guarded([&] {
     if (poolPlayer && app_.organizer().poolInUse() && !sceneIs(app_.organizer().actualScene(), "ANIMATOR"))
       poolPlayer->PlayerStop();
@@ -49,7 +49,7 @@ void qb_Arranger::play(const Command&) {
     facade().UniversalBefehl("UB_UpdateWindow", {});
   });
   if (isActive(PLAY_I)) {
-    if (isLooping) guarded([] { AudioProxy().R_ToggleMainLoop(1, -1, -1); });
+    if (isLooping) guarded([&] { proxy().R_ToggleMainLoop(1, -1, -1); });
     TuPlay();
     return;
   }
@@ -71,14 +71,14 @@ void qb_Arranger::stop(const Command&) {
 void qb_Arranger::loop(const Command&) {
   isLooping = isActive(LOOP_I);
   if (isLooping)
-    guarded([] { AudioProxy().R_ToggleMainLoop(1, -1, -1); });
+    guarded([&] { proxy().R_ToggleMainLoop(1, -1, -1); });
   else
-    guarded([] { AudioProxy().R_ToggleMainLoop(0, 0, 0); });
+    guarded([&] { proxy().R_ToggleMainLoop(0, 0, 0); });
 }
 
 void qb_Arranger::seekEngineToCurrentBar() {
   AppState& s = app_.state;
-  qb_AudioProxy& proxy = AudioProxy();
+  qb_AudioProxy& proxy = this->proxy();
   // The engine proxy rewrites the bar display from its own copy of the bar.
   proxy.appState().CurrentBar = s.CurrentBar;
   proxy.R_AudioSeekToBar(double(s.CurrentBar - 1), false);
@@ -98,7 +98,7 @@ void qb_Arranger::toEnd(const Command&) {
   AppState& s = app_.state;
   ichScrolleHorizontal = true;
   double length = 0.0;
-  guarded([&] { length = AudioProxy().R_GetMixLength(); });
+  guarded([&] { length = proxy().R_GetMixLength(); });
   const int32_t last = plat::text::toInt32(length);
   // FollowLead: the bars the view shows on this screen, so the last bar of
   // the mix is the last one visible.
@@ -153,7 +153,7 @@ void qb_Arranger::ScrollTracksSilent(const std::string& scene, double bar, bool 
 
 void qb_Arranger::SeekArranger(double bar, const std::string&, bool noGL, bool) {
   if (noGL) return;
-  qb_AudioProxy& proxy = AudioProxy();
+  qb_AudioProxy& proxy = this->proxy();
   guarded([&] { proxy.R_SeekToBar(bar); });
   guarded([&] { proxy.R_SendProxyCommand("UpdateArranger", 0); });
   int32_t newBar = 0, newTrack = 0;
@@ -162,13 +162,13 @@ void qb_Arranger::SeekArranger(double bar, const std::string&, bool noGL, bool) 
 
 void qb_Arranger::ShowPegel(bool zero) {
   double left = 0.0, right = 0.0;
-  guarded([&] { AudioProxy().R_GetMasterVolume(left, right); });
+  guarded([&] { proxy().R_GetMasterVolume(left, right); });
   if (zero) left = right = 0.0;
   guarded([&] {
     if (!sceneIs(app_.organizer().actualScene(), "FXBOX")) return;
     auto* editor = app_.features.find<qb_SampleEditor>();
     if (!editor) return;
-    const double level = zero ? 0.0 : AudioProxy().R_GetEditorVolume();
+    const double level = zero ? 0.0 : proxy().R_GetEditorVolume();
     facade().SetScrollerValueSilent(editor->LEVEL_I, level, false);
   });
   guarded([&] { facade().SetScrollerValueSilent(VOLUME_PEGEL01_I, left * 10.0, false); });

@@ -42,14 +42,14 @@ void qb_Arranger::tempo(const Command& c) {
   const int32_t t = wholeNumber(c.scrollValue);
   s.CurrentTempo = t;
   // Without a base tempo there is no ratio to send.
-  if (s.BpmBase != 0.0) guarded([&] { AudioProxy().R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase); });
+  if (s.BpmBase != 0.0) guarded([&] { proxy().R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase); });
   guarded([&] { facade().SetText(PITCH_TEXT_I, std::to_string(t), "", ""); });
   guarded([&] { facade().RefreshElement(PITCH_TEXT_I); });
 }
 
 void qb_Arranger::clipVolume(const Command& c) {
   const int32_t v = facade().GetScrollerValue(c.elementIndex);
-  guarded([&] { AudioProxy().R_SetClickedClipVolume(double(v) / 1000.0); });
+  guarded([&] { proxy().R_SetClickedClipVolume(double(v) / 1000.0); });
 }
 
 std::string qb_Arranger::FillDiskInfoText(const std::string& text) const {

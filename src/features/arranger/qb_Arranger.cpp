@@ -1,5 +1,6 @@
 #include "features/arranger/qb_Arranger.h"
 
+#include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
@@ -201,13 +202,16 @@ int32_t qb_Arranger::TakeCommand(const std::string& befehl, const std::string& b
     }
   }
   // An opening file dialog keeps the wait cursor until it shows.
-  if (!fileDialogPending) guarded([] { foundation().toolBox.ZeigeZeiger(); });
+  if (!fileDialogPending) guarded([&] { foundation().toolBox.ZeigeZeiger(); });
   return handled;
 }
 
 void qb_Arranger::waitCursor() {
-  guarded([] { foundation().toolBox.ZeigeUhr(); });
+  guarded([&] { foundation().toolBox.ZeigeUhr(); });
 }
+
+qb_AudioProxy& qb_Arranger::proxy() { return app_.services->proxy; }
+FoundationContext& qb_Arranger::foundation() { return app_.services->foundation; }
 
 std::string qb_Arranger::buttonState(int32_t elementIndex) const {
   return facade().GetButtonState(elementIndex);

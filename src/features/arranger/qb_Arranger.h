@@ -13,6 +13,8 @@
 #include "skin/scenes/FeatureViews.h"
 #include "skin/engine/SkinEngineFacade.h"
 
+class FoundationContext;
+class qb_AudioProxy;
 class qb_WavPlayer;
 
 // The scene buttons, transport and display indexes, isPlaying, isLooping and
@@ -94,6 +96,8 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   static const Route kRoutes[];
 
   SkinEngineFacade& facade() const { return app_.skinEngine(); }
+  qb_AudioProxy& proxy();
+  FoundationContext& foundation();
   void waitCursor();
   std::string buttonState(int32_t elementIndex) const;
   bool isActive(int32_t elementIndex) const { return buttonState(elementIndex) == "active"; }

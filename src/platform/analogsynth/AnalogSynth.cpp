@@ -42,4 +42,6 @@ bool isPlaying() { return state().playing; }
 
 bool isRecording() { return state().recording; }
 
+void reset() { state() = State{}; }
+
 }  // namespace plat::analogsynth

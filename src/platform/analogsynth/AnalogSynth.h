@@ -22,4 +22,7 @@ void startRecording(int32_t recordedLength);
 bool isPlaying();
 bool isRecording();
 
+// Stops and forgets: a fresh start (tests).
+void reset();
+
 }  // namespace plat::analogsynth

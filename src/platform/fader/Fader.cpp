@@ -100,4 +100,6 @@ void End() {
   s.begun = false;
 }
 
+void reset() { state() = State{}; }
+
 }  // namespace plat::fader

@@ -29,4 +29,7 @@ void SetParam(std::string_view name, int32_t value);
 int32_t Blend(float weight);
 void End();
 
+// Forgets a fade under way: a fresh start (tests).
+void reset();
+
 }  // namespace plat::fader

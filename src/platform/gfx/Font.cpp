@@ -365,6 +365,11 @@ FontHandle FontManager::resolve(const FontDesc& desc) {
   return font;
 }
 
+void FontManager::reset() {
+  state_->registered.clear();
+  state_->cache.clear();
+}
+
 FontManager& fonts() {
   static FontManager manager;
   return manager;

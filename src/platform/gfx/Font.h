@@ -92,6 +92,9 @@ class FontManager {
 
   // Never null: an unknown face gives DejaVu Sans at the asked size.
   FontHandle resolve(const FontDesc& desc);
+  // Forgets every registered font file and resolved font (fonts handed out
+  // stay valid): the system's font table as at the start (tests).
+  void reset();
 
  private:
   struct State;

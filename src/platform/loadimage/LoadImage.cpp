@@ -201,4 +201,6 @@ ImageLibrary& library() {
   return instance;
 }
 
+void resetLibrary() { library() = ImageLibrary(); }
+
 }  // namespace plat::loadimage

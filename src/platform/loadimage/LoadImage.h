@@ -54,4 +54,7 @@ class ImageLibrary {
 // The program's one picture library, as the DLL would be.
 ImageLibrary& library();
 
+// Forgets every picture and block: a fresh start (tests).
+void resetLibrary();
+
 }  // namespace plat::loadimage

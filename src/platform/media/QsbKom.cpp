@@ -131,4 +131,12 @@ int32_t SoundSchritt(int32_t value) {
   return step(c);
 }
 
+void resetQsbKom() {
+  Conversion& c = conversion();
+  if (!c.finished) finish(c, false);
+  c.channels = 0;
+  c.totalFrames = 0;
+  c.doneFrames = 0;
+}
+
 }  // namespace plat::media

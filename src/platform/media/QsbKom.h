@@ -24,4 +24,7 @@ int32_t SoundPlay(const char* source, int32_t mode, const char* destination);
 // conversion; an unfinished one is cancelled.
 int32_t SoundSchritt(int32_t value);
 
+// Drops a conversion under way: a fresh start (tests).
+void resetQsbKom();
+
 }  // namespace plat::media

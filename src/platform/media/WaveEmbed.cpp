@@ -299,4 +299,6 @@ int32_t fnCreateNextWaveFile(const char* sampleName, const char* listedPath, cha
   return files::fileExists(listed) ? deliver(listed, pathBuffer) : 0;
 }
 
+void resetWaveEmbed() { lib() = Library{}; }
+
 }  // namespace plat::media

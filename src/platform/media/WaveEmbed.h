@@ -42,4 +42,7 @@ constexpr int32_t kWaveEmbedPathBuffer = 500;
 // a file image (the image's size when it has none).
 std::size_t waveSectionStart(std::string_view fileBytes);
 
+// Closes whatever the library had open and forgets it: a fresh start (tests).
+void resetWaveEmbed();
+
 }  // namespace plat::media

@@ -120,4 +120,6 @@ Answer show(std::string_view text, std::string_view title, Buttons buttons) {
   return box.answer;
 }
 
+void reset() { shown() = Shown{}; }
+
 }  // namespace plat::msgbox

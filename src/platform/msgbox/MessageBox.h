@@ -21,4 +21,7 @@ struct Shown {
 };
 const Shown& lastShown();
 
+// Forgets the box shown last: a fresh start (tests).
+void reset();
+
 }  // namespace plat::msgbox

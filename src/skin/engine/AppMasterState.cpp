@@ -8,14 +8,14 @@
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/StartupSettings.h"
 
-MCAppMaster2::MCAppMaster2() {
+MCAppMaster2::MCAppMaster2(FoundationContext& foundation) : Foundation(foundation) {
     ensureStandardElementClasses();
     keyStack.resize(50);
-    ToolBox = std::make_unique<MCToolBox2>();
+    ToolBox = std::make_unique<MCToolBox2>(Foundation.facts);
     Cursor = std::make_unique<MCCursor>();
     Skin = makeSkinDatabaseLink();
     ApplicationRecord = std::make_unique<MCTransferApplication>();
-    Hintergrund = makeBackgroundWindow();
+    Hintergrund = makeBackgroundWindow(Foundation);
     InterfaceObject.SetAppMaster(this);
     InterfaceObject.InitBrushManager();
     const std::string spy = ToolBox->AddPaths(ToolBox->FindAppPath(), "spy");
@@ -106,5 +106,5 @@ void MCAppMaster2::Trace(const std::string& text) {
 
 void MCAppMaster2::SpyMessage(const std::string& text) {
     if (!SPY) return;
-    foundation().neighbours.windowSystem().MsgBox(text, MessageBoxButtons::Ok, "");
+    Foundation.neighbours.windowSystem().MsgBox(text, MessageBoxButtons::Ok, "");
 }

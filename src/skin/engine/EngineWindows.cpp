@@ -27,7 +27,7 @@ QuicktipWindowFactory& quicktipFactory() {
 // The foundation's background window behind the engine's view of it.
 class HintergrundWindow : public BackgroundWindow {
 public:
-    HintergrundWindow() : form_(std::make_unique<Hintergrund>(foundation())) {}
+    explicit HintergrundWindow(FoundationContext& foundation) : form_(std::make_unique<Hintergrund>(foundation)) {}
     ~HintergrundWindow() override { Unload(); }
 
     void init(bool visibleflag, BackgroundInterfaceObject* interfaceobject, int32_t x, int32_t y, int32_t breite,
@@ -201,9 +201,9 @@ private:
 void setBackgroundWindowFactory(BackgroundWindowFactory factory) { backgroundFactory() = std::move(factory); }
 void setQuicktipWindowFactory(QuicktipWindowFactory factory) { quicktipFactory() = std::move(factory); }
 
-std::unique_ptr<BackgroundWindow> makeBackgroundWindow() {
+std::unique_ptr<BackgroundWindow> makeBackgroundWindow(FoundationContext& foundation) {
     if (backgroundFactory()) return backgroundFactory()();
-    return std::make_unique<HintergrundWindow>();
+    return std::make_unique<HintergrundWindow>(foundation);
 }
 
 std::unique_ptr<QuicktipWindow> makeQuicktipWindow() {

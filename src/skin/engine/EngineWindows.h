@@ -13,6 +13,7 @@
 #include "platform/gui/Types.h"
 
 class MCAppMaster2;
+class FoundationContext;
 class BackgroundInterfaceObject;
 class MCInterface;
 
@@ -100,6 +101,7 @@ using BackgroundWindowFactory = std::function<std::unique_ptr<BackgroundWindow>(
 using QuicktipWindowFactory = std::function<std::unique_ptr<QuicktipWindow>()>;
 void setBackgroundWindowFactory(BackgroundWindowFactory factory);
 void setQuicktipWindowFactory(QuicktipWindowFactory factory);
-std::unique_ptr<BackgroundWindow> makeBackgroundWindow();
+// The factory's window, or the foundation's background window on the context.
+std::unique_ptr<BackgroundWindow> makeBackgroundWindow(FoundationContext& foundation);
 std::unique_ptr<QuicktipWindow> makeQuicktipWindow();
 std::unique_ptr<FrameWindow> makeFrameWindow();

@@ -47,9 +47,12 @@ struct SceneWindowRef : skin::VariantObject {
     SceneWindow* window;
 };
 
+class FoundationContext;
+
 class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public BackgroundAppMaster {
 public:
-    MCAppMaster2();
+    // The foundation context is the program's; it must outlive the master.
+    explicit MCAppMaster2(FoundationContext& foundation);
     ~MCAppMaster2() override;
     MCAppMaster2(const MCAppMaster2&) = delete;
     MCAppMaster2& operator=(const MCAppMaster2&) = delete;
@@ -428,6 +431,7 @@ public:
     skin::engine::StartupSwitches Switches;
 
     // Owned objects and references.
+    FoundationContext& Foundation;
     MCInterface InterfaceObject;
     std::unique_ptr<MCToolBox2> ToolBox;
     std::unique_ptr<MCCursor> Cursor;

@@ -12,19 +12,15 @@
 #include <vector>
 
 #include "control/AppContext.h"
-#include "engine/qb_AudioProxy.h"
+#include "engine/ProgramServices.h"
 #include "features/arranger/qb_Arranger.h"
-#include "foundation/FoundationContext.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
-#include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/CommunicationObject.h"
 #include "skin/engine/MCAppMaster2.h"
-#include "support/DemoInstallation.h"
-#include "support/TempDir.h"
+#include "support/program/ProgramWorld.h"
 
 namespace arrangertest {
 
@@ -106,11 +102,8 @@ class RecordingMenu : public ElementControl {
 class ArrangerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testsupport::copyDemoInstallation(root.path())) GTEST_SKIP() << "demo installation not assembled";
-    plat::clock::useFakeClock(100000);
-    plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
-    plat::files::setRoot(root.path());
-    master = std::make_unique<MCAppMaster2>();
+    if (!world.demoInstalled()) GTEST_SKIP() << "demo installation not assembled";
+    master = std::make_unique<MCAppMaster2>(services().foundation);
     master->InterfaceObject.MakeContextMenu = [this](const MCTransferbutton& record, ElementControl*) {
       return std::unique_ptr<ElementControl>(std::make_unique<RecordingMenu>(record.buttonname, menusShown));
     };
@@ -123,13 +116,11 @@ class ArrangerFixture : public ::testing::Test {
     master->LoadSources(main);
     master->PaintScene(main);
 
-    foundation().neighbours.setSkinEngine(&skinWords);
-    plat::toollib::reset();
-    plat::audioengine::resetForTests();
-    plat::audioengine::recordCalls(true);
-    AudioProxy().audioPI = true;
-    AudioProxy().appState().BarLabelText = "Bar";
+    services().foundation.neighbours.setSkinEngine(&skinWords);
+    services().proxy.audioPI = true;
+    services().proxy.appState().BarLabelText = "Bar";
 
+    app.services = &services();
     app.setSkinEngine(master.get());
     app.state.BpmBase = 140.0;
     app.state.CurrentTempo = 140;
@@ -145,14 +136,10 @@ class ArrangerFixture : public ::testing::Test {
     plat::audioengine::clearRecordedCalls();
   }
   void TearDown() override {
-    AudioProxy().audioPI = false;
-    plat::audioengine::recordCalls(false);
-    foundation().neighbours.setSkinEngine(nullptr);
     if (master) master->UnloadAll();
     master.reset();
-    if (plat::gui::running()) plat::gui::shutdown();
-    plat::clock::useRealClock();
   }
+  ProgramServices& services() { return world.services(); }
 
   int32_t index(const std::string& name) { return master->GetElementIndex(name); }
   ElementControl* element(const std::string& name) { return master->element(index(name)); }
@@ -187,7 +174,7 @@ class ArrangerFixture : public ::testing::Test {
     plat::audioengine::ArrangerCreateNewClip(0, 0.0f, bars * 4.0, name, file, 1, 0, 0, 0, 0, 0, -1);
   }
 
-  testsupport::TempDir root;
+  testsupport::ProgramWorld world{100000, testsupport::HeadlessWorld::Root::Demo, true};
   std::unique_ptr<MCAppMaster2> master;
   AppContext app;
   MainModule mainModule;

@@ -81,7 +81,7 @@ TEST_F(ArrangerTransport, StopEndsPlaybackDarkensPlayAndZeroesTheMeters) {
 
 TEST_F(ArrangerTransport, StopEndsThePoolsPreListenExceptOnThe3DStudio) {
   std::vector<std::string> mci;
-  qb_WavPlayer player(foundation(), nullptr, [&](const char* c, char*, int32_t, int32_t) {
+  qb_WavPlayer player(services().foundation, nullptr, [&](const char* c, char*, int32_t, int32_t) {
     mci.emplace_back(c);
     return 0;
   });
@@ -218,7 +218,7 @@ TEST_F(ArrangerTransport, MetersShowTheEnginesMasterLevelsAndTheStudiosOnItsScre
   command("MA_PLAY");
   plat::clock::advance(100);
   double left = 0, right = 0;
-  AudioProxy().R_GetMasterVolume(left, right);
+  services().proxy.R_GetMasterVolume(left, right);
   ASSERT_GT(left, 0.0) << "the tone sounds under the playhead";
   master->SetScrollerValueSilent(editor.LEVEL_I, 333, false);
   arranger->ShowPegel(false);
@@ -229,7 +229,7 @@ TEST_F(ArrangerTransport, MetersShowTheEnginesMasterLevelsAndTheStudiosOnItsScre
 
   organizer.scene = "FXBOX";
   arranger->ShowPegel(false);
-  EXPECT_EQ(value("MA_SAMPLEVOLUME_SCROLL"), plat::text::toInt32(AudioProxy().R_GetEditorVolume()));
+  EXPECT_EQ(value("MA_SAMPLEVOLUME_SCROLL"), plat::text::toInt32(services().proxy.R_GetEditorVolume()));
   arranger->ShowPegel(true);
   EXPECT_EQ(value("MA_SAMPLEVOLUME_SCROLL"), 0);
   EXPECT_EQ(value("MA_VOLUME_PEGEL01"), 0);

@@ -14,15 +14,8 @@ constexpr const char* kProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
 class DemoSkinTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto demo = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "Program";
-        if (!std::filesystem::exists(demo / "Quelbo_AM.ini")) GTEST_SKIP() << "demo installation not assembled";
-        plat::clock::useFakeClock(100000);
-        plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
-        plat::files::setRoot(root.path());
-        const auto program = root.path() / "c" / "Quelbo" / "Morvel4" / "Program";
-        std::filesystem::create_directories(program);
-        std::filesystem::copy(demo, program, std::filesystem::copy_options::recursive);
-        master = std::make_unique<MCAppMaster2>();
+        if (!world.demoInstalled()) GTEST_SKIP() << "demo installation not assembled";
+        master = std::make_unique<MCAppMaster2>(foundation);
         for (const char* flag : {"UseContextList", "GrafikBlockBearbeitung", "NoLoadBreakEvents", "NoSleep",
                                  "riseThreadPriority", "NOINTRO"})
             master->SetFlags(flag);
@@ -31,8 +24,6 @@ protected:
     void TearDown() override {
         if (master) master->UnloadAll();
         master.reset();
-        if (plat::gui::running()) plat::gui::shutdown();
-        plat::clock::useRealClock();
     }
     // Shows the main scene with its pictures, talking to the recording object.
     int32_t showMain() {
@@ -45,7 +36,8 @@ protected:
     }
     ElementControl* named(const std::string& name) { return master->element(master->GetElementIndex(name)); }
 
-    testsupport::TempDir root;
+    testsupport::HeadlessWorld world{100000, testsupport::HeadlessWorld::Root::Demo};
+    FoundationContext foundation;
     std::unique_ptr<MCAppMaster2> master;
     int32_t result = 0;
     RecordingCom com;

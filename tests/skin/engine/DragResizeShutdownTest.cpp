@@ -131,7 +131,7 @@ TEST_F(ShutdownTest, AFailedSettingsWriteIsNotReportedAsSuccess) {
 
 TEST_F(ShutdownTest, UnloadAllRightAfterConstruction) {
     setSkinDatabaseLinkFactory([this] { return std::make_unique<FakeSkin>(skin, &log); });
-    master = std::make_unique<MCAppMaster2>();
+    master = std::make_unique<MCAppMaster2>(foundation);
     master->UnloadAll();
     EXPECT_EQ(master->GetElementNumber(), 0);
 }

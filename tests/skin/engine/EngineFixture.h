@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FoundationContext.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/text/Text.h"
 #include "skin/engine/ElementRegistry.h"
 #include "skin/engine/MCAppMaster2.h"
-#include "support/TempDir.h"
+#include "support/world/HeadlessWorld.h"
 
 namespace enginetest {
 
@@ -334,9 +334,6 @@ inline void addElement(SkinContent& skin, const ElementDef& e) {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat::clock::useFakeClock(100000);
-        plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
-        plat::files::setRoot(root.path());
         root.write("c/app/Quelbo_AM.ini", "Quelbo\r\n");
         resetElementRegistry();
         for (int c = 0; c < skin::engine::kElementClassCount; ++c) {
@@ -357,8 +354,6 @@ protected:
         master.reset();
         setSkinDatabaseLinkFactory({});
         resetElementRegistry();
-        plat::gui::shutdown();
-        plat::clock::useRealClock();
     }
 
     // Starts the master on the skin built so far.
@@ -368,7 +363,7 @@ protected:
             skinSeen = s.get();
             return s;
         });
-        master = std::make_unique<MCAppMaster2>();
+        master = std::make_unique<MCAppMaster2>(foundation);
         master->SetFlags("NoSleep");
         if (!intro) master->SetFlags("NOINTRO");
         const int32_t r = master->init("Quelbo_AM.ini", "Quelbo", "C:\\app\\", "", true, "", false, 0);
@@ -389,7 +384,9 @@ protected:
     void release(int32_t x, int32_t y, int32_t scene = 1) { master->MausUp(1, 0, x, y, "MAIN", scene); }
     bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
 
-    testsupport::TempDir root;
+    testsupport::HeadlessWorld world{100000, testsupport::HeadlessWorld::Root::Empty};
+    const testsupport::TempDir& root = world.root();
+    FoundationContext foundation;
     SkinContent skin;
     Log log;
     std::vector<FakeElement*> made;

@@ -289,7 +289,7 @@ protected:
     // to open is logged as "shell.open(file,folder)".
     int32_t start() {
         setSkinDatabaseLinkFactory([this] { return std::make_unique<RecordingSkin>(skin, &calls); });
-        master = std::make_unique<MCAppMaster2>();
+        master = std::make_unique<MCAppMaster2>(foundation);
         master->SetFlags("NoSleep");
         master->SetFlags("NOINTRO");
         const int32_t r = master->init("Quelbo_AM.ini", "Quelbo", "C:\\app\\", "", true, "", false, 0);

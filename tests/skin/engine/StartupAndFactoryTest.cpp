@@ -41,7 +41,7 @@ TEST_F(StartupTest, BuildsOneWindowPerSceneAndOneControlPerRecord) {
 TEST_F(StartupTest, NameCollectionHandedOutBeforeInitIsTheOneInitFills) {
     addElement(skin, {"MA_Play", "button"});
     setSkinDatabaseLinkFactory([this] { return std::make_unique<FakeSkin>(skin, &log); });
-    master = std::make_unique<MCAppMaster2>();
+    master = std::make_unique<MCAppMaster2>(foundation);
     KeyedCollection<int32_t>& names = master->GetNameIndexCollection();
     EXPECT_EQ(names.count(), 0);
     EXPECT_EQ(master->GetElementNumber(), 0);
@@ -57,7 +57,7 @@ TEST_F(StartupTest, SetFlagsSwitches) {
         skinSeen = s.get();
         return s;
     });
-    master = std::make_unique<MCAppMaster2>();
+    master = std::make_unique<MCAppMaster2>(foundation);
     EXPECT_EQ(master->SetFlags("useNoSkin useContextList"), 2);
     EXPECT_TRUE(master->InterfaceObject.useContextList);
     EXPECT_FALSE(master->InterfaceObject.useNoSkin);

@@ -10,8 +10,7 @@
 #include "skin/scenes/MCSceneWindow.h"
 #include "skin/scenes/SceneOwnerRows.h"
 #include "skin/scenes/ScenesInstall.h"
-#include "support/DemoInstallation.h"
-#include "support/TempDir.h"
+#include "support/program/ProgramWorld.h"
 
 using namespace scenetest;
 
@@ -22,12 +21,9 @@ constexpr const char* kProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
 class DemoScenes : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testsupport::copyDemoInstallation(root.path())) GTEST_SKIP() << "demo installation not assembled";
-        plat::clock::useFakeClock(100000);
-        plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
-        plat::files::setRoot(root.path());
+        if (!world.demoInstalled()) GTEST_SKIP() << "demo installation not assembled";
         skin::scenes::installSceneClasses();
-        master = std::make_unique<MCAppMaster2>();
+        master = std::make_unique<MCAppMaster2>(world.services().foundation);
         for (const char* flag : {"UseContextList", "GrafikBlockBearbeitung", "NoLoadBreakEvents", "NoSleep", "NOINTRO"})
             master->SetFlags(flag);
         ASSERT_NE(master->init("Quelbo_AM.ini", "Quelbo", kProgramFolder, "icon.ico", true, "", false, 0), -1);
@@ -51,9 +47,7 @@ protected:
     void TearDown() override {
         if (master) master->UnloadAll();
         master.reset();
-        if (plat::gui::running()) plat::gui::shutdown();
         setSceneWindowFactory({});
-        plat::clock::useRealClock();
     }
     void resolveArranger() {
         const std::pair<int32_t*, const char*> names[] = {
@@ -72,13 +66,13 @@ protected:
         return out;
     }
 
-    testsupport::TempDir root;
+    testsupport::ProgramWorld world{100000, testsupport::HeadlessWorld::Root::Demo};
     std::unique_ptr<MCAppMaster2> master;
     FeatureRegistry controllers;
     SceneAppValues app;
     RecordingRouter router;
-    qb_AudioProxy proxy;
-    FoundationContext foundationContext;
+    qb_AudioProxy& proxy = world.services().proxy;
+    FoundationContext& foundationContext = world.services().foundation;
     std::unique_ptr<SceneNeighbours> neighbours;
     std::unique_ptr<MCSceneOrganizer> organizer;
     std::unique_ptr<MCCommunicationObject> com;

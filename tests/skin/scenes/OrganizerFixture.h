@@ -17,12 +17,12 @@
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "skin/scenes/SceneOwnerRows.h"
+#include "support/program/ProgramWorld.h"
 
 namespace scenetest {
 
@@ -305,11 +305,6 @@ protected:
     }
 
     void SetUp() override {
-        plat::clock::useFakeClock(100000);
-        plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
-        plat::audioengine::resetForTests();
-        plat::audioengine::recordCalls(true);
-        plat::toollib::reset();
         proxy.audioPI = true;
         skin.scenes = sceneNames();
 
@@ -392,13 +387,6 @@ protected:
         plat::audioengine::clearRecordedCalls();
     }
 
-    void TearDown() override {
-        plat::audioengine::recordCalls(false);
-        plat::audioengine::resetForTests();
-        plat::toollib::reset();
-        plat::gui::shutdown();
-        plat::clock::useRealClock();
-    }
 
     int32_t index(const std::string& scene) { return organizer.GetSceneIndex(scene); }
     // The engine calls whose names are listed, in order ("Name,arg,arg").
@@ -428,12 +416,13 @@ protected:
         return all;
     }
 
+    testsupport::ProgramWorld world{100000, testsupport::HeadlessWorld::Root::Process, true};
     Log log;
     FakeSkinFacade skin;
     RecordingRouter router;
     SceneAppValues app;
-    FoundationContext foundationContext;
-    qb_AudioProxy proxy;
+    FoundationContext& foundationContext = world.services().foundation;
+    qb_AudioProxy& proxy = world.services().proxy;
     FeatureRegistry controllers;
     NotedArranger arranger{"qb_Arranger", &log};
     NotedPresets<MixerController> mixer{"qb_Mixer", &log};

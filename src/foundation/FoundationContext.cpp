@@ -1,6 +1,0 @@
-#include "foundation/FoundationContext.h"
-
-FoundationContext& foundation() {
-  static FoundationContext context;
-  return context;
-}

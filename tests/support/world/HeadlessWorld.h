@@ -1,0 +1,49 @@
+#pragma once
+// What a test above the platform starts from: a fresh headless window system
+// of 1024 x 768 on the fake clock, the font table without the fonts an earlier
+// test registered and, when asked, an installation root of
+// its own in a temporary folder (empty, or a copy of the demo installation)
+// with the program folder as the current folder. When it goes, the window
+// system is shut down and the clock, root and current folder are as before.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/gui/WindowSystem.h"
+#include "support/TempDir.h"
+
+namespace testsupport {
+
+class HeadlessWorld {
+ public:
+  static constexpr const char* kProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
+
+  // Process: the test program's root stays in force; Empty: a root of its own
+  // with an empty program folder; Demo: a copy of the demo installation.
+  enum class Root { Process, Empty, Demo };
+
+  explicit HeadlessWorld(uint32_t clockStart = 1000, Root root = Root::Process);
+  ~HeadlessWorld();
+  HeadlessWorld(const HeadlessWorld&) = delete;
+  HeadlessWorld& operator=(const HeadlessWorld&) = delete;
+
+  plat::gui::WindowSystem& ws() { return *ws_; }
+  // The temporary root (drive C at root/c); meaningless with Root::Process.
+  const TempDir& root() const { return root_; }
+  // False when the demo installation was asked for and the build has not assembled it.
+  bool demoInstalled() const { return demoInstalled_; }
+  std::filesystem::path programFolder() const;
+
+ private:
+  TempDir root_;
+  plat::gui::WindowSystem* ws_ = nullptr;
+  bool demoInstalled_ = false;
+  struct Saved {
+    std::filesystem::path root;
+    std::string currentFolder;
+  };
+  std::optional<Saved> saved_;
+};
+
+}  // namespace testsupport
