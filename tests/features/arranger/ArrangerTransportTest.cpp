@@ -252,7 +252,9 @@ TEST_F(ArrangerTransport, SimulatedMetersMoveOnEveryFortiethCallOnly) {
 // stand-in, whose button is never lit, and goes on.
 TEST(ArrangerWithoutSkinEngine, PlayWhilePlayingLeavesTheTransportAlone) {
   for (const bool resume : {false, true}) {
+    testsupport::ProgramWorld world;
     AppContext app;
+    app.services = &world.services();
     qb_Arranger arranger(app);
     arranger.PLAY_I = 7;
     arranger.isPlaying = !resume;
