@@ -39,10 +39,7 @@ MCAppMaster2::MCAppMaster2(FoundationContext& foundation, EngineClasses classes)
     Display.TwipsPerPixelY = plat::gui::TwipsPerPixel;
 }
 
-MCAppMaster2::~MCAppMaster2() {
-    // The element-definition routines must not keep a facade that is gone.
-    if (CF::InterfaceObject() == &InterfaceObject) CF::SetInterfaceObject(nullptr);
-}
+MCAppMaster2::~MCAppMaster2() = default;
 
 int32_t MCAppMaster2::SetFlags(const std::string& flagString) {
     const auto w = skin::engine::parseStartupFlags(flagString);
