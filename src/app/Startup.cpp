@@ -117,8 +117,9 @@ void UniMatrix::stepsBeforeSkinEngine() {
   // 19. The skin engine comes into being here, with its start-up switches;
   // it makes its scene windows and window movers of the scenes layer's classes.
   guarded([&] {
-    skin::scenes::installSceneClasses();
-    master_ = std::make_unique<MCAppMaster2>(services_.foundation);
+    EngineClasses classes;
+    skin::scenes::installSceneClasses(classes);
+    master_ = std::make_unique<MCAppMaster2>(services_.foundation, std::move(classes));
     app_.setSkinEngine(master_.get());
     for (const char* flag :
          {"UseContextList", "GrafikBlockBearbeitung", "NoLoadBreakEvents", "NoSleep", "riseThreadPriority", "NOINTRO"})

@@ -5,22 +5,7 @@
 
 namespace text = plat::text;
 
-namespace {
-
-MCInterface* g_interfaceObject = nullptr;
-
-}  // namespace
-
 namespace CF {
-
-void SetInterfaceObject(MCInterface* interfaceObject) { g_interfaceObject = interfaceObject; }
-
-MCInterface* InterfaceObject() { return g_interfaceObject; }
-
-MCToolBox2& ToolBox() {
-  static MCToolBox2 toolBox;
-  return toolBox;
-}
 
 int32_t GetResizeFlags(std::string_view alignment, std::string_view direction, std::string_view mode) {
   struct Word {

@@ -58,23 +58,17 @@ enum PhaseIndex : int32_t {
 
 namespace CF {
 
-// Keeps the element facade object for CreateElementBitmap (set once, early in
-// the skin engine's initialisation).
-void SetInterfaceObject(MCInterface* interfaceObject);
-MCInterface* InterfaceObject();
-// The module's tool box, made on first use.
-MCToolBox2& ToolBox();
-
 // Marks the picture present and puts a new picture, built from its definition,
 // into the slot. Works on any picture class with
-// CreateBitmap(definition, facade, forceText, toolBox); a failing build still
-// leaves the flag set and the new picture in the slot.
+// CreateBitmap(definition, facade, forceText, toolBox); the facade and tool box
+// are the element's own (its create arguments). A failing build still leaves
+// the flag set and the new picture in the slot.
 template <class Bitmap>
 void CreateElementBitmap(bool& present, std::unique_ptr<Bitmap>& slot, const MCTransferBitmap& definition,
-                         bool forceText) {
+                         bool forceText, MCInterface* facade, MCToolBox2* toolBox) {
   present = true;
   slot = std::make_unique<Bitmap>();
-  guarded([&] { slot->CreateBitmap(definition, InterfaceObject(), forceText, &ToolBox()); });
+  guarded([&] { slot->CreateBitmap(definition, facade, forceText, toolBox); });
 }
 
 // Sets the common properties on the element, each on its own (a property the

@@ -23,7 +23,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/elements/MCButton.h"
-#include "skin/engine/ElementRegistry.h"
+#include "skin/engine/EngineClasses.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/ScenesInstall.h"
 #include "support/program/ProgramWorld.h"
@@ -141,9 +141,10 @@ class AppSkinFixture : public AppFixture {
   AppSkinFixture() : AppFixture(100000, Root::Demo) {}
   void SetUp() override {
     if (!world.demoInstalled()) GTEST_SKIP() << "demo installation not assembled";
-    skin::scenes::installSceneClasses();  // the scene windows and the window mover, as the program has them
-    registerElementClass(skin::engine::ElementClass::Button, [] { return std::make_unique<TextButton>(); });
-    master = std::make_unique<MCAppMaster2>(services().foundation);
+    EngineClasses classes;
+    skin::scenes::installSceneClasses(classes);  // the scene windows and the window mover, as the program has them
+    classes.registerElementClass(skin::engine::ElementClass::Button, [] { return std::make_unique<TextButton>(); });
+    master = std::make_unique<MCAppMaster2>(services().foundation, std::move(classes));
     for (const char* flag : {"UseContextList", "NoSleep", "NOINTRO"}) master->SetFlags(flag);
     ASSERT_NE(master->init("Quelbo_AM.ini", "Quelbo", "C:\\Quelbo\\Morvel4\\Program\\", "icon.ico", true, "", false, 0),
               -1);
@@ -155,7 +156,6 @@ class AppSkinFixture : public AppFixture {
   void TearDown() override {
     if (master) master->UnloadAll();
     master.reset();
-    resetElementRegistry();
   }
 
   int32_t index(const std::string& name) { return master->GetElementIndex(name); }

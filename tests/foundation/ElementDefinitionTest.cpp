@@ -83,21 +83,22 @@ struct FakeBitmap {
 TEST(ElementDefinition, CreatesStatePictures) {
   MCTransferBitmap passive;
   passive.name = "MA_PLAY_P";
-  CF::SetInterfaceObject(reinterpret_cast<MCInterface*>(&passive));
+  // Only whether they are handed on counts here.
+  auto* facade = reinterpret_cast<MCInterface*>(&passive);
+  MCToolBox2 tools;
   bool present = false;
   std::unique_ptr<FakeBitmap> slot;
-  CF::CreateElementBitmap(present, slot, passive, true);
+  CF::CreateElementBitmap(present, slot, passive, true, facade, &tools);
   EXPECT_TRUE(present);
   ASSERT_TRUE(slot);
 
   FakeBitmap::fail = true;
   bool failedPresent = false;
   std::unique_ptr<FakeBitmap> failedSlot;
-  CF::CreateElementBitmap(failedPresent, failedSlot, passive, false);
+  CF::CreateElementBitmap(failedPresent, failedSlot, passive, false, facade, &tools);
   EXPECT_TRUE(failedPresent);
   EXPECT_TRUE(failedSlot);
   EXPECT_EQ(FakeBitmap::built, (std::vector<std::string>{"MA_PLAY_P facade text tools", "MA_PLAY_P facade tools"}));
-  CF::SetInterfaceObject(nullptr);
   FakeBitmap::fail = false;
 }
 

@@ -24,7 +24,7 @@ const MCTransferbutton* ButtonElementBase::createStateElement(const ElementCreat
   const MCTransferbutton* record = takeCreateArgs(args);
   if (!record) return nullptr;
   modes_ = CF::ReadButtonModes(BSubTyp);
-  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name); };
+  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args, name); };
   active_ = make(record->Active);
   invisible_ = make(record->Invisible);
   activeRollover_ = make(record->ActiveRollover);

@@ -7,14 +7,14 @@
 
 namespace skin::cf {
 
-std::unique_ptr<MCBitmap> CreateElementBitmap(const skin::BitmapCollection* bitmaps, const std::string& name,
+std::unique_ptr<MCBitmap> CreateElementBitmap(const ElementCreateArgs& args, const std::string& name,
                                               bool forceText) {
-  if (name.empty() || !bitmaps) return nullptr;
-  const MCTransferBitmap* record = bitmaps->find(name);
+  if (name.empty() || !args.bitmapcoll) return nullptr;
+  const MCTransferBitmap* record = args.bitmapcoll->find(name);
   if (!record) return nullptr;
   bool present = false;
   std::unique_ptr<MCBitmap> bitmap;
-  CF::CreateElementBitmap(present, bitmap, *record, forceText);
+  CF::CreateElementBitmap(present, bitmap, *record, forceText, args.interfaceobject, args.toolobject);
   return bitmap;
 }
 

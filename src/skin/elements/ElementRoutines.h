@@ -18,9 +18,10 @@ class MCInterface;
 namespace skin::cf {
 
 // A state picture of an element, made by the element-definition routine from
-// the bitmap record of that name; nullptr when the name is empty or the
-// collection lacks it (the picture is absent).
-std::unique_ptr<MCBitmap> CreateElementBitmap(const skin::BitmapCollection* bitmaps, const std::string& name,
+// the bitmap record of that name in the element's create arguments (with its
+// facade and tool box); nullptr when the name is empty or the collection lacks
+// it (the picture is absent).
+std::unique_ptr<MCBitmap> CreateElementBitmap(const ElementCreateArgs& args, const std::string& name,
                                               bool forceText = false);
 
 }  // namespace skin::cf

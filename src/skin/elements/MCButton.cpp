@@ -171,7 +171,7 @@ void MCButton::CreateElement(const ElementCreateArgs& args) {
   if (modes_.notouch) ActiveElement = false;
   if (modes_.animated) ActualPhaseValue = 1;
 
-  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name); };
+  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args, name); };
   if ((activeRollover_ || passiveRollover_) && !modes_.nofade) fade_ = make(tb.Passive);
   patternP_ = make(tb.ResizePattern_P);
   patternA_ = make(tb.ResizePattern_A);

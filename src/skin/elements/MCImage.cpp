@@ -110,7 +110,7 @@ void MCImage::CreateElement(const ElementCreateArgs& args) {
   appPath_ = interface_ ? interface_->appPath : std::string();
   if (!record) return;
   const MCTransferbutton& tb = *record;
-  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name); };
+  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args, name); };
   invisible_ = make(tb.Invisible);
   patternP_ = make(tb.ResizePattern_P);
   patternA_ = make(tb.ResizePattern_A);

@@ -241,14 +241,13 @@ void MCScroller::NEUTRAL_Event() {
 
 // --- Creation ---
 
-void MCScroller::readSpecial(const std::string& key, const std::string& value,
-                             const skin::BitmapCollection* bitmaps) {
+void MCScroller::readSpecial(const std::string& key, const std::string& value, const ElementCreateArgs& args) {
   using plat::text::equalsNoCase;
   const auto number = plat::text::parseNumber(value);
   const int32_t whole = number ? nearest(*number) : 0;
   auto bitmap = [&](std::unique_ptr<MCBitmap>& slot) {
     if (!value.empty())
-      if (auto b = skin::cf::CreateElementBitmap(bitmaps, value)) slot = std::move(b);
+      if (auto b = skin::cf::CreateElementBitmap(args, value)) slot = std::move(b);
   };
   if (equalsNoCase(key, "SHORTCUTMINUSSTEP")) {
     if (number) minusStep_ = whole, minusStepPromille_ = 0;
@@ -293,7 +292,7 @@ void MCScroller::CreateElement(const ElementCreateArgs& args) {
   if (!record) return;
   const MCTransferbutton& tb = *record;
   CF::CopyScrollerAttributes(fields, tb);
-  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name); };
+  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args, name); };
   background_ = make(tb.ScrollerBackground);
   passive_ = make(tb.Passive);
   invisible_ = make(tb.Invisible);
@@ -330,7 +329,7 @@ void MCScroller::CreateElement(const ElementCreateArgs& args) {
   }
   jumpStep_ = 0;
   copyRecordTables(tb, elementIndex_, true, [&](const std::string& k, const std::string& v) {
-    readSpecial(k, v, args.bitmapcoll);
+    readSpecial(k, v, args);
   });
   if (range() != 0) {
     if (horizontal()) pixelsPerUnit_ = double(BWidth - fields.Pointerwith) / range();

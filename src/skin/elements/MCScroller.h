@@ -114,7 +114,7 @@ class MCScroller : public ElementBase {
   void sendValue();
   std::string valueText() const;
   void setValue(double v, bool force, bool paintHidden);
-  void readSpecial(const std::string& key, const std::string& value, const skin::BitmapCollection* bitmaps);
+  void readSpecial(const std::string& key, const std::string& value, const ElementCreateArgs& args);
   void setUpPopUpWindow();
   void showPopUpWindow(bool show);
   void moveCursor(int32_t x, int32_t y);

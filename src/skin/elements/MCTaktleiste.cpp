@@ -16,13 +16,13 @@ void MCTaktleiste::CreateElement(const ElementCreateArgs& args) {
   const MCTransferbutton* record = takeCreateArgs(args);
   if (!record) return;
   const MCTransferbutton& tb = *record;
-  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name); };
+  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args, name); };
   active_ = make(tb.Active);
   passive_ = make(tb.Passive);
   activeRollover_ = make(tb.ActiveRollover);
   passiveRollover_ = make(tb.PassiveRollover);
   if (activeRollover_ || passiveRollover_) fade_ = make(tb.Passive);
-  patterns_.make(args.bitmapcoll, tb);
+  patterns_.make(args, tb);
   copyRecordTables(tb, 0, false);
 
   for (int32_t i = 1; i <= 99; ++i) {

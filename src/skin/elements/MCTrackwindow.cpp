@@ -13,13 +13,13 @@ void MCTrackwindow::CreateElement(const ElementCreateArgs& args) {
   const MCTransferbutton* record = takeCreateArgs(args);
   if (!record) return;
   const MCTransferbutton& tb = *record;
-  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name); };
+  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args, name); };
   active_ = make(tb.Active);
   invisible_ = make(tb.Invisible);
   activeRollover_ = make(tb.ActiveRollover);
   passive_ = make(tb.Passive);
   passiveRollover_ = make(tb.PassiveRollover);
-  patterns_.make(args.bitmapcoll, tb);
+  patterns_.make(args, tb);
   state_ = CF::GetPhaseIndex(tb.state);
   copyRecordTables(tb, elementIndex_, false, [&](const std::string& key, const std::string& value) {
     if (!plat::text::equalsNoCase(key, "CONTEXTMENU")) return;

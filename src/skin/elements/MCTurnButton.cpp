@@ -168,7 +168,7 @@ void MCTurnButton::CreateElement(const ElementCreateArgs& args) {
   if (!record) return;
   const MCTransferbutton& tb = *record;
   CF::CopyScrollerAttributes(fields, tb);
-  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args.bitmapcoll, name); };
+  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args, name); };
   background_ = make(tb.ScrollerBackground);
   head_ = make(tb.ScrollerHead);
   cornerLT_ = make(tb.ScrollerCornerLT);

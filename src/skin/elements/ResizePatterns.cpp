@@ -7,11 +7,11 @@ ResizePatterns::ResizePatterns() = default;
 
 ResizePatterns::~ResizePatterns() = default;
 
-void ResizePatterns::make(const skin::BitmapCollection* bitmaps, const MCTransferbutton& record) {
-  P = skin::cf::CreateElementBitmap(bitmaps, record.ResizePattern_P);
-  A = skin::cf::CreateElementBitmap(bitmaps, record.ResizePattern_A);
-  PR = skin::cf::CreateElementBitmap(bitmaps, record.ResizePattern_PR);
-  AR = skin::cf::CreateElementBitmap(bitmaps, record.ResizePattern_AR);
+void ResizePatterns::make(const ElementCreateArgs& args, const MCTransferbutton& record) {
+  P = skin::cf::CreateElementBitmap(args, record.ResizePattern_P);
+  A = skin::cf::CreateElementBitmap(args, record.ResizePattern_A);
+  PR = skin::cf::CreateElementBitmap(args, record.ResizePattern_PR);
+  AR = skin::cf::CreateElementBitmap(args, record.ResizePattern_AR);
 }
 
 void ResizePatterns::load(MCSourceMaster* sourcemaster) {

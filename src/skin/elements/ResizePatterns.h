@@ -12,7 +12,7 @@ struct ResizePatterns {
   ResizePatterns();
   ~ResizePatterns();
 
-  void make(const skin::BitmapCollection* bitmaps, const MCTransferbutton& record);
+  void make(const ElementCreateArgs& args, const MCTransferbutton& record);
   void load(MCSourceMaster* sourcemaster);
   void unload();
 

@@ -4,18 +4,18 @@
 #include "foundation/FoundationContext.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
-#include "skin/engine/ElementRegistry.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/StartupSettings.h"
 
-MCAppMaster2::MCAppMaster2(FoundationContext& foundation) : Foundation(foundation) {
-    ensureStandardElementClasses();
+MCAppMaster2::MCAppMaster2(FoundationContext& foundation, EngineClasses classes)
+    : Foundation(foundation), Classes(std::move(classes)) {
+    Classes.ensureStandardElementClasses();
     keyStack.resize(50);
     ToolBox = std::make_unique<MCToolBox2>(Foundation.facts);
     Cursor = std::make_unique<MCCursor>();
-    Skin = makeSkinDatabaseLink();
+    Skin = makeSkinDatabaseLink(Classes.skinDatabase);
     ApplicationRecord = std::make_unique<MCTransferApplication>();
-    Hintergrund = makeBackgroundWindow(Foundation);
+    Hintergrund = makeBackgroundWindow(Classes.backgroundWindow, Foundation);
     InterfaceObject.SetAppMaster(this);
     InterfaceObject.InitBrushManager();
     const std::string spy = ToolBox->AddPaths(ToolBox->FindAppPath(), "spy");
@@ -39,10 +39,7 @@ MCAppMaster2::MCAppMaster2(FoundationContext& foundation) : Foundation(foundatio
     Display.TwipsPerPixelY = plat::gui::TwipsPerPixel;
 }
 
-MCAppMaster2::~MCAppMaster2() {
-    // The element-definition routines must not keep a facade that is gone.
-    if (CF::InterfaceObject() == &InterfaceObject) CF::SetInterfaceObject(nullptr);
-}
+MCAppMaster2::~MCAppMaster2() = default;
 
 int32_t MCAppMaster2::SetFlags(const std::string& flagString) {
     const auto w = skin::engine::parseStartupFlags(flagString);

@@ -17,11 +17,6 @@ using plat::gui::Message;
 using plat::gui::MessageType;
 namespace swp = plat::gui::swp;
 
-SceneWindowFactory& sceneFactory() {
-    static SceneWindowFactory f;
-    return f;
-}
-
 struct ShortcutTarget {
     int32_t element = 0;
     std::string message;
@@ -189,9 +184,7 @@ private:
 
 }  // namespace
 
-void setSceneWindowFactory(SceneWindowFactory factory) { sceneFactory() = std::move(factory); }
-
-std::unique_ptr<SceneWindow> makeSceneWindow() {
-    if (sceneFactory()) return sceneFactory()();
+std::unique_ptr<SceneWindow> makeSceneWindow(const SceneWindowFactory& factory) {
+    if (factory) return factory();
     return std::make_unique<BasicSceneWindow>();
 }

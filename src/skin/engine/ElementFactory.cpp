@@ -84,10 +84,10 @@ void MCAppMaster2::CreateOneElement(int32_t i) {
     if (!row) {
         // An unrecognised sub-type makes a bare button that nothing reaches
         // through the lists; only the facade can still address it by index.
-        guarded([&] { slot = makeElementOfClass(skin::engine::ElementClass::Button); });
+        guarded([&] { slot = Classes.makeElement(skin::engine::ElementClass::Button); });
         return;
     }
-    guarded([&] { slot = makeElementOfClass(row->cls); });
+    guarded([&] { slot = Classes.makeElement(row->cls); });
     ElementControl* e = slot.get();
     if (e && row->callsCreateElement) guarded([&] { e->CreateElement(CreateArgsFor(i)); });
     if (e && row->further == FurtherCall::SetSpecialFadeColl) guarded([&] { e->SetSpecialFadeColl(&FadeList); });

@@ -1,8 +1,5 @@
 #pragma once
-// The element classes the factory can make, by class. Classes register
-// themselves as they are built; a class not yet registered yields the common
-// element (or, before that is in, a stand-in that answers nothing), so every
-// skin loads whole and element indexes never shift.
+// How the engine makes an element of one class (see EngineClasses).
 #include <functional>
 #include <memory>
 
@@ -11,16 +8,6 @@
 #include "skin/engine/PendingFacadeMembers.h"
 
 using ElementCreator = std::function<std::unique_ptr<ElementControl>()>;
-
-void registerElementClass(skin::engine::ElementClass cls, ElementCreator creator);
-bool isElementClassRegistered(skin::engine::ElementClass cls);
-// Forgets every registration (tests).
-void resetElementRegistry();
-// Registers the element kit's classes that are built, where no other class
-// was registered for them.
-void ensureStandardElementClasses();
-// Never null.
-std::unique_ptr<ElementControl> makeElementOfClass(skin::engine::ElementClass cls);
 
 // The members the engine calls on list, animation, matrix and turntable kinds
 // that the element contract does not carry yet. A kind that has them derives

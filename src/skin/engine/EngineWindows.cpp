@@ -15,15 +15,6 @@ namespace {
 using plat::gui::Hwnd;
 namespace swp = plat::gui::swp;
 
-BackgroundWindowFactory& backgroundFactory() {
-    static BackgroundWindowFactory f;
-    return f;
-}
-QuicktipWindowFactory& quicktipFactory() {
-    static QuicktipWindowFactory f;
-    return f;
-}
-
 // The foundation's background window behind the engine's view of it.
 class HintergrundWindow : public BackgroundWindow {
 public:
@@ -198,16 +189,14 @@ private:
 
 }  // namespace
 
-void setBackgroundWindowFactory(BackgroundWindowFactory factory) { backgroundFactory() = std::move(factory); }
-void setQuicktipWindowFactory(QuicktipWindowFactory factory) { quicktipFactory() = std::move(factory); }
-
-std::unique_ptr<BackgroundWindow> makeBackgroundWindow(FoundationContext& foundation) {
-    if (backgroundFactory()) return backgroundFactory()();
+std::unique_ptr<BackgroundWindow> makeBackgroundWindow(const BackgroundWindowFactory& factory,
+                                                       FoundationContext& foundation) {
+    if (factory) return factory();
     return std::make_unique<HintergrundWindow>(foundation);
 }
 
-std::unique_ptr<QuicktipWindow> makeQuicktipWindow() {
-    if (quicktipFactory()) return quicktipFactory()();
+std::unique_ptr<QuicktipWindow> makeQuicktipWindow(const QuicktipWindowFactory& factory) {
+    if (factory) return factory();
     return std::make_unique<BasicQuicktipWindow>();
 }
 

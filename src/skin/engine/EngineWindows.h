@@ -99,9 +99,9 @@ public:
 
 using BackgroundWindowFactory = std::function<std::unique_ptr<BackgroundWindow>()>;
 using QuicktipWindowFactory = std::function<std::unique_ptr<QuicktipWindow>()>;
-void setBackgroundWindowFactory(BackgroundWindowFactory factory);
-void setQuicktipWindowFactory(QuicktipWindowFactory factory);
 // The factory's window, or the foundation's background window on the context.
-std::unique_ptr<BackgroundWindow> makeBackgroundWindow(FoundationContext& foundation);
-std::unique_ptr<QuicktipWindow> makeQuicktipWindow();
+std::unique_ptr<BackgroundWindow> makeBackgroundWindow(const BackgroundWindowFactory& factory,
+                                                       FoundationContext& foundation);
+// The factory's window, or the engine's basic one when it is empty.
+std::unique_ptr<QuicktipWindow> makeQuicktipWindow(const QuicktipWindowFactory& factory);
 std::unique_ptr<FrameWindow> makeFrameWindow();

@@ -27,6 +27,7 @@
 #include "skin/engine/AppMasterParts.h"
 #include "skin/engine/CommunicationObject.h"
 #include "skin/engine/ElementRegistry.h"
+#include "skin/engine/EngineClasses.h"
 #include "skin/engine/EngineWindows.h"
 #include "skin/engine/KeyStack.h"
 #include "skin/engine/SceneWindowContract.h"
@@ -52,7 +53,8 @@ class FoundationContext;
 class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public BackgroundAppMaster {
 public:
     // The foundation context is the program's; it must outlive the master.
-    explicit MCAppMaster2(FoundationContext& foundation);
+    // Classes left empty in the set are the engine's own.
+    explicit MCAppMaster2(FoundationContext& foundation, EngineClasses classes = {});
     ~MCAppMaster2() override;
     MCAppMaster2(const MCAppMaster2&) = delete;
     MCAppMaster2& operator=(const MCAppMaster2&) = delete;
@@ -432,6 +434,7 @@ public:
 
     // Owned objects and references.
     FoundationContext& Foundation;
+    EngineClasses Classes;
     MCInterface InterfaceObject;
     std::unique_ptr<MCToolBox2> ToolBox;
     std::unique_ptr<MCCursor> Cursor;

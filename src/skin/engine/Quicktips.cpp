@@ -129,7 +129,7 @@ void MCAppMaster2::FreeQuicktip_Show(const std::string& text, int32_t screenpos_
     // A second free quicktip replaces the first instead of leaving it on the
     // screen with no way to hide it.
     FreeQuicktip_Hide();
-    FreeQuicktipForm = makeQuicktipWindow();
+    FreeQuicktipForm = makeQuicktipWindow(Classes.quicktipWindow);
     if (!FreeQuicktipForm) return;
     FreeQuicktipShown = true;
     FreeQuicktipForm->SetAppMaster(this);

@@ -143,5 +143,5 @@ public:
 // How the application master makes its scene windows; the scenes layer puts
 // its own window class in.
 using SceneWindowFactory = std::function<std::unique_ptr<SceneWindow>()>;
-void setSceneWindowFactory(SceneWindowFactory factory);
-std::unique_ptr<SceneWindow> makeSceneWindow();
+// The factory's window, or the engine's basic one when it is empty.
+std::unique_ptr<SceneWindow> makeSceneWindow(const SceneWindowFactory& factory);

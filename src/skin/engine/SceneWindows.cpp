@@ -43,7 +43,7 @@ int32_t MCAppMaster2::CreateSceneWindow(int32_t s) {
         SceneLastElements.resize(size);
     }
     auto& slot = SceneWindows[static_cast<std::size_t>(s)];
-    slot = makeSceneWindow();
+    slot = makeSceneWindow(Classes.sceneWindow);
     if (!slot) return -1;
     SceneWindow& w = *slot;
     SceneIndexByHwnd.add(std::to_string(w.hWnd()), s);

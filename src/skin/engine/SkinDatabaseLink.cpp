@@ -97,16 +97,9 @@ private:
     std::unique_ptr<MCSourceMaster> sources_;
 };
 
-SkinDatabaseLinkFactory& factory() {
-    static SkinDatabaseLinkFactory f;
-    return f;
-}
-
 }  // namespace
 
-void setSkinDatabaseLinkFactory(SkinDatabaseLinkFactory f) { factory() = std::move(f); }
-
-std::unique_ptr<SkinDatabaseLink> makeSkinDatabaseLink() {
-    if (factory()) return factory()();
+std::unique_ptr<SkinDatabaseLink> makeSkinDatabaseLink(const SkinDatabaseLinkFactory& factory) {
+    if (factory) return factory();
     return std::make_unique<DatabaseMasterLink>();
 }

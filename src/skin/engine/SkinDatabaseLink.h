@@ -83,5 +83,5 @@ public:
 
 // How the application master gets its link; a test may put a small skin in.
 using SkinDatabaseLinkFactory = std::function<std::unique_ptr<SkinDatabaseLink>()>;
-void setSkinDatabaseLinkFactory(SkinDatabaseLinkFactory factory);
-std::unique_ptr<SkinDatabaseLink> makeSkinDatabaseLink();
+// The factory's link, or the one to the skin database masters when it is empty.
+std::unique_ptr<SkinDatabaseLink> makeSkinDatabaseLink(const SkinDatabaseLinkFactory& factory);

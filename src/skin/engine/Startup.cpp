@@ -38,10 +38,7 @@ int32_t MCAppMaster2::init(const std::string& applikationsini, const std::string
 
     step([&] { SetPriority(true); });                                     // 1
     step([&] { SetApplicationPath(applikationpath); });                   // 2
-    step([&] {                                                            // 3
-        InterfaceObject.WindowsVersion = ToolBox->GetWindowsVersion();
-        CF::SetInterfaceObject(&InterfaceObject);
-    });
+    step([&] { InterfaceObject.WindowsVersion = ToolBox->GetWindowsVersion(); });  // 3
     Pause(-1);
     bool databaseOpen = false;                                            // 4
     step([&] { databaseOpen = LoadApplicationIni(applikationsini, noResize, forceResolution); });

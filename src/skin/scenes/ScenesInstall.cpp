@@ -1,14 +1,14 @@
 #include "skin/scenes/ScenesInstall.h"
 
-#include "skin/engine/ElementRegistry.h"
+#include "skin/engine/EngineClasses.h"
 #include "skin/scenes/MCSceneWindow.h"
 #include "skin/scenes/MCWindowMover.h"
 
 namespace skin::scenes {
 
-void installSceneClasses() {
-    setSceneWindowFactory([] { return std::make_unique<MCSceneWindow>(); });
-    registerElementClass(skin::engine::ElementClass::WindowMover, [] { return std::make_unique<MCWindowMover>(); });
+void installSceneClasses(EngineClasses& classes) {
+    classes.sceneWindow = [] { return std::make_unique<MCSceneWindow>(); };
+    classes.registerElementClass(skin::engine::ElementClass::WindowMover, [] { return std::make_unique<MCWindowMover>(); });
 }
 
 }  // namespace skin::scenes

@@ -1,10 +1,11 @@
 #pragma once
-// Puts the scenes layer's classes into the skin engine: its scene windows
-// and the WINDOWMOVER element class. The application core calls it once,
-// before the skin engine starts.
+// Puts the scenes layer's classes into a skin engine's class set: its scene
+// windows and the WINDOWMOVER element class. The main module fills the set
+// it hands the skin engine with it.
+struct EngineClasses;
 
 namespace skin::scenes {
 
-void installSceneClasses();
+void installSceneClasses(EngineClasses& classes);
 
 }  // namespace skin::scenes

@@ -25,7 +25,6 @@ class ButtonFixture : public ::testing::Test {
   void SetUp() override {
     plat::clock::useFakeClock(100000);
     facade.SetAppMaster(&master);
-    CF::SetInterfaceObject(&facade);
     for (const char* name : {"pas", "pasro", "act", "actro", "inv"}) {
       MCTransferBitmap b;
       b.name = name;
@@ -44,10 +43,7 @@ class ButtonFixture : public ::testing::Test {
     record.Passive = "pas";
     record.Active = "act";
   }
-  void TearDown() override {
-    plat::clock::useRealClock();
-    CF::SetInterfaceObject(nullptr);
-  }
+  void TearDown() override { plat::clock::useRealClock(); }
 
   // Builds the button and gives every picture a plain colour of its own.
   MCButton& build(const std::string& subtype, int32_t index = 5) {

@@ -15,7 +15,6 @@ class ScrollerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     facade.SetAppMaster(&master);
-    CF::SetInterfaceObject(&facade);
     record.buttonname = "MX_VOLUME";
     record.Buttonsubtyp = "scroller";
     record.scene = "MIXER";
@@ -28,7 +27,6 @@ class ScrollerTest : public ::testing::Test {
     record.Pointerheight = 21;
     record.orientation = "horizontal";
   }
-  void TearDown() override { CF::SetInterfaceObject(nullptr); }
 
   MCScroller& build() {
     scroller = std::make_unique<MCScroller>();

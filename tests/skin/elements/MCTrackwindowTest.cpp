@@ -40,7 +40,6 @@ class TrackwindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     facade.SetAppMaster(&master);
-    CF::SetInterfaceObject(&facade);
     facade.MakeContextMenu = [this](const MCTransferbutton& tb, ElementControl*) -> std::unique_ptr<ElementControl> {
       auto m = std::make_unique<RecordingMenu>(tb.buttonname, master, menuUnloads);
       menus.push_back(m.get());
@@ -64,7 +63,6 @@ class TrackwindowTest : public ::testing::Test {
     record.width = 1260;
     record.height = 640;
   }
-  void TearDown() override { CF::SetInterfaceObject(nullptr); }
 
   MCTrackwindow& build(std::vector<std::pair<std::string, std::string>> specials = {}) {
     for (const auto& [k, v] : specials) record.AddSpecial(k, v);

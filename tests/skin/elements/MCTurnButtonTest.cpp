@@ -15,7 +15,6 @@ class KnobTest : public ::testing::Test {
  protected:
   void SetUp() override {
     facade.SetAppMaster(&master);
-    CF::SetInterfaceObject(&facade);
     MCTransferBitmap strip;
     strip.name = "knob";
     strip.SubTyp = "MBM";
@@ -30,7 +29,6 @@ class KnobTest : public ::testing::Test {
     record.Phases = 4;
     record.Passive = "knob";
   }
-  void TearDown() override { CF::SetInterfaceObject(nullptr); }
 
   MCTurnButton& build(std::vector<std::pair<std::string, std::string>> specials) {
     record.UnloadAll();

@@ -92,7 +92,7 @@ class ShutdownTest : public EngineTest {};
 TEST_F(ShutdownTest, ElementsStillSeeTheirPicturesWhenTheyAreReleased) {
     addElement(skin, ElementDef("B", "button"));
     std::vector<int32_t> seen;
-    registerElementClass(skin::engine::ElementClass::Button, [this, &seen] {
+    classes.registerElementClass(skin::engine::ElementClass::Button, [this, &seen] {
         struct Reporting : FakeElement {
             Reporting(FakeSkin* const* s, std::vector<int32_t>& out)
                 : FakeElement(skin::engine::ElementClass::Button, nullptr, s), out_(out) {}
@@ -130,8 +130,8 @@ TEST_F(ShutdownTest, AFailedSettingsWriteIsNotReportedAsSuccess) {
 }
 
 TEST_F(ShutdownTest, UnloadAllRightAfterConstruction) {
-    setSkinDatabaseLinkFactory([this] { return std::make_unique<FakeSkin>(skin, &log); });
-    master = std::make_unique<MCAppMaster2>(foundation);
+    classes.skinDatabase = [this] { return std::make_unique<FakeSkin>(skin, &log); };
+    master = std::make_unique<MCAppMaster2>(foundation, classes);
     master->UnloadAll();
     EXPECT_EQ(master->GetElementNumber(), 0);
 }

@@ -17,7 +17,7 @@
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
-#include "skin/engine/ElementRegistry.h"
+#include "skin/engine/EngineClasses.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "support/world/HeadlessWorld.h"
 
@@ -335,10 +335,9 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root.write("c/app/Quelbo_AM.ini", "Quelbo\r\n");
-        resetElementRegistry();
         for (int c = 0; c < skin::engine::kElementClassCount; ++c) {
             const auto cls = static_cast<skin::engine::ElementClass>(c);
-            registerElementClass(cls, [this, cls] {
+            classes.registerElementClass(cls, [this, cls] {
                 auto e = std::make_unique<FakeElement>(cls, &log, &skinSeen);
                 made.push_back(e.get());
                 return e;
@@ -352,18 +351,16 @@ protected:
     void TearDown() override {
         if (master) master->UnloadAll();
         master.reset();
-        setSkinDatabaseLinkFactory({});
-        resetElementRegistry();
     }
 
     // Starts the master on the skin built so far.
     int32_t start(bool intro = false) {
-        setSkinDatabaseLinkFactory([this] {
+        classes.skinDatabase = [this] {
             auto s = std::make_unique<FakeSkin>(skin, &log);
             skinSeen = s.get();
             return s;
-        });
-        master = std::make_unique<MCAppMaster2>(foundation);
+        };
+        master = std::make_unique<MCAppMaster2>(foundation, classes);
         master->SetFlags("NoSleep");
         if (!intro) master->SetFlags("NOINTRO");
         const int32_t r = master->init("Quelbo_AM.ini", "Quelbo", "C:\\app\\", "", true, "", false, 0);
@@ -392,6 +389,8 @@ protected:
     std::vector<FakeElement*> made;
     FakeSkin* skinSeen = nullptr;
     RecordingCom com;
+    // What the master is made of; a test changes it before it starts one.
+    EngineClasses classes;
     std::unique_ptr<MCAppMaster2> master;
 };
 

@@ -288,8 +288,8 @@ protected:
     // Starts the master on the skin built so far; what it hands the desktop
     // to open is logged as "shell.open(file,folder)".
     int32_t start() {
-        setSkinDatabaseLinkFactory([this] { return std::make_unique<RecordingSkin>(skin, &calls); });
-        master = std::make_unique<MCAppMaster2>(foundation);
+        classes.skinDatabase = [this] { return std::make_unique<RecordingSkin>(skin, &calls); };
+        master = std::make_unique<MCAppMaster2>(foundation, classes);
         master->SetFlags("NoSleep");
         master->SetFlags("NOINTRO");
         const int32_t r = master->init("Quelbo_AM.ini", "Quelbo", "C:\\app\\", "", true, "", false, 0);
@@ -302,14 +302,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         for (int c = 0; c < skin::engine::kElementClassCount; ++c)
-            registerElementClass(static_cast<skin::engine::ElementClass>(c), [this] {
+            classes.registerElementClass(static_cast<skin::engine::ElementClass>(c), [this] {
                 return std::make_unique<FacadeElement>(&calls);
             });
-        setSceneWindowFactory([this] { return std::make_unique<RecordingSceneWindow>(&calls); });
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        setSceneWindowFactory({});
+        classes.sceneWindow = [this] { return std::make_unique<RecordingSceneWindow>(&calls); };
     }
     // A scene record of that size at that place, with specials.
     void addScene(const std::string& name, plat::Rect r,

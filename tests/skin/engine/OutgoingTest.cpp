@@ -30,8 +30,8 @@ TEST_F(OutgoingTest, CommandListsAreSplitAndSentInOrder) {
 }
 
 TEST_F(OutgoingTest, NothingLeavesBeforeTheCommunicationObjectIsSet) {
-    setSkinDatabaseLinkFactory([this] { return std::make_unique<FakeSkin>(skin, &log); });
-    master = std::make_unique<MCAppMaster2>(foundation);
+    classes.skinDatabase = [this] { return std::make_unique<FakeSkin>(skin, &log); };
+    master = std::make_unique<MCAppMaster2>(foundation, classes);
     master->SendBefehl("A", "1", "MA_X", 1, "");
     master->Universalereignis("LoadBreak", skin::VariantList{});
     master->SendMatrixBefehl("DM_M", 1, 2, 3, 1);

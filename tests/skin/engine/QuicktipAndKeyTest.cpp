@@ -113,10 +113,10 @@ private:
 
 TEST_F(QuicktipTest, ASecondFreeQuicktipHidesTheFirst) {
     std::vector<std::unique_ptr<RecordedTip>> tips;
-    setQuicktipWindowFactory([&] {
+    classes.quicktipWindow = [&] {
         tips.push_back(std::make_unique<RecordedTip>());
         return std::make_unique<RecordingTipWindow>(*tips.back());
-    });
+    };
     start();
     master->FreeQuicktip_Show("first", 100, 100);
     master->FreeQuicktip_Show("second", 200, 100);
@@ -128,7 +128,6 @@ TEST_F(QuicktipTest, ASecondFreeQuicktipHidesTheFirst) {
     EXPECT_FALSE(master->FreeQuicktipShown);
     master->FreeQuicktip_Hide();  // nothing shown: only the switch is cleared
     EXPECT_FALSE(master->FreeQuicktipShown);
-    setQuicktipWindowFactory({});
 }
 
 // ---- keys
@@ -163,16 +162,12 @@ protected:
         for (std::size_t i = 1; i < answers.size(); ++i)
             skin.scenes.push_back(sceneRecord("S" + std::to_string(i), plat::Rect::fromSize(0, 0, 10, 10)));
         std::size_t made = 0;
-        setSceneWindowFactory([this, answers, made]() mutable {
+        classes.sceneWindow = [this, answers, made]() mutable {
             ++made;
             return std::make_unique<ShortcutWindow>(answers[made - 1], asked, static_cast<int>(made));
-        });
+        };
         start();
         for (auto& link : master->SceneLinks) link.shown = true;
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        setSceneWindowFactory({});
     }
     std::vector<int> asked;
 };

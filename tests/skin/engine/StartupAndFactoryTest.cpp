@@ -40,8 +40,8 @@ TEST_F(StartupTest, BuildsOneWindowPerSceneAndOneControlPerRecord) {
 
 TEST_F(StartupTest, NameCollectionHandedOutBeforeInitIsTheOneInitFills) {
     addElement(skin, {"MA_Play", "button"});
-    setSkinDatabaseLinkFactory([this] { return std::make_unique<FakeSkin>(skin, &log); });
-    master = std::make_unique<MCAppMaster2>(foundation);
+    classes.skinDatabase = [this] { return std::make_unique<FakeSkin>(skin, &log); };
+    master = std::make_unique<MCAppMaster2>(foundation, classes);
     KeyedCollection<int32_t>& names = master->GetNameIndexCollection();
     EXPECT_EQ(names.count(), 0);
     EXPECT_EQ(master->GetElementNumber(), 0);
@@ -52,12 +52,12 @@ TEST_F(StartupTest, NameCollectionHandedOutBeforeInitIsTheOneInitFills) {
 }
 
 TEST_F(StartupTest, SetFlagsSwitches) {
-    setSkinDatabaseLinkFactory([this] {
+    classes.skinDatabase = [this] {
         auto s = std::make_unique<FakeSkin>(skin, &log);
         skinSeen = s.get();
         return s;
-    });
-    master = std::make_unique<MCAppMaster2>(foundation);
+    };
+    master = std::make_unique<MCAppMaster2>(foundation, classes);
     EXPECT_EQ(master->SetFlags("useNoSkin useContextList"), 2);
     EXPECT_TRUE(master->InterfaceObject.useContextList);
     EXPECT_FALSE(master->InterfaceObject.useNoSkin);
@@ -173,7 +173,7 @@ TEST_F(FactoryTest, ComboBoxesAreLinkedToTheirListScrollers) {
     addElement(skin, {"C1", "COMBOBOX"});
     addElement(skin, {"C2", "COMBOBOX"});
     addElement(skin, {"C3", "COMBOBOX"});
-    registerElementClass(ElementClass::ComboBox, [this] {
+    classes.registerElementClass(ElementClass::ComboBox, [this] {
         auto e = std::make_unique<FakeElement>(ElementClass::ComboBox, &log, &skinSeen);
         e->listScrollerName = made.size() < 3 ? "sc" : "";
         made.push_back(e.get());
@@ -186,7 +186,7 @@ TEST_F(FactoryTest, ComboBoxesAreLinkedToTheirListScrollers) {
 }
 
 TEST_F(FactoryTest, UnbuiltClassesStillGiveEveryRecordItsIndex) {
-    resetElementRegistry();
+    classes.forgetElementClasses();
     addElement(skin, {"A", "WAVEEDITOR"});
     addElement(skin, {"B", "button"});
     start();

@@ -22,8 +22,9 @@ class DemoScenes : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!world.demoInstalled()) GTEST_SKIP() << "demo installation not assembled";
-        skin::scenes::installSceneClasses();
-        master = std::make_unique<MCAppMaster2>(world.services().foundation);
+        EngineClasses classes;
+        skin::scenes::installSceneClasses(classes);
+        master = std::make_unique<MCAppMaster2>(world.services().foundation, std::move(classes));
         for (const char* flag : {"UseContextList", "GrafikBlockBearbeitung", "NoLoadBreakEvents", "NoSleep", "NOINTRO"})
             master->SetFlags(flag);
         ASSERT_NE(master->init("Quelbo_AM.ini", "Quelbo", kProgramFolder, "icon.ico", true, "", false, 0), -1);
@@ -47,7 +48,6 @@ protected:
     void TearDown() override {
         if (master) master->UnloadAll();
         master.reset();
-        setSceneWindowFactory({});
     }
     void resolveArranger() {
         const std::pair<int32_t*, const char*> names[] = {

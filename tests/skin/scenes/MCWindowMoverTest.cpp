@@ -41,7 +41,6 @@ protected:
         facade.MakeContextMenu = [this](const MCTransferbutton&, ElementControl*) {
             return std::make_unique<RecordingMenu>(&menuShown);
         };
-        CF::SetInterfaceObject(&facade);
         for (const char* name : {"pas", "pasro", "act", "actro", "inv"}) {
             MCTransferBitmap b;
             b.name = name;
@@ -68,10 +67,7 @@ protected:
         record.PassiveRollover = "pasro";
         record.Active = "act";
     }
-    void TearDown() override {
-        plat::clock::useRealClock();
-        CF::SetInterfaceObject(nullptr);
-    }
+    void TearDown() override { plat::clock::useRealClock(); }
     MCWindowMover& build() {
         mover = std::make_unique<MCWindowMover>();
         ElementCreateArgs args;

@@ -44,11 +44,7 @@ class SceneWindowTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        skin::scenes::installSceneClasses();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        setSceneWindowFactory({});
+        skin::scenes::installSceneClasses(classes);
     }
     // Starts the engine and reports to `reports`.
     void startScenes() {

@@ -1,0 +1,52 @@
+#include "skin/engine/EngineClasses.h"
+
+#include "skin/elements/MCButton.h"
+#include "skin/elements/MCCommon.h"
+#include "skin/elements/MCImage.h"
+#include "skin/elements/MCPlayerControl.h"
+#include "skin/elements/MCRADIOGROUP.h"
+#include "skin/elements/MCScroller.h"
+#include "skin/elements/MCTaktleiste.h"
+#include "skin/elements/MCTrackwindow.h"
+#include "skin/elements/MCTurnButton.h"
+
+namespace {
+
+// What a class not yet built makes: an element that answers nothing.
+class UnbuiltElement : public ElementControl {};
+
+}  // namespace
+
+void EngineClasses::registerElementClass(skin::engine::ElementClass cls, ElementCreator creator) {
+    elements_[static_cast<std::size_t>(cls)] = std::move(creator);
+}
+
+bool EngineClasses::isElementClassRegistered(skin::engine::ElementClass cls) const {
+    return static_cast<bool>(elements_[static_cast<std::size_t>(cls)]);
+}
+
+void EngineClasses::forgetElementClasses() { elements_.fill(ElementCreator{}); }
+
+std::unique_ptr<ElementControl> EngineClasses::makeElement(skin::engine::ElementClass cls) const {
+    const auto& own = elements_[static_cast<std::size_t>(cls)];
+    const auto& common = elements_[static_cast<std::size_t>(skin::engine::ElementClass::Common)];
+    std::unique_ptr<ElementControl> made = own ? own() : common ? common() : nullptr;
+    if (!made) made = std::make_unique<UnbuiltElement>();
+    return made;
+}
+
+void EngineClasses::ensureStandardElementClasses() {
+    using skin::engine::ElementClass;
+    auto ensure = [this](ElementClass cls, ElementCreator creator) {
+        if (!isElementClassRegistered(cls)) registerElementClass(cls, std::move(creator));
+    };
+    ensure(ElementClass::Common, [] { return std::make_unique<MCCommon>(); });
+    ensure(ElementClass::Button, [] { return std::make_unique<MCButton>(); });
+    ensure(ElementClass::Scroller, [] { return std::make_unique<MCScroller>(); });
+    ensure(ElementClass::TurnButton, [] { return std::make_unique<MCTurnButton>(); });
+    ensure(ElementClass::Image, [] { return std::make_unique<MCImage>(); });
+    ensure(ElementClass::RadioGroup, [] { return std::make_unique<MCRADIOGROUP>(); });
+    ensure(ElementClass::PlayerControl, [] { return std::make_unique<MCPlayerControl>(); });
+    ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });
+    ensure(ElementClass::Trackwindow, [] { return std::make_unique<MCTrackwindow>(); });
+}
