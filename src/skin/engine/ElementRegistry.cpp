@@ -5,6 +5,7 @@
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCCommon.h"
 #include "skin/elements/MCImage.h"
+#include "skin/elements/MCListBox.h"
 #include "skin/elements/MCPlayerControl.h"
 #include "skin/elements/MCRADIOGROUP.h"
 #include "skin/elements/MCScroller.h"
@@ -56,6 +57,7 @@ void ensureStandardElementClasses() {
     ensure(ElementClass::Scroller, [] { return std::make_unique<MCScroller>(); });
     ensure(ElementClass::TurnButton, [] { return std::make_unique<MCTurnButton>(); });
     ensure(ElementClass::Image, [] { return std::make_unique<MCImage>(); });
+    ensure(ElementClass::ListBox, [] { return std::make_unique<MCListBox>(); });
     ensure(ElementClass::RadioGroup, [] { return std::make_unique<MCRADIOGROUP>(); });
     ensure(ElementClass::PlayerControl, [] { return std::make_unique<MCPlayerControl>(); });
     ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });
