@@ -8,6 +8,8 @@
 
 #include "skin/elements/Variant.h"
 
+class ElementControl;
+
 class ListMembers {
 public:
     virtual ~ListMembers() = default;
@@ -32,4 +34,14 @@ public:
     virtual int32_t RemoveFromList(int32_t entry) { (void)entry; return 0; }
     // The combo box's one-argument form (the argument is not used).
     virtual std::string GetItemText(int32_t entry) { (void)entry; return {}; }
+};
+
+// What the skin engine asks of a combo box about its drop-down: the linked
+// list scroller, and the keyboard focus for the open list.
+class ComboListLink {
+public:
+    virtual ~ComboListLink() = default;
+    virtual std::string GetListScrollerName() { return {}; }
+    virtual void SetListScroller(ElementControl* scroller) { (void)scroller; }
+    virtual void List_SetListFocus() {}
 };

@@ -51,12 +51,6 @@ std::vector<std::string> fieldsOf(const std::string& text) {
   return fields;
 }
 
-const char* persistedWord(int32_t state) {
-  if (state == ElementState::Passive) return "passive";
-  if (state == ElementState::Invisible) return "invisible";
-  return nullptr;
-}
-
 }  // namespace
 
 MCListBox::MCListBox() : host_(std::make_unique<MCListBoxForm>()) {}
@@ -201,9 +195,7 @@ int32_t MCListBox::RefreshElement() {
 
 bool MCListBox::BStatus(int32_t value) {
   state_ = value;
-  if (!BPersistenz.empty() && persistence_)
-    if (const char* word = persistedWord(value))
-      persistence_->SetPersistantValue(persistence_->CPersistenz(BPersistenz), BName, word);
+  keepStateWord(value, false);
   return true;
 }
 
@@ -222,22 +214,12 @@ void MCListBox::CreateElement(const ElementCreateArgs& args) {
   patternA_ = make(tb.ResizePattern_A);
   patternPR_ = make(tb.ResizePattern_PR);
   patternAR_ = make(tb.ResizePattern_AR);
-  guarded([&] {                                                                          // 3
-    std::string kept;
-    if (!BPersistenz.empty() && persistence_)
-      kept = persistence_->GetPersistantValue(BName, persistence_->CPersistenz(tb.Persistent));
-    BStatus(CF::GetPhaseIndex(kept.empty() ? tb.state : kept));
-  });
+  guarded([&] { BStatus(startState(tb)); });                                             // 3
   MCListBoxForm& h = *host_;                                                             // 5
   copyRecordTables(tb, elementIndex_, false, [&](const std::string& key, const std::string& value) {  // 4, 6
     namespace t = plat::text;
-    if (t::equalsNoCase(key, "BACKCOLOR")) h.TEBackcolor = value;
-    else if (t::equalsNoCase(key, "FONT")) h.TEFont = value;
-    else if (t::equalsNoCase(key, "STYLE")) h.TEStyle = value;
-    else if (t::equalsNoCase(key, "ForeColor")) h.TEForeColor = value;
-    else if (t::equalsNoCase(key, "FontSize")) {
-      if (const auto n = t::parseNumber(value)) h.TEFontSize = static_cast<int32_t>(std::nearbyint(*n));
-    } else if (t::equalsNoCase(key, "MULTISELECT")) {
+    if (h.takeTextSpecial(key, value)) return;
+    if (t::equalsNoCase(key, "MULTISELECT")) {
       if (t::equalsNoCase(value, "TRUE")) multiSelect_ = true;
     } else if (t::equalsNoCase(key, "INTEGRALITEM")) {
       if (t::equalsNoCase(value, "TRUE")) integralHeight_ = true;
@@ -245,12 +227,7 @@ void MCListBox::CreateElement(const ElementCreateArgs& args) {
   });
   h.FullHeight = !integralHeight_;                                                       // 7
   h.multiSelect = multiSelect_;
-  if (h.TEAlignment.empty()) h.TEAlignment = "CENTER";                                   // 8
-  if (h.TEBackcolor.empty()) h.TEBackcolor = "&HFFFFFF";
-  if (h.TEFont.empty()) h.TEFont = "ARIAL";
-  if (h.TEStyle.empty() || plat::text::equalsNoCase(h.TEStyle, "NORMAL")) h.TEStyle = "STANDARD";
-  if (h.TEFontSize == 0) h.TEFontSize = 8;
-  if (h.TEForeColor.empty()) h.TEForeColor = "&H000000";
+  h.fillTextDefaults("ARIAL");                                                           // 8
   h.CreateElement(this, tool_, interface_, elementIndex_);                               // 9
 }
 
@@ -290,16 +267,9 @@ void MCListBox::Paint() {
 }
 
 void MCListBox::SetElementState(int32_t elementState, bool Paintforceflag, bool) {
-  if (Paintforceflag || state_ != elementState) {
-    BStatus(elementState);
-    Paint();
-  }
+  applyState(elementState, Paintforceflag, false);
 }
 
 void MCListBox::SetElementStateLoud(int32_t elementState, bool Paintforceflag) {
-  if (Paintforceflag || state_ != elementState) {
-    BStatus(elementState);
-    Paint();
-    if (interface_) interface_->BefehlDown(BFunctionName, BFunctionValue, BName, elementIndex_, "");
-  }
+  applyState(elementState, Paintforceflag, true);
 }

@@ -78,6 +78,30 @@ void MCListBoxForm::applyStyleWords(const std::string& style, plat::listbox::Lis
   }
 }
 
+bool MCListBoxForm::takeTextSpecial(const std::string& key, const std::string& value) {
+  namespace t = plat::text;
+  if (t::equalsNoCase(key, "BACKCOLOR")) TEBackcolor = value;
+  else if (t::equalsNoCase(key, "FONT")) TEFont = value;
+  else if (t::equalsNoCase(key, "STYLE")) TEStyle = value;
+  else if (t::equalsNoCase(key, "ForeColor")) TEForeColor = value;
+  else if (t::equalsNoCase(key, "FontSize")) {
+    // A size that is no number leaves the default.
+    if (const auto n = t::parseNumber(value)) TEFontSize = static_cast<int32_t>(std::nearbyint(*n));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void MCListBoxForm::fillTextDefaults(const std::string& font) {
+  if (TEAlignment.empty()) TEAlignment = "CENTER";
+  if (TEBackcolor.empty()) TEBackcolor = "&HFFFFFF";
+  if (TEFont.empty()) TEFont = font;
+  if (TEStyle.empty() || plat::text::equalsNoCase(TEStyle, "NORMAL")) TEStyle = "STANDARD";
+  if (TEFontSize == 0) TEFontSize = 8;
+  if (TEForeColor.empty()) TEForeColor = "&H000000";
+}
+
 void MCListBoxForm::CreateElement(ElementControl* user, MCToolBox2* toolobject, MCInterface* interfaceobject,
                                   int32_t elementindex, int32_t xOffset, int32_t yOffset, int32_t wOffset,
                                   int32_t hOffset) {

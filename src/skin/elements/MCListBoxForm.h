@@ -48,6 +48,12 @@ class MCListBoxForm {
   void RefreshLB();
   void SetSelectedIndex(int32_t index, bool sendEvent);
 
+  // The text-setting specials of a list element's record ("BACKCOLOR",
+  // "FONT", "STYLE", "FontSize", "ForeColor"); false for any other key.
+  bool takeTextSpecial(const std::string& key, const std::string& value);
+  // Fills the settings still empty (or 0) with the list elements' defaults.
+  void fillTextDefaults(const std::string& font);
+
   plat::gui::Hwnd hwnd() const { return window_; }
   // The style words as the window applies them to `font` (shared with the
   // other text hosts).

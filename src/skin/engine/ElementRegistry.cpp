@@ -3,6 +3,7 @@
 #include <array>
 
 #include "skin/elements/MCButton.h"
+#include "skin/elements/MCComboBox.h"
 #include "skin/elements/MCCommon.h"
 #include "skin/elements/MCImage.h"
 #include "skin/elements/MCListBox.h"
@@ -45,6 +46,7 @@ std::unique_ptr<ElementControl> makeElementOfClass(skin::engine::ElementClass cl
 
 namespace skin::engine {
 PendingElementMembers* pendingMembers(ElementControl* element) { return dynamic_cast<PendingElementMembers*>(element); }
+ComboListLink* comboLink(ElementControl* element) { return dynamic_cast<ComboListLink*>(element); }
 }  // namespace skin::engine
 
 void ensureStandardElementClasses() {
@@ -57,6 +59,7 @@ void ensureStandardElementClasses() {
     ensure(ElementClass::Scroller, [] { return std::make_unique<MCScroller>(); });
     ensure(ElementClass::TurnButton, [] { return std::make_unique<MCTurnButton>(); });
     ensure(ElementClass::Image, [] { return std::make_unique<MCImage>(); });
+    ensure(ElementClass::ComboBox, [] { return std::make_unique<MCComboBox>(); });
     ensure(ElementClass::ListBox, [] { return std::make_unique<MCListBox>(); });
     ensure(ElementClass::RadioGroup, [] { return std::make_unique<MCRADIOGROUP>(); });
     ensure(ElementClass::PlayerControl, [] { return std::make_unique<MCPlayerControl>(); });
