@@ -49,7 +49,11 @@ bool isNavigationKey(int key) {
 
 }  // namespace
 
-MCListBoxForm::~MCListBoxForm() { UnloadAll(); }
+MCListBoxForm::~MCListBoxForm() {
+  UnloadAll();
+  // UnloadAll only hides the window: it goes with its owner.
+  if (window_ && plat::gui::running()) plat::gui::ws().destroyWindow(window_);
+}
 
 void MCListBoxForm::UnloadAll() {
   if (plat::gui::running()) {

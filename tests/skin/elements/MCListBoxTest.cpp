@@ -277,6 +277,15 @@ TEST_F(ListBoxTest, VisibilityHidesTheHostAndKeepsTheState) {
   EXPECT_EQ(list->BStatus(), ElementState::Active);
 }
 
+TEST_F(ListBoxTest, TheHostWindowGoesWithTheElement) {
+  const plat::gui::Hwnd host = build().host().hwnd();
+  list->UnloadAll();
+  EXPECT_TRUE(ws->isWindow(host));
+  EXPECT_FALSE(ws->isShown(host));
+  list.reset();
+  EXPECT_FALSE(ws->isWindow(host));
+}
+
 TEST_F(ListBoxTest, BackColourSetWithoutRefreshWaitsForRefreshElement) {
   MCListBox& l = build();
   l.SetTEBackcolor("&H00FF00", false);
