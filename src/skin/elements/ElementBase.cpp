@@ -1,6 +1,8 @@
 #include "skin/elements/ElementBase.h"
 
 #include "foundation/CF.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "skin/database/TransferRecords.h"
 #include "skin/elements/MCBitmap.h"
 #include "skin/elements/MCInterface.h"
 
@@ -55,4 +57,27 @@ void ElementBase::unloadPictures(std::initializer_list<std::unique_ptr<MCBitmap>
     if (*slot) (*slot)->UnloadAll();
     slot->reset();
   }
+}
+
+int32_t ElementBase::startState(const MCTransferbutton& record) const {
+  std::string kept;
+  if (!BPersistenz.empty() && persistence_)
+    kept = persistence_->GetPersistantValue(BName, persistence_->CPersistenz(record.Persistent));
+  return CF::GetPhaseIndex(kept.empty() ? record.state : kept);
+}
+
+void ElementBase::keepStateWord(int32_t state, bool keepsActive) const {
+  if (BPersistenz.empty() || !persistence_) return;
+  const char* word = state == ElementState::Passive                  ? "passive"
+                     : state == ElementState::Invisible              ? "invisible"
+                     : keepsActive && state == ElementState::Active ? "active"
+                                                                     : nullptr;
+  if (word) persistence_->SetPersistantValue(persistence_->CPersistenz(BPersistenz), BName, word);
+}
+
+void ElementBase::applyState(int32_t state, bool force, bool loud) {
+  if (!force && BStatus() == state) return;
+  BStatus(state);
+  Paint();
+  if (loud && interface_) interface_->BefehlDown(BFunctionName, BFunctionValue, BName, elementIndex_, "");
 }

@@ -38,6 +38,16 @@ class ElementBase : public ElementControl {
   // each special to `interpret` right after it is appended.
   void copyRecordTables(const MCTransferbutton& record, int32_t elementIndex, bool registerKeys,
                         const std::function<void(const std::string&, const std::string&)>& interpret = {});
+  // The state an element starts in: the word kept under its name in the
+  // settings group of its record when it has one, else the record's state.
+  int32_t startState(const MCTransferbutton& record) const;
+  // Keeps the state's word ("passive", "invisible", and "active" when
+  // `keepsActive`) in the element's settings group, when it has one.
+  void keepStateWord(int32_t state, bool keepsActive) const;
+  // SetElementState and SetElementStateLoud of kinds that keep their state
+  // behind BStatus: a forced or different state is set and painted; `loud`
+  // then sends the element's command.
+  void applyState(int32_t state, bool force, bool loud);
   // UnloadAll of every present picture, then releases it.
   static void unloadPictures(std::initializer_list<std::unique_ptr<MCBitmap>*> pictures);
 

@@ -165,10 +165,7 @@ void MCImage::Paint() {
   auto& ws = plat::gui::ws();
   const plat::gui::Hwnd window = host_->hWnd();
   ws.setWindowPos(window, plat::gui::HwndTop, BLeft, BTop, BWidth, BHeight, plat::gui::swp::NoActivate);
-  if (canvas_) ws.setParent(window, plat::gui::Hwnd(canvas_->hWnd()));
-  const bool visible = ws.isVisible(window);
-  ws.setStyle(window, plat::gui::style::Child | plat::gui::style::ClipSiblings | plat::gui::style::ClipChildren |
-                          (visible ? plat::gui::style::Visible : 0));
+  adoptHostWindow(window, canvas_);
   if (state_ == ElementState::Passive) ws.show(window, true);
   if (state_ == ElementState::Invisible) ws.show(window, false);
 }

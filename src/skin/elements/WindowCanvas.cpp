@@ -41,3 +41,12 @@ void WindowCanvas::SetWindowRgn(const std::vector<plat::Rect>* rects) {
   ws.setRegion(window_, plat::gui::Region::fromRects(client.width(), client.height(), *rects));
   ws.invalidate(window_);
 }
+
+void adoptHostWindow(plat::gui::Hwnd window, ElementCanvas* canvas) {
+  if (!plat::gui::running()) return;
+  auto& ws = plat::gui::ws();
+  if (canvas) ws.setParent(window, plat::gui::Hwnd(canvas->hWnd()));
+  const bool visible = ws.isVisible(window);
+  ws.setStyle(window, plat::gui::style::Child | plat::gui::style::ClipSiblings | plat::gui::style::ClipChildren |
+                          (visible ? plat::gui::style::Visible : 0));
+}

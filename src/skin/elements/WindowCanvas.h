@@ -29,3 +29,8 @@ class WindowCanvas : public ElementCanvas {
  protected:
   plat::gui::Hwnd window_ = 0;
 };
+
+// Makes an element's host window a child of the canvas's window, with the
+// style a hosted control has there (child, clipping its siblings and
+// children), keeping whether it shows.
+void adoptHostWindow(plat::gui::Hwnd window, ElementCanvas* canvas);

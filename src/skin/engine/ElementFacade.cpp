@@ -26,6 +26,10 @@ PendingElementMembers* MCAppMaster2::pending(int32_t elementindex) const {
     return skin::engine::pendingMembers(element(elementindex));
 }
 
+ListMembers* MCAppMaster2::lists(int32_t elementindex) const {
+    return dynamic_cast<ListMembers*>(element(elementindex));
+}
+
 // ---- lookups and records
 
 int32_t MCAppMaster2::GetElementIndex(const std::string& Elementname) {

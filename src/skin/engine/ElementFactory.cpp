@@ -112,7 +112,7 @@ void MCAppMaster2::LinkComboBoxes() {
     const std::vector<int32_t> combos = ComboBoxElements.items();
     for (int32_t k : combos) {
         guarded([&] {
-            auto* combo = skin::engine::pendingMembers(element(k));
+            auto* combo = skin::engine::comboLink(element(k));
             if (!combo) return;
             const std::string name = combo->GetListScrollerName();
             if (name.empty()) return;

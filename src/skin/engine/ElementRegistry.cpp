@@ -2,4 +2,5 @@
 
 namespace skin::engine {
 PendingElementMembers* pendingMembers(ElementControl* element) { return dynamic_cast<PendingElementMembers*>(element); }
+ComboListLink* comboLink(ElementControl* element) { return dynamic_cast<ComboListLink*>(element); }
 }  // namespace skin::engine

@@ -13,12 +13,9 @@ using ElementCreator = std::function<std::unique_ptr<ElementControl>()>;
 // that the element contract does not carry yet. A kind that has them derives
 // from this as well; the engine reaches them through the free functions below,
 // which give the caller's default for every other element.
-class PendingElementMembers : public PendingFacadeMembers {
+class PendingElementMembers : public PendingFacadeMembers, public ComboListLink {
 public:
     virtual ~PendingElementMembers() = default;
-    virtual std::string GetListScrollerName() { return {}; }
-    virtual void SetListScroller(ElementControl* scroller) { (void)scroller; }
-    virtual void List_SetListFocus() {}
     virtual void SetInterface(MCInterface* interfaceobject) { (void)interfaceobject; }
     virtual void OrganiseAnimation() {}
     virtual void DoMatrixControl(int32_t x, int32_t y) { (void)x, (void)y; }
@@ -34,4 +31,6 @@ public:
 namespace skin::engine {
 // The element's pending members, or nullptr when it has none.
 PendingElementMembers* pendingMembers(ElementControl* element);
+// The element's drop-down link, or nullptr for a kind without a drop-down.
+ComboListLink* comboLink(ElementControl* element);
 }  // namespace skin::engine

@@ -1,8 +1,10 @@
 #include "skin/engine/EngineClasses.h"
 
 #include "skin/elements/MCButton.h"
+#include "skin/elements/MCComboBox.h"
 #include "skin/elements/MCCommon.h"
 #include "skin/elements/MCImage.h"
+#include "skin/elements/MCListBox.h"
 #include "skin/elements/MCPlayerControl.h"
 #include "skin/elements/MCRADIOGROUP.h"
 #include "skin/elements/MCScroller.h"
@@ -45,6 +47,8 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::Scroller, [] { return std::make_unique<MCScroller>(); });
     ensure(ElementClass::TurnButton, [] { return std::make_unique<MCTurnButton>(); });
     ensure(ElementClass::Image, [] { return std::make_unique<MCImage>(); });
+    ensure(ElementClass::ComboBox, [] { return std::make_unique<MCComboBox>(); });
+    ensure(ElementClass::ListBox, [] { return std::make_unique<MCListBox>(); });
     ensure(ElementClass::RadioGroup, [] { return std::make_unique<MCRADIOGROUP>(); });
     ensure(ElementClass::PlayerControl, [] { return std::make_unique<MCPlayerControl>(); });
     ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });

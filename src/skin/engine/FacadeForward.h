@@ -2,13 +2,16 @@
 // Forwarding to the members the element contract does not carry yet, inside
 // a member of the application master that has `elementindex`: the element's
 // answer, or the caller's default when it has no such members.
-#define FORWARD(fallback, call)                \
-    do {                                       \
-        if (auto* p = pending(elementindex)) { \
-            return p->call;                    \
-        }                                      \
-        return fallback;                       \
+#define FORWARD_THROUGH(members, fallback, call) \
+    do {                                          \
+        if (auto* p = members(elementindex)) {    \
+            return p->call;                       \
+        }                                         \
+        return fallback;                          \
     } while (false)
+#define FORWARD(fallback, call) FORWARD_THROUGH(pending, fallback, call)
+// The same for the list members of list kinds.
+#define FORWARD_LIST(fallback, call) FORWARD_THROUGH(lists, fallback, call)
 #define FORWARD_VOID(call)                   \
     do {                                     \
         if (auto* p = pending(elementindex)) \

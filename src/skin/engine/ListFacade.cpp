@@ -17,79 +17,79 @@ int32_t indexFrom(const skin::Variant& v) { return skin::engine::asLong(v).value
 
 int32_t MCAppMaster2::List_Fill_By_ScanDir(int32_t elementindex, const std::string& pattern, bool cutExtension,
                                            const std::string& filter) {
-    FORWARD(0, FillListByScanDir(pattern, cutExtension, filter));
+    FORWARD_LIST(0, FillListByScanDir(pattern, cutExtension, filter));
 }
 
 int32_t MCAppMaster2::List_Fill_By_Textfile(int32_t elementindex, const std::string& path) {
-    FORWARD(0, FillListByTextfile(path));
+    FORWARD_LIST(0, FillListByTextfile(path));
 }
 
 int32_t MCAppMaster2::List_GetSelectedIndex(int32_t elementindex) {
-    FORWARD(0, GetSelectedIndex());
+    FORWARD_LIST(0, GetSelectedIndex());
 }
 
 int32_t MCAppMaster2::List_SetSelectedIndex(int32_t elementindex, int32_t entry) {
-    FORWARD(0, SetSelectedElement(entry));
+    FORWARD_LIST(0, SetSelectedElement(entry));
 }
 
 int32_t MCAppMaster2::List_SetSelectedIndexSilent(int32_t elementindex, int32_t entry) {
-    FORWARD(0, SetSelectedElement(entry, false));
+    FORWARD_LIST(0, SetSelectedElement(entry, false));
 }
 
 int32_t MCAppMaster2::List_GetElementsVisible(const skin::Variant& elementindex) {
-    auto* p = pending(indexFrom(elementindex));
+    auto* p = lists(indexFrom(elementindex));
     return p ? p->GetElementsVisible() : 0;
 }
 
 int32_t MCAppMaster2::List_SetTopElementUp(int32_t elementindex, int32_t step) {
-    FORWARD(0, SetTopElementUp(step));
+    FORWARD_LIST(0, SetTopElementUp(step));
 }
 
 int32_t MCAppMaster2::List_SetTopElementDown(int32_t elementindex, int32_t step) {
-    FORWARD(0, SetTopElementDown(step));
+    FORWARD_LIST(0, SetTopElementDown(step));
 }
 
 int32_t MCAppMaster2::List_SetTopElement(int32_t elementindex, const skin::Variant& entry) {
-    FORWARD(0, SetTopElement(entry));
+    FORWARD_LIST(0, SetTopElement(entry));
 }
 
 int32_t MCAppMaster2::List_GetTopElement(int32_t elementindex) {
-    FORWARD(0, GetTopIndex());
+    FORWARD_LIST(0, GetTopIndex());
 }
 
 std::string MCAppMaster2::List_GetElement(int32_t elementindex, const skin::Variant& entry) {
-    auto* p = pending(elementindex);
+    auto* p = lists(elementindex);
     const auto n = skin::engine::asLong(entry);
     return p && n ? p->GetElement(*n) : std::string();
 }
 
 int32_t MCAppMaster2::List_GetListCount(int32_t elementindex) {
-    FORWARD(0, GetElementNumber());
+    FORWARD_LIST(0, GetElementNumber());
 }
 
 int32_t MCAppMaster2::List_AddElement(int32_t elementindex, const std::string& text) {
-    FORWARD(0, AddToList(text));
+    FORWARD_LIST(0, AddToList(text));
 }
 
 int32_t MCAppMaster2::List_DeleteElement(int32_t elementindex, int32_t entry) {
-    FORWARD(0, RemoveFromList(entry));
+    FORWARD_LIST(0, RemoveFromList(entry));
 }
 
 // ---- combo boxes
 
 int32_t MCAppMaster2::ComboBox2_AddElement(int32_t elementindex, const std::string& text) {
-    if (auto* p = pending(elementindex)) p->AddToList(text);
+    if (auto* p = lists(elementindex)) p->AddToList(text);
     return 0;
 }
 
 int32_t MCAppMaster2::ComboBox2_GetSelectedIndex(int32_t elementindex) { return List_GetSelectedIndex(elementindex); }
 
 int32_t MCAppMaster2::ComboBox2_SetSelectedIndex(int32_t elementindex, int32_t entry) {
-    FORWARD(0, SetSelectedElement(entry));
+    FORWARD_LIST(0, SetSelectedElement(entry));
 }
 
 int32_t MCAppMaster2::ComboBox2_SetSelectedIndexSilent(int32_t elementindex, int32_t entry) {
-    FORWARD(0, SetSelectedElementSilent(entry));
+    FORWARD_LIST(0, SetSelectedElementSilent(entry));
 }
 
 int32_t MCAppMaster2::ComboBox2_GetElementsVisible(const skin::Variant& elementindex) {
@@ -109,7 +109,7 @@ std::string MCAppMaster2::ComboBox2_GetElement(int32_t elementindex, const skin:
 int32_t MCAppMaster2::ComboBox2_GetListCount(int32_t elementindex) { return List_GetListCount(elementindex); }
 
 int32_t MCAppMaster2::ComboBox2_DeleteElement(int32_t elementindex, int32_t entry) {
-    if (auto* p = pending(elementindex)) p->RemoveFromList(entry);
+    if (auto* p = lists(elementindex)) p->RemoveFromList(entry);
     return 0;
 }
 
@@ -118,7 +118,7 @@ void MCAppMaster2::ComboBox2_SetText(int32_t elementindex, const std::string& te
 }
 
 std::string MCAppMaster2::ComboBox2_GetItemText(int32_t elementindex, int32_t entry) {
-    FORWARD(std::string(), GetItemText(entry));
+    FORWARD_LIST(std::string(), GetItemText(entry));
 }
 
 // ---- text fields

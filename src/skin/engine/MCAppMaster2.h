@@ -556,6 +556,8 @@ private:
     // The element's members that the contract does not carry yet; nullptr
     // for an element without them.
     PendingElementMembers* pending(int32_t elementindex) const;
+    // The element's list members, or nullptr for a kind without them.
+    ListMembers* lists(int32_t elementindex) const;
     // The scene window when the index names a scene, else nullptr.
     SceneWindow* sceneInRange(int32_t sceneIndex) const;
 

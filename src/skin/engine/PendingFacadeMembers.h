@@ -1,7 +1,7 @@
 #pragma once
 // The element members the command facade and the universal commands call on
-// kinds whose members the element contract does not carry yet: list, text
-// list, combo box, text edit, list view, lettering tag, time-and-tune pad,
+// kinds whose members the element contract does not carry yet: text list and
+// combo box (beyond the list members), text edit, list view, lettering tag, time-and-tune pad,
 // scratch window, phase strip, drum matrix, equalizer, turntable, sample
 // pool, track window, wave graph, context menu and the universal file
 // dialog. A kind that answers them derives from PendingElementMembers (which
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "skin/elements/ListMembers.h"
 #include "skin/elements/Variant.h"
 
 class MCSourceMaster;
@@ -38,31 +39,9 @@ public:
     virtual std::optional<bool> GetCheck(const skin::Variant& id) { (void)id; return std::nullopt; }
 };
 
-class PendingFacadeMembers {
+class PendingFacadeMembers : public ListMembers {
 public:
     virtual ~PendingFacadeMembers() = default;
-
-    // --- list box, text list, combo box (entries from 0; text lists from 1)
-    virtual int32_t FillListByScanDir(const std::string& pattern, bool cutExtension, const std::string& filter) {
-        (void)pattern, (void)cutExtension, (void)filter;
-        return 0;
-    }
-    virtual int32_t FillListByTextfile(const std::string& path) { (void)path; return 0; }
-    virtual int32_t GetSelectedIndex() { return 0; }
-    // report left out means true (the selection goes out as a list click).
-    virtual int32_t SetSelectedElement(int32_t entry, bool report = true) { (void)entry, (void)report; return 0; }
-    virtual int32_t SetSelectedElementSilent(int32_t entry) { (void)entry; return 0; }
-    virtual int32_t GetElementsVisible() { return 0; }
-    virtual int32_t SetTopElementUp(int32_t step) { (void)step; return 0; }
-    virtual int32_t SetTopElementDown(int32_t step) { (void)step; return 0; }
-    virtual int32_t SetTopElement(const skin::Variant& entry) { (void)entry; return 0; }
-    virtual int32_t GetTopIndex() { return 0; }
-    virtual std::string GetElement(int32_t entry) { (void)entry; return {}; }
-    virtual int32_t GetElementNumber() { return 0; }
-    virtual int32_t AddToList(const std::string& text) { (void)text; return 0; }
-    virtual int32_t RemoveFromList(int32_t entry) { (void)entry; return 0; }
-    // The combo box's one-argument form (the argument is not used).
-    virtual std::string GetItemText(int32_t entry) { (void)entry; return {}; }
 
     // --- text edit
     virtual std::string GetEditText() { return {}; }

@@ -33,7 +33,7 @@ bool MCAppMaster2::HideSceneQuicktip(int32_t sceneIndex) {
 void MCAppMaster2::RestoreListFocus() {
     if (OpenComboLists.empty()) return;
     guarded([&] {
-        if (auto* combo = skin::engine::pendingMembers(element(OpenComboLists.items().back())))
+        if (auto* combo = skin::engine::comboLink(element(OpenComboLists.items().back())))
             combo->List_SetListFocus();
     });
 }

@@ -1,0 +1,275 @@
+#include "skin/elements/MCListBox.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/CF.h"
+#include "foundation/Guarded.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "foundation/MCToolBox2.h"
+#include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
+#include "platform/gui/WindowSystem.h"
+#include "platform/text/Text.h"
+#include "skin/database/TransferRecords.h"
+#include "skin/elements/MCInterface.h"
+#include "skin/elements/WindowCanvas.h"
+
+namespace {
+
+// The fields of a list fill file: a field ends at a comma or a line end; a
+// field in double quotes may hold commas and is taken without its quotes.
+std::vector<std::string> fieldsOf(const std::string& text) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false, any = false;
+  auto end = [&] {
+    if (any) fields.push_back(field);
+    field.clear();
+    any = false;
+  };
+  for (char c : text) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (quoted && c != '\n' && c != '\r') {
+      field += c;
+    } else if (c == ',') {
+      any = true;
+      end();
+    } else if (c == '\n' || c == '\r') {
+      quoted = false;
+      end();
+    } else {
+      field += c;
+      any = true;
+    }
+  }
+  end();
+  return fields;
+}
+
+}  // namespace
+
+MCListBox::MCListBox() : host_(std::make_unique<MCListBoxForm>()) {}
+
+MCListBox::~MCListBox() = default;
+
+// ---- list members
+
+int32_t MCListBox::FillListByTextfile(const std::string& path) {
+  std::string bytes;
+  // A file that cannot be read adds nothing and says so.
+  if (!list() || !plat::files::readAll(path, bytes)) return -1;
+  int32_t added = 0;
+  for (const std::string& f : fieldsOf(plat::text::fromCp1252(bytes)))
+    if (list()->addString(f) >= 0) ++added;
+  return added;
+}
+
+int32_t MCListBox::FillListByScanDir(const std::string& pattern, bool, const std::string&) {
+  if (!list() || !tool_) return 0;
+  int32_t added = 0;
+  for (const std::string& name : tool_->FileScanNames(pattern))
+    if (list()->addString(name) >= 0) ++added;
+  return added;
+}
+
+int32_t MCListBox::AddToList(const std::string& text) {
+  if (!list()) return 0;
+  list()->addString(text);
+  return list()->count();
+}
+
+int32_t MCListBox::RemoveFromList(int32_t entry) {
+  return list() && list()->deleteString(entry) ? entry : -1;
+}
+
+int32_t MCListBox::ResetList() {
+  if (list())
+    while (list()->count() > 0) list()->deleteString(list()->count() - 1);
+  return 0;
+}
+
+int32_t MCListBox::scrollTo(int32_t top) {
+  if (list()) list()->setTopIndex(top);
+  return 0;
+}
+
+int32_t MCListBox::SetTopElement(const skin::Variant& entry) {
+  // An empty list has nothing to bring to the top.
+  if (!list() || list()->count() == 0) return 0;
+  const auto n = entry.isNumber() ? std::optional<double>(entry.number()) : plat::text::parseNumber(entry.text());
+  return n ? scrollTo(static_cast<int32_t>(*n)) : 0;
+}
+
+int32_t MCListBox::SetTopElementUp(int32_t step) {
+  const int32_t n = GetElementNumber();
+  if (n == 0) return 0;
+  int32_t t = GetTopIndex() - step;
+  while (t < 0) t += n;
+  return scrollTo(t);
+}
+
+int32_t MCListBox::SetTopElementDown(int32_t step) {
+  const int32_t n = GetElementNumber();
+  if (n == 0) return 0;
+  int32_t t = GetTopIndex() + step;
+  while (t > n - 1) t -= n;
+  return scrollTo(t);
+}
+
+std::string MCListBox::GetTopelement() { return list() ? list()->text(list()->topIndex()) : std::string(); }
+
+int32_t MCListBox::GetTopIndex() { return list() ? list()->topIndex() : 0; }
+
+int32_t MCListBox::GetElementsVisible() { return host_->elementsvisible; }
+
+int32_t MCListBox::GetElementNumber() { return list() ? list()->count() : 0; }
+
+std::string MCListBox::GetElement(int32_t entry) { return list() ? list()->text(entry) : std::string(); }
+
+std::string MCListBox::GetSelectedElement() { return list() ? list()->text(list()->currentIndex()) : std::string(); }
+
+int32_t MCListBox::GetSelectedIndex() { return list() ? list()->currentIndex() : -1; }
+
+int32_t MCListBox::SetSelectedElement(int32_t entry, bool report) {
+  if (entry >= 0) {
+    host_->SetSelectedIndex(entry, report);
+  } else {
+    for (int32_t i = 0; i < GetElementNumber(); ++i) host_->SetSelectedIndex(i, report);
+  }
+  return 0;
+}
+
+int32_t MCListBox::DeSelectElement(int32_t entry) {
+  if (!list()) return 0;
+  if (entry >= 0) {
+    list()->setSelected(entry, false);
+  } else {
+    for (int32_t i = 0; i < list()->count(); ++i) list()->setSelected(i, false);
+  }
+  return 0;
+}
+
+// ---- text settings
+
+void MCListBox::SetTEAlignment(const std::string& value, bool refresh) {
+  host_->TEAlignment = value;
+  if (refresh) RefreshElement();
+}
+
+void MCListBox::SetTEBackcolor(const std::string& value, bool refresh) {
+  host_->TEBackcolor = MCToolBox2().RGBHexen(value);
+  if (refresh) RefreshElement();
+}
+
+void MCListBox::SetTEFont(const std::string& value, bool refresh) {
+  host_->TEFont = value;
+  if (refresh) RefreshElement();
+}
+
+void MCListBox::SetTEStyle(const std::string& value, bool refresh) {
+  host_->TEStyle = value;
+  if (refresh) RefreshElement();
+}
+
+void MCListBox::SetTEFontSize(int32_t value, bool refresh) {
+  host_->TEFontSize = value;
+  if (refresh) RefreshElement();
+}
+
+void MCListBox::SetTEForeColor(const std::string& value, bool refresh) {
+  host_->TEForeColor = MCToolBox2().RGBHexen(value);
+  if (refresh) RefreshElement();
+}
+
+int32_t MCListBox::RefreshElement() {
+  host_->RefreshLB();
+  return 0;
+}
+
+// ---- element contract
+
+bool MCListBox::BStatus(int32_t value) {
+  state_ = value;
+  keepStateWord(value, false);
+  return true;
+}
+
+void MCListBox::LoadGraphics(MCSourceMaster* sourcemaster) {
+  for (MCBitmap* b : {invisible_.get(), patternP_.get(), patternA_.get(), patternPR_.get(), patternAR_.get()})
+    if (b) b->LoadGraphics(sourcemaster, false);
+}
+
+void MCListBox::CreateElement(const ElementCreateArgs& args) {
+  const MCTransferbutton* record = takeCreateArgs(args);                                // 1
+  if (!record) return;
+  const MCTransferbutton& tb = *record;
+  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args, name); };
+  invisible_ = make(tb.Invisible);                                                       // 2
+  patternP_ = make(tb.ResizePattern_P);
+  patternA_ = make(tb.ResizePattern_A);
+  patternPR_ = make(tb.ResizePattern_PR);
+  patternAR_ = make(tb.ResizePattern_AR);
+  guarded([&] { BStatus(startState(tb)); });                                             // 3
+  MCListBoxForm& h = *host_;                                                             // 5
+  copyRecordTables(tb, elementIndex_, false, [&](const std::string& key, const std::string& value) {  // 4, 6
+    namespace t = plat::text;
+    if (h.takeTextSpecial(key, value)) return;
+    if (t::equalsNoCase(key, "MULTISELECT")) {
+      if (t::equalsNoCase(value, "TRUE")) multiSelect_ = true;
+    } else if (t::equalsNoCase(key, "INTEGRALITEM")) {
+      if (t::equalsNoCase(value, "TRUE")) integralHeight_ = true;
+    }
+  });
+  h.FullHeight = !integralHeight_;                                                       // 7
+  h.multiSelect = multiSelect_;
+  h.fillTextDefaults("ARIAL");                                                           // 8
+  h.CreateElement(this, tool_, interface_, elementIndex_);                               // 9
+}
+
+void MCListBox::UnloadAll() {
+  if (host_) host_->UnloadAll();
+  interface_ = nullptr;
+  persistence_ = nullptr;
+  tool_ = nullptr;
+  canvas_ = nullptr;
+  unloadPictures({&invisible_, &patternP_, &patternA_, &patternPR_, &patternAR_});
+  tables_.clear();
+}
+
+void MCListBox::SetElementVisible(bool visiblestate) {
+  if (visiblestate && state_ == ElementState::Invisible) {
+    BStatus(ElementState::Passive);
+    Paint();
+  } else if (!visiblestate && state_ != ElementState::Invisible) {
+    BStatus(ElementState::Invisible);
+    Paint();
+  }
+}
+
+void MCListBox::Paint() {
+  const plat::gui::Hwnd window = host_->hwnd();
+  if (!window || !plat::gui::running()) return;
+  auto& ws = plat::gui::ws();
+  guarded([&] { ws.setWindowPos(window, plat::gui::HwndTop, BLeft, BTop, 0, 0,                   // 1
+                                plat::gui::swp::NoActivate | plat::gui::swp::NoSize); });
+  guarded([&] { adoptHostWindow(window, canvas_); });                                           // 2
+  guarded([&] {                                                                                  // 3
+    if (state_ == ElementState::Passive) ws.show(window, true);
+    if (state_ != ElementState::Invisible) return;
+    ws.show(window, false);
+    if (invisible_ && canvas_) invisible_->Paint(canvas_, this, 0, 0, false, true);
+  });
+}
+
+void MCListBox::SetElementState(int32_t elementState, bool Paintforceflag, bool) {
+  applyState(elementState, Paintforceflag, false);
+}
+
+void MCListBox::SetElementStateLoud(int32_t elementState, bool Paintforceflag) {
+  applyState(elementState, Paintforceflag, true);
+}

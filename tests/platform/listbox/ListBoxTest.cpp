@@ -1,0 +1,149 @@
+#include "platform/listbox/ListBox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/clock/Clock.h"
+#include "platform/gui/HeadlessBackend.h"
+#include "platform/gui/VirtualKeys.h"
+#include "platform/gui/WindowSystem.h"
+
+namespace {
+
+using namespace plat;
+using plat::listbox::ListBox;
+namespace vk = plat::gui::vk;
+
+class ListBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock::useFakeClock(1000);
+    ws_ = std::make_unique<gui::WindowSystem>(std::make_unique<gui::HeadlessBackend>(Size{320, 240}));
+    parent_ = ws_->createWindow(0, Rect::fromSize(0, 0, 320, 240), gui::style::Visible);
+  }
+  void TearDown() override {
+    list_.reset();
+    ws_.reset();
+    clock::useRealClock();
+  }
+  ListBox& make(bool multi, bool integral, int entries, Rect at = Rect::fromSize(10, 10, 100, 65)) {
+    list_ = std::make_unique<ListBox>(*ws_, parent_, multi, integral);
+    list_->place(at);
+    list_->show(true);
+    for (int i = 0; i < entries; ++i) list_->addString("entry " + std::to_string(i));
+    list_->onClick = [this] { clicks_ += std::to_string(list_->currentIndex()) + ";"; };
+    list_->onDblClick = [this] { clicks_ += "dbl;"; };
+    list_->onKeyDown = [this](int key, int) { clicks_ += "key" + std::to_string(key) + ";"; };
+    return *list_;
+  }
+  void clickRow(int row) {
+    const Rect r = ws_->windowRect(list_->hwnd());
+    ws_->injectMouseMove(Point{r.left + 5, r.top + row * list_->rowHeight() + 3});
+    ws_->injectMouseButton(gui::button::Left, true);
+    ws_->injectMouseButton(gui::button::Left, false);
+    ws_->processPendingMessagesOnce();
+  }
+  void key(int k) {
+    ws_->setFocus(list_->hwnd());
+    ws_->injectKey(k, true);
+    ws_->injectKey(k, false);
+    ws_->processPendingMessagesOnce();
+  }
+
+  std::unique_ptr<gui::WindowSystem> ws_;
+  gui::Hwnd parent_ = 0;
+  std::unique_ptr<ListBox> list_;
+  std::string clicks_;
+};
+
+TEST_F(ListBoxTest, IntegralHeightSnapsToWholeRowsFreeHeightKeepsIt) {
+  struct Case {
+    bool integral;
+    int height;
+    int expectHeight;
+  };
+  // Rows of 8.25 points are 13 pixels high.
+  for (const Case c : {Case{true, 65, 65}, Case{true, 70, 65}, Case{true, 5, 13}, Case{false, 70, 70}}) {
+    ListBox& l = make(false, c.integral, 0, Rect::fromSize(0, 0, 50, c.height));
+    EXPECT_EQ(l.placement().height(), c.expectHeight) << c.integral << " " << c.height;
+  }
+}
+
+TEST_F(ListBoxTest, SelectionFromCodeNotifiesInsideTheCallOnlyWhenItChanges) {
+  ListBox& l = make(false, true, 4);
+  EXPECT_TRUE(l.select(2));
+  EXPECT_EQ(clicks_, "2;");
+  EXPECT_TRUE(l.select(2));  // already selected
+  EXPECT_FALSE(l.select(4));
+  EXPECT_EQ(clicks_, "2;");
+  EXPECT_TRUE(l.select(1));
+  EXPECT_FALSE(l.isSelected(2));
+  EXPECT_TRUE(l.setSelected(1, false));
+  EXPECT_EQ(l.currentIndex(), -1);
+  EXPECT_EQ(clicks_, "2;1;-1;");
+}
+
+TEST_F(ListBoxTest, MultipleSelectionTogglesByClickAndSpaceArrowsMoveOnlyTheCaret) {
+  ListBox& l = make(true, true, 4);
+  clickRow(1);
+  clock::advance(1000);
+  clickRow(3);
+  EXPECT_TRUE(l.isSelected(1));
+  EXPECT_TRUE(l.isSelected(3));
+  key(vk::Up);
+  EXPECT_EQ(l.currentIndex(), 2);
+  EXPECT_FALSE(l.isSelected(2));
+  key(vk::Space);
+  EXPECT_TRUE(l.isSelected(2));
+  EXPECT_EQ(clicks_, "1;3;key38;2;key32;");
+}
+
+TEST_F(ListBoxTest, SingleSelectionFollowsKeysAndClicks) {
+  ListBox& l = make(false, true, 10);  // 5 rows show
+  clickRow(0);
+  key(vk::Down);
+  key(vk::End);
+  EXPECT_EQ(l.currentIndex(), 9);
+  EXPECT_EQ(l.topIndex(), 5);
+  key(vk::End);  // moves nothing: no click
+  key(vk::Home);
+  EXPECT_EQ(l.topIndex(), 0);
+  EXPECT_EQ(clicks_, "0;1;key40;9;key35;key35;0;key36;");
+}
+
+TEST_F(ListBoxTest, SecondClickOnTheSameRowSoonIsADoubleClick) {
+  make(false, true, 4);
+  clickRow(1);
+  clock::advance(100);
+  clickRow(1);
+  clock::advance(1000);
+  clickRow(1);
+  EXPECT_EQ(clicks_, "1;1;dbl;1;");
+}
+
+TEST_F(ListBoxTest, TopIndexRefusesOutsideAndStopsAtTheEnd) {
+  ListBox& l = make(false, true, 10);
+  EXPECT_FALSE(l.setTopIndex(10));
+  EXPECT_FALSE(l.setTopIndex(-1));
+  EXPECT_TRUE(l.setTopIndex(9));
+  EXPECT_EQ(l.topIndex(), 5);
+  ws_->injectMouseMove(Point{15, 15});
+  ws_->injectWheel(gui::WheelDelta);
+  ws_->processPendingMessagesOnce();
+  EXPECT_EQ(l.topIndex(), 2);
+  EXPECT_TRUE(l.deleteString(0));
+  EXPECT_EQ(l.text(0), "entry 1");
+  EXPECT_EQ(l.text(20), "");
+  EXPECT_FALSE(l.deleteString(9));
+}
+
+TEST_F(ListBoxTest, IndexesStopAtSixteenBits) {
+  ListBox& l = make(false, false, 0);
+  for (int i = 0; i < listbox::kMaxEntries; ++i) l.addString("x");
+  EXPECT_EQ(l.addString("one too many"), -1);
+  EXPECT_EQ(l.count(), listbox::kMaxEntries);
+}
+
+}  // namespace

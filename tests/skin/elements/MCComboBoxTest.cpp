@@ -1,0 +1,230 @@
+#include "skin/elements/MCComboBox.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeAppMaster.h"
+#include "foundation/CF.h"
+#include "platform/gui/Gui.h"
+#include "platform/gui/HeadlessBackend.h"
+#include "platform/gui/VirtualKeys.h"
+#include "skin/elements/MCInterface.h"
+#include "skin/elements/WindowCanvas.h"
+
+namespace {
+
+// The list scroller a combo links to: records what the combo asks of it.
+struct FakeScroller : ElementControl {
+  ElementControl* target = nullptr;
+  int32_t promille = -1;
+  bool shown = false;
+  void SetSendEventsToObject(ElementControl* element) override { target = element; }
+  void SetScrollerByPromille(int32_t p, bool, bool) override { promille = p; }
+  std::optional<double> StartWert() override { return promille; }
+  void ShowPopUpScrollerAtPos(int32_t, int32_t, bool, bool) override { shown = true; }
+  bool HidePopUpScroller() override { return !(shown = false); }
+};
+
+class ComboBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
+    scene = ws->createWindow(0, {0, 0, 400, 300}, plat::gui::style::Visible);
+    canvas = WindowCanvas(scene);
+    facade.SetAppMaster(&master);
+    facade.NotSchrift = "DejaVu Sans";
+    master.scenes["MIXER"] = 2;
+    for (const char* name : {"pas", "act"}) {
+      MCTransferBitmap b;
+      b.name = name;
+      b.SubTyp = "BMP";
+      b.Path = std::string(name) + ".bmp";
+      bitmaps.add(name, b);
+    }
+    record.buttonname = "MX_EQPRESET";
+    record.Buttonsubtyp = "COMBOBOX";
+    record.FunctionName = "Preset";
+    record.scene = "MIXER";
+    record.left = 10;
+    record.top = 20;
+    record.width = 120;
+    record.height = 20;
+    record.Passive = "pas";
+    record.Active = "act";
+    for (auto [key, value] : {std::pair{"TextFieldLeft", "0"}, {"TextFieldWidth", "100"}, {"TextFieldHeight", "20"},
+                              {"StartButtonLeft", "100"}, {"StartButtonWidth", "20"}, {"StartButtonHeight", "20"},
+                              {"ListTop", "20"}, {"ListWidth", "120"}, {"ListHeight", "118"}})
+      record.AddSpecial(key, value);
+  }
+  void TearDown() override {
+    combo.reset();
+    plat::gui::shutdown();
+  }
+
+  MCComboBox& build(int entries, bool linked = false) {
+    combo = std::make_unique<MCComboBox>();
+    if (linked) record.AddSpecial("ListScroller", "MX_EQSCROLL");
+    ElementCreateArgs args;
+    args.TB = &record;
+    args.bitmapcoll = &bitmaps;
+    args.interfaceobject = &facade;
+    args.elementindex = 7;
+    args.listcollection = &open;
+    combo->CreateElement(args);
+    combo->SetLeinwand(&canvas);
+    if (linked) combo->SetListScroller(&scroller);
+    for (int i = 0; i < entries; ++i) combo->AddToList("preset " + std::to_string(i));
+    return *combo;
+  }
+  bool listShown() { return ws->isShown(combo->host().hwnd()); }
+  // The list indexes the COMBOBOXEVENTs carried.
+  std::vector<int> picks() {
+    std::vector<int> r;
+    for (const auto& e : master.events)
+      if (e.name == "COMBOBOXEVENT") r.push_back(static_cast<int>(skin::valueAt(e.values, 4).number()));
+    return r;
+  }
+
+  plat::gui::WindowSystem* ws = nullptr;
+  plat::gui::Hwnd scene = 0;
+  WindowCanvas canvas;
+  FakeAppMaster master;
+  MCInterface facade;
+  skin::BitmapCollection bitmaps;
+  MCTransferbutton record;
+  skin::ElementIndexList open;
+  FakeScroller scroller;
+  std::unique_ptr<MCComboBox> combo;
+};
+
+}  // namespace
+
+TEST_F(ComboBoxTest, PressOpensAndAPickClosesWithTheChosenEntry) {
+  MCComboBox& c = build(5, true);
+  EXPECT_TRUE(c.MausDownCheck(115, 30, 1, 0));
+  EXPECT_EQ(c.BStatus(), ElementState::Active);
+  EXPECT_TRUE(listShown());
+  EXPECT_EQ(open.items(), std::vector<int32_t>{7});
+  EXPECT_EQ(ws->focus(), c.host().List1->hwnd());
+  EXPECT_TRUE(picks().empty());
+
+  const plat::Rect r = ws->windowRect(c.host().List1->hwnd());  // a click on entry 3
+  ws->injectMouseMove({r.left + 5, r.top + 3 * c.host().List1->rowHeight() + 4});
+  ws->injectMouseButton(plat::gui::button::Left, true);
+  ws->processPendingMessagesOnce();
+  EXPECT_EQ(c.BStatus(), ElementState::Passive);
+  EXPECT_FALSE(listShown());
+  EXPECT_TRUE(open.items().empty());
+  EXPECT_EQ(picks(), std::vector<int>{3});
+  EXPECT_EQ(c.lastListIndex(), 3);
+  EXPECT_EQ(c.GetItemText(0), "preset 3");
+  EXPECT_TRUE(master.commands.empty());
+}
+
+TEST_F(ComboBoxTest, CloseListRestoresOrReportsTheSelection) {
+  struct Case {
+    skin::VariantList how;
+    int selectedAfter;
+    std::vector<int> events;
+  };
+  // Committed entry 1, then the user moved to entry 4 in the open list.
+  for (const Case& k : {Case{{skin::Variant("NOEVENT")}, 1, {}}, Case{{skin::Variant("noevent")}, 1, {}},
+                        Case{{}, 1, {1}}, Case{{skin::Variant("KEEP")}, 4, {4}}}) {
+    master.events.clear();
+    MCComboBox& c = build(6);
+    c.SetSelectedElementSilent(1);
+    c.PushMe(false);
+    ASSERT_TRUE(listShown());
+    c.host().SetSelectedIndex(4, false);
+    c.UniversalObjectBefehl("CloseList", k.how);
+    const std::string name = k.how.empty() ? "(none)" : k.how[0].text();
+    EXPECT_EQ(c.GetSelectedIndex(), k.selectedAfter) << name;
+    EXPECT_EQ(picks(), k.events) << name;
+    EXPECT_FALSE(listShown()) << name;
+    EXPECT_EQ(c.BStatus(), ElementState::Passive) << name;
+    EXPECT_TRUE(open.items().empty()) << name;
+  }
+}
+
+TEST_F(ComboBoxTest, KeysMoveTheSelectionAndEnterPicks) {
+  MCComboBox& c = build(5);
+  c.SetSelectedElementSilent(0);
+  c.PushMe(false);
+  for (int k : {plat::gui::vk::Down, plat::gui::vk::Down, plat::gui::vk::Return}) {
+    ws->injectKey(k, true);
+    ws->processPendingMessagesOnce();
+  }
+  EXPECT_EQ(picks(), std::vector<int>{2});
+  EXPECT_FALSE(listShown());
+  EXPECT_TRUE(master.commands.empty());  // moving sent no list click
+  const auto& e = master.events.back().values;
+  EXPECT_EQ(skin::valueAt(e, 1).number(), 13);
+}
+
+TEST_F(ComboBoxTest, WithoutAScrollerAClickOnlySelectsAndTheButtonCloses) {
+  MCComboBox& c = build(5);
+  c.PushMe(false);
+  c.host().SetSelectedIndex(2, true);
+  EXPECT_EQ(master.commands.size(), 1u);
+  EXPECT_EQ(master.commands[0].befehlvalue, "ListClicked");
+  EXPECT_TRUE(listShown());
+  c.PushMe(false);  // the drop button: "Zuklappen"
+  EXPECT_FALSE(listShown());
+  EXPECT_EQ(picks(), std::vector<int>{2});
+}
+
+TEST_F(ComboBoxTest, TheButtonWithNothingSelectedReportsNoneAndLeavesTheListOpen) {
+  MCComboBox& c = build(3);
+  c.PushMe(false);
+  c.PushMe(false);
+  EXPECT_EQ(c.BStatus(), ElementState::Passive);
+  EXPECT_EQ(picks(), std::vector<int>{-1});
+  EXPECT_TRUE(listShown());
+  EXPECT_EQ(open.items(), std::vector<int32_t>{7});
+}
+
+TEST_F(ComboBoxTest, HitAreaIsStrictlyInsideTextFieldAndButton) {
+  MCComboBox& c = build(0);
+  struct Case {
+    int x, y;
+    bool hit;
+  };
+  for (const Case k : {Case{10, 30, false}, Case{11, 30, true}, Case{129, 30, true}, Case{130, 30, false},
+                       Case{50, 20, false}, Case{50, 21, true}, Case{50, 39, true}, Case{50, 40, false}})
+    EXPECT_EQ(c.MausMoveCheck(k.x, k.y), k.hit) << k.x << "," << k.y;
+  c.SetElementState(ElementState::Invisible);
+  EXPECT_FALSE(c.MausMoveCheck(50, 30));
+}
+
+TEST_F(ComboBoxTest, LinkedScrollerSetsTheTopEntry) {
+  MCComboBox& c = build(20, true);
+  ASSERT_EQ(c.GetElementsVisible(), 8);
+  EXPECT_EQ(scroller.target, &c);
+  struct Case {
+    double value;
+    int top;
+  };
+  // 0 asks for 12; the list shows 9 rows and stops at 11.
+  for (const Case k : {Case{1000, 0}, Case{667, 4}, Case{0, 11}}) {
+    c.UniversalObjectBefehl("ScrollerChanged", {{}, {}, {}, {}, k.value});
+    EXPECT_EQ(c.GetTopIndex(), k.top) << k.value;
+  }
+  c.UniversalObjectBefehl("ScrollerChanged", {{}, {}, {}, {}, 667.0});
+  c.PushMe(false);  // opening puts the scroller where the list is
+  EXPECT_EQ(scroller.promille, 667);
+  EXPECT_TRUE(scroller.shown);
+  c.UniversalObjectBefehl("CloseList", {skin::Variant("NOEVENT")});
+  EXPECT_FALSE(scroller.shown);
+}
+
+TEST_F(ComboBoxTest, SelectionFromCodeCommitsThroughTheListClick) {
+  MCComboBox& c = build(8, true);
+  c.SetSelectedElement(5);
+  EXPECT_EQ(picks(), std::vector<int>{5});
+  c.SetSelectedElementSilent(2);
+  EXPECT_EQ(picks(), std::vector<int>{5});
+  EXPECT_EQ(c.lastListIndex(), 2);
+  EXPECT_EQ(c.GetItemText(5), "preset 2");
+  EXPECT_EQ(c.SetTopElement(skin::Variant(0)), -1);  // all eight show: the top stays 0
+  EXPECT_EQ(c.SetTopElement(skin::Variant(2)), 0);
+  EXPECT_EQ(c.GetTopIndex(), 0);
+}
