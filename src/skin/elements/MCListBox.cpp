@@ -17,11 +17,15 @@
 #include "skin/elements/MCInterface.h"
 #include "skin/elements/WindowCanvas.h"
 
-namespace {
+MCListBox::MCListBox() : host_(std::make_unique<MCListBoxForm>()) {}
+
+MCListBox::~MCListBox() = default;
+
+// ---- list members
 
 // The fields of a list fill file: a field ends at a comma or a line end; a
 // field in double quotes may hold commas and is taken without its quotes.
-std::vector<std::string> fieldsOf(const std::string& text) {
+std::vector<std::string> listFillFields(const std::string& text) {
   std::vector<std::string> fields;
   std::string field;
   bool quoted = false, any = false;
@@ -51,20 +55,12 @@ std::vector<std::string> fieldsOf(const std::string& text) {
   return fields;
 }
 
-}  // namespace
-
-MCListBox::MCListBox() : host_(std::make_unique<MCListBoxForm>()) {}
-
-MCListBox::~MCListBox() = default;
-
-// ---- list members
-
 int32_t MCListBox::FillListByTextfile(const std::string& path) {
   std::string bytes;
   // A file that cannot be read adds nothing and says so.
   if (!list() || !plat::files::readAll(path, bytes)) return -1;
   int32_t added = 0;
-  for (const std::string& f : fieldsOf(plat::text::fromCp1252(bytes)))
+  for (const std::string& f : listFillFields(plat::text::fromCp1252(bytes)))
     if (list()->addString(f) >= 0) ++added;
   return added;
 }

@@ -9,11 +9,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "skin/elements/ElementBase.h"
 #include "skin/elements/ListMembers.h"
 #include "skin/elements/MCBitmap.h"
 #include "skin/elements/MCListBoxForm.h"
+
+// The fields of a list fill file (text already converted from the code
+// page): a field ends at a comma or a line end; a field in double quotes may
+// hold commas and is taken without its quotes.
+std::vector<std::string> listFillFields(const std::string& text);
 
 class MCListBox : public ElementBase, public ListMembers {
  public:
