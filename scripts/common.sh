@@ -26,8 +26,9 @@ install_missing_packages() {
   fi
 }
 
+# QUELBO_JOBS caps the parallel jobs when several builds share a machine.
 jobs() {
-  nproc 2>/dev/null || echo 2
+  echo "${QUELBO_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 }
 
 # configure_and_build BUILD_DIR [cmake options...]
