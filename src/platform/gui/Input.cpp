@@ -197,6 +197,10 @@ int WindowSystem::showCursor(bool show) {
 
 bool WindowSystem::cursorVisible() const { return s_->cursorCount >= 0 && s_->cursorShape != CursorShape::Hidden; }
 
+std::string WindowSystem::clipboardText() const { return s_->clipboard; }
+
+void WindowSystem::setClipboardText(std::string_view utf8) { s_->clipboard = std::string(utf8); }
+
 Size WindowSystem::screenSize() const { return {s_->compositor.screen().width(), s_->compositor.screen().height()}; }
 
 Size WindowSystem::screenSizeTwips() const {

@@ -73,6 +73,7 @@ struct WindowSystem::State {
   uint64_t nextTimerOrder = 0;
   std::vector<Hwnd> modalStack;
   bool quit = false;
+  std::string clipboard;
 
   std::array<bool, 256> keyDown{};
   std::array<bool, 256> keyPressed{};

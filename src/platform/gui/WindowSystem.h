@@ -198,6 +198,9 @@ class WindowSystem {
   // As ShowCursor: a counter, the cursor shows while it is 0 or more.
   int showCursor(bool show);
   bool cursorVisible() const;
+  // The text clipboard the edit fields share (UTF-8).
+  std::string clipboardText() const;
+  void setClipboardText(std::string_view utf8);
 
   // ---- screen
   Size screenSize() const;

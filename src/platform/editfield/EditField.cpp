@@ -1,0 +1,403 @@
+#include "platform/editfield/EditField.h"
+
+#include <algorithm>
+
+#include "platform/gfx/Painter.h"
+#include "platform/gui/VirtualKeys.h"
+#include "platform/gui/WindowSystem.h"
+#include "platform/text/Text.h"
+
+namespace plat::editfield {
+
+namespace {
+
+constexpr int kMargin = 1;
+constexpr Pixel kHighlight = rgb(0, 120, 215);
+constexpr Pixel kHighlightText = rgb(255, 255, 255);
+
+bool isWordChar(char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
+
+// Letter keys are their capital letters' codes.
+constexpr int keyOf(char letter) { return gui::vk::KeyA + (letter - 'A'); }
+
+}  // namespace
+
+EditField::EditField(gui::WindowSystem& ws, gui::Hwnd parent, bool multiLine) : ws_(ws), multi_(multiLine) {
+  hwnd_ = ws_.createWindow(parent, Rect::fromSize(0, 0, 100, lineHeight()), parent ? gui::style::Child : 0);
+  ws_.setHandler(hwnd_, [this](gui::Message& m) { return handle(m); });
+  repaint();
+}
+
+EditField::~EditField() {
+  if (ws_.isWindow(hwnd_)) {
+    ws_.setHandler(hwnd_, nullptr);
+    ws_.destroyWindow(hwnd_);
+  }
+}
+
+// ---- text
+
+std::string EditField::text() const { return text::fromCp1252(text_); }
+
+void EditField::setText(std::string_view utf8) {
+  const std::string bytes = text::toCp1252(utf8);
+  if (bytes == text_) return;
+  text_ = bytes;
+  anchor_ = caret_ = 0;
+  scrollX_ = scrollLine_ = 0;
+  repaint();
+  changed();
+}
+
+// ---- caret and selection
+
+int EditField::selStart() const { return std::min(anchor_, caret_); }
+
+int EditField::selLength() const { return std::abs(caret_ - anchor_); }
+
+void EditField::setSelStart(int start) {
+  anchor_ = caret_ = std::clamp(start, 0, length());
+  repaint();
+}
+
+void EditField::setSelLength(int length) {
+  const int start = selStart();
+  anchor_ = caret_ = start;
+  if (length > 0) caret_ = std::min(start + length, this->length());
+  repaint();
+}
+
+std::string EditField::selectedText() const { return text::fromCp1252(text_.substr(selStart(), selLength())); }
+
+void EditField::replaceSelection(std::string_view utf8) { insert(text::toCp1252(utf8)); }
+
+void EditField::insert(const std::string& bytes) {
+  std::string taken = bytes;
+  // A one-line field takes a pasted text up to its first line break.
+  if (!multi_) taken = taken.substr(0, taken.find_first_of("\r\n"));
+  const int from = selStart();
+  if (taken.empty() && selLength() == 0) return;
+  text_.replace(from, selLength(), taken);
+  anchor_ = caret_ = from + static_cast<int>(taken.size());
+  repaint();
+  changed();
+}
+
+void EditField::eraseRange(int from, int to) {
+  anchor_ = std::clamp(from, 0, length());
+  caret_ = std::clamp(to, 0, length());
+  insert({});
+}
+
+void EditField::changed() {
+  if (onChange) onChange();
+}
+
+// ---- look and geometry
+
+void EditField::setFont(const FontDesc& font) {
+  font_ = font;
+  // A one-line field grows to hold one line of its new font.
+  if (!multi_ && placement().height() < lineHeight()) place(placement());
+  repaint();
+}
+
+void EditField::setColours(Pixel background, Pixel text) {
+  back_ = background;
+  fore_ = text;
+  repaint();
+}
+
+int EditField::lineHeight() const { return fonts().resolve(font_)->height() + 2 * kMargin; }
+
+void EditField::place(const Rect& placement) {
+  Rect r = placement;
+  if (!multi_ && r.height() < lineHeight()) r.bottom = r.top + lineHeight();
+  ws_.moveWindow(hwnd_, r);
+  repaint();
+}
+
+Rect EditField::placement() const { return ws_.placement(hwnd_); }
+
+void EditField::show(bool visible) { ws_.show(hwnd_, visible); }
+
+// ---- input
+
+bool EditField::handle(gui::Message& m) {
+  switch (m.type) {
+    case gui::MessageType::MouseDown:
+      if (m.buttons == gui::button::Left) {
+        ws_.setFocus(hwnd_);
+        mouseAt(m.x, m.y, (m.shift & gui::shift::Shift) != 0);
+      }
+      return true;
+    case gui::MessageType::MouseMove:
+      if (m.held & gui::button::Left) mouseAt(m.x, m.y, true);
+      return true;
+    case gui::MessageType::KeyDown: return keyDown(m.key, m.shift);
+    case gui::MessageType::Char: typed(m); return true;
+    case gui::MessageType::SetFocus: repaint(); return true;
+    case gui::MessageType::KillFocus:
+      repaint();
+      if (onKillFocus) onKillFocus();
+      return true;
+    case gui::MessageType::Paint: repaint(); return true;
+    default: return false;
+  }
+}
+
+void EditField::typed(const gui::Message& m) {
+  // Control characters come as keys; a character outside the code page is
+  // refused, as the control that holds single bytes does.
+  if (m.key < 0x20 || m.key == 0x7F) return;
+  const std::string byte = text::toCp1252(m.text);
+  if (byte.size() != 1 || (byte == "?" && m.key != '?')) return;
+  insert(byte);
+}
+
+bool EditField::keyDown(int key, int shift) {
+  namespace vk = gui::vk;
+  const bool withShift = (shift & gui::shift::Shift) != 0;
+  const bool withCtrl = (shift & gui::shift::Ctrl) != 0;
+  const bool selected = selLength() > 0;
+  switch (key) {
+    case vk::Left:
+    case vk::Right: {
+      const bool left = key == vk::Left;
+      // Without Shift a selection collapses to the side the arrow points to.
+      if (selected && !withShift) moveTo(left ? selStart() : selStart() + selLength(), false);
+      else if (withCtrl) moveTo(left ? wordLeft(caret_) : wordRight(caret_), withShift);
+      else moveTo(caret_ + (left ? -1 : 1), withShift);
+      return true;
+    }
+    case vk::Up:
+    case vk::Down: {
+      const int step = key == vk::Up ? -1 : 1;
+      // A one-line field takes them as Left and Right.
+      moveTo(multi_ ? verticalMove(step) : caret_ + step, withShift);
+      return true;
+    }
+    case vk::Home:
+      moveTo(withCtrl || !multi_ ? 0 : lines_[lineOf(caret_)].start, withShift);
+      return true;
+    case vk::End:
+      moveTo(withCtrl || !multi_ ? length() : lines_[lineOf(caret_)].end, withShift);
+      return true;
+    case vk::Back:
+      if (selected) insert({});
+      else if (caret_ > 0) eraseRange(withCtrl ? wordLeft(caret_) : caret_ - (lineBreakBefore(caret_) ? 2 : 1), caret_);
+      return true;
+    case vk::Delete:
+      if (withShift && selected) {
+        copy();
+        insert({});
+      } else if (selected) {
+        insert({});
+      } else if (caret_ < length()) {
+        eraseRange(caret_, caret_ + (lineBreakBefore(caret_ + 2) ? 2 : 1));
+      }
+      return true;
+    case vk::Insert:
+      if (withCtrl) copy();
+      else if (withShift) paste();
+      return true;
+    case vk::Return:
+      if (multi_) insert("\r\n");
+      return true;
+    default: break;
+  }
+  if (!withCtrl) return false;
+  switch (key) {
+    case keyOf('A'):
+      anchor_ = 0;
+      caret_ = length();
+      repaint();
+      return true;
+    case keyOf('C'): copy(); return true;
+    case keyOf('X'):
+      if (selected) {
+        copy();
+        insert({});
+      }
+      return true;
+    case keyOf('V'): paste(); return true;
+    default: return false;
+  }
+}
+
+void EditField::copy() {
+  if (selLength() > 0) ws_.setClipboardText(selectedText());
+}
+
+void EditField::paste() { insert(text::toCp1252(ws_.clipboardText())); }
+
+void EditField::moveTo(int position, bool extend) {
+  position = std::clamp(position, 0, length());
+  // The caret never stands inside a line break.
+  if (lineBreakBefore(position + 1))
+    position += position > caret_ ? 1 : -1;
+  caret_ = position;
+  if (!extend) anchor_ = caret_;
+  repaint();
+}
+
+void EditField::mouseAt(int x, int y, bool extend) {
+  if (lines_.empty()) return;
+  const int fh = fonts().resolve(font_)->height();
+  const int row = multi_ ? scrollLine_ + (y - kMargin) / std::max(1, fh) : 0;
+  moveTo(positionAt(std::clamp(row, 0, static_cast<int>(lines_.size()) - 1), x), extend);
+}
+
+bool EditField::lineBreakBefore(int position) const {
+  return position >= 2 && position <= length() && text_.compare(position - 2, 2, "\r\n") == 0;
+}
+
+int EditField::wordLeft(int from) const {
+  int i = from;
+  while (i > 0 && !isWordChar(text_[i - 1])) --i;
+  while (i > 0 && isWordChar(text_[i - 1])) --i;
+  return i;
+}
+
+int EditField::wordRight(int from) const {
+  int i = from;
+  while (i < length() && isWordChar(text_[i])) ++i;
+  while (i < length() && !isWordChar(text_[i])) ++i;
+  return i;
+}
+
+// ---- layout
+
+int EditField::widthOf(int from, int to) const {
+  if (to <= from) return 0;
+  return fonts().resolve(font_)->width(text::fromCp1252(std::string_view(text_).substr(from, to - from)));
+}
+
+// Lines end at the field's line breaks and, in a multi-line field, wrap at the
+// last blank that lets them fit (inside a word when none does).
+std::vector<EditField::Line> EditField::layout() const {
+  const int len = length();
+  if (!multi_) return {{0, len}};
+  const int width = std::max(1, placement().width() - 2 * kMargin);
+  std::vector<Line> out;
+  int i = 0;
+  while (true) {
+    int end = i;
+    while (end < len && text_[end] != '\r' && text_[end] != '\n') ++end;
+    int s = i;
+    do {
+      int cut = end;
+      if (widthOf(s, end) > width) {
+        int e = s + 1;
+        while (e < end && widthOf(s, e + 1) <= width) ++e;
+        cut = e;
+        for (int k = e; k > s + 1; --k)
+          if (text_[k - 1] == ' ') {
+            cut = k;
+            break;
+          }
+      }
+      out.push_back({s, cut});
+      s = cut;
+    } while (s < end);
+    if (end >= len) break;
+    i = end + (text_[end] == '\r' && end + 1 < len && text_[end + 1] == '\n' ? 2 : 1);
+    if (i >= len) {
+      out.push_back({len, len});
+      break;
+    }
+  }
+  return out;
+}
+
+int EditField::lineOf(int position) const {
+  int line = 0;
+  for (int i = 0; i < static_cast<int>(lines_.size()); ++i)
+    if (lines_[i].start <= position) line = i;
+  return line;
+}
+
+int EditField::lineX(const Line& line) const {
+  const int width = placement().width() - 2 * kMargin;
+  const int w = widthOf(line.start, line.end);
+  if (w > width) return kMargin - scrollX_;
+  return kMargin + (width - w) / 2;
+}
+
+int EditField::positionAt(int line, int x) const {
+  const Line& l = lines_[static_cast<std::size_t>(line)];
+  const int rel = x - lineX(l);
+  // The character boundary nearest to x.
+  int best = l.start;
+  for (int p = l.start + 1; p <= l.end; ++p)
+    if (std::abs(widthOf(l.start, p) - rel) < std::abs(widthOf(l.start, best) - rel)) best = p;
+  return best;
+}
+
+int EditField::verticalMove(int lines) const {
+  const int from = lineOf(caret_);
+  const int to = from + lines;
+  if (to < 0) return 0;
+  if (to >= static_cast<int>(lines_.size())) return length();
+  return positionAt(to, lineX(lines_[from]) + widthOf(lines_[from].start, caret_));
+}
+
+void EditField::keepCaretShown() {
+  const int width = placement().width() - 2 * kMargin;
+  if (!multi_) {
+    const int all = widthOf(0, length());
+    if (all <= width) {
+      scrollX_ = 0;
+      return;
+    }
+    const int cx = widthOf(0, caret_);
+    if (cx < scrollX_) scrollX_ = cx;
+    if (cx > scrollX_ + width - 1) scrollX_ = cx - width + 1;
+    scrollX_ = std::clamp(scrollX_, 0, all - width + 1);
+    return;
+  }
+  const int rows = std::max(1, (placement().height() - 2 * kMargin) / std::max(1, fonts().resolve(font_)->height()));
+  const int line = lineOf(caret_);
+  if (line < scrollLine_) scrollLine_ = line;
+  if (line >= scrollLine_ + rows) scrollLine_ = line - rows + 1;
+}
+
+// ---- drawing
+
+void EditField::repaint() {
+  lines_ = layout();
+  keepCaretShown();
+  Surface* s = ws_.surface(hwnd_);
+  if (!s) return;
+  Painter p(*s);
+  const Rect all = Rect::fromSize(0, 0, s->width(), s->height());
+  p.fillRect(all, back_);
+  const FontHandle f = fonts().resolve(font_);
+  const int fh = f->height();
+  const bool focused = ws_.focus() == hwnd_;
+  const int from = selStart(), to = selStart() + selLength();
+  p.pushClip(all);
+  for (int i = multi_ ? scrollLine_ : 0; i < static_cast<int>(lines_.size()); ++i) {
+    const int y = multi_ ? kMargin + (i - scrollLine_) * fh : (all.height() - fh) / 2;
+    if (y >= all.bottom) break;
+    const Line& l = lines_[static_cast<std::size_t>(i)];
+    const int x = lineX(l);
+    // The selection shows while the field has the focus.
+    const int a = focused ? std::clamp(from, l.start, l.end) : l.end;
+    const int b = focused ? std::clamp(to, l.start, l.end) : l.end;
+    const auto piece = [&](int s0, int s1) { return text::fromCp1252(std::string_view(text_).substr(s0, s1 - s0)); };
+    const int xa = x + widthOf(l.start, a), xb = xa + widthOf(a, b);
+    if (b > a) p.fillRect(Rect{xa, y, xb, y + fh}, kHighlight);
+    f->drawLine(p, Point{x, y}, piece(l.start, a), fore_);
+    f->drawLine(p, Point{xa, y}, piece(a, b), kHighlightText);
+    f->drawLine(p, Point{xb, y}, piece(b, l.end), fore_);
+    if (focused && caret_ >= l.start && caret_ <= l.end && lineOf(caret_) == i) {
+      const int cx = x + widthOf(l.start, caret_);
+      p.fillRect(Rect{cx, y, cx + 1, y + fh}, fore_);
+    }
+  }
+  p.popClip();
+  ws_.contentChanged(hwnd_);
+}
+
+}  // namespace plat::editfield

@@ -1,0 +1,119 @@
+#pragma once
+// The standard edit control, as a widget of our own on the window system:
+// one-line or multi-line (word-wrapped, Enter starts a new line), borderless,
+// every line centred horizontally, with a caret, a selection, the clipboard
+// keys and typed characters.
+//
+// The text is held as Windows-1252 bytes, as the control the program was
+// written for holds it: a position counts characters, and a typed character
+// that code page cannot hold is not taken. The members speak UTF-8.
+//
+// The change notification fires for every change of the text, typed or set
+// from code, inside the changing call; setting the text it already has
+// changes nothing and notifies nothing.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Surface.h"
+#include "platform/gui/Types.h"
+
+namespace plat::gui {
+class WindowSystem;
+}
+
+namespace plat::editfield {
+
+class EditField {
+ public:
+  // A hidden child of `parent` (top-level when parent is 0).
+  EditField(gui::WindowSystem& ws, gui::Hwnd parent, bool multiLine);
+  ~EditField();
+  EditField(const EditField&) = delete;
+  EditField& operator=(const EditField&) = delete;
+
+  gui::Hwnd hwnd() const { return hwnd_; }
+  bool multiLine() const { return multi_; }
+
+  // ---- text
+  std::string text() const;
+  void setText(std::string_view utf8);
+  int length() const { return static_cast<int>(text_.size()); }
+
+  // ---- caret and selection, in characters (0: before the first)
+  int caret() const { return caret_; }
+  int selStart() const;
+  int selLength() const;
+  // Puts the caret at `start` (clamped to the text) and selects nothing.
+  void setSelStart(int start);
+  // Selects `length` characters from the selection start; a negative length
+  // is refused and leaves the caret at the start with nothing selected.
+  void setSelLength(int length);
+  std::string selectedText() const;
+  // Replaces the selection (or inserts at the caret).
+  void replaceSelection(std::string_view utf8);
+
+  // ---- look and geometry
+  void setFont(const FontDesc& font);
+  const FontDesc& font() const { return font_; }
+  void setColours(Pixel background, Pixel text);
+  Pixel background() const { return back_; }
+  Pixel foreground() const { return fore_; }
+  // The least height a one-line field takes: one line of its font.
+  int lineHeight() const;
+  // Places it in its parent; a one-line field is never lower than one line.
+  void place(const Rect& placement);
+  Rect placement() const;
+  void show(bool visible);
+  void redraw() { repaint(); }
+
+  // ---- notifications
+  std::function<void()> onChange;
+  std::function<void()> onKillFocus;
+
+ private:
+  struct Line {
+    int start;
+    int end;  // the line's characters end here (before a line break)
+  };
+  bool handle(gui::Message& m);
+  bool keyDown(int key, int shift);
+  void typed(const gui::Message& m);
+  void mouseAt(int x, int y, bool extend);
+  void moveTo(int position, bool extend);
+  void insert(const std::string& bytes);
+  void eraseRange(int from, int to);
+  void copy();
+  void paste();
+  void changed();
+  // Whether the two characters before `position` are a CR LF line break.
+  bool lineBreakBefore(int position) const;
+  int wordLeft(int from) const;
+  int wordRight(int from) const;
+  int lineOf(int position) const;
+  int verticalMove(int lines) const;
+  int positionAt(int line, int x) const;
+  int lineX(const Line& line) const;
+  int widthOf(int from, int to) const;
+  std::vector<Line> layout() const;
+  void keepCaretShown();
+  void repaint();
+
+  gui::WindowSystem& ws_;
+  gui::Hwnd hwnd_ = 0;
+  bool multi_;
+  std::string text_;  // Windows-1252
+  int anchor_ = 0;
+  int caret_ = 0;
+  int scrollX_ = 0;     // one-line: pixels scrolled to the left
+  int scrollLine_ = 0;  // multi-line: the first line shown
+  std::vector<Line> lines_;
+  FontDesc font_{"Arial", 8};
+  Pixel back_ = rgb(255, 255, 255);
+  Pixel fore_ = rgb(0, 0, 0);
+};
+
+}  // namespace plat::editfield

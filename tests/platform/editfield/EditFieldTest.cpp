@@ -1,0 +1,217 @@
+#include "platform/editfield/EditField.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock/Clock.h"
+#include "platform/gui/HeadlessBackend.h"
+#include "platform/gui/VirtualKeys.h"
+#include "platform/gui/WindowSystem.h"
+
+namespace {
+
+using namespace plat;
+using plat::editfield::EditField;
+namespace vk = plat::gui::vk;
+namespace sh = plat::gui::shift;
+
+class EditFieldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock::useFakeClock(1000);
+    ws_ = std::make_unique<gui::WindowSystem>(std::make_unique<gui::HeadlessBackend>(Size{320, 240}));
+    parent_ = ws_->createWindow(0, Rect::fromSize(0, 0, 320, 240), gui::style::Visible);
+  }
+  void TearDown() override {
+    field_.reset();
+    ws_.reset();
+    clock::useRealClock();
+  }
+  EditField& make(bool multi, const std::string& text, Rect at = Rect::fromSize(10, 10, 200, 60)) {
+    field_ = std::make_unique<EditField>(*ws_, parent_, multi);
+    field_->place(at);
+    field_->show(true);
+    field_->setText(text);
+    changes_ = 0;
+    field_->onChange = [this] { ++changes_; };
+    ws_->setActiveWindow(parent_);
+    ws_->setFocus(field_->hwnd());
+    return *field_;
+  }
+  // A key pressed with the modifiers held, as the keyboard gives it.
+  void key(int k, int mods = 0) {
+    for (auto [bit, vkey] : {std::pair{sh::Shift, vk::Shift}, std::pair{sh::Ctrl, vk::Control}})
+      if (mods & bit) ws_->injectKey(vkey, true);
+    ws_->injectKey(k, true);
+    ws_->injectKey(k, false);
+    for (auto [bit, vkey] : {std::pair{sh::Shift, vk::Shift}, std::pair{sh::Ctrl, vk::Control}})
+      if (mods & bit) ws_->injectKey(vkey, false);
+    ws_->processPendingMessagesOnce();
+  }
+  void type(const std::string& utf8) {
+    ws_->injectText(utf8);
+    ws_->processPendingMessagesOnce();
+  }
+
+  std::unique_ptr<gui::WindowSystem> ws_;
+  gui::Hwnd parent_ = 0;
+  std::unique_ptr<EditField> field_;
+  int changes_ = 0;
+};
+
+struct Key {
+  int key;
+  int mods;
+};
+
+// From a caret placed in "hello big world", keys move the caret or extend the
+// selection from the place it was put.
+TEST_F(EditFieldTest, CaretAndSelectionKeysOfAOneLineField) {
+  struct Case {
+    const char* name;
+    int caret;
+    std::vector<Key> keys;
+    int selStart, selLength, caretAfter;
+  };
+  const int S = sh::Shift, C = sh::Ctrl;
+  const Case cases[] = {
+      {"left", 5, {{vk::Left, 0}}, 4, 0, 4},
+      {"right", 5, {{vk::Right, 0}}, 6, 0, 6},
+      {"left at the start stays", 0, {{vk::Left, 0}}, 0, 0, 0},
+      {"right at the end stays", 15, {{vk::Right, 0}}, 15, 0, 15},
+      {"home", 7, {{vk::Home, 0}}, 0, 0, 0},
+      {"end", 7, {{vk::End, 0}}, 15, 0, 15},
+      {"up acts as left", 7, {{vk::Up, 0}}, 6, 0, 6},
+      {"down acts as right", 7, {{vk::Down, 0}}, 8, 0, 8},
+      {"shift right twice", 6, {{vk::Right, S}, {vk::Right, S}}, 6, 2, 8},
+      {"shift left selects backwards", 6, {{vk::Left, S}, {vk::Left, S}}, 4, 2, 4},
+      {"shift end", 6, {{vk::End, S}}, 6, 9, 15},
+      {"shift home", 6, {{vk::Home, S}}, 0, 6, 0},
+      {"left collapses a selection to its start", 6, {{vk::Right, S}, {vk::Right, S}, {vk::Left, 0}}, 6, 0, 6},
+      {"right collapses a selection to its end", 6, {{vk::Left, S}, {vk::Left, S}, {vk::Right, 0}}, 6, 0, 6},
+      {"ctrl right to the next word", 1, {{vk::Right, C}}, 6, 0, 6},
+      {"ctrl left to the word's start", 8, {{vk::Left, C}}, 6, 0, 6},
+      {"ctrl left from a word's start", 6, {{vk::Left, C}}, 0, 0, 0},
+      {"ctrl shift right selects a word", 6, {{vk::Right, S | C}}, 6, 4, 10},
+      {"ctrl A selects all", 3, {{'A', C}}, 0, 15, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditField& f = make(false, "hello big world");
+    f.setSelStart(c.caret);
+    for (const Key& k : c.keys) key(k.key, k.mods);
+    EXPECT_EQ(f.selStart(), c.selStart);
+    EXPECT_EQ(f.selLength(), c.selLength);
+    EXPECT_EQ(f.caret(), c.caretAfter);
+    EXPECT_EQ(f.text(), "hello big world");
+    EXPECT_EQ(changes_, 0);
+  }
+}
+
+TEST_F(EditFieldTest, EditingKeysAndTypedCharacters) {
+  struct Case {
+    const char* name;
+    int selStart, selLength;
+    std::vector<Key> keys;
+    const char* typed;
+    const char* text;
+    int caret;
+  };
+  const int S = sh::Shift, C = sh::Ctrl;
+  const Case cases[] = {
+      {"typing inserts at the caret", 5, 0, {}, "!!", "hello!! big world", 7},
+      {"typing replaces the selection", 6, 3, {}, "small", "hello small world", 11},
+      {"backspace", 5, 0, {{vk::Back, 0}}, "", "hell big world", 4},
+      {"backspace at the start", 0, 0, {{vk::Back, 0}}, "", "hello big world", 0},
+      {"delete", 5, 0, {{vk::Delete, 0}}, "", "hellobig world", 5},
+      {"delete at the end", 15, 0, {{vk::Delete, 0}}, "", "hello big world", 15},
+      {"delete takes the selection", 5, 4, {{vk::Delete, 0}}, "", "hello world", 5},
+      {"ctrl backspace takes the word", 9, 0, {{vk::Back, C}}, "", "hello  world", 6},
+      {"cut and paste moves a word", 6, 4, {{'X', C}, {vk::End, 0}, {'V', C}}, "", "hello worldbig ", 15},
+      {"copy and paste doubles it", 0, 5, {{'C', C}, {vk::Home, 0}, {'V', C}}, "", "hellohello big world", 5},
+      {"shift delete cuts, shift insert pastes", 0, 6,
+       {{vk::Delete, S}, {vk::End, 0}, {vk::Insert, S}}, "", "big worldhello ", 15},
+      {"the code page's characters are taken", 0, 0, {}, "\xC3\xA9\xE2\x82\xAC", "\xC3\xA9\xE2\x82\xAC" "hello big world", 2},
+      {"others are not", 0, 0, {}, "\xE2\x86\x92\xE4\xB8\x80", "hello big world", 0},
+      {"enter makes no line in a one-line field", 5, 0, {{vk::Return, 0}}, "", "hello big world", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditField& f = make(false, "hello big world");
+    f.setSelStart(c.selStart);
+    f.setSelLength(c.selLength);
+    for (const Key& k : c.keys) key(k.key, k.mods);
+    type(c.typed);
+    EXPECT_EQ(f.text(), c.text);
+    EXPECT_EQ(f.caret(), c.caret);
+    EXPECT_EQ(changes_ > 0, f.text() != "hello big world");
+  }
+}
+
+TEST_F(EditFieldTest, AMultiLineFieldBreaksLinesAndMovesBetweenThem) {
+  EditField& f = make(true, "abc\r\nabc");
+  f.setSelStart(2);
+  key(vk::Down);
+  EXPECT_EQ(f.caret(), 7);
+  key(vk::Home);
+  EXPECT_EQ(f.caret(), 5);
+  key(vk::Left);  // over the line break at once
+  EXPECT_EQ(f.caret(), 3);
+  key(vk::Right);
+  EXPECT_EQ(f.caret(), 5);
+  key(vk::Back);  // takes the whole line break
+  EXPECT_EQ(f.text(), "abcabc");
+  key(vk::Return);
+  EXPECT_EQ(f.text(), "abc\r\nabc");
+  EXPECT_EQ(f.caret(), 5);
+  key(vk::Up, sh::Shift);
+  EXPECT_EQ(f.selStart(), 0);
+  EXPECT_EQ(f.selectedText(), "abc\r\n");
+}
+
+TEST_F(EditFieldTest, SelectionFromCodeAndTheChangeReport) {
+  EditField& f = make(false, "abcdefg");
+  f.setSelStart(2);
+  f.setSelLength(3);
+  EXPECT_EQ(f.selectedText(), "cde");
+  // A negative length leaves the caret at the start with nothing selected.
+  f.setSelLength(-2);
+  EXPECT_EQ(f.selStart(), 2);
+  EXPECT_EQ(f.selLength(), 0);
+  f.setSelStart(40);
+  EXPECT_EQ(f.caret(), 7);
+  // Setting the same text reports nothing; another text reports once.
+  f.setText("abcdefg");
+  EXPECT_EQ(changes_, 0);
+  f.setText("xyz");
+  EXPECT_EQ(changes_, 1);
+}
+
+TEST_F(EditFieldTest, AClickPutsTheCaretAndTakesTheFocus) {
+  EditField& f = make(false, "abc", Rect::fromSize(10, 10, 200, 20));
+  ws_->setFocus(parent_);
+  bool lost = false;
+  f.onKillFocus = [&] { lost = true; };
+  const Rect r = ws_->windowRect(f.hwnd());
+  ws_->injectMouseMove(Point{r.right - 2, r.top + 5});
+  ws_->injectMouseButton(gui::button::Left, true);
+  ws_->injectMouseButton(gui::button::Left, false);
+  ws_->processPendingMessagesOnce();
+  EXPECT_EQ(ws_->focus(), f.hwnd());
+  EXPECT_EQ(f.caret(), 3);
+  ws_->setFocus(parent_);
+  EXPECT_TRUE(lost);
+}
+
+TEST_F(EditFieldTest, AOneLineFieldIsNeverLowerThanOneLine) {
+  EditField& f = make(false, "abc", Rect::fromSize(0, 0, 100, 1));
+  EXPECT_EQ(f.placement().height(), f.lineHeight());
+  EXPECT_GT(f.lineHeight(), 5);
+  EditField& m = make(true, "abc", Rect::fromSize(0, 0, 100, 1));
+  EXPECT_EQ(m.placement().height(), 1);
+}
+
+}  // namespace
