@@ -96,9 +96,9 @@ void EditField::changed() {
 // ---- look and geometry
 
 void EditField::setFont(const FontDesc& font) {
+  // The field keeps its size: only a later placement takes the new line
+  // height into account.
   font_ = font;
-  // A one-line field grows to hold one line of its new font.
-  if (!multi_ && placement().height() < lineHeight()) place(placement());
   repaint();
 }
 

@@ -189,27 +189,11 @@ int32_t MCListBox::RefreshElement() {
 
 // ---- element contract
 
-bool MCListBox::BStatus(int32_t value) {
-  state_ = value;
-  keepStateWord(value, false);
-  return true;
-}
-
-void MCListBox::LoadGraphics(MCSourceMaster* sourcemaster) {
-  for (MCBitmap* b : {invisible_.get(), patternP_.get(), patternA_.get(), patternPR_.get(), patternAR_.get()})
-    if (b) b->LoadGraphics(sourcemaster, false);
-}
-
 void MCListBox::CreateElement(const ElementCreateArgs& args) {
   const MCTransferbutton* record = takeCreateArgs(args);                                // 1
   if (!record) return;
   const MCTransferbutton& tb = *record;
-  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args, name); };
-  invisible_ = make(tb.Invisible);                                                       // 2
-  patternP_ = make(tb.ResizePattern_P);
-  patternA_ = make(tb.ResizePattern_A);
-  patternPR_ = make(tb.ResizePattern_PR);
-  patternAR_ = make(tb.ResizePattern_AR);
+  makePictures(args, tb);                                                                // 2
   guarded([&] { BStatus(startState(tb)); });                                             // 3
   MCListBoxForm& h = *host_;                                                             // 5
   copyRecordTables(tb, elementIndex_, false, [&](const std::string& key, const std::string& value) {  // 4, 6
@@ -229,12 +213,7 @@ void MCListBox::CreateElement(const ElementCreateArgs& args) {
 
 void MCListBox::UnloadAll() {
   if (host_) host_->UnloadAll();
-  interface_ = nullptr;
-  persistence_ = nullptr;
-  tool_ = nullptr;
-  canvas_ = nullptr;
-  unloadPictures({&invisible_, &patternP_, &patternA_, &patternPR_, &patternAR_});
-  tables_.clear();
+  releaseAll();
 }
 
 void MCListBox::SetElementVisible(bool visiblestate) {
@@ -258,14 +237,6 @@ void MCListBox::Paint() {
     if (state_ == ElementState::Passive) ws.show(window, true);
     if (state_ != ElementState::Invisible) return;
     ws.show(window, false);
-    if (invisible_ && canvas_) invisible_->Paint(canvas_, this, 0, 0, false, true);
+    paintInvisible();
   });
-}
-
-void MCListBox::SetElementState(int32_t elementState, bool Paintforceflag, bool) {
-  applyState(elementState, Paintforceflag, false);
-}
-
-void MCListBox::SetElementStateLoud(int32_t elementState, bool Paintforceflag) {
-  applyState(elementState, Paintforceflag, true);
 }

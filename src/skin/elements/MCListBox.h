@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "skin/elements/ElementBase.h"
 #include "skin/elements/ListMembers.h"
 #include "skin/elements/MCBitmap.h"
 #include "skin/elements/MCListBoxForm.h"
+#include "skin/elements/StatePictureElement.h"
 
 // The fields of a list fill file (text already converted from the code
 // page): a field ends at a comma or a line end; a field in double quotes may
 // hold commas and is taken without its quotes.
 std::vector<std::string> listFillFields(const std::string& text);
 
-class MCListBox : public ElementBase, public ListMembers {
+class MCListBox : public StatePictureElement, public ListMembers {
  public:
   MCListBox();
   ~MCListBox() override;
@@ -63,16 +63,10 @@ class MCListBox : public ElementBase, public ListMembers {
   int32_t RefreshElement();
 
   // ---- element contract
-  std::optional<int32_t> BStatus() override { return state_; }
-  bool BStatus(int32_t value) override;
-  void LoadGraphics(MCSourceMaster* sourcemaster) override;
   void CreateElement(const ElementCreateArgs& args) override;
   void UnloadAll() override;
-  void SetLeinwand(ElementCanvas* F) override { canvas_ = F; }
   void SetElementVisible(bool visiblestate) override;
   void Paint() override;
-  void SetElementState(int32_t elementState, bool Paintforceflag = false, bool fromfade = false) override;
-  void SetElementStateLoud(int32_t elementState, bool Paintforceflag) override;
 
   MCListBoxForm& host() { return *host_; }
 
@@ -81,9 +75,6 @@ class MCListBox : public ElementBase, public ListMembers {
   int32_t scrollTo(int32_t top);
 
   std::unique_ptr<MCListBoxForm> host_;
-  ElementCanvas* canvas_ = nullptr;
-  int32_t state_ = 0;
   bool multiSelect_ = false;
   bool integralHeight_ = false;
-  std::unique_ptr<MCBitmap> invisible_, patternP_, patternA_, patternPR_, patternAR_;
 };

@@ -13,6 +13,7 @@
 #include "platform/text/Text.h"
 #include "skin/elements/ElementContract.h"
 #include "skin/elements/MCInterface.h"
+#include "skin/elements/StyleWords.h"
 
 namespace {
 
@@ -69,17 +70,7 @@ void MCListBoxForm::UnloadAll() {
 }
 
 void MCListBoxForm::applyStyleWords(const std::string& style, plat::listbox::ListFont& font) {
-  namespace t = plat::text;
-  if (t::equalsNoCase(style, "Normal") || t::equalsNoCase(style, "Standard") || style.empty()) {
-    font.bold = font.italic = font.strikeout = font.underline = false;
-    return;
-  }
-  // Each word counts only while every word before it is there too.
-  for (auto [word, attribute] : {std::pair{"Bold", &font.bold}, std::pair{"Italic", &font.italic},
-                                 std::pair{"Strikethru", &font.strikeout}, std::pair{"underline", &font.underline}}) {
-    if (t::findNoCase(style, word) == std::string_view::npos) return;
-    *attribute = true;
-  }
+  ::applyStyleWords(style, font);
 }
 
 bool MCListBoxForm::takeTextSpecial(const std::string& key, const std::string& value) {

@@ -30,6 +30,10 @@ ListMembers* MCAppMaster2::lists(int32_t elementindex) const {
     return dynamic_cast<ListMembers*>(element(elementindex));
 }
 
+TextEditMembers* MCAppMaster2::textEdits(int32_t elementindex) const {
+    return dynamic_cast<TextEditMembers*>(element(elementindex));
+}
+
 // ---- lookups and records
 
 int32_t MCAppMaster2::GetElementIndex(const std::string& Elementname) {

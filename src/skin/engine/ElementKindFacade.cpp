@@ -134,7 +134,7 @@ void MCAppMaster2::Tag_Distort_Concave(int32_t elementindex) { FORWARD_VOID(Dist
 void MCAppMaster2::Tag_Change_Text(int32_t elementindex, int32_t textElementindex) {
     // Both slots are looked up first; the text goes over only when it could be read.
     PendingElementMembers* tag = pending(elementindex);
-    PendingElementMembers* text = pending(textElementindex);
+    TextEditMembers* text = textEdits(textElementindex);
     if (!tag || !text) return;
     guarded([&] {
         if (const std::optional<std::string> t = text->GetTEText()) tag->Change_Text(*t);

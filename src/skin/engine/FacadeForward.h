@@ -12,6 +12,8 @@
 #define FORWARD(fallback, call) FORWARD_THROUGH(pending, fallback, call)
 // The same for the list members of list kinds.
 #define FORWARD_LIST(fallback, call) FORWARD_THROUGH(lists, fallback, call)
+// And for the members of text edits.
+#define FORWARD_TEXT(fallback, call) FORWARD_THROUGH(textEdits, fallback, call)
 #define FORWARD_VOID(call)                   \
     do {                                     \
         if (auto* p = pending(elementindex)) \

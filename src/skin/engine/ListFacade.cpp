@@ -124,28 +124,28 @@ std::string MCAppMaster2::ComboBox2_GetItemText(int32_t elementindex, int32_t en
 // ---- text fields
 
 std::string MCAppMaster2::TextEdit_GetText(int32_t elementindex) {
-    FORWARD(std::string(), GetEditText());
+    FORWARD_TEXT(std::string(), GetEditText());
 }
 
 std::string MCAppMaster2::TextEdit_GetSelectedText(int32_t elementindex) {
-    FORWARD(std::string(), GetEditSelectedText());
+    FORWARD_TEXT(std::string(), GetEditSelectedText());
 }
 
 int32_t MCAppMaster2::TextEdit_SetTextSilent(int32_t elementindex, const std::string& text) {
-    FORWARD(0, SetEditTextSilent(text));
+    FORWARD_TEXT(0, SetEditTextSilent(text));
 }
 
 void MCAppMaster2::TextEdit_SetSelectedText(int32_t elementindex, int32_t start, int32_t end) {
     // The element's repaint flag is left out: the selection changes unseen.
-    if (auto* p = pending(elementindex)) p->SetSelectedText(start, end);
+    if (auto* p = textEdits(elementindex)) p->SetSelectedText(start, end);
 }
 
 int32_t MCAppMaster2::TextEdit_SetMaxLength(int32_t elementindex, int32_t length) {
-    FORWARD(0, SetMaxLength(length));
+    FORWARD_TEXT(0, SetMaxLength(length));
 }
 
 int32_t MCAppMaster2::TextEdit_SetSignString(int32_t elementindex, const std::string& text) {
-    FORWARD(0, SetSignString(text));
+    FORWARD_TEXT(0, SetSignString(text));
 }
 
 // ---- pop-up scrollers

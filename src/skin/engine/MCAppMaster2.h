@@ -558,6 +558,8 @@ private:
     PendingElementMembers* pending(int32_t elementindex) const;
     // The element's list members, or nullptr for a kind without them.
     ListMembers* lists(int32_t elementindex) const;
+    // The element's text-field members, or nullptr for a kind without them.
+    TextEditMembers* textEdits(int32_t elementindex) const;
     // The scene window when the index names a scene, else nullptr.
     SceneWindow* sceneInRange(int32_t sceneIndex) const;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The element members the command facade and the universal commands call on
 // kinds whose members the element contract does not carry yet: text list and
-// combo box (beyond the list members), text edit, list view, lettering tag, time-and-tune pad,
+// combo box (beyond the list members), list view, lettering tag, time-and-tune pad,
 // scratch window, phase strip, drum matrix, equalizer, turntable, sample
 // pool, track window, wave graph, context menu and the universal file
 // dialog. A kind that answers them derives from PendingElementMembers (which
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "skin/elements/ListMembers.h"
+#include "skin/elements/TextEditMembers.h"
 #include "skin/elements/Variant.h"
 
 class MCSourceMaster;
@@ -39,21 +40,9 @@ public:
     virtual std::optional<bool> GetCheck(const skin::Variant& id) { (void)id; return std::nullopt; }
 };
 
-class PendingFacadeMembers : public ListMembers {
+class PendingFacadeMembers : public ListMembers, public TextEditMembers {
 public:
     virtual ~PendingFacadeMembers() = default;
-
-    // --- text edit
-    virtual std::string GetEditText() { return {}; }
-    virtual std::string GetEditSelectedText() { return {}; }
-    virtual int32_t SetEditTextSilent(const std::string& text) { (void)text; return 0; }
-    virtual void SetSelectedText(int32_t start, int32_t end, bool repaint = false) {
-        (void)start, (void)end, (void)repaint;
-    }
-    virtual int32_t SetMaxLength(int32_t length) { (void)length; return 0; }
-    virtual int32_t SetSignString(const std::string& text) { (void)text; return 0; }
-    // Nothing when the edit field cannot be read.
-    virtual std::optional<std::string> GetTEText() { return std::nullopt; }
 
     // --- list view (and the combo box with a list-view drop-down)
     virtual void ListViewSetListItemText(int32_t item, int32_t subItem, const std::string& text) {

@@ -27,6 +27,7 @@ class FakeAppMaster : public AppMasterContract {
   std::vector<std::vector<int32_t>> shortcuts;  // scene, element, code, mask
   std::vector<std::string> shortcutMessages;
   std::vector<int32_t> pushed;
+  std::vector<std::vector<int32_t>> keysDown;  // code, shift
   std::map<std::string, int32_t> elementIndexes;
   std::map<std::string, ElementControl*> elements;
   std::map<std::string, int32_t> scenes;
@@ -67,7 +68,7 @@ class FakeAppMaster : public AppMasterContract {
   int32_t ElementMausDown(int32_t, int32_t, int32_t, int32_t, const std::string&, int32_t, int32_t) override { return 0; }
   int32_t ElementMausMove(int32_t, int32_t, int32_t, int32_t, const std::string&, int32_t, int32_t) override { return 0; }
   int32_t ElementMausUp(int32_t, int32_t, int32_t, int32_t, const std::string&, int32_t, int32_t) override { return 0; }
-  void KeyDown(int32_t, int32_t) override {}
+  void KeyDown(int32_t code, int32_t shift) override { keysDown.push_back({code, shift}); }
   void KeyUp(int32_t, int32_t) override {}
   int32_t GetMainLoopMouseX() override { return mouseX; }
   int32_t GetMainLoopMouseY() override { return mouseY; }
