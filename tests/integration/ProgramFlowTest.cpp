@@ -190,6 +190,34 @@ TEST_F(EndOfProgramTest, AChangedArrangementIsOnlyDiscardedAfterASecondYes) {
   EXPECT_TRUE(m.state().ExitFlag);
 }
 
+// The name dialog: a click into its field and typing give the name that the
+// dialog hands back.
+TEST_F(EndOfProgramTest, ANameTypedIntoTheDialogsFieldIsHandedBack) {
+  UniMatrix& m = started(false);
+  MCAppMaster2* skin = m.appMaster();
+  const int32_t field = skin->GetElementIndex("DB_TEXTEDIT");
+  ASSERT_GT(field, 0);
+  message().answerTo = -1;
+  message().ShowEdit("Name", "Name the new sample", "draft", "OK", "", "Cancel", "", false);
+  ASSERT_TRUE(runFor(200));
+  ASSERT_TRUE(dialogShown());
+  EXPECT_EQ(skin->TextEdit_GetText(field), "draft");
+  clickOn("DB_TEXTEDIT");
+  ASSERT_TRUE(runFor(100));
+  // Select the proposal and type over it; a character the code page lacks
+  // is not taken.
+  keys("key down HOME\nkey up HOME\nkey down SHIFT\nkey down END\nkey up END\nkey up SHIFT\n"
+       "type Snare \u2192\u00e9 2\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(skin->TextEdit_GetText(field), "Snare \u00e9 2");
+  // Enter in the field reaches the dialog's keys: it answers with the first
+  // button.
+  keys("key down RETURN\nkey up RETURN\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_FALSE(dialogShown());
+  EXPECT_EQ(message().enteredText(), "Snare \u00e9 2");
+}
+
 TEST_F(EndOfProgramTest, AWindowManagersCloseRequestEndsTheRunThroughTheShutDown) {
   UniMatrix& m = started();
   plat::gui::ws().setInputScript(
