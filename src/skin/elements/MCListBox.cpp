@@ -216,16 +216,6 @@ void MCListBox::UnloadAll() {
   releaseAll();
 }
 
-void MCListBox::SetElementVisible(bool visiblestate) {
-  if (visiblestate && state_ == ElementState::Invisible) {
-    BStatus(ElementState::Passive);
-    Paint();
-  } else if (!visiblestate && state_ != ElementState::Invisible) {
-    BStatus(ElementState::Invisible);
-    Paint();
-  }
-}
-
 void MCListBox::Paint() {
   const plat::gui::Hwnd window = host_->hwnd();
   if (!window || !plat::gui::running()) return;

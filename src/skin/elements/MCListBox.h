@@ -65,7 +65,6 @@ class MCListBox : public StatePictureElement, public ListMembers {
   // ---- element contract
   void CreateElement(const ElementCreateArgs& args) override;
   void UnloadAll() override;
-  void SetElementVisible(bool visiblestate) override;
   void Paint() override;
 
   MCListBoxForm& host() { return *host_; }

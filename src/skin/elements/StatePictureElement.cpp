@@ -22,6 +22,16 @@ void StatePictureElement::SetElementStateLoud(int32_t elementState, bool Paintfo
   applyState(elementState, Paintforceflag, true);
 }
 
+void StatePictureElement::SetElementVisible(bool visiblestate) {
+  if (visiblestate && state_ == ElementState::Invisible) {
+    BStatus(ElementState::Passive);
+    Paint();
+  } else if (!visiblestate && state_ != ElementState::Invisible) {
+    BStatus(ElementState::Invisible);
+    Paint();
+  }
+}
+
 void StatePictureElement::makePictures(const ElementCreateArgs& args, const MCTransferbutton& record,
                                        bool withPassive) {
   auto make = [&](const std::string& name, bool forceText = false) {

@@ -22,6 +22,9 @@ class StatePictureElement : public ElementBase {
   void SetLeinwand(ElementCanvas* F) override { canvas_ = F; }
   void SetElementState(int32_t elementState, bool Paintforceflag = false, bool fromfade = false) override;
   void SetElementStateLoud(int32_t elementState, bool Paintforceflag) override;
+  // Showing makes an invisible element passive, hiding makes it invisible;
+  // either paints.
+  void SetElementVisible(bool visiblestate) override;
 
  protected:
   // The pictures the record names, in its order: invisible, the passive one

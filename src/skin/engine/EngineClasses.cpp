@@ -9,6 +9,7 @@
 #include "skin/elements/MCRADIOGROUP.h"
 #include "skin/elements/MCScroller.h"
 #include "skin/elements/MCTextEdit.h"
+#include "skin/elements/MCTextListBox.h"
 #include "skin/elements/MCTaktleiste.h"
 #include "skin/elements/MCTrackwindow.h"
 #include "skin/elements/MCTurnButton.h"
@@ -51,6 +52,7 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::ComboBox, [] { return std::make_unique<MCComboBox>(); });
     ensure(ElementClass::ListBox, [] { return std::make_unique<MCListBox>(); });
     ensure(ElementClass::TextEdit, [] { return std::make_unique<MCTextEdit>(); });
+    ensure(ElementClass::TextListBox, [] { return std::make_unique<MCTextListBox>(); });
     ensure(ElementClass::RadioGroup, [] { return std::make_unique<MCRADIOGROUP>(); });
     ensure(ElementClass::PlayerControl, [] { return std::make_unique<MCPlayerControl>(); });
     ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });
