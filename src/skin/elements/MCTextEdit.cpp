@@ -128,7 +128,12 @@ void MCTextEdit::UnloadAll() {
 }
 
 void MCTextEdit::SetElementVisible(bool visiblestate) {
-  if (host_ && host_->hwnd() && plat::gui::running()) plat::gui::ws().show(host_->hwnd(), visiblestate);
+  if (!host_ || !host_->hwnd() || !plat::gui::running()) return;
+  auto& ws = plat::gui::ws();
+  // Before the first Paint the window is no child of its scene yet: shown,
+  // it would stand on its own at the screen's corner.
+  if (visiblestate && ws.parent(host_->hwnd()) == 0) return;
+  ws.show(host_->hwnd(), visiblestate);
 }
 
 void MCTextEdit::Paint() {

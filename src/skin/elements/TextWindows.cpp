@@ -63,6 +63,8 @@ void TextWindow::CreateElement(ElementControl* element, MCPersistanceMaster2*, M
   if (element) {                                                                         // 2
     elementname_ = element->BName;
     functionname_ = element->BFunctionName;
+    left_ = element->BLeft;
+    top_ = element->BTop;
     width_ = element->BWidth;
     height_ = element->BHeight;
   }
@@ -118,8 +120,7 @@ void TextWindow::placeFields() {
     top = (height_ - height) / 2;
   }
   text1_->place(plat::Rect::fromSize(0, top, width_, height));
-  ws.setWindowPos(window_, plat::gui::HwndTop, 0, 0, width_, height_,
-                  plat::gui::swp::NoMove | plat::gui::swp::NoActivate);
+  ws.setWindowPos(window_, plat::gui::HwndTop, left_, top_, width_, height_, plat::gui::swp::NoActivate);
   if (const auto back = colourOf(TEBackcolor)) fillWindow(window_, *back);
 }
 

@@ -83,7 +83,7 @@ class TextWindow {
   int32_t elementindex_ = 0;
   std::string elementname_;
   std::string functionname_;
-  int32_t width_ = 0, height_ = 0;
+  int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   plat::gui::Hwnd window_ = 0;
   std::unique_ptr<plat::editfield::EditField> text1_, text2_;
   int filter_ = 0;

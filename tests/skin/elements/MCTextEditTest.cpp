@@ -304,6 +304,23 @@ TEST_F(TextEditTest, AKeptInvisibleStateOutlivesARestart) {
   EXPECT_EQ(again.BStatus(), std::optional<int32_t>(4));
 }
 
+TEST_F(TextEditTest, AFieldIsShownOnlyOnceItStandsInItsScene) {
+  edit = std::make_unique<MCTextEdit>();
+  ElementCreateArgs args;
+  args.TB = &record;
+  args.interfaceobject = &facade;
+  args.elementindex = 7;
+  edit->CreateElement(args);
+  edit->SetElementVisible(true);
+  EXPECT_FALSE(ws->isVisible(edit->host()->hwnd()));
+  edit->SetLeinwand(&canvas);
+  edit->Paint();
+  edit->SetElementVisible(false);
+  EXPECT_FALSE(ws->isVisible(edit->host()->hwnd()));
+  edit->SetElementVisible(true);
+  EXPECT_TRUE(ws->isVisible(edit->host()->hwnd()));
+}
+
 TEST_F(TextEditTest, MembersBeforeCreationAndAfterUnloadDoNothing) {
   MCTextEdit e;
   EXPECT_EQ(e.GetEditText(), "");
