@@ -38,7 +38,8 @@ class TextEditTest : public ::testing::Test {
     plat::gui::shutdown();
   }
 
-  MCTextEdit& build() {
+  // Made, not yet painted into its scene.
+  MCTextEdit& create() {
     edit = std::make_unique<MCTextEdit>();
     ElementCreateArgs args;
     args.TB = &record;
@@ -46,6 +47,10 @@ class TextEditTest : public ::testing::Test {
     args.PersistanceMaster = &store;
     args.elementindex = 7;
     edit->CreateElement(args);
+    return *edit;
+  }
+  MCTextEdit& build() {
+    create();
     edit->SetLeinwand(&canvas);
     edit->Paint();
     master.commands.clear();
@@ -158,12 +163,7 @@ TEST_F(TextEditTest, AOneLineFieldIsCentredInTheElementAndAMultiLineOneFillsIt) 
 
 TEST_F(TextEditTest, ChangesAreReportedUnlessSetSilently) {
   record.AddSpecial("Text", "first");
-  edit = std::make_unique<MCTextEdit>();
-  ElementCreateArgs args;
-  args.TB = &record;
-  args.interfaceobject = &facade;
-  args.elementindex = 7;
-  edit->CreateElement(args);
+  create();
   // The initial text is an ordinary change.
   EXPECT_EQ(changes(), 1u);
   EXPECT_EQ(edit->GetEditText(), "first");
@@ -305,12 +305,7 @@ TEST_F(TextEditTest, AKeptInvisibleStateOutlivesARestart) {
 }
 
 TEST_F(TextEditTest, AFieldIsShownOnlyOnceItStandsInItsScene) {
-  edit = std::make_unique<MCTextEdit>();
-  ElementCreateArgs args;
-  args.TB = &record;
-  args.interfaceobject = &facade;
-  args.elementindex = 7;
-  edit->CreateElement(args);
+  create();
   edit->SetElementVisible(true);
   EXPECT_FALSE(ws->isVisible(edit->host()->hwnd()));
   edit->SetLeinwand(&canvas);
