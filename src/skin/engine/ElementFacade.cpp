@@ -30,6 +30,10 @@ ListMembers* MCAppMaster2::lists(int32_t elementindex) const {
     return dynamic_cast<ListMembers*>(element(elementindex));
 }
 
+ListViewMembers* MCAppMaster2::listViews(int32_t elementindex) const {
+    return dynamic_cast<ListViewMembers*>(element(elementindex));
+}
+
 // ---- lookups and records
 
 int32_t MCAppMaster2::GetElementIndex(const std::string& Elementname) {

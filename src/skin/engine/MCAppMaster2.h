@@ -21,6 +21,7 @@
 #include "skin/database/TransferRecords.h"
 #include "skin/elements/AppMasterContract.h"
 #include "skin/elements/ElementContract.h"
+#include "skin/elements/ListViewMembers.h"
 #include "skin/elements/MCCursor.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/database/TraceSink.h"
@@ -558,6 +559,8 @@ private:
     PendingElementMembers* pending(int32_t elementindex) const;
     // The element's list members, or nullptr for a kind without them.
     ListMembers* lists(int32_t elementindex) const;
+    // The element's list-view members, or nullptr for a kind without them.
+    ListViewMembers* listViews(int32_t elementindex) const;
     // The scene window when the index names a scene, else nullptr.
     SceneWindow* sceneInRange(int32_t sceneIndex) const;
 
