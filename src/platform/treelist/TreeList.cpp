@@ -37,11 +37,24 @@ FontDesc descOf(const RowFont& f) {
   return d;
 }
 
-// Numbers by value before texts without regard to case.
+// The number a cell starts with ("12 KB" is 12); none for a cell that starts
+// with something else.
+std::optional<double> leadingNumber(const std::string& cell) {
+  const std::size_t at = cell.find_first_not_of(' ');
+  if (at == std::string::npos) return std::nullopt;
+  std::size_t digit = at;
+  if (cell[digit] == '-' || cell[digit] == '+') ++digit;
+  if (digit < cell.size() && cell[digit] == '.') ++digit;
+  if (digit >= cell.size() || cell[digit] < '0' || cell[digit] > '9') return std::nullopt;
+  return text::val(cell);
+}
+
+// Cells that start with numbers by value (equal values by their texts), then
+// texts without regard to case.
 bool cellLess(const std::string& a, const std::string& b) {
-  const auto na = text::parseNumber(a), nb = text::parseNumber(b);
-  if (na && nb) return *na < *nb;
-  if (na != nb) return static_cast<bool>(na);
+  const auto na = leadingNumber(a), nb = leadingNumber(b);
+  if (na && nb && *na != *nb) return *na < *nb;
+  if (static_cast<bool>(na) != static_cast<bool>(nb)) return static_cast<bool>(na);
   return text::compareNoCase(a, b) < 0;
 }
 

@@ -117,8 +117,9 @@ class TreeList {
   bool checked(int32_t row) const;
   bool setChecked(int32_t row, bool on);
 
-  // ---- sorting: by the cells of `column`, numbers by value, texts without
-  // regard to case; rows of equal cells keep their order.
+  // ---- sorting: by the cells of `column`; cells that start with a number
+  // ("12 KB") by its value, before the others, which go by their texts
+  // without regard to case. Rows of equal cells keep their order.
   void sortBy(int32_t column, bool ascending);
   int32_t sortColumn() const { return sortColumn_; }
   bool sortAscending() const { return ascending_; }

@@ -249,8 +249,14 @@ bool PendrelListForm::handle(plat::gui::Message& m) {
     case MessageType::MouseDown: forward("ListMouseDown", {m.buttons, m.shift, x, y}); return true;
     case MessageType::MouseMove: forward("ListMouseMove", {m.buttons, m.shift, x, y}); return true;
     case MessageType::MouseUp: forward("ListMouseUp", {m.buttons, m.shift, x, y}); return true;
-    case MessageType::KeyDown: forward("ListKeyDown", {m.key, m.shift}); return true;
-    case MessageType::KeyUp: forward("ListKeyUp", {m.key, m.shift}); return true;
+    case MessageType::KeyDown:
+      // Scene shortcuts keep working while the list has the keyboard focus.
+      if (interface_) guarded([&] { interface_->KeyDown(m.key, m.shift); });
+      forward("ListKeyDown", {m.key, m.shift});
+      return true;
+    case MessageType::KeyUp:
+      forward("ListKeyUp", {m.key, m.shift});
+      return true;
     default: return false;
   }
 }

@@ -86,14 +86,14 @@ class TreeListTest : public ::testing::Test {
 };
 
 TEST_F(TreeListTest, HeaderClicksSortByTheColumnAndASecondClickReverses) {
-  TreeList& l = make({{"snare", "12"}, {"Kick", "9"}, {"hat", "100"}, {"clap", "9"}});
+  TreeList& l = make({{"snare", "12 KB"}, {"Kick", "9 KB"}, {"hat", "100 KB"}, {"clap", "9 KB"}});
   const int size = 150 + 50, name = 40;
   struct Case {
     int x;
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {size, {"Kick", "clap", "snare", "hat"}},  // by value, equal sizes keep their order
+      {size, {"Kick", "clap", "snare", "hat"}},  // by the leading number, equal sizes keep their order
       {size, {"hat", "snare", "Kick", "clap"}},  // the same title again: the other way round
       {name, {"clap", "hat", "Kick", "snare"}},  // texts without regard to case
       {name, {"snare", "Kick", "hat", "clap"}},
@@ -103,7 +103,7 @@ TEST_F(TreeListTest, HeaderClicksSortByTheColumnAndASecondClickReverses) {
     EXPECT_EQ(column(0), c.names) << "click at " << c.x;
   }
   // The cells of a row stay together.
-  EXPECT_EQ(column(1), (std::vector<std::string>{"12", "9", "100", "9"}));
+  EXPECT_EQ(column(1), (std::vector<std::string>{"12 KB", "9 KB", "100 KB", "9 KB"}));
 }
 
 TEST_F(TreeListTest, SelectionAndLastClickFollowTheirRowsThroughSortingAndDeletes) {

@@ -14,6 +14,12 @@ namespace {
 
 namespace tl = plat::treelist;
 
+// Records the keys handed to the skin engine's key handling.
+struct KeyRecordingMaster : FakeAppMaster {
+  std::vector<int32_t> keys;
+  void KeyDown(int32_t key, int32_t) override { keys.push_back(key); }
+};
+
 class ListViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,7 +70,7 @@ class ListViewTest : public ::testing::Test {
   plat::gui::WindowSystem* ws = nullptr;
   plat::gui::Hwnd scene = 0;
   WindowCanvas canvas;
-  FakeAppMaster master;
+  KeyRecordingMaster master;
   MCInterface facade;
   MCTransferbutton record;
   std::unique_ptr<MCPendrel> view;
@@ -242,6 +248,8 @@ TEST_F(ListViewTest, InputInTheListGoesOutAsUniversalEvents) {
   EXPECT_EQ(lastEvent()->name, "ListKeyDown");
   EXPECT_EQ(lastEvent()->values, (skin::VariantList{12, plat::gui::vk::Down, 0, "SAMPLEPOOL", 3, "SP_FILES"}));
   EXPECT_EQ(v.ListViewGetSelectedListItem(), 2);
+  // The scene's shortcuts see the key as well.
+  EXPECT_EQ(master.keys, std::vector<int32_t>{plat::gui::vk::Down});
 }
 
 TEST_F(ListViewTest, InboundWordsMatchWithoutCaseAndGoOutAsWritten) {
