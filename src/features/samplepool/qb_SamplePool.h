@@ -16,9 +16,11 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   virtual void DropInNewGroup(const std::string& sampleName) { (void)sampleName; }
   virtual void LineUpPool() {}
   virtual void LineDownPool() {}
+  void FillExplorer();
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t SAMPLE_WINDOW_I = 0;
+  int32_t EXPLORER_I = 0;
   std::string sortMode;  // the archive's sort order
   int32_t actualGroupNum = 0;  // the pool group the archive shows
   int32_t archivLeft = 0;

@@ -34,6 +34,10 @@ TextEditMembers* MCAppMaster2::textEdits(int32_t elementindex) const {
     return dynamic_cast<TextEditMembers*>(element(elementindex));
 }
 
+ListViewMembers* MCAppMaster2::listViews(int32_t elementindex) const {
+    return dynamic_cast<ListViewMembers*>(element(elementindex));
+}
+
 // ---- lookups and records
 
 int32_t MCAppMaster2::GetElementIndex(const std::string& Elementname) {

@@ -208,64 +208,64 @@ void MCAppMaster2::Image_SetBGColor(int32_t elementindex, const std::string& col
 
 void MCAppMaster2::ListView_SetListItemText(int32_t elementindex, int32_t item, int32_t subItem,
                                             const std::string& text) {
-    FORWARD_VOID(ListViewSetListItemText(item, subItem, text));
+    FORWARD_LISTVIEW_VOID(ListViewSetListItemText(item, subItem, text));
 }
 
 std::string MCAppMaster2::ListView_GetListItemText(int32_t elementindex, int32_t item, int32_t subItem) {
-    FORWARD(std::string(), ListViewGetListItemText(item, subItem));
+    FORWARD_LISTVIEW(std::string(), ListViewGetListItemText(item, subItem));
 }
 
 void MCAppMaster2::ListView_DeleteColumn(int32_t elementindex, int32_t column) {
-    FORWARD_VOID(ListViewDeleteColumn(column));
+    FORWARD_LISTVIEW_VOID(ListViewDeleteColumn(column));
 }
 
 void MCAppMaster2::ListView_DeleteListItem(int32_t elementindex, int32_t item) {
-    FORWARD_VOID(ListViewDeleteListItem(item));
+    FORWARD_LISTVIEW_VOID(ListViewDeleteListItem(item));
 }
 
 void MCAppMaster2::ListView_SelectListItem(int32_t elementindex, int32_t item) {
-    FORWARD_VOID(ListViewSelectListItem(item));
+    FORWARD_LISTVIEW_VOID(ListViewSelectListItem(item));
 }
 
 int32_t MCAppMaster2::ListView_InsertColumn(int32_t elementindex, const std::string& title, int32_t width,
                                             int32_t fontIndex, const std::string& picturePath, int32_t pictureHeight,
                                             int32_t pictureWidth, int32_t blue, int32_t green, int32_t red) {
-    FORWARD(0, ListViewInsertColumn(title, width, fontIndex, picturePath, pictureHeight, pictureWidth, blue, green,
+    FORWARD_LISTVIEW(0, ListViewInsertColumn(title, width, fontIndex, picturePath, pictureHeight, pictureWidth, blue, green,
                                     red));
 }
 
-int32_t MCAppMaster2::ListView_GetSelectedListItem(int32_t elementindex) { FORWARD(0, ListViewGetSelectedListItem()); }
+int32_t MCAppMaster2::ListView_GetSelectedListItem(int32_t elementindex) { FORWARD_LISTVIEW(0, ListViewGetSelectedListItem()); }
 
-int32_t MCAppMaster2::ListView_LastClickedListItem(int32_t elementindex) { FORWARD(0, ListViewLastClickedListItem()); }
+int32_t MCAppMaster2::ListView_LastClickedListItem(int32_t elementindex) { FORWARD_LISTVIEW(0, ListViewLastClickedListItem()); }
 
 void MCAppMaster2::ListView_SetListItemFont(int32_t elementindex, int32_t item, int32_t fontIndex) {
-    FORWARD_VOID(ListViewSetListItemFont(item, fontIndex));
+    FORWARD_LISTVIEW_VOID(ListViewSetListItemFont(item, fontIndex));
 }
 
 void MCAppMaster2::ListView_SetListItemColor(int32_t elementindex, int32_t item, int32_t red, int32_t green,
                                              int32_t blue) {
-    FORWARD_VOID(ListViewSetListItemColor(item, red, green, blue));
+    FORWARD_LISTVIEW_VOID(ListViewSetListItemColor(item, red, green, blue));
 }
 
 void MCAppMaster2::ListView_InsertListItem(int32_t elementindex, int32_t item, const std::string& text,
                                            int32_t iconIndex, int32_t fontIndex) {
-    FORWARD_VOID(ListViewInsertListItem(item, text, iconIndex, fontIndex));
+    FORWARD_LISTVIEW_VOID(ListViewInsertListItem(item, text, iconIndex, fontIndex));
 }
 
 void MCAppMaster2::ListView_ScrollListPixels(int32_t elementindex, int32_t x, int32_t y) {
-    FORWARD_VOID(ListViewScrollListPixels(x, y));
+    FORWARD_LISTVIEW_VOID(ListViewScrollListPixels(x, y));
 }
 
-int32_t MCAppMaster2::ListView_GetListItemCount(int32_t elementindex) { FORWARD(0, ListViewGetListItemCount()); }
+int32_t MCAppMaster2::ListView_GetListItemCount(int32_t elementindex) { FORWARD_LISTVIEW(0, ListViewGetListItemCount()); }
 
 int32_t MCAppMaster2::ListView_GetListItemsPerPage(int32_t elementindex) {
-    FORWARD(0, ListViewGetListItemsPerPage());
+    FORWARD_LISTVIEW(0, ListViewGetListItemsPerPage());
 }
 
-void MCAppMaster2::ListView_ScrollListToBottom(int32_t elementindex) { FORWARD_VOID(ListViewScrollListToBottom()); }
-void MCAppMaster2::ListView_ScrollListToTop(int32_t elementindex) { FORWARD_VOID(ListViewScrollListToTop()); }
-void MCAppMaster2::ListView_ScrollListLineUp(int32_t elementindex) { FORWARD_VOID(ListViewScrollListLineUp()); }
-void MCAppMaster2::ListView_ScrollListLineDown(int32_t elementindex) { FORWARD_VOID(ListViewScrollListLineDown()); }
+void MCAppMaster2::ListView_ScrollListToBottom(int32_t elementindex) { FORWARD_LISTVIEW_VOID(ListViewScrollListToBottom()); }
+void MCAppMaster2::ListView_ScrollListToTop(int32_t elementindex) { FORWARD_LISTVIEW_VOID(ListViewScrollListToTop()); }
+void MCAppMaster2::ListView_ScrollListLineUp(int32_t elementindex) { FORWARD_LISTVIEW_VOID(ListViewScrollListLineUp()); }
+void MCAppMaster2::ListView_ScrollListLineDown(int32_t elementindex) { FORWARD_LISTVIEW_VOID(ListViewScrollListLineDown()); }
 
 // ---- combo box with a list-view drop-down (the plain combo box answers SetText only)
 
@@ -275,30 +275,30 @@ void MCAppMaster2::ComboBox_SetText(int32_t elementindex, const std::string& tex
 
 void MCAppMaster2::ComboBox_AddListEntry(int32_t elementindex, int32_t item, const std::string& text,
                                          int32_t iconIndex, int32_t fontIndex) {
-    FORWARD_VOID(AddListEntry(item, text, iconIndex, fontIndex));
+    FORWARD_LISTVIEW_VOID(AddListEntry(item, text, iconIndex, fontIndex));
 }
 
 void MCAppMaster2::ComboBox_SetItemText(int32_t elementindex, int32_t item, int32_t subItem,
                                         const std::string& text) {
-    FORWARD_VOID(SetItemText(item, subItem, text));
+    FORWARD_LISTVIEW_VOID(SetItemText(item, subItem, text));
 }
 
 std::string MCAppMaster2::ComboBox_GetItemText(int32_t elementindex, int32_t item, int32_t subItem) {
-    FORWARD(std::string(), GetItemText(item, subItem));
+    FORWARD_LISTVIEW(std::string(), GetItemText(item, subItem));
 }
 
-void MCAppMaster2::ComboBox_DeleteItem(int32_t elementindex, int32_t item) { FORWARD_VOID(DeleteItem(item)); }
-void MCAppMaster2::ComboBox_SelectItem(int32_t elementindex, int32_t item) { FORWARD_VOID(SelectItem(item)); }
-int32_t MCAppMaster2::ComboBox_GetSelectedItem(int32_t elementindex) { FORWARD(0, GetSelectedItem()); }
-int32_t MCAppMaster2::ComboBox_LastClickedItem(int32_t elementindex) { FORWARD(0, LastClickedItem()); }
+void MCAppMaster2::ComboBox_DeleteItem(int32_t elementindex, int32_t item) { FORWARD_LISTVIEW_VOID(DeleteItem(item)); }
+void MCAppMaster2::ComboBox_SelectItem(int32_t elementindex, int32_t item) { FORWARD_LISTVIEW_VOID(SelectItem(item)); }
+int32_t MCAppMaster2::ComboBox_GetSelectedItem(int32_t elementindex) { FORWARD_LISTVIEW(0, GetSelectedItem()); }
+int32_t MCAppMaster2::ComboBox_LastClickedItem(int32_t elementindex) { FORWARD_LISTVIEW(0, LastClickedItem()); }
 
 void MCAppMaster2::ComboBox_SetItemFont(int32_t elementindex, int32_t item, int32_t fontIndex) {
-    FORWARD_VOID(SetItemFont(item, fontIndex));
+    FORWARD_LISTVIEW_VOID(SetItemFont(item, fontIndex));
 }
 
 void MCAppMaster2::ComboBox_SetItemColor(int32_t elementindex, int32_t item, int32_t red, int32_t green,
                                          int32_t blue) {
-    FORWARD_VOID(SetItemColor(item, red, green, blue));
+    FORWARD_LISTVIEW_VOID(SetItemColor(item, red, green, blue));
 }
 
 // ---- time-and-tune pad

@@ -5,6 +5,7 @@
 #include "skin/elements/MCCommon.h"
 #include "skin/elements/MCImage.h"
 #include "skin/elements/MCListBox.h"
+#include "skin/elements/MCPendrel.h"
 #include "skin/elements/MCPlayerControl.h"
 #include "skin/elements/MCRADIOGROUP.h"
 #include "skin/elements/MCScroller.h"
@@ -53,6 +54,7 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::ListBox, [] { return std::make_unique<MCListBox>(); });
     ensure(ElementClass::TextEdit, [] { return std::make_unique<MCTextEdit>(); });
     ensure(ElementClass::TextListBox, [] { return std::make_unique<MCTextListBox>(); });
+    ensure(ElementClass::Pendrel, [] { return std::make_unique<MCPendrel>(); });
     ensure(ElementClass::RadioGroup, [] { return std::make_unique<MCRADIOGROUP>(); });
     ensure(ElementClass::PlayerControl, [] { return std::make_unique<MCPlayerControl>(); });
     ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });

@@ -14,6 +14,13 @@
 #define FORWARD_LIST(fallback, call) FORWARD_THROUGH(lists, fallback, call)
 // And for the members of text edits.
 #define FORWARD_TEXT(fallback, call) FORWARD_THROUGH(textEdits, fallback, call)
+// The same for the members of the list-view kinds.
+#define FORWARD_LISTVIEW(fallback, call) FORWARD_THROUGH(listViews, fallback, call)
+#define FORWARD_LISTVIEW_VOID(call)            \
+    do {                                       \
+        if (auto* p = listViews(elementindex)) \
+            p->call;                           \
+    } while (false)
 #define FORWARD_VOID(call)                   \
     do {                                     \
         if (auto* p = pending(elementindex)) \

@@ -21,6 +21,7 @@
 #include "skin/database/TransferRecords.h"
 #include "skin/elements/AppMasterContract.h"
 #include "skin/elements/ElementContract.h"
+#include "skin/elements/ListViewMembers.h"
 #include "skin/elements/MCCursor.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/database/TraceSink.h"
@@ -363,7 +364,8 @@ public:
     void Tag_ExportMiniTagAsBMP(int32_t elementindex, int32_t height, int32_t width, const std::string& path);
     void Image_LoadPicture(int32_t elementindex, const std::string& path);
     void Image_SetBGColor(int32_t elementindex, const std::string& colour);
-    void ListView_SetListItemText(int32_t elementindex, int32_t item, int32_t subItem, const std::string& text);
+    void ListView_SetListItemText(int32_t elementindex, int32_t item, int32_t subItem,
+                                  const std::string& text) override;
     std::string ListView_GetListItemText(int32_t elementindex, int32_t item, int32_t subItem);
     void ListView_DeleteColumn(int32_t elementindex, int32_t column);
     void ListView_DeleteListItem(int32_t elementindex, int32_t item);
@@ -376,7 +378,7 @@ public:
     void ListView_SetListItemFont(int32_t elementindex, int32_t item, int32_t fontIndex);
     void ListView_SetListItemColor(int32_t elementindex, int32_t item, int32_t red, int32_t green, int32_t blue);
     void ListView_InsertListItem(int32_t elementindex, int32_t item, const std::string& text, int32_t iconIndex,
-                                 int32_t fontIndex);
+                                 int32_t fontIndex) override;
     void ListView_ScrollListPixels(int32_t elementindex, int32_t x, int32_t y);
     int32_t ListView_GetListItemCount(int32_t elementindex);
     int32_t ListView_GetListItemsPerPage(int32_t elementindex);
@@ -560,6 +562,8 @@ private:
     ListMembers* lists(int32_t elementindex) const;
     // The element's text-field members, or nullptr for a kind without them.
     TextEditMembers* textEdits(int32_t elementindex) const;
+    // The element's list-view members, or nullptr for a kind without them.
+    ListViewMembers* listViews(int32_t elementindex) const;
     // The scene window when the index names a scene, else nullptr.
     SceneWindow* sceneInRange(int32_t sceneIndex) const;
 

@@ -66,6 +66,10 @@ public:
     virtual void ContextMenu_PopupContextMenu(int32_t /*elementindex*/, int32_t /*menu*/) {}
     virtual std::string TextEdit_GetText(int32_t /*elementindex*/) { return std::string(); }
     virtual int32_t TextEdit_SetTextSilent(int32_t /*elementindex*/, const std::string& /*text*/) { return 0; }
+    virtual void ListView_InsertListItem(int32_t /*elementindex*/, int32_t /*item*/, const std::string& /*text*/,
+                                         int32_t /*iconIndex*/, int32_t /*fontIndex*/) {}
+    virtual void ListView_SetListItemText(int32_t /*elementindex*/, int32_t /*item*/, int32_t /*subItem*/,
+                                          const std::string& /*text*/) {}
 
     // ---- texts and the application record
     virtual std::string GetKonstante(const std::string& textkey) { return textkey; }

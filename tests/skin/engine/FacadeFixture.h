@@ -45,7 +45,7 @@ namespace facadetest {
 
 // An element of any kind: every member the facade may call is answered and
 // logged as "NAME.Member(args)".
-class FacadeElement : public ElementControl, public PendingElementMembers {
+class FacadeElement : public ElementControl, public PendingElementMembers, public ListViewMembers {
 public:
     explicit FacadeElement(Log* log) : log_(log) {}
 

@@ -1,0 +1,183 @@
+#include "skin/elements/MCComboboxPendrel.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeAppMaster.h"
+#include "platform/gui/Gui.h"
+#include "platform/gui/HeadlessBackend.h"
+#include "platform/gui/VirtualKeys.h"
+#include "platform/treelist/TreeListLibrary.h"
+#include "skin/elements/MCInterface.h"
+#include "skin/elements/WindowCanvas.h"
+
+namespace {
+
+namespace tl = plat::treelist;
+
+class ListViewComboTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
+    scene = ws->createWindow(0, {0, 0, 400, 300}, plat::gui::style::Visible);
+    canvas = WindowCanvas(scene);
+    facade.SetAppMaster(&master);
+    master.scenes["MIXER"] = 2;
+    master.coordinateFactorPermille = 800;
+    for (const char* name : {"pas", "act"}) {
+      MCTransferBitmap b;
+      b.name = name;
+      b.SubTyp = "BMP";
+      b.Path = std::string(name) + ".bmp";
+      b.text = "(none)";  // the text field's text
+      bitmaps.add(name, b);
+    }
+    record.buttonname = "MX_PICK";
+    record.Buttonsubtyp = "COMBOBOX";
+    record.scene = "MIXER";
+    record.left = 10;
+    record.top = 20;
+    record.width = 120;
+    record.height = 20;
+    record.Passive = "pas";
+    record.Active = "act";
+    for (auto [key, value] : {std::pair{"TextFieldLeft", "0"}, {"TextFieldWidth", "100"}, {"TextFieldHeight", "20"},
+                              {"StartButtonLeft", "100"}, {"StartButtonWidth", "20"}, {"StartButtonHeight", "20"},
+                              {"ListLeft", "10"}, {"ListTop", "20"}, {"ListWidth", "120"}, {"ListHeight", "100"},
+                              {"FONTNAME1", "DejaVu Sans"}})
+      record.AddSpecial(key, value);
+  }
+  void TearDown() override {
+    combo.reset();
+    tl::library().UnloadAll();
+    plat::gui::shutdown();
+  }
+  MCComboboxPendrel& build(int entries) {
+    combo = std::make_unique<MCComboboxPendrel>();
+    ElementCreateArgs args;
+    args.TB = &record;
+    args.bitmapcoll = &bitmaps;
+    args.interfaceobject = &facade;
+    args.elementindex = 7;
+    args.listcollection = &open;
+    combo->CreateElement(args);
+    combo->SetLeinwand(&canvas);
+    combo->Paint();
+    for (int i = 0; i < entries; ++i) combo->AddListEntry(i, "preset " + std::to_string(i), -1, 1);
+    return *combo;
+  }
+  bool listShown() { return ws->isShown(combo->listHost()->hwnd()); }
+  tl::TreeList& list() { return *tl::library().list("MX_PICK"); }
+  // The rows the "ListMouseDown" events carried.
+  std::vector<int> picks() {
+    std::vector<int> r;
+    for (const auto& e : master.events)
+      if (e.name == "ListMouseDown") r.push_back(static_cast<int>(skin::valueAt(e.values, 8).number()));
+    return r;
+  }
+  void clickRow(int row) {
+    const plat::Rect r = ws->windowRect(list().hwnd());
+    ws->injectMouseMove({r.left + 20, r.top + row * list().rowHeight() + 4});
+    ws->injectMouseButton(plat::gui::button::Left, true);
+    ws->injectMouseButton(plat::gui::button::Left, false);
+    ws->processPendingMessagesOnce();
+  }
+  void key(int k) {
+    ws->injectKey(k, true);
+    ws->injectKey(k, false);
+    ws->processPendingMessagesOnce();
+  }
+
+  plat::gui::WindowSystem* ws = nullptr;
+  plat::gui::Hwnd scene = 0;
+  WindowCanvas canvas;
+  FakeAppMaster master;
+  MCInterface facade;
+  skin::BitmapCollection bitmaps;
+  MCTransferbutton record;
+  skin::ElementIndexList open;
+  std::unique_ptr<MCComboboxPendrel> combo;
+};
+
+TEST_F(ListViewComboTest, TheDropDownIsOneHeaderlessColumnPlacedByUnscaledGeometry) {
+  build(3);
+  EXPECT_EQ(ws->parent(combo->listHost()->hwnd()), scene);
+  EXPECT_EQ(ws->placement(combo->listHost()->hwnd()), plat::Rect::fromSize(20, 40, 120, 100));
+  EXPECT_FALSE(listShown());
+  EXPECT_FALSE(list().hasHeader());
+  ASSERT_EQ(list().columnCount(), 1);
+  EXPECT_EQ(list().column(0)->width, 120);
+  EXPECT_EQ(combo->definitions().fonts[1].height, 8);  // size 10, scaled like the other fonts
+  // The first paint placed it: a later move of the element leaves it there.
+  combo->BLeft = 200;
+  combo->Paint();
+  EXPECT_EQ(ws->placement(combo->listHost()->hwnd()).left, 20);
+}
+
+TEST_F(ListViewComboTest, OnlyTheStartButtonIsHit) {
+  MCComboboxPendrel& c = build(0);
+  struct Case {
+    int x, y;
+    bool hit;
+  };
+  for (const Case k : {Case{115, 30, true}, {50, 30, false}, {110, 20, false}, {130, 30, false}, {111, 21, true}})
+    EXPECT_EQ(c.MausMoveCheck(k.x, k.y), k.hit) << k.x << "," << k.y;
+}
+
+TEST_F(ListViewComboTest, AClickOnAnItemClosesWithItsText) {
+  MCComboboxPendrel& c = build(4);
+  EXPECT_TRUE(c.MausDownCheck(115, 30, 1, 0));
+  EXPECT_EQ(c.BStatus(), ElementState::Active);
+  EXPECT_TRUE(listShown());
+  EXPECT_EQ(open.items(), std::vector<int32_t>{7});
+  EXPECT_TRUE(ws->isDescendant(c.listHost()->hwnd(), ws->focus()));
+  clickRow(2);
+  EXPECT_EQ(c.BStatus(), ElementState::Passive);
+  EXPECT_FALSE(listShown());
+  EXPECT_TRUE(open.items().empty());
+  EXPECT_EQ(c.shownText(), "preset 2");
+  EXPECT_EQ(picks(), std::vector<int>{2});
+}
+
+TEST_F(ListViewComboTest, KeysAndCloseListCloseOnlyWithASelectedItemToShow) {
+  struct Case {
+    std::string how;
+    int select;
+    bool openAfter;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"enter", -1, true, "(none)"},  // Enter with nothing selected leaves it open
+      {"enter", 1, false, "preset 1"},
+      {"closelist", -1, false, "(none)"},  // hidden, the text kept
+      {"closelist", 3, false, "preset 3"},
+      {"button", -1, false, "(none)"},  // the start button closes it in any case
+      {"button", 0, false, "preset 0"},
+  };
+  for (const Case& k : cases) {
+    MCComboboxPendrel& c = build(4);
+    c.PushMe(false);
+    ASSERT_TRUE(listShown());
+    if (k.select >= 0) c.SelectItem(k.select);
+    if (k.how == "enter") key(plat::gui::vk::Return);
+    else if (k.how == "closelist") c.UniversalObjectBefehl("CloseList", {"NOEVENT"});
+    else c.PushMe(false);
+    const std::string name = k.how + " " + std::to_string(k.select);
+    EXPECT_EQ(listShown(), k.openAfter) << name;
+    EXPECT_EQ(open.contains(7), k.openAfter) << name;
+    EXPECT_EQ(c.shownText(), k.text) << name;
+    combo.reset();
+  }
+}
+
+TEST_F(ListViewComboTest, ClosingInActiveRolloverKeepsTheState) {
+  MCComboboxPendrel& c = build(2);
+  c.PushMe(false);
+  c.BStatus(ElementState::ActiveRollover);
+  c.SelectItem(1);
+  c.UniversalObjectBefehl("CloseList", {});
+  EXPECT_FALSE(listShown());
+  EXPECT_EQ(c.BStatus(), ElementState::ActiveRollover);
+  EXPECT_EQ(c.shownText(), "preset 1");
+}
+
+}  // namespace
