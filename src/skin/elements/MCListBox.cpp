@@ -196,20 +196,14 @@ bool MCListBox::BStatus(int32_t value) {
 }
 
 void MCListBox::LoadGraphics(MCSourceMaster* sourcemaster) {
-  for (MCBitmap* b : {invisible_.get(), patternP_.get(), patternA_.get(), patternPR_.get(), patternAR_.get()})
-    if (b) b->LoadGraphics(sourcemaster, false);
+  pictures_.load(sourcemaster);
 }
 
 void MCListBox::CreateElement(const ElementCreateArgs& args) {
   const MCTransferbutton* record = takeCreateArgs(args);                                // 1
   if (!record) return;
   const MCTransferbutton& tb = *record;
-  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args, name); };
-  invisible_ = make(tb.Invisible);                                                       // 2
-  patternP_ = make(tb.ResizePattern_P);
-  patternA_ = make(tb.ResizePattern_A);
-  patternPR_ = make(tb.ResizePattern_PR);
-  patternAR_ = make(tb.ResizePattern_AR);
+  pictures_.create(args, tb);                                                            // 2
   guarded([&] { BStatus(startState(tb)); });                                             // 3
   MCListBoxForm& h = *host_;                                                             // 5
   copyRecordTables(tb, elementIndex_, false, [&](const std::string& key, const std::string& value) {  // 4, 6
@@ -233,19 +227,11 @@ void MCListBox::UnloadAll() {
   persistence_ = nullptr;
   tool_ = nullptr;
   canvas_ = nullptr;
-  unloadPictures({&invisible_, &patternP_, &patternA_, &patternPR_, &patternAR_});
+  pictures_.unload();
   tables_.clear();
 }
 
-void MCListBox::SetElementVisible(bool visiblestate) {
-  if (visiblestate && state_ == ElementState::Invisible) {
-    BStatus(ElementState::Passive);
-    Paint();
-  } else if (!visiblestate && state_ != ElementState::Invisible) {
-    BStatus(ElementState::Invisible);
-    Paint();
-  }
-}
+void MCListBox::SetElementVisible(bool visiblestate) { applyVisible(visiblestate); }
 
 void MCListBox::Paint() {
   const plat::gui::Hwnd window = host_->hwnd();
@@ -258,7 +244,7 @@ void MCListBox::Paint() {
     if (state_ == ElementState::Passive) ws.show(window, true);
     if (state_ != ElementState::Invisible) return;
     ws.show(window, false);
-    if (invisible_ && canvas_) invisible_->Paint(canvas_, this, 0, 0, false, true);
+    if (pictures_.invisible && canvas_) pictures_.invisible->Paint(canvas_, this, 0, 0, false, true);
   });
 }
 

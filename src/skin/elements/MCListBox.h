@@ -85,5 +85,5 @@ class MCListBox : public ElementBase, public ListMembers {
   int32_t state_ = 0;
   bool multiSelect_ = false;
   bool integralHeight_ = false;
-  std::unique_ptr<MCBitmap> invisible_, patternP_, patternA_, patternPR_, patternAR_;
+  HostedPictures pictures_;
 };
