@@ -8,6 +8,7 @@
 #include "skin/elements/MCPlayerControl.h"
 #include "skin/elements/MCRADIOGROUP.h"
 #include "skin/elements/MCScroller.h"
+#include "skin/elements/MCTaggenerator.h"
 #include "skin/elements/MCTaktleiste.h"
 #include "skin/elements/MCTrackwindow.h"
 #include "skin/elements/MCTurnButton.h"
@@ -49,6 +50,7 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::Image, [] { return std::make_unique<MCImage>(); });
     ensure(ElementClass::ComboBox, [] { return std::make_unique<MCComboBox>(); });
     ensure(ElementClass::ListBox, [] { return std::make_unique<MCListBox>(); });
+    ensure(ElementClass::Taggenerator, [] { return std::make_unique<MCTaggenerator>(); });
     ensure(ElementClass::RadioGroup, [] { return std::make_unique<MCRADIOGROUP>(); });
     ensure(ElementClass::PlayerControl, [] { return std::make_unique<MCPlayerControl>(); });
     ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });
