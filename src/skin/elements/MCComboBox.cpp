@@ -287,8 +287,20 @@ void MCComboBox::openList() {
   if (!host_->hwnd() || !plat::gui::running()) return;
   auto& ws = plat::gui::ws();
   const plat::gui::Hwnd window = host_->hwnd();
-  // The open list lies over the whole skin, on the background window.
-  if (interface_) ws.setParent(window, plat::gui::Hwnd(interface_->GetsceneHwnd("")));
+  // The open list lies over the whole skin, on the background window, where
+  // its scene shows the combo's list rectangle: re-parenting alone would keep
+  // the scene's numbers and put it off its combo on any scene not at the
+  // screen's corner.
+  if (interface_) {
+    const auto background = plat::gui::Hwnd(interface_->GetsceneHwnd(""));
+    const plat::Rect r = ws.placement(window);
+    const plat::Point screen = canvas_ ? ws.clientToScreen(plat::gui::Hwnd(canvas_->hWnd()),
+                                                           {BLeft + listBox_.left, BTop + listBox_.top})
+                                       : ws.clientToScreen(ws.parent(window), {r.left, r.top});
+    ws.setParent(window, background);
+    const plat::Point at = ws.screenToClient(ws.parent(window), screen);
+    ws.moveWindow(window, plat::Rect::fromSize(at.x, at.y, r.width(), r.height()));
+  }
   ws.bringToTop(window);
   ws.show(window, true);
   List_SetListFocus();

@@ -282,3 +282,18 @@ TEST_F(ComboBoxTest, RolloverFadeReturnsToTheRestingStateAfterThePointerLeft) {
     EXPECT_EQ(c.BStatus(), k.after) << k.from;
   }
 }
+
+TEST_F(ComboBoxTest, TheOpenListLiesUnderItsComboWhereverTheSceneIs) {
+  ws->moveWindow(scene, {30, 100, 430, 400});
+  MCComboBox& c = build(5);
+  c.Paint();  // the scene adopts the list window
+  c.Paint();
+  for (int round = 0; round < 2; ++round) {  // a second opening finds it on the background already
+    c.PushMe(false);
+    ASSERT_TRUE(listShown());
+    const plat::Rect r = ws->windowRect(c.host().hwnd());
+    EXPECT_EQ(r.left, 30 + 10) << round;
+    EXPECT_EQ(r.top, 100 + 20 + 20) << round;
+    c.UniversalObjectBefehl("CloseList", {skin::Variant("NOEVENT")});
+  }
+}
