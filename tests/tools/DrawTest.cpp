@@ -57,3 +57,27 @@ TEST(DrawPicture, SceneBandsAndAreasAreWhereTheSkinCoordinatesSay) {
 }
 
 }  // namespace
+
+TEST(DrawPicture, ComboFacesPressTheirDropButtonWhenOpen) {
+  auto desc = only("combo c 200x40 field=#101010 face=#203040 on=#00A000 text=#FFFFFF drop=40");
+  for (auto [state, button] : {std::pair{"p", 0xFF203040u}, {"a", 0xFF00A000u}}) {
+    plat::Surface s = demo::drawPicture(desc, state);
+    ASSERT_EQ(s.width(), 160);
+    EXPECT_EQ(s.at(20, 16), 0xFF101010u) << state;  // the text field
+    EXPECT_EQ(s.at(147, 4), button) << state;       // the drop button, above its arrow
+  }
+}
+
+TEST(DrawPicture, ALetterStripHasOnePicturePerLetter) {
+  auto desc = only("letters t_ 40x50 fill=#000000 ink=#FFFFFF \"ABA\"");
+  const auto files = demo::outputFiles(desc);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].path, "x\\t_A.bmp");
+  EXPECT_EQ(files[1].path, "x\\t_B.bmp");
+  plat::Surface a = demo::drawPicture(desc, "A");
+  int ink = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) ink += a.at(x, y) == 0xFFFFFFFFu;
+  EXPECT_GT(ink, 20);
+  EXPECT_EQ(a.at(0, 0), 0xFF000000u);
+}

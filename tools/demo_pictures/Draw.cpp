@@ -121,6 +121,39 @@ Surface drawButton(const PictureDesc& s, const std::string& state) {
   return out;
 }
 
+// A combo box's face: the text field, and at the right the drop button with
+// a down arrow, pressed in the open state ("a").
+Surface drawCombo(const PictureDesc& s, const std::string& state) {
+  const bool open = state == "a";
+  const Pixel face = s.colour("face", kBlack), fill = open ? s.colour("on", kBlack) : face;
+  Surface out(s.width, s.height, s.colour("field", kBlack));
+  Painter p(out);
+  const int drop = std::clamp(s.skinWidth > 0 ? s.number("drop", s.skinHeight) * s.width / s.skinWidth : s.height, 1,
+                              s.width);
+  const Rect button{s.width - drop, 0, s.width, s.height};
+  p.frameRect(out.bounds(), s.colour("edge", mix(face, kBlack, 0.6)), 1);
+  p.fillRect(button, fill);
+  bevel(p, button, fill, open);
+  const Pixel arrow = s.colour("text", kWhite);
+  const int cx = button.left + drop / 2 + (open ? 1 : 0), cy = s.height / 2 + (open ? 1 : 0);
+  const int half = std::max(2, std::min(drop, s.height) / 5);
+  for (int row = 0; row <= half; ++row)
+    p.fillRect({cx - half + row, cy - half / 2 + row, cx + half - row + 1, cy - half / 2 + row + 1}, arrow);
+  return out;
+}
+
+// One letter of a strip, large and bold in the ink colour on the fill (the
+// colour a lettering tag takes as transparent).
+Surface drawLetter(const PictureDesc& s, const std::string& letter) {
+  Surface out(s.width, s.height, s.colour("fill", kBlack));
+  Painter p(out);
+  const plat::FontHandle font = plat::fonts().resolve({kFace, -std::max(7, s.height * 4 / 5), true});
+  Rect box = out.bounds();
+  plat::drawText(p, *font, letter, box, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX,
+                 s.colour("ink", kWhite));
+  return out;
+}
+
 // Frame k of n lights k / (n - 1) of the bar, in segments, "up" from the
 // bottom (frames side by side) or "right" from the left (frames one below
 // the other), as the skin's multi-phase pictures lay them out.
@@ -187,6 +220,8 @@ Surface drawPicture(const PictureDesc& desc, const std::string& state) {
   if (desc.kind == "button") return drawButton(desc, state);
   if (desc.kind == "meter") return drawMeter(desc);
   if (desc.kind == "knob") return drawKnob(desc);
+  if (desc.kind == "combo") return drawCombo(desc, state);
+  if (desc.kind == "letters") return drawLetter(desc, state);
   return {};
 }
 

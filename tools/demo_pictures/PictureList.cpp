@@ -24,6 +24,8 @@ const std::vector<KindRule>& kindRules() {
       {"button", {"face", "on"}, {"light", "onlight", "text", "edge", "size"}},
       {"meter", {"phases", "on", "off"}, {"peak", "direction"}},
       {"knob", {"phases", "face", "pointer"}, {"ring"}},
+      {"combo", {"field", "face", "on"}, {"edge", "text", "drop"}},
+      {"letters", {"fill", "ink"}, {}},
   };
   return rules;
 }
@@ -219,6 +221,15 @@ std::vector<PictureFile> outputFiles(const PictureDesc& desc) {
   const std::string base = desc.folder + "\\" + desc.name;
   if (desc.kind == "button")
     return {{base + "_p.bmp", "p"}, {base + "_pr.bmp", "pr"}, {base + "_a.bmp", "a"}, {base + "_ar.bmp", "ar"}};
+  if (desc.kind == "combo") return {{base + "_p.bmp", "p"}, {base + "_a.bmp", "a"}};
+  if (desc.kind == "letters") {
+    // A letter strip: one picture per letter of the label, named by it.
+    std::vector<PictureFile> files;
+    for (char c : desc.label)
+      if (files.end() == std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.state[0] == c; }))
+        files.push_back({base + c + ".bmp", std::string(1, c)});
+    return files;
+  }
   return {{base + ".bmp", ""}};
 }
 

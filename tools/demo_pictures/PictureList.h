@@ -9,7 +9,9 @@
 //   KIND NAME WxH [STYLE] [key=value ...] ["Label"]
 //
 // Kinds: fill, frame, scene, button (four state pictures NAME_p, NAME_pr,
-// NAME_a, NAME_ar), meter and knob (multi-phase strips). Colours are #RRGGBB.
+// NAME_a, NAME_ar), combo (a text field and a drop button: NAME_p and NAME_a),
+// letters (a letter strip: NAME + letter + ".bmp" for each letter of the
+// label), meter and knob (multi-phase strips). Colours are #RRGGBB.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -38,7 +40,7 @@ struct PictureDesc {
 // One output file of a picture.
 struct PictureFile {
   std::string path;  // Windows path below drive C
-  std::string state; // button state ("p", "pr", "a", "ar"), empty for other kinds
+  std::string state; // button or combo state ("p", "pr", "a", "ar"), the letter of a strip, else empty
 };
 
 struct PictureList {

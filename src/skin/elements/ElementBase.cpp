@@ -52,6 +52,37 @@ void ElementBase::copyRecordTables(const MCTransferbutton& record, int32_t eleme
   }
 }
 
+HostedPictures::HostedPictures() = default;
+HostedPictures::~HostedPictures() = default;
+
+void HostedPictures::create(const ElementCreateArgs& args, const MCTransferbutton& record) {
+  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args, name); };
+  invisible = make(record.Invisible);
+  patternP = make(record.ResizePattern_P);
+  patternA = make(record.ResizePattern_A);
+  patternPR = make(record.ResizePattern_PR);
+  patternAR = make(record.ResizePattern_AR);
+}
+
+void HostedPictures::load(MCSourceMaster* sourcemaster) {
+  for (MCBitmap* b : {invisible.get(), patternP.get(), patternA.get(), patternPR.get(), patternAR.get()})
+    if (b) b->LoadGraphics(sourcemaster, false);
+}
+
+void HostedPictures::unload() {
+  for (auto* slot : {&invisible, &patternP, &patternA, &patternPR, &patternAR}) {
+    if (*slot) (*slot)->UnloadAll();
+    slot->reset();
+  }
+}
+
+void ElementBase::applyVisible(bool visible) {
+  const bool invisible = BStatus() == ElementState::Invisible;
+  if (visible == !invisible) return;
+  BStatus(visible ? ElementState::Passive : ElementState::Invisible);
+  Paint();
+}
+
 void ElementBase::unloadPictures(std::initializer_list<std::unique_ptr<MCBitmap>*> pictures) {
   for (auto* slot : pictures) {
     if (*slot) (*slot)->UnloadAll();

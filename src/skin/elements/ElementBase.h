@@ -13,6 +13,19 @@
 
 class MCBitmap;
 
+// The pictures of a window-hosted element (list box, lettering tag): the
+// invisible one and the four resize patterns, made from the record's names,
+// loaded and released in the order invisible, passive, active, passive
+// rollover, active rollover pattern.
+struct HostedPictures {
+  HostedPictures();
+  ~HostedPictures();
+  void create(const ElementCreateArgs& args, const MCTransferbutton& record);
+  void load(MCSourceMaster* sourcemaster);
+  void unload();
+  std::unique_ptr<MCBitmap> invisible, patternP, patternA, patternPR, patternAR;
+};
+
 class ElementBase : public ElementControl {
  public:
   ~ElementBase() override;
@@ -48,6 +61,9 @@ class ElementBase : public ElementControl {
   // behind BStatus: a forced or different state is set and painted; `loud`
   // then sends the element's command.
   void applyState(int32_t state, bool force, bool loud);
+  // SetElementVisible of those kinds: an invisible element shown becomes
+  // passive, a shown one hidden becomes invisible, each then painted.
+  void applyVisible(bool visible);
   // UnloadAll of every present picture, then releases it.
   static void unloadPictures(std::initializer_list<std::unique_ptr<MCBitmap>*> pictures);
 

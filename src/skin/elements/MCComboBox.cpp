@@ -8,6 +8,7 @@
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "foundation/MCToolBox2.h"
+#include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/database/TransferRecords.h"
@@ -17,6 +18,8 @@
 namespace {
 
 namespace t = plat::text;
+
+constexpr double kFadeBackMs = 240.0;
 
 bool isOpenState(int32_t state) { return state == ElementState::Active || state == ElementState::ActiveRollover; }
 
@@ -83,16 +86,11 @@ skin::Variant MCComboBox::UniversalObjectBefehl(const std::string& name, const s
     } else if (t::equalsNoCase(name, "ListClick") || t::equalsNoCase(name, "ListDblClick") ||
                t::equalsNoCase(name, "Zuklappen")) {
       pick(values);
-    } else if (t::equalsNoCase(name, "ListKeyDown")) {
-      const int32_t key = static_cast<int32_t>(skin::valueAt(values, 1).number());
-      if (key == 13) {
-        pick(values);
-      } else if (interface_) {
-        interface_->SendKeyDown(key, static_cast<int32_t>(skin::valueAt(values, 2).number()),
-                                skin::valueAt(values, 3).text(),
-                                static_cast<int32_t>(skin::valueAt(values, 4).number()), elementIndex_,
-                                skin::valueAt(values, 5).text(), "ListKeyDown");
-      }
+    } else if (t::equalsNoCase(name, "ListKeyDown") && skin::valueAt(values, 1).number() == 13) {
+      pick(values);
+    } else if (t::equalsNoCase(name, "ListKeyDown") || t::equalsNoCase(name, "ListKeyUp") ||
+               t::equalsNoCase(name, "ListMouseUp") || t::equalsNoCase(name, "ListMouseMove")) {
+      forwardListEvent(name, values);
     } else if (t::equalsNoCase(name, "CloseList")) {
       closeList(values);
     } else if (t::equalsNoCase(name, "OLEDragDrop")) {
@@ -100,6 +98,27 @@ skin::Variant MCComboBox::UniversalObjectBefehl(const std::string& name, const s
     }
   });
   return skin::Variant::empty();
+}
+
+void MCComboBox::forwardListEvent(const std::string& name, const skin::VariantList& values) {
+  if (!interface_) return;
+  auto whole = [&](std::size_t i) { return static_cast<int32_t>(skin::valueAt(values, i).number()); };
+  auto text = [&](std::size_t i) { return skin::valueAt(values, i).text(); };
+  // Button, shift and key codes are 16-bit on the way out.
+  auto narrow = [&](std::size_t i) { return static_cast<int32_t>(static_cast<int16_t>(whole(i))); };
+  if (t::equalsNoCase(name, "ListKeyDown")) {
+    interface_->SendKeyDown(narrow(1), narrow(2), text(3), whole(4), elementIndex_, text(5), "ListKeyDown");
+  } else if (t::equalsNoCase(name, "ListKeyUp")) {
+    interface_->SendKeyUp(narrow(1), narrow(2), text(3), whole(4), elementIndex_, text(5), "ListKeyUp");
+  } else {
+    const auto x = static_cast<float>(skin::valueAt(values, 3).number());
+    const auto y = static_cast<float>(skin::valueAt(values, 4).number());
+    if (t::equalsNoCase(name, "ListMouseUp"))
+      interface_->SendMouseUp(narrow(1), narrow(2), x, y, text(5), whole(6), elementIndex_, text(7), "ListMouseUp");
+    else
+      interface_->SendMouseMove(narrow(1), narrow(2), x, y, text(5), whole(6), elementIndex_, text(7),
+                                "ListMouseMove");
+  }
 }
 
 void MCComboBox::pick(const skin::VariantList& values) {
@@ -268,8 +287,20 @@ void MCComboBox::openList() {
   if (!host_->hwnd() || !plat::gui::running()) return;
   auto& ws = plat::gui::ws();
   const plat::gui::Hwnd window = host_->hwnd();
-  // The open list lies over the whole skin, on the background window.
-  if (interface_) ws.setParent(window, plat::gui::Hwnd(interface_->GetsceneHwnd("")));
+  // The open list lies over the whole skin, on the background window, where
+  // its scene shows the combo's list rectangle: re-parenting alone would keep
+  // the scene's numbers and put it off its combo on any scene not at the
+  // screen's corner.
+  if (interface_) {
+    const auto background = plat::gui::Hwnd(interface_->GetsceneHwnd(""));
+    const plat::Rect r = ws.placement(window);
+    const plat::Point screen = canvas_ ? ws.clientToScreen(plat::gui::Hwnd(canvas_->hWnd()),
+                                                           {BLeft + listBox_.left, BTop + listBox_.top})
+                                       : ws.clientToScreen(ws.parent(window), {r.left, r.top});
+    ws.setParent(window, background);
+    const plat::Point at = ws.screenToClient(ws.parent(window), screen);
+    ws.moveWindow(window, plat::Rect::fromSize(at.x, at.y, r.width(), r.height()));
+  }
   ws.bringToTop(window);
   ws.show(window, true);
   List_SetListFocus();
@@ -284,13 +315,7 @@ void MCComboBox::PaintSilent(int32_t elementState) {
 
 void MCComboBox::SetElementVisible(bool visiblestate) {
   if (t::findNoCase(BSubTyp, "Invisible") == std::string::npos) return;
-  if (visiblestate && state_ == ElementState::Invisible) {
-    BStatus(ElementState::Passive);
-    Paint();
-  } else if (!visiblestate && state_ != ElementState::Invisible) {
-    BStatus(ElementState::Invisible);
-    Paint();
-  }
+  applyVisible(visiblestate);
 }
 
 void MCComboBox::SetElementState(int32_t elementState, bool Paintforceflag, bool) {
@@ -299,6 +324,41 @@ void MCComboBox::SetElementState(int32_t elementState, bool Paintforceflag, bool
 
 void MCComboBox::SetElementStateLoud(int32_t elementState, bool Paintforceflag) {
   applyState(elementState, Paintforceflag, true);
+}
+
+// The rollover fade: only a caller of the element contract starts it, since
+// the engine fades only elements whose sub-type says "rollover".
+void MCComboBox::StartFade() {
+  if (state_ == ElementState::Passive || state_ == ElementState::PassiveRollover)
+    SetElementState(ElementState::PassiveRollover, true);
+  else if (state_ == ElementState::Active)
+    SetElementState(ElementState::ActiveRollover, true);
+  BFadestarttime = static_cast<int32_t>(plat::clock::now());
+}
+
+bool MCComboBox::DoFadeControl(int32_t actualMouseX, int32_t actualMouseY) {
+  const auto now = plat::clock::now();
+  if (HitTest(actualMouseX, actualMouseY)) {
+    BFadestarttime = static_cast<int32_t>(now);
+    return true;
+  }
+  const double elapsed = plat::clock::elapsed(static_cast<uint32_t>(BFadestarttime), now);
+  const int32_t k = t::toInt32(elapsed / kFadeBackMs * 1000.0);
+  const float f = static_cast<float>(k) / 1000.0f;
+  if (f > 1.0f) {
+    if (state_ == ElementState::PassiveRollover) SetElementState(ElementState::Passive, true);
+    else if (state_ == ElementState::ActiveRollover) SetElementState(ElementState::Active, true);
+    return false;
+  }
+  if (state_ != ElementState::PassiveRollover && state_ != ElementState::ActiveRollover) return true;
+  actualPhase_ = static_cast<int32_t>(std::floor((1.0f - f) * static_cast<float>(Phases))) + 1;
+  if (actualPhase_ < 1) {
+    actualPhase_ = 1;
+    return true;
+  }
+  if (k == 0) actualPhase_ = 1;
+  Paint();
+  return true;
 }
 
 void MCComboBox::LoadGraphics(MCSourceMaster* sourcemaster) {

@@ -59,6 +59,13 @@ class MCComboBox : public ElementBase, public ListMembers, public ComboListLink 
   void Paint() override;
   void SetElementState(int32_t elementState, bool Paintforceflag = false, bool fromfade = false) override;
   void SetElementStateLoud(int32_t elementState, bool Paintforceflag) override;
+  void StartFade() override;
+  bool DoFadeControl(int32_t actualMouseX, int32_t actualMouseY) override;
+  std::optional<int32_t> ActualPhase() override { return actualPhase_; }
+  bool ActualPhase(int32_t v) override {
+    actualPhase_ = v;
+    return true;
+  }
 
   MCListBoxForm& host() { return *host_; }
   int32_t lastListIndex() const { return lastListIndex_; }
@@ -88,7 +95,10 @@ class MCComboBox : public ElementBase, public ListMembers, public ComboListLink 
   skin::ElementIndexList* openComboLists_ = nullptr;
   ElementControl* listScroller_ = nullptr;
   std::string listScrollerName_;
+  // Forwards a list window's key or mouse report as the element's own event.
+  void forwardListEvent(const std::string& name, const skin::VariantList& values);
   int32_t state_ = 0;
+  int32_t actualPhase_ = 0;
   int32_t lastListIndex_ = 0;
   bool integralItem_ = false;
   bool listPlaced_ = false;

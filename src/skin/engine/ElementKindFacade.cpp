@@ -4,6 +4,7 @@
 // index, to the element member of the stated name.
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
+#include "skin/elements/TagMembers.h"
 #include "skin/engine/FacadeForward.h"
 #include "skin/engine/MCAppMaster2.h"
 
@@ -129,11 +130,17 @@ void MCAppMaster2::DrumMatrix_SetNoEndConnect(int32_t elementindex, bool on) {
 
 // ---- lettering tag
 
-void MCAppMaster2::Tag_Distort_Concave(int32_t elementindex) { FORWARD_VOID(Distort_Concave()); }
+// The tag members of the element in that slot, when it is a lettering tag.
+#define FORWARD_TAG(call)                                                   \
+    do {                                                                    \
+        if (auto* p = dynamic_cast<TagMembers*>(element(elementindex))) p->call; \
+    } while (false)
+
+void MCAppMaster2::Tag_Distort_Concave(int32_t elementindex) { FORWARD_TAG(Distort_Concave()); }
 
 void MCAppMaster2::Tag_Change_Text(int32_t elementindex, int32_t textElementindex) {
     // Both slots are looked up first; the text goes over only when it could be read.
-    PendingElementMembers* tag = pending(elementindex);
+    auto* tag = dynamic_cast<TagMembers*>(element(elementindex));
     TextEditMembers* text = textEdits(textElementindex);
     if (!tag || !text) return;
     guarded([&] {
@@ -142,54 +149,56 @@ void MCAppMaster2::Tag_Change_Text(int32_t elementindex, int32_t textElementinde
 }
 
 void MCAppMaster2::Tag_Change_TextDirect(int32_t elementindex, const std::string& text) {
-    FORWARD_VOID(Change_Text(text));
+    FORWARD_TAG(Change_Text(text));
 }
 
-void MCAppMaster2::Tag_Distort(int32_t elementindex, int32_t mode) { FORWARD_VOID(Distort(mode)); }
-void MCAppMaster2::Tag_Undo(int32_t elementindex) { FORWARD_VOID(Undo()); }
-void MCAppMaster2::Tag_Redo(int32_t elementindex) { FORWARD_VOID(Redo()); }
-void MCAppMaster2::Tag_ChangeTagColor(int32_t elementindex, int32_t colour) { FORWARD_VOID(ChangeTagColor(colour)); }
+void MCAppMaster2::Tag_Distort(int32_t elementindex, int32_t mode) { FORWARD_TAG(Distort(mode)); }
+void MCAppMaster2::Tag_Undo(int32_t elementindex) { FORWARD_TAG(Undo()); }
+void MCAppMaster2::Tag_Redo(int32_t elementindex) { FORWARD_TAG(Redo()); }
+void MCAppMaster2::Tag_ChangeTagColor(int32_t elementindex, int32_t colour) { FORWARD_TAG(ChangeTagColor(colour)); }
 
 void MCAppMaster2::Tag_ChangeFontPath(int32_t elementindex, const std::string& path) {
-    FORWARD_VOID(ChangeFontPath(path));
+    FORWARD_TAG(ChangeFontPath(path));
 }
 
 void MCAppMaster2::Tag_LoadBackgroundPicture(int32_t elementindex, const std::string& path) {
-    FORWARD_VOID(LoadBGPicture(path));
+    std::string picture = path;
+    FORWARD_TAG(LoadBGPicture(picture));
 }
 
 void MCAppMaster2::Tag_SaveTag(int32_t elementindex, const std::string& path, const std::string& tagId) {
-    FORWARD_VOID(SaveTag(path, tagId));
+    FORWARD_TAG(SaveTag(path, tagId));
 }
 
 std::string MCAppMaster2::Tag_LoadTag(int32_t elementindex, const std::string& path) {
-    FORWARD(std::string(), LoadTag(path));
+    auto* p = dynamic_cast<TagMembers*>(element(elementindex));
+    return p ? p->LoadTag(path) : std::string();
 }
 
-void MCAppMaster2::Tag_ClearTag(int32_t elementindex) { FORWARD_VOID(Clear_Tag()); }
+void MCAppMaster2::Tag_ClearTag(int32_t elementindex) { FORWARD_TAG(Clear_Tag()); }
 
 void MCAppMaster2::Tag_SetTempPath(int32_t elementindex, const std::string& path) {
-    FORWARD_VOID(TagSetTempPath(path));
+    FORWARD_TAG(TagSetTempPath(path));
 }
 
 void MCAppMaster2::Tag_Paint(int32_t elementindex, int32_t sceneIndex, const std::string& path, int32_t left,
                              int32_t top, int32_t width, int32_t height) {
     SceneWindow* w = sceneInRange(sceneIndex);
     if (!w) return;
-    guarded([&] {
-        if (auto* p = pending(elementindex)) p->Tag_TagBlt(w->hDC(), path, left, top, width, height);
-    });
+    guarded([&] { FORWARD_TAG(Tag_TagBlt(w->hDC(), path, left, top, width, height)); });
     guarded([&] { w->Refresh(); });
 }
 
 void MCAppMaster2::Tag_ExportTagAsBmp(int32_t elementindex, const std::string& path) {
-    FORWARD_VOID(Tag_ExportTag(path));
+    FORWARD_TAG(Tag_ExportTag(path));
 }
 
 void MCAppMaster2::Tag_ExportMiniTagAsBMP(int32_t elementindex, int32_t height, int32_t width,
                                           const std::string& path) {
-    FORWARD_VOID(Tag_ExportMiniTag(height, width, path));
+    FORWARD_TAG(Tag_ExportMiniTag(height, width, path));
 }
+
+#undef FORWARD_TAG
 
 // ---- image
 

@@ -11,6 +11,7 @@
 #include "skin/elements/MCScroller.h"
 #include "skin/elements/MCTextEdit.h"
 #include "skin/elements/MCTextListBox.h"
+#include "skin/elements/MCTaggenerator.h"
 #include "skin/elements/MCTaktleiste.h"
 #include "skin/elements/MCTrackwindow.h"
 #include "skin/elements/MCTurnButton.h"
@@ -55,6 +56,7 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::TextEdit, [] { return std::make_unique<MCTextEdit>(); });
     ensure(ElementClass::TextListBox, [] { return std::make_unique<MCTextListBox>(); });
     ensure(ElementClass::Pendrel, [] { return std::make_unique<MCPendrel>(); });
+    ensure(ElementClass::Taggenerator, [] { return std::make_unique<MCTaggenerator>(); });
     ensure(ElementClass::RadioGroup, [] { return std::make_unique<MCRADIOGROUP>(); });
     ensure(ElementClass::PlayerControl, [] { return std::make_unique<MCPlayerControl>(); });
     ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });

@@ -1,7 +1,7 @@
 #pragma once
 // The element members the command facade and the universal commands call on
 // kinds whose members the element contract does not carry yet: text list and
-// combo box (beyond the list members), lettering tag, time-and-tune pad,
+// combo box (beyond the list members), time-and-tune pad,
 // scratch window, phase strip, drum matrix, equalizer, turntable, sample
 // pool, track window, wave graph, context menu and the universal file
 // dialog. A kind that answers them derives from PendingElementMembers (which
@@ -16,9 +16,6 @@
 #include "skin/elements/Variant.h"
 
 class MCSourceMaster;
-namespace plat {
-class Surface;
-}
 
 // The universal file-dialog control (QB_UniDialog on the dialog element's
 // form). A member answers Missing when the control cannot answer it.
@@ -44,28 +41,6 @@ class PendingFacadeMembers : public ListMembers, public TextEditMembers {
 public:
     virtual ~PendingFacadeMembers() = default;
 
-
-    // --- lettering tag
-    virtual void Distort_Concave() {}
-    virtual void Change_Text(const std::string& text) { (void)text; }
-    virtual void Distort(int32_t mode) { (void)mode; }
-    virtual void Undo() {}
-    virtual void Redo() {}
-    virtual void ChangeTagColor(int32_t colour) { (void)colour; }
-    virtual void ChangeFontPath(const std::string& path) { (void)path; }
-    virtual void LoadBGPicture(const std::string& path) { (void)path; }
-    virtual void SaveTag(const std::string& path, const std::string& tagId) { (void)path, (void)tagId; }
-    virtual std::string LoadTag(const std::string& path) { (void)path; return {}; }
-    virtual void Clear_Tag() {}
-    virtual void TagSetTempPath(const std::string& path) { (void)path; }
-    virtual void Tag_TagBlt(plat::Surface* dc, const std::string& path, int32_t left, int32_t top, int32_t width,
-                            int32_t height) {
-        (void)dc, (void)path, (void)left, (void)top, (void)width, (void)height;
-    }
-    virtual void Tag_ExportTag(const std::string& path) { (void)path; }
-    virtual void Tag_ExportMiniTag(int32_t height, int32_t width, const std::string& path) {
-        (void)height, (void)width, (void)path;
-    }
 
     // --- time-and-tune pad (knobs from 1)
     virtual void SetTTValues(double x, double y, int32_t knob) { (void)x, (void)y, (void)knob; }

@@ -4,7 +4,9 @@
 
 #include "FakeAppMaster.h"
 #include "foundation/CF.h"
+#include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
 #include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
 #include "skin/elements/MCInterface.h"
@@ -227,4 +229,71 @@ TEST_F(ComboBoxTest, SelectionFromCodeCommitsThroughTheListClick) {
   EXPECT_EQ(c.SetTopElement(skin::Variant(0)), -1);  // all eight show: the top stays 0
   EXPECT_EQ(c.SetTopElement(skin::Variant(2)), 0);
   EXPECT_EQ(c.GetTopIndex(), 0);
+}
+
+TEST_F(ComboBoxTest, ListReportsGoOutAsTheComboBoxsOwnEvents) {
+  struct Case {
+    const char* word;
+    skin::VariantList in;
+    skin::VariantList out;  // the event's values, element index first
+  };
+  const skin::Variant S("MIXER");
+  const skin::Variant N("MX_EQPRESET");
+  for (const Case& k : {
+           Case{"ListKeyDown", {7, 40, 1, S, 2, N}, {7, 40, 1, S, 2, N}},
+           Case{"listkeyup", {7, 38, 2, S, 2, N}, {7, 38, 2, S, 2, N}},
+           Case{"ListMouseUp", {7, 1, 0, 12.5, 30, S, 2, N}, {7, 1, 0, 12.5, 30, S, 2, N}},
+           Case{"ListMouseMove", {7, 0, 4, 3, 4, S, 2, N}, {7, 0, 4, 3, 4, S, 2, N}},
+           // A key code beyond 16 bits wraps as the 16-bit value it is sent as.
+           Case{"ListKeyUp", {7, 65537, 0, S, 2, N}, {7, 1, 0, S, 2, N}},
+       }) {
+    master.events.clear();
+    MCComboBox& c = build(3);
+    c.UniversalObjectBefehl(k.word, k.in);
+    ASSERT_EQ(master.events.size(), 1u) << k.word;
+    EXPECT_TRUE(plat::text::equalsNoCase(master.events[0].name, k.word)) << k.word;
+    const auto& got = master.events[0].values;
+    ASSERT_EQ(got.size(), k.out.size()) << k.word;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      EXPECT_EQ(got[i].text(), k.out[i].text()) << k.word << " value" << i;
+    EXPECT_EQ(c.BStatus(), ElementState::Passive) << k.word;
+  }
+}
+
+TEST_F(ComboBoxTest, RolloverFadeReturnsToTheRestingStateAfterThePointerLeft) {
+  plat::clock::useFakeClock(1000);
+  struct Case {
+    int32_t from, during, after;
+  };
+  for (const Case k : {Case{ElementState::Passive, ElementState::PassiveRollover, ElementState::Passive},
+                       Case{ElementState::Active, ElementState::ActiveRollover, ElementState::Active}}) {
+    MCComboBox& c = build(3);
+    c.Phases = 4;
+    c.SetElementState(k.from, true);
+    c.StartFade();
+    EXPECT_EQ(c.BStatus(), k.during) << k.from;
+    plat::clock::advance(500);
+    EXPECT_TRUE(c.DoFadeControl(50, 30)) << k.from;  // over it: the fade starts again
+    plat::clock::advance(120);
+    EXPECT_TRUE(c.DoFadeControl(300, 200)) << k.from;
+    EXPECT_EQ(c.ActualPhase(), 3) << k.from;
+    plat::clock::advance(130);
+    EXPECT_FALSE(c.DoFadeControl(300, 200)) << k.from;
+    EXPECT_EQ(c.BStatus(), k.after) << k.from;
+  }
+}
+
+TEST_F(ComboBoxTest, TheOpenListLiesUnderItsComboWhereverTheSceneIs) {
+  ws->moveWindow(scene, {30, 100, 430, 400});
+  MCComboBox& c = build(5);
+  c.Paint();  // the scene adopts the list window
+  c.Paint();
+  for (int round = 0; round < 2; ++round) {  // a second opening finds it on the background already
+    c.PushMe(false);
+    ASSERT_TRUE(listShown());
+    const plat::Rect r = ws->windowRect(c.host().hwnd());
+    EXPECT_EQ(r.left, 30 + 10) << round;
+    EXPECT_EQ(r.top, 100 + 20 + 20) << round;
+    c.UniversalObjectBefehl("CloseList", {skin::Variant("NOEVENT")});
+  }
 }

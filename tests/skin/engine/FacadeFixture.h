@@ -9,6 +9,7 @@
 
 #include "EngineFixture.h"
 #include "platform/gui/Gui.h"
+#include "skin/elements/TagMembers.h"
 
 namespace facadetest {
 
@@ -45,7 +46,7 @@ namespace facadetest {
 
 // An element of any kind: every member the facade may call is answered and
 // logged as "NAME.Member(args)".
-class FacadeElement : public ElementControl, public PendingElementMembers, public ListViewMembers {
+class FacadeElement : public ElementControl, public PendingElementMembers, public ListViewMembers, public TagMembers {
 public:
     explicit FacadeElement(Log* log) : log_(log) {}
 
