@@ -17,6 +17,11 @@ namespace plat::files {
 // beside the executable).
 void setRoot(const std::filesystem::path& root);
 const std::filesystem::path& root();
+// Names are matched without case against remembered folder listings, which
+// every change made through this layer keeps true. A file made, removed or
+// renamed by other means (a library writing to a host path) is announced
+// here so that it is seen at once.
+void noteChanged(const std::filesystem::path& host);
 // The current folder as a Windows path ending in "\" (default "C:\Quelbo\Morvel4\Program\").
 void setCurrentFolder(std::string_view winPath);
 std::string currentFolder();
