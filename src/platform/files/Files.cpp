@@ -603,6 +603,32 @@ std::string readPart(std::string_view winPath, std::size_t offset, std::size_t c
   return bytes;
 }
 
+std::shared_ptr<const FileReader> FileReader::open(std::string_view winPath) {
+  const int fd = ::open(toHost(winPath).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::shared_ptr<const FileReader>(new FileReader(fd, static_cast<uint64_t>(st.st_size)));
+}
+
+FileReader::~FileReader() { ::close(fd_); }
+
+bool FileReader::readAt(uint64_t offset, void* out, std::size_t count) const {
+  auto* to = static_cast<char*>(out);
+  while (count > 0) {
+    const ssize_t got = ::pread(fd_, to, count, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    to += got;
+    offset += static_cast<uint64_t>(got);
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 bool writeAll(std::string_view winPath, std::string_view bytes) {
   const fs::path target = toHost(winPath);
   if (isFolder(target)) return false;
