@@ -1,8 +1,11 @@
-// Opening the demo skin database: from its XML files (which also rewrites the
-// record caches) and from the record caches, the path of every ordinary start.
+// Opening the demo skin database: from its XML files (the parse alone, not
+// the rewriting of the record caches that follows it), from the record
+// caches, the path of every ordinary start, and, as the floor the caches are
+// held to, merely reading the caches' bytes.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/files/Files.h"
 #include "skin/database/DataBaseMaster.h"
@@ -27,9 +30,10 @@ class DemoCopy {
     plat::files::setRoot(root);
     plat::files::setCurrentFolder(kAppFolder);
   }
-  bool open(skin::RecordSource expected) {
+  bool open(skin::RecordSource expected, bool rewriteCaches = true) {
     MCDataBaseMaster master;
     master.SetScreenState(&screen);
+    master.setRewriteCaches(rewriteCaches);
     bool useOnlyRaw = false;
     const bool opened = master.ReadDataBase(kAppFolder, "Quelbo_AM.ini", false, 0, useOnlyRaw) != "dbError";
     benchmark::DoNotOptimize(master.GetButtonNumber());
@@ -61,7 +65,7 @@ void BM_OpenSkinFromXml(benchmark::State& state) {
     state.PauseTiming();
     demo.makeCachesStale();
     state.ResumeTiming();
-    if (!demo.open(skin::RecordSource::Xml)) return state.SkipWithError("the demo skin did not parse");
+    if (!demo.open(skin::RecordSource::Xml, false)) return state.SkipWithError("the demo skin did not parse");
   }
 }
 BENCHMARK(BM_OpenSkinFromXml)->Unit(benchmark::kMillisecond);
@@ -74,5 +78,26 @@ void BM_OpenSkinFromCaches(benchmark::State& state) {
     if (!demo.open(skin::RecordSource::Cache)) return state.SkipWithError("the caches were not used");
 }
 BENCHMARK(BM_OpenSkinFromCaches)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCacheBytes(benchmark::State& state) {
+  DemoCopy demo;
+  if (!demo.ok) return state.SkipWithError("no demo installation: build the demo_root target");
+  if (!demo.open(skin::RecordSource::Xml)) return state.SkipWithError("the demo skin did not parse");
+  // The host names looked up once: what is timed is the reading alone.
+  const std::filesystem::path caches[] = {plat::files::toHost(std::string(kAppFolder) + "Skin\\Quelbo1024.raw"),
+                                          plat::files::toHost(std::string(kAppFolder) + "Skin\\Quelbo1024_elements.raw")};
+  for (const auto& c : caches)
+    if (!std::filesystem::is_regular_file(c)) return state.SkipWithError("the caches were not written");
+  for (auto _ : state) {
+    for (const auto& c : caches) {
+      std::ifstream in(c, std::ios::binary | std::ios::ate);
+      std::string bytes(std::size_t(in.tellg()), '\0');
+      in.seekg(0);
+      in.read(bytes.data(), std::streamsize(bytes.size()));
+      benchmark::DoNotOptimize(bytes.data());
+    }
+  }
+}
+BENCHMARK(BM_ReadCacheBytes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

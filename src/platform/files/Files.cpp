@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
@@ -30,10 +33,25 @@ struct WinPath {
 
 WinPath parseAbsolute(std::string_view winPath, const WinPath* current);
 
+// What a folder held when it was last listed. Matching a path's components
+// without case against these instead of the disk makes a lookup cost no
+// system call: a skin's start looks up some hundred names per file it opens.
+struct Listing {
+  int64_t stamp = 0;  // the folder's modification time then, in ns
+  // The stamp is older than the clock's and the file system's steps: a
+  // change made later would have moved it.
+  bool stampVouches = false;
+  std::unordered_set<std::string> names;
+  // By lower-case form, the names that match without case, the least (in
+  // byte order, so the choice is stable) first.
+  std::unordered_map<std::string, std::string> byFolded;
+};
+
 struct State {
   std::mutex mutex;
   fs::path root;
   WinPath current;
+  std::unordered_map<std::string, Listing> listings;  // by host folder
 
   State() {
     const char* env = std::getenv("QUELBO_ROOT");
@@ -113,17 +131,82 @@ std::string format(const WinPath& p) {
 
 fs::path driveFolder(const fs::path& rootFolder, char drive) { return rootFolder / std::string(1, lowerAscii(drive)); }
 
-// The entry of `dir` called `name`: the exact name when it exists, else the
-// first (in byte order, so the choice is stable) that differs only in case.
-std::optional<std::string> matchComponent(const fs::path& dir, const std::string& name) {
+int64_t folderStamp(const fs::path& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
+// Modification times move in coarse steps (the kernel's tick; two seconds
+// on some file systems), so a change made within a step of the last one may
+// leave the stamp as it was.
+constexpr int64_t kStampStepNs = 2'000'000'000;
+
+int64_t nowNs() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+std::optional<Listing> listFolder(const fs::path& dir) {
+  Listing l;
+  l.stamp = folderStamp(dir);
+  l.stampVouches = l.stamp >= 0 && nowNs() - l.stamp > kStampStepNs;
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(dir / name, ec))) return name;
-  std::optional<std::string> found;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string candidate = it->path().filename().string();
-    if (text::equalsNoCase(candidate, name) && (!found || candidate < *found)) found = std::move(candidate);
+  fs::directory_iterator it(dir, ec);
+  if (ec) return std::nullopt;
+  for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    auto [at, added] = l.byFolded.emplace(text::toLower(name), name);
+    if (!added && name < at->second) at->second = name;
+    l.names.insert(std::move(name));
   }
-  return found;
+  return l;
+}
+
+std::optional<std::string> matchIn(const Listing& l, const std::string& name) {
+  if (l.names.count(name) != 0) return name;
+  const auto it = l.byFolded.find(text::toLower(name));
+  if (it == l.byFolded.end() || !text::equalsNoCase(it->second, name)) return std::nullopt;
+  return it->second;
+}
+
+// The entry of `dir` called `name`: the exact name when it exists, else the
+// first in byte order that differs only in case. Listings are remembered;
+// the program's own changes forget them (forgetListings), and a name not
+// found lists the folder again unless its stamp shows that nothing was
+// added since (by another program or a person).
+std::optional<std::string> matchComponent(const fs::path& dir, const std::string& name) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  const std::string key = dir.string();
+  auto it = s.listings.find(key);
+  if (it != s.listings.end()) {
+    if (auto found = matchIn(it->second, name)) return found;
+    if (it->second.stampVouches && folderStamp(dir) == it->second.stamp) return std::nullopt;
+  }
+  auto listing = listFolder(dir);
+  if (!listing) {
+    s.listings.erase(key);
+    return std::nullopt;
+  }
+  it = s.listings.insert_or_assign(key, std::move(*listing)).first;
+  return matchIn(it->second, name);
+}
+
+// The program changed `host` (made, removed or renamed it): what its folder
+// and, for a folder, everything below held is listed again when next needed.
+void forgetListings(const fs::path& host) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.listings.erase(host.parent_path().string());
+  const std::string below = host.string() + "/";
+  for (auto it = s.listings.begin(); it != s.listings.end();) {
+    if (it->first == host.string() || it->first.starts_with(below))
+      it = s.listings.erase(it);
+    else
+      ++it;
+  }
 }
 
 fs::path hostOf(const WinPath& p, const fs::path& rootFolder) {
@@ -155,19 +238,27 @@ bool isFile(const fs::path& host) {
 }
 
 // unlink never removes a folder: a folder resists like a locked file.
-bool unlinkOnce(const fs::path& host) { return ::unlink(host.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR; }
+bool unlinkOnce(const fs::path& host) {
+  if (::unlink(host.c_str()) != 0) return errno == ENOENT || errno == ENOTDIR;
+  forgetListings(host);
+  return true;
+}
 
 bool isFolder(const fs::path& host) {
   std::error_code ec;
   return fs::is_directory(host, ec);
 }
 
+int64_t ticksOf(const struct stat& st) {
+  constexpr int64_t kTicksPerSecond = 10'000'000;
+  constexpr int64_t kUnixEpochTicks = 116'444'736'000'000'000;
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * kTicksPerSecond + st.st_mtim.tv_nsec / 100 + kUnixEpochTicks;
+}
+
 bool hostTicks(const fs::path& host, int64_t& ticks) {
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0) return false;
-  constexpr int64_t kTicksPerSecond = 10'000'000;
-  constexpr int64_t kUnixEpochTicks = 116'444'736'000'000'000;
-  ticks = static_cast<int64_t>(st.st_mtim.tv_sec) * kTicksPerSecond + st.st_mtim.tv_nsec / 100 + kUnixEpochTicks;
+  ticks = ticksOf(st);
   return true;
 }
 
@@ -197,6 +288,7 @@ fs::path tempBeside(const fs::path& target) {
 bool commitTemp(const fs::path& temp, const fs::path& target) {
   std::error_code ec;
   fs::rename(temp, target, ec);
+  forgetListings(target);
   if (ec) fs::remove(temp, ec);
   return isFile(target) && !fs::exists(temp, ec);
 }
@@ -247,7 +339,10 @@ void setRoot(const fs::path& rootFolder) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   s.root = rootFolder;
+  s.listings.clear();
 }
+
+void noteChanged(const fs::path& host) { forgetListings(host); }
 
 const fs::path& root() { return state().root; }
 
@@ -267,8 +362,12 @@ std::string currentFolder() {
 
 std::string tempFolder() {
   static constexpr std::string_view kTemp = "C:\\WINDOWS\\TEMP\\";
+  const fs::path host = toHost(kTemp);
   std::error_code ec;
-  fs::create_directories(toHost(kTemp), ec);
+  if (!isFolder(host)) {
+    fs::create_directories(host, ec);
+    forgetListings(host.parent_path());
+  }
   return std::string(kTemp);
 }
 
@@ -332,14 +431,13 @@ bool setFileTimes(std::string_view winPath, const FileTimes& times) {
 }
 
 FileStatus fileStatus(std::string_view winPath) {
-  const fs::path host = toHost(winPath);
-  std::error_code ec;
-  const fs::file_status st = fs::status(host, ec);
+  // One look: a start asks this of every skin file.
+  struct stat st {};
   FileStatus out;
-  if (ec || !fs::is_regular_file(st)) return out;
+  if (::stat(toHost(winPath).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return out;
   out.file = true;
-  out.readOnly = (st.permissions() & fs::perms::owner_write) == fs::perms::none;
-  if (!hostTicks(host, out.lastWrite)) out.lastWrite = 0;
+  out.readOnly = (st.st_mode & S_IWUSR) == 0;
+  out.lastWrite = ticksOf(st);
   return out;
 }
 
@@ -378,6 +476,8 @@ bool renameFile(std::string_view from, std::string_view to) {
     if (!written.parts.empty()) target = target.parent_path() / written.parts.back();
   }
   fs::rename(source, target, ec);
+  forgetListings(source);
+  forgetListings(target);
   if (ec == std::errc::cross_device_link && isFile(source)) {
     return copyFile(from, to, true) && deleteFile(from);
   }
@@ -404,6 +504,7 @@ bool createFolder(std::string_view winPath) {
   const fs::path host = toHost(winPath);
   std::error_code ec;
   fs::create_directory(host, ec);
+  forgetListings(host);
   return isFolder(host);
 }
 
@@ -411,7 +512,9 @@ bool removeFolder(std::string_view winPath) {
   const fs::path host = toHost(winPath);
   if (!isFolder(host)) return false;
   std::error_code ec;
-  return fs::remove(host, ec) && !ec;
+  const bool removed = fs::remove(host, ec) && !ec;
+  forgetListings(host);
+  return removed;
 }
 
 std::vector<std::string> list(std::string_view winPattern, bool folders) {
@@ -500,6 +603,32 @@ std::string readPart(std::string_view winPath, std::size_t offset, std::size_t c
   return bytes;
 }
 
+std::shared_ptr<const FileReader> FileReader::open(std::string_view winPath) {
+  const int fd = ::open(toHost(winPath).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::shared_ptr<const FileReader>(new FileReader(fd, static_cast<uint64_t>(st.st_size)));
+}
+
+FileReader::~FileReader() { ::close(fd_); }
+
+bool FileReader::readAt(uint64_t offset, void* out, std::size_t count) const {
+  auto* to = static_cast<char*>(out);
+  while (count > 0) {
+    const ssize_t got = ::pread(fd_, to, count, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    to += got;
+    offset += static_cast<uint64_t>(got);
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 bool writeAll(std::string_view winPath, std::string_view bytes) {
   const fs::path target = toHost(winPath);
   if (isFolder(target)) return false;
@@ -514,7 +643,10 @@ bool writeAll(std::string_view winPath, std::string_view bytes) {
 
 bool appendAll(std::string_view winPath, std::string_view bytes) {
   const fs::path target = toHost(winPath);
-  return !isFolder(target) && writeBytes(target, bytes, std::ios::app);
+  if (isFolder(target)) return false;
+  const bool written = writeBytes(target, bytes, std::ios::app);
+  forgetListings(target);
+  return written;
 }
 
 }  // namespace plat::files

@@ -7,6 +7,7 @@
 // by default).
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,11 @@ namespace plat::files {
 // beside the executable).
 void setRoot(const std::filesystem::path& root);
 const std::filesystem::path& root();
+// Names are matched without case against remembered folder listings, which
+// every change made through this layer keeps true. A file made, removed or
+// renamed by other means (a library writing to a host path) is announced
+// here so that it is seen at once.
+void noteChanged(const std::filesystem::path& host);
 // The current folder as a Windows path ending in "\" (default "C:\Quelbo\Morvel4\Program\").
 void setCurrentFolder(std::string_view winPath);
 std::string currentFolder();
@@ -101,6 +107,26 @@ bool readAll(std::string_view winPath, std::string& bytes);
 // Up to `count` bytes at `offset`: fewer when the file is shorter, none when
 // it cannot be read.
 std::string readPart(std::string_view winPath, std::size_t offset, std::size_t count);
+// A file held open for reading parts of it where they are needed. What it
+// held when opened stays readable even when a new file replaces it.
+class FileReader {
+ public:
+  // nullptr when there is no such file.
+  static std::shared_ptr<const FileReader> open(std::string_view winPath);
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  uint64_t size() const { return size_; }
+  // Exactly `count` bytes at `offset` into `out`; false when the file is shorter.
+  bool readAt(uint64_t offset, void* out, std::size_t count) const;
+
+ private:
+  FileReader(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  int fd_;
+  uint64_t size_;
+};
+
 // Writes through a temporary file beside the target and renames it over the
 // target, so a failed write never destroys the good copy.
 bool writeAll(std::string_view winPath, std::string_view bytes);

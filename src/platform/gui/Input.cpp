@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowState.h"
@@ -239,6 +240,7 @@ bool WindowSystem::saveScreenshot(const std::string& hostPath) {
   }
   std::error_code ec;
   std::filesystem::rename(temporary, hostPath, ec);
+  plat::files::noteChanged(hostPath);
   if (!ec) return true;
   std::filesystem::remove(temporary, ec);
   return false;

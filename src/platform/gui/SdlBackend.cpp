@@ -50,8 +50,14 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
   b->window_ = SDL_CreateWindow("Quelbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height,
                                 SDL_WINDOW_SHOWN);
   if (!b->window_) return nullptr;
-  b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+  // The screen is composited in memory and only copied to the window, which
+  // SDL's software renderer does as fast as OpenGL. An OpenGL renderer (or a
+  // window surface kept by one) costs a GL context and the window made a
+  // second time for it: hundreds of milliseconds before the first frame
+  // with a software GL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, 0);
   if (!b->renderer_ || !b->makeTexture()) return nullptr;
   b->cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   b->cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);

@@ -1,8 +1,10 @@
 #include "platform/loadimage/LoadImage.h"
 
+#include <bit>
 #include <chrono>
 #include <map>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "platform/files/Files.h"
@@ -79,29 +81,51 @@ class Bytes {
 int32_t ImageLibrary::LoadRGBBitmap(std::string_view path, int32_t& width, int32_t& height, int32_t& pitch,
                                     int32_t& data, int32_t& memdc) {
   width = height = pitch = data = memdc = 0;
-  std::shared_ptr<const Surface> surface;
+  Picture picture{plat::files::normalize(path), nullptr, nullptr};
+  Size size;
   if (const auto it = block_.find(key(path)); it != block_.end()) {
-    surface = it->second;
+    picture.fromBlock = it->second;
+    size = {it->second->width, it->second->height};
   } else if (auto loaded = plat::loadPictureFile(path)) {
     ++fileLoads_;
-    surface = std::make_shared<const Surface>(std::move(*loaded));
+    picture.surface = std::make_shared<const Surface>(std::move(*loaded));
+    size = {picture.surface->width(), picture.surface->height()};
   }
-  if (!surface || surface->empty()) return 0;
+  if (size.width <= 0 || size.height <= 0) return 0;
   const int32_t handle = nextHandle_++;
-  pictures_[handle] = {plat::files::normalize(path), surface};
-  width = surface->width();
-  height = surface->height();
-  pitch = surface->pitch() * int32_t(sizeof(Pixel));
+  pictures_[handle] = std::move(picture);
+  width = size.width;
+  height = size.height;
+  // A surface's rows follow each other without gaps.
+  pitch = size.width * int32_t(sizeof(Pixel));
   data = handle;
   memdc = handle;
   return handle;
+}
+
+const Surface* ImageLibrary::pixelsOf(const Picture& picture) {
+  if (picture.surface || !picture.fromBlock) return picture.surface.get();
+  BlockPicture& b = *picture.fromBlock;
+  if (!b.surface) {
+    auto surface = std::make_shared<Surface>(b.width, b.height);
+    const std::size_t bytes = std::size_t(b.width) * std::size_t(b.height) * sizeof(Pixel);
+    if (!b.companion->readAt(b.offset, surface->data(), bytes)) return nullptr;
+    if constexpr (std::endian::native == std::endian::big) {
+      for (int y = 0; y < surface->height(); ++y)
+        for (Pixel& p : std::span(surface->row(y), std::size_t(surface->width())))
+          p = (p >> 24) | ((p >> 8) & 0xFF00u) | ((p << 8) & 0xFF0000u) | (p << 24);
+    }
+    b.surface = std::move(surface);
+  }
+  picture.surface = b.surface;
+  return picture.surface.get();
 }
 
 void ImageLibrary::CloseRGB(int32_t memdc) { pictures_.erase(memdc); }
 
 const Surface* ImageLibrary::surfaceOf(int32_t memdc) const {
   const auto it = pictures_.find(memdc);
-  return it == pictures_.end() ? nullptr : it->second.surface.get();
+  return it == pictures_.end() ? nullptr : pixelsOf(it->second);
 }
 
 bool ImageLibrary::Save_Information(std::string_view folder, std::string_view name) {
@@ -111,7 +135,7 @@ bool ImageLibrary::Save_Information(std::string_view folder, std::string_view na
   std::vector<const Picture*> unique;
   std::unordered_map<std::string, bool> seen;
   for (const auto& [handle, picture] : byHandle)
-    if (seen.emplace(key(picture->path), true).second) unique.push_back(picture);
+    if (pixelsOf(*picture) != nullptr && seen.emplace(key(picture->path), true).second) unique.push_back(picture);
 
   std::random_device rd;
   const uint32_t saveId =
@@ -119,7 +143,7 @@ bool ImageLibrary::Save_Information(std::string_view folder, std::string_view na
   std::vector<std::string> companions;
   std::string entries;
   for (const Picture* p : unique) {
-    const Surface& s = *p->surface;
+    const Surface& s = *pixelsOf(*p);
     const std::size_t bytes = std::size_t(s.width()) * std::size_t(s.height()) * sizeof(Pixel);
     if (companions.empty() || (companions.back().size() > kDataHeader && companions.back().size() + bytes > kCompanionTarget)) {
       if (companions.size() == kMaxCompanions) return false;
@@ -161,19 +185,23 @@ bool ImageLibrary::Load_Information(std::string_view folder, std::string_view na
   const auto entryCount = uint32_t(in.take(4));
   if (!in.ok || companionCount > kMaxCompanions || uint64_t(companionCount) * 8 > in.left()) return false;
 
-  std::vector<std::string> companions(companionCount);
+  std::vector<std::shared_ptr<const plat::files::FileReader>> companions(companionCount);
+  std::vector<uint64_t> lengths(companionCount);
   for (uint32_t n = 0; n < companionCount; ++n) {
-    const uint64_t length = in.take(8);
-    std::string& c = companions[n];
-    if (!in.ok || !plat::files::readAll(fileName(folder, name, n + 1), c) || c.size() != length ||
-        c.size() < kDataHeader || c.compare(0, 4, kDataMagic, 4) != 0)
+    lengths[n] = in.take(8);
+    if (!in.ok) return false;
+    auto c = plat::files::FileReader::open(fileName(folder, name, n + 1));
+    char head[kDataHeader];
+    if (!c || c->size() != lengths[n] || lengths[n] < kDataHeader || !c->readAt(0, head, kDataHeader) ||
+        std::string_view(head, 4) != std::string_view(kDataMagic, 4))
       return false;
-    Bytes head(std::string_view(c).substr(4, 4));
-    if (uint32_t(head.take(4)) != saveId) return false;
+    Bytes id(std::string_view(head + 4, 4));
+    if (uint32_t(id.take(4)) != saveId) return false;
+    companions[n] = std::move(c);
   }
   // Each entry takes at least 22 bytes.
   if (uint64_t(entryCount) * 22 > in.left()) return false;
-  std::unordered_map<std::string, std::shared_ptr<const Surface>> block;
+  std::unordered_map<std::string, std::shared_ptr<BlockPicture>> block;
   for (uint32_t e = 0; e < entryCount; ++e) {
     const auto pathLength = std::size_t(in.take(2));
     const std::string path(in.text(pathLength));
@@ -182,14 +210,10 @@ bool ImageLibrary::Load_Information(std::string_view folder, std::string_view na
     const auto companion = uint32_t(in.take(4));
     const uint64_t offset = in.take(8);
     if (!in.ok || width <= 0 || height <= 0 || companion < 1 || companion > companionCount) return false;
-    const std::string& c = companions[companion - 1];
+    const uint64_t length = lengths[companion - 1];
     const uint64_t bytes = uint64_t(width) * uint64_t(height) * sizeof(Pixel);
-    if (offset < kDataHeader || offset > c.size() || bytes > c.size() - offset) return false;
-    auto surface = std::make_shared<Surface>(width, height);
-    Bytes pixels(std::string_view(c).substr(std::size_t(offset), std::size_t(bytes)));
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) surface->row(y)[x] = Pixel(pixels.take(4));
-    block[key(path)] = std::move(surface);
+    if (offset < kDataHeader || offset > length || bytes > length - offset) return false;
+    block[key(path)] = std::make_shared<BlockPicture>(BlockPicture{companions[companion - 1], offset, width, height, nullptr});
   }
   if (in.left() != 0) return false;
   block_ = std::move(block);

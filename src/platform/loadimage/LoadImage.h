@@ -3,7 +3,8 @@
 // its size, row pitch and a memory drawing context (a handle), releases them,
 // and saves or loads every loaded picture at once as a graphics block
 // ("data00.bin" and its companions "data01.bin", ...), so that single picture
-// files need not exist.
+// files need not exist. A picture from a loaded block costs nothing until its
+// pixels are first asked for (surfaceOf): only then is it read.
 //
 // Handles are small positive numbers; 0 is no picture. A picture that cannot
 // be loaded gets no handle: its size and handle come back 0.
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/files/Files.h"
 #include "platform/gfx/Surface.h"
 
 namespace plat::loadimage {
@@ -27,8 +29,9 @@ class ImageLibrary {
                         int32_t& memdc);
   // Releases the picture; an unknown handle is ignored.
   void CloseRGB(int32_t memdc);
-  // Loads the block `name` ("data": data00.bin first) from the folder. A block
-  // that is incomplete, garbled or from another save is refused as a whole.
+  // Loads the block `name` ("data": data00.bin first) from the folder: its
+  // index, with its companions held open. A block that is incomplete, garbled
+  // or from another save is refused as a whole.
   bool Load_Information(std::string_view folder, std::string_view name);
   // Writes every picture held now as the block `name` into the folder.
   bool Save_Information(std::string_view folder, std::string_view name);
@@ -41,12 +44,23 @@ class ImageLibrary {
   int32_t fileLoads() const { return fileLoads_; }
 
  private:
-  struct Picture {
-    std::string path;
+  // A picture of the loaded block: where its pixels are, and once read, the picture.
+  struct BlockPicture {
+    std::shared_ptr<const plat::files::FileReader> companion;
+    uint64_t offset = 0;
+    int32_t width = 0;
+    int32_t height = 0;
     std::shared_ptr<const Surface> surface;
   };
+  struct Picture {
+    std::string path;
+    mutable std::shared_ptr<const Surface> surface;  // for one of the block: once read
+    std::shared_ptr<BlockPicture> fromBlock;
+  };
+  static const Surface* pixelsOf(const Picture& picture);
+
   std::unordered_map<int32_t, Picture> pictures_;
-  std::unordered_map<std::string, std::shared_ptr<const Surface>> block_;  // by upper-case path
+  std::unordered_map<std::string, std::shared_ptr<BlockPicture>> block_;  // by upper-case path
   int32_t nextHandle_ = 1;
   int32_t fileLoads_ = 0;
 };

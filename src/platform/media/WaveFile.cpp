@@ -115,6 +115,7 @@ bool WaveWriter::commit() {
     return false;
   }
   fs::rename(temp_, target_, ec);
+  plat::files::noteChanged(target_);
   if (!ec) return true;
   fs::remove(temp_, ec);
   return false;

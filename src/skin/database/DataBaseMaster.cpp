@@ -121,8 +121,11 @@ std::string MCDataBaseMaster::ReadDataBase(std::string_view applikationsPath, st
   ReadAppIni(appIniPath);
   ChooseResolution(noResize, forceResolution);
   if (!LoadDataBase(UseOnlyRaw)) return "dbError";
-  if (!NoRawRewrite_) WriteRawFiles();
-  else message("could not write RawFiles");
+  if (!NoRawRewrite_) {
+    if (rewriteCaches_) WriteRawFiles();
+  } else {
+    message("could not write RawFiles");
+  }
   return settings_.DatabaseName;
 }
 

@@ -101,6 +101,10 @@ class MCDataBaseMaster {
   // `XResolution`, or of the chosen level when it is 0.
   int32_t CalcCoordinate(int32_t koordinateValue, int32_t XResolution) const;
 
+  // Off: a parse of the XML is not followed by rewriting the record caches
+  // (a benchmark of the parse alone).
+  void setRewriteCaches(bool rewrite) { rewriteCaches_ = rewrite; }
+
   // Not the engine's business, but the start-up's: the screen the level is chosen for.
   void SetScreenState(skin::ScreenState* screen) { screen_ = screen != nullptr ? screen : &ownScreen_; }
 
@@ -172,6 +176,7 @@ class MCDataBaseMaster {
 
   skin::ProgramVersionNumbers ProgramVersion_;
   bool NoRawRewrite_ = false;
+  bool rewriteCaches_ = true;
   skin::SkinDatabaseSettings settings_;
   MCToolBox2 toolBox_;
   skin::SkinApplicationRecord application_;

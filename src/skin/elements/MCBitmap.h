@@ -20,6 +20,7 @@
 #include "skin/database/TransferRecords.h"
 #include "skin/elements/ElementContract.h"
 #include "skin/elements/MCText.h"
+#include "skin/elements/SourceAccess.h"
 #include "skin/elements/Variant.h"
 
 class MCInterface;
@@ -49,8 +50,8 @@ class MCBitmap {
   int32_t BMPheight = 0;
   std::string BMPName;
   bool loaded = false;
-  const plat::Surface* memdc = nullptr;  // the source picture
-  const plat::Surface* data = nullptr;   // its pixel rows (the same surface), for the cross-fade
+  skin::source::PictureRef memdc;  // the source picture
+  skin::source::PictureRef data;   // its pixel rows (the same surface), for the cross-fade
   int32_t pitch = 0;               // bytes per row
   int32_t memTop = 0;              // row offset of the picture inside memdc
   std::string Slide;

@@ -11,8 +11,29 @@ class MCSourceMaster;
 
 namespace skin::source {
 
+// A source picture taken from the cache, its pixels read the first time they
+// are used: every state picture of every element is taken when its scene
+// loads, but one is drawn only when its element shows that state. Stands for
+// a plain pointer to the pixels.
+class PictureRef {
+ public:
+  PictureRef() = default;
+  PictureRef(const plat::Surface* surface) : surface_(surface) {}
+  PictureRef(MCSourceMaster* sources, int32_t index) : sources_(sources), index_(index) {}
+
+  const plat::Surface* get() const;
+  operator const plat::Surface*() const { return get(); }
+  const plat::Surface* operator->() const { return get(); }
+  const plat::Surface& operator*() const { return *get(); }
+
+ private:
+  mutable const plat::Surface* surface_ = nullptr;
+  mutable MCSourceMaster* sources_ = nullptr;  // until the pixels are read
+  int32_t index_ = 0;
+};
+
 struct SourceInfo {
-  const plat::Surface* memdc = nullptr;
+  PictureRef memdc;
   int32_t pitch = 0;
   int32_t memTop = 0;
   bool loaded = false;

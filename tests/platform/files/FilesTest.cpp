@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
@@ -103,6 +104,60 @@ TEST_F(Files, HostPathsMatchExistingNamesWithoutCase) {
   EXPECT_EQ(files::toWindows(dir_.path() / "c/Quelbo/./Mix/../Mix/"), "C:\\Quelbo\\Mix");
   EXPECT_EQ(files::toWindows(dir_.path()), "");
   EXPECT_EQ(files::toWindows("/somewhere/else"), "");
+}
+
+// Names are matched against remembered folder listings: every change the
+// program makes is seen by the next lookup, however it is spelt.
+TEST_F(Files, RememberedListingsFollowChanges) {
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* lookup;
+    const char* host;
+  };
+  const std::vector<Step> steps = {
+      {"a new file", [] { files::writeAll("C:\\Quelbo\\Mix\\Fresh.mix", "x"); }, "c:\\quelbo\\mix\\FRESH.MIX",
+       "c/Quelbo/Mix/Fresh.mix"},
+      {"a renamed file", [] { files::renameFile("C:\\Quelbo\\Mix\\fresh.mix", "C:\\Quelbo\\Mix\\Moved.mix"); },
+       "c:\\quelbo\\mix\\moved.MIX", "c/Quelbo/Mix/Moved.mix"},
+      {"the name it had", [] {}, "C:\\Quelbo\\Mix\\FRESH.mix", "c/Quelbo/Mix/FRESH.mix"},
+      {"deleted and made again in another spelling",
+       [] {
+         files::deleteFile("C:\\Quelbo\\Mix\\moved.mix");
+         files::writeAll("C:\\Quelbo\\Mix\\MOVED.MIX", "y");
+       },
+       "c:\\quelbo\\mix\\moved.mix", "c/Quelbo/Mix/MOVED.MIX"},
+      {"a copy", [] { files::copyFile("C:\\Quelbo\\Mix\\other.mix", "C:\\Quelbo\\Mix\\Copied.mix"); },
+       "C:\\Quelbo\\Mix\\COPIED.mix", "c/Quelbo/Mix/Copied.mix"},
+      {"a file begun by appending", [] { files::appendAll("C:\\Quelbo\\Mix\\Log.txt", "a"); },
+       "C:\\Quelbo\\Mix\\log.TXT", "c/Quelbo/Mix/Log.txt"},
+      {"a new folder", [] { files::createFolder("C:\\Quelbo\\Mix\\Songs"); }, "C:\\Quelbo\\MIX\\songs\\a.mix",
+       "c/Quelbo/Mix/Songs/a.mix"},
+      {"a renamed folder", [] { files::renameFile("C:\\Quelbo\\Mix\\Sub", "C:\\Quelbo\\Mix\\Deeper"); },
+       "c:\\quelbo\\mix\\DEEPER\\Deep.MIX", "c/Quelbo/Mix/Deeper/deep.mix"},
+      {"a removed folder made again in another spelling",
+       [] {
+         files::removeFolder("C:\\Quelbo\\Mix\\Songs");
+         files::createFolder("C:\\Quelbo\\Mix\\SONGS");
+       },
+       "C:\\Quelbo\\Mix\\songs\\", "c/Quelbo/Mix/SONGS"},
+      {"a file another program made", [this] { dir_.write("c/Quelbo/Mix/Outside.MIX", "z"); },
+       "C:\\Quelbo\\Mix\\outside.mix", "c/Quelbo/Mix/Outside.MIX"},
+      {"the exact name of two that differ in case",
+       [this] {
+         dir_.write("c/Quelbo/Mix/Twin.txt", "");
+         dir_.write("c/Quelbo/Mix/TWIN.txt", "");
+       },
+       "C:\\Quelbo\\Mix\\Twin.txt", "c/Quelbo/Mix/Twin.txt"},
+      {"the least in byte order of two that differ in case", [] {}, "C:\\Quelbo\\Mix\\twin.TXT",
+       "c/Quelbo/Mix/TWIN.txt"},
+  };
+  // Every folder involved is listed before the changes.
+  for (const auto& step : steps) host(step.lookup);
+  for (const auto& step : steps) {
+    step.change();
+    EXPECT_EQ(host(step.lookup), step.host) << step.what;
+  }
 }
 
 TEST_F(Files, HostPathsBelowAnotherRoot) {

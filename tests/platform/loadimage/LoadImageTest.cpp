@@ -83,6 +83,30 @@ TEST_F(PictureLibrary, GraphicsBlockServesPicturesWithoutTheirFiles) {
   EXPECT_EQ(reader.fileLoads(), 0);
 }
 
+// A block's pictures are read only when asked for, from the files as they
+// were when the block was loaded: a later save over them changes nothing.
+TEST_F(PictureLibrary, PicturesReadFromTheBlockWhenAskedAreThoseSaved) {
+  const std::vector<std::string> paths = {"C:\\Pics\\red.bmp", "C:\\Pics\\green.bmp"};
+  ImageLibrary eager;
+  std::vector<int32_t> eagerPictures;
+  for (const auto& p : paths) eagerPictures.push_back(load(eager, p));
+  ASSERT_TRUE(eager.Save_Information("C:\\Pics", "data"));
+
+  ImageLibrary lazy;
+  ASSERT_TRUE(lazy.Load_Information("C:\\Pics", "data"));
+  ImageLibrary other;
+  load(other, "C:\\Pics\\green.bmp");
+  ASSERT_TRUE(other.Save_Information("C:\\Pics", "data"));
+  for (const auto& p : paths) plat::files::deleteFile(p);
+
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const int32_t dc = load(lazy, paths[i]);
+    ASSERT_NE(dc, 0) << paths[i];
+    EXPECT_EQ(*lazy.surfaceOf(dc), *eager.surfaceOf(eagerPictures[i])) << paths[i];
+  }
+  EXPECT_EQ(lazy.fileLoads(), 0);
+}
+
 TEST_F(PictureLibrary, IncompleteOrMismatchedBlockIsRefusedWhole) {
   ImageLibrary writer;
   load(writer, "C:\\Pics\\red.bmp");
