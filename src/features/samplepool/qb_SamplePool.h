@@ -6,6 +6,7 @@
 #include <string>
 
 #include "control/AppContext.h"
+#include "features/samplepool/allSamples.h"
 #include "skin/scenes/FeatureViews.h"
 
 class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
@@ -13,9 +14,17 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   explicit qb_SamplePool(AppContext& app) : ControllerOf(app) {}
   void FirstInit() override;
 
+  // The catalogue and the lists the pool shows, one per run.
+  allSamples samples{app_, *this};
+
   virtual void DropInNewGroup(const std::string& sampleName) { (void)sampleName; }
   virtual void LineUpPool() {}
   virtual void LineDownPool() {}
+  // The sound-archive and file-explorer panes, shown in place of the sample list.
+  virtual void HideArchiv() {}
+  virtual void HideExplorer() {}
+  bool archivDa = false;
+  bool explorerDa = false;
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t SAMPLE_WINDOW_I = 0;

@@ -1,0 +1,249 @@
+#include "features/samplepool/CatalogueFile.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "platform/text/Text.h"
+
+namespace text = plat::text;
+
+namespace catalogue {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- items
+
+bool ItemReader::atEnd() const {
+  for (std::size_t i = pos_; i < text_.size(); ++i)
+    if (!isBlank(text_[i]) && !isLineEnd(text_[i])) return false;
+  return true;
+}
+
+void ItemReader::skipLineEnd() {
+  if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
+  if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+}
+
+bool ItemReader::next(std::string& item) {
+  item.clear();
+  if (pos_ >= text_.size()) return false;
+  while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+  if (pos_ < text_.size() && text_[pos_] == '"') {
+    ++pos_;
+    bool closed = false;
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_++];
+      if (c != '"') {
+        item += c;
+      } else if (pos_ < text_.size() && text_[pos_] == '"') {
+        item += '"';
+        ++pos_;
+      } else {
+        closed = true;
+        break;
+      }
+    }
+    if (!closed) unterminated_ = true;
+    // Whatever stands between the closing quote and the delimiter is not part of the item.
+    while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) ++pos_;
+  } else {
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) ++pos_;
+    item = text::trim(text_.substr(start, pos_ - start));
+  }
+  if (pos_ < text_.size() && text_[pos_] == ',')
+    ++pos_;
+  else
+    skipLineEnd();
+  return true;
+}
+
+bool ItemReader::line(std::string& out) {
+  out.clear();
+  if (pos_ >= text_.size()) return false;
+  const std::size_t start = pos_;
+  while (pos_ < text_.size() && !isLineEnd(text_[pos_])) ++pos_;
+  out.assign(text_.substr(start, pos_ - start));
+  skipLineEnd();
+  return true;
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+// A numeric item: empty reads as 0; anything else must be a number that fits.
+template <class Int>
+bool readNumber(const std::string& item, Int& out, int64_t lowest = std::numeric_limits<Int>::min(),
+                int64_t highest = std::numeric_limits<Int>::max()) {
+  if (text::trim(item).empty()) {
+    out = 0;
+    return true;
+  }
+  const std::optional<double> v = text::parseNumber(item);
+  if (!v) return false;
+  const double r = text::roundHalfEven(*v);
+  if (r < static_cast<double>(lowest) || r > static_cast<double>(highest)) return false;
+  out = static_cast<Int>(r);
+  return true;
+}
+
+// The bar count times four is formed in 16 bits.
+constexpr int64_t kMostBars = std::numeric_limits<int16_t>::max() / 4;
+constexpr int64_t kLeastBars = std::numeric_limits<int16_t>::min() / 4;
+
+class RecordReader {
+ public:
+  explicit RecordReader(ItemReader& items) : items_(items) {}
+
+  // One record from the next 12 items into a fresh record; false when the text ended first.
+  bool read(SampleRecord& r) {
+    r = SampleRecord{};
+    int16_t bars = 0;
+    std::string suffix;
+    const bool whole = number(r.number) && number(r.block) && textItem(r.taggedName) && number(r.blockStart) &&
+                       number(r.blockLength) && textItem(r.name) && textItem(suffix) &&
+                       number(bars, kLeastBars, kMostBars) && number(r.group) && fileItem(r) &&
+                       number(r.spareNumber) && textItem(r.spareText);
+    if (!whole) return false;
+    r.key = keyOfTaggedName(r.taggedName);
+    r.loopFlag = loopFlagOfTaggedName(r.taggedName);
+    suffix = text::trim(suffix);
+    r.suffix = suffix.empty() ? std::string() : " " + suffix;
+    r.length = static_cast<float>(bars * 4);
+    r.displayLength = displayLengthOf(r.group, r.length);
+    return true;
+  }
+
+  std::string damage;
+
+ private:
+  static float displayLengthOf(int16_t group, float length) {
+    if ((group >= 1 && group <= 12) || group == 99) return length;
+    if ((group >= 13 && group <= 21) || group == 23 || group == 24) return 8.0f;  // two bars, whatever the length
+    return 0.0f;
+  }
+
+  bool textItem(std::string& out) { return items_.next(out); }
+
+  template <class Int>
+  bool number(Int& out, int64_t lowest = std::numeric_limits<Int>::min(),
+              int64_t highest = std::numeric_limits<Int>::max()) {
+    std::string item;
+    if (!items_.next(item)) return false;
+    if (!readNumber(item, out, lowest, highest) && damage.empty()) damage = "an item is no number: \"" + item + "\"";
+    return true;
+  }
+
+  bool fileItem(SampleRecord& r) {
+    return r.block == sampleblock::kRawFileLine ? items_.line(r.file) : items_.next(r.file);
+  }
+
+  ItemReader& items_;
+};
+
+}  // namespace
+
+FileContents read(std::string_view bytes) {
+  FileContents out;
+  const std::string utf8 = text::fromCp1252(bytes);
+  ItemReader items(utf8);
+  std::string item;
+  bool marker = false;
+  while (!marker && !items.atEnd() && items.next(item)) {
+    marker = text::findNoCase(item, kHeaderMarker) != std::string::npos;
+    out.header.push_back(item);
+  }
+  // Without the marker there is no catalogue to write back to, not even an empty one.
+  if (!marker) out.damage = "no item holds " + std::string(kHeaderMarker);
+
+  RecordReader reader(items);
+  SampleRecord r;
+  while (!items.atEnd()) {
+    if (!reader.read(r)) {
+      if (out.damage.empty()) out.damage = "the last record is cut short";
+      break;
+    }
+    out.records.push_back(std::move(r));
+  }
+  if (out.damage.empty()) out.damage = reader.damage;
+  if (out.damage.empty() && items.unterminatedQuote()) out.damage = "a quoted item has no closing quote";
+  return out;
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+void quoted(std::string& out, std::string_view t) {
+  out += '"';
+  out += text::replaceAll(t, "\"", "\"\"");
+  out += "\"\r\n";
+}
+
+// A raw line only where it reads back as the same item.
+void raw(std::string& out, std::string_view t) {
+  const bool same = t.find_first_of(",\r\n") == std::string_view::npos && text::trim(t) == t &&
+                    (t.empty() || t.front() != '"');
+  if (!same) return quoted(out, t);
+  out += t;
+  out += "\r\n";
+}
+
+void decimal(std::string& out, int64_t v) {
+  out += std::to_string(v);
+  out += "\r\n";
+}
+
+int16_t barsOf(float length) {
+  const double bars = text::roundHalfEven(static_cast<double>(length) / 4.0);
+  if (bars > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
+  if (bars < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
+  return static_cast<int16_t>(bars);
+}
+
+void writeRecord(std::string& out, const SampleRecord& r) {
+  decimal(out, r.number);
+  decimal(out, r.block);
+  quoted(out, r.taggedName);
+  decimal(out, r.blockStart);
+  decimal(out, r.blockLength);
+  quoted(out, r.name);
+  quoted(out, r.suffix);
+  decimal(out, barsOf(r.length));
+  decimal(out, r.group);
+  if (r.block == sampleblock::kRawFileLine) {
+    out += r.file;
+    out += "\r\n";
+  } else {
+    quoted(out, r.file);
+  }
+  decimal(out, r.spareNumber);
+  quoted(out, r.spareText);
+}
+
+}  // namespace
+
+std::string write(const std::vector<std::string>& header, const std::vector<SampleRecord>& table) {
+  std::string out;
+  out.reserve(header.size() * 16 + table.size() * 96);
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    if (i == 2 || i + 1 == header.size())
+      raw(out, header[i]);
+    else
+      quoted(out, header[i]);
+  }
+  for (std::size_t slot = 1; slot < table.size(); ++slot) {
+    const SampleRecord& r = table[slot];
+    if (r.item != 0 && r.number != 0) writeRecord(out, r);
+  }
+  return text::toCp1252(out);
+}
+
+}  // namespace catalogue

@@ -1,0 +1,196 @@
+#include "features/samplepool/allSamples.h"
+
+#include <utility>
+
+#include "control/AppContext.h"
+#include "engine/ProgramServices.h"
+#include "features/samplepool/CatalogueFile.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "foundation/Guarded.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/text/Text.h"
+
+namespace files = plat::files;
+namespace text = plat::text;
+
+namespace {
+
+constexpr std::string_view kWindowsCatalogue = "t_Quelbo4.inf";
+constexpr std::string_view kLibraryCatalogue = "Morvel40.inf";
+
+// The engine block type of each library block, in the order the engine is told of them.
+constexpr struct {
+  const char* block;
+  int32_t engineType;
+} kEngineBlocks[] = {{"1", 3}, {"7", 4}, {"8", 5}, {"3", 6}, {"4", 7}, {"5", 8}};
+
+// The 3D-mix folders below the sound library, in scan order.
+constexpr struct {
+  const char* folder;
+  int32_t group;
+} kThreeDFolders[] = {{"OBJECTS\\OB1\\", 28},     {"OBJECTS\\OB2\\", 29},     {"OBJECTS\\OB3\\", 30},
+                      {"OBJECTS\\OB4\\", 31},     {"OBJECTS\\OB5\\", 32},     {"BACKGROUNDS\\BG1\\", 25},
+                      {"BACKGROUNDS\\BG2\\", 26}, {"BACKGROUNDS\\BG3\\", 27}};
+
+// The engine's sample list and the pool scene, as the fill reaches them.
+class EngineArchive : public ArchiveCalls {
+ public:
+  explicit EngineArchive(AppContext& app) : app_(app) {}
+  void ClearArchive() override {
+    if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_ClearArchive(); });
+  }
+  void CreateArchiveTrack() override {
+    if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_CreateArchiveTrack(); });
+  }
+  void CreateArchiveClip(int32_t sItem, int32_t sTyp, int32_t& barsInPool, float& sOffset) override {
+    if (app_.services != nullptr)
+      guarded([&] { app_.services->proxy.R_CreateArchiveClip(sItem, sTyp, barsInPool, sOffset); });
+  }
+  void FocusPool() override {
+    guarded([&] {
+      const int32_t scene = app_.organizer().GetSceneIndex("SAMPLEPOOL");
+      app_.skinEngine().UniversalBefehl("UB_SetFocus", {skin::Variant(scene)});
+    });
+  }
+
+ private:
+  AppContext& app_;
+};
+
+}  // namespace
+
+std::string allSamples::soundLibraryFolder() const { return app_.state.SoundLibraryFolder; }
+
+// ---------------------------------------------------------------- start-up
+
+void allSamples::InitSampleDatabase() {
+  // 1, 2. The Windows folder's catalogue comes first; with neither file there is nothing to read.
+  std::string windowsFolder;
+  if (app_.services != nullptr)
+    guarded([&] {
+      FoundationContext& f = app_.services->foundation;
+      windowsFolder = f.toolBox2.NormalizePath(f.toolBox.GetWindowsDir());
+    });
+  catalogue.catalogueFile = windowsFolder + std::string(kWindowsCatalogue);
+  if (windowsFolder.empty() || !files::fileExists(catalogue.catalogueFile)) {
+    catalogue.catalogueFile = soundLibraryFolder() + std::string(kLibraryCatalogue);
+    if (!files::fileExists(catalogue.catalogueFile)) return;
+  }
+  // 3 to 8.
+  guarded([&] { readCatalogue(); });
+  guarded([&] { giveBlockFoldersToEngine(); });
+  // 9 to 13.
+  guarded([&] { dropMissingOwnFiles(); });
+  guarded([&] {
+    catalogue.buildStacks();
+    catalogue.sortStacks();
+  });
+  guarded([&] { Scan3DSamples(); });
+  guarded([&] { ReadPattern(); });
+  guarded([&] { measureRowGeometry(); });
+}
+
+void allSamples::readCatalogue() {
+  std::string bytes;
+  if (!files::readAll(catalogue.catalogueFile, bytes)) {
+    loadProblem_ = "the file cannot be read";
+    return;
+  }
+  catalogue::FileContents contents = catalogue::read(bytes);
+  loadProblem_ = contents.damage;
+  writable_ = loadProblem_.empty();
+  catalogue.load(std::move(contents));
+}
+
+void allSamples::giveBlockFoldersToEngine() {
+  if (app_.services == nullptr) return;
+  for (const auto& b : kEngineBlocks) {
+    const auto it = catalogue.blockFolders.find(b.block);
+    if (it == catalogue.blockFolders.end()) continue;
+    guarded([&] { app_.services->proxy.R_SetPathForBlockType(files::folderOf(it->second), b.engineType); });
+  }
+}
+
+void allSamples::dropMissingOwnFiles() {
+  // Own samples whose wave file has gone leave the pool; library samples have no file to miss.
+  for (int32_t item = 1; item <= catalogue.count(); ++item) {
+    const SampleRecord* r = catalogue.record(item);
+    if (r != nullptr && !r->file.empty() && !files::fileExists(r->file)) catalogue.retire(item);
+  }
+}
+
+void allSamples::measureRowGeometry() {
+  SkinEngineFacade& skin = app_.skinEngine();
+  const int32_t element = pool_.SAMPLE_WINDOW_I;
+  PoolRowGeometry& g = fill.geometry;
+  g.barPixels = skin.CalcKoordinate(static_cast<int32_t>(text::val(skin.GetElemetSpecial(element, "TAKTWIDTH"))), 0);
+  if (g.barPixels == 0) return;
+  const float quarterBar = static_cast<float>(g.barPixels) / 4.0f;
+  g.xDiv = static_cast<float>(text::val(skin.GetElemetSpecial(element, "XDIV"))) / quarterBar;
+  g.xEdge = static_cast<float>(text::val(skin.GetElemetSpecial(element, "XEDGE"))) / quarterBar;
+  g.listWidth = skin.GetElemetWidth(skin::Variant(element)) / g.barPixels * 4;
+}
+
+// ---------------------------------------------------------------- writing back
+
+bool allSamples::SaveSampleDatabase() {
+  if (!writable_) return false;
+  // Written whole beside the catalogue first and renamed over it only then,
+  // so a failed write leaves the old catalogue as it was.
+  const std::string temporary =
+      files::folderOf(catalogue.catalogueFile) + "temp_" + files::fileName(catalogue.catalogueFile);
+  files::deleteFile(temporary);
+  bool written = false;
+  guarded([&] { written = files::writeAll(temporary, catalogue.fileBytes()); });
+  if (!written) {
+    files::deleteFile(temporary);
+    return false;
+  }
+  return files::renameFile(temporary, catalogue.catalogueFile);
+}
+
+// ---------------------------------------------------------------- 3D-mix and pattern lists
+
+void allSamples::Scan3DSamples() {
+  for (const auto& f : kThreeDFolders) guarded([&] { ScanMixFolder(soundLibraryFolder() + f.folder, f.group); });
+}
+
+void allSamples::ScanMixFolder(const std::string& folder, int32_t group) {
+  int32_t counter = 0;  // one counter for the folder's whole scan
+  for (const std::string& name : files::list(folder + "*.mix")) {
+    threeDList.add(threeDEntry(folder, name, group), counter);
+    catalogue.countGroup(group, 1);
+  }
+}
+
+void allSamples::ReadPattern() {
+  const std::string folder = soundLibraryFolder() + "PATTERNS\\";
+  int32_t counter = 0;
+  for (const std::string& name : files::list(folder + "*.pat")) {
+    patternList.add(patternEntry(folder, name), counter);
+    catalogue.countGroup(22, 1);
+  }
+}
+
+// ---------------------------------------------------------------- the engine's sample list
+
+void allSamples::FillSampleWindow(const std::string& sortMode, int32_t group) {
+  const auto trace = [&](const char* what) {
+    if (app_.services == nullptr || !app_.services->foundation.trace.TraceOn) return;
+    app_.services->foundation.toolBox.MakeMSG(std::string("FillSampleWindow: ") + what +
+                                                  text::numberToText(plat::clock::now() / 1000.0) + " " +
+                                                  std::to_string(group),
+                                              true, false, true, false);
+  };
+  trace("Start ");
+  guarded([&] {
+    if (pool_.archivDa) pool_.HideArchiv();
+  });
+  guarded([&] {
+    if (pool_.explorerDa) pool_.HideExplorer();
+  });
+  EngineArchive archive(app_);
+  guarded([&] { fill.fill(archive, sortMode, group, catalogue, patternList, threeDList); });
+  trace("Ende ");
+}
