@@ -3,6 +3,7 @@
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qb_3DStudio.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/KeyReceiver.h"
@@ -17,6 +18,40 @@ namespace {
 
 qb_Arranger* arranger(UniMatrix& main) { return main.features().find<qb_Arranger>(); }
 qb_Message* message(UniMatrix& main) { return main.features().find<qb_Message>(); }
+qb_SamplePool* samplePool(UniMatrix& main) { return main.features().find<qb_SamplePool>(); }
+int32_t poolField(UniMatrix& main, int32_t qb_SamplePool::*field) {
+  qb_SamplePool* pool = samplePool(main);
+  return pool != nullptr ? pool->*field : 0;
+}
+SampleCatalogue* catalogueOf(UniMatrix& main) {
+  qb_SamplePool* pool = samplePool(main);
+  return pool != nullptr ? &pool->samples.catalogue : nullptr;
+}
+
+// The fields of a pool entry the engine's sample resolution reads.
+CatalogueSample engineView(const SampleRecord& r) {
+  CatalogueSample s;
+  s.item = r.item;
+  s.number = r.number;
+  s.length = r.length;
+  s.displayLength = r.displayLength;
+  s.group = r.group;
+  s.start = r.blockStart;
+  s.file = r.file;
+  s.secondFile = r.sourceFile;
+  s.block = r.block;
+  s.lengthInBlock = r.blockLength;
+  s.displayName = r.displayName;
+  s.rowX = r.rowX;
+  s.loopFlag = r.loopFlag;
+  return s;
+}
+
+SampleRecord* rowSlot(UniMatrix& main, int32_t index) {
+  qb_SamplePool* pool = samplePool(main);
+  if (pool == nullptr || index < 0 || index > SampleListFill::kRowSlots) return nullptr;
+  return &pool->samples.fill.rowBuffer[static_cast<std::size_t>(index)];
+}
 
 }  // namespace
 
@@ -76,6 +111,51 @@ bool ProxyLink::isPlaying() {
 }
 
 void ProxyLink::ShowPlayTime(int32_t /*mode*/, double bar) { main_.ShowPlayTime(bar); }
+
+bool ProxyLink::catalogueItem(std::string_view displayName, int32_t& item) {
+  SampleCatalogue* c = catalogueOf(main_);
+  item = c != nullptr ? c->find(displayName) : 0;
+  return item != 0;
+}
+
+bool ProxyLink::catalogueRecord(int32_t item, CatalogueSample& record) {
+  SampleCatalogue* c = catalogueOf(main_);
+  const SampleRecord* r = c != nullptr ? c->record(item) : nullptr;
+  if (r == nullptr) return false;
+  record = engineView(*r);
+  return true;
+}
+
+void ProxyLink::setCatalogueFile(int32_t item, std::string_view file) {
+  SampleCatalogue* c = catalogueOf(main_);
+  if (SampleRecord* r = c != nullptr ? c->record(item) : nullptr) r->file = std::string(file);
+}
+
+std::string ProxyLink::libraryPathForBlock(int32_t block) {
+  SampleCatalogue* c = catalogueOf(main_);
+  if (c == nullptr) return {};
+  const auto it = c->blockFolders.find(std::to_string(block));
+  return it != c->blockFolders.end() ? it->second : std::string();
+}
+
+bool ProxyLink::poolRowEntry(int32_t index, CatalogueSample& entry) {
+  const SampleRecord* slot = rowSlot(main_, index);
+  if (slot == nullptr) return false;
+  entry = engineView(*slot);
+  return true;
+}
+
+void ProxyLink::setPoolRowTexts(int32_t index, std::string_view displayName, std::string_view file,
+                                std::string_view secondFile) {
+  if (SampleRecord* slot = rowSlot(main_, index)) {
+    slot->displayName = std::string(displayName);
+    slot->file = std::string(file);
+    slot->sourceFile = std::string(secondFile);
+  }
+}
+
+int32_t ProxyLink::actualGroupNum() { return poolField(main_, &qb_SamplePool::actualGroupNum); }
+int32_t ProxyLink::SAMPLE_WINDOW_I() { return poolField(main_, &qb_SamplePool::SAMPLE_WINDOW_I); }
 
 void ProxyLink::SetPersistantValue(int32_t group, std::string_view key, std::string_view value) {
   if (MCPersistanceMaster2* p = main_.app().persistenceMaster) p->SetPersistantValue(group, key, value);

@@ -43,6 +43,15 @@ class ProxyLink : public ProxyNeighbours {
   int32_t SAMPLEPOOL_I() override;
   bool isPlaying() override;
   void ShowPlayTime(int32_t mode, double bar) override;
+  bool catalogueItem(std::string_view displayName, int32_t& item) override;
+  bool catalogueRecord(int32_t item, CatalogueSample& record) override;
+  void setCatalogueFile(int32_t item, std::string_view file) override;
+  std::string libraryPathForBlock(int32_t block) override;
+  bool poolRowEntry(int32_t index, CatalogueSample& entry) override;
+  void setPoolRowTexts(int32_t index, std::string_view displayName, std::string_view file,
+                       std::string_view secondFile) override;
+  int32_t actualGroupNum() override;
+  int32_t SAMPLE_WINDOW_I() override;
   void SetPersistantValue(int32_t group, std::string_view key, std::string_view value) override;
   int32_t PREVIEWWINDOW_I() override;
   int32_t receiverHwnd() override;

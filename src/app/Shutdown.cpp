@@ -7,6 +7,7 @@
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/generators/qb_NoiseGenerator.h"
+#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/analogsynth/AnalogSynth.h"
@@ -14,6 +15,7 @@
 #include "platform/downloader/Downloader.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/MCAppMaster2.h"
 
@@ -36,7 +38,12 @@ void UniMatrix::ExitApplication() {
   guarded([&] {
     if (master_) master_->PersistenzSchreiben();
   });
-  // The sample catalogue is written back by the sample pool once it keeps one.
+  guarded([&] {
+    auto* pool = features().find<qb_SamplePool>();
+    const std::string noWriteBack = state().SoundLibraryFolder + "Morvel40d.inf";
+    if (pool != nullptr && !plat::text::equalsNoCase(pool->samples.catalogue.catalogueFile, noWriteBack))
+      pool->samples.SaveSampleDatabase();
+  });
   guarded([&] { universal("UB_SetAppInvisible"); });
   plat::clock::sleep(100);
   guarded([&] {

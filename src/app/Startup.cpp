@@ -11,6 +11,7 @@
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/KeyReceiver.h"
@@ -27,6 +28,7 @@
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/ScenesInstall.h"
+#include "ui/qb_Message.h"
 
 namespace {
 
@@ -163,7 +165,10 @@ void UniMatrix::stepsAfterSkinEngine() {
   firstInitControllers();
   guarded([&] { app_.persistenceMaster = master_->GetPersistenzmaster(); });
   guarded([&] { InitProduktSecond(); });
-  // 31. The sample catalogue comes with the sample pool; nothing to read yet.
+  // 31.
+  guarded([&] {
+    if (auto* pool = features().find<qb_SamplePool>()) pool->samples.InitSampleDatabase();
+  });
   // 32. From here on the skin engine hands commands and events to the main module.
   links_.registerAll(services_);
   guarded([&] { master_->SetComObject(com_.get()); });
@@ -201,6 +206,21 @@ void UniMatrix::stepsAfterSkinEngine() {
   guarded([&] { universal("UB_SendDragEventsToCom"); });
   if (s.QuicktipsOn) guarded([&] { universal("UB_QuicktipsOn"); });
   placeArrangerWindow();
+  guarded([&] { reportDamagedCatalogue(); });
+}
+
+// The catalogue is read before the dialog scene exists, so a damaged one is
+// told of once the surface is up. It stays as it is on disk: the pool will
+// not write it back.
+void UniMatrix::reportDamagedCatalogue() {
+  auto* pool = features().find<qb_SamplePool>();
+  auto* message = features().find<qb_Message>();
+  if (pool == nullptr || message == nullptr || pool->samples.loadProblem().empty()) return;
+  SkinEngineFacade& skin = skinEngine();
+  message->answerTo = -1;
+  message->ShowMessage(skin.GetKonstante("M_TITLE"),
+                       skin.GetKonstante("M_CATALOGUE_DAMAGED") + "\r\n" + pool->samples.catalogue.catalogueFile,
+                       skin.GetKonstante("M_OK"), "", "", "", false);
 }
 
 void UniMatrix::makeWorkingFolders() {

@@ -106,13 +106,18 @@ std::string SampleCatalogue::fileBytes() const { return catalogue::write(catalog
 void SampleCatalogue::buildStacks() {
   const auto n = static_cast<std::size_t>(count_);
   for (SortStack* s : {&alphaStack, &sizeStack, &harmonyStack}) s->assign(n + 1, SampleSortEntry{});
-  for (std::size_t i = 1; i <= n; ++i) {
-    const SampleRecord& r = sampleTable[i];
-    const auto item = static_cast<int32_t>(i);
-    alphaStack[i] = {item, 0.0f, r.displayName, {}};
-    sizeStack[i] = {item, r.length, r.displayName, {}};
-    harmonyStack[i] = {item, 0.0f, r.displayName, r.key};
-  }
+  for (std::size_t i = 1; i <= n; ++i) putInStacks(static_cast<int32_t>(i), sampleTable[i]);
+}
+
+void SampleCatalogue::putInStacks(int32_t item, const SampleRecord& r) {
+  if (item < 1) return;
+  const auto slot = static_cast<std::size_t>(item);
+  for (SortStack* s : {&alphaStack, &sizeStack, &harmonyStack})
+    if (s->size() <= slot) s->resize(slot + 1);
+  const std::string nameOrder = text::toLower(r.displayName);
+  alphaStack[slot] = {item, 0.0f, r.displayName, {}, nameOrder, {}};
+  sizeStack[slot] = {item, r.length, r.displayName, {}, nameOrder, {}};
+  harmonyStack[slot] = {item, 0.0f, r.displayName, r.key, nameOrder, text::toLower(r.key)};
 }
 
 namespace {
@@ -145,10 +150,11 @@ void quickSort(SortStack& s, int32_t low, int32_t high, Field field, Compare com
   if (i < high) quickSort(s, i, high, field, compare);
 }
 
-auto byName = [](const SampleSortEntry& e) -> const std::string& { return e.displayName; };
-auto byKey = [](const SampleSortEntry& e) -> const std::string& { return e.key; };
+// Names and keys compare without case, as the folded copies compare.
+auto byName = [](const SampleSortEntry& e) -> const std::string& { return e.nameOrder; };
+auto byKey = [](const SampleSortEntry& e) -> const std::string& { return e.keyOrder; };
 auto byLength = [](const SampleSortEntry& e) { return e.length; };
-auto textOrder = [](const std::string& a, const std::string& b) { return text::compareNoCase(a, b); };
+auto textOrder = [](const std::string& a, const std::string& b) { return a.compare(b); };
 auto numberOrder = [](float a, float b) { return a < b ? -1 : (a > b ? 1 : 0); };
 
 // Each maximal run of entries whose field is equal, two or more long, in name order.

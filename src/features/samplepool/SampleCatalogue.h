@@ -45,6 +45,9 @@ struct SampleSortEntry {
   float length = 0.0f;      // size stack only
   std::string displayName;  // all three stacks
   std::string key;          // harmony stack only
+  // The name and the key folded to one case once, so that sorting compares
+  // them without making folded copies on every comparison.
+  std::string nameOrder, keyOrder;
 };
 using SortStack = std::vector<SampleSortEntry>;
 
@@ -88,6 +91,8 @@ class SampleCatalogue {
 
   // Each stack holds items 1 to count() with the copies it sorts by.
   void buildStacks();
+  // Each stack reaches slot `item` and holds there what it sorts the record by.
+  void putInStacks(int32_t item, const SampleRecord& record);
   // The start-up's order: by name, length and key, then names inside equal lengths and keys.
   void sortStacks();
   void AlphaSort(int32_t low, int32_t high);

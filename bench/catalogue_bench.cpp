@@ -1,0 +1,84 @@
+// Loading and saving a sample catalogue of 10,000 records: the start-up's
+// read of the file with its names, counters and sorted stacks, and the
+// write back through the temporary file.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "control/AppContext.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "platform/files/Files.h"
+
+namespace {
+
+constexpr int kRecords = 10000;
+constexpr const char* kLibrary = "C:\\QSB\\";
+constexpr const char* kCatalogue = "C:\\QSB\\Morvel40.inf";
+
+std::string quoted(const std::string& t) { return "\"" + t + "\"\r\n"; }
+
+// Library samples in every sample group with keys and loops, every tenth an own file.
+std::string catalogueBytes() {
+  std::string out;
+  for (const char* item : {"\"Catalogue\"", "\"4.0\"", "Library", "\"\"", "\"1\"", "\"2003\"", "\"C:\\QSB\\\"",
+                           "\"C:\\QSB\\Drums3.qsb\"", "\"\"", "\"\"", "\"\"", "\"\"", "[SAMPLES]"})
+    out += std::string(item) + "\r\n";
+  const char keys[] = "CDEFGAB";
+  for (int i = 0; i < kRecords; ++i) {
+    const bool own = i % 10 == 9;
+    const std::string name = "Sample " + std::to_string((i * 7919) % kRecords);
+    out += std::to_string(own ? 90000 + i : 21500 + i % 15000) + "\r\n";
+    out += own ? "99\r\n" : "1\r\n";
+    out += quoted(name + "$" + keys[i % 7] + (i % 5 == 0 ? "(L)" : ""));
+    out += std::to_string(i * 4000) + "\r\n" + "4000\r\n";
+    out += quoted(name) + quoted(i % 3 == 0 ? " Loop" : "");
+    out += std::to_string(1 + i % 8) + "\r\n" + std::to_string(1 + i % 21) + "\r\n";
+    out += quoted(own ? "C:\\QSB\\own.wav" : "") + "0\r\n" + quoted("");
+  }
+  return out;
+}
+
+struct Setup {
+  Setup() {
+    root = std::filesystem::temp_directory_path() / "quelbo-catalogue-bench";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "c" / "QSB");
+    plat::files::setRoot(root);
+    plat::files::writeAll(kCatalogue, catalogueBytes());
+    plat::files::writeAll("C:\\QSB\\own.wav", "RIFF");
+  }
+  ~Setup() { std::filesystem::remove_all(root); }
+  std::filesystem::path root;
+};
+
+Setup& setup() {
+  static Setup s;
+  return s;
+}
+
+struct Pool {
+  Pool() { app.state.SoundLibraryFolder = kLibrary; }
+  AppContext app;
+  qb_SamplePool pool{app};
+};
+
+void BM_LoadCatalogue(benchmark::State& state) {
+  setup();
+  for (auto _ : state) {
+    Pool p;
+    p.pool.samples.InitSampleDatabase();
+    benchmark::DoNotOptimize(p.pool.samples.catalogue.count());
+  }
+}
+BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
+
+void BM_SaveCatalogue(benchmark::State& state) {
+  setup();
+  Pool p;
+  p.pool.samples.InitSampleDatabase();
+  for (auto _ : state) benchmark::DoNotOptimize(p.pool.samples.SaveSampleDatabase());
+}
+BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The sample catalogue of the installation: read at start, written back at
+// the end, and a damaged one reported and left as it is.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "features/samplepool/qb_SamplePool.h"
+#include "integration/ProgramFixture.h"
+#include "support/TempDir.h"
+
+namespace programtest {
+
+namespace {
+
+std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// The demo installation's sound library beside its program folder.
+class CatalogueProgramTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    const std::filesystem::path library = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "QSB";
+    std::filesystem::copy(library, catalogueFile().parent_path(), std::filesystem::copy_options::recursive);
+  }
+  std::filesystem::path catalogueFile() const { return root.path() / "c" / "Quelbo" / "Morvel4" / "QSB" / "Morvel40.inf"; }
+  allSamples& samples() { return main->features().find<qb_SamplePool>()->samples; }
+};
+
+TEST_F(CatalogueProgramTest, TheDemoCatalogueIsReadAtStartAndWrittenBackAtTheEnd) {
+  const std::string before = bytesOf(catalogueFile());
+  ASSERT_FALSE(before.empty());
+  started();
+  EXPECT_EQ(samples().loadProblem(), "");
+  EXPECT_EQ(samples().catalogue.count(), 7);
+  const SampleRecord* kick = samples().catalogue.record(samples().catalogue.find("kick"));
+  ASSERT_NE(kick, nullptr);
+  EXPECT_EQ(kick->file, "C:\\Quelbo\\Morvel4\\QSB\\Kick.wav");
+  EXPECT_EQ(samples().catalogue.groupCounters[13], 1);
+  EXPECT_TRUE(entries("ShowMessage").empty());
+
+  std::filesystem::remove(catalogueFile());
+  main->PrepareExit();
+  EXPECT_EQ(bytesOf(catalogueFile()), before);
+}
+
+TEST_F(CatalogueProgramTest, ADamagedCatalogueIsReportedAndLeftUntouched) {
+  std::string damaged = bytesOf(catalogueFile());
+  damaged.resize(damaged.size() / 2);
+  {
+    std::ofstream out(catalogueFile(), std::ios::binary | std::ios::trunc);
+    out << damaged;
+  }
+  started();
+  EXPECT_NE(samples().loadProblem(), "");
+  const Log shown = entries("ShowMessage");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("The sample catalogue is damaged."), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("C:\\Quelbo\\Morvel4\\QSB\\Morvel40.inf"), std::string::npos) << shown[0];
+
+  main->PrepareExit();
+  EXPECT_EQ(bytesOf(catalogueFile()), damaged);
+}
+
+}  // namespace programtest
