@@ -36,11 +36,11 @@ TEST_F(CatalogueProgramTest, TheDemoCatalogueIsReadAtStartAndWrittenBackAtTheEnd
   ASSERT_FALSE(before.empty());
   started();
   EXPECT_EQ(samples().loadProblem(), "");
-  EXPECT_EQ(samples().catalogue.count(), 7);
+  EXPECT_EQ(samples().catalogue.count(), 22);  // the library's 15 and the demo sounds as own samples
   const SampleRecord* kick = samples().catalogue.record(samples().catalogue.find("kick"));
   ASSERT_NE(kick, nullptr);
   EXPECT_EQ(kick->file, "C:\\Quelbo\\Morvel4\\QSB\\Kick.wav");
-  EXPECT_EQ(samples().catalogue.groupCounters[13], 1);
+  EXPECT_EQ(samples().catalogue.groupCounters[13], 2);
   EXPECT_TRUE(entries("ShowMessage").empty());
 
   std::filesystem::remove(catalogueFile());

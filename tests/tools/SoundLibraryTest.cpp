@@ -73,7 +73,9 @@ TEST(SoundLibrary, TheCatalogueHoldsTheHeaderAndTwelveItemsPerRecord) {
   const demo::Output& cat = lib.files.back();
   EXPECT_EQ(cat.path, std::string(demo::kLibraryFolder) + demo::kCatalogueName);
   const std::vector<std::string> l = lines(cat.bytes);
-  ASSERT_EQ(l.size(), 13 + 12 * lib.samples.size());
+  ASSERT_EQ((l.size() - 13) % 12, 0u);
+  const std::size_t records = (l.size() - 13) / 12;
+  ASSERT_GT(records, lib.samples.size()) << "the demo sounds follow as own samples";
   EXPECT_EQ(l[6], "\"C:\\Quelbo\\Morvel4\\QSB\\\"") << "block 1 lies in the library folder";
   EXPECT_EQ(l[12], "[SAMPLES]");
   const demo::LibrarySample& first = lib.samples.front();
@@ -83,6 +85,16 @@ TEST(SoundLibrary, TheCatalogueHoldsTheHeaderAndTwelveItemsPerRecord) {
                                               std::to_string(first.blockLength), "\"" + first.name + "\"",
                                               "\"" + first.suffix + "\"", std::to_string(first.bars),
                                               std::to_string(first.group), "\"\"", "0", "\"\""}));
+  // Own samples come after every library sample: block 99 with a quoted path,
+  // or block 10 whose path is a raw line.
+  for (std::size_t r = lib.samples.size(); r < records; ++r) {
+    const std::vector<std::string> own(l.begin() + std::ptrdiff_t(13 + 12 * r), l.begin() + std::ptrdiff_t(25 + 12 * r));
+    SCOPED_TRACE(own[5]);
+    ASSERT_TRUE(own[1] == "99" || own[1] == "10");
+    const std::string path = own[1] == "10" ? own[9] : own[9].substr(1, own[9].size() - 2);
+    EXPECT_EQ(path.rfind("C:\\Quelbo\\Morvel4\\QSB\\", 0), 0u);
+    EXPECT_EQ(path.substr(path.size() - 4), ".wav");
+  }
 }
 
 }  // namespace

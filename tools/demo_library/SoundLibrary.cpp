@@ -53,19 +53,39 @@ struct Block {
 const Entry kEntries[] = {
     {21500, 0, "beat$C(L)", "Demo Beat", "", 1, "Demo Loop.wav"},
     {21501, 0, "beat$C", "Demo Beat", "Turn", 1, "Demo Loop.wav turned"},
-    {21502, 0, "bass$C", "Bass C", "", 3, "Bass C.wav"},
-    {21503, 0, "lead$A", "Lead A", "", 5, "Lead A.wav"},
-    {21504, 0, "pad$C", "Pad C Major", "", 6, "Pad C Major.wav"},
-    {21505, 0, "kick", "Kick", "", 13, "Kick.wav"},
-    {21506, 0, "snare", "Snare", "", 14, "Snare.wav"},
-    {21507, 0, "hihat", "HiHat", "", 15, "HiHat.wav"},
-    {21508, 0, "clap", "Clap", "", 17, "Clap.wav"},
+    {21502, 0, "bass$C", "Low Bass C", "", 3, "Bass C.wav"},
+    {21503, 0, "lead$A", "Bright Lead A", "", 5, "Lead A.wav"},
+    {21504, 0, "pad$C", "Warm Pad", "", 6, "Pad C Major.wav"},
+    {21505, 0, "kick", "Deep Kick", "", 13, "Kick.wav"},
+    {21506, 0, "snare", "Tight Snare", "", 14, "Snare.wav"},
+    {21507, 0, "hihat", "Closed Hat", "", 15, "HiHat.wav"},
+    {21508, 0, "clap", "Hand Clap", "", 17, "Clap.wav"},
     {21509, 0, "acid$A", "Acid A", "", 19, "Lead A.wav"},
     {21510, 0, "sub$C", "Sub C", "", 23, "Bass C.wav"},
     {36693, 0, "ride", "Bright Hat", "", 16, "HiHat.wav"},
     {36694, 0, "tone$A", "Tuning A", "", 10, "TonA.Wav"},
     {50001, 1, "blip", "Blip", "", 9, "metro.wav"},
     {50002, 1, "blip", "Blip", "High", 9, "counter.wav"},
+};
+
+// The demo sounds as own samples after the library, as imports stand: block
+// 99, or block 10 whose file is a raw line of the catalogue.
+struct OwnEntry {
+  int32_t number;
+  int16_t block;
+  const char* taggedName;
+  const char* name;
+  int16_t group;
+  const char* file;  // below the library folder
+};
+const OwnEntry kOwnEntries[] = {
+    {90001, 99, "Kick$C", "Kick", 13, "Kick.wav"},
+    {90002, 99, "Snare$C", "Snare", 14, "Snare.wav"},
+    {90003, 99, "HiHat", "HiHat", 15, "HiHat.wav"},
+    {90004, 99, "Clap", "Clap", 17, "Clap.wav"},
+    {90005, 10, "Bass C$C", "Bass C", 3, "Bass C.wav"},
+    {90006, 10, "Pad C Major$C(L)", "Pad C Major", 6, "Pad C Major.wav"},
+    {90007, 99, "Lead A$A", "Lead A", 5, "Lead A.wav"},
 };
 
 // Where each record's stretch goes, by its number: block A, block B, or its block.
@@ -83,13 +103,19 @@ std::string catalogueText(const std::vector<LibrarySample>& samples) {
   std::vector<std::string> lines = {quoted("Quelbo sound library"), quoted("Demo"), "1", quoted(""), quoted(""),
                                     quoted(""), quoted(folder), quoted(""), quoted(""), quoted(""), quoted(""),
                                     quoted(""), "[SAMPLES]"};
-  for (const LibrarySample& s : samples) {
+  auto record = [&](int32_t number, int16_t block, const std::string& tagged, int32_t start, int32_t length,
+                    const std::string& name, const std::string& suffix, int32_t bars, int16_t group,
+                    const std::string& file) {
     for (const std::string& item :
-         {std::to_string(s.number), std::to_string(s.block), quoted(s.taggedName), std::to_string(s.blockStart),
-          std::to_string(s.blockLength), quoted(s.name), quoted(s.suffix), std::to_string(s.bars),
-          std::to_string(s.group), quoted(""), std::string("0"), quoted("")})
+         {std::to_string(number), std::to_string(block), quoted(tagged), std::to_string(start),
+          std::to_string(length), quoted(name), quoted(suffix), std::to_string(bars), std::to_string(group),
+          block == 10 ? file : quoted(file), std::string("0"), quoted("")})
       lines.push_back(item);
-  }
+  };
+  for (const LibrarySample& s : samples)
+    record(s.number, s.block, s.taggedName, s.blockStart, s.blockLength, s.name, s.suffix, s.bars, s.group, "");
+  for (const OwnEntry& o : kOwnEntries)
+    record(o.number, o.block, o.taggedName, 0, 0, o.name, "", 1, o.group, folder + o.file);
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
   return out;

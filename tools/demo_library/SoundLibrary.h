@@ -8,8 +8,9 @@
 // stretch of the record that follows it. Block A ("QSBBLOCKA") holds the
 // sample numbers from 21500, block B from 36693, and block 1 ("krumo20" in
 // the folder the catalogue header's seventh item names) numbers of its own;
-// so every way a record names its sound is used. The catalogue is written in
-// the catalogue file's own form: items one a line, texts quoted, CR LF.
+// so every way a record names its sound is used. The catalogue names the
+// library's samples and then the loose demo sounds as own samples, in the
+// catalogue file's own form: items one a line, texts quoted, CR LF.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,8 +32,8 @@ struct LibrarySample {
 };
 
 struct SoundLibrary {
-  std::vector<LibrarySample> samples;  // in catalogue order
-  std::vector<Output> files;      // the block files and the catalogue
+  std::vector<LibrarySample> samples;  // the library's, in catalogue order
+  std::vector<Output> files;           // the block files and the catalogue
 };
 
 // Folder of the library (block A and B, block 1's "krumo20", the catalogue).
