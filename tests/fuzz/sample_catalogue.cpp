@@ -3,17 +3,11 @@
 // write the same.
 #include <string>
 
-#include "features/samplepool/CatalogueFile.h"
 #include "features/samplepool/SampleCatalogue.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto read = [](std::string_view bytes, SampleCatalogue& cat) {
-    catalogue::FileContents file = catalogue::read(bytes);
-    const bool whole = file.damage.empty();
-    cat.load(std::move(file));
-    return whole;
-  };
+  const auto read = [](std::string_view bytes, SampleCatalogue& cat) { return cat.load(bytes).empty(); };
   const auto write = [](const SampleCatalogue& cat) { return cat.fileBytes(); };
 
   SampleCatalogue cat;

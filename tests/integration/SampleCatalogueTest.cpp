@@ -48,6 +48,20 @@ TEST_F(CatalogueProgramTest, TheDemoCatalogueIsReadAtStartAndWrittenBackAtTheEnd
   EXPECT_EQ(bytesOf(catalogueFile()), before);
 }
 
+TEST_F(CatalogueProgramTest, TheEngineListsAGroupOfTheCatalogue) {
+  started();
+  testsupport::ProgramWorld::forgetEngineCalls();
+  samples().FillSampleWindow("NO", 13);
+  Log clips;
+  for (const std::string& call : testsupport::ProgramWorld::engineCalls())
+    if (call.rfind("CreateArchiveClip,", 0) == 0) clips.push_back(call);
+  ASSERT_EQ(clips.size(), 1u);
+  // An own file: its display name and path, the group counted from 0.
+  EXPECT_EQ(clips[0].rfind("CreateArchiveClip,1,0,Kick,C:\\Quelbo\\Morvel4\\QSB\\Kick.wav,", 0), 0u) << clips[0];
+  EXPECT_NE(clips[0].find(",12,0,0,0,0,-1"), std::string::npos) << clips[0];
+  EXPECT_EQ(samples().fill.rowsPerGroup[13], 1);
+}
+
 TEST_F(CatalogueProgramTest, ADamagedCatalogueIsReportedAndLeftUntouched) {
   std::string damaged = bytesOf(catalogueFile());
   damaged.resize(damaged.size() / 2);

@@ -1,5 +1,6 @@
 #include "features/samplepool/CatalogueFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -37,19 +38,22 @@ bool ItemReader::next(std::string& item) {
   if (pos_ < text_.size() && text_[pos_] == '"') {
     ++pos_;
     bool closed = false;
-    while (pos_ < text_.size()) {
-      const char c = text_[pos_++];
-      if (c != '"') {
-        item += c;
-      } else if (pos_ < text_.size() && text_[pos_] == '"') {
+    while (!closed) {
+      const std::size_t quote = text_.find('"', pos_);
+      item.append(text_.substr(pos_, quote == std::string_view::npos ? std::string_view::npos : quote - pos_));
+      if (quote == std::string_view::npos) {
+        pos_ = text_.size();
+        unterminated_ = true;
+        break;
+      }
+      pos_ = quote + 1;
+      if (pos_ < text_.size() && text_[pos_] == '"') {
         item += '"';
         ++pos_;
       } else {
         closed = true;
-        break;
       }
     }
-    if (!closed) unterminated_ = true;
     // Whatever stands between the closing quote and the delimiter is not part of the item.
     while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) ++pos_;
   } else {
@@ -150,31 +154,33 @@ class RecordReader {
 
 }  // namespace
 
-FileContents read(std::string_view bytes) {
-  FileContents out;
-  const std::string utf8 = text::fromCp1252(bytes);
-  ItemReader items(utf8);
+std::string read(std::string_view bytes, std::vector<std::string>& header,
+                 const std::function<void(SampleRecord&)>& onRecord) {
+  // Plain ASCII, as most catalogues are, reads as it stands.
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const std::string utf8 = ascii ? std::string() : text::fromCp1252(bytes);
+  ItemReader items(ascii ? bytes : std::string_view(utf8));
   std::string item;
   bool marker = false;
   while (!marker && !items.atEnd() && items.next(item)) {
     marker = text::findNoCase(item, kHeaderMarker) != std::string::npos;
-    out.header.push_back(item);
+    header.push_back(item);
   }
   // Without the marker there is no catalogue to write back to, not even an empty one.
-  if (!marker) out.damage = "no item holds " + std::string(kHeaderMarker);
+  std::string damage = marker ? std::string() : "no item holds " + std::string(kHeaderMarker);
 
   RecordReader reader(items);
   SampleRecord r;
   while (!items.atEnd()) {
     if (!reader.read(r)) {
-      if (out.damage.empty()) out.damage = "the last record is cut short";
+      if (damage.empty()) damage = "the last record is cut short";
       break;
     }
-    out.records.push_back(std::move(r));
+    onRecord(r);
   }
-  if (out.damage.empty()) out.damage = reader.damage;
-  if (out.damage.empty() && items.unterminatedQuote()) out.damage = "a quoted item has no closing quote";
-  return out;
+  if (damage.empty()) damage = reader.damage;
+  if (damage.empty() && items.unterminatedQuote()) damage = "a quoted item has no closing quote";
+  return damage;
 }
 
 // ---------------------------------------------------------------- writing

@@ -14,6 +14,7 @@
 // so a name holding one keeps the records in step; texts without one are
 // written exactly as before. A raw line that would not read back as the same
 // item (a comma in header item 3, say) is quoted instead.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,17 +46,15 @@ class ItemReader {
   bool unterminated_ = false;
 };
 
-struct FileContents {
-  std::vector<std::string> header;     // up to and including the marker item
-  std::vector<SampleRecord> records;   // in file order; items 1, 2, 3 ... given by the caller
-  // Why the file is not a whole catalogue ("" when it is): a record cut short,
-  // an item that is no number of its field's size, an unterminated quote.
-  std::string damage;
-};
-
-// Reads a whole catalogue file's bytes. A record cut short by the end of the
-// file is not kept; a field whose item cannot be read stays at its default.
-FileContents read(std::string_view bytes);
+// Reads a whole catalogue file's bytes: the header items up to and
+// including the marker into `header`, and each whole record, read into a
+// fresh record, to `onRecord`. A record cut short by the end of the file is
+// not handed on; a field whose item cannot be read stays at its default.
+// Gives why the file is not a whole catalogue ("" when it is): no marker, a
+// record cut short, an item that is no number of its field's size, an
+// unterminated quote.
+std::string read(std::string_view bytes, std::vector<std::string>& header,
+                 const std::function<void(SampleRecord&)>& onRecord);
 
 // The file's bytes for a header and a table: every slot from 1 whose item and
 // number are not 0, in slot order (slot 0 is never written).

@@ -1,5 +1,6 @@
 #include "features/samplepool/SampleCatalogue.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "features/samplepool/CatalogueFile.h"
@@ -74,15 +75,19 @@ void SampleCatalogue::retire(int32_t item) {
   r->file.clear();
 }
 
-void SampleCatalogue::load(catalogue::FileContents&& file) {
-  catalogueHeader = std::move(file.header);
-  setBlockFolders();
-  for (SampleRecord& r : file.records) {
+std::string SampleCatalogue::load(std::string_view fileBytes) {
+  // Room reserved once, so the table's steps of 500 do not move the records
+  // read so far; a record takes well over 64 bytes of the file.
+  constexpr std::size_t kMostReserved = 100000;
+  sampleTable.reserve(sampleTable.size() + std::min(fileBytes.size() / 64, kMostReserved));
+  const std::string damage = catalogue::read(fileBytes, catalogueHeader, [&](SampleRecord& r) {
     const bool own = !r.file.empty();
     const int32_t item = append(std::move(r));
     if (firstOwnItem == 0 && own) firstOwnItem = item;
-  }
+  });
   if (firstOwnItem == 0) firstOwnItem = count_ + 1;
+  setBlockFolders();
+  return damage;
 }
 
 void SampleCatalogue::setBlockFolders() {
@@ -105,19 +110,29 @@ std::string SampleCatalogue::fileBytes() const { return catalogue::write(catalog
 
 void SampleCatalogue::buildStacks() {
   const auto n = static_cast<std::size_t>(count_);
-  for (SortStack* s : {&alphaStack, &sizeStack, &harmonyStack}) s->assign(n + 1, SampleSortEntry{});
+  for (SortStack* s : {&alphaStack, &sizeStack, &harmonyStack}) {
+    s->clear();
+    s->reserve(n + 1);
+    s->emplace_back();
+  }
   for (std::size_t i = 1; i <= n; ++i) putInStacks(static_cast<int32_t>(i), sampleTable[i]);
 }
 
 void SampleCatalogue::putInStacks(int32_t item, const SampleRecord& r) {
   if (item < 1) return;
   const auto slot = static_cast<std::size_t>(item);
-  for (SortStack* s : {&alphaStack, &sizeStack, &harmonyStack})
-    if (s->size() <= slot) s->resize(slot + 1);
   const std::string nameOrder = text::toLower(r.displayName);
-  alphaStack[slot] = {item, 0.0f, r.displayName, {}, nameOrder, {}};
-  sizeStack[slot] = {item, r.length, r.displayName, {}, nameOrder, {}};
-  harmonyStack[slot] = {item, 0.0f, r.displayName, r.key, nameOrder, text::toLower(r.key)};
+  const auto put = [slot](SortStack& s, SampleSortEntry&& e) {
+    if (s.size() == slot) {
+      s.push_back(std::move(e));
+      return;
+    }
+    if (s.size() < slot) s.resize(slot + 1);
+    s[slot] = std::move(e);
+  };
+  put(alphaStack, {item, 0.0f, r.displayName, {}, nameOrder, {}});
+  put(sizeStack, {item, r.length, r.displayName, {}, nameOrder, {}});
+  put(harmonyStack, {item, 0.0f, r.displayName, r.key, nameOrder, text::toLower(r.key)});
 }
 
 namespace {

@@ -13,10 +13,6 @@
 
 #include "features/samplepool/SampleRecord.h"
 
-namespace catalogue {
-struct FileContents;
-}
-
 // Display name to slot; names compare without case.
 class SampleNameIndex {
  public:
@@ -74,8 +70,9 @@ class SampleCatalogue {
   // The item of a display name; 0 when the catalogue does not hold it.
   int32_t find(std::string_view displayName) const { return nameIndex.find(displayName); }
 
-  // Takes a file's header and records: block folders, items 1, 2, 3 ..., counters, names.
-  void load(catalogue::FileContents&& file);
+  // Takes a catalogue file's header and records: block folders, items 1, 2,
+  // 3 ..., counters, names. Gives why the file is not whole ("" when it is).
+  std::string load(std::string_view fileBytes);
   // Stores a record as the next item, registering its display name and
   // counting its group; the sort stacks are the caller's.
   int32_t append(SampleRecord record);

@@ -4,7 +4,6 @@
 
 #include "control/AppContext.h"
 #include "engine/ProgramServices.h"
-#include "features/samplepool/CatalogueFile.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
@@ -97,10 +96,8 @@ void allSamples::readCatalogue() {
     loadProblem_ = "the file cannot be read";
     return;
   }
-  catalogue::FileContents contents = catalogue::read(bytes);
-  loadProblem_ = contents.damage;
+  loadProblem_ = catalogue.load(bytes);
   writable_ = loadProblem_.empty();
-  catalogue.load(std::move(contents));
 }
 
 void allSamples::giveBlockFoldersToEngine() {

@@ -15,10 +15,9 @@ using cattest::Rec;
 namespace {
 
 SampleCatalogue loaded(const std::string& bytes, std::string* damage = nullptr) {
-  catalogue::FileContents file = catalogue::read(bytes);
-  if (damage != nullptr) *damage = file.damage;
   SampleCatalogue c;
-  c.load(std::move(file));
+  const std::string problem = c.load(bytes);
+  if (damage != nullptr) *damage = problem;
   return c;
 }
 
