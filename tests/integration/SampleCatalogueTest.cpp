@@ -55,11 +55,14 @@ TEST_F(CatalogueProgramTest, TheEngineListsAGroupOfTheCatalogue) {
   Log clips;
   for (const std::string& call : testsupport::ProgramWorld::engineCalls())
     if (call.rfind("CreateArchiveClip,", 0) == 0) clips.push_back(call);
-  ASSERT_EQ(clips.size(), 1u);
-  // An own file: its display name and path, the group counted from 0.
+  ASSERT_EQ(clips.size(), 2u);
+  // An own file first: its display name and path, the group counted from 0.
   EXPECT_EQ(clips[0].rfind("CreateArchiveClip,1,0,Kick,C:\\Quelbo\\Morvel4\\QSB\\Kick.wav,", 0), 0u) << clips[0];
   EXPECT_NE(clips[0].find(",12,0,0,0,0,-1"), std::string::npos) << clips[0];
-  EXPECT_EQ(samples().fill.rowsPerGroup[13], 1);
+  // Then the library's kick, a stretch of block A (engine block type 1).
+  EXPECT_EQ(clips[1].rfind("CreateArchiveClip,0,0,Deep Kick,QSBBLOCKA,", 0), 0u) << clips[1];
+  EXPECT_EQ(clips[1].substr(clips[1].size() - 2), ",1") << clips[1];
+  EXPECT_EQ(samples().fill.rowsPerGroup[13], 2);  // own files and library stretches do not share a row
 }
 
 TEST_F(CatalogueProgramTest, ADamagedCatalogueIsReportedAndLeftUntouched) {
