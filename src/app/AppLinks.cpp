@@ -222,6 +222,9 @@ std::string HiddenWindowLink::MixTitle() { return main_.state().MixTitle; }
 std::string HiddenWindowLink::MixAuthor() { return main_.state().MixAuthor; }
 int32_t HiddenWindowLink::ViewFirstBar() { return main_.state().ViewFirstBar; }
 void HiddenWindowLink::setEscBlockedUntil(uint32_t clockValue) { main_.state().EscBlockedUntil = clockValue; }
+void HiddenWindowLink::ImportDroppedFiles(const std::string& pathList) {
+  if (qb_SamplePool* pool = samplePool(main_)) pool->samples.ImportDroppedFiles(pathList);
+}
 
 // ---------------------------------------------------------------- scenes
 

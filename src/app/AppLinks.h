@@ -89,6 +89,7 @@ class HiddenWindowLink : public HiddenWindowCalls {
   std::string MixAuthor() override;
   int32_t ViewFirstBar() override;
   void setEscBlockedUntil(uint32_t clockValue) override;
+  void ImportDroppedFiles(const std::string& pathList) override;
 
  private:
   UniMatrix& main_;

@@ -78,6 +78,8 @@ void UniMatrix::InitProdukt() {
     });
     app_.features.add(row, made);
   }
+  // The arrangement's stop also stops the pool's pre-listen.
+  if (auto* arranger = app_.features.find<qb_Arranger>()) arranger->poolPlayer = &services_.poolPlayer;
   guarded([&] {
     const std::optional<double> bpm = plat::text::parseNumber(plat::text::trim(special("BPMBASE")));
     if (!bpm) return;

@@ -58,6 +58,7 @@ void UniMatrix::ExitApplication() {
       arranger->wav_Player.reset();
     }
   });
+  guarded([&] { services_.poolPlayer.PlayerStop(); });
   guarded([&] { services_.proxy.R_SetArchiveParent(0, 0); });
   guarded([&] { services_.proxy.R_SetArrangerParent(0, 0); });
   guarded([&] { services_.proxy.R_DoAudioProxyCleanUp(); });

@@ -18,6 +18,7 @@
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/samplepool/qb_SamplePool.h"
 #include "ui/qb_Message.h"
 
 namespace {
@@ -70,6 +71,16 @@ void UniMatrix::wireLoopHandlers() {
   handlers.SeekForwardFast = [&p] { p.SeekForwardFast(); };
   handlers.SeekBackward = [&p] { p.SeekBackward(); };
   handlers.SeekBackwardFast = [&p] { p.SeekBackwardFast(); };
+  handlers.PreListenArchiveSample = [this] { PreListenArchiveSample(); };
+}
+
+// A click on a sample of the engine's list: the pool plays it.
+void UniMatrix::PreListenArchiveSample() {
+  std::string name(513, ' ');
+  guarded([&] { services_.proxy.R_GetArchiveSampleName(name); });
+  name = services_.foundation.toolBox.TrimNull(name);
+  if (auto* pool = features().find<qb_SamplePool>()) guarded([&] { pool->samples.PreviewSample(name); });
+  services_.proxy.appState().Flags.ArchiveSample.store(0);
 }
 
 void UniMatrix::ShowPlayTime(double bar) { playPosition_->ShowPlayTime(bar); }
@@ -102,8 +113,9 @@ void UniMatrix::setOrganizer(SceneOrganizerCalls* organizer) {
 // The scene organizer and the communication object, over the skin engine
 // just started, the feature registry and the application state.
 void UniMatrix::makeScenes() {
-  sceneNeighbours_ = std::make_unique<skin::scenes::SceneNeighbours>(skin::scenes::SceneNeighbours{
-      *master_, app_.features, links_.sceneState, *this, services_.proxy, services_.foundation.toolBox});
+  sceneNeighbours_ = std::make_unique<skin::scenes::SceneNeighbours>(
+      skin::scenes::SceneNeighbours{*master_, app_.features, links_.sceneState, *this, services_.proxy,
+                                    services_.foundation.toolBox, &services_.poolPlayer});
   sceneOrganizer_ = std::make_unique<skin::scenes::MCSceneOrganizer>(*sceneNeighbours_);
   com_ = std::make_unique<skin::scenes::MCCommunicationObject>(*sceneNeighbours_, *sceneOrganizer_);
   links_.organizer.organizer = sceneOrganizer_.get();

@@ -121,6 +121,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void SeekForwardFast() override;
   void SeekBackwardFast() override;
   void AfterSeek() override;
+  // The engine's list was clicked: the sample under the mouse is pre-listened.
+  void PreListenArchiveSample();
 
   // ---- settings
   void MixPersistenzenSchreiben() override;

@@ -7,6 +7,7 @@
 
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_Mix.h"
+#include "engine/qb_WavPlayer.h"
 #include "engine/qb_cdPlayer.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/WindowServices.h"
@@ -26,6 +27,9 @@ class ProgramServices {
   qb_AudioProxy proxy{foundation};
   qb_Mix mix{proxy, foundation};
   qb_cdPlayer cdPlayer{foundation};
+  // The sample pool's pre-listen player, stopped by the arrangement's stop,
+  // the scene switches and the pool's closing.
+  qb_WavPlayer poolPlayer{foundation};
   // The MP3 decoder form under the progress window, made on first use.
   MP3Decode& mp3Decode();
 

@@ -73,6 +73,8 @@ class UB_ToolBox {
   std::string CheckFile4Ext(std::string& filepath);
   std::string Check4Mist(std::string_view filName) const;
   void NoFileFound(std::string_view pfad);
+  // A notice with one OK button: the text of a key, then the file's path on a line of its own.
+  void FileMessage(std::string_view textKey, std::string_view pfad);
   bool OverwriteFile(std::string_view Path);
   void ZeigeUhr();
   void ZeigeZeiger();

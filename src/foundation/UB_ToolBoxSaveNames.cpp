@@ -78,11 +78,13 @@ std::string UB_ToolBox::Check4Mist(std::string_view filName) const {
   return out;
 }
 
-void UB_ToolBox::NoFileFound(std::string_view pfad) {
+void UB_ToolBox::NoFileFound(std::string_view pfad) { FileMessage("M_WAVE_SAMLEPOOL_DELETED", pfad); }
+
+void UB_ToolBox::FileMessage(std::string_view textKey, std::string_view pfad) {
   SkinEngineCalls& skin = context_.neighbours.skinEngine();
   MessageDialogCalls& dialog = context_.neighbours.messageDialog();
   dialog.setAnswerTo(-1);
-  dialog.ShowMessage(skin.GetKonstante("M_TITLE"), skin.GetKonstante("M_WAVE_SAMLEPOOL_DELETED") + "\r\n" + std::string(pfad),
+  dialog.ShowMessage(skin.GetKonstante("M_TITLE"), skin.GetKonstante(textKey) + "\r\n" + std::string(pfad),
                      skin.GetKonstante("M_OK"), "", "", "", false);
 }
 

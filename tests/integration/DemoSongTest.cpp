@@ -115,10 +115,7 @@ TEST_F(DemoSong, PlayRunsTheSongWithTimeBarAndMetersMoving) {
 // song are the export's first two bars, frame for frame, from where Play fell.
 TEST_F(DemoSong, PlayingTwoBarsWritesWhatTheExportHolds) {
   const std::filesystem::path played = root.path() / "played.wav";
-  struct Setting {
-    explicit Setting(const std::filesystem::path& p) { setenv("QUELBO_AUDIO_OUT", p.c_str(), 1); }
-    ~Setting() { unsetenv("QUELBO_AUDIO_OUT"); }
-  } setting(played);
+  const AudioOutSetting setting(played);
   started();
   ASSERT_TRUE(runFor(300));
   script("click " + std::to_string(centreOf("MA_PLAY").x) + " " + std::to_string(centreOf("MA_PLAY").y) + "\n");

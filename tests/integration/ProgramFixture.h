@@ -4,6 +4,7 @@
 // controller wrapped in a recorder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,13 @@
 #include "support/program/ProgramWorld.h"
 
 namespace programtest {
+
+// QUELBO_AUDIO_OUT names a file for as long as it lives: the engine started
+// meanwhile writes what it plays there.
+struct AudioOutSetting {
+  explicit AudioOutSetting(const std::filesystem::path& p) { setenv("QUELBO_AUDIO_OUT", p.c_str(), 1); }
+  ~AudioOutSetting() { unsetenv("QUELBO_AUDIO_OUT"); }
+};
 
 class ProgramTest : public ::testing::Test {
  protected:

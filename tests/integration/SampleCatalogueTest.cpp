@@ -36,11 +36,11 @@ TEST_F(CatalogueProgramTest, TheDemoCatalogueIsReadAtStartAndWrittenBackAtTheEnd
   ASSERT_FALSE(before.empty());
   started();
   EXPECT_EQ(samples().loadProblem(), "");
-  EXPECT_EQ(samples().catalogue.count(), 7);
+  EXPECT_EQ(samples().catalogue.count(), 22);  // the library's 15 and the demo sounds as own samples
   const SampleRecord* kick = samples().catalogue.record(samples().catalogue.find("kick"));
   ASSERT_NE(kick, nullptr);
   EXPECT_EQ(kick->file, "C:\\Quelbo\\Morvel4\\QSB\\Kick.wav");
-  EXPECT_EQ(samples().catalogue.groupCounters[13], 1);
+  EXPECT_EQ(samples().catalogue.groupCounters[13], 2);
   EXPECT_TRUE(entries("ShowMessage").empty());
 
   std::filesystem::remove(catalogueFile());
@@ -55,11 +55,14 @@ TEST_F(CatalogueProgramTest, TheEngineListsAGroupOfTheCatalogue) {
   Log clips;
   for (const std::string& call : testsupport::ProgramWorld::engineCalls())
     if (call.rfind("CreateArchiveClip,", 0) == 0) clips.push_back(call);
-  ASSERT_EQ(clips.size(), 1u);
-  // An own file: its display name and path, the group counted from 0.
+  ASSERT_EQ(clips.size(), 2u);
+  // An own file first: its display name and path, the group counted from 0.
   EXPECT_EQ(clips[0].rfind("CreateArchiveClip,1,0,Kick,C:\\Quelbo\\Morvel4\\QSB\\Kick.wav,", 0), 0u) << clips[0];
   EXPECT_NE(clips[0].find(",12,0,0,0,0,-1"), std::string::npos) << clips[0];
-  EXPECT_EQ(samples().fill.rowsPerGroup[13], 1);
+  // Then the library's kick, a stretch of block A (engine block type 1).
+  EXPECT_EQ(clips[1].rfind("CreateArchiveClip,0,0,Deep Kick,QSBBLOCKA,", 0), 0u) << clips[1];
+  EXPECT_EQ(clips[1].substr(clips[1].size() - 2), ",1") << clips[1];
+  EXPECT_EQ(samples().fill.rowsPerGroup[13], 2);  // own files and library stretches do not share a row
 }
 
 TEST_F(CatalogueProgramTest, ADamagedCatalogueIsReportedAndLeftUntouched) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "features/samplepool/SampleCatalogue.h"
+#include "features/samplepool/SampleImport.h"
 #include "features/samplepool/SampleListFill.h"
 #include "features/samplepool/SpecialLists.h"
 
@@ -44,6 +45,36 @@ class allSamples {
   // Rebuilds the engine's sample list with the entries of a group in a sort mode.
   void FillSampleWindow(const std::string& sortMode, int32_t group);
 
+  // ---- adding and importing
+  // Makes a wave file a pool sample in a group (0: the own imports, 12) and
+  // gives its item; 0 when it is refused, with a notice saying why unless
+  // the file is missing. With refresh the stacks are sorted, a shown group
+  // is laid out again and the catalogue is written.
+  int32_t InsertNewSample(const std::string& path, bool refresh, const std::string& name, int32_t group);
+  // Imports every path of a text (each with its drive letter): MP3s decoded
+  // and other WAV forms converted into the WEBWAVES folder first; one refresh
+  // for the lot.
+  void ImportDroppedFiles(const std::string& paths);
+  // Decodes an MP3 into the WEBWAVES folder; the path becomes the WAV's.
+  void ImportToWebWaves(std::string& path);
+
+  // ---- renaming, regrouping, deleting, pre-listening (own samples only, but the last)
+  void RenameSample(const std::string& oldName, const std::string& newName);
+  void ChangeSampleGroup(const std::string& displayName, int32_t newGroup);
+  void DeleteSample(const std::string& displayName, bool refresh);
+  // A library sample out of its block file into a wave file.
+  void DecompressQsbSample(int32_t item, const std::string& target);
+  void PreviewSample(const std::string& displayName);
+  static float PreviewPitchFactor(int32_t tempo);
+
+  // ---- the main file menu's mixes, wizards and texts
+  void SaveCurrentMix();
+  void SaveExportTempMix();
+  void ShellModal(const std::string& commandLine);
+  static std::string StripLineBreaks(const std::string& text);
+  static std::string GetLanguageString(const std::string& section, const std::string& key, const std::string& text3,
+                                       const std::string& text4);
+
  private:
   std::string soundLibraryFolder() const;
   void readCatalogue();
@@ -51,8 +82,25 @@ class allSamples {
   void dropMissingOwnFiles();
   void measureRowGeometry();
 
+  void reportRefusal(sampleimport::Refusal refusal, const std::string& path);
+  // The import numbers, read at the first insertion of a run.
+  void numberImports();
+  // The live own import of a file, 0 when there is none.
+  int32_t importedBefore(const std::string& path) const;
+  // Stores a measured file as a new record (or brings an imported one back).
+  int32_t storeNewSample(const std::string& path, bool refresh, const std::string& name, int32_t group, float length);
+  void refreshAfterChange(int32_t group);
+  // The shown group's list is laid out again, if the scene changed since.
+  void relayoutIfShown(int32_t group);
+  std::string webWavesTarget(const std::string& waveName);
+  std::string blockFileOf(const SampleRecord& record) const;
+  int32_t previewTempo();
+  void writeMix(const std::string& path);
+
   AppContext& app_;
   qb_SamplePool& pool_;
   std::string loadProblem_;
   bool writable_ = false;
+  int32_t firstImportNumber_ = 0;
+  int32_t lastImportNumber_ = 0;  // the number given last; 0 before the first insertion
 };

@@ -21,6 +21,8 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   virtual void LineUpPool() {}
   virtual void LineDownPool() {}
   void FillExplorer();
+  // Shows the scene's categories again; with force the shown list is filled anew.
+  virtual void ChangePool(const std::string& sceneName, bool force) { (void)sceneName, (void)force; }
   // The sound-archive and file-explorer panes, shown in place of the sample list.
   virtual void HideArchiv() {}
   virtual void HideExplorer() {}

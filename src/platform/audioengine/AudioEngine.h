@@ -359,6 +359,14 @@ void advance(uint32_t nowMs);
 void resetForTests();
 bool isRunning();
 
+// A sound of the program's own WAV players (the pre-listen of a sample),
+// played once through the engine's output beside everything else: heard on
+// the device, written to QUELBO_AUDIO_OUT and shown by the meters like the
+// engine's own sounds. A new one replaces the one playing. False while the
+// engine is not running: the player then sounds on its own.
+bool playOutside(std::vector<float> interleavedStereo44k);
+void stopOutside();
+
 // The editor buffer of a handle that AlocateEditSample gave out: its frames
 // (stereo, interleaved) and their count; nullptr for a handle it does not hold.
 int16_t* editBuffer(int32_t handle, int32_t* frames);

@@ -214,6 +214,16 @@ void resetForTests() {
 
 bool isRunning() { return detail::state().running; }
 
+bool playOutside(std::vector<float> interleavedStereo44k) {
+  if (!detail::state().running) return false;
+  auto sound = std::make_shared<SoundData>();
+  sound->samples = std::move(interleavedStereo44k);
+  detail::playOutsideSound(std::move(sound));
+  return true;
+}
+
+void stopOutside() { detail::playOutsideSound(nullptr); }
+
 int16_t* editBuffer(int32_t handle, int32_t* frames) {
   auto& buffers = detail::state().editor.buffers;
   const auto it = buffers.find(handle);

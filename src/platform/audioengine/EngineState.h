@@ -153,6 +153,7 @@ struct Playback {
     int64_t framesLeft = 0;
   };
   std::vector<Shot> shots;  // pads and keys, each played once
+  Shot outside;             // a WAV player's sound (playOutside)
 };
 
 struct State {
@@ -236,6 +237,8 @@ void playOut(int32_t ms);
 void startPreview(SoundPtr sound);
 // A pad or key played once beside everything else.
 void playShot(const Renderer::RowVoice& voice);
+// A WAV player's sound, replacing the one before; nothing stops it.
+void playOutsideSound(SoundPtr sound);
 
 // ---- the clock and the views
 void moveTo(uint32_t nowMs);  // advance to a clock time

@@ -87,6 +87,7 @@ MixScene sceneOf(State& s) {
   if (t.previewing && p.preview.sound) scene.oneShots.push_back(p.preview);
   if (const std::optional<OneShot> editor = editorSound(s)) scene.oneShots.push_back(*editor);
   for (const Playback::Shot& shot : p.shots) scene.oneShots.push_back(shot.sound);
+  if (p.outside.sound.sound) scene.oneShots.push_back(p.outside.sound);
   return scene;
 }
 
@@ -115,6 +116,13 @@ void playShot(const Renderer::RowVoice& voice) {
   p.shots.push_back({OneShot{p.nextShot++, voice.sound, frames, voice.gainL, voice.gainR}, frames});
 }
 
+void playOutsideSound(SoundPtr sound) {
+  Playback& p = state().playback;
+  const int64_t frames = sound ? sound->frames() : 0;
+  p.outside = frames > 0 ? Playback::Shot{OneShot{p.nextShot++, std::move(sound), frames, 1.0f, 1.0f}, frames}
+                         : Playback::Shot{};
+}
+
 void playOut(int32_t ms) {
   State& s = state();
   Playback& p = s.playback;
@@ -129,6 +137,8 @@ void playOut(int32_t ms) {
   // Pads and keys leave the scene once played out.
   for (Playback::Shot& shot : p.shots) shot.framesLeft -= int64_t(ms) * kRate / 1000;
   std::erase_if(p.shots, [](const Playback::Shot& shot) { return shot.framesLeft <= 0; });
+  p.outside.framesLeft -= int64_t(ms) * kRate / 1000;
+  if (p.outside.framesLeft <= 0) p.outside = {};
   // Levels in percent of full scale: the program's meters show ten times them.
   const Levels l = p.output->levels();
   t.levelL = l.left * 100.0;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/audioengine/Sound.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/media/WaveFile.h"
@@ -108,14 +110,20 @@ struct CdDrive {
 class SoundOut {
  public:
   ~SoundOut() { stop(); }
-  bool sounding() const { return device_ != 0; }
+  bool sounding() const { return device_ != 0 || inEngine_; }
 
-  // Plays the file from a position where an audio device opens; never on the fake clock.
+  // Plays the file from a position: through the audio engine's output while
+  // the engine runs (so it is heard and recorded with everything else),
+  // otherwise where an audio device opens, never on the fake clock.
   void start(const std::string& path, int32_t fromMs) {
     stop();
-    if (plat::clock::isFake() || !audioAvailable()) return;
+    if (!plat::audioengine::isRunning() && (plat::clock::isFake() || !audioAvailable())) return;
     if (!loaded_ && !readWaveFile(path, pcm_)) return;
     loaded_ = true;
+    if (plat::audioengine::isRunning()) {
+      startInEngine(fromMs);
+      return;
+    }
     SDL_AudioSpec want{};
     want.freq = pcm_.rate;
     want.format = AUDIO_S16SYS;
@@ -130,6 +138,8 @@ class SoundOut {
     SDL_PauseAudioDevice(device_, 0);
   }
   void stop() {
+    if (inEngine_) plat::audioengine::stopOutside();
+    inEngine_ = false;
     if (device_ == 0) return;
     SDL_ClearQueuedAudio(device_);
     SDL_CloseAudioDevice(device_);
@@ -141,9 +151,19 @@ class SoundOut {
     static const bool available = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     return available;
   }
+  void startInEngine(int32_t fromMs) {
+    if (pcm_.rate <= 0 || pcm_.channels <= 0) return;
+    const int64_t first = std::min<int64_t>(pcm_.frames(), int64_t(fromMs) * pcm_.rate / 1000);
+    std::vector<float> samples(pcm_.samples.begin() + static_cast<std::ptrdiff_t>(first * pcm_.channels),
+                               pcm_.samples.end());
+    for (float& v : samples) v /= 32768.0f;
+    inEngine_ = plat::audioengine::playOutside(plat::audioengine::toStereo44k(samples, pcm_.channels, pcm_.rate));
+  }
+
   SDL_AudioDeviceID device_ = 0;
   Pcm16 pcm_;
   bool loaded_ = false;
+  bool inEngine_ = false;
 };
 
 struct WaveDevice {

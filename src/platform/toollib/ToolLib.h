@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in for the tool library qB_Tool.dll: the system mixer's master volume,
-// the record time and input peak of a recording, and the screen mode of the
-// full-screen 3D view. There is no system mixer or display mode here: the
+// the record time and input peak of a recording, the screen mode of the
+// full-screen 3D view, and the sound library's samples taken out of their
+// block files and re-pitched. There is no system mixer or display mode here: the
 // stand-in keeps the values itself and records every screen-mode call.
 #include <cstdint>
 #include <optional>
@@ -31,6 +32,18 @@ int32_t AScreenMode(int32_t width, int32_t height, int32_t bitsPerPixel);
 int32_t AScreenMode98(int32_t width, int32_t height, int32_t bitsPerPixel);
 int32_t AScreenChange(int32_t width, int32_t height, int32_t bitsPerPixel);
 void AScreenExit();
+
+// The sound library's sample at `blockStart`, `blockLength` (frames) of a block
+// file, followed by its loop part (`loopStart`, `loopLength`) over and over,
+// as a 16-bit stereo WAV at 44.1 kHz of `outputLength` sample values (two a
+// frame): a sample shorter than that without a loop is followed by silence.
+// A block file is a 16-bit stereo WAV at 44.1 kHz holding its samples one
+// after another. 1 when the target was written, 0 otherwise.
+int32_t ADecompress(const std::string& blockFile, int32_t blockStart, int32_t blockLength, int32_t loopStart,
+                    int32_t loopLength, int32_t outputLength, const std::string& target);
+// Writes the target as the source played `factor` times as fast: higher and
+// shorter above 1, lower and longer below. 1 when written, 0 otherwise.
+int32_t APitchWaveFile(const std::string& source, const std::string& target, float factor);
 
 // What the stand-in keeps, for tests and for showing it.
 struct ScreenModeCall {

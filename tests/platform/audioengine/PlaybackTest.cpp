@@ -274,3 +274,37 @@ TEST(Mixer, AnAudioDeviceCallbackPlaysTheHandedScene) {
   out.reset();
   unsetenv("SDL_AUDIODRIVER");
 }
+
+// A WAV player's sound goes out with everything else, once; the next one or a
+// stop ends it.
+TEST_F(Playback, AnOutsidePlayersSoundIsPlayedOnceAndEndsWhenStoppedOrReplaced) {
+  EXPECT_FALSE(ae::playOutside(std::vector<float>(200, 0.5f))) << "no output before the engine runs";
+  begin();
+  run(100);
+  const int64_t first = frameNow();
+  ASSERT_TRUE(ae::playOutside(std::vector<float>(2 * 441, 0.5f)));  // 10 ms at a half
+  run(100);
+  const int64_t second = frameNow();
+  ASSERT_TRUE(ae::playOutside(std::vector<float>(2 * 44100, 0.25f)));  // a second at a quarter
+  run(100);
+  const int64_t third = frameNow();
+  ASSERT_TRUE(ae::playOutside(std::vector<float>(2 * 44100, -0.25f)));
+  run(50);
+  const int64_t stopped = frameNow();
+  ae::stopOutside();
+  run(100);
+  const Wave w = played();
+  struct Case {
+    const char* what;
+    int64_t frame;
+    float value;
+  };
+  const Case cases[] = {
+      {"the first sound", first + 10, 0.5f},
+      {"after the first ran out", first + 441 + 100, 0.0f},
+      {"the second sound", second + 10, 0.25f},
+      {"the third replaced the second", third + 10, -0.25f},
+      {"silence after the stop", stopped + 441, 0.0f},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(w.at(c.frame, 0), c.value, 1e-4) << c.what;
+}

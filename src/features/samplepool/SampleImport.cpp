@@ -1,0 +1,215 @@
+#include "features/samplepool/SampleImport.h"
+
+#include <cmath>
+
+#include "control/AppContext.h"
+#include "engine/MP3Decode.h"
+#include "engine/ProgramServices.h"
+#include "features/samplepool/allSamples.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "foundation/Guarded.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
+#include "platform/soundfile/SoundFile.h"
+#include "platform/text/Text.h"
+
+namespace files = plat::files;
+namespace sf = plat::soundfile;
+namespace text = plat::text;
+
+namespace sampleimport {
+
+float lengthOfFrames(int64_t frames) {
+  const int64_t bars = frames / kBarFrames;
+  const int64_t rest = frames - kBarFrames * bars;
+  return static_cast<float>(4 * bars + (rest > kRestFrames ? 4 : 0));
+}
+
+int64_t framesOf(int64_t dataBytes, int32_t blockAlign) {
+  if (blockAlign <= 0 || dataBytes <= 0) return 0;
+  return static_cast<int64_t>(std::nearbyint(static_cast<double>(dataBytes) / blockAlign));
+}
+
+std::string_view refusalMessageKey(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::Held:
+      return "M_IMPORT_FILE_IN_USE";
+    case Refusal::TooShort:
+      return "M_IMPORT_FILE_TOO_SHORT";
+    case Refusal::NotSound:
+      return "M_IMPORT_NOT_A_SOUND";
+    default:
+      return {};
+  }
+}
+
+Measured measureWave(const std::string& path) {
+  sf::WaveHeader h;
+  sf::Access access = sf::readWaveHeader(path, h);
+  for (int32_t attempt = 1; attempt < kHeldFileAttempts && access == sf::Access::Locked; ++attempt) {
+    plat::clock::sleep(kHeldFilePause);
+    access = sf::readWaveHeader(path, h);
+  }
+  switch (access) {
+    case sf::Access::Missing:
+      return {Refusal::Missing};
+    case sf::Access::Locked:
+    case sf::Access::Unreadable:
+      return {Refusal::Held};
+    case sf::Access::Read:
+      break;
+  }
+  if (!h.riff || !h.hasFormat || !h.hasData || h.blockAlign <= 0) return {Refusal::NotSound};
+  if (h.dataBytes < kMinDataBytes) return {Refusal::TooShort};
+  return {Refusal::None, lengthOfFrames(framesOf(h.dataBytes, h.blockAlign))};
+}
+
+std::vector<std::string> cutDroppedPaths(std::string_view t) {
+  std::vector<std::string> out;
+  // Positions of ":\" from the second character on: each is a drive letter's colon.
+  std::vector<std::size_t> drives;
+  for (std::size_t p = t.find(":\\", 1); p != std::string_view::npos; p = t.find(":\\", p + 1)) drives.push_back(p);
+  for (std::size_t i = 0; i < drives.size(); ++i) {
+    const std::size_t from = drives[i] - 1;
+    const std::size_t to = i + 1 < drives.size() ? drives[i + 1] - 1 : t.size();
+    const std::string piece(t.substr(from, to - from));
+    bool seen = false;
+    for (const std::string& earlier : out) seen = seen || text::equalsNoCase(text::trim(earlier), text::trim(piece));
+    if (!seen) out.push_back(piece);
+  }
+  for (std::string& p : out) p = text::trim(p);
+  return out;
+}
+
+}  // namespace sampleimport
+
+using namespace sampleimport;
+
+// ---------------------------------------------------------------- allSamples
+
+void allSamples::reportRefusal(Refusal refusal, const std::string& path) {
+  const std::string_view key = refusalMessageKey(refusal);
+  if (key.empty() || app_.services == nullptr) return;
+  guarded([&] { app_.services->foundation.toolBox.FileMessage(key, path); });
+}
+
+int32_t allSamples::InsertNewSample(const std::string& path, bool refresh, const std::string& name, int32_t group) {
+  // 1 to 4. Measured first: a file that cannot be added changes nothing.
+  const Measured m = measureWave(path);
+  if (m.refusal != Refusal::None) {
+    reportRefusal(m.refusal, path);
+    return 0;
+  }
+  return storeNewSample(path, refresh, name, group == 0 ? kOwnGroup : group, m.length);
+}
+
+void allSamples::numberImports() {
+  if (lastImportNumber_ != 0) return;
+  guarded([&] {
+    firstImportNumber_ = static_cast<int32_t>(text::val(app_.skinEngine().GetApplicationSpecialValue("INSERT_SAMPLE_NUMMER")));
+  });
+  const int32_t n = catalogue.count();
+  const int32_t last = n >= 1 && n < static_cast<int32_t>(catalogue.sampleTable.size())
+                           ? catalogue.sampleTable[static_cast<std::size_t>(n)].number
+                           : 0;
+  lastImportNumber_ = last > firstImportNumber_ ? last : firstImportNumber_;
+}
+
+int32_t allSamples::importedBefore(const std::string& path) const {
+  if (lastImportNumber_ <= firstImportNumber_) return 0;
+  for (int32_t i = catalogue.count(); i >= 1; --i) {
+    const SampleRecord& r = catalogue.sampleTable[static_cast<std::size_t>(i)];
+    if (r.number < firstImportNumber_) break;
+    if (r.item != 0 && text::equalsNoCase(r.file, path)) return i;
+  }
+  return 0;
+}
+
+int32_t allSamples::storeNewSample(const std::string& path, bool refresh, const std::string& name, int32_t group,
+                                   float length) {
+  // 5, 6.
+  const int32_t item = catalogue.count() + 1;
+  numberImports();
+  // 7. The same file again: it comes back under its file name in the group it had.
+  if (const int32_t match = importedBefore(path); match != 0) {
+    RenameSample(catalogue.sampleTable[static_cast<std::size_t>(match)].displayName, files::fileName(path));
+    return item;
+  }
+  // 8.
+  SampleRecord r;
+  r.number = ++lastImportNumber_;
+  r.taggedName = files::fileName(path);
+  r.name = name.empty() ? r.taggedName : name;
+  r.length = r.displayLength = length;
+  r.group = static_cast<int16_t>(group);
+  r.file = path;
+  r.block = sampleblock::kOwnImport;
+  r.key = keyOfTaggedName(r.taggedName);
+  // 9 to 11: the table's room, the unique display name, the group's count.
+  catalogue.append(std::move(r));
+  // 12.
+  catalogue.putInStacks(item, catalogue.sampleTable[static_cast<std::size_t>(item)]);
+  // 13.
+  if (refresh) refreshAfterChange(group);
+  return item;
+}
+
+void allSamples::refreshAfterChange(int32_t group) {
+  if (app_.services != nullptr) guarded([&] { app_.services->foundation.toolBox.ZeigeUhr(); });
+  guarded([&] { catalogue.sortStacks(); });
+  if (pool_.actualGroupNum == group) guarded([&] { pool_.ChangePool(app_.organizer().actualScene(), true); });
+  guarded([&] { SaveSampleDatabase(); });
+  if (app_.services != nullptr) guarded([&] { app_.services->foundation.toolBox.ZeigeZeiger(); });
+}
+
+std::string allSamples::webWavesTarget(const std::string& waveName) {
+  if (app_.services == nullptr) return {};
+  const MCToolBox2& tb = app_.services->foundation.toolBox2;
+  const std::string folder = tb.NormalizePath(tb.AddPaths(app_.state.ProgramFolder, "..\\..\\WEBWAVES"));
+  if (!tb.CheckDir(folder)) files::createFolder(folder);
+  return folder + waveName;
+}
+
+namespace {
+
+// A WAV file the program cannot take as it is (another rate, depth or format chunk).
+bool needsConversion(const std::string& path) {
+  sf::WaveHeader h;
+  return sf::readWaveHeader(path, h) == sf::Access::Read && h.riff && !sf::isProgramForm(h);
+}
+
+}  // namespace
+
+void allSamples::ImportToWebWaves(std::string& path) {
+  // 1 to 3.
+  const std::string name = files::fileName(path);
+  const std::string target = webWavesTarget(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0) + ".wav");
+  if (target.empty()) return;
+  // 4, 5. The decoder writes at the MP3's own rate: anything but 44.1 kHz is brought to it.
+  guarded([&] { app_.services->mp3Decode().StartFile(path, target, true); });
+  guarded([] { plat::gui::ws().processPendingMessagesOnce(); });
+  if (needsConversion(target)) sf::convertToProgramForm(target, target);
+  path = target;
+}
+
+void allSamples::ImportDroppedFiles(const std::string& paths) {
+  // 1 to 4. Every file goes in without a refresh; the pool is refreshed once at
+  // the end, so the new samples are shown, sorted and saved like any other.
+  bool added = false;
+  for (std::string piece : cutDroppedPaths(paths)) {
+    if (text::endsWithNoCase(piece, ".mp3")) {
+      ImportToWebWaves(piece);
+    } else if (needsConversion(piece)) {
+      // Any other WAV is brought to 16-bit 44.1 kHz first, beside the decoded MP3s.
+      const std::string target = webWavesTarget(files::fileName(piece));
+      if (target.empty() || !sf::convertToProgramForm(piece, target)) {
+        reportRefusal(Refusal::NotSound, piece);
+        continue;
+      }
+      piece = target;
+    }
+    added = InsertNewSample(piece, false, "", 0) != 0 || added;
+  }
+  if (added) refreshAfterChange(kOwnGroup);
+}

@@ -1,0 +1,244 @@
+// Wave files made pool samples: measured from their data chunk, refused with
+// a notice when held, short or soundless, numbered and named, and imported
+// from a text of paths.
+#include <sndfile.h>
+
+#include <cmath>
+
+#include "PoolFixture.h"
+#include "features/samplepool/SampleImport.h"
+#include "platform/clock/Clock.h"
+#include "platform/soundfile/SoundFile.h"
+
+namespace files = plat::files;
+using namespace pooltest;
+
+namespace {
+
+constexpr const char* kFile = "C:\\Quelbo\\in.wav";
+
+TEST_F(PoolTest, ASampleTakesItsLengthFromItsDataChunkAndShortOnesAreRefused) {
+  start({cattest::Rec{}});
+  constexpr int64_t bar = 75600;
+  const std::string list = "LIST" + std::string("\x0c\0\0\0", 4) + "INFOabcdefgh";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool added;
+    float length;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"3000 data bytes", wave(3000), false, 0, "M_IMPORT_FILE_TOO_SHORT"},
+      {"3001 data bytes", wave(3001), true, 0, nullptr},
+      {"one bar, stereo", wave(4 * bar), true, 4, nullptr},
+      {"one bar and 3000 frames", wave(4 * (bar + 3000)), true, 4, nullptr},
+      {"one bar and 3001 frames", wave(4 * (bar + 3001)), true, 8, nullptr},
+      {"3001 frames", wave(4 * 3001), true, 4, nullptr},
+      {"3000 frames", wave(4 * 3000), true, 0, nullptr},
+      {"one bar, mono: block alignment 2", wave(2 * bar, 1), true, 4, nullptr},
+      {"chunks around the data do not count", wave(4 * bar, 2, 44100, 16, list, std::string(9000, 'x')), true, 4,
+       nullptr},
+      {"no data chunk", wave(0).substr(0, 36), false, 0, "M_IMPORT_NOT_A_SOUND"},
+      {"not a wave", "some text that is long enough to be something" + std::string(4000, '.'), false, 0,
+       "M_IMPORT_NOT_A_SOUND"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    notices.shown.clear();
+    put(kFile, c.bytes);
+    const int32_t before = cat().count();
+    const int32_t item = samples().InsertNewSample(kFile, false, c.what, 0);
+    EXPECT_EQ(item != 0, c.added);
+    EXPECT_EQ(cat().count(), before + (c.added ? 1 : 0));
+    if (c.added) {
+      EXPECT_EQ(cat().record(item)->length, c.length);
+      EXPECT_EQ(cat().record(item)->displayLength, c.length);
+    }
+    EXPECT_EQ(notices.shown, c.notice ? std::vector<std::string>{std::string(c.notice) + "|" + kFile}
+                                      : std::vector<std::string>{});
+  }
+}
+
+TEST_F(PoolTest, AFileAnotherProgramHoldsIsRefusedAtOnceWithANotice) {
+  start({cattest::Rec{}});
+  put(kFile, wave(4 * 75600));
+  plat::soundfile::FileHold hold(kFile);
+  ASSERT_TRUE(hold.held());
+  const uint32_t before = plat::clock::now();
+  EXPECT_EQ(samples().InsertNewSample(kFile, true, "", 0), 0);
+  EXPECT_LE(plat::clock::elapsed(before, plat::clock::now()), 100) << "not a hundred seconds";
+  EXPECT_EQ(cat().count(), 1);
+  EXPECT_EQ(notices.shown, std::vector<std::string>{std::string("M_IMPORT_FILE_IN_USE|") + kFile});
+  // Missing files are the callers' to report.
+  notices.shown.clear();
+  EXPECT_EQ(samples().InsertNewSample("C:\\Quelbo\\none.wav", true, "", 0), 0);
+  EXPECT_TRUE(notices.shown.empty());
+}
+
+TEST_F(PoolTest, ANewSampleIsRecordedInItsGroupWithTheNextNumber) {
+  put(kFile, wave(4 * 75600));
+  struct Case {
+    const char* special;
+    const char* lastNumber;
+    int32_t expected;
+  };
+  for (const Case c : {Case{"60000", "21500", 60001}, Case{"60000", "61000", 61001}, Case{"", "21500", 21501}}) {
+    SCOPED_TRACE(std::string(c.special) + " after " + c.lastNumber);
+    files::deleteFile("C:\\Quelbo\\other.wav");
+    RecordingPool fresh{app};
+    skin.insertNumber = c.special;
+    cattest::Rec last;
+    last.number = c.lastNumber;
+    put(kCatalogue, cattest::catalogueOf({cattest::Rec{}, last}));
+    fresh.samples.InitSampleDatabase();
+    const int32_t first = fresh.samples.InsertNewSample(kFile, false, "", 0);
+    const int32_t second = fresh.samples.InsertNewSample("C:\\Quelbo\\other.wav", false, "", 0);
+    put("C:\\Quelbo\\other.wav", wave(4 * 75600));
+    const int32_t third = fresh.samples.InsertNewSample("C:\\Quelbo\\other.wav", false, "", 5);
+    ASSERT_EQ(first, 3);
+    EXPECT_EQ(second, 0);
+    ASSERT_EQ(third, 4);
+    const SampleRecord& r = *fresh.samples.catalogue.record(first);
+    EXPECT_EQ(r.number, c.expected);
+    EXPECT_EQ(fresh.samples.catalogue.record(third)->number, c.expected + 1);
+    EXPECT_EQ(r.name, "in.wav");
+    EXPECT_EQ(r.displayName, "in.wav");
+    EXPECT_EQ(r.taggedName, "in.wav");
+    EXPECT_EQ(r.key, "G");
+    EXPECT_EQ(r.block, 99);
+    EXPECT_EQ(r.group, 12);
+    EXPECT_EQ(r.file, kFile);
+    EXPECT_EQ(fresh.samples.catalogue.record(third)->group, 5);
+    EXPECT_EQ(fresh.samples.catalogue.groupCounters[12], 1);
+    EXPECT_EQ(fresh.samples.catalogue.groupCounters[5], 1);
+  }
+}
+
+TEST_F(PoolTest, NamesAreMadeUniqueAndTheStacksGrowWithTheCatalogue) {
+  start({cattest::Rec{}});
+  put(kFile, wave(4 * 75600));
+  put("C:\\Quelbo\\b.wav", wave(4 * 75600));
+  put("C:\\Quelbo\\c.wav", wave(8 * 75600));
+  samples().InsertNewSample(kFile, false, "Drums", 0);
+  samples().InsertNewSample("C:\\Quelbo\\b.wav", false, "Drums", 0);
+  samples().InsertNewSample("C:\\Quelbo\\c.wav", true, "drums", 0);
+  std::vector<std::string> names;
+  for (int32_t i = 2; i <= 4; ++i) names.push_back(cat().record(i)->displayName);
+  EXPECT_EQ(names, (std::vector<std::string>{"Drums", "Drums (1)", "drums (2)"}));
+  ASSERT_EQ(cat().alphaStack.size(), 5u);
+  ASSERT_EQ(cat().sizeStack.size(), 5u);
+  ASSERT_EQ(cat().harmonyStack.size(), 5u);
+  // Sorted again by the refreshing insertion: by name, then by length.
+  std::vector<std::string> alpha, size;
+  for (std::size_t i = 1; i <= 4; ++i) alpha.push_back(cat().alphaStack[i].displayName);
+  for (std::size_t i = 1; i <= 4; ++i) size.push_back(cat().sizeStack[i].displayName);
+  EXPECT_EQ(alpha, (std::vector<std::string>{"Drums", "Drums (1)", "drums (2)", "Kick"}));
+  EXPECT_EQ(size, (std::vector<std::string>{"Drums", "Drums (1)", "Kick", "drums (2)"}));
+  // The refreshing insertion wrote the catalogue.
+  EXPECT_NE(contents(kCatalogue).find("\"drums\""), std::string::npos);
+}
+
+TEST_F(PoolTest, TheSameFileImportedAgainComesBackUnderItsFileNameInItsGroup) {
+  start({cattest::Rec{}});
+  startEngine();
+  put(kFile, wave(4 * 75600));
+  const int32_t first = samples().InsertNewSample(kFile, false, "Loop", 0);
+  samples().ChangeSampleGroup("Loop", 3);
+  const int32_t moved = cat().find("Loop");
+  const int32_t again = samples().InsertNewSample(kFile, false, "", 0);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(moved, 3);
+  EXPECT_EQ(again, 4);
+  EXPECT_EQ(cat().record(first), nullptr);
+  EXPECT_EQ(cat().record(moved), nullptr);
+  EXPECT_EQ(cat().find("Loop"), 0);
+  EXPECT_EQ(cat().find("in.wav"), 4);
+  EXPECT_EQ(cat().record(again)->group, 3);
+  EXPECT_EQ(cat().groupCounters[3], 1);
+  EXPECT_EQ(cat().groupCounters[12], 0);
+  EXPECT_EQ(engineCalls("ReplaceText"), std::vector<std::string>{"ReplaceText,Loop,in.wav"});
+}
+
+TEST_F(PoolTest, TheTableGrowsBeforeTheFiveHundredAndFirstRecord) {
+  start(std::vector<cattest::Rec>(500));
+  ASSERT_EQ(cat().sampleTable.size(), 501u);
+  put(kFile, wave(4 * 75600));
+  EXPECT_EQ(samples().InsertNewSample(kFile, false, "", 0), 501);
+  EXPECT_EQ(cat().sampleTable.size(), 1001u);
+  EXPECT_EQ(cat().record(501)->file, kFile);
+}
+
+TEST(DroppedPaths, AreCutAtEachDriveLetterOnceEach) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* text;
+    V paths;
+  };
+  const Case cases[] = {
+      {"C:\\a.wav D:\\b.mp3", V{"C:\\a.wav", "D:\\b.mp3"}},
+      {"C:\\a.wav C:\\A.WAV c:\\a.wav", V{"C:\\a.wav"}},
+      {"C:\\My Sounds\\a b.wav", V{"C:\\My Sounds\\a b.wav"}},
+      {"\\\\server\\share\\a.wav", V{}},
+      {"", V{}},
+      {":\\a.wav", V{}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sampleimport::cutDroppedPaths(c.text), c.paths) << c.text;
+}
+
+class ImportTest : public PoolTest {
+ protected:
+  bool writeSine(const std::string& winPath, int format, int channels, int rate, int frames) {
+    SF_INFO info{};
+    info.samplerate = rate, info.channels = channels, info.format = format;
+    SNDFILE* f = sf_open(files::toHost(winPath).c_str(), SFM_WRITE, &info);
+    if (f == nullptr) return false;
+    std::vector<double> s(std::size_t(frames * channels));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = 0.5 * std::sin(double(i) * 0.01);
+    const bool ok = sf_writef_double(f, s.data(), frames) == frames;
+    sf_close(f);
+    return ok;
+  }
+};
+
+TEST_F(ImportTest, ChosenFilesAreAddedOnceEachAndSavedTogether) {
+  start({cattest::Rec{}});
+  pool.actualGroupNum = 12;
+  put("C:\\Quelbo\\a.wav", wave(4 * 75600));
+  ASSERT_TRUE(writeSine("C:\\Quelbo\\b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 48000, 2 * 48000));
+  put("C:\\Quelbo\\notes.wav", "not a sound at all" + std::string(5000, ' '));
+  samples().ImportDroppedFiles("C:\\Quelbo\\a.wav\r\nC:\\Quelbo\\b.wav C:\\Quelbo\\a.wav C:\\Quelbo\\notes.wav");
+  // The 24-bit 48 kHz file is taken as a 16-bit 44.1 kHz copy.
+  const std::string converted = std::string(kWebWaves) + "b.wav";
+  EXPECT_EQ(record("a.wav").file, "C:\\Quelbo\\a.wav");
+  EXPECT_EQ(record("b.wav").file, converted);
+  EXPECT_EQ(record("b.wav").length, 8);  // 88200 frames: one bar and more
+  plat::soundfile::WaveHeader h;
+  ASSERT_EQ(plat::soundfile::readWaveHeader(converted, h), plat::soundfile::Access::Read);
+  EXPECT_TRUE(plat::soundfile::isProgramForm(h));
+  EXPECT_EQ(cat().count(), 3);
+  EXPECT_EQ(notices.shown, std::vector<std::string>{"M_IMPORT_NOT_A_SOUND|C:\\Quelbo\\notes.wav"});
+  // One refresh for the lot: shown, sorted and written.
+  EXPECT_EQ(pool.changes, std::vector<std::string>{" force"});
+  EXPECT_EQ(cat().alphaStack[1].displayName, "a.wav");
+  const std::string written = contents(kCatalogue);
+  EXPECT_NE(written.find("\"a.wav\""), std::string::npos);
+  EXPECT_NE(written.find("\"" + converted + "\""), std::string::npos);
+}
+
+TEST_F(ImportTest, AnMp3IsDecodedIntoTheWebWavesFolder) {
+  start({cattest::Rec{}});
+  SF_INFO info{};
+  info.samplerate = 44100, info.channels = 2, info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+  SNDFILE* f = sf_open(files::toHost("C:\\Quelbo\\song.mp3").c_str(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr);
+  std::vector<short> s(2 * 100000);
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = short(8000 * std::sin(double(i) * 0.01));
+  sf_writef_short(f, s.data(), 100000);
+  sf_close(f);
+  samples().ImportDroppedFiles("C:\\Quelbo\\song.mp3");
+  EXPECT_EQ(record("song.wav").file, std::string(kWebWaves) + "song.wav");
+  EXPECT_EQ(record("song.wav").length, 8);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The sample pool in the running program on the demo installation: the
+// library's catalogue read at start, a WAV imported into its group and kept
+// across a restart with the name it was given, a deleted one gone for good,
+// and a library sample pre-listened out of its block file.
+//
+// No scene reaches import, rename or delete yet (the pool scene and the main
+// file menu come later): the test calls the pool's catalogue as they will.
+#include <sndfile.h>
+
+#include <cmath>
+
+#include "ProgramFixture.h"
+#include "support/TempDir.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "platform/media/Mci.h"
+
+using namespace programtest;
+
+namespace {
+
+class SamplePoolTest : public ProgramTest {
+ protected:
+  // The demo installation's sound library beside its program folder.
+  void SetUp() override {
+    ProgramTest::SetUp();
+    const std::filesystem::path library = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "QSB";
+    std::filesystem::copy(library, root.path() / "c" / "Quelbo" / "Morvel4" / "QSB",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+  allSamples& samples() { return main->features().find<qb_SamplePool>()->samples; }
+  // A one-bar sine written by libsndfile at a rate and depth of its own.
+  void writeWave(const std::string& relative, int rate, int format) {
+    const std::filesystem::path host = root.path() / relative;
+    std::filesystem::create_directories(host.parent_path());
+    SF_INFO info{};
+    info.samplerate = rate, info.channels = 2, info.format = SF_FORMAT_WAV | format;
+    SNDFILE* f = sf_open(host.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    const int frames = int(int64_t(rate) * 75600 / 44100);
+    std::vector<double> s(std::size_t(frames) * 2);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = 0.4 * std::sin(double(i / 2) * 0.03);
+    sf_writef_double(f, s.data(), frames);
+    sf_close(f);
+  }
+  void restart() {
+    main->PrepareExit();
+    main.reset();
+    started(false);
+  }
+  std::string catalogueText() {
+    return root.read("c/Quelbo/Morvel4/QSB/Morvel40.inf");
+  }
+};
+
+TEST_F(SamplePoolTest, TheDemoLibrarysCatalogueIsReadAtStart) {
+  started(false);
+  const SampleCatalogue& cat = samples().catalogue;
+  EXPECT_EQ(cat.count(), 22);
+  EXPECT_EQ(cat.record(cat.find("Demo Beat"))->loopFlag, 1);
+  EXPECT_EQ(cat.firstOwnItem, 16);
+  EXPECT_EQ(cat.groupCounters[13], 2);
+  EXPECT_EQ(cat.blockFolders.count("1"), 1u);
+}
+
+TEST_F(SamplePoolTest, AnImportedWaveIsKeptWithItsNameAcrossARestartAndADeletedOneIsGone) {
+  writeWave("c/Import/Loop 48k.wav", 48000, SF_FORMAT_PCM_24);
+  writeWave("c/Import/Hit.wav", 44100, SF_FORMAT_PCM_16);
+  started(false);
+  samples().ImportDroppedFiles("C:\\Import\\Loop 48k.wav C:\\Import\\Hit.wav");
+  const SampleCatalogue* cat = &samples().catalogue;
+  ASSERT_EQ(cat->count(), 24);
+  EXPECT_EQ(cat->record(cat->find("Loop 48k.wav"))->group, 12);
+  EXPECT_EQ(cat->record(cat->find("Hit.wav"))->length, 4);
+  EXPECT_EQ(cat->groupCounters[12], 2);
+  EXPECT_NE(catalogueText().find("\"Hit.wav\""), std::string::npos) << "written at once";
+
+  samples().RenameSample("Loop 48k.wav", "My Loop");
+  samples().DeleteSample("Hit.wav", true);
+  restart();
+
+  cat = &samples().catalogue;
+  EXPECT_EQ(cat->count(), 23);
+  const SampleRecord* loop = cat->record(cat->find("My Loop"));
+  ASSERT_NE(loop, nullptr);
+  EXPECT_EQ(loop->group, 12);
+  EXPECT_EQ(loop->file, "C:\\Quelbo\\WEBWAVES\\Loop 48k.wav");
+  EXPECT_EQ(loop->length, 4);
+  EXPECT_EQ(cat->find("Hit.wav"), 0);
+  EXPECT_EQ(cat->find("Loop 48k.wav"), 0);
+  EXPECT_TRUE(std::filesystem::exists(root.path() / "c/Import/Hit.wav")) << "the file itself stays";
+}
+
+// The pre-listen sounds through the engine: QUELBO_AUDIO_OUT holds it.
+TEST_F(SamplePoolTest, ALibrarySampleIsPreListenedFromItsBlockThroughTheEngine) {
+  const std::filesystem::path played = root.path() / "played.wav";
+  const AudioOutSetting setting(played);
+  started(false);
+  ASSERT_TRUE(runFor(200));
+  main->features().find<qb_SamplePool>()->actualGroupNum = 13;
+  samples().PreviewSample("Deep Kick");
+  EXPECT_EQ(plat::media::mciState().wavePath, std::string(kProgramFolder) + "PitchQsbTemp.wav");
+  EXPECT_TRUE(plat::media::mciState().wavePlaying);
+  EXPECT_TRUE(std::filesystem::exists(program() / "qsbTemp.wav"));
+  ASSERT_TRUE(runFor(600));
+  main->ExitApplication();
+  SF_INFO info{};
+  SNDFILE* f = sf_open(played.c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr);
+  std::vector<float> out(static_cast<std::size_t>(info.frames * info.channels));
+  sf_readf_float(f, out.data(), info.frames);
+  sf_close(f);
+  float peak = 0.0f;
+  for (float v : out) peak = std::max(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.1f) << "the kick was heard";
+}
+
+}  // namespace

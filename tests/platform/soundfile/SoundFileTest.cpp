@@ -1,0 +1,161 @@
+// Sound files from elsewhere: their layout read from the chunks, the hold of
+// another program, and every common WAV form brought into the program's form.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files/Files.h"
+#include "platform/soundfile/SoundFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace sf = plat::soundfile;
+
+std::string le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string le16(uint16_t v) { return {char(v), char(v >> 8)}; }
+
+std::string chunk(const std::string& id, const std::string& body) {
+  std::string c = id + le32(uint32_t(body.size())) + body;
+  if (body.size() % 2 == 1) c.push_back('\0');
+  return c;
+}
+
+std::string fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, int extra = 0) {
+  const uint16_t align = uint16_t(channels * bits / 8);
+  std::string body = le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits);
+  if (extra > 0) body += le16(uint16_t(extra - 2)) + std::string(std::size_t(extra - 2), '\0');
+  return chunk("fmt ", body);
+}
+
+std::string riff(const std::string& chunks) { return "RIFF" + le32(uint32_t(4 + chunks.size())) + "WAVE" + chunks; }
+
+TEST(WaveHeader, IsReadFromTheChunksTheFileHolds) {
+  const std::string data4000(4000, '\1');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool riff, hasData;
+    int64_t dataBytes, frames;
+    bool programForm;
+  };
+  const Case cases[] = {
+      {"canonical 44-byte header", riff(fmt(1, 2, 44100, 16) + chunk("data", data4000)), true, true, 4000, 1000, true},
+      // A chunk before the data and one after it: file size - 44 would be wrong both ways.
+      {"list chunk before, trailer after",
+       riff(fmt(1, 2, 44100, 16) + chunk("LIST", std::string(101, 'x')) + chunk("data", data4000) +
+            chunk("id3 ", std::string(500, 'y'))),
+       true, true, 4000, 1000, true},
+      {"data chunk claims more than the file holds",
+       riff(fmt(1, 1, 44100, 16)) + "data" + le32(0xFFFFFFFFu) + std::string(300, '\0'), true, true, 300, 150, true},
+      {"18-byte format chunk", riff(fmt(1, 1, 44100, 16, 2) + chunk("data", data4000)), true, true, 4000, 2000, false},
+      {"8-bit mono", riff(fmt(1, 1, 44100, 8) + chunk("data", data4000)), true, true, 4000, 4000, false},
+      {"24-bit stereo at 48 kHz", riff(fmt(1, 2, 48000, 24) + chunk("data", std::string(600, '\0'))), true, true, 600,
+       100, false},
+      {"float", riff(fmt(3, 2, 44100, 32) + chunk("data", data4000)), true, true, 4000, 500, false},
+      {"no data chunk", riff(fmt(1, 2, 44100, 16)), true, false, 0, 0, false},
+      {"format chunk too short", riff(chunk("fmt ", std::string(8, '\0')) + chunk("data", data4000)), true, true, 4000,
+       0, false},
+      {"not a RIFF file", std::string("ID3\3") + std::string(200, '\0'), false, false, 0, 0, false},
+      {"cut inside the header", riff(fmt(1, 2, 44100, 16)).substr(0, 30), true, false, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sf::WaveHeader h = sf::parseWaveHeader(c.bytes, int64_t(c.bytes.size()));
+    EXPECT_EQ(h.riff, c.riff);
+    EXPECT_EQ(h.hasData, c.hasData);
+    EXPECT_EQ(h.dataBytes, c.dataBytes);
+    EXPECT_EQ(h.frames(), c.frames);
+    EXPECT_EQ(sf::isProgramForm(h), c.programForm);
+  }
+}
+
+class SoundFileOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::files::setRoot(temp_.path());
+    std::filesystem::create_directories(temp_.path() / "c" / "w");
+  }
+  void put(const std::string& winPath, const std::string& bytes) { ASSERT_TRUE(plat::files::writeAll(winPath, bytes)); }
+
+  // A sine written by libsndfile in the given form.
+  bool writeSine(const std::string& winPath, int format, int channels, int rate, int frames) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* f = sf_open(plat::files::toHost(winPath).c_str(), SFM_WRITE, &info);
+    if (f == nullptr) return false;
+    std::vector<double> s(std::size_t(frames * channels));
+    for (int i = 0; i < frames; ++i)
+      for (int ch = 0; ch < channels; ++ch) s[std::size_t(i * channels + ch)] = 0.5 * std::sin(i * 0.05);
+    const sf_count_t n = sf_writef_double(f, s.data(), frames);
+    sf_close(f);
+    return n == frames;
+  }
+
+  testsupport::TempDir temp_;
+};
+
+TEST_F(SoundFileOnDisk, AMissingAHeldAndAReadableFileAreToldApart) {
+  const std::string path = "C:\\w\\held.wav";
+  put(path, riff(fmt(1, 2, 44100, 16) + chunk("data", std::string(4000, '\0'))));
+  sf::WaveHeader h;
+  EXPECT_EQ(sf::readWaveHeader("C:\\w\\none.wav", h), sf::Access::Missing);
+  {
+    sf::FileHold hold(path);
+    ASSERT_TRUE(hold.held());
+    EXPECT_EQ(sf::readWaveHeader(path, h), sf::Access::Locked);
+    EXPECT_FALSE(h.riff);
+  }
+  ASSERT_EQ(sf::readWaveHeader(path, h), sf::Access::Read);
+  EXPECT_EQ(h.frames(), 1000);
+  EXPECT_TRUE(sf::isProgramForm(h));
+}
+
+TEST_F(SoundFileOnDisk, EveryCommonWaveFormComesOutIn16Bit44kHz) {
+  struct Case {
+    const char* what;
+    int format, channels, rate, frames;
+    int64_t expectFrames;
+  };
+  const Case cases[] = {
+      {"8-bit mono 44.1 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 44100, 8820, 8820},
+      {"16-bit stereo 44.1 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 8820, 8820},
+      {"24-bit mono 48 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 48000, 9600, 8820},
+      {"32-bit float stereo 22.05 kHz", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 22050, 4410, 8820},
+      {"16-bit stereo 96 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 96000, 19200, 8820},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(writeSine("C:\\w\\in.wav", c.format, c.channels, c.rate, c.frames));
+    ASSERT_TRUE(sf::convertToProgramForm("C:\\w\\in.wav", "C:\\w\\out.wav"));
+    sf::WaveHeader h;
+    ASSERT_EQ(sf::readWaveHeader("C:\\w\\out.wav", h), sf::Access::Read);
+    EXPECT_TRUE(sf::isProgramForm(h));
+    EXPECT_EQ(h.channels, c.channels);
+    EXPECT_NEAR(double(h.frames()), double(c.expectFrames), 2.0);
+  }
+}
+
+TEST_F(SoundFileOnDisk, AFileThatHoldsNoSoundIsNotConverted) {
+  put("C:\\w\\text.wav", "just some words, no sound at all");
+  EXPECT_FALSE(sf::convertToProgramForm("C:\\w\\text.wav", "C:\\w\\out.wav"));
+  EXPECT_FALSE(plat::files::fileExists("C:\\w\\out.wav"));
+  EXPECT_FALSE(sf::convertToProgramForm("C:\\w\\none.wav", "C:\\w\\out.wav"));
+}
+
+TEST_F(SoundFileOnDisk, AFileIsConvertedInPlace) {
+  ASSERT_TRUE(writeSine("C:\\w\\a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, 4800));
+  ASSERT_TRUE(sf::convertToProgramForm("C:\\w\\a.wav", "C:\\w\\a.wav"));
+  sf::WaveHeader h;
+  ASSERT_EQ(sf::readWaveHeader("C:\\w\\a.wav", h), sf::Access::Read);
+  EXPECT_TRUE(sf::isProgramForm(h));
+  EXPECT_NEAR(double(h.frames()), 4410.0, 2.0);
+}
+
+}  // namespace
