@@ -18,6 +18,7 @@
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/video/qB_VideoPlayer.h"
 #include "ui/qb_Message.h"
 
 namespace {
