@@ -27,6 +27,7 @@ qB_VideoPlayer::qB_VideoPlayer(AppContext& app, FoundationContext& foundation, M
 }
 
 qB_VideoPlayer::~qB_VideoPlayer() {
+  if (videoOpen_) SendMCI("close Animation");
   if (!plat::gui::running()) return;
   auto& ws = plat::gui::ws();
   if (ws.isWindow(form_)) ws.destroyWindow(form_);
@@ -40,6 +41,7 @@ std::string qB_VideoPlayer::openVideo(const std::string& path, plat::Size video)
   auto& ws = plat::gui::ws();
   const std::string answer = SendMCI("open \"" + path + "\" type mpegVideo alias Animation parent " +
                                      std::to_string(form_) + " style child");           // 1
+  videoOpen_ = true;
   const plat::Size screen = ws.screenSize();
   ws.moveWindow(form_, plat::Rect::fromSize(0, 0, screen.width, screen.height));        // 2
   const int x = (screen.width - video.width) / 2;                                        // 3
@@ -61,6 +63,7 @@ void qB_VideoPlayer::CloseVideo() {
   plat::clock::sleep(300);
   ws.updateWindow(form_);
   SendMCI("close Animation");
+  videoOpen_ = false;
 }
 
 std::string qB_VideoPlayer::findVideo(const std::string& name, const std::string& mediaFolder) {

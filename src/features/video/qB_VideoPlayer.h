@@ -24,7 +24,8 @@ class qB_VideoPlayer {
  public:
   // Loading the form: made hidden, black, without a task-bar button.
   qB_VideoPlayer(AppContext& app, FoundationContext& foundation, MciSendString send = systemMci());
-  // Unloading it: the window goes.
+  // Unloading it: the window goes, and a video still open is closed with it
+  // (a start-up that ended early never reached CloseVideo).
   ~qB_VideoPlayer();
   qB_VideoPlayer(const qB_VideoPlayer&) = delete;
   qB_VideoPlayer& operator=(const qB_VideoPlayer&) = delete;
@@ -56,4 +57,5 @@ class qB_VideoPlayer {
   FoundationContext& foundation_;
   MciSendString send_;
   plat::gui::Hwnd form_ = 0;
+  bool videoOpen_ = false;
 };

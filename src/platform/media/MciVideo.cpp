@@ -12,6 +12,13 @@ namespace plat::media {
 
 using namespace mci;
 
+namespace {
+
+// Marks the device's own window among the windows that may get its handle.
+constexpr const char* kWindowCaption = "MCI mpegVideo";
+
+}  // namespace
+
 std::unique_ptr<VideoDevice> VideoDevice::open(const Words& w, int32_t& error) {
   std::unique_ptr<VideoDevice> d(new VideoDevice());
   d->path_ = w[1];
@@ -36,7 +43,7 @@ std::unique_ptr<VideoDevice> VideoDevice::open(const Words& w, int32_t& error) {
   const plat::Size size = d->decoder_->size();
   const uint32_t style = (parent != 0 ? plat::gui::style::Child : plat::gui::style::Popup) | plat::gui::style::Visible;
   d->window_ = ws.createWindow(static_cast<plat::gui::Hwnd>(parent), plat::Rect::fromSize(0, 0, size.width, size.height),
-                               style, "", plat::gui::exstyle::ToolWindow);
+                               style, kWindowCaption, plat::gui::exstyle::ToolWindow);
   ws.setBackground(d->window_, 0xFF000000u);
   d->showPicture();
   error = kMciOk;
@@ -44,10 +51,15 @@ std::unique_ptr<VideoDevice> VideoDevice::open(const Words& w, int32_t& error) {
 }
 
 VideoDevice::~VideoDevice() {
-  if (!plat::gui::running()) return;
-  auto& ws = plat::gui::ws();
-  if (timer_ != 0) ws.killTimer(window_, timer_);
-  if (ws.isWindow(window_)) ws.destroyWindow(window_);
+  plat::gui::WindowSystem* ws = windows();
+  if (ws == nullptr) return;
+  ws->destroyWindow(window_);  // its timer goes with it
+}
+
+plat::gui::WindowSystem* VideoDevice::windows() const {
+  if (!plat::gui::running()) return nullptr;
+  plat::gui::WindowSystem& ws = plat::gui::ws();
+  return ws.isWindow(window_) && ws.caption(window_) == kWindowCaption ? &ws : nullptr;
 }
 
 bool VideoDevice::playing() {
@@ -74,8 +86,8 @@ void VideoDevice::play(int32_t fromMs) {
   positionMs_ = fromMs;
   startedAt_ = plat::clock::now();
   mode_ = Mode::Playing;
-  auto& ws = plat::gui::ws();
-  timer_ = ws.setTimer(window_, 1, static_cast<uint32_t>(decoder_->frameMs()), [this](uint32_t) { advance(); });
+  if (plat::gui::WindowSystem* ws = windows())
+    timer_ = ws->setTimer(window_, 1, static_cast<uint32_t>(decoder_->frameMs()), [this](uint32_t) { advance(); });
   advance();
 }
 
@@ -83,7 +95,7 @@ void VideoDevice::halt(Mode to) {
   if (mode_ == Mode::Playing)
     positionMs_ = std::min(lengthMs_, positionMs_ + std::max(0, plat::clock::elapsed(startedAt_, plat::clock::now())));
   mode_ = to;
-  if (timer_ != 0 && plat::gui::running()) plat::gui::ws().killTimer(window_, timer_);
+  if (plat::gui::WindowSystem* ws = windows(); ws != nullptr && timer_ != 0) ws->killTimer(window_, timer_);
   timer_ = 0;
 }
 
@@ -115,9 +127,9 @@ void VideoDevice::advance() {
 }
 
 void VideoDevice::showPicture() {
-  auto& ws = plat::gui::ws();
-  plat::Surface* surface = ws.surface(window_);
-  if (surface != nullptr && decoder_->picture(*surface)) ws.contentChanged(window_);
+  plat::gui::WindowSystem* ws = windows();
+  plat::Surface* surface = ws != nullptr ? ws->surface(window_) : nullptr;
+  if (surface != nullptr && decoder_->picture(*surface)) ws->contentChanged(window_);
 }
 
 Result VideoDevice::command(const std::string& verb, const Words& w) {
@@ -146,7 +158,7 @@ Result VideoDevice::command(const std::string& verb, const Words& w) {
   if (verb == "put" && is(w, 2, "window") && is(w, 3, "at")) {
     const auto x = signedNumberAt(w, 4), y = signedNumberAt(w, 5), width = numberAt(w, 6), height = numberAt(w, 7);
     if (!x || !y || !width || !height) return fail(kMciErrMissingParameter);
-    plat::gui::ws().moveWindow(window_, plat::Rect::fromSize(*x, *y, *width, *height));
+    if (plat::gui::WindowSystem* ws = windows()) ws->moveWindow(window_, plat::Rect::fromSize(*x, *y, *width, *height));
     showPicture();
     return ok();
   }

@@ -25,6 +25,9 @@
 namespace plat::video {
 class VideoDecoder;
 }
+namespace plat::gui {
+class WindowSystem;
+}
 
 namespace plat::media {
 
@@ -56,6 +59,10 @@ class VideoDevice {
   // Decodes up to the picture due now and shows it.
   void advance();
   void showPicture();
+  // The window system while the window is still there; nullptr once it went
+  // (with its parent, or with the whole window system: a device left open
+  // then must not touch a later window that got the same handle).
+  plat::gui::WindowSystem* windows() const;
 
   std::string alias_;
   std::string path_;

@@ -88,11 +88,12 @@ class VideoPlayer : public ::testing::Test {
                                               [this](const char* command, char* answer, int32_t length, int32_t window) {
                                                 return mci(command, answer, length, window);
                                               });
+    formHandle = player->hWnd();
     return *player;
   }
   int32_t mci(const char* command, char* answer, int32_t length, int32_t window) {
     std::string text = command;
-    if (window != int32_t(player->hWnd())) text += " (not to the form)";
+    if (window != int32_t(formHandle)) text += " (not to the form)";
     log.push_back("mci " + text);
     if (text != "status Animation mode") return 0;
     statusTimes.push_back(plat::clock::now());
@@ -123,6 +124,7 @@ class VideoPlayer : public ::testing::Test {
   AppContext app;
   std::deque<Poll> polls;
   std::vector<uint32_t> statusTimes;
+  plat::gui::Hwnd formHandle = 0;
   std::unique_ptr<qB_VideoPlayer> player;
 };
 
@@ -299,6 +301,21 @@ TEST_F(VideoPlayer, VideoWindowsAreCentredOnTheScreen) {
     EXPECT_EQ(world.ws().windowRect(player->hWnd()), plat::Rect::fromSize(0, 0, c.screen.width, c.screen.height));
     player.reset();
   }
+}
+
+TEST_F(VideoPlayer, UnloadingClosesAVideoLeftOpen) {
+  file(std::string(kMedia) + "preloader_int.avi");
+  make();
+  playIntros();
+  log.clear();
+  player.reset();  // a start-up that ended before CloseVideo
+  EXPECT_EQ(log, (Log{"mci close Animation"}));
+  make();
+  playIntros();
+  player->CloseVideo();
+  log.clear();
+  player.reset();
+  EXPECT_EQ(log, Log{}) << "closed once";
 }
 
 TEST_F(VideoPlayer, CloseVideoWaitsAMomentBeforeItCloses) {

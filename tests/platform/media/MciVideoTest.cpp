@@ -163,6 +163,23 @@ TEST_F(MciVideo, CloseTakesTheWindowWithIt) {
   }
 }
 
+TEST_F(MciVideo, ADeviceLeftOpenLeavesTheNextWindowSystemAlone) {
+  ASSERT_EQ(open().error, kMciOk);
+  send("play Animation repeat");
+  const plat::gui::Hwnd old = window();
+  ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
+  // A window of the new system that got the video window's handle, with a timer of the same id.
+  plat::gui::Hwnd same = 0;
+  for (int i = 0; i < 1000 && same != old; ++i) same = ws->createWindow(0, plat::Rect::fromSize(0, 0, 10, 10));
+  ASSERT_EQ(same, old);
+  int fired = 0;
+  ws->setTimer(same, 1, 10, [&](uint32_t) { ++fired; });
+  ASSERT_EQ(send("close all").error, kMciOk);
+  EXPECT_TRUE(ws->isWindow(same));
+  run(30);
+  EXPECT_GT(fired, 0);
+}
+
 TEST_F(MciVideo, FailuresAnswerWithTheirCodes) {
   std::ofstream(host("C:\\w\\text.avi")) << "no video in here";
   struct Case {
