@@ -1,4 +1,5 @@
-# Script mode: merges demo/ and the generated pictures, sounds and start song into ROOT.
+# Script mode: merges demo/ and the generated pictures, sounds, start song and
+# preloader video into ROOT.
 # A file is (re)written when it is missing or still holds exactly what an
 # earlier assembly put there; a file the user changed or saved is left alone.
 cmake_minimum_required(VERSION 3.25)
@@ -26,6 +27,9 @@ if(LIBRARY_TOOL)
 endif()
 if(MIX_TOOL)
   run_generator("start song" ${MIX_TOOL})
+endif()
+if(VIDEO_TOOL)
+  run_generator("preloader video" ${VIDEO_TOOL})
 endif()
 
 set(manifest_file ${ROOT}/.demo-manifest)

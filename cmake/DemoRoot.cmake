@@ -14,6 +14,9 @@ endif()
 if(TARGET demo_mix)
   list(APPEND demo_tool_args -DMIX_TOOL=$<TARGET_FILE:demo_mix>)
 endif()
+if(TARGET demo_video)
+  list(APPEND demo_tool_args -DVIDEO_TOOL=$<TARGET_FILE:demo_video>)
+endif()
 add_custom_target(demo_root ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DROOT=${QUELBO_DEMO_ROOT}
           ${demo_tool_args} -P ${CMAKE_SOURCE_DIR}/cmake/AssembleDemoRoot.cmake
@@ -30,4 +33,7 @@ if(TARGET demo_library)
 endif()
 if(TARGET demo_mix)
   add_dependencies(demo_root demo_mix)
+endif()
+if(TARGET demo_video)
+  add_dependencies(demo_root demo_video)
 endif()

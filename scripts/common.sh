@@ -7,6 +7,7 @@ QUELBO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core libstb-dev libsdl2-dev libpugixml-dev
   libsndfile1-dev libmpg123-dev libsamplerate0-dev
+  libavformat-dev libavcodec-dev libswscale-dev
   xvfb xdotool
 )
 

@@ -12,6 +12,7 @@
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "features/video/qB_VideoPlayer.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/KeyReceiver.h"
@@ -127,8 +128,8 @@ void UniMatrix::stepsBeforeSkinEngine() {
          {"UseContextList", "GrafikBlockBearbeitung", "NoLoadBreakEvents", "NoSleep", "riseThreadPriority", "NOINTRO"})
       master_->SetFlags(flag);
   });
-  // 20. The intro player comes with the 3D studio; until then there is no
-  // intro to play and no preloader running.
+  // 20. Before the skin loads, so the preloader shows while it does.
+  playIntroVideos();
   // 21, 22.
   s.AppTitle = "Morvel Quelbo 4";
   guarded([&] {
@@ -176,7 +177,8 @@ void UniMatrix::stepsAfterSkinEngine() {
   guarded([&] { s.SceneCount = organizer().GetScenes(); });
   loadFirstScenes();
   secondInitAtStart(StartSecondInit::WithFirstScenes);
-  // With no intro player there is no preloader to stop (PreloaderRunning stays false).
+  // 36.
+  if (s.PreloaderRunning && videoPlayer_) guarded([&] { videoPlayer_->SendMCI("stop Animation"); });
   // 37 to 45.
   startEngine();
   // 46, 47.
@@ -196,7 +198,10 @@ void UniMatrix::stepsAfterSkinEngine() {
   guarded([&] { s.CenterOffsetX = master_->GetCenterX(); });
   guarded([&] { s.CenterOffsetY = master_->GetCenterY(); });
   guarded([&] { master_->BeendeIntro(); });
-  // 57 to 63. (No intro player to close; the CD player's devices come with the recording studio.)
+  // 56.
+  if (videoPlayer_) guarded([&] { videoPlayer_->CloseVideo(); });
+  videoPlayer_.reset();
+  // 57 to 63. (The CD player's devices come with the recording studio.)
   guarded([&] { services_.proxy.R_SendProxyCommand("UpdateArranger", 0); });
   guarded([&] { universal("UB_UpdateWindow"); });
   guarded([&] { RefreshKeys(); });
@@ -221,6 +226,13 @@ void UniMatrix::reportDamagedCatalogue() {
   message->ShowMessage(skin.GetKonstante("M_TITLE"),
                        skin.GetKonstante("M_CATALOGUE_DAMAGED") + "\r\n" + pool->samples.catalogue.catalogueFile,
                        skin.GetKonstante("M_OK"), "", "", "", false);
+}
+
+void UniMatrix::playIntroVideos() {
+  guarded([&] {
+    videoPlayer_ = std::make_unique<qB_VideoPlayer>(app_, services_.foundation, hooks_.mci ? hooks_.mci : systemMci());
+    videoPlayer_->PlayIntros(services_.foundation.toolBox.GetSysDir());
+  });
 }
 
 void UniMatrix::makeWorkingFolders() {

@@ -19,6 +19,7 @@
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "features/video/qB_VideoPlayer.h"
 #include "ui/qb_Message.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "control/AppContext.h"
 #include "app/AppLinks.h"
 #include "control/FeatureRow.h"
+#include "engine/MciCommand.h"
 #include "engine/ProgramServices.h"
 #include "platform/gui/Types.h"
 #include "skin/scenes/CommandRouter.h"
@@ -23,6 +24,7 @@ class MCAppMaster2;
 class AppSettings;
 class PlayPosition;
 class qb_Message;
+class qB_VideoPlayer;
 
 namespace skin::scenes {
 class MCCommunicationObject;
@@ -40,6 +42,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
     // Makes the controller of one feature table row; the default is the row's
     // own maker. What it makes must be of the row's class or derived from it.
     std::function<std::unique_ptr<FeatureController>(const FeatureRow& row, AppContext& app)> makeController;
+    // The media control interface the intro player sends to; the default is the platform's.
+    MciSendString mci;
   };
 
   UniMatrix();
@@ -149,6 +153,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   bool startSkinEngine();
   void stepsAfterSkinEngine();
   void makeScenes();
+  void playIntroVideos();
   void makeWorkingFolders();
   void firstInitControllers();
   void loadFirstScenes();
@@ -202,6 +207,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;
   std::unique_ptr<skin::scenes::MCCommunicationObject> com_;
   std::vector<std::unique_ptr<FeatureController>> controllers_;  // one per feature table row that has one
+  std::unique_ptr<qB_VideoPlayer> videoPlayer_;  // loaded from the intro videos to the main scene
   plat::gui::Hwnd taskIcon_ = 0;
   int32_t exitCode_ = -1;
   bool ended_ = false;

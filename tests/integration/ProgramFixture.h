@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,6 +33,16 @@ struct AudioOutSetting {
   explicit AudioOutSetting(const std::filesystem::path& p) { setenv("QUELBO_AUDIO_OUT", p.c_str(), 1); }
   ~AudioOutSetting() { unsetenv("QUELBO_AUDIO_OUT"); }
 };
+// True when `wanted` appears in `all` in this order (other entries between).
+inline bool inOrder(const Log& all, const Log& wanted) {
+  auto at = all.begin();
+  for (const std::string& w : wanted) {
+    at = std::find(at, all.end(), w);
+    if (at == all.end()) return false;
+    ++at;
+  }
+  return true;
+}
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -52,6 +63,7 @@ class ProgramTest : public ::testing::Test {
     hooks.endProcess = [this](int32_t code) { endedWith.push_back(code); };
     if (recording)
       hooks.makeController = [this](const FeatureRow& row, AppContext& app) { return makeRecording(row, app, log); };
+    hooks.mci = mci;
     main = std::make_unique<UniMatrix>(std::move(hooks));
     facts().executableFolder = [] { return std::string(kProgramFolder); };
     facts().otherInstanceRunning = [] { return false; };
@@ -110,6 +122,8 @@ class ProgramTest : public ::testing::Test {
   testsupport::ProgramWorld world{100000, testsupport::HeadlessWorld::Root::Demo, true};
   const testsupport::TempDir& root = world.root();
   Log log;
+  // The media control interface the program's intro player sends to (the platform's when empty).
+  MciSendString mci;
   std::vector<int32_t> endedWith;
   std::unique_ptr<UniMatrix> main;
 };

@@ -12,17 +12,6 @@ using namespace programtest;
 
 namespace {
 
-// True when `wanted` appears in `all` in this order (other entries between).
-bool inOrder(const Log& all, const Log& wanted) {
-  auto at = all.begin();
-  for (const std::string& w : wanted) {
-    at = std::find(at, all.end(), w);
-    if (at == all.end()) return false;
-    ++at;
-  }
-  return true;
-}
-
 TEST_F(ProgramTest, StartUpRunsItsStepsInOrder) {
   UniMatrix& m = make();
   ASSERT_TRUE(m.StartUp());
@@ -129,7 +118,8 @@ class FailedStartUpTest : public ProgramTest {
   // The message's text.
   std::string startUpEndsWithAMessage() {
     const int shownBefore = plat::msgbox::lastShown().count;
-    script("wait 50\nkey down RETURN\nkey up RETURN\n");
+    // After the start-up's preloader video has opened (its pauses take some 70 ms).
+    script("wait 500\nkey down RETURN\nkey up RETURN\n");
     UniMatrix& m = make();
     EXPECT_FALSE(m.StartUp());
     EXPECT_EQ(endedWith, std::vector<int32_t>{0});

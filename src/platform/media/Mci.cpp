@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/audioengine/Sound.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/media/MciVideo.h"
+#include "platform/media/MciWords.h"
 #include "platform/media/WaveFile.h"
 #include "platform/text/Text.h"
 
@@ -20,50 +23,7 @@ namespace plat::media {
 namespace {
 
 namespace text = plat::text;
-
-using Words = std::vector<std::string>;
-
-// Blank-separated words; a quoted part is one word without its quotes.
-Words wordsOf(std::string_view command) {
-  Words words;
-  std::size_t i = 0;
-  while (i < command.size()) {
-    if (command[i] == ' ' || command[i] == '\t') {
-      ++i;
-      continue;
-    }
-    if (command[i] == '"') {
-      const std::size_t end = command.find('"', i + 1);
-      const std::size_t stop = end == std::string_view::npos ? command.size() : end;
-      words.emplace_back(command.substr(i + 1, stop - i - 1));
-      i = stop + 1;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < command.size() && command[end] != ' ' && command[end] != '\t') ++end;
-    words.emplace_back(command.substr(i, end - i));
-    i = end;
-  }
-  return words;
-}
-
-bool is(const Words& w, std::size_t i, std::string_view word) {
-  return i < w.size() && text::equalsNoCase(w[i], word);
-}
-
-std::optional<int32_t> numberAt(const Words& w, std::size_t i) {
-  if (i >= w.size()) return std::nullopt;
-  const std::optional<double> n = text::parseNumber(w[i]);
-  if (!n || *n < 0 || *n > 2147483647.0) return std::nullopt;
-  return static_cast<int32_t>(*n);
-}
-
-struct Result {
-  int32_t error = kMciOk;
-  std::string answer;
-};
-Result fail(int32_t error) { return {error, {}}; }
-Result ok(std::string answer = {}) { return {kMciOk, std::move(answer)}; }
+using namespace mci;
 
 // ---------------------------------------------------------------- the CD drive (no disc)
 
@@ -252,6 +212,7 @@ struct WaveDevice {
 struct Devices {
   CdDrive cd;
   std::optional<WaveDevice> wave;
+  std::unique_ptr<VideoDevice> video;
 };
 
 Devices& devices() {
@@ -266,7 +227,7 @@ Result openWave(const Words& w) {
     if (is(w, i, "alias") && i + 1 < w.size()) alias = w[++i];
     else if (is(w, i, "type") && i + 1 < w.size() && !is(w, ++i, "waveaudio")) return fail(kMciErrInvalidDevice);
   }
-  if (d.wave) return fail(kMciErrDuplicateAlias);
+  if (d.wave || (d.video && text::equalsNoCase(d.video->alias(), alias))) return fail(kMciErrDuplicateAlias);
   const std::string path = w[1];
   int64_t frames = 0;
   int32_t rate = 0, channels = 0;
@@ -279,6 +240,23 @@ Result openWave(const Words& w) {
   return ok();
 }
 
+bool typeIs(const Words& w, std::string_view type) {
+  for (std::size_t i = 2; i + 1 < w.size(); ++i)
+    if (is(w, i, "type")) return is(w, i + 1, type);
+  return false;
+}
+
+Result openVideo(const Words& w) {
+  Devices& d = devices();
+  if (d.video) return fail(kMciErrDuplicateAlias);
+  int32_t error = kMciOk;
+  auto video = VideoDevice::open(w, error);
+  if (!video) return fail(error);
+  if (d.wave && text::equalsNoCase(d.wave->alias, video->alias())) return fail(kMciErrDuplicateAlias);
+  d.video = std::move(video);
+  return ok();
+}
+
 Result run(const Words& w) {
   Devices& d = devices();
   if (w.size() < 2) return fail(w.empty() ? kMciErrUnrecognizedCommand : kMciErrMissingParameter);
@@ -287,10 +265,15 @@ Result run(const Words& w) {
   if (verb == "close" && text::equalsNoCase(w[1], "all")) {
     d.cd.open = false;
     d.wave.reset();
+    d.video.reset();
     return ok();
   }
   if (cd) return d.cd.command(verb, w);
-  if (verb == "open") return openWave(w);
+  if (verb == "open") return typeIs(w, "mpegVideo") ? openVideo(w) : openWave(w);
+  if (d.video && text::equalsNoCase(w[1], d.video->alias())) {
+    if (verb == "close") d.video.reset();
+    return verb == "close" ? ok() : d.video->command(verb, w);
+  }
   if (!d.wave || !text::equalsNoCase(w[1], d.wave->alias)) return fail(kMciErrInvalidDevice);
   if (verb == "close") {
     d.wave.reset();
@@ -324,6 +307,13 @@ MciState mciState() {
     s.wavePlaying = d.wave->position() < d.wave->lengthMs && d.wave->mode == WaveDevice::Mode::Playing;
     s.waveSounding = d.wave->sound.sounding();
   }
+  if (d.video) {
+    s.videoAlias = d.video->alias();
+    s.videoPath = d.video->path();
+    s.videoWindow = d.video->window();
+    s.videoPlaying = d.video->playing();
+    s.videoRepeating = d.video->repeating();
+  }
   return s;
 }
 
@@ -331,6 +321,7 @@ void resetMciForTests() {
   Devices& d = devices();
   d.cd = CdDrive{};
   d.wave.reset();
+  d.video.reset();
 }
 
 }  // namespace plat::media

@@ -1,6 +1,6 @@
 #pragma once
 // The media control interface: devices driven by command strings, answers as
-// text. Two devices are here:
+// text. Three devices are here:
 //   "cdaudio"   a CD drive with no disc in it. The door opens and closes
 //               ("set cdaudio door open|closed"); "status cdaudio media
 //               present" answers "false"; track, position and length
@@ -14,6 +14,7 @@
 //               sound goes to the audio device through SDL where one opens
 //               (never on the fake clock), so without one it is silently
 //               timed. An alias is open once at a time.
+//   mpegVideo   a video file decoded into a window (MciVideo.h), one at a time.
 // "close all" closes every device. Words are compared without case. The
 // answer buffer gets a zero-terminated text of at most `answerLength` - 1
 // characters on success (empty for commands without an answer) and is left
@@ -42,6 +43,11 @@ struct MciState {
   std::string wavePath;
   bool wavePlaying = false;
   bool waveSounding = false;  // its samples go to an audio device
+  std::string videoAlias;     // "" while no video is open
+  std::string videoPath;
+  int32_t videoWindow = 0;    // the window the video shows in
+  bool videoPlaying = false;
+  bool videoRepeating = false;
 };
 MciState mciState();
 // Closes every device and shuts the door: a fresh machine.

@@ -8,20 +8,8 @@
 namespace {
 
 using namespace plat::media;
-
-struct Answer {
-  int32_t error;
-  std::string text;
-};
-
-// Sends with a buffer of 128 spaces, as the players do; the text up to the zero.
-Answer send(const std::string& command) {
-  char buffer[129];
-  std::memset(buffer, ' ', 128);
-  buffer[128] = '\0';
-  const int32_t error = mciSendString(command.c_str(), buffer, 127, 0);
-  return {error, std::string(buffer)};
-}
+using mediatest::Answer;
+using mediatest::send;
 
 const std::string kSpaces(128, ' ');
 

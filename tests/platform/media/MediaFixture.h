@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,6 +43,20 @@ inline bool writeMp3(const std::filesystem::path& host, int32_t rate, int32_t ch
   const sf_count_t written = sf_writef_short(f, pcm.samples.data(), frames);
   sf_close(f);
   return written == frames;
+}
+
+struct Answer {
+  int32_t error;
+  std::string text;
+};
+
+// Sends with a buffer of 128 spaces, as the players do; the text up to the zero.
+inline Answer send(const std::string& command) {
+  char buffer[129];
+  std::memset(buffer, ' ', 128);
+  buffer[128] = '\0';
+  const int32_t error = plat::media::mciSendString(command.c_str(), buffer, 127, 0);
+  return {error, std::string(buffer)};
 }
 
 }  // namespace mediatest
