@@ -4,6 +4,7 @@
 #include "app/UniMatrix.h"
 
 #include "app/KeyPolling.h"
+#include "app/OutsideDrops.h"
 #include "app/PlayPosition.h"
 #include "app/Settings.h"
 #include "engine/qb_AudioProxy.h"
@@ -18,6 +19,7 @@
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "features/arranger/qb_Arranger.h"
+#include "ui/qb_DragDrop.h"
 #include "ui/qb_Message.h"
 
 namespace {
@@ -70,16 +72,13 @@ void UniMatrix::wireLoopHandlers() {
   handlers.SeekForwardFast = [&p] { p.SeekForwardFast(); };
   handlers.SeekBackward = [&p] { p.SeekBackward(); };
   handlers.SeekBackwardFast = [&p] { p.SeekBackwardFast(); };
+  wireDragAndDrop();
 }
 
 void UniMatrix::ShowPlayTime(double bar) { playPosition_->ShowPlayTime(bar); }
 void UniMatrix::SeekForwardFast() { playPosition_->SeekForwardFast(); }
 void UniMatrix::SeekBackwardFast() { playPosition_->SeekBackwardFast(); }
 
-void UniMatrix::OrganizeMausUp(int16_t, int16_t, float, float, const std::string&, int32_t) {
-  state().MouseHeld = false;
-  playPosition_->EndButtonWind();
-}
 void UniMatrix::AfterSeek() { playPosition_->AfterSeek(); }
 void UniMatrix::MixPersistenzenSchreiben() { settings_->MixPersistenzenSchreiben(); }
 void UniMatrix::MixPersistenzenAnwenden() { settings_->MixPersistenzenAnwenden(); }
