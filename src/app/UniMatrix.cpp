@@ -4,6 +4,7 @@
 #include "app/UniMatrix.h"
 
 #include "app/KeyPolling.h"
+#include "app/OutsideDrops.h"
 #include "app/PlayPosition.h"
 #include "app/Settings.h"
 #include "engine/qb_AudioProxy.h"
@@ -20,6 +21,7 @@
 #include "features/arranger/qb_Arranger.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qB_VideoPlayer.h"
+#include "ui/qb_DragDrop.h"
 #include "ui/qb_Message.h"
 
 namespace {
@@ -73,6 +75,7 @@ void UniMatrix::wireLoopHandlers() {
   handlers.SeekBackward = [&p] { p.SeekBackward(); };
   handlers.SeekBackwardFast = [&p] { p.SeekBackwardFast(); };
   handlers.PreListenArchiveSample = [this] { PreListenArchiveSample(); };
+  wireDragAndDrop();
 }
 
 // A click on a sample of the engine's list: the pool plays it.
@@ -88,10 +91,6 @@ void UniMatrix::ShowPlayTime(double bar) { playPosition_->ShowPlayTime(bar); }
 void UniMatrix::SeekForwardFast() { playPosition_->SeekForwardFast(); }
 void UniMatrix::SeekBackwardFast() { playPosition_->SeekBackwardFast(); }
 
-void UniMatrix::OrganizeMausUp(int16_t, int16_t, float, float, const std::string&, int32_t) {
-  state().MouseHeld = false;
-  playPosition_->EndButtonWind();
-}
 void UniMatrix::AfterSeek() { playPosition_->AfterSeek(); }
 void UniMatrix::MixPersistenzenSchreiben() { settings_->MixPersistenzenSchreiben(); }
 void UniMatrix::MixPersistenzenAnwenden() { settings_->MixPersistenzenAnwenden(); }

@@ -22,7 +22,9 @@
 
 class MCAppMaster2;
 class AppSettings;
+class OutsideDrops;
 class PlayPosition;
+class qb_DragDrop;
 class qb_Message;
 class qB_VideoPlayer;
 
@@ -116,9 +118,30 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   bool IsKeyDown(std::string_view keyName) override;
   void RefreshMatrixDisplays() override {}
 
-  // ---- mouse (the release's end of the button winds; the rest comes later)
+  // ---- mouse, drag window and drops
+  void OrganizeMausDown(int16_t button, int16_t shift, float x, float y, const std::string& sceneName,
+                        int32_t sceneIndex) override;
   void OrganizeMausUp(int16_t button, int16_t shift, float x, float y, const std::string& sceneName,
                       int32_t sceneIndex) override;
+  void OrganizeMausMove(int16_t button, int16_t shift, float x, float y, const std::string& sceneName,
+                        int32_t sceneIndex) override;
+  void OrganizeOLEDragOver(std::shared_ptr<skin::DropData>& data, int32_t& effect, int16_t button, int16_t shift,
+                           float x, float y, int16_t state, const std::string& sceneName, int32_t sceneIndex) override;
+  // What an outside drag carries is imported when the drag window closes.
+  void OrganizeOLEDragDrop(std::shared_ptr<skin::DropData>&, int32_t&, int16_t, int16_t, float, float,
+                           const std::string&, int32_t) override {}
+  void OrganizeArchiveDrag();
+  void FollowDragWindow();
+  void OrganizeArchiveDrop();
+  void DropSample(int32_t x, int32_t y, std::string& name);
+  bool IsInFxStudio(int32_t x, int32_t y);
+  int32_t GetSceneOffsetX(const std::string& sceneName);
+  int32_t GetSceneOffsetY(const std::string& sceneName);
+  void OrganizeSceneMouse();
+  void ClearArrangerMouseFlag();
+  void DropWebFile(std::string& item);
+  qb_DragDrop& dragWindow() { return *dragDrop_; }
+  OutsideDrops& outsideDrops() { return *outsideDrops_; }
 
   // ---- play position
   void ShowPlayTime(double bar) override;
@@ -175,6 +198,17 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   static void run(const std::function<void()>& handler);
   void wireLoopHandlers();
 
+  // mouse and drops
+  void wireDragAndDrop();
+  ScreenPoint readCursor();
+  int32_t centerX();
+  int32_t centerY();
+  int32_t sceneOffset(const std::string& sceneName, bool vertical);
+  void openDragWindow();
+  void closeDragWindow();
+  void refusedDropMessage();
+  void showNotice(const std::string& textKey);
+
   // settings
   void GlobalPersistenzenUebernehmen();
   void GlobalPersistenzenSchreiben();
@@ -202,6 +236,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   std::unique_ptr<MCAppMaster2> master_;
   AppLinks links_;
   std::unique_ptr<PlayPosition> playPosition_;
+  std::unique_ptr<qb_DragDrop> dragDrop_;
+  std::unique_ptr<OutsideDrops> outsideDrops_;
   std::unique_ptr<AppSettings> settings_;
   std::unique_ptr<skin::scenes::SceneNeighbours> sceneNeighbours_;
   std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;

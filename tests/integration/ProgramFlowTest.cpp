@@ -34,7 +34,7 @@ TEST_F(ProgramTest, ScriptPointsOffTheScreenAreTakenAtItsEdges) {
       {"move -2147483648 -2147483648", {0, 0}},
       {"click 2147483647 2147483647", {1023, 767}},
       {"move -5 400", {0, 400}},
-      {"drop 2147483647 -2147483648 /no/such/file.wav", {0, 400}},
+      {"drop 2147483647 -2147483648 /no/such/file.wav", {1023, 0}},  // a drop happens where the pointer is
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -1,11 +1,41 @@
 #include "platform/downloader/Downloader.h"
 
+#include <curl/curl.h>
+
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/files/Files.h"
 
 namespace plat::downloader {
 namespace {
 
 std::atomic<bool> g_released{false};
+
+size_t writeToFile(char* data, size_t size, size_t count, void* file) {
+  return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+}
+
+// The whole transfer into an open file; true when it completed with a
+// success status (a web server's error page is no download).
+bool transfer(const std::string& url, std::FILE* file) {
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) return false;
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,file");
+  const CURLcode result = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  return result == CURLE_OK;
+}
 
 }  // namespace
 
@@ -14,5 +44,25 @@ int32_t IsDownloadActive(std::string_view /*url*/) { return 0; }
 void Release() { g_released = true; }
 
 bool released() { return g_released; }
+
+int32_t URLDownloadToFile(std::string_view url, std::string_view targetPath) {
+  if (url.empty() || targetPath.empty()) return kDownloadFailed;
+  const std::filesystem::path host = plat::files::toHost(targetPath);
+  // Into a partial file first: a failed download must not leave a file, nor
+  // destroy one that was there.
+  std::filesystem::path partial = host;
+  partial += ".part";
+  std::FILE* file = std::fopen(partial.c_str(), "wb");
+  if (file == nullptr) return kDownloadFailed;
+  const bool ok = transfer(std::string(url), file);
+  const bool closed = std::fclose(file) == 0;
+  std::error_code error;
+  if (ok && closed) {
+    std::filesystem::rename(partial, host, error);
+    if (!error) return 0;
+  }
+  std::filesystem::remove(partial, error);
+  return kDownloadFailed;
+}
 
 }  // namespace plat::downloader

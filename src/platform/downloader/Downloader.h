@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in for the downloader library QuelboDownloader.dll. Nothing downloads
-// here yet, so no address is ever being downloaded.
+// Stand-in for the downloader library QuelboDownloader.dll and the system's
+// download of a web address to a file, over libcurl. Nothing downloads in the
+// background, so no address is ever being downloaded.
 #include <cstdint>
 #include <string_view>
 
@@ -11,5 +12,11 @@ int32_t IsDownloadActive(std::string_view url);
 // Releases the library at shut-down.
 void Release();
 bool released();
+
+// Downloads the address into the file (a Windows path) and returns when the
+// download has ended: 0 when it succeeded, a failure code otherwise. A failed
+// download leaves no file behind, as the system's download does.
+constexpr int32_t kDownloadFailed = int32_t(0x800C0005u);  // the resource could not be found
+int32_t URLDownloadToFile(std::string_view url, std::string_view targetPath);
 
 }  // namespace plat::downloader

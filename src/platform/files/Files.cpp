@@ -393,6 +393,11 @@ std::string toWindows(const fs::path& host) {
   return format(p);
 }
 
+std::string droppedFile(std::string_view host) {
+  std::string windows = toWindows(fs::path(std::string(host)));
+  return windows.empty() ? std::string(host) : windows;
+}
+
 std::string fileName(std::string_view winPath) {
   const std::size_t cut = winPath.find_last_of("\\/");
   return std::string(cut == std::string_view::npos ? winPath : winPath.substr(cut + 1));

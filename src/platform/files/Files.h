@@ -43,6 +43,10 @@ std::filesystem::path toHost(std::string_view winPath);
 std::filesystem::path toHostUnder(const std::filesystem::path& root, std::string_view winPath);
 // Windows path of a host path under the root ("" when outside it).
 std::string toWindows(const std::filesystem::path& host);
+// A file the window system dropped, by its host path, as the program names it:
+// its Windows path under the root; outside the root, the host path unchanged
+// (the program cannot reach it there and refuses it).
+std::string droppedFile(std::string_view host);
 
 // The name after the last "\" or "/" (the whole text when there is none), and
 // the folder before it with its separator ("" when there is none).

@@ -211,6 +211,8 @@ void InputScript::step(WindowSystem& ws) {
         ws.injectText(c.text);
         break;
       case Kind::Drop:
+        // Things are dropped where the pointer is.
+        ws.injectMouseMove({c.x, c.y});
         ws.injectDrop({c.x, c.y}, c.text);
         break;
       case Kind::Screenshot:

@@ -119,8 +119,9 @@ void dispatchQueued(WindowSystem& ws, WindowSystem::State& s, Message m) {
     if (s.implicitCapture) ws.releaseCapture();
     return;
   }
-  if (m.type == MessageType::MouseWheel) {
-    // Unhandled wheel turns go on to the parent, up to the top level.
+  if (m.type == MessageType::MouseWheel || m.type == MessageType::DropFiles || m.type == MessageType::DropText) {
+    // Unhandled wheel turns go on to the parent, up to the top level; so do
+    // drops, as the drop target of a window is looked for among its parents.
     for (Hwnd h = m.hwnd; h; h = ws.parent(h)) {
       m.hwnd = h;
       const Point c = ws.screenToClient(h, {m.screenX, m.screenY});

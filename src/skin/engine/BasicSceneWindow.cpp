@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/QuicktipPicture.h"
@@ -160,10 +161,16 @@ private:
             case MessageType::DropText: {
                 auto data = std::make_shared<skin::DropData>();
                 if (m.type == MessageType::DropFiles)
-                    data->files.push_back(m.text);
+                    data->files.push_back(plat::files::droppedFile(m.text));
                 else
                     data->text = m.text;
+                // The window system reports a drop only when it happens: it
+                // is the drag's one drag-over and then its drop.
                 int32_t effect = 1;
+                master_->OLEDragOver(data, effect, static_cast<int16_t>(plat::gui::button::Left),
+                                     static_cast<int16_t>(m.shift), static_cast<float>(m.x), static_cast<float>(m.y), 0,
+                                     name, index);
+                effect = 1;
                 master_->OLEDragDrop(data, effect, static_cast<int16_t>(m.buttons), static_cast<int16_t>(m.shift),
                                      static_cast<float>(m.x), static_cast<float>(m.y), name, index);
                 return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Guarded.h"
+#include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/elements/MCInterface.h"
@@ -22,7 +23,7 @@ bool inside(int32_t low, float v, int32_t high) { return static_cast<float>(low)
 std::shared_ptr<skin::DropData> dropOf(const Message& m) {
     auto data = std::make_shared<skin::DropData>();
     if (m.type == MessageType::DropFiles)
-        data->files.push_back(m.text);
+        data->files.push_back(plat::files::droppedFile(m.text));
     else
         data->text = m.text;
     return data;
@@ -173,8 +174,12 @@ bool MCSceneWindow::handle(Message& m) {
             return true;
         case MessageType::DropFiles:
         case MessageType::DropText: {
+            // The window system reports a drop only when it happens: it is
+            // the drag's first and last drag-over and then its drop.
             auto data = dropOf(m);
             int32_t effect = 1;
+            OLEDragOver(data, effect, plat::gui::button::Left, m.shift, x, y, 0);
+            effect = 1;
             OLEDragDrop(data, effect, plat::gui::button::Left, m.shift, x, y);
             return true;
         }

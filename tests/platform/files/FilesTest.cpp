@@ -104,6 +104,9 @@ TEST_F(Files, HostPathsMatchExistingNamesWithoutCase) {
   EXPECT_EQ(files::toWindows(dir_.path() / "c/Quelbo/./Mix/../Mix/"), "C:\\Quelbo\\Mix");
   EXPECT_EQ(files::toWindows(dir_.path()), "");
   EXPECT_EQ(files::toWindows("/somewhere/else"), "");
+  // A dropped file is named as the program names it; outside the root it stays as it came.
+  EXPECT_EQ(files::droppedFile((dir_.path() / "c/Quelbo/Mix/Song.MIX").string()), "C:\\Quelbo\\Mix\\Song.MIX");
+  EXPECT_EQ(files::droppedFile("/somewhere/else.wav"), "/somewhere/else.wav");
 }
 
 // Names are matched against remembered folder listings: every change the

@@ -110,15 +110,19 @@ TEST_F(Messages, TypedTextArrivesAsCharacters) {
   EXPECT_EQ(chars[2].text, "!");
 }
 
-TEST_F(Messages, DropsCarryTheirPosition) {
+// A drop the window under it leaves alone goes on to its parent, as a drop
+// target is looked for among the parents.
+TEST_F(Messages, DropsCarryTheirPositionAndGoOnToTheParentUnlessTaken) {
   ws().injectDrop({30, 40}, "/tmp/a b.wav");
   ws().injectDrop({300, 10}, "http://example.invalid/x", true);
   ws().processPendingMessagesOnce();
   const auto files = take(MessageType::DropFiles);
-  ASSERT_EQ(files.size(), 1u);
+  ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[0].hwnd, scene);
   EXPECT_EQ((Point{files[0].x, files[0].y}), (Point{10, 20}));
   EXPECT_EQ(files[0].text, "/tmp/a b.wav");
+  EXPECT_EQ(files[1].hwnd, background);
+  EXPECT_EQ((Point{files[1].x, files[1].y}), (Point{30, 40}));
   const auto texts = take(MessageType::DropText);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].hwnd, background);

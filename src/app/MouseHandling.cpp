@@ -1,0 +1,421 @@
+// The mouse's program-wide meaning beyond the skin elements: presses,
+// releases and moves of every scene window, drags from outside, and a sample
+// carried from the engine's archive (or from another program) to where it is
+// dropped, through the drag window that follows the cursor.
+#include "app/OutsideDrops.h"
+#include "app/PlayPosition.h"
+#include "app/UniMatrix.h"
+#include "engine/MP3Decode.h"
+#include "engine/qb_AudioProxy.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/fxstudio/qb_SampleEditor.h"
+#include "features/generators/qb_BassGenerator.h"
+#include "features/generators/qb_HyperGenerator.h"
+#include "features/groove/qb_DrumMatrix.h"
+#include "features/groove/qb_DrumPads.h"
+#include "features/recording/qb_RecordingStudio.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "features/video/qb_3DStudio.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/ProgressWindow.h"
+#include "foundation/Guarded.h"
+#include "platform/downloader/Downloader.h"
+#include "platform/files/Files.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
+#include "skin/elements/Variant.h"
+#include "skin/engine/MCAppMaster2.h"
+#include "ui/qb_DragDrop.h"
+#include "ui/qb_Message.h"
+
+namespace {
+
+namespace text = plat::text;
+constexpr int kVkLeftButton = 1;
+constexpr int32_t kTwipsPerPixel = 15;
+
+bool leftButtonDown() {
+  return guardedOr(false, [] { return plat::gui::ws().getAsyncKeyState(kVkLeftButton) < 0; });
+}
+
+}  // namespace
+
+ScreenPoint UniMatrix::readCursor() {
+  ScreenPoint p = state().CursorPos;
+  guarded([&] {
+    const plat::Point c = plat::gui::ws().cursorPos();
+    p = {c.x, c.y};
+  });
+  state().CursorPos = p;
+  return p;
+}
+
+void UniMatrix::openDragWindow() { guarded([&] { dragDrop_->Load(); }); }
+void UniMatrix::closeDragWindow() { guarded([&] { dragDrop_->Unload(); }); }
+
+// ---------------------------------------------------------------- presses, releases, moves
+
+void UniMatrix::OrganizeMausDown(int16_t, int16_t, float x, float y, const std::string&, int32_t sceneIndex) {
+  AppState& s = state();
+  auto* arranger = features().find<qb_Arranger>();
+  if (s.VolumePopupShown && arranger != nullptr)
+    guarded([&] { skinEngine().PopupScroller_HidePopUpScroller(arranger->SAMPLEVOLUME_SCROLL_I); });
+  s.PressX = text::toInt32(x);
+  s.PressY = text::toInt32(y);
+  s.MouseHeld = true;
+  const int32_t poolScene = guardedOr(0, [&] { return organizer().GetSceneIndex("SAMPLEPOOL"); });
+  if (sceneIndex != poolScene) return;
+  if (auto* pool = features().find<qb_SamplePool>())
+    s.ArchivePressed = pool->archivLeft <= x && x <= pool->archivLeft + pool->archivWidth && pool->archivTop <= y &&
+                       y <= pool->archivTop + pool->archivHeight;
+}
+
+void UniMatrix::OrganizeMausUp(int16_t, int16_t, float, float, const std::string&, int32_t) {
+  if (dragDrop_->isDrag) closeDragWindow();
+  auto* matrix = features().find<qb_DrumMatrix>();
+  if (matrix != nullptr && matrix->padActive > 0)
+    if (auto* pads = features().find<qb_DrumPads>()) guarded([&] { pads->MakeDrumPassive(matrix->padActive); });
+  auto* studio = features().find<qb_RecordingStudio>();
+  if (studio != nullptr) studio->repeat = false;
+  if (auto* editor = features().find<qb_SampleEditor>()) editor->Hold = false;
+  state().MouseHeld = false;
+  if (studio != nullptr && (studio->forward || studio->reverse)) studio->forward = studio->reverse = false;
+  playPosition_->EndButtonWind();
+}
+
+void UniMatrix::OrganizeMausMove(int16_t button, int16_t, float x, float y, const std::string& sceneName,
+                                 int32_t sceneIndex) {
+  AppState& s = state();
+  // A press in the archive is forgotten once the mouse moves over another
+  // scene: a switch away from the pool ends it.
+  const int32_t poolScene = guardedOr(0, [&] { return organizer().GetSceneIndex("SAMPLEPOOL"); });
+  if (sceneIndex != poolScene) s.ArchivePressed = false;
+  if (!s.ArchivePressed) return;
+  if (button != 1) {
+    if (dragDrop_->isDrag) closeDragWindow();
+    return;
+  }
+  if (dragDrop_->isDrag || text::toInt32(x) == s.PressX || text::toInt32(y) == s.PressY) return;
+  dragDrop_->mDownX = text::toInt32(centerX() + GetSceneOffsetX(sceneName) + x);
+  dragDrop_->mDownY = text::toInt32(centerY() + GetSceneOffsetY(sceneName) + y);
+  openDragWindow();
+}
+
+int32_t UniMatrix::centerX() { return master_ ? guardedOr(0, [&] { return master_->GetCenterX(); }) : 0; }
+int32_t UniMatrix::centerY() { return master_ ? guardedOr(0, [&] { return master_->GetCenterY(); }) : 0; }
+
+// The offset of the scene the mouse is over from the main scene, in pixels.
+int32_t UniMatrix::GetSceneOffsetX(const std::string& sceneName) { return sceneOffset(sceneName, false); }
+int32_t UniMatrix::GetSceneOffsetY(const std::string& sceneName) { return sceneOffset(sceneName, true); }
+
+int32_t UniMatrix::sceneOffset(const std::string& sceneName, bool vertical) {
+  if (!master_) return 0;
+  return guardedOr(0, [&] {
+    const auto edge = [&](int32_t scene) {
+      return vertical ? master_->Scene_GetSceneTop(scene) : master_->Scene_GetSceneLeft(scene);
+    };
+    const int32_t scene = organizer().GetSceneIndex(sceneName);
+    const int32_t main = organizer().GetSceneIndex("MAIN");
+    return text::toInt32(double(edge(scene) - edge(main)) / kTwipsPerPixel);
+  });
+}
+
+// ---------------------------------------------------------------- drags from outside
+
+void UniMatrix::OrganizeOLEDragOver(std::shared_ptr<skin::DropData>& data, int32_t& effect, int16_t button, int16_t,
+                                    float x, float y, int16_t, const std::string& sceneName, int32_t) {
+  effect = 0;
+  if (button == 1 && !dragDrop_->isDrag) {
+    guarded([&] { dragDrop_->TakeData(data.get(), effect); });
+    dragDrop_->mDownX = text::toInt32(centerX() + GetSceneOffsetX(sceneName) + x);
+    dragDrop_->mDownY = text::toInt32(centerY() + GetSceneOffsetY(sceneName) + y);
+    openDragWindow();
+  } else if (button == 1) {
+    const ScreenPoint c = readCursor();
+    guarded([&] { dragDrop_->MoveDD(c.x, c.y); });
+    guarded([&] { services_.proxy.R_UpdateDisplayWindows(); });
+  } else if (dragDrop_->isDrag) {
+    closeDragWindow();
+  }
+}
+
+// ---------------------------------------------------------------- the engine's archive drag
+
+void UniMatrix::OrganizeArchiveDrag() {
+  AppState& s = state();
+  EngineFlagWords& f = services_.proxy.appState().Flags;
+  if (s.DragStartX < 0) {
+    const ScreenPoint c = readCursor();
+    s.DragStartX = c.x;
+    s.DragStartY = c.y;
+  }
+  if (dragDrop_->isDrag) return;
+  if (!leftButtonDown()) {
+    s.DragStartX = -1000;
+    f.DragStart.store(0);
+    return;
+  }
+  const ScreenPoint c = readCursor();
+  if (c.x == s.DragStartX && c.y == s.DragStartY) return;
+  s.EngineTextBuffer.assign(513, ' ');
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  guarded([&] { services_.proxy.R_GetDragInfo(x, y, w, h, s.EngineTextBuffer); });
+  dragDrop_->xSample = x;
+  dragDrop_->ySample = y;
+  dragDrop_->wSample = w;
+  dragDrop_->hSample = h;
+  openDragWindow();
+  s.DragStartX = -1000;
+  f.DragStart.store(0);
+}
+
+void UniMatrix::FollowDragWindow() {
+  if (!IsKeyDown("MausLinks")) {
+    closeDragWindow();
+    if (dragDrop_->sampleMode == 1 || dragDrop_->sampleMode == 2) readCursor();
+    return;
+  }
+  const ScreenPoint c = readCursor();
+  guarded([&] { dragDrop_->MoveDD(c.x, c.y); });
+  if (sceneShown("DRUMPADS")) {
+    if (!master_) return;
+    guarded([&] {
+      const int32_t scene = master_->GetHitScene(c.x, c.y);
+      if (scene == 0) return;
+      const int32_t left = master_->Scene_GetSceneLeft_Screen_Px(scene);
+      const int32_t top = master_->Scene_GetSceneTop_Screen_Px(scene);
+      master_->MausMove(0, 0, c.x - left, c.y - top, master_->GetSceneName(scene), scene);
+    });
+  } else if (sceneShown("DRUMMATRIX")) {
+    if (auto* pads = features().find<qb_DrumPads>()) guarded([&] { pads->OnLabel(c.x, c.y); });
+  }
+}
+
+void UniMatrix::OrganizeArchiveDrop() {
+  AppState& s = state();
+  int32_t x = 0, y = 0;
+  guarded([&] { services_.proxy.R_GetDropPos(x, y); });
+  guarded([&] { DropSample(x, y, s.EngineTextBuffer); });
+  s.EngineTextBuffer.assign(513, ' ');
+  if (!s.DropTaken && s.DragWindowShown) {
+    const ElementRect& track = s.TrackWindowRect;
+    const int32_t left = sceneShown("MAIN") ? track.left : s.AnimatorTrackRect.left;
+    const int32_t ax = x - s.CenterOffsetX - left - dragDrop_->xSample;
+    const int32_t ay = y - s.CenterOffsetY - track.top - dragDrop_->ySample;
+    const int32_t result = guardedOr(0, [&] { return services_.proxy.R_DoDrag(ax, ay); });
+    if (result > 1) guarded([&] { refusedDropMessage(); });
+  }
+  services_.proxy.appState().Flags.Drop.store(0);
+  s.DragWindowShown = false;
+}
+
+void UniMatrix::refusedDropMessage() {
+  auto* pool = features().find<qb_SamplePool>();
+  if (pool == nullptr) return;
+  const int32_t group = pool->actualGroupNum;
+  std::string key;
+  if (group >= 1 && group <= 24) key = "M_NO_SAMPLE_DROP";
+  else if (group >= 25 && group <= 27) key = "M_NO_BG_DROP";
+  else if (group >= 28 && group <= 32) key = "M_NO_OBJECT_DROP";
+  if (key.empty()) return;
+  showNotice(key);
+}
+
+// A notice with one button and no answer routine.
+void UniMatrix::showNotice(const std::string& textKey) {
+  auto* message = features().find<qb_Message>();
+  if (message == nullptr) return;
+  AppState& s = state();
+  std::string body;
+  guarded([&] { body = skinEngine().GetKonstante(textKey); });
+  guarded([&] { message->answerTo = -1; });
+  guarded([&] { message->ShowMessage(s.TextTitle, body, s.TextOkSingle, "", "", "", false); });
+}
+
+void UniMatrix::DropSample(int32_t x, int32_t y, std::string& name) {
+  AppState& s = state();
+  s.DropTaken = true;
+  const std::string cut = services_.foundation.toolBox.TrimNull(name);
+  name = cut;
+  if (master_) {
+    const int32_t pool = guardedOr(0, [&] { return organizer().GetSceneIndex("SAMPLEPOOL"); });
+    const bool inPool = guardedOr(false, [&] {
+      return master_->Scene_GetSceneLeft_Screen_Px(pool) < x && x < master_->Scene_GetSceneRight_Screen_Px(pool) &&
+             master_->Scene_GetSceneTop_Screen_Px(pool) < y && y < master_->Scene_GetSceneBottom_Screen_Px(pool);
+    });
+    if (inPool) {
+      if (auto* samplePool = features().find<qb_SamplePool>()) samplePool->DropInNewGroup(name);
+      return;
+    }
+  }
+  if (text::trim(name).empty()) return;
+  const std::string scene = organizer().actualScene();
+  const auto is = [&](const char* n) { return text::equalsNoCase(scene, n); };
+  if (is("DRUMMATRIX") || is("DRUMPADS")) {
+    if (auto* pads = features().find<qb_DrumPads>()) pads->TakeDropEvent(x, y, name, 0);
+  } else if (is("ANIMATOR")) {
+    if (auto* studio = features().find<qb_3DStudio>()) studio->TakeDropEvent(x, y, name, 0);
+    s.DropTaken = false;
+  } else if (is("FXBOX")) {
+    if (auto* editor = features().find<qb_SampleEditor>()) editor->TakeDropEvent(x, y, name, 0);
+  } else if (is("MAIN")) {
+    s.DropTaken = IsInFxStudio(x, y);
+    if (!s.DropTaken) return;
+    if (auto* editor = features().find<qb_SampleEditor>()) editor->TakeDropEvent(x, y, name, 0);
+    if (auto* arranger = features().find<qb_Arranger>()) skinEngine().PushButton(arranger->FXSTUDIO_I);
+  } else if (is("BASSGENERATOR") || is("HYPERGENERATOR")) {
+    guarded([&] {
+      if (is("BASSGENERATOR"))
+        services_.proxy.R_BassSetSound(name);
+      else
+        services_.proxy.R_HyperSetSound(name);
+    });
+  } else {
+    s.DropTaken = false;
+  }
+}
+
+bool UniMatrix::IsInFxStudio(int32_t x, int32_t y) {
+  // The button's rectangle is in pixels of the main scene, the point on the
+  // screen: a centred main scene is taken into account.
+  const ElementRect& r = state().FxStudioRect;
+  x -= state().CenterOffsetX;
+  y -= state().CenterOffsetY;
+  return r.left < x && x < r.left + r.width && r.top < y && y < r.top + r.height;
+}
+
+void UniMatrix::OrganizeSceneMouse() {
+  AppState& s = state();
+  EngineFlagWords& f = services_.proxy.appState().Flags;
+  if (s.VolumePopupShown) {
+    if (auto* arranger = features().find<qb_Arranger>())
+      guarded([&] { skinEngine().PopupScroller_HidePopUpScroller(arranger->SAMPLEVOLUME_SCROLL_I); });
+    s.VolumePopupShown = false;
+  } else {
+    int32_t hwnd = 0;
+    if (sceneShown("DRUMMATRIX")) {
+      if (auto* c = features().find<qb_DrumMatrix>()) hwnd = c->sceneHwnd;
+    } else if (sceneShown("HYPERGENERATOR")) {
+      if (auto* c = features().find<qb_HyperGenerator>()) hwnd = c->sceneHwnd;
+    } else if (sceneShown("BASSGENERATOR")) {
+      if (auto* c = features().find<qb_BassGenerator>()) hwnd = c->sceneHwnd;
+    }
+    if (hwnd != 0) {
+      guarded([&] {
+        const ScreenPoint c = readCursor();
+        const auto r = plat::gui::ws().windowRect(plat::gui::Hwnd(hwnd));
+        const std::string scene = organizer().actualScene();
+        const int32_t index = organizer().GetSceneIndex(scene);
+        const float x = float(c.x - r.left), y = float(c.y - r.top);
+        OrganizeMausDown(1, 0, x, y, scene, index);
+        OrganizeMausUp(1, 0, x, y, scene, index);
+      });
+    }
+  }
+  f.ArrangerMouse1.store(0);
+}
+
+void UniMatrix::ClearArrangerMouseFlag() { services_.proxy.appState().Flags.ArrangerMouse3.store(0); }
+
+void UniMatrix::DropWebFile(std::string& item) { outsideDrops_->DropWebFile(item); }
+
+// ---------------------------------------------------------------- wiring
+
+namespace {
+
+// The dragged thing's picture: a clip of the arranger for the pool's list, a
+// file icon for the explorer and the web archive.
+void drawDragPicture(int32_t mode, plat::gui::Hwnd window, int32_t width, int32_t height) {
+  plat::Surface* surface = plat::gui::ws().surface(window);
+  if (surface == nullptr || width <= 0 || height <= 0) return;
+  plat::Painter painter(*surface);
+  const plat::Rect all{0, 0, width, height};
+  if (mode == 0) {
+    painter.fillRect(all, plat::rgb(96, 160, 224));
+    painter.fillRect({0, 0, width, std::min(height, 6)}, plat::rgb(40, 90, 160));
+    painter.frameRect(all, plat::rgb(20, 40, 80));
+  } else {
+    painter.fillRect(all, plat::rgb(0, 0, 0));
+    const plat::Rect page{width / 5, 1, width - width / 5, height - 1};
+    painter.fillRect(page, plat::rgb(240, 240, 240));
+    painter.frameRect(page, plat::rgb(60, 60, 60));
+    painter.fillRect({page.left + 3, height / 2, page.right - 3, height / 2 + 2},
+                     mode == 2 ? plat::rgb(200, 120, 40) : plat::rgb(40, 120, 200));
+  }
+  plat::gui::ws().invalidate(window);
+}
+
+}  // namespace
+
+void UniMatrix::wireDragAndDrop() {
+  qb_DragDrop::Neighbours drag;
+  drag.currentScene = [this] { return organizer().actualScene(); };
+  drag.proxyCommand = [this](const std::string& word, int32_t value) { services_.proxy.R_SendProxyCommand(word, value); };
+  drag.explorerFile = [this](std::string& buffer) { services_.proxy.R_GetExplorerFile(buffer); };
+  drag.dropWebFile = [this](std::string& item) { DropWebFile(item); };
+  drag.iconSize = [this](int32_t mode, int32_t& width, int32_t& height) {
+    auto* pool = features().find<qb_SamplePool>();
+    if (pool == nullptr) return false;
+    (void)mode;
+    const std::string w = skinEngine().GetElemetSpecial(pool->SAMPLE_WINDOW_I, "ICONB");
+    const std::string h = skinEngine().GetElemetSpecial(pool->SAMPLE_WINDOW_I, "ICONH");
+    if (w.empty() || h.empty()) return false;
+    width = plat::text::toInt32(plat::text::val(w));
+    height = plat::text::toInt32(plat::text::val(h));
+    return true;
+  };
+  drag.drawPicture = drawDragPicture;
+  drag.drumPadsDrag = [this](bool dragging) {
+    auto* pads = features().find<qb_DrumPads>();
+    if (pads == nullptr) return;
+    if (dragging)
+      pads->FreeWilly();
+    else
+      pads->KillWilly();
+  };
+  drag.normalPointer = [this] { services_.foundation.toolBox.ZeigeZeiger(); };
+  drag.dragWindowShown = &state().DragWindowShown;
+  dragDrop_ = std::make_unique<qb_DragDrop>(std::move(drag));
+
+  OutsideDrops::Neighbours drops;
+  drops.download = [](const std::string& url, const std::string& target) {
+    return plat::downloader::URLDownloadToFile(url, target) == 0;
+  };
+  drops.decode = [this](const std::string& mp3, const std::string& wave) {
+    services_.mp3Decode().StartFile(mp3, wave, true);
+    guarded([] { plat::gui::ws().processPendingMessagesOnce(); });
+    return !services_.windows.progressWindow().CancelClick && plat::files::fileExists(wave);
+  };
+  drops.wavCheck = [this](const std::string& path) { return services_.foundation.toolBox.WavCheck(path); };
+  drops.insertNewSample = [this](const std::string& path) -> std::optional<OutsideDrops::Sample> {
+    // The catalogue comes with the sample pool; until then the record is the file's own.
+    OutsideDrops::Sample sample;
+    sample.path = path;
+    sample.name = plat::files::fileName(path);
+    if (sample.name.size() > 4) sample.name.resize(sample.name.size() - 4);
+    sample.length = waveLengthInBeats(path, state().CurrentTempo);
+    return sample;
+  };
+  drops.cursor = [this] { return readCursor(); };
+  drops.createClip = [this](int32_t x, int32_t y, const OutsideDrops::Sample& sample) {
+    services_.proxy.R_ArrangerCreateNewClipAt(x, y, plat::text::toInt32(sample.length), sample.name, sample.path, 1,
+                                              sample.group, 0, 0, 0, 0, -1);
+  };
+  drops.pointer = [this](bool wait) {
+    if (wait)
+      services_.foundation.toolBox.ZeigeUhr();
+    else
+      services_.foundation.toolBox.ZeigeZeiger();
+  };
+  drops.grabPoint = [this] { return ScreenPoint{dragDrop_->xSample, dragDrop_->ySample}; };
+  drops.refused = [this](const std::string&) { showNotice("M_NO_FILE_DROP"); };
+  outsideDrops_ = std::make_unique<OutsideDrops>(state(), services_.foundation.toolBox2, std::move(drops));
+
+  handlers.OrganizeArchiveDrag = [this] { OrganizeArchiveDrag(); };
+  handlers.OrganizeArchiveDrop = [this] { OrganizeArchiveDrop(); };
+  handlers.FollowDragWindow = [this] { FollowDragWindow(); };
+  handlers.dragWindowFollows = [this] { return dragDrop_->isDrag; };
+  handlers.OrganizeSceneMouse = [this] { OrganizeSceneMouse(); };
+  handlers.ClearArrangerMouseFlag = [this] { ClearArrangerMouseFlag(); };
+}

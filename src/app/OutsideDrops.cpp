@@ -1,0 +1,132 @@
+#include "app/OutsideDrops.h"
+
+#include "foundation/Guarded.h"
+#include "foundation/MCToolBox2.h"
+#include "platform/files/Files.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+namespace text = plat::text;
+
+bool endsWithNoCase(const std::string& item, const char* ending) {
+  return item.size() >= 4 && text::equalsNoCase(std::string_view(item).substr(item.size() - 4), ending);
+}
+
+uint32_t littleEndian(const std::string& bytes, std::size_t at, std::size_t count) {
+  uint32_t value = 0;
+  for (std::size_t i = 0; i < count && at + i < bytes.size(); ++i)
+    value |= uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  return value;
+}
+
+}  // namespace
+
+double waveLengthInBeats(const std::string& path, int32_t tempo) {
+  const int64_t fileBytes = plat::files::fileLength(path);
+  const std::string header = plat::files::readPart(path, 0, 44);
+  if (fileBytes < 44 || header.size() < 44) return 0;
+  const uint32_t bytesPerSecond = littleEndian(header, 28, 4);
+  if (bytesPerSecond == 0) return 0;
+  const double beatsPerSecond = (tempo > 0 ? tempo : 120) / 60.0;
+  return double(fileBytes - 44) / bytesPerSecond * beatsPerSecond;
+}
+
+OutsideDrops::OutsideDrops(AppState& state, const MCToolBox2& tools, Neighbours neighbours)
+    : state_(state), tools_(tools), n_(std::move(neighbours)) {}
+
+std::string OutsideDrops::WebWavesFolder() const {
+  return tools_.NormalizePath(tools_.AddPaths(state_.ProgramFolder, "..\\..\\WEBWAVES\\"));
+}
+
+// A plain web address holds "ttp:" from its second character on; the secured
+// scheme's "ttps:" does not and is taken as a file path.
+// A "file:" address, as a browser drags a local file, is fetched the same way.
+bool OutsideDrops::isWebAddress(const std::string& item) {
+  const std::size_t at = text::findNoCase(item, "ttp:");
+  return (at != std::string::npos && at >= 1) || text::findNoCase(item, "file:") == 0;
+}
+
+std::string OutsideDrops::freeTarget(const std::string& folder, const std::string& name) const {
+  std::string target = folder + name;
+  const std::size_t dot = name.rfind('.');
+  const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+  const std::string ending = dot == std::string::npos ? std::string() : name.substr(dot);
+  for (int32_t n = 2; plat::files::fileExists(target) || plat::files::folderExists(target); ++n)
+    target = folder + stem + " (" + std::to_string(n) + ")" + ending;
+  return target;
+}
+
+void OutsideDrops::DropWebFile(std::string& item) {
+  if (n_.pointer) guarded([&] { n_.pointer(true); });
+  const std::string webWaves = WebWavesFolder();
+  const auto makeWebWaves = [&] {
+    if (!tools_.CheckDir(webWaves)) plat::files::createFolder(webWaves);
+  };
+  bool downloaded = false;
+  if (isWebAddress(item)) {
+    // Only the address's last segment names the file, made a plain name so
+    // that "..\" or a drive in it cannot lead out of the folder.
+    const int32_t slash = tools_.FindLast(item, "/");
+    const std::string name = plat::files::plainFileName(item.substr(std::size_t(slash)));
+    if (name.empty()) return;
+    guarded(makeWebWaves);
+    const std::string target = freeTarget(webWaves, name);
+    guarded([&] { downloaded = n_.download && n_.download(item, target); });
+    item = target;
+  }
+  const bool mp3 = endsWithNoCase(item, ".mp3");
+  if (!mp3 && !endsWithNoCase(item, ".wav")) {
+    refuse(item);
+    return;  // the drag window's release resets the cursor
+  }
+  if (mp3) {
+    std::string waveName = plat::files::plainFileName(tools_.FindFile(item));
+    if (waveName.size() < 4) return;
+    waveName = waveName.substr(0, waveName.size() - 4) + ".wav";
+    guarded(makeWebWaves);
+    const std::string target = freeTarget(webWaves, waveName);
+    bool decoded = false;
+    guarded([&] { decoded = n_.decode && n_.decode(item, target); });
+    if (downloaded) guarded([&] { tools_.WaitKill(item); });
+    if (!decoded) {
+      // A cancelled or failed decode imports nothing, not even a part of it.
+      guarded([&] { tools_.WaitKill(target); });
+      if (n_.pointer) guarded([&] { n_.pointer(false); });
+      return;
+    }
+    item = target;
+  }
+  if (!placeSample(item)) refuse(item);
+  if (n_.pointer) guarded([&] { n_.pointer(false); });
+}
+
+// Blank names (a release with nothing dragged) are no drop and say nothing.
+void OutsideDrops::refuse(const std::string& item) {
+  if (text::trim(item).empty() || !n_.refused) return;
+  guarded([&] { n_.refused(item); });
+}
+
+bool OutsideDrops::placeSample(const std::string& wave) {
+  bool valid = false;
+  guarded([&] { valid = n_.wavCheck && n_.wavCheck(wave) && plat::files::fileLength(wave) >= 200; });
+  if (!valid) return false;
+  std::optional<Sample> sample;
+  guarded([&] {
+    if (n_.insertNewSample) sample = n_.insertNewSample(wave);
+  });
+  if (!sample) return false;
+  ScreenPoint cursor = state_.CursorPos;
+  guarded([&] {
+    if (n_.cursor) cursor = n_.cursor();
+  });
+  state_.CursorPos = cursor;
+  const ScreenPoint grab = n_.grabPoint ? n_.grabPoint() : ScreenPoint{};
+  // Always relative to the main scene's track window, whatever scene shows.
+  const int32_t x = cursor.x - state_.TrackWindowRect.left - state_.CenterOffsetX - grab.x;
+  const int32_t y = cursor.y - state_.TrackWindowRect.top - state_.CenterOffsetY - grab.y;
+  guarded([&] {
+    if (n_.createClip) n_.createClip(x, y, *sample);
+  });
+  return true;
+}

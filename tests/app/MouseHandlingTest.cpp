@@ -1,0 +1,101 @@
+// The program-wide mouse: presses in the sample pool's archive, the drag
+// window that a move out of it or an outside drag opens, and its closing.
+#include <gtest/gtest.h>
+
+#include "MainModuleFixture.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "skin/elements/Variant.h"
+#include "ui/qb_DragDrop.h"
+
+using namespace programtest;
+
+namespace {
+
+class SceneIndexes : public LoggingOrganizer {
+ public:
+  using LoggingOrganizer::LoggingOrganizer;
+  int32_t GetSceneIndex(std::string_view name) override { return name == "SAMPLEPOOL" ? kPool : name == "MAIN" ? kMain : 9; }
+  static constexpr int32_t kPool = 5, kMain = 1;
+};
+
+class MouseHandling : public MainModuleTest {
+ protected:
+  void SetUp() override {
+    MainModuleTest::SetUp();
+    main->setOrganizer(&scenes);
+    qb_SamplePool& pool = controller<qb_SamplePool>();
+    pool.archivLeft = 10, pool.archivTop = 20, pool.archivWidth = 100, pool.archivHeight = 50;
+  }
+  void press(float x, float y, int32_t scene = SceneIndexes::kPool) {
+    main->OrganizeMausDown(1, 0, x, y, "SAMPLEPOOL", scene);
+  }
+  qb_DragDrop& drag() { return main->dragWindow(); }
+
+  SceneIndexes scenes{log};
+};
+
+TEST_F(MouseHandling, APressInTheArchiveCountsItsEdges) {
+  struct Case {
+    float x, y;
+    int32_t scene;
+    bool before, after;
+  };
+  const Case cases[] = {
+      {10, 20, SceneIndexes::kPool, false, true},    // top left corner
+      {110, 70, SceneIndexes::kPool, false, true},   // bottom right corner
+      {9.6f, 40, SceneIndexes::kPool, true, false},  // just left of it
+      {50, 70.4f, SceneIndexes::kPool, true, false}, // just below it
+      {50, 40, SceneIndexes::kMain, true, true},     // another scene leaves it as it was
+      {50, 40, SceneIndexes::kMain, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    state().ArchivePressed = c.before;
+    press(c.x, c.y, c.scene);
+    EXPECT_EQ(state().ArchivePressed, c.after);
+    EXPECT_TRUE(state().MouseHeld);
+    EXPECT_EQ(state().PressX, int32_t(c.x + 0.5f));
+  }
+}
+
+TEST_F(MouseHandling, TheDragWindowOpensOnlyOnAMoveAwayInBothDirections) {
+  press(50, 40);
+  main->OrganizeMausMove(1, 0, 60, 40, "SAMPLEPOOL", SceneIndexes::kPool);
+  main->OrganizeMausMove(1, 0, 50, 47, "SAMPLEPOOL", SceneIndexes::kPool);
+  EXPECT_FALSE(drag().isDrag) << "a purely horizontal or vertical move";
+  main->OrganizeMausMove(1, 0, 58, 47, "SAMPLEPOOL", SceneIndexes::kPool);
+  EXPECT_TRUE(drag().isDrag);
+  EXPECT_EQ(drag().mDownX, 58);
+  EXPECT_EQ(drag().mDownY, 47);
+  main->OrganizeMausUp(1, 0, 58, 47, "SAMPLEPOOL", SceneIndexes::kPool);
+  EXPECT_FALSE(drag().isDrag) << "the release closes it";
+  EXPECT_FALSE(state().MouseHeld);
+}
+
+TEST_F(MouseHandling, AnArchivePressEndsWithASceneSwitch) {
+  press(50, 40);
+  ASSERT_TRUE(state().ArchivePressed);
+  // The pool is switched away: the next moves come from the main scene.
+  main->OrganizeMausMove(1, 0, 300, 200, "MAIN", SceneIndexes::kMain);
+  EXPECT_FALSE(drag().isDrag);
+  EXPECT_FALSE(state().ArchivePressed);
+  main->OrganizeMausMove(1, 0, 310, 210, "SAMPLEPOOL", SceneIndexes::kPool);
+  EXPECT_FALSE(drag().isDrag);
+}
+
+TEST_F(MouseHandling, AnOutsideDragIsTakenOnItsFirstDragOverOnly) {
+  auto data = std::make_shared<skin::DropData>();
+  data->files = {"C:\\a.wav", "C:\\b.wav"};
+  int32_t effect = 9;
+  main->OrganizeOLEDragOver(data, effect, 1, 0, 30, 40, 0, "MAIN", SceneIndexes::kMain);
+  EXPECT_EQ(effect, 1);
+  EXPECT_TRUE(drag().isDrag);
+  EXPECT_EQ(drag().dropNames(), (std::vector<std::string>{"", "C:\\a.wav", "C:\\b.wav"}));
+  main->OrganizeOLEDragOver(data, effect, 1, 0, 35, 45, 0, "MAIN", SceneIndexes::kMain);
+  EXPECT_EQ(effect, 0) << "later drag-overs report no effect";
+  main->OrganizeOLEDragOver(data, effect, 2, 0, 35, 45, 0, "MAIN", SceneIndexes::kMain);
+  EXPECT_FALSE(drag().isDrag) << "any other button closes it";
+  EXPECT_EQ(drag().dropNames(), std::vector<std::string>{""});
+}
+
+}  // namespace
