@@ -27,6 +27,7 @@
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/ScenesInstall.h"
+#include "ui/MenusInstall.h"
 
 namespace {
 
@@ -119,7 +120,9 @@ void UniMatrix::stepsBeforeSkinEngine() {
   guarded([&] {
     EngineClasses classes;
     skin::scenes::installSceneClasses(classes);
+    ui::installMenuClasses(classes);
     master_ = std::make_unique<MCAppMaster2>(services_.foundation, std::move(classes));
+    ui::installContextMenuMaker(master_->InterfaceObject);
     app_.setSkinEngine(master_.get());
     for (const char* flag :
          {"UseContextList", "GrafikBlockBearbeitung", "NoLoadBreakEvents", "NoSleep", "riseThreadPriority", "NOINTRO"})
