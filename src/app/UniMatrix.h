@@ -22,6 +22,7 @@
 class MCAppMaster2;
 class AppSettings;
 class PlayPosition;
+class EngineViewEvents;
 class qb_Message;
 
 namespace skin::scenes {
@@ -194,6 +195,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   std::unique_ptr<MCAppMaster2> master_;
   AppLinks links_;
   std::unique_ptr<PlayPosition> playPosition_;
+  std::unique_ptr<EngineViewEvents> viewEvents_;
   std::unique_ptr<AppSettings> settings_;
   std::unique_ptr<skin::scenes::SceneNeighbours> sceneNeighbours_;
   std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;
