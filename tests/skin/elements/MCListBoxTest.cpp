@@ -54,6 +54,7 @@ class ListBoxTest : public ::testing::Test {
     list = std::make_unique<MCListBox>();
     ElementCreateArgs args;
     args.TB = &record;
+    args.buttoncoll = &records;
     args.interfaceobject = &facade;
     args.PersistanceMaster = &store;
     args.elementindex = 9;
@@ -90,6 +91,7 @@ class ListBoxTest : public ::testing::Test {
   MCInterface facade;
   MCPersistanceMaster2 store;
   MCTransferbutton record;
+  skin::ElementRecordCollection records;  // the records a special may name
   std::unique_ptr<MCListBox> list;
 };
 
@@ -318,17 +320,7 @@ class ListBoxMenuTest : public ListBoxTest {
       return m;
     };
     record.AddSpecial("CONTEXTMENU", "SP_SAMPLE_CM");
-    list = std::make_unique<MCListBox>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.buttoncoll = &records;
-    args.interfaceobject = &facade;
-    args.PersistanceMaster = &store;
-    args.elementindex = 9;
-    list->CreateElement(args);
-    list->SetLeinwand(&canvas);
-    list->Paint();
-    list->AddToList("entry 0");
+    build(1);
   }
   void press(int button) {
     const plat::Rect r = ws->windowRect(box().hwnd());
@@ -338,7 +330,6 @@ class ListBoxMenuTest : public ListBoxTest {
     ws->processPendingMessagesOnce();
   }
   MCTransferbutton menuRecord;
-  skin::ElementRecordCollection records;
   std::vector<std::string> madeFrom;
   ShownMenu* menu = nullptr;
 };
