@@ -42,10 +42,13 @@ int32_t UniMatrix::DispatchCommand(const std::string& befehl, const std::string&
   if (owner == nullptr) return 0;
   FeatureController* receiver = features().of(*owner);
   auto* arranger = features().find<qb_Arranger>();
-  // Any arranger command but the popup's own closes the clip-volume popup first.
+  // Any arranger command but the popup's own closes the clip-volume popup
+  // first; closed, it is no longer shown.
   if (arranger != nullptr && receiver == arranger && elementIndex != arranger->SAMPLEVOLUME_SCROLL_I &&
-      s.VolumePopupShown)
+      s.VolumePopupShown) {
     guarded([&] { skinEngine().PopupScroller_HidePopUpScroller(arranger->SAMPLEVOLUME_SCROLL_I); });
+    s.VolumePopupShown = false;
+  }
   int32_t taken = 0;
   if (receiver != nullptr)
     guarded([&] { taken = receiver->TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue); });

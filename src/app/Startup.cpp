@@ -30,6 +30,7 @@
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/ScenesInstall.h"
 #include "ui/qb_Message.h"
+#include "ui/MenusInstall.h"
 
 namespace {
 
@@ -122,7 +123,9 @@ void UniMatrix::stepsBeforeSkinEngine() {
   guarded([&] {
     EngineClasses classes;
     skin::scenes::installSceneClasses(classes);
+    ui::installMenuClasses(classes);
     master_ = std::make_unique<MCAppMaster2>(services_.foundation, std::move(classes));
+    ui::installContextMenuMaker(master_->InterfaceObject);
     app_.setSkinEngine(master_.get());
     for (const char* flag :
          {"UseContextList", "GrafikBlockBearbeitung", "NoLoadBreakEvents", "NoSleep", "riseThreadPriority", "NOINTRO"})

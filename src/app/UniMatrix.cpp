@@ -3,6 +3,7 @@
 // the program and the dialog scene need.
 #include "app/UniMatrix.h"
 
+#include "app/EngineViewEvents.h"
 #include "app/KeyPolling.h"
 #include "app/OutsideDrops.h"
 #include "app/PlayPosition.h"
@@ -59,7 +60,7 @@ UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
 }
 
 // The main loop's handlers that the application core holds itself: the play
-// position and the mix settings.
+// position, the mix settings and the engine's clicks in its views.
 void UniMatrix::wireLoopHandlers() {
   playPosition_ = std::make_unique<PlayPosition>(app_, services_.proxy, services_.foundation);
   settings_ = std::make_unique<AppSettings>(app_, services_.proxy, services_.mix, services_.foundation);
@@ -74,6 +75,15 @@ void UniMatrix::wireLoopHandlers() {
   handlers.SeekForwardFast = [&p] { p.SeekForwardFast(); };
   handlers.SeekBackward = [&p] { p.SeekBackward(); };
   handlers.SeekBackwardFast = [&p] { p.SeekBackwardFast(); };
+  viewEvents_ = std::make_unique<EngineViewEvents>(app_, services_.proxy, services_.foundation,
+                                                   [this] { return master_.get(); });
+  EngineViewEvents& v = *viewEvents_;
+  handlers.ShowClipVolumeScroller = [&v] { v.ShowClipVolumeScroller(); };
+  handlers.AutoHideVolumeScroller = [&v] { v.AutoHideVolumeScroller(); };
+  handlers.HideVolumeScroller = [&v] { v.HideVolumeScroller(); };
+  handlers.HideVolumeScrollerOnRelease = [&v] { v.HideVolumeScrollerOnRelease(); };
+  handlers.CallArchiveContextMenu = [&v] { v.CallArchiveContextMenu(); };
+  handlers.OrganizeQuicktip = [&v] { v.OrganizeQuicktip(); };
   handlers.PreListenArchiveSample = [this] { PreListenArchiveSample(); };
   wireDragAndDrop();
 }

@@ -25,6 +25,7 @@ class AppSettings;
 class OutsideDrops;
 class PlayPosition;
 class qb_DragDrop;
+class EngineViewEvents;
 class qb_Message;
 class qB_VideoPlayer;
 
@@ -238,6 +239,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   std::unique_ptr<PlayPosition> playPosition_;
   std::unique_ptr<qb_DragDrop> dragDrop_;
   std::unique_ptr<OutsideDrops> outsideDrops_;
+  std::unique_ptr<EngineViewEvents> viewEvents_;
   std::unique_ptr<AppSettings> settings_;
   std::unique_ptr<skin::scenes::SceneNeighbours> sceneNeighbours_;
   std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;

@@ -174,7 +174,8 @@ void Hintergrund::ShowQuicktip(std::string& text, int32_t CenterX, int32_t Cente
   if (py < 0) py = py + h + 30;
 
   gui::WindowSystem& ws = gui::ws();
-  ws.moveWindow(QT->hWnd(), plat::Rect::fromSize(px, py, w, h));
+  // Above the scene windows, which are the background window's children too.
+  ws.setWindowPos(QT->hWnd(), gui::HwndTop, px, py, w, h, gui::swp::NoActivate);
   ws.show(QT->hWnd(), true);
   QT->present();
   ws.updateWindow(QT->hWnd());

@@ -80,6 +80,22 @@ bool archiveClipAt(const State& s, Point client, int32_t& row, int32_t& index, R
   return false;
 }
 
+// The view has no menu of its own: a right press on free space goes on to the
+// window below it (the scene, whose track window opens its menu there), and
+// the view keeps no hold of the mouse for it.
+void passToParent(const gui::Message& m) {
+  gui::WindowSystem& ws = gui::ws();
+  const gui::Hwnd parent = ws.parent(m.hwnd);
+  if (parent == 0) return;
+  if (ws.capture() == m.hwnd) ws.releaseCapture();
+  gui::Message down = m;
+  down.hwnd = parent;
+  const Point client = ws.screenToClient(parent, {m.screenX, m.screenY});
+  down.x = client.x;
+  down.y = client.y;
+  ws.sendMessage(down);
+}
+
 bool onArranger(gui::Message& m) {
   State& s = state();
   ArrangerPointer& p = s.pointer;
@@ -100,6 +116,7 @@ bool onArranger(gui::Message& m) {
       }
       if (m.buttons == gui::button::Right) {
         if (c != nullptr) raise(s.flags.clipClicked);
+        else passToParent(m);
       } else if (m.buttons == gui::button::Left) {
         if (c != nullptr) {
           s.model.select(c->id, (m.shift & gui::shift::Shift) != 0);

@@ -19,7 +19,9 @@
 
 MCListBox::MCListBox() : host_(std::make_unique<MCListBoxForm>()) {}
 
-MCListBox::~MCListBox() = default;
+MCListBox::~MCListBox() {
+  if (menuFilter_ >= 0 && plat::gui::running()) plat::gui::ws().removeFilter(menuFilter_);
+}
 
 // ---- list members
 
@@ -203,15 +205,32 @@ void MCListBox::CreateElement(const ElementCreateArgs& args) {
       if (t::equalsNoCase(value, "TRUE")) multiSelect_ = true;
     } else if (t::equalsNoCase(key, "INTEGRALITEM")) {
       if (t::equalsNoCase(value, "TRUE")) integralHeight_ = true;
+    } else if (t::equalsNoCase(key, "CONTEXTMENU") && interface_ && interface_->MakeContextMenu) {
+      // A menu whose record is missing is still made, with no entries.
+      const MCTransferbutton* menuRecord = args.buttoncoll ? args.buttoncoll->find(value) : nullptr;
+      menu_ = interface_->MakeContextMenu(menuRecord ? *menuRecord : MCTransferbutton{}, this);
     }
   });
   h.FullHeight = !integralHeight_;                                                       // 7
   h.multiSelect = multiSelect_;
   h.fillTextDefaults("ARIAL");                                                           // 8
   h.CreateElement(this, tool_, interface_, elementIndex_);                               // 9
+  if (menu_ && plat::gui::running())
+    menuFilter_ = plat::gui::ws().addFilter(0, [this](plat::gui::Message& m, plat::gui::FilterPhase phase) {
+      if (phase != plat::gui::FilterPhase::After || m.type != plat::gui::MessageType::MouseDown ||
+          m.buttons != plat::gui::button::Right || !menu_ || !host_->hwnd() ||
+          !plat::gui::ws().isDescendant(host_->hwnd(), m.hwnd))
+        return false;
+      menu_->ShowContext(m.screenX, m.screenY);
+      return false;
+    });
 }
 
 void MCListBox::UnloadAll() {
+  if (menuFilter_ >= 0 && plat::gui::running()) plat::gui::ws().removeFilter(menuFilter_);
+  menuFilter_ = -1;
+  if (menu_) menu_->UnloadAll();
+  menu_.reset();
   if (host_) host_->UnloadAll();
   releaseAll();
 }

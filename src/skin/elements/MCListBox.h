@@ -68,6 +68,9 @@ class MCListBox : public StatePictureElement, public ListMembers {
   void Paint() override;
 
   MCListBoxForm& host() { return *host_; }
+  // The menu its "CONTEXTMENU" special names; it opens on a right-button
+  // press in the list.
+  ElementControl* menu() const { return menu_.get(); }
 
  private:
   plat::listbox::ListBox* list() const { return host_->List1.get(); }
@@ -76,4 +79,6 @@ class MCListBox : public StatePictureElement, public ListMembers {
   std::unique_ptr<MCListBoxForm> host_;
   bool multiSelect_ = false;
   bool integralHeight_ = false;
+  std::unique_ptr<ElementControl> menu_;
+  int menuFilter_ = -1;
 };

@@ -54,6 +54,7 @@ class ListBoxTest : public ::testing::Test {
     list = std::make_unique<MCListBox>();
     ElementCreateArgs args;
     args.TB = &record;
+    args.buttoncoll = &records;
     args.interfaceobject = &facade;
     args.PersistanceMaster = &store;
     args.elementindex = 9;
@@ -90,6 +91,7 @@ class ListBoxTest : public ::testing::Test {
   MCInterface facade;
   MCPersistanceMaster2 store;
   MCTransferbutton record;
+  skin::ElementRecordCollection records;  // the records a special may name
   std::unique_ptr<MCListBox> list;
 };
 
@@ -294,3 +296,54 @@ TEST_F(ListBoxTest, BackColourSetWithoutRefreshWaitsForRefreshElement) {
   l.RefreshElement();
   EXPECT_EQ(box().background(), plat::rgb(0, 255, 0));
 }
+
+namespace {
+
+// The menu the CONTEXTMENU special names: made from that record, opened by a
+// right press in the list at the press, not by a left one.
+class ShownMenu : public ElementControl {
+ public:
+  std::vector<plat::Point> shown;
+  void ShowContext(int32_t x, int32_t y) override { shown.push_back({x, y}); }
+};
+
+class ListBoxMenuTest : public ListBoxTest {
+ protected:
+  void SetUp() override {
+    ListBoxTest::SetUp();
+    menuRecord.buttonname = "SP_SAMPLE_CM";
+    records.add("SP_SAMPLE_CM", menuRecord);
+    facade.MakeContextMenu = [this](const MCTransferbutton& tb, ElementControl*) -> std::unique_ptr<ElementControl> {
+      madeFrom.push_back(tb.buttonname);
+      auto m = std::make_unique<ShownMenu>();
+      menu = m.get();
+      return m;
+    };
+    record.AddSpecial("CONTEXTMENU", "SP_SAMPLE_CM");
+    build(1);
+  }
+  void press(int button) {
+    const plat::Rect r = ws->windowRect(box().hwnd());
+    ws->injectMouseMove({r.left + 5, r.top + 4});
+    ws->injectMouseButton(button, true);
+    ws->injectMouseButton(button, false);
+    ws->processPendingMessagesOnce();
+  }
+  MCTransferbutton menuRecord;
+  std::vector<std::string> madeFrom;
+  ShownMenu* menu = nullptr;
+};
+
+TEST_F(ListBoxMenuTest, ARightPressInTheListOpensTheMenuItsSpecialNames) {
+  EXPECT_EQ(madeFrom, std::vector<std::string>{"SP_SAMPLE_CM"});
+  ASSERT_NE(menu, nullptr);
+  press(plat::gui::button::Left);
+  EXPECT_TRUE(menu->shown.empty());
+  press(plat::gui::button::Right);
+  const plat::Rect r = ws->windowRect(box().hwnd());
+  EXPECT_EQ(menu->shown, (std::vector<plat::Point>{{r.left + 5, r.top + 4}}));
+  list->UnloadAll();
+  EXPECT_EQ(list->menu(), nullptr) << "the menu goes with its element";
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "platform/popupmenu/ContextList.h"
+
+#include "platform/gui/WindowSystem.h"
+
+namespace plat::popupmenu {
+
+namespace {
+constexpr int kAnswerLater = 0x7101;  // a User message the window posts itself
+}
+
+ContextList::ContextList(gui::WindowSystem& ws) : ws_(ws) {
+  hwnd_ = ws_.createWindow(0, Rect::fromSize(0, 0, 1, 1), gui::style::Popup, "",
+                           gui::exstyle::ToolWindow | gui::exstyle::Topmost);
+  ws_.setHandler(hwnd_, [this](gui::Message& m) {
+    if (m.type == gui::MessageType::User && m.key == kAnswerLater) {
+      answer();
+      return true;
+    }
+    if (m.type == gui::MessageType::KeyDown && ws_.focus() == hwnd_ && onKeyDown) {
+      onKeyDown(m.key, m.shift);
+      return true;
+    }
+    return false;
+  });
+  list_ = std::make_unique<listbox::ListBox>(ws_, hwnd_, false, false);
+  list_->onClick = [this] { answer(); };
+  // A press anywhere else, or the focus going elsewhere, answers later in
+  // the pass: the window may not go while the message that ends it is
+  // still on its way.
+  outsideFilter_ = ws_.addFilter(0, [this](gui::Message& m, gui::FilterPhase phase) {
+    if (phase != gui::FilterPhase::Before || answered_ || !ws_.isVisible(hwnd_)) return false;
+    const bool pressOutside = m.type == gui::MessageType::MouseDown && !ws_.isDescendant(hwnd_, m.hwnd);
+    const bool focusGone = m.type == gui::MessageType::KillFocus && m.hwnd == list_->hwnd() &&
+                           !ws_.isDescendant(hwnd_, static_cast<gui::Hwnd>(m.param));
+    if (pressOutside || focusGone) {
+      gui::Message later;
+      later.type = gui::MessageType::User;
+      later.hwnd = hwnd_;
+      later.key = kAnswerLater;
+      ws_.postMessage(later);
+    }
+    return false;
+  });
+}
+
+ContextList::~ContextList() {
+  ws_.removeFilter(outsideFilter_);
+  list_.reset();
+  if (ws_.isWindow(hwnd_)) {
+    ws_.setHandler(hwnd_, nullptr);
+    ws_.destroyWindow(hwnd_);
+  }
+}
+
+void ContextList::place(const Rect& screen) {
+  ws_.setWindowPos(hwnd_, gui::HwndTopmost, screen.left, screen.top, screen.width(), screen.height(), 0);
+}
+
+void ContextList::show() {
+  answered_ = false;
+  list_->show(true);
+  ws_.show(hwnd_, true);
+  ws_.setFocus(list_->hwnd());
+}
+
+void ContextList::hide() { ws_.show(hwnd_, false); }
+
+void ContextList::answer() {
+  if (answered_) return;
+  answered_ = true;
+  const int row = list_->currentIndex();
+  if (onAnswer) onAnswer(row);
+}
+
+}  // namespace plat::popupmenu

@@ -1,0 +1,46 @@
+#pragma once
+// A list that pops up as a menu without holding the caller: a borderless,
+// topmost window holding one single-selection list box. It answers once,
+// through `onAnswer`, with the list's selected row (-1 for none) when a row
+// is clicked or the selection is moved by a key, or when it loses the focus
+// or a press lands outside it.
+#include <functional>
+#include <memory>
+
+#include "platform/gfx/Geometry.h"
+#include "platform/gui/Types.h"
+#include "platform/listbox/ListBox.h"
+
+namespace plat::popupmenu {
+
+class ContextList {
+ public:
+  explicit ContextList(gui::WindowSystem& ws);
+  ~ContextList();
+  ContextList(const ContextList&) = delete;
+  ContextList& operator=(const ContextList&) = delete;
+
+  listbox::ListBox& list() { return *list_; }
+  gui::Hwnd hwnd() const { return hwnd_; }
+  // The window at a screen rectangle; the list keeps its own placement
+  // inside it (parts of the list may lie outside the window).
+  void place(const Rect& screen);
+  // Shows the window and gives the list the focus.
+  void show();
+  void hide();
+
+  std::function<void(int row)> onAnswer;
+  // Keys pressed while the window itself holds the focus.
+  std::function<void(int key, int shift)> onKeyDown;
+
+ private:
+  void answer();
+
+  gui::WindowSystem& ws_;
+  gui::Hwnd hwnd_ = 0;
+  std::unique_ptr<listbox::ListBox> list_;
+  int outsideFilter_ = -1;
+  bool answered_ = false;
+};
+
+}  // namespace plat::popupmenu

@@ -1,0 +1,25 @@
+#include "ui/MenusInstall.h"
+
+#include "skin/elements/MCInterface.h"
+#include "skin/engine/EngineClasses.h"
+#include "ui/FreeQuicktip.h"
+#include "ui/MCContextMenu.h"
+
+namespace ui {
+
+void installMenuClasses(EngineClasses& classes) {
+  classes.quicktipWindow = [] { return std::make_unique<FreeQuicktip>(); };
+  // The factory's own instances only stand in the element table; nothing opens them.
+  classes.registerElementClass(skin::engine::ElementClass::ContextMenu, [] { return std::make_unique<MCContextMenu>(); });
+}
+
+void installContextMenuMaker(MCInterface& facade) {
+  facade.MakeContextMenu = [&facade](const MCTransferbutton& definition,
+                                     ElementControl* caller) -> std::unique_ptr<ElementControl> {
+    auto menu = std::make_unique<MCContextMenu>();
+    menu->CreateElement(definition, caller, &facade);
+    return menu;
+  };
+}
+
+}  // namespace ui

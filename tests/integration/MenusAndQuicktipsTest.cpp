@@ -1,0 +1,87 @@
+// Context menus and quicktips in the running program: a right press on free
+// space in the arranger's track window opens its menu, a click on an entry
+// reaches the arranger as "Kontextmenu" with the entry's key; a main-scene
+// button rested on shows its quicktip, which goes when the pointer moves on.
+#include "ProgramFixture.h"
+
+using namespace programtest;
+
+namespace {
+
+class MenusAndQuicktips : public ProgramTest {
+ protected:
+  MCAppMaster2& skin() { return *main->appMaster(); }
+  void ready() {
+    started();
+    ASSERT_TRUE(runFor(300));
+  }
+  // A point of a main-scene element in screen pixels, `dx`, `dy` in from its
+  // bottom-right corner.
+  plat::Point nearBottomRight(const std::string& name, int dx, int dy) {
+    ElementControl* e = skin().element(skin().GetElementIndex(name));
+    SceneWindow* scene = skin().sceneWindow(skin().GetSceneIndex("MAIN"));
+    return plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(scene->hWnd()),
+                                          {e->BLeft + e->BWidth - dx, e->BTop + e->BHeight - dy});
+  }
+  static std::string at(plat::Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+  std::vector<int32_t>& openMenus() { return skin().InterfaceObject.activeContextFormColl; }
+  bool logged(const std::string& part) {
+    for (const std::string& line : log)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(MenusAndQuicktips, ARightPressOnTheTrackWindowOpensItsMenuAndAnEntrySendsItsKey) {
+  ready();
+  const plat::Point spot = nearBottomRight("MA_TRACKWINDOW", 40, 30);
+  script("move " + at(spot) + "\ndown right\nup right\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  ASSERT_EQ(openMenus().size(), 1u);
+  const auto menu = static_cast<plat::gui::Hwnd>(openMenus()[0]);
+  auto& ws = plat::gui::ws();
+  EXPECT_TRUE(ws.isVisible(menu));
+  const plat::Rect r = ws.windowRect(menu);
+  // Opened at the pointer, or pulled back where it would leave the screen.
+  EXPECT_EQ(r.top, spot.y);
+  EXPECT_LE(r.left, spot.x);
+  EXPECT_EQ(ws.windowFromPoint({r.left + 5, r.top + 5}), ws.children(menu).at(0)) << "the menu lies on top";
+  EXPECT_FALSE(logged("|Kontextmenu|")) << "nothing is chosen yet";
+
+  // Seven entries, one row each; the second is "Save mix...".
+  const int row = (r.height() - 1) / 7;
+  script("click " + at({r.left + 10, r.top + row + row / 2}) + "\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_TRUE(logged("|Kontextmenu|K_SAVE_MIX|MA_ARRANGER_CM|")) << ::testing::PrintToString(entries("TakeCommand"));
+  EXPECT_TRUE(openMenus().empty());
+  EXPECT_FALSE(ws.isVisible(menu));
+}
+
+TEST_F(MenusAndQuicktips, APressBesideTheOpenMenuClosesItWithoutAChoice) {
+  ready();
+  script("move " + at(nearBottomRight("MA_TRACKWINDOW", 300, 200)) + "\ndown right\nup right\nwait 100\n" +
+         "click 5 5\nwait 100\n");
+  ASSERT_TRUE(runFor(500));
+  EXPECT_TRUE(openMenus().empty());
+  EXPECT_TRUE(logged("|Kontextmenu||MA_ARRANGER_CM|"));
+}
+
+TEST_F(MenusAndQuicktips, RestingOnAMainSceneButtonShowsItsQuicktipAndMovingOnHidesIt) {
+  ready();
+  const plat::Point play = nearBottomRight("MA_PLAY", 10, 10);
+  script("move " + at(play) + "\nmove " + at({play.x + 1, play.y}) + "\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_FALSE(skin().Quicktip.Visible) << "not before the quicktip delay";
+  ASSERT_TRUE(runFor(800));
+  EXPECT_TRUE(skin().Quicktip.Visible);
+  EXPECT_EQ(skin().Quicktip.Text, "Play");
+  SceneWindow* scene = skin().sceneWindow(skin().GetSceneIndex("MAIN"));
+  EXPECT_NE(plat::gui::ws().windowFromPoint({play.x + 4, play.y - 14}), static_cast<plat::gui::Hwnd>(scene->hWnd()))
+      << "the tip lies above the pointer, over the scene";
+
+  script("move " + at(nearBottomRight("MA_TRACKWINDOW", 300, 200)) + "\n");
+  ASSERT_TRUE(runFor(100));
+  EXPECT_FALSE(skin().Quicktip.Visible);
+}
+
+}  // namespace
