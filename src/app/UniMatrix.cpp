@@ -3,6 +3,7 @@
 // the program and the dialog scene need.
 #include "app/UniMatrix.h"
 
+#include "app/EffectLeds.h"
 #include "app/KeyPolling.h"
 #include "app/PlayPosition.h"
 #include "app/Settings.h"
@@ -70,6 +71,15 @@ void UniMatrix::wireLoopHandlers() {
   handlers.SeekForwardFast = [&p] { p.SeekForwardFast(); };
   handlers.SeekBackward = [&p] { p.SeekBackward(); };
   handlers.SeekBackwardFast = [&p] { p.SeekBackwardFast(); };
+  effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
+  handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
+}
+
+void UniMatrix::SetMixerEffectLeds(int32_t elementIndex, const std::string& key) {
+  if (effectLeds_) effectLeds_->SetMixerEffectLeds(elementIndex, key);
+}
+void UniMatrix::SetFxEffectLeds(int32_t elementIndex, const std::string& key) {
+  if (effectLeds_) effectLeds_->SetFxEffectLeds(elementIndex, key);
 }
 
 void UniMatrix::ShowPlayTime(double bar) { playPosition_->ShowPlayTime(bar); }

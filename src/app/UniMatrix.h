@@ -21,6 +21,7 @@
 
 class MCAppMaster2;
 class AppSettings;
+class EffectLeds;
 class PlayPosition;
 class qb_Message;
 
@@ -112,6 +113,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   bool IsKeyDown(std::string_view keyName) override;
   void RefreshMatrixDisplays() override {}
 
+  // ---- effect LEDs
+  void SetMixerEffectLeds(int32_t elementIndex, const std::string& key) override;
+  void SetFxEffectLeds(int32_t elementIndex, const std::string& key) override;
+
   // ---- mouse (the release's end of the button winds; the rest comes later)
   void OrganizeMausUp(int16_t button, int16_t shift, float x, float y, const std::string& sceneName,
                       int32_t sceneIndex) override;
@@ -195,6 +200,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   AppLinks links_;
   std::unique_ptr<PlayPosition> playPosition_;
   std::unique_ptr<AppSettings> settings_;
+  std::unique_ptr<EffectLeds> effectLeds_;
   std::unique_ptr<skin::scenes::SceneNeighbours> sceneNeighbours_;
   std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;
   std::unique_ptr<skin::scenes::MCCommunicationObject> com_;
