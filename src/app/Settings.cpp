@@ -155,6 +155,9 @@ void AppSettings::MixPersistenzenAnwenden() {
   proxy_.R_AudioSeekToBar(0, true);
 
   applyTempo();
+  // The loaded mix's switches and LED list say which effects are on; keys
+  // left from the mix before would keep its LEDs flickering.
+  s.MixerLedSet.clear();
   runHooks(&FeatureRow::applyMixSettings);
   const std::string leds = get("ledCollMX", kMix);
   if (!leds.empty()) readDollarList(leds, s.MixerLedSet);

@@ -4,6 +4,7 @@
 #include "app/UniMatrix.h"
 
 #include "app/EngineViewEvents.h"
+#include "app/EffectLeds.h"
 #include "app/KeyPolling.h"
 #include "app/OutsideDrops.h"
 #include "app/PlayPosition.h"
@@ -85,6 +86,8 @@ void UniMatrix::wireLoopHandlers() {
   handlers.CallArchiveContextMenu = [&v] { v.CallArchiveContextMenu(); };
   handlers.OrganizeQuicktip = [&v] { v.OrganizeQuicktip(); };
   handlers.PreListenArchiveSample = [this] { PreListenArchiveSample(); };
+  effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
+  handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
   wireDragAndDrop();
 }
 
@@ -95,6 +98,13 @@ void UniMatrix::PreListenArchiveSample() {
   name = services_.foundation.toolBox.TrimNull(name);
   if (auto* pool = features().find<qb_SamplePool>()) guarded([&] { pool->samples.PreviewSample(name); });
   services_.proxy.appState().Flags.ArchiveSample.store(0);
+}
+
+void UniMatrix::SetMixerEffectLeds(int32_t elementIndex, const std::string& key) {
+  if (effectLeds_) effectLeds_->SetMixerEffectLeds(elementIndex, key);
+}
+void UniMatrix::SetFxEffectLeds(int32_t elementIndex, const std::string& key) {
+  if (effectLeds_) effectLeds_->SetFxEffectLeds(elementIndex, key);
 }
 
 void UniMatrix::ShowPlayTime(double bar) { playPosition_->ShowPlayTime(bar); }

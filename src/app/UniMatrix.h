@@ -23,6 +23,7 @@
 class MCAppMaster2;
 class AppSettings;
 class OutsideDrops;
+class EffectLeds;
 class PlayPosition;
 class qb_DragDrop;
 class EngineViewEvents;
@@ -118,6 +119,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void RefreshKeys() override;
   bool IsKeyDown(std::string_view keyName) override;
   void RefreshMatrixDisplays() override {}
+
+  // ---- effect LEDs
+  void SetMixerEffectLeds(int32_t elementIndex, const std::string& key) override;
+  void SetFxEffectLeds(int32_t elementIndex, const std::string& key) override;
 
   // ---- mouse, drag window and drops
   void OrganizeMausDown(int16_t button, int16_t shift, float x, float y, const std::string& sceneName,
@@ -241,6 +246,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   std::unique_ptr<OutsideDrops> outsideDrops_;
   std::unique_ptr<EngineViewEvents> viewEvents_;
   std::unique_ptr<AppSettings> settings_;
+  std::unique_ptr<EffectLeds> effectLeds_;
   std::unique_ptr<skin::scenes::SceneNeighbours> sceneNeighbours_;
   std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;
   std::unique_ptr<skin::scenes::MCCommunicationObject> com_;

@@ -113,6 +113,9 @@ struct AppState {
   int32_t UpdateCount = 0;
   std::array<std::string, 8> FxEqPresets;
   std::array<std::string, 8> MixerEqPresets;
+  // The effects studio's preset texts, slots 1..50 (echo, reverb, power sweep,
+  // chorus); empty until the studio has made the list.
+  std::vector<std::string> EffectPresetList;
   std::string LastMixPath;
   std::string MixTitle;
   std::string MixAuthor;

@@ -7,6 +7,7 @@
 
 #include "AppSkinFixture.h"
 #include "EngineSide.h"
+#include "app/DollarList.h"
 #include "app/Settings.h"
 #include "engine/MediaNeighbours.h"
 #include "engine/qb_AudioProxy.h"
@@ -278,6 +279,17 @@ TEST_F(SettingsSkinTest, TheQuicktipSettingSwitchesTheSkinsQuicktips) {
   app.persistenceMaster->SetPersistantValue(2, "maQuickies", "1");
   settings.GlobalPersistenzenUebernehmen();
   EXPECT_FALSE(master->QuicktipsOff);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsTest, ALoadedMixsLedListReplacesTheLedsOfTheMixBefore) {
+  app.state.MixerLedSet.add("mxBooster3", "mxBooster3");
+  store.SetPersistantValue(5, "ledCollMX", "01$%$mxEffects2$%$");
+  settings.MixPersistenzenAnwenden();
+  EXPECT_EQ(writeDollarList(app.state.MixerLedSet), "01$%$mxEffects2$%$");
 }
 
 }  // namespace

@@ -23,13 +23,11 @@ class ListControlsTest : public ProgramTest {
     return dynamic_cast<Kind*>(master().element(index(name)));
   }
   void clickOn(plat::Point at) { script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n"); }
-  // The mixer's effects page on screen, its echo presets filled as the mixer fills them.
+  // The mixer's effects page on screen, its echo presets as the mixer filled them.
   MCComboBox& echoPresets() {
     started();
     clickOn(centreOf("MA_MIXER"));
     EXPECT_TRUE(runFor(300));
-    for (int i = 1; i <= 6; ++i) master().ComboBox2_AddElement(index("MX_COMBOBOX_ECHO"), "Echo " + std::to_string(i));
-    master().ComboBox2_SetSelectedIndexSilent(index("MX_COMBOBOX_ECHO"), 0);
     return *element<MCComboBox>("MX_COMBOBOX_ECHO");
   }
   bool listShown(MCComboBox& c) { return plat::gui::ws().isShown(c.host().hwnd()); }
@@ -58,7 +56,7 @@ TEST_F(ListControlsTest, AMixerPresetComboOpensMovesAndCommitsOnTheSecondClick) 
   EXPECT_FALSE(listShown(combo));
   EXPECT_EQ(combo.BStatus(), ElementState::Passive);
   EXPECT_EQ(combo.lastListIndex(), 2);
-  EXPECT_EQ(master().ComboBox2_GetItemText(echo, 0), "Echo 3");
+  EXPECT_EQ(master().ComboBox2_GetItemText(echo, 0), "Quarter echo");
   // The pick reached the mixer as its current echo preset.
   EXPECT_EQ(main->features().find<qb_Mixer>()->eListIndex, 2);
 }

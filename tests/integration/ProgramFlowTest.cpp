@@ -20,7 +20,9 @@ TEST_F(ProgramTest, AClickOnAMainSceneButtonReachesTheArrangerWithItsFiveValues)
   log.clear();
   script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n");
   ASSERT_TRUE(runFor(200));
-  EXPECT_EQ(entries("TakeCommand "), Log{"TakeCommand qb_Arranger|SCENE|MAIN|MA_MAIN|" + std::to_string(index) + "|"});
+  // The start mix's settings reach the mixer in the first passes as well; only the arranger's command is the click's.
+  EXPECT_EQ(entries("TakeCommand qb_Arranger"),
+            Log{"TakeCommand qb_Arranger|SCENE|MAIN|MA_MAIN|" + std::to_string(index) + "|"});
 }
 
 // Points far off the screen, as a script may name them, end on its edges.

@@ -1,23 +1,115 @@
 #pragma once
-// Feature controller of the mixer and its master effects ("MIXER"): the
-// members the rest of the program calls and the public state it reads. Until
-// its feature is built it handles nothing.
+// Feature controller of the mixer ("MIXER"): the master effect rack of the
+// song. It turns the events of its two pages (echo, chorus and reverb on
+// "MIXEREFFECTS"; the ten-band equalizer, compressor and stereo widener on
+// "MIXERBOOSTER") into engine calls, keeps the equalizer's band table and the
+// preset list positions, and stores its settings with the mix.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "control/AppContext.h"
 #include "skin/scenes/FeatureViews.h"
 
+class FoundationContext;
+class qb_AudioProxy;
+class SkinEngineFacade;
+
 class qb_Mixer : public ControllerOf<skin::scenes::MixerController> {
  public:
   explicit qb_Mixer(AppContext& app) : ControllerOf(app) {}
-  void FirstInit() override;
 
-  // Master effects into and out of the mix-level settings.
-  virtual void GetMixerFX() {}
-  virtual void SetMixerFX() {}
+  // ---- the controller protocol
+  void FirstInit() override;
+  // Builds the band table from the faders and fills the preset combo boxes.
+  void SecondInit() override;
+  // 1 for the mixer's own elements, 0 for the context-menu path and any other.
+  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                      int32_t elementIndex, const std::string& scrollValue) override;
+  void OrganizeContextMenu(const std::string& key) override;
+
+  // ---- equalizer curves (slots 0..7 of the program-wide list)
+  std::string WriteEQString(int32_t slot) override;
+  void ReadEQString(int32_t slot) override;
+  void ClearEQ(int32_t slot);
+
+  // ---- effect presets (slots of the effect preset list shared with the effects studio)
+  std::string WriteString(int32_t comboIndex, int32_t entry) override;
+  void ReadString(int32_t comboIndex, int32_t entry) override;
+
+  // ---- master effects into and out of the mix-level settings
+  virtual void GetMixerFX();
+  virtual void SetMixerFX();
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t EFF_LED_ACTIVE01_I = 0, EFF_LED_ACTIVE02_I = 0, BO_LED_ACTIVE01_I = 0, BO_LED_ACTIVE02_I = 0;
+  int32_t EFF_FXBOX_I = 0, EFF_BOOSTER_I = 0, ECHO_ON_I = 0, CHORUS_ON_I = 0, REVERB_ON_I = 0, BO_FXBOX_I = 0,
+          BO_BOOSTER_I = 0, COMPRESSOR_ON_I = 0, STEREOWIDE_ON_I = 0, INDIVIDUALFADERS_I = 0, LINKEDFADERS_I = 0,
+          CLEAR_I = 0;
+  std::array<int32_t, 5> ECHO_TYPE_I{}, REVERB_TYPE_I{};  // EINS .. FUENF
+  int32_t ECHO_TIME_I = 0, ECHO_FEEDBACK_I = 0, ECHO_VOLUME_I = 0, REVERB_PREDELAY_I = 0, REVERB_TIME_I = 0,
+          REVERB_VOLUME_I = 0, CHORUS_SPEED_I = 0, CHORUS_VOLUME_I = 0, COMPRESSOR_DRIVE_I = 0,
+          COMPRESSOR_GAIN_I = 0, STEREOWIDE_INTENSITY_I = 0;
+  std::array<int32_t, 10> EQ_I{};  // "MX_EQ_01" .. "MX_EQ_10"
+  int32_t BG_EFFECTS_I = 0, BG_BOOSTER_I = 0, EFF_SCENES_GROUP_I = 0, BO_SCENES_GROUP_I = 0, ECHOGROUP_I = 0,
+          REVERBGROUP_I = 0;
+
+  // ---- public state
+  bool mixerPan = false;
   int32_t mixerOffset = 0;  // the first track the mixer shows
+  int32_t echoType = 0, reverbType = 0;
+  bool linkedFaders = false;
+
+  struct EQBandRecord {
+    int32_t elementIndex = 0;
+    double value = 0.0;  // 0..1000 as last set; fractions after a linked move
+    int32_t band = 0;    // the element's "BAND" special, kept but not consulted
+  };
+  // Made by SecondInit; until then the equalizer members act on nothing.
+  std::optional<std::array<EQBandRecord, 10>> eqBands;
+
+  struct Effect;  // echo, reverb or chorus as its preset string sees it
+
+ private:
+  struct Command {
+    const std::string& value;
+    const std::string& name;
+    int32_t index;
+    const std::string& scroll;
+  };
+  using Action = void (qb_Mixer::*)(const Command&);
+  struct Route {
+    int32_t qb_Mixer::*element;
+    Action action;
+  };
+  static const Route kRoutes[];
+  struct Switch;
+  struct Scroller;
+  static const Switch kSwitches[];
+  static const Scroller kScrollers[];
+
+  bool route(const Command& c);
+  void nothing(const Command&) {}
+  void showBooster(const Command&);
+  void showEffects(const Command&);
+  void switchPage(const char* page, int32_t ownTab);
+  void onOff(const Command& c);
+  void individualFaders(const Command&) { linkedFaders = false; }
+  void linkFaders(const Command&) { linkedFaders = true; }
+  void clear(const Command&);
+  void scroller(const Command& c);
+  void fader(const Command& c);
+  void FillPresetComboBoxes();
+  void MoveEQFader(const std::string& elementName, const std::string& scrollValue);
+  void SetEQBandValue(int32_t band, double value);
+  void showBand(int32_t band, double value);
+  const Effect* effectOf(int32_t comboIndex) const;
+  std::string* presetSlot(const Effect& effect, int32_t entry);
+  void pressType(const Effect& effect, int32_t type);
+  void applyListPosition(const char* key, int32_t combo, int32_t& listIndex);
+
+  SkinEngineFacade& facade() const { return app_.skinEngine(); }
+  qb_AudioProxy& proxy();
+  FoundationContext& foundation();
 };

@@ -63,6 +63,14 @@ public:
     virtual void SetScrollerValueSilent(int32_t /*elementindex*/, double /*value*/, bool /*paintforceflag*/ = true) {}
     virtual void PopupScroller_Popup(int32_t /*elementindex*/) {}
     virtual bool PopupScroller_HidePopUpScroller(int32_t /*elementindex*/) { return false; }
+    virtual int32_t ComboBox2_AddElement(int32_t /*elementindex*/, const std::string& /*text*/) { return 0; }
+    virtual int32_t ComboBox2_SetSelectedIndex(int32_t /*elementindex*/, int32_t /*entry*/) { return 0; }
+    virtual int32_t ComboBox2_SetSelectedIndexSilent(int32_t /*elementindex*/, int32_t /*entry*/) { return 0; }
+    virtual int32_t ComboBox2_GetListCount(int32_t /*elementindex*/) { return 0; }
+    virtual void ComboBox2_SetText(int32_t /*elementindex*/, const std::string& /*text*/,
+                                   const std::string& /*Textcolor*/ = {}) {}
+    virtual std::string ComboBox2_GetItemText(int32_t /*elementindex*/, int32_t /*entry*/) { return std::string(); }
+    virtual int32_t Animation_SetPhase(int32_t /*elementindex*/, int32_t /*phase*/) { return 0; }
     virtual void ContextMenu_PopupContextMenu(int32_t /*elementindex*/, int32_t /*menu*/) {}
     virtual std::string TextEdit_GetText(int32_t /*elementindex*/) { return std::string(); }
     virtual int32_t TextEdit_SetTextSilent(int32_t /*elementindex*/, const std::string& /*text*/) { return 0; }
