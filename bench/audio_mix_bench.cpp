@@ -1,6 +1,7 @@
 // The engine's mixer playing one second of a 64-track song of 1,000 clips, in
 // the blocks an audio device asks for: the time per iteration is the time one
 // second of sound takes to mix on one core (10 ms would be 1% of real time).
+// The same second with every master effect on shows what they add.
 // Also the hand-over's cost: the song turned into the voices a scene carries
 // (done on every edit).
 #include <benchmark/benchmark.h>
@@ -59,9 +60,10 @@ struct Song {
   ae::Renderer renderer{library, generators};
 };
 
-void BM_MixOneSecondOf64Tracks(benchmark::State& state) {
+void mixOneSecond(benchmark::State& state, const ae::MasterFx& fx) {
   Song s;
   ae::MixScene scene;
+  scene.fx = fx;
   scene.song = s.renderer.voices(s.song, ae::kFramesPerBeatAtBase);
   scene.playing = true;
   scene.cue = 1;
@@ -76,7 +78,17 @@ void BM_MixOneSecondOf64Tracks(benchmark::State& state) {
     scene.cue++;  // every round mixes the same second
   }
 }
+
+void BM_MixOneSecondOf64Tracks(benchmark::State& state) { mixOneSecond(state, {}); }
 BENCHMARK(BM_MixOneSecondOf64Tracks)->Unit(benchmark::kMillisecond);
+
+void BM_MixOneSecondOf64TracksThroughEveryMasterEffect(benchmark::State& state) {
+  ae::MasterFx fx;
+  fx.eqOn = fx.echoOn = fx.reverbOn = fx.chorusOn = fx.compressorOn = fx.wideOn = true;
+  for (std::size_t b = 0; b < fx.eq.size(); ++b) fx.eq[b] = b % 2 ? 0.7f : 0.3f;  // every band at work
+  mixOneSecond(state, fx);
+}
+BENCHMARK(BM_MixOneSecondOf64TracksThroughEveryMasterEffect)->Unit(benchmark::kMillisecond);
 
 void BM_SongToVoices(benchmark::State& state) {
   Song s;

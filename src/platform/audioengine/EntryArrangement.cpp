@@ -142,7 +142,10 @@ int32_t MainRedo() {
 int32_t ExportAudioMix(char* path) {
   logCall("ExportAudioMix", {arg(path)});
   detail::State& s = state();
-  return exportFrames(path, s.renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.masterVolume)) ? 0 : 1;
+  return exportFrames(path, s.renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.masterVolume,
+                                                        masterFxFrom(s.masterFx)))
+             ? 0
+             : 1;
 }
 
 int32_t CompressedAudioExport(char* path, char* compressorName) {

@@ -130,12 +130,14 @@ std::shared_ptr<const VoiceList> Renderer::voices(const Song& song, double frame
   return list;
 }
 
-std::vector<float> Renderer::renderSong(const Song& song, double framesPerBeat, double masterVolume) {
+std::vector<float> Renderer::renderSong(const Song& song, double framesPerBeat, double masterVolume,
+                                        const MasterFx& fx) {
   double endBeat = 0.0;
   for (const Clip& c : song.clips) endBeat = std::max(endBeat, c.end());
   const int64_t frames = std::llround(endBeat * framesPerBeat);
   std::vector<float> out(static_cast<std::size_t>(frames) * 2, 0.0f);
   mixVoices(*voices(song, framesPerBeat), 0, out.data(), frames);
+  if (fx.any()) MasterEffects().process(fx, out.data(), frames);
   finish(out.data(), frames, float(masterVolume));
   return out;
 }

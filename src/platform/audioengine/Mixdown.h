@@ -20,8 +20,10 @@ class Renderer {
 
   // The song's audible clips as voices on its timeline.
   std::shared_ptr<const VoiceList> voices(const Song& song, double framesPerBeat);
-  // The whole song from beat 0 to the end of its last clip, at a master volume.
-  std::vector<float> renderSong(const Song& song, double framesPerBeat, double masterVolume);
+  // The whole song from beat 0 to the end of its last clip, through the
+  // master effects, at a master volume.
+  std::vector<float> renderSong(const Song& song, double framesPerBeat, double masterVolume,
+                                const MasterFx& fx = {});
   // One clip alone, as long as the clip.
   std::vector<float> renderClip(const Clip& clip, double framesPerBeat);
   // One bar of a generator's pattern with its sound (pads for the groove).

@@ -74,6 +74,8 @@ Levels Player::render(const MixScene& scene, float* out, int64_t frames) {
     pos_ = scene.cueFrame;
   }
   if (scene.playing && scene.song) renderSong(scene, out, frames);
+  // Also while stopped, so echo and reverb tails ring out.
+  if (scene.fx.any()) effects_.process(scene.fx, out, frames);
   renderOneShots(scene, out, frames);
   finish(out, frames, scene.master);
   Levels peak;

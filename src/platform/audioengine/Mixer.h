@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audioengine/MasterEffects.h"
 #include "platform/audioengine/Sound.h"
 
 namespace plat::audioengine {
@@ -49,6 +50,7 @@ struct MixScene {
   int64_t cueFrame = 0;
   int64_t loopStart = 0, loopEnd = 0;  // frames; no loop unless loopEnd > loopStart
   float master = 1.0f;
+  MasterFx fx;  // on the song only: previews, pads and the editor sound dry
   static constexpr std::size_t kMaxOneShots = 8;
   std::vector<OneShot> oneShots;  // at most kMaxOneShots
 };
@@ -78,6 +80,7 @@ class Player {
   void renderSong(const MixScene& scene, float* out, int64_t frames);
   void renderOneShots(const MixScene& scene, float* out, int64_t frames);
 
+  MasterEffects effects_;
   uint64_t cue_ = 0;
   int64_t pos_ = 0;
   struct Progress {

@@ -22,7 +22,7 @@ bool deviceAllowed() {
 
 bool sameSound(const MixScene& a, const MixScene& b) {
   if (a.song != b.song || a.playing != b.playing || a.cue != b.cue || a.loopStart != b.loopStart ||
-      a.loopEnd != b.loopEnd || a.master != b.master || a.oneShots.size() != b.oneShots.size())
+      a.loopEnd != b.loopEnd || a.master != b.master || a.fx != b.fx || a.oneShots.size() != b.oneShots.size())
     return false;
   for (std::size_t i = 0; i < a.oneShots.size(); ++i) {
     const OneShot &x = a.oneShots[i], &y = b.oneShots[i];
@@ -84,6 +84,7 @@ MixScene sceneOf(State& s) {
     scene.loopEnd = std::llround(t.loopEnd * p.framesPerBeat);
   }
   scene.master = static_cast<float>(t.masterVolume);
+  scene.fx = masterFxFrom(s.masterFx);
   if (t.previewing && p.preview.sound) scene.oneShots.push_back(p.preview);
   if (const std::optional<OneShot> editor = editorSound(s)) scene.oneShots.push_back(*editor);
   for (const Playback::Shot& shot : p.shots) scene.oneShots.push_back(shot.sound);

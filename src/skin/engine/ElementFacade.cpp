@@ -151,7 +151,8 @@ void MCAppMaster2::PlayMe(int32_t elementindex, double time, double barWidth) {
 }
 
 std::string MCAppMaster2::GetEQValue(int32_t band, int32_t elementindex) {
-    FORWARD(std::string(), GetEQBandValue(band));
+    auto* eq = dynamic_cast<EqualizerMembers*>(element(elementindex));
+    return eq ? eq->GetEQBandValue(band) : std::string();
 }
 
 bool MCAppMaster2::TurnTable_IsPlaying(int32_t elementindex) {

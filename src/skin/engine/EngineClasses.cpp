@@ -3,6 +3,7 @@
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCComboBox.h"
 #include "skin/elements/MCCommon.h"
+#include "skin/elements/MCEQ.h"
 #include "skin/elements/MCImage.h"
 #include "skin/elements/MCListBox.h"
 #include "skin/elements/MCPendrel.h"
@@ -61,4 +62,5 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::PlayerControl, [] { return std::make_unique<MCPlayerControl>(); });
     ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });
     ensure(ElementClass::Trackwindow, [] { return std::make_unique<MCTrackwindow>(); });
+    ensure(ElementClass::EQ, [] { return std::make_unique<MCEQ>(); });
 }

@@ -2,7 +2,8 @@
 // The element members the command facade and the universal commands call on
 // kinds whose members the element contract does not carry yet: text list and
 // combo box (beyond the list members), time-and-tune pad,
-// scratch window, phase strip, drum matrix, equalizer, turntable, sample
+// scratch window, phase strip, drum matrix, equalizer (its own members, which
+// the equalizer element carries alone), turntable, sample
 // pool, track window, wave graph, context menu and the universal file
 // dialog. A kind that answers them derives from PendingElementMembers (which
 // carries these); every member defaults to "not answered", so the facade
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "skin/elements/EqualizerMembers.h"
 #include "skin/elements/ListMembers.h"
 #include "skin/elements/TextEditMembers.h"
 #include "skin/elements/Variant.h"
@@ -37,7 +39,7 @@ public:
     virtual std::optional<bool> GetCheck(const skin::Variant& id) { (void)id; return std::nullopt; }
 };
 
-class PendingFacadeMembers : public ListMembers, public TextEditMembers {
+class PendingFacadeMembers : public ListMembers, public TextEditMembers, public EqualizerMembers {
 public:
     virtual ~PendingFacadeMembers() = default;
 
@@ -89,10 +91,6 @@ public:
     // --- drum matrix
     virtual int32_t SetMatrixElement(int32_t x, int32_t y, int32_t status) { (void)x, (void)y, (void)status; return 0; }
     virtual int32_t GetMatrixElement(int32_t x, int32_t y) { (void)x, (void)y; return 0; }
-
-    // --- equalizer
-    virtual void SetEQValues(const std::string& values) { (void)values; }
-    virtual std::string GetEQBandValue(int32_t band) { (void)band; return {}; }
 
     // --- turntable (StartPlaying and StopPlaying are the engine's pending members)
     virtual void SetSpeed(int32_t speed) { (void)speed; }

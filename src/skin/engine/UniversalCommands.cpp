@@ -339,7 +339,7 @@ const std::vector<MCAppMaster2::UniversalCommand>& MCAppMaster2::UniversalComman
              if (at < 1) return;
              const std::string name = text->substr(static_cast<std::size_t>(at - 1) + 3);
              const int32_t* e = m.ElementIndexByName.find(name);
-             if (auto* p = e ? skin::engine::pendingMembers(m.element(*e)) : nullptr)
+             if (auto* p = e ? dynamic_cast<EqualizerMembers*>(m.element(*e)) : nullptr)
                  p->SetEQValues(text->substr(0, static_cast<std::size_t>(at - 1)));
          }},
         {"UB_GetMemDC", [](M& m, const VL& values, Variant& result) {

@@ -1,0 +1,159 @@
+// The master effects on the mixed song: each switch changes the sound and
+// only when on, the equalizer's bands act on their own frequencies, tails
+// carry across blocks, and an export with the echo on differs from one without.
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "EngineFixture.h"
+#include "platform/audioengine/MasterEffects.h"
+#include "platform/audioengine/Sound.h"
+
+namespace ae = plat::audioengine;
+using engine_test::EngineFixture;
+using engine_test::Text;
+using engine_test::Wave;
+using engine_test::kBeat;
+
+namespace {
+
+std::vector<float> tone(double hz, int64_t frames, float level = 0.25f) {
+  std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+  for (int64_t i = 0; i < frames; ++i)
+    out[i * 2] = out[i * 2 + 1] = level * float(std::sin(2.0 * std::numbers::pi * hz * double(i) / ae::kRate));
+  return out;
+}
+
+// Root mean square of the left channel from a frame on (past the filters' settling).
+double rms(const std::vector<float>& s, int64_t from) {
+  double sum = 0;
+  int64_t n = 0;
+  for (std::size_t i = std::size_t(from) * 2; i < s.size(); i += 2, ++n) sum += double(s[i]) * s[i];
+  return std::sqrt(sum / double(std::max<int64_t>(n, 1)));
+}
+
+std::vector<float> through(const ae::MasterFx& fx, std::vector<float> s) {
+  ae::MasterEffects e;
+  e.process(fx, s.data(), int64_t(s.size() / 2));
+  return s;
+}
+
+// A click in the left channel, a different one in the right, then silence.
+std::vector<float> clicks() {
+  std::vector<float> s(ae::kRate * 2, 0.0f);
+  s[0] = 0.5f;
+  s[3] = -0.3f;  // frame 1, right
+  return s;
+}
+
+}  // namespace
+
+TEST(MasterEffects, EachSwitchChangesTheSoundAndOnlyWhenOn) {
+  struct Case {
+    const char* name;
+    std::function<void(ae::MasterFx&)> on;
+  } cases[] = {
+      {"equalizer", [](ae::MasterFx& f) { f.eqOn = true, f.eq[0] = 1.0f; }},
+      {"echo", [](ae::MasterFx& f) { f.echoOn = true; }},
+      {"reverb", [](ae::MasterFx& f) { f.reverbOn = true; }},
+      {"chorus", [](ae::MasterFx& f) { f.chorusOn = true; }},
+      {"compressor", [](ae::MasterFx& f) { f.compressorOn = true; }},
+      {"stereo width", [](ae::MasterFx& f) { f.wideOn = true, f.wide = 1.0f; }},
+  };
+  const std::vector<float> dry = clicks();
+  ae::MasterFx off;
+  off.eq[0] = 1.0f;  // values set, switches off
+  off.echoTime = 0.1f;
+  EXPECT_EQ(through(off, dry), dry);
+  for (const Case& c : cases) {
+    ae::MasterFx fx;
+    c.on(fx);
+    EXPECT_NE(through(fx, dry), dry) << c.name;
+  }
+}
+
+TEST(MasterEffects, AnEqualizerBandActsOnItsOwnFrequency) {
+  struct Case {
+    int band;
+    float fader;
+    double hz;
+    double lowDb, highDb;  // the tone's change of level
+  } cases[] = {
+      {5, 1.0f, 1000, 11.0, 13.0},    // full boost at the band's centre
+      {5, 0.0f, 1000, -13.0, -11.0},  // full cut
+      {5, 0.75f, 1000, 5.0, 7.0},     // half way
+      {5, 0.5f, 1000, -0.1, 0.1},     // centre: flat
+      {0, 1.0f, 1000, -0.5, 0.5},     // a far band leaves the tone alone
+      {9, 0.0f, 125, -0.5, 0.5},
+      {2, 0.0f, 125, -13.0, -11.0},
+  };
+  for (const Case& c : cases) {
+    ae::MasterFx fx;
+    fx.eqOn = true;
+    fx.eq[std::size_t(c.band)] = c.fader;
+    const std::vector<float> in = tone(c.hz, ae::kRate / 2);
+    const double db = 20.0 * std::log10(rms(through(fx, in), ae::kRate / 8) / rms(in, ae::kRate / 8));
+    EXPECT_GE(db, c.lowDb) << "band " << c.band << " at " << c.fader << ", " << c.hz << " Hz";
+    EXPECT_LE(db, c.highDb) << "band " << c.band << " at " << c.fader << ", " << c.hz << " Hz";
+  }
+}
+
+TEST(MasterEffects, TailsCarryAcrossBlocks) {
+  ae::MasterFx fx;
+  fx.eqOn = fx.echoOn = fx.reverbOn = fx.chorusOn = fx.compressorOn = true;
+  fx.eq[3] = 0.9f;
+  fx.echoTime = 0.05f;
+  const std::vector<float> whole = through(fx, clicks());
+  std::vector<float> blocks = clicks();
+  ae::MasterEffects e;
+  for (int64_t at = 0; at < ae::kRate; at += 100)
+    e.process(fx, blocks.data() + at * 2, std::min<int64_t>(100, ae::kRate - at));
+  ASSERT_EQ(blocks.size(), whole.size());
+  for (std::size_t i = 0; i < whole.size(); ++i) ASSERT_FLOAT_EQ(blocks[i], whole[i]) << i;
+}
+
+TEST(MasterEffects, TheEchoRepeatsAfterItsTimeAndFades) {
+  ae::MasterFx fx;
+  fx.echoOn = true;
+  fx.echoTime = 0.0f;  // 50 ms
+  fx.echoFeedback = 0.5f;
+  fx.echoVolume = 1.0f;
+  const std::vector<float> out = through(fx, clicks());
+  const int64_t delay = ae::kRate / 20;
+  EXPECT_FLOAT_EQ(out[0], 0.5f);
+  EXPECT_FLOAT_EQ(out[delay * 2], 0.5f);
+  EXPECT_FLOAT_EQ(out[2 * delay * 2], 0.5f * 0.45f);
+  EXPECT_FLOAT_EQ(out[(delay + 1) * 2 + 1], -0.3f);
+  EXPECT_FLOAT_EQ(out[(delay + 1) * 2], 0.0f);
+}
+
+TEST(MasterEffects, ValuesComeFromTheEngineNamesAndKeepDefaultsOtherwise) {
+  const ae::MasterFx fx = ae::masterFxFrom({{"MEchoUse", 1}, {"MEchoTime", 0.25}, {"MEQ9", 2.0}, {"MEQUse", 0}});
+  EXPECT_TRUE(fx.echoOn);
+  EXPECT_FLOAT_EQ(fx.echoTime, 0.25f);
+  EXPECT_FLOAT_EQ(fx.echoVolume, ae::MasterFx{}.echoVolume);
+  EXPECT_FALSE(fx.eqOn);
+  EXPECT_FLOAT_EQ(fx.eq[9], 1.0f);  // held to the fader's range
+}
+
+class MasterEffectsExport : public EngineFixture {};
+
+TEST_F(MasterEffectsExport, AMixdownWithTheEchoOnDiffersFromOneWithout) {
+  writeFile("c/S/a.wav", engine_test::click(16384));
+  start();
+  engine_test::clip(0, 0, 4, "a", "C:\\S\\a.wav");
+  Text dry("C:\\Out\\dry.wav"), wet("C:\\Out\\wet.wav");
+  ASSERT_EQ(ae::ExportAudioMix(dry.p()), 0);
+  ae::MEchoSetTime(0.0);  // 50 ms, well inside the first beat
+  ae::MEchoSetVolume(1.0);
+  ae::MEchoUse(1);
+  ASSERT_EQ(ae::ExportAudioMix(wet.p()), 0);
+  const Wave d = engine_test::readBack(temp_.path() / "c/Out/dry.wav");
+  const Wave w = engine_test::readBack(temp_.path() / "c/Out/wet.wav");
+  ASSERT_EQ(d.frames(), w.frames());
+  const int64_t echoAt = ae::kRate / 20;
+  EXPECT_EQ(d.at(echoAt, 0), 0.0f);
+  EXPECT_GT(w.at(echoAt, 0), 0.4f);
+  EXPECT_EQ(engine_test::sounding(d, 0).size(), 4u);  // the click, once a beat
+  EXPECT_GT(engine_test::sounding(w, 0).size(), 4u);
+}
