@@ -36,7 +36,7 @@ int32_t* SampleListFill::rowsOf(int32_t group) {
 }
 
 void SampleListFill::fill(ArchiveCalls& calls, std::string_view sortMode, int32_t group,
-                          const SampleCatalogue& catalogue, const SpecialList& patterns, const SpecialList& threeD) {
+                          const SampleCatalogue& catalogue, const MixPatternList& patterns, const MixPatternList& threeD) {
   calls.ClearArchive();
   const int32_t target = targetCount(catalogue, group);
   const SortStack* stack = nullptr;
@@ -69,7 +69,7 @@ void SampleListFill::FillRowsSorted(ArchiveCalls& calls, const std::vector<Sampl
   pack(calls, scan, group, target);
 }
 
-void SampleListFill::FillRowsSpecial(ArchiveCalls& calls, const SpecialList& list, int32_t group, int32_t target) {
+void SampleListFill::FillRowsSpecial(ArchiveCalls& calls, const MixPatternList& list, int32_t group, int32_t target) {
   std::vector<const SampleRecord*> scan;
   scan.reserve(list.entries.size());
   for (std::size_t k = 1; k < list.entries.size(); ++k) scan.push_back(&list.entries[k]);

@@ -10,7 +10,7 @@
 
 #include "features/samplepool/SampleCatalogue.h"
 #include "features/samplepool/SampleRecord.h"
-#include "features/samplepool/SpecialLists.h"
+#include "features/samplepool/MixPatternLists.h"
 
 // The sample list's row geometry, measured once at start from the list element.
 struct PoolRowGeometry {
@@ -53,13 +53,13 @@ class SampleListFill {
   // The whole fill for a group and a sort mode ("NO", "ALPHA", "SIZE",
   // "HARMONY", any case; group 22 and 25 to 32 show their lists whatever the mode).
   void fill(ArchiveCalls& calls, std::string_view sortMode, int32_t group, const SampleCatalogue& catalogue,
-            const SpecialList& patterns, const SpecialList& threeD);
+            const MixPatternList& patterns, const MixPatternList& threeD);
 
   // Entries in the order of a stack's items (useOrder) or by index, up to the stack's last slot.
   void FillRowsSorted(ArchiveCalls& calls, const std::vector<SampleRecord>& entries, const SortStack& order,
                       bool useOrder, int32_t group, int32_t target);
   // A 3D-mix or pattern list in its own order.
-  void FillRowsSpecial(ArchiveCalls& calls, const SpecialList& list, int32_t group, int32_t target);
+  void FillRowsSpecial(ArchiveCalls& calls, const MixPatternList& list, int32_t group, int32_t target);
   // Own imports newest first (items `last` down to firstOwnItem), then the library in catalogue order.
   void FillRowsUnsorted(ArchiveCalls& calls, const std::vector<SampleRecord>& entries, int32_t last,
                         int32_t firstOwnItem, int32_t group, int32_t target);

@@ -11,7 +11,7 @@
 #include "features/samplepool/SampleCatalogue.h"
 #include "features/samplepool/SampleImport.h"
 #include "features/samplepool/SampleListFill.h"
-#include "features/samplepool/SpecialLists.h"
+#include "features/samplepool/MixPatternLists.h"
 
 class AppContext;
 class qb_SamplePool;
@@ -21,8 +21,8 @@ class allSamples {
   allSamples(AppContext& app, qb_SamplePool& pool) : app_(app), pool_(pool) {}
 
   SampleCatalogue catalogue;
-  SpecialList threeDList;   // groups 25 to 32
-  SpecialList patternList;  // group 22
+  MixPatternList threeDList;   // groups 25 to 32
+  MixPatternList patternList;  // group 22
   SampleListFill fill;      // the row buffer, the row geometry and the rows per group
 
   // Start-up: reads the catalogue, gives the engine the library folders,

@@ -7,7 +7,7 @@
 #include "platform/text/Text.h"
 #include "platform/treelist/TreeListLibrary.h"
 #include "skin/database/TransferRecords.h"
-#include "skin/elements/ListViewSpecials.h"
+#include "skin/elements/ListViewSettings.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/elements/WindowCanvas.h"
 
@@ -306,8 +306,8 @@ void MCComboboxPendrel::CreateElement(const ElementCreateArgs& args) {
   guarded([&] { BStatus(startState(tb)); });
   readSpecials(tb);                                                                               // 3
   host_ = std::make_unique<PendrelListForm>();                                                    // 4
-  ListViewSpecialSource source;
-  source.special = [this](const std::string& key) { return GetSpecialValue(key); };
+  ListViewSettingSource source;
+  source.setting = [this](const std::string& key) { return GetSpecialValue(key); };
   source.text = [](const std::string& key) { return key; };
   source.scale = [this](int32_t v) { return interface_ ? interface_->CalcKoord(v) : v; };
   source.pictureFolder = [this] {

@@ -202,8 +202,8 @@ void MCPendrel::SetElementStateLoud(int32_t elementState, bool Paintforceflag) {
 void MCPendrel::LoadGraphics(MCSourceMaster* sourcemaster) { pictures_.load(sourcemaster); }
 
 void MCPendrel::readListSpecials() {
-  ListViewSpecialSource source;
-  source.special = [this](const std::string& key) { return GetSpecialValue(key); };
+  ListViewSettingSource source;
+  source.setting = [this](const std::string& key) { return GetSpecialValue(key); };
   source.text = [this](const std::string& key) {
     std::string k = key;
     return interface_ ? interface_->GetText(k) : key;

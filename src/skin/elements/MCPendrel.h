@@ -14,7 +14,7 @@
 
 #include "skin/elements/ElementBase.h"
 #include "skin/elements/ListViewMembers.h"
-#include "skin/elements/ListViewSpecials.h"
+#include "skin/elements/ListViewSettings.h"
 #include "skin/elements/MCBitmap.h"
 #include "skin/elements/PendrelListForm.h"
 #include "skin/elements/StateBitmaps.h"

@@ -69,7 +69,7 @@ class FillTest : public ::testing::Test {
   }
 
   SampleCatalogue cat;
-  SpecialList patterns, threeD;
+  MixPatternList patterns, threeD;
   SampleListFill fill;
   int focus = 0;
 };

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "features/samplepool/SpecialLists.h"
+#include "features/samplepool/MixPatternLists.h"
 
 namespace {
 
-std::vector<std::string> displayNames(const SpecialList& list) {
+std::vector<std::string> displayNames(const MixPatternList& list) {
   std::vector<std::string> out;
   for (int32_t i = 1; i <= list.count; ++i) out.push_back(list.entries[static_cast<std::size_t>(i)].displayName);
   return out;
@@ -16,8 +16,8 @@ std::vector<std::string> displayNames(const SpecialList& list) {
 
 }  // namespace
 
-TEST(SpecialLists, ThreeDNamesShareOneIndexAndOneCounterPerFolder) {
-  SpecialList list;
+TEST(MixPatternLists, ThreeDNamesShareOneIndexAndOneCounterPerFolder) {
+  MixPatternList list;
   int32_t ob1 = 0;
   for (const char* f : {"Ship.mix", "ship.mix", "Ship.old.mix", ".mix", "Bow.mix", "bow.mix"})
     list.add(threeDEntry("C:\\OB1\\", f, 28), ob1);
@@ -33,7 +33,7 @@ TEST(SpecialLists, ThreeDNamesShareOneIndexAndOneCounterPerFolder) {
   EXPECT_EQ(list.nameIndex.find("ship (2)"), 3);
 }
 
-TEST(SpecialLists, PatternEntries) {
+TEST(MixPatternLists, PatternEntries) {
   struct Case {
     const char* file;
     const char* name;
@@ -51,15 +51,15 @@ TEST(SpecialLists, PatternEntries) {
     EXPECT_EQ(e.group, 22) << c.file;
     EXPECT_EQ(e.sourceFile, std::string("C:\\QSB\\PATTERNS\\") + c.file);
   }
-  SpecialList list;
+  MixPatternList list;
   int32_t counter = 0;
   list.add(patternEntry("P\\", "Funky_2.pat"), counter);
   list.add(patternEntry("P\\", "Funky_4.pat"), counter);
   EXPECT_EQ(displayNames(list), (std::vector<std::string>{"Funky", "Funky (1)"}));
 }
 
-TEST(SpecialLists, GrowsInStepsOf500) {
-  SpecialList list;
+TEST(MixPatternLists, GrowsInStepsOf500) {
+  MixPatternList list;
   int32_t counter = 0;
   for (int i = 0; i < 500; ++i) list.add(patternEntry("P\\", "p" + std::to_string(i) + "_1.pat"), counter);
   EXPECT_EQ(list.entries.size(), 501u);

@@ -1,4 +1,4 @@
-#include "skin/elements/ListViewSpecials.h"
+#include "skin/elements/ListViewSettings.h"
 
 #include <cctype>
 #include <optional>
@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kMaxNumbered = 100;
 
-// A special's number to the nearest whole, halves to even; none for a text
+// A skin setting's number to the nearest whole, halves to even; none for a text
 // that is no number.
 std::optional<int32_t> wholeOf(const std::string& text) {
   const auto n = plat::text::parseNumber(text);
@@ -22,10 +22,10 @@ bool isTrue(const std::string& text) { return plat::text::equalsNoCase(text, "tr
 
 // Calls `read(n, key)` for each number whose leading key `word`+n is not empty.
 template <class Read>
-void eachNumbered(const ListViewSpecialSource& s, const char* word, Read read) {
+void eachNumbered(const ListViewSettingSource& s, const char* word, Read read) {
   for (int n = 1; n <= kMaxNumbered; ++n) {
     const std::string number = std::to_string(n);
-    const std::string lead = s.special(word + number);
+    const std::string lead = s.setting(word + number);
     if (lead.empty()) return;
     read(number, lead);
   }
@@ -47,32 +47,32 @@ void splitListViewColour(const std::string& colour, int32_t& red, int32_t& green
   red = part(6);
 }
 
-std::vector<ListViewColumn> readListViewColumns(const ListViewSpecialSource& s) {
+std::vector<ListViewColumn> readListViewColumns(const ListViewSettingSource& s) {
   std::vector<ListViewColumn> out;
   eachNumbered(s, "COLUMN", [&](const std::string& n, const std::string& lead) {
     ListViewColumn c;
     c.title = s.text(lead);
-    if (const auto w = wholeOf(s.special("COLUMNWIDTH" + n))) c.width = s.scale(*w);
-    c.fontIndex = wholeOf(s.special("COLUMNFONTINDEX" + n)).value_or(0);
-    const std::string picture = s.special("COLUMNBGPICTURE" + n);
+    if (const auto w = wholeOf(s.setting("COLUMNWIDTH" + n))) c.width = s.scale(*w);
+    c.fontIndex = wholeOf(s.setting("COLUMNFONTINDEX" + n)).value_or(0);
+    const std::string picture = s.setting("COLUMNBGPICTURE" + n);
     if (!picture.empty()) c.picture = s.pictureFolder() + picture;
-    if (const auto w = wholeOf(s.special("COLUMNBGPICTUREWIDTH" + n))) c.pictureWidth = s.scale(*w);
-    if (const auto h = wholeOf(s.special("COLUMNBGPICTUREHEIGHT" + n))) c.pictureHeight = s.scale(*h);
-    splitListViewColour(s.special("COLUMNBGCOLOR" + n), c.red, c.green, c.blue);
+    if (const auto w = wholeOf(s.setting("COLUMNBGPICTUREWIDTH" + n))) c.pictureWidth = s.scale(*w);
+    if (const auto h = wholeOf(s.setting("COLUMNBGPICTUREHEIGHT" + n))) c.pictureHeight = s.scale(*h);
+    splitListViewColour(s.setting("COLUMNBGCOLOR" + n), c.red, c.green, c.blue);
     out.push_back(std::move(c));
   });
   return out;
 }
 
-std::vector<ListViewFont> readListViewFonts(const ListViewSpecialSource& s) {
+std::vector<ListViewFont> readListViewFonts(const ListViewSettingSource& s) {
   std::vector<ListViewFont> out;
   eachNumbered(s, "FONTNAME", [&](const std::string& n, const std::string& lead) {
     ListViewFont f;
     f.name = lead;
-    splitListViewColour(s.special("FONTCOLOR" + n), f.red, f.green, f.blue);
-    f.bold = isTrue(s.special("BOLD" + n));
-    f.italic = isTrue(s.special("ITALIC" + n));
-    std::string size = s.special("FONTSIZE" + n);
+    splitListViewColour(s.setting("FONTCOLOR" + n), f.red, f.green, f.blue);
+    f.bold = isTrue(s.setting("BOLD" + n));
+    f.italic = isTrue(s.setting("ITALIC" + n));
+    std::string size = s.setting("FONTSIZE" + n);
     if (size.empty()) size = "10";
     if (const auto h = wholeOf(size)) f.height = s.scale(*h);
     out.push_back(std::move(f));
@@ -80,10 +80,10 @@ std::vector<ListViewFont> readListViewFonts(const ListViewSpecialSource& s) {
   return out;
 }
 
-std::vector<ListViewIcon> readListViewIcons(const ListViewSpecialSource& s) {
+std::vector<ListViewIcon> readListViewIcons(const ListViewSettingSource& s) {
   std::vector<ListViewIcon> out;
   eachNumbered(s, "ICONNAME", [&](const std::string& n, const std::string& lead) {
-    out.push_back({lead, s.pictureFolder() + s.special("ICONPATH" + n), s.special("REG" + n)});
+    out.push_back({lead, s.pictureFolder() + s.setting("ICONPATH" + n), s.setting("REG" + n)});
   });
   return out;
 }

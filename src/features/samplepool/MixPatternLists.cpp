@@ -1,8 +1,8 @@
-#include "features/samplepool/SpecialLists.h"
+#include "features/samplepool/MixPatternLists.h"
 
 #include <utility>
 
-int32_t SpecialList::add(SampleRecord entry, int32_t& counter) {
+int32_t MixPatternList::add(SampleRecord entry, int32_t& counter) {
   if (count % kGrowth == 0) entries.resize(static_cast<std::size_t>(count + kGrowth) + 1);
   ++count;
   entry.item = count;

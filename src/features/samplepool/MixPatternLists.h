@@ -9,7 +9,7 @@
 #include "features/samplepool/SampleCatalogue.h"
 #include "features/samplepool/SampleRecord.h"
 
-struct SpecialList {
+struct MixPatternList {
   static constexpr int32_t kGrowth = 500;
 
   // Slot 0 blank, entries from slot 1 in the order they were found; the
