@@ -29,10 +29,7 @@ EditField::EditField(gui::WindowSystem& ws, gui::Hwnd parent, bool multiLine) : 
 }
 
 EditField::~EditField() {
-  if (ws_.isWindow(hwnd_)) {
-    ws_.setHandler(hwnd_, nullptr);
-    ws_.destroyWindow(hwnd_);
-  }
+  ws_.releaseWindow(hwnd_);
 }
 
 // ---- text

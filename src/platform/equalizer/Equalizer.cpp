@@ -42,10 +42,7 @@ Equalizer::Equalizer(gui::WindowSystem& ws, gui::Hwnd parent)
 }
 
 Equalizer::~Equalizer() {
-  if (ws_.isWindow(hwnd_)) {
-    ws_.setHandler(hwnd_, nullptr);
-    ws_.destroyWindow(hwnd_);
-  }
+  ws_.releaseWindow(hwnd_);
 }
 
 void Equalizer::setLevel(int band, float level) {

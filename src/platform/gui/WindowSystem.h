@@ -52,6 +52,10 @@ class WindowSystem {
                     std::string_view caption = {}, uint32_t extendedStyle = 0);
   // Sends Destroy to the window and then to its children, and removes them.
   void destroyWindow(Hwnd h);
+  // How a widget lets go of its window: its handler dropped first, so the
+  // Destroy messages no longer reach the widget being torn down; nothing
+  // when the window went already (with its parent).
+  void releaseWindow(Hwnd h);
   bool isWindow(Hwnd h) const;
   Hwnd parent(Hwnd h) const;
   // Returns the previous parent (0 for top-level), or 0 when it fails (a

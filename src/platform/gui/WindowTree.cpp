@@ -53,6 +53,12 @@ Hwnd WindowSystem::createWindow(Hwnd parent, const Rect& placement, uint32_t win
   return ref.handle;
 }
 
+void WindowSystem::releaseWindow(Hwnd h) {
+  if (!isWindow(h)) return;
+  setHandler(h, nullptr);
+  destroyWindow(h);
+}
+
 void WindowSystem::destroyWindow(Hwnd h) {
   Window* w = s_->find(h);
   if (!w || w->destroying) return;

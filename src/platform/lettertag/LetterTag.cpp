@@ -151,9 +151,7 @@ LetterTag::LetterTag(gui::WindowSystem& ws, gui::Hwnd parent) : ws_(ws) {
 }
 
 LetterTag::~LetterTag() {
-  if (!ws_.isWindow(hwnd_)) return;
-  ws_.setHandler(hwnd_, nullptr);
-  ws_.destroyWindow(hwnd_);
+  ws_.releaseWindow(hwnd_);
 }
 
 void LetterTag::setWidth(float pixels) { size_.width = std::max(0, int(std::lround(pixels))); }

@@ -38,10 +38,7 @@ ListBox::ListBox(gui::WindowSystem& ws, gui::Hwnd parent, bool multiSelect, bool
 }
 
 ListBox::~ListBox() {
-  if (ws_.isWindow(hwnd_)) {
-    ws_.setHandler(hwnd_, nullptr);
-    ws_.destroyWindow(hwnd_);
-  }
+  ws_.releaseWindow(hwnd_);
 }
 
 int ListBox::addString(std::string_view text) {

@@ -46,10 +46,7 @@ ContextList::ContextList(gui::WindowSystem& ws) : ws_(ws) {
 ContextList::~ContextList() {
   ws_.removeFilter(outsideFilter_);
   list_.reset();
-  if (ws_.isWindow(hwnd_)) {
-    ws_.setHandler(hwnd_, nullptr);
-    ws_.destroyWindow(hwnd_);
-  }
+  ws_.releaseWindow(hwnd_);
 }
 
 void ContextList::place(const Rect& screen) {

@@ -46,10 +46,7 @@ PopupMenu::PopupMenu(gui::WindowSystem& ws, Style style) : ws_(ws), look_(defaul
 }
 
 PopupMenu::~PopupMenu() {
-  if (ws_.isWindow(hwnd_)) {
-    ws_.setHandler(hwnd_, nullptr);
-    ws_.destroyWindow(hwnd_);
-  }
+  ws_.releaseWindow(hwnd_);
 }
 
 void PopupMenu::addItem(int id, std::string caption) { items_.push_back({id, std::move(caption)}); }

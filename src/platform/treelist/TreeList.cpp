@@ -76,10 +76,7 @@ TreeList::TreeList(gui::WindowSystem& ws, gui::Hwnd parent, const Rect& placemen
 }
 
 TreeList::~TreeList() {
-  if (!detached_ && ws_.isWindow(hwnd_)) {
-    ws_.setHandler(hwnd_, nullptr);
-    ws_.destroyWindow(hwnd_);
-  }
+  if (!detached_) ws_.releaseWindow(hwnd_);
 }
 
 // ---- columns
