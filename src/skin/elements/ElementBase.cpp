@@ -55,9 +55,12 @@ void ElementBase::copyRecordTables(const MCTransferbutton& record, int32_t eleme
 HostedPictures::HostedPictures() = default;
 HostedPictures::~HostedPictures() = default;
 
-void HostedPictures::create(const ElementCreateArgs& args, const MCTransferbutton& record) {
-  auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args, name); };
+void HostedPictures::create(const ElementCreateArgs& args, const MCTransferbutton& record, bool withPassive) {
+  auto make = [&](const std::string& name, bool forceText = false) {
+    return skin::cf::CreateElementBitmap(args, name, forceText);
+  };
   invisible = make(record.Invisible);
+  if (withPassive) passive = make(record.Passive, true);
   patternP = make(record.ResizePattern_P);
   patternA = make(record.ResizePattern_A);
   patternPR = make(record.ResizePattern_PR);
@@ -65,12 +68,12 @@ void HostedPictures::create(const ElementCreateArgs& args, const MCTransferbutto
 }
 
 void HostedPictures::load(MCSourceMaster* sourcemaster) {
-  for (MCBitmap* b : {invisible.get(), patternP.get(), patternA.get(), patternPR.get(), patternAR.get()})
+  for (MCBitmap* b : {invisible.get(), passive.get(), patternP.get(), patternA.get(), patternPR.get(), patternAR.get()})
     if (b) b->LoadGraphics(sourcemaster, false);
 }
 
 void HostedPictures::unload() {
-  for (auto* slot : {&invisible, &patternP, &patternA, &patternPR, &patternAR}) {
+  for (auto* slot : {&invisible, &patternP, &patternA, &patternPR, &patternAR, &passive}) {
     if (*slot) (*slot)->UnloadAll();
     slot->reset();
   }

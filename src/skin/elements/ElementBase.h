@@ -13,17 +13,17 @@
 
 class MCBitmap;
 
-// The pictures of a window-hosted element (list box, lettering tag): the
-// invisible one and the four resize patterns, made from the record's names,
-// loaded and released in the order invisible, passive, active, passive
-// rollover, active rollover pattern.
+// The pictures of a window-hosted element (list box, text field, lettering
+// tag): the invisible one, the passive one when asked for (with a text
+// overlay), and the four resize patterns (passive, active, passive rollover,
+// active rollover), made from the record's names and loaded in that order.
 struct HostedPictures {
   HostedPictures();
   ~HostedPictures();
-  void create(const ElementCreateArgs& args, const MCTransferbutton& record);
+  void create(const ElementCreateArgs& args, const MCTransferbutton& record, bool withPassive = false);
   void load(MCSourceMaster* sourcemaster);
   void unload();
-  std::unique_ptr<MCBitmap> invisible, patternP, patternA, patternPR, patternAR;
+  std::unique_ptr<MCBitmap> invisible, passive, patternP, patternA, patternPR, patternAR;
 };
 
 class ElementBase : public ElementControl {

@@ -248,13 +248,7 @@ void MCComboboxPendrel::PaintSilent(int32_t elementState) {
 
 void MCComboboxPendrel::SetElementVisible(bool visiblestate) {
   if (t::findNoCase(BSubTyp, "Invisible") == std::string::npos) return;
-  if (visiblestate && state_ == ElementState::Invisible) {
-    BStatus(ElementState::Passive);
-    Paint();
-  } else if (!visiblestate && state_ != ElementState::Invisible) {
-    BStatus(ElementState::Invisible);
-    Paint();
-  }
+  applyVisible(visiblestate);
 }
 
 void MCComboboxPendrel::SetElementState(int32_t elementState, bool Paintforceflag, bool) {

@@ -45,7 +45,7 @@ std::optional<int32_t> MCTextListBox::styleNumber(const std::string& word) {
   return std::nullopt;
 }
 
-MCText* MCTextListBox::overlay() const { return passive_ ? passive_->Text() : nullptr; }
+MCText* MCTextListBox::overlay() const { return pictures_.passive ? pictures_.passive->Text() : nullptr; }
 
 // ---- list members
 
@@ -207,7 +207,7 @@ void MCTextListBox::UnloadAll() {
 void MCTextListBox::Paint() {
   if (!canvas_) return;
   guarded([&] {
-    if (state_ == ElementState::Passive && passive_) passive_->Paint(canvas_, this, 0, 0, false, true);
+    if (state_ == ElementState::Passive && pictures_.passive) pictures_.passive->Paint(canvas_, this, 0, 0, false, true);
     paintInvisible();
   });
 }

@@ -9,9 +9,7 @@ bool StatePictureElement::BStatus(int32_t value) {
 }
 
 void StatePictureElement::LoadGraphics(MCSourceMaster* sourcemaster) {
-  for (MCBitmap* b :
-       {invisible_.get(), passive_.get(), patternP_.get(), patternA_.get(), patternPR_.get(), patternAR_.get()})
-    if (b) b->LoadGraphics(sourcemaster, false);
+  pictures_.load(sourcemaster);
 }
 
 void StatePictureElement::SetElementState(int32_t elementState, bool Paintforceflag, bool) {
@@ -22,27 +20,11 @@ void StatePictureElement::SetElementStateLoud(int32_t elementState, bool Paintfo
   applyState(elementState, Paintforceflag, true);
 }
 
-void StatePictureElement::SetElementVisible(bool visiblestate) {
-  if (visiblestate && state_ == ElementState::Invisible) {
-    BStatus(ElementState::Passive);
-    Paint();
-  } else if (!visiblestate && state_ != ElementState::Invisible) {
-    BStatus(ElementState::Invisible);
-    Paint();
-  }
-}
+void StatePictureElement::SetElementVisible(bool visiblestate) { applyVisible(visiblestate); }
 
 void StatePictureElement::makePictures(const ElementCreateArgs& args, const MCTransferbutton& record,
                                        bool withPassive) {
-  auto make = [&](const std::string& name, bool forceText = false) {
-    return skin::cf::CreateElementBitmap(args, name, forceText);
-  };
-  invisible_ = make(record.Invisible);
-  if (withPassive) passive_ = make(record.Passive, true);
-  patternP_ = make(record.ResizePattern_P);
-  patternA_ = make(record.ResizePattern_A);
-  patternPR_ = make(record.ResizePattern_PR);
-  patternAR_ = make(record.ResizePattern_AR);
+  pictures_.create(args, record, withPassive);
 }
 
 void StatePictureElement::releaseAll() {
@@ -50,10 +32,11 @@ void StatePictureElement::releaseAll() {
   persistence_ = nullptr;
   tool_ = nullptr;
   canvas_ = nullptr;
-  unloadPictures({&invisible_, &patternP_, &patternA_, &patternPR_, &patternAR_, &passive_});
+  pictures_.unload();
   tables_.clear();
 }
 
 void StatePictureElement::paintInvisible() {
-  if (state_ == ElementState::Invisible && invisible_ && canvas_) invisible_->Paint(canvas_, this, 0, 0, false, true);
+  if (state_ == ElementState::Invisible && pictures_.invisible && canvas_)
+    pictures_.invisible->Paint(canvas_, this, 0, 0, false, true);
 }

@@ -37,5 +37,5 @@ class StatePictureElement : public ElementBase {
 
   ElementCanvas* canvas_ = nullptr;
   int32_t state_ = 0;
-  std::unique_ptr<MCBitmap> invisible_, passive_, patternP_, patternA_, patternPR_, patternAR_;
+  HostedPictures pictures_;
 };
