@@ -155,12 +155,21 @@ bool MCScroller::SetPointerClamped(int32_t t) {
   return true;
 }
 
+// A closed pop-up keeps its rectangle but is not on screen: nothing there is
+// its to hover or press.
+bool MCScroller::closedPopUp() const {
+  if (!PopUpScrollerFlag || !popUpForm_) return false;
+  return !plat::gui::running() || !plat::gui::ws().isVisible(plat::gui::Hwnd(popUpForm_->hWnd()));
+}
+
 bool MCScroller::MausMoveCheck(int32_t mausx, int32_t mausy, int32_t, int32_t) {
+  if (closedPopUp()) return false;
   bool anywhere = true;
   return HitTestPointer(mausx, mausy, anywhere, false);
 }
 
 bool MCScroller::MausDownCheck(int32_t mausx, int32_t mausy, int32_t, int32_t, bool) {
+  if (closedPopUp()) return false;
   bool anywhere = false;
   if (!HitTestPointer(mausx, mausy, anywhere, true)) return false;
   PushMe(true);

@@ -108,6 +108,7 @@ class MCScroller : public ElementBase {
   bool HitTestPointer(int32_t x, int32_t y, bool& anywhere, bool act);
   bool onHead(int32_t x, int32_t y) const;
   bool insideRect(int32_t x, int32_t y) const;
+  bool closedPopUp() const;
   void JumpTowards(int32_t x, int32_t y);
   int32_t MouseOffsetAlongAxis(int32_t x, int32_t y) const;
   bool SetPointerClamped(int32_t t);

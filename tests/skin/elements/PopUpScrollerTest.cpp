@@ -106,3 +106,15 @@ TEST_F(PopUpTest, OpenedAtAPlaceItsPressesLandInSceneCoordinates) {
   scroller.HidePopUpScroller();
   EXPECT_FALSE(ws->isVisible(popUp()));
 }
+
+// Closed, the pop-up is not there to hover or press: the cursor resting where
+// it would open (the screen's middle, at start) must not bring its quicktip,
+// and a click there belongs to what the scene shows.
+TEST_F(PopUpTest, ClosedItAnswersNoHoverAndNoPress) {
+  scroller.Paint();
+  const int32_t x = 110, y = 110;  // its head while closed
+  EXPECT_FALSE(scroller.MausMoveCheck(x, y));
+  EXPECT_FALSE(scroller.MausDownCheck(x, y, 1, 0));
+  scroller.ShowPopUpScrollerAtPos(100, 50, true, false);
+  EXPECT_TRUE(scroller.MausMoveCheck(x, y));
+}
