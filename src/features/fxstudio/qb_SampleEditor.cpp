@@ -300,8 +300,10 @@ bool qb_SampleEditor::play() {
   if (!active(state)) {
     stopSteps();
   } else {
-    if (nullFlag || !mainControl()) {
-      // Nothing loaded: nothing to play, and the engine is not called.
+    // Nothing loaded (the placeholder, or an editor left empty): nothing to
+    // play, and the engine is never started without data.
+    WaveEditor* c = mainControl();
+    if (nullFlag || c == nullptr || c->UserFunction("GetLengthSamples") < 1) {
       guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
       normalPointer();
       return false;
