@@ -522,7 +522,7 @@ void qb_SampleEditor::DLT001_SampleName_Answer(int32_t button, const std::string
   if (!f || !c || savePath.empty()) return;
   if (!typedName.empty() && !t::equalsNoCase(typedName, f->toolBox2.FindFile(savePath))) {
     if (typedName.find('\\') == std::string::npos) savePath = saveFolder + typedName;
-    f->toolBox.CheckFile4Ext(savePath);
+    savePath = f->toolBox.CheckFile4Ext(savePath);
   }
   const int32_t start = static_cast<int32_t>(c->UserFunction("GetSelectionStart"));
   const int32_t end = static_cast<int32_t>(c->UserFunction("GetSelectionEnd"));
