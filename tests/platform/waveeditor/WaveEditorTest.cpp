@@ -1,6 +1,7 @@
 // The wave-editor widget: selection by mouse at several zooms and by keys,
 // the view members, streaming held to the sample, the play cursor, the
 // change events, and WAV files in and out.
+#include "platform/waveanzeige/WaveAnzeige.h"
 #include "platform/waveeditor/WaveEditor.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,43 @@ TEST_F(WaveEditorTest, SavedFileLoadsBackAndAFileThatIsNoSoundEmptiesTheControl)
   EXPECT_EQ(other.UserFunction("GetLengthSamples"), 0);
   EXPECT_FALSE(other.save("C:\\empty.wav", true));
   files::setRoot(oldRoot);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WaveAnzeige, DrawsInsideThePictureOnlyPlainOverItOrInColours) {
+  testsupport::TempDir dir;
+  const std::filesystem::path oldRoot = plat::files::root();
+  plat::files::setRoot(dir.path());
+  dir.write("c/keep", "");
+  plat::waveeditor::WaveData w;
+  w.assign(ramp(2000), 44100);
+  ASSERT_TRUE(w.save("C:\\tone.wav"));
+  constexpr int kW = 50, kH = 20, kPitchPixels = 64;
+  const plat::Pixel kGuard = 0xFF010203u;
+  for (bool coloured : {false, true}) {
+    SCOPED_TRACE(coloured);
+    std::vector<plat::Pixel> px(std::size_t(kPitchPixels) * kH, kGuard);
+    if (coloured)
+      plat::waveanzeige::WaveAnzeigeFarbig("C:\\tone.wav", px.data(), kW, kH, kPitchPixels * 4, 0x00FF00, 0x808080,
+                                           0x000000, 0.0f);
+    else
+      plat::waveanzeige::WaveAnzeige("C:\\tone.wav", px.data(), kW, kH, kPitchPixels * 4);
+    int guards = 0, wave = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kPitchPixels; ++x) {
+        const plat::Pixel p = px[std::size_t(y) * kPitchPixels + x];
+        if (x >= kW) EXPECT_EQ(p, kGuard) << x << "," << y;
+        else if (p == kGuard) ++guards;
+        else if (p == (coloured ? plat::fromColorref(0x00FF00) : plat::rgb(0, 0, 0))) ++wave;
+      }
+    EXPECT_GE(wave, kW);  // at least one pixel of wave a column
+    // The plain drawing keeps the picture behind the wave; the coloured one paints its back colour.
+    if (coloured) EXPECT_EQ(guards, 0); else EXPECT_GT(guards, kW);
+  }
+  plat::files::setRoot(oldRoot);
 }
 
 }  // namespace
