@@ -192,6 +192,7 @@ bool WaveData::silence() {
 }
 
 bool WaveData::insertSilence() {
+  if (empty()) return false;  // nothing loaded: nothing to insert into
   const int64_t count = hasSelection() ? selEnd_ - selStart_ : rate_;
   replace(selStart_, 0, Frames(std::size_t(count) * 2, 0), selStart_, selStart_ + count);
   return true;
