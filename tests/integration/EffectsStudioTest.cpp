@@ -66,8 +66,9 @@ TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
   clickOn("MA_FXSTUDIO");
   ASSERT_EQ(main->organizer().actualScene(), "FXBOX");
   ASSERT_NE(studio().mainControl(), nullptr);
-  EXPECT_EQ(control().UserFunction("GetLengthSamples"), 0);
-  EXPECT_EQ(wavePixels(), 0);
+  // The skin's own sample shows until one is dropped.
+  const int64_t skinSample = control().UserFunction("GetLengthSamples");
+  EXPECT_GT(skinSample, 1000);
 
   // A pool sample dropped on the studio.
   const plat::Point editorAt = centreOf("FX_WAVEEDITOR");
@@ -76,6 +77,7 @@ TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
   ASSERT_TRUE(runFor(200));
   const int64_t frames = control().UserFunction("GetLengthSamples");
   ASSERT_GT(frames, 1000);
+  EXPECT_NE(frames, skinSample);
   EXPECT_GT(wavePixels(), 500);
   EXPECT_FALSE(studio().nullFlag);
   EXPECT_EQ(main->state().DisplayTexts[2].NameText, "Kick");
@@ -146,7 +148,8 @@ TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
 TEST_F(EffectsStudioTest, PlayWithNothingLoadedCallsNoEngineAndGoesBackToPassive) {
   started(false);
   clickOn("MA_FXSTUDIO");
-  // No remembered sample was in the catalogue: the editor is empty, though not the placeholder.
+  // An editor left empty, though not holding the placeholder.
+  control().UserFunction("CloseAndEmptyButHoldGrafix");
   ASSERT_FALSE(studio().nullFlag);
   for (bool placeholder : {false, true}) {
     studio().nullFlag = placeholder;
