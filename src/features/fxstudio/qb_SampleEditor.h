@@ -69,7 +69,6 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
   double sliderFraction = 0.0;  // of the command running
 
  private:
-  struct Names;
   int32_t FXEQ_I = 0, FXPOWERSWEEP_I = 0, FXVOCODER_I = 0, FXTIME_I = 0;
   int32_t TRIM_I = 0, CREATE_I = 0, INSERT_I = 0, NORMALIZE_I = 0, FADEIN_I = 0, FADEOUT_I = 0, LOOP_I = 0;
   std::array<int32_t, 5> ECHO_TYPE_I{}, REVERB_TYPE_I{}, HARMONIZER_I{};
