@@ -162,3 +162,27 @@ TEST_F(EffectsStudioTest, PlayWithNothingLoadedCallsNoEngineAndGoesBackToPassive
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EffectsStudioTest, ALibrarySampleIsUnpackedIntoTheEditorsTemporaryFile) {
+  started(false);
+  clickOn("MA_FXSTUDIO");
+  const plat::Point editorAt = centreOf("FX_WAVEEDITOR");
+  for (const char* name : {"Deep Kick", "Warm Pad"}) {
+    SCOPED_TRACE(name);
+    std::string dropped = name;
+    main->DropSample(editorAt.x, editorAt.y, dropped);
+    ASSERT_TRUE(runFor(100));
+    const std::filesystem::path temp = program() / "qsbEditTemp1.wav";
+    ASSERT_TRUE(std::filesystem::exists(temp));
+    plat::waveeditor::WaveData unpacked;
+    ASSERT_TRUE(unpacked.load(std::string(kProgramFolder) + "qsbEditTemp1.wav"));
+    EXPECT_EQ(control().data().frames(), unpacked.frames());
+    EXPECT_FALSE(studio().nullFlag);
+    EXPECT_EQ(main->state().DisplayTexts[2].NameText, name);
+  }
+  EXPECT_FALSE(std::filesystem::exists(program() / "qsbEditTemp2.wav"));
+}
+
+}  // namespace
