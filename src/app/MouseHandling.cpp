@@ -389,12 +389,23 @@ void UniMatrix::wireDragAndDrop() {
   };
   drops.wavCheck = [this](const std::string& path) { return services_.foundation.toolBox.WavCheck(path); };
   drops.insertNewSample = [this](const std::string& path) -> std::optional<OutsideDrops::Sample> {
-    // The catalogue comes with the sample pool; until then the record is the file's own.
+    auto* pool = features().find<qb_SamplePool>();
+    if (pool == nullptr) return std::nullopt;
+    SampleCatalogue& catalogue = pool->samples.catalogue;
+    const int32_t item = pool->samples.InsertNewSample(path, true, "", 0);
+    if (item == 0) return std::nullopt;
+    const SampleRecord* record = catalogue.record(item);
+    // A file imported before comes back as its old record.
+    for (int32_t i = catalogue.count(); record == nullptr && i >= 1; --i) {
+      const SampleRecord* r = catalogue.record(i);
+      if (r != nullptr && plat::text::equalsNoCase(r->file, path)) record = r;
+    }
+    if (record == nullptr) return std::nullopt;
     OutsideDrops::Sample sample;
-    sample.path = path;
-    sample.name = plat::files::fileName(path);
-    if (sample.name.size() > 4) sample.name.resize(sample.name.size() - 4);
-    sample.length = waveLengthInBeats(path, state().CurrentTempo);
+    sample.path = record->file;
+    sample.name = record->displayName;
+    sample.length = record->length;  // quarter bars are beats
+    sample.group = record->group;
     return sample;
   };
   drops.cursor = [this] { return readCursor(); };
