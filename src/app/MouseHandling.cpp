@@ -26,6 +26,7 @@
 #include "platform/text/Text.h"
 #include "skin/elements/Variant.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
 #include "ui/qb_Message.h"
 
@@ -347,6 +348,23 @@ void drawDragPicture(int32_t mode, plat::gui::Hwnd window, int32_t width, int32_
 }
 
 }  // namespace
+
+// The sound-archive server is the installation's own copy of the archive
+// pages, beside the program: there is no network to reach one.
+std::unique_ptr<qB_Archiv> UniMatrix::makeArchivePane() {
+  qB_Archiv::Downloader d;
+  d.IsActive = [] { return plat::downloader::IsActive(); };
+  d.Initialize = [] { return plat::downloader::Initialize(); };
+  d.ShowDownloader = [](int32_t show) { return plat::downloader::ShowDownloader(show); };
+  d.IsDownloadActive = [](const std::string& url) { return plat::downloader::IsDownloadActive(url); };
+  d.IsAlreadyDownloaded = [](const std::string& url) { return plat::downloader::IsAlreadyDownloaded(url); };
+  d.AddDownload = [](const std::string& url, const std::string& description, const std::string& target) {
+    return plat::downloader::AddDownload(url, description, target);
+  };
+  const std::string host = "file://" + plat::files::toHost(state().ProgramFolder + "soundarchive").string();
+  return std::make_unique<qB_Archiv>(services_.windows.values.downloadQueue, state().ProgramFolder, host,
+                                     std::move(d));
+}
 
 void UniMatrix::wireDragAndDrop() {
   qb_DragDrop::Neighbours drag;
