@@ -64,6 +64,11 @@ class SceneSkin : public PoolSkin {
     log.push_back("scroller " + plat::text::numberToText(v));
   }
   int32_t GetHitButton(int32_t, int32_t) override { return hit; }
+  skin::Variant UniversalBefehl(const std::string& name, const skin::VariantList& values) override {
+    if (name == "UB_SetJumpStep" && values.size() == 2)
+      log.push_back("jump " + plat::text::numberToText(values[1].number()));
+    return {};
+  }
 };
 
 class Dialogs : public qb_Message {
@@ -257,6 +262,27 @@ TEST_F(PoolSceneTest, TheArrowKeysMoveTheListARowAndTheScrollerSeeksIt) {
   scene.TakeCommand("SCROLL", "", "SP_SCROLL", indexOf("SP_SCROLL"), "no number");
   EXPECT_EQ(seeks(), (std::vector<std::string>{"4", "7", "7"}));
   EXPECT_EQ(scene.groupScroll(13), 0.0);
+}
+
+// The wheel's step counts all rows of the group; a group without rows sends none.
+TEST_F(PoolSceneTest, ACategoryGivesTheScrollerItsWheelStepAndItsStoredPosition) {
+  std::vector<cattest::Rec> kicks;
+  for (int i = 0; i < 6; ++i) {
+    cattest::Rec r;
+    r.number = std::to_string(21500 + i), r.name = "Kick " + std::to_string(i), r.tagged = r.name;
+    kicks.push_back(r);
+  }
+  startEngine();
+  started(kicks);
+  scenes.scene = "DRUMPADS";
+  sceneSkin.log.clear();
+  click("SP_KICK");
+  ASSERT_EQ(scene.samples.fill.rowsPerGroup[13], 6) << "one entry a row in a list of no width";
+  EXPECT_EQ(sceneSkin.log, (std::vector<std::string>{"jump 835", "scroller 1000"}));
+  EXPECT_EQ(seeks(), (std::vector<std::string>{"0"}));
+  sceneSkin.log.clear();
+  click("SP_SNARE");
+  EXPECT_EQ(sceneSkin.log, (std::vector<std::string>{"scroller 1000"}));
 }
 
 TEST_F(PoolSceneTest, TheMenuSortsAsksAndDeletesOnlyOwnSamples) {
