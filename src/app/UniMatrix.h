@@ -24,6 +24,7 @@ class MCAppMaster2;
 class AppSettings;
 class OutsideDrops;
 class EffectLeds;
+class GeneratorMatrices;
 class PlayPosition;
 class qb_DragDrop;
 class EngineViewEvents;
@@ -118,7 +119,9 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void OrganizeKeyUp(int16_t keyCode, int16_t shift) override;
   void RefreshKeys() override;
   bool IsKeyDown(std::string_view keyName) override;
-  void RefreshMatrixDisplays() override {}
+  void RefreshMatrixDisplays() override;
+  void StopGenerators() override;
+  GeneratorMatrices& matrices() { return *matrices_; }
 
   // ---- effect LEDs
   void SetMixerEffectLeds(int32_t elementIndex, const std::string& key) override;
@@ -247,6 +250,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   std::unique_ptr<EngineViewEvents> viewEvents_;
   std::unique_ptr<AppSettings> settings_;
   std::unique_ptr<EffectLeds> effectLeds_;
+  std::unique_ptr<GeneratorMatrices> matrices_;
   std::unique_ptr<skin::scenes::SceneNeighbours> sceneNeighbours_;
   std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;
   std::unique_ptr<skin::scenes::MCCommunicationObject> com_;

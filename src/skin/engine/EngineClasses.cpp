@@ -2,6 +2,7 @@
 
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCComboBox.h"
+#include "skin/elements/MCDrumTrack.h"
 #include "skin/elements/MCCommon.h"
 #include "skin/elements/MCEQ.h"
 #include "skin/elements/MCImage.h"
@@ -62,5 +63,6 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::PlayerControl, [] { return std::make_unique<MCPlayerControl>(); });
     ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });
     ensure(ElementClass::Trackwindow, [] { return std::make_unique<MCTrackwindow>(); });
+    ensure(ElementClass::DrumTrack, [] { return std::make_unique<MCDrumTrack>(); });
     ensure(ElementClass::EQ, [] { return std::make_unique<MCEQ>(); });
 }
