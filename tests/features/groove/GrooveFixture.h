@@ -60,6 +60,7 @@ class FakeSkin : public SkinEngineFacade {
   std::map<int32_t, Rect> rects;
   std::map<int32_t, int32_t> sceneLeftTwips, sceneTopTwips;
   std::vector<std::string> universal;
+  std::vector<std::string> matrixCalls;  // cells set, playheads moved and stopped
   int32_t centerX = 0, centerY = 0;
 
   int32_t GetElementIndex(const std::string& name) override {
@@ -103,6 +104,16 @@ class FakeSkin : public SkinEngineFacade {
   int32_t GetElemetTop(const skin::Variant& i) override { return rects[int32_t(i.number())].top; }
   int32_t GetElemetWidth(const skin::Variant& i) override { return rects[int32_t(i.number())].width; }
   int32_t GetElemetHeight(const skin::Variant& i) override { return rects[int32_t(i.number())].height; }
+  int32_t SetDrumMatrixElement(int32_t index, int32_t x, int32_t y, int32_t status) override {
+    matrixCalls.push_back("cell " + nameOf(index) + " " + std::to_string(x) + "," + std::to_string(y) + "=" +
+                          std::to_string(status));
+    return 0;
+  }
+  void PlayMe(int32_t index, double time, double bar) override {
+    matrixCalls.push_back("play " + nameOf(index) + " " + plat::text::numberToText(time) + " " +
+                          plat::text::numberToText(bar));
+  }
+  void StopMe(int32_t index) override { matrixCalls.push_back("stop " + nameOf(index)); }
   skin::Variant UniversalBefehl(const std::string& name, const skin::VariantList& values) override {
     universal.push_back(name + (values.empty() ? "" : " " + plat::text::numberToText(values[0].number())));
     return {};
