@@ -60,14 +60,6 @@ class GrooveSceneTest : public ProgramTest {
         static_cast<plat::gui::Hwnd>(scene->hWnd()),
         {mx.BLeft + int32_t((x - 0.5) * mx.cellWidth()), mx.BTop + int32_t((y - 0.5) * mx.cellHeight())});
   }
-  static Log engineCalls(std::initializer_list<const char*> names) {
-    Log out;
-    for (const std::string& call : testsupport::ProgramWorld::engineCalls())
-      for (const char* name : names)
-        if (call.rfind(std::string(name) + ",", 0) == 0) out.push_back(call);
-    testsupport::ProgramWorld::forgetEngineCalls();
-    return out;
-  }
   qb_DrumMatrix& grooveController() { return *main->features().find<qb_DrumMatrix>(); }
   qb_DrumPads& pads() { return *main->features().find<qb_DrumPads>(); }
 };
