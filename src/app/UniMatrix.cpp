@@ -120,6 +120,7 @@ void UniMatrix::wireLoopHandlers() {
   // The engine-window update takes over a changed pattern; its recording and
   // editor displays join it with their scenes.
   handlers.UpdateEngineWindows = [&m] { m.UpdateGeneratorMatrix(); };
+  handlers.UpdateEditorPlay = [this] { UpdateEditorPlay(); };
   wireDragAndDrop();
 }
 
@@ -226,6 +227,7 @@ void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
   } else if (shift == 4 && keyCode == kVkF4) {
     guarded([&] { AskEndProgram(); });
   }
+  if (!state().DialogModalFlag && !messageInUse) guarded([&] { fxStudioKeys(keyCode, shift); });
 }
 
 void UniMatrix::OrganizeKeyUp(int16_t keyCode, int16_t shift) {
