@@ -295,8 +295,14 @@ bool OrganizerLink::poolInUse() { return organizer != nullptr && organizer->pool
 
 // ---------------------------------------------------------------- registration
 
+MCPersistanceMaster2& MixLink::persistence() {
+  MCPersistanceMaster2* store = main_.app().persistenceMaster;
+  return store != nullptr ? *store : MediaNeighbours::persistence();
+}
+
 void AppLinks::registerAll(ProgramServices& services) {
   services.proxy.setNeighbours(&proxy);
+  services.mix.setNeighbours(&mix);
   Neighbours& n = services.foundation.neighbours;
   n.setSkinEngine(&foundation);
   n.setMessageDialog(&foundation);
@@ -306,6 +312,7 @@ void AppLinks::registerAll(ProgramServices& services) {
 
 void AppLinks::unregisterAll(ProgramServices& services) {
   services.proxy.setNeighbours(nullptr);
+  services.mix.setNeighbours(nullptr);
   Neighbours& n = services.foundation.neighbours;
   n.setSkinEngine(nullptr);
   n.setMessageDialog(nullptr);

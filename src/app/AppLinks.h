@@ -10,6 +10,7 @@
 #include <string>
 
 #include "control/SceneOrganizerCalls.h"
+#include "engine/MediaNeighbours.h"
 #include "engine/ProxyNeighbours.h"
 #include "foundation/Neighbours.h"
 #include "foundation/WindowNeighbours.h"
@@ -135,9 +136,21 @@ class OrganizerLink : public SceneOrganizerCalls {
   bool poolInUse() override;
 };
 
+// The mix container's neighbours: the program's settings store, whose groups
+// 5 to 7 are written into and read back from every mix.
+class MixLink : public MediaNeighbours {
+ public:
+  explicit MixLink(UniMatrix& main) : main_(main) {}
+  MCPersistanceMaster2& persistence() override;
+
+ private:
+  UniMatrix& main_;
+};
+
 class AppLinks {
  public:
-  explicit AppLinks(UniMatrix& main) : proxy(main), foundation(main), hiddenWindows(main), sceneState(main) {}
+  explicit AppLinks(UniMatrix& main)
+      : proxy(main), foundation(main), hiddenWindows(main), sceneState(main), mix(main) {}
   // With the services' engine proxy, foundation context and window services.
   void registerAll(ProgramServices& services);
   void unregisterAll(ProgramServices& services);
@@ -147,4 +160,5 @@ class AppLinks {
   HiddenWindowLink hiddenWindows;
   SceneStateLink sceneState;
   OrganizerLink organizer;
+  MixLink mix;
 };

@@ -31,6 +31,7 @@
 #include "skin/scenes/ScenesInstall.h"
 #include "ui/qb_Message.h"
 #include "ui/MenusInstall.h"
+#include "features/groove/GrooveInstall.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ void UniMatrix::stepsBeforeSkinEngine() {
     EngineClasses classes;
     skin::scenes::installSceneClasses(classes);
     ui::installMenuClasses(classes);
+    installGrooveClasses(classes);
     master_ = std::make_unique<MCAppMaster2>(services_.foundation, std::move(classes));
     ui::installContextMenuMaker(master_->InterfaceObject);
     app_.setSkinEngine(master_.get());

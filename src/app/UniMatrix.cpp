@@ -5,6 +5,7 @@
 
 #include "app/EngineViewEvents.h"
 #include "app/EffectLeds.h"
+#include "app/GeneratorMatrices.h"
 #include "app/KeyPolling.h"
 #include "app/OutsideDrops.h"
 #include "app/PlayPosition.h"
@@ -21,6 +22,7 @@
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/groove/qb_DrumPads.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qB_VideoPlayer.h"
 #include "ui/qB_Archiv.h"
@@ -36,6 +38,26 @@ constexpr int16_t kVkF4 = 115;
 constexpr int16_t kVkUp = 38;
 constexpr int16_t kVkDown = 40;
 constexpr int16_t kVkDelete = 46;
+constexpr int16_t kVkS = 83;
+
+// The pad a key plays: E D C R F V for pads 1 to 6, the digits 1 .. 9 and 0
+// (either row) for pads 7 to 16; 0 for any other key.
+int32_t keyboardPad(int16_t keyCode) {
+  switch (keyCode) {
+    case 'E': return 1;
+    case 'D': return 2;
+    case 'C': return 3;
+    case 'R': return 4;
+    case 'F': return 5;
+    case 'V': return 6;
+    default: break;
+  }
+  int32_t digit = -1;
+  if (keyCode >= '0' && keyCode <= '9') digit = keyCode - '0';
+  if (keyCode >= 96 && keyCode <= 105) digit = keyCode - 96;  // the numeric pad
+  if (digit < 0) return 0;
+  return digit == 0 ? 16 : digit + 6;
+}
 
 // Answer codes whose Enter and Space press the first button.
 bool enterAnswers(int32_t answerTo) {
@@ -92,6 +114,16 @@ void UniMatrix::wireLoopHandlers() {
   handlers.PreListenArchiveSample = [&v] { v.PreListenArchiveSample(); };
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
   handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
+  matrices_ = std::make_unique<GeneratorMatrices>(app_, services_.proxy);
+  GeneratorMatrices& m = *matrices_;
+  handlers.FollowHyperPlay = [&m] { m.FollowHyperPlay(); };
+  handlers.FollowBassPlay = [&m] { m.FollowBassPlay(); };
+  handlers.FollowNoisePlay = [&m] { m.FollowNoisePlay(); };
+  handlers.FollowGroovePlay = [&m] { m.FollowGroovePlay(); };
+  handlers.OrganizeMatrixStop = [&m] { m.OrganizeMatrixStop(); };
+  // The engine-window update takes over a changed pattern; its recording and
+  // editor displays join it with their scenes.
+  handlers.UpdateEngineWindows = [&m] { m.UpdateGeneratorMatrix(); };
   handlers.UpdateEditorPlay = [this] { UpdateEditorPlay(); };
   wireDragAndDrop();
 }
@@ -108,6 +140,8 @@ void UniMatrix::SeekForwardFast() { playPosition_->SeekForwardFast(); }
 void UniMatrix::SeekBackwardFast() { playPosition_->SeekBackwardFast(); }
 
 void UniMatrix::AfterSeek() { playPosition_->AfterSeek(); }
+void UniMatrix::RefreshMatrixDisplays() { matrices_->RefreshMatrixDisplays(); }
+void UniMatrix::StopGenerators() { matrices_->StopGenerators(); }
 void UniMatrix::MixPersistenzenSchreiben() { settings_->MixPersistenzenSchreiben(); }
 void UniMatrix::MixPersistenzenAnwenden() { settings_->MixPersistenzenAnwenden(); }
 void UniMatrix::GlobalPersistenzenUebernehmen() { settings_->GlobalPersistenzenUebernehmen(); }
@@ -181,7 +215,12 @@ void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
       guarded([&] { dialogSpace(); });
     } else if (keyCode == kVkUp || keyCode == kVkDown || keyCode == kVkDelete) {
       guarded([&] { poolKey(keyCode); });
+    } else if (const int32_t pad = keyboardPad(keyCode); pad != 0) {
+      if (auto* pads = features().find<qb_DrumPads>()) guarded([&] { pads->MakeDrumActive(pad); });
     }
+  } else if (shift == 2 && keyCode == kVkS) {
+    if (sceneShown("DRUMMATRIX") || sceneShown("DRUMPADS"))
+      if (auto* pads = features().find<qb_DrumPads>()) guarded([&] { pads->OrganizeContextMenu("K_SAVE"); });
   } else if (shift == 4 && keyCode == kVkF4) {
     guarded([&] { AskEndProgram(); });
   }
@@ -210,7 +249,11 @@ qB_Archiv* UniMatrix::archivePane() {
   return archivePane_.get();
 }
 
-void UniMatrix::OrganizeKeyUp(int16_t /*keyCode*/, int16_t /*shift*/) {}
+void UniMatrix::OrganizeKeyUp(int16_t keyCode, int16_t shift) {
+  if (state().DialogModalFlag || shift != 0) return;
+  if (const int32_t pad = keyboardPad(keyCode); pad != 0)
+    if (auto* pads = features().find<qb_DrumPads>()) guarded([&] { pads->MakeDrumPassive(pad); });
+}
 
 void UniMatrix::dialogEnter() {
   qb_Message* message = features().find<qb_Message>();

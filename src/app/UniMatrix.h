@@ -24,6 +24,7 @@ class MCAppMaster2;
 class AppSettings;
 class OutsideDrops;
 class EffectLeds;
+class GeneratorMatrices;
 class PlayPosition;
 class qb_DragDrop;
 class EngineViewEvents;
@@ -120,7 +121,9 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void poolKey(int16_t keyCode);
   void RefreshKeys() override;
   bool IsKeyDown(std::string_view keyName) override;
-  void RefreshMatrixDisplays() override {}
+  void RefreshMatrixDisplays() override;
+  void StopGenerators() override;
+  GeneratorMatrices& matrices() { return *matrices_; }
 
   // ---- the sample pool's panes
   void SetDragMode(int32_t mode) override;
@@ -258,6 +261,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   std::unique_ptr<EngineViewEvents> viewEvents_;
   std::unique_ptr<AppSettings> settings_;
   std::unique_ptr<EffectLeds> effectLeds_;
+  std::unique_ptr<GeneratorMatrices> matrices_;
   std::unique_ptr<skin::scenes::SceneNeighbours> sceneNeighbours_;
   std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;
   std::unique_ptr<skin::scenes::MCCommunicationObject> com_;

@@ -17,15 +17,6 @@ class MixerSceneTest : public ProgramTest {
     script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n");
     ASSERT_TRUE(runFor(300)) << element;
   }
-  // The engine's calls since the last look that begin with one of the names.
-  static Log engineCalls(std::initializer_list<const char*> names) {
-    Log out;
-    for (const std::string& call : testsupport::ProgramWorld::engineCalls())
-      for (const char* name : names)
-        if (call.rfind(std::string(name) + ",", 0) == 0) out.push_back(call);
-    testsupport::ProgramWorld::forgetEngineCalls();
-    return out;
-  }
   std::string mixerLeds() { return writeDollarList(main->state().MixerLedSet); }
 };
 

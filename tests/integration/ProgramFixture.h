@@ -114,6 +114,15 @@ class ProgramTest : public ::testing::Test {
     return out;
   }
 
+  // The engine's calls since the last look that begin with one of the names.
+  static Log engineCalls(std::initializer_list<const char*> names) {
+    Log out;
+    for (const std::string& call : testsupport::ProgramWorld::engineCalls())
+      for (const char* name : names)
+        if (call.rfind(std::string(name) + ",", 0) == 0) out.push_back(call);
+    testsupport::ProgramWorld::forgetEngineCalls();
+    return out;
+  }
   // The engine's calls by name only.
   static Log engineCallNames() { return testsupport::ProgramWorld::engineCallNames(); }
 

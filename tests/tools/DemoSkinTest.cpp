@@ -336,10 +336,19 @@ TEST_F(DemoSkin, EveryPictureAnElementNamesIsDrawnAndCoversIt) {
       EXPECT_GE(size.height, b->second.top + height) << e.name << " / " << bitmapName;
     }
   };
+  // A step matrix's state pictures show one cell unless INTEGRAL says they show the whole grid.
+  auto special = [](const Element& e, const std::string& key) {
+    for (const auto& [k, v] : e.specials)
+      if (toUpper(k) == toUpper(key)) return v;
+    return std::string();
+  };
   for (const Element& e : elements_) {
+    const bool oneCell = toUpper(e.subtype) == "DRUMMATRIX" && toUpper(special(e, "INTEGRAL")) != "TRUE";
     for (const auto& [field, bitmapName] : e.sources) {
       if (bitmapName.empty()) continue;
-      if (field == "SCROLLERHEAD")
+      if (oneCell)
+        covers(e, bitmapName, e.width / std::stoi(special(e, "Elements_X")), e.height / std::stoi(special(e, "Elements_Y")));
+      else if (field == "SCROLLERHEAD")
         covers(e, bitmapName, scaled(e.values, "POINTERWIDTH"), scaled(e.values, "POINTERHEIGHT"));
       else
         covers(e, bitmapName, e.width, e.height);

@@ -54,6 +54,11 @@ MixDocument demoSong() {
 std::string demoMixBytes() {
   mixfile::Parts parts;
   parts.header = mixfile::headerText("Quelbo", "Demo Song");
+  // The groove's first four pads play the demo drums (the mix-level settings'
+  // third group, as the program stores it: key, separator, value, end marker).
+  for (const auto& [pad, sample] : {std::pair{"01", "Kick"}, std::pair{"02", "Snare"}, std::pair{"03", "HiHat"},
+                                    std::pair{"04", "Clap"}})
+    parts.groups[2] += std::string("dpName") + pad + "#\xB0_#" + sample + "%\xB0_%";
   parts.engine = plat::audioengine::serializeMix(demoSong());
   return mixfile::compose(parts);
 }

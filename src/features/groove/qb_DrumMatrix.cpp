@@ -1,10 +1,149 @@
 #include "features/groove/qb_DrumMatrix.h"
 
+#include "engine/ProgramServices.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/groove/qb_DrumPads.h"
+#include "foundation/Guarded.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "platform/text/Text.h"
+#include "skin/engine/SkinEngineFacade.h"
+
+using plat::text::equalsNoCase;
+using plat::text::zeroPadded;
+
+namespace {
+
+constexpr int32_t kGlobalGroup = 2;
+
+}  // namespace
+
+qb_AudioProxy& qb_DrumMatrix::proxy() { return app_.services->proxy; }
+
 void qb_DrumMatrix::FirstInit() {
-  resolve({
-      {"DM_MATRIX", &MATRIX_I},
-      {"DM_TAKTLEISTE", &TAKTLEISTE_I},
-      {"DM_PLAY", &PLAY_I},
-      {"DM_METRONOME", &METRONOME_I},
-  });
+  resolve({{"DM_PLAY", &PLAY_I},
+           {"DM_LOOP_MATRIX", &LOOP_MATRIX_I},
+           {"DM_STOP", &STOP_I},
+           {"DM_RECORD", &RECORD_I},
+           {"DM_METRONOME", &METRONOME_I},
+           {"DM_RESET", &RESET_I},
+           {"DM_GG_DRUMPADS", &GG_DRUMPADS_I},
+           {"DM_GG_MATRIX", &GG_MATRIX_I}});
+  for (int32_t i = 0; i < 16; ++i) SIXTEENTH_I[std::size_t(i)] = nameIndex("DM_" + zeroPadded(i + 1, 2) + "_16TH");
+  BACKGROUND_I = nameIndex("DM_BACKGROUND");
+  for (int32_t i = 0; i < 16; ++i)
+    SAMPLENAME_I[std::size_t(i)] = nameIndex("DM_SAMPLENAME" + zeroPadded(i + 1, 2) + "_TEXT");
+  resolve({{"DM_MATRIX", &MATRIX_I},
+           {"DM_TAKTLEISTE", &TAKTLEISTE_I},
+           {"DM_DRUMTRACK", &DRUMTRACK_I},
+           {"DM_UNIDLG_SAVEMIX", &UNIDLG_SAVEMIX_I},
+           {"DM_SCENEGROUP", &SCENEGROUP_I}});
+}
+
+void qb_DrumMatrix::SecondInit() {
+  std::string stored;
+  if (app_.persistenceMaster) guarded([&] { stored = app_.persistenceMaster->GetPersistantValue("dmMetro", kGlobalGroup); });
+  if (stored.empty()) stored = "passive";
+  guarded([&] { skin().SetButtonState(METRONOME_I, stored, true); });
+  if (auto* pads = app_.features.find<qb_DrumPads>()) guarded([&] { pads->InitLabels(); });
+  guarded([&] { sceneHwnd = skin().GetSceneWindowHwnd(skin().GetSceneIndex("DRUMMATRIX")); });
+}
+
+bool qb_DrumMatrix::active(int32_t index) { return equalsNoCase(skin().GetButtonState(index), "active"); }
+
+int32_t qb_DrumMatrix::TakeCommand(const std::string&, const std::string&, const std::string& elementName,
+                                   int32_t elementIndex, const std::string&) {
+  UB_ToolBox& tools = app_.services->foundation.toolBox;
+  const auto is = [&](int32_t index) { return index > 0 && index == elementIndex; };
+  const auto waitCursor = [&] { guarded([&] { tools.ZeigeUhr(); }); };
+  int32_t result = 1;
+  if (is(PLAY_I)) {
+    waitCursor();
+    play();
+  } else if (is(LOOP_MATRIX_I)) {
+    waitCursor();
+    loopSwitch();
+  } else if (is(STOP_I)) {
+    waitCursor();
+    stop();
+  } else if (is(RECORD_I)) {
+    isRecording = active(RECORD_I);
+    guarded([&] { proxy().R_GrooveRecordPads(isRecording ? 1 : 0); });
+  } else if (is(METRONOME_I)) {
+    isClicky = active(METRONOME_I);
+    guarded([&] { proxy().R_SetPlaybackType(isClicky ? 3 : 1); });
+  } else if (is(RESET_I)) {
+    guarded([&] { skin().UniversalBefehl("UB_ResetDrumMatrix", {skin::Variant(MATRIX_I)}); });
+    guarded([&] { proxy().R_GrooveClearMatrix(); });
+  } else if (is(GG_DRUMPADS_I)) {
+    waitCursor();
+    if (auto* pads = app_.features.find<qb_DrumPads>()) {
+      pads->actualSubScene = "DRUMPADS";
+      guarded([&] { skin().SetButtonState(pads->GG_DRUMPADS_I, "active", true); });
+    }
+    guarded([&] { app_.organizer().SzenenUmschalten("GrooveGenerator"); });
+  } else if (std::find(SAMPLENAME_I.begin(), SAMPLENAME_I.end(), elementIndex) != SAMPLENAME_I.end() &&
+             elementIndex > 0) {
+    // Characters 14 and 15 of "DM_SAMPLENAMEnn_TEXT": the pad's number.
+    if (auto n = elementName.size() >= 15 ? plat::text::parseNumber(elementName.substr(13, 2)) : std::nullopt) {
+      padActive = plat::text::toInt32(*n);
+      if (auto* pads = app_.features.find<qb_DrumPads>()) guarded([&] { pads->MakeDrumActive(padActive); });
+    }
+  } else if (is(GG_MATRIX_I) || is(BACKGROUND_I) || is(MATRIX_I) || is(TAKTLEISTE_I) || is(DRUMTRACK_I) ||
+             is(UNIDLG_SAVEMIX_I) || is(SCENEGROUP_I) ||
+             (elementIndex > 0 && std::find(SIXTEENTH_I.begin(), SIXTEENTH_I.end(), elementIndex) != SIXTEENTH_I.end())) {
+    // Elements of the scene that do nothing themselves.
+  } else {
+    result = 0;
+  }
+  guarded([&] { tools.ZeigeZeiger(); });
+  return result;
+}
+
+void qb_DrumMatrix::arrangerPlayOff() {
+  auto* arranger = app_.features.find<qb_Arranger>();
+  if (!arranger || !active(arranger->PLAY_I)) return;
+  guarded([&] { skin().SetButtonStateSilent(arranger->PLAY_I, "passive", false); });
+  arranger->isPlaying = false;
+}
+
+void qb_DrumMatrix::play() {
+  if (!active(PLAY_I)) {
+    matrixPlay = false;
+    matrixStop = true;
+    guarded([&] { proxy().R_GroovePlay(0); });
+    arrangerPlayOff();
+    return;
+  }
+  matrixPlay = true;
+  if (isLoopy) {
+    double pos = 0;
+    guarded([&] { proxy().R_GetPlayPos(pos); });
+    if (auto* arranger = app_.features.find<qb_Arranger>()) arranger->playStart = pos;
+    guarded([&] { proxy().R_GroovePlay(1); });
+  } else {
+    guarded([&] { proxy().R_GroovePreview(); });
+    guarded([&] { proxy().R_GetOfflinePlayPos(playStart); });
+  }
+}
+
+void qb_DrumMatrix::loopSwitch() {
+  if (active(LOOP_MATRIX_I)) {
+    isLoopy = true;
+    return;
+  }
+  isLoopy = false;
+  matrixPlay = false;
+  matrixStop = true;
+  guarded([&] { proxy().R_GroovePlay(0); });
+  arrangerPlayOff();
+  guarded([&] { skin().SetButtonStateSilent(PLAY_I, "passive", true); });
+}
+
+void qb_DrumMatrix::stop() {
+  if (!matrixPlay) return;
+  matrixPlay = false;
+  matrixStop = true;
+  guarded([&] { proxy().R_GroovePlay(0); });
+  arrangerPlayOff();
+  guarded([&] { skin().SetButtonStateSilent(PLAY_I, "passive", true); });
 }

@@ -1,24 +1,51 @@
 #pragma once
-// Feature controller of the groove generator's step matrix ("DRUMMATRIX"): the
-// members the rest of the program calls and the public state it reads. Until
-// its feature is built it handles nothing.
+// Feature controller of the groove generator's step-matrix page
+// ("DRUMMATRIX"). It turns the scene's "DM_" commands into engine calls: play
+// the pattern as a loop with the song or as a one-bar preview, stop, record
+// pad hits, metronome, clear. It keeps the play state the main loop's groove
+// follower reads, switches to the pads page and plays a pad when its label is
+// clicked. Cell edits reach the engine as matrix events, not through here.
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "control/AppContext.h"
 #include "skin/scenes/FeatureViews.h"
 
+class qb_AudioProxy;
+class SkinEngineFacade;
+
 class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
  public:
   explicit qb_DrumMatrix(AppContext& app) : ControllerOf(app) {}
+
   void FirstInit() override;
+  void SecondInit() override;
+  // 1 for the scene's own elements, 0 for any other.
+  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                      int32_t elementIndex, const std::string& scrollValue) override;
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t MATRIX_I = 0, TAKTLEISTE_I = 0;
-  int32_t SCROLL_HOR_I = 0;  // the horizontal scroller that follows the arranger's bar
-  bool matrixPlay = false;  // the groove matrix plays
-  bool matrixStop = false;
-  bool isLoopy = false;
-  double playStart = 0.0;
-  int32_t padActive = 0;  // the pad held with the mouse, 0 when none
+  int32_t MATRIX_I = 0, TAKTLEISTE_I = 0, GG_MATRIX_I = 0;
+  int32_t SCROLL_HOR_I = 0;  // never resolved: the matrix page has no horizontal scroller
   int32_t sceneHwnd = 0;
+  double playStart = 0.0;  // offline position (beats) at which the one-bar preview started
+  bool matrixPlay = false;  // the groove plays (started from DM_PLAY)
+  bool matrixStop = false;  // the main loop is to end the matrix playhead
+  bool isLoopy = false;     // loop mode: the groove plays with the song
+  bool isRecording = false;
+  int32_t padActive = 0;  // the pad last started by a label click, 0 before the first
+
+ private:
+  void play();
+  void loopSwitch();
+  void stop();
+  void arrangerPlayOff();
+  bool active(int32_t index);
+  qb_AudioProxy& proxy();
+  SkinEngineFacade& skin() { return app_.skinEngine(); }
+
+  int32_t LOOP_MATRIX_I = 0, RECORD_I = 0, RESET_I = 0, GG_DRUMPADS_I = 0, BACKGROUND_I = 0, UNIDLG_SAVEMIX_I = 0,
+          SCENEGROUP_I = 0;
+  std::array<int32_t, 16> SIXTEENTH_I{}, SAMPLENAME_I{};
 };

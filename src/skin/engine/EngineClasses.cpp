@@ -3,6 +3,7 @@
 
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCComboBox.h"
+#include "skin/elements/MCDrumTrack.h"
 #include "skin/elements/MCCommon.h"
 #include "skin/elements/MCEQ.h"
 #include "skin/elements/MCImage.h"
@@ -76,6 +77,7 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });
     ensure(ElementClass::Trackwindow, [] { return std::make_unique<MCTrackwindow>(); });
     ensure(ElementClass::SamplePool, [] { return std::make_unique<MCSamplePool>(); });
+    ensure(ElementClass::DrumTrack, [] { return std::make_unique<MCDrumTrack>(); });
     ensure(ElementClass::EQ, [] { return std::make_unique<MCEQ>(); });
     ensure(ElementClass::WaveGraph, [] { return std::make_unique<WaveGraphElement>(); });
     ensure(ElementClass::WaveEditor2, [] { return std::make_unique<MCWaveEditor2>(); });

@@ -178,7 +178,7 @@ public:
     int32_t Scene_GetSceneTop_Screen_Px(int32_t sceneIndex);
     int32_t Scene_GetSceneRight_Screen_Px(int32_t sceneIndex);
     int32_t Scene_GetSceneBottom_Screen_Px(int32_t sceneIndex);
-    int32_t Scene_GetSceneLeft(int32_t sceneIndex);
+    int32_t Scene_GetSceneLeft(int32_t sceneIndex) override;
     int32_t Scene_GetSceneTop(int32_t sceneIndex) override;
     int32_t Scene_GetSceneWidth(int32_t sceneIndex);
     int32_t Scene_GetSceneHeight(int32_t sceneIndex);
@@ -233,11 +233,11 @@ public:
     int32_t GetElemetTop(const skin::Variant& elementindex) override;
     int32_t GetElemetLeft(const skin::Variant& elementindex) override;
     std::string GetElemetSpecial(int32_t elementindex, const std::string& key) override;
-    void StopMe(int32_t elementindex);
-    void PlayMe(int32_t elementindex, double time, double barWidth);
+    void StopMe(int32_t elementindex) override;
+    void PlayMe(int32_t elementindex, double time, double barWidth) override;
     std::string GetEQValue(int32_t band, int32_t elementindex);
     bool TurnTable_IsPlaying(int32_t elementindex);
-    int32_t SetDrumMatrixElement(int32_t elementindex, int32_t x, int32_t y, int32_t status);
+    int32_t SetDrumMatrixElement(int32_t elementindex, int32_t x, int32_t y, int32_t status) override;
     int32_t GetDrumMatrixElement(int32_t elementindex, int32_t x, int32_t y);
     void PushButton(int32_t elementindex) override;
     void PushButtonSilent(int32_t elementindex);
@@ -270,7 +270,7 @@ public:
     void SetScrollerValueSilent(int32_t elementindex, double value, bool paintforceflag = true) override;
     void SetScrollerPercentSilent(int32_t elementindex, int32_t value, bool paintforceflag = true);
     void SetScrollerPromilleSilent(int32_t elementindex, int32_t value, bool paintforceflag = true) override;
-    void Button_SetShapedButton_IgnoreFindwindowCheck(int32_t elementindex, bool ignore);
+    void Button_SetShapedButton_IgnoreFindwindowCheck(int32_t elementindex, bool ignore) override;
     void ContextMenu_PopupContextMenu(int32_t elementindex, int32_t menu) override;
 
     // ---- list, combo-box, text-edit and pop-up scroller facade

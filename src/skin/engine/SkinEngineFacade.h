@@ -63,6 +63,17 @@ public:
     virtual int32_t GetElemetTop(const skin::Variant& /*elementindex*/) { return 0; }
     virtual int32_t GetElemetWidth(const skin::Variant& /*elementindex*/) { return 0; }
     virtual int32_t GetElemetHeight(const skin::Variant& /*elementindex*/) { return 0; }
+    // Scene position in twips; the centred skin's offset inside the screen in pixels.
+    virtual int32_t Scene_GetSceneLeft(int32_t /*sceneIndex*/) { return 0; }
+    virtual int32_t GetCenterX() { return 0; }
+    virtual int32_t GetCenterY() { return 0; }
+    virtual void Button_SetShapedButton_IgnoreFindwindowCheck(int32_t /*elementindex*/, bool /*ignore*/) {}
+    // Step matrices and bar rulers: one cell, the playhead at a position in a bar, the playhead stopped.
+    virtual int32_t SetDrumMatrixElement(int32_t /*elementindex*/, int32_t /*x*/, int32_t /*y*/, int32_t /*status*/) {
+        return 0;
+    }
+    virtual void PlayMe(int32_t /*elementindex*/, double /*time*/, double /*barWidth*/) {}
+    virtual void StopMe(int32_t /*elementindex*/) {}
     virtual int32_t GetScrollerValue(int32_t /*elementindex*/) { return 0; }
     virtual void SetScrollerValue(int32_t /*elementindex*/, double /*value*/) {}
     virtual void SetScrollerValueSilent(int32_t /*elementindex*/, double /*value*/, bool /*paintforceflag*/ = true) {}

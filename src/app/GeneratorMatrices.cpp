@@ -1,0 +1,158 @@
+#include "app/GeneratorMatrices.h"
+
+#include "engine/qb_AudioProxy.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/generators/qb_BassGenerator.h"
+#include "features/generators/qb_HyperGenerator.h"
+#include "features/generators/qb_NoiseGenerator.h"
+#include "features/groove/qb_DrumMatrix.h"
+#include "foundation/Guarded.h"
+#include "platform/analogsynth/AnalogSynth.h"
+#include "platform/text/Text.h"
+#include "skin/engine/SkinEngineFacade.h"
+
+namespace {
+
+constexpr int32_t kSteps = 16;
+constexpr int32_t kGrooveRows = 16;
+constexpr double kBar = 4.0;  // beats of the one bar a pattern spans
+
+// What the three pattern generators share for their playheads and stops.
+struct Generator {
+  bool* matrixPlay;
+  bool* matrixStop;
+  bool isLoopy;
+  double playStart;
+  int32_t MATRIX_I, TAKTLEISTE_I, PLAY_I;
+};
+
+template <class C>
+std::optional<Generator> generatorOf(C* c) {
+  if (!c) return std::nullopt;
+  return Generator{&c->matrixPlay, &c->matrixStop, c->isLoopy, c->playStart, c->MATRIX_I, c->TAKTLEISTE_I, c->PLAY_I};
+}
+
+}  // namespace
+
+bool GeneratorMatrices::shown(const char* scene) {
+  return plat::text::equalsNoCase(app_.organizer().actualScene(), scene);
+}
+
+void GeneratorMatrices::FillMatrixDisplay(int32_t elementIndex, const std::vector<int32_t>& buffer, int32_t rows,
+                                          int32_t columns) {
+  SkinEngineFacade& skin = app_.skinEngine();
+  guarded([&] { skin.UniversalBefehl("UB_ResetDrumMatrix", {skin::Variant(elementIndex)}); });
+  if (columns != kSteps) return;
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t c = 0; c < kSteps; ++c) {
+      const std::size_t at = std::size_t(r) * kSteps + std::size_t(c);
+      const int32_t value = at < buffer.size() ? buffer[at] : 0;
+      guarded([&] { skin.SetDrumMatrixElement(elementIndex, c + 1, r + 1, value); });
+    }
+}
+
+void GeneratorMatrices::readGroove() {
+  std::vector<int32_t>& buffer = app_.state.GrooveMatrixState;
+  if (buffer.size() < std::size_t(kGrooveRows * kSteps)) buffer.assign(kGrooveRows * kSteps + 1, 0);
+  guarded([&] { proxy_.R_GrooveGetMatrixState(buffer.data(), kGrooveRows, kSteps); });
+  if (auto* groove = app_.features.find<qb_DrumMatrix>()) FillMatrixDisplay(groove->MATRIX_I, buffer, kGrooveRows, kSteps);
+}
+
+void GeneratorMatrices::UpdateGeneratorMatrix() {
+  // The hyper and bass patterns and their sound names come with their scenes.
+  EngineFlagWords& flags = proxy_.appState().Flags;
+  if (shown("DRUMMATRIX") && EngineFlagWords::peek(flags.SceneClipGroove) == 1) {
+    flags.SceneClipGroove.store(0);
+    readGroove();
+  }
+}
+
+void GeneratorMatrices::RefreshMatrixDisplays() {
+  if (shown("DRUMMATRIX")) readGroove();
+}
+
+void GeneratorMatrices::StopGenerators() {
+  SkinEngineFacade& skin = app_.skinEngine();
+  const auto stop = [&](auto* c, auto play) {
+    if (!c) return;
+    c->matrixPlay = false;
+    c->matrixStop = true;
+    guarded([&] { (proxy_.*play)(0); });
+    guarded([&] { skin.SetButtonStateSilent(c->PLAY_I, "passive", true); });
+  };
+  if (shown("HYPERGENERATOR")) {
+    stop(app_.features.find<qb_HyperGenerator>(), &qb_AudioProxy::R_HyperPlay);
+  } else if (shown("BASSGENERATOR")) {
+    stop(app_.features.find<qb_BassGenerator>(), &qb_AudioProxy::R_BassPlay);
+  } else if (shown("DRUMMATRIX")) {
+    stop(app_.features.find<qb_DrumMatrix>(), &qb_AudioProxy::R_GroovePlay);
+  } else if (auto* noise = app_.features.find<qb_NoiseGenerator>(); noise && noise->matrixPlay) {
+    noise->matrixPlay = false;
+    noise->matrixStop = true;
+    guarded([] { plat::analogsynth::fnStop(); });
+    guarded([&] { skin.SetButtonStateSilent(noise->PLAY_I, "passive", true); });
+  }
+}
+
+namespace {
+
+void follow(AppContext& app, qb_AudioProxy& proxy, const std::optional<Generator>& g) {
+  if (!g) return;
+  SkinEngineFacade& skin = app.skinEngine();
+  auto* arranger = app.features.find<qb_Arranger>();
+  double pos = 0;
+  double t = 0;
+  if (g->isLoopy || (arranger && arranger->isPlaying)) {
+    guarded([&] { proxy.R_GetPlayPos(pos); });
+    t = pos - (arranger ? arranger->playStart : 0.0);
+  } else {
+    guarded([&] { proxy.R_GetOfflinePlayPos(pos); });
+    t = pos - g->playStart;
+    if (t >= kBar) {
+      *g->matrixStop = true;
+      guarded([&] { proxy.R_MainPlay(0); });
+      return;
+    }
+  }
+  guarded([&] { skin.PlayMe(g->TAKTLEISTE_I, t, kBar); });
+  guarded([&] { skin.PlayMe(g->MATRIX_I, t, kBar); });
+}
+
+}  // namespace
+
+void GeneratorMatrices::FollowHyperPlay() { follow(app_, proxy_, generatorOf(app_.features.find<qb_HyperGenerator>())); }
+void GeneratorMatrices::FollowBassPlay() { follow(app_, proxy_, generatorOf(app_.features.find<qb_BassGenerator>())); }
+void GeneratorMatrices::FollowGroovePlay() { follow(app_, proxy_, generatorOf(app_.features.find<qb_DrumMatrix>())); }
+
+void GeneratorMatrices::FollowNoisePlay() {
+  auto* noise = app_.features.find<qb_NoiseGenerator>();
+  if (!noise) return;
+  double s = 0;
+  guarded([&] { s = plat::analogsynth::fnGetStepPos() + 0.1; });
+  guarded([&] { app_.skinEngine().PlayMe(noise->TAKTLEISTE_I, s, 16.0); });
+  guarded([&] { app_.skinEngine().PlayMe(noise->MATRIX_I, s, 16.0); });
+}
+
+void GeneratorMatrices::OrganizeMatrixStop() {
+  SkinEngineFacade& skin = app_.skinEngine();
+  const auto end = [&](bool& play, bool& stop, int32_t matrix, int32_t ruler, int32_t button) {
+    guarded([&] { skin.StopMe(matrix); });
+    guarded([&] { skin.StopMe(ruler); });
+    guarded([&] { skin.SetButtonStateSilent(button, "passive", true); });
+    stop = false;
+    play = false;
+  };
+  auto* hyper = app_.features.find<qb_HyperGenerator>();
+  auto* bass = app_.features.find<qb_BassGenerator>();
+  auto* noise = app_.features.find<qb_NoiseGenerator>();
+  auto* groove = app_.features.find<qb_DrumMatrix>();
+  if (hyper && hyper->matrixStop) {
+    end(hyper->matrixPlay, hyper->matrixStop, hyper->MATRIX_I, hyper->TAKTLEISTE_I, hyper->PLAY_I);
+  } else if (bass && bass->matrixStop) {
+    end(bass->matrixPlay, bass->matrixStop, bass->MATRIX_I, bass->TAKTLEISTE_I, bass->PLAY_I);
+  } else if (noise && noise->matrixStop) {
+    end(noise->matrixPlay, noise->matrixStop, noise->MATRIX_I, noise->TAKTLEISTE_I, noise->PLAY_I);
+  } else if (groove && groove->matrixStop) {
+    end(groove->matrixPlay, groove->matrixStop, groove->MATRIX_I, groove->TAKTLEISTE_I, groove->PLAY_I);
+  }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The generators' step matrices as the main loop keeps them: a pattern copied
+// from the engine into its matrix element when the engine reports a change or
+// the scene is shown, the playheads of the matrix and bar ruler of the
+// generator that plays, the end of a one-bar preview after four beats, and
+// the stop of the generators' playback and playheads.
+#include <cstdint>
+#include <vector>
+
+#include "control/AppContext.h"
+
+class qb_AudioProxy;
+
+class GeneratorMatrices {
+ public:
+  GeneratorMatrices(AppContext& app, qb_AudioProxy& proxy) : app_(app), proxy_(proxy) {}
+
+  // Clears the element and, for a pattern of 16 columns, sets every cell from
+  // the grid (row r, step c at r * 16 + c of the engine's row-after-row buffer).
+  void FillMatrixDisplay(int32_t elementIndex, const std::vector<int32_t>& buffer, int32_t rows, int32_t columns);
+  void UpdateGeneratorMatrix();
+  void RefreshMatrixDisplays();
+  void StopGenerators();
+  void FollowHyperPlay();
+  void FollowBassPlay();
+  void FollowGroovePlay();
+  void FollowNoisePlay();
+  void OrganizeMatrixStop();
+
+ private:
+  bool shown(const char* scene);
+  void readGroove();
+
+  AppContext& app_;
+  qb_AudioProxy& proxy_;
+};

@@ -1,0 +1,110 @@
+// The main loop's part of the generators' step matrices: the groove pattern
+// copied into its element, the playheads of the groove that plays, the end of
+// a one-bar preview, and the stop of playback and playheads.
+#include "app/GeneratorMatrices.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/qb_AudioProxy.h"
+#include "features/groove/GrooveFixture.h"
+#include "platform/clock/Clock.h"
+
+using namespace groovetest;
+
+namespace {
+
+class GrooveMatrices : public GrooveFixture {
+ protected:
+  void SetUp() override {
+    GrooveFixture::SetUp();
+    organizer.scene = "DRUMMATRIX";
+    skin.matrixCalls.clear();
+  }
+  std::vector<std::string> matrixCalls() {
+    std::vector<std::string> c = std::move(skin.matrixCalls);
+    skin.matrixCalls.clear();
+    return c;
+  }
+  GeneratorMatrices m{app, world.services().proxy};
+};
+
+TEST_F(GrooveMatrices, ThePatternIsCopiedOnlyAsSixteenSteps) {
+  std::vector<int32_t> buffer(257, 0);
+  buffer[0] = 1;        // row 1, step 1
+  buffer[16 + 3] = 13;  // row 2, step 4
+  m.FillMatrixDisplay(matrix->MATRIX_I, buffer, 16, 16);
+  const auto calls = matrixCalls();
+  ASSERT_EQ(calls.size(), 256u);
+  EXPECT_EQ(calls[0], "cell DM_MATRIX 1,1=1");
+  EXPECT_EQ(calls[16 + 3], "cell DM_MATRIX 4,2=13");
+  EXPECT_EQ(skin.universal.back(), "UB_ResetDrumMatrix " + std::to_string(index("DM_MATRIX")));
+  m.FillMatrixDisplay(matrix->MATRIX_I, buffer, 16, 12);
+  EXPECT_TRUE(matrixCalls().empty()) << "another width leaves the matrix cleared";
+}
+
+TEST_F(GrooveMatrices, AReportedChangeIsTakenOverWhileTheSceneIsShown) {
+  EngineFlagWords& flags = world.services().proxy.appState().Flags;
+  world.services().proxy.R_GroovePadInMatrixToggle(2, 5, 1);
+  organizer.scene = "MIXER";
+  flags.SceneClipGroove.store(1);
+  m.UpdateGeneratorMatrix();
+  EXPECT_TRUE(matrixCalls().empty());
+  EXPECT_EQ(EngineFlagWords::peek(flags.SceneClipGroove), 1) << "kept for when the scene is shown";
+  organizer.scene = "DRUMMATRIX";
+  m.UpdateGeneratorMatrix();
+  const auto calls = matrixCalls();
+  ASSERT_EQ(calls.size(), 256u);
+  EXPECT_EQ(calls[2 * 16 + 5], "cell DM_MATRIX 6,3=1");
+  EXPECT_EQ(EngineFlagWords::peek(flags.SceneClipGroove), 0);
+}
+
+TEST_F(GrooveMatrices, APreviewEndsAfterOneBar) {
+  toggle("DM_PLAY", "active");
+  ASSERT_TRUE(matrix->matrixPlay);
+  double start = 0;
+  world.services().proxy.R_GetOfflinePlayPos(start);
+  EXPECT_EQ(matrix->playStart, start);
+  plat::clock::advance(500);
+  m.FollowGroovePlay();
+  const auto calls = matrixCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].rfind("play DM_TAKTLEISTE ", 0), 0u);
+  EXPECT_EQ(calls[1].rfind("play DM_MATRIX ", 0), 0u);
+  EXPECT_FALSE(matrix->matrixStop);
+
+  plat::clock::advance(10000);
+  engineCalls();
+  m.FollowGroovePlay();
+  EXPECT_TRUE(matrix->matrixStop);
+  EXPECT_EQ(matrixCalls(), std::vector<std::string>{}) << "no playhead once the bar is over";
+  EXPECT_EQ(engineCalls(), (Calls{"GetOfflinePlayPos,out", "MainPlay,0"}));
+
+  m.OrganizeMatrixStop();
+  EXPECT_EQ(matrixCalls(), (std::vector<std::string>{"stop DM_MATRIX", "stop DM_TAKTLEISTE"}));
+  EXPECT_EQ(state("DM_PLAY"), "passive");
+  EXPECT_FALSE(matrix->matrixStop);
+  EXPECT_FALSE(matrix->matrixPlay);
+}
+
+TEST_F(GrooveMatrices, WithTheSongPlayingThePlayheadFollowsTheSong) {
+  arranger->isPlaying = true;
+  arranger->playStart = -5.0;  // the song position is 0 here: five beats since the start
+  m.FollowGroovePlay();
+  EXPECT_EQ(matrixCalls(), (std::vector<std::string>{"play DM_TAKTLEISTE 5 4", "play DM_MATRIX 5 4"}));
+}
+
+TEST_F(GrooveMatrices, StoppingTheSongStopsTheGrooveOnItsScene) {
+  toggle("DM_PLAY", "active");
+  engineCalls();
+  m.StopGenerators();
+  EXPECT_FALSE(matrix->matrixPlay);
+  EXPECT_TRUE(matrix->matrixStop);
+  EXPECT_EQ(state("DM_PLAY"), "passive");
+  EXPECT_EQ(engineCalls(), Calls{"GroovePlay,0"});
+  organizer.scene = "MIXER";
+  matrix->matrixStop = false;
+  m.StopGenerators();
+  EXPECT_FALSE(matrix->matrixStop) << "on another scene only a playing noise generator stops";
+}
+
+}  // namespace
