@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/prctl.h>
+
 namespace plat::clock {
 namespace {
 
@@ -26,6 +28,11 @@ void sleep(uint32_t ms) {
     g_fakeNow += ms;
     return;
   }
+  // The program's pauses are short (1 and 10 ms, hundreds of them while it
+  // starts): with the kernel's default slack each one wakes 50 us or more
+  // late, and that adds up. Asked once per thread.
+  thread_local const bool tightWakeups = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+  (void)tightWakeups;
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

@@ -27,7 +27,8 @@ int32_t MCSourceMaster::AddSource(std::string_view sourcepath, bool exclusive) {
 
   BitmapSource s;
   s.Path = appFolder_ + picFolder_ + std::string(sourcepath);
-  if (!toolBox_.CheckFile(s.Path) && !blockMode_) {
+  // In block mode the file's presence decides nothing: it is not looked for.
+  if (!blockMode_ && !toolBox_.CheckFile(s.Path)) {
     authorLine(sourcepath);
     return -1;
   }
