@@ -36,6 +36,22 @@ void sleep(uint32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void sleepWorking(uint32_t ms, const std::function<bool()>& work) {
+  // A step (a picture read) takes a millisecond or two: one is started only
+  // while the sleep still has room for it.
+  constexpr int32_t kRoomForAStep = 4;
+  const uint32_t deadline = now() + ms;
+  if (g_fake) {
+    while (work && work()) {
+    }
+  } else {
+    while (work && elapsed(now(), deadline) >= kRoomForAStep && work()) {
+    }
+  }
+  const int32_t left = g_fake ? int32_t(ms) : elapsed(now(), deadline);
+  if (left > 0) sleep(uint32_t(left));
+}
+
 bool reached(uint32_t now, uint32_t deadline) { return int32_t(now - deadline) >= 0; }
 
 int32_t elapsed(uint32_t from, uint32_t to) { return int32_t(to - from); }

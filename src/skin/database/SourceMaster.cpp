@@ -47,6 +47,8 @@ int32_t MCSourceMaster::AddSource(std::string_view sourcepath, bool exclusive) {
   return n;
 }
 
+bool MCSourceMaster::ReadAheadPicture() { return blockMode_ && library_.ReadAheadOne(); }
+
 bool MCSourceMaster::CheckBlockDatei(std::string_view blockPath) const {
   return toolBox_.CheckFile(toolBox_.NormalizePath(blockPath) + "data00.bin");
 }
