@@ -60,4 +60,4 @@ done
 median() {  # the median of column $1 of the times
   awk -v c="$1" '{print $c}' "$WORK/times" | sort -n | awk '{v[NR]=$1} END {if (NR) print (NR % 2 ? v[(NR+1)/2] : int((v[NR/2]+v[NR/2+1])/2)); else print "-"}'
 }
-echo "median of $RUNS: first frame $(median 2) ms, first picture $(median 4) ms, main scene $(median 6) ms"
+echo "median of $RUNS: first frame $(median 2) ms, preloader $(median 4) ms, first picture $(median 6) ms, main scene shown $(median 8) ms, main scene $(median 10) ms"

@@ -3,11 +3,17 @@
 // the times from the process start, in milliseconds:
 //   record REF -- PROGRAM...   waits until the screen stops changing and
 //                              saves it as the reference (the main scene)
-//   measure REF -- PROGRAM...  prints "first_frame F first_picture P main_scene S"
+//   measure REF -- PROGRAM...  prints "first_frame F preloader L first_picture P
+//                              scene_shown W main_scene S"
 // first_frame: the first screen on which the program's window shows (a
 // change of at least 1% of the pixels from the screen before the start;
 // against a white root window a black window counts);
-// first_picture: the first on which that change is something other than black;
+// preloader: the first on which anything but black shows (0.1% of the
+// pixels lit: the preloader's small video on the black window is enough);
+// first_picture: the first on which 1% of the pixels are something other
+// than black (the skin's pictures);
+// scene_shown: the first that matches the reference in 90% of its pixels
+// (the main scene drawn, its start song not yet loaded into it);
 // main_scene: the first that matches the reference in 99% of its pixels.
 // -1 for a moment that never came. The program is then sent the close
 // request (SIGTERM) and waited for.
@@ -164,11 +170,13 @@ int main(int argc, char** argv) {
     }
   }
   const std::size_t onePercent = before.size() / 100;
+  const std::size_t tenPercent = before.size() / 10;
+  const std::size_t perMille = before.size() / 1000;
 
   const auto t0 = Clock::now();
   const pid_t child = start(argv + 5);
   if (child < 0) return 1;
-  long firstFrame = -1, firstPicture = -1, mainScene = -1;
+  long firstFrame = -1, preloader = -1, firstPicture = -1, sceneShown = -1, mainScene = -1;
   std::vector<uint32_t> last = before;
   auto lastChange = Clock::now();
   while (Clock::now() - t0 < kGiveUp) {
@@ -177,6 +185,7 @@ int main(int argc, char** argv) {
     const std::vector<uint32_t> now = dump.grab();
     const Difference fromBefore = compare(now, before);
     if (firstFrame < 0 && fromBefore.changed >= onePercent) firstFrame = at;
+    if (preloader < 0 && fromBefore.lit >= perMille) preloader = at;
     if (firstPicture < 0 && fromBefore.lit >= onePercent) firstPicture = at;
     if (record) {
       if (compare(now, last).changed > 0) {
@@ -185,9 +194,13 @@ int main(int argc, char** argv) {
       } else if (firstFrame >= 0 && Clock::now() - lastChange >= kSettled) {
         break;
       }
-    } else if (compare(now, reference).changed <= onePercent) {
-      mainScene = at;
-      break;
+    } else {
+      const std::size_t unlike = compare(now, reference).changed;
+      if (sceneShown < 0 && unlike <= tenPercent) sceneShown = at;
+      if (unlike <= onePercent) {
+        mainScene = at;
+        break;
+      }
     }
     int status = 0;
     if (::waitpid(child, &status, WNOHANG) == child) {
@@ -198,6 +211,7 @@ int main(int argc, char** argv) {
   if (record && !writeScreen(referencePath, last)) return 1;
   ::kill(child, SIGTERM);
   ::waitpid(child, nullptr, 0);
-  std::printf("first_frame %ld first_picture %ld main_scene %ld\n", firstFrame, firstPicture, mainScene);
+  std::printf("first_frame %ld preloader %ld first_picture %ld scene_shown %ld main_scene %ld\n", firstFrame, preloader,
+              firstPicture, sceneShown, mainScene);
   return 0;
 }

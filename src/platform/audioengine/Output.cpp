@@ -84,7 +84,13 @@ class ClockOutput final : public Output {
 class DeviceOutput final : public Output {
  public:
   static std::unique_ptr<Output> open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    // Quitting SDL's audio waits for its device-watching thread, which looks
+    // only every 100 ms: a machine without a sound device would pay that at
+    // every start. After a failed open the subsystem stays up, holding no
+    // device, for the next try; it goes with the process.
+    static bool keptAfterFailure = false;
+    if (!keptAfterFailure && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    keptAfterFailure = false;
     auto out = std::unique_ptr<DeviceOutput>(new DeviceOutput);
     SDL_AudioSpec want{};
     want.freq = kRate;
@@ -96,13 +102,14 @@ class DeviceOutput final : public Output {
     // SDL converts when the device differs, so the player always makes 44.1 kHz stereo float.
     out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (out->device_ == 0) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      keptAfterFailure = true;
       return nullptr;
     }
     SDL_PauseAudioDevice(out->device_, 0);
     return out;
   }
   ~DeviceOutput() override {
+    if (device_ == 0) return;  // a failed open keeps the subsystem (see open)
     SDL_CloseAudioDevice(device_);  // waits for a running callback
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }

@@ -80,12 +80,24 @@ SdlBackend::~SdlBackend() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The software renderer draws into the window's own pixels, which keep what
+// was drawn from one present to the next; at the screen's own size a part
+// then lands exactly where the whole would. Other renderers start every
+// frame undefined, and a scaled window may round a part differently.
+bool SdlBackend::keepsWindowContent() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return false;
+  int w = 0, h = 0;
+  return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == screen_.width && h == screen_.height;
+}
+
 bool SdlBackend::makeTexture() {
   if (texture_) SDL_DestroyTexture(texture_);
   // 0xAARRGGBB in a 32-bit word is SDL's ARGB8888.
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen_.width,
                                screen_.height);
   SDL_RenderSetLogicalSize(renderer_, screen_.width, screen_.height);
+  wholeWindow_ = true;
   return texture_ != nullptr;
 }
 
@@ -137,6 +149,7 @@ void SdlBackend::pump(WindowSystem& ws) {
           SDL_RenderClear(renderer_);
           SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
           SDL_RenderPresent(renderer_);
+          wholeWindow_ = e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
         }
         break;
       default:
@@ -170,8 +183,15 @@ void SdlBackend::present(const Surface& screen, const Rect& changed) {
   if (r.empty() || screen.width() != screen_.width || screen.height() != screen_.height) return;
   const SDL_Rect area{r.left, r.top, r.width(), r.height()};
   SDL_UpdateTexture(texture_, &area, screen.row(r.top) + r.left, screen.pitch() * int(sizeof(Pixel)));
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (wholeWindow_ || !keepsWindowContent()) {
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    wholeWindow_ = false;
+  } else {
+    // Only the changed part: a small animation (the start-up's preloader)
+    // would otherwise clear and copy the whole screen for every picture.
+    SDL_RenderCopy(renderer_, texture_, &area, &area);
+  }
   SDL_RenderPresent(renderer_);
 }
 
@@ -204,6 +224,9 @@ bool SdlBackend::setScreenSize(Size size) {
   return makeTexture();
 }
 
-void SdlBackend::setFullScreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+void SdlBackend::setFullScreen(bool on) {
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  wholeWindow_ = true;
+}
 
 }  // namespace plat::gui

@@ -41,12 +41,16 @@ class SdlBackend : public Backend {
  private:
   SdlBackend() = default;
   bool makeTexture();
+  bool keepsWindowContent() const;
   Point dropPoint(const WindowSystem& ws) const;
 
   Size screen_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // The whole window is drawn on the next present (after the window was
+  // exposed, resized or made anew).
+  bool wholeWindow_ = true;
   std::array<SDL_Cursor*, 3> cursors_{};  // arrow, hourglass, hand
   float wheelRest_ = 0;  // wheel turn not yet sent (finer than a unit of delta)
 };

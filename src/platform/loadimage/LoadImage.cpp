@@ -103,22 +103,38 @@ int32_t ImageLibrary::LoadRGBBitmap(std::string_view path, int32_t& width, int32
   return handle;
 }
 
+const Surface* ImageLibrary::readPixels(BlockPicture& b) {
+  if (b.surface) return b.surface.get();
+  auto surface = std::make_shared<Surface>(b.width, b.height);
+  const std::size_t bytes = std::size_t(b.width) * std::size_t(b.height) * sizeof(Pixel);
+  if (!b.companion->readAt(b.offset, surface->data(), bytes)) return nullptr;
+  if constexpr (std::endian::native == std::endian::big) {
+    for (int y = 0; y < surface->height(); ++y)
+      for (Pixel& p : std::span(surface->row(y), std::size_t(surface->width())))
+        p = (p >> 24) | ((p >> 8) & 0xFF00u) | ((p << 8) & 0xFF0000u) | (p << 24);
+  }
+  b.surface = std::move(surface);
+  return b.surface.get();
+}
+
 const Surface* ImageLibrary::pixelsOf(const Picture& picture) {
   if (picture.surface || !picture.fromBlock) return picture.surface.get();
-  BlockPicture& b = *picture.fromBlock;
-  if (!b.surface) {
-    auto surface = std::make_shared<Surface>(b.width, b.height);
-    const std::size_t bytes = std::size_t(b.width) * std::size_t(b.height) * sizeof(Pixel);
-    if (!b.companion->readAt(b.offset, surface->data(), bytes)) return nullptr;
-    if constexpr (std::endian::native == std::endian::big) {
-      for (int y = 0; y < surface->height(); ++y)
-        for (Pixel& p : std::span(surface->row(y), std::size_t(surface->width())))
-          p = (p >> 24) | ((p >> 8) & 0xFF00u) | ((p << 8) & 0xFF0000u) | (p << 24);
-    }
-    b.surface = std::move(surface);
-  }
-  picture.surface = b.surface;
+  if (!readPixels(*picture.fromBlock)) return nullptr;
+  picture.surface = picture.fromBlock->surface;
   return picture.surface.get();
+}
+
+bool ImageLibrary::ReadAheadOne() {
+  while (!readAhead_.empty()) {
+    const std::shared_ptr<BlockPicture> next = std::move(readAhead_.back());
+    readAhead_.pop_back();
+    // One read already, or one no longer in the block, is passed over; one
+    // that fails to read is tried again when it is drawn, as without this.
+    if (next->surface || next.use_count() == 1) continue;
+    readPixels(*next);
+    return true;
+  }
+  return false;
 }
 
 void ImageLibrary::CloseRGB(int32_t memdc) { pictures_.erase(memdc); }
@@ -202,6 +218,7 @@ bool ImageLibrary::Load_Information(std::string_view folder, std::string_view na
   // Each entry takes at least 22 bytes.
   if (uint64_t(entryCount) * 22 > in.left()) return false;
   std::unordered_map<std::string, std::shared_ptr<BlockPicture>> block;
+  std::vector<std::shared_ptr<BlockPicture>> order;
   for (uint32_t e = 0; e < entryCount; ++e) {
     const auto pathLength = std::size_t(in.take(2));
     const std::string path(in.text(pathLength));
@@ -213,10 +230,12 @@ bool ImageLibrary::Load_Information(std::string_view folder, std::string_view na
     const uint64_t length = lengths[companion - 1];
     const uint64_t bytes = uint64_t(width) * uint64_t(height) * sizeof(Pixel);
     if (offset < kDataHeader || offset > length || bytes > length - offset) return false;
-    block[key(path)] = std::make_shared<BlockPicture>(BlockPicture{companions[companion - 1], offset, width, height, nullptr});
+    order.push_back(std::make_shared<BlockPicture>(BlockPicture{companions[companion - 1], offset, width, height, nullptr}));
+    block[key(path)] = order.back();
   }
   if (in.left() != 0) return false;
   block_ = std::move(block);
+  readAhead_.assign(order.rbegin(), order.rend());
   return true;
 }
 

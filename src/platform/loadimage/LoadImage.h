@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/files/Files.h"
 #include "platform/gfx/Surface.h"
@@ -38,6 +39,11 @@ class ImageLibrary {
 
   // The picture behind a handle; nullptr for none.
   const Surface* surfaceOf(int32_t memdc) const;
+  // Reads the next picture of the loaded block, in the block's order, that
+  // nothing has read yet, so that drawing it later finds it ready: work for
+  // moments the program would otherwise sleep through. False when none is
+  // left to read.
+  bool ReadAheadOne();
   std::size_t pictureCount() const { return pictures_.size(); }
   std::size_t blockCount() const { return block_.size(); }
   // How many loads read a picture file (the rest came from the block).
@@ -58,9 +64,11 @@ class ImageLibrary {
     std::shared_ptr<BlockPicture> fromBlock;
   };
   static const Surface* pixelsOf(const Picture& picture);
+  static const Surface* readPixels(BlockPicture& b);
 
   std::unordered_map<int32_t, Picture> pictures_;
   std::unordered_map<std::string, std::shared_ptr<BlockPicture>> block_;  // by upper-case path
+  std::vector<std::shared_ptr<BlockPicture>> readAhead_;  // not yet read ahead, the last one next
   int32_t nextHandle_ = 1;
   int32_t fileLoads_ = 0;
 };

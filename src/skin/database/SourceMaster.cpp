@@ -27,7 +27,8 @@ int32_t MCSourceMaster::AddSource(std::string_view sourcepath, bool exclusive) {
 
   BitmapSource s;
   s.Path = appFolder_ + picFolder_ + std::string(sourcepath);
-  if (!toolBox_.CheckFile(s.Path) && !blockMode_) {
+  // In block mode the file's presence decides nothing: it is not looked for.
+  if (!blockMode_ && !toolBox_.CheckFile(s.Path)) {
     authorLine(sourcepath);
     return -1;
   }
@@ -45,6 +46,8 @@ int32_t MCSourceMaster::AddSource(std::string_view sourcepath, bool exclusive) {
   if (!NoLoadBreakEvents && interface_ != nullptr) interface_->loadImageEvent();
   return n;
 }
+
+bool MCSourceMaster::ReadAheadPicture() { return blockMode_ && library_.ReadAheadOne(); }
 
 bool MCSourceMaster::CheckBlockDatei(std::string_view blockPath) const {
   return toolBox_.CheckFile(toolBox_.NormalizePath(blockPath) + "data00.bin");

@@ -5,6 +5,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
+#include "skin/database/SourceMaster.h"
 #include "skin/engine/FacadeForward.h"
 #include "skin/engine/FacadeValues.h"
 #include "skin/engine/MCAppMaster2.h"
@@ -95,9 +96,15 @@ void MCAppMaster2::SetBPM(int32_t BPMs, int32_t elementindex) {
 int32_t MCAppMaster2::Pause(int32_t ms) {
     auto& ws = plat::gui::ws();
     if (ms < 0) {
-        plat::clock::sleep(10);
+        // The start-up sleeps through many of these: the time reads the
+        // skin's pictures ahead of their first drawing.
+        const auto readAhead = [this] {
+            MCSourceMaster* sources = Skin ? Skin->SourceMaster() : nullptr;
+            return sources != nullptr && sources->ReadAheadPicture();
+        };
+        plat::clock::sleepWorking(10, readAhead);
         ws.processPendingMessagesOnce();
-        plat::clock::sleep(10);
+        plat::clock::sleepWorking(10, readAhead);
     } else {
         plat::clock::sleep(static_cast<uint32_t>(ms));
         ws.processPendingMessagesOnce();

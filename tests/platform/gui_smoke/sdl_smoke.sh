@@ -88,6 +88,9 @@ for _ in $(seq 100); do
 done
 grep -q "clicked 50 30" "$WORK/status" || fail "the click did not reach the button: $(cat "$WORK/status")"
 expect_pixel 00C000 $((X + 150)) $((Y + 130))  # the button turned green
+# Only the button was drawn anew: the rest of the window keeps what it showed.
+expect_pixel 102040 $((X + 20)) $((Y + 20))
+expect_pixel 102040 $((X + 380)) $((Y + 280))
 
 # The close request a window manager or the session sends.
 kill -TERM "$DEMO_PID"

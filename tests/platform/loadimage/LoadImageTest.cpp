@@ -107,6 +107,26 @@ TEST_F(PictureLibrary, PicturesReadFromTheBlockWhenAskedAreThoseSaved) {
   EXPECT_EQ(lazy.fileLoads(), 0);
 }
 
+// Reading ahead takes each picture of the block once, in the block's order,
+// skips one already drawn, and leaves the pictures as drawing would read them.
+TEST_F(PictureLibrary, ReadingAheadTakesEachBlockPictureOnce) {
+  ImageLibrary writer;
+  const int32_t savedRed = load(writer, "C:\\Pics\\red.bmp");
+  const int32_t savedGreen = load(writer, "C:\\Pics\\green.bmp");
+  ASSERT_TRUE(writer.Save_Information("C:\\Pics", "data"));
+
+  ImageLibrary none;
+  EXPECT_FALSE(none.ReadAheadOne());
+
+  ImageLibrary reader;
+  ASSERT_TRUE(reader.Load_Information("C:\\Pics", "data"));
+  EXPECT_EQ(*reader.surfaceOf(load(reader, "C:\\Pics\\red.bmp")), *writer.surfaceOf(savedRed));
+  EXPECT_TRUE(reader.ReadAheadOne());  // green: red was drawn already
+  EXPECT_FALSE(reader.ReadAheadOne());
+  EXPECT_EQ(*reader.surfaceOf(load(reader, "C:\\Pics\\green.bmp")), *writer.surfaceOf(savedGreen));
+  EXPECT_EQ(reader.fileLoads(), 0);
+}
+
 TEST_F(PictureLibrary, IncompleteOrMismatchedBlockIsRefusedWhole) {
   ImageLibrary writer;
   load(writer, "C:\\Pics\\red.bmp");
