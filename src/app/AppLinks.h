@@ -132,6 +132,7 @@ class OrganizerLink : public SceneOrganizerCalls {
   void setActualScene(const std::string& sceneName) override;
   bool noPlay() override;
   bool poolInUse() override;
+  bool mixerInUse() override;
 };
 
 class AppLinks {

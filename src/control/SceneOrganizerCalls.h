@@ -35,4 +35,6 @@ class SceneOrganizerCalls {
   virtual void setActualScene(const std::string& sceneName) { (void)sceneName; }
   virtual bool noPlay() { return false; }
   virtual bool poolInUse() { return false; }
+  // The mixer's page is shown over the main scene.
+  virtual bool mixerInUse() { return false; }
 };
