@@ -29,6 +29,8 @@ class SceneOrganizerCalls {
   }
   // Shows or hides the options scene over the current one.
   virtual void ShowOptions() {}
+  // Shows or hides the shortcut help over the current one.
+  virtual void ShowShorts() {}
 
   // The name of the scene on screen.
   virtual std::string actualScene() { return {}; }
