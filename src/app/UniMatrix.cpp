@@ -1,6 +1,5 @@
 // The main module's frame: construction, the controllers, the helpers the
-// procedures share, and the pieces of the global keyboard that the end of
-// the program and the dialog scene need.
+// procedures share, and the dialog scene's keys.
 #include "app/UniMatrix.h"
 
 #include "app/EngineViewEvents.h"
@@ -27,11 +26,6 @@
 #include "ui/qb_Message.h"
 
 namespace {
-
-constexpr int16_t kVkReturn = 13;
-constexpr int16_t kVkEscape = 27;
-constexpr int16_t kVkSpace = 32;
-constexpr int16_t kVkF4 = 115;
 
 // Answer codes whose Enter and Space press the first button.
 bool enterAnswers(int32_t answerTo) {
@@ -168,28 +162,6 @@ bool UniMatrix::sceneShown(const std::string& sceneName) {
 bool UniMatrix::IsKeyDown(std::string_view keyName) { return KeyPolling::IsKeyDown(keyName); }
 
 void UniMatrix::RefreshKeys() { KeyPolling::RefreshKeys(); }
-
-void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
-  qb_Message* message = features().find<qb_Message>();
-  const bool messageInUse = message != nullptr && message->messageInUse;
-  if (state().DialogModalFlag) {
-    if (!messageInUse) return;
-    if (keyCode != kVkReturn && keyCode != kVkEscape && keyCode != kVkSpace) return;
-  }
-  if (shift == 0) {
-    if (keyCode == kVkReturn) {
-      guarded([&] { dialogEnter(); });
-    } else if (keyCode == kVkEscape) {
-      guarded([&] { dialogEscape(); });
-    } else if (keyCode == kVkSpace) {
-      guarded([&] { dialogSpace(); });
-    }
-  } else if (shift == 4 && keyCode == kVkF4) {
-    guarded([&] { AskEndProgram(); });
-  }
-}
-
-void UniMatrix::OrganizeKeyUp(int16_t /*keyCode*/, int16_t /*shift*/) {}
 
 void UniMatrix::dialogEnter() {
   qb_Message* message = features().find<qb_Message>();

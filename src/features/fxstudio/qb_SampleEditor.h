@@ -17,6 +17,10 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
   virtual void GetFXPresetsGlobal() {}
   virtual void SaveAllFXPresets() {}
   virtual void SetPowerSweepDisplay() {}
+  // A function of the wave editor ("Cut", "SelectAll", ...).
+  virtual void WaveEditorUserFunction(const std::string& function) { (void)function; }
+  // The zoom scroller's position applied to the wave editor again (-1: as it stands).
+  virtual void UpDateEditorFromZoomScroller(int32_t position) { (void)position; }
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t LED_ACTIVE01_I = 0, LED_ACTIVE02_I = 0, LED_ACTIVE04_I = 0, LED_ACTIVE05_I = 0, PLAY_I = 0, COPY_I = 0,
