@@ -7,7 +7,6 @@
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
-#include "features/fxstudio/qb_SampleEditor.h"
 #include "features/generators/qB_VoiceGenerator.h"
 #include "features/generators/qb_BassGenerator.h"
 #include "features/generators/qb_HyperGenerator.h"
@@ -18,6 +17,7 @@
 #include "features/video/qb_3DStudio.h"
 #include "foundation/Guarded.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/VirtualKeys.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "ui/qb_Message.h"
@@ -25,11 +25,9 @@
 
 namespace {
 
-namespace vk {
-constexpr int16_t Return = 13, Escape = 27, Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Up = 38,
-                  Down = 40, Delete = 46, F1 = 112, F4 = 115, F12 = 123, LeftButton = 1;
+namespace vk = plat::gui::vk;
 constexpr int16_t letter(char c) { return static_cast<int16_t>(c); }
-}  // namespace vk
+constexpr int kF4 = vk::F1 + 3, kF12 = vk::F1 + 11;
 
 constexpr int16_t kShift = 1, kCtrl = 2, kAlt = 4;
 // The pool group of the user's own imported samples.
@@ -40,10 +38,10 @@ constexpr int32_t kUserSampleGroup = 12;
 int32_t padOf(int16_t key) {
   const char letters[] = {'E', 'D', 'C', 'R', 'F', 'V'};
   for (int32_t i = 0; i < 6; ++i)
-    if (key == vk::letter(letters[i])) return i + 1;
+    if (key == letter(letters[i])) return i + 1;
   int32_t digit = -1;
   if (key >= '0' && key <= '9') digit = key - '0';
-  if (key >= 96 && key <= 105) digit = key - 96;
+  if (key >= vk::Numpad0 && key <= vk::Numpad0 + 9) digit = key - vk::Numpad0;
   if (digit < 0) return 0;
   return digit == 0 ? 16 : digit + 6;
 }
@@ -74,7 +72,7 @@ void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
       ctrlKey(keyCode);
       break;
     case kAlt:
-      if (keyCode == vk::F4) guarded([&] { AskEndProgram(); });
+      if (keyCode == kF4) guarded([&] { AskEndProgram(); });
       break;
     default:
       break;
@@ -101,10 +99,10 @@ void UniMatrix::plainKey(int16_t key) {
     case vk::Space:
       spaceKey();
       return;
-    case vk::PageUp:
+    case vk::Prior:
       if (!o.noPlay()) guarded([&] { playPosition_->ScrollBarsBack(); });
       return;
-    case vk::PageDown:
+    case vk::Next:
       if (!o.noPlay()) guarded([&] { playPosition_->ScrollBarsForward(); });
       return;
     case vk::End:
@@ -146,14 +144,8 @@ void UniMatrix::spaceKey() {
     if (!o.noPlay()) guarded([&] { skinEngine().SetButtonStateSilent(arranger->PLAY_I, playing ? "passive" : "active"); });
     if (!o.noPlay()) guarded([&] { playing ? arranger->TuStop() : arranger->TuPlay(); });
   }
-  if (sceneShown("FXBOX"))
-    if (auto* editor = features().find<qb_SampleEditor>())
-      guarded([&] {
-        if (editor->playEditor)
-          skinEngine().PushButton(editor->STOP_I);
-        else
-          skinEngine().SetButtonState(editor->PLAY_I, "active", true);
-      });
+  // The effects studio starts or stops its editor's playback.
+  if (sceneShown("FXBOX")) guarded([&] { fxStudioKeys(vk::Space, 0); });
 }
 
 void UniMatrix::deleteKey() {
@@ -166,13 +158,13 @@ void UniMatrix::deleteKey() {
   if (isOneOf(scene, {"MAIN", "MIXER", "DRUMMATRIX", "HYPERGENERATOR", "BASSGENERATOR", "ANIMATOR"})) {
     // A held mouse button is a drag in the arranger: the clips stay.
     bool leftDown = false;
-    guarded([&] { leftDown = plat::gui::running() && plat::gui::ws().getAsyncKeyState(vk::LeftButton) < 0; });
+    guarded([&] { leftDown = plat::gui::running() && plat::gui::ws().getAsyncKeyState(vk::LButton) < 0; });
     if (!leftDown) guarded([&] { services_.proxy.R_DeleteClips(); });
   } else if (isOneOf(scene, {"RECORDINGSTUDIO"})) {
     if (auto* studio = features().find<qb_RecordingStudio>())
       guarded([&] { studio->OrganizeContextMenu("K_DELETE_REC"); });
   } else if (isOneOf(scene, {"FXBOX"})) {
-    if (auto* editor = features().find<qb_SampleEditor>()) guarded([&] { editor->WaveEditorUserFunction("Cut"); });
+    guarded([&] { fxStudioKeys(vk::Delete, 0); });  // the wave editor cuts its selection
   }
 }
 
@@ -187,10 +179,10 @@ void UniMatrix::shiftKey(int16_t key) {
         {'L', arranger->SAMPLEPOOL_I},     {'M', arranger->MIXER_I},           {'O', arranger->HELP_I},
         {'R', arranger->RECORDINGSTUDIO_I}, {'V', arranger->VOICEGENERATOR_I}, {'P', arranger->NOISEGENERATOR_I},
     };
-    for (const auto& [letter, index] : buttons)
-      if (key == vk::letter(letter)) element = index;
+    for (const auto& [name, index] : buttons)
+      if (key == letter(name)) element = index;
   }
-  if (key == vk::letter('K') && options != nullptr) element = options->STARTSHORTCUT_I;
+  if (key == letter('K') && options != nullptr) element = options->STARTSHORTCUT_I;
   if (element != 0) guarded([&] { skinEngine().PushButton(element); });
 }
 
@@ -198,7 +190,7 @@ void UniMatrix::ctrlKey(int16_t key) {
   SkinEngineFacade& skin = skinEngine();
   qb_AudioProxy& proxy = services_.proxy;
   auto push = [&](int32_t element) { guarded([&] { skin.PushButton(element); }); };
-  if (key == vk::F12)
+  if (key == kF12)
     if (auto* options = features().find<qb_Options>())
       push(state().PictureBackground ? options->ANIMATION_I : options->PICTURE_I);
 
@@ -237,22 +229,7 @@ void UniMatrix::ctrlKey(int16_t key) {
       default: break;
     }
   } else if (isOneOf(scene, {"FXBOX"})) {
-    auto* editor = features().find<qb_SampleEditor>();
-    if (editor == nullptr) return;
-    switch (k) {
-      case 'A':
-        guarded([&] { editor->WaveEditorUserFunction("SelectAll"); });
-        guarded([&] { editor->UpDateEditorFromZoomScroller(-1); });
-        break;
-      case 'C': push(editor->COPY_I); break;
-      case 'I': menu(editor, "K_IMPORT_SAMPLE"); break;
-      case 'S': menu(editor, "K_SAVE_SAMPLE"); break;
-      case 'V': push(editor->PASTE_I); break;
-      case 'X': push(editor->CUT_I); break;
-      case 'Y': push(editor->REDO_I); break;
-      case 'Z': push(editor->UNDO_I); break;
-      default: break;
-    }
+    guarded([&] { fxStudioKeys(key, kCtrl); });  // the studio's edit buttons and its wave editor
   } else if (isOneOf(scene, {"RECORDINGSTUDIO"})) {
     auto* studio = features().find<qb_RecordingStudio>();
     if (studio == nullptr) return;

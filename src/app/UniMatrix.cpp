@@ -82,6 +82,7 @@ void UniMatrix::wireLoopHandlers() {
   handlers.PreListenArchiveSample = [this] { PreListenArchiveSample(); };
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
   handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
+  handlers.UpdateEditorPlay = [this] { UpdateEditorPlay(); };
   wireDragAndDrop();
 }
 

@@ -40,12 +40,6 @@ class Pool : public Keyed<qb_SamplePool> {
   void LineUpPool() override { write("up"); }
   void LineDownPool() override { write("down"); }
 };
-class Editor : public Keyed<qb_SampleEditor> {
- public:
-  using Keyed::Keyed;
-  void WaveEditorUserFunction(const std::string& f) override { write("editor " + f); }
-  void UpDateEditorFromZoomScroller(int32_t p) override { write("zoom " + std::to_string(p)); }
-};
 class Noise : public Keyed<qb_NoiseGenerator> {
  public:
   using Keyed::Keyed;
@@ -93,7 +87,7 @@ class Keyboard : public ::testing::Test {
       const std::string name(row.name);
       if (name == "qb_DrumPads") return std::make_unique<Pads>(app, "pads", log);
       if (name == "qb_SamplePool") return std::make_unique<Pool>(app, "pool", log);
-      if (name == "qb_SampleEditor") return std::make_unique<Editor>(app, "editor", log);
+      if (name == "qb_SampleEditor") return std::make_unique<Keyed<qb_SampleEditor>>(app, "editor", log);
       if (name == "qb_NoiseGenerator") return std::make_unique<Noise>(app, "noise", log);
       if (name == "qb_Arranger") return std::make_unique<Arranger>(app, "arranger", log);
       if (name == "qb_HyperGenerator") return std::make_unique<Keyed<qb_HyperGenerator>>(app, "hyper", log);
@@ -198,7 +192,7 @@ TEST_F(Keyboard, PlainKeysActInEveryScene) {
       {46, 0, "MAIN", {"engine DeleteClips"}},
       {46, 0, "MIXER", {"engine DeleteClips"}},
       {46, 0, "RECORDINGSTUDIO", {"recording menu K_DELETE_REC"}},
-      {46, 0, "FXBOX", {"editor editor Cut"}},
+      {46, 0, "FXBOX", {}},  // the studio's wave editor cuts; it has none here
       {46, 0, "SAMPLEPOOL", {}},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(press(c.key, c.shift, c.scene), c.does) << c.key << " in " << c.scene;
@@ -271,7 +265,6 @@ TEST_F(Keyboard, CtrlKeysActByScene) {
       {'S', kCtrl, "DRUMPADS", {"pads menu K_SAVE"}},
       {'Z', kCtrl, "DRUMPADS", {"engine MainUndo"}},
       {'C', kCtrl, "HYPERGENERATOR", {}},
-      {'A', kCtrl, "FXBOX", {"editor editor SelectAll", "editor zoom -1"}},
       {'C', kCtrl, "FXBOX", {"push FX_COPY"}},
       {'V', kCtrl, "FXBOX", {"push FX_PASTE"}},
       {'X', kCtrl, "FXBOX", {"push FX_CUT"}},

@@ -74,8 +74,9 @@ TEST_F(MixerChannels, TheStripsShowTheChannelsFromTheOffsetOn) {
                                                           {"MX_REV_", 1000 - ch.reverbSend}};
       for (const auto& [name, value] : scrollers)
         EXPECT_EQ(skin.scrollers.count(index(strip(name, i))), c.scrollersSet ? 1u : 0u) << name;
-      if (c.scrollersSet)
+      if (c.scrollersSet) {
         for (const auto& [name, value] : scrollers) EXPECT_DOUBLE_EQ(scroller(strip(name, i)), value) << name;
+      }
       EXPECT_EQ(state(strip("MX_MUTE", i)), c.buttonsSet ? ch.muteState : "");
       EXPECT_EQ(state(strip("MX_SOLO", i)), c.buttonsSet ? ch.soloState : "");
     }
