@@ -22,6 +22,7 @@
 #include "features/arranger/qb_Arranger.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qB_VideoPlayer.h"
+#include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
 #include "ui/qb_Message.h"
 
@@ -79,20 +80,11 @@ void UniMatrix::wireLoopHandlers() {
   handlers.HideVolumeScrollerOnRelease = [&v] { v.HideVolumeScrollerOnRelease(); };
   handlers.CallArchiveContextMenu = [&v] { v.CallArchiveContextMenu(); };
   handlers.OrganizeQuicktip = [&v] { v.OrganizeQuicktip(); };
-  handlers.PreListenArchiveSample = [this] { PreListenArchiveSample(); };
+  handlers.PreListenArchiveSample = [&v] { v.PreListenArchiveSample(); };
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
   handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
   handlers.UpdateEditorPlay = [this] { UpdateEditorPlay(); };
   wireDragAndDrop();
-}
-
-// A click on a sample of the engine's list: the pool plays it.
-void UniMatrix::PreListenArchiveSample() {
-  std::string name(513, ' ');
-  guarded([&] { services_.proxy.R_GetArchiveSampleName(name); });
-  name = services_.foundation.toolBox.TrimNull(name);
-  if (auto* pool = features().find<qb_SamplePool>()) guarded([&] { pool->samples.PreviewSample(name); });
-  services_.proxy.appState().Flags.ArchiveSample.store(0);
 }
 
 void UniMatrix::SetMixerEffectLeds(int32_t elementIndex, const std::string& key) {
@@ -163,6 +155,15 @@ bool UniMatrix::sceneShown(const std::string& sceneName) {
 bool UniMatrix::IsKeyDown(std::string_view keyName) { return KeyPolling::IsKeyDown(keyName); }
 
 void UniMatrix::RefreshKeys() { KeyPolling::RefreshKeys(); }
+
+void UniMatrix::SetDragMode(int32_t mode) {
+  if (dragDrop_) dragDrop_->sampleMode = mode;
+}
+
+qB_Archiv* UniMatrix::archivePane() {
+  if (!archivePane_) archivePane_ = makeArchivePane();
+  return archivePane_.get();
+}
 
 void UniMatrix::dialogEnter() {
   qb_Message* message = features().find<qb_Message>();
