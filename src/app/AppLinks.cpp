@@ -286,12 +286,16 @@ void OrganizerLink::SceneSwitch(int32_t parentIndex, const std::array<int32_t, 1
 void OrganizerLink::ShowOptions() {
   if (organizer != nullptr) organizer->ShowOptions();
 }
+void OrganizerLink::ShowShorts() {
+  if (organizer != nullptr) organizer->ShowShorts();
+}
 std::string OrganizerLink::actualScene() { return organizer != nullptr ? organizer->actualScene : std::string(); }
 void OrganizerLink::setActualScene(const std::string& sceneName) {
   if (organizer != nullptr) organizer->actualScene = sceneName;
 }
 bool OrganizerLink::noPlay() { return organizer != nullptr && organizer->noPlay; }
 bool OrganizerLink::poolInUse() { return organizer != nullptr && organizer->poolInUse; }
+bool OrganizerLink::mixerInUse() { return organizer != nullptr && organizer->mixerInUse; }
 
 // ---------------------------------------------------------------- registration
 

@@ -130,10 +130,12 @@ class OrganizerLink : public SceneOrganizerCalls {
   void OrganizePlay(const std::string& newSceneName) override;
   void SceneSwitch(int32_t parentIndex, const std::array<int32_t, 10>& childIndexes, bool showMessage) override;
   void ShowOptions() override;
+  void ShowShorts() override;
   std::string actualScene() override;
   void setActualScene(const std::string& sceneName) override;
   bool noPlay() override;
   bool poolInUse() override;
+  bool mixerInUse() override;
 };
 
 // The mix container's neighbours: the program's settings store, whose groups

@@ -1,6 +1,5 @@
 // The main module's frame: construction, the controllers, the helpers the
-// procedures share, and the pieces of the global keyboard that the end of
-// the program and the dialog scene need.
+// procedures share, and the dialog scene's keys.
 #include "app/UniMatrix.h"
 
 #include "app/EngineViewEvents.h"
@@ -30,34 +29,6 @@
 #include "ui/qb_Message.h"
 
 namespace {
-
-constexpr int16_t kVkReturn = 13;
-constexpr int16_t kVkEscape = 27;
-constexpr int16_t kVkSpace = 32;
-constexpr int16_t kVkF4 = 115;
-constexpr int16_t kVkUp = 38;
-constexpr int16_t kVkDown = 40;
-constexpr int16_t kVkDelete = 46;
-constexpr int16_t kVkS = 83;
-
-// The pad a key plays: E D C R F V for pads 1 to 6, the digits 1 .. 9 and 0
-// (either row) for pads 7 to 16; 0 for any other key.
-int32_t keyboardPad(int16_t keyCode) {
-  switch (keyCode) {
-    case 'E': return 1;
-    case 'D': return 2;
-    case 'C': return 3;
-    case 'R': return 4;
-    case 'F': return 5;
-    case 'V': return 6;
-    default: break;
-  }
-  int32_t digit = -1;
-  if (keyCode >= '0' && keyCode <= '9') digit = keyCode - '0';
-  if (keyCode >= 96 && keyCode <= 105) digit = keyCode - 96;  // the numeric pad
-  if (digit < 0) return 0;
-  return digit == 0 ? 16 : digit + 6;
-}
 
 // Answer codes whose Enter and Space press the first button.
 bool enterAnswers(int32_t answerTo) {
@@ -199,47 +170,6 @@ bool UniMatrix::IsKeyDown(std::string_view keyName) { return KeyPolling::IsKeyDo
 
 void UniMatrix::RefreshKeys() { KeyPolling::RefreshKeys(); }
 
-void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
-  qb_Message* message = features().find<qb_Message>();
-  const bool messageInUse = message != nullptr && message->messageInUse;
-  if (state().DialogModalFlag) {
-    if (!messageInUse) return;
-    if (keyCode != kVkReturn && keyCode != kVkEscape && keyCode != kVkSpace) return;
-  }
-  if (shift == 0) {
-    if (keyCode == kVkReturn) {
-      guarded([&] { dialogEnter(); });
-    } else if (keyCode == kVkEscape) {
-      guarded([&] { dialogEscape(); });
-    } else if (keyCode == kVkSpace) {
-      guarded([&] { dialogSpace(); });
-    } else if (keyCode == kVkUp || keyCode == kVkDown || keyCode == kVkDelete) {
-      guarded([&] { poolKey(keyCode); });
-    } else if (const int32_t pad = keyboardPad(keyCode); pad != 0) {
-      if (auto* pads = features().find<qb_DrumPads>()) guarded([&] { pads->MakeDrumActive(pad); });
-    }
-  } else if (shift == 2 && keyCode == kVkS) {
-    if (sceneShown("DRUMMATRIX") || sceneShown("DRUMPADS"))
-      if (auto* pads = features().find<qb_DrumPads>()) guarded([&] { pads->OrganizeContextMenu("K_SAVE"); });
-  } else if (shift == 4 && keyCode == kVkF4) {
-    guarded([&] { AskEndProgram(); });
-  }
-  if (!state().DialogModalFlag && !messageInUse) guarded([&] { fxStudioKeys(keyCode, shift); });
-}
-
-// While the pool is open the arrow keys move its list a row, and Delete asks
-// to delete the selected own samples.
-void UniMatrix::poolKey(int16_t keyCode) {
-  auto* pool = features().find<qb_SamplePool>();
-  if (pool == nullptr || !organizer().poolInUse()) return;
-  if (keyCode == kVkUp)
-    pool->LineUpPool();
-  else if (keyCode == kVkDown)
-    pool->LineDownPool();
-  else if (pool->actualGroupNum == 12)
-    pool->OrganizeContextMenu("M_DELETE_SAMPLE");
-}
-
 void UniMatrix::SetDragMode(int32_t mode) {
   if (dragDrop_) dragDrop_->sampleMode = mode;
 }
@@ -247,12 +177,6 @@ void UniMatrix::SetDragMode(int32_t mode) {
 qB_Archiv* UniMatrix::archivePane() {
   if (!archivePane_) archivePane_ = makeArchivePane();
   return archivePane_.get();
-}
-
-void UniMatrix::OrganizeKeyUp(int16_t keyCode, int16_t shift) {
-  if (state().DialogModalFlag || shift != 0) return;
-  if (const int32_t pad = keyboardPad(keyCode); pad != 0)
-    if (auto* pads = features().find<qb_DrumPads>()) guarded([&] { pads->MakeDrumPassive(pad); });
 }
 
 void UniMatrix::dialogEnter() {

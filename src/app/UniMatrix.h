@@ -115,10 +115,9 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   // The sound-library disc notice's answer: the mix settings are applied again.
   void InsertCD_Answer() override { FindSoundBlockB(); }
 
-  // ---- keys (the end-program and dialog keys; the rest of the global keyboard comes later)
+  // ---- keys
   void OrganizeKeyDown(int16_t keyCode, int16_t shift) override;
   void OrganizeKeyUp(int16_t keyCode, int16_t shift) override;
-  void poolKey(int16_t keyCode);
   void RefreshKeys() override;
   bool IsKeyDown(std::string_view keyName) override;
   void RefreshMatrixDisplays() override;
@@ -233,6 +232,11 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void GlobalPersistenzenSchreiben();
 
   // keys
+  void plainKey(int16_t key);
+  void shiftKey(int16_t key);
+  void ctrlKey(int16_t key);
+  void spaceKey();
+  void deleteKey();
   void dialogEnter();
   void dialogEscape();
   void dialogSpace();

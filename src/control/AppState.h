@@ -76,6 +76,8 @@ struct AppState {
   int32_t TrackCount = 0;
   int32_t DrumPadCount = 0;
   int32_t MixerStripCount = 0;
+  // The track matrix play left sounding (channel number from 1); 0 when none.
+  int32_t MatrixPlayTrack = 0;
   std::string BarLabel;
   std::string SoundLibraryFolder;
   std::string BlockAPath;

@@ -29,10 +29,14 @@ class SceneOrganizerCalls {
   }
   // Shows or hides the options scene over the current one.
   virtual void ShowOptions() {}
+  // Shows or hides the shortcut help over the current one.
+  virtual void ShowShorts() {}
 
   // The name of the scene on screen.
   virtual std::string actualScene() { return {}; }
   virtual void setActualScene(const std::string& sceneName) { (void)sceneName; }
   virtual bool noPlay() { return false; }
   virtual bool poolInUse() { return false; }
+  // The mixer's page is shown over the main scene.
+  virtual bool mixerInUse() { return false; }
 };

@@ -1,8 +1,10 @@
 #pragma once
-// Feature controller of the options ("OPTIONBOX"): the members the rest of the
-// program calls and the public state it reads. Until its feature is built it
-// handles nothing.
+// Feature controller of the options ("OPTIONBOX"): animated or still
+// background and the animation style, the order of new arranger tracks and
+// the quick tips, each passed on and kept in the settings as it is chosen;
+// it also opens the help file and the shortcut help.
 #include <cstdint>
+#include <string>
 
 #include "control/AppContext.h"
 
@@ -10,8 +12,22 @@ class qb_Options : public ControllerBase {
  public:
   explicit qb_Options(AppContext& app) : ControllerBase(app) {}
   void FirstInit() override;
+  // Applies the stored options to the scene and the engine.
+  void SecondInit() override;
+  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                      int32_t elementIndex, const std::string& scrollValue) override;
 
-  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t ANIMATION_I = 0, PICTURE_I = 0, LABEL_PATH_I = 0, STARTHELP_I = 0, STARTSHORTCUT_I = 0;
   int32_t offsetTracks = 0;
+  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
+  int32_t ANIMATION_I = 0, PICTURE_I = 0, STARTHELP_I = 0, STARTSHORTCUT_I = 0, LABEL_PATH_I = 0;
+  int32_t CLOSE_I = 0, ANIMATIONTYPE01_I = 0, ANIMATIONTYPE02_I = 0, ANIMATIONTYPE03_I = 0, ONTOP_I = 0,
+          ATBOTTOM_I = 0, QUICKTIPON_I = 0, QUICKTIPOFF_I = 0, OK_I = 0, BROWSE_I = 0, BACKGROUND_I = 0,
+          TITLEMOVER_I = 0;
+
+ private:
+  void animation(bool on);
+  void style(int32_t style);
+  void trackOrder(int32_t mode);
+  void openHelpFile();
+  void store(const char* key, const char* value);
 };

@@ -1,10 +1,13 @@
 // The mixer on screen: it opens from the main scene, its switches and preset
-// picks reach the engine and its effect set, and its pages switch.
+// picks reach the engine and its effect set, its pages switch, and a saved
+// mix brings every mixer value back on screen.
 #include <algorithm>
+#include <set>
 
 #include "ProgramFixture.h"
 #include "app/DollarList.h"
 #include "features/mixer/qb_Mixer.h"
+#include "features/samplepool/qb_SamplePool.h"
 
 using namespace programtest;
 
@@ -18,6 +21,68 @@ class MixerSceneTest : public ProgramTest {
     ASSERT_TRUE(runFor(300)) << element;
   }
   std::string mixerLeds() { return writeDollarList(main->state().MixerLedSet); }
+  // The lit effects, in no particular order.
+  std::set<std::string> litEffects() {
+    std::set<std::string> keys;
+    const auto& set = main->state().MixerLedSet;
+    for (int32_t i = 1; i <= set.count(); ++i) keys.insert(*set.at(i));
+    return keys;
+  }
+  qb_Mixer& mixer() { return *main->features().find<qb_Mixer>(); }
+  MCAppMaster2& master() { return *main->appMaster(); }
+  int32_t at(const std::string& element) { return master().GetElementIndex(element); }
+  // A scroller moved as by the user: it sends its command.
+  void slide(const std::string& element, double value) {
+    master().SetScrollerValue(at(element), value);
+    ASSERT_TRUE(runFor(50));
+  }
+  // A preset picked from its combo box with the keys and a second click.
+  void pick(const std::string& combo, int downs) {
+    clickOn(combo);
+    for (int i = 0; i < downs; ++i) {
+      script("key down DOWN\nkey up DOWN\nwait 50\n");
+      ASSERT_TRUE(runFor(100));
+    }
+    clickOn(combo);
+  }
+  // The pointer away from every element, its highlights faded.
+  void rest() {
+    script("move 2 2\nwait 1000\n");
+    ASSERT_TRUE(runFor(1200));
+  }
+
+  // What the two pages show: each element's state or value, and the pixels.
+  struct Shown {
+    Log values;
+    plat::Surface effects, booster;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  Shown shown() {
+    Shown out;
+    for (const char* name :
+         {"MX_ECHO_ON", "MX_CHORUS_ON", "MX_REVERB_ON", "MX_EQ_ON", "MX_COMPRESSOR_ON", "MX_STEREOWIDE_ON",
+          "MX_ECHO_EINS", "MX_ECHO_ZWEI", "MX_ECHO_DREI", "MX_ECHO_VIER", "MX_ECHO_FUENF", "MX_REVERB_EINS",
+          "MX_REVERB_ZWEI", "MX_REVERB_DREI", "MX_REVERB_VIER", "MX_REVERB_FUENF", "MX_INDIVIDUALFADERS",
+          "MX_LINKEDFADERS"})
+      out.values.push_back(std::string(name) + " " + master().GetButtonState(at(name)));
+    std::vector<std::string> scrollers = {"MX_ECHO_TIME",     "MX_ECHO_FEEDBACK",   "MX_ECHO_VOLUME",
+                                          "MX_REVERB_PREDELAY", "MX_REVERB_TIME",   "MX_REVERB_VOLUME",
+                                          "MX_CHORUS_SPEED",  "MX_CHORUS_VOLUME",   "MX_COMPRESSOR_DRIVE",
+                                          "MX_COMPRESSOR_GAIN", "MX_STEREOWIDE_INTENSITY"};
+    for (int band = 1; band <= 10; ++band) scrollers.push_back("MX_EQ_" + plat::text::zeroPadded(band, 2));
+    for (const std::string& name : scrollers)
+      out.values.push_back(name + " " + std::to_string(master().GetScrollerValue(at(name))));
+    for (const char* name : {"MX_COMBOBOX_ECHO", "MX_COMBOBOX_CHORUS", "MX_COMBOBOX_REVERB", "MX_COMBOBOX_EQ"})
+      out.values.push_back(std::string(name) + " " + std::to_string(master().ComboBox2_GetSelectedIndex(at(name))));
+    const bool onBooster = mixer().actualSubScene == "MIXERBOOSTER";
+    clickOn(onBooster ? "MX_BO_FXBOX" : "MX_EFF_BOOSTER");
+    rest();
+    (onBooster ? out.effects : out.booster) = plat::gui::ws().screen();
+    clickOn(onBooster ? "MX_EFF_BOOSTER" : "MX_BO_FXBOX");
+    rest();
+    (onBooster ? out.booster : out.effects) = plat::gui::ws().screen();
+    return out;
+  }
 };
 
 TEST_F(MixerSceneTest, EchoOnAndAPresetPickReachTheEngineAndTheLeds) {
@@ -56,6 +121,67 @@ TEST_F(MixerSceneTest, TheTabsSwitchPagesAndTheBoosterReachesTheEngine) {
   EXPECT_EQ(mixerLeds(), "01$%$mxBooster2$%$");
   clickOn("MX_BO_FXBOX");
   EXPECT_EQ(main->features().find<qb_Mixer>()->actualSubScene, "MIXEREFFECTS");
+}
+
+TEST_F(MixerSceneTest, ASavedMixBringsBackEveryMixerValueOnScreen) {
+  started(false);
+  clickOn("MA_MIXER");
+  // The effects page: three presets, two effects on, both types, the values.
+  pick("MX_COMBOBOX_ECHO", 2);
+  pick("MX_COMBOBOX_CHORUS", 1);
+  pick("MX_COMBOBOX_REVERB", 3);
+  for (const char* button : {"MX_ECHO_ON", "MX_REVERB_ON", "MX_ECHO_VIER", "MX_REVERB_ZWEI"}) clickOn(button);
+  int value = 100;
+  for (const char* scroller : {"MX_ECHO_TIME", "MX_ECHO_FEEDBACK", "MX_ECHO_VOLUME", "MX_REVERB_PREDELAY",
+                               "MX_REVERB_TIME", "MX_REVERB_VOLUME", "MX_CHORUS_SPEED", "MX_CHORUS_VOLUME"})
+    slide(scroller, value += 70);
+  // The booster page: the low-pass curve (which turns the equalizer on), one
+  // band moved with its neighbours, the compressor and the widener.
+  clickOn("MX_EFF_BOOSTER");
+  for (const char* button : {"MX_COMPRESSOR_ON", "MX_STEREOWIDE_ON"}) clickOn(button);
+  pick("MX_COMBOBOX_EQ", 1);
+  clickOn("MX_LINKEDFADERS");
+  EXPECT_EQ(master().GetButtonState(at("MX_INDIVIDUALFADERS")), "passive") << "one fader mode at a time";
+  slide("MX_EQ_04", 900);
+  for (const char* scroller : {"MX_COMPRESSOR_DRIVE", "MX_COMPRESSOR_GAIN", "MX_STEREOWIDE_INTENSITY"})
+    slide(scroller, value += 70);
+  EXPECT_EQ(mixer().eListIndex, 2);
+  EXPECT_EQ(mixer().eqListIndex, 1);
+  EXPECT_EQ(mixer().echoType, 3);
+  EXPECT_EQ(mixer().reverbType, 1);
+
+  const std::string path = std::string(kProgramFolder) + "roundtrip.mix";
+  main->state().CurrentMixPath = path;
+  main->features().find<qb_SamplePool>()->samples.SaveCurrentMix();
+  ASSERT_TRUE(plat::files::fileExists(path));
+  rest();
+  const Shown before = shown();
+  const std::set<std::string> litBefore = litEffects();
+
+  // Everything changed on screen before the mix comes back.
+  mixer().OrganizeContextMenu("K_RESET_MIXER");
+  for (const char* scroller : {"MX_ECHO_TIME", "MX_REVERB_VOLUME", "MX_CHORUS_SPEED", "MX_COMPRESSOR_GAIN",
+                               "MX_EQ_08"})
+    slide(scroller, 0);
+  clickOn("MX_INDIVIDUALFADERS");
+  pick("MX_COMBOBOX_EQ", 2);
+  clickOn("MX_BO_FXBOX");
+  for (const char* button : {"MX_ECHO_EINS", "MX_REVERB_FUENF", "MX_CHORUS_ON"}) clickOn(button);
+  pick("MX_COMBOBOX_ECHO", 3);
+  rest();
+  ASSERT_NE(shown().values, before.values);
+
+  main->state().CurrentMixPath = path;
+  main->state().ApplyMixSettingsRequest = true;
+  ASSERT_TRUE(runFor(300));
+  rest();
+  const Shown after = shown();
+  EXPECT_EQ(after.values, before.values);
+  EXPECT_TRUE(after.effects == before.effects) << "the effects page looks as it did";
+  EXPECT_TRUE(after.booster == before.booster) << "the booster page looks as it did";
+  EXPECT_EQ(litEffects(), litBefore);
+  EXPECT_EQ(litBefore,
+            (std::set<std::string>{"mxEffects1", "mxEffects3", "mxBooster1", "mxBooster2", "mxBooster3"}));
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // demo_pictures SOURCE_DEMO_DIR OUTPUT_ROOT: draws the demo skin's pictures
 // from SOURCE_DEMO_DIR/pictures.txt into OUTPUT_ROOT/c as 24-bit BMP files,
-// leaving files that already hold the same bytes. A faulty line is reported
-// with its number and skipped; the others are still drawn.
+// leaving files that already hold the same bytes, and the 3D studio's colour
+// palette beside the program. A faulty line is reported with its number and
+// skipped; the others are still drawn.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "common/OutputFile.h"
 #include "demo_pictures/Draw.h"
+#include "demo_pictures/Palette.h"
 #include "demo_pictures/PictureList.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Bmp.h"
@@ -43,6 +45,17 @@ int main(int argc, char** argv) {
         ++written;
       }
     }
+  }
+  switch (demo::writeIfChanged(plat::files::toHostUnder(outRoot, demo::kPalettePath), demo::rainbowPalette())) {
+    case demo::WriteResult::Failed:
+      std::fprintf(stderr, "demo_pictures: cannot write C:\\%s\n", demo::kPalettePath);
+      ++problems;
+      break;
+    case demo::WriteResult::Written:
+      ++written;
+      break;
+    case demo::WriteResult::Unchanged:
+      break;
   }
   if (written > 0) std::printf("demo_pictures: %d picture(s) written\n", written);
   return problems == 0 ? 0 : 1;

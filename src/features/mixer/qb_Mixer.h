@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "control/AppContext.h"
 #include "skin/scenes/FeatureViews.h"
 
+template <class T>
+class KeyedCollection;
 class FoundationContext;
 class qb_AudioProxy;
 class SkinEngineFacade;
@@ -42,6 +45,21 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController> {
   virtual void GetMixerFX();
   virtual void SetMixerFX();
 
+  // ---- channel strips: one channel per arranger track, shown on the strips
+  // from mixerOffset + 1 on. Nothing in the program sizes the channel table
+  // yet, so with it empty only the effects that need no channel take place.
+  void InitTracks() {}
+  void ScrollTracks(int32_t offset, bool paint, bool onlyMute);
+  // Kept for the strips' callers to come; acts on nothing.
+  void OrganizeTracks(const std::string&, const std::string&, const std::string&, const std::string&) {}
+  // Every channel's values into and out of the mix's settings groups 5 and 6.
+  void GetMixerTrack();
+  void SetMixerTrack();
+  void ScrollPan();
+  // Matrix play: every other unmuted track falls silent, and back.
+  void Mute4MatrixPlay(int32_t track);
+  void ResetMute4MainPlay(int32_t track);
+
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t EFF_LED_ACTIVE01_I = 0, EFF_LED_ACTIVE02_I = 0, BO_LED_ACTIVE01_I = 0, BO_LED_ACTIVE02_I = 0;
   int32_t EFF_FXBOX_I = 0, EFF_BOOSTER_I = 0, ECHO_ON_I = 0, CHORUS_ON_I = 0, REVERB_ON_I = 0, BO_FXBOX_I = 0,
@@ -57,6 +75,8 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController> {
 
   // ---- public state
   bool mixerPan = false;
+  // Created by nothing yet: solo has no behaviour beyond its button's state.
+  KeyedCollection<std::string>* soloColl = nullptr;
   int32_t mixerOffset = 0;  // the first track the mixer shows
   int32_t echoType = 0, reverbType = 0;
   bool linkedFaders = false;
@@ -71,7 +91,24 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController> {
 
   struct Effect;  // echo, reverb or chorus as its preset string sees it
 
+  struct MixerChannelRecord {
+    std::string trackName;
+    std::string textColor;             // "&H" + blue, green, red of the name label
+    std::string soloState = "passive";
+    std::string muteState = "passive";  // "active": the track is muted
+    double pan = 500.0;                // 0..1000, centre by default; the engine gets a thousandth
+    double volume = 0.0;
+    std::string previousMuteState;     // only stored and restored
+    double echoSend = 0.0, chorusSend = 0.0, reverbSend = 0.0;
+  };
+
+ protected:
+  // Channel c stands for arranger track c and engine track c - 1.
+  std::vector<MixerChannelRecord> channels;
+  int32_t panChannel = 0;  // the channel ScrollPan sends; nothing chooses one yet
+
  private:
+  MixerChannelRecord* channel(int32_t c);
   struct Command {
     const std::string& value;
     const std::string& name;

@@ -55,10 +55,10 @@ void allSamples::SaveCurrentMix() {
   // 3.
   const std::string name = files::fileName(s.CurrentMixPath);
   s.DisplayTexts[1].NameText = name;
-  if (const auto* arranger = app_.features.find<skin::scenes::ArrangerController>()) {
-    guarded([&] { app_.skinEngine().SetText(arranger->DISPLAY_NAME_I, name, "", ""); });
-    guarded([&] { app_.skinEngine().RefreshElement(arranger->DISPLAY_NAME_I); });
-  }
+  // The arranger is found by the view it publishes, not by its class.
+  const int32_t display = app_.features.view<skin::scenes::ArrangerController>().DISPLAY_NAME_I;
+  guarded([&] { app_.skinEngine().SetText(display, name, "", ""); });
+  guarded([&] { app_.skinEngine().RefreshElement(display); });
   // 4.
   s.MixFolder = folderOfMix(s.CurrentMixPath);
   // 5 to 7.

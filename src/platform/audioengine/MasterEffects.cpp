@@ -32,6 +32,16 @@ void take(const std::map<std::string, double>& v, const std::string& key, float&
   if (const auto it = v.find(key); it != v.end()) into = static_cast<float>(std::clamp(it->second, 0.0, 1.0));
 }
 
+// A type outside 0..4 sounds as type 0.
+int typeOf(const std::map<std::string, double>& v, const char* key) {
+  const auto it = v.find(key);
+  if (it == v.end() || !(it->second >= 0.0 && it->second <= 4.0)) return 0;
+  return static_cast<int>(it->second);
+}
+
+// How much of each comb loop a reverb type keeps.
+constexpr std::array<float, 5> kRoomScale{1.0f, 0.7f, 0.5f, 0.85f, 0.35f};
+
 }  // namespace
 
 MasterFx masterFxFrom(const std::map<std::string, double>& v) {
@@ -42,10 +52,12 @@ MasterFx masterFxFrom(const std::map<std::string, double>& v) {
   take(v, "MEchoTime", fx.echoTime);
   take(v, "MEchoFeedback", fx.echoFeedback);
   take(v, "MEchoVolume", fx.echoVolume);
+  fx.echoType = typeOf(v, "MEchoType");
   fx.reverbOn = switchedOn(v, "MReverbUse");
   take(v, "MReverbTime", fx.reverbTime);
   take(v, "MReverbPredelay", fx.reverbPredelay);
   take(v, "MReverbVolume", fx.reverbVolume);
+  fx.reverbType = typeOf(v, "MReverbType");
   fx.chorusOn = switchedOn(v, "MChorusUse");
   take(v, "MChorusSpeed", fx.chorusSpeed);
   take(v, "MChorusDrive", fx.chorusDrive);
@@ -118,15 +130,25 @@ void MasterEffects::equalize(float* out, int64_t frames) {
 }
 
 void MasterEffects::echo(const MasterFx& fx, float* out, int64_t frames) {
-  const auto back = static_cast<std::size_t>(kRate * (0.05 + 0.95 * fx.echoTime));
+  const auto time = static_cast<std::size_t>(kRate * (0.05 + 0.95 * fx.echoTime));
   const float feedback = 0.9f * fx.echoFeedback;
-  for (int64_t i = 0; i < frames; ++i)
+  const std::size_t back[2] = {std::clamp<std::size_t>(time, 1, kMaxEchoFrames),
+                               std::clamp<std::size_t>(fx.echoType == 3 ? time * 3 / 2 : time, 1, kMaxEchoFrames)};
+  for (int64_t i = 0; i < frames; ++i) {
+    float delayed[2];
+    for (int ch = 0; ch < 2; ++ch) {
+      delayed[ch] = echo_[ch].read(back[ch]);
+      if (fx.echoType == 2) delayed[ch] += 0.5f * echo_[ch].read(std::max<std::size_t>(back[ch] / 2, 1));
+      if (fx.echoType == 4) delayed[ch] = echoDark_[ch] += 0.2f * (delayed[ch] - echoDark_[ch]);
+    }
     for (int ch = 0; ch < 2; ++ch) {
       float& s = out[i * 2 + ch];
-      const float delayed = echo_[ch].read(std::clamp<std::size_t>(back, 1, kMaxEchoFrames));
-      echo_[ch].push(s + feedback * delayed);
-      s += fx.echoVolume * delayed;
+      // Ping-pong: each side's repeats come back on the other side.
+      const float repeat = fx.echoType == 1 ? delayed[1 - ch] : delayed[ch];
+      echo_[ch].push(s + feedback * repeat);
+      s += fx.echoVolume * delayed[ch];
     }
+  }
 }
 
 // Four parallel combs into two all-passes per channel, after a pre-delay.
@@ -135,6 +157,7 @@ void MasterEffects::reverb(const MasterFx& fx, float* out, int64_t frames) {
   const auto pre = std::clamp<std::size_t>(static_cast<std::size_t>(kMaxPredelayFrames * fx.reverbPredelay), 1,
                                            kMaxPredelayFrames);
   const float wet = 0.5f * fx.reverbVolume;
+  const float room = kRoomScale[static_cast<std::size_t>(std::clamp(fx.reverbType, 0, 4))];
   for (int64_t i = 0; i < frames; ++i)
     for (int ch = 0; ch < 2; ++ch) {
       float& s = out[i * 2 + ch];
@@ -142,7 +165,7 @@ void MasterEffects::reverb(const MasterFx& fx, float* out, int64_t frames) {
       predelay_[ch].push(s);
       float sum = 0.0f;
       for (Delay& c : combs_[ch]) {
-        const float y = c.read(c.line.size());
+        const float y = c.read(std::max<std::size_t>(static_cast<std::size_t>(float(c.line.size()) * room), 1));
         c.push(in + decay * y);
         sum += y;
       }

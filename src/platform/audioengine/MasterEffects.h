@@ -18,8 +18,12 @@ struct MasterFx {
   std::array<float, kBands> eq{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};  // 0.5: flat
   bool echoOn = false;
   float echoTime = 0.5f, echoFeedback = 0.5f, echoVolume = 0.5f;
+  // 0 plain, 1 ping-pong, 2 double tap, 3 spread (right later), 4 dark repeats.
+  int echoType = 0;
   bool reverbOn = false;
   float reverbTime = 0.5f, reverbPredelay = 0.2f, reverbVolume = 0.5f;
+  // The room: 0 hall, 1 room, 2 small room, 3 chamber, 4 booth (shorter loops each).
+  int reverbType = 0;
   bool chorusOn = false;
   float chorusSpeed = 0.5f, chorusDrive = 0.5f;
   bool compressorOn = false;
@@ -72,6 +76,7 @@ class MasterEffects {
   std::array<float, MasterFx::kBands> tunedTo_{};
   bool tuned_ = false;
   Delay echo_[2];
+  float echoDark_[2]{};  // the dark echo's low-passed repeat per channel
   Delay predelay_[2];
   std::array<Delay, 4> combs_[2];
   std::array<Delay, 2> allpasses_[2];

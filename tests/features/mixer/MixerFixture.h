@@ -56,6 +56,11 @@ class FakeSkin : public SkinEngineFacade {
   };
   std::map<int32_t, Combo> combos;
   std::vector<std::string> commands;  // element names whose commands were sent
+  struct Label {
+    std::string text, colour;
+  };
+  std::map<int32_t, Label> labels;
+  std::vector<std::string> refreshed;  // element names repainted
 
   int32_t GetElementIndex(const std::string& name) override {
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -80,6 +85,14 @@ class FakeSkin : public SkinEngineFacade {
     if (!nameOf(index).empty()) states[index] = plat::text::toLower(state);
   }
   void PushButton(int32_t index) override { send(index); }
+  std::string SetText(int32_t index, const std::string& text, const std::string& colour,
+                      const std::string&) override {
+    if (!nameOf(index).empty()) labels[index] = {text, colour};
+    return {};
+  }
+  void RefreshElement(int32_t index) override {
+    if (!nameOf(index).empty()) refreshed.push_back(nameOf(index));
+  }
   int32_t GetScrollerValue(int32_t index) override { return plat::text::toInt32(scrollers[index]); }
   void SetScrollerValue(int32_t index, double value) override {
     if (nameOf(index).empty()) return;
@@ -130,7 +143,17 @@ class MainModule : public MainModuleCalls {
 class Organizer : public SceneOrganizerCalls {
  public:
   std::vector<std::string> switches;
+  bool mixerShown = false;
   void SzenenUmschalten(const std::string& name) override { switches.push_back(name); }
+  bool mixerInUse() override { return mixerShown; }
+};
+
+// The mixer with its channel table within reach: nothing in the program fills it.
+class ChannelMixer : public qb_Mixer {
+ public:
+  using qb_Mixer::qb_Mixer;
+  using qb_Mixer::channels;
+  using qb_Mixer::panChannel;
 };
 
 class MixerFixture : public ::testing::Test {
@@ -150,7 +173,7 @@ class MixerFixture : public ::testing::Test {
     app.setSkinEngine(&skin);
     mainModule.skin = &skin;
     app.setMain(&mainModule);
-    mixer = std::make_unique<qb_Mixer>(app);
+    mixer = std::make_unique<ChannelMixer>(app);
     skin.mixer = mixer.get();
     mixer->FirstInit();
     mixer->SecondInit();
@@ -182,7 +205,7 @@ class MixerFixture : public ::testing::Test {
   MainModule mainModule;
   Organizer organizer;
   AppContext app;
-  std::unique_ptr<qb_Mixer> mixer;
+  std::unique_ptr<ChannelMixer> mixer;
 };
 
 }  // namespace mixertest

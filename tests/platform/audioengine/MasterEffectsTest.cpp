@@ -127,6 +127,48 @@ TEST(MasterEffects, TheEchoRepeatsAfterItsTimeAndFades) {
   EXPECT_FLOAT_EQ(out[(delay + 1) * 2], 0.0f);
 }
 
+TEST(MasterEffects, EachEchoTypeRepeatsInItsOwnWay) {
+  // 50 ms repeats of the left click (0.5), full echo volume, half feedback.
+  const int64_t d = ae::kRate / 20;
+  struct Case {
+    int type;
+    int64_t frame;
+    int channel;
+    float level;
+  } cases[] = {
+      {0, d, 0, 0.5f},           {0, 2 * d, 0, 0.225f},     {0, 2 * d, 1, 0.0f},
+      {1, d, 0, 0.5f},           {1, 2 * d, 1, 0.225f},     {1, 2 * d, 0, 0.0f},  // ping-pong
+      {2, d / 2, 0, 0.25f},      {2, d, 0, 0.5f},                                 // double tap
+      {3, d, 0, 0.5f},           {3, d * 3 / 2 + 1, 1, -0.3f}, {3, d + 1, 1, 0.0f},  // right later
+      {4, d, 0, 0.1f},                                                            // dark: softened
+  };
+  for (const Case& c : cases) {
+    ae::MasterFx fx;
+    fx.echoOn = true;
+    fx.echoTime = 0.0f;
+    fx.echoFeedback = 0.5f;
+    fx.echoVolume = 1.0f;
+    fx.echoType = c.type;
+    const std::vector<float> out = through(fx, clicks());
+    EXPECT_NEAR(out[std::size_t(c.frame * 2 + c.channel)], c.level, 1e-6f)
+        << "type " << c.type << " frame " << c.frame << " channel " << c.channel;
+  }
+}
+
+TEST(MasterEffects, SmallerReverbRoomsDieAwaySooner) {
+  auto tail = [](int type) {
+    ae::MasterFx fx;
+    fx.reverbOn = true;
+    fx.reverbType = type;
+    return rms(through(fx, clicks()), ae::kRate / 2);
+  };
+  EXPECT_GT(tail(0), tail(3));
+  EXPECT_GT(tail(3), tail(1));
+  EXPECT_GT(tail(1), tail(2));
+  EXPECT_GT(tail(2), tail(4));
+  EXPECT_GT(tail(4), 0.0);
+}
+
 TEST(MasterEffects, ValuesComeFromTheEngineNamesAndKeepDefaultsOtherwise) {
   const ae::MasterFx fx = ae::masterFxFrom({{"MEchoUse", 1}, {"MEchoTime", 0.25}, {"MEQ9", 2.0}, {"MEQUse", 0}});
   EXPECT_TRUE(fx.echoOn);
@@ -134,6 +176,14 @@ TEST(MasterEffects, ValuesComeFromTheEngineNamesAndKeepDefaultsOtherwise) {
   EXPECT_FLOAT_EQ(fx.echoVolume, ae::MasterFx{}.echoVolume);
   EXPECT_FALSE(fx.eqOn);
   EXPECT_FLOAT_EQ(fx.eq[9], 1.0f);  // held to the fader's range
+  struct TypeCase {
+    double stored;
+    int type;
+  } types[] = {{3, 3}, {4, 4}, {7, 0}, {-1, 0}};
+  for (const TypeCase& t : types) {
+    EXPECT_EQ(ae::masterFxFrom({{"MEchoType", t.stored}}).echoType, t.type) << t.stored;
+    EXPECT_EQ(ae::masterFxFrom({{"MReverbType", t.stored}}).reverbType, t.type) << t.stored;
+  }
 }
 
 class MasterEffectsExport : public EngineFixture {};

@@ -1,0 +1,117 @@
+// The options, the shortcut help, the about page and the keyboard in the
+// running program: options reach the engine and survive a restart, the help
+// pages back and forth, the about page goes when the mouse moves away, and
+// Space, Home, End and Shift+letter act on the main screen.
+#include "ProgramFixture.h"
+#include "features/arranger/qb_Arranger.h"
+#include "ui/qb_ShortCuts.h"
+
+using namespace programtest;
+
+namespace {
+
+class OptionsAndKeysTest : public ProgramTest {
+ protected:
+  void clickOn(const std::string& element) {
+    const plat::Point at = centreOf(element);
+    script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nmove 2 2\nwait 100\n");
+    ASSERT_TRUE(runFor(300)) << element;
+  }
+  void keys(const std::string& text) {
+    script(text + "wait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  // The engine's calls since the last look that begin with one of the words.
+  static Log engineCalls(std::initializer_list<const char*> words) {
+    Log out;
+    for (const std::string& call : testsupport::ProgramWorld::engineCalls())
+      for (const char* w : words)
+        if (call.rfind(w, 0) == 0) out.push_back(call);
+    testsupport::ProgramWorld::forgetEngineCalls();
+    return out;
+  }
+  std::string buttonState(const std::string& element) {
+    MCAppMaster2& m = *main->appMaster();
+    return m.GetButtonState(m.GetElementIndex(element));
+  }
+};
+
+TEST_F(OptionsAndKeysTest, OptionsReachTheEngineAndSurviveARestart) {
+  started(false);
+  testsupport::ProgramWorld::forgetEngineCalls();
+  clickOn("MA_HELP");
+  for (const char* option : {"OB_PICTURE", "OB_ANIMATIONTYPE03", "OB_ONTOP", "OB_QUICKTIPOFF"}) clickOn(option);
+  const std::initializer_list<const char*> words = {"SendProxyCommand,Animation", "SetTrackOrderMode"};
+  EXPECT_EQ(engineCalls(words), (Log{"SendProxyCommand,AnimationOff,0", "SendProxyCommand,AnimationOff,1",
+                                     "SendProxyCommand,AnimationStyle,2", "SetTrackOrderMode,1"}));
+  EXPECT_FALSE(main->state().QuicktipsOn);
+  EXPECT_EQ(buttonState("OB_ANIMATION"), "passive") << "one background at a time";
+
+  main->ExitApplication();
+  main.reset();
+  testsupport::ProgramWorld::forgetEngineCalls();
+  started(false);
+  EXPECT_EQ(engineCalls(words), (Log{"SendProxyCommand,AnimationOff,0", "SendProxyCommand,AnimationOff,1",
+                                     "SendProxyCommand,AnimationStyle,2", "SetTrackOrderMode,1"}));
+  EXPECT_FALSE(main->state().QuicktipsOn);
+  EXPECT_TRUE(main->state().PictureBackground);
+  for (const char* on : {"OB_PICTURE", "OB_ANIMATIONTYPE03", "OB_ONTOP", "OB_QUICKTIPOFF"})
+    EXPECT_EQ(buttonState(on), "active") << on;
+}
+
+TEST_F(OptionsAndKeysTest, TheShortcutHelpPagesAndTheAboutPageGoesWithTheMouse) {
+  started(false);
+  keys("key down SHIFT\nkey down K\nkey up K\nkey up SHIFT\n");
+  qb_ShortCuts& help = *main->features().find<qb_ShortCuts>();
+  EXPECT_EQ(help.currentPage, 1);
+  clickOn("SC_BUTTON2");
+  EXPECT_EQ(help.currentPage, 2);
+  clickOn("SC_BUTTON1");
+  clickOn("SC_BUTTON1");
+  EXPECT_EQ(help.currentPage, 4) << "back from page 1 is the last page";
+  clickOn("SC_CLOSE");
+  clickOn("MA_HELP");
+  clickOn("OB_STARTSHORTCUT");
+  EXPECT_EQ(help.currentPage, 4) << "opened again on the page last seen";
+
+  script("move 640 400\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  main->organizer().SzenenUmschalten("IMPRESSUM");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_TRUE(main->state().AboutPageShown);
+  script("move 660 410\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_TRUE(main->state().AboutPageShown) << "a small move keeps it";
+  script("move 760 500\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_FALSE(main->state().AboutPageShown);
+}
+
+TEST_F(OptionsAndKeysTest, SpaceHomeEndAndShiftLettersActOnTheMainScreen) {
+  started();
+  auto& arranger = *main->features().find<qb_Arranger>();
+  // The transport buttons take the seeks (an empty song here: both stay at bar 1).
+  auto took = [&](const char* element) {
+    for (const std::string& line : log)
+      if (line.find(std::string("|") + element + "|") != std::string::npos) return true;
+    return false;
+  };
+  keys("key down 35\nkey up 35\n");  // End
+  EXPECT_TRUE(took("MA_END"));
+  keys("key down 36\nkey up 36\n");  // Home
+  EXPECT_TRUE(took("MA_START"));
+
+  keys("key down SPACE\nkey up SPACE\nwait 500\n");
+  EXPECT_TRUE(arranger.isPlaying);
+  EXPECT_EQ(buttonState("MA_PLAY"), "active");
+  keys("key down SPACE\nkey up SPACE\n");
+  EXPECT_FALSE(arranger.isPlaying);
+  EXPECT_EQ(buttonState("MA_PLAY"), "passive");
+
+  keys("key down SHIFT\nkey down M\nkey up M\nkey up SHIFT\n");
+  EXPECT_EQ(main->organizer().actualScene(), "MIXER");
+  keys("key down SHIFT\nkey down A\nkey up A\nkey up SHIFT\n");
+  EXPECT_EQ(main->organizer().actualScene(), "MAIN");
+}
+
+}  // namespace
