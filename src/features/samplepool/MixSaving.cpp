@@ -47,10 +47,10 @@ std::vector<std::string> splitCommandLine(std::string_view line) {
 
 }  // namespace
 
-void allSamples::SaveCurrentMix() {
+bool allSamples::SaveCurrentMix() {
   AppState& s = app_.state;
   // 1, 2.
-  if (s.CurrentMixPath.empty()) return;
+  if (s.CurrentMixPath.empty()) return false;
   s.LastMixPath = s.CurrentMixPath;
   // 3.
   const std::string name = files::fileName(s.CurrentMixPath);
@@ -61,15 +61,18 @@ void allSamples::SaveCurrentMix() {
   }
   // 4.
   s.MixFolder = folderOfMix(s.CurrentMixPath);
-  // 5 to 7.
-  writeMix(s.CurrentMixPath);
+  // 5 to 7. A mix that was not written keeps its undo history: its changes are still unsaved.
+  if (!writeMix(s.CurrentMixPath)) return false;
   if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_ClearUndoStack(); });
+  return true;
 }
 
-void allSamples::writeMix(const std::string& path) {
+bool allSamples::writeMix(const std::string& path) {
   guarded([&] { app_.main().MixPersistenzenSchreiben(); });
+  bool written = false;
   if (app_.services != nullptr)
-    guarded([&] { app_.services->mix.SaveFinalMix(path, app_.state.MixAuthor, app_.state.MixTitle, 1); });
+    guarded([&] { written = app_.services->mix.SaveFinalMix(path, app_.state.MixAuthor, app_.state.MixTitle, 1); });
+  return written;
 }
 
 void allSamples::SaveExportTempMix() {

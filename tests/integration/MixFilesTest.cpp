@@ -1,0 +1,183 @@
+// Saving, starting anew, opening and exporting the song as a person does it:
+// the arranger's menu on the track window, the program's own file dialog
+// with the name typed in, the discard question answered with Enter.
+#include <sndfile.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "ProgramFixture.h"
+#include "features/arranger/qb_Arranger.h"
+#include "platform/audioengine/EngineState.h"
+#include "ui/qb_Message.h"
+
+using namespace programtest;
+
+namespace {
+
+namespace ae = plat::audioengine;
+
+class MixFiles : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    copyDemoSong();
+  }
+  void TearDown() override {
+    // A folder made read-only by a test is given back, so the copy can go.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
+      if (entry.is_directory()) std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                                            std::filesystem::perm_options::add);
+    ProgramTest::TearDown();
+  }
+
+  MCAppMaster2& skin() { return *main->appMaster(); }
+  qb_Arranger& arranger() { return *main->features().find<qb_Arranger>(); }
+  static std::string at(plat::Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+  std::vector<ae::Clip> clips() { return ae::detail::state().model.song().clips; }
+  std::filesystem::path host(const std::string& rest) { return root.path() / "c" / "Quelbo" / rest; }
+  static std::string bytes(const std::filesystem::path& p) {
+    std::string out;
+    plat::files::readAll(plat::files::toWindows(p), out);
+    return out;
+  }
+  bool noticeShown() {
+    auto* message = main->features().find<qb_Message>();
+    return message != nullptr && message->messageInUse;
+  }
+
+  // The arranger's menu opened on the track window, and its entry `row` (1 to 7) clicked.
+  void menuEntry(int row) {
+    const plat::Point spot = centreOf("MA_TRACKWINDOW");
+    script("move " + at(spot) + "\ndown right\nup right\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    auto& menus = skin().InterfaceObject.activeContextFormColl;
+    ASSERT_EQ(menus.size(), 1u) << "the menu did not open";
+    const plat::Rect r = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
+    // Seven rows and a margin below them.
+    const int height = (r.height() - 8) / 7;
+    const plat::Point pt{r.left + 10, r.top + (row - 1) * height + height / 2};
+    script("click " + at(pt) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  // The window of a file-dialog element while it shows, with its caption.
+  plat::gui::Hwnd dialog(const std::string& element, const std::string& caption) {
+    const skin::Variant h =
+        skin().UniversalBefehl("UB_UniDialog_Gethwnd", {skin::Variant(skin().GetElementIndex(element))});
+    const auto hwnd = static_cast<plat::gui::Hwnd>(h.number());
+    auto& ws = plat::gui::ws();
+    if (hwnd == 0 || !ws.isShown(hwnd)) return 0;
+    EXPECT_EQ(ws.caption(hwnd), caption);
+    return hwnd;
+  }
+  // A name typed into the dialog and confirmed with Enter.
+  void typeName(const std::string& name) {
+    script("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 100\n");
+    ASSERT_TRUE(runFor(400));
+  }
+  // A clip of the demo tone dropped on the second track.
+  void addClip(int bar) {
+    const int32_t index = skin().GetElementIndex("MA_TRACKWINDOW");
+    ElementControl* e = skin().element(index);
+    SceneWindow* scene = skin().sceneWindow(skin().GetSceneIndex("MAIN"));
+    const plat::Point p = plat::gui::ws().clientToScreen(
+        static_cast<plat::gui::Hwnd>(scene->hWnd()),
+        {e->BLeft + (bar - 1) * ae::detail::kBarWidth + 5 + 16,
+         e->BTop + ae::detail::kRulerHeight + ae::detail::kTrackHeight + 20 + 16});
+    script("drop " + at(p) + " " + (root.path() / "c/Quelbo/Morvel4/Program/TonA.Wav").string() + "\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  static std::vector<std::pair<int32_t, double>> placed(const std::vector<ae::Clip>& list) {
+    std::vector<std::pair<int32_t, double>> out;
+    for (const ae::Clip& c : list) out.emplace_back(c.track, c.pos);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(MixFiles, SaveUnderANewNameStartAnewOpenAgainAndSaveTheSameBytes) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  addClip(4);
+  const std::vector<ae::Clip> changed = clips();
+
+  // Save as: the dialog proposes the current mix, the typed name replaces it.
+  menuEntry(2);
+  ASSERT_NE(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u) << "the save dialog did not open";
+  EXPECT_TRUE(skin().SurfaceLocked) << "the scenes wait while the dialog is up";
+  typeName("my song");
+  EXPECT_EQ(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u);
+  ASSERT_TRUE(std::filesystem::exists(host("Mix/my song.mix")));
+  EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\my song.mix");
+  EXPECT_EQ(main->state().DisplayTexts[1].NameText, "my song.mix");
+  EXPECT_FALSE(skin().SurfaceLocked);
+  const std::string saved = bytes(host("Mix/my song.mix"));
+
+  // Another change, then a new mix: the discard question, answered yes.
+  addClip(6);
+  menuEntry(7);
+  ASSERT_TRUE(noticeShown()) << "no discard question";
+  script("key down RETURN\nkey up RETURN\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_TRUE(clips().empty());
+  EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\new.mix");
+
+  // Open the saved mix: the clips come back.
+  menuEntry(1);
+  ASSERT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u) << "the load dialog did not open";
+  typeName("my song.mix");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(placed(clips()), placed(changed));
+  EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\my song.mix");
+
+  // Saved again under its own name: the same bytes.
+  menuEntry(2);
+  ASSERT_NE(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u);
+  script("key down RETURN\nkey up RETURN\nwait 100\n");
+  ASSERT_TRUE(runFor(400));
+  EXPECT_EQ(bytes(host("Mix/my song.mix")), saved);
+}
+
+TEST_F(MixFiles, ExportWritesTheSongsSoundIntoAWaveFileOfItsLength) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  menuEntry(3);
+  ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u) << "the export dialog did not open";
+  typeName("export");
+  const std::filesystem::path wav = host("MIXWAVES/export.wav");
+  ASSERT_TRUE(std::filesystem::exists(wav));
+  EXPECT_FALSE(noticeShown()) << "the note is taken away when the file is written";
+
+  SF_INFO info{};
+  SNDFILE* f = sf_open(wav.c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr);
+  std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
+  sf_readf_float(f, samples.data(), info.frames);
+  sf_close(f);
+  EXPECT_EQ(info.samplerate, 44100);
+  // Eight bars at the base tempo, 75600 frames a bar.
+  EXPECT_EQ(info.frames, 8 * 75600);
+  const float loudest = samples.empty() ? 0.0f : *std::max_element(samples.begin(), samples.end());
+  EXPECT_GT(loudest, 0.05f) << "the clips' sound, not silence";
+}
+
+TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
+  std::filesystem::create_directories(host("Locked"));
+  ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Locked\\old.mix", "the old mix"));
+  ::chmod(host("Locked").c_str(), 0555);
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  addClip(4);
+  menuEntry(2);
+  ASSERT_NE(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u);
+  typeName("C:\\Quelbo\\Locked\\old.mix");
+  EXPECT_EQ(bytes(host("Locked/old.mix")), "the old mix");
+  EXPECT_TRUE(noticeShown()) << "the failure is told";
+  EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\start.mix") << "the mix keeps its own name";
+  int32_t canUndo = 0;
+  canUndo = proxy().R_MainCanUndo();
+  EXPECT_EQ(canUndo, 1) << "the changes are still unsaved";
+}
+
+}  // namespace
