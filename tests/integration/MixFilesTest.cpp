@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
@@ -178,6 +179,60 @@ TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   int32_t canUndo = 0;
   canUndo = proxy().R_MainCanUndo();
   EXPECT_EQ(canUndo, 1) << "the changes are still unsaved";
+}
+
+// The File menu behind the Menu button: save as lists the mix among the
+// recent ones, and opening it from there over changes asks first.
+TEST_F(MixFiles, TheFileMenuSavesAsListsTheMixAndAsksBeforeOpeningItOverChanges) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const std::vector<ae::Clip> atStart = clips();
+  // The menu opens at the top left corner, one row of 21 pixels an entry.
+  auto entry = [](int row) { return at({40, (row - 1) * 21 + 10}); };
+  script("click " + at(centreOf("MA_CONTEXT")) + "\nwait 200\nclick " + entry(4) +
+         "\nwait 300\ntype menu song\nkey down RETURN\nkey up RETURN\nwait 200\n");
+  ASSERT_TRUE(runFor(1000));
+  ASSERT_TRUE(std::filesystem::exists(host("Mix/menu song.mix")));
+  EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\menu song.mix");
+  EXPECT_EQ(main->state().RecentMixes, (std::vector<std::string>{"C:\\Quelbo\\Mix\\menu song.mix"}));
+  EXPECT_EQ(main->state().MixTitle, "Demo Song") << "the dialog showed the mix's title and kept it";
+
+  addClip(6);
+  ASSERT_EQ(clips().size(), atStart.size() + 1);
+  script("click " + at(centreOf("MA_CONTEXT")) + "\nwait 200\nclick " + entry(9) + "\nwait 300\n");
+  ASSERT_TRUE(runFor(1000));
+  ASSERT_TRUE(noticeShown()) << "the changes are not thrown away unasked";
+  EXPECT_EQ(clips().size(), atStart.size() + 1);
+  script("key down RETURN\nkey up RETURN\nwait 200\n");
+  ASSERT_TRUE(runFor(500));
+  EXPECT_EQ(placed(clips()), placed(atStart));
+  EXPECT_EQ(main->state().RecentMixes.size(), 1u) << "opened again, listed once";
+}
+
+// A wizard gets the song as it is now: the mix written for it, not the one
+// opened last.
+TEST_F(MixFiles, AWizardIsStartedWithTheMixWrittenForIt) {
+  const std::filesystem::path wizard = program() / "Wizards" / "QuelboCDWizard.exe";
+  std::filesystem::create_directories(wizard.parent_path());
+  const std::filesystem::path args = root.path() / "wizard-args.txt";
+  {
+    std::ofstream out(wizard);
+    out << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << args.string() << "'\n";
+  }
+  std::filesystem::permissions(wizard, std::filesystem::perms::owner_all);
+  plat::files::noteChanged(wizard);
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  addClip(6);
+  main->features().find<qb_Arranger>()->mainFileMenu.act(7);
+  std::ifstream in(args);
+  ASSERT_TRUE(in.good()) << "the wizard did not run";
+  const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(lines.substr(0, lines.find('\n')), "C:\\Quelbo\\Morvel4\\Program\\export_temp.mix");
+  EXPECT_NE(lines.find("/parentproductid"), std::string::npos);
+  std::string exported;
+  ASSERT_TRUE(plat::files::readAll("C:\\Quelbo\\Morvel4\\Program\\export_temp.mix", exported));
+  EXPECT_EQ(proxy().R_MainCanUndo(), 1) << "the song's own changes are still unsaved";
 }
 
 }  // namespace
