@@ -10,6 +10,8 @@
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
 #include "platform/audioengine/EngineState.h"
+#include "skin/elements/MCButton.h"
+#include "skin/elements/MCText.h"
 #include "ui/qb_Message.h"
 
 using namespace programtest;
@@ -42,6 +44,12 @@ class MixFiles : public ProgramTest {
     std::string out;
     plat::files::readAll(plat::files::toWindows(p), out);
     return out;
+  }
+  // The text the main scene's name display shows.
+  std::string nameShown() {
+    auto* button = dynamic_cast<MCButton*>(skin().element(skin().GetElementIndex("MA_DISPLAY_NAME")));
+    MCBitmap* picture = button ? button->picture(ElementState::Passive) : nullptr;
+    return picture && picture->Text() ? picture->Text()->TText() : std::string("<no text>");
   }
   bool noticeShown() {
     auto* message = main->features().find<qb_Message>();
@@ -112,6 +120,7 @@ TEST_F(MixFiles, SaveUnderANewNameStartAnewOpenAgainAndSaveTheSameBytes) {
   ASSERT_TRUE(std::filesystem::exists(host("Mix/my song.mix")));
   EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\my song.mix");
   EXPECT_EQ(main->state().DisplayTexts[1].NameText, "my song.mix");
+  EXPECT_EQ(nameShown(), "my song.mix");
   EXPECT_FALSE(skin().SurfaceLocked);
   const std::string saved = bytes(host("Mix/my song.mix"));
 
@@ -131,6 +140,7 @@ TEST_F(MixFiles, SaveUnderANewNameStartAnewOpenAgainAndSaveTheSameBytes) {
   ASSERT_TRUE(runFor(200));
   EXPECT_EQ(placed(clips()), placed(changed));
   EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\my song.mix");
+  EXPECT_EQ(nameShown(), "my song.mix");
 
   // Saved again under its own name: the same bytes.
   menuEntry(2);
@@ -196,6 +206,7 @@ TEST_F(MixFiles, TheFileMenuSavesAsListsTheMixAndAsksBeforeOpeningItOverChanges)
   EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\menu song.mix");
   EXPECT_EQ(main->state().RecentMixes, (std::vector<std::string>{"C:\\Quelbo\\Mix\\menu song.mix"}));
   EXPECT_EQ(main->state().MixTitle, "Demo Song") << "the dialog showed the mix's title and kept it";
+  EXPECT_EQ(nameShown(), "menu song.mix");
 
   addClip(6);
   ASSERT_EQ(clips().size(), atStart.size() + 1);

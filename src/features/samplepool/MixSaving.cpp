@@ -55,10 +55,10 @@ bool allSamples::SaveCurrentMix() {
   // 3.
   const std::string name = files::fileName(s.CurrentMixPath);
   s.DisplayTexts[1].NameText = name;
-  if (const auto* arranger = app_.features.find<skin::scenes::ArrangerController>()) {
-    guarded([&] { app_.skinEngine().SetText(arranger->DISPLAY_NAME_I, name, "", ""); });
-    guarded([&] { app_.skinEngine().RefreshElement(arranger->DISPLAY_NAME_I); });
-  }
+  // The arranger as the scenes see it: the name display it publishes.
+  const auto& arranger = app_.features.view<skin::scenes::ArrangerController>();
+  guarded([&] { app_.skinEngine().SetText(arranger.DISPLAY_NAME_I, name, "", ""); });
+  guarded([&] { app_.skinEngine().RefreshElement(arranger.DISPLAY_NAME_I); });
   // 4.
   s.MixFolder = folderOfMix(s.CurrentMixPath);
   // 5 to 7. A mix that was not written keeps its undo history: its changes are still unsaved.
