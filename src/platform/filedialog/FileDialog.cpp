@@ -214,7 +214,8 @@ struct FileDialog::Impl {
         (void)label;
         y += 48;
       };
-      if (!initialFolder.empty()) addPlace("Start", withSlash(initialFolder));
+      const std::string start = initialFolder.empty() ? std::string() : withSlash(files::normalize(initialFolder));
+      if (!start.empty() && !text::equalsNoCase(start, "C:\\")) addPlace("Start", start);
       addPlace("C:\\", "C:\\");
     }
 
