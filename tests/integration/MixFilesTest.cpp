@@ -191,6 +191,44 @@ TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(canUndo, 1) << "the changes are still unsaved";
 }
 
+// Choosing a file in the load dialog shows what it is; in the save dialog it
+// fills the title and author fields.
+TEST_F(MixFiles, AChosenFileShowsItsKindTitleAndAuthor) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  auto dialogText = [&](const char* element, const char* control) {
+    const skin::Variant v = skin().UniversalBefehl(
+        "UB_UNIDialogbefehl",
+        {skin::Variant(skin().GetElementIndex(element)), skin::Variant("GETTEXT"), skin::Variant(control)});
+    return v.text();
+  };
+  // The list's second row (under "[..]") is the start song.
+  auto secondRow = [&](plat::gui::Hwnd h) {
+    const plat::Rect r = plat::gui::ws().windowRect(h);
+    return at({r.left + 110, r.top + 62 + 13 + 6});
+  };
+  menuEntry(1);
+  plat::gui::Hwnd h = dialog("MA_UNIDLG_LOADMIX", "Load mix");
+  ASSERT_NE(h, 0u);
+  script("click " + secondRow(h) + "\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_TITLETEXT"), "Demo Song");
+  EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_AUTHORTEXT"), "Quelbo");
+  EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_TYPETEXT"), "own format");
+  script("key down ESCAPE\nkey up ESCAPE\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
+  EXPECT_FALSE(skin().SurfaceLocked) << "a cancelled dialog gives the surface back";
+
+  menuEntry(2);
+  h = dialog("MA_UNIDLG_SAVEMIX", "Save mix");
+  ASSERT_NE(h, 0u);
+  script("click " + secondRow(h) + "\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(dialogText("MA_UNIDLG_SAVEMIX", "EDIT_SM_TITLE"), "Demo Song");
+  EXPECT_EQ(dialogText("MA_UNIDLG_SAVEMIX", "EDIT_SM_AUTHOR"), "Quelbo");
+}
+
 // The File menu behind the Menu button: save as lists the mix among the
 // recent ones, and opening it from there over changes asks first.
 TEST_F(MixFiles, TheFileMenuSavesAsListsTheMixAndAsksBeforeOpeningItOverChanges) {
