@@ -86,6 +86,25 @@ TEST_F(SkinnedBoxes, MessageBoxTickStateComesBackAsLeft) {
   EXPECT_EQ(box.ShowSkinMessagebox("T", "Text", "Ok", "", "", "Do not ask again", &state), 1);
   EXPECT_TRUE(state) << "ticked on entry, untouched";
 
+  // A press on the ticked box clears it.
+  state = true;
+  bool pressed = false;
+  world.ws().setTimer(0, 78, 5, [&](uint32_t) {
+    plat::skinform::SkinForm* f = SkinnedBoxWindow::showing();
+    if (f == nullptr || pressed) return;
+    pressed = true;
+    EXPECT_TRUE(f->checked) << "the cross shows at once";
+    const plat::Rect r = world.ws().windowRect(f->hwnd());
+    world.ws().injectMouseMove({r.left + plat::skinform::kBorder + f->checkRect.left + 5,
+                                r.top + plat::skinform::kTitleHeight + f->checkRect.top + 5});
+    world.ws().injectMouseButton(plat::gui::button::Left, true);
+    world.ws().injectMouseButton(plat::gui::button::Left, false);
+    world.ws().injectKey(0x0D, true);
+  });
+  EXPECT_EQ(box.ShowSkinMessagebox("T", "Text", "Ok", "", "", "Do not ask again", &state), 1);
+  world.ws().killTimer(0, 78);
+  EXPECT_FALSE(state) << "cleared by the press";
+
   state = true;
   input(key("RETURN"));
   box.ShowSkinMessagebox("T", "Text", "Ok", "", "", "", &state);
