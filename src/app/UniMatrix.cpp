@@ -88,6 +88,7 @@ void UniMatrix::wireLoopHandlers() {
   handlers.PreListenArchiveSample = [this] { PreListenArchiveSample(); };
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
   handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
+  handlers.UpdateEditorPlay = [this] { UpdateEditorPlay(); };
   wireDragAndDrop();
 }
 
@@ -187,6 +188,7 @@ void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
   } else if (shift == 4 && keyCode == kVkF4) {
     guarded([&] { AskEndProgram(); });
   }
+  if (!state().DialogModalFlag && !messageInUse) guarded([&] { fxStudioKeys(keyCode, shift); });
 }
 
 void UniMatrix::OrganizeKeyUp(int16_t /*keyCode*/, int16_t /*shift*/) {}
