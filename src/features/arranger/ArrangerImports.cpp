@@ -1,7 +1,7 @@
 // OK actions of the main scene's file dialogs that bring files to other
-// features: samples into the pool, the background picture of the engine's
-// views. The speech-text, noise-set and effects-studio dialogs hand their
-// file to features that cannot take one yet.
+// features: samples into the pool and the effects studio, the background
+// picture of the engine's views. The speech-text and noise-set dialogs hand
+// their file to generators that cannot take one yet.
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
@@ -72,7 +72,6 @@ void qb_Arranger::ImportSamplesFromDialog() {
   if (rejected) ShowNoWavMessage();
 }
 
-// The effects studio takes no dropped sample yet: the file goes into the pool.
 void qb_Arranger::ImportSampleToFXStudio() {
   std::string path = dialogAnswer(UNIDLG_SAMPLEIMPORT_FX_I, "GetFileName", "0");
   app_.state.LastImportFolder = foundation().toolBox2.FindPath(path);
@@ -81,8 +80,11 @@ void qb_Arranger::ImportSampleToFXStudio() {
     ShowNoWavMessage();
     return;
   }
+  int32_t item = 0;
   if (auto* pool = app_.features.find<qb_SamplePool>())
-    guarded([&] { pool->samples.InsertNewSample(path, true, "", 0); });
+    guarded([&] { item = pool->samples.InsertNewSample(path, true, "", 0); });
+  if (FeatureController* editor = app_.features.find("qb_SampleEditor"))
+    guarded([&] { editor->TakeDropEvent(0, 0, "", item); });
 }
 
 void qb_Arranger::LoadBackgroundPicture() {
