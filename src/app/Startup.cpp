@@ -169,6 +169,9 @@ void UniMatrix::stepsAfterSkinEngine() {
   // 27 to 30.
   guarded([&] { InitProdukt(); });
   firstInitControllers();
+  // A button's numbered context menus show the arranger's File menu.
+  if (auto* arranger = features().find<qb_Arranger>(); arranger != nullptr && master_)
+    master_->InterfaceObject.ShowMainMenu = [arranger](int32_t x, int32_t y) { arranger->mainFileMenu.ShowContext(x, y); };
   guarded([&] { app_.persistenceMaster = master_->GetPersistenzmaster(); });
   guarded([&] { InitProduktSecond(); });
   // 31.

@@ -185,6 +185,18 @@ struct AppState {
   bool AboutPageShown = false;
   bool DialogModalFlag = false;
 
+  // ---- universal file dialogs
+  int32_t OpenFileDialog = 0;      // element index of the file dialog shown, 0 when none
+  bool FileDialogPending = false;  // a file dialog is being opened or is up: commands leave the wait cursor on
+  std::string FileDialogTitle;
+  // The WAV export dialog's free-space and file-size figures.
+  int64_t FreeDiskSpace = 0;
+  int32_t ExportSizeKB = 0;
+
+  // ---- main file menu
+  std::vector<std::string> RecentMixes;  // least recently used first; a path once
+  std::string FileDialogCaption;
+
   // ---- full-screen 3D view, hidden timer window
   std::string FullScreenFlag;
   bool FullScreen3D = false;

@@ -70,9 +70,11 @@ void MCContextMenu::send(const std::string& key) {
 }
 
 int32_t MCContextMenu::ShowContextAt(int32_t x, int32_t y) {
-  // The main file menu that a button's numbered menus show is not built:
-  // in that mode nothing opens.
-  if (interface_ != nullptr && interface_->MainMenuMode == 1) return 0;
+  // A button's numbered menus show the program's File menu instead.
+  if (interface_ != nullptr && interface_->MainMenuMode == 1) {
+    if (interface_->ShowMainMenu) guarded([&] { interface_->ShowMainMenu(x, y); });
+    return 0;
+  }
   const bool plain = (interface_ != nullptr && interface_->useNoSkin) || plainMenu_;
   const bool list = (interface_ != nullptr && interface_->useContextList) || listMenu_;
   const std::string skinFile = appFolder_ + "qbskn.skn";

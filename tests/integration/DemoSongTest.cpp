@@ -24,14 +24,7 @@ class DemoSong : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     if (IsSkipped()) return;
-    // The start mix and the sounds its clips name, beside the program folder.
-    const std::filesystem::path demo = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo";
-    ASSERT_TRUE(std::filesystem::exists(demo / "Mix" / "start.mix")) << "the build assembles the start song";
-    for (const char* folder : {"Mix", "MIXWAVES", "Morvel4/QSB"}) {
-      std::filesystem::create_directories(root.path() / "c" / "Quelbo" / folder);
-      std::filesystem::copy(demo / folder, root.path() / "c" / "Quelbo" / folder,
-                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    }
+    copyDemoSong();
   }
   qb_Arranger& arranger() { return *main->features().find<qb_Arranger>(); }
   MCAppMaster2& skin() { return *main->appMaster(); }

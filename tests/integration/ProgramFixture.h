@@ -55,6 +55,16 @@ class ProgramTest : public ::testing::Test {
   void TearDown() override { main.reset(); }
 
   std::filesystem::path program() const { return world.programFolder(); }
+  // The start mix and the sounds its clips name, beside the program folder.
+  void copyDemoSong() {
+    const std::filesystem::path demo = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo";
+    ASSERT_TRUE(std::filesystem::exists(demo / "Mix" / "start.mix")) << "the build assembles the start song";
+    for (const char* folder : {"Mix", "MIXWAVES", "Morvel4/QSB"}) {
+      std::filesystem::create_directories(root.path() / "c" / "Quelbo" / folder);
+      std::filesystem::copy(demo / folder, root.path() / "c" / "Quelbo" / folder,
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
+  }
   qb_AudioProxy& proxy() { return main->services().proxy; }
 
   // The program with recording controllers, or with its own ones.

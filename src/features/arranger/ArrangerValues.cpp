@@ -53,6 +53,8 @@ void qb_Arranger::clipVolume(const Command& c) {
 }
 
 std::string qb_Arranger::FillDiskInfoText(const std::string& text) const {
+  const AppState& s = app_.state;
+  const int32_t exportSizeKB = s.ExportSizeKB;
   std::string size;
   if (exportSizeKB >= 1000) {
     // One decimal, halves rounded up, as the format "0.0" shows it.
@@ -61,7 +63,7 @@ std::string qb_Arranger::FillDiskInfoText(const std::string& text) const {
   } else {
     size = std::to_string(exportSizeKB) + " KB";
   }
-  return replacePlaceholder(replacePlaceholder(text, "##freeDiskSpace##", std::to_string(freeDiskSpace)),
+  return replacePlaceholder(replacePlaceholder(text, "##freeDiskSpace##", std::to_string(s.FreeDiskSpace)),
                             "##fileSize##", size);
 }
 

@@ -202,7 +202,7 @@ int32_t qb_Arranger::TakeCommand(const std::string& befehl, const std::string& b
     }
   }
   // An opening file dialog keeps the wait cursor until it shows.
-  if (!fileDialogPending) guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+  if (!app_.state.FileDialogPending) guarded([&] { foundation().toolBox.ZeigeZeiger(); });
   return handled;
 }
 

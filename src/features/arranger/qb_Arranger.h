@@ -7,9 +7,11 @@
 // menu and file-dialog elements on to their handlers.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "control/AppContext.h"
+#include "features/arranger/MainFileMenu.h"
 #include "skin/scenes/FeatureViews.h"
 #include "skin/engine/SkinEngineFacade.h"
 
@@ -33,12 +35,24 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   // Answer of the help question: 1 opens the help file; the check state is
   // the user's quick-tips choice.
   void HelpMe_Answer(int32_t button, bool checkState) override;
-  // The universal file dialogs of the main scene.
-  virtual void OrganizeFiledialog(const std::string& befehl, const std::string& befehlValue,
-                                  const std::string& elementName, int32_t elementIndex,
-                                  const std::string& scrollValue) {
-    (void)befehl, (void)befehlValue, (void)elementName, (void)elementIndex, (void)scrollValue;
-  }
+  // The mix-level menu keys ("K_LOAD_MIX", "K_SAVE_MIX", "K_EXPORT_SONG",
+  // "K_EXPORT_AVI", "K_IMPORT_SAMPLES", "K_RESET_ALL", "K_STYLE"), whoever sends them.
+  void OrganizeContextMenu(const std::string& key) override;
+  // Answers of the discard question before loading (1 opens the load dialog)
+  // and before resetting (1 resets to an empty mix).
+  void MixKiller_Answer_LM(int32_t answer) override;
+  void MixKiller_Answer_RA(int32_t answer) override;
+  // The discard question before a mix chosen elsewhere (the file menu) is
+  // opened; yes loads it on the main loop's next pass.
+  void AskToOpenMix(const std::string& path);
+  // Every event of the main scene's universal file dialogs; runs the OK
+  // action of a dialog that ends with OK. 1 when the event was handled.
+  virtual int32_t OrganizeFiledialog(const std::string& befehl, const std::string& befehlValue,
+                                     const std::string& elementName, int32_t elementIndex,
+                                     const std::string& scrollValue);
+  // The expected size in KB of the song rendered into a WAV file: `bars` at
+  // the base tempo, stretched by base tempo / tempo. Nothing for a tempo of 0.
+  static std::optional<int32_t> ExportSizeKB(double bars, double baseTempo, int32_t tempo);
 
   // ---- playback, view and meters
   void TuPlay();
@@ -73,12 +87,10 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   // The program-wide pre-listen player of the sample pool, stopped with the
   // arrangement while the pool is open; nothing while there is none.
   qb_WavPlayer* poolPlayer = nullptr;
-  // True from the opening of a universal file dialog to its end: commands
-  // then leave the wait cursor on.
-  bool fileDialogPending = false;
-  // The WAV export dialog's numbers for FillDiskInfoText.
-  int32_t freeDiskSpace = 0;
-  int32_t exportSizeKB = 0;
+  // The program's File menu, shown by a button's numbered context menu.
+  MainFileMenu mainFileMenu{app_};
+  // Pre-listening a file chosen in a sample-import dialog as soon as it is chosen.
+  bool autoPlay = false;
 
  private:
   struct Command {
@@ -131,6 +143,36 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   void seekEngineToCurrentBar();
   void SeekArranger(double bar, const std::string& scene, bool noGL, bool upDate);
   void OpenOptions();
+
+  // ---- file dialogs and their OK actions
+  void openFileDialog(int32_t dialog, const std::string& how, const std::string& where);
+  void askDiscard(int32_t answerCode);
+  void dialogCommand(int32_t dialog, const std::string& word, const std::string& p1 = {},
+                     const std::string& p2 = {});
+  std::string dialogAnswer(int32_t dialog, const std::string& word, const std::string& p1 = {});
+  void normalCursor();
+  void unlockSurface();
+  void setDialogText(int32_t dialog, const std::string& id, const std::string& textKey);
+  void initializeDialog(int32_t dialog);
+  void showMixInformation(const std::string& path);
+  void stopPlayers();
+  void preListen(const std::string& path);
+  void LoadMixFromDialog();
+  void SaveMixFromDialog();
+  void ExportWavFromDialog();
+  void ExportAviFromDialog();
+  void ImportSamplesFromDialog();
+  void ImportSampleToFXStudio();
+  void LoadBackgroundPicture();
+  void LoadSpeechText();
+  void SaveSpeechText();
+  void SaveNoiseSetFromDialog();
+  void LoadNoiseSetFromDialog();
+  bool acceptedSample(std::string& path);
+  void DecodeMp3ToWebwaves(std::string& path);
+  void ShowNoWavMessage();
+  std::string prelistenFile;
+  std::string mixToOpen_;  // asked about, opened when the answer is yes
 
   // Private element indexes.
   int32_t VOLUME_I = 0, PITCH_I = 0, MIN_I = 0, CLOSE_I = 0, BACKGROUND_I = 0, SCENES_GROUP_I = 0,

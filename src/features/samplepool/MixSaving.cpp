@@ -47,29 +47,32 @@ std::vector<std::string> splitCommandLine(std::string_view line) {
 
 }  // namespace
 
-void allSamples::SaveCurrentMix() {
+bool allSamples::SaveCurrentMix() {
   AppState& s = app_.state;
   // 1, 2.
-  if (s.CurrentMixPath.empty()) return;
+  if (s.CurrentMixPath.empty()) return false;
   s.LastMixPath = s.CurrentMixPath;
   // 3.
   const std::string name = files::fileName(s.CurrentMixPath);
   s.DisplayTexts[1].NameText = name;
-  // The arranger is found by the view it publishes, not by its class.
-  const int32_t display = app_.features.view<skin::scenes::ArrangerController>().DISPLAY_NAME_I;
-  guarded([&] { app_.skinEngine().SetText(display, name, "", ""); });
-  guarded([&] { app_.skinEngine().RefreshElement(display); });
+  // The arranger as the scenes see it: the name display it publishes.
+  const auto& arranger = app_.features.view<skin::scenes::ArrangerController>();
+  guarded([&] { app_.skinEngine().SetText(arranger.DISPLAY_NAME_I, name, "", ""); });
+  guarded([&] { app_.skinEngine().RefreshElement(arranger.DISPLAY_NAME_I); });
   // 4.
   s.MixFolder = folderOfMix(s.CurrentMixPath);
-  // 5 to 7.
-  writeMix(s.CurrentMixPath);
+  // 5 to 7. A mix that was not written keeps its undo history: its changes are still unsaved.
+  if (!writeMix(s.CurrentMixPath)) return false;
   if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_ClearUndoStack(); });
+  return true;
 }
 
-void allSamples::writeMix(const std::string& path) {
+bool allSamples::writeMix(const std::string& path) {
   guarded([&] { app_.main().MixPersistenzenSchreiben(); });
+  bool written = false;
   if (app_.services != nullptr)
-    guarded([&] { app_.services->mix.SaveFinalMix(path, app_.state.MixAuthor, app_.state.MixTitle, 1); });
+    guarded([&] { written = app_.services->mix.SaveFinalMix(path, app_.state.MixAuthor, app_.state.MixTitle, 1); });
+  return written;
 }
 
 void allSamples::SaveExportTempMix() {

@@ -68,7 +68,8 @@ class allSamples {
   static float PreviewPitchFactor(int32_t tempo);
 
   // ---- the main file menu's mixes, wizards and texts
-  void SaveCurrentMix();
+  // False when there was no path or the mix was not written.
+  bool SaveCurrentMix();
   void SaveExportTempMix();
   void ShellModal(const std::string& commandLine);
   static std::string StripLineBreaks(const std::string& text);
@@ -95,7 +96,7 @@ class allSamples {
   std::string webWavesTarget(const std::string& waveName);
   std::string blockFileOf(const SampleRecord& record) const;
   int32_t previewTempo();
-  void writeMix(const std::string& path);
+  bool writeMix(const std::string& path);
 
   AppContext& app_;
   qb_SamplePool& pool_;

@@ -637,6 +637,10 @@ bool FileReader::readAt(uint64_t offset, void* out, std::size_t count) const {
 bool writeAll(std::string_view winPath, std::string_view bytes) {
   const fs::path target = toHost(winPath);
   if (isFolder(target)) return false;
+  // A folder its owner may not write into takes no file, whoever runs the
+  // program (the superuser's writes would otherwise pass).
+  struct stat folder {};
+  if (::stat(target.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) return false;
   const fs::path temp = tempBeside(target);
   if (!writeBytes(temp, bytes, std::ios::trunc)) {
     std::error_code ec;

@@ -62,6 +62,9 @@ class MCInterface {
   // 1 while a button shows a numbered context menu (the menu then shows the
   // main file menu), 0 otherwise.
   int32_t MainMenuMode = 0;
+  // Shows the program's File menu at a screen point (the menu element's
+  // main-menu mode); the menu lives with the features, which install it.
+  std::function<void(int32_t x, int32_t y)> ShowMainMenu;
   // Makes a context menu: a new menu element built (its CreateElement run)
   // from a CONTEXTMENU element record, remembering the calling element. The
   // menus live above the element kit and register their maker here; owners

@@ -43,7 +43,7 @@ TEST_F(ArrangerCommands, OwnElementsAreTakenOthersNotAndTheCursorIsRestoredEithe
     ASSERT_FALSE(skinWords.words.empty());
     EXPECT_EQ(skinWords.words.back(), "UB_MausZeiger");
   }
-  arranger->fileDialogPending = true;
+  app.state.FileDialogPending = true;
   skinWords.words.clear();
   EXPECT_EQ(command("MA_TRACKWINDOW"), 1);
   EXPECT_TRUE(skinWords.words.empty()) << "an opening file dialog keeps the wait cursor";
@@ -205,8 +205,8 @@ TEST_F(ArrangerCommands, DiskInfoTextsTakeTheirNumbers) {
       {7, 0, "no placeholder", "no placeholder"},
   };
   for (const DiskCase& c : cases) {
-    arranger->freeDiskSpace = c.freeSpace;
-    arranger->exportSizeKB = c.sizeKB;
+    app.state.FreeDiskSpace = c.freeSpace;
+    app.state.ExportSizeKB = c.sizeKB;
     EXPECT_EQ(arranger->FillDiskInfoText(c.text), c.expected) << c.text;
   }
 }

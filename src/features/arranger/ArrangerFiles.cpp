@@ -1,0 +1,407 @@
+// The arranger's mix-level menu keys, the discard question before a load or
+// a reset, the events of the main scene's universal file dialogs and the OK
+// actions of the mix dialogs (load, save, WAV export).
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "engine/ProgramServices.h"
+#include "engine/MixFile.h"
+#include "engine/qb_AudioProxy.h"
+#include "engine/qb_Mix.h"
+#include "engine/qb_WavPlayer.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/groove/qb_DrumPads.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
+#include "platform/text/Text.h"
+#include "platform/toollib/ToolLib.h"
+#include "skin/engine/SkinEngineFacade.h"
+#include "ui/qb_Message.h"
+
+namespace text = plat::text;
+using skin::Variant;
+
+namespace {
+
+bool is(const std::string& a, const char* b) { return text::equalsNoCase(a, b); }
+
+bool endsWithNoCase(const std::string& s, const char* ending) {
+  const std::string e = ending;
+  return s.size() >= e.size() && text::equalsNoCase(s.substr(s.size() - e.size()), e);
+}
+
+}  // namespace
+
+std::optional<int32_t> qb_Arranger::ExportSizeKB(double bars, double baseTempo, int32_t tempo) {
+  // 75600 frames make one bar at the base tempo, four bytes one 16-bit stereo frame.
+  const double k = text::roundHalfEven(bars * 75600.0 * 4.0 / 1024.0);
+  if (tempo == 0) return std::nullopt;
+  return text::toInt32(k * baseTempo / double(tempo));
+}
+
+// ---------------------------------------------------------------- small steps
+
+void qb_Arranger::normalCursor() { guarded([&] { foundation().toolBox.ZeigeZeiger(); }); }
+
+void qb_Arranger::unlockSurface() {
+  guarded([&] { facade().UniversalBefehl("UB_UnLockSurface", {}); });
+  if (app_.state.QuicktipsOn) guarded([&] { facade().UniversalBefehl("UB_QuickTipsOn", {}); });
+}
+
+void qb_Arranger::dialogCommand(int32_t dialog, const std::string& word, const std::string& p1,
+                                const std::string& p2) {
+  guarded([&] {
+    facade().UniversalBefehl("UB_UNIDialogbefehl", {Variant(dialog), Variant(word), Variant(p1), Variant(p2)});
+  });
+}
+
+std::string qb_Arranger::dialogAnswer(int32_t dialog, const std::string& word, const std::string& p1) {
+  std::string answer;
+  guarded([&] {
+    const Variant v = facade().UniversalBefehl("UB_UNIDialogbefehl", {Variant(dialog), Variant(word), Variant(p1)});
+    answer = v.isText() ? v.text() : v.isNumber() ? text::numberToText(v.number()) : std::string();
+  });
+  return answer;
+}
+
+void qb_Arranger::openFileDialog(int32_t dialog, const std::string& how, const std::string& where) {
+  // A dialog the skin lacks opens nothing: no wait cursor, nothing pending.
+  if (dialog <= 0) return;
+  AppState& s = app_.state;
+  guarded([&] { s.FileDialogTitle = facade().GetKonstante(facade().GetElemetSpecial(dialog, "TITEL")); });
+  dialogCommand(dialog, how, where);
+  s.FileDialogPending = true;
+  guarded([&] { facade().UniversalBefehl("UB_ShowDialog", {Variant(dialog)}); });
+  waitCursor();
+  s.OpenFileDialog = dialog;
+}
+
+void qb_Arranger::askDiscard(int32_t answerCode) {
+  auto* message = app_.features.find<qb_Message>();
+  if (message == nullptr) return;
+  message->answerTo = answerCode;
+  SkinEngineFacade& f = facade();
+  message->ShowMessage(f.GetKonstante("M_TITLE"), f.GetKonstante("M_KILLMIX"), f.GetKonstante("M_YES"),
+                       f.GetKonstante("M_NO"), "", "", false);
+}
+
+// ---------------------------------------------------------------- menu keys
+
+void qb_Arranger::OrganizeContextMenu(const std::string& key) {
+  AppState& s = app_.state;
+  if (isPlaying) guarded([&] { facade().PushButton(STOP_I); });
+  guarded([&] { proxy().R_SendProxyCommand("UpdateArranger", 0); });
+  auto canUndo = [&] {
+    int32_t answer = 0;
+    guarded([&] { answer = proxy().R_MainCanUndo(); });
+    return answer == 1;
+  };
+  guarded([&] {
+    if (is(key, "K_LOAD_MIX")) {
+      if (canUndo()) askDiscard(21);
+      else openFileDialog(UNIDLG_LOADMIX_I, "SETdefDIRECTORY", s.MixFolder);
+    } else if (is(key, "K_SAVE_MIX")) {
+      openFileDialog(UNIDLG_SAVEMIX_I, "SETdefPATHANDFILE", s.CurrentMixPath);
+    } else if (is(key, "K_EXPORT_SONG")) {
+      openFileDialog(UNIDLG_WAVEXPORT_I, "SETdefDIRECTORY", s.MixWavesFolder);
+    } else if (is(key, "K_EXPORT_AVI")) {
+      app_.organizer().SzenenUmschalten("VIDEOEXPORT");
+    } else if (is(key, "K_IMPORT_SAMPLES")) {
+      openFileDialog(UNIDLG_SAMPLEIMPORT_I, "SETdefDIRECTORY", s.LastImportFolder);
+    } else if (is(key, "K_RESET_ALL")) {
+      if (canUndo()) askDiscard(22);
+      else MixKiller_Answer_RA(1);
+    } else if (is(key, "K_STYLE")) {
+      openFileDialog(UNIDLG_BMPLOAD_I, "SETdefDIRECTORY", s.BackgroundFolder);
+    }
+  });
+  unlockSurface();
+  if (!s.FileDialogPending) normalCursor();
+}
+
+void qb_Arranger::AskToOpenMix(const std::string& path) {
+  mixToOpen_ = path;
+  askDiscard(21);
+}
+
+void qb_Arranger::MixKiller_Answer_LM(int32_t answer) {
+  AppState& s = app_.state;
+  const std::string chosen = std::exchange(mixToOpen_, std::string());
+  if (answer == 1 && !chosen.empty()) {
+    // A mix chosen in the file menu: loaded on the main loop's next pass, and
+    // the most recent of the menu's mixes.
+    s.CurrentMixPath = chosen;
+    s.RecentMixes.erase(std::remove(s.RecentMixes.begin(), s.RecentMixes.end(), chosen), s.RecentMixes.end());
+    s.RecentMixes.push_back(chosen);
+    guarded([&] { app_.main().FindSoundBlockB(); });
+  } else if (answer == 1) {
+    openFileDialog(UNIDLG_LOADMIX_I, "SETdefDIRECTORY", s.MixFolder);
+  } else if (answer == 2) {
+    guarded([&] { facade().UniversalBefehl("UB_SetFocus", {}); });
+    unlockSurface();
+    normalCursor();
+  }
+}
+
+void qb_Arranger::MixKiller_Answer_RA(int32_t answer) {
+  if (answer != 1) return;
+  AppState& s = app_.state;
+  if (FeatureController* mixer = app_.features.find("qb_Mixer"))
+    guarded([&] { mixer->OrganizeContextMenu("K_RESET_MIXER"); });
+  guarded([&] { proxy().R_ClearAll(); });
+  if (auto* pads = app_.features.find<qb_DrumPads>()) guarded([&] { pads->SetDrumPads(); });
+  guarded([&] { proxy().R_ClearUndoStack(); });
+  s.CurrentMixPath = s.MixFolder + "new.mix";
+  s.DisplayTexts[1].NameText = "new.mix";
+  guarded([&] { facade().SetText(DISPLAY_NAME_I, "new.mix", "", ""); });
+  guarded([&] { facade().RefreshElement(DISPLAY_NAME_I); });
+  s.CurrentBar = 1;
+  guarded([&] { proxy().R_AudioSeekToBar(0, true); });
+  guarded([&] { facade().SetScrollerValue(PITCH_SCROLL_I, s.BpmBase); });
+  guarded([&] { facade().UniversalBefehl("UB_SetFocus", {}); });
+}
+
+// ---------------------------------------------------------------- dialog events
+
+void qb_Arranger::setDialogText(int32_t dialog, const std::string& id, const std::string& textKey) {
+  std::string t;
+  guarded([&] { t = FillDiskInfoText(facade().GetKonstante(textKey)); });
+  dialogCommand(dialog, "SETTEXT", id, t);
+}
+
+void qb_Arranger::initializeDialog(int32_t dialog) {
+  AppState& s = app_.state;
+  if (dialog == UNIDLG_WAVEXPORT_I) {
+    guarded([&] { s.FreeDiskSpace = plat::toollib::AGetDiskFreeSpace(s.MixWavesFolder); });
+    guarded([&] {
+      if (const auto kb = ExportSizeKB(proxy().R_GetMixLength(), s.BpmBase, s.CurrentTempo)) s.ExportSizeKB = *kb;
+    });
+    setDialogText(dialog, "STATIC_DISKINFO", "D_DISKINFO");
+    setDialogText(dialog, "STATIC_FILESIZE", "D_FILESIZE");
+  } else if (dialog == UNIDLG_SAMPLEIMPORT_I || dialog == UNIDLG_SAMPLEIMPORT_FX_I) {
+    dialogCommand(dialog, "SETCHECK", "CHECKBOX_AUTOPLAY", autoPlay ? "CHECKED" : "UNCHECKED");
+  }
+}
+
+void qb_Arranger::showMixInformation(const std::string& path) {
+  qb_Mix& mix = app_.services->mix;
+  std::string type, author, title;
+  guarded([&] { type = mix.MixErkennung(path); });
+  // The first-generation formats keep no author and no title.
+  static constexpr std::array<int, 6> kFirstGeneration{2566, 2567, 2568, 2580, 2581, 2582};
+  bool firstGeneration = false;
+  for (int code : kFirstGeneration) {
+    guarded([&] {
+      if (!type.empty() && type == mixfile::versionLabel(code)) firstGeneration = true;
+    });
+  }
+  if (firstGeneration) {
+    author = title = "-";
+  } else {
+    guarded([&] { author = mix.ReadAutor(path); });
+    guarded([&] { title = mix.ReadTitel(path); });
+  }
+  dialogCommand(UNIDLG_LOADMIX_I, "SETTEXT", "STATIC_LM_TYPETEXT", type);
+  dialogCommand(UNIDLG_LOADMIX_I, "SETTEXT", "STATIC_LM_TITLETEXT", title);
+  dialogCommand(UNIDLG_LOADMIX_I, "SETTEXT", "STATIC_LM_AUTHORTEXT", author);
+}
+
+void qb_Arranger::stopPlayers() {
+  if (mp3_Player) guarded([&] { mp3_Player->PlayerStop(); });
+  if (wav_Player) guarded([&] { wav_Player->PlayerStop(); });
+}
+
+void qb_Arranger::preListen(const std::string& path) {
+  if (path.empty()) return;
+  std::shared_ptr<qb_WavPlayer>* player = nullptr;
+  if (endsWithNoCase(path, ".mp3")) player = &mp3_Player;
+  else if (endsWithNoCase(path, ".wav")) player = &wav_Player;
+  if (player == nullptr) return;
+  guarded([&] {
+    if (!*player) *player = std::make_shared<qb_WavPlayer>(app_.services->foundation);
+    (*player)->PlayerStart(path);
+  });
+}
+
+int32_t qb_Arranger::OrganizeFiledialog(const std::string& befehl, const std::string& befehlValue,
+                                        const std::string& elementName, int32_t elementIndex,
+                                        const std::string& checky) {
+  AppState& s = app_.state;
+  // 1. A cancellation.
+  if (is(befehlValue, "cancel") && s.OpenFileDialog != 0) {
+    guarded([&] { facade().UniversalBefehl("UB_CancelDialog", {Variant(s.OpenFileDialog)}); });
+    s.OpenFileDialog = 0;
+    unlockSurface();
+    guarded([&] { facade().UniversalBefehl("UB_SetFocus", {}); });
+    normalCursor();
+    guarded([&] { app_.main().RefreshKeys(); });
+    s.DialogModalFlag = false;
+    s.FileDialogTitle.clear();
+    s.FileDialogPending = false;
+    return 0;
+  }
+  // 2. The event. Every event but the end finds its dialog by the element's name.
+  int32_t byName = 0;
+  guarded([&] { byName = facade().GetElementIndex(elementName); });
+  const bool sampleImport = byName > 0 && (byName == UNIDLG_SAMPLEIMPORT_I || byName == UNIDLG_SAMPLEIMPORT_FX_I);
+  const bool checked = is(befehlValue, "CHECKED");
+  int32_t handled = 1;
+  bool ended = false;
+  if (is(befehl, "MA_UNIFDLG_DIALOGINITIALIZED")) {
+    normalCursor();
+    s.FileDialogPending = true;
+    guarded([&] { initializeDialog(byName); });
+    s.DialogModalFlag = true;
+    s.FileDialogPending = true;
+    guarded([&] { facade().UniversalBefehl("UB_LockSurface", {}); });
+    normalCursor();
+  } else if (is(befehl, "MA_UNIFDLG_DIRCHANGED")) {
+    if (byName > 0 && byName == UNIDLG_WAVEXPORT_I) {
+      guarded([&] { s.FreeDiskSpace = plat::toollib::AGetDiskFreeSpace(befehlValue); });
+      setDialogText(byName, "STATIC_DISKINFO", "D_DISKINFO");
+    }
+  } else if (is(befehl, "MA_UNIFDLG_FILECHANGED")) {
+    if (byName > 0 && byName == UNIDLG_LOADMIX_I) {
+      showMixInformation(befehlValue);
+    } else if (byName > 0 && byName == UNIDLG_SAVEMIX_I) {
+      std::string author, title;
+      guarded([&] { author = app_.services->mix.ReadAutor(befehlValue); });
+      guarded([&] { title = app_.services->mix.ReadTitel(befehlValue); });
+      dialogCommand(byName, "SETTEXT", "EDIT_SM_TITLE", title);
+      dialogCommand(byName, "SETTEXT", "EDIT_SM_AUTHOR", author);
+    } else if (sampleImport) {
+      stopPlayers();
+      prelistenFile = befehlValue;
+      if (autoPlay) preListen(prelistenFile);
+    }
+  } else if (is(befehl, "MA_UNIFDLG_BUTTONCLICK")) {
+    if (sampleImport && is(befehlValue, "BUTTON_IMPORTALL")) {
+      guarded([&] { facade().UniversalBefehl("UB_DialogSelectAll", {Variant(byName)}); });
+    } else if (sampleImport && is(befehlValue, "BUTTON_SPIEL")) {
+      stopPlayers();
+      preListen(prelistenFile);
+    }
+  } else if (is(befehl, "MA_UNIFDLG_CHECKBOXCLICK")) {
+    if (sampleImport) {
+      stopPlayers();
+      autoPlay = checked;
+    } else if (byName > 0 && byName == UNIDLG_SAVEMIX_I) {
+      saveImports = checked;
+    }
+    (void)checky;
+  } else if (is(befehl, "MA_UNIFDLG_COMBOBOXCHANGE") || is(befehl, "MA_UNIFDLG_LISTBOXCHANGE")) {
+    // nothing
+  } else if (is(befehl, "MA_UNIFDLG_DIALOGEND")) {
+    ended = true;
+    s.FileDialogPending = false;
+    waitCursor();
+    if (is(befehlValue, "OK") && elementIndex > 0) {
+      struct OkAction {
+        int32_t qb_Arranger::*dialog;
+        void (qb_Arranger::*action)();
+      };
+      static constexpr OkAction kActions[] = {
+          {&qb_Arranger::UNIDLG_LOADMIX_I, &qb_Arranger::LoadMixFromDialog},
+          {&qb_Arranger::UNIDLG_SAVEMIX_I, &qb_Arranger::SaveMixFromDialog},
+          {&qb_Arranger::UNIDLG_WAVEXPORT_I, &qb_Arranger::ExportWavFromDialog},
+          {&qb_Arranger::UNIDLG_AVIEXPORT_I, &qb_Arranger::ExportAviFromDialog},
+          {&qb_Arranger::UNIDLG_SAMPLEIMPORT_I, &qb_Arranger::ImportSamplesFromDialog},
+          {&qb_Arranger::UNIDLG_SAMPLEIMPORT_FX_I, &qb_Arranger::ImportSampleToFXStudio},
+          {&qb_Arranger::UNIDLG_BMPLOAD_I, &qb_Arranger::LoadBackgroundPicture},
+          {&qb_Arranger::UNIDLG_LOADTEXT_I, &qb_Arranger::LoadSpeechText},
+          {&qb_Arranger::UNIDLG_SAVETEXT_I, &qb_Arranger::SaveSpeechText},
+          {&qb_Arranger::UNIDLG_SAVESET_I, &qb_Arranger::SaveNoiseSetFromDialog},
+          {&qb_Arranger::UNIDLG_LOADSET_I, &qb_Arranger::LoadNoiseSetFromDialog},
+      };
+      for (const OkAction& a : kActions) {
+        if (this->*a.dialog != elementIndex) continue;
+        guarded([&] { (this->*a.action)(); });
+        break;
+      }
+    }
+    if (elementIndex > 0 && (elementIndex == UNIDLG_SAMPLEIMPORT_I || elementIndex == UNIDLG_SAMPLEIMPORT_FX_I))
+      stopPlayers();
+    guarded([&] { app_.main().RefreshKeys(); });
+    s.DialogModalFlag = false;
+    s.FileDialogTitle.clear();
+    s.FileDialogPending = false;
+  } else {
+    handled = 0;
+  }
+  // 3. After an OK, and after an end that came without an open dialog to
+  // cancel, the surface is given back.
+  if (is(befehlValue, "ok") || (ended && is(befehlValue, "cancel"))) {
+    unlockSurface();
+    normalCursor();
+  }
+  return handled;
+}
+
+// ---------------------------------------------------------------- mix actions
+
+void qb_Arranger::LoadMixFromDialog() {
+  AppState& s = app_.state;
+  const std::string path = dialogAnswer(UNIDLG_LOADMIX_I, "GetFileName", "0");
+  if (path.empty()) return;
+  std::string type;
+  guarded([&] { type = app_.services->mix.MixErkennung(path); });
+  // Only a mix of the program's own format is loaded.
+  if (!is(type, mixfile::versionLabel(9668).c_str())) {
+    unlockSurface();
+    normalCursor();
+    return;
+  }
+  s.CurrentMixPath = path;
+  guarded([&] { app_.main().FindSoundBlockB(); });
+  s.MixFolder = foundation().toolBox2.FindPath(path);
+}
+
+void qb_Arranger::SaveMixFromDialog() {
+  AppState& s = app_.state;
+  const std::string path = dialogAnswer(UNIDLG_SAVEMIX_I, "GETselectedFILENAME");
+  const std::string author = dialogAnswer(UNIDLG_SAVEMIX_I, "GETTEXT", "EDIT_SM_AUTHOR");
+  const std::string title = dialogAnswer(UNIDLG_SAVEMIX_I, "GETTEXT", "EDIT_SM_TITLE");
+  if (path.empty()) return;
+  guarded([&] { app_.main().MixPersistenzenSchreiben(); });
+  bool saved = false;
+  guarded([&] { saved = app_.services->mix.SaveFinalMix(path, author, title, 1); });
+  // A mix that was not written leaves the current path and the undo history
+  // as they were: the changes are still unsaved (the container said so).
+  if (!saved) return;
+  s.CurrentMixPath = path;
+  // The plain save of the file menu writes the title and author given here.
+  s.MixAuthor = author;
+  s.MixTitle = title;
+  const std::string name = foundation().toolBox2.FindFile(path);
+  s.DisplayTexts[1].NameText = name;
+  guarded([&] { facade().SetText(DISPLAY_NAME_I, name, "", ""); });
+  guarded([&] { facade().RefreshElement(DISPLAY_NAME_I); });
+  guarded([&] { proxy().R_ClearUndoStack(); });
+  s.MixFolder = foundation().toolBox2.FindPath(path);
+}
+
+void qb_Arranger::ExportWavFromDialog() {
+  AppState& s = app_.state;
+  std::string path = dialogAnswer(UNIDLG_WAVEXPORT_I, "GETselectedFILENAME");
+  if (path.empty()) return;
+  if (!endsWithNoCase(path, ".wav")) path += ".wav";
+  s.MixWavesFolder = foundation().toolBox2.FindPath(path);
+  auto* message = app_.features.find<qb_Message>();
+  if (message != nullptr) {
+    message->answerTo = -1;
+    guarded([&] {
+      message->ShowEscMessage(facade().GetKonstante("M_ESC_MIXEXPORT_TITLE"),
+                              facade().GetKonstante("M_ESC_MIXEXPORT_TEXT"));
+    });
+  }
+  guarded([&] { proxy().R_ExportAudioMix(path); });
+  if (message != nullptr) message->escMessage = false;
+  guarded([&] { app_.organizer().SceneSwitch(-1, std::array<int32_t, 10>{}, false); });
+  guarded([&] { facade().Scene_ResetSceneModal(); });
+  guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });
+  normalCursor();
+}
+
+// The video export scene that takes the chosen path is not built yet.
+void qb_Arranger::ExportAviFromDialog() {}

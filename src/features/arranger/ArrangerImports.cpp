@@ -1,0 +1,108 @@
+// OK actions of the main scene's file dialogs that bring files to other
+// features: samples into the pool and the effects studio, the background
+// picture of the engine's views. The speech-text and noise-set dialogs hand
+// their file to generators that cannot take one yet.
+#include "engine/ProgramServices.h"
+#include "engine/qb_AudioProxy.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "platform/files/Files.h"
+#include "platform/text/Text.h"
+#include "skin/engine/SkinEngineFacade.h"
+#include "ui/qb_Message.h"
+#include "ui/qb_Options.h"
+
+namespace text = plat::text;
+
+namespace {
+
+bool isMp3(const std::string& path) {
+  return path.size() >= 4 && text::equalsNoCase(path.substr(path.size() - 4), ".mp3");
+}
+
+}  // namespace
+
+void qb_Arranger::DecodeMp3ToWebwaves(std::string& path) {
+  if (auto* pool = app_.features.find<qb_SamplePool>()) guarded([&] { pool->samples.ImportToWebWaves(path); });
+}
+
+// At least 200 bytes, and a 44.1 kHz PCM wave; an MP3 file is decoded first.
+bool qb_Arranger::acceptedSample(std::string& path) {
+  if (isMp3(path)) DecodeMp3ToWebwaves(path);
+  bool accepted = false;
+  guarded([&] {
+    accepted = plat::files::fileLength(path) >= 200 && foundation().toolBox.WavCheck(path);
+  });
+  return accepted;
+}
+
+void qb_Arranger::ShowNoWavMessage() {
+  normalCursor();
+  auto* message = app_.features.find<qb_Message>();
+  if (message == nullptr) return;
+  message->answerTo = -1;
+  SkinEngineFacade& f = facade();
+  guarded([&] {
+    message->ShowMessage(f.GetKonstante("M_TITLE"),
+                         f.GetKonstante("M_NOWAV1") + "\r\n" + f.GetKonstante("M_NOWAV2") + "\r\n" +
+                             f.GetKonstante("M_NOWAV3"),
+                         f.GetKonstante("M_OK"), "", "", "", false);
+  });
+}
+
+void qb_Arranger::ImportSamplesFromDialog() {
+  auto* pool = app_.features.find<qb_SamplePool>();
+  int32_t n = 0;
+  guarded([&] { n = text::toInt32(text::val(dialogAnswer(UNIDLG_SAMPLEIMPORT_I, "GETFILENAMECOUNT"))); });
+  if (n <= 0) return;
+  bool rejected = false;
+  // Only the last file re-sorts, refreshes and writes the catalogue.
+  for (int32_t i = 0; i + 1 < n; ++i) {
+    std::string path = dialogAnswer(UNIDLG_SAMPLEIMPORT_I, "GetFileName", std::to_string(i));
+    if (acceptedSample(path) && pool != nullptr) guarded([&] { pool->samples.InsertNewSample(path, false, "", 0); });
+    else rejected = true;
+  }
+  std::string path = dialogAnswer(UNIDLG_SAMPLEIMPORT_I, "GetFileName", std::to_string(n - 1));
+  app_.state.LastImportFolder = foundation().toolBox2.FindPath(path);
+  if (acceptedSample(path) && pool != nullptr) guarded([&] { pool->samples.InsertNewSample(path, true, "", 0); });
+  else rejected = true;
+  if (rejected) ShowNoWavMessage();
+}
+
+void qb_Arranger::ImportSampleToFXStudio() {
+  std::string path = dialogAnswer(UNIDLG_SAMPLEIMPORT_FX_I, "GetFileName", "0");
+  app_.state.LastImportFolder = foundation().toolBox2.FindPath(path);
+  if (path.empty()) return;
+  if (!acceptedSample(path)) {
+    ShowNoWavMessage();
+    return;
+  }
+  int32_t item = 0;
+  if (auto* pool = app_.features.find<qb_SamplePool>())
+    guarded([&] { item = pool->samples.InsertNewSample(path, true, "", 0); });
+  if (FeatureController* editor = app_.features.find("qb_SampleEditor"))
+    guarded([&] { editor->TakeDropEvent(0, 0, "", item); });
+}
+
+void qb_Arranger::LoadBackgroundPicture() {
+  AppState& s = app_.state;
+  const std::string path = dialogAnswer(UNIDLG_BMPLOAD_I, "GetFileName", "0");
+  s.BackgroundFolder = foundation().toolBox2.FindPath(path);
+  guarded([&] { proxy().R_SetBackground(path, 0, 3, 3); });
+  guarded([&] { proxy().R_SetBackground(path, 1, 6, 6); });
+  if (MCPersistanceMaster2* store = app_.persistenceMaster)
+    guarded([&] { store->SetPersistantValue(2, "HinBild", path); });
+  if (auto* options = app_.features.find<qb_Options>()) {
+    guarded([&] { facade().SetText(options->LABEL_PATH_I, foundation().toolBox2.FindFile(path), "", ""); });
+    guarded([&] { facade().RefreshElement(options->LABEL_PATH_I); });
+  }
+}
+
+// The voice and noise generators do not read or write their files yet.
+void qb_Arranger::LoadSpeechText() {}
+void qb_Arranger::SaveSpeechText() {}
+void qb_Arranger::SaveNoiseSetFromDialog() {}
+void qb_Arranger::LoadNoiseSetFromDialog() {}

@@ -1,0 +1,640 @@
+#include "platform/filedialog/FileDialog.h"
+
+#include <algorithm>
+
+#include "platform/editfield/EditField.h"
+#include "platform/files/Files.h"
+#include "platform/gfx/DrawText.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gui/VirtualKeys.h"
+#include "platform/gui/WindowSystem.h"
+#include "platform/listbox/ListBox.h"
+#include "platform/text/Text.h"
+
+namespace plat::filedialog {
+
+// ---------------------------------------------------------------- names
+
+std::vector<FilterEntry> parseFilter(std::string_view filter) {
+  std::vector<FilterEntry> out;
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : filter) {
+    if (c == '|') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part.push_back(c);
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].empty() && parts[i + 1].empty()) break;
+    out.push_back({parts[i], parts[i + 1]});
+  }
+  if (out.empty()) out.push_back({"*.*", "*.*"});
+  return out;
+}
+
+bool passesPattern(std::string_view name, std::string_view pattern) {
+  std::size_t start = 0;
+  while (start <= pattern.size()) {
+    std::size_t cut = pattern.find(';', start);
+    if (cut == std::string_view::npos) cut = pattern.size();
+    std::string one = text::trim(std::string(pattern.substr(start, cut - start)));
+    // "*.*" takes a name without a dot as well.
+    if (one == "*.*" || (!one.empty() && files::matchesWildcard(name, one))) return true;
+    start = cut + 1;
+  }
+  return false;
+}
+
+namespace {
+
+// The ending of a pattern that is one "*.ext" ("" otherwise).
+std::string singleEnding(std::string_view pattern) {
+  const std::string p = text::trim(std::string(pattern));
+  if (p.size() < 3 || p.rfind("*.", 0) != 0 || p.find_first_of("*?;", 2) != std::string::npos) return {};
+  return p.substr(1);
+}
+
+std::string withSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
+  return folder;
+}
+
+}  // namespace
+
+TypedName resolveTypedName(std::string_view folder, std::string_view typed, bool saveMode, std::string_view pattern) {
+  TypedName out;
+  std::string name = text::trim(std::string(typed));
+  // Quotes around a name are the user's, not the name's.
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  if (name.empty()) return out;
+  std::string path = files::isRelative(name) ? std::string(folder) + name : name;
+  path = files::normalize(path);
+  if (files::folderExists(path)) {
+    out.isFolder = true;
+    out.path = withSlash(path);
+    return out;
+  }
+  if (!path.empty() && path.back() == '\\') return out;  // a folder that is not there
+  const std::string ending = singleEnding(pattern);
+  const bool hasEnding = files::fileName(path).find('.') != std::string::npos;
+  if (!ending.empty() && !hasEnding && (saveMode || !files::fileExists(path))) path += ending;
+  out.path = path;
+  return out;
+}
+
+// ---------------------------------------------------------------- widget
+
+namespace {
+
+constexpr int kWidth = 620;
+constexpr int kTitle = 24;
+constexpr int kPad = 8;
+constexpr int kRow = 22;
+constexpr int kPlacesWidth = 84;
+constexpr int kListTop = 62;
+constexpr int kListHeight = 220;
+constexpr int kButtonWidth = 90;
+
+constexpr Pixel kFace = rgb(236, 236, 236);
+constexpr Pixel kTitleBar = rgb(40, 64, 112);
+constexpr Pixel kInk = rgb(0, 0, 0);
+constexpr Pixel kWhite = rgb(255, 255, 255);
+constexpr Pixel kFrame = rgb(96, 96, 96);
+
+struct UserControl {
+  std::string id;
+  UserControlType type = UserControlType::Static;
+  Rect rect;
+  std::string caption;
+  bool checked = false;
+  std::vector<std::string> strings;
+  int32_t selection = -1;
+  std::unique_ptr<editfield::EditField> edit;
+  std::unique_ptr<listbox::ListBox> list;
+};
+
+struct Entry {
+  std::string name;
+  bool folder = false;
+};
+
+}  // namespace
+
+struct FileDialog::Impl {
+  explicit Impl(gui::WindowSystem& w, FileDialog& o) : ws(w), owner(o) {}
+  ~Impl() { destroyWindow(); }
+
+  gui::WindowSystem& ws;
+  FileDialog& owner;
+
+  bool openMode = false;
+  bool multi = false;
+  bool places = false;
+  std::string title;
+  std::vector<FilterEntry> filters = parseFilter("");
+  std::size_t filterIndex = 0;
+  std::string initialFolder;
+  std::string proposedName;
+  std::vector<std::unique_ptr<UserControl>> controls;
+
+  gui::Hwnd hwnd = 0;
+  bool shown = false;
+  int filterId = 0;
+  std::unique_ptr<listbox::ListBox> list;
+  std::unique_ptr<editfield::EditField> nameField;
+  std::vector<Entry> entries;
+  std::string folder;
+  std::vector<std::string> result;
+
+  // Layout of the showing.
+  int listLeft = kPad;
+  int panelTop = 0;
+  int nameTop = 0;
+  Rect upRect, okRect, cancelRect, filterRect;
+  std::vector<std::pair<Rect, std::string>> placeRects;
+
+  UserControl* control(std::string_view id) const {
+    for (const auto& c : controls)
+      if (text::equalsNoCase(c->id, id)) return c.get();
+    return nullptr;
+  }
+
+  void raise(const std::string& word, const std::string& param, int32_t number) {
+    if (owner.onEvent) {
+      const EventHandler handler = owner.onEvent;
+      handler(word, param, number);
+    }
+  }
+
+  const std::string& pattern() const { return filters[std::min(filterIndex, filters.size() - 1)].pattern; }
+
+  // ---- the window
+
+  void destroyWindow() {
+    if (hwnd == 0) return;
+    if (filterId != 0) ws.removeFilter(filterId);
+    filterId = 0;
+    for (auto& c : controls) {
+      c->edit.reset();
+      c->list.reset();
+    }
+    list.reset();
+    nameField.reset();
+    ws.destroyWindow(hwnd);
+    hwnd = 0;
+  }
+
+  void build() {
+    destroyWindow();
+    listLeft = places ? kPad + kPlacesWidth + kPad : kPad;
+    const int listWidth = kWidth - kPad - listLeft;
+    panelTop = kListTop + kListHeight + kPad;
+    int panelHeight = 0;
+    for (const auto& c : controls) panelHeight = std::max(panelHeight, c->rect.bottom);
+    if (panelHeight > 0) panelHeight += kPad;
+    nameTop = panelTop + panelHeight;
+    const int height = nameTop + 2 * (kRow + kPad) + kPad;
+    const Size screen = ws.screenSize();
+    hwnd = ws.createWindow(0, Rect::fromSize(std::max(0, (screen.width - kWidth) / 2),
+                                             std::max(0, (screen.height - height) / 2), kWidth, height),
+                           gui::style::Popup, title, gui::exstyle::ToolWindow);
+    ws.setHandler(hwnd, [this](gui::Message& m) { return handle(m); });
+
+    upRect = Rect::fromSize(kWidth - kPad - 50, kTitle + kPad, 50, kRow);
+    placeRects.clear();
+    if (places) {
+      int y = kListTop;
+      auto addPlace = [&](const std::string& label, const std::string& path) {
+        placeRects.push_back({Rect::fromSize(kPad, y, kPlacesWidth, 40), path});
+        (void)label;
+        y += 48;
+      };
+      const std::string start = initialFolder.empty() ? std::string() : withSlash(files::normalize(initialFolder));
+      if (!start.empty() && !text::equalsNoCase(start, "C:\\")) addPlace("Start", start);
+      addPlace("C:\\", "C:\\");
+    }
+
+    list = std::make_unique<listbox::ListBox>(ws, hwnd, multi, false);
+    list->place(Rect::fromSize(listLeft, kListTop, listWidth, kListHeight));
+    list->onClick = [this] { listChanged(); };
+    list->onDblClick = [this] { listActivated(); };
+    list->onKeyDown = [this](int key, int) {
+      if (key == gui::vk::Return) listActivated();
+      else if (key == gui::vk::Escape) finish(false);
+    };
+    list->show(true);
+
+    for (auto& c : controls) makeControl(*c);
+
+    const int fieldLeft = listLeft + 100;
+    const int fieldWidth = kWidth - kPad - kButtonWidth - kPad - fieldLeft;
+    nameField = std::make_unique<editfield::EditField>(ws, hwnd, false);
+    nameField->place(Rect::fromSize(fieldLeft, nameTop, fieldWidth, kRow));
+    nameField->setText(proposedName);
+    // The proposed name is selected, so typing replaces it.
+    nameField->setSelStart(0);
+    nameField->setSelLength(nameField->length());
+    nameField->show(true);
+    filterId = ws.addFilter(nameField->hwnd(), [this](gui::Message& m, gui::FilterPhase phase) {
+      if (phase != gui::FilterPhase::Before || m.type != gui::MessageType::KeyDown) return false;
+      if (m.key == gui::vk::Return) {
+        confirm();
+        return true;
+      }
+      if (m.key == gui::vk::Escape) {
+        finish(false);
+        return true;
+      }
+      return false;
+    });
+    filterRect = Rect::fromSize(fieldLeft, nameTop + kRow + kPad, fieldWidth, kRow);
+    okRect = Rect::fromSize(kWidth - kPad - kButtonWidth, nameTop, kButtonWidth, kRow + 2);
+    cancelRect = Rect::fromSize(kWidth - kPad - kButtonWidth, nameTop + kRow + kPad, kButtonWidth, kRow + 2);
+  }
+
+  void makeControl(UserControl& c) {
+    const Rect r = Rect::fromSize(listLeft + c.rect.left, panelTop + c.rect.top, c.rect.width(), c.rect.height());
+    if (c.type == UserControlType::Edit) {
+      const std::string keep = c.caption;
+      c.edit = std::make_unique<editfield::EditField>(ws, hwnd, false);
+      c.edit->place(r);
+      c.edit->setText(keep);
+      c.edit->show(true);
+    } else if (c.type == UserControlType::ComboBox || c.type == UserControlType::ListBox) {
+      c.list = std::make_unique<listbox::ListBox>(ws, hwnd, false, false);
+      c.list->place(r);
+      for (const std::string& s : c.strings) c.list->addString(s);
+      if (c.selection >= 0) c.list->select(c.selection);
+      const bool combo = c.type == UserControlType::ComboBox;
+      UserControl* cp = &c;
+      c.list->onClick = [this, combo, cp] {
+        cp->selection = cp->list->currentIndex();
+        raise(combo ? "COMBOBOXCHANGE" : "LISTBOXCHANGE", "", 0);
+      };
+      c.list->show(true);
+    }
+  }
+
+  // The texts of the user edit fields stay readable once the dialog is gone.
+  void keepControlTexts() {
+    for (auto& c : controls)
+      if (c->edit) c->caption = c->edit->text();
+  }
+
+  // ---- the folder
+
+  void fill() {
+    entries.clear();
+    if (folder.size() > 3) entries.push_back({"..", true});
+    for (const std::string& name : files::list(folder + "*", true)) entries.push_back({name, true});
+    for (const std::string& name : files::list(folder + "*")) {
+      if (passesPattern(name, pattern())) entries.push_back({name, false});
+    }
+    if (!list) return;
+    list->clear();
+    for (const Entry& e : entries) list->addString(e.folder ? "[" + e.name + "]" : e.name);
+    paint();
+  }
+
+  void goTo(const std::string& to, bool tell) {
+    std::string f = withSlash(files::normalize(to));
+    if (!files::folderExists(f)) return;
+    folder = f;
+    fill();
+    if (tell) raise("DIRECTORYCHANGED", folder, 0);
+  }
+
+  void goUp() {
+    if (folder.size() <= 3) return;
+    std::string f = folder.substr(0, folder.size() - 1);
+    const std::size_t cut = f.find_last_of('\\');
+    if (cut == std::string::npos) return;
+    goTo(f.substr(0, cut + 1), true);
+  }
+
+  std::vector<std::string> selectedFiles() const {
+    std::vector<std::string> out;
+    if (!list) return out;
+    for (int i = 0; i < list->count() && i < int(entries.size()); ++i)
+      if (list->isSelected(i) && !entries[std::size_t(i)].folder) out.push_back(folder + entries[std::size_t(i)].name);
+    return out;
+  }
+
+  void listChanged() {
+    const int i = list->currentIndex();
+    if (i < 0 || i >= int(entries.size())) return;
+    const Entry& e = entries[std::size_t(i)];
+    if (e.folder) return;
+    if (multi) {
+      const std::vector<std::string> chosen = selectedFiles();
+      std::string names;
+      for (const std::string& p : chosen) names += (names.empty() ? "\"" : " \"") + files::fileName(p) + "\"";
+      nameField->setText(chosen.size() == 1 ? files::fileName(chosen[0]) : names);
+    } else {
+      nameField->setText(e.name);
+    }
+    raise("FILECHANGED", folder + e.name, 0);
+  }
+
+  void listActivated() {
+    const int i = list->currentIndex();
+    if (i >= 0 && i < int(entries.size()) && entries[std::size_t(i)].folder) {
+      if (entries[std::size_t(i)].name == "..") goUp();
+      else goTo(folder + entries[std::size_t(i)].name, true);
+      return;
+    }
+    confirm();
+  }
+
+  // ---- ending
+
+  void confirm() {
+    if (!shown) return;
+    if (multi) {
+      const std::vector<std::string> chosen = selectedFiles();
+      if (chosen.size() > 1) {
+        result = chosen;
+        finish(true);
+        return;
+      }
+    }
+    const TypedName typed = resolveTypedName(folder, nameField ? nameField->text() : "", !openMode, pattern());
+    if (typed.path.empty()) return;
+    if (typed.isFolder) {
+      nameField->setText("");
+      goTo(typed.path, true);
+      return;
+    }
+    if (openMode && !files::fileExists(typed.path)) return;
+    if (!openMode && !files::folderExists(files::folderOf(typed.path))) return;
+    result = {typed.path};
+    finish(true);
+  }
+
+  void finish(bool ok) {
+    if (!shown) return;
+    shown = false;
+    if (!ok) result.clear();
+    keepControlTexts();
+    // Hidden now and destroyed at the next showing: this may run inside one of its own windows' handlers.
+    if (ws.isDescendant(hwnd, ws.focus())) ws.setFocus(ws.parent(hwnd));
+    ws.show(hwnd, false);
+    raise("DIALOGEND", "", ok ? 1 : 0);
+  }
+
+  // ---- input
+
+  bool handle(gui::Message& m) {
+    switch (m.type) {
+      case gui::MessageType::MouseDown:
+        if (m.buttons == gui::button::Left) click({m.x, m.y});
+        return true;
+      case gui::MessageType::KeyDown:
+        if (m.key == gui::vk::Return) confirm();
+        else if (m.key == gui::vk::Escape) finish(false);
+        return true;
+      case gui::MessageType::SetFocus:
+        if (nameField) ws.setFocus(nameField->hwnd());
+        return true;
+      case gui::MessageType::Close:
+        finish(false);
+        return true;
+      case gui::MessageType::User:
+        if (m.param == kInitialized && shown) raise("DIALOGINITIALIZED", "", 0);
+        return true;
+      case gui::MessageType::Paint:
+        paint();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void click(Point p) {
+    if (upRect.contains(p)) return goUp();
+    if (okRect.contains(p)) return confirm();
+    if (cancelRect.contains(p)) return finish(false);
+    if (filterRect.contains(p)) {
+      filterIndex = (filterIndex + 1) % filters.size();
+      fill();
+      return;
+    }
+    for (const auto& [r, path] : placeRects)
+      if (r.contains(p)) return goTo(path, true);
+    for (auto& c : controls) {
+      const Rect r = Rect::fromSize(listLeft + c->rect.left, panelTop + c->rect.top, c->rect.width(), c->rect.height());
+      if (!r.contains(p)) continue;
+      if (c->type == UserControlType::Button) {
+        raise("BUTTONCLICK", c->id, 0);
+      } else if (c->type == UserControlType::CheckBox) {
+        c->checked = !c->checked;
+        paint();
+        raise("CHECKBOXCLICK", c->id, c->checked ? 1 : 0);
+      }
+      return;
+    }
+  }
+
+  static constexpr int64_t kInitialized = 1;
+
+  // ---- drawing
+
+  void paint() {
+    if (hwnd == 0) return;
+    Surface* surface = ws.surface(hwnd);
+    if (surface == nullptr) return;
+    Painter p(*surface);
+    const Rect all = ws.clientRect(hwnd);
+    const FontHandle font = fonts().resolve({"", 9});
+    auto textAt = [&](std::string_view t, Rect r, unsigned flags, Pixel colour) {
+      drawText(p, *font, t, r, flags | DT_NOPREFIX | DT_SINGLELINE, colour);
+    };
+    auto button = [&](const Rect& r, std::string_view t) {
+      p.fillRect(r, kWhite);
+      p.frameRect(r, kFrame);
+      textAt(t, r, DT_CENTER | DT_VCENTER, kInk);
+    };
+    p.fillRect(all, kFace);
+    p.frameRect(all, kFrame);
+    p.fillRect(Rect::fromSize(0, 0, all.width(), kTitle), kTitleBar);
+    textAt(title, Rect::fromSize(kPad, 0, all.width() - 2 * kPad, kTitle), DT_LEFT | DT_VCENTER, kWhite);
+    textAt("Look in:", Rect::fromSize(kPad, kTitle + kPad, 90, kRow), DT_LEFT | DT_VCENTER, kInk);
+    const Rect folderBox = Rect::fromSize(listLeft, kTitle + kPad, upRect.left - kPad - listLeft, kRow);
+    p.fillRect(folderBox, kWhite);
+    p.frameRect(folderBox, kFrame);
+    textAt(folder, Rect::fromSize(folderBox.left + 4, folderBox.top, folderBox.width() - 8, kRow),
+           DT_LEFT | DT_VCENTER, kInk);
+    button(upRect, "Up");
+    for (const auto& [r, path] : placeRects) button(r, path.size() <= 3 ? path : files::fileName(path.substr(0, path.size() - 1)));
+    auto sunken = [&](Rect r) { p.frameRect(Rect{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, kFrame); };
+    if (list) sunken(list->placement());
+    if (nameField) sunken(nameField->placement());
+    for (const auto& c : controls) {
+      const Rect r = Rect::fromSize(listLeft + c->rect.left, panelTop + c->rect.top, c->rect.width(), c->rect.height());
+      if (c->edit || c->list) sunken(r);
+      if (c->type == UserControlType::Static) {
+        textAt(c->caption, r, DT_LEFT | DT_VCENTER, kInk);
+      } else if (c->type == UserControlType::Button) {
+        button(r, c->caption);
+      } else if (c->type == UserControlType::CheckBox) {
+        const Rect box = Rect::fromSize(r.left, r.top + (r.height() - 14) / 2, 14, 14);
+        p.fillRect(box, kWhite);
+        p.frameRect(box, kFrame);
+        if (c->checked) {
+          p.drawLine({box.left + 3, box.top + 3}, {box.right - 4, box.bottom - 4}, kInk);
+          p.drawLine({box.right - 4, box.top + 3}, {box.left + 3, box.bottom - 4}, kInk);
+        }
+        textAt(c->caption, Rect::fromSize(r.left + 20, r.top, r.width() - 20, r.height()), DT_LEFT | DT_VCENTER, kInk);
+      }
+    }
+    textAt("File name:", Rect::fromSize(listLeft, nameTop, 96, kRow), DT_LEFT | DT_VCENTER, kInk);
+    textAt("Files of type:", Rect::fromSize(listLeft, filterRect.top, 96, kRow), DT_LEFT | DT_VCENTER, kInk);
+    p.fillRect(filterRect, kWhite);
+    p.frameRect(filterRect, kFrame);
+    textAt(filters[std::min(filterIndex, filters.size() - 1)].label,
+           Rect::fromSize(filterRect.left + 4, filterRect.top, filterRect.width() - 8, kRow), DT_LEFT | DT_VCENTER, kInk);
+    button(okRect, openMode ? "Open" : "Save");
+    button(cancelRect, "Cancel");
+    ws.invalidate(hwnd);
+  }
+};
+
+FileDialog::FileDialog(gui::WindowSystem& ws) : impl_(std::make_unique<Impl>(ws, *this)) {}
+FileDialog::~FileDialog() = default;
+
+void FileDialog::setDialogMode(bool open, bool multiSelection) {
+  impl_->openMode = open;
+  impl_->multi = multiSelection;
+}
+void FileDialog::showPlacesBar() { impl_->places = true; }
+void FileDialog::setTitle(std::string_view title) { impl_->title = std::string(title); }
+void FileDialog::setFilter(std::string_view filter) {
+  impl_->filters = parseFilter(filter);
+  impl_->filterIndex = 0;
+}
+void FileDialog::setInitialDirectory(std::string_view folder) { impl_->initialFolder = std::string(folder); }
+void FileDialog::setDefPathAndFile(std::string_view path) {
+  const std::string folder = files::folderOf(path);
+  if (!folder.empty()) impl_->initialFolder = folder;
+  impl_->proposedName = files::fileName(path);
+}
+
+void FileDialog::addControl(std::string_view id, UserControlType type, int32_t left, int32_t top, int32_t width,
+                            int32_t height, std::string_view caption) {
+  // Added again at a later showing: the control keeps its state, takes the new place.
+  UserControl* c = impl_->control(id);
+  if (c == nullptr) {
+    impl_->controls.push_back(std::make_unique<UserControl>());
+    c = impl_->controls.back().get();
+    c->id = std::string(id);
+    c->type = type;
+    if (type != UserControlType::Edit) c->caption = std::string(caption);
+  }
+  c->rect = Rect::fromSize(std::max(0, left), std::max(0, top), std::max(0, width), std::max(0, height));
+}
+
+void FileDialog::setText(std::string_view id, std::string_view t) {
+  UserControl* c = impl_->control(id);
+  if (c == nullptr) return;
+  c->caption = std::string(t);
+  if (c->edit) c->edit->setText(t);
+  impl_->paint();
+}
+
+std::string FileDialog::getText(std::string_view id) const {
+  const UserControl* c = impl_->control(id);
+  if (c == nullptr) return {};
+  return c->edit ? c->edit->text() : c->caption;
+}
+
+void FileDialog::setCheck(std::string_view id, bool checked) {
+  UserControl* c = impl_->control(id);
+  if (c == nullptr) return;
+  c->checked = checked;
+  impl_->paint();
+}
+
+bool FileDialog::hasCheck(std::string_view id) const {
+  const UserControl* c = impl_->control(id);
+  return c != nullptr && c->type == UserControlType::CheckBox;
+}
+
+bool FileDialog::getCheck(std::string_view id) const {
+  const UserControl* c = impl_->control(id);
+  return c != nullptr && c->checked;
+}
+
+void FileDialog::addString(std::string_view id, std::string_view t) {
+  UserControl* c = impl_->control(id);
+  if (c == nullptr) return;
+  c->strings.emplace_back(t);
+  if (c->list) c->list->addString(t);
+}
+
+void FileDialog::setControlHeight(std::string_view id, int32_t height) {
+  UserControl* c = impl_->control(id);
+  if (c == nullptr || height <= 0) return;
+  c->rect = Rect::fromSize(c->rect.left, c->rect.top, c->rect.width(), height);
+}
+
+void FileDialog::setCurrentSelection(std::string_view id, int32_t index) {
+  UserControl* c = impl_->control(id);
+  if (c == nullptr) return;
+  c->selection = index;
+  if (c->list) c->list->select(index);
+}
+
+int32_t FileDialog::getCurrentSelection(std::string_view id) const {
+  const UserControl* c = impl_->control(id);
+  if (c == nullptr) return -1;
+  return c->list ? c->list->currentIndex() : c->selection;
+}
+
+void FileDialog::start() {
+  Impl& d = *impl_;
+  d.build();
+  d.shown = true;
+  d.folder.clear();
+  std::string start = d.initialFolder.empty() ? files::currentFolder() : d.initialFolder;
+  if (!files::folderExists(start)) start = files::currentFolder();
+  d.goTo(start, false);
+  d.paint();
+  auto& ws = d.ws;
+  ws.show(d.hwnd, true);
+  ws.setActiveWindow(d.hwnd);
+  ws.setFocus(d.nameField->hwnd());
+  gui::Message m;
+  m.type = gui::MessageType::User;
+  m.hwnd = d.hwnd;
+  m.param = Impl::kInitialized;
+  ws.postMessage(m);
+}
+
+void FileDialog::end(std::string_view how) {
+  if (text::equalsNoCase(how, "OK")) impl_->confirm();
+  if (impl_->shown) impl_->finish(false);
+}
+
+void FileDialog::selectAllItems() {
+  Impl& d = *impl_;
+  if (!d.list || !d.multi) return;
+  for (int i = 0; i < d.list->count() && i < int(d.entries.size()); ++i)
+    if (!d.entries[std::size_t(i)].folder) d.list->setSelected(i, true);
+}
+
+bool FileDialog::showing() const { return impl_->shown; }
+gui::Hwnd FileDialog::hwnd() const { return impl_->shown ? impl_->hwnd : 0; }
+
+std::string FileDialog::selectedFileName() const { return impl_->result.empty() ? std::string() : impl_->result[0]; }
+int32_t FileDialog::fileNameCount() const { return int32_t(impl_->result.size()); }
+std::string FileDialog::fileName(int32_t index) const {
+  return index >= 0 && index < fileNameCount() ? impl_->result[std::size_t(index)] : std::string();
+}
+std::string FileDialog::folder() const { return impl_->folder; }
+
+}  // namespace plat::filedialog

@@ -1,0 +1,287 @@
+// Saving, starting anew, opening and exporting the song as a person does it:
+// the arranger's menu on the track window, the program's own file dialog
+// with the name typed in, the discard question answered with Enter.
+#include <sndfile.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "ProgramFixture.h"
+#include "features/arranger/qb_Arranger.h"
+#include "platform/audioengine/EngineState.h"
+#include "skin/elements/MCButton.h"
+#include "skin/elements/MCText.h"
+#include "ui/qb_Message.h"
+
+using namespace programtest;
+
+namespace {
+
+namespace ae = plat::audioengine;
+
+class MixFiles : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    copyDemoSong();
+  }
+  void TearDown() override {
+    // A folder made read-only by a test is given back, so the copy can go.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
+      if (entry.is_directory()) std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                                            std::filesystem::perm_options::add);
+    ProgramTest::TearDown();
+  }
+
+  MCAppMaster2& skin() { return *main->appMaster(); }
+  qb_Arranger& arranger() { return *main->features().find<qb_Arranger>(); }
+  static std::string at(plat::Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+  std::vector<ae::Clip> clips() { return ae::detail::state().model.song().clips; }
+  std::filesystem::path host(const std::string& rest) { return root.path() / "c" / "Quelbo" / rest; }
+  static std::string bytes(const std::filesystem::path& p) {
+    std::string out;
+    plat::files::readAll(plat::files::toWindows(p), out);
+    return out;
+  }
+  // The text the main scene's name display shows.
+  std::string nameShown() {
+    auto* button = dynamic_cast<MCButton*>(skin().element(skin().GetElementIndex("MA_DISPLAY_NAME")));
+    MCBitmap* picture = button ? button->picture(ElementState::Passive) : nullptr;
+    return picture && picture->Text() ? picture->Text()->TText() : std::string("<no text>");
+  }
+  bool noticeShown() {
+    auto* message = main->features().find<qb_Message>();
+    return message != nullptr && message->messageInUse;
+  }
+
+  // The arranger's menu opened on the track window, and its entry `row` (1 to 7) clicked.
+  void menuEntry(int row) {
+    const plat::Point spot = centreOf("MA_TRACKWINDOW");
+    script("move " + at(spot) + "\ndown right\nup right\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    auto& menus = skin().InterfaceObject.activeContextFormColl;
+    ASSERT_EQ(menus.size(), 1u) << "the menu did not open";
+    const plat::Rect r = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
+    // Seven rows and a margin below them.
+    const int height = (r.height() - 8) / 7;
+    const plat::Point pt{r.left + 10, r.top + (row - 1) * height + height / 2};
+    script("click " + at(pt) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  // The window of a file-dialog element while it shows, with its caption.
+  plat::gui::Hwnd dialog(const std::string& element, const std::string& caption) {
+    const skin::Variant h =
+        skin().UniversalBefehl("UB_UniDialog_Gethwnd", {skin::Variant(skin().GetElementIndex(element))});
+    const auto hwnd = static_cast<plat::gui::Hwnd>(h.number());
+    auto& ws = plat::gui::ws();
+    if (hwnd == 0 || !ws.isShown(hwnd)) return 0;
+    EXPECT_EQ(ws.caption(hwnd), caption);
+    return hwnd;
+  }
+  // A name typed into the dialog and confirmed with Enter.
+  void typeName(const std::string& name) {
+    script("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 100\n");
+    ASSERT_TRUE(runFor(400));
+  }
+  // A clip of the demo tone dropped on the second track.
+  void addClip(int bar) {
+    const int32_t index = skin().GetElementIndex("MA_TRACKWINDOW");
+    ElementControl* e = skin().element(index);
+    SceneWindow* scene = skin().sceneWindow(skin().GetSceneIndex("MAIN"));
+    const plat::Point p = plat::gui::ws().clientToScreen(
+        static_cast<plat::gui::Hwnd>(scene->hWnd()),
+        {e->BLeft + (bar - 1) * ae::detail::kBarWidth + 5 + 16,
+         e->BTop + ae::detail::kRulerHeight + ae::detail::kTrackHeight + 20 + 16});
+    script("drop " + at(p) + " " + (root.path() / "c/Quelbo/Morvel4/Program/TonA.Wav").string() + "\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  static std::vector<std::pair<int32_t, double>> placed(const std::vector<ae::Clip>& list) {
+    std::vector<std::pair<int32_t, double>> out;
+    for (const ae::Clip& c : list) out.emplace_back(c.track, c.pos);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(MixFiles, SaveUnderANewNameStartAnewOpenAgainAndSaveTheSameBytes) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  addClip(4);
+  const std::vector<ae::Clip> changed = clips();
+
+  // Save as: the dialog proposes the current mix, the typed name replaces it.
+  menuEntry(2);
+  ASSERT_NE(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u) << "the save dialog did not open";
+  EXPECT_TRUE(skin().SurfaceLocked) << "the scenes wait while the dialog is up";
+  typeName("my song");
+  EXPECT_EQ(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u);
+  ASSERT_TRUE(std::filesystem::exists(host("Mix/my song.mix")));
+  EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\my song.mix");
+  EXPECT_EQ(main->state().DisplayTexts[1].NameText, "my song.mix");
+  EXPECT_EQ(nameShown(), "my song.mix");
+  EXPECT_FALSE(skin().SurfaceLocked);
+  const std::string saved = bytes(host("Mix/my song.mix"));
+
+  // Another change, then a new mix: the discard question, answered yes.
+  addClip(6);
+  menuEntry(7);
+  ASSERT_TRUE(noticeShown()) << "no discard question";
+  script("key down RETURN\nkey up RETURN\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_TRUE(clips().empty());
+  EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\new.mix");
+
+  // Open the saved mix: the clips come back.
+  menuEntry(1);
+  ASSERT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u) << "the load dialog did not open";
+  typeName("my song.mix");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(placed(clips()), placed(changed));
+  EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\my song.mix");
+  EXPECT_EQ(nameShown(), "my song.mix");
+
+  // Saved again under its own name: the same bytes.
+  menuEntry(2);
+  ASSERT_NE(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u);
+  script("key down RETURN\nkey up RETURN\nwait 100\n");
+  ASSERT_TRUE(runFor(400));
+  EXPECT_EQ(bytes(host("Mix/my song.mix")), saved);
+}
+
+TEST_F(MixFiles, ExportWritesTheSongsSoundIntoAWaveFileOfItsLength) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  menuEntry(3);
+  ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u) << "the export dialog did not open";
+  typeName("export");
+  const std::filesystem::path wav = host("MIXWAVES/export.wav");
+  ASSERT_TRUE(std::filesystem::exists(wav));
+  EXPECT_FALSE(noticeShown()) << "the note is taken away when the file is written";
+
+  SF_INFO info{};
+  SNDFILE* f = sf_open(wav.c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr);
+  std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
+  sf_readf_float(f, samples.data(), info.frames);
+  sf_close(f);
+  EXPECT_EQ(info.samplerate, 44100);
+  // Eight bars at the base tempo, 75600 frames a bar.
+  EXPECT_EQ(info.frames, 8 * 75600);
+  const float loudest = samples.empty() ? 0.0f : *std::max_element(samples.begin(), samples.end());
+  EXPECT_GT(loudest, 0.05f) << "the clips' sound, not silence";
+}
+
+TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
+  std::filesystem::create_directories(host("Locked"));
+  ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Locked\\old.mix", "the old mix"));
+  ::chmod(host("Locked").c_str(), 0555);
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  addClip(4);
+  menuEntry(2);
+  ASSERT_NE(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u);
+  typeName("C:\\Quelbo\\Locked\\old.mix");
+  EXPECT_EQ(bytes(host("Locked/old.mix")), "the old mix");
+  EXPECT_TRUE(noticeShown()) << "the failure is told";
+  EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\start.mix") << "the mix keeps its own name";
+  int32_t canUndo = 0;
+  canUndo = proxy().R_MainCanUndo();
+  EXPECT_EQ(canUndo, 1) << "the changes are still unsaved";
+}
+
+// Choosing a file in the load dialog shows what it is; in the save dialog it
+// fills the title and author fields.
+TEST_F(MixFiles, AChosenFileShowsItsKindTitleAndAuthor) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  auto dialogText = [&](const char* element, const char* control) {
+    const skin::Variant v = skin().UniversalBefehl(
+        "UB_UNIDialogbefehl",
+        {skin::Variant(skin().GetElementIndex(element)), skin::Variant("GETTEXT"), skin::Variant(control)});
+    return v.text();
+  };
+  // The list's second row (under "[..]") is the start song.
+  auto secondRow = [&](plat::gui::Hwnd h) {
+    const plat::Rect r = plat::gui::ws().windowRect(h);
+    return at({r.left + 110, r.top + 62 + 13 + 6});
+  };
+  menuEntry(1);
+  plat::gui::Hwnd h = dialog("MA_UNIDLG_LOADMIX", "Load mix");
+  ASSERT_NE(h, 0u);
+  script("click " + secondRow(h) + "\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_TITLETEXT"), "Demo Song");
+  EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_AUTHORTEXT"), "Quelbo");
+  EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_TYPETEXT"), "own format");
+  script("key down ESCAPE\nkey up ESCAPE\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
+  EXPECT_FALSE(skin().SurfaceLocked) << "a cancelled dialog gives the surface back";
+
+  menuEntry(2);
+  h = dialog("MA_UNIDLG_SAVEMIX", "Save mix");
+  ASSERT_NE(h, 0u);
+  script("click " + secondRow(h) + "\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(dialogText("MA_UNIDLG_SAVEMIX", "EDIT_SM_TITLE"), "Demo Song");
+  EXPECT_EQ(dialogText("MA_UNIDLG_SAVEMIX", "EDIT_SM_AUTHOR"), "Quelbo");
+}
+
+// The File menu behind the Menu button: save as lists the mix among the
+// recent ones, and opening it from there over changes asks first.
+TEST_F(MixFiles, TheFileMenuSavesAsListsTheMixAndAsksBeforeOpeningItOverChanges) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const std::vector<ae::Clip> atStart = clips();
+  // The menu opens at the top left corner, one row of 21 pixels an entry.
+  auto entry = [](int row) { return at({40, (row - 1) * 21 + 10}); };
+  script("click " + at(centreOf("MA_CONTEXT")) + "\nwait 200\nclick " + entry(4) +
+         "\nwait 300\ntype menu song\nkey down RETURN\nkey up RETURN\nwait 200\n");
+  ASSERT_TRUE(runFor(1000));
+  ASSERT_TRUE(std::filesystem::exists(host("Mix/menu song.mix")));
+  EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\menu song.mix");
+  EXPECT_EQ(main->state().RecentMixes, (std::vector<std::string>{"C:\\Quelbo\\Mix\\menu song.mix"}));
+  EXPECT_EQ(main->state().MixTitle, "Demo Song") << "the dialog showed the mix's title and kept it";
+  EXPECT_EQ(nameShown(), "menu song.mix");
+
+  addClip(6);
+  ASSERT_EQ(clips().size(), atStart.size() + 1);
+  script("click " + at(centreOf("MA_CONTEXT")) + "\nwait 200\nclick " + entry(9) + "\nwait 300\n");
+  ASSERT_TRUE(runFor(1000));
+  ASSERT_TRUE(noticeShown()) << "the changes are not thrown away unasked";
+  EXPECT_EQ(clips().size(), atStart.size() + 1);
+  script("key down RETURN\nkey up RETURN\nwait 200\n");
+  ASSERT_TRUE(runFor(500));
+  EXPECT_EQ(placed(clips()), placed(atStart));
+  EXPECT_EQ(main->state().RecentMixes.size(), 1u) << "opened again, listed once";
+}
+
+// A wizard gets the song as it is now: the mix written for it, not the one
+// opened last.
+TEST_F(MixFiles, AWizardIsStartedWithTheMixWrittenForIt) {
+  const std::filesystem::path wizard = program() / "Wizards" / "QuelboCDWizard.exe";
+  std::filesystem::create_directories(wizard.parent_path());
+  const std::filesystem::path args = root.path() / "wizard-args.txt";
+  {
+    std::ofstream out(wizard);
+    out << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << args.string() << "'\n";
+  }
+  std::filesystem::permissions(wizard, std::filesystem::perms::owner_all);
+  plat::files::noteChanged(wizard);
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  addClip(6);
+  main->features().find<qb_Arranger>()->mainFileMenu.act(7);
+  std::ifstream in(args);
+  ASSERT_TRUE(in.good()) << "the wizard did not run";
+  const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(lines.substr(0, lines.find('\n')), "C:\\Quelbo\\Morvel4\\Program\\export_temp.mix");
+  EXPECT_NE(lines.find("/parentproductid"), std::string::npos);
+  std::string exported;
+  ASSERT_TRUE(plat::files::readAll("C:\\Quelbo\\Morvel4\\Program\\export_temp.mix", exported));
+  EXPECT_EQ(proxy().R_MainCanUndo(), 1) << "the song's own changes are still unsaved";
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "platform/filedialog/FileDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/gui/HeadlessBackend.h"
+#include "platform/gui/VirtualKeys.h"
+#include "platform/gui/WindowSystem.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace plat;
+using plat::filedialog::FileDialog;
+namespace vk = plat::gui::vk;
+
+TEST(FileDialogNames, FiltersSplitIntoLabelAndPattern) {
+  const auto f = filedialog::parseFilter("Mixes (*.mix)|*.mix|Sounds|*.wav;*.mp3||");
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].label, "Mixes (*.mix)");
+  EXPECT_EQ(f[0].pattern, "*.mix");
+  EXPECT_EQ(f[1].pattern, "*.wav;*.mp3");
+  EXPECT_EQ(filedialog::parseFilter("").size(), 1u) << "no filter lets everything through";
+  EXPECT_TRUE(filedialog::passesPattern("a.MP3", "*.wav;*.mp3"));
+  EXPECT_FALSE(filedialog::passesPattern("a.mix", "*.wav;*.mp3"));
+  EXPECT_TRUE(filedialog::passesPattern("README", "*.*"));
+}
+
+class FileDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock::useFakeClock(1000);
+    files::setRoot(temp_.path());
+    temp_.write("c/Mix/a.mix", "a");
+    temp_.write("c/Mix/b.wav", "b");
+    temp_.write("c/Mix/Old/c.mix", "c");
+    ws_ = std::make_unique<gui::WindowSystem>(std::make_unique<gui::HeadlessBackend>(Size{1024, 768}));
+    dialog_ = std::make_unique<FileDialog>(*ws_);
+    dialog_->onEvent = [this](const std::string& w, const std::string& p, int32_t n) {
+      events_.push_back(w + "|" + p + "|" + std::to_string(n));
+    };
+  }
+  void TearDown() override {
+    dialog_.reset();
+    ws_.reset();
+    clock::useRealClock();
+  }
+  void pass() { ws_->processPendingMessagesOnce(); }
+  void key(int k) {
+    ws_->injectKey(k, true);
+    ws_->injectKey(k, false);
+    pass();
+  }
+  void type(const std::string& t) {
+    ws_->injectText(t);
+    pass();
+  }
+  void clickAt(int x, int y) {
+    const Rect r = ws_->windowRect(dialog_->hwnd());
+    ws_->injectMouseMove({r.left + x, r.top + y});
+    ws_->injectMouseButton(gui::button::Left, true);
+    ws_->injectMouseButton(gui::button::Left, false);
+    pass();
+  }
+  void start(bool open, const std::string& filter = "Mixes|*.mix||") {
+    dialog_->setDialogMode(open, false);
+    dialog_->setTitle(open ? "Open" : "Save");
+    dialog_->setFilter(filter);
+    dialog_->setInitialDirectory("C:\\Mix\\");
+    dialog_->start();
+    pass();
+  }
+
+  testsupport::TempDir temp_;
+  std::unique_ptr<gui::WindowSystem> ws_;
+  std::unique_ptr<FileDialog> dialog_;
+  std::vector<std::string> events_;
+};
+
+TEST_F(FileDialogTest, ShowsWithTheTitleAsCaptionAndTellsWhenItIsReady) {
+  start(true);
+  ASSERT_NE(dialog_->hwnd(), 0u);
+  EXPECT_EQ(ws_->findWindow("Open"), dialog_->hwnd());
+  EXPECT_TRUE(ws_->isShown(dialog_->hwnd()));
+  EXPECT_EQ(events_, (std::vector<std::string>{"DIALOGINITIALIZED||0"})) << "on the pass after the showing";
+  EXPECT_EQ(dialog_->folder(), "C:\\Mix\\");
+}
+
+struct Typed {
+  bool open;
+  const char* typed;
+  const char* answer;  // "" when the dialog stays up
+};
+
+TEST_F(FileDialogTest, ATypedNameConfirmedWithEnterIsTheAnswer) {
+  const Typed cases[] = {
+      {false, "new", "C:\\Mix\\new.mix"},           // a save gets the filter's ending
+      {false, "new.txt", "C:\\Mix\\new.txt"},       // an ending of its own is kept
+      {true, "a", "C:\\Mix\\a.mix"},                // an open finds the file with the ending
+      {true, "a.mix", "C:\\Mix\\a.mix"},
+      {true, "C:\\Mix\\Old\\c.mix", "C:\\Mix\\Old\\c.mix"},
+      {true, "missing.mix", ""},                    // an open needs the file
+      {false, "C:\\Nowhere\\x.mix", ""},            // a save needs the folder
+  };
+  for (const Typed& c : cases) {
+    SCOPED_TRACE(c.typed);
+    events_.clear();
+    start(c.open);
+    type(c.typed);
+    key(vk::Return);
+    if (*c.answer == '\0') {
+      EXPECT_TRUE(dialog_->showing());
+      dialog_->end("CANCEL");
+      continue;
+    }
+    EXPECT_FALSE(dialog_->showing());
+    EXPECT_EQ(dialog_->selectedFileName(), c.answer);
+    EXPECT_EQ(dialog_->fileNameCount(), 1);
+    EXPECT_EQ(events_.back(), "DIALOGEND||1");
+  }
+}
+
+TEST_F(FileDialogTest, ATypedFolderIsOpenedAndEscCancels) {
+  start(true);
+  events_.clear();
+  type("Old");
+  key(vk::Return);
+  EXPECT_TRUE(dialog_->showing());
+  EXPECT_EQ(dialog_->folder(), "C:\\Mix\\Old\\");
+  EXPECT_EQ(events_, (std::vector<std::string>{"DIRECTORYCHANGED|C:\\Mix\\Old\\|0"}));
+  key(vk::Escape);
+  EXPECT_FALSE(dialog_->showing());
+  EXPECT_EQ(events_.back(), "DIALOGEND||0");
+  EXPECT_EQ(dialog_->fileNameCount(), 0) << "a cancelled dialog answers no file";
+}
+
+TEST_F(FileDialogTest, TheProposedNameIsReplacedByTyping) {
+  dialog_->setDefPathAndFile("C:\\Mix\\a.mix");
+  start(false);
+  type("b");
+  key(vk::Return);
+  EXPECT_EQ(dialog_->selectedFileName(), "C:\\Mix\\b.mix");
+}
+
+TEST_F(FileDialogTest, UserControlsKeepTheirStateAndTellTheirClicks) {
+  dialog_->addControl("CHECKBOX_X", filedialog::UserControlType::CheckBox, 10, 10, 150, 20, "");
+  dialog_->addControl("EDIT_T", filedialog::UserControlType::Edit, 10, 40, 150, 20, "");
+  dialog_->setText("CHECKBOX_X", "Keep");
+  start(false);
+  events_.clear();
+  // The panel lies under the list, the list's left edge being 8 pixels in.
+  clickAt(8 + 12, 62 + 220 + 8 + 15);
+  EXPECT_TRUE(dialog_->getCheck("CHECKBOX_X"));
+  EXPECT_EQ(events_, (std::vector<std::string>{"CHECKBOXCLICK|CHECKBOX_X|1"}));
+  dialog_->setText("EDIT_T", "Title");
+  type("song");
+  key(vk::Return);
+  EXPECT_EQ(dialog_->getText("EDIT_T"), "Title") << "readable after the end";
+  EXPECT_EQ(dialog_->getText("CHECKBOX_X"), "Keep");
+  EXPECT_EQ(dialog_->getText("NO_SUCH"), "");
+}
+
+TEST_F(FileDialogTest, EndingFromOutsideConfirmsOrCancels) {
+  start(true);
+  type("a.mix");
+  dialog_->end("OK");
+  EXPECT_EQ(dialog_->selectedFileName(), "C:\\Mix\\a.mix");
+  start(true);
+  dialog_->end("OK");  // nothing named: ends as cancelled
+  EXPECT_FALSE(dialog_->showing());
+  EXPECT_EQ(events_.back(), "DIALOGEND||0");
+}
+
+}  // namespace
