@@ -21,6 +21,7 @@
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qB_VideoPlayer.h"
 #include "ui/qb_DragDrop.h"
@@ -88,6 +89,12 @@ void UniMatrix::wireLoopHandlers() {
   handlers.PreListenArchiveSample = [this] { PreListenArchiveSample(); };
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
   handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
+  handlers.AnimateRecording = [this] {
+    if (auto* studio = features().find<qb_RecordingStudio>()) studio->AnimateRecording();
+  };
+  handlers.ShowCDGrabPosition = [this] {
+    if (auto* studio = features().find<qb_RecordingStudio>()) studio->ShowCDGrabPosition();
+  };
   wireDragAndDrop();
 }
 
@@ -175,6 +182,8 @@ void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
   if (state().DialogModalFlag) {
     if (!messageInUse) return;
     if (keyCode != kVkReturn && keyCode != kVkEscape && keyCode != kVkSpace) return;
+  } else if (studioKey(keyCode, shift)) {
+    return;
   }
   if (shift == 0) {
     if (keyCode == kVkReturn) {
@@ -190,6 +199,29 @@ void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
 }
 
 void UniMatrix::OrganizeKeyUp(int16_t /*keyCode*/, int16_t /*shift*/) {}
+
+// The recording studio's keys while it is shown: Ctrl+S saves the take,
+// Delete throws it away, Ctrl+Space starts a recording (and, while one runs,
+// leaves it running: only STOP ends it).
+bool UniMatrix::studioKey(int16_t keyCode, int16_t shift) {
+  constexpr int16_t kVkS = 83;
+  constexpr int16_t kVkDelete = 46;
+  constexpr int16_t kCtrl = 2;
+  auto* studio = features().find<qb_RecordingStudio>();
+  if (studio == nullptr || !plat::text::equalsNoCase(organizer().actualScene(), state().SceneRecordingStudio) ||
+      state().SceneRecordingStudio.empty())
+    return false;
+  if (keyCode == kVkS && shift == kCtrl) {
+    guarded([&] { studio->OrganizeContextMenu("K_SAVE_REC"); });
+  } else if (keyCode == kVkDelete && shift == 0) {
+    guarded([&] { studio->OrganizeContextMenu("K_DELETE_REC"); });
+  } else if (keyCode == kVkSpace && shift == kCtrl) {
+    guarded([&] { skinEngine().SetButtonState(studio->RECORD_I, studio->rec ? "passive" : "active"); });
+  } else {
+    return false;
+  }
+  return true;
+}
 
 void UniMatrix::dialogEnter() {
   qb_Message* message = features().find<qb_Message>();

@@ -116,6 +116,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   // ---- keys (the end-program and dialog keys; the rest of the global keyboard comes later)
   void OrganizeKeyDown(int16_t keyCode, int16_t shift) override;
   void OrganizeKeyUp(int16_t keyCode, int16_t shift) override;
+  bool studioKey(int16_t keyCode, int16_t shift);
   void RefreshKeys() override;
   bool IsKeyDown(std::string_view keyName) override;
   void RefreshMatrixDisplays() override {}
