@@ -59,8 +59,9 @@ class RecordingStudioTest : public ProgramTest {
   static bool has(const Log& calls, const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
   }
-  // Records for about `ms` after the count-in has passed and stops.
+  // Records with a count-in for about `ms` after it and stops.
   void recordTake(uint32_t ms) {
+    clickOn("RS_COUNTIN");
     clickOn("RS_RECORD");
     ASSERT_TRUE(studio().rec);
     bool countedIn = false;
@@ -84,7 +85,7 @@ TEST_F(RecordingStudioTest, ATakeRecordedWhileTheSongPlaysBecomesASampleOnTheTar
   clickOn("MA_RECORDINGSTUDIO");
   ASSERT_EQ(main->organizer().actualScene(), "RECORDINGSTUDIO");
   EXPECT_EQ(plat::toollib::inputSource(), "file");
-  for (const char* b : {"RS_PLAYBACK", "RS_METRO", "RS_COUNTIN", "RS_UP", "RS_UP"}) clickOn(b);
+  for (const char* b : {"RS_PLAYBACK", "RS_METRO", "RS_UP", "RS_UP"}) clickOn(b);
   EXPECT_EQ(studio().recordTrack, 2);
   const int32_t startBar = main->state().CurrentBar;
   testsupport::ProgramWorld::forgetEngineCalls();
@@ -124,7 +125,6 @@ TEST_F(RecordingStudioTest, ATakeRecordedWhileTheSongPlaysBecomesASampleOnTheTar
 TEST_F(RecordingStudioTest, ADeletedTakeIsGoneAndTheDisplaysAreReset) {
   started(false);
   clickOn("MA_RECORDINGSTUDIO");
-  clickOn("RS_COUNTIN");
   recordTake(500);
   const std::filesystem::path takeFile = program() / "RecordTemp.wav";
   ASSERT_TRUE(std::filesystem::exists(takeFile));
@@ -136,6 +136,28 @@ TEST_F(RecordingStudioTest, ADeletedTakeIsGoneAndTheDisplaysAreReset) {
   EXPECT_EQ(main->state().DisplayTexts[3].NameText, "");
   EXPECT_EQ(timeText(), "0.0 s");
   EXPECT_EQ(samples().catalogue.find("record_001.wav"), 0);
+}
+
+TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOnTheFirstTrack) {
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  const int32_t before = samples().catalogue.count();
+  testsupport::ProgramWorld::forgetEngineCalls();
+  // Saving before anything was recorded: no file, so no sample and no clip.
+  keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+  keys("key down RETURN\nkey up RETURN\n");
+  EXPECT_EQ(samples().catalogue.count(), before);
+  for (const std::string& call : testsupport::ProgramWorld::engineCalls())
+    EXPECT_NE(call.rfind("ArrangerCreateNewClip", 0), 0u) << call;
+
+  recordTake(500);
+  keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+  keys("key down RETURN\nkey up RETURN\n");
+  Log clips;
+  for (const std::string& call : testsupport::ProgramWorld::engineCalls())
+    if (call.rfind("ArrangerCreateNewClip,", 0) == 0) clips.push_back(call);
+  ASSERT_EQ(clips.size(), 1u);
+  EXPECT_EQ(clips[0].rfind("ArrangerCreateNewClip,0,", 0), 0u) << clips[0];
 }
 
 TEST_F(RecordingStudioTest, TheCdPageSaysThereIsNoDisc) {

@@ -190,9 +190,10 @@ void qb_RecordingStudio::SaveRecordingDialog() {
 
 float qb_RecordingStudio::GetCorrectPitch(int32_t tempo) {
   // The curve through the factors 1.4 at tempo 100 and 1 at 140: 140 / tempo.
-  // A tempo of 0 has no factor; the take then keeps its speed.
+  // A tempo of 0 (or below) has no factor, and the curve's divisor is only
+  // nearly 0 there: the take then keeps its speed.
+  if (tempo <= 0) return 1.0f;
   const double divisor = 100.0 / 140.0 + 2.0 * (double(tempo) - 100.0) / 80.0 * (1.0 - 100.0 / 140.0);
-  if (divisor == 0.0) return 1.0f;
   return static_cast<float>(1.0 / divisor);
 }
 
