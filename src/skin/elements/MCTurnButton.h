@@ -71,7 +71,7 @@ class MCTurnButton : public ElementBase {
 
   MCBitmap* knobBitmap() const { return knob_.get(); }
 
- private:
+ protected:
   void sendValue();
   void readSpecial(const std::string& key, const std::string& value);
 
