@@ -1,5 +1,6 @@
 #include "features/recording/elements/MCTurnTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/clock/Clock.h"
@@ -41,6 +42,32 @@ bool MCTurnTable::MausDownCheck(int32_t mausx, int32_t mausy, int32_t, int32_t, 
     if (masterState != ElementState::Active && masterState != ElementState::ActiveRollover) masterButton_->PushMe(true);
   }
   return true;
+}
+
+// The turntable's mapping differs from the knob's at the range's ends: the
+// start angle itself gives 0, and a range that passes straight down goes on
+// past 0 instead of jumping.
+int32_t MCTurnTable::GetValueByPromille(int32_t x, int32_t y) const {
+  const double a = AngleFromCenter(x - BLeft - centerX_, y - BTop - centerY_);
+  if (a < 0 || sense_ == 0) return 0;
+  const double S = startAngle_, R = range_;
+  const double E = (startAngle_ + range_) % 360;
+  auto scaled = [&](double angle) {
+    return R == 0 ? 0 : int32_t(std::clamp(plat::text::roundHalfEven((angle - S) / R * 1000), 0.0, 1000.0));
+  };
+  if (sense_ > 0 && E >= S) {
+    if (S < a && a < S + R) return scaled(a);
+    if (a == S) return 0;
+    return (a > S || a <= S + R - 360) ? 1000 : 0;
+  }
+  if (sense_ > 0) {
+    if (a >= S) return scaled(a);
+    if (E < a && a < S) return 0;
+    return scaled(a + 360);
+  }
+  // A sense below 0 only tells inside from outside.
+  if (E > S) return S < a && a < E ? scaled(a) : 0;
+  return E < a && a < S ? 1000 : 0;
 }
 
 bool MCTurnTable::MausUpCheck(int32_t, int32_t, bool) {

@@ -19,6 +19,7 @@ class MCTurnTable : public MCTurnButton, public PendingElementMembers {
   bool MausDownCheck(int32_t mausx, int32_t mausy, int32_t Button, int32_t Shift, bool itsme = false) override;
   bool MausUpCheck(int32_t mausx, int32_t mausy, bool itsme = false) override;
   void Paint() override;
+  int32_t GetValueByPromille(int32_t x, int32_t y) const override;
   void SetScrollerByPromille(int32_t promille, bool silent, bool Paintforceflag) override;
   void SetScrollerByPercent(int32_t percent, bool silent, bool Paintforceflag) override;
   std::optional<int32_t> phasenOffset() override { return phasenOffset_; }

@@ -1,6 +1,9 @@
 #include "features/recording/elements/qb_Scratch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "foundation/Guarded.h"
 #include "foundation/MCToolBox2.h"
@@ -45,12 +48,35 @@ void qb_Scratch::UnloadAll() {
 
 void qb_Scratch::SetVolume(int32_t v) { volume = std::clamp(v, 0, 32767); }
 
+int32_t qb_Scratch::saveStart(int32_t faden, int32_t waveMs, int32_t w) {
+  const int64_t product = int64_t(faden) * waveMs;
+  if (w == 0 || product < INT32_MIN || product > INT32_MAX) return 0;
+  return nearest(double(product) / w) & 0x0FFFFFF8;
+}
+
+int32_t qb_Scratch::liveStartOffset(int32_t faden, int32_t waveMs, int32_t w) {
+  const int64_t product = int64_t(faden) * waveMs;
+  if (w == 0 || product < INT32_MIN || product > INT32_MAX) return 0;
+  return nearest(double(product) * 88.2 / w) & 0x0FFFFFF8;
+}
+
+int32_t qb_Scratch::liveLine(int32_t x, int32_t waveMs, int32_t factor, double startFraction, int32_t w) {
+  double f = double(x) / waveMs;
+  f = f * factor / 1000.0;
+  f += startFraction;
+  f -= std::floor(f);
+  return nearest(f * w);
+}
+
+int32_t qb_Scratch::wrapped(int32_t x, int32_t w) {
+  if (w == 0 || (x <= w && x >= 0)) return x;
+  const int32_t r = x % w;
+  return r < 0 ? r + w : r;
+}
+
 void qb_Scratch::SaveScratch(const std::string& target) {
-  int32_t start = 0;  // a width of 0 or a product past 32 bits leaves it at the wave's start
-  if (width() != 0) {
-    const int64_t product = int64_t(fadenPos) * waveLengthMs;
-    if (product >= INT32_MIN && product <= INT32_MAX) start = nearest(double(product) / width()) & 0x0FFFFFF8;
-  }
+  // A width of 0 or a product past 32 bits leaves the start at the wave's.
+  const int32_t start = saveStart(fadenPos, waveLengthMs, width());
   if (toolBox != nullptr && toolBox->CheckFile(target)) guarded([&] { toolBox->WaitKill(target); });
   const int32_t attenuation = nearest(1000.0 - double(volume) * 1000.0 / 32767.0);
   guarded([&] { sl::scratchSaveAudioStreamWithVolume(wavFile, target, floFile, start, flowFaktor, attenuation); });
@@ -60,25 +86,14 @@ int32_t qb_Scratch::Do_LiveScratchControl() {
   const int32_t x = guardedOr(0, [] { return sl::scratchGetAbsoluteCursorX(); });
   guarded([&] { sl::Supdate(x); });
   // Without a wave the line stays where it is.
-  if (waveLengthMs != 0) {
-    double f = double(x) / waveLengthMs;
-    f = f * flowFaktor / 1000.0;
-    f += liveStartFraction;
-    f -= std::floor(f);
-    fadenPos = nearest(f * width());
-  }
+  if (waveLengthMs != 0) fadenPos = liveLine(x, waveLengthMs, flowFaktor, liveStartFraction, width());
   return x;
 }
 
 int32_t qb_Scratch::StartLiveScratch(int32_t left, int32_t right, int32_t top, int32_t bottom) {
   guarded([] { sl::Sclose(); });
-  int32_t startOffset = 0;
-  if (width() != 0) {
-    const int64_t product = int64_t(fadenPos) * waveLengthMs;
-    if (product >= INT32_MIN && product <= INT32_MAX)
-      startOffset = nearest(double(product) * 88.2 / width()) & 0x0FFFFFF8;
-    liveStartFraction = double(fadenPos) / width();
-  }
+  const int32_t startOffset = liveStartOffset(fadenPos, waveLengthMs, width());
+  if (width() != 0) liveStartFraction = double(fadenPos) / width();
   guarded([&] { sl::scratchLoadWave(wavFile); });
   guarded([&] { sl::Sinit(wavFile, startOffset, flowFaktor, volume); });
   guarded([&] { sl::scratchStartAbsoluteCursor(left, top, right, bottom, flowFaktor); });
@@ -195,8 +210,7 @@ int32_t qb_Scratch::Scratch_scratchStopRecord() {
 // A line dragged past either edge comes back at the other, and the pointer with it.
 void qb_Scratch::wrap(double y) {
   if (wrapWidth == 0 || (fadenPos <= wrapWidth && fadenPos >= 0)) return;
-  fadenPos %= wrapWidth;
-  if (fadenPos < 0) fadenPos += wrapWidth;
+  fadenPos = wrapped(fadenPos, wrapWidth);
   if (hwnd_ == 0 || !plat::gui::running()) return;
   auto& ws = plat::gui::ws();
   const plat::Rect r = ws.windowRect(hwnd_);

@@ -51,6 +51,16 @@ class qb_Scratch {
   void mouseMove(double x, double y, bool leftDown);
   void mouseUp(double x, double y);
 
+  // The arithmetic the libraries are fed with, 0 where it fails (width 0, a
+  // product past 32 bits): the render start in wave milliseconds, the live
+  // scratch's start offset, and where a live step puts the line.
+  static int32_t saveStart(int32_t fadenPos, int32_t waveLengthMs, int32_t width);
+  static int32_t liveStartOffset(int32_t fadenPos, int32_t waveLengthMs, int32_t width);
+  static int32_t liveLine(int32_t absoluteX, int32_t waveLengthMs, int32_t flowFaktor, double startFraction,
+                          int32_t width);
+  // Where a line dragged past an edge comes back: the remainder, taken positive.
+  static int32_t wrapped(int32_t x, int32_t wrapWidth);
+
   plat::gui::Hwnd hwnd() const { return hwnd_; }
   int32_t waveLength() const { return waveLengthMs; }
 
