@@ -6,9 +6,11 @@
 #include <cstdlib>
 
 #include "ProgramFixture.h"
+#include "features/recording/elements/MCScratchModul.h"
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/media/WaveFile.h"
+#include "platform/scratch/Scratch.h"
 #include "platform/toollib/ToolLib.h"
 
 using namespace programtest;
@@ -175,6 +177,70 @@ TEST_F(RecordingStudioTest, TheCdPageSaysThereIsNoDisc) {
   clickOn("RS_GRABBING_PLAY");
   EXPECT_FALSE(studio().grabPlay);
   EXPECT_EQ(m->GetButtonState(studio().GRABBING_PLAY_I), "passive");
+}
+
+TEST_F(RecordingStudioTest, ScratchingASampleMovesTheLineAndReachesTheEngine) {
+  plat::scratch::reset();
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  MCAppMaster2* m = main->appMaster();
+  const int32_t index = m->GetElementIndex("RS_SCRATCH");
+  auto* scratch = dynamic_cast<MCScratchModul*>(m->element(index));
+  ASSERT_NE(scratch, nullptr);
+  // Nothing was ever stored under its name: the sample its special names stays.
+  EXPECT_TRUE(plat::text::endsWithNoCase(scratch->Samplepath, "TonA.Wav")) << scratch->Samplepath;
+  EXPECT_GT(scratch->Scratchform().waveLength(), 0);
+
+  // Dragging moves the line only.
+  const plat::Point c = centreOf("RS_SCRATCH");
+  const int32_t middle = m->GetScratchFadenPosition(index);
+  script("move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\ndown left\nmove " +
+         std::to_string(c.x + 100) + " " + std::to_string(c.y) + "\nup left\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_EQ(m->GetScratchFadenPosition(index), middle + 100);
+  EXPECT_EQ(plat::scratch::liveSoundsPlayed(), 0);
+
+  // A live scratch follows the hand: the line moves and the wave sounds through the engine.
+  const int32_t width = scratch->BWidth;
+  m->SetScratchFlowFaktor(index, 1000);
+  m->ScratchSetVolume(index, 32767);
+  EXPECT_TRUE(m->ScratchStartLiveScratch(index, 0, 1024, 0, 768));
+  const int32_t before = m->GetScratchFadenPosition(index);
+  for (int step = 1; step <= 5; ++step) {
+    script("move " + std::to_string(c.x + 10 * step) + " " + std::to_string(c.y) + "\n");
+    ASSERT_TRUE(runFor(30));
+    m->Scratch_DoLiveScratchControl(index);
+  }
+  EXPECT_NE(m->GetScratchFadenPosition(index), before);
+  EXPECT_GE(m->GetScratchFadenPosition(index), 0);
+  EXPECT_LE(m->GetScratchFadenPosition(index), width);
+  EXPECT_GT(plat::scratch::liveSoundsPlayed(), 0);
+  m->ScratchStopLiveScratch(index);
+  EXPECT_FALSE(plat::scratch::liveOpen());
+}
+
+TEST_F(RecordingStudioTest, TheTurntableFollowsTheHandAndSpringsBack) {
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  MCAppMaster2* m = main->appMaster();
+  const int32_t table = m->GetElementIndex("RS_TURNTABLE");
+  const plat::Point c = centreOf("RS_TURNTABLE");
+  // Grabbed below the centre and turned to its left: a quarter turn.
+  script("move " + std::to_string(c.x) + " " + std::to_string(c.y + 40) + "\ndown left\nwait 50\nmove " +
+         std::to_string(c.x - 40) + " " + std::to_string(c.y) + "\nwait 50\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(m->GetScrollerValue(table), 250);
+  script("up left\nwait 50\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(m->GetScrollerValue(table), 0);
+  // Turning by itself: the value goes round without the hand.
+  m->UniversalBefehl("UB_StartTurntable", {skin::Variant(table), skin::Variant(0)});
+  ASSERT_TRUE(runFor(1000));
+  EXPECT_TRUE(m->TurnTable_IsPlaying(table));
+  EXPECT_GT(m->GetScrollerValue(table), 0);
+  m->UniversalBefehl("UB_StopTurntable", {skin::Variant(table)});
+  ASSERT_TRUE(runFor(100));
+  EXPECT_EQ(m->GetScrollerValue(table), 0);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace {
 const std::vector<std::string> kNames = {
     "RS_RECORD",         "RS_STOP",         "RS_PLAY",           "RS_UP",          "RS_DOWN",
     "RS_GRABBING_PLAY",  "RS_COUNTIN",      "RS_METRO",          "RS_PLAYBACK",    "RS_VOLUME",
-    "RS_VOLUME_PEGEL01", "RS_RECORDTRACK",  "RS_TITELLIST",      "RS_GRABBING_SCROLL", "RS_REC_GRABBING"};
+    "RS_VOLUME_PEGEL01", "RS_RECORDTRACK",  "RS_TITELLIST",      "RS_GRABBING_SCROLL", "RS_REC_GRABBING", "RS_GRABBING_PAUSE"};
 
 class FakeSkin : public SkinEngineFacade {
  public:
@@ -239,6 +239,18 @@ TEST_F(RecordingStudio, TheCountInLastsOneBarAtEveryTempo) {
     click("RS_STOP", "active");
     EXPECT_FALSE(studio->rec);
   }
+}
+
+TEST_F(RecordingStudio, TheReleaseAfterWindingPlaysOnFromThePause) {
+  const int32_t pause = index("RS_GRABBING_PAUSE");
+  studio->grabPlay = true;
+  skin.states[pause] = "active";
+  studio->grabPause = true;
+  studio->forward = true;
+  studio->EndWinding();
+  EXPECT_FALSE(studio->forward);
+  EXPECT_EQ(skin.states[pause], "passive");
+  EXPECT_FALSE(studio->grabPause);  // the pause button's own command ran
 }
 
 TEST_F(RecordingStudio, WithoutADiscTheTitleListSaysNoCd) {
