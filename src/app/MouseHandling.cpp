@@ -24,6 +24,7 @@
 #include "platform/gfx/Painter.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
+#include "platform/toollib/RawPicture.h"
 #include "skin/elements/Variant.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "ui/qb_DragDrop.h"
@@ -324,17 +325,22 @@ void UniMatrix::DropWebFile(std::string& item) { outsideDrops_->DropWebFile(item
 
 namespace {
 
-// The dragged thing's picture: a clip of the arranger for the pool's list, a
-// file icon for the explorer and the web archive.
-void drawDragPicture(int32_t mode, plat::gui::Hwnd window, int32_t width, int32_t height) {
+// The dragged thing's picture: the arranger's clip picture for the pool's
+// list, a file icon for the explorer and the web archive (drawn here until the
+// pool's element lends its icons). A clip picture that cannot be made leaves
+// the window's black background.
+void drawDragPicture(const std::string& programFolder, int32_t mode, plat::gui::Hwnd window, int32_t width,
+                     int32_t height) {
   plat::Surface* surface = plat::gui::ws().surface(window);
   if (surface == nullptr || width <= 0 || height <= 0) return;
   plat::Painter painter(*surface);
   const plat::Rect all{0, 0, width, height};
   if (mode == 0) {
-    painter.fillRect(all, plat::rgb(96, 160, 224));
-    painter.fillRect({0, 0, width, std::min(height, 6)}, plat::rgb(40, 90, 160));
-    painter.frameRect(all, plat::rgb(20, 40, 80));
+    painter.fillRect(all, plat::rgb(0, 0, 0));
+    const plat::Surface* clip =
+        plat::toollib::ARaw2MemBild(programFolder + "Modules\\ArrangerConstants\\Runtime\\Clip.raw", width, height);
+    if (clip != nullptr) painter.blit(*clip, {0, 0, width, height}, {0, 0});
+    plat::toollib::ATempPic(0, 0, 0);
   } else {
     painter.fillRect(all, plat::rgb(0, 0, 0));
     const plat::Rect page{width / 5, 1, width - width / 5, height - 1};
@@ -365,7 +371,9 @@ void UniMatrix::wireDragAndDrop() {
     height = plat::text::toInt32(plat::text::val(h));
     return true;
   };
-  drag.drawPicture = drawDragPicture;
+  drag.drawPicture = [this](int32_t mode, plat::gui::Hwnd window, int32_t width, int32_t height) {
+    drawDragPicture(state().ProgramFolder, mode, window, width, height);
+  };
   drag.drumPadsDrag = [this](bool dragging) {
     auto* pads = features().find<qb_DrumPads>();
     if (pads == nullptr) return;

@@ -2,9 +2,15 @@
 // window that a move out of it or an outside drag opens, and its closing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MainModuleFixture.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "platform/files/Files.h"
+#include "platform/gfx/Picture.h"
+#include "platform/gui/Gui.h"
 #include "skin/elements/Variant.h"
+#include "support/TempDir.h"
 #include "ui/qb_DragDrop.h"
 
 using namespace programtest;
@@ -99,3 +105,25 @@ TEST_F(MouseHandling, AnOutsideDragIsTakenOnItsFirstDragOverOnly) {
 }
 
 }  // namespace
+
+TEST_F(MouseHandling, ASampleOfThePoolsListIsDraggedAsTheClipPictureOrElseBlack) {
+  state().ProgramFolder = "C:\\DragPicture\\";
+  const std::string runtime = "C:\\DragPicture\\Modules\\ArrangerConstants\\Runtime\\";
+  testsupport::TempDir root;
+  std::filesystem::create_directories(root.path() / "c" / "DragPicture" / "Modules" / "ArrangerConstants" / "Runtime");
+  const std::filesystem::path before = plat::files::root();
+  plat::files::setRoot(root.path());
+  const auto pixelAfterLoad = [&] {
+    drag().sampleMode = 0, drag().wSample = 30, drag().hSample = 10;
+    drag().Load();
+    const plat::Surface* shown = plat::gui::ws().surface(drag().window());
+    const plat::Pixel pixel = shown != nullptr ? shown->at(15, 5) : 0;
+    drag().Unload();
+    return pixel;
+  };
+  EXPECT_EQ(pixelAfterLoad(), plat::rgb(0, 0, 0)) << "no clip picture";
+  ASSERT_TRUE(plat::saveBmpFile(plat::Surface(3, 3, plat::rgb(90, 170, 220)), runtime + "Clip.raw"));
+  EXPECT_EQ(pixelAfterLoad(), plat::rgb(90, 170, 220));
+  EXPECT_EQ(drag().pictureWidth(), 30);
+  plat::files::setRoot(before);
+}

@@ -37,6 +37,14 @@ TEST(PictureList, LinesBecomePictures) {
   EXPECT_EQ(demo::pictureHeight(list.pictures[2]), 40 * 8);
 }
 
+TEST(PictureList, ANameWithItsOwnExtensionKeepsIt) {
+  auto list = parsePictureList(std::string(kHead) + "fill Clip.raw 10x10 colour=#000000\n");
+  ASSERT_EQ(list.pictures.size(), 1u);
+  auto files = demo::outputFiles(list.pictures[0]);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].path, "Skin\\main\\grafike\\Clip.raw");
+}
+
 TEST(PictureList, AStyleGivenAfterAKeyDoesNotOverrideIt) {
   auto list = parsePictureList(std::string(kHead) + "style s face=#111111 on=#222222\nbutton b 10x10 on=#333333 s\n");
   ASSERT_EQ(list.pictures.size(), 1u);

@@ -230,6 +230,8 @@ std::vector<PictureFile> outputFiles(const PictureDesc& desc) {
         files.push_back({base + c + ".bmp", std::string(1, c)});
     return files;
   }
+  // A name with its own extension keeps it (a picture another library reads under that name).
+  if (desc.name.find('.') != std::string::npos) return {{base, ""}};
   return {{base + ".bmp", ""}};
 }
 
