@@ -12,6 +12,7 @@
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
+#include "skin/elements/WaveEditorMembers.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "ui/qb_Message.h"
 #include "ui/qb_Options.h"
@@ -46,10 +47,13 @@ void qb_RecordingStudio::showDisplayTime(const std::string& text) {
   });
 }
 
-// The wave display is the wave-editor control of the effects studio, which
-// this program does not have yet: showing a file and emptying the display do
-// nothing, and the take file stays free to be moved or deleted.
-void qb_RecordingStudio::showFile(const std::string&) {}
+// The display keeps the drawn wave while its control lets go of the file, so
+// the take can be moved or deleted afterwards.
+void qb_RecordingStudio::showFile(const std::string& path) {
+  if (recordWaveEditor == nullptr) return;
+  guarded([&] { recordWaveEditor->LoadMix(path); });
+  guarded([&] { recordWaveEditor->UserFunction("CloseAndEmptyButHoldGrafix"); });
+}
 void qb_RecordingStudio::emptyWaveDisplay() { showFile(app_.state.ProgramFolder + "null"); }
 
 void qb_RecordingStudio::showMeter(int32_t peak) {

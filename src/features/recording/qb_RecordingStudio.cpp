@@ -10,6 +10,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
+#include "skin/elements/WaveEditorMembers.h"
 #include "skin/engine/SkinEngineFacade.h"
 
 namespace {
@@ -120,7 +121,19 @@ void qb_RecordingStudio::SecondInit() {
   const std::string folder = app_.state.ProgramFolder;  // 5
   takeFile = folder + "RecordTemp.wav";
   pitchedTakeFile = folder + "PitchRecordTemp.wav";
-  // 6 to 8: the wave display is a control this program does not have; emptying it is all that is asked of it.
+  recordWaveEditor = guardedOr<WaveEditorMembers*>(nullptr, [&] { return facade().GetWaveEditorControl("RS_WAVEGRAPH"); });  // 6
+  const std::string pictures = guardedOr(std::string(), [&] {  // 7
+    return foundation().toolBox2.AddPaths(app_.state.ProgramFolder, facade().GetPicturePath() + facade().GetGrafikStr());
+  });
+  if (recordWaveEditor != nullptr) guarded([&] {  // 8
+      recordWaveEditor->UserFunctionS("SetBackGroundPicture", pictures + "quelbo92.bmp");
+      recordWaveEditor->UserFunctionSSS("SetForeGroundPicture", pictures + "quelbo97.bmp", "DrawStretched", "");
+      recordWaveEditor->UserFunctionL("SetMemoryMappedMode", 1);
+      recordWaveEditor->UserFunctionL("SetUseMouseRghtOnOff", 0);
+      recordWaveEditor->UserFunctionL("SetUseMouseLeftOnOff", 0);
+      recordWaveEditor->UserFunctionL("RenderCursor", 0);
+      recordWaveEditor->UserFunctionL("SetZeroLineRgb", 0xd4d4d4);
+    });
   emptyWaveDisplay();
   offText = guardedOr(std::string("T_OFF"), [&] { return facade().GetKonstante("T_OFF"); });  // 9
   guarded([&] { facade().TextEdit_SetTextSilent(RECORDTRACK_I, offText); });

@@ -17,6 +17,7 @@ class FoundationContext;
 class qb_AudioProxy;
 class qb_WavPlayer;
 class qb_cdPlayer;
+class WaveEditorMembers;
 
 class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioController> {
  public:
@@ -180,4 +181,5 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   uint32_t windTime = 0;
   bool seekRestart = false;
   bool noCDShown = false;
+  WaveEditorMembers* recordWaveEditor = nullptr;  // the wave display's control
 };

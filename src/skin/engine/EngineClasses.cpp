@@ -16,6 +16,7 @@
 #include "skin/elements/MCTaktleiste.h"
 #include "skin/elements/MCTrackwindow.h"
 #include "skin/elements/MCTurnButton.h"
+#include "skin/elements/MCWaveEditor2.h"
 
 namespace {
 
@@ -63,4 +64,5 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });
     ensure(ElementClass::Trackwindow, [] { return std::make_unique<MCTrackwindow>(); });
     ensure(ElementClass::EQ, [] { return std::make_unique<MCEQ>(); });
+    ensure(ElementClass::WaveEditor2, [] { return std::make_unique<MCWaveEditor2>(); });
 }

@@ -211,6 +211,7 @@ public:
     int32_t GetElementIndex(const std::string& Elementname) override;
     ElementControl* GetElement(const std::string& Elementname) override;
     ElementControl* GetWaveeditorElement(const std::string& Elementname);
+    WaveEditorMembers* GetWaveEditorControl(const std::string& Elementname) override;
     // The element when it is of the animation-host class.
     ElementControl* GetAnimatorElement(const std::string& Elementname);
     MCPersistanceMaster2* GetPersistenzmaster() { return PersistenceMaster.get(); }

@@ -14,6 +14,7 @@
 #include "skin/elements/Variant.h"
 
 class SceneWindow;
+class WaveEditorMembers;
 
 // The ten child codes of a composition, in slot order.
 using SceneChildren = std::array<int32_t, 10>;
@@ -52,6 +53,8 @@ public:
         return std::string();
     }
     virtual void RefreshElement(int32_t /*elementindex*/) {}
+    // The wave-editor control of a wave-display element; nullptr for any other name.
+    virtual WaveEditorMembers* GetWaveEditorControl(const std::string& /*Elementname*/) { return nullptr; }
     virtual std::string GetElemetSpecial(int32_t /*elementindex*/, const std::string& /*key*/) { return std::string(); }
     // The index as a number or as a text holding one.
     virtual int32_t GetElemetLeft(const skin::Variant& /*elementindex*/) { return 0; }
