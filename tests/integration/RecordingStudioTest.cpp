@@ -165,6 +165,15 @@ TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOn
     if (call.rfind("ArrangerCreateNewClip,", 0) == 0) clips.push_back(call);
   ASSERT_EQ(clips.size(), 1u);
   EXPECT_EQ(clips[0].rfind("ArrangerCreateNewClip,0,", 0), 0u) << clips[0];
+
+  // Saved again after the take is gone: nothing is written, so the sample
+  // saved before is not placed a second time as if it were this take.
+  testsupport::ProgramWorld::forgetEngineCalls();
+  ASSERT_TRUE(std::filesystem::remove(program() / "RecordTemp.wav"));
+  keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+  keys("key down RETURN\nkey up RETURN\n");
+  for (const std::string& call : testsupport::ProgramWorld::engineCalls())
+    EXPECT_NE(call.rfind("ArrangerCreateNewClip", 0), 0u) << call;
 }
 
 TEST_F(RecordingStudioTest, TheCdPageSaysThereIsNoDisc) {

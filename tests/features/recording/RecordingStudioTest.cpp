@@ -4,6 +4,7 @@
 // display, the CD title list and where a saved take is placed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +26,7 @@ namespace {
 const std::vector<std::string> kNames = {
     "RS_RECORD",         "RS_STOP",         "RS_PLAY",           "RS_UP",          "RS_DOWN",
     "RS_GRABBING_PLAY",  "RS_COUNTIN",      "RS_METRO",          "RS_PLAYBACK",    "RS_VOLUME",
-    "RS_VOLUME_PEGEL01", "RS_RECORDTRACK",  "RS_TITELLIST",      "RS_GRABBING_SCROLL", "RS_REC_GRABBING", "RS_GRABBING_PAUSE"};
+    "RS_VOLUME_PEGEL01", "RS_RECORDTRACK",  "RS_TITELLIST",      "RS_GRABBING_SCROLL", "RS_REC_GRABBING", "RS_GRABBING_PAUSE", "RS_GRABBING_STOP", "RS_PROGRESSBAR"};
 
 class FakeSkin : public SkinEngineFacade {
  public:
@@ -77,6 +78,12 @@ class FakeSkin : public SkinEngineFacade {
   int32_t List_GetListCount(int32_t) override { return int32_t(list.size()); }
   int32_t List_GetElementsVisible(const skin::Variant&) override { return visibleRows; }
   int32_t List_GetTopElement(int32_t) override { return top; }
+  int32_t selected = -1;
+  int32_t List_GetSelectedIndex(int32_t) override { return selected; }
+  int32_t List_SetSelectedIndexSilent(int32_t, int32_t e) override {
+    selected = e;
+    return 0;
+  }
   int32_t List_SetTopElement(int32_t, const skin::Variant& e) override {
     top = plat::text::toInt32(e.number());
     return 0;
@@ -251,6 +258,70 @@ TEST_F(RecordingStudio, TheReleaseAfterWindingPlaysOnFromThePause) {
   EXPECT_FALSE(studio->forward);
   EXPECT_EQ(skin.states[pause], "passive");
   EXPECT_FALSE(studio->grabPause);  // the pause button's own command ran
+}
+
+// A drive with a disc of twelve titles of a minute each; it answers the
+// player's commands and keeps them.
+struct FakeDrive {
+  std::vector<std::string> commands;
+  int32_t position = 0;
+  MciSendString mci() {
+    return [this](const char* command, char* answer, int32_t length, int32_t) {
+      const std::string c = plat::text::toLower(command);
+      commands.push_back(c);
+      std::string a;
+      if (c == "status cdaudio media present") a = "true";
+      else if (c == "status cdaudio number of tracks") a = "12";
+      else if (c.rfind("status cdaudio position track ", 0) == 0) a = std::to_string((std::stoi(c.substr(30)) - 1) * 60000);
+      else if (c == "status cdaudio length") a = "720000";
+      else if (c == "status cdaudio position") a = std::to_string(position);
+      if (answer != nullptr && length > 0) std::snprintf(answer, std::size_t(length), "%s", a.c_str());
+      return 0;
+    };
+  }
+  bool played(std::size_t from) const {
+    for (std::size_t i = from; i < commands.size(); ++i)
+      if (commands[i].rfind("play cdaudio", 0) == 0) return true;
+    return false;
+  }
+};
+
+TEST_F(RecordingStudio, ADiscOfTwelveTitlesIsListedAndScrolled) {
+  FakeDrive drive;
+  world.services().cdPlayer.setMci(drive.mci());
+  studio->FillTitleList();
+  ASSERT_EQ(skin.list.size(), 12u);
+  EXPECT_EQ(skin.list.front(), "Track01");
+  EXPECT_EQ(skin.list.back(), "Track12");
+  EXPECT_EQ(studio->listScrollStep, 250);  // eight rows shown
+  skin.SetScrollerValue(index("RS_GRABBING_SCROLL"), 500);
+  EXPECT_EQ(skin.top, 2);
+  skin.top = 1;
+  skin.selected = 4;
+  studio->TakeCommand("CMD", "", "RS_TITELLIST", index("RS_TITELLIST"), "");
+  EXPECT_EQ(studio->timing().selTitel, 5);
+  EXPECT_EQ(skin.scrollers[index("RS_GRABBING_SCROLL")], 750);
+  // The disc goes and comes back: the list shows its first title selected, and that is the one played.
+  studio->isEmpty = true;
+  studio->FillTitleList();
+  EXPECT_EQ(skin.selected, 0);
+  EXPECT_EQ(studio->timing().selTitel, 1);
+}
+
+TEST_F(RecordingStudio, StopAtATitlesEndWithAButtonHeldElsewhereDoesNotPlayAgain) {
+  FakeDrive drive;
+  world.services().cdPlayer.setMci(drive.mci());
+  studio->FillTitleList();
+  click("RS_GRABBING_PLAY", "active");
+  ASSERT_TRUE(studio->grabPlay);
+  EXPECT_EQ(studio->timing().playLength, 60000);
+  drive.position = 60500;  // past the first title's end
+  app.state.MouseHeld = true;  // a button held elsewhere
+  const std::size_t before = drive.commands.size();
+  studio->ShowCDGrabPosition();
+  EXPECT_FALSE(studio->grabPlay);
+  EXPECT_FALSE(drive.played(before));
+  EXPECT_EQ(skin.states[index("RS_GRABBING_PLAY")], "passive");
 }
 
 TEST_F(RecordingStudio, WithoutADiscTheTitleListSaysNoCd) {
