@@ -234,6 +234,12 @@ void UniMatrix::showNotice(const std::string& textKey) {
   guarded([&] { message->ShowMessage(s.TextTitle, body, s.TextOkSingle, "", "", "", false); });
 }
 
+// The catalogue item of a sample's display name; 0 when the catalogue has none.
+int32_t UniMatrix::catalogueItem(const std::string& name) {
+  auto* pool = features().find<qb_SamplePool>();
+  return pool != nullptr ? std::max(0, pool->samples.catalogue.find(name)) : 0;
+}
+
 void UniMatrix::DropSample(int32_t x, int32_t y, std::string& name) {
   AppState& s = state();
   s.DropTaken = true;
@@ -259,11 +265,11 @@ void UniMatrix::DropSample(int32_t x, int32_t y, std::string& name) {
     if (auto* studio = features().find<qb_3DStudio>()) studio->TakeDropEvent(x, y, name, 0);
     s.DropTaken = false;
   } else if (is("FXBOX")) {
-    if (auto* editor = features().find<qb_SampleEditor>()) editor->TakeDropEvent(x, y, name, 0);
+    if (auto* editor = features().find<qb_SampleEditor>()) editor->TakeDropEvent(x, y, name, catalogueItem(name));
   } else if (is("MAIN")) {
     s.DropTaken = IsInFxStudio(x, y);
     if (!s.DropTaken) return;
-    if (auto* editor = features().find<qb_SampleEditor>()) editor->TakeDropEvent(x, y, name, 0);
+    if (auto* editor = features().find<qb_SampleEditor>()) editor->TakeDropEvent(x, y, name, catalogueItem(name));
     if (auto* arranger = features().find<qb_Arranger>()) skinEngine().PushButton(arranger->FXSTUDIO_I);
   } else if (is("BASSGENERATOR") || is("HYPERGENERATOR")) {
     guarded([&] {

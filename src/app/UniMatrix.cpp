@@ -89,6 +89,7 @@ void UniMatrix::wireLoopHandlers() {
   handlers.PreListenArchiveSample = [this] { PreListenArchiveSample(); };
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
   handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
+  handlers.UpdateEditorPlay = [this] { UpdateEditorPlay(); };
   handlers.AnimateRecording = [this] {
     if (auto* studio = features().find<qb_RecordingStudio>()) studio->AnimateRecording();
   };
@@ -196,6 +197,7 @@ void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
   } else if (shift == 4 && keyCode == kVkF4) {
     guarded([&] { AskEndProgram(); });
   }
+  if (!state().DialogModalFlag && !messageInUse) guarded([&] { fxStudioKeys(keyCode, shift); });
 }
 
 void UniMatrix::OrganizeKeyUp(int16_t /*keyCode*/, int16_t /*shift*/) {}

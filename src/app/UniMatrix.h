@@ -200,6 +200,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
 
   // main loop
   void flagWordChecks();
+  // The effects studio's play cursor and level follow the engine's playback.
+  void UpdateEditorPlay();
+  // The studio's keys (Space, Delete and the Ctrl keys); true when the key was its own.
+  bool fxStudioKeys(int16_t keyCode, int16_t shift);
   void controllerChecks();
   void generatorPlayheads();
   static void run(const std::function<void()>& handler);
@@ -214,6 +218,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void openDragWindow();
   void closeDragWindow();
   void refusedDropMessage();
+  int32_t catalogueItem(const std::string& name);
   void showNotice(const std::string& textKey);
 
   // settings

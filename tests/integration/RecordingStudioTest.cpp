@@ -10,6 +10,7 @@
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/media/WaveFile.h"
+#include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCWaveEditor2.h"
 #include "platform/scratch/Scratch.h"
 #include "platform/toollib/ToolLib.h"
@@ -128,13 +129,15 @@ TEST_F(RecordingStudioTest, ATakeRecordedWhileTheSongPlaysBecomesASampleOnTheTar
 TEST_F(RecordingStudioTest, ADeletedTakeIsGoneAndTheDisplaysAreReset) {
   started(false);
   clickOn("MA_RECORDINGSTUDIO");
+  auto* wave = dynamic_cast<MCWaveEditor2*>(main->appMaster()->GetWaveeditorElement("RS_WAVEGRAPH"));
+  ASSERT_TRUE(wave != nullptr && wave->editor && wave->editor->editCtrl());
+  const auto picture = [&] { return *world.ws().surface(wave->editor->editCtrl()->hwnd()); };
+  const plat::Surface empty = picture();
   recordTake(500);
   const std::filesystem::path takeFile = program() / "RecordTemp.wav";
   ASSERT_TRUE(std::filesystem::exists(takeFile));
   EXPECT_EQ(main->state().DisplayTexts[3].NameText, "record_001.wav");
-  auto* wave = dynamic_cast<MCWaveEditor2*>(main->appMaster()->GetWaveeditorElement("RS_WAVEGRAPH"));
-  ASSERT_NE(wave, nullptr);
-  EXPECT_FALSE(wave->columns().empty()) << "the take is shown";
+  EXPECT_FALSE(picture() == empty) << "the take is shown";
 
   keys("key down DELETE\nkey up DELETE\n");
   keys("key down RETURN\nkey up RETURN\n");
@@ -142,7 +145,7 @@ TEST_F(RecordingStudioTest, ADeletedTakeIsGoneAndTheDisplaysAreReset) {
   EXPECT_EQ(main->state().DisplayTexts[3].NameText, "");
   EXPECT_EQ(timeText(), "0.0 s");
   EXPECT_EQ(samples().catalogue.find("record_001.wav"), 0);
-  EXPECT_TRUE(wave->columns().empty());
+  EXPECT_TRUE(picture() == empty) << "the display is empty again";
 }
 
 TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOnTheFirstTrack) {

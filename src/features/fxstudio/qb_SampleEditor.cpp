@@ -1,17 +1,548 @@
 #include "features/fxstudio/qb_SampleEditor.h"
 
+#include <cmath>
+
+#include "engine/ProgramServices.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/gui/Types.h"
+#include "platform/text/Text.h"
+#include "platform/waveeditor/WaveEditor.h"
+#include "skin/elements/MCWaveEditor2.h"
+#include "ui/qb_Message.h"
+
+namespace {
+
+namespace t = plat::text;
+namespace ae = plat::audioengine;
+using plat::waveeditor::WaveEditor;
+
+constexpr int32_t kSettingsGroup = 2;
+constexpr const char* kEchoWords[] = {"EINS", "ZWEI", "DREI", "VIER", "FUENF"};
+constexpr const char* kHarmonizerNames[] = {"FX_HARMONIZER_PLUS12", "FX_HARMONIZER_PLUS7", "FX_HARMONIZER_PLUS5",
+                                            "FX_HARMONIZER_MINUS5", "FX_HARMONIZER_MINUS12"};
+
+bool active(const std::string& state) { return t::equalsNoCase(state, "active"); }
+bool is(int32_t index, int32_t element) { return element > 0 && index == element; }
+
+}  // namespace
+
+qb_AudioProxy* qb_SampleEditor::proxy() { return app_.services ? &app_.services->proxy : nullptr; }
+FoundationContext* qb_SampleEditor::foundation() { return app_.services ? &app_.services->foundation : nullptr; }
+void qb_SampleEditor::waitCursor() {
+  if (auto* f = foundation()) guarded([&] { f->toolBox.ZeigeUhr(); });
+}
+void qb_SampleEditor::normalPointer() {
+  if (auto* f = foundation()) guarded([&] { f->toolBox.ZeigeZeiger(); });
+}
+std::string qb_SampleEditor::placeholder() const { return app_.state.ProgramFolder + "null"; }
+
+WaveEditor* qb_SampleEditor::mainControl() const {
+  return FxWaveEditor && FxWaveEditor->editor ? FxWaveEditor->editor->editCtrl() : nullptr;
+}
+WaveEditor* qb_SampleEditor::vocoderControl() const {
+  return FxVocoderEditor && FxVocoderEditor->editor ? FxVocoderEditor->editor->editCtrl() : nullptr;
+}
+
+// ---------------------------------------------------------------- set-up
+
 void qb_SampleEditor::FirstInit() {
   resolve({
-      {"FX_LED_ACTIVE01", &LED_ACTIVE01_I},
-      {"FX_LED_ACTIVE02", &LED_ACTIVE02_I},
-      {"FX_LED_ACTIVE04", &LED_ACTIVE04_I},
-      {"FX_LED_ACTIVE05", &LED_ACTIVE05_I},
-      {"FX_PLAY", &PLAY_I},
-      {"FX_STOP", &STOP_I},
-      {"FX_COPY", &COPY_I},
-      {"FX_PASTE", &PASTE_I},
-      {"FX_CUT", &CUT_I},
-      {"FX_REDO", &REDO_I},
-      {"FX_UNDO", &UNDO_I},
+      {"FX_FXEQ", &FXEQ_I}, {"FX_FXPOWERSWEEP", &FXPOWERSWEEP_I}, {"FX_FXVOCODER", &FXVOCODER_I},
+      {"FX_FXTIME", &FXTIME_I}, {"FX_CUT", &CUT_I}, {"FX_COPY", &COPY_I}, {"FX_PASTE", &PASTE_I},
+      {"FX_TRIM", &TRIM_I}, {"FX_CREATE", &CREATE_I}, {"FX_INSERT", &INSERT_I}, {"FX_NORMALIZE", &NORMALIZE_I},
+      {"FX_FADEIN", &FADEIN_I}, {"FX_FADEOUT", &FADEOUT_I}, {"FX_UNDO", &UNDO_I}, {"FX_REDO", &REDO_I},
+      {"FX_PLAY", &PLAY_I}, {"FX_STOP", &STOP_I}, {"FX_LOOP", &LOOP_I},
   });
+  for (std::size_t i = 0; i < 5; ++i) {
+    ECHO_TYPE_I[i] = nameIndex(std::string("FX_ECHO_") + kEchoWords[i]);
+  }
+  for (std::size_t i = 0; i < 5; ++i) REVERB_TYPE_I[i] = nameIndex(std::string("FX_REVERB_") + kEchoWords[i]);
+  resolve({
+      {"FX_ECHO_ON", &ECHO_ON_I}, {"FX_REVERB_ON", &REVERB_ON_I}, {"FX_EQ_ON", &EQ_ON_I},
+      {"FX_POWERSWEEP_ON", &POWERSWEEP_ON_I}, {"FX_OVERDRIVE_ON", &OVERDRIVE_ON_I}, {"FX_CHORUS_ON", &CHORUS_ON_I},
+      {"FX_TIME_ON", &TIME_ON_I}, {"FX_VOCODER_ON", &VOCODER_ON_I}, {"FX_HARMONIZER_ON", &HARMONIZER_ON_I},
+      {"FX_INDIVIDUALFADERS", &INDIVIDUALFADERS_I}, {"FX_LINKEDFADERS", &LINKEDFADERS_I}, {"FX_CLEAR", &CLEAR_I},
+  });
+  for (std::size_t i = 0; i < EQ_I.size(); ++i) EQ_I[i] = nameIndex("FX_EQ_" + t::zeroPadded(int32_t(i) + 1, 2));
+  for (std::size_t i = 0; i < 5; ++i) HARMONIZER_I[i] = nameIndex(kHarmonizerNames[i]);
+  resolve({
+      {"FX_UP", &UP_I}, {"FX_DOWN", &DOWN_I}, {"FX_LEFT", &LEFT_I}, {"FX_RIGHT", &RIGHT_I}, {"FX_METRO", &METRO_I},
+      {"FX_A", &A_I}, {"FX_SAMPLE_VOLUME", &SAMPLE_VOLUME_I}, {"FX_WAVE_SCROLL", &WAVE_SCROLL_I},
+      {"FX_ZOOM_SCROLL", &ZOOM_SCROLL_I}, {"FX_ECHO_TIME", &ECHO_TIME_I}, {"FX_ECHO_FEEDBACK", &ECHO_FEEDBACK_I},
+      {"FX_ECHO_VOLUME", &ECHO_VOLUME_I}, {"FX_REVERB_PREDELAY", &REVERB_PREDELAY_I},
+      {"FX_REVERB_TIME", &REVERB_TIME_I}, {"FX_REVERB_VOLUME", &REVERB_VOLUME_I},
+      {"FX_POWERSWEEP_CUTOFF", &POWERSWEEP_CUTOFF_I}, {"FX_POWERSWEEP_RESONANCE", &POWERSWEEP_RESONANCE_I},
+      {"FX_POWERSWEEP_SWEEPDIR", &POWERSWEEP_SWEEPDIR_I}, {"FX_POWERSWEEP_TIME", &POWERSWEEP_TIME_I},
+      {"FX_OVERDRIVE_DRIVE", &OVERDRIVE_DRIVE_I}, {"FX_CHORUS_SPEED", &CHORUS_SPEED_I},
+      {"FX_CHORUS_DRIVE", &CHORUS_DRIVE_I}, {"FX_VOCODER_CONTOUR", &VOCODER_CONTOUR_I},
+      {"FX_VOCODER_TONE", &VOCODER_TONE_I}, {"FX_LEVEL", &LEVEL_I}, {"FX_WS_ORG_TEXT", &WS_ORG_TEXT_I},
+      {"FX_WS_NEW_TEXT", &WS_NEW_TEXT_I}, {"FX_NEW_TUNE_TEXT", &NEW_TUNE_TEXT_I}, {"FX_NAME_TEXT", &NAME_TEXT_I},
+      {"FX_EQ_COMBOBOX", &EQ_COMBOBOX_I}, {"FX_ECHO_COMBOBOX", &ECHO_COMBOBOX_I},
+      {"FX_REVERB_COMBOBOX", &REVERB_COMBOBOX_I}, {"FX_POWERSWEEP_COMBOBOX", &POWERSWEEP_COMBOBOX_I},
+      {"FX_CHORUS_COMBOBOX", &CHORUS_COMBOBOX_I}, {"FX_COMBOBOX_PRESET", &COMBOBOX_PRESET_I},
+      {"FX_WAVEEDITOR", &WAVEEDITOR_I}, {"FX_VOCODERWAVE", &VOCODERWAVE_I}, {"FX_TIMEANDTUNE", &TIMEANDTUNE_I},
+      {"FX_POWERSWEEP_DISPLAY", &POWERSWEEP_DISPLAY_I}, {"FX_LED_ACTIVE01", &LED_ACTIVE01_I},
+      {"FX_LED_ACTIVE02", &LED_ACTIVE02_I}, {"FX_LED_ACTIVE04", &LED_ACTIVE04_I},
+      {"FX_LED_ACTIVE05", &LED_ACTIVE05_I}, {"FX_BACKGROUND", &BACKGROUND_I}, {"FX_BG_EQ", &BG_EQ_I},
+      {"FX_BG_POWERSWEEP", &BG_POWERSWEEP_I}, {"FX_BG_TIME", &BG_TIME_I}, {"FX_BG_VOCODER", &BG_VOCODER_I},
+      {"FX_SCENES_GROUP", &SCENES_GROUP_I}, {"FX_ECHOGROUP", &ECHOGROUP_I}, {"FX_REVERBGROUP", &REVERBGROUP_I},
+      {"FX_FADERGROUP", &FADERGROUP_I},
+  });
+}
+
+void qb_SampleEditor::SecondInit() {
+  const std::string app = app_.state.ProgramFolder;
+  std::string pictures;
+  guarded([&] {
+    pictures = foundation() ? foundation()->toolBox2.AddPaths(app, facade().GetPicturePath() + facade().GetGrafikStr())
+                            : app;
+  });
+  // 2, 3: the two editors and their looks.
+  guarded([&] { FxWaveEditor = dynamic_cast<MCWaveEditor2*>(facade().GetWaveeditorElement("FX_WAVEEDITOR")); });
+  if (WaveEditor* c = mainControl()) {
+    guarded([&] { c->UserFunctionS("SetBackGroundPicture", pictures + "quelbo92.bmp"); });
+    guarded([&] { c->UserFunctionSSS("SetForeGroundPicture", pictures + "quelbo93.bmp", "DrawStretched", ""); });
+    c->UserFunctionL("SetMemoryMappedMode", 1);
+    c->UserFunctionL("SetUseMouseRghtOnOff", 0);
+    c->UserFunctionL("SetUseMouseLeftOnOff", 1);
+    c->UserFunctionF("SetVerticalTouchBorderSize", 0.0f);
+    c->UserFunctionSSS("SetTempWavsPathAndName", app, "WEtemp", ".tmp");
+    c->UserFunctionL("SetMouseInvertMask", 32896);
+    c->UserFunctionL("SetZeroLineRgb", 13948116);
+    c->UserFunctionL("SetLoopMode", 1);
+    // The engine's edit buffer is reached only through the proxy, which checks
+    // that the address is the one it allocated last and that it is long enough.
+    c->streamTarget = [this](int32_t address, const int16_t* frames, int32_t count) {
+      qb_AudioProxy* p = proxy();
+      return p && address != 0 && address == p->editorSampleAddress && p->CopyToEditorBuffer(frames, count);
+    };
+  }
+  guarded([&] { FxVocoderEditor = dynamic_cast<MCWaveEditor2*>(facade().GetWaveeditorElement("FX_VOCODERWAVE")); });
+  if (WaveEditor* c = vocoderControl()) {
+    guarded([&] { c->UserFunctionS("SetBackGroundPicture", pictures + "quelbo94.bmp"); });
+    guarded([&] { c->UserFunctionSSS("SetForeGroundPicture", pictures + "quelbo95.bmp", "DrawStretched", ""); });
+    c->UserFunctionL("SetMemoryMappedMode", 1);
+    c->UserFunctionL("SetUseMouseRghtOnOff", 0);
+    c->UserFunctionL("SetUseMouseLeftOnOff", 0);
+    c->UserFunctionL("RenderCursor", 0);
+    guarded([&] { c->LoadMix(placeholder()); });
+    c->UserFunction("CloseAndEmptyButHoldGrafix");
+    c->UserFunctionL("SetZeroLineRgb", 13948116);
+  }
+  // 4, 5
+  guarded([&] { facade().SetScrollerPromilleSilent(WAVE_SCROLL_I, 500, true); });
+  editorScroll = 0.5;
+  guarded([&] { facade().SetScrollerPromilleSilent(ZOOM_SCROLL_I, 0, true); });
+  editorZoom = 1.0;
+  // 6: the sample last edited.
+  guarded([&] {
+    std::string name;
+    if (app_.persistenceMaster) name = app_.persistenceMaster->GetPersistantValue("fxSamName", kSettingsGroup);
+    if (name.empty()) name = "holow 01";
+    auto* pool = app_.features.find<qb_SamplePool>();
+    if (!pool) return;
+    const int32_t item = pool->samples.catalogue.find(name);
+    const SampleRecord* r = item > 0 ? pool->samples.catalogue.record(item) : nullptr;
+    if (r && r->item != 0) TakeDropEvent(0, 0, name, item);
+  });
+  lastStreamStart = -1;  // 7
+  if (WaveEditor* c = mainControl())  // 8
+    guarded([&] { ae::SetEditorSampleRate(static_cast<int32_t>(c->UserFunction("GetFrequency"))); });
+  guarded([&] { UpDateScrollerFromEditor(); });  // 9
+  editSaved = true;                              // 10
+  // The equalizer table, the preset lists, time and tune, the power-sweep
+  // display, the effect state and its LEDs come with the effect controls.
+}
+
+void qb_SampleEditor::OrganizeContextMenu(const std::string& key) {
+  if (playEditor) guarded([&] { facade().PushButton(STOP_I); });
+  if (t::equalsNoCase(key, "K_IMPORT_SAMPLE")) {
+    guarded([&] {
+      auto* arranger = app_.features.find<qb_Arranger>();
+      if (!arranger) return;
+      const int32_t dialog = arranger->UNIDLG_SAMPLEIMPORT_FX_I;
+      facade().UniversalBefehl("UB_UniDialogBefehl", {skin::Variant(dialog), skin::Variant(std::string("SETdefDIRECTORY")),
+                                                      skin::Variant(app_.state.LastImportFolder)});
+      facade().UniversalBefehl("UB_ShowDialog", {skin::Variant(dialog)});
+      waitCursor();
+    });
+  } else if (t::equalsNoCase(key, "K_SAVE_SAMPLE")) {
+    guarded([&] { AskSampleName(); });
+  }
+  if (app_.state.QuicktipsOn) guarded([&] { facade().UniversalBefehl("UB_QuickTipsOn", {}); });
+  guarded([&] { facade().UniversalBefehl("UB_UnLockSurface", {}); });
+  normalPointer();
+}
+
+// ---------------------------------------------------------------- commands
+
+int32_t qb_SampleEditor::TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string&,
+                                     int32_t elementIndex, const std::string& scrollValue) {
+  if (t::equalsNoCase(befehl, "KontextMenu")) {
+    OrganizeContextMenu(befehlValue);
+    return 0;
+  }
+  sliderFraction = 0.0;
+  if (!scrollValue.empty()) sliderFraction = t::parseNumber(scrollValue).value_or(0.0) / 1000.0;
+  if (t::equalsNoCase(befehlValue, "WE_Scrolled") || t::equalsNoCase(befehlValue, "WE_DataChanged"))
+    guarded([&] { UpDateScrollerFromEditor(); });
+  int32_t result = 0;
+  guarded([&] { result = dispatch(elementIndex, scrollValue); });
+  normalPointer();
+  return result;
+}
+
+int32_t qb_SampleEditor::dispatch(int32_t index, const std::string& scrollValue) {
+  auto any = [index](std::initializer_list<int32_t> elements) {
+    for (int32_t e : elements)
+      if (is(index, e)) return true;
+    return false;
+  };
+  auto inRange = [index](const std::array<int32_t, 5>& buttons) {
+    return buttons[0] > 0 && buttons[4] > 0 && buttons[0] <= index && index <= buttons[4];
+  };
+  // 1: pages
+  if (is(index, FXEQ_I)) return showPage("EQ"), true;
+  if (is(index, FXPOWERSWEEP_I)) return showPage("POWERSWEEP"), true;
+  if (is(index, FXVOCODER_I)) return showPage("VOCODER"), true;
+  if (is(index, FXTIME_I)) return showPage("TIME"), true;
+  // 2: edit verbs
+  if (any({CUT_I, COPY_I, PASTE_I, TRIM_I, CREATE_I, INSERT_I, NORMALIZE_I, FADEIN_I, FADEOUT_I, UNDO_I, REDO_I}))
+    return editVerb(index), true;
+  // 3: transport
+  if (is(index, PLAY_I)) return play() ? 1 : 0;
+  if (is(index, STOP_I)) return stop(), true;
+  if (is(index, LOOP_I)) return loop(), true;
+  // 4, 5, 8, 9: the effect controls answer as the studio's own; what they
+  // set in the engine comes with the effect pages.
+  if (inRange(ECHO_TYPE_I) || inRange(REVERB_TYPE_I)) return true;
+  if (any({ECHO_ON_I, REVERB_ON_I, INDIVIDUALFADERS_I, LINKEDFADERS_I, CLEAR_I, EQ_ON_I, POWERSWEEP_ON_I,
+           OVERDRIVE_ON_I, CHORUS_ON_I, UP_I, DOWN_I, LEFT_I, RIGHT_I, METRO_I, A_I, TIME_ON_I, HARMONIZER_I[0],
+           HARMONIZER_I[1], HARMONIZER_I[2], HARMONIZER_I[3], HARMONIZER_I[4], VOCODER_ON_I, HARMONIZER_ON_I,
+           SAMPLE_VOLUME_I}))
+    return true;
+  if (is(index, LEVEL_I)) return true;  // 6
+  // 7: the editor's scroll and zoom, as fractions.
+  if (is(index, WAVE_SCROLL_I) || is(index, ZOOM_SCROLL_I)) {
+    const double value = t::parseNumber(scrollValue).value_or(0.0);
+    if (is(index, WAVE_SCROLL_I)) {
+      UpDateEditorFromWaveScroller(value);
+    } else {
+      double v = value;
+      UpDateEditorFromZoomScroller(v);
+    }
+    return true;
+  }
+  if (any({ECHO_TIME_I, ECHO_FEEDBACK_I, ECHO_VOLUME_I, REVERB_PREDELAY_I, REVERB_TIME_I, REVERB_VOLUME_I,
+           POWERSWEEP_CUTOFF_I, POWERSWEEP_RESONANCE_I, POWERSWEEP_SWEEPDIR_I, POWERSWEEP_TIME_I, OVERDRIVE_DRIVE_I,
+           CHORUS_SPEED_I, CHORUS_DRIVE_I, VOCODER_CONTOUR_I, VOCODER_TONE_I}))
+    return true;
+  for (int32_t e : EQ_I)
+    if (is(index, e)) return true;
+  // 10: nothing
+  if (any({BACKGROUND_I, BG_EQ_I, BG_POWERSWEEP_I, BG_TIME_I, WS_ORG_TEXT_I, WS_NEW_TEXT_I, NEW_TUNE_TEXT_I,
+           BG_VOCODER_I, NAME_TEXT_I, SCENES_GROUP_I}))
+    return true;
+  if (is(index, WAVEEDITOR_I)) return focusReset(), true;  // 11
+  // 12: nothing
+  return any({ECHOGROUP_I, REVERBGROUP_I, ECHO_COMBOBOX_I, REVERB_COMBOBOX_I, FADERGROUP_I, EQ_COMBOBOX_I,
+              POWERSWEEP_COMBOBOX_I, CHORUS_COMBOBOX_I, VOCODERWAVE_I, LED_ACTIVE01_I, LED_ACTIVE02_I,
+              LED_ACTIVE04_I, LED_ACTIVE05_I, COMBOBOX_PRESET_I});
+}
+
+void qb_SampleEditor::focusReset() {
+  guarded([&] { facade().UniversalBefehl("UB_SetFocus", skin::VariantList(10)); });
+}
+
+void qb_SampleEditor::showPage(const char* page) {
+  waitCursor();
+  actualSubScene = page;
+  guarded([&] { app_.organizer().SzenenUmschalten("FXBOX"); });
+}
+
+void qb_SampleEditor::editVerb(int32_t index) {
+  waitCursor();
+  const bool changes = !is(index, COPY_I);
+  if (changes) {
+    if (playEditor) guarded([&] { facade().PushButton(STOP_I); });
+    editSaved = false;
+  }
+  WaveEditor* c = mainControl();
+  bool sync = false;
+  if (c) {
+    guarded([&] {
+      if (is(index, CUT_I)) c->cut(), sync = true;
+      else if (is(index, COPY_I)) c->Copy();
+      else if (is(index, PASTE_I)) c->Paste(), sync = true;
+      else if (is(index, TRIM_I)) c->Trim();
+      else if (is(index, CREATE_I)) c->SetSilence();
+      else if (is(index, INSERT_I)) c->UserFunction("InsertSilence"), sync = true;
+      else if (is(index, NORMALIZE_I)) c->Normalize();
+      else if (is(index, FADEIN_I)) c->FadeIn(0);
+      else if (is(index, FADEOUT_I)) c->FadeOut(0);
+      else if (is(index, UNDO_I)) c->Undo(), sync = true;
+      else if (is(index, REDO_I)) c->Redo(), sync = true;
+    });
+  }
+  if (sync) guarded([&] { UpDateScrollerFromEditor(); });
+  focusReset();
+}
+
+bool qb_SampleEditor::play() {
+  waitCursor();
+  std::string state;
+  guarded([&] { state = facade().GetButtonState(PLAY_I); });
+  if (!active(state)) {
+    stopSteps();
+  } else {
+    // Nothing loaded (the placeholder, or an editor left empty): nothing to
+    // play, and the engine is never started without data.
+    WaveEditor* c = mainControl();
+    if (nullFlag || c == nullptr || c->UserFunction("GetLengthSamples") < 1) {
+      guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
+      normalPointer();
+      return false;
+    }
+    playEditor = true;
+    if (!editSaved) {
+      // The working copy counts as saved only when it was written.
+      bool saved = false;
+      guarded([&] { saved = mainControl()->save(app_.state.ProgramFolder + "SampleEdit.wav", true); });
+      if (saved) editSaved = true;
+    }
+    waitCursor();
+    guarded([&] { StreamEditSample(); });
+    if (auto* p = proxy()) guarded([&] { p->R_EditPlay(1); });
+    normalPointer();
+  }
+  focusReset();
+  return true;
+}
+
+void qb_SampleEditor::stopSteps() {
+  playEditor = false;
+  if (auto* p = proxy()) guarded([&] { p->R_EditPlay(0); });
+  if (auto* a = app_.features.find<qb_Arranger>()) guarded([&] { a->ShowPegel(true); });
+  if (WaveEditor* c = mainControl()) guarded([&] { c->UserFunction("Stop"); });
+}
+
+void qb_SampleEditor::stop() {
+  waitCursor();
+  if (playEditor) {
+    guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
+    stopSteps();
+  }
+  focusReset();
+}
+
+void qb_SampleEditor::loop() {
+  waitCursor();
+  std::string state;
+  guarded([&] { state = facade().GetButtonState(LOOP_I); });
+  const int32_t use = active(state) ? 1 : 0;
+  if (auto* p = proxy()) guarded([&] { p->R_EditLoopToggle(use); });
+  if (WaveEditor* c = mainControl()) guarded([&] { c->UserFunctionL("SetLoopMode", use); });
+}
+
+int32_t qb_SampleEditor::SetScroll(int32_t value) {
+  WaveEditor* c = mainControl();
+  if (!c) return 0;
+  int32_t start = 0, end = 0, length = 0;
+  c->GetScrollPosX(start, end, length);
+  const int32_t width = end - start;
+  const int32_t newStart = t::toInt32(value / 1000.0 * double(length - width));
+  c->SetScrollPosX(newStart, newStart + width);
+  return 0;
+}
+
+// ---------------------------------------------------------------- scrollers
+
+void qb_SampleEditor::UpDateScrollerFromEditor() {
+  WaveEditor* c = mainControl();
+  if (c) guarded([&] { editorScroll = double(c->UserFunction("GetScroll1000")) / 1000.0; });
+  guarded([&] { facade().SetScrollerValueSilent(WAVE_SCROLL_I, editorScroll, true); });
+  if (c) guarded([&] { editorZoom = double(c->UserFunction("GetZoom1000")) / 1000.0; });
+  guarded([&] { facade().SetScrollerValueSilent(ZOOM_SCROLL_I, 1.0 - editorZoom, true); });
+}
+
+void qb_SampleEditor::UpDateEditorFromZoomScroller(double& value) {
+  if (value == -1.0) guarded([&] { value = facade().GetScrollerValue_dbl(ZOOM_SCROLL_I); });
+  if (WaveEditor* c = mainControl()) c->UserFunctionF("Zoom", static_cast<float>(1.0 - value));
+}
+
+void qb_SampleEditor::UpDateEditorFromWaveScroller(double value) {
+  if (WaveEditor* c = mainControl()) c->UserFunctionF("Scroll", static_cast<float>(value));
+}
+
+// ---------------------------------------------------------------- the edited sample
+
+bool qb_SampleEditor::vocoderTarget(int32_t y) {
+  if (!(t::equalsNoCase(actualSubScene, "VOCODER") || y == -1)) return false;
+  if (y == -1) return true;
+  double top = 0.0;
+  guarded([&] {
+    const int32_t scene = app_.organizer().GetSceneIndex("VOCODER");
+    top = double(facade().Scene_GetSceneTop(scene)) / plat::gui::TwipsPerPixel;
+  });
+  // The drop point is on the screen, the scene's top in the centred skin.
+  return top < y - app_.state.CenterOffsetY;
+}
+
+void qb_SampleEditor::TakeDropEvent(int32_t, int32_t y, const std::string& sampleName, int32_t sampleIndex) {
+  auto* pool = app_.features.find<qb_SamplePool>();
+  const SampleRecord* record = pool ? pool->samples.catalogue.record(sampleIndex) : nullptr;
+  if (record == nullptr || record->item == 0) return;  // not a sample of the catalogue
+  const bool toVocoder = vocoderTarget(y);
+  const std::string app = app_.state.ProgramFolder;
+  // 1: the source file.
+  std::string source;
+  if (!record->file.empty()) {
+    source = record->file;
+  } else {
+    if (toVocoder) {
+      if (auto* p = proxy()) guarded([&] { p->R_VocoderSetSound(""); });
+    } else if (WaveEditor* c = mainControl()) {
+      guarded([&] { c->UserFunction("CloseAndEmptyButHoldGrafix"); });
+    }
+    FoundationContext* f = foundation();
+    for (const char* temp : {"qsbEditTemp1.wav", "qsbEditTemp2.wav"}) {
+      const std::string path = app + temp;
+      if (f && f->toolBox2.WaitKill(path)) {
+        source = path;
+        guarded([&] { pool->samples.DecompressQsbSample(sampleIndex, path); });
+        break;
+      }
+    }
+    if (source.empty()) {
+      if (f && f->trace.TraceOn)
+        guarded([&] { f->toolBox.MakeMSG("WaitKill: " + app + "qsbEditTemp2.wav", true, false, true, false); });
+      source = placeholder();
+    }
+  }
+  // 2
+  bool exists = false;
+  guarded([&] { exists = foundation() && foundation()->toolBox2.CheckFile(source); });
+  if (!exists) return;
+  if (toVocoder) {  // 3
+    if (auto* p = proxy()) guarded([&] { p->R_VocoderSetSound(source); });
+    if (WaveEditor* c = vocoderControl()) {
+      guarded([&] { c->LoadMix(source); });
+      guarded([&] { c->UserFunction("CloseAndEmptyButHoldGrafix"); });
+    }
+    guarded([&] { facade().SetText(NAME_TEXT_I, sampleName, "", ""); });
+    guarded([&] { facade().RefreshElement(NAME_TEXT_I); });
+    vocoderSampleName = sampleName;
+    guarded([&] { facade().SetButtonState(VOCODER_ON_I, "active", true); });
+    return;
+  }
+  loadMain(source, sampleName);
+}
+
+void qb_SampleEditor::loadMain(const std::string& source, const std::string& sampleName) {
+  WaveEditor* c = mainControl();
+  if (c) guarded([&] { c->UserFunction("CloseAndEmptyButHoldGrafix"); });
+  if (playEditor) guarded([&] { facade().PushButton(STOP_I); });
+  if (c) guarded([&] { c->LoadMix(source); });
+  nullFlag = t::equalsNoCase(source, placeholder());
+  lastStreamStart = -1;
+  int32_t rate = 0;
+  if (c) guarded([&] { rate = static_cast<int32_t>(c->UserFunction("GetFrequency")); });
+  guarded([&] { ae::SetEditorSampleRate(rate); });
+  guarded([&] { UpDateScrollerFromEditor(); });
+  auto* arranger = app_.features.find<qb_Arranger>();
+  AppState& s = app_.state;
+  if (arranger) {
+    guarded([&] { facade().SetText(arranger->DISPLAY_NAME_I, t::toUpper(sampleName), "", ""); });
+    guarded([&] { facade().RefreshElement(arranger->DISPLAY_NAME_I); });
+  }
+  s.DisplayTexts[2].NameText = sampleName;
+  int32_t ms = 0;
+  if (c && rate != 0) guarded([&] { ms = t::toInt32(double(c->UserFunction("GetLengthSamples")) / rate * 1000.0); });
+  std::string time;
+  if (auto* f = foundation()) guarded([&] { time = f->toolBox.TimeToString(ms, 0, false); });
+  if (arranger) {
+    guarded([&] { facade().SetText(arranger->DISPLAY_TIME_I, time, "", ""); });
+    guarded([&] { facade().RefreshElement(arranger->DISPLAY_TIME_I); });
+  }
+  s.DisplayTexts[2].TimeText = time;
+  if (app_.persistenceMaster)
+    guarded([&] { app_.persistenceMaster->SetPersistantValue(kSettingsGroup, "fxSamName", sampleName); });
+  guarded([&] { StreamEditSample(); });
+  normalPointer();
+}
+
+void qb_SampleEditor::StreamEditSample() {
+  WaveEditor* c = mainControl();
+  if (!c) return;
+  int32_t start = static_cast<int32_t>(c->UserFunction("GetSelectionStart"));
+  const int32_t end = static_cast<int32_t>(c->UserFunction("GetSelectionEnd"));
+  int32_t length = end - start > 0 ? end - start : static_cast<int32_t>(c->UserFunction("GetLengthSamples"));
+  const bool unchanged = c->UserFunction("DataChangedSinceLastPlayback") == 0;
+  if (lastStreamStart < 0) lastStreamStart = start;
+  if (!(length == lastStreamLength && start == lastStreamStart && unchanged)) {
+    guarded([] { ae::EditorDataChanged(); });
+    lastStreamLength = length;
+    lastStreamStart = start;
+  }
+  qb_AudioProxy* p = proxy();
+  if (p) guarded([&] { p->R_AlocateEditSample(length); });
+  // The control copies only into the buffer the proxy allocated last, and
+  // never more than the sample holds from the selection start.
+  c->UserFunction("Play");
+  c->UserFunctionLL("Stream", p ? p->editorSampleAddress : 0, length);
+  c->UserFunction("Stop");
+  if (auto* f = foundation(); f && f->trace.TraceOn)
+    guarded([&] { f->toolBox.MakeMSG("GetSelectionStart: " + std::to_string(start), true, false, true, false); });
+  if (p && p->audioPI) guarded([&] { ae::EditSamplePosIs(start); });
+}
+
+void qb_SampleEditor::AskSampleName() {
+  FoundationContext* f = foundation();
+  if (!f) return;
+  savePath = f->toolBox.SearchSavePath("", "effect", line2, "");
+  const std::string proposed = f->toolBox2.FindFile(savePath);
+  saveFolder = f->toolBox2.NormalizePath(f->toolBox2.FindPath(savePath));
+  auto* message = app_.features.find<qb_Message>();
+  if (!message) return;
+  const AppState& s = app_.state;
+  message->answerTo = 6;
+  message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, proposed, s.TextOk,
+                    savePath, s.TextQuit, "", true);
+}
+
+void qb_SampleEditor::DLT001_SampleName_Answer(int32_t button, const std::string& typedName) {
+  if (button != 1) return;
+  FoundationContext* f = foundation();
+  WaveEditor* c = mainControl();
+  if (!f || !c || savePath.empty()) return;
+  if (!typedName.empty() && !t::equalsNoCase(typedName, f->toolBox2.FindFile(savePath))) {
+    if (typedName.find('\\') == std::string::npos) savePath = saveFolder + typedName;
+    savePath = f->toolBox.CheckFile4Ext(savePath);
+  }
+  const int32_t start = static_cast<int32_t>(c->UserFunction("GetSelectionStart"));
+  const int32_t end = static_cast<int32_t>(c->UserFunction("GetSelectionEnd"));
+  qb_AudioProxy* p = proxy();
+  if (end != start) {
+    StreamEditSample();
+    if (p) guarded([&] { p->R_EditSaveSample(savePath); });
+  } else {
+    c->UserFunctionLL("SetSelection", 0, 0);
+    StreamEditSample();
+    if (p) guarded([&] { p->R_EditSaveSample(savePath); });
+    c->UserFunctionLL("SetSelection", start, end - start);
+    c->UserFunction("ReDraw");
+  }
+  const std::string name = f->toolBox2.FindFile(savePath);
+  app_.state.DisplayTexts[2].NameText = name;
+  if (auto* arranger = app_.features.find<qb_Arranger>()) {
+    guarded([&] { facade().SetText(arranger->DISPLAY_NAME_I, t::toUpper(name), "", ""); });
+    guarded([&] { facade().RefreshElement(arranger->DISPLAY_NAME_I); });
+  }
+  if (auto* pool = app_.features.find<qb_SamplePool>())
+    guarded([&] { pool->samples.InsertNewSample(savePath, true, "", 0); });
 }

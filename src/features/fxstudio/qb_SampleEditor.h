@@ -1,26 +1,105 @@
 #pragma once
-// Feature controller of the effects studio ("FXBOX"): the members the rest of
-// the program calls and the public state it reads. Until its feature is built
-// it handles nothing.
+// Feature controller of the effects studio ("FXBOX"): its set-up, the
+// commands of its page, edit and transport buttons and scrollers, the sample
+// it edits (loaded from the pool, handed to the engine, saved back as a new
+// sample) and the public state the rest of the program reads. The effect
+// controls of its pages answer as its own elements but take no action yet.
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "control/AppContext.h"
 #include "skin/scenes/FeatureViews.h"
 
+class MCWaveEditor2;
+class qb_AudioProxy;
+class FoundationContext;
+namespace plat::waveeditor {
+class WaveEditor;
+}
+
 class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController> {
  public:
   explicit qb_SampleEditor(AppContext& app) : ControllerOf(app) {}
   void FirstInit() override;
+  void SecondInit() override;
+  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                      int32_t elementIndex, const std::string& scrollValue) override;
+  void OrganizeContextMenu(const std::string& key) override;
+  void TakeDropEvent(int32_t x, int32_t y, const std::string& sampleName, int32_t sampleIndex) override;
+  void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
 
   virtual void GetUserStringsGlobal() {}
   virtual void GetFXPresetsGlobal() {}
   virtual void SaveAllFXPresets() {}
   virtual void SetPowerSweepDisplay() {}
 
+  // ---- the edited sample
+  void StreamEditSample();
+  void AskSampleName();
+  void UpDateScrollerFromEditor();
+  // -1 takes the zoom scroller's value, which is written back into `value`.
+  void UpDateEditorFromZoomScroller(double& value);
+  void UpDateEditorFromWaveScroller(double value);
+  int32_t SetScroll(int32_t value);
+
+  // The controls of the two wave editors; nullptr without the element.
+  plat::waveeditor::WaveEditor* mainControl() const;
+  plat::waveeditor::WaveEditor* vocoderControl() const;
+
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t LED_ACTIVE01_I = 0, LED_ACTIVE02_I = 0, LED_ACTIVE04_I = 0, LED_ACTIVE05_I = 0, PLAY_I = 0, COPY_I = 0,
       PASTE_I = 0, CUT_I = 0, REDO_I = 0, UNDO_I = 0;
   int32_t LEVEL_I = 0;  // the studio's level meter, set from the editor's output while it plays
+  int32_t ZOOM_SCROLL_I = 0, VOCODERWAVE_I = 0;
   bool Hold = false;
+
+  // ---- public state
+  bool nullFlag = false;  // the main editor holds the placeholder, no sample
+  std::string line2;      // label of the proposed save path
+  // The two wave-editor elements (FX_WAVEEDITOR, FX_VOCODERWAVE); nullptr without them.
+  MCWaveEditor2* FxWaveEditor = nullptr;
+  MCWaveEditor2* FxVocoderEditor = nullptr;
+
+  // ---- state the other members keep (read by tests)
+  bool editSaved = false;
+  int32_t lastStreamStart = -1, lastStreamLength = 0;
+  std::string savePath, saveFolder, vocoderSampleName;
+  double editorScroll = 0.0, editorZoom = 1.0;
+  double sliderFraction = 0.0;  // of the command running
+
+ private:
+  int32_t FXEQ_I = 0, FXPOWERSWEEP_I = 0, FXVOCODER_I = 0, FXTIME_I = 0;
+  int32_t TRIM_I = 0, CREATE_I = 0, INSERT_I = 0, NORMALIZE_I = 0, FADEIN_I = 0, FADEOUT_I = 0, LOOP_I = 0;
+  std::array<int32_t, 5> ECHO_TYPE_I{}, REVERB_TYPE_I{}, HARMONIZER_I{};
+  int32_t ECHO_ON_I = 0, REVERB_ON_I = 0, POWERSWEEP_ON_I = 0, OVERDRIVE_ON_I = 0, CHORUS_ON_I = 0, TIME_ON_I = 0,
+          VOCODER_ON_I = 0, HARMONIZER_ON_I = 0, INDIVIDUALFADERS_I = 0, LINKEDFADERS_I = 0, CLEAR_I = 0;
+  std::array<int32_t, 21> EQ_I{};
+  int32_t UP_I = 0, DOWN_I = 0, LEFT_I = 0, RIGHT_I = 0;
+  int32_t SAMPLE_VOLUME_I = 0, WAVE_SCROLL_I = 0, ECHO_TIME_I = 0, ECHO_FEEDBACK_I = 0, ECHO_VOLUME_I = 0,
+          REVERB_PREDELAY_I = 0, REVERB_TIME_I = 0, REVERB_VOLUME_I = 0, POWERSWEEP_CUTOFF_I = 0,
+          POWERSWEEP_RESONANCE_I = 0, POWERSWEEP_SWEEPDIR_I = 0, POWERSWEEP_TIME_I = 0, OVERDRIVE_DRIVE_I = 0,
+          CHORUS_SPEED_I = 0, CHORUS_DRIVE_I = 0, VOCODER_CONTOUR_I = 0, VOCODER_TONE_I = 0;
+  int32_t NAME_TEXT_I = 0, WAVEEDITOR_I = 0, POWERSWEEP_DISPLAY_I = 0;
+  int32_t BACKGROUND_I = 0, BG_EQ_I = 0, BG_POWERSWEEP_I = 0, BG_TIME_I = 0, BG_VOCODER_I = 0, SCENES_GROUP_I = 0,
+          ECHOGROUP_I = 0, REVERBGROUP_I = 0, FADERGROUP_I = 0;
+
+  // 1 for the studio's own elements, 0 for others and for a refused play.
+  int32_t dispatch(int32_t index, const std::string& scrollValue);
+  void showPage(const char* page);
+  void editVerb(int32_t index);
+  bool play();
+  void stopSteps();
+  void stop();
+  void loop();
+  void focusReset();
+  bool vocoderTarget(int32_t y);
+  void loadMain(const std::string& source, const std::string& sampleName);
+
+  std::string placeholder() const;
+  SkinEngineFacade& facade() { return app_.skinEngine(); }
+  qb_AudioProxy* proxy();
+  FoundationContext* foundation();
+  void waitCursor();
+  void normalPointer();
 };

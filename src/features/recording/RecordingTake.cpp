@@ -12,7 +12,7 @@
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
-#include "skin/elements/WaveEditorMembers.h"
+#include "platform/waveeditor/WaveEditor.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "ui/qb_Message.h"
 #include "ui/qb_Options.h"

@@ -10,7 +10,8 @@
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
-#include "skin/elements/WaveEditorMembers.h"
+#include "platform/waveeditor/WaveEditor.h"
+#include "skin/elements/MCWaveEditor2.h"
 #include "skin/engine/SkinEngineFacade.h"
 
 namespace {
@@ -121,7 +122,10 @@ void qb_RecordingStudio::SecondInit() {
   const std::string folder = app_.state.ProgramFolder;  // 5
   takeFile = folder + "RecordTemp.wav";
   pitchedTakeFile = folder + "PitchRecordTemp.wav";
-  recordWaveEditor = guardedOr<WaveEditorMembers*>(nullptr, [&] { return facade().GetWaveEditorControl("RS_WAVEGRAPH"); });  // 6
+  recordWaveEditor = guardedOr<plat::waveeditor::WaveEditor*>(nullptr, [&]() -> plat::waveeditor::WaveEditor* {  // 6
+    auto* element = dynamic_cast<MCWaveEditor2*>(facade().GetWaveeditorElement("RS_WAVEGRAPH"));
+    return element != nullptr && element->editor ? element->editor->editCtrl() : nullptr;
+  });
   const std::string pictures = guardedOr(std::string(), [&] {  // 7
     return foundation().toolBox2.AddPaths(app_.state.ProgramFolder, facade().GetPicturePath() + facade().GetGrafikStr());
   });

@@ -17,7 +17,9 @@ class FoundationContext;
 class qb_AudioProxy;
 class qb_WavPlayer;
 class qb_cdPlayer;
-class WaveEditorMembers;
+namespace plat::waveeditor {
+class WaveEditor;
+}
 
 class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioController> {
  public:
@@ -181,5 +183,5 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   uint32_t windTime = 0;
   bool seekRestart = false;
   bool noCDShown = false;
-  WaveEditorMembers* recordWaveEditor = nullptr;  // the wave display's control
+  plat::waveeditor::WaveEditor* recordWaveEditor = nullptr;  // the wave display's control
 };

@@ -1,39 +1,98 @@
 #pragma once
-// The wave-display element (sub-type WAVEEDITOR) as far as the recording
-// studio uses it: a window over its rectangle that shows the wave of a file
-// (loud and soft per column, over a zero line) and answers the editor's
-// set-up verbs. It holds no file open: the file can be moved or deleted once
-// it is shown. Editing, cursors and mouse selection belong to the effects
-// studio's editor, which is not part of this element yet.
+// The wave-editor element: a rectangle of its scene covered by a borderless
+// host window (qBEditor, or qBEditorNew when the special "NEWEditor" is
+// "true") that carries the wave-editor control editCtrl. Controllers fetch
+// the element by name and drive the control; the host turns the control's
+// events into the element's commands ("WE_..." values) and hands the keys
+// pressed in it to the interface.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/gui/Types.h"
 #include "skin/elements/ElementBase.h"
-#include "skin/elements/WaveEditorMembers.h"
 
-class MCWaveEditor2 : public ElementBase, public WaveEditorMembers {
+namespace plat::waveeditor {
+class WaveEditor;
+}
+
+class MCWaveEditor2;
+
+// The older host: forwards scroll-position and zoom changes.
+class qBEditor {
+ public:
+  qBEditor();
+  virtual ~qBEditor();
+  qBEditor(const qBEditor&) = delete;
+  qBEditor& operator=(const qBEditor&) = delete;
+
+  void UnloadAll();
+  void CreateElement(MCWaveEditor2* element, MCPersistanceMaster2* persistence, MCInterface* interfaceobject);
+  void SetParentobject(MCWaveEditor2* element) { parentObject_ = element; }
+
+  plat::gui::Hwnd hwnd() const { return window_; }
+  plat::waveeditor::WaveEditor* editCtrl() const { return control_.get(); }
+
+ protected:
+  virtual void connect();
+  void command(const std::string& value, int32_t elementIndex, const std::string& scrollValue);
+
+  plat::gui::Hwnd window_ = 0;
+  std::unique_ptr<plat::waveeditor::WaveEditor> control_;
+  MCWaveEditor2* element_ = nullptr;
+  MCInterface* interface_ = nullptr;
+  MCWaveEditor2* parentObject_ = nullptr;
+  int filter_ = 0;
+};
+
+// The newer host: forwards the named changes and the scroll position.
+class qBEditorNew : public qBEditor {
+ protected:
+  void connect() override;
+};
+
+class MCWaveEditor2 : public ElementBase {
  public:
   MCWaveEditor2();
   ~MCWaveEditor2() override;
 
+  // ---- element contract
   void CreateElement(const ElementCreateArgs& args) override;
   void SetLeinwand(ElementCanvas* F) override { canvas_ = F; }
+  void LoadGraphics(MCSourceMaster* sourcemaster) override;
   void Paint() override;
   void UnloadAll() override;
+  bool MausMoveCheck(int32_t x, int32_t y, int32_t = 0, int32_t = 0) override { return IsInside(x, y); }
+  bool MausDownCheck(int32_t x, int32_t y, int32_t, int32_t, bool = false) override;
+  bool MausUpCheck(int32_t x, int32_t y, bool = false) override { return IsInside(x, y); }
+  void PushMe(bool DoCalls = true) override;
+  void StartFade() override;
+  bool DoFadeControl(int32_t, int32_t) override { return false; }
+  void ResetRadioGroup(const std::string& = {}) override {}
+  void ResetElement() override {}
+  void DoScrollControl(int32_t, int32_t) override {}
+  int32_t GetDBIndex() override { return dbIndex; }
 
-  void LoadMix(const std::string& path) override;
-  void UserFunctionL(const std::string& verb, int32_t value) override;
+  // Sets the sample path and loads it into the control; takes the path alone.
+  void LoadSample(const std::string& path);
+  const std::string& Samplepath() const { return samplePath_; }
+  void Samplepath(const std::string& path) { samplePath_ = path; }
 
-  // Per column of the window, the lowest and highest value (-32768..32767); empty: no wave.
-  const std::vector<std::pair<int16_t, int16_t>>& columns() const { return columns_; }
+  int32_t dbIndex = 0;
+  std::unique_ptr<qBEditor> editor;
+
+  MCInterface* interfaceObject() const { return interface_; }
 
  private:
-  void draw();
+  bool IsInside(int32_t x, int32_t y) const {
+    return BLeft < x && x < BLeft + BWidth && BTop < y && y < BTop + BHeight;
+  }
+  void ReloadSample();
+  void childStyle();
 
-  plat::gui::Hwnd hwnd_ = 0;
   ElementCanvas* canvas_ = nullptr;
-  std::vector<std::pair<int16_t, int16_t>> columns_;
-  uint32_t zeroLine_ = 0xD4D4D4;  // COLORREF
+  std::string appPath_;
+  std::string samplePath_;
+  HostedPictures pictures_;
 };

@@ -8,7 +8,6 @@
 #include "skin/engine/FacadeForward.h"
 #include "skin/engine/FacadeValues.h"
 #include "skin/engine/MCAppMaster2.h"
-#include "skin/elements/WaveEditorMembers.h"
 
 namespace {
 
@@ -54,9 +53,6 @@ ElementControl* MCAppMaster2::GetElement(const std::string& Elementname) {
 
 ElementControl* MCAppMaster2::GetWaveeditorElement(const std::string& Elementname) { return GetElement(Elementname); }
 
-WaveEditorMembers* MCAppMaster2::GetWaveEditorControl(const std::string& Elementname) {
-    return dynamic_cast<WaveEditorMembers*>(GetWaveeditorElement(Elementname));
-}
 
 ElementControl* MCAppMaster2::GetAnimatorElement(const std::string& Elementname) {
     ElementControl* el = GetElement(Elementname);

@@ -1,4 +1,5 @@
 #include "skin/engine/EngineClasses.h"
+#include "skin/engine/ElementRegistry.h"
 
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCComboBox.h"
@@ -17,11 +18,21 @@
 #include "skin/elements/MCTrackwindow.h"
 #include "skin/elements/MCTurnButton.h"
 #include "skin/elements/MCWaveEditor2.h"
+#include "skin/elements/MCWaveGraph.h"
 
 namespace {
 
 // What a class not yet built makes: an element that answers nothing.
 class UnbuiltElement : public ElementControl {};
+
+// The waveform picture as the universal command UB_LoadSample reaches it.
+class WaveGraphElement final : public MCWaveGraph, public PendingElementMembers {
+public:
+    using PendingElementMembers::LoadSample;
+    void LoadSample(const std::string& path, MCSourceMaster*& sourcemaster) override {
+        MCWaveGraph::LoadSample(path, sourcemaster);
+    }
+};
 
 }  // namespace
 
@@ -64,5 +75,6 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });
     ensure(ElementClass::Trackwindow, [] { return std::make_unique<MCTrackwindow>(); });
     ensure(ElementClass::EQ, [] { return std::make_unique<MCEQ>(); });
+    ensure(ElementClass::WaveGraph, [] { return std::make_unique<WaveGraphElement>(); });
     ensure(ElementClass::WaveEditor2, [] { return std::make_unique<MCWaveEditor2>(); });
 }

@@ -178,7 +178,7 @@ public:
     int32_t Scene_GetSceneRight_Screen_Px(int32_t sceneIndex);
     int32_t Scene_GetSceneBottom_Screen_Px(int32_t sceneIndex);
     int32_t Scene_GetSceneLeft(int32_t sceneIndex);
-    int32_t Scene_GetSceneTop(int32_t sceneIndex);
+    int32_t Scene_GetSceneTop(int32_t sceneIndex) override;
     int32_t Scene_GetSceneWidth(int32_t sceneIndex);
     int32_t Scene_GetSceneHeight(int32_t sceneIndex);
     int32_t GetSceneLeft(int32_t sceneIndex) override;
@@ -210,8 +210,7 @@ public:
     // ---- element facade: lookups and records
     int32_t GetElementIndex(const std::string& Elementname) override;
     ElementControl* GetElement(const std::string& Elementname) override;
-    ElementControl* GetWaveeditorElement(const std::string& Elementname);
-    WaveEditorMembers* GetWaveEditorControl(const std::string& Elementname) override;
+    ElementControl* GetWaveeditorElement(const std::string& Elementname) override;
     // The element when it is of the animation-host class.
     ElementControl* GetAnimatorElement(const std::string& Elementname);
     MCPersistanceMaster2* GetPersistenzmaster() { return PersistenceMaster.get(); }
@@ -261,7 +260,7 @@ public:
     void SendShortcut(int32_t elementindex, const std::string& message, int32_t Button, int32_t Shift, int32_t x,
                       int32_t y);
     int32_t GetScrollerValue(int32_t elementindex) override;
-    double GetScrollerValue_dbl(int32_t elementindex);
+    double GetScrollerValue_dbl(int32_t elementindex) override;
     int32_t GetScrollerPercent(int32_t elementindex);
     int32_t GetScrollerPromille(int32_t elementindex);
     void SetScrollerValue(int32_t elementindex, double value) override;

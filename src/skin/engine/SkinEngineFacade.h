@@ -14,7 +14,7 @@
 #include "skin/elements/Variant.h"
 
 class SceneWindow;
-class WaveEditorMembers;
+class ElementControl;
 
 // The ten child codes of a composition, in slot order.
 using SceneChildren = std::array<int32_t, 10>;
@@ -38,6 +38,8 @@ public:
     virtual int32_t Scene_SetSceneModal(int32_t /*sceneIndex*/) { return 0; }
     virtual int32_t Scene_ResetSceneModal() { return 0; }
     virtual int32_t CalcKoordinate(int32_t /*koordinateValue*/, int32_t /*XResolution*/ = 0) { return 0; }
+    // The scene window's top edge in twips.
+    virtual int32_t Scene_GetSceneTop(int32_t /*sceneIndex*/) { return 0; }
 
     // ---- elements (an index of 0 or -1 is no element)
     virtual int32_t GetElementIndex(const std::string& /*Elementname*/) { return 0; }
@@ -53,8 +55,6 @@ public:
         return std::string();
     }
     virtual void RefreshElement(int32_t /*elementindex*/) {}
-    // The wave-editor control of a wave-display element; nullptr for any other name.
-    virtual WaveEditorMembers* GetWaveEditorControl(const std::string& /*Elementname*/) { return nullptr; }
     virtual std::string GetElemetSpecial(int32_t /*elementindex*/, const std::string& /*key*/) { return std::string(); }
     // The index as a number or as a text holding one.
     virtual int32_t GetElemetLeft(const skin::Variant& /*elementindex*/) { return 0; }
@@ -65,6 +65,9 @@ public:
     virtual void SetScrollerValue(int32_t /*elementindex*/, double /*value*/) {}
     virtual void SetScrollerValueSilent(int32_t /*elementindex*/, double /*value*/, bool /*paintforceflag*/ = true) {}
     virtual void SetScrollerPromilleSilent(int32_t /*elementindex*/, int32_t /*value*/, bool /*paintforceflag*/ = true) {}
+    virtual double GetScrollerValue_dbl(int32_t /*elementindex*/) { return 0.0; }
+    // The wave-editor element of that name; nullptr when there is none.
+    virtual ElementControl* GetWaveeditorElement(const std::string& /*Elementname*/) { return nullptr; }
     virtual void PopupScroller_Popup(int32_t /*elementindex*/) {}
     virtual bool PopupScroller_HidePopUpScroller(int32_t /*elementindex*/) { return false; }
     virtual int32_t ComboBox2_AddElement(int32_t /*elementindex*/, const std::string& /*text*/) { return 0; }

@@ -1,0 +1,303 @@
+#include "platform/waveeditor/WaveData.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/files/Files.h"
+
+namespace plat::waveeditor {
+
+namespace {
+
+// Undo history kept at most, in edits and in bytes of kept frames.
+constexpr std::size_t kMaxUndo = 32;
+constexpr std::size_t kMaxUndoBytes = std::size_t(256) << 20;
+
+int16_t clip16(double v) { return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L)); }
+
+
+}  // namespace
+
+bool WaveData::load(std::string_view winPath) {
+  clear();
+  const std::filesystem::path host = files::toHost(winPath);
+  SF_INFO info{};
+  SNDFILE* sf = sf_open(host.c_str(), SFM_READ, &info);
+  if (sf == nullptr) return false;
+  bool ok = info.channels > 0 && info.frames >= 0 && info.samplerate > 0 &&
+            info.frames <= int64_t(44100) * 60 * 60;  // an hour at most
+  Frames frames;
+  if (ok) {
+    std::vector<short> raw(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+    const sf_count_t got = raw.empty() ? 0 : sf_readf_short(sf, raw.data(), info.frames);
+    frames.resize(static_cast<std::size_t>(got) * 2);
+    for (sf_count_t i = 0; i < got; ++i) {
+      const short* f = raw.data() + i * info.channels;
+      frames[std::size_t(i) * 2] = f[0];
+      frames[std::size_t(i) * 2 + 1] = info.channels > 1 ? f[1] : f[0];
+    }
+  }
+  sf_close(sf);
+  if (!ok) return false;
+  assign(std::move(frames), info.samplerate, info.channels > 1 ? 2 : 1);
+  return true;
+}
+
+bool WaveData::save(std::string_view winPath) const {
+  const std::filesystem::path host = files::toHost(winPath);
+  std::filesystem::path temp = host;
+  temp += ".part";
+  SF_INFO info{};
+  info.samplerate = rate_;
+  info.channels = channels_;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* sf = sf_open(temp.c_str(), SFM_WRITE, &info);
+  if (sf == nullptr) return false;
+  bool ok = true;
+  if (channels_ == 2) {
+    ok = sf_writef_short(sf, frames_.data(), length()) == length();
+  } else {
+    std::vector<short> mono(static_cast<std::size_t>(length()));
+    for (int64_t i = 0; i < length(); ++i) mono[std::size_t(i)] = frames_[std::size_t(i) * 2];
+    ok = sf_writef_short(sf, mono.data(), length()) == length();
+  }
+  sf_close(sf);
+  std::error_code ec;
+  if (ok) std::filesystem::rename(temp, host, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  files::noteChanged(host);
+  return true;
+}
+
+void WaveData::assign(Frames frames, int32_t rate, int channels) {
+  frames_ = std::move(frames);
+  if (frames_.size() % 2 != 0) frames_.pop_back();
+  rate_ = rate > 0 ? rate : 44100;
+  channels_ = channels == 1 ? 1 : 2;
+  selStart_ = selEnd_ = 0;
+  undo_.clear();
+  redo_.clear();
+  ++revision_;
+  rebuildSummary(0);
+}
+
+void WaveData::clear() { assign({}, 44100, 2); }
+
+void WaveData::select(int64_t start, int64_t length) {
+  const int64_t n = this->length();
+  selStart_ = std::clamp<int64_t>(start, 0, n);
+  selEnd_ = std::clamp<int64_t>(selStart_ + std::max<int64_t>(length, 0), selStart_, n);
+}
+
+void WaveData::apply(int64_t at, int64_t removeCount, const Frames& with) {
+  const auto first = frames_.begin() + at * 2;
+  if (static_cast<int64_t>(with.size()) == removeCount * 2) {
+    std::copy(with.begin(), with.end(), first);
+  } else {
+    frames_.erase(first, first + removeCount * 2);
+    frames_.insert(frames_.begin() + at * 2, with.begin(), with.end());
+  }
+  ++revision_;
+  rebuildSummary(at);
+}
+
+void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart, int64_t selEnd) {
+  Edit e;
+  e.at = at;
+  e.before.assign(frames_.begin() + at * 2, frames_.begin() + (at + count) * 2);
+  e.after = std::move(with);
+  e.selStartBefore = selStart_;
+  e.selEndBefore = selEnd_;
+  e.selStartAfter = selStart;
+  e.selEndAfter = selEnd;
+  apply(at, count, e.after);
+  selStart_ = selStart;
+  selEnd_ = selEnd;
+  redo_.clear();
+  undo_.push_back(std::move(e));
+  std::size_t bytes = 0;
+  for (const Edit& u : undo_) bytes += (u.before.size() + u.after.size()) * sizeof(int16_t);
+  while (undo_.size() > 1 && (undo_.size() > kMaxUndo || bytes > kMaxUndoBytes)) {
+    bytes -= (undo_.front().before.size() + undo_.front().after.size()) * sizeof(int16_t);
+    undo_.erase(undo_.begin());
+  }
+}
+
+bool WaveData::undo() {
+  if (undo_.empty()) return false;
+  Edit e = std::move(undo_.back());
+  undo_.pop_back();
+  apply(e.at, static_cast<int64_t>(e.after.size() / 2), e.before);
+  selStart_ = e.selStartBefore;
+  selEnd_ = e.selEndBefore;
+  redo_.push_back(std::move(e));
+  return true;
+}
+
+bool WaveData::redo() {
+  if (redo_.empty()) return false;
+  Edit e = std::move(redo_.back());
+  redo_.pop_back();
+  apply(e.at, static_cast<int64_t>(e.before.size() / 2), e.after);
+  selStart_ = e.selStartAfter;
+  selEnd_ = e.selEndAfter;
+  undo_.push_back(std::move(e));
+  return true;
+}
+
+bool WaveData::copy() {
+  if (!hasSelection()) return false;
+  clipboard_.assign(frames_.begin() + selStart_ * 2, frames_.begin() + selEnd_ * 2);
+  return false;  // the sample is unchanged
+}
+
+bool WaveData::cut() {
+  if (!hasSelection()) return false;
+  copy();
+  return deleteSelection();
+}
+
+bool WaveData::deleteSelection() {
+  if (!hasSelection()) return false;
+  replace(selStart_, selEnd_ - selStart_, {}, selStart_, selStart_);
+  return true;
+}
+
+bool WaveData::paste() {
+  if (clipboard_.empty()) return false;
+  const int64_t pasted = static_cast<int64_t>(clipboard_.size() / 2);
+  replace(selStart_, selEnd_ - selStart_, clipboard_, selStart_, selStart_ + pasted);
+  return true;
+}
+
+bool WaveData::trim() {
+  if (!hasSelection() || (selStart_ == 0 && selEnd_ == length())) return false;
+  const int64_t start = selStart_, end = selEnd_;
+  Frames kept(frames_.begin() + start * 2, frames_.begin() + end * 2);
+  replace(0, length(), std::move(kept), 0, end - start);
+  return true;
+}
+
+bool WaveData::silence() {
+  if (!hasSelection()) return false;
+  replace(selStart_, selEnd_ - selStart_, Frames(std::size_t(selEnd_ - selStart_) * 2, 0), selStart_, selEnd_);
+  return true;
+}
+
+bool WaveData::insertSilence() {
+  if (empty()) return false;  // nothing loaded: nothing to insert into
+  const int64_t count = hasSelection() ? selEnd_ - selStart_ : rate_;
+  replace(selStart_, 0, Frames(std::size_t(count) * 2, 0), selStart_, selStart_ + count);
+  return true;
+}
+
+void WaveData::workRange(int64_t& from, int64_t& to) const {
+  from = hasSelection() ? selStart_ : 0;
+  to = hasSelection() ? selEnd_ : length();
+}
+
+bool WaveData::normalize() {
+  int64_t from, to;
+  workRange(from, to);
+  int peak = 0;
+  for (int64_t i = from * 2; i < to * 2; ++i) peak = std::max(peak, std::abs(int(frames_[std::size_t(i)])));
+  if (peak == 0 || from >= to) return false;
+  const double gain = 32767.0 / peak;
+  Frames out(frames_.begin() + from * 2, frames_.begin() + to * 2);
+  for (int16_t& s : out) s = clip16(s * gain);
+  replace(from, to - from, std::move(out), selStart_, selEnd_);
+  return true;
+}
+
+bool WaveData::fadeIn() {
+  int64_t from, to;
+  workRange(from, to);
+  const int64_t n = to - from;
+  if (n < 1) return false;
+  Frames out(frames_.begin() + from * 2, frames_.begin() + to * 2);
+  for (int64_t i = 0; i < n; ++i) {
+    const double gain = n > 1 ? double(i) / double(n - 1) : 1.0;
+    for (int c = 0; c < 2; ++c) out[std::size_t(i * 2 + c)] = clip16(out[std::size_t(i * 2 + c)] * gain);
+  }
+  replace(from, n, std::move(out), selStart_, selEnd_);
+  return true;
+}
+
+bool WaveData::fadeOut() {
+  int64_t from, to;
+  workRange(from, to);
+  const int64_t n = to - from;
+  if (n < 1) return false;
+  Frames out(frames_.begin() + from * 2, frames_.begin() + to * 2);
+  for (int64_t i = 0; i < n; ++i) {
+    const double gain = n > 1 ? double(n - 1 - i) / double(n - 1) : 0.0;
+    for (int c = 0; c < 2; ++c) out[std::size_t(i * 2 + c)] = clip16(out[std::size_t(i * 2 + c)] * gain);
+  }
+  replace(from, n, std::move(out), selStart_, selEnd_);
+  return true;
+}
+
+bool WaveData::reverse() {
+  int64_t from, to;
+  workRange(from, to);
+  if (to - from < 2) return false;
+  Frames out(std::size_t(to - from) * 2);
+  for (int64_t i = 0; i < to - from; ++i) {
+    out[std::size_t(i) * 2] = frames_[std::size_t(to - 1 - i) * 2];
+    out[std::size_t(i) * 2 + 1] = frames_[std::size_t(to - 1 - i) * 2 + 1];
+  }
+  replace(from, to - from, std::move(out), selStart_, selEnd_);
+  return true;
+}
+
+void WaveData::rebuildSummary(int64_t fromFrame) {
+  const int64_t blocks = (length() + kBlock - 1) / kBlock;
+  const int64_t first = std::clamp<int64_t>(fromFrame / kBlock, 0, blocks);
+  summary_.resize(static_cast<std::size_t>(blocks));
+  for (int64_t b = first; b < blocks; ++b) {
+    const int64_t end = std::min(length(), (b + 1) * kBlock);
+    Peak p{32767, -32768};
+    for (int64_t i = b * kBlock * 2; i < end * 2; ++i) {
+      const int16_t s = frames_[std::size_t(i)];
+      p.low = std::min(p.low, s);
+      p.high = std::max(p.high, s);
+    }
+    summary_[std::size_t(b)] = p;
+  }
+}
+
+Peak WaveData::peak(int64_t from, int64_t to) const {
+  from = std::clamp<int64_t>(from, 0, length());
+  to = std::clamp<int64_t>(to, from, length());
+  if (from >= to) return {};
+  Peak p{32767, -32768};
+  auto frame = [&](int64_t f) {
+    for (int c = 0; c < 2; ++c) {
+      const int16_t s = frames_[std::size_t(f * 2 + c)];
+      p.low = std::min(p.low, s);
+      p.high = std::max(p.high, s);
+    }
+  };
+  // Loose frames up to the first whole block, whole blocks from the summary, loose frames after.
+  const int64_t firstBlock = (from + kBlock - 1) / kBlock, lastBlock = to / kBlock;
+  if (firstBlock >= lastBlock) {
+    for (int64_t f = from; f < to; ++f) frame(f);
+    return p;
+  }
+  for (int64_t f = from; f < firstBlock * kBlock; ++f) frame(f);
+  for (int64_t b = firstBlock; b < lastBlock; ++b) {
+    p.low = std::min(p.low, summary_[std::size_t(b)].low);
+    p.high = std::max(p.high, summary_[std::size_t(b)].high);
+  }
+  for (int64_t f = lastBlock * kBlock; f < to; ++f) frame(f);
+  return p;
+}
+
+}  // namespace plat::waveeditor

@@ -1,0 +1,96 @@
+#pragma once
+// The sample a wave editor works on: 16-bit stereo frames at one rate (a mono
+// file is held as two equal channels and saved mono again), the selection,
+// the clipboard, the edits with their undo and redo, and a min/max summary
+// so that a long sample draws from a few thousand numbers instead of every
+// frame.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::waveeditor {
+
+using Frames = std::vector<int16_t>;  // interleaved left, right
+
+// Frames per summary block.
+constexpr int64_t kBlock = 256;
+
+struct Peak {
+  int16_t low = 0, high = 0;
+};
+
+class WaveData {
+ public:
+  // ---- the sample
+  // Reads any sound file libsndfile knows; false (and empty) when it cannot.
+  bool load(std::string_view winPath);
+  // Writes a 16-bit PCM WAV (through a temporary file); false when it cannot.
+  bool save(std::string_view winPath) const;
+  void assign(Frames frames, int32_t rate, int channels = 2);
+  void clear();
+  int64_t length() const { return static_cast<int64_t>(frames_.size() / 2); }
+  int32_t rate() const { return rate_; }
+  int channels() const { return channels_; }
+  const Frames& frames() const { return frames_; }
+  bool empty() const { return frames_.empty(); }
+
+  // ---- the selection: frames [start, end); end - start below 1 is a cursor
+  int64_t selectionStart() const { return selStart_; }
+  int64_t selectionEnd() const { return selEnd_; }
+  bool hasSelection() const { return selEnd_ - selStart_ >= 1; }
+  // Held to the sample; a length below 0 counts as 0.
+  void select(int64_t start, int64_t length);
+  void selectAll() { select(0, length()); }
+
+  // ---- edits; each answers whether it changed the sample
+  bool cut();
+  bool copy();
+  // Replaces the selection (or inserts at the cursor) with the clipboard and selects what it put in.
+  bool paste();
+  bool trim();               // keeps only the selection
+  bool silence();            // the selection becomes silent
+  bool insertSilence();      // the selection's length of silence (one second at a cursor) at its start
+  bool deleteSelection();    // removes the selection without touching the clipboard
+  // The selection, or the whole sample when nothing is selected:
+  bool normalize();          // loudest sample to full scale
+  bool fadeIn();             // gain from 0 at the first frame to 1 at the last
+  bool fadeOut();            // gain from 1 at the first frame to 0 at the last
+  bool reverse();
+  bool undo();
+  bool redo();
+  bool canUndo() const { return !undo_.empty(); }
+  bool canRedo() const { return !redo_.empty(); }
+  const Frames& clipboard() const { return clipboard_; }
+
+  // Counts every change of the frames (edits, undo, redo, loads).
+  uint64_t revision() const { return revision_; }
+
+  // ---- the summary
+  // Lowest and highest sample of both channels over frames [from, to).
+  Peak peak(int64_t from, int64_t to) const;
+
+ private:
+  struct Edit {
+    int64_t at = 0;
+    Frames before, after;  // frames at `at` before and after the edit
+    int64_t selStartBefore = 0, selEndBefore = 0, selStartAfter = 0, selEndAfter = 0;
+  };
+  // The range the gain edits work on.
+  void workRange(int64_t& from, int64_t& to) const;
+  // Replaces `count` frames at `at` with `with`, kept for undo, then selects [selStart, selEnd).
+  void replace(int64_t at, int64_t count, Frames with, int64_t selStart, int64_t selEnd);
+  void apply(int64_t at, int64_t removeCount, const Frames& with);
+  void rebuildSummary(int64_t fromFrame);
+
+  Frames frames_;
+  int32_t rate_ = 44100;
+  int channels_ = 2;
+  int64_t selStart_ = 0, selEnd_ = 0;
+  Frames clipboard_;
+  std::vector<Edit> undo_, redo_;
+  std::vector<Peak> summary_;  // one per kBlock frames
+  uint64_t revision_ = 0;
+};
+
+}  // namespace plat::waveeditor

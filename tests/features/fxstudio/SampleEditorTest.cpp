@@ -1,0 +1,394 @@
+// The effects studio's controller against a small skin of its own and a real
+// wave-editor element: the rules every command goes through, the edit,
+// transport and page commands, where a drop loads, the hand-over to the
+// engine and saving a new sample.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/AppContext.h"
+#include "engine/ProgramServices.h"
+#include "features/fxstudio/qb_SampleEditor.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/files/Files.h"
+#include "platform/text/Text.h"
+#include "platform/waveeditor/WaveEditor.h"
+#include "skin/elements/MCWaveEditor2.h"
+#include "skin/engine/SkinEngineFacade.h"
+#include "support/program/ProgramWorld.h"
+#include "ui/qb_Message.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+constexpr const char* kProgram = "C:\\Quelbo\\Morvel4\\Program\\";
+
+std::vector<std::string> studioNames() {
+  std::vector<std::string> names = {"FX_FXEQ", "FX_FXPOWERSWEEP", "FX_FXVOCODER", "FX_FXTIME", "FX_CUT", "FX_COPY",
+                                    "FX_PASTE", "FX_TRIM", "FX_CREATE", "FX_INSERT", "FX_NORMALIZE", "FX_FADEIN",
+                                    "FX_FADEOUT", "FX_UNDO", "FX_REDO", "FX_PLAY", "FX_STOP", "FX_LOOP"};
+  for (const char* kind : {"FX_ECHO_", "FX_REVERB_"})
+    for (const char* word : {"EINS", "ZWEI", "DREI", "VIER", "FUENF"}) names.push_back(std::string(kind) + word);
+  for (const char* n : {"FX_ECHO_ON", "FX_EQ_ON", "FX_VOCODER_ON", "FX_SAMPLE_VOLUME", "FX_LEVEL", "FX_WAVE_SCROLL",
+                        "FX_ZOOM_SCROLL", "FX_ECHO_TIME", "FX_EQ_07", "FX_BACKGROUND", "FX_NAME_TEXT",
+                        "FX_WAVEEDITOR", "FX_VOCODERWAVE", "FX_EQ_COMBOBOX", "FX_TIMEANDTUNE", "FX_OTHER"})
+    names.emplace_back(n);
+  return names;
+}
+
+class FakeSkin : public SkinEngineFacade {
+ public:
+  qb_SampleEditor* studio = nullptr;
+  std::vector<std::string> names;
+  std::map<int32_t, std::string> states;
+  std::map<int32_t, double> scrollers;
+  std::map<int32_t, std::string> texts;
+  std::map<std::string, ElementControl*> editors;
+  Calls log;  // pushes, loud states, universal commands, scene tops
+  int32_t vocoderTop = 0;  // twips
+
+  int32_t GetElementIndex(const std::string& name) override {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return static_cast<int32_t>(i + 1);
+    return 0;
+  }
+  std::string nameOf(int32_t i) const { return i > 0 && i <= int32_t(names.size()) ? names[std::size_t(i - 1)] : ""; }
+  void send(int32_t i) {
+    if (studio && !nameOf(i).empty()) studio->TakeCommand("CMD", "", nameOf(i), i, "");
+  }
+  void PushButton(int32_t i) override {
+    log.push_back("push " + nameOf(i));
+    send(i);
+  }
+  std::string GetButtonState(int32_t i) override { return states[i]; }
+  void SetButtonState(int32_t i, const std::string& s, bool) override {
+    states[i] = plat::text::toLower(s);
+    log.push_back("loud " + nameOf(i) + " " + states[i]);
+    send(i);
+  }
+  void SetButtonStateSilent(int32_t i, const std::string& s, bool) override { states[i] = plat::text::toLower(s); }
+  void SetScrollerValueSilent(int32_t i, double v, bool) override { scrollers[i] = v; }
+  void SetScrollerPromilleSilent(int32_t i, int32_t v, bool) override { scrollers[i] = v / 1000.0; }
+  double GetScrollerValue_dbl(int32_t i) override { return scrollers[i]; }
+  std::string SetText(int32_t i, const std::string& text, const std::string&, const std::string&) override {
+    texts[i] = text;
+    return {};
+  }
+  ElementControl* GetWaveeditorElement(const std::string& name) override {
+    auto it = editors.find(name);
+    return it != editors.end() ? it->second : nullptr;
+  }
+  int32_t Scene_GetSceneTop(int32_t) override { return vocoderTop; }
+  skin::Variant UniversalBefehl(const std::string& name, const skin::VariantList&) override {
+    log.push_back(name);
+    return {};
+  }
+};
+
+class MainModule : public MainModuleCalls {
+ public:
+  FakeSkin* skin = nullptr;
+  int32_t GetNameIndex(std::string_view name) override {
+    const int32_t i = skin->GetElementIndex(std::string(name));
+    return i > 0 ? i : -1;
+  }
+};
+
+class Organizer : public SceneOrganizerCalls {
+ public:
+  Calls switches;
+  void SzenenUmschalten(const std::string& name) override { switches.push_back(name); }
+  int32_t GetSceneIndex(std::string_view) override { return 7; }
+};
+
+// A wave-editor element with its newer host, as the skin would make it.
+std::unique_ptr<MCWaveEditor2> editorElement(const char* name) {
+  auto e = std::make_unique<MCWaveEditor2>();
+  e->BName = name;
+  e->BWidth = 400;
+  e->BHeight = 100;
+  e->editor = std::make_unique<qBEditorNew>();
+  e->editor->CreateElement(e.get(), nullptr, nullptr);
+  return e;
+}
+
+class SampleEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.services().proxy.audioPI = true;
+    world.services().foundation.values.ProgramFolder = kProgram;
+    app.services = &world.services();
+    app.persistenceMaster = &store;
+    app.state.ProgramFolder = kProgram;
+    app.setOrganizer(&organizer);
+    skin.names = studioNames();
+    app.setSkinEngine(&skin);
+    mainModule.skin = &skin;
+    app.setMain(&mainModule);
+    main = editorElement("FX_WAVEEDITOR");
+    vocoder = editorElement("FX_VOCODERWAVE");
+    skin.editors = {{"FX_WAVEEDITOR", main.get()}, {"FX_VOCODERWAVE", vocoder.get()}};
+    app.features.add("qb_SamplePool", pool);
+    app.features.add("qb_Message", message);
+    studio = std::make_unique<qb_SampleEditor>(app);
+    skin.studio = studio.get();
+    studio->FirstInit();
+    studio->SecondInit();
+    studio->actualSubScene = "EQ";
+    // A sample of 4000 frames: left 0..3999, right the negation.
+    plat::waveeditor::Frames f;
+    for (int i = 0; i < 4000; ++i) f.insert(f.end(), {int16_t(i), int16_t(-i)});
+    plat::waveeditor::WaveData w;
+    w.assign(f, 44100);
+    plat::files::createFolder("C:\\Quelbo\\QSB");
+    ASSERT_TRUE(w.save("C:\\Quelbo\\QSB\\tone.wav"));
+    SampleRecord r;
+    r.name = "tone";
+    r.file = "C:\\Quelbo\\QSB\\tone.wav";
+    toneItem = pool.samples.catalogue.append(r);
+    testsupport::ProgramWorld::forgetEngineCalls();
+  }
+  void TearDown() override { studio.reset(); }
+
+  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
+  int32_t command(const std::string& name, const std::string& value = "", const std::string& scroll = "",
+                  const std::string& befehl = "CMD") {
+    return studio->TakeCommand(befehl, value, name, index(name), scroll);
+  }
+  plat::waveeditor::WaveEditor& control() { return *main->editor->editCtrl(); }
+  void load() { studio->TakeDropEvent(0, 0, "tone", toneItem); }
+  void play() {
+    skin.states[index("FX_PLAY")] = "active";
+    command("FX_PLAY");
+  }
+  static Calls engineCalls(std::initializer_list<const char*> names) {
+    Calls out;
+    for (const std::string& c : testsupport::ProgramWorld::engineCalls())
+      for (const char* n : names)
+        if (c.rfind(std::string(n) + ",", 0) == 0 || c == n) out.push_back(c);
+    testsupport::ProgramWorld::forgetEngineCalls();
+    return out;
+  }
+  bool sampleEditWritten() { return plat::files::fileExists(std::string(kProgram) + "SampleEdit.wav"); }
+
+  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
+  MCPersistanceMaster2 store;
+  FakeSkin skin;
+  MainModule mainModule;
+  Organizer organizer;
+  AppContext app;
+  qb_SamplePool pool{app};
+  qb_Message message{app};
+  std::unique_ptr<MCWaveEditor2> main, vocoder;
+  std::unique_ptr<qb_SampleEditor> studio;
+  int32_t toneItem = 0;
+};
+
+TEST_F(SampleEditorTest, EveryCommandGoesThroughTheSameRules) {
+  struct Case {
+    const char* element;
+    const char* befehl;
+    int32_t result;
+  } cases[] = {
+      {"FX_FXEQ", "CMD", 1},        {"FX_COPY", "CMD", 1},       {"FX_STOP", "CMD", 1},
+      {"FX_ECHO_DREI", "CMD", 1},   {"FX_REVERB_FUENF", "CMD", 1}, {"FX_EQ_ON", "CMD", 1},
+      {"FX_LEVEL", "CMD", 1},       {"FX_ECHO_TIME", "CMD", 1},  {"FX_EQ_07", "CMD", 1},
+      {"FX_BACKGROUND", "CMD", 1},  {"FX_WAVEEDITOR", "CMD", 1}, {"FX_VOCODERWAVE", "CMD", 1},
+      {"FX_EQ_COMBOBOX", "CMD", 1}, {"FX_TIMEANDTUNE", "CMD", 0}, {"FX_OTHER", "CMD", 0},
+      // The context menu's path answers 0, whatever the element.
+      {"FX_COPY", "kontextmenu", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(command(c.element, "", "", c.befehl), c.result) << c.element << " " << c.befehl;
+}
+
+TEST_F(SampleEditorTest, ScrollEventsBringBothScrollersInLineWithTheEditor) {
+  load();
+  control().SetScrollPosX(800, 2800);  // half shown, 800 of 2000 frames of room in
+  skin.log.clear();
+  EXPECT_EQ(command("FX_WAVEEDITOR", "WE_Scrolled"), 1);
+  EXPECT_DOUBLE_EQ(studio->editorScroll, 0.4);
+  EXPECT_DOUBLE_EQ(studio->editorZoom, 0.5);
+  EXPECT_DOUBLE_EQ(skin.scrollers[index("FX_WAVE_SCROLL")], 0.4);
+  EXPECT_DOUBLE_EQ(skin.scrollers[index("FX_ZOOM_SCROLL")], 0.5);
+  EXPECT_EQ(studio->sliderFraction, 0.0);
+  EXPECT_EQ(skin.log, Calls{"UB_SetFocus"});
+  // The scrollers drive the editor: zoom runs the other way.
+  EXPECT_EQ(command("FX_ZOOM_SCROLL", "", "0.25"), 1);
+  EXPECT_EQ(control().UserFunction("GetZoom1000"), 750);
+  EXPECT_EQ(command("FX_WAVE_SCROLL", "", "1"), 1);
+  int32_t s = 0, e = 0, n = 0;
+  control().GetScrollPosX(s, e, n);
+  EXPECT_EQ(e, 4000);
+  // SetScroll keeps the visible width.
+  control().SetScrollPosX(400, 2000);
+  studio->SetScroll(500);
+  control().GetScrollPosX(s, e, n);
+  EXPECT_EQ(s, 1200);
+  EXPECT_EQ(e, 2800);
+}
+
+TEST_F(SampleEditorTest, PageButtonsShowTheirPage) {
+  EXPECT_EQ(command("FX_FXVOCODER"), 1);
+  EXPECT_EQ(studio->actualSubScene, "VOCODER");
+  EXPECT_EQ(command("FX_FXTIME"), 1);
+  EXPECT_EQ(studio->actualSubScene, "TIME");
+  EXPECT_EQ(organizer.switches, (Calls{"FXBOX", "FXBOX"}));
+}
+
+TEST_F(SampleEditorTest, ChangingEditsStopPlaybackFirstAndCopyDoesNot) {
+  load();
+  control().UserFunctionLL("SetSelection", 100, 200);
+  play();
+  ASSERT_TRUE(studio->playEditor);
+  ASSERT_TRUE(studio->editSaved);
+  skin.log.clear();
+  EXPECT_EQ(command("FX_COPY"), 1);
+  EXPECT_TRUE(studio->playEditor);
+  EXPECT_TRUE(studio->editSaved);
+  skin.log.clear();
+  EXPECT_EQ(command("FX_TRIM"), 1);
+  EXPECT_FALSE(studio->playEditor);
+  EXPECT_FALSE(studio->editSaved);
+  EXPECT_EQ(skin.log.front(), "push FX_STOP");
+  EXPECT_EQ(skin.states[index("FX_PLAY")], "passive");
+  EXPECT_EQ(control().UserFunction("GetLengthSamples"), 200);
+  EXPECT_EQ(engineCalls({"EditPlay"}), (Calls{"EditPlay,1", "EditPlay,0"}));
+  // Stop while nothing plays: no engine call.
+  EXPECT_EQ(command("FX_STOP"), 1);
+  EXPECT_TRUE(engineCalls({"EditPlay"}).empty());
+}
+
+TEST_F(SampleEditorTest, PlaySavesTheWorkingCopyOnlyAfterAnEditAndOnce) {
+  load();
+  play();
+  EXPECT_FALSE(sampleEditWritten());
+  command("FX_STOP");
+  command("FX_NORMALIZE");
+  play();
+  EXPECT_TRUE(sampleEditWritten());
+  EXPECT_TRUE(studio->editSaved);
+  plat::files::deleteFile(std::string(kProgram) + "SampleEdit.wav");
+  command("FX_STOP");
+  play();
+  EXPECT_FALSE(sampleEditWritten());
+}
+
+TEST_F(SampleEditorTest, AFailedSaveLeavesTheWorkingCopyUnsaved) {
+  load();
+  command("FX_FADEIN");
+  // The program folder cannot take the file: a folder stands where it would go.
+  plat::files::createFolder(std::string(kProgram) + "SampleEdit.wav");
+  play();
+  EXPECT_TRUE(studio->playEditor);
+  EXPECT_FALSE(studio->editSaved);
+}
+
+TEST_F(SampleEditorTest, HandOverTellsTheEngineOfAChangeOnlyWhenThereIsOne) {
+  load();  // the load hands the whole sample over
+  EXPECT_EQ(engineCalls({"EditorDataChanged", "AlocateEditSample", "EditSamplePosIs"}),
+            (Calls{"EditorDataChanged", "AlocateEditSample,4000,out", "EditSamplePosIs,0"}));
+  studio->StreamEditSample();
+  EXPECT_EQ(engineCalls({"EditorDataChanged"}), Calls{});
+  control().UserFunctionLL("SetSelection", 600, 100);
+  studio->StreamEditSample();
+  EXPECT_EQ(engineCalls({"EditorDataChanged", "AlocateEditSample", "EditSamplePosIs"}),
+            (Calls{"EditorDataChanged", "AlocateEditSample,100,out", "EditSamplePosIs,600"}));
+  // What the engine holds is the selection.
+  int32_t frames = 0;
+  const int16_t* buffer = plat::audioengine::editBuffer(world.services().proxy.editorSampleAddress, &frames);
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer[0], 600);
+  EXPECT_EQ(buffer[2 * 99], 699);
+  // A cursor near the end hands over the whole length from there: only what is left is copied.
+  control().UserFunctionLL("SetSelection", 3990, 0);
+  studio->StreamEditSample();
+  buffer = plat::audioengine::editBuffer(world.services().proxy.editorSampleAddress, &frames);
+  ASSERT_EQ(frames, 4000);
+  EXPECT_EQ(buffer[2 * 9], 3999);
+  EXPECT_EQ(buffer[2 * 10], 0);
+}
+
+TEST_F(SampleEditorTest, HandOverWithTheEngineStoppedWritesNowhere) {
+  load();
+  const int32_t address = world.services().proxy.editorSampleAddress;
+  world.services().proxy.audioPI = false;
+  control().Reverse();
+  studio->StreamEditSample();
+  int32_t frames = 0;
+  const int16_t* buffer = plat::audioengine::editBuffer(address, &frames);
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer[2 * 1], 1);  // still the sample as handed over before
+}
+
+TEST_F(SampleEditorTest, ADropLoadsTheVocoderOnlyBelowItsPageTop) {
+  skin.vocoderTop = 300 * 15;
+  app.state.CenterOffsetY = 40;
+  struct Case {
+    const char* page;
+    int32_t y;
+    bool vocoder;
+  } cases[] = {
+      {"EQ", -1, true},        {"VOCODER", 0, false},   {"VOCODER", 340, false},
+      {"VOCODER", 341, true},  {"EQ", 341, false},      {"VOCODER", 320, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " " + std::to_string(c.y));
+    studio->actualSubScene = c.page;
+    studio->vocoderSampleName.clear();
+    control().UserFunction("CloseAndEmptyButHoldGrafix");
+    studio->TakeDropEvent(0, c.y, "tone", toneItem);
+    EXPECT_EQ(studio->vocoderSampleName == "tone", c.vocoder);
+    EXPECT_EQ(control().UserFunction("GetLengthSamples") == 4000, !c.vocoder);
+  }
+  EXPECT_EQ(skin.texts[index("FX_NAME_TEXT")], "tone");
+  EXPECT_EQ(skin.states[index("FX_VOCODER_ON")], "active");
+}
+
+TEST_F(SampleEditorTest, ADropOfASampleNotInTheCatalogueLoadsNothing) {
+  load();
+  studio->TakeDropEvent(0, 0, "gone", 57);
+  studio->TakeDropEvent(0, 0, "gone", -1);
+  EXPECT_EQ(control().UserFunction("GetLengthSamples"), 4000);
+  EXPECT_EQ(store.GetPersistantValue("fxSamName", 2), "tone");
+}
+
+TEST_F(SampleEditorTest, SavingMakesANewSampleOfTheSelectionOrTheWhole) {
+  load();
+  struct Case {
+    const char* typed;
+    int64_t selStart, selLength;
+    const char* file;
+    int64_t frames;
+  } cases[] = {
+      {"EFFECT_001.WAV", 0, 0, "C:\\Quelbo\\EFFECSAV\\effect_001.wav", 4000},  // proposed name, whole sample
+      {"sub\\x", 100, 1000, "C:\\Quelbo\\EFFECSAV\\effect_002.wav", 1000},      // a backslash keeps the proposal
+      {"my:take", 10, 900, "C:\\Quelbo\\EFFECSAV\\mytake.wav", 900},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    control().UserFunctionLL("SetSelection", int32_t(c.selStart), int32_t(c.selLength));
+    studio->OrganizeContextMenu("K_SAVE_SAMPLE");
+    EXPECT_EQ(message.answerTo, 6);
+    studio->DLT001_SampleName_Answer(1, c.typed);
+    EXPECT_TRUE(plat::text::equalsNoCase(studio->savePath, c.file)) << studio->savePath;
+    plat::waveeditor::WaveData saved;
+    ASSERT_TRUE(saved.load(c.file));
+    EXPECT_EQ(saved.length(), c.frames);
+    EXPECT_EQ(saved.frames()[0], int16_t(c.selStart));
+    // The selection is as it was, also an empty one.
+    EXPECT_EQ(control().UserFunction("GetSelectionStart"), c.selStart);
+    EXPECT_EQ(control().UserFunction("GetSelectionEnd"), c.selStart + c.selLength);
+    EXPECT_GT(pool.samples.catalogue.find(plat::files::fileName(c.file)), 0);
+  }
+  const int32_t count = pool.samples.catalogue.count();
+  studio->OrganizeContextMenu("K_SAVE_SAMPLE");
+  studio->DLT001_SampleName_Answer(2, "ignored");
+  EXPECT_EQ(pool.samples.catalogue.count(), count);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The effects studio on screen: a pool sample dropped on it shows its
+// waveform; a selection made with the mouse and a fade-out change it; play
+// moves the editor's cursor; saving makes a new catalogue sample whose WAV
+// holds the edited audio.
+#include <sndfile.h>
+
+#include "ProgramFixture.h"
+#include "features/fxstudio/qb_SampleEditor.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "platform/waveeditor/WaveEditor.h"
+#include "ui/qb_Message.h"
+
+using namespace programtest;
+
+namespace {
+
+std::vector<int16_t> readWave(const std::filesystem::path& path, int& channels) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (f == nullptr) return {};
+  std::vector<int16_t> out(static_cast<std::size_t>(info.frames * info.channels));
+  sf_readf_short(f, out.data(), info.frames);
+  sf_close(f);
+  channels = info.channels;
+  return out;
+}
+
+class EffectsStudioTest : public ProgramTest {
+ protected:
+  // The demo installation's sound library and catalogue beside its program folder.
+  void SetUp() override {
+    ProgramTest::SetUp();
+    const std::filesystem::path library = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "QSB";
+    std::filesystem::copy(library, root.path() / "c" / "Quelbo" / "Morvel4" / "QSB",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+  }
+  void clickOn(const std::string& element) {
+    const plat::Point at = centreOf(element);
+    script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300)) << element;
+  }
+  qb_SampleEditor& studio() { return *main->features().find<qb_SampleEditor>(); }
+  plat::waveeditor::WaveEditor& control() { return *studio().mainControl(); }
+  static Log engineCalls(std::initializer_list<const char*> names) {
+    Log out;
+    for (const std::string& call : testsupport::ProgramWorld::engineCalls())
+      for (const char* name : names)
+        if (call.rfind(std::string(name) + ",", 0) == 0 || call == name) out.push_back(call);
+    return out;
+  }
+  // Pixels of the editor's window that are neither its background nor its zero line.
+  int wavePixels() {
+    const plat::Surface* s = plat::gui::ws().surface(control().hwnd());
+    int n = 0;
+    for (int y = 0; y < s->height(); ++y)
+      for (int x = 0; x < s->width(); ++x) {
+        const plat::Pixel p = s->at(x, y) & 0xFFFFFFu;
+        if (p != 0 && p != 0xd4d4d4u) ++n;
+      }
+    return n;
+  }
+};
+
+TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
+  started(false);
+  clickOn("MA_FXSTUDIO");
+  ASSERT_EQ(main->organizer().actualScene(), "FXBOX");
+  ASSERT_NE(studio().mainControl(), nullptr);
+  // The skin's own sample shows until one is dropped.
+  const int64_t skinSample = control().UserFunction("GetLengthSamples");
+  EXPECT_GT(skinSample, 1000);
+
+  // A pool sample dropped on the studio.
+  const plat::Point editorAt = centreOf("FX_WAVEEDITOR");
+  std::string name = "Kick";
+  main->DropSample(editorAt.x, editorAt.y, name);
+  ASSERT_TRUE(runFor(200));
+  const int64_t frames = control().UserFunction("GetLengthSamples");
+  ASSERT_GT(frames, 1000);
+  EXPECT_NE(frames, skinSample);
+  EXPECT_GT(wavePixels(), 500);
+  EXPECT_FALSE(studio().nullFlag);
+  EXPECT_EQ(main->state().DisplayTexts[2].NameText, "Kick");
+  EXPECT_EQ(engineCalls({"SetEditorSampleRate"}).back(), "SetEditorSampleRate,44100");
+  EXPECT_EQ(engineCalls({"AlocateEditSample"}).back(), "AlocateEditSample," + std::to_string(frames) + ",out");
+
+  // The second half selected with the mouse, then faded out.
+  const plat::Rect r = plat::gui::ws().windowRect(control().hwnd());
+  script("move " + std::to_string(r.left + r.width() / 2) + " " + std::to_string(editorAt.y) +
+         "\ndown left\nmove " + std::to_string(r.right - 1) + " " + std::to_string(editorAt.y) +
+         "\nmove " + std::to_string(r.right + 20) + " " + std::to_string(editorAt.y) + "\nup left\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  const int64_t start = control().UserFunction("GetSelectionStart"), end = control().UserFunction("GetSelectionEnd");
+  EXPECT_NEAR(double(start), double(frames) / 2, double(frames) / r.width() + 1);
+  EXPECT_EQ(end, frames);
+  const auto before = control().data().frames();
+  clickOn("FX_FADEOUT");
+  const auto& after = control().data().frames();
+  EXPECT_EQ(std::vector<int16_t>(after.begin(), after.begin() + start * 2),
+            std::vector<int16_t>(before.begin(), before.begin() + start * 2));
+  EXPECT_EQ(after[std::size_t(end - 1) * 2], 0);
+  EXPECT_NE(after, before);
+  EXPECT_FALSE(studio().editSaved);
+  plat::gui::ws().saveScreenshot((testsupport::binaryDir() / "effects-studio-fadeout.png").string());
+
+  // Play: the working copy is saved, the selection streamed, the cursor moves
+  // while the engine plays, and the end of playback stops the studio.
+  const plat::Point playAt = centreOf("FX_PLAY");
+  script("click " + std::to_string(playAt.x) + " " + std::to_string(playAt.y) + "\n");
+  ASSERT_TRUE(runFor(60));
+  EXPECT_TRUE(studio().playEditor);
+  EXPECT_TRUE(studio().editSaved);
+  EXPECT_TRUE(std::filesystem::exists(program() / "SampleEdit.wav"));
+  EXPECT_EQ(engineCalls({"EditPlay"}).back(), "EditPlay,1");
+  EXPECT_TRUE(control().playing());
+  const int64_t cursor = control().playPosition();
+  EXPECT_GT(cursor, start);
+  ASSERT_TRUE(runFor(60));
+  EXPECT_GT(control().playPosition(), cursor);
+  ASSERT_TRUE(runFor(500));  // the selection lasts about a fifth of a second
+  EXPECT_FALSE(studio().playEditor);
+  EXPECT_EQ(engineCalls({"EditPlay"}).back(), "EditPlay,0");
+  EXPECT_EQ(main->appMaster()->GetButtonState(studio().PLAY_I), "passive");
+
+  // Save as a new sample: the name dialog's OK.
+  auto* pool = main->features().find<qb_SamplePool>();
+  const int32_t countBefore = pool->samples.catalogue.count();
+  studio().OrganizeContextMenu("K_SAVE_SAMPLE");
+  ASSERT_TRUE(runFor(200));
+  auto* message = main->features().find<qb_Message>();
+  ASSERT_TRUE(message->messageInUse);
+  EXPECT_EQ(message->answerTo, 6);
+  clickOn("DB_BUTTON1");
+  const std::filesystem::path saved = root.path() / "c/Quelbo/EFFECSAV/effect_001.wav";
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  EXPECT_EQ(pool->samples.catalogue.count(), countBefore + 1);
+  const SampleRecord* added = pool->samples.catalogue.record(pool->samples.catalogue.count());
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->file, "C:\\Quelbo\\EFFECSAV\\effect_001.wav");
+  EXPECT_EQ(added->displayName, "effect_001.wav");
+  int channels = 0;
+  const auto wav = readWave(saved, channels);
+  ASSERT_EQ(channels, 2);
+  ASSERT_EQ(wav.size(), std::size_t(end - start) * 2);
+  for (std::size_t i = 0; i < wav.size(); ++i) ASSERT_NEAR(wav[i], after[std::size_t(start) * 2 + i], 1) << i;
+}
+
+TEST_F(EffectsStudioTest, PlayWithNothingLoadedCallsNoEngineAndGoesBackToPassive) {
+  started(false);
+  clickOn("MA_FXSTUDIO");
+  // An editor left empty, though not holding the placeholder.
+  control().UserFunction("CloseAndEmptyButHoldGrafix");
+  ASSERT_FALSE(studio().nullFlag);
+  for (bool placeholder : {false, true}) {
+    studio().nullFlag = placeholder;
+    testsupport::ProgramWorld::forgetEngineCalls();
+    clickOn("FX_PLAY");
+    EXPECT_FALSE(studio().playEditor) << placeholder;
+    EXPECT_EQ(main->appMaster()->GetButtonState(studio().PLAY_I), "passive") << placeholder;
+    EXPECT_TRUE(engineCalls({"EditPlay", "AlocateEditSample"}).empty()) << placeholder;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EffectsStudioTest, ALibrarySampleIsUnpackedIntoTheEditorsTemporaryFile) {
+  started(false);
+  clickOn("MA_FXSTUDIO");
+  const plat::Point editorAt = centreOf("FX_WAVEEDITOR");
+  for (const char* name : {"Deep Kick", "Warm Pad"}) {
+    SCOPED_TRACE(name);
+    std::string dropped = name;
+    main->DropSample(editorAt.x, editorAt.y, dropped);
+    ASSERT_TRUE(runFor(100));
+    const std::filesystem::path temp = program() / "qsbEditTemp1.wav";
+    ASSERT_TRUE(std::filesystem::exists(temp));
+    plat::waveeditor::WaveData unpacked;
+    ASSERT_TRUE(unpacked.load(std::string(kProgramFolder) + "qsbEditTemp1.wav"));
+    EXPECT_EQ(control().data().frames(), unpacked.frames());
+    EXPECT_FALSE(studio().nullFlag);
+    EXPECT_EQ(main->state().DisplayTexts[2].NameText, name);
+  }
+  EXPECT_FALSE(std::filesystem::exists(program() / "qsbEditTemp2.wav"));
+}
+
+}  // namespace

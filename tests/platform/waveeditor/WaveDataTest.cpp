@@ -1,0 +1,155 @@
+// Edits on a small known sample, with the exact samples they leave, undo and
+// redo of each, and the summary the drawing reads.
+#include "platform/waveeditor/WaveData.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using plat::waveeditor::Frames;
+using plat::waveeditor::WaveData;
+
+// Left channel values; the right channel holds their negation.
+Frames stereo(const std::vector<int>& left) {
+  Frames f;
+  for (int v : left) {
+    f.push_back(static_cast<int16_t>(v));
+    f.push_back(static_cast<int16_t>(-v));
+  }
+  return f;
+}
+
+std::vector<int> leftOf(const WaveData& w) {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < w.frames().size(); i += 2) out.push_back(w.frames()[i]);
+  return out;
+}
+
+const std::vector<int> kSample = {100, 200, 300, 400, 500, 600, 700, 800};
+
+struct EditCase {
+  const char* name;
+  int64_t selStart, selLength;
+  std::function<bool(WaveData&)> edit;
+  std::vector<int> expected;
+  int64_t selStartAfter, selEndAfter;
+};
+
+TEST(WaveDataEdits, EachEditLeavesExactSamplesAndUndoRedoRestore) {
+  const EditCase cases[] = {
+      {"cut", 2, 3, [](WaveData& w) { return w.cut(); }, {100, 200, 600, 700, 800}, 2, 2},
+      {"delete", 0, 2, [](WaveData& w) { return w.deleteSelection(); }, {300, 400, 500, 600, 700, 800}, 0, 0},
+      {"trim", 3, 2, [](WaveData& w) { return w.trim(); }, {400, 500}, 0, 2},
+      {"silence", 1, 2, [](WaveData& w) { return w.silence(); }, {100, 0, 0, 400, 500, 600, 700, 800}, 1, 3},
+      {"insert silence", 6, 2, [](WaveData& w) { return w.insertSilence(); },
+       {100, 200, 300, 400, 500, 600, 0, 0, 700, 800}, 6, 8},
+      // Selection 4 frames: gains 0, 1/3, 2/3, 1.
+      {"fade in", 2, 4, [](WaveData& w) { return w.fadeIn(); }, {100, 200, 0, 133, 333, 600, 700, 800}, 2, 6},
+      {"fade out", 4, 4, [](WaveData& w) { return w.fadeOut(); }, {100, 200, 300, 400, 500, 400, 233, 0}, 4, 8},
+      // No selection: the whole sample. Peak 800 becomes 32767.
+      {"normalize all", 3, 0, [](WaveData& w) { return w.normalize(); },
+       {4096, 8192, 12288, 16384, 20479, 24575, 28671, 32767}, 3, 3},
+      {"normalize part", 0, 2, [](WaveData& w) { return w.normalize(); }, {16384, 32767, 300, 400, 500, 600, 700, 800},
+       0, 2},
+      {"reverse", 1, 3, [](WaveData& w) { return w.reverse(); }, {100, 400, 300, 200, 500, 600, 700, 800}, 1, 4},
+      {"fade out all", 0, 0, [](WaveData& w) { return w.fadeOut(); }, {100, 171, 214, 229, 214, 171, 100, 0}, 0, 0},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaveData w;
+    w.assign(stereo(kSample), 44100);
+    w.select(c.selStart, c.selLength);
+    ASSERT_TRUE(c.edit(w));
+    EXPECT_EQ(leftOf(w), c.expected);
+    for (std::size_t i = 0; i < w.frames().size(); i += 2) EXPECT_EQ(w.frames()[i + 1], -w.frames()[i]);
+    EXPECT_EQ(w.selectionStart(), c.selStartAfter);
+    EXPECT_EQ(w.selectionEnd(), c.selEndAfter);
+    ASSERT_TRUE(w.undo());
+    EXPECT_EQ(leftOf(w), kSample);
+    EXPECT_EQ(w.selectionStart(), c.selStart);
+    EXPECT_FALSE(w.undo());
+    ASSERT_TRUE(w.redo());
+    EXPECT_EQ(leftOf(w), c.expected);
+    EXPECT_FALSE(w.redo());
+  }
+}
+
+TEST(WaveDataEdits, CopyAndPasteReplaceOrInsertAndSelectWhatCameIn) {
+  WaveData w;
+  w.assign(stereo(kSample), 44100);
+  w.select(1, 2);
+  EXPECT_FALSE(w.copy());  // the sample is unchanged
+  w.select(6, 0);  // a cursor: insert
+  ASSERT_TRUE(w.paste());
+  EXPECT_EQ(leftOf(w), (std::vector<int>{100, 200, 300, 400, 500, 600, 200, 300, 700, 800}));
+  EXPECT_EQ(w.selectionStart(), 6);
+  EXPECT_EQ(w.selectionEnd(), 8);
+  w.select(0, 3);  // a selection: replaced
+  ASSERT_TRUE(w.paste());
+  EXPECT_EQ(leftOf(w), (std::vector<int>{200, 300, 400, 500, 600, 200, 300, 700, 800}));
+  ASSERT_TRUE(w.undo());
+  ASSERT_TRUE(w.undo());
+  EXPECT_EQ(leftOf(w), kSample);
+}
+
+TEST(WaveDataEdits, NothingToWorkOnChangesNothing) {
+  WaveData w;
+  w.assign(stereo(kSample), 44100);
+  w.select(4, 0);
+  const uint64_t revision = w.revision();
+  EXPECT_FALSE(w.cut());
+  EXPECT_FALSE(w.trim());
+  EXPECT_FALSE(w.silence());
+  EXPECT_FALSE(w.paste());  // empty clipboard
+  EXPECT_FALSE(w.undo());
+  EXPECT_EQ(w.revision(), revision);
+  WaveData empty;
+  EXPECT_FALSE(empty.normalize());
+  EXPECT_FALSE(empty.fadeIn());
+  EXPECT_FALSE(empty.reverse());
+  WaveData quiet;
+  quiet.assign(stereo({0, 0, 0}), 44100);
+  EXPECT_FALSE(quiet.normalize());  // silence has no peak to raise
+}
+
+TEST(WaveDataEdits, SelectionIsHeldToTheSample) {
+  WaveData w;
+  w.assign(stereo(kSample), 44100);
+  w.select(6, 10);
+  EXPECT_EQ(w.selectionEnd(), 8);
+  w.select(-3, 2);
+  EXPECT_EQ(w.selectionStart(), 0);
+  EXPECT_EQ(w.selectionEnd(), 2);
+  w.select(20, 5);
+  EXPECT_EQ(w.selectionStart(), 8);
+  EXPECT_FALSE(w.hasSelection());
+  w.select(2, -4);
+  EXPECT_FALSE(w.hasSelection());
+}
+
+TEST(WaveDataSummary, PeaksAcrossBlocksMatchTheFrames) {
+  std::vector<int> left(1000);
+  for (int i = 0; i < 1000; ++i) left[std::size_t(i)] = (i * 37) % 2001 - 1000;
+  WaveData w;
+  w.assign(stereo(left), 44100);
+  for (auto [from, to] : {std::pair<int64_t, int64_t>{0, 1000}, {3, 700}, {255, 257}, {256, 512}, {600, 601}}) {
+    int lo = 32767, hi = -32768;
+    for (int64_t f = from; f < to; ++f) {
+      lo = std::min({lo, left[std::size_t(f)], -left[std::size_t(f)]});
+      hi = std::max({hi, left[std::size_t(f)], -left[std::size_t(f)]});
+    }
+    const auto p = w.peak(from, to);
+    EXPECT_EQ(p.low, lo) << from << ".." << to;
+    EXPECT_EQ(p.high, hi) << from << ".." << to;
+  }
+  // An edit is seen by the summary from where it starts.
+  w.select(300, 200);
+  w.silence();
+  EXPECT_EQ(w.peak(300, 500).low, 0);
+  EXPECT_EQ(w.peak(300, 500).high, 0);
+}
+
+}  // namespace
