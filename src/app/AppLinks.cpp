@@ -2,6 +2,7 @@
 
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
+#include "engine/qb_WavPlayer.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qb_3DStudio.h"
@@ -224,6 +225,14 @@ int32_t HiddenWindowLink::ViewFirstBar() { return main_.state().ViewFirstBar; }
 void HiddenWindowLink::setEscBlockedUntil(uint32_t clockValue) { main_.state().EscBlockedUntil = clockValue; }
 void HiddenWindowLink::ImportDroppedFiles(const std::string& pathList) {
   if (qb_SamplePool* pool = samplePool(main_)) pool->samples.ImportDroppedFiles(pathList);
+}
+// A file picked in the pool's explorer is heard through the main scene's pre-listen player.
+void HiddenWindowLink::PlayerStart(const std::string& path) {
+  auto* arranger = main_.features().find<qb_Arranger>();
+  if (arranger == nullptr) return;
+  if (!arranger->mp3_Player) arranger->mp3_Player = std::make_shared<qb_WavPlayer>(main_.services().foundation);
+  arranger->mp3_Player->PlayerStop();
+  arranger->mp3_Player->PlayerStart(path);
 }
 
 // ---------------------------------------------------------------- scenes

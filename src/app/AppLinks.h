@@ -90,6 +90,7 @@ class HiddenWindowLink : public HiddenWindowCalls {
   int32_t ViewFirstBar() override;
   void setEscBlockedUntil(uint32_t clockValue) override;
   void ImportDroppedFiles(const std::string& pathList) override;
+  void PlayerStart(const std::string& path) override;
 
  private:
   UniMatrix& main_;

@@ -106,10 +106,10 @@ void EngineViewEvents::CallArchiveContextMenu() {
   proxy_.appState().Flags.ArchiveMenu.store(0);
 }
 
+// A click on a sample of the engine's list: the pool plays it.
 void EngineViewEvents::PreListenArchiveSample() {
-  // Playing the sample belongs to the sample pool's preview, which is not
-  // built yet; the name is still taken so the engine's buffer is read.
-  guarded([&] { (void)archiveSampleName(); });
+  const std::string name = archiveSampleName();
+  if (auto* pool = app_.features.find<qb_SamplePool>()) guarded([&] { pool->samples.PreviewSample(name); });
   proxy_.appState().Flags.ArchiveSample.store(0);
 }
 

@@ -27,6 +27,7 @@
 #include "platform/toollib/RawPicture.h"
 #include "skin/elements/Variant.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
 #include "ui/qb_Message.h"
 
@@ -360,6 +361,23 @@ void drawDragPicture(const std::string& programFolder, int32_t mode, plat::gui::
 
 }  // namespace
 
+// The sound-archive server is the installation's own copy of the archive
+// pages, beside the program: there is no network to reach one.
+std::unique_ptr<qB_Archiv> UniMatrix::makeArchivePane() {
+  qB_Archiv::Downloader d;
+  d.IsActive = [] { return plat::downloader::IsActive(); };
+  d.Initialize = [] { return plat::downloader::Initialize(); };
+  d.ShowDownloader = [](int32_t show) { return plat::downloader::ShowDownloader(show); };
+  d.IsDownloadActive = [](const std::string& url) { return plat::downloader::IsDownloadActive(url); };
+  d.IsAlreadyDownloaded = [](const std::string& url) { return plat::downloader::IsAlreadyDownloaded(url); };
+  d.AddDownload = [](const std::string& url, const std::string& description, const std::string& target) {
+    return plat::downloader::AddDownload(url, description, target);
+  };
+  const std::string host = "file://" + plat::files::toHost(state().ProgramFolder + "soundarchive").string();
+  return std::make_unique<qB_Archiv>(services_.windows.values.downloadQueue, state().ProgramFolder, host,
+                                     std::move(d));
+}
+
 void UniMatrix::wireDragAndDrop() {
   qb_DragDrop::Neighbours drag;
   drag.currentScene = [this] { return organizer().actualScene(); };
@@ -403,12 +421,23 @@ void UniMatrix::wireDragAndDrop() {
   };
   drops.wavCheck = [this](const std::string& path) { return services_.foundation.toolBox.WavCheck(path); };
   drops.insertNewSample = [this](const std::string& path) -> std::optional<OutsideDrops::Sample> {
-    // The catalogue comes with the sample pool; until then the record is the file's own.
+    auto* pool = features().find<qb_SamplePool>();
+    if (pool == nullptr) return std::nullopt;
+    SampleCatalogue& catalogue = pool->samples.catalogue;
+    const int32_t item = pool->samples.InsertNewSample(path, true, "", 0);
+    if (item == 0) return std::nullopt;
+    const SampleRecord* record = catalogue.record(item);
+    // A file imported before comes back as its old record.
+    for (int32_t i = catalogue.count(); record == nullptr && i >= 1; --i) {
+      const SampleRecord* r = catalogue.record(i);
+      if (r != nullptr && plat::text::equalsNoCase(r->file, path)) record = r;
+    }
+    if (record == nullptr) return std::nullopt;
     OutsideDrops::Sample sample;
-    sample.path = path;
-    sample.name = plat::files::fileName(path);
-    if (sample.name.size() > 4) sample.name.resize(sample.name.size() - 4);
-    sample.length = waveLengthInBeats(path, state().CurrentTempo);
+    sample.path = record->file;
+    sample.name = record->displayName;
+    sample.length = record->length;  // quarter bars are beats
+    sample.group = record->group;
     return sample;
   };
   drops.cursor = [this] { return readCursor(); };

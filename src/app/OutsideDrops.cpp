@@ -13,24 +13,7 @@ bool endsWithNoCase(const std::string& item, const char* ending) {
   return item.size() >= 4 && text::equalsNoCase(std::string_view(item).substr(item.size() - 4), ending);
 }
 
-uint32_t littleEndian(const std::string& bytes, std::size_t at, std::size_t count) {
-  uint32_t value = 0;
-  for (std::size_t i = 0; i < count && at + i < bytes.size(); ++i)
-    value |= uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-  return value;
-}
-
 }  // namespace
-
-double waveLengthInBeats(const std::string& path, int32_t tempo) {
-  const int64_t fileBytes = plat::files::fileLength(path);
-  const std::string header = plat::files::readPart(path, 0, 44);
-  if (fileBytes < 44 || header.size() < 44) return 0;
-  const uint32_t bytesPerSecond = littleEndian(header, 28, 4);
-  if (bytesPerSecond == 0) return 0;
-  const double beatsPerSecond = (tempo > 0 ? tempo : 120) / 60.0;
-  return double(fileBytes - 44) / bytesPerSecond * beatsPerSecond;
-}
 
 OutsideDrops::OutsideDrops(AppState& state, const MCToolBox2& tools, Neighbours neighbours)
     : state_(state), tools_(tools), n_(std::move(neighbours)) {}

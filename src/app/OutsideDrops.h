@@ -62,6 +62,3 @@ class OutsideDrops {
   const MCToolBox2& tools_;
   Neighbours n_;
 };
-
-// The length of a wave file in beats at the tempo (beats a minute); 0 when unreadable.
-double waveLengthInBeats(const std::string& path, int32_t tempo);

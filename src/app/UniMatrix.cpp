@@ -24,6 +24,7 @@
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qB_VideoPlayer.h"
+#include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
 #include "ui/qb_Message.h"
 
@@ -33,6 +34,9 @@ constexpr int16_t kVkReturn = 13;
 constexpr int16_t kVkEscape = 27;
 constexpr int16_t kVkSpace = 32;
 constexpr int16_t kVkF4 = 115;
+constexpr int16_t kVkUp = 38;
+constexpr int16_t kVkDown = 40;
+constexpr int16_t kVkDelete = 46;
 
 // Answer codes whose Enter and Space press the first button.
 bool enterAnswers(int32_t answerTo) {
@@ -86,7 +90,7 @@ void UniMatrix::wireLoopHandlers() {
   handlers.HideVolumeScrollerOnRelease = [&v] { v.HideVolumeScrollerOnRelease(); };
   handlers.CallArchiveContextMenu = [&v] { v.CallArchiveContextMenu(); };
   handlers.OrganizeQuicktip = [&v] { v.OrganizeQuicktip(); };
-  handlers.PreListenArchiveSample = [this] { PreListenArchiveSample(); };
+  handlers.PreListenArchiveSample = [&v] { v.PreListenArchiveSample(); };
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
   handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
   handlers.UpdateEditorPlay = [this] { UpdateEditorPlay(); };
@@ -97,15 +101,6 @@ void UniMatrix::wireLoopHandlers() {
     if (auto* studio = features().find<qb_RecordingStudio>()) studio->ShowCDGrabPosition();
   };
   wireDragAndDrop();
-}
-
-// A click on a sample of the engine's list: the pool plays it.
-void UniMatrix::PreListenArchiveSample() {
-  std::string name(513, ' ');
-  guarded([&] { services_.proxy.R_GetArchiveSampleName(name); });
-  name = services_.foundation.toolBox.TrimNull(name);
-  if (auto* pool = features().find<qb_SamplePool>()) guarded([&] { pool->samples.PreviewSample(name); });
-  services_.proxy.appState().Flags.ArchiveSample.store(0);
 }
 
 void UniMatrix::SetMixerEffectLeds(int32_t elementIndex, const std::string& key) {
@@ -193,6 +188,8 @@ void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
       guarded([&] { dialogEscape(); });
     } else if (keyCode == kVkSpace) {
       guarded([&] { dialogSpace(); });
+    } else if (keyCode == kVkUp || keyCode == kVkDown || keyCode == kVkDelete) {
+      guarded([&] { poolKey(keyCode); });
     }
   } else if (shift == 4 && keyCode == kVkF4) {
     guarded([&] { AskEndProgram(); });
@@ -200,14 +197,36 @@ void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
   if (!state().DialogModalFlag && !messageInUse) guarded([&] { fxStudioKeys(keyCode, shift); });
 }
 
+// While the pool is open the arrow keys move its list a row, and Delete asks
+// to delete the selected own samples.
+void UniMatrix::poolKey(int16_t keyCode) {
+  auto* pool = features().find<qb_SamplePool>();
+  if (pool == nullptr || !organizer().poolInUse()) return;
+  if (keyCode == kVkUp)
+    pool->LineUpPool();
+  else if (keyCode == kVkDown)
+    pool->LineDownPool();
+  else if (pool->actualGroupNum == 12)
+    pool->OrganizeContextMenu("M_DELETE_SAMPLE");
+}
+
+void UniMatrix::SetDragMode(int32_t mode) {
+  if (dragDrop_) dragDrop_->sampleMode = mode;
+}
+
+qB_Archiv* UniMatrix::archivePane() {
+  if (!archivePane_) archivePane_ = makeArchivePane();
+  return archivePane_.get();
+}
+
 void UniMatrix::OrganizeKeyUp(int16_t /*keyCode*/, int16_t /*shift*/) {}
 
 // The recording studio's keys while it is shown: Ctrl+S saves the take,
-// Delete throws it away, Ctrl+Space starts a recording (and, while one runs,
-// leaves it running: only STOP ends it).
+// Delete throws it away (unless the pool is open on its own samples, whose
+// Delete it is), Ctrl+Space starts a recording (and, while one runs, leaves
+// it running: only STOP ends it).
 bool UniMatrix::studioKey(int16_t keyCode, int16_t shift) {
   constexpr int16_t kVkS = 83;
-  constexpr int16_t kVkDelete = 46;
   constexpr int16_t kCtrl = 2;
   auto* studio = features().find<qb_RecordingStudio>();
   if (studio == nullptr || !plat::text::equalsNoCase(organizer().actualScene(), state().SceneRecordingStudio) ||
@@ -216,6 +235,8 @@ bool UniMatrix::studioKey(int16_t keyCode, int16_t shift) {
   if (keyCode == kVkS && shift == kCtrl) {
     guarded([&] { studio->OrganizeContextMenu("K_SAVE_REC"); });
   } else if (keyCode == kVkDelete && shift == 0) {
+    auto* pool = features().find<qb_SamplePool>();
+    if (pool != nullptr && organizer().poolInUse() && pool->actualGroupNum == 12) return false;
     guarded([&] { studio->OrganizeContextMenu("K_DELETE_REC"); });
   } else if (keyCode == kVkSpace && shift == kCtrl) {
     guarded([&] { skinEngine().SetButtonState(studio->RECORD_I, studio->rec ? "passive" : "active"); });

@@ -29,6 +29,7 @@ class qb_DragDrop;
 class EngineViewEvents;
 class qb_Message;
 class qB_VideoPlayer;
+class qB_Archiv;
 
 namespace skin::scenes {
 class MCCommunicationObject;
@@ -116,10 +117,16 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   // ---- keys (the end-program and dialog keys; the rest of the global keyboard comes later)
   void OrganizeKeyDown(int16_t keyCode, int16_t shift) override;
   void OrganizeKeyUp(int16_t keyCode, int16_t shift) override;
+  void poolKey(int16_t keyCode);
   bool studioKey(int16_t keyCode, int16_t shift);
   void RefreshKeys() override;
   bool IsKeyDown(std::string_view keyName) override;
   void RefreshMatrixDisplays() override {}
+
+  // ---- the sample pool's panes
+  void SetDragMode(int32_t mode) override;
+  qB_Archiv* archivePane() override;
+  std::unique_ptr<qB_Archiv> makeArchivePane();
 
   // ---- effect LEDs
   void SetMixerEffectLeds(int32_t elementIndex, const std::string& key) override;
@@ -155,8 +162,6 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void SeekForwardFast() override;
   void SeekBackwardFast() override;
   void AfterSeek() override;
-  // The engine's list was clicked: the sample under the mouse is pre-listened.
-  void PreListenArchiveSample();
 
   // ---- settings
   void MixPersistenzenSchreiben() override;
@@ -250,6 +255,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   std::unique_ptr<PlayPosition> playPosition_;
   std::unique_ptr<qb_DragDrop> dragDrop_;
   std::unique_ptr<OutsideDrops> outsideDrops_;
+  std::unique_ptr<qB_Archiv> archivePane_;  // the web sound archive, made on first use
   std::unique_ptr<EngineViewEvents> viewEvents_;
   std::unique_ptr<AppSettings> settings_;
   std::unique_ptr<EffectLeds> effectLeds_;

@@ -21,6 +21,7 @@
 
 class MCPersistanceMaster2;
 class ProgramServices;
+class qB_Archiv;
 
 class MainModuleCalls {
  public:
@@ -68,6 +69,12 @@ class MainModuleCalls {
   virtual void StopGenerators() {}
   virtual void SetMixerEffectLeds(int32_t elementIndex, const std::string& key) { (void)elementIndex, (void)key; }
   virtual void SetFxEffectLeds(int32_t elementIndex, const std::string& key) { (void)elementIndex, (void)key; }
+
+  // ---- the sample pool's panes
+  // The drag window's picture: 0 the pool's list, 1 its explorer, 2 its web archive.
+  virtual void SetDragMode(int32_t mode) { (void)mode; }
+  // The web sound archive pane, made on first use; nullptr when there is none.
+  virtual qB_Archiv* archivePane() { return nullptr; }
 };
 
 class AppContext {

@@ -62,7 +62,7 @@ TEST_F(CatalogueProgramTest, TheEngineListsAGroupOfTheCatalogue) {
   // Then the library's kick, a stretch of block A (engine block type 1).
   EXPECT_EQ(clips[1].rfind("CreateArchiveClip,0,0,Deep Kick,QSBBLOCKA,", 0), 0u) << clips[1];
   EXPECT_EQ(clips[1].substr(clips[1].size() - 2), ",1") << clips[1];
-  EXPECT_EQ(samples().fill.rowsPerGroup[13], 2);  // own files and library stretches do not share a row
+  EXPECT_EQ(samples().fill.rowsPerGroup[13], 1);  // both fit one row of the demo's list
 }
 
 TEST_F(CatalogueProgramTest, ADamagedCatalogueIsReportedAndLeftUntouched) {

@@ -28,7 +28,7 @@ class SamplePoolListViewTest : public ProgramTest {
     ASSERT_TRUE(runFor(400));
   }
   MCAppMaster2* m() { return main->appMaster(); }
-  int32_t explorer() { return m()->GetElementIndex("SP_EXPLORER"); }
+  int32_t explorer() { return m()->GetElementIndex("SP_FILES"); }
   std::vector<std::string> column(int32_t c) {
     std::vector<std::string> out;
     for (int32_t r = 0; r < m()->ListView_GetListItemCount(explorer()); ++r)
@@ -41,7 +41,7 @@ class SamplePoolListViewTest : public ProgramTest {
     script("click " + std::to_string(r.left + x) + " " + std::to_string(r.top + y) + "\nwait 100\n");
     ASSERT_TRUE(runFor(400));
   }
-  plat::treelist::TreeList& list() { return *plat::treelist::library().list("SP_EXPLORER"); }
+  plat::treelist::TreeList& list() { return *plat::treelist::library().list("SP_FILES"); }
 };
 
 TEST_F(SamplePoolListViewTest, TheExplorerListsTheSampleFolderAndSortsByAClickedTitle) {

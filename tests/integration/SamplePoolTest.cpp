@@ -62,6 +62,45 @@ TEST_F(SamplePoolTest, TheDemoLibrarysCatalogueIsReadAtStart) {
   EXPECT_EQ(cat.blockFolders.count("1"), 1u);
 }
 
+// A WAV dropped from outside on the open pool goes into the own group,
+// outlives a restart, and a rename and a delete outlive the next ones.
+TEST_F(SamplePoolTest, AWaveDroppedOnThePoolIsImportedAndKeptAcrossRestarts) {
+  writeWave("c/Import/Snap.wav", 44100, SF_FORMAT_PCM_16);
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const plat::Point button = centreOf("MA_SAMPLEPOOL");
+  script("click " + std::to_string(button.x) + " " + std::to_string(button.y) + "\nwait 200\n");
+  ASSERT_TRUE(runFor(400));
+  const plat::Point pool = centreOf("SP_BACKGROUND");
+  script("drop " + std::to_string(pool.x) + " " + std::to_string(pool.y) + " " +
+         (root.path() / "c/Import/Snap.wav").string() + "\n");
+  ASSERT_TRUE(runFor(400));
+  const SampleCatalogue* cat = &samples().catalogue;
+  ASSERT_EQ(cat->count(), 23);
+  const int32_t item = cat->find("Snap.wav");
+  ASSERT_NE(item, 0);
+  EXPECT_EQ(cat->record(item)->group, 12);
+  EXPECT_EQ(cat->record(item)->file, "C:\\Import\\Snap.wav");
+  EXPECT_NE(catalogueText().find("\"Snap.wav\""), std::string::npos) << "written at once";
+
+  restart();
+  cat = &samples().catalogue;
+  ASSERT_NE(cat->find("Snap.wav"), 0) << "read back after the restart";
+  EXPECT_EQ(cat->record(cat->find("Snap.wav"))->group, 12);
+
+  samples().RenameSample("Snap.wav", "Finger Snap");
+  restart();
+  cat = &samples().catalogue;
+  EXPECT_EQ(cat->find("Snap.wav"), 0);
+  ASSERT_NE(cat->find("Finger Snap"), 0);
+  EXPECT_EQ(cat->record(cat->find("Finger Snap"))->file, "C:\\Import\\Snap.wav");
+
+  samples().DeleteSample("Finger Snap", true);
+  restart();
+  EXPECT_EQ(samples().catalogue.find("Finger Snap"), 0);
+  EXPECT_EQ(samples().catalogue.count(), 22);
+}
+
 TEST_F(SamplePoolTest, AnImportedWaveIsKeptWithItsNameAcrossARestartAndADeletedOneIsGone) {
   writeWave("c/Import/Loop 48k.wav", 48000, SF_FORMAT_PCM_24);
   writeWave("c/Import/Hit.wav", 44100, SF_FORMAT_PCM_16);

@@ -179,6 +179,7 @@ std::vector<Signal> drumLoop() {
 std::vector<DemoSound> makeDemoSounds() {
   const std::string qsb = "Quelbo\\Morvel4\\QSB\\";
   const std::string program = "Quelbo\\Morvel4\\Program\\";
+  const std::string archive = program + "soundarchive\\software\\int\\sounds\\";
   return {
       {qsb + "Kick.wav", toSound({kick()})},
       {qsb + "Snare.wav", toSound({snare()})},
@@ -191,6 +192,9 @@ std::vector<DemoSound> makeDemoSounds() {
       {program + "counter.wav", toSound({click(1500.0)})},
       {program + "TonA.Wav", toSound({tuningTone()})},
       {"Quelbo\\MIXWAVES\\Demo Loop.wav", toSound(drumLoop())},
+      // What the sound archive's demo page offers for download.
+      {archive + "Bright-Shaker.wav", toSound({hihat(), hihat()})},
+      {archive + "Wood-Block.wav", toSound({click(2500.0)})},
   };
 }
 

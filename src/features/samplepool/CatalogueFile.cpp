@@ -83,9 +83,27 @@ bool ItemReader::line(std::string& out) {
 namespace {
 
 // A numeric item: empty reads as 0; anything else must be a number that fits.
+// A plain decimal integer ("-12", "4000"), as nearly every numeric item is; false for anything else.
+bool plainInteger(const std::string& item, int64_t& out) {
+  std::size_t i = item.size() > 1 && item[0] == '-' ? 1 : 0;
+  if (i == item.size() || item.size() - i > 18) return false;
+  int64_t v = 0;
+  for (; i < item.size(); ++i) {
+    if (item[i] < '0' || item[i] > '9') return false;
+    v = v * 10 + (item[i] - '0');
+  }
+  out = item[0] == '-' ? -v : v;
+  return true;
+}
+
 template <class Int>
 bool readNumber(const std::string& item, Int& out, int64_t lowest = std::numeric_limits<Int>::min(),
                 int64_t highest = std::numeric_limits<Int>::max()) {
+  if (int64_t v = 0; plainInteger(item, v)) {
+    if (v < lowest || v > highest) return false;
+    out = static_cast<Int>(v);
+    return true;
+  }
   if (text::trim(item).empty()) {
     out = 0;
     return true;

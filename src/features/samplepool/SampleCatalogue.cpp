@@ -147,22 +147,40 @@ int32_t middleSlot(int32_t low, int32_t high) {
 
 // Quicksort on a pivot value taken once from the middle slot; ranges of
 // equal entries split evenly, so a stack already in order recurses shallowly.
+// It exchanges the positions of the entries (`at`, slot low first), not the
+// entries themselves.
 template <class Field, class Compare>
-void quickSort(SortStack& s, int32_t low, int32_t high, Field field, Compare compare) {
-  if (low >= high || low < 0 || high >= static_cast<int32_t>(s.size())) return;
+void quickSortPositions(const SortStack& s, std::vector<uint32_t>& at, int32_t base, int32_t low, int32_t high,
+                        Field field, Compare compare) {
+  const auto entry = [&](int32_t slot) -> const SampleSortEntry& {
+    return s[at[static_cast<std::size_t>(slot - base)]];
+  };
   int32_t i = low, j = high;
-  const auto pivot = field(s[static_cast<std::size_t>(middleSlot(low, high))]);
+  const auto pivot = field(entry(middleSlot(low, high)));
   while (i <= j) {
-    while (i <= high && compare(field(s[static_cast<std::size_t>(i)]), pivot) < 0) ++i;
-    while (j >= low && compare(field(s[static_cast<std::size_t>(j)]), pivot) > 0) --j;
+    while (i <= high && compare(field(entry(i)), pivot) < 0) ++i;
+    while (j >= low && compare(field(entry(j)), pivot) > 0) --j;
     if (i <= j) {
-      std::swap(s[static_cast<std::size_t>(i)], s[static_cast<std::size_t>(j)]);
+      std::swap(at[static_cast<std::size_t>(i - base)], at[static_cast<std::size_t>(j - base)]);
       ++i;
       --j;
     }
   }
-  if (low < j) quickSort(s, low, j, field, compare);
-  if (i < high) quickSort(s, i, high, field, compare);
+  if (low < j) quickSortPositions(s, at, base, low, j, field, compare);
+  if (i < high) quickSortPositions(s, at, base, i, high, field, compare);
+}
+
+template <class Field, class Compare>
+void quickSort(SortStack& s, int32_t low, int32_t high, Field field, Compare compare) {
+  if (low >= high || low < 0 || high >= static_cast<int32_t>(s.size())) return;
+  std::vector<uint32_t> at(static_cast<std::size_t>(high - low) + 1);
+  for (std::size_t k = 0; k < at.size(); ++k) at[k] = static_cast<uint32_t>(low) + static_cast<uint32_t>(k);
+  quickSortPositions(s, at, low, low, high, field, compare);
+  // Each entry moves once, to its place.
+  std::vector<SampleSortEntry> sorted;
+  sorted.reserve(at.size());
+  for (const uint32_t slot : at) sorted.push_back(std::move(s[slot]));
+  std::move(sorted.begin(), sorted.end(), s.begin() + low);
 }
 
 // Names and keys compare without case, as the folded copies compare.

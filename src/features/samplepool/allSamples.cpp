@@ -187,6 +187,7 @@ void allSamples::FillSampleWindow(const std::string& sortMode, int32_t group) {
   guarded([&] {
     if (pool_.explorerDa) pool_.HideExplorer();
   });
+  guarded([&] { app_.main().SetDragMode(0); });
   EngineArchive archive(app_);
   guarded([&] { fill.fill(archive, sortMode, group, catalogue, patternList, threeDList); });
   trace("Ende ");

@@ -1,30 +1,520 @@
 #include "features/samplepool/qb_SamplePool.h"
 
+#include <cmath>
+
+#include "engine/ProgramServices.h"
+#include "features/arranger/qb_Arranger.h"
+#include "foundation/ExplorerHost.h"
+#include "foundation/Guarded.h"
+#include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
+#include "ui/qB_Archiv.h"
+#include "ui/qb_Message.h"
+
+namespace text = plat::text;
+namespace gui = plat::gui;
+
+namespace {
+
+constexpr int32_t kByScene = -1;
+
+struct CategoryName {
+  const char* name;
+  int32_t group;
+  int32_t family;
+};
+using F = qb_SamplePool::Family;
+constexpr CategoryName kCategoryNames[] = {
+    {"SP_BEATS", 1, F::kMainFamily},       {"SP_BASS", 3, F::kMainFamily},
+    {"SP_KEYS", 5, F::kMainFamily},        {"SP_SPHERES", 6, F::kMainFamily},
+    {"SP_MALE", 7, F::kMainFamily},        {"SP_FX", 9, F::kMainFamily},
+    {"SP_EXTRA", 10, F::kMainFamily},      {"SP_MYSOUNDS", 12, kByScene},
+    {"SP_KICK", 13, F::kDrumsFamily},      {"SP_SNARE", 14, F::kDrumsFamily},
+    {"SP_HIHAT", 15, F::kDrumsFamily},     {"SP_CYMBAL", 16, F::kDrumsFamily},
+    {"SP_PERCUSSION", 17, F::kDrumsFamily}, {"SP_GROOVEEXTRA", 18, F::kDrumsFamily},
+    {"SP_ACID", 19, F::kHyperFamily},      {"SP_MELLOW", 20, F::kHyperFamily},
+    {"SP_PERCUSSIVE", 21, F::kHyperFamily}, {"SP_SAMPLES", 23, F::kBassFamily},
+    {"SP_SKYBOX", 25, F::k3DFamily},       {"SP_SKYWALL", 26, F::k3DFamily},
+    {"SP_FLUIDS", 27, F::k3DFamily},       {"SP_OUTER", 28, F::k3DFamily},
+    {"SP_INNER1", 29, F::k3DFamily},       {"SP_INNER2", 30, F::k3DFamily},
+    {"SP_TYPO", 31, F::k3DFamily},         {"SP_STARS", 32, F::k3DFamily},
+};
+
+// The chord generator has no scene in this program: its name is empty and matches no scene.
+constexpr const char* kChordScene = "";
+
+bool is(const std::string& a, const char* b) { return text::equalsNoCase(a, b); }
+
+// The family whose category the pool's own-samples button sets in a scene; -1 in any other.
+int32_t ownSamplesFamily(const std::string& scene) {
+  if (is(scene, "MAIN") || is(scene, "FXBOX")) return F::kMainFamily;
+  if (is(scene, "DRUMMATRIX") || is(scene, "DRUMPADS")) return F::kDrumsFamily;
+  if (is(scene, "HYPERGENERATOR")) return F::kHyperFamily;
+  if (is(scene, "BASSGENERATOR")) return F::kBassFamily;
+  if (*kChordScene != '\0' && is(scene, kChordScene)) return F::kChordFamily;
+  return -1;
+}
+
+// The family a scene change re-activates; -1 for scenes without one.
+int32_t sceneFamily(const std::string& scene) {
+  if (is(scene, "GrooveGenerator")) return F::kDrumsFamily;
+  if (is(scene, "ANIMATOR")) return F::k3DFamily;
+  return ownSamplesFamily(scene);
+}
+
+// Rounded to the nearest whole number, halves to the even one.
+int32_t wholeOf(double v) { return text::toInt32(v); }
+
+// An engine name buffer: 513 blanks the engine writes a NUL-ended name into.
+std::string cutAtNul(const std::string& buffer) { return buffer.substr(0, buffer.find('\0')); }
+
+}  // namespace
+
+int32_t qb_SamplePool::dropGroupOf(std::string_view elementName) {
+  for (const CategoryName& c : kCategoryNames)
+    if (c.family != F::k3DFamily && text::equalsNoCase(elementName, c.name)) return c.group;
+  return 0;
+}
+
+std::string qb_SamplePool::currentScene() {
+  std::string scene;
+  guarded([&] { scene = app_.organizer().actualScene(); });
+  return scene;
+}
+
+double qb_SamplePool::groupScroll(int32_t group) const {
+  return group >= 0 && group < kGroups ? groupScroll_[static_cast<std::size_t>(group)] : 0.0;
+}
+
+int32_t qb_SamplePool::rowsOf(int32_t group) const {
+  return group >= 0 && group < kGroups ? samples.fill.rowsPerGroup[static_cast<std::size_t>(group)] : 0;
+}
+
+// ---------------------------------------------------------------- start
 
 void qb_SamplePool::FirstInit() {
+  categories_.clear();
+  for (const CategoryName& c : kCategoryNames) categories_.push_back({nameIndex(c.name), c.group, c.family});
+  const auto indexOf = [&](const char* name) {
+    for (std::size_t i = 0; i < std::size(kCategoryNames); ++i)
+      if (text::equalsNoCase(kCategoryNames[i].name, name)) return categories_[i].index;
+    return -1;
+  };
+  BEATS_I = indexOf("SP_BEATS");
+  KICK_I = indexOf("SP_KICK");
+  ACID_I = indexOf("SP_ACID");
+  SAMPLES_I = indexOf("SP_SAMPLES");
+  BACKGROUNDS_01_I = indexOf("SP_SKYBOX");
+  MYSOUNDS_I = indexOf("SP_MYSOUNDS");
   resolve({
       {"SP_SAMPLE_WINDOW", &SAMPLE_WINDOW_I},
       {"SP_EXPLORER", &EXPLORER_I},
+      {"SP_WWWARCHIVE", &WWWARCHIVE_I},
+      {"SP_CLOSE", &CLOSE_I},
+      {"SP_SCROLL", &SCROLL_I},
+      {"SP_TRICK", &TRICK_I},
+      {"SP_BACKGROUND", &BACKGROUND_I},
+      {"SP_NORMAL_KONTEXT", &NORMAL_KONTEXT_I},
+      {"SP_IMPORT_KONTEXT", &IMPORT_KONTEXT_I},
   });
-  FillExplorer();
+  for (std::size_t i = 0; i < HIDE_I.size(); ++i)
+    HIDE_I[i] = nameIndex("SP_HIDE_" + text::zeroPadded(static_cast<int64_t>(i) + 1, 2));
+  lastPoolButton_.fill(TRICK_I);
+  FILES_I = nameIndex("SP_FILES");
+  FillFileList();
 }
 
-// Until the pool's own lists are built, the explorer pane lists the sound
-// files of the sample folder: name, type and size, in the first font with
-// the first icon.
-void qb_SamplePool::FillExplorer() {
-  if (EXPLORER_I <= 0) return;
+// The list view under the pool's list shows the sound files of the sample
+// folder: name, type and size, in the first font with the first icon.
+void qb_SamplePool::FillFileList() {
+  if (FILES_I <= 0) return;
   SkinEngineFacade& facade = app_.skinEngine();
   const std::string folder = app_.state.SoundLibraryFolder;
   int32_t row = 0;
   for (const std::string& name : plat::files::list(folder + "*.wav")) {
     const std::size_t dot = name.rfind('.');
     const int64_t bytes = plat::files::fileLength(folder + name);
-    facade.ListView_InsertListItem(EXPLORER_I, row, name.substr(0, dot), 0, 1);
-    facade.ListView_SetListItemText(EXPLORER_I, row, 1, plat::text::toUpper(name.substr(dot + 1)));
-    facade.ListView_SetListItemText(EXPLORER_I, row, 2, std::to_string((bytes + 1023) / 1024) + " KB");
+    facade.ListView_InsertListItem(FILES_I, row, name.substr(0, dot), 0, 1);
+    facade.ListView_SetListItemText(FILES_I, row, 1, text::toUpper(name.substr(dot + 1)));
+    facade.ListView_SetListItemText(FILES_I, row, 2, std::to_string((bytes + 1023) / 1024) + " KB");
     ++row;
   }
+}
+
+void qb_SamplePool::SecondInit() {
+  SkinEngineFacade& skin = app_.skinEngine();
+  guarded([&] {
+    const skin::Variant e(SAMPLE_WINDOW_I);
+    archivLeft = skin.GetElemetLeft(e);
+    archivTop = skin.GetElemetTop(e);
+    archivWidth = skin.GetElemetWidth(e);
+    archivHeight = skin.GetElemetHeight(e);
+  });
+  firstPool = true;
+  samples.fill.rowsPerGroup.fill(0);
+  groupScroll_.fill(1000.0);
+  groupScroll_[0] = 0.0;
+  guarded([&] { sceneHwnd = skin.GetSceneWindowHwnd(app_.organizer().GetSceneIndex("SAMPLEPOOL")); });
+  guarded([&] {
+    buttonAllPos_ = wholeOf(text::val(skin.GetElemetSpecial(SAMPLE_WINDOW_I, "BUTTONALLPOS")));
+    buttonAll_ = wholeOf(text::val(skin.GetElemetSpecial(SAMPLE_WINDOW_I, "BUTTONALL")));
+    buttonFirst_ = nameIndex(skin.GetElemetSpecial(SAMPLE_WINDOW_I, "BUTTONFIRST"));
+  });
+  buttonSlots_.assign(static_cast<std::size_t>(std::max(buttonAllPos_, 0)) + 1, PoolButtonSlot{});
+  guarded([&] { ReadPoolButtonLayout(); });
+  guarded([&] { ShowPoolButtonsForScene("MAIN"); });
+}
+
+void qb_SamplePool::SetPoolDefaults() {
+  lastPoolButton_[F::kMainFamily] = BEATS_I;
+  lastPoolButton_[F::k3DFamily] = BACKGROUNDS_01_I;
+  lastPoolButton_[F::kDrumsFamily] = KICK_I;
+  lastPoolButton_[F::kHyperFamily] = ACID_I;
+  lastPoolButton_[F::kBassFamily] = SAMPLES_I;
+  lastPoolButton_[F::kChordFamily] = SOUNDS_I;
+}
+
+// ---------------------------------------------------------------- commands
+
+const qb_SamplePool::Category* qb_SamplePool::categoryOf(int32_t elementIndex) const {
+  if (elementIndex <= 0) return nullptr;
+  for (const Category& c : categories_)
+    if (c.index == elementIndex) return &c;
+  return nullptr;
+}
+
+int32_t qb_SamplePool::TakeCommand(const std::string& befehl, const std::string& befehlValue,
+                                   const std::string& /*elementName*/, int32_t elementIndex,
+                                   const std::string& scrollValue) {
+  if (is(befehl, "KontextMenu")) {
+    if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_UpdateDisplayWindows(); });
+    OrganizeContextMenu(befehlValue);
+    return 0;
+  }
+  const auto mine = [&](int32_t field) { return field > 0 && field == elementIndex; };
+  FoundationContext* f = app_.services != nullptr ? &app_.services->foundation : nullptr;
+  const auto hourglass = [&] {
+    if (f != nullptr) guarded([&] { f->toolBox.ZeigeUhr(); });
+  };
+  int32_t result = 1;
+  if (mine(CLOSE_I)) {
+    hourglass();
+    guarded([&] {
+      if (const qb_Arranger* arranger = app_.features.find<qb_Arranger>())
+        app_.skinEngine().SetButtonState(arranger->SAMPLEPOOL_I, "passive", true);
+    });
+  } else if (const Category* c = categoryOf(elementIndex)) {
+    hourglass();
+    categoryClick(*c);
+  } else if (mine(EXPLORER_I) || mine(WWWARCHIVE_I)) {
+    hourglass();
+    paneClick(elementIndex);
+  } else if (mine(SCROLL_I)) {
+    const std::optional<double> v = text::parseNumber(scrollValue);
+    if (v && actualGroupNum >= 0 && actualGroupNum < kGroups) groupScroll_[std::size_t(actualGroupNum)] = *v;
+    guarded([&] { seekGroup(actualGroupNum); });
+  } else if (mine(TRICK_I) || mine(BACKGROUND_I) || mine(SAMPLE_WINDOW_I) || mine(NORMAL_KONTEXT_I) ||
+             mine(IMPORT_KONTEXT_I) || std::any_of(HIDE_I.begin(), HIDE_I.end(), mine)) {
+    // Place holders: nothing to do.
+  } else {
+    result = 0;
+  }
+  forceSwitch_ = false;
+  if (f != nullptr) guarded([&] { f->toolBox.ZeigeZeiger(); });
+  return result;
+}
+
+void qb_SamplePool::categoryClick(const Category& c) {
+  const int32_t family = c.family == kByScene ? ownSamplesFamily(currentScene()) : c.family;
+  if (family < 0) return;
+  int32_t& slot = lastPoolButton_[static_cast<std::size_t>(family)];
+  if (slot == c.index && !forceSwitch_) return;
+  slot = c.index;
+  SwitchPool(c.group);
+}
+
+void qb_SamplePool::SwitchPool(int32_t group) {
+  actualGroupNum = group;
+  guarded([&] { samples.FillSampleWindow(sortMode, actualGroupNum); });
+  SkinEngineFacade& skin = app_.skinEngine();
+  const int32_t rows = rowsOf(group);
+  if (rows != 0)
+    guarded([&] {
+      skin.UniversalBefehl("UB_SetJumpStep", {skin::Variant(SCROLL_I), skin::Variant(wholeOf(1000.0 / rows) * 5)});
+    });
+  guarded([&] { skin.SetScrollerValueSilent(SCROLL_I, groupScroll(group), true); });
+  guarded([&] { seekGroup(group); });
+}
+
+void qb_SamplePool::seekGroup(int32_t group) {
+  const int32_t rows = rowsOf(group);
+  if (rows <= 5 || app_.services == nullptr) return;
+  const int32_t row = wholeOf((1.0 - groupScroll(group) / 1000.0) * (rows - 5));
+  app_.services->proxy.R_ArchiveSeekToTrak(row);
+}
+
+// ---------------------------------------------------------------- line steps
+
+void qb_SamplePool::LineUpPool() { lineStep(1); }
+void qb_SamplePool::LineDownPool() { lineStep(-1); }
+
+void qb_SamplePool::lineStep(int32_t direction) {
+  const int32_t g = actualGroupNum;
+  if (g < 0 || g >= kGroups) return;
+  double& value = groupScroll_[static_cast<std::size_t>(g)];
+  const int32_t rows = rowsOf(g);
+  if (rows > 5) {
+    const int32_t step = wholeOf(1000.0 / (rows - 5));
+    value = std::clamp(value + direction * step, 0.0, 1000.0);
+  }
+  guarded([&] { app_.skinEngine().SetScrollerValueSilent(SCROLL_I, value, true); });
+  guarded([&] { seekGroup(g); });
+}
+
+// ---------------------------------------------------------------- per-scene buttons
+
+void qb_SamplePool::ReadPoolButtonLayout() {
+  SkinEngineFacade& skin = app_.skinEngine();
+  for (int32_t e = buttonFirst_; buttonFirst_ > 0 && e < buttonFirst_ + buttonAll_; ++e) {
+    guarded([&] {
+      const double p = text::val(skin.GetElemetSpecial(e, "BUTTONPOS"));
+      // A position outside the layout leaves the button out of it.
+      if (p < 0 || p > buttonAllPos_) return;
+      PoolButtonSlot& slot = buttonSlots_[static_cast<std::size_t>(wholeOf(p))];
+      slot.shownElement = -1;
+      const std::string hide = skin.GetElemetSpecial(e, "HIDEELEMENT");
+      slot.hideElement = hide.empty() ? -1 : nameIndex(hide);
+      for (int32_t n = 1;; ++n) {
+        const std::string scene = skin.GetElemetSpecial(e, "SZENE" + text::zeroPadded(n, 2));
+        if (scene.empty()) break;
+        slot.hasScenes = true;
+        slot.sceneElements.emplace(text::toUpper(scene), e);  // the first button of a scene stays
+      }
+    });
+  }
+}
+
+void qb_SamplePool::ShowPoolButtonsForScene(const std::string& sceneName) {
+  SkinEngineFacade& skin = app_.skinEngine();
+  const std::string key = text::toUpper(sceneName);
+  for (int32_t p = 1; p <= buttonAllPos_ && p < static_cast<int32_t>(buttonSlots_.size()); ++p) {
+    PoolButtonSlot& slot = buttonSlots_[static_cast<std::size_t>(p)];
+    const auto it = slot.sceneElements.find(key);
+    const int32_t e = it != slot.sceneElements.end() ? it->second : slot.hideElement;
+    if (e == slot.shownElement) continue;
+    if (slot.shownElement >= 1) guarded([&] { skin.SetElementVisible(slot.shownElement, false); });
+    guarded([&] { skin.SetElementVisible(e, true); });
+    slot.shownElement = e;
+  }
+}
+
+void qb_SamplePool::ChangePool(const std::string& sceneName, bool force) {
+  SkinEngineFacade& skin = app_.skinEngine();
+  if (!force) {
+    if (text::equalsNoCase(sceneName, habIchSchon)) return;
+    habIchSchon = sceneName;
+    guarded([&] { skin.PushButton(TRICK_I); });
+    guarded([&] { ShowPoolButtonsForScene(sceneName); });
+    guarded([&] { skin.SetScrollerValueSilent(SCROLL_I, groupScroll(actualGroupNum), true); });
+    guarded([&] { seekGroup(actualGroupNum); });
+  }
+  forceSwitch_ = true;
+  const int32_t family = sceneFamily(sceneName);
+  if (family >= 0) {
+    const int32_t button = lastPoolButton_[static_cast<std::size_t>(family)];
+    guarded([&] { skin.SetButtonState(button, "active", true); });
+  } else {
+    SwitchPool(actualGroupNum);
+  }
+}
+
+void qb_SamplePool::DropInNewGroup(const std::string& sampleName) {
+  int32_t hit = 0;
+  guarded([&] {
+    const plat::Point at = gui::ws().cursorPos();
+    hit = app_.skinEngine().GetHitButton(at.x, at.y);
+  });
+  if (hit <= 0) return;
+  for (std::size_t i = 0; i < std::size(kCategoryNames); ++i) {
+    if (categories_.size() <= i || categories_[i].index != hit || kCategoryNames[i].family == F::k3DFamily) continue;
+    guarded([&] { samples.ChangeSampleGroup(sampleName, kCategoryNames[i].group); });
+    return;
+  }
+}
+
+// ---------------------------------------------------------------- the list's menu
+
+void qb_SamplePool::OrganizeContextMenu(const std::string& key) {
+  static constexpr struct {
+    const char* key;
+    const char* mode;
+  } kSortKeys[] = {{"M_SORTING_NO", "NO"},
+                   {"M_SORTING_ALPHABETICAL", "ALPHA"},
+                   {"M_SORT_LENGTH", "SIZE"},
+                   {"M_SORTING_HARMONY", "HARMONY"}};
+  bool sorted = false;
+  for (const auto& s : kSortKeys) {
+    if (!is(key, s.key)) continue;
+    sortMode = s.mode;
+    sorted = true;
+    guarded([&] { ChangePool(currentScene(), true); });
+  }
+  if (!sorted && is(key, "M_RENAME_SAMPLE")) {
+    std::string name(513, ' ');
+    if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_GetArchiveSampleName(name); });
+    guarded([&] { AskRenameSample(cutAtNul(name)); });
+  } else if (!sorted && is(key, "M_DELETE_SAMPLE")) {
+    guarded([&] { AskDeleteSample(); });
+  }
+  SkinEngineFacade& skin = app_.skinEngine();
+  if (app_.state.QuicktipsOn) guarded([&] { skin.UniversalBefehl("UB_QuickTipsOn", {}); });
+  guarded([&] { skin.UniversalBefehl("UB_UnLockSurface", {}); });
+  guarded([&] { skin.UniversalBefehl("UB_SetFocus", {}); });
+  if (app_.services != nullptr) guarded([&] { app_.services->foundation.toolBox.ZeigeZeiger(); });
+}
+
+void qb_SamplePool::AskRenameSample(const std::string& name) {
+  const SampleRecord* r = samples.catalogue.record(samples.catalogue.find(name));
+  const std::string label = r != nullptr ? r->file : std::string();
+  renameName_ = name;
+  auto* message = app_.features.find<qb_Message>();
+  if (message == nullptr) return;
+  const AppState& s = app_.state;
+  message->answerTo = 7;
+  message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, name, s.TextOk,
+                    label, s.TextQuit, "", true);
+}
+
+void qb_SamplePool::DLT001_SampleName_Answer(int32_t answer, const std::string& newName) {
+  if (answer == 1 && !newName.empty()) guarded([&] { samples.RenameSample(renameName_, newName); });
+}
+
+void qb_SamplePool::AskDeleteSample() {
+  std::string body;
+  guarded([&] { body = app_.skinEngine().GetKonstante("M_DELETE_SAMPLE_TEXT"); });
+  auto* message = app_.features.find<qb_Message>();
+  if (message == nullptr) return;
+  const AppState& s = app_.state;
+  message->answerTo = 16;
+  message->ShowMessage(s.TextDeleteSampleTitle, body, s.TextYes, s.TextNo, "", "", false);
+}
+
+std::string qb_SamplePool::nextSelectedSample() {
+  std::string name(513, ' ');
+  if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_GetArchiveSelectedWave(name); });
+  return cutAtNul(name);
+}
+
+void qb_SamplePool::DLS005_DeleteSample_Answer(int32_t answer) {
+  if (answer == 1) {
+    // The engine names each selected sample once and then an empty name; the
+    // loop is still bounded by the samples there are, so an engine that
+    // repeats a name cannot hold it for ever.
+    const int32_t most = samples.catalogue.count() + 1;
+    for (int32_t round = 0; round < most; ++round) {
+      deleteName_ = nextSelectedSample();
+      if (deleteName_.empty() || text::equalsNoCase(deleteName_, std::string(513, ' '))) break;
+      guarded([&] { samples.DeleteSample(deleteName_, false); });
+    }
+  }
+  guarded([&] { ChangePool(currentScene(), true); });
+}
+
+// ---------------------------------------------------------------- panes
+
+int32_t qb_SamplePool::poolSceneWindow() {
+  int32_t hwnd = 0;
+  guarded([&] { hwnd = app_.skinEngine().GetSceneWindowHwnd(app_.organizer().GetSceneIndex("SAMPLEPOOL")); });
+  return hwnd;
+}
+
+void qb_SamplePool::setDragMode(int32_t mode) { guarded([&] { app_.main().SetDragMode(mode); }); }
+
+void qb_SamplePool::paneClick(int32_t elementIndex) {
+  int32_t& slot = lastPoolButton_[F::kMainFamily];
+  if (elementIndex == WWWARCHIVE_I) {
+    if (!archivInit_) guarded([&] { InitArchiv(); });
+    if (slot == elementIndex) return;
+    guarded([&] { ShowArchiv(); });
+    slot = elementIndex;
+    setDragMode(2);
+  } else {
+    if (!explorerInit_) guarded([&] { InitExplorer(); });
+    if (slot == elementIndex) return;
+    guarded([&] { ShowExplorer(); });
+    slot = elementIndex;
+    setDragMode(1);
+  }
+}
+
+void qb_SamplePool::InitArchiv() {
+  if (explorerDa) HideExplorer();
+  archivDa = true;
+  qB_Archiv* pane = app_.main().archivePane();
+  if (pane == nullptr) return;
+  guarded([&] { pane->SetHeigth(archivHeight); });
+  guarded([&] { pane->SetWidth(archivWidth); });
+  guarded([&] { pane->SetTop(archivTop); });
+  guarded([&] { pane->SetLeft(archivLeft); });
+  guarded([&] { pane->qbi().setSize(archivWidth + 200, archivHeight + 200); });
+  guarded([&] { pane->SetURL(pane->soundArchivePage()); });
+  plat::clock::sleep(300);
+  archivInit_ = true;
+}
+
+void qb_SamplePool::ShowArchiv() {
+  if (explorerDa) HideExplorer();
+  archivDa = true;
+  qB_Archiv* pane = app_.main().archivePane();
+  if (pane == nullptr) return;
+  const int32_t parent = poolSceneWindow();
+  guarded([&] { gui::ws().setParent(pane->hWnd(), static_cast<gui::Hwnd>(parent)); });
+  guarded([&] { gui::ws().bringToTop(pane->hWnd()); });
+  guarded([&] { pane->SetVisible(true); });
+}
+
+void qb_SamplePool::HideArchiv() {
+  archivDa = false;
+  qB_Archiv* pane = app_.main().archivePane();
+  if (pane == nullptr) return;
+  guarded([&] { pane->SetVisible(false); });
+  guarded([&] { gui::ws().setParent(pane->hWnd(), 0); });
+}
+
+void qb_SamplePool::InitExplorer() {
+  if (app_.services == nullptr) return;
+  qB_Ex& host = app_.services->windows.explorerHost();
+  plat::explorer::QBExplorer& qbe = host.qbe();
+  guarded([&] { qbe.setPatterns({"*.mp3", "*.wav", "*.qsb"}); });
+  guarded([&] { qbe.place(plat::Rect::fromSize(0, 0, archivWidth, archivHeight)); });
+  // &HD0EFFF: a pale yellow, the colour's bytes read blue, green, red.
+  const plat::Pixel pale = plat::rgb(0xFF, 0xEF, 0xD0);
+  guarded([&] { qbe.setColours(pale, plat::rgb(0, 0, 0), pale); });
+  // The control's start folder: the sound library, where the samples are.
+  guarded([&] { qbe.setFolder(app_.state.SoundLibraryFolder); });
+  guarded([&] { gui::ws().moveWindow(host.hWnd(), plat::Rect::fromSize(archivLeft, archivTop, archivWidth, archivHeight)); });
+  explorerInit_ = true;
+}
+
+void qb_SamplePool::ShowExplorer() {
+  if (archivDa) HideArchiv();
+  explorerDa = true;
+  if (app_.services == nullptr) return;
+  qB_Ex& host = app_.services->windows.explorerHost();
+  const int32_t parent = poolSceneWindow();
+  guarded([&] { gui::ws().setParent(host.hWnd(), static_cast<gui::Hwnd>(parent)); });
+  // Over the engine's list, which lies in the same scene window.
+  guarded([&] { gui::ws().bringToTop(host.hWnd()); });
+  guarded([&] { gui::ws().show(host.hWnd(), true); });
+}
+
+void qb_SamplePool::HideExplorer() {
+  if (app_.services != nullptr) {
+    qB_Ex& host = app_.services->windows.explorerHost();
+    guarded([&] { gui::ws().show(host.hWnd(), false); });
+    guarded([&] { gui::ws().setParent(host.hWnd(), 0); });
+  }
+  explorerDa = false;
 }

@@ -1,9 +1,16 @@
 #pragma once
-// Feature controller of the sample pool ("SAMPLEPOOL"): the members the rest
-// of the program calls and the public state it reads. Until its feature is
-// built it handles nothing.
+// Feature controller of the sample pool ("SAMPLEPOOL"), the overlay scene in
+// which the user browses the samples by category: a category click shows
+// that group in the engine's sample list, each kind of parent scene comes
+// back to the category it used last, the list scrolls per group, the menu of
+// the list sorts, renames and deletes, a sample dropped on a category button
+// moves there, and two panes (the file explorer and the web sound archive)
+// can cover the list.
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "control/AppContext.h"
 #include "features/samplepool/allSamples.h"
@@ -11,31 +18,110 @@
 
 class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
  public:
+  // The kinds of parent scene that remember a category of their own.
+  enum Family : int32_t { kMainFamily, k3DFamily, kDrumsFamily, kHyperFamily, kBassFamily, kChordFamily, kFamilies };
+  static constexpr int32_t kGroups = 33;  // groups 0 to 32
+  // "SP_" element name to pool group: the category buttons a sample can be dropped on.
+  static int32_t dropGroupOf(std::string_view elementName);
+
   explicit qb_SamplePool(AppContext& app) : ControllerOf(app) {}
+
+  // ---- the controller protocol
   void FirstInit() override;
+  void SecondInit() override;
+  // 1 for the scene's own elements, 0 for "KontextMenu" and any other element.
+  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                      int32_t elementIndex, const std::string& scrollValue) override;
+  void OrganizeContextMenu(const std::string& key) override;
+  void DLT001_SampleName_Answer(int32_t answer, const std::string& newName) override;
+  void DLS005_DeleteSample_Answer(int32_t answer) override;
 
   // The catalogue and the lists the pool shows, one per run.
   allSamples samples{app_, *this};
 
-  virtual void DropInNewGroup(const std::string& sampleName) { (void)sampleName; }
-  virtual void LineUpPool() {}
-  virtual void LineDownPool() {}
-  void FillExplorer();
-  // Shows the scene's categories again; with force the shown list is filled anew.
-  virtual void ChangePool(const std::string& sceneName, bool force) { (void)sceneName, (void)force; }
-  // The sound-archive and file-explorer panes, shown in place of the sample list.
-  virtual void HideArchiv() {}
-  virtual void HideExplorer() {}
+  // ---- the list
+  // Shows a pool group in the engine's list at its stored scroll position.
+  void SwitchPool(int32_t group);
+  void SetPoolDefaults() override;
+  // One row up or down (the arrow keys while the pool is open).
+  virtual void LineUpPool();
+  virtual void LineDownPool();
+  // Shows the scene's category buttons and re-activates the category last
+  // used in the scene's family; with force only the re-activation, which then
+  // refills the list even when the category is the one shown.
+  void ChangePool(const std::string& sceneName, bool force) override;
+  // A sample dragged out of the list let go over a category button: it moves to that group.
+  virtual void DropInNewGroup(const std::string& sampleName);
+
+  // ---- the panes
+  void ShowArchiv();
+  virtual void HideArchiv();
+  virtual void HideExplorer();
+
+  // ---- public state
+  int32_t sceneHwnd = 0;
+  std::string habIchSchon;  // the scene the button layout was last built for
+  int32_t SAMPLE_WINDOW_I = 0;
+  int32_t MYSOUNDS_I = 0;
+  std::string sortMode;  // "NO", "ALPHA", "SIZE" or "HARMONY"
   bool archivDa = false;
   bool explorerDa = false;
+  int32_t archivLeft = 0, archivTop = 0, archivWidth = 0, archivHeight = 0;
+  int32_t actualGroupNum = 0;  // the group shown; 0 before the first switch
+  int32_t NORMAL_KONTEXT_I = 0, IMPORT_KONTEXT_I = 0;
+  int32_t EXPLORER_I = 0, WWWARCHIVE_I = 0, CLOSE_I = 0, SCROLL_I = 0, TRICK_I = 0, BACKGROUND_I = 0;
+  std::array<int32_t, 10> HIDE_I{};
+  int32_t FILES_I = 0;  // the list view of the sample folder's sound files
+  void FillFileList();
 
-  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t SAMPLE_WINDOW_I = 0;
-  int32_t EXPLORER_I = 0;
-  std::string sortMode;  // the archive's sort order
-  int32_t actualGroupNum = 0;  // the pool group the archive shows
-  int32_t archivLeft = 0;
-  int32_t archivTop = 0;
-  int32_t archivWidth = 0;
-  int32_t archivHeight = 0;
+  // ---- what the tests and the start-up read
+  int32_t familySlot(Family f) const { return lastPoolButton_[static_cast<std::size_t>(f)]; }
+  double groupScroll(int32_t group) const;
+  bool forceSwitch() const { return forceSwitch_; }
+  // One button position of the per-scene layout.
+  struct PoolButtonSlot {
+    int32_t shownElement = 0;  // below 1: none
+    int32_t hideElement = 0;   // shown when no button is registered for the scene
+    bool hasScenes = false;
+    std::map<std::string, int32_t> sceneElements;  // scene name in capitals -> element index
+  };
+  const std::vector<PoolButtonSlot>& buttonSlots() const { return buttonSlots_; }
+
+ protected:
+  // The next sample selected in the engine's list (513 blanks the engine
+  // writes into, cut at the first NUL); empty after the last.
+  virtual std::string nextSelectedSample();
+
+ private:
+  struct Category {
+    int32_t index = 0;
+    int32_t group = 0;
+    int32_t family = 0;  // a Family, or -1: the family of the current scene
+  };
+  const Category* categoryOf(int32_t elementIndex) const;
+  void categoryClick(const Category& c);
+  void paneClick(int32_t elementIndex);
+  // The engine's list scrolled to the group's stored position (more than 5 rows only).
+  void seekGroup(int32_t group);
+  void lineStep(int32_t direction);
+  int32_t rowsOf(int32_t group) const;
+  void ReadPoolButtonLayout();
+  void ShowPoolButtonsForScene(const std::string& sceneName);
+  void AskRenameSample(const std::string& name);
+  void AskDeleteSample();
+  void InitArchiv();
+  void InitExplorer();
+  void ShowExplorer();
+  int32_t poolSceneWindow();
+  void setDragMode(int32_t mode);
+  std::string currentScene();
+
+  std::string deleteName_, renameName_;
+  bool explorerInit_ = false, archivInit_ = false;
+  std::vector<PoolButtonSlot> buttonSlots_{1};
+  int32_t buttonAllPos_ = 0, buttonAll_ = 0, buttonFirst_ = 0;
+  bool forceSwitch_ = false;
+  std::array<double, kGroups> groupScroll_{};
+  std::array<int32_t, kFamilies> lastPoolButton_{};
+  std::vector<Category> categories_;
 };

@@ -197,6 +197,7 @@ struct State {
   ArchiveDrag drag;
   ArrangerPointer pointer;
   std::size_t selectedWaveCursor = 0;
+  std::vector<std::string> selectedWaves;  // the selection as the first call of a round found it
   std::size_t importCursor = 0;
 
   std::array<int32_t, 4> sceneClip{};  // the generator clip whose pattern is current, by kind

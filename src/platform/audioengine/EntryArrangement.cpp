@@ -224,12 +224,16 @@ int32_t GetImportSample(char* name) {
 int32_t GetArchiveSelectedWave(char* name) {
   logCall("GetArchiveSelectedWave", {argOut()});
   detail::State& s = state();
-  std::vector<std::string> names;
-  for (const auto& row : s.archiveRows)
-    for (const detail::ArchiveClip& c : row)
-      if (c.selected) names.push_back(c.sound.name);
-  if (s.selectedWaveCursor < names.size()) {
-    detail::out(name, names[s.selectedWaveCursor++]);
+  // A round names the selection it started with: deleting a named sample
+  // between the calls must not make the next one skip a name.
+  if (s.selectedWaveCursor == 0) {
+    s.selectedWaves.clear();
+    for (const auto& row : s.archiveRows)
+      for (const detail::ArchiveClip& c : row)
+        if (c.selected) s.selectedWaves.push_back(c.sound.name);
+  }
+  if (s.selectedWaveCursor < s.selectedWaves.size()) {
+    detail::out(name, s.selectedWaves[s.selectedWaveCursor++]);
   } else {
     detail::out(name, "");
     s.selectedWaveCursor = 0;

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -14,6 +16,14 @@ namespace plat::downloader {
 namespace {
 
 std::atomic<bool> g_released{false};
+std::atomic<bool> g_active{false};
+std::atomic<bool> g_shown{false};
+
+std::mutex g_doneLock;
+std::set<std::string>& done() {
+  static std::set<std::string> addresses;
+  return addresses;
+}
 
 size_t writeToFile(char* data, size_t size, size_t count, void* file) {
   return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
@@ -42,6 +52,34 @@ bool transfer(const std::string& url, std::FILE* file) {
 int32_t IsDownloadActive(std::string_view /*url*/) { return 0; }
 
 void Release() { g_released = true; }
+
+int32_t IsActive() { return g_active ? 1 : 0; }
+
+int32_t Initialize() {
+  g_active = true;
+  return 1;
+}
+
+int32_t ShowDownloader(int32_t show) {
+  g_shown = show != 0;
+  return 1;
+}
+
+bool downloaderShown() { return g_shown; }
+
+int32_t IsAlreadyDownloaded(std::string_view url) {
+  const std::lock_guard<std::mutex> lock(g_doneLock);
+  return done().count(std::string(url)) != 0 ? 1 : 0;
+}
+
+int32_t AddDownload(std::string_view url, std::string_view /*description*/, std::string_view targetPath) {
+  const int32_t result = URLDownloadToFile(url, targetPath);
+  if (result == 0) {
+    const std::lock_guard<std::mutex> lock(g_doneLock);
+    done().insert(std::string(url));
+  }
+  return result;
+}
 
 bool released() { return g_released; }
 

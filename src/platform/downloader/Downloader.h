@@ -9,6 +9,17 @@ namespace plat::downloader {
 
 // 1 while that address is being downloaded, else 0.
 int32_t IsDownloadActive(std::string_view url);
+
+// The downloader's queue of the web sound archive. A download runs to its end
+// inside AddDownload, so none is ever active afterwards; the addresses that
+// succeeded are remembered for the run.
+int32_t IsActive();                 // 1 once started
+int32_t Initialize();               // starts it
+int32_t ShowDownloader(int32_t show);  // it has no window of its own here: only remembered
+bool downloaderShown();
+int32_t IsAlreadyDownloaded(std::string_view url);
+// Downloads the address into the target (a Windows path); 0 when it succeeded.
+int32_t AddDownload(std::string_view url, std::string_view description, std::string_view targetPath);
 // Releases the library at shut-down.
 void Release();
 bool released();

@@ -118,6 +118,12 @@ std::string mapLetters(std::string_view utf8, Map map) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
+    // A plain ASCII byte is its own letter: no decoding needed.
+    if (const auto b = static_cast<unsigned char>(utf8[i]); b < 0x80) {
+      out += static_cast<char>(map(b));
+      ++i;
+      continue;
+    }
     const std::size_t start = i;
     const char32_t cp = decodeUtf8(utf8, i);
     if (cp == kInvalid) {
@@ -267,6 +273,11 @@ std::string toCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
+    // ASCII is the same in both.
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      out += utf8[i++];
+      continue;
+    }
     const char32_t cp = decodeUtf8(utf8, i);
     const int b = cp == kInvalid ? -1 : cp1252Byte(cp);
     out += b < 0 ? '?' : static_cast<char>(b);

@@ -9,25 +9,17 @@
 #include <memory>
 #include <string>
 
-#include "skin/elements/ElementBase.h"
-#include "skin/elements/ResizePatterns.h"
+#include "skin/elements/EngineViewPlace.h"
 
-class MCBitmap;
-
-class MCTrackwindow : public ElementBase {
+class MCTrackwindow : public EngineViewPlace {
  public:
   MCTrackwindow();
   ~MCTrackwindow() override;
 
   void CreateElement(const ElementCreateArgs& args) override;
-  bool MausMoveCheck(int32_t mausx, int32_t mausy, int32_t Button = 0, int32_t Shift = 0) override;
   bool MausDownCheck(int32_t mausx, int32_t mausy, int32_t Button, int32_t Shift, bool itsme = false) override;
-  void PushMe(bool DoCalls = true) override;
-  bool MausUpCheck(int32_t mausx, int32_t mausy, bool itsme = false) override;
   void LoadGraphics(MCSourceMaster* sourcemaster) override;
   void UnloadAll() override;
-  void SetLeinwand(ElementCanvas* F) override;
-  std::optional<int32_t> BStatus() override { return state_; }
 
   // The drawing context of the passive picture for "passive" (any case);
   // nullptr for any other name or without a passive picture.
@@ -35,16 +27,8 @@ class MCTrackwindow : public ElementBase {
 
   bool hasMenu() const { return hasMenu_; }
   ElementControl* menu() const { return menu_.get(); }
-  ElementCanvas* canvas() const { return canvas_; }
-  MCBitmap* picture(const std::string& field) const;
 
  private:
-  bool HitTest(int32_t x, int32_t y) const;
-
-  int32_t state_ = 0;
-  ElementCanvas* canvas_ = nullptr;
-  std::unique_ptr<MCBitmap> active_, invisible_, activeRollover_, passive_, passiveRollover_;
-  ResizePatterns patterns_;
   std::unique_ptr<ElementControl> menu_;
   bool hasMenu_ = false;
 };

@@ -38,6 +38,10 @@ ListViewMembers* MCAppMaster2::listViews(int32_t elementindex) const {
     return dynamic_cast<ListViewMembers*>(element(elementindex));
 }
 
+SamplePoolMembers* MCAppMaster2::poolMembers(int32_t elementindex) const {
+    return dynamic_cast<SamplePoolMembers*>(element(elementindex));
+}
+
 // ---- lookups and records
 
 int32_t MCAppMaster2::GetElementIndex(const std::string& Elementname) {
@@ -239,7 +243,7 @@ int32_t MCAppMaster2::AnimatedButton_SetDeadTime(int32_t elementindex, int32_t m
 }
 
 int32_t MCAppMaster2::SamplePool_CallContextmenu(int32_t elementindex, int32_t menu) {
-    FORWARD(0, CallContextmenu(menu));
+    FORWARD_THROUGH(poolMembers, 0, CallContextmenu(menu));
 }
 
 void MCAppMaster2::ActivateDragDrop(int32_t elementindex, bool dragdrop) {

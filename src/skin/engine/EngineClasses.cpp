@@ -15,6 +15,7 @@
 #include "skin/elements/MCTextListBox.h"
 #include "skin/elements/MCTaggenerator.h"
 #include "skin/elements/MCTaktleiste.h"
+#include "skin/elements/MCSamplePool.h"
 #include "skin/elements/MCTrackwindow.h"
 #include "skin/elements/MCTurnButton.h"
 #include "skin/elements/MCWaveEditor2.h"
@@ -74,6 +75,7 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::PlayerControl, [] { return std::make_unique<MCPlayerControl>(); });
     ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });
     ensure(ElementClass::Trackwindow, [] { return std::make_unique<MCTrackwindow>(); });
+    ensure(ElementClass::SamplePool, [] { return std::make_unique<MCSamplePool>(); });
     ensure(ElementClass::EQ, [] { return std::make_unique<MCEQ>(); });
     ensure(ElementClass::WaveGraph, [] { return std::make_unique<WaveGraphElement>(); });
     ensure(ElementClass::WaveEditor2, [] { return std::make_unique<MCWaveEditor2>(); });

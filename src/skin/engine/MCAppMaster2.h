@@ -22,6 +22,7 @@
 #include "skin/elements/AppMasterContract.h"
 #include "skin/elements/ElementContract.h"
 #include "skin/elements/ListViewMembers.h"
+#include "skin/elements/SamplePoolMembers.h"
 #include "skin/elements/MCCursor.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/database/TraceSink.h"
@@ -112,7 +113,7 @@ public:
                             int32_t sceneIndex, int32_t elementindex) override;
     int32_t ElementMausUp(int32_t Button, int32_t Shift, int32_t x, int32_t y, const std::string& scenename,
                           int32_t sceneIndex, int32_t elementindex) override;
-    int32_t GetHitButton(int32_t x_pos_screen = -1, int32_t y_pos_screen = -1);
+    int32_t GetHitButton(int32_t x_pos_screen = -1, int32_t y_pos_screen = -1) override;
     int32_t GetHitScene(int32_t x_pos_screen = -1, int32_t y_pos_screen = -1);
     int32_t GetMainLoopMouseX() override { return Mouse.Pos.x; }
     int32_t GetMainLoopMouseY() override { return Mouse.Pos.y; }
@@ -564,6 +565,8 @@ private:
     TextEditMembers* textEdits(int32_t elementindex) const;
     // The element's list-view members, or nullptr for a kind without them.
     ListViewMembers* listViews(int32_t elementindex) const;
+    // The sample-pool element's members, or nullptr for another kind.
+    SamplePoolMembers* poolMembers(int32_t elementindex) const;
     // The scene window when the index names a scene, else nullptr.
     SceneWindow* sceneInRange(int32_t sceneIndex) const;
 

@@ -96,11 +96,6 @@ public:
     virtual void SetSpeed(int32_t speed) { (void)speed; }
     virtual std::optional<bool> Playing() { return std::nullopt; }
 
-    // --- sample pool, track window
-    virtual int32_t CallContextmenu(int32_t menu) { (void)menu; return 0; }
-    virtual int32_t GetMemDC(const std::string& bitmapName) { (void)bitmapName; return 0; }
-    virtual int32_t GetMemDCHeight(const std::string& bitmapName) { (void)bitmapName; return 0; }
-
     // --- context menu entries (0 to 10)
     virtual std::string GetKontextText(int32_t entry) { (void)entry; return {}; }
     virtual void SetKontextText(int32_t entry, const std::string& text) { (void)entry, (void)text; }

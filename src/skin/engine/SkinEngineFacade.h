@@ -50,6 +50,8 @@ public:
     virtual void SetButtonStateSilent(int32_t /*elementindex*/, const std::string& /*elementState*/,
                                       bool /*Paintforceflag*/ = true) {}
     virtual void SetElementVisible(int32_t /*elementindex*/, bool /*visiblestate*/) {}
+    // The topmost visible button under a screen point (negative: the cursor's); 0 when none.
+    virtual int32_t GetHitButton(int32_t /*x_pos_screen*/ = -1, int32_t /*y_pos_screen*/ = -1) { return 0; }
     virtual std::string SetText(int32_t /*elementindex*/, const std::string& /*text*/,
                                 const std::string& /*Textcolor*/ = {}, const std::string& /*Buttonstate*/ = {}) {
         return std::string();

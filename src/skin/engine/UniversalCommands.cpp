@@ -9,6 +9,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/gui/Process.h"
 #include "platform/text/Text.h"
+#include "skin/elements/SamplePoolMembers.h"
 #include "skin/engine/FacadeValues.h"
 #include "skin/engine/MCAppMaster2.h"
 
@@ -131,6 +132,11 @@ void forScenes(MCAppMaster2& m, int32_t s, Fn&& fn) {
 // The element's pending members, for a given index.
 PendingElementMembers* pendingAt(MCAppMaster2& m, std::optional<int32_t> index) {
     return index ? skin::engine::pendingMembers(m.element(*index)) : nullptr;
+}
+
+// The sample-pool members of the element at an index.
+SamplePoolMembers* poolAt(MCAppMaster2& m, std::optional<int32_t> index) {
+    return index ? dynamic_cast<SamplePoolMembers*>(m.element(*index)) : nullptr;
 }
 
 }  // namespace
@@ -318,7 +324,7 @@ const std::vector<MCAppMaster2::UniversalCommand>& MCAppMaster2::UniversalComman
         // ---- element actions (Value0 is the element index)
         {"UB_CallContextmenu", [](M& m, const VL& values, Variant&) {
              const auto menu = asLong(valueAt(values, 1));
-             if (auto* p = pendingAt(m, asLong(valueAt(values, 0))); p && menu) p->CallContextmenu(*menu);
+             if (auto* p = poolAt(m, asLong(valueAt(values, 0))); p && menu) p->CallContextmenu(*menu);
          }},
         {"UB_SetJumpStep", [](M& m, const VL& values, Variant&) {
              const auto e = asLong(valueAt(values, 0));
@@ -347,14 +353,15 @@ const std::vector<MCAppMaster2::UniversalCommand>& MCAppMaster2::UniversalComman
              const auto name = asText(valueAt(values, 1));
              if (!e || !name) return;
              result = Variant(int32_t{0});
-             if (auto* p = pendingAt(m, e)) result = Variant(p->GetMemDC(*name));
+             // A drawing context here is no number: the answer says whether there is one.
+             if (auto* p = poolAt(m, e)) result = Variant(int32_t{p->GetMemDC(*name) != nullptr ? 1 : 0});
          }},
         {"UB_GetMemDCheight", [](M& m, const VL& values, Variant& result) {
              const auto e = asLong(valueAt(values, 0));
              const auto name = asText(valueAt(values, 1));
              if (!e || !name) return;
              result = Variant(int32_t{0});
-             if (auto* p = pendingAt(m, e)) result = Variant(p->GetMemDCHeight(*name));
+             if (auto* p = poolAt(m, e)) result = Variant(p->GetMemDCHeight(*name));
          }},
         {"UB_LockButton", [](M& m, const VL& values, Variant&) {
              const auto e = asLong(valueAt(values, 0));

@@ -2,6 +2,7 @@
 // left set until the program clears them (ArchiveMouse2 and ShownNumber the
 // engine clears itself).
 #include "EngineFixture.h"
+#include "platform/gui/VirtualKeys.h"
 
 namespace ae = plat::audioengine;
 namespace gui = plat::gui;
@@ -155,6 +156,33 @@ TEST_F(FlagWords, ClickDragAndDropOutOfTheSampleList) {
   press(archive(30, 10), gui::button::Right);
   release(archive(30, 10), gui::button::Right);
   EXPECT_EQ(take(w_.archiveMenu), 1);
+}
+
+// A round of selected names is the selection it started with: deleting the
+// sample just named does not make the next call skip one.
+TEST_F(FlagWords, TheSelectedSamplesAreNamedOnceEachWhileTheyAreDeleted) {
+  ae::CreateArchiveTrack();
+  Text a("Kick"), b("Snare"), c("Hat"), file("C:\\S\\x.wav");
+  ae::CreateArchiveClip(1, 0, a.p(), file.p(), 0.0f, 4.0, 4, 0, 0, 0, 0, 0, -1);
+  ae::CreateArchiveClip(1, 0, b.p(), file.p(), 5.0f, 4.0, 4, 0, 0, 0, 0, 0, -1);
+  ae::CreateArchiveClip(1, 0, c.p(), file.p(), 10.0f, 4.0, 4, 0, 0, 0, 0, 0, -1);
+  press(archive(6, 10));
+  release(archive(6, 10));
+  ws().injectKey(plat::gui::vk::Control, true);
+  for (int x : {66, 126}) {
+    press(archive(x, 10));
+    release(archive(x, 10));
+  }
+  ws().injectKey(plat::gui::vk::Control, false);
+  std::vector<std::string> named;
+  for (int call = 0; call < 5; ++call) {
+    Text name = Text::spaces(513);
+    ae::GetArchiveSelectedWave(name.p());
+    if (name.str().empty()) break;
+    named.push_back(name.str());
+    ae::DeleteSound(name.p());
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{"Kick", "Snare", "Hat"}));
 }
 
 TEST_F(FlagWords, GeneratorClipsRaiseTheirSceneWords) {

@@ -46,7 +46,11 @@ namespace facadetest {
 
 // An element of any kind: every member the facade may call is answered and
 // logged as "NAME.Member(args)".
-class FacadeElement : public ElementControl, public PendingElementMembers, public ListViewMembers, public TagMembers {
+class FacadeElement : public ElementControl,
+                      public PendingElementMembers,
+                      public ListViewMembers,
+                      public TagMembers,
+                      public SamplePoolMembers {
 public:
     explicit FacadeElement(Log* log) : log_(log) {}
 
@@ -187,7 +191,10 @@ public:
     void SetEQValues(const std::string& v) override { note("SetEQValues", v); }
     std::string GetEQBandValue(int32_t band) override { return note("GetEQBandValue", band), textAnswer; }
     int32_t CallContextmenu(int32_t menu) override { return note("CallContextmenu", menu), answer; }
-    int32_t GetMemDC(const std::string& n) override { return note("GetMemDC", n), answer; }
+    const plat::Surface* GetMemDC(const std::string& n) override {
+        static const plat::Surface picture(1, 1);
+        return note("GetMemDC", n), answer != 0 ? &picture : nullptr;
+    }
     int32_t SetMatrixElement(int32_t x, int32_t y, int32_t s) override { return note("SetMatrixElement", x, y, s), 0; }
     int32_t GetMemDCHeight(const std::string& n) override { return note("GetMemDCHeight", n), answer; }
     void ShowUniDialogSave() override { note("ShowUniDialogSave"); }

@@ -156,7 +156,7 @@ TEST_F(UniversalCommandsTest, EveryWordInAnyCaseWithItsValuesAnswerAndEffect) {
         {"UB_SetEQValues", [&](T&) { return VariantList{eq + "$%$fx_equalizer"}; }, one,
          {"FX_EQUALIZER.SetEQValues('" + eq + "')"}, nothing},
         {"UB_SetEQValues", [](T&) { return VariantList{"1000,1000"}; }, one, {}, nothing},
-        {"UB_GetMemDC", [&](T&) { fe("SP")->answer = 77; return VariantList{i("SP"), "passive"}; }, Variant(77),
+        {"UB_GetMemDC", [&](T&) { fe("SP")->answer = 77; return VariantList{i("SP"), "passive"}; }, Variant(1),
          {"SP.GetMemDC('passive')"}, nothing},
         {"UB_GetMemDC", [](T&) { return VariantList{999, "passive"}; }, Variant(0), {}, nothing},
         {"UB_GetMemDC", [&](T&) { return VariantList{i("SP")}; }, one, {}, nothing},  // name left out

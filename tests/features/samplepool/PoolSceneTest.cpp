@@ -1,0 +1,368 @@
+// The pool scene's controller over a skin of the test's making: the category
+// buttons each scene shows, the category each kind of scene comes back to,
+// line steps of the list, and what each entry of the list's menu does.
+#include <map>
+
+#include "PoolFixture.h"
+#include "platform/text/Text.h"
+#include "ui/qb_Message.h"
+
+namespace pooltest {
+namespace {
+
+// Every element name of the scene, numbered from 1 in this order.
+const std::vector<std::string> kElements = {
+    "SP_BEATS",  "SP_BASS",      "SP_KEYS",    "SP_SPHERES",  "SP_MALE",     "SP_FX",         "SP_EXTRA",
+    "SP_MYSOUNDS", "SP_KICK",    "SP_SNARE",   "SP_HIHAT",    "SP_CYMBAL",   "SP_PERCUSSION", "SP_GROOVEEXTRA",
+    "SP_ACID",   "SP_MELLOW",    "SP_PERCUSSIVE", "SP_SAMPLES", "SP_SKYBOX",  "SP_SKYWALL",    "SP_FLUIDS",
+    "SP_OUTER",  "SP_INNER1",    "SP_INNER2",  "SP_TYPO",     "SP_STARS",    "SP_EXPLORER",   "SP_WWWARCHIVE",
+    "SP_CLOSE",  "SP_SCROLL",    "SP_SAMPLE_WINDOW", "SP_TRICK", "SP_HIDE_01", "SP_HIDE_02",   "SP_BACKGROUND"};
+
+int32_t indexOf(const std::string& name) {
+  for (std::size_t i = 0; i < kElements.size(); ++i)
+    if (kElements[i] == name) return int32_t(i) + 1;
+  return -1;
+}
+
+class Names : public MainModuleCalls {
+ public:
+  int32_t GetNameIndex(std::string_view name) override { return indexOf(std::string(name)); }
+};
+
+class Scenes : public SceneOrganizerCalls {
+ public:
+  std::string scene = "MAIN";
+  std::string actualScene() override { return scene; }
+};
+
+// The facade as the pool scene reaches it: specials of the test's making,
+// visibility and scroller values noted, and a loud state change or a push
+// handed back to the pool as the command router does.
+class SceneSkin : public PoolSkin {
+ public:
+  std::map<int32_t, std::map<std::string, std::string>> specials;
+  std::map<int32_t, bool> visible;
+  std::vector<std::string> log;
+  qb_SamplePool* pool = nullptr;
+  int32_t hit = 0;
+
+  std::string GetElemetSpecial(int32_t e, const std::string& key) override {
+    const auto it = specials.find(e);
+    if (it == specials.end()) return {};
+    const auto v = it->second.find(key);
+    return v == it->second.end() ? std::string() : v->second;
+  }
+  void SetElementVisible(int32_t e, bool v) override { visible[e] = v; }
+  void SetButtonState(int32_t e, const std::string& state, bool) override {
+    log.push_back("state " + std::to_string(e) + " " + state);
+    if (pool != nullptr && e > 0) pool->TakeCommand("CATEGORY", "", "", e, "");
+  }
+  void PushButton(int32_t e) override {
+    if (pool != nullptr && e > 0) pool->TakeCommand("", "", "", e, "");
+  }
+  void SetScrollerValueSilent(int32_t, double v, bool) override {
+    log.push_back("scroller " + plat::text::numberToText(v));
+  }
+  int32_t GetHitButton(int32_t, int32_t) override { return hit; }
+  skin::Variant UniversalBefehl(const std::string& name, const skin::VariantList& values) override {
+    if (name == "UB_SetJumpStep" && values.size() == 2)
+      log.push_back("jump " + plat::text::numberToText(values[1].number()));
+    return {};
+  }
+};
+
+class Dialogs : public qb_Message {
+ public:
+  using qb_Message::qb_Message;
+  std::vector<std::string> shown;
+  void ShowMessage(const std::string& title, const std::string&, const std::string&, const std::string&,
+                   const std::string&, const std::string&, bool) override {
+    shown.push_back("message " + std::to_string(answerTo) + " " + title);
+  }
+  void ShowEdit(const std::string&, const std::string&, const std::string& edit, const std::string&,
+                const std::string& label1, const std::string&, const std::string&, bool capitals) override {
+    shown.push_back("edit " + std::to_string(answerTo) + " '" + edit + "' '" + label1 + "'" +
+                    (capitals ? " capitals" : ""));
+  }
+};
+
+// The engine's selection as the test gives it; `repeat` names the first sample for ever.
+class ScenePool : public qb_SamplePool {
+ public:
+  using qb_SamplePool::qb_SamplePool;
+  std::vector<std::string> selected;
+  bool repeat = false;
+  std::size_t asked = 0;
+
+ protected:
+  std::string nextSelectedSample() override {
+    ++asked;
+    if (repeat) return selected.empty() ? std::string() : selected.front();
+    return asked <= selected.size() ? selected[asked - 1] : std::string();
+  }
+};
+
+class PoolSceneTest : public PoolTest {
+ protected:
+  PoolSceneTest() {
+    app.setSkinEngine(&sceneSkin);
+    app.setMain(&names);
+    app.setOrganizer(&scenes);
+    app.features.add("qb_Message", static_cast<qb_Message&>(dialogs));
+    sceneSkin.pool = &scene;
+    scene.sortMode = "NO";
+  }
+  ~PoolSceneTest() override {
+    app.setSkinEngine(nullptr);
+    app.setMain(nullptr);
+    app.setOrganizer(nullptr);
+  }
+  void started(const std::vector<cattest::Rec>& records = {}) {
+    put(kCatalogue, cattest::catalogueOf(records));
+    scene.FirstInit();
+    scene.samples.InitSampleDatabase();
+    scene.SecondInit();
+  }
+  int32_t click(const std::string& element, const std::string& scroll = "") {
+    return scene.TakeCommand("CATEGORY", "", element, indexOf(element), scroll);
+  }
+  std::vector<std::string> seeks() {
+    std::vector<std::string> rows;
+    for (const std::string& c : engineCalls("ArchiveSeekToTrak")) rows.push_back(c.substr(c.find(',') + 1));
+    return rows;
+  }
+  const SampleCatalogue& cat() { return scene.samples.catalogue; }
+  SampleRecord record(const std::string& displayName) {
+    const SampleRecord* r = cat().record(cat().find(displayName));
+    return r != nullptr ? *r : SampleRecord{};
+  }
+  std::size_t refills() {
+    std::size_t n = 0;
+    for (const std::string& call : testsupport::ProgramWorld::engineCalls()) n += call.rfind("ClearArchive", 0) == 0;
+    return n;
+  }
+
+  Names names;
+  Scenes scenes;
+  SceneSkin sceneSkin;
+  Dialogs dialogs{app};
+  ScenePool scene{app};
+};
+
+TEST_F(PoolSceneTest, EachSceneShowsItsOwnCategoryButtonsAtTheirPositions) {
+  auto& s = sceneSkin.specials;
+  s[indexOf("SP_SAMPLE_WINDOW")] = {{"BUTTONALLPOS", "2"}, {"BUTTONALL", "4"}, {"BUTTONFIRST", "SP_BEATS"}};
+  // The last button read for a position names its hide element.
+  s[indexOf("SP_BEATS")] = {{"BUTTONPOS", "1"}, {"HIDEELEMENT", "SP_HIDE_02"}, {"SZENE01", "MAIN"},
+                            {"SZENE02", "FXBOX"}};
+  // A second button for MAIN at the same position: the first one read stays.
+  s[indexOf("SP_BASS")] = {{"BUTTONPOS", "1"}, {"HIDEELEMENT", "SP_HIDE_01"}, {"SZENE01", "MAIN"},
+                           {"SZENE02", "DRUMPADS"}};
+  // An empty first scene registers the button nowhere.
+  s[indexOf("SP_KEYS")] = {{"BUTTONPOS", "2"}, {"SZENE02", "MAIN"}};
+  // The list ends at the first empty scene: MAIN in SZENE03 is never read.
+  s[indexOf("SP_SPHERES")] = {{"BUTTONPOS", "2"}, {"HIDEELEMENT", "SP_HIDE_02"}, {"SZENE01", "DRUMPADS"},
+                              {"SZENE03", "MAIN"}};
+  startEngine();
+  started();
+  const struct {
+    const char* scene;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"DRUMPADS", "SP_BASS", "SP_SPHERES"},
+      {"MAIN", "SP_BEATS", "SP_HIDE_02"},
+      {"ANIMATOR", "SP_HIDE_01", "SP_HIDE_02"},
+      {"FXBOX", "SP_BEATS", "SP_HIDE_02"},
+  };
+  for (const auto& c : cases) {
+    scene.ChangePool(c.scene, false);
+    ASSERT_EQ(scene.buttonSlots().size(), 3u);
+    EXPECT_EQ(scene.buttonSlots()[1].shownElement, indexOf(c.first)) << c.scene;
+    EXPECT_EQ(scene.buttonSlots()[2].shownElement, indexOf(c.second)) << c.scene;
+    EXPECT_TRUE(sceneSkin.visible[indexOf(c.first)]) << c.scene;
+    EXPECT_TRUE(sceneSkin.visible[indexOf(c.second)]) << c.scene;
+    int32_t shownCount = 0;
+    for (const char* e : {"SP_BEATS", "SP_BASS", "SP_KEYS", "SP_SPHERES", "SP_HIDE_01", "SP_HIDE_02"})
+      shownCount += sceneSkin.visible[indexOf(e)] ? 1 : 0;
+    EXPECT_EQ(shownCount, 2) << c.scene << ": the position's other buttons are hidden";
+  }
+  EXPECT_EQ(scene.habIchSchon, "FXBOX");
+}
+
+TEST_F(PoolSceneTest, EachKindOfSceneComesBackToTheCategoryItUsedLast) {
+  startEngine();
+  started();
+  scenes.scene = "DRUMPADS";
+  EXPECT_EQ(click("SP_SNARE"), 1);
+  EXPECT_EQ(scene.actualGroupNum, 14);
+  scenes.scene = "MAIN";
+  scene.ChangePool("MAIN", false);
+  click("SP_KEYS");
+  EXPECT_EQ(scene.actualGroupNum, 5);
+  scenes.scene = "HYPERGENERATOR";
+  click("SP_MYSOUNDS");  // the hyper scene's slot, not the main one's
+  EXPECT_EQ(scene.familySlot(qb_SamplePool::kHyperFamily), indexOf("SP_MYSOUNDS"));
+  EXPECT_EQ(scene.familySlot(qb_SamplePool::kMainFamily), indexOf("SP_KEYS"));
+
+  scenes.scene = "DRUMPADS";
+  scene.ChangePool("DRUMPADS", false);
+  EXPECT_EQ(scene.actualGroupNum, 14) << "the snare again";
+  scenes.scene = "MAIN";
+  scene.ChangePool("MAIN", false);
+  EXPECT_EQ(scene.actualGroupNum, 5) << "the keys again";
+
+  // The current category clicked again is not refilled; after a forced change it is.
+  const std::size_t before = refills();
+  click("SP_KEYS");
+  EXPECT_EQ(refills(), before);
+  scene.ChangePool("MAIN", true);
+  EXPECT_EQ(refills(), before + 1);
+  EXPECT_FALSE(scene.forceSwitch()) << "cleared by the command it let through";
+
+  // The menu's command is answered 0 and leaves the family slots alone.
+  EXPECT_EQ(scene.TakeCommand("KontextMenu", "M_NOTHING", "SP_SAMPLE_WINDOW", indexOf("SP_SAMPLE_WINDOW"), ""), 0);
+  EXPECT_EQ(scene.familySlot(qb_SamplePool::kMainFamily), indexOf("SP_KEYS"));
+  EXPECT_EQ(scene.TakeCommand("", "", "SP_UNKNOWN", 999, ""), 0);
+}
+
+TEST_F(PoolSceneTest, TheArrowKeysMoveTheListARowAndTheScrollerSeeksIt) {
+  startEngine();
+  started();
+  const struct {
+    int32_t rows;
+    const char* keys;  // U up, D down
+    std::vector<std::string> values, seeks;
+  } cases[] = {
+      {13, "U", {"1000"}, {"0"}},
+      {13, "D", {"875"}, {"1"}},
+      {13, "DDDDDDDDD", {"875", "750", "625", "500", "375", "250", "125", "0", "0"},
+       {"1", "2", "3", "4", "5", "6", "7", "8", "8"}},
+      {8, "DDDD", {"667", "334", "1", "0"}, {"1", "2", "3", "3"}},
+      {5, "UD", {"1000", "1000"}, {}},
+  };
+  for (const auto& c : cases) {
+    scene.actualGroupNum = 13;
+    scene.samples.fill.rowsPerGroup[13] = c.rows;
+    scene.TakeCommand("SCROLL", "", "SP_SCROLL", indexOf("SP_SCROLL"), "1000");
+    sceneSkin.log.clear();
+    testsupport::ProgramWorld::forgetEngineCalls();
+    for (const char* k = c.keys; *k != '\0'; ++k) (*k == 'U' ? scene.LineUpPool() : scene.LineDownPool());
+    std::vector<std::string> values;
+    for (const std::string& l : sceneSkin.log)
+      if (l.rfind("scroller ", 0) == 0) values.push_back(l.substr(9));
+    EXPECT_EQ(values, c.values) << c.rows << " rows, " << c.keys;
+    EXPECT_EQ(seeks(), c.seeks) << c.rows << " rows, " << c.keys;
+  }
+  // A scroller value seeks the row, halves to the even one: 3.5 of 7 rows gives 4.
+  scene.samples.fill.rowsPerGroup[13] = 12;
+  testsupport::ProgramWorld::forgetEngineCalls();
+  scene.TakeCommand("SCROLL", "", "SP_SCROLL", indexOf("SP_SCROLL"), "500");
+  scene.TakeCommand("SCROLL", "", "SP_SCROLL", indexOf("SP_SCROLL"), "0");
+  scene.TakeCommand("SCROLL", "", "SP_SCROLL", indexOf("SP_SCROLL"), "no number");
+  EXPECT_EQ(seeks(), (std::vector<std::string>{"4", "7", "7"}));
+  EXPECT_EQ(scene.groupScroll(13), 0.0);
+}
+
+// The wheel's step counts all rows of the group; a group without rows sends none.
+TEST_F(PoolSceneTest, ACategoryGivesTheScrollerItsWheelStepAndItsStoredPosition) {
+  std::vector<cattest::Rec> kicks;
+  for (int i = 0; i < 6; ++i) {
+    cattest::Rec r;
+    r.number = std::to_string(21500 + i), r.name = "Kick " + std::to_string(i), r.tagged = r.name;
+    kicks.push_back(r);
+  }
+  startEngine();
+  started(kicks);
+  scenes.scene = "DRUMPADS";
+  sceneSkin.log.clear();
+  click("SP_KICK");
+  ASSERT_EQ(scene.samples.fill.rowsPerGroup[13], 6) << "one entry a row in a list of no width";
+  EXPECT_EQ(sceneSkin.log, (std::vector<std::string>{"jump 835", "scroller 1000"}));
+  EXPECT_EQ(seeks(), (std::vector<std::string>{"0"}));
+  sceneSkin.log.clear();
+  click("SP_SNARE");
+  EXPECT_EQ(sceneSkin.log, (std::vector<std::string>{"scroller 1000"}));
+}
+
+TEST_F(PoolSceneTest, TheMenuSortsAsksAndDeletesOnlyOwnSamples) {
+  startEngine();
+  started({own("Mine A", std::string(kLibrary) + "a.wav", "60001"), own("Mine B", std::string(kLibrary) + "b.wav", "60002"),
+           own("Mine C", std::string(kLibrary) + "c.wav", "60003"), cattest::Rec{}});
+  click("SP_MYSOUNDS");
+  ASSERT_EQ(scene.actualGroupNum, 12);
+  const struct {
+    const char* key;
+    const char* sortMode;
+    const char* dialog;  // "" none
+  } cases[] = {
+      {"M_SORTING_ALPHABETICAL", "ALPHA", ""}, {"M_SORT_LENGTH", "SIZE", ""},  {"M_SORTING_HARMONY", "HARMONY", ""},
+      {"M_SORTING_NO", "NO", ""},              {"M_RENAME_SAMPLE", "NO", "edit 7 '' ''"},
+      {"M_DELETE_SAMPLE", "NO", "message 16 "},  {"m_sorting_alphabetical", "ALPHA", ""}, {"M_ELSE", "ALPHA", ""},
+  };
+  for (const auto& c : cases) {
+    dialogs.shown.clear();
+    const std::size_t before = refills();
+    scene.TakeCommand("KontextMenu", c.key, "SP_IMPORT_KONTEXT", indexOf("SP_SAMPLE_WINDOW"), "");
+    EXPECT_EQ(scene.sortMode, c.sortMode) << c.key;
+    const bool sorts = std::string(c.dialog).empty() && std::string(c.key) != "M_ELSE";
+    EXPECT_EQ(refills(), before + (sorts ? 1 : 0)) << c.key << ": the shown group refilled in the new order";
+    EXPECT_EQ(scene.actualGroupNum, 12) << c.key;
+    if (*c.dialog != '\0') {
+      ASSERT_EQ(dialogs.shown.size(), 1u) << c.key;
+      EXPECT_EQ(dialogs.shown[0].rfind(c.dialog, 0), 0u) << dialogs.shown[0];
+    } else {
+      EXPECT_TRUE(dialogs.shown.empty()) << c.key;
+    }
+  }
+
+  // Three own samples and a library one selected: the own ones go, the list is refilled once.
+  scene.selected = {"Mine A", "Mine B", "Kick", "Mine C"};
+  std::size_t before = refills();
+  scene.DLS005_DeleteSample_Answer(1);
+  EXPECT_EQ(cat().find("Mine A"), 0);
+  EXPECT_EQ(cat().find("Mine C"), 0);
+  EXPECT_NE(cat().find("Kick"), 0);
+  EXPECT_EQ(refills(), before + 1);
+
+  // Nothing selected: nothing goes, the list is still refilled.
+  scene.selected.clear();
+  scene.asked = 0;
+  before = refills();
+  scene.DLS005_DeleteSample_Answer(1);
+  EXPECT_EQ(refills(), before + 1);
+}
+
+// An engine that names the same selected sample again and again cannot hold
+// the delete answer for ever: the loop stops after as many names as the
+// catalogue had samples.
+TEST_F(PoolSceneTest, TheDeleteLoopEndsWhateverTheEngineAnswers) {
+  started({own("Mine A", std::string(kLibrary) + "a.wav", "60001"), cattest::Rec{}});
+  scene.selected = {"Kick"};
+  scene.repeat = true;
+  scene.DLS005_DeleteSample_Answer(1);
+  EXPECT_LE(scene.asked, std::size_t(cat().count()) + 1);
+  EXPECT_NE(cat().find("Kick"), 0);
+}
+
+TEST_F(PoolSceneTest, ASampleDroppedOnACategoryButtonMovesToItsGroup) {
+  put(std::string(kLibrary) + "a.wav", wave(8000));
+  startEngine();
+  started({own("Mine A", std::string(kLibrary) + "a.wav", "60001")});
+  const struct {
+    const char* button;
+    int32_t group;
+  } cases[] = {{"SP_SKYBOX", 12}, {"SP_EXPLORER", 12}, {"SP_KICK", 13}, {"SP_MYSOUNDS", 12}, {"SP_SAMPLES", 23}};
+  for (const auto& c : cases) {
+    sceneSkin.hit = indexOf(c.button);
+    scene.DropInNewGroup("Mine A");
+    ASSERT_NE(cat().find("Mine A"), 0) << c.button;
+    EXPECT_EQ(record("Mine A").group, c.group) << c.button;
+  }
+  sceneSkin.hit = 0;
+  scene.DropInNewGroup("Mine A");
+  EXPECT_EQ(record("Mine A").group, 23);
+}
+
+}  // namespace
+}  // namespace pooltest

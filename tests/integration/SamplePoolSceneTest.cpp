@@ -1,0 +1,238 @@
+// The sample pool scene in the running program on the demo installation, as
+// a person uses it: it opens from the main scene, a category shows its
+// samples in the engine's list, a click pre-listens one and a drag puts it on
+// the track window; the list's menu renames and deletes an own sample for
+// good; the explorer pane lists the sample folder and pre-listens a pick; the
+// archive pane's page downloads a sound into the pool.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "ProgramFixture.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "foundation/ExplorerHost.h"
+#include "platform/audioengine/EngineState.h"
+#include "platform/media/Mci.h"
+#include "support/TempDir.h"
+#include "ui/qB_Archiv.h"
+#include "ui/qb_DragDrop.h"
+#include "ui/qb_Message.h"
+
+using namespace programtest;
+
+namespace {
+
+namespace ae = plat::audioengine;
+
+std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string at(plat::Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+class PoolScene : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    const std::filesystem::path library = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "QSB";
+    std::filesystem::copy(library, root.path() / "c" / "Quelbo" / "Morvel4" / "QSB",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+  qb_SamplePool& pool() { return *main->features().find<qb_SamplePool>(); }
+  const SampleCatalogue& cat() { return pool().samples.catalogue; }
+  void run(const std::string& lines, uint32_t ms = 400) {
+    script(lines);
+    ASSERT_TRUE(runFor(ms));
+  }
+  void clickOn(const std::string& element) { run("click " + at(centreOf(element)) + "\nwait 100\n"); }
+  void openPool() {
+    started(false);
+    ASSERT_TRUE(runFor(300));
+    clickOn("MA_SAMPLEPOOL");
+  }
+  // The screen point of a sample in the engine's list (its clip's middle); none when it is not listed.
+  std::optional<plat::Point> sampleInList(const std::string& name) {
+    const ae::detail::State& s = ae::detail::state();
+    for (std::size_t row = 0; row < s.archiveRows.size(); ++row)
+      for (const ae::detail::ArchiveClip& c : s.archiveRows[row])
+        if (c.sound.name == name) {
+          const int x = int(std::lround(c.x * ae::detail::kArchiveBeatWidth)) + 6;
+          const int y = (int(row) - s.archiveFirstRow) * ae::detail::kArchiveRowHeight + ae::detail::kArchiveRowHeight / 2;
+          return plat::gui::ws().clientToScreen(s.archive.hwnd, {x, y});
+        }
+    return std::nullopt;
+  }
+  std::vector<std::string> listed() {
+    std::vector<std::string> names;
+    for (const auto& row : ae::detail::state().archiveRows)
+      for (const ae::detail::ArchiveClip& c : row) names.push_back(c.sound.name);
+    return names;
+  }
+  void restart() {
+    main->PrepareExit();
+    main.reset();
+    started(false);
+  }
+  std::vector<int32_t>& openMenus() { return main->appMaster()->InterfaceObject.activeContextFormColl; }
+  // Picks the entry of the open menu on row `row` (from 0) of `rows`.
+  void pickMenuEntry(int row, int rows) {
+    ASSERT_EQ(openMenus().size(), 1u);
+    const plat::Rect r = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(openMenus()[0]));
+    const int height = (r.height() - 1) / rows;
+    run("click " + at({r.left + 10, r.top + height * row + height / 2}) + "\nwait 100\n");
+  }
+};
+
+TEST_F(PoolScene, ItOpensFromTheMainSceneAndACategoryShowsItsSamples) {
+  openPool();
+  EXPECT_TRUE(main->organizer().poolInUse());
+  EXPECT_EQ(pool().actualGroupNum, 1) << "the main scene's first category on the first opening";
+  const std::filesystem::path before = root.path() / "beats.png", after = root.path() / "bass.png";
+  run("screenshot " + before.string() + "\n", 100);
+  testsupport::ProgramWorld::forgetEngineCalls();
+  clickOn("SP_BASS");
+  EXPECT_EQ(pool().actualGroupNum, 3);
+  Log clips;
+  for (const std::string& call : testsupport::ProgramWorld::engineCalls())
+    if (call.rfind("CreateArchiveClip,", 0) == 0) clips.push_back(call);
+  ASSERT_FALSE(clips.empty());
+  const auto names = listed();
+  EXPECT_NE(std::find(names.begin(), names.end(), "Low Bass C"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Bass C"), names.end());
+  run("screenshot " + after.string() + "\n", 100);
+  EXPECT_NE(bytesOf(before), bytesOf(after)) << "the list shows the other category";
+
+  // The category buttons of the main scene are shown, those of the drum scenes are not.
+  MCAppMaster2& m = *main->appMaster();
+  EXPECT_NE(m.element(m.GetElementIndex("SP_KEYS"))->BStatus().value_or(4), 4);
+  EXPECT_EQ(m.element(m.GetElementIndex("SP_KICK"))->BStatus().value_or(4), 4);
+
+  clickOn("SP_CLOSE");
+  EXPECT_FALSE(main->organizer().poolInUse());
+}
+
+TEST_F(PoolScene, AClickPreListensASampleAndADragPutsItOnTheTrackWindow) {
+  openPool();
+  clickOn("SP_BASS");
+  const auto sample = sampleInList("Low Bass C");
+  ASSERT_TRUE(sample);
+  run("click " + at(*sample) + "\nwait 100\n");
+  EXPECT_EQ(plat::media::mciState().wavePath, std::string(kProgramFolder) + "PitchQsbTemp.wav");
+  EXPECT_TRUE(plat::media::mciState().wavePlaying);
+
+  const std::size_t clipsBefore = ae::detail::state().model.song().clips.size();
+  const plat::Point track = centreOf("MA_TRACKWINDOW");
+  run("move " + at(*sample) + "\ndown left\nwait 50\nmove " + at({sample->x - 40, sample->y + 10}) +
+      "\nwait 50\nmove " + at({track.x - 100, track.y}) + "\nwait 50\nmove " + at({track.x - 80, track.y + 40}) +
+      "\nwait 50\nup left\nwait 200\n", 800);
+  const auto& clips = ae::detail::state().model.song().clips;
+  ASSERT_EQ(clips.size(), clipsBefore + 1) << "a clip was added";
+  EXPECT_EQ(clips.back().sound.name, "Low Bass C");
+}
+
+// Through the list's menu (the menu of own samples) and the dialog scene.
+TEST_F(PoolScene, TheMenuRenamesAndDeletesAnOwnSampleForGood) {
+  openPool();
+  clickOn("SP_KEYS");
+  auto lead = sampleInList("Lead A");
+  ASSERT_TRUE(lead);
+  run("move " + at(*lead) + "\ndown right\nup right\nwait 100\n");
+  // Menu 2: the four sort orders, then rename and delete.
+  pickMenuEntry(4, 6);
+  auto* message = main->features().find<qb_Message>();
+  ASSERT_TRUE(message->messageInUse);
+  EXPECT_EQ(message->answerTo, 7);
+  // The name is offered in capitals; it is typed over as a whole.
+  EXPECT_EQ(main->appMaster()->TextEdit_GetText(main->appMaster()->GetElementIndex("DB_TEXTEDIT")), "LEAD A");
+  clickOn("DB_TEXTEDIT");
+  run("key down HOME\nkey up HOME\nkey down SHIFT\nkey down END\nkey up END\nkey up SHIFT\ntype Lead Solo\n"
+      "key down RETURN\nkey up RETURN\nwait 100\n");
+  EXPECT_FALSE(message->messageInUse);
+  ASSERT_NE(cat().find("Lead Solo"), 0);
+  EXPECT_EQ(cat().find("Lead A"), 0);
+  const auto names = listed();
+  EXPECT_NE(std::find(names.begin(), names.end(), "Lead Solo"), names.end()) << "the list shows the new name";
+
+  restart();
+  ASSERT_NE(cat().find("Lead Solo"), 0) << "kept across a restart";
+  EXPECT_EQ(cat().record(cat().find("Lead Solo"))->file, "C:\\Quelbo\\Morvel4\\QSB\\Lead A.wav");
+
+  ASSERT_TRUE(runFor(300));
+  clickOn("MA_SAMPLEPOOL");
+  clickOn("SP_KEYS");
+  lead = sampleInList("Lead Solo");
+  ASSERT_TRUE(lead);
+  run("click " + at(*lead) + "\nwait 100\nmove " + at(*lead) + "\ndown right\nup right\nwait 100\n");
+  pickMenuEntry(5, 6);
+  message = main->features().find<qb_Message>();
+  ASSERT_TRUE(message->messageInUse);
+  EXPECT_EQ(message->answerTo, 16);
+  run("key down RETURN\nkey up RETURN\nwait 100\n");
+  EXPECT_EQ(cat().find("Lead Solo"), 0);
+  EXPECT_FALSE(sampleInList("Lead Solo")) << "gone from the list";
+  EXPECT_NE(cat().find("Bright Lead A"), 0) << "the library sample beside it stays";
+
+  restart();
+  EXPECT_EQ(cat().find("Lead Solo"), 0) << "still gone after a restart";
+  EXPECT_TRUE(std::filesystem::exists(root.path() / "c/Quelbo/Morvel4/QSB/Lead A.wav")) << "the file itself stays";
+}
+
+TEST_F(PoolScene, TheExplorerPaneListsTheSampleFolderAndPreListensAPick) {
+  openPool();
+  clickOn("SP_EXPLORER");
+  qB_Ex& host = main->services().windows.explorerHost();
+  auto& ws = plat::gui::ws();
+  ASSERT_TRUE(ws.isShown(host.hWnd()));
+  EXPECT_TRUE(pool().explorerDa);
+  EXPECT_EQ(main->dragWindow().sampleMode, 1);
+  plat::explorer::QBExplorer& qbe = host.qbe();
+  EXPECT_EQ(qbe.folder(), "C:\\Quelbo\\Morvel4\\QSB\\");
+  const auto& entries = qbe.entries();
+  const auto kick = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.name == "Kick.wav"; });
+  ASSERT_NE(kick, entries.end());
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.name == "Morvel40.inf"; }), 0);
+  const int row = int(kick - entries.begin()) - qbe.topRow();
+  const plat::Rect r = ws.windowRect(qbe.hWnd());
+  const std::filesystem::path shot = root.path() / "explorer.png";
+  run("click " + at({r.left + 20, r.top + row * qbe.rowHeight() + qbe.rowHeight() / 2}) + "\nwait 100\nscreenshot " +
+      shot.string() + "\n");
+  EXPECT_EQ(plat::media::mciState().wavePath, "C:\\Quelbo\\Morvel4\\QSB\\Kick.wav");
+  EXPECT_TRUE(plat::media::mciState().wavePlaying);
+
+  // A category hides the pane again.
+  clickOn("SP_BASS");
+  EXPECT_FALSE(ws.isShown(host.hWnd()));
+  EXPECT_EQ(ws.parent(host.hWnd()), 0u);
+  EXPECT_EQ(main->dragWindow().sampleMode, 0);
+}
+
+TEST_F(PoolScene, TheArchivePaneShowsItsPageAndADownloadLandsInThePool) {
+  openPool();
+  clickOn("SP_WWWARCHIVE");
+  qB_Archiv* pane = main->archivePane();
+  ASSERT_NE(pane, nullptr);
+  auto& ws = plat::gui::ws();
+  ASSERT_TRUE(ws.isShown(pane->hWnd()));
+  EXPECT_EQ(main->dragWindow().sampleMode, 2);
+  plat::pageview::PageView& page = pane->qbi();
+  ASSERT_FALSE(page.lines().empty());
+  EXPECT_EQ(page.lines()[0].text, "Sound Archive");
+  const auto& lines = page.lines();
+  const auto wood = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.text.rfind("Wood Block", 0) == 0; });
+  ASSERT_NE(wood, lines.end());
+  const plat::Rect r = ws.windowRect(page.hWnd());
+  const int y = r.top + 8 + int(wood - lines.begin()) * page.lineHeight() + page.lineHeight() / 2;
+  const std::filesystem::path shot = root.path() / "archive.png";
+  run("click " + at({r.left + 30, y}) + "\nwait 600\nscreenshot " + shot.string() + "\n", 900);
+  EXPECT_TRUE(std::filesystem::exists(root.path() / "c/Quelbo/WEBWAVES/Wood-Block.wav")) << "downloaded";
+  EXPECT_EQ(page.getElementById("urls")->value, "") << "the page's list is emptied";
+  const int32_t item = cat().find("Wood-Block.wav");
+  ASSERT_NE(item, 0) << "taken into the pool";
+  EXPECT_EQ(cat().record(item)->group, 12);
+  EXPECT_EQ(cat().record(item)->file, "C:\\Quelbo\\WEBWAVES\\Wood-Block.wav");
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The web sound archive pane: what a page hands over through its element
+// "urls" reaches the downloader and the download queue, and the page's list
+// is emptied in every case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/WindowNeighbours.h"
+#include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
+#include "support/TempDir.h"
+#include "support/world/HeadlessWorld.h"
+#include "ui/qB_Archiv.h"
+
+namespace {
+
+class ArchivePane : public ::testing::Test {
+ protected:
+  ArchivePane() {
+    plat::files::createFolder("C:\\Quelbo\\");
+    plat::files::createFolder("C:\\Quelbo\\Morvel4\\");
+    plat::files::createFolder("C:\\Quelbo\\Morvel4\\Program\\");
+    qB_Archiv::Downloader d;
+    d.IsActive = [this] { return running ? 1 : 0; };
+    d.Initialize = [this] {
+      calls.push_back("Initialize");
+      running = true;
+      return 1;
+    };
+    d.ShowDownloader = [this](int32_t show) {
+      calls.push_back("Show " + std::to_string(show));
+      return 1;
+    };
+    d.IsDownloadActive = [this](const std::string& url) { return url == active ? 1 : 0; };
+    d.IsAlreadyDownloaded = [this](const std::string& url) { return url == done ? 1 : 0; };
+    d.AddDownload = [this](const std::string& url, const std::string& description, const std::string& target) {
+      calls.push_back("Add " + url + "|" + description + "|" + target);
+      return 0;
+    };
+    pane = std::make_unique<qB_Archiv>(queue, "C:\\Quelbo\\Morvel4\\Program\\", "file://host", std::move(d));
+  }
+  // A page with the list element holding `value`, shown and its script run.
+  void handOver(const std::string& value, const std::string& extra = "") {
+    plat::files::writeAll("C:\\Quelbo\\page.html",
+                          "<h1>Archive</h1><input id=\"urls\" value=\"" + value + "\">" + extra);
+    pane->SetURL("C:\\Quelbo\\page.html");
+  }
+
+  testsupport::HeadlessWorld world{1000, testsupport::HeadlessWorld::Root::Empty};
+  DownloadQueue queue;
+  std::vector<std::string> calls;
+  bool running = false;
+  std::string active, done;
+  std::unique_ptr<qB_Archiv> pane;
+};
+
+constexpr const char* kWaves = "C:\\Quelbo\\WEBWAVES\\";
+
+TEST_F(ArchivePane, AddressesBeforeEachSemicolonAreHandedOverAndQueued) {
+  const struct {
+    const char* value;
+    std::vector<std::string> added;  // url|description
+    bool shown;
+  } cases[] = {
+      {"a/b/x-y.wav;c/z.wav;", {"a/b/x-y.wav|x y.wav", "c/z.wav|z.wav"}, true},
+      {"a/one.wav;a/two.wav", {"a/one.wav|one.wav"}, true},  // nothing after the last ";" is used
+      {"a/one.wav", {}, false},                               // no ";": not even the downloader is shown
+      {"a/one.wav;;b/two.wav;", {"a/one.wav|one.wav", "b/two.wav|two.wav"}, true},
+      {"plain-name.wav;", {"plain-name.wav|plain name.wav"}, true},
+      // A name that would write outside the download folder is left out.
+      {"a/..\\..\\evil.wav;b/C:\\x.wav;c/good.wav;", {"c/good.wav|good.wav"}, true},
+      // Fetched before or being fetched: not again, but the downloader still shows.
+      {"a/done.wav;a/active.wav;", {}, true},
+  };
+  active = "a/active.wav";
+  done = "a/done.wav";
+  for (const auto& c : cases) {
+    calls.clear();
+    queue = DownloadQueue{};
+    handOver(c.value);
+    std::vector<std::string> added;
+    for (const std::string& call : calls)
+      if (call.rfind("Add ", 0) == 0) {
+        const std::size_t bar = call.rfind('|');
+        EXPECT_EQ(call.substr(bar + 1).rfind(kWaves, 0), 0u) << call;
+        added.push_back(call.substr(4, bar - 4));
+      }
+    EXPECT_EQ(added, c.added) << c.value;
+    EXPECT_EQ(queue.addresses.size(), c.added.size()) << c.value;
+    EXPECT_EQ(queue.targets.size(), c.added.size()) << c.value;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Show 1"), c.shown ? 1 : 0) << c.value;
+    EXPECT_EQ(pane->qbi().getElementById("urls")->value, "") << c.value;
+  }
+  EXPECT_TRUE(running) << "started by the first list";
+  EXPECT_TRUE(plat::files::folderExists(kWaves)) << "the download folder is made when missing";
+}
+
+TEST_F(ArchivePane, APageWithoutTheListOrWithAnEmptyOneChangesNothing) {
+  handOver("");
+  EXPECT_TRUE(calls.empty());
+  plat::files::writeAll("C:\\Quelbo\\page.html", "<p>no list here</p>");
+  pane->SetURL("C:\\Quelbo\\page.html");
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(queue.addresses.empty());
+}
+
+TEST_F(ArchivePane, ALinkOfThePageFillsTheListAndTheViewMovesInOnItsFirstPage) {
+  EXPECT_EQ(plat::gui::ws().placement(pane->qbi().hWnd()).left, 1600) << "far right until a page is shown";
+  handOver("", "<a data-urls=\"sounds/k.wav;\">Kick</a><a href=\"other.html\">More</a>");
+  EXPECT_EQ(plat::gui::ws().placement(pane->qbi().hWnd()).left, 0);
+  const auto& lines = pane->qbi().lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].text, "Kick");
+  EXPECT_EQ(lines[2].href, "C:\\Quelbo\\other.html");
+  pane->qbi().click(1);
+  ASSERT_EQ(queue.addresses.size(), 1u);
+  EXPECT_EQ(queue.addresses[0], "C:\\Quelbo\\sounds/k.wav");
+  EXPECT_EQ(queue.targets[0], std::string(kWaves) + "k.wav");
+}
+
+}  // namespace
