@@ -22,6 +22,7 @@
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/groove/qb_DrumPads.h"
+#include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qB_VideoPlayer.h"
 #include "ui/qB_Archiv.h"
@@ -96,6 +97,12 @@ void UniMatrix::wireLoopHandlers() {
   // editor displays join it with their scenes.
   handlers.UpdateEngineWindows = [&m] { m.UpdateGeneratorMatrix(); };
   handlers.UpdateEditorPlay = [this] { UpdateEditorPlay(); };
+  handlers.AnimateRecording = [this] {
+    if (auto* studio = features().find<qb_RecordingStudio>()) studio->AnimateRecording();
+  };
+  handlers.ShowCDGrabPosition = [this] {
+    if (auto* studio = features().find<qb_RecordingStudio>()) studio->ShowCDGrabPosition();
+  };
   wireDragAndDrop();
 }
 
