@@ -118,8 +118,9 @@ TEST_F(RecordingStudioTest, ATakeRecordedWhileTheSongPlaysBecomesASampleOnTheTar
   const SampleRecord* record = samples().catalogue.record(item);
   EXPECT_EQ(record->group, 12);
   EXPECT_TRUE(plat::text::equalsNoCase(record->file, path));
-  // Target track 2 is the engine's second track; the clip starts where the recording did.
-  const std::string clip = "ArrangerCreateNewClip,1," + plat::text::numberToText(double(studio().recordBar * 4)) +
+  // Target track 2 is counted from the options' track offset (3): engine track 4;
+  // the clip starts where the recording did.
+  const std::string clip = "ArrangerCreateNewClip,4," + plat::text::numberToText(double(studio().recordBar * 4)) +
                            "," + std::to_string(plat::text::toInt32(record->length)) + ",record_001.wav," + path +
                            ",1,12,0,0,0,0,-1";
   EXPECT_TRUE(has(testsupport::ProgramWorld::engineCalls(), clip)) << clip;
@@ -167,7 +168,8 @@ TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOn
   for (const std::string& call : testsupport::ProgramWorld::engineCalls())
     if (call.rfind("ArrangerCreateNewClip,", 0) == 0) clips.push_back(call);
   ASSERT_EQ(clips.size(), 1u);
-  EXPECT_EQ(clips[0].rfind("ArrangerCreateNewClip,0,", 0), 0u) << clips[0];
+  // The first target track, counted from the options' track offset (3).
+  EXPECT_EQ(clips[0].rfind("ArrangerCreateNewClip,3,", 0), 0u) << clips[0];
 
   // Saved again after the take is gone: nothing is written, so the sample
   // saved before is not placed a second time as if it were this take.
