@@ -117,10 +117,12 @@ TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
   EXPECT_GT(cursor, start);
   ASSERT_TRUE(runFor(60));
   EXPECT_GT(control().playPosition(), cursor);
+  EXPECT_GT(main->appMaster()->GetScrollerValue(studio().LEVEL_I), 0) << "the level meter follows the playback";
   ASSERT_TRUE(runFor(500));  // the selection lasts about a fifth of a second
   EXPECT_FALSE(studio().playEditor);
   EXPECT_EQ(engineCalls({"EditPlay"}).back(), "EditPlay,0");
   EXPECT_EQ(main->appMaster()->GetButtonState(studio().PLAY_I), "passive");
+  EXPECT_EQ(main->appMaster()->GetScrollerValue(studio().LEVEL_I), 0);
 
   // Save as a new sample: the name dialog's OK.
   auto* pool = main->features().find<qb_SamplePool>();
