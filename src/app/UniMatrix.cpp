@@ -3,6 +3,8 @@
 // the program and the dialog scene need.
 #include "app/UniMatrix.h"
 
+#include "app/DollarList.h"
+
 #include "app/EngineViewEvents.h"
 #include "app/EffectLeds.h"
 #include "app/KeyPolling.h"
@@ -102,6 +104,7 @@ void UniMatrix::SetMixerEffectLeds(int32_t elementIndex, const std::string& key)
 void UniMatrix::SetFxEffectLeds(int32_t elementIndex, const std::string& key) {
   if (effectLeds_) effectLeds_->SetFxEffectLeds(elementIndex, key);
 }
+void UniMatrix::SetFxLedList(const std::string& list) { readDollarList(list, state().FxLedSet); }
 
 void UniMatrix::ShowPlayTime(double bar) { playPosition_->ShowPlayTime(bar); }
 void UniMatrix::SeekForwardFast() { playPosition_->SeekForwardFast(); }

@@ -79,6 +79,8 @@ public:
     virtual void ComboBox2_SetText(int32_t /*elementindex*/, const std::string& /*text*/,
                                    const std::string& /*Textcolor*/ = {}) {}
     virtual std::string ComboBox2_GetItemText(int32_t /*elementindex*/, int32_t /*entry*/) { return std::string(); }
+    // Moves an XY pad's knob without an event.
+    virtual void TimeAndTune_SetValues(int32_t /*elementindex*/, double /*x*/, double /*y*/, int32_t /*knob*/ = 1) {}
     virtual int32_t Animation_SetPhase(int32_t /*elementindex*/, int32_t /*phase*/) { return 0; }
     virtual void ContextMenu_PopupContextMenu(int32_t /*elementindex*/, int32_t /*menu*/) {}
     virtual std::string TextEdit_GetText(int32_t /*elementindex*/) { return std::string(); }
