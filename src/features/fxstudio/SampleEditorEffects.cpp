@@ -785,6 +785,8 @@ void qb_SampleEditor::LoadAllFXPresets() {
 
 void qb_SampleEditor::SaveAllFXPresets() {
   const std::filesystem::path file = allFxFile(app_.state);
+  // Written beside the old file and moved over it only when complete, so a
+  // failed write never leaves a half table behind.
   const std::filesystem::path temp = file.string() + ".new";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
