@@ -2,6 +2,8 @@
 // procedures share, and the dialog scene's keys.
 #include "app/UniMatrix.h"
 
+#include "app/DollarList.h"
+
 #include "app/EngineViewEvents.h"
 #include "app/EffectLeds.h"
 #include "app/GeneratorMatrices.h"
@@ -112,6 +114,7 @@ void UniMatrix::SetMixerEffectLeds(int32_t elementIndex, const std::string& key)
 void UniMatrix::SetFxEffectLeds(int32_t elementIndex, const std::string& key) {
   if (effectLeds_) effectLeds_->SetFxEffectLeds(elementIndex, key);
 }
+void UniMatrix::SetFxLedList(const std::string& list) { readDollarList(list, state().FxLedSet); }
 
 void UniMatrix::ShowPlayTime(double bar) { playPosition_->ShowPlayTime(bar); }
 void UniMatrix::SeekForwardFast() { playPosition_->SeekForwardFast(); }

@@ -398,7 +398,7 @@ public:
     int32_t ComboBox_LastClickedItem(int32_t elementindex);
     void ComboBox_SetItemFont(int32_t elementindex, int32_t item, int32_t fontIndex);
     void ComboBox_SetItemColor(int32_t elementindex, int32_t item, int32_t red, int32_t green, int32_t blue);
-    void TimeAndTune_SetValues(int32_t elementindex, double x, double y, int32_t knob = 1);
+    void TimeAndTune_SetValues(int32_t elementindex, double x, double y, int32_t knob = 1) override;
     void TimeAndTune_SetValuesByPromille(int32_t elementindex, int32_t x, int32_t y, int32_t knob = 1);
     void TimeAndTune_SetValuesByPercent(int32_t elementindex, int32_t x, int32_t y, int32_t knob = 1);
     void TimeAndTune_GetValues(int32_t elementindex, double& x, double& y, int32_t knob = 1);

@@ -99,6 +99,8 @@ public:
     virtual int32_t List_GetElementsVisible(const skin::Variant& /*elementindex*/) { return 0; }
     virtual int32_t List_GetTopElement(int32_t /*elementindex*/) { return 0; }
     virtual int32_t List_SetTopElement(int32_t /*elementindex*/, const skin::Variant& /*entry*/) { return 0; }
+    // Moves an XY pad's knob without an event.
+    virtual void TimeAndTune_SetValues(int32_t /*elementindex*/, double /*x*/, double /*y*/, int32_t /*knob*/ = 1) {}
     virtual int32_t Animation_SetPhase(int32_t /*elementindex*/, int32_t /*phase*/) { return 0; }
     virtual void ContextMenu_PopupContextMenu(int32_t /*elementindex*/, int32_t /*menu*/) {}
     virtual std::string TextEdit_GetText(int32_t /*elementindex*/) { return std::string(); }
