@@ -201,8 +201,10 @@ TEST_F(MixFiles, TheFileMenuSavesAsListsTheMixAndAsksBeforeOpeningItOverChanges)
   started(false);
   ASSERT_TRUE(runFor(300));
   const std::vector<ae::Clip> atStart = clips();
-  // The menu opens at the top left corner, one row of 21 pixels an entry.
-  auto entry = [](int row) { return at({40, (row - 1) * 21 + 10}); };
+  // The menu opens just below the Menu button (56 pixels high on this
+  // screen), one row of 21 pixels an entry.
+  const plat::Point button = centreOf("MA_CONTEXT");
+  auto entry = [&](int row) { return at({button.x - 20, button.y + 29 + (row - 1) * 21 + 10}); };
   script("click " + at(centreOf("MA_CONTEXT")) + "\nwait 200\nclick " + entry(4) +
          "\nwait 300\ntype menu song\nkey down RETURN\nkey up RETURN\nwait 200\n");
   ASSERT_TRUE(runFor(1000));
