@@ -4,6 +4,7 @@
 // handler that owns each event. Only the exit flag ends it.
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
+#include "engine/qb_WavPlayer.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/generators/qb_BassGenerator.h"
@@ -145,7 +146,7 @@ void UniMatrix::controllerChecks() {
   if (studio != nullptr) {
     if (studio->grabPlay && !studio->reverse && !studio->forward) run(handlers.ShowCDGrabPosition);
     if (studio->rec) run(handlers.AnimateRecording);
-    // The studio's WAV player comes with the media players: its per-pass end check is theirs.
+    if (studio->RS && studio->RS->isPlaying) guarded([&] { studio->RS->OnTimer(); });
   }
   if (noise != nullptr && noise->rec) {
     run(handlers.ShowNoiseRecordProgress);

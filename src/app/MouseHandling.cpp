@@ -82,7 +82,7 @@ void UniMatrix::OrganizeMausUp(int16_t, int16_t, float, float, const std::string
   if (studio != nullptr) studio->repeat = false;
   if (auto* editor = features().find<qb_SampleEditor>()) editor->Hold = false;
   state().MouseHeld = false;
-  if (studio != nullptr && (studio->forward || studio->reverse)) studio->forward = studio->reverse = false;
+  if (studio != nullptr) guarded([&] { studio->EndWinding(); });
   playPosition_->EndButtonWind();
 }
 

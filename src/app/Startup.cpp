@@ -29,6 +29,7 @@
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/ScenesInstall.h"
+#include "features/recording/elements/RecordingElements.h"
 #include "ui/qb_Message.h"
 #include "ui/MenusInstall.h"
 #include "features/groove/GrooveInstall.h"
@@ -126,6 +127,7 @@ void UniMatrix::stepsBeforeSkinEngine() {
     skin::scenes::installSceneClasses(classes);
     ui::installMenuClasses(classes);
     installGrooveClasses(classes);
+    recording::installElementClasses(classes);
     master_ = std::make_unique<MCAppMaster2>(services_.foundation, std::move(classes));
     ui::installContextMenuMaker(master_->InterfaceObject);
     app_.setSkinEngine(master_.get());

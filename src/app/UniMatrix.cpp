@@ -2,6 +2,8 @@
 // procedures share, and the dialog scene's keys.
 #include "app/UniMatrix.h"
 
+#include "app/DollarList.h"
+
 #include "app/EngineViewEvents.h"
 #include "app/EffectLeds.h"
 #include "app/GeneratorMatrices.h"
@@ -22,6 +24,7 @@
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/groove/qb_DrumPads.h"
+#include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qB_VideoPlayer.h"
 #include "ui/qB_Archiv.h"
@@ -96,6 +99,12 @@ void UniMatrix::wireLoopHandlers() {
   // editor displays join it with their scenes.
   handlers.UpdateEngineWindows = [&m] { m.UpdateGeneratorMatrix(); };
   handlers.UpdateEditorPlay = [this] { UpdateEditorPlay(); };
+  handlers.AnimateRecording = [this] {
+    if (auto* studio = features().find<qb_RecordingStudio>()) studio->AnimateRecording();
+  };
+  handlers.ShowCDGrabPosition = [this] {
+    if (auto* studio = features().find<qb_RecordingStudio>()) studio->ShowCDGrabPosition();
+  };
   wireDragAndDrop();
 }
 
@@ -105,6 +114,7 @@ void UniMatrix::SetMixerEffectLeds(int32_t elementIndex, const std::string& key)
 void UniMatrix::SetFxEffectLeds(int32_t elementIndex, const std::string& key) {
   if (effectLeds_) effectLeds_->SetFxEffectLeds(elementIndex, key);
 }
+void UniMatrix::SetFxLedList(const std::string& list) { readDollarList(list, state().FxLedSet); }
 
 void UniMatrix::ShowPlayTime(double bar) { playPosition_->ShowPlayTime(bar); }
 void UniMatrix::SeekForwardFast() { playPosition_->SeekForwardFast(); }

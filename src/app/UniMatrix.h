@@ -132,6 +132,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   // ---- effect LEDs
   void SetMixerEffectLeds(int32_t elementIndex, const std::string& key) override;
   void SetFxEffectLeds(int32_t elementIndex, const std::string& key) override;
+  void SetFxLedList(const std::string& list) override;
 
   // ---- mouse, drag window and drops
   void OrganizeMausDown(int16_t button, int16_t shift, float x, float y, const std::string& sceneName,

@@ -69,6 +69,8 @@ class MainModuleCalls {
   virtual void StopGenerators() {}
   virtual void SetMixerEffectLeds(int32_t elementIndex, const std::string& key) { (void)elementIndex, (void)key; }
   virtual void SetFxEffectLeds(int32_t elementIndex, const std::string& key) { (void)elementIndex, (void)key; }
+  // The studio's stored LED set ("$%$" list) joins the set in use.
+  virtual void SetFxLedList(const std::string& list) { (void)list; }
 
   // ---- the sample pool's panes
   // The drag window's picture: 0 the pool's list, 1 its explorer, 2 its web archive.

@@ -27,6 +27,8 @@ class qb_cdPlayer {
   qb_cdPlayer& operator=(const qb_cdPlayer&) = delete;
 
   void setNeighbours(MediaNeighbours* neighbours);
+  // Another media control interface in place of the platform's (a drive of the tests).
+  void setMci(MciSendString send) { send_ = std::move(send); }
 
   // `try`: the last eject press opened the door.
   bool try_ = false;

@@ -117,10 +117,12 @@ TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
   EXPECT_GT(cursor, start);
   ASSERT_TRUE(runFor(60));
   EXPECT_GT(control().playPosition(), cursor);
+  EXPECT_GT(main->appMaster()->GetScrollerValue(studio().LEVEL_I), 0) << "the level meter follows the playback";
   ASSERT_TRUE(runFor(500));  // the selection lasts about a fifth of a second
   EXPECT_FALSE(studio().playEditor);
   EXPECT_EQ(engineCalls({"EditPlay"}).back(), "EditPlay,0");
   EXPECT_EQ(main->appMaster()->GetButtonState(studio().PLAY_I), "passive");
+  EXPECT_EQ(main->appMaster()->GetScrollerValue(studio().LEVEL_I), 0);
 
   // Save as a new sample: the name dialog's OK.
   auto* pool = main->features().find<qb_SamplePool>();
@@ -183,6 +185,76 @@ TEST_F(EffectsStudioTest, ALibrarySampleIsUnpackedIntoTheEditorsTemporaryFile) {
     EXPECT_EQ(main->state().DisplayTexts[2].NameText, name);
   }
   EXPECT_FALSE(std::filesystem::exists(program() / "qsbEditTemp2.wav"));
+}
+
+}  // namespace
+
+namespace {
+
+// Each page's controls reach the engine, and the studio's set-up comes back
+// after a restart.
+TEST_F(EffectsStudioTest, EffectPagesReachTheEngineAndTheirStateSurvivesARestart) {
+  started(false);
+  clickOn("MA_FXSTUDIO");
+  ASSERT_EQ(main->organizer().actualScene(), "FXBOX");
+  const std::filesystem::path shots = testsupport::binaryDir();
+  testsupport::ProgramWorld::forgetEngineCalls();
+
+  // Equalizer page.
+  clickOn("FX_FXEQ");
+  clickOn("FX_EQ_ON");
+  clickOn("FX_LINKEDFADERS");
+  clickOn("FX_EQ_11");
+  EXPECT_FALSE(engineCalls({"EQUse"}).empty());
+  EXPECT_FALSE(engineCalls({"EQSetFader"}).empty());
+  EXPECT_TRUE(studio().eqLinked);
+  script("screenshot " + (shots / "effects-studio-eq.png").string() + "\n");
+  ASSERT_TRUE(runFor(100));
+
+  // Power-sweep page with echo, reverb, chorus and overdrive.
+  clickOn("FX_FXPOWERSWEEP");
+  clickOn("FX_ECHO_ON");
+  clickOn("FX_ECHO_VIER");
+  clickOn("FX_ECHO_TIME");
+  EXPECT_EQ(engineCalls({"EchoUse"}).back(), "EchoUse,1");
+  EXPECT_EQ(engineCalls({"EchoSetType"}).back(), "EchoSetType,3");
+  EXPECT_FALSE(engineCalls({"EchoSetTime"}).empty());
+  clickOn("FX_POWERSWEEP_CUTOFF");
+  EXPECT_FALSE(engineCalls({"PowerSweepSetCutOff"}).empty());
+  script("screenshot " + (shots / "effects-studio-sweep.png").string() + "\n");
+  ASSERT_TRUE(runFor(100));
+
+  // Vocoder page: a voice switches the harmonizer on.
+  clickOn("FX_FXVOCODER");
+  clickOn("FX_HARMONIZER_PLUS7");
+  EXPECT_EQ(engineCalls({"AddHarmonizerVoice"}).back(), "AddHarmonizerVoice,7");
+  EXPECT_EQ(engineCalls({"UseHarmonizer"}).back(), "UseHarmonizer,1");
+  script("screenshot " + (shots / "effects-studio-vocoder.png").string() + "\n");
+  ASSERT_TRUE(runFor(100));
+
+  // Time page: a typed tempo, taken when the field loses the focus.
+  clickOn("FX_FXTIME");
+  clickOn("FX_WS_NEW_TEXT");
+  script("key down END\nkey up END\nkey down BACK\nkey up BACK\nkey down BACK\nkey up BACK\nkey down BACK\n"
+         "key up BACK\ntype 100\nwait 50\n");
+  ASSERT_TRUE(runFor(200));
+  clickOn("FX_NEW_TUNE_TEXT");
+  EXPECT_EQ(studio().newRate, 100);
+  EXPECT_EQ(engineCalls({"TimeTuneSetNewRate"}).back(), "TimeTuneSetNewRate,100");
+  EXPECT_EQ(main->appMaster()->GetButtonState(main->appMaster()->GetElementIndex("FX_TIME_ON")), "active");
+  script("screenshot " + (shots / "effects-studio-time.png").string() + "\n");
+  ASSERT_TRUE(runFor(100));
+
+  main->PrepareExit();
+  main.reset();
+  started(false);
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(studio().echoType, 3);
+  EXPECT_TRUE(studio().eqLinked);
+  EXPECT_EQ(studio().newRate, 100);
+  MCAppMaster2& m = *main->appMaster();
+  EXPECT_EQ(m.GetButtonState(m.GetElementIndex("FX_ECHO_ON")), "active");
+  EXPECT_EQ(m.GetButtonState(m.GetElementIndex("FX_HARMONIZER_PLUS7")), "active");
 }
 
 }  // namespace

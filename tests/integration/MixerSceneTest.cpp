@@ -162,9 +162,9 @@ TEST_F(MixerSceneTest, EchoOnAndAPresetPickReachTheEngineAndTheLeds) {
   ASSERT_TRUE(runFor(200));
   clickOn("MX_COMBOBOX_ECHO");
   EXPECT_EQ(main->features().find<qb_Mixer>()->eListIndex, 2);
-  // No preset list has been made by the effects studio here: the pick applies the defaults.
+  // The third factory echo preset of the shared table ("0400 0500 0700 1").
   EXPECT_EQ(engineCalls({"MEchoSetTime", "MEchoSetFeedback", "MEchoSetVolume", "MSetEchoType"}),
-            (Log{"MEchoSetTime,0.5", "MEchoSetFeedback,0.5", "MEchoSetVolume,0.5", "MSetEchoType,0"}));
+            (Log{"MEchoSetTime,0.4", "MEchoSetFeedback,0.5", "MEchoSetVolume,0.7", "MSetEchoType,1"}));
 
   clickOn("MX_ECHO_ON");
   EXPECT_EQ(engineCalls({"MEchoUse"}), Log{"MEchoUse,0"});

@@ -10,10 +10,12 @@
 #include <iterator>
 
 #include "ProgramFixture.h"
+#include "features/fxstudio/qb_SampleEditor.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/ExplorerHost.h"
 #include "platform/audioengine/EngineState.h"
 #include "platform/media/Mci.h"
+#include "platform/waveeditor/WaveEditor.h"
 #include "support/TempDir.h"
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
@@ -236,3 +238,23 @@ TEST_F(PoolScene, TheArchivePaneShowsItsPageAndADownloadLandsInThePool) {
 }
 
 }  // namespace
+
+// A sample dragged from the pool's list onto the main scene's effects studio
+// button lands in the studio's editor and the studio opens.
+TEST_F(PoolScene, ADragOntoTheEffectsStudioButtonLoadsTheSampleInTheStudio) {
+  openPool();
+  clickOn("SP_BASS");
+  const auto sample = sampleInList("Low Bass C");
+  ASSERT_TRUE(sample);
+  const plat::Point button = centreOf("MA_FXSTUDIO");
+  run("move " + at(*sample) + "\ndown left\nwait 50\nmove " + at({sample->x - 40, sample->y + 10}) +
+      "\nwait 50\nmove " + at({button.x - 10, button.y}) + "\nwait 50\nmove " + at(button) +
+      "\nwait 50\nup left\nwait 300\n", 900);
+  EXPECT_EQ(main->organizer().actualScene(), "FXBOX");
+  auto* studio = main->features().find<qb_SampleEditor>();
+  ASSERT_NE(studio, nullptr);
+  EXPECT_FALSE(studio->nullFlag);
+  EXPECT_EQ(main->state().DisplayTexts[2].NameText, "Low Bass C");
+  ASSERT_NE(studio->mainControl(), nullptr);
+  EXPECT_GT(studio->mainControl()->UserFunction("GetLengthSamples"), 1000);
+}

@@ -197,7 +197,9 @@ Surface drawKnob(const PictureDesc& s) {
     const double cx = s.width / 2.0, cy = s.height / 2.0;
     fillDisc(frame, cx, cy, radius, mix(face, kBlack, 0.5));
     fillDisc(frame, cx, cy, radius - 2, face);
-    const double angle = (-135.0 + 270.0 * k / (n - 1)) * 3.14159265358979 / 180.0;
+    // A knob's pointer sweeps 270 degrees; with "turn" (a record) the frames go once round.
+    const double degrees = s.number("turn", 0) != 0 ? 360.0 * k / n : -135.0 + 270.0 * k / (n - 1);
+    const double angle = degrees * 3.14159265358979 / 180.0;
     Painter fp(frame);
     for (int w = -1; w <= 1; ++w) {
       Point a{int(cx) + w, int(cy)};

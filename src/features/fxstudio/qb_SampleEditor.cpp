@@ -155,8 +155,31 @@ void qb_SampleEditor::SecondInit() {
     guarded([&] { ae::SetEditorSampleRate(static_cast<int32_t>(c->UserFunction("GetFrequency"))); });
   guarded([&] { UpDateScrollerFromEditor(); });  // 9
   editSaved = true;                              // 10
-  // The equalizer table, the preset lists, time and tune, the power-sweep
-  // display, the effect state and its LEDs come with the effect controls.
+  // 11: the equalizer's bands as the skin starts them.
+  for (int32_t band = 1; band <= 21; ++band) {
+    eqBands[band].elementIndex = EQ_I[band - 1];
+    guarded([&] { eqBands[band].value = facade().GetScrollerValue(EQ_I[band - 1]); });
+  }
+  guarded([&] { FillPresetComboBoxes(); });  // 12
+  // 13: time and tune at the base tempo.
+  originalRate = newRate = t::toInt32(baseTempo());
+  newTune = 0;
+  guarded([&] { facade().TimeAndTune_SetValues(TIMEANDTUNE_I, 500.0, 0.0, 1); });
+  padX = 500.0;
+  padY = 0.0;
+  guarded([&] { facade().TextEdit_SetTextSilent(WS_NEW_TEXT_I, std::to_string(originalRate)); });
+  guarded([&] { facade().TextEdit_SetTextSilent(NEW_TUNE_TEXT_I, "0"); });
+  guarded([&] { facade().TextEdit_SetTextSilent(WS_ORG_TEXT_I, std::to_string(originalRate)); });
+  guarded([&] { InitPowerSweepDisplay(); });  // 14
+  guarded([&] { SetPresetStrings(); });       // 15
+  guarded([&] { SetUserStringsGlobal(); });   // 16
+  guarded([&] { SetFXPresetsGlobal(); });     // 17
+  guarded([&] {                               // 18
+    if (!app_.persistenceMaster) return;
+    const std::string leds = app_.persistenceMaster->GetPersistantValue("ledCollFX", kSettingsGroup);
+    if (!leds.empty()) app_.main().SetFxLedList(leds);
+  });
+  guarded([&] { LoadAllFXPresets(); });  // 19
 }
 
 void qb_SampleEditor::OrganizeContextMenu(const std::string& key) {
@@ -181,7 +204,7 @@ void qb_SampleEditor::OrganizeContextMenu(const std::string& key) {
 
 // ---------------------------------------------------------------- commands
 
-int32_t qb_SampleEditor::TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string&,
+int32_t qb_SampleEditor::TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                                      int32_t elementIndex, const std::string& scrollValue) {
   if (t::equalsNoCase(befehl, "KontextMenu")) {
     OrganizeContextMenu(befehlValue);
@@ -192,19 +215,16 @@ int32_t qb_SampleEditor::TakeCommand(const std::string& befehl, const std::strin
   if (t::equalsNoCase(befehlValue, "WE_Scrolled") || t::equalsNoCase(befehlValue, "WE_DataChanged"))
     guarded([&] { UpDateScrollerFromEditor(); });
   int32_t result = 0;
-  guarded([&] { result = dispatch(elementIndex, scrollValue); });
+  guarded([&] { result = dispatch(elementIndex, scrollValue, elementName); });
   normalPointer();
   return result;
 }
 
-int32_t qb_SampleEditor::dispatch(int32_t index, const std::string& scrollValue) {
+int32_t qb_SampleEditor::dispatch(int32_t index, const std::string& scrollValue, const std::string& elementName) {
   auto any = [index](std::initializer_list<int32_t> elements) {
     for (int32_t e : elements)
       if (is(index, e)) return true;
     return false;
-  };
-  auto inRange = [index](const std::array<int32_t, 5>& buttons) {
-    return buttons[0] > 0 && buttons[4] > 0 && buttons[0] <= index && index <= buttons[4];
   };
   // 1: pages
   if (is(index, FXEQ_I)) return showPage("EQ"), true;
@@ -218,14 +238,8 @@ int32_t qb_SampleEditor::dispatch(int32_t index, const std::string& scrollValue)
   if (is(index, PLAY_I)) return play() ? 1 : 0;
   if (is(index, STOP_I)) return stop(), true;
   if (is(index, LOOP_I)) return loop(), true;
-  // 4, 5, 8, 9: the effect controls answer as the studio's own; what they
-  // set in the engine comes with the effect pages.
-  if (inRange(ECHO_TYPE_I) || inRange(REVERB_TYPE_I)) return true;
-  if (any({ECHO_ON_I, REVERB_ON_I, INDIVIDUALFADERS_I, LINKEDFADERS_I, CLEAR_I, EQ_ON_I, POWERSWEEP_ON_I,
-           OVERDRIVE_ON_I, CHORUS_ON_I, UP_I, DOWN_I, LEFT_I, RIGHT_I, METRO_I, A_I, TIME_ON_I, HARMONIZER_I[0],
-           HARMONIZER_I[1], HARMONIZER_I[2], HARMONIZER_I[3], HARMONIZER_I[4], VOCODER_ON_I, HARMONIZER_ON_I,
-           SAMPLE_VOLUME_I}))
-    return true;
+  // 4, 5, 8, 9: the effect controls
+  if (effectControl(index, scrollValue, elementName)) return true;
   if (is(index, LEVEL_I)) return true;  // 6
   // 7: the editor's scroll and zoom, as fractions.
   if (is(index, WAVE_SCROLL_I) || is(index, ZOOM_SCROLL_I)) {
@@ -238,12 +252,6 @@ int32_t qb_SampleEditor::dispatch(int32_t index, const std::string& scrollValue)
     }
     return true;
   }
-  if (any({ECHO_TIME_I, ECHO_FEEDBACK_I, ECHO_VOLUME_I, REVERB_PREDELAY_I, REVERB_TIME_I, REVERB_VOLUME_I,
-           POWERSWEEP_CUTOFF_I, POWERSWEEP_RESONANCE_I, POWERSWEEP_SWEEPDIR_I, POWERSWEEP_TIME_I, OVERDRIVE_DRIVE_I,
-           CHORUS_SPEED_I, CHORUS_DRIVE_I, VOCODER_CONTOUR_I, VOCODER_TONE_I}))
-    return true;
-  for (int32_t e : EQ_I)
-    if (is(index, e)) return true;
   // 10: nothing
   if (any({BACKGROUND_I, BG_EQ_I, BG_POWERSWEEP_I, BG_TIME_I, WS_ORG_TEXT_I, WS_NEW_TEXT_I, NEW_TUNE_TEXT_I,
            BG_VOCODER_I, NAME_TEXT_I, SCENES_GROUP_I}))

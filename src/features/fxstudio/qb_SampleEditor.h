@@ -5,10 +5,12 @@
 // sample) and the public state the rest of the program reads. The effect
 // controls of its pages answer as its own elements but take no action yet.
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 
 #include "control/AppContext.h"
+#include "features/fxstudio/AllFxPresetFile.h"
 #include "skin/scenes/FeatureViews.h"
 
 class MCWaveEditor2;
@@ -29,10 +31,46 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
   void TakeDropEvent(int32_t x, int32_t y, const std::string& sampleName, int32_t sampleIndex) override;
   void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
 
-  virtual void GetUserStringsGlobal() {}
-  virtual void GetFXPresetsGlobal() {}
-  virtual void SaveAllFXPresets() {}
-  virtual void SetPowerSweepDisplay() {}
+  // ---- effect presets and the studio's state (settings group 2)
+  void SetPresetStrings();
+  void SetUserStringsGlobal();
+  virtual void GetUserStringsGlobal();
+  std::string WriteString(int32_t comboIndex, int32_t listIndex) override;
+  void ReadString(int32_t comboIndex, int32_t listIndex) override;
+  virtual void GetFXPresetsGlobal();
+  void SetFXPresetsGlobal();
+  // ---- the all-effects presets and their file
+  void WriteAllFXPreset(int32_t row) override;
+  void ReadAllFXPreset(int32_t row) override;
+  void LoadAllFXPresets();
+  virtual void SaveAllFXPresets();
+  fxstudio::AllFxTable AllFXPresetTable;
+  // ---- equalizer
+  std::string WriteEQString(int32_t listIndex) override;
+  void ReadEQString(int32_t listIndex) override;
+  void ClearEQ(int32_t listIndex);
+  void MoveEQFader(const std::string& elementName, int32_t elementIndex, const std::string& scrollValue);
+  void SetEQFaderValue(int32_t band, double value);
+  struct EQBandRecord {
+    int32_t elementIndex = 0;
+    double value = 0.0;
+  };
+  std::array<EQBandRecord, 22> eqBands{};  // 1..21
+  bool eqLinked = false;
+  // ---- time stretch and tune
+  void OrganizeTT(double x, double y) override;
+  void TakeValues(int32_t elementIndex) override;
+  // The pad's x for a tempo ratio; none where the curve has no such point.
+  static std::optional<double> padXForRatio(double ratio);
+  static int32_t rateForPadX(double x, int32_t originalRate);
+  int32_t originalRate = 0, newRate = 0, newTune = 0;
+  double padX = 500.0, padY = 0.0;
+  double baseTempo() const;
+  // ---- power-sweep display
+  void InitPowerSweepDisplay();
+  virtual void SetPowerSweepDisplay();
+  int32_t echoType = 0, reverbType = 0;
+  bool harmonizerOn = false;
 
   // ---- the edited sample
   void StreamEditSample();
@@ -68,7 +106,7 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
   double editorScroll = 0.0, editorZoom = 1.0;
   double sliderFraction = 0.0;  // of the command running
 
- private:
+  // The other element indexes (public for the tables of the effect pages).
   int32_t FXEQ_I = 0, FXPOWERSWEEP_I = 0, FXVOCODER_I = 0, FXTIME_I = 0;
   int32_t TRIM_I = 0, CREATE_I = 0, INSERT_I = 0, NORMALIZE_I = 0, FADEIN_I = 0, FADEOUT_I = 0, LOOP_I = 0;
   std::array<int32_t, 5> ECHO_TYPE_I{}, REVERB_TYPE_I{}, HARMONIZER_I{};
@@ -84,8 +122,14 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
   int32_t BACKGROUND_I = 0, BG_EQ_I = 0, BG_POWERSWEEP_I = 0, BG_TIME_I = 0, BG_VOCODER_I = 0, SCENES_GROUP_I = 0,
           ECHOGROUP_I = 0, REVERBGROUP_I = 0, FADERGROUP_I = 0;
 
+ private:
   // 1 for the studio's own elements, 0 for others and for a refused play.
-  int32_t dispatch(int32_t index, const std::string& scrollValue);
+  int32_t dispatch(int32_t index, const std::string& scrollValue, const std::string& elementName);
+  bool effectControl(int32_t index, const std::string& scrollValue, const std::string& elementName);
+  void FillPresetComboBoxes();
+  void selectSilently(int32_t combo, int32_t entry);
+  void ttSwitchStep();
+  void movePad();
   void showPage(const char* page);
   void editVerb(int32_t index);
   bool play();

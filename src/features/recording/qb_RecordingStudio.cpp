@@ -1,14 +1,322 @@
+// The recording studio's scene: the element table and command dispatch, the
+// first entry's set-up, the playback-type switches, the recording input and
+// its level, the page tabs, the target track and the context menu.
 #include "features/recording/qb_RecordingStudio.h"
+
+#include "engine/ProgramServices.h"
+#include "engine/qb_WavPlayer.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
+#include "platform/clock/Clock.h"
+#include "platform/text/Text.h"
+#include "platform/toollib/ToolLib.h"
+#include "platform/waveeditor/WaveEditor.h"
+#include "skin/elements/MCWaveEditor2.h"
+#include "skin/engine/SkinEngineFacade.h"
+
+namespace {
+
+using plat::text::equalsNoCase;
+
+constexpr int32_t kMaxTracks = 48;
+constexpr const char* kRecPage = "RECORDINGREC";
+constexpr const char* kGrabPage = "RECORDINGGRAB";
+constexpr const char* kLineSeparator = "&%&";
+
+// A level of the system mixer (0..65535) as a scroller value (0..1000).
+int32_t levelToScroller(int32_t level) { return plat::text::toInt32(double(level) / 65536.0 * 1000.0); }
+
+}  // namespace
+
+// The table of the studio's elements in the order FirstInit resolves them.
+const qb_RecordingStudio::Route qb_RecordingStudio::kRoutes[] = {
+    {&qb_RecordingStudio::RECORD_I, &qb_RecordingStudio::recordCommand, true},
+    {&qb_RecordingStudio::STOP_I, &qb_RecordingStudio::stopCommand, true},
+    {&qb_RecordingStudio::PLAY_I, &qb_RecordingStudio::playCommand, true},
+    {&qb_RecordingStudio::UP_I, &qb_RecordingStudio::upCommand, false},
+    {&qb_RecordingStudio::DOWN_I, &qb_RecordingStudio::downCommand, false},
+    {&qb_RecordingStudio::GRABBING_REVERSE_I, &qb_RecordingStudio::windBackCommand, false},
+    {&qb_RecordingStudio::GRABBING_PLAY_I, &qb_RecordingStudio::grabPlayCommand, true},
+    {&qb_RecordingStudio::GRABBING_PAUSE_I, &qb_RecordingStudio::grabPauseCommand, false},
+    {&qb_RecordingStudio::GRABBING_STOP_I, &qb_RecordingStudio::grabStopCommand, true},
+    {&qb_RecordingStudio::GRABBING_FORWARD_I, &qb_RecordingStudio::windForwardCommand, false},
+    {&qb_RecordingStudio::GRABBING_EJECT_I, &qb_RecordingStudio::ejectCommand, true},
+    {&qb_RecordingStudio::COUNTIN_I, &qb_RecordingStudio::countInCommand, false},
+    {&qb_RecordingStudio::METRO_I, &qb_RecordingStudio::metroCommand, false},
+    {&qb_RecordingStudio::PLAYBACK_I, &qb_RecordingStudio::playbackCommand, false},
+    {&qb_RecordingStudio::REC_RECORDING_I, &qb_RecordingStudio::toRecordingPage, true},
+    {&qb_RecordingStudio::REC_GRABBING_I, &qb_RecordingStudio::toGrabbingPage, true},
+    {&qb_RecordingStudio::GRAB_RECORDING_I, &qb_RecordingStudio::toRecordingPage, true},
+    {&qb_RecordingStudio::GRAB_GRABBING_I, &qb_RecordingStudio::toGrabbingPage, true},
+    {&qb_RecordingStudio::VOLUME_I, &qb_RecordingStudio::volumeCommand, false},
+    {&qb_RecordingStudio::VOLUME_PEGEL01_I, &qb_RecordingStudio::nothing, false},
+    {&qb_RecordingStudio::GRABBING_SCROLL_I, &qb_RecordingStudio::listScrollCommand, false},
+    {&qb_RecordingStudio::PROGRESSBAR_I, &qb_RecordingStudio::progressCommand, false},
+    {&qb_RecordingStudio::BACKGROUND_I, &qb_RecordingStudio::nothing, false},
+    {&qb_RecordingStudio::RECORDTRACK_I, &qb_RecordingStudio::nothing, false},
+    {&qb_RecordingStudio::PLAYTIME_I, &qb_RecordingStudio::nothing, false},
+    {&qb_RecordingStudio::WAVEGRAPH_I, &qb_RecordingStudio::nothing, false},
+    {&qb_RecordingStudio::TITELLIST_I, &qb_RecordingStudio::titleListCommand, false},
+};
+
+qb_RecordingStudio::qb_RecordingStudio(AppContext& app) : ControllerOf(app) {}
+qb_RecordingStudio::~qb_RecordingStudio() {
+  if (app_.services != nullptr) app_.services->cdPlayer.setNeighbours(nullptr);
+}
+
+qb_AudioProxy& qb_RecordingStudio::proxy() { return app_.services->proxy; }
+FoundationContext& qb_RecordingStudio::foundation() { return app_.services->foundation; }
+qb_cdPlayer& qb_RecordingStudio::cd() { return app_.services->cdPlayer; }
+void qb_RecordingStudio::waitCursor() { guarded([&] { foundation().toolBox.ZeigeUhr(); }); }
+void qb_RecordingStudio::normalCursor() { guarded([&] { foundation().toolBox.ZeigeZeiger(); }); }
+bool qb_RecordingStudio::active(int32_t elementIndex) {
+  return equalsNoCase(guardedOr(std::string(), [&] { return facade().GetButtonState(elementIndex); }), "active");
+}
+
+std::string qb_RecordingStudio::Neighbours::actualScene() { return studio_.app_.organizer().actualScene(); }
+void qb_RecordingStudio::Neighbours::PushButton(int32_t elementIndex) { studio_.facade().PushButton(elementIndex); }
 
 void qb_RecordingStudio::FirstInit() {
   resolve({
       {"RS_RECORD", &RECORD_I},
       {"RS_STOP", &STOP_I},
-      {"RS_VOLUME_PEGEL01", &VOLUME_PEGEL01_I},
-      {"RS_PLAYTIME", &PLAYTIME_I},
-      {"RS_PROGRESSBAR", &PROGRESSBAR_I},
+      {"RS_PLAY", &PLAY_I},
+      {"RS_UP", &UP_I},
+      {"RS_DOWN", &DOWN_I},
+      {"RS_GRABBING_REVERSE", &GRABBING_REVERSE_I},
+      {"RS_GRABBING_PLAY", &GRABBING_PLAY_I},
       {"RS_GRABBING_PAUSE", &GRABBING_PAUSE_I},
       {"RS_GRABBING_STOP", &GRABBING_STOP_I},
+      {"RS_GRABBING_FORWARD", &GRABBING_FORWARD_I},
+      {"RS_GRABBING_EJECT", &GRABBING_EJECT_I},
+      {"RS_COUNTIN", &COUNTIN_I},
+      {"RS_METRO", &METRO_I},
+      {"RS_PLAYBACK", &PLAYBACK_I},
+      {"RS_REC_RECORDING", &REC_RECORDING_I},
+      {"RS_REC_GRABBING", &REC_GRABBING_I},
+      {"RS_GRAB_RECORDING", &GRAB_RECORDING_I},
+      {"RS_GRAB_GRABBING", &GRAB_GRABBING_I},
+      {"RS_VOLUME", &VOLUME_I},
+      {"RS_VOLUME_PEGEL01", &VOLUME_PEGEL01_I},
+      {"RS_GRABBING_SCROLL", &GRABBING_SCROLL_I},
+      {"RS_PROGRESSBAR", &PROGRESSBAR_I},
+      {"RS_BACKGROUND", &BACKGROUND_I},
+      {"RS_RECORDTRACK", &RECORDTRACK_I},
+      {"RS_PLAYTIME", &PLAYTIME_I},
+      {"RS_WAVEGRAPH", &WAVEGRAPH_I},
+      {"RS_TITELLIST", &TITELLIST_I},
       {"RS_FLASH", &FLASH_I},
   });
+  // The CD player fills the studio's title timing and refills its list.
+  if (app_.services != nullptr) app_.services->cdPlayer.setNeighbours(&neighbours_);
+}
+
+void qb_RecordingStudio::SecondInit() {
+  if (secondInitFlag) return;  // 1
+  secondInitFlag = true;
+  inputLevels[0] = levelToScroller(guardedOr(0, [] { return plat::toollib::AMixerInput(0, 0); }));  // 2
+  inputLevels[1] = levelToScroller(guardedOr(0, [] { return plat::toollib::AMixerInput(0, 2); }));
+  guarded([&] { facade().SetScrollerValue(VOLUME_I, inputLevels[0]); });  // 3
+  actualSubScene = kRecPage;                                               // 4
+  SelectRecordInput("mic");
+  const std::string folder = app_.state.ProgramFolder;  // 5
+  takeFile = folder + "RecordTemp.wav";
+  pitchedTakeFile = folder + "PitchRecordTemp.wav";
+  recordWaveEditor = guardedOr<plat::waveeditor::WaveEditor*>(nullptr, [&]() -> plat::waveeditor::WaveEditor* {  // 6
+    auto* element = dynamic_cast<MCWaveEditor2*>(facade().GetWaveeditorElement("RS_WAVEGRAPH"));
+    return element != nullptr && element->editor ? element->editor->editCtrl() : nullptr;
+  });
+  const std::string pictures = guardedOr(std::string(), [&] {  // 7
+    return foundation().toolBox2.AddPaths(app_.state.ProgramFolder, facade().GetPicturePath() + facade().GetGrafikStr());
+  });
+  if (recordWaveEditor != nullptr) guarded([&] {  // 8
+      recordWaveEditor->UserFunctionS("SetBackGroundPicture", pictures + "quelbo92.bmp");
+      recordWaveEditor->UserFunctionSSS("SetForeGroundPicture", pictures + "quelbo97.bmp", "DrawStretched", "");
+      recordWaveEditor->UserFunctionL("SetMemoryMappedMode", 1);
+      recordWaveEditor->UserFunctionL("SetUseMouseRghtOnOff", 0);
+      recordWaveEditor->UserFunctionL("SetUseMouseLeftOnOff", 0);
+      recordWaveEditor->UserFunctionL("RenderCursor", 0);
+      recordWaveEditor->UserFunctionL("SetZeroLineRgb", 0xd4d4d4);
+    });
+  emptyWaveDisplay();
+  offText = guardedOr(std::string("T_OFF"), [&] { return facade().GetKonstante("T_OFF"); });  // 9
+  guarded([&] { facade().TextEdit_SetTextSilent(RECORDTRACK_I, offText); });
+  TakeValues(RECORDTRACK_I);
+  guarded([&] {  // 10
+    facade().SetText(PLAYTIME_I, foundation().toolBox.TimeToString(0, 0, true));
+    facade().RefreshElement(PLAYTIME_I);
+  });
+  timing().selTitel = 1;  // 11
+  guarded([&] {           // 12
+    if (const auto phases = plat::text::parseNumber(facade().GetElemetSpecial(FLASH_I, "PHASES")))
+      flashAll = plat::text::toInt32(*phases);
+  });
+  isEmpty = true;  // 13
+}
+
+// ---------------------------------------------------------------- commands
+
+int32_t qb_RecordingStudio::TakeCommand(const std::string& befehl, const std::string& befehlValue,
+                                        const std::string&, int32_t elementIndex, const std::string& scrollValue) {
+  if (equalsNoCase(befehl, "KontextMenu")) {
+    OrganizeContextMenu(befehlValue);
+    return 0;
+  }
+  if (elementIndex <= 0) return 0;
+  for (const Route& r : kRoutes) {
+    if (this->*r.element != elementIndex) continue;
+    if (r.waitCursor) waitCursor();
+    // The position and list scrollers send their value as the scroller value.
+    const std::string& value = r.action == &qb_RecordingStudio::volumeCommand ||
+                                       r.action == &qb_RecordingStudio::progressCommand ||
+                                       r.action == &qb_RecordingStudio::listScrollCommand
+                                   ? scrollValue
+                                   : befehlValue;
+    bool handled = true;
+    if (r.action == &qb_RecordingStudio::grabPlayCommand)
+      handled = guardedOr(false, [&] { return cd().CDIsReady(); }) || !active(GRABBING_PLAY_I);
+    guarded([&] { (this->*r.action)(value); });
+    normalCursor();
+    return handled ? 1 : 0;
+  }
+  // The record light has no command of its own.
+  return 0;
+}
+
+// A switch's flag and its playback-type word follow the button's state after the click.
+void qb_RecordingStudio::countInCommand(const std::string&) {
+  countIn = active(COUNTIN_I);
+  app_.state.PlaybackTypeMask[2] = countIn ? 4 : 0;
+}
+
+void qb_RecordingStudio::metroCommand(const std::string&) {
+  isClicky = active(METRO_I);
+  app_.state.PlaybackTypeMask[1] = isClicky ? 2 : 0;
+}
+
+void qb_RecordingStudio::playbackCommand(const std::string&) {
+  const bool on = active(PLAYBACK_I);
+  app_.state.PlaybackTypeMask[0] = on ? 1 : 0;
+}
+
+void qb_RecordingStudio::volumeCommand(const std::string& value) {
+  const int32_t v = plat::text::toInt32(plat::text::val(value));
+  const int32_t level = plat::text::toInt32(double(v) * 65534.0 / 1000.0);
+  if (inputMode == 0) {
+    guarded([&] { plat::toollib::AMixerInput(level, 1); });
+    inputLevels[0] = v;
+  } else {
+    guarded([&] { plat::toollib::AMixerInput(level, 3); });
+    int32_t left = level, right = level;
+    guarded([&] { plat::toollib::AMixerVol(left, right, 7); });
+    inputLevels[1] = v;
+  }
+}
+
+void qb_RecordingStudio::SelectRecordInput(const std::string& kind) {
+  const char* key = equalsNoCase(kind, "Mic") ? "K_INPUT_MIC" : equalsNoCase(kind, "CD") ? "K_INPUT_CD" : nullptr;
+  if (key == nullptr) return;
+  std::string rest = guardedOr(std::string(), [&] { return facade().GetKonstante(key); });
+  while (true) {
+    std::string candidate;
+    const std::size_t at = rest.find(kLineSeparator);
+    if (at == std::string::npos) {
+      candidate = rest;
+    } else {
+      candidate = rest.substr(0, at);
+      rest = rest.substr(at + 3);
+    }
+    if (guardedOr(0, [&] { return plat::toollib::ASelectInput2(candidate); }) != 0) return;
+    if (rest.empty() || rest == kLineSeparator || rest == candidate) return;
+  }
+}
+
+void qb_RecordingStudio::toRecordingPage(const std::string&) {
+  actualSubScene = kRecPage;
+  guarded([&] { app_.organizer().SzenenUmschalten("RECORDINGSTUDIO"); });
+  fillList = false;
+  noCDShown = false;
+  inputMode = 0;
+  SelectRecordInput("Mic");
+  guarded([&] { facade().SetScrollerValue(VOLUME_I, inputLevels[0]); });
+  ClearTitleList(false);
+  actualSubScene = kRecPage;
+}
+
+void qb_RecordingStudio::toGrabbingPage(const std::string&) {
+  actualSubScene = kGrabPage;
+  guarded([&] { app_.organizer().SzenenUmschalten("RECORDINGSTUDIO"); });
+  inputMode = 1;
+  SelectRecordInput("CD");
+  guarded([&] { facade().SetScrollerValue(VOLUME_I, inputLevels[1]); });
+  FillTitleList();
+  actualSubScene = kGrabPage;
+}
+
+// ---------------------------------------------------------------- target track
+
+void qb_RecordingStudio::showTrack() {
+  const std::string shown = recordTrack == 0 ? offText : std::to_string(recordTrack);
+  guarded([&] { facade().TextEdit_SetTextSilent(RECORDTRACK_I, shown); });
+}
+
+int32_t qb_RecordingStudio::typedTrack() {
+  const std::string typed = guardedOr(std::string(), [&] { return facade().TextEdit_GetText(RECORDTRACK_I); });
+  const std::optional<double> n = plat::text::parseNumber(plat::text::trim(typed));
+  if (!n) return 0;
+  const int32_t track = plat::text::toInt32(*n);
+  return track >= 1 && track <= kMaxTracks ? track : 0;
+}
+
+void qb_RecordingStudio::TakeValues(int32_t) {
+  recordTrack = typedTrack();
+  showTrack();
+}
+
+void qb_RecordingStudio::stepTrack(int32_t step) {
+  recordTrack = typedTrack();
+  if (step > 0)
+    recordTrack = recordTrack < kMaxTracks ? recordTrack + 1 : 0;
+  else
+    recordTrack = recordTrack == 0 ? kMaxTracks : recordTrack - 1;
+  showTrack();
+}
+
+// The held track buttons step at once, after 800 ms and then every 400 ms.
+bool qb_RecordingStudio::repeatStep() {
+  const uint32_t now = plat::clock::now();
+  if (!repeat) {
+    repeat = true;
+    nextRepeatTime = now + 800;
+    return true;
+  }
+  if (plat::clock::elapsed(nextRepeatTime, now) <= 0) return false;
+  nextRepeatTime = now + 400;
+  return true;
+}
+
+void qb_RecordingStudio::upCommand(const std::string&) {
+  if (repeatStep()) stepTrack(1);
+}
+
+void qb_RecordingStudio::downCommand(const std::string&) {
+  if (repeatStep()) stepTrack(-1);
+}
+
+// ---------------------------------------------------------------- context menu
+
+void qb_RecordingStudio::OrganizeContextMenu(const std::string& key) {
+  if (rec) guarded([&] { facade().PushButton(STOP_I); });  // 1
+  if (Playing) guarded([&] { facade().PushButton(STOP_I); });
+  if (grabPlay) guarded([&] { facade().PushButton(GRABBING_STOP_I); });
+  if (equalsNoCase(key, "K_SAVE_REC") || equalsNoCase(key, "K_EDIT_REC")) {  // 2
+    SaveRecordingDialog();
+    withFX = equalsNoCase(key, "K_EDIT_REC");
+  } else if (equalsNoCase(key, "K_DELETE_REC")) {
+    DeleteRecordingDialog();
+  }
+  if (app_.state.QuicktipsOn) guarded([&] { facade().UniversalBefehl("UB_QuickTipsOn", {}); });  // 3
+  guarded([&] { facade().UniversalBefehl("UB_UnLockSurface", {}); });
+  guarded([&] { facade().UniversalBefehl("UB_SetFocus", {}); });
+  normalCursor();
 }

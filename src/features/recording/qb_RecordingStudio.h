@@ -1,36 +1,187 @@
 #pragma once
-// Feature controller of the recording studio ("RECORDINGSTUDIO"): the members
-// the rest of the program calls and the public state it reads. Until its
-// feature is built it handles nothing.
+// Feature controller of the recording studio ("RECORDINGSTUDIO" with its
+// pages "RECORDINGREC" and "RECORDINGGRAB"): a take is recorded from the
+// sound input while the song plays (metronome and count-in if wanted) or
+// from an audio CD the studio plays, played back, and saved, corrected to the
+// song tempo, as a new pool sample with a clip on a chosen track, or deleted.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "control/AppContext.h"
+#include "engine/MediaNeighbours.h"
 #include "skin/scenes/FeatureViews.h"
 
+class FoundationContext;
+class qb_AudioProxy;
 class qb_WavPlayer;
+class qb_cdPlayer;
+namespace plat::waveeditor {
+class WaveEditor;
+}
 
 class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioController> {
  public:
-  explicit qb_RecordingStudio(AppContext& app) : ControllerOf(app) {}
-  void FirstInit() override;
+  explicit qb_RecordingStudio(AppContext& app);
+  ~qb_RecordingStudio() override;
 
-  virtual void FillTitleList() {}
-  virtual void OnTimer() {}
+  // ---- the controller protocol
+  void FirstInit() override;
+  // The first entry's set-up; later calls return at once.
+  void SecondInit() override;
+  // 0 for the context-menu path and for elements not the studio's, else 1
+  // (0 too for the record light and for CD play without a disc).
+  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                      int32_t elementIndex, const std::string& scrollValue) override;
+  void OrganizeContextMenu(const std::string& key) override;
+  // Takes the target track typed into its field.
+  void TakeValues(int32_t elementIndex) override;
+
+  // ---- recording (run by the main loop once per pass while rec is set)
+  virtual void OnTimer();
+  // The record light's step, after OnTimer.
+  void AnimateRecording();
+
+  // ---- saving and deleting a take
+  void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
+  void DLS005_DeleteSample_Answer(int32_t button) override;
+  // The re-pitch factor that brings a take to the song tempo: 140 / tempo.
+  static float GetCorrectPitch(int32_t tempo);
+
+  // ---- CD grabbing
+  virtual void FillTitleList();
+  void ClearTitleList(bool reset);
+  // The main loop's pass while the CD plays.
+  void ShowCDGrabPosition();
+  // The global mouse-up while a wind button was held.
+  void EndWinding();
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t RECORD_I = 0, VOLUME_PEGEL01_I = 0, PLAYTIME_I = 0, PROGRESSBAR_I = 0, GRABBING_PAUSE_I = 0, FLASH_I = 0;
-  int32_t playPosCD = 0;  // ms
-  int32_t offsetTitel = 0;
-  int32_t playPosTitel = 0;
-  double playLength = 0.0;
-  double pos = 0.0;  // per mille of the title
+  int32_t RECORD_I = 0, PLAY_I = 0, UP_I = 0, DOWN_I = 0, GRABBING_REVERSE_I = 0, GRABBING_PLAY_I = 0,
+          GRABBING_PAUSE_I = 0, GRABBING_FORWARD_I = 0, GRABBING_EJECT_I = 0, COUNTIN_I = 0, PLAYBACK_I = 0,
+          REC_RECORDING_I = 0, REC_GRABBING_I = 0, GRAB_RECORDING_I = 0, GRAB_GRABBING_I = 0, VOLUME_I = 0,
+          VOLUME_PEGEL01_I = 0, GRABBING_SCROLL_I = 0, PROGRESSBAR_I = 0, BACKGROUND_I = 0, PLAYTIME_I = 0,
+          WAVEGRAPH_I = 0, TITELLIST_I = 0, FLASH_I = 0;
+
+  // ---- public state
+  bool isEmpty = false;  // the CD title list is to be filled when a disc is ready
+  bool withFX = false;   // the running save goes on into the effects studio
+  std::shared_ptr<qb_WavPlayer> RS;  // the take player, made on first use
+  uint32_t recTime = 0;              // clock when the recording time started; 0: not yet
   int32_t flashCount = 0;
   int32_t flashAll = 0;
-  bool repeat = false;
+  bool repeat = false;  // a track button is held
+  bool countIn = false;
+  // CD grabbing
+  bool grabPause = false;
   bool reverse = false;
   bool forward = false;
   uint32_t check = 0;  // earliest time of the next CD title list refresh
-  std::shared_ptr<qb_WavPlayer> RS;  // the studio's WAV player
+  int32_t listAll = 0, listVisible = 0, listOffset = 0, listScrollStep = 0;
+  double pos = 0.0;  // the position scroller, per mille of the title
+  // The selected title's timing, shared with the CD and WAV players.
+  CDTrackTiming& timing() { return neighbours_.cdTrackTiming(); }
+
+  // ---- what the tests look at
+  int32_t recordTrack = 0;  // 0: off, else 1..48
+  int32_t recordBar = 0;    // bar (from 0) at which the take starts
+  int32_t inputMode = 0;    // 0 microphone, 1 CD
+  std::array<int32_t, 2> inputLevels{};
+  std::string savePath;
+  std::string takeFile, pitchedTakeFile;
+  int32_t newSampleIndex = 0;
+
+ private:
+  // What the players need of the studio.
+  class Neighbours : public MediaNeighbours {
+   public:
+    explicit Neighbours(qb_RecordingStudio& studio) : studio_(studio) {}
+    std::string actualScene() override;
+    void PushButton(int32_t elementIndex) override;
+    bool fillList() override { return studio_.fillList; }
+    void setFillList(bool on) override { studio_.fillList = on; }
+    bool grabPlay() override { return studio_.grabPlay; }
+    void FillTitleList() override { studio_.FillTitleList(); }
+    int32_t STOP_I() override { return studio_.STOP_I; }
+
+   private:
+    qb_RecordingStudio& studio_;
+  };
+
+  using Action = void (qb_RecordingStudio::*)(const std::string& value);
+  struct Route {
+    int32_t qb_RecordingStudio::*element;
+    Action action;
+    bool waitCursor;
+  };
+  static const Route kRoutes[];
+
+  SkinEngineFacade& facade() { return app_.skinEngine(); }
+  qb_AudioProxy& proxy();
+  FoundationContext& foundation();
+  qb_cdPlayer& cd();
+  void waitCursor();
+  void normalCursor();
+  bool active(int32_t elementIndex);
+
+  // commands
+  void nothing(const std::string&) {}
+  void recordCommand(const std::string&);
+  void stopCommand(const std::string&);
+  void playCommand(const std::string&);
+  void upCommand(const std::string&);
+  void downCommand(const std::string&);
+  void countInCommand(const std::string&);
+  void metroCommand(const std::string&);
+  void playbackCommand(const std::string&);
+  void toRecordingPage(const std::string&);
+  void toGrabbingPage(const std::string&);
+  void volumeCommand(const std::string& value);
+  void grabPlayCommand(const std::string&);
+  void grabPauseCommand(const std::string&);
+  void grabStopCommand(const std::string&);
+  void windBackCommand(const std::string&);
+  void windForwardCommand(const std::string&);
+  void ejectCommand(const std::string&);
+  void progressCommand(const std::string& value);
+  void listScrollCommand(const std::string& value);
+  void titleListCommand(const std::string&);
+
+  // scene
+  void SelectRecordInput(const std::string& kind);
+  void showTrack();
+  int32_t typedTrack();
+  void stepTrack(int32_t step);
+  bool repeatStep();
+
+  // recording
+  void StartRecording();
+  void StopRecording();
+  void StartTakePlayback();
+  void StopTakePlayback();
+  void showDisplayName(const std::string& text);
+  void showDisplayTime(const std::string& text);
+  void showFile(const std::string& path);
+  void emptyWaveDisplay();
+  void showMeter(int32_t peak);
+
+  // saving
+  void SaveRecordingDialog();
+  void DeleteRecordingDialog();
+  void placeTake();
+
+  // CD grabbing
+  void SeekGrabPosition(const std::string& value);
+  void wind(bool& direction, double step);
+  void readListGeometry();
+
+  Neighbours neighbours_{*this};
+  std::string offText;
+  std::string saveFolder;
+  uint32_t nextRepeatTime = 0;
+  uint32_t windTime = 0;
+  bool seekRestart = false;
+  bool noCDShown = false;
+  plat::waveeditor::WaveEditor* recordWaveEditor = nullptr;  // the wave display's control
 };

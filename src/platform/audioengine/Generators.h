@@ -52,7 +52,9 @@ struct Pad {
   int32_t length = 0;
   int32_t fx = 0;
   double pitch = 0.0;   // semitones / 12 as the program sends it
-  double volume = 0.8;
+  // Half volume, where the program's pad records start: a mix saved before any
+  // pad was edited reads back with the volumes it was saved with.
+  double volume = 0.5;
   double pan = 0.5;
   int32_t reverse = 0;
   friend bool operator==(const Pad&, const Pad&) = default;

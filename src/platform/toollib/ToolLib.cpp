@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/files/Files.h"
+#include "platform/toollib/Recording.h"
 
 namespace plat::toollib {
 namespace {
@@ -15,9 +16,6 @@ constexpr int32_t kFullVolume = 65536;
 struct State {
   int32_t left = kStartVolume;
   int32_t right = kStartVolume;
-  float recordTime = 0;
-  bool inputRunning = false;
-  int32_t inputPeak = 0;
   std::vector<ScreenModeCall> calls;
   std::optional<ScreenMode> mode;
 };
@@ -59,16 +57,6 @@ int32_t AGetDiskFreeSpace(const std::string& folder) {
   return int32_t(std::min<int64_t>(bytes / (1024 * 1024), std::numeric_limits<int32_t>::max()));
 }
 
-void AUpdateRecordTime(float value) {
-  std::lock_guard lock(mutex());
-  state().recordTime = value;
-}
-
-int32_t AGetInputPeek() {
-  std::lock_guard lock(mutex());
-  return state().inputRunning ? std::clamp(state().inputPeak, 0, 32767) : 0;
-}
-
 int32_t AScreenMode(int32_t width, int32_t height, int32_t bitsPerPixel) {
   return switchMode("AScreenMode", width, height, bitsPerPixel);
 }
@@ -97,35 +85,12 @@ std::optional<ScreenMode> currentScreenMode() {
   return state().mode;
 }
 
-float recordTime() {
-  std::lock_guard lock(mutex());
-  return state().recordTime;
-}
-
-void AStartInput() {
-  std::lock_guard lock(mutex());
-  state().inputRunning = true;
-}
-
-void AStopInput() {
-  std::lock_guard lock(mutex());
-  state().inputRunning = false;
-}
-
-bool inputRunning() {
-  std::lock_guard lock(mutex());
-  return state().inputRunning;
-}
-
-void setInput(bool running, int32_t peak) {
-  std::lock_guard lock(mutex());
-  state().inputRunning = running;
-  state().inputPeak = peak;
-}
-
 void reset() {
-  std::lock_guard lock(mutex());
-  state() = State{};
+  {
+    std::lock_guard lock(mutex());
+    state() = State{};
+  }
+  detail::resetRecording();
 }
 
 }  // namespace plat::toollib

@@ -1,9 +1,17 @@
 #pragma once
-// Stand-in for the tool library qB_Tool.dll: the system mixer's master volume,
-// the record time and input peak of a recording, the screen mode of the
-// full-screen 3D view, and the sound library's samples taken out of their
-// block files and re-pitched. There is no system mixer or display mode here: the
-// stand-in keeps the values itself and records every screen-mode call.
+// Stand-in for the tool library qB_Tool.dll: the system mixer's volumes and
+// recording levels, the recording input and the takes written from it, the
+// input peak, the screen mode of the full-screen 3D view, and the sound
+// library's samples taken out of their block files and re-pitched. There is
+// no system mixer or display mode here: the stand-in keeps the values itself
+// and records every screen-mode call.
+//
+// The recording input is SDL's capture device where one opens (behind a
+// display, on the real clock); otherwise the WAV file named by the platform
+// setting QUELBO_RECORD_INPUT, played from its start each time the input
+// opens and silent past its end; otherwise silence. Input is taken in step
+// with the millisecond clock, so a headless run records the file frame for
+// frame as its virtual time passes.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,12 +26,28 @@ void AMixerVol(int32_t& left, int32_t& right, int32_t mode);
 // (1024 x 1024 bytes, rounded down, at most 2^31 - 1); 0 when the drive does
 // not exist.
 int32_t AGetDiskFreeSpace(const std::string& folder);
-// Called on every pass of a recording with its present record time.
+// Mode 0 reports the microphone's recording level and mode 2 the CD's
+// (0..65535); mode 1 sets the microphone's and mode 3 the CD's to the value.
+// The reporting modes answer the level, the others 0.
+int32_t AMixerInput(int32_t value, int32_t mode);
+// Selects the recording line of that name (compared without case): non-zero
+// when the system has such a line.
+int32_t ASelectInput2(const std::string& lineName);
+// Called on every pass of a recording with its present record time: the
+// count-in position in seconds, negative before the downbeat (input before
+// it is not written), 1.0 without a count-in, -1.0 after the recording.
 void AUpdateRecordTime(float value);
-// Opens and closes the recording input (the microphone or line-in).
-void AStartInput();
+// Opens and closes the recording input (the microphone or line-in). 1 when it opened.
+int32_t AStartInput();
 void AStopInput();
-// The recording input's present peak, 0..32767; 0 while no input runs.
+// Starts writing the input into a new take at the path (a Windows path);
+// 1 when started, 0 without an open input. The second argument is not used.
+int32_t AStartRecord(const std::string& path, int32_t unused);
+// Ends the take: the wave file (16-bit stereo, 44.1 kHz) is complete and
+// closed afterwards. 1 when it was written, 0 otherwise.
+int32_t AStopRecord();
+// The peak of the input taken since the last call, 0..32767; the last peak
+// while no time has passed; 0 while no input runs.
 int32_t AGetInputPeek();
 // Screen modes: the first switch of a run on the NT family, the same on the
 // older family, every later switch, and the restoring of the original mode.
@@ -62,9 +86,15 @@ std::vector<ScreenModeCall> screenModeCalls();
 std::optional<ScreenMode> currentScreenMode();
 float recordTime();
 bool inputRunning();
-// A running recording input and its peak (the input calls of later issues drive it).
-void setInput(bool running, int32_t peak);
-// Back to the state at start: volume 49152 on both sides, no input, original mode.
+bool recording();
+// Where the open input comes from: "device", "file", "silence", or "" while closed.
+std::string inputSource();
+// The recording line selected last; "" before the first selection.
+std::string selectedLine();
+// The recording lines the system has (default: "Microphone", "Line In", "CD Audio").
+void setInputLines(std::vector<std::string> lines);
+// Back to the state at start: volume 49152 on both sides, recording levels
+// 32768, no input, the default lines, original mode.
 void reset();
 
 }  // namespace plat::toollib

@@ -49,7 +49,7 @@ class MCTurnButton : public ElementBase {
   std::optional<double> StartWert() override { return value_; }
   bool StartWert(double value) override;
   // The value (0 .. 1000) the pointer at scene point (x, y) selects.
-  int32_t GetValueByPromille(int32_t x, int32_t y) const;
+  virtual int32_t GetValueByPromille(int32_t x, int32_t y) const;
 
   // Degrees around the centre, screen orientation: 0 straight below, 90 left,
   // 180 up, 270 right; -1 for the centre itself.
@@ -71,7 +71,7 @@ class MCTurnButton : public ElementBase {
 
   MCBitmap* knobBitmap() const { return knob_.get(); }
 
- private:
+ protected:
   void sendValue();
   void readSpecial(const std::string& key, const std::string& value);
 

@@ -58,6 +58,7 @@ ElementControl* MCAppMaster2::GetElement(const std::string& Elementname) {
 
 ElementControl* MCAppMaster2::GetWaveeditorElement(const std::string& Elementname) { return GetElement(Elementname); }
 
+
 ElementControl* MCAppMaster2::GetAnimatorElement(const std::string& Elementname) {
     ElementControl* el = GetElement(Elementname);
     if (!el) return nullptr;

@@ -277,18 +277,18 @@ public:
     int32_t List_Fill_By_ScanDir(int32_t elementindex, const std::string& pattern, bool cutExtension = false,
                                  const std::string& filter = {});
     int32_t List_Fill_By_Textfile(int32_t elementindex, const std::string& path);
-    int32_t List_GetSelectedIndex(int32_t elementindex);
+    int32_t List_GetSelectedIndex(int32_t elementindex) override;
     int32_t List_SetSelectedIndex(int32_t elementindex, int32_t entry);
-    int32_t List_SetSelectedIndexSilent(int32_t elementindex, int32_t entry);
-    int32_t List_GetElementsVisible(const skin::Variant& elementindex);
+    int32_t List_SetSelectedIndexSilent(int32_t elementindex, int32_t entry) override;
+    int32_t List_GetElementsVisible(const skin::Variant& elementindex) override;
     int32_t List_SetTopElementUp(int32_t elementindex, int32_t step = 1);
     int32_t List_SetTopElementDown(int32_t elementindex, int32_t step = -1);
-    int32_t List_SetTopElement(int32_t elementindex, const skin::Variant& entry);
-    int32_t List_GetTopElement(int32_t elementindex);
+    int32_t List_SetTopElement(int32_t elementindex, const skin::Variant& entry) override;
+    int32_t List_GetTopElement(int32_t elementindex) override;
     std::string List_GetElement(int32_t elementindex, const skin::Variant& entry);
-    int32_t List_GetListCount(int32_t elementindex);
-    int32_t List_AddElement(int32_t elementindex, const std::string& text);
-    int32_t List_DeleteElement(int32_t elementindex, int32_t entry);
+    int32_t List_GetListCount(int32_t elementindex) override;
+    int32_t List_AddElement(int32_t elementindex, const std::string& text) override;
+    int32_t List_DeleteElement(int32_t elementindex, int32_t entry) override;
     int32_t ComboBox2_AddElement(int32_t elementindex, const std::string& text) override;
     int32_t ComboBox2_GetSelectedIndex(int32_t elementindex);
     int32_t ComboBox2_SetSelectedIndex(int32_t elementindex, int32_t entry) override;
@@ -398,7 +398,7 @@ public:
     int32_t ComboBox_LastClickedItem(int32_t elementindex);
     void ComboBox_SetItemFont(int32_t elementindex, int32_t item, int32_t fontIndex);
     void ComboBox_SetItemColor(int32_t elementindex, int32_t item, int32_t red, int32_t green, int32_t blue);
-    void TimeAndTune_SetValues(int32_t elementindex, double x, double y, int32_t knob = 1);
+    void TimeAndTune_SetValues(int32_t elementindex, double x, double y, int32_t knob = 1) override;
     void TimeAndTune_SetValuesByPromille(int32_t elementindex, int32_t x, int32_t y, int32_t knob = 1);
     void TimeAndTune_SetValuesByPercent(int32_t elementindex, int32_t x, int32_t y, int32_t knob = 1);
     void TimeAndTune_GetValues(int32_t elementindex, double& x, double& y, int32_t knob = 1);

@@ -90,6 +90,17 @@ public:
     virtual void ComboBox2_SetText(int32_t /*elementindex*/, const std::string& /*text*/,
                                    const std::string& /*Textcolor*/ = {}) {}
     virtual std::string ComboBox2_GetItemText(int32_t /*elementindex*/, int32_t /*entry*/) { return std::string(); }
+    // List elements (entries from 0).
+    virtual int32_t List_AddElement(int32_t /*elementindex*/, const std::string& /*text*/) { return 0; }
+    virtual int32_t List_DeleteElement(int32_t /*elementindex*/, int32_t /*entry*/) { return 0; }
+    virtual int32_t List_GetListCount(int32_t /*elementindex*/) { return 0; }
+    virtual int32_t List_GetSelectedIndex(int32_t /*elementindex*/) { return -1; }
+    virtual int32_t List_SetSelectedIndexSilent(int32_t /*elementindex*/, int32_t /*entry*/) { return 0; }
+    virtual int32_t List_GetElementsVisible(const skin::Variant& /*elementindex*/) { return 0; }
+    virtual int32_t List_GetTopElement(int32_t /*elementindex*/) { return 0; }
+    virtual int32_t List_SetTopElement(int32_t /*elementindex*/, const skin::Variant& /*entry*/) { return 0; }
+    // Moves an XY pad's knob without an event.
+    virtual void TimeAndTune_SetValues(int32_t /*elementindex*/, double /*x*/, double /*y*/, int32_t /*knob*/ = 1) {}
     virtual int32_t Animation_SetPhase(int32_t /*elementindex*/, int32_t /*phase*/) { return 0; }
     virtual void ContextMenu_PopupContextMenu(int32_t /*elementindex*/, int32_t /*menu*/) {}
     virtual std::string TextEdit_GetText(int32_t /*elementindex*/) { return std::string(); }
@@ -101,8 +112,8 @@ public:
 
     // ---- texts and the application record
     virtual std::string GetKonstante(const std::string& textkey) { return textkey; }
-    virtual std::string GetGrafikStr() { return {}; }
     virtual std::string GetPicturePath() { return {}; }
+    virtual std::string GetGrafikStr() { return {}; }
     virtual std::string GetApplicationSpecialValue(const std::string& /*key*/) { return std::string(); }
 
     // ---- universal commands ("UB_" words, any case)

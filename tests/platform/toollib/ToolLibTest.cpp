@@ -37,18 +37,6 @@ TEST_F(ToolLib, MasterVolumeIsReportedAndSet) {
   EXPECT_EQ(untouched, 7);
 }
 
-TEST_F(ToolLib, InputPeakOnlyWhileTheInputRuns) {
-  EXPECT_EQ(tl::AGetInputPeek(), 0);
-  tl::setInput(true, 1000);
-  EXPECT_EQ(tl::AGetInputPeek(), 1000);
-  tl::setInput(true, 40000);
-  EXPECT_EQ(tl::AGetInputPeek(), 32767);
-  tl::setInput(false, 1000);
-  EXPECT_EQ(tl::AGetInputPeek(), 0);
-  tl::AUpdateRecordTime(1.0f);
-  EXPECT_EQ(tl::recordTime(), 1.0f);
-}
-
 TEST_F(ToolLib, ScreenModeCallsAreRecordedAndAnswered) {
   EXPECT_FALSE(tl::currentScreenMode());
   EXPECT_EQ(tl::AScreenMode(640, 480, 32), 0);

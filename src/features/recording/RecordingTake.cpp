@@ -1,0 +1,266 @@
+// The recording studio's takes: recording with count-in and level meter,
+// playing the take back, saving it as a pool sample with a clip on the target
+// track, and deleting it.
+#include "engine/ProgramServices.h"
+#include "engine/qb_WavPlayer.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/recording/qb_RecordingStudio.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/text/Text.h"
+#include "platform/toollib/ToolLib.h"
+#include "platform/waveeditor/WaveEditor.h"
+#include "skin/engine/SkinEngineFacade.h"
+#include "ui/qb_Message.h"
+#include "ui/qb_Options.h"
+
+namespace {
+
+using plat::text::equalsNoCase;
+
+constexpr std::size_t kStudioDisplay = 3;
+constexpr int32_t kSaveNameAnswer = 5;
+constexpr int32_t kDeleteTakeAnswer = 15;
+
+}  // namespace
+
+// ---------------------------------------------------------------- transport display
+
+void qb_RecordingStudio::showDisplayName(const std::string& text) {
+  app_.state.DisplayTexts[kStudioDisplay].NameText = text;
+  const int32_t element = app_.features.view<skin::scenes::ArrangerController>().DISPLAY_NAME_I;
+  guarded([&] {
+    facade().SetText(element, plat::text::toUpper(text));
+    facade().RefreshElement(element);
+  });
+}
+
+void qb_RecordingStudio::showDisplayTime(const std::string& text) {
+  app_.state.DisplayTexts[kStudioDisplay].TimeText = text;
+  const int32_t element = app_.features.view<skin::scenes::ArrangerController>().DISPLAY_TIME_I;
+  guarded([&] {
+    facade().SetText(element, plat::text::toUpper(text));
+    facade().RefreshElement(element);
+  });
+}
+
+// The display keeps the drawn wave while its control lets go of the file, so
+// the take can be moved or deleted afterwards.
+void qb_RecordingStudio::showFile(const std::string& path) {
+  if (recordWaveEditor == nullptr) return;
+  guarded([&] { recordWaveEditor->LoadMix(path); });
+  guarded([&] { recordWaveEditor->UserFunction("CloseAndEmptyButHoldGrafix"); });
+}
+void qb_RecordingStudio::emptyWaveDisplay() { showFile(app_.state.ProgramFolder + "null"); }
+
+void qb_RecordingStudio::showMeter(int32_t peak) {
+  const int64_t m = int64_t(peak) * 1000;
+  const int32_t perMille = plat::text::toInt32(double(m) / 32767.0);
+  guarded([&] { facade().SetScrollerPromilleSilent(VOLUME_PEGEL01_I, perMille, false); });
+}
+
+// ---------------------------------------------------------------- commands
+
+void qb_RecordingStudio::recordCommand(const std::string&) {
+  if (!active(RECORD_I)) {
+    // A click while recording goes on recording: only STOP ends a take.
+    guarded([&] { facade().SetButtonStateSilent(RECORD_I, "active"); });
+    return;
+  }
+  if (Playing) guarded([&] { facade().PushButton(STOP_I); });
+  rec = true;
+  StartRecording();
+}
+
+void qb_RecordingStudio::stopCommand(const std::string&) {
+  if (rec) {
+    StopRecording();
+    guarded([&] { facade().SetButtonStateSilent(RECORD_I, "passive", true); });
+    rec = false;
+    guarded([&] { facade().Animation_SetPhase(FLASH_I, 1); });
+    flashCount = 0;
+  } else if (Playing) {
+    StopTakePlayback();
+    guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive"); });
+    Playing = false;
+  }
+  guarded([&] { facade().SetScrollerValue(VOLUME_PEGEL01_I, 0); });
+}
+
+void qb_RecordingStudio::playCommand(const std::string&) {
+  if (!active(PLAY_I)) {
+    guarded([&] { facade().SetButtonStateSilent(PLAY_I, "active"); });
+    return;
+  }
+  if (rec) guarded([&] { facade().PushButton(STOP_I); });
+  Playing = true;
+  StartTakePlayback();
+}
+
+// ---------------------------------------------------------------- recording
+
+void qb_RecordingStudio::StartRecording() {
+  recordBar = app_.state.CurrentBar - 1;  // 1
+  guarded([&] {                           // 2
+    std::string label;
+    savePath = foundation().toolBox.SearchSavePath(app_.state.CurrentMixName, "record", label, "");
+  });
+  showDisplayName(foundation().toolBox2.FindFile(savePath));  // 3
+  emptyWaveDisplay();                                         // 4
+  if (foundation().toolBox2.CheckFile(takeFile)) guarded([&] { foundation().toolBox2.WaitKill(takeFile); });  // 5
+  guarded([] {  // 6
+    plat::toollib::AStopInput();
+    plat::toollib::AStartInput();
+  });
+  guarded([&] { plat::toollib::AStartRecord(takeFile, 0); });  // 7
+  if (equalsNoCase(actualSubScene, "RECORDINGREC"))            // 8
+    guarded([&] {
+      const auto& mask = app_.state.PlaybackTypeMask;
+      proxy().R_SetPlaybackType(mask[0] + mask[1] + mask[2]);
+      proxy().R_MainPlay(1);
+    });
+  recTime = 0;                                                         // 9
+  showDisplayTime(foundation().toolBox.TimeToString(0, 0, false));  // 10
+}
+
+void qb_RecordingStudio::OnTimer() {
+  if (!RS) RS = std::make_shared<qb_WavPlayer>(foundation(), &neighbours_);  // 1
+  if (!RS->isPlaying && !rec) return;
+  float x = 1.0f;  // 2
+  if (app_.state.PlaybackTypeMask[2] != 0) {
+    double countPos = 0.0;
+    guarded([&] { proxy().R_GetCountInPlayPos(countPos); });
+    x = static_cast<float>(countPos);
+  }
+  guarded([&] { plat::toollib::AUpdateRecordTime(x); });          // 3
+  showMeter(guardedOr(0, [] { return plat::toollib::AGetInputPeek(); }));  // 4
+  const uint32_t now = plat::clock::now();                                  // 5
+  std::string text;
+  if (x >= 0.0f && recTime == 0) {
+    // 0 means "not yet": a start at clock 0 is taken as 1.
+    recTime = now == 0 ? 1 : now;
+  } else if (x >= 0.0f) {
+    text = foundation().toolBox.TimeToString(plat::clock::elapsed(recTime, now), 0, false);
+  } else {
+    text = foundation().toolBox.TimeToString(plat::text::toInt32(double(x) * 1000.0), 0, false);
+  }
+  showDisplayTime(text);  // 6
+}
+
+// The record light's step: one phase every 125 ms.
+void qb_RecordingStudio::AnimateRecording() {
+  OnTimer();
+  const uint32_t now = plat::clock::now();
+  uint32_t& next = app_.state.NextFlashTime;
+  if (plat::clock::elapsed(next, now) <= 0) return;
+  next = now + 125;
+  ++flashCount;
+  if (flashAll != 0) guarded([&] { facade().Animation_SetPhase(FLASH_I, flashCount % flashAll + 1); });
+}
+
+void qb_RecordingStudio::StopRecording() {
+  guarded([] { plat::toollib::AStopRecord(); });  // 1
+  if (equalsNoCase(actualSubScene, "RECORDINGREC")) guarded([&] { proxy().R_MainPlay(0); });  // 2
+  guarded([] { plat::toollib::AUpdateRecordTime(-1.0f); });  // 3
+  showFile(takeFile);                                          // 4
+}
+
+void qb_RecordingStudio::StartTakePlayback() {
+  if (!RS) RS = std::make_shared<qb_WavPlayer>(foundation(), &neighbours_);
+  guarded([&] { RS->PlayerStart(takeFile); });
+}
+
+void qb_RecordingStudio::StopTakePlayback() {
+  if (RS) guarded([&] { RS->PlayerStop(); });
+}
+
+// ---------------------------------------------------------------- saving and deleting
+
+void qb_RecordingStudio::SaveRecordingDialog() {
+  const MCToolBox2& tb = foundation().toolBox2;
+  saveFolder = tb.NormalizePath(tb.FindPath(savePath));
+  auto* message = app_.features.find<qb_Message>();
+  if (message == nullptr) return;
+  const AppState& s = app_.state;
+  message->answerTo = kSaveNameAnswer;
+  guarded([&] {
+    message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2,
+                      tb.FindFile(savePath), s.TextOk, savePath, s.TextQuit, "", true);
+  });
+}
+
+float qb_RecordingStudio::GetCorrectPitch(int32_t tempo) {
+  // The curve through the factors 1.4 at tempo 100 and 1 at 140: 140 / tempo.
+  // A tempo of 0 (or below) has no factor, and the curve's divisor is only
+  // nearly 0 there: the take then keeps its speed.
+  if (tempo <= 0) return 1.0f;
+  const double divisor = 100.0 / 140.0 + 2.0 * (double(tempo) - 100.0) / 80.0 * (1.0 - 100.0 / 140.0);
+  return static_cast<float>(1.0 / divisor);
+}
+
+void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::string& name) {
+  if (button != 1) return;
+  MCToolBox2& tb = foundation().toolBox2;
+  if (!name.empty() && !equalsNoCase(name, tb.FindFile(savePath))) {  // 1
+    if (name.find('\\') == std::string::npos) savePath = saveFolder + name;
+    guarded([&] { savePath = foundation().toolBox.CheckFile4Ext(savePath); });
+  }
+  const auto* arranger = app_.features.find<qb_Arranger>();  // 2
+  const int32_t tempo =
+      arranger != nullptr ? guardedOr(0, [&] { return facade().GetScrollerValue(arranger->PITCH_SCROLL_I); }) : 0;
+  const float factor = GetCorrectPitch(tempo);
+  if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });  // 3
+  guarded([&] { plat::toollib::APitchWaveFile(takeFile, pitchedTakeFile, factor); });  // 4
+  // 5. A take that was not written (no recording, a failed re-pitch) must not
+  // leave an older file at the save path to be taken for it.
+  const bool written = tb.CheckFile(pitchedTakeFile) && plat::files::renameFile(pitchedTakeFile, savePath);
+  if (written) placeTake();                                          // 6, 7
+  showDisplayName("");                                               // 8
+  emptyWaveDisplay();                                                // 9
+  if (!written || !withFX || newSampleIndex == 0) return;
+  auto* pool = app_.features.find<qb_SamplePool>();
+  const SampleRecord* record = pool != nullptr ? pool->samples.catalogue.record(newSampleIndex) : nullptr;
+  if (record == nullptr) return;
+  if (FeatureController* editor = app_.features.find("qb_SampleEditor"))
+    guarded([&] { editor->TakeDropEvent(0, 0, record->displayName, newSampleIndex); });
+  guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
+}
+
+// Registers the saved take and puts it on the target track where the recording started.
+void qb_RecordingStudio::placeTake() {
+  auto* pool = app_.features.find<qb_SamplePool>();
+  if (pool == nullptr) return;
+  newSampleIndex = guardedOr(0, [&] { return pool->samples.InsertNewSample(savePath, true, "", 0); });
+  const SampleRecord* record = newSampleIndex != 0 ? pool->samples.catalogue.record(newSampleIndex) : nullptr;
+  if (record == nullptr) return;
+  const auto* options = app_.features.find<qb_Options>();
+  const int32_t offsetTracks = options != nullptr ? options->offsetTracks : 0;
+  // With the target off the take goes to the first track, not to the one below it.
+  const int32_t track = std::max(recordTrack, 1) + offsetTracks - 1;
+  guarded([&] {
+    proxy().R_ArrangerCreateNewClip(track, static_cast<float>(recordBar * 4), plat::text::toInt32(record->length),
+                                    record->displayName, record->file, 1, record->group, 0, 0, 0, 0, -1);
+  });
+}
+
+void qb_RecordingStudio::DeleteRecordingDialog() {
+  auto* message = app_.features.find<qb_Message>();
+  if (message == nullptr) return;
+  const AppState& s = app_.state;
+  message->answerTo = kDeleteTakeAnswer;
+  const std::string text = guardedOr(std::string(), [&] { return facade().GetKonstante("M_DELETE_SAMPLE_TEXT"); });
+  guarded([&] { message->ShowMessage(s.TextDeleteSampleTitle, text, s.TextYes, s.TextNo, "", "", false); });
+}
+
+void qb_RecordingStudio::DLS005_DeleteSample_Answer(int32_t button) {
+  if (button == 2) return SaveRecordingDialog();
+  if (button != 1) return;
+  emptyWaveDisplay();
+  MCToolBox2& tb = foundation().toolBox2;
+  if (tb.CheckFile(takeFile)) guarded([&] { tb.WaitKill(takeFile); });
+  showDisplayName("");
+  showDisplayTime(foundation().toolBox.TimeToString(0, 0, false));
+}

@@ -1,0 +1,310 @@
+// The tool library's recording input: the recording levels and lines, the
+// input (capture device, QUELBO_RECORD_INPUT file, or silence), its peak,
+// and the takes written from it.
+#include <SDL.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+#include "platform/clock/Clock.h"
+#include "platform/gui/Gui.h"
+#include "platform/media/WaveFile.h"
+#include "platform/text/Text.h"
+#include "platform/toollib/Recording.h"
+#include "platform/toollib/ToolLib.h"
+
+namespace plat::toollib {
+namespace {
+
+constexpr int32_t kRate = 44100;
+constexpr int32_t kStartLevel = 32768;
+const std::vector<std::string> kDefaultLines = {"Microphone", "Line In", "CD Audio"};
+
+enum class Source { Closed, Device, File, Silence };
+
+struct Recorder {
+  int32_t micLevel = kStartLevel;
+  int32_t cdLevel = kStartLevel;
+  std::vector<std::string> lines = kDefaultLines;
+  std::string selected;
+
+  Source source = Source::Closed;
+  SDL_AudioDeviceID device = 0;
+  plat::media::Pcm16 file;  // stereo, 44.1 kHz
+  int64_t filePos = 0;      // frames of the file taken so far
+  uint32_t openedAt = 0;    // clock when the input opened
+  int64_t framesTaken = 0;  // since it opened
+  int32_t peak = 0;
+
+  bool recording = false;
+  std::string takePath;
+  std::vector<int16_t> take;  // interleaved stereo
+  bool beforeDownbeat = false;
+  float recordTime = 0.0f;
+};
+
+std::mutex& mutex() {
+  static std::mutex m;
+  return m;
+}
+
+Recorder& rec() {
+  static Recorder r;
+  return r;
+}
+
+// Like the engine's sound output: a device only behind a display on the real
+// clock, so headless runs stay deterministic and never touch one.
+bool deviceAllowed() {
+  return !plat::clock::isFake() && plat::gui::running() &&
+         std::strcmp(plat::gui::ws().backend().name(), "sdl") == 0;
+}
+
+SDL_AudioDeviceID openDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = nullptr;  // queued: taken with SDL_DequeueAudio
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 1, &want, nullptr, 0);
+  if (id == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+  }
+  SDL_PauseAudioDevice(id, 0);
+  return id;
+}
+
+// The setting's WAV (a host path) as 16-bit stereo at 44.1 kHz; false when unreadable.
+bool readInputFile(plat::media::Pcm16& out) {
+  const char* path = std::getenv("QUELBO_RECORD_INPUT");
+  if (path == nullptr || *path == '\0') return false;
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path, SFM_READ, &info);
+  if (f == nullptr) return false;
+  plat::media::Pcm16 pcm;
+  pcm.rate = info.samplerate;
+  pcm.channels = info.channels;
+  const bool sane = info.channels > 0 && info.channels <= 16 && info.frames > 0 && info.frames < (int64_t(1) << 31);
+  if (sane) {
+    pcm.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+    const sf_count_t got = sf_readf_short(f, pcm.samples.data(), info.frames);
+    pcm.samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(got, 0) * info.channels));
+  }
+  sf_close(f);
+  if (!sane || pcm.samples.empty()) return false;
+  if (pcm.rate != kRate && !plat::media::resample(pcm, kRate)) return false;
+  // Mono doubled, more channels folded to their first two.
+  out.rate = kRate;
+  out.channels = 2;
+  out.samples.resize(static_cast<std::size_t>(pcm.frames()) * 2);
+  for (int64_t i = 0; i < pcm.frames(); ++i) {
+    const int16_t* frame = &pcm.samples[static_cast<std::size_t>(i * pcm.channels)];
+    out.samples[static_cast<std::size_t>(i * 2)] = frame[0];
+    out.samples[static_cast<std::size_t>(i * 2 + 1)] = frame[pcm.channels > 1 ? 1 : 0];
+  }
+  return true;
+}
+
+void closeInput(Recorder& r) {
+  if (r.device != 0) {
+    SDL_CloseAudioDevice(r.device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    r.device = 0;
+  }
+  r.source = Source::Closed;
+  r.file = {};
+  r.peak = 0;
+}
+
+// What the input gave since the last call, as interleaved stereo.
+std::vector<int16_t> takeInput(Recorder& r) {
+  std::vector<int16_t> block;
+  if (r.source == Source::Device) {
+    const Uint32 bytes = SDL_GetQueuedAudioSize(r.device);
+    block.resize(bytes / sizeof(int16_t) / 2 * 2);
+    if (!block.empty())
+      block.resize(SDL_DequeueAudio(r.device, block.data(), Uint32(block.size() * sizeof(int16_t))) /
+                   sizeof(int16_t) / 2 * 2);
+    return block;
+  }
+  // File and silence follow the clock.
+  const int64_t due = int64_t(plat::clock::elapsed(r.openedAt, plat::clock::now())) * kRate / 1000;
+  const int64_t n = std::max<int64_t>(due - r.framesTaken, 0);
+  r.framesTaken += n;
+  block.assign(static_cast<std::size_t>(n * 2), 0);
+  if (r.source == Source::File) {
+    const int64_t have = std::clamp<int64_t>(r.file.frames() - r.filePos, 0, n);
+    std::copy_n(r.file.samples.begin() + r.filePos * 2, have * 2, block.begin());
+    r.filePos += have;
+  }
+  return block;
+}
+
+// Takes what came in: the peak is measured and, while a take runs past the
+// downbeat, the frames are written. `now` is the record time this pass
+// reports, or nothing when only the peak is asked.
+void pump(Recorder& r, std::optional<float> now) {
+  if (r.source == Source::Closed) return;
+  const std::vector<int16_t> block = takeInput(r);
+  if (!block.empty()) {
+    int32_t peak = 0;
+    for (int16_t v : block) peak = std::max(peak, std::abs(int32_t(v)));
+    r.peak = std::min(peak, 32767);
+  }
+  if (!r.recording) return;
+  std::size_t keep = block.size();
+  if (now && *now < 0.0f) {
+    r.beforeDownbeat = true;
+    keep = 0;
+  } else if (now && r.beforeDownbeat) {
+    // The downbeat came inside this block: only the frames after it belong to the take.
+    r.beforeDownbeat = false;
+    keep = std::min(keep, static_cast<std::size_t>(std::llround(double(*now) * kRate)) * 2);
+  } else if (r.beforeDownbeat) {
+    keep = 0;
+  }
+  r.take.insert(r.take.end(), block.end() - static_cast<std::ptrdiff_t>(keep), block.end());
+}
+
+}  // namespace
+
+int32_t AMixerInput(int32_t value, int32_t mode) {
+  std::lock_guard lock(mutex());
+  Recorder& r = rec();
+  switch (mode) {
+    case 0: return r.micLevel;
+    case 1: r.micLevel = std::clamp(value, 0, 65535); break;
+    case 2: return r.cdLevel;
+    case 3: r.cdLevel = std::clamp(value, 0, 65535); break;
+    default: break;
+  }
+  return 0;
+}
+
+int32_t ASelectInput2(const std::string& lineName) {
+  std::lock_guard lock(mutex());
+  Recorder& r = rec();
+  for (const std::string& line : r.lines)
+    if (!lineName.empty() && plat::text::equalsNoCase(line, lineName)) {
+      r.selected = line;
+      return 1;
+    }
+  return 0;
+}
+
+void AUpdateRecordTime(float value) {
+  std::lock_guard lock(mutex());
+  Recorder& r = rec();
+  // -1 comes after the take has ended: nothing is due to it.
+  if (value != -1.0f || r.recording) pump(r, value);
+  r.recordTime = value;
+}
+
+int32_t AStartInput() {
+  std::lock_guard lock(mutex());
+  Recorder& r = rec();
+  closeInput(r);
+  r.openedAt = plat::clock::now();
+  r.framesTaken = 0;
+  r.filePos = 0;
+  if (deviceAllowed() && (r.device = openDevice()) != 0) {
+    r.source = Source::Device;
+  } else if (readInputFile(r.file)) {
+    r.source = Source::File;
+  } else {
+    r.source = Source::Silence;
+  }
+  return 1;
+}
+
+void AStopInput() {
+  std::lock_guard lock(mutex());
+  closeInput(rec());
+}
+
+int32_t AStartRecord(const std::string& path, int32_t) {
+  std::lock_guard lock(mutex());
+  Recorder& r = rec();
+  if (r.source == Source::Closed || path.empty()) return 0;
+  pump(r, std::nullopt);  // what came before the start is not the take's
+  r.recording = true;
+  r.takePath = path;
+  r.take.clear();
+  r.beforeDownbeat = false;
+  return 1;
+}
+
+int32_t AStopRecord() {
+  std::lock_guard lock(mutex());
+  Recorder& r = rec();
+  if (!r.recording) return 0;
+  pump(r, std::nullopt);
+  r.recording = false;
+  plat::media::Pcm16 pcm;
+  pcm.rate = kRate;
+  pcm.channels = 2;
+  pcm.samples = std::move(r.take);
+  r.take = {};
+  return plat::media::writeWaveFile(r.takePath, pcm) ? 1 : 0;
+}
+
+int32_t AGetInputPeek() {
+  std::lock_guard lock(mutex());
+  Recorder& r = rec();
+  pump(r, std::nullopt);
+  return r.source == Source::Closed ? 0 : r.peak;
+}
+
+float recordTime() {
+  std::lock_guard lock(mutex());
+  return rec().recordTime;
+}
+
+bool inputRunning() {
+  std::lock_guard lock(mutex());
+  return rec().source != Source::Closed;
+}
+
+bool recording() {
+  std::lock_guard lock(mutex());
+  return rec().recording;
+}
+
+std::string inputSource() {
+  std::lock_guard lock(mutex());
+  switch (rec().source) {
+    case Source::Device: return "device";
+    case Source::File: return "file";
+    case Source::Silence: return "silence";
+    case Source::Closed: break;
+  }
+  return {};
+}
+
+std::string selectedLine() {
+  std::lock_guard lock(mutex());
+  return rec().selected;
+}
+
+void setInputLines(std::vector<std::string> lines) {
+  std::lock_guard lock(mutex());
+  rec().lines = std::move(lines);
+}
+
+namespace detail {
+void resetRecording() {
+  std::lock_guard lock(mutex());
+  closeInput(rec());
+  rec() = Recorder{};
+}
+}  // namespace detail
+
+}  // namespace plat::toollib

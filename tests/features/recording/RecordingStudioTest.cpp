@@ -1,0 +1,336 @@
+// The recording studio's controller against a small skin of its own: the
+// tempo correction, the target track field and its held buttons, the
+// playback-type switches, the recording input's line choice, the count-in
+// display, the CD title list and where a saved take is placed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/AppContext.h"
+#include "engine/ProgramServices.h"
+#include "features/recording/qb_RecordingStudio.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/clock/Clock.h"
+#include "platform/text/Text.h"
+#include "platform/toollib/ToolLib.h"
+#include "skin/engine/SkinEngineFacade.h"
+#include "support/program/ProgramWorld.h"
+
+namespace {
+
+const std::vector<std::string> kNames = {
+    "RS_RECORD",         "RS_STOP",         "RS_PLAY",           "RS_UP",          "RS_DOWN",
+    "RS_GRABBING_PLAY",  "RS_COUNTIN",      "RS_METRO",          "RS_PLAYBACK",    "RS_VOLUME",
+    "RS_VOLUME_PEGEL01", "RS_RECORDTRACK",  "RS_TITELLIST",      "RS_GRABBING_SCROLL", "RS_REC_GRABBING", "RS_GRABBING_PAUSE", "RS_GRABBING_STOP", "RS_PROGRESSBAR"};
+
+class FakeSkin : public SkinEngineFacade {
+ public:
+  qb_RecordingStudio* studio = nullptr;
+  std::map<int32_t, std::string> states, texts;
+  std::map<int32_t, double> scrollers;
+  std::vector<std::string> list;
+  int32_t visibleRows = 8, top = 0;
+  std::map<std::string, std::string> konstanten = {{"T_OFF", "Off"}, {"T_TRACK", "Track"}, {"K_INPUT_MIC", "Microphone"}};
+
+  int32_t GetElementIndex(const std::string& name) override {
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+      if (kNames[i] == name) return static_cast<int32_t>(i + 1);
+    return 0;
+  }
+  void send(int32_t index, const std::string& scroll = "") {
+    if (studio != nullptr && index > 0) studio->TakeCommand("CMD", "", kNames[std::size_t(index - 1)], index, scroll);
+  }
+  std::string GetButtonState(int32_t i) override { return states[i]; }
+  void SetButtonState(int32_t i, const std::string& s, bool) override {
+    states[i] = plat::text::toLower(s);
+    send(i);
+  }
+  void SetButtonStateSilent(int32_t i, const std::string& s, bool) override { states[i] = plat::text::toLower(s); }
+  void PushButton(int32_t i) override { send(i); }
+  void SetScrollerValue(int32_t i, double v) override {
+    scrollers[i] = v;
+    send(i, plat::text::numberToText(v));
+  }
+  void SetScrollerValueSilent(int32_t i, double v, bool) override { scrollers[i] = v; }
+  void SetScrollerPromilleSilent(int32_t i, int32_t v, bool) override { scrollers[i] = v; }
+  std::string TextEdit_GetText(int32_t i) override { return texts[i]; }
+  int32_t TextEdit_SetTextSilent(int32_t i, const std::string& t) override {
+    texts[i] = t;
+    return 0;
+  }
+  std::string GetKonstante(const std::string& key) override {
+    const auto it = konstanten.find(key);
+    return it != konstanten.end() ? it->second : key;
+  }
+  int32_t List_AddElement(int32_t, const std::string& t) override {
+    list.push_back(t);
+    return 0;
+  }
+  int32_t List_DeleteElement(int32_t, int32_t e) override {
+    if (e >= 0 && e < int32_t(list.size())) list.erase(list.begin() + e);
+    return 0;
+  }
+  int32_t List_GetListCount(int32_t) override { return int32_t(list.size()); }
+  int32_t List_GetElementsVisible(const skin::Variant&) override { return visibleRows; }
+  int32_t List_GetTopElement(int32_t) override { return top; }
+  int32_t selected = -1;
+  int32_t List_GetSelectedIndex(int32_t) override { return selected; }
+  int32_t List_SetSelectedIndexSilent(int32_t, int32_t e) override {
+    selected = e;
+    return 0;
+  }
+  int32_t List_SetTopElement(int32_t, const skin::Variant& e) override {
+    top = plat::text::toInt32(e.number());
+    return 0;
+  }
+};
+
+class MainModule : public MainModuleCalls {
+ public:
+  FakeSkin* skin = nullptr;
+  int32_t GetNameIndex(std::string_view name) override {
+    const int32_t i = skin->GetElementIndex(std::string(name));
+    return i > 0 ? i : -1;
+  }
+};
+
+class RecordingStudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::toollib::reset();
+    world.services().proxy.audioPI = true;
+    app.services = &world.services();
+    app.persistenceMaster = &store;
+    app.setSkinEngine(&skin);
+    mainModule.skin = &skin;
+    app.setMain(&mainModule);
+    studio = std::make_unique<qb_RecordingStudio>(app);
+    skin.studio = studio.get();
+    studio->FirstInit();
+    studio->SecondInit();
+  }
+  void TearDown() override { plat::toollib::reset(); }
+  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
+  void click(const std::string& name, const char* stateAfter) {
+    skin.states[index(name)] = stateAfter;
+    studio->TakeCommand("CMD", "", name, index(name), "");
+  }
+  std::string& field() { return skin.texts[index("RS_RECORDTRACK")]; }
+
+  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Process, true};
+  MCPersistanceMaster2 store;
+  FakeSkin skin;
+  MainModule mainModule;
+  AppContext app;
+  std::unique_ptr<qb_RecordingStudio> studio;
+};
+
+TEST(GetCorrectPitch, TheTakeIsBroughtToTheSongTempo) {
+  struct Case {
+    int32_t tempo;
+    float factor;
+  };
+  for (const Case c : {Case{100, 1.4f}, Case{140, 1.0f}, Case{180, 0.7777778f}, Case{120, 1.1666666f},
+                       Case{70, 2.0f}, Case{0, 1.0f}}) {
+    EXPECT_FLOAT_EQ(qb_RecordingStudio::GetCorrectPitch(c.tempo), c.factor) << c.tempo;
+  }
+}
+
+TEST_F(RecordingStudio, FirstEntryShowsTrackOffAndTheMicrophoneLevel) {
+  EXPECT_EQ(field(), "Off");
+  EXPECT_EQ(studio->recordTrack, 0);
+  EXPECT_EQ(skin.scrollers[index("RS_VOLUME")], 500);  // the mixer's 32768
+  EXPECT_EQ(plat::toollib::selectedLine(), "Microphone");
+}
+
+TEST_F(RecordingStudio, TheTypedTrackIsTakenWhenItsNumberIsATrack) {
+  struct Case {
+    const char* typed;
+    int32_t track;
+    const char* shown;
+  };
+  for (const Case c : {Case{"12", 12, "12"}, Case{"07", 7, "7"}, Case{"48", 48, "48"}, Case{"0", 0, "Off"},
+                       Case{"49", 0, "Off"}, Case{"-3", 0, "Off"}, Case{"drums", 0, "Off"}}) {
+    field() = c.typed;
+    studio->TakeValues(index("RS_RECORDTRACK"));
+    EXPECT_EQ(studio->recordTrack, c.track) << c.typed;
+    EXPECT_EQ(field(), c.shown) << c.typed;
+  }
+}
+
+TEST_F(RecordingStudio, HeldTrackButtonsStepAtOnceThenAfter800AndEvery400Ms) {
+  field() = "47";
+  auto hold = [&](const char* button) { studio->TakeCommand("CMD", "", button, index(button), ""); };
+  hold("RS_UP");
+  EXPECT_EQ(field(), "48");
+  plat::clock::advance(799);
+  hold("RS_UP");
+  EXPECT_EQ(field(), "48");
+  plat::clock::advance(2);
+  hold("RS_UP");
+  EXPECT_EQ(field(), "Off");
+  plat::clock::advance(399);
+  hold("RS_UP");
+  EXPECT_EQ(field(), "Off");
+  plat::clock::advance(2);
+  hold("RS_UP");
+  EXPECT_EQ(field(), "1");
+  // The release ends the hold; down from 1 is off, from off 48.
+  studio->repeat = false;
+  hold("RS_DOWN");
+  EXPECT_EQ(field(), "Off");
+  studio->repeat = false;
+  hold("RS_DOWN");
+  EXPECT_EQ(field(), "48");
+}
+
+TEST_F(RecordingStudio, TheSwitchesMakeThePlaybackType) {
+  click("RS_COUNTIN", "active");
+  click("RS_METRO", "active");
+  click("RS_PLAYBACK", "passive");
+  const auto& mask = app.state.PlaybackTypeMask;
+  EXPECT_EQ(mask[0] + mask[1] + mask[2], 6);
+  EXPECT_TRUE(studio->countIn);
+  EXPECT_TRUE(studio->isClicky);
+  click("RS_METRO", "passive");
+  click("RS_PLAYBACK", "active");
+  EXPECT_EQ(mask[0] + mask[1] + mask[2], 5);
+}
+
+TEST_F(RecordingStudio, TheFirstLineOfTheCandidateListThatExistsIsSelected) {
+  struct Case {
+    const char* candidates;
+    const char* selected;
+  };
+  for (const Case c : {Case{"Mic&%&Line In", "Line In"}, Case{"Mic&%&", ""}, Case{"Line In", "Line In"},
+                       Case{"Mic&%&Wire&%&CD Audio", "CD Audio"}}) {
+    plat::toollib::reset();
+    skin.konstanten["K_INPUT_CD"] = c.candidates;
+    click("RS_REC_GRABBING", "active");
+    EXPECT_EQ(plat::toollib::selectedLine(), c.selected) << c.candidates;
+    EXPECT_EQ(studio->inputMode, 1);
+  }
+}
+
+// The count-in is one bar: the position the studio shows counts up to 0 at the downbeat.
+TEST_F(RecordingStudio, TheCountInLastsOneBarAtEveryTempo) {
+  namespace ae = plat::audioengine;
+  struct Case {
+    double tempo;
+    double countInSeconds;
+  };
+  for (const Case c : {Case{60, 4.0}, Case{120, 2.0}, Case{140, 1.7142857}, Case{200, 1.2}}) {
+    world.services().proxy.R_SetMasterPitch(c.tempo / 140.0);  // the song is at 140 beats a minute
+    app.state.PlaybackTypeMask = {1, 0, 4};
+    click("RS_RECORD", "active");
+    double pos = 0;
+    world.services().proxy.R_GetCountInPlayPos(pos);
+    EXPECT_NEAR(pos, -c.countInSeconds, 1e-3) << c.tempo;
+    const uint32_t ms = static_cast<uint32_t>(c.countInSeconds * 1000 / 2);
+    plat::clock::advance(ms);
+    studio->OnTimer();
+    EXPECT_EQ(app.state.DisplayTexts[3].TimeText,
+              world.services().foundation.toolBox.TimeToString(-int32_t(c.countInSeconds * 1000 - ms), 0, false))
+        << c.tempo;
+    plat::clock::advance(ms + 20);
+    studio->OnTimer();  // past the downbeat: the clock starts here
+    EXPECT_EQ(app.state.DisplayTexts[3].TimeText, "") << c.tempo;
+    plat::clock::advance(1000);
+    studio->OnTimer();
+    EXPECT_EQ(app.state.DisplayTexts[3].TimeText, "1.0 s") << c.tempo;
+    click("RS_STOP", "active");
+    EXPECT_FALSE(studio->rec);
+  }
+}
+
+TEST_F(RecordingStudio, TheReleaseAfterWindingPlaysOnFromThePause) {
+  const int32_t pause = index("RS_GRABBING_PAUSE");
+  studio->grabPlay = true;
+  skin.states[pause] = "active";
+  studio->grabPause = true;
+  studio->forward = true;
+  studio->EndWinding();
+  EXPECT_FALSE(studio->forward);
+  EXPECT_EQ(skin.states[pause], "passive");
+  EXPECT_FALSE(studio->grabPause);  // the pause button's own command ran
+}
+
+// A drive with a disc of twelve titles of a minute each; it answers the
+// player's commands and keeps them.
+struct FakeDrive {
+  std::vector<std::string> commands;
+  int32_t position = 0;
+  MciSendString mci() {
+    return [this](const char* command, char* answer, int32_t length, int32_t) {
+      const std::string c = plat::text::toLower(command);
+      commands.push_back(c);
+      std::string a;
+      if (c == "status cdaudio media present") a = "true";
+      else if (c == "status cdaudio number of tracks") a = "12";
+      else if (c.rfind("status cdaudio position track ", 0) == 0) a = std::to_string((std::stoi(c.substr(30)) - 1) * 60000);
+      else if (c == "status cdaudio length") a = "720000";
+      else if (c == "status cdaudio position") a = std::to_string(position);
+      if (answer != nullptr && length > 0) std::snprintf(answer, std::size_t(length), "%s", a.c_str());
+      return 0;
+    };
+  }
+  bool played(std::size_t from) const {
+    for (std::size_t i = from; i < commands.size(); ++i)
+      if (commands[i].rfind("play cdaudio", 0) == 0) return true;
+    return false;
+  }
+};
+
+TEST_F(RecordingStudio, ADiscOfTwelveTitlesIsListedAndScrolled) {
+  FakeDrive drive;
+  world.services().cdPlayer.setMci(drive.mci());
+  studio->FillTitleList();
+  ASSERT_EQ(skin.list.size(), 12u);
+  EXPECT_EQ(skin.list.front(), "Track01");
+  EXPECT_EQ(skin.list.back(), "Track12");
+  EXPECT_EQ(studio->listScrollStep, 250);  // eight rows shown
+  skin.SetScrollerValue(index("RS_GRABBING_SCROLL"), 500);
+  EXPECT_EQ(skin.top, 2);
+  skin.top = 1;
+  skin.selected = 4;
+  studio->TakeCommand("CMD", "", "RS_TITELLIST", index("RS_TITELLIST"), "");
+  EXPECT_EQ(studio->timing().selTitel, 5);
+  EXPECT_EQ(skin.scrollers[index("RS_GRABBING_SCROLL")], 750);
+  // The disc goes and comes back: the list shows its first title selected, and that is the one played.
+  studio->isEmpty = true;
+  studio->FillTitleList();
+  EXPECT_EQ(skin.selected, 0);
+  EXPECT_EQ(studio->timing().selTitel, 1);
+}
+
+TEST_F(RecordingStudio, StopAtATitlesEndWithAButtonHeldElsewhereDoesNotPlayAgain) {
+  FakeDrive drive;
+  world.services().cdPlayer.setMci(drive.mci());
+  studio->FillTitleList();
+  click("RS_GRABBING_PLAY", "active");
+  ASSERT_TRUE(studio->grabPlay);
+  EXPECT_EQ(studio->timing().playLength, 60000);
+  drive.position = 60500;  // past the first title's end
+  app.state.MouseHeld = true;  // a button held elsewhere
+  const std::size_t before = drive.commands.size();
+  studio->ShowCDGrabPosition();
+  EXPECT_FALSE(studio->grabPlay);
+  EXPECT_FALSE(drive.played(before));
+  EXPECT_EQ(skin.states[index("RS_GRABBING_PLAY")], "passive");
+}
+
+TEST_F(RecordingStudio, WithoutADiscTheTitleListSaysNoCd) {
+  studio->FillTitleList();
+  EXPECT_EQ(skin.list, std::vector<std::string>{"No CD"});
+  studio->FillTitleList();  // shown already: left as it is
+  EXPECT_EQ(skin.list.size(), 1u);
+  studio->ClearTitleList(true);
+  EXPECT_TRUE(skin.list.empty());
+}
+
+}  // namespace

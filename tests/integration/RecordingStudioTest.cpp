@@ -1,0 +1,265 @@
+// The recording studio on screen: a take recorded from the sound input (the
+// QUELBO_RECORD_INPUT file) while the song plays with count-in and
+// metronome, saved as a pool sample on the target track, and deleted; the
+// CD page with no disc in the drive.
+#include <algorithm>
+#include <cstdlib>
+
+#include "ProgramFixture.h"
+#include "features/recording/elements/MCScratchModul.h"
+#include "features/recording/qb_RecordingStudio.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "platform/media/WaveFile.h"
+#include "platform/waveeditor/WaveEditor.h"
+#include "skin/elements/MCWaveEditor2.h"
+#include "platform/scratch/Scratch.h"
+#include "platform/toollib/ToolLib.h"
+
+using namespace programtest;
+
+namespace {
+
+using plat::media::Pcm16;
+
+// Four seconds of a ramp that never repeats within them: frame i holds
+// (i % 30000) left and -(i % 30000) / 2 right.
+Pcm16 inputSignal() {
+  Pcm16 p;
+  p.rate = 44100;
+  p.channels = 2;
+  for (int32_t i = 0; i < 4 * 44100; ++i) {
+    p.samples.push_back(int16_t(i % 30000));
+    p.samples.push_back(int16_t(-(i % 30000) / 2));
+  }
+  return p;
+}
+
+class RecordingStudioTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    plat::toollib::reset();
+    ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", input));
+    setenv("QUELBO_RECORD_INPUT", (root.path() / "c" / "input.wav").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("QUELBO_RECORD_INPUT");
+    ProgramTest::TearDown();
+    plat::toollib::reset();
+  }
+  void clickOn(const std::string& element) {
+    const plat::Point at = centreOf(element);
+    script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300)) << element;
+  }
+  void keys(const std::string& lines) {
+    script(lines + "wait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  qb_RecordingStudio& studio() { return *main->features().find<qb_RecordingStudio>(); }
+  allSamples& samples() { return main->features().find<qb_SamplePool>()->samples; }
+  std::string timeText() { return main->state().DisplayTexts[3].TimeText; }
+  static bool has(const Log& calls, const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+  // Records with a count-in for about `ms` after it and stops.
+  void recordTake(uint32_t ms) {
+    clickOn("RS_COUNTIN");
+    clickOn("RS_RECORD");
+    ASSERT_TRUE(studio().rec);
+    bool countedIn = false;
+    int32_t loudest = 0;
+    const uint32_t until = plat::clock::now() + 1800 + ms;
+    while (!plat::clock::reached(plat::clock::now(), until)) {
+      ASSERT_TRUE(runFor(50));
+      countedIn = countedIn || timeText().rfind("-", 0) == 0;
+      loudest = std::max(loudest, main->appMaster()->GetScrollerValue(studio().VOLUME_PEGEL01_I));
+    }
+    EXPECT_TRUE(countedIn) << "the time display counts the count-in up to 0";
+    EXPECT_GT(loudest, 300) << "the meter follows the input";
+    clickOn("RS_STOP");
+    EXPECT_FALSE(studio().rec);
+  }
+  const Pcm16 input = inputSignal();
+};
+
+TEST_F(RecordingStudioTest, ATakeRecordedWhileTheSongPlaysBecomesASampleOnTheTargetTrack) {
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  ASSERT_EQ(main->organizer().actualScene(), "RECORDINGSTUDIO");
+  EXPECT_EQ(plat::toollib::inputSource(), "file");
+  for (const char* b : {"RS_PLAYBACK", "RS_METRO", "RS_UP", "RS_UP"}) clickOn(b);
+  EXPECT_EQ(studio().recordTrack, 2);
+  const int32_t startBar = main->state().CurrentBar;
+  testsupport::ProgramWorld::forgetEngineCalls();
+
+  recordTake(1500);
+  const Log calls = testsupport::ProgramWorld::engineCalls();
+  EXPECT_TRUE(inOrder(calls, {"SetPlaybackType,7", "MainPlay,1", "MainPlay,0"}));
+  EXPECT_EQ(studio().recordBar, startBar - 1);
+
+  // Ctrl+S, and the proposed name taken with Enter.
+  keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+  keys("key down RETURN\nkey up RETURN\n");
+  const std::string path = "C:\\Quelbo\\RECSAV\\record_001.wav";
+  Pcm16 take;
+  ASSERT_TRUE(plat::media::readWaveFile(path, take));
+  // The take begins at the downbeat: the count-in bar (4 beats at 140) of the input is not in it.
+  ASSERT_GT(take.frames(), 44100);
+  const int64_t downbeat = 75600;
+  int64_t offset = -1;
+  for (int64_t o = downbeat - 3; o <= downbeat + 3; ++o)
+    if (std::equal(take.samples.begin(), take.samples.end(), input.samples.begin() + o * 2)) offset = o;
+  EXPECT_NE(offset, -1) << "the take is the input from the downbeat on, unchanged at the song's tempo 140";
+
+  const int32_t item = samples().catalogue.find("record_001.wav");
+  ASSERT_GT(item, 0);
+  const SampleRecord* record = samples().catalogue.record(item);
+  EXPECT_EQ(record->group, 12);
+  EXPECT_TRUE(plat::text::equalsNoCase(record->file, path));
+  // Target track 2 is counted from the options' track offset (3): engine track 4;
+  // the clip starts where the recording did.
+  const std::string clip = "ArrangerCreateNewClip,4," + plat::text::numberToText(double(studio().recordBar * 4)) +
+                           "," + std::to_string(plat::text::toInt32(record->length)) + ",record_001.wav," + path +
+                           ",1,12,0,0,0,0,-1";
+  EXPECT_TRUE(has(testsupport::ProgramWorld::engineCalls(), clip)) << clip;
+  EXPECT_EQ(main->state().DisplayTexts[3].NameText, "");
+}
+
+TEST_F(RecordingStudioTest, ADeletedTakeIsGoneAndTheDisplaysAreReset) {
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  auto* wave = dynamic_cast<MCWaveEditor2*>(main->appMaster()->GetWaveeditorElement("RS_WAVEGRAPH"));
+  ASSERT_TRUE(wave != nullptr && wave->editor && wave->editor->editCtrl());
+  const auto picture = [&] { return *world.ws().surface(wave->editor->editCtrl()->hwnd()); };
+  const plat::Surface empty = picture();
+  recordTake(500);
+  const std::filesystem::path takeFile = program() / "RecordTemp.wav";
+  ASSERT_TRUE(std::filesystem::exists(takeFile));
+  EXPECT_EQ(main->state().DisplayTexts[3].NameText, "record_001.wav");
+  EXPECT_FALSE(picture() == empty) << "the take is shown";
+
+  keys("key down DELETE\nkey up DELETE\n");
+  keys("key down RETURN\nkey up RETURN\n");
+  EXPECT_FALSE(std::filesystem::exists(takeFile));
+  EXPECT_EQ(main->state().DisplayTexts[3].NameText, "");
+  EXPECT_EQ(timeText(), "0.0 s");
+  EXPECT_EQ(samples().catalogue.find("record_001.wav"), 0);
+  EXPECT_TRUE(picture() == empty) << "the display is empty again";
+}
+
+TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOnTheFirstTrack) {
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  const int32_t before = samples().catalogue.count();
+  testsupport::ProgramWorld::forgetEngineCalls();
+  // Saving before anything was recorded: no file, so no sample and no clip.
+  keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+  keys("key down RETURN\nkey up RETURN\n");
+  EXPECT_EQ(samples().catalogue.count(), before);
+  for (const std::string& call : testsupport::ProgramWorld::engineCalls())
+    EXPECT_NE(call.rfind("ArrangerCreateNewClip", 0), 0u) << call;
+
+  recordTake(500);
+  keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+  keys("key down RETURN\nkey up RETURN\n");
+  Log clips;
+  for (const std::string& call : testsupport::ProgramWorld::engineCalls())
+    if (call.rfind("ArrangerCreateNewClip,", 0) == 0) clips.push_back(call);
+  ASSERT_EQ(clips.size(), 1u);
+  // The first target track, counted from the options' track offset (3).
+  EXPECT_EQ(clips[0].rfind("ArrangerCreateNewClip,3,", 0), 0u) << clips[0];
+
+  // Saved again after the take is gone: nothing is written, so the sample
+  // saved before is not placed a second time as if it were this take.
+  testsupport::ProgramWorld::forgetEngineCalls();
+  ASSERT_TRUE(std::filesystem::remove(program() / "RecordTemp.wav"));
+  keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+  keys("key down RETURN\nkey up RETURN\n");
+  for (const std::string& call : testsupport::ProgramWorld::engineCalls())
+    EXPECT_NE(call.rfind("ArrangerCreateNewClip", 0), 0u) << call;
+}
+
+TEST_F(RecordingStudioTest, TheCdPageSaysThereIsNoDisc) {
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  clickOn("RS_REC_GRABBING");
+  ASSERT_EQ(studio().actualSubScene, "RECORDINGGRAB");
+  ASSERT_TRUE(runFor(2500));  // a poll of the drive on the way
+  MCAppMaster2* m = main->appMaster();
+  EXPECT_EQ(m->List_GetListCount(studio().TITELLIST_I), 1);
+  EXPECT_EQ(m->List_GetElement(studio().TITELLIST_I, skin::Variant(0)), "No CD");
+  EXPECT_EQ(plat::toollib::selectedLine(), "CD Audio");
+
+  // Play without a disc asks for one and leaves the button off.
+  clickOn("RS_GRABBING_PLAY");
+  EXPECT_FALSE(studio().grabPlay);
+  EXPECT_EQ(m->GetButtonState(studio().GRABBING_PLAY_I), "passive");
+}
+
+TEST_F(RecordingStudioTest, ScratchingASampleMovesTheLineAndReachesTheEngine) {
+  plat::scratch::reset();
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  MCAppMaster2* m = main->appMaster();
+  const int32_t index = m->GetElementIndex("RS_SCRATCH");
+  auto* scratch = dynamic_cast<MCScratchModul*>(m->element(index));
+  ASSERT_NE(scratch, nullptr);
+  // Nothing was ever stored under its name: the sample its special names stays.
+  EXPECT_TRUE(plat::text::endsWithNoCase(scratch->Samplepath, "TonA.Wav")) << scratch->Samplepath;
+  EXPECT_GT(scratch->Scratchform().waveLength(), 0);
+
+  // Dragging moves the line only.
+  const plat::Point c = centreOf("RS_SCRATCH");
+  const int32_t middle = m->GetScratchFadenPosition(index);
+  script("move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\ndown left\nmove " +
+         std::to_string(c.x + 100) + " " + std::to_string(c.y) + "\nup left\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_EQ(m->GetScratchFadenPosition(index), middle + 100);
+  EXPECT_EQ(plat::scratch::liveSoundsPlayed(), 0);
+
+  // A live scratch follows the hand: the line moves and the wave sounds through the engine.
+  const int32_t width = scratch->BWidth;
+  m->SetScratchFlowFaktor(index, 1000);
+  m->ScratchSetVolume(index, 32767);
+  EXPECT_TRUE(m->ScratchStartLiveScratch(index, 0, 1024, 0, 768));
+  const int32_t before = m->GetScratchFadenPosition(index);
+  for (int step = 1; step <= 5; ++step) {
+    script("move " + std::to_string(c.x + 10 * step) + " " + std::to_string(c.y) + "\n");
+    ASSERT_TRUE(runFor(30));
+    m->Scratch_DoLiveScratchControl(index);
+  }
+  EXPECT_NE(m->GetScratchFadenPosition(index), before);
+  EXPECT_GE(m->GetScratchFadenPosition(index), 0);
+  EXPECT_LE(m->GetScratchFadenPosition(index), width);
+  EXPECT_GT(plat::scratch::liveSoundsPlayed(), 0);
+  m->ScratchStopLiveScratch(index);
+  EXPECT_FALSE(plat::scratch::liveOpen());
+}
+
+TEST_F(RecordingStudioTest, TheTurntableFollowsTheHandAndSpringsBack) {
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  MCAppMaster2* m = main->appMaster();
+  const int32_t table = m->GetElementIndex("RS_TURNTABLE");
+  const plat::Point c = centreOf("RS_TURNTABLE");
+  // Grabbed below the centre and turned to its left: a quarter turn.
+  script("move " + std::to_string(c.x) + " " + std::to_string(c.y + 40) + "\ndown left\nwait 50\nmove " +
+         std::to_string(c.x - 40) + " " + std::to_string(c.y) + "\nwait 50\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(m->GetScrollerValue(table), 250);
+  script("up left\nwait 50\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(m->GetScrollerValue(table), 0);
+  // Turning by itself: the value goes round without the hand.
+  m->UniversalBefehl("UB_StartTurntable", {skin::Variant(table), skin::Variant(0)});
+  ASSERT_TRUE(runFor(1000));
+  EXPECT_TRUE(m->TurnTable_IsPlaying(table));
+  EXPECT_GT(m->GetScrollerValue(table), 0);
+  m->UniversalBefehl("UB_StopTurntable", {skin::Variant(table)});
+  ASSERT_TRUE(runFor(100));
+  EXPECT_EQ(m->GetScrollerValue(table), 0);
+}
+
+}  // namespace

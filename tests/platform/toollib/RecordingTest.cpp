@@ -1,0 +1,157 @@
+// The recording input: levels and lines, the input file taken in step with
+// the clock, its peak, and the takes written from it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/media/WaveFile.h"
+#include "platform/toollib/ToolLib.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace tl = plat::toollib;
+using plat::media::Pcm16;
+
+// One second of a ramp in the left channel (frame i holds i % 30000) and its
+// negative in the right, at 44.1 kHz.
+Pcm16 ramp(int32_t frames) {
+  Pcm16 p;
+  p.rate = 44100;
+  p.channels = 2;
+  for (int32_t i = 0; i < frames; ++i) {
+    p.samples.push_back(int16_t(i % 30000));
+    p.samples.push_back(int16_t(-(i % 30000)));
+  }
+  return p;
+}
+
+class Recording : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tl::reset();
+    before_ = plat::files::root();
+    plat::files::setRoot(root_.path());
+    std::filesystem::create_directories(root_.path() / "c");
+    plat::clock::useFakeClock(1000);
+    ::unsetenv("QUELBO_RECORD_INPUT");
+  }
+  void TearDown() override {
+    tl::reset();
+    ::unsetenv("QUELBO_RECORD_INPUT");
+    plat::clock::useRealClock();
+    plat::files::setRoot(before_);
+  }
+  void useInput(const Pcm16& pcm) {
+    ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", pcm));
+    ::setenv("QUELBO_RECORD_INPUT", (root_.path() / "c" / "input.wav").c_str(), 1);
+  }
+  Pcm16 takeAt(const char* path) {
+    Pcm16 p;
+    EXPECT_TRUE(plat::media::readWaveFile(path, p)) << path;
+    return p;
+  }
+  testsupport::TempDir root_;
+  std::filesystem::path before_;
+};
+
+TEST_F(Recording, LevelsAreReportedAndSetPerLine) {
+  EXPECT_EQ(tl::AMixerInput(0, 0), 32768);
+  EXPECT_EQ(tl::AMixerInput(0, 2), 32768);
+  tl::AMixerInput(1000, 1);
+  tl::AMixerInput(65534, 3);
+  EXPECT_EQ(tl::AMixerInput(0, 0), 1000);
+  EXPECT_EQ(tl::AMixerInput(0, 2), 65534);
+  tl::AMixerInput(-4, 1);
+  EXPECT_EQ(tl::AMixerInput(0, 0), 0);
+}
+
+TEST_F(Recording, OnlyLinesTheSystemHasAreSelected) {
+  tl::setInputLines({"Mic", "CD Player"});
+  struct Case {
+    const char* name;
+    int32_t answer;
+    const char* selected;
+  };
+  for (const Case c : {Case{"microphone", 0, ""}, Case{"MIC", 1, "Mic"}, Case{"", 0, "Mic"},
+                       Case{"cd player", 1, "CD Player"}}) {
+    EXPECT_EQ(tl::ASelectInput2(c.name), c.answer) << c.name;
+    EXPECT_EQ(tl::selectedLine(), c.selected) << c.name;
+  }
+}
+
+TEST_F(Recording, TheTakeHoldsTheInputFileAsTheClockRan) {
+  useInput(ramp(44100));
+  EXPECT_EQ(tl::AGetInputPeek(), 0);  // no input yet
+  tl::AStartInput();
+  EXPECT_EQ(tl::inputSource(), "file");
+  ASSERT_EQ(tl::AStartRecord("C:\\take.wav", 0), 1);
+  for (int i = 0; i < 10; ++i) {
+    plat::clock::advance(50);
+    tl::AUpdateRecordTime(1.0f);
+    EXPECT_GT(tl::AGetInputPeek(), 0);
+  }
+  ASSERT_EQ(tl::AStopRecord(), 1);
+  tl::AUpdateRecordTime(-1.0f);
+  const Pcm16 take = takeAt("C:\\take.wav");
+  EXPECT_EQ(take.rate, 44100);
+  ASSERT_EQ(take.frames(), 22050);  // half a second
+  const Pcm16 input = ramp(22050);
+  EXPECT_EQ(take.samples, input.samples);
+}
+
+TEST_F(Recording, InputBeforeTheDownbeatIsNotWritten) {
+  useInput(ramp(44100));
+  tl::AStartInput();
+  tl::AStartRecord("C:\\take.wav", 0);
+  plat::clock::advance(100);
+  tl::AUpdateRecordTime(-0.2f);  // count-in still running
+  plat::clock::advance(300);
+  tl::AUpdateRecordTime(0.1f);  // the downbeat was 100 ms ago
+  plat::clock::advance(100);
+  tl::AUpdateRecordTime(0.2f);
+  tl::AStopRecord();
+  const Pcm16 take = takeAt("C:\\take.wav");
+  ASSERT_EQ(take.frames(), 8820);  // the 200 ms since the downbeat
+  EXPECT_EQ(take.samples[0], int16_t(13230));  // input frame at 300 ms
+}
+
+TEST_F(Recording, PeakFollowsWhatCameInAndSilencePastTheFilesEnd) {
+  Pcm16 loud = ramp(4410);  // 100 ms, peaks near 4409
+  useInput(loud);
+  tl::AStartInput();
+  plat::clock::advance(50);
+  EXPECT_EQ(tl::AGetInputPeek(), 2204);
+  EXPECT_EQ(tl::AGetInputPeek(), 2204);  // no time passed: the last peak
+  plat::clock::advance(50);
+  EXPECT_EQ(tl::AGetInputPeek(), 4409);
+  plat::clock::advance(50);
+  EXPECT_EQ(tl::AGetInputPeek(), 0);
+  tl::AStopInput();
+  EXPECT_EQ(tl::AGetInputPeek(), 0);
+}
+
+TEST_F(Recording, WithoutAnInputFileTheTakeIsSilence) {
+  ::setenv("QUELBO_RECORD_INPUT", (root_.path() / "missing.wav").c_str(), 1);
+  tl::AStartInput();
+  EXPECT_EQ(tl::inputSource(), "silence");
+  tl::AStartRecord("C:\\take.wav", 0);
+  plat::clock::advance(100);
+  tl::AUpdateRecordTime(1.0f);
+  EXPECT_EQ(tl::AGetInputPeek(), 0);
+  tl::AStopRecord();
+  const Pcm16 take = takeAt("C:\\take.wav");
+  EXPECT_EQ(take.frames(), 4410);
+  EXPECT_TRUE(std::all_of(take.samples.begin(), take.samples.end(), [](int16_t v) { return v == 0; }));
+}
+
+TEST_F(Recording, NoTakeWithoutAnOpenInput) {
+  EXPECT_EQ(tl::AStartRecord("C:\\take.wav", 0), 0);
+  EXPECT_EQ(tl::AStopRecord(), 0);
+  EXPECT_FALSE(std::filesystem::exists(root_.path() / "c" / "take.wav"));
+}
+
+}  // namespace
