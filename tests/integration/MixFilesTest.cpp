@@ -45,46 +45,12 @@ class MixFiles : public ProgramTest {
     plat::files::readAll(plat::files::toWindows(p), out);
     return out;
   }
-  // The text the main scene's name display shows.
-  std::string nameShown() {
-    auto* button = dynamic_cast<MCButton*>(skin().element(skin().GetElementIndex("MA_DISPLAY_NAME")));
-    MCBitmap* picture = button ? button->picture(ElementState::Passive) : nullptr;
-    return picture && picture->Text() ? picture->Text()->TText() : std::string("<no text>");
-  }
+  std::string nameShown() { return textShown("MA_DISPLAY_NAME"); }
   bool noticeShown() {
     auto* message = main->features().find<qb_Message>();
     return message != nullptr && message->messageInUse;
   }
 
-  // The arranger's menu opened on the track window, and its entry `row` (1 to 7) clicked.
-  void menuEntry(int row) {
-    const plat::Point spot = centreOf("MA_TRACKWINDOW");
-    script("move " + at(spot) + "\ndown right\nup right\nwait 100\n");
-    ASSERT_TRUE(runFor(300));
-    auto& menus = skin().InterfaceObject.activeContextFormColl;
-    ASSERT_EQ(menus.size(), 1u) << "the menu did not open";
-    const plat::Rect r = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
-    // Seven rows and a margin below them.
-    const int height = (r.height() - 8) / 7;
-    const plat::Point pt{r.left + 10, r.top + (row - 1) * height + height / 2};
-    script("click " + at(pt) + "\nwait 100\n");
-    ASSERT_TRUE(runFor(300));
-  }
-  // The window of a file-dialog element while it shows, with its caption.
-  plat::gui::Hwnd dialog(const std::string& element, const std::string& caption) {
-    const skin::Variant h =
-        skin().UniversalBefehl("UB_UniDialog_Gethwnd", {skin::Variant(skin().GetElementIndex(element))});
-    const auto hwnd = static_cast<plat::gui::Hwnd>(h.number());
-    auto& ws = plat::gui::ws();
-    if (hwnd == 0 || !ws.isShown(hwnd)) return 0;
-    EXPECT_EQ(ws.caption(hwnd), caption);
-    return hwnd;
-  }
-  // A name typed into the dialog and confirmed with Enter.
-  void typeName(const std::string& name) {
-    script("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 100\n");
-    ASSERT_TRUE(runFor(400));
-  }
   // A clip of the demo tone dropped on the second track.
   void addClip(int bar) {
     const int32_t index = skin().GetElementIndex("MA_TRACKWINDOW");
@@ -235,8 +201,10 @@ TEST_F(MixFiles, TheFileMenuSavesAsListsTheMixAndAsksBeforeOpeningItOverChanges)
   started(false);
   ASSERT_TRUE(runFor(300));
   const std::vector<ae::Clip> atStart = clips();
-  // The menu opens at the top left corner, one row of 21 pixels an entry.
-  auto entry = [](int row) { return at({40, (row - 1) * 21 + 10}); };
+  // The menu opens just below the Menu button (56 pixels high on this
+  // screen), one row of 21 pixels an entry.
+  const plat::Point button = centreOf("MA_CONTEXT");
+  auto entry = [&](int row) { return at({button.x - 20, button.y + 29 + (row - 1) * 21 + 10}); };
   script("click " + at(centreOf("MA_CONTEXT")) + "\nwait 200\nclick " + entry(4) +
          "\nwait 300\ntype menu song\nkey down RETURN\nkey up RETURN\nwait 200\n");
   ASSERT_TRUE(runFor(1000));

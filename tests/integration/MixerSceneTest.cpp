@@ -57,6 +57,67 @@ class MixerSceneTest : public ProgramTest {
     plat::Surface effects, booster;
     friend bool operator==(const Shown&, const Shown&) = default;
   };
+  // Every mixer value away from its default: presets, switches, types, sliders.
+  void setEveryValue() {
+    // The effects page: three presets, two effects on, both types, the values.
+    pick("MX_COMBOBOX_ECHO", 2);
+    pick("MX_COMBOBOX_CHORUS", 1);
+    pick("MX_COMBOBOX_REVERB", 3);
+    for (const char* button : {"MX_ECHO_ON", "MX_REVERB_ON", "MX_ECHO_VIER", "MX_REVERB_ZWEI"}) clickOn(button);
+    int value = 100;
+    for (const char* scroller : {"MX_ECHO_TIME", "MX_ECHO_FEEDBACK", "MX_ECHO_VOLUME", "MX_REVERB_PREDELAY",
+                                 "MX_REVERB_TIME", "MX_REVERB_VOLUME", "MX_CHORUS_SPEED", "MX_CHORUS_VOLUME"})
+      slide(scroller, value += 70);
+    // The booster page: the low-pass curve (which turns the equalizer on), one
+    // band moved with its neighbours, the compressor and the widener.
+    clickOn("MX_EFF_BOOSTER");
+    for (const char* button : {"MX_COMPRESSOR_ON", "MX_STEREOWIDE_ON"}) clickOn(button);
+    pick("MX_COMBOBOX_EQ", 1);
+    clickOn("MX_LINKEDFADERS");
+    EXPECT_EQ(master().GetButtonState(at("MX_INDIVIDUALFADERS")), "passive") << "one fader mode at a time";
+    slide("MX_EQ_04", 900);
+    for (const char* scroller : {"MX_COMPRESSOR_DRIVE", "MX_COMPRESSOR_GAIN", "MX_STEREOWIDE_INTENSITY"})
+      slide(scroller, value += 70);
+    EXPECT_EQ(mixer().eListIndex, 2);
+    EXPECT_EQ(mixer().eqListIndex, 1);
+    EXPECT_EQ(mixer().echoType, 3);
+    EXPECT_EQ(mixer().reverbType, 1);
+  }
+  // Every value set above changed again, on both pages.
+  void changeEveryValue() {
+    mixer().OrganizeContextMenu("K_RESET_MIXER");
+    for (const char* scroller : {"MX_ECHO_TIME", "MX_REVERB_VOLUME", "MX_CHORUS_SPEED", "MX_COMPRESSOR_GAIN",
+                                 "MX_EQ_08"})
+      slide(scroller, 0);
+    clickOn("MX_INDIVIDUALFADERS");
+    pick("MX_COMBOBOX_EQ", 2);
+    clickOn("MX_BO_FXBOX");
+    for (const char* button : {"MX_ECHO_EINS", "MX_REVERB_FUENF", "MX_CHORUS_ON"}) clickOn(button);
+    pick("MX_COMBOBOX_ECHO", 3);
+  }
+  // What the mixer shows once the pointer rests, with the lit effects.
+  struct Seen {
+    Shown shown;
+    std::set<std::string> lit;
+  };
+  Seen seen() {
+    rest();
+    Seen out{shown(), litEffects()};
+    return out;
+  }
+  void expectShownAgain(const Seen& before) {
+    const Seen after = seen();
+    EXPECT_EQ(after.shown.values, before.shown.values);
+    EXPECT_TRUE(after.shown.effects == before.shown.effects) << "the effects page looks as it did";
+    EXPECT_TRUE(after.shown.booster == before.shown.booster) << "the booster page looks as it did";
+    EXPECT_EQ(after.lit, before.lit);
+  }
+  // Back to the main scene with its keyboard shortcut.
+  void toMainScene() {
+    script("key down SHIFT\nkey down A\nkey up A\nkey up SHIFT\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    ASSERT_EQ(main->organizer().actualScene(), "MAIN");
+  }
   Shown shown() {
     Shown out;
     for (const char* name :
@@ -126,62 +187,50 @@ TEST_F(MixerSceneTest, TheTabsSwitchPagesAndTheBoosterReachesTheEngine) {
 TEST_F(MixerSceneTest, ASavedMixBringsBackEveryMixerValueOnScreen) {
   started(false);
   clickOn("MA_MIXER");
-  // The effects page: three presets, two effects on, both types, the values.
-  pick("MX_COMBOBOX_ECHO", 2);
-  pick("MX_COMBOBOX_CHORUS", 1);
-  pick("MX_COMBOBOX_REVERB", 3);
-  for (const char* button : {"MX_ECHO_ON", "MX_REVERB_ON", "MX_ECHO_VIER", "MX_REVERB_ZWEI"}) clickOn(button);
-  int value = 100;
-  for (const char* scroller : {"MX_ECHO_TIME", "MX_ECHO_FEEDBACK", "MX_ECHO_VOLUME", "MX_REVERB_PREDELAY",
-                               "MX_REVERB_TIME", "MX_REVERB_VOLUME", "MX_CHORUS_SPEED", "MX_CHORUS_VOLUME"})
-    slide(scroller, value += 70);
-  // The booster page: the low-pass curve (which turns the equalizer on), one
-  // band moved with its neighbours, the compressor and the widener.
-  clickOn("MX_EFF_BOOSTER");
-  for (const char* button : {"MX_COMPRESSOR_ON", "MX_STEREOWIDE_ON"}) clickOn(button);
-  pick("MX_COMBOBOX_EQ", 1);
-  clickOn("MX_LINKEDFADERS");
-  EXPECT_EQ(master().GetButtonState(at("MX_INDIVIDUALFADERS")), "passive") << "one fader mode at a time";
-  slide("MX_EQ_04", 900);
-  for (const char* scroller : {"MX_COMPRESSOR_DRIVE", "MX_COMPRESSOR_GAIN", "MX_STEREOWIDE_INTENSITY"})
-    slide(scroller, value += 70);
-  EXPECT_EQ(mixer().eListIndex, 2);
-  EXPECT_EQ(mixer().eqListIndex, 1);
-  EXPECT_EQ(mixer().echoType, 3);
-  EXPECT_EQ(mixer().reverbType, 1);
+  setEveryValue();
 
   const std::string path = std::string(kProgramFolder) + "roundtrip.mix";
   main->state().CurrentMixPath = path;
   main->features().find<qb_SamplePool>()->samples.SaveCurrentMix();
   ASSERT_TRUE(plat::files::fileExists(path));
-  rest();
-  const Shown before = shown();
-  const std::set<std::string> litBefore = litEffects();
-
-  // Everything changed on screen before the mix comes back.
-  mixer().OrganizeContextMenu("K_RESET_MIXER");
-  for (const char* scroller : {"MX_ECHO_TIME", "MX_REVERB_VOLUME", "MX_CHORUS_SPEED", "MX_COMPRESSOR_GAIN",
-                               "MX_EQ_08"})
-    slide(scroller, 0);
-  clickOn("MX_INDIVIDUALFADERS");
-  pick("MX_COMBOBOX_EQ", 2);
-  clickOn("MX_BO_FXBOX");
-  for (const char* button : {"MX_ECHO_EINS", "MX_REVERB_FUENF", "MX_CHORUS_ON"}) clickOn(button);
-  pick("MX_COMBOBOX_ECHO", 3);
-  rest();
-  ASSERT_NE(shown().values, before.values);
+  const Seen before = seen();
+  changeEveryValue();
+  ASSERT_NE(seen().shown.values, before.shown.values);
 
   main->state().CurrentMixPath = path;
   main->state().ApplyMixSettingsRequest = true;
   ASSERT_TRUE(runFor(300));
-  rest();
-  const Shown after = shown();
-  EXPECT_EQ(after.values, before.values);
-  EXPECT_TRUE(after.effects == before.effects) << "the effects page looks as it did";
-  EXPECT_TRUE(after.booster == before.booster) << "the booster page looks as it did";
-  EXPECT_EQ(litEffects(), litBefore);
-  EXPECT_EQ(litBefore,
+  expectShownAgain(before);
+  EXPECT_EQ(before.lit,
             (std::set<std::string>{"mxEffects1", "mxEffects3", "mxBooster1", "mxBooster2", "mxBooster3"}));
+}
+
+// The same as a person does it: the mix saved under a typed name through the
+// arranger's menu and file dialog, the mixer changed, the mix opened again.
+TEST_F(MixerSceneTest, AMixSavedAndOpenedThroughTheFileDialogBringsBackEveryMixerValue) {
+  copyDemoSong();
+  started(false);
+  clickOn("MA_MIXER");
+  setEveryValue();
+  toMainScene();
+  menuEntry(2);
+  ASSERT_NE(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u) << "the save dialog did not open";
+  typeName("mixer song");
+  ASSERT_TRUE(plat::files::fileExists("C:\\Quelbo\\Mix\\mixer song.mix"));
+
+  // What the mixer shows with the saved mix's name in the header.
+  clickOn("MA_MIXER");
+  const Seen before = seen();
+  changeEveryValue();
+  ASSERT_NE(seen().shown.values, before.shown.values);
+
+  toMainScene();
+  menuEntry(1);
+  ASSERT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u) << "the load dialog did not open";
+  typeName("mixer song.mix");
+  ASSERT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\mixer song.mix");
+  clickOn("MA_MIXER");
+  expectShownAgain(before);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Space, Home, End and Shift+letter act on the main screen.
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
+#include "platform/audioengine/EngineState.h"
 #include "ui/qb_ShortCuts.h"
 
 using namespace programtest;
@@ -57,6 +58,36 @@ TEST_F(OptionsAndKeysTest, OptionsReachTheEngineAndSurviveARestart) {
   EXPECT_TRUE(main->state().PictureBackground);
   for (const char* on : {"OB_PICTURE", "OB_ANIMATIONTYPE03", "OB_ONTOP", "OB_QUICKTIPOFF"})
     EXPECT_EQ(buttonState(on), "active") << on;
+}
+
+// Browse... lets the user pick the background picture in the program's file
+// dialog; the engine's two views get it, the options show its name, and the
+// next start brings the same picture back.
+TEST_F(OptionsAndKeysTest, BrowsePicksTheBackgroundPictureThatTheNextStartBringsBack) {
+  const std::filesystem::path folder = root.path() / "c" / "Quelbo" / "Background";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(program() / "Skin" / "optionbox" / "grafike" / "ob_label_path.bmp", folder / "sunset.bmp");
+  plat::files::noteChanged(folder / "sunset.bmp");
+  const std::string picture = "C:\\Quelbo\\Background\\sunset.bmp";
+  const Log shown = {"SetBackground," + picture + ",0,3,3", "SetBackground," + picture + ",1,6,6"};
+  started(false);
+  testsupport::ProgramWorld::forgetEngineCalls();
+  clickOn("MA_HELP");
+  clickOn("OB_BROWSE");
+  ASSERT_NE(dialog("MA_UNIDLG_BMPLOAD", "Background picture"), 0u) << "Browse... opened no file dialog";
+  typeName("sunset.bmp");
+  EXPECT_EQ(dialog("MA_UNIDLG_BMPLOAD", "Background picture"), 0u);
+  EXPECT_EQ(engineCalls({"SetBackground"}), shown);
+  EXPECT_EQ(plat::audioengine::detail::state().backgrounds[0], picture);
+  EXPECT_EQ(textShown("OB_LABEL_PATH"), "sunset.bmp");
+  EXPECT_EQ(main->state().BackgroundFolder, "C:\\Quelbo\\Background\\");
+
+  main->ExitApplication();
+  main.reset();
+  testsupport::ProgramWorld::forgetEngineCalls();
+  started(false);
+  EXPECT_EQ(engineCalls({"SetBackground"}), shown);
+  EXPECT_EQ(textShown("OB_LABEL_PATH"), "sunset.bmp");
 }
 
 TEST_F(OptionsAndKeysTest, TheShortcutHelpPagesAndTheAboutPageGoesWithTheMouse) {

@@ -22,6 +22,8 @@
 #include "platform/gui/InputScript.h"
 #include "platform/language/LanguageLibrary.h"
 #include "platform/text/Text.h"
+#include "skin/elements/MCButton.h"
+#include "skin/elements/MCText.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "support/program/ProgramWorld.h"
 
@@ -115,6 +117,43 @@ class ProgramTest : public ::testing::Test {
     SceneWindow* scene = m->sceneWindow(m->GetSceneIndex(m->ElementRecords[std::size_t(index)]->scene));
     return plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(scene->hWnd()),
                                           {e->BLeft + e->BWidth / 2, e->BTop + e->BHeight / 2});
+  }
+
+  static std::string pointText(plat::Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+
+  // The arranger's menu opened on the track window, and its entry `row` (1 to 7) clicked.
+  void menuEntry(int row) {
+    script("move " + pointText(centreOf("MA_TRACKWINDOW")) + "\ndown right\nup right\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    auto& menus = main->appMaster()->InterfaceObject.activeContextFormColl;
+    ASSERT_EQ(menus.size(), 1u) << "the menu did not open";
+    const plat::Rect r = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
+    // Seven rows and a margin below them.
+    const int height = (r.height() - 8) / 7;
+    script("click " + pointText({r.left + 10, r.top + (row - 1) * height + height / 2}) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  // The text a text-showing button shows.
+  std::string textShown(const std::string& element) {
+    MCAppMaster2& m = *main->appMaster();
+    auto* button = dynamic_cast<MCButton*>(m.element(m.GetElementIndex(element)));
+    MCBitmap* picture = button ? button->picture(ElementState::Passive) : nullptr;
+    return picture && picture->Text() ? picture->Text()->TText() : std::string("<no text>");
+  }
+  // The window of a file-dialog element while it shows, with its caption.
+  plat::gui::Hwnd dialog(const std::string& element, const std::string& caption) {
+    MCAppMaster2& m = *main->appMaster();
+    const skin::Variant h = m.UniversalBefehl("UB_UniDialog_Gethwnd", {skin::Variant(m.GetElementIndex(element))});
+    const auto hwnd = static_cast<plat::gui::Hwnd>(h.number());
+    auto& ws = plat::gui::ws();
+    if (hwnd == 0 || !ws.isShown(hwnd)) return 0;
+    EXPECT_EQ(ws.caption(hwnd), caption);
+    return hwnd;
+  }
+  // A name typed into the file dialog and confirmed with Enter.
+  void typeName(const std::string& name) {
+    script("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 100\n");
+    ASSERT_TRUE(runFor(400));
   }
 
   Log entries(const std::string& prefix) const {

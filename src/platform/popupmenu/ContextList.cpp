@@ -1,11 +1,18 @@
 #include "platform/popupmenu/ContextList.h"
 
+#include <algorithm>
+
 #include "platform/gui/WindowSystem.h"
 
 namespace plat::popupmenu {
 
 namespace {
 constexpr int kAnswerLater = 0x7101;  // a User message the window posts itself
+}
+
+Point keptOnScreen(Point at, Size size, Size area) {
+  return {at.x + size.width > area.width ? std::max(0, at.x - size.width) : at.x,
+          at.y + size.height > area.height ? std::max(0, at.y - size.height) : at.y};
 }
 
 ContextList::ContextList(gui::WindowSystem& ws) : ws_(ws) {
@@ -50,7 +57,8 @@ ContextList::~ContextList() {
 }
 
 void ContextList::place(const Rect& screen) {
-  ws_.setWindowPos(hwnd_, gui::HwndTopmost, screen.left, screen.top, screen.width(), screen.height(), 0);
+  const Point at = keptOnScreen({screen.left, screen.top}, {screen.width(), screen.height()}, ws_.screenSize());
+  ws_.setWindowPos(hwnd_, gui::HwndTopmost, at.x, at.y, screen.width(), screen.height(), 0);
 }
 
 void ContextList::show() {

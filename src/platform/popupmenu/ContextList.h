@@ -13,6 +13,11 @@
 
 namespace plat::popupmenu {
 
+// Where a menu of `size` asked to open at `at` goes so that it stays on a
+// screen of `area`: like the system's menus, one that would leave the screen
+// opens to the left of or above the point instead.
+Point keptOnScreen(Point at, Size size, Size area);
+
 class ContextList {
  public:
   explicit ContextList(gui::WindowSystem& ws);
@@ -22,8 +27,9 @@ class ContextList {
 
   listbox::ListBox& list() { return *list_; }
   gui::Hwnd hwnd() const { return hwnd_; }
-  // The window at a screen rectangle; the list keeps its own placement
-  // inside it (parts of the list may lie outside the window).
+  // The window at a screen rectangle, moved as a menu is to stay on the
+  // screen; the list keeps its own placement inside it (parts of the list
+  // may lie outside the window).
   void place(const Rect& screen);
   // Shows the window and gives the list the focus.
   void show();

@@ -5,6 +5,7 @@
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
+#include "platform/popupmenu/ContextList.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 
@@ -84,12 +85,8 @@ void PopupMenu::open(Point screen) {
   for (const Item& i : items_) width = std::max(width, f->width(i.caption));
   width += 2 * kPadX + 2 * look_.frameWidth;
   const int height = itemCount() * rowHeight() + 2 * look_.frameWidth;
-  const Size area = ws_.screenSize();
-  // Like the system's menus: one that would leave the screen opens to the
-  // left of or above the point instead.
-  const int left = screen.x + width > area.width ? std::max(0, screen.x - width) : screen.x;
-  const int top = screen.y + height > area.height ? std::max(0, screen.y - height) : screen.y;
-  ws_.setWindowPos(hwnd_, gui::HwndTopmost, left, top, width, height, 0);
+  const Point at = keptOnScreen(screen, {width, height}, ws_.screenSize());
+  ws_.setWindowPos(hwnd_, gui::HwndTopmost, at.x, at.y, width, height, 0);
   openedAt_ = ws_.cursorPos();
   open_ = true;
   ws_.show(hwnd_, true);

@@ -161,4 +161,24 @@ TEST_F(ContextListTest, AnswersOnceWithTheRowClickedOrMovedToOrNoneOnAPressOutsi
   }
 }
 
+TEST_F(ContextListTest, ItsWindowStaysOnTheScreenNearItsEdges) {
+  auto l = list();
+  const Size area = ws_->screenSize();
+  struct Case {
+    Point asked;
+    Point placed;
+  } cases[] = {
+      {{60, 60}, {60, 60}},
+      {{area.width - 20, 60}, {area.width - 20 - 68, 60}},
+      {{60, area.height - 10}, {60, area.height - 10 - 38}},
+      {{area.width - 1, area.height - 1}, {area.width - 1 - 68, area.height - 1 - 38}},
+  };
+  for (const Case& c : cases) {
+    l->place(Rect::fromSize(c.asked.x, c.asked.y, 68, 38));
+    const Rect r = ws_->windowRect(l->hwnd());
+    EXPECT_EQ((Point{r.left, r.top}), c.placed) << c.asked.x << "," << c.asked.y;
+    EXPECT_EQ((Size{r.width(), r.height()}), (Size{68, 38}));
+  }
+}
+
 }  // namespace
