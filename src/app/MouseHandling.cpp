@@ -333,29 +333,26 @@ void UniMatrix::DropWebFile(std::string& item) { outsideDrops_->DropWebFile(item
 namespace {
 
 // The dragged thing's picture: the arranger's clip picture for the pool's
-// list, a file icon for the explorer and the web archive (drawn here until the
-// pool's element lends its icons). A clip picture that cannot be made leaves
-// the window's black background.
-void drawDragPicture(const std::string& programFolder, int32_t mode, plat::gui::Hwnd window, int32_t width,
-                     int32_t height) {
+// list, the pool element's file icon (ICON01 explorer, ICON02 archive) for its
+// panes, from the line where that icon starts in the element's picture. A
+// picture that cannot be had leaves the window's black background.
+void drawDragPicture(const std::string& programFolder, SkinEngineFacade& skin, int32_t poolElement, int32_t mode,
+                     plat::gui::Hwnd window, int32_t width, int32_t height) {
   plat::Surface* surface = plat::gui::ws().surface(window);
   if (surface == nullptr || width <= 0 || height <= 0) return;
   plat::Painter painter(*surface);
-  const plat::Rect all{0, 0, width, height};
+  painter.fillRect({0, 0, width, height}, plat::rgb(0, 0, 0));
   if (mode == 0) {
-    painter.fillRect(all, plat::rgb(0, 0, 0));
     const plat::Surface* clip =
         plat::toollib::ARaw2MemBild(programFolder + "Modules\\ArrangerConstants\\Runtime\\Clip.raw", width, height);
     if (clip != nullptr) painter.blit(*clip, {0, 0, width, height}, {0, 0});
-    plat::toollib::ATempPic(0, 0, 0);
   } else {
-    painter.fillRect(all, plat::rgb(0, 0, 0));
-    const plat::Rect page{width / 5, 1, width - width / 5, height - 1};
-    painter.fillRect(page, plat::rgb(240, 240, 240));
-    painter.frameRect(page, plat::rgb(60, 60, 60));
-    painter.fillRect({page.left + 3, height / 2, page.right - 3, height / 2 + 2},
-                     mode == 2 ? plat::rgb(200, 120, 40) : plat::rgb(40, 120, 200));
+    const std::string icon = mode == 1 ? "ICON01" : "ICON02";
+    const plat::Surface* source = skin.SamplePool_GetMemDC(poolElement, icon);
+    const int32_t line = skin.SamplePool_GetMemDCHeight(poolElement, icon);
+    if (source != nullptr) painter.blit(*source, {0, line, width, line + height}, {0, 0});
   }
+  plat::toollib::ATempPic(0, 0, 0);
   plat::gui::ws().invalidate(window);
 }
 
@@ -396,7 +393,9 @@ void UniMatrix::wireDragAndDrop() {
     return true;
   };
   drag.drawPicture = [this](int32_t mode, plat::gui::Hwnd window, int32_t width, int32_t height) {
-    drawDragPicture(state().ProgramFolder, mode, window, width, height);
+    auto* pool = features().find<qb_SamplePool>();
+    drawDragPicture(state().ProgramFolder, skinEngine(), pool != nullptr ? pool->SAMPLE_WINDOW_I : 0, mode, window,
+                    width, height);
   };
   drag.drumPadsDrag = [this](bool dragging) {
     auto* pads = features().find<qb_DrumPads>();

@@ -127,3 +127,42 @@ TEST_F(MouseHandling, ASampleOfThePoolsListIsDraggedAsTheClipPictureOrElseBlack)
   EXPECT_EQ(drag().pictureWidth(), 30);
   plat::files::setRoot(before);
 }
+
+// A pool element whose picture holds its explorer icon from line 5 on.
+class IconSkin : public SkinEngineFacade {
+ public:
+  IconSkin() : picture(8, 20, plat::rgb(0, 0, 0)) {
+    for (int y = 5; y < 15; ++y)
+      for (int x = 0; x < 8; ++x) picture.set(x, y, plat::rgb(200, 30, 30));
+  }
+  const plat::Surface* SamplePool_GetMemDC(int32_t element, const std::string& name) override {
+    return element == 55 && name == "ICON01" ? &picture : nullptr;
+  }
+  int32_t SamplePool_GetMemDCHeight(int32_t element, const std::string& name) override {
+    return element == 55 && name == "ICON01" ? 5 : 0;
+  }
+  std::string GetElemetSpecial(int32_t element, const std::string& key) override {
+    if (element != 55) return {};
+    return key == "ICONB" ? "8" : key == "ICONH" ? "10" : "";
+  }
+  plat::Surface picture;
+};
+
+TEST_F(MouseHandling, AnExplorerFileIsDraggedAsThePoolsIconOrElseBlack) {
+  IconSkin skin;
+  main->app().setSkinEngine(&skin);
+  controller<qb_SamplePool>().SAMPLE_WINDOW_I = 55;
+  const auto pixelAfterLoad = [&](int32_t mode) {
+    drag().sampleMode = mode;
+    drag().Load();
+    const plat::Surface* shown = plat::gui::ws().surface(drag().window());
+    const plat::Pixel pixel = shown != nullptr ? shown->at(4, 5) : 0;
+    drag().Unload();
+    return pixel;
+  };
+  EXPECT_EQ(pixelAfterLoad(1), plat::rgb(200, 30, 30)) << "the icon from its line in the element's picture";
+  EXPECT_EQ(drag().pictureWidth(), 8);
+  EXPECT_EQ(drag().pictureHeight(), 10);
+  EXPECT_EQ(pixelAfterLoad(2), plat::rgb(0, 0, 0)) << "no archive icon";
+  main->app().setSkinEngine(nullptr);
+}

@@ -9,6 +9,7 @@
 #include "skin/engine/FacadeForward.h"
 #include "skin/engine/FacadeValues.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "skin/elements/SamplePoolMembers.h"
 
 namespace {
 
@@ -57,6 +58,16 @@ ElementControl* MCAppMaster2::GetElement(const std::string& Elementname) {
 }
 
 ElementControl* MCAppMaster2::GetWaveeditorElement(const std::string& Elementname) { return GetElement(Elementname); }
+
+const plat::Surface* MCAppMaster2::SamplePool_GetMemDC(int32_t elementindex, const std::string& name) {
+    auto* pool = dynamic_cast<SamplePoolMembers*>(element(elementindex));
+    return pool != nullptr ? guardedOr<const plat::Surface*>(nullptr, [&] { return pool->GetMemDC(name); }) : nullptr;
+}
+
+int32_t MCAppMaster2::SamplePool_GetMemDCHeight(int32_t elementindex, const std::string& name) {
+    auto* pool = dynamic_cast<SamplePoolMembers*>(element(elementindex));
+    return pool != nullptr ? guardedOr(0, [&] { return pool->GetMemDCHeight(name); }) : 0;
+}
 
 
 ElementControl* MCAppMaster2::GetAnimatorElement(const std::string& Elementname) {

@@ -212,6 +212,8 @@ public:
     int32_t GetElementIndex(const std::string& Elementname) override;
     ElementControl* GetElement(const std::string& Elementname) override;
     ElementControl* GetWaveeditorElement(const std::string& Elementname) override;
+    const plat::Surface* SamplePool_GetMemDC(int32_t elementindex, const std::string& name) override;
+    int32_t SamplePool_GetMemDCHeight(int32_t elementindex, const std::string& name) override;
     // The element when it is of the animation-host class.
     ElementControl* GetAnimatorElement(const std::string& Elementname);
     MCPersistanceMaster2* GetPersistenzmaster() { return PersistenceMaster.get(); }

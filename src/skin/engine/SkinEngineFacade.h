@@ -15,6 +15,9 @@
 
 class SceneWindow;
 class ElementControl;
+namespace plat {
+class Surface;
+}
 
 // The ten child codes of a composition, in slot order.
 using SceneChildren = std::array<int32_t, 10>;
@@ -81,6 +84,12 @@ public:
     virtual double GetScrollerValue_dbl(int32_t /*elementindex*/) { return 0.0; }
     // The wave-editor element of that name; nullptr when there is none.
     virtual ElementControl* GetWaveeditorElement(const std::string& /*Elementname*/) { return nullptr; }
+    // A sample-pool element's memory picture of that name (ICON01, ...) and the
+    // line where it starts inside it; nothing when the element has none.
+    virtual const plat::Surface* SamplePool_GetMemDC(int32_t /*elementindex*/, const std::string& /*name*/) {
+        return nullptr;
+    }
+    virtual int32_t SamplePool_GetMemDCHeight(int32_t /*elementindex*/, const std::string& /*name*/) { return 0; }
     virtual void PopupScroller_Popup(int32_t /*elementindex*/) {}
     virtual bool PopupScroller_HidePopUpScroller(int32_t /*elementindex*/) { return false; }
     virtual int32_t ComboBox2_AddElement(int32_t /*elementindex*/, const std::string& /*text*/) { return 0; }
