@@ -1,6 +1,7 @@
 #include "platform/skinform/SkinForm.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/editfield/EditField.h"
 #include "platform/files/Files.h"
@@ -15,19 +16,14 @@ bool readSkin(const std::string& winPath, SkinLook& look) {
   std::string bytes;
   if (winPath.empty() || !files::readAll(winPath, bytes)) return false;
   SkinLook out = look;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    const std::string line = text::trim(bytes.substr(start, end - start));
-    start = end + 1;
+  for (const std::string& raw : text::splitLines(bytes)) {
+    const std::string line = text::trim(raw);
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     const std::string key = text::trim(line.substr(0, eq));
-    const std::string value = text::trim(line.substr(eq + 1));
-    if (value.size() < 3 || !text::equalsNoCase(value.substr(0, 2), "&H")) continue;
-    const uint32_t bgr = static_cast<uint32_t>(std::strtoul(value.c_str() + 2, nullptr, 16));
-    const Pixel colour = rgb(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    const std::optional<uint32_t> bgr = text::colourFromText(text::trim(line.substr(eq + 1)));
+    if (!bgr) continue;
+    const Pixel colour = fromColorref(*bgr);
     if (text::equalsNoCase(key, "FormColor")) out.form = colour;
     else if (text::equalsNoCase(key, "TitleColor")) out.title = colour;
     else if (text::equalsNoCase(key, "TitleTextColor")) out.titleText = colour;
