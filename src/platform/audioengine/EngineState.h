@@ -17,6 +17,10 @@
 #include "platform/audioengine/SongModel.h"
 #include "platform/gfx/Geometry.h"
 
+namespace plat {
+class Surface;
+}
+
 namespace plat::audioengine::detail {
 
 struct FlagWords {
@@ -247,6 +251,9 @@ void ensureTimer();
 void redrawArranger();
 void redrawArchive();
 void redraw3D();
+// One picture of the 3D view at a song position (beats): the live view and
+// the video export draw through it.
+void draw3DFrame(plat::Surface& surface, double beat);
 void redrawAll();
 // Views: windows of the window system while one runs; without one only their
 // places are kept.

@@ -371,12 +371,10 @@ void redrawArchive() {
   gui::ws().contentChanged(s.archive.hwnd);
 }
 
-void redraw3D() {
-  State& s = state();
-  Surface* surface = canvas(s.animator);
-  if (surface == nullptr) return;
-  Painter p(*surface);
-  const int w = surface->width(), h = surface->height();
+void draw3DFrame(Surface& surface, double beat) {
+  const State& s = state();
+  Painter p(surface);
+  const int w = surface.width(), h = surface.height();
   for (int y = 0; y < h; ++y) {
     const auto shade = static_cast<uint8_t>(20 + 60 * y / std::max(1, h));
     p.fillRect({0, y, w, y + 1}, rgb(static_cast<uint8_t>(s.ambient[0] / 4 + shade / 2), shade,
@@ -384,10 +382,17 @@ void redraw3D() {
   }
   // A floor grid in perspective and a marker that runs with the song.
   for (int i = 0; i <= 8; ++i) p.drawLine({w / 2, h / 3}, {i * w / 8, h}, rgb(90, 110, 160));
-  const double phase = std::fmod(s.transport.pos, 4.0) / 4.0;
+  const double phase = std::fmod(beat, 4.0) / 4.0;
   const int mx = static_cast<int>(phase * w);
   p.fillRect(Rect::fromSize(mx - 4, h * 2 / 3 - 4, 8, 8), kPlayhead);
   label(p, Rect::fromSize(4, 4, w - 8, 16), "3D " + s.sceneWord);
+}
+
+void redraw3D() {
+  State& s = state();
+  Surface* surface = canvas(s.animator);
+  if (surface == nullptr) return;
+  draw3DFrame(*surface, s.transport.pos);
   gui::ws().contentChanged(s.animator.hwnd);
 }
 
