@@ -184,7 +184,8 @@ struct State {
   std::array<std::string, 2> backgrounds;
   std::string rawClipName, metronomeWave, countInWave;
   std::array<int32_t, 4> matrixColours{};
-  std::array<int32_t, 3> ambient{}, diffuse{};
+  std::array<int32_t, 3> ambient{};
+  std::array<int32_t, 3> diffuse{255, 255, 255};  // white light until told otherwise
   std::map<int32_t, double> trackScales;
   int32_t animationStyle = 0;
   bool animationOn = true;

@@ -555,6 +555,7 @@ int32_t SetAmbientColors(int32_t red, int32_t green, int32_t blue) {
 int32_t SetDiffuseColors(int32_t red, int32_t green, int32_t blue) {
   logCall("SetDiffuseColors", {arg(red), arg(green), arg(blue)});
   state().diffuse = {std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255)};
+  detail::redraw3D();
   return 0;
 }
 
