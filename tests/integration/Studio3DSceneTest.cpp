@@ -77,6 +77,24 @@ TEST_F(Studio3DSceneTest, TheViewSitsInThePreviewAndMovesWhileTheSongPlays) {
   space();
 }
 
+// The pool opened in the 3D studio shows its 3D categories, whose first
+// lists the library's background mixes in the engine's sample list.
+TEST_F(Studio3DSceneTest, ThePoolOffersThe3DMixes) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  clickOn("MA_ANIMATOR");
+  testsupport::ProgramWorld::forgetEngineCalls();
+  clickOn("MA_SAMPLEPOOL");
+  for (const char* button : {"SP_SKYBOX", "SP_OUTER", "SP_STARS"})
+    EXPECT_NE(master().element(at(button))->BStatus().value_or(4), 4) << button;
+  EXPECT_EQ(master().element(at("SP_BEATS"))->BStatus().value_or(4), 4);
+  const Log made = engineCalls({"CreateArchiveClip"});
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].rfind("CreateArchiveClip,0,1,Night Sky,C:\\Quelbo\\Morvel4\\QSB\\BACKGROUNDS\\BG1\\Night Sky.mix,", 0),
+            0u)
+      << made[0];
+}
+
 TEST_F(Studio3DSceneTest, LightAndScalesGoIntoTheMixAndComeBack) {
   started(false);
   ASSERT_TRUE(runFor(300));

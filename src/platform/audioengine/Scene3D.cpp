@@ -153,16 +153,51 @@ class Rasteriser {
   std::array<double, 3> ambient_{}, diffuse_{};
 };
 
+// A bright colour of its own for each 3D mix.
+Colour hueOf(uint32_t seed) {
+  const double h = (seed % 360) / 60.0;
+  const double x = 1.0 - std::fabs(std::fmod(h, 2.0) - 1.0);
+  const int sector = static_cast<int>(h);
+  const Colour sectors[] = {{1, x, 0}, {x, 1, 0}, {0, 1, x}, {0, x, 1}, {x, 0, 1}, {1, 0, x}};
+  const Colour& c = sectors[std::clamp(sector, 0, 5)];
+  return {0.25 + 0.7 * c.r, 0.25 + 0.7 * c.g, 0.25 + 0.7 * c.b};
+}
+
+// The next number of a small fixed sequence, for star places.
+uint32_t nextOf(uint32_t& state) {
+  state = state * 1664525u + 1013904223u;
+  return state >> 8;
+}
+
 void sky(Surface& surface, const Scene3D& scene) {
   const int w = surface.width(), h = surface.height();
-  const Colour top{0.05 + 0.35 * scene.ambient[0] / 255.0, 0.06 + 0.35 * scene.ambient[1] / 255.0,
-                   0.16 + 0.35 * scene.ambient[2] / 255.0};
-  const Colour horizon{0.25, 0.28, 0.40};
+  Colour top{0.05 + 0.35 * scene.ambient[0] / 255.0, 0.06 + 0.35 * scene.ambient[1] / 255.0,
+             0.16 + 0.35 * scene.ambient[2] / 255.0};
+  Colour horizon{0.25, 0.28, 0.40};
+  if (scene.background) {
+    const Colour tint = hueOf(*scene.background);
+    top = {top.r * 0.3 + tint.r * 0.25, top.g * 0.3 + tint.g * 0.25, top.b * 0.3 + tint.b * 0.25};
+    horizon = {tint.r * 0.6, tint.g * 0.6, tint.b * 0.6};
+  }
   for (int y = 0; y < h; ++y) {
     const double t = double(y) / std::max(1, h - 1);
     const Pixel p = pixelOf({top.r + (horizon.r - top.r) * t, top.g + (horizon.g - top.g) * t,
                              top.b + (horizon.b - top.b) * t});
     std::fill(surface.row(y), surface.row(y) + w, p);
+  }
+  if (!scene.background) return;
+  // Stars that turn with the camera, twinkling on the beat.
+  uint32_t state = *scene.background;
+  const double turn = scene.beat / 64.0;
+  const double f = scene.beat - std::floor(scene.beat);
+  for (int i = 0; i < 90; ++i) {
+    const double at = (nextOf(state) % 10000) / 10000.0 - turn;
+    const int x = static_cast<int>((at - std::floor(at)) * w);
+    const int y = static_cast<int>((nextOf(state) % 10000) / 10000.0 * h * 0.6);
+    const bool bright = (i + static_cast<int>(std::floor(scene.beat))) % 3 == 0 && f < 0.5;
+    const int size = bright ? 2 : 1;
+    for (int dy = 0; dy < size; ++dy)
+      for (int dx = 0; dx < size; ++dx) surface.set(x + dx, y + dy, bright ? rgb(255, 255, 230) : rgb(200, 200, 210));
   }
 }
 
@@ -215,6 +250,18 @@ void render3D(Surface& surface, const Scene3D& scene) {
     const double half = 0.28 * s52;
     const double lift = 0.9 + 0.35 * std::sin(scene.beat * kPi / 2.0 + k);
     r.box({std::cos(a) * 2.4, lift, std::sin(a) * 2.4}, half, half, 2 * half, {0.30, 0.75, 0.95}, 0.2 * pulse);
+  }
+
+  // 3D-mix objects: a ring of small spheres each, one ring above the other,
+  // turning against the cubes and swelling on the beat.
+  const std::size_t rings = std::min(scene.objects.size(), kMaxMixObjects);
+  for (std::size_t k = 0; k < rings; ++k) {
+    const Colour c = hueOf(scene.objects[k]);
+    const double ringRadius = 3.3 + 0.5 * double(k), height = 2.3 + 0.45 * double(k);
+    for (int i = 0; i < 8; ++i) {
+      const double a = -scene.beat * kPi / 6.0 + i * kPi / 4.0 + double(scene.objects[k] % 90) * kPi / 180.0;
+      r.sphere({std::cos(a) * ringRadius, height, std::sin(a) * ringRadius}, 0.2 + 0.08 * pulse, c, 0.2 * pulse);
+    }
   }
 
   // Track 53: four columns at the corners of the stage.

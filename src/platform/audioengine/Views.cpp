@@ -3,6 +3,7 @@
 // as a moving picture, drawn by Scene3D), drawn into their windows, and the
 // mouse in them, which raises the flag words.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 
@@ -12,6 +13,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
 
 namespace plat::audioengine::detail {
 
@@ -378,6 +380,17 @@ namespace {
 // The engine's 3D tracks are 51, 52 and 53.
 constexpr int32_t k3DFirstTrack = 51;
 
+// The sample list's 3D mixes arrive as clips of mix files: the first block
+// value says background (-1) or objects (1).
+bool is3DMix(const SoundRef& sound) { return plat::text::endsWithNoCase(sound.file, ".mix"); }
+
+// The same number for the same mix file on every run.
+uint32_t seedOf(std::string_view file) {
+  uint32_t h = 2166136261u;
+  for (const char ch : file) h = (h ^ static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(ch)))) * 16777619u;
+  return h;
+}
+
 // How loud a clip sounds at a song position: the peak of its sound around
 // that point for a sample, a pulse on each beat for a generator pattern.
 double clipLevel(State& s, const Clip& c, double beat) {
@@ -410,9 +423,17 @@ Scene3D sceneAt(State& s, double beat) {
   std::map<int32_t, TrackPulse> tracks;
   const Song& song = s.model.song();
   for (const Clip& c : song.clips) {
-    TrackPulse& t = tracks[c.track];
     const bool trackMuted =
         c.track >= 0 && c.track < int32_t(song.tracks.size()) && song.tracks[std::size_t(c.track)].mute;
+    if (is3DMix(c.sound)) {
+      // A 3D mix is no sound: it shows while it plays, and has no box.
+      if (c.mute || trackMuted || beat < c.pos || beat >= c.end()) continue;
+      const uint32_t seed = seedOf(c.sound.file);
+      if (c.sound.start < 0) scene.background = seed;
+      else if (scene.objects.size() < kMaxMixObjects) scene.objects.push_back(seed);
+      continue;
+    }
+    TrackPulse& t = tracks[c.track];
     if (c.mute || trackMuted || beat < c.pos || beat >= c.end()) {
       if (t.colour == 0) t.colour = clipColour(c.colour);
       continue;

@@ -76,6 +76,30 @@ TEST_F(View3D, EveryLookCallChangesThePicture) {
   }
 }
 
+// Mixes of the sample list's 3D groups, dropped on the arranger: a
+// background (first block value -1) and objects (1), shown while they play.
+TEST_F(View3D, A3DMixShowsWhileItPlays) {
+  const plat::Surface before = frame(2.0), after = frame(20.0);
+  struct Case {
+    const char* what;
+    const char* file;
+    int32_t block;
+    int32_t track;
+  } cases[] = {
+      {"background", "C:\\Quelbo\\Morvel4\\QSB\\BACKGROUNDS\\BG1\\Night Sky.mix", -1, 6},
+      {"objects", "C:\\Quelbo\\Morvel4\\QSB\\OBJECTS\\OB1\\Rings.MIX", 1, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Text name(c.what), file(c.file);
+    ASSERT_EQ(ae::ArrangerCreateNewClip(c.track, 0, 8, name.p(), file.p(), 0, 24, c.block, 0, 0, 0, -1), 0);
+    EXPECT_NE(frame(2.0), before) << "shown while it plays";
+    EXPECT_EQ(frame(20.0), after) << "gone after its end, and no track box of its own";
+    ae::MuteTrack(c.track, 1);
+    EXPECT_EQ(frame(2.0), before) << "a muted track's mix is not shown";
+  }
+}
+
 TEST_F(View3D, TheLiveViewShowsThePictureAtThePlayPosition) {
   const plat::gui::Hwnd parent = parentWindow();
   Text resources("3DResources"), textures("textures.erf"), scene("3DAnimator");
