@@ -5,6 +5,7 @@
 #include "features/arranger/qb_Arranger.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qb_3DStudio.h"
+#include "foundation/KeyReceiver.h"
 #include "platform/audioengine/EngineState.h"
 
 using namespace programtest;
@@ -74,6 +75,30 @@ TEST_F(Studio3DSceneTest, TheViewSitsInThePreviewAndMovesWhileTheSongPlays) {
   const plat::Surface second = part(view);
   EXPECT_FALSE(first == second) << "the view moves with the song";
   EXPECT_FALSE(first == stopped);
+  space();
+}
+
+// Full screen only while the song plays; the next key puts the view back
+// into its scene and the button back to passive.
+TEST_F(Studio3DSceneTest, FullScreenWhileTheSongPlaysEndsWithAKey) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  clickOn("MA_ANIMATOR");
+  const plat::Rect inScene = viewRect();
+  clickOn("AN_FULLSCREEN");
+  EXPECT_EQ(viewRect(), inScene) << "nothing happens while the song stands";
+
+  space();
+  clickOn("AN_FULLSCREEN");
+  EXPECT_EQ(viewRect(), plat::Rect::fromSize(0, 0, 1024, 768));
+  EXPECT_EQ(plat::gui::ws().focus(), main->services().windows.keyReceiver().hWnd());
+  script("key down A\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(viewRect(), inScene);
+  EXPECT_EQ(master().GetButtonState(at("AN_FULLSCREEN")), "passive");
+  EXPECT_EQ(main->services().foundation.values.FullScreenFlag, "false");
+  script("key up A\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
   space();
 }
 

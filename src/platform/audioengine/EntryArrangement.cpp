@@ -539,6 +539,14 @@ int32_t AnimatorFullScreen(int32_t width, int32_t height, int32_t keyWindow) {
   detail::State& s = state();
   s.fullScreen = true;
   detail::placeView(ViewKind::Animator, 0, true);
+  // The screen-mode switch here records the mode but leaves the display as
+  // it is, so the view covers the whole display rather than its top-left
+  // 640 x 480.
+  if (plat::gui::running()) {
+    const plat::Size screen = plat::gui::ws().screenSize();
+    width = std::max(width, screen.width);
+    height = std::max(height, screen.height);
+  }
   detail::moveView(ViewKind::Animator, Rect::fromSize(0, 0, width, height));
   if (keyWindow != 0 && plat::gui::running() && plat::gui::ws().isWindow(static_cast<uint32_t>(keyWindow)))
     plat::gui::ws().setFocus(static_cast<uint32_t>(keyWindow));
