@@ -120,8 +120,8 @@ void qb_3DStudio::OrganizeContextMenu(const std::string& key) {
   } else if (equalsNoCase(key, "K_EXPORT_AVI")) {
     guarded([&] { app_.organizer().SzenenUmschalten("VIDEOEXPORT"); });
   }
-  if (app_.state.QuicktipsOn) guarded([&] { facade().UniversalBefehl("UB_QuickTipsOn", {}); });
-  guarded([&] { facade().UniversalBefehl("UB_UnLockSurface", {}); });
+  if (app_.state.QuicktipsOn) guarded([&] { facade().UniversalBefehl("UB_QuicktipsOn", {}); });
+  guarded([&] { facade().UniversalBefehl("UB_UnlockSurface", {}); });
   guarded([&] { facade().UniversalBefehl("UB_SetFocus", {}); });
   normalCursor();
 }

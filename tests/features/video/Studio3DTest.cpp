@@ -195,13 +195,13 @@ TEST_F(Studio3D, ContextMenuStopsTheSongThenActs) {
   } cases[] = {
       {"K_RESET_VIDEO", false, false,
        {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0", "Clear3D"}, {},
-       {"UB_UnLockSurface", "UB_SetFocus"}},
+       {"UB_UnlockSurface", "UB_SetFocus"}},
       {"k_reset_video", true, true, {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0", "Clear3D"}, {},
-       {"MA_STOP", "UB_QuickTipsOn", "UB_UnLockSurface", "UB_SetFocus"}},
+       {"MA_STOP", "UB_QuicktipsOn", "UB_UnlockSurface", "UB_SetFocus"}},
       {"K_EXPORT_AVI", true, false, {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0"},
-       {"VIDEOEXPORT"}, {"MA_STOP", "UB_UnLockSurface", "UB_SetFocus"}},
+       {"VIDEOEXPORT"}, {"MA_STOP", "UB_UnlockSurface", "UB_SetFocus"}},
       {"K_NOTHING", false, false, {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0"}, {},
-       {"UB_UnLockSurface", "UB_SetFocus"}},
+       {"UB_UnlockSurface", "UB_SetFocus"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
