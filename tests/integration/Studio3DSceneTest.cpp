@@ -102,6 +102,38 @@ TEST_F(Studio3DSceneTest, FullScreenWhileTheSongPlaysEndsWithAKey) {
   space();
 }
 
+// A right click on free space of the arranger below the view opens the
+// studio's menu; its entries reset the picture and open the video export.
+TEST_F(Studio3DSceneTest, TheStudioMenuResetsThePictureAndOpensTheVideoExport) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  clickOn("MA_ANIMATOR");
+  const plat::Rect track = plat::gui::ws().windowRect(ae::arrangerWindow());
+  const plat::Point freeSpace{track.right - 40, track.bottom - 10};
+  auto pick = [&](int row) {
+    script("move " + pointText(freeSpace) + "\ndown right\nup right\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    auto& menus = main->appMaster()->InterfaceObject.activeContextFormColl;
+    ASSERT_EQ(menus.size(), 1u) << "the menu did not open";
+    const plat::Rect r = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
+    const int height = (r.height() - 8) / 2;
+    testsupport::ProgramWorld::forgetEngineCalls();
+    script("click " + pointText({r.left + 10, r.top + (row - 1) * height + height / 2}) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+  };
+  ae::SetTrackScale(51, 2.0);
+  pick(2);  // "Reset video"
+  EXPECT_TRUE(inOrder(testsupport::ProgramWorld::engineCalls(),
+                      {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0", "Clear3D"}));
+  EXPECT_TRUE(ae::detail::state().trackScales.empty());
+
+  const auto videoExport =
+      static_cast<plat::gui::Hwnd>(master().GetSceneWindowHwnd(master().GetSceneIndex("VIDEOEXPORT")));
+  EXPECT_FALSE(plat::gui::ws().isShown(videoExport));
+  pick(1);  // "Export video..."
+  EXPECT_TRUE(plat::gui::ws().isShown(videoExport));
+}
+
 // The pool opened in the 3D studio shows its 3D categories, whose first
 // lists the library's background mixes in the engine's sample list.
 TEST_F(Studio3DSceneTest, ThePoolOffersThe3DMixes) {
