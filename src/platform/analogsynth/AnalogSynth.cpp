@@ -184,6 +184,7 @@ int32_t fnWriteFile(const std::string& path) {
   return plat::audioengine::writeWave(path, l.recorded) ? 1 : 0;
 }
 
+const SynthParams& currentParams() { return lib().params; }
 bool isPrepared() { return lib().prepared; }
 bool isPlaying() { return lib().playing; }
 bool isRecording() { return lib().recording; }

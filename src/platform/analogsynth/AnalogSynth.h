@@ -51,6 +51,9 @@ int32_t fnGetStepPos();
 int32_t fnWriteFile(const std::string& path);
 
 // ---- beyond the entry points
+struct SynthParams;
+// The pattern and the sound as the entry points set them.
+const SynthParams& currentParams();
 bool isPrepared();
 bool isPlaying();
 bool isRecording();
