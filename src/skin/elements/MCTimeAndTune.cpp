@@ -60,6 +60,8 @@ void MCTimeAndTune::special(const std::string& name, const std::string& value) {
     if (const auto c = t::colourFromText(colour)) transparent_ = static_cast<int32_t>(*c);
     else transparent_ = static_cast<int32_t>(t::val(colour));
     shaping_ = true;
+  } else if (is("LINECOLOR")) {
+    if (const auto c = t::colourFromText(MCToolBox2().RGBHexen(value))) lineColour_ = plat::fromColorref(*c);
   } else if (is("NOTOUCH")) {
     if (t::equalsNoCase(value, "TRUE")) noTouch_ = true;
   } else if (is("SHORTCUTMINUSSTEPX")) stepValue(x_.down, x_.downPromille);
@@ -96,6 +98,7 @@ void MCTimeAndTune::CreateElement(const ElementCreateArgs& args) {
   pad.Create(this, interface_, tool_, elementIndex_, knobs_);
   pad.SetLimits(minX_, maxX_, minY_, maxY_);
   pad.NoTouch = noTouch_;
+  pad.SetLineColour(lineColour_);
   for (int32_t k = 1; k <= knobs_; ++k) pad.CreateSlider(k, startX_, startY_, knobWidth_, knobHeight_);
 }
 
@@ -128,6 +131,7 @@ void MCTimeAndTune::Paint() {
       WindowCanvas window(pad.hwnd());
       background_->Paint(&window, this, -BLeft, -BTop, false, true);
     });
+    pad.KeepBackground();
     if (pad.hwnd() && plat::gui::running()) {
       auto& ws = plat::gui::ws();
       ws.moveWindow(pad.hwnd(), plat::Rect::fromSize(BLeft, BTop, BWidth, BHeight));

@@ -7,8 +7,10 @@
 // text and the value pair.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/gfx/Surface.h"
 #include "skin/elements/ElementBase.h"
 
 class MCBitmap;
@@ -82,5 +84,6 @@ class MCTimeAndTune : public ElementBase {
   int32_t transparent_ = 0;
   bool killRegionHandle_ = false;
   bool noTouch_ = false;
+  std::optional<plat::Pixel> lineColour_;  // "LINECOLOR": a line joins the knobs
   Axis x_, y_;
 };

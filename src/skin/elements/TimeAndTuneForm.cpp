@@ -105,6 +105,9 @@ void TimeAndTuneForm::installHandlers(gui::Hwnd window, int32_t knob) {
       case T::DropText:
         if (owner_) guarded([&] { owner_->UniversalObjectBefehl("OLEDragDrop", skin::dropEventValues(m)); });
         return true;
+      case T::Paint:
+        if (!knob && lineColour_) drawLine();
+        return false;
       case T::Destroy:
         // The window went with its parent (the scene window): forget it.
         if (knob) {
@@ -179,8 +182,32 @@ void TimeAndTuneForm::Create(ElementControl* owner, MCInterface* interfaceobject
 void TimeAndTuneForm::moveKnob(Knob& k, int32_t left, int32_t top) {
   k.left = left;
   k.top = top;
-  if (k.window && gui::running())
-    gui::ws().moveWindow(k.window, plat::Rect::fromSize(k.left, k.top, k.width, k.height));
+  if (!gui::running()) return;
+  if (k.window) gui::ws().moveWindow(k.window, plat::Rect::fromSize(k.left, k.top, k.width, k.height));
+  // The line is drawn anew once the pass's moves are done.
+  if (lineColour_ && window_) gui::ws().invalidate(window_);
+}
+
+void TimeAndTuneForm::KeepBackground() {
+  if (!window_ || !gui::running()) return;
+  if (const plat::Surface* s = gui::ws().surface(window_)) background_ = *s;
+}
+
+void TimeAndTuneForm::drawLine() {
+  plat::Surface* s = gui::running() ? gui::ws().surface(window_) : nullptr;
+  if (!s || s->empty()) return;
+  if (background_.width() == s->width() && background_.height() == s->height()) *s = background_;
+  plat::Painter p(*s);
+  std::optional<plat::Point> last;
+  for (std::size_t i = 1; i < knobs_.size(); ++i) {
+    const Knob& k = knobs_[i];
+    if (!k.loaded) continue;
+    const plat::Point c{k.left + k.halfWidth, k.top + k.halfHeight};
+    if (last) p.drawLine(*last, c, *lineColour_);
+    last = c;
+  }
+  if (last) p.setPixel(*last, *lineColour_);  // the line's end point too
+  gui::ws().contentChanged(window_);
 }
 
 void TimeAndTuneForm::placeCentre(Knob& k, int32_t cx, int32_t cy) {

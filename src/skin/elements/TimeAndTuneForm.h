@@ -9,9 +9,11 @@
 // Knob geometry is kept here (pixels, pad coordinates) and mirrored to the
 // knob windows when a window system runs, so the mapping works without one.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/gfx/Surface.h"
 #include "platform/gui/Types.h"
 
 class ElementControl;
@@ -67,6 +69,12 @@ class TimeAndTuneForm {
   void showKnob(int32_t knob, bool visible);
   void show(bool visible);
 
+  // A line of this colour joins the knobs' centres, knob 1 to the last, over
+  // the pad's background (a pad whose knobs are the points of a curve).
+  void SetLineColour(std::optional<plat::Pixel> colour) { lineColour_ = colour; }
+  // Keeps what is drawn on the pad now as the background the line is drawn over.
+  void KeepBackground();
+
  private:
   struct Knob {
     bool loaded = false;
@@ -85,6 +93,7 @@ class TimeAndTuneForm {
   bool CalcSliderPromille(int32_t knob);
   bool centreOf(int32_t knob);
   void RaiseSliderChanged();
+  void drawLine();
 
   std::vector<Knob> knobs_;  // knob 0 is the unused template
   ElementControl* owner_ = nullptr;
@@ -98,4 +107,6 @@ class TimeAndTuneForm {
   double valueX_ = 0, valueY_ = 0;
   int32_t promilleX_ = 0, promilleY_ = 0;
   plat::gui::Hwnd window_ = 0;
+  std::optional<plat::Pixel> lineColour_;
+  plat::Surface background_;
 };
