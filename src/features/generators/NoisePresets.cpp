@@ -59,7 +59,8 @@ void qb_NoiseGenerator::LoadNoisyPresets(const std::string& path) {
   if (!plat::files::fileExists(path)) return;  // 1
   std::string bytes;
   plat::files::readAll(path, bytes);
-  // A short or garbled file is refused whole: the sound and pattern in use stay.
+  // A short or garbled file is refused whole: the sound and pattern in use
+  // stay, and it is not remembered as the set to load at the next start.
   const std::optional<noiseset::NoisePreset> read = noiseset::decode(bytes);
   if (!read) return;
   const noiseset::NoisePreset& p = *read;

@@ -106,7 +106,8 @@ void fnPreview(int32_t pitch) {
 
 void fnSetStepPitch(int32_t step, int32_t pitch) {
   if (!validStep(step)) return;
-  change([&](SynthParams& p) { p.pitch[std::size_t(step - 1)] = std::clamp(pitch, 0, 25); });
+  // A pitch outside 1..25 is kept as given and sounds as a silent step.
+  change([&](SynthParams& p) { p.pitch[std::size_t(step - 1)] = pitch; });
 }
 
 void fnSetStepLength(int32_t step, int32_t length) {

@@ -21,8 +21,9 @@ void fnPlay();
 void fnStop();
 // Sounds one note of the pitch 1..25.
 void fnPreview(int32_t pitch);
-// The pattern: a step 1..16 gets a pitch 0 (silent) .. 25 or a note length
-// 1000, 2000, 4000 (one step), 8000 or 16000. Other steps change nothing.
+// The pattern: a step 1..16 gets a pitch 0 (silent) .. 25 (others sound as
+// silence) or a note length 1000, 2000, 4000 (one step), 8000 or 16000.
+// Other steps change nothing.
 void fnSetStepPitch(int32_t step, int32_t pitch);
 void fnSetStepLength(int32_t step, int32_t length);
 // The sound; values outside their ranges are held at the nearest end.
