@@ -158,6 +158,8 @@ struct Playback {
   };
   std::vector<Shot> shots;  // pads and keys, each played once
   Shot outside;             // a WAV player's sound (playOutside)
+  OneShot synthLoop;        // the step synthesizer's loop, repeating
+  Shot synthNote;           // its preview note
 };
 
 struct State {
@@ -245,6 +247,8 @@ void startPreview(SoundPtr sound);
 void playShot(const Renderer::RowVoice& voice);
 // A WAV player's sound, replacing the one before; nothing stops it.
 void playOutsideSound(SoundPtr sound);
+// The step synthesizer's loop (repeating) or note (once); nullptr stops it.
+void playSynthSound(SoundPtr sound, bool loop);
 
 // ---- the clock and the views
 void moveTo(uint32_t nowMs);  // advance to a clock time

@@ -89,6 +89,8 @@ MixScene sceneOf(State& s) {
   if (const std::optional<OneShot> editor = editorSound(s)) scene.oneShots.push_back(*editor);
   for (const Playback::Shot& shot : p.shots) scene.oneShots.push_back(shot.sound);
   if (p.outside.sound.sound) scene.oneShots.push_back(p.outside.sound);
+  if (p.synthLoop.sound) scene.oneShots.push_back(p.synthLoop);
+  if (p.synthNote.sound.sound) scene.oneShots.push_back(p.synthNote.sound);
   return scene;
 }
 
@@ -124,6 +126,17 @@ void playOutsideSound(SoundPtr sound) {
                          : Playback::Shot{};
 }
 
+void playSynthSound(SoundPtr sound, bool loop) {
+  Playback& p = state().playback;
+  const int64_t frames = sound ? sound->frames() : 0;
+  if (loop) {
+    p.synthLoop = frames > 0 ? OneShot{p.nextShot++, std::move(sound), -1, 1.0f, 1.0f} : OneShot{};
+  } else {
+    p.synthNote = frames > 0 ? Playback::Shot{OneShot{p.nextShot++, std::move(sound), frames, 1.0f, 1.0f}, frames}
+                             : Playback::Shot{};
+  }
+}
+
 void playOut(int32_t ms) {
   State& s = state();
   Playback& p = s.playback;
@@ -140,6 +153,8 @@ void playOut(int32_t ms) {
   std::erase_if(p.shots, [](const Playback::Shot& shot) { return shot.framesLeft <= 0; });
   p.outside.framesLeft -= int64_t(ms) * kRate / 1000;
   if (p.outside.framesLeft <= 0) p.outside = {};
+  p.synthNote.framesLeft -= int64_t(ms) * kRate / 1000;
+  if (p.synthNote.framesLeft <= 0) p.synthNote = {};
   // Levels in percent of full scale: the program's meters show ten times them.
   const Levels l = p.output->levels();
   t.levelL = l.left * 100.0;
