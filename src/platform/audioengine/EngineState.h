@@ -158,6 +158,10 @@ struct Playback {
   };
   std::vector<Shot> shots;  // pads and keys, each played once
   Shot outside;             // a WAV player's sound (playOutside)
+  // A synthesizer's pattern looped while its generator plays with the song
+  // and no clip of the song holds the pattern; nothing while loopKind is Sample.
+  OneShot generatorLoop;
+  ClipKind loopKind = ClipKind::Sample;
 };
 
 struct State {
@@ -240,6 +244,9 @@ void closeOutput();
 void playOut(int32_t ms);
 // A generator's bar, sounding while the transport previews.
 void startPreview(SoundPtr sound);
+// The bar a looping generator repeats (nullptr: none); a new bar of the same
+// generator goes on where the old one was.
+void loopPattern(ClipKind kind, SoundPtr bar);
 // A pad or key played once beside everything else.
 void playShot(const Renderer::RowVoice& voice);
 // A WAV player's sound, replacing the one before; nothing stops it.
