@@ -96,6 +96,9 @@ std::vector<float> Renderer::renderPattern(ClipKind kind, const Pattern& pattern
     for (int32_t step = 0; step < kSteps; ++step) {
       const int32_t word = pattern.get(row, step);
       if ((word & cell::Note) == 0) continue;
+      // A note tied from the step before goes on sounding: it is not struck again.
+      const int32_t before = pattern.get(row, step - 1);
+      if ((before & cell::Note) != 0 && (before & cell::Tie) != 0) continue;
       int32_t steps = 1;
       while (step + steps < kSteps && (pattern.get(row, step + steps - 1) & cell::Tie) != 0) ++steps;
       if (synthesized) {

@@ -228,6 +228,12 @@ TEST_F(Export, TheSynthesizersRenderTheirPatternsWithVoicesOfTheirOwn) {
 
     const Wave tied = held(bass, 12, false, 0);
     EXPECT_GT(peak(tied, 3 * step, 4 * step - 300), 0.02f) << "a tie holds the note on";
+    // As the matrix element sends a tied run: every step of it a note.
+    const Wave chained = render(bass, [&] {
+      for (int32_t s = 0; s < 4; ++s) (bass ? ae::BassKeyToggle : ae::HyperKeyToggle)(12, s, 1);
+      for (int32_t s = 0; s < 3; ++s) (bass ? ae::BassKeyConnect : ae::HyperKeyConnect)(12, s, 4);
+    });
+    EXPECT_EQ(chained.samples, tied.samples) << "the tied steps are not struck again";
     EXPECT_GT(peak(held(bass, 12, true, 0), 0, 4 * step), 1.2f * peak(tied, 0, 4 * step)) << "an accent is louder";
   }
   const double high = pitch(held(true, 0, false, 0), 0, 4 * step);
