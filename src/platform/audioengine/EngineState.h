@@ -160,6 +160,10 @@ struct Playback {
   Shot outside;             // a WAV player's sound (playOutside)
   OneShot synthLoop;        // the step synthesizer's loop, repeating
   Shot synthNote;           // its preview note
+  // A synthesizer's pattern looped while its generator plays with the song
+  // and no clip of the song holds the pattern; nothing while loopKind is Sample.
+  OneShot generatorLoop;
+  ClipKind loopKind = ClipKind::Sample;
 };
 
 struct State {
@@ -243,6 +247,9 @@ void closeOutput();
 void playOut(int32_t ms);
 // A generator's bar, sounding while the transport previews.
 void startPreview(SoundPtr sound);
+// The bar a looping generator repeats (nullptr: none); a new bar of the same
+// generator goes on where the old one was.
+void loopPattern(ClipKind kind, SoundPtr bar);
 // A pad or key played once beside everything else.
 void playShot(const Renderer::RowVoice& voice);
 // A WAV player's sound, replacing the one before; nothing stops it.

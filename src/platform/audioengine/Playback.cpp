@@ -86,6 +86,8 @@ MixScene sceneOf(State& s) {
   scene.master = static_cast<float>(t.masterVolume);
   scene.fx = masterFxFrom(s.masterFx);
   if (t.previewing && p.preview.sound) scene.oneShots.push_back(p.preview);
+  if (t.playing && p.loopKind != ClipKind::Sample && t.loopingGenerator == p.loopKind && p.generatorLoop.sound)
+    scene.oneShots.push_back(p.generatorLoop);
   if (const std::optional<OneShot> editor = editorSound(s)) scene.oneShots.push_back(*editor);
   for (const Playback::Shot& shot : p.shots) scene.oneShots.push_back(shot.sound);
   if (p.outside.sound.sound) scene.oneShots.push_back(p.outside.sound);
@@ -108,6 +110,18 @@ void startPreview(SoundPtr sound) {
   Playback& p = state().playback;
   const int64_t frames = sound ? sound->frames() : 0;
   p.preview = OneShot{p.nextShot++, std::move(sound), frames, 1.0f, 1.0f};
+}
+
+void loopPattern(ClipKind kind, SoundPtr bar) {
+  Playback& p = state().playback;
+  if (!bar || bar->frames() == 0) {
+    p.loopKind = ClipKind::Sample;
+    p.generatorLoop = OneShot{};
+    return;
+  }
+  const uint64_t id = p.loopKind == kind && p.generatorLoop.sound ? p.generatorLoop.id : p.nextShot++;
+  p.loopKind = kind;
+  p.generatorLoop = OneShot{id, std::move(bar), -1, 1.0f, 1.0f};
 }
 
 void playShot(const Renderer::RowVoice& voice) {
