@@ -47,8 +47,10 @@ TEST_F(AnimatedElementsTest, TheHelpButtonPlaysItsPhasesForwardAndBackAndIsRound
   EXPECT_EQ(pixelIn("MA_HELP", 8, 20), face);
   EXPECT_EQ(pixelIn("MA_HELP", 1, 1), band) << "the corner is cut away: the header shows through";
   clickOn("MA_HELP");
-  EXPECT_EQ(main->organizer().actualScene(), "OPTIONBOX") << "the command went at once";
-  EXPECT_EQ(state("MA_HELP"), "passive") << "the state changes at the run's end";
+  MCAppMaster2* skin = main->appMaster();
+  SceneWindow* options = skin->sceneWindow(skin->GetSceneIndex("OPTIONBOX"));
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(state("MA_HELP"), "passive") << "the command goes at once, the state changes at the run's end";
   std::set<plat::Pixel> seen;
   for (int step = 0; step < 12; ++step) {
     ASSERT_TRUE(runFor(50));
@@ -57,6 +59,7 @@ TEST_F(AnimatedElementsTest, TheHelpButtonPlaysItsPhasesForwardAndBackAndIsRound
   EXPECT_GE(seen.size(), 8u) << "the picture changed phase after phase";
   EXPECT_EQ(pixelIn("MA_HELP", 8, 20), on);
   EXPECT_EQ(state("MA_HELP"), "active");
+  EXPECT_TRUE(options->Visible()) << "the help button's command opened the options";
 
   clickOn("OB_CLOSE");
   clickOn("MA_HELP");

@@ -470,14 +470,19 @@ TEST_F(ShapedStripTest, PlacedOnItsFirstPaintAndClickedOnlyThroughItsWindow) {
 
   master.mouseX = 12;  // over the solid half
   master.mouseY = 25;
-  EXPECT_FALSE(s.MausDownCheck(12, 25, 1, 0, false));
+  EXPECT_FALSE(s.MausDownCheck(12, 25, 1, 0, false)) << "not through its own window";
   EXPECT_FALSE(s.MausUpCheck(12, 25, false));
+  EXPECT_TRUE(onList.empty());
+  // A press its own window received counts even when the engine's last
+  // mouse position is elsewhere (the pointer moved on before the tick).
+  master.mouseX = master.mouseY = 0;
   EXPECT_TRUE(s.MausDownCheck(12, 25, 1, 0, true));
   EXPECT_TRUE(onList.contains(kIndex));
-  master.mouseX = 17;  // over the cut-away half the scene lies under the cursor
-  EXPECT_FALSE(s.MausUpCheck(17, 25, true));
+  EXPECT_EQ(master.commands.size(), 1u);
+  EXPECT_FALSE(s.MausDownCheck(5, 25, 1, 0, true)) << "outside the rectangle";
+
   s.ignoreFindWindowCheck(true);
-  EXPECT_TRUE(s.MausUpCheck(17, 25, true));
+  EXPECT_FALSE(s.MausDownCheck(12, 25, 1, 0, false)) << "still only through its own window";
 
   s.UnloadAll();
   EXPECT_FALSE(ws->isShown(hwnd));

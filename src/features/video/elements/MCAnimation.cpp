@@ -136,24 +136,28 @@ void MCAnimation::ResetAnimationLoud(const std::string& state) {
 
 // ---------------------------------------------------------------- mouse
 
-bool MCAnimation::HitTest(int32_t mausx, int32_t mausy) {
+bool MCAnimation::HitTest(int32_t mausx, int32_t mausy, bool inOwnWindow) {
   if (!ActiveElement) return false;
   if (!(BLeft < mausx && mausx < BLeft + BWidth && BTop < mausy && mausy < BTop + BHeight)) return false;
   if (state_ == ElementState::Invisible) return false;
   if (!shaped_) return true;
   // A shaped strip is hit only where its own window lies under the cursor.
+  // A press its own window received lay there: the pointer may have moved
+  // on before the engine's tick read it, and the press was otherwise lost
+  // while its run still played.
+  if (inOwnWindow && shapeBox_) return true;
   return shapeBoxUnderCursor(shapeBox_, interface_) || ignoreFindWindowCheckFlag;
 }
 
 bool MCAnimation::MausDownCheck(int32_t mausx, int32_t mausy, int32_t, int32_t, bool itsme) {
   if (NoTouchFlag || (shaped_ && !itsme)) return false;
-  const bool hit = HitTest(mausx, mausy);
+  const bool hit = HitTest(mausx, mausy, itsme);
   if (hit) PushMe(true);
   return hit;
 }
 
 bool MCAnimation::MausUpCheck(int32_t mausx, int32_t mausy, bool itsme) {
-  if (itsme || !shaped_) return HitTest(mausx, mausy);
+  if (itsme || !shaped_) return HitTest(mausx, mausy, itsme);
   return false;
 }
 

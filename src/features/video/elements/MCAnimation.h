@@ -101,7 +101,7 @@ class MCAnimation : public ElementBase, public PendingElementMembers {
   int32_t transparency() const { return transparency_; }
 
  private:
-  bool HitTest(int32_t mausx, int32_t mausy);
+  bool HitTest(int32_t mausx, int32_t mausy, bool inOwnWindow = false);
   void readSpecial(const ElementCreateArgs& args, const std::string& key, const std::string& value);
   void sendCommand();
   // Milliseconds a run takes: every phase once at the frame rate.
