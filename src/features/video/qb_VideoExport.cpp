@@ -416,15 +416,25 @@ void qb_VideoExport::FillKompressorList() {
   listBookkeeping();
 }
 
+void qb_VideoExport::ReadVideoProfiles(std::vector<std::string>& kept, int32_t count, const ProfileAt& profileAt) {
+  // The encoder counts its profiles from 0: asking the index `count` as well
+  // would read past the last one.
+  for (int32_t i = 0; i < count; ++i) {
+    std::string name, type;
+    if (profileAt(i, name, type)) KeepProfile(kept, name, type);
+  }
+}
+
 void qb_VideoExport::LoadVideoProfiles() {
   if (!encoder_) return;
   encoder_->prepare();
-  const int32_t count = encoder_->profileCount();
-  // Every index the encoder might count from is asked; one falls outside and adds nothing.
-  for (int32_t i = 0; i <= count; ++i) {
+  ReadVideoProfiles(profiles, encoder_->profileCount(), [&](int32_t i, std::string& name, std::string& type) {
     plat::video::MediaEncoder::Profile p;
-    if (encoder_->profile(i, p)) KeepProfile(profiles, p.name, p.type);
-  }
+    if (!encoder_->profile(i, p)) return false;
+    name = p.name;
+    type = p.type;
+    return true;
+  });
 }
 
 void qb_VideoExport::FillProfileList() {

@@ -80,6 +80,10 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   // Adds a profile of the media encoder to the kept ones when it is a video
   // profile whose name (without case) is not there yet.
   static void KeepProfile(std::vector<std::string>& kept, const std::string& name, const std::string& type);
+  // Asks the encoder for its profiles 0 to count - 1 (name and type word of
+  // each; false for one it cannot give) and keeps the video ones.
+  using ProfileAt = std::function<bool(int32_t index, std::string& name, std::string& type)>;
+  static void ReadVideoProfiles(std::vector<std::string>& kept, int32_t count, const ProfileAt& profileAt);
   // The list scroller's step for that many entries and visible rows; the
   // previous step when they are equal.
   static int32_t ScrollStep(int32_t entries, int32_t visibleRows, int32_t previous);

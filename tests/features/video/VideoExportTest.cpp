@@ -225,6 +225,22 @@ TEST(VideoExportRules, ProfilesAreKeptOnceAndOnlyForVideo) {
   EXPECT_EQ(kept, (std::vector<std::string>{"Web", "LAN"}));
 }
 
+TEST(VideoExportRules, TheProfileQuestionsStopAtTheCount) {
+  // An encoder whose table holds a stale entry behind its last profile.
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {"Web", "VIDEO"}, {"Music", "AUDIO"}, {"LAN", "VIDEO"}, {"Stale", "VIDEO"}};
+  std::vector<int32_t> asked;
+  std::vector<std::string> kept;
+  qb_VideoExport::ReadVideoProfiles(kept, 3, [&](int32_t i, std::string& name, std::string& type) {
+    asked.push_back(i);
+    name = table[std::size_t(i)].first;
+    type = table[std::size_t(i)].second;
+    return true;
+  });
+  EXPECT_EQ(asked, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(kept, (std::vector<std::string>{"Web", "LAN"}));
+}
+
 TEST(VideoExportRules, TheScrollStepSpreadsTheHiddenEntriesOverTheScroller) {
   EXPECT_EQ(qb_VideoExport::ScrollStep(20, 8, 5), 83);
   EXPECT_EQ(qb_VideoExport::ScrollStep(8, 8, 5), 5);  // nothing to scroll: the step stays
