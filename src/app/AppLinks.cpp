@@ -6,6 +6,7 @@
 #include "features/arranger/qb_Arranger.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qb_3DStudio.h"
+#include "features/video/qb_VideoExport.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/KeyReceiver.h"
 #include "foundation/MCPersistanceMaster2.h"
@@ -165,6 +166,19 @@ void ProxyLink::SetPersistantValue(int32_t group, std::string_view key, std::str
 int32_t ProxyLink::PREVIEWWINDOW_I() {
   auto* studio = main_.features().find<qb_3DStudio>();
   return studio != nullptr ? studio->PREVIEWWINDOW_I : 0;
+}
+
+std::string ProxyLink::actualCompressor() {
+  auto* video = main_.features().find<qb_VideoExport>();
+  return video != nullptr ? video->actualCompressor : std::string();
+}
+int32_t ProxyLink::userWidth() {
+  auto* video = main_.features().find<qb_VideoExport>();
+  return video != nullptr ? video->userWidth : 0;
+}
+int32_t ProxyLink::userHeight() {
+  auto* video = main_.features().find<qb_VideoExport>();
+  return video != nullptr ? video->userHeight : 0;
 }
 
 int32_t ProxyLink::receiverHwnd() { return static_cast<int32_t>(main_.services().windows.keyReceiver().hWnd()); }

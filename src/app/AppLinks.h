@@ -55,6 +55,9 @@ class ProxyLink : public ProxyNeighbours {
   int32_t SAMPLE_WINDOW_I() override;
   void SetPersistantValue(int32_t group, std::string_view key, std::string_view value) override;
   int32_t PREVIEWWINDOW_I() override;
+  std::string actualCompressor() override;
+  int32_t userWidth() override;
+  int32_t userHeight() override;
   int32_t receiverHwnd() override;
   void setReceiverFullScreenInUse(bool inUse) override;
 

@@ -13,6 +13,7 @@
 #include "features/arranger/qb_Arranger.h"
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/groove/qb_DrumPads.h"
+#include "features/video/qb_VideoExport.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
@@ -409,5 +410,9 @@ void qb_Arranger::ExportWavFromDialog() {
   normalCursor();
 }
 
-// The video export scene that takes the chosen path is not built yet.
-void qb_Arranger::ExportAviFromDialog() {}
+void qb_Arranger::ExportAviFromDialog() {
+  auto* video = app_.features.find<qb_VideoExport>();
+  if (video == nullptr) return;
+  video->finalPath = dialogAnswer(UNIDLG_AVIEXPORT_I, "GETselectedFILENAME");
+  video->CheckFinalPath();
+}

@@ -1,22 +1,167 @@
 #pragma once
-// Feature controller of the video export ("VIDEOEXPORT",
-// "VIDEOEXPORTADVANCED"): the members the rest of the program calls and the
-// public state it reads. Until its feature is built it handles nothing.
+// Feature controller of the video export ("VIDEOEXPORT" with the sub-scene
+// "VIDEOEXPORTADVANCED"): the export's settings (AVI or media mode,
+// compressor or encoder profile, size, frame rate, sound track, target path),
+// the lists of compressors and profiles, and the export run itself, which
+// has the engine render the 3D view into an AVI, joins the mix with it as its
+// sound track and, in media mode, has the media encoder convert the result.
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "control/AppContext.h"
 #include "skin/scenes/FeatureViews.h"
 
+class FoundationContext;
+class qb_AudioProxy;
+class qb_Message;
+namespace plat::video {
+class MediaEncoder;
+}
+
 class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> {
  public:
-  explicit qb_VideoExport(AppContext& app) : ControllerOf(app) {}
+  explicit qb_VideoExport(AppContext& app);
+  ~qb_VideoExport() override;
 
-  // Polled while an encode runs.
-  virtual void UpdateProgress() {}
+  void FirstInit() override;
+  void SecondInit() override;
+  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                      int32_t elementIndex, const std::string& scrollValue) override;
+  // A field lost the focus: the size and rate are rounded and clamped, the path tested.
+  void TakeValues(int32_t elementIndex) override;
 
-  bool exportingVideo = false;  // a media encode runs
+  // The target path rule: an existing folder keeps the typed name with the
+  // mode's ending; a missing one gives the default name in the remembered folder.
+  void CheckFinalPath();
+  void UpdateInfoText();
+  // Polled while an encode is marked running.
+  virtual void UpdateProgress();
+
+  // ---- the compressor and profile lists
+  void FillKompressorList();
+  void LoadVideoProfiles();
+  void FillProfileList();
+  void ClearProfileList();
+  // The compressor enumerator: made by init, category 1 lists the video compressors.
+  bool init();
+  int32_t Enumerate(int32_t category);
+  std::string GetFilter(int32_t index);
+  void Unload();
+
+  // ---- the run
+  // Tries the fixed compressors in turn until one renders; the one that did, if any.
+  std::optional<std::string> ExportAviWithCodecFallback();
+  bool EncodeMedia();
+  void StopEncoder();
+  void CancelEncoder();
+  void EncoderHasStopped();
+  // As the browse button, starting in the folder of rendered mixes.
+  void ShowAviExportDialog();
+
+  static std::string ConvertMSToTime(double milliseconds, bool includeHours);
+  static std::string PadString(const std::string& value, int32_t width, int32_t side, const std::string& fill);
+
+  // ---- the rules behind the fields and lists, without the scene
+  // A typed width or height: to the nearest multiple of 16 within the limits,
+  // the default when it is not a number.
+  static int32_t RoundedSize(const std::string& text, int32_t fallback, int32_t low, int32_t high);
+  // A typed frame rate: 1 to 50, 12 when it is not a number.
+  static int32_t ClampedFrameRate(const std::string& text);
+  // The compressors media mode tries, in order.
+  static const std::vector<std::string>& FallbackCompressors();
+  // Tries them with `renders` (true: rendered); the first that rendered.
+  static std::optional<std::string> FirstThatRenders(const std::function<bool(const std::string&)>& renders);
+  // Whether the compressor list offers a compressor of that name.
+  static bool OfferedCompressor(const std::string& name);
+  // Adds a profile of the media encoder to the kept ones when it is a video
+  // profile whose name (without case) is not there yet.
+  static void KeepProfile(std::vector<std::string>& kept, const std::string& name, const std::string& type);
+  // Asks the encoder for its profiles 0 to count - 1 (name and type word of
+  // each; false for one it cannot give) and keeps the video ones.
+  using ProfileAt = std::function<bool(int32_t index, std::string& name, std::string& type)>;
+  static void ReadVideoProfiles(std::vector<std::string>& kept, int32_t count, const ProfileAt& profileAt);
+  // The list scroller's step for that many entries and visible rows; the
+  // previous step when they are equal.
+  static int32_t ScrollStep(int32_t entries, int32_t visibleRows, int32_t previous);
+
+  // ---- public state
+  bool exportingVideo = false;  // a media encode is marked running
+  std::string finalPath;
   std::string actualCompressor;
-  int32_t userWidth = 0;
-  int32_t userHeight = 0;
+  int32_t userWidth = 0, userHeight = 0, userFPS = 0;
+  bool mediaMode = false;
+  bool audioOn = true;
+  std::string chosenProfile;
+  int32_t sceneHwndVE = 0, sceneHwndVA = 0;
+  // List bookkeeping.
+  int32_t listCount = 0, visibleRows = 0, topEntry = 0, selectedEntry = 0, scrollStep = 0;
+  // The kept video profiles of the media encoder.
+  std::vector<std::string> profiles;
+
+ private:
+  using Handler = void (qb_VideoExport::*)(const std::string& scrollValue);
+  struct Route {
+    int32_t qb_VideoExport::*index;
+    Handler handler;
+  };
+  static const Route kRoutes[];
+
+  SkinEngineFacade& facade() { return app_.skinEngine(); }
+  qb_AudioProxy& proxy();
+  FoundationContext& foundation();
+  qb_Message* message();
+  void waitCursor();
+  void normalCursor();
+  std::string programFile(const char* name);
+  // The remembered folder + the mix's file name without its ending + "_Video" + the mode's ending.
+  std::string defaultPath();
+  const char* ending() const { return mediaMode ? ".wmv" : ".avi"; }
+  void showPath();
+  bool fileExists(const std::string& path);
+  void sayFailed();
+
+  // Element commands.
+  void nothing(const std::string&) {}
+  void startCommand(const std::string&);
+  void closeCommand(const std::string&);
+  void advancedCommand(const std::string&);
+  void browseCommand(const std::string&);
+  void pathCommand(const std::string&);
+  void aviModeCommand(const std::string&);
+  void mediaModeCommand(const std::string&);
+  void listCommand(const std::string&);
+  void listScrollCommand(const std::string&);
+  void widthCommand(const std::string&);
+  void heightCommand(const std::string&);
+  void frameRateCommand(const std::string&);
+  void audioCommand(const std::string&);
+  void okCommand(const std::string&);
+  void advancedCloseCommand(const std::string&);
+
+  // The run: true when the target was written.
+  bool runAvi();
+  bool runMedia();
+  void closingSteps();
+  void listBookkeeping();
+
+  std::unique_ptr<plat::video::MediaEncoder> encoder_;
+  std::vector<std::string> enumerated_;  // the enumerator's names while it lives
+  std::vector<std::string> listEntries_;  // what "VA_LIST" holds
+  bool enumeratorMade_ = false;
+  bool cancelled_ = false;
+  std::string encodeSource_, encodeTarget_, encodeProfile_;
+  int32_t progress_[3] = {0, 0, 0};
+
+ public:
+  // Element indexes, resolved by FirstInit (-1: the skin lacks the element);
+  // PATH_I and the three field indexes are published with the view.
+  int32_t START_I = 0, CLOSE_I = 0, ADVANCED_I = 0, BROWSE_I = 0, TEXT_I = 0, BACKGROUND_I = 0, INFO_TEXT_I = 0;
+  int32_t VIDEOEXPORT_I = 0, MEDIAEXPORT_I = 0, LIST_I = 0, LIST_SCROLL_I = 0, AUDIOCHECKBOX_I = 0, WIDTH_TEXT_I = 0,
+          HEIGHT_TEXT_I = 0, FRAMERATE_TEXT_I = 0, AUDIO_TEXT_I = 0, PROFILE_TEXT02_I = 0, PROFILE_TEXT03_I = 0,
+          INVISIBLE_I = 0, OK_I = 0, A_CLOSE_I = 0, A_BACKGROUND_I = 0, KOMPRESSOR_TEXT_I = 0,
+          PROFILE_TEXT01_I = 0, SCENEGROUP_I = 0;
 };

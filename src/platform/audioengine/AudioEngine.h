@@ -116,7 +116,7 @@ int32_t MainRedo();
 int32_t ExportAudioMix(char* path);
 int32_t CompressedAudioExport(char* path, char* compressorName);
 int32_t ExportInterleaved(char* path, char* initialAviFile);
-// 0 when the video was written; this engine has no video encoder, so 1.
+// 0 when the video was written with that compressor ("" uncompressed), 1 when it could not be.
 int32_t DoLive3DExport(int32_t width, int32_t height, char* path, double start, double end, int32_t fps, char* codec);
 int32_t ExportClip(char* path, int32_t track, double pos);
 int32_t GrooveExportClip(char* path);

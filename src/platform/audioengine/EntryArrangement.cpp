@@ -153,16 +153,6 @@ int32_t CompressedAudioExport(char* path, char* compressorName) {
   return 1;  // no compressors here
 }
 
-int32_t ExportInterleaved(char* path, char* initialAviFile) {
-  logCall("ExportInterleaved", {arg(path), arg(initialAviFile)});
-  return 1;  // no video here
-}
-
-int32_t DoLive3DExport(int32_t width, int32_t height, char* path, double start, double end, int32_t fps, char* codec) {
-  logCall("DoLive3DExport", {arg(width), arg(height), arg(path), arg(start), arg(end), arg(fps), arg(codec)});
-  return 1;  // no video encoder here: every compressor fails
-}
-
 int32_t ExportClip(char* path, int32_t track, double pos) {
   logCall("ExportClip", {arg(path), arg(track), arg(pos)});
   detail::State& s = state();

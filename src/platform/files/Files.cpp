@@ -475,6 +475,9 @@ bool renameFile(std::string_view from, std::string_view to) {
   fs::path target = toHost(to);
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(source, ec))) return false;
+  // As for writing: a folder its owner may not write into takes no file.
+  struct stat folder {};
+  if (::stat(target.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) return false;
   // A new spelling of the same name: take the name as written.
   if (fs::equivalent(source, target, ec)) {
     const WinPath written = parse(to);

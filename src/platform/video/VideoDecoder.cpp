@@ -15,6 +15,7 @@ struct VideoDecoder::State {
   int64_t startPts = 0;
   int32_t lengthMs = 0;
   int32_t frameMs = 40;
+  int framesPerSecond = 25;
   int32_t pictureMs = 0;
   int64_t pictures = 0;  // decoded since the start, for streams without times
   bool havePicture = false;
@@ -71,7 +72,10 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& ho
   s->timeBase = stream->time_base;
   s->startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
   const AVRational rate = av_guess_frame_rate(s->format, stream, nullptr);
-  if (rate.num > 0 && rate.den > 0) s->frameMs = std::max(1, static_cast<int>(av_rescale(1000, rate.den, rate.num)));
+  if (rate.num > 0 && rate.den > 0) {
+    s->frameMs = std::max(1, static_cast<int>(av_rescale(1000, rate.den, rate.num)));
+    s->framesPerSecond = std::max(1, static_cast<int>(av_rescale(1, rate.num, rate.den)));
+  }
   if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
     s->lengthMs = s->toMs(stream->duration);
   else if (s->format->duration != AV_NOPTS_VALUE && s->format->duration > 0)
@@ -82,6 +86,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& ho
 Size VideoDecoder::size() const { return {s_->codec->width, s_->codec->height}; }
 int32_t VideoDecoder::lengthMs() const { return s_->lengthMs; }
 int32_t VideoDecoder::frameMs() const { return s_->frameMs; }
+int VideoDecoder::framesPerSecond() const { return s_->framesPerSecond; }
 int32_t VideoDecoder::pictureTimeMs() const { return s_->pictureMs; }
 
 bool VideoDecoder::next() {

@@ -25,6 +25,8 @@ class VideoDecoder {
   int32_t lengthMs() const;
   // How long one picture shows (from the stream's frame rate; 40 when it has none).
   int32_t frameMs() const;
+  // Pictures per second, to the nearest whole number (25 when it has none).
+  int framesPerSecond() const;
 
   // Decodes the next picture; false at the end of the video or on a broken one.
   bool next();

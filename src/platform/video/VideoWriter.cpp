@@ -1,6 +1,7 @@
 #include "platform/video/VideoWriter.h"
 
 #include <system_error>
+#include <vector>
 
 #include "platform/video/Libav.h"
 
@@ -10,6 +11,16 @@ namespace {
 
 // A fixed quantiser: small pictures of flat colours stay sharp and small.
 constexpr int kQuantiser = 3;
+constexpr int kSoundRate = 44100;
+// Sound handed to an encoder that takes any amount at once, per call.
+constexpr int kSoundChunk = 1152;
+
+// The encoder's first picture format, or the one that suits it in an AVI.
+AVPixelFormat pictureFormat(const AVCodec& codec) {
+  if (codec.id == AV_CODEC_ID_RAWVIDEO) return AV_PIX_FMT_BGR24;
+  if (codec.pix_fmts != nullptr && codec.pix_fmts[0] != AV_PIX_FMT_NONE) return codec.pix_fmts[0];
+  return AV_PIX_FMT_YUV420P;
+}
 
 }  // namespace
 
@@ -22,6 +33,12 @@ struct VideoWriter::State {
   AVPacket* packet = nullptr;
   SwsContext* scaler = nullptr;
   int64_t count = 0;
+  // The sound track, when there is one.
+  AVCodecContext* sound = nullptr;
+  AVStream* soundStream = nullptr;
+  AVFrame* soundFrame = nullptr;
+  std::vector<int16_t> pending;  // interleaved frames not yet encoded
+  int64_t soundFrames = 0;       // handed to the encoder so far
   bool headerWritten = false;
   bool finished = false;
 
@@ -30,22 +47,81 @@ struct VideoWriter::State {
     sws_freeContext(scaler);
     av_packet_free(&packet);
     av_frame_free(&frame);
+    av_frame_free(&soundFrame);
     avcodec_free_context(&codec);
+    avcodec_free_context(&sound);
     avformat_free_context(format);
     std::error_code ec;
     if (headerWritten && !finished) std::filesystem::remove(file, ec);
   }
 
-  // Everything the encoder has ready goes into the file.
-  bool drain() {
+  // Everything an encoder has ready goes into the file.
+  bool drain(AVCodecContext* from, AVStream* to) {
     for (;;) {
-      const int r = avcodec_receive_packet(codec, packet);
+      const int r = avcodec_receive_packet(from, packet);
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
       if (r < 0) return false;
-      av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-      packet->stream_index = stream->index;
+      av_packet_rescale_ts(packet, from->time_base, to->time_base);
+      packet->stream_index = to->index;
       if (av_interleaved_write_frame(format, packet) < 0) return false;
     }
+  }
+
+  int soundFrameSize() const { return sound->frame_size > 0 ? sound->frame_size : kSoundChunk; }
+
+  // One block of `frames` stereo frames from the front of `pending`.
+  bool encodeSound(int frames) {
+    if (av_frame_make_writable(soundFrame) < 0) return false;
+    soundFrame->nb_samples = frames;
+    const int16_t* in = pending.data();
+    switch (sound->sample_fmt) {
+      case AV_SAMPLE_FMT_S16:
+        std::copy(in, in + 2 * frames, reinterpret_cast<int16_t*>(soundFrame->data[0]));
+        break;
+      case AV_SAMPLE_FMT_FLTP:
+        for (int c = 0; c < 2; ++c) {
+          auto* out = reinterpret_cast<float*>(soundFrame->data[c]);
+          for (int i = 0; i < frames; ++i) out[i] = static_cast<float>(in[2 * i + c]) / 32768.0f;
+        }
+        break;
+      case AV_SAMPLE_FMT_FLT: {
+        auto* out = reinterpret_cast<float*>(soundFrame->data[0]);
+        for (int i = 0; i < 2 * frames; ++i) out[i] = static_cast<float>(in[i]) / 32768.0f;
+        break;
+      }
+      default:
+        return false;
+    }
+    soundFrame->pts = soundFrames;
+    soundFrames += frames;
+    pending.erase(pending.begin(), pending.begin() + 2 * frames);
+    return avcodec_send_frame(sound, soundFrame) >= 0 && drain(sound, soundStream);
+  }
+
+  bool openSound(const VideoEncoding& encoding) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoding.audioEncoder.c_str());
+    if (!codec) return false;
+    soundStream = avformat_new_stream(format, nullptr);
+    sound = avcodec_alloc_context3(codec);
+    if (!soundStream || !sound) return false;
+    sound->sample_rate = kSoundRate;
+    sound->time_base = AVRational{1, kSoundRate};
+    const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    if (av_channel_layout_copy(&sound->ch_layout, &stereo) < 0) return false;
+    sound->sample_fmt = codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
+    if (encoding.audioBitRate > 0) sound->bit_rate = encoding.audioBitRate;
+    sound->flags |= AV_CODEC_FLAG_BITEXACT;
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) sound->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(sound, codec, nullptr) < 0) return false;
+    if (avcodec_parameters_from_context(soundStream->codecpar, sound) < 0) return false;
+    soundStream->time_base = sound->time_base;
+    soundFrame = av_frame_alloc();
+    if (!soundFrame) return false;
+    soundFrame->format = sound->sample_fmt;
+    soundFrame->sample_rate = kSoundRate;
+    if (av_channel_layout_copy(&soundFrame->ch_layout, &stereo) < 0) return false;
+    soundFrame->nb_samples = soundFrameSize();
+    return av_frame_get_buffer(soundFrame, 0) >= 0;
   }
 };
 
@@ -53,14 +129,15 @@ VideoWriter::VideoWriter(std::unique_ptr<State> s) : s_(std::move(s)) {}
 VideoWriter::~VideoWriter() = default;
 
 std::unique_ptr<VideoWriter> VideoWriter::create(const std::filesystem::path& hostFile, Size size,
-                                                 int framesPerSecond) {
+                                                 int framesPerSecond, const VideoEncoding& encoding) {
   quietLibav();
   if (size.width <= 0 || size.height <= 0 || size.width % 2 || size.height % 2 || framesPerSecond <= 0) return nullptr;
   auto s = std::make_unique<State>();
   s->file = hostFile;
-  if (avformat_alloc_output_context2(&s->format, nullptr, "avi", hostFile.c_str()) < 0) return nullptr;
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-  if (!codec) return nullptr;
+  if (avformat_alloc_output_context2(&s->format, nullptr, encoding.container.c_str(), hostFile.c_str()) < 0)
+    return nullptr;
+  const AVCodec* codec = avcodec_find_encoder_by_name(encoding.encoder.c_str());
+  if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) return nullptr;
   s->stream = avformat_new_stream(s->format, nullptr);
   s->codec = avcodec_alloc_context3(codec);
   if (!s->stream || !s->codec) return nullptr;
@@ -69,16 +146,24 @@ std::unique_ptr<VideoWriter> VideoWriter::create(const std::filesystem::path& ho
   c.height = size.height;
   c.time_base = AVRational{1, framesPerSecond};
   c.framerate = AVRational{framesPerSecond, 1};
-  c.pix_fmt = AV_PIX_FMT_YUV420P;
+  c.pix_fmt = pictureFormat(*codec);
+  if (c.pix_fmt == AV_PIX_FMT_YUVJ420P) c.color_range = AVCOL_RANGE_JPEG;
   c.gop_size = framesPerSecond;
   c.max_b_frames = 0;
   c.thread_count = 1;
-  c.flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
-  c.global_quality = FF_QP2LAMBDA * kQuantiser;
+  c.flags |= AV_CODEC_FLAG_BITEXACT;
+  if (encoding.bitRate > 0) {
+    c.bit_rate = encoding.bitRate;
+  } else {
+    c.flags |= AV_CODEC_FLAG_QSCALE;
+    c.global_quality = FF_QP2LAMBDA * kQuantiser;
+  }
   if (s->format->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (avcodec_open2(s->codec, codec, nullptr) < 0) return nullptr;
   if (avcodec_parameters_from_context(s->stream->codecpar, s->codec) < 0) return nullptr;
   s->stream->time_base = c.time_base;
+  s->stream->avg_frame_rate = c.framerate;
+  if (!encoding.audioEncoder.empty() && !s->openSound(encoding)) return nullptr;
   s->frame = av_frame_alloc();
   s->packet = av_packet_alloc();
   if (!s->frame || !s->packet) return nullptr;
@@ -106,13 +191,36 @@ bool VideoWriter::add(const Surface& picture) {
   const int strides[4] = {picture.pitch() * static_cast<int>(sizeof(Pixel)), 0, 0, 0};
   sws_scale(s.scaler, planes, strides, 0, picture.height(), s.frame->data, s.frame->linesize);
   s.frame->pts = s.count++;
-  return avcodec_send_frame(s.codec, s.frame) >= 0 && s.drain();
+  return avcodec_send_frame(s.codec, s.frame) >= 0 && s.drain(s.codec, s.stream);
+}
+
+bool VideoWriter::addSound(const int16_t* frames, int64_t count) {
+  State& s = *s_;
+  if (s.finished || s.sound == nullptr || count < 0) return false;
+  s.pending.insert(s.pending.end(), frames, frames + 2 * count);
+  const int block = s.soundFrameSize();
+  while (static_cast<int64_t>(s.pending.size()) >= 2 * block)
+    if (!s.encodeSound(block)) return false;
+  return true;
 }
 
 bool VideoWriter::finish() {
   State& s = *s_;
   if (s.finished) return true;
-  if (avcodec_send_frame(s.codec, nullptr) < 0 || !s.drain()) return false;
+  if (avcodec_send_frame(s.codec, nullptr) < 0 || !s.drain(s.codec, s.stream)) return false;
+  if (s.sound != nullptr) {
+    if (!s.pending.empty()) {
+      const auto rest = static_cast<int>(s.pending.size() / 2);
+      // An encoder of fixed blocks gets its last one filled up with silence.
+      const bool variable = (s.sound->codec->capabilities &
+                             (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME)) != 0 ||
+                            s.sound->frame_size == 0;
+      const int block = variable ? rest : s.soundFrameSize();
+      s.pending.resize(static_cast<std::size_t>(2 * block), 0);
+      if (!s.encodeSound(block)) return false;
+    }
+    if (avcodec_send_frame(s.sound, nullptr) < 0 || !s.drain(s.sound, s.soundStream)) return false;
+  }
   if (av_write_trailer(s.format) < 0) return false;
   if (avio_closep(&s.format->pb) < 0) return false;
   s.finished = true;

@@ -1,20 +1,34 @@
 #pragma once
-// Writes pictures as an AVI video of MPEG-4 pictures at a fixed frame rate.
-// The bytes depend only on the pictures, so a file written twice from the
-// same pictures is the same file.
+// Writes pictures, and sound beside them, as a video file at a fixed frame
+// rate: by default an AVI of MPEG-4 pictures without sound. With the default
+// encoding the bytes depend only on the pictures, so a file written twice
+// from the same pictures is the same file.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Surface.h"
 
 namespace plat::video {
 
+struct VideoEncoding {
+  std::string container = "avi";  // FFmpeg's name of the file format
+  std::string encoder = "mpeg4";  // FFmpeg's name of the picture encoder
+  int64_t bitRate = 0;            // bits per second; 0 keeps a fixed, fine quantiser
+  // The sound track: FFmpeg's name of the sound encoder, "" for none. The
+  // sound is 44100 Hz stereo.
+  std::string audioEncoder;
+  int64_t audioBitRate = 0;
+};
+
 class VideoWriter {
  public:
   // nullptr when the file cannot be made or the size cannot be encoded
   // (width and height must be even).
-  static std::unique_ptr<VideoWriter> create(const std::filesystem::path& hostFile, Size size, int framesPerSecond);
+  static std::unique_ptr<VideoWriter> create(const std::filesystem::path& hostFile, Size size, int framesPerSecond,
+                                             const VideoEncoding& encoding = {});
   // A video that was not finished is removed.
   ~VideoWriter();
   VideoWriter(const VideoWriter&) = delete;
@@ -22,7 +36,10 @@ class VideoWriter {
 
   // The next picture; false when it has another size or cannot be encoded.
   bool add(const Surface& picture);
-  // Writes what the encoder holds back and the file's index.
+  // More of the sound track (16-bit stereo frames, interleaved); false when
+  // the video has none or it cannot be encoded.
+  bool addSound(const int16_t* frames, int64_t count);
+  // Writes what the encoders hold back and the file's index.
   bool finish();
 
  private:

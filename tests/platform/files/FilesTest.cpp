@@ -287,6 +287,14 @@ TEST_F(Files, RenameCopyAndFolders) {
   EXPECT_TRUE(files::renameFile("C:\\Quelbo\\Mix\\other.mix", "C:\\Quelbo\\Mix\\Other.Mix"));  // new spelling
   EXPECT_EQ(files::list("C:\\Quelbo\\Mix\\*.mix"), Names{"Other.Mix"});
   EXPECT_FALSE(files::renameFile("C:\\Quelbo\\Mix\\none", "C:\\Quelbo\\Mix\\x"));
+  // A folder its owner may not write into takes no file, even for the superuser;
+  // the file stays where it was.
+  ASSERT_TRUE(files::createFolder("C:\\Quelbo\\Locked"));
+  ::chmod((dir_.path() / "c/Quelbo/Locked").c_str(), 0555);
+  EXPECT_FALSE(files::renameFile("C:\\Quelbo\\Mix\\Other.Mix", "C:\\Quelbo\\Locked\\song.mix"));
+  ::chmod((dir_.path() / "c/Quelbo/Locked").c_str(), 0755);
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/Other.Mix"), "song");
+  EXPECT_FALSE(fs::exists(dir_.path() / "c/Quelbo/Locked/song.mix"));
 
   files::FileTimes times{0, 0, 116444736000000000 + 10'000'000};
   ASSERT_TRUE(files::setFileTimes("C:\\Quelbo\\Mix\\readme", times));

@@ -1,0 +1,157 @@
+// The export run behind "VE_START": the engine renders the 3D view into a
+// temporary AVI, the mix is joined with it as its sound track, in media mode
+// the media encoder converts the result, and the finished file replaces the
+// target.
+#include <array>
+
+#include "engine/ProgramServices.h"
+#include "engine/qb_AudioProxy.h"
+#include "features/video/qb_VideoExport.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+#include "platform/video/MediaEncoder.h"
+#include "skin/engine/SkinEngineFacade.h"
+#include "ui/qb_Message.h"
+
+namespace {
+
+constexpr const char* kVideoTemp = "videoTemp.avi";
+constexpr const char* kInterleavedTemp = "videoIntTemp.avi";
+constexpr const char* kEncodedTemp = "videoComTemp.wmv";
+
+}  // namespace
+
+const std::vector<std::string>& qb_VideoExport::FallbackCompressors() {
+  static const std::vector<std::string> names = {"MJPEG Compressor", "Microsoft MPEG-4 Video Codec V1",
+                                                 "Microsoft MPEG-4 Video Codec V3", "none"};
+  return names;
+}
+
+std::optional<std::string> qb_VideoExport::FirstThatRenders(const std::function<bool(const std::string&)>& renders) {
+  for (const std::string& compressor : FallbackCompressors())
+    if (renders(compressor)) return compressor;
+  return std::nullopt;
+}
+
+std::optional<std::string> qb_VideoExport::ExportAviWithCodecFallback() {
+  if (userFPS <= 0) userFPS = 12;
+  const std::string video = programFile(kVideoTemp);
+  return FirstThatRenders([&](const std::string& name) {
+    int32_t width = userWidth, height = userHeight, fps = userFPS;
+    std::string compressor = name;
+    return !guardedOr(true, [&] { return proxy().R_DoLive3DExport(video, -1.0, -1.0, width, height, fps, compressor); });
+  });
+}
+
+bool qb_VideoExport::EncodeMedia() {
+  if (chosenProfile.empty() || !encoder_) return false;
+  encodeSource_ = programFile(kVideoTemp);
+  encodeTarget_ = programFile(kEncodedTemp);
+  encodeProfile_ = chosenProfile;
+  return guardedOr(false, [&] { return encoder_->encode(encodeSource_, encodeTarget_, encodeProfile_); });
+}
+
+void qb_VideoExport::StopEncoder() {
+  if (encoder_) encoder_->stop();
+}
+
+void qb_VideoExport::CancelEncoder() {
+  cancelled_ = true;
+  if (encoder_) encoder_->cancel();
+}
+
+// The run renames the encoded file itself, so there is no file step left here.
+void qb_VideoExport::EncoderHasStopped() {
+  exportingVideo = false;
+  plat::clock::sleep(250);
+  cancelled_ = false;
+  normalCursor();
+}
+
+void qb_VideoExport::UpdateProgress() {
+  if (encoder_) encoder_->statistics(progress_[0], progress_[1], progress_[2]);
+}
+
+void qb_VideoExport::startCommand(const std::string&) {
+  SkinEngineFacade& f = facade();
+  waitCursor();                                                                        // 1
+  finalPath = guardedOr(finalPath, [&] { return f.TextEdit_GetText(PATH_I); });        // 2
+  CheckFinalPath();                                                                    // 3
+  if (qb_Message* m = message()) {                                                     // A1, M1
+    m->answerTo = -1;
+    guarded([&] { m->ShowEscMessage(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"), f.GetKonstante("M_ESC_VIDEOEXPORT_TEXT")); });
+  }
+  const bool written = guardedOr(false, [&] { return mediaMode ? runMedia() : runAvi(); });
+  closingSteps();
+  AppState& s = app_.state;                                                            // E1
+  if (s.BpmBase != 0.0) guarded([&] { proxy().R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase); });
+  guarded([&] { foundation().toolBox2.WaitKill(programFile(kVideoTemp)); });           // E2
+  if (!written) sayFailed();
+}
+
+// The file is only replaced by a finished one: a render, join or encode that
+// failed leaves the target as it was (and renameFile replaces in one step).
+bool qb_VideoExport::runAvi() {
+  MCToolBox2& tools = foundation().toolBox2;
+  const std::string video = programFile(kVideoTemp), joined = programFile(kInterleavedTemp);
+  int32_t width = userWidth, height = userHeight, fps = userFPS;                       // A2
+  std::string compressor;
+  const bool failed =
+      guardedOr(true, [&] { return proxy().R_DoLive3DExport(video, -1.0, -1.0, width, height, fps, compressor); });
+  guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });                   // A3
+  guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });              // A4
+  if (failed || !fileExists(video)) return false;                                      // A5
+  if (!audioOn) return plat::files::renameFile(video, finalPath);
+  tools.WaitKill(joined);
+  guarded([&] { proxy().R_ExportInterleaved(joined, video); });
+  return fileExists(joined) && plat::files::renameFile(joined, finalPath);
+}
+
+bool qb_VideoExport::runMedia() {
+  MCToolBox2& tools = foundation().toolBox2;
+  const std::string video = programFile(kVideoTemp), joined = programFile(kInterleavedTemp),
+                    encoded = programFile(kEncodedTemp);
+  ExportAviWithCodecFallback();                                                        // M2
+  guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });              // M3
+  tools.WaitKill(joined);                                                              // M4
+  guarded([&] { proxy().R_ExportInterleaved(joined, video); });
+  plat::clock::sleep(500);                                                             // M5
+  tools.WaitKill(video);
+  if (!fileExists(joined) || !plat::files::renameFile(joined, video)) return false;
+  exportingVideo = true;                                                               // M6
+  waitCursor();
+  // An encoded file of an earlier run must not pass for this one's.
+  tools.WaitKill(encoded);
+  const bool encodedOk = EncodeMedia();                                                // M7
+  // The encode has ended either way: nothing is left for the main loop to follow.
+  exportingVideo = false;
+  if (!encodedOk) return false;
+  StopEncoder();                                                                       // M8
+  plat::clock::sleep(1000);
+  plat::clock::sleep(500);
+  return fileExists(encoded) && plat::files::renameFile(encoded, finalPath);
+}
+
+void qb_VideoExport::closingSteps() {
+  SkinEngineFacade& f = facade();
+  if (qb_Message* m = message()) m->escMessage = false;                                // C1
+  app_.state.EscBlockedUntil = plat::clock::now() + 2000;                              // C2
+  guarded([&] { app_.organizer().SceneSwitch(-1, std::array<int32_t, 10>{}, false); }); // C3
+  guarded([&] { f.Scene_ResetSceneModal(); });                                         // C4
+  guarded([&] { f.UniversalBefehl("UB_UpdateWindow", {}); });                          // C5
+  normalCursor();                                                                      // C6
+}
+
+// A video that could not be written is said so; the target is as it was.
+void qb_VideoExport::sayFailed() {
+  qb_Message* m = message();
+  if (m == nullptr) return;
+  SkinEngineFacade& f = facade();
+  m->answerTo = -1;
+  guarded([&] {
+    m->ShowMessage(f.GetKonstante("M_TITLE"), f.GetKonstante("M_VIDEOEXPORT_FAILED"), f.GetKonstante("M_OK"), "", "",
+                   "", false);
+  });
+}

@@ -1,0 +1,247 @@
+#include "platform/video/VideoFiles.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/text/Text.h"
+#include "platform/video/Libav.h"
+#include "platform/video/VideoDecoder.h"
+
+namespace plat::video {
+
+namespace {
+
+constexpr int kSoundRate = 44100;
+
+struct Compressor {
+  const char* name;
+  const char* encoder;
+};
+
+// The compressors, each on one of FFmpeg's encoders; the two MPEG-4 names
+// both write MPEG-4 part 2 pictures, which every player reads.
+constexpr Compressor kCompressors[] = {
+    {"Cinepak Codec von Radius", "cinepak"},
+    {"Video 1 Compressor", "msvideo1"},
+    {"MJPEG Compressor", "mjpeg"},
+    {"Microsoft MPEG-4 Video Codec V1", "mpeg4"},
+    {"Microsoft MPEG-4 Video Codec V3", "mpeg4"},
+};
+
+bool hasEncoder(const char* name) { return avcodec_find_encoder_by_name(name) != nullptr; }
+
+// Frees what the copying of a video opened, and removes a target it did not finish.
+struct Remux {
+  AVFormatContext* in = nullptr;
+  AVFormatContext* out = nullptr;
+  AVPacket* packet = nullptr;
+  std::filesystem::path target;
+  bool headerWritten = false, finished = false;
+
+  ~Remux() {
+    av_packet_free(&packet);
+    if (out && out->pb) avio_closep(&out->pb);
+    avformat_free_context(out);
+    avformat_close_input(&in);
+    std::error_code ec;
+    if (headerWritten && !finished) std::filesystem::remove(target, ec);
+  }
+};
+
+void toStereo16(const AVFrame& f, std::vector<int16_t>& out) {
+  const int n = f.nb_samples;
+  auto clip = [](float v) { return static_cast<int16_t>(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)); };
+  for (int i = 0; i < n; ++i) {
+    for (int c = 0; c < 2; ++c) {
+      switch (f.format) {
+        case AV_SAMPLE_FMT_S16: out.push_back(reinterpret_cast<const int16_t*>(f.data[0])[2 * i + c]); break;
+        case AV_SAMPLE_FMT_S16P: out.push_back(reinterpret_cast<const int16_t*>(f.data[c])[i]); break;
+        case AV_SAMPLE_FMT_FLT: out.push_back(clip(reinterpret_cast<const float*>(f.data[0])[2 * i + c])); break;
+        case AV_SAMPLE_FMT_FLTP: out.push_back(clip(reinterpret_cast<const float*>(f.data[c])[i])); break;
+        default: return;
+      }
+    }
+  }
+}
+
+bool knownSampleFormat(int format) {
+  return format == AV_SAMPLE_FMT_S16 || format == AV_SAMPLE_FMT_S16P || format == AV_SAMPLE_FMT_FLT ||
+         format == AV_SAMPLE_FMT_FLTP;
+}
+
+}  // namespace
+
+std::vector<std::string> installedCompressors() {
+  std::vector<std::string> names;
+  for (const Compressor& c : kCompressors)
+    if (hasEncoder(c.encoder)) names.emplace_back(c.name);
+  return names;
+}
+
+std::optional<VideoEncoding> aviEncoding(std::string_view compressor) {
+  VideoEncoding e;
+  if (compressor.empty()) {
+    e.encoder = "rawvideo";
+    return e;
+  }
+  for (const Compressor& c : kCompressors) {
+    if (!plat::text::equalsNoCase(compressor, c.name) || !hasEncoder(c.encoder)) continue;
+    e.encoder = c.encoder;
+    return e;
+  }
+  return std::nullopt;
+}
+
+bool addSoundTrack(const std::filesystem::path& video, const std::filesystem::path& target,
+                   const std::vector<int16_t>& sound) {
+  quietLibav();
+  Remux r;
+  r.target = target;
+  if (avformat_open_input(&r.in, video.c_str(), nullptr, nullptr) < 0) return false;
+  if (avformat_find_stream_info(r.in, nullptr) < 0) return false;
+  const int videoIndex = av_find_best_stream(r.in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (videoIndex < 0) return false;
+  const AVStream* inVideo = r.in->streams[videoIndex];
+  if (avformat_alloc_output_context2(&r.out, nullptr, "avi", target.c_str()) < 0) return false;
+  AVStream* outVideo = avformat_new_stream(r.out, nullptr);
+  AVStream* outSound = avformat_new_stream(r.out, nullptr);
+  if (!outVideo || !outSound) return false;
+  if (avcodec_parameters_copy(outVideo->codecpar, inVideo->codecpar) < 0) return false;
+  outVideo->time_base = inVideo->time_base;
+  outVideo->avg_frame_rate = inVideo->avg_frame_rate;
+  AVCodecParameters& a = *outSound->codecpar;
+  a.codec_type = AVMEDIA_TYPE_AUDIO;
+  a.codec_id = AV_CODEC_ID_PCM_S16LE;
+  a.sample_rate = kSoundRate;
+  const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+  if (av_channel_layout_copy(&a.ch_layout, &stereo) < 0) return false;
+  a.format = AV_SAMPLE_FMT_S16;
+  a.bits_per_coded_sample = 16;
+  a.block_align = 4;
+  a.bit_rate = int64_t{kSoundRate} * 32;
+  outSound->time_base = AVRational{1, kSoundRate};
+  r.packet = av_packet_alloc();
+  if (!r.packet) return false;
+  if (avio_open(&r.out->pb, target.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+  r.out->flags |= AVFMT_FLAG_BITEXACT;
+  if (avformat_write_header(r.out, nullptr) < 0) return false;
+  r.headerWritten = true;
+
+  // The sound goes in beside the pictures, up to the end of each one, so a
+  // player never waits for one while holding the other.
+  const auto soundFrames = static_cast<int64_t>(sound.size() / 2);
+  int64_t written = 0;
+  auto writeSoundUpTo = [&](int64_t frame) {
+    frame = std::min(frame, soundFrames);
+    while (written < frame) {
+      const int64_t n = std::min<int64_t>(frame - written, kSoundRate / 10);
+      if (av_new_packet(r.packet, static_cast<int>(n * 4)) < 0) return false;
+      std::copy_n(reinterpret_cast<const uint8_t*>(sound.data() + 2 * written), n * 4, r.packet->data);
+      r.packet->pts = r.packet->dts = written;
+      r.packet->duration = n;
+      r.packet->stream_index = outSound->index;
+      r.packet->flags |= AV_PKT_FLAG_KEY;
+      av_packet_rescale_ts(r.packet, AVRational{1, kSoundRate}, outSound->time_base);
+      if (av_interleaved_write_frame(r.out, r.packet) < 0) return false;
+      written += n;
+    }
+    return true;
+  };
+  while (av_read_frame(r.in, r.packet) >= 0) {
+    if (r.packet->stream_index != videoIndex) {
+      av_packet_unref(r.packet);
+      continue;
+    }
+    int64_t end = r.packet->dts != AV_NOPTS_VALUE ? r.packet->dts : r.packet->pts;
+    if (end == AV_NOPTS_VALUE) end = 0;
+    end += std::max<int64_t>(r.packet->duration, 1);
+    const int64_t soundEnd = av_rescale_q(end, inVideo->time_base, AVRational{1, kSoundRate});
+    av_packet_rescale_ts(r.packet, inVideo->time_base, outVideo->time_base);
+    r.packet->stream_index = outVideo->index;
+    r.packet->pos = -1;
+    if (av_interleaved_write_frame(r.out, r.packet) < 0) return false;
+    if (!writeSoundUpTo(soundEnd)) return false;
+  }
+  if (!writeSoundUpTo(soundFrames)) return false;
+  if (av_write_trailer(r.out) < 0 || avio_closep(&r.out->pb) < 0) return false;
+  r.finished = true;
+  return true;
+}
+
+std::optional<std::vector<int16_t>> readSoundTrack(const std::filesystem::path& video) {
+  quietLibav();
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  std::optional<std::vector<int16_t>> result;
+  auto run = [&]() -> bool {
+    if (!packet || !frame) return false;
+    if (avformat_open_input(&format, video.c_str(), nullptr, nullptr) < 0) return false;
+    if (avformat_find_stream_info(format, nullptr) < 0) return false;
+    const AVCodec* decoder = nullptr;
+    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (index < 0 || decoder == nullptr) return false;
+    codec = avcodec_alloc_context3(decoder);
+    if (!codec || avcodec_parameters_to_context(codec, format->streams[index]->codecpar) < 0) return false;
+    if (avcodec_open2(codec, decoder, nullptr) < 0) return false;
+    if (codec->sample_rate != kSoundRate || codec->ch_layout.nb_channels != 2 || !knownSampleFormat(codec->sample_fmt))
+      return false;
+    std::vector<int16_t> out;
+    auto receive = [&] {
+      while (avcodec_receive_frame(codec, frame) == 0) {
+        toStereo16(*frame, out);
+        av_frame_unref(frame);
+      }
+    };
+    while (av_read_frame(format, packet) >= 0) {
+      if (packet->stream_index == index && avcodec_send_packet(codec, packet) >= 0) receive();
+      av_packet_unref(packet);
+    }
+    avcodec_send_packet(codec, nullptr);
+    receive();
+    result = std::move(out);
+    return true;
+  };
+  run();
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&codec);
+  avformat_close_input(&format);
+  return result;
+}
+
+bool reencode(const std::filesystem::path& source, const std::filesystem::path& target,
+              const VideoEncoding& encoding) {
+  auto decoder = VideoDecoder::open(source);
+  if (!decoder) return false;
+  std::vector<int16_t> sound;
+  if (!encoding.audioEncoder.empty()) {
+    auto track = readSoundTrack(source);
+    if (!track) return false;
+    sound = std::move(*track);
+  }
+  const int fps = decoder->framesPerSecond();
+  auto writer = VideoWriter::create(target, decoder->size(), fps, encoding);
+  if (!writer) return false;
+  Surface picture(decoder->size().width, decoder->size().height);
+  const auto soundFrames = static_cast<int64_t>(sound.size() / 2);
+  int64_t pictures = 0, written = 0;
+  auto soundUpTo = [&](int64_t frame) {
+    frame = std::min(frame, soundFrames);
+    if (frame <= written) return true;
+    const bool ok = writer->addSound(sound.data() + 2 * written, frame - written);
+    written = frame;
+    return ok;
+  };
+  while (decoder->next()) {
+    if (!decoder->picture(picture) || !writer->add(picture)) return false;
+    ++pictures;
+    if (!encoding.audioEncoder.empty() && !soundUpTo(pictures * kSoundRate / fps)) return false;
+  }
+  if (pictures == 0) return false;
+  if (!encoding.audioEncoder.empty() && !soundUpTo(soundFrames)) return false;
+  return writer->finish();
+}
+
+}  // namespace plat::video

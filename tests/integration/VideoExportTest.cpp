@@ -1,0 +1,133 @@
+// The song exported as a video as a person does it: the file menu's video
+// entry, the export scene with its settings, and the files a player reads.
+#include <sys/stat.h>
+
+#include "ProgramFixture.h"
+#include "features/video/qb_VideoExport.h"
+#include "support/VideoProbe.h"
+#include "ui/qb_Message.h"
+
+using namespace programtest;
+
+namespace {
+
+class VideoExportScene : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    copyDemoSong();
+  }
+  void TearDown() override {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
+      if (entry.is_directory())
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    ProgramTest::TearDown();
+  }
+  std::filesystem::path host(const std::string& rest) { return root.path() / "c" / "Quelbo" / rest; }
+  qb_VideoExport& video() { return *main->features().find<qb_VideoExport>(); }
+  bool shown(const char* scene) {
+    MCAppMaster2& m = *main->appMaster();
+    SceneWindow* w = m.sceneWindow(m.GetSceneIndex(scene));
+    return w != nullptr && plat::gui::ws().isShown(static_cast<plat::gui::Hwnd>(w->hWnd()));
+  }
+  bool noticeShown() {
+    auto* message = main->features().find<qb_Message>();
+    return message != nullptr && message->messageInUse;
+  }
+  void click(const std::string& element, uint32_t ms = 300) {
+    script("click " + pointText(centreOf(element)) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(ms));
+  }
+  // The field's text replaced by `text`; the field keeps the focus until the next click elsewhere.
+  void typeInto(const std::string& element, const std::string& text) {
+    script("click " + pointText(centreOf(element)) +
+           "\nkey down CONTROL\nkey down A\nkey up A\nkey up CONTROL\ntype " + text + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  void screenshot(const char* name) {
+    script("screenshot " + (testsupport::binaryDir() / name).string() + "\nwait 100\n");
+    ASSERT_TRUE(runFor(200));
+  }
+  // The demo song's video at 176 x 128 and 8 pictures a second, with its sound.
+  void expectSong(const std::string& file, const char* format, const char* videoCodec, const char* audioCodec) {
+    SCOPED_TRACE(file);
+    const auto p = testsupport::probeVideo(host(file));
+    ASSERT_TRUE(p.opened);
+    EXPECT_EQ(p.format, format);
+    EXPECT_EQ(p.videoCodec, videoCodec);
+    EXPECT_EQ(p.width, 176);
+    EXPECT_EQ(p.height, 128);
+    EXPECT_DOUBLE_EQ(p.framesPerSecond, 8.0);
+    EXPECT_EQ(p.pictures, 110);
+    EXPECT_NEAR(p.seconds, 13.75, 0.2);
+    EXPECT_EQ(p.audioCodec, audioCodec);
+    EXPECT_EQ(p.sampleRate, 44100);
+    EXPECT_EQ(p.channels, 2);
+  }
+  // The export scene opened from the file menu.
+  void openExport() {
+    started(false);
+    ASSERT_TRUE(runFor(300));
+    menuEntry(4);
+    ASSERT_TRUE(shown("VIDEOEXPORT")) << "the file menu's video entry did not open the export";
+  }
+};
+
+TEST_F(VideoExportScene, TheDemoSongBecomesAnAviAndAWmvThatPlayersRead) {
+  openExport();
+  screenshot("video-export.png");
+  click("VE_ADVANCED");
+  ASSERT_TRUE(shown("VIDEOEXPORTADVANCED"));
+  // Small and few pictures: 170 x 130 become 176 x 128.
+  typeInto("VA_WIDTH", "170");
+  typeInto("VA_HEIGHT", "130");
+  typeInto("VA_FRAMERATE", "8");
+  click("VA_BACKGROUND");
+  EXPECT_EQ(video().userWidth, 176);
+  EXPECT_EQ(video().userHeight, 128);
+  EXPECT_EQ(video().userFPS, 8);
+  screenshot("video-export-advanced.png");
+  click("VA_CLOSE");
+  typeInto("VE_PATH", "C:\\Quelbo\\MIXWAVES\\demo");
+  click("VE_START", 2000);
+  EXPECT_FALSE(noticeShown()) << "the note is taken away after the export";
+  EXPECT_TRUE(shown("VIDEOEXPORT")) << "the export scene stays";
+
+  // Eight bars at the base tempo: 13.71 s, 110 pictures at 8 a second.
+  expectSong("MIXWAVES/demo.avi", "avi", "cinepak", "pcm_s16le");
+  // The same song as a WMV with the first profile.
+  click("VE_ADVANCED");
+  click("VA_MEDIAEXPORT");
+  const plat::Point list = centreOf("VA_LIST");
+  script("click " + pointText({list.x, list.y - 58}) + "\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_EQ(video().chosenProfile, "Web video (256 kbit/s)");
+  screenshot("video-export-wmv.png");
+  click("VA_OK", 4000);
+  EXPECT_EQ(video().finalPath, "C:\\Quelbo\\MIXWAVES\\demo.wmv");
+  expectSong("MIXWAVES/demo.wmv", "asf", "wmv2", "wmav2");
+  EXPECT_FALSE(video().exportingVideo) << "nothing left for the main loop to follow";
+  for (const char* temp : {"videoTemp.avi", "videoIntTemp.avi", "videoComTemp.wmv"})
+    EXPECT_FALSE(std::filesystem::exists(program() / temp)) << temp;
+}
+
+TEST_F(VideoExportScene, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
+  std::filesystem::create_directories(host("Locked"));
+  ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Locked\\old.avi", "the old video"));
+  ::chmod(host("Locked").c_str(), 0555);
+  openExport();
+  // The smallest pictures, so the render is short.
+  video().userWidth = 160;
+  video().userHeight = 120;
+  video().userFPS = 1;
+  typeInto("VE_PATH", "C:\\Quelbo\\Locked\\old.avi");
+  click("VE_START", 2000);
+  std::string kept;
+  ASSERT_TRUE(plat::files::readAll("C:\\Quelbo\\Locked\\old.avi", kept));
+  EXPECT_TRUE(kept == "the old video");
+  EXPECT_TRUE(noticeShown()) << "the failure is told";
+  screenshot("video-export-failed.png");
+}
+
+}  // namespace
