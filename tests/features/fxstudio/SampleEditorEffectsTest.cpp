@@ -356,6 +356,24 @@ TEST_F(SampleEditorEffectsTest, PowerSweepPointsStandOnTheEnginesCurve) {
   for (int32_t i = 1; i <= 23; ++i) EXPECT_DOUBLE_EQ(point(i).second, 0) << i;
 }
 
+TEST_F(SampleEditorEffectsTest, ShowPSPutsThePointsOnASineOfOneRandomHeight) {
+  const int32_t display = index("FX_POWERSWEEP_DISPLAY");
+  for (int run = 0; run < 2; ++run) {
+    studio->ShowPS();
+    // Every point: y = h * sin(6 i) + 500, with one height h from 100 to 500.
+    double height = 0;
+    for (int32_t i = 1; i <= 23; ++i) {
+      const auto [x, y] = skin.knobs[{display, i}];
+      EXPECT_DOUBLE_EQ(x, 1000.0 / 24 * i) << i;
+      const double h = (y - 500) / std::sin(6.0 * i);
+      if (i == 1) height = h;
+      EXPECT_NEAR(h, height, 1e-9) << i;
+    }
+    EXPECT_GE(height, 100);
+    EXPECT_LT(height, 500);
+  }
+}
+
 // ---------------------------------------------------------------- time and tune
 
 TEST_F(SampleEditorEffectsTest, PadPositionsGiveTempoAndTune) {
