@@ -7,7 +7,10 @@
 #include "ProgramFixture.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "platform/audioengine/AudioEngine.h"
 #include "platform/waveeditor/WaveEditor.h"
+#include "skin/elements/MCTimeAndTune.h"
+#include "skin/elements/TimeAndTuneForm.h"
 #include "ui/qb_Message.h"
 
 using namespace programtest;
@@ -40,6 +43,19 @@ class EffectsStudioTest : public ProgramTest {
     ASSERT_TRUE(runFor(300)) << element;
   }
   qb_SampleEditor& studio() { return *main->features().find<qb_SampleEditor>(); }
+  MCTimeAndTune* pad(const std::string& name) {
+    MCAppMaster2* m = main->appMaster();
+    return dynamic_cast<MCTimeAndTune*>(m->element(m->GetElementIndex(name)));
+  }
+  std::string stateOf(const std::string& name) {
+    MCAppMaster2* m = main->appMaster();
+    return m->GetButtonState(m->GetElementIndex(name));
+  }
+  // Only the shown page's button is lit.
+  void expectPageLit(const std::string& page) {
+    for (const char* b : {"FX_FXEQ", "FX_FXPOWERSWEEP", "FX_FXVOCODER", "FX_FXTIME"})
+      EXPECT_EQ(stateOf(b), b == page ? "active" : "passive") << "on " << page << ": " << b;
+  }
   plat::waveeditor::WaveEditor& control() { return *studio().mainControl(); }
   static Log engineCalls(std::initializer_list<const char*> names) {
     Log out;
@@ -255,6 +271,76 @@ TEST_F(EffectsStudioTest, EffectPagesReachTheEngineAndTheirStateSurvivesARestart
   MCAppMaster2& m = *main->appMaster();
   EXPECT_EQ(m.GetButtonState(m.GetElementIndex("FX_ECHO_ON")), "active");
   EXPECT_EQ(m.GetButtonState(m.GetElementIndex("FX_HARMONIZER_PLUS7")), "active");
+  // The restored fader mode is the only one lit.
+  EXPECT_EQ(stateOf("FX_LINKEDFADERS"), "active");
+  EXPECT_EQ(stateOf("FX_INDIVIDUALFADERS"), "passive");
+}
+
+TEST_F(EffectsStudioTest, ThePadOnTheTimePageAndTheSweepDisplayFollowTheMouseAndTheEngine) {
+  started(false);
+  clickOn("MA_FXSTUDIO");
+  ASSERT_EQ(main->organizer().actualScene(), "FXBOX");
+  const std::filesystem::path shots = testsupport::binaryDir();
+  for (const char* page : {"FX_FXEQ", "FX_FXVOCODER", "FX_FXPOWERSWEEP", "FX_FXTIME"}) {
+    clickOn(page);
+    expectPageLit(page);
+  }
+
+  // The pad's knob, dragged from the pad's centre a quarter to the right and
+  // a quarter up: x 750 and y 6, so tempo 201 and a tune of 6 semitones.
+  MCTimeAndTune* timePad = pad("FX_TIMEANDTUNE");
+  ASSERT_NE(timePad, nullptr);
+  const plat::Rect r = plat::gui::ws().windowRect(timePad->pad().hwnd());
+  ASSERT_FALSE(r.empty());
+  ASSERT_TRUE(plat::gui::ws().isShown(timePad->pad().hwnd()));
+  const plat::Point c = centreOf("FX_TIMEANDTUNE");
+  testsupport::ProgramWorld::forgetEngineCalls();
+  script("move " + pointText(c) + "\ndown left\nmove " + pointText({c.x + r.width() / 4, c.y - r.height() / 4}) +
+         "\nup left\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_DOUBLE_EQ(studio().padX, 750);
+  EXPECT_DOUBLE_EQ(studio().padY, 6);
+  EXPECT_EQ(engineCalls({"TimeTuneSetNewRate"}).back(), "TimeTuneSetNewRate,201");
+  EXPECT_EQ(engineCalls({"TimeTuneSetTune"}).back(), "TimeTuneSetTune,6");
+  EXPECT_EQ(engineCalls({"TimeTuneUse"}).back(), "TimeTuneUse,1");
+  EXPECT_EQ(stateOf("FX_TIME_ON"), "active");
+  EXPECT_EQ(studio().newRate, 201);
+  script("screenshot " + (shots / "effects-studio-pad.png").string() + "\n");
+  ASSERT_TRUE(runFor(100));
+
+  // Dragged far past the pad's right edge the knob stops there: double tempo.
+  script("move " + pointText(c) + "\ndown left\nmove " + pointText({r.right + 200, c.y}) + "\nup left\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_DOUBLE_EQ(studio().padX, 1000);
+  EXPECT_EQ(engineCalls({"TimeTuneSetNewRate"}).back(), "TimeTuneSetNewRate,280");
+  // Going to another page and back leaves the knob where it was dragged.
+  clickOn("FX_FXEQ");
+  clickOn("FX_FXTIME");
+  double x = 0, y = 0;
+  timePad->GetTTValues(x, y, 1);
+  EXPECT_DOUBLE_EQ(x, 1000);
+
+  // The sweep display's 23 points stand on the engine's curve after a slider change.
+  clickOn("FX_FXPOWERSWEEP");
+  clickOn("FX_POWERSWEEP_CUTOFF");
+  MCTimeAndTune* display = pad("FX_POWERSWEEP_DISPLAY");
+  ASSERT_NE(display, nullptr);
+  const plat::Rect d = plat::gui::ws().windowRect(display->pad().hwnd());
+  for (int32_t i = 1; i <= 23; ++i) {
+    display->GetTTValues(x, y, i);
+    // Within one pixel of the curve.
+    EXPECT_NEAR(x, 1000.0 / 24 * i, 1000.0 / d.width()) << i;
+    EXPECT_NEAR(y, 1000 * plat::audioengine::GetSweepSliderValue(i / 23.0, 23), 1000.0 / d.height()) << i;
+  }
+  // A line joins them.
+  const plat::Surface* shown = plat::gui::ws().surface(display->pad().hwnd());
+  ASSERT_NE(shown, nullptr);
+  int line = 0;
+  for (int yy = 0; yy < shown->height(); ++yy)
+    for (int xx = 0; xx < shown->width(); ++xx) line += shown->at(xx, yy) == plat::fromColorref(0x58D68D);
+  EXPECT_GT(line, d.width() / 2);
+  script("screenshot " + (shots / "effects-studio-sweep-display.png").string() + "\n");
+  ASSERT_TRUE(runFor(100));
 }
 
 }  // namespace

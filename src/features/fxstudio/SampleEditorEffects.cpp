@@ -515,6 +515,18 @@ void qb_SampleEditor::SetPowerSweepDisplay() {
   }
 }
 
+void qb_SampleEditor::ShowPS() {
+  // The generator's next number; the clock reading it is handed only asks
+  // for the next one.
+  double r = 0.0;
+  if (app_.services) r = app_.services->foundation.random.Rnd();
+  for (int32_t i = 1; i <= 23; ++i) {
+    const double y = (std::pow(20.0 * r, 2) + 100.0) * std::sin(6.0 * i) + 500.0;
+    const double x = 1000.0 / 24.0 * i;
+    guarded([&] { facade().TimeAndTune_SetValues(POWERSWEEP_DISPLAY_I, x, y, i); });
+  }
+}
+
 // ---------------------------------------------------------------- the studio's state in the settings
 
 void qb_SampleEditor::selectSilently(int32_t combo, int32_t entry) {

@@ -69,6 +69,8 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
   // ---- power-sweep display
   void InitPowerSweepDisplay();
   virtual void SetPowerSweepDisplay();
+  // The points on a sine of random height.
+  void ShowPS();
   int32_t echoType = 0, reverbType = 0;
   bool harmonizerOn = false;
 

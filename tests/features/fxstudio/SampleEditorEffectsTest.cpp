@@ -17,6 +17,7 @@
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/MCPersistanceMaster2.h"
+#include "platform/audioengine/AudioEngine.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
@@ -324,6 +325,53 @@ TEST_F(SampleEditorEffectsTest, SwitchesTypesVoicesAndSlidersReachTheEngine) {
   EXPECT_FALSE(studio->equalOn);
   EXPECT_EQ(mainModule.leds.back(), "fxEQ");
   EXPECT_EQ(engineCalls({"EQUse"}), (Calls{"EQUse,0"}));
+}
+
+// ---------------------------------------------------------------- power-sweep display
+
+TEST_F(SampleEditorEffectsTest, PowerSweepPointsStandOnTheEnginesCurve) {
+  const int32_t display = index("FX_POWERSWEEP_DISPLAY");
+  auto point = [&](int32_t i) { return skin.knobs[{display, i}]; };
+  // After set-up the points stand on the rising diagonal.
+  EXPECT_DOUBLE_EQ(point(12).first, 500);
+  EXPECT_DOUBLE_EQ(point(12).second, 500);
+  EXPECT_DOUBLE_EQ(point(23).first, 1000.0 / 24 * 23);
+  EXPECT_DOUBLE_EQ(point(23).second, 1000.0 / 24 * 23);
+  EXPECT_EQ(skin.knobs.count({display, 24}), 0u);
+
+  // A slider change lays them on the engine's curve, asked once per point.
+  command("FX_POWERSWEEP_CUTOFF", "300");
+  const Calls asked = engineCalls({"GetSweepSliderValue"});
+  ASSERT_EQ(asked.size(), 23u);
+  EXPECT_EQ(asked.back(), "GetSweepSliderValue,1,23");
+  for (int32_t i = 1; i <= 23; ++i) {
+    EXPECT_DOUBLE_EQ(point(i).first, 1000.0 / 24 * i) << i;
+    EXPECT_DOUBLE_EQ(point(i).second, 1000 * plat::audioengine::GetSweepSliderValue(i / 23.0, 23)) << i;
+  }
+  EXPECT_GT(point(1).second, 0);
+
+  // With the engine stopped every point lies on the bottom line.
+  world.services().proxy.audioPI = false;
+  command("FX_POWERSWEEP_TIME", "800");
+  for (int32_t i = 1; i <= 23; ++i) EXPECT_DOUBLE_EQ(point(i).second, 0) << i;
+}
+
+TEST_F(SampleEditorEffectsTest, ShowPSPutsThePointsOnASineOfOneRandomHeight) {
+  const int32_t display = index("FX_POWERSWEEP_DISPLAY");
+  for (int run = 0; run < 2; ++run) {
+    studio->ShowPS();
+    // Every point: y = h * sin(6 i) + 500, with one height h from 100 to 500.
+    double height = 0;
+    for (int32_t i = 1; i <= 23; ++i) {
+      const auto [x, y] = skin.knobs[{display, i}];
+      EXPECT_DOUBLE_EQ(x, 1000.0 / 24 * i) << i;
+      const double h = (y - 500) / std::sin(6.0 * i);
+      if (i == 1) height = h;
+      EXPECT_NEAR(h, height, 1e-9) << i;
+    }
+    EXPECT_GE(height, 100);
+    EXPECT_LT(height, 500);
+  }
 }
 
 // ---------------------------------------------------------------- time and tune

@@ -349,3 +349,31 @@ TEST_F(TimeAndTuneTest, DropsOnThePadGoOnOnlyWhileDragAndDropIsOn) {
   EXPECT_EQ(drops.names, (std::vector<std::string>{"OLEDragDrop,10,20", "OLEDragDrop,6,7"}));
   EXPECT_TRUE(master.events.empty());
 }
+
+TEST_F(TimeAndTuneTest, ALineJoinsTheKnobsWhenTheSkinAsksForIt) {
+  const plat::Pixel green = plat::fromColorref(0x00FF00);
+  auto linePixels = [&] {
+    ws->processPendingMessagesOnce();
+    const plat::Surface* s = ws->surface(form().hwnd());
+    int n = 0;
+    for (int y = 0; y < s->height(); ++y)
+      for (int x = 0; x < s->width(); ++x) n += s->at(x, y) == green;
+    return n;
+  };
+  record.AddSpecial("SLIDERNUMBER", "3");
+  build();
+  EXPECT_EQ(linePixels(), 0);
+
+  record.AddSpecial("LINECOLOR", "&H00FF00");
+  build();
+  pad->SetTTValues(0, 0, 1);     // centre (0, 50)
+  pad->SetTTValues(500, 0, 2);   // centre (100, 50)
+  pad->SetTTValues(1000, 0, 3);  // centre (200, 50)
+  EXPECT_EQ(linePixels(), 200);
+  // Moved again, the old line is gone and the new one stands.
+  pad->SetTTValues(500, 12, 2);  // centre (100, 0)
+  const plat::Surface* s = ws->surface(form().hwnd());
+  linePixels();
+  EXPECT_NE(s->at(150, 50), green);
+  EXPECT_EQ(s->at(50, 25), green);
+}
