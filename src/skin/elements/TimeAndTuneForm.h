@@ -15,15 +15,16 @@
 
 #include "platform/gfx/Surface.h"
 #include "platform/gui/Types.h"
+#include "skin/elements/SliderPadForm.h"
 
 class ElementControl;
 class MCInterface;
 class MCToolBox2;
 
-class TimeAndTuneForm {
+class TimeAndTuneForm : public SliderPadForm {
  public:
   TimeAndTuneForm();
-  ~TimeAndTuneForm();
+  ~TimeAndTuneForm() override;
   TimeAndTuneForm(const TimeAndTuneForm&) = delete;
   TimeAndTuneForm& operator=(const TimeAndTuneForm&) = delete;
 
@@ -39,9 +40,9 @@ class TimeAndTuneForm {
               int32_t knobs);
   // Moves the knob's top-left corner by (dx, dy): the drag step, holding the
   // knob's centre on the pad. Reports.
-  void SetSliderToMove(int32_t dx, int32_t dy, int32_t knob);
+  void SetSliderToMove(int32_t dx, int32_t dy, int32_t knob) override;
   // The same for a press on the knob. Reports.
-  void SetSliderTo(int32_t dx, int32_t dy, int32_t knob);
+  void SetSliderTo(int32_t dx, int32_t dy, int32_t knob) override;
   void SetTTValues(double x, double y, int32_t knob);
   void SetTTValuesByPromille(int32_t x, int32_t y, int32_t knob);
   void SetTTValuesByPercent(int32_t x, int32_t y, int32_t knob);
