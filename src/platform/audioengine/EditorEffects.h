@@ -3,7 +3,8 @@
 // harmonizer, a 21-band equalizer, the power sweep, overdrive, chorus, echo
 // and reverb, then the editor volume. It runs over a whole sound at once,
 // when the edited sample is played or saved. EditorFx holds the values the
-// program hands the engine (0..1 each unless said otherwise).
+// program hands the engine (0..1 each unless said otherwise); a value never
+// sent is the middle one, where the studio's sliders start.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -28,15 +29,17 @@ struct EditorFx {
   bool eqOn = false;
   std::array<float, kBands> eq{};  // 0.5: flat (set in the constructor)
   bool sweepOn = false;
-  // The sweep's values count from 0 until the program sends them.
-  double sweepCutOff = 0.0, sweepResonance = 0.0, sweepDirection = 0.0, sweepTime = 0.0;
+  double sweepCutOff = 0.5, sweepResonance = 0.5, sweepDirection = 0.5, sweepTime = 0.5;
   bool overdriveOn = false;
   float drive = 0.5f;
   // The chorus, echo and reverb are the master's (their other effects stay off).
   MasterFx delays;
   double volume = 1.0;
 
-  EditorFx() { eq.fill(0.5f); }
+  EditorFx() {
+    eq.fill(0.5f);
+    delays.reverbPredelay = 0.5f;
+  }
   // The tempo factor the time stretch plays at (1 while it is off or lacks a tempo).
   double tempo() const;
 };

@@ -34,6 +34,21 @@ double editorParam(const char* key) {
   const auto it = p.find(key);
   return it != p.end() ? it->second : 0.0;
 }
+// Tempi count from the engine's base tempo until the program sends others.
+int32_t originalRate() {
+  const auto rate = static_cast<int32_t>(editorParam("TimeTuneOriginalRate"));
+  return rate > 0 ? rate : static_cast<int32_t>(std::lround(state().transport.baseBpm));
+}
+int32_t newRate() {
+  const auto rate = static_cast<int32_t>(editorParam("TimeTuneNewRate"));
+  return rate > 0 ? rate : originalRate();
+}
+EditorFx editorFx(const detail::Editor& e, double volume) {
+  EditorFx fx = editorFxFrom(e.params, e.harmonizer, volume);
+  fx.originalRate = originalRate();
+  fx.newRate = newRate();
+  return fx;
+}
 
 }  // namespace
 
@@ -97,7 +112,7 @@ int32_t EditPlay(int32_t use) {
   now();
   detail::Editor& e = state().editor;
   e.playing = use != 0 && e.buffers.count(e.handle) != 0;
-  e.tempo = editorFxFrom(e.params, e.harmonizer, e.volume).tempo();
+  e.tempo = editorFx(e, e.volume).tempo();
   e.ended = false;
   e.streamed = 0.0;
   ++e.plays;
@@ -285,11 +300,11 @@ int32_t TimeTuneSetOriginalRate(int32_t bpm) {
 }
 int32_t TimeTuneGetCurrentRate() {
   logCall("TimeTuneGetCurrentRate", {});
-  return static_cast<int32_t>(editorParam("TimeTuneNewRate"));
+  return newRate();
 }
 int32_t TimeTuneGetOriginalRate() {
   logCall("TimeTuneGetOriginalRate", {});
-  return static_cast<int32_t>(editorParam("TimeTuneOriginalRate"));
+  return originalRate();
 }
 
 // ---------------------------------------------------------------- master effects
@@ -423,7 +438,7 @@ double MChorusGetDrive() {
 double GetSweepSliderValue(double position, int32_t points) {
   logCall("GetSweepSliderValue", {arg(position), arg(points)});
   const detail::Editor& e = state().editor;
-  return sweepCurve(editorFxFrom(e.params, e.harmonizer, e.volume), position);
+  return sweepCurve(editorFx(e, e.volume), position);
 }
 
 namespace detail {
@@ -434,7 +449,7 @@ std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume) {
   std::vector<float> samples(it->second.size());
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = float(it->second[i] / 32768.0);
   // A sample of another rate is made 44100 Hz first, as it plays, so it is saved at its own speed.
-  return applyEditorEffects(editorFxFrom(e.params, e.harmonizer, withVolume ? e.volume : 1.0),
+  return applyEditorEffects(editorFx(e, withVolume ? e.volume : 1.0),
                             toStereo44k(samples, 2, e.rate), e.vocoderCarrier.get());
 }
 

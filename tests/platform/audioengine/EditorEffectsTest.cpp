@@ -292,10 +292,12 @@ TEST_F(EditorChain, TheSavedSampleCarriesTheEffectsSwitchedOn) {
   EXPECT_FLOAT_EQ(echoed.at(10, 0), dry.at(10, 0));  // before the first repeat
   EXPECT_NE(echoed.samples, dry.samples);
   ae::EchoUse(0);
-  ae::TimeTuneSetOriginalRate(140);
+  // The original tempo is the engine's base tempo (140) until one is given.
   ae::TimeTuneSetNewRate(70);
   ae::TimeTuneUse(1);
   EXPECT_NEAR(double(save("slow.wav").frames()), 44100.0, 2.0);
+  ae::TimeTuneSetOriginalRate(105);
+  EXPECT_NEAR(double(save("slower.wav").frames()), 33075.0, 2.0);
   ae::TimeTuneUse(0);
   EXPECT_EQ(save("again.wav").samples, dry.samples);
 }
@@ -312,8 +314,8 @@ TEST_F(EditorChain, ASampleOfAnotherRateIsSavedAtItsOwnSpeed) {
 
 TEST_F(EditorChain, AStretchedSamplePlaysForItsStretchedLength) {
   load(44100);
-  ae::TimeTuneSetOriginalRate(140);
-  ae::TimeTuneSetNewRate(70);
+  ae::TimeTuneSetOriginalRate(120);
+  ae::TimeTuneSetNewRate(60);
   ae::TimeTuneUse(1);
   ae::EditPlay(1);
   plat::clock::advance(1000);
