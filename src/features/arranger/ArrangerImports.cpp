@@ -5,6 +5,7 @@
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -101,8 +102,18 @@ void qb_Arranger::LoadBackgroundPicture() {
   }
 }
 
-// The voice and noise generators do not read or write their files yet.
+// The voice generator does not read or write its files yet.
 void qb_Arranger::LoadSpeechText() {}
 void qb_Arranger::SaveSpeechText() {}
-void qb_Arranger::SaveNoiseSetFromDialog() {}
-void qb_Arranger::LoadNoiseSetFromDialog() {}
+
+void qb_Arranger::SaveNoiseSetFromDialog() {
+  const std::string path = dialogAnswer(UNIDLG_SAVESET_I, "GETselectedFILENAME");
+  if (auto* noise = app_.features.find<qb_NoiseGenerator>(); noise != nullptr && !path.empty())
+    noise->SaveNoisyPresets(path, true);
+}
+
+void qb_Arranger::LoadNoiseSetFromDialog() {
+  const std::string path = dialogAnswer(UNIDLG_LOADSET_I, "GETselectedFILENAME");
+  if (auto* noise = app_.features.find<qb_NoiseGenerator>(); noise != nullptr && !path.empty())
+    noise->LoadNoisyPresets(path);
+}
