@@ -109,14 +109,17 @@ class ProgramTest : public ::testing::Test {
   }
 
   // The centre of an element in screen pixels, in its own scene's window.
-  plat::Point centreOf(const std::string& elementName) {
+  plat::Point centreOf(const std::string& elementName) { return pointIn(elementName, 0.5, 0.5); }
+  // A point of an element at fractions of its width and height from its top left.
+  plat::Point pointIn(const std::string& elementName, double across, double down) {
     MCAppMaster2* m = main->appMaster();
     const int32_t index = m->GetElementIndex(elementName);
     ElementControl* e = m->element(index);
     if (e == nullptr) return {};
     SceneWindow* scene = m->sceneWindow(m->GetSceneIndex(m->ElementRecords[std::size_t(index)]->scene));
-    return plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(scene->hWnd()),
-                                          {e->BLeft + e->BWidth / 2, e->BTop + e->BHeight / 2});
+    return plat::gui::ws().clientToScreen(
+        static_cast<plat::gui::Hwnd>(scene->hWnd()),
+        {e->BLeft + static_cast<int>(e->BWidth * across), e->BTop + static_cast<int>(e->BHeight * down)});
   }
 
   static std::string pointText(plat::Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }

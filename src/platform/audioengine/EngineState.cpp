@@ -82,7 +82,8 @@ void advanceBy(int32_t ms, uint32_t now) {
   if (e.playing) {
     const auto it = e.buffers.find(e.handle);
     const double frames = it != e.buffers.end() ? double(it->second.size() / 2) : 0.0;
-    e.streamed += ms * double(e.rate) / 1000.0;
+    // The position in the edited sample: a stretched sample moves through it at its tempo.
+    e.streamed += ms * double(e.rate) * e.tempo / 1000.0;
     if (e.streamed >= frames) {
       if (e.loop && frames > 0) {
         e.streamed = std::fmod(e.streamed, frames);

@@ -135,7 +135,9 @@ struct Editor {
   std::map<std::string, double> params;  // effect values by name ("EchoTime", "EQ3", ...)
   std::vector<int32_t> harmonizer;
   std::string vocoderSound;
+  SoundPtr vocoderCarrier;  // read when it is set: the file may be a temporary one
   std::string tuneAFile;
+  double tempo = 1.0;  // the time stretch's tempo factor, taken at each start of playback
 };
 
 // The sound output and what it was last handed.
@@ -237,6 +239,11 @@ SoundRef soundFrom(const char* name, const char* file, int32_t isWave, int32_t s
                    int32_t len2, int32_t blockType);
 // Writes a zero-terminated text into a buffer of spaces, no longer than the buffer was.
 void out(char* buffer, std::string_view utf8);
+
+// ---- the editor
+// The edited sample at 44100 Hz with the editor's effects applied; the editor
+// volume only when `withVolume` (playback applies it as it plays).
+std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume);
 
 // ---- the sound output
 // Opens the output (a device where the backend shows a display, the clock otherwise) and closes it.

@@ -2,6 +2,7 @@
 // and of the master effects. Effect values are kept by name and read back as set.
 #include <cmath>
 
+#include "platform/audioengine/EditorEffects.h"
 #include "platform/audioengine/EngineState.h"
 #include "platform/clock/Clock.h"
 
@@ -32,6 +33,21 @@ double editorParam(const char* key) {
   const auto& p = state().editor.params;
   const auto it = p.find(key);
   return it != p.end() ? it->second : 0.0;
+}
+// Tempi count from the engine's base tempo until the program sends others.
+int32_t originalRate() {
+  const auto rate = static_cast<int32_t>(editorParam("TimeTuneOriginalRate"));
+  return rate > 0 ? rate : static_cast<int32_t>(std::lround(state().transport.baseBpm));
+}
+int32_t newRate() {
+  const auto rate = static_cast<int32_t>(editorParam("TimeTuneNewRate"));
+  return rate > 0 ? rate : originalRate();
+}
+EditorFx editorFx(const detail::Editor& e, double volume) {
+  EditorFx fx = editorFxFrom(e.params, e.harmonizer, volume);
+  fx.originalRate = originalRate();
+  fx.newRate = newRate();
+  return fx;
 }
 
 }  // namespace
@@ -80,13 +96,9 @@ int32_t GetNoStreamedSamples() {
 int32_t EditSaveSample(char* path) {
   logCall("EditSaveSample", {arg(path)});
   const detail::Editor& e = state().editor;
-  const auto it = e.buffers.find(e.handle);
   const std::string p = detail::in(path);
-  if (it == e.buffers.end() || p.empty()) return 1;
-  // The editor volume is the one effect this engine applies to what it saves.
-  std::vector<float> frames(it->second.size());
-  for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = float(it->second[i] / 32768.0 * e.volume);
-  return writeWave(p, frames) ? 0 : 1;
+  if (e.buffers.count(e.handle) == 0 || p.empty()) return 1;
+  return writeWave(p, detail::editorSoundWithEffects(e, true)) ? 0 : 1;
 }
 
 int32_t EditSetVoulme(double volume) {
@@ -100,6 +112,7 @@ int32_t EditPlay(int32_t use) {
   now();
   detail::Editor& e = state().editor;
   e.playing = use != 0 && e.buffers.count(e.handle) != 0;
+  e.tempo = editorFx(e, e.volume).tempo();
   e.ended = false;
   e.streamed = 0.0;
   ++e.plays;
@@ -237,7 +250,13 @@ int32_t VocoderUse(int32_t use) {
 }
 int32_t VocoderSetSound(char* path) {
   logCall("VocoderSetSound", {arg(path)});
-  state().editor.vocoderSound = detail::in(path);
+  detail::Editor& e = state().editor;
+  e.vocoderSound = detail::in(path);
+  e.vocoderCarrier.reset();
+  if (e.vocoderSound.empty()) return 0;
+  auto carrier = std::make_shared<SoundData>();
+  if (!readWave(e.vocoderSound, *carrier)) return 1;
+  e.vocoderCarrier = std::move(carrier);
   return 0;
 }
 int32_t VocoderSetContour(double value) {
@@ -281,11 +300,11 @@ int32_t TimeTuneSetOriginalRate(int32_t bpm) {
 }
 int32_t TimeTuneGetCurrentRate() {
   logCall("TimeTuneGetCurrentRate", {});
-  return static_cast<int32_t>(editorParam("TimeTuneNewRate"));
+  return newRate();
 }
 int32_t TimeTuneGetOriginalRate() {
   logCall("TimeTuneGetOriginalRate", {});
-  return static_cast<int32_t>(editorParam("TimeTuneOriginalRate"));
+  return originalRate();
 }
 
 // ---------------------------------------------------------------- master effects
@@ -418,16 +437,22 @@ double MChorusGetDrive() {
 
 double GetSweepSliderValue(double position, int32_t points) {
   logCall("GetSweepSliderValue", {arg(position), arg(points)});
-  // The filter sweeps from the cut-off toward the direction's end, faster with a
-  // short time; the resonance lifts the middle of the sweep.
-  const double cutOff = editorParam("PowerSweepCutOff");
-  const double direction = editorParam("PowerSweepDirection");
-  const double time = editorParam("PowerSweepTime");
-  const double resonance = editorParam("PowerSweepResonance");
-  const double x = std::clamp(position, 0.0, 1.0);
-  const double curve = std::pow(x, 0.25 + 1.75 * time);
-  const double value = cutOff + (direction - cutOff) * curve + resonance * 0.2 * std::sin(x * 3.14159265358979);
-  return std::clamp(value, 0.0, 1.0);
+  const detail::Editor& e = state().editor;
+  return sweepCurve(editorFx(e, e.volume), position);
 }
+
+namespace detail {
+
+std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume) {
+  const auto it = e.buffers.find(e.handle);
+  if (it == e.buffers.end()) return {};
+  std::vector<float> samples(it->second.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = float(it->second[i] / 32768.0);
+  // A sample of another rate is made 44100 Hz first, as it plays, so it is saved at its own speed.
+  return applyEditorEffects(editorFx(e, withVolume ? e.volume : 1.0),
+                            toStereo44k(samples, 2, e.rate), e.vocoderCarrier.get());
+}
+
+}  // namespace detail
 
 }  // namespace plat::audioengine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/audioengine/EffectValues.h"
 #include "platform/audioengine/Sound.h"
 
 namespace plat::audioengine {
@@ -23,57 +24,40 @@ constexpr std::array<std::size_t, 4> kCombFrames{1116, 1188, 1277, 1356};
 constexpr std::array<std::size_t, 2> kAllpassFrames{556, 441};
 constexpr std::size_t kStereoSpread = 23;
 
-bool switchedOn(const std::map<std::string, double>& v, const char* key) {
-  const auto it = v.find(key);
-  return it != v.end() && it->second != 0.0;
-}
-
-void take(const std::map<std::string, double>& v, const std::string& key, float& into) {
-  if (const auto it = v.find(key); it != v.end()) into = static_cast<float>(std::clamp(it->second, 0.0, 1.0));
-}
-
-// A type outside 0..4 sounds as type 0.
-int typeOf(const std::map<std::string, double>& v, const char* key) {
-  const auto it = v.find(key);
-  if (it == v.end() || !(it->second >= 0.0 && it->second <= 4.0)) return 0;
-  return static_cast<int>(it->second);
-}
-
 // How much of each comb loop a reverb type keeps.
 constexpr std::array<float, 5> kRoomScale{1.0f, 0.7f, 0.5f, 0.85f, 0.35f};
 
 }  // namespace
 
+void takeDelayEffects(const std::map<std::string, double>& v, const std::string& prefix, MasterFx& fx) {
+  using namespace effectvalues;
+  fx.echoOn = switchedOn(v, prefix + "EchoUse");
+  take(v, prefix + "EchoTime", fx.echoTime);
+  take(v, prefix + "EchoFeedback", fx.echoFeedback);
+  take(v, prefix + "EchoVolume", fx.echoVolume);
+  fx.echoType = typeOf(v, prefix + "EchoType");
+  fx.reverbOn = switchedOn(v, prefix + "ReverbUse");
+  take(v, prefix + "ReverbTime", fx.reverbTime);
+  take(v, prefix + "ReverbPredelay", fx.reverbPredelay);
+  take(v, prefix + "ReverbVolume", fx.reverbVolume);
+  fx.reverbType = typeOf(v, prefix + "ReverbType");
+  fx.chorusOn = switchedOn(v, prefix + "ChorusUse");
+  take(v, prefix + "ChorusSpeed", fx.chorusSpeed);
+  take(v, prefix + "ChorusDrive", fx.chorusDrive);
+}
+
 MasterFx masterFxFrom(const std::map<std::string, double>& v) {
+  using namespace effectvalues;
   MasterFx fx;
   fx.eqOn = switchedOn(v, "MEQUse");
   for (int b = 0; b < MasterFx::kBands; ++b) take(v, "MEQ" + std::to_string(b), fx.eq[static_cast<std::size_t>(b)]);
-  fx.echoOn = switchedOn(v, "MEchoUse");
-  take(v, "MEchoTime", fx.echoTime);
-  take(v, "MEchoFeedback", fx.echoFeedback);
-  take(v, "MEchoVolume", fx.echoVolume);
-  fx.echoType = typeOf(v, "MEchoType");
-  fx.reverbOn = switchedOn(v, "MReverbUse");
-  take(v, "MReverbTime", fx.reverbTime);
-  take(v, "MReverbPredelay", fx.reverbPredelay);
-  take(v, "MReverbVolume", fx.reverbVolume);
-  fx.reverbType = typeOf(v, "MReverbType");
-  fx.chorusOn = switchedOn(v, "MChorusUse");
-  take(v, "MChorusSpeed", fx.chorusSpeed);
-  take(v, "MChorusDrive", fx.chorusDrive);
+  takeDelayEffects(v, "M", fx);
   fx.compressorOn = switchedOn(v, "CompressorUse");
   take(v, "CompressorDrive", fx.compressorDrive);
   take(v, "CompressorGain", fx.compressorGain);
   fx.wideOn = switchedOn(v, "StereoWideUse");
   take(v, "StereoWide", fx.wide);
   return fx;
-}
-
-float MasterEffects::Biquad::run(float x, int ch) {
-  const double y = b0 * x + z1[ch];
-  z1[ch] = b1 * x - a1 * y + z2[ch];
-  z2[ch] = b2 * x - a2 * y;
-  return static_cast<float>(y);
 }
 
 MasterEffects::MasterEffects() {
@@ -103,19 +87,8 @@ void MasterEffects::process(const MasterFx& fx, float* out, int64_t frames) {
 // Peaking filters (the usual audio cookbook form); a band at 0.5 is a plain wire.
 void MasterEffects::tuneEq(const MasterFx& fx) {
   if (tuned_ && tunedTo_ == fx.eq) return;
-  for (std::size_t b = 0; b < bands_.size(); ++b) {
-    Biquad& f = bands_[b];
-    const double db = (double(fx.eq[b]) - 0.5) * 2.0 * kEqRangeDb;
-    const double a = std::pow(10.0, db / 40.0);
-    const double w = 2.0 * std::numbers::pi * std::min(kEqBandHz[b], kRate * 0.45) / kRate;
-    const double alpha = std::sin(w) / (2.0 * kEqQ);
-    const double a0 = 1.0 + alpha / a;
-    f.b0 = (1.0 + alpha * a) / a0;
-    f.b1 = -2.0 * std::cos(w) / a0;
-    f.b2 = (1.0 - alpha * a) / a0;
-    f.a1 = f.b1;
-    f.a2 = (1.0 - alpha / a) / a0;
-  }
+  for (std::size_t b = 0; b < bands_.size(); ++b)
+    bands_[b].peaking(kEqBandHz[b], (double(fx.eq[b]) - 0.5) * 2.0 * kEqRangeDb, kEqQ, kRate);
   tunedTo_ = fx.eq;
   tuned_ = true;
 }

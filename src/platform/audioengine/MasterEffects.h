@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audioengine/Biquad.h"
+
 namespace plat::audioengine {
 
 struct MasterFx {
@@ -37,6 +39,9 @@ struct MasterFx {
 
 // The settings from the engine's values by name; a value never set keeps its default.
 MasterFx masterFxFrom(const std::map<std::string, double>& values);
+// Only the echo, reverb and chorus, from the values whose names start with the
+// prefix ("M" for the master's, none for the editor's).
+void takeDelayEffects(const std::map<std::string, double>& values, const std::string& prefix, MasterFx& fx);
 
 // The equalizer's band centres in Hz, band 0 lowest.
 extern const std::array<double, MasterFx::kBands> kEqBandHz;
@@ -50,11 +55,6 @@ class MasterEffects {
   void process(const MasterFx& fx, float* out, int64_t frames);
 
  private:
-  struct Biquad {
-    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-    double z1[2]{}, z2[2]{};
-    float run(float x, int ch);
-  };
   struct Delay {
     std::vector<float> line;  // one channel
     std::size_t at = 0;

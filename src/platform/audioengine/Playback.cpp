@@ -47,17 +47,15 @@ void followSong(State& s) {
   p.framesPerBeat = fpb;
 }
 
-// The editor's buffer as it plays, converted once for each start.
+// The editor's buffer through its effects, made once for each start.
 std::optional<OneShot> editorSound(State& s) {
   Playback& p = s.playback;
   const Editor& e = s.editor;
   const auto buffer = e.buffers.find(e.handle);
   if (!e.playing || buffer == e.buffers.end()) return std::nullopt;
   if (p.editorPlay != e.plays || !p.editor.sound) {
-    std::vector<float> samples(buffer->second.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = float(buffer->second[i] / 32768.0);
     auto sound = std::make_shared<SoundData>();
-    sound->samples = toStereo44k(samples, 2, e.rate);
+    sound->samples = editorSoundWithEffects(e, false);
     p.editor = OneShot{p.nextShot++, std::move(sound), 0, 1.0f, 1.0f};
     p.editorPlay = e.plays;
   }

@@ -2,6 +2,10 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 namespace engine_test {
 
 std::string wavBytes(const std::vector<int16_t>& samples, int channels, int rate) {
@@ -28,6 +32,20 @@ std::string wavBytes(const std::vector<int16_t>& samples, int channels, int rate
   put32(data);
   for (int16_t s : samples) put16(uint16_t(s));
   return out;
+}
+
+std::vector<float> tone(double hz, int64_t frames, float level) {
+  std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+  for (int64_t i = 0; i < frames; ++i)
+    out[i * 2] = out[i * 2 + 1] = level * float(std::sin(2.0 * std::numbers::pi * hz * double(i) / 44100.0));
+  return out;
+}
+
+double rms(const std::vector<float>& s, int64_t from, int64_t to) {
+  const int64_t end = to < 0 ? int64_t(s.size() / 2) : std::min<int64_t>(to, int64_t(s.size() / 2));
+  double sum = 0;
+  for (int64_t i = from; i < end; ++i) sum += double(s[i * 2]) * s[i * 2];
+  return std::sqrt(sum / double(std::max<int64_t>(end - from, 1)));
 }
 
 std::string click(int16_t value) {

@@ -46,6 +46,11 @@ Wave readBack(const std::filesystem::path& host);
 // The frames of a channel that are not silent, with their values.
 std::vector<std::pair<int64_t, float>> sounding(const Wave& w, int ch);
 
+// A sine in both channels of interleaved stereo at 44100 Hz.
+std::vector<float> tone(double hz, int64_t frames, float level = 0.25f);
+// Root mean square of the left channel over frames [from, to); to below 0: to the end.
+double rms(const std::vector<float>& s, int64_t from, int64_t to = -1);
+
 // Pad 3 plays C:\S\a.wav at full volume on steps 0 and 6 of the groove pattern.
 void padThreeOnSteps0And6();
 

@@ -13,24 +13,11 @@ namespace ae = plat::audioengine;
 using engine_test::EngineFixture;
 using engine_test::Text;
 using engine_test::Wave;
+using engine_test::rms;
+using engine_test::tone;
 using engine_test::kBeat;
 
 namespace {
-
-std::vector<float> tone(double hz, int64_t frames, float level = 0.25f) {
-  std::vector<float> out(static_cast<std::size_t>(frames) * 2);
-  for (int64_t i = 0; i < frames; ++i)
-    out[i * 2] = out[i * 2 + 1] = level * float(std::sin(2.0 * std::numbers::pi * hz * double(i) / ae::kRate));
-  return out;
-}
-
-// Root mean square of the left channel from a frame on (past the filters' settling).
-double rms(const std::vector<float>& s, int64_t from) {
-  double sum = 0;
-  int64_t n = 0;
-  for (std::size_t i = std::size_t(from) * 2; i < s.size(); i += 2, ++n) sum += double(s[i]) * s[i];
-  return std::sqrt(sum / double(std::max<int64_t>(n, 1)));
-}
 
 std::vector<float> through(const ae::MasterFx& fx, std::vector<float> s) {
   ae::MasterEffects e;

@@ -1,0 +1,155 @@
+#include "platform/audioengine/EditorEffects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/audioengine/Biquad.h"
+#include "platform/audioengine/EffectValues.h"
+#include "platform/audioengine/Sound.h"
+#include "platform/soundtouch/TimePitch.h"
+
+namespace plat::audioengine {
+
+namespace {
+
+constexpr double kEqRangeDb = 12.0;  // a band at 0 or 1 cuts or boosts this much
+constexpr double kEqQ = 3.2;         // about half an octave, the distance between two bands
+constexpr int64_t kSweepStep = 32;   // frames between two settings of the swept filter
+
+int whole(const std::map<std::string, double>& v, const std::string& key, int low, int high) {
+  const auto it = v.find(key);
+  if (it == v.end() || !(it->second >= low && it->second <= high)) return 0;
+  return static_cast<int>(std::lround(it->second));
+}
+
+void equalize(const EditorFx& fx, std::vector<float>& s) {
+  const auto frames = static_cast<int64_t>(s.size() / 2);
+  for (std::size_t b = 0; b < fx.eq.size(); ++b) {
+    if (fx.eq[b] == 0.5f) continue;
+    Biquad f;
+    f.peaking(kEditorEqBandHz[b], (double(fx.eq[b]) - 0.5) * 2.0 * kEqRangeDb, kEqQ, kRate);
+    for (int64_t i = 0; i < frames; ++i)
+      for (int ch = 0; ch < 2; ++ch) s[i * 2 + ch] = f.run(s[i * 2 + ch], ch);
+  }
+}
+
+// A resonant low-pass whose cut-off follows the sweep curve from the sound's start to its end.
+void sweep(const EditorFx& fx, std::vector<float>& s) {
+  const auto frames = static_cast<int64_t>(s.size() / 2);
+  const double q = 0.707 + 9.0 * fx.sweepResonance;
+  Biquad f;
+  for (int64_t i = 0; i < frames; ++i) {
+    if (i % kSweepStep == 0)
+      f.lowPass(sweepHz(sweepCurve(fx, frames > 1 ? double(i) / double(frames - 1) : 0.0)), q, kRate);
+    for (int ch = 0; ch < 2; ++ch) s[i * 2 + ch] = f.run(s[i * 2 + ch], ch);
+  }
+}
+
+void overdrive(const EditorFx& fx, std::vector<float>& s) {
+  const double gain = 1.0 + 19.0 * double(fx.drive);
+  const double full = std::tanh(gain);
+  for (float& v : s) v = static_cast<float>(std::tanh(gain * v) / full);
+}
+
+// The sample's level (fast attack, a release the contour sets) shapes the
+// carrier, whose brightness the tone sets; the carrier repeats as long as needed.
+void vocode(const EditorFx& fx, std::vector<float>& s, const SoundData& carrier) {
+  const auto frames = static_cast<int64_t>(s.size() / 2);
+  const int64_t carrierFrames = carrier.frames();
+  if (carrierFrames == 0) return;
+  const double attack = 1.0 - std::exp(-1.0 / (0.002 * kRate));
+  const double release = 1.0 - std::exp(-1.0 / ((0.005 + 0.2 * double(fx.vocoderContour)) * kRate));
+  const double hz = 300.0 * std::pow(2.0, 6.0 * double(fx.vocoderTone));
+  const double smooth = 1.0 - std::exp(-2.0 * std::numbers::pi * hz / kRate);
+  double envelope = 0.0;
+  double tone[2]{};
+  for (int64_t i = 0; i < frames; ++i) {
+    const double level = std::fabs(0.5 * (double(s[i * 2]) + double(s[i * 2 + 1])));
+    envelope += (level > envelope ? attack : release) * (level - envelope);
+    const std::size_t c = static_cast<std::size_t>(i % carrierFrames) * 2;
+    for (int ch = 0; ch < 2; ++ch) {
+      tone[ch] += smooth * (double(carrier.samples[c + std::size_t(ch)]) - tone[ch]);
+      s[i * 2 + ch] = static_cast<float>(2.0 * envelope * tone[ch]);
+    }
+  }
+}
+
+void harmonize(const EditorFx& fx, std::vector<float>& s) {
+  const std::vector<float> dry = s;
+  for (const int32_t interval : fx.voices) {
+    if (interval == 0) continue;
+    const std::vector<float> voice = soundtouch::changeTempoAndPitch(dry, kRate, 1.0, interval);
+    for (std::size_t i = 0; i < s.size() && i < voice.size(); ++i) s[i] += 0.5f * voice[i];
+  }
+}
+
+}  // namespace
+
+const std::array<double, EditorFx::kBands> kEditorEqBandHz = [] {
+  // 31.25 Hz to 16 kHz, nine octaves in twenty steps.
+  std::array<double, EditorFx::kBands> hz{};
+  for (std::size_t b = 0; b < hz.size(); ++b) hz[b] = 31.25 * std::pow(2.0, 9.0 * double(b) / 20.0);
+  return hz;
+}();
+
+double EditorFx::tempo() const {
+  if (!timeTuneOn || originalRate <= 0 || newRate <= 0) return 1.0;
+  return double(newRate) / double(originalRate);
+}
+
+EditorFx editorFxFrom(const std::map<std::string, double>& v, const std::vector<int32_t>& voices, double volume) {
+  using namespace effectvalues;
+  EditorFx fx;
+  fx.timeTuneOn = switchedOn(v, "TimeTuneUse");
+  fx.originalRate = whole(v, "TimeTuneOriginalRate", 0, 100000);
+  fx.newRate = whole(v, "TimeTuneNewRate", 0, 100000);
+  if (const auto it = v.find("TimeTuneTune"); it != v.end() && std::isfinite(it->second))
+    fx.tune = std::clamp(it->second, -24.0, 24.0);
+  fx.vocoderOn = switchedOn(v, "VocoderUse");
+  take(v, "VocoderContour", fx.vocoderContour);
+  take(v, "VocoderTone", fx.vocoderTone);
+  fx.harmonizerOn = switchedOn(v, "HarmonizerUse");
+  fx.voices = voices;
+  fx.eqOn = switchedOn(v, "EQUse");
+  // Linked faders can carry a band past either end; the band stops there.
+  for (int b = 0; b < EditorFx::kBands; ++b) take(v, "EQ" + std::to_string(b), fx.eq[static_cast<std::size_t>(b)]);
+  fx.sweepOn = switchedOn(v, "PowerSweepUse");
+  take(v, "PowerSweepCutOff", fx.sweepCutOff);
+  take(v, "PowerSweepResonance", fx.sweepResonance);
+  take(v, "PowerSweepDirection", fx.sweepDirection);
+  take(v, "PowerSweepTime", fx.sweepTime);
+  fx.overdriveOn = switchedOn(v, "OverdriveUse");
+  take(v, "OverdriveDrive", fx.drive);
+  takeDelayEffects(v, "", fx.delays);
+  fx.volume = std::clamp(volume, 0.0, 1.0);
+  return fx;
+}
+
+// From the cut-off toward the direction's end, faster with a short time; the
+// resonance lifts the middle of the sweep.
+double sweepCurve(const EditorFx& fx, double position) {
+  const double x = std::clamp(position, 0.0, 1.0);
+  const double cutOff = fx.sweepCutOff, direction = fx.sweepDirection;
+  const double curve = std::pow(x, 0.25 + 1.75 * fx.sweepTime);
+  const double value = cutOff + (direction - cutOff) * curve + fx.sweepResonance * 0.2 * std::sin(x * std::numbers::pi);
+  return std::clamp(value, 0.0, 1.0);
+}
+
+// 60 Hz at 0 to about 17.6 kHz at 1, evenly over the octaves.
+double sweepHz(double curve) { return 60.0 * std::pow(2.0, 8.2 * std::clamp(curve, 0.0, 1.0)); }
+
+std::vector<float> applyEditorEffects(const EditorFx& fx, std::vector<float> s, const SoundData* carrier) {
+  if (fx.timeTuneOn) s = soundtouch::changeTempoAndPitch(s, kRate, fx.tempo(), fx.tune);
+  if (fx.vocoderOn && carrier != nullptr) vocode(fx, s, *carrier);
+  if (fx.harmonizerOn) harmonize(fx, s);
+  if (fx.eqOn) equalize(fx, s);
+  if (fx.sweepOn) sweep(fx, s);
+  if (fx.overdriveOn) overdrive(fx, s);
+  if (fx.delays.any()) MasterEffects().process(fx.delays, s.data(), static_cast<int64_t>(s.size() / 2));
+  if (fx.volume != 1.0)
+    for (float& v : s) v = static_cast<float>(v * fx.volume);
+  return s;
+}
+
+}  // namespace plat::audioengine

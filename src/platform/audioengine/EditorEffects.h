@@ -1,0 +1,67 @@
+#pragma once
+// The sample editor's effect chain: time stretch and tune, vocoder and
+// harmonizer, a 21-band equalizer, the power sweep, overdrive, chorus, echo
+// and reverb, then the editor volume. It runs over a whole sound at once,
+// when the edited sample is played or saved. EditorFx holds the values the
+// program hands the engine (0..1 each unless said otherwise); a value never
+// sent is the middle one, where the studio's sliders start.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audioengine/MasterEffects.h"
+
+namespace plat::audioengine {
+
+struct SoundData;
+
+struct EditorFx {
+  static constexpr int kBands = 21;
+  bool timeTuneOn = false;
+  int originalRate = 0, newRate = 0;  // beats per minute; 0: not given
+  double tune = 0.0;                  // semitones
+  bool vocoderOn = false;
+  float vocoderContour = 0.5f, vocoderTone = 0.5f;
+  bool harmonizerOn = false;
+  std::vector<int32_t> voices;  // intervals in semitones
+  bool eqOn = false;
+  std::array<float, kBands> eq{};  // 0.5: flat (set in the constructor)
+  bool sweepOn = false;
+  double sweepCutOff = 0.5, sweepResonance = 0.5, sweepDirection = 0.5, sweepTime = 0.5;
+  bool overdriveOn = false;
+  float drive = 0.5f;
+  // The chorus, echo and reverb are the master's (their other effects stay off).
+  MasterFx delays;
+  double volume = 1.0;
+
+  EditorFx() {
+    eq.fill(0.5f);
+    delays.reverbPredelay = 0.5f;
+  }
+  // The tempo factor the time stretch plays at (1 while it is off or lacks a tempo).
+  double tempo() const;
+};
+
+// The settings from the engine's values by name ("EQ3", "EchoTime", ...); a
+// value never set keeps its default.
+EditorFx editorFxFrom(const std::map<std::string, double>& values, const std::vector<int32_t>& voices,
+                      double volume);
+
+// The equalizer's band centres in Hz, band 0 lowest.
+extern const std::array<double, EditorFx::kBands> kEditorEqBandHz;
+
+// The power sweep's curve at a point of the sweep (0 its start, 1 its end): the
+// filter's cut-off as a fraction 0..1 of its range. The sweep runs once over the
+// sound it is applied to.
+double sweepCurve(const EditorFx& fx, double position);
+// The cut-off in Hz for a curve value.
+double sweepHz(double curve);
+
+// The sound (interleaved stereo at 44100 Hz) with the switched-on effects
+// applied; the time stretch changes its length. The carrier is the vocoder's
+// sound (none: the vocoder leaves the sound alone).
+std::vector<float> applyEditorEffects(const EditorFx& fx, std::vector<float> stereo, const SoundData* carrier);
+
+}  // namespace plat::audioengine
