@@ -8,6 +8,7 @@ QUELBO_PACKAGES=(
   libfreetype-dev fonts-dejavu-core libstb-dev libsdl2-dev libpugixml-dev
   libsndfile1-dev libmpg123-dev libsamplerate0-dev libcurl4-openssl-dev
   libavformat-dev libavcodec-dev libswscale-dev
+  libespeak-ng-dev espeak-ng-data
   xvfb xdotool
 )
 
