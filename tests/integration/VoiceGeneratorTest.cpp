@@ -37,10 +37,18 @@ class VoiceGeneratorTest : public ProgramTest {
   void typeText(const std::string& text) {
     clickOn("VG_TEXTFELD");
     input("key down CONTROL\nkey down A\nkey up A\nkey up CONTROL\ntype " + text + "\n");
-    clickOn("VG_BACKGROUND");
   }
   void ctrlS() { input("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n"); }
   void enter() { input("key down RETURN\nkey up RETURN\n"); }
+  // The scene's menu from a right click on the voice list, and its entry `row` (1 to 4) clicked.
+  void menuEntry(int row) {
+    input("move " + pointText(centreOf("VG_VOICELIST")) + "\ndown right\nup right\n");
+    auto& menus = main->appMaster()->InterfaceObject.activeContextFormColl;
+    ASSERT_EQ(menus.size(), 1u) << "the menu did not open";
+    const plat::Rect r = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
+    const int height = (r.height() - 8) / 4;
+    input("click " + pointText({r.left + 10, r.top + (row - 1) * height + height / 2}) + "\nwait 200\n");
+  }
 };
 
 double rms(const plat::media::Pcm16& p) {
@@ -63,7 +71,7 @@ TEST_F(VoiceGeneratorTest, TypedTextBecomesAPoolSampleThatHoldsSpeech) {
   EXPECT_FALSE(voice().isSpeaking) << "the end of speaking sets PLAY back";
   EXPECT_EQ(m.GetButtonState(voice().PLAY_I), "passive");
 
-  ctrlS();
+  menuEntry(3);  // "Save sample"
   enter();
   waitForRendering();
   const std::string path = "C:\\Quelbo\\RECSAV\\voice_001.wav";
@@ -99,21 +107,14 @@ TEST_F(VoiceGeneratorTest, ARenderingThatCannotBeWrittenLeavesNoSampleAndTheScen
 TEST_F(VoiceGeneratorTest, ASpeechTextFileIsSavedAndLoadedThroughTheFileDialog) {
   openScene();
   typeText("Saved words");
-  input("move " + pointText(centreOf("MA_VOICEGENERATOR")) + "\ndown right\nup right\nwait 100\n");
-  auto& menus = main->appMaster()->InterfaceObject.activeContextFormColl;
-  ASSERT_EQ(menus.size(), 1u) << "the Voice button's menu opened";
-  const plat::Rect r = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
-  const int row = (r.height() - 8) / 4;
-  input("click " + pointText({r.left + 10, r.top + row + row / 2}) + "\nwait 300\n");  // "Save text..."
+  menuEntry(2);  // "Save text..."
   input("type words.txt\nkey down RETURN\nkey up RETURN\nwait 300\n");
   std::string bytes;
   ASSERT_TRUE(plat::files::readAll("C:\\Quelbo\\Mix\\words.txt", bytes));
   EXPECT_EQ(bytes, "50\r\n50\r\n50\r\n1\r\nSaved words\r\n");
 
   typeText("Other words");
-  input("move " + pointText(centreOf("MA_VOICEGENERATOR")) + "\ndown right\nup right\nwait 100\n");
-  ASSERT_EQ(menus.size(), 1u);
-  input("click " + pointText({r.left + 10, r.top + row / 2}) + "\nwait 300\n");  // "Load text..."
+  menuEntry(1);  // "Load text..."
   input("type words.txt\nkey down RETURN\nkey up RETURN\nwait 300\n");
   EXPECT_EQ(voice().text(), "Saved words");
   EXPECT_EQ(main->state().DisplayTexts[4].NameText, "words");
