@@ -113,11 +113,25 @@ char32_t lowerOf(char32_t cp) {
 
 // Every pair above has the same UTF-8 length, so a mapped text keeps its byte
 // offsets (findNoCase relies on it). Invalid bytes are kept as they are.
+// The length of the leading run of plain ASCII bytes: most texts of a skin
+// are ASCII throughout and are copied in one piece.
+std::size_t asciiPrefix(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
 template <typename Map>
-std::string mapLetters(std::string_view utf8, Map map) {
-  std::string out;
+std::string mapLetters(std::string_view utf8, Map map, char asciiFrom, char asciiTo) {
+  // ASCII letters move by 0x20 in both directions; the rest keep their byte.
+  const std::size_t plain = asciiPrefix(utf8);
+  std::string out(utf8.substr(0, plain));
+  const char shift = static_cast<char>(asciiTo - asciiFrom);
+  for (char& c : out)
+    if (c >= asciiFrom && c <= static_cast<char>(asciiFrom + 25)) c = static_cast<char>(c + shift);
+  if (plain == utf8.size()) return out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
+  for (std::size_t i = plain; i < utf8.size();) {
     // A plain ASCII byte is its own letter: no decoding needed.
     if (const auto b = static_cast<unsigned char>(utf8[i]); b < 0x80) {
       out += static_cast<char>(map(b));
@@ -256,9 +270,11 @@ class NumberScanner {
 }  // namespace
 
 std::string fromCp1252(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char c : bytes) {
+  const std::size_t plain = asciiPrefix(bytes);
+  std::string out(bytes.substr(0, plain));
+  if (plain == bytes.size()) return out;
+  out.reserve(bytes.size() + 8);
+  for (const char c : bytes.substr(plain)) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x80) {
       out += c;
@@ -270,9 +286,10 @@ std::string fromCp1252(std::string_view bytes) {
 }
 
 std::string toCp1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
+  const std::size_t plain = asciiPrefix(utf8);
+  std::string out(utf8.substr(0, plain));
+  if (plain == utf8.size()) return out;
+  for (std::size_t i = plain; i < utf8.size();) {
     // ASCII is the same in both.
     if (static_cast<unsigned char>(utf8[i]) < 0x80) {
       out += utf8[i++];
@@ -298,8 +315,8 @@ std::vector<std::string> splitLines(std::string_view text) {
   return lines;
 }
 
-std::string toUpper(std::string_view utf8) { return mapLetters(utf8, upperOf); }
-std::string toLower(std::string_view utf8) { return mapLetters(utf8, lowerOf); }
+std::string toUpper(std::string_view utf8) { return mapLetters(utf8, upperOf, 'a', 'A'); }
+std::string toLower(std::string_view utf8) { return mapLetters(utf8, lowerOf, 'A', 'a'); }
 
 int compareNoCase(std::string_view a, std::string_view b) {
   // Folding to lower case puts "_" and the digits before the letters, as

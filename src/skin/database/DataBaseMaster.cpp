@@ -535,10 +535,12 @@ bool MCDataBaseMaster::ReadRawElements(const std::string& path) {
 
 void MCDataBaseMaster::IndexButtonRecords() {
   ButtonIndex_.clear();
+  ButtonIndex_.reserve(buttons_.size());
   for (std::size_t i = 1; i < buttons_.size(); ++i) ButtonIndex_.add(buttons_[i].buttonname, int32_t(i));
 }
 
 void MCDataBaseMaster::IndexBitmapRecords() {
   BitmapIndex_.clear();
+  BitmapIndex_.reserve(bitmaps_.size());
   for (std::size_t i = 1; i < bitmaps_.size(); ++i) BitmapIndex_.add(bitmaps_[i].name, int32_t(i));
 }

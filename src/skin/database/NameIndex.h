@@ -27,6 +27,10 @@ class NameIndex {
     return it == map_.end() ? 0 : it->second;
   }
   std::size_t size() const { return order_.size(); }
+  void reserve(std::size_t n) {
+    map_.reserve(n);
+    order_.reserve(n);
+  }
   void clear() {
     map_.clear();
     order_.clear();

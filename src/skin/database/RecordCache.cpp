@@ -1,5 +1,6 @@
 #include "skin/database/RecordCache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -104,7 +105,13 @@ class Reader {
   void operator()(std::string& text) {
     const uint16_t length = u16();
     if (!need(length)) return;
-    text = plat::text::fromCp1252(in_.substr(pos_, length));
+    const std::string_view bytes = in_.substr(pos_, length);
+    // Nearly every text of a skin is ASCII, the same in both encodings: taken
+    // straight into the field's own storage.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      text.assign(bytes);
+    else
+      text = plat::text::fromCp1252(bytes);
     pos_ += length;
   }
   void operator()(int32_t& v) { v = i32(); }
@@ -148,7 +155,8 @@ class Reader {
   void table(std::vector<Record>& rows) {
     const int32_t upper = i32();
     if (!ok || upper < 0 || !fits(int64_t(upper) + 1, smallestRecord<Record>())) return fail();
-    rows.assign(std::size_t(upper) + 1, Record{});
+    rows.clear();
+    rows.resize(std::size_t(upper) + 1);
     for (auto& r : rows) {
       record(r);
       if (!ok) return;

@@ -36,6 +36,9 @@ TEST(Cp1252, BytesMapToTheirCharacters) {
   for (const auto& c : cases) {
     EXPECT_EQ(text::fromCp1252(std::string(1, static_cast<char>(c.byte))), c.utf8) << int(c.byte);
   }
+  // A text of ASCII around such bytes keeps every byte in place.
+  EXPECT_EQ(text::fromCp1252("Gr\xFC\xDF" "e \x80 5"), "Gr\u00FC\u00DFe \u20AC 5");
+  EXPECT_EQ(text::toCp1252("Gr\u00FC\u00DFe \u20AC 5"), "Gr\xFC\xDF" "e \x80 5");
 }
 
 TEST(Cp1252, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
@@ -90,6 +93,8 @@ TEST(Case, UpperAndLowerCoverLatin1Letters) {
       {"\u00FF\u0161\u0153\u017E", "\u0178\u0160\u0152\u017D", "\u00FF\u0161\u0153\u017E"},
       {"\u00B5\u20AC", "\u00B5\u20AC", "\u00B5\u20AC"},
       {"a\xFF", "A\xFF", "a\xFF"},  // invalid bytes stay
+      // ASCII runs before and after a wider letter; the neighbours of the letter ranges
+      {"@[`{Az\u00E4bY", "@[`{AZ\u00C4BY", "@[`{az\u00E4by"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(text::toUpper(c.text), c.upper) << c.text;
