@@ -89,6 +89,15 @@ TEST_F(VoiceGeneratorTest, TypedTextBecomesAPoolSampleThatHoldsSpeech) {
   EXPECT_EQ(main->organizer().actualScene(), "VOICEGENERATOR");
 }
 
+TEST_F(VoiceGeneratorTest, EditSampleOpensTheRenderedSpeechInTheEffectsStudio) {
+  openScene();
+  menuEntry(4);  // "Edit sample"
+  enter();
+  waitForRendering();
+  EXPECT_GT(samples().catalogue.find("voice_001.wav"), 0);
+  EXPECT_EQ(main->organizer().actualScene(), "FXBOX");
+}
+
 TEST_F(VoiceGeneratorTest, ARenderingThatCannotBeWrittenLeavesNoSampleAndTheSceneUsable) {
   openScene();
   // A folder where the proposed file would go: the sample cannot be written there.
