@@ -17,6 +17,9 @@ endif()
 if(TARGET demo_video)
   list(APPEND demo_tool_args -DVIDEO_TOOL=$<TARGET_FILE:demo_video>)
 endif()
+if(TARGET demo_presets)
+  list(APPEND demo_tool_args -DPRESETS_TOOL=$<TARGET_FILE:demo_presets>)
+endif()
 add_custom_target(demo_root ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DROOT=${QUELBO_DEMO_ROOT}
           ${demo_tool_args} -P ${CMAKE_SOURCE_DIR}/cmake/AssembleDemoRoot.cmake
@@ -36,4 +39,7 @@ if(TARGET demo_mix)
 endif()
 if(TARGET demo_video)
   add_dependencies(demo_root demo_video)
+endif()
+if(TARGET demo_presets)
+  add_dependencies(demo_root demo_presets)
 endif()

@@ -168,6 +168,13 @@ int32_t ProxyLink::PREVIEWWINDOW_I() {
 }
 
 int32_t ProxyLink::receiverHwnd() { return static_cast<int32_t>(main_.services().windows.keyReceiver().hWnd()); }
+// The key receiver ends full screen on the next key only when it finds it
+// marked in its own values.
+void ProxyLink::setReceiverFullScreenInUse(bool inUse) {
+  ProgramServices& services = main_.services();
+  services.foundation.values.FullScreenFlag = inUse ? "true" : "false";
+  services.windows.values.FullScreen3D = inUse;
+}
 
 // ---------------------------------------------------------------- foundation
 
@@ -218,6 +225,15 @@ int32_t HiddenWindowLink::GetSceneWindowHwnd(int32_t sceneIndex) {
 int32_t HiddenWindowLink::FullScreenButtonIndex() {
   auto* studio = main_.features().find<qb_3DStudio>();
   return studio != nullptr ? studio->FULLSCREEN_I : 0;
+}
+void HiddenWindowLink::R_Move3DWindow(int32_t x, int32_t y, int32_t width, int32_t height) {
+  main_.services().proxy.R_Move3DWindow(x, y, width, height);
+}
+void HiddenWindowLink::R_Set3DParent(int32_t handleParent, int32_t mode) {
+  main_.services().proxy.R_Set3DParent(handleParent, mode);
+}
+void HiddenWindowLink::SetButtonStateSilent(int32_t elementIndex, const std::string& state, bool paintForce) {
+  main_.skinEngine().SetButtonStateSilent(elementIndex, state, paintForce);
 }
 std::string HiddenWindowLink::MixTitle() { return main_.state().MixTitle; }
 std::string HiddenWindowLink::MixAuthor() { return main_.state().MixAuthor; }

@@ -56,6 +56,7 @@ class ProxyLink : public ProxyNeighbours {
   void SetPersistantValue(int32_t group, std::string_view key, std::string_view value) override;
   int32_t PREVIEWWINDOW_I() override;
   int32_t receiverHwnd() override;
+  void setReceiverFullScreenInUse(bool inUse) override;
 
  private:
   UniMatrix& main_;
@@ -86,6 +87,10 @@ class HiddenWindowLink : public HiddenWindowCalls {
   std::string actualScene() override;
   int32_t GetSceneWindowHwnd(int32_t sceneIndex) override;
   int32_t FullScreenButtonIndex() override;
+  // The key receiver ending full screen: the 3D view back in its scene, the button passive.
+  void R_Move3DWindow(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void R_Set3DParent(int32_t handleParent, int32_t mode) override;
+  void SetButtonStateSilent(int32_t elementIndex, const std::string& state, bool paintForce) override;
   std::string MixTitle() override;
   std::string MixAuthor() override;
   int32_t ViewFirstBar() override;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int32_t kSteps = 16;
 constexpr int32_t kGrooveRows = 16;
+constexpr int32_t kKeyRows = 25;  // the hyper and bass patterns: one row per key
 constexpr double kBar = 4.0;  // beats of the one bar a pattern spans
 
 // What the three pattern generators share for their playheads and stops.
@@ -58,17 +59,66 @@ void GeneratorMatrices::readGroove() {
   if (auto* groove = app_.features.find<qb_DrumMatrix>()) FillMatrixDisplay(groove->MATRIX_I, buffer, kGrooveRows, kSteps);
 }
 
+void GeneratorMatrices::readSynth(int which) {
+  const bool hyper = which == kHyper;
+  std::vector<int32_t>& buffer = hyper ? app_.state.HyperMatrixState : app_.state.BassMatrixState;
+  if (buffer.size() < std::size_t(kKeyRows * kSteps)) buffer.assign(kKeyRows * kSteps + 1, 0);
+  if (hyper) {
+    guarded([&] { proxy_.R_HyperGetMatrixState(buffer.data(), kKeyRows, kSteps); });
+    if (auto* c = app_.features.find<qb_HyperGenerator>()) FillMatrixDisplay(c->MATRIX_I, buffer, kKeyRows, kSteps);
+  } else {
+    guarded([&] { proxy_.R_BassGetMatrixState(buffer.data(), kKeyRows, kSteps); });
+    if (auto* c = app_.features.find<qb_BassGenerator>()) FillMatrixDisplay(c->MATRIX_I, buffer, kKeyRows, kSteps);
+  }
+}
+
+void GeneratorMatrices::showSynthSound(int which) {
+  ProxyAppState& engineState = proxy_.appState();
+  DisplayTextRecord& record = app_.state.DisplayTexts[which == kHyper ? 5 : 6];
+  guarded([&] {
+    const int32_t bar = engineState.CurrentBar;
+    if (bar < 0 || bar > 1000) return;
+    const auto& perBar = engineState.GeneratorBarSamples[static_cast<std::size_t>(which)];
+    CatalogueSample sample;
+    if (!proxy_.neighbours().catalogueRecord(perBar[static_cast<std::size_t>(bar)], sample)) return;
+    if (!sample.displayName.empty()) {
+      record.NameText = sample.displayName;
+    } else if (proxy_.neighbours().catalogueRecord(perBar[0], sample)) {
+      record.NameText = sample.displayName;
+    }
+  });
+  SkinEngineFacade& skin = app_.skinEngine();
+  if (auto* arranger = app_.features.find<qb_Arranger>()) {
+    guarded([&] { skin.SetText(arranger->DISPLAY_NAME_I, plat::text::toUpper(record.NameText), "", ""); });
+    guarded([&] { skin.RefreshElement(arranger->DISPLAY_NAME_I); });
+  }
+}
+
 void GeneratorMatrices::UpdateGeneratorMatrix() {
-  // The hyper and bass patterns and their sound names come with their scenes.
   EngineFlagWords& flags = proxy_.appState().Flags;
-  if (shown("DRUMMATRIX") && EngineFlagWords::peek(flags.SceneClipGroove) == 1) {
+  if (shown("HYPERGENERATOR")) {
+    if (EngineFlagWords::peek(flags.SceneClipHyper) != 1) return;
+    readSynth(kHyper);
+    showSynthSound(kHyper);
+    flags.SceneClipHyper.store(0);
+  } else if (shown("BASSGENERATOR")) {
+    if (EngineFlagWords::peek(flags.SceneClipBass) != 1) return;
+    readSynth(kBass);
+    showSynthSound(kBass);
+    flags.SceneClipBass.store(0);
+  } else if (shown("DRUMMATRIX") && EngineFlagWords::peek(flags.SceneClipGroove) == 1) {
     flags.SceneClipGroove.store(0);
     readGroove();
   }
 }
 
 void GeneratorMatrices::RefreshMatrixDisplays() {
-  if (shown("DRUMMATRIX")) readGroove();
+  if (shown("HYPERGENERATOR"))
+    readSynth(kHyper);
+  else if (shown("BASSGENERATOR"))
+    readSynth(kBass);
+  else if (shown("DRUMMATRIX"))
+    readGroove();
 }
 
 void GeneratorMatrices::StopGenerators() {

@@ -30,6 +30,7 @@
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/ScenesInstall.h"
 #include "features/recording/elements/RecordingElements.h"
+#include "features/video/elements/VideoElements.h"
 #include "ui/qb_Message.h"
 #include "ui/MenusInstall.h"
 #include "features/groove/GrooveInstall.h"
@@ -128,6 +129,7 @@ void UniMatrix::stepsBeforeSkinEngine() {
     ui::installMenuClasses(classes);
     installGrooveClasses(classes);
     recording::installElementClasses(classes);
+    video::installElementClasses(classes);
     master_ = std::make_unique<MCAppMaster2>(services_.foundation, std::move(classes));
     ui::installContextMenuMaker(master_->InterfaceObject);
     app_.setSkinEngine(master_.get());

@@ -24,6 +24,7 @@
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/groove/qb_DrumPads.h"
+#include "features/generators/qb_NoiseGenerator.h"
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qB_VideoPlayer.h"
@@ -104,6 +105,9 @@ void UniMatrix::wireLoopHandlers() {
   };
   handlers.ShowCDGrabPosition = [this] {
     if (auto* studio = features().find<qb_RecordingStudio>()) studio->ShowCDGrabPosition();
+  };
+  handlers.ShowNoiseRecordProgress = [this] {
+    if (auto* noise = features().find<qb_NoiseGenerator>()) noise->ShowNoiseRecordProgress();
   };
   wireDragAndDrop();
 }

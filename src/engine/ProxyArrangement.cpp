@@ -283,12 +283,14 @@ int32_t qb_AudioProxy::R_GrooveExportClip(const std::string& filePath) {
 
 int32_t qb_AudioProxy::R_HyperExportClip(const std::string& filePath) {
   Ansi p(filePath);
-  return call0(audioPI, [&] { ae::HyperExportClip(p.p()); });
+  // The engine's answer (0 written) is passed on: a wave it could not write is no new sample.
+  return call<int32_t>(audioPI, [&] { return ae::HyperExportClip(p.p()); });
 }
 
 int32_t qb_AudioProxy::R_BassExportClip(const std::string& filePath) {
   Ansi p(filePath);
-  return call0(audioPI, [&] { ae::BassExportClip(p.p()); });
+  // The engine's answer (0 written) is passed on: a wave it could not write is no new sample.
+  return call<int32_t>(audioPI, [&] { return ae::BassExportClip(p.p()); });
 }
 
 int32_t qb_AudioProxy::R_GrooveRecordPads(int32_t onOff) {

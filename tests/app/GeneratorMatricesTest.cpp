@@ -1,11 +1,14 @@
 // The main loop's part of the generators' step matrices: the groove pattern
 // copied into its element, the playheads of the groove that plays, the end of
-// a one-bar preview, and the stop of playback and playheads.
+// a one-bar preview, and the stop of playback and playheads; the hyper and
+// bass patterns copied into theirs with the sound name shown.
 #include "app/GeneratorMatrices.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/qb_AudioProxy.h"
+#include "features/generators/qb_BassGenerator.h"
+#include "features/generators/qb_HyperGenerator.h"
 #include "features/groove/GrooveFixture.h"
 #include "platform/clock/Clock.h"
 
@@ -105,6 +108,60 @@ TEST_F(GrooveMatrices, StoppingTheSongStopsTheGrooveOnItsScene) {
   matrix->matrixStop = false;
   m.StopGenerators();
   EXPECT_FALSE(matrix->matrixStop) << "on another scene only a playing noise generator stops";
+}
+
+// The hyper and bass scenes beside the groove's.
+class SynthMatrices : public GrooveMatrices {
+ protected:
+  void SetUp() override {
+    GrooveMatrices::SetUp();
+    for (const char* n : {"HG_MATRIX", "BG_MATRIX", "MA_DISPLAY_NAME"}) skin.names.emplace_back(n);
+    arranger->DISPLAY_NAME_I = index("MA_DISPLAY_NAME");
+    app.features.add("qb_HyperGenerator", hyper);
+    app.features.add("qb_BassGenerator", bass);
+    hyper.FirstInit();
+    bass.FirstInit();
+  }
+  qb_HyperGenerator hyper{app};
+  qb_BassGenerator bass{app};
+};
+
+TEST_F(SynthMatrices, AReportedPatternIsTakenOverOnItsOwnSceneWithTheSoundName) {
+  struct Case {
+    const char* scene;
+    const char* element;
+    int32_t displayRecord;
+    std::atomic<int32_t>* flag;
+    int32_t (qb_AudioProxy::*toggle)(int32_t, int32_t, int32_t);
+  };
+  EngineFlagWords& flags = world.services().proxy.appState().Flags;
+  const Case cases[] = {
+      {"HYPERGENERATOR", "HG_MATRIX", 5, &flags.SceneClipHyper, &qb_AudioProxy::R_HyperKeyToggle},
+      {"BASSGENERATOR", "BG_MATRIX", 6, &flags.SceneClipBass, &qb_AudioProxy::R_BassKeyToggle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    (world.services().proxy.*c.toggle)(3, 5, 1);
+    app.state.DisplayTexts[static_cast<std::size_t>(c.displayRecord)].NameText = "Deep line";
+    organizer.scene = "MIXER";
+    c.flag->store(1);
+    m.UpdateGeneratorMatrix();
+    EXPECT_TRUE(matrixCalls().empty());
+    EXPECT_EQ(EngineFlagWords::peek(*c.flag), 1) << "kept for when the scene is shown";
+
+    organizer.scene = c.scene;
+    m.UpdateGeneratorMatrix();
+    const auto calls = matrixCalls();
+    ASSERT_EQ(calls.size(), 25u * 16u) << "25 keys";
+    EXPECT_EQ(calls[3 * 16 + 5], std::string("cell ") + c.element + " 6,4=1");
+    EXPECT_EQ(EngineFlagWords::peek(*c.flag), 0);
+    EXPECT_EQ(skin.texts[index("MA_DISPLAY_NAME")].first, "DEEP LINE") << "the name kept, in capitals";
+
+    m.UpdateGeneratorMatrix();
+    EXPECT_TRUE(matrixCalls().empty()) << "nothing reported since";
+    m.RefreshMatrixDisplays();
+    EXPECT_EQ(matrixCalls().size(), 25u * 16u) << "a scene switch copies it again";
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ProgramFixture.h"
+#include "platform/gfx/Painter.h"
 #include "app/DollarList.h"
 #include "features/mixer/qb_Mixer.h"
 #include "features/samplepool/qb_SamplePool.h"
@@ -138,11 +139,26 @@ class MixerSceneTest : public ProgramTest {
     const bool onBooster = mixer().actualSubScene == "MIXERBOOSTER";
     clickOn(onBooster ? "MX_BO_FXBOX" : "MX_EFF_BOOSTER");
     rest();
-    (onBooster ? out.effects : out.booster) = plat::gui::ws().screen();
+    (onBooster ? out.effects : out.booster) = withoutLeds(plat::gui::ws().screen());
     clickOn(onBooster ? "MX_EFF_BOOSTER" : "MX_BO_FXBOX");
     rest();
-    (onBooster ? out.booster : out.effects) = plat::gui::ws().screen();
+    (onBooster ? out.booster : out.effects) = withoutLeds(plat::gui::ws().screen());
     return out;
+  }
+  // The effect LEDs flicker at random while an effect is on: their pixels
+  // are left out of the pictures (which effects are lit is compared apart).
+  plat::Surface withoutLeds(plat::Surface screen) {
+    for (const char* led : {"MX_EFF_LED_ACTIVE01", "MX_EFF_LED_ACTIVE02", "MX_BO_LED_ACTIVE01", "MX_BO_LED_ACTIVE02"}) {
+      const int32_t index = at(led);
+      ElementControl* e = master().element(index);
+      if (e == nullptr) continue;
+      SceneWindow* scene = master().sceneWindow(master().GetSceneIndex(master().ElementRecords[std::size_t(index)]->scene));
+      if (scene == nullptr) continue;
+      const plat::Point p =
+          plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(scene->hWnd()), {e->BLeft, e->BTop});
+      plat::Painter(screen).fillRect(plat::Rect::fromSize(p.x, p.y, e->BWidth, e->BHeight), 0);
+    }
+    return screen;
   }
 };
 

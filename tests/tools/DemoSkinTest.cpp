@@ -318,7 +318,7 @@ TEST_F(DemoSkin, ElementsLieInsideTheirScenes) {
 }
 
 TEST_F(DemoSkin, EveryPictureAnElementNamesIsDrawnAndCoversIt) {
-  auto covers = [&](const Element& e, const std::string& bitmapName, int width, int height) {
+  auto covers = [&](const Element& e, const std::string& bitmapName, int width, int height, int phases = 0) {
     auto b = bitmaps_.find(toUpper(bitmapName));
     ASSERT_NE(b, bitmaps_.end()) << e.name << " names no bitmap " << bitmapName;
     auto picture = pictures_.find(toLower(b->second.path));
@@ -326,7 +326,7 @@ TEST_F(DemoSkin, EveryPictureAnElementNamesIsDrawnAndCoversIt) {
     const plat::Size size = picture->second;
     if (toUpper(b->second.subtype).find("MULTI") != std::string::npos || toUpper(b->second.subtype).find("MBM") == 0) {
       // A strip: the element's phases side by side (vertical scroller) or one below the other.
-      const int phases = e.values.attribute("PHASES").as_int();
+      if (phases == 0) phases = e.values.attribute("PHASES").as_int();
       ASSERT_GT(phases, 1) << e.name;
       const bool across = toLower(e.values.attribute("ORIENTATION").value()) == "vertical";
       EXPECT_EQ(size.width, across ? width * phases : width) << e.name;
@@ -343,6 +343,11 @@ TEST_F(DemoSkin, EveryPictureAnElementNamesIsDrawnAndCoversIt) {
     return std::string();
   };
   for (const Element& e : elements_) {
+    // A strip's picture is named by its "Animation" special, its frame count by "Phases".
+    if (toUpper(e.subtype) == "STRIP") {
+      covers(e, special(e, "Animation"), e.width, e.height, std::stoi(special(e, "Phases")));
+      continue;
+    }
     const bool oneCell = toUpper(e.subtype) == "DRUMMATRIX" && toUpper(special(e, "INTEGRAL")) != "TRUE";
     for (const auto& [field, bitmapName] : e.sources) {
       if (bitmapName.empty()) continue;

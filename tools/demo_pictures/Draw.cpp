@@ -213,6 +213,36 @@ Surface drawKnob(const PictureDesc& s) {
   return out;
 }
 
+// Frames one below the other, passing from the face colour to the on colour;
+// with shape=disc each frame is a disc on the clear colour (which a shaped
+// element cuts away).
+Surface drawStrip(const PictureDesc& s) {
+  const int n = s.number("phases", 2);
+  const Pixel face = s.colour("face", kBlack), on = s.colour("on", kWhite);
+  const bool disc = s.params.count("shape") != 0;
+  const Pixel clear = s.colour("clear", 0xFFFF00FFu);
+  Surface out(pictureWidth(s), pictureHeight(s), clear);
+  for (int k = 0; k < n; ++k) {
+    const Pixel fill = mix(face, on, double(k) / (n - 1));
+    Surface frame(s.width, s.height, disc ? clear : fill);
+    Painter fp(frame);
+    if (disc) {
+      const double cx = s.width / 2.0, cy = s.height / 2.0, radius = std::min(s.width, s.height) / 2.0 - 0.5;
+      fillDisc(frame, cx, cy, radius, s.colour("edge", mix(fill, kBlack, 0.5)));
+      fillDisc(frame, cx, cy, radius - 2, fill);
+    } else {
+      fp.frameRect(frame.bounds(), s.colour("edge", mix(face, kBlack, 0.6)), 1);
+      Rect inner{1, 1, s.width - 1, s.height - 1};
+      if (!inner.empty()) bevel(fp, inner, fill, false);
+    }
+    drawLabel(fp, s.label, frame.bounds(), s.colour("text", kWhite), s.number("size", defaultTextSize(s.height)), true,
+              false);
+    Painter p(out);
+    p.blit(frame, frame.bounds(), {0, k * s.height});
+  }
+  return out;
+}
+
 }  // namespace
 
 Surface drawPicture(const PictureDesc& desc, const std::string& state) {
@@ -224,6 +254,7 @@ Surface drawPicture(const PictureDesc& desc, const std::string& state) {
   if (desc.kind == "knob") return drawKnob(desc);
   if (desc.kind == "combo") return drawCombo(desc, state);
   if (desc.kind == "letters") return drawLetter(desc, state);
+  if (desc.kind == "strip") return drawStrip(desc);
   return {};
 }
 

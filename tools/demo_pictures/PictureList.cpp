@@ -26,6 +26,7 @@ const std::vector<KindRule>& kindRules() {
       {"knob", {"phases", "face", "pointer"}, {"ring", "turn"}},
       {"combo", {"field", "face", "on"}, {"edge", "text", "drop"}},
       {"letters", {"fill", "ink"}, {}},
+      {"strip", {"phases", "face", "on"}, {"text", "edge", "size", "shape", "clear"}},
   };
   return rules;
 }
@@ -189,7 +190,9 @@ class Parser {
     if (desc.kind == "meter" && desc.params.count("direction") && desc.params.at("direction") != "up" &&
         desc.params.at("direction") != "right")
       return fail(desc.line, "direction= is up or right");
-    if ((desc.kind == "meter" || desc.kind == "knob") && desc.number("phases", 0) < 2)
+    if (desc.kind == "strip" && desc.params.count("shape") && desc.params.at("shape") != "disc")
+      return fail(desc.line, "shape= is disc");
+    if ((desc.kind == "meter" || desc.kind == "knob" || desc.kind == "strip") && desc.number("phases", 0) < 2)
       return fail(desc.line, "phases= must be 2 or more");
     return true;
   }
@@ -245,7 +248,7 @@ int pictureWidth(const PictureDesc& desc) {
 }
 
 int pictureHeight(const PictureDesc& desc) {
-  bool down = desc.kind == "knob" || (desc.kind == "meter" && !meterFramesAcross(desc));
+  bool down = desc.kind == "knob" || desc.kind == "strip" || (desc.kind == "meter" && !meterFramesAcross(desc));
   return down ? desc.height * desc.number("phases", 1) : desc.height;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/qb_Mix.h"
 #include "engine/qb_WavPlayer.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/generators/qb_NoiseGenerator.h"
 #include "features/groove/qb_DrumPads.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -181,6 +182,9 @@ void qb_Arranger::initializeDialog(int32_t dialog) {
     setDialogText(dialog, "STATIC_FILESIZE", "D_FILESIZE");
   } else if (dialog == UNIDLG_SAMPLEIMPORT_I || dialog == UNIDLG_SAMPLEIMPORT_FX_I) {
     dialogCommand(dialog, "SETCHECK", "CHECKBOX_AUTOPLAY", autoPlay ? "CHECKED" : "UNCHECKED");
+  } else if (auto* noise = app_.features.find<qb_NoiseGenerator>(); noise && dialog == UNIDLG_LOADSET_I) {
+    dialogCommand(dialog, "SETCHECK", "CHECKBOX_SEQUENCE", noise->patFlag ? "CHECKED" : "UNCHECKED");
+    dialogCommand(dialog, "SETCHECK", "CHECKBOX_SET", noise->setFlag ? "CHECKED" : "UNCHECKED");
   }
 }
 
@@ -288,8 +292,10 @@ int32_t qb_Arranger::OrganizeFiledialog(const std::string& befehl, const std::st
       autoPlay = checked;
     } else if (byName > 0 && byName == UNIDLG_SAVEMIX_I) {
       saveImports = checked;
+    } else if (auto* noise = app_.features.find<qb_NoiseGenerator>(); noise && byName > 0 && byName == UNIDLG_LOADSET_I) {
+      if (is(checky, "CHECKBOX_SEQUENCE")) noise->patFlag = checked;
+      if (is(checky, "CHECKBOX_SET")) noise->setFlag = checked;
     }
-    (void)checky;
   } else if (is(befehl, "MA_UNIFDLG_COMBOBOXCHANGE") || is(befehl, "MA_UNIFDLG_LISTBOXCHANGE")) {
     // nothing
   } else if (is(befehl, "MA_UNIFDLG_DIALOGEND")) {

@@ -1,11 +1,12 @@
 // OK actions of the main scene's file dialogs that bring files to other
 // features: samples into the pool and the effects studio, the background
-// picture of the engine's views, speech texts to the voice generator. The
-// noise-set dialogs hand their file to a generator that cannot take one yet.
+// picture of the engine's views, speech texts to the voice generator and
+// noise sets to the noise generator.
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/generators/qB_VoiceGenerator.h"
+#include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -117,6 +118,14 @@ void qb_Arranger::SaveSpeechText() {
   voice->SaveSpeachToFile(voice->TextPath);
 }
 
-// The noise generator does not read or write its files yet.
-void qb_Arranger::SaveNoiseSetFromDialog() {}
-void qb_Arranger::LoadNoiseSetFromDialog() {}
+void qb_Arranger::SaveNoiseSetFromDialog() {
+  const std::string path = dialogAnswer(UNIDLG_SAVESET_I, "GETselectedFILENAME");
+  if (auto* noise = app_.features.find<qb_NoiseGenerator>(); noise != nullptr && !path.empty())
+    noise->SaveNoisyPresets(path, true);
+}
+
+void qb_Arranger::LoadNoiseSetFromDialog() {
+  const std::string path = dialogAnswer(UNIDLG_LOADSET_I, "GETselectedFILENAME");
+  if (auto* noise = app_.features.find<qb_NoiseGenerator>(); noise != nullptr && !path.empty())
+    noise->LoadNoisyPresets(path);
+}

@@ -92,6 +92,9 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   // Pre-listening a file chosen in a sample-import dialog as soon as it is chosen.
   bool autoPlay = false;
 
+  // Opens a main-scene file dialog: its title, the dialog command (a start folder), the wait cursor.
+  void openFileDialog(int32_t dialog, const std::string& how, const std::string& where);
+
  private:
   struct Command {
     const std::string& befehl;
@@ -145,7 +148,6 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   void OpenOptions();
 
   // ---- file dialogs and their OK actions
-  void openFileDialog(int32_t dialog, const std::string& how, const std::string& where);
   void askDiscard(int32_t answerCode);
   void dialogCommand(int32_t dialog, const std::string& word, const std::string& p1 = {},
                      const std::string& p2 = {});

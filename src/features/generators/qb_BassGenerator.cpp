@@ -1,10 +1,29 @@
 #include "features/generators/qb_BassGenerator.h"
 
-void qb_BassGenerator::FirstInit() {
-  resolve({
-      {"BG_MATRIX", &MATRIX_I},
-      {"BG_TAKTLEISTE", &TAKTLEISTE_I},
-      {"BG_PLAY", &PLAY_I},
-      {"BG_METRO", &METRO_I},
-  });
-}
+#include "engine/qb_AudioProxy.h"
+
+const StepSynthNames qb_BassGenerator::names{
+    .prefix = "BG_",
+    .scene = "BASSGENERATOR",
+    .trackElement = "BG_BASSTRACK",
+    .saveKind = "bass",
+    .answerCode = 1,
+    .engineMatrix = 2,
+    .displayMode = 6,
+    .metroKey = "bgMetro",
+    .soundKey = "bgSamName",
+    .defaultSound = "bass 001",
+    .clearWaits = false,
+    .play = &qb_AudioProxy::R_BassPlay,
+    .preview = &qb_AudioProxy::R_BassPreview,
+    .clear = &qb_AudioProxy::R_BassClearMatrix,
+    .playKey = &qb_AudioProxy::R_BassPlayKey,
+    .keyToggle = &qb_AudioProxy::R_BassKeyToggle,
+    .keyConnect = &qb_AudioProxy::R_BassKeyConnect,
+    .accentToggle = &qb_AudioProxy::R_BassKeyAccentToggle,
+    .slideUpToggle = &qb_AudioProxy::R_BassKeySlideUpToggle,
+    .slideDownToggle = &qb_AudioProxy::R_BassKeySlideDownToggle,
+    .exportClip = &qb_AudioProxy::R_BassExportClip,
+};
+
+qb_BassGenerator::qb_BassGenerator(AppContext& app) : StepSynthScene(app, names) {}

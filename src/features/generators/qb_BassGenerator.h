@@ -1,23 +1,14 @@
 #pragma once
-// Feature controller of the bass generator ("BASSGENERATOR"): the members the
-// rest of the program calls and the public state it reads. Until its feature
-// is built it handles nothing.
-#include <cstdint>
+// Feature controller of the bass generator ("BASSGENERATOR"): the step
+// synthesizer scene of StepSynthScene with the "BG_" elements and the
+// engine's bass calls, which add slides up and down.
+#include "features/generators/StepSynthScene.h"
 
-#include "control/AppContext.h"
-#include "skin/scenes/FeatureViews.h"
-
-class qb_BassGenerator : public ControllerOf<skin::scenes::BassGeneratorController> {
+class qb_BassGenerator : public StepSynthScene<skin::scenes::BassGeneratorController> {
  public:
-  explicit qb_BassGenerator(AppContext& app) : ControllerOf(app) {}
-  void FirstInit() override;
+  explicit qb_BassGenerator(AppContext& app);
+  static const StepSynthNames names;
 
-  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t MATRIX_I = 0, TAKTLEISTE_I = 0;
-  int32_t SCROLL_HOR_I = 0;  // the horizontal scroller that follows the arranger's bar
-  bool matrixPlay = false;  // plays its pattern
-  bool matrixStop = false;
-  bool isLoopy = false;
-  double playStart = 0.0;  // offline position in beats at which the preview started
-  int32_t sceneHwnd = 0;
+ protected:
+  int32_t& trackIndex() override { return BASSTRACK_I; }
 };

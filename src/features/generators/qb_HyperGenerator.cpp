@@ -1,10 +1,29 @@
 #include "features/generators/qb_HyperGenerator.h"
 
-void qb_HyperGenerator::FirstInit() {
-  resolve({
-      {"HG_MATRIX", &MATRIX_I},
-      {"HG_TAKTLEISTE", &TAKTLEISTE_I},
-      {"HG_PLAY", &PLAY_I},
-      {"HG_METRO", &METRO_I},
-  });
-}
+#include "engine/qb_AudioProxy.h"
+
+const StepSynthNames qb_HyperGenerator::names{
+    .prefix = "HG_",
+    .scene = "HYPERGENERATOR",
+    .trackElement = "HG_HYPERTRACK",
+    .saveKind = "hyper",
+    .answerCode = 4,
+    .engineMatrix = 1,
+    .displayMode = 5,
+    .metroKey = "hgMetro",
+    .soundKey = "hgSamName",
+    .defaultSound = "acid 001",
+    .clearWaits = true,
+    .play = &qb_AudioProxy::R_HyperPlay,
+    .preview = &qb_AudioProxy::R_HyperPreview,
+    .clear = &qb_AudioProxy::R_HyperClearMatrix,
+    .playKey = &qb_AudioProxy::R_HyperPlayKey,
+    .keyToggle = &qb_AudioProxy::R_HyperKeyToggle,
+    .keyConnect = &qb_AudioProxy::R_HyperKeyConnect,
+    .accentToggle = &qb_AudioProxy::R_HyperKeyAccentToggle,
+    .slideUpToggle = nullptr,
+    .slideDownToggle = nullptr,
+    .exportClip = &qb_AudioProxy::R_HyperExportClip,
+};
+
+qb_HyperGenerator::qb_HyperGenerator(AppContext& app) : StepSynthScene(app, names) {}

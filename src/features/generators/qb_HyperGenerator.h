@@ -1,23 +1,14 @@
 #pragma once
-// Feature controller of the hyper generator ("HYPERGENERATOR"): the members
-// the rest of the program calls and the public state it reads. Until its
-// feature is built it handles nothing.
-#include <cstdint>
+// Feature controller of the hyper generator ("HYPERGENERATOR"): the step
+// synthesizer scene of StepSynthScene with the "HG_" elements and the
+// engine's hyper calls.
+#include "features/generators/StepSynthScene.h"
 
-#include "control/AppContext.h"
-#include "skin/scenes/FeatureViews.h"
-
-class qb_HyperGenerator : public ControllerOf<skin::scenes::HyperGeneratorController> {
+class qb_HyperGenerator : public StepSynthScene<skin::scenes::HyperGeneratorController> {
  public:
-  explicit qb_HyperGenerator(AppContext& app) : ControllerOf(app) {}
-  void FirstInit() override;
+  explicit qb_HyperGenerator(AppContext& app);
+  static const StepSynthNames names;
 
-  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t MATRIX_I = 0, TAKTLEISTE_I = 0;
-  int32_t SCROLL_HOR_I = 0;  // the horizontal scroller that follows the arranger's bar
-  bool matrixPlay = false;
-  bool matrixStop = false;
-  bool isLoopy = false;
-  double playStart = 0.0;
-  int32_t sceneHwnd = 0;
+ protected:
+  int32_t& trackIndex() override { return HYPERTRACK_I; }
 };

@@ -1,13 +1,225 @@
+// The noise generator's scene: element names, start-up, commands, matrix
+// clicks, knobs, keys, the XY pad and the transport.
 #include "features/generators/qb_NoiseGenerator.h"
 
-void qb_NoiseGenerator::FirstInit() {
-  resolve({
-      {"NG_PLAY", &PLAY_I},
-      {"NG_STOP", &STOP_I},
-      {"NG_PROGRESS", &PROGRESS_I},
-      {"NG_MATRIX", &MATRIX_I},
-      {"NG_TAKTLEISTE", &TAKTLEISTE_I},
-      {"NG_INTENSITY_AND_PITCH", &INTENSITY_AND_PITCH_I},
-      {"NG_LENGTH_COMBO", &LENGTH_COMBO_I},
+#include <cmath>
+#include <cstdio>
+
+#include "engine/ProgramServices.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "platform/analogsynth/AnalogSynth.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+namespace synth = plat::analogsynth;
+using plat::text::equalsNoCase;
+using plat::text::toInt32;
+
+std::string twoDigits(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02d", n);
+  return b;
+}
+
+}  // namespace
+
+FoundationContext* qb_NoiseGenerator::foundation() {
+  return app_.services != nullptr ? &app_.services->foundation : nullptr;
+}
+
+bool qb_NoiseGenerator::active(int32_t element) {
+  return equalsNoCase(guardedOr(std::string(), [&] { return facade().GetButtonState(element); }), "active");
+}
+
+void qb_NoiseGenerator::waitCursor() {
+  if (auto* f = foundation()) guarded([&] { f->toolBox.ZeigeUhr(); });
+}
+void qb_NoiseGenerator::normalCursor() {
+  if (auto* f = foundation()) guarded([&] { f->toolBox.ZeigeZeiger(); });
+}
+
+std::string qb_NoiseGenerator::noiseFolder() {
+  auto* f = foundation();
+  if (f == nullptr) return {};
+  return guardedOr(std::string(), [&] {
+    return f->toolBox2.NormalizePath(f->toolBox2.AddPaths(app_.state.ProgramFolder, "..\\..\\NOISESAV"));
   });
+}
+
+// ---------------------------------------------------------------- start-up
+
+void qb_NoiseGenerator::FirstInit() {
+  PLAY_I = nameIndex("NG_PLAY");
+  STOP_I = nameIndex("NG_STOP");
+  for (int s = 1; s <= 16; ++s) STEP_I[std::size_t(s)] = nameIndex("NG_" + twoDigits(s) + "_16TH");
+  for (int m = 0; m < 4; ++m) MOD_I[m] = nameIndex("NG_MOD" + std::to_string(m + 1));
+  resolve({{"NG_RANDOM", &RANDOM_I}, {"NG_PERMUTATE", &PERMUTATE_I}, {"NG_RECORD", &RECORD_I}});
+  for (int k = 1; k <= 25; ++k) KEY_I[std::size_t(k)] = nameIndex("NG_KEY_" + twoDigits(k));
+  resolve({{"NG_WAVE1_PITCH", &WAVE1_PITCH_I},
+           {"NG_WAVE2_PITCH", &WAVE2_PITCH_I},
+           {"NG_PHASE", &PHASE_I},
+           {"NG_BALANCE", &BALANCE_I},
+           {"NG_TRIGGER", &TRIGGER_I}});
+  for (int s = 1; s <= 16; ++s) SCROLL_I[std::size_t(s)] = nameIndex("NG_" + twoDigits(s) + "_16TH_SCROLL");
+  resolve({{"NG_CUT_OFF", &CUT_OFF_I},
+           {"NG_D_TUNE", &D_TUNE_I},
+           {"NG_PROGRESS", &PROGRESS_I},
+           {"NG_BACKGROUND", &BACKGROUND_I},
+           {"NG_MATRIX", &MATRIX_I},
+           {"NG_TAKTLEISTE", &TAKTLEISTE_I},
+           {"NG_INTENSITY_AND_PITCH", &INTENSITY_AND_PITCH_I},
+           {"NG_LENGTH_COMBO", &LENGTH_COMBO_I}});
+}
+
+void qb_NoiseGenerator::SecondInit() {
+  guarded([] { synth::fnPrepare(); });  // 1
+  fnLoaded = true;
+  barListIndex = 0;
+  for (const char* key : {"T_01_BAR", "T_02_BAR", "T_04_BAR", "T_08_BAR", "T_16_BAR"})  // 2
+    guarded([&] { facade().ComboBox2_AddElement(LENGTH_COMBO_I, facade().GetKonstante(key)); });
+  guarded([&] {
+    facade().ComboBox2_SetSelectedIndexSilent(LENGTH_COMBO_I, 0);
+    facade().ComboBox2_SetText(LENGTH_COMBO_I, facade().ComboBox2_GetItemText(LENGTH_COMBO_I, 0), "");
+  });
+  setFlag = true;  // 3
+  patFlag = true;
+  std::string path;  // 4
+  if (app_.persistenceMaster != nullptr)
+    path = guardedOr(std::string(), [&] { return app_.persistenceMaster->GetPersistantValue("ngDef", 2); });
+  auto* f = foundation();
+  const bool exists = !path.empty() && f != nullptr && guardedOr(false, [&] { return f->toolBox2.CheckFile(path); });
+  if (!exists) path = noiseFolder() + "startset.qbm";
+  LoadNoisyPresets(path);  // 5
+  showSetName(path);       // 6
+  InitScaleTable();        // 7
+}
+
+// ---------------------------------------------------------------- commands
+
+int32_t qb_NoiseGenerator::TakeCommand(const std::string& befehl, const std::string& befehlValue,
+                                       const std::string& elementName, int32_t elementIndex,
+                                       const std::string& scrollValue) {
+  if (equalsNoCase(befehl, "KontextMenu")) {
+    OrganizeContextMenu(befehlValue);
+    return 1;
+  }
+  const auto is = [&](int32_t element) { return element > 0 && element == elementIndex; };
+  const double v = plat::text::val(scrollValue);
+  if (is(PLAY_I)) {
+    playCommand();
+  } else if (is(STOP_I)) {
+    stopCommand();
+  } else if (is(RANDOM_I)) {
+    waitCursor();
+    RandomPattern();
+  } else if (is(PERMUTATE_I)) {
+    waitCursor();
+    PermutatePattern();
+  } else if (is(RECORD_I)) {
+    recordCommand();
+  } else if (elementIndex > 0 && elementIndex >= KEY_I[1] && elementIndex <= KEY_I[25] && KEY_I[1] > 0) {
+    HighlightKey(elementIndex);
+  } else if (isStepScroller(elementIndex)) {
+    stepLengthCommand(elementName, scrollValue);
+  } else {
+    for (int m = 0; m < 4; ++m)
+      if (is(MOD_I[m])) guarded([&] { synth::fnSetMixerMode(m); });
+    knobCommand(elementIndex, v);
+  }
+  normalCursor();
+  return 1;
+}
+
+bool qb_NoiseGenerator::isStepScroller(int32_t element) const {
+  for (int s = 1; s <= 16; ++s)
+    if (element > 0 && SCROLL_I[std::size_t(s)] == element) return true;
+  return false;
+}
+
+void qb_NoiseGenerator::knobCommand(int32_t element, double v) {
+  if (element <= 0) return;
+  const auto R = [](double x) { return toInt32(x); };
+  if (element == WAVE1_PITCH_I) guarded([&] { synth::fnSetPitchSaw1(R(v / 1000.0 * 11.0 + 1.0)); });
+  else if (element == WAVE2_PITCH_I) guarded([&] { synth::fnSetPitchSaw2(R(v / 1000.0 * 11.0 + 1.0)); });
+  else if (element == PHASE_I) guarded([&] { synth::fnSetSawPhaseShift(R(v / 1000.0 * 65535.0)); });
+  else if (element == BALANCE_I) guarded([&] { synth::fnSetBalance(R(v / 1000.0 * 65535.0)); });
+  else if (element == TRIGGER_I) guarded([&] { synth::fnSetAmpModEnvPeriod(R(R(v) / 1000.0 * 15.0) + 1); });
+  else if (element == CUT_OFF_I) guarded([&] { synth::fnSetCutOffFreq(R(v / 1000.0 * 65535.0)); });
+  else if (element == D_TUNE_I) guarded([&] { synth::fnSetDetune(R(v / 10.0)); });
+}
+
+void qb_NoiseGenerator::stepLengthCommand(const std::string& elementName, const std::string& scrollValue) {
+  const double value = plat::text::val(scrollValue == "5" ? std::string("4") : scrollValue);
+  const int n = int(plat::text::val(elementName.substr(3, 2)));
+  if (n < 1 || n > 16) return;
+  guarded([&] { synth::fnSetStepLength(n, toInt32(std::pow(2.0, toInt32(value)) * 1000.0)); });
+  stepLength[std::size_t(n)] = std::floor(value);
+}
+
+void qb_NoiseGenerator::HighlightKey(int32_t element) {
+  for (int32_t i = KEY_I[1]; i <= KEY_I[25]; ++i) guarded([&] { facade().SetButtonStateSilent(i, "passive", false); });
+  guarded([&] { facade().SetButtonStateSilent(element, "active", false); });
+  std::string name;
+  for (int k = 1; k <= 25; ++k)
+    if (KEY_I[std::size_t(k)] == element) name = "NG_KEY_" + twoDigits(k);
+  const int k = name.size() >= 9 ? int(plat::text::val(name.substr(7, 2))) : 0;
+  if (k >= 1 && k <= 25) guarded([&] { synth::fnPreview(26 - k); });
+}
+
+void qb_NoiseGenerator::playCommand() {
+  waitCursor();
+  if (active(PLAY_I)) {
+    matrixPlay = true;
+    guarded([] { synth::fnPlay(); });
+    if (active(RECORD_I)) startRecording();
+  } else {
+    matrixPlay = false;
+    matrixStop = true;
+    guarded([] { synth::fnStop(); });
+    if (active(RECORD_I)) rec = false;
+  }
+}
+
+void qb_NoiseGenerator::stopCommand() {
+  waitCursor();
+  if (!matrixPlay) return;
+  matrixPlay = false;
+  matrixStop = true;
+  guarded([] { synth::fnStop(); });
+  guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
+  if (!active(RECORD_I)) return;
+  if (rec) {
+    rec = false;  // dropped; RECORD stays armed for the next PLAY
+  } else {
+    SaveRecordingAsSample();
+    guarded([&] { facade().SetButtonStateSilent(RECORD_I, "passive", true); });
+  }
+}
+
+// ---------------------------------------------------------------- matrix and pad
+
+int32_t qb_NoiseGenerator::MatrixEvent(const std::string&, int32_t, int32_t x, int32_t y, int32_t cellState, int32_t) {
+  if (x < 1 || x > 16) return 0;
+  const int32_t pitch = cellState != 0 ? 26 - y : 0;
+  guarded([&] { synth::fnSetStepPitch(x, pitch); });
+  stepPitch[std::size_t(x)] = pitch;
+  return 0;
+}
+
+void qb_NoiseGenerator::OrganizeTT(double time, double tune) {
+  padTime = time;
+  const int32_t i = toInt32(time / 1000.0 * 65535.0 / 2.0);
+  if (i != sentIntensity) {
+    sentIntensity = i;
+    guarded([&] { synth::fnSetIntensityAmount(i); });
+  }
+  padTune = tune;
+  const int32_t p = toInt32(tune / 1000.0 * 65535.0 / 2.0);
+  if (p != sentPitchMod) {
+    sentPitchMod = p;
+    guarded([&] { synth::fnSetPitchMod(p); });
+  }
 }

@@ -1,22 +1,65 @@
 #pragma once
-// Feature controller of the noise generator ("NOISEGENERATOR"): the members
-// the rest of the program calls and the public state it reads. Until its
-// feature is built it handles nothing.
+// Feature controller of the noise generator ("NOISEGENERATOR"): a 16-step
+// pattern that the analog step synthesizer plays and records. The scene's
+// "NG_" elements become synthesizer calls; sets (".qbm" files) keep the sound
+// and the pattern; RANDOM and PERMUTATE replace the pattern; a recording of
+// the playing pattern becomes a new pool sample.
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "control/AppContext.h"
 #include "skin/scenes/FeatureViews.h"
 
+class FoundationContext;
+
 class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorController> {
  public:
   explicit qb_NoiseGenerator(AppContext& app) : ControllerOf(app) {}
-  void FirstInit() override;
 
-  virtual void OrganizeKeyEvent() {}
+  // ---- the controller protocol
+  void FirstInit() override;
+  void SecondInit() override;
+  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                      int32_t elementIndex, const std::string& scrollValue) override;
+  int32_t MatrixEvent(const std::string& elementName, int32_t elementIndex, int32_t x, int32_t y, int32_t cellState,
+                      int32_t shortcutState) override;
+  void OrganizeTT(double time, double tune) override;
+  void OrganizeContextMenu(const std::string& key) override;
+  void DLT001_SampleName_Answer(int32_t answer, const std::string& name) override;
+
+  // ---- sets
+  void LoadNoisyPresets(const std::string& path);
+  void SaveNoisyPresets(const std::string& path, bool withPattern);
+
+  // ---- recording
+  void CalcScrollValues() override;
+  // Space in the noise scene.
+  virtual void OrganizeKeyEvent();
+  // The main loop's pass while rec is set: progress, and the end at the chosen length.
+  void ShowNoiseRecordProgress();
+
+  // ---- patterns (RANDOM, PERMUTATE)
+  void InitScaleTable();
+  void RandomStepLengths();
+  void PermutateSteps();
+  void RandomPattern();
+  void PermutatePattern();
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t PROGRESS_I = 0, MATRIX_I = 0, TAKTLEISTE_I = 0;
+  int32_t MOD_I[4] = {0, 0, 0, 0};
+  int32_t RANDOM_I = 0, PERMUTATE_I = 0, RECORD_I = 0;
+  int32_t WAVE1_PITCH_I = 0, WAVE2_PITCH_I = 0, PHASE_I = 0, BALANCE_I = 0, TRIGGER_I = 0, CUT_OFF_I = 0,
+          D_TUNE_I = 0, BACKGROUND_I = 0;
+  std::array<int32_t, 17> STEP_I{};    // "NG_01_16TH" .. "NG_16_16TH" at 1..16
+  std::array<int32_t, 17> SCROLL_I{};  // "NG_01_16TH_SCROLL" .. at 1..16
+  std::array<int32_t, 26> KEY_I{};     // "NG_KEY_01" .. "NG_KEY_25" at 1..25
+
+  // ---- public state
+  bool fnLoaded = false;  // the analog-synthesizer library has been started
+  bool setFlag = false;   // a set load applies the sound settings
+  bool patFlag = false;   // a set load applies the pattern
   bool matrixPlay = false;
   bool matrixStop = false;
   bool rec = false;  // records
@@ -24,5 +67,35 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   int32_t recLength = 0;
   int32_t absLength = 0;
   int32_t minVal = 0;
-  bool fnLoaded = false;  // the analog-synthesizer library has been started
+
+  // The pattern: entry s is step s (1..16); entry 0 belongs to no step.
+  std::array<int32_t, 17> stepPitch{};
+  std::array<double, 17> stepLength{};
+  std::array<int32_t, 16> scaleTable{};
+  double padTime = 0.0, padTune = 0.0;
+  int32_t sentIntensity = 0, sentPitchMod = 0;
+  // The recording's target.
+  std::string recordPath, recordFolder;
+  int32_t recordSampleIndex = 0;
+
+ private:
+  SkinEngineFacade& facade() { return app_.skinEngine(); }
+  FoundationContext* foundation();
+  bool active(int32_t element);
+  void waitCursor();
+  void normalCursor();
+  void stopCommand();
+  void playCommand();
+  void recordCommand();
+  void startRecording();
+  bool isStepScroller(int32_t element) const;
+  void knobCommand(int32_t element, double v);
+  void stepLengthCommand(const std::string& elementName, const std::string& scrollValue);
+  void HighlightKey(int32_t element);
+  void refreshPattern();
+  void moveStep(std::array<int32_t, 17>& pos, int32_t k, int32_t q);
+  void showSetName(const std::string& path);
+  std::string noiseFolder();
+  void SaveRecordingAsSample();
+  void AskSampleName();
 };

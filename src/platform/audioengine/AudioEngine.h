@@ -367,6 +367,13 @@ bool isRunning();
 bool playOutside(std::vector<float> interleavedStereo44k);
 void stopOutside();
 
+// The step synthesizer's sound beside everything else, through the same
+// output: its loop repeats until the next loop or stopSynth replaces it; a
+// note plays once. False while the engine is not running.
+bool playSynthLoop(std::vector<float> interleavedStereo44k);
+bool playSynthNote(std::vector<float> interleavedStereo44k);
+void stopSynth();
+
 // The editor buffer of a handle that AlocateEditSample gave out: its frames
 // (stereo, interleaved) and their count; nullptr for a handle it does not hold.
 int16_t* editBuffer(int32_t handle, int32_t* frames);

@@ -224,6 +224,23 @@ bool playOutside(std::vector<float> interleavedStereo44k) {
 
 void stopOutside() { detail::playOutsideSound(nullptr); }
 
+namespace {
+bool playSynth(std::vector<float> samples, bool loop) {
+  if (!detail::state().running) return false;
+  auto sound = std::make_shared<SoundData>();
+  sound->samples = std::move(samples);
+  detail::playSynthSound(std::move(sound), loop);
+  return true;
+}
+}  // namespace
+
+bool playSynthLoop(std::vector<float> interleavedStereo44k) { return playSynth(std::move(interleavedStereo44k), true); }
+bool playSynthNote(std::vector<float> interleavedStereo44k) { return playSynth(std::move(interleavedStereo44k), false); }
+void stopSynth() {
+  detail::playSynthSound(nullptr, true);
+  detail::playSynthSound(nullptr, false);
+}
+
 int16_t* editBuffer(int32_t handle, int32_t* frames) {
   auto& buffers = detail::state().editor.buffers;
   const auto it = buffers.find(handle);

@@ -158,6 +158,12 @@ struct Playback {
   };
   std::vector<Shot> shots;  // pads and keys, each played once
   Shot outside;             // a WAV player's sound (playOutside)
+  OneShot synthLoop;        // the step synthesizer's loop, repeating
+  Shot synthNote;           // its preview note
+  // A synthesizer's pattern looped while its generator plays with the song
+  // and no clip of the song holds the pattern; nothing while loopKind is Sample.
+  OneShot generatorLoop;
+  ClipKind loopKind = ClipKind::Sample;
 };
 
 struct State {
@@ -184,7 +190,8 @@ struct State {
   std::array<std::string, 2> backgrounds;
   std::string rawClipName, metronomeWave, countInWave;
   std::array<int32_t, 4> matrixColours{};
-  std::array<int32_t, 3> ambient{}, diffuse{};
+  std::array<int32_t, 3> ambient{};
+  std::array<int32_t, 3> diffuse{255, 255, 255};  // white light until told otherwise
   std::map<int32_t, double> trackScales;
   int32_t animationStyle = 0;
   bool animationOn = true;
@@ -240,10 +247,15 @@ void closeOutput();
 void playOut(int32_t ms);
 // A generator's bar, sounding while the transport previews.
 void startPreview(SoundPtr sound);
+// The bar a looping generator repeats (nullptr: none); a new bar of the same
+// generator goes on where the old one was.
+void loopPattern(ClipKind kind, SoundPtr bar);
 // A pad or key played once beside everything else.
 void playShot(const Renderer::RowVoice& voice);
 // A WAV player's sound, replacing the one before; nothing stops it.
 void playOutsideSound(SoundPtr sound);
+// The step synthesizer's loop (repeating) or note (once); nullptr stops it.
+void playSynthSound(SoundPtr sound, bool loop);
 
 // ---- the clock and the views
 void moveTo(uint32_t nowMs);  // advance to a clock time

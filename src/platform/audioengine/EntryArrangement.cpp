@@ -539,6 +539,14 @@ int32_t AnimatorFullScreen(int32_t width, int32_t height, int32_t keyWindow) {
   detail::State& s = state();
   s.fullScreen = true;
   detail::placeView(ViewKind::Animator, 0, true);
+  // The screen-mode switch here records the mode but leaves the display as
+  // it is, so the view covers the whole display rather than its top-left
+  // 640 x 480.
+  if (plat::gui::running()) {
+    const plat::Size screen = plat::gui::ws().screenSize();
+    width = std::max(width, screen.width);
+    height = std::max(height, screen.height);
+  }
   detail::moveView(ViewKind::Animator, Rect::fromSize(0, 0, width, height));
   if (keyWindow != 0 && plat::gui::running() && plat::gui::ws().isWindow(static_cast<uint32_t>(keyWindow)))
     plat::gui::ws().setFocus(static_cast<uint32_t>(keyWindow));
@@ -555,6 +563,7 @@ int32_t SetAmbientColors(int32_t red, int32_t green, int32_t blue) {
 int32_t SetDiffuseColors(int32_t red, int32_t green, int32_t blue) {
   logCall("SetDiffuseColors", {arg(red), arg(green), arg(blue)});
   state().diffuse = {std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255)};
+  detail::redraw3D();
   return 0;
 }
 

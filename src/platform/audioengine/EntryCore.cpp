@@ -416,6 +416,7 @@ int32_t SetTrackOrderMode(int32_t mode) {
 int32_t SetTrackScale(int32_t track, double scale) {
   logCall("SetTrackScale", {arg(track), arg(scale)});
   state().trackScales[track] = scale;
+  detail::redraw3D();
   return 0;
 }
 

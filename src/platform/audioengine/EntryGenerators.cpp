@@ -25,9 +25,25 @@ Pattern& patternOf(ClipKind kind) {
   return kind == ClipKind::Groove ? state().generators.groove : synth(kind).pattern;
 }
 
+// While a synthesizer plays with the song and no clip of the song holds its
+// pattern, the pattern itself sounds, bar after bar.
+void refreshLoop(ClipKind kind) {
+  detail::State& s = state();
+  if (kind == ClipKind::Groove || s.transport.loopingGenerator != kind) return;
+  const int32_t id = s.sceneClip[static_cast<std::size_t>(kind)];
+  if (id != 0 && s.model.clip(id) != nullptr) {
+    detail::loopPattern(kind, nullptr);
+    return;
+  }
+  auto bar = std::make_shared<SoundData>();
+  bar->samples = s.renderer.renderPattern(kind, patternOf(kind), synth(kind).sound, s.transport.framesPerBeat());
+  detail::loopPattern(kind, std::move(bar));
+}
+
 // An edit of the current pattern also changes the song's generator clip it came from.
 void patternEdited(ClipKind kind) {
   detail::State& s = state();
+  refreshLoop(kind);
   const int32_t id = s.sceneClip[static_cast<std::size_t>(kind)];
   if (id == 0 || s.model.clip(id) == nullptr) return;
   Song song = s.model.song();
@@ -74,6 +90,7 @@ int32_t playGenerator(ClipKind kind, int32_t use) {
     if (!t.playing) ++t.cue;
     t.playing = true;
     t.playSeconds = 0.0;
+    refreshLoop(kind);
   } else {
     t.previewing = false;
     if (t.loopingGenerator == kind) {

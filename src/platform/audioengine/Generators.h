@@ -78,6 +78,17 @@ struct ChordSound {
   std::vector<Stroke> strokes;
 };
 
+// The hyper and bass synthesizers' own voices, heard where no sample sound is
+// set: one note of a key (0 the highest, 24 two octaves lower) as 44100 Hz
+// stereo, exactly `frames` long with a short fade at its end. The hyper voice
+// is a bright pair of detuned saws over a square an octave down; the bass
+// voice a saw through a resonant low-pass whose cutoff falls over the note.
+// An accent is louder and brighter; a slide (bass) glides the pitch an octave
+// up (1) or down (-1) over the note.
+std::vector<float> synthNote(ClipKind kind, int32_t key, int64_t frames, bool accent, int32_t slide);
+// The frequency of a key of the hyper or bass synthesizer in Hz.
+double synthKeyFrequency(ClipKind kind, int32_t key);
+
 struct GeneratorSet {
   StepSynth hyper;
   StepSynth bass;

@@ -75,6 +75,12 @@ Renderer::RowVoice Renderer::rowVoice(ClipKind kind, int32_t row, const SoundRef
     ratio = std::pow(2.0, double(12 - row) / 12.0);  // the top key is an octave up
   }
   const SoundPtr base = library_.load(rowSound);
+  if (kind != ClipKind::Groove && base->frames() == 0) {
+    // No sample sound: the synthesizer's own voice, held for half a beat.
+    auto note = std::make_shared<SoundData>();
+    note->samples = synthNote(kind, row, std::llround(kFramesPerBeatAtBase / 2.0), false, 0);
+    return {std::move(note), 1.0f, 1.0f};
+  }
   return {std::make_shared<const SoundData>(repitch(*base, ratio, reverse)), float(gainL), float(gainR)};
 }
 
@@ -83,14 +89,27 @@ std::vector<float> Renderer::renderPattern(ClipKind kind, const Pattern& pattern
   const double stepFrames = framesPerBeat / 4.0;
   const int64_t frames = std::llround(stepFrames * kSteps);
   VoiceList notes;
+  const bool synthesized = kind != ClipKind::Groove && library_.load(sound)->frames() == 0;
   for (int32_t row = 0; row < pattern.rows; ++row) {
-    const RowVoice v = rowVoice(kind, row, sound);
-    if (v.sound->frames() == 0) continue;
+    const RowVoice v = synthesized ? RowVoice{} : rowVoice(kind, row, sound);
+    if (!synthesized && v.sound->frames() == 0) continue;
     for (int32_t step = 0; step < kSteps; ++step) {
       const int32_t word = pattern.get(row, step);
       if ((word & cell::Note) == 0) continue;
+      // A note tied from the step before goes on sounding: it is not struck again.
+      const int32_t before = pattern.get(row, step - 1);
+      if ((before & cell::Note) != 0 && (before & cell::Tie) != 0) continue;
       int32_t steps = 1;
       while (step + steps < kSteps && (pattern.get(row, step + steps - 1) & cell::Tie) != 0) ++steps;
+      if (synthesized) {
+        // The synthesizer's own voice, one note per step or tied run.
+        const int64_t held = std::llround(steps * stepFrames);
+        const int32_t slide = (word & cell::SlideUp) != 0 ? 1 : (word & cell::SlideDown) != 0 ? -1 : 0;
+        auto note = std::make_shared<SoundData>();
+        note->samples = synthNote(kind, row, held, (word & cell::Accent) != 0, kind == ClipKind::Bass ? slide : 0);
+        notes.add({std::move(note), std::llround(step * stepFrames), held, 1.0f, 1.0f});
+        continue;
+      }
       const float accent = (word & cell::Accent) != 0 ? 1.0f / 0.7f : 1.0f;
       // A drum hit plays its sound once; a key is held for its steps.
       const int64_t held = kind == ClipKind::Groove

@@ -51,7 +51,7 @@ struct MixScene {
   int64_t loopStart = 0, loopEnd = 0;  // frames; no loop unless loopEnd > loopStart
   float master = 1.0f;
   MasterFx fx;  // on the song only: previews, pads and the editor sound dry
-  static constexpr std::size_t kMaxOneShots = 8;
+  static constexpr std::size_t kMaxOneShots = 10;
   std::vector<OneShot> oneShots;  // at most kMaxOneShots
 };
 

@@ -1,15 +1,19 @@
 // The engine's three views: the arranger (tracks, clips with their names, the
-// playhead), the sample list (rows of sample clips) and the 3D view (a
-// placeholder picture), drawn simply into their windows, and the mouse in them,
-// which raises the flag words.
+// playhead), the sample list (rows of sample clips) and the 3D view (the song
+// as a moving picture, drawn by Scene3D), drawn into their windows, and the
+// mouse in them, which raises the flag words.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
 
 #include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/Scene3D.h"
 #include "platform/clock/Clock.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
 
 namespace plat::audioengine::detail {
 
@@ -371,22 +375,85 @@ void redrawArchive() {
   gui::ws().contentChanged(s.archive.hwnd);
 }
 
-void draw3DFrame(Surface& surface, double beat) {
-  const State& s = state();
-  Painter p(surface);
-  const int w = surface.width(), h = surface.height();
-  for (int y = 0; y < h; ++y) {
-    const auto shade = static_cast<uint8_t>(20 + 60 * y / std::max(1, h));
-    p.fillRect({0, y, w, y + 1}, rgb(static_cast<uint8_t>(s.ambient[0] / 4 + shade / 2), shade,
-                                     static_cast<uint8_t>(shade + 40)));
-  }
-  // A floor grid in perspective and a marker that runs with the song.
-  for (int i = 0; i <= 8; ++i) p.drawLine({w / 2, h / 3}, {i * w / 8, h}, rgb(90, 110, 160));
-  const double phase = std::fmod(beat, 4.0) / 4.0;
-  const int mx = static_cast<int>(phase * w);
-  p.fillRect(Rect::fromSize(mx - 4, h * 2 / 3 - 4, 8, 8), kPlayhead);
-  label(p, Rect::fromSize(4, 4, w - 8, 16), "3D " + s.sceneWord);
+namespace {
+
+// The engine's 3D tracks are 51, 52 and 53.
+constexpr int32_t k3DFirstTrack = 51;
+
+// The sample list's 3D mixes arrive as clips of mix files: the first block
+// value says background (-1) or objects (1).
+bool is3DMix(const SoundRef& sound) { return plat::text::endsWithNoCase(sound.file, ".mix"); }
+
+// The same number for the same mix file on every run.
+uint32_t seedOf(std::string_view file) {
+  uint32_t h = 2166136261u;
+  for (const char ch : file) h = (h ^ static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(ch)))) * 16777619u;
+  return h;
 }
+
+// How loud a clip sounds at a song position: the peak of its sound around
+// that point for a sample, a pulse on each beat for a generator pattern.
+double clipLevel(State& s, const Clip& c, double beat) {
+  if (c.kind != ClipKind::Sample) {
+    const double f = beat - std::floor(beat);
+    return (1.0 - f) * c.volume;
+  }
+  const SoundPtr sound = s.library.load(c.sound);
+  if (!sound || sound->frames() == 0) return 0.0;
+  constexpr int64_t kWindow = 2048;
+  const auto at = static_cast<int64_t>((beat - c.pos) * s.transport.framesPerBeat()) % sound->frames();
+  float peak = 0.0f;
+  for (int64_t f = at; f < std::min(sound->frames(), at + kWindow); ++f)
+    for (std::size_t ch = 0; ch < 2; ++ch) peak = std::max(peak, std::fabs(sound->samples[std::size_t(f) * 2 + ch]));
+  // Heard loudness grows slower than the peak: quiet loops still move their box.
+  return std::min(1.0, std::sqrt(double(peak)) * c.volume * 1.2);
+}
+
+// The 3D view's input at a song position: the studio's colours and scales and
+// the song's tracks with the level each plays at.
+Scene3D sceneAt(State& s, double beat) {
+  Scene3D scene;
+  scene.beat = beat;
+  scene.ambient = s.ambient;
+  scene.diffuse = s.diffuse;
+  for (std::size_t i = 0; i < scene.scales.size(); ++i) {
+    const auto it = s.trackScales.find(k3DFirstTrack + static_cast<int32_t>(i));
+    if (it != s.trackScales.end()) scene.scales[i] = it->second;
+  }
+  std::map<int32_t, TrackPulse> tracks;
+  const Song& song = s.model.song();
+  for (const Clip& c : song.clips) {
+    const bool trackMuted =
+        c.track >= 0 && c.track < int32_t(song.tracks.size()) && song.tracks[std::size_t(c.track)].mute;
+    if (is3DMix(c.sound)) {
+      // A 3D mix is no sound: it shows while it plays, and has no box.
+      if (c.mute || trackMuted || beat < c.pos || beat >= c.end()) continue;
+      const uint32_t seed = seedOf(c.sound.file);
+      if (c.sound.start < 0) scene.background = seed;
+      else if (scene.objects.size() < kMaxMixObjects) scene.objects.push_back(seed);
+      continue;
+    }
+    TrackPulse& t = tracks[c.track];
+    if (c.mute || trackMuted || beat < c.pos || beat >= c.end()) {
+      if (t.colour == 0) t.colour = clipColour(c.colour);
+      continue;
+    }
+    const double level = clipLevel(s, c, beat);
+    if (level >= t.level) {
+      t.level = level;
+      t.colour = clipColour(c.colour);
+    }
+  }
+  for (const auto& [track, pulse] : tracks) {
+    if (scene.tracks.size() == kMaxTrackBoxes) break;
+    scene.tracks.push_back(pulse);
+  }
+  return scene;
+}
+
+}  // namespace
+
+void draw3DFrame(Surface& surface, double beat) { render3D(surface, sceneAt(state(), beat)); }
 
 void redraw3D() {
   State& s = state();

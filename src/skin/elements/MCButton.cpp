@@ -6,6 +6,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/elements/MCInterface.h"
+#include "skin/elements/WindowCanvas.h"
 
 namespace {
 
@@ -42,12 +43,7 @@ bool MCButton::HitTest(int32_t mausx, int32_t mausy) {
   if (state_ == ElementState::Invisible) return false;
   if (!modes_.shaped) return true;
   // A shaped button is hit only where its own window lies under the cursor.
-  const int32_t x = interface_ ? interface_->GetMainLoopMausX() : 0;
-  const int32_t y = interface_ ? interface_->GetMainLoopMausY() : 0;
-  if (shapeBox_ && plat::gui::running() &&
-      plat::gui::ws().windowFromPoint({x, y}) == plat::gui::Hwnd(shapeBox_->hWnd()))
-    return true;
-  return ignoreFindWindowCheckFlag;
+  return shapeBoxUnderCursor(shapeBox_, interface_) || ignoreFindWindowCheckFlag;
 }
 
 bool MCButton::MausMoveCheck(int32_t mausx, int32_t mausy, int32_t, int32_t) { return HitTest(mausx, mausy); }
@@ -250,7 +246,7 @@ void MCButton::UnloadAll() {
   menuPositions_.clear();
   if (modes_.shaped) {
     if (!killhandle_ && passive_) passive_->DestroyRegion();
-    if (shapeBox_ && plat::gui::running()) plat::gui::ws().show(plat::gui::Hwnd(shapeBox_->hWnd()), false);
+    hideShapeBox(shapeBox_);
     shapeBox_ = nullptr;
   }
   unloadPictures({&fade_, &patternP_, &patternA_, &patternPR_, &patternAR_});
@@ -259,13 +255,7 @@ void MCButton::UnloadAll() {
 
 void MCButton::placeShapeBox() {
   if (!shapeBox_ || shapePlaced_ || !plat::gui::running()) return;
-  auto& ws = plat::gui::ws();
-  const auto box = plat::gui::Hwnd(shapeBox_->hWnd());
-  ws.setWindowPos(box, plat::gui::HwndTop, BLeft, BTop, BWidth, BHeight, plat::gui::swp::NoActivate);
-  if (interface_) ws.setParent(box, plat::gui::Hwnd(interface_->GetsceneHwnd(scene)));
-  ws.setStyle(box, plat::gui::style::Child | plat::gui::style::ClipSiblings | plat::gui::style::ClipChildren);
-  if (canvas_) canvas_->AddChildHwnd(int32_t(box));
-  ws.show(box, true);
+  ::placeShapeBox(shapeBox_, *this, interface_, canvas_);
   shapePlaced_ = true;
 }
 

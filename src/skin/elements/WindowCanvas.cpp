@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/gui/Gui.h"
+#include "skin/elements/MCInterface.h"
 
 namespace skin {
 
@@ -49,4 +50,27 @@ void adoptHostWindow(plat::gui::Hwnd window, ElementCanvas* canvas) {
   const bool visible = ws.isVisible(window);
   ws.setStyle(window, plat::gui::style::Child | plat::gui::style::ClipSiblings | plat::gui::style::ClipChildren |
                           (visible ? plat::gui::style::Visible : 0));
+}
+
+void placeShapeBox(ElementCanvas* box, const ElementControl& element, MCInterface* facade, ElementCanvas* canvas) {
+  if (!box || !plat::gui::running()) return;
+  auto& ws = plat::gui::ws();
+  const auto w = plat::gui::Hwnd(box->hWnd());
+  ws.setWindowPos(w, plat::gui::HwndTop, element.BLeft, element.BTop, element.BWidth, element.BHeight,
+                  plat::gui::swp::NoActivate);
+  if (facade) ws.setParent(w, plat::gui::Hwnd(facade->GetsceneHwnd(element.scene)));
+  ws.setStyle(w, plat::gui::style::Child | plat::gui::style::ClipSiblings | plat::gui::style::ClipChildren);
+  if (canvas) canvas->AddChildHwnd(int32_t(w));
+  ws.show(w, true);
+}
+
+bool shapeBoxUnderCursor(ElementCanvas* box, MCInterface* facade) {
+  if (!box || !plat::gui::running()) return false;
+  const int32_t x = facade ? facade->GetMainLoopMausX() : 0;
+  const int32_t y = facade ? facade->GetMainLoopMausY() : 0;
+  return plat::gui::ws().windowFromPoint({x, y}) == plat::gui::Hwnd(box->hWnd());
+}
+
+void hideShapeBox(ElementCanvas* box) {
+  if (box && plat::gui::running()) plat::gui::ws().show(plat::gui::Hwnd(box->hWnd()), false);
 }

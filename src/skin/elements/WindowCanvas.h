@@ -34,3 +34,15 @@ class WindowCanvas : public ElementCanvas {
 // style a hosted control has there (child, clipping its siblings and
 // children), keeping whether it shows.
 void adoptHostWindow(plat::gui::Hwnd window, ElementCanvas* canvas);
+
+class MCInterface;
+
+// The own window (shape box) of a shaped element, at its first paint: moved
+// over the element's rectangle without activation, made a child of the
+// element's scene window with the child style alone, counted as part of the
+// scene (the canvas's ChildHwnds) and shown.
+void placeShapeBox(ElementCanvas* box, const ElementControl& element, MCInterface* facade, ElementCanvas* canvas);
+// True when the shape box is the window under the mouse position the
+// engine read in its last tick.
+bool shapeBoxUnderCursor(ElementCanvas* box, MCInterface* facade);
+void hideShapeBox(ElementCanvas* box);

@@ -14,6 +14,7 @@
 #include "skin/elements/MCScroller.h"
 #include "skin/elements/MCTextEdit.h"
 #include "skin/elements/MCTextListBox.h"
+#include "skin/elements/MCTimeAndTune.h"
 #include "skin/elements/MCTaggenerator.h"
 #include "skin/elements/MCTaktleiste.h"
 #include "skin/elements/MCSamplePool.h"
@@ -33,6 +34,25 @@ public:
     using PendingElementMembers::LoadSample;
     void LoadSample(const std::string& path, MCSourceMaster*& sourcemaster) override {
         MCWaveGraph::LoadSample(path, sourcemaster);
+    }
+};
+
+// The XY pad as the facade's time-and-tune members reach it.
+class TimeAndTuneElement final : public MCTimeAndTune, public PendingElementMembers {
+public:
+    void SetTTValues(double x, double y, int32_t knob) override { MCTimeAndTune::SetTTValues(x, y, knob); }
+    void SetTTValuesByPromille(int32_t x, int32_t y, int32_t knob) override {
+        MCTimeAndTune::SetTTValuesByPromille(x, y, knob);
+    }
+    void SetTTValuesByPercent(int32_t x, int32_t y, int32_t knob) override {
+        MCTimeAndTune::SetTTValuesByPercent(x, y, knob);
+    }
+    void GetTTValues(double& x, double& y, int32_t knob) override { MCTimeAndTune::GetTTValues(x, y, knob); }
+    void GetTTValuesByPromille(int32_t& x, int32_t& y, int32_t knob) override {
+        MCTimeAndTune::GetTTValuesByPromille(x, y, knob);
+    }
+    void GetTTValuesByPercent(int32_t& x, int32_t& y, int32_t knob) override {
+        MCTimeAndTune::GetTTValuesByPercent(x, y, knob);
     }
 };
 
@@ -81,4 +101,5 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::EQ, [] { return std::make_unique<MCEQ>(); });
     ensure(ElementClass::WaveGraph, [] { return std::make_unique<WaveGraphElement>(); });
     ensure(ElementClass::WaveEditor2, [] { return std::make_unique<MCWaveEditor2>(); });
+    ensure(ElementClass::TimeAndTune, [] { return std::make_unique<TimeAndTuneElement>(); });
 }

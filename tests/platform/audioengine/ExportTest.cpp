@@ -1,5 +1,7 @@
 // Exports are real WAV files mixed from the clips' sample files, and the mix
 // data the engine saves reads back into the same song.
+#include <functional>
+
 #include "EngineFixture.h"
 #include "platform/audioengine/MixData.h"
 
@@ -167,4 +169,78 @@ TEST(MixData, ClipIdsThatLeaveNoRoomAreRefused) {
       EXPECT_EQ(read.song.nextClipId, std::max(1, c.id + 1)) << c.id;
     }
   }
+}
+
+// Without a sample sound the hyper and bass synthesizers play voices of their
+// own: one bar, a note where its step is and silence elsewhere, ties holding
+// the note on, accents louder, keys two octaves apart at four times the
+// frequency, and the bass's slides gliding the pitch up or down.
+TEST_F(Export, TheSynthesizersRenderTheirPatternsWithVoicesOfTheirOwn) {
+  start();
+  const auto render = [&](bool bass, const std::function<void()>& pattern) {
+    (bass ? ae::BassClearMatrix : ae::HyperClearMatrix)();
+    pattern();
+    Text out("C:\\Out\\synth.wav");
+    EXPECT_EQ((bass ? ae::BassExportClip : ae::HyperExportClip)(out.p()), 0);
+    return readBack(temp_.path() / "c/Out/synth.wav");
+  };
+  const auto peak = [](const Wave& w, int64_t from, int64_t to) {
+    float p = 0;
+    for (int64_t i = from; i < to && i < w.frames(); ++i) p = std::max(p, std::abs(w.at(i, 0)));
+    return p;
+  };
+  // The pitch of a stretch in Hz: the shortest lag at which it nearly repeats.
+  const auto pitch = [](const Wave& w, int64_t from, int64_t to) {
+    const auto correlation = [&](int64_t lag) {
+      double sum = 0;
+      for (int64_t i = from; i + lag < to; ++i) sum += double(w.at(i, 0)) * w.at(i + lag, 0);
+      return sum / double(to - from - lag);
+    };
+    std::vector<double> c(2000, 0.0);
+    double best = 0;
+    for (int64_t lag = 60; lag < 2000; ++lag) best = std::max(best, c[std::size_t(lag)] = correlation(lag));
+    for (int64_t lag = 61; lag + 1 < 2000; ++lag)
+      if (c[std::size_t(lag)] > 0.8 * best && c[std::size_t(lag)] >= c[std::size_t(lag - 1)] &&
+          c[std::size_t(lag)] >= c[std::size_t(lag + 1)])
+        return 44100.0 / double(lag);
+    return 0.0;
+  };
+  const int64_t step = kBeat / 4;
+  // A note of key k at step 0 held for four steps, with these cell bits.
+  const auto held = [&](bool bass, int32_t key, bool accent, int slide) {
+    return render(bass, [&] {
+      (bass ? ae::BassKeyToggle : ae::HyperKeyToggle)(key, 0, 1);
+      for (int32_t s = 0; s < 3; ++s) (bass ? ae::BassKeyConnect : ae::HyperKeyConnect)(key, s, 4);
+      if (accent) (bass ? ae::BassKeyAccentToggle : ae::HyperKeyAccentToggle)(key, 0);
+      if (slide > 0) ae::BassKeySlideUpToggle(key, 0);
+      if (slide < 0) ae::BassKeySlideDownToggle(key, 0);
+    });
+  };
+
+  for (bool bass : {false, true}) {
+    SCOPED_TRACE(bass ? "bass" : "hyper");
+    const Wave one = render(bass, [&] { (bass ? ae::BassKeyToggle : ae::HyperKeyToggle)(12, 4, 1); });
+    ASSERT_EQ(one.frames(), 4 * kBeat) << "one bar";
+    EXPECT_EQ(peak(one, 0, 4 * step), 0.0f) << "silence before the note";
+    EXPECT_GT(peak(one, 4 * step, 5 * step), 0.05f) << "the note on its step";
+    EXPECT_EQ(peak(one, 5 * step + 2, 4 * kBeat), 0.0f) << "silence after it";
+    EXPECT_LT(peak(one, 0, 4 * kBeat), 1.0f) << "no clipping";
+
+    const Wave tied = held(bass, 12, false, 0);
+    EXPECT_GT(peak(tied, 3 * step, 4 * step - 300), 0.02f) << "a tie holds the note on";
+    // As the matrix element sends a tied run: every step of it a note.
+    const Wave chained = render(bass, [&] {
+      for (int32_t s = 0; s < 4; ++s) (bass ? ae::BassKeyToggle : ae::HyperKeyToggle)(12, s, 1);
+      for (int32_t s = 0; s < 3; ++s) (bass ? ae::BassKeyConnect : ae::HyperKeyConnect)(12, s, 4);
+    });
+    EXPECT_EQ(chained.samples, tied.samples) << "the tied steps are not struck again";
+    EXPECT_GT(peak(held(bass, 12, true, 0), 0, 4 * step), 1.2f * peak(tied, 0, 4 * step)) << "an accent is louder";
+  }
+  const double high = pitch(held(true, 0, false, 0), 0, 4 * step);
+  const double low = pitch(held(true, 24, false, 0), 0, 4 * step);
+  EXPECT_NEAR(high, 130.8, 6.0) << "key 0 of the bass: C3";
+  EXPECT_NEAR(low, 32.7, 2.0) << "key 24: C1, two octaves down";
+  const Wave up = held(true, 12, false, 1), down = held(true, 12, false, -1);
+  EXPECT_GT(pitch(up, 2 * step, 4 * step), 1.2 * pitch(up, 0, 2 * step)) << "a slide up rises";
+  EXPECT_LT(pitch(down, 2 * step, 4 * step), 0.85 * pitch(down, 0, 2 * step)) << "a slide down falls";
 }

@@ -191,6 +191,33 @@ TEST_F(Playback, PreviewsPadsKeysAndTheEditorSoundBesideTheSong) {
     ASSERT_EQ(w.at(starts[0] + i, 1), exported.at(i, 1)) << i;
 }
 
+// With no clip of the song holding it, a synthesizer played with the song
+// repeats its own bar until it is stopped; a step set meanwhile joins in.
+TEST_F(Playback, ALoopedSynthesizerRepeatsItsBarUntilStopped) {
+  begin();
+  ae::BassKeyToggle(12, 0, 1);
+  const int64_t start = frameNow();
+  ae::BassPlay(1);
+  run(1000);
+  ae::BassKeyToggle(12, 8, 1);  // beat 3 of the bar
+  run(3000);
+  ae::BassPlay(0);
+  const int64_t stopped = frameNow();
+  run(1000);
+  const Wave w = played();
+  const auto loudest = [&](int64_t from, int64_t frames) {
+    float peak = 0;
+    for (int64_t i = from; i < from + frames && i < w.frames(); ++i) peak = std::max(peak, std::abs(w.at(i, 0)));
+    return peak;
+  };
+  const int64_t bar = 4 * kBeat;
+  EXPECT_GT(loudest(start, kBeat / 4), 0.05f) << "the first step";
+  EXPECT_EQ(loudest(start + kBeat / 2, kBeat), 0.0f) << "nothing between the steps";
+  EXPECT_GT(loudest(start + bar, kBeat / 4), 0.05f) << "the bar again";
+  EXPECT_GT(loudest(start + bar + 2 * kBeat, kBeat / 4), 0.05f) << "the step set while it played";
+  EXPECT_EQ(loudest(stopped + 100, w.frames() - stopped - 100), 0.0f) << "silence once stopped";
+}
+
 // ---------------------------------------------------------------- the mixer itself
 
 TEST(Mixer, HeadroomIsLinearBelowHalfScaleAndBendsAboveIt) {

@@ -1,0 +1,116 @@
+// The noise generator's sets: saving and loading ".qbm" files and the
+// context menu that opens the main scene's set dialogs.
+#include <cmath>
+
+#include "engine/ProgramServices.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/generators/NoisePresetFile.h"
+#include "features/generators/qb_NoiseGenerator.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "platform/analogsynth/AnalogSynth.h"
+#include "platform/files/Files.h"
+#include "platform/text/Text.h"
+
+namespace {
+
+constexpr std::size_t kNoiseDisplay = 7;
+
+}  // namespace
+
+void qb_NoiseGenerator::showSetName(const std::string& path) {
+  const std::string name = plat::files::fileName(path);
+  app_.state.DisplayTexts[kNoiseDisplay].TimeText = name;
+  const int32_t display = app_.features.view<skin::scenes::ArrangerController>().DISPLAY_TIME_I;
+  guarded([&] {
+    facade().SetText(display, name, "", "");
+    facade().RefreshElement(display);
+  });
+}
+
+void qb_NoiseGenerator::SaveNoisyPresets(const std::string& path, bool withPattern) {
+  if (app_.persistenceMaster != nullptr)  // 1
+    guarded([&] { app_.persistenceMaster->SetPersistantValue(2, "ngDef", path); });
+  showSetName(path);  // 2
+  noiseset::NoisePreset p;  // 3
+  const int32_t flagElements[noiseset::kFlags] = {MOD_I[0], MOD_I[1], MOD_I[2], MOD_I[3], RANDOM_I, PERMUTATE_I};
+  for (int i = 0; i < noiseset::kFlags; ++i) p.flags[std::size_t(i)] = active(flagElements[i]) ? 1 : 0;
+  p.flags[noiseset::Random] = 0;  // never stored as on: loading it would replace the pattern
+  const int32_t knobElements[noiseset::kKnobs] = {WAVE1_PITCH_I, WAVE2_PITCH_I, PHASE_I, BALANCE_I,
+                                                 TRIGGER_I,     CUT_OFF_I,     D_TUNE_I};
+  for (int i = 0; i < noiseset::kKnobs; ++i)
+    p.knobs[std::size_t(i)] = guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(knobElements[i]); });
+  p.padTune = padTune;
+  p.padTime = padTime;
+  p.stepPitch = stepPitch;
+  for (int s = 1; s <= 16; ++s)
+    p.stepLength[std::size_t(s - 1)] = guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(SCROLL_I[std::size_t(s)]); });
+  p.trigger = guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(TRIGGER_I); });
+  // The file is written from offset 0 without being cut: a set without its
+  // pattern saved over one with it leaves the old pattern bytes behind it.
+  std::string bytes = noiseset::encode(p, withPattern);
+  std::string old;
+  if (plat::files::readAll(path, old) && old.size() > bytes.size()) bytes += old.substr(bytes.size());
+  plat::files::writeAll(path, bytes);
+}
+
+void qb_NoiseGenerator::LoadNoisyPresets(const std::string& path) {
+  if (!plat::files::fileExists(path)) return;  // 1
+  std::string bytes;
+  plat::files::readAll(path, bytes);
+  // A short or garbled file is refused whole: the sound and pattern in use
+  // stay, and it is not remembered as the set to load at the next start.
+  const std::optional<noiseset::NoisePreset> read = noiseset::decode(bytes);
+  if (!read) return;
+  const noiseset::NoisePreset& p = *read;
+  if (app_.persistenceMaster != nullptr)  // 2
+    guarded([&] { app_.persistenceMaster->SetPersistantValue(2, "ngDef", path); });
+  showSetName(path);
+  const int32_t flagElements[noiseset::kFlags] = {MOD_I[0], MOD_I[1], MOD_I[2], MOD_I[3], RANDOM_I, PERMUTATE_I};
+  for (int i = 0; i < noiseset::kFlags; ++i)  // 3
+    if (p.flags[std::size_t(i)] == 1 && setFlag) guarded([&] { facade().SetButtonState(flagElements[i], "active", true); });
+  const int32_t knobElements[noiseset::kKnobs] = {WAVE1_PITCH_I, WAVE2_PITCH_I, PHASE_I, BALANCE_I,
+                                                 TRIGGER_I,     CUT_OFF_I,     D_TUNE_I};
+  if (setFlag)  // 4
+    for (int i = 0; i < noiseset::kKnobs; ++i)
+      guarded([&] { facade().SetScrollerValue(knobElements[i], p.knobs[std::size_t(i)]); });
+  padTune = p.padTune;  // 5
+  padTime = p.padTime;
+  if (setFlag) {
+    guarded([&] { facade().TimeAndTune_SetValues(INTENSITY_AND_PITCH_I, padTime, padTune, 1); });
+    guarded([&] { plat::analogsynth::fnSetIntensityAmount(plat::text::toInt32(padTime / 1000.0 * 65535.0 / 2.0)); });
+    guarded([&] { plat::analogsynth::fnSetPitchMod(plat::text::toInt32(padTune / 1000.0 * 65535.0 / 2.0)); });
+  }
+  if (!patFlag || p.patternFlag != 1) return;  // 6
+  stepPitch = p.stepPitch;
+  guarded([&] { facade().UniversalBefehl("UB_ResetDrumMatrix", {skin::Variant(MATRIX_I)}); });
+  for (int s = 1; s <= 16; ++s) {
+    const int32_t pitch = stepPitch[std::size_t(s)];
+    if (pitch != 0) {
+      guarded([&] { facade().SetDrumMatrixElement(MATRIX_I, s, 26 - pitch, 1); });
+      guarded([&] { plat::analogsynth::fnSetStepPitch(s, pitch); });
+      guarded([&] { plat::analogsynth::fnSetStepLength(s, 4000); });
+    } else {
+      guarded([&] { plat::analogsynth::fnSetStepPitch(s, 0); });
+    }
+  }
+  for (int s = 1; s <= 16; ++s)
+    guarded([&] { facade().SetScrollerValue(SCROLL_I[std::size_t(s)], p.stepLength[std::size_t(s - 1)]); });
+  if (setFlag) guarded([&] { facade().SetScrollerValue(TRIGGER_I, p.trigger); });
+}
+
+void qb_NoiseGenerator::OrganizeContextMenu(const std::string& key) {
+  if (matrixPlay) guarded([&] { facade().PushButton(STOP_I); });  // 1
+  auto* arranger = app_.features.find<qb_Arranger>();               // 2
+  const bool save = plat::text::equalsNoCase(key, "K_SAVE_SET");
+  if (arranger != nullptr && (save || plat::text::equalsNoCase(key, "K_LOAD_SET")))
+    guarded([&] {
+      arranger->openFileDialog(save ? arranger->UNIDLG_SAVESET_I : arranger->UNIDLG_LOADSET_I, "SETdefDIRECTORY",
+                               noiseFolder());
+    });
+  if (app_.state.QuicktipsOn) guarded([&] { facade().UniversalBefehl("UB_QuickTipsOn", {}); });  // 3
+  guarded([&] { facade().UniversalBefehl("UB_UnLockSurface", {}); });
+  guarded([&] { facade().UniversalBefehl("UB_SetFocus", {}); });
+  normalCursor();
+}

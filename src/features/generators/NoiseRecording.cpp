@@ -1,0 +1,143 @@
+// The noise generator's recording: the playing pattern recorded for 1 to 16
+// bars and saved, under a name the user confirms, as a new pool sample.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ProgramServices.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/generators/qb_NoiseGenerator.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
+#include "platform/analogsynth/AnalogSynth.h"
+#include "platform/files/Files.h"
+#include "platform/text/Text.h"
+#include "ui/qb_Message.h"
+
+namespace {
+
+namespace synth = plat::analogsynth;
+using plat::text::equalsNoCase;
+using plat::text::toInt32;
+
+constexpr int32_t kSampleNameAnswer = 24;
+
+}  // namespace
+
+void qb_NoiseGenerator::recordCommand() {
+  if (!active(RECORD_I)) {
+    rec = false;  // ends unsaved; the pattern plays on
+    guarded([] { synth::fnEndRecord(); });
+    return;
+  }
+  if (!active(PLAY_I)) return;  // armed: PLAY starts the recording
+  waitCursor();
+  guarded([] { synth::fnStop(); });
+  guarded([] { synth::fnPlay(); });  // again from the first step
+  startRecording();
+}
+
+void qb_NoiseGenerator::startRecording() {
+  rec = true;
+  guarded([&] { facade().UniversalBefehl("UB_LockButton", {skin::Variant(LENGTH_COMBO_I)}); });
+  guarded([] { synth::fnEndRecord(); });
+  recLength = guardedOr(0, [&] { return synth::fnSetLength(1 << std::clamp(barListIndex, 0, 4)); });
+  CalcScrollValues();
+  guarded([] { synth::fnStartRecord(); });
+}
+
+void qb_NoiseGenerator::CalcScrollValues() {
+  // A list entry past the five lengths counts as the longest.
+  const int32_t bars = std::clamp(barListIndex, 0, 4);
+  minVal = 0;  // 1
+  for (int32_t i = 0; i < bars; ++i) minVal = toInt32(std::pow(2.0, i) * 4.0 + minVal + 1.0);
+  minVal += 1;
+  if (FoundationContext* f = foundation(); f != nullptr && f->trace.TraceOn)  // 2
+    guarded([&] { f->toolBox.MakeMSG("minVal = " + std::to_string(minVal), false, false, true, false); });
+  absLength = guardedOr(0, [&] { return synth::fnSetLength(1 << bars); });  // 3
+  guarded([&] { facade().Animation_SetPhase(PROGRESS_I, minVal); });       // 4
+}
+
+void qb_NoiseGenerator::ShowNoiseRecordProgress() {
+  recPos = guardedOr(recPos, [] { return synth::fnGetRecordLength(); });
+  if (absLength != 0) {
+    const double bars = std::pow(2.0, std::clamp(barListIndex, 0, 4));
+    const int32_t phase = toInt32(bars * (double(recPos) / double(absLength)) * 4.0 + minVal);
+    guarded([&] { facade().Animation_SetPhase(PROGRESS_I, phase); });
+  }
+  if (recPos >= recLength) {
+    rec = false;
+    guarded([&] { facade().PushButton(STOP_I); });
+  }
+}
+
+void qb_NoiseGenerator::SaveRecordingAsSample() { AskSampleName(); }
+
+void qb_NoiseGenerator::AskSampleName() {
+  FoundationContext* f = foundation();
+  auto* message = app_.features.find<qb_Message>();
+  if (f == nullptr) return;
+  guarded([&] {  // 1
+    std::string label;
+    recordPath = f->toolBox.SearchSavePath(app_.state.CurrentMixName, "moph", label, "");
+  });
+  const std::string edit = f->toolBox2.FindFile(recordPath);  // 2
+  recordFolder = f->toolBox2.NormalizePath(f->toolBox2.FindPath(recordPath));
+  if (message == nullptr) return;
+  message->answerTo = kSampleNameAnswer;  // 3
+  SkinEngineFacade& skin = facade();      // 4
+  guarded([&] {
+    message->ShowEdit(skin.GetKonstante("M_SAMPLE_NAME"),
+                      skin.GetKonstante("M_CHANGE_SAMPLE_NAME_1") + "\r\n" + skin.GetKonstante("M_CHANGE_SAMPLE_NAME_2"),
+                      edit, skin.GetKonstante("K_SAVE"), recordPath, skin.GetKonstante("M_QUIT"),
+                      skin.GetKonstante("K_EDIT"), false);
+  });
+}
+
+void qb_NoiseGenerator::DLT001_SampleName_Answer(int32_t answer, const std::string& name) {
+  if (answer != 1 && answer != 3) return;
+  FoundationContext* f = foundation();
+  if (f == nullptr || recordPath.empty()) return;
+  if (!name.empty() && !equalsNoCase(name, f->toolBox2.FindFile(recordPath))) {  // 1
+    if (name.find('\\') == std::string::npos) recordPath = recordFolder + name;
+    guarded([&] { recordPath = f->toolBox.CheckFile4Ext(recordPath); });
+  }
+  // 2. A recording that was not written is not offered to the pool: the pool
+  // would wait for a file that never comes and list a sample without sound.
+  const bool written = guardedOr(0, [&] { return synth::fnWriteFile(recordPath); }) == 1 &&
+                       plat::files::fileExists(recordPath);
+  if (!written) return;
+  auto* pool = app_.features.find<qb_SamplePool>();  // 3
+  if (pool == nullptr) return;
+  recordSampleIndex = guardedOr(0, [&] { return pool->samples.InsertNewSample(recordPath, true, "", 0); });
+  if (answer != 3 || recordSampleIndex == 0) return;  // 4
+  const SampleRecord* record = pool->samples.catalogue.record(recordSampleIndex);
+  if (record == nullptr) return;
+  if (FeatureController* editor = app_.features.find("qb_SampleEditor"))
+    guarded([&] { editor->TakeDropEvent(0, 0, record->displayName, recordSampleIndex); });
+  guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
+}
+
+// Space in the scene. With the pattern playing and RECORD off, RECORD is
+// switched on alone: the pattern starts again from its first step with the
+// recording, and goes on playing, so the recording ends with its name dialog
+// like any other (stopping first would leave the stop request to clear the
+// play state under the running recording, which would then be lost).
+void qb_NoiseGenerator::OrganizeKeyEvent() {
+  const bool playing = active(PLAY_I);
+  const bool armed = active(RECORD_I);
+  const auto loud = [&](int32_t element, const char* state) {
+    guarded([&] { facade().SetButtonState(element, state, true); });
+  };
+  if (!playing && !armed) {
+    loud(RECORD_I, "active");
+    loud(PLAY_I, "active");
+  } else if (!playing) {
+    loud(PLAY_I, "active");
+  } else if (armed) {
+    loud(STOP_I, "passive");
+    loud(RECORD_I, "passive");
+  } else {
+    loud(RECORD_I, "active");
+  }
+}

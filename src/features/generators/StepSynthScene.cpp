@@ -1,0 +1,257 @@
+#include "features/generators/StepSynthScene.h"
+
+#include "engine/ProgramServices.h"
+#include "engine/qb_AudioProxy.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "foundation/Guarded.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "platform/text/Text.h"
+#include "skin/engine/SkinEngineFacade.h"
+#include "ui/qb_Message.h"
+
+using plat::text::equalsNoCase;
+using plat::text::zeroPadded;
+
+namespace {
+
+constexpr int32_t kGlobalGroup = 2;
+constexpr int32_t kSteps = 16;
+constexpr int32_t kKeys = 25;
+
+// The matrix element's kinds of change.
+enum MatrixChange : int32_t { Note = 0, Connect = 1, Accent = 2, SlideUp = 4, SlideDown = 8 };
+// Its cell flags.
+constexpr int32_t kNoteBit = 1;
+constexpr int32_t kConnectBit = 4;
+
+}  // namespace
+
+template <class View>
+qb_AudioProxy& StepSynthScene<View>::proxy() {
+  return this->app_.services->proxy;
+}
+
+template <class View>
+template <class... Params, class... Args>
+int32_t StepSynthScene<View>::engine(int32_t (qb_AudioProxy::*member)(Params...), Args&&... args) {
+  if (member == nullptr) return 1;
+  qb_AudioProxy& p = proxy();
+  try {
+    return (p.*member)(std::forward<Args>(args)...);
+  } catch (...) {
+    return 1;
+  }
+}
+
+template <class View>
+void StepSynthScene<View>::FirstInit() {
+  this->resolve({{name("PLAY"), &this->PLAY_I},
+                 {name("LOOP"), &LOOP_I},
+                 {name("STOP"), &this->STOP_I},
+                 {name("METRO"), &this->METRO_I},
+                 {name("CLEAR"), &CLEAR_I},
+                 {name("01_16TH"), &FIRST_STEP_I},
+                 {name(zeroPadded(kSteps, 2) + "_16TH"), &LAST_STEP_I},
+                 {name("KEY_01"), &FIRST_KEY_I},
+                 {name("KEY_" + zeroPadded(kKeys, 2)), &LAST_KEY_I},
+                 {name("BACKGROUND"), &BACKGROUND_I},
+                 {name("MATRIX"), &MATRIX_I},
+                 {names_.trackElement, &trackIndex()},
+                 {name("TAKTLEISTE"), &TAKTLEISTE_I}});
+}
+
+template <class View>
+void StepSynthScene<View>::SecondInit() {
+  MCPersistanceMaster2* store = this->app_.persistenceMaster;
+  std::string metro;
+  if (store) guarded([&] { metro = store->GetPersistantValue(names_.metroKey, kGlobalGroup); });
+  if (metro.empty()) metro = "passive";
+  // Loudly: the button's own command sets the playback type and isClicky.
+  guarded([&] { skin().SetButtonState(this->METRO_I, metro, true); });
+
+  std::string sound;
+  if (store) guarded([&] { sound = store->GetPersistantValue(names_.soundKey, kGlobalGroup); });
+  if (sound.empty()) sound = names_.defaultSound;
+  guarded([&] { proxy().R_SetMatrixDefaultSound(names_.engineMatrix, sound); });
+  if (auto* arranger = this->app_.features.template find<qb_Arranger>()) {
+    guarded([&] { skin().SetText(arranger->DISPLAY_NAME_I, plat::text::toUpper(sound), "", ""); });
+    guarded([&] { skin().RefreshElement(arranger->DISPLAY_NAME_I); });
+  }
+  this->app_.state.DisplayTexts[static_cast<std::size_t>(names_.displayMode)].NameText = sound;
+  guarded([&] { sceneHwnd = skin().GetSceneWindowHwnd(skin().GetSceneIndex(names_.scene)); });
+}
+
+template <class View>
+bool StepSynthScene<View>::active(int32_t index) {
+  return equalsNoCase(guardedOr(std::string(), [&] { return skin().GetButtonState(index); }), "active");
+}
+
+template <class View>
+bool StepSynthScene<View>::inRange(int32_t index, int32_t first, int32_t last) const {
+  return first > 0 && last >= first && index >= first && index <= last;
+}
+
+template <class View>
+bool StepSynthScene<View>::ownElement(int32_t index) {
+  if (index <= 0) return false;
+  for (int32_t own : {this->PLAY_I, LOOP_I, this->STOP_I, this->METRO_I, CLEAR_I, BACKGROUND_I, MATRIX_I, trackIndex(),
+                      TAKTLEISTE_I})
+    if (own == index) return true;
+  return inRange(index, FIRST_STEP_I, LAST_STEP_I) || inRange(index, FIRST_KEY_I, LAST_KEY_I);
+}
+
+template <class View>
+int32_t StepSynthScene<View>::TakeCommand(const std::string& befehl, const std::string& befehlValue,
+                                          const std::string&, int32_t elementIndex, const std::string&) {
+  if (equalsNoCase(befehl, "KontextMenu")) {
+    guarded([&] { proxy().R_SendProxyCommand("UpdateArranger", 0); });
+    OrganizeContextMenu(befehlValue);
+    return 0;
+  }
+  UB_ToolBox& tools = this->app_.services->foundation.toolBox;
+  const auto is = [&](int32_t index) { return index > 0 && index == elementIndex; };
+  const bool waits = is(this->PLAY_I) || is(LOOP_I) || is(this->STOP_I) || (is(CLEAR_I) && names_.clearWaits);
+  if (waits) guarded([&] { tools.ZeigeUhr(); });
+  if (is(this->PLAY_I)) {
+    play();
+  } else if (is(LOOP_I)) {
+    loopSwitch();
+  } else if (is(this->STOP_I)) {
+    if (matrixPlay) {
+      stopSequence();
+      guarded([&] { skin().SetButtonStateSilent(this->PLAY_I, "passive", true); });
+    }
+  } else if (is(this->METRO_I)) {
+    this->isClicky = active(this->METRO_I);
+    guarded([&] { proxy().R_SetPlaybackType(this->isClicky ? 3 : 1); });
+  } else if (is(CLEAR_I)) {
+    engine(names_.clear);
+    guarded([&] { skin().UniversalBefehl("UB_ResetDrumMatrix", {skin::Variant(MATRIX_I)}); });
+  } else if (inRange(elementIndex, FIRST_KEY_I, LAST_KEY_I)) {
+    HighlightKey(elementIndex);
+    engine(names_.playKey, elementIndex - FIRST_KEY_I);
+  }
+  const int32_t result = ownElement(elementIndex) ? 1 : 0;
+  if (result == 1) guarded([&] { tools.ZeigeZeiger(); });
+  return result;
+}
+
+template <class View>
+void StepSynthScene<View>::stopSequence() {
+  matrixPlay = false;
+  matrixStop = true;
+  engine(names_.play, 0);
+  auto* arranger = this->app_.features.template find<qb_Arranger>();
+  if (!arranger || !active(arranger->PLAY_I)) return;
+  guarded([&] { skin().SetButtonStateSilent(arranger->PLAY_I, "passive", false); });
+  arranger->isPlaying = false;
+}
+
+template <class View>
+void StepSynthScene<View>::play() {
+  if (!active(this->PLAY_I)) {
+    stopSequence();
+    return;
+  }
+  matrixPlay = true;
+  if (isLoopy) {
+    engine(names_.play, 1);
+  } else {
+    engine(names_.preview);
+    guarded([&] { proxy().R_GetOfflinePlayPos(playStart); });
+  }
+}
+
+template <class View>
+void StepSynthScene<View>::loopSwitch() {
+  if (active(LOOP_I)) {
+    isLoopy = true;  // a preview that runs goes on
+    return;
+  }
+  isLoopy = false;
+  stopSequence();
+  guarded([&] { skin().SetButtonStateSilent(this->PLAY_I, "passive", true); });
+}
+
+template <class View>
+void StepSynthScene<View>::HighlightKey(int32_t elementIndex) {
+  for (int32_t i = FIRST_KEY_I; i <= LAST_KEY_I && FIRST_KEY_I > 0; ++i)
+    guarded([&] { skin().SetButtonStateSilent(i, "passive", false); });
+  guarded([&] { skin().SetButtonStateSilent(elementIndex, "active", false); });
+}
+
+template <class View>
+int32_t StepSynthScene<View>::MatrixEvent(const std::string&, int32_t, int32_t x, int32_t y, int32_t status,
+                                          int32_t mode) {
+  const int32_t key = y - 1;
+  const int32_t step = x - 1;
+  switch (mode) {
+    case Note:
+      engine(names_.keyToggle, key, step, status & kNoteBit);
+      break;
+    case Connect:
+      engine(names_.keyConnect, key, step, status & kConnectBit);
+      break;
+    case Accent:
+      engine(names_.accentToggle, key, step);
+      break;
+    case SlideUp:
+      engine(names_.slideUpToggle, key, step);
+      break;
+    case SlideDown:
+      engine(names_.slideDownToggle, key, step);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+template <class View>
+void StepSynthScene<View>::OrganizeContextMenu(const std::string& key) {
+  if (matrixPlay) guarded([&] { skin().PushButton(this->STOP_I); });
+  if (auto* arranger = this->app_.features.template find<qb_Arranger>(); arranger && arranger->isPlaying)
+    guarded([&] { skin().PushButton(arranger->STOP_I); });
+  if (equalsNoCase(key, "K_SAVE")) guarded([&] { AskClipName(); });
+  if (this->app_.state.QuicktipsOn) guarded([&] { skin().UniversalBefehl("UB_QuickTipsOn", {}); });
+  guarded([&] { skin().UniversalBefehl("UB_UnLockSurface", {}); });
+  guarded([&] { skin().UniversalBefehl("UB_SetFocus", {}); });
+  guarded([&] { this->app_.services->foundation.toolBox.ZeigeZeiger(); });
+}
+
+template <class View>
+void StepSynthScene<View>::AskClipName() {
+  FoundationContext& f = this->app_.services->foundation;
+  std::string label;
+  const std::string mixName = this->app_.state.CurrentMixName.empty() ? "Start" : this->app_.state.CurrentMixName;
+  savePath_ = f.toolBox.SearchSavePath(mixName, names_.saveKind, label, "");
+  const std::string proposed = f.toolBox2.FindFile(savePath_);
+  saveFolder_ = f.toolBox2.NormalizePath(f.toolBox2.FindPath(savePath_));
+  qb_Message* message = this->app_.features.template find<qb_Message>();
+  if (!message) return;
+  const AppState& s = this->app_.state;
+  message->answerTo = names_.answerCode;
+  message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, proposed, s.TextOk,
+                    savePath_, s.TextQuit, "", true);
+}
+
+template <class View>
+void StepSynthScene<View>::DLT001_SampleName_Answer(int32_t button, const std::string& typedName) {
+  if (button != 1 || savePath_.empty()) return;
+  FoundationContext& f = this->app_.services->foundation;
+  std::string target = savePath_;
+  if (!typedName.empty() && !equalsNoCase(typedName, f.toolBox2.FindFile(savePath_))) {
+    if (typedName.find('\\') == std::string::npos) target = saveFolder_ + typedName;
+    guarded([&] { target = f.toolBox.CheckFile4Ext(target); });
+  }
+  const int32_t failed = engine(names_.exportClip, target);
+  // Only a wave the engine wrote becomes a sample: nothing is registered, or
+  // waited for, when the export failed or the engine was not there to write it.
+  if (failed != 0 || !guardedOr(false, [&] { return f.toolBox2.CheckFile(target); })) return;
+  if (auto* pool = this->app_.features.template find<qb_SamplePool>())
+    guarded([&] { pool->samples.InsertNewSample(target, true, "", 0); });
+}
+
+template class StepSynthScene<skin::scenes::HyperGeneratorController>;
+template class StepSynthScene<skin::scenes::BassGeneratorController>;

@@ -1,0 +1,98 @@
+#pragma once
+// What the hyper and bass generators share: the scene of a step synthesizer
+// whose pattern lives in the engine. Its transport (one-bar preview, loop,
+// stop, metronome), the clear button and the 25 key buttons become engine
+// calls; every cell change of its step matrix becomes one engine call on the
+// pattern; at start it restores the metronome and gives the engine its
+// default sound; and it exports the pattern as a new sample of the pool.
+// The two scenes differ only in the table of their names and engine calls.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "control/AppContext.h"
+#include "skin/scenes/FeatureViews.h"
+
+class qb_AudioProxy;
+
+struct StepSynthNames {
+  const char* prefix;         // "HG_"
+  const char* scene;          // "HYPERGENERATOR"
+  const char* trackElement;   // the rectangle of the engine's arranger view
+  const char* saveKind;       // first part of the proposed file name
+  int32_t answerCode;         // the save-name dialog's answer code
+  int32_t engineMatrix;       // 1 hyper, 2 bass
+  int32_t displayMode;        // the transport display's record of the scene
+  const char* metroKey;       // settings group 2
+  const char* soundKey;       // settings group 2
+  const char* defaultSound;
+  bool clearWaits;            // CLEAR shows the wait cursor
+  int32_t (qb_AudioProxy::*play)(int32_t);
+  int32_t (qb_AudioProxy::*preview)();
+  int32_t (qb_AudioProxy::*clear)();
+  int32_t (qb_AudioProxy::*playKey)(int32_t);
+  int32_t (qb_AudioProxy::*keyToggle)(int32_t, int32_t, int32_t);
+  int32_t (qb_AudioProxy::*keyConnect)(int32_t, int32_t, int32_t);
+  int32_t (qb_AudioProxy::*accentToggle)(int32_t, int32_t);
+  int32_t (qb_AudioProxy::*slideUpToggle)(int32_t, int32_t);    // nullptr: no slides
+  int32_t (qb_AudioProxy::*slideDownToggle)(int32_t, int32_t);  // nullptr: no slides
+  int32_t (qb_AudioProxy::*exportClip)(const std::string&);
+};
+
+template <class View>
+class StepSynthScene : public ControllerOf<View> {
+ public:
+  StepSynthScene(AppContext& app, const StepSynthNames& names) : ControllerOf<View>(app), names_(names) {}
+
+  void FirstInit() override;
+  void SecondInit() override;
+  // 1 for the scene's own elements, 0 for any other element and for a context-menu command.
+  int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                      int32_t elementIndex, const std::string& scrollValue) override;
+  // Always 0.
+  int32_t MatrixEvent(const std::string& elementName, int32_t elementIndex, int32_t x, int32_t y, int32_t status,
+                      int32_t mode) override;
+  void OrganizeContextMenu(const std::string& key) override;
+  void DLT001_SampleName_Answer(int32_t button, const std::string& typedName) override;
+
+  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
+  int32_t MATRIX_I = 0, TAKTLEISTE_I = 0;
+  int32_t SCROLL_HOR_I = 0;  // the scene has no horizontal scroller: stays 0
+  int32_t sceneHwnd = 0;
+  double playStart = 0.0;   // offline position (beats) at which the one-bar preview started
+  bool matrixPlay = false;  // the generator plays (preview or loop)
+  bool matrixStop = false;  // the main loop is to clear the playheads
+  bool isLoopy = false;     // PLAY starts the looped play instead of a one-bar preview
+
+  // The path the save-name dialog proposed last ("" before the first).
+  const std::string& proposedPath() const { return savePath_; }
+
+ protected:
+  // The index of the element the engine's arranger view is placed in.
+  virtual int32_t& trackIndex() = 0;
+  void AskClipName();
+  void HighlightKey(int32_t elementIndex);
+
+ private:
+  void play();
+  void loopSwitch();
+  void stopSequence();
+  bool active(int32_t index);
+  bool inRange(int32_t index, int32_t first, int32_t last) const;
+  bool ownElement(int32_t index);
+  std::string name(std::string_view rest) const { return std::string(names_.prefix).append(rest); }
+  qb_AudioProxy& proxy();
+  // One engine member of the table, guarded; 1 when there is none or it failed.
+  template <class... Params, class... Args>
+  int32_t engine(int32_t (qb_AudioProxy::*member)(Params...), Args&&... args);
+  SkinEngineFacade& skin() { return this->app_.skinEngine(); }
+
+  const StepSynthNames& names_;
+  int32_t LOOP_I = 0, CLEAR_I = 0, BACKGROUND_I = 0;
+  int32_t FIRST_STEP_I = 0, LAST_STEP_I = 0, FIRST_KEY_I = 0, LAST_KEY_I = 0;
+  std::string savePath_;    // the proposed export path
+  std::string saveFolder_;  // its folder, with a trailing "\"
+};
+
+extern template class StepSynthScene<skin::scenes::HyperGeneratorController>;
+extern template class StepSynthScene<skin::scenes::BassGeneratorController>;

@@ -1,0 +1,14 @@
+#include "features/video/elements/VideoElements.h"
+
+#include "features/video/elements/MCAnimation.h"
+#include "features/video/elements/MCAnimator2.h"
+#include "skin/engine/EngineClasses.h"
+
+namespace video {
+
+void installElementClasses(EngineClasses& classes) {
+  classes.registerElementClass(skin::engine::ElementClass::Animation, [] { return std::make_unique<MCAnimation>(); });
+  classes.registerElementClass(skin::engine::ElementClass::Animator2, [] { return std::make_unique<MCAnimator2>(); });
+}
+
+}  // namespace video

@@ -1,0 +1,359 @@
+// The hyper and bass generator scenes against a small skin of their own: the
+// transport, key and clear buttons, the matrix events and the context menu
+// become engine calls; the start restores the metronome and the sound name;
+// the export writes the pattern and makes it a sample of the pool. Every case
+// runs for both generators: the bass scene's calls are the hyper scene's with
+// "Bass" for "Hyper", apart from the slides only it has.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/generators/qb_BassGenerator.h"
+#include "features/generators/qb_HyperGenerator.h"
+#include "features/groove/GrooveFixture.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "platform/files/Files.h"
+#include "ui/qb_Message.h"
+
+namespace {
+
+using groovetest::Calls;
+using plat::text::zeroPadded;
+
+constexpr const char* kProgram = "C:\\Quelbo\\Morvel4\\Program\\";
+
+std::vector<std::string> sceneNames() {
+  std::vector<std::string> names;
+  for (const std::string p : {"HG_", "BG_"}) {
+    for (const char* n : {"PLAY", "LOOP", "STOP", "METRO", "CLEAR"}) names.push_back(p + n);
+    for (int i = 1; i <= 16; ++i) names.push_back(p + zeroPadded(i, 2) + "_16TH");
+    for (int i = 1; i <= 25; ++i) names.push_back(p + "KEY_" + zeroPadded(i, 2));
+    for (const char* n : {"BACKGROUND", "MATRIX", "TAKTLEISTE"}) names.push_back(p + n);
+    names.push_back(p == "HG_" ? "HG_HYPERTRACK" : "BG_BASSTRACK");
+    names.push_back(p + "CLOSE");  // an element of the scene the controller does not own
+  }
+  for (const char* n : {"MA_PLAY", "MA_STOP", "MA_DISPLAY_NAME"}) names.emplace_back(n);
+  return names;
+}
+
+// The hyper scene's expectation made the bass scene's.
+std::string forBass(std::string text) {
+  for (auto [from, to] : {std::pair{"Hyper", "Bass"}, std::pair{"HG_", "BG_"}, std::pair{"hyper_", "bass_"}, std::pair{"HYPER_", "BASS_"}})
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
+      text.replace(at, std::string(from).size(), to);
+  return text;
+}
+
+class StepSynthScenesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.services().proxy.audioPI = true;
+    world.services().foundation.values.ProgramFolder = kProgram;
+    app.services = &world.services();
+    app.persistenceMaster = &store;
+    app.state.ProgramFolder = kProgram;
+    app.setOrganizer(&organizer);
+    skin.names = sceneNames();
+    app.setSkinEngine(&skin);
+    mainModule.skin = &skin;
+    app.setMain(&mainModule);
+    arranger = std::make_unique<qb_Arranger>(app);
+    arranger->PLAY_I = index("MA_PLAY");
+    arranger->STOP_I = index("MA_STOP");
+    arranger->DISPLAY_NAME_I = index("MA_DISPLAY_NAME");
+    app.features.add("qb_Arranger", *arranger);
+    app.features.add("qb_SamplePool", pool);
+    app.features.add("qb_Message", message);
+    hyper = std::make_unique<qb_HyperGenerator>(app);
+    bass = std::make_unique<qb_BassGenerator>(app);
+    app.features.add("qb_HyperGenerator", *hyper);
+    app.features.add("qb_BassGenerator", *bass);
+    skin.owners = {{"HG_", hyper.get()}, {"BG_", bass.get()}};
+    hyper->FirstInit();
+    bass->FirstInit();
+    calls({});
+  }
+
+  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
+  std::string state(const std::string& name) { return skin.states[index(name)]; }
+  // A click as the skin sends it: a toggle has its new state already.
+  int32_t click(FeatureController& c, const std::string& name, const char* newState = "") {
+    if (*newState) skin.states[index(name)] = newState;
+    return c.TakeCommand("CMD", "", name, index(name), "");
+  }
+  // The engine calls of these names since the last look.
+  static Calls calls(std::initializer_list<const char*> names) {
+    Calls out;
+    for (const std::string& c : testsupport::ProgramWorld::engineCalls())
+      for (const char* n : names)
+        if (c.rfind(std::string(n) + ",", 0) == 0 || c == n) out.push_back(c);
+    testsupport::ProgramWorld::forgetEngineCalls();
+    return out;
+  }
+  static Calls generatorCalls(bool isBass) {
+    return isBass ? calls({"BassPlay", "BassPreview", "BassClearMatrix", "BassPlayKey", "SetPlaybackType"})
+                  : calls({"HyperPlay", "HyperPreview", "HyperClearMatrix", "HyperPlayKey", "SetPlaybackType"});
+  }
+  struct Scene {
+    const char* label;
+    bool isBass;
+    FeatureController* controller;
+    std::string prefix;
+  };
+  std::vector<Scene> scenes() {
+    return {{"hyper", false, hyper.get(), "HG_"}, {"bass", true, bass.get(), "BG_"}};
+  }
+  template <class F>
+  void eachScene(F f) {
+    for (const Scene& s : scenes()) {
+      SCOPED_TRACE(s.label);
+      if (s.isBass)
+        f(s, *bass);
+      else
+        f(s, *hyper);
+    }
+  }
+
+  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
+  MCPersistanceMaster2 store;
+  groovetest::FakeSkin skin;
+  groovetest::MainModule mainModule;
+  groovetest::Organizer organizer;
+  AppContext app;
+  qb_SamplePool pool{app};
+  qb_Message message{app};
+  std::unique_ptr<qb_Arranger> arranger;
+  std::unique_ptr<qb_HyperGenerator> hyper;
+  std::unique_ptr<qb_BassGenerator> bass;
+};
+
+TEST_F(StepSynthScenesTest, ButtonsBecomeEngineCallsAndTransportState) {
+  struct Click {
+    const char* element;
+    const char* newState;
+  };
+  struct Case {
+    const char* label;
+    std::vector<Click> clicks;
+    Calls hyperCalls;
+    bool matrixPlay, matrixStop, isLoopy;
+  } cases[] = {
+      {"stop while idle changes nothing", {{"STOP", ""}}, {}, false, false, false},
+      {"play with loop off previews one bar", {{"PLAY", "active"}}, {"HyperPreview"}, true, false, false},
+      {"play switched off", {{"PLAY", "active"}, {"PLAY", "passive"}}, {"HyperPreview", "HyperPlay,0"}, false, true, false},
+      {"stop while previewing", {{"PLAY", "active"}, {"STOP", ""}}, {"HyperPreview", "HyperPlay,0"}, false, true, false},
+      {"play with loop on loops", {{"LOOP", "active"}, {"PLAY", "active"}}, {"HyperPlay,1"}, true, false, true},
+      {"loop on during a preview restarts nothing", {{"PLAY", "active"}, {"LOOP", "active"}}, {"HyperPreview"}, true,
+       false, true},
+      {"loop off stops the loop",
+       {{"LOOP", "active"}, {"PLAY", "active"}, {"LOOP", "passive"}},
+       {"HyperPlay,1", "HyperPlay,0"},
+       false, true, false},
+      {"metronome on and off", {{"METRO", "active"}, {"METRO", "passive"}}, {"SetPlaybackType,3", "SetPlaybackType,1"},
+       false, false, false},
+      {"clear", {{"CLEAR", ""}}, {"HyperClearMatrix"}, false, false, false},
+      {"first and last key", {{"KEY_01", ""}, {"KEY_25", ""}}, {"HyperPlayKey,0", "HyperPlayKey,24"}, false, false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    eachScene([&](const Scene& s, auto& g) {
+      g.matrixPlay = g.matrixStop = g.isLoopy = false;
+      for (const char* n : {"PLAY", "LOOP", "METRO"}) skin.states[index(s.prefix + n)] = "passive";
+      for (const Click& k : c.clicks) EXPECT_EQ(click(g, s.prefix + k.element, k.newState), 1) << k.element;
+      Calls expected;
+      for (const std::string& e : c.hyperCalls) expected.push_back(s.isBass ? forBass(e) : e);
+      EXPECT_EQ(generatorCalls(s.isBass), expected);
+      EXPECT_EQ(g.matrixPlay, c.matrixPlay);
+      EXPECT_EQ(g.matrixStop, c.matrixStop);
+      EXPECT_EQ(g.isLoopy, c.isLoopy);
+      if (c.matrixStop) {
+        EXPECT_EQ(state(s.prefix + "PLAY"), "passive");
+      }
+    });
+  }
+}
+
+TEST_F(StepSynthScenesTest, StoppingAlsoStopsTheSongButtonAndClearResetsTheMatrix) {
+  eachScene([&](const Scene& s, auto& g) {
+    skin.states[index("MA_PLAY")] = "active";
+    arranger->isPlaying = true;
+    click(g, s.prefix + "PLAY", "active");
+    click(g, s.prefix + "STOP");
+    EXPECT_EQ(state("MA_PLAY"), "passive");
+    EXPECT_FALSE(arranger->isPlaying);
+
+    skin.universal.clear();
+    click(g, s.prefix + "CLEAR");
+    EXPECT_EQ(skin.universal, Calls{"UB_ResetDrumMatrix " + std::to_string(index(s.prefix + "MATRIX"))});
+  });
+}
+
+TEST_F(StepSynthScenesTest, AKeyIsTheOnlyOneLit) {
+  eachScene([&](const Scene& s, auto& g) {
+    for (const char* key : {"KEY_03", "KEY_17"}) {
+      click(g, s.prefix + key, "active");
+      int32_t lit = 0;
+      for (int i = 1; i <= 25; ++i) lit += state(s.prefix + "KEY_" + zeroPadded(i, 2)) == "active" ? 1 : 0;
+      EXPECT_EQ(lit, 1);
+      EXPECT_EQ(state(s.prefix + key), "active");
+    }
+  });
+}
+
+TEST_F(StepSynthScenesTest, OwnElementsAnswerOneOthersAndMenuCommandsZero) {
+  eachScene([&](const Scene& s, auto& g) {
+    for (const char* own : {"BACKGROUND", "MATRIX", "TAKTLEISTE", "01_16TH", "16_16TH", "KEY_13"})
+      EXPECT_EQ(click(g, s.prefix + own), 1) << own;
+    EXPECT_EQ(click(g, s.isBass ? "BG_BASSTRACK" : "HG_HYPERTRACK"), 1);
+    EXPECT_EQ(click(g, s.prefix + "CLOSE"), 0);
+    EXPECT_EQ(click(g, "MA_PLAY"), 0);
+    calls({});
+    EXPECT_EQ(g.TakeCommand("kontextmenu", "K_OTHER", "MA_HYPERGENERATOR_CM", 0, ""), 0);
+    EXPECT_EQ(calls({"SendProxyCommand,UpdateArranger"}), Calls{"SendProxyCommand,UpdateArranger,0"});
+  });
+}
+
+TEST_F(StepSynthScenesTest, MatrixEventsBecomeOneCallOnThePattern) {
+  struct Case {
+    int32_t x, y, status, mode;
+    const char* hyper;  // "" none
+    const char* bass;
+  } cases[] = {
+      {1, 1, 1, 0, "HyperKeyToggle,0,0,1", "BassKeyToggle,0,0,1"},
+      {16, 25, 0, 0, "HyperKeyToggle,24,15,0", "BassKeyToggle,24,15,0"},
+      {3, 2, 1 + 4, 1, "HyperKeyConnect,1,2,4", "BassKeyConnect,1,2,4"},
+      {3, 2, 1, 1, "HyperKeyConnect,1,2,0", "BassKeyConnect,1,2,0"},
+      {5, 7, 1 + 8, 2, "HyperKeyAccentToggle,6,4", "BassKeyAccentToggle,6,4"},
+      {5, 7, 1 + 16, 4, "", "BassKeySlideUpToggle,6,4"},
+      {5, 7, 1 + 32, 8, "", "BassKeySlideDownToggle,6,4"},
+      {5, 7, 1, 3, "", ""},
+  };
+  const std::initializer_list<const char*> names = {
+      "HyperKeyToggle", "HyperKeyConnect", "HyperKeyAccentToggle", "BassKeyToggle",         "BassKeyConnect",
+      "BassKeyAccentToggle", "BassKeySlideUpToggle", "BassKeySlideDownToggle"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode));
+    EXPECT_EQ(hyper->MatrixEvent("HG_MATRIX", index("HG_MATRIX"), c.x, c.y, c.status, c.mode), 0);
+    EXPECT_EQ(calls(names), *c.hyper ? Calls{c.hyper} : Calls{});
+    EXPECT_EQ(bass->MatrixEvent("BG_MATRIX", index("BG_MATRIX"), c.x, c.y, c.status, c.mode), 0);
+    EXPECT_EQ(calls(names), *c.bass ? Calls{c.bass} : Calls{});
+  }
+}
+
+TEST_F(StepSynthScenesTest, TheStartRestoresTheMetronomeAndTheSoundName) {
+  struct Case {
+    const char* storedMetro;
+    const char* storedSound;
+    const char* playbackCall;
+    const char* hyperName;  // shown and kept for the scene's display
+    const char* bassName;
+  } cases[] = {
+      {"", "", "SetPlaybackType,1", "acid 001", "bass 001"},
+      {"active", "Deep line", "SetPlaybackType,3", "Deep line", "Deep line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storedMetro);
+    eachScene([&](const Scene& s, auto& g) {
+      store.SetPersistantValue(2, s.isBass ? "bgMetro" : "hgMetro", c.storedMetro);
+      store.SetPersistantValue(2, s.isBass ? "bgSamName" : "hgSamName", c.storedSound);
+      g.SecondInit();
+      EXPECT_EQ(calls({"SetPlaybackType"}), Calls{c.playbackCall}) << "through the button's own command";
+      EXPECT_EQ(g.isClicky, std::string(c.storedMetro) == "active");
+      const std::string name = s.isBass ? c.bassName : c.hyperName;
+      EXPECT_EQ(skin.texts[index("MA_DISPLAY_NAME")].first, plat::text::toUpper(name));
+      EXPECT_EQ(app.state.DisplayTexts[s.isBass ? 6 : 5].NameText, name);
+    });
+  }
+}
+
+TEST_F(StepSynthScenesTest, AContextMenuStopsWhatPlaysAndUnlocksTheSurface) {
+  eachScene([&](const Scene& s, auto& g) {
+    click(g, s.prefix + "PLAY", "active");
+    arranger->isPlaying = true;
+    skin.universal.clear();
+    calls({});
+    g.OrganizeContextMenu("K_SOMETHING");
+    EXPECT_FALSE(g.matrixPlay) << "the scene's STOP was pushed";
+    EXPECT_EQ(generatorCalls(s.isBass), Calls{s.isBass ? "BassPlay,0" : "HyperPlay,0"});
+    EXPECT_EQ(message.answerTo, -1) << "no save-name dialog";
+    EXPECT_EQ(skin.universal, (Calls{"UB_UnLockSurface", "UB_SetFocus"}));
+    arranger->isPlaying = false;
+  });
+}
+
+TEST_F(StepSynthScenesTest, TheExportWritesThePatternAndMakesItASample) {
+  plat::files::createFolder(std::string(kProgram) + "..\\..\\RECSAV");
+  struct Case {
+    const char* typed;
+    const char* file;  // under C:\Quelbo\RECSAV
+  } cases[] = {
+      {"", "hyper_001.wav"},               // an emptied name keeps the proposal
+      {"HYPER_002.WAV", "hyper_002.wav"},  // the proposal, as the dialog shows it
+      {"my line", "my line.wav"},
+      {"dir\\x", "hyper_003.wav"},  // a name with a backslash keeps the proposal
+      {"lead.wav", "lead.wav"},      // no second extension
+      {"my line", "my line.wav"},    // the same name again replaces the file
+  };
+  eachScene([&](const Scene& s, auto& g) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      g.MatrixEvent(s.prefix + "MATRIX", 0, 1, 5, 1, 0);
+      g.OrganizeContextMenu("K_SAVE");
+      EXPECT_EQ(message.answerTo, s.isBass ? 1 : 4);
+      const int32_t before = pool.samples.catalogue.count();
+      g.DLT001_SampleName_Answer(1, s.isBass ? forBass(c.typed) : c.typed);
+      const std::string file = "C:\\Quelbo\\RECSAV\\" + (s.isBass ? forBass(c.file) : std::string(c.file));
+      EXPECT_EQ(calls({s.isBass ? "BassExportClip" : "HyperExportClip"}),
+                Calls{(s.isBass ? "BassExportClip," : "HyperExportClip,") + file});
+      EXPECT_TRUE(plat::files::fileExists(file)) << file;
+      EXPECT_GT(pool.samples.catalogue.find(plat::files::fileName(file)), 0) << "a sample of the pool";
+      EXPECT_LE(pool.samples.catalogue.count(), before + 1);
+    }
+  });
+}
+
+TEST_F(StepSynthScenesTest, AWaveThatWasNotWrittenIsNoSample) {
+  // The pool's messages about files it refuses.
+  struct Messages : MessageDialogCalls {
+    std::vector<std::string> shown;
+    void ShowMessage(std::string_view, std::string_view text, std::string_view, std::string_view, std::string_view,
+                     std::string_view, bool) override {
+      shown.emplace_back(text);
+    }
+  } messages;
+  world.services().foundation.neighbours.setMessageDialog(&messages);
+  plat::files::createFolder(std::string(kProgram) + "..\\..\\RECSAV");
+  // A folder where the wave should go: the engine cannot write it.
+  plat::files::createFolder("C:\\Quelbo\\RECSAV\\blocked.wav");
+  eachScene([&](const Scene& s, auto& g) {
+    const int32_t before = pool.samples.catalogue.count();
+    g.OrganizeContextMenu("K_SAVE");
+    g.DLT001_SampleName_Answer(1, "blocked");
+    EXPECT_EQ(pool.samples.catalogue.count(), before);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{}) << "the pool was not handed a file that is not a wave";
+
+    // Nor while the engine is not there to write anything.
+    world.services().proxy.audioPI = false;
+    g.OrganizeContextMenu("K_SAVE");
+    g.DLT001_SampleName_Answer(1, "");
+    EXPECT_EQ(pool.samples.catalogue.count(), before);
+    EXPECT_FALSE(plat::files::fileExists(g.proposedPath()));
+    world.services().proxy.audioPI = true;
+    (void)s;
+  });
+  world.services().foundation.neighbours.setMessageDialog(nullptr);
+}
+
+TEST_F(StepSynthScenesTest, TheSecondButtonExportsNothing) {
+  eachScene([&](const Scene& s, auto& g) {
+    g.OrganizeContextMenu("K_SAVE");
+    g.DLT001_SampleName_Answer(2, "typed");
+    EXPECT_EQ(calls({"HyperExportClip", "BassExportClip"}), Calls{});
+    (void)s;
+  });
+}
+
+}  // namespace

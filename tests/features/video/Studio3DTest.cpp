@@ -1,0 +1,288 @@
+// The 3D studio controller: which elements it takes and what reaches the
+// engine, its context menu, and the six values it keeps with a mix.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/AppContext.h"
+#include "features/video/qb_3DStudio.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "platform/files/Files.h"
+#include "platform/text/Text.h"
+#include "skin/engine/SkinEngineFacade.h"
+#include "support/program/ProgramWorld.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const std::vector<std::string> kElements = {
+    "AN_BACKGROUND",   "AN_PREVIEWWINDOW", "AN_ANIMATORTRACK", "AN_FULLSCREEN",   "AN_COLOUR01",
+    "AN_INTENSITY01",  "AN_BRIGHTNESS01",  "AN_SCALE01",       "AN_SCALE02",      "AN_SCALE03",
+    "AN_COLOUR_PIC_1", "AN_COLOUR_PIC_2",  "AN_CLOSE",         "MA_STOP"};
+
+// The skin as the studio sees it: scrollers with their ranges, the loud
+// setters sending the element's command back to the studio as the skin engine does.
+class FakeSkin : public SkinEngineFacade {
+ public:
+  qb_3DStudio* studio = nullptr;
+  std::map<int32_t, double> scrollers;
+  std::map<int32_t, std::pair<double, double>> ranges;
+  Calls sent;  // element names whose commands went out, and universal commands
+
+  int32_t GetElementIndex(const std::string& name) override {
+    const auto it = std::find(kElements.begin(), kElements.end(), name);
+    return it != kElements.end() ? static_cast<int32_t>(it - kElements.begin()) + 1 : 0;
+  }
+  std::string nameOf(int32_t index) const {
+    return index > 0 && index <= static_cast<int32_t>(kElements.size()) ? kElements[index - 1] : std::string();
+  }
+  void send(int32_t index, const std::string& scroll = "") {
+    if (nameOf(index).empty()) return;
+    sent.push_back(nameOf(index));
+    if (studio != nullptr && nameOf(index).rfind("AN_", 0) == 0)
+      studio->TakeCommand("CMD", "", nameOf(index), index, scroll);
+  }
+  void PushButton(int32_t index) override { send(index); }
+  int32_t GetScrollerValue(int32_t index) override { return plat::text::toInt32(scrollers[index]); }
+  void SetScrollerValue(int32_t index, double value) override {
+    if (nameOf(index).empty()) return;
+    const auto [low, high] = ranges.count(index) != 0 ? ranges[index] : std::pair{0.0, 1000.0};
+    scrollers[index] = std::clamp(value, low, high);
+    send(index, plat::text::numberToText(scrollers[index]));
+  }
+  skin::Variant UniversalBefehl(const std::string& name, const skin::VariantList&) override {
+    sent.push_back(name);
+    return {};
+  }
+  int32_t GetSceneWindowHwnd(int32_t sceneIndex) override { return sceneIndex == 7 ? 4711 : 0; }
+};
+
+class MainModule : public MainModuleCalls {
+ public:
+  FakeSkin* skin = nullptr;
+  int32_t GetNameIndex(std::string_view name) override {
+    const int32_t i = skin->GetElementIndex(std::string(name));
+    return i > 0 ? i : -1;
+  }
+};
+
+class Organizer : public SceneOrganizerCalls {
+ public:
+  Calls switches;
+  int32_t GetSceneIndex(std::string_view name) override { return plat::text::equalsNoCase(name, "ANIMATOR") ? 7 : 0; }
+  void SzenenUmschalten(const std::string& name) override { switches.push_back(name); }
+};
+
+// Entry 0 (200, 100, 50), entry 40 (0, 128, 255): the demo skin's colour scroller starts at 40.
+std::string palette() {
+  std::string bytes(768, '\0');
+  const auto put = [&](std::size_t entry, unsigned char r, unsigned char g, unsigned char b) {
+    bytes[entry * 3] = static_cast<char>(r);
+    bytes[entry * 3 + 1] = static_cast<char>(g);
+    bytes[entry * 3 + 2] = static_cast<char>(b);
+  };
+  put(0, 200, 100, 50);
+  put(40, 0, 128, 255);
+  return bytes;
+}
+
+class Studio3D : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.services().proxy.audioPI = true;
+    app.services = &world.services();
+    app.persistenceMaster = &store;
+    app.setOrganizer(&organizer);
+    app.state.ProgramFolder = testsupport::HeadlessWorld::kProgramFolder;
+    app.state.ScreenWidthPixels = 1024;
+    app.state.ScreenHeightPixels = 768;
+    plat::files::writeAll(app.state.ProgramFolder + "regenbogen.raw", palette());
+    app.setSkinEngine(&skin);
+    mainModule.skin = &skin;
+    app.setMain(&mainModule);
+    arranger.STOP_I = index("MA_STOP");
+    app.features.add("qb_Arranger", arranger);
+    // The demo skin's ranges and start positions.
+    skin.ranges = {{index("AN_COLOUR01"), {0, 255}}, {index("AN_INTENSITY01"), {0, 100}},
+                   {index("AN_BRIGHTNESS01"), {0, 200}}};
+    skin.scrollers = {{index("AN_COLOUR01"), 40}, {index("AN_INTENSITY01"), 100}, {index("AN_BRIGHTNESS01"), 100},
+                      {index("AN_SCALE01"), 333}, {index("AN_SCALE02"), 333},     {index("AN_SCALE03"), 333}};
+    studio = std::make_unique<qb_3DStudio>(app);
+    skin.studio = studio.get();
+    studio->FirstInit();
+    studio->SecondInit();
+    testsupport::ProgramWorld::forgetEngineCalls();
+  }
+
+  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
+  int32_t command(const std::string& name, const std::string& scroll = "") {
+    return studio->TakeCommand("CMD", "", name, index(name), scroll);
+  }
+  // The engine calls since the last look, without the cursor's.
+  static Calls engineCalls() {
+    Calls calls = testsupport::ProgramWorld::engineCalls();
+    std::erase_if(calls, [](const std::string& c) { return c.rfind("SendProxyCommand,MousePointer", 0) == 0; });
+    testsupport::ProgramWorld::forgetEngineCalls();
+    return calls;
+  }
+  // A mix's settings group as a load leaves it.
+  void mixSettings(const std::map<std::string, std::string>& values) {
+    for (const char* key : {"anAmbColour", "anAmbInt", "anAmbBright", "scale01", "scale02", "scale03"})
+      store.SetPersistantValue(5, key, "");
+    for (const auto& [key, value] : values) store.SetPersistantValue(5, key, value);
+  }
+
+  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
+  MCPersistanceMaster2 store;
+  FakeSkin skin;
+  MainModule mainModule;
+  Organizer organizer;
+  skin::scenes::ArrangerController arranger;
+  AppContext app;
+  std::unique_ptr<qb_3DStudio> studio;
+};
+
+TEST_F(Studio3D, ElementCommandsReachTheEngine) {
+  struct Case {
+    const char* element;
+    const char* scroll;
+    int32_t result;
+    Calls engine;
+  } cases[] = {
+      {"AN_SCALE01", "0", 1, {"SetTrackScale,51,0.5"}},
+      {"AN_SCALE02", "500", 1, {"SetTrackScale,52,1.25"}},
+      {"AN_SCALE03", "1000", 1, {"SetTrackScale,53,2"}},
+      {"AN_COLOUR01", "0", 1, {"SetAmbientColors,200,100,50"}},
+      {"AN_BRIGHTNESS01", "50", 1, {"SetAmbientColors,100,50,25"}},
+      {"AN_INTENSITY01", "0", 1, {"SetAmbientColors,25,25,25"}},  // entry 0's grey, at half brightness
+      {"AN_COLOUR01", "300", 1, {"SetAmbientColors,0,0,0"}},      // no such entry
+      {"AN_BACKGROUND", "", 1, {}},
+      {"AN_PREVIEWWINDOW", "", 1, {}},
+      {"AN_COLOUR_PIC_1", "", 0, {}},
+      {"AN_ANIMATORTRACK", "", 0, {}},
+      {"AN_CLOSE", "", 0, {}},
+      {"AN_NO_SUCH_ELEMENT", "", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.element) + " " + c.scroll);
+    EXPECT_EQ(command(c.element, c.scroll), c.result);
+    EXPECT_EQ(engineCalls(), c.engine);
+  }
+  EXPECT_EQ(studio->ambColour, 300);
+  EXPECT_EQ(studio->ambIntensity, 0);
+  EXPECT_EQ(studio->ambBrightness, 50);
+}
+
+TEST_F(Studio3D, FullScreenOnlyWhileTheSongPlays) {
+  EXPECT_EQ(command("AN_FULLSCREEN"), 1);
+  EXPECT_EQ(engineCalls(), Calls{});
+  EXPECT_FALSE(app.services->proxy.appState().FullScreen3D);
+}
+
+TEST_F(Studio3D, ContextMenuStopsTheSongThenActs) {
+  struct Case {
+    const char* key;
+    bool playing;
+    bool quicktips;
+    Calls engine;
+    Calls switches;
+    Calls sent;
+  } cases[] = {
+      {"K_RESET_VIDEO", false, false,
+       {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0", "Clear3D"}, {},
+       {"UB_UnlockSurface", "UB_SetFocus"}},
+      {"k_reset_video", true, true, {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0", "Clear3D"}, {},
+       {"MA_STOP", "UB_QuicktipsOn", "UB_UnlockSurface", "UB_SetFocus"}},
+      {"K_EXPORT_AVI", true, false, {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0"},
+       {"VIDEOEXPORT"}, {"MA_STOP", "UB_UnlockSurface", "UB_SetFocus"}},
+      {"K_NOTHING", false, false, {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0"}, {},
+       {"UB_UnlockSurface", "UB_SetFocus"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    arranger.isPlaying = c.playing;
+    app.state.QuicktipsOn = c.quicktips;
+    organizer.switches.clear();
+    skin.sent.clear();
+    EXPECT_EQ(studio->TakeCommand("kontextmenu", c.key, "MA_DREIDSTUDIO_CM", 0, ""), 0);
+    EXPECT_EQ(engineCalls(), c.engine);
+    EXPECT_EQ(organizer.switches, c.switches);
+    EXPECT_EQ(skin.sent, c.sent);
+  }
+}
+
+TEST_F(Studio3D, SettingsGoIntoTheMixAndComeBack) {
+  command("AN_COLOUR01", "0");
+  command("AN_INTENSITY01", "50");
+  command("AN_BRIGHTNESS01", "120");
+  skin.scrollers[index("AN_SCALE02")] = 250;
+  studio->GetAnimPresets();
+  const std::map<std::string, std::string> want = {{"anAmbColour", "0"}, {"anAmbInt", "50"}, {"anAmbBright", "120"},
+                                                   {"scale01", "333"},   {"scale02", "250"}, {"scale03", "333"}};
+  for (const auto& [key, value] : want) EXPECT_EQ(store.GetPersistantValue(key, 5), value) << key;
+
+  // Another studio state, then the stored one applied: every scroller is set
+  // loudly, so the engine hears each scale through the scrollers' own commands.
+  command("AN_COLOUR01", "40");
+  skin.scrollers[index("AN_SCALE02")] = 900;
+  engineCalls();
+  studio->SetAnimPresets();
+  EXPECT_EQ(engineCalls(), (Calls{"SetAmbientColors,151,111,91", "SetAmbientColors,151,111,91",
+                                  "SetAmbientColors,151,111,91", "SetTrackScale,51,0.9995",
+                                  "SetTrackScale,52,0.875", "SetTrackScale,53,0.9995",
+                                  "SetAmbientColors,151,111,91"}));
+  EXPECT_EQ(skin.scrollers[index("AN_SCALE02")], 250);
+  EXPECT_EQ(studio->ambColour, 0);
+}
+
+TEST_F(Studio3D, AMixWithoutOrWithBadSettingsKeepsTheSceneAndLightsItFromTheTable) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> stored;
+  } cases[] = {
+      {"no 3D settings", {}},
+      {"settings that are not numbers", {{"anAmbColour", "red"}, {"anAmbBright", "1,5x"}, {"scale01", "big"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mixSettings(c.stored);
+    const auto before = skin.scrollers;
+    skin.sent.clear();
+    studio->SetAnimPresets();
+    EXPECT_EQ(skin.scrollers, before);
+    EXPECT_EQ(skin.sent, Calls{});
+    // Entry 40 at full intensity and unchanged brightness, as the scrollers
+    // show it, rather than the black of three zeros.
+    EXPECT_EQ(engineCalls(), Calls{"SetAmbientColors,0,128,255"});
+  }
+}
+
+TEST_F(Studio3D, AMissingColourScrollerLeavesTheTableColourUnchanged) {
+  // A skin without intensity and brightness scrollers: the kept colour starts
+  // at full intensity and unchanged brightness.
+  skin.scrollers.erase(index("AN_INTENSITY01"));
+  skin.scrollers.erase(index("AN_BRIGHTNESS01"));
+  class NoIntensity : public MainModule {
+   public:
+    int32_t GetNameIndex(std::string_view name) override {
+      return name == "AN_INTENSITY01" || name == "AN_BRIGHTNESS01" ? -1 : MainModule::GetNameIndex(name);
+    }
+  } lacking;
+  lacking.skin = &skin;
+  app.setMain(&lacking);
+  qb_3DStudio other(app);
+  other.FirstInit();
+  other.SecondInit();
+  mixSettings({});
+  engineCalls();
+  other.SetAnimPresets();
+  EXPECT_EQ(engineCalls(), Calls{"SetAmbientColors,0,128,255"});
+  EXPECT_EQ(other.sceneHwnd, 4711);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The noise generator on screen: the scene with its start set, the pattern
+// heard through the engine's output, and a recording of the pattern saved
+// as a new pool sample that holds the sound.
+#include <cmath>
+#include <cstdlib>
+
+#include <sndfile.h>
+
+#include "ProgramFixture.h"
+#include "features/generators/qb_NoiseGenerator.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "platform/analogsynth/AnalogSynth.h"
+#include "platform/audioengine/Sound.h"
+#include "support/TempDir.h"
+
+using namespace programtest;
+
+namespace {
+
+double rms(const std::vector<float>& s) {
+  double sum = 0;
+  for (float v : s) sum += double(v) * v;
+  return s.empty() ? 0.0 : std::sqrt(sum / double(s.size()));
+}
+
+class NoiseGeneratorTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    plat::analogsynth::reset();
+    // The factory sets the build puts beside the program.
+    const std::filesystem::path sets = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "NOISESAV";
+    ASSERT_TRUE(std::filesystem::exists(sets / "startset.qbm")) << "the build writes the factory sets";
+    std::filesystem::create_directories(root.path() / "c" / "Quelbo" / "NOISESAV");
+    std::filesystem::copy(sets, root.path() / "c" / "Quelbo" / "NOISESAV",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+  void TearDown() override {
+    ProgramTest::TearDown();
+    plat::analogsynth::reset();
+  }
+  void clickOn(const std::string& element) {
+    const plat::Point at = centreOf(element);
+    script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300)) << element;
+  }
+  void keys(const std::string& lines) {
+    script(lines + "wait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  qb_NoiseGenerator& noise() { return *main->features().find<qb_NoiseGenerator>(); }
+  allSamples& samples() { return main->features().find<qb_SamplePool>()->samples; }
+  void openScene() {
+    clickOn("MA_CHORDGENERATOR");
+    ASSERT_EQ(main->organizer().actualScene(), "NOISEGENERATOR");
+  }
+};
+
+TEST_F(NoiseGeneratorTest, TheSceneOpensWithItsStartSetAndPlaysThePatternThroughTheOutput) {
+  testsupport::TempDir out;
+  const AudioOutSetting audio(out.path() / "out.wav");
+  started(false);
+  openScene();
+  EXPECT_TRUE(noise().fnLoaded);
+  EXPECT_EQ(noise().stepPitch[1], 13) << "the factory start set";
+  EXPECT_EQ(main->state().DisplayTexts[7].TimeText, "startset.qbm");
+
+  clickOn("NG_PLAY");
+  EXPECT_TRUE(noise().matrixPlay);
+  ASSERT_TRUE(runFor(1000));
+  clickOn("NG_STOP");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_FALSE(noise().matrixPlay);
+  main.reset();  // the engine's output file is complete once the program has gone
+  SF_INFO info{};
+  std::vector<float> heard;
+  if (SNDFILE* f = sf_open((out.path() / "out.wav").c_str(), SFM_READ, &info)) {
+    heard.resize(std::size_t(info.frames * info.channels));
+    sf_readf_float(f, heard.data(), info.frames);
+    sf_close(f);
+  }
+  EXPECT_GT(rms(heard), 0.01) << "the pattern was heard";
+}
+
+TEST_F(NoiseGeneratorTest, TheRecordedPatternBecomesANewPoolSampleThatHoldsItsSound) {
+  started(false);
+  openScene();
+  clickOn("NG_RECORD");
+  clickOn("NG_PLAY");
+  ASSERT_TRUE(noise().rec);
+  // One bar (2 s) and the main loop ends the recording and asks for the name.
+  ASSERT_TRUE(runFor(2500));
+  EXPECT_FALSE(noise().rec);
+  EXPECT_FALSE(noise().matrixPlay);
+  keys("key down RETURN\nkey up RETURN\n");
+
+  const std::string path = "C:\\Quelbo\\NOISESAV\\moph_001.wav";
+  plat::audioengine::SoundData take;
+  ASSERT_TRUE(plat::audioengine::readWave(path, take));
+  EXPECT_EQ(take.frames(), 88200);
+  EXPECT_GT(rms(take.samples), 0.02) << "the recording holds the pattern's sound";
+  const int32_t item = samples().catalogue.find("moph_001.wav");
+  ASSERT_GT(item, 0);
+  EXPECT_EQ(samples().catalogue.record(item)->group, 12);
+
+  // Ctrl+Space records again at once; once more ends it unsaved.
+  keys("key down CONTROL\nkey down SPACE\nkey up SPACE\nkey up CONTROL\n");
+  EXPECT_TRUE(noise().rec);
+  keys("key down CONTROL\nkey down SPACE\nkey up SPACE\nkey up CONTROL\n");
+  EXPECT_FALSE(noise().rec);
+  EXPECT_FALSE(noise().matrixPlay);
+}
+
+}  // namespace

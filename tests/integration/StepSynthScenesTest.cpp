@@ -1,0 +1,101 @@
+// The hyper and bass generators on screen: each opens from the main scene's
+// button, a clicked step of the hyper matrix reaches the engine's pattern, a
+// key button sounds its key, and Ctrl+S then OK makes a new sample of the
+// pool whose wave holds the synthesized pattern, one bar long.
+#include <sndfile.h>
+
+#include <cmath>
+
+#include "ProgramFixture.h"
+#include "features/generators/qb_BassGenerator.h"
+#include "features/generators/qb_HyperGenerator.h"
+#include "features/groove/MCDrumMatrix.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "ui/qb_Message.h"
+
+using namespace programtest;
+
+namespace {
+
+constexpr double kFramesPerBeat = 18900;  // 44.1 kHz at the demo's 140 BPM
+
+class StepSynthSceneTest : public ProgramTest {
+ protected:
+  void clickAt(plat::Point p) {
+    script("click " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(250));
+  }
+  void clickOn(const std::string& element) { clickAt(centreOf(element)); }
+  MCDrumMatrix& matrix(const std::string& name) {
+    MCAppMaster2* m = main->appMaster();
+    return *dynamic_cast<MCDrumMatrix*>(m->element(m->GetElementIndex(name)));
+  }
+  // The centre of a cell (column, row) of a scene's matrix in screen pixels.
+  plat::Point cell(const std::string& scene, const std::string& name, int32_t x, int32_t y) {
+    MCDrumMatrix& mx = matrix(name);
+    MCAppMaster2* m = main->appMaster();
+    SceneWindow* w = m->sceneWindow(m->GetSceneIndex(scene));
+    return plat::gui::ws().clientToScreen(
+        static_cast<plat::gui::Hwnd>(w->hWnd()),
+        {mx.BLeft + int32_t((x - 0.5) * mx.cellWidth()), mx.BTop + int32_t((y - 0.5) * mx.cellHeight())});
+  }
+};
+
+TEST_F(StepSynthSceneTest, EachSceneOpensFromItsMainButton) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  for (auto [button, scene] : {std::pair{"MA_HYPERGENERATOR", "HYPERGENERATOR"}, std::pair{"MA_BASSGENERATOR", "BASSGENERATOR"}}) {
+    SCOPED_TRACE(scene);
+    clickOn(button);
+    EXPECT_EQ(main->organizer().actualScene(), scene);
+    testsupport::ProgramWorld::forgetEngineCalls();
+    clickOn(std::string(scene == std::string("HYPERGENERATOR") ? "HG_" : "BG_") + "KEY_13");
+    EXPECT_EQ(engineCalls({"HyperPlayKey", "BassPlayKey"}),
+              Log{scene == std::string("HYPERGENERATOR") ? "HyperPlayKey,12" : "BassPlayKey,12"});
+  }
+}
+
+TEST_F(StepSynthSceneTest, AClickedStepReachesTheEngineAndTheSampleHoldsThePattern) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  clickOn("MA_HYPERGENERATOR");
+  ASSERT_EQ(main->organizer().actualScene(), "HYPERGENERATOR");
+  testsupport::ProgramWorld::forgetEngineCalls();
+  clickAt(cell("HYPERGENERATOR", "HG_MATRIX", 1, 13));
+  clickAt(cell("HYPERGENERATOR", "HG_MATRIX", 9, 1));
+  EXPECT_EQ(engineCalls({"HyperKeyToggle"}), (Log{"HyperKeyToggle,12,0,1", "HyperKeyToggle,0,8,1"}));
+  EXPECT_EQ(matrix("HG_MATRIX").GetMatrixElement(9, 1), 1);
+  int32_t cells[25 * 16] = {};
+  proxy().R_HyperGetMatrixState(cells, 25, 16);
+  EXPECT_EQ(cells[12 * 16 + 0] & 1, 1);
+  EXPECT_EQ(cells[0 * 16 + 8] & 1, 1);
+
+  script("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  ASSERT_EQ(main->features().find<qb_Message>()->answerTo, 4);
+  clickOn("DB_BUTTON1");
+
+  const std::filesystem::path wav = root.path() / "c/Quelbo/RECSAV/hyper_001.wav";
+  SF_INFO info{};
+  SNDFILE* f = sf_open(wav.c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr) << wav;
+  std::vector<float> samples(std::size_t(info.frames * info.channels));
+  sf_readf_float(f, samples.data(), info.frames);
+  sf_close(f);
+  ASSERT_EQ(info.frames, std::llround(kFramesPerBeat * 4)) << "one bar";
+  auto loudest = [&](double fromBeat, double toBeat) {
+    float peak = 0;
+    for (auto i = std::size_t(fromBeat * kFramesPerBeat) * 2; i < std::size_t(toBeat * kFramesPerBeat) * 2; ++i)
+      peak = std::max(peak, std::abs(samples[i]));
+    return peak;
+  };
+  EXPECT_GT(loudest(0, 0.25), 0.05f) << "the note of the first step";
+  EXPECT_LT(loudest(0.5, 1.9), 0.001f) << "silence between the notes";
+  EXPECT_GT(loudest(2, 2.25), 0.05f) << "the note of the ninth step";
+
+  auto* pool = main->features().find<qb_SamplePool>();
+  ASSERT_NE(pool, nullptr);
+  EXPECT_GT(pool->samples.catalogue.find("hyper_001.wav"), 0) << "a new sample of the pool";
+}
+
+}  // namespace
