@@ -1,10 +1,11 @@
 // OK actions of the main scene's file dialogs that bring files to other
 // features: samples into the pool and the effects studio, the background
-// picture of the engine's views. The speech-text and noise-set dialogs hand
-// their file to generators that cannot take one yet.
+// picture of the engine's views, speech texts to the voice generator and
+// noise sets to the noise generator.
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/generators/qB_VoiceGenerator.h"
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
@@ -102,9 +103,20 @@ void qb_Arranger::LoadBackgroundPicture() {
   }
 }
 
-// The voice generator does not read or write its files yet.
-void qb_Arranger::LoadSpeechText() {}
-void qb_Arranger::SaveSpeechText() {}
+void qb_Arranger::LoadSpeechText() {
+  auto* voice = app_.features.find<qB_VoiceGenerator>();
+  if (voice == nullptr) return;
+  voice->TextPath = dialogAnswer(UNIDLG_LOADTEXT_I, "GETselectedFILENAME");
+  voice->LoadSpeachFromFile(voice->TextPath, true);
+}
+
+void qb_Arranger::SaveSpeechText() {
+  auto* voice = app_.features.find<qB_VoiceGenerator>();
+  if (voice == nullptr) return;
+  voice->TextPath = dialogAnswer(UNIDLG_SAVETEXT_I, "GETselectedFILENAME");
+  if (foundation().toolBox2.CheckFile(voice->TextPath)) guarded([&] { foundation().toolBox2.WaitKill(voice->TextPath); });
+  voice->SaveSpeachToFile(voice->TextPath);
+}
 
 void qb_Arranger::SaveNoiseSetFromDialog() {
   const std::string path = dialogAnswer(UNIDLG_SAVESET_I, "GETselectedFILENAME");

@@ -299,6 +299,13 @@ int32_t fnCreateNextWaveFile(const char* sampleName, const char* listedPath, cha
   return files::fileExists(listed) ? deliver(listed, pathBuffer) : 0;
 }
 
+int32_t fnConvert22KTo44K(const char* source, const char* target) {
+  if (source == nullptr || target == nullptr) return 0;
+  Pcm16 pcm;
+  if (!readWaveFile(utf8(source), pcm) || pcm.frames() == 0 || !resample(pcm, kEngineRate)) return 0;
+  return writeWaveFile(utf8(target), pcm) ? 1 : 0;
+}
+
 void resetWaveEmbed() { lib() = Library{}; }
 
 }  // namespace plat::media

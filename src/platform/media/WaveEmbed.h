@@ -38,6 +38,11 @@ int32_t fnCreateNextWaveFile(const char* sampleName, const char* listedPath, cha
 
 constexpr int32_t kWaveEmbedPathBuffer = 500;
 
+// Writes the wave file at `source` (any rate, the speech's 22050 Hz among
+// them) as a 16-bit wave file at 44100 Hz at `target`; 1 when written. The
+// target appears only when complete.
+int32_t fnConvert22KTo44K(const char* source, const char* target);
+
 // The embedding section's bytes for tests and the cleaner: where it starts in
 // a file image (the image's size when it has none).
 std::size_t waveSectionStart(std::string_view fileBytes);

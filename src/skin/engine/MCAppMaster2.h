@@ -280,7 +280,7 @@ public:
                                  const std::string& filter = {});
     int32_t List_Fill_By_Textfile(int32_t elementindex, const std::string& path);
     int32_t List_GetSelectedIndex(int32_t elementindex) override;
-    int32_t List_SetSelectedIndex(int32_t elementindex, int32_t entry);
+    int32_t List_SetSelectedIndex(int32_t elementindex, int32_t entry) override;
     int32_t List_SetSelectedIndexSilent(int32_t elementindex, int32_t entry) override;
     int32_t List_GetElementsVisible(const skin::Variant& elementindex) override;
     int32_t List_SetTopElementUp(int32_t elementindex, int32_t step = 1);
@@ -304,7 +304,7 @@ public:
     void ComboBox2_SetText(int32_t elementindex, const std::string& text, const std::string& Textcolor = {}) override;
     std::string ComboBox2_GetItemText(int32_t elementindex, int32_t entry) override;
     std::string TextEdit_GetText(int32_t elementindex) override;
-    std::string TextEdit_GetSelectedText(int32_t elementindex);
+    std::string TextEdit_GetSelectedText(int32_t elementindex) override;
     int32_t TextEdit_SetTextSilent(int32_t elementindex, const std::string& text) override;
     void TextEdit_SetSelectedText(int32_t elementindex, int32_t start, int32_t end);
     int32_t TextEdit_SetMaxLength(int32_t elementindex, int32_t length);

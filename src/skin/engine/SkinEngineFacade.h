@@ -105,6 +105,9 @@ public:
     virtual int32_t List_GetListCount(int32_t /*elementindex*/) { return 0; }
     virtual int32_t List_GetSelectedIndex(int32_t /*elementindex*/) { return -1; }
     virtual int32_t List_SetSelectedIndexSilent(int32_t /*elementindex*/, int32_t /*entry*/) { return 0; }
+    // Selects the entry as a click would: the list sends its command.
+    virtual int32_t List_SetSelectedIndex(int32_t /*elementindex*/, int32_t /*entry*/) { return 0; }
+    virtual std::string TextEdit_GetSelectedText(int32_t /*elementindex*/) { return std::string(); }
     virtual int32_t List_GetElementsVisible(const skin::Variant& /*elementindex*/) { return 0; }
     virtual int32_t List_GetTopElement(int32_t /*elementindex*/) { return 0; }
     virtual int32_t List_SetTopElement(int32_t /*elementindex*/, const skin::Variant& /*entry*/) { return 0; }

@@ -1,0 +1,216 @@
+// The voice generator's files: speech text files through the main scene's
+// file dialogs, the settings kept between runs, and the speech rendered into
+// a new pool sample.
+#include "engine/ProgramServices.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/generators/SpeechTextFile.h"
+#include "features/generators/qB_VoiceGenerator.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "platform/files/Files.h"
+#include "platform/media/WaveEmbed.h"
+#include "platform/soundfile/SoundFile.h"
+#include "platform/text/Text.h"
+#include "platform/xvoice/SpeechControl.h"
+#include "skin/engine/SkinEngineFacade.h"
+#include "ui/qb_Message.h"
+
+namespace {
+
+namespace text = plat::text;
+using skin::Variant;
+
+constexpr std::size_t kVoiceDisplay = 4;
+constexpr int32_t kSettingsGroup = 2;
+constexpr int32_t kSampleNameAnswer = 8;
+
+bool endsWithWav(const std::string& name) {
+  return name.size() >= 4 && text::equalsNoCase(name.substr(name.size() - 4), ".wav");
+}
+
+// A file the conversion really wrote: a wave file of the program's form with sound in it.
+bool isWrittenWave(const std::string& path) {
+  plat::soundfile::WaveHeader header;
+  return plat::soundfile::readWaveHeader(path, header) == plat::soundfile::Access::Read &&
+         plat::soundfile::isProgramForm(header) && header.frames() > 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- speech text files
+
+void qB_VoiceGenerator::openTextDialog(int32_t dialog) {
+  if (isSpeaking) StopRobotVoice();  // 1
+  // A dialog the skin lacks opens nothing.
+  if (dialog <= 0) return;
+  AppState& s = app_.state;
+  guarded([&] { s.FileDialogTitle = facade().GetKonstante(facade().GetElemetSpecial(dialog, "TITEL")); });  // 2
+  guarded([&] {  // 3
+    facade().UniversalBefehl("UB_UniDialogBefehl", {Variant(dialog), Variant("SETdefDIRECTORY"), Variant(s.MixFolder)});
+  });
+  s.FileDialogPending = true;  // 4
+  universal("UB_ShowDialog", dialog);  // 5
+  waitCursor();  // 6
+  s.OpenFileDialog = dialog;
+}
+
+void qB_VoiceGenerator::SaveRobotVoiceFile() {
+  const auto* arranger = app_.features.find<qb_Arranger>();
+  openTextDialog(arranger != nullptr ? arranger->UNIDLG_SAVETEXT_I : 0);
+}
+
+void qB_VoiceGenerator::LoadRobotVoiceFile() {
+  const auto* arranger = app_.features.find<qb_Arranger>();
+  openTextDialog(arranger != nullptr ? arranger->UNIDLG_LOADTEXT_I : 0);
+}
+
+void qB_VoiceGenerator::showDisplayName(const std::string& path) {
+  const std::string file = guardedOr(std::string(), [&] { return foundation().toolBox2.FindFile(path); });
+  const std::string name = file.size() >= 4 ? file.substr(0, file.size() - 4) : std::string();
+  app_.state.DisplayTexts[kVoiceDisplay].NameText = name;
+  const int32_t element = app_.features.view<skin::scenes::ArrangerController>().DISPLAY_NAME_I;
+  guarded([&] {
+    facade().SetText(element, name, "", "");
+    facade().RefreshElement(element);
+  });
+}
+
+void qB_VoiceGenerator::SaveSpeachToFile(const std::string& path) {
+  showDisplayName(path);  // 1
+  const SpeechSettings settings{speedScroll, tuneScroll, volScroll, voiceSpeach, speachText};
+  plat::files::writeAll(path, writeSpeechTextFile(settings));  // 2 to 4
+}
+
+void qB_VoiceGenerator::LoadSpeachFromFile(const std::string& path, bool apply) {
+  if (apply) {
+    showDisplayName(path);  // 1
+    std::string bytes;      // 2
+    const bool read = plat::files::fileExists(path) && plat::files::readAll(path, bytes);
+    // A file that cannot be read, or is cut short, leaves the scene as it was.
+    if (const std::optional<SpeechSettings> s = read ? readSpeechTextFile(bytes) : std::nullopt) {
+      SetScrollerToValue("ROBOT_SPEED_SCROLLER", s->speed);  // 3
+      SetScrollerToValue("ROBOT_TUNE_SCROLLER", s->tune);
+      SetScrollerToValue("ROBOT_VOLUME_SCROLLER", s->volume);
+      UpdateScrollList("ROBOT_VOICELIST", s->voice);  // 4
+      UpdateText(s->text);                            // 5
+    }
+  }
+  SelectVoice();
+  ReadVoiceRanges();
+  ApplyVoiceSettings();
+}
+
+void qB_VoiceGenerator::GetVGPresetsGlobal() {
+  MCPersistanceMaster2* store = app_.persistenceMaster;
+  if (store == nullptr) return;
+  const std::pair<const char*, std::string> values[] = {
+      {"vgText", speachText},
+      {"vgVoice", std::to_string(voiceSpeach)},
+      {"vgSpeed", std::to_string(speedScroll)},
+      {"vgTune", std::to_string(tuneScroll)},
+      {"vgVol", std::to_string(volScroll)},
+  };
+  for (const auto& [key, value] : values) guarded([&] { store->SetPersistantValue(kSettingsGroup, key, value); });
+}
+
+void qB_VoiceGenerator::SetVGPresetsGlobal() {
+  MCPersistanceMaster2* store = app_.persistenceMaster;
+  if (store == nullptr) return;
+  auto stored = [&](const char* key) { return guardedOr(std::string(), [&] { return store->GetPersistantValue(key, kSettingsGroup); }); };
+  if (const std::string t = stored("vgText"); !t.empty()) UpdateText(t);
+  if (const auto row = text::parseNumber(stored("vgVoice")))
+    guarded([&] { facade().List_SetSelectedIndex(VOICELIST_I, text::toInt32(*row)); });
+  const std::pair<const char*, int32_t> scrollers[] = {{"vgSpeed", SPEED_I}, {"vgTune", TUNE_I}, {"vgVol", VOLUME_I}};
+  for (const auto& [key, element] : scrollers) {
+    const auto v = text::parseNumber(stored(key));
+    // A stored 0 is taken as no value: the scroller keeps its default.
+    if (v && text::toInt32(*v) != 0) guarded([&] { facade().SetScrollerValue(element, text::toInt32(*v)); });
+  }
+}
+
+// ---------------------------------------------------------------- rendering into a sample
+
+void qB_VoiceGenerator::AskSampleName() {
+  std::string label;  // 1
+  proposedPath = guardedOr(std::string(), [&] {
+    return foundation().toolBox.SearchSavePath(app_.state.CurrentMixName, "voice", label, "");
+  });
+  targetPath = proposedPath;
+  MCToolBox2& tb = foundation().toolBox2;  // 2
+  const std::string edit = tb.FindFile(targetPath);
+  targetFolder = tb.NormalizePath(tb.FindPath(targetPath));
+  auto* message = app_.features.find<qb_Message>();
+  if (message == nullptr) return;
+  message->answerTo = kSampleNameAnswer;  // 3
+  const AppState& s = app_.state;         // 4
+  guarded([&] {
+    message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, edit, s.TextOk,
+                      proposedPath, s.TextQuit, "", true);
+  });
+}
+
+void qB_VoiceGenerator::DLT001_SampleName_Answer(int32_t button, const std::string& typed) {
+  if (typed.empty()) return;                               // 1
+  std::string name = endsWithWav(typed) ? typed : typed + ".wav";  // 2
+  if (button != 1) return;                                 // 3
+  MCToolBox2& tb = foundation().toolBox2;
+  targetPath = proposedPath;
+  if (!text::equalsNoCase(name, tb.FindFile(proposedPath))) {  // 4
+    if (name.find('\\') == std::string::npos) targetPath = targetFolder + name;  // 5
+    guarded([&] { targetPath = foundation().toolBox.CheckFile4Ext(targetPath); });  // 6
+  }
+  SaveRobotVoiceWav();  // 7
+}
+
+void qB_VoiceGenerator::setLocks(const char* word) {
+  const auto* arranger = app_.features.find<qb_Arranger>();
+  for (int32_t element : {arranger != nullptr ? arranger->CONTEXT_I : 0, PLAY_I, STOP_I}) universal(word, element);
+}
+
+void qB_VoiceGenerator::SaveRobotVoiceWav() {
+  waitCursor();                 // 1
+  setLocks("UB_LockButton");    // 2
+  StopRobotVoice();             // 3
+  // 4. Without a control nothing is rendered and no end is reported: the
+  // scene must not stay locked waiting for it.
+  if (speachText.empty() || !control_) {
+    setLocks("UB_UnlockButton");
+    normalCursor();
+    return;
+  }
+  SelectVoice();  // 5
+  ReadVoiceRanges();
+  ApplyVoiceSettings();
+  tempPath = app_.state.ProgramFolder + "vgTemp.wav";
+  guarded([&] { foundation().toolBox2.WaitKill(tempPath); });  // 6
+  plat::xvoice::SpeechControl& c = *control_;
+  isSaving = true;  // 11, before speaking: the end may be reported at once
+  guarded([&] { c.setOutputTarget(tempPath); });  // 7
+  guarded([&] { c.setFileMode(-1); });            // 8
+  guarded([&] { c.injectTag("\\spd=" + std::to_string(speedSet)); });  // 9
+  guarded([&] { c.injectTag("\\pit=" + std::to_string(pitchSet)); });
+  guarded([&] { c.injectTag("\\vol=" + std::to_string(vol1Set)); });
+  guarded([&] { c.speak(speachText); });  // 10
+}
+
+void qB_VoiceGenerator::InsertNewWav() {
+  const int32_t converted = guardedOr(0, [&] {  // 1
+    return plat::media::fnConvert22KTo44K(text::toCp1252(tempPath).c_str(), text::toCp1252(targetPath).c_str());
+  });
+  guarded([&] { foundation().toolBox2.WaitKill(tempPath); });  // 2
+  newSampleItem = 0;
+  // 3. Only a file that was written becomes a sample: registering a missing
+  // one would wait for it and list a sample without sound.
+  if (converted != 1 || !isWrittenWave(targetPath)) return;
+  auto* pool = app_.features.find<qb_SamplePool>();
+  if (pool == nullptr) return;
+  newSampleItem = guardedOr(0, [&] { return pool->samples.InsertNewSample(targetPath, true, "", 0); });
+  if (!withFX || newSampleItem == 0) return;  // 4
+  const SampleRecord* record = pool->samples.catalogue.record(newSampleItem);
+  if (record == nullptr) return;
+  if (FeatureController* editor = app_.features.find("qb_SampleEditor"))
+    guarded([&] { editor->TakeDropEvent(0, 0, record->displayName, newSampleItem); });
+  guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
+}

@@ -1,0 +1,293 @@
+// The voice generator's scene: its elements and commands, the speech control
+// it hosts, speaking aloud and stopping, the voice list and its scroller, the
+// range mapping of speed, tune and volume, and the context menu.
+#include "features/generators/qB_VoiceGenerator.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/ProgramServices.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
+#include "platform/text/Text.h"
+#include "platform/xvoice/SpeechControl.h"
+#include "skin/engine/SkinEngineFacade.h"
+
+namespace {
+
+namespace text = plat::text;
+using skin::Variant;
+
+constexpr const char* kDefaultText = "Play Your Music Loud!";
+constexpr int32_t kScrollerMiddle = 500;
+
+}  // namespace
+
+qB_VoiceGenerator::qB_VoiceGenerator(AppContext& app)
+    : ControllerOf(app), openControl([] { return plat::xvoice::openSpeechControl(); }) {}
+
+qB_VoiceGenerator::~qB_VoiceGenerator() = default;
+
+FoundationContext& qB_VoiceGenerator::foundation() { return app_.services->foundation; }
+void qB_VoiceGenerator::waitCursor() {
+  if (app_.services != nullptr) guarded([&] { foundation().toolBox.ZeigeUhr(); });
+}
+void qB_VoiceGenerator::normalCursor() {
+  if (app_.services != nullptr) guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+}
+void qB_VoiceGenerator::universal(const std::string& word, int32_t element) {
+  guarded([&] { facade().UniversalBefehl(word, {Variant(element)}); });
+}
+
+std::optional<int32_t> qB_VoiceGenerator::MapRange(int32_t start, int32_t end, int32_t scroller) {
+  constexpr int64_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+  const int64_t span = int64_t(end) - int64_t(start);
+  const int64_t product = span * int64_t(scroller);
+  if (span < kMin || span > kMax || product < kMin || product > kMax) return std::nullopt;
+  const int64_t value = int64_t(start) + static_cast<int64_t>(std::floor(double(product) / 1000.0));
+  if (value < kMin || value > kMax) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+// ---------------------------------------------------------------- the host form
+
+void qB_VoiceGenerator::loadForm() {
+  if (control_) return;
+  control_ = guardedOr<std::unique_ptr<plat::xvoice::SpeechControl>>(nullptr, [&] { return openControl(); });
+  if (control_) control_->onFinished = [this] { SpeakingFinished(); };
+}
+
+void qB_VoiceGenerator::unloadForm() { control_.reset(); }
+
+// ---------------------------------------------------------------- set-up
+
+void qB_VoiceGenerator::FirstInit() {
+  resolve({
+      {"VG_PLAY", &PLAY_I},
+      {"VG_STOP", &STOP_I},
+      {"VG_VOICELIST", &VOICELIST_I},
+      {"VG_VOICELIST_SCROLL_BG", &VOICELIST_SCROLL_BG_I},
+      {"VG_SPEED", &SPEED_I},
+      {"VG_TUNE", &TUNE_I},
+      {"VG_VOLUME", &VOLUME_I},
+      {"VG_TEXTFELD", &TEXTFELD_I},
+      {"VG_BACKGROUND", &BACKGROUND_I},
+  });
+}
+
+void qB_VoiceGenerator::SecondInit() {
+  if (gabEsMichSchon) return;
+  loadForm();                  // 1
+  FillSpeachColl(speachColl);  // 2
+  FillVoiceList();             // 3
+  UpdateText(kDefaultText);    // 4
+  guarded([&] { facade().List_SetSelectedIndex(VOICELIST_I, 1); });  // 5
+  for (int32_t scroller : {SPEED_I, TUNE_I, VOLUME_I})                 // 6
+    guarded([&] { facade().SetScrollerValue(scroller, kScrollerMiddle); });
+  gabEsMichSchon = true;  // 7
+  SetVGPresetsGlobal();   // 8
+}
+
+void qB_VoiceGenerator::FillSpeachColl(std::vector<std::string>& collection) {
+  voiceNumbers.clear();
+  if (!control_) return;
+  const int32_t n = guardedOr(0, [&] { return control_->voiceCount(); });
+  for (int32_t i = 1; i <= n; ++i) {
+    const std::string name = guardedOr(std::string(), [&] { return control_->voiceName(i); });
+    bool known = false;
+    for (const std::string& had : collection) known = known || text::equalsNoCase(had, name);
+    if (known) continue;
+    collection.push_back(name);
+    voiceNumbers.push_back(i);
+  }
+}
+
+void qB_VoiceGenerator::FillVoiceList() {
+  for (const std::string& name : speachColl) guarded([&] { facade().List_AddElement(VOICELIST_I, name); });
+  listVisible = guardedOr(0, [&] { return facade().List_GetElementsVisible(Variant(VOICELIST_I)); });
+  listAll = guardedOr(0, [&] { return facade().List_GetListCount(VOICELIST_I); });
+  listOffset = guardedOr(0, [&] { return facade().List_GetTopElement(VOICELIST_I); });
+  // A list that fits its rows has no step: the one before stays.
+  if (listAll != listVisible) listScrollStep = text::toInt32(1000.0 / double(listAll - listVisible));
+  guarded([&] { facade().List_SetSelectedIndexSilent(VOICELIST_I, 0); });
+  voiceSpeach = 0;
+}
+
+void qB_VoiceGenerator::UpdateText(const std::string& value) {
+  guarded([&] { facade().TextEdit_SetTextSilent(TEXTFELD_I, value); });
+  speachText = value;
+}
+
+// ---------------------------------------------------------------- commands
+
+int32_t qB_VoiceGenerator::TakeCommand(const std::string& befehl, const std::string& befehlValue,
+                                       const std::string&, int32_t elementIndex, const std::string& scrollValue) {
+  if (text::equalsNoCase(befehl, "KontextMenu")) {
+    OrganizeContextMenu(befehlValue);
+    return 0;
+  }
+  if (elementIndex <= 0) return 0;
+  const int32_t scroller = text::toInt32(text::val(scrollValue));
+  if (elementIndex == PLAY_I) {
+    const bool speaking = isSpeaking;
+    playCommand();
+    return speaking ? 0 : 1;
+  }
+  if (elementIndex == STOP_I) stopCommand();
+  else if (elementIndex == VOICELIST_I) voiceListCommand();
+  else if (elementIndex == VOICELIST_SCROLL_BG_I) voiceListScroll(scrollValue);
+  else if (elementIndex == SPEED_I) speedScroll = scroller;
+  else if (elementIndex == TUNE_I) tuneScroll = scroller;
+  else if (elementIndex == VOLUME_I) volScroll = scroller;
+  else if (elementIndex == TEXTFELD_I) speachText = guardedOr(speachText, [&] { return facade().TextEdit_GetText(TEXTFELD_I); });
+  else if (elementIndex != BACKGROUND_I) return 0;
+  return 1;
+}
+
+void qB_VoiceGenerator::playCommand() {
+  waitCursor();  // 1
+  if (isSpeaking) {  // 2
+    guarded([&] { facade().SetButtonStateSilent(PLAY_I, "active", true); });
+    normalCursor();
+    return;
+  }
+  PlayRobotVoice();  // 3
+  normalCursor();    // 5
+}
+
+void qB_VoiceGenerator::PlayRobotVoice() {
+  // Every spoken playback starts with a fresh control.
+  unloadForm();
+  loadForm();
+  SelectVoice();
+  ReadVoiceRanges();
+  ApplyVoiceSettings();
+  SpeakText();
+  isSpeaking = true;
+}
+
+void qB_VoiceGenerator::SpeakText() {
+  if (control_) guarded([&] { control_->setOutputTarget(""); });
+  SpeakSelection();
+}
+
+void qB_VoiceGenerator::SpeakSelection() {
+  std::string chosen = guardedOr(std::string(), [&] { return facade().TextEdit_GetSelectedText(TEXTFELD_I); });
+  if (chosen.empty()) {
+    if (!speachText.empty()) chosen = speachText;
+    else guarded([&] { facade().PushButton(STOP_I); });
+  }
+  if (control_) guarded([&] { control_->speak(chosen); });
+}
+
+void qB_VoiceGenerator::stopCommand() {
+  waitCursor();
+  if (isSpeaking) {
+    guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
+    StopRobotVoice();
+  }
+  normalCursor();
+}
+
+void qB_VoiceGenerator::StopRobotVoice() {
+  if (control_) guarded([&] { control_->stop(); });
+  isSpeaking = false;
+}
+
+void qB_VoiceGenerator::SpeakingFinished() {
+  guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });  // 1
+  isSpeaking = false;
+  if (!isSaving) return;  // 2
+  InsertNewWav();         // 3
+  setLocks("UB_UnlockButton");
+  normalCursor();
+  isSaving = false;
+}
+
+// ---------------------------------------------------------------- the control's voice and ranges
+
+void qB_VoiceGenerator::SelectVoice() {
+  if (!control_) return;
+  // The row's own voice; a row the list does not know goes to the control as
+  // it stands.
+  const bool known = voiceSpeach >= 0 && voiceSpeach < static_cast<int32_t>(voiceNumbers.size());
+  const int32_t number = known ? voiceNumbers[std::size_t(voiceSpeach)] : voiceSpeach + 1;
+  guarded([&] { control_->selectVoice(number); });
+}
+
+void qB_VoiceGenerator::ReadVoiceRanges() {
+  if (!control_) return;
+  plat::xvoice::SpeechControl& c = *control_;
+  pitchEnd = guardedOr(pitchEnd, [&] { return c.pitchAtMax(); });
+  pitchStart = guardedOr(pitchStart, [&] { return c.pitchAtMin(); });
+  speedStart = guardedOr(speedStart, [&] { return c.speedAtMin(); });
+  speedEnd = guardedOr(speedEnd, [&] { return c.speedAtMax(); });
+  vol1Start = guardedOr(vol1Start, [&] { return c.volume1AtMin(); });
+  vol1End = guardedOr(vol1End, [&] { return c.volume1AtMax(); });
+  vol2Start = guardedOr(vol2Start, [&] { return c.volume2AtMin(); });
+  vol2End = guardedOr(vol2End, [&] { return c.volume2AtMax(); });
+}
+
+void qB_VoiceGenerator::ApplyVoiceSettings() {
+  if (!control_) return;
+  plat::xvoice::SpeechControl& c = *control_;
+  // A value whose mapping overflows is skipped: the control and the field keep theirs.
+  if (auto v = MapRange(speedStart, speedEnd, speedScroll)) {
+    speedSet = *v;
+    guarded([&] { c.setSpeed(speedSet); });
+  }
+  if (auto v = MapRange(pitchStart, pitchEnd, tuneScroll)) {
+    pitchSet = *v;
+    guarded([&] { c.setPitch(pitchSet); });
+  }
+  if (auto v = MapRange(vol1Start, vol1End, volScroll)) vol1Set = *v;
+  if (auto v = MapRange(vol2Start, vol2End, volScroll)) vol2Set = *v;
+  guarded([&] { c.setVolume1(vol1Set); });
+  guarded([&] { c.setVolume2(vol2Set); });
+}
+
+// ---------------------------------------------------------------- the voice list
+
+void qB_VoiceGenerator::voiceListCommand() {
+  voiceSpeach = guardedOr(voiceSpeach, [&] { return facade().List_GetSelectedIndex(VOICELIST_I); });
+  listOffset = guardedOr(listOffset, [&] { return facade().List_GetTopElement(VOICELIST_I); });
+  guarded([&] { facade().SetScrollerValueSilent(VOICELIST_SCROLL_BG_I, 1000 - listScrollStep * listOffset, true); });
+}
+
+void qB_VoiceGenerator::voiceListScroll(const std::string& value) {
+  const double v = text::val(value);
+  const int32_t row =
+      listScrollStep == 0 ? 0 : text::toInt32(text::roundHalfEven(1000.0 - v) / double(listScrollStep));
+  guarded([&] { facade().List_SetTopElement(VOICELIST_I, Variant(row)); });
+}
+
+void qB_VoiceGenerator::SetScrollerToValue(const std::string& selector, int32_t value) {
+  int32_t element = 0;
+  if (text::equalsNoCase(selector, "ROBOT_SPEED_SCROLLER")) element = SPEED_I;
+  else if (text::equalsNoCase(selector, "ROBOT_TUNE_SCROLLER")) element = TUNE_I;
+  else if (text::equalsNoCase(selector, "ROBOT_VOLUME_SCROLLER")) element = VOLUME_I;
+  else return;
+  guarded([&] { facade().SetScrollerValue(element, value); });
+}
+
+void qB_VoiceGenerator::UpdateScrollList(const std::string& selector, int32_t row) {
+  if (!text::equalsNoCase(selector, "ROBOT_VOICELIST")) return;
+  guarded([&] { facade().List_SetSelectedIndex(VOICELIST_I, row); });
+}
+
+// ---------------------------------------------------------------- context menu
+
+void qB_VoiceGenerator::OrganizeContextMenu(const std::string& key) {
+  if (isSpeaking) guarded([&] { facade().PushButton(STOP_I); });  // 1
+  if (text::equalsNoCase(key, "K_LOAD_TEXT")) {                     // 2
+    LoadRobotVoiceFile();
+  } else if (text::equalsNoCase(key, "K_SAVE_TEXT")) {
+    SaveRobotVoiceFile();
+  } else if (text::equalsNoCase(key, "K_SAVE_SAMPLE") || text::equalsNoCase(key, "K_EDIT_SAMPLE")) {
+    withFX = text::equalsNoCase(key, "K_EDIT_SAMPLE");
+    AskSampleName();
+  }
+  if (app_.state.QuicktipsOn) guarded([&] { facade().UniversalBefehl("UB_QuickTipsOn", {}); });  // 3
+  guarded([&] { facade().UniversalBefehl("UB_UnLockSurface", {}); });
+  normalCursor();
+}

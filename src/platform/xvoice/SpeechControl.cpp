@@ -1,0 +1,191 @@
+#include "platform/xvoice/SpeechControl.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/gui/Gui.h"
+#include "platform/media/WaveFile.h"
+#include "platform/text/Text.h"
+
+namespace plat::xvoice {
+
+namespace {
+
+namespace text = plat::text;
+
+constexpr int32_t kSpeedMin = 80, kSpeedMax = 270;
+constexpr int32_t kPitchMin = 0, kPitchMax = 100;
+constexpr int32_t kVolumeMin = 0, kVolumeMax = 200;
+constexpr int32_t kEngineRate = 44100;
+
+struct Voice {
+  std::string name;
+  std::string id;
+};
+
+int collect(short* wav, int count, espeak_EVENT* events) {
+  if (wav == nullptr || count <= 0 || events == nullptr || events->user_data == nullptr) return 0;
+  auto* out = static_cast<std::vector<int16_t>*>(events->user_data);
+  out->insert(out->end(), wav, wav + count);
+  return 0;
+}
+
+// The library is one per process and keeps its state between calls; it is
+// started once, with the speech handed back to us rather than played.
+bool libraryReady() {
+  static const bool ready = [] {
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (rate != kSpeechRate) return false;
+    espeak_SetSynthCallback(collect);
+    return true;
+  }();
+  return ready;
+}
+
+bool isEnglish(const espeak_VOICE& v) {
+  // The languages field is a priority byte followed by the language name.
+  const char* language = v.languages != nullptr && v.languages[0] != 0 ? v.languages + 1 : "";
+  const std::string l = language;
+  return l == "en" || l.rfind("en-", 0) == 0;
+}
+
+// The program's default text is English, so the English voices come first.
+const std::vector<Voice>& voices() {
+  static const std::vector<Voice> list = [] {
+    std::vector<Voice> english, others;
+    if (!libraryReady()) return english;
+    const espeak_VOICE** all = espeak_ListVoices(nullptr);
+    for (std::size_t i = 0; all != nullptr && all[i] != nullptr; ++i) {
+      const espeak_VOICE& v = *all[i];
+      if (v.name == nullptr || v.identifier == nullptr) continue;
+      (isEnglish(v) ? english : others).push_back({text::trim(v.name), v.identifier});
+    }
+    english.insert(english.end(), others.begin(), others.end());
+    return english;
+  }();
+  return list;
+}
+
+std::optional<int32_t> tagValue(const std::string& tag, const char* name) {
+  const std::string prefix = std::string("\\") + name + "=";
+  if (tag.size() <= prefix.size() || !text::equalsNoCase(tag.substr(0, prefix.size()), prefix)) return std::nullopt;
+  const std::optional<double> v = text::parseNumber(tag.substr(prefix.size()));
+  if (!v) return std::nullopt;
+  return text::toInt32(*v);
+}
+
+int16_t scaled(int16_t s, int32_t percent) {
+  return static_cast<int16_t>(std::clamp<int32_t>(int32_t(s) * percent / 100, -32768, 32767));
+}
+
+class EspeakControl : public SpeechControl {
+ public:
+  ~EspeakControl() override { stop(); }
+
+  int32_t voiceCount() override { return static_cast<int32_t>(voices().size()); }
+  std::string voiceName(int32_t n) override { return valid(n) ? voices()[std::size_t(n - 1)].name : std::string(); }
+  void selectVoice(int32_t n) override {
+    if (valid(n)) voice_ = n;
+  }
+
+  int32_t speedAtMin() override { return kSpeedMin; }
+  int32_t speedAtMax() override { return kSpeedMax; }
+  void setSpeed(int32_t v) override { speed_ = std::clamp(v, kSpeedMin, kSpeedMax); }
+  int32_t pitchAtMin() override { return kPitchMin; }
+  int32_t pitchAtMax() override { return kPitchMax; }
+  void setPitch(int32_t v) override { pitch_ = std::clamp(v, kPitchMin, kPitchMax); }
+  int32_t volume1AtMin() override { return kVolumeMin; }
+  int32_t volume1AtMax() override { return kVolumeMax; }
+  void setVolume1(int32_t v) override { left_ = std::clamp(v, kVolumeMin, kVolumeMax); }
+  int32_t volume2AtMin() override { return kVolumeMin; }
+  int32_t volume2AtMax() override { return kVolumeMax; }
+  void setVolume2(int32_t v) override { right_ = std::clamp(v, kVolumeMin, kVolumeMax); }
+
+  void setOutputTarget(const std::string& target) override { target_ = target; }
+  void setFileMode(int32_t value) override { fileMode_ = value; }
+  void injectTag(const std::string& tag) override {
+    if (auto v = tagValue(tag, "spd")) setSpeed(*v);
+    if (auto v = tagValue(tag, "pit")) setPitch(*v);
+    if (auto v = tagValue(tag, "vol")) {
+      setVolume1(*v);
+      setVolume2(*v);
+    }
+  }
+
+  void speak(const std::string& words) override {
+    stop();
+    const std::vector<int16_t> mono = synthesize(words, valid(voice_) ? voices()[std::size_t(voice_ - 1)].id : "",
+                                                 speed_, pitch_);
+    media::Pcm16 pcm{kSpeechRate, 2, {}};
+    pcm.samples.reserve(mono.size() * 2);
+    for (int16_t s : mono) {
+      pcm.samples.push_back(scaled(s, left_));
+      pcm.samples.push_back(scaled(s, right_));
+    }
+    if (!target_.empty()) {
+      media::writeWaveFile(target_, pcm);
+      reportEndAfter(0);
+      return;
+    }
+    const int64_t ms = pcm.frames() * 1000 / kSpeechRate;
+    if (pcm.frames() > 0 && media::resample(pcm, kEngineRate)) {
+      std::vector<float> out(pcm.samples.size());
+      std::transform(pcm.samples.begin(), pcm.samples.end(), out.begin(), [](int16_t s) { return s / 32768.0f; });
+      sounding_ = audioengine::playOutside(std::move(out));
+    }
+    reportEndAfter(static_cast<uint32_t>(ms));
+  }
+
+  void stop() override {
+    if (timer_ != 0 && gui::running()) gui::ws().killTimer(0, timer_);
+    timer_ = 0;
+    if (sounding_) audioengine::stopOutside();
+    sounding_ = false;
+  }
+
+ private:
+  bool valid(int32_t n) const { return n >= 1 && n <= static_cast<int32_t>(voices().size()); }
+
+  // Without a window system there is no message loop to report in.
+  void reportEndAfter(uint32_t ms) {
+    if (!gui::running()) return;
+    timer_ = gui::ws().setTimer(0, 0, ms, [this](uint32_t id) {
+      gui::ws().killTimer(0, id);
+      timer_ = 0;
+      sounding_ = false;
+      if (const auto finished = onFinished) finished();
+    });
+  }
+
+  int32_t voice_ = 1;
+  int32_t speed_ = 175, pitch_ = 50, left_ = 100, right_ = 100;
+  int32_t fileMode_ = 0;
+  std::string target_;
+  uint32_t timer_ = 0;
+  bool sounding_ = false;
+};
+
+}  // namespace
+
+std::vector<int16_t> synthesize(const std::string& words, const std::string& voiceId, int32_t wordsPerMinute,
+                                int32_t pitch) {
+  std::vector<int16_t> out;
+  if (!libraryReady() || words.empty()) return out;
+  if (!voiceId.empty()) espeak_SetVoiceByName(voiceId.c_str());
+  espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
+  espeak_SetParameter(espeakPITCH, pitch, 0);
+  espeak_SetParameter(espeakVOLUME, 100, 0);
+  espeak_Synth(words.c_str(), words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &out);
+  espeak_Synchronize();
+  return out;
+}
+
+std::unique_ptr<SpeechControl> openSpeechControl() {
+  if (!libraryReady() || voices().empty()) return nullptr;
+  return std::make_unique<EspeakControl>();
+}
+
+}  // namespace plat::xvoice

@@ -1,0 +1,586 @@
+// The voice generator's controller against a small skin of its own and a
+// speech control that writes down what it is told: the range mapping, the
+// first entry, speaking and stopping, the voice list, the speech text files,
+// the settings and the rendering of the speech into a sample.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/AppContext.h"
+#include "engine/ProgramServices.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/generators/SpeechTextFile.h"
+#include "features/generators/qB_VoiceGenerator.h"
+#include "foundation/MCPersistanceMaster2.h"
+#include "platform/files/Files.h"
+#include "platform/media/WaveFile.h"
+#include "platform/text/Text.h"
+#include "platform/xvoice/SpeechControl.h"
+#include "skin/engine/SkinEngineFacade.h"
+#include "support/program/ProgramWorld.h"
+#include "ui/qb_Message.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+const std::vector<std::string> kNames = {"VG_PLAY",  "VG_STOP",   "VG_VOICELIST", "VG_VOICELIST_SCROLL_BG", "VG_SPEED",
+                                         "VG_TUNE",  "VG_VOLUME", "VG_TEXTFELD",  "VG_BACKGROUND"};
+
+// A speech control that writes down its calls; it reports the end of
+// speaking only when the test says so. Rendering into a file writes a short
+// tone at 22050 Hz unless `writesFiles` is off.
+class FakeControl : public plat::xvoice::SpeechControl {
+ public:
+  explicit FakeControl(Log& log, std::vector<std::string> names) : log_(log), names_(std::move(names)) {}
+  bool writesFiles = true;
+
+  int32_t voiceCount() override { return int32_t(names_.size()); }
+  std::string voiceName(int32_t n) override { return n >= 1 && n <= voiceCount() ? names_[std::size_t(n - 1)] : ""; }
+  void selectVoice(int32_t n) override { write("voice " + std::to_string(n)); }
+  int32_t speedAtMin() override { return 80; }
+  int32_t speedAtMax() override { return 270; }
+  void setSpeed(int32_t v) override { write("speed " + std::to_string(v)); }
+  int32_t pitchAtMin() override { return 100; }
+  int32_t pitchAtMax() override { return 0; }
+  void setPitch(int32_t v) override { write("pitch " + std::to_string(v)); }
+  int32_t volume1AtMin() override { return 0; }
+  int32_t volume1AtMax() override { return 200; }
+  void setVolume1(int32_t v) override { write("vol1 " + std::to_string(v)); }
+  int32_t volume2AtMin() override { return 10; }
+  int32_t volume2AtMax() override { return 20; }
+  void setVolume2(int32_t v) override { write("vol2 " + std::to_string(v)); }
+  void setOutputTarget(const std::string& t) override {
+    target = t;
+    write("target " + (t.empty() ? std::string("card") : std::string("file")));
+  }
+  void setFileMode(int32_t v) override { write("filemode " + std::to_string(v)); }
+  void injectTag(const std::string& tag) override { write("tag " + tag); }
+  void speak(const std::string& text) override {
+    write("speak " + text);
+    if (target.empty() || !writesFiles) return;
+    plat::media::Pcm16 pcm{plat::xvoice::kSpeechRate, 2, {}};
+    for (int i = 0; i < 2205; ++i) pcm.samples.insert(pcm.samples.end(), 2, int16_t(i % 100 * 200));
+    plat::media::writeWaveFile(target, pcm);
+  }
+  void stop() override { write("stop"); }
+
+  std::string target;
+
+ private:
+  void write(const std::string& what) { log_.push_back(what); }
+  Log& log_;
+  std::vector<std::string> names_;
+};
+
+class FakeSkin : public SkinEngineFacade {
+ public:
+  FeatureController* owner = nullptr;
+  std::map<int32_t, std::string> states;
+  std::map<int32_t, double> scrollers;
+  std::vector<std::string> list;
+  int32_t visibleRows = 4, top = 0, selected = -1;
+  std::string text, selection;
+  Log universal;
+
+  int32_t GetElementIndex(const std::string& name) override {
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+      if (kNames[i] == name) return static_cast<int32_t>(i + 1);
+    return name == "MA_CONTEXT" ? 50 : 0;
+  }
+  void send(int32_t index, const std::string& scroll = "") {
+    if (owner != nullptr && index > 0 && index <= int32_t(kNames.size()))
+      owner->TakeCommand("CMD", "", kNames[std::size_t(index - 1)], index, scroll);
+  }
+  std::string GetButtonState(int32_t i) override { return states[i]; }
+  void SetButtonStateSilent(int32_t i, const std::string& s, bool) override { states[i] = plat::text::toLower(s); }
+  void PushButton(int32_t i) override {
+    universal.push_back("push " + std::to_string(i));
+    send(i);
+  }
+  void SetScrollerValue(int32_t i, double v) override {
+    scrollers[i] = v;
+    send(i, plat::text::numberToText(v));
+  }
+  void SetScrollerValueSilent(int32_t i, double v, bool) override { scrollers[i] = v; }
+  std::string TextEdit_GetText(int32_t) override { return text; }
+  std::string TextEdit_GetSelectedText(int32_t) override { return selection; }
+  int32_t TextEdit_SetTextSilent(int32_t, const std::string& t) override {
+    text = t;
+    return 0;
+  }
+  int32_t List_AddElement(int32_t, const std::string& t) override {
+    list.push_back(t);
+    return 0;
+  }
+  int32_t List_GetListCount(int32_t) override { return int32_t(list.size()); }
+  int32_t List_GetElementsVisible(const skin::Variant&) override { return visibleRows; }
+  int32_t List_GetTopElement(int32_t) override { return top; }
+  int32_t List_GetSelectedIndex(int32_t) override { return selected; }
+  int32_t List_SetSelectedIndexSilent(int32_t, int32_t e) override {
+    if (e >= 0 && e < int32_t(list.size())) selected = e;
+    return 0;
+  }
+  int32_t List_SetSelectedIndex(int32_t i, int32_t e) override {
+    // A row the list does not have selects nothing and sends nothing.
+    if (e < 0 || e >= int32_t(list.size())) return 0;
+    selected = e;
+    send(i);
+    return 0;
+  }
+  int32_t List_SetTopElement(int32_t, const skin::Variant& e) override {
+    top = plat::text::toInt32(e.number());
+    return 0;
+  }
+  std::string GetKonstante(const std::string& key) override { return "<" + key + ">"; }
+  std::string GetElemetSpecial(int32_t, const std::string& key) override { return key == "TITEL" ? "T_DLG" : ""; }
+  skin::Variant UniversalBefehl(const std::string& name, const skin::VariantList& values) override {
+    std::string line = name;
+    for (const skin::Variant& v : values) line += " " + (v.isText() ? v.text() : plat::text::numberToText(v.number()));
+    universal.push_back(line);
+    return {};
+  }
+};
+
+class MainModule : public MainModuleCalls {
+ public:
+  FakeSkin* skin = nullptr;
+  int32_t GetNameIndex(std::string_view name) override {
+    const int32_t i = skin->GetElementIndex(std::string(name));
+    return i > 0 ? i : -1;
+  }
+};
+
+// The save-name dialog as the rendering shows it.
+class Dialog : public qb_Message {
+ public:
+  using qb_Message::qb_Message;
+  Log shown;
+  void ShowEdit(const std::string& title, const std::string&, const std::string& edit, const std::string&,
+                const std::string& label, const std::string&, const std::string&, bool) override {
+    shown.push_back(title + "|" + edit + "|" + label);
+  }
+};
+
+class VoiceGenerator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.services = &world.services();
+    app.persistenceMaster = &store;
+    app.state.ProgramFolder = testsupport::HeadlessWorld::kProgramFolder;
+    app.state.MixFolder = "C:\\Quelbo\\Mix\\";
+    app.state.TextSampleName = "Sample name";
+    world.services().foundation.values.ProgramFolder = testsupport::HeadlessWorld::kProgramFolder;
+    arranger = std::make_unique<qb_Arranger>(app);
+    arranger->CONTEXT_I = 50;
+    arranger->UNIDLG_LOADTEXT_I = 60;
+    arranger->UNIDLG_SAVETEXT_I = 61;
+    app.features.add("qb_Arranger", *arranger);
+    app.setSkinEngine(&skin);
+    mainModule.skin = &skin;
+    app.setMain(&mainModule);
+    dialog = std::make_unique<Dialog>(app);
+    app.features.add("qb_Message", static_cast<qb_Message&>(*dialog));
+  }
+  // The controller made and shown for the first time, as at start-up.
+  qB_VoiceGenerator& enter(std::vector<std::string> voices = {"Anna", "Bert", "Cleo", "Dora", "Emil", "Finn"}) {
+    voice = std::make_unique<qB_VoiceGenerator>(app);
+    voice->openControl = [this, voices] {
+      auto c = std::make_unique<FakeControl>(calls, voices);
+      fake = c.get();
+      return c;
+    };
+    skin.owner = voice.get();
+    voice->FirstInit();
+    voice->SecondInit();
+    calls.clear();
+    skin.universal.clear();
+    return *voice;
+  }
+  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
+  int32_t click(const std::string& name, const char* stateAfter = "active", const std::string& scroll = "") {
+    skin.states[index(name)] = stateAfter;
+    return voice->TakeCommand("CMD", "", name, index(name), scroll);
+  }
+  void finished() { voice->SpeakingFinished(); }
+  static bool has(const Log& log, const std::string& line) {
+    return std::find(log.begin(), log.end(), line) != log.end();
+  }
+
+  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty};
+  MCPersistanceMaster2 store;
+  FakeSkin skin;
+  MainModule mainModule;
+  AppContext app;
+  std::unique_ptr<qb_Arranger> arranger;
+  std::unique_ptr<Dialog> dialog;
+  std::unique_ptr<qB_VoiceGenerator> voice;
+  FakeControl* fake = nullptr;
+  Log calls;
+};
+
+TEST(VoiceRangeMapping, TheScrollerRunsFromStartToEndRoundingDown) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    int32_t start, end, scroller;
+    std::optional<int32_t> value;
+  };
+  for (const Case c : {Case{80, 270, 0, 80}, Case{80, 270, 1000, 270}, Case{80, 270, 500, 175},
+                       Case{0, 99, 500, 49}, Case{10, 5, 333, 8}, Case{100, 0, 1, 99}, Case{-50, 50, 250, -25},
+                       Case{0, 3'000'000, 1000, std::nullopt}, Case{kMin, kMax, 1, std::nullopt},
+                       Case{kMax - 1, kMax, 1000, kMax}}) {
+    EXPECT_EQ(qB_VoiceGenerator::MapRange(c.start, c.end, c.scroller), c.value)
+        << c.start << ".." << c.end << " at " << c.scroller;
+  }
+}
+
+TEST_F(VoiceGenerator, TheFirstEntryListsTheVoicesAndTakesTheSecondWithEverythingInTheMiddle) {
+  enter();
+  EXPECT_EQ(skin.list, (Log{"Anna", "Bert", "Cleo", "Dora", "Emil", "Finn"}));
+  EXPECT_EQ(voice->voiceSpeach, 1);
+  EXPECT_EQ(voice->listScrollStep, 500);  // six rows, four visible
+  EXPECT_EQ(skin.text, "Play Your Music Loud!");
+  EXPECT_EQ(voice->text(), "Play Your Music Loud!");
+  EXPECT_EQ(voice->speed(), 500);
+  EXPECT_EQ(voice->tune(), 500);
+  EXPECT_EQ(voice->volume(), 500);
+  EXPECT_TRUE(voice->gabEsMichSchon);
+}
+
+TEST_F(VoiceGenerator, StoredSettingsReplaceTheDefaultsExceptAStoredZeroScroller) {
+  struct Case {
+    std::map<std::string, std::string> stored;
+    int32_t voice, speed, tune, volume;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {{{"vgText", "One\r\nTwo"}, {"vgVoice", "3"}, {"vgSpeed", "700"}, {"vgTune", "120"}, {"vgVol", "1000"}},
+       3, 700, 120, 1000, "One\r\nTwo"},
+      {{{"vgVoice", "0"}, {"vgSpeed", "0"}, {"vgTune", "x"}}, 0, 500, 500, 500, "Play Your Music Loud!"},
+      {{{"vgVoice", "17"}, {"vgText", ""}}, 1, 500, 500, 500, "Play Your Music Loud!"},
+  };
+  for (const Case& c : cases) {
+    MCPersistanceMaster2 stored;
+    app.persistenceMaster = &stored;
+    skin.list.clear();
+    skin.selected = -1;
+    for (const auto& [key, value] : c.stored) stored.SetPersistantValue(2, key, value);
+    enter();
+    EXPECT_EQ(voice->voiceSpeach, c.voice) << c.text;
+    EXPECT_EQ(voice->speed(), c.speed);
+    EXPECT_EQ(voice->tune(), c.tune);
+    EXPECT_EQ(voice->volume(), c.volume);
+    EXPECT_EQ(voice->text(), c.text);
+    app.persistenceMaster = &store;
+  }
+}
+
+TEST_F(VoiceGenerator, TheSettingsAreStoredForTheNextRun) {
+  enter();
+  skin.text = "Hello\r\nworld";
+  click("VG_TEXTFELD");
+  click("VG_SPEED", "", "250");
+  skin.selected = 4;
+  click("VG_VOICELIST");
+  voice->GetVGPresetsGlobal();
+  EXPECT_EQ(store.GetPersistantValue("vgText", 2), "Hello\r\nworld");
+  EXPECT_EQ(store.GetPersistantValue("vgVoice", 2), "4");
+  EXPECT_EQ(store.GetPersistantValue("vgSpeed", 2), "250");
+  EXPECT_EQ(store.GetPersistantValue("vgTune", 2), "500");
+  EXPECT_EQ(store.GetPersistantValue("vgVol", 2), "500");
+}
+
+TEST_F(VoiceGenerator, ADuplicateVoiceNameIsListedOnceAndTheRowsAfterItKeepTheirVoices) {
+  enter({"Anna", "Bert", "anna", "Cleo"});
+  EXPECT_EQ(skin.list, (Log{"Anna", "Bert", "Cleo"}));
+  skin.selected = 2;
+  click("VG_VOICELIST");
+  click("VG_PLAY");
+  EXPECT_EQ(calls.front(), "voice 4") << "Cleo is the control's fourth voice";
+}
+
+TEST_F(VoiceGenerator, PlaySpeaksTheSelectionOrTheWholeTextWithTheVoiceAndSettings) {
+  enter();
+  click("VG_SPEED", "", "1000");
+  click("VG_TUNE", "", "250");
+  click("VG_VOLUME", "", "0");
+  struct Case {
+    std::string text, selection, spoken;
+    bool stopPushed;
+  };
+  for (const Case& c : {Case{"Whole text", "", "speak Whole text", false}, Case{"Whole text", "text", "speak text", false},
+                        Case{"", "", "speak ", true}}) {
+    skin.text = c.text;
+    skin.selection = c.selection;
+    click("VG_TEXTFELD");
+    calls.clear();
+    skin.universal.clear();
+    EXPECT_EQ(click("VG_PLAY"), 1);
+    EXPECT_EQ(calls, (Log{"voice 2", "speed 270", "pitch 75", "vol1 0", "vol2 10", "target card", c.spoken}))
+        << c.text << "|" << c.selection;
+    EXPECT_EQ(has(skin.universal, "push 2"), c.stopPushed);
+    EXPECT_TRUE(voice->isSpeaking);
+    finished();
+    EXPECT_FALSE(voice->isSpeaking);
+    EXPECT_EQ(skin.states[index("VG_PLAY")], "passive");
+  }
+}
+
+TEST_F(VoiceGenerator, ASecondPlayKeepsSpeakingAndStopEndsIt) {
+  enter();
+  click("VG_PLAY");
+  calls.clear();
+  EXPECT_EQ(click("VG_PLAY", "passive"), 0);
+  EXPECT_EQ(calls, Log{}) << "the running speech goes on";
+  EXPECT_EQ(skin.states[index("VG_PLAY")], "active");
+  skin.selected = 3;
+  click("VG_VOICELIST");
+  EXPECT_EQ(calls, Log{}) << "a voice chosen while speaking waits for the next PLAY";
+  click("VG_STOP");
+  EXPECT_EQ(calls, Log{"stop"});
+  EXPECT_FALSE(voice->isSpeaking);
+  EXPECT_EQ(skin.states[index("VG_PLAY")], "passive");
+  calls.clear();
+  click("VG_STOP");
+  EXPECT_EQ(calls, Log{}) << "STOP while silent changes nothing";
+}
+
+TEST_F(VoiceGenerator, WithoutAControlPlayStaysOnUntilStop) {
+  voice = std::make_unique<qB_VoiceGenerator>(app);
+  voice->openControl = [] { return std::unique_ptr<plat::xvoice::SpeechControl>(); };
+  skin.owner = voice.get();
+  voice->FirstInit();
+  voice->SecondInit();
+  EXPECT_EQ(skin.list, Log{});
+  EXPECT_EQ(voice->voiceSpeach, 0);
+  click("VG_PLAY");
+  EXPECT_TRUE(voice->isSpeaking);
+  EXPECT_EQ(click("VG_PLAY", "passive"), 0);
+  click("VG_STOP");
+  EXPECT_FALSE(voice->isSpeaking);
+}
+
+TEST_F(VoiceGenerator, TheVoiceListScrollerAndTheListFollowEachOther) {
+  enter({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"});
+  EXPECT_EQ(voice->listScrollStep, 125);  // twelve rows, four visible
+  struct Case {
+    const char* scroller;
+    int32_t top;
+  };
+  for (const Case c : {Case{"1000", 0}, Case{"0", 8}, Case{"500", 4}, Case{"812.5", 2}, Case{"937.5", 0}}) {
+    click("VG_VOICELIST_SCROLL_BG", "", c.scroller);
+    EXPECT_EQ(skin.top, c.top) << c.scroller;
+  }
+  skin.top = 3;
+  skin.selected = 5;
+  click("VG_VOICELIST");
+  EXPECT_EQ(voice->voiceSpeach, 5);
+  EXPECT_EQ(skin.scrollers[index("VG_VOICELIST_SCROLL_BG")], 1000 - 125 * 3);
+}
+
+TEST_F(VoiceGenerator, AListThatFitsItsRowsCannotBeScrolledAway) {
+  enter({"1", "2", "3", "4"});
+  EXPECT_EQ(voice->listScrollStep, 0);
+  click("VG_VOICELIST_SCROLL_BG", "", "0");
+  EXPECT_EQ(skin.top, 0);
+}
+
+TEST(SpeechTextFile, SettingsLinesAndTextAsWritten) {
+  struct Case {
+    SpeechSettings settings;
+    std::string bytes;
+  };
+  for (const Case& c : {
+           Case{{500, 630, 1000, 2, "Hello"}, "50\r\n63\r\n100\r\n2\r\nHello\r\n"},
+           Case{{505, 0, 333, 0, "One\r\nTwo"}, "50.5\r\n0\r\n33.3\r\n0\r\nOne\r\nTwo\r\n"},
+           Case{{10, 20, 30, 7, ""}, "1\r\n2\r\n3\r\n7\r\n\r\n"},
+           Case{{500, 500, 500, 1, "caf\xC3\xA9"}, "50\r\n50\r\n50\r\n1\r\ncaf\xE9\r\n"},
+       }) {
+    EXPECT_EQ(writeSpeechTextFile(c.settings), c.bytes) << c.settings.text;
+  }
+}
+
+TEST(SpeechTextFile, WhatAFileGives) {
+  struct Case {
+    std::string bytes;
+    std::optional<SpeechSettings> settings;
+  };
+  const std::vector<Case> cases = {
+      {"50\r\n63\r\n100\r\n2\r\nHello\r\n", SpeechSettings{500, 630, 1000, 2, "Hello"}},
+      // halves go to the even ten; the text keeps its own line breaks, a last one too
+      {"50.5\r\n51.5\r\n33.3\r\n1\r\nOne\r\nTwo\r\n\r\n", SpeechSettings{500, 520, 330, 1, "One\r\nTwo\r\n"}},
+      // a line that is not a number repeats the one before
+      {"fast\r\n40\r\nloud\r\nvoice\r\ncaf\xE9", SpeechSettings{0, 400, 400, 40, "caf\xC3\xA9"}},
+      // lines ended by a line feed alone, an empty text
+      {"10\n20\n30\n4\n\n", SpeechSettings{100, 200, 300, 4, ""}},
+      // cut short: refused whole
+      {"50\r\n63\r\n100\r\n2\r\n", std::nullopt},
+      {"50\r\n63\r\n100", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto got = readSpeechTextFile(c.bytes);
+    ASSERT_EQ(got.has_value(), c.settings.has_value()) << c.bytes;
+    if (!got) continue;
+    EXPECT_EQ(got->speed, c.settings->speed) << c.bytes;
+    EXPECT_EQ(got->tune, c.settings->tune) << c.bytes;
+    EXPECT_EQ(got->volume, c.settings->volume) << c.bytes;
+    EXPECT_EQ(got->voice, c.settings->voice) << c.bytes;
+    EXPECT_EQ(got->text, c.settings->text) << c.bytes;
+  }
+}
+
+TEST_F(VoiceGenerator, ASavedTextIsLoadedBackAndAShortFileLeavesTheSceneAsItWas) {
+  enter();
+  skin.text = "First line\r\nsecond line";
+  click("VG_TEXTFELD");
+  click("VG_SPEED", "", "505");
+  click("VG_TUNE", "", "630");
+  click("VG_VOLUME", "", "1000");
+  skin.selected = 2;
+  click("VG_VOICELIST");
+  voice->SaveSpeachToFile("C:\\speech.txt");
+  EXPECT_EQ(app.state.DisplayTexts[4].NameText, "speech");
+
+  click("VG_SPEED", "", "100");
+  skin.selected = 0;
+  click("VG_VOICELIST");
+  voice->UpdateText("changed");
+  calls.clear();
+  voice->LoadSpeachFromFile("C:\\speech.txt", true);
+  EXPECT_EQ(voice->speed(), 500) << "505 comes back as the even ten";
+  EXPECT_EQ(voice->tune(), 630);
+  EXPECT_EQ(voice->volume(), 1000);
+  EXPECT_EQ(voice->voiceSpeach, 2);
+  EXPECT_EQ(skin.text, "First line\r\nsecond line");
+  EXPECT_EQ(calls, (Log{"voice 3", "speed 175", "pitch 37", "vol1 200", "vol2 20"})) << "taken by the control at once";
+
+  ASSERT_TRUE(plat::files::writeAll("C:\\short.txt", "50\r\n63\r\n100\r\n2\r\n"));
+  for (const char* path : {"C:\\short.txt", "C:\\missing.txt"}) {
+    voice->LoadSpeachFromFile(path, true);
+    EXPECT_EQ(voice->speed(), 500) << path;
+    EXPECT_EQ(voice->voiceSpeach, 2) << path;
+    EXPECT_EQ(skin.text, "First line\r\nsecond line") << path;
+  }
+}
+
+TEST_F(VoiceGenerator, TheContextMenuStopsTheVoiceAndOpensTheTextDialogs) {
+  enter();
+  struct Case {
+    const char* key;
+    int32_t dialog;
+  };
+  for (const Case c : {Case{"k_load_text", 60}, Case{"K_SAVE_TEXT", 61}}) {
+    click("VG_PLAY");
+    calls.clear();
+    skin.universal.clear();
+    voice->OrganizeContextMenu(c.key);
+    EXPECT_FALSE(voice->isSpeaking) << c.key;
+    EXPECT_EQ(calls.front(), "stop") << c.key;
+    const std::string d = std::to_string(c.dialog);
+    EXPECT_EQ(skin.universal, (Log{"push 2", "UB_UniDialogBefehl " + d + " SETdefDIRECTORY C:\\Quelbo\\Mix\\",
+                                   "UB_ShowDialog " + d, "UB_UnLockSurface"}))
+        << c.key;
+    EXPECT_EQ(app.state.OpenFileDialog, c.dialog);
+    EXPECT_EQ(app.state.FileDialogTitle, "<T_DLG>");
+    EXPECT_TRUE(app.state.FileDialogPending);
+  }
+}
+
+TEST_F(VoiceGenerator, TheTypedSampleNameMakesTheTargetPath) {
+  enter();
+  fake->writesFiles = false;  // so the proposal stays voice_001.wav
+  struct Case {
+    const char* typed;
+    int32_t button;
+    const char* target;  // "" when nothing is rendered
+  };
+  for (const Case c : {Case{"voice_001.WAV", 1, "C:\\Quelbo\\RECSAV\\voice_001.wav"},
+                       Case{"take", 1, "C:\\Quelbo\\RECSAV\\take.wav"},
+                       Case{"Take.Wav", 1, "C:\\Quelbo\\RECSAV\\Take.Wav"},
+                       Case{"ab", 1, "C:\\Quelbo\\RECSAV\\ab.wav"},
+                       Case{"x?y*z", 1, "C:\\Quelbo\\RECSAV\\xyz.wav"},
+                       Case{"other\\name", 1, "C:\\Quelbo\\RECSAV\\voice_001.wav"},
+                       Case{"take", 2, ""}, Case{"", 1, ""}}) {
+    voice->OrganizeContextMenu("K_SAVE_SAMPLE");
+    ASSERT_FALSE(dialog->shown.empty());
+    EXPECT_EQ(dialog->answerTo, 8);
+    calls.clear();
+    voice->DLT001_SampleName_Answer(c.button, c.typed);
+    const bool rendered = has(calls, "speak Play Your Music Loud!");
+    EXPECT_EQ(rendered, *c.target != 0) << c.typed;
+    if (rendered) EXPECT_TRUE(plat::text::equalsNoCase(voice->target(), c.target)) << c.typed << " " << voice->target();
+    if (rendered) finished();
+  }
+  EXPECT_EQ(dialog->shown.front(), "Sample name|voice_001.wav|C:\\Quelbo\\RECSAV\\voice_001.wav");
+}
+
+TEST_F(VoiceGenerator, RenderingSpeaksTheWholeTextIntoTheTemporaryFileAndConvertsIt) {
+  enter();
+  skin.text = "All of it";
+  skin.selection = "it";
+  click("VG_TEXTFELD");
+  click("VG_SPEED", "", "1000");
+  voice->OrganizeContextMenu("K_SAVE_SAMPLE");
+  calls.clear();
+  skin.universal.clear();
+  voice->DLT001_SampleName_Answer(1, "spoken");
+  EXPECT_EQ(calls, (Log{"stop", "voice 2", "speed 270", "pitch 50", "vol1 100", "vol2 15", "target file",
+                        "filemode -1", "tag \\spd=270", "tag \\pit=50", "tag \\vol=100", "speak All of it"}));
+  EXPECT_TRUE(plat::text::equalsNoCase(fake->target, "C:\\Quelbo\\Morvel4\\Program\\vgTemp.wav"));
+  EXPECT_EQ(skin.universal, (Log{"UB_LockButton 50", "UB_LockButton 1", "UB_LockButton 2"}));
+  EXPECT_TRUE(voice->isSaving);
+
+  skin.universal.clear();
+  finished();
+  EXPECT_FALSE(voice->isSaving);
+  EXPECT_EQ(skin.universal, (Log{"UB_UnlockButton 50", "UB_UnlockButton 1", "UB_UnlockButton 2"}));
+  plat::media::Pcm16 sample;
+  ASSERT_TRUE(plat::media::readWaveFile("C:\\Quelbo\\RECSAV\\spoken.wav", sample));
+  EXPECT_EQ(sample.rate, 44100);
+  EXPECT_NEAR(double(sample.frames()), 4410.0, 20.0) << "a tenth of a second at the new rate";
+  EXPECT_FALSE(plat::files::fileExists("C:\\Quelbo\\Morvel4\\Program\\vgTemp.wav"));
+}
+
+TEST_F(VoiceGenerator, NothingToRenderLeavesTheButtonsUsable) {
+  struct Case {
+    const char* name;
+    bool withControl;
+    std::string text;
+  };
+  for (const Case& c : {Case{"empty text", true, ""}, Case{"no control", false, "Words"}}) {
+    enter();
+    if (!c.withControl) {
+      voice->openControl = [] { return std::unique_ptr<plat::xvoice::SpeechControl>(); };
+      click("VG_PLAY");  // loads the control anew, which now fails
+      click("VG_STOP");
+    }
+    voice->UpdateText(c.text);
+    voice->OrganizeContextMenu("K_EDIT_SAMPLE");
+    skin.universal.clear();
+    voice->DLT001_SampleName_Answer(1, "voice_001.wav");
+    EXPECT_EQ(skin.universal, (Log{"UB_LockButton 50", "UB_LockButton 1", "UB_LockButton 2", "UB_UnlockButton 50",
+                                   "UB_UnlockButton 1", "UB_UnlockButton 2"}))
+        << c.name;
+    EXPECT_FALSE(voice->isSaving) << c.name;
+  }
+}
+
+TEST_F(VoiceGenerator, ASpeechThatWasNotWrittenLeavesNoSampleAndUnlocks) {
+  enter();
+  fake->writesFiles = false;
+  voice->OrganizeContextMenu("K_SAVE_SAMPLE");
+  voice->DLT001_SampleName_Answer(1, "silent");
+  skin.universal.clear();
+  finished();
+  EXPECT_FALSE(plat::files::fileExists("C:\\Quelbo\\RECSAV\\silent.wav"));
+  EXPECT_EQ(voice->newSample(), 0);
+  EXPECT_FALSE(voice->isSaving);
+  EXPECT_EQ(skin.universal, (Log{"UB_UnlockButton 50", "UB_UnlockButton 1", "UB_UnlockButton 2"}));
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The voice generator on screen: the scene opens from the main scene's Voice
+// button with the voices listed, a typed text is spoken aloud and rendered
+// into a new pool sample whose wave holds speech, a speech text file comes
+// back through the file dialog, and a rendering that cannot be written
+// leaves no sample and the scene usable.
+#include <cmath>
+#include <filesystem>
+
+#include "ProgramFixture.h"
+#include "features/generators/qB_VoiceGenerator.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "platform/media/WaveFile.h"
+
+using namespace programtest;
+
+namespace {
+
+class VoiceGeneratorTest : public ProgramTest {
+ protected:
+  void input(const std::string& lines) {
+    script(lines + "wait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  void clickOn(const std::string& element) { input("click " + pointText(centreOf(element)) + "\n"); }
+  qB_VoiceGenerator& voice() { return *main->features().find<qB_VoiceGenerator>(); }
+  allSamples& samples() { return main->features().find<qb_SamplePool>()->samples; }
+  // Runs the program until the rendering is done (at most ten seconds).
+  void waitForRendering() {
+    for (int i = 0; i < 100 && voice().isSaving; ++i) ASSERT_TRUE(runFor(100));
+    EXPECT_FALSE(voice().isSaving);
+  }
+  void openScene() {
+    started(false);
+    clickOn("MA_VOICEGENERATOR");
+    ASSERT_EQ(main->organizer().actualScene(), "VOICEGENERATOR");
+  }
+  void typeText(const std::string& text) {
+    clickOn("VG_TEXTFELD");
+    input("key down CONTROL\nkey down A\nkey up A\nkey up CONTROL\ntype " + text + "\n");
+  }
+  void ctrlS() { input("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n"); }
+  void enter() { input("key down RETURN\nkey up RETURN\n"); }
+  // The scene's menu from a right click on the voice list, and its entry `row` (1 to 4) clicked.
+  void menuEntry(int row) {
+    input("move " + pointText(centreOf("VG_VOICELIST")) + "\ndown right\nup right\n");
+    auto& menus = main->appMaster()->InterfaceObject.activeContextFormColl;
+    ASSERT_EQ(menus.size(), 1u) << "the menu did not open";
+    const plat::Rect r = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
+    const int height = (r.height() - 8) / 4;
+    input("click " + pointText({r.left + 10, r.top + (row - 1) * height + height / 2}) + "\nwait 200\n");
+  }
+};
+
+double rms(const plat::media::Pcm16& p) {
+  double sum = 0.0;
+  for (int16_t s : p.samples) sum += double(s) * s;
+  return p.samples.empty() ? 0.0 : std::sqrt(sum / double(p.samples.size()));
+}
+
+TEST_F(VoiceGeneratorTest, TypedTextBecomesAPoolSampleThatHoldsSpeech) {
+  openScene();
+  MCAppMaster2& m = *main->appMaster();
+  EXPECT_GT(m.List_GetListCount(voice().VOICELIST_I), 2) << "the voices are listed";
+  EXPECT_EQ(voice().voiceSpeach, 1);
+
+  typeText("The quick brown fox jumps over the lazy dog");
+  EXPECT_EQ(voice().text(), "The quick brown fox jumps over the lazy dog");
+  clickOn("VG_PLAY");
+  EXPECT_TRUE(voice().isSpeaking);
+  ASSERT_TRUE(runFor(8000));
+  EXPECT_FALSE(voice().isSpeaking) << "the end of speaking sets PLAY back";
+  EXPECT_EQ(m.GetButtonState(voice().PLAY_I), "passive");
+
+  menuEntry(3);  // "Save sample"
+  enter();
+  waitForRendering();
+  const std::string path = "C:\\Quelbo\\RECSAV\\voice_001.wav";
+  plat::media::Pcm16 sample;
+  ASSERT_TRUE(plat::media::readWaveFile(path, sample));
+  EXPECT_EQ(sample.rate, 44100);
+  const double seconds = double(sample.frames()) / sample.rate;
+  EXPECT_GT(seconds, 1.5) << "nine words take some seconds";
+  EXPECT_LT(seconds, 10.0);
+  EXPECT_GT(rms(sample), 500.0) << "speech, not silence";
+  const int32_t item = samples().catalogue.find("voice_001.wav");
+  ASSERT_GT(item, 0);
+  EXPECT_EQ(samples().catalogue.record(item)->group, 12);
+  EXPECT_FALSE(plat::files::fileExists(std::string(kProgramFolder) + "vgTemp.wav"));
+  EXPECT_EQ(main->organizer().actualScene(), "VOICEGENERATOR");
+}
+
+TEST_F(VoiceGeneratorTest, EditSampleOpensTheRenderedSpeechInTheEffectsStudio) {
+  openScene();
+  menuEntry(4);  // "Edit sample"
+  enter();
+  waitForRendering();
+  EXPECT_GT(samples().catalogue.find("voice_001.wav"), 0);
+  EXPECT_EQ(main->organizer().actualScene(), "FXBOX");
+}
+
+TEST_F(VoiceGeneratorTest, ARenderingThatCannotBeWrittenLeavesNoSampleAndTheSceneUsable) {
+  openScene();
+  // A folder where the proposed file would go: the sample cannot be written there.
+  std::filesystem::create_directories(root.path() / "c" / "Quelbo" / "RECSAV" / "voice_001.wav");
+  plat::files::noteChanged(root.path() / "c" / "Quelbo" / "RECSAV");
+  ctrlS();
+  enter();
+  waitForRendering();
+  EXPECT_EQ(samples().catalogue.find("voice_001.wav"), 0);
+  clickOn("VG_PLAY");
+  EXPECT_TRUE(voice().isSpeaking) << "PLAY is not left locked";
+  clickOn("VG_STOP");
+  EXPECT_FALSE(voice().isSpeaking);
+}
+
+TEST_F(VoiceGeneratorTest, ASpeechTextFileIsSavedAndLoadedThroughTheFileDialog) {
+  openScene();
+  typeText("Saved words");
+  menuEntry(2);  // "Save text..."
+  input("type words.txt\nkey down RETURN\nkey up RETURN\nwait 300\n");
+  std::string bytes;
+  ASSERT_TRUE(plat::files::readAll("C:\\Quelbo\\Mix\\words.txt", bytes));
+  EXPECT_EQ(bytes, "50\r\n50\r\n50\r\n1\r\nSaved words\r\n");
+
+  typeText("Other words");
+  menuEntry(1);  // "Load text..."
+  input("type words.txt\nkey down RETURN\nkey up RETURN\nwait 300\n");
+  EXPECT_EQ(voice().text(), "Saved words");
+  EXPECT_EQ(main->state().DisplayTexts[4].NameText, "words");
+}
+
+}  // namespace
