@@ -277,6 +277,7 @@ void redrawAll();
 // Views: windows of the window system while one runs; without one only their
 // places are kept.
 enum class ViewKind { Arranger, Archive, Animator };
+void redrawView(ViewKind kind);
 void createView(ViewKind kind, uint32_t parent, const Rect& rect, bool visible);
 void placeView(ViewKind kind, uint32_t parent, bool child);
 void moveView(ViewKind kind, const Rect& rect);

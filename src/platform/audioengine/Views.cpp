@@ -289,7 +289,7 @@ void createView(ViewKind kind, uint32_t parent, const Rect& rect, bool visible) 
   if (kind == ViewKind::Arranger) ws.setHandler(v.hwnd, onArranger);
   if (kind == ViewKind::Archive) ws.setHandler(v.hwnd, onArchive);
   if (kind == ViewKind::Animator) ws.setHandler(v.hwnd, on3D);
-  redrawAll();
+  redrawView(kind);
 }
 
 void placeView(ViewKind kind, uint32_t parent, bool child) {
@@ -307,7 +307,7 @@ void moveView(ViewKind kind, const Rect& rect) {
   v.rect = rect;
   if (v.hwnd != 0 && gui::running() && gui::ws().isWindow(v.hwnd)) {
     gui::ws().moveWindow(v.hwnd, rect);
-    redrawAll();
+    redrawView(kind);
   }
 }
 
@@ -467,6 +467,16 @@ void redrawAll() {
   redrawArranger();
   redrawArchive();
   redraw3D();
+}
+
+// A view made or moved changes only its own window: the others, the 3D view
+// above all, are not drawn again for it.
+void redrawView(ViewKind kind) {
+  switch (kind) {
+    case ViewKind::Arranger: redrawArranger(); break;
+    case ViewKind::Archive: redrawArchive(); break;
+    case ViewKind::Animator: redraw3D(); break;
+  }
 }
 
 }  // namespace plat::audioengine::detail
