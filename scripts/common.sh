@@ -40,6 +40,8 @@ configure_and_build() {
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/quelbo-ccache}"
   # Hits across clones of the tree: paths are made relative to it.
   export CCACHE_BASEDIR="$ROOT_DIR"
+  # The build folder is not part of an object's identity, so clones share hits.
+  export CCACHE_NOHASHDIR=1
   cmake -S "$ROOT_DIR" -B "$dir" -G Ninja "$@"
   cmake --build "$dir" -j "$(jobs)"
 }
