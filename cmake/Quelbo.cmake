@@ -22,6 +22,9 @@ function(quelbo_test name dir)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE test_support ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE _REENTRANT)
+  target_compile_options(${name} PRIVATE ${QUELBO_TEST_OPTIMIZE})
+  target_precompile_headers(${name} REUSE_FROM test_pch)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QUELBO_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1"

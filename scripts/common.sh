@@ -42,6 +42,8 @@ configure_and_build() {
   export CCACHE_BASEDIR="$ROOT_DIR"
   # The build folder is not part of an object's identity, so clones share hits.
   export CCACHE_NOHASHDIR=1
+  # The test programs share a precompiled header, which ccache takes only so.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   cmake -S "$ROOT_DIR" -B "$dir" -G Ninja "$@"
   cmake --build "$dir" -j "$(jobs)"
 }

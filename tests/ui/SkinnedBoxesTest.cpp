@@ -74,7 +74,9 @@ TEST_F(SkinnedBoxes, MessageBoxButtonsAreEquallyWideAndPlacedByTheirNumber) {
     EXPECT_EQ(seen[0].rect.width(), seen[1].rect.width());
     EXPECT_GE(seen[0].rect.width(), plat::skinform::measure(seen[0].font, " Normal ").width + 28);
     // One button is centred in the client width, 444 pixels less the borders.
-    if (!l.shown[1]) EXPECT_NEAR(seen[0].rect.left + seen[0].rect.width() / 2.0, 438 / 2.0, 2.0);
+    if (!l.shown[1]) {
+      EXPECT_NEAR(seen[0].rect.left + seen[0].rect.width() / 2.0, 438 / 2.0, 2.0);
+    }
   }
 }
 

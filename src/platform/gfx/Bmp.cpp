@@ -148,6 +148,17 @@ std::optional<Surface> loadBmp(std::string_view bytes) {
   const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]), alpha(h.masks[3]);
 
   Surface s(int(h.width), int(h.height));
+  // The common case, a plain 24-bit picture, in one pass: it has no alpha.
+  if (h.bpp == 24 && h.compression == kBiRgb) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (int64_t y = 0; y < h.height; ++y) {
+      const unsigned char* in = data + h.pixelOffset + uint64_t(y) * stride;
+      Pixel* out = s.row(int(h.topDown ? y : h.height - 1 - y));
+      for (int64_t x = 0; x < h.width; ++x, in += 3)
+        out[x] = 0xFF000000u | (uint32_t(in[2]) << 16) | (uint32_t(in[1]) << 8) | uint32_t(in[0]);
+    }
+    return s;
+  }
   bool anyAlpha = false;
   for (int64_t y = 0; y < h.height; ++y) {
     const uint64_t row = h.pixelOffset + uint64_t(y) * stride;

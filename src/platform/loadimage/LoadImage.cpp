@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <random>
 #include <span>
@@ -44,6 +45,22 @@ void put32(std::string& out, uint32_t v) {
 }
 void put64(std::string& out, uint64_t v) {
   for (int s = 0; s < 64; s += 8) out += char((v >> s) & 0xFF);
+}
+
+// A surface's pixels, row after row, each as 4 little-endian bytes.
+void appendPixels(std::string& out, const Surface& s) {
+  const std::size_t rowBytes = std::size_t(s.width()) * 4;
+  std::size_t at = out.size();
+  out.resize(at + rowBytes * std::size_t(s.height()));
+  for (int y = 0; y < s.height(); ++y, at += rowBytes) {
+    const Pixel* row = s.row(y);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out.data() + at, row, rowBytes);
+    } else {
+      for (int x = 0; x < s.width(); ++x)
+        for (int b = 0; b < 4; ++b) out[at + std::size_t(x) * 4 + std::size_t(b)] = char((row[x] >> (8 * b)) & 0xFF);
+    }
+  }
 }
 
 class Bytes {
@@ -175,9 +192,7 @@ bool ImageLibrary::Save_Information(std::string_view folder, std::string_view na
     put32(entries, uint32_t(s.height()));
     put32(entries, uint32_t(companions.size()));
     put64(entries, out.size());
-    out.reserve(out.size() + bytes);
-    for (int y = 0; y < s.height(); ++y)
-      for (int x = 0; x < s.width(); ++x) put32(out, s.row(y)[x]);
+    appendPixels(out, s);
   }
   std::string index(kIndexMagic, 4);
   put32(index, kFormat);
