@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int32_t kGlobal = SettingsAccess::kGlobal;
-constexpr int32_t kMix = SettingsAccess::kMix;
 
 // The equalizer preset keys: the writer spells the second "LOPass", the
 // reader asks for "LoPass"; keys ignore case, so both find the same entry.

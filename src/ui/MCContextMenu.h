@@ -23,6 +23,7 @@ class MCContextMenu : public ElementBase, public ContextListParent {
   MCContextMenu();
   ~MCContextMenu() override;
 
+  using ElementBase::CreateElement;
   void CreateElement(const MCTransferbutton& definition, ElementControl* caller, MCInterface* interfaceobject);
   // The element mode's opening; answers the popup's answer number.
   int32_t ShowContextAt(int32_t x, int32_t y);

@@ -32,7 +32,8 @@ void qb_Color::InitColors() {
 }
 
 void qb_Color::InitColorsFrom(std::string_view bytes) {
-  table_.emplace();
+  // Assigned, not emplaced: the entry type is nested in this class.
+  table_ = std::array<ColorEntry, 256>{};
   for (std::size_t i = 0; i < kEntries; ++i) {
     ColorEntry& e = (*table_)[i];
     for (std::size_t c = 0; c < 3; ++c) {

@@ -164,6 +164,7 @@ public:
     std::string GetElement(int32_t e) override { return note("GetElement", e), textAnswer; }
     int32_t AddToList(const std::string& t) override { return note("AddToList", t), answer; }
     int32_t RemoveFromList(int32_t e) override { return note("RemoveFromList", e), answer; }
+    using ListViewMembers::GetItemText;
     std::string GetItemText(int32_t e) override { return note("GetItemText", e), textAnswer; }
     int32_t FillListByScanDir(const std::string& p, bool cut, const std::string& f) override {
         return note("FillListByScanDir", p, cut, f), answer;
