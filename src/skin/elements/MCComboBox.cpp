@@ -34,7 +34,6 @@ MCComboBox::~MCComboBox() = default;
 void MCComboBox::SetListScroller(ElementControl* scroller) {
   listScroller_ = scroller;
   if (scroller) scroller->SetSendEventsToObject(this);
-  host_->SendEventsToParent = true;
 }
 
 void MCComboBox::List_SetListFocus() {
@@ -83,6 +82,10 @@ skin::Variant MCComboBox::UniversalObjectBefehl(const std::string& name, const s
   guarded([&] {
     if (t::equalsNoCase(name, "ScrollerChanged")) {
       scrollerChanged(skin::valueAt(values, 4).number());
+    } else if (t::equalsNoCase(name, "ListClick") && !listScroller_) {
+      // Without a list scroller a click only selects, and goes out as the
+      // element's command, as a list box's click does.
+      if (interface_) interface_->BefehlDown(BFunctionName, "ListClicked", BName, elementIndex_, "");
     } else if (t::equalsNoCase(name, "ListClick") || t::equalsNoCase(name, "ListDblClick") ||
                t::equalsNoCase(name, "Zuklappen")) {
       pick(values);
@@ -412,6 +415,8 @@ void MCComboBox::CreateElement(const ElementCreateArgs& args) {
   h.CreateElement(this, tool_, interface_, elementIndex_, listBox_.left, listBox_.top,   // 9
                   listBox_.width - BWidth, listBox_.height - BHeight);
   h.comboBoxListe = true;                                                                // 10
+  // The list host reports every click to the combo box, which decides what it means.
+  h.SendEventsToParent = true;
 }
 
 void MCComboBox::UnloadAll() {
