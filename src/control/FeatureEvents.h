@@ -19,6 +19,9 @@ inline constexpr std::string_view kComboBox = "ComboBoxEvent";
 inline constexpr std::string_view kSlider = "SliderChanged";
 // A text field lost the keyboard focus; its text is to be taken.
 inline constexpr std::string_view kLostFocus = "LostFocus";
+// The universal events an element raises for the feature that owns it; the
+// communication object hands these, and only these, to the router.
+inline constexpr std::string_view kElementEvents[] = {kComboBox, kSlider, kLostFocus};
 // A step-matrix cell changed: value0 column, value1 row (both from 1), value2
 // the cell's state, value3 the kind of change (0 when not given).
 inline constexpr std::string_view kMatrix = "MatrixEvent";

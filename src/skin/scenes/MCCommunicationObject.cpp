@@ -25,9 +25,8 @@ std::optional<int16_t> to16(int32_t v) {
 
 // The events the feature that owns the element takes.
 bool isFeatureEvent(const std::string& name) {
-    namespace e = featureevents;
-    for (std::string_view event : {e::kSlider, e::kLostFocus, e::kComboBox})
-        if (e::is(name, event)) return true;
+    for (std::string_view event : featureevents::kElementEvents)
+        if (featureevents::is(name, event)) return true;
     return false;
 }
 
