@@ -349,14 +349,17 @@ bool MCComboBox::press(const plat::gui::Message& m) {
   }
   auto& ws = plat::gui::ws();
   if (!host_->hwnd() || !ws.isShown(host_->hwnd()) || ws.isDescendant(host_->hwnd(), m.hwnd)) return false;
-  if (canvas_) {
-    const plat::Point face = ws.clientToScreen(plat::gui::Hwnd(canvas_->hWnd()), {BLeft, BTop});
-    if (plat::Rect::fromSize(face.x, face.y, BWidth, BHeight).contains(at)) return false;  // the face toggles it
-  }
+  // The face toggles the list itself; the list scroller scrolls it. Both lie in the scene.
+  const auto inScene = [&](int32_t left, int32_t top, int32_t width, int32_t height) {
+    if (!canvas_) return false;
+    const plat::Point corner = ws.clientToScreen(plat::gui::Hwnd(canvas_->hWnd()), {left, top});
+    return plat::Rect::fromSize(corner.x, corner.y, width, height).contains(at);
+  };
+  if (inScene(BLeft, BTop, BWidth, BHeight)) return false;
   if (listScroller_) {
     int32_t left = 0, top = 0, width = 0, height = 0;
     listScroller_->GetPopUpPosition(left, top, width, height);
-    if (plat::Rect::fromSize(left, top, width, height).contains(at)) return false;
+    if (inScene(left, top, width, height)) return false;
   }
   // A press anywhere else closes the list as it was; the press goes on.
   closeList({skin::Variant("NOEVENT")});
