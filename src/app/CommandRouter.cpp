@@ -1,8 +1,10 @@
-// The command router: the owner of an element is named by the first three
-// letters of its name; "UB_" commands go to the skin engine's universal
-// commands, every prefix of the feature table to its controller's TakeCommand.
+// The command and event router: the owner of an element is named by the first
+// three letters of its name; "UB_" commands go to the skin engine's universal
+// commands, every prefix of the feature table to its controller's
+// TakeCommand, and its elements' events to the controller's TakeEvent.
 #include "app/FeatureTable.h"
 #include "app/UniMatrix.h"
+#include "foundation/KeyedCollection.h"
 #include "features/arranger/qb_Arranger.h"
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
@@ -54,5 +56,23 @@ int32_t UniMatrix::DispatchCommand(const std::string& befehl, const std::string&
     guarded([&] { taken = receiver->TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue); });
   // Every scene's X closes it, also before its controller takes commands.
   if (taken == 0 && plat::text::equalsNoCase(befehl, "CLOSE")) guarded([&] { closeSceneOf(elementIndex); });
+  return 1;
+}
+
+std::string UniMatrix::ElementNameOf(int32_t elementIndex) {
+  if (elementIndex <= 0 || app_.elementIndexByName == nullptr) return {};
+  const KeyedCollection<int32_t>& names = *app_.elementIndexByName;
+  for (int32_t position = 1; position <= names.count(); ++position)
+    if (*names.at(position) == elementIndex) return names.keyAt(position);
+  return {};
+}
+
+int32_t UniMatrix::DispatchEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
+                                 const skin::VariantList& values) {
+  const std::string name = elementName.empty() ? ElementNameOf(elementIndex) : elementName;
+  const FeatureRow* owner = ownerOf(std::string_view(name).substr(0, 3));
+  if (owner == nullptr) return 0;
+  if (FeatureController* receiver = features().of(*owner))
+    guarded([&] { receiver->TakeEvent(eventName, name, elementIndex, values); });
   return 1;
 }

@@ -105,6 +105,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   // ---- command router
   int32_t DispatchCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                           int32_t elementIndex, const std::string& scrollValue) override;
+  int32_t DispatchEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
+                        const skin::VariantList& values) override;
+  // The name of the element with that index; "" for none.
+  std::string ElementNameOf(int32_t elementIndex);
 
   // ---- end of the program
   int32_t AskEndProgram() override;

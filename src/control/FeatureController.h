@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "skin/elements/Variant.h"
+
 class FeatureController {
  public:
   virtual ~FeatureController() = default;
@@ -27,16 +29,13 @@ class FeatureController {
     (void)befehl, (void)befehlValue, (void)elementName, (void)elementIndex, (void)scrollValue;
     return 0;
   }
-  // A cell of the controller's step matrix changed (column x and row y from 1).
-  virtual int32_t MatrixEvent(const std::string& elementName, int32_t elementIndex, int32_t x, int32_t y,
-                              int32_t cellState, int32_t shortcutState) {
-    (void)elementName, (void)elementIndex, (void)x, (void)y, (void)cellState, (void)shortcutState;
+  // An event of one of the controller's elements (control/FeatureEvents.h
+  // names them and reads their values); 1 when the controller took it.
+  virtual int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
+                            const skin::VariantList& values) {
+    (void)eventName, (void)elementName, (void)elementIndex, (void)values;
     return 0;
   }
-  // Takes the value typed into that text field.
-  virtual void TakeValues(int32_t elementIndex) { (void)elementIndex; }
-  // The XY pad moved.
-  virtual void OrganizeTT(double x, double y) { (void)x, (void)y; }
   virtual void OrganizeContextMenu(const std::string& key) { (void)key; }
   // x and y in screen pixels.
   virtual void TakeDropEvent(int32_t x, int32_t y, const std::string& sampleName, int32_t sampleIndex) {

@@ -1,6 +1,9 @@
 // The command router's prefix table: the owner by the element name's first
-// three letters, any case; names without a known prefix reach nobody.
+// three letters, any case; names without a known prefix reach nobody. Events
+// take the same road, their element named or found by its index.
 #include "app/MainModuleFixture.h"
+#include "foundation/KeyedCollection.h"
+#include "platform/audioengine/AudioEngine.h"
 
 using namespace programtest;
 
@@ -58,6 +61,42 @@ TEST_F(MainModuleTest, MovingTheMouseOutOfTheAboutPageClosesItAndIsThenRoutedByN
 TEST_F(MainModuleTest, AContextMenuChoiceReachesItsOwnerWithElementIndexZero) {
   EXPECT_EQ(main->DispatchCommand("Kontextmenu", "K_SAVE_MIX", "MA_CONTEXT", 0, ""), 1);
   EXPECT_EQ(log, Log{"TakeCommand qb_Arranger|Kontextmenu|K_SAVE_MIX|MA_CONTEXT|0|"});
+}
+
+TEST_F(MainModuleTest, EventsGoByTheElementNamesPrefixLikeCommands) {
+  using V = skin::Variant;
+  plat::audioengine::recordCalls(true);
+  plat::audioengine::clearRecordedCalls();
+  EXPECT_EQ(main->DispatchEvent("MatrixEvent", "hg_matrix", 30, {V(4), V(2), V(9), V(0)}), 1);
+  EXPECT_EQ(main->DispatchEvent("MatrixEvent", "BG_MATRIX", 31, {V(1), V(25), V(1), V(4)}), 1);
+  EXPECT_EQ(main->DispatchEvent("MatrixEvent", "NG_STEPS", 32, {V(16), V(1), V(0), V(2)}), 1);
+  EXPECT_EQ(main->DispatchEvent("MatrixEvent", "dm_matrix", 33, {V(5), V(3), V(9), V(8)}), 1);
+  EXPECT_EQ(main->DispatchEvent("MatrixEvent", "XX_MATRIX", 34, {V(1), V(1), V(1), V(0)}), 0);
+  EXPECT_EQ(main->DispatchEvent("MatrixEvent", "UB_MATRIX", 35, {V(1), V(1), V(1), V(0)}), 0);
+  EXPECT_EQ(log, (Log{"TakeEvent qb_HyperGenerator|MatrixEvent|hg_matrix|30",
+                      "TakeEvent qb_BassGenerator|MatrixEvent|BG_MATRIX|31",
+                      "TakeEvent qb_NoiseGenerator|MatrixEvent|NG_STEPS|32",
+                      "TakeEvent qb_DrumMatrix|MatrixEvent|dm_matrix|33"}));
+  // Pad = row - 1, step = column - 1, the status unchanged, straight to the engine.
+  Log toggles;
+  for (const std::string& c : plat::audioengine::recordedCalls())
+    if (c.rfind("GroovePadInMatrixToggle,", 0) == 0) toggles.push_back(c);
+  EXPECT_EQ(toggles, Log{"GroovePadInMatrixToggle,2,4,9"});
+  plat::audioengine::recordCalls(false);
+}
+
+TEST_F(MainModuleTest, AnEventWithoutANameIsRoutedByItsElementsName) {
+  KeyedCollection<int32_t> names;
+  names.add("FX_TIMEANDTUNE", 50);
+  names.add("RS_RECORDTRACK", 55);
+  main->app().elementIndexByName = &names;
+  EXPECT_EQ(main->DispatchEvent("SliderChanged", "", 50, {}), 1);
+  EXPECT_EQ(main->DispatchEvent("LostFocus", "", 55, {}), 1);
+  EXPECT_EQ(main->DispatchEvent("LostFocus", "", 56, {}), 0);  // no element has that index
+  EXPECT_EQ(main->DispatchEvent("LostFocus", "", 0, {}), 0);
+  EXPECT_EQ(log, (Log{"TakeEvent qb_SampleEditor|SliderChanged|FX_TIMEANDTUNE|50",
+                      "TakeEvent qb_RecordingStudio|LostFocus|RS_RECORDTRACK|55"}));
+  main->app().elementIndexByName = nullptr;
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ class Recording : public T {
                    "|" + std::to_string(elementIndex) + "|" + scrollValue);
     return T::TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue);
   }
+  int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
+                    const skin::VariantList& values) override {
+    log_.push_back(std::string("TakeEvent ") + name_ + "|" + eventName + "|" + elementName + "|" +
+                   std::to_string(elementIndex));
+    return T::TakeEvent(eventName, elementName, elementIndex, values);
+  }
 
  protected:
   std::string name_;

@@ -1,7 +1,9 @@
 // The demo installation's list controls in the running program: a preset
-// combo box of the mixer opens, moves and commits its choice; the sample
-// pool's list box scrolls with the wheel; the main scene's title tag spells
-// its word.
+// combo box of the mixer opens, moves and commits its choice, by click,
+// double click, scroll bar and keys, and keeps its keys to itself; a menu
+// over an open list works with the mouse and the keys; the pool's empty
+// folder list does not open; the sample pool's list box scrolls with the
+// wheel; the main scene's title tag spells its word.
 #include <string>
 
 #include "ProgramFixture.h"
@@ -31,6 +33,25 @@ class ListControlsTest : public ProgramTest {
     return *element<MCComboBox>("MX_COMBOBOX_ECHO");
   }
   bool listShown(MCComboBox& c) { return plat::gui::ws().isShown(c.host().hwnd()); }
+  plat::Rect listRect(MCComboBox& c) { return plat::gui::ws().windowRect(c.host().List1->hwnd()); }
+  // The screen point of the open list's row `row` counted from its top row.
+  plat::Point rowPoint(MCComboBox& c, int row) {
+    const int h = c.host().List1->rowHeight();
+    return {listRect(c).left + 20, listRect(c).top + row * h + h / 2};
+  }
+  void keys(std::initializer_list<const char*> names) {
+    std::string text;
+    for (const char* k : names) text += std::string("key down ") + k + "\nkey up " + k + "\n";
+    script(text + "wait 100\n");
+    ASSERT_TRUE(runFor(200));
+  }
+  qb_Mixer& mixer() { return *main->features().find<qb_Mixer>(); }
+  bool questionShown() {
+    for (const std::string& l : log)
+      if (l.rfind("ShowMessage", 0) == 0) return true;
+    return false;
+  }
+  size_t menusOpen() { return main->appMaster()->InterfaceObject.activeContextFormColl.size(); }
 };
 
 }  // namespace
@@ -59,6 +80,133 @@ TEST_F(ListControlsTest, AMixerPresetComboOpensMovesAndCommitsOnTheSecondClick) 
   EXPECT_EQ(master().ComboBox2_GetItemText(echo, 0), "Quarter echo");
   // The pick reached the mixer as its current echo preset.
   EXPECT_EQ(main->features().find<qb_Mixer>()->eListIndex, 2);
+}
+
+// A click on "Long tail" left the list open, scrolled that row to the top
+// and reached no engine; a double click then chose another row; after a
+// choice the next click on the combo box did nothing.
+TEST_F(ListControlsTest, AClickOrADoubleClickChoosesTheEntryUnderThePointer) {
+  MCComboBox& combo = echoPresets();
+  const int32_t echo = index("MX_COMBOBOX_ECHO");
+  clickOn(centreOf("MX_COMBOBOX_ECHO"));
+  ASSERT_TRUE(runFor(200));
+  ASSERT_TRUE(listShown(combo));
+  ASSERT_EQ(combo.GetTopIndex(), 0);
+  ASSERT_EQ(master().ComboBox2_GetElement(echo, 4), "Long tail");
+  engineCalls({});
+  clickOn(rowPoint(combo, 4));
+  ASSERT_TRUE(runFor(200));
+  EXPECT_FALSE(listShown(combo));
+  EXPECT_EQ(mixer().eListIndex, 4);
+  EXPECT_EQ(master().ComboBox2_GetItemText(echo, 0), "Long tail");
+  EXPECT_FALSE(engineCalls({"MEchoSetTime", "MEchoSetFeedback", "MEchoSetVolume", "MSetEchoType"}).empty());
+
+  // The next click opens it again; a double click on the row that lies over
+  // the chorus combo box chooses that row, and its second press opens nothing.
+  clickOn(centreOf("MX_COMBOBOX_ECHO"));
+  ASSERT_TRUE(runFor(200));
+  ASSERT_TRUE(listShown(combo));
+  MCComboBox& chorus = *element<MCComboBox>("MX_COMBOBOX_CHORUS");
+  const plat::Point over = {rowPoint(combo, 0).x, centreOf("MX_COMBOBOX_CHORUS").y};
+  ASSERT_LT(over.y, listRect(combo).bottom);
+  const int32_t expected = combo.GetTopIndex() + (over.y - listRect(combo).top) / combo.host().List1->rowHeight();
+  const int32_t chorusPreset = mixer().cListIndex;
+  script("click " + pointText(over) + "\nclick " + pointText(over) + "\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_FALSE(listShown(combo));
+  EXPECT_EQ(mixer().eListIndex, expected);
+  EXPECT_FALSE(listShown(chorus));
+  EXPECT_EQ(mixer().cListIndex, chorusPreset);
+}
+
+// The preset lists showed 10 of their 15 or 20 entries with no way to scroll
+// but the wheel and keys; End in an open list also moved the song to its
+// end, and Esc brought up the end-program question.
+TEST_F(ListControlsTest, ALongListScrollsByMouseAndKeepsItsKeysToItself) {
+  MCComboBox& combo = echoPresets();
+  const int32_t echo = index("MX_COMBOBOX_ECHO");
+  clickOn(centreOf("MX_COMBOBOX_ECHO"));
+  ASSERT_TRUE(runFor(200));
+  ASSERT_EQ(master().ComboBox2_GetListCount(echo), 15);
+  plat::gui::Hwnd list = combo.host().List1->hwnd();
+  // The scroll bar stands at the right of the shown list; its track below
+  // the thumb pages down.
+  const plat::Rect shown = plat::gui::ws().windowRect(combo.host().hwnd());
+  clickOn({shown.right - 5, shown.bottom - 4});
+  ASSERT_TRUE(runFor(200));
+  ASSERT_TRUE(plat::gui::ws().isShown(list));
+  const int32_t top = combo.GetTopIndex();
+  ASSERT_GT(top, 0);
+  ASSERT_EQ(master().ComboBox2_GetElement(echo, 14), "User 5");
+  clickOn(rowPoint(combo, 14 - top));
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(mixer().eListIndex, 14);
+  EXPECT_EQ(master().ComboBox2_GetItemText(echo, 0), "User 5");
+
+  // End and Esc in the open reverb list.
+  MCComboBox& reverb = *element<MCComboBox>("MX_COMBOBOX_REVERB");
+  const int32_t committed = mixer().rListIndex;
+  clickOn(centreOf("MX_COMBOBOX_REVERB"));
+  ASSERT_TRUE(runFor(200));
+  ASSERT_TRUE(listShown(reverb));
+  log.clear();
+  keys({"END"});
+  EXPECT_EQ(reverb.GetSelectedIndex(), reverb.GetElementNumber() - 1);
+  for (const std::string& l : log) EXPECT_EQ(l.find("MA_END"), std::string::npos) << l;
+  keys({"ESCAPE"});
+  EXPECT_FALSE(listShown(reverb));
+  EXPECT_EQ(reverb.GetSelectedIndex(), committed);
+  EXPECT_EQ(mixer().rListIndex, committed);
+  EXPECT_FALSE(questionShown());
+
+  // A click outside an open list closes it.
+  clickOn(centreOf("MX_COMBOBOX_REVERB"));
+  ASSERT_TRUE(runFor(200));
+  ASSERT_TRUE(listShown(reverb));
+  clickOn({700, 600});
+  ASSERT_TRUE(runFor(200));
+  EXPECT_FALSE(listShown(reverb));
+  EXPECT_TRUE(master().OpenComboLists.items().empty());
+}
+
+// A right-click menu over an open list flashed and was gone; in the menu,
+// Down ran "Load mix..." at once and Esc did not close it.
+TEST_F(ListControlsTest, AMenuOverAnOpenListOpensAndTakesItsKeys) {
+  MCComboBox& combo = echoPresets();
+  clickOn(centreOf("MX_COMBOBOX_ECHO"));
+  ASSERT_TRUE(runFor(200));
+  ASSERT_TRUE(listShown(combo));
+  script("move 700 500\ndown right\nup right\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_FALSE(listShown(combo));
+  ASSERT_EQ(menusOpen(), 1u) << "the menu did not open";
+  keys({"DOWN"});
+  EXPECT_EQ(menusOpen(), 1u) << "a key that moves the highlight ran its entry";
+  EXPECT_EQ(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
+  keys({"ESCAPE"});
+  EXPECT_EQ(menusOpen(), 0u);
+  EXPECT_EQ(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
+  EXPECT_FALSE(questionShown());
+
+  script("move 700 500\ndown right\nup right\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  ASSERT_EQ(menusOpen(), 1u);
+  keys({"DOWN", "DOWN", "RETURN"});
+  EXPECT_NE(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u) << "Enter did not run the second entry";
+}
+
+// The pool's folder combo box opened a blank list that could not be closed.
+TEST_F(ListControlsTest, AnEmptyComboBoxOpensNoList) {
+  started();
+  clickOn(centreOf("MA_SAMPLEPOOL"));
+  ASSERT_TRUE(runFor(300));
+  MCComboBox& folders = *element<MCComboBox>("SP_FOLDER_COMBO");
+  ASSERT_EQ(folders.GetElementNumber(), 0);
+  clickOn(pointIn("SP_FOLDER_COMBO", 0.95, 0.5));
+  ASSERT_TRUE(runFor(200));
+  EXPECT_FALSE(listShown(folders));
+  EXPECT_EQ(folders.BStatus(), ElementState::Passive);
+  EXPECT_TRUE(master().OpenComboLists.items().empty());
 }
 
 TEST_F(ListControlsTest, TheSamplePoolListScrollsWithTheWheel) {

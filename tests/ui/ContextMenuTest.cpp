@@ -161,7 +161,7 @@ TEST_F(ContextMenuTest, TheSkinnedMenuOpensWhenNeitherWindowIsAskedForAndAnswers
   EXPECT_EQ(sent(), std::vector<std::string>{"Kontextmenu MA_ARRANGER_CM 'K_B'"});
 }
 
-TEST_F(ContextMenuTest, TheListWindowAnswersLaterWithTheRowsEntryAndLeavesEmptyEntriesOut) {
+TEST_F(ContextMenuTest, TheListWindowAnswersWithTheRowsEntryChosenByKeysAndLeavesEmptyEntriesOut) {
   facade.useContextList = true;
   MCContextMenu& m = make({{"context01", "K_A"}, {"context03", "K_C"}});
   EXPECT_EQ(m.ShowContextAt(200, 150), 0);
@@ -177,10 +177,15 @@ TEST_F(ContextMenuTest, TheListWindowAnswersLaterWithTheRowsEntryAndLeavesEmptyE
   EXPECT_EQ(world.ws().windowRect(list->hwnd()).width(), list->listRect().width() - 32);
   EXPECT_EQ(list->GetMenuS(10), "");
 
+  // The arrows only move the highlight (the first one answered at once with
+  // row 0); Enter answers with the row they reached.
   keys({vk::Down, vk::Down});
   world.ws().processPendingMessagesOnce();
-  EXPECT_EQ(sent(), std::vector<std::string>{"Kontextmenu MA_ARRANGER_CM 'K_A'"})
-      << "the first arrow selects row 0, which answers at once";
+  EXPECT_TRUE(sent().empty());
+  EXPECT_NE(m.openList(), nullptr);
+  keys({vk::Return});
+  world.ws().processPendingMessagesOnce();
+  EXPECT_EQ(sent(), std::vector<std::string>{"Kontextmenu MA_ARRANGER_CM 'K_C'"});
   EXPECT_EQ(m.openList(), nullptr);
   EXPECT_TRUE(facade.activeContextFormColl.empty());
 }

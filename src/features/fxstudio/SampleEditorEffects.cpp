@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "control/FeatureEvents.h"
 #include "engine/ProgramServices.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "foundation/FoundationContext.h"
@@ -413,6 +414,48 @@ void qb_SampleEditor::ttSwitchStep() {
   guarded([&] {
     if (t::equalsNoCase(facade().GetButtonState(TIME_ON_I), "passive")) facade().PushButton(TIME_ON_I);
   });
+}
+
+int32_t qb_SampleEditor::TakeEvent(const std::string& eventName, const std::string&, int32_t elementIndex,
+                                   const skin::VariantList& values) {
+  namespace e = featureevents;
+  if (e::is(eventName, e::kSlider)) {
+    const auto p = e::sliderPoint(values);
+    if (p && e::isElement(elementIndex, TIMEANDTUNE_I)) OrganizeTT(p->x, p->y);
+  } else if (e::is(eventName, e::kLostFocus)) {
+    for (int32_t field : {WS_ORG_TEXT_I, WS_NEW_TEXT_I, NEW_TUNE_TEXT_I})
+      if (e::isElement(elementIndex, field)) return TakeValues(elementIndex), 1;
+  } else if (e::is(eventName, e::kComboBox)) {
+    const auto position = e::chosenEntry(values);
+    if (position && plat::text::equalsNoCase(app_.organizer().actualScene(), "FXBOX")) choosePreset(elementIndex, *position);
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+void qb_SampleEditor::choosePreset(int32_t combo, int32_t position) {
+  namespace e = featureevents;
+  if (e::isElement(combo, CHORUS_COMBOBOX_I)) {
+    chooseEffectPreset(combo, cListIndex, position);
+  } else if (e::isElement(combo, ECHO_COMBOBOX_I)) {
+    chooseEffectPreset(combo, eListIndex, position);
+  } else if (e::isElement(combo, POWERSWEEP_COMBOBOX_I)) {
+    chooseEffectPreset(combo, pListIndex, position);
+  } else if (e::isElement(combo, REVERB_COMBOBOX_I)) {
+    chooseEffectPreset(combo, rListIndex, position);
+  } else if (e::isElement(combo, EQ_COMBOBOX_I)) {
+    chooseEqualizerPreset(position, app_.skinEngine());
+  } else if (e::isElement(combo, COMBOBOX_PRESET_I)) {
+    // A user row (11 to 20) being left is saved first; a factory row never is.
+    if (allFXIndex > 10) {
+      WriteEQString(eqListIndex);
+      WriteAllFXPreset(allFXIndex);
+    }
+    aListIndex = position;
+    allFXIndex = aListIndex + 1;
+    ReadAllFXPreset(allFXIndex);
+  }
 }
 
 void qb_SampleEditor::OrganizeTT(double x, double y) {

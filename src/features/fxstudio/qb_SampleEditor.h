@@ -11,6 +11,7 @@
 
 #include "control/AppContext.h"
 #include "features/fxstudio/AllFxPresetFile.h"
+#include "features/mixer/EffectPresetChoice.h"
 #include "skin/scenes/FeatureViews.h"
 
 class MCWaveEditor2;
@@ -20,13 +21,17 @@ namespace plat::waveeditor {
 class WaveEditor;
 }
 
-class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController> {
+class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController>, public EffectPresetChoice {
  public:
   explicit qb_SampleEditor(AppContext& app) : ControllerOf(app) {}
   void FirstInit() override;
   void SecondInit() override;
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
+  // Presets chosen in its combo boxes while the studio is shown, the time
+  // pad, and the fields of the time page losing the focus.
+  int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
+                    const skin::VariantList& values) override;
   void OrganizeContextMenu(const std::string& key) override;
   void TakeDropEvent(int32_t x, int32_t y, const std::string& sampleName, int32_t sampleIndex) override;
   void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
@@ -40,8 +45,11 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
   virtual void GetFXPresetsGlobal();
   void SetFXPresetsGlobal();
   // ---- the all-effects presets and their file
-  void WriteAllFXPreset(int32_t row) override;
-  void ReadAllFXPreset(int32_t row) override;
+  virtual void WriteAllFXPreset(int32_t row);
+  virtual void ReadAllFXPreset(int32_t row);
+  int32_t pListIndex = 0, aListIndex = 0;
+  // Row of the all-effects preset table: 1 to 10 factory rows, 11 to 20 user rows.
+  int32_t allFXIndex = 0;
   void LoadAllFXPresets();
   virtual void SaveAllFXPresets();
   fxstudio::AllFxTable AllFXPresetTable;
@@ -58,8 +66,8 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
   std::array<EQBandRecord, 22> eqBands{};  // 1..21
   bool eqLinked = false;
   // ---- time stretch and tune
-  void OrganizeTT(double x, double y) override;
-  void TakeValues(int32_t elementIndex) override;
+  virtual void OrganizeTT(double x, double y);
+  virtual void TakeValues(int32_t elementIndex);
   // The pad's x for a tempo ratio; none where the curve has no such point.
   static std::optional<double> padXForRatio(double ratio);
   static int32_t rateForPadX(double x, int32_t originalRate);
@@ -121,10 +129,15 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
           POWERSWEEP_RESONANCE_I = 0, POWERSWEEP_SWEEPDIR_I = 0, POWERSWEEP_TIME_I = 0, OVERDRIVE_DRIVE_I = 0,
           CHORUS_SPEED_I = 0, CHORUS_DRIVE_I = 0, VOCODER_CONTOUR_I = 0, VOCODER_TONE_I = 0;
   int32_t NAME_TEXT_I = 0, WAVEEDITOR_I = 0, POWERSWEEP_DISPLAY_I = 0;
+  int32_t TIMEANDTUNE_I = 0, WS_ORG_TEXT_I = 0, WS_NEW_TEXT_I = 0, NEW_TUNE_TEXT_I = 0;
+  int32_t CHORUS_COMBOBOX_I = 0, ECHO_COMBOBOX_I = 0, POWERSWEEP_COMBOBOX_I = 0, REVERB_COMBOBOX_I = 0,
+          EQ_COMBOBOX_I = 0, COMBOBOX_PRESET_I = 0;
   int32_t BACKGROUND_I = 0, BG_EQ_I = 0, BG_POWERSWEEP_I = 0, BG_TIME_I = 0, BG_VOCODER_I = 0, SCENES_GROUP_I = 0,
           ECHOGROUP_I = 0, REVERBGROUP_I = 0, FADERGROUP_I = 0;
 
  private:
+  // An entry chosen in one of the studio's preset combo boxes.
+  void choosePreset(int32_t combo, int32_t position);
   // 1 for the studio's own elements, 0 for others and for a refused play.
   int32_t dispatch(int32_t index, const std::string& scrollValue, const std::string& elementName);
   bool effectControl(int32_t index, const std::string& scrollValue, const std::string& elementName);

@@ -1,5 +1,6 @@
 #include "features/generators/StepSynthScene.h"
 
+#include "control/FeatureEvents.h"
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
@@ -179,6 +180,16 @@ void StepSynthScene<View>::HighlightKey(int32_t elementIndex) {
   for (int32_t i = FIRST_KEY_I; i <= LAST_KEY_I && FIRST_KEY_I > 0; ++i)
     guarded([&] { skin().SetButtonStateSilent(i, "passive", false); });
   guarded([&] { skin().SetButtonStateSilent(elementIndex, "active", false); });
+}
+
+template <class View>
+int32_t StepSynthScene<View>::TakeEvent(const std::string& eventName, const std::string& elementName,
+                                        int32_t elementIndex, const skin::VariantList& values) {
+  namespace e = featureevents;
+  if (!e::is(eventName, e::kMatrix)) return 0;
+  const e::Cell c = e::matrixCell(values);
+  MatrixEvent(elementName, elementIndex, c.x, c.y, c.state, c.kind);
+  return 1;
 }
 
 template <class View>

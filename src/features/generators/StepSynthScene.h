@@ -49,9 +49,12 @@ class StepSynthScene : public ControllerOf<View> {
   // 1 for the scene's own elements, 0 for any other element and for a context-menu command.
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
-  // Always 0.
+  // The step matrix's events; 0 for any other.
+  int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
+                    const skin::VariantList& values) override;
+  // A cell of the step matrix changed (column x and row y from 1); always 0.
   int32_t MatrixEvent(const std::string& elementName, int32_t elementIndex, int32_t x, int32_t y, int32_t status,
-                      int32_t mode) override;
+                      int32_t mode);
   void OrganizeContextMenu(const std::string& key) override;
   void DLT001_SampleName_Answer(int32_t button, const std::string& typedName) override;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "control/FeatureEvents.h"
 #include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -200,6 +201,28 @@ void qb_NoiseGenerator::stopCommand() {
 }
 
 // ---------------------------------------------------------------- matrix and pad
+
+int32_t qb_NoiseGenerator::TakeEvent(const std::string& eventName, const std::string& elementName,
+                                     int32_t elementIndex, const skin::VariantList& values) {
+  namespace e = featureevents;
+  if (e::is(eventName, e::kMatrix)) {
+    const e::Cell c = e::matrixCell(values);
+    MatrixEvent(elementName, elementIndex, c.x, c.y, c.state, c.kind);
+  } else if (e::is(eventName, e::kSlider)) {
+    const auto p = e::sliderPoint(values);
+    if (p && e::isElement(elementIndex, INTENSITY_AND_PITCH_I)) OrganizeTT(p->x, p->y);
+  } else if (e::is(eventName, e::kComboBox)) {
+    const auto position = e::chosenEntry(values);
+    if (position && e::isElement(elementIndex, LENGTH_COMBO_I) &&
+        plat::text::equalsNoCase(app_.organizer().actualScene(), "NOISEGENERATOR")) {
+      barListIndex = *position;
+      CalcScrollValues();
+    }
+  } else {
+    return 0;
+  }
+  return 1;
+}
 
 int32_t qb_NoiseGenerator::MatrixEvent(const std::string&, int32_t, int32_t x, int32_t y, int32_t cellState, int32_t) {
   if (x < 1 || x > 16) return 0;

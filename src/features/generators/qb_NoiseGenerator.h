@@ -22,9 +22,14 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   void SecondInit() override;
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
+  // The step matrix, the intensity-and-pitch pad and the bar-length combo box.
+  int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
+                    const skin::VariantList& values) override;
+  // A cell of the step matrix changed (column x and row y from 1).
   int32_t MatrixEvent(const std::string& elementName, int32_t elementIndex, int32_t x, int32_t y, int32_t cellState,
-                      int32_t shortcutState) override;
-  void OrganizeTT(double time, double tune) override;
+                      int32_t shortcutState);
+  // The intensity-and-pitch pad moved.
+  virtual void OrganizeTT(double time, double tune);
   void OrganizeContextMenu(const std::string& key) override;
   void DLT001_SampleName_Answer(int32_t answer, const std::string& name) override;
 
@@ -33,7 +38,8 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   void SaveNoisyPresets(const std::string& path, bool withPattern);
 
   // ---- recording
-  void CalcScrollValues() override;
+  // Applies the bar length chosen by barListIndex.
+  virtual void CalcScrollValues();
   // Space in the noise scene.
   virtual void OrganizeKeyEvent();
   // The main loop's pass while rec is set: progress, and the end at the chosen length.
@@ -48,6 +54,7 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t PROGRESS_I = 0, MATRIX_I = 0, TAKTLEISTE_I = 0;
+  int32_t INTENSITY_AND_PITCH_I = 0, LENGTH_COMBO_I = 0;
   int32_t MOD_I[4] = {0, 0, 0, 0};
   int32_t RANDOM_I = 0, PERMUTATE_I = 0, RECORD_I = 0;
   int32_t WAVE1_PITCH_I = 0, WAVE2_PITCH_I = 0, PHASE_I = 0, BALANCE_I = 0, TRIGGER_I = 0, CUT_OFF_I = 0,
@@ -57,6 +64,7 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   std::array<int32_t, 26> KEY_I{};     // "NG_KEY_01" .. "NG_KEY_25" at 1..25
 
   // ---- public state
+  int32_t barListIndex = 0;
   bool fnLoaded = false;  // the analog-synthesizer library has been started
   bool setFlag = false;   // a set load applies the sound settings
   bool patFlag = false;   // a set load applies the pattern

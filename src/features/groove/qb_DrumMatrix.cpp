@@ -1,10 +1,12 @@
 #include "features/groove/qb_DrumMatrix.h"
 
+#include "control/FeatureEvents.h"
 #include "engine/ProgramServices.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/groove/qb_DrumPads.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
+#include "platform/audioengine/AudioEngine.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
 
@@ -146,4 +148,14 @@ void qb_DrumMatrix::stop() {
   guarded([&] { proxy().R_GroovePlay(0); });
   arrangerPlayOff();
   guarded([&] { skin().SetButtonStateSilent(PLAY_I, "passive", true); });
+}
+
+int32_t qb_DrumMatrix::TakeEvent(const std::string& eventName, const std::string&, int32_t,
+                                 const skin::VariantList& values) {
+  namespace e = featureevents;
+  if (!e::is(eventName, e::kMatrix)) return 0;
+  const e::Cell c = e::matrixCell(values);
+  // Straight to the engine library: pad = row - 1, step = column - 1.
+  plat::audioengine::GroovePadInMatrixToggle(c.y - 1, c.x - 1, c.state);
+  return 1;
 }

@@ -4,7 +4,7 @@
 // the pattern as a loop with the song or as a one-bar preview, stop, record
 // pad hits, metronome, clear. It keeps the play state the main loop's groove
 // follower reads, switches to the pads page and plays a pad when its label is
-// clicked. Cell edits reach the engine as matrix events, not through here.
+// clicked. Its matrix's cell edits go straight to the engine library.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -24,6 +24,9 @@ class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
   // 1 for the scene's own elements, 0 for any other.
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
+  // The step matrix's events; 0 for any other.
+  int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
+                    const skin::VariantList& values) override;
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t MATRIX_I = 0, TAKTLEISTE_I = 0, GG_MATRIX_I = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "control/FeatureEvents.h"
 #include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -200,6 +201,25 @@ void qb_Mixer::SecondInit() {
   }
   eqBands = bands;
   FillPresetComboBoxes();
+}
+
+// ---------------------------------------------------------------- events
+
+int32_t qb_Mixer::TakeEvent(const std::string& eventName, const std::string&, int32_t elementIndex,
+                            const skin::VariantList& values) {
+  namespace e = featureevents;
+  if (!e::is(eventName, e::kComboBox) || !equalsNoCase(app_.organizer().actualScene(), "MIXER")) return 0;
+  const auto position = e::chosenEntry(values);
+  if (!position) return 1;
+  if (e::isElement(elementIndex, COMBOBOX_CHORUS_I))
+    chooseEffectPreset(elementIndex, cListIndex, *position);
+  else if (e::isElement(elementIndex, COMBOBOX_ECHO_I))
+    chooseEffectPreset(elementIndex, eListIndex, *position);
+  else if (e::isElement(elementIndex, COMBOBOX_REVERB_I))
+    chooseEffectPreset(elementIndex, rListIndex, *position);
+  else if (e::isElement(elementIndex, COMBOBOX_EQ_I))
+    chooseEqualizerPreset(*position, facade());
+  return 1;
 }
 
 // ---------------------------------------------------------------- commands

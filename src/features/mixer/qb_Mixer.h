@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/AppContext.h"
+#include "features/mixer/EffectPresetChoice.h"
 #include "skin/scenes/FeatureViews.h"
 
 template <class T>
@@ -19,7 +20,7 @@ class FoundationContext;
 class qb_AudioProxy;
 class SkinEngineFacade;
 
-class qb_Mixer : public ControllerOf<skin::scenes::MixerController> {
+class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public EffectPresetChoice {
  public:
   explicit qb_Mixer(AppContext& app) : ControllerOf(app) {}
 
@@ -30,6 +31,9 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController> {
   // 1 for the mixer's own elements, 0 for the context-menu path and any other.
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
+  // A preset chosen in one of its combo boxes while the mixer is shown.
+  int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
+                    const skin::VariantList& values) override;
   void OrganizeContextMenu(const std::string& key) override;
 
   // ---- equalizer curves (slots 0..7 of the program-wide list)
@@ -70,6 +74,7 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController> {
           REVERB_VOLUME_I = 0, CHORUS_SPEED_I = 0, CHORUS_VOLUME_I = 0, COMPRESSOR_DRIVE_I = 0,
           COMPRESSOR_GAIN_I = 0, STEREOWIDE_INTENSITY_I = 0;
   std::array<int32_t, 10> EQ_I{};  // "MX_EQ_01" .. "MX_EQ_10"
+  int32_t COMBOBOX_ECHO_I = 0, COMBOBOX_CHORUS_I = 0, COMBOBOX_REVERB_I = 0, COMBOBOX_EQ_I = 0;
   int32_t BG_EFFECTS_I = 0, BG_BOOSTER_I = 0, EFF_SCENES_GROUP_I = 0, BO_SCENES_GROUP_I = 0, ECHOGROUP_I = 0,
           REVERBGROUP_I = 0;
 

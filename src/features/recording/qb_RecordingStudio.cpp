@@ -3,6 +3,7 @@
 // its level, the page tabs, the target track and the context menu.
 #include "features/recording/qb_RecordingStudio.h"
 
+#include "control/FeatureEvents.h"
 #include "engine/ProgramServices.h"
 #include "engine/qb_WavPlayer.h"
 #include "foundation/FoundationContext.h"
@@ -266,6 +267,14 @@ int32_t qb_RecordingStudio::typedTrack() {
   if (!n) return 0;
   const int32_t track = plat::text::toInt32(*n);
   return track >= 1 && track <= kMaxTracks ? track : 0;
+}
+
+int32_t qb_RecordingStudio::TakeEvent(const std::string& eventName, const std::string&, int32_t elementIndex,
+                                      const skin::VariantList&) {
+  namespace e = featureevents;
+  if (!e::is(eventName, e::kLostFocus)) return 0;
+  if (e::isElement(elementIndex, RECORDTRACK_I)) TakeValues(elementIndex);
+  return 1;
 }
 
 void qb_RecordingStudio::TakeValues(int32_t) {

@@ -35,8 +35,11 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
   void OrganizeContextMenu(const std::string& key) override;
+  // The target-track field lost the focus.
+  int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
+                    const skin::VariantList& values) override;
   // Takes the target track typed into its field.
-  void TakeValues(int32_t elementIndex) override;
+  virtual void TakeValues(int32_t elementIndex);
 
   // ---- recording (run by the main loop once per pass while rec is set)
   virtual void OnTimer();
@@ -62,7 +65,7 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
           GRABBING_PAUSE_I = 0, GRABBING_FORWARD_I = 0, GRABBING_EJECT_I = 0, COUNTIN_I = 0, PLAYBACK_I = 0,
           REC_RECORDING_I = 0, REC_GRABBING_I = 0, GRAB_RECORDING_I = 0, GRAB_GRABBING_I = 0, VOLUME_I = 0,
           VOLUME_PEGEL01_I = 0, GRABBING_SCROLL_I = 0, PROGRESSBAR_I = 0, BACKGROUND_I = 0, PLAYTIME_I = 0,
-          WAVEGRAPH_I = 0, TITELLIST_I = 0, FLASH_I = 0;
+          WAVEGRAPH_I = 0, TITELLIST_I = 0, FLASH_I = 0, RECORDTRACK_I = 0;
 
   // ---- public state
   bool isEmpty = false;  // the CD title list is to be filled when a disc is ready

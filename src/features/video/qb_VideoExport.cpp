@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "control/FeatureEvents.h"
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
@@ -200,6 +201,18 @@ int32_t qb_VideoExport::ClampedFrameRate(const std::string& typed) {
   if (!numeric(typed)) return kDefaultFrameRate;
   const int32_t v = asLong(typed);
   return v >= 50 ? 50 : v <= 1 ? 1 : v;
+}
+
+int32_t qb_VideoExport::TakeEvent(const std::string& eventName, const std::string&, int32_t elementIndex,
+                                  const skin::VariantList&) {
+  namespace e = featureevents;
+  if (!e::is(eventName, e::kLostFocus)) return 0;
+  for (int32_t field : {A_WIDTH_I, A_HEIGHT_I, A_FRAMERATE_I, PATH_I})
+    if (e::isElement(elementIndex, field)) {
+      TakeValues(elementIndex);
+      break;
+    }
+  return 1;
 }
 
 void qb_VideoExport::TakeValues(int32_t elementIndex) {

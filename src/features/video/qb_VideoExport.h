@@ -31,8 +31,11 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   void SecondInit() override;
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
+  // The path, size and rate fields lost the focus.
+  int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
+                    const skin::VariantList& values) override;
   // A field lost the focus: the size and rate are rounded and clamped, the path tested.
-  void TakeValues(int32_t elementIndex) override;
+  virtual void TakeValues(int32_t elementIndex);
 
   // The target path rule: an existing folder keeps the typed name with the
   // mode's ending; a missing one gives the default name in the remembered folder.
@@ -157,8 +160,8 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   int32_t progress_[3] = {0, 0, 0};
 
  public:
-  // Element indexes, resolved by FirstInit (-1: the skin lacks the element);
-  // PATH_I and the three field indexes are published with the view.
+  // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
+  int32_t A_WIDTH_I = 0, A_HEIGHT_I = 0, A_FRAMERATE_I = 0, PATH_I = 0;
   int32_t START_I = 0, CLOSE_I = 0, ADVANCED_I = 0, BROWSE_I = 0, TEXT_I = 0, BACKGROUND_I = 0, INFO_TEXT_I = 0;
   int32_t VIDEOEXPORT_I = 0, MEDIAEXPORT_I = 0, LIST_I = 0, LIST_SCROLL_I = 0, AUDIOCHECKBOX_I = 0, WIDTH_TEXT_I = 0,
           HEIGHT_TEXT_I = 0, FRAMERATE_TEXT_I = 0, AUDIO_TEXT_I = 0, PROFILE_TEXT02_I = 0, PROFILE_TEXT03_I = 0,

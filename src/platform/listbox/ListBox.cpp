@@ -16,6 +16,9 @@ constexpr uint32_t kDoubleClickMs = 500;
 constexpr int kWheelRows = 3;
 constexpr Pixel kHighlight = rgb(0, 120, 215);
 constexpr Pixel kHighlightText = rgb(255, 255, 255);
+constexpr Pixel kBarTrack = rgb(225, 225, 225);
+constexpr Pixel kBarThumb = rgb(150, 150, 150);
+constexpr int kMinThumb = 12;
 
 FontDesc descOf(const ListFont& f) {
   FontDesc d;
@@ -46,7 +49,7 @@ int ListBox::addString(std::string_view text) {
   entries_.emplace_back(text);
   selected_.push_back(false);
   // Filling a long list draws only while the new entries show.
-  if (count() - 1 < top_ + visibleRows() + 1) repaint();
+  if (count() - 1 < top_ + visibleRows() + 1 || barWidth_ > 0) repaint();
   return count() - 1;
 }
 
@@ -136,7 +139,77 @@ void ListBox::place(const Rect& placement) {
 
 Rect ListBox::placement() const { return ws_.placement(hwnd_); }
 
-int ListBox::visibleRows() const { return placement().height() / rowHeight(); }
+int ListBox::visibleRows() const {
+  // A row whose text fits counts as whole; the host may cut a pixel of its padding.
+  if (!shown_.empty()) return std::max(0, (shown_.bottom + 1) / rowHeight());
+  return placement().height() / rowHeight();
+}
+
+void ListBox::setShownArea(const Rect& area) {
+  shown_ = area;
+  clampTop();
+  repaint();
+}
+
+void ListBox::setScrollBar(int width) {
+  barWidth_ = std::max(0, width);
+  repaint();
+}
+
+Rect ListBox::shownArea() const {
+  const Rect all = Rect::fromSize(0, 0, placement().width(), placement().height());
+  return shown_.empty() ? all : shown_;
+}
+
+bool ListBox::scrollBarShown() const { return barWidth_ > 0 && count() > visibleRows(); }
+
+Rect ListBox::scrollBarRect() const {
+  const Rect area = shownArea();
+  return {area.right - barWidth_, area.top, area.right, area.bottom};
+}
+
+Rect ListBox::thumbRect() const {
+  const Rect bar = scrollBarRect();
+  const int rows = std::max(1, visibleRows());
+  const int track = bar.height();
+  const int thumb = std::clamp(track * rows / std::max(1, count()), kMinThumb, track);
+  const int range = std::max(1, count() - rows);
+  const int at = bar.top + (track - thumb) * std::clamp(top_, 0, range) / range;
+  return {bar.left, at, bar.right, at + thumb};
+}
+
+void ListBox::barDown(int y) {
+  const Rect thumb = thumbRect();
+  if (y >= thumb.top && y < thumb.bottom) {
+    dragging_ = true;
+    dragOffset_ = y - thumb.top;
+    ws_.setCapture(hwnd_);
+    return;
+  }
+  const int page = std::max(1, visibleRows() - 1);
+  top_ += y < thumb.top ? -page : page;
+  clampTop();
+  repaint();
+}
+
+void ListBox::dragThumb(int y) {
+  const Rect bar = scrollBarRect();
+  const Rect thumb = thumbRect();
+  const int free = bar.height() - thumb.height();
+  if (free <= 0) return;
+  const int range = count() - std::max(1, visibleRows());
+  const int at = std::clamp(y - dragOffset_ - bar.top, 0, free);
+  top_ = (at * range + free / 2) / free;
+  clampTop();
+  repaint();
+}
+
+void ListBox::paintScrollBar(Painter& p) {
+  const Rect bar = scrollBarRect();
+  p.fillRect(bar, kBarTrack);
+  p.fillRect(thumbRect(), kBarThumb);
+  p.frameRect(bar, fore_);
+}
 
 void ListBox::show(bool visible) { ws_.show(hwnd_, visible); }
 
@@ -148,6 +221,16 @@ bool ListBox::handle(gui::Message& m) {
   switch (m.type) {
     case gui::MessageType::MouseDown:
       if (m.buttons == gui::button::Left) mouseDown(m);
+      return true;
+    case gui::MessageType::MouseMove:
+      if (!dragging_) return false;
+      dragThumb(m.y);
+      return true;
+    case gui::MessageType::MouseUp:
+    case gui::MessageType::CaptureLost:
+      if (!dragging_) return false;
+      dragging_ = false;
+      if (ws_.capture() == hwnd_) ws_.releaseCapture();
       return true;
     case gui::MessageType::MouseWheel: {
       const int rows = -m.wheelDelta * kWheelRows / gui::WheelDelta;
@@ -172,6 +255,9 @@ bool ListBox::handle(gui::Message& m) {
 
 void ListBox::mouseDown(const gui::Message& m) {
   ws_.setFocus(hwnd_);
+  if (scrollBarShown() && scrollBarRect().contains({m.x, m.y})) return barDown(m.y);
+  // A row the host cuts off is not shown, so it cannot be clicked.
+  if (!shown_.empty() && m.y / rowHeight() >= visibleRows()) return;
   const int row = top_ + m.y / rowHeight();
   if (row < 0 || row >= count()) return;
   const uint32_t now = clock::now();
@@ -241,8 +327,11 @@ void ListBox::repaint() {
   p.fillRect(all, back_);
   const FontHandle f = fonts().resolve(descOf(font_));
   const int h = rowHeight();
-  for (int i = top_, y = 0; i < count() && y < all.bottom; ++i, y += h) {
-    const Rect row = Rect::fromSize(0, y, all.right, h);
+  const bool bar = scrollBarShown();
+  const int right = bar ? scrollBarRect().left : all.right;
+  const int last = shown_.empty() ? count() : std::min(count(), top_ + visibleRows());
+  for (int i = top_, y = 0; i < last && y < all.bottom; ++i, y += h) {
+    const Rect row = Rect::fromSize(0, y, right, h);
     Pixel ink = fore_;
     if (selected_[i]) {
       p.fillRect(row, kHighlight);
@@ -253,6 +342,7 @@ void ListBox::repaint() {
     p.popClip();
     if (i == caret_ && multi_) p.frameRect(row, fore_);
   }
+  if (bar) paintScrollBar(p);
   ws_.contentChanged(hwnd_);
 }
 

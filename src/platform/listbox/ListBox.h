@@ -20,6 +20,9 @@
 #include "platform/gfx/Surface.h"
 #include "platform/gui/Types.h"
 
+namespace plat {
+class Painter;
+}
 namespace plat::gui {
 class WindowSystem;
 }
@@ -88,6 +91,15 @@ class ListBox {
   Rect placement() const;
   int visibleRows() const;
   void show(bool visible);
+  // The part of the list its host lets show, in the list's own pixels (the
+  // host may cut off its border and its right and bottom edges); from then
+  // on only whole rows are drawn and counted as visible. Empty: all of it.
+  void setShownArea(const Rect& area);
+  // A scroll bar of that width at the right of the shown area, drawn while
+  // the list holds more entries than it shows (0: none).
+  void setScrollBar(int width);
+  bool scrollBarShown() const;
+  Rect scrollBarRect() const;
 
   // ---- notifications
   std::function<void()> onClick;
@@ -98,6 +110,12 @@ class ListBox {
  private:
   bool handle(gui::Message& m);
   void mouseDown(const gui::Message& m);
+  // A press on the scroll bar: pages, or starts dragging its thumb.
+  void barDown(int y);
+  void dragThumb(int y);
+  Rect thumbRect() const;
+  Rect shownArea() const;
+  void paintScrollBar(Painter& p);
   void keyDown(int key);
   void moveCaret(int to);
   void toggle(int index);
@@ -116,6 +134,10 @@ class ListBox {
   ListFont font_;
   Pixel back_ = rgb(255, 255, 255);
   Pixel fore_ = rgb(0, 0, 0);
+  Rect shown_{};
+  int barWidth_ = 0;
+  bool dragging_ = false;
+  int dragOffset_ = 0;
   uint32_t lastDownTime_ = 0;
   int lastDownRow_ = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 
 namespace plat::popupmenu {
@@ -20,7 +21,7 @@ ContextList::ContextList(gui::WindowSystem& ws) : ws_(ws) {
                            gui::exstyle::ToolWindow | gui::exstyle::Topmost);
   ws_.setHandler(hwnd_, [this](gui::Message& m) {
     if (m.type == gui::MessageType::User && m.key == kAnswerLater) {
-      answer();
+      answer(-1);
       return true;
     }
     if (m.type == gui::MessageType::KeyDown && ws_.focus() == hwnd_ && onKeyDown) {
@@ -30,7 +31,15 @@ ContextList::ContextList(gui::WindowSystem& ws) : ws_(ws) {
     return false;
   });
   list_ = std::make_unique<listbox::ListBox>(ws_, hwnd_, false, false);
-  list_->onClick = [this] { answer(); };
+  list_->onClick = [this] {
+    if (!keyMoving_) answer(list_->currentIndex());
+  };
+  keyFilter_ = ws_.addFilter(list_->hwnd(), [this](gui::Message& m, gui::FilterPhase phase) {
+    if (m.type != gui::MessageType::KeyDown) return false;
+    if (phase == gui::FilterPhase::Before) return listKey(m);
+    keyMoving_ = false;
+    return false;
+  });
   // A press anywhere else, or the focus going elsewhere, answers later in
   // the pass: the window may not go while the message that ends it is
   // still on its way.
@@ -51,6 +60,7 @@ ContextList::ContextList(gui::WindowSystem& ws) : ws_(ws) {
 }
 
 ContextList::~ContextList() {
+  ws_.removeFilter(keyFilter_);
   ws_.removeFilter(outsideFilter_);
   list_.reset();
   ws_.releaseWindow(hwnd_);
@@ -70,11 +80,30 @@ void ContextList::show() {
 
 void ContextList::hide() { ws_.show(hwnd_, false); }
 
-void ContextList::answer() {
+void ContextList::answer(int row) {
   if (answered_) return;
   answered_ = true;
-  const int row = list_->currentIndex();
   if (onAnswer) onAnswer(row);
+}
+
+// An arrow key that ran the entry it moved to would run entries the user
+// only passes over; the selection moves, and Enter chooses it.
+bool ContextList::listKey(const gui::Message& m) {
+  switch (m.key) {
+    case gui::vk::Return:
+      answer(list_->currentIndex());
+      return true;
+    case gui::vk::Escape:
+      answer(-1);
+      return true;
+    case gui::vk::Up: case gui::vk::Down: case gui::vk::Left: case gui::vk::Right:
+    case gui::vk::Home: case gui::vk::End: case gui::vk::Prior: case gui::vk::Next: {
+      keyMoving_ = true;  // until the list has moved its selection
+      return false;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace plat::popupmenu

@@ -1,9 +1,9 @@
 #pragma once
 // A list that pops up as a menu without holding the caller: a borderless,
 // topmost window holding one single-selection list box. It answers once,
-// through `onAnswer`, with the list's selected row (-1 for none) when a row
-// is clicked or the selection is moved by a key, or when it loses the focus
-// or a press lands outside it.
+// through `onAnswer`: with the row clicked, or the row the arrow keys moved
+// to when Enter is pressed; with -1 on Esc, when it loses the focus or when a
+// press lands outside it. The keys it uses stay with it.
 #include <functional>
 #include <memory>
 
@@ -40,13 +40,17 @@ class ContextList {
   std::function<void(int key, int shift)> onKeyDown;
 
  private:
-  void answer();
+  void answer(int row);
+  // The list's own keys: arrows move the selection, Enter and Esc answer.
+  bool listKey(const gui::Message& m);
 
   gui::WindowSystem& ws_;
   gui::Hwnd hwnd_ = 0;
   std::unique_ptr<listbox::ListBox> list_;
   int outsideFilter_ = -1;
+  int keyFilter_ = -1;
   bool answered_ = false;
+  bool keyMoving_ = false;  // the selection moves by a key, not by a click
 };
 
 }  // namespace plat::popupmenu

@@ -9,9 +9,11 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "foundation/MCToolBox2.h"
 #include "platform/clock/Clock.h"
+#include "platform/gfx/Painter.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/database/TransferRecords.h"
+#include "skin/elements/ComboFade.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/elements/WindowCanvas.h"
 
@@ -19,7 +21,10 @@ namespace {
 
 namespace t = plat::text;
 
-constexpr double kFadeBackMs = 240.0;
+// The system's double-click time: the second press of a double click on an
+// entry comes this soon after the first.
+constexpr int32_t kDoubleClickMs = 500;
+constexpr int kScrollBarWidth = 12;
 
 bool isOpenState(int32_t state) { return state == ElementState::Active || state == ElementState::ActiveRollover; }
 
@@ -27,14 +32,19 @@ bool isOpenState(int32_t state) { return state == ElementState::Active || state 
 
 MCComboBox::MCComboBox() : host_(std::make_unique<MCListBoxForm>()) { MAUSDOWNEVENT = true; }
 
-MCComboBox::~MCComboBox() = default;
+MCComboBox::~MCComboBox() { dropPressFilter(); }
+
+void MCComboBox::dropPressFilter() {
+  if (pressFilter_ && plat::gui::running()) plat::gui::ws().removeFilter(pressFilter_);
+  pressFilter_ = 0;
+}
 
 // ---- drop-down link
 
 void MCComboBox::SetListScroller(ElementControl* scroller) {
   listScroller_ = scroller;
   if (scroller) scroller->SetSendEventsToObject(this);
-  host_->SendEventsToParent = true;
+  if (scroller && list()) list()->setScrollBar(0);
 }
 
 void MCComboBox::List_SetListFocus() {
@@ -44,8 +54,17 @@ void MCComboBox::List_SetListFocus() {
 // ---- list members
 
 int32_t MCComboBox::AddToList(const std::string& text) {
+  const bool wasEmpty = GetElementNumber() == 0;
   if (list()) list()->addString(text);
+  if (wasEmpty) repaintFace();
   return 0;
+}
+
+// The drop button greys while the list is empty, and shows again once it is not.
+void MCComboBox::repaintFace() {
+  if (!canvas_ || state_ == ElementState::Invisible) return;
+  paintFace();
+  PaintTextField();
 }
 
 int32_t MCComboBox::GetSelectedIndex() { return list() ? list()->currentIndex() : -1; }
@@ -71,7 +90,7 @@ std::string MCComboBox::GetElement(int32_t entry) { return list() ? list()->text
 int32_t MCComboBox::GetElementNumber() { return list() ? list()->count() : 0; }
 
 int32_t MCComboBox::RemoveFromList(int32_t entry) {
-  if (list()) list()->deleteString(entry);
+  if (list() && list()->deleteString(entry) && GetElementNumber() == 0) repaintFace();
   return 0;
 }
 
@@ -83,11 +102,23 @@ skin::Variant MCComboBox::UniversalObjectBefehl(const std::string& name, const s
   guarded([&] {
     if (t::equalsNoCase(name, "ScrollerChanged")) {
       scrollerChanged(skin::valueAt(values, 4).number());
-    } else if (t::equalsNoCase(name, "ListClick") || t::equalsNoCase(name, "ListDblClick") ||
-               t::equalsNoCase(name, "Zuklappen")) {
+    } else if (t::equalsNoCase(name, "ListClick") || t::equalsNoCase(name, "ListDblClick")) {
+      // A click on an entry chooses it, in every combo box, whether or not
+      // it has a list scroller.
+      const bool byMouse = host_->clickedByMouse();
+      const plat::Rect shown = host_->hwnd() && plat::gui::running() ? plat::gui::ws().windowRect(host_->hwnd())
+                                                                     : plat::Rect{};
+      pick(values);
+      if (byMouse) rememberClosingClick(shown);
+    } else if (t::equalsNoCase(name, "Zuklappen")) {
       pick(values);
     } else if (t::equalsNoCase(name, "ListKeyDown") && skin::valueAt(values, 1).number() == 13) {
       pick(values);
+    } else if (t::equalsNoCase(name, "ListKeyDown") && skin::valueAt(values, 1).number() == 27) {
+      closeList({skin::Variant("NOEVENT")});
+    } else if (t::equalsNoCase(name, "ListKeyDown") &&
+               MCListBoxForm::isDropDownKey(static_cast<int>(skin::valueAt(values, 1).number()))) {
+      // The list moved its selection; the key goes no further.
     } else if (t::equalsNoCase(name, "ListKeyDown") || t::equalsNoCase(name, "ListKeyUp") ||
                t::equalsNoCase(name, "ListMouseUp") || t::equalsNoCase(name, "ListMouseMove")) {
       forwardListEvent(name, values);
@@ -215,6 +246,8 @@ bool MCComboBox::MausDownCheck(int32_t mausx, int32_t mausy, int32_t, int32_t, b
 bool MCComboBox::MausUpCheck(int32_t mausx, int32_t mausy, bool) { return HitTest(mausx, mausy); }
 
 void MCComboBox::PushMe(bool DoCalls) {
+  // A combo box with nothing to offer does not open an empty list.
+  if (!isOpenState(state_) && GetElementNumber() == 0) return;
   if (isOpenState(state_)) {
     if (passive_) BStatus(ElementState::Passive);
   } else if ((state_ == ElementState::Passive || state_ == ElementState::PassiveRollover) && active_) {
@@ -261,9 +294,76 @@ void MCComboBox::placeList() {
 
 void MCComboBox::Paint() {
   guarded([&] { placeList(); });
+  paintFace();
+}
+
+void MCComboBox::paintFace() {
   if (!canvas_) return;
   MCBitmap* b = picture(state_);
   if (b) guarded([&] { b->Paint(canvas_, this, 0, 0, false, state_ == ElementState::Invisible); });
+  if (GetElementNumber() == 0 && state_ != ElementState::Invisible) guarded([&] { dimDropButton(); });
+}
+
+// An empty combo box shows its drop button greyed: it has nothing to offer.
+void MCComboBox::dimDropButton() {
+  plat::Surface* surface = canvas_->hDC();
+  if (!surface || startButton_.width <= 0 || startButton_.height <= 0) return;
+  const std::vector<uint8_t> coverage(static_cast<std::size_t>(startButton_.width * startButton_.height), 150);
+  plat::Painter p(*surface);
+  const plat::Rect r = plat::Rect::fromSize(BLeft + startButton_.left, BTop + startButton_.top, startButton_.width,
+                                            startButton_.height);
+  p.drawCoverage({r.left, r.top}, r.width(), r.height(), coverage.data(), r.width(), plat::rgb(128, 128, 128));
+  canvas_->invalidate(r);
+}
+
+// ---- presses outside the open list
+
+void MCComboBox::watchPresses() {
+  if (pressFilter_ || !plat::gui::running()) return;
+  pressFilter_ = plat::gui::ws().addFilter(0, [this](plat::gui::Message& m, plat::gui::FilterPhase phase) {
+    return phase == plat::gui::FilterPhase::Before && guardedOr(false, [&] { return press(m); });
+  });
+}
+
+void MCComboBox::rememberClosingClick(const plat::Rect& listRect) {
+  closingClick_ = {true, static_cast<uint32_t>(plat::clock::now()), listRect};
+}
+
+bool MCComboBox::press(const plat::gui::Message& m) {
+  using plat::gui::MessageType;
+  if (m.type == MessageType::MouseUp && swallowRelease_) {
+    swallowRelease_ = false;
+    return true;
+  }
+  if (m.type != MessageType::MouseDown) return false;
+  const plat::Point at{m.screenX, m.screenY};
+  // The second press of a double click on the entry that closed the list
+  // would land on whatever lies under it.
+  const bool second = closingClick_.armed && m.buttons == plat::gui::button::Left &&
+                      plat::clock::elapsed(closingClick_.time, plat::clock::now()) <= kDoubleClickMs &&
+                      closingClick_.listRect.contains(at);
+  closingClick_.armed = false;
+  if (second) {
+    swallowRelease_ = true;
+    return true;
+  }
+  auto& ws = plat::gui::ws();
+  if (!host_->hwnd() || !ws.isShown(host_->hwnd()) || ws.isDescendant(host_->hwnd(), m.hwnd)) return false;
+  // The face toggles the list itself; the list scroller scrolls it. Both lie in the scene.
+  const auto inScene = [&](int32_t left, int32_t top, int32_t width, int32_t height) {
+    if (!canvas_) return false;
+    const plat::Point corner = ws.clientToScreen(plat::gui::Hwnd(canvas_->hWnd()), {left, top});
+    return plat::Rect::fromSize(corner.x, corner.y, width, height).contains(at);
+  };
+  if (inScene(BLeft, BTop, BWidth, BHeight)) return false;
+  if (listScroller_) {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    listScroller_->GetPopUpPosition(left, top, width, height);
+    if (inScene(left, top, width, height)) return false;
+  }
+  // A press anywhere else closes the list as it was; the press goes on.
+  closeList({skin::Variant("NOEVENT")});
+  return false;
 }
 
 void MCComboBox::paintPart(const Box& part) {
@@ -328,37 +428,15 @@ void MCComboBox::SetElementStateLoud(int32_t elementState, bool Paintforceflag) 
 
 // The rollover fade: only a caller of the element contract starts it, since
 // the engine fades only elements whose sub-type says "rollover".
-void MCComboBox::StartFade() {
-  if (state_ == ElementState::Passive || state_ == ElementState::PassiveRollover)
-    SetElementState(ElementState::PassiveRollover, true);
-  else if (state_ == ElementState::Active)
-    SetElementState(ElementState::ActiveRollover, true);
-  BFadestarttime = static_cast<int32_t>(plat::clock::now());
-}
+void MCComboBox::StartFade() { combofade::start(fade()); }
 
 bool MCComboBox::DoFadeControl(int32_t actualMouseX, int32_t actualMouseY) {
-  const auto now = plat::clock::now();
-  if (HitTest(actualMouseX, actualMouseY)) {
-    BFadestarttime = static_cast<int32_t>(now);
-    return true;
-  }
-  const double elapsed = plat::clock::elapsed(static_cast<uint32_t>(BFadestarttime), now);
-  const int32_t k = t::toInt32(elapsed / kFadeBackMs * 1000.0);
-  const float f = static_cast<float>(k) / 1000.0f;
-  if (f > 1.0f) {
-    if (state_ == ElementState::PassiveRollover) SetElementState(ElementState::Passive, true);
-    else if (state_ == ElementState::ActiveRollover) SetElementState(ElementState::Active, true);
-    return false;
-  }
-  if (state_ != ElementState::PassiveRollover && state_ != ElementState::ActiveRollover) return true;
-  actualPhase_ = static_cast<int32_t>(std::floor((1.0f - f) * static_cast<float>(Phases))) + 1;
-  if (actualPhase_ < 1) {
-    actualPhase_ = 1;
-    return true;
-  }
-  if (k == 0) actualPhase_ = 1;
-  Paint();
-  return true;
+  return combofade::control(fade(), HitTest(actualMouseX, actualMouseY));
+}
+
+combofade::Element MCComboBox::fade() {
+  return {state_, Phases, BFadestarttime, actualPhase_,
+          [this](int32_t state) { SetElementState(state, true); }, [this] { Paint(); }};
 }
 
 void MCComboBox::LoadGraphics(MCSourceMaster* sourcemaster) {
@@ -412,9 +490,19 @@ void MCComboBox::CreateElement(const ElementCreateArgs& args) {
   h.CreateElement(this, tool_, interface_, elementIndex_, listBox_.left, listBox_.top,   // 9
                   listBox_.width - BWidth, listBox_.height - BHeight);
   h.comboBoxListe = true;                                                                // 10
+  // The list host reports every click to the combo box, which decides what it means.
+  h.SendEventsToParent = true;
+  // Only whole rows show, and a list longer than it shows has a scroll bar
+  // until a list scroller is linked: entries beyond the tenth were out of reach.
+  if (list()) {
+    list()->setShownArea(h.shownArea());
+    list()->setScrollBar(kScrollBarWidth);
+  }
+  watchPresses();
 }
 
 void MCComboBox::UnloadAll() {
+  dropPressFilter();
   unloadPictures({&invisible_, &passive_, &active_, &activeRollover_, &passiveRollover_});
   interface_ = nullptr;
   tool_ = nullptr;

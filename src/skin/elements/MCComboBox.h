@@ -1,9 +1,11 @@
 #pragma once
 // The combo box element: a closed face drawn from the state pictures (a text
 // field and a drop button), and a drop-down list in a list host window. A
-// press on the face opens the list (state 2) or closes it; picking an entry
-// closes it, shows the entry in the text field and sends "COMBOBOXEVENT"
-// (value0 the element index, value4 the list index). The engine's open
+// press on the face opens the list (state 2) or closes it; a click on an
+// entry, or Enter, picks it: the list closes, the entry shows in the text
+// field and "COMBOBOXEVENT" goes out (value0 the element index, value4 the
+// list index). Esc, or a press outside the list, closes it as it was. A combo
+// box without entries does not open and shows its drop button greyed. The engine's open
 // combo-list collection holds every combo whose list is open; "CloseList"
 // with "NOEVENT" closes a list and restores the last committed selection.
 #include <cstdint>
@@ -11,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/gui/Types.h"
+#include "skin/elements/ComboFade.h"
 #include "skin/elements/ElementBase.h"
 #include "skin/elements/ListMembers.h"
 #include "skin/elements/MCBitmap.h"
@@ -89,6 +93,25 @@ class MCComboBox : public ElementBase, public ListMembers, public ComboListLink 
   void closeList(const skin::VariantList& values);
   void PaintTextField();
   MCBitmap* picture(int32_t state) const;
+  void dimDropButton();
+  combofade::Element fade();
+  void repaintFace();
+  // The state picture whole, without the text.
+  void paintFace();
+  // A press outside the open list closes it; the second press of a double
+  // click that chose an entry is swallowed.
+  void watchPresses();
+  void dropPressFilter();
+  bool press(const plat::gui::Message& m);
+  void rememberClosingClick(const plat::Rect& listRect);
+  struct ClosingClick {
+    bool armed = false;
+    uint32_t time = 0;
+    plat::Rect listRect;
+  };
+  ClosingClick closingClick_;
+  bool swallowRelease_ = false;
+  int pressFilter_ = 0;
 
   std::unique_ptr<MCListBoxForm> host_;
   ElementCanvas* canvas_ = nullptr;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "skin/elements/ComboFade.h"
 #include "skin/elements/ElementBase.h"
 #include "skin/elements/ListMembers.h"
 #include "skin/elements/ListViewMembers.h"
@@ -54,6 +55,16 @@ class MCComboboxPendrel : public ElementBase, public ListViewMembers, public Lis
   void Paint() override { paintPart(-1, -1, -1, -1); }
   void SetElementState(int32_t elementState, bool Paintforceflag = false, bool fromfade = false) override;
   void SetElementStateLoud(int32_t elementState, bool Paintforceflag) override;
+  // The rollover fade, as the combo box element's, with its own hit test.
+  void StartFade() override { combofade::start(fade()); }
+  bool DoFadeControl(int32_t actualMouseX, int32_t actualMouseY) override {
+    return combofade::control(fade(), HitTest(actualMouseX, actualMouseY));
+  }
+  std::optional<int32_t> ActualPhase() override { return actualPhase_; }
+  bool ActualPhase(int32_t v) override {
+    actualPhase_ = v;
+    return true;
+  }
 
   PendrelListForm* listHost() const { return host_.get(); }
   const ListViewTables& definitions() const { return definitions_; }
@@ -71,6 +82,11 @@ class MCComboboxPendrel : public ElementBase, public ListViewMembers, public Lis
   // Hides the list and leaves the open combo lists; passive when it was active.
   void hideList();
   void readSpecials(const MCTransferbutton& record);
+  combofade::Element fade() {
+    return {state_, Phases, BFadestarttime, actualPhase_,
+            [this](int32_t state) { SetElementState(state, true); }, [this] { Paint(); }};
+  }
+  int32_t actualPhase_ = 0;
 
   std::unique_ptr<PendrelListForm> host_;
   ElementCanvas* canvas_ = nullptr;

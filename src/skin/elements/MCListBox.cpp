@@ -27,27 +27,36 @@ MCListBox::~MCListBox() {
 
 // The fields of a list fill file: a field ends at a comma or a line end; a
 // field in double quotes may hold commas and is taken without its quotes.
+// Fields are read as the system's Input # reads them: blanks before a field,
+// and after an unquoted one, are not part of it, nor is anything between a
+// closing quote and the next comma.
 std::vector<std::string> listFillFields(const std::string& text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   std::vector<std::string> fields;
   std::string field;
-  bool quoted = false, any = false;
+  bool quoted = false, wasQuoted = false, any = false;
   auto end = [&] {
+    if (!wasQuoted)
+      while (!field.empty() && blank(field.back())) field.pop_back();
     if (any) fields.push_back(field);
     field.clear();
-    any = false;
+    any = wasQuoted = false;
   };
   for (char c : text) {
-    if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if (quoted && c != '\n' && c != '\r') {
-      field += c;
+    const bool lineEnd = c == '\n' || c == '\r';
+    if (quoted && !lineEnd) {
+      if (c == '"') quoted = false;
+      else field += c;
     } else if (c == ',') {
       any = true;
       end();
-    } else if (c == '\n' || c == '\r') {
+    } else if (lineEnd) {
       quoted = false;
       end();
+    } else if (wasQuoted || (field.empty() && blank(c))) {
+      continue;
+    } else if (c == '"' && field.empty()) {
+      quoted = wasQuoted = any = true;
     } else {
       field += c;
       any = true;

@@ -118,8 +118,9 @@ void MCListBoxForm::CreateElement(ElementControl* user, MCToolBox2* toolobject, 
     List1->onDblClick = [this] { listDblClick(); };
     List1->onKeyDown = [this](int key, int shift) { listKeyDown(key, shift); };
     filter_ = ws.addFilter(List1->hwnd(), [this](plat::gui::Message& m, plat::gui::FilterPhase phase) {
-      if (phase == plat::gui::FilterPhase::Before && m.type == plat::gui::MessageType::KeyDown)
-        keyPreview(m.key, m.shift);
+      const bool before = phase == plat::gui::FilterPhase::Before;
+      if (before && m.type == plat::gui::MessageType::KeyDown) keyPreview(m.key, m.shift);
+      if (m.type == plat::gui::MessageType::MouseDown) mouseClick_ = before;
       return false;
     });
     List1->show(true);
@@ -145,6 +146,13 @@ void MCListBoxForm::CreateElement(ElementControl* user, MCToolBox2* toolobject, 
   if (user)                                                                              // 12
     ws.setWindowPos(window_, plat::gui::HwndTop, user->BLeft + xOffset, user->BTop + yOffset,
                     took.width() - kHiddenRight, took.height() - 3, plat::gui::swp::NoActivate);
+}
+
+plat::Rect MCListBoxForm::shownArea() const {
+  if (!List1 || !window_ || !plat::gui::running()) return {};
+  // The list lies at -1, -1 in the window (step 9).
+  const plat::Rect window = plat::gui::ws().clientRect(window_);
+  return plat::Rect::fromSize(1, 1, window.width(), window.height());
 }
 
 void MCListBoxForm::applyColours() {
@@ -192,7 +200,14 @@ void MCListBoxForm::listDblClick() { report("ListDblClick", {}); }
 
 void MCListBoxForm::keyPreview(int key, int shift) {
   if (comboBoxListe && isNavigationKey(key)) suppressClick_ = true;
+  // The keys an open drop-down uses act on it alone: End in the list also
+  // moved the song to its end, and Esc asked to end the program.
+  if (comboBoxListe && isDropDownKey(key)) return;
   if (interface_) interface_->KeyDown(key, shift);
+}
+
+bool MCListBoxForm::isDropDownKey(int key) {
+  return isNavigationKey(key) || key == plat::gui::vk::Return || key == plat::gui::vk::Escape;
 }
 
 void MCListBoxForm::listKeyDown(int key, int shift) {

@@ -5,7 +5,8 @@
 // scroll bar and border lie outside the window, and reports what happens in
 // the list: a click out as the element's command or to the user element;
 // double clicks and keys to the user element; every key also to the skin
-// engine's key handling, before the list sees it.
+// engine's key handling, before the list sees it, except the keys an open
+// drop-down uses.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +56,12 @@ class MCListBoxForm {
   void fillTextDefaults(const std::string& font);
 
   plat::gui::Hwnd hwnd() const { return window_; }
+  // The part of the list the window shows, in the list's own pixels.
+  plat::Rect shownArea() const;
+  // True while the list reports a click that the mouse made.
+  bool clickedByMouse() const { return mouseClick_; }
+  // The keys an open drop-down keeps to itself: the navigation keys, Enter and Esc.
+  static bool isDropDownKey(int key);
   // The style words as the window applies them to `font` (shared with the
   // other text hosts).
   static void applyStyleWords(const std::string& style, plat::listbox::ListFont& font);
@@ -75,6 +82,7 @@ class MCListBoxForm {
   std::string elementname_;
   std::string functionname_;
   bool suppressClick_ = false;
+  bool mouseClick_ = false;
   plat::gui::Hwnd window_ = 0;
   int filter_ = 0;
 };

@@ -56,7 +56,7 @@ int32_t MCTextListBox::FillListByTextfile(const std::string& path) {
   if (!plat::files::readAll(path, bytes)) return -1;
   entries_->clear();
   for (std::string& field : listFillFields(plat::text::fromCp1252(bytes))) entries_->push_back(std::move(field));
-  SetTopElement(skin::Variant(int32_t{1}));
+  showFirst();
   return static_cast<int32_t>(entries_->size());
 }
 
@@ -64,7 +64,7 @@ int32_t MCTextListBox::FillListByScanDir(const std::string& pattern, bool, const
   if (!entries_) return 0;
   entries_->clear();
   if (tool_) *entries_ = tool_->FileScanNames(pattern);
-  SetTopElement(skin::Variant(int32_t{1}));
+  showFirst();
   return static_cast<int32_t>(entries_->size());
 }
 
@@ -92,6 +92,13 @@ void MCTextListBox::show(int32_t index) {
   // An index without entry leaves the text shown as it was.
   if (MCText* t = overlay(); t && index >= 1 && index <= GetElementNumber()) t->TText(GetElement(index));
   Paint();
+}
+
+// A fill shows its first entry; an empty one still sets the top index to 1
+// and leaves the text shown as it was.
+void MCTextListBox::showFirst() {
+  if (GetElementNumber() == 0) top_ = 1;
+  else SetTopElement(skin::Variant(int32_t{1}));
 }
 
 int32_t MCTextListBox::SetTopElement(const skin::Variant& entry) {

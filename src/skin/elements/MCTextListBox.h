@@ -61,6 +61,7 @@ class MCTextListBox : public StatePictureElement, public ListMembers {
  private:
   MCText* overlay() const;
   void show(int32_t index);
+  void showFirst();
   void refreshIf(bool refresh) {
     if (refresh) RefreshElement();
   }

@@ -57,9 +57,10 @@ bool PopUpScrollForm::handle(plat::gui::Message& m) {
 void PopUpScrollForm::SetPopUpPosition(int32_t left, int32_t top) {
   originLeft_ = left;
   originTop_ = top;
+  // The window goes to the new place (it stayed where the scroller had been,
+  // so window and mouse mapping disagreed until the next showing).
   if (window_ && scroller_ && plat::gui::running())
-    plat::gui::ws().moveWindow(window_, plat::Rect::fromSize(scroller_->BLeft, scroller_->BTop, scroller_->BWidth,
-                                                             scroller_->BHeight));
+    plat::gui::ws().setWindowPos(window_, plat::gui::HwndTop, left, top, scroller_->BWidth, scroller_->BHeight, 0);
 }
 
 void PopUpScrollForm::GetPopUpPosition(int32_t& left, int32_t& top, int32_t& width, int32_t& height) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the scenes layer calls of the application core's main module: the
-// command router, the global key, mouse and drag handlers, and two refresh
+// command and event router, the global key, mouse and drag handlers, and two refresh
 // steps. The application core implements it; until then every member does
 // nothing (a command reaches no controller).
 #include <cstdint>
@@ -21,6 +21,13 @@ public:
                                     const std::string& elementName, int32_t elementIndex,
                                     const std::string& scrollerValue) {
         (void)command, (void)value, (void)elementName, (void)elementIndex, (void)scrollerValue;
+        return 0;
+    }
+    // An element's event to the controller that owns the element name's
+    // prefix (an empty name: the element's own name); 1 when a prefix matched.
+    virtual int32_t DispatchEvent(const std::string& eventName, const std::string& elementName,
+                                  int32_t elementIndex, const skin::VariantList& values) {
+        (void)eventName, (void)elementName, (void)elementIndex, (void)values;
         return 0;
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The feature controllers as the scenes layer sees them: the published
-// element indexes and state it reads and writes, and the members it calls.
+// element indexes and state it reads and writes, and the members it calls;
+// nothing else (the events of a feature's elements reach it through the
+// router, not through these views).
 // Each controller of the features layer derives from its interface here; the
 // scenes find it through the feature registry, and a controller not built
 // is a default object of its interface, which handles nothing and publishes
@@ -44,50 +46,25 @@ public:
     }
 };
 
-// The effect presets the mixer and the effects studio share.
+// The mixer and the effects studio: the page shown.
 class EffectPresetController : public FeatureController {
 public:
     using PublishedView = EffectPresetController;
-    int32_t EQ_ON_I = 0;
-    int32_t eqListIndex = 0, cListIndex = 0, eListIndex = 0, rListIndex = 0;
-    bool equalOn = false;
     std::string actualSubScene;
-
-    // Stores the effect's present settings in preset slot listIndex.
-    virtual std::string WriteString(int32_t comboIndex, int32_t listIndex) {
-        (void)comboIndex, (void)listIndex;
-        return {};
-    }
-    virtual void ReadString(int32_t comboIndex, int32_t listIndex) { (void)comboIndex, (void)listIndex; }
-    virtual std::string WriteEQString(int32_t listIndex) {
-        (void)listIndex;
-        return {};
-    }
-    virtual void ReadEQString(int32_t listIndex) { (void)listIndex; }
 };
 
 class MixerController : public EffectPresetController {
 public:
     using PublishedView = MixerController;
-    int32_t COMBOBOX_ECHO_I = 0, COMBOBOX_CHORUS_I = 0, COMBOBOX_REVERB_I = 0, COMBOBOX_EQ_I = 0;
 };
 
 class SampleEditorController : public EffectPresetController {
 public:
     using PublishedView = SampleEditorController;
-    int32_t TIMEANDTUNE_I = 0, WS_ORG_TEXT_I = 0, WS_NEW_TEXT_I = 0, NEW_TUNE_TEXT_I = 0;
-    int32_t CHORUS_COMBOBOX_I = 0, ECHO_COMBOBOX_I = 0, POWERSWEEP_COMBOBOX_I = 0, REVERB_COMBOBOX_I = 0,
-            EQ_COMBOBOX_I = 0, COMBOBOX_PRESET_I = 0;
-    int32_t pListIndex = 0, aListIndex = 0;
-    // Row of the all-effects preset table: 1 to 10 factory rows, 11 to 20 user rows.
-    int32_t allFXIndex = 0;
     bool playEditor = false;
     int32_t STOP_I = 0, METRO_I = 0, A_I = 0;
     bool isClicky = false;
     bool isA = false;
-
-    virtual void WriteAllFXPreset(int32_t row) { (void)row; }
-    virtual void ReadAllFXPreset(int32_t row) { (void)row; }
 };
 
 class StepGeneratorController : public FeatureController {
@@ -113,10 +90,6 @@ class NoiseGeneratorController : public FeatureController {
 public:
     using PublishedView = NoiseGeneratorController;
     int32_t PLAY_I = 0, STOP_I = 0;
-    int32_t INTENSITY_AND_PITCH_I = 0, LENGTH_COMBO_I = 0;
-    int32_t barListIndex = 0;
-    // Applies the bar length chosen by barListIndex.
-    virtual void CalcScrollValues() {}
 };
 
 class VoiceGeneratorController : public FeatureController {
@@ -138,7 +111,6 @@ public:
     int32_t STOP_I = 0, GRABBING_STOP_I = 0, METRO_I = 0;
     bool isClicky = false;
     std::string actualSubScene;  // "RECORDINGREC" or "RECORDINGGRAB"
-    int32_t RECORDTRACK_I = 0;
     bool secondInitFlag = false;  // set by its SecondInit
 };
 
@@ -165,7 +137,6 @@ public:
 class VideoExportController : public FeatureController {
 public:
     using PublishedView = VideoExportController;
-    int32_t A_WIDTH_I = 0, A_HEIGHT_I = 0, A_FRAMERATE_I = 0, PATH_I = 0;
     bool gabEsMichSchon = false;  // set by its SecondInit
 };
 

@@ -2,10 +2,10 @@
 
 #include <limits>
 
+#include "control/FeatureEvents.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/Guarded.h"
 #include "foundation/UB_ToolBox.h"
-#include "platform/audioengine/AudioEngine.h"
 #include "platform/text/Text.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "skin/scenes/SceneNameMatch.h"
@@ -17,26 +17,18 @@ namespace names = SceneNames;
 
 namespace {
 
-std::optional<double> numberOf(const skin::Variant& v) {
-    if (v.isNumber()) return v.number();
-    if (v.isText()) return plat::text::parseNumber(v.text());
-    return std::nullopt;
-}
-
-std::optional<int32_t> wholeOf(const skin::Variant& v) {
-    const auto n = numberOf(v);
-    if (!n) return std::nullopt;
-    return plat::text::toInt32(*n);
-}
-
 // A key code or shift state that does not fit 16 bits fails its conversion.
 std::optional<int16_t> to16(int32_t v) {
     if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) return std::nullopt;
     return static_cast<int16_t>(v);
 }
 
-// A published element index of 0 or -1 names no element.
-bool is(int32_t element, int32_t published) { return published > 0 && element == published; }
+// The events the feature that owns the element takes.
+bool isFeatureEvent(const std::string& name) {
+    for (std::string_view event : featureevents::kElementEvents)
+        if (featureevents::is(name, event)) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -127,45 +119,17 @@ skin::Variant MCCommunicationObject::Universalereignis(const std::string& EventN
     }
     // The other events name their element in Value0; one that does not is
     // outside the contract and is ignored.
-    const auto element = wholeOf(valueAt(values, 0));
+    const auto element = featureevents::wholeAt(values, 0);
     if (!element) return skin::Variant::empty();
     guarded([&] {
-        if (is("SliderChanged"))
-            sliderChanged(*element, values);
-        else if (is("LostFocus"))
-            lostFocus(*element);
-        else if (is("MouseOverEvent"))
+        if (is("MouseOverEvent"))
             mouseOver(*element);
         else if (is("MouseOutEvent"))
             mouseOut(*element);
-        else if (is("ComboBoxEvent"))
-            comboBoxEvent(*element, values);
+        else if (isFeatureEvent(EventName))
+            n_.router.DispatchEvent(EventName, "", *element, values);
     });
     return skin::Variant::empty();
-}
-
-void MCCommunicationObject::sliderChanged(int32_t element, const skin::VariantList& values) {
-    const auto x = numberOf(valueAt(values, 1));
-    const auto y = numberOf(valueAt(values, 2));
-    if (!x || !y) return;
-    FeatureRegistry& c = n_.controllers;
-    if (is(element, c.view<SampleEditorController>().TIMEANDTUNE_I))
-        c.view<SampleEditorController>().OrganizeTT(*x, *y);
-    else if (is(element, c.view<NoiseGeneratorController>().INTENSITY_AND_PITCH_I))
-        c.view<NoiseGeneratorController>().OrganizeTT(*x, *y);
-}
-
-void MCCommunicationObject::lostFocus(int32_t element) {
-    FeatureRegistry& c = n_.controllers;
-    const SampleEditorController& editor = c.view<SampleEditorController>();
-    const VideoExportController& video = c.view<VideoExportController>();
-    if (is(element, editor.WS_ORG_TEXT_I) || is(element, editor.WS_NEW_TEXT_I) || is(element, editor.NEW_TUNE_TEXT_I))
-        c.view<SampleEditorController>().TakeValues(element);
-    else if (is(element, c.view<RecordingStudioController>().RECORDTRACK_I))
-        c.view<RecordingStudioController>().TakeValues(element);
-    else if (is(element, video.A_WIDTH_I) || is(element, video.A_HEIGHT_I) || is(element, video.A_FRAMERATE_I) ||
-             is(element, video.PATH_I))
-        c.view<VideoExportController>().TakeValues(element);
 }
 
 void MCCommunicationObject::mouseOver(int32_t element) {
@@ -184,88 +148,14 @@ void MCCommunicationObject::mouseOut(int32_t element) {
     organizer_.ShowCaption(organizer_.lastButton);
 }
 
-void MCCommunicationObject::comboBoxEvent(int32_t element, const skin::VariantList& values) {
-    // A list closed without a chosen position (a close forced from outside,
-    // before a context menu for instance) changes no preset.
-    const auto chosen = wholeOf(valueAt(values, 4));
-    if (!chosen || *chosen < 0) return;
-    const int32_t position = *chosen;
-    FeatureRegistry& c = n_.controllers;
-
-    auto effectPreset = [&](EffectPresetController& owner, int32_t combo, int32_t& listIndex) {
-        owner.WriteString(combo, listIndex);
-        listIndex = position;
-        owner.ReadString(combo, listIndex);
-    };
-    auto equalizerPreset = [&](EffectPresetController& owner) {
-        owner.WriteEQString(owner.eqListIndex);
-        owner.eqListIndex = position;
-        owner.ReadEQString(owner.eqListIndex);
-        // The switch sends its own command, so the owner turns the equalizer on.
-        if (!owner.equalOn) n_.skin.SetButtonState(owner.EQ_ON_I, "active", true);
-    };
-
-    const std::string& scene = organizer_.actualScene;
-    if (equalsNoCase(scene, names::MIXER)) {
-        MixerController& mixer = c.view<MixerController>();
-        if (is(element, mixer.COMBOBOX_CHORUS_I))
-            effectPreset(mixer, element, mixer.cListIndex);
-        else if (is(element, mixer.COMBOBOX_ECHO_I))
-            effectPreset(mixer, element, mixer.eListIndex);
-        else if (is(element, mixer.COMBOBOX_REVERB_I))
-            effectPreset(mixer, element, mixer.rListIndex);
-        else if (is(element, mixer.COMBOBOX_EQ_I))
-            equalizerPreset(mixer);
-    } else if (equalsNoCase(scene, names::FXBOX)) {
-        SampleEditorController& editor = c.view<SampleEditorController>();
-        if (is(element, editor.CHORUS_COMBOBOX_I))
-            effectPreset(editor, element, editor.cListIndex);
-        else if (is(element, editor.ECHO_COMBOBOX_I))
-            effectPreset(editor, element, editor.eListIndex);
-        else if (is(element, editor.POWERSWEEP_COMBOBOX_I))
-            effectPreset(editor, element, editor.pListIndex);
-        else if (is(element, editor.REVERB_COMBOBOX_I))
-            effectPreset(editor, element, editor.rListIndex);
-        else if (is(element, editor.EQ_COMBOBOX_I))
-            equalizerPreset(editor);
-        else if (is(element, editor.COMBOBOX_PRESET_I)) {
-            // A user row (11 to 20) being left is saved first; a factory row never is.
-            if (editor.allFXIndex > 10) {
-                editor.WriteEQString(editor.eqListIndex);
-                editor.WriteAllFXPreset(editor.allFXIndex);
-            }
-            editor.aListIndex = position;
-            editor.allFXIndex = editor.aListIndex + 1;
-            editor.ReadAllFXPreset(editor.allFXIndex);
-        }
-    } else if (equalsNoCase(scene, names::NOISEGENERATOR)) {
-        NoiseGeneratorController& noise = c.view<NoiseGeneratorController>();
-        if (is(element, noise.LENGTH_COMBO_I)) {
-            noise.barListIndex = position;
-            noise.CalcScrollValues();
-        }
-    }
-}
-
 // ---------------------------------------------------------------- step matrices
 
 void MCCommunicationObject::MatrixEvent(const std::string& Elementname, int32_t elementindex, int32_t matrixElementX,
                                         int32_t matrixElementY, int32_t elementStatus,
                                         std::optional<int32_t> shortcuts) {
-    const std::string prefix = Elementname.substr(0, 3);
-    const int32_t kind = shortcuts.value_or(0);
-    FeatureRegistry& c = n_.controllers;
     guarded([&] {
-        if (equalsNoCase(prefix, "HG_"))
-            c.view<HyperGeneratorController>().MatrixEvent(Elementname, elementindex, matrixElementX, matrixElementY, elementStatus, kind);
-        else if (equalsNoCase(prefix, "BG_"))
-            c.view<BassGeneratorController>().MatrixEvent(Elementname, elementindex, matrixElementX, matrixElementY, elementStatus, kind);
-        else if (equalsNoCase(prefix, "DM_"))
-            // Straight to the engine library: pad = row - 1, step = column - 1.
-            plat::audioengine::GroovePadInMatrixToggle(matrixElementY - 1, matrixElementX - 1, elementStatus);
-        else if (equalsNoCase(prefix, "NG_"))
-            c.view<NoiseGeneratorController>().MatrixEvent(Elementname, elementindex, matrixElementX, matrixElementY, elementStatus,
-                                          kind);
+        n_.router.DispatchEvent(std::string(featureevents::kMatrix), Elementname, elementindex,
+                                {matrixElementX, matrixElementY, elementStatus, shortcuts.value_or(0)});
     });
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The one sink through which the skin engine hands what happens on the
-// surface to the application: element commands go to the command router,
-// keys, mouse and drag reports to the global handlers, step-matrix events to
-// the generators or the engine's pad toggle, and universal events to the
-// controller they concern. The skinned dialog forms' callback timer asks it
+// surface to the application: element commands and the events of feature
+// elements (slider pads, lost focus, combo boxes, step matrices) go to the
+// router, which hands them to the feature owning the element; keys, mouse and
+// drag reports go to the global handlers; the rollover events of scene
+// buttons are the scenes layer's own. The skinned dialog forms' callback timer asks it
 // to refresh the engine views of the current scene.
 #include <cstdint>
 #include <optional>
@@ -44,11 +45,8 @@ public:
                      int32_t matrixElementY, int32_t elementStatus, std::optional<int32_t> shortcuts) override;
 
 private:
-    void sliderChanged(int32_t element, const skin::VariantList& values);
-    void lostFocus(int32_t element);
     void mouseOver(int32_t element);
     void mouseOut(int32_t element);
-    void comboBoxEvent(int32_t element, const skin::VariantList& values);
     void trace(const std::string& text);
 
     SceneNeighbours n_;

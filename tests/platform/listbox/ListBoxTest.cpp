@@ -147,3 +147,65 @@ TEST_F(ListBoxTest, IndexesStopAtSixteenBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list its host cuts short: only whole rows show, the cut row cannot be
+// clicked, and a scroll bar pages and drags through the rest.
+class ShownAreaTest : public ListBoxTest {
+ protected:
+  // 20 entries in a free-height list of 8.5 rows, the host showing all but its border.
+  ListBox& cut() {
+    ListBox& l = make(false, false, 20, Rect::fromSize(10, 10, 100, 0));
+    const int h = l.rowHeight();
+    l.place(Rect::fromSize(10, 10, 100, 8 * h + h / 2));
+    l.setShownArea(Rect::fromSize(1, 1, 98, 8 * h + h / 2 - 2));
+    l.setScrollBar(12);
+    return l;
+  }
+  void pressAt(Point client, bool release = true) {
+    const Rect r = ws_->windowRect(list_->hwnd());
+    ws_->injectMouseMove(Point{r.left + client.x, r.top + client.y});
+    ws_->injectMouseButton(gui::button::Left, true);
+    if (release) ws_->injectMouseButton(gui::button::Left, false);
+    ws_->processPendingMessagesOnce();
+  }
+};
+
+TEST_F(ShownAreaTest, OnlyWholeRowsShowAndCount) {
+  ListBox& l = cut();
+  EXPECT_EQ(l.visibleRows(), 8);
+  clickRow(8);  // the cut row
+  EXPECT_EQ(clicks_, "");
+  clickRow(7);
+  EXPECT_EQ(clicks_, "7;");
+  key(vk::End);
+  EXPECT_EQ(l.topIndex(), 12);  // the last entry on the last whole row
+}
+
+TEST_F(ShownAreaTest, TheScrollBarPagesAndDragsWithoutChoosing) {
+  ListBox& l = cut();
+  ASSERT_TRUE(l.scrollBarShown());
+  const Rect bar = l.scrollBarRect();
+  EXPECT_EQ(bar.right, 99);
+  pressAt({bar.left + 4, bar.bottom - 2});
+  EXPECT_EQ(l.topIndex(), 7);  // a page is one row short of the rows shown
+  pressAt({bar.left + 4, bar.top + 1});
+  EXPECT_EQ(l.topIndex(), 0);
+  // The thumb dragged to the bottom shows the last entries.
+  pressAt({bar.left + 4, bar.top + 2}, false);
+  const Rect r = ws_->windowRect(list_->hwnd());
+  ws_->injectMouseMove(Point{r.left + bar.left + 4, r.top + bar.bottom + 40});
+  ws_->injectMouseButton(gui::button::Left, false);
+  ws_->processPendingMessagesOnce();
+  EXPECT_EQ(l.topIndex(), 12);
+  EXPECT_EQ(clicks_, "");
+  EXPECT_EQ(l.currentIndex(), -1);
+  // With no more entries than rows there is no bar, and its place is a row's.
+  while (l.count() > 8) l.deleteString(l.count() - 1);
+  EXPECT_FALSE(l.scrollBarShown());
+  pressAt({bar.left + 4, 3});
+  EXPECT_EQ(clicks_, "0;");
+}
+
+}  // namespace

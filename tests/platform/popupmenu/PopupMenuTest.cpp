@@ -135,7 +135,7 @@ class ContextListTest : public PopupMenuTest {
   std::vector<int> answers_;
 };
 
-TEST_F(ContextListTest, AnswersOnceWithTheRowClickedOrMovedToOrNoneOnAPressOutside) {
+TEST_F(ContextListTest, AnswersOnceWithTheRowClickedOrChosenByKeysOrNoneOnEscOrAPressOutside) {
   {
     auto l = list();
     const Rect r = ws_->windowRect(l->list().hwnd());
@@ -144,20 +144,33 @@ TEST_F(ContextListTest, AnswersOnceWithTheRowClickedOrMovedToOrNoneOnAPressOutsi
     ws_->processPendingMessagesOnce();
     EXPECT_EQ(answers_, std::vector<int>{1});
   }
-  answers_.clear();
-  {
+  // The arrow keys only move the selection (running the entry moved to ran
+  // entries the user passed over); Enter chooses, Esc closes without a choice.
+  struct Case {
+    std::vector<int> keys;
+    std::vector<int> answers;
+  } cases[] = {
+      {{vk::Down}, {}},
+      {{vk::Down, vk::Down, vk::Up, vk::Down, vk::Return}, {1}},
+      {{vk::Down, vk::Escape}, {-1}},
+      {{vk::Down, vk::Return, vk::Escape}, {0}},
+  };
+  for (const Case& c : cases) {
+    answers_.clear();
     auto l = list();
-    keys({vk::Down});
+    keys(c.keys);
     ws_->processPendingMessagesOnce();
-    EXPECT_EQ(answers_, std::vector<int>{0}) << "an arrow key answers at once with the new row";
+    EXPECT_EQ(answers_, c.answers) << c.keys.size() << " keys";
   }
-  answers_.clear();
-  {
+  // A press outside after the keys moved the selection chooses nothing.
+  for (bool moved : {false, true}) {
+    answers_.clear();
     auto l = list();
+    if (moved) keys({vk::Down});
     clickAt({5, 5});
     ws_->processPendingMessagesOnce();
     ws_->processPendingMessagesOnce();
-    EXPECT_EQ(answers_, std::vector<int>{-1});
+    EXPECT_EQ(answers_, std::vector<int>{-1}) << moved;
   }
 }
 

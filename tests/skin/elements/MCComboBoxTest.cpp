@@ -162,16 +162,111 @@ TEST_F(ComboBoxTest, KeysMoveTheSelectionAndEnterPicks) {
   EXPECT_EQ(skin::valueAt(e, 1).number(), 13);
 }
 
-TEST_F(ComboBoxTest, WithoutAScrollerAClickOnlySelectsAndTheButtonCloses) {
+// A click on an entry of a combo box without a list scroller only selected
+// it and sent the list's command; the list stayed open.
+TEST_F(ComboBoxTest, WithoutAScrollerAClickChoosesToo) {
   MCComboBox& c = build(5);
   c.PushMe(false);
   c.host().SetSelectedIndex(2, true);
-  EXPECT_EQ(master.commands.size(), 1u);
-  EXPECT_EQ(master.commands[0].befehlvalue, "ListClicked");
-  EXPECT_TRUE(listShown());
-  c.PushMe(false);  // the drop button: "Zuklappen"
+  EXPECT_TRUE(master.commands.empty());
   EXPECT_FALSE(listShown());
   EXPECT_EQ(picks(), std::vector<int>{2});
+  EXPECT_EQ(c.lastListIndex(), 2);
+}
+
+// End in an open list also moved the song to its end, and Esc asked to end
+// the program: the keys an open list uses stay with it.
+TEST_F(ComboBoxTest, TheKeysOfAnOpenListActOnTheListOnly) {
+  namespace vk = plat::gui::vk;
+  struct Case {
+    int key;
+    int selectedAfter;  // committed entry 1, the list at entry 2
+    bool open;
+    std::vector<int> picked;
+    bool reachesTheProgram;
+  } cases[] = {
+      {vk::End, 4, true, {}, false},    {vk::Home, 0, true, {}, false},     {vk::Next, 4, true, {}, false},
+      {vk::Up, 1, true, {}, false},     {vk::Escape, 1, false, {}, false}, {vk::Return, 2, false, {2}, false},
+      {'A', 2, true, {}, true},
+  };
+  for (const Case& k : cases) {
+    master.events.clear();
+    master.keysDown.clear();
+    MCComboBox& c = build(5);
+    c.SetSelectedElementSilent(1);
+    c.PushMe(false);
+    c.host().SetSelectedIndex(2, false);
+    ws->injectKey(k.key, true);
+    ws->processPendingMessagesOnce();
+    EXPECT_EQ(c.GetSelectedIndex(), k.selectedAfter) << k.key;
+    EXPECT_EQ(listShown(), k.open) << k.key;
+    EXPECT_EQ(picks(), k.picked) << k.key;
+    EXPECT_EQ(!master.keysDown.empty(), k.reachesTheProgram) << k.key;
+    EXPECT_TRUE(master.commands.empty()) << k.key;
+  }
+}
+
+TEST_F(ComboBoxTest, APressOutsideClosesTheListAsItWasAndGoesOn) {
+  std::vector<plat::Point> scenePresses;
+  ws->setHandler(scene, [&](plat::gui::Message& m) {
+    if (m.type == plat::gui::MessageType::MouseDown) scenePresses.push_back({m.x, m.y});
+    return m.type == plat::gui::MessageType::MouseDown;
+  });
+  MCComboBox& c = build(5);
+  c.SetSelectedElementSilent(1);
+  c.PushMe(false);
+  c.host().SetSelectedIndex(3, false);
+  auto press = [&](plat::Point at) {
+    ws->injectMouseMove(at);
+    ws->injectMouseButton(plat::gui::button::Left, true);
+    ws->injectMouseButton(plat::gui::button::Left, false);
+    ws->processPendingMessagesOnce();
+  };
+  press({300, 250});
+  EXPECT_FALSE(listShown());
+  EXPECT_EQ(c.GetSelectedIndex(), 1);
+  EXPECT_TRUE(picks().empty());
+  EXPECT_TRUE(open.items().empty());
+  EXPECT_EQ(scenePresses.size(), 1u);  // the press still reaches what it landed on
+}
+
+// The first press of a double click chose the entry and closed the list; the
+// second landed on whatever lay under it.
+TEST_F(ComboBoxTest, TheSecondPressOfADoubleClickOnAnEntryGoesNowhere) {
+  int scenePresses = 0;
+  ws->setHandler(scene, [&](plat::gui::Message& m) {
+    if (m.type == plat::gui::MessageType::MouseDown) ++scenePresses;
+    return false;
+  });
+  MCComboBox& c = build(5);
+  c.PushMe(false);
+  const plat::Rect r = ws->windowRect(c.host().List1->hwnd());
+  const plat::Point entry3{r.left + 5, r.top + 3 * c.host().List1->rowHeight() + 4};
+  auto click = [&] {
+    ws->injectMouseMove(entry3);
+    ws->injectMouseButton(plat::gui::button::Left, true);
+    ws->injectMouseButton(plat::gui::button::Left, false);
+    ws->processPendingMessagesOnce();
+  };
+  click();
+  click();
+  EXPECT_EQ(picks(), std::vector<int>{3});
+  EXPECT_EQ(scenePresses, 0);
+  // Later, a press there is an ordinary press again.
+  plat::clock::advance(600);
+  click();
+  EXPECT_EQ(scenePresses, 1);
+}
+
+TEST_F(ComboBoxTest, AComboBoxWithoutEntriesDoesNotOpen) {
+  MCComboBox& c = build(0);
+  EXPECT_TRUE(c.MausDownCheck(115, 30, 1, 0));
+  EXPECT_EQ(c.BStatus(), ElementState::Passive);
+  EXPECT_FALSE(listShown());
+  EXPECT_TRUE(open.items().empty());
+  c.AddToList("only");
+  c.PushMe(false);
+  EXPECT_TRUE(listShown());
 }
 
 TEST_F(ComboBoxTest, TheButtonWithNothingSelectedReportsNoneAndLeavesTheListOpen) {
@@ -240,7 +335,8 @@ TEST_F(ComboBoxTest, ListReportsGoOutAsTheComboBoxsOwnEvents) {
   const skin::Variant S("MIXER");
   const skin::Variant N("MX_EQPRESET");
   for (const Case& k : {
-           Case{"ListKeyDown", {7, 40, 1, S, 2, N}, {7, 40, 1, S, 2, N}},
+           // (the keys the open list uses itself go no further: see above)
+           Case{"ListKeyDown", {7, 65, 1, S, 2, N}, {7, 65, 1, S, 2, N}},
            Case{"listkeyup", {7, 38, 2, S, 2, N}, {7, 38, 2, S, 2, N}},
            Case{"ListMouseUp", {7, 1, 0, 12.5, 30, S, 2, N}, {7, 1, 0, 12.5, 30, S, 2, N}},
            Case{"ListMouseMove", {7, 0, 4, 3, 4, S, 2, N}, {7, 0, 4, 3, 4, S, 2, N}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeAppMaster.h"
+#include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
@@ -121,6 +122,26 @@ TEST_F(ListViewComboTest, OnlyTheStartButtonIsHit) {
   };
   for (const Case k : {Case{115, 30, true}, {50, 30, false}, {110, 20, false}, {130, 30, false}, {111, 21, true}})
     EXPECT_EQ(c.MausMoveCheck(k.x, k.y), k.hit) << k.x << "," << k.y;
+}
+
+// It had no rollover fade of its own: StartFade and DoFadeControl did nothing.
+TEST_F(ListViewComboTest, RolloverFadeReturnsToTheRestingStateAfterThePointerLeft) {
+  plat::clock::useFakeClock(1000);
+  for (const int32_t from : {ElementState::Passive, ElementState::Active}) {
+    MCComboboxPendrel& c = build(3);
+    c.Phases = 4;
+    c.SetElementState(from, true);
+    c.StartFade();
+    EXPECT_EQ(c.BStatus(), from + 1) << from;  // its rollover state
+    plat::clock::advance(500);
+    EXPECT_TRUE(c.DoFadeControl(115, 30)) << from;  // over its start button: the fade starts again
+    plat::clock::advance(120);
+    EXPECT_TRUE(c.DoFadeControl(300, 200)) << from;
+    EXPECT_EQ(c.ActualPhase(), 3) << from;
+    plat::clock::advance(130);
+    EXPECT_FALSE(c.DoFadeControl(300, 200)) << from;
+    EXPECT_EQ(c.BStatus(), from) << from;
+  }
 }
 
 TEST_F(ListViewComboTest, AClickOnAnItemClosesWithItsText) {

@@ -244,6 +244,23 @@ TEST_F(ListBoxTest, EntriesAddRemoveAndScrollWithWrapAround) {
   EXPECT_EQ(l.GetTopelement(), "entry 1");
 }
 
+// A blank after a comma began the next entry: " two, three" and " four".
+TEST(ListFillFields, BlanksAroundAFieldAreNotPartOfIt) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {"one, \"two, three\", four", {"one", "two, three", "four"}},
+      {"one,\"two, three\",four", {"one", "two, three", "four"}},
+      {"  a  ,\t b\r\n c ", {"a", "b", "c"}},
+      {"\" kept inside \"  , x", {" kept inside ", "x"}},
+      {"a b,,c", {"a b", "", "c"}},
+      {"\"q\" tail,next", {"q", "next"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(listFillFields(c.line), c.fields) << c.line;
+}
+
 TEST_F(ListBoxTest, FillFromATextFileByFieldsAndFailCleanlyOnAMissingOne) {
   testsupport::TempDir dir;
   plat::files::setRoot(dir.path());

@@ -167,6 +167,22 @@ TEST_F(TextListBoxTest, FillFromAFolderListing) {
   EXPECT_EQ(l.GetTopIndex(), 1);
 }
 
+// A fill that found nothing left the top index where it was.
+TEST_F(TextListBoxTest, AnEmptyFillSetsTheTopIndexToOneAndKeepsTheShownText) {
+  testsupport::TempDir dir;
+  plat::files::setRoot(dir.path());
+  dir.write("c/empty.txt", "");
+  dir.write("c/none/notes.txt", "x");
+  MCTextListBox& l = build({"kept"});
+  EXPECT_EQ(l.GetTopIndex(), 0);
+  EXPECT_EQ(l.FillListByTextfile("C:\\empty.txt"), 0);
+  EXPECT_EQ(l.GetTopIndex(), 1);
+  l.SetTopElementUp(0);  // an empty list keeps it
+  EXPECT_EQ(l.FillListByScanDir("C:\\none\\*.wav", true, ""), 0);
+  EXPECT_EQ(l.GetTopIndex(), 1);
+  EXPECT_EQ(l.ShownText(), "from the picture");
+}
+
 TEST_F(TextListBoxTest, SpecialsAndSettersWorkOnThePicturesText) {
   struct Case {
     const char* key;

@@ -88,6 +88,16 @@ TEST_F(PopUpTest, OpenedUnderTheCursorOnItsHead) {
   EXPECT_EQ(ws->cursorPos(), (plat::Point{300, 200}));
 }
 
+TEST_F(PopUpTest, MovingThePopUpMovesItsWindowThereWhileHidden) {
+  scroller.Paint();
+  scroller.SetPopUpPosition(300, 40);
+  EXPECT_FALSE(ws->isVisible(popUp()));
+  EXPECT_EQ(ws->placement(popUp()), plat::Rect::fromSize(300, 40, 20, 120));
+  int32_t l = 0, t = 0, w = 0, h = 0;
+  scroller.GetPopUpPosition(l, t, w, h);
+  EXPECT_EQ((std::vector<int32_t>{l, t, w, h}), (std::vector<int32_t>{300, 40, 20, 120}));
+}
+
 TEST_F(PopUpTest, OpenedAtAPlaceItsPressesLandInSceneCoordinates) {
   scroller.Paint();
   scroller.SetPopUpPosition(200, 100);

@@ -184,6 +184,16 @@ public:
                              int16_t, const std::string& n, int32_t i) override {
         mouse("OrganizeOLEDragOver", b, s, x, y, n, i);
     }
+    int32_t DispatchEvent(const std::string& e, const std::string& n, int32_t i,
+                          const skin::VariantList& values) override {
+        std::string line = "DispatchEvent " + e + "|" + n + "|" + std::to_string(i) + "|";
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            const skin::Variant& v = values[k];
+            line += (k ? "," : "") + (v.isText() ? "'" + v.text() + "'" : plat::text::numberToText(v.number()));
+        }
+        log.push_back(line);
+        return 1;
+    }
     void RefreshKeys() override { log.push_back("RefreshKeys"); }
     void RefreshMatrixDisplays() override { log.push_back("RefreshMatrixDisplays"); }
 
@@ -203,14 +213,6 @@ class Noted : public Base {
 public:
     Noted(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
     void SecondInit() override { note("SecondInit"); }
-    void TakeValues(int32_t e) override { note("TakeValues " + std::to_string(e)); }
-    void OrganizeTT(double x, double y) override {
-        note("OrganizeTT " + plat::text::numberToText(x) + " " + plat::text::numberToText(y));
-    }
-    int32_t MatrixEvent(const std::string& n, int32_t e, int32_t x, int32_t y, int32_t s, int32_t k) override {
-        note("MatrixEvent " + n + " " + joined({e, x, y, s, k}));
-        return 0;
-    }
 
 protected:
     void note(const std::string& what) { log_->push_back(name_ + "." + what); }
@@ -218,39 +220,10 @@ protected:
     Log* log_;
 };
 
-template <class Base>
-class NotedPresets : public Noted<Base> {
-public:
-    using Noted<Base>::Noted;
-    std::string WriteString(int32_t c, int32_t l) override {
-        this->note("WriteString " + joined({c, l}));
-        return {};
-    }
-    void ReadString(int32_t c, int32_t l) override { this->note("ReadString " + joined({c, l})); }
-    std::string WriteEQString(int32_t l) override {
-        this->note("WriteEQString " + std::to_string(l));
-        return {};
-    }
-    void ReadEQString(int32_t l) override { this->note("ReadEQString " + std::to_string(l)); }
-};
-
 class NotedArranger : public Noted<ArrangerController> {
 public:
     using Noted::Noted;
     void TuStop() override { note("TuStop"); }
-};
-
-class NotedSampleEditor : public NotedPresets<SampleEditorController> {
-public:
-    using NotedPresets::NotedPresets;
-    void WriteAllFXPreset(int32_t row) override { note("WriteAllFXPreset " + std::to_string(row)); }
-    void ReadAllFXPreset(int32_t row) override { note("ReadAllFXPreset " + std::to_string(row)); }
-};
-
-class NotedNoise : public Noted<NoiseGeneratorController> {
-public:
-    using Noted::Noted;
-    void CalcScrollValues() override { note("CalcScrollValues"); }
 };
 
 class NotedPool : public Noted<SamplePoolController> {
@@ -425,13 +398,13 @@ protected:
     qb_AudioProxy& proxy = world.services().proxy;
     FeatureRegistry controllers;
     NotedArranger arranger{"qb_Arranger", &log};
-    NotedPresets<MixerController> mixer{"qb_Mixer", &log};
-    NotedSampleEditor editor{"qb_SampleEditor", &log};
+    Noted<MixerController> mixer{"qb_Mixer", &log};
+    Noted<SampleEditorController> editor{"qb_SampleEditor", &log};
     NotedRecording studio{"qb_RecordingStudio", &log};
     NotedVoice voice{"qB_VoiceGenerator", &log};
     Noted<HyperGeneratorController> hyper{"qb_HyperGenerator", &log};
     Noted<BassGeneratorController> bass{"qb_BassGenerator", &log};
-    NotedNoise noise{"qb_NoiseGenerator", &log};
+    Noted<NoiseGeneratorController> noise{"qb_NoiseGenerator", &log};
     Noted<DrumPadsController> pads{"qb_DrumPads", &log};
     Noted<DrumMatrixController> matrix{"qb_DrumMatrix", &log};
     Noted<Studio3DController> studio3D{"qb_3DStudio", &log};

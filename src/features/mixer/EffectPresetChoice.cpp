@@ -1,0 +1,17 @@
+#include "features/mixer/EffectPresetChoice.h"
+
+#include "skin/engine/SkinEngineFacade.h"
+
+void EffectPresetChoice::chooseEffectPreset(int32_t comboIndex, int32_t& listIndex, int32_t position) {
+  WriteString(comboIndex, listIndex);
+  listIndex = position;
+  ReadString(comboIndex, listIndex);
+}
+
+void EffectPresetChoice::chooseEqualizerPreset(int32_t position, SkinEngineFacade& skin) {
+  WriteEQString(eqListIndex);
+  eqListIndex = position;
+  ReadEQString(eqListIndex);
+  // The switch sends its own command, so the owner turns the equalizer on.
+  if (!equalOn) skin.SetButtonState(EQ_ON_I, "active", true);
+}
