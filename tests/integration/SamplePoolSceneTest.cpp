@@ -200,6 +200,9 @@ TEST_F(PoolScene, TheExplorerPaneListsTheSampleFolderAndPreListensAPick) {
   ASSERT_TRUE(ws.isShown(host.hWnd()));
   EXPECT_TRUE(pool().explorerDa);
   EXPECT_EQ(main->dragWindow().sampleMode, 1);
+  MCAppMaster2& m = *main->appMaster();
+  EXPECT_EQ(m.GetButtonState(m.GetElementIndex("SP_EXPLORER")), "active") << "the pane shown is lit";
+  EXPECT_EQ(m.GetButtonState(m.GetElementIndex("SP_BEATS")), "passive") << "and no category";
   plat::explorer::QBExplorer& qbe = host.qbe();
   EXPECT_EQ(qbe.folder(), "C:\\Quelbo\\Morvel4\\QSB\\");
   const auto& entries = qbe.entries();

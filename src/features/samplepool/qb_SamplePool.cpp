@@ -451,6 +451,9 @@ void qb_SamplePool::setDragMode(int32_t mode) { guarded([&] { app_.main().SetDra
 void qb_SamplePool::paneClick(int32_t elementIndex) {
   int32_t& slot = lastPoolButton_[F::kMainFamily];
   lightCategory(0);
+  // The pane shown is the lit one.
+  const int32_t other = elementIndex == WWWARCHIVE_I ? EXPLORER_I : WWWARCHIVE_I;
+  if (other > 0) guarded([&] { app_.skinEngine().SetButtonStateSilent(other, "passive", true); });
   if (elementIndex == WWWARCHIVE_I) {
     if (!archivInit_) guarded([&] { InitArchiv(); });
     if (slot == elementIndex) return;
