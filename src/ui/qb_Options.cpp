@@ -34,6 +34,7 @@ void qb_Options::FirstInit() {
       {"OB_BACKGROUND", &BACKGROUND_I},
       {"OB_LABEL_PATH", &LABEL_PATH_I},
       {"OB_TITLEMOVER", &TITLEMOVER_I},
+      {"OB_ABOUT", &ABOUT_I},
   });
 }
 
@@ -89,6 +90,11 @@ int32_t qb_Options::TakeCommand(const std::string&, const std::string&, const st
   } else if (e == STARTSHORTCUT_I) {
     busy();
     guarded([&] { app_.organizer().ShowShorts(); });
+  } else if (e == ABOUT_I) {
+    // The about page shows over the main scene, so the options give way to it.
+    busy();
+    guarded([&] { app_.organizer().ShowOptions(); });
+    guarded([&] { app_.organizer().SzenenUmschalten("IMPRESSUM"); });
   } else if (e == BROWSE_I) {
     busy();
     guarded([&] { app_.features.named("qb_Arranger").OrganizeContextMenu("K_STYLE"); });

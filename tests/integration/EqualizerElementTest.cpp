@@ -1,6 +1,6 @@
-// The mixer's equalizer in the running program: its bands move with the
-// mouse, the screen shows the moved knob, and the change is kept under the
-// element's name.
+// The mixer's equalizer curve in the running program: it shows the ten
+// faders, its bands move with the mouse and move their faders, the screen
+// shows the moved knob, and the change is kept under the element's name.
 #include <string>
 
 #include "ProgramFixture.h"
@@ -18,6 +18,11 @@ class EqualizerElementTest : public ProgramTest {
   MCAppMaster2& master() { return *main->appMaster(); }
   int32_t eqIndex() { return master().GetElementIndex("MX_EQUALIZER"); }
   std::string band(int b) { return master().GetEQValue(b, eqIndex()); }
+  // The mixer's fader of band b (0 to 9), "MX_EQ_01" to "MX_EQ_10".
+  int32_t fader(int b) {
+    const std::string name = std::string(b < 9 ? "MX_EQ_0" : "MX_EQ_") + std::to_string(b + 1);
+    return master().GetScrollerValue(master().GetElementIndex(name));
+  }
   void openBooster() {
     started();
     main->features().find<qb_Mixer>()->actualSubScene = "MIXERBOOSTER";
@@ -34,7 +39,8 @@ TEST_F(EqualizerElementTest, TheBandsMoveWithTheMouse) {
   ASSERT_GT(eqIndex(), 0);
   auto* eq = dynamic_cast<MCEQ*>(master().element(eqIndex()));
   ASSERT_NE(eq, nullptr);
-  EXPECT_EQ(band(3), "500");  // the skin's starting values
+  // The curve shows the mixer's ten faders, and a band dragged moves its fader.
+  EXPECT_EQ(band(3), std::to_string(fader(3)));
   const plat::Rect r = plat::gui::ws().windowRect(eq->host()->control()->hwnd());
   ASSERT_TRUE(plat::gui::ws().isShown(eq->host()->control()->hwnd()));
   const int x3 = r.left + (3 * r.width() / 10 + 4 * r.width() / 10) / 2;  // band 3's track
@@ -47,7 +53,9 @@ TEST_F(EqualizerElementTest, TheBandsMoveWithTheMouse) {
   ASSERT_TRUE(runFor(600));
   EXPECT_EQ(band(3), "1000");
   EXPECT_EQ(band(7), "0");
-  EXPECT_EQ(band(5), "500");
+  EXPECT_EQ(fader(3), 1000);
+  EXPECT_EQ(fader(7), 0);
+  EXPECT_EQ(band(5), std::to_string(fader(5))) << "the others stay";
   // The screen shows band 3's knob at the top and no longer at the middle.
   const plat::Surface& screen = plat::gui::ws().screen();
   const plat::Pixel knob = plat::fromColorref(0xF1D6AE);
@@ -56,5 +64,7 @@ TEST_F(EqualizerElementTest, TheBandsMoveWithTheMouse) {
   EXPECT_EQ(screen.at(x7, r.top + plat::equalizer::knobY(0.0f, r.height())), knob);
   // Kept under the element's name in the mix's settings group.
   MCPersistanceMaster2& store = *master().GetPersistenzmaster();
-  EXPECT_EQ(store.GetPersistantValue("MX_EQUALIZER", 5), "500$%$500$%$500$%$1000$%$500$%$500$%$500$%$0$%$500$%$500");
+  std::string kept;
+  for (int b = 0; b < 10; ++b) kept += (b ? "$%$" : "") + band(b);
+  EXPECT_EQ(store.GetPersistantValue("MX_EQUALIZER", 5), kept);
 }

@@ -2,6 +2,8 @@
 // space in the arranger's track window opens its menu, a click on an entry
 // reaches the arranger as "Kontextmenu" with the entry's key; a main-scene
 // button rested on shows its quicktip, which goes when the pointer moves on.
+// Every other scene's work area opens that scene's own menu on a right press,
+// and its entries run.
 #include "ProgramFixture.h"
 
 using namespace programtest;
@@ -82,6 +84,51 @@ TEST_F(MenusAndQuicktips, RestingOnAMainSceneButtonShowsItsQuicktipAndMovingOnHi
   script("move " + at(nearBottomRight("MA_TRACKWINDOW", 300, 200)) + "\n");
   ASSERT_TRUE(runFor(100));
   EXPECT_FALSE(skin().Quicktip.Visible);
+}
+
+TEST_F(MenusAndQuicktips, EachScenesWorkAreaOpensItsOwnMenuOnARightPress) {
+  ready();
+  struct Case {
+    const char* scene;
+    const char* page;  // a button clicked after the switch (the mixer's shows its page), or none
+    const char* background;
+    const char* menu;
+    int entries;
+  };
+  for (const Case& c : {Case{"MIXER", "MA_MIXER", "MX_EFF_BACKGROUND", "MA_MIXER_CM", 4},
+                        Case{"FXBOX", nullptr, "FX_BACKGROUND", "MA_SAMPLEEDITOR_CM", 2},
+                        Case{"RECORDINGSTUDIO", nullptr, "RS_BACKGROUND", "MA_RECORDINGSTUDIO_CM", 3},
+                        Case{"ANIMATOR", nullptr, "AN_BACKGROUND", "MA_DREIDSTUDIO_CM", 2},
+                        Case{"VOICEGENERATOR", nullptr, "VG_BACKGROUND", "MA_VOICEGENERATOR_CM", 4},
+                        Case{"GrooveGenerator", nullptr, "DP_BACKGROUND", "MA_GROOVEGENERATOR_CM", 1},
+                        Case{"GrooveGenerator", "DP_GG_MATRIX", "DM_BACKGROUND", "MA_GROOVEGENERATOR_CM", 1},
+                        Case{"HYPERGENERATOR", nullptr, "HG_BACKGROUND", "MA_HYPERGENERATOR_CM", 1},
+                        Case{"BASSGENERATOR", nullptr, "BG_BACKGROUND", "MA_BASSGENERATOR_CM", 1},
+                        Case{"NOISEGENERATOR", nullptr, "NG_BACKGROUND", "MA_NOISEGENERATOR_CM", 2}}) {
+    SCOPED_TRACE(c.background);
+    showScene(c.scene, c.page);
+    log.clear();
+    chooseFromMenu(freeSpot(c.background), 0, c.entries);
+    EXPECT_TRUE(logged(std::string("|Kontextmenu||") + c.menu + "|")) << ::testing::PrintToString(entries("TakeCommand"));
+  }
+}
+
+TEST_F(MenusAndQuicktips, TheMixersMenuResetsItAndTheNoiseGeneratorsLoadsASet) {
+  ready();
+  showScene("MIXER", "MA_MIXER");
+  script("click " + at(centreOf("MX_ECHO_ON")) + "\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  const int32_t echo = skin().GetElementIndex("MX_ECHO_ON");
+  ASSERT_EQ(skin().GetButtonState(echo), "active");
+  testsupport::ProgramWorld::forgetEngineCalls();
+  chooseFromMenu(freeSpot("MX_EFF_BACKGROUND"), 4, 4);  // "Reset mixer"
+  const Log calls = engineCalls({"SendProxyCommand"});
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "SendProxyCommand,ResetMixer,0"), calls.end());
+  EXPECT_EQ(skin().GetButtonState(echo), "passive") << "the echo is off again";
+
+  showScene("NOISEGENERATOR");
+  chooseFromMenu(freeSpot("NG_BACKGROUND"), 1, 2);
+  EXPECT_NE(dialog("MA_UNIDLG_LOADSET", "Load noise set"), 0u) << "the set dialog shows";
 }
 
 }  // namespace

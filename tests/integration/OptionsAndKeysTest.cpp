@@ -105,15 +105,16 @@ TEST_F(OptionsAndKeysTest, TheShortcutHelpPagesAndTheAboutPageGoesWithTheMouse) 
   clickOn("OB_STARTSHORTCUT");
   EXPECT_EQ(help.currentPage, 4) << "opened again on the page last seen";
 
-  script("move 640 400\nwait 100\n");
-  ASSERT_TRUE(runFor(200));
-  main->organizer().SzenenUmschalten("IMPRESSUM");
-  ASSERT_TRUE(runFor(200));
+  // The about page opens from the options' "About Quelbo" (the options are still open).
+  clickOn("SC_CLOSE");
+  const plat::Point about = centreOf("OB_ABOUT");
+  script("click " + std::to_string(about.x) + " " + std::to_string(about.y) + "\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
   EXPECT_TRUE(main->state().AboutPageShown);
-  script("move 660 410\nwait 100\n");
+  script("move " + std::to_string(about.x + 20) + " " + std::to_string(about.y + 10) + "\nwait 100\n");
   ASSERT_TRUE(runFor(200));
   EXPECT_TRUE(main->state().AboutPageShown) << "a small move keeps it";
-  script("move 760 500\nwait 100\n");
+  script("move " + std::to_string(about.x - 120) + " " + std::to_string(about.y - 100) + "\nwait 100\n");
   ASSERT_TRUE(runFor(200));
   EXPECT_FALSE(main->state().AboutPageShown);
 }

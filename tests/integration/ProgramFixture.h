@@ -108,6 +108,15 @@ class ProgramTest : public ::testing::Test {
     return true;
   }
 
+  // A scene switched to as its button would, then `button` (a page tab, or
+  // none) clicked, and drawn.
+  void showScene(const std::string& name, const char* button = nullptr) {
+    main->organizer().SzenenUmschalten(name);
+    ASSERT_TRUE(runFor(300));
+    if (button == nullptr) return;
+    script("click " + pointText(centreOf(button)) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
   // The centre of an element in screen pixels, in its own scene's window.
   plat::Point centreOf(const std::string& elementName) { return pointIn(elementName, 0.5, 0.5); }
   // A point of an element at fractions of its width and height from its top left.
@@ -125,16 +134,44 @@ class ProgramTest : public ::testing::Test {
   static std::string pointText(plat::Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
   // The arranger's menu opened on the track window, and its entry `row` (1 to 7) clicked.
-  void menuEntry(int row) {
-    script("move " + pointText(centreOf("MA_TRACKWINDOW")) + "\ndown right\nup right\nwait 100\n");
-    ASSERT_TRUE(runFor(300));
+  void menuEntry(int row) { chooseFromMenu(centreOf("MA_TRACKWINDOW"), row, 7); }
+  // A point of the scene that only its background covers, in screen pixels.
+  plat::Point freeSpot(const std::string& background) {
+    MCAppMaster2& m = *main->appMaster();
+    const int32_t bg = m.GetElementIndex(background);
+    const std::string scene = m.ElementRecords[std::size_t(bg)]->scene;
+    const ElementControl* whole = m.element(bg);
+    const auto window = static_cast<plat::gui::Hwnd>(m.sceneWindow(m.GetSceneIndex(scene))->hWnd());
+    auto& ws = plat::gui::ws();
+    for (int32_t y = whole->BTop + 6; y < whole->BTop + whole->BHeight; y += 6)
+      for (int32_t x = whole->BLeft + 6; x < whole->BLeft + whole->BWidth; x += 6) {
+        bool covered = false;
+        for (std::size_t i = 1; i < m.ElementRecords.size() && !covered; ++i) {
+          const ElementControl* e = m.element(int32_t(i));
+          covered = int32_t(i) != bg && e != nullptr && m.ElementRecords[i] &&
+                    plat::text::equalsNoCase(m.ElementRecords[i]->scene, scene) && x >= e->BLeft - 2 &&
+                    x <= e->BLeft + e->BWidth + 2 && y >= e->BTop - 2 && y <= e->BTop + e->BHeight + 2;
+        }
+        const plat::Point p = ws.clientToScreen(window, {x, y});
+        if (!covered && ws.windowFromPoint(p) == window) return p;
+      }
+    ADD_FAILURE() << "no free spot in " << scene;
+    return {};
+  }
+  // The menu opened by a right press at `spot`, and its entry `row` of `rows`
+  // clicked (row 0: a click beside it, which closes it without a choice).
+  void chooseFromMenu(plat::Point spot, int row, int rows) {
     auto& menus = main->appMaster()->InterfaceObject.activeContextFormColl;
-    ASSERT_EQ(menus.size(), 1u) << "the menu did not open";
-    const plat::Rect r = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
-    // Seven rows and a margin below them.
-    const int height = (r.height() - 8) / 7;
-    script("click " + pointText({r.left + 10, r.top + (row - 1) * height + height / 2}) + "\nwait 100\n");
+    script("move " + pointText(spot) + "\ndown right\nup right\nwait 100\n");
     ASSERT_TRUE(runFor(300));
+    ASSERT_EQ(menus.size(), 1u) << "no menu at " << pointText(spot);
+    const plat::Rect r = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
+    // One row per entry and a margin below them.
+    const int height = (r.height() - 8) / rows;
+    const plat::Point entry{r.left + 10, r.top + (row - 1) * height + height / 2};
+    script("click " + (row == 0 ? std::string("5 5") : pointText(entry)) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    EXPECT_TRUE(menus.empty());
   }
   // The text a text-showing button shows.
   std::string textShown(const std::string& element) {

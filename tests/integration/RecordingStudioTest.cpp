@@ -1,7 +1,7 @@
 // The recording studio on screen: a take recorded from the sound input (the
 // QUELBO_RECORD_INPUT file) while the song plays with count-in and
 // metronome, saved as a pool sample on the target track, and deleted; the
-// CD page with no disc in the drive.
+// CD page with no disc in the drive; the studio's own right-click menu.
 #include <algorithm>
 #include <cstdlib>
 
@@ -147,6 +147,16 @@ TEST_F(RecordingStudioTest, ADeletedTakeIsGoneAndTheDisplaysAreReset) {
   EXPECT_EQ(timeText(), "0.0 s");
   EXPECT_EQ(samples().catalogue.find("record_001.wav"), 0);
   EXPECT_TRUE(picture() == empty) << "the display is empty again";
+}
+
+TEST_F(RecordingStudioTest, TheStudiosRightClickMenuSavesTheTakeAndOpensItInTheEffectsStudio) {
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  recordTake(500);
+  chooseFromMenu(freeSpot("RS_BACKGROUND"), 2, 3);  // "Edit recording"
+  keys("key down RETURN\nkey up RETURN\n");
+  EXPECT_GT(samples().catalogue.find("record_001.wav"), 0);
+  EXPECT_EQ(main->organizer().actualScene(), "FXBOX") << "the take opens in the effects studio";
 }
 
 TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOnTheFirstTrack) {

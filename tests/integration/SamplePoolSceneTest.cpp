@@ -92,11 +92,21 @@ TEST_F(PoolScene, ItOpensFromTheMainSceneAndACategoryShowsItsSamples) {
   openPool();
   EXPECT_TRUE(main->organizer().poolInUse());
   EXPECT_EQ(pool().actualGroupNum, 1) << "the main scene's first category on the first opening";
+  // The category shown is the one lit, and only it.
+  const auto lit = [&] {
+    MCAppMaster2& m = *main->appMaster();
+    std::vector<std::string> names;
+    for (const char* name : {"SP_BEATS", "SP_BASS", "SP_KEYS", "SP_SPHERES", "SP_FX", "SP_EXTRA", "SP_MYSOUNDS"})
+      if (m.GetButtonState(m.GetElementIndex(name)) == "active") names.push_back(name);
+    return names;
+  };
+  EXPECT_EQ(lit(), std::vector<std::string>{"SP_BEATS"});
   const std::filesystem::path before = root.path() / "beats.png", after = root.path() / "bass.png";
   run("screenshot " + before.string() + "\n", 100);
   testsupport::ProgramWorld::forgetEngineCalls();
   clickOn("SP_BASS");
   EXPECT_EQ(pool().actualGroupNum, 3);
+  EXPECT_EQ(lit(), std::vector<std::string>{"SP_BASS"});
   Log clips;
   for (const std::string& call : testsupport::ProgramWorld::engineCalls())
     if (call.rfind("CreateArchiveClip,", 0) == 0) clips.push_back(call);
@@ -190,6 +200,9 @@ TEST_F(PoolScene, TheExplorerPaneListsTheSampleFolderAndPreListensAPick) {
   ASSERT_TRUE(ws.isShown(host.hWnd()));
   EXPECT_TRUE(pool().explorerDa);
   EXPECT_EQ(main->dragWindow().sampleMode, 1);
+  MCAppMaster2& m = *main->appMaster();
+  EXPECT_EQ(m.GetButtonState(m.GetElementIndex("SP_EXPLORER")), "active") << "the pane shown is lit";
+  EXPECT_EQ(m.GetButtonState(m.GetElementIndex("SP_BEATS")), "passive") << "and no category";
   plat::explorer::QBExplorer& qbe = host.qbe();
   EXPECT_EQ(qbe.folder(), "C:\\Quelbo\\Morvel4\\QSB\\");
   const auto& entries = qbe.entries();

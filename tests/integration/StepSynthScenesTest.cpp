@@ -1,10 +1,13 @@
 // The hyper and bass generators on screen: each opens from the main scene's
 // button, a clicked step of the hyper matrix reaches the engine's pattern, a
 // key button sounds its key, and Ctrl+S then OK makes a new sample of the
-// pool whose wave holds the synthesized pattern, one bar long.
+// pool whose wave holds the synthesized pattern, one bar long. Every matrix
+// (hyper, bass, noise, groove) hits the cell under the pointer: the row beside
+// each key, and a cell's own edge.
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "ProgramFixture.h"
 #include "features/generators/qb_BassGenerator.h"
@@ -30,14 +33,10 @@ class StepSynthSceneTest : public ProgramTest {
     MCAppMaster2* m = main->appMaster();
     return *dynamic_cast<MCDrumMatrix*>(m->element(m->GetElementIndex(name)));
   }
-  // The centre of a cell (column, row) of a scene's matrix in screen pixels.
-  plat::Point cell(const std::string& scene, const std::string& name, int32_t x, int32_t y) {
+  // The centre of a cell (column, row) of a matrix in screen pixels.
+  plat::Point cell(const std::string& name, int32_t x, int32_t y) {
     MCDrumMatrix& mx = matrix(name);
-    MCAppMaster2* m = main->appMaster();
-    SceneWindow* w = m->sceneWindow(m->GetSceneIndex(scene));
-    return plat::gui::ws().clientToScreen(
-        static_cast<plat::gui::Hwnd>(w->hWnd()),
-        {mx.BLeft + int32_t((x - 0.5) * mx.cellWidth()), mx.BTop + int32_t((y - 0.5) * mx.cellHeight())});
+    return pointIn(name, (x - 0.5) * mx.cellWidth() / mx.BWidth, (y - 0.5) * mx.cellHeight() / mx.BHeight);
   }
 };
 
@@ -61,8 +60,8 @@ TEST_F(StepSynthSceneTest, AClickedStepReachesTheEngineAndTheSampleHoldsThePatte
   clickOn("MA_HYPERGENERATOR");
   ASSERT_EQ(main->organizer().actualScene(), "HYPERGENERATOR");
   testsupport::ProgramWorld::forgetEngineCalls();
-  clickAt(cell("HYPERGENERATOR", "HG_MATRIX", 1, 13));
-  clickAt(cell("HYPERGENERATOR", "HG_MATRIX", 9, 1));
+  clickAt(cell("HG_MATRIX", 1, 13));
+  clickAt(cell("HG_MATRIX", 9, 1));
   EXPECT_EQ(engineCalls({"HyperKeyToggle"}), (Log{"HyperKeyToggle,12,0,1", "HyperKeyToggle,0,8,1"}));
   EXPECT_EQ(matrix("HG_MATRIX").GetMatrixElement(9, 1), 1);
   int32_t cells[25 * 16] = {};
@@ -96,6 +95,52 @@ TEST_F(StepSynthSceneTest, AClickedStepReachesTheEngineAndTheSampleHoldsThePatte
   auto* pool = main->features().find<qb_SamplePool>();
   ASSERT_NE(pool, nullptr);
   EXPECT_GT(pool->samples.catalogue.find("hyper_001.wav"), 0) << "a new sample of the pool";
+}
+
+TEST_F(StepSynthSceneTest, EveryMatrixSetsTheCellUnderThePointerInTheRowOfItsKey) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  struct Grid {
+    const char* scene;
+    const char* matrix;
+    const char* rowLabel;  // the element beside row n, printf-style
+    int32_t rows;
+    const char* page;  // the tab that shows the matrix, or none
+  };
+  for (const Grid& g : {Grid{"HYPERGENERATOR", "HG_MATRIX", "HG_KEY_%02d", 25, nullptr},
+                        Grid{"BASSGENERATOR", "BG_MATRIX", "BG_KEY_%02d", 25, nullptr},
+                        Grid{"NOISEGENERATOR", "NG_MATRIX", "NG_KEY_%02d", 25, nullptr},
+                        Grid{"GrooveGenerator", "DM_MATRIX", "DM_SAMPLENAME%02d_TEXT", 16, "DP_GG_MATRIX"}}) {
+    SCOPED_TRACE(g.matrix);
+    showScene(g.scene, g.page);
+    MCDrumMatrix& mx = matrix(g.matrix);
+    for (int32_t row = 1; row <= g.rows; ++row) {
+      SCOPED_TRACE(row);
+      const int32_t column = (row - 1) % 16 + 1;
+      char label[32];
+      std::snprintf(label, sizeof label, g.rowLabel, row);
+      ASSERT_EQ(mx.GetMatrixElement(column, row) & 1, 0);
+      clickAt({cell(g.matrix, column, row).x, centreOf(label).y});
+      EXPECT_EQ(mx.GetMatrixElement(column, row) & 1, 1) << "the row beside " << label;
+    }
+    // The last pixel of a cell, its drawn edge, belongs to it.
+    const plat::Point centre = cell(g.matrix, 14, 5);
+    clickAt({centre.x + int32_t(mx.cellWidth() / 2) - 1, centre.y + int32_t(mx.cellHeight() / 2) - 1});
+    EXPECT_EQ(mx.GetMatrixElement(14, 5) & 1, 1) << "a click on the cell's edge";
+  }
+}
+
+TEST_F(StepSynthSceneTest, ASecondNoteInAHyperColumnReplacesTheFirst) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  clickOn("MA_HYPERGENERATOR");
+  testsupport::ProgramWorld::forgetEngineCalls();
+  clickAt(cell("HG_MATRIX", 5, 3));
+  clickAt(cell("HG_MATRIX", 5, 7));
+  EXPECT_EQ(matrix("HG_MATRIX").GetMatrixElement(5, 3), 0);
+  EXPECT_EQ(matrix("HG_MATRIX").GetMatrixElement(5, 7), 1);
+  EXPECT_EQ(engineCalls({"HyperKeyToggle"}),
+            (Log{"HyperKeyToggle,2,4,1", "HyperKeyToggle,2,4,0", "HyperKeyToggle,6,4,1"}));
 }
 
 }  // namespace

@@ -43,6 +43,23 @@ TEST(DrawPicture, MeterFramesLightMoreAndMore) {
   EXPECT_GT(lit(3), 60);
 }
 
+TEST(DrawPicture, AGroupedMeterFillsOnceInEachGroup) {
+  // Frames one below the other: a group of 3 (empty, half, full), then one of 2.
+  auto desc = only("meter m 100x10 phases=5 on=#00FF00 off=#000000 direction=right groups=3,2");
+  plat::Surface s = demo::drawPicture(desc, "");
+  ASSERT_EQ(s.height(), 5 * 8);
+  auto lit = [&](int frame) {
+    int n = 0;
+    for (int x = 0; x < s.width(); ++x) n += s.at(x, frame * 8 + 4) == 0xFF00FF00u;
+    return n;
+  };
+  EXPECT_EQ(lit(0), 0);
+  EXPECT_GT(lit(1), 0);
+  EXPECT_LT(lit(1), lit(2));
+  EXPECT_EQ(lit(3), 0) << "the second group starts empty";
+  EXPECT_EQ(lit(4), lit(2)) << "and ends full";
+}
+
 TEST(DrawPicture, SceneBandsAndAreasAreWhereTheSkinCoordinatesSay) {
   auto desc = only("scene bg 1280x960 bg=#101010 band=#202020 bandheight=100 area=10,165,1260,640 areacolour=#303030");
   plat::Surface s = demo::drawPicture(desc, "");

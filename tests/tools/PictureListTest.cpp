@@ -65,6 +65,8 @@ TEST(PictureList, FaultyLinesAreReportedWithTheirNumberAndSkipped) {
       {"circle a 10x10", "unknown word 'circle'"},
       {"meter m 10x10 phases=1 on=#000000 off=#000000", "phases= must be 2 or more"},
       {"meter m 10x10 phases=4 on=#000000 off=#000000 direction=down", "direction= is up or right"},
+      {"meter m 10x10 phases=4 on=#000000 off=#000000 groups=2,3", "add up to phases="},
+      {"meter m 10x10 phases=4 on=#000000 off=#000000 groups=3,1", "add up to phases="},
       {"frame f 10x10 fill=#000000 edge=#000000 \"open", "unclosed double quote"},
       {"level 1000", "level takes one of"},
   };

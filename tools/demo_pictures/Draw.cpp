@@ -156,7 +156,8 @@ Surface drawLetter(const PictureDesc& s, const std::string& letter) {
 
 // Frame k of n lights k / (n - 1) of the bar, in segments, "up" from the
 // bottom (frames side by side) or "right" from the left (frames one below
-// the other), as the skin's multi-phase pictures lay them out.
+// the other), as the skin's multi-phase pictures lay them out. With groups
+// the count starts again in each group, so each group fills the bar once.
 Surface drawMeter(const PictureDesc& s) {
   const int n = s.number("phases", 2);
   const bool up = meterFramesAcross(s);
@@ -164,8 +165,11 @@ Surface drawMeter(const PictureDesc& s) {
   Surface out(pictureWidth(s), pictureHeight(s), off);
   Painter p(out);
   const int length = up ? s.height : s.width;
-  for (int k = 0; k < n; ++k) {
-    const int lit = length * k / (n - 1);
+  std::vector<int> groupOf, stepOf;  // per frame: its group's size and its place in it
+  for (int g : meterGroups(s))
+    for (int j = 0; j < g; ++j) groupOf.push_back(g), stepOf.push_back(j);
+  for (int k = 0; k < n && k < int(groupOf.size()); ++k) {
+    const int lit = length * stepOf[std::size_t(k)] / (groupOf[std::size_t(k)] - 1);
     const Point origin = up ? Point{k * s.width, 0} : Point{0, k * s.height};
     for (int pos = 0; pos < lit; pos += 4) {
       int end = std::min(pos + 3, lit);

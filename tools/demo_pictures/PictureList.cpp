@@ -22,7 +22,7 @@ const std::vector<KindRule>& kindRules() {
       {"frame", {"fill", "edge"}, {"text", "thickness", "align", "size"}},
       {"scene", {"bg"}, {"band", "bandheight", "footer", "footerheight", "area", "areacolour", "text", "edge"}},
       {"button", {"face", "on"}, {"light", "onlight", "text", "edge", "size"}},
-      {"meter", {"phases", "on", "off"}, {"peak", "direction"}},
+      {"meter", {"phases", "on", "off"}, {"peak", "direction", "groups"}},
       {"knob", {"phases", "face", "pointer"}, {"ring", "turn"}},
       {"combo", {"field", "face", "on"}, {"edge", "text", "drop"}},
       {"letters", {"fill", "ink"}, {}},
@@ -194,6 +194,14 @@ class Parser {
       return fail(desc.line, "shape= is disc");
     if ((desc.kind == "meter" || desc.kind == "knob" || desc.kind == "strip") && desc.number("phases", 0) < 2)
       return fail(desc.line, "phases= must be 2 or more");
+    if (desc.params.count("groups")) {
+      const std::vector<int> groups = meterGroups(desc);
+      int total = 0;
+      for (int g : groups) total += g;
+      if (groups.empty() || total != desc.number("phases", 0) ||
+          std::any_of(groups.begin(), groups.end(), [](int g) { return g < 2; }))
+        return fail(desc.line, "groups= are counts of 2 or more that add up to phases=");
+    }
     return true;
   }
 
@@ -236,6 +244,21 @@ std::vector<PictureFile> outputFiles(const PictureDesc& desc) {
   // A name with its own extension keeps it (a picture another library reads under that name).
   if (desc.name.find('.') != std::string::npos) return {{base, ""}};
   return {{base + ".bmp", ""}};
+}
+
+std::vector<int> meterGroups(const PictureDesc& desc) {
+  std::vector<int> groups;
+  auto it = desc.params.find("groups");
+  if (it == desc.params.end()) return {desc.number("phases", 2)};
+  std::string_view rest = it->second;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    int n = 0;
+    if (!parseInt(rest.substr(0, comma), n)) return {};
+    groups.push_back(n);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return groups;
 }
 
 bool meterFramesAcross(const PictureDesc& desc) {

@@ -55,6 +55,9 @@ PictureList parsePictureList(std::string_view text);
 // below the other, as the skin's multi-phase pictures expect them.
 int pictureWidth(const PictureDesc& desc);
 int pictureHeight(const PictureDesc& desc);
+// A meter's frames in groups (groups=5,9: frames 0..4 fill once, 5..13 again);
+// one group of all its phases without the key, none when the key is garbled.
+std::vector<int> meterGroups(const PictureDesc& desc);
 bool meterFramesAcross(const PictureDesc& desc);
 
 // The files a picture is written to.

@@ -106,6 +106,7 @@ const qb_Mixer::Route qb_Mixer::kRoutes[] = {
     {&qb_Mixer::INDIVIDUALFADERS_I, &qb_Mixer::individualFaders},
     {&qb_Mixer::LINKEDFADERS_I, &qb_Mixer::linkFaders},
     {&qb_Mixer::CLEAR_I, &qb_Mixer::clear},
+    {&qb_Mixer::EQUALIZER_I, &qb_Mixer::curveMoved},
     {&qb_Mixer::COMBOBOX_ECHO_I, &qb_Mixer::nothing},
     {&qb_Mixer::COMBOBOX_CHORUS_I, &qb_Mixer::nothing},
     {&qb_Mixer::COMBOBOX_REVERB_I, &qb_Mixer::nothing},
@@ -156,6 +157,7 @@ void qb_Mixer::FirstInit() {
       {"MX_INDIVIDUALFADERS", &INDIVIDUALFADERS_I},
       {"MX_LINKEDFADERS", &LINKEDFADERS_I},
       {"MX_CLEAR", &CLEAR_I},
+      {"MX_EQUALIZER", &EQUALIZER_I},
   });
   for (std::size_t i = 0; i < 5; ++i) ECHO_TYPE_I[i] = nameIndex(std::string("MX_ECHO_") + kTypeWords[i]);
   for (std::size_t i = 0; i < 5; ++i) REVERB_TYPE_I[i] = nameIndex(std::string("MX_REVERB_") + kTypeWords[i]);
@@ -338,6 +340,7 @@ void qb_Mixer::MoveEQFader(const std::string& elementName, const std::string& sc
   }
   bands[n - 1].value = *v;
   guarded([&] { proxy().R_MEQSetFader(n, *v / 1000.0); });
+  showCurve();
 }
 
 void qb_Mixer::SetEQBandValue(int32_t band, double value) { showBand(band, std::clamp(value, 0.0, 1000.0)); }
@@ -347,6 +350,31 @@ void qb_Mixer::showBand(int32_t band, double value) {
   b.value = value;
   guarded([&] { facade().SetScrollerValueSilent(b.elementIndex, value, false); });
   guarded([&] { proxy().R_MEQSetFader(band, value / 1000.0); });
+  showCurve();
+}
+
+// The curve under the faders is a second handle on the same ten bands: a
+// band dragged there moves its fader and the sound, and every fader move
+// redraws the curve.
+void qb_Mixer::curveMoved(const Command& c) {
+  if (!eqBands) return;
+  std::string_view rest = c.scroll;
+  for (int32_t band = 1; band <= 10 && !rest.empty(); ++band) {
+    const std::size_t end = rest.find(kSeparator);
+    const std::optional<double> v = number(std::string(rest.substr(0, end)));
+    if (v && *v != (*eqBands)[band - 1].value) showBand(band, std::clamp(*v, 0.0, 1000.0));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + kSeparator.size());
+  }
+}
+
+void qb_Mixer::showCurve() {
+  if (!eqBands || EQUALIZER_I <= 0) return;
+  std::array<double, 10> values;
+  for (int32_t i = 0; i < 10; ++i) values[i] = (*eqBands)[i].value;
+  // The values, without the list's closing separator, then the element's name.
+  std::string text = eqText(values);
+  text.resize(text.size() - kSeparator.size());
+  guarded([&] { facade().UniversalBefehl("UB_SetEQValues", {skin::Variant(text + "$%$MX_EQUALIZER")}); });
 }
 
 std::string qb_Mixer::WriteEQString(int32_t slot) {

@@ -75,6 +75,7 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public Effe
           COMPRESSOR_GAIN_I = 0, STEREOWIDE_INTENSITY_I = 0;
   std::array<int32_t, 10> EQ_I{};  // "MX_EQ_01" .. "MX_EQ_10"
   int32_t COMBOBOX_ECHO_I = 0, COMBOBOX_CHORUS_I = 0, COMBOBOX_REVERB_I = 0, COMBOBOX_EQ_I = 0;
+  int32_t EQUALIZER_I = 0;         // the curve under the faders
   int32_t BG_EFFECTS_I = 0, BG_BOOSTER_I = 0, EFF_SCENES_GROUP_I = 0, BO_SCENES_GROUP_I = 0, ECHOGROUP_I = 0,
           REVERBGROUP_I = 0;
 
@@ -146,6 +147,8 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public Effe
   void MoveEQFader(const std::string& elementName, const std::string& scrollValue);
   void SetEQBandValue(int32_t band, double value);
   void showBand(int32_t band, double value);
+  void curveMoved(const Command& c);
+  void showCurve();
   const Effect* effectOf(int32_t comboIndex) const;
   std::string* presetSlot(const Effect& effect, int32_t entry);
   void pressType(const Effect& effect, int32_t type);

@@ -230,9 +230,25 @@ void qb_SamplePool::categoryClick(const Category& c) {
   const int32_t family = c.family == kByScene ? ownSamplesFamily(currentScene()) : c.family;
   if (family < 0) return;
   int32_t& slot = lastPoolButton_[static_cast<std::size_t>(family)];
+  lightCategory(c.index);
   if (slot == c.index && !forceSwitch_) return;
   slot = c.index;
   SwitchPool(c.group);
+}
+
+// The category shown stays lit and the other shown categories go dark, so a
+// glance tells which one the list holds; hidden buttons are left hidden.
+void qb_SamplePool::lightCategory(int32_t lit) {
+  SkinEngineFacade& skin = app_.skinEngine();
+  for (const PoolButtonSlot& slot : buttonSlots_) {
+    const int32_t e = slot.shownElement;
+    if (e < 1 || categoryOf(e) == nullptr) continue;
+    guarded([&] { skin.SetButtonStateSilent(e, e == lit ? "active" : "passive", true); });
+  }
+  // A category shown hides the panes, so their buttons go dark too.
+  if (lit > 0)
+    for (int32_t pane : {EXPLORER_I, WWWARCHIVE_I})
+      if (pane > 0) guarded([&] { skin.SetButtonStateSilent(pane, "passive", true); });
 }
 
 void qb_SamplePool::SwitchPool(int32_t group) {
@@ -434,6 +450,10 @@ void qb_SamplePool::setDragMode(int32_t mode) { guarded([&] { app_.main().SetDra
 
 void qb_SamplePool::paneClick(int32_t elementIndex) {
   int32_t& slot = lastPoolButton_[F::kMainFamily];
+  lightCategory(0);
+  // The pane shown is the lit one.
+  const int32_t other = elementIndex == WWWARCHIVE_I ? EXPLORER_I : WWWARCHIVE_I;
+  if (other > 0) guarded([&] { app_.skinEngine().SetButtonStateSilent(other, "passive", true); });
   if (elementIndex == WWWARCHIVE_I) {
     if (!archivInit_) guarded([&] { InitArchiv(); });
     if (slot == elementIndex) return;

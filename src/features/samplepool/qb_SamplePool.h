@@ -100,6 +100,7 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   };
   const Category* categoryOf(int32_t elementIndex) const;
   void categoryClick(const Category& c);
+  void lightCategory(int32_t lit);
   void paneClick(int32_t elementIndex);
   // The engine's list scrolled to the group's stored position (more than 5 rows only).
   void seekGroup(int32_t group);

@@ -48,8 +48,16 @@ bool MCButton::HitTest(int32_t mausx, int32_t mausy) {
 
 bool MCButton::MausMoveCheck(int32_t mausx, int32_t mausy, int32_t, int32_t) { return HitTest(mausx, mausy); }
 
-bool MCButton::MausDownCheck(int32_t mausx, int32_t mausy, int32_t, int32_t, bool itsme) {
-  if (modes_.notouch || (modes_.shaped && !itsme)) return false;
+bool MCButton::MausDownCheck(int32_t mausx, int32_t mausy, int32_t Button, int32_t, bool itsme) {
+  if (modes_.notouch) {
+    // A scene's background that carries a menu is its work area: a right
+    // press there opens the menu at the pointer, as a person expects; any
+    // other press still passes through it.
+    if (!mainMenu_ || Button != plat::gui::button::Right || !inside(mausx, mausy)) return false;
+    mainMenu_->ShowContext(-1, -1);
+    return true;
+  }
+  if (modes_.shaped && !itsme) return false;
   if (!HitTest(mausx, mausy)) return false;
   PushMe(true);
   if (mainMenu_ && interface_)

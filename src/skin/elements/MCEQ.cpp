@@ -131,7 +131,8 @@ void qBEQ::bandChanged() {
                 persistence_->SetPersistantValue(group, eqElement_->BName, values);
         });
     if (interface_)
-        guarded([&] { interface_->BefehlDown(eqElement_->BFunctionName, "EQ_CHANGED", eqElement_->BName, 0, ""); });
+        // The bands go along as the command's value, so the owner need not ask back.
+        guarded([&] { interface_->BefehlDown(eqElement_->BFunctionName, "EQ_CHANGED", eqElement_->BName, 0, values); });
 }
 
 // ------------------------------------------------------------------ MCEQ

@@ -156,6 +156,7 @@ private:
     void MoveArrangerWindow(const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height);
     void toggleOverlay(bool& inUse, int slot, const char* sceneName);
     int32_t sceneSwitchComposition();
+    void placePool();
 
     // transport display
     void UpdateSceneDisplay(const std::string& name);

@@ -84,7 +84,27 @@ void MCSceneOrganizer::composeFeature(const FeatureScreen& screen) {
 }
 
 int32_t MCSceneOrganizer::sceneSwitchComposition() {
-    return SceneSwitch(composition_.slot[Slot::PARENT], composition_.children(), false);
+    const int32_t shown = SceneSwitch(composition_.slot[Slot::PARENT], composition_.children(), false);
+    placePool();
+    return shown;
+}
+
+// The pool stands where it hides least of the scene beneath: its background
+// names a left edge per scene ("LEFT_" and the scene's name, else "LEFT", in
+// skin coordinates); a skin without them leaves the pool where it is.
+void MCSceneOrganizer::placePool() {
+    if (composition_.slot[Slot::POOL] == 0) return;
+    guarded([&] {
+        const int32_t background = n_.skin.GetElementIndex("SP_BACKGROUND");
+        std::string left = n_.skin.GetElemetSpecial(background, "LEFT_" + actualScene);
+        if (left.empty()) left = n_.skin.GetElemetSpecial(background, "LEFT");
+        const std::optional<double> x = plat::text::parseNumber(left);
+        if (!x) return;
+        const int32_t pool = GetSceneIndex(names::SAMPLEPOOL);
+        n_.skin.UniversalBefehl("UB_SETWINDOWPOS", {skin::Variant(pool),
+                                                    skin::Variant(n_.skin.CalcKoordinate(plat::text::toInt32(*x))),
+                                                    skin::Variant(n_.skin.Scene_GetSceneTop(pool) / plat::gui::TwipsPerPixel)});
+    });
 }
 
 void MCSceneOrganizer::SwitchToAnimator() {

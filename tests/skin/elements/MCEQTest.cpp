@@ -146,7 +146,9 @@ TEST_F(EqualizerElement, ABandDraggedByTheUserIsStoredAndAnnounced) {
     ws->injectMouseButton(plat::gui::button::Left, false);
     ws->processPendingMessagesOnce();
     EXPECT_EQ(store.GetPersistantValue("MX_EQUALIZER", kGroup), c.stored) << c.group;
-    EXPECT_EQ(master.commands, (std::vector<RecordedCommand>{{"Equalizer", "EQ_CHANGED", "MX_EQUALIZER", 0, ""}}))
+    // The bands go with the command whether or not they are stored.
+    const std::string bands = "0$%$100$%$1000$%$300$%$400$%$500$%$600$%$700$%$800$%$900";
+    EXPECT_EQ(master.commands, (std::vector<RecordedCommand>{{"Equalizer", "EQ_CHANGED", "MX_EQUALIZER", 0, bands}}))
         << c.group;
   }
 }

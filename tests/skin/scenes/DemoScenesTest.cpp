@@ -129,7 +129,8 @@ TEST_F(DemoScenes, SwitchesByNameShowAndHideTheRightSceneWindows) {
     master->SetButtonStateSilent(arranger.MIXER_I, "active", true);
     organizer->SzenenUmschalten("MIXER");
     EXPECT_EQ(shown(), (std::set<std::string>{"MAIN", "MIXEREFFECTS"}));
-    EXPECT_EQ(master->GetButtonState(arranger.SAMPLEPOOL_I), "passive");
+    // ... and takes its button away (invisible: neither passive nor active).
+    EXPECT_EQ(master->element(arranger.SAMPLEPOOL_I)->BStatus().value_or(0), ElementState::Invisible);
 
     organizer->SzenenUmschalten("IMPRESSUM");
     EXPECT_EQ(shown(), (std::set<std::string>{"MAIN", "MIXEREFFECTS", "IMPRESSUM"}));
