@@ -199,12 +199,23 @@ void qb_Message::ShowEscMessage(const std::string& Titel, const std::string& lab
   showSequence();
 }
 
+void qb_Message::ShowNotice(const std::string& textKey, const std::string& detail) {
+  answerTo = -1;
+  guarded([&] {
+    const std::string text = master().GetKonstante(textKey) + (detail.empty() ? std::string() : "\r\n" + detail);
+    ShowMessage(master().GetKonstante("M_TITLE"), text, master().GetKonstante("M_OK"), "", "", "", false);
+  });
+}
+
 void qb_Message::showSequence() {
   guarded([&] { app_.organizer().SceneSwitch(-1, {}, true); });
   const int32_t scene = dialogSceneIndex();
   guarded([&] { master().Scene_SetFreeSceneOnTop(scene); });
   guarded([&] { master().Scene_SetSceneModal(scene); });
   guarded([&] { master().UniversalBefehl("UB_SetFocus", {skin::Variant(scene)}); });
+  // A name dialog is there to be typed into: its field takes the keyboard
+  // with the proposal selected, so typing replaces it.
+  if (editShown) guarded([&] { master().TextEdit_TakeKeyboard(TEXTEDIT_I); });
   guarded([&] { app_.services->foundation.toolBox.ZeigeZeiger(); });
 }
 

@@ -5,9 +5,8 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
-#include "platform/files/Files.h"
-#include "platform/gui/Process.h"
 #include "skin/engine/SkinEngineFacade.h"
+#include "ui/HelpFile.h"
 
 namespace {
 constexpr int32_t kGlobal = 2;
@@ -129,15 +128,7 @@ void qb_Options::trackOrder(int32_t mode) {
   store("trackOrder", mode == 1 ? "1" : "0");
 }
 
-void qb_Options::openHelpFile() {
-  if (app_.services == nullptr) return;
-  guarded([&] {
-    const MCToolBox2& paths = app_.services->foundation.toolBox2;
-    const std::string folder = paths.NormalizePath(paths.AddPaths(app_.state.ProgramFolder, "..\\..\\"));
-    // Nothing is said when there is no such file or nothing to open it with.
-    plat::gui::openWithDesktop(plat::files::toHost(folder + app_.state.HelpFileName).string());
-  });
-}
+void qb_Options::openHelpFile() { ::openHelpFile(app_); }
 
 void qb_Options::store(const char* key, const char* value) {
   if (app_.persistenceMaster != nullptr)

@@ -79,22 +79,23 @@ TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
   EXPECT_EQ(main->appMaster()->GetButtonState(studio().PLAY_I), "passive");
   EXPECT_EQ(main->appMaster()->GetScrollerValue(studio().LEVEL_I), 0);
 
-  // Save as a new sample: the name dialog's OK.
+  // Save as a new sample: Ctrl+S, the name typed at once, and Enter.
   auto* pool = main->features().find<qb_SamplePool>();
   const int32_t countBefore = pool->samples.catalogue.count();
-  studio().OrganizeContextMenu("K_SAVE_SAMPLE");
+  script("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 100\n");
   ASSERT_TRUE(runFor(200));
   auto* message = main->features().find<qb_Message>();
   ASSERT_TRUE(message->messageInUse);
   EXPECT_EQ(message->answerTo, 6);
-  clickOn("DB_BUTTON1");
-  const std::filesystem::path saved = root.path() / "c/Quelbo/EFFECSAV/effect_001.wav";
+  script("type my effect\nkey down RETURN\nkey up RETURN\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  const std::filesystem::path saved = root.path() / "c/Quelbo/EFFECSAV/my effect.wav";
   ASSERT_TRUE(std::filesystem::exists(saved));
   EXPECT_EQ(pool->samples.catalogue.count(), countBefore + 1);
   const SampleRecord* added = pool->samples.catalogue.record(pool->samples.catalogue.count());
   ASSERT_NE(added, nullptr);
-  EXPECT_EQ(added->file, "C:\\Quelbo\\EFFECSAV\\effect_001.wav");
-  EXPECT_EQ(added->displayName, "effect_001.wav");
+  EXPECT_EQ(added->file, "C:\\Quelbo\\EFFECSAV\\my effect.wav");
+  EXPECT_EQ(added->displayName, "my effect.wav");
   int channels = 0;
   const auto wav = readWave(saved, channels);
   ASSERT_EQ(channels, 2);

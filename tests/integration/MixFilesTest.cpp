@@ -20,19 +20,14 @@ namespace {
 
 namespace ae = plat::audioengine;
 
-class MixFiles : public ProgramTest {
+class MixFiles : public DemoSongProgramTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    if (IsSkipped()) return;
-    copyDemoSong();
-  }
   void TearDown() override {
     // A folder made read-only by a test is given back, so the copy can go.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
       if (entry.is_directory()) std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
                                                             std::filesystem::perm_options::add);
-    ProgramTest::TearDown();
+    DemoSongProgramTest::TearDown();
   }
 
   MCAppMaster2& skin() { return *main->appMaster(); }
@@ -62,6 +57,12 @@ class MixFiles : public ProgramTest {
          e->BTop + ae::detail::kRulerHeight + ae::detail::kTrackHeight + 20 + 16});
     script("drop " + at(p) + " " + (root.path() / "c/Quelbo/Morvel4/Program/TonA.Wav").string() + "\n");
     ASSERT_TRUE(runFor(300));
+  }
+  // The File menu opens just below the Menu button (56 pixels high on this
+  // screen), one row of 21 pixels an entry.
+  std::string fileMenuEntry(int row) {
+    const plat::Point button = centreOf("MA_CONTEXT");
+    return at({button.x - 20, button.y + 29 + (row - 1) * 21 + 10});
   }
   static std::vector<std::pair<int32_t, double>> placed(const std::vector<ae::Clip>& list) {
     std::vector<std::pair<int32_t, double>> out;
@@ -157,6 +158,32 @@ TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(canUndo, 1) << "the changes are still unsaved";
 }
 
+TEST_F(MixFiles, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
+  ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\MIXWAVES\\old.wav", "the old export"));
+  ::chmod(host("MIXWAVES").c_str(), 0555);
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  menuEntry(3);
+  ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u);
+  typeName("old");
+  EXPECT_EQ(bytes(host("MIXWAVES/old.wav")), "the old export");
+  ASSERT_TRUE(noticeShown()) << "the failure is told";
+  EXPECT_EQ(textShown("DB_LABEL2"),
+            skin().GetKonstante("M_SONG_NOT_EXPORTED") + "\r\nC:\\Quelbo\\MIXWAVES\\old.wav");
+}
+
+// The File menu's Open starts where the mixes are, as the track window's Load does.
+TEST_F(MixFiles, TheFileMenusOpenStartsInTheMixFolder) {
+  std::filesystem::copy_file(host("Mix/start.mix"), host("Mix/other.mix"));
+  plat::files::noteChanged(host("Mix/other.mix"));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  script("click " + at(centreOf("MA_CONTEXT")) + "\nwait 200\nclick " + fileMenuEntry(2) +
+         "\nwait 300\ntype other.mix\nkey down RETURN\nkey up RETURN\nwait 300\n");
+  ASSERT_TRUE(runFor(1200));
+  EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\other.mix");
+}
+
 // Choosing a file in the load dialog shows what it is; in the save dialog it
 // fills the title and author fields.
 TEST_F(MixFiles, AChosenFileShowsItsKindTitleAndAuthor) {
@@ -180,7 +207,7 @@ TEST_F(MixFiles, AChosenFileShowsItsKindTitleAndAuthor) {
   ASSERT_TRUE(runFor(200));
   EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_TITLETEXT"), "Demo Song");
   EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_AUTHORTEXT"), "Quelbo");
-  EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_TYPETEXT"), "own format");
+  EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_TYPETEXT"), "Morvel Quelbo4");
   script("key down ESCAPE\nkey up ESCAPE\nwait 100\n");
   ASSERT_TRUE(runFor(200));
   EXPECT_EQ(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
@@ -201,10 +228,7 @@ TEST_F(MixFiles, TheFileMenuSavesAsListsTheMixAndAsksBeforeOpeningItOverChanges)
   started(false);
   ASSERT_TRUE(runFor(300));
   const std::vector<ae::Clip> atStart = clips();
-  // The menu opens just below the Menu button (56 pixels high on this
-  // screen), one row of 21 pixels an entry.
-  const plat::Point button = centreOf("MA_CONTEXT");
-  auto entry = [&](int row) { return at({button.x - 20, button.y + 29 + (row - 1) * 21 + 10}); };
+  auto entry = [&](int row) { return fileMenuEntry(row); };
   script("click " + at(centreOf("MA_CONTEXT")) + "\nwait 200\nclick " + entry(4) +
          "\nwait 300\ntype menu song\nkey down RETURN\nkey up RETURN\nwait 200\n");
   ASSERT_TRUE(runFor(1000));

@@ -226,4 +226,14 @@ class ProgramTest : public ::testing::Test {
   std::unique_ptr<UniMatrix> main;
 };
 
+// The program with the start song and the sounds its clips name.
+class DemoSongProgramTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    copyDemoSong();
+  }
+};
+
 }  // namespace programtest

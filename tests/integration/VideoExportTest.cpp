@@ -11,18 +11,13 @@ using namespace programtest;
 
 namespace {
 
-class VideoExportScene : public ProgramTest {
+class VideoExportScene : public DemoSongProgramTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    if (IsSkipped()) return;
-    copyDemoSong();
-  }
   void TearDown() override {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
       if (entry.is_directory())
         std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-    ProgramTest::TearDown();
+    DemoSongProgramTest::TearDown();
   }
   std::filesystem::path host(const std::string& rest) { return root.path() / "c" / "Quelbo" / rest; }
   qb_VideoExport& video() { return *main->features().find<qb_VideoExport>(); }
@@ -110,6 +105,22 @@ TEST_F(VideoExportScene, TheDemoSongBecomesAnAviAndAWmvThatPlayersRead) {
   EXPECT_FALSE(video().exportingVideo) << "nothing left for the main loop to follow";
   for (const char* temp : {"videoTemp.avi", "videoIntTemp.avi", "videoComTemp.wmv"})
     EXPECT_FALSE(std::filesystem::exists(program() / temp)) << temp;
+}
+
+// A WMV export on first use, before any profile was picked: the first
+// profile serves, and the list marks it.
+TEST_F(VideoExportScene, AWmvExportOnFirstUseUsesTheFirstProfile) {
+  openExport();
+  video().userWidth = 160;
+  video().userHeight = 120;
+  video().userFPS = 1;
+  click("VE_ADVANCED");
+  click("VA_MEDIAEXPORT");
+  EXPECT_FALSE(video().chosenProfile.empty());
+  EXPECT_EQ(main->appMaster()->List_GetSelectedIndex(video().LIST_I), 0) << "the list shows the profile in use";
+  click("VA_OK", 4000);
+  EXPECT_FALSE(noticeShown()) << "the export worked";
+  EXPECT_TRUE(plat::files::fileExists(video().finalPath)) << video().finalPath;
 }
 
 TEST_F(VideoExportScene, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {

@@ -16,6 +16,7 @@
 #include "features/video/qb_VideoExport.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
+#include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/SkinEngineFacade.h"
@@ -207,6 +208,8 @@ void qb_Arranger::showMixInformation(const std::string& path) {
     guarded([&] { author = mix.ReadAutor(path); });
     guarded([&] { title = mix.ReadTitel(path); });
   }
+  // The dialog names the program's own mixes as the program calls itself.
+  if (type == mixfile::versionLabel(9668)) type = "Morvel Quelbo4";
   dialogCommand(UNIDLG_LOADMIX_I, "SETTEXT", "STATIC_LM_TYPETEXT", type);
   dialogCommand(UNIDLG_LOADMIX_I, "SETTEXT", "STATIC_LM_TITLETEXT", title);
   dialogCommand(UNIDLG_LOADMIX_I, "SETTEXT", "STATIC_LM_AUTHORTEXT", author);
@@ -402,12 +405,18 @@ void qb_Arranger::ExportWavFromDialog() {
                               facade().GetKonstante("M_ESC_MIXEXPORT_TEXT"));
     });
   }
+  // The engine reports nothing back: whether the file was written is read
+  // from the file itself, so a failed export is said, as a failed save is.
+  const int64_t before = plat::files::fileStatus(path).lastWrite;
   guarded([&] { proxy().R_ExportAudioMix(path); });
+  const plat::files::FileStatus after = plat::files::fileStatus(path);
   if (message != nullptr) message->escMessage = false;
   guarded([&] { app_.organizer().SceneSwitch(-1, std::array<int32_t, 10>{}, false); });
   guarded([&] { facade().Scene_ResetSceneModal(); });
   guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });
   normalCursor();
+  if ((!after.file || after.lastWrite == before) && message != nullptr)
+    guarded([&] { message->ShowNotice("M_SONG_NOT_EXPORTED", path); });
 }
 
 void qb_Arranger::ExportAviFromDialog() {

@@ -7,11 +7,10 @@
 #include "features/arranger/qb_Arranger.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
-#include "platform/files/Files.h"
-#include "platform/gui/Process.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/SkinEngineFacade.h"
+#include "ui/HelpFile.h"
 
 namespace {
 
@@ -71,13 +70,7 @@ void qb_Arranger::OpenOptions() { app_.organizer().ShowOptions(); }
 
 void qb_Arranger::HelpMe_Answer(int32_t button, bool checkState) {
   AppState& s = app_.state;
-  if (button == 1) {
-    guarded([&] {
-      MCToolBox2& tools = foundation().toolBox2;
-      const std::string folder = tools.NormalizePath(tools.AddPaths(s.ProgramFolder, "..\\..\\"));
-      plat::gui::openWithDesktop(plat::files::toHost(folder + s.HelpFileName).string());
-    });
-  }
+  if (button == 1) openHelpFile(app_);
   s.QuicktipsOn = checkState;
   guarded([&] {
     facade().UniversalBefehl(checkState ? "UB_QuicktipsOn" : "UB_QuicktipsOff", {});

@@ -14,6 +14,7 @@
 #include "platform/opensavedlg/OpenSaveDialog.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
+#include "ui/qb_Message.h"
 
 namespace text = plat::text;
 
@@ -112,7 +113,8 @@ void MainFileMenu::act(int32_t id) {
       return;
     case 2: {
       const std::string path = withoutLineBreaks(plat::opensavedlg::ShowOpenDialog(
-          "", "*.mix", "*.mix", 0, "Quelbo Mix Files (*.mix)|*.mix||", static_cast<plat::gui::Hwnd>(background())));
+          "", "*.mix", "*.mix", 0, "Quelbo Mix Files (*.mix)|*.mix||", static_cast<plat::gui::Hwnd>(background()),
+          s.MixFolder));
       openMix(path);
       return;
     }
@@ -126,7 +128,7 @@ void MainFileMenu::act(int32_t id) {
       std::string names = plat::opensavedlg::ShowOpenDialog(
           language("T_DialogSampleImport_Caption"), "", "", 0,
           language("T_DialogSampleImport_FileFilter") + " (*.wav;*.mp3)|*.wav;*.mp3||",
-          static_cast<plat::gui::Hwnd>(background()));
+          static_cast<plat::gui::Hwnd>(background()), s.LastImportFolder);
       names = allSamples::StripLineBreaks(names);
       if (pool != nullptr && !names.empty()) pool->samples.ImportDroppedFiles(names);
       return;
@@ -199,10 +201,8 @@ void MainFileMenu::saveAs() {
     if (pool == nullptr) return;
     // The wizard works on the song as it is now, written for it.
     guarded([&] { pool->samples.SaveExportTempMix(); });
-    guarded([&] {
-      pool->samples.ShellModal(WizardCommandLine("Wizards\\QuelboOutputWizard.exe ", s.ProgramFolder + "export_temp.mix",
-                                                 " /runwizardascomponent  /quelbohwnd ", background(), s.ProductId));
-    });
+    // Started from here the switches have two blanks between them.
+    startWizard("Wizards\\QuelboOutputWizard.exe ", " /runwizardascomponent  /quelbohwnd ");
     return;
   }
   if (result.size() <= 10 || r.path.empty()) return;
@@ -221,7 +221,6 @@ void MainFileMenu::saveAs() {
 }
 
 void MainFileMenu::runWizard(int32_t id) {
-  AppState& s = app_.state;
   auto* pool = app_.features.find<qb_SamplePool>();
   if (pool == nullptr) return;
   guarded([&] { pool->samples.SaveExportTempMix(); });
@@ -229,9 +228,18 @@ void MainFileMenu::runWizard(int32_t id) {
   const char* program = id == 6 ? "Wizards\\QuelboOutputWizard.exe "
                         : id == 7 ? "Wizards\\QuelboCDWizard.exe "
                                   : "Wizards\\QuelboClipUpload.exe ";
+  startWizard(program);
+}
+
+void MainFileMenu::startWizard(const std::string& program, const std::string& switches) {
+  AppState& s = app_.state;
+  auto* pool = app_.features.find<qb_SamplePool>();
+  if (pool == nullptr) return;
   // The wizard gets the song as it is now: the mix just written for it.
-  guarded([&] {
-    pool->samples.ShellModal(WizardCommandLine(program, s.ProgramFolder + "export_temp.mix",
-                                               " /runwizardascomponent /quelbohwnd ", background(), s.ProductId));
+  const bool ran = guardedOr(false, [&] {
+    return pool->samples.ShellModal(
+        WizardCommandLine(program, s.ProgramFolder + "export_temp.mix", switches, background(), s.ProductId));
   });
+  auto* message = app_.features.find<qb_Message>();
+  if (!ran && message != nullptr) message->ShowNotice("M_NO_WIZARD", plat::files::currentFolder() + text::trim(program));
 }

@@ -36,6 +36,9 @@ class MainFileMenu {
   void openMix(const std::string& path);
   void saveAs();
   void runWizard(int32_t id);
+  // Starts a wizard program (folder and name, a blank after it) on the mix
+  // written for it; one that is not installed is said.
+  void startWizard(const std::string& program, const std::string& switches = " /runwizardascomponent /quelbohwnd ");
   void remember(const std::string& path);
   int64_t background() const;
 

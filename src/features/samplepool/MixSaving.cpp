@@ -83,8 +83,8 @@ void allSamples::SaveExportTempMix() {
   // 3. Nothing is loaded back: the engine already holds what the file holds.
 }
 
-void allSamples::ShellModal(const std::string& commandLine) {
-  if (app_.services == nullptr) return;
+bool allSamples::ShellModal(const std::string& commandLine) {
+  if (app_.services == nullptr) return false;
   WindowServiceValues& flags = app_.services->windows.values;
   // 1 to 3.
   flags.ConversionPollFlag = true;
@@ -93,7 +93,8 @@ void allSamples::ShellModal(const std::string& commandLine) {
   // 4. The window system goes on dispatching while the program runs, so the
   // timer window's display and conversion timers keep working. A program
   // that is not there returns at once.
-  if (!argv.empty() && files::fileExists(argv[0])) {
+  const bool there = !argv.empty() && files::fileExists(argv[0]);
+  if (there) {
     argv[0] = files::toHost(argv[0]).string();
     guarded([&] { plat::gui::runProgramAndWait(argv); });
   }
@@ -107,6 +108,7 @@ void allSamples::ShellModal(const std::string& commandLine) {
     ws.enable(background, true);
   });
   flags.ExternalModalFlag = 0;
+  return there;
 }
 
 std::string allSamples::StripLineBreaks(const std::string& t) {

@@ -71,7 +71,8 @@ class allSamples {
   // False when there was no path or the mix was not written.
   bool SaveCurrentMix();
   void SaveExportTempMix();
-  void ShellModal(const std::string& commandLine);
+  // False when the program is not there, so nothing ran.
+  bool ShellModal(const std::string& commandLine);
   static std::string StripLineBreaks(const std::string& text);
   static std::string GetLanguageString(const std::string& section, const std::string& key, const std::string& text3,
                                        const std::string& text4);

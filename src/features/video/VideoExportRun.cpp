@@ -79,6 +79,12 @@ void qb_VideoExport::startCommand(const std::string&) {
   waitCursor();                                                                        // 1
   finalPath = guardedOr(finalPath, [&] { return f.TextEdit_GetText(PATH_I); });        // 2
   CheckFinalPath();                                                                    // 3
+  // Without a profile the encode cannot work: refused before the song is rendered.
+  if (mediaMode && chosenProfile.empty()) {
+    normalCursor();
+    if (qb_Message* m = message()) m->ShowNotice("M_VIDEOEXPORT_NO_PROFILE");
+    return;
+  }
   if (qb_Message* m = message()) {                                                     // A1, M1
     m->answerTo = -1;
     guarded([&] { m->ShowEscMessage(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"), f.GetKonstante("M_ESC_VIDEOEXPORT_TEXT")); });

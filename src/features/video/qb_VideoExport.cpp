@@ -116,6 +116,9 @@ void qb_VideoExport::SecondInit() {
   showPath();
   actualCompressor = kDefaultCompressor;                                                           // 3
   guarded([&] { LoadVideoProfiles(); });                                                           // 4
+  // A WMV export needs a profile: the first one serves until the user picks
+  // another, so the first export does not render the whole song for nothing.
+  if (chosenProfile.empty() && !profiles.empty()) chosenProfile = profiles.front();
   guarded([&] { facade().PushButton(MEDIAEXPORT_I); });                                            // 5
   guarded([&] { facade().PushButton(VIDEOEXPORT_I); });
   showPath();                                                                                      // 6
@@ -332,14 +335,27 @@ void qb_VideoExport::mediaModeCommand(const std::string&) {
   for (int32_t i : {A_WIDTH_I, A_HEIGHT_I, A_FRAMERATE_I, WIDTH_TEXT_I, HEIGHT_TEXT_I, FRAMERATE_TEXT_I, AUDIO_TEXT_I,
                     AUDIOCHECKBOX_I, INVISIBLE_I})
     guarded([&] { f.SetElementVisible(i, false); });
-  for (int32_t i : {PROFILE_TEXT02_I, PROFILE_TEXT03_I}) {
-    guarded([&] { f.SetElementVisible(i, true); });
-    guarded([&] { f.SetText(i, "codec", "", ""); });
-    guarded([&] { f.RefreshElement(i); });
-  }
+  for (int32_t i : {PROFILE_TEXT02_I, PROFILE_TEXT03_I}) guarded([&] { f.SetElementVisible(i, true); });
+  showProfile();
   ClearProfileList();
   FillProfileList();
   guarded([&] { f.SetScrollerValueSilent(LIST_SCROLL_I, 1000, true); });
+}
+
+void qb_VideoExport::showProfile() {
+  SkinEngineFacade& f = facade();
+  const std::string about = encoder_ && !chosenProfile.empty() ? encoder_->description(chosenProfile) : std::string();
+  guarded([&] { f.SetText(PROFILE_TEXT02_I, chosenProfile, "", ""); });
+  guarded([&] { f.RefreshElement(PROFILE_TEXT02_I); });
+  guarded([&] { f.SetText(PROFILE_TEXT03_I, about, "", ""); });
+  guarded([&] { f.RefreshElement(PROFILE_TEXT03_I); });
+}
+
+// The list marks the entry an export will use.
+void qb_VideoExport::markInList(const std::string& entry) {
+  const auto at = std::find(listEntries_.begin(), listEntries_.end(), entry);
+  if (at == listEntries_.end()) return;
+  guarded([&] { facade().List_SetSelectedIndexSilent(LIST_I, int32_t(at - listEntries_.begin())); });
 }
 
 void qb_VideoExport::listCommand(const std::string&) {
@@ -351,11 +367,7 @@ void qb_VideoExport::listCommand(const std::string&) {
   const std::string entry = listEntries_[std::size_t(selectedEntry)];
   if (mediaMode) {
     chosenProfile = entry;
-    guarded([&] { f.SetText(PROFILE_TEXT02_I, chosenProfile, "", ""); });
-    guarded([&] { f.RefreshElement(PROFILE_TEXT02_I); });
-    const std::string about = encoder_ ? encoder_->description(chosenProfile) : std::string();
-    guarded([&] { f.SetText(PROFILE_TEXT03_I, about, "", ""); });
-    guarded([&] { f.RefreshElement(PROFILE_TEXT03_I); });
+    showProfile();
   } else {
     actualCompressor = entry;
   }
@@ -427,6 +439,7 @@ void qb_VideoExport::FillKompressorList() {
   });
   Unload();
   listBookkeeping();
+  markInList(actualCompressor);
 }
 
 void qb_VideoExport::ReadVideoProfiles(std::vector<std::string>& kept, int32_t count, const ProfileAt& profileAt) {
@@ -456,6 +469,7 @@ void qb_VideoExport::FillProfileList() {
     guarded([&] { facade().List_AddElement(LIST_I, name); });
   }
   listBookkeeping();
+  markInList(chosenProfile);
 }
 
 void qb_VideoExport::ClearProfileList() {

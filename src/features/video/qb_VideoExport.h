@@ -48,6 +48,9 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   void FillKompressorList();
   void LoadVideoProfiles();
   void FillProfileList();
+  // The chosen profile and its description in the settings scene.
+  void showProfile();
+  void markInList(const std::string& entry);
   void ClearProfileList();
   // The compressor enumerator: made by init, category 1 lists the video compressors.
   bool init();

@@ -96,6 +96,7 @@ constexpr int kTitle = 24;
 constexpr int kPad = 8;
 constexpr int kRow = 22;
 constexpr int kPlacesWidth = 84;
+constexpr int kLookInWidth = 72;
 constexpr int kListTop = 62;
 constexpr int kListHeight = 220;
 constexpr int kButtonWidth = 90;
@@ -464,7 +465,9 @@ struct FileDialog::Impl {
     p.fillRect(Rect::fromSize(0, 0, all.width(), kTitle), kTitleBar);
     textAt(title, Rect::fromSize(kPad, 0, all.width() - 2 * kPad, kTitle), DT_LEFT | DT_VCENTER, kWhite);
     textAt("Look in:", Rect::fromSize(kPad, kTitle + kPad, 90, kRow), DT_LEFT | DT_VCENTER, kInk);
-    const Rect folderBox = Rect::fromSize(listLeft, kTitle + kPad, upRect.left - kPad - listLeft, kRow);
+    // Without the places column the box still leaves room for its caption.
+    const int boxLeft = std::max(listLeft, kPad + kLookInWidth);
+    const Rect folderBox = Rect::fromSize(boxLeft, kTitle + kPad, upRect.left - kPad - boxLeft, kRow);
     p.fillRect(folderBox, kWhite);
     p.frameRect(folderBox, kFrame);
     textAt(folder, Rect::fromSize(folderBox.left + 4, folderBox.top, folderBox.width() - 8, kRow),

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
@@ -92,8 +93,19 @@ int runProgramAndWait(const std::vector<std::string>& argv) {
   }
 }
 
+namespace {
+DesktopOpener& desktopOpener() {
+  static DesktopOpener opener;
+  return opener;
+}
+}  // namespace
+
+DesktopOpener setDesktopOpener(DesktopOpener opener) { return std::exchange(desktopOpener(), std::move(opener)); }
+
 bool openWithDesktop(const std::string& hostPathOrUrl) {
-  if (hostPathOrUrl.empty() || !onPath("xdg-open")) return false;
+  if (hostPathOrUrl.empty()) return false;
+  if (desktopOpener()) return desktopOpener()(hostPathOrUrl);
+  if (!onPath("xdg-open")) return false;
   const pid_t pid = spawn({"xdg-open", hostPathOrUrl});
   if (pid < 0) return false;
   // xdg-open hands the file on and ends; collect it so it leaves no zombie.

@@ -3,6 +3,7 @@
 // programs run while the windows stay alive, files opened with the desktop's
 // own handler, and ending the process.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,11 @@ int runProgramAndWait(const std::vector<std::string>& argv);
 // Opens a file or address with the desktop's handler (xdg-open) without
 // waiting. False when there is no handler or it cannot be started.
 bool openWithDesktop(const std::string& hostPathOrUrl);
+// Puts another handler in place of the desktop's (tests watch what would be
+// opened, and never start a browser); an empty one restores the desktop's.
+// Answers the handler it replaces.
+using DesktopOpener = std::function<bool(const std::string& hostPathOrUrl)>;
+DesktopOpener setDesktopOpener(DesktopOpener opener);
 
 // Ends the process at once with the code (streams flushed).
 [[noreturn]] void exitProcess(int code);

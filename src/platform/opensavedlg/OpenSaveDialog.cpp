@@ -32,13 +32,13 @@ bool runModal(filedialog::FileDialog& dialog, bool* wizard = nullptr) {
 }  // namespace
 
 std::string ShowOpenDialog(const std::string& caption, const std::string&, const std::string&, int32_t,
-                           const std::string& filter, gui::Hwnd) {
+                           const std::string& filter, gui::Hwnd, const std::string& folder) {
   if (!gui::running()) return {};
   filedialog::FileDialog dialog(gui::ws());
   dialog.setDialogMode(true, false);
   dialog.setTitle(caption.empty() ? "Open" : caption);
   dialog.setFilter(filter);
-  dialog.setInitialDirectory(files::currentFolder());
+  dialog.setInitialDirectory(folder.empty() ? files::currentFolder() : folder);
   if (!runModal(dialog)) return {};
   std::string out;
   for (int32_t i = 0; i < dialog.fileNameCount(); ++i) out += dialog.fileName(i);

@@ -10,8 +10,9 @@ namespace plat::opensavedlg {
 
 // The chosen file's path (several paths one after another for a
 // multiple choice, which the filter's caller never asks for here).
+// Starts in `folder` when one is given, else in the current folder.
 std::string ShowOpenDialog(const std::string& caption, const std::string& text2, const std::string& text3,
-                           int32_t flags, const std::string& filter, gui::Hwnd owner);
+                           int32_t flags, const std::string& filter, gui::Hwnd owner, const std::string& folder = {});
 
 // "path|MixTitle=title|MixAuthor=author"; with "|QuelboVideoWizard" at the
 // end when the wizard button closed the dialog.

@@ -263,6 +263,7 @@ void MCText::draw(ElementCanvas* Leinwand, int32_t left, int32_t top, int32_t wi
     return plat::layoutText(metrics, text, rect, unsigned(flags)).extent;
   };
   Fitted fitted = Fit(measure, left, top, width, height, centre);
+  shown_ = fitted.text;
   plat::Surface* surface = Leinwand->hDC();
   if (!surface) return;
   plat::Painter painter(*surface);

@@ -79,6 +79,8 @@ class MCText {
   // rectangle left, top, width, height.
   Fitted Fit(const Measure& measure, int32_t left, int32_t top, int32_t width, int32_t height, bool centre);
 
+  // The text as last drawn: shorter than the text when it did not fit.
+  const std::string& shownText() const { return shown_; }
   int32_t cutMode() const { return cutMode_; }
   bool multiLine() const { return multiLine_; }
   int32_t fontWeight() const { return weight_; }
@@ -89,6 +91,7 @@ class MCText {
   void draw(ElementCanvas* Leinwand, int32_t left, int32_t top, int32_t width, int32_t height, bool centre);
 
   std::string text_;
+  std::string shown_;
   bool multiLine_ = false;
   int32_t lineMode_ = 32;
   int32_t leadingChars_ = -1;

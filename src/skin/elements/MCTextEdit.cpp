@@ -34,6 +34,18 @@ void MCTextEdit::SetSelectedText(int32_t start, int32_t end, bool refresh) {
   if (refresh) RefreshElement();
 }
 
+bool MCTextEdit::TakeKeyboard(bool selectAll) {
+  if (!host_ || !host_->Text1() || !plat::gui::running()) return false;
+  plat::editfield::EditField& field = *host_->Text1();
+  if (!plat::gui::ws().isShown(field.hwnd())) return false;
+  if (selectAll) {
+    field.setSelStart(0);
+    field.setSelLength(field.length());
+  }
+  plat::gui::ws().setFocus(field.hwnd());
+  return true;
+}
+
 template <class Member, class Value>
 void MCTextEdit::setAndRefresh(Member member, const Value& value, bool refresh) {
   if (!host_) return;

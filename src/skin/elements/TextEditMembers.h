@@ -18,6 +18,9 @@ public:
     }
     virtual int32_t SetMaxLength(int32_t length) { (void)length; return 0; }
     virtual int32_t SetSignString(const std::string& text) { (void)text; return 0; }
+    // Gives the field the keyboard, with its whole text selected when asked,
+    // so typing replaces it. False when the field is not shown.
+    virtual bool TakeKeyboard(bool selectAll) { (void)selectAll; return false; }
     // Nothing when the edit field cannot be read.
     virtual std::optional<std::string> GetTEText() { return std::nullopt; }
 };

@@ -42,6 +42,8 @@ struct SceneDisplayState {
         std::vector<bool> blocksBefore;
     };
     std::vector<ModalLevel> ModalLevels;
+    // The text edit holding the keyboard in the modal scene (0: none).
+    int32_t ModalKeyboard = 0;
 };
 
 // Where the mouse is, where it was last pass, and what it hovers.

@@ -1,6 +1,8 @@
 // The list, combo-box, text-edit and pop-up scroller members of the facade.
 // Entry numbers pass unchanged: lists and combo boxes count from 0, text
 // lists from 1.
+#include <utility>
+
 #include "foundation/Guarded.h"
 #include "platform/gui/Gui.h"
 #include "skin/engine/FacadeForward.h"
@@ -138,6 +140,24 @@ int32_t MCAppMaster2::TextEdit_SetTextSilent(int32_t elementindex, const std::st
 void MCAppMaster2::TextEdit_SetSelectedText(int32_t elementindex, int32_t start, int32_t end) {
     // The element's repaint flag is left out: the selection changes unseen.
     if (auto* p = textEdits(elementindex)) p->SetSelectedText(start, end);
+}
+
+void MCAppMaster2::TextEdit_TakeKeyboard(int32_t elementindex) {
+    auto* p = textEdits(elementindex);
+    if (p == nullptr || !p->TakeKeyboard(true)) return;
+    Display.ModalKeyboard = elementindex;
+}
+
+bool MCAppMaster2::KeepModalKeyboard() {
+    const int32_t holder = std::exchange(Display.ModalKeyboard, 0);
+    if (holder <= 0 || static_cast<std::size_t>(holder) >= ElementRecords.size() || Display.ModalLevels.empty())
+        return false;
+    const auto& record = ElementRecords[static_cast<std::size_t>(holder)];
+    if (!record || GetSceneIndex(record->scene) != Display.ModalLevels.back().scene) return false;
+    auto* p = textEdits(holder);
+    if (p == nullptr || !p->TakeKeyboard(false)) return false;
+    Display.ModalKeyboard = holder;
+    return true;
 }
 
 int32_t MCAppMaster2::TextEdit_SetMaxLength(int32_t elementindex, int32_t length) {

@@ -307,6 +307,11 @@ public:
     std::string TextEdit_GetSelectedText(int32_t elementindex) override;
     int32_t TextEdit_SetTextSilent(int32_t elementindex, const std::string& text) override;
     void TextEdit_SetSelectedText(int32_t elementindex, int32_t start, int32_t end);
+    void TextEdit_TakeKeyboard(int32_t elementindex) override;
+    // A text field that took the keyboard in the modal scene gets it back
+    // when focus is asked for elsewhere while that scene is modal: typing
+    // goes into the dialog, not behind it. False when there is no such field.
+    bool KeepModalKeyboard();
     int32_t TextEdit_SetMaxLength(int32_t elementindex, int32_t length);
     int32_t TextEdit_SetSignString(int32_t elementindex, const std::string& text);
     void PopUpScroller_GetPopUpPosition(int32_t elementindex, int32_t& left, int32_t& top, int32_t& width,

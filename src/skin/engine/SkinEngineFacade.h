@@ -117,6 +117,9 @@ public:
     virtual void ContextMenu_PopupContextMenu(int32_t /*elementindex*/, int32_t /*menu*/) {}
     virtual std::string TextEdit_GetText(int32_t /*elementindex*/) { return std::string(); }
     virtual int32_t TextEdit_SetTextSilent(int32_t /*elementindex*/, const std::string& /*text*/) { return 0; }
+    // The field takes the keyboard with its whole text selected; while its
+    // scene is the modal one, it keeps the keyboard (see UB_SetFocus).
+    virtual void TextEdit_TakeKeyboard(int32_t /*elementindex*/) {}
     virtual void ListView_InsertListItem(int32_t /*elementindex*/, int32_t /*item*/, const std::string& /*text*/,
                                          int32_t /*iconIndex*/, int32_t /*fontIndex*/) {}
     virtual void ListView_SetListItemText(int32_t /*elementindex*/, int32_t /*item*/, int32_t /*subItem*/,

@@ -165,6 +165,7 @@ const std::vector<MCAppMaster2::UniversalCommand>& MCAppMaster2::UniversalComman
         {"UB_SetFocus", [](M& m, const VL& values, Variant&) {
              const auto s = longOr(valueAt(values, 0), 0);
              if (!s) return;
+             if (m.KeepModalKeyboard()) return;
              const int32_t h = *s == 0 ? (m.Hintergrund ? static_cast<int32_t>(m.Hintergrund->hWnd()) : 0)
                                        : (m.sceneWindow(*s) ? m.sceneWindow(*s)->hWnd() : 0);
              if (h) plat::gui::ws().setFocus(hwnd(h));

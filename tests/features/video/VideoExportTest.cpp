@@ -326,7 +326,9 @@ TEST_F(VideoExport, SwitchingModesSwapsTheListAndKeepsTheChoices) {
   const std::vector<std::string> profiles = {"Web video (256 kbit/s)", "Broadband video (768 kbit/s)",
                                              "High quality video (2 Mbit/s)"};
   EXPECT_EQ(skin.list, profiles);
-  EXPECT_EQ(skin.texts[index("VA_CODEC_PROFILE_TEXT02")], "codec");
+  // The first profile serves until another is picked, and the scene says which.
+  EXPECT_EQ(video->chosenProfile, profiles[0]);
+  EXPECT_EQ(skin.texts[index("VA_CODEC_PROFILE_TEXT02")], profiles[0]);
   EXPECT_FALSE(skin.visible[index("VA_WIDTH")]);
   select(1);
   EXPECT_EQ(video->chosenProfile, profiles[1]);
@@ -340,7 +342,7 @@ TEST_F(VideoExport, SwitchingModesSwapsTheListAndKeepsTheChoices) {
     EXPECT_EQ(skin.list, profiles);
   }
   EXPECT_EQ(video->chosenProfile, profiles[1]);
-  EXPECT_EQ(skin.texts[index("VA_CODEC_PROFILE_TEXT02")], "codec");  // until one is chosen again
+  EXPECT_EQ(skin.texts[index("VA_CODEC_PROFILE_TEXT02")], profiles[1]);
   click("VA_VIDEOEXPORT");
   select(2);
   EXPECT_EQ(video->actualCompressor, "MJPEG Compressor");
@@ -403,13 +405,19 @@ TEST_F(VideoExport, AFailedRunKeepsWhatWasAtTheTarget) {
 TEST_F(VideoExport, AMediaRunEncodesAWmvWithTheChosenProfileOnly) {
   plat::files::writeAll("C:\\Other\\clip.wmv", "earlier video");
   click("VA_MEDIAEXPORT");
-  exportTo("C:\\Other\\clip.avi");  // no profile chosen: nothing is encoded
-  EXPECT_EQ(video->finalPath, "C:\\Other\\clip.wmv");
-  std::string kept;
-  ASSERT_TRUE(plat::files::readAll("C:\\Other\\clip.wmv", kept));
-  EXPECT_TRUE(kept == "earlier video");
-  EXPECT_FALSE(std::filesystem::exists(host("C:\\Prog\\videoTemp.avi")));
-  EXPECT_FALSE(video->exportingVideo);
+  // No profile at all (an encoder that offers none: refused before anything
+  // is rendered), or one the encoder does not know: the target stays.
+  for (const char* profile : {"", "No such profile"}) {
+    SCOPED_TRACE(profile);
+    video->chosenProfile = profile;
+    exportTo("C:\\Other\\clip.avi");
+    EXPECT_EQ(video->finalPath, "C:\\Other\\clip.wmv");
+    std::string kept;
+    ASSERT_TRUE(plat::files::readAll("C:\\Other\\clip.wmv", kept));
+    EXPECT_TRUE(kept == "earlier video");
+    EXPECT_FALSE(std::filesystem::exists(host("C:\\Prog\\videoTemp.avi")));
+    EXPECT_FALSE(video->exportingVideo);
+  }
 
   select(0);
   exportTo("C:\\Other\\clip.avi");

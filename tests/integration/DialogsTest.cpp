@@ -1,0 +1,228 @@
+// The dialog scene as a person meets it: a name dialog takes what is typed
+// at once, a click in a field puts the caret there, every message of the
+// text file is shown whole, and what cannot be done (a help file, a wizard)
+// is said rather than passed over.
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+
+#include "ProgramFixture.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/generators/qB_VoiceGenerator.h"
+#include "platform/gui/Process.h"
+#include "skin/elements/MCButton.h"
+#include "skin/elements/MCText.h"
+#include "ui/qb_Message.h"
+
+using namespace programtest;
+
+namespace {
+
+class Dialogs : public DemoSongProgramTest {
+ protected:
+  void TearDown() override {
+    plat::gui::setDesktopOpener({});
+    DemoSongProgramTest::TearDown();
+  }
+
+  void run(const std::string& lines, uint32_t ms = 300) {
+    script(lines + "wait 100\n");
+    ASSERT_TRUE(runFor(ms));
+  }
+  void clickOn(const std::string& element) { run("click " + pointText(centreOf(element)) + "\n"); }
+  void ctrlS() { run("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n"); }
+  void enter() { run("key down RETURN\nkey up RETURN\n"); }
+  qb_Message& message() { return *main->features().find<qb_Message>(); }
+  std::filesystem::path host(const std::string& rest) { return root.path() / "c" / "Quelbo" / rest; }
+  MCAppMaster2& skin() { return *main->appMaster(); }
+  // What the dialog's message label shows, as drawn.
+  std::string messageShown() {
+    auto* label = dynamic_cast<MCButton*>(skin().element(skin().GetElementIndex("DB_LABEL2")));
+    MCBitmap* picture = label ? label->picture(ElementState::Passive) : nullptr;
+    return picture && picture->Text() ? picture->Text()->shownText() : std::string("<no label>");
+  }
+  std::string text(const char* key) { return skin().GetKonstante(key); }
+};
+
+// Right after Ctrl+S the typed name replaces the proposal, in every scene
+// that saves a new sample through the name dialog.
+TEST_F(Dialogs, ANameTypedRightAfterCtrlSNamesTheNewSample) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  auto waitForVoice = [&] {
+    auto* voice = main->features().find<qB_VoiceGenerator>();
+    for (int i = 0; i < 100 && voice->isSaving; ++i) ASSERT_TRUE(runFor(100));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> ask;  // brings up the name dialog
+    int32_t answerTo;
+    const char* typed;
+    const char* saved;  // under C:\Quelbo
+    std::function<void()> after;
+  };
+  const Case cases[] = {
+      {"hyper", [&] { clickOn("MA_HYPERGENERATOR"); ctrlS(); }, 4, "my hyper", "RECSAV/my hyper.wav", {}},
+      {"bass", [&] { clickOn("MA_BASSGENERATOR"); ctrlS(); }, 1, "my bass", "RECSAV/my bass.wav", {}},
+      {"groove", [&] { clickOn("MA_GROOVEGENERATOR"); ctrlS(); }, 3, "my groove", "RECSAV/my groove.wav", {}},
+      {"voice", [&] { clickOn("MA_VOICEGENERATOR"); ctrlS(); }, 8, "my voice", "RECSAV/my voice.wav", waitForVoice},
+      {"noise",
+       [&] {
+         clickOn("MA_CHORDGENERATOR");
+         clickOn("NG_RECORD");
+         clickOn("NG_PLAY");
+         ASSERT_TRUE(runFor(2500));  // one bar, then the name is asked
+       },
+       24, "my noise", "NOISESAV/my noise.wav", {}},
+      {"take",
+       [&] {
+         clickOn("MA_RECORDINGSTUDIO");
+         clickOn("RS_RECORD");
+         ASSERT_TRUE(runFor(2500));
+         clickOn("RS_STOP");
+         ctrlS();
+       },
+       5, "my take", "RECSAV/my take.wav", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.ask();
+    ASSERT_TRUE(message().messageInUse) << "no name dialog";
+    EXPECT_EQ(message().answerTo, c.answerTo);
+    run(std::string("type ") + c.typed + "\n");
+    enter();
+    if (c.after) c.after();
+    EXPECT_FALSE(message().messageInUse);
+    EXPECT_TRUE(std::filesystem::exists(host(c.saved))) << host(c.saved);
+  }
+}
+
+// A click in a one-line field puts the caret at the character nearest to it,
+// also where the field centres its text.
+TEST_F(Dialogs, AClickInAFieldPutsTheCaretWhereItWasClicked) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const int32_t field = skin().GetElementIndex("DB_TEXTEDIT");
+  struct Case {
+    double across;  // of the field's width
+    const char* result;
+  };
+  for (const Case& c : {Case{0.97, "QUELBOx"}, Case{0.03, "xQUELBO"}}) {
+    SCOPED_TRACE(c.result);
+    message().answerTo = -1;
+    message().ShowEdit("Name", "Name the new sample", "quelbo", "OK", "", "Cancel", "", true);
+    ASSERT_TRUE(runFor(100));
+    run("click " + pointText(pointIn("DB_TEXTEDIT", c.across, 0.5)) + "\ntype x\n");
+    EXPECT_EQ(skin().TextEdit_GetText(field), c.result);
+    run("key down ESCAPE\nkey up ESCAPE\n");
+    ASSERT_FALSE(message().messageInUse);
+  }
+
+  // The save dialog's author field: a click behind the author's name and
+  // typing add to it.
+  script("move " + pointText(centreOf("MA_TRACKWINDOW")) + "\ndown right\nup right\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  auto& menus = skin().InterfaceObject.activeContextFormColl;
+  ASSERT_EQ(menus.size(), 1u);
+  const plat::Rect m = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
+  run("click " + pointText({m.left + 10, m.top + (m.height() - 8) / 7 + (m.height() - 8) / 14}) + "\n");
+  const skin::Variant h = skin().UniversalBefehl(
+      "UB_UniDialog_Gethwnd", {skin::Variant(skin().GetElementIndex("MA_UNIDLG_SAVEMIX"))});
+  const plat::Rect d = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(h.number()));
+  ASSERT_GT(d.width(), 0) << "the save dialog did not open";
+  // The start song, the list's second row, fills in its author.
+  run("click " + pointText({d.left + 110, d.top + 62 + 13 + 6}) + "\n");
+  // The author field: 100 + 100 pixels in, 35 below the panel under the list (62 + 220 + 8), 220 wide.
+  run("click " + pointText({d.left + 200 + 214, d.top + 290 + 35 + 10}) + "\ntype x\n");
+  const skin::Variant author = skin().UniversalBefehl(
+      "UB_UNIDialogbefehl", {skin::Variant(skin().GetElementIndex("MA_UNIDLG_SAVEMIX")), skin::Variant("GETTEXT"),
+                             skin::Variant("EDIT_SM_AUTHOR")});
+  EXPECT_EQ(author.text(), "Quelbox");
+}
+
+// Every message of the program's text file is shown whole by the dialog,
+// with a file name on a line of its own after the ones that name a file.
+TEST_F(Dialogs, EveryMessageOfTheTextFileFitsTheDialog) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  std::ifstream in(program() / "Texts" / "english.txt");
+  std::vector<std::string> keys;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const bool key = line.rfind("M_", 0) == 0 &&
+                     std::all_of(line.begin(), line.end(), [](char c) { return std::isupper(c) || std::isdigit(c) || c == '_'; });
+    if (key) keys.push_back(line);
+  }
+  ASSERT_GT(keys.size(), 40u);
+  std::vector<std::string> messages;
+  for (const std::string& key : keys) {
+    std::string m = text(key.c_str());
+    // A long path, as the catalogue's is on an installation of its own.
+    if (!m.empty() && m.back() == ':') m += "\r\nC:\\Quelbo\\Morvel4\\QSB\\Sounds of my own\\Morvel40 catalogue.inf";
+    messages.push_back(m);
+  }
+  messages.push_back(text("M_NOWAV1") + "\r\n" + text("M_NOWAV2") + "\r\n" + text("M_NOWAV3"));
+  for (const std::string& m : messages) {
+    message().ShowMessage(text("M_TITLE"), m, text("M_OK"), "", "", "", false);
+    ASSERT_TRUE(runFor(50));
+    EXPECT_EQ(messageShown(), m);
+  }
+
+  // The missing-sounds notice as a person sees it: three lines of text.
+  const plat::Point top = pointIn("DB_LABEL2", 0.0, 0.0), bottom = pointIn("DB_LABEL2", 1.0, 1.0);
+  const plat::Surface& screen = plat::gui::ws().screen();
+  int lines = 0;
+  bool inLine = false;
+  for (int y = top.y; y < bottom.y; ++y) {
+    bool ink = false;
+    for (int x = top.x; x < bottom.x && !ink; ++x) ink = screen.at(x, y) == plat::rgb(255, 255, 255);
+    if (ink && !inLine) ++lines;
+    inLine = ink;
+  }
+  EXPECT_EQ(lines, 3) << "the third line is shown";
+  run("screenshot " + (testsupport::binaryDir() / "dialog-message.png").string() + "\n");
+}
+
+// Help and the wizards say so when they cannot be opened; the help shipped
+// with the installation goes to the desktop's handler.
+TEST_F(Dialogs, HelpAndWizardsThatCannotBeOpenedAreSaid) {
+  std::vector<std::string> opened;
+  bool handlerThere = true;
+  plat::gui::setDesktopOpener([&](const std::string& path) {
+    opened.push_back(path);
+    return handlerThere;
+  });
+  const std::filesystem::path shipped = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Quelbo.html";
+  ASSERT_TRUE(std::filesystem::exists(shipped)) << "the installation has its help";
+  const std::string helpFile = (root.path() / "c" / "Quelbo" / "Quelbo.html").string();
+  std::filesystem::copy_file(shipped, helpFile);
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  auto f1 = [&] { run("key down F1\nkey up F1\n"); };
+  auto noticeSays = [&](const char* key, const std::string& detail) {
+    EXPECT_TRUE(message().messageInUse);
+    EXPECT_EQ(messageShown(), text(key) + "\r\n" + detail);
+    enter();
+    EXPECT_FALSE(message().messageInUse);
+  };
+
+  f1();
+  EXPECT_EQ(opened, std::vector<std::string>{helpFile});
+  EXPECT_FALSE(message().messageInUse) << "nothing to say when the help opens";
+
+  handlerThere = false;
+  f1();
+  noticeSays("M_NO_HELP_VIEWER", "C:\\Quelbo\\Quelbo.html");
+
+  std::filesystem::remove(helpFile);
+  plat::files::noteChanged(helpFile);
+  f1();
+  noticeSays("M_NO_HELPFILE", "C:\\Quelbo\\Quelbo.html");
+
+  main->features().find<qb_Arranger>()->mainFileMenu.act(7);
+  ASSERT_TRUE(runFor(100));
+  noticeSays("M_NO_WIZARD", std::string(kProgramFolder) + "Wizards\\QuelboCDWizard.exe");
+}
+
+}  // namespace
