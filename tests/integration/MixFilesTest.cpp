@@ -180,7 +180,7 @@ TEST_F(MixFiles, AChosenFileShowsItsKindTitleAndAuthor) {
   ASSERT_TRUE(runFor(200));
   EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_TITLETEXT"), "Demo Song");
   EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_AUTHORTEXT"), "Quelbo");
-  EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_TYPETEXT"), "own format");
+  EXPECT_EQ(dialogText("MA_UNIDLG_LOADMIX", "STATIC_LM_TYPETEXT"), "Morvel Quelbo4");
   script("key down ESCAPE\nkey up ESCAPE\nwait 100\n");
   ASSERT_TRUE(runFor(200));
   EXPECT_EQ(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
@@ -241,7 +241,18 @@ TEST_F(MixFiles, AWizardIsStartedWithTheMixWrittenForIt) {
   started(false);
   ASSERT_TRUE(runFor(300));
   addClip(6);
+  // Whatever the wizard did to the window order, the program's window comes back on top.
+  auto& ws = plat::gui::ws();
+  const auto background = static_cast<plat::gui::Hwnd>(main->appMaster()->GetSceneWindowHwnd(0));
+  ASSERT_TRUE(ws.sendToBottom(background));
+  const plat::Rect place = ws.windowRect(background);
   main->features().find<qb_Arranger>()->mainFileMenu.act(7);
+  const std::vector<plat::gui::Hwnd> order = ws.children(0);
+  const auto at = std::find(order.begin(), order.end(), background);
+  ASSERT_NE(at, order.end());
+  for (auto above = at + 1; above != order.end(); ++above)
+    EXPECT_NE(ws.exStyleOf(*above) & plat::gui::exstyle::Topmost, 0u) << "window " << *above << " lies above it";
+  EXPECT_EQ(ws.windowRect(background), place);
   std::ifstream in(args);
   ASSERT_TRUE(in.good()) << "the wizard did not run";
   const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

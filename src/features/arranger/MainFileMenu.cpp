@@ -10,6 +10,7 @@
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/Guarded.h"
 #include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
 #include "platform/menulib/MenuLibrary.h"
 #include "platform/opensavedlg/OpenSaveDialog.h"
 #include "platform/text/Text.h"
@@ -203,6 +204,7 @@ void MainFileMenu::saveAs() {
       pool->samples.ShellModal(WizardCommandLine("Wizards\\QuelboOutputWizard.exe ", s.ProgramFolder + "export_temp.mix",
                                                  " /runwizardascomponent  /quelbohwnd ", background(), s.ProductId));
     });
+    raiseBackground();
     return;
   }
   if (result.size() <= 10 || r.path.empty()) return;
@@ -233,5 +235,14 @@ void MainFileMenu::runWizard(int32_t id) {
   guarded([&] {
     pool->samples.ShellModal(WizardCommandLine(program, s.ProgramFolder + "export_temp.mix",
                                                " /runwizardascomponent /quelbohwnd ", background(), s.ProductId));
+  });
+  raiseBackground();
+}
+
+// After a wizard the background window comes back on top of the window
+// order, where it was and as large as it was.
+void MainFileMenu::raiseBackground() {
+  guarded([&] {
+    if (plat::gui::running()) plat::gui::ws().bringToTop(static_cast<plat::gui::Hwnd>(background()));
   });
 }

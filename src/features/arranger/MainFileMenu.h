@@ -38,6 +38,7 @@ class MainFileMenu {
   void runWizard(int32_t id);
   void remember(const std::string& path);
   int64_t background() const;
+  void raiseBackground();
 
   AppContext& app_;
 };

@@ -513,8 +513,10 @@ TEST_F(VoiceGenerator, TheTypedSampleNameMakesTheTargetPath) {
     voice->DLT001_SampleName_Answer(c.button, c.typed);
     const bool rendered = has(calls, "speak Play Your Music Loud!");
     EXPECT_EQ(rendered, *c.target != 0) << c.typed;
-    if (rendered) EXPECT_TRUE(plat::text::equalsNoCase(voice->target(), c.target)) << c.typed << " " << voice->target();
-    if (rendered) finished();
+    if (rendered) {
+      EXPECT_TRUE(plat::text::equalsNoCase(voice->target(), c.target)) << c.typed << " " << voice->target();
+      finished();
+    }
   }
   EXPECT_EQ(dialog->shown.front(), "Sample name|voice_001.wav|C:\\Quelbo\\RECSAV\\voice_001.wav");
 }
