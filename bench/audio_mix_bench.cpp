@@ -64,7 +64,7 @@ void mixOneSecond(benchmark::State& state, const ae::MasterFx& fx) {
   Song s;
   ae::MixScene scene;
   scene.fx = fx;
-  scene.song = s.renderer.voices(s.song, ae::kFramesPerBeatAtBase);
+  scene.song = s.renderer.voices(s.song, ae::kFramesPerBeatAtBase, 1.0);
   scene.playing = true;
   scene.cue = 1;
   scene.cueFrame = 4 * 4 * int64_t(ae::kFramesPerBeatAtBase);  // bar 4: all 64 tracks sound
@@ -92,7 +92,7 @@ BENCHMARK(BM_MixOneSecondOf64TracksThroughEveryMasterEffect)->Unit(benchmark::kM
 
 void BM_SongToVoices(benchmark::State& state) {
   Song s;
-  for (auto _ : state) benchmark::DoNotOptimize(s.renderer.voices(s.song, ae::kFramesPerBeatAtBase));
+  for (auto _ : state) benchmark::DoNotOptimize(s.renderer.voices(s.song, ae::kFramesPerBeatAtBase, 1.0));
 }
 BENCHMARK(BM_SongToVoices)->Unit(benchmark::kMicrosecond);
 

@@ -107,9 +107,10 @@ void EngineViewEvents::CallArchiveContextMenu() {
 }
 
 // A click on a sample of the engine's list: the pool plays it.
-void EngineViewEvents::PreListenArchiveSample() {
+void EngineViewEvents::PreListenArchiveSample(const std::function<void()>& closeDragWindow) {
   const std::string name = archiveSampleName();
   if (auto* pool = app_.features.find<qb_SamplePool>()) guarded([&] { pool->samples.PreviewSample(name); });
+  if (closeDragWindow) guarded(closeDragWindow);
   proxy_.appState().Flags.ArchiveSample.store(0);
 }
 

@@ -22,7 +22,8 @@ class EngineViewEvents {
   void HideVolumeScroller();
   void HideVolumeScrollerOnRelease();
   void CallArchiveContextMenu();
-  void PreListenArchiveSample();
+  // Plays the sample the engine names; a drag window that is open closes.
+  void PreListenArchiveSample(const std::function<void()>& closeDragWindow);
   void OrganizeQuicktip();
   // The menu number the archive opens for a sample name: 1 for none or a
   // sample of the sound library, 2 for a sample with its own wave file.

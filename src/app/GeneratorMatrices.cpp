@@ -1,5 +1,6 @@
 #include "app/GeneratorMatrices.h"
 
+#include "engine/EngineWords.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/generators/qb_BassGenerator.h"
@@ -92,6 +93,21 @@ void GeneratorMatrices::showSynthSound(int which) {
     guarded([&] { skin.SetText(arranger->DISPLAY_NAME_I, plat::text::toUpper(record.NameText), "", ""); });
     guarded([&] { skin.RefreshElement(arranger->DISPLAY_NAME_I); });
   }
+}
+
+void GeneratorMatrices::UpdateEngineWindows() {
+  const bool fullScreen = app_.state.FullScreen3D;
+  const auto send = [&](std::string_view word) { guarded([&] { proxy_.R_SendProxyCommand(std::string(word), 0); }); };
+  if (shown("ANIMATOR")) {
+    send(SendProxyCommandWords::Update3D);
+    if (!fullScreen) send(SendProxyCommandWords::UpdateArranger);
+  } else if (shown("MAIN") || shown("MIXER")) {
+    send(SendProxyCommandWords::UpdateArranger);
+  } else if (shown("HYPERGENERATOR") || shown("BASSGENERATOR") || shown("DRUMMATRIX")) {
+    send(SendProxyCommandWords::UpdateArranger);
+    UpdateGeneratorMatrix();
+  }
+  if (app_.organizer().poolInUse() && !fullScreen) send(SendProxyCommandWords::UpdateSampleWindow);
 }
 
 void GeneratorMatrices::UpdateGeneratorMatrix() {

@@ -18,6 +18,9 @@ class GeneratorMatrices {
   // Clears the element and, for a pattern of 16 columns, sets every cell from
   // the grid (row r, step c at r * 16 + c of the engine's row-after-row buffer).
   void FillMatrixDisplay(int32_t elementIndex, const std::vector<int32_t>& buffer, int32_t rows, int32_t columns);
+  // Every pass: the engine's views of the scene shown redraw, and a
+  // generator scene takes over a pattern the song changed.
+  void UpdateEngineWindows();
   void UpdateGeneratorMatrix();
   void RefreshMatrixDisplays();
   void StopGenerators();

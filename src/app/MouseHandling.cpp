@@ -241,6 +241,12 @@ int32_t UniMatrix::catalogueItem(const std::string& name) {
   return pool != nullptr ? std::max(0, pool->samples.catalogue.find(name)) : 0;
 }
 
+// The index of a 3D mix's display name in the pool's 3D list; 0 when it has none.
+int32_t UniMatrix::threeDItem(const std::string& name) {
+  auto* pool = features().find<qb_SamplePool>();
+  return pool != nullptr ? std::max(0, pool->samples.threeDList.nameIndex.find(name)) : 0;
+}
+
 void UniMatrix::DropSample(int32_t x, int32_t y, std::string& name) {
   AppState& s = state();
   s.DropTaken = true;
@@ -261,9 +267,9 @@ void UniMatrix::DropSample(int32_t x, int32_t y, std::string& name) {
   const std::string scene = organizer().actualScene();
   const auto is = [&](const char* n) { return text::equalsNoCase(scene, n); };
   if (is("DRUMMATRIX") || is("DRUMPADS")) {
-    if (auto* pads = features().find<qb_DrumPads>()) pads->TakeDropEvent(x, y, name, 0);
+    if (auto* pads = features().find<qb_DrumPads>()) pads->TakeDropEvent(x, y, name, catalogueItem(name));
   } else if (is("ANIMATOR")) {
-    if (auto* studio = features().find<qb_3DStudio>()) studio->TakeDropEvent(x, y, name, 0);
+    if (auto* studio = features().find<qb_3DStudio>()) studio->TakeDropEvent(x, y, name, threeDItem(name));
     s.DropTaken = false;
   } else if (is("FXBOX")) {
     if (auto* editor = features().find<qb_SampleEditor>()) editor->TakeDropEvent(x, y, name, catalogueItem(name));

@@ -86,7 +86,11 @@ void UniMatrix::wireLoopHandlers() {
   handlers.HideVolumeScrollerOnRelease = [&v] { v.HideVolumeScrollerOnRelease(); };
   handlers.CallArchiveContextMenu = [&v] { v.CallArchiveContextMenu(); };
   handlers.OrganizeQuicktip = [&v] { v.OrganizeQuicktip(); };
-  handlers.PreListenArchiveSample = [&v] { v.PreListenArchiveSample(); };
+  handlers.PreListenArchiveSample = [this, &v] {
+    v.PreListenArchiveSample([this] {
+      if (dragDrop_ && dragDrop_->isDrag) closeDragWindow();
+    });
+  };
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
   handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
   matrices_ = std::make_unique<GeneratorMatrices>(app_, services_.proxy);
@@ -96,9 +100,7 @@ void UniMatrix::wireLoopHandlers() {
   handlers.FollowNoisePlay = [&m] { m.FollowNoisePlay(); };
   handlers.FollowGroovePlay = [&m] { m.FollowGroovePlay(); };
   handlers.OrganizeMatrixStop = [&m] { m.OrganizeMatrixStop(); };
-  // The engine-window update takes over a changed pattern; its recording and
-  // editor displays join it with their scenes.
-  handlers.UpdateEngineWindows = [&m] { m.UpdateGeneratorMatrix(); };
+  handlers.UpdateEngineWindows = [&m] { m.UpdateEngineWindows(); };
   handlers.UpdateEditorPlay = [this] { UpdateEditorPlay(); };
   handlers.AnimateRecording = [this] {
     if (auto* studio = features().find<qb_RecordingStudio>()) studio->AnimateRecording();

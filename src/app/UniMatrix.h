@@ -230,6 +230,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void closeDragWindow();
   void refusedDropMessage();
   int32_t catalogueItem(const std::string& name);
+  int32_t threeDItem(const std::string& name);
   void showNotice(const std::string& textKey);
 
   // settings

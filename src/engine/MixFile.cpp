@@ -28,7 +28,7 @@ std::string versionLabel(int32_t code) {
     const char* label;
   };
   static constexpr Label kLabels[] = {
-      {9668, 9669, "own format"},         {2566, 2566, "first-generation format 1"},
+      {9668, 9669, "Morvel Quelbo4"},     {2566, 2566, "first-generation format 1"},
       {2567, 2567, "first-generation format 2"}, {2568, 2568, "first-generation format 3"},
       {2580, 2582, "first-generation format 4"}, {2185, 2185, "other format 1"},
       {2585, 2585, "other format 2"},     {3568, 3569, "other format 3"},

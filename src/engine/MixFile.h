@@ -24,7 +24,8 @@ constexpr std::size_t kHeaderArea = 500;
 constexpr std::size_t kFirstGroupAt = 516;
 constexpr std::size_t kFixedBytes = 548;  // everything but the three texts and the engine part
 
-// The label of a version code ("own format", "first-generation format 1" ...; "-" for any other).
+// The label of a version code ("Morvel Quelbo4" for the own format, "first-generation format 1" ...;
+// "-" for any other).
 std::string versionLabel(int32_t code);
 bool isOwnFormat(int32_t code);
 

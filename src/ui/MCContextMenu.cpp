@@ -69,6 +69,19 @@ void MCContextMenu::send(const std::string& key) {
   if (interface_ != nullptr) guarded([&] { interface_->BefehlDown("Kontextmenu", key, BName, 0, ""); });
 }
 
+void MCContextMenu::Set_ModalTimer_CallBackObject(ModalTimerCallback* o, int32_t timeConst_ms) {
+  timerObject_ = o;
+  timerPeriod_ = timeConst_ms;
+}
+
+std::unique_ptr<MenuWindow> MCContextMenu::makeMenuWindow(bool plain) const {
+  std::unique_ptr<MenuWindow> window;
+  if (plain) window = std::make_unique<KontextSkin2>();
+  else window = std::make_unique<KontextSkin1>();
+  if (timerObject_ != nullptr) window->SetModalTimerCallBackObject(timerObject_, timerPeriod_);
+  return window;
+}
+
 int32_t MCContextMenu::ShowContextAt(int32_t x, int32_t y) {
   // A button's numbered menus show the program's File menu instead.
   if (interface_ != nullptr && interface_->MainMenuMode == 1) {
@@ -79,9 +92,7 @@ int32_t MCContextMenu::ShowContextAt(int32_t x, int32_t y) {
   const bool list = (interface_ != nullptr && interface_->useContextList) || listMenu_;
   const std::string skinFile = appFolder_ + "qbskn.skn";
   if (plain || !list) {
-    std::unique_ptr<MenuWindow> window;
-    if (plain) window = std::make_unique<KontextSkin2>();
-    else window = std::make_unique<KontextSkin1>();
+    std::unique_ptr<MenuWindow> window = makeMenuWindow(plain);
     int32_t r = 0;
     std::string key;
     guarded([&] {

@@ -32,6 +32,9 @@ class MCContextMenu : public ElementBase, public ContextListParent {
   std::string GetKontextText(int32_t entryindex) const;
   void SetKontextText(int32_t entryindex, const std::string& entry);
   void UnloadAll() override;
+  // Handed on to the menu window of every showing.
+  void Set_ModalTimer_CallBackObject(ModalTimerCallback* o, int32_t timeConst_ms);
+  std::unique_ptr<MenuWindow> makeMenuWindow(bool plain) const;
 
   const MenuEntries& menEntries() const { return entries_; }
   bool plainMenu() const { return plainMenu_; }
@@ -50,6 +53,8 @@ class MCContextMenu : public ElementBase, public ContextListParent {
   bool plainMenu_ = false;
   bool listMenu_ = false;
   MenuEntries entries_{};
+  ModalTimerCallback* timerObject_ = nullptr;
+  int32_t timerPeriod_ = 0;
 };
 
 }  // namespace ui

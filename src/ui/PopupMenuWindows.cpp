@@ -64,7 +64,17 @@ std::string MenuWindow::GetMenuS(int32_t menindex) const {
   return {};
 }
 
-void MenuWindow::UnloadAll() {}
+void MenuWindow::UnloadAll() { callback_ = nullptr; }
+
+void MenuWindow::SetModalTimerCallBackObject(ModalTimerCallback* o, int32_t timeConst_ms) {
+  callbackSet_ = true;
+  timerPeriod_ = timeConst_ms;
+  callback_ = o;
+}
+
+void MenuWindow::CallBackTimerTick() {
+  if (callbackSet_ && callback_ != nullptr) guarded([&] { callback_->TimerCallbackEvent(); });
+}
 
 int MenuWindow::trackItems(plat::popupmenu::Style style, int32_t x, int32_t y) {
   plat::popupmenu::PopupMenu menu(plat::gui::ws(), style);

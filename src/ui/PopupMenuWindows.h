@@ -12,6 +12,7 @@
 
 #include "platform/popupmenu/ContextList.h"
 #include "platform/popupmenu/PopupMenu.h"
+#include "ui/ModalTimerCallback.h"
 
 class MCInterface;
 class MCCalcForm;
@@ -38,7 +39,14 @@ class MenuWindow {
   virtual int32_t ShowmenU(int32_t x, int32_t y) = 0;
   std::string GetMenuS(int32_t menindex) const;
   virtual void LoadSkin(const std::string& pfad) { (void)pfad; }
+  // Releases the callback object.
   void UnloadAll();
+  // Registers the object the window's callback timer calls, and the timer's
+  // period. Nothing starts that timer while the menu waits.
+  void SetModalTimerCallBackObject(ModalTimerCallback* o, int32_t timeConst_ms);
+  // A tick of the callback timer: the registered object is called.
+  void CallBackTimerTick();
+  int32_t callBackTimerPeriod() const { return timerPeriod_; }
 
   const MenuEntries& menEntries() const { return entries_; }
   // The item captions men(index), in index order ("" where no item is).
@@ -53,6 +61,9 @@ class MenuWindow {
   MenuEntries entries_{};
   std::vector<std::string> items_;
   std::vector<bool> present_;
+  ModalTimerCallback* callback_ = nullptr;
+  bool callbackSet_ = false;
+  int32_t timerPeriod_ = 25;  // ms, the timer's designed period
 };
 
 class KontextSkin1 : public MenuWindow {

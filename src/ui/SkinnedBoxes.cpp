@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "foundation/Guarded.h"
 #include "platform/editfield/EditField.h"
@@ -54,11 +55,12 @@ int buttonWidth(const plat::FontDesc& f, std::initializer_list<const std::string
 
 plat::skinform::SkinForm* SkinnedBoxWindow::showing() { return current(); }
 
-void SkinnedBoxWindow::SetModalTimerCallBackObject(ModalTimerCallback* o, int32_t) {
-  // The period belongs to the timer of the loaded window: every showing
-  // loads it anew with its designed 25 ms.
+void SkinnedBoxWindow::SetModalTimerCallBackObject(ModalTimerCallback* o, int32_t timeConst_ms) {
   CallbackSet = true;
   CallbackObject = o;
+  // The period belongs to the timer of the window: the next showing ticks at
+  // it, every later one loads the timer anew with its designed 25 ms.
+  if (timeConst_ms > 0) registeredPeriod_ = timeConst_ms;
 }
 
 std::unique_ptr<SkinForm> SkinnedBoxWindow::load(int32_t widthTwips, int32_t heightTwips) {
@@ -72,8 +74,9 @@ std::unique_ptr<SkinForm> SkinnedBoxWindow::load(int32_t widthTwips, int32_t hei
 }
 
 void SkinnedBoxWindow::runModal(SkinForm& form, bool withTimer) {
+  const int32_t period = std::exchange(registeredPeriod_, kDesignedPeriod);
   if (withTimer && CallbackSet)
-    plat::gui::ws().setTimer(form.hwnd(), kCallbackTimer, 25, [this](uint32_t) {
+    plat::gui::ws().setTimer(form.hwnd(), kCallbackTimer, uint32_t(period), [this](uint32_t) {
       if (CallbackSet && CallbackObject != nullptr) guarded([&] { CallbackObject->TimerCallbackEvent(); });
     });
   SkinForm* outer = std::exchange(current(), &form);

@@ -6,6 +6,7 @@
 // init call loads with its skin file and a show call lays out by measured
 // texts, shows modally and discards; the caller gets the number of the
 // button that closed it (0 for the close box or Esc) and what was edited.
+#include "ui/ModalTimerCallback.h"
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,13 +19,6 @@ class SkinForm;
 }
 
 namespace ui {
-
-// An object called at a fixed period while a box waits.
-class ModalTimerCallback {
- public:
-  virtual ~ModalTimerCallback() = default;
-  virtual void TimerCallbackEvent() = 0;
-};
 
 // What every box keeps beyond one showing.
 class SkinnedBoxWindow {
@@ -51,6 +45,10 @@ class SkinnedBoxWindow {
 
   std::string skinPath_;
   std::string title_;
+
+ private:
+  static constexpr int32_t kDesignedPeriod = 25;  // ms
+  int32_t registeredPeriod_ = kDesignedPeriod;
 };
 
 class MessageboxSkin : public SkinnedBoxWindow {

@@ -10,6 +10,7 @@
 #include "features/generators/qb_BassGenerator.h"
 #include "features/generators/qb_HyperGenerator.h"
 #include "features/groove/GrooveFixture.h"
+#include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
 
 using namespace groovetest;
@@ -59,6 +60,39 @@ TEST_F(GrooveMatrices, AReportedChangeIsTakenOverWhileTheSceneIsShown) {
   ASSERT_EQ(calls.size(), 256u);
   EXPECT_EQ(calls[2 * 16 + 5], "cell DM_MATRIX 6,3=1");
   EXPECT_EQ(EngineFlagWords::peek(flags.SceneClipGroove), 0);
+}
+
+// Each pass asks the engine to redraw the views of the scene shown: the 3D
+// view alone when it fills the screen, the sample list while the pool is open.
+TEST_F(GrooveMatrices, EachPassUpdatesTheEngineViewsOfTheSceneShown) {
+  const struct {
+    const char* scene;
+    bool fullScreen, pool;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"ANIMATOR", false, false, {"Update3D", "UpdateArranger"}},
+      {"ANIMATOR", true, true, {"Update3D"}},
+      {"main", false, true, {"UpdateArranger", "UpdateSampleWindow"}},
+      {"MIXER", false, false, {"UpdateArranger"}},
+      {"HYPERGENERATOR", false, false, {"UpdateArranger"}},
+      {"DRUMMATRIX", false, true, {"UpdateArranger", "UpdateSampleWindow"}},
+      {"FXBOX", false, true, {"UpdateSampleWindow"}},
+      {"VOICEGENERATOR", false, false, {}},
+  };
+  plat::audioengine::recordCalls(true);
+  for (const auto& c : cases) {
+    organizer.scene = c.scene;
+    organizer.pool = c.pool;
+    app.state.FullScreen3D = c.fullScreen;
+    plat::audioengine::clearRecordedCalls();
+    m.UpdateEngineWindows();
+    std::vector<std::string> words;
+    for (const std::string& call : plat::audioengine::recordedCalls())
+      if (call.rfind("SendProxyCommand,", 0) == 0) words.push_back(call.substr(17, call.find(',', 17) - 17));
+    EXPECT_EQ(words, c.words) << c.scene << (c.fullScreen ? " full screen" : "") << (c.pool ? " with the pool" : "");
+  }
+  plat::audioengine::recordCalls(false);
+  plat::audioengine::clearRecordedCalls();
 }
 
 TEST_F(GrooveMatrices, APreviewEndsAfterOneBar) {

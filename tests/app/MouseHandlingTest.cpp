@@ -78,6 +78,16 @@ TEST_F(MouseHandling, TheDragWindowOpensOnlyOnAMoveAwayInBothDirections) {
   EXPECT_FALSE(state().MouseHeld);
 }
 
+TEST_F(MouseHandling, APreListenClosesAnOpenDragWindow) {
+  press(50, 40);
+  main->OrganizeMausMove(1, 0, 58, 47, "SAMPLEPOOL", SceneIndexes::kPool);
+  ASSERT_TRUE(drag().isDrag);
+  main->handlers.PreListenArchiveSample();
+  EXPECT_FALSE(drag().isDrag);
+  main->handlers.PreListenArchiveSample();  // and with none open, nothing happens
+  EXPECT_FALSE(drag().isDrag);
+}
+
 TEST_F(MouseHandling, AnArchivePressEndsWithASceneSwitch) {
   press(50, 40);
   ASSERT_TRUE(state().ArchivePressed);

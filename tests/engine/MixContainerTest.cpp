@@ -178,8 +178,8 @@ TEST_F(MixContainer, VersionLabels) {
     std::string firstBytes;
     const char* label;
   } cases[] = {
-      {std::string("\xC4\x25", 2), "own format"},                 // 9668
-      {std::string("\xC5\x25", 2), "own format"},                 // 9669
+      {std::string("\xC4\x25", 2), "Morvel Quelbo4"},             // 9668
+      {std::string("\xC5\x25", 2), "Morvel Quelbo4"},             // 9669
       {std::string("\x06\x0A", 2), "first-generation format 1"},  // 2566
       {std::string("\x15\x0A", 2), "first-generation format 4"},  // 2581
       {std::string("\xF0\x0D", 2), "other format 3"},             // 3568
@@ -214,7 +214,7 @@ TEST_F(MixContainer, RoundTripWithEmbeddedUserSamples) {
   files::deleteFile("C:\\Samples\\kick.wav");
   recordEngineCalls();
 
-  EXPECT_EQ(mix_.MixErkennung("C:\\Mix\\song.mix"), "own format");
+  EXPECT_EQ(mix_.MixErkennung("C:\\Mix\\song.mix"), "Morvel Quelbo4");
   ASSERT_TRUE(mix_.ReadPersistenz("C:\\Mix\\song.mix", false));
   EXPECT_TRUE(engineCalled("LoadMix,C:\\WINDOWS\\TEMP\\mix4.tmp"));
   // The song came back, its user samples renamed to their new files (below); the rest as it was.

@@ -5,6 +5,7 @@
 #include "EffectsStudioFixture.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/audioengine/AudioEngine.h"
+#include "platform/audioengine/Sound.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCTimeAndTune.h"
 #include "skin/elements/TimeAndTuneForm.h"
@@ -101,6 +102,39 @@ TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
   ASSERT_EQ(channels, 2);
   ASSERT_EQ(wav.size(), std::size_t(end - start) * 2);
   for (std::size_t i = 0; i < wav.size(); ++i) ASSERT_NEAR(wav[i], after[std::size_t(start) * 2 + i], 1) << i;
+}
+
+// The import dialogs: the main scene's puts the chosen samples into the pool;
+// the studio's opens as the main scene's dialogs do (its title, pending, known
+// as the open dialog) and loads its sample into the studio.
+TEST_F(EffectsStudioTest, ImportDialogsBringSamplesIntoThePoolAndTheStudio) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  allSamples& pool = main->features().find<qb_SamplePool>()->samples;
+  for (const char* name : {"one.wav", "two.wav"})
+    std::filesystem::copy_file(program() / "TonA.Wav", root.path() / "c" / name);
+  plat::files::noteChanged(root.path() / "c");
+
+  menuEntry(5);  // "Import samples..."
+  ASSERT_NE(dialog("MA_UNIDLG_SAMPLEIMPORT", "Import samples"), 0u);
+  typeName("C:\\one.wav");
+  EXPECT_GT(pool.catalogue.find("one.wav"), 0);
+  EXPECT_EQ(main->state().LastImportFolder, "C:\\");
+
+  clickOn("MA_FXSTUDIO");
+  script("key down CONTROL\nkey down I\nkey up I\nkey up CONTROL\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  ASSERT_NE(dialog("MA_UNIDLG_SAMPLEIMPORT_FX", "Import sample into the FX Studio"), 0u);
+  EXPECT_EQ(main->state().FileDialogTitle, "Import sample into the FX Studio");
+  EXPECT_TRUE(main->state().FileDialogPending);
+  EXPECT_EQ(main->state().OpenFileDialog, main->appMaster()->GetElementIndex("MA_UNIDLG_SAMPLEIMPORT_FX"));
+  typeName("C:\\two.wav");
+  EXPECT_FALSE(main->state().FileDialogPending);
+  ASSERT_GT(pool.catalogue.find("two.wav"), 0);
+  plat::audioengine::SoundData tone;
+  ASSERT_TRUE(plat::audioengine::readWave("C:\\two.wav", tone));
+  EXPECT_FALSE(studio().nullFlag);
+  EXPECT_EQ(control().UserFunction("GetLengthSamples"), tone.frames()) << "the studio holds the imported sample";
 }
 
 TEST_F(EffectsStudioTest, PlayWithNothingLoadedCallsNoEngineAndGoesBackToPassive) {

@@ -238,6 +238,29 @@ TEST_F(MixFiles, TheFileMenuSavesAsListsTheMixAndAsksBeforeOpeningItOverChanges)
   EXPECT_EQ(main->state().MixTitle, "Demo Song") << "the dialog showed the mix's title and kept it";
   EXPECT_EQ(nameShown(), "menu song.mix");
 
+  // The menu shows each item's picture, and a line sets the recent mixes
+  // apart. The screen is read from a timer while the menu waits for a choice.
+  auto& ws = plat::gui::ws();
+  std::vector<plat::Pixel> seen;
+  ws.setTimer(0, 77, 50, [&](uint32_t) {
+    const plat::gui::Hwnd menu = ws.topLevel(ws.windowFromPoint({button.x - 20, button.y + 29 + 10}));
+    constexpr uint32_t popup = plat::gui::exstyle::Topmost | plat::gui::exstyle::ToolWindow;
+    if (!seen.empty() || menu == 0 || (ws.exStyleOf(menu) & popup) != popup) return;
+    const plat::Rect m = ws.windowRect(menu);
+    const auto rowTop = [&](int row) { return m.top + 1 + (row - 1) * 21; };
+    for (const plat::Point p : {plat::Point{m.left + 9, rowTop(1) + 5}, plat::Point{m.left + 9, rowTop(2) + 5},
+                                plat::Point{m.left + 20, rowTop(9)}, plat::Point{m.left + 20, rowTop(8)}})
+      seen.push_back(ws.screen().at(p.x, p.y) & 0xFFFFFFu);
+  });
+  script("click " + at(centreOf("MA_CONTEXT")) + "\nwait 300\nkey down ESCAPE\nkey up ESCAPE\nwait 100\n");
+  ASSERT_TRUE(runFor(600));
+  ws.killTimer(0, 77);
+  ASSERT_EQ(seen.size(), 4u) << "the menu did not open";
+  EXPECT_EQ(seen[0], 0x2874A6u) << "the new-mix picture";
+  EXPECT_EQ(seen[1], 0x239B56u) << "the open-mix picture";
+  EXPECT_EQ(seen[2], 0x808080u) << "the line above the recent mix";
+  EXPECT_NE(seen[3], 0x808080u) << "and none between the commands";
+
   addClip(6);
   ASSERT_EQ(clips().size(), atStart.size() + 1);
   script("click " + at(centreOf("MA_CONTEXT")) + "\nwait 200\nclick " + entry(9) + "\nwait 300\n");
@@ -265,7 +288,18 @@ TEST_F(MixFiles, AWizardIsStartedWithTheMixWrittenForIt) {
   started(false);
   ASSERT_TRUE(runFor(300));
   addClip(6);
+  // Whatever the wizard did to the window order, the program's window comes back on top.
+  auto& ws = plat::gui::ws();
+  const auto background = static_cast<plat::gui::Hwnd>(main->appMaster()->GetSceneWindowHwnd(0));
+  ASSERT_TRUE(ws.sendToBottom(background));
+  const plat::Rect place = ws.windowRect(background);
   main->features().find<qb_Arranger>()->mainFileMenu.act(7);
+  const std::vector<plat::gui::Hwnd> order = ws.children(0);
+  const auto at = std::find(order.begin(), order.end(), background);
+  ASSERT_NE(at, order.end());
+  for (auto above = at + 1; above != order.end(); ++above)
+    EXPECT_NE(ws.exStyleOf(*above) & plat::gui::exstyle::Topmost, 0u) << "window " << *above << " lies above it";
+  EXPECT_EQ(ws.windowRect(background), place);
   std::ifstream in(args);
   ASSERT_TRUE(in.good()) << "the wizard did not run";
   const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -7,6 +7,7 @@
 #include <sndfile.h>
 
 #include "ProgramFixture.h"
+#include "features/arranger/qb_Arranger.h"
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/analogsynth/AnalogSynth.h"
@@ -89,7 +90,7 @@ TEST_F(NoiseGeneratorTest, TheRecordedPatternBecomesANewPoolSampleThatHoldsItsSo
   clickOn("NG_RECORD");
   clickOn("NG_PLAY");
   ASSERT_TRUE(noise().rec);
-  // One bar (2 s) and the main loop ends the recording and asks for the name.
+  // One bar (1.7 s at 140 BPM) and the main loop ends the recording and asks for the name.
   ASSERT_TRUE(runFor(2500));
   EXPECT_FALSE(noise().rec);
   EXPECT_FALSE(noise().matrixPlay);
@@ -98,7 +99,7 @@ TEST_F(NoiseGeneratorTest, TheRecordedPatternBecomesANewPoolSampleThatHoldsItsSo
   const std::string path = "C:\\Quelbo\\NOISESAV\\moph_001.wav";
   plat::audioengine::SoundData take;
   ASSERT_TRUE(plat::audioengine::readWave(path, take));
-  EXPECT_EQ(take.frames(), 88200);
+  EXPECT_EQ(take.frames(), 75600) << "one bar at 140 BPM";
   EXPECT_GT(rms(take.samples), 0.02) << "the recording holds the pattern's sound";
   const int32_t item = samples().catalogue.find("moph_001.wav");
   ASSERT_GT(item, 0);
@@ -110,6 +111,19 @@ TEST_F(NoiseGeneratorTest, TheRecordedPatternBecomesANewPoolSampleThatHoldsItsSo
   keys("key down CONTROL\nkey down SPACE\nkey up SPACE\nkey up CONTROL\n");
   EXPECT_FALSE(noise().rec);
   EXPECT_FALSE(noise().matrixPlay);
+
+  // At 114 BPM the bar lasts longer, and the recording is kept as a bar at
+  // the base tempo: in the song at 114 it fills its bar again.
+  main->appMaster()->SetScrollerValue(main->features().find<qb_Arranger>()->PITCH_SCROLL_I, 114);
+  keys("key down CONTROL\nkey down SPACE\nkey up SPACE\nkey up CONTROL\n");
+  ASSERT_TRUE(noise().rec);
+  ASSERT_TRUE(runFor(1500));
+  EXPECT_TRUE(noise().rec) << "a bar at 114 BPM lasts 2.1 s";
+  ASSERT_TRUE(runFor(600));
+  EXPECT_FALSE(noise().rec);
+  keys("key down RETURN\nkey up RETURN\n");
+  ASSERT_TRUE(plat::audioengine::readWave("C:\\Quelbo\\NOISESAV\\moph_002.wav", take));
+  EXPECT_EQ(take.frames(), 75600);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // metronome, saved as a pool sample on the target track, and deleted; the
 // CD page with no disc in the drive; the studio's own right-click menu.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "ProgramFixture.h"
 #include "features/recording/elements/MCScratchModul.h"
+#include "features/arranger/qb_Arranger.h"
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/media/WaveFile.h"
@@ -118,13 +120,82 @@ TEST_F(RecordingStudioTest, ATakeRecordedWhileTheSongPlaysBecomesASampleOnTheTar
   const SampleRecord* record = samples().catalogue.record(item);
   EXPECT_EQ(record->group, 12);
   EXPECT_TRUE(plat::text::equalsNoCase(record->file, path));
-  // Target track 2 is counted from the options' track offset (3): engine track 4;
-  // the clip starts where the recording did.
-  const std::string clip = "ArrangerCreateNewClip,4," + plat::text::numberToText(double(studio().recordBar * 4)) +
+  // Target track 2 is the arranger's second row; the clip starts where the recording did.
+  const std::string clip = "ArrangerCreateNewClip,1," + plat::text::numberToText(double(studio().recordBar * 4)) +
                            "," + std::to_string(plat::text::toInt32(record->length)) + ",record_001.wav," + path +
                            ",1,12,0,0,0,0,-1";
   EXPECT_TRUE(has(testsupport::ProgramWorld::engineCalls(), clip)) << clip;
   EXPECT_EQ(main->state().DisplayTexts[3].NameText, "");
+}
+
+// A take lands where it was heard, at any tempo: the song waits for the
+// count-in, the take begins on the bar where recording started, on the row
+// the target names, and in the song it lasts as long as the phrase did.
+TEST_F(RecordingStudioTest, ATakeLandsOnItsBarAndRowAndKeepsItsLengthAtEveryTempo) {
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  for (const char* b : {"RS_PLAYBACK", "RS_COUNTIN"}) clickOn(b);
+  const struct {
+    int32_t bpm, target;
+  } cases[] = {{90, 2}, {114, 8}, {140, 3}, {180, 5}};
+  int32_t saved = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bpm) + " BPM, target " + std::to_string(c.target));
+    ASSERT_EQ(proxy().R_ClearAll(), 0);
+    main->appMaster()->SetScrollerValue(main->features().find<qb_Arranger>()->PITCH_SCROLL_I, c.bpm);
+    while (studio().recordTrack != c.target) clickOn(studio().recordTrack < c.target ? "RS_UP" : "RS_DOWN");
+    proxy().R_AudioSeekToBar(1, false);
+    ASSERT_TRUE(runFor(100));
+    ASSERT_EQ(main->state().CurrentBar, 2);
+    // The input: silence while the bar is counted in, then a phrase of one second.
+    const double beat = 44100.0 * 60.0 / c.bpm;
+    const auto countIn = static_cast<int32_t>(std::lround(4 * beat));
+    Pcm16 phrase;
+    phrase.rate = 44100;
+    phrase.channels = 2;
+    phrase.samples.assign(std::size_t(countIn + 2 * 44100) * 2, 0);
+    for (int32_t i = 0; i < 44100; ++i)
+      phrase.samples[std::size_t(countIn + i) * 2] = phrase.samples[std::size_t(countIn + i) * 2 + 1] =
+          int16_t(9000 * std::sin(i * 2 * M_PI * 441 / 44100.0));
+    ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", phrase));
+
+    clickOn("RS_RECORD");
+    bool counted = false;
+    const uint32_t until = plat::clock::now() + uint32_t(countIn / 44.1) + 1500;
+    while (!plat::clock::reached(plat::clock::now(), until)) {
+      ASSERT_TRUE(runFor(50));
+      if (timeText().rfind("-", 0) == 0) {
+        counted = true;
+        EXPECT_EQ(main->state().CurrentBar, 2) << "the song waits while the bar is counted in";
+      }
+    }
+    EXPECT_TRUE(counted);
+    clickOn("RS_STOP");
+    testsupport::ProgramWorld::forgetEngineCalls();
+    keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+    keys("key down RETURN\nkey up RETURN\n");
+    ++saved;
+    Log clips;
+    for (const std::string& call : testsupport::ProgramWorld::engineCalls())
+      if (call.rfind("ArrangerCreateNewClip,", 0) == 0) clips.push_back(call);
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(clips[0].rfind("ArrangerCreateNewClip," + std::to_string(c.target - 1) + ",4,", 0), 0u) << clips[0];
+
+    const std::string song = "C:\\song" + std::to_string(saved) + ".wav";
+    ASSERT_EQ(proxy().R_ExportAudioMix(song), 0);
+    Pcm16 heard;
+    ASSERT_TRUE(plat::media::readWaveFile(song, heard));
+    // The phrase: from the first sound to the last one before a fifth of a second of silence.
+    int64_t first = -1, last = -1;
+    for (int64_t i = 0; i < heard.frames() && (last < 0 || i - last < 8820); ++i)
+      if (std::abs(heard.samples[std::size_t(i) * 2]) > 300) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    EXPECT_NEAR(double(first), 4 * beat, 441.0) << "the take begins on bar 2";
+    EXPECT_NEAR(double(last - first), 44100.0, 441.0) << "and lasts as long as the phrase";
+    ASSERT_TRUE(runFor(100));
+  }
 }
 
 TEST_F(RecordingStudioTest, ADeletedTakeIsGoneAndTheDisplaysAreReset) {
@@ -178,8 +249,8 @@ TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOn
   for (const std::string& call : testsupport::ProgramWorld::engineCalls())
     if (call.rfind("ArrangerCreateNewClip,", 0) == 0) clips.push_back(call);
   ASSERT_EQ(clips.size(), 1u);
-  // The first target track, counted from the options' track offset (3).
-  EXPECT_EQ(clips[0].rfind("ArrangerCreateNewClip,3,", 0), 0u) << clips[0];
+  // The first row.
+  EXPECT_EQ(clips[0].rfind("ArrangerCreateNewClip,0,", 0), 0u) << clips[0];
 
   // Saved again after the take is gone: nothing is written, so the sample
   // saved before is not placed a second time as if it were this take.

@@ -89,6 +89,31 @@ TEST_F(VoiceGeneratorTest, TypedTextBecomesAPoolSampleThatHoldsSpeech) {
   EXPECT_EQ(main->organizer().actualScene(), "VOICEGENERATOR");
 }
 
+// The scene stays as it was under the name dialog: what the dialog does not
+// cover keeps its pictures, the voice list's rows among them.
+TEST_F(VoiceGeneratorTest, TheSceneKeepsItsPicturesUnderTheNameDialog) {
+  openScene();
+  input("wait 500\n");
+  auto& ws = plat::gui::ws();
+  const plat::Surface before = ws.screen();
+  ctrlS();
+  const auto dialog = static_cast<plat::gui::Hwnd>(
+      main->appMaster()->GetSceneWindowHwnd(main->organizer().GetSceneIndex("DIALOGBOX")));
+  ASSERT_TRUE(ws.isShown(dialog)) << "the name dialog is open";
+  const plat::Rect covered = ws.windowRect(dialog);
+  const plat::Rect scene = ws.windowRect(static_cast<plat::gui::Hwnd>(
+      main->appMaster()->GetSceneWindowHwnd(main->organizer().GetSceneIndex("VOICEGENERATOR"))));
+  int changed = 0;
+  plat::Point first{-1, -1};
+  for (int y = scene.top; y < scene.bottom; ++y)
+    for (int x = scene.left; x < scene.right; ++x)
+      if (!covered.contains({x, y}) && ws.screen().at(x, y) != before.at(x, y)) {
+        if (changed++ == 0) first = {x, y};
+      }
+  EXPECT_EQ(changed, 0) << "first changed pixel at " << first.x << "," << first.y;
+  input("key down ESCAPE\nkey up ESCAPE\n");
+}
+
 TEST_F(VoiceGeneratorTest, EditSampleOpensTheRenderedSpeechInTheEffectsStudio) {
   openScene();
   menuEntry(4);  // "Edit sample"

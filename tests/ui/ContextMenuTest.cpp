@@ -110,6 +110,29 @@ TEST_F(ContextMenuTest, TheWindowFlagsAreTrueOnlyForTheValueTrueInAnyCase) {
   }
 }
 
+// The element hands a registered callback object to the menu window of each
+// showing; the window's timer tick calls it until the window is unloaded.
+TEST_F(ContextMenuTest, ACallbackObjectReachesEveryMenuWindowUntilItIsUnloaded) {
+  struct Counter : ui::ModalTimerCallback {
+    int ticks = 0;
+    void TimerCallbackEvent() override { ++ticks; }
+  } counter;
+  MCContextMenu& m = make({{"CONTEXTMENU1", "K_SAVE"}});
+  for (const bool plain : {false, true}) {
+    EXPECT_EQ(m.makeMenuWindow(plain)->callBackTimerPeriod(), 25) << "nothing registered";
+    m.Set_ModalTimer_CallBackObject(&counter, 60);
+    const std::unique_ptr<ui::MenuWindow> w = m.makeMenuWindow(plain);
+    EXPECT_EQ(w->callBackTimerPeriod(), 60);
+    counter.ticks = 0;
+    w->CallBackTimerTick();
+    EXPECT_EQ(counter.ticks, 1);
+    w->UnloadAll();
+    w->CallBackTimerTick();
+    EXPECT_EQ(counter.ticks, 1) << "released with the window";
+    m.Set_ModalTimer_CallBackObject(nullptr, 0);
+  }
+}
+
 TEST_F(ContextMenuTest, AnswerNumbersOfTheMenuWindowsMapToEntryKeys) {
   ui::KontextSkin1 w;
   ui::EntryTexts texts{"A", "B", "", "D"};

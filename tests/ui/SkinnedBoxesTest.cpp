@@ -47,6 +47,24 @@ TEST_F(SkinnedBoxes, MessageBoxAnswersTheButtonOrKeyThatClosedIt) {
   }
 }
 
+// A registered object is called while the box waits: at the registered
+// period in the next showing, at the window's own 25 ms in later ones.
+TEST_F(SkinnedBoxes, MessageBoxCallsItsTimerObjectAtTheRegisteredPeriodOnce) {
+  struct Counter : ModalTimerCallback {
+    int ticks = 0;
+    void TimerCallbackEvent() override { ++ticks; }
+  } counter;
+  MCMessagebox2 box;
+  box.InitSkinMessagebox("");
+  box.Set_ModalTimer_CallBackObject(&counter, 100);
+  for (const int expected : {10, 40}) {
+    counter.ticks = 0;
+    input("wait 1000\n" + key("ESCAPE"));
+    box.ShowSkinMessagebox("T", "Text", "Ok", "", "", "");
+    EXPECT_NEAR(counter.ticks, expected, 1);
+  }
+}
+
 TEST_F(SkinnedBoxes, MessageBoxButtonsAreEquallyWideAndPlacedByTheirNumber) {
   struct Layout {
     const char* b2;

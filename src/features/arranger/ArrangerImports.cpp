@@ -106,14 +106,14 @@ void qb_Arranger::LoadBackgroundPicture() {
 void qb_Arranger::LoadSpeechText() {
   auto* voice = app_.features.find<qB_VoiceGenerator>();
   if (voice == nullptr) return;
-  voice->TextPath = dialogAnswer(UNIDLG_LOADTEXT_I, "GETselectedFILENAME");
+  voice->TextPath = dialogAnswer(UNIDLG_LOADTEXT_I, "GetFileName", "0");
   voice->LoadSpeachFromFile(voice->TextPath, true);
 }
 
 void qb_Arranger::SaveSpeechText() {
   auto* voice = app_.features.find<qB_VoiceGenerator>();
   if (voice == nullptr) return;
-  voice->TextPath = dialogAnswer(UNIDLG_SAVETEXT_I, "GETselectedFILENAME");
+  voice->TextPath = dialogAnswer(UNIDLG_SAVETEXT_I, "GetFileName", "0");
   if (foundation().toolBox2.CheckFile(voice->TextPath)) guarded([&] { foundation().toolBox2.WaitKill(voice->TextPath); });
   voice->SaveSpeachToFile(voice->TextPath);
 }

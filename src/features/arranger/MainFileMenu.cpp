@@ -10,6 +10,7 @@
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/Guarded.h"
 #include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
 #include "platform/menulib/MenuLibrary.h"
 #include "platform/opensavedlg/OpenSaveDialog.h"
 #include "platform/text/Text.h"
@@ -242,4 +243,13 @@ void MainFileMenu::startWizard(const std::string& program, const std::string& sw
   });
   auto* message = app_.features.find<qb_Message>();
   if (!ran && message != nullptr) message->ShowNotice("M_NO_WIZARD", plat::files::currentFolder() + text::trim(program));
+  raiseBackground();
+}
+
+// After a wizard the background window comes back on top of the window
+// order, where it was and as large as it was.
+void MainFileMenu::raiseBackground() {
+  guarded([&] {
+    if (plat::gui::running()) plat::gui::ws().bringToTop(static_cast<plat::gui::Hwnd>(background()));
+  });
 }

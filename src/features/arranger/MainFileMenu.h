@@ -41,6 +41,7 @@ class MainFileMenu {
   void startWizard(const std::string& program, const std::string& switches = " /runwizardascomponent /quelbohwnd ");
   void remember(const std::string& path);
   int64_t background() const;
+  void raiseBackground();
 
   AppContext& app_;
 };

@@ -185,15 +185,13 @@ void qb_SampleEditor::SecondInit() {
 void qb_SampleEditor::OrganizeContextMenu(const std::string& key) {
   if (playEditor) guarded([&] { facade().PushButton(STOP_I); });
   if (t::equalsNoCase(key, "K_IMPORT_SAMPLE")) {
-    guarded([&] {
-      auto* arranger = app_.features.find<qb_Arranger>();
-      if (!arranger) return;
-      const int32_t dialog = arranger->UNIDLG_SAMPLEIMPORT_FX_I;
-      facade().UniversalBefehl("UB_UniDialogBefehl", {skin::Variant(dialog), skin::Variant(std::string("SETdefDIRECTORY")),
-                                                      skin::Variant(app_.state.LastImportFolder)});
-      facade().UniversalBefehl("UB_ShowDialog", {skin::Variant(dialog)});
-      waitCursor();
-    });
+    // The main scene's dialog, opened as the main scene opens its own: its
+    // title, the pending flag and the open dialog let its answer and its
+    // cancel find it.
+    if (auto* arranger = app_.features.find<qb_Arranger>())
+      guarded([&] {
+        arranger->openFileDialog(arranger->UNIDLG_SAMPLEIMPORT_FX_I, "SETdefDIRECTORY", app_.state.LastImportFolder);
+      });
   } else if (t::equalsNoCase(key, "K_SAVE_SAMPLE")) {
     guarded([&] { AskSampleName(); });
   }

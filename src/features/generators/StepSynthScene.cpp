@@ -157,6 +157,10 @@ void StepSynthScene<View>::play() {
   }
   matrixPlay = true;
   if (isLoopy) {
+    // The playhead counts from where the song stands now, as the groove's does.
+    double pos = 0;
+    guarded([&] { proxy().R_GetPlayPos(pos); });
+    if (auto* arranger = this->app_.features.template find<qb_Arranger>()) arranger->playStart = pos;
     engine(names_.play, 1);
   } else {
     engine(names_.preview);

@@ -171,7 +171,13 @@ void qb_RecordingStudio::EndWinding() {
 void qb_RecordingStudio::ShowCDGrabPosition() {
   CDTrackTiming& t = timing();
   guarded([] { plat::toollib::AUpdateRecordTime(1.0f); });                 // 1
-  showMeter(guardedOr(0, [] { return plat::toollib::AGetInputPeek(); }));  // 2
+  const int32_t peak = guardedOr(0, [] { return plat::toollib::AGetInputPeek(); });  // 2
+  if (foundation().trace.TraceOn)
+    guarded([&] {
+      const int32_t level = plat::text::toInt32(double(peak) * 1000.0 / 32767.0);
+      foundation().toolBox.MakeMSG("AMixerInput: " + std::to_string(level), false, false, true, false);
+    });
+  showMeter(peak);
   t.playPosCD = guardedOr(t.playPosCD, [&] { return cd().GetCDPosition(); });  // 3
   if (t.playPosCD - t.offsetTitel > t.playLength) guarded([&] { facade().PushButton(GRABBING_STOP_I); });  // 4
   t.playPosTitel = t.playPosCD - t.offsetTitel;  // 5

@@ -15,7 +15,6 @@
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "ui/qb_Message.h"
-#include "ui/qb_Options.h"
 
 namespace {
 
@@ -153,10 +152,10 @@ void qb_RecordingStudio::OnTimer() {
 // The record light's step: one phase every 125 ms.
 void qb_RecordingStudio::AnimateRecording() {
   OnTimer();
-  const uint32_t now = plat::clock::now();
   uint32_t& next = app_.state.NextFlashTime;
-  if (plat::clock::elapsed(next, now) <= 0) return;
-  next = now + 125;
+  // Measured against the pass's clock, so the light and the effect LEDs share one step.
+  if (plat::clock::elapsed(app_.state.LoopTime, next) >= 0) return;
+  next = plat::clock::now() + 125;
   ++flashCount;
   if (flashAll != 0) guarded([&] { facade().Animation_SetPhase(FLASH_I, flashCount % flashAll + 1); });
 }
@@ -236,10 +235,11 @@ void qb_RecordingStudio::placeTake() {
   newSampleIndex = guardedOr(0, [&] { return pool->samples.InsertNewSample(savePath, true, "", 0); });
   const SampleRecord* record = newSampleIndex != 0 ? pool->samples.catalogue.record(newSampleIndex) : nullptr;
   if (record == nullptr) return;
-  const auto* options = app_.features.find<qb_Options>();
-  const int32_t offsetTracks = options != nullptr ? options->offsetTracks : 0;
-  // With the target off the take goes to the first track, not to the one below it.
-  const int32_t track = std::max(recordTrack, 1) + offsetTracks - 1;
+  // The take goes on the row the target names: the arranger shows the song's
+  // tracks from its first row, with no generator rows kept above them, so the
+  // options' track offset would put it three rows further down. With the
+  // target off it goes to the first track.
+  const int32_t track = std::max(recordTrack, 1) - 1;
   guarded([&] {
     proxy().R_ArrangerCreateNewClip(track, static_cast<float>(recordBar * 4), plat::text::toInt32(record->length),
                                     record->displayName, record->file, 1, record->group, 0, 0, 0, 0, -1);

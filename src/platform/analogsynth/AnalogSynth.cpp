@@ -15,7 +15,8 @@ struct Library {
   bool prepared = false;
   SynthParams params;
   bool playing = false;
-  uint32_t playStart = 0;  // clock at fnPlay
+  uint32_t lastClock = 0;  // clock when the loop position was last moved
+  double loopFrames = 0.0;  // frames at the base tempo since fnPlay
   // The recorder: a voice of its own renders what the loop plays, up to now.
   bool recording = false;
   std::unique_ptr<StepSynth> recorder;
@@ -30,11 +31,15 @@ Library& lib() {
   return l;
 }
 
+// The loop moves at the song's speed: at another tempo a bar lasts as long as the song's.
 int64_t frameNow() {
-  const Library& l = lib();
+  Library& l = lib();
   if (!l.playing) return 0;
-  const int64_t ms = std::max<int32_t>(0, plat::clock::elapsed(l.playStart, plat::clock::now()));
-  return ms * kRate / 1000;
+  const uint32_t now = plat::clock::now();
+  const int32_t ms = std::max<int32_t>(0, plat::clock::elapsed(l.lastClock, now));
+  l.lastClock = now;
+  l.loopFrames += double(ms) * kRate / 1000.0 * plat::audioengine::playbackSpeed();
+  return static_cast<int64_t>(l.loopFrames);
 }
 
 // Renders the recording up to the present, with the sound as it is now.
@@ -87,7 +92,8 @@ void fnPlay() {
   Library& l = lib();
   catchUp();
   l.playing = true;
-  l.playStart = plat::clock::now();
+  l.lastClock = plat::clock::now();
+  l.loopFrames = 0.0;
   publish();
 }
 

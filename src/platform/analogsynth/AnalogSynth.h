@@ -1,8 +1,11 @@
 #pragma once
 // Stand-in for the analog-synthesizer library AnalogSynth.dll: a 16-step
 // synthesizer (StepSynth.h) with its own sound output and a recorder of that
-// output. It runs on the program's millisecond clock: the step the loop is on
-// and the length recorded follow the time since the loop started. What it
+// output. It runs on the program's millisecond clock at the song's speed
+// (the engine's tempo rule): its bar is made at the base tempo and played at
+// tempo / base tempo, so the step the loop is on and the length recorded (in
+// frames at the base tempo) follow the song's beats, and a one-bar recording
+// fills one bar of the song at any tempo. What it
 // plays goes out through the audio engine's output (the device, or on the
 // clock into QUELBO_AUDIO_OUT) while the engine runs; the recording is
 // rendered from the same pattern, with every change at the time it was made.

@@ -2,7 +2,8 @@
 // The sound of the analog step synthesizer: two saw oscillators mixed in one
 // of four ways, a note envelope, an amplitude-modulation envelope that also
 // bends the pitch, and a resonant low-pass filter, playing a 16-step pattern
-// at 120 beats per minute (a step is a sixteenth, 125 ms). Plain DSP: no
+// at the engine's base tempo, 140 beats per minute (a step is a sixteenth,
+// 4725 frames); the library plays it at the song's speed. Plain DSP: no
 // clock, no device, no files; the library's entry points drive it.
 #include <array>
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace plat::analogsynth {
 
 inline constexpr int32_t kRate = 44100;
 inline constexpr int32_t kSteps = 16;
-inline constexpr int32_t kFramesPerBar = 2 * kRate;  // 4 beats at 120 bpm
+inline constexpr int32_t kFramesPerBar = 75600;  // 4 beats at 140 bpm
 inline constexpr double kFramesPerStep = double(kFramesPerBar) / kSteps;
 
 // The first frame of step `n` (counted from 0 since the loop started).

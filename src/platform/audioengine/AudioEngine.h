@@ -370,9 +370,12 @@ void stopOutside();
 // The step synthesizer's sound beside everything else, through the same
 // output: its loop repeats until the next loop or stopSynth replaces it; a
 // note plays once. False while the engine is not running.
+// The loop is a bar made at the base tempo and sounds at playbackSpeed().
 bool playSynthLoop(std::vector<float> interleavedStereo44k);
 bool playSynthNote(std::vector<float> interleavedStereo44k);
 void stopSynth();
+// The speed everything in the song plays at: the master pitch, tempo / base tempo.
+double playbackSpeed();
 
 // The editor buffer of a handle that AlocateEditSample gave out: its frames
 // (stereo, interleaved) and their count; nullptr for a handle it does not hold.

@@ -62,7 +62,9 @@ void advanceBy(int32_t ms, uint32_t now) {
   Transport& t = s.transport;
   const double beats = ms * t.beatsPerMs();
   playOut(ms);
-  if (t.playing) {
+  if (t.countingIn()) {
+    t.playSeconds += ms / 1000.0;
+  } else if (t.playing) {
     t.pos += beats;
     t.playSeconds += ms / 1000.0;
     if (t.loop && t.loopEnd > t.loopStart && t.pos >= t.loopEnd)
@@ -150,9 +152,18 @@ void moveTo(uint32_t nowMs) {
     s.lastAdvance = nowMs;
     return;
   }
-  const int32_t dt = clock::elapsed(s.lastAdvance, nowMs);
+  int32_t dt = clock::elapsed(s.lastAdvance, nowMs);
   if (dt <= 0) return;
   s.lastAdvance = nowMs;
+  // The song starts on the millisecond the count-in ends, not at the next tick.
+  const Transport& t = s.transport;
+  if (t.countingIn()) {
+    const auto left = static_cast<int32_t>(std::ceil((t.countInSeconds() - t.playSeconds) * 1000.0));
+    if (left > 0 && left < dt) {
+      advanceBy(left, nowMs - uint32_t(dt - left));
+      dt -= left;
+    }
+  }
   advanceBy(dt, nowMs);
 }
 
@@ -237,6 +248,8 @@ bool playSynth(std::vector<float> samples, bool loop) {
 
 bool playSynthLoop(std::vector<float> interleavedStereo44k) { return playSynth(std::move(interleavedStereo44k), true); }
 bool playSynthNote(std::vector<float> interleavedStereo44k) { return playSynth(std::move(interleavedStereo44k), false); }
+double playbackSpeed() { return detail::state().transport.speed(); }
+
 void stopSynth() {
   detail::playSynthSound(nullptr, true);
   detail::playSynthSound(nullptr, false);

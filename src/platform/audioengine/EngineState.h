@@ -75,6 +75,14 @@ struct Transport {
 
   double framesPerBeat() const { return kRate * 60.0 / (baseBpm * pitch); }
   double beatsPerMs() const { return baseBpm * pitch / 60000.0; }
+  // The tempo rule (see Mixdown.h): sounds are made and kept at the base
+  // tempo and played at `speed`, the master pitch, as on a turntable.
+  double baseFramesPerBeat() const { return kRate * 60.0 / baseBpm; }
+  double speed() const { return pitch; }
+  // With the count-in bit the first bar after a start only counts in: the
+  // song stays where it was started and sounds from the downbeat on.
+  double countInSeconds() const { return (playbackType & 4) != 0 ? 4.0 / beatsPerMs() / 1000.0 : 0.0; }
+  bool countingIn() const { return playing && playSeconds < countInSeconds(); }
 };
 
 struct ArchiveClip {
@@ -93,6 +101,8 @@ struct View {
   uint32_t parent = 0;
   Rect rect;  // in the parent (screen when top-level)
   bool created = false;
+  bool drawn = false;
+  uint32_t drawnAt = 0;  // clock of the last drawing
 };
 
 struct ArchiveDrag {
@@ -278,6 +288,8 @@ void redrawAll();
 // places are kept.
 enum class ViewKind { Arranger, Archive, Animator };
 void redrawView(ViewKind kind);
+// A view asked to redraw: drawn unless its picture is fresh.
+void updateView(ViewKind kind);
 void createView(ViewKind kind, uint32_t parent, const Rect& rect, bool visible);
 void placeView(ViewKind kind, uint32_t parent, bool child);
 void moveView(ViewKind kind, const Rect& rect);

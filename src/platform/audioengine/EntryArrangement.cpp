@@ -142,7 +142,7 @@ int32_t MainRedo() {
 int32_t ExportAudioMix(char* path) {
   logCall("ExportAudioMix", {arg(path)});
   detail::State& s = state();
-  return exportFrames(path, s.renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.masterVolume,
+  return exportFrames(path, s.renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.speed(), s.transport.masterVolume,
                                                         masterFxFrom(s.masterFx)))
              ? 0
              : 1;
@@ -158,7 +158,7 @@ int32_t ExportClip(char* path, int32_t track, double pos) {
   detail::State& s = state();
   const Clip* c = s.model.clipAt(track, pos);
   if (c == nullptr) return 1;
-  return exportFrames(path, s.renderer.renderClip(*c, s.transport.framesPerBeat())) ? 0 : 1;
+  return exportFrames(path, s.renderer.renderClip(*c, s.transport.baseFramesPerBeat())) ? 0 : 1;
 }
 
 // ---------------------------------------------------------------- samples used by the arrangement

@@ -70,9 +70,9 @@ int32_t SendProxyCommand(char* word, double value) {
   const std::string w = detail::in(word);
   auto is = [&](std::string_view name) { return plat::text::equalsNoCase(w, name); };
   now();
-  if (is("UpdateArranger")) detail::redrawArranger();
-  else if (is("Update3D")) detail::redraw3D();
-  else if (is("UpdateSampleWindow")) detail::redrawArchive();
+  if (is("UpdateArranger")) detail::updateView(detail::ViewKind::Arranger);
+  else if (is("Update3D")) detail::updateView(detail::ViewKind::Animator);
+  else if (is("UpdateSampleWindow")) detail::updateView(detail::ViewKind::Archive);
   else if (is("SelectAll")) {
     s.model.selectAll(value != 0.0);
     detail::redrawArranger();
@@ -319,8 +319,7 @@ int32_t GetCountInPlayPos(double* countPos) {
   now();
   const detail::Transport& t = state().transport;
   // Seconds since the downbeat; with a count-in the first bar counts in, below 0.
-  const double countIn = (t.playbackType & 4) != 0 ? 4.0 / t.beatsPerMs() / 1000.0 : 0.0;
-  if (countPos != nullptr) *countPos = t.playing ? t.playSeconds - countIn : 0.0;
+  if (countPos != nullptr) *countPos = t.playing ? t.playSeconds - t.countInSeconds() : 0.0;
   return 0;
 }
 

@@ -25,6 +25,14 @@ Pattern& patternOf(ClipKind kind) {
   return kind == ClipKind::Groove ? state().generators.groove : synth(kind).pattern;
 }
 
+// One bar of a pattern as the song plays it: made at the base tempo, heard at the song's speed.
+SoundPtr barAtSpeed(ClipKind kind, const SoundRef& sound) {
+  detail::State& s = state();
+  auto bar = std::make_shared<SoundData>();
+  bar->samples = s.renderer.renderPattern(kind, patternOf(kind), sound, s.transport.baseFramesPerBeat());
+  return atSpeed(std::move(bar), s.transport.speed());
+}
+
 // While a synthesizer plays with the song and no clip of the song holds its
 // pattern, the pattern itself sounds, bar after bar.
 void refreshLoop(ClipKind kind) {
@@ -35,9 +43,7 @@ void refreshLoop(ClipKind kind) {
     detail::loopPattern(kind, nullptr);
     return;
   }
-  auto bar = std::make_shared<SoundData>();
-  bar->samples = s.renderer.renderPattern(kind, patternOf(kind), synth(kind).sound, s.transport.framesPerBeat());
-  detail::loopPattern(kind, std::move(bar));
+  detail::loopPattern(kind, barAtSpeed(kind, synth(kind).sound));
 }
 
 // An edit of the current pattern also changes the song's generator clip it came from.
@@ -62,12 +68,7 @@ int32_t preview(std::optional<ClipKind> kind) {
   t.previewing = true;
   t.offlineEnd = t.offlinePos + 4.0;
   SoundPtr bar;
-  if (kind) {
-    const SoundRef sound = *kind == ClipKind::Groove ? SoundRef{} : synth(*kind).sound;
-    auto rendered = std::make_shared<SoundData>();
-    rendered->samples = s.renderer.renderPattern(*kind, patternOf(*kind), sound, t.framesPerBeat());
-    bar = std::move(rendered);
-  }
+  if (kind) bar = barAtSpeed(*kind, *kind == ClipKind::Groove ? SoundRef{} : synth(*kind).sound);
   detail::startPreview(std::move(bar));
   return 0;
 }
@@ -124,8 +125,9 @@ int32_t exportPattern(char* path, ClipKind kind) {
   detail::State& s = state();
   const std::string p = detail::in(path);
   const SoundRef sound = kind == ClipKind::Groove ? SoundRef{} : synth(kind).sound;
+  // Kept at the base tempo, as every sound: in the song it fills its bar at any tempo.
   const std::vector<float> frames =
-      s.renderer.renderPattern(kind, patternOf(kind), sound, s.transport.framesPerBeat());
+      s.renderer.renderPattern(kind, patternOf(kind), sound, s.transport.baseFramesPerBeat());
   return !p.empty() && writeWave(p, frames) ? 0 : 1;
 }
 

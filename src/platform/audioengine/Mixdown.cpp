@@ -12,7 +12,9 @@ SoundData repitch(const SoundData& in, double ratio, bool reverse) {
   SoundData out;
   const int64_t frames = in.frames();
   if (frames == 0 || !(ratio > 0.0)) return out;
-  const auto outFrames = static_cast<int64_t>(double(frames) / ratio);
+  // Rounded, not cut: a bar played at a speed is then as long as the song's
+  // bar at that speed, and the clip does not start it again for a frame.
+  const int64_t outFrames = std::llround(double(frames) / ratio);
   out.samples.resize(static_cast<std::size_t>(outFrames) * 2);
   for (int64_t i = 0; i < outFrames; ++i) {
     const double src = double(i) * ratio;
@@ -136,26 +138,45 @@ SoundPtr Renderer::soundOf(const Clip& clip, double framesPerBeat) {
   return sound;
 }
 
-std::shared_ptr<const VoiceList> Renderer::voices(const Song& song, double framesPerBeat) {
+SoundPtr atSpeed(SoundPtr sound, double speed) {
+  if (!sound || speed == 1.0 || !(speed > 0.0)) return sound;
+  return std::make_shared<const SoundData>(repitch(*sound, speed, false));
+}
+
+SoundPtr Renderer::keptAtSpeed(const SoundPtr& sound, double speed) {
+  if (!sound || speed == 1.0 || !(speed > 0.0)) return sound;
+  if (speed != cachedSpeed_) {
+    speedCache_.clear();
+    cachedSpeed_ = speed;
+  }
+  auto& slot = speedCache_[sound.get()];
+  // The source is kept with its result, so its address is never another sound's.
+  if (slot.first != sound) slot = {sound, atSpeed(sound, speed)};
+  return slot.second;
+}
+
+std::shared_ptr<const VoiceList> Renderer::voices(const Song& song, double framesPerBeat, double speed) {
   auto list = std::make_shared<VoiceList>();
   const bool solo = anySolo(song);
+  // Patterns are made at the base tempo, like every other sound.
+  const double baseFramesPerBeat = framesPerBeat * speed;
   for (const Clip& c : song.clips) {
     if (!audible(song, c, solo)) continue;
     const auto [l, r] = clipGains(song, c);
-    list->add({soundOf(c, framesPerBeat), std::llround(c.pos * framesPerBeat), std::llround(c.length * framesPerBeat),
-               float(l), float(r)});
+    list->add({keptAtSpeed(soundOf(c, baseFramesPerBeat), speed), std::llround(c.pos * framesPerBeat),
+               std::llround(c.length * framesPerBeat), float(l), float(r)});
   }
   list->sort();
   return list;
 }
 
-std::vector<float> Renderer::renderSong(const Song& song, double framesPerBeat, double masterVolume,
+std::vector<float> Renderer::renderSong(const Song& song, double framesPerBeat, double speed, double masterVolume,
                                         const MasterFx& fx) {
   double endBeat = 0.0;
   for (const Clip& c : song.clips) endBeat = std::max(endBeat, c.end());
   const int64_t frames = std::llround(endBeat * framesPerBeat);
   std::vector<float> out(static_cast<std::size_t>(frames) * 2, 0.0f);
-  mixVoices(*voices(song, framesPerBeat), 0, out.data(), frames);
+  mixVoices(*voices(song, framesPerBeat, speed), 0, out.data(), frames);
   if (fx.any()) MasterEffects().process(fx, out.data(), frames);
   finish(out.data(), frames, float(masterVolume));
   return out;

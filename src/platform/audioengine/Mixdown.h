@@ -2,6 +2,16 @@
 // Rendering: the song, a clip or a generator pattern mixed from the sounds
 // their clips name, as 44100 Hz stereo float, through the one mixer; and the
 // song as the voices the output plays.
+//
+// The tempo rule, one for everything: a tempo change works like a turntable.
+// Every sound is made and kept at the base tempo (a bar is 75600 frames at
+// 140 beats per minute): samples, takes, generator and groove exports, noise
+// recordings. At another tempo the engine plays all of it at the speed
+// tempo / base tempo, so pitch follows tempo, and a one-bar sound fills one
+// bar at any tempo. What the program records or renders while the song runs
+// at another tempo is therefore kept slowed down or sped up to the base tempo
+// (a take by the recording studio's re-pitching, a noise recording by the
+// synthesizer running on the engine's speed), so it plays back as it was heard.
 #include <map>
 #include <string>
 #include <utility>
@@ -18,14 +28,17 @@ class Renderer {
  public:
   Renderer(SoundLibrary& library, const GeneratorSet& generators) : library_(library), generators_(generators) {}
 
-  // The song's audible clips as voices on its timeline.
-  std::shared_ptr<const VoiceList> voices(const Song& song, double framesPerBeat);
+  // The song's audible clips as voices on its timeline, played at `speed`
+  // (framesPerBeat is the beat at that speed).
+  std::shared_ptr<const VoiceList> voices(const Song& song, double framesPerBeat, double speed);
   // The whole song from beat 0 to the end of its last clip, through the
   // master effects, at a master volume.
-  std::vector<float> renderSong(const Song& song, double framesPerBeat, double masterVolume,
+  std::vector<float> renderSong(const Song& song, double framesPerBeat, double speed, double masterVolume,
                                 const MasterFx& fx = {});
   // One clip alone, as long as the clip.
   std::vector<float> renderClip(const Clip& clip, double framesPerBeat);
+  // A sound of the song at a speed, kept for the speed last asked.
+  SoundPtr keptAtSpeed(const SoundPtr& sound, double speed);
   // One bar of a generator's pattern with its sound (pads for the groove).
   std::vector<float> renderPattern(ClipKind kind, const Pattern& pattern, const SoundRef& sound,
                                    double framesPerBeat);
@@ -35,7 +48,10 @@ class Renderer {
     float gainL = 0.0f, gainR = 0.0f;
   };
   RowVoice rowVoice(ClipKind kind, int32_t row, const SoundRef& synthSound);
-  void forget() { patternCache_.clear(); }
+  void forget() {
+    patternCache_.clear();
+    speedCache_.clear();
+  }
 
  private:
   SoundPtr soundOf(const Clip& clip, double framesPerBeat);
@@ -43,7 +59,12 @@ class Renderer {
   SoundLibrary& library_;
   const GeneratorSet& generators_;
   std::map<std::string, SoundPtr> patternCache_;
+  double cachedSpeed_ = 1.0;
+  std::map<const SoundData*, std::pair<SoundPtr, SoundPtr>> speedCache_;  // source -> (source, at speed)
 };
+
+// A sound played at a speed (above 1 faster and higher); 1 gives the sound itself.
+SoundPtr atSpeed(SoundPtr sound, double speed);
 
 // Whether any clip or track of the song is solo.
 bool anySolo(const Song& song);

@@ -41,7 +41,7 @@ void followSong(State& s) {
     return;
   // At another tempo the player's frame no longer matches the playhead's beat.
   if (p.voices && p.framesPerBeat != fpb) ++p.cue;
-  p.voices = s.renderer.voices(s.model.song(), fpb);
+  p.voices = s.renderer.voices(s.model.song(), fpb, s.transport.speed());
   p.songRevision = s.model.revision();
   p.libraryGeneration = s.library.generation();
   p.framesPerBeat = fpb;
@@ -74,7 +74,7 @@ MixScene sceneOf(State& s) {
   }
   MixScene scene;
   scene.song = p.voices;
-  scene.playing = t.playing;
+  scene.playing = t.playing && !t.countingIn();
   scene.cue = p.cue;
   scene.cueFrame = std::llround(t.pos * p.framesPerBeat);
   if (t.loop && t.loopEnd > t.loopStart) {
@@ -140,6 +140,9 @@ void playOutsideSound(SoundPtr sound) {
 
 void playSynthSound(SoundPtr sound, bool loop) {
   Playback& p = state().playback;
+  // The pattern loop is the synthesizer's bar made at the base tempo: it
+  // plays at the song's speed, like everything the song holds.
+  if (loop) sound = atSpeed(std::move(sound), state().transport.speed());
   const int64_t frames = sound ? sound->frames() : 0;
   if (loop) {
     p.synthLoop = frames > 0 ? OneShot{p.nextShot++, std::move(sound), -1, 1.0f, 1.0f} : OneShot{};

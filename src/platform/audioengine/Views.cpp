@@ -46,8 +46,11 @@ void label(Painter& p, const Rect& r, const std::string& text) {
 }
 
 // The window a view draws into, with its surface, or nothing without a window system.
-Surface* canvas(const View& v) {
+// The surface a view is drawn on now, and the time it was.
+Surface* canvas(View& v) {
   if (v.hwnd == 0 || !gui::running() || !gui::ws().isWindow(v.hwnd)) return nullptr;
+  v.drawn = true;
+  v.drawnAt = clock::now();
   return gui::ws().surface(v.hwnd);
 }
 
@@ -471,6 +474,14 @@ void redrawAll() {
 
 // A view made or moved changes only its own window: the others, the 3D view
 // above all, are not drawn again for it.
+void updateView(ViewKind kind) {
+  // The program asks on every pass of its loop. A view is drawn again at every
+  // change already, so a picture younger than a frame of 40 ms stands.
+  const View& v = view(kind);
+  if (v.drawn && clock::elapsed(v.drawnAt, clock::now()) < 40) return;
+  redrawView(kind);
+}
+
 void redrawView(ViewKind kind) {
   switch (kind) {
     case ViewKind::Arranger: redrawArranger(); break;

@@ -2,8 +2,9 @@
 // The command-bar menu library the main file menu is built with: images and
 // items are added after the command bars are initialised, then the menu is
 // shown at a screen point and answers the chosen command id. The items show
-// as a popup menu of our own (the images are kept, not drawn); the recent
-// files follow the items.
+// as a popup menu of our own, each with the image its image id names (a
+// picture file that cannot be read shows none); the recent files follow the
+// items below a separating line.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,7 +28,10 @@ struct MenuItem {
   std::string text;
   bool recent = false;
   bool groupStart = false;
+  int32_t imageId = 0;  // 0: none
 };
+// Whether an image of that id was read from its file since the last InitCommandBars.
+bool hasImage(int32_t imageId);
 const std::vector<MenuItem>& items();
 
 }  // namespace plat::menulib

@@ -50,7 +50,17 @@ PopupMenu::~PopupMenu() {
   ws_.releaseWindow(hwnd_);
 }
 
-void PopupMenu::addItem(int id, std::string caption) { items_.push_back({id, std::move(caption)}); }
+void PopupMenu::addItem(int id, std::string caption) { items_.push_back({id, std::move(caption), {}, false}); }
+
+void PopupMenu::addItem(int id, std::string caption, Surface icon, bool separatorBefore) {
+  items_.push_back({id, std::move(caption), std::move(icon), separatorBefore});
+}
+
+int PopupMenu::iconColumn() const {
+  int widest = 0;
+  for (const Item& i : items_) widest = std::max(widest, i.icon.width());
+  return widest > 0 ? widest + kPadX / 2 : 0;
+}
 
 bool PopupMenu::removeItem(int id) {
   auto it = std::find_if(items_.begin(), items_.end(), [&](const Item& i) { return i.id == id; });
@@ -83,7 +93,7 @@ void PopupMenu::open(Point screen) {
   const FontHandle f = fontOf(look_);
   int width = 0;
   for (const Item& i : items_) width = std::max(width, f->width(i.caption));
-  width += 2 * kPadX + 2 * look_.frameWidth;
+  width += iconColumn() + 2 * kPadX + 2 * look_.frameWidth;
   const int height = itemCount() * rowHeight() + 2 * look_.frameWidth;
   const Point at = keptOnScreen(screen, {width, height}, ws_.screenSize());
   ws_.setWindowPos(hwnd_, gui::HwndTopmost, at.x, at.y, width, height, 0);
@@ -174,7 +184,9 @@ void PopupMenu::repaint() {
   p.frameRect(all, look_.frame, look_.frameWidth);
   const FontHandle f = fontOf(look_);
   const int h = rowHeight();
+  const int icons = iconColumn();
   for (int i = 0; i < itemCount(); ++i) {
+    const Item& item = items_[static_cast<std::size_t>(i)];
     const Rect row = Rect::fromSize(look_.frameWidth, look_.frameWidth + i * h, all.width() - 2 * look_.frameWidth, h);
     Pixel ink = look_.text;
     if (i == hot_) {
@@ -182,7 +194,10 @@ void PopupMenu::repaint() {
       ink = look_.highlightText;
     }
     p.pushClip(row);
-    f->drawLine(p, Point{row.left + kPadX, row.top + kPadY}, items_[static_cast<std::size_t>(i)].caption, ink);
+    if (item.icon.width() > 0)
+      p.blit(item.icon, item.icon.bounds(), Point{row.left + kPadX / 2, row.top + (h - item.icon.height()) / 2});
+    f->drawLine(p, Point{row.left + icons + kPadX, row.top + kPadY}, item.caption, ink);
+    if (item.separatorBefore) p.drawLine({row.left + 2, row.top}, {row.right - 3, row.top}, look_.frame);
     p.popClip();
   }
   ws_.contentChanged(hwnd_);

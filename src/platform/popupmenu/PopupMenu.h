@@ -50,6 +50,9 @@ class PopupMenu {
 
   // Items show in the order they were added; ids need not be contiguous.
   void addItem(int id, std::string caption);
+  // An item with a picture left of its caption (an empty surface: none), and
+  // a line above it that sets it apart from the items before.
+  void addItem(int id, std::string caption, Surface icon, bool separatorBefore);
   bool removeItem(int id);
   int itemCount() const { return static_cast<int>(items_.size()); }
   // "" for an id without item.
@@ -74,7 +77,11 @@ class PopupMenu {
   struct Item {
     int id;
     std::string caption;
+    Surface icon;
+    bool separatorBefore = false;
   };
+  // The width of the pictures' column (0 when no item has one).
+  int iconColumn() const;
   bool handle(gui::Message& m);
   int itemAt(Point client) const;
   int rowHeight() const;

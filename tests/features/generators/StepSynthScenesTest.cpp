@@ -191,6 +191,20 @@ TEST_F(StepSynthScenesTest, StoppingAlsoStopsTheSongButtonAndClearResetsTheMatri
   });
 }
 
+// With Loop on the pattern plays with the song: the playhead counts from
+// where the song stood when Play was pressed.
+TEST_F(StepSynthScenesTest, PlayWithLoopOnStartsThePlayheadWhereTheSongStands) {
+  eachScene([&](const Scene& s, auto& g) {
+    for (const char* n : {"PLAY", "LOOP"}) skin.states[index(s.prefix + n)] = "passive";
+    world.services().proxy.R_AudioSeekToBar(2, false);
+    arranger->playStart = -1.0;
+    click(g, s.prefix + "LOOP", "active");
+    click(g, s.prefix + "PLAY", "active");
+    EXPECT_EQ(arranger->playStart, 8.0);
+    click(g, s.prefix + "STOP");
+  });
+}
+
 TEST_F(StepSynthScenesTest, AKeyIsTheOnlyOneLit) {
   eachScene([&](const Scene& s, auto& g) {
     for (const char* key : {"KEY_03", "KEY_17"}) {

@@ -515,8 +515,8 @@ TEST_F(VoiceGenerator, TheTypedSampleNameMakesTheTargetPath) {
     EXPECT_EQ(rendered, *c.target != 0) << c.typed;
     if (rendered) {
       EXPECT_TRUE(plat::text::equalsNoCase(voice->target(), c.target)) << c.typed << " " << voice->target();
+      finished();
     }
-    if (rendered) finished();
   }
   EXPECT_EQ(dialog->shown.front(), "Sample name|voice_001.wav|C:\\Quelbo\\RECSAV\\voice_001.wav");
 }

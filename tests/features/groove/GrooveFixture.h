@@ -134,9 +134,11 @@ class MainModule : public MainModuleCalls {
 class Organizer : public SceneOrganizerCalls {
  public:
   std::string scene = "DRUMPADS";
+  bool pool = false;
   std::vector<std::string> switches;
   void SzenenUmschalten(const std::string& name) override { switches.push_back(name); }
   std::string actualScene() override { return scene; }
+  bool poolInUse() override { return pool; }
 };
 
 class GrooveFixture : public ::testing::Test {

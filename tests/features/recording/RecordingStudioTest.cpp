@@ -248,6 +248,24 @@ TEST_F(RecordingStudio, TheCountInLastsOneBarAtEveryTempo) {
   }
 }
 
+// The record light steps once its deadline lies before the clock the pass
+// read, not the clock of the moment: a pass that took long takes no extra step.
+TEST_F(RecordingStudio, TheRecordLightStepsByThePassesClock) {
+  const uint32_t pass = plat::clock::now();
+  const struct {
+    uint32_t deadline, now;
+    int32_t steps;
+  } cases[] = {{pass - 1, pass, 1}, {pass + 10, pass + 20, 0}, {pass, pass + 30, 0}};
+  for (const auto& c : cases) {
+    studio->flashCount = 0;
+    app.state.LoopTime = pass;
+    app.state.NextFlashTime = c.deadline;
+    plat::clock::advance(c.now - plat::clock::now());
+    studio->AnimateRecording();
+    EXPECT_EQ(studio->flashCount, c.steps) << "deadline " << int64_t(c.deadline) - int64_t(pass) << " ms after the pass";
+  }
+}
+
 TEST_F(RecordingStudio, TheReleaseAfterWindingPlaysOnFromThePause) {
   const int32_t pause = index("RS_GRABBING_PAUSE");
   studio->grabPlay = true;

@@ -15,7 +15,13 @@
 
 namespace {
 
-struct Owner : ElementControl {};
+struct Owner : ElementControl {
+  std::vector<std::string> calls;
+  skin::Variant UniversalObjectBefehl(const std::string& name, const skin::VariantList& values) override {
+    calls.push_back(name + " " + (values.empty() || !values[0].isText() ? std::string() : values[0].text()));
+    return {};
+  }
+};
 
 class ScratchWindow : public ::testing::Test {
  protected:
@@ -66,6 +72,15 @@ TEST_F(ScratchWindow, AMoveWithTheLeftButtonUpEndsTheDragWithoutMovingTheLine) {
   EXPECT_EQ(window->GetScratchFadenPos(), 120);
   window->mouseMove(310, 10, true);  // the drag has ended
   EXPECT_EQ(window->GetScratchFadenPos(), 120);
+}
+
+TEST_F(ScratchWindow, ADropOnTheWindowGoesToItsElement) {
+  world.ws().show(window->hwnd(), true);
+  const plat::Rect r = world.ws().windowRect(window->hwnd());
+  world.ws().injectDrop({r.left + 10, r.top + 10}, "/tmp/kick.wav");
+  world.ws().processPendingMessagesOnce();
+  ASSERT_EQ(owner.calls.size(), 1u);
+  EXPECT_EQ(owner.calls[0].rfind("OLEDragDrop ", 0), 0u) << owner.calls[0];
 }
 
 TEST_F(ScratchWindow, AMissingSampleChangesNothing) {

@@ -4,6 +4,7 @@
 
 #include "platform/analogsynth/AnalogSynth.h"
 #include "platform/analogsynth/StepSynth.h"
+#include "platform/audioengine/AudioEngine.h"
 #include "platform/audioengine/Sound.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
@@ -43,7 +44,7 @@ class Library : public ::testing::Test {
 TEST_F(Library, TheLengthOfARecordingIsBarsOfFrames) {
   const struct {
     int32_t bars, frames;
-  } cases[] = {{1, 88200}, {2, 176400}, {4, 352800}, {8, 705600}, {16, 1411200}, {0, 88200}, {32, 1411200}};
+  } cases[] = {{1, 75600}, {2, 151200}, {4, 302400}, {8, 604800}, {16, 1209600}, {0, 75600}, {32, 1209600}};
   for (const auto& c : cases) EXPECT_EQ(as::fnSetLength(c.bars), c.frames) << c.bars;
 }
 
@@ -53,7 +54,7 @@ TEST_F(Library, TheStepFollowsTheClockFromTheFirstStep) {
   const struct {
     uint32_t ms;
     int32_t step;
-  } cases[] = {{0, 0}, {124, 0}, {126, 1}, {630, 5}, {1999, 15}, {2000, 0}, {2250, 2}};
+  } cases[] = {{0, 0}, {107, 0}, {108, 1}, {536, 5}, {1714, 15}, {1715, 0}, {1929, 2}};
   const uint32_t start = plat::clock::now();
   for (const auto& c : cases) {
     plat::clock::advance(start + c.ms - plat::clock::now());
@@ -84,12 +85,34 @@ TEST_F(Library, ARecordingGrowsWithTheClockUpToItsLengthAndIsWrittenAsRealSound)
   EXPECT_GT(rms(wav.samples, 0, wav.frames()), 0.02);
 }
 
+// The song's speed (tempo / base tempo) drives the loop: a bar lasts a bar
+// of the song, and a bar's recording is a bar at the base tempo.
+TEST_F(Library, TheLoopAndTheRecordingFollowTheSongsTempo) {
+  const struct {
+    double bpm;
+  } cases[] = {{90}, {114}, {140}, {180}};
+  for (const auto& c : cases) {
+    plat::audioengine::SetMasterPitch(c.bpm / 140.0);
+    every(13);
+    as::fnPlay();
+    as::fnSetLength(1);
+    as::fnStartRecord();
+    const double barMs = 4 * 60000.0 / c.bpm;
+    plat::clock::advance(uint32_t(barMs / 2));
+    EXPECT_EQ(as::fnGetStepPos(), 7) << c.bpm << " BPM: half a bar in, the eighth step";
+    plat::clock::advance(uint32_t(barMs) + 50);
+    EXPECT_EQ(as::fnGetRecordLength(), as::kFramesPerBar) << c.bpm;
+    as::fnStop();
+  }
+  plat::audioengine::resetForTests();
+}
+
 TEST_F(Library, ChangesDuringARecordingAreHeardFromWhenTheyWereMade) {
   every(13);
   as::fnPlay();
   as::fnSetLength(2);
   as::fnStartRecord();
-  plat::clock::advance(2000);
+  plat::clock::advance(1714);
   every(0);  // the second bar is silent
   plat::clock::advance(2000);
   const auto& take = as::lastRecording();

@@ -244,3 +244,66 @@ TEST_F(Export, TheSynthesizersRenderTheirPatternsWithVoicesOfTheirOwn) {
   EXPECT_GT(pitch(up, 2 * step, 4 * step), 1.2 * pitch(up, 0, 2 * step)) << "a slide up rises";
   EXPECT_LT(pitch(down, 2 * step, 4 * step), 0.85 * pitch(down, 0, 2 * step)) << "a slide down falls";
 }
+
+// The tempo rule: a one-bar groove, hyper or bass export made at a tempo is
+// one bar at the base tempo, and placed at bar 2 of a song at that tempo it
+// fills bar 2 of the song's export, its beats on the song's beats.
+TEST_F(Export, AnExportMadeAtATempoFillsItsBarInTheSongAtThatTempo) {
+  writeFile("c/S/a.wav", click(16384));
+  start();
+  // The first frame of each sound that follows at least a tenth of a beat of silence.
+  const auto onsets = [](const Wave& w) {
+    std::vector<int64_t> found;
+    int64_t quiet = kBeat;
+    for (int64_t i = 0; i < w.frames(); ++i) {
+      if (std::abs(w.at(i, 0)) > 0.002f) {
+        if (quiet >= kBeat / 10) found.push_back(i);
+        quiet = 0;
+      } else {
+        ++quiet;
+      }
+    }
+    return found;
+  };
+  struct Kind {
+    const char* name;
+    std::function<void()> pattern;
+    int32_t (*exportClip)(char*);
+  };
+  const Kind kinds[] = {
+      {"groove",
+       [] {
+         Text name("a"), file("C:\\S\\a.wav");
+         ae::GrooveSetPadSound(3, name.p(), file.p(), 1, 4, 0, 0, 0, 0, -1);
+         ae::GrooveSetPadVolume(3, 1.0);
+         for (int32_t step : {0, 4, 8, 12}) ae::GroovePadInMatrixToggle(3, step, 1);
+       },
+       ae::GrooveExportClip},
+      {"hyper", [] { for (int32_t step : {0, 4, 8, 12}) ae::HyperKeyToggle(12, step, 1); }, ae::HyperExportClip},
+      {"bass", [] { for (int32_t step : {0, 4, 8, 12}) ae::BassKeyToggle(12, step, 1); }, ae::BassExportClip},
+  };
+  for (const double bpm : {90.0, 114.0, 140.0, 180.0}) {
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(std::string(k.name) + " at " + std::to_string(int(bpm)) + " BPM");
+      ae::ClearAll();
+      ae::SetMasterPitch(bpm / 140.0);
+      k.pattern();
+      const std::string file = std::string(k.name) + std::to_string(int(bpm)) + ".wav";
+      Text bar(("C:\\Out\\" + file).c_str());
+      ASSERT_EQ(k.exportClip(bar.p()), 0);
+      ASSERT_EQ(readBack(temp_.path() / "c/Out" / file).frames(), 4 * kBeat) << "one bar at the base tempo";
+
+      ae::ClearAll();
+      clip(0, 4, 4, "bar", bar.p());
+      Text song("C:\\Out\\song.wav");
+      ASSERT_EQ(ae::ExportAudioMix(song.p()), 0);
+      const Wave w = readBack(temp_.path() / "c/Out/song.wav");
+      const double beat = 44100.0 * 60.0 / bpm;
+      EXPECT_NEAR(double(w.frames()), 8 * beat, 1.0) << "the song ends with bar 2";
+      const std::vector<int64_t> got = onsets(w);
+      ASSERT_EQ(got.size(), 4u);
+      for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(double(got[i]), (4.0 + double(i)) * beat, 441.0) << "beat " << i + 1 << " of bar 2";
+    }
+  }
+}

@@ -1,6 +1,7 @@
 // What the engine plays: on the headless backend the output runs with the
 // clock and QUELBO_AUDIO_OUT receives it, frame for frame as the export mixes
 // the same song; with a (dummy) audio device the callback thread plays it.
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -93,6 +94,48 @@ TEST_F(Playback, PlaysTheSongFrameForFrameAsTheExportAndStopsWhenStopped) {
   std::vector<int64_t> beats;  // the every-beat clicks up to the stop, nothing after it
   for (int64_t f = playAt; f < stopAt; f += kBeat) beats.push_back(f);
   EXPECT_EQ(clickFrames(w), beats);
+}
+
+// With the count-in the song holds its place for a bar, silent, and then
+// plays from where it was started: its beats fall where the count-in said.
+// At another tempo the bar lasts the song's bar, and the song's samples play
+// at the song's speed (their clicks stay on the beats).
+TEST_F(Playback, TheCountInHoldsTheSongForOneBarAtItsTempo) {
+  begin();
+  clip(0, 4, 4, "a", "C:\\S\\a.wav");  // a click on every beat of bar 2
+  const double tempos[] = {90.0, 140.0, 180.0};
+  std::vector<int64_t> starts;
+  ae::SetPlaybackType(7);
+  for (const double bpm : tempos) {
+    SCOPED_TRACE(std::to_string(int(bpm)) + " BPM");
+    ae::SetMasterPitch(bpm / 140.0);
+    ae::AudioSeekToBar(1);
+    const auto barMs = uint32_t(4 * 60000.0 / bpm);
+    starts.push_back(play());
+    run(barMs - 20);
+    double pos = 0, countIn = 0;
+    ae::GetPlayPos(&pos);
+    ae::GetCountInPlayPos(&countIn);
+    EXPECT_EQ(pos, 4.0) << "the playhead waits";
+    EXPECT_LT(countIn, 0.0);
+    run(barMs + 100);
+    ae::MainPlay(0);
+    run(100);
+  }
+  starts.push_back(INT64_MAX);
+  const Wave w = played();
+  for (std::size_t t = 0; t < std::size(tempos); ++t) {
+    SCOPED_TRACE(std::to_string(int(tempos[t])) + " BPM");
+    // A click played at another speed may spread over two frames: the first counts.
+    std::vector<int64_t> clicks;
+    for (int64_t f : clickFrames(w))
+      if (f >= starts[t] && f < starts[t + 1] && (clicks.empty() || f - starts[t] > clicks.back() + 4))
+        clicks.push_back(f - starts[t]);
+    const double beat = 44100.0 * 60.0 / tempos[t];
+    ASSERT_EQ(clicks.size(), 4u);
+    for (std::size_t i = 0; i < clicks.size(); ++i)
+      EXPECT_NEAR(double(clicks[i]), (4.0 + double(i)) * beat, 45.0) << "beat " << i + 1;
+  }
 }
 
 TEST_F(Playback, MasterVolumeScalesWhatIsPlayedAndTheExport) {

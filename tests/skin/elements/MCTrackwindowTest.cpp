@@ -1,5 +1,7 @@
 #include "skin/elements/MCTrackwindow.h"
 
+#include "skin/elements/MCDrumTrack.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -64,9 +66,10 @@ class TrackwindowTest : public ::testing::Test {
     record.height = 640;
   }
 
+  template <class Element = MCTrackwindow>
   MCTrackwindow& build(std::vector<std::pair<std::string, std::string>> specials = {}) {
     for (const auto& [k, v] : specials) record.AddSpecial(k, v);
-    window = std::make_unique<MCTrackwindow>();
+    window = std::make_unique<Element>();
     ElementCreateArgs args;
     args.TB = &record;
     args.bitmapcoll = &bitmaps;
@@ -149,6 +152,35 @@ TEST_F(TrackwindowTest, MemDcOnlyOfThePassivePicture) {
   EXPECT_EQ(w.GetMemDC("PASSIVE"), w.picture("Passive")->memdc);
   EXPECT_NE(w.GetMemDC("passive"), nullptr);
   EXPECT_EQ(w.GetMemDC("active"), nullptr);
+}
+
+// The groove's drum track: a press on its border sends nothing, one inside
+// sends the command and then opens the menu at the pointer, a push without
+// calls sends nothing, and a paint leaves the engine's view untouched.
+TEST_F(TrackwindowTest, TheDrumTrackSendsItsCommandThenOpensItsMenuAndDrawsNothing) {
+  record.buttonname = "DM_DRUMTRACK";
+  record.Buttonsubtyp = "DRUMTRACK";
+  record.FunctionName = "DM_DRUMTRACK";
+  record.Passive = "TW_P";
+  MCTrackwindow& track = build<MCDrumTrack>({{"CONTEXTMENU", "MA_ARRANGER_CM"}});
+  ASSERT_EQ(menus.size(), 1u);
+  for (const auto& [x, y] : {std::pair{10, 400}, std::pair{600, 165}, std::pair{1270, 400}, std::pair{600, 805}})
+    EXPECT_FALSE(track.MausDownCheck(x, y, 1, 0)) << x << "," << y;
+  EXPECT_TRUE(master.commands.empty());
+  EXPECT_TRUE(menus[0]->shown.empty());
+  track.PushMe(false);
+  EXPECT_TRUE(master.commands.empty());
+  EXPECT_TRUE(track.MausDownCheck(600, 400, 1, 0));
+  ASSERT_EQ(master.commands.size(), 1u);
+  EXPECT_EQ(master.commands[0], (RecordedCommand{"DM_DRUMTRACK", "CLICK", "DM_DRUMTRACK", 42, ""}));
+  EXPECT_EQ(menus[0]->shown, (std::vector<std::vector<int32_t>>{{-1, -1, 1}}));
+  FakeCanvas canvas(1300, 820, plat::rgb(9, 9, 9));
+  const plat::Surface before = canvas.surface;
+  track.picture("Passive")->AdoptPixels(plat::Surface(4, 4, plat::rgb(1, 1, 1)));
+  track.SetLeinwand(&canvas);
+  track.Paint();
+  EXPECT_TRUE(canvas.surface == before);
+  EXPECT_TRUE(canvas.invalidated.empty());
 }
 
 TEST_F(TrackwindowTest, DropsAreForwardedOnlyWhileSwitchedOn) {

@@ -14,6 +14,7 @@
 #include "platform/text/Text.h"
 #include "skin/elements/ElementContract.h"
 #include "skin/elements/MCInterface.h"
+#include "skin/elements/WindowCanvas.h"
 
 namespace sl = plat::scratch;
 
@@ -267,6 +268,12 @@ bool qb_Scratch::handle(plat::gui::Message& m) {
       return true;
     case MessageType::Close:
       Ende();
+      return true;
+    case MessageType::DropFiles:
+    case MessageType::DropText:
+      // Dropped data is the element's to handle, as if dropped on it.
+      if (ownerElement != nullptr)
+        guarded([&] { ownerElement->UniversalObjectBefehl("OLEDragDrop", skin::dropEventValues(m)); });
       return true;
     default:
       return false;
