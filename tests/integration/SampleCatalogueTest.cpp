@@ -1,5 +1,5 @@
 // The sample catalogue of the installation: read at start, written back at
-// the end, and a damaged one reported and left as it is.
+// the end, and a damaged one kept beside and rebuilt from what could be read.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -92,8 +92,8 @@ TEST_F(CatalogueProgramTest, ADamagedCatalogueIsKeptBesideAndImportsSurviveTheNe
   const Log shown = entries("ShowMessage");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find("The damaged sample catalogue is kept as:"), std::string::npos) << shown[0];
-  EXPECT_NE(shown[0].find("C:\\Quelbo\\Morvel4\\QSB\\damaged_Morvel40.inf"), std::string::npos) << shown[0];
-  const std::filesystem::path kept = catalogueFile().parent_path() / "damaged_Morvel40.inf";
+  EXPECT_NE(shown[0].find("C:\\Quelbo\\Morvel4\\QSB\\Morvel40.damaged.inf"), std::string::npos) << shown[0];
+  const std::filesystem::path kept = catalogueFile().parent_path() / "Morvel40.damaged.inf";
   EXPECT_EQ(bytesOf(kept), damaged);
   script("screenshot " + (testsupport::binaryDir() / "catalogue-damaged-notice.png").string() +
          "\nkey down RETURN\nkey up RETURN\nwait 100\n");

@@ -109,11 +109,14 @@ void allSamples::readCatalogue() {
 // of it, so samples imported from now on are written back as usual instead
 // of being lost with a file that must not be overwritten.
 void allSamples::keepDamagedCatalogue() {
-  const std::string folder = files::folderOf(catalogue.catalogueFile);
-  const std::string name = files::fileName(catalogue.catalogueFile);
-  std::string kept = folder + "damaged_" + name;
+  // "Morvel40.inf" is kept as "Morvel40.damaged.inf", then "Morvel40.damaged2.inf", ...
+  const std::string& file = catalogue.catalogueFile;
+  const std::size_t dot = file.rfind('.');
+  const bool ending = dot != std::string::npos && dot > file.find_last_of("\\/") + 1;
+  const std::string stem = ending ? file.substr(0, dot) : file, extension = ending ? file.substr(dot) : "";
+  std::string kept = stem + ".damaged" + extension;
   const auto taken = [](const std::string& p) { return files::fileExists(p) || files::folderExists(p); };
-  for (int n = 2; taken(kept) && n < 1000; ++n) kept = folder + "damaged" + std::to_string(n) + "_" + name;
+  for (int n = 2; taken(kept) && n < 1000; ++n) kept = stem + ".damaged" + std::to_string(n) + extension;
   if (taken(kept) || !files::renameFile(catalogue.catalogueFile, kept)) return;
   damagedCopy_ = kept;
   // Without its marker the file was read as header only; the new one gets

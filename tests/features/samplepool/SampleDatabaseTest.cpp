@@ -133,8 +133,8 @@ TEST_F(SampleDatabaseTest, ADamagedCatalogueIsKeptBesideAndRebuiltFromWhatWasRea
       {"the last record cut short", whole.substr(0, whole.size() - 20), 1},
       {"no header marker", header, 0},
   };
-  const std::string older = std::string(kLibrary) + "damaged_Morvel40.inf";
-  const std::string kept = std::string(kLibrary) + "damaged2_Morvel40.inf";
+  const std::string older = std::string(kLibrary) + "Morvel40.damaged.inf";
+  const std::string kept = std::string(kLibrary) + "Morvel40.damaged2.inf";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     files::deleteFile(kept);
