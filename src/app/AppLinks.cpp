@@ -13,6 +13,7 @@
 #include "foundation/WindowServices.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Text.h"
+#include "skin/scenes/DisplayModes.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "ui/qb_Message.h"
 
@@ -73,11 +74,14 @@ int32_t ProxyLink::GetSceneWindowHwnd(int32_t sceneIndex) {
 }
 
 void ProxyLink::SetText(int32_t elementIndex, std::string_view text) {
-  main_.skinEngine().SetText(elementIndex, std::string(text));
-  // The bar text the engine's seek shows belongs to the main screen's display record.
+  // The bar text the engine's seek shows belongs to the main screen's display
+  // record, and reaches the display only while it shows the arrangement's bar.
   qb_Arranger* a = arranger(main_);
-  if (a != nullptr && elementIndex > 0 && elementIndex == a->DISPLAY_TAKT_I)
+  if (a != nullptr && elementIndex > 0 && elementIndex == a->DISPLAY_TAKT_I) {
     main_.state().DisplayTexts[1].PosText = std::string(text);
+    if (!skin::scenes::showsArrangementBar(skin::scenes::displayModeOf(main_.organizer().actualScene()))) return;
+  }
+  main_.skinEngine().SetText(elementIndex, std::string(text));
 }
 
 void ProxyLink::RefreshElement(int32_t elementIndex) {
@@ -316,6 +320,7 @@ void OrganizerLink::SceneSwitch(int32_t parentIndex, const std::array<int32_t, 1
 void OrganizerLink::ShowOptions() {
   if (organizer != nullptr) organizer->ShowOptions();
 }
+bool OrganizerLink::optionsInUse() { return organizer != nullptr && organizer->optionsInUse; }
 void OrganizerLink::ShowShorts() {
   if (organizer != nullptr) organizer->ShowShorts();
 }

@@ -138,6 +138,7 @@ class OrganizerLink : public SceneOrganizerCalls {
   void OrganizePlay(const std::string& newSceneName) override;
   void SceneSwitch(int32_t parentIndex, const std::array<int32_t, 10>& childIndexes, bool showMessage) override;
   void ShowOptions() override;
+  bool optionsInUse() override;
   void ShowShorts() override;
   std::string actualScene() override;
   void setActualScene(const std::string& sceneName) override;

@@ -129,12 +129,22 @@ void GeneratorMatrices::UpdateGeneratorMatrix() {
 }
 
 void GeneratorMatrices::RefreshMatrixDisplays() {
-  if (shown("HYPERGENERATOR"))
+  // The three scenes share the engine's one playback type: the scene shown
+  // plays with the metronome its Click shows, whichever scene set it last
+  // (at start each scene's stored Click is applied in turn).
+  const auto metronome = [&](const auto* c) {
+    if (c != nullptr) guarded([&] { proxy_.R_SetPlaybackType(c->isClicky ? 3 : 1); });
+  };
+  if (shown("HYPERGENERATOR")) {
     readSynth(kHyper);
-  else if (shown("BASSGENERATOR"))
+    metronome(app_.features.find<qb_HyperGenerator>());
+  } else if (shown("BASSGENERATOR")) {
     readSynth(kBass);
-  else if (shown("DRUMMATRIX"))
+    metronome(app_.features.find<qb_BassGenerator>());
+  } else if (shown("DRUMMATRIX")) {
     readGroove();
+    metronome(app_.features.find<qb_DrumMatrix>());
+  }
 }
 
 void GeneratorMatrices::StopGenerators() {

@@ -29,15 +29,15 @@ class GeneratorMatrices {
   void FollowGroovePlay();
   void FollowNoisePlay();
   void OrganizeMatrixStop();
+  // The sound of the current bar, or the chosen one, in the name display.
+  void showSynthSound(int which);
+  static constexpr int kHyper = 0, kBass = 1;
 
  private:
   bool shown(const char* scene);
   void readGroove();
   // The hyper (kHyper) or bass (kBass) pattern into its matrix element.
   void readSynth(int which);
-  // The sound of the current bar, or the chosen one, in the name display.
-  void showSynthSound(int which);
-  static constexpr int kHyper = 0, kBass = 1;
 
   AppContext& app_;
   qb_AudioProxy& proxy_;

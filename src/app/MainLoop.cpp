@@ -87,6 +87,10 @@ bool UniMatrix::LoopPass() {
   if (!s.FirstPassDone) guarded([&] { FirstLoopPass(); });
   if (s.SoundBlockCheckRequest) guarded([&] { CheckSoundBlocks(); });
   if (s.ApplyMixSettingsRequest) run(handlers.MixPersistenzenUebernehmen);
+  if (s.FirstPassDone && !s.SoundBlockCheckRequest && !s.ApplyMixSettingsRequest && !startInputReleased_) {
+    startInputReleased_ = true;
+    guarded([] { plat::gui::ws().holdScriptInput(false); });
+  }
   run(handlers.ShowPlayPosition);
   run(handlers.UpdateEngineWindows);
   guarded([&] { s.MixLength = services_.proxy.R_GetMixLength(); });

@@ -2,6 +2,7 @@
 // releases and moves of every scene window, drags from outside, and a sample
 // carried from the engine's archive (or from another program) to where it is
 // dropped, through the drag window that follows the cursor.
+#include "app/GeneratorMatrices.h"
 #include "app/OutsideDrops.h"
 #include "app/PlayPosition.h"
 #include "app/UniMatrix.h"
@@ -279,12 +280,15 @@ void UniMatrix::DropSample(int32_t x, int32_t y, std::string& name) {
     if (auto* editor = features().find<qb_SampleEditor>()) editor->TakeDropEvent(x, y, name, catalogueItem(name));
     if (auto* arranger = features().find<qb_Arranger>()) skinEngine().PushButton(arranger->FXSTUDIO_I);
   } else if (is("BASSGENERATOR") || is("HYPERGENERATOR")) {
+    const bool bass = is("BASSGENERATOR");
     guarded([&] {
-      if (is("BASSGENERATOR"))
+      if (bass)
         services_.proxy.R_BassSetSound(name);
       else
         services_.proxy.R_HyperSetSound(name);
     });
+    // The scene's "Sample" display names the sound it now plays.
+    guarded([&] { matrices().showSynthSound(bass ? GeneratorMatrices::kBass : GeneratorMatrices::kHyper); });
   } else {
     s.DropTaken = false;
   }

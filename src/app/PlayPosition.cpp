@@ -12,6 +12,7 @@
 #include "platform/gui/VirtualKeys.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
+#include "skin/scenes/DisplayModes.h"
 
 namespace {
 
@@ -94,7 +95,14 @@ void PlayPosition::setButtonStateSilent(int32_t index, const char* state) {
   app_.skinEngine().SetButtonStateSilent(index, state, false);
 }
 
+// The arrangement's bar and time reach the display only while it shows them:
+// another scene's texts there (the effects studio's selection and length)
+// stay until that scene changes them. The texts are kept all the same.
 void PlayPosition::setDisplay(int32_t index, const std::string& text) {
+  const int32_t mode = skin::scenes::displayModeOf(app_.organizer().actualScene());
+  const qb_Arranger* a = arranger();
+  const bool bar = a != nullptr && index == a->DISPLAY_TAKT_I;
+  if (!(bar ? skin::scenes::showsArrangementBar(mode) : skin::scenes::showsArrangementTime(mode))) return;
   app_.skinEngine().SetText(index, text, "", "");
   app_.skinEngine().RefreshElement(index);
 }

@@ -14,6 +14,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
+#include "skin/scenes/DisplayModes.h"
 #include "ui/qb_Options.h"
 
 namespace {
@@ -145,7 +146,11 @@ void AppSettings::MixPersistenzenAnwenden() {
   const std::string mixName = foundation_.toolBox2.FindFile(s.CurrentMixPath);
   s.DisplayTexts[kMainDisplay].NameText = mixName;
   s.DisplayTexts[kNoiseDisplay].NameText = mixName;
-  if (auto* arranger = app_.features.find<qb_Arranger>())
+  // Shown only while the display shows the mix's name (the arrangement's
+  // scenes and the noise generator's): a mix loaded under another scene
+  // leaves that scene's name there.
+  const int32_t mode = skin::scenes::displayModeOf(app_.organizer().actualScene());
+  if (auto* arranger = app_.features.find<qb_Arranger>(); arranger != nullptr && (mode <= 1 || mode == 7))
     showText(arranger->DISPLAY_NAME_I, s.DisplayTexts[kMainDisplay].NameText);
 
   s.CurrentBar = 1;

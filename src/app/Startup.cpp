@@ -64,6 +64,9 @@ bool UniMatrix::StartUp() {
     endProcess(0);
     return false;
   }
+  // Scripted input waits until the start song is in: a click made earlier
+  // would reach a program that then loads the song over what it did.
+  guarded([] { plat::gui::ws().holdScriptInput(true); });
   stepsBeforeSkinEngine();
   if (!startSkinEngine()) return false;
   stepsAfterSkinEngine();
@@ -156,6 +159,8 @@ bool UniMatrix::startSkinEngine() {
       result = master_->init("Quelbo_AM.ini", s.AppTitle, s.ProgramFolder, "icon.ico", true, "", false, 0);
   });
   if (result == -1) {
+    // The message that ends the program takes input before any song is loaded.
+    guarded([] { plat::gui::ws().holdScriptInput(false); });
     minimumResolutionExit(master_ ? master_->SkinUnreadable : std::string());
     return false;
   }
@@ -227,17 +232,19 @@ void UniMatrix::stepsAfterSkinEngine() {
 }
 
 // The catalogue is read before the dialog scene exists, so a damaged one is
-// told of once the surface is up. It stays as it is on disk: the pool will
-// not write it back.
+// told of once the surface is up, with the place it was kept under; one that
+// could not be moved aside stays as it is and is not written back.
 void UniMatrix::reportDamagedCatalogue() {
   auto* pool = features().find<qb_SamplePool>();
   auto* message = features().find<qb_Message>();
   if (pool == nullptr || message == nullptr || pool->samples.loadProblem().empty()) return;
   SkinEngineFacade& skin = skinEngine();
+  const std::string& kept = pool->samples.damagedCopy();
+  const std::string text = kept.empty()
+                               ? skin.GetKonstante("M_CATALOGUE_DAMAGED") + "\r\n" + pool->samples.catalogue.catalogueFile
+                               : skin.GetKonstante("M_CATALOGUE_DAMAGED_KEPT") + "\r\n" + kept;
   message->answerTo = -1;
-  message->ShowMessage(skin.GetKonstante("M_TITLE"),
-                       skin.GetKonstante("M_CATALOGUE_DAMAGED") + "\r\n" + pool->samples.catalogue.catalogueFile,
-                       skin.GetKonstante("M_OK"), "", "", "", false);
+  message->ShowMessage(skin.GetKonstante("M_TITLE"), text, skin.GetKonstante("M_OK"), "", "", "", false);
 }
 
 void UniMatrix::playIntroVideos() {

@@ -31,6 +31,7 @@
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
 #include "ui/qb_Message.h"
+#include "ui/qb_Options.h"
 
 namespace {
 
@@ -247,14 +248,19 @@ void UniMatrix::closeSceneOf(int32_t elementIndex) {
   if (plat::text::equalsNoCase(scene, "DIALOGBOX")) {
     if (message != nullptr && message->messageInUse) cancelDialog(*message);
   } else if (plat::text::equalsNoCase(scene, "OPTIONBOX")) {
-    organizer().ShowOptions();
+    if (auto* options = features().find<qb_Options>()) options->Close();
   } else if (plat::text::equalsNoCase(scene, "SAMPLEPOOL") && arranger != nullptr) {
     // As its own close does: the main screen's pool button goes off and switches the pool away.
     master_->SetButtonState(arranger->SAMPLEPOOL_I, "passive", true);
   } else if (plat::text::equalsNoCase(scene, state().SceneImpressum)) {
     organizer().SzenenUmschalten(scene);
   } else if (!plat::text::equalsNoCase(scene, "MAIN")) {  // the main scene's X asks to end the program
-    organizer().SzenenUmschalten(plat::text::equalsNoCase(scene, current) ? std::string("MAIN") : current);
+    const bool toMain = plat::text::equalsNoCase(scene, current);
+    // Back to the main screen as its own tab goes there: the closed screen's tab goes out with it.
+    if (toMain && arranger != nullptr)
+      master_->SetButtonState(arranger->MAIN_I, "active", true);
+    else
+      organizer().SzenenUmschalten(toMain ? std::string("MAIN") : current);
   }
 }
 

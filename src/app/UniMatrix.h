@@ -280,5 +280,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   plat::gui::Hwnd taskIcon_ = 0;
   int32_t exitCode_ = -1;
   bool ended_ = false;
+  // Scripted input is held from the start until the start song is loaded.
+  bool startInputReleased_ = false;
 };
 

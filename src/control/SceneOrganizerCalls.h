@@ -29,6 +29,7 @@ class SceneOrganizerCalls {
   }
   // Shows or hides the options scene over the current one.
   virtual void ShowOptions() {}
+  virtual bool optionsInUse() { return false; }
   // Shows or hides the shortcut help over the current one.
   virtual void ShowShorts() {}
 

@@ -107,17 +107,24 @@ std::string qb_Mix::ReadAutor(std::string_view fileName) {
 
 // ---------------------------------------------------------------- loading
 
-bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
+bool qb_Mix::readParts(std::string_view fileName, mixfile::Parts& parts) {
   if (fileName.empty() || !foundation_.toolBox2.CheckFile(fileName)) return false;
-  trace("ReadPersistenz: Start   " + text::numberToText(plat::clock::now() / 1000.0));
   std::string bytes;
+  if (files::readAll(fileName, bytes) && mixfile::parse(bytes, parts)) return true;
+  showMessage("M_MIX_DAMAGED", fileName);
+  return false;
+}
+
+bool qb_Mix::CheckMix(std::string_view fileName) {
   mixfile::Parts parts;
-  if (!files::readAll(fileName, bytes) || !mixfile::parse(bytes, parts)) {
-    // Refused before anything is changed: no group and no engine data of a damaged file is taken.
-    showMessage("M_MIX_DAMAGED", fileName);
-    return false;
-  }
-  bytes.clear();
+  return readParts(fileName, parts);
+}
+
+bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
+  trace("ReadPersistenz: Start   " + text::numberToText(plat::clock::now() / 1000.0));
+  mixfile::Parts parts;
+  // Refused before anything is changed: no group and no engine data of a damaged file is taken.
+  if (!readParts(fileName, parts)) return false;
   MCPersistanceMaster2& store = neighbours_->persistence();
   for (int32_t g = 0; g < 3; ++g)
     store.SetPersistanceString(kGroup5 + g, text::fromCp1252(parts.groups[static_cast<std::size_t>(g)]));

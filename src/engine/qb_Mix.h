@@ -21,6 +21,9 @@
 
 class qb_AudioProxy;
 class FoundationContext;
+namespace mixfile {
+struct Parts;
+}
 
 class qb_Mix {
  public:
@@ -39,6 +42,10 @@ class qb_Mix {
   // unpacks embedded samples. False when nothing was loaded: no path, no
   // file, or a file refused as damaged.
   bool ReadPersistenz(std::string_view fileName, bool noLoading);
+  // True when the file is a mix that ReadPersistenz would load; otherwise
+  // false, with the damaged-file message for a file that is there. Nothing
+  // is loaded.
+  bool CheckMix(std::string_view fileName);
   // Saves the current song (newMix 1: the engine saves it as a new mix). False
   // when the mix was not written; the file at the path is then as it was.
   bool SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix);
@@ -49,6 +56,7 @@ class qb_Mix {
  private:
   std::string programFile(std::string_view name) const;
   std::string headerArea(std::string_view path) const;
+  bool readParts(std::string_view fileName, mixfile::Parts& parts);
   bool embedImports(const std::string& engineFile);
   void extractImports(const std::string& engineFile);
   int32_t catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath);

@@ -70,7 +70,7 @@ int32_t qb_Options::TakeCommand(const std::string&, const std::string&, const st
     handled = 0;
   } else if (e == CLOSE_I || e == OK_I) {
     busy();
-    guarded([&] { app_.organizer().ShowOptions(); });
+    Close();
   } else if (e == ANIMATION_I || e == PICTURE_I) {
     busy();
     animation(e == ANIMATION_I);
@@ -102,6 +102,14 @@ int32_t qb_Options::TakeCommand(const std::string&, const std::string&, const st
   }
   if (app_.services != nullptr) guarded([&] { app_.services->foundation.toolBox.ZeigeZeiger(); });
   return handled;
+}
+
+void qb_Options::Close() {
+  if (app_.organizer().optionsInUse()) guarded([&] { app_.organizer().ShowOptions(); });
+  // The main scene's "?" strip shows whether Options are open.
+  SkinEngineFacade& skin = app_.skinEngine();
+  const int32_t strip = guardedOr(0, [&] { return skin.GetElementIndex("MA_HELP"); });
+  if (strip > 0) guarded([&] { skin.SetButtonStateSilent(strip, "passive", true); });
 }
 
 void qb_Options::animation(bool on) {

@@ -17,6 +17,10 @@ class qb_Options : public ControllerBase {
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
 
+  // Takes Options away, by their own buttons or from outside, and puts out
+  // the main scene's "?" strip that opened them.
+  void Close();
+
   int32_t offsetTracks = 0;
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t ANIMATION_I = 0, PICTURE_I = 0, STARTHELP_I = 0, STARTSHORTCUT_I = 0, LABEL_PATH_I = 0;

@@ -61,7 +61,6 @@ TEST_F(AnimatedElementsTest, TheHelpButtonPlaysItsPhasesForwardAndBackAndIsRound
   EXPECT_EQ(state("MA_HELP"), "active");
   EXPECT_TRUE(options->Visible()) << "the help button's command opened the options";
 
-  clickOn("OB_CLOSE");
   clickOn("MA_HELP");
   ASSERT_TRUE(runFor(300));
   const plat::Pixel halfway = pixelIn("MA_HELP", 8, 20);
@@ -70,6 +69,34 @@ TEST_F(AnimatedElementsTest, TheHelpButtonPlaysItsPhasesForwardAndBackAndIsRound
   ASSERT_TRUE(runFor(300));
   EXPECT_EQ(pixelIn("MA_HELP", 8, 20), face) << "played back to the passive phase";
   EXPECT_EQ(state("MA_HELP"), "passive");
+  EXPECT_FALSE(options->Visible()) << "the second click closed the options";
+
+  // The strip follows whether the options are open, whichever way they close
+  // and however fast it is clicked.
+  const std::string doubleClick =
+      "click " + pointText(centreOf("MA_HELP")) + "\nwait 30\nclick " + pointText(centreOf("MA_HELP")) + "\n";
+  const struct {
+    const char* how;
+    bool openBefore;
+    std::string input;
+    bool open;
+  } cases[] = {
+      {"closed by OK", true, "click " + pointText(centreOf("OB_OK")) + "\n", false},
+      {"closed by X", true, "click " + pointText(centreOf("OB_CLOSE")) + "\n", false},
+      {"a double click on the dark strip", false, doubleClick, true},
+      {"a double click on the lit strip", true, doubleClick, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    if (options->Visible() != c.openBefore) clickOn("MA_HELP");
+    ASSERT_TRUE(runFor(800));
+    ASSERT_EQ(options->Visible(), c.openBefore);
+    script(c.input + "move 2 2\nwait 100\n");
+    ASSERT_TRUE(runFor(1000));
+    EXPECT_EQ(options->Visible(), c.open);
+    EXPECT_EQ(state("MA_HELP"), c.open ? "active" : "passive");
+    EXPECT_EQ(pixelIn("MA_HELP", 8, 20), c.open ? on : face);
+  }
 }
 
 TEST_F(AnimatedElementsTest, TheRecordLightFlashesWhileATakeIsRecorded) {
@@ -106,20 +133,39 @@ TEST_F(AnimatedElementsTest, TheRecordLightFlashesWhileATakeIsRecorded) {
   plat::toollib::reset();
 }
 
+// Also after a mix that stores no mixer settings is loaded: the effect that
+// stays on keeps its LEDs flickering.
 TEST_F(AnimatedElementsTest, TheMixerLedsFlickerWhileAnEffectIsOn) {
+  copyDemoSong();
   started(false);
   clickOn("MA_MIXER");
   const plat::Pixel dark = rgb(0x1B, 0x26, 0x31);
   ASSERT_EQ(pixelIn("MX_EFF_LED_ACTIVE01", 50, 4), dark);
   clickOn("MX_ECHO_ON");
-  std::set<plat::Pixel> seen;
-  for (int step = 0; step < 10; ++step) {
-    ASSERT_TRUE(runFor(130));
-    seen.insert(pixelIn("MX_EFF_LED_ACTIVE01", 50, 4));
-    EXPECT_EQ(pixelIn("MX_EFF_LED_ACTIVE02", 50, 4), dark) << "the booster group is off";
+  const auto flickers = [&] {
+    std::set<plat::Pixel> seen;
+    for (int step = 0; step < 10; ++step) {
+      ASSERT_TRUE(runFor(130));
+      seen.insert(pixelIn("MX_EFF_LED_ACTIVE01", 50, 4));
+      EXPECT_EQ(pixelIn("MX_EFF_LED_ACTIVE02", 50, 4), dark) << "the booster group is off";
+    }
+    EXPECT_EQ(seen.count(dark), 0u);
+    EXPECT_GE(seen.size(), 3u) << "a new phase every 125 ms";
+  };
+  flickers();
+
+  clickOn("MA_MAIN");
+  menuEntry(1);
+  ASSERT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u) << "the load dialog did not open";
+  typeName("start.mix");
+  ASSERT_TRUE(runFor(300));
+  clickOn("MA_MIXER");
+  ASSERT_EQ(state("MX_ECHO_ON"), "active") << "the mix stores no mixer settings";
+  {
+    SCOPED_TRACE("after the load");
+    flickers();
   }
-  EXPECT_EQ(seen.count(dark), 0u);
-  EXPECT_GE(seen.size(), 3u) << "a new phase every 125 ms";
+
   clickOn("MX_ECHO_ON");
   ASSERT_TRUE(runFor(300));
   EXPECT_EQ(pixelIn("MX_EFF_LED_ACTIVE01", 50, 4), dark);

@@ -104,6 +104,22 @@ TEST_F(DemoSong, PlayRunsTheSongWithTimeBarAndMetersMoving) {
   EXPECT_NE(shown("MA_DISPLAY_POS").find('2'), std::string::npos) << shown("MA_DISPLAY_POS");
 }
 
+// A script's first click may come before the start song is in: it waits
+// for the song, so Play plays it instead of lighting up over a song that
+// loads afterwards and stands still.
+TEST_F(DemoSong, PlayClickedWhileTheProgramStartsPlaysTheSong) {
+  UniMatrix& m = make(false);
+  plat::gui::ws().setInputScript(std::make_unique<plat::gui::InputScript>(
+      plat::gui::InputScript::parse("wait 200\nclick 195 687\nwait 2500\n")));
+  m.Main();
+  const Log calls = engineCalls({"LoadMix", "MainPlay"});
+  const auto load = std::find(calls.begin(), calls.end(), "LoadMix," + plat::files::tempFolder() + "mix4.tmp");
+  ASSERT_NE(load, calls.end()) << ::testing::PrintToString(calls);
+  EXPECT_NE(std::find(load, calls.end(), "MainPlay,1"), calls.end()) << ::testing::PrintToString(calls);
+  EXPECT_EQ(std::find(calls.begin(), load, "MainPlay,1"), load) << "Play reached the engine before the song";
+  EXPECT_GE(m.state().CurrentBar, 2) << "the song ran on";
+}
+
 // With QUELBO_AUDIO_OUT the engine writes what it plays: two bars of the demo
 // song are the export's first two bars, frame for frame, from where Play fell.
 TEST_F(DemoSong, PlayingTwoBarsWritesWhatTheExportHolds) {

@@ -3,9 +3,11 @@
 // moves the editor's cursor; saving makes a new catalogue sample whose WAV
 // holds the edited audio.
 #include "EffectsStudioFixture.h"
+#include "features/arranger/qb_Arranger.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/audioengine/Sound.h"
+#include "platform/text/Text.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCTimeAndTune.h"
 #include "skin/elements/TimeAndTuneForm.h"
@@ -183,6 +185,49 @@ namespace {
 
 // Each page's controls reach the engine, and the studio's set-up comes back
 // after a restart.
+// The studio's displays are its own from the first visit, also when it was
+// opened before the start song was in; a sample imported with Ctrl+I shows
+// its name and is the studio's sample at the next start; the studio's X
+// takes its tab out with it.
+TEST_F(EffectsStudioTest, TheDisplaysAnImportedNameAndTheTabFollowTheStudio) {
+  copyDemoSong();
+  UniMatrix& m = make(false);
+  ASSERT_TRUE(m.StartUp());
+  m.organizer().SzenenUmschalten("MAIN");
+  m.InitLoopState();
+  // Before the main loop's first pass has loaded the start song.
+  m.appMaster()->PushButton(m.features().find<qb_Arranger>()->FXSTUDIO_I);
+  ASSERT_TRUE(runFor(500));
+  ASSERT_EQ(m.organizer().actualScene(), "FXBOX");
+  ASSERT_EQ(m.state().MixTitle, "Demo Song") << "the start song is in";
+  EXPECT_NE(textShown("MA_DISPLAY_NAME"), "start.mix");
+  EXPECT_NE(textShown("MA_DISPLAY_POS"), "Bar 1");
+  EXPECT_NE(textShown("MA_DISPLAY_TIME"), "0:00:00");
+
+  script("key down CONTROL\nkey down I\nkey up I\nkey up CONTROL\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  ASSERT_NE(dialog("MA_UNIDLG_SAMPLEIMPORT_FX", "Import sample into the FX Studio"), 0u) << "Ctrl+I opened no dialog";
+  typeName("C:\\Quelbo\\Morvel4\\Program\\TonA.Wav");
+  const std::string imported = m.state().DisplayTexts[2].NameText;
+  EXPECT_FALSE(imported.empty()) << "the imported sample has a name";
+  EXPECT_NE(main->features().find<qb_SamplePool>()->samples.catalogue.find(imported), 0) << imported;
+  EXPECT_EQ(textShown("MA_DISPLAY_NAME"), plat::text::toUpper(imported));
+  script("screenshot " + (testsupport::binaryDir() / "effects-studio-imported.png").string() + "\n");
+  ASSERT_TRUE(runFor(100));
+
+  clickOn("FX_CLOSE");
+  EXPECT_EQ(m.organizer().actualScene(), "MAIN");
+  EXPECT_EQ(stateOf("MA_FXSTUDIO"), "passive") << "the studio's tab went out with it";
+  EXPECT_EQ(stateOf("MA_MAIN"), "active");
+
+  main->PrepareExit();
+  main.reset();
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  clickOn("MA_FXSTUDIO");
+  EXPECT_EQ(main->state().DisplayTexts[2].NameText, imported) << "remembered for the next start";
+}
+
 TEST_F(EffectsStudioTest, EffectPagesReachTheEngineAndTheirStateSurvivesARestart) {
   started(false);
   clickOn("MA_FXSTUDIO");

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ProgramFixture.h"
+#include "platform/audioengine/EngineState.h"
 #include "support/TempDir.h"
 #include "features/groove/MCDrumMatrix.h"
 #include "features/groove/qb_DrumMatrix.h"
@@ -103,6 +104,24 @@ TEST_F(GrooveSceneTest, PlayRunsThePlayheadAtTheTempoAndAPreviewEndsAfterOneBar)
   ASSERT_TRUE(runFor(1500));
   EXPECT_FALSE(grooveController().matrixPlay) << "the one-bar preview is over";
   EXPECT_EQ(m->GetButtonState(m->GetElementIndex("DM_PLAY")), "passive");
+}
+
+// The Click kept from the last run is what the engine's metronome does when
+// the matrix shows again, although the other generators start after it.
+TEST_F(GrooveSceneTest, TheClickKeptFromTheLastRunIsTheEnginesMetronome) {
+  openMatrix();
+  clickOn("DM_METRONOME");
+  ASSERT_EQ(main->appMaster()->GetButtonState(grooveController().METRONOME_I), "active");
+  EXPECT_EQ(plat::audioengine::detail::state().transport.playbackType, 3);
+  main->ExitApplication();
+  main.reset();
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  clickOn("MA_GROOVEGENERATOR");
+  clickOn("DP_GG_MATRIX");
+  ASSERT_EQ(main->organizer().actualScene(), "DRUMMATRIX");
+  EXPECT_EQ(main->appMaster()->GetButtonState(grooveController().METRONOME_I), "active");
+  EXPECT_EQ(plat::audioengine::detail::state().transport.playbackType, 3) << "Click shows on: the metronome is on";
 }
 
 TEST_F(GrooveSceneTest, APadKeyPlaysItsPad) {

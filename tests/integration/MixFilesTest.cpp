@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <random>
 
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
@@ -63,6 +65,26 @@ class MixFiles : public DemoSongProgramTest {
   std::string fileMenuEntry(int row) {
     const plat::Point button = centreOf("MA_CONTEXT");
     return at({button.x - 20, button.y + 29 + (row - 1) * 21 + 10});
+  }
+  // Entry `row` of the File menu chosen, and what is typed into its dialog.
+  void fileMenu(int row, const std::string& typed = "") {
+    const plat::Point button = centreOf("MA_CONTEXT");
+    std::string input = "click " + at(button) + "\nwait 200\nclick " + fileMenuEntry(row) + "\nwait 300\n";
+    if (!typed.empty()) input += "type " + typed + "\nkey down RETURN\nkey up RETURN\nwait 200\n";
+    script(input);
+    ASSERT_TRUE(runFor(1000));
+  }
+  // Every name and folder the song carries, and the name shown.
+  using Names = std::vector<std::string>;
+  Names names() {
+    const AppState& s = main->state();
+    Names out{s.CurrentMixPath, s.LastMixPath, s.MixFolder, s.MixTitle, s.MixAuthor, nameShown()};
+    out.insert(out.end(), s.RecentMixes.begin(), s.RecentMixes.end());
+    return out;
+  }
+  void answerNotice() {
+    script("key down RETURN\nkey up RETURN\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
   }
   static std::vector<std::pair<int32_t, double>> placed(const std::vector<ae::Clip>& list) {
     std::vector<std::pair<int32_t, double>> out;
@@ -156,6 +178,63 @@ TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   int32_t canUndo = 0;
   canUndo = proxy().R_MainCanUndo();
   EXPECT_EQ(canUndo, 1) << "the changes are still unsaved";
+  answerNotice();
+
+  // Save as from the File menu into the same folder: every name and folder
+  // stays as it was, and the next plain Save writes the song's own file.
+  const Names before = names();
+  fileMenu(4, "C:\\Quelbo\\Locked\\ro test");
+  EXPECT_TRUE(noticeShown()) << "the failure is told";
+  answerNotice();
+  EXPECT_FALSE(std::filesystem::exists(host("Locked/ro test.mix")));
+  EXPECT_EQ(names(), before);
+  const std::string startBefore = bytes(host("Mix/start.mix"));
+  fileMenu(3);
+  EXPECT_NE(bytes(host("Mix/start.mix")), startBefore) << "the plain save wrote the song under its own name";
+  EXPECT_EQ(bytes(host("Locked/old.mix")), "the old mix");
+  EXPECT_EQ(proxy().R_MainCanUndo(), 0) << "saved now";
+}
+
+// A mix that cannot be read is refused whole, by the File menu and by the
+// track window's dialog alike: the song keeps its name, title, author and
+// recent list, and the next Save writes the song's own file, never the
+// damaged one.
+TEST_F(MixFiles, ARefusedMixChangesNothingAndTheNextSaveLeavesItAlone) {
+  std::mt19937 random(41);
+  std::string junk(3000, '\0');
+  for (char& c : junk) c = static_cast<char>(random() & 0xFF);
+  ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\garbage.mix", junk));
+  const std::string start = bytes(host("Mix/start.mix"));
+  ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\cut.mix", start.substr(0, start.size() / 2)));
+  const std::string cut = bytes(host("Mix/cut.mix"));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const Names before = names();
+
+  const struct {
+    const char* road;
+    std::function<void()> open;
+  } roads[] = {
+      {"File menu, open", [&] { fileMenu(2, "C:\\Quelbo\\Mix\\garbage.mix"); }},
+      {"File menu, open a cut mix", [&] { fileMenu(2, "C:\\Quelbo\\Mix\\cut.mix"); }},
+      {"track window, load a cut mix", [&] {
+         menuEntry(1);
+         typeName("cut.mix");
+       }},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    r.open();
+    ASSERT_TRUE(noticeShown()) << "the damage is told";
+    answerNotice();
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(main->state().MixTitle, "Demo Song");
+  }
+
+  fileMenu(3);
+  EXPECT_EQ(bytes(host("Mix/garbage.mix")), junk);
+  EXPECT_EQ(bytes(host("Mix/cut.mix")), cut);
+  EXPECT_EQ(main->state().MixTitle, "Demo Song");
 }
 
 TEST_F(MixFiles, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {

@@ -67,6 +67,16 @@ TEST_F(NoiseGeneratorTest, TheSceneOpensWithItsStartSetAndPlaysThePatternThrough
   EXPECT_EQ(noise().stepPitch[1], 13) << "the factory start set";
   EXPECT_EQ(main->state().DisplayTexts[7].TimeText, "startset.qbm");
 
+  // Mix, Ring, Sync and Noise: the mode clicked is the only one lit.
+  MCAppMaster2& skin = *main->appMaster();
+  const char* modes[] = {"NG_MOD1", "NG_MOD2", "NG_MOD3", "NG_MOD4"};
+  for (const char* clicked : {"NG_MOD2", "NG_MOD4", "NG_MOD3", "NG_MOD1"}) {
+    clickOn(clicked);
+    for (const char* mode : modes)
+      EXPECT_EQ(skin.GetButtonState(skin.GetElementIndex(mode)), mode == std::string(clicked) ? "active" : "passive")
+          << mode << " after a click on " << clicked;
+  }
+
   clickOn("NG_PLAY");
   EXPECT_TRUE(noise().matrixPlay);
   ASSERT_TRUE(runFor(1000));

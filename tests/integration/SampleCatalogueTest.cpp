@@ -1,8 +1,10 @@
 // The sample catalogue of the installation: read at start, written back at
-// the end, and a damaged one reported and left as it is.
+// the end, and a damaged one kept beside and rebuilt from what could be read.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "features/samplepool/qb_SamplePool.h"
 #include "integration/ProgramFixture.h"
@@ -65,22 +67,56 @@ TEST_F(CatalogueProgramTest, TheEngineListsAGroupOfTheCatalogue) {
   EXPECT_EQ(samples().fill.rowsPerGroup[13], 1);  // both fit one row of the demo's list
 }
 
-TEST_F(CatalogueProgramTest, ADamagedCatalogueIsReportedAndLeftUntouched) {
+// One number of the catalogue spoilt: the notice names where the damaged
+// file was kept, a sample imported meanwhile is still in the pool at the
+// next start, and nothing that could be read is lost.
+TEST_F(CatalogueProgramTest, ADamagedCatalogueIsKeptBesideAndImportsSurviveTheNextStart) {
   std::string damaged = bytesOf(catalogueFile());
-  damaged.resize(damaged.size() / 2);
+  const std::size_t number = damaged.find("21502");
+  ASSERT_NE(number, std::string::npos);
+  damaged.replace(number, 5, "2x502");
   {
     std::ofstream out(catalogueFile(), std::ios::binary | std::ios::trunc);
     out << damaged;
   }
   started();
+  ASSERT_TRUE(runFor(300));
   EXPECT_NE(samples().loadProblem(), "");
+  EXPECT_EQ(samples().catalogue.count(), 22);
+  // The record whose number was spoilt names no sample and is not written
+  // again; every other one is kept.
+  std::vector<std::string> whole;
+  for (int32_t item = 1; item <= samples().catalogue.count(); ++item)
+    if (const SampleRecord* r = samples().catalogue.record(item); r->number != 0) whole.push_back(r->displayName);
+  ASSERT_EQ(whole.size(), 21u);
   const Log shown = entries("ShowMessage");
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("The sample catalogue is damaged."), std::string::npos) << shown[0];
-  EXPECT_NE(shown[0].find("C:\\Quelbo\\Morvel4\\QSB\\Morvel40.inf"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("The damaged sample catalogue is kept as:"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("C:\\Quelbo\\Morvel4\\QSB\\Morvel40.damaged.inf"), std::string::npos) << shown[0];
+  const std::filesystem::path kept = catalogueFile().parent_path() / "Morvel40.damaged.inf";
+  EXPECT_EQ(bytesOf(kept), damaged);
+  script("screenshot " + (testsupport::binaryDir() / "catalogue-damaged-notice.png").string() +
+         "\nkey down RETURN\nkey up RETURN\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+
+  // Imported as a user does: the track window's menu, the file typed in.
+  menuEntry(5);
+  ASSERT_NE(dialog("MA_UNIDLG_SAMPLEIMPORT", "Import samples"), 0u) << "the import dialog did not open";
+  typeName("C:\\Quelbo\\Morvel4\\Program\\TonA.Wav");
+  ASSERT_EQ(samples().catalogue.count(), 23) << "the import did not reach the pool";
+  const std::string imported = samples().catalogue.record(23)->displayName;
+  whole.push_back(imported);
 
   main->PrepareExit();
-  EXPECT_EQ(bytesOf(catalogueFile()), damaged);
+  main.reset();
+  log.clear();
+  started();
+  ASSERT_TRUE(runFor(300));
+  EXPECT_EQ(samples().loadProblem(), "");
+  EXPECT_TRUE(entries("ShowMessage").empty());
+  EXPECT_EQ(samples().catalogue.count(), 22);
+  for (const std::string& name : whole) EXPECT_NE(samples().catalogue.find(name), 0) << name << " was lost";
+  EXPECT_EQ(bytesOf(kept), damaged);
 }
 
 }  // namespace programtest

@@ -252,6 +252,40 @@ TEST_F(PoolScene, TheArchivePaneShowsItsPageAndADownloadLandsInThePool) {
 
 }  // namespace
 
+// A sample dragged from the pool onto a step synthesizer becomes its sound,
+// and the scene's sample display names it, in capitals as the scene shows names.
+TEST_F(PoolScene, ASampleDraggedOntoAStepSynthesizerIsTheSoundItsDisplayShows) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const struct {
+    const char* button;
+    const char* target;
+    const char* call;
+    const char* category;
+    const char* sample;
+    const char* shown;
+  } scenes[] = {{"MA_HYPERGENERATOR", "HG_MATRIX", "HyperSetSound", "SP_ACID", "Acid A", "ACID A"},
+                {"MA_BASSGENERATOR", "BG_MATRIX", "BassSetSound", "SP_SAMPLES", "Sub C", "SUB C"}};
+  for (const auto& scene : scenes) {
+    SCOPED_TRACE(scene.button);
+    clickOn(scene.button);
+    if (!main->organizer().poolInUse()) clickOn("MA_SAMPLEPOOL");
+    clickOn(scene.category);
+    const auto sample = sampleInList(scene.sample);
+    ASSERT_TRUE(sample);
+    const plat::Point target = pointIn(scene.target, 0.25, 0.3);
+    testsupport::ProgramWorld::forgetEngineCalls();
+    run("move " + at(*sample) + "\ndown left\nwait 50\nmove " + at({sample->x - 40, sample->y - 10}) +
+            "\nwait 50\nmove " + at({target.x, target.y + 20}) + "\nwait 50\nmove " + at(target) +
+            "\nwait 50\nup left\nwait 300\n",
+        900);
+    const Log calls = engineCalls({scene.call});
+    ASSERT_FALSE(calls.empty()) << "the sound did not reach the engine";
+    EXPECT_EQ(calls.back().rfind(std::string(scene.call) + "," + scene.sample + ",", 0), 0u) << calls.back();
+    EXPECT_EQ(textShown("MA_DISPLAY_NAME"), scene.shown);
+  }
+}
+
 // A sample dragged from the pool's list onto the main scene's effects studio
 // button lands in the studio's editor and the studio opens.
 TEST_F(PoolScene, ADragOntoTheEffectsStudioButtonLoadsTheSampleInTheStudio) {

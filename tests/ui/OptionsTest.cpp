@@ -57,6 +57,7 @@ class Organizer : public SceneOrganizerCalls {
  public:
   Log* log = nullptr;
   void ShowOptions() override { log->push_back("ShowOptions"); }
+  bool optionsInUse() override { return true; }
   void ShowShorts() override { log->push_back("ShowShorts"); }
 };
 

@@ -356,8 +356,11 @@ void qb_Arranger::LoadMixFromDialog() {
   if (path.empty()) return;
   std::string type;
   guarded([&] { type = app_.services->mix.MixErkennung(path); });
-  // Only a mix of the program's own format is loaded.
-  if (!is(type, mixfile::versionLabel(9668).c_str())) {
+  // Only a mix of the program's own format is loaded, and a damaged one is
+  // refused here, while the song still has its own name.
+  bool loadable = is(type, mixfile::versionLabel(9668).c_str());
+  if (loadable) guarded([&] { loadable = app_.services->mix.CheckMix(path); });
+  if (!loadable) {
     unlockSurface();
     normalCursor();
     return;

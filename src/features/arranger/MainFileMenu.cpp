@@ -154,6 +154,12 @@ void MainFileMenu::remember(const std::string& path) {
 
 void MainFileMenu::openMix(const std::string& path) {
   if (path.empty() || !plat::files::fileExists(path) || plat::files::fileLength(path) <= 10) return;
+  // A damaged mix is refused before anything changes: the song, its name,
+  // the recent list, title and author stay, so the next save cannot write
+  // the song over the damaged file under its name.
+  bool loadable = false;
+  if (app_.services != nullptr) guarded([&] { loadable = app_.services->mix.CheckMix(path); });
+  if (!loadable) return;
   auto* arranger = app_.features.find<qb_Arranger>();
   // Changes are not thrown away unasked: the arranger asks, and loads the
   // chosen mix once the user agrees.
@@ -164,8 +170,10 @@ void MainFileMenu::openMix(const std::string& path) {
     return;
   }
   AppState& s = app_.state;
+  bool loaded = false;
+  if (app_.services != nullptr) guarded([&] { loaded = app_.services->mix.ReadPersistenz(path, false); });
+  if (!loaded) return;
   s.CurrentMixPath = path;
-  if (app_.services != nullptr) guarded([&] { app_.services->mix.ReadPersistenz(s.CurrentMixPath, false); });
   remember(path);
   s.LastMixPath = s.CurrentMixPath;
   if (app_.services != nullptr) {
@@ -193,6 +201,7 @@ void MainFileMenu::saveAs() {
       static_cast<plat::gui::Hwnd>(background())));
   if (result.empty()) return;
   const SaveResult r = ParseSaveResult(result);
+  const std::string authorBefore = s.MixAuthor, titleBefore = s.MixTitle;
   s.MixAuthor = r.author;
   s.MixTitle = r.title;
   if (app_.services != nullptr) guarded([&] { s.MixLength = app_.services->proxy.R_GetMixLength(); });
@@ -212,9 +221,11 @@ void MainFileMenu::saveAs() {
   auto* pool = app_.features.find<qb_SamplePool>();
   bool saved = false;
   if (pool != nullptr) guarded([&] { saved = pool->samples.SaveCurrentMix(); });
-  // A mix that was not written keeps its old name.
+  // A mix that was not written keeps its old name, title and author.
   if (!saved) {
     s.CurrentMixPath = previous;
+    s.MixAuthor = authorBefore;
+    s.MixTitle = titleBefore;
     return;
   }
   remember(r.path);

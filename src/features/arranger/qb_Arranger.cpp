@@ -236,7 +236,11 @@ void qb_Arranger::popupPitch(const Command& c) {
 
 void qb_Arranger::help(const Command&) {
   waitCursor();
-  OpenOptions();
+  // The strip runs forward from passive and back from active, and Options
+  // follow where it runs: a second click while it runs, or a strip left lit
+  // by another way out of Options, cannot part the two.
+  const bool open = !isActive(HELP_I);
+  if (open != app_.organizer().optionsInUse()) OpenOptions();
 }
 
 void qb_Arranger::minimize(const Command&) {

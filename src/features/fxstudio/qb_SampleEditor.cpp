@@ -399,10 +399,13 @@ bool qb_SampleEditor::vocoderTarget(int32_t y) {
   return top < y - app_.state.CenterOffsetY;
 }
 
-void qb_SampleEditor::TakeDropEvent(int32_t, int32_t y, const std::string& sampleName, int32_t sampleIndex) {
+void qb_SampleEditor::TakeDropEvent(int32_t, int32_t y, const std::string& droppedName, int32_t sampleIndex) {
   auto* pool = app_.features.find<qb_SamplePool>();
   const SampleRecord* record = pool ? pool->samples.catalogue.record(sampleIndex) : nullptr;
   if (record == nullptr || record->item == 0) return;  // not a sample of the catalogue
+  // An import hands over the new item without a name: the catalogue's name
+  // is shown and remembered for the next start, as for a dropped sample.
+  const std::string sampleName = droppedName.empty() ? record->displayName : droppedName;
   const bool toVocoder = vocoderTarget(y);
   const std::string app = app_.state.ProgramFolder;
   // 1: the source file.

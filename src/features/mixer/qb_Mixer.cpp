@@ -615,4 +615,8 @@ void qb_Mixer::SetMixerFX() {
                                                       {"mxCompOn", COMPRESSOR_ON_I}, {"mxStereoOn", STEREOWIDE_ON_I}};
   for (const auto& [key, element] : switches)
     if (const std::string s = get(key); !s.empty()) guarded([&] { f.SetButtonState(element, s, true); });
+  // The LED set starts empty for each mix; a switch the mix stores nothing
+  // for keeps its state, and its LEDs must go on showing it.
+  for (const Switch& sw : kSwitches)
+    guarded([&] { app_.main().SetMixerEffectLeds(this->*sw.element, sw.ledKey); });
 }

@@ -49,8 +49,12 @@ std::vector<std::string> splitCommandLine(std::string_view line) {
 
 bool allSamples::SaveCurrentMix() {
   AppState& s = app_.state;
-  // 1, 2.
+  // 1.
   if (s.CurrentMixPath.empty()) return false;
+  // 5 to 7 first: a mix that was not written changes no name or folder and
+  // keeps its undo history, its changes are still unsaved.
+  if (!writeMix(s.CurrentMixPath)) return false;
+  // 2.
   s.LastMixPath = s.CurrentMixPath;
   // 3.
   const std::string name = files::fileName(s.CurrentMixPath);
@@ -61,8 +65,6 @@ bool allSamples::SaveCurrentMix() {
   guarded([&] { app_.skinEngine().RefreshElement(arranger.DISPLAY_NAME_I); });
   // 4.
   s.MixFolder = folderOfMix(s.CurrentMixPath);
-  // 5 to 7. A mix that was not written keeps its undo history: its changes are still unsaved.
-  if (!writeMix(s.CurrentMixPath)) return false;
   if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_ClearUndoStack(); });
   return true;
 }

@@ -1,9 +1,11 @@
 #include "features/samplepool/allSamples.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "control/AppContext.h"
 #include "engine/ProgramServices.h"
+#include "features/samplepool/CatalogueFile.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
@@ -88,6 +90,8 @@ void allSamples::InitSampleDatabase() {
   guarded([&] { Scan3DSamples(); });
   guarded([&] { ReadPattern(); });
   guarded([&] { measureRowGeometry(); });
+  // The damaged file has been moved aside: a catalogue is put in its place at once.
+  if (!damagedCopy_.empty()) guarded([&] { SaveSampleDatabase(); });
 }
 
 void allSamples::readCatalogue() {
@@ -98,6 +102,31 @@ void allSamples::readCatalogue() {
   }
   loadProblem_ = catalogue.load(bytes);
   writable_ = loadProblem_.empty();
+  if (!writable_) keepDamagedCatalogue();
+}
+
+// A damaged catalogue is renamed beside and replaced by what could be read
+// of it, so samples imported from now on are written back as usual instead
+// of being lost with a file that must not be overwritten.
+void allSamples::keepDamagedCatalogue() {
+  // "Morvel40.inf" is kept as "Morvel40.damaged.inf", then "Morvel40.damaged2.inf", ...
+  const std::string& file = catalogue.catalogueFile;
+  const std::size_t dot = file.rfind('.');
+  const bool ending = dot != std::string::npos && dot > file.find_last_of("\\/") + 1;
+  const std::string stem = ending ? file.substr(0, dot) : file, extension = ending ? file.substr(dot) : "";
+  std::string kept = stem + ".damaged" + extension;
+  const auto taken = [](const std::string& p) { return files::fileExists(p) || files::folderExists(p); };
+  for (int n = 2; taken(kept) && n < 1000; ++n) kept = stem + ".damaged" + std::to_string(n) + extension;
+  if (taken(kept) || !files::renameFile(catalogue.catalogueFile, kept)) return;
+  damagedCopy_ = kept;
+  // Without its marker the file was read as header only; the new one gets
+  // the marker, so its records are found again.
+  std::vector<std::string>& header = catalogue.catalogueHeader;
+  const bool marked = std::any_of(header.begin(), header.end(), [](const std::string& item) {
+    return text::findNoCase(item, catalogue::kHeaderMarker) != std::string::npos;
+  });
+  if (!marked) header.emplace_back(catalogue::kHeaderMarker);
+  writable_ = true;
 }
 
 void allSamples::giveBlockFoldersToEngine() {

@@ -30,12 +30,14 @@ class allSamples {
   // pattern folders and measures the sample list.
   void InitSampleDatabase();
   // Writes the catalogue back through a temporary file. Refused (false) when
-  // no whole catalogue was read at start, so a damaged or unreadable file is
-  // never replaced.
+  // the catalogue found at start could not be read whole and could not be
+  // moved aside either, so a damaged or unreadable file is never lost.
   bool SaveSampleDatabase();
   // Why the catalogue found at start could not be read whole; "" when it
   // could, or when there was none.
   const std::string& loadProblem() const { return loadProblem_; }
+  // Where the damaged catalogue was kept when it was moved aside; "" otherwise.
+  const std::string& damagedCopy() const { return damagedCopy_; }
   bool writable() const { return writable_; }
 
   void Scan3DSamples();
@@ -80,6 +82,7 @@ class allSamples {
  private:
   std::string soundLibraryFolder() const;
   void readCatalogue();
+  void keepDamagedCatalogue();
   void giveBlockFoldersToEngine();
   void dropMissingOwnFiles();
   void measureRowGeometry();
@@ -102,6 +105,7 @@ class allSamples {
   AppContext& app_;
   qb_SamplePool& pool_;
   std::string loadProblem_;
+  std::string damagedCopy_;
   bool writable_ = false;
   int32_t firstImportNumber_ = 0;
   int32_t lastImportNumber_ = 0;  // the number given last; 0 before the first insertion

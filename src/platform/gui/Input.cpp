@@ -148,6 +148,10 @@ void WindowSystem::setInputScript(std::unique_ptr<InputScript> script) { s_->scr
 
 const InputScript* WindowSystem::inputScript() const { return s_->script.get(); }
 
+void WindowSystem::holdScriptInput(bool held) { s_->scriptInputHeld = held; }
+
+bool WindowSystem::scriptInputHeld() const { return s_->scriptInputHeld; }
+
 int16_t WindowSystem::getAsyncKeyState(int virtualKey) {
   if (!validKey(virtualKey)) return 0;
   uint16_t r = 0;

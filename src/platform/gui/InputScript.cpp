@@ -186,6 +186,12 @@ void InputScript::step(WindowSystem& ws) {
     }
     // The program handles the input before the screenshot in a pass of its own.
     if (c.kind == Kind::Screenshot && inputSent) break;
+    // Input the program is not ready for waits, as a person would; the
+    // clock goes on meanwhile.
+    if (ws.scriptInputHeld() && c.kind != Kind::Screenshot && c.kind != Kind::Quit) {
+      if (plat::clock::isFake() && !clockMoved) plat::clock::advance(kWaitStepMs);
+      break;
+    }
     ++next_;
     switch (c.kind) {
       case Kind::Move:

@@ -18,6 +18,8 @@
 // a replay always ends. On the fake clock, a pass that finds a wait running
 // and the clock unmoved since the previous pass moves it on by up to 10 ms,
 // so waits end (and timers fire) even when the program never sleeps.
+// While the program holds script input (WindowSystem::holdScriptInput), the
+// commands that give input wait where they stand; waits run on.
 #include <cstdint>
 #include <memory>
 #include <string>

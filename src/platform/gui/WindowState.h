@@ -83,6 +83,7 @@ struct WindowSystem::State {
 
   Compositor compositor;
   std::unique_ptr<InputScript> script;
+  bool scriptInputHeld = false;
 
   Window* find(Hwnd h) const {
     if (h == 0) return nullptr;

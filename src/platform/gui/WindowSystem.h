@@ -184,6 +184,10 @@ class WindowSystem {
   void injectDrop(Point screen, std::string_view pathOrText, bool isText = false);
   void setInputScript(std::unique_ptr<InputScript> script);
   const InputScript* inputScript() const;
+  // While held, the input script's input waits (the program is not ready
+  // for it yet); its waits and screenshots go on.
+  void holdScriptInput(bool held);
+  bool scriptInputHeld() const;
 
   // ---- input state
   // As the asynchronous key-state query: 0x8000 while the key is down, bit 0

@@ -5,6 +5,7 @@
 #include "engine/qb_AudioProxy.h"
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
+#include "skin/scenes/DisplayModes.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "skin/scenes/SceneNameMatch.h"
 
@@ -36,6 +37,8 @@ std::optional<DisplayLabels> labelsOf(const std::string& scene) {
     return std::nullopt;
 }
 
+}  // namespace
+
 int32_t displayModeOf(const std::string& scene) {
     if (isAny(scene, {names::MAIN, names::MIXER, names::ANIMATOR, names::DRUMPADS, names::DRUMMATRIX,
                       names::CHORDGENERATOR}))
@@ -48,7 +51,11 @@ int32_t displayModeOf(const std::string& scene) {
     return 0;
 }
 
-}  // namespace
+// The recording studio shows the arrangement's bar beside its own time; the
+// hyper and bass generators the arrangement's bar and time. A scene without a
+// mode of its own leaves the display to the arrangement.
+bool showsArrangementBar(int32_t mode) { return mode <= 1 || mode == 3 || mode == 5 || mode == 6; }
+bool showsArrangementTime(int32_t mode) { return mode <= 1 || mode == 5 || mode == 6; }
 
 void MCSceneOrganizer::SetDisplayLabels(const std::string& name) {
     const auto labels = labelsOf(name);
@@ -100,10 +107,8 @@ void MCSceneOrganizer::UpdateSceneDisplay(const std::string& name) {
     const std::string shownName = app.DisplayName(mode);
     show(arranger.DISPLAY_NAME_I, capitals ? plat::text::toUpper(shownName) : shownName);
     if (mode == 0) return;                                                          // 8
-    // The recording studio shows the arrangement's bar beside its own time;
-    // the hyper and bass generators the arrangement's bar and time.
-    const int32_t barMode = (mode == 3 || mode == 5 || mode == 6) ? 1 : mode;
-    const int32_t timeMode = (mode == 5 || mode == 6) ? 1 : mode;
+    const int32_t barMode = showsArrangementBar(mode) ? 1 : mode;
+    const int32_t timeMode = showsArrangementTime(mode) ? 1 : mode;
     show(arranger.DISPLAY_TAKT_I, app.DisplayBar(barMode));
     show(arranger.DISPLAY_TIME_I, app.DisplayTime(timeMode));
 }

@@ -119,15 +119,40 @@ TEST_F(SampleDatabaseTest, OwnSamplesWhoseFileHasGoneAreDropped) {
   EXPECT_EQ(contents(kLibraryCatalogue), catalogueOf({Rec{}, own("Kept", "C:\\Quelbo\\kept.wav")}));
 }
 
-TEST_F(SampleDatabaseTest, ADamagedCatalogueIsReportedAndNeverReplaced) {
-  std::string damaged = catalogueOf({Rec{}, Rec{}});
-  damaged.resize(damaged.size() - 20);
-  put(kLibraryCatalogue, damaged);
-  samples().InitSampleDatabase();
-  EXPECT_NE(samples().loadProblem(), "");
-  EXPECT_EQ(samples().catalogue.count(), 1);
-  EXPECT_FALSE(samples().SaveSampleDatabase());
-  EXPECT_EQ(contents(kLibraryCatalogue), damaged);
+// A damaged catalogue is moved aside, byte for byte, and what could be read
+// of it is written in its place at once, so later imports are kept; a file
+// without its header marker gets one, so its records are found next time.
+TEST_F(SampleDatabaseTest, ADamagedCatalogueIsKeptBesideAndRebuiltFromWhatWasRead) {
+  const std::string whole = catalogueOf({Rec{}, Rec{}});
+  const std::string header = whole.substr(0, whole.find("[SAMPLES]"));
+  const struct {
+    const char* what;
+    std::string damaged;
+    int32_t records;
+  } cases[] = {
+      {"the last record cut short", whole.substr(0, whole.size() - 20), 1},
+      {"no header marker", header, 0},
+  };
+  const std::string older = std::string(kLibrary) + "Morvel40.damaged.inf";
+  const std::string kept = std::string(kLibrary) + "Morvel40.damaged2.inf";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    files::deleteFile(kept);
+    put(kLibraryCatalogue, c.damaged);
+    put(older, "kept from before");
+    qb_SamplePool first{app};
+    first.samples.InitSampleDatabase();
+    EXPECT_NE(first.samples.loadProblem(), "");
+    EXPECT_EQ(first.samples.catalogue.count(), c.records);
+    EXPECT_EQ(first.samples.damagedCopy(), kept) << "an older kept copy is not overwritten";
+    EXPECT_EQ(contents(kept), c.damaged);
+    EXPECT_EQ(contents(older), "kept from before");
+
+    qb_SamplePool next{app};
+    next.samples.InitSampleDatabase();
+    EXPECT_EQ(next.samples.loadProblem(), "") << "the rebuilt catalogue reads whole";
+    EXPECT_EQ(next.samples.catalogue.count(), c.records);
+  }
 }
 
 TEST_F(SampleDatabaseTest, NoCatalogueNoFileWritten) {

@@ -228,5 +228,29 @@ TEST(InputScriptStep, AScreenshotWaitsForThePassAfterTheInputBeforeIt) {
   plat::clock::useRealClock();
 }
 
+// Input the program holds back waits in order while the script's waits run
+// on the clock, and arrives once the hold ends.
+TEST(InputScriptStep, HeldInputWaitsWhileWaitsGoOn) {
+  plat::clock::useFakeClock(1000);
+  WindowSystem ws(std::make_unique<HeadlessBackend>(Size{40, 30}));
+  const Hwnd h = ws.createWindow(0, {0, 0, 40, 30}, style::Visible);
+  int clicks = 0;
+  ws.setHandler(h, [&](Message& m) {
+    if (m.type == MessageType::MouseDown) ++clicks;
+    return true;
+  });
+  ws.holdScriptInput(true);
+  ws.setInputScript(std::make_unique<InputScript>(InputScript::parse("wait 50\nclick 5 5\nwait 50\nclick 6 6")));
+  for (int pass = 0; pass < 30; ++pass) ws.processPendingMessagesOnce();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_GE(plat::clock::now(), 1050u) << "the wait before the held click ran";
+  EXPECT_FALSE(ws.quitRequested());
+  ws.holdScriptInput(false);
+  for (int pass = 0; pass < 30 && !ws.quitRequested(); ++pass) ws.processPendingMessagesOnce();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(ws.quitRequested());
+  plat::clock::useRealClock();
+}
+
 }  // namespace
 }  // namespace guitest
