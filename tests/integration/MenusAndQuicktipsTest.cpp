@@ -3,6 +3,7 @@
 // reaches the arranger as "Kontextmenu" with the entry's key; a main-scene
 // button rested on shows its quicktip, which goes when the pointer moves on.
 #include "ProgramFixture.h"
+#include "platform/audioengine/AudioEngine.h"
 
 using namespace programtest;
 
@@ -82,6 +83,23 @@ TEST_F(MenusAndQuicktips, RestingOnAMainSceneButtonShowsItsQuicktipAndMovingOnHi
   script("move " + at(nearBottomRight("MA_TRACKWINDOW", 300, 200)) + "\n");
   ASSERT_TRUE(runFor(100));
   EXPECT_FALSE(skin().Quicktip.Visible);
+}
+
+// The engine's own tip for a clip goes when the pointer leaves the track
+// window, also onto a button that has a tip of its own.
+TEST_F(MenusAndQuicktips, AClipTipGoesWhenThePointerLeavesTheTrackWindow) {
+  copyDemoSong();
+  ready();
+  const plat::Point clip =
+      plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(plat::audioengine::arrangerWindow()), {20, 32});
+  script("move " + at(clip) + "\nmove " + at({clip.x + 1, clip.y}) + "\n");
+  ASSERT_TRUE(runFor(1000));
+  ASSERT_TRUE(skin().FreeQuicktipShown) << "resting on a clip shows its name";
+  const plat::Point play = nearBottomRight("MA_PLAY", 10, 10);
+  script("move " + at(play) + "\n");
+  ASSERT_TRUE(runFor(1000));
+  EXPECT_FALSE(skin().FreeQuicktipShown);
+  EXPECT_TRUE(skin().Quicktip.Visible) << "the button shows its own tip alone";
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include "features/video/qb_VideoExport.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
+#include "foundation/ProgressWindow.h"
+#include "foundation/WindowServices.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
 #include "platform/video/MediaEncoder.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "ui/qb_Message.h"
@@ -83,12 +86,33 @@ void qb_VideoExport::startCommand(const std::string&) {
     m->answerTo = -1;
     guarded([&] { m->ShowEscMessage(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"), f.GetKonstante("M_ESC_VIDEOEXPORT_TEXT")); });
   }
+  // The run passes no message loop: the progress window is what shows that
+  // it goes on.
+  guarded([&] {
+    VerlaufForm& bar = app_.services->windows.progressWindow();
+    bar.Starten(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"));
+    bar.ShowWhileWorking();
+  });
   const bool written = guardedOr(false, [&] { return mediaMode ? runMedia() : runAvi(); });
+  endProgress();
   closingSteps();
   AppState& s = app_.state;                                                            // E1
   if (s.BpmBase != 0.0) guarded([&] { proxy().R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase); });
   guarded([&] { foundation().toolBox2.WaitKill(programFile(kVideoTemp)); });           // E2
-  if (!written) sayFailed();
+  // Clicks made while the run blocked the program (on Export again, most
+  // likely) are not run once it is over: one press, one export.
+  guarded([&] {
+    if (plat::gui::running()) plat::gui::ws().discardPendingInput();
+  });
+  tellEnd(written);
+}
+
+void qb_VideoExport::showProgress(double fraction) {
+  guarded([&] { app_.services->windows.progressWindow().SetProzent(fraction); });
+}
+
+void qb_VideoExport::endProgress() {
+  guarded([&] { app_.services->windows.progressWindow().Beenden(); });
 }
 
 // The file is only replaced by a finished one: a render, join or encode that
@@ -100,12 +124,14 @@ bool qb_VideoExport::runAvi() {
   std::string compressor;
   const bool failed =
       guardedOr(true, [&] { return proxy().R_DoLive3DExport(video, -1.0, -1.0, width, height, fps, compressor); });
+  showProgress(audioOn ? 0.7 : 0.95);
   guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });                   // A3
   guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });              // A4
   if (failed || !fileExists(video)) return false;                                      // A5
   if (!audioOn) return plat::files::renameFile(video, finalPath);
   tools.WaitKill(joined);
   guarded([&] { proxy().R_ExportInterleaved(joined, video); });
+  showProgress(0.95);
   return fileExists(joined) && plat::files::renameFile(joined, finalPath);
 }
 
@@ -114,9 +140,11 @@ bool qb_VideoExport::runMedia() {
   const std::string video = programFile(kVideoTemp), joined = programFile(kInterleavedTemp),
                     encoded = programFile(kEncodedTemp);
   ExportAviWithCodecFallback();                                                        // M2
+  showProgress(0.5);
   guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });              // M3
   tools.WaitKill(joined);                                                              // M4
   guarded([&] { proxy().R_ExportInterleaved(joined, video); });
+  showProgress(0.7);
   plat::clock::sleep(500);                                                             // M5
   tools.WaitKill(video);
   if (!fileExists(joined) || !plat::files::renameFile(joined, video)) return false;
@@ -128,6 +156,7 @@ bool qb_VideoExport::runMedia() {
   // The encode has ended either way: nothing is left for the main loop to follow.
   exportingVideo = false;
   if (!encodedOk) return false;
+  showProgress(0.95);
   StopEncoder();                                                                       // M8
   plat::clock::sleep(1000);
   plat::clock::sleep(500);
@@ -144,14 +173,16 @@ void qb_VideoExport::closingSteps() {
   normalCursor();                                                                      // C6
 }
 
-// A video that could not be written is said so; the target is as it was.
-void qb_VideoExport::sayFailed() {
+// The end of a run is told: a written video with the file it went to; one
+// that could not be written with the word that the target is as it was.
+void qb_VideoExport::tellEnd(bool written) {
   qb_Message* m = message();
   if (m == nullptr) return;
   SkinEngineFacade& f = facade();
   m->answerTo = -1;
   guarded([&] {
-    m->ShowMessage(f.GetKonstante("M_TITLE"), f.GetKonstante("M_VIDEOEXPORT_FAILED"), f.GetKonstante("M_OK"), "", "",
-                   "", false);
+    const std::string text = written ? f.GetKonstante("M_VIDEOEXPORT_DONE") + "\r\n" + finalPath
+                                     : f.GetKonstante("M_VIDEOEXPORT_FAILED");
+    m->ShowMessage(f.GetKonstante("M_TITLE"), text, f.GetKonstante("M_OK"), "", "", "", false);
   });
 }

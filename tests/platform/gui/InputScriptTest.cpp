@@ -228,5 +228,32 @@ TEST(InputScriptStep, AScreenshotWaitsForThePassAfterTheInputBeforeIt) {
   plat::clock::useRealClock();
 }
 
+// A program that moves the pointer while a button is held (a pop-up slider
+// putting it on its head): the script's next moves go on from there, like a
+// hand on a mouse; once the buttons are up, points are the screen's again.
+TEST(InputScriptStep, MovesWhileAButtonIsHeldGoOnFromWhereTheProgramPutThePointer) {
+  plat::clock::useFakeClock(1000);
+  WindowSystem ws(std::make_unique<HeadlessBackend>(Size{200, 200}));
+  const Hwnd h = ws.createWindow(0, {0, 0, 200, 200}, style::Visible);
+  ws.setHandler(h, [&](Message& m) {
+    if (m.type == MessageType::MouseDown) ws.setCursorPos({100, 150});
+    return true;
+  });
+  ws.setInputScript(std::make_unique<InputScript>(
+      InputScript::parse("move 20 20\ndown left\nwait 10\nmove 20 10\nwait 10\nup left\nwait 10\n"
+                         "move 100 150\nwait 10\nmove 30 30\nwait 10\n")));
+  auto passUntilMoved = [&] {
+    const Point before = ws.cursorPos();
+    for (int i = 0; i < 100 && ws.cursorPos() == before; ++i) ws.processPendingMessagesOnce();
+    return ws.cursorPos();
+  };
+  EXPECT_EQ(passUntilMoved(), (Point{20, 20}));
+  EXPECT_EQ(passUntilMoved(), (Point{100, 150})) << "the program's move";
+  EXPECT_EQ(passUntilMoved(), (Point{100, 140})) << "10 up from there";
+  EXPECT_EQ(passUntilMoved(), (Point{100, 150})) << "after the release, the script's own point";
+  EXPECT_EQ(passUntilMoved(), (Point{30, 30}));
+  plat::clock::useRealClock();
+}
+
 }  // namespace
 }  // namespace guitest
