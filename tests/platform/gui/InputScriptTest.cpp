@@ -235,23 +235,20 @@ TEST(InputScriptStep, MovesWhileAButtonIsHeldGoOnFromWhereTheProgramPutThePointe
   plat::clock::useFakeClock(1000);
   WindowSystem ws(std::make_unique<HeadlessBackend>(Size{200, 200}));
   const Hwnd h = ws.createWindow(0, {0, 0, 200, 200}, style::Visible);
+  std::vector<Point> moves;
   ws.setHandler(h, [&](Message& m) {
     if (m.type == MessageType::MouseDown) ws.setCursorPos({100, 150});
+    if (m.type == MessageType::MouseMove) moves.push_back({m.screenX, m.screenY});
     return true;
   });
   ws.setInputScript(std::make_unique<InputScript>(
       InputScript::parse("move 20 20\ndown left\nwait 10\nmove 20 10\nwait 10\nup left\nwait 10\n"
-                         "move 100 150\nwait 10\nmove 30 30\nwait 10\n")));
-  auto passUntilMoved = [&] {
-    const Point before = ws.cursorPos();
-    for (int i = 0; i < 100 && ws.cursorPos() == before; ++i) ws.processPendingMessagesOnce();
-    return ws.cursorPos();
-  };
-  EXPECT_EQ(passUntilMoved(), (Point{20, 20}));
-  EXPECT_EQ(passUntilMoved(), (Point{100, 150})) << "the program's move";
-  EXPECT_EQ(passUntilMoved(), (Point{100, 140})) << "10 up from there";
-  EXPECT_EQ(passUntilMoved(), (Point{100, 150})) << "after the release, the script's own point";
-  EXPECT_EQ(passUntilMoved(), (Point{30, 30}));
+                         "move 100 150\nwait 10\nmove 30 30\n")));
+  for (int i = 0; i < 1000 && !ws.inputScript()->finished(); ++i) ws.processPendingMessagesOnce();
+  ws.processPendingMessagesOnce();
+  // The script's point, the program's, 10 up from there, then the script's
+  // own points again once the button is up.
+  EXPECT_EQ(moves, (std::vector<Point>{{20, 20}, {100, 150}, {100, 140}, {100, 150}, {30, 30}}));
   plat::clock::useRealClock();
 }
 
