@@ -331,6 +331,7 @@ void OrganizerLink::setActualScene(const std::string& sceneName) {
 bool OrganizerLink::noPlay() { return organizer != nullptr && organizer->noPlay; }
 bool OrganizerLink::poolInUse() { return organizer != nullptr && organizer->poolInUse; }
 bool OrganizerLink::mixerInUse() { return organizer != nullptr && organizer->mixerInUse; }
+bool OrganizerLink::shortsInUse() { return organizer != nullptr && organizer->shortsInUse; }
 
 // ---------------------------------------------------------------- registration
 

@@ -145,6 +145,7 @@ class OrganizerLink : public SceneOrganizerCalls {
   bool noPlay() override;
   bool poolInUse() override;
   bool mixerInUse() override;
+  bool shortsInUse() override;
 };
 
 // The mix container's neighbours: the program's settings store, whose groups

@@ -13,6 +13,7 @@
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
+#include "platform/toollib/ToolLib.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "skin/scenes/DisplayModes.h"
 #include "ui/qb_Options.h"
@@ -95,11 +96,24 @@ void AppSettings::GlobalPersistenzenUebernehmen() {
 
   if (auto count = numeric(get("maUpDateCount", kGlobal))) s.UpdateCount = plat::text::toInt32(*count);
 
+  applyMasterVolume();
+
   const auto quickies = numeric(get("maQuickies", kGlobal));
   s.QuicktipsOn = !quickies || *quickies != 0.0;
   app_.skinEngine().UniversalBefehl(s.QuicktipsOn ? "UB_QuickTipsOn" : "UB_QuickTipsOff", {});
 
   applyBackgroundPicture();
+}
+
+// The system mixer does not keep its level from one run to the next here, so
+// the level stored at the last end is set again; the main loop then shows
+// what the mixer holds.
+void AppSettings::applyMasterVolume() {
+  const auto stored = numeric(get("maVol", kGlobal));
+  if (!stored || *stored < 0.0 || *stored > 1000.0) return;
+  int32_t level = plat::text::toInt32(*stored * 65536.0 / 1000.0);
+  int32_t right = level;
+  plat::toollib::AMixerVol(level, right, 3);
 }
 
 void AppSettings::applyBackgroundPicture() {

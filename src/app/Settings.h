@@ -40,6 +40,7 @@ class AppSettings : private SettingsAccess {
 
   void readGeneratorSoundsPerBar();
   void applyTempo();
+  void applyMasterVolume();
   void applyBackgroundPicture();
 
   AppContext& app_;

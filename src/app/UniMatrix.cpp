@@ -216,7 +216,9 @@ void UniMatrix::dialogEscape() {
   }
   qb_Message* message = features().find<qb_Message>();
   if (message == nullptr || !message->messageInUse) {
-    AskEndProgram();
+    // The shortcut help lies over the screen like a dialog: Esc closes it.
+    if (organizer().shortsInUse()) organizer().ShowShorts();
+    else AskEndProgram();
     return;
   }
   if (message->escMessage) {

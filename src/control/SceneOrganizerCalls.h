@@ -40,4 +40,6 @@ class SceneOrganizerCalls {
   virtual bool poolInUse() { return false; }
   // The mixer's page is shown over the main scene.
   virtual bool mixerInUse() { return false; }
+  // The shortcut help is shown over the current scene.
+  virtual bool shortsInUse() { return false; }
 };

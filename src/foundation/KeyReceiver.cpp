@@ -27,8 +27,11 @@ Receiver::Receiver(WindowServices& services) : services_(services) {
     switch (m.type) {
       case gui::MessageType::KeyDown:
       case gui::MessageType::Char:
-      case gui::MessageType::KeyUp:
         restore();
+        return true;
+      case gui::MessageType::KeyUp:
+        // The keys that started full screen (Ctrl+F) are released after it
+        // began; only a new press ends it.
         return true;
       default:
         return false;

@@ -1,8 +1,8 @@
 #pragma once
 // The hidden window that ends the full-screen 3D view (Receiver). The
 // full-screen call hands its handle to the engine, so that the keys pressed
-// while the 3D view fills the screen reach it; any key then switches the
-// screen mode back, puts the 3D window back into its scene and ends the
+// while the 3D view fills the screen reach it; any key pressed then switches
+// the screen mode back, puts the 3D window back into its scene and ends the
 // full-screen state.
 #include "platform/gui/Types.h"
 
@@ -23,7 +23,7 @@ class Receiver {
   bool fullScreenInUse = false;
 
   plat::gui::Hwnd hWnd() const { return hwnd_; }
-  // What every key event (down, press, up) runs.
+  // What a key pressed or typed runs.
   void restore();
 
  private:

@@ -136,6 +136,7 @@ void VerlaufForm::Beenden() {
   const gui::Hwnd h = hwnd_;
   hwnd_ = 0;
   cancelPressed_ = false;
+  working_ = false;
   gui::ws().destroyWindow(h);
 }
 
@@ -149,6 +150,16 @@ void VerlaufForm::ShowModal(const std::function<bool()>& until) {
   gui::WindowSystem& ws = gui::ws();
   ws.show(hwnd_, true);
   ws.runModalLoop(hwnd_, until);
+}
+
+void VerlaufForm::ShowWhileWorking() {
+  if (hwnd_ == 0) return;
+  working_ = true;
+  Cancel.Visible = false;
+  gui::WindowSystem& ws = gui::ws();
+  ws.setTopmost(hwnd_, true);
+  ws.show(hwnd_, true);
+  draw();
 }
 
 bool VerlaufForm::handle(gui::Message& m) {
@@ -183,11 +194,19 @@ void VerlaufForm::draw() {
   if (Farbe.Visible && Farbe.Width > 0) painter.fillRect(rectOf(Farbe), plat::fromColorref(BarColour));
   painter.frameRect(rectOf(Rahmen), kText);
 
-  const plat::Rect button = rectOf(Cancel);
-  painter.fillRect(button, kFace);
-  painter.frameRect(button, plat::rgb(112, 112, 112));
-  plat::Rect caption = button;
-  plat::drawText(painter, *fontOf(Cancel, false), Cancel.Caption, caption,
-                 plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE, kText);
-  ws.invalidate(hwnd_);
+  if (Cancel.Visible) {
+    const plat::Rect button = rectOf(Cancel);
+    painter.fillRect(button, kFace);
+    painter.frameRect(button, plat::rgb(112, 112, 112));
+    plat::Rect caption = button;
+    plat::drawText(painter, *fontOf(Cancel, false), Cancel.Caption, caption,
+                   plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE, kText);
+  }
+  if (!working_) {
+    ws.invalidate(hwnd_);
+    return;
+  }
+  // No message loop runs to show it: the screen is brought up to date here.
+  ws.contentChanged(hwnd_);
+  ws.composite();
 }

@@ -56,6 +56,10 @@ class VerlaufForm {
   // Shows the window and runs a modal loop until it is unloaded (Beenden or
   // Cancel) or `until` answers true.
   void ShowModal(const std::function<bool()>& until = {});
+  // Shows the window, without a Cancel button, for a caller that works
+  // without passing a message loop and moves the bar between its steps: the
+  // screen shows the window and every move of the bar at once.
+  void ShowWhileWorking();
 
   bool loaded() const { return hwnd_ != 0; }
   plat::gui::Hwnd hWnd() const { return hwnd_; }
@@ -80,4 +84,5 @@ class VerlaufForm {
   int32_t left_ = 0;
   int32_t top_ = 0;
   bool cancelPressed_ = false;
+  bool working_ = false;
 };

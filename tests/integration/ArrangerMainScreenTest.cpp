@@ -165,6 +165,18 @@ TEST_F(ArrangerMainScreen, VolumeAndTempoScrollersReachTheMixerAndTheEngine) {
   ASSERT_TRUE(runFor(50));
   EXPECT_EQ(engineCalls("SetMasterPitch"), std::vector<std::string>{"SetMasterPitch,1"});
   EXPECT_EQ(shown("MA_PITCH_TEXT"), "140");
+
+  // The volume is kept to the next start, though the mixer starts at its own level.
+  skin().SetScrollerValue(arranger().VOLUME_SCROLL_I, 910);
+  ASSERT_TRUE(runFor(50));
+  main->PrepareExit();
+  main.reset();
+  plat::toollib::reset();
+  ready();
+  EXPECT_EQ(skin().GetScrollerValue(arranger().VOLUME_SCROLL_I), 910);
+  EXPECT_EQ(shown("MA_VOLUME_TEXT"), "91");
+  plat::toollib::AMixerVol(left, right, 2);
+  EXPECT_NEAR(left, 910 * 65536 / 1000, 1) << "the system mixer plays at that level";
 }
 
 // The volume and tempo pop-ups lie over the engine's arranger view and every
@@ -193,6 +205,60 @@ TEST_F(ArrangerMainScreen, PopUpScrollersShowAboveEveryOtherWindow) {
     script("up left\n");
     ASSERT_TRUE(runFor(200));
   }
+}
+
+// The volume and tempo pop-ups put the pointer on their head: a press that
+// does not move keeps the value, and a move changes it from where it stood.
+TEST_F(ArrangerMainScreen, PopUpScrollersMoveFromTheValueTheyShow) {
+  ready();
+  for (const char* button : {"MA_VOLUME", "MA_PITCH"}) {
+    SCOPED_TRACE(button);
+    const int32_t scroller = std::string(button) == "MA_VOLUME" ? arranger().VOLUME_SCROLL_I : arranger().PITCH_SCROLL_I;
+    const int32_t before = skin().GetScrollerValue(scroller);
+    const plat::Point pressed = centreOf(button);
+    const std::string at = std::to_string(pressed.x) + " ";
+    script("move " + at + std::to_string(pressed.y) + "\ndown left\nwait 100\nmove " + at +
+           std::to_string(pressed.y + 1) + "\nmove " + at + std::to_string(pressed.y) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    EXPECT_EQ(skin().GetScrollerValue(scroller), before) << "the value stays until the hand moves";
+    script("move " + at + std::to_string(pressed.y - 32) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(200));
+    const int32_t up = skin().GetScrollerValue(scroller);
+    EXPECT_GT(up, before) << "up raises it";
+    script("move " + at + std::to_string(pressed.y) + "\nwait 100\nup left\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    EXPECT_EQ(skin().GetScrollerValue(scroller), before) << "back where it started";
+    EXPECT_EQ(plat::gui::ws().cursorPos(), pressed) << "the pointer is back on the button";
+  }
+}
+
+// A right click on a clip opens the clip's volume pop-up at the pointer;
+// dragging in it sets that clip's volume.
+TEST_F(ArrangerMainScreen, ARightClickOnAClipOpensItsVolumePopUp) {
+  copyDemoSong();
+  ready();
+  plat::gui::WindowSystem& ws = plat::gui::ws();
+  const plat::Point clip = ws.clientToScreen(plat::audioengine::arrangerWindow(), {20, 32});
+  const std::string at = std::to_string(clip.x) + " " + std::to_string(clip.y);
+  script("move " + at + "\ndown right\nup right\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(engineCalls("GetClickedClipVolume").size(), 1u);
+  auto* popUp = dynamic_cast<MCScroller*>(skin().element(arranger().SAMPLEVOLUME_SCROLL_I));
+  ASSERT_TRUE(popUp != nullptr && popUp->popUpForm() != nullptr);
+  const auto window = static_cast<plat::gui::Hwnd>(popUp->popUpForm()->hWnd());
+  ASSERT_TRUE(ws.isShown(window)) << "the pop-up shows";
+  EXPECT_TRUE(ws.windowRect(window).contains(clip)) << "centred on the pointer";
+  EXPECT_TRUE(main->state().VolumePopupShown);
+  script("screenshot " + (testsupport::binaryDir() / "clip-volume.png").string() + "\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+
+  const plat::Rect r = ws.windowRect(window);
+  plat::audioengine::clearRecordedCalls();
+  const std::string x = std::to_string(r.left + r.width() / 2) + " ";
+  script("move " + x + std::to_string(r.top + 10) + "\ndown left\nwait 100\nmove " + x + std::to_string(r.top + 12) +
+         "\nwait 100\nup left\nwait 100\n");
+  ASSERT_TRUE(runFor(400));
+  EXPECT_EQ(engineCalls("SetClickedClipVolume").size(), 1u) << "the clip's volume is set";
 }
 
 TEST_F(ArrangerMainScreen, ASceneButtonSwitchesToItsSceneAndTheMainButtonBack) {

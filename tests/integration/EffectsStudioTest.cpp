@@ -42,13 +42,28 @@ TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
   EXPECT_EQ(engineCalls({"SetEditorSampleRate"}).back(), "SetEditorSampleRate,44100");
   EXPECT_EQ(engineCalls({"AlocateEditSample"}).back(), "AlocateEditSample," + std::to_string(frames) + ",out");
 
-  // The second half selected with the mouse, then faded out.
+  // The display's texts for a number of frames: seconds and tenths.
+  auto seconds = [](int64_t n) {
+    const int64_t ms = n * 1000 / 44100;
+    return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " s";
+  };
+  EXPECT_EQ(textShown("MA_DISPLAY_TIME"), seconds(frames));
+
+  // The second half selected with the mouse, then faded out; the selection's
+  // length shows while it is made.
   const plat::Rect r = plat::gui::ws().windowRect(control().hwnd());
   script("move " + std::to_string(r.left + r.width() / 2) + " " + std::to_string(editorAt.y) +
-         "\ndown left\nmove " + std::to_string(r.right - 1) + " " + std::to_string(editorAt.y) +
-         "\nmove " + std::to_string(r.right + 20) + " " + std::to_string(editorAt.y) + "\nup left\nwait 100\n");
+         "\ndown left\nmove " + std::to_string(r.left + r.width() * 3 / 4) + " " + std::to_string(editorAt.y) +
+         "\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  const int64_t growing = control().UserFunction("GetSelectionEnd") - control().UserFunction("GetSelectionStart");
+  ASSERT_GT(growing, 0);
+  EXPECT_EQ(textShown("MA_DISPLAY_POS"), seconds(growing));
+  script("move " + std::to_string(r.right - 1) + " " + std::to_string(editorAt.y) + "\nmove " +
+         std::to_string(r.right + 20) + " " + std::to_string(editorAt.y) + "\nup left\nwait 100\n");
   ASSERT_TRUE(runFor(300));
   const int64_t start = control().UserFunction("GetSelectionStart"), end = control().UserFunction("GetSelectionEnd");
+  EXPECT_EQ(textShown("MA_DISPLAY_POS"), seconds(end - start));
   EXPECT_NEAR(double(start), double(frames) / 2, double(frames) / r.width() + 1);
   EXPECT_EQ(end, frames);
   const auto before = control().data().frames();
@@ -104,6 +119,12 @@ TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
   ASSERT_EQ(channels, 2);
   ASSERT_EQ(wav.size(), std::size_t(end - start) * 2);
   for (std::size_t i = 0; i < wav.size(); ++i) ASSERT_NEAR(wav[i], after[std::size_t(start) * 2 + i], 1) << i;
+
+  // Trim keeps the selection alone: the Length display follows at once.
+  clickOn("FX_TRIM");
+  ASSERT_EQ(control().UserFunction("GetLengthSamples"), end - start);
+  EXPECT_EQ(textShown("MA_DISPLAY_TIME"), seconds(end - start));
+  plat::gui::ws().saveScreenshot((testsupport::binaryDir() / "effects-studio-trimmed.png").string());
 }
 
 // The import dialogs: the main scene's puts the chosen samples into the pool;
@@ -293,6 +314,38 @@ TEST_F(EffectsStudioTest, EffectPagesReachTheEngineAndTheirStateSurvivesARestart
   // The restored fader mode is the only one lit.
   EXPECT_EQ(stateOf("FX_LINKEDFADERS"), "active");
   EXPECT_EQ(stateOf("FX_INDIVIDUALFADERS"), "passive");
+
+  // Factory all-effects presets do what their names say, and leave the
+  // equalizer presets' stored curves as they are.
+  clickOn("MA_FXSTUDIO");
+  clickOn("FX_FXEQ");
+  auto choose = [&](int32_t entry) {
+    const int32_t steps = entry - studio().aListIndex;
+    const std::string key = steps < 0 ? "UP" : "DOWN";
+    clickOn("FX_COMBOBOX_PRESET");
+    for (int i = 0; i < std::abs(steps); ++i) {
+      script("key down " + key + "\nkey up " + key + "\nwait 50\n");
+      ASSERT_TRUE(runFor(100));
+    }
+    clickOn("FX_COMBOBOX_PRESET");
+    ASSERT_EQ(studio().aListIndex, entry);
+  };
+  choose(1);  // "Radio": a band-pass equalizer and some drive
+  EXPECT_EQ(studio().eqListIndex, 2);
+  EXPECT_LT(studio().eqBands[1].value, studio().eqBands[11].value) << "the low end is cut";
+  EXPECT_LT(studio().eqBands[21].value, studio().eqBands[11].value) << "the top is cut";
+  EXPECT_EQ(stateOf("FX_EQ_ON"), "active");
+  EXPECT_EQ(stateOf("FX_OVERDRIVE_ON"), "active");
+  EXPECT_EQ(stateOf("FX_REVERB_ON"), "passive");
+  const auto storedCurves = main->state().FxEqPresets;
+  choose(2);  // "Big Room": reverb alone
+  EXPECT_EQ(stateOf("FX_REVERB_ON"), "active");
+  EXPECT_EQ(stateOf("FX_EQ_ON"), "passive");
+  choose(1);
+  EXPECT_EQ(main->state().FxEqPresets, storedCurves);
+  choose(2);
+  script("screenshot " + (shots / "effects-studio-big-room.png").string() + "\n");
+  ASSERT_TRUE(runFor(100));
 }
 
 TEST_F(EffectsStudioTest, ThePadOnTheTimePageAndTheSweepDisplayFollowTheMouseAndTheEngine) {

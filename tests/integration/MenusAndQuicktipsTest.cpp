@@ -5,6 +5,7 @@
 // Every other scene's work area opens that scene's own menu on a right press,
 // and its entries run.
 #include "ProgramFixture.h"
+#include "platform/audioengine/AudioEngine.h"
 
 using namespace programtest;
 
@@ -129,6 +130,23 @@ TEST_F(MenusAndQuicktips, TheMixersMenuResetsItAndTheNoiseGeneratorsLoadsASet) {
   showScene("NOISEGENERATOR");
   chooseFromMenu(freeSpot("NG_BACKGROUND"), 1, 2);
   EXPECT_NE(dialog("MA_UNIDLG_LOADSET", "Load noise set"), 0u) << "the set dialog shows";
+}
+
+// The engine's own tip for a clip goes when the pointer leaves the track
+// window, also onto a button that has a tip of its own.
+TEST_F(MenusAndQuicktips, AClipTipGoesWhenThePointerLeavesTheTrackWindow) {
+  copyDemoSong();
+  ready();
+  const plat::Point clip =
+      plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(plat::audioengine::arrangerWindow()), {20, 32});
+  script("move " + at(clip) + "\nmove " + at({clip.x + 1, clip.y}) + "\n");
+  ASSERT_TRUE(runFor(1000));
+  ASSERT_TRUE(skin().FreeQuicktipShown) << "resting on a clip shows its name";
+  const plat::Point play = nearBottomRight("MA_PLAY", 10, 10);
+  script("move " + at(play) + "\n");
+  ASSERT_TRUE(runFor(1000));
+  EXPECT_FALSE(skin().FreeQuicktipShown);
+  EXPECT_TRUE(skin().Quicktip.Visible) << "the button shows its own tip alone";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
 #include "platform/audioengine/EngineState.h"
+#include "ui/qb_Message.h"
 #include "ui/qb_ShortCuts.h"
 
 using namespace programtest;
@@ -104,6 +105,19 @@ TEST_F(OptionsAndKeysTest, TheShortcutHelpPagesAndTheAboutPageGoesWithTheMouse) 
   clickOn("MA_HELP");
   clickOn("OB_STARTSHORTCUT");
   EXPECT_EQ(help.currentPage, 4) << "opened again on the page last seen";
+  // Esc closes the help like a dialog; it does not ask to end the program.
+  MCAppMaster2& m = *main->appMaster();
+  auto helpShown = [&] {
+    SceneWindow* w = m.sceneWindow(m.GetSceneIndex("SHORTCUTBOX"));
+    return w != nullptr && plat::gui::ws().isShown(static_cast<plat::gui::Hwnd>(w->hWnd()));
+  };
+  ASSERT_TRUE(helpShown());
+  keys("key down ESCAPE\nkey up ESCAPE\n");
+  EXPECT_FALSE(helpShown());
+  EXPECT_FALSE(main->features().find<qb_Message>()->messageInUse) << "no end question";
+  keys("key down SHIFT\nkey down K\nkey up K\nkey up SHIFT\n");
+  EXPECT_TRUE(helpShown()) << "Shift+K opens it again at once";
+  keys("key down ESCAPE\nkey up ESCAPE\n");
 
   // The about page opens from the options' "About Quelbo" (the options are still open).
   clickOn("SC_CLOSE");

@@ -99,6 +99,15 @@ TEST_F(Studio3DSceneTest, FullScreenWhileTheSongPlaysEndsWithAKey) {
   EXPECT_EQ(main->services().foundation.values.FullScreenFlag, "false");
   script("key up A\nwait 100\n");
   ASSERT_TRUE(runFor(200));
+
+  // Ctrl+F: letting go of the keys that started it does not end it.
+  script("key down CONTROL\nkey down F\nwait 100\nkey up F\nkey up CONTROL\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_EQ(viewRect(), plat::Rect::fromSize(0, 0, 1024, 768)) << "Ctrl+F shows full screen and stays";
+  EXPECT_EQ(main->services().foundation.values.FullScreenFlag, "true");
+  script("key down B\nkey up B\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(viewRect(), inScene);
   space();
 }
 

@@ -4,6 +4,7 @@
 
 #include "ProgramFixture.h"
 #include "features/video/qb_VideoExport.h"
+#include "foundation/ProgressWindow.h"
 #include "support/VideoProbe.h"
 #include "ui/qb_Message.h"
 
@@ -75,6 +76,13 @@ TEST_F(VideoExportScene, TheDemoSongBecomesAnAviAndAWmvThatPlayersRead) {
   click("VE_ADVANCED");
   ASSERT_TRUE(shown("VIDEOEXPORTADVANCED"));
   // Small and few pictures: 170 x 130 become 176 x 128.
+  // A rate beyond the limit is clamped by a click beside the fields, and shown so.
+  typeInto("VA_FRAMERATE", "75");
+  const plat::Point box = centreOf("VA_AUDIOCHECKBOX");
+  script("click " + pointText({box.x - 25, box.y}) + "\nwait 100\n");  // the scene's background
+  ASSERT_TRUE(runFor(300));
+  EXPECT_EQ(video().userFPS, 50);
+  EXPECT_EQ(main->appMaster()->TextEdit_GetText(main->appMaster()->GetElementIndex("VA_FRAMERATE")), "50");
   typeInto("VA_WIDTH", "170");
   typeInto("VA_HEIGHT", "130");
   typeInto("VA_FRAMERATE", "8");
@@ -85,8 +93,16 @@ TEST_F(VideoExportScene, TheDemoSongBecomesAnAviAndAWmvThatPlayersRead) {
   screenshot("video-export-advanced.png");
   click("VA_CLOSE");
   typeInto("VE_PATH", "C:\\Quelbo\\MIXWAVES\\demo");
+  testsupport::ProgramWorld::forgetEngineCalls();
   click("VE_START", 2000);
-  EXPECT_FALSE(noticeShown()) << "the note is taken away after the export";
+  EXPECT_EQ(engineCalls({"DoLive3DExport"}).size(), 1u) << "one press, one export";
+  EXPECT_FALSE(main->services().windows.progressWindow().loaded()) << "the progress window goes at the end";
+  // The end is told, with the file written.
+  ASSERT_TRUE(noticeShown());
+  EXPECT_EQ(textShown("DB_LABEL2"), "The video was written to\r\nC:\\Quelbo\\MIXWAVES\\demo.avi");
+  screenshot("video-export-written.png");
+  click("DB_BUTTON1");
+  EXPECT_FALSE(noticeShown());
   EXPECT_TRUE(shown("VIDEOEXPORT")) << "the export scene stays";
 
   // Eight bars at the base tempo: 13.71 s, 110 pictures at 8 a second.
@@ -100,6 +116,9 @@ TEST_F(VideoExportScene, TheDemoSongBecomesAnAviAndAWmvThatPlayersRead) {
   EXPECT_EQ(video().chosenProfile, "Web video (256 kbit/s)");
   screenshot("video-export-wmv.png");
   click("VA_OK", 4000);
+  EXPECT_EQ(engineCalls({"DoLive3DExport"}).size(), 1u) << "the settings' Export exports once";
+  ASSERT_TRUE(noticeShown());
+  click("DB_BUTTON1");
   EXPECT_EQ(video().finalPath, "C:\\Quelbo\\MIXWAVES\\demo.wmv");
   expectSong("MIXWAVES/demo.wmv", "asf", "wmv2", "wmav2");
   EXPECT_FALSE(video().exportingVideo) << "nothing left for the main loop to follow";

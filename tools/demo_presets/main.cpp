@@ -1,5 +1,6 @@
-// demo_presets SOURCE_DEMO_DIR OUTPUT_ROOT: writes the factory noise sets
-// below OUTPUT_ROOT/c, leaving a file that already holds the same bytes.
+// demo_presets SOURCE_DEMO_DIR OUTPUT_ROOT: writes the factory noise sets and
+// all-effects presets below OUTPUT_ROOT/c, leaving a file that already holds
+// the same bytes.
 #include <cstdio>
 
 #include "common/OutputFile.h"
@@ -12,7 +13,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   int failed = 0;
-  for (const demo::PresetFile& f : demo::factoryNoiseSets()) {
+  std::vector<demo::PresetFile> files = demo::factoryNoiseSets();
+  files.push_back(demo::factoryAllEffects());
+  for (const demo::PresetFile& f : files) {
     const auto result = demo::writeIfChanged(plat::files::toHostUnder(argv[2], f.path), f.bytes);
     if (result == demo::WriteResult::Failed) {
       std::fprintf(stderr, "demo_presets: cannot write C:\\%s\n", f.path.c_str());

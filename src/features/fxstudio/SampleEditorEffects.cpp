@@ -225,6 +225,11 @@ void qb_SampleEditor::ReadEQString(int32_t listIndex) {
   if (listIndex < 0 || listIndex >= kEqSlots) return;
   const std::string text = app_.state.FxEqPresets[std::size_t(listIndex)];
   if (text.empty()) return ClearEQ(listIndex);
+  applyEQCurve(text);
+}
+
+// The 21 faders and the engine take the curve; no slot changes.
+void qb_SampleEditor::applyEQCurve(const std::string& text) {
   std::string_view rest = text;
   std::optional<double> last;
   bool anyField = false;
@@ -785,10 +790,11 @@ void qb_SampleEditor::ReadAllFXPreset(int32_t row) {
     this->*kListColumns[i].first = v ? t::toInt32(*v) : 0;
     selectSilently(this->*kListColumns[i].second, this->*kListColumns[i].first);
   }
-  if (!r[1].empty() && eqListIndex >= 0 && eqListIndex < kEqSlots) {  // 3
-    app_.state.FxEqPresets[std::size_t(eqListIndex)] = r[1];
-    ReadEQString(eqListIndex);
-  }
+  // 3. The row's curve sounds, but the list's slot keeps the curve stored
+  // there; a row without a curve takes the curve of the equalizer preset it
+  // names, so the faders match the list.
+  if (!r[1].empty()) applyEQCurve(r[1]);
+  else if (numeric(r[32])) ReadEQString(eqListIndex);
   for (int32_t c = 2; c <= 11; ++c) sliderAt(c, this->*kSliderColumns[c - 2]);  // 4
   typeAt(12, echoType, ECHO_TYPE_I);                                             // 5
   for (int32_t c = 13; c <= 15; ++c) sliderAt(c, this->*kReverbColumns[c - 13]);  // 6

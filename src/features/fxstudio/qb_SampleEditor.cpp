@@ -212,6 +212,8 @@ int32_t qb_SampleEditor::TakeCommand(const std::string& befehl, const std::strin
   if (!scrollValue.empty()) sliderFraction = t::parseNumber(scrollValue).value_or(0.0) / 1000.0;
   if (t::equalsNoCase(befehlValue, "WE_Scrolled") || t::equalsNoCase(befehlValue, "WE_DataChanged"))
     guarded([&] { UpDateScrollerFromEditor(); });
+  if (t::equalsNoCase(befehlValue, "WE_DataChanged") || t::equalsNoCase(befehlValue, "WE_SelectionChanged"))
+    guarded([&] { showEditorTimes(); });
   int32_t result = 0;
   guarded([&] { result = dispatch(elementIndex, scrollValue, elementName); });
   normalPointer();
@@ -483,6 +485,29 @@ void qb_SampleEditor::loadMain(const std::string& source, const std::string& sam
     guarded([&] { app_.persistenceMaster->SetPersistantValue(kSettingsGroup, "fxSamName", sampleName); });
   guarded([&] { StreamEditSample(); });
   normalPointer();
+}
+
+// The studio's part of the transport display follows every edit and
+// selection: the sample's length and the selection's, kept for the scene and
+// shown at once while the studio is in front.
+void qb_SampleEditor::showEditorTimes() {
+  WaveEditor* c = mainControl();
+  FoundationContext* f = foundation();
+  if (!c || !f || nullFlag) return;
+  const double rate = double(c->UserFunction("GetFrequency"));
+  if (rate <= 0.0) return;
+  auto time = [&](int64_t frames) { return f->toolBox.TimeToString(t::toInt32(double(frames) / rate * 1000.0), 0, false); };
+  const int64_t selected = c->UserFunction("GetSelectionEnd") - c->UserFunction("GetSelectionStart");
+  DisplayTextRecord& shown = app_.state.DisplayTexts[2];
+  shown.TimeText = time(c->UserFunction("GetLengthSamples"));
+  shown.PosText = selected >= 1 ? time(selected) : std::string();
+  auto* arranger = app_.features.find<qb_Arranger>();
+  if (!arranger || !t::equalsNoCase(app_.organizer().actualScene(), "FXBOX")) return;
+  for (const auto& [element, text] : {std::pair{arranger->DISPLAY_TIME_I, shown.TimeText},
+                                      std::pair{arranger->DISPLAY_TAKT_I, shown.PosText}}) {
+    guarded([&] { facade().SetText(element, text, "", ""); });
+    guarded([&] { facade().RefreshElement(element); });
+  }
 }
 
 void qb_SampleEditor::StreamEditSample() {

@@ -56,6 +56,7 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
   // ---- equalizer
   std::string WriteEQString(int32_t listIndex) override;
   void ReadEQString(int32_t listIndex) override;
+  void applyEQCurve(const std::string& text);
   void ClearEQ(int32_t listIndex);
   void MoveEQFader(const std::string& elementName, int32_t elementIndex, const std::string& scrollValue);
   void SetEQFaderValue(int32_t band, double value);
@@ -154,6 +155,7 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
   void focusReset();
   bool vocoderTarget(int32_t y);
   void loadMain(const std::string& source, const std::string& sampleName);
+  void showEditorTimes();
 
   std::string placeholder() const;
   SkinEngineFacade& facade() { return app_.skinEngine(); }

@@ -9,8 +9,11 @@
 #include "features/video/qb_VideoExport.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
+#include "foundation/ProgressWindow.h"
+#include "foundation/WindowServices.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
 #include "platform/video/MediaEncoder.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "ui/qb_Message.h"
@@ -89,12 +92,47 @@ void qb_VideoExport::startCommand(const std::string&) {
     m->answerTo = -1;
     guarded([&] { m->ShowEscMessage(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"), f.GetKonstante("M_ESC_VIDEOEXPORT_TEXT")); });
   }
+  // The run passes no message loop: the progress window is what shows that
+  // it goes on.
+  guarded([&] {
+    VerlaufForm& bar = app_.services->windows.progressWindow();
+    bar.Starten(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"));
+    placeUnderMessage(bar.hWnd());
+    bar.ShowWhileWorking();
+  });
   const bool written = guardedOr(false, [&] { return mediaMode ? runMedia() : runAvi(); });
+  endProgress();
   closingSteps();
   AppState& s = app_.state;                                                            // E1
   if (s.BpmBase != 0.0) guarded([&] { proxy().R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase); });
   guarded([&] { foundation().toolBox2.WaitKill(programFile(kVideoTemp)); });           // E2
-  if (!written) sayFailed();
+  // Clicks made while the run blocked the program (on Export again, most
+  // likely) are not run once it is over: one press, one export.
+  guarded([&] {
+    if (plat::gui::running()) plat::gui::ws().discardPendingInput();
+  });
+  tellEnd(written);
+}
+
+// Where the message's buttons would be, so its text stays readable.
+void qb_VideoExport::placeUnderMessage(uint32_t window) {
+  if (!plat::gui::running()) return;
+  plat::gui::WindowSystem& ws = plat::gui::ws();
+  const auto dialog =
+      static_cast<plat::gui::Hwnd>(facade().GetSceneWindowHwnd(app_.organizer().GetSceneIndex("DIALOGBOX")));
+  const plat::Rect message = ws.windowRect(dialog), own = ws.windowRect(window);
+  if (message.empty() || own.empty()) return;
+  ws.setWindowPos(window, plat::gui::HwndTop, message.left + (message.width() - own.width()) / 2,
+                  message.bottom - own.height() - 12, 0, 0,
+                  plat::gui::swp::NoSize | plat::gui::swp::NoZOrder | plat::gui::swp::NoActivate);
+}
+
+void qb_VideoExport::showProgress(double fraction) {
+  guarded([&] { app_.services->windows.progressWindow().SetProzent(fraction); });
+}
+
+void qb_VideoExport::endProgress() {
+  guarded([&] { app_.services->windows.progressWindow().Beenden(); });
 }
 
 // The file is only replaced by a finished one: a render, join or encode that
@@ -106,12 +144,14 @@ bool qb_VideoExport::runAvi() {
   std::string compressor;
   const bool failed =
       guardedOr(true, [&] { return proxy().R_DoLive3DExport(video, -1.0, -1.0, width, height, fps, compressor); });
+  showProgress(audioOn ? 0.7 : 0.95);
   guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });                   // A3
   guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });              // A4
   if (failed || !fileExists(video)) return false;                                      // A5
   if (!audioOn) return plat::files::renameFile(video, finalPath);
   tools.WaitKill(joined);
   guarded([&] { proxy().R_ExportInterleaved(joined, video); });
+  showProgress(0.95);
   return fileExists(joined) && plat::files::renameFile(joined, finalPath);
 }
 
@@ -120,9 +160,11 @@ bool qb_VideoExport::runMedia() {
   const std::string video = programFile(kVideoTemp), joined = programFile(kInterleavedTemp),
                     encoded = programFile(kEncodedTemp);
   ExportAviWithCodecFallback();                                                        // M2
+  showProgress(0.5);
   guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });              // M3
   tools.WaitKill(joined);                                                              // M4
   guarded([&] { proxy().R_ExportInterleaved(joined, video); });
+  showProgress(0.7);
   plat::clock::sleep(500);                                                             // M5
   tools.WaitKill(video);
   if (!fileExists(joined) || !plat::files::renameFile(joined, video)) return false;
@@ -134,6 +176,7 @@ bool qb_VideoExport::runMedia() {
   // The encode has ended either way: nothing is left for the main loop to follow.
   exportingVideo = false;
   if (!encodedOk) return false;
+  showProgress(0.95);
   StopEncoder();                                                                       // M8
   plat::clock::sleep(1000);
   plat::clock::sleep(500);
@@ -150,14 +193,16 @@ void qb_VideoExport::closingSteps() {
   normalCursor();                                                                      // C6
 }
 
-// A video that could not be written is said so; the target is as it was.
-void qb_VideoExport::sayFailed() {
+// The end of a run is told: a written video with the file it went to; one
+// that could not be written with the word that the target is as it was.
+void qb_VideoExport::tellEnd(bool written) {
   qb_Message* m = message();
   if (m == nullptr) return;
   SkinEngineFacade& f = facade();
   m->answerTo = -1;
   guarded([&] {
-    m->ShowMessage(f.GetKonstante("M_TITLE"), f.GetKonstante("M_VIDEOEXPORT_FAILED"), f.GetKonstante("M_OK"), "", "",
-                   "", false);
+    const std::string text = written ? f.GetKonstante("M_VIDEOEXPORT_DONE") + "\r\n" + finalPath
+                                     : f.GetKonstante("M_VIDEOEXPORT_FAILED");
+    m->ShowMessage(f.GetKonstante("M_TITLE"), text, f.GetKonstante("M_OK"), "", "", "", false);
   });
 }

@@ -59,7 +59,7 @@ const qb_VideoExport::Route qb_VideoExport::kRoutes[] = {
     {&qb_VideoExport::INVISIBLE_I, &qb_VideoExport::nothing},
     {&qb_VideoExport::OK_I, &qb_VideoExport::okCommand},
     {&qb_VideoExport::A_CLOSE_I, &qb_VideoExport::advancedCloseCommand},
-    {&qb_VideoExport::A_BACKGROUND_I, &qb_VideoExport::nothing},
+    {&qb_VideoExport::A_BACKGROUND_I, &qb_VideoExport::takeFieldValues},
     {&qb_VideoExport::KOMPRESSOR_TEXT_I, &qb_VideoExport::nothing},
     {&qb_VideoExport::PROFILE_TEXT01_I, &qb_VideoExport::nothing},
     {&qb_VideoExport::SCENEGROUP_I, &qb_VideoExport::nothing},
@@ -252,13 +252,22 @@ void qb_VideoExport::advancedCommand(const std::string&) {
   app_.organizer().SzenenUmschalten("VIDEOEXPORTADVANCED");
 }
 
+// A click beside the fields, or leaving the scene, does not take the focus
+// from the field typed into: the values are checked here, so that what the
+// fields show is what the export uses.
+void qb_VideoExport::takeFieldValues(const std::string&) {
+  for (int32_t field : {A_WIDTH_I, A_HEIGHT_I, A_FRAMERATE_I}) TakeValues(field);
+}
+
 void qb_VideoExport::advancedCloseCommand(const std::string&) {
   waitCursor();
+  takeFieldValues();
   app_.organizer().SzenenUmschalten("VIDEOEXPORT");
 }
 
 void qb_VideoExport::okCommand(const std::string&) {
   waitCursor();
+  takeFieldValues();
   app_.organizer().SzenenUmschalten("VIDEOEXPORT");
   facade().PushButton(START_I);
 }

@@ -128,7 +128,11 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   const char* ending() const { return mediaMode ? ".wmv" : ".avi"; }
   void showPath();
   bool fileExists(const std::string& path);
-  void sayFailed();
+  void tellEnd(bool written);
+  // The progress window while the run lasts: moved on after each step.
+  void showProgress(double fraction);
+  void placeUnderMessage(uint32_t window);
+  void endProgress();
 
   // Element commands.
   void nothing(const std::string&) {}
@@ -147,6 +151,8 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   void audioCommand(const std::string&);
   void okCommand(const std::string&);
   void advancedCloseCommand(const std::string&);
+  // The size and rate fields checked as when they lose the focus.
+  void takeFieldValues(const std::string& = {});
 
   // The run: true when the target was written.
   bool runAvi();

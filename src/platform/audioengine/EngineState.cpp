@@ -48,6 +48,12 @@ LogSink& sink() {
   return s;
 }
 
+bool pointerOverArranger(const State& s) {
+  if (s.arranger.hwnd == 0 || !plat::gui::running()) return false;
+  plat::gui::WindowSystem& ws = plat::gui::ws();
+  return ws.windowFromPoint(ws.cursorPos()) == s.arranger.hwnd;
+}
+
 // The playback moved into another bar: the event, and the view follows the playhead.
 void enterBar(int64_t bar) {
   State& s = state();
@@ -101,6 +107,12 @@ void advanceBy(int32_t ms, uint32_t now) {
     }
   }
   ArrangerPointer& p = s.pointer;
+  if (p.hoverClip != 0 && !pointerOverArranger(s)) {
+    // The view gets no moves once the pointer has left it: the clip's tip goes here.
+    if (p.tipShown) raise(s.flags.quickTip, -1);
+    p.hoverClip = 0;
+    p.tipShown = false;
+  }
   if (p.hoverClip != 0 && !p.tipShown && !p.pressed && clock::elapsed(p.hoverSince, now) >= 500) {
     p.tipShown = true;
     raise(s.flags.quickTip, 1);

@@ -112,8 +112,11 @@ bool onArranger(gui::Message& m) {
       redrawArranger();
       return true;
     case gui::MessageType::MouseDown: {
-      raise(s.flags.arrangerMouse1);
       const Clip* c = clipAtPoint(s, client);
+      // A right press on a clip is reported as the clip's click alone: as a
+      // press in the view too, it would take down the volume pop-up the click
+      // opens in the same pass.
+      if (!(m.buttons == gui::button::Right && c != nullptr)) raise(s.flags.arrangerMouse1);
       if (c != nullptr) {
         s.clickedClip = c->id;
         if (c->kind != ClipKind::Sample) {

@@ -74,6 +74,7 @@ void WindowSystem::injectMouseButton(int button, bool down) {
   if (!key) return;
   s_->keyDown[key] = down;
   if (down) s_->keyPressed[key] = true;
+  if (mouseButtons() == 0) s_->pointerShift = {};
   Message m;
   m.type = down ? MessageType::MouseDown : MessageType::MouseUp;
   m.screenX = s_->cursor.x;
@@ -181,8 +182,12 @@ Point WindowSystem::onScreen(Point screen) const {
   return {std::clamp(screen.x, 0, std::max(size.width - 1, 0)), std::clamp(screen.y, 0, std::max(size.height - 1, 0))};
 }
 
+Point WindowSystem::pointerShift() const { return s_->pointerShift; }
+
 void WindowSystem::setCursorPos(Point screen) {
   screen = onScreen(screen);
+  if (mouseButtons() != 0)
+    s_->pointerShift = {s_->pointerShift.x + screen.x - s_->cursor.x, s_->pointerShift.y + screen.y - s_->cursor.y};
   s_->backend->warpCursor(screen);
   injectMouseMove(screen);
 }

@@ -193,16 +193,20 @@ void InputScript::step(WindowSystem& ws) {
       break;
     }
     ++next_;
+    // Where the hand puts the pointer: moved on from where the program put it
+    // while a button is held.
+    const Point shift = ws.pointerShift();
+    const Point to{c.x + shift.x, c.y + shift.y};
     switch (c.kind) {
       case Kind::Move:
-        ws.injectMouseMove({c.x, c.y});
+        ws.injectMouseMove(to);
         break;
       case Kind::Down:
       case Kind::Up:
         ws.injectMouseButton(c.value, c.kind == Kind::Down);
         break;
       case Kind::Click:
-        ws.injectMouseMove({c.x, c.y});
+        ws.injectMouseMove(to);
         ws.injectMouseButton(c.value, true);
         ws.injectMouseButton(c.value, false);
         break;

@@ -151,6 +151,22 @@ void WindowSystem::processPendingMessagesOnce() {
   composite();
 }
 
+void WindowSystem::discardPendingInput() {
+  s_->backend->pump(*this);
+  // Releases stay, so that nothing waits for the end of a press made before.
+  std::erase_if(s_->queue, [](const Message& m) {
+    switch (m.type) {
+      case MessageType::MouseDown:
+      case MessageType::MouseWheel:
+      case MessageType::KeyDown:
+      case MessageType::Char:
+        return true;
+      default:
+        return false;
+    }
+  });
+}
+
 bool WindowSystem::notify(Hwnd h, MessageType type, int64_t param) {
   Message m;
   m.type = type;

@@ -78,6 +78,7 @@ struct WindowSystem::State {
   std::array<bool, 256> keyDown{};
   std::array<bool, 256> keyPressed{};
   Point cursor;
+  Point pointerShift;  // see WindowSystem::pointerShift
   CursorShape cursorShape = CursorShape::Arrow;
   int cursorCount = 0;
 

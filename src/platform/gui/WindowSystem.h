@@ -153,6 +153,10 @@ class WindowSystem {
   // One pass: the platform's input, every message queued before the pass,
   // the timers that are due, paints, compositing.
   void processPendingMessagesOnce();
+  // Drops the presses, wheel turns and typed keys that have come in and not
+  // been handled yet (the backend's too): what the user did while the
+  // program could not answer is not done afterwards.
+  void discardPendingInput();
   // Passes until `until` answers true, or `modal` (when not 0) is destroyed
   // or hidden, or a quit is requested. Meanwhile input to windows outside
   // `modal` and its descendants is dropped. Loops nest. Answers false when it
@@ -197,6 +201,10 @@ class WindowSystem {
   int mouseButtons() const;
   int shiftState() const;
   Point cursorPos() const;
+  // How far the program has moved the cursor since the mouse buttons were
+  // pressed: a hand on a mouse moves the cursor on from where the program
+  // put it, so a replayed move made while a button is held is shifted by this.
+  Point pointerShift() const;
   // Moves the cursor (the backend's too) and sends the move as input.
   void setCursorPos(Point screen);
   // The nearest point on the screen.

@@ -286,7 +286,8 @@ bool WaveEditor::handle(gui::Message& m) {
     case gui::MessageType::MouseMove:
       if (anchor_ && ws_.capture() == hwnd_ && (m.held & gui::button::Left) != 0) {
         mouseAt(m.x, true);
-        repaint();
+        // Told while it is made, so the selection's length can be shown as it grows.
+        selectionChanged();
       }
       return true;
     case gui::MessageType::MouseUp:

@@ -22,6 +22,16 @@ bool has(const std::string& text, std::string_view word) {
     return plat::text::findNoCase(text, word) != std::string::npos;
 }
 
+// A text field of the scene that has the focus gives it to the background.
+void takeFocusFromFields(SceneWindow* scene, plat::gui::Hwnd background) {
+    if (!scene || background == 0 || !plat::gui::running()) return;
+    plat::gui::WindowSystem& ws = plat::gui::ws();
+    const auto window = static_cast<plat::gui::Hwnd>(scene->hWnd());
+    const plat::gui::Hwnd focus = ws.focus();
+    if (focus != 0 && focus != window && ws.isDescendant(window, focus))
+        ws.setFocus(background);
+}
+
 }  // namespace
 
 void MCAppMaster2::BuildHitTestLists() {
@@ -72,6 +82,13 @@ bool MCAppMaster2::mausDown(int32_t Button, int32_t Shift, int32_t x, int32_t y,
         }
         if (hit) break;
     }
+    // A press beside every element ends the typing in a text field of the
+    // scene: the field loses the focus and its value is taken, as when
+    // another field is clicked.
+    if (!hit || element(hit)->NoTouch().value_or(false))
+        guarded([&] {
+            if (Hintergrund) takeFocusFromFields(sceneWindow(sceneIndex), Hintergrund->hWnd());
+        });
     if (!hit) return false;
     guarded([&] { ActOnPress(hit, sceneIndex, x, y, false); });                // 7
     return false;

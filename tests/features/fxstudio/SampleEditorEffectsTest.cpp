@@ -238,11 +238,22 @@ TEST_F(SampleEditorEffectsTest, CurveStringsAndSlotsEndWithoutRecursion) {
   app.state.FxEqPresets[5] = "1200$%$";
   studio->ReadEQString(5);
   EXPECT_DOUBLE_EQ(studio->eqBands[21].value, 1200.0) << "the last field repeats for the bands without one";
-  // The all-effects table's curve column goes through the same slot.
+  // An all-effects row naming a slot outside the list applies no curve.
   studio->AllFXPresetTable[11][32] = "42";
   studio->AllFXPresetTable[11][1] = "";
   studio->ReadAllFXPreset(11);
   EXPECT_EQ(studio->eqListIndex, 42);
+  // A row's own curve sounds but leaves the curve stored in the slot it
+  // names; a row without one takes that slot's curve.
+  app.state.FxEqPresets[2] = "100$%$";
+  studio->AllFXPresetTable[11][32] = "2";
+  studio->AllFXPresetTable[11][1] = "900$%$";
+  studio->ReadAllFXPreset(11);
+  EXPECT_EQ(app.state.FxEqPresets[2], "100$%$");
+  EXPECT_DOUBLE_EQ(studio->eqBands[1].value, 900.0);
+  studio->AllFXPresetTable[11][1] = "";
+  studio->ReadAllFXPreset(11);
+  EXPECT_DOUBLE_EQ(studio->eqBands[1].value, 100.0);
 }
 
 // ---------------------------------------------------------------- presets

@@ -75,7 +75,7 @@ TEST_F(FlagWords, ClicksInTheArranger) {
   press(onClip, gui::button::Right);
   release(onClip, gui::button::Right);
   EXPECT_EQ(take(w_.clipClicked), 1);
-  EXPECT_EQ(take(w_.arrangerMouse1), 1);
+  EXPECT_EQ(take(w_.arrangerMouse1), 0) << "the clip's click is not also a press in the view";
   EXPECT_EQ(take(w_.arrangerMouse3), 1);
   EXPECT_EQ(w_.arrangerMouse2.load(), 0);
   ae::SetClickedClipVolume(0.25);

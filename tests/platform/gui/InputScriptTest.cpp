@@ -252,5 +252,29 @@ TEST(InputScriptStep, HeldInputWaitsWhileWaitsGoOn) {
   plat::clock::useRealClock();
 }
 
+// A program that moves the pointer while a button is held (a pop-up slider
+// putting it on its head): the script's next moves go on from there, like a
+// hand on a mouse; once the buttons are up, points are the screen's again.
+TEST(InputScriptStep, MovesWhileAButtonIsHeldGoOnFromWhereTheProgramPutThePointer) {
+  plat::clock::useFakeClock(1000);
+  WindowSystem ws(std::make_unique<HeadlessBackend>(Size{200, 200}));
+  const Hwnd h = ws.createWindow(0, {0, 0, 200, 200}, style::Visible);
+  std::vector<Point> moves;
+  ws.setHandler(h, [&](Message& m) {
+    if (m.type == MessageType::MouseDown) ws.setCursorPos({100, 150});
+    if (m.type == MessageType::MouseMove) moves.push_back({m.screenX, m.screenY});
+    return true;
+  });
+  ws.setInputScript(std::make_unique<InputScript>(
+      InputScript::parse("move 20 20\ndown left\nwait 10\nmove 20 10\nwait 10\nup left\nwait 10\n"
+                         "move 100 150\nwait 10\nmove 30 30\n")));
+  for (int i = 0; i < 1000 && !ws.inputScript()->finished(); ++i) ws.processPendingMessagesOnce();
+  ws.processPendingMessagesOnce();
+  // The script's point, the program's, 10 up from there, then the script's
+  // own points again once the button is up.
+  EXPECT_EQ(moves, (std::vector<Point>{{20, 20}, {100, 150}, {100, 140}, {100, 150}, {30, 30}}));
+  plat::clock::useRealClock();
+}
+
 }  // namespace
 }  // namespace guitest

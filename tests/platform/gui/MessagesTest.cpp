@@ -184,5 +184,24 @@ TEST_F(Messages, SettingTheCursorPositionMovesTheMouse) {
   EXPECT_TRUE(ws().cursorVisible());
 }
 
+// What the user did while the program was busy is dropped, all but the
+// releases, so no press is left waiting for its end.
+TEST_F(Messages, InputDiscardedWhileBusyIsNotHandledLater) {
+  ws().injectMouseMove({50, 50});
+  ws().injectMouseButton(button::Left, true);
+  ws().injectMouseButton(button::Left, false);
+  ws().injectWheel(120);
+  ws().setFocus(background);
+  ws().injectKey(vk::Space, true);
+  ws().injectText(" ");
+  ws().injectKey(vk::Space, false);
+  ws().discardPendingInput();
+  ws().processPendingMessagesOnce();
+  for (MessageType gone : {MessageType::MouseDown, MessageType::MouseWheel, MessageType::KeyDown, MessageType::Char})
+    EXPECT_TRUE(take(gone).empty()) << int(gone);
+  EXPECT_FALSE(take(MessageType::MouseUp).empty());
+  EXPECT_FALSE(take(MessageType::KeyUp).empty());
+}
+
 }  // namespace
 }  // namespace guitest
