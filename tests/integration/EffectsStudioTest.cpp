@@ -8,6 +8,8 @@
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCTimeAndTune.h"
 #include "skin/elements/TimeAndTuneForm.h"
+#include "support/TempDir.h"
+#include "support/WaveFiles.h"
 #include "ui/qb_Message.h"
 
 using namespace programtest;
@@ -100,6 +102,29 @@ TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
   ASSERT_EQ(channels, 2);
   ASSERT_EQ(wav.size(), std::size_t(end - start) * 2);
   for (std::size_t i = 0; i < wav.size(); ++i) ASSERT_NEAR(wav[i], after[std::size_t(start) * 2 + i], 1) << i;
+}
+
+// A file from anywhere on the computer, dropped on the studio's editor in a
+// form of its own (24-bit at 48 kHz), opens there as any pool sample does.
+TEST_F(EffectsStudioTest, AFileFromOutsideDroppedOnTheEditorShowsItsWaveform) {
+  const testsupport::TempDir outside;
+  const std::filesystem::path file = outside.path() / "Takes" / "Vocal Take 7.wav";
+  ASSERT_TRUE(testsupport::wave::writeSine(file, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 48000, 96000));
+  started(false);
+  clickOn("MA_FXSTUDIO");
+  ASSERT_EQ(main->organizer().actualScene(), "FXBOX");
+  const int64_t skinSample = control().UserFunction("GetLengthSamples");
+  script("drop " + pointText(centreOf("FX_WAVEEDITOR")) + " " + file.string() + "\nwait 100\n");
+  ASSERT_TRUE(runFor(400));
+  auto* message = main->features().find<qb_Message>();
+  ASSERT_FALSE(message != nullptr && message->messageInUse) << textShown("DB_LABEL2");
+  const int64_t frames = control().UserFunction("GetLengthSamples");
+  EXPECT_NE(frames, skinSample);
+  EXPECT_NEAR(double(frames), 88200.0, 16.0) << "two seconds, at 44.1 kHz";
+  EXPECT_GT(wavePixels(), 500);
+  EXPECT_FALSE(studio().nullFlag);
+  EXPECT_EQ(main->state().DisplayTexts[2].NameText, "Vocal Take 7.wav");
+  plat::gui::ws().saveScreenshot((testsupport::binaryDir() / "effects-studio-outside-drop.png").string());
 }
 
 TEST_F(EffectsStudioTest, PlayWithNothingLoadedCallsNoEngineAndGoesBackToPassive) {

@@ -45,6 +45,30 @@ void label(Painter& p, const Rect& r, const std::string& text) {
   p.popClip();
 }
 
+// A sample's name in the list, on two lines where one does not hold it (cut
+// after the last space that fits, else after the last character that fits),
+// so that names alike at their start still read apart.
+void twoLineLabel(Painter& p, const Rect& r, const std::string& text) {
+  const Font& f = smallFont();
+  const int room = r.width() - 6;
+  if (f.width(text) <= room || r.height() < 2 * f.height() + 2) return label(p, r, text);
+  std::size_t cut = 0, space = std::string::npos;
+  for (std::size_t i = 1; i <= text.size(); ++i) {
+    if (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
+    if (f.width(std::string_view(text).substr(0, i)) > room) break;
+    cut = i;
+    if (i < text.size() && text[i] == ' ') space = i;
+  }
+  if (space != std::string::npos && space > 0) cut = space;
+  if (cut == 0) return label(p, r, text);
+  std::size_t rest = cut;
+  while (rest < text.size() && text[rest] == ' ') ++rest;
+  p.pushClip(r);
+  f.drawLine(p, {r.left + 3, r.top + 1}, std::string_view(text).substr(0, cut), kText);
+  f.drawLine(p, {r.left + 3, r.top + 1 + f.height()}, std::string_view(text).substr(rest), kText);
+  p.popClip();
+}
+
 // The window a view draws into, with its surface, or nothing without a window system.
 Surface* canvas(const View& v) {
   if (v.hwnd == 0 || !gui::running() || !gui::ws().isWindow(v.hwnd)) return nullptr;
@@ -100,6 +124,22 @@ void passToParent(const gui::Message& m) {
   ws.sendMessage(down);
 }
 
+// The pointer rests on another clip (0: none): a tip shown is taken down,
+// and the new one shows after a while (the engine's tick).
+void hoverTip(ArrangerPointer& p, int32_t id, const gui::Message& m, const std::string& text) {
+  if (id == p.hoverClip) return;
+  if (p.tipShown) raise(state().flags.quickTip, -1);
+  p.hoverClip = id;
+  p.hoverSince = clock::now();
+  p.tipShown = false;
+  p.tipScreen = {m.screenX + 12, m.screenY + 16};
+  p.tipText = text;
+}
+
+// Samples of the list hover under ids of their own, below every clip id.
+constexpr int32_t kArchiveHoverBase = -1;
+constexpr int32_t kArchiveMaxRowClips = 10000;
+
 bool onArranger(gui::Message& m) {
   State& s = state();
   ArrangerPointer& p = s.pointer;
@@ -146,15 +186,7 @@ bool onArranger(gui::Message& m) {
         return true;
       }
       const Clip* c = clipAtPoint(s, client);
-      const int32_t id = c != nullptr ? c->id : 0;
-      if (id != p.hoverClip) {
-        if (p.tipShown) raise(s.flags.quickTip, -1);
-        p.hoverClip = id;
-        p.hoverSince = clock::now();
-        p.tipShown = false;
-        p.tipScreen = {m.screenX + 12, m.screenY + 16};
-        p.tipText = c != nullptr ? c->sound.name : std::string();
-      }
+      hoverTip(p, c != nullptr ? c->id : 0, m, c != nullptr ? c->sound.name : std::string());
       return true;
     }
     case gui::MessageType::MouseUp: {
@@ -228,9 +260,14 @@ bool onArchive(gui::Message& m) {
           std::abs(m.screenX - d.pressScreen.x) + std::abs(m.screenY - d.pressScreen.y) >= 4) {
         d.dragging = true;
         raise(s.flags.dragStart);
-      } else if (!d.pressed && archiveClipAt(s, client, row, index, rect)) {
-        s.archiveSampleName =
-            s.archiveRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)].sound.name;
+      } else if (!d.pressed) {
+        const bool over = archiveClipAt(s, client, row, index, rect);
+        const std::string name =
+            over ? s.archiveRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)].sound.name
+                 : std::string();
+        if (over) s.archiveSampleName = name;
+        // Resting on a sample shows its whole name, as resting on a clip of the arranger does.
+        hoverTip(s.pointer, over ? kArchiveHoverBase - (row * kArchiveMaxRowClips + index) : 0, m, name);
       }
       return true;
     case gui::MessageType::MouseUp:
@@ -369,7 +406,7 @@ void redrawArchive() {
                                     std::max(2, c.bars * kArchiveBeatWidth), kArchiveRowHeight - 4);
       p.fillRect(r, clipColour(c.group));
       if (c.selected) p.frameRect(r, kText, 2);
-      label(p, r, c.sound.name);
+      twoLineLabel(p, r, c.sound.name);
     }
   }
   gui::ws().contentChanged(s.archive.hwnd);
