@@ -213,7 +213,7 @@ TEST_F(OutsideDrop, EveryFormOfWaveIsTakenWithItsLengthOrRefusedWithItsReason) {
        0, 0, kNoSound},
       {"500 frames", written("short.wav", kWav | SF_FORMAT_PCM_16, 2, 44100, 500), 0, 0, kTooShort},
       {"a name holding a backslash", written("back\\slash.wav", kWav | SF_FORMAT_PCM_16, 2, 44100, kBarFrames), 0,
-       0, "The name of this file holds a \"\\\", which a sample name cannot hold. Please rename it:"},
+       0, "This file's name holds a \"\\\": it cannot be added:"},
       {"another kind of sound file", written("tune.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, kBarFrames), 0,
        0, "Only WAV and MP3 sound files can be dropped here."},
   };

@@ -45,13 +45,19 @@ void label(Painter& p, const Rect& r, const std::string& text) {
   p.popClip();
 }
 
-// A sample's name in the list, on two lines where one does not hold it (cut
-// after the last space that fits, else after the last character that fits),
-// so that names alike at their start still read apart.
+// The face of names that take two lines in the sample list's rows.
+const Font& tinyFont() {
+  static FontHandle font = fonts().resolve(FontDesc{"DejaVu Sans", 7});
+  return *font;
+}
+
+// A sample's name in the list, on two lines of a smaller face where one line
+// does not hold it (cut after the last space that fits, else after the last
+// character that fits), so that names alike at their start still read apart.
 void twoLineLabel(Painter& p, const Rect& r, const std::string& text) {
-  const Font& f = smallFont();
+  const Font& f = tinyFont();
   const int room = r.width() - 6;
-  if (f.width(text) <= room || r.height() < 2 * f.height() + 2) return label(p, r, text);
+  if (smallFont().width(text) <= room || r.height() < 2 * f.height()) return label(p, r, text);
   std::size_t cut = 0, space = std::string::npos;
   for (std::size_t i = 1; i <= text.size(); ++i) {
     if (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
@@ -63,9 +69,22 @@ void twoLineLabel(Painter& p, const Rect& r, const std::string& text) {
   if (cut == 0) return label(p, r, text);
   std::size_t rest = cut;
   while (rest < text.size() && text[rest] == ' ') ++rest;
+  // A rest too long for its line shows its end: names alike at the start
+  // mostly differ there ("... Take 1.wav", "... Take 2.wav").
+  std::string second = text.substr(rest);
+  if (f.width(second) > room) {
+    std::size_t from = text.size();
+    for (std::size_t i = text.size(); i > rest; --i) {
+      if ((static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) continue;  // inside a character
+      if (f.width("\u2026" + text.substr(i - 1)) > room) break;
+      from = i - 1;
+    }
+    second = "\u2026" + text.substr(from);
+  }
+  const int top = r.top + (r.height() - 2 * f.height()) / 2;
   p.pushClip(r);
-  f.drawLine(p, {r.left + 3, r.top + 1}, std::string_view(text).substr(0, cut), kText);
-  f.drawLine(p, {r.left + 3, r.top + 1 + f.height()}, std::string_view(text).substr(rest), kText);
+  f.drawLine(p, {r.left + 3, top}, std::string_view(text).substr(0, cut), kText);
+  f.drawLine(p, {r.left + 3, top + f.height()}, second, kText);
   p.popClip();
 }
 
@@ -127,7 +146,8 @@ void passToParent(const gui::Message& m) {
 // The pointer rests on another clip (0: none): a tip shown is taken down,
 // and the new one shows after a while (the engine's tick).
 void hoverTip(ArrangerPointer& p, int32_t id, const gui::Message& m, const std::string& text) {
-  if (id == p.hoverClip) return;
+  // The list's places hold other samples once it shows another category.
+  if (id == p.hoverClip && text == p.tipText) return;
   if (p.tipShown) raise(state().flags.quickTip, -1);
   p.hoverClip = id;
   p.hoverSince = clock::now();
