@@ -24,6 +24,7 @@
 #include "platform/files/Files.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gui/Gui.h"
+#include "platform/soundfile/SoundFile.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/RawPicture.h"
 #include "skin/elements/Variant.h"
@@ -426,9 +427,15 @@ void UniMatrix::wireDragAndDrop() {
   drops.decode = [this](const std::string& mp3, const std::string& wave) {
     services_.mp3Decode().StartFile(mp3, wave, true);
     guarded([] { plat::gui::ws().processPendingMessagesOnce(); });
-    return !services_.windows.progressWindow().CancelClick && plat::files::fileExists(wave);
+    if (services_.windows.progressWindow().CancelClick || !plat::files::fileExists(wave)) return false;
+    // The decoder writes at the MP3's own rate.
+    plat::soundfile::toProgramFormInPlace(wave);
+    return true;
   };
-  drops.wavCheck = [this](const std::string& path) { return services_.foundation.toolBox.WavCheck(path); };
+  drops.intake = [this](const std::string& path) {
+    auto* pool = features().find<qb_SamplePool>();
+    return pool != nullptr ? pool->samples.IntakeSoundFile(path) : std::string();
+  };
   drops.insertNewSample = [this](const std::string& path) -> std::optional<OutsideDrops::Sample> {
     auto* pool = features().find<qb_SamplePool>();
     if (pool == nullptr) return std::nullopt;
@@ -447,12 +454,17 @@ void UniMatrix::wireDragAndDrop() {
     sample.name = record->displayName;
     sample.length = record->length;  // quarter bars are beats
     sample.group = record->group;
+    sample.item = record->item;
     return sample;
   };
   drops.cursor = [this] { return readCursor(); };
   drops.createClip = [this](int32_t x, int32_t y, const OutsideDrops::Sample& sample) {
     services_.proxy.R_ArrangerCreateNewClipAt(x, y, plat::text::toInt32(sample.length), sample.name, sample.path, 1,
                                               sample.group, 0, 0, 0, 0, -1);
+    // A file dropped on the effects studio is there to be edited: the studio loads it too.
+    if (sceneShown("FXBOX"))
+      if (auto* editor = features().find<qb_SampleEditor>())
+        guarded([&] { editor->TakeDropEvent(0, state().CursorPos.y, sample.name, sample.item); });
   };
   drops.pointer = [this](bool wait) {
     if (wait)
@@ -460,8 +472,12 @@ void UniMatrix::wireDragAndDrop() {
     else
       services_.foundation.toolBox.ZeigeZeiger();
   };
-  drops.grabPoint = [this] { return ScreenPoint{dragDrop_->xSample, dragDrop_->ySample}; };
-  drops.refused = [this](const std::string&) { showNotice("M_NO_FILE_DROP"); };
+  drops.grabPoint = [this] {
+    return dragDrop_->carriesOutsideFiles() ? ScreenPoint{} : ScreenPoint{dragDrop_->xSample, dragDrop_->ySample};
+  };
+  drops.refused = [this](const std::string& item, const std::string& reasonKey) {
+    services_.foundation.toolBox.FileMessage(reasonKey, item);
+  };
   outsideDrops_ = std::make_unique<OutsideDrops>(state(), services_.foundation.toolBox2, std::move(drops));
 
   handlers.OrganizeArchiveDrag = [this] { OrganizeArchiveDrag(); };

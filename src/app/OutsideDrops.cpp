@@ -30,16 +30,6 @@ bool OutsideDrops::isWebAddress(const std::string& item) {
   return (at != std::string::npos && at >= 1) || text::findNoCase(item, "file:") == 0;
 }
 
-std::string OutsideDrops::freeTarget(const std::string& folder, const std::string& name) const {
-  std::string target = folder + name;
-  const std::size_t dot = name.rfind('.');
-  const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-  const std::string ending = dot == std::string::npos ? std::string() : name.substr(dot);
-  for (int32_t n = 2; plat::files::fileExists(target) || plat::files::folderExists(target); ++n)
-    target = folder + stem + " (" + std::to_string(n) + ")" + ending;
-  return target;
-}
-
 void OutsideDrops::DropWebFile(std::string& item) {
   if (n_.pointer) guarded([&] { n_.pointer(true); });
   const std::string webWaves = WebWavesFolder();
@@ -54,21 +44,26 @@ void OutsideDrops::DropWebFile(std::string& item) {
     const std::string name = plat::files::plainFileName(item.substr(std::size_t(slash)));
     if (name.empty()) return;
     guarded(makeWebWaves);
-    const std::string target = freeTarget(webWaves, name);
+    const std::string target = plat::files::freeFileName(webWaves, name);
     guarded([&] { downloaded = n_.download && n_.download(item, target); });
     item = target;
   }
   const bool mp3 = endsWithNoCase(item, ".mp3");
   if (!mp3 && !endsWithNoCase(item, ".wav")) {
-    refuse(item);
+    refuse(item, "M_NO_FILE_DROP");
     return;  // the drag window's release resets the cursor
+  }
+  // A file whose host name holds a "\" has no Windows path: it came as the host path.
+  if (plat::files::isHostPath(item)) {
+    refuse(item, "M_IMPORT_BAD_NAME");
+    return;
   }
   if (mp3) {
     std::string waveName = plat::files::plainFileName(tools_.FindFile(item));
     if (waveName.size() < 4) return;
     waveName = waveName.substr(0, waveName.size() - 4) + ".wav";
     guarded(makeWebWaves);
-    const std::string target = freeTarget(webWaves, waveName);
+    const std::string target = plat::files::freeFileName(webWaves, waveName);
     bool decoded = false;
     guarded([&] { decoded = n_.decode && n_.decode(item, target); });
     if (downloaded) guarded([&] { tools_.WaitKill(item); });
@@ -80,25 +75,27 @@ void OutsideDrops::DropWebFile(std::string& item) {
     }
     item = target;
   }
-  if (!placeSample(item)) refuse(item);
+  placeSample(item);
   if (n_.pointer) guarded([&] { n_.pointer(false); });
 }
 
 // Blank names (a release with nothing dragged) are no drop and say nothing.
-void OutsideDrops::refuse(const std::string& item) {
+void OutsideDrops::refuse(const std::string& item, const std::string& reasonKey) {
   if (text::trim(item).empty() || !n_.refused) return;
-  guarded([&] { n_.refused(item); });
+  guarded([&] { n_.refused(item, reasonKey); });
 }
 
-bool OutsideDrops::placeSample(const std::string& wave) {
-  bool valid = false;
-  guarded([&] { valid = n_.wavCheck && n_.wavCheck(wave) && plat::files::fileLength(wave) >= 200; });
-  if (!valid) return false;
+// The intake and the catalogue tell why a file is refused, each once.
+void OutsideDrops::placeSample(std::string& item) {
+  std::string wave;
+  guarded([&] { wave = n_.intake ? n_.intake(item) : item; });
+  if (wave.empty()) return;
+  item = wave;
   std::optional<Sample> sample;
   guarded([&] {
     if (n_.insertNewSample) sample = n_.insertNewSample(wave);
   });
-  if (!sample) return false;
+  if (!sample) return;
   ScreenPoint cursor = state_.CursorPos;
   guarded([&] {
     if (n_.cursor) cursor = n_.cursor();
@@ -111,5 +108,4 @@ bool OutsideDrops::placeSample(const std::string& wave) {
   guarded([&] {
     if (n_.createClip) n_.createClip(x, y, *sample);
   });
-  return true;
 }

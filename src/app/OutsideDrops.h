@@ -1,9 +1,9 @@
 #pragma once
 // Takes one dropped item into the program: a wave or MP3 file, or the web
 // address of one. A web file is downloaded, an MP3 file decoded into a wave
-// file, the wave file checked, entered into the sample catalogue and placed
-// as a clip of the arrangement at the cursor. An item that cannot be taken
-// is dropped without a word.
+// file, the wave file taken in through the pool's door for sound files,
+// entered into the sample catalogue and placed as a clip of the arrangement
+// under the cursor. An item that cannot be taken is named with the reason.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +21,7 @@ class OutsideDrops {
     std::string path;
     double length = 0;  // beats
     int16_t group = 12;
+    int32_t item = 0;  // its catalogue item
   };
   // What the drop reaches outside itself; tests replace each.
   struct Neighbours {
@@ -29,15 +30,18 @@ class OutsideDrops {
     // True when the MP3 file was decoded into the wave file; false when it
     // failed or the user cancelled.
     std::function<bool(const std::string& mp3, const std::string& wave)> decode;
-    std::function<bool(const std::string& path)> wavCheck;
+    // The wave file a dropped WAV enters the pool as (converted when it is
+    // not in the program's form); "" when it is refused, which it has told.
+    std::function<std::string(const std::string& path)> intake;
     std::function<std::optional<Sample>(const std::string& path)> insertNewSample;
     std::function<ScreenPoint()> cursor;
     std::function<void(int32_t x, int32_t y, const Sample& sample)> createClip;
     std::function<void(bool wait)> pointer;  // the wait cursor, or the normal one
-    // The drag window's grab point.
+    // The grab point of a dragged picture the clip's corner follows; none
+    // for a file from outside, which lands under the pointer.
     std::function<ScreenPoint()> grabPoint;
-    // Tells the user that a dropped file was not taken.
-    std::function<void(const std::string& item)> refused;
+    // Tells the user that a dropped item was not taken, and why (a text key).
+    std::function<void(const std::string& item, const std::string& reasonKey)> refused;
   };
 
   OutsideDrops(AppState& state, const MCToolBox2& tools, Neighbours neighbours);
@@ -52,11 +56,8 @@ class OutsideDrops {
 
  private:
   static bool isWebAddress(const std::string& item);
-  // A file of that name in the folder that is not there yet: a file already
-  // there is never replaced.
-  std::string freeTarget(const std::string& folder, const std::string& name) const;
-  bool placeSample(const std::string& wave);
-  void refuse(const std::string& item);
+  void placeSample(std::string& item);
+  void refuse(const std::string& item, const std::string& reasonKey);
 
   AppState& state_;
   const MCToolBox2& tools_;

@@ -289,5 +289,8 @@ void UniMatrix::closeDialog(bool showPointer) {
     guarded([&] { services_.foundation.toolBox.ZeigeZeiger(); });
     return;
   }
-  if (qb_Message* message = features().find<qb_Message>()) message->isEditing = false;
+  if (qb_Message* message = features().find<qb_Message>()) {
+    message->isEditing = false;
+    guarded([&] { message->showNextNotice(); });
+  }
 }

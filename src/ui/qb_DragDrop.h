@@ -61,6 +61,9 @@ class qb_DragDrop {
 
   // Index 0 always empty; indexes 1 to n the names taken.
   const std::vector<std::string>& dropNames() const { return dropNames_; }
+  // Files or a text taken from outside: their icon has no corner a clip
+  // follows, so they land under the pointer.
+  bool carriesOutsideFiles() const { return dropNames_.size() > 1; }
   plat::gui::Hwnd window() const { return hwnd_; }
   int32_t pictureWidth() const { return width_; }
   int32_t pictureHeight() const { return height_; }

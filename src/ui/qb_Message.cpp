@@ -145,6 +145,12 @@ void qb_Message::ShowDialogParts(bool showEdit, bool showLabel1, bool showButton
 void qb_Message::ShowMessage(const std::string& Titel, const std::string& label2, const std::string& button1,
                              const std::string& button2, const std::string& label1, const std::string& checkLabel,
                              bool CheckStatus) {
+  const bool notice = button2.empty() && label1.empty() && checkLabel.empty() && answerTo == -1;
+  if (notice && noticeShown_ && messageInUse) {
+    pendingNotices_.push_back({Titel, label2, button1});
+    return;
+  }
+  noticeShown_ = notice;
   checkState = CheckStatus;
   const bool withLabel1 = !label1.empty(), withButton2 = !button2.empty(), withCheck = !checkLabel.empty();
   ShowDialogParts(false, withLabel1, withButton2, withCheck, true, false);
@@ -171,6 +177,7 @@ void qb_Message::ShowEdit(const std::string& Titel, const std::string& label2, c
                           const std::string& button3, bool kS) {
   upperCaseEdit = kS;
   isEditing = true;
+  noticeShown_ = false;
   ShowDialogParts(true, !label1.empty(), !button2.empty() || !button3.empty(), false, true, !button3.empty());
   FillEditDialog(Titel, label2, edit, button1, label1, button2, button3);
   showSequence();
@@ -196,6 +203,7 @@ void qb_Message::ShowEscMessage(const std::string& Titel, const std::string& lab
   setText(TITLEMOVER_I, Titel);
   setText(LABEL2_I, label2);
   escMessage = true;
+  noticeShown_ = false;
   showSequence();
 }
 
@@ -256,4 +264,16 @@ void qb_Message::answer(int32_t button) {
   closeDialog();
   guarded([&] { routeAnswer(app_, answerTo, button, editText, checkState); });
   isEditing = false;
+  showNextNotice();
+}
+
+// After the dialog closed, unless an answer showed the next one itself.
+void qb_Message::showNextNotice() {
+  if (messageInUse) return;
+  noticeShown_ = false;
+  if (pendingNotices_.empty()) return;
+  const Notice next = pendingNotices_.front();
+  pendingNotices_.pop_front();
+  answerTo = -1;
+  ShowMessage(next.title, next.text, next.button, "", "", "", false);
 }

@@ -7,6 +7,7 @@
 // button number, with the entered name or the check-box state, to the answer
 // member that answerTo names.
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "control/AppContext.h"
@@ -49,6 +50,10 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t BUTTON1_I = 0, BUTTON2_I = 0, BUTTON3_I = 0;
 
+  // Once the dialog has closed: the next notice of those that came while
+  // one was up, if any.
+  void showNextNotice();
+
   // What an answer member receives: the name the field shows, the check-box state.
   const std::string& enteredText() const { return editText; }
   bool checkBoxState() const { return checkState; }
@@ -73,6 +78,14 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   void showPart(bool requested, bool& shown, int32_t index);
   void setEditField(const std::string& text);
   int32_t dialogSceneIndex();
+
+  // Notices (one button, answered by no one) that came while another notice
+  // was up: one action may have several to tell, and each is shown in turn.
+  struct Notice {
+    std::string title, text, button;
+  };
+  std::deque<Notice> pendingNotices_;
+  bool noticeShown_ = false;
 
   bool upperCaseEdit = false;
   std::string editText;

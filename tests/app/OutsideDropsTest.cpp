@@ -52,10 +52,13 @@ class DroppedItems : public ::testing::Test {
       plat::files::writeAll(wave, waveOf(cancelDecode ? 100 : 500));  // a cancel leaves a part behind
       return !cancelDecode;
     };
-    n.wavCheck = [](const std::string& path) {
+    // The pool's door: here a RIFF file of 200 bytes or more is taken as it is.
+    n.intake = [this](const std::string& path) {
       std::string head;
       plat::files::readAll(path, head);
-      return head.rfind("RIFF", 0) == 0;
+      if (head.rfind("RIFF", 0) == 0 && head.size() >= 200) return path;
+      log.push_back("intake refused " + path);
+      return std::string();
     };
     n.insertNewSample = [this](const std::string& path) -> std::optional<OutsideDrops::Sample> {
       log.push_back("insert " + path);
@@ -66,7 +69,9 @@ class DroppedItems : public ::testing::Test {
       log.push_back("clip " + std::to_string(x) + "," + std::to_string(y) + " " + s.path);
     };
     n.grabPoint = [] { return ScreenPoint{16, 10}; };
-    n.refused = [this](const std::string& item) { log.push_back("refused " + item); };
+    n.refused = [this](const std::string& item, const std::string& key) {
+      log.push_back("refused " + item + " " + key);
+    };
     return n;
   }
 
@@ -92,8 +97,12 @@ TEST_F(DroppedItems, EachKindOfItem) {
   const Case cases[] = {
       {"wave file in capitals", "C:\\home\\kick.WAV",
        {"insert C:\\home\\kick.WAV", clip + "C:\\home\\kick.WAV"}, "C:\\home\\kick.WAV"},
-      {"text file", "C:\\home\\notes.txt", {"refused C:\\home\\notes.txt"}, "C:\\home\\notes.txt"},
-      {"199 bytes", "C:\\home\\short.wav", {"refused C:\\home\\short.wav"}, "C:\\home\\short.wav"},
+      {"text file", "C:\\home\\notes.txt", {"refused C:\\home\\notes.txt M_NO_FILE_DROP"}, "C:\\home\\notes.txt"},
+      {"refused by the intake", "C:\\home\\short.wav", {"intake refused C:\\home\\short.wav"},
+       "C:\\home\\short.wav"},
+      // A host name with a "\\" has no Windows path and comes as the host path.
+      {"unnamable host file", "/home/me/a\\b.wav", {"refused /home/me/a\\b.wav M_IMPORT_BAD_NAME"},
+       "/home/me/a\\b.wav"},
       {"200 bytes", "C:\\home\\exact.wav", {"insert C:\\home\\exact.wav", clip + "C:\\home\\exact.wav"},
        "C:\\home\\exact.wav"},
       {"blank name", "   ", {}, "   "},
@@ -101,9 +110,10 @@ TEST_F(DroppedItems, EachKindOfItem) {
        {"download http://host/loops/beat.wav -> " + ww + "beat.wav", "insert " + ww + "beat.wav",
         clip + ww + "beat.wav"},
        ww + "beat.wav"},
-      {"secured address is a path", "https://host/a.wav", {"refused https://host/a.wav"}, "https://host/a.wav"},
+      {"secured address is a path", "https://host/a.wav", {"intake refused https://host/a.wav"},
+       "https://host/a.wav"},
       {"failed download", "http://host/missing.wav",
-       {"download http://host/missing.wav -> " + ww + "missing.wav", "refused " + ww + "missing.wav"},
+       {"download http://host/missing.wav -> " + ww + "missing.wav", "intake refused " + ww + "missing.wav"},
        ww + "missing.wav"},
       {"MP3 file", "C:\\home\\song.mp3",
        {"decode C:\\home\\song.mp3 -> " + ww + "song.wav", "insert " + ww + "song.wav", clip + ww + "song.wav"},

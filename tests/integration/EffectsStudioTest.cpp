@@ -11,6 +11,8 @@
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCTimeAndTune.h"
 #include "skin/elements/TimeAndTuneForm.h"
+#include "support/TempDir.h"
+#include "support/WaveFiles.h"
 #include "ui/qb_Message.h"
 
 using namespace programtest;
@@ -158,6 +160,29 @@ TEST_F(EffectsStudioTest, ImportDialogsBringSamplesIntoThePoolAndTheStudio) {
   ASSERT_TRUE(plat::audioengine::readWave("C:\\two.wav", tone));
   EXPECT_FALSE(studio().nullFlag);
   EXPECT_EQ(control().UserFunction("GetLengthSamples"), tone.frames()) << "the studio holds the imported sample";
+}
+
+// A file from anywhere on the computer, dropped on the studio's editor in a
+// form of its own (24-bit at 48 kHz), opens there as any pool sample does.
+TEST_F(EffectsStudioTest, AFileFromOutsideDroppedOnTheEditorShowsItsWaveform) {
+  const testsupport::TempDir outside;
+  const std::filesystem::path file = outside.path() / "Takes" / "Vocal Take 7.wav";
+  ASSERT_TRUE(testsupport::wave::writeSine(file, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 48000, 96000));
+  started(false);
+  clickOn("MA_FXSTUDIO");
+  ASSERT_EQ(main->organizer().actualScene(), "FXBOX");
+  const int64_t skinSample = control().UserFunction("GetLengthSamples");
+  script("drop " + pointText(centreOf("FX_WAVEEDITOR")) + " " + file.string() + "\nwait 100\n");
+  ASSERT_TRUE(runFor(400));
+  auto* message = main->features().find<qb_Message>();
+  ASSERT_FALSE(message != nullptr && message->messageInUse) << textShown("DB_LABEL2");
+  const int64_t frames = control().UserFunction("GetLengthSamples");
+  EXPECT_NE(frames, skinSample);
+  EXPECT_NEAR(double(frames), 88200.0, 16.0) << "two seconds, at 44.1 kHz";
+  EXPECT_GT(wavePixels(), 500);
+  EXPECT_FALSE(studio().nullFlag);
+  EXPECT_EQ(main->state().DisplayTexts[2].NameText, "Vocal Take 7.wav");
+  plat::gui::ws().saveScreenshot((testsupport::binaryDir() / "effects-studio-outside-drop.png").string());
 }
 
 TEST_F(EffectsStudioTest, PlayWithNothingLoadedCallsNoEngineAndGoesBackToPassive) {

@@ -1,8 +1,15 @@
 // Files dropped on the running program from outside: a wave file dropped on
-// the track window becomes a clip at that bar and track, and a file of
-// another kind is refused with a notice.
+// the track window becomes a clip at the bar and track under the pointer,
+// from anywhere on the computer (drive Z), in any common WAV form, and plays
+// there and from a mix saved with it; a file that cannot be taken is named
+// with the reason.
+#include <fstream>
+#include <optional>
+
 #include "ProgramFixture.h"
+#include "features/samplepool/qb_SamplePool.h"
 #include "platform/audioengine/EngineState.h"
+#include "support/WaveFiles.h"
 #include "ui/qb_DragDrop.h"
 #include "ui/qb_Message.h"
 
@@ -11,6 +18,9 @@ using namespace programtest;
 namespace {
 
 namespace ae = plat::audioengine;
+namespace wave = testsupport::wave;
+
+constexpr int64_t kBarFrames = 75600;  // one bar at the demo tempo, 140 BPM
 
 class OutsideDrop : public ProgramTest {
  protected:
@@ -21,6 +31,11 @@ class OutsideDrop : public ProgramTest {
     ElementControl* e = skin().element(index);
     SceneWindow* scene = skin().sceneWindow(skin().GetSceneIndex("MAIN"));
     return plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(scene->hWnd()), {e->BLeft + x, e->BTop + y});
+  }
+  // The middle of a track's row, a few pixels into a bar (both from 0).
+  plat::Point atBar(int bar, int track) {
+    return inTrackWindow(bar * ae::detail::kBarWidth + 5,
+                         ae::detail::kRulerHeight + track * ae::detail::kTrackHeight + ae::detail::kTrackHeight / 2);
   }
   void drop(plat::Point at, const std::filesystem::path& host) {
     script("drop " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + host.string() + "\n");
@@ -37,6 +52,33 @@ class OutsideDrop : public ProgramTest {
     auto* message = main->features().find<qb_Message>();
     return message != nullptr && message->messageInUse;
   }
+  std::string notice() { return textShown("DB_LABEL2"); }
+  void dismissNotice() {
+    script("key down RETURN\nkey up RETURN\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  SampleCatalogue& catalogue() { return main->features().find<qb_SamplePool>()->samples.catalogue; }
+  const SampleRecord* newest() { return catalogue().record(catalogue().count()); }
+  void clickOn(const std::string& element) {
+    script("click " + pointText(centreOf(element)) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300)) << element;
+  }
+  void restart() {
+    main->PrepareExit();
+    main.reset();
+    started(false);
+    ASSERT_TRUE(runFor(300));
+  }
+  // Where the sound of what was played first sets in, in frames from the
+  // file's start: the engine writes silence until something plays.
+  static int64_t firstSoundFrame(const wave::Samples& played) {
+    for (std::size_t i = 0; i < played.values.size(); ++i)
+      if (played.values[i] != 0.0f) return int64_t(i) / played.channels;
+    return -1;
+  }
+
+  // Files on the computer outside the installation root.
+  testsupport::TempDir outside;
 };
 
 TEST_F(OutsideDrop, AWaveFileOnTheTrackWindowBecomesAClipAtThatBarAndTrack) {
@@ -44,16 +86,10 @@ TEST_F(OutsideDrop, AWaveFileOnTheTrackWindowBecomesAClipAtThatBarAndTrack) {
   ASSERT_TRUE(runFor(300));
   const std::size_t before = clips().size();
   ae::clearRecordedCalls();
-  // The drag picture's top left corner marks the clip's start: a point on the
-  // first beat of bar 4 (beat 12) of the second track, with the grab point (a
-  // file icon's centre) added.
-  const qb_DragDrop& drag = main->dragWindow();
-  const int grab = 16;
-  const plat::Point at = inTrackWindow(3 * ae::detail::kBarWidth + 5 + grab,
-                                       ae::detail::kRulerHeight + ae::detail::kTrackHeight + 20 + grab);
-  drop(at, root.path() / "c/Quelbo/Morvel4/Program/TonA.Wav");
-  EXPECT_EQ(drag.xSample, grab);
-  EXPECT_EQ(drag.ySample, grab);
+  // A file has no clip picture: the clip starts in the bar and row under the
+  // pointer (the first beat of bar 4, the second track), not where the
+  // corner of the file icon around the pointer lies.
+  drop(atBar(3, 1), root.path() / "c/Quelbo/Morvel4/Program/TonA.Wav");
 
   const std::vector<std::string> calls = engineCalls("ArrangerCreateNewClipAt");
   ASSERT_EQ(calls.size(), 1u) << "no clip was asked for";
@@ -63,7 +99,7 @@ TEST_F(OutsideDrop, AWaveFileOnTheTrackWindowBecomesAClipAtThatBarAndTrack) {
   EXPECT_EQ(after.back().track, 1);
   EXPECT_EQ(after.back().pos, 12.0);
   EXPECT_EQ(after.back().sound.file, "C:\\Quelbo\\Morvel4\\Program\\TonA.Wav");
-  EXPECT_FALSE(drag.isDrag) << "the drag window closes with the drop";
+  EXPECT_FALSE(main->dragWindow().isDrag) << "the drag window closes with the drop";
   EXPECT_FALSE(noticeShown());
 
   // On screen: the new clip is drawn where it was dropped.
@@ -71,6 +107,194 @@ TEST_F(OutsideDrop, AWaveFileOnTheTrackWindowBecomesAClipAtThatBarAndTrack) {
   script("screenshot " + shot.string() + "\n");
   ASSERT_TRUE(runFor(100));
   EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+// A file anywhere on the computer is reached through drive Z: dropped, it
+// plays at its bar; saved with a mix, it is found again after a restart.
+TEST_F(OutsideDrop, AFileFromAnywhereOnTheComputerPlaysAtItsBarAndComesBackWithItsMix) {
+  const std::filesystem::path file = outside.path() / "My Sounds" / "Tône und Klang, ein recht langer Name.wav";
+  ASSERT_TRUE(wave::writeSine(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, int(kBarFrames)));
+  std::filesystem::create_directories(root.path() / "c/Quelbo/Mix");
+  std::optional<AudioOutSetting> audio(root.path() / "played.wav");
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  ASSERT_TRUE(clips().empty()) << "no start song here";
+  drop(atBar(1, 0), file);
+  ASSERT_FALSE(noticeShown()) << notice();
+  const std::string onZ = plat::files::toWindows(file);
+  ASSERT_EQ(onZ.substr(0, 3), "Z:\\");
+  ASSERT_EQ(clips().size(), 1u);
+  EXPECT_EQ(clips()[0].sound.file, onZ);
+  EXPECT_EQ(clips()[0].pos, 4.0);
+  EXPECT_EQ(clips()[0].track, 0);
+  ASSERT_NE(newest(), nullptr);
+  EXPECT_EQ(newest()->file, onZ) << "the sample is the file itself, not a copy";
+  EXPECT_EQ(newest()->length, 4);
+
+  // Played from the start, the sound sets in one bar after Play.
+  const auto playedFrom = [&](const std::filesystem::path& played) {
+    const int64_t atPlay = wave::read(played).frames();
+    clickOn("MA_PLAY");
+    EXPECT_TRUE(runFor(3800));  // two bars and a little
+    clickOn("MA_PLAY");
+    const int64_t first = firstSoundFrame(wave::read(played));
+    EXPECT_GT(first, 0) << "nothing was heard";
+    return first - atPlay;
+  };
+  EXPECT_NEAR(double(playedFrom(root.path() / "played.wav")), double(kBarFrames), 4410.0);
+
+  menuEntry(2);  // "Save mix..."
+  typeName("outside");
+  ASSERT_TRUE(std::filesystem::exists(root.path() / "c/Quelbo/Mix/outside.mix"));
+
+  audio.reset();
+  audio.emplace(root.path() / "played again.wav");
+  restart();
+  menuEntry(1);  // "Load mix..."
+  typeName("outside.mix");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_FALSE(noticeShown()) << "a sound of the mix was not found: " << notice();
+  ASSERT_EQ(clips().size(), 1u);
+  EXPECT_EQ(clips()[0].sound.file, onZ);
+  EXPECT_NEAR(double(playedFrom(root.path() / "played again.wav")), double(kBarFrames), 4410.0);
+}
+
+// Every common form of WAV is taken, brought to 16-bit 44.1 kHz where it is
+// not, with its right length; what cannot be taken is named with the reason.
+TEST_F(OutsideDrop, EveryFormOfWaveIsTakenWithItsLengthOrRefusedWithItsReason) {
+  const std::filesystem::path dir = outside.path() / "variants";
+  std::filesystem::create_directories(dir);
+  const auto written = [&](const std::string& name, int format, int channels, int rate, int64_t frames44) {
+    EXPECT_TRUE(wave::writeSine(dir / name, format, channels, rate, int(frames44 * rate / 44100))) << name;
+    return dir / name;
+  };
+  const auto built = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return dir / name;
+  };
+  const std::string bar = wave::chunk("data", wave::sine16(int(kBarFrames), 2));
+  const std::string list = wave::chunk("LIST", "INFOINAM" + wave::le32(6) + "A tune");
+  constexpr int kWav = SF_FORMAT_WAV, kWavEx = SF_FORMAT_WAVEX;
+  const char* kNoSound = "This file holds no sound that can be added:";
+  const char* kTooShort = "This sound file is too short to be added:";
+  struct Case {
+    const char* what;
+    std::filesystem::path file;
+    float length;         // quarter bars; 0 when refused
+    int64_t frames;       // at 44.1 kHz, accepted ones
+    std::string refusal;  // the notice's first line, refused ones
+  };
+  const Case cases[] = {
+      {"8-bit mono 22.05 kHz", written("u8 mono 22k.wav", kWav | SF_FORMAT_PCM_U8, 1, 22050, kBarFrames), 4,
+       kBarFrames, ""},
+      {"24-bit stereo 48 kHz", written("24 bit 48k.wav", kWav | SF_FORMAT_PCM_24, 2, 48000, 2 * kBarFrames), 8,
+       2 * kBarFrames, ""},
+      {"32-bit float stereo 96 kHz", written("float 96k.wav", kWav | SF_FORMAT_FLOAT, 2, 96000, kBarFrames), 4,
+       kBarFrames, ""},
+      {"32-bit integer mono 44.1 kHz", written("int32.wav", kWav | SF_FORMAT_PCM_32, 1, 44100, kBarFrames), 4,
+       kBarFrames, ""},
+      {"16-bit mono 44.1 kHz", written("mono.wav", kWav | SF_FORMAT_PCM_16, 1, 44100, 3 * kBarFrames), 12,
+       3 * kBarFrames, ""},
+      {"extensible header, 16-bit stereo", written("extensible.wav", kWavEx | SF_FORMAT_PCM_16, 2, 44100, kBarFrames),
+       4, kBarFrames, ""},
+      {"LIST before the format, cue and smpl after the data",
+       built("chunks around.wav", wave::riff(list + wave::fmt(1, 2, 44100, 16) + bar +
+                                             wave::chunk("cue ", wave::le32(0)) +
+                                             wave::chunk("smpl", std::string(36, '\0')))),
+       4, kBarFrames, ""},
+      {"bext between the format and the data",
+       built("bext.wav", wave::riff(wave::fmt(1, 2, 44100, 16) + wave::chunk("bext", std::string(602, ' ')) + bar)), 4,
+       kBarFrames, ""},
+      {"a text named .wav", built("words.wav", "no sound in here at all"), 0, 0, kNoSound},
+      {"an empty file", built("empty.wav", ""), 0, 0, kNoSound},
+      {"a header without data", built("no data.wav", wave::riff(wave::fmt(1, 2, 44100, 16))), 0, 0, kNoSound},
+      {"a coding no reader knows",
+       built("coded.wav", wave::riff(wave::fmt(0x2222, 2, 44100, 16) + wave::chunk("data", std::string(9000, 'x')))),
+       0, 0, kNoSound},
+      {"500 frames", written("short.wav", kWav | SF_FORMAT_PCM_16, 2, 44100, 500), 0, 0, kTooShort},
+      {"a name holding a backslash", written("back\\slash.wav", kWav | SF_FORMAT_PCM_16, 2, 44100, kBarFrames), 0,
+       0, "This file's name holds a \"\\\": it cannot be added:"},
+      {"another kind of sound file", written("tune.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, kBarFrames), 0,
+       0, "Only WAV and MP3 sound files can be dropped here."},
+  };
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t records = catalogue().count();
+    const std::size_t placed = clips().size();
+    drop(atBar(0, 0), c.file);
+    if (!c.refusal.empty()) {
+      ASSERT_TRUE(noticeShown()) << "refused without a word";
+      EXPECT_EQ(notice(), c.refusal + "\r\n" + plat::files::droppedFile(c.file.string()));
+      dismissNotice();
+      EXPECT_FALSE(noticeShown());
+      EXPECT_EQ(catalogue().count(), records);
+      EXPECT_EQ(clips().size(), placed);
+      continue;
+    }
+    ASSERT_FALSE(noticeShown()) << notice();
+    ASSERT_EQ(catalogue().count(), records + 1);
+    EXPECT_EQ(newest()->length, c.length);
+    ASSERT_EQ(clips().size(), placed + 1);
+    EXPECT_EQ(clips().back().length, c.length) << "the clip on the arranger";
+    // The sample's file as the engine reads it: the program's rate, the whole length, sound in it.
+    const wave::Samples s = wave::read(plat::files::toHost(newest()->file));
+    EXPECT_EQ(s.rate, 44100);
+    EXPECT_NEAR(double(s.frames()), double(c.frames), 16.0);
+    EXPECT_GT(s.peak(), 0.2f);
+  }
+}
+
+// Both menus' "Import samples..." take a path typed as the host writes it
+// or on drive Z, by the drops' rule: a 48 kHz WAV is converted, not refused.
+// Several files refused by one import are each named, one after the other.
+TEST_F(OutsideDrop, ImportSamplesTakesFilesFromOutsideFromBothMenusAndNamesEachRefusal) {
+  const std::filesystem::path dir = outside.path() / "Import me";
+  ASSERT_TRUE(wave::writeSine(dir / "Loop 48k.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, 82286));
+  ASSERT_TRUE(wave::writeSine(dir / "Hit.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, int(kBarFrames)));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+
+  menuEntry(5);  // the track window's "Import samples..."
+  typeName((dir / "Loop 48k.wav").string());
+  ASSERT_FALSE(noticeShown()) << notice();
+  ASSERT_NE(catalogue().find("Loop 48k.wav"), 0);
+  EXPECT_EQ(newest()->file, "C:\\Quelbo\\WEBWAVES\\Loop 48k.wav");
+  EXPECT_EQ(newest()->length, 4);
+
+  // The File menu (one row of 21 pixels an entry) and its dialog wait for
+  // the input in loops of their own: the whole input goes in one script.
+  const plat::Point menu = centreOf("MA_CONTEXT");
+  script("click " + pointText(menu) + "\nwait 200\nclick " + pointText({menu.x - 20, menu.y + 29 + 4 * 21 + 10}) +
+         "\nwait 300\ntype " + plat::files::toWindows(dir / "Hit.wav") + "\nkey down RETURN\nkey up RETURN\nwait 300\n");
+  ASSERT_TRUE(runFor(1200));
+  ASSERT_FALSE(noticeShown()) << notice();
+  ASSERT_NE(catalogue().find("Hit.wav"), 0);
+  EXPECT_EQ(newest()->file, plat::files::toWindows(dir / "Hit.wav"));
+
+  // "Import all" of a folder with a file too short and one that is no sound.
+  const std::filesystem::path mixed = outside.path() / "Mixed";
+  ASSERT_TRUE(wave::writeSine(mixed / "a short one.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 300));
+  std::ofstream(mixed / "b words.wav") << "no sound";
+  ASSERT_TRUE(wave::writeSine(mixed / "c fine.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 22050, int(kBarFrames / 2)));
+  menuEntry(5);
+  typeName(plat::files::toWindows(mixed));
+  const plat::gui::Hwnd box = dialog("MA_UNIDLG_SAMPLEIMPORT", "Import samples");
+  ASSERT_NE(box, 0u);
+  // The dialog's own buttons lie in the panel under the list, from its left edge.
+  const plat::Rect r = plat::gui::ws().windowRect(box);
+  script("click " + pointText({r.left + 100 + 250 + 45, r.top + 290 + 10 + 11}) +
+         "\nwait 100\nkey down RETURN\nkey up RETURN\nwait 300\n");
+  ASSERT_TRUE(runFor(800));
+  ASSERT_TRUE(noticeShown());
+  EXPECT_EQ(notice(), "This sound file is too short to be added:\r\n" + plat::files::toWindows(mixed / "a short one.wav"));
+  dismissNotice();
+  ASSERT_TRUE(noticeShown()) << "the second refusal is lost";
+  EXPECT_EQ(notice(), "This file holds no sound that can be added:\r\n" + plat::files::toWindows(mixed / "b words.wav"));
+  dismissNotice();
+  EXPECT_FALSE(noticeShown());
+  EXPECT_NE(catalogue().find("c fine.wav"), 0) << "the good one of them is taken";
 }
 
 TEST_F(OutsideDrop, ATextFileIsRefusedWithANoticeAndChangesNothing) {

@@ -11,6 +11,7 @@
 
 #include "ProgramFixture.h"
 #include "support/TempDir.h"
+#include "support/WaveFiles.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/media/Mci.h"
 
@@ -63,30 +64,43 @@ TEST_F(SamplePoolTest, TheDemoLibrarysCatalogueIsReadAtStart) {
 }
 
 // A WAV dropped from outside on the open pool goes into the own group,
-// outlives a restart, and a rename and a delete outlive the next ones.
+// outlives a restart, and a rename and a delete outlive the next ones. One
+// from outside the installation is kept by its path on drive Z, which still
+// finds it at the next start.
 TEST_F(SamplePoolTest, AWaveDroppedOnThePoolIsImportedAndKeptAcrossRestarts) {
   writeWave("c/Import/Snap.wav", 44100, SF_FORMAT_PCM_16);
+  const testsupport::TempDir outside;
+  const std::filesystem::path clap = outside.path() / "Clap.wav";
+  ASSERT_TRUE(testsupport::wave::writeSine(clap, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 75600));
   started(false);
   ASSERT_TRUE(runFor(300));
   const plat::Point button = centreOf("MA_SAMPLEPOOL");
   script("click " + std::to_string(button.x) + " " + std::to_string(button.y) + "\nwait 200\n");
   ASSERT_TRUE(runFor(400));
   const plat::Point pool = centreOf("SP_BACKGROUND");
-  script("drop " + std::to_string(pool.x) + " " + std::to_string(pool.y) + " " +
-         (root.path() / "c/Import/Snap.wav").string() + "\n");
-  ASSERT_TRUE(runFor(400));
+  for (const std::filesystem::path& file : {root.path() / "c/Import/Snap.wav", clap}) {
+    script("drop " + std::to_string(pool.x) + " " + std::to_string(pool.y) + " " + file.string() + "\n");
+    ASSERT_TRUE(runFor(400));
+  }
   const SampleCatalogue* cat = &samples().catalogue;
-  ASSERT_EQ(cat->count(), 23);
+  ASSERT_EQ(cat->count(), 24);
   const int32_t item = cat->find("Snap.wav");
   ASSERT_NE(item, 0);
   EXPECT_EQ(cat->record(item)->group, 12);
   EXPECT_EQ(cat->record(item)->file, "C:\\Import\\Snap.wav");
   EXPECT_NE(catalogueText().find("\"Snap.wav\""), std::string::npos) << "written at once";
+  const std::string clapOnZ = plat::files::toWindows(clap);
+  ASSERT_EQ(clapOnZ.substr(0, 3), "Z:\\");
+  ASSERT_NE(cat->find("Clap.wav"), 0);
+  EXPECT_EQ(cat->record(cat->find("Clap.wav"))->file, clapOnZ);
 
   restart();
   cat = &samples().catalogue;
   ASSERT_NE(cat->find("Snap.wav"), 0) << "read back after the restart";
   EXPECT_EQ(cat->record(cat->find("Snap.wav"))->group, 12);
+  ASSERT_NE(cat->find("Clap.wav"), 0) << "its file found again at the start";
+  EXPECT_EQ(cat->record(cat->find("Clap.wav"))->file, clapOnZ);
+  samples().DeleteSample("Clap.wav", true);
 
   samples().RenameSample("Snap.wav", "Finger Snap");
   restart();

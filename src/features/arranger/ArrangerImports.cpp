@@ -19,40 +19,15 @@
 
 namespace text = plat::text;
 
-namespace {
-
-bool isMp3(const std::string& path) {
-  return path.size() >= 4 && text::equalsNoCase(path.substr(path.size() - 4), ".mp3");
-}
-
-}  // namespace
-
-void qb_Arranger::DecodeMp3ToWebwaves(std::string& path) {
-  if (auto* pool = app_.features.find<qb_SamplePool>()) guarded([&] { pool->samples.ImportToWebWaves(path); });
-}
-
-// At least 200 bytes, and a 44.1 kHz PCM wave; an MP3 file is decoded first.
+// The pool's one door for sound files from elsewhere: an MP3 decoded, any
+// other WAV form converted; a file it refuses has been named with the reason.
 bool qb_Arranger::acceptedSample(std::string& path) {
-  if (isMp3(path)) DecodeMp3ToWebwaves(path);
-  bool accepted = false;
-  guarded([&] {
-    accepted = plat::files::fileLength(path) >= 200 && foundation().toolBox.WavCheck(path);
-  });
-  return accepted;
-}
-
-void qb_Arranger::ShowNoWavMessage() {
-  normalCursor();
-  auto* message = app_.features.find<qb_Message>();
-  if (message == nullptr) return;
-  message->answerTo = -1;
-  SkinEngineFacade& f = facade();
-  guarded([&] {
-    message->ShowMessage(f.GetKonstante("M_TITLE"),
-                         f.GetKonstante("M_NOWAV1") + "\r\n" + f.GetKonstante("M_NOWAV2") + "\r\n" +
-                             f.GetKonstante("M_NOWAV3"),
-                         f.GetKonstante("M_OK"), "", "", "", false);
-  });
+  auto* pool = app_.features.find<qb_SamplePool>();
+  if (pool == nullptr) return false;
+  std::string wave;
+  guarded([&] { wave = pool->samples.IntakeSoundFile(path); });
+  path = wave;
+  return !path.empty();
 }
 
 void qb_Arranger::ImportSamplesFromDialog() {
@@ -60,28 +35,22 @@ void qb_Arranger::ImportSamplesFromDialog() {
   int32_t n = 0;
   guarded([&] { n = text::toInt32(text::val(dialogAnswer(UNIDLG_SAMPLEIMPORT_I, "GETFILENAMECOUNT"))); });
   if (n <= 0) return;
-  bool rejected = false;
-  // Only the last file re-sorts, refreshes and writes the catalogue.
+  // Only the last file re-sorts, refreshes and writes the catalogue. Each
+  // file refused is named with its reason, one notice after the other.
   for (int32_t i = 0; i + 1 < n; ++i) {
     std::string path = dialogAnswer(UNIDLG_SAMPLEIMPORT_I, "GetFileName", std::to_string(i));
     if (acceptedSample(path) && pool != nullptr) guarded([&] { pool->samples.InsertNewSample(path, false, "", 0); });
-    else rejected = true;
   }
   std::string path = dialogAnswer(UNIDLG_SAMPLEIMPORT_I, "GetFileName", std::to_string(n - 1));
   app_.state.LastImportFolder = foundation().toolBox2.FindPath(path);
   if (acceptedSample(path) && pool != nullptr) guarded([&] { pool->samples.InsertNewSample(path, true, "", 0); });
-  else rejected = true;
-  if (rejected) ShowNoWavMessage();
 }
 
 void qb_Arranger::ImportSampleToFXStudio() {
   std::string path = dialogAnswer(UNIDLG_SAMPLEIMPORT_FX_I, "GetFileName", "0");
   app_.state.LastImportFolder = foundation().toolBox2.FindPath(path);
   if (path.empty()) return;
-  if (!acceptedSample(path)) {
-    ShowNoWavMessage();
-    return;
-  }
+  if (!acceptedSample(path)) return;
   int32_t item = 0;
   if (auto* pool = app_.features.find<qb_SamplePool>())
     guarded([&] { item = pool->samples.InsertNewSample(path, true, "", 0); });

@@ -171,8 +171,6 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   void SaveNoiseSetFromDialog();
   void LoadNoiseSetFromDialog();
   bool acceptedSample(std::string& path);
-  void DecodeMp3ToWebwaves(std::string& path);
-  void ShowNoWavMessage();
   std::string prelistenFile;
   std::string mixToOpen_;  // asked about, opened when the answer is yes
 

@@ -85,11 +85,12 @@ void qB_VoiceGenerator::SaveSpeachToFile(const std::string& path) {
 
 void qB_VoiceGenerator::LoadSpeachFromFile(const std::string& path, bool apply) {
   if (apply) {
-    showDisplayName(path);  // 1
-    std::string bytes;      // 2
+    std::string bytes;  // 2
     const bool read = plat::files::fileExists(path) && plat::files::readAll(path, bytes);
-    // A file that cannot be read, or is cut short, leaves the scene as it was.
+    // A file that cannot be read, or is cut short, leaves the scene as it
+    // was, its name too: the name shows only with the text it names.
     if (const std::optional<SpeechSettings> s = read ? readSpeechTextFile(bytes) : std::nullopt) {
+      showDisplayName(path);                                 // 1
       SetScrollerToValue("ROBOT_SPEED_SCROLLER", s->speed);  // 3
       SetScrollerToValue("ROBOT_TUNE_SCROLLER", s->tune);
       SetScrollerToValue("ROBOT_VOLUME_SCROLLER", s->volume);

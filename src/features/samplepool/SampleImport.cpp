@@ -1,5 +1,6 @@
 #include "features/samplepool/SampleImport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "control/AppContext.h"
@@ -35,6 +36,8 @@ std::string_view refusalMessageKey(Refusal refusal) {
   switch (refusal) {
     case Refusal::Held:
       return "M_IMPORT_FILE_IN_USE";
+    case Refusal::Unreadable:
+      return "M_IMPORT_FILE_UNREADABLE";
     case Refusal::TooShort:
       return "M_IMPORT_FILE_TOO_SHORT";
     case Refusal::NotSound:
@@ -44,8 +47,10 @@ std::string_view refusalMessageKey(Refusal refusal) {
   }
 }
 
-Measured measureWave(const std::string& path) {
-  sf::WaveHeader h;
+namespace {
+
+// The header, read again a few times while another program holds the file.
+Refusal readPatiently(const std::string& path, sf::WaveHeader& h) {
   sf::Access access = sf::readWaveHeader(path, h);
   for (int32_t attempt = 1; attempt < kHeldFileAttempts && access == sf::Access::Locked; ++attempt) {
     plat::clock::sleep(kHeldFilePause);
@@ -53,13 +58,34 @@ Measured measureWave(const std::string& path) {
   }
   switch (access) {
     case sf::Access::Missing:
-      return {Refusal::Missing};
+      return Refusal::Missing;
     case sf::Access::Locked:
+      return Refusal::Held;
     case sf::Access::Unreadable:
-      return {Refusal::Held};
+      return Refusal::Unreadable;
     case sf::Access::Read:
       break;
   }
+  return Refusal::None;
+}
+
+}  // namespace
+
+Refusal refusalBeforeConversion(const std::string& path) {
+  sf::WaveHeader h;
+  if (const Refusal r = readPatiently(path, h); r != Refusal::None) return r;
+  // A file of another layout (or another kind libsndfile reads) is judged by its conversion.
+  if (!h.riff || !h.hasFormat || !h.hasData || h.blockAlign <= 0 || h.rate <= 0 || h.channels <= 0)
+    return Refusal::None;
+  const int64_t channels = std::min<int32_t>(h.channels, 2);
+  const double frames = static_cast<double>(h.frames()) * sf::kProgramRate / h.rate;
+  return frames * static_cast<double>(2 * channels) < static_cast<double>(kMinDataBytes) ? Refusal::TooShort
+                                                                                          : Refusal::None;
+}
+
+Measured measureWave(const std::string& path) {
+  sf::WaveHeader h;
+  if (const Refusal r = readPatiently(path, h); r != Refusal::None) return {r};
   if (!h.riff || !h.hasFormat || !h.hasData || h.blockAlign <= 0) return {Refusal::NotSound};
   if (h.dataBytes < kMinDataBytes) return {Refusal::TooShort};
   return {Refusal::None, lengthOfFrames(framesOf(h.dataBytes, h.blockAlign))};
@@ -73,12 +99,14 @@ std::vector<std::string> cutDroppedPaths(std::string_view t) {
   for (std::size_t i = 0; i < drives.size(); ++i) {
     const std::size_t from = drives[i] - 1;
     const std::size_t to = i + 1 < drives.size() ? drives[i + 1] - 1 : t.size();
-    const std::string piece(t.substr(from, to - from));
+    // Blanks and line breaks around a path (a list pasted or chosen) are no part of it.
+    std::string piece = text::trim(t.substr(from, to - from));
+    while (!piece.empty() && (piece.back() == '\r' || piece.back() == '\n')) piece.pop_back();
+    piece = text::trim(piece);
     bool seen = false;
-    for (const std::string& earlier : out) seen = seen || text::equalsNoCase(text::trim(earlier), text::trim(piece));
+    for (const std::string& earlier : out) seen = seen || text::equalsNoCase(earlier, piece);
     if (!seen) out.push_back(piece);
   }
-  for (std::string& p : out) p = text::trim(p);
   return out;
 }
 
@@ -168,18 +196,9 @@ std::string allSamples::webWavesTarget(const std::string& waveName) {
   const MCToolBox2& tb = app_.services->foundation.toolBox2;
   const std::string folder = tb.NormalizePath(tb.AddPaths(app_.state.ProgramFolder, "..\\..\\WEBWAVES"));
   if (!tb.CheckDir(folder)) files::createFolder(folder);
-  return folder + waveName;
+  // Two files of one name from different folders: an earlier sample's file is never replaced.
+  return files::freeFileName(folder, waveName);
 }
-
-namespace {
-
-// A WAV file the program cannot take as it is (another rate, depth or format chunk).
-bool needsConversion(const std::string& path) {
-  sf::WaveHeader h;
-  return sf::readWaveHeader(path, h) == sf::Access::Read && h.riff && !sf::isProgramForm(h);
-}
-
-}  // namespace
 
 void allSamples::ImportToWebWaves(std::string& path) {
   // 1 to 3.
@@ -189,27 +208,48 @@ void allSamples::ImportToWebWaves(std::string& path) {
   // 4, 5. The decoder writes at the MP3's own rate: anything but 44.1 kHz is brought to it.
   guarded([&] { app_.services->mp3Decode().StartFile(path, target, true); });
   guarded([] { plat::gui::ws().processPendingMessagesOnce(); });
-  if (needsConversion(target)) sf::convertToProgramForm(target, target);
+  if (files::fileExists(target)) sf::toProgramFormInPlace(target);
   path = target;
+}
+
+std::string allSamples::IntakeSoundFile(const std::string& path) {
+  const auto refuse = [&](Refusal why) {
+    if (why == Refusal::Missing) {
+      if (app_.services != nullptr) guarded([&] { app_.services->foundation.toolBox.NoFileFound(path); });
+    } else {
+      reportRefusal(why, path);
+    }
+    return std::string();
+  };
+  if (!files::fileExists(path)) return refuse(Refusal::Missing);
+  if (text::endsWithNoCase(path, ".mp3")) {
+    std::string wave = path;
+    ImportToWebWaves(wave);
+    return files::fileExists(wave) ? wave : refuse(Refusal::NotSound);
+  }
+  if (!text::endsWithNoCase(path, ".wav")) return refuse(Refusal::NotSound);
+  if (const Refusal early = refusalBeforeConversion(path); early != Refusal::None) return refuse(early);
+  sf::WaveHeader h;
+  if (sf::readWaveHeader(path, h) == sf::Access::Read && sf::isProgramForm(h)) return path;
+  // Any other WAV is brought to 16-bit 44.1 kHz first, beside the decoded MP3s.
+  const std::string target = webWavesTarget(files::fileName(path));
+  if (target.empty() || !sf::convertToProgramForm(path, target)) return refuse(Refusal::NotSound);
+  // What the conversion gave is judged as the file it came from: no copy of a refused file stays.
+  sf::WaveHeader converted;
+  const bool read = sf::readWaveHeader(target, converted) == sf::Access::Read;
+  const Refusal after = !read || converted.frames() == 0 ? Refusal::NotSound : measureWave(target).refusal;
+  if (after == Refusal::None) return target;
+  files::deleteFile(target);
+  return refuse(after);
 }
 
 void allSamples::ImportDroppedFiles(const std::string& paths) {
   // 1 to 4. Every file goes in without a refresh; the pool is refreshed once at
   // the end, so the new samples are shown, sorted and saved like any other.
   bool added = false;
-  for (std::string piece : cutDroppedPaths(paths)) {
-    if (text::endsWithNoCase(piece, ".mp3")) {
-      ImportToWebWaves(piece);
-    } else if (needsConversion(piece)) {
-      // Any other WAV is brought to 16-bit 44.1 kHz first, beside the decoded MP3s.
-      const std::string target = webWavesTarget(files::fileName(piece));
-      if (target.empty() || !sf::convertToProgramForm(piece, target)) {
-        reportRefusal(Refusal::NotSound, piece);
-        continue;
-      }
-      piece = target;
-    }
-    added = InsertNewSample(piece, false, "", 0) != 0 || added;
+  for (const std::string& piece : cutDroppedPaths(paths)) {
+    const std::string wave = IntakeSoundFile(piece);
+    if (!wave.empty()) added = InsertNewSample(wave, false, "", 0) != 0 || added;
   }
   if (added) refreshAfterChange(kOwnGroup);
 }

@@ -26,10 +26,11 @@ int64_t framesOf(int64_t dataBytes, int32_t blockAlign);
 
 enum class Refusal {
   None,
-  Missing,   // no such file: refused without a word, as the callers report missing files themselves
-  Held,      // another program holds it
-  TooShort,  // its data holds kMinDataBytes or fewer
-  NotSound,  // no WAV data in it
+  Missing,     // no such file: refused without a word, as the callers report missing files themselves
+  Held,        // another program holds it
+  Unreadable,  // it cannot be opened (no permission to read it)
+  TooShort,    // its data holds kMinDataBytes or fewer
+  NotSound,    // no WAV data in it
 };
 // The text key of the message that says why a file was refused ("" for none).
 std::string_view refusalMessageKey(Refusal refusal);
@@ -40,6 +41,11 @@ struct Measured {
 };
 // Opens the file (briefly retried while it is held) and measures it.
 Measured measureWave(const std::string& path);
+// Why a sound file brought in from elsewhere (a WAV of any form libsndfile
+// reads) cannot become a sample, judged by the data it would hold once in the
+// program's form, 16-bit at 44.1 kHz; None when it can or when only the
+// conversion can tell.
+Refusal refusalBeforeConversion(const std::string& path);
 
 // The paths in a text that holds one or more full paths with drive letters,
 // each running to the next drive letter; repeated ones (without case) once,

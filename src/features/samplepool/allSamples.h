@@ -59,6 +59,12 @@ class allSamples {
   void ImportDroppedFiles(const std::string& paths);
   // Decodes an MP3 into the WEBWAVES folder; the path becomes the WAV's.
   void ImportToWebWaves(std::string& path);
+  // The one way a sound file from elsewhere (a drop, either import dialog)
+  // comes in: the wave file it enters the pool as. A WAV in the program's
+  // form is taken as it is; an MP3 is decoded and a WAV of any other form
+  // converted into the WEBWAVES folder. "" when it cannot be taken, and a
+  // notice names the file and says why.
+  std::string IntakeSoundFile(const std::string& path);
 
   // ---- renaming, regrouping, deleting, pre-listening (own samples only, but the last)
   void RenameSample(const std::string& oldName, const std::string& newName);

@@ -45,6 +45,49 @@ void label(Painter& p, const Rect& r, const std::string& text) {
   p.popClip();
 }
 
+// The face of names that take two lines in the sample list's rows.
+const Font& tinyFont() {
+  static FontHandle font = fonts().resolve(FontDesc{"DejaVu Sans", 7});
+  return *font;
+}
+
+// A sample's name in the list, on two lines of a smaller face where one line
+// does not hold it (cut after the last space that fits, else after the last
+// character that fits), so that names alike at their start still read apart.
+void twoLineLabel(Painter& p, const Rect& r, const std::string& text) {
+  const Font& f = tinyFont();
+  const int room = r.width() - 6;
+  if (smallFont().width(text) <= room || r.height() < 2 * f.height()) return label(p, r, text);
+  std::size_t cut = 0, space = std::string::npos;
+  for (std::size_t i = 1; i <= text.size(); ++i) {
+    if (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
+    if (f.width(std::string_view(text).substr(0, i)) > room) break;
+    cut = i;
+    if (i < text.size() && text[i] == ' ') space = i;
+  }
+  if (space != std::string::npos && space > 0) cut = space;
+  if (cut == 0) return label(p, r, text);
+  std::size_t rest = cut;
+  while (rest < text.size() && text[rest] == ' ') ++rest;
+  // A rest too long for its line shows its end: names alike at the start
+  // mostly differ there ("... Take 1.wav", "... Take 2.wav").
+  std::string second = text.substr(rest);
+  if (f.width(second) > room) {
+    std::size_t from = text.size();
+    for (std::size_t i = text.size(); i > rest; --i) {
+      if ((static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) continue;  // inside a character
+      if (f.width("\u2026" + text.substr(i - 1)) > room) break;
+      from = i - 1;
+    }
+    second = "\u2026" + text.substr(from);
+  }
+  const int top = r.top + (r.height() - 2 * f.height()) / 2;
+  p.pushClip(r);
+  f.drawLine(p, {r.left + 3, top}, std::string_view(text).substr(0, cut), kText);
+  f.drawLine(p, {r.left + 3, top + f.height()}, second, kText);
+  p.popClip();
+}
+
 // The window a view draws into, with its surface, or nothing without a window system.
 // The surface a view is drawn on now, and the time it was.
 Surface* canvas(View& v) {
@@ -103,6 +146,23 @@ void passToParent(const gui::Message& m) {
   ws.sendMessage(down);
 }
 
+// The pointer rests on another clip (0: none): a tip shown is taken down,
+// and the new one shows after a while (the engine's tick).
+void hoverTip(ArrangerPointer& p, int32_t id, const gui::Message& m, const std::string& text) {
+  // The list's places hold other samples once it shows another category.
+  if (id == p.hoverClip && text == p.tipText) return;
+  if (p.tipShown) raise(state().flags.quickTip, -1);
+  p.hoverClip = id;
+  p.hoverSince = clock::now();
+  p.tipShown = false;
+  p.tipScreen = {m.screenX + 12, m.screenY + 16};
+  p.tipText = text;
+}
+
+// Samples of the list hover under ids of their own, below every clip id.
+constexpr int32_t kArchiveHoverBase = -1;
+constexpr int32_t kArchiveMaxRowClips = 10000;
+
 bool onArranger(gui::Message& m) {
   State& s = state();
   ArrangerPointer& p = s.pointer;
@@ -152,15 +212,7 @@ bool onArranger(gui::Message& m) {
         return true;
       }
       const Clip* c = clipAtPoint(s, client);
-      const int32_t id = c != nullptr ? c->id : 0;
-      if (id != p.hoverClip) {
-        if (p.tipShown) raise(s.flags.quickTip, -1);
-        p.hoverClip = id;
-        p.hoverSince = clock::now();
-        p.tipShown = false;
-        p.tipScreen = {m.screenX + 12, m.screenY + 16};
-        p.tipText = c != nullptr ? c->sound.name : std::string();
-      }
+      hoverTip(p, c != nullptr ? c->id : 0, m, c != nullptr ? c->sound.name : std::string());
       return true;
     }
     case gui::MessageType::MouseUp: {
@@ -234,9 +286,14 @@ bool onArchive(gui::Message& m) {
           std::abs(m.screenX - d.pressScreen.x) + std::abs(m.screenY - d.pressScreen.y) >= 4) {
         d.dragging = true;
         raise(s.flags.dragStart);
-      } else if (!d.pressed && archiveClipAt(s, client, row, index, rect)) {
-        s.archiveSampleName =
-            s.archiveRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)].sound.name;
+      } else if (!d.pressed) {
+        const bool over = archiveClipAt(s, client, row, index, rect);
+        const std::string name =
+            over ? s.archiveRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)].sound.name
+                 : std::string();
+        if (over) s.archiveSampleName = name;
+        // Resting on a sample shows its whole name, as resting on a clip of the arranger does.
+        hoverTip(s.pointer, over ? kArchiveHoverBase - (row * kArchiveMaxRowClips + index) : 0, m, name);
       }
       return true;
     case gui::MessageType::MouseUp:
@@ -375,7 +432,7 @@ void redrawArchive() {
                                     std::max(2, c.bars * kArchiveBeatWidth), kArchiveRowHeight - 4);
       p.fillRect(r, clipColour(c.group));
       if (c.selected) p.frameRect(r, kText, 2);
-      label(p, r, c.sound.name);
+      twoLineLabel(p, r, c.sound.name);
     }
   }
   gui::ws().contentChanged(s.archive.hwnd);

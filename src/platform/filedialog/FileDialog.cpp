@@ -1,6 +1,7 @@
 #include "platform/filedialog/FileDialog.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/editfield/EditField.h"
 #include "platform/files/Files.h"
@@ -72,6 +73,12 @@ TypedName resolveTypedName(std::string_view folder, std::string_view typed, bool
   // Quotes around a name are the user's, not the name's.
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
   if (name.empty()) return out;
+  // A path as the host writes it ("/home/me/a.wav") is taken by its Windows path.
+  if (files::isHostPath(name)) {
+    const std::string windows = files::toWindows(name);
+    if (windows.empty()) return out;
+    name = windows;
+  }
   std::string path = files::isRelative(name) ? std::string(folder) + name : name;
   path = files::normalize(path);
   if (files::folderExists(path)) {
@@ -88,6 +95,17 @@ TypedName resolveTypedName(std::string_view folder, std::string_view typed, bool
 }
 
 // ---------------------------------------------------------------- widget
+
+namespace {
+
+// A drive by its letter, the host's whole file system as the computer, a
+// folder by its name.
+std::string placeLabel(const std::string& path) {
+  if (path.size() > 3) return files::fileName(path.substr(0, path.size() - 1));
+  return !path.empty() && path[0] == files::kHostDrive ? std::string("Computer") : path;
+}
+
+}  // namespace
 
 namespace {
 
@@ -218,6 +236,13 @@ struct FileDialog::Impl {
       const std::string start = initialFolder.empty() ? std::string() : withSlash(files::normalize(initialFolder));
       if (!start.empty() && !text::equalsNoCase(start, "C:\\")) addPlace("Start", start);
       addPlace("C:\\", "C:\\");
+      // The computer's own files: the user's home folder and the whole file system.
+      if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        const std::string folder = files::toWindows(home);
+        if (!folder.empty() && files::folderExists(folder)) addPlace("Home", withSlash(folder));
+      }
+      const std::string host{files::kHostDrive, ':', '\\'};
+      addPlace(host, host);
     }
 
     list = std::make_unique<listbox::ListBox>(ws, hwnd, multi, false);
@@ -473,7 +498,7 @@ struct FileDialog::Impl {
     textAt(folder, Rect::fromSize(folderBox.left + 4, folderBox.top, folderBox.width() - 8, kRow),
            DT_LEFT | DT_VCENTER, kInk);
     button(upRect, "Up");
-    for (const auto& [r, path] : placeRects) button(r, path.size() <= 3 ? path : files::fileName(path.substr(0, path.size() - 1)));
+    for (const auto& [r, path] : placeRects) button(r, placeLabel(path));
     auto sunken = [&](Rect r) { p.frameRect(Rect{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, kFrame); };
     if (list) sunken(list->placement());
     if (nameField) sunken(nameField->placement());

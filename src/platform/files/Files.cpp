@@ -129,7 +129,10 @@ std::string format(const WinPath& p) {
   return out;
 }
 
-fs::path driveFolder(const fs::path& rootFolder, char drive) { return rootFolder / std::string(1, lowerAscii(drive)); }
+fs::path driveFolder(const fs::path& rootFolder, char drive) {
+  if (drive == kHostDrive) return fs::path("/");
+  return rootFolder / std::string(1, lowerAscii(drive));
+}
 
 int64_t folderStamp(const fs::path& dir) {
   struct stat st {};
@@ -379,24 +382,47 @@ fs::path toHostUnder(const fs::path& rootFolder, std::string_view winPath) {
   return hostOf(parseAbsolute(winPath, nullptr), rootFolder);
 }
 
-std::string toWindows(const fs::path& host) {
-  const fs::path relative = canonicalOf(host).lexically_relative(canonicalOf(root()));
-  auto it = relative.begin();
-  if (it == relative.end()) return "";
-  const std::string drive = it->string();
-  if (drive.size() != 1 || !isAsciiLetter(drive[0])) return "";
+namespace {
+
+// The Windows path of `host` below `base` on `drive`; nothing when it does
+// not lie below it or a name in it cannot be written in a Windows path.
+std::optional<std::string> windowsBelow(const fs::path& host, const fs::path& base, char drive) {
+  const fs::path relative = host.lexically_relative(base);
+  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
   WinPath p;
-  p.drive = upperAscii(drive[0]);
-  for (++it; it != relative.end(); ++it) {
-    if (!it->empty()) p.parts.push_back(it->string());
+  p.drive = drive;
+  for (const fs::path& part : relative) {
+    const std::string name = part.string();
+    if (name.empty() || name == ".") continue;
+    if (name.find('\\') != std::string::npos) return std::nullopt;
+    p.parts.push_back(name);
   }
   return format(p);
+}
+
+}  // namespace
+
+std::string toWindows(const fs::path& host) {
+  const fs::path path = canonicalOf(host);
+  const fs::path relative = path.lexically_relative(canonicalOf(root()));
+  if (!relative.empty() && *relative.begin() != "..") {
+    const std::string drive = relative.begin()->string();
+    if (drive.size() == 1 && isAsciiLetter(drive[0]) && upperAscii(drive[0]) != kHostDrive) {
+      if (auto w = windowsBelow(path, canonicalOf(root()) / drive, upperAscii(drive[0]))) return *w;
+      return "";
+    }
+  }
+  // Elsewhere the path as given: a link keeps its own name.
+  std::error_code ec;
+  return windowsBelow(fs::absolute(host, ec).lexically_normal(), fs::path("/"), kHostDrive).value_or("");
 }
 
 std::string droppedFile(std::string_view host) {
   std::string windows = toWindows(fs::path(std::string(host)));
   return windows.empty() ? std::string(host) : windows;
 }
+
+bool isHostPath(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
 std::string fileName(std::string_view winPath) {
   const std::size_t cut = winPath.find_last_of("\\/");
@@ -406,6 +432,16 @@ std::string fileName(std::string_view winPath) {
 std::string folderOf(std::string_view winPath) {
   const std::size_t cut = winPath.find_last_of("\\/");
   return cut == std::string_view::npos ? std::string() : std::string(winPath.substr(0, cut + 1));
+}
+
+std::string freeFileName(std::string_view folder, std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
+  const std::string_view ending = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+  std::string target = std::string(folder) + std::string(name);
+  for (int32_t n = 2; isFile(toHost(target)) || isFolder(toHost(target)); ++n)
+    target = std::string(folder) + std::string(stem) + " (" + std::to_string(n) + ")" + std::string(ending);
+  return target;
 }
 
 bool isRelative(std::string_view winPath) {

@@ -1,7 +1,9 @@
 #pragma once
 // Windows paths on the host. The program speaks Windows paths ("C:\Quelbo\Mix\a.mix",
 // "..\QSB\"); only this layer translates: a drive letter is a folder under the
-// installation root (drive C is <root>/c), "\" becomes "/", "." and ".." are
+// installation root (drive C is <root>/c), except drive Z, which is the host's
+// whole file system (Z:\home\me\a.wav is /home/me/a.wav), so that a file
+// anywhere on the computer has a Windows path; "\" becomes "/", "." and ".." are
 // resolved, and each component is matched without regard to case against what
 // exists. A relative path is taken from the current folder (the program folder
 // by default).
@@ -13,6 +15,9 @@
 #include <vector>
 
 namespace plat::files {
+
+// The drive that stands for the host's whole file system, from its top.
+constexpr char kHostDrive = 'Z';
 
 // The installation root; initialised from QUELBO_ROOT (default: "demo-root"
 // beside the executable).
@@ -41,17 +46,24 @@ std::filesystem::path toHost(std::string_view winPath);
 // path without a drive is on drive C from its top): for the build-time tools
 // that assemble an installation before any program runs in it.
 std::filesystem::path toHostUnder(const std::filesystem::path& root, std::string_view winPath);
-// Windows path of a host path under the root ("" when outside it).
+// Windows path of a host path: on its drive when it lies in a drive's folder
+// of the root, else on drive Z. "" when it cannot have one: a name in it
+// holds "\", which a Windows path would read as a separator.
 std::string toWindows(const std::filesystem::path& host);
 // A file the window system dropped, by its host path, as the program names it:
-// its Windows path under the root; outside the root, the host path unchanged
-// (the program cannot reach it there and refuses it).
+// its Windows path; a path that cannot have one comes back unchanged, a host
+// path (it starts with "/"), so the program can refuse it by its name.
 std::string droppedFile(std::string_view host);
+// True for a text that is a host path and no Windows path ("/home/me/a.wav").
+bool isHostPath(std::string_view path);
 
 // The name after the last "\" or "/" (the whole text when there is none), and
 // the folder before it with its separator ("" when there is none).
 std::string fileName(std::string_view winPath);
 std::string folderOf(std::string_view winPath);
+// The path of a file called `name` in `folder` (ending in "\") that is not
+// there yet: "name.wav", else "name (2).wav", "name (3).wav", ...
+std::string freeFileName(std::string_view folder, std::string_view name);
 // Neither a drive nor a leading "\": the path is taken from the current folder.
 bool isRelative(std::string_view winPath);
 

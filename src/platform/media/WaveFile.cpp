@@ -2,6 +2,7 @@
 
 #include <samplerate.h>
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 
@@ -17,6 +18,23 @@ SNDFILE* openForReading(std::string_view winPath, SF_INFO& info) {
   if (!plat::files::fileExists(winPath)) return nullptr;
   info = SF_INFO{};
   return sf_open(plat::files::toHost(winPath).string().c_str(), SFM_READ, &info);
+}
+
+// Float samples run from -1 to 1: read straight as 16-bit they would be cut
+// to silence, so they are read as floats, a block at a time, and scaled.
+sf_count_t readFrames16(SNDFILE* f, const SF_INFO& info, int16_t* out, sf_count_t frames) {
+  const int coding = info.format & SF_FORMAT_SUBMASK;
+  if (coding != SF_FORMAT_FLOAT && coding != SF_FORMAT_DOUBLE) return sf_readf_short(f, out, frames);
+  constexpr sf_count_t kBlock = 4096;
+  std::vector<float> block(static_cast<std::size_t>(kBlock * info.channels));
+  sf_count_t done = 0;
+  while (done < frames) {
+    const sf_count_t got = sf_readf_float(f, block.data(), std::min(kBlock, frames - done));
+    if (got <= 0) break;
+    src_float_to_short_array(block.data(), out + done * info.channels, static_cast<int>(got * info.channels));
+    done += got;
+  }
+  return done;
 }
 
 }  // namespace
@@ -43,7 +61,7 @@ bool readWaveFile(std::string_view winPath, Pcm16& out) {
     pcm.rate = info.samplerate;
     pcm.channels = info.channels;
     pcm.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-    const sf_count_t got = sf_readf_short(f, pcm.samples.data(), info.frames);
+    const sf_count_t got = readFrames16(f, info, pcm.samples.data(), info.frames);
     pcm.samples.resize(static_cast<std::size_t>(got) * static_cast<std::size_t>(info.channels));
   }
   sf_close(f);

@@ -124,6 +124,12 @@ bool convertToProgramForm(std::string_view source, std::string_view target) {
   return plat::media::resample(pcm, kProgramRate) && plat::media::writeWaveFile(target, pcm);
 }
 
+bool toProgramFormInPlace(std::string_view path) {
+  WaveHeader h;
+  if (readWaveHeader(path, h) == Access::Read && isProgramForm(h)) return true;
+  return convertToProgramForm(path, path);
+}
+
 FileHold::FileHold(std::string_view winPath) {
   fd_ = ::open(plat::files::toHost(winPath).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

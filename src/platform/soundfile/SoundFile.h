@@ -60,6 +60,10 @@ bool isProgramForm(const WaveHeader& header);
 // source may be the target. False when the source cannot be read as sound.
 bool convertToProgramForm(std::string_view source, std::string_view target);
 
+// Converts a WAV file where it lies when it is not in the program's form
+// (a decoder's output at another rate). False when it is no sound at all.
+bool toProgramFormInPlace(std::string_view path);
+
 // An exclusive hold on a file, as a program that is still writing it keeps
 // one: while it lasts, readWaveHeader answers Locked. Released when it goes.
 class FileHold {

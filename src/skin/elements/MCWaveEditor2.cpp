@@ -45,20 +45,12 @@ void qBEditor::CreateElement(MCWaveEditor2* element, MCPersistanceMaster2*, MCIn
   control_ = std::make_unique<plat::waveeditor::WaveEditor>(ws, window_);
   control_->place(plat::Rect::fromSize(0, 0, element->BWidth, element->BHeight));
   ws.show(control_->hwnd(), true);
-  // Key preview: the keys pressed in the control reach the interface too;
-  // a file dropped on it goes to the element as an outside drop.
+  // Key preview: the keys pressed in the control reach the interface too.
+  // A file dropped on it goes on to the scene, as every outside drop does.
   filter_ = ws.addFilter(control_->hwnd(), [this](plat::gui::Message& m, plat::gui::FilterPhase phase) {
     if (phase != plat::gui::FilterPhase::Before || !interface_) return false;
     if (m.type == plat::gui::MessageType::KeyDown) guarded([&] { interface_->KeyDown(m.key, m.shift); });
     if (m.type == plat::gui::MessageType::KeyUp) guarded([&] { interface_->KeyUp(m.key, m.shift); });
-    if (m.type == plat::gui::MessageType::DropFiles && parentObject_) {
-      guarded([&] {
-        parentObject_->UniversalObjectBefehl(
-            "OLEDragDrop", {skin::Variant(m.text), skin::Variant(0), skin::Variant(0), skin::Variant(0),
-                            skin::Variant(double(m.x)), skin::Variant(double(m.y))});
-      });
-      return true;
-    }
     return false;
   });
   connect();

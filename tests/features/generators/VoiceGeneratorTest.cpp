@@ -465,6 +465,7 @@ TEST_F(VoiceGenerator, ASavedTextIsLoadedBackAndAShortFileLeavesTheSceneAsItWas)
     EXPECT_EQ(voice->speed(), 500) << path;
     EXPECT_EQ(voice->voiceSpeach, 2) << path;
     EXPECT_EQ(skin.text, "First line\r\nsecond line") << path;
+    EXPECT_EQ(app.state.DisplayTexts[4].NameText, "speech") << path << ": the name of the text still shown";
   }
 }
 

@@ -9,6 +9,7 @@
 #include "features/samplepool/SampleImport.h"
 #include "platform/clock/Clock.h"
 #include "platform/soundfile/SoundFile.h"
+#include "support/WaveFiles.h"
 
 namespace files = plat::files;
 using namespace pooltest;
@@ -189,17 +190,23 @@ TEST(DroppedPaths, AreCutAtEachDriveLetterOnceEach) {
 class ImportTest : public PoolTest {
  protected:
   bool writeSine(const std::string& winPath, int format, int channels, int rate, int frames) {
-    SF_INFO info{};
-    info.samplerate = rate, info.channels = channels, info.format = format;
-    SNDFILE* f = sf_open(files::toHost(winPath).c_str(), SFM_WRITE, &info);
-    if (f == nullptr) return false;
-    std::vector<double> s(std::size_t(frames * channels));
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] = 0.5 * std::sin(double(i) * 0.01);
-    const bool ok = sf_writef_double(f, s.data(), frames) == frames;
-    sf_close(f);
-    return ok;
+    return testsupport::wave::writeSine(files::toHost(winPath), format, channels, rate, frames);
   }
 };
+
+// Two files of one name from two folders, both converted: each sample keeps
+// a copy of its own. A file that is not there is named, not passed over.
+TEST_F(ImportTest, EachConvertedFileKeepsItsOwnCopyAndAMissingOneIsNamed) {
+  start({cattest::Rec{}});
+  ASSERT_TRUE(writeSine("C:\\One\\take.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, 48000));
+  ASSERT_TRUE(writeSine("C:\\Two\\take.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 22050, 3 * 22050));
+  samples().ImportDroppedFiles("C:\\One\\take.wav C:\\Two\\take.wav C:\\Gone\\none.wav");
+  EXPECT_EQ(record("take.wav").file, std::string(kWebWaves) + "take.wav");
+  EXPECT_EQ(record("take.wav").length, 4);
+  EXPECT_EQ(record("take (2).wav").file, std::string(kWebWaves) + "take (2).wav");
+  EXPECT_EQ(record("take (2).wav").length, 8);
+  EXPECT_EQ(notices.shown, std::vector<std::string>{"M_WAVE_SAMLEPOOL_DELETED|C:\\Gone\\none.wav"});
+}
 
 TEST_F(ImportTest, ChosenFilesAreAddedOnceEachAndSavedTogether) {
   start({cattest::Rec{}});

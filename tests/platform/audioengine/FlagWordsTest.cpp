@@ -120,6 +120,32 @@ TEST_F(FlagWords, QuicktipAfterHoveringOverAClip) {
   EXPECT_EQ(w_.quickTip.load(), 0);  // nothing under the mouse: no new tip
 }
 
+// Samples of the list whose names their clips cut alike show the whole name
+// where the pointer rests; the list refilled, the same place names the new one.
+TEST_F(FlagWords, QuicktipNamesTheSampleOfTheListWholly) {
+  ae::CreateArchiveTrack();
+  Text beat("Demo Beat"), turn("Demo Beat Turn"), other("Snare Roll"), file("C:\\S\\x.wav");
+  ae::CreateArchiveClip(1, 0, beat.p(), file.p(), 2.0f, 4.0, 4, 0, 0, 0, 0, 0, -1);
+  ae::CreateArchiveClip(1, 0, turn.p(), file.p(), 8.0f, 4.0, 4, 0, 0, 0, 0, 0, -1);
+  const auto tipAt = [&](plat::Point p) {
+    moveTo(p);
+    run(600);
+    EXPECT_EQ(take(w_.quickTip), 1);
+    Text tip = Text::spaces(513);
+    int32_t x = 0, y = 0;
+    ae::GetQuickTippInfo(&x, &y, tip.p());
+    return tip.str();
+  };
+  // 12 pixels a beat: the first clip spans x 24 .. 72, the second 96 .. 144.
+  EXPECT_EQ(tipAt(archive(30, 10)), "Demo Beat");
+  EXPECT_EQ(tipAt(archive(100, 10)), "Demo Beat Turn");
+  ae::ClearArchive();
+  ae::CreateArchiveTrack();
+  ae::CreateArchiveClip(1, 0, beat.p(), file.p(), 2.0f, 4.0, 4, 0, 0, 0, 0, 0, -1);
+  ae::CreateArchiveClip(1, 0, other.p(), file.p(), 8.0f, 4.0, 4, 0, 0, 0, 0, 0, -1);
+  EXPECT_EQ(tipAt(archive(101, 10)), "Snare Roll");
+}
+
 TEST_F(FlagWords, ClickDragAndDropOutOfTheSampleList) {
   ae::CreateArchiveTrack();
   Text name("Kick"), file("C:\\S\\kick.wav");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,12 +94,21 @@ TEST_F(FileDialogTest, ShowsWithTheTitleAsCaptionAndTellsWhenItIsReady) {
 
 struct Typed {
   bool open;
-  const char* typed;
-  const char* answer;  // "" when the dialog stays up
+  std::string typed;
+  std::string answer;  // "" when the dialog stays up
 };
 
 TEST_F(FileDialogTest, ATypedNameConfirmedWithEnterIsTheAnswer) {
+  // A file outside the installation, by its host path and by drive Z.
+  testsupport::TempDir outside;
+  outside.write("Sounds/tone.mix", "t");
+  std::string onZ = "Z:" + (outside.path() / "Sounds" / "tone.mix").string();
+  std::replace(onZ.begin(), onZ.end(), '/', '\\');
   const Typed cases[] = {
+      {true, (temp_.path() / "c/Mix/a.mix").string(), "C:\\Mix\\a.mix"},  // a host path in the root: its drive
+      {true, (outside.path() / "Sounds/tone.mix").string(), onZ},
+      {true, onZ, onZ},
+      {true, (outside.path() / "Sounds/none.mix").string(), ""},
       {false, "new", "C:\\Mix\\new.mix"},           // a save gets the filter's ending
       {false, "new.txt", "C:\\Mix\\new.txt"},       // an ending of its own is kept
       {true, "a", "C:\\Mix\\a.mix"},                // an open finds the file with the ending
@@ -113,7 +123,7 @@ TEST_F(FileDialogTest, ATypedNameConfirmedWithEnterIsTheAnswer) {
     start(c.open);
     type(c.typed);
     key(vk::Return);
-    if (*c.answer == '\0') {
+    if (c.answer.empty()) {
       EXPECT_TRUE(dialog_->showing());
       dialog_->end("CANCEL");
       continue;

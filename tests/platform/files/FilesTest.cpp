@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 
@@ -102,11 +104,51 @@ TEST_F(Files, HostPathsMatchExistingNamesWithoutCase) {
   EXPECT_EQ(files::toWindows(dir_.path() / "c/Quelbo/Mix/Song.MIX"), "C:\\Quelbo\\Mix\\Song.MIX");
   EXPECT_EQ(files::toWindows(dir_.path() / "d"), "D:\\");
   EXPECT_EQ(files::toWindows(dir_.path() / "c/Quelbo/./Mix/../Mix/"), "C:\\Quelbo\\Mix");
-  EXPECT_EQ(files::toWindows(dir_.path()), "");
-  EXPECT_EQ(files::toWindows("/somewhere/else"), "");
-  // A dropped file is named as the program names it; outside the root it stays as it came.
+  // A dropped file is named as the program names it.
   EXPECT_EQ(files::droppedFile((dir_.path() / "c/Quelbo/Mix/Song.MIX").string()), "C:\\Quelbo\\Mix\\Song.MIX");
-  EXPECT_EQ(files::droppedFile("/somewhere/else.wav"), "/somewhere/else.wav");
+}
+
+// Drive Z is the host's whole file system: a file anywhere has a Windows
+// path, and that path leads back to the file.
+TEST_F(Files, DriveZReachesEveryHostFile) {
+  testsupport::TempDir outside;
+  outside.write("My Sounds/Tön 1.WAV", "x");
+  const std::string base = outside.path().string();
+  std::string winBase = "Z:" + base;
+  std::replace(winBase.begin(), winBase.end(), '/', '\\');
+  struct Case {
+    fs::path host;
+    std::string windows;
+  };
+  const Case cases[] = {
+      {outside.path() / "My Sounds/Tön 1.WAV", winBase + "\\My Sounds\\Tön 1.WAV"},
+      {outside.path() / "My Sounds/new.wav", winBase + "\\My Sounds\\new.wav"},
+      {"/", "Z:\\"},
+      {dir_.path() / "c/Quelbo/Mix/Song.MIX", "C:\\Quelbo\\Mix\\Song.MIX"},  // a drive of the root keeps its letter
+      {outside.path() / "a\\b.wav", ""},  // a "\\" in a name cannot be written
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(files::toWindows(c.host), c.windows) << c.host;
+    if (!c.windows.empty()) {
+      EXPECT_EQ(fs::weakly_canonical(files::toHost(c.windows)), fs::weakly_canonical(c.host));
+    }
+  }
+  EXPECT_EQ(files::toWindows(dir_.path()), "Z:" + [&] {  // the root itself is on no drive of its own
+    std::string w = dir_.path().string();
+    std::replace(w.begin(), w.end(), '/', '\\');
+    return w;
+  }());
+  // Names are matched without case there too, and the file is read through it.
+  std::string bytes;
+  std::string upper = winBase;
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  EXPECT_TRUE(files::readAll(upper + "\\MY SOUNDS\\tön 1.wav", bytes));
+  EXPECT_EQ(bytes, "x");
+  EXPECT_EQ(files::driveType("Z:\\"), files::DriveType::Fixed);
+  // A name the program cannot write comes as the host path, for a refusal to name.
+  const std::string odd = (outside.path() / "a\\b.wav").string();
+  EXPECT_EQ(files::droppedFile(odd), odd);
+  EXPECT_TRUE(files::isHostPath(files::droppedFile(odd)));
 }
 
 // Names are matched against remembered folder listings: every change the

@@ -11,28 +11,16 @@
 #include "platform/files/Files.h"
 #include "platform/soundfile/SoundFile.h"
 #include "support/TempDir.h"
+#include "support/WaveFiles.h"
 
 namespace {
 
 namespace sf = plat::soundfile;
 
-std::string le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-std::string le16(uint16_t v) { return {char(v), char(v >> 8)}; }
-
-std::string chunk(const std::string& id, const std::string& body) {
-  std::string c = id + le32(uint32_t(body.size())) + body;
-  if (body.size() % 2 == 1) c.push_back('\0');
-  return c;
-}
-
-std::string fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, int extra = 0) {
-  const uint16_t align = uint16_t(channels * bits / 8);
-  std::string body = le16(tag) + le16(channels) + le32(rate) + le32(rate * align) + le16(align) + le16(bits);
-  if (extra > 0) body += le16(uint16_t(extra - 2)) + std::string(std::size_t(extra - 2), '\0');
-  return chunk("fmt ", body);
-}
-
-std::string riff(const std::string& chunks) { return "RIFF" + le32(uint32_t(4 + chunks.size())) + "WAVE" + chunks; }
+using testsupport::wave::chunk;
+using testsupport::wave::fmt;
+using testsupport::wave::le32;
+using testsupport::wave::riff;
 
 TEST(WaveHeader, IsReadFromTheChunksTheFileHolds) {
   const std::string data4000(4000, '\1');
@@ -82,20 +70,8 @@ class SoundFileOnDisk : public ::testing::Test {
   }
   void put(const std::string& winPath, const std::string& bytes) { ASSERT_TRUE(plat::files::writeAll(winPath, bytes)); }
 
-  // A sine written by libsndfile in the given form.
   bool writeSine(const std::string& winPath, int format, int channels, int rate, int frames) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* f = sf_open(plat::files::toHost(winPath).c_str(), SFM_WRITE, &info);
-    if (f == nullptr) return false;
-    std::vector<double> s(std::size_t(frames * channels));
-    for (int i = 0; i < frames; ++i)
-      for (int ch = 0; ch < channels; ++ch) s[std::size_t(i * channels + ch)] = 0.5 * std::sin(i * 0.05);
-    const sf_count_t n = sf_writef_double(f, s.data(), frames);
-    sf_close(f);
-    return n == frames;
+    return testsupport::wave::writeSine(plat::files::toHost(winPath), format, channels, rate, frames);
   }
 
   testsupport::TempDir temp_;
@@ -139,6 +115,7 @@ TEST_F(SoundFileOnDisk, EveryCommonWaveFormComesOutIn16Bit44kHz) {
     EXPECT_TRUE(sf::isProgramForm(h));
     EXPECT_EQ(h.channels, c.channels);
     EXPECT_NEAR(double(h.frames()), double(c.expectFrames), 2.0);
+    EXPECT_NEAR(testsupport::wave::read(plat::files::toHost("C:\\w\\out.wav")).peak(), 0.5, 0.02) << "the sound kept";
   }
 }
 
