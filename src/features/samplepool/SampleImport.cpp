@@ -10,6 +10,7 @@
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/files/SoundFrames.h"
 #include "platform/gui/Gui.h"
 #include "platform/soundfile/SoundFile.h"
 #include "platform/text/Text.h"
@@ -37,6 +38,8 @@ std::string_view refusalMessageKey(Refusal refusal) {
       return "M_IMPORT_FILE_IN_USE";
     case Refusal::TooShort:
       return "M_IMPORT_FILE_TOO_SHORT";
+    case Refusal::TooLong:
+      return "M_IMPORT_FILE_TOO_LONG";
     case Refusal::NotSound:
       return "M_IMPORT_NOT_A_SOUND";
     default:
@@ -62,7 +65,12 @@ Measured measureWave(const std::string& path) {
   }
   if (!h.riff || !h.hasFormat || !h.hasData || h.blockAlign <= 0) return {Refusal::NotSound};
   if (h.dataBytes < kMinDataBytes) return {Refusal::TooShort};
-  return {Refusal::None, lengthOfFrames(framesOf(h.dataBytes, h.blockAlign))};
+  const int64_t frames = framesOf(h.dataBytes, h.blockAlign);
+  if (frames > files::mostSoundFramesAt(h.rate)) return {Refusal::TooLong};
+  // A sample takes whole bars: one that would take none could never be placed as a clip.
+  const float length = lengthOfFrames(frames);
+  if (length <= 0.0f) return {Refusal::TooShort};
+  return {Refusal::None, length};
 }
 
 std::vector<std::string> cutDroppedPaths(std::string_view t) {

@@ -28,7 +28,8 @@ enum class Refusal {
   None,
   Missing,   // no such file: refused without a word, as the callers report missing files themselves
   Held,      // another program holds it
-  TooShort,  // its data holds kMinDataBytes or fewer
+  TooShort,  // its data holds kMinDataBytes or fewer, or less than a bar's rest
+  TooLong,   // longer than the program holds in memory
   NotSound,  // no WAV data in it
 };
 // The text key of the message that says why a file was refused ("" for none).
