@@ -245,15 +245,18 @@ void UniMatrix::reportDamagedCatalogue() {
 // A skin picture that is there but cannot be read leaves what shows it
 // empty; the start names such pictures once, and the program goes on.
 void UniMatrix::reportUnreadablePictures() {
-  constexpr std::size_t kNamesShown = 6;
+  // File names on the line after the text, as many as the notice shows whole.
+  constexpr std::size_t kNamesShown = 2;
   const MCSourceMaster* sources = master_ && master_->Skin ? master_->Skin->SourceMaster() : nullptr;
   auto* message = features().find<qb_Message>();
   if (sources == nullptr || message == nullptr || sources->unreadablePictures().empty()) return;
   const std::vector<std::string>& names = sources->unreadablePictures();
   SkinEngineFacade& skin = skinEngine();
   std::string body = skin.GetKonstante("M_SKIN_PICTURES_UNREADABLE");
-  for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i) body += "\r\n" + names[i];
-  if (names.size() > kNamesShown) body += "\r\n(+" + std::to_string(names.size() - kNamesShown) + ")";
+  body += "\r\n";
+  for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i)
+    body += (i > 0 ? ", " : "") + plat::files::fileName(names[i]);
+  if (names.size() > kNamesShown) body += " (+" + std::to_string(names.size() - kNamesShown) + ")";
   message->answerTo = -1;
   message->ShowMessage(skin.GetKonstante("M_TITLE"), body, skin.GetKonstante("M_OK"), "", "", "", false);
 }

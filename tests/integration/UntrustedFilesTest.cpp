@@ -141,7 +141,7 @@ TEST_F(UntrustedFiles, AHugeWaveDroppedOnTheTrackWindowIsRefusedAtOnceWithoutBei
   EXPECT_EQ(clipCount(), clips);
   EXPECT_LT(watch.largest(), std::size_t(64) << 20) << "the file was read";
   EXPECT_FALSE(notices().empty()) << "refused without a word";
-  EXPECT_TRUE(says(notices(), "longer than ten minutes")) << notices().back();
+  EXPECT_TRUE(says(notices(), "too long to be added")) << notices().back();
 }
 
 TEST_F(UntrustedFiles, ASoundWhoseHeaderLiesAboutItsLengthCostsNoMoreThanItHolds) {
