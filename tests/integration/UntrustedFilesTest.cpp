@@ -156,19 +156,18 @@ TEST_F(UntrustedFiles, ASoundWhoseHeaderLiesAboutItsLengthCostsNoMoreThanItHolds
   EXPECT_LT(watch.largest(), std::size_t(48) << 20);
 }
 
-TEST_F(UntrustedFiles, AWaveTooShortForABarIsRefusedAndTheUserIsToldWhy) {
+TEST_F(UntrustedFiles, AWaveShorterThanABarBecomesAClipOfOneBar) {
   // 3,001 data bytes: 750 frames, less than the rest that makes a bar.
   const fs::path tiny = root.path() / "c" / "Users" / "tiny.wav";
   put(tiny, waveHeader(3001) + std::string(3001, '\x10'));
   started();
   ASSERT_TRUE(runFor(300));
   const std::size_t clips = clipCount();
-  const int32_t records = samples().catalogue.count();
   log.clear();
   dropOnTrackWindow(tiny);
-  EXPECT_EQ(clipCount(), clips);
-  EXPECT_EQ(samples().catalogue.count(), records);
-  EXPECT_TRUE(says(notices(), "too short")) << (notices().empty() ? "no notice" : notices().back());
+  ASSERT_EQ(clipCount(), clips + 1) << "no clip and no word";
+  EXPECT_EQ(ae::detail::state().model.song().clips.back().length, 4.0) << "one bar of four beats";
+  EXPECT_EQ(notices(), Log{});
 }
 
 TEST_F(UntrustedFiles, ACatalogueRecordNumberedZeroOrEmptyIsKeptAfterADrop) {

@@ -1,5 +1,6 @@
 #include "features/samplepool/SampleImport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "control/AppContext.h"
@@ -67,10 +68,9 @@ Measured measureWave(const std::string& path) {
   if (h.dataBytes < kMinDataBytes) return {Refusal::TooShort};
   const int64_t frames = framesOf(h.dataBytes, h.blockAlign);
   if (frames > files::mostSoundFramesAt(h.rate)) return {Refusal::TooLong};
-  // A sample takes whole bars: one that would take none could never be placed as a clip.
-  const float length = lengthOfFrames(frames);
-  if (length <= 0.0f) return {Refusal::TooShort};
-  return {Refusal::None, length};
+  // A sample takes whole bars, and at least one: a shorter sound (a drum hit)
+  // would otherwise take none and could never be placed as a clip.
+  return {Refusal::None, std::max(lengthOfFrames(frames), 4.0f)};
 }
 
 std::vector<std::string> cutDroppedPaths(std::string_view t) {

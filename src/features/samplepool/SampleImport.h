@@ -28,7 +28,7 @@ enum class Refusal {
   None,
   Missing,   // no such file: refused without a word, as the callers report missing files themselves
   Held,      // another program holds it
-  TooShort,  // its data holds kMinDataBytes or fewer, or less than a bar's rest
+  TooShort,  // its data holds kMinDataBytes or fewer
   TooLong,   // longer than the program holds in memory
   NotSound,  // no WAV data in it
 };

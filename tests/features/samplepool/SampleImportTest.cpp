@@ -31,13 +31,13 @@ TEST_F(PoolTest, ASampleTakesItsLengthFromItsDataChunkAndShortOnesAreRefused) {
   };
   const Case cases[] = {
       {"3000 data bytes", wave(3000), false, 0, "M_IMPORT_FILE_TOO_SHORT"},
-      // Too short for a bar: it could never become a clip.
-      {"3001 data bytes", wave(3001), false, 0, "M_IMPORT_FILE_TOO_SHORT"},
+      // Shorter than a bar: it takes one, so that it can become a clip.
+      {"3001 data bytes", wave(3001), true, 4, nullptr},
       {"one bar, stereo", wave(4 * bar), true, 4, nullptr},
       {"one bar and 3000 frames", wave(4 * (bar + 3000)), true, 4, nullptr},
       {"one bar and 3001 frames", wave(4 * (bar + 3001)), true, 8, nullptr},
       {"3001 frames", wave(4 * 3001), true, 4, nullptr},
-      {"3000 frames", wave(4 * 3000), false, 0, "M_IMPORT_FILE_TOO_SHORT"},
+      {"3000 frames", wave(4 * 3000), true, 4, nullptr},
       {"one bar, mono: block alignment 2", wave(2 * bar, 1), true, 4, nullptr},
       {"chunks around the data do not count", wave(4 * bar, 2, 44100, 16, list, std::string(9000, 'x')), true, 4,
        nullptr},
