@@ -36,7 +36,8 @@ void UniMatrix::PrepareExit() {
 void UniMatrix::ExitApplication() {
   guarded([&] { GlobalPersistenzenSchreiben(); });
   guarded([&] {
-    if (master_) master_->PersistenzSchreiben();
+    if (master_ && master_->PersistenzSchreiben() == 0 && !master_->PersistenzPfad().empty())
+      services_.foundation.toolBox.WriteFailed(master_->PersistenzPfad());
   });
   guarded([&] {
     auto* pool = features().find<qb_SamplePool>();

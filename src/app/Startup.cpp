@@ -25,6 +25,7 @@
 #include "platform/language/LanguageLibrary.h"
 #include "platform/text/Text.h"
 #include "platform/volume/VolumeLibrary.h"
+#include "skin/database/SourceMaster.h"
 #include "skin/database/TextMaster.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/MCCommunicationObject.h"
@@ -229,6 +230,7 @@ void UniMatrix::stepsAfterSkinEngine() {
   if (s.QuicktipsOn) guarded([&] { universal("UB_QuicktipsOn"); });
   placeArrangerWindow();
   guarded([&] { reportDamagedCatalogue(); });
+  guarded([&] { reportUnreadablePictures(); });
 }
 
 // The catalogue is read before the dialog scene exists, so a damaged one is
@@ -245,6 +247,25 @@ void UniMatrix::reportDamagedCatalogue() {
                                : skin.GetKonstante("M_CATALOGUE_DAMAGED_KEPT") + "\r\n" + kept;
   message->answerTo = -1;
   message->ShowMessage(skin.GetKonstante("M_TITLE"), text, skin.GetKonstante("M_OK"), "", "", "", false);
+}
+
+// A skin picture that is there but cannot be read leaves what shows it
+// empty; the start names such pictures once, and the program goes on.
+void UniMatrix::reportUnreadablePictures() {
+  // File names on the line after the text, as many as the notice shows whole.
+  constexpr std::size_t kNamesShown = 2;
+  const MCSourceMaster* sources = master_ && master_->Skin ? master_->Skin->SourceMaster() : nullptr;
+  auto* message = features().find<qb_Message>();
+  if (sources == nullptr || message == nullptr || sources->unreadablePictures().empty()) return;
+  const std::vector<std::string>& names = sources->unreadablePictures();
+  SkinEngineFacade& skin = skinEngine();
+  std::string body = skin.GetKonstante("M_SKIN_PICTURES_UNREADABLE");
+  body += "\r\n";
+  for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i)
+    body += (i > 0 ? ", " : "") + plat::files::fileName(names[i]);
+  if (names.size() > kNamesShown) body += " (+" + std::to_string(names.size() - kNamesShown) + ")";
+  message->answerTo = -1;
+  message->ShowMessage(skin.GetKonstante("M_TITLE"), body, skin.GetKonstante("M_OK"), "", "", "", false);
 }
 
 void UniMatrix::playIntroVideos() {

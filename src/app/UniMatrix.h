@@ -203,6 +203,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void showMainScene();
   void placeArrangerWindow();
   void reportDamagedCatalogue();
+  void reportUnreadablePictures();
   // The start-up's end when the skin engine cannot start; `unreadableSkin`
   // names the skin file it could not read and why, "" for a too small screen.
   void minimumResolutionExit(const std::string& unreadableSkin);

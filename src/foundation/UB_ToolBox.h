@@ -75,6 +75,10 @@ class UB_ToolBox {
   void NoFileFound(std::string_view pfad);
   // A notice with one OK button: the text of a key, then the file's path on a line of its own.
   void FileMessage(std::string_view textKey, std::string_view pfad);
+  // A file the user's work depends on could not be written: said once a run
+  // for each file, as a notice and on standard error (which outlasts a
+  // notice shown while the program ends).
+  void WriteFailed(std::string_view pfad);
   bool OverwriteFile(std::string_view Path);
   void ZeigeUhr();
   void ZeigeZeiger();
@@ -87,4 +91,5 @@ class UB_ToolBox {
   void waitCursor(std::string_view command, int32_t value, std::string_view traceText);
 
   FoundationContext& context_;
+  std::vector<std::string> writeFailuresTold_;
 };

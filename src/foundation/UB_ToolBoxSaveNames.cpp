@@ -1,5 +1,6 @@
 // Save names for new samples, file-name cleaning, the file messages and the wait cursor.
 #include <array>
+#include <cstdio>
 
 #include "foundation/FoundationContext.h"
 #include "foundation/UB_ToolBox.h"
@@ -86,6 +87,15 @@ void UB_ToolBox::FileMessage(std::string_view textKey, std::string_view pfad) {
   dialog.setAnswerTo(-1);
   dialog.ShowMessage(skin.GetKonstante("M_TITLE"), skin.GetKonstante(textKey) + "\r\n" + std::string(pfad),
                      skin.GetKonstante("M_OK"), "", "", "", false);
+}
+
+void UB_ToolBox::WriteFailed(std::string_view pfad) {
+  for (const std::string& told : writeFailuresTold_)
+    if (text::equalsNoCase(told, pfad)) return;
+  writeFailuresTold_.emplace_back(pfad);
+  const std::string said = context_.neighbours.skinEngine().GetKonstante("M_WRITE_FAILED");
+  std::fprintf(stderr, "%s %s\n", said.c_str(), std::string(pfad).c_str());
+  FileMessage("M_WRITE_FAILED", pfad);
 }
 
 bool UB_ToolBox::OverwriteFile(std::string_view Path) {

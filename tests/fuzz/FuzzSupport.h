@@ -28,6 +28,14 @@ std::vector<std::string> filesUnderRoot();
 inline constexpr std::string_view kPartBreak = "\n--8<--\n";
 std::vector<std::string_view> parts(std::string_view input, std::size_t count);
 
+// A reader's largest single allocation may follow the bytes it was given and
+// what it kept of them (a sound brought to 16-bit or float stereo, its growth
+// and its rate conversion), never the numbers those bytes claim of themselves.
+inline bool costsWhatItHolds(std::size_t largest, std::size_t inputBytes, std::size_t heldBytes) {
+  constexpr std::size_t kAllowance = std::size_t(2) << 20;  // block buffers, the sound library's workings
+  return largest <= kAllowance + 64 * inputBytes + 16 * heldBytes;
+}
+
 // Stops the run as a crash, naming the broken promise.
 void require(bool holds, const char* promise);
 

@@ -1,10 +1,12 @@
-// Sound files from anyone, opened in the wave editor: a file it takes has
-// whole stereo frames, every edit keeps the selection inside the sample,
+// Sound files from anyone, opened in the wave editor: opening one costs no
+// more than the file really holds, whatever its header claims; a file it takes
+// has whole stereo frames, every edit keeps the selection inside the sample,
 // undo gives the loaded sample back, and the waveform draws only into its
 // picture.
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "support/AllocationWatch.h"
 #include "platform/waveeditor/WaveDraw.h"
 #include "platform/waveeditor/WaveData.h"
 
@@ -14,7 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::freshRoot();
   fuzz::put("C:\\in.wav", fuzz::bytesOf(data, size));
   we::WaveData wave;
-  if (!wave.load("C:\\in.wav")) {
+  testsupport::AllocationWatch watch;
+  const bool taken = wave.load("C:\\in.wav");
+  fuzz::require(fuzz::costsWhatItHolds(watch.largest(), size, wave.frames().size() * sizeof(int16_t)),
+                "a file costs no more than it holds");
+  if (!taken) {
     fuzz::require(wave.empty(), "a file that is not taken leaves the editor empty");
     return 0;
   }

@@ -320,6 +320,7 @@ TEST_F(MixFiles, TheFileMenuSavesAsListsTheMixAndAsksBeforeOpeningItOverChanges)
   // The menu shows each item's picture, and a line sets the recent mixes
   // apart. The screen is read from a timer while the menu waits for a choice.
   auto& ws = plat::gui::ws();
+  const plat::Point button = centreOf("MA_CONTEXT");
   std::vector<plat::Pixel> seen;
   ws.setTimer(0, 77, 50, [&](uint32_t) {
     const plat::gui::Hwnd menu = ws.topLevel(ws.windowFromPoint({button.x - 20, button.y + 29 + 10}));

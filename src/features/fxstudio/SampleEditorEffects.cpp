@@ -845,17 +845,9 @@ void qb_SampleEditor::LoadAllFXPresets() {
 }
 
 void qb_SampleEditor::SaveAllFXPresets() {
-  const std::filesystem::path file = allFxFile(app_.state);
-  // Written beside the old file and moved over it only when complete, so a
-  // failed write never leaves a half table behind.
-  const std::filesystem::path temp = file.string() + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    const std::string bytes = fxstudio::writeAllFxTable(AllFXPresetTable);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out) return;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
+  // Written beside the old file and moved over it only when complete (and
+  // the temporary removed when not), so a failed write leaves the old table.
+  const std::string file = app_.state.ProgramFolder + "AllFXPresets.bin";
+  if (!plat::files::writeAll(file, fxstudio::writeAllFxTable(AllFXPresetTable)) && app_.services != nullptr)
+    guarded([&] { app_.services->foundation.toolBox.WriteFailed(file); });
 }

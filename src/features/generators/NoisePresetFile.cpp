@@ -1,5 +1,6 @@
 #include "features/generators/NoisePresetFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -49,6 +50,19 @@ class Reader {
   bool garbled_ = false;
 };
 
+// Values are held to what the controls and the synthesizer take: a set from
+// elsewhere may hold anything, and a pitch far outside its rows overflows the
+// row arithmetic. A pitch outside the rows is silence, as the matrix shows it.
+void holdToRanges(NoisePreset& p) {
+  for (double& k : p.knobs) k = std::clamp(k, 0.0, kMostValue);
+  p.padTune = std::clamp(p.padTune, 0.0, kMostValue);
+  p.padTime = std::clamp(p.padTime, 0.0, kMostValue);
+  for (int32_t& s : p.stepPitch)
+    if (s < 0 || s > kMostPitch) s = 0;
+  for (double& l : p.stepLength) l = std::clamp(l, 0.0, kMostStepLength);
+  p.trigger = std::clamp(p.trigger, 0.0, kMostValue);
+}
+
 }  // namespace
 
 std::string encode(const NoisePreset& preset, bool withPattern) {
@@ -82,6 +96,7 @@ std::optional<NoisePreset> decode(std::string_view bytes) {
     p.trigger = r.f64();
   }
   if (r.garbled()) return std::nullopt;
+  holdToRanges(p);
   return p;
 }
 

@@ -13,6 +13,11 @@ namespace noiseset {
 
 inline constexpr std::size_t kSoundBytes = 100;
 inline constexpr std::size_t kPatternBytes = 304;
+// The ranges values are held to when read: knobs, pad and trigger; step pitch
+// (0 silent); step length (its scroller's top value included).
+inline constexpr double kMostValue = 1000.0;
+inline constexpr int32_t kMostPitch = 25;
+inline constexpr double kMostStepLength = 5.0;
 
 // The six button flags in file order and the seven knobs in file order.
 enum Flag { Mod1, Mod2, Mod3, Mod4, Random, Permutate, kFlags };
@@ -36,6 +41,7 @@ std::string encode(const NoisePreset& preset, bool withPattern);
 // A set read from a file. A file shorter than its pattern flag announces, or
 // one holding a value that is no number, is refused whole (nothing), so the
 // current sound is kept; bytes past what the flag announces are not read.
+// Values outside their ranges are held to them.
 std::optional<NoisePreset> decode(std::string_view bytes);
 
 }  // namespace noiseset

@@ -382,6 +382,10 @@ void qb_DrumPads::GetDrumPads() {
   }
 }
 
+// A mix from elsewhere may hold any number: volume and panorama are held to
+// 0..1000 and the pitch to the octave either way that the engine takes.
+constexpr int32_t kMostPadPitch = 12;
+
 void qb_DrumPads::SetDrumPads() {
   MCPersistanceMaster2* store = app_.persistenceMaster;
   if (!store) return;
@@ -409,16 +413,16 @@ void qb_DrumPads::SetDrumPads() {
       guarded([&] { proxy().R_GroovePadReverseToggle(enginePad, r->rev); });
     }
     if (const auto v = number("dpVol")) {
-      r->vol = *v;
+      r->vol = std::clamp(*v, 0.0, 1000.0);
       double engineValue = r->vol / 1000.0;
       guarded([&] { proxy().R_GrooveSetPadVolume(enginePad, engineValue); });
     }
     if (const auto v = number("dpPitch")) {
-      r->pitch = plat::text::toInt32(*v);
+      r->pitch = std::clamp(plat::text::toInt32(*v), -kMostPadPitch, kMostPadPitch);
       guarded([&] { proxy().R_GrooveSetPadPitch(enginePad, r->pitch / 12.0); });
     }
     if (const auto v = number("dpPan")) {
-      r->pan = *v;
+      r->pan = std::clamp(*v, 0.0, 1000.0);
       guarded([&] { proxy().R_GrooveSetPadPanorama(enginePad, r->pan / 1000.0); });
     }
     if (const auto v = number("dpNummer")) r->nummer = plat::text::toInt32(*v);

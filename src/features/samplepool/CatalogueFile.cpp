@@ -265,7 +265,9 @@ std::string write(const std::vector<std::string>& header, const std::vector<Samp
   }
   for (std::size_t slot = 1; slot < table.size(); ++slot) {
     const SampleRecord& r = table[slot];
-    if (r.item != 0 && r.number != 0) writeRecord(out, r);
+    // Every live record goes back, whatever its number: one read and not
+    // written would be gone from the file at the next start.
+    if (r.item != 0) writeRecord(out, r);
   }
   return text::toCp1252(out);
 }

@@ -11,6 +11,7 @@
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/files/SoundFrames.h"
 #include "platform/gui/Gui.h"
 #include "platform/soundfile/SoundFile.h"
 #include "platform/text/Text.h"
@@ -40,6 +41,8 @@ std::string_view refusalMessageKey(Refusal refusal) {
       return "M_IMPORT_FILE_UNREADABLE";
     case Refusal::TooShort:
       return "M_IMPORT_FILE_TOO_SHORT";
+    case Refusal::TooLong:
+      return "M_IMPORT_FILE_TOO_LONG";
     case Refusal::NotSound:
       return "M_IMPORT_NOT_A_SOUND";
     default:
@@ -88,7 +91,11 @@ Measured measureWave(const std::string& path) {
   if (const Refusal r = readPatiently(path, h); r != Refusal::None) return {r};
   if (!h.riff || !h.hasFormat || !h.hasData || h.blockAlign <= 0) return {Refusal::NotSound};
   if (h.dataBytes < kMinDataBytes) return {Refusal::TooShort};
-  return {Refusal::None, lengthOfFrames(framesOf(h.dataBytes, h.blockAlign))};
+  const int64_t frames = framesOf(h.dataBytes, h.blockAlign);
+  if (frames > files::mostSoundFramesAt(h.rate)) return {Refusal::TooLong};
+  // A sample takes whole bars, and at least one: a shorter sound (a drum hit)
+  // would otherwise take none and could never be placed as a clip.
+  return {Refusal::None, std::max(lengthOfFrames(frames), 4.0f)};
 }
 
 std::vector<std::string> cutDroppedPaths(std::string_view t) {

@@ -30,6 +30,7 @@ enum class Refusal {
   Held,        // another program holds it
   Unreadable,  // it cannot be opened (no permission to read it)
   TooShort,    // its data holds kMinDataBytes or fewer
+  TooLong,     // longer than the program holds in memory
   NotSound,    // no WAV data in it
 };
 // The text key of the message that says why a file was refused ("" for none).

@@ -6,7 +6,7 @@
 
 struct SampleRecord {
   int32_t item = 0;    // own slot in its table; 0 marks a deleted record
-  int32_t number = 0;  // sample number; 0 is never written back
+  int32_t number = 0;  // sample number
   std::string taggedName;  // "$" + letter: harmony key, "(L)": looped
   std::string name;
   std::string suffix;  // " " + text, or empty

@@ -169,11 +169,14 @@ bool allSamples::SaveSampleDatabase() {
   files::deleteFile(temporary);
   bool written = false;
   guarded([&] { written = files::writeAll(temporary, catalogue.fileBytes()); });
-  if (!written) {
+  if (!written || !files::renameFile(temporary, catalogue.catalogueFile)) {
     files::deleteFile(temporary);
+    // Samples added since the start would be gone at the next one: the user is told.
+    if (app_.services != nullptr)
+      guarded([&] { app_.services->foundation.toolBox.WriteFailed(catalogue.catalogueFile); });
     return false;
   }
-  return files::renameFile(temporary, catalogue.catalogueFile);
+  return true;
 }
 
 // ---------------------------------------------------------------- 3D-mix and pattern lists

@@ -1,5 +1,7 @@
 #include "features/video/qb_3DStudio.h"
 
+#include <algorithm>
+
 #include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -152,16 +154,24 @@ void qb_3DStudio::SetAnimPresets() {
       guarded([&] { v = plat::text::parseNumber(store->GetPersistantValue(key, kMixGroup)); });
       return v;
     };
-    const std::pair<const char*, std::pair<int32_t*, int32_t>> colours[] = {
-        {"anAmbColour", {&ambColour, COLOUR01_I}},
-        {"anAmbInt", {&ambIntensity, INTENSITY01_I}},
-        {"anAmbBright", {&ambBrightness, BRIGHTNESS01_I}},
+    // Held to the ranges of their scrollers: a mix from elsewhere may hold
+    // anything, and the colour arithmetic takes no more.
+    struct Kept {
+      const char* key;
+      int32_t* value;
+      int32_t element;
+      int32_t most;
     };
-    for (const auto& [key, target] : colours) {
-      const auto v = stored(key);
+    const Kept colours[] = {
+        {"anAmbColour", &ambColour, COLOUR01_I, 255},
+        {"anAmbInt", &ambIntensity, INTENSITY01_I, 100},
+        {"anAmbBright", &ambBrightness, BRIGHTNESS01_I, 200},
+    };
+    for (const Kept& k : colours) {
+      const auto v = stored(k.key);
       if (!v) continue;
-      *target.first = plat::text::toInt32(*v);
-      guarded([&] { facade().SetScrollerValue(target.second, *target.first); });
+      *k.value = std::clamp(plat::text::toInt32(*v), 0, k.most);
+      guarded([&] { facade().SetScrollerValue(k.element, *k.value); });
     }
     for (std::size_t i = 0; i < SCALE_I.size(); ++i)
       if (const auto v = stored(kScaleKeys[i])) guarded([&] { facade().SetScrollerValue(SCALE_I[i], *v); });

@@ -220,6 +220,9 @@ void followGeneratorClips(int64_t bar) {
 }
 
 int32_t createClip(Clip clip) {
+  // Decoded now, while the user waits for the clip, and kept: the first
+  // play pass then finds the sound ready instead of reading the file.
+  if (clip.kind == ClipKind::Sample) state().library.load(clip.sound);
   const int32_t id = state().model.addClip(std::move(clip));
   if (id != 0) songChanged();
   return id;

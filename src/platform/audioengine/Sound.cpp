@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/files/Files.h"
+#include "platform/files/SoundFrames.h"
 
 namespace plat::audioengine {
 
@@ -83,22 +84,29 @@ std::vector<float> toStereo44k(const std::vector<float>& in, int channels, int r
   return out;
 }
 
-bool readWave(std::string_view winPath, SoundData& out) {
-  MemoryFile file;
-  if (winPath.empty() || !plat::files::readAll(winPath, file.bytes)) return false;
+bool readWave(std::string_view winPath, SoundData& out, int64_t first, int64_t count) {
+  if (winPath.empty() || !plat::files::fileExists(winPath)) return false;
+  const int64_t fileBytes = plat::files::fileLength(winPath);
   SF_INFO info{};
-  SF_VIRTUAL_IO io = memoryIo();
-  SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &file);
+  SNDFILE* sf = sf_open(plat::files::toHost(winPath).c_str(), SFM_READ, &info);
   if (sf == nullptr) return false;
-  bool ok = info.channels > 0 && info.frames >= 0 && info.frames < (int64_t(1) << 31);
-  std::vector<float> raw;
+  // A length past what is held is refused before anything is read; a stretch
+  // of a longer file (a library block) is read on its own.
+  const int64_t most = plat::files::mostSoundFramesAt(info.samplerate);
+  const double toFile = info.samplerate > 0 ? double(info.samplerate) / kRate : 1.0;
+  const int64_t from = std::clamp<int64_t>(std::llround(double(first) * toFile), 0, std::max<int64_t>(0, info.frames));
+  const int64_t left = std::max<int64_t>(0, info.frames - from);
+  const int64_t wanted = count < 0 ? left : std::min<int64_t>(left, std::llround(double(count) * toFile));
+  bool ok = info.channels > 0 && info.frames >= 0 && wanted <= most && (from == 0 || sf_seek(sf, from, SEEK_SET) == from);
+  std::vector<float> stereo;
   if (ok) {
-    raw.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-    const sf_count_t got = sf_readf_float(sf, raw.data(), info.frames);
-    raw.resize(static_cast<std::size_t>(std::max<sf_count_t>(0, got)) * static_cast<std::size_t>(info.channels));
+    const plat::files::FrameSource src{info.channels, 2, wanted, wanted, fileBytes};
+    stereo = plat::files::readFrames<float>(src, [&](float* buffer, int64_t frames) {
+      return sf_readf_float(sf, buffer, frames);
+    });
   }
   sf_close(sf);
-  if (ok) out.samples = toStereo44k(raw, info.channels, info.samplerate);
+  if (ok) out.samples = info.samplerate == kRate ? std::move(stereo) : toStereo44k(stereo, 2, info.samplerate);
   return ok;
 }
 
@@ -149,20 +157,18 @@ SoundPtr SoundLibrary::load(const SoundRef& ref) {
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
 
   auto sound = std::make_shared<SoundData>();
-  SoundData whole;
-  if (!path.empty() && readWave(path, whole)) {
-    if (!block || ref.len <= 0) {
-      *sound = std::move(whole);
-    } else {
-      // A library sample is a stretch of its block file, continued by the second stretch.
-      auto append = [&](int64_t start, int64_t len) {
-        start = std::clamp<int64_t>(start, 0, whole.frames());
-        const int64_t end = std::clamp<int64_t>(start + std::max<int64_t>(0, len), start, whole.frames());
-        sound->samples.insert(sound->samples.end(), whole.samples.begin() + start * 2, whole.samples.begin() + end * 2);
-      };
-      append(ref.start, ref.len);
-      if (ref.len2 > 0) append(ref.start2, ref.len2);
-    }
+  if (!block || ref.len <= 0) {
+    if (!path.empty()) readWave(path, *sound);
+  } else {
+    // A library sample is a stretch of its block file, continued by the second
+    // stretch; only the stretches are read, however long the block is.
+    auto append = [&](int64_t start, int64_t len) {
+      SoundData part;
+      if (readWave(path, part, std::max<int64_t>(0, start), std::max<int64_t>(0, len)))
+        sound->samples.insert(sound->samples.end(), part.samples.begin(), part.samples.end());
+    };
+    append(ref.start, ref.len);
+    if (ref.len2 > 0) append(ref.start2, ref.len2);
   }
   cache_[key] = sound;
   return sound;

@@ -27,8 +27,10 @@ using SoundPtr = std::shared_ptr<const SoundData>;
 // Interleaved samples of any channel count and rate as 44100 Hz stereo.
 std::vector<float> toStereo44k(const std::vector<float>& in, int channels, int rate);
 // A wave file of any rate and channel count, as 44100 Hz stereo (linear
-// interpolation when the rate differs, mono doubled, channels past two dropped).
-bool readWave(std::string_view winPath, SoundData& out);
+// interpolation when the rate differs, mono doubled, channels past two dropped);
+// or `count` frames of it from frame `first` (both at 44100 Hz). False, with
+// nothing read, when it is longer than the program holds.
+bool readWave(std::string_view winPath, SoundData& out, int64_t first = 0, int64_t count = -1);
 // 16-bit PCM stereo WAV at 44100 Hz, written through a temporary file.
 bool writeWave(std::string_view winPath, const std::vector<float>& interleavedStereo);
 // The same for a buffer of 16-bit interleaved stereo frames.

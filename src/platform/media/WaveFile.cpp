@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/files/Files.h"
+#include "platform/files/SoundFrames.h"
 
 namespace plat::media {
 
@@ -60,9 +61,12 @@ bool readWaveFile(std::string_view winPath, Pcm16& out) {
   if (ok) {
     pcm.rate = info.samplerate;
     pcm.channels = info.channels;
-    pcm.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-    const sf_count_t got = readFrames16(f, info, pcm.samples.data(), info.frames);
-    pcm.samples.resize(static_cast<std::size_t>(got) * static_cast<std::size_t>(info.channels));
+    // Held as the frames really come, whatever length and channel count the header claims.
+    const plat::files::FrameSource src{info.channels, info.channels, info.frames, info.frames,
+                                       plat::files::fileLength(winPath)};
+    pcm.samples = plat::files::readFrames<int16_t>(src, [&](int16_t* buffer, int64_t n) {
+      return readFrames16(f, info, buffer, n);
+    });
   }
   sf_close(f);
   if (ok) out = std::move(pcm);

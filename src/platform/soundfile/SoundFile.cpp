@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/files/Files.h"
+#include "platform/files/SoundFrames.h"
 #include "platform/media/WaveFile.h"
 
 namespace plat::soundfile {
@@ -110,6 +111,12 @@ bool isProgramForm(const WaveHeader& h) {
 }
 
 bool convertToProgramForm(std::string_view source, std::string_view target) {
+  // A sound longer than the program holds is not read at all.
+  int64_t frames = 0;
+  int32_t rate = 0;
+  int32_t channels = 0;
+  if (!plat::media::waveFileInfo(source, frames, rate, channels) || frames > plat::files::mostSoundFramesAt(rate))
+    return false;
   plat::media::Pcm16 pcm;
   if (!plat::media::readWaveFile(source, pcm) || pcm.channels <= 0) return false;
   if (pcm.channels > 2) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/files/Files.h"
+#include "platform/files/SoundFrames.h"
 
 namespace plat::waveeditor {
 
@@ -28,18 +29,15 @@ bool WaveData::load(std::string_view winPath) {
   SF_INFO info{};
   SNDFILE* sf = sf_open(host.c_str(), SFM_READ, &info);
   if (sf == nullptr) return false;
-  bool ok = info.channels > 0 && info.frames >= 0 && info.samplerate > 0 &&
-            info.frames <= int64_t(44100) * 60 * 60;  // an hour at most
+  // Refused before anything is read when longer than the program holds.
+  const bool ok = info.channels > 0 && info.frames >= 0 && info.samplerate > 0 &&
+                  info.frames <= files::mostSoundFramesAt(info.samplerate);
   Frames frames;
   if (ok) {
-    std::vector<short> raw(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-    const sf_count_t got = raw.empty() ? 0 : sf_readf_short(sf, raw.data(), info.frames);
-    frames.resize(static_cast<std::size_t>(got) * 2);
-    for (sf_count_t i = 0; i < got; ++i) {
-      const short* f = raw.data() + i * info.channels;
-      frames[std::size_t(i) * 2] = f[0];
-      frames[std::size_t(i) * 2 + 1] = info.channels > 1 ? f[1] : f[0];
-    }
+    std::error_code ec;
+    const auto bytes = static_cast<int64_t>(std::filesystem::file_size(host, ec));
+    const files::FrameSource src{info.channels, 2, info.frames, info.frames, ec ? 0 : bytes};
+    frames = files::readFrames<int16_t>(src, [&](int16_t* buffer, int64_t n) { return sf_readf_short(sf, buffer, n); });
   }
   sf_close(sf);
   if (!ok) return false;

@@ -37,6 +37,7 @@ int32_t MCSourceMaster::AddSource(std::string_view sourcepath, bool exclusive) {
   // out a position would let its bitmap draw from nothing.
   if (s.memdc == 0) {
     authorLine(sourcepath);
+    if (!blockMode_) noteUnreadable(sourcepath);
     return -1;
   }
   s.loaded = true;
@@ -45,6 +46,12 @@ int32_t MCSourceMaster::AddSource(std::string_view sourcepath, bool exclusive) {
   if (!known) SourceIndex_.add(sourcepath, n);
   if (!NoLoadBreakEvents && interface_ != nullptr) interface_->loadImageEvent();
   return n;
+}
+
+void MCSourceMaster::noteUnreadable(std::string_view sourcepath) {
+  for (const std::string& known : unreadable_)
+    if (plat::text::equalsNoCase(known, sourcepath)) return;
+  unreadable_.emplace_back(sourcepath);
 }
 
 bool MCSourceMaster::ReadAheadPicture() { return blockMode_ && library_.ReadAheadOne(); }
@@ -84,6 +91,7 @@ void MCSourceMaster::DeLoadAll() {
 void MCSourceMaster::UnloadAll() {
   sources_.resize(1);
   SourceIndex_.clear();
+  unreadable_.clear();
   interface_ = nullptr;
 }
 

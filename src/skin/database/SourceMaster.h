@@ -66,10 +66,13 @@ class MCSourceMaster {
   // What a skin bitmap draws from: the loaded picture of a position, or nullptr.
   const plat::Surface* GetSurface(double index) const;
   int32_t sourceCount() const { return int32_t(sources_.size()) - 1; }
+  // Pictures whose files are there but could not be read, once each, in the order met.
+  const std::vector<std::string>& unreadablePictures() const { return unreadable_; }
 
  private:
   const skin::BitmapSource* at(double index) const;
   void authorLine(std::string_view text) const;
+  void noteUnreadable(std::string_view sourcepath);
 
   plat::loadimage::ImageLibrary& library_;
   std::string appFolder_;
@@ -80,4 +83,5 @@ class MCSourceMaster {
   bool blockMode_ = false;
   std::string blockFolder_;
   skin::TraceSink* interface_ = nullptr;
+  std::vector<std::string> unreadable_;
 };

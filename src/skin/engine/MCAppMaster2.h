@@ -77,6 +77,8 @@ public:
                  int32_t forceResolution);
     int32_t BeendeIntro();
     int32_t PersistenzSchreiben();
+    // Where PersistenzSchreiben writes the settings ("" before the application record is read).
+    std::string PersistenzPfad() const;
     void UnloadAll();
 
     // ---- scene windows, element factory, graphics

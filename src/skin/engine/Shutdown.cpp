@@ -9,11 +9,16 @@
 
 
 
-int32_t MCAppMaster2::PersistenzSchreiben() {
-    if (!PersistenceMaster || !ToolBox || !ApplicationRecord) return 0;
+std::string MCAppMaster2::PersistenzPfad() const {
+    if (!ToolBox || !ApplicationRecord) return {};
     std::string path = ApplicationRecord->PersistancePath;
     if (!path.empty() && path.front() == '\\') path.erase(0, 1);
-    const int32_t result = PersistenceMaster->WriteIni(ToolBox->AddPaths(AppPath, path));
+    return ToolBox->AddPaths(AppPath, path);
+}
+
+int32_t MCAppMaster2::PersistenzSchreiben() {
+    if (!PersistenceMaster || !ToolBox || !ApplicationRecord) return 0;
+    const int32_t result = PersistenceMaster->WriteIni(PersistenzPfad());
     // The store answers 1 even when the file could not be written; a write
     // that failed must not read as success.
     return PersistenceMaster->lastWriteSucceeded() ? result : 0;

@@ -32,8 +32,8 @@ NoisePreset distinct() {
   for (int i = 0; i < noiseset::kKnobs; ++i) p.knobs[std::size_t(i)] = 10.5 + i;
   p.padTune = 80.25;
   p.padTime = 88.75;
-  for (int i = 0; i < 17; ++i) p.stepPitch[std::size_t(i)] = 200 + i;
-  for (int i = 0; i < 16; ++i) p.stepLength[std::size_t(i)] = 0.5 + i;
+  for (int i = 0; i < 17; ++i) p.stepPitch[std::size_t(i)] = 1 + i;
+  for (int i = 0; i < 16; ++i) p.stepLength[std::size_t(i)] = 0.25 + 0.25 * i;
   p.trigger = 296.125;
   return p;
 }
@@ -52,8 +52,8 @@ TEST(NoisePresetFile, EveryFieldStandsAtItsOffset) {
       {"NG_WAVE1_PITCH", 24, 10.5, false}, {"NG_WAVE2_PITCH", 32, 11.5, false}, {"NG_PHASE", 40, 12.5, false},
       {"NG_BALANCE", 48, 13.5, false},  {"NG_TRIGGER", 56, 14.5, false}, {"NG_CUT_OFF", 64, 15.5, false},
       {"NG_D_TUNE", 72, 16.5, false},   {"pad tune", 80, 80.25, false}, {"pad time", 88, 88.75, false},
-      {"pattern flag", 96, 1, true},    {"step pitch 0", 100, 200, true}, {"step pitch 1", 104, 201, true},
-      {"step pitch 16", 164, 216, true}, {"step length 1", 168, 0.5, false}, {"step length 16", 288, 15.5, false},
+      {"pattern flag", 96, 1, true},    {"step pitch 0", 100, 1, true}, {"step pitch 1", 104, 2, true},
+      {"step pitch 16", 164, 17, true}, {"step length 1", 168, 0.25, false}, {"step length 16", 288, 4.0, false},
       {"trigger again", 296, 296.125, false},
   };
   for (const auto& f : fields) {
@@ -79,6 +79,31 @@ TEST(NoisePresetFile, BothFormsReadBackAndWriteBackByteForByte) {
   const auto read = noiseset::decode(longer);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->stepPitch, (std::array<int32_t, 17>{}));
+}
+
+TEST(NoisePresetFile, ValuesOutsideTheirRangesAreHeldToThem) {
+  // A pitch outside the rows is silence (the matrix shows none); the rest go to the nearest end.
+  const struct {
+    const char* what;
+    void (*set)(NoisePreset&);
+    bool (*holds)(const NoisePreset&);
+  } cases[] = {
+      {"pitch INT_MIN", [](NoisePreset& p) { p.stepPitch[1] = std::numeric_limits<int32_t>::min(); },
+       [](const NoisePreset& p) { return p.stepPitch[1] == 0; }},
+      {"pitch 26", [](NoisePreset& p) { p.stepPitch[16] = 26; }, [](const NoisePreset& p) { return p.stepPitch[16] == 0; }},
+      {"pitch 25", [](NoisePreset& p) { p.stepPitch[2] = 25; }, [](const NoisePreset& p) { return p.stepPitch[2] == 25; }},
+      {"knob below 0", [](NoisePreset& p) { p.knobs[0] = -1e300; }, [](const NoisePreset& p) { return p.knobs[0] == 0; }},
+      {"pad above 1000", [](NoisePreset& p) { p.padTime = 1e9; }, [](const NoisePreset& p) { return p.padTime == 1000; }},
+      {"step length 6", [](NoisePreset& p) { p.stepLength[3] = 6; }, [](const NoisePreset& p) { return p.stepLength[3] == 5; }},
+      {"trigger below 0", [](NoisePreset& p) { p.trigger = -3; }, [](const NoisePreset& p) { return p.trigger == 0; }},
+  };
+  for (const auto& c : cases) {
+    NoisePreset p = distinct();
+    c.set(p);
+    const auto read = noiseset::decode(noiseset::encode(p, true));
+    ASSERT_TRUE(read) << c.what;
+    EXPECT_TRUE(c.holds(*read)) << c.what;
+  }
 }
 
 TEST(NoisePresetFile, AShortOrGarbledFileIsRefusedWhole) {

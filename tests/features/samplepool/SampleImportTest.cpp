@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "PoolFixture.h"
 #include "features/samplepool/SampleImport.h"
@@ -31,12 +32,13 @@ TEST_F(PoolTest, ASampleTakesItsLengthFromItsDataChunkAndShortOnesAreRefused) {
   };
   const Case cases[] = {
       {"3000 data bytes", wave(3000), false, 0, "M_IMPORT_FILE_TOO_SHORT"},
-      {"3001 data bytes", wave(3001), true, 0, nullptr},
+      // Shorter than a bar: it takes one, so that it can become a clip.
+      {"3001 data bytes", wave(3001), true, 4, nullptr},
       {"one bar, stereo", wave(4 * bar), true, 4, nullptr},
       {"one bar and 3000 frames", wave(4 * (bar + 3000)), true, 4, nullptr},
       {"one bar and 3001 frames", wave(4 * (bar + 3001)), true, 8, nullptr},
       {"3001 frames", wave(4 * 3001), true, 4, nullptr},
-      {"3000 frames", wave(4 * 3000), true, 0, nullptr},
+      {"3000 frames", wave(4 * 3000), true, 4, nullptr},
       {"one bar, mono: block alignment 2", wave(2 * bar, 1), true, 4, nullptr},
       {"chunks around the data do not count", wave(4 * bar, 2, 44100, 16, list, std::string(9000, 'x')), true, 4,
        nullptr},
@@ -59,6 +61,16 @@ TEST_F(PoolTest, ASampleTakesItsLengthFromItsDataChunkAndShortOnesAreRefused) {
     EXPECT_EQ(notices.shown, c.notice ? std::vector<std::string>{std::string(c.notice) + "|" + kFile}
                                       : std::vector<std::string>{});
   }
+  // Longer than the program holds: refused from its header, nothing of it read
+  // (on disk as a sparse file).
+  notices.shown.clear();
+  constexpr int64_t kTenMinutes = int64_t(44100) * 600;
+  std::string header = wave(0);
+  for (int b = 0; b < 4; ++b) header[std::size_t(40 + b)] = char(((4 * (kTenMinutes + 1)) >> (8 * b)) & 0xFF);
+  put(kFile, header);
+  std::filesystem::resize_file(files::toHost(kFile), 44 + 4 * (kTenMinutes + 1));
+  EXPECT_EQ(samples().InsertNewSample(kFile, false, "long", 0), 0);
+  EXPECT_EQ(notices.shown, std::vector<std::string>{std::string("M_IMPORT_FILE_TOO_LONG|") + kFile});
 }
 
 TEST_F(PoolTest, AFileAnotherProgramHoldsIsRefusedAtOnceWithANotice) {

@@ -1,0 +1,53 @@
+#pragma once
+// How far the sound readers believe a file's own numbers. A header may claim
+// any length and any channel count, so what is held grows only with the frames
+// the file really gives, read in blocks, and never past the longest sound the
+// program keeps in memory.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace plat::files {
+
+// The longest sound held in memory: ten minutes at 44100 Hz (about 200 MB as
+// the engine's stereo floats, 100 MB as the wave editor's 16-bit frames).
+inline constexpr int64_t kMostSoundFrames = int64_t(44100) * 60 * 10;
+
+// Frames of a sound at `rate` that stay within that limit both as they are and
+// once brought to 44100 Hz.
+constexpr int64_t mostSoundFramesAt(int32_t rate) {
+  return rate <= 0 || rate >= 44100 ? kMostSoundFrames : kMostSoundFrames * rate / 44100;
+}
+
+struct FrameSource {
+  int channels = 0;       // in the file
+  int kept = 0;           // channels kept of each frame; the last one repeats (mono made stereo)
+  int64_t claimed = 0;    // frames the header claims
+  int64_t most = 0;       // frames read at most
+  int64_t fileBytes = 0;  // the file's real size: at least one byte a sample in any format held here
+};
+
+// Reads up to `most` frames through `read(buffer, frames)`, which answers the
+// frames it got, and keeps `kept` channels of each, interleaved.
+template <class Sample, class Read>
+std::vector<Sample> readFrames(const FrameSource& src, Read read) {
+  std::vector<Sample> out;
+  if (src.channels <= 0 || src.kept <= 0) return out;
+  // About 64 K samples a block, however many channels a header claims.
+  const int64_t kBlock = std::max<int64_t>(1, 65536 / src.channels);
+  const int64_t expected = std::min({src.claimed, src.most, src.fileBytes / src.channels});
+  if (expected > 0) out.reserve(static_cast<std::size_t>(expected * src.kept));
+  std::vector<Sample> block(static_cast<std::size_t>(kBlock * src.channels));
+  for (int64_t done = 0; done < src.most;) {
+    const int64_t got = std::min<int64_t>(read(block.data(), std::min(kBlock, src.most - done)), kBlock);
+    if (got <= 0) break;
+    for (int64_t i = 0; i < got; ++i) {
+      const Sample* frame = block.data() + i * src.channels;
+      for (int c = 0; c < src.kept; ++c) out.push_back(frame[std::min(c, src.channels - 1)]);
+    }
+    done += got;
+  }
+  return out;
+}
+
+}  // namespace plat::files

@@ -1,0 +1,255 @@
+// Files the program is handed that are huge, lie about themselves or are
+// broken, and writes that fail: what they cost stays bounded, nothing read is
+// lost, and the user is told once, plainly.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "features/generators/qb_NoiseGenerator.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "integration/ProgramFixture.h"
+#include "platform/analogsynth/AnalogSynth.h"
+#include "platform/audioengine/EngineState.h"
+#include "support/AllocationWatch.h"
+
+namespace programtest {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace ae = plat::audioengine;
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void put(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+void le(std::string& out, uint64_t v, int bytes) {
+  for (int b = 0; b < bytes; ++b) out += char((v >> (8 * b)) & 0xFF);
+}
+// The header of a 44.1 kHz 16-bit stereo WAV whose data chunk holds `dataBytes`.
+std::string waveHeader(uint32_t dataBytes) {
+  std::string h = "RIFF";
+  le(h, 36 + uint64_t(dataBytes), 4);
+  h += "WAVEfmt ";
+  le(h, 16, 4);
+  le(h, 1, 2);
+  le(h, 2, 2);
+  le(h, 44100, 4);
+  le(h, 44100 * 4, 4);
+  le(h, 4, 2);
+  le(h, 16, 2);
+  h += "data";
+  le(h, dataBytes, 4);
+  return h;
+}
+// A 119-byte sound file whose header claims `frames` frames of eight channels.
+std::string lyingSound(uint64_t frames) {
+  std::string b = "fLaC";
+  b += std::string("\x80\x00\x00\x22", 4);
+  for (int v : {0x10, 0x00, 0x10, 0x00, 0, 0, 0, 0, 0, 0}) b += char(v);
+  const uint64_t packed = (uint64_t(44100) << 44) | (uint64_t(7) << 41) | (uint64_t(15) << 36) | frames;
+  for (int shift = 56; shift >= 0; shift -= 8) b += char((packed >> shift) & 0xFF);
+  b.resize(119, '\0');
+  return b;
+}
+
+// Writes past `bytes` fail as on a full disk, for as long as it lives.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldSignal_ = SIG_DFL;
+};
+
+class UntrustedFiles : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    plat::analogsynth::reset();
+    // The sound library and the noise sets beside the program, as installed.
+    const fs::path demo = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo";
+    fs::copy(demo / "Morvel4" / "QSB", qsb(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(demo / "NOISESAV", root.path() / "c" / "Quelbo" / "NOISESAV",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  void TearDown() override {
+    ProgramTest::TearDown();
+    plat::analogsynth::reset();
+  }
+  fs::path qsb() const { return root.path() / "c" / "Quelbo" / "Morvel4" / "QSB"; }
+  fs::path catalogueFile() const { return qsb() / "Morvel40.inf"; }
+  allSamples& samples() { return main->features().find<qb_SamplePool>()->samples; }
+  std::size_t clipCount() { return ae::detail::state().model.song().clips.size(); }
+
+  void dropOnTrackWindow(const fs::path& host) {
+    script("drop " + pointText(centreOf("MA_TRACKWINDOW")) + " " + host.string() + "\n");
+    ASSERT_TRUE(runFor(1000));
+  }
+  // The notices shown, each once with the text of its key.
+  Log notices() { return entries("ShowMessage"); }
+  static bool says(const Log& shown, const std::string& words) {
+    for (const std::string& s : shown)
+      if (s.find(words) != std::string::npos) return true;
+    return false;
+  }
+  // Files a failed write may leave behind.
+  static Log leftovers(const fs::path& folder) {
+    Log found;
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string name = e.path().filename().string();
+      if (name.find(".new") != std::string::npos || name.find(".tmp~") != std::string::npos ||
+          name.rfind("temp_", 0) == 0)
+        found.push_back(name);
+    }
+    return found;
+  }
+};
+
+TEST_F(UntrustedFiles, AHugeWaveDroppedOnTheTrackWindowIsRefusedAtOnceWithoutBeingRead) {
+  // Two gigabytes of silence behind a valid header, on disk as a sparse file.
+  const fs::path huge = root.path() / "c" / "Users" / "huge.wav";
+  put(huge, waveHeader(0x7FFFFF00u));
+  fs::resize_file(huge, 44 + uint64_t(0x7FFFFF00u));
+  started();
+  ASSERT_TRUE(runFor(300));
+  const std::size_t clips = clipCount();
+  log.clear();
+  testsupport::AllocationWatch watch;
+  dropOnTrackWindow(huge);
+  EXPECT_EQ(clipCount(), clips);
+  EXPECT_LT(watch.largest(), std::size_t(64) << 20) << "the file was read";
+  EXPECT_FALSE(notices().empty()) << "refused without a word";
+  EXPECT_TRUE(says(notices(), "too long to be added")) << notices().back();
+}
+
+TEST_F(UntrustedFiles, ASoundWhoseHeaderLiesAboutItsLengthCostsNoMoreThanItHolds) {
+  // The start song's bass clip names this file; it claims 4 M frames of eight
+  // channels (128 MB as floats) in 119 bytes.
+  copyDemoSong();
+  put(qsb() / "Bass C.wav", lyingSound(4'000'000));
+  testsupport::AllocationWatch watch;
+  started();
+  script("click 195 687\nwait 500\n");
+  ASSERT_TRUE(runFor(800));
+  EXPECT_LT(watch.largest(), std::size_t(48) << 20);
+}
+
+TEST_F(UntrustedFiles, AWaveShorterThanABarBecomesAClipOfOneBar) {
+  // 3,001 data bytes: 750 frames, less than the rest that makes a bar.
+  const fs::path tiny = root.path() / "c" / "Users" / "tiny.wav";
+  put(tiny, waveHeader(3001) + std::string(3001, '\x10'));
+  started();
+  ASSERT_TRUE(runFor(300));
+  const std::size_t clips = clipCount();
+  log.clear();
+  dropOnTrackWindow(tiny);
+  ASSERT_EQ(clipCount(), clips + 1) << "no clip and no word";
+  EXPECT_EQ(ae::detail::state().model.song().clips.back().length, 4.0) << "one bar of four beats";
+  EXPECT_EQ(notices(), Log{});
+}
+
+TEST_F(UntrustedFiles, ACatalogueRecordNumberedZeroOrEmptyIsKeptAfterADrop) {
+  std::string catalogue = bytesOf(catalogueFile());
+  for (const char* number : {"0", ""})
+    catalogue += std::string(number) + ",99,\"kept" + number + "\",0,0,\"kept" + number +
+                 "\",\"\",1,12,\"C:\\Quelbo\\Morvel4\\QSB\\Kick.wav\",0,\"\"\r\n";
+  put(catalogueFile(), catalogue);
+  started();
+  ASSERT_NE(samples().catalogue.find("kept0"), 0);
+  dropOnTrackWindow(root.path() / "c" / "Quelbo" / "Morvel4" / "Program" / "TonA.Wav");
+  const std::string written = bytesOf(catalogueFile());
+  EXPECT_NE(written.find("TonA"), std::string::npos) << "the drop wrote the catalogue";
+  EXPECT_NE(written.find("\"kept0\""), std::string::npos);
+  EXPECT_NE(written.find("\"kept\""), std::string::npos);
+}
+
+TEST_F(UntrustedFiles, ANoiseSetWithAPitchOfIntMinLoadsAtStartAsSilence) {
+  // The start set with a pattern: step 1 at INT_MIN, step 2 at 13, step 3 at 26.
+  std::string set;
+  for (int i = 0; i < 6; ++i) le(set, 0, 4);
+  for (int i = 0; i < 9; ++i) le(set, 0x407F400000000000ull, 8);  // 500.0
+  le(set, 1, 4);
+  for (uint32_t pitch : {0u, 0x80000000u, 13u, 26u}) le(set, pitch, 4);
+  for (int i = 4; i < 17; ++i) le(set, 0, 4);
+  for (int i = 0; i < 17; ++i) le(set, 0x4000000000000000ull, 8);  // 2.0
+  ASSERT_EQ(set.size(), 304u);
+  put(root.path() / "c" / "Quelbo" / "NOISESAV" / "startset.qbm", set);
+  started();
+  ASSERT_TRUE(runFor(300));
+  const auto& noise = *main->features().find<qb_NoiseGenerator>();
+  EXPECT_EQ(noise.stepPitch[1], 0);
+  EXPECT_EQ(noise.stepPitch[2], 13);
+  EXPECT_EQ(noise.stepPitch[3], 0);
+}
+
+TEST_F(UntrustedFiles, AFullDiskDuringADropAndTheEffectsSaveIsToldOnceForEachFileAndLeavesNothingBehind) {
+  started();
+  ASSERT_TRUE(runFor(300));
+  const fs::path program = world.programFolder();
+  const std::string catalogueBefore = bytesOf(catalogueFile());
+  log.clear();
+  {
+    // Room for the catalogue as it was, not for one more record.
+    const FullDisk full(catalogueBefore.size());
+    dropOnTrackWindow(program / "TonA.Wav");
+    script("wait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  Log shown = notices();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(says(shown, "could not be written")) << shown[0];
+  EXPECT_TRUE(says(shown, "Morvel40.inf")) << shown[0];
+  EXPECT_EQ(bytesOf(catalogueFile()), catalogueBefore) << "the old catalogue is kept";
+  EXPECT_EQ(leftovers(qsb()), Log{});
+
+  log.clear();
+  {
+    const FullDisk full(1);
+    main->PrepareExit();
+  }
+  shown = notices();
+  EXPECT_TRUE(says(shown, "AllFXPresets.bin")) << (shown.empty() ? "no notice" : shown.back());
+  EXPECT_FALSE(says(shown, "Morvel40.inf")) << "the catalogue was told of once";
+  for (const std::string& s : shown)
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), s), 1) << s;
+  EXPECT_EQ(leftovers(program), Log{});
+  EXPECT_EQ(leftovers(qsb()), Log{});
+}
+
+TEST_F(UntrustedFiles, SkinPicturesThatCannotBeReadAreNamedOnceAtTheStart) {
+  const fs::path skin = world.programFolder() / "Skin" / "main" / "grafike";
+  for (const char* picture : {"ma_animator_p.bmp", "ma_animator_a.bmp"}) put(skin / picture, "BM not a picture");
+  started();
+  ASSERT_TRUE(runFor(300));
+  const Log shown = notices();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(says(shown, "could not be read")) << shown[0];
+  EXPECT_NE(plat::text::findNoCase(shown[0], "ma_animator_p.bmp"), std::string::npos) << shown[0];
+  EXPECT_NE(plat::text::findNoCase(shown[0], "ma_animator_a.bmp"), std::string::npos) << shown[0];
+}
+
+}  // namespace
+
+}  // namespace programtest
