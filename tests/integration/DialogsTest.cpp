@@ -163,10 +163,13 @@ TEST_F(Dialogs, EveryMessageOfTheTextFileFitsTheDialog) {
     messages.push_back(m);
   }
   messages.push_back(text("M_NOWAV1") + "\r\n" + text("M_NOWAV2") + "\r\n" + text("M_NOWAV3"));
-  for (const std::string& m : messages) {
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    const std::string& m = messages[i];
     message().ShowMessage(text("M_TITLE"), m, text("M_OK"), "", "", "", false);
     ASSERT_TRUE(runFor(50));
     EXPECT_EQ(messageShown(), m);
+    // Answered, so that the next notice shows at once instead of waiting its turn.
+    if (i + 1 < messages.size()) run("key down RETURN\nkey up RETURN\n", 150);
   }
 
   // The missing-sounds notice as a person sees it: three lines of text.

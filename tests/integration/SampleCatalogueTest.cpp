@@ -83,8 +83,8 @@ TEST_F(CatalogueProgramTest, ADamagedCatalogueIsKeptBesideAndImportsSurviveTheNe
   ASSERT_TRUE(runFor(300));
   EXPECT_NE(samples().loadProblem(), "");
   EXPECT_EQ(samples().catalogue.count(), 22);
-  // The record whose number was spoilt names no sample and is not written
-  // again; every other one is kept.
+  // The record whose number was spoilt names no sample; it is written back as
+  // it was read, like every other one.
   std::vector<std::string> whole;
   for (int32_t item = 1; item <= samples().catalogue.count(); ++item)
     if (const SampleRecord* r = samples().catalogue.record(item); r->number != 0) whole.push_back(r->displayName);
@@ -114,7 +114,7 @@ TEST_F(CatalogueProgramTest, ADamagedCatalogueIsKeptBesideAndImportsSurviveTheNe
   ASSERT_TRUE(runFor(300));
   EXPECT_EQ(samples().loadProblem(), "");
   EXPECT_TRUE(entries("ShowMessage").empty());
-  EXPECT_EQ(samples().catalogue.count(), 22);
+  EXPECT_EQ(samples().catalogue.count(), 23);
   for (const std::string& name : whole) EXPECT_NE(samples().catalogue.find(name), 0) << name << " was lost";
   EXPECT_EQ(bytesOf(kept), damaged);
 }

@@ -138,7 +138,8 @@ TEST_F(VideoExportScene, AWmvExportOnFirstUseUsesTheFirstProfile) {
   EXPECT_FALSE(video().chosenProfile.empty());
   EXPECT_EQ(main->appMaster()->List_GetSelectedIndex(video().LIST_I), 0) << "the list shows the profile in use";
   click("VA_OK", 4000);
-  EXPECT_FALSE(noticeShown()) << "the export worked";
+  ASSERT_TRUE(noticeShown());
+  EXPECT_EQ(textShown("DB_LABEL2"), "The video was written to\r\n" + video().finalPath) << "the export worked";
   EXPECT_TRUE(plat::files::fileExists(video().finalPath)) << video().finalPath;
 }
 

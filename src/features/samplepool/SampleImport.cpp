@@ -81,7 +81,9 @@ Refusal refusalBeforeConversion(const std::string& path) {
   if (!h.riff || !h.hasFormat || !h.hasData || h.blockAlign <= 0 || h.rate <= 0 || h.channels <= 0)
     return Refusal::None;
   const int64_t channels = std::min<int32_t>(h.channels, 2);
-  const double frames = static_cast<double>(h.frames()) * sf::kProgramRate / h.rate;
+  // Frames as a fraction, so a file in the program's own form is judged by its
+  // data bytes exactly as the drop's own check judges it.
+  const double frames = static_cast<double>(h.dataBytes) / h.blockAlign * sf::kProgramRate / h.rate;
   return frames * static_cast<double>(2 * channels) < static_cast<double>(kMinDataBytes) ? Refusal::TooShort
                                                                                           : Refusal::None;
 }

@@ -48,10 +48,10 @@ LogSink& sink() {
   return s;
 }
 
-bool pointerOverArranger(const State& s) {
-  if (s.arranger.hwnd == 0 || !plat::gui::running()) return false;
+bool pointerOver(uint32_t view) {
+  if (view == 0 || !plat::gui::running()) return false;
   plat::gui::WindowSystem& ws = plat::gui::ws();
-  return ws.windowFromPoint(ws.cursorPos()) == s.arranger.hwnd;
+  return ws.windowFromPoint(ws.cursorPos()) == view;
 }
 
 // The playback moved into another bar: the event, and the view follows the playhead.
@@ -107,7 +107,7 @@ void advanceBy(int32_t ms, uint32_t now) {
     }
   }
   ArrangerPointer& p = s.pointer;
-  if (p.hoverClip != 0 && !pointerOverArranger(s)) {
+  if (p.hoverClip != 0 && !pointerOver(p.hoverWindow)) {
     // The view gets no moves once the pointer has left it: the clip's tip goes here.
     if (p.tipShown) raise(s.flags.quickTip, -1);
     p.hoverClip = 0;

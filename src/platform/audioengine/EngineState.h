@@ -123,6 +123,7 @@ struct ArrangerPointer {
   Point pressClient;
   bool moved = false;
   int32_t hoverClip = 0;
+  uint32_t hoverWindow = 0;  // the view the hovered clip lies in
   uint32_t hoverSince = 0;
   bool tipShown = false;
   Point tipScreen;

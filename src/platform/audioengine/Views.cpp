@@ -153,6 +153,7 @@ void hoverTip(ArrangerPointer& p, int32_t id, const gui::Message& m, const std::
   if (id == p.hoverClip && text == p.tipText) return;
   if (p.tipShown) raise(state().flags.quickTip, -1);
   p.hoverClip = id;
+  p.hoverWindow = m.hwnd;
   p.hoverSince = clock::now();
   p.tipShown = false;
   p.tipScreen = {m.screenX + 12, m.screenY + 16};
