@@ -1,10 +1,16 @@
 // The wave editor's waveform redraw for a 10-minute stereo sample at 44.1 kHz,
 // across a full-width editor (1000 pixels) and a full screen (1920): the
 // whole sample, a close zoom, and one redraw after an edit of the whole
-// sample (which renews the min/max summary).
+// sample (which renews the min/max summary). Then the whole-sample edits on
+// their own, each beside sox doing the same edit file to file on the same
+// sample (skipped where sox is not installed).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/waveeditor/WaveData.h"
@@ -65,5 +71,56 @@ void BM_FadeOutAllThenRedraw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FadeOutAllThenRedraw)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 0 fade-out, 1 normalise, 2 silence; the edit alone, its undo outside the timing.
+void BM_WholeSampleEdit(benchmark::State& state) {
+  WaveData wave = tenMinutes();
+  const auto edit = state.range(0);
+  state.SetLabel(edit == 0 ? "fade-out" : edit == 1 ? "normalise" : "silence");
+  for (auto _ : state) {
+    if (edit == 2) wave.selectAll();
+    const bool changed = edit == 0 ? wave.fadeOut() : edit == 1 ? wave.normalize() : wave.silence();
+    benchmark::DoNotOptimize(changed);
+    state.PauseTiming();
+    wave.undo();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WholeSampleEdit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same edits by sox, reading and writing a 10-minute 16-bit stereo WAV in the temporary folder.
+void BM_SoxFileToFile(benchmark::State& state) {
+  const auto edit = state.range(0);
+  state.SetLabel(edit == 0 ? "fade-out" : edit == 1 ? "normalise" : "silence");
+  if (std::system("command -v sox >/dev/null 2>&1") != 0) {
+    state.SkipWithError("sox is not installed");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  const std::filesystem::path dir = std::filesystem::temp_directory_path();
+  const std::string in = (dir / "quelbo-wave-bench-in.wav").string(), out = (dir / "quelbo-wave-bench-out.wav").string();
+  const std::string make = "sox -q -n -r 44100 -c 2 -b 16 '" + in + "' synth 600 sine 300 vol 0.4";
+  if (!std::filesystem::exists(in) && std::system(make.c_str()) != 0) {
+    state.SkipWithError("cannot write the sample");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  const char* effect = edit == 0 ? "fade t 0 600 600" : edit == 1 ? "norm" : "vol 0";
+  const std::string command = "sox -q -V1 -D '" + in + "' '" + out + "' " + effect;
+  // sox's own processor time, beside the edits' CPU column.
+  const auto childSeconds = [] {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  const double before = childSeconds();
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("sox failed");
+  state.counters["sox_cpu_ms"] = (childSeconds() - before) * 1000.0 / double(state.iterations());
+  std::filesystem::remove(out);
+}
+BENCHMARK(BM_SoxFileToFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

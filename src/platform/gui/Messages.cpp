@@ -189,11 +189,18 @@ void WindowSystem::sendPaint(Hwnd h) {
 }
 
 void WindowSystem::deliverPaints() {
-  std::vector<Hwnd> pending;
-  for (const auto& [h, w] : s_->windows)
-    if (w->paintPending && s_->shown(*w)) pending.push_back(h);
-  std::sort(pending.begin(), pending.end());  // creation order: parents before their children
-  for (Hwnd h : pending) sendPaint(h);
+  if (s_->paintQueue.empty()) return;
+  // Paints requested by these handlers wait for the next pass.
+  const std::vector<Hwnd> pending(s_->paintQueue.begin(), s_->paintQueue.end());
+  s_->paintQueue.clear();
+  for (Hwnd h : pending) {
+    const Window* w = s_->find(h);
+    if (!w || !w->paintPending) continue;
+    if (s_->shown(*w))
+      sendPaint(h);
+    else
+      s_->paintParked.insert(h);
+  }
 }
 
 bool WindowSystem::runModalLoop(Hwnd modal, const std::function<bool()>& until) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +67,11 @@ struct WindowSystem::State {
   bool implicitCapture = false;  // taken by a press, given up when every button is up
 
   std::deque<Message> queue;
+  // Windows with a paint pending, in creation order (parents before their
+  // children), so that a pass with nothing to paint visits no window. Those
+  // pending while hidden wait in paintParked until some window is shown.
+  std::set<Hwnd> paintQueue;
+  std::set<Hwnd> paintParked;
   std::vector<std::shared_ptr<FilterEntry>> filters;  // install order
   int nextFilterId = 1;
   std::vector<std::shared_ptr<TimerEntry>> timers;
@@ -143,7 +149,10 @@ struct WindowSystem::State {
     if (r.empty()) return;
     w.paintRect = w.paintPending ? w.paintRect.unite(r) : r;
     w.paintPending = true;
+    paintQueue.insert(w.handle);
   }
+  // A window shown may uncover parked paints anywhere below it.
+  void unparkPaints() { paintQueue.merge(paintParked); }
 };
 
 }  // namespace plat::gui

@@ -86,7 +86,11 @@ void WindowSystem::destroyWindow(Hwnd h) {
     if (s_->active == d) s_->active = 0;
   }
   if (Window* top = s_->find(h)) std::erase(s_->siblingsOf(*top), h);
-  for (Hwnd d : doomed) s_->windows.erase(d);
+  for (Hwnd d : doomed) {
+    s_->windows.erase(d);
+    s_->paintQueue.erase(d);
+    s_->paintParked.erase(d);
+  }
 }
 
 bool WindowSystem::isWindow(Hwnd h) const { return s_->find(h) != nullptr; }
@@ -107,6 +111,7 @@ Hwnd WindowSystem::setParent(Hwnd h, Hwnd newParent) {
   s_->siblingsOf(*w).push_back(h);
   s_->placeInZOrder(*w, true);
   if (s_->active == h && newParent != 0) s_->active = topLevel(h);
+  s_->unparkPaints();  // under a shown parent, its parked paints are due
   s_->markDirty(*w);
   return old;
 }
@@ -191,7 +196,10 @@ bool WindowSystem::setWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int widt
       }
     }
   }
-  if (flags & swp::ShowWindow) w->style |= style::Visible;
+  if ((flags & swp::ShowWindow) && !w->visible()) {
+    w->style |= style::Visible;
+    s_->unparkPaints();
+  }
   if (flags & swp::HideWindow) w->style &= ~style::Visible;
   s_->markDirty(*w);
   if (!(flags & swp::NoActivate) && w->parent == 0 && w->visible()) setActiveWindow(h);
@@ -257,7 +265,10 @@ bool WindowSystem::setStyle(Hwnd h, uint32_t windowStyle) {
   s_->markDirty(*w);
   w->style = windowStyle;
   if (!w->visible() && s_->capture && isDescendant(h, s_->capture)) releaseCapture();
-  if (!wasVisible && w->visible()) s_->requestPaint(*w, w->surface.bounds());
+  if (!wasVisible && w->visible()) {
+    s_->requestPaint(*w, w->surface.bounds());
+    s_->unparkPaints();
+  }
   s_->markDirty(*w);
   if (!w->enabled() && s_->capture && isDescendant(h, s_->capture)) releaseCapture();
   return true;

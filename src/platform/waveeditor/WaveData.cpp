@@ -18,7 +18,25 @@ namespace {
 constexpr std::size_t kMaxUndo = 32;
 constexpr std::size_t kMaxUndoBytes = std::size_t(256) << 20;
 
-int16_t clip16(double v) { return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L)); }
+// Nearest, halves away from zero, held to 16 bits; by hand and without
+// branches, as the library's rounding call costs more than the rest of a
+// whole-sample edit.
+inline int16_t clip16(double v) {
+  v = std::clamp(v, -40000.0, 40000.0);
+  const auto whole = static_cast<int32_t>(v);  // toward zero, exact
+  const double rest = v - whole;
+  const int32_t r = whole + int32_t(rest >= 0.5) - int32_t(rest <= -0.5);
+  return static_cast<int16_t>(std::clamp(r, -32768, 32767));
+}
+
+// Gain from `first` at the first frame to `last` at the last, straight.
+void ramp(int16_t* s, int64_t n, double first, double last) {
+  for (int64_t i = 0; i < n; ++i) {
+    const double gain = n > 1 ? (first * double(n - 1 - i) + last * double(i)) / double(n - 1) : last;
+    s[i * 2] = clip16(s[i * 2] * gain);
+    s[i * 2 + 1] = clip16(s[i * 2 + 1] * gain);
+  }
+}
 
 
 }  // namespace
@@ -116,8 +134,31 @@ void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart,
   e.selStartAfter = selStart;
   e.selEndAfter = selEnd;
   apply(at, count, e.after);
-  selStart_ = selStart;
-  selEnd_ = selEnd;
+  pushUndo(std::move(e));
+}
+
+void WaveData::changeInPlace(int64_t from, int64_t to, const std::function<void(int16_t*, int64_t)>& change) {
+  Edit e;
+  e.at = from;
+  e.inPlace = true;
+  e.before.assign(frames_.begin() + from * 2, frames_.begin() + to * 2);
+  e.selStartBefore = e.selStartAfter = selStart_;
+  e.selEndBefore = e.selEndAfter = selEnd_;
+  change(frames_.data() + from * 2, to - from);
+  ++revision_;
+  rebuildSummary(from, to);
+  pushUndo(std::move(e));
+}
+
+void WaveData::swapKept(Edit& e) {
+  std::swap_ranges(e.before.begin(), e.before.end(), frames_.begin() + e.at * 2);
+  ++revision_;
+  rebuildSummary(e.at, e.at + static_cast<int64_t>(e.before.size() / 2));
+}
+
+void WaveData::pushUndo(Edit e) {
+  selStart_ = e.selStartAfter;
+  selEnd_ = e.selEndAfter;
   redo_.clear();
   undo_.push_back(std::move(e));
   std::size_t bytes = 0;
@@ -132,7 +173,10 @@ bool WaveData::undo() {
   if (undo_.empty()) return false;
   Edit e = std::move(undo_.back());
   undo_.pop_back();
-  apply(e.at, static_cast<int64_t>(e.after.size() / 2), e.before);
+  if (e.inPlace)
+    swapKept(e);
+  else
+    apply(e.at, static_cast<int64_t>(e.after.size() / 2), e.before);
   selStart_ = e.selStartBefore;
   selEnd_ = e.selEndBefore;
   redo_.push_back(std::move(e));
@@ -143,7 +187,10 @@ bool WaveData::redo() {
   if (redo_.empty()) return false;
   Edit e = std::move(redo_.back());
   redo_.pop_back();
-  apply(e.at, static_cast<int64_t>(e.before.size() / 2), e.after);
+  if (e.inPlace)
+    swapKept(e);
+  else
+    apply(e.at, static_cast<int64_t>(e.before.size() / 2), e.after);
   selStart_ = e.selStartAfter;
   selEnd_ = e.selEndAfter;
   undo_.push_back(std::move(e));
@@ -185,7 +232,7 @@ bool WaveData::trim() {
 
 bool WaveData::silence() {
   if (!hasSelection()) return false;
-  replace(selStart_, selEnd_ - selStart_, Frames(std::size_t(selEnd_ - selStart_) * 2, 0), selStart_, selEnd_);
+  changeInPlace(selStart_, selEnd_, [](int16_t* s, int64_t n) { std::fill(s, s + n * 2, int16_t(0)); });
   return true;
 }
 
@@ -208,37 +255,25 @@ bool WaveData::normalize() {
   for (int64_t i = from * 2; i < to * 2; ++i) peak = std::max(peak, std::abs(int(frames_[std::size_t(i)])));
   if (peak == 0 || from >= to) return false;
   const double gain = 32767.0 / peak;
-  Frames out(frames_.begin() + from * 2, frames_.begin() + to * 2);
-  for (int16_t& s : out) s = clip16(s * gain);
-  replace(from, to - from, std::move(out), selStart_, selEnd_);
+  changeInPlace(from, to, [gain](int16_t* s, int64_t n) {
+    for (int16_t* end = s + n * 2; s != end; ++s) *s = clip16(*s * gain);
+  });
   return true;
 }
 
 bool WaveData::fadeIn() {
   int64_t from, to;
   workRange(from, to);
-  const int64_t n = to - from;
-  if (n < 1) return false;
-  Frames out(frames_.begin() + from * 2, frames_.begin() + to * 2);
-  for (int64_t i = 0; i < n; ++i) {
-    const double gain = n > 1 ? double(i) / double(n - 1) : 1.0;
-    for (int c = 0; c < 2; ++c) out[std::size_t(i * 2 + c)] = clip16(out[std::size_t(i * 2 + c)] * gain);
-  }
-  replace(from, n, std::move(out), selStart_, selEnd_);
+  if (to - from < 1) return false;
+  changeInPlace(from, to, [](int16_t* s, int64_t n) { ramp(s, n, 0.0, 1.0); });
   return true;
 }
 
 bool WaveData::fadeOut() {
   int64_t from, to;
   workRange(from, to);
-  const int64_t n = to - from;
-  if (n < 1) return false;
-  Frames out(frames_.begin() + from * 2, frames_.begin() + to * 2);
-  for (int64_t i = 0; i < n; ++i) {
-    const double gain = n > 1 ? double(n - 1 - i) / double(n - 1) : 0.0;
-    for (int c = 0; c < 2; ++c) out[std::size_t(i * 2 + c)] = clip16(out[std::size_t(i * 2 + c)] * gain);
-  }
-  replace(from, n, std::move(out), selStart_, selEnd_);
+  if (to - from < 1) return false;
+  changeInPlace(from, to, [](int16_t* s, int64_t n) { ramp(s, n, 1.0, 0.0); });
   return true;
 }
 
@@ -246,28 +281,33 @@ bool WaveData::reverse() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 2) return false;
-  Frames out(std::size_t(to - from) * 2);
-  for (int64_t i = 0; i < to - from; ++i) {
-    out[std::size_t(i) * 2] = frames_[std::size_t(to - 1 - i) * 2];
-    out[std::size_t(i) * 2 + 1] = frames_[std::size_t(to - 1 - i) * 2 + 1];
-  }
-  replace(from, to - from, std::move(out), selStart_, selEnd_);
+  changeInPlace(from, to, [](int16_t* s, int64_t n) {
+    for (int64_t i = 0, j = n - 1; i < j; ++i, --j) {
+      std::swap(s[i * 2], s[j * 2]);
+      std::swap(s[i * 2 + 1], s[j * 2 + 1]);
+    }
+  });
   return true;
 }
 
-void WaveData::rebuildSummary(int64_t fromFrame) {
+void WaveData::rebuildSummary(int64_t fromFrame, int64_t toFrame) {
   const int64_t blocks = (length() + kBlock - 1) / kBlock;
   const int64_t first = std::clamp<int64_t>(fromFrame / kBlock, 0, blocks);
+  const int64_t last = std::clamp<int64_t>(toFrame / kBlock + 1, first, blocks);
   summary_.resize(static_cast<std::size_t>(blocks));
-  for (int64_t b = first; b < blocks; ++b) {
-    const int64_t end = std::min(length(), (b + 1) * kBlock);
-    Peak p{32767, -32768};
-    for (int64_t i = b * kBlock * 2; i < end * 2; ++i) {
-      const int16_t s = frames_[std::size_t(i)];
-      p.low = std::min(p.low, s);
-      p.high = std::max(p.high, s);
+  const auto peakOf = [](const int16_t* s, int64_t count) {
+    int16_t low = 32767, high = -32768;
+    for (int64_t i = 0; i < count; ++i) {
+      low = std::min(low, s[i]);
+      high = std::max(high, s[i]);
     }
-    summary_[std::size_t(b)] = p;
+    return Peak{low, high};
+  };
+  for (int64_t b = first; b < last; ++b) {
+    const int64_t count = (std::min(length(), (b + 1) * kBlock) - b * kBlock) * 2;
+    const int16_t* s = frames_.data() + b * kBlock * 2;
+    // A whole block's count known here lets the compiler take many samples a step.
+    summary_[std::size_t(b)] = count == kBlock * 2 ? peakOf(s, kBlock * 2) : peakOf(s, count);
   }
 }
 

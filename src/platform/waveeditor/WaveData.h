@@ -5,6 +5,7 @@
 // so that a long sample draws from a few thousand numbers instead of every
 // frame.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,9 @@ class WaveData {
   struct Edit {
     int64_t at = 0;
     Frames before, after;  // frames at `at` before and after the edit
+    // An edit that kept the length holds only `before`, the frames the
+    // sample does not show now: undo and redo swap them back in.
+    bool inPlace = false;
     int64_t selStartBefore = 0, selEndBefore = 0, selStartAfter = 0, selEndAfter = 0;
   };
   // The range the gain edits work on.
@@ -81,7 +85,13 @@ class WaveData {
   // Replaces `count` frames at `at` with `with`, kept for undo, then selects [selStart, selEnd).
   void replace(int64_t at, int64_t count, Frames with, int64_t selStart, int64_t selEnd);
   void apply(int64_t at, int64_t removeCount, const Frames& with);
-  void rebuildSummary(int64_t fromFrame);
+  // Keeps frames [from, to) for undo, then lets `change` rewrite them in
+  // place (given the first sample and the frame count), in one pass.
+  void changeInPlace(int64_t from, int64_t to, const std::function<void(int16_t*, int64_t)>& change);
+  void swapKept(Edit& e);
+  void pushUndo(Edit e);
+  // The summary of the blocks holding frames [fromFrame, toFrame).
+  void rebuildSummary(int64_t fromFrame, int64_t toFrame = INT64_MAX);
 
   Frames frames_;
   int32_t rate_ = 44100;

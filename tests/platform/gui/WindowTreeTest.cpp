@@ -197,6 +197,40 @@ TEST_F(WindowTree, PaintsAreCoalescedAndWaitUntilTheWindowShows) {
   EXPECT_EQ(take(MessageType::Paint).size(), 1u);
 }
 
+// A pass visits only the windows with a paint pending; those pending under a
+// hidden parent must still be painted, parents first, once they can show.
+TEST_F(WindowTree, PaintsPendingUnderAHiddenParentComeWhenTheyCanShow) {
+  const Hwnd hidden = ws().createWindow(0, {0, 0, 100, 100}, 0);
+  const Hwnd child = window(hidden, {10, 10, 50, 50});
+  const Hwnd moved = window(hidden, {0, 0, 20, 20});
+  const Hwnd doomed = window(hidden, {0, 0, 20, 20});
+  const Hwnd shownTop = window(0, {0, 0, 200, 200});
+  std::vector<Hwnd> order;
+  for (Hwnd h : {hidden, child, moved, shownTop})
+    ws().setHandler(h, [&order, h](Message& m) {
+      if (m.type == MessageType::Paint) order.push_back(h);
+      return true;
+    });
+  ws().processPendingMessagesOnce();
+  EXPECT_EQ(order, (std::vector<Hwnd>{shownTop}));
+  ws().destroyWindow(doomed);
+  ws().processPendingMessagesOnce();  // nothing pending can show: no paint
+  EXPECT_EQ(order.size(), 1u);
+
+  ws().setParent(moved, shownTop);
+  ws().processPendingMessagesOnce();
+  EXPECT_EQ(order, (std::vector<Hwnd>{shownTop, moved}));
+
+  order.clear();
+  ws().invalidate(child, Rect{0, 0, 5, 5});  // joins the paint it had waiting
+  ws().setWindowPos(hidden, 0, 0, 0, 0, 0, swp::NoMove | swp::NoSize | swp::NoZOrder | swp::ShowWindow);
+  ws().processPendingMessagesOnce();
+  EXPECT_EQ(order, (std::vector<Hwnd>{hidden, child}));
+  order.clear();
+  ws().processPendingMessagesOnce();
+  EXPECT_TRUE(order.empty());
+}
+
 TEST_F(WindowTree, NewContentIsShownWithoutAskingForAnotherPaint) {
   const Hwnd h = ws().createWindow(0, {0, 0, 20, 20}, 0);
   ws().show(h, true);

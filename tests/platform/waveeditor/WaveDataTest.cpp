@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,21 +137,44 @@ TEST(WaveDataSummary, PeaksAcrossBlocksMatchTheFrames) {
   for (int i = 0; i < 1000; ++i) left[std::size_t(i)] = (i * 37) % 2001 - 1000;
   WaveData w;
   w.assign(stereo(left), 44100);
-  for (auto [from, to] : {std::pair<int64_t, int64_t>{0, 1000}, {3, 700}, {255, 257}, {256, 512}, {600, 601}}) {
-    int lo = 32767, hi = -32768;
-    for (int64_t f = from; f < to; ++f) {
-      lo = std::min({lo, left[std::size_t(f)], -left[std::size_t(f)]});
-      hi = std::max({hi, left[std::size_t(f)], -left[std::size_t(f)]});
+  // Every range against the frames as they are now.
+  const auto expectPeaksMatchFrames = [&w](const char* after) {
+    SCOPED_TRACE(after);
+    const Frames& f = w.frames();
+    for (auto [from, to] : {std::pair<int64_t, int64_t>{0, 1000}, {3, 700}, {255, 257}, {256, 512}, {600, 601},
+                            {0, 256}, {512, 1000}}) {
+      int lo = 32767, hi = -32768;
+      for (int64_t i = from * 2; i < to * 2; ++i) {
+        lo = std::min(lo, int(f[std::size_t(i)]));
+        hi = std::max(hi, int(f[std::size_t(i)]));
+      }
+      const auto p = w.peak(from, to);
+      EXPECT_EQ(p.low, lo) << from << ".." << to;
+      EXPECT_EQ(p.high, hi) << from << ".." << to;
     }
-    const auto p = w.peak(from, to);
-    EXPECT_EQ(p.low, lo) << from << ".." << to;
-    EXPECT_EQ(p.high, hi) << from << ".." << to;
-  }
-  // An edit is seen by the summary from where it starts.
+  };
+  expectPeaksMatchFrames("loading");
+  // Edits in place renew only the blocks they touch; undo and redo must too.
   w.select(300, 200);
   w.silence();
   EXPECT_EQ(w.peak(300, 500).low, 0);
   EXPECT_EQ(w.peak(300, 500).high, 0);
+  expectPeaksMatchFrames("silence");
+  w.select(100, 600);
+  w.reverse();
+  expectPeaksMatchFrames("reverse");
+  w.select(250, 10);
+  w.normalize();
+  expectPeaksMatchFrames("normalize");
+  ASSERT_TRUE(w.undo());
+  ASSERT_TRUE(w.undo());
+  expectPeaksMatchFrames("two undos");
+  ASSERT_TRUE(w.redo());
+  expectPeaksMatchFrames("redo");
+  ASSERT_TRUE(w.undo());
+  ASSERT_TRUE(w.undo());
+  EXPECT_EQ(leftOf(w), left);
+  expectPeaksMatchFrames("back to the start");
 }
 
 }  // namespace
