@@ -4,7 +4,9 @@
 # quelbo_library lines in CMakeLists.txt, so it cannot drift from the build.
 # A program library may include any library listed before it, and those it
 # links; a platform library (plat_*) only platform libraries listed before it,
-# and those it links.
+# and those it links. Whatever the layer order allows, only the engine proxy
+# (src/engine) and the platform may include the audio engine stand-in
+# (src/platform/audioengine): everything else reaches it through the proxy.
 # Usage: check_layers.sh [ROOT]   (ROOT holds CMakeLists.txt and src/)
 set -eu
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -46,6 +48,12 @@ find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk 
   }
   # ---- the includes of every source file
   FNR == 1 { sub(/^src\//, "", FILENAME); own = libraryOf(FILENAME) }
+  /^[ \t]*#[ \t]*include[ \t]*"platform\/audioengine\// && FILENAME !~ /^(engine|platform)\// {
+    target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+    printf "src/%s:%d: includes %s: only the engine proxy (src/engine) calls the audio engine\n", FILENAME, FNR, target
+    bad++
+    next
+  }
   own != "" && /^[ \t]*#[ \t]*include[ \t]*"/ {
     target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
     to = libraryOf(target)
@@ -58,5 +66,5 @@ find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk 
   }
   END { exit bad > 0 }
 ' CMakeLists.txt && exit 0
-echo "check_layers: includes point up the layer order (see above)" >&2
+echo "check_layers: includes break the layering (see above)" >&2
 exit 1

@@ -5,7 +5,6 @@
 #include "features/arranger/qb_Arranger.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "foundation/Guarded.h"
-#include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/text/Text.h"
@@ -17,7 +16,7 @@ void UniMatrix::UpdateEditorPlay() {
   if (editor == nullptr) return;
   AppState& s = state();
   if (auto* arranger = features().find<qb_Arranger>()) guarded([&] { arranger->ShowPegel(false); });
-  const int32_t n = plat::audioengine::GetNoStreamedSamples();
+  const int32_t n = services_.proxy.R_GetNoStreamedSamples();
   if (n == -1) {
     guarded([&] { skinEngine().SetButtonState(editor->STOP_I, "passive", true); });
     return;

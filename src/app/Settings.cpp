@@ -10,7 +10,6 @@
 #include "features/arranger/qb_Arranger.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/MCPersistanceMaster2.h"
-#include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
@@ -191,7 +190,7 @@ void AppSettings::readGeneratorSoundsPerBar() {
   for (int32_t bar = 1; bar <= bars; ++bar) {
     for (const auto& [matrix, table] : {std::pair{kHyperMatrix, kHyperTable}, std::pair{kBassMatrix, kBassTable}}) {
       std::string name(513, ' ');
-      plat::audioengine::GetMatrixClipName(matrix, (bar - 1) * 4.0, name.data());
+      proxy_.R_GetMatrixClipName(matrix, (bar - 1) * 4.0, name);
       if (auto item = numeric(tools.TrimNull(name)))
         tables[table][static_cast<std::size_t>(bar)] = plat::text::toInt32(*item);
     }

@@ -8,21 +8,8 @@
 using proxycall::Ansi;
 using proxycall::call;
 using proxycall::call0;
+using proxycall::outText;
 namespace ae = plat::audioengine;
-
-namespace {
-
-// An out-text: the caller's buffer goes to the engine and comes back whole.
-template <class F>
-int32_t outText(bool ready, std::string& text, F&& f) {
-  if (!ready) return 0;
-  Ansi buffer(text);
-  call0(ready, [&] { f(buffer.p()); });
-  text = buffer.back();
-  return 0;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- transport, positions, metronome
 

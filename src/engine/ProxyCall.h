@@ -46,4 +46,14 @@ int32_t call0(bool ready, F&& f) {
   return 0;
 }
 
+// An out-text: the caller's buffer goes to the engine and comes back whole.
+template <class F>
+int32_t outText(bool ready, std::string& text, F&& f) {
+  if (!ready) return 0;
+  Ansi buffer(text);
+  call0(ready, [&] { f(buffer.p()); });
+  text = buffer.back();
+  return 0;
+}
+
 }  // namespace proxycall

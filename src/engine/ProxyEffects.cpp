@@ -36,7 +36,17 @@ bool qb_AudioProxy::CopyToEditorBuffer(const int16_t* frames, int32_t frameCount
 }
 
 int32_t qb_AudioProxy::R_EditorDataChanged() {
-  return call0(audioPI, [] { ae::EditorDataChanged(); });
+  return call0(true, [] { ae::EditorDataChanged(); });
+}
+int32_t qb_AudioProxy::R_SetEditorSampleRate(int32_t rate) {
+  return call0(true, [&] { ae::SetEditorSampleRate(rate); });
+}
+int32_t qb_AudioProxy::R_EditSamplePosIs(int32_t start) {
+  return call0(audioPI, [&] { ae::EditSamplePosIs(start); });
+}
+int32_t qb_AudioProxy::R_GetNoStreamedSamples() {
+  // A failed ask counts as the end of playback: the studio stops instead of waiting on.
+  return guardedOr(int32_t{-1}, [] { return ae::GetNoStreamedSamples(); });
 }
 int32_t qb_AudioProxy::R_EditSaveSample(const std::string& filePath) {
   Ansi p(filePath);

@@ -7,6 +7,7 @@
 using proxycall::Ansi;
 using proxycall::call;
 using proxycall::call0;
+using proxycall::outText;
 namespace ae = plat::audioengine;
 
 // ---------------------------------------------------------------- groove
@@ -31,7 +32,10 @@ int32_t qb_AudioProxy::R_GroovePadReverseToggle(int32_t padNo, int32_t use) {
   return call0(audioPI, [&] { ae::GroovePadReverse(padNo, use); });
 }
 int32_t qb_AudioProxy::R_GroovePadInMatrixToggle(int32_t padNo, int32_t pos, int32_t setK) {
-  return call0(audioPI, [&] { ae::GroovePadInMatrixToggle(padNo, pos, setK); });
+  return call0(true, [&] { ae::GroovePadInMatrixToggle(padNo, pos, setK); });
+}
+int32_t qb_AudioProxy::R_GetMatrixClipName(int32_t matrix, double pos, std::string& name) {
+  return outText(audioPI, name, [&](char* buffer) { ae::GetMatrixClipName(matrix, pos, buffer); });
 }
 int32_t qb_AudioProxy::R_GrooveGetPadFX(int32_t padNo) {
   return call<int32_t>(audioPI, [&] { return ae::GrooveGetPadFX(padNo); });

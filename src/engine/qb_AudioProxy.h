@@ -3,7 +3,11 @@
 // named "R_" + the engine function. Every member calls the engine only while
 // the engine is ready (audioPI), except R_DoAudioProxyInit,
 // R_SetPathForBlockType and R_SetMainMixPos; before that it returns its
-// default (0) and writes nothing into its out-parameters. Texts go to the
+// default (0) and writes nothing into its out-parameters. The editor's and
+// the step matrix's live calls (R_EditorDataChanged, R_SetEditorSampleRate,
+// R_GetNoStreamedSamples, R_GroovePadInMatrixToggle) reach the engine whether
+// or not it is ready: the studio sets its rate and hands its sample over while
+// the features start, before the engine does. Texts go to the
 // engine as code-page copies; out-texts come back whole (the caller's run of
 // spaces with the engine's zero-terminated answer written into it), to be cut
 // at the first zero character. Failures are swallowed: the member returns 0
@@ -201,6 +205,9 @@ class qb_AudioProxy {
   int32_t R_GrooveSetPadPanorama(int32_t padNo, double percent);
   int32_t R_GroovePadReverseToggle(int32_t padNo, int32_t use);
   int32_t R_GroovePadInMatrixToggle(int32_t padNo, int32_t pos, int32_t setK);
+  // The name of the hyper (matrix 1) or bass (2) generator clip at a position
+  // in beats, written into name like the other out-texts.
+  int32_t R_GetMatrixClipName(int32_t matrix, double pos, std::string& name);
   int32_t R_GrooveGetPadFX(int32_t padNo);
   double R_GrooveGetPadVolume(int32_t padNo);
   double R_GrooveGetPadPitch(int32_t padNo);
@@ -259,6 +266,10 @@ class qb_AudioProxy {
   // R_AlocateEditSample handed one out and it holds at least that many frames.
   bool CopyToEditorBuffer(const int16_t* frames, int32_t frameCount);
   int32_t R_EditorDataChanged();
+  int32_t R_SetEditorSampleRate(int32_t rate);
+  int32_t R_EditSamplePosIs(int32_t start);
+  // Samples of the editor playback streamed so far; -1 once it has ended.
+  int32_t R_GetNoStreamedSamples();
   int32_t R_EditSaveSample(const std::string& filePath);
   int32_t R_EditSetVoulme(double percent);
   int32_t R_EditPlay(int32_t use);

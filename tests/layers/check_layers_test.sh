@@ -9,18 +9,21 @@ trap 'rm -rf "$work"' EXIT
 makeTree() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/src/platform/a" "$work/tree/src/platform/b" "$work/tree/src/platform/c" \
-           "$work/tree/src/platform/late" "$work/tree/src/low" "$work/tree/src/high/sub"
+           "$work/tree/src/platform/late" "$work/tree/src/platform/audioengine" "$work/tree/src/engine" \
+           "$work/tree/src/low" "$work/tree/src/high/sub"
   cat > "$work/tree/CMakeLists.txt" <<'CMAKE'
 quelbo_library(plat_a    src/platform/a)
+quelbo_library(plat_audioengine src/platform/audioengine)
 quelbo_library(plat_b    src/platform/b    plat_a)
 quelbo_library(low       src/low           plat_a)
 quelbo_library(plat_c    src/platform/c    plat_a
                                            plat_late)  # links a platform library listed later
+quelbo_library(engine    src/engine        plat_audioengine)
 quelbo_library(high      src/high          low)
 quelbo_library(plat_late src/platform/late)
 CMAKE
-  for f in platform/a/A.h platform/b/B.h platform/c/C.h platform/late/T.h low/L.h low/L.cpp high/H.h \
-           high/sub/Deep.h main.cpp; do
+  for f in platform/a/A.h platform/b/B.h platform/c/C.h platform/late/T.h platform/audioengine/E.h engine/P.cpp \
+           low/L.h low/L.cpp high/H.h high/sub/Deep.h main.cpp; do
     echo '#pragma once' > "$work/tree/src/$f"
   done
   echo '#include "low/L.h"' >> "$work/tree/src/high/H.h"
@@ -48,6 +51,10 @@ platform/c/C.h|#include "platform/late/T.h"|0|a later platform library it links 
 low/L.h|#include <vector>|0|system headers are not checked
 low/L.h|#include "unknown/U.h"|0|a folder of no library is not checked
 main.cpp|#include "high/H.h"|0|the program entry belongs to no library
+engine/P.cpp|#include "platform/audioengine/E.h"|0|the engine proxy calls the audio engine
+platform/c/C.h|#include "platform/audioengine/E.h"|0|a platform library calls the audio engine
+high/sub/Deep.h|#include "platform/audioengine/E.h"|1|program code calls the audio engine past the proxy, though it comes later
+main.cpp|#  include "platform/audioengine/E.h"|1|the program entry calls the audio engine past the proxy
 CASES
 
 [ "$failures" -eq 0 ] && echo "all layer-check cases passed"

@@ -8,7 +8,6 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
-#include "platform/audioengine/AudioEngine.h"
 #include "platform/gui/Types.h"
 #include "platform/text/Text.h"
 #include "platform/waveeditor/WaveEditor.h"
@@ -18,7 +17,6 @@
 namespace {
 
 namespace t = plat::text;
-namespace ae = plat::audioengine;
 using plat::waveeditor::WaveEditor;
 
 constexpr int32_t kSettingsGroup = 2;
@@ -151,8 +149,8 @@ void qb_SampleEditor::SecondInit() {
     if (r && r->item != 0) TakeDropEvent(0, 0, name, item);
   });
   lastStreamStart = -1;  // 7
-  if (WaveEditor* c = mainControl())  // 8
-    guarded([&] { ae::SetEditorSampleRate(static_cast<int32_t>(c->UserFunction("GetFrequency"))); });
+  if (WaveEditor* c = mainControl(); c && proxy())  // 8
+    guarded([&] { proxy()->R_SetEditorSampleRate(static_cast<int32_t>(c->UserFunction("GetFrequency"))); });
   guarded([&] { UpDateScrollerFromEditor(); });  // 9
   editSaved = true;                              // 10
   // 11: the equalizer's bands as the skin starts them.
@@ -463,7 +461,7 @@ void qb_SampleEditor::loadMain(const std::string& source, const std::string& sam
   lastStreamStart = -1;
   int32_t rate = 0;
   if (c) guarded([&] { rate = static_cast<int32_t>(c->UserFunction("GetFrequency")); });
-  guarded([&] { ae::SetEditorSampleRate(rate); });
+  if (qb_AudioProxy* p = proxy()) guarded([&] { p->R_SetEditorSampleRate(rate); });
   guarded([&] { UpDateScrollerFromEditor(); });
   auto* arranger = app_.features.find<qb_Arranger>();
   AppState& s = app_.state;
@@ -517,13 +515,13 @@ void qb_SampleEditor::StreamEditSample() {
   const int32_t end = static_cast<int32_t>(c->UserFunction("GetSelectionEnd"));
   int32_t length = end - start > 0 ? end - start : static_cast<int32_t>(c->UserFunction("GetLengthSamples"));
   const bool unchanged = c->UserFunction("DataChangedSinceLastPlayback") == 0;
+  qb_AudioProxy* p = proxy();
   if (lastStreamStart < 0) lastStreamStart = start;
   if (!(length == lastStreamLength && start == lastStreamStart && unchanged)) {
-    guarded([] { ae::EditorDataChanged(); });
+    if (p) guarded([&] { p->R_EditorDataChanged(); });
     lastStreamLength = length;
     lastStreamStart = start;
   }
-  qb_AudioProxy* p = proxy();
   if (p) guarded([&] { p->R_AlocateEditSample(length); });
   // The control copies only into the buffer the proxy allocated last, and
   // never more than the sample holds from the selection start.
@@ -532,7 +530,7 @@ void qb_SampleEditor::StreamEditSample() {
   c->UserFunction("Stop");
   if (auto* f = foundation(); f && f->trace.TraceOn)
     guarded([&] { f->toolBox.MakeMSG("GetSelectionStart: " + std::to_string(start), true, false, true, false); });
-  if (p && p->audioPI) guarded([&] { ae::EditSamplePosIs(start); });
+  if (p) guarded([&] { p->R_EditSamplePosIs(start); });
 }
 
 void qb_SampleEditor::AskSampleName() {

@@ -6,7 +6,6 @@
 #include "features/groove/qb_DrumPads.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
-#include "platform/audioengine/AudioEngine.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
 
@@ -155,7 +154,7 @@ int32_t qb_DrumMatrix::TakeEvent(const std::string& eventName, const std::string
   namespace e = featureevents;
   if (!e::is(eventName, e::kMatrix)) return 0;
   const e::Cell c = e::matrixCell(values);
-  // Straight to the engine library: pad = row - 1, step = column - 1.
-  plat::audioengine::GroovePadInMatrixToggle(c.y - 1, c.x - 1, c.state);
+  // pad = row - 1, step = column - 1
+  proxy().R_GroovePadInMatrixToggle(c.y - 1, c.x - 1, c.state);
   return 1;
 }
