@@ -172,11 +172,20 @@ TEST_F(OutsideDrop, EveryFormOfWaveIsTakenWithItsLengthOrRefusedWithItsReason) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
     return dir / name;
   };
+  // A header telling the truth about a file of `dataBytes` sound bytes, the
+  // rest left as a hole: the size is real, the disk holds next to nothing.
+  const auto sparse = [&](const std::string& name, uint32_t dataBytes) {
+    std::ofstream(dir / name, std::ios::binary)
+        << "RIFF" + wave::le32(36 + dataBytes) + "WAVE" + wave::fmt(1, 2, 44100, 16) + "data" + wave::le32(dataBytes);
+    std::filesystem::resize_file(dir / name, 44 + uintmax_t(dataBytes));
+    return dir / name;
+  };
   const std::string bar = wave::chunk("data", wave::sine16(int(kBarFrames), 2));
   const std::string list = wave::chunk("LIST", "INFOINAM" + wave::le32(6) + "A tune");
   constexpr int kWav = SF_FORMAT_WAV, kWavEx = SF_FORMAT_WAVEX;
   const char* kNoSound = "This file holds no sound that can be added:";
   const char* kTooShort = "This sound file is too short to be added:";
+  const char* kTooLong = "This sound file is too long to be added:";
   struct Case {
     const char* what;
     std::filesystem::path file;
@@ -212,6 +221,10 @@ TEST_F(OutsideDrop, EveryFormOfWaveIsTakenWithItsLengthOrRefusedWithItsReason) {
        built("coded.wav", wave::riff(wave::fmt(0x2222, 2, 44100, 16) + wave::chunk("data", std::string(9000, 'x')))),
        0, 0, kNoSound},
       {"500 frames", written("short.wav", kWav | SF_FORMAT_PCM_16, 2, 44100, 500), 0, 0, kTooShort},
+      {"3,000 bytes in all", built("3000 bytes.wav", wave::riff(wave::fmt(1, 2, 44100, 16) +
+                                                               wave::chunk("data", wave::sine16(739, 2)))),
+       0, 0, kTooShort},
+      {"2 GiB in the program's own form", sparse("huge.wav", (1u << 31) - 44), 0, 0, kTooLong},
       {"a name holding a backslash", written("back\\slash.wav", kWav | SF_FORMAT_PCM_16, 2, 44100, kBarFrames), 0,
        0, "This file's name holds a \"\\\": it cannot be added:"},
       {"another kind of sound file", written("tune.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, kBarFrames), 0,
