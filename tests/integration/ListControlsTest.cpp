@@ -1,9 +1,9 @@
 // The demo installation's list controls in the running program: a preset
 // combo box of the mixer opens, moves and commits its choice, by click,
 // double click, scroll bar and keys, and keeps its keys to itself; a menu
-// over an open list works with the mouse and the keys; the pool's empty
-// folder list does not open; the sample pool's list box scrolls with the
-// wheel; the main scene's title tag spells its word.
+// over an open list works with the mouse and the keys; an empty combo box
+// does not open; the voice list scrolls with the wheel; the main scene's
+// title tag spells its word.
 #include <string>
 
 #include "ProgramFixture.h"
@@ -195,36 +195,36 @@ TEST_F(ListControlsTest, AMenuOverAnOpenListOpensAndTakesItsKeys) {
   EXPECT_NE(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u) << "Enter did not run the second entry";
 }
 
-// The pool's folder combo box opened a blank list that could not be closed.
+// A combo box without entries opened a blank list that could not be closed.
 TEST_F(ListControlsTest, AnEmptyComboBoxOpensNoList) {
-  started();
-  clickOn(centreOf("MA_SAMPLEPOOL"));
-  ASSERT_TRUE(runFor(300));
-  MCComboBox& folders = *element<MCComboBox>("SP_FOLDER_COMBO");
-  ASSERT_EQ(folders.GetElementNumber(), 0);
-  clickOn(pointIn("SP_FOLDER_COMBO", 0.95, 0.5));
+  MCComboBox& combo = echoPresets();
+  const int32_t echo = index("MX_COMBOBOX_ECHO");
+  while (master().ComboBox2_GetListCount(echo) > 0) master().ComboBox2_DeleteElement(echo, 0);
+  ASSERT_EQ(combo.GetElementNumber(), 0);
+  clickOn(pointIn("MX_COMBOBOX_ECHO", 0.95, 0.5));
   ASSERT_TRUE(runFor(200));
-  EXPECT_FALSE(listShown(folders));
-  EXPECT_EQ(folders.BStatus(), ElementState::Passive);
+  EXPECT_FALSE(listShown(combo));
+  EXPECT_EQ(combo.BStatus(), ElementState::Passive);
   EXPECT_TRUE(master().OpenComboLists.items().empty());
 }
 
-TEST_F(ListControlsTest, TheSamplePoolListScrollsWithTheWheel) {
+TEST_F(ListControlsTest, AListBoxScrollsWithTheWheel) {
   started();
-  clickOn(centreOf("MA_SAMPLEPOOL"));
+  clickOn(centreOf("MA_VOICEGENERATOR"));
   ASSERT_TRUE(runFor(300));
-  const int32_t list = index("SP_LIST");
+  const int32_t list = index("VG_VOICELIST");
   ASSERT_GT(list, 0);
-  for (int i = 1; i <= 40; ++i) master().List_AddElement(list, "Sample " + std::to_string(i));
+  for (int i = 1; i <= 40; ++i) master().List_AddElement(list, "Voice " + std::to_string(i));
   const int32_t visible = master().List_GetElementsVisible(list);
   EXPECT_GT(visible, 5);
-  const plat::Point at = centreOf("SP_LIST");
+  const int32_t top = master().List_GetTopElement(list);
+  const plat::Point at = centreOf("VG_VOICELIST");
   script("move " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwheel -2\nwait 100\n");
   ASSERT_TRUE(runFor(200));
-  EXPECT_EQ(master().List_GetTopElement(list), 6);  // three rows a notch
+  EXPECT_EQ(master().List_GetTopElement(list), top + 6);  // three rows a notch
   script("wheel 1\nwait 100\n");
   ASSERT_TRUE(runFor(200));
-  EXPECT_EQ(master().List_GetTopElement(list), 3);
+  EXPECT_EQ(master().List_GetTopElement(list), top + 3);
 }
 
 TEST_F(ListControlsTest, TheMainTitleTagSpellsItsWord) {

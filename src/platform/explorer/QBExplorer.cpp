@@ -108,7 +108,9 @@ void QBExplorer::pick(int row) {
 bool QBExplorer::handle(gui::Message& m) {
   switch (m.type) {
     case gui::MessageType::MouseDown:
-      if (m.buttons & gui::button::Left) pick(topRow_ + m.y / std::max(1, rowHeight()));
+      // The strip below the last whole row shows no row, so a click there picks none.
+      if ((m.buttons & gui::button::Left) && m.y / std::max(1, rowHeight()) < visibleRows())
+        pick(topRow_ + m.y / std::max(1, rowHeight()));
       return true;
     case gui::MessageType::MouseWheel: {
       const int last = std::max(0, static_cast<int>(entries_.size()) - visibleRows());
@@ -129,7 +131,8 @@ void QBExplorer::draw() {
   painter.fillRect(surface->bounds(), back_);
   const FontHandle font = listFont();
   const int height = rowHeight();
-  for (int row = topRow_, y = 0; row < static_cast<int>(entries_.size()) && y < surface->height();
+  // Whole rows only: a row cut by the bottom edge would be read as the list's last.
+  for (int row = topRow_, y = 0; row < static_cast<int>(entries_.size()) && y + height <= surface->height();
        ++row, y += height) {
     const Entry& entry = entries_[static_cast<std::size_t>(row)];
     Rect line{0, y, surface->width(), y + height};

@@ -97,4 +97,29 @@ TEST_F(QBExplorerTest, WheelScrollsWithinTheList) {
   EXPECT_EQ(explorer_->topRow(), 0);
 }
 
+// A row cut by the pane's bottom edge read as the list's last; the strip under
+// the last whole row stays empty and a click there picks nothing.
+TEST_F(QBExplorerTest, ShowsOnlyWholeRows) {
+  for (int i = 0; i < 40; ++i) dir_.write("c/Samples/s" + std::to_string(100 + i) + ".wav", "x");
+  const plat::Pixel back = plat::rgb(255, 239, 208);
+  explorer_->setColours(back, plat::rgb(0, 0, 0), plat::rgb(0, 0, 255));
+  const int h = explorer_->rowHeight();
+  const int whole = 6;
+  explorer_->place(plat::Rect::fromSize(0, 0, 385, whole * h + h / 2));
+  explorer_->refresh();
+  explorer_->pick(whole);  // the first row past the bottom edge, a file
+  const plat::Surface* surface = ws_->surface(explorer_->hWnd());
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ(surface->height(), whole * h + h / 2);
+  for (int y = whole * h; y < surface->height(); ++y)
+    for (int x = 0; x < surface->width(); ++x)
+      ASSERT_EQ(surface->at(x, y), back) << "part of a row drawn at " << x << "," << y;
+  picked_.clear();
+  ws_->setCursorPos({120, 50 + whole * h + h / 4});
+  ws_->injectMouseButton(plat::gui::button::Left, true);
+  ws_->injectMouseButton(plat::gui::button::Left, false);
+  ws_->processPendingMessagesOnce();
+  EXPECT_TRUE(picked_.empty());
+}
+
 }  // namespace
