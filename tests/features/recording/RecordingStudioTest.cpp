@@ -18,7 +18,8 @@
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
-#include "skin/engine/SkinEngineFacade.h"
+#include "support/kit/RecordingMain.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 
 namespace {
@@ -28,104 +29,36 @@ const std::vector<std::string> kNames = {
     "RS_GRABBING_PLAY",  "RS_COUNTIN",      "RS_METRO",          "RS_PLAYBACK",    "RS_VOLUME",
     "RS_VOLUME_PEGEL01", "RS_RECORDTRACK",  "RS_TITELLIST",      "RS_GRABBING_SCROLL", "RS_REC_GRABBING", "RS_GRABBING_PAUSE", "RS_GRABBING_STOP", "RS_PROGRESSBAR"};
 
-class FakeSkin : public SkinEngineFacade {
- public:
-  qb_RecordingStudio* studio = nullptr;
-  std::map<int32_t, std::string> states, texts;
-  std::map<int32_t, double> scrollers;
-  std::vector<std::string> list;
-  int32_t visibleRows = 8, top = 0;
-  std::map<std::string, std::string> konstanten = {{"T_OFF", "Off"}, {"T_TRACK", "Track"}, {"K_INPUT_MIC", "Microphone"}};
-
-  int32_t GetElementIndex(const std::string& name) override {
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-      if (kNames[i] == name) return static_cast<int32_t>(i + 1);
-    return 0;
-  }
-  void send(int32_t index, const std::string& scroll = "") {
-    if (studio != nullptr && index > 0) studio->TakeCommand("CMD", "", kNames[std::size_t(index - 1)], index, scroll);
-  }
-  std::string GetButtonState(int32_t i) override { return states[i]; }
-  void SetButtonState(int32_t i, const std::string& s, bool) override {
-    states[i] = plat::text::toLower(s);
-    send(i);
-  }
-  void SetButtonStateSilent(int32_t i, const std::string& s, bool) override { states[i] = plat::text::toLower(s); }
-  void PushButton(int32_t i) override { send(i); }
-  void SetScrollerValue(int32_t i, double v) override {
-    scrollers[i] = v;
-    send(i, plat::text::numberToText(v));
-  }
-  void SetScrollerValueSilent(int32_t i, double v, bool) override { scrollers[i] = v; }
-  void SetScrollerPromilleSilent(int32_t i, int32_t v, bool) override { scrollers[i] = v; }
-  std::string TextEdit_GetText(int32_t i) override { return texts[i]; }
-  int32_t TextEdit_SetTextSilent(int32_t i, const std::string& t) override {
-    texts[i] = t;
-    return 0;
-  }
-  std::string GetKonstante(const std::string& key) override {
-    const auto it = konstanten.find(key);
-    return it != konstanten.end() ? it->second : key;
-  }
-  int32_t List_AddElement(int32_t, const std::string& t) override {
-    list.push_back(t);
-    return 0;
-  }
-  int32_t List_DeleteElement(int32_t, int32_t e) override {
-    if (e >= 0 && e < int32_t(list.size())) list.erase(list.begin() + e);
-    return 0;
-  }
-  int32_t List_GetListCount(int32_t) override { return int32_t(list.size()); }
-  int32_t List_GetElementsVisible(const skin::Variant&) override { return visibleRows; }
-  int32_t List_GetTopElement(int32_t) override { return top; }
-  int32_t selected = -1;
-  int32_t List_GetSelectedIndex(int32_t) override { return selected; }
-  int32_t List_SetSelectedIndexSilent(int32_t, int32_t e) override {
-    selected = e;
-    return 0;
-  }
-  int32_t List_SetTopElement(int32_t, const skin::Variant& e) override {
-    top = plat::text::toInt32(e.number());
-    return 0;
-  }
-};
-
-class MainModule : public MainModuleCalls {
- public:
-  FakeSkin* skin = nullptr;
-  int32_t GetNameIndex(std::string_view name) override {
-    const int32_t i = skin->GetElementIndex(std::string(name));
-    return i > 0 ? i : -1;
-  }
-};
-
 class RecordingStudio : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::toollib::reset();
     world.services().proxy.audioPI = true;
+    skin.names = kNames;
+    skin.konstanten = {{"T_OFF", "Off"}, {"T_TRACK", "Track"}, {"K_INPUT_MIC", "Microphone"}};
     app.services = &world.services();
     app.persistenceMaster = &store;
     app.setSkinEngine(&skin);
     mainModule.skin = &skin;
     app.setMain(&mainModule);
     studio = std::make_unique<qb_RecordingStudio>(app);
-    skin.studio = studio.get();
+    skin.sendTo(studio.get());
     studio->FirstInit();
     studio->SecondInit();
   }
   void TearDown() override { plat::toollib::reset(); }
+  kit::List& titles() { return skin.lists[index("RS_TITELLIST")]; }
   int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   void click(const std::string& name, const char* stateAfter) {
     skin.states[index(name)] = stateAfter;
     studio->TakeCommand("CMD", "", name, index(name), "");
   }
-  std::string& field() { return skin.texts[index("RS_RECORDTRACK")]; }
+  std::string& field() { return skin.fields[index("RS_RECORDTRACK")]; }
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Process, true};
   MCPersistanceMaster2 store;
-  FakeSkin skin;
-  MainModule mainModule;
+  kit::RecordingSkin skin;
+  kit::RecordingMain mainModule;
   AppContext app;
   std::unique_ptr<qb_RecordingStudio> studio;
 };
@@ -308,21 +241,21 @@ TEST_F(RecordingStudio, ADiscOfTwelveTitlesIsListedAndScrolled) {
   FakeDrive drive;
   world.services().cdPlayer.setMci(drive.mci());
   studio->FillTitleList();
-  ASSERT_EQ(skin.list.size(), 12u);
-  EXPECT_EQ(skin.list.front(), "Track01");
-  EXPECT_EQ(skin.list.back(), "Track12");
+  ASSERT_EQ(titles().entries.size(), 12u);
+  EXPECT_EQ(titles().entries.front(), "Track01");
+  EXPECT_EQ(titles().entries.back(), "Track12");
   EXPECT_EQ(studio->listScrollStep, 250);  // eight rows shown
   skin.SetScrollerValue(index("RS_GRABBING_SCROLL"), 500);
-  EXPECT_EQ(skin.top, 2);
-  skin.top = 1;
-  skin.selected = 4;
+  EXPECT_EQ(titles().top, 2);
+  titles().top = 1;
+  titles().selected = 4;
   studio->TakeCommand("CMD", "", "RS_TITELLIST", index("RS_TITELLIST"), "");
   EXPECT_EQ(studio->timing().selTitel, 5);
   EXPECT_EQ(skin.scrollers[index("RS_GRABBING_SCROLL")], 750);
   // The disc goes and comes back: the list shows its first title selected, and that is the one played.
   studio->isEmpty = true;
   studio->FillTitleList();
-  EXPECT_EQ(skin.selected, 0);
+  EXPECT_EQ(titles().selected, 0);
   EXPECT_EQ(studio->timing().selTitel, 1);
 }
 
@@ -344,11 +277,11 @@ TEST_F(RecordingStudio, StopAtATitlesEndWithAButtonHeldElsewhereDoesNotPlayAgain
 
 TEST_F(RecordingStudio, WithoutADiscTheTitleListSaysNoCd) {
   studio->FillTitleList();
-  EXPECT_EQ(skin.list, std::vector<std::string>{"No CD"});
+  EXPECT_EQ(titles().entries, std::vector<std::string>{"No CD"});
   studio->FillTitleList();  // shown already: left as it is
-  EXPECT_EQ(skin.list.size(), 1u);
+  EXPECT_EQ(titles().entries.size(), 1u);
   studio->ClearTitleList(true);
-  EXPECT_TRUE(skin.list.empty());
+  EXPECT_TRUE(titles().entries.empty());
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
-#include "skin/engine/SkinEngineFacade.h"
+#include "support/kit/RecordingMain.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 
 namespace {
@@ -24,59 +25,6 @@ const std::vector<std::string> kElements = {
     "AN_BACKGROUND",   "AN_PREVIEWWINDOW", "AN_ANIMATORTRACK", "AN_FULLSCREEN",   "AN_COLOUR01",
     "AN_INTENSITY01",  "AN_BRIGHTNESS01",  "AN_SCALE01",       "AN_SCALE02",      "AN_SCALE03",
     "AN_COLOUR_PIC_1", "AN_COLOUR_PIC_2",  "AN_CLOSE",         "MA_STOP"};
-
-// The skin as the studio sees it: scrollers with their ranges, the loud
-// setters sending the element's command back to the studio as the skin engine does.
-class FakeSkin : public SkinEngineFacade {
- public:
-  qb_3DStudio* studio = nullptr;
-  std::map<int32_t, double> scrollers;
-  std::map<int32_t, std::pair<double, double>> ranges;
-  Calls sent;  // element names whose commands went out, and universal commands
-
-  int32_t GetElementIndex(const std::string& name) override {
-    const auto it = std::find(kElements.begin(), kElements.end(), name);
-    return it != kElements.end() ? static_cast<int32_t>(it - kElements.begin()) + 1 : 0;
-  }
-  std::string nameOf(int32_t index) const {
-    return index > 0 && index <= static_cast<int32_t>(kElements.size()) ? kElements[index - 1] : std::string();
-  }
-  void send(int32_t index, const std::string& scroll = "") {
-    if (nameOf(index).empty()) return;
-    sent.push_back(nameOf(index));
-    if (studio != nullptr && nameOf(index).rfind("AN_", 0) == 0)
-      studio->TakeCommand("CMD", "", nameOf(index), index, scroll);
-  }
-  void PushButton(int32_t index) override { send(index); }
-  int32_t GetScrollerValue(int32_t index) override { return plat::text::toInt32(scrollers[index]); }
-  void SetScrollerValue(int32_t index, double value) override {
-    if (nameOf(index).empty()) return;
-    const auto [low, high] = ranges.count(index) != 0 ? ranges[index] : std::pair{0.0, 1000.0};
-    scrollers[index] = std::clamp(value, low, high);
-    send(index, plat::text::numberToText(scrollers[index]));
-  }
-  skin::Variant UniversalBefehl(const std::string& name, const skin::VariantList&) override {
-    sent.push_back(name);
-    return {};
-  }
-  int32_t GetSceneWindowHwnd(int32_t sceneIndex) override { return sceneIndex == 7 ? 4711 : 0; }
-};
-
-class MainModule : public MainModuleCalls {
- public:
-  FakeSkin* skin = nullptr;
-  int32_t GetNameIndex(std::string_view name) override {
-    const int32_t i = skin->GetElementIndex(std::string(name));
-    return i > 0 ? i : -1;
-  }
-};
-
-class Organizer : public SceneOrganizerCalls {
- public:
-  Calls switches;
-  int32_t GetSceneIndex(std::string_view name) override { return plat::text::equalsNoCase(name, "ANIMATOR") ? 7 : 0; }
-  void SzenenUmschalten(const std::string& name) override { switches.push_back(name); }
-};
 
 // Entry 0 (200, 100, 50), entry 40 (0, 128, 255): the demo skin's colour scroller starts at 40.
 std::string palette() {
@@ -95,6 +43,10 @@ class Studio3D : public ::testing::Test {
  protected:
   void SetUp() override {
     world.services().proxy.audioPI = true;
+    skin.names = kElements;
+    skin.range = kit::Range{};
+    skin.sceneWindows = {{7, 4711}};
+    organizer.sceneIndexes = {{"ANIMATOR", 7}};
     app.services = &world.services();
     app.persistenceMaster = &store;
     app.setOrganizer(&organizer);
@@ -108,12 +60,16 @@ class Studio3D : public ::testing::Test {
     arranger.STOP_I = index("MA_STOP");
     app.features.add("qb_Arranger", arranger);
     // The demo skin's ranges and start positions.
-    skin.ranges = {{index("AN_COLOUR01"), {0, 255}}, {index("AN_INTENSITY01"), {0, 100}},
+    skin.ranges = {{index("AN_COLOUR01"), {0, 255}},
+                   {index("AN_INTENSITY01"), {0, 100}},
                    {index("AN_BRIGHTNESS01"), {0, 200}}};
     skin.scrollers = {{index("AN_COLOUR01"), 40}, {index("AN_INTENSITY01"), 100}, {index("AN_BRIGHTNESS01"), 100},
                       {index("AN_SCALE01"), 333}, {index("AN_SCALE02"), 333},     {index("AN_SCALE03"), 333}};
     studio = std::make_unique<qb_3DStudio>(app);
-    skin.studio = studio.get();
+    // Only the studio's own elements reach it; the stop button is the arranger's.
+    skin.onCommand = [this](int32_t i, const std::string& name, const std::string& scroll) {
+      if (name.rfind("AN_", 0) == 0) studio->TakeCommand("CMD", "", name, i, scroll);
+    };
     studio->FirstInit();
     studio->SecondInit();
     testsupport::ProgramWorld::forgetEngineCalls();
@@ -139,9 +95,9 @@ class Studio3D : public ::testing::Test {
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
   MCPersistanceMaster2 store;
-  FakeSkin skin;
-  MainModule mainModule;
-  Organizer organizer;
+  kit::RecordingSkin skin;
+  kit::RecordingMain mainModule;
+  kit::RecordingOrganizer organizer;
   skin::scenes::ArrangerController arranger;
   AppContext app;
   std::unique_ptr<qb_3DStudio> studio;
@@ -267,10 +223,10 @@ TEST_F(Studio3D, AMissingColourScrollerLeavesTheTableColourUnchanged) {
   // at full intensity and unchanged brightness.
   skin.scrollers.erase(index("AN_INTENSITY01"));
   skin.scrollers.erase(index("AN_BRIGHTNESS01"));
-  class NoIntensity : public MainModule {
+  class NoIntensity : public kit::RecordingMain {
    public:
     int32_t GetNameIndex(std::string_view name) override {
-      return name == "AN_INTENSITY01" || name == "AN_BRIGHTNESS01" ? -1 : MainModule::GetNameIndex(name);
+      return name == "AN_INTENSITY01" || name == "AN_BRIGHTNESS01" ? -1 : RecordingMain::GetNameIndex(name);
     }
   } lacking;
   lacking.skin = &skin;
