@@ -21,7 +21,8 @@
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
-#include "skin/engine/SkinEngineFacade.h"
+#include "support/kit/RecordingMain.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 
 namespace {
@@ -49,75 +50,15 @@ std::vector<std::string> sceneNames() {
   return n;
 }
 
-class FakeSkin : public SkinEngineFacade {
- public:
-  std::vector<std::string> names = sceneNames();
-  qb_NoiseGenerator* noise = nullptr;
-  std::map<int32_t, std::string> states;
-  std::map<int32_t, double> scrollers;
-  std::map<int32_t, int32_t> phases;
-  std::set<std::pair<int32_t, int32_t>> cells;
-  std::vector<std::string> combo;
-  std::pair<double, double> pad{-1, -1};
-
-  int32_t GetElementIndex(const std::string& name) override {
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) return int32_t(i + 1);
-    return 0;
-  }
-  std::string name(int32_t i) { return i > 0 && std::size_t(i) <= names.size() ? names[std::size_t(i - 1)] : ""; }
-  void send(int32_t i, const std::string& scroll = "") {
-    if (noise != nullptr && i > 0) noise->TakeCommand("CMD", "", name(i), i, scroll);
-  }
-  std::string GetButtonState(int32_t i) override { return states[i]; }
-  void SetButtonState(int32_t i, const std::string& s, bool) override {
-    states[i] = plat::text::toLower(s);
-    send(i);
-  }
-  void SetButtonStateSilent(int32_t i, const std::string& s, bool) override { states[i] = plat::text::toLower(s); }
-  void PushButton(int32_t i) override { send(i); }
-  void SetScrollerValue(int32_t i, double v) override {
-    if (i <= 0) return;
-    // The step-length scrollers hold 0..5, the knobs 0..1000.
-    v = std::clamp(v, 0.0, name(i).find("_16TH_SCROLL") != std::string::npos ? 5.0 : 1000.0);
-    scrollers[i] = v;
-    send(i, plat::text::numberToText(v));
-  }
-  double GetScrollerValue_dbl(int32_t i) override { return scrollers[i]; }
-  int32_t SetDrumMatrixElement(int32_t, int32_t x, int32_t y, int32_t status) override {
-    if (x < 1 || x > 16 || y < 1 || y > 25) return 0;
-    if (status != 0) cells.insert({x, y});
-    else cells.erase({x, y});
-    return 0;
-  }
-  int32_t Animation_SetPhase(int32_t i, int32_t phase) override {
-    phases[i] = phase;
-    return 0;
-  }
-  int32_t ComboBox2_AddElement(int32_t, const std::string& text) override {
-    combo.push_back(text);
-    return 0;
-  }
-  void TimeAndTune_SetValues(int32_t, double x, double y, int32_t) override { pad = {x, y}; }
-  skin::Variant UniversalBefehl(const std::string& word, const skin::VariantList&) override {
-    if (word == "UB_ResetDrumMatrix") cells.clear();
-    return skin::Variant();
-  }
-};
-
-class MainModule : public MainModuleCalls {
- public:
-  FakeSkin* skin = nullptr;
-  int32_t GetNameIndex(std::string_view name) override {
-    const int32_t i = skin->GetElementIndex(std::string(name));
-    return i > 0 ? i : -1;
-  }
-};
-
 class NoiseGenerator : public ::testing::Test {
  protected:
   void SetUp() override {
     as::reset();
+    skin.names = sceneNames();
+    // The step-length scrollers hold 0..5, the knobs 0..1000; the matrix has 16 steps of 25 keys.
+    skin.range = kit::Range{};
+    for (int s = 1; s <= 16; ++s) skin.ranges[index("NG_" + two(s) + "_16TH_SCROLL")] = {0, 5};
+    skin.matrixSize = {16, 25};
     app.services = &world.services();
     app.state.ProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
     app.persistenceMaster = &store;
@@ -127,12 +68,18 @@ class NoiseGenerator : public ::testing::Test {
     plat::files::createFolder("C:\\Quelbo");
     plat::files::createFolder("C:\\Quelbo\\NOISESAV");
     noise = std::make_unique<qb_NoiseGenerator>(app);
-    skin.noise = noise.get();
+    skin.sendTo(noise.get());
     noise->FirstInit();
   }
   void TearDown() override { as::reset(); }
   int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   const as::SynthParams& synth() { return as::currentParams(); }
+  std::set<std::pair<int32_t, int32_t>>& cells() { return skin.cells[index("NG_MATRIX")]; }
+  // Where the pad's knob was put; (-1, -1) while it was never put.
+  std::pair<double, double> pad() {
+    const auto it = skin.knobs.find({index("NG_INTENSITY_AND_PITCH"), 1});
+    return it != skin.knobs.end() ? it->second : std::pair<double, double>{-1, -1};
+  }
   // A click that leaves the button in that state, as the element does.
   void click(const std::string& name, const char* stateAfter = "") {
     skin.states[index(name)] = stateAfter;
@@ -148,8 +95,8 @@ class NoiseGenerator : public ::testing::Test {
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
   MCPersistanceMaster2 store;
-  FakeSkin skin;
-  MainModule mainModule;
+  kit::RecordingSkin skin;
+  kit::RecordingMain mainModule;
   AppContext app;
   std::unique_ptr<qb_NoiseGenerator> noise;
 };
@@ -240,7 +187,7 @@ TEST_F(NoiseGenerator, RandomPatternsStayOnTheScaleAndSilenceTheStepsUnderLongNo
       ASSERT_TRUE(scale.count(p)) << "pitch " << p << " at step " << s;
       seen.insert(p);
       silentLeft = len == 3 ? 1 : len == 4 ? 3 : 0;
-      EXPECT_TRUE(skin.cells.count({s, 26 - p}));
+      EXPECT_TRUE(cells().count({s, 26 - p}));
     }
   }
   // The outermost notes of the scale do come (spread 8 reaches them).
@@ -324,10 +271,10 @@ TEST_F(NoiseGenerator, ASetSavedAndLoadedBringsBackTheSoundAndThePattern) {
   EXPECT_EQ(skin.states[index("NG_RANDOM")], "") << "RANDOM is not pressed by a load";
   EXPECT_EQ(skin.scrollers[index("NG_WAVE1_PITCH")], 300);
   EXPECT_EQ(synth().cutOff, 52428);
-  EXPECT_EQ(skin.pad, (std::pair<double, double>{250, 750}));
+  EXPECT_EQ(pad(), (std::pair<double, double>{250, 750}));
   EXPECT_EQ(synth().intensity, 8192);
   EXPECT_EQ(noise->stepPitch[2], 21);
-  EXPECT_TRUE(skin.cells.count({2, 5}));
+  EXPECT_TRUE(cells().count({2, 5}));
   EXPECT_EQ(synth().length[1], 8000);
   EXPECT_EQ(synth().ampModPeriod, 7);
 }
@@ -349,7 +296,7 @@ TEST_F(NoiseGenerator, TheLoadFlagsChooseWhatASetChanges) {
   EXPECT_NE(synth().cutOff, 65535);
   EXPECT_EQ(noise->padTime, 600) << "the pad pair is taken in every case";
   EXPECT_EQ(noise->padTune, 400);
-  EXPECT_EQ(skin.pad.first, -1);
+  EXPECT_EQ(pad().first, -1);
   EXPECT_EQ(noise->stepPitch[4], 9);
   EXPECT_EQ(synth().length[3], 2000);
 
@@ -403,7 +350,7 @@ TEST_F(NoiseGenerator, StartUpLoadsTheRememberedSetOrTheStartSet) {
   EXPECT_TRUE(noise->fnLoaded);
   EXPECT_TRUE(noise->setFlag && noise->patFlag);
   EXPECT_EQ(noise->stepPitch[1], 17);
-  EXPECT_EQ(skin.combo, (std::vector<std::string>{"T_01_BAR", "T_02_BAR", "T_04_BAR", "T_08_BAR", "T_16_BAR"}));
+  EXPECT_EQ(skin.combos[index("NG_LENGTH_COMBO")].entries, (std::vector<std::string>{"T_01_BAR", "T_02_BAR", "T_04_BAR", "T_08_BAR", "T_16_BAR"}));
   EXPECT_EQ(noise->scaleTable[8], 13);
 }
 

@@ -20,7 +20,8 @@
 #include "platform/media/WaveFile.h"
 #include "platform/text/Text.h"
 #include "platform/xvoice/SpeechControl.h"
-#include "skin/engine/SkinEngineFacade.h"
+#include "support/kit/RecordingMain.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 #include "ui/qb_Message.h"
 
@@ -77,84 +78,6 @@ class FakeControl : public plat::xvoice::SpeechControl {
   std::vector<std::string> names_;
 };
 
-class FakeSkin : public SkinEngineFacade {
- public:
-  FeatureController* owner = nullptr;
-  std::map<int32_t, std::string> states;
-  std::map<int32_t, double> scrollers;
-  std::vector<std::string> list;
-  int32_t visibleRows = 4, top = 0, selected = -1;
-  std::string text, selection;
-  Log universal;
-
-  int32_t GetElementIndex(const std::string& name) override {
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-      if (kNames[i] == name) return static_cast<int32_t>(i + 1);
-    return name == "MA_CONTEXT" ? 50 : 0;
-  }
-  void send(int32_t index, const std::string& scroll = "") {
-    if (owner != nullptr && index > 0 && index <= int32_t(kNames.size()))
-      owner->TakeCommand("CMD", "", kNames[std::size_t(index - 1)], index, scroll);
-  }
-  std::string GetButtonState(int32_t i) override { return states[i]; }
-  void SetButtonStateSilent(int32_t i, const std::string& s, bool) override { states[i] = plat::text::toLower(s); }
-  void PushButton(int32_t i) override {
-    universal.push_back("push " + std::to_string(i));
-    send(i);
-  }
-  void SetScrollerValue(int32_t i, double v) override {
-    scrollers[i] = v;
-    send(i, plat::text::numberToText(v));
-  }
-  void SetScrollerValueSilent(int32_t i, double v, bool) override { scrollers[i] = v; }
-  std::string TextEdit_GetText(int32_t) override { return text; }
-  std::string TextEdit_GetSelectedText(int32_t) override { return selection; }
-  int32_t TextEdit_SetTextSilent(int32_t, const std::string& t) override {
-    text = t;
-    return 0;
-  }
-  int32_t List_AddElement(int32_t, const std::string& t) override {
-    list.push_back(t);
-    return 0;
-  }
-  int32_t List_GetListCount(int32_t) override { return int32_t(list.size()); }
-  int32_t List_GetElementsVisible(const skin::Variant&) override { return visibleRows; }
-  int32_t List_GetTopElement(int32_t) override { return top; }
-  int32_t List_GetSelectedIndex(int32_t) override { return selected; }
-  int32_t List_SetSelectedIndexSilent(int32_t, int32_t e) override {
-    if (e >= 0 && e < int32_t(list.size())) selected = e;
-    return 0;
-  }
-  int32_t List_SetSelectedIndex(int32_t i, int32_t e) override {
-    // A row the list does not have selects nothing and sends nothing.
-    if (e < 0 || e >= int32_t(list.size())) return 0;
-    selected = e;
-    send(i);
-    return 0;
-  }
-  int32_t List_SetTopElement(int32_t, const skin::Variant& e) override {
-    top = plat::text::toInt32(e.number());
-    return 0;
-  }
-  std::string GetKonstante(const std::string& key) override { return "<" + key + ">"; }
-  std::string GetElemetSpecial(int32_t, const std::string& key) override { return key == "TITEL" ? "T_DLG" : ""; }
-  skin::Variant UniversalBefehl(const std::string& name, const skin::VariantList& values) override {
-    std::string line = name;
-    for (const skin::Variant& v : values) line += " " + (v.isText() ? v.text() : plat::text::numberToText(v.number()));
-    universal.push_back(line);
-    return {};
-  }
-};
-
-class MainModule : public MainModuleCalls {
- public:
-  FakeSkin* skin = nullptr;
-  int32_t GetNameIndex(std::string_view name) override {
-    const int32_t i = skin->GetElementIndex(std::string(name));
-    return i > 0 ? i : -1;
-  }
-};
-
 // The save-name dialog as the rendering shows it.
 class Dialog : public qb_Message {
  public:
@@ -169,6 +92,11 @@ class Dialog : public qb_Message {
 class VoiceGenerator : public ::testing::Test {
  protected:
   void SetUp() override {
+    skin.names = kNames;
+    skin.indexes = {{"MA_CONTEXT", 50}};
+    skin.visibleRows = 4;
+    skin.bracketsUnknownTexts = true;
+    skin.specials = {{60, {{"TITEL", "T_DLG"}}}, {61, {{"TITEL", "T_DLG"}}}};
     app.services = &world.services();
     app.persistenceMaster = &store;
     app.state.ProgramFolder = testsupport::HeadlessWorld::kProgramFolder;
@@ -194,11 +122,11 @@ class VoiceGenerator : public ::testing::Test {
       fake = c.get();
       return c;
     };
-    skin.owner = voice.get();
+    skin.sendTo(voice.get());
     voice->FirstInit();
     voice->SecondInit();
     calls.clear();
-    skin.universal.clear();
+    skin.sent.clear();
     return *voice;
   }
   int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
@@ -207,14 +135,16 @@ class VoiceGenerator : public ::testing::Test {
     return voice->TakeCommand("CMD", "", name, index(name), scroll);
   }
   void finished() { voice->SpeakingFinished(); }
+  kit::List& voices() { return skin.lists[index("VG_VOICELIST")]; }
+  std::string& text() { return skin.fields[index("VG_TEXTFELD")]; }
   static bool has(const Log& log, const std::string& line) {
     return std::find(log.begin(), log.end(), line) != log.end();
   }
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty};
   MCPersistanceMaster2 store;
-  FakeSkin skin;
-  MainModule mainModule;
+  kit::RecordingSkin skin;
+  kit::RecordingMain mainModule;
   AppContext app;
   std::unique_ptr<qb_Arranger> arranger;
   std::unique_ptr<Dialog> dialog;
@@ -240,10 +170,10 @@ TEST(VoiceRangeMapping, TheScrollerRunsFromStartToEndRoundingDown) {
 
 TEST_F(VoiceGenerator, TheFirstEntryListsTheVoicesAndTakesTheSecondWithEverythingInTheMiddle) {
   enter();
-  EXPECT_EQ(skin.list, (Log{"Anna", "Bert", "Cleo", "Dora", "Emil", "Finn"}));
+  EXPECT_EQ(voices().entries, (Log{"Anna", "Bert", "Cleo", "Dora", "Emil", "Finn"}));
   EXPECT_EQ(voice->voiceSpeach, 1);
   EXPECT_EQ(voice->listScrollStep, 500);  // six rows, four visible
-  EXPECT_EQ(skin.text, "Play Your Music Loud!");
+  EXPECT_EQ(text(), "Play Your Music Loud!");
   EXPECT_EQ(voice->text(), "Play Your Music Loud!");
   EXPECT_EQ(voice->speed(), 500);
   EXPECT_EQ(voice->tune(), 500);
@@ -266,8 +196,8 @@ TEST_F(VoiceGenerator, StoredSettingsReplaceTheDefaultsExceptAStoredZeroScroller
   for (const Case& c : cases) {
     MCPersistanceMaster2 stored;
     app.persistenceMaster = &stored;
-    skin.list.clear();
-    skin.selected = -1;
+    voices().entries.clear();
+    voices().selected = -1;
     for (const auto& [key, value] : c.stored) stored.SetPersistantValue(2, key, value);
     enter();
     EXPECT_EQ(voice->voiceSpeach, c.voice) << c.text;
@@ -281,10 +211,10 @@ TEST_F(VoiceGenerator, StoredSettingsReplaceTheDefaultsExceptAStoredZeroScroller
 
 TEST_F(VoiceGenerator, TheSettingsAreStoredForTheNextRun) {
   enter();
-  skin.text = "Hello\r\nworld";
+  text() = "Hello\r\nworld";
   click("VG_TEXTFELD");
   click("VG_SPEED", "", "250");
-  skin.selected = 4;
+  voices().selected = 4;
   click("VG_VOICELIST");
   voice->GetVGPresetsGlobal();
   EXPECT_EQ(store.GetPersistantValue("vgText", 2), "Hello\r\nworld");
@@ -296,8 +226,8 @@ TEST_F(VoiceGenerator, TheSettingsAreStoredForTheNextRun) {
 
 TEST_F(VoiceGenerator, ADuplicateVoiceNameIsListedOnceAndTheRowsAfterItKeepTheirVoices) {
   enter({"Anna", "Bert", "anna", "Cleo"});
-  EXPECT_EQ(skin.list, (Log{"Anna", "Bert", "Cleo"}));
-  skin.selected = 2;
+  EXPECT_EQ(voices().entries, (Log{"Anna", "Bert", "Cleo"}));
+  voices().selected = 2;
   click("VG_VOICELIST");
   click("VG_PLAY");
   EXPECT_EQ(calls.front(), "voice 4") << "Cleo is the control's fourth voice";
@@ -314,15 +244,15 @@ TEST_F(VoiceGenerator, PlaySpeaksTheSelectionOrTheWholeTextWithTheVoiceAndSettin
   };
   for (const Case& c : {Case{"Whole text", "", "speak Whole text", false}, Case{"Whole text", "text", "speak text", false},
                         Case{"", "", "speak ", true}}) {
-    skin.text = c.text;
+    text() = c.text;
     skin.selection = c.selection;
     click("VG_TEXTFELD");
     calls.clear();
-    skin.universal.clear();
+    skin.sent.clear();
     EXPECT_EQ(click("VG_PLAY"), 1);
     EXPECT_EQ(calls, (Log{"voice 2", "speed 270", "pitch 75", "vol1 0", "vol2 10", "target card", c.spoken}))
         << c.text << "|" << c.selection;
-    EXPECT_EQ(has(skin.universal, "push 2"), c.stopPushed);
+    EXPECT_EQ(has(skin.sent, "VG_STOP"), c.stopPushed);
     EXPECT_TRUE(voice->isSpeaking);
     finished();
     EXPECT_FALSE(voice->isSpeaking);
@@ -337,7 +267,7 @@ TEST_F(VoiceGenerator, ASecondPlayKeepsSpeakingAndStopEndsIt) {
   EXPECT_EQ(click("VG_PLAY", "passive"), 0);
   EXPECT_EQ(calls, Log{}) << "the running speech goes on";
   EXPECT_EQ(skin.states[index("VG_PLAY")], "active");
-  skin.selected = 3;
+  voices().selected = 3;
   click("VG_VOICELIST");
   EXPECT_EQ(calls, Log{}) << "a voice chosen while speaking waits for the next PLAY";
   click("VG_STOP");
@@ -352,10 +282,10 @@ TEST_F(VoiceGenerator, ASecondPlayKeepsSpeakingAndStopEndsIt) {
 TEST_F(VoiceGenerator, WithoutAControlPlayStaysOnUntilStop) {
   voice = std::make_unique<qB_VoiceGenerator>(app);
   voice->openControl = [] { return std::unique_ptr<plat::xvoice::SpeechControl>(); };
-  skin.owner = voice.get();
+  skin.sendTo(voice.get());
   voice->FirstInit();
   voice->SecondInit();
-  EXPECT_EQ(skin.list, Log{});
+  EXPECT_EQ(voices().entries, Log{});
   EXPECT_EQ(voice->voiceSpeach, 0);
   click("VG_PLAY");
   EXPECT_TRUE(voice->isSpeaking);
@@ -373,10 +303,10 @@ TEST_F(VoiceGenerator, TheVoiceListScrollerAndTheListFollowEachOther) {
   };
   for (const Case c : {Case{"1000", 0}, Case{"0", 8}, Case{"500", 4}, Case{"812.5", 2}, Case{"937.5", 0}}) {
     click("VG_VOICELIST_SCROLL_BG", "", c.scroller);
-    EXPECT_EQ(skin.top, c.top) << c.scroller;
+    EXPECT_EQ(voices().top, c.top) << c.scroller;
   }
-  skin.top = 3;
-  skin.selected = 5;
+  voices().top = 3;
+  voices().selected = 5;
   click("VG_VOICELIST");
   EXPECT_EQ(voice->voiceSpeach, 5);
   EXPECT_EQ(skin.scrollers[index("VG_VOICELIST_SCROLL_BG")], 1000 - 125 * 3);
@@ -386,7 +316,7 @@ TEST_F(VoiceGenerator, AListThatFitsItsRowsCannotBeScrolledAway) {
   enter({"1", "2", "3", "4"});
   EXPECT_EQ(voice->listScrollStep, 0);
   click("VG_VOICELIST_SCROLL_BG", "", "0");
-  EXPECT_EQ(skin.top, 0);
+  EXPECT_EQ(voices().top, 0);
 }
 
 TEST(SpeechTextFile, SettingsLinesAndTextAsWritten) {
@@ -436,18 +366,18 @@ TEST(SpeechTextFile, WhatAFileGives) {
 
 TEST_F(VoiceGenerator, ASavedTextIsLoadedBackAndAShortFileLeavesTheSceneAsItWas) {
   enter();
-  skin.text = "First line\r\nsecond line";
+  text() = "First line\r\nsecond line";
   click("VG_TEXTFELD");
   click("VG_SPEED", "", "505");
   click("VG_TUNE", "", "630");
   click("VG_VOLUME", "", "1000");
-  skin.selected = 2;
+  voices().selected = 2;
   click("VG_VOICELIST");
   voice->SaveSpeachToFile("C:\\speech.txt");
   EXPECT_EQ(app.state.DisplayTexts[4].NameText, "speech");
 
   click("VG_SPEED", "", "100");
-  skin.selected = 0;
+  voices().selected = 0;
   click("VG_VOICELIST");
   voice->UpdateText("changed");
   calls.clear();
@@ -456,7 +386,7 @@ TEST_F(VoiceGenerator, ASavedTextIsLoadedBackAndAShortFileLeavesTheSceneAsItWas)
   EXPECT_EQ(voice->tune(), 630);
   EXPECT_EQ(voice->volume(), 1000);
   EXPECT_EQ(voice->voiceSpeach, 2);
-  EXPECT_EQ(skin.text, "First line\r\nsecond line");
+  EXPECT_EQ(text(), "First line\r\nsecond line");
   EXPECT_EQ(calls, (Log{"voice 3", "speed 175", "pitch 37", "vol1 200", "vol2 20"})) << "taken by the control at once";
 
   ASSERT_TRUE(plat::files::writeAll("C:\\short.txt", "50\r\n63\r\n100\r\n2\r\n"));
@@ -464,7 +394,7 @@ TEST_F(VoiceGenerator, ASavedTextIsLoadedBackAndAShortFileLeavesTheSceneAsItWas)
     voice->LoadSpeachFromFile(path, true);
     EXPECT_EQ(voice->speed(), 500) << path;
     EXPECT_EQ(voice->voiceSpeach, 2) << path;
-    EXPECT_EQ(skin.text, "First line\r\nsecond line") << path;
+    EXPECT_EQ(text(), "First line\r\nsecond line") << path;
     EXPECT_EQ(app.state.DisplayTexts[4].NameText, "speech") << path << ": the name of the text still shown";
   }
 }
@@ -478,12 +408,12 @@ TEST_F(VoiceGenerator, TheContextMenuStopsTheVoiceAndOpensTheTextDialogs) {
   for (const Case c : {Case{"k_load_text", 60}, Case{"K_SAVE_TEXT", 61}}) {
     click("VG_PLAY");
     calls.clear();
-    skin.universal.clear();
+    skin.sent.clear();
     voice->OrganizeContextMenu(c.key);
     EXPECT_FALSE(voice->isSpeaking) << c.key;
     EXPECT_EQ(calls.front(), "stop") << c.key;
     const std::string d = std::to_string(c.dialog);
-    EXPECT_EQ(skin.universal, (Log{"push 2", "UB_UniDialogBefehl " + d + " SETdefDIRECTORY C:\\Quelbo\\Mix\\",
+    EXPECT_EQ(skin.sent, (Log{"VG_STOP", "UB_UniDialogBefehl " + d + " SETdefDIRECTORY C:\\Quelbo\\Mix\\",
                                    "UB_ShowDialog " + d, "UB_UnLockSurface"}))
         << c.key;
     EXPECT_EQ(app.state.OpenFileDialog, c.dialog);
@@ -524,24 +454,24 @@ TEST_F(VoiceGenerator, TheTypedSampleNameMakesTheTargetPath) {
 
 TEST_F(VoiceGenerator, RenderingSpeaksTheWholeTextIntoTheTemporaryFileAndConvertsIt) {
   enter();
-  skin.text = "All of it";
+  text() = "All of it";
   skin.selection = "it";
   click("VG_TEXTFELD");
   click("VG_SPEED", "", "1000");
   voice->OrganizeContextMenu("K_SAVE_SAMPLE");
   calls.clear();
-  skin.universal.clear();
+  skin.sent.clear();
   voice->DLT001_SampleName_Answer(1, "spoken");
   EXPECT_EQ(calls, (Log{"stop", "voice 2", "speed 270", "pitch 50", "vol1 100", "vol2 15", "target file",
                         "filemode -1", "tag \\spd=270", "tag \\pit=50", "tag \\vol=100", "speak All of it"}));
   EXPECT_TRUE(plat::text::equalsNoCase(fake->target, "C:\\Quelbo\\Morvel4\\Program\\vgTemp.wav"));
-  EXPECT_EQ(skin.universal, (Log{"UB_LockButton 50", "UB_LockButton 1", "UB_LockButton 2"}));
+  EXPECT_EQ(skin.sent, (Log{"UB_LockButton 50", "UB_LockButton 1", "UB_LockButton 2"}));
   EXPECT_TRUE(voice->isSaving);
 
-  skin.universal.clear();
+  skin.sent.clear();
   finished();
   EXPECT_FALSE(voice->isSaving);
-  EXPECT_EQ(skin.universal, (Log{"UB_UnlockButton 50", "UB_UnlockButton 1", "UB_UnlockButton 2"}));
+  EXPECT_EQ(skin.sent, (Log{"UB_UnlockButton 50", "UB_UnlockButton 1", "UB_UnlockButton 2"}));
   plat::media::Pcm16 sample;
   ASSERT_TRUE(plat::media::readWaveFile("C:\\Quelbo\\RECSAV\\spoken.wav", sample));
   EXPECT_EQ(sample.rate, 44100);
@@ -564,9 +494,9 @@ TEST_F(VoiceGenerator, NothingToRenderLeavesTheButtonsUsable) {
     }
     voice->UpdateText(c.text);
     voice->OrganizeContextMenu("K_EDIT_SAMPLE");
-    skin.universal.clear();
+    skin.sent.clear();
     voice->DLT001_SampleName_Answer(1, "voice_001.wav");
-    EXPECT_EQ(skin.universal, (Log{"UB_LockButton 50", "UB_LockButton 1", "UB_LockButton 2", "UB_UnlockButton 50",
+    EXPECT_EQ(skin.sent, (Log{"UB_LockButton 50", "UB_LockButton 1", "UB_LockButton 2", "UB_UnlockButton 50",
                                    "UB_UnlockButton 1", "UB_UnlockButton 2"}))
         << c.name;
     EXPECT_FALSE(voice->isSaving) << c.name;
@@ -578,12 +508,12 @@ TEST_F(VoiceGenerator, ASpeechThatWasNotWrittenLeavesNoSampleAndUnlocks) {
   fake->writesFiles = false;
   voice->OrganizeContextMenu("K_SAVE_SAMPLE");
   voice->DLT001_SampleName_Answer(1, "silent");
-  skin.universal.clear();
+  skin.sent.clear();
   finished();
   EXPECT_FALSE(plat::files::fileExists("C:\\Quelbo\\RECSAV\\silent.wav"));
   EXPECT_EQ(voice->newSample(), 0);
   EXPECT_FALSE(voice->isSaving);
-  EXPECT_EQ(skin.universal, (Log{"UB_UnlockButton 50", "UB_UnlockButton 1", "UB_UnlockButton 2"}));
+  EXPECT_EQ(skin.sent, (Log{"UB_UnlockButton 50", "UB_UnlockButton 1", "UB_UnlockButton 2"}));
 }
 
 }  // namespace

@@ -19,8 +19,9 @@
 #include "features/video/qb_VideoExport.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
-#include "skin/engine/SkinEngineFacade.h"
 #include "support/VideoProbe.h"
+#include "support/kit/RecordingMain.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 
 namespace {
@@ -32,71 +33,6 @@ const std::vector<std::string> kNames = {
     "VA_AUDIOCHECKBOX",  "VA_WIDTH_TEXT",    "VA_HEIGHT_TEXT",    "VA_FRAMERATE_TEXT",  "VA_AUDIO_TEXT",
     "VA_CODEC_PROFILE_TEXT02", "VA_CODEC_PROFILE_TEXT03", "VA_INVISIBLE", "VA_OK",      "VA_CLOSE",
     "VA_BACKGROUND",     "VA_KOMPRESSOR_TEXT", "VA_CODEC_PROFILE_TEXT01", "VA_SCENEGROUP"};
-
-class FakeSkin : public SkinEngineFacade {
- public:
-  qb_VideoExport* video = nullptr;
-  std::map<int32_t, std::string> states, fields, texts;
-  std::map<int32_t, bool> visible;
-  std::map<int32_t, double> scrollers;
-  std::vector<std::string> list;
-  int32_t visibleRows = 8, top = 0, selected = -1;
-
-  int32_t GetElementIndex(const std::string& name) override {
-    const auto it = std::find(kNames.begin(), kNames.end(), name);
-    return it == kNames.end() ? 0 : static_cast<int32_t>(it - kNames.begin() + 1);
-  }
-  void send(int32_t index, const std::string& scroll = "") {
-    if (video != nullptr && index > 0) video->TakeCommand("CMD", "", kNames[std::size_t(index - 1)], index, scroll);
-  }
-  void PushButton(int32_t i) override { send(i); }
-  std::string GetButtonState(int32_t i) override { return states[i]; }
-  void SetButtonStateSilent(int32_t i, const std::string& s, bool) override { states[i] = plat::text::toLower(s); }
-  void SetElementVisible(int32_t i, bool v) override { visible[i] = v; }
-  std::string SetText(int32_t i, const std::string& t, const std::string&, const std::string&) override {
-    texts[i] = t;
-    return {};
-  }
-  void SetScrollerValueSilent(int32_t i, double v, bool) override { scrollers[i] = v; }
-  std::string TextEdit_GetText(int32_t i) override { return fields[i]; }
-  int32_t TextEdit_SetTextSilent(int32_t i, const std::string& t) override {
-    fields[i] = t;
-    return 0;
-  }
-  std::string GetKonstante(const std::string& key) override {
-    static const std::map<std::string, std::string> k = {{"V_WIDTH_ADVANCED", "Width"},
-                                                         {"V_HEIGHT_ADVANCED", "Height"},
-                                                         {"V_FRAMES_ADVANCED", "Frames"},
-                                                         {"V_COLOR_ADVANCED", "Colours"}};
-    const auto it = k.find(key);
-    return it != k.end() ? it->second : key;
-  }
-  int32_t List_AddElement(int32_t, const std::string& t) override {
-    list.push_back(t);
-    return 0;
-  }
-  int32_t List_DeleteElement(int32_t, int32_t e) override {
-    if (e >= 0 && e < int32_t(list.size())) list.erase(list.begin() + e);
-    return 0;
-  }
-  int32_t List_GetListCount(int32_t) override { return int32_t(list.size()); }
-  int32_t List_GetElementsVisible(const skin::Variant&) override { return visibleRows; }
-  int32_t List_GetTopElement(int32_t) override { return top; }
-  int32_t List_GetSelectedIndex(int32_t) override { return selected; }
-  int32_t List_SetTopElement(int32_t, const skin::Variant& e) override {
-    top = plat::text::toInt32(e.number());
-    return 0;
-  }
-};
-
-class MainModule : public MainModuleCalls {
- public:
-  FakeSkin* skin = nullptr;
-  int32_t GetNameIndex(std::string_view name) override {
-    const int32_t i = skin->GetElementIndex(std::string(name));
-    return i > 0 ? i : -1;
-  }
-};
 
 // The engine proxy asks the export for its compressor, as the program's link does.
 class ExportNeighbours : public ProxyNeighbours {
@@ -112,6 +48,11 @@ class VideoExport : public ::testing::Test {
   void SetUp() override {
     world.services().proxy.audioPI = true;
     world.services().proxy.setNeighbours(&neighbours);
+    skin.names = kNames;
+    skin.konstanten = {{"V_WIDTH_ADVANCED", "Width"},
+                       {"V_HEIGHT_ADVANCED", "Height"},
+                       {"V_FRAMES_ADVANCED", "Frames"},
+                       {"V_COLOR_ADVANCED", "Colours"}};
     app.services = &world.services();
     app.setSkinEngine(&skin);
     mainModule.skin = &skin;
@@ -121,7 +62,7 @@ class VideoExport : public ::testing::Test {
     app.state.VideoFolder = "C:\\Videos\\";
     app.state.CurrentMixPath = "C:\\Mix\\song.mix";
     video = std::make_unique<qb_VideoExport>(app);
-    skin.video = video.get();
+    skin.sendTo(video.get());
     neighbours.video = video.get();
     video->FirstInit();
     video->SecondInit();
@@ -133,9 +74,11 @@ class VideoExport : public ::testing::Test {
   int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   void click(const std::string& name, const std::string& scroll = "") { skin.send(index(name), scroll); }
   std::string& field(const std::string& name) { return skin.fields[index(name)]; }
+  std::string& text(const std::string& name) { return skin.labels[index(name)].text; }
+  kit::List& codecs() { return skin.lists[index("VA_LIST")]; }
   static std::filesystem::path host(const std::string& win) { return plat::files::toHost(win); }
   void select(int32_t entry) {
-    skin.selected = entry;
+    codecs().selected = entry;
     click("VA_LIST");
   }
   // The export run with the path typed into the field.
@@ -145,8 +88,8 @@ class VideoExport : public ::testing::Test {
   }
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, false};
-  FakeSkin skin;
-  MainModule mainModule;
+  kit::RecordingSkin skin;
+  kit::RecordingMain mainModule;
   ExportNeighbours neighbours;
   AppContext app;
   std::unique_ptr<qb_VideoExport> video;
@@ -261,10 +204,10 @@ TEST_F(VideoExport, TheFirstEntryShowsTheDefaultsInAviMode) {
   EXPECT_EQ(field("VA_WIDTH"), "320");
   EXPECT_EQ(field("VA_HEIGHT"), "240");
   EXPECT_EQ(field("VA_FRAMERATE"), "12");
-  EXPECT_EQ(skin.texts[index("VE_TEXT")], "Width: 320 PX\r\nHeight: 240 PX\r\nFrames: 12 FPS\r\nColours: 24 BIT");
+  EXPECT_EQ(text("VE_TEXT"), "Width: 320 PX\r\nHeight: 240 PX\r\nFrames: 12 FPS\r\nColours: 24 BIT");
   EXPECT_EQ(skin.states[index("VA_AUDIOCHECKBOX")], "active");
   // The compressors of this machine that the list offers; the MPEG-4 ones are not.
-  EXPECT_EQ(skin.list, (std::vector<std::string>{"Cinepak Codec von Radius", "Video 1 Compressor", "MJPEG Compressor"}));
+  EXPECT_EQ(codecs().entries, (std::vector<std::string>{"Cinepak Codec von Radius", "Video 1 Compressor", "MJPEG Compressor"}));
   EXPECT_FALSE(skin.visible[index("VA_CODEC_PROFILE_TEXT02")]);
   EXPECT_TRUE(skin.visible[index("VA_WIDTH")]);
   EXPECT_TRUE(video->gabEsMichSchon);
@@ -287,7 +230,7 @@ TEST_F(VideoExport, TypedSizesFollowTheTextAndAreClampedWhenTheFieldIsLeft) {
   field("VA_HEIGHT") = "330";
   video->TakeValues(index("VA_HEIGHT"));
   EXPECT_EQ(field("VA_HEIGHT"), "336");
-  EXPECT_EQ(skin.texts[index("VE_TEXT")], "Width: 320 PX\r\nHeight: 336 PX\r\nFrames: 50 FPS\r\nColours: 24 BIT");
+  EXPECT_EQ(text("VE_TEXT"), "Width: 320 PX\r\nHeight: 336 PX\r\nFrames: 50 FPS\r\nColours: 24 BIT");
 }
 
 TEST_F(VideoExport, ThePathGetsItsEndingOrTheDefaultInTheRememberedFolder) {
@@ -325,24 +268,24 @@ TEST_F(VideoExport, SwitchingModesSwapsTheListAndKeepsTheChoices) {
   click("VA_MEDIAEXPORT");
   const std::vector<std::string> profiles = {"Web video (256 kbit/s)", "Broadband video (768 kbit/s)",
                                              "High quality video (2 Mbit/s)"};
-  EXPECT_EQ(skin.list, profiles);
+  EXPECT_EQ(codecs().entries, profiles);
   // The first profile serves until another is picked, and the scene says which.
   EXPECT_EQ(video->chosenProfile, profiles[0]);
-  EXPECT_EQ(skin.texts[index("VA_CODEC_PROFILE_TEXT02")], profiles[0]);
+  EXPECT_EQ(text("VA_CODEC_PROFILE_TEXT02"), profiles[0]);
   EXPECT_FALSE(skin.visible[index("VA_WIDTH")]);
   select(1);
   EXPECT_EQ(video->chosenProfile, profiles[1]);
-  EXPECT_EQ(skin.texts[index("VA_CODEC_PROFILE_TEXT02")], profiles[1]);
-  EXPECT_NE(skin.texts[index("VA_CODEC_PROFILE_TEXT03")].find("640 kbit/s"), std::string::npos);
+  EXPECT_EQ(text("VA_CODEC_PROFILE_TEXT02"), profiles[1]);
+  EXPECT_NE(text("VA_CODEC_PROFILE_TEXT03").find("640 kbit/s"), std::string::npos);
   for (int round = 0; round < 3; ++round) {
     click("VA_VIDEOEXPORT");
-    EXPECT_EQ(skin.list.size(), 3u);
-    EXPECT_EQ(skin.list[0], "Cinepak Codec von Radius");
+    EXPECT_EQ(codecs().entries.size(), 3u);
+    EXPECT_EQ(codecs().entries[0], "Cinepak Codec von Radius");
     click("VA_MEDIAEXPORT");
-    EXPECT_EQ(skin.list, profiles);
+    EXPECT_EQ(codecs().entries, profiles);
   }
   EXPECT_EQ(video->chosenProfile, profiles[1]);
-  EXPECT_EQ(skin.texts[index("VA_CODEC_PROFILE_TEXT02")], profiles[1]);
+  EXPECT_EQ(text("VA_CODEC_PROFILE_TEXT02"), profiles[1]);
   click("VA_VIDEOEXPORT");
   select(2);
   EXPECT_EQ(video->actualCompressor, "MJPEG Compressor");
@@ -355,9 +298,9 @@ TEST_F(VideoExport, TheScrollerPutsAnEntryOnTop) {
   click("VA_MEDIAEXPORT");
   EXPECT_EQ(video->scrollStep, 83);
   click("VA_LIST_SCROLL_BG", "0");
-  EXPECT_EQ(skin.top, 12);
+  EXPECT_EQ(codecs().top, 12);
   click("VA_LIST_SCROLL_BG", "1000");
-  EXPECT_EQ(skin.top, 0);
+  EXPECT_EQ(codecs().top, 0);
 }
 
 TEST_F(VideoExport, AnAviRunWritesTheTargetWithOrWithoutTheSoundTrack) {

@@ -353,10 +353,10 @@ std::string RecordingSkin::GetApplicationSpecialValue(const std::string& key) {
 }
 
 skin::Variant RecordingSkin::UniversalBefehl(const std::string& word, const skin::VariantList& values) {
-  std::string line = "UB " + word;
+  std::string line = word;
   for (const auto& v : values) line += " " + (v.isText() ? v.text() : number(v.number()));
   note(line);
-  sent.push_back(word);
+  sent.push_back(line);
   if (plat::text::equalsNoCase(word, "UB_ResetDrumMatrix")) cells.clear();
   return universalAnswer;
 }

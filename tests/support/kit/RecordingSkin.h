@@ -58,8 +58,10 @@ class RecordingSkin : public SkinEngineFacade {
   std::function<void(int32_t, const std::string&, const std::string&)> onCommand;
   // Sends the commands to a controller's TakeCommand, as the router would.
   void sendTo(FeatureController* controller);
+  // Sends the element's command as a click would (elements only).
+  void send(int32_t index, const std::string& scroll = {});
   std::vector<std::string> commands;  // names of the elements whose commands were sent
-  std::vector<std::string> sent;      // the same and the universal commands' words, in order
+  std::vector<std::string> sent;      // the same and the universal commands with their values, in order
 
   // ---- what the elements hold
   std::map<int32_t, std::string> states;  // in lower case
@@ -101,7 +103,9 @@ class RecordingSkin : public SkinEngineFacade {
   std::map<std::string, std::string> applicationValues;
   skin::Variant universalAnswer;
 
-  Log log;  // every call, "Member element arguments"
+  // Every call, "Member element arguments" (the element by name where the
+  // table has one); a universal command as its word and values.
+  Log log;
   // The calls whose text begins with the prefix.
   Log calls(const std::string& prefix) const;
 
@@ -174,8 +178,6 @@ class RecordingSkin : public SkinEngineFacade {
 
  protected:
   void note(const std::string& line) { log.push_back(line); }
-  // Sends the element's command (elements only).
-  void send(int32_t index, const std::string& scroll = {});
   List& list(int32_t index);
   Rect rect(const skin::Variant& index) const;
   double clamped(int32_t index, double value) const;
