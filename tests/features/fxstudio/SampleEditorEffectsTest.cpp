@@ -20,7 +20,8 @@
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
-#include "skin/engine/SkinEngineFacade.h"
+#include "support/kit/RecordingMain.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 #include "ui/qb_Message.h"
 
@@ -48,84 +49,6 @@ std::vector<std::string> effectNames() {
   return names;
 }
 
-// Buttons and scrollers that send their command when set loudly, text fields,
-// combo boxes and the XY pad's knobs.
-class EffectSkin : public SkinEngineFacade {
- public:
-  qb_SampleEditor* studio = nullptr;
-  std::vector<std::string> names;
-  std::map<int32_t, std::string> states, texts;
-  std::map<int32_t, double> scrollers;
-  std::map<int32_t, std::vector<std::string>> combos;
-  std::map<int32_t, int32_t> selected;
-  std::map<std::pair<int32_t, int32_t>, std::pair<double, double>> knobs;  // (element, knob) -> x, y
-  Calls log;
-
-  int32_t GetElementIndex(const std::string& name) override {
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) return static_cast<int32_t>(i + 1);
-    return 0;
-  }
-  std::string nameOf(int32_t i) const { return i > 0 && i <= int32_t(names.size()) ? names[std::size_t(i - 1)] : ""; }
-  void send(int32_t i, const std::string& scroll = "") {
-    if (studio && !nameOf(i).empty()) studio->TakeCommand("CMD", "", nameOf(i), i, scroll);
-  }
-  void PushButton(int32_t i) override {
-    // A switch's push toggles it, as a click does.
-    states[i] = plat::text::equalsNoCase(states[i], "active") ? "passive" : "active";
-    log.push_back("push " + nameOf(i));
-    send(i);
-  }
-  std::string GetButtonState(int32_t i) override { return states.count(i) ? states[i] : "passive"; }
-  void SetButtonState(int32_t i, const std::string& s, bool) override {
-    states[i] = plat::text::toLower(s);
-    log.push_back("loud " + nameOf(i) + " " + states[i]);
-    send(i);
-  }
-  void SetButtonStateSilent(int32_t i, const std::string& s, bool) override { states[i] = plat::text::toLower(s); }
-  int32_t GetScrollerValue(int32_t i) override { return plat::text::toInt32(scrollers[i]); }
-  void SetScrollerValue(int32_t i, double v) override {
-    scrollers[i] = std::clamp(v, 0.0, 1000.0);
-    send(i, plat::text::numberToText(scrollers[i]));
-  }
-  void SetScrollerValueSilent(int32_t i, double v, bool) override { scrollers[i] = v; }
-  int32_t ComboBox2_AddElement(int32_t i, const std::string& text) override {
-    combos[i].push_back(text);
-    return 0;
-  }
-  int32_t ComboBox2_SetSelectedIndex(int32_t i, int32_t entry) override { return selected[i] = entry, 0; }
-  int32_t ComboBox2_SetSelectedIndexSilent(int32_t i, int32_t entry) override { return selected[i] = entry, 0; }
-  std::string ComboBox2_GetItemText(int32_t i, int32_t entry) override {
-    const auto& c = combos[i];
-    return entry >= 0 && entry < int32_t(c.size()) ? c[std::size_t(entry)] : "";
-  }
-  std::string TextEdit_GetText(int32_t i) override { return texts[i]; }
-  int32_t TextEdit_SetTextSilent(int32_t i, const std::string& text) override { return texts[i] = text, 0; }
-  void TimeAndTune_SetValues(int32_t i, double x, double y, int32_t knob) override { knobs[{i, knob}] = {x, y}; }
-  std::string GetKonstante(const std::string& key) override {
-    static const std::map<std::string, std::string> texts = {
-        {"T_E_SET1", "0250 0700 1000 3"}, {"T_C_SET1", "0005 0999"}, {"T_P_SET1", "0000 0500 1000 0020"},
-        {"T_USER", "User"}};
-    auto it = texts.find(key);
-    return it != texts.end() ? it->second : key;
-  }
-  skin::Variant UniversalBefehl(const std::string& name, const skin::VariantList&) override {
-    log.push_back(name);
-    return {};
-  }
-};
-
-class MainModule : public MainModuleCalls {
- public:
-  EffectSkin* skin = nullptr;
-  Calls leds;
-  int32_t GetNameIndex(std::string_view name) override {
-    const int32_t i = skin->GetElementIndex(std::string(name));
-    return i > 0 ? i : -1;
-  }
-  void SetFxEffectLeds(int32_t, const std::string& key) override { leds.push_back(key); }
-};
-
 class SampleEditorEffectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,6 +58,14 @@ class SampleEditorEffectsTest : public ::testing::Test {
     app.state.ProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
     app.state.BpmBase = 140;
     skin.names = effectNames();
+    // A switch's push toggles it, as a click does; scrollers hold 0..1000.
+    skin.pushToggles = true;
+    skin.defaultState = "passive";
+    skin.range = kit::Range{};
+    skin.konstanten = {{"T_E_SET1", "0250 0700 1000 3"},
+                       {"T_C_SET1", "0005 0999"},
+                       {"T_P_SET1", "0000 0500 1000 0020"},
+                       {"T_USER", "User"}};
     app.setSkinEngine(&skin);
     mainModule.skin = &skin;
     app.setMain(&mainModule);
@@ -145,11 +76,11 @@ class SampleEditorEffectsTest : public ::testing::Test {
   }
   void start() {
     studio = std::make_unique<qb_SampleEditor>(app);
-    skin.studio = studio.get();
+    skin.sendTo(studio.get());
     studio->FirstInit();
     studio->SecondInit();
     testsupport::ProgramWorld::forgetEngineCalls();
-    skin.log.clear();
+    skin.sent.clear();
   }
   int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   void command(const std::string& name, const std::string& scroll = "") {
@@ -170,8 +101,8 @@ class SampleEditorEffectsTest : public ::testing::Test {
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
   MCPersistanceMaster2 store;
-  EffectSkin skin;
-  MainModule mainModule;
+  kit::RecordingSkin skin;
+  kit::RecordingMain mainModule;
   AppContext app;
   qb_SamplePool pool{app};
   qb_Message message{app};
@@ -299,11 +230,11 @@ TEST_F(SampleEditorEffectsTest, PresetStringsOfEachEffect) {
   EXPECT_EQ(studio->echoType, 0);
   EXPECT_EQ(skin.states[index("FX_ECHO_EINS")], "active");
   // The lists: factory names, then the user entries.
-  const auto& echo = skin.combos[index("FX_ECHO_COMBOBOX")];
+  const auto& echo = skin.combos[index("FX_ECHO_COMBOBOX")].entries;
   ASSERT_EQ(echo.size(), 15u);
   EXPECT_EQ(echo[10], "User 1");
-  EXPECT_EQ(skin.combos[index("FX_COMBOBOX_PRESET")].size(), 20u);
-  EXPECT_EQ(skin.combos[index("FX_COMBOBOX_PRESET")][19], "User 10");
+  EXPECT_EQ(skin.combos[index("FX_COMBOBOX_PRESET")].entries.size(), 20u);
+  EXPECT_EQ(skin.combos[index("FX_COMBOBOX_PRESET")].entries[19], "User 10");
 }
 
 // ---------------------------------------------------------------- effect controls
@@ -323,7 +254,7 @@ TEST_F(SampleEditorEffectsTest, SwitchesTypesVoicesAndSlidersReachTheEngine) {
   click("FX_HARMONIZER_PLUS7", "active");
   EXPECT_EQ(engineCalls({"AddHarmonizerVoice", "UseHarmonizer", "RemoveHarmonizerVoice"}),
             (Calls{"AddHarmonizerVoice,7", "UseHarmonizer,1"}));
-  EXPECT_EQ(mainModule.leds.back(), "fxVoc2");
+  EXPECT_EQ(mainModule.fxLeds.back(), "fxVoc2");
   click("FX_HARMONIZER_PLUS7", "passive");
   EXPECT_EQ(engineCalls({"AddHarmonizerVoice", "UseHarmonizer", "RemoveHarmonizerVoice"}),
             (Calls{"RemoveHarmonizerVoice,7"}));
@@ -334,7 +265,7 @@ TEST_F(SampleEditorEffectsTest, SwitchesTypesVoicesAndSlidersReachTheEngine) {
             (Calls{"TimeTuneUse,1", "TimeTuneSetNewRate,140", "TimeTuneSetTune,0"}));
   click("FX_EQ_ON", "passive");
   EXPECT_FALSE(studio->equalOn);
-  EXPECT_EQ(mainModule.leds.back(), "fxEQ");
+  EXPECT_EQ(mainModule.fxLeds.back(), "fxEQ");
   EXPECT_EQ(engineCalls({"EQUse"}), (Calls{"EQUse,0"}));
 }
 
@@ -406,7 +337,7 @@ TEST_F(SampleEditorEffectsTest, PadPositionsGiveTempoAndTune) {
   studio->OrganizeTT(750, 2.5);
   EXPECT_EQ(studio->newRate, 201);
   EXPECT_EQ(studio->newTune, 2);
-  EXPECT_EQ(skin.texts[index("FX_WS_NEW_TEXT")], "201");
+  EXPECT_EQ(skin.fields[index("FX_WS_NEW_TEXT")], "201");
   EXPECT_EQ(skin.states[index("FX_TIME_ON")], "active");
   // A move of y alone sends only the tune.
   testsupport::ProgramWorld::forgetEngineCalls();
@@ -430,9 +361,9 @@ TEST_F(SampleEditorEffectsTest, TypedTemposAndTunesAreClampedAndMoveThePad) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.field) + " " + c.typed);
     start();
-    skin.texts[index(c.field)] = c.typed;
+    skin.fields[index(c.field)] = c.typed;
     studio->TakeValues(index(c.field));
-    EXPECT_EQ(skin.texts[index(c.field)], c.shown);
+    EXPECT_EQ(skin.fields[index(c.field)], c.shown);
     EXPECT_NEAR(studio->padX, c.padX, 1e-6);
     const auto knob = skin.knobs[std::make_pair(index("FX_TIMEANDTUNE"), 1)];
     EXPECT_NEAR(knob.first, c.padX, 1e-6);
@@ -445,7 +376,7 @@ TEST_F(SampleEditorEffectsTest, AMissingBaseTempoDividesByNothing) {
   app.state.BpmBase = 0;
   start();
   EXPECT_EQ(studio->originalRate, 140);
-  skin.texts[index("FX_WS_ORG_TEXT")] = "abc";
+  skin.fields[index("FX_WS_ORG_TEXT")] = "abc";
   studio->TakeValues(index("FX_WS_ORG_TEXT"));
   EXPECT_EQ(studio->originalRate, 140);
   EXPECT_TRUE(std::isfinite(studio->padX));
@@ -511,20 +442,20 @@ TEST_F(SampleEditorEffectsTest, AUserRowStoresAndAppliesTheWholeSetUp) {
   studio->pListIndex = 0;
   skin.states[index("FX_ECHO_ON")] = "passive";
   studio->AllFXPresetTable[12][22] = "5";
-  skin.log.clear();
+  skin.sent.clear();
   studio->ReadAllFXPreset(12);
   EXPECT_EQ(skin.scrollers[index("FX_ECHO_TIME")], 321);
   EXPECT_EQ(studio->echoType, 3);
   EXPECT_EQ(studio->pListIndex, 2);
   EXPECT_EQ(skin.states[index("FX_ECHO_ON")], "active");
   EXPECT_EQ(studio->newTune, 5);
-  EXPECT_EQ(skin.log.front(), "UB_LockButton");
+  EXPECT_EQ(skin.sent.front(), "UB_LockButton " + std::to_string(index("FX_EQ_ON")));
   // A type beyond 4 is kept but presses no button.
   studio->AllFXPresetTable[13][12] = "7";
-  skin.log.clear();
+  skin.sent.clear();
   studio->ReadAllFXPreset(13);
   EXPECT_EQ(studio->echoType, 7);
-  for (const std::string& l : skin.log) EXPECT_EQ(l.find("FX_ECHO_"), std::string::npos) << l;
+  for (const std::string& l : skin.sent) EXPECT_EQ(l.find("FX_ECHO_"), std::string::npos) << l;
 }
 
 TEST_F(SampleEditorEffectsTest, TheTableFileRoundTripsAndAGarbledOneIsRefused) {
@@ -548,7 +479,7 @@ TEST_F(SampleEditorEffectsTest, TheStudiosStateSurvivesARestart) {
   command("FX_EQ_05", "800");
   studio->cListIndex = 3;
   skin.states[index("FX_REVERB_ON")] = "active";
-  skin.texts[index("FX_NEW_TUNE_TEXT")] = "-3";
+  skin.fields[index("FX_NEW_TUNE_TEXT")] = "-3";
   studio->TakeValues(index("FX_NEW_TUNE_TEXT"));
   studio->GetFXPresetsGlobal();
   EXPECT_EQ(store.GetPersistantValue("fxEchoType", 2), "3");

@@ -19,7 +19,8 @@
 #include "platform/text/Text.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCWaveEditor2.h"
-#include "skin/engine/SkinEngineFacade.h"
+#include "support/kit/RecordingMain.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 #include "ui/qb_Message.h"
 
@@ -40,71 +41,6 @@ std::vector<std::string> studioNames() {
     names.emplace_back(n);
   return names;
 }
-
-class FakeSkin : public SkinEngineFacade {
- public:
-  qb_SampleEditor* studio = nullptr;
-  std::vector<std::string> names;
-  std::map<int32_t, std::string> states;
-  std::map<int32_t, double> scrollers;
-  std::map<int32_t, std::string> texts;
-  std::map<std::string, ElementControl*> editors;
-  Calls log;  // pushes, loud states, universal commands, scene tops
-  int32_t vocoderTop = 0;  // twips
-
-  int32_t GetElementIndex(const std::string& name) override {
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) return static_cast<int32_t>(i + 1);
-    return 0;
-  }
-  std::string nameOf(int32_t i) const { return i > 0 && i <= int32_t(names.size()) ? names[std::size_t(i - 1)] : ""; }
-  void send(int32_t i) {
-    if (studio && !nameOf(i).empty()) studio->TakeCommand("CMD", "", nameOf(i), i, "");
-  }
-  void PushButton(int32_t i) override {
-    log.push_back("push " + nameOf(i));
-    send(i);
-  }
-  std::string GetButtonState(int32_t i) override { return states[i]; }
-  void SetButtonState(int32_t i, const std::string& s, bool) override {
-    states[i] = plat::text::toLower(s);
-    log.push_back("loud " + nameOf(i) + " " + states[i]);
-    send(i);
-  }
-  void SetButtonStateSilent(int32_t i, const std::string& s, bool) override { states[i] = plat::text::toLower(s); }
-  void SetScrollerValueSilent(int32_t i, double v, bool) override { scrollers[i] = v; }
-  void SetScrollerPromilleSilent(int32_t i, int32_t v, bool) override { scrollers[i] = v / 1000.0; }
-  double GetScrollerValue_dbl(int32_t i) override { return scrollers[i]; }
-  std::string SetText(int32_t i, const std::string& text, const std::string&, const std::string&) override {
-    texts[i] = text;
-    return {};
-  }
-  ElementControl* GetWaveeditorElement(const std::string& name) override {
-    auto it = editors.find(name);
-    return it != editors.end() ? it->second : nullptr;
-  }
-  int32_t Scene_GetSceneTop(int32_t) override { return vocoderTop; }
-  skin::Variant UniversalBefehl(const std::string& name, const skin::VariantList&) override {
-    log.push_back(name);
-    return {};
-  }
-};
-
-class MainModule : public MainModuleCalls {
- public:
-  FakeSkin* skin = nullptr;
-  int32_t GetNameIndex(std::string_view name) override {
-    const int32_t i = skin->GetElementIndex(std::string(name));
-    return i > 0 ? i : -1;
-  }
-};
-
-class Organizer : public SceneOrganizerCalls {
- public:
-  Calls switches;
-  void SzenenUmschalten(const std::string& name) override { switches.push_back(name); }
-  int32_t GetSceneIndex(std::string_view) override { return 7; }
-};
 
 // A wave-editor element with its newer host, as the skin would make it.
 std::unique_ptr<MCWaveEditor2> editorElement(const char* name) {
@@ -127,16 +63,18 @@ class SampleEditorTest : public ::testing::Test {
     app.state.ProgramFolder = kProgram;
     app.setOrganizer(&organizer);
     skin.names = studioNames();
+    skin.promille = 1 / 1000.0;
+    organizer.sceneIndexes = {{"FXBOX", 7}, {"VOCODER", 7}};
     app.setSkinEngine(&skin);
     mainModule.skin = &skin;
     app.setMain(&mainModule);
     main = editorElement("FX_WAVEEDITOR");
     vocoder = editorElement("FX_VOCODERWAVE");
-    skin.editors = {{"FX_WAVEEDITOR", main.get()}, {"FX_VOCODERWAVE", vocoder.get()}};
+    skin.waveEditors = {{"FX_WAVEEDITOR", main.get()}, {"FX_VOCODERWAVE", vocoder.get()}};
     app.features.add("qb_SamplePool", pool);
     app.features.add("qb_Message", message);
     studio = std::make_unique<qb_SampleEditor>(app);
-    skin.studio = studio.get();
+    skin.sendTo(studio.get());
     studio->FirstInit();
     studio->SecondInit();
     studio->actualSubScene = "EQ";
@@ -178,9 +116,9 @@ class SampleEditorTest : public ::testing::Test {
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
   MCPersistanceMaster2 store;
-  FakeSkin skin;
-  MainModule mainModule;
-  Organizer organizer;
+  kit::RecordingSkin skin;
+  kit::RecordingMain mainModule;
+  kit::RecordingOrganizer organizer;
   AppContext app;
   qb_SamplePool pool{app};
   qb_Message message{app};
@@ -209,14 +147,14 @@ TEST_F(SampleEditorTest, EveryCommandGoesThroughTheSameRules) {
 TEST_F(SampleEditorTest, ScrollEventsBringBothScrollersInLineWithTheEditor) {
   load();
   control().SetScrollPosX(800, 2800);  // half shown, 800 of 2000 frames of room in
-  skin.log.clear();
+  skin.sent.clear();
   EXPECT_EQ(command("FX_WAVEEDITOR", "WE_Scrolled"), 1);
   EXPECT_DOUBLE_EQ(studio->editorScroll, 0.4);
   EXPECT_DOUBLE_EQ(studio->editorZoom, 0.5);
   EXPECT_DOUBLE_EQ(skin.scrollers[index("FX_WAVE_SCROLL")], 0.4);
   EXPECT_DOUBLE_EQ(skin.scrollers[index("FX_ZOOM_SCROLL")], 0.5);
   EXPECT_EQ(studio->sliderFraction, 0.0);
-  EXPECT_EQ(skin.log, Calls{"UB_SetFocus"});
+  EXPECT_EQ(skin.sent, Calls{"UB_SetFocus"});
   // The scrollers drive the editor: zoom runs the other way.
   EXPECT_EQ(command("FX_ZOOM_SCROLL", "", "0.25"), 1);
   EXPECT_EQ(control().UserFunction("GetZoom1000"), 750);
@@ -246,15 +184,15 @@ TEST_F(SampleEditorTest, ChangingEditsStopPlaybackFirstAndCopyDoesNot) {
   play();
   ASSERT_TRUE(studio->playEditor);
   ASSERT_TRUE(studio->editSaved);
-  skin.log.clear();
+  skin.sent.clear();
   EXPECT_EQ(command("FX_COPY"), 1);
   EXPECT_TRUE(studio->playEditor);
   EXPECT_TRUE(studio->editSaved);
-  skin.log.clear();
+  skin.sent.clear();
   EXPECT_EQ(command("FX_TRIM"), 1);
   EXPECT_FALSE(studio->playEditor);
   EXPECT_FALSE(studio->editSaved);
-  EXPECT_EQ(skin.log.front(), "push FX_STOP");
+  EXPECT_EQ(skin.sent.front(), "FX_STOP");
   EXPECT_EQ(skin.states[index("FX_PLAY")], "passive");
   EXPECT_EQ(control().UserFunction("GetLengthSamples"), 200);
   EXPECT_EQ(engineCalls({"EditPlay"}), (Calls{"EditPlay,1", "EditPlay,0"}));
@@ -326,7 +264,7 @@ TEST_F(SampleEditorTest, HandOverWithTheEngineStoppedWritesNowhere) {
 }
 
 TEST_F(SampleEditorTest, ADropLoadsTheVocoderOnlyBelowItsPageTop) {
-  skin.vocoderTop = 300 * 15;
+  skin.sceneTops[7] = 300 * 15;
   app.state.CenterOffsetY = 40;
   struct Case {
     const char* page;
@@ -345,7 +283,7 @@ TEST_F(SampleEditorTest, ADropLoadsTheVocoderOnlyBelowItsPageTop) {
     EXPECT_EQ(studio->vocoderSampleName == "tone", c.vocoder);
     EXPECT_EQ(control().UserFunction("GetLengthSamples") == 4000, !c.vocoder);
   }
-  EXPECT_EQ(skin.texts[index("FX_NAME_TEXT")], "tone");
+  EXPECT_EQ(skin.labels[index("FX_NAME_TEXT")].text, "tone");
   EXPECT_EQ(skin.states[index("FX_VOCODER_ON")], "active");
 }
 

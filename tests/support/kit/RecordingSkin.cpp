@@ -353,8 +353,13 @@ std::string RecordingSkin::GetApplicationSpecialValue(const std::string& key) {
 }
 
 skin::Variant RecordingSkin::UniversalBefehl(const std::string& word, const skin::VariantList& values) {
+  // Callers pad the values with zeros and empty texts; the line leaves those out.
+  std::size_t used = values.size();
+  while (used > 0 && (values[used - 1].isText() ? values[used - 1].text().empty() : values[used - 1].number() == 0))
+    --used;
   std::string line = word;
-  for (const auto& v : values) line += " " + (v.isText() ? v.text() : number(v.number()));
+  for (std::size_t v = 0; v < used; ++v)
+    line += " " + (values[v].isText() ? values[v].text() : number(values[v].number()));
   note(line);
   sent.push_back(line);
   if (plat::text::equalsNoCase(word, "UB_ResetDrumMatrix")) cells.clear();
