@@ -22,11 +22,16 @@ class GrooveMatrices : public GrooveFixture {
   void SetUp() override {
     GrooveFixture::SetUp();
     organizer.scene = "DRUMMATRIX";
-    skin.matrixCalls.clear();
+    skin.log.clear();
   }
+  // The cells set, playheads moved and stopped since the last look.
   std::vector<std::string> matrixCalls() {
-    std::vector<std::string> c = std::move(skin.matrixCalls);
-    skin.matrixCalls.clear();
+    std::vector<std::string> c;
+    std::erase_if(skin.log, [&c](const std::string& line) {
+      for (const char* member : {"SetDrumMatrixElement ", "PlayMe ", "StopMe "})
+        if (line.rfind(member, 0) == 0) return c.push_back(line), true;
+      return false;
+    });
     return c;
   }
   GeneratorMatrices m{app, world.services().proxy};
@@ -39,9 +44,9 @@ TEST_F(GrooveMatrices, ThePatternIsCopiedOnlyAsSixteenSteps) {
   m.FillMatrixDisplay(matrix->MATRIX_I, buffer, 16, 16);
   const auto calls = matrixCalls();
   ASSERT_EQ(calls.size(), 256u);
-  EXPECT_EQ(calls[0], "cell DM_MATRIX 1,1=1");
-  EXPECT_EQ(calls[16 + 3], "cell DM_MATRIX 4,2=13");
-  EXPECT_EQ(skin.universal.back(), "UB_ResetDrumMatrix " + std::to_string(index("DM_MATRIX")));
+  EXPECT_EQ(calls[0], "SetDrumMatrixElement DM_MATRIX 1,1=1");
+  EXPECT_EQ(calls[16 + 3], "SetDrumMatrixElement DM_MATRIX 4,2=13");
+  EXPECT_EQ(skin.calls("UB_").back(), "UB_ResetDrumMatrix " + std::to_string(index("DM_MATRIX")));
   m.FillMatrixDisplay(matrix->MATRIX_I, buffer, 16, 12);
   EXPECT_TRUE(matrixCalls().empty()) << "another width leaves the matrix cleared";
 }
@@ -58,7 +63,7 @@ TEST_F(GrooveMatrices, AReportedChangeIsTakenOverWhileTheSceneIsShown) {
   m.UpdateGeneratorMatrix();
   const auto calls = matrixCalls();
   ASSERT_EQ(calls.size(), 256u);
-  EXPECT_EQ(calls[2 * 16 + 5], "cell DM_MATRIX 6,3=1");
+  EXPECT_EQ(calls[2 * 16 + 5], "SetDrumMatrixElement DM_MATRIX 6,3=1");
   EXPECT_EQ(EngineFlagWords::peek(flags.SceneClipGroove), 0);
 }
 
@@ -105,8 +110,8 @@ TEST_F(GrooveMatrices, APreviewEndsAfterOneBar) {
   m.FollowGroovePlay();
   const auto calls = matrixCalls();
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].rfind("play DM_TAKTLEISTE ", 0), 0u);
-  EXPECT_EQ(calls[1].rfind("play DM_MATRIX ", 0), 0u);
+  EXPECT_EQ(calls[0].rfind("PlayMe DM_TAKTLEISTE ", 0), 0u);
+  EXPECT_EQ(calls[1].rfind("PlayMe DM_MATRIX ", 0), 0u);
   EXPECT_FALSE(matrix->matrixStop);
 
   plat::clock::advance(10000);
@@ -117,7 +122,7 @@ TEST_F(GrooveMatrices, APreviewEndsAfterOneBar) {
   EXPECT_EQ(engineCalls(), (Calls{"GetOfflinePlayPos,out", "MainPlay,0"}));
 
   m.OrganizeMatrixStop();
-  EXPECT_EQ(matrixCalls(), (std::vector<std::string>{"stop DM_MATRIX", "stop DM_TAKTLEISTE"}));
+  EXPECT_EQ(matrixCalls(), (std::vector<std::string>{"StopMe DM_MATRIX", "StopMe DM_TAKTLEISTE"}));
   EXPECT_EQ(state("DM_PLAY"), "passive");
   EXPECT_FALSE(matrix->matrixStop);
   EXPECT_FALSE(matrix->matrixPlay);
@@ -127,7 +132,7 @@ TEST_F(GrooveMatrices, WithTheSongPlayingThePlayheadFollowsTheSong) {
   arranger->isPlaying = true;
   arranger->playStart = -5.0;  // the song position is 0 here: five beats since the start
   m.FollowGroovePlay();
-  EXPECT_EQ(matrixCalls(), (std::vector<std::string>{"play DM_TAKTLEISTE 5 4", "play DM_MATRIX 5 4"}));
+  EXPECT_EQ(matrixCalls(), (std::vector<std::string>{"PlayMe DM_TAKTLEISTE 5 4", "PlayMe DM_MATRIX 5 4"}));
 }
 
 TEST_F(GrooveMatrices, StoppingTheSongStopsTheGrooveOnItsScene) {
@@ -187,9 +192,9 @@ TEST_F(SynthMatrices, AReportedPatternIsTakenOverOnItsOwnSceneWithTheSoundName) 
     m.UpdateGeneratorMatrix();
     const auto calls = matrixCalls();
     ASSERT_EQ(calls.size(), 25u * 16u) << "25 keys";
-    EXPECT_EQ(calls[3 * 16 + 5], std::string("cell ") + c.element + " 6,4=1");
+    EXPECT_EQ(calls[3 * 16 + 5], std::string("SetDrumMatrixElement ") + c.element + " 6,4=1");
     EXPECT_EQ(EngineFlagWords::peek(*c.flag), 0);
-    EXPECT_EQ(skin.texts[index("MA_DISPLAY_NAME")].first, "DEEP LINE") << "the name kept, in capitals";
+    EXPECT_EQ(skin.labels[index("MA_DISPLAY_NAME")].text, "DEEP LINE") << "the name kept, in capitals";
 
     m.UpdateGeneratorMatrix();
     EXPECT_TRUE(matrixCalls().empty()) << "nothing reported since";

@@ -56,6 +56,7 @@ class StepSynthScenesTest : public ::testing::Test {
     app.state.ProgramFolder = kProgram;
     app.setOrganizer(&organizer);
     skin.names = sceneNames();
+    organizer.scene = "DRUMPADS";
     app.setSkinEngine(&skin);
     mainModule.skin = &skin;
     app.setMain(&mainModule);
@@ -70,7 +71,7 @@ class StepSynthScenesTest : public ::testing::Test {
     bass = std::make_unique<qb_BassGenerator>(app);
     app.features.add("qb_HyperGenerator", *hyper);
     app.features.add("qb_BassGenerator", *bass);
-    skin.owners = {{"HG_", hyper.get()}, {"BG_", bass.get()}};
+    skin.routeTo({{"HG_", hyper.get()}, {"BG_", bass.get()}});
     hyper->FirstInit();
     bass->FirstInit();
     calls({});
@@ -118,9 +119,9 @@ class StepSynthScenesTest : public ::testing::Test {
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
   MCPersistanceMaster2 store;
-  groovetest::FakeSkin skin;
-  groovetest::MainModule mainModule;
-  groovetest::Organizer organizer;
+  kit::RecordingSkin skin;
+  kit::RecordingMain mainModule;
+  kit::RecordingOrganizer organizer;
   AppContext app;
   qb_SamplePool pool{app};
   qb_Message message{app};
@@ -185,9 +186,9 @@ TEST_F(StepSynthScenesTest, StoppingAlsoStopsTheSongButtonAndClearResetsTheMatri
     EXPECT_EQ(state("MA_PLAY"), "passive");
     EXPECT_FALSE(arranger->isPlaying);
 
-    skin.universal.clear();
+    skin.log.clear();
     click(g, s.prefix + "CLEAR");
-    EXPECT_EQ(skin.universal, Calls{"UB_ResetDrumMatrix " + std::to_string(index(s.prefix + "MATRIX"))});
+    EXPECT_EQ(skin.calls("UB_"), Calls{"UB_ResetDrumMatrix " + std::to_string(index(s.prefix + "MATRIX"))});
   });
 }
 
@@ -277,7 +278,7 @@ TEST_F(StepSynthScenesTest, TheStartRestoresTheMetronomeAndTheSoundName) {
       EXPECT_EQ(calls({"SetPlaybackType"}), Calls{c.playbackCall}) << "through the button's own command";
       EXPECT_EQ(g.isClicky, std::string(c.storedMetro) == "active");
       const std::string name = s.isBass ? c.bassName : c.hyperName;
-      EXPECT_EQ(skin.texts[index("MA_DISPLAY_NAME")].first, plat::text::toUpper(name));
+      EXPECT_EQ(skin.labels[index("MA_DISPLAY_NAME")].text, plat::text::toUpper(name));
       EXPECT_EQ(app.state.DisplayTexts[s.isBass ? 6 : 5].NameText, name);
     });
   }
@@ -287,13 +288,13 @@ TEST_F(StepSynthScenesTest, AContextMenuStopsWhatPlaysAndUnlocksTheSurface) {
   eachScene([&](const Scene& s, auto& g) {
     click(g, s.prefix + "PLAY", "active");
     arranger->isPlaying = true;
-    skin.universal.clear();
+    skin.log.clear();
     calls({});
     g.OrganizeContextMenu("K_SOMETHING");
     EXPECT_FALSE(g.matrixPlay) << "the scene's STOP was pushed";
     EXPECT_EQ(generatorCalls(s.isBass), Calls{s.isBass ? "BassPlay,0" : "HyperPlay,0"});
     EXPECT_EQ(message.answerTo, -1) << "no save-name dialog";
-    EXPECT_EQ(skin.universal, (Calls{"UB_UnLockSurface", "UB_SetFocus"}));
+    EXPECT_EQ(skin.calls("UB_"), (Calls{"UB_UnLockSurface", "UB_SetFocus"}));
     arranger->isPlaying = false;
   });
 }

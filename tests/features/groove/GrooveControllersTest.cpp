@@ -185,7 +185,7 @@ TEST_F(Pads, HitTestsAndDrops) {
     skin.rects[index("DP_PAD" + k)] = {20 + 75 * ((i - 1) % 4), 50 + 60 * ((i - 1) / 4), 70, 55};
     skin.rects[index("DM_SAMPLENAME" + k + "_TEXT")] = {8, 64 + 24 * (i - 1), 84, 24};
   }
-  skin.sceneTopTwips[1] = skin.sceneTopTwips[2] = 128 * 15;
+  skin.sceneTops[1] = skin.sceneTops[2] = 128 * 15;
   skin.centerX = 10;
   pads->InitPadRects();
   pads->InitLabels();
@@ -268,7 +268,7 @@ TEST_F(Matrix, SwitchesLabelsAndQuietElements) {
   EXPECT_TRUE(matrix->isClicky);
   EXPECT_TRUE(matrix->isRecording);
   EXPECT_EQ(command("DM_RESET"), 1);
-  EXPECT_EQ(skin.universal.back(), "UB_ResetDrumMatrix " + std::to_string(index("DM_MATRIX")));
+  EXPECT_EQ(skin.calls("UB_").back(), "UB_ResetDrumMatrix " + std::to_string(index("DM_MATRIX")));
   EXPECT_EQ(engineCalls(), Calls{"GrooveClearMatrix"});
   EXPECT_EQ(command("DM_SAMPLENAME07_TEXT"), 1);
   EXPECT_EQ(matrix->padActive, 7);

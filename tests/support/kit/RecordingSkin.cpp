@@ -34,6 +34,13 @@ void RecordingSkin::sendTo(FeatureController* controller) {
   };
 }
 
+void RecordingSkin::routeTo(std::map<std::string, FeatureController*> owners) {
+  onCommand = [owners = std::move(owners)](int32_t index, const std::string& name, const std::string& scroll) {
+    const auto it = owners.find(name.substr(0, 3));
+    if (it != owners.end()) it->second->TakeCommand("CMD", "", name, index, scroll);
+  };
+}
+
 void RecordingSkin::send(int32_t index, const std::string& scroll) {
   if (!isElement(index)) return;
   commands.push_back(label(index));

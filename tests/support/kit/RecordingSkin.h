@@ -58,6 +58,8 @@ class RecordingSkin : public SkinEngineFacade {
   std::function<void(int32_t, const std::string&, const std::string&)> onCommand;
   // Sends the commands to a controller's TakeCommand, as the router would.
   void sendTo(FeatureController* controller);
+  // Sends each command to the controller of its element's prefix ("DP_" ...), as the router does.
+  void routeTo(std::map<std::string, FeatureController*> owners);
   // Sends the element's command as a click would (elements only).
   void send(int32_t index, const std::string& scroll = {});
   std::vector<std::string> commands;  // names of the elements whose commands were sent
