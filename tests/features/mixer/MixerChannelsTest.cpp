@@ -58,7 +58,7 @@ TEST_F(MixerChannels, TheStripsShowTheChannelsFromTheOffsetOn) {
     SCOPED_TRACE(c.what);
     SetUp();  // a fresh skin and mixer for each case
     fillChannels(51);
-    organizer.mixerShown = c.shown;
+    organizer.mixer = c.shown;
     mixer->ScrollTracks(10, true, c.onlyMute);
     EXPECT_EQ(mixer->mixerOffset, 10);
     EXPECT_EQ(skin.refreshed.size(), 17u);
@@ -86,7 +86,7 @@ TEST_F(MixerChannels, TheStripsShowTheChannelsFromTheOffsetOn) {
 
 TEST_F(MixerChannels, StripsPastTheLastChannelKeepWhatTheyShowed) {
   fillChannels(20);
-  organizer.mixerShown = true;
+  organizer.mixer = true;
   skin.states[index("MX_MUTE17")] = "earlier";
   mixer->ScrollTracks(10, false, false);
   EXPECT_EQ(skin.labels[index("MA_TEXT_TRACK10")].text, "Track 20");
@@ -96,7 +96,7 @@ TEST_F(MixerChannels, StripsPastTheLastChannelKeepWhatTheyShowed) {
 }
 
 TEST_F(MixerChannels, WithNoChannelsLoadingOnlyRepaintsTheLabels) {
-  organizer.mixerShown = true;
+  organizer.mixer = true;
   mixer->mixerOffset = 12;
   store.SetPersistantValue(6, "mxVol01", "700");
   mixer->SetMixerTrack();

@@ -1,8 +1,8 @@
 #pragma once
-// The mixer controller against a small skin of its own: every element the
-// mixer names, with button states, scroller values and combo-box entries.
-// The loud setters send the element's command back to the mixer, as the skin
-// engine does; the simulated engine records what reaches it.
+// The mixer controller against the test kit's recording skin holding every
+// element the mixer names; its loud setters send the element's command back
+// to the mixer, as the skin engine does; the simulated engine records what
+// reaches it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,8 @@
 #include "features/mixer/qb_Mixer.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/text/Text.h"
-#include "skin/engine/SkinEngineFacade.h"
+#include "support/kit/RecordingMain.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 
 namespace mixertest {
@@ -43,111 +44,6 @@ inline std::vector<std::string> mixerElementNames() {
   return names;
 }
 
-class FakeSkin : public SkinEngineFacade {
- public:
-  qb_Mixer* mixer = nullptr;
-  std::vector<std::string> names;  // index - 1
-  std::map<int32_t, std::string> states;
-  std::map<int32_t, double> scrollers;
-  struct Combo {
-    std::vector<std::string> entries;
-    int32_t selected = -1;
-    std::string text;
-  };
-  std::map<int32_t, Combo> combos;
-  std::vector<std::string> commands;  // element names whose commands were sent
-  struct Label {
-    std::string text, colour;
-  };
-  std::map<int32_t, Label> labels;
-  std::vector<std::string> refreshed;  // element names repainted
-
-  int32_t GetElementIndex(const std::string& name) override {
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) return static_cast<int32_t>(i + 1);
-    return 0;
-  }
-  std::string nameOf(int32_t index) const {
-    return index > 0 && index <= static_cast<int32_t>(names.size()) ? names[index - 1] : std::string();
-  }
-  void send(int32_t index, const std::string& scroll = "") {
-    if (nameOf(index).empty()) return;
-    commands.push_back(nameOf(index));
-    if (mixer) mixer->TakeCommand("CMD", "", nameOf(index), index, scroll);
-  }
-  std::string GetButtonState(int32_t index) override { return nameOf(index).empty() ? "" : states[index]; }
-  void SetButtonState(int32_t index, const std::string& state, bool) override {
-    if (nameOf(index).empty()) return;
-    states[index] = plat::text::toLower(state);
-    send(index);
-  }
-  void SetButtonStateSilent(int32_t index, const std::string& state, bool) override {
-    if (!nameOf(index).empty()) states[index] = plat::text::toLower(state);
-  }
-  void PushButton(int32_t index) override { send(index); }
-  std::string SetText(int32_t index, const std::string& text, const std::string& colour,
-                      const std::string&) override {
-    if (!nameOf(index).empty()) labels[index] = {text, colour};
-    return {};
-  }
-  void RefreshElement(int32_t index) override {
-    if (!nameOf(index).empty()) refreshed.push_back(nameOf(index));
-  }
-  int32_t GetScrollerValue(int32_t index) override { return plat::text::toInt32(scrollers[index]); }
-  void SetScrollerValue(int32_t index, double value) override {
-    if (nameOf(index).empty()) return;
-    scrollers[index] = value;
-    send(index, plat::text::numberToText(value));
-  }
-  void SetScrollerValueSilent(int32_t index, double value, bool) override {
-    if (!nameOf(index).empty()) scrollers[index] = std::clamp(value, 0.0, 1000.0);
-  }
-  std::string GetKonstante(const std::string& key) override { return key == "T_USER" ? "User" : key; }
-  int32_t ComboBox2_AddElement(int32_t index, const std::string& text) override {
-    combos[index].entries.push_back(text);
-    return 0;
-  }
-  int32_t ComboBox2_SetSelectedIndex(int32_t index, int32_t entry) override {
-    combos[index].selected = entry;
-    return 0;
-  }
-  int32_t ComboBox2_SetSelectedIndexSilent(int32_t index, int32_t entry) override {
-    combos[index].selected = entry;
-    return 0;
-  }
-  int32_t ComboBox2_GetListCount(int32_t index) override {
-    return static_cast<int32_t>(combos[index].entries.size());
-  }
-  void ComboBox2_SetText(int32_t index, const std::string& text, const std::string&) override {
-    combos[index].text = text;
-  }
-  std::string ComboBox2_GetItemText(int32_t index, int32_t entry) override {
-    const auto& e = combos[index].entries;
-    return entry >= 0 && entry < static_cast<int32_t>(e.size()) ? e[entry] : std::string();
-  }
-};
-
-class MainModule : public MainModuleCalls {
- public:
-  FakeSkin* skin = nullptr;
-  std::vector<std::string> leds;  // "key state" of each LED call
-  int32_t GetNameIndex(std::string_view name) override {
-    const int32_t i = skin->GetElementIndex(std::string(name));
-    return i > 0 ? i : -1;
-  }
-  void SetMixerEffectLeds(int32_t index, const std::string& key) override {
-    leds.push_back(key + " " + skin->GetButtonState(index));
-  }
-};
-
-class Organizer : public SceneOrganizerCalls {
- public:
-  std::vector<std::string> switches;
-  bool mixerShown = false;
-  void SzenenUmschalten(const std::string& name) override { switches.push_back(name); }
-  bool mixerInUse() override { return mixerShown; }
-};
-
 // The mixer with its channel table within reach: nothing in the program fills it.
 class ChannelMixer : public qb_Mixer {
  public:
@@ -167,14 +63,16 @@ class MixerFixture : public ::testing::Test {
   }
   // The skin's elements in their first state and a mixer just initialised.
   void freshSkinAndMixer() {
-    skin = FakeSkin();
+    skin = kit::RecordingSkin();
     skin.names = mixerElementNames();
+    skin.range = kit::Range{};
+    skin.konstanten = {{"T_USER", "User"}};
     for (int i = 1; i <= 10; ++i) skin.scrollers[index("MX_EQ_" + plat::text::zeroPadded(i, 2))] = 500;
     app.setSkinEngine(&skin);
     mainModule.skin = &skin;
     app.setMain(&mainModule);
     mixer = std::make_unique<ChannelMixer>(app);
-    skin.mixer = mixer.get();
+    skin.sendTo(mixer.get());
     mixer->FirstInit();
     mixer->SecondInit();
     testsupport::ProgramWorld::forgetEngineCalls();
@@ -201,9 +99,9 @@ class MixerFixture : public ::testing::Test {
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Process, true};
   MCPersistanceMaster2 store;
-  FakeSkin skin;
-  MainModule mainModule;
-  Organizer organizer;
+  kit::RecordingSkin skin;
+  kit::RecordingMain mainModule;
+  kit::RecordingOrganizer organizer;
   AppContext app;
   std::unique_ptr<ChannelMixer> mixer;
 };

@@ -63,7 +63,7 @@ TEST_F(Mixer, SwitchesSetTheirLedKeyFirstThenTheEngine) {
   toggle("MX_EQ_ON", "passive");
   EXPECT_FALSE(mixer->equalOn);
   toggle("MX_STEREOWIDE_ON", "active");
-  EXPECT_EQ(mainModule.leds, (Calls{"mxEffects1 active", "mxBooster1 active", "mxBooster1 passive", "mxBooster3 active"}));
+  EXPECT_EQ(mainModule.mixerLeds, (Calls{"mxEffects1 active", "mxBooster1 active", "mxBooster1 passive", "mxBooster3 active"}));
   EXPECT_EQ(engineCalls(), (Calls{"MEchoUse,1", "MEQUse,1", "MEQUse,0", "UseStereoWide,1"}));
 }
 
@@ -211,7 +211,7 @@ TEST_F(Mixer, TheComboBoxesHoldFactoryAndUserEntries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.combo);
-    const FakeSkin::Combo& combo = skin.combos[index(c.combo)];
+    const kit::Combo& combo = skin.combos[index(c.combo)];
     ASSERT_EQ(combo.entries.size(), c.size);
     EXPECT_EQ(combo.entries.front(), c.first);
     EXPECT_EQ(combo.entries.back(), c.last);
