@@ -16,6 +16,8 @@
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/video/qb_VideoExport.h"
 #include "platform/text/Text.h"
+#include "support/kit/RecordingMain.h"
+#include "support/kit/RecordingSkin.h"
 
 namespace {
 
@@ -27,23 +29,6 @@ std::string joined(std::initializer_list<int32_t> values) {
   for (int32_t v : values) out += (out.empty() ? "" : ",") + std::to_string(v);
   return out;
 }
-
-class SceneShown : public SceneOrganizerCalls {
- public:
-  std::string scene = "MAIN";
-  std::string actualScene() override { return scene; }
-};
-
-// A loud button setter sends the element's command, as the skin engine does.
-class SwitchSkin : public SkinEngineFacade {
- public:
-  Log calls;
-  std::function<void(int32_t element)> onCommand;
-  void SetButtonState(int32_t e, const std::string& state, bool force) override {
-    calls.push_back("SetButtonState " + std::to_string(e) + " " + state + (force ? " force" : ""));
-    if (onCommand) onCommand(e);
-  }
-};
 
 template <class Base>
 class Noted : public Base {
@@ -118,7 +103,7 @@ class FeatureEvents : public ::testing::Test {
     editor.EQ_ON_I = 76;
     noise.LENGTH_COMBO_I = 80;
     // The equalizer switch's command turns the owner's equalizer on.
-    skin.onCommand = [this](int32_t e) {
+    skin.onCommand = [this](int32_t e, const std::string&, const std::string&) {
       if (e == 64) mixer.equalOn = true;
       log.push_back("command " + std::to_string(e));
     };
@@ -129,8 +114,8 @@ class FeatureEvents : public ::testing::Test {
   }
 
   AppContext app;
-  SwitchSkin skin;
-  SceneShown organizer;
+  kit::RecordingSkin skin;  // a loud setter sends the element's command, as the skin engine does
+  kit::RecordingOrganizer organizer;
   Log log;
   NotedPresets<qb_Mixer> mixer{app, "qb_Mixer", log};
   NotedEditor editor{app, "qb_SampleEditor", log};
@@ -163,7 +148,7 @@ TEST_F(FeatureEvents, AnEqualizerPresetSwitchesTheEqualizerOnThroughItsOwnComman
   mixer.eqListIndex = 1;
   chosen(mixer, 63, 6);
   EXPECT_EQ(log, (Log{"qb_Mixer.WriteEQString 1", "qb_Mixer.ReadEQString 6", "command 64"}));
-  EXPECT_EQ(skin.calls, Log{"SetButtonState 64 active force"});
+  EXPECT_EQ(skin.calls("SetButtonState "), Log{"SetButtonState 64 active force"});
   EXPECT_TRUE(mixer.equalOn);
   log.clear();
   chosen(mixer, 63, 2);

@@ -27,6 +27,7 @@ PoolTest::PoolTest() {
   for (const char* folder : {"C:\\Quelbo\\", "C:\\Quelbo\\Morvel4\\", kProgram, kLibrary, "C:\\WINDOWS\\"})
     files::createFolder(folder);
   app.services = &world.services();
+  skin.applicationValues["INSERT_SAMPLE_NUMMER"] = "60000";
   app.setSkinEngine(&skin);
   app.state.ProgramFolder = kProgram;
   app.state.SoundLibraryFolder = kLibrary;

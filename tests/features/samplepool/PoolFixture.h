@@ -13,6 +13,7 @@
 #include "features/samplepool/CatalogueText.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/files/Files.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 
 namespace pooltest {
@@ -26,15 +27,6 @@ constexpr const char* kWebWaves = "C:\\Quelbo\\WEBWAVES\\";
 // chunks before and after the data.
 std::string wave(int64_t dataBytes, int channels = 2, int rate = 44100, int bits = 16, const std::string& before = "",
                  const std::string& after = "");
-
-// The application record's special that numbers the imports, the texts as their keys.
-class PoolSkin : public SkinEngineFacade {
- public:
-  std::string insertNumber = "60000";
-  std::string GetApplicationSpecialValue(const std::string& key) override {
-    return key == "INSERT_SAMPLE_NUMMER" ? insertNumber : "";
-  }
-};
 
 // The notices the pool shows, as "TEXT|PATH".
 class Notices : public MessageDialogCalls {
@@ -81,7 +73,7 @@ class PoolTest : public ::testing::Test {
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
   AppContext app;
-  PoolSkin skin;
+  kit::RecordingSkin skin;  // the application record numbers the imports
   Notices notices;
   apptest::EngineSide engineSide;
   RecordingPool pool{app};

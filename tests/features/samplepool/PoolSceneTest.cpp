@@ -4,6 +4,7 @@
 #include <map>
 
 #include "PoolFixture.h"
+#include "support/kit/RecordingMain.h"
 #include "platform/text/Text.h"
 #include "ui/qb_Message.h"
 
@@ -23,53 +24,6 @@ int32_t indexOf(const std::string& name) {
     if (kElements[i] == name) return int32_t(i) + 1;
   return -1;
 }
-
-class Names : public MainModuleCalls {
- public:
-  int32_t GetNameIndex(std::string_view name) override { return indexOf(std::string(name)); }
-};
-
-class Scenes : public SceneOrganizerCalls {
- public:
-  std::string scene = "MAIN";
-  std::string actualScene() override { return scene; }
-};
-
-// The facade as the pool scene reaches it: specials of the test's making,
-// visibility and scroller values noted, and a loud state change or a push
-// handed back to the pool as the command router does.
-class SceneSkin : public PoolSkin {
- public:
-  std::map<int32_t, std::map<std::string, std::string>> specials;
-  std::map<int32_t, bool> visible;
-  std::vector<std::string> log;
-  qb_SamplePool* pool = nullptr;
-  int32_t hit = 0;
-
-  std::string GetElemetSpecial(int32_t e, const std::string& key) override {
-    const auto it = specials.find(e);
-    if (it == specials.end()) return {};
-    const auto v = it->second.find(key);
-    return v == it->second.end() ? std::string() : v->second;
-  }
-  void SetElementVisible(int32_t e, bool v) override { visible[e] = v; }
-  void SetButtonState(int32_t e, const std::string& state, bool) override {
-    log.push_back("state " + std::to_string(e) + " " + state);
-    if (pool != nullptr && e > 0) pool->TakeCommand("CATEGORY", "", "", e, "");
-  }
-  void PushButton(int32_t e) override {
-    if (pool != nullptr && e > 0) pool->TakeCommand("", "", "", e, "");
-  }
-  void SetScrollerValueSilent(int32_t, double v, bool) override {
-    log.push_back("scroller " + plat::text::numberToText(v));
-  }
-  int32_t GetHitButton(int32_t, int32_t) override { return hit; }
-  skin::Variant UniversalBefehl(const std::string& name, const skin::VariantList& values) override {
-    if (name == "UB_SetJumpStep" && values.size() == 2)
-      log.push_back("jump " + plat::text::numberToText(values[1].number()));
-    return {};
-  }
-};
 
 class Dialogs : public qb_Message {
  public:
@@ -105,11 +59,13 @@ class ScenePool : public qb_SamplePool {
 class PoolSceneTest : public PoolTest {
  protected:
   PoolSceneTest() {
+    sceneSkin.names = kElements;
     app.setSkinEngine(&sceneSkin);
+    names.skin = &sceneSkin;
     app.setMain(&names);
     app.setOrganizer(&scenes);
     app.features.add("qb_Message", static_cast<qb_Message&>(dialogs));
-    sceneSkin.pool = &scene;
+    sceneSkin.sendTo(&scene);
     scene.sortMode = "NO";
   }
   ~PoolSceneTest() override {
@@ -125,6 +81,13 @@ class PoolSceneTest : public PoolTest {
   }
   int32_t click(const std::string& element, const std::string& scroll = "") {
     return scene.TakeCommand("CATEGORY", "", element, indexOf(element), scroll);
+  }
+  // The scroller's wheel steps and silent values, in order.
+  std::vector<std::string> wheel() {
+    std::vector<std::string> lines;
+    for (const std::string& l : sceneSkin.log)
+      if (l.rfind("UB_SetJumpStep ", 0) == 0 || l.rfind("SetScrollerValueSilent ", 0) == 0) lines.push_back(l);
+    return lines;
   }
   std::vector<std::string> seeks() {
     std::vector<std::string> rows;
@@ -142,9 +105,9 @@ class PoolSceneTest : public PoolTest {
     return n;
   }
 
-  Names names;
-  Scenes scenes;
-  SceneSkin sceneSkin;
+  kit::RecordingMain names;
+  kit::RecordingOrganizer scenes;
+  kit::RecordingSkin sceneSkin;
   Dialogs dialogs{app};
   ScenePool scene{app};
 };
@@ -249,8 +212,8 @@ TEST_F(PoolSceneTest, TheArrowKeysMoveTheListARowAndTheScrollerSeeksIt) {
     testsupport::ProgramWorld::forgetEngineCalls();
     for (const char* k = c.keys; *k != '\0'; ++k) (*k == 'U' ? scene.LineUpPool() : scene.LineDownPool());
     std::vector<std::string> values;
-    for (const std::string& l : sceneSkin.log)
-      if (l.rfind("scroller ", 0) == 0) values.push_back(l.substr(9));
+    for (const std::string& l : sceneSkin.calls("SetScrollerValueSilent SP_SCROLL "))
+      values.push_back(l.substr(l.rfind(' ') + 1));
     EXPECT_EQ(values, c.values) << c.rows << " rows, " << c.keys;
     EXPECT_EQ(seeks(), c.seeks) << c.rows << " rows, " << c.keys;
   }
@@ -278,11 +241,12 @@ TEST_F(PoolSceneTest, ACategoryGivesTheScrollerItsWheelStepAndItsStoredPosition)
   sceneSkin.log.clear();
   click("SP_KICK");
   ASSERT_EQ(scene.samples.fill.rowsPerGroup[13], 6) << "one entry a row in a list of no width";
-  EXPECT_EQ(sceneSkin.log, (std::vector<std::string>{"jump 835", "scroller 1000"}));
+  EXPECT_EQ(wheel(), (std::vector<std::string>{"UB_SetJumpStep " + std::to_string(indexOf("SP_SCROLL")) + " 835",
+                                                  "SetScrollerValueSilent SP_SCROLL 1000"}));
   EXPECT_EQ(seeks(), (std::vector<std::string>{"0"}));
   sceneSkin.log.clear();
   click("SP_SNARE");
-  EXPECT_EQ(sceneSkin.log, (std::vector<std::string>{"scroller 1000"}));
+  EXPECT_EQ(wheel(), (std::vector<std::string>{"SetScrollerValueSilent SP_SCROLL 1000"}));
 }
 
 TEST_F(PoolSceneTest, TheMenuSortsAsksAndDeletesOnlyOwnSamples) {
@@ -354,12 +318,12 @@ TEST_F(PoolSceneTest, ASampleDroppedOnACategoryButtonMovesToItsGroup) {
     int32_t group;
   } cases[] = {{"SP_SKYBOX", 12}, {"SP_EXPLORER", 12}, {"SP_KICK", 13}, {"SP_MYSOUNDS", 12}, {"SP_SAMPLES", 23}};
   for (const auto& c : cases) {
-    sceneSkin.hit = indexOf(c.button);
+    sceneSkin.hitButton = indexOf(c.button);
     scene.DropInNewGroup("Mine A");
     ASSERT_NE(cat().find("Mine A"), 0) << c.button;
     EXPECT_EQ(record("Mine A").group, c.group) << c.button;
   }
-  sceneSkin.hit = 0;
+  sceneSkin.hitButton = 0;
   scene.DropInNewGroup("Mine A");
   EXPECT_EQ(record("Mine A").group, 23);
 }

@@ -8,6 +8,7 @@
 #include "features/samplepool/CatalogueText.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/files/Files.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 
 namespace files = plat::files;
@@ -19,20 +20,6 @@ namespace {
 constexpr const char* kLibrary = "C:\\Quelbo\\Morvel4\\QSB\\";
 constexpr const char* kLibraryCatalogue = "C:\\Quelbo\\Morvel4\\QSB\\Morvel40.inf";
 constexpr const char* kWindowsCatalogue = "C:\\WINDOWS\\t_Quelbo4.inf";
-
-// The sample list element's specials as a skin would give them.
-class PoolSkin : public SkinEngineFacade {
- public:
-  int32_t CalcKoordinate(int32_t value, int32_t) override { return value * 4 / 5; }
-  std::string GetElemetSpecial(int32_t element, const std::string& key) override {
-    if (element != 7) return "";
-    if (key == "TAKTWIDTH") return "40";
-    if (key == "XDIV") return "8";
-    if (key == "XEDGE") return "4";
-    return "";
-  }
-  int32_t GetElemetWidth(const skin::Variant& element) override { return element.number() == 7 ? 400 : 0; }
-};
 
 class SampleDatabaseTest : public ::testing::Test {
  protected:
@@ -198,7 +185,10 @@ TEST_F(SampleDatabaseTest, ThreeDMixesAndPatternsAreListed) {
 }
 
 TEST_F(SampleDatabaseTest, RowGeometryFromTheSampleListElement) {
-  PoolSkin skin;
+  // The sample list element's specials as a skin would give them.
+  kit::RecordingSkin skin;
+  skin.specials[7] = {{"TAKTWIDTH", "40"}, {"XDIV", "8"}, {"XEDGE", "4"}};
+  skin.rects[7].width = 400;
   app.setSkinEngine(&skin);
   pool.SAMPLE_WINDOW_I = 7;
   put(kLibraryCatalogue, catalogueOf({}));

@@ -100,7 +100,7 @@ TEST_F(PoolTest, ANewSampleIsRecordedInItsGroupWithTheNextNumber) {
     SCOPED_TRACE(std::string(c.special) + " after " + c.lastNumber);
     files::deleteFile("C:\\Quelbo\\other.wav");
     RecordingPool fresh{app};
-    skin.insertNumber = c.special;
+    skin.applicationValues["INSERT_SAMPLE_NUMMER"] = c.special;
     cattest::Rec last;
     last.number = c.lastNumber;
     put(kCatalogue, cattest::catalogueOf({cattest::Rec{}, last}));

@@ -90,6 +90,7 @@ class RecordingSkin : public SkinEngineFacade {
   std::map<std::pair<int32_t, std::string>, plat::Surface> memPictures;
   std::map<std::pair<int32_t, std::string>, int32_t> memPictureHeights;
   std::map<std::string, ElementControl*> waveEditors;
+  int32_t hitButton = 0;  // the button under any point
 
   // ---- scenes: scene i is scenes[i - 1]; `sceneIndexes` adds names outside the list.
   std::vector<std::string> scenes;
@@ -134,6 +135,7 @@ class RecordingSkin : public SkinEngineFacade {
   void SetButtonState(int32_t elementindex, const std::string& elementState, bool Paintforceflag) override;
   void SetButtonStateSilent(int32_t elementindex, const std::string& elementState, bool Paintforceflag) override;
   void SetElementVisible(int32_t elementindex, bool visiblestate) override;
+  int32_t GetHitButton(int32_t, int32_t) override { return hitButton; }
   std::string SetText(int32_t elementindex, const std::string& text, const std::string& Textcolor,
                       const std::string& Buttonstate) override;
   void RefreshElement(int32_t elementindex) override;
