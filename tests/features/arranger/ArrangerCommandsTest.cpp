@@ -186,7 +186,7 @@ TEST_F(ArrangerCommands, ClipVolumeIsTheScrollersOwnValueInThousandths) {
 
 TEST_F(ArrangerCommands, MinimizeAndCloseGoToTheSkinEngineAndTheMainModule) {
   EXPECT_EQ(command("MA_CLOSE"), 1);
-  EXPECT_EQ(mainModule.calls, std::vector<std::string>{"AskEndProgram"});
+  EXPECT_EQ(mainModule.log, std::vector<std::string>{"AskEndProgram"});
   EXPECT_EQ(command("MA_MIN"), 1);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/CommunicationObject.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "support/kit/RecordingMain.h"
 #include "support/program/ProgramWorld.h"
 
 namespace arrangertest {
@@ -33,37 +34,6 @@ class RecordingController : public FeatureController {
     commands.push_back(name + " " + value);
     return 1;
   }
-};
-
-class MainModule : public MainModuleCalls {
- public:
-  MCAppMaster2* master = nullptr;
-  std::vector<std::string> calls;
-  int32_t GetNameIndex(std::string_view name) override {
-    const int32_t i = master ? master->GetElementIndex(std::string(name)) : 0;
-    return i > 0 ? i : -1;
-  }
-  int32_t AskEndProgram() override {
-    calls.push_back("AskEndProgram");
-    return 0;
-  }
-  void SeekForwardFast() override { calls.push_back("SeekForwardFast"); }
-  void SeekBackwardFast() override { calls.push_back("SeekBackwardFast"); }
-  void StopGenerators() override { calls.push_back("StopGenerators"); }
-};
-
-class Organizer : public SceneOrganizerCalls {
- public:
-  MCAppMaster2* master = nullptr;
-  std::string scene = "MAIN";
-  bool pool = false;
-  std::vector<std::string> switches;
-  int32_t GetSceneIndex(std::string_view name) override {
-    return master ? master->GetSceneIndex(std::string(name)) : 0;
-  }
-  void SzenenUmschalten(const std::string& name) override { switches.push_back(name); }
-  std::string actualScene() override { return scene; }
-  bool poolInUse() override { return pool; }
 };
 
 // The skin engine's words the foundation sends (the cursor among them).
@@ -126,8 +96,8 @@ class ArrangerFixture : public ::testing::Test {
     app.state.CurrentTempo = 140;
     app.state.CurrentBar = 1;
     app.state.FollowLead = 11;
-    mainModule.master = master.get();
-    organizer.master = master.get();
+    mainModule.skin = master.get();
+    organizer.skin = master.get();
     app.setMain(&mainModule);
     app.setOrganizer(&organizer);
     arranger = std::make_unique<qb_Arranger>(app);
@@ -177,8 +147,8 @@ class ArrangerFixture : public ::testing::Test {
   testsupport::ProgramWorld world{100000, testsupport::HeadlessWorld::Root::Demo, true};
   std::unique_ptr<MCAppMaster2> master;
   AppContext app;
-  MainModule mainModule;
-  Organizer organizer;
+  kit::RecordingMain mainModule;
+  kit::RecordingOrganizer organizer;
   SkinWords skinWords;
   ToArranger com;
   std::unique_ptr<qb_Arranger> arranger;

@@ -74,7 +74,7 @@ TEST_F(ArrangerTransport, StopEndsPlaybackDarkensPlayAndZeroesTheMeters) {
   EXPECT_FALSE(arranger->isPlaying);
   EXPECT_EQ(state("MA_PLAY"), "passive");
   EXPECT_EQ(engineCalls({"MainPlay"}), std::vector<std::string>{"MainPlay,0"});
-  EXPECT_EQ(mainModule.calls, std::vector<std::string>{"StopGenerators"});
+  EXPECT_EQ(mainModule.log, std::vector<std::string>{"StopGenerators"});
   EXPECT_EQ(value("MA_VOLUME_PEGEL01"), 0);
   EXPECT_EQ(value("MA_VOLUME_PEGEL02"), 0);
 }
@@ -173,7 +173,7 @@ TEST_F(ArrangerTransport, WindAndRewindHoldsStartOnceAndPausePlayback) {
   EXPECT_EQ(app.state.NextStepTime, plat::clock::now() - 100) << "a second command while held changes nothing";
   EXPECT_EQ(command("MA_WIND"), 1);
   EXPECT_TRUE(app.state.FastForward);
-  EXPECT_EQ(mainModule.calls, (std::vector<std::string>{"SeekBackwardFast", "SeekForwardFast"}));
+  EXPECT_EQ(mainModule.log, (std::vector<std::string>{"SeekBackwardFast", "SeekForwardFast"}));
 }
 
 TEST_F(ArrangerTransport, ScrollingMovesTheFollowingScrollersAndTheEngineViewOnce) {

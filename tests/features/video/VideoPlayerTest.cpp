@@ -17,6 +17,7 @@
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/VirtualKeys.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 
 namespace {
@@ -28,18 +29,6 @@ using plat::gui::vk::Shift;
 
 constexpr const char* kMedia = "C:\\WINDOWS\\quelboMedia\\Morvel4\\";
 constexpr const char* kProgram = "C:\\Quelbo\\Morvel4\\Program\\";
-
-class SkinWords : public SkinEngineFacade {
- public:
-  explicit SkinWords(Log& log) : log_(log) {}
-  skin::Variant UniversalBefehl(const std::string& word, const skin::VariantList&) override {
-    log_.push_back("skin " + word);
-    return {};
-  }
-
- private:
-  Log& log_;
-};
 
 // The foundation's cursor words (the hourglass is "UB_MausUhr").
 class CursorWords : public SkinEngineCalls {
@@ -65,6 +54,7 @@ class VideoPlayer : public ::testing::Test {
  protected:
   void SetUp() override {
     services().foundation.neighbours.setSkinEngine(&cursor);
+    skin.onNote = [this](const std::string& line) { log.push_back("skin " + line); };
     app.setSkinEngine(&skin);
     app.services = &services();
     app.state.ProgramFolder = kProgram;
@@ -119,7 +109,7 @@ class VideoPlayer : public ::testing::Test {
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty};
   Log log;
-  SkinWords skin{log};
+  kit::RecordingSkin skin;
   CursorWords cursor{log};
   AppContext app;
   std::deque<Poll> polls;

@@ -109,6 +109,8 @@ class RecordingSkin : public SkinEngineFacade {
   // Every call, "Member element arguments" (the element by name where the
   // table has one); a universal command as its word and values.
   Log log;
+  // Sees each line as it is noted (a test that keeps one log for several stand-ins).
+  std::function<void(const std::string&)> onNote;
   // The calls whose text begins with the prefix.
   Log calls(const std::string& prefix) const;
 
@@ -181,7 +183,10 @@ class RecordingSkin : public SkinEngineFacade {
   skin::Variant UniversalBefehl(const std::string& FunctionName, const skin::VariantList& values) override;
 
  protected:
-  void note(const std::string& line) { log.push_back(line); }
+  void note(const std::string& line) {
+    log.push_back(line);
+    if (onNote) onNote(line);
+  }
   List& list(int32_t index);
   Rect rect(const skin::Variant& index) const;
   double clamped(int32_t index, double value) const;
