@@ -1,10 +1,10 @@
 #pragma once
 // The application context on the demo installation's skin, headless and on
 // the fake clock: the skin engine started on a copy of the demo tree, buttons
-// that remember the text last set on them, a main module that resolves names
-// through the skin, hands each element command to the controller its prefix
-// names and records what it was asked, and a scene organizer that records its
-// calls and keeps the dialog flags as the real one does.
+// that remember the text last set on them, the test kit's main module
+// resolving names through the skin and handing each element command to the
+// controller its prefix names, and its scene organizer keeping the dialog
+// flags as the real one does.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -26,6 +26,7 @@
 #include "skin/engine/EngineClasses.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/ScenesInstall.h"
+#include "support/kit/RecordingMain.h"
 #include "support/program/ProgramWorld.h"
 
 namespace apptest {
@@ -38,35 +39,6 @@ class TextButton : public MCButton {
     MCButton::SetText(text, colour, state);
   }
   std::optional<std::string> shown;
-};
-
-class FakeMain : public MainModuleCalls {
- public:
-  int32_t GetNameIndex(std::string_view name) override {
-    const int32_t i = master != nullptr ? master->GetElementIndex(std::string(name)) : 0;
-    return i > 0 ? i : -1;
-  }
-  int32_t DispatchCommand(const std::string& befehl, const std::string& value, const std::string& name, int32_t index,
-                          const std::string& scroll) override {
-    commands.push_back(name + " " + befehl);
-    // The arranger's commands are only recorded: its own behaviour is not under test here.
-    static const std::map<std::string, std::string> prefixes{{"DB_", "qb_Message"}, {"DP_", "qb_DrumPads"}};
-    auto it = prefixes.find(plat::text::toUpper(name.substr(0, 3)));
-    if (it == prefixes.end()) return 0;
-    if (FeatureController* c = features != nullptr ? features->find(it->second) : nullptr)
-      c->TakeCommand(befehl, value, name, index, scroll);
-    return 1;
-  }
-  int32_t AskEndProgram() override {
-    calls.push_back("AskEndProgram");
-    return 0;
-  }
-  void ExitApplication() override { calls.push_back("ExitApplication"); }
-
-  MCAppMaster2* master = nullptr;
-  FeatureRegistry* features = nullptr;
-  std::vector<std::string> commands;  // element name and command, in order
-  std::vector<std::string> calls;
 };
 
 // Element commands go straight to the main module's router.
@@ -82,32 +54,6 @@ class RoutingCom : public CommunicationObject {
   MainModuleCalls& main_;
 };
 
-class FakeOrganizer : public SceneOrganizerCalls {
- public:
-  explicit FakeOrganizer(AppContext& app) : app_(app) {}
-  int32_t GetSceneIndex(std::string_view name) override {
-    return app_.skinEngine().GetSceneIndex(std::string(name));
-  }
-  // Parent -1: the dialog slot, with the flags the dialog and the key handler read.
-  void SceneSwitch(int32_t parent, const std::array<int32_t, 10>& children, bool show) override {
-    (void)children;
-    calls.push_back("SceneSwitch " + std::to_string(parent) + (show ? " show" : " hide"));
-    if (parent != -1) return;
-    app_.state.DialogModalFlag = show;
-    if (onDialogSlot) onDialogSlot(show);
-  }
-  std::string actualScene() override { return scene; }
-  bool noPlay() override { return locked; }
-
-  std::function<void(bool)> onDialogSlot;  // messageInUse lives with the dialog controller
-  std::vector<std::string> calls;
-  std::string scene = "MAIN";
-  bool locked = false;
-
- private:
-  AppContext& app_;
-};
-
 // The application context without a skin, in a world of its own (an empty
 // installation by default): controllers and organizer only.
 class AppFixture : public ::testing::Test {
@@ -117,7 +63,21 @@ class AppFixture : public ::testing::Test {
     app.services = &world.services();
     app.setMain(&main);
     app.setOrganizer(&organizer);
-    main.features = &app.features;
+    // The arranger's commands are only recorded: its own behaviour is not under test here.
+    main.onCommand = [this](const std::string& befehl, const std::string& value, const std::string& name,
+                            int32_t index, const std::string& scroll) {
+      static const std::map<std::string, std::string> prefixes{{"DB_", "qb_Message"}, {"DP_", "qb_DrumPads"}};
+      auto it = prefixes.find(plat::text::toUpper(name.substr(0, 3)));
+      if (it == prefixes.end()) return 0;
+      if (FeatureController* c = app.features.find(it->second)) c->TakeCommand(befehl, value, name, index, scroll);
+      return 1;
+    };
+    // The dialog slot (parent -1) keeps the flags the dialog and the key handler read.
+    organizer.onSceneSwitch = [this](int32_t parent, bool show) {
+      if (parent != -1) return;
+      app.state.DialogModalFlag = show;
+      if (onDialogSlot) onDialogSlot(show);
+    };
   }
   // Under its feature table row when it is of the row's class, so the row's
   // settings hooks and answer routes reach it.
@@ -131,8 +91,9 @@ class AppFixture : public ::testing::Test {
 
   testsupport::ProgramWorld world;
   AppContext app;
-  FakeMain main;
-  FakeOrganizer organizer{app};
+  kit::RecordingMain main;
+  kit::RecordingOrganizer organizer;
+  std::function<void(bool)> onDialogSlot;  // messageInUse lives with the dialog controller
 };
 
 // The same on the demo installation's skin.
@@ -151,7 +112,8 @@ class AppSkinFixture : public AppFixture {
     master->SetComObject(&com);
     app.setSkinEngine(master.get());
     app.persistenceMaster = master->GetPersistenzmaster();
-    main.master = master.get();
+    main.skin = master.get();
+    organizer.skin = master.get();
   }
   void TearDown() override {
     if (master) master->UnloadAll();

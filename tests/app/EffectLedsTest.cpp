@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,27 +13,11 @@
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/mixer/qb_Mixer.h"
 #include "platform/clock/Clock.h"
-#include "skin/engine/SkinEngineFacade.h"
+#include "support/kit/RecordingMain.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 
 namespace {
-
-class LedSkin : public SkinEngineFacade {
- public:
-  std::map<int32_t, std::string> states;
-  std::vector<std::pair<int32_t, int32_t>> phases;  // element, phase
-  std::string GetButtonState(int32_t index) override { return states[index]; }
-  int32_t Animation_SetPhase(int32_t index, int32_t phase) override {
-    phases.emplace_back(index, phase);
-    return 0;
-  }
-};
-
-class Scene : public SceneOrganizerCalls {
- public:
-  std::string scene = "MIXER";
-  std::string actualScene() override { return scene; }
-};
 
 // Mixer LEDs: BO 01 = 11, EFF 01 = 12, BO 02 = 21, EFF 02 = 22; studio LEDs 31, 32, 34, 35.
 class EffectLedsTest : public ::testing::Test {
@@ -40,6 +25,7 @@ class EffectLedsTest : public ::testing::Test {
   void SetUp() override {
     app.services = &world.services();
     app.setSkinEngine(&skin);
+    scene.scene = "MIXER";
     app.setOrganizer(&scene);
     mixer.BO_LED_ACTIVE01_I = 11;
     mixer.EFF_LED_ACTIVE01_I = 12;
@@ -57,12 +43,23 @@ class EffectLedsTest : public ::testing::Test {
     skin.states[button] = state;
     leds.SetMixerEffectLeds(button, key);
   }
+  // The LED phases set, element and phase, in order.
+  std::vector<std::pair<int32_t, int32_t>> phases() const {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const std::string& line : skin.calls("Animation_SetPhase ")) {
+      std::istringstream in(line.substr(line.find(' ')));
+      int32_t element = 0, phase = 0;
+      in >> element >> phase;
+      out.emplace_back(element, phase);
+    }
+    return out;
+  }
   std::string mixerSet() { return writeDollarList(app.state.MixerLedSet); }
 
   testsupport::ProgramWorld world;
   AppContext app;
-  LedSkin skin;
-  Scene scene;
+  kit::RecordingSkin skin;
+  kit::RecordingOrganizer scene;
   qb_Mixer mixer{app};
   qb_SampleEditor studio{app};
   EffectLeds leds{app, world.services().foundation.toolBox};
@@ -77,16 +74,16 @@ TEST_F(EffectLedsTest, AGroupGoesDarkOnlyWithItsLastEffect) {
   mixerClick(4, "mxBooster1", "active");
   EXPECT_EQ(mixerSet(), "03$%$mxEffects1$%$mxEffects2$%$mxBooster1$%$") << "no second entry for a key";
   mixerClick(1, "mxEffects1", "passive");
-  EXPECT_EQ(skin.phases, Phases{}) << "chorus still keeps the effects LEDs going";
+  EXPECT_EQ(phases(), Phases{}) << "chorus still keeps the effects LEDs going";
   mixerClick(2, "mxEffects2", "passive");
-  EXPECT_EQ(skin.phases, (Phases{{11, 1}, {12, 1}}));
+  EXPECT_EQ(phases(), (Phases{{11, 1}, {12, 1}}));
   EXPECT_EQ(mixerSet(), "01$%$mxBooster1$%$");
 }
 
 TEST_F(EffectLedsTest, SwitchingOffTheStudiosTimeEffectDarkensItsLed) {
   skin.states[9] = "passive";
   leds.SetFxEffectLeds(9, "fxTime");
-  EXPECT_EQ(skin.phases, (Phases{{35, 1}}));
+  EXPECT_EQ(phases(), (Phases{{35, 1}}));
 }
 
 TEST_F(EffectLedsTest, TheShownScenesLedsFlickerEvery125Milliseconds) {
@@ -109,11 +106,11 @@ TEST_F(EffectLedsTest, TheShownScenesLedsFlickerEvery125Milliseconds) {
     SCOPED_TRACE(std::string(s.scene) + " after " + std::to_string(s.wait));
     plat::clock::advance(s.wait);
     scene.scene = s.scene;
-    skin.phases.clear();
+    skin.log.clear();
     app.state.LoopTime = plat::clock::now();
     leds.AnimateEffectLeds();
     std::vector<int32_t> lit;
-    for (auto [led, phase] : skin.phases) {
+    for (auto [led, phase] : phases()) {
       lit.push_back(led);
       EXPECT_GE(phase, 2);
       EXPECT_LE(phase, 13);

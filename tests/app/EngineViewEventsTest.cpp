@@ -6,6 +6,7 @@
 
 #include "app/EngineViewEvents.h"
 #include "app/MainModuleFixture.h"
+#include "support/kit/RecordingSkin.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/samplepool/qb_SamplePool.h"
@@ -15,24 +16,6 @@
 using namespace programtest;
 
 namespace {
-
-class RecordingSkin : public SkinEngineFacade {
- public:
-  std::vector<std::string> calls;
-  void SetScrollerValueSilent(int32_t index, double value, bool) override {
-    calls.push_back("SetScrollerValueSilent " + std::to_string(index) + " " + std::to_string(int(value)));
-  }
-  bool PopupScroller_HidePopUpScroller(int32_t index) override {
-    calls.push_back("Hide " + std::to_string(index));
-    return true;
-  }
-  skin::Variant UniversalBefehl(const std::string& word, const skin::VariantList& values) override {
-    std::string line = word;
-    for (const skin::Variant& v : values) line += " " + std::to_string(int(v.number()));
-    calls.push_back(line);
-    return skin::Variant::empty();
-  }
-};
 
 // A catalogue of two samples: one of the sound library (no file of its own)
 // and one imported with its own wave file.
@@ -71,7 +54,7 @@ class EngineViewEventsTest : public MainModuleTest {
   EngineFlagWords& flags() { return main->services().proxy.appState().Flags; }
   std::unique_ptr<EngineViewEvents> made;
   EngineViewEvents& events() { return *made; }
-  RecordingSkin skin;
+  kit::RecordingSkin skin;
   Catalogue catalogue;
 };
 
@@ -80,8 +63,8 @@ TEST_F(EngineViewEventsTest, TheClipVolumePopupShowsTheClipsVolumeSilently) {
   events().ShowClipVolumeScroller();
   EXPECT_TRUE(state().VolumePopupShown);
   EXPECT_EQ(flags().ClipClicked.load(), 0);
-  ASSERT_FALSE(skin.calls.empty());
-  EXPECT_EQ(skin.calls[0].rfind("SetScrollerValueSilent 77 ", 0), 0u) << skin.calls[0];
+  ASSERT_FALSE(skin.log.empty());
+  EXPECT_EQ(skin.log[0].rfind("SetScrollerValueSilent 77 ", 0), 0u) << skin.log[0];
 }
 
 TEST_F(EngineViewEventsTest, HoweverThePopupClosesItNoLongerCountsAsShown) {
@@ -101,29 +84,29 @@ TEST_F(EngineViewEventsTest, HoweverThePopupClosesItNoLongerCountsAsShown) {
   for (const Case& c : cases) {
     arranger().isPlaying = false;
     events().ShowClipVolumeScroller();
-    skin.calls.clear();
+    skin.log.clear();
     c.close();
     EXPECT_FALSE(state().VolumePopupShown) << c.how;
-    EXPECT_EQ(skin.calls.size(), 1u) << c.how;
-    EXPECT_EQ(skin.calls.at(0), "Hide 77") << c.how;
+    EXPECT_EQ(skin.log.size(), 1u) << c.how;
+    EXPECT_EQ(skin.log.at(0), "PopupScroller_HidePopUpScroller 77") << c.how;
     // Hidden once: the auto-hide does not hide it again in later passes.
-    skin.calls.clear();
+    skin.log.clear();
     if (state().VolumePopupShown) events().AutoHideVolumeScroller();
-    EXPECT_TRUE(skin.calls.empty()) << c.how;
+    EXPECT_TRUE(skin.log.empty()) << c.how;
   }
 }
 
 TEST_F(EngineViewEventsTest, ThePopupStaysWhileTheSongIsStoppedOrWithinASecond) {
   events().ShowClipVolumeScroller();
-  skin.calls.clear();
+  skin.log.clear();
   plat::clock::advance(5000);
   events().AutoHideVolumeScroller();
   arranger().isPlaying = true;
   events().ShowClipVolumeScroller();
-  skin.calls.clear();
+  skin.log.clear();
   plat::clock::advance(1000);
   events().AutoHideVolumeScroller();
-  EXPECT_TRUE(skin.calls.empty());
+  EXPECT_TRUE(skin.log.empty());
   EXPECT_TRUE(state().VolumePopupShown);
 }
 
@@ -147,11 +130,11 @@ TEST_F(EngineViewEventsTest, PatternsAnd3DGroupsOpenNoArchiveMenuAndTheWordIsCle
   } cases[] = {{1, true}, {21, true}, {22, false}, {23, true}, {24, true}, {25, false}, {28, false}, {32, false}};
   for (const Case& c : cases) {
     controller<qb_SamplePool>().actualGroupNum = c.group;
-    skin.calls.clear();
+    skin.log.clear();
     flags().ArchiveMenu.store(1);
     events().CallArchiveContextMenu();
     EXPECT_EQ(flags().ArchiveMenu.load(), 0) << c.group;
-    EXPECT_EQ(skin.calls, c.menu ? std::vector<std::string>{"UB_CallContextmenu 55 1"} : std::vector<std::string>{})
+    EXPECT_EQ(skin.log, c.menu ? std::vector<std::string>{"UB_CallContextmenu 55 1"} : std::vector<std::string>{})
         << c.group;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "app/ControllerRecorders.h"
 #include "app/MainModuleFixture.h"
+#include "support/kit/RecordingSkin.h"
 #include "app/UniMatrix.h"
 #include "support/program/ProgramWorld.h"
 
@@ -51,32 +52,6 @@ class Arranger : public Keyed<qb_Arranger> {
   void TuStop() override { write("stop"); }
 };
 
-// Pushed and set elements by the names the test gives their indexes.
-class KeySkin : public SkinEngineFacade {
- public:
-  explicit KeySkin(Log& log) : log_(log) {}
-  std::map<int32_t, std::string> names;
-  void PushButton(int32_t index) override { log_.push_back("push " + name(index)); }
-  void SetButtonState(int32_t index, const std::string& state, bool) override {
-    log_.push_back("set " + name(index) + " " + state);
-  }
-  void SetButtonStateSilent(int32_t index, const std::string& state, bool) override {
-    log_.push_back("silent " + name(index) + " " + state);
-  }
-
- private:
-  std::string name(int32_t index) { return names.count(index) ? names[index] : std::to_string(index); }
-  Log& log_;
-};
-
-class Organizer : public LoggingOrganizer {
- public:
-  using LoggingOrganizer::LoggingOrganizer;
-  bool noPlay() override { return quiet; }
-  bool poolInUse() override { return pool; }
-  bool quiet = false, pool = false;
-};
-
 constexpr int16_t kShift = 1, kCtrl = 2, kAlt = 4;
 
 class Keyboard : public ::testing::Test {
@@ -97,6 +72,12 @@ class Keyboard : public ::testing::Test {
       return makeRecording(row, app, log);
     };
     main = std::make_unique<UniMatrix>(std::move(hooks));
+    organizer.onNote = [this](const std::string& line) { log.push_back(line); };
+    // The buttons the keys push and set join the log.
+    skin.onNote = [this](const std::string& line) {
+      for (const char* member : {"PushButton ", "SetButtonState ", "SetButtonStateSilent "})
+        if (line.rfind(member, 0) == 0) log.push_back(line);
+    };
     main->setOrganizer(&organizer);
     main->InitProdukt();
     main->app().setSkinEngine(&skin);
@@ -141,7 +122,8 @@ class Keyboard : public ::testing::Test {
   }
   void name(int32_t& field, const char* label, int32_t index) {
     field = index;
-    skin.names[index] = label;
+    if (skin.names.size() < std::size_t(index)) skin.names.resize(std::size_t(index));
+    skin.names[std::size_t(index - 1)] = label;
   }
   AppState& state() { return main->state(); }
   // What a key did: the controllers' and skin's log, then the engine's calls.
@@ -158,8 +140,8 @@ class Keyboard : public ::testing::Test {
 
   testsupport::ProgramWorld world{100000, testsupport::HeadlessWorld::Root::Process, true};
   Log log;
-  Organizer organizer{log};
-  KeySkin skin{log};
+  kit::RecordingOrganizer organizer;
+  kit::RecordingSkin skin;
   std::unique_ptr<UniMatrix> main;
 };
 
@@ -172,15 +154,15 @@ struct KeyCase {
 
 TEST_F(Keyboard, PlainKeysActInEveryScene) {
   const KeyCase cases[] = {
-      {36, 0, "MAIN", {"push START"}},
-      {35, 0, "MIXER", {"push END"}},
+      {36, 0, "MAIN", {"PushButton START"}},
+      {35, 0, "MIXER", {"PushButton END"}},
       // The view scrolled by a page of bars (none are visible here, so it stays at bar 0).
       {33, 0, "MAIN", {"engine SeekToBar,0", "engine SendProxyCommand,UpdateArranger,0", "engine GetNewPositions,out,out"}},
       {34, 0, "MAIN", {"engine SeekToBar,0", "engine SendProxyCommand,UpdateArranger,0", "engine GetNewPositions,out,out"}},
       {37, 0, "MAIN", {}},
       {39, 0, "MAIN", {}},
       {38, 0, "MAIN", {}},  // the pool is not shown
-      {112, 0, "ANIMATOR", {"push OB_STARTHELP"}},
+      {112, 0, "ANIMATOR", {"PushButton OB_STARTHELP"}},
       {'E', 0, "MAIN", {"pads active 1"}},
       {'V', 0, "FXBOX", {"pads active 6"}},
       {'1', 0, "MAIN", {"pads active 7"}},
@@ -199,9 +181,9 @@ TEST_F(Keyboard, PlainKeysActInEveryScene) {
 }
 
 TEST_F(Keyboard, TransportAndPoolKeysFollowTheScreen) {
-  organizer.quiet = true;  // a scene that hides the transport
+  organizer.locked = true;  // a scene that hides the transport
   for (int16_t key : {33, 34, 35, 36}) EXPECT_EQ(press(key, 0, "FXBOX"), Log{}) << key;
-  organizer.quiet = false;
+  organizer.locked = false;
   organizer.pool = true;
   EXPECT_EQ(press(38), Log{"pool up"});
   EXPECT_EQ(press(40), Log{"pool down"});
@@ -215,18 +197,18 @@ TEST_F(Keyboard, TransportAndPoolKeysFollowTheScreen) {
 TEST_F(Keyboard, SpaceTogglesTheArrangerOrTheEditor) {
   qb_Arranger& arranger = find<qb_Arranger>();
   arranger.isPlaying = true;
-  EXPECT_EQ(press(32), (Log{"silent PLAY passive", "arranger stop"}));
-  organizer.quiet = true;
+  EXPECT_EQ(press(32), (Log{"SetButtonStateSilent PLAY passive force", "arranger stop"}));
+  organizer.locked = true;
   EXPECT_EQ(press(32, 0, "RECORDINGSTUDIO"), Log{});
   find<qb_SampleEditor>().playEditor = false;
-  EXPECT_EQ(press(32, 0, "FXBOX"), Log{"set FX_PLAY active"});
+  EXPECT_EQ(press(32, 0, "FXBOX"), Log{"SetButtonState FX_PLAY active force"});
   find<qb_SampleEditor>().playEditor = true;
-  EXPECT_EQ(press(32, 0, "FXBOX"), Log{"push FX_STOP"});
-  organizer.quiet = false;
+  EXPECT_EQ(press(32, 0, "FXBOX"), Log{"PushButton FX_STOP"});
+  organizer.locked = false;
   arranger.isPlaying = false;
   const Log started = press(32);
   ASSERT_FALSE(started.empty());
-  EXPECT_EQ(started.front(), "silent PLAY active");
+  EXPECT_EQ(started.front(), "SetButtonStateSilent PLAY active force");
 }
 
 TEST_F(Keyboard, ShiftLettersSwitchScenes) {
@@ -236,7 +218,7 @@ TEST_F(Keyboard, ShiftLettersSwitchScenes) {
       {'R', "MA_REC"},  {'V', "MA_VOICE"}, {'P', "MA_NOISE"},
   };
   for (const auto& [letter, element] : cases)
-    EXPECT_EQ(press(letter, kShift), Log{std::string("push ") + element}) << letter;
+    EXPECT_EQ(press(letter, kShift), Log{std::string("PushButton ") + element}) << letter;
   EXPECT_EQ(press('E', kShift), Log{}) << "Shift+E plays no pad";
   EXPECT_EQ(press('E', kAlt), Log{});
   EXPECT_EQ(press('Z', kCtrl | kShift), Log{}) << "two modifiers do nothing";
@@ -256,7 +238,7 @@ TEST_F(Keyboard, CtrlKeysActByScene) {
       {'S', kCtrl, "MAIN", {"arranger menu K_SAVE_MIX"}},
       {'Y', kCtrl, "MAIN", {"engine MainRedo"}},
       {'Z', kCtrl, "MAIN", {"engine MainUndo"}},
-      {'F', kCtrl, "ANIMATOR", {"push AN_FULLSCREEN"}},
+      {'F', kCtrl, "ANIMATOR", {"PushButton AN_FULLSCREEN"}},
       {'F', kCtrl, "MAIN", {}},
       {'A', kCtrl, "HYPERGENERATOR", {"engine SendProxyCommand,SelectAll,1"}},
       {'S', kCtrl, "HYPERGENERATOR", {"hyper menu K_SAVE"}},
@@ -265,15 +247,15 @@ TEST_F(Keyboard, CtrlKeysActByScene) {
       {'S', kCtrl, "DRUMPADS", {"pads menu K_SAVE"}},
       {'Z', kCtrl, "DRUMPADS", {"engine MainUndo"}},
       {'C', kCtrl, "HYPERGENERATOR", {}},
-      {'C', kCtrl, "FXBOX", {"push FX_COPY"}},
-      {'V', kCtrl, "FXBOX", {"push FX_PASTE"}},
-      {'X', kCtrl, "FXBOX", {"push FX_CUT"}},
-      {'Y', kCtrl, "FXBOX", {"push FX_REDO"}},
-      {'Z', kCtrl, "FXBOX", {"push FX_UNDO"}},
+      {'C', kCtrl, "FXBOX", {"PushButton FX_COPY"}},
+      {'V', kCtrl, "FXBOX", {"PushButton FX_PASTE"}},
+      {'X', kCtrl, "FXBOX", {"PushButton FX_CUT"}},
+      {'Y', kCtrl, "FXBOX", {"PushButton FX_REDO"}},
+      {'Z', kCtrl, "FXBOX", {"PushButton FX_UNDO"}},
       {'I', kCtrl, "FXBOX", {"editor menu K_IMPORT_SAMPLE"}},
       {'S', kCtrl, "FXBOX", {"editor menu K_SAVE_SAMPLE"}},
       {'S', kCtrl, "RECORDINGSTUDIO", {"recording menu K_SAVE_REC"}},
-      {32, kCtrl, "RECORDINGSTUDIO", {"set RS_RECORD active"}},
+      {32, kCtrl, "RECORDINGSTUDIO", {"SetButtonState RS_RECORD active force"}},
       {32, kCtrl, "NOISEGENERATOR", {"noise key"}},
       {'S', kCtrl, "VOICEGENERATOR", {"voice menu K_SAVE_SAMPLE"}},
       {'S', kCtrl, "SAMPLEPOOL", {}},
@@ -282,16 +264,16 @@ TEST_F(Keyboard, CtrlKeysActByScene) {
 
   // Undo in the arranger stops playback first; in a generator it does not.
   find<qb_Arranger>().isPlaying = true;
-  EXPECT_EQ(press('Z', kCtrl), (Log{"push STOP", "engine MainUndo"}));
+  EXPECT_EQ(press('Z', kCtrl), (Log{"PushButton STOP", "engine MainUndo"}));
   EXPECT_EQ(press('Z', kCtrl, "HYPERGENERATOR"), Log{"engine MainUndo"});
   find<qb_RecordingStudio>().rec = true;
-  EXPECT_EQ(press(32, kCtrl, "RECORDINGSTUDIO"), Log{"set RS_RECORD passive"});
+  EXPECT_EQ(press(32, kCtrl, "RECORDINGSTUDIO"), Log{"SetButtonState RS_RECORD passive force"});
 }
 
 TEST_F(Keyboard, CtrlF12SwapsTheBackground) {
-  EXPECT_EQ(press(123, kCtrl), Log{"push OB_PICTURE"});
+  EXPECT_EQ(press(123, kCtrl), Log{"PushButton OB_PICTURE"});
   state().PictureBackground = true;
-  EXPECT_EQ(press(123, kCtrl), Log{"push OB_ANIMATION"});
+  EXPECT_EQ(press(123, kCtrl), Log{"PushButton OB_ANIMATION"});
 }
 
 TEST_F(Keyboard, ADialogHoldsBackEveryOtherKey) {

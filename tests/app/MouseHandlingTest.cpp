@@ -10,6 +10,7 @@
 #include "platform/gfx/Picture.h"
 #include "platform/gui/Gui.h"
 #include "skin/elements/Variant.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/TempDir.h"
 #include "ui/qb_DragDrop.h"
 
@@ -17,27 +18,21 @@ using namespace programtest;
 
 namespace {
 
-class SceneIndexes : public LoggingOrganizer {
- public:
-  using LoggingOrganizer::LoggingOrganizer;
-  int32_t GetSceneIndex(std::string_view name) override { return name == "SAMPLEPOOL" ? kPool : name == "MAIN" ? kMain : 9; }
-  static constexpr int32_t kPool = 5, kMain = 1;
-};
+constexpr int32_t kPoolScene = 5, kMainScene = 1;
 
 class MouseHandling : public MainModuleTest {
  protected:
   void SetUp() override {
     MainModuleTest::SetUp();
-    main->setOrganizer(&scenes);
+    organizer.sceneIndexes = {{"SAMPLEPOOL", kPoolScene}, {"MAIN", kMainScene}};
     qb_SamplePool& pool = controller<qb_SamplePool>();
     pool.archivLeft = 10, pool.archivTop = 20, pool.archivWidth = 100, pool.archivHeight = 50;
   }
-  void press(float x, float y, int32_t scene = SceneIndexes::kPool) {
+  void press(float x, float y, int32_t scene = kPoolScene) {
     main->OrganizeMausDown(1, 0, x, y, "SAMPLEPOOL", scene);
   }
   qb_DragDrop& drag() { return main->dragWindow(); }
 
-  SceneIndexes scenes{log};
 };
 
 TEST_F(MouseHandling, APressInTheArchiveCountsItsEdges) {
@@ -47,12 +42,12 @@ TEST_F(MouseHandling, APressInTheArchiveCountsItsEdges) {
     bool before, after;
   };
   const Case cases[] = {
-      {10, 20, SceneIndexes::kPool, false, true},    // top left corner
-      {110, 70, SceneIndexes::kPool, false, true},   // bottom right corner
-      {9.6f, 40, SceneIndexes::kPool, true, false},  // just left of it
-      {50, 70.4f, SceneIndexes::kPool, true, false}, // just below it
-      {50, 40, SceneIndexes::kMain, true, true},     // another scene leaves it as it was
-      {50, 40, SceneIndexes::kMain, false, false},
+      {10, 20, kPoolScene, false, true},    // top left corner
+      {110, 70, kPoolScene, false, true},   // bottom right corner
+      {9.6f, 40, kPoolScene, true, false},  // just left of it
+      {50, 70.4f, kPoolScene, true, false}, // just below it
+      {50, 40, kMainScene, true, true},     // another scene leaves it as it was
+      {50, 40, kMainScene, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -66,21 +61,21 @@ TEST_F(MouseHandling, APressInTheArchiveCountsItsEdges) {
 
 TEST_F(MouseHandling, TheDragWindowOpensOnlyOnAMoveAwayInBothDirections) {
   press(50, 40);
-  main->OrganizeMausMove(1, 0, 60, 40, "SAMPLEPOOL", SceneIndexes::kPool);
-  main->OrganizeMausMove(1, 0, 50, 47, "SAMPLEPOOL", SceneIndexes::kPool);
+  main->OrganizeMausMove(1, 0, 60, 40, "SAMPLEPOOL", kPoolScene);
+  main->OrganizeMausMove(1, 0, 50, 47, "SAMPLEPOOL", kPoolScene);
   EXPECT_FALSE(drag().isDrag) << "a purely horizontal or vertical move";
-  main->OrganizeMausMove(1, 0, 58, 47, "SAMPLEPOOL", SceneIndexes::kPool);
+  main->OrganizeMausMove(1, 0, 58, 47, "SAMPLEPOOL", kPoolScene);
   EXPECT_TRUE(drag().isDrag);
   EXPECT_EQ(drag().mDownX, 58);
   EXPECT_EQ(drag().mDownY, 47);
-  main->OrganizeMausUp(1, 0, 58, 47, "SAMPLEPOOL", SceneIndexes::kPool);
+  main->OrganizeMausUp(1, 0, 58, 47, "SAMPLEPOOL", kPoolScene);
   EXPECT_FALSE(drag().isDrag) << "the release closes it";
   EXPECT_FALSE(state().MouseHeld);
 }
 
 TEST_F(MouseHandling, APreListenClosesAnOpenDragWindow) {
   press(50, 40);
-  main->OrganizeMausMove(1, 0, 58, 47, "SAMPLEPOOL", SceneIndexes::kPool);
+  main->OrganizeMausMove(1, 0, 58, 47, "SAMPLEPOOL", kPoolScene);
   ASSERT_TRUE(drag().isDrag);
   main->handlers.PreListenArchiveSample();
   EXPECT_FALSE(drag().isDrag);
@@ -92,10 +87,10 @@ TEST_F(MouseHandling, AnArchivePressEndsWithASceneSwitch) {
   press(50, 40);
   ASSERT_TRUE(state().ArchivePressed);
   // The pool is switched away: the next moves come from the main scene.
-  main->OrganizeMausMove(1, 0, 300, 200, "MAIN", SceneIndexes::kMain);
+  main->OrganizeMausMove(1, 0, 300, 200, "MAIN", kMainScene);
   EXPECT_FALSE(drag().isDrag);
   EXPECT_FALSE(state().ArchivePressed);
-  main->OrganizeMausMove(1, 0, 310, 210, "SAMPLEPOOL", SceneIndexes::kPool);
+  main->OrganizeMausMove(1, 0, 310, 210, "SAMPLEPOOL", kPoolScene);
   EXPECT_FALSE(drag().isDrag);
 }
 
@@ -103,13 +98,13 @@ TEST_F(MouseHandling, AnOutsideDragIsTakenOnItsFirstDragOverOnly) {
   auto data = std::make_shared<skin::DropData>();
   data->files = {"C:\\a.wav", "C:\\b.wav"};
   int32_t effect = 9;
-  main->OrganizeOLEDragOver(data, effect, 1, 0, 30, 40, 0, "MAIN", SceneIndexes::kMain);
+  main->OrganizeOLEDragOver(data, effect, 1, 0, 30, 40, 0, "MAIN", kMainScene);
   EXPECT_EQ(effect, 1);
   EXPECT_TRUE(drag().isDrag);
   EXPECT_EQ(drag().dropNames(), (std::vector<std::string>{"", "C:\\a.wav", "C:\\b.wav"}));
-  main->OrganizeOLEDragOver(data, effect, 1, 0, 35, 45, 0, "MAIN", SceneIndexes::kMain);
+  main->OrganizeOLEDragOver(data, effect, 1, 0, 35, 45, 0, "MAIN", kMainScene);
   EXPECT_EQ(effect, 0) << "later drag-overs report no effect";
-  main->OrganizeOLEDragOver(data, effect, 2, 0, 35, 45, 0, "MAIN", SceneIndexes::kMain);
+  main->OrganizeOLEDragOver(data, effect, 2, 0, 35, 45, 0, "MAIN", kMainScene);
   EXPECT_FALSE(drag().isDrag) << "any other button closes it";
   EXPECT_EQ(drag().dropNames(), std::vector<std::string>{""});
 }
@@ -138,28 +133,15 @@ TEST_F(MouseHandling, ASampleOfThePoolsListIsDraggedAsTheClipPictureOrElseBlack)
   plat::files::setRoot(before);
 }
 
-// A pool element whose picture holds its explorer icon from line 5 on.
-class IconSkin : public SkinEngineFacade {
- public:
-  IconSkin() : picture(8, 20, plat::rgb(0, 0, 0)) {
-    for (int y = 5; y < 15; ++y)
-      for (int x = 0; x < 8; ++x) picture.set(x, y, plat::rgb(200, 30, 30));
-  }
-  const plat::Surface* SamplePool_GetMemDC(int32_t element, const std::string& name) override {
-    return element == 55 && name == "ICON01" ? &picture : nullptr;
-  }
-  int32_t SamplePool_GetMemDCHeight(int32_t element, const std::string& name) override {
-    return element == 55 && name == "ICON01" ? 5 : 0;
-  }
-  std::string GetElemetSpecial(int32_t element, const std::string& key) override {
-    if (element != 55) return {};
-    return key == "ICONB" ? "8" : key == "ICONH" ? "10" : "";
-  }
-  plat::Surface picture;
-};
-
 TEST_F(MouseHandling, AnExplorerFileIsDraggedAsThePoolsIconOrElseBlack) {
-  IconSkin skin;
+  // A pool element whose picture holds its explorer icon from line 5 on.
+  kit::RecordingSkin skin;
+  plat::Surface picture(8, 20, plat::rgb(0, 0, 0));
+  for (int y = 5; y < 15; ++y)
+    for (int x = 0; x < 8; ++x) picture.set(x, y, plat::rgb(200, 30, 30));
+  skin.memPictures[{55, "ICON01"}] = picture;
+  skin.memPictureHeights[{55, "ICON01"}] = 5;
+  skin.specials[55] = {{"ICONB", "8"}, {"ICONH", "10"}};
   main->app().setSkinEngine(&skin);
   controller<qb_SamplePool>().SAMPLE_WINDOW_I = 55;
   const auto pixelAfterLoad = [&](int32_t mode) {

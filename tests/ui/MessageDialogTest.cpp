@@ -65,7 +65,7 @@ class MessageDialogTest : public apptest::AppSkinFixture {
     dialogScene = master->GetSceneIndex("DIALOGBOX");
     master->SetScene(mainScene);
     // The organizer's dialog slot: the dialog scene over the current screen.
-    organizer.onDialogSlot = [this](bool show) {
+    onDialogSlot = [this](bool show) {
       message.messageInUse = show;
       master->SetScene(mainScene, show ? dialogScene : 0);
       if (show) master->Scene_ResetScenePos(dialogScene);
@@ -113,7 +113,7 @@ class MessageDialogTest : public apptest::AppSkinFixture {
 TEST_F(MessageDialogTest, AQuestionShowsTheDialogSceneModallyOverTheScreen) {
   message.answerTo = 11;
   message.ShowMessage("Quelbo", "End the program?", "Yes", "No", "", "", false);
-  EXPECT_EQ(organizer.calls, std::vector<std::string>{"SceneSwitch -1 show"});
+  EXPECT_EQ(organizer.log, std::vector<std::string>{"SceneSwitch -1 none true"});
   EXPECT_TRUE(dialogShown());
   EXPECT_TRUE(message.messageInUse);
   EXPECT_TRUE(app.state.DialogModalFlag);
@@ -152,7 +152,7 @@ TEST_F(MessageDialogTest, EachAnswerCodeNamesItsMember) {
   };
   for (const Case& c : cases) {
     log.clear();
-    organizer.calls.clear();
+    organizer.log.clear();
     message.answerTo = c.code;
     if (c.button == 3)
       message.ShowEdit("T", "Q", "", "1", "", "2", "3", false);
@@ -161,13 +161,13 @@ TEST_F(MessageDialogTest, EachAnswerCodeNamesItsMember) {
     press(c.button);
     EXPECT_EQ(log, c.answer ? std::vector<std::string>{c.answer} : std::vector<std::string>{})
         << c.code << "/" << c.button;
-    EXPECT_EQ(organizer.calls, (std::vector<std::string>{"SceneSwitch -1 show", "SceneSwitch -1 hide"}))
+    EXPECT_EQ(organizer.log, (std::vector<std::string>{"SceneSwitch -1 none true", "SceneSwitch -1 none false"}))
         << c.code << "/" << c.button << ": closed in any case";
   }
   log.clear();
   message.answerTo = 23;
   press(1);
-  EXPECT_EQ(main.calls, std::vector<std::string>{"ExitApplication"});
+  EXPECT_EQ(main.log, std::vector<std::string>{"ExitApplication"});
 }
 
 TEST_F(MessageDialogTest, TheNameDialogHandsBackTheNameItsFieldShows) {
@@ -204,8 +204,8 @@ TEST_F(MessageDialogTest, AnAnswerMayShowTheNextDialogAtOnce) {
   message.ShowEdit("Name", "Name", "abc", "OK", "", "Quit", "", false);
   press(1);
   EXPECT_TRUE(dialogShown());
-  EXPECT_EQ(organizer.calls,
-            (std::vector<std::string>{"SceneSwitch -1 show", "SceneSwitch -1 hide", "SceneSwitch -1 show"}));
+  EXPECT_EQ(organizer.log,
+            (std::vector<std::string>{"SceneSwitch -1 none true", "SceneSwitch -1 none false", "SceneSwitch -1 none true"}));
   EXPECT_FALSE(message.isEditing) << "cleared after the answer, even when it opened a name dialog";
   EXPECT_TRUE(visible("DB_BUTTON2")) << "a third button shows the second with its earlier caption";
   EXPECT_EQ(shownText("DB_BUTTON2"), "Quit");

@@ -35,14 +35,19 @@ int32_t RecordingOrganizer::GetSceneIndex(std::string_view name) {
 
 void RecordingOrganizer::SzenenUmschalten(const std::string& name) {
   switches.push_back(name);
-  log.push_back("SzenenUmschalten " + name);
+  note("SzenenUmschalten " + name);
 }
 
 void RecordingOrganizer::SceneSwitch(int32_t parent, const std::array<int32_t, 10>& children, bool show) {
   bool none = true;
   for (int32_t c : children) none = none && c == 0;
-  log.push_back("SceneSwitch " + std::to_string(parent) + (none ? " none " : " some ") + (show ? "true" : "false"));
+  note("SceneSwitch " + std::to_string(parent) + (none ? " none " : " some ") + (show ? "true" : "false"));
   if (onSceneSwitch) onSceneSwitch(parent, show);
+}
+
+void RecordingOrganizer::note(const std::string& line) {
+  log.push_back(line);
+  if (onNote) onNote(line);
 }
 
 }  // namespace kit

@@ -55,21 +55,26 @@ class RecordingOrganizer : public SceneOrganizerCalls {
   bool pool = false, mixer = false, options = false, locked = false;
   std::vector<std::string> switches;  // the scenes switched to, in order
   std::vector<std::string> log;       // every call that changes what is shown
+  // Sees each line as it is noted (a test that keeps one log for several stand-ins).
+  std::function<void(const std::string&)> onNote;
   // A composition shown (parent, shown): the dialog slot is parent -1.
   std::function<void(int32_t parent, bool show)> onSceneSwitch;
 
   int32_t GetSceneIndex(std::string_view sceneName) override;
   void SzenenUmschalten(const std::string& sceneName) override;
-  void OrganizePlay(const std::string& newSceneName) override { log.push_back("OrganizePlay " + newSceneName); }
+  void OrganizePlay(const std::string& newSceneName) override { note("OrganizePlay " + newSceneName); }
   void SceneSwitch(int32_t parentIndex, const std::array<int32_t, 10>& childIndexes, bool showMessage) override;
-  void ShowOptions() override { log.push_back("ShowOptions"); }
+  void ShowOptions() override { note("ShowOptions"); }
   bool optionsInUse() override { return options; }
-  void ShowShorts() override { log.push_back("ShowShorts"); }
+  void ShowShorts() override { note("ShowShorts"); }
   std::string actualScene() override { return scene; }
   void setActualScene(const std::string& sceneName) override { scene = sceneName; }
   bool noPlay() override { return locked; }
   bool poolInUse() override { return pool; }
   bool mixerInUse() override { return mixer; }
+
+ private:
+  void note(const std::string& line);
 };
 
 }  // namespace kit
