@@ -2,27 +2,18 @@
 // element names through the main module and answer nothing.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "control/AppContext.h"
 #include "features/arranger/qb_Arranger.h"
+#include "support/kit/RecordingMain.h"
 #include "ui/qb_Message.h"
 
 namespace {
 
-class NameTable : public MainModuleCalls {
- public:
-  std::map<std::string, int32_t> indexes;
-  int32_t GetNameIndex(std::string_view name) override {
-    auto it = indexes.find(std::string(name));
-    return it == indexes.end() ? -1 : it->second;
-  }
-};
-
 TEST(ControllerProtocol, FirstInitResolvesNamesAndLeavesUnknownAtMinusOne) {
   AppContext app;
-  NameTable names;
+  kit::RecordingMain names;
   names.indexes = {{"MA_MAIN", 7}, {"MA_CHORDGENERATOR", 12}, {"MA_TRACKWINDOW", 3}};
   app.setMain(&names);
   qb_Arranger arranger(app);

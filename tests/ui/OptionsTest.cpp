@@ -9,7 +9,8 @@
 #include "control/AppContext.h"
 #include "engine/ProgramServices.h"
 #include "foundation/MCPersistanceMaster2.h"
-#include "skin/engine/SkinEngineFacade.h"
+#include "support/kit/RecordingMain.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 #include "ui/qb_Options.h"
 
@@ -22,86 +23,53 @@ const std::vector<std::string> kElements = {
     "OB_ONTOP",       "OB_ATBOTTOM",    "OB_QUICKTIPON", "OB_QUICKTIPOFF",    "OB_STARTHELP",       "OB_STARTSHORTCUT",
     "OB_OK",          "OB_BROWSE",      "OB_BACKGROUND", "OB_LABEL_PATH",     "OB_TITLEMOVER"};
 
-std::string nameOf(int32_t index) {
-  return index > 0 && index <= int32_t(kElements.size()) ? kElements[std::size_t(index - 1)] : std::to_string(index);
-}
-
-// Pushed buttons send their command back, as the skin engine does.
-class Skin : public SkinEngineFacade {
- public:
-  qb_Options* options = nullptr;
-  Log log;
-  void PushButton(int32_t index) override {
-    log.push_back("push " + nameOf(index));
-    if (options) options->TakeCommand("CMD", "", nameOf(index), index, "");
-  }
-  void SetButtonStateSilent(int32_t index, const std::string& state, bool) override {
-    log.push_back("silent " + nameOf(index) + " " + state);
-  }
-  skin::Variant UniversalBefehl(const std::string& word, const skin::VariantList& values) override {
-    log.push_back(word + (values.empty() ? "" : " " + std::to_string(int(values[0].number()))));
-    return skin::Variant::empty();
-  }
-};
-
-class Names : public MainModuleCalls {
- public:
-  int32_t GetNameIndex(std::string_view name) override {
-    for (std::size_t i = 0; i < kElements.size(); ++i)
-      if (kElements[i] == name) return int32_t(i + 1);
-    return -1;
-  }
-};
-
-class Organizer : public SceneOrganizerCalls {
- public:
-  Log* log = nullptr;
-  void ShowOptions() override { log->push_back("ShowOptions"); }
-  bool optionsInUse() override { return true; }
-  void ShowShorts() override { log->push_back("ShowShorts"); }
-};
-
 class Options : public ::testing::Test {
  protected:
   void SetUp() override {
     world.services().proxy.audioPI = true;
     app.services = &world.services();
     app.persistenceMaster = &store;
+    // Pushed buttons send their command back, as the skin engine does; the
+    // skin's and the organizer's calls share one log.
+    skin.names = kElements;
+    skin.sendTo(&options);
+    skin.onNote = organizer.onNote = [this](const std::string& line) { log.push_back(line); };
+    organizer.options = true;
+    names.skin = &skin;
     app.setSkinEngine(&skin);
     app.setMain(&names);
-    organizer.log = &skin.log;
     app.setOrganizer(&organizer);
-    skin.options = &options;
     options.FirstInit();
     testsupport::ProgramWorld::forgetEngineCalls();
   }
   // The skin's and the engine's calls since the last look.
   Log calls() {
-    Log out = skin.log;
+    Log out = log;
     for (const std::string& c : testsupport::ProgramWorld::engineCalls())
       if (c.rfind("SendProxyCommand,MousePointer", 0) != 0) out.push_back("engine " + c);
-    skin.log.clear();
+    log.clear();
     testsupport::ProgramWorld::forgetEngineCalls();
     return out;
   }
   std::string stored(const char* key) { return store.GetPersistantValue(key, 2); }
   int32_t click(const std::string& name) {
-    return options.TakeCommand("CMD", "", name, Names().GetNameIndex(name), "");
+    return options.TakeCommand("CMD", "", name, names.GetNameIndex(name), "");
   }
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Process, true};
   MCPersistanceMaster2 store;
-  Skin skin;
-  Names names;
-  Organizer organizer;
+  Log log;
+  kit::RecordingSkin skin;
+  kit::RecordingMain names;
+  kit::RecordingOrganizer organizer;
   AppContext app;
   qb_Options options{app};
 };
 
 TEST_F(Options, AFirstStartTakesTheDefaults) {
   options.SecondInit();
-  EXPECT_EQ(calls(), (Log{"push OB_ANIMATION", "UB_SetFocus 1", "push OB_ANIMATIONTYPE01", "silent OB_ATBOTTOM active",
-                          "silent OB_QUICKTIPON active", "engine SendProxyCommand,AnimationOn,0",
+  EXPECT_EQ(calls(), (Log{"PushButton OB_ANIMATION", "UB_SetFocus 1", "PushButton OB_ANIMATIONTYPE01", "SetButtonStateSilent OB_ATBOTTOM active force",
+                          "SetButtonStateSilent OB_QUICKTIPON active force", "engine SendProxyCommand,AnimationOn,0",
                           "engine SendProxyCommand,AnimationOn,1", "engine SendProxyCommand,AnimationStyle,0",
                           "engine SetTrackOrderMode,0"}));
   EXPECT_EQ(stored("animOn"), "1");
@@ -117,8 +85,8 @@ TEST_F(Options, StoredOptionsComeBack) {
        {std::pair{"animOn", "0"}, {"animType", "3"}, {"trackOrder", "1"}, {"maQuickies", "0"}})
     store.SetPersistantValue(2, key, value);
   options.SecondInit();
-  EXPECT_EQ(calls(), (Log{"push OB_PICTURE", "UB_SetFocus 1", "push OB_ANIMATIONTYPE03", "silent OB_ONTOP active",
-                          "silent OB_QUICKTIPOFF active", "engine SendProxyCommand,AnimationOff,0",
+  EXPECT_EQ(calls(), (Log{"PushButton OB_PICTURE", "UB_SetFocus 1", "PushButton OB_ANIMATIONTYPE03", "SetButtonStateSilent OB_ONTOP active force",
+                          "SetButtonStateSilent OB_QUICKTIPOFF active force", "engine SendProxyCommand,AnimationOff,0",
                           "engine SendProxyCommand,AnimationOff,1", "engine SendProxyCommand,AnimationStyle,2",
                           "engine SetTrackOrderMode,1"}));
   EXPECT_TRUE(app.state.PictureBackground);

@@ -2,12 +2,14 @@
 // page 1; the about page's elements are its own and do nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "control/AppContext.h"
-#include "skin/engine/SkinEngineFacade.h"
+#include "support/kit/RecordingMain.h"
+#include "support/kit/RecordingSkin.h"
 #include "ui/qb_Impressum.h"
 #include "ui/qb_ShortCuts.h"
 
@@ -17,40 +19,11 @@ const std::vector<std::string> kElements = {"SC_CLOSE",  "SC_BUTTON1", "SC_BUTTO
                                             "SC_LABEL1", "SC_LABEL2",  "SC_TITLEMOVER", "IM_TEXT_OBEN",
                                             "IM_BACKGROUND_OBEN", "IM_BACKGROUND_UNTEN", "IM_VERSION"};
 
-class Skin : public SkinEngineFacade {
- public:
-  std::map<std::string, std::string> texts;
-  std::map<int32_t, std::string> shown;
-  int32_t refreshes = 0;
-  std::string GetKonstante(const std::string& key) override {
-    const auto it = texts.find(key);
-    return it != texts.end() ? it->second : key;
-  }
-  std::string SetText(int32_t index, const std::string& text, const std::string&, const std::string&) override {
-    shown[index] = text;
-    return {};
-  }
-  void RefreshElement(int32_t) override { ++refreshes; }
-};
-
-class Names : public MainModuleCalls {
- public:
-  int32_t GetNameIndex(std::string_view name) override {
-    for (std::size_t i = 0; i < kElements.size(); ++i)
-      if (kElements[i] == name) return static_cast<int32_t>(i + 1);
-    return -1;
-  }
-};
-
-class Organizer : public SceneOrganizerCalls {
- public:
-  int32_t toggles = 0;
-  void ShowShorts() override { ++toggles; }
-};
-
 class ShortcutHelp : public ::testing::Test {
  protected:
   void SetUp() override {
+    skin.names = kElements;
+    names.skin = &skin;
     app.setSkinEngine(&skin);
     app.setMain(&names);
     app.setOrganizer(&organizer);
@@ -58,11 +31,13 @@ class ShortcutHelp : public ::testing::Test {
   }
   int32_t index(const std::string& name) { return names.GetNameIndex(name); }
   int32_t click(const std::string& name) { return help.TakeCommand("CMD", "", name, index(name), ""); }
-  std::string page() { return skin.shown[help.LABEL2_I] + " | " + skin.shown[help.LABEL1_I]; }
+  std::string page() { return skin.labels[help.LABEL2_I].text + " | " + skin.labels[help.LABEL1_I].text; }
+  // How often the help was shown or hidden.
+  std::ptrdiff_t toggles() { return std::count(organizer.log.begin(), organizer.log.end(), "ShowShorts"); }
 
-  Skin skin;
-  Names names;
-  Organizer organizer;
+  kit::RecordingSkin skin;
+  kit::RecordingMain names;
+  kit::RecordingOrganizer organizer;
   AppContext app;
   qb_ShortCuts help{app};
 };
@@ -79,8 +54,8 @@ TEST_F(ShortcutHelp, PagesWrapAroundTheirCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.count ? c.count : "none") + " " + c.button);
-    skin.texts.clear();
-    if (c.count) skin.texts["T_SHORT"] = c.count;
+    skin.konstanten.clear();
+    if (c.count) skin.konstanten["T_SHORT"] = c.count;
     help.currentPage = 0;
     help.SecondInit();
     EXPECT_EQ(help.currentPage, 1);
@@ -88,7 +63,7 @@ TEST_F(ShortcutHelp, PagesWrapAroundTheirCount) {
     EXPECT_EQ(help.currentPage, c.pageAfter);
   }
   // Forward from the last page is page 1 again.
-  skin.texts = {{"T_SHORT", "3"}, {"T_SHORT_01", "Space: play"}, {"T_SHORT_01_T", "Transport"}};
+  skin.konstanten = {{"T_SHORT", "3"}, {"T_SHORT_01", "Space: play"}, {"T_SHORT_01_T", "Transport"}};
   help.currentPage = 0;
   help.SecondInit();
   click("SC_BUTTON2");
@@ -113,15 +88,18 @@ TEST_F(ShortcutHelp, OpensOnPageOneAfterBothInitialisations) {
 TEST_F(ShortcutHelp, CloseTogglesTheHelpAndOtherElementsDoNothing) {
   help.SecondInit();
   EXPECT_EQ(click("SC_CLOSE"), 1);
-  EXPECT_EQ(organizer.toggles, 1);
+  EXPECT_EQ(toggles(), 1);
   for (const char* name : {"SC_BACKGROUND", "SC_LABEL1", "SC_LABEL2", "SC_TITLEMOVER"}) EXPECT_EQ(click(name), 1);
   EXPECT_EQ(click("IM_VERSION"), 0);
   EXPECT_EQ(help.currentPage, 1);
-  EXPECT_EQ(organizer.toggles, 1);
+  EXPECT_EQ(toggles(), 1);
 }
 
 TEST(AboutPage, KnowsItsFourElements) {
-  Names names;
+  kit::RecordingSkin skin;
+  skin.names = kElements;
+  kit::RecordingMain names;
+  names.skin = &skin;
   AppContext app;
   app.setMain(&names);
   qb_Impressum about(app);
