@@ -99,7 +99,7 @@ TEST_F(OrganizerTest, SliderFocusAndComboBoxEventsGoToTheRouterByTheirElement) {
 TEST_F(OrganizerTest, TheResizeEventForgetsKeysAndFocusesTheBackground) {
     EXPECT_TRUE(com.Universalereignis("ResizeEvent", {V(0)}).isEmpty());
     EXPECT_EQ(router.log, Log{"RefreshKeys"});
-    EXPECT_EQ(skin.calls("UB "), Log{"UB UB_SetFocus"});
+    EXPECT_EQ(skin.calls("UB_"), Log{"UB_SetFocus"});
     for (const char* ignored : {"LoadBreak", "OLEDragDrop", "FrameTopBorderHit", "FrameLeftBorderHit", "NoSuchEvent"})
         EXPECT_TRUE(com.Universalereignis(ignored, {V(1), V(2)}).isEmpty()) << ignored;
     EXPECT_EQ(router.log.size(), 1u);
@@ -108,7 +108,7 @@ TEST_F(OrganizerTest, TheResizeEventForgetsKeysAndFocusesTheBackground) {
 
 TEST_F(OrganizerTest, HoveringASceneButtonPreviewsItsCaptionAndLeavingItBringsTheCurrentOneBack) {
     organizer.SzenenUmschalten("HYPERGENERATOR");
-    auto& field = skin.at(arranger.WORKINGAREA_NAME_I);
+    auto& field = skin.labels[arranger.WORKINGAREA_NAME_I];
 
     com.Universalereignis("MouseOverEvent", {V(arranger.MIXER_I), V("MA_MIXER")});
     EXPECT_EQ(com.lastMouseOverElement, arranger.MIXER_I);

@@ -59,7 +59,7 @@ TEST_F(LeavingScene, TheSceneBeingLeftStopsItsOwnSound) {
     hyper.isClicky = true;
     bass.isClicky = true;
     matrix.isClicky = true;
-    for (int32_t play : {hyper.PLAY_I, bass.PLAY_I, noise.PLAY_I, matrix.PLAY_I}) skin.at(play).state = 2;
+    for (int32_t play : {hyper.PLAY_I, bass.PLAY_I, noise.PLAY_I, matrix.PLAY_I}) skin.states[play] = "active";
     struct Case {
         const char* from;
         const char* to;
@@ -100,9 +100,9 @@ TEST_F(LeavingScene, AMoveToTheEditorsTimePageLeavesItsMetronomeAndA) {
 
 TEST_F(LeavingScene, TheGeneratorsPlayStateIsReadFromItsPlayButton) {
     hyper.isClicky = false;
-    skin.at(hyper.PLAY_I).state = 0;
+    skin.states[hyper.PLAY_I] = "passive";
     EXPECT_EQ(leave("HYPERGENERATOR", "MAIN"), Log{});
-    skin.at(hyper.PLAY_I).state = 3;
+    skin.states[hyper.PLAY_I] = "active";
     EXPECT_EQ(leave("HYPERGENERATOR", "MAIN"), Log{"PushButton 212"});
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The scene organizer and the communication object over stand-ins that
-// record what they are asked: a skin facade holding a scene table and
+// record what they are asked: the test kit's skin holding a scene table and
 // elements, controllers that note their members' calls, a command router, a
 // foundation context of their own, and an engine proxy that talks to the
 // simulated engine with its call recording on.
@@ -22,6 +22,7 @@
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "skin/scenes/SceneOwnerRows.h"
+#include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 
 namespace scenetest {
@@ -34,126 +35,6 @@ inline std::string joined(const std::vector<int32_t>& values) {
     for (int32_t v : values) out += (out.empty() ? "" : ",") + std::to_string(v);
     return out;
 }
-
-// ---- the skin facade
-
-class FakeSkinFacade : public SkinEngineFacade {
-public:
-    struct Element {
-        std::string subtype = "BUTTON";
-        int32_t state = 0;
-        bool visible = true;
-        std::string text;
-        std::string colour;
-        std::map<std::string, std::string> specials;
-        ArrangerRect rect;
-    };
-
-    std::vector<std::string> scenes;  // scene 1 first
-    std::map<int32_t, Element> elements;
-    Log log;
-    // A loud member made the element send its command ("push" or "loud").
-    std::function<void(int32_t element, const std::string& how)> onCommand;
-
-    Element& at(int32_t e) { return elements[e]; }
-    // The calls whose text begins with the prefix.
-    Log calls(const std::string& prefix) const {
-        Log out;
-        for (const auto& l : log)
-            if (l.rfind(prefix, 0) == 0) out.push_back(l);
-        return out;
-    }
-
-    int32_t GetSceneNumber() override { return static_cast<int32_t>(scenes.size()); }
-    std::string GetSceneName(int32_t i) override {
-        return i >= 1 && i <= GetSceneNumber() ? scenes[static_cast<std::size_t>(i - 1)] : std::string();
-    }
-    int32_t GetSceneWindowHwnd(int32_t i) override { return 1000 + i; }
-    SceneWindow* GetSceneWindow(int32_t) override { return nullptr; }
-    int32_t LoadSources(int32_t i) override {
-        note("LoadSources " + std::to_string(i));
-        return 0;
-    }
-    int32_t PaintScene(int32_t i) override {
-        note("PaintScene " + std::to_string(i));
-        return 0;
-    }
-    int32_t SetScene(int32_t parent, const SceneChildren& children) override {
-        note("SetScene " + std::to_string(parent) + " " + joined({children.begin(), children.end()}));
-        return 0;
-    }
-    int32_t Scene_ResetScenePos(int32_t i) override {
-        note("Scene_ResetScenePos " + std::to_string(i));
-        return 0;
-    }
-    int32_t Scene_SetFreeSceneOnTop(int32_t i) override {
-        note("Scene_SetFreeSceneOnTop " + std::to_string(i));
-        return 0;
-    }
-    // Skin coordinates are scaled by 4/5 to screen pixels.
-    int32_t CalcKoordinate(int32_t v, int32_t) override { return v * 4 / 5; }
-
-    void PushButton(int32_t e) override {
-        note("PushButton " + std::to_string(e));
-        if (elements.count(e) && onCommand) onCommand(e, "push");
-    }
-    std::string GetButtonState(int32_t e) override {
-        if (!elements.count(e)) return "passive";
-        const int32_t s = elements[e].state;
-        return s == 4 ? "" : (s >= 2 ? "active" : "passive");
-    }
-    void SetButtonState(int32_t e, const std::string& state, bool force) override {
-        if (setState("SetButtonState ", e, state, force) && onCommand) onCommand(e, "loud");
-    }
-    void SetButtonStateSilent(int32_t e, const std::string& state, bool force) override {
-        setState("SetButtonStateSilent ", e, state, force);
-    }
-    void SetElementVisible(int32_t e, bool visible) override {
-        note("SetElementVisible " + std::to_string(e) + " " + (visible ? "true" : "false"));
-        if (elements.count(e)) elements[e].visible = visible;
-    }
-    std::string SetText(int32_t e, const std::string& text, const std::string& colour,
-                        const std::string& state) override {
-        note("SetText " + std::to_string(e) + " '" + text + "' '" + colour + "' '" + state + "'");
-        if (elements.count(e)) {
-            elements[e].text = text;
-            elements[e].colour = colour;
-        }
-        return {};
-    }
-    void RefreshElement(int32_t e) override { note("RefreshElement " + std::to_string(e)); }
-    std::string GetElemetSpecial(int32_t e, const std::string& key) override {
-        if (!elements.count(e)) return {};
-        for (const auto& [k, v] : elements[e].specials)
-            if (plat::text::equalsNoCase(k, key)) return v;
-        return {};
-    }
-    int32_t GetElemetLeft(const skin::Variant& e) override { return rect(e).left; }
-    int32_t GetElemetTop(const skin::Variant& e) override { return rect(e).top; }
-    int32_t GetElemetWidth(const skin::Variant& e) override { return rect(e).width; }
-    int32_t GetElemetHeight(const skin::Variant& e) override { return rect(e).height; }
-    std::string GetKonstante(const std::string& key) override { return key.empty() ? "" : "<" + key + ">"; }
-    skin::Variant UniversalBefehl(const std::string& word, const skin::VariantList& values) override {
-        std::string line = "UB " + word;
-        for (const auto& v : values) line += " " + (v.isText() ? v.text() : plat::text::numberToText(v.number()));
-        note(line);
-        return skin::Variant(1);
-    }
-
-private:
-    void note(const std::string& line) { log.push_back(line); }
-    // The element's rectangle; all zero for an index the table lacks.
-    ArrangerRect rect(const skin::Variant& index) {
-        const auto it = elements.find(plat::text::toInt32(index.number()));
-        return it != elements.end() ? it->second.rect : ArrangerRect{};
-    }
-    bool setState(const std::string& member, int32_t e, const std::string& state, bool force) {
-        note(member + std::to_string(e) + " " + state + (force ? " force" : ""));
-        if (!elements.count(e)) return false;
-        elements[e].state = plat::text::equalsNoCase(state, "active") ? 2 : 0;
-        return true;
-    }
-};
 
 // ---- the command router
 
@@ -280,6 +161,10 @@ protected:
     void SetUp() override {
         proxy.audioPI = true;
         skin.scenes = sceneNames();
+        for (int32_t i = 1; i <= static_cast<int32_t>(skin.scenes.size()); ++i) skin.sceneWindows[i] = 1000 + i;
+        skin.defaultState = "passive";
+        skin.bracketsUnknownTexts = true;
+        skin.universalAnswer = skin::Variant(1);
 
         scenestest::addOwner(controllers, "qb_Arranger", arranger);
         scenestest::addOwner(controllers, "qb_Mixer", mixer);
@@ -308,23 +193,23 @@ protected:
                            &arranger.DISPLAY_NAME_LAB_I, &arranger.DISPLAY_TAKT_LAB_I, &arranger.DISPLAY_TIME_LAB_I,
                            &arranger.TRACKWINDOW_I}) {
             *e = next++;
-            skin.at(*e);
+            skin.elements.insert(*e);
         }
-        skin.at(arranger.TRACKWINDOW_I).specials = {{"MIXERLEFT", "100"}, {"MIXERWIDTH", "500.5"}};
-        skin.at(arranger.WORKINGAREA_NAME_I).specials = {{"COLOR1", "&H00FFFF"}, {"COLOR2", "&HFFFFFF"}};
+        skin.specials[arranger.TRACKWINDOW_I] = {{"MIXERLEFT", "100"}, {"MIXERWIDTH", "500.5"}};
+        skin.specials[arranger.WORKINGAREA_NAME_I] = {{"COLOR1", "&H00FFFF"}, {"COLOR2", "&HFFFFFF"}};
         for (int32_t b = arranger.MAIN_I; b <= arranger.NOISEGENERATOR_I; ++b)
-            skin.at(b).specials = {{"CAPTION", "caption " + std::to_string(b)}};
+            skin.specials[b] = {{"CAPTION", "caption " + std::to_string(b)}};
         // Feature elements the composers and OrganizePlay use.
         auto element = [&](int32_t& index, int32_t value) {
             index = value;
-            skin.at(value);
+            skin.elements.insert(value);
         };
         element(hyper.HYPERTRACK_I, 201);
-        skin.at(201).rect = {10, 20, 300, 200};
+        skin.rects[201] = {10, 20, 300, 200};
         element(bass.BASSTRACK_I, 202);
-        skin.at(202).rect = {11, 21, 301, 201};
+        skin.rects[202] = {11, 21, 301, 201};
         element(matrix.DRUMTRACK_I, 203);
-        skin.at(203).rect = {12, 22, 302, 202};
+        skin.rects[203] = {12, 22, 302, 202};
         element(hyper.PLAY_I, 211);
         element(hyper.STOP_I, 212);
         element(hyper.METRO_I, 213);
@@ -376,14 +261,16 @@ protected:
     bool noted(const std::string& line) const {
         return std::find(log.begin(), log.end(), line) != log.end();
     }
+    // Whether an element is shown: every element is until it is hidden.
+    bool isShown(int32_t e) const { return skin.visible.count(e) == 0 || skin.visible.at(e); }
     // The element states of the main scene's pool and transport buttons.
-    bool poolButtonShown() { return skin.at(arranger.SAMPLEPOOL_I).visible; }
+    bool poolButtonShown() { return isShown(arranger.SAMPLEPOOL_I); }
     bool transportShown() {
         bool all = true, none = true;
         for (int32_t b : {arranger.START_I, arranger.END_I, arranger.LOOP_I, arranger.PLAY_I, arranger.REWIND_I,
                           arranger.STOP_I, arranger.WIND_I}) {
-            all = all && skin.at(b).visible;
-            none = none && !skin.at(b).visible;
+            all = all && isShown(b);
+            none = none && !isShown(b);
         }
         EXPECT_TRUE(all || none) << "the seven transport buttons differ";
         return all;
@@ -391,7 +278,7 @@ protected:
 
     testsupport::ProgramWorld world{100000, testsupport::HeadlessWorld::Root::Process, true};
     Log log;
-    FakeSkinFacade skin;
+    kit::RecordingSkin skin;
     RecordingRouter router;
     SceneAppValues app;
     FoundationContext& foundationContext = world.services().foundation;

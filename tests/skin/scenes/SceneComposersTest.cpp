@@ -54,7 +54,7 @@ TEST_F(OrganizerTest, EachFeatureScreenIsComposedOverTheMainScene) {
     };
     for (const Case& c : cases) {
         pads.actualSubScene = c.drumPage;
-        skin.at(arranger.MIXER_I).state = c.mixerButtonDown ? 2 : 0;
+        skin.states[arranger.MIXER_I] = c.mixerButtonDown ? "active" : "passive";
         forgetEngineCalls();
         log.clear();
         skin.log.clear();
@@ -83,20 +83,20 @@ TEST_F(OrganizerTest, EachFeatureScreenIsComposedOverTheMainScene) {
 
 TEST_F(OrganizerTest, TheFeatureScreensUpdateTheWindowOfTheirScene) {
     organizer.SzenenUmschalten("MIXER");
-    EXPECT_EQ(skin.calls("UB UB_UpDateWindow"), Log{"UB UB_UpDateWindow 3"});
+    EXPECT_EQ(skin.calls("UB_UpDateWindow"), Log{"UB_UpDateWindow 3"});
     skin.log.clear();
     pads.actualSubScene = "DRUMPADS";
     organizer.SzenenUmschalten("GrooveGenerator");
-    EXPECT_EQ(skin.calls("UB UB_UpDateWindow"), Log{"UB UB_UpDateWindow 9"});
+    EXPECT_EQ(skin.calls("UB_UpDateWindow"), Log{"UB_UpDateWindow 9"});
     skin.log.clear();
     organizer.SzenenUmschalten("FXBOX");
-    EXPECT_TRUE(skin.calls("UB UB_UpDateWindow").empty());
+    EXPECT_TRUE(skin.calls("UB_UpDateWindow").empty());
 }
 
 TEST_F(OrganizerTest, TheCaptionOfTheCurrentSceneButtonShowsInItsColour) {
     organizer.SzenenUmschalten("HYPERGENERATOR");
-    EXPECT_EQ(skin.at(arranger.WORKINGAREA_NAME_I).text, "caption 107");
-    EXPECT_EQ(skin.at(arranger.WORKINGAREA_NAME_I).colour, "&HFFFFFF");
+    EXPECT_EQ(skin.labels[arranger.WORKINGAREA_NAME_I].text, "caption 107");
+    EXPECT_EQ(skin.labels[arranger.WORKINGAREA_NAME_I].colour, "&HFFFFFF");
     // Any other element is remembered but changes nothing.
     skin.log.clear();
     organizer.ShowCaption(hyper.PLAY_I);
@@ -115,7 +115,7 @@ TEST_F(OrganizerTest, FirstUseStepsRunOnceForTheRecordingStudioAndTheVoiceGenera
 
 TEST_F(OrganizerTest, FeatureSwitchesKeepTheOverlaysAndFourOfThemCloseThePool) {
     organizer.SzenenUmschalten("MAIN");
-    skin.at(arranger.SAMPLEPOOL_I).state = 2;
+    skin.states[arranger.SAMPLEPOOL_I] = "active";
     organizer.SzenenUmschalten("SAMPLEPOOL");
     organizer.ShowShorts();
     organizer.ShowOptions();
@@ -150,7 +150,7 @@ TEST_F(OrganizerTest, TheFirstPoolOpeningPushesTheScenesDefaultCategory) {
     for (const Case& c : cases) {
         organizer.actualScene = c.scene;
         pool.firstPool = true;
-        skin.at(arranger.SAMPLEPOOL_I).state = 2;
+        skin.states[arranger.SAMPLEPOOL_I] = "active";
         log.clear();
         skin.log.clear();
         organizer.SzenenUmschalten("SAMPLEPOOL");
@@ -161,7 +161,7 @@ TEST_F(OrganizerTest, TheFirstPoolOpeningPushesTheScenesDefaultCategory) {
         EXPECT_FALSE(pool.firstPool) << c.scene;
         EXPECT_EQ(organizer.poolInUse, c.shown) << c.scene;
         EXPECT_EQ(organizer.composition().slot[Slot::POOL], c.shown ? 16 : 0) << c.scene;
-        EXPECT_EQ(skin.at(arranger.SAMPLEPOOL_I).state, c.shown ? 2 : 0) << c.scene;
+        EXPECT_EQ(skin.states[arranger.SAMPLEPOOL_I], c.shown ? "active" : "passive") << c.scene;
         EXPECT_EQ(skin.calls("Scene_SetFreeSceneOnTop"), Log{"Scene_SetFreeSceneOnTop 16"}) << c.scene;
     }
     // Later openings only change the pool's page; closing stops the pre-listen.
@@ -169,7 +169,7 @@ TEST_F(OrganizerTest, TheFirstPoolOpeningPushesTheScenesDefaultCategory) {
     log.clear();
     organizer.SzenenUmschalten("SAMPLEPOOL");
     EXPECT_EQ(log, Log{"qb_SamplePool.ChangePool MAIN"});
-    skin.at(arranger.SAMPLEPOOL_I).state = 0;
+    skin.states[arranger.SAMPLEPOOL_I] = "passive";
     organizer.SzenenUmschalten("SAMPLEPOOL");
     EXPECT_FALSE(organizer.poolInUse);
     EXPECT_EQ(organizer.composition().slot[Slot::POOL], 0);
@@ -183,7 +183,7 @@ TEST_F(OrganizerTest, TheAboutPageLocksTheMouseAroundTheCursorAndToggles) {
     organizer.SzenenUmschalten("IMPRESSUM");
     EXPECT_TRUE(app.impressumShown);
     EXPECT_EQ(organizer.impressumCursorPos(), (plat::Point{300, 200}));
-    EXPECT_EQ(skin.calls("UB UB_LockMousePos"), Log{"UB UB_LockMousePos 300 200 50 50"});
+    EXPECT_EQ(skin.calls("UB_LockMousePos"), Log{"UB_LockMousePos 300 200 50 50"});
     before.slot[Slot::ABOUT] = 21;
     EXPECT_EQ(organizer.composition(), before);
     EXPECT_EQ(skin.calls("Scene_SetFreeSceneOnTop").back(), "Scene_SetFreeSceneOnTop 21");
@@ -202,7 +202,7 @@ TEST_F(OrganizerTest, OptionsAndShortcutHelpToggleOnlyTheirSlot) {
     organizer.ShowOptions();
     EXPECT_FALSE(organizer.optionsInUse);
     EXPECT_EQ(organizer.composition(), before);
-    EXPECT_EQ(skin.calls("UB UB_SetFocus").size(), 4u);  // the toggle's and the switch's, twice
+    EXPECT_EQ(skin.calls("UB_SetFocus").size(), 4u);  // the toggle's and the switch's, twice
     EXPECT_EQ(skin.calls("Scene_SetFreeSceneOnTop"), (Log{"Scene_SetFreeSceneOnTop 20", "Scene_SetFreeSceneOnTop 20"}));
     organizer.ShowShorts();
     EXPECT_TRUE(organizer.shortsInUse);
@@ -227,7 +227,7 @@ TEST_F(OrganizerTest, JustDoItPlacesNothingForOtherScenes) {
     for (const char* name : {"FXBOX", "DRUMPADS", "NOSUCH", ""}) organizer.JustDoIt(name);
     EXPECT_TRUE(engineCalls(kPlacement).empty());
     // A mixer whose track element lacks the specials places the arranger at 0 and width 0.
-    skin.at(arranger.TRACKWINDOW_I).specials.clear();
+    skin.specials[arranger.TRACKWINDOW_I].clear();
     organizer.JustDoIt("mixer");
     EXPECT_EQ(engineCalls(kPlacement), placed("Mixer", std::nullopt, "0,100,0,400", 1));
 }

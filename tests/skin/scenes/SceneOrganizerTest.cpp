@@ -110,14 +110,14 @@ TEST_F(OrganizerTest, TheDialogFormShowsAndHidesTheDialogOverTheScreen) {
     EXPECT_TRUE(controllers.view<MessageController>().messageInUse);
     EXPECT_EQ(skin.calls("Scene_ResetScenePos"), Log{"Scene_ResetScenePos 22"});
     EXPECT_EQ(skin.calls("SetScene"), Log{"SetScene 1 4,5,0,0,0,16,0,20,0,22"});
-    EXPECT_TRUE(skin.calls("UB UB_UpdateWindow").empty());
+    EXPECT_TRUE(skin.calls("UB_UpdateWindow").empty());
     EXPECT_EQ(router.log.front(), "RefreshKeys");
 
     organizer.SceneSwitch(-1, {}, false);
     EXPECT_EQ(organizer.composition(), before);
     EXPECT_FALSE(app.dialogModal);
     EXPECT_FALSE(controllers.view<MessageController>().messageInUse);
-    EXPECT_EQ(skin.calls("UB UB_UpdateWindow"), Log{"UB UB_UpdateWindow"});
+    EXPECT_EQ(skin.calls("UB_UpdateWindow"), Log{"UB_UpdateWindow"});
 }
 
 TEST_F(OrganizerTest, ShowingACompositionLoadsItsScenesAndRefreshesTheEngineViewsOfTheScene) {
@@ -148,7 +148,7 @@ TEST_F(OrganizerTest, ShowingACompositionLoadsItsScenesAndRefreshesTheEngineView
     EXPECT_EQ(organizer.sceneLoaded(1), std::optional<bool>(true));
     EXPECT_EQ(organizer.sceneLoaded(5), std::optional<bool>(true));
     EXPECT_EQ(skin.calls("LoadSources"), (Log{"LoadSources 1", "LoadSources 5"}));
-    EXPECT_EQ(skin.calls("UB UB_SetFocus").size(), 7u);
+    EXPECT_EQ(skin.calls("UB_SetFocus").size(), 7u);
 }
 
 // ---- the switch by name
@@ -202,7 +202,7 @@ TEST_F(OrganizerTest, TheTransportComesBackWithTheLoopStillOn) {
                    "SetElementVisible 116 true", "SetElementVisible 117 true", "SetElementVisible 118 true",
                    "SetElementVisible 119 true"}));
     EXPECT_EQ(skin.calls("SetButtonStateSilent 115"), Log{"SetButtonStateSilent 115 active force"});
-    EXPECT_EQ(skin.at(arranger.LOOP_I).state, 2);
+    EXPECT_EQ(skin.states[arranger.LOOP_I], "active");
 }
 
 TEST_F(OrganizerTest, EverySwitchEndsTheModalFlagButTheVideoExportSetsItAgain) {
@@ -256,10 +256,10 @@ TEST_F(OrganizerTest, ASwitchClearsTheTakesAfterPlaybackMarkAndHandsTheFocusBack
     organizer.poolInUse = true;
     organizer.SzenenUmschalten("MAIN");
     EXPECT_FALSE(studio.afterPlayBack);
-    const Log focus = skin.calls("UB UB_SetFocus");
+    const Log focus = skin.calls("UB_SetFocus");
     ASSERT_GE(focus.size(), 2u);
-    EXPECT_EQ(focus[focus.size() - 2], "UB UB_SetFocus 16");
-    EXPECT_EQ(focus.back(), "UB UB_SetFocus");
+    EXPECT_EQ(focus[focus.size() - 2], "UB_SetFocus 16");
+    EXPECT_EQ(focus.back(), "UB_SetFocus");
 }
 
 TEST_F(OrganizerTest, ANameWithoutAComposerRunsOnlyTheCommonSteps) {
@@ -302,7 +302,7 @@ TEST_F(OrganizerTest, DestroyImpressumRecomposesTheFeatureSceneAlone) {
 // their in-use flags and the modal flag stayed set.
 TEST_F(OrganizerTest, DestroyImpressumKeepsTheOtherOverlaysAndTheDialogsModality) {
     organizer.SzenenUmschalten("MAIN");
-    skin.at(arranger.SAMPLEPOOL_I).state = 2;
+    skin.states[arranger.SAMPLEPOOL_I] = "active";
     organizer.SzenenUmschalten("SAMPLEPOOL");
     organizer.ShowOptions();
     organizer.SzenenUmschalten("IMPRESSUM");

@@ -34,7 +34,7 @@ protected:
         proxy.setNeighbours(nullptr);
         OrganizerTest::TearDown();
     }
-    const std::string& shown(int32_t element) { return skin.at(element).text; }
+    const std::string& shown(int32_t element) { return skin.labels[element].text; }
     std::vector<std::string> labels() {
         return {shown(arranger.DISPLAY_NAME_LAB_I), shown(arranger.DISPLAY_TAKT_LAB_I), shown(arranger.DISPLAY_TIME_LAB_I)};
     }

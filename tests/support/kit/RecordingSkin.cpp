@@ -16,8 +16,8 @@ std::string RecordingSkin::nameOf(int32_t index) const {
 }
 
 bool RecordingSkin::isElement(int32_t index) const {
-  if (names.empty()) return true;
-  if (!nameOf(index).empty()) return true;
+  if (names.empty() && indexes.empty() && elements.empty()) return true;
+  if (!nameOf(index).empty() || elements.count(index) != 0) return true;
   for (const auto& [name, i] : indexes)
     if (i == index) return true;
   return false;

@@ -44,11 +44,13 @@ struct Range {
 
 class RecordingSkin : public SkinEngineFacade {
  public:
-  // ---- the element table: index i + 1 is names[i]; `indexes` adds names outside it.
-  // With an empty table every index is an element; with one, an index outside
-  // it is none: setting it does nothing and reading it answers the default.
+  // ---- the element table: index i + 1 is names[i]; `indexes` adds names
+  // outside it, `elements` elements without a name. With all three empty every
+  // index is an element; else an index outside them is none: setting it does
+  // nothing and reading it answers the default.
   std::vector<std::string> names;
   std::map<std::string, int32_t> indexes;
+  std::set<int32_t> elements;
   std::string nameOf(int32_t index) const;
   bool isElement(int32_t index) const;
   // The element's name, or its number where it has none (for the log).
