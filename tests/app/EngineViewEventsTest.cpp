@@ -11,7 +11,6 @@
 #include "features/arranger/qb_Arranger.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/clock/Clock.h"
-#include "skin/engine/SkinEngineFacade.h"
 
 using namespace programtest;
 

@@ -20,6 +20,7 @@
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
+#include "support/kit/EngineCalls.h"
 #include "support/kit/RecordingMain.h"
 #include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
@@ -90,14 +91,7 @@ class SampleEditorEffectsTest : public ::testing::Test {
     skin.states[index(name)] = state;
     command(name);
   }
-  static Calls engineCalls(std::initializer_list<const char*> names) {
-    Calls out;
-    for (const std::string& c : testsupport::ProgramWorld::engineCalls())
-      for (const char* n : names)
-        if (c.rfind(std::string(n) + ",", 0) == 0 || c == n) out.push_back(c);
-    testsupport::ProgramWorld::forgetEngineCalls();
-    return out;
-  }
+  static Calls engineCalls(std::initializer_list<const char*> names) { return kit::takeEngineCalls(names); }
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
   MCPersistanceMaster2 store;

@@ -19,6 +19,7 @@
 #include "platform/text/Text.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCWaveEditor2.h"
+#include "support/kit/EngineCalls.h"
 #include "support/kit/RecordingMain.h"
 #include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
@@ -104,14 +105,7 @@ class SampleEditorTest : public ::testing::Test {
     skin.states[index("FX_PLAY")] = "active";
     command("FX_PLAY");
   }
-  static Calls engineCalls(std::initializer_list<const char*> names) {
-    Calls out;
-    for (const std::string& c : testsupport::ProgramWorld::engineCalls())
-      for (const char* n : names)
-        if (c.rfind(std::string(n) + ",", 0) == 0 || c == n) out.push_back(c);
-    testsupport::ProgramWorld::forgetEngineCalls();
-    return out;
-  }
+  static Calls engineCalls(std::initializer_list<const char*> names) { return kit::takeEngineCalls(names); }
   bool sampleEditWritten() { return plat::files::fileExists(std::string(kProgram) + "SampleEdit.wav"); }
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};

@@ -85,14 +85,7 @@ class StepSynthScenesTest : public ::testing::Test {
     return c.TakeCommand("CMD", "", name, index(name), "");
   }
   // The engine calls of these names since the last look.
-  static Calls calls(std::initializer_list<const char*> names) {
-    Calls out;
-    for (const std::string& c : testsupport::ProgramWorld::engineCalls())
-      for (const char* n : names)
-        if (c.rfind(std::string(n) + ",", 0) == 0 || c == n) out.push_back(c);
-    testsupport::ProgramWorld::forgetEngineCalls();
-    return out;
-  }
+  static Calls calls(std::initializer_list<const char*> names) { return kit::takeEngineCalls(names); }
   static Calls generatorCalls(bool isBass) {
     return isBass ? calls({"BassPlay", "BassPreview", "BassClearMatrix", "BassPlayKey", "SetPlaybackType"})
                   : calls({"HyperPlay", "HyperPreview", "HyperClearMatrix", "HyperPlayKey", "SetPlaybackType"});

@@ -18,6 +18,7 @@
 #include "features/groove/qb_DrumPads.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/text/Text.h"
+#include "support/kit/EngineCalls.h"
 #include "support/kit/RecordingMain.h"
 #include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
@@ -96,12 +97,7 @@ class GrooveFixture : public ::testing::Test {
   std::string text(const std::string& name) { return skin.labels[index(name)].text; }
   std::string textColour(const std::string& name) { return skin.labels[index(name)].colour; }
   // The engine calls since the last look, without the cursor's.
-  static Calls engineCalls() {
-    Calls calls = testsupport::ProgramWorld::engineCalls();
-    std::erase_if(calls, [](const std::string& c) { return c.rfind("SendProxyCommand,MousePointer", 0) == 0; });
-    testsupport::ProgramWorld::forgetEngineCalls();
-    return calls;
-  }
+  static std::vector<std::string> engineCalls() { return kit::takeEngineCalls(); }
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Process, true};
   MCPersistanceMaster2 store;

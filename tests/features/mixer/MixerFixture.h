@@ -16,6 +16,7 @@
 #include "features/mixer/qb_Mixer.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/text/Text.h"
+#include "support/kit/EngineCalls.h"
 #include "support/kit/RecordingMain.h"
 #include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
@@ -90,12 +91,7 @@ class MixerFixture : public ::testing::Test {
   double& scroller(const std::string& name) { return skin.scrollers[index(name)]; }
   std::string state(const std::string& name) { return skin.states[index(name)]; }
   // The engine calls since the last look, without the cursor's.
-  static std::vector<std::string> engineCalls() {
-    std::vector<std::string> calls = testsupport::ProgramWorld::engineCalls();
-    std::erase_if(calls, [](const std::string& c) { return c.rfind("SendProxyCommand,MousePointer", 0) == 0; });
-    testsupport::ProgramWorld::forgetEngineCalls();
-    return calls;
-  }
+  static std::vector<std::string> engineCalls() { return kit::takeEngineCalls(); }
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Process, true};
   MCPersistanceMaster2 store;

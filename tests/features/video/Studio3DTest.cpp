@@ -13,6 +13,7 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
+#include "support/kit/EngineCalls.h"
 #include "support/kit/RecordingMain.h"
 #include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
@@ -80,12 +81,7 @@ class Studio3D : public ::testing::Test {
     return studio->TakeCommand("CMD", "", name, index(name), scroll);
   }
   // The engine calls since the last look, without the cursor's.
-  static Calls engineCalls() {
-    Calls calls = testsupport::ProgramWorld::engineCalls();
-    std::erase_if(calls, [](const std::string& c) { return c.rfind("SendProxyCommand,MousePointer", 0) == 0; });
-    testsupport::ProgramWorld::forgetEngineCalls();
-    return calls;
-  }
+  static std::vector<std::string> engineCalls() { return kit::takeEngineCalls(); }
   // A mix's settings group as a load leaves it.
   void mixSettings(const std::map<std::string, std::string>& values) {
     for (const char* key : {"anAmbColour", "anAmbInt", "anAmbBright", "scale01", "scale02", "scale03"})

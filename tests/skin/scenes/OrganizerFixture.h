@@ -22,6 +22,7 @@
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "skin/scenes/SceneOwnerRows.h"
+#include "support/kit/EngineCalls.h"
 #include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 
@@ -248,15 +249,7 @@ protected:
 
     int32_t index(const std::string& scene) { return organizer.GetSceneIndex(scene); }
     // The engine calls whose names are listed, in order ("Name,arg,arg").
-    static Log engineCalls(std::initializer_list<const char*> names) {
-        Log out;
-        for (const std::string& c : plat::audioengine::recordedCalls()) {
-            const std::string name = c.substr(0, c.find(','));
-            for (const char* n : names)
-                if (name == n) out.push_back(c);
-        }
-        return out;
-    }
+    static Log engineCalls(std::initializer_list<const char*> names) { return kit::takeEngineCalls(names); }
     static void forgetEngineCalls() { plat::audioengine::clearRecordedCalls(); }
     bool noted(const std::string& line) const {
         return std::find(log.begin(), log.end(), line) != log.end();
