@@ -21,8 +21,7 @@
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "support/kit/EngineCalls.h"
-#include "support/kit/RecordingMain.h"
-#include "support/kit/RecordingSkin.h"
+#include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
 #include "ui/qb_Message.h"
 
@@ -50,12 +49,9 @@ std::vector<std::string> effectNames() {
   return names;
 }
 
-class SampleEditorEffectsTest : public ::testing::Test {
+class SampleEditorEffectsTest : public ::testing::Test, public kit::FeatureWorld {
  protected:
   void SetUp() override {
-    world.services().proxy.audioPI = true;
-    app.services = &world.services();
-    app.persistenceMaster = &store;
     app.state.ProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
     app.state.BpmBase = 140;
     skin.names = effectNames();
@@ -67,9 +63,6 @@ class SampleEditorEffectsTest : public ::testing::Test {
                        {"T_C_SET1", "0005 0999"},
                        {"T_P_SET1", "0000 0500 1000 0020"},
                        {"T_USER", "User"}};
-    app.setSkinEngine(&skin);
-    mainModule.skin = &skin;
-    app.setMain(&mainModule);
     app.features.add("qb_SamplePool", pool);
     app.features.add("qb_Message", message);
     for (int i = 1; i <= 21; ++i) skin.scrollers[index("FX_EQ_" + plat::text::zeroPadded(i, 2))] = 500;
@@ -83,7 +76,6 @@ class SampleEditorEffectsTest : public ::testing::Test {
     testsupport::ProgramWorld::forgetEngineCalls();
     skin.sent.clear();
   }
-  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   void command(const std::string& name, const std::string& scroll = "") {
     studio->TakeCommand("CMD", "", name, index(name), scroll);
   }
@@ -93,11 +85,6 @@ class SampleEditorEffectsTest : public ::testing::Test {
   }
   static Calls engineCalls(std::initializer_list<const char*> names) { return kit::takeEngineCalls(names); }
 
-  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
-  MCPersistanceMaster2 store;
-  kit::RecordingSkin skin;
-  kit::RecordingMain mainModule;
-  AppContext app;
   qb_SamplePool pool{app};
   qb_Message message{app};
   std::unique_ptr<qb_SampleEditor> studio;

@@ -20,8 +20,7 @@
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCWaveEditor2.h"
 #include "support/kit/EngineCalls.h"
-#include "support/kit/RecordingMain.h"
-#include "support/kit/RecordingSkin.h"
+#include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
 #include "ui/qb_Message.h"
 
@@ -54,21 +53,14 @@ std::unique_ptr<MCWaveEditor2> editorElement(const char* name) {
   return e;
 }
 
-class SampleEditorTest : public ::testing::Test {
+class SampleEditorTest : public ::testing::Test, public kit::FeatureWorld {
  protected:
   void SetUp() override {
-    world.services().proxy.audioPI = true;
     world.services().foundation.values.ProgramFolder = kProgram;
-    app.services = &world.services();
-    app.persistenceMaster = &store;
     app.state.ProgramFolder = kProgram;
-    app.setOrganizer(&organizer);
     skin.names = studioNames();
     skin.promille = 1 / 1000.0;
     organizer.sceneIndexes = {{"FXBOX", 7}, {"VOCODER", 7}};
-    app.setSkinEngine(&skin);
-    mainModule.skin = &skin;
-    app.setMain(&mainModule);
     main = editorElement("FX_WAVEEDITOR");
     vocoder = editorElement("FX_VOCODERWAVE");
     skin.waveEditors = {{"FX_WAVEEDITOR", main.get()}, {"FX_VOCODERWAVE", vocoder.get()}};
@@ -94,7 +86,6 @@ class SampleEditorTest : public ::testing::Test {
   }
   void TearDown() override { studio.reset(); }
 
-  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   int32_t command(const std::string& name, const std::string& value = "", const std::string& scroll = "",
                   const std::string& befehl = "CMD") {
     return studio->TakeCommand(befehl, value, name, index(name), scroll);
@@ -108,12 +99,6 @@ class SampleEditorTest : public ::testing::Test {
   static Calls engineCalls(std::initializer_list<const char*> names) { return kit::takeEngineCalls(names); }
   bool sampleEditWritten() { return plat::files::fileExists(std::string(kProgram) + "SampleEdit.wav"); }
 
-  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
-  MCPersistanceMaster2 store;
-  kit::RecordingSkin skin;
-  kit::RecordingMain mainModule;
-  kit::RecordingOrganizer organizer;
-  AppContext app;
   qb_SamplePool pool{app};
   qb_Message message{app};
   std::unique_ptr<MCWaveEditor2> main, vocoder;

@@ -21,8 +21,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
-#include "support/kit/RecordingMain.h"
-#include "support/kit/RecordingSkin.h"
+#include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
 
 namespace {
@@ -50,7 +49,7 @@ std::vector<std::string> sceneNames() {
   return n;
 }
 
-class NoiseGenerator : public ::testing::Test {
+class NoiseGenerator : public ::testing::Test, public kit::FeatureWorld {
  protected:
   void SetUp() override {
     as::reset();
@@ -59,12 +58,7 @@ class NoiseGenerator : public ::testing::Test {
     skin.range = kit::Range{};
     for (int s = 1; s <= 16; ++s) skin.ranges[index("NG_" + two(s) + "_16TH_SCROLL")] = {0, 5};
     skin.matrixSize = {16, 25};
-    app.services = &world.services();
     app.state.ProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
-    app.persistenceMaster = &store;
-    app.setSkinEngine(&skin);
-    mainModule.skin = &skin;
-    app.setMain(&mainModule);
     plat::files::createFolder("C:\\Quelbo");
     plat::files::createFolder("C:\\Quelbo\\NOISESAV");
     noise = std::make_unique<qb_NoiseGenerator>(app);
@@ -72,7 +66,6 @@ class NoiseGenerator : public ::testing::Test {
     noise->FirstInit();
   }
   void TearDown() override { as::reset(); }
-  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   const as::SynthParams& synth() { return as::currentParams(); }
   std::set<std::pair<int32_t, int32_t>>& cells() { return skin.cells[index("NG_MATRIX")]; }
   // Where the pad's knob was put; (-1, -1) while it was never put.
@@ -93,11 +86,6 @@ class NoiseGenerator : public ::testing::Test {
     }
   }
 
-  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
-  MCPersistanceMaster2 store;
-  kit::RecordingSkin skin;
-  kit::RecordingMain mainModule;
-  AppContext app;
   std::unique_ptr<qb_NoiseGenerator> noise;
 };
 

@@ -46,20 +46,13 @@ std::string forBass(std::string text) {
   return text;
 }
 
-class StepSynthScenesTest : public ::testing::Test {
+class StepSynthScenesTest : public ::testing::Test, public kit::FeatureWorld {
  protected:
   void SetUp() override {
-    world.services().proxy.audioPI = true;
     world.services().foundation.values.ProgramFolder = kProgram;
-    app.services = &world.services();
-    app.persistenceMaster = &store;
     app.state.ProgramFolder = kProgram;
-    app.setOrganizer(&organizer);
     skin.names = sceneNames();
     organizer.scene = "DRUMPADS";
-    app.setSkinEngine(&skin);
-    mainModule.skin = &skin;
-    app.setMain(&mainModule);
     arranger = std::make_unique<qb_Arranger>(app);
     arranger->PLAY_I = index("MA_PLAY");
     arranger->STOP_I = index("MA_STOP");
@@ -77,7 +70,6 @@ class StepSynthScenesTest : public ::testing::Test {
     calls({});
   }
 
-  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   std::string state(const std::string& name) { return skin.states[index(name)]; }
   // A click as the skin sends it: a toggle has its new state already.
   int32_t click(FeatureController& c, const std::string& name, const char* newState = "") {
@@ -110,12 +102,6 @@ class StepSynthScenesTest : public ::testing::Test {
     }
   }
 
-  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
-  MCPersistanceMaster2 store;
-  kit::RecordingSkin skin;
-  kit::RecordingMain mainModule;
-  kit::RecordingOrganizer organizer;
-  AppContext app;
   qb_SamplePool pool{app};
   qb_Message message{app};
   std::unique_ptr<qb_Arranger> arranger;

@@ -20,8 +20,7 @@
 #include "platform/media/WaveFile.h"
 #include "platform/text/Text.h"
 #include "platform/xvoice/SpeechControl.h"
-#include "support/kit/RecordingMain.h"
-#include "support/kit/RecordingSkin.h"
+#include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
 #include "ui/qb_Message.h"
 
@@ -89,7 +88,7 @@ class Dialog : public qb_Message {
   }
 };
 
-class VoiceGenerator : public ::testing::Test {
+class VoiceGenerator : public ::testing::Test, public kit::FeatureWorld {
  protected:
   void SetUp() override {
     skin.names = kNames;
@@ -97,8 +96,6 @@ class VoiceGenerator : public ::testing::Test {
     skin.visibleRows = 4;
     skin.bracketsUnknownTexts = true;
     skin.specials = {{60, {{"TITEL", "T_DLG"}}}, {61, {{"TITEL", "T_DLG"}}}};
-    app.services = &world.services();
-    app.persistenceMaster = &store;
     app.state.ProgramFolder = testsupport::HeadlessWorld::kProgramFolder;
     app.state.MixFolder = "C:\\Quelbo\\Mix\\";
     app.state.TextSampleName = "Sample name";
@@ -108,9 +105,6 @@ class VoiceGenerator : public ::testing::Test {
     arranger->UNIDLG_LOADTEXT_I = 60;
     arranger->UNIDLG_SAVETEXT_I = 61;
     app.features.add("qb_Arranger", *arranger);
-    app.setSkinEngine(&skin);
-    mainModule.skin = &skin;
-    app.setMain(&mainModule);
     dialog = std::make_unique<Dialog>(app);
     app.features.add("qb_Message", static_cast<qb_Message&>(*dialog));
   }
@@ -129,7 +123,6 @@ class VoiceGenerator : public ::testing::Test {
     skin.sent.clear();
     return *voice;
   }
-  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   int32_t click(const std::string& name, const char* stateAfter = "active", const std::string& scroll = "") {
     skin.states[index(name)] = stateAfter;
     return voice->TakeCommand("CMD", "", name, index(name), scroll);
@@ -141,11 +134,6 @@ class VoiceGenerator : public ::testing::Test {
     return std::find(log.begin(), log.end(), line) != log.end();
   }
 
-  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty};
-  MCPersistanceMaster2 store;
-  kit::RecordingSkin skin;
-  kit::RecordingMain mainModule;
-  AppContext app;
   std::unique_ptr<qb_Arranger> arranger;
   std::unique_ptr<Dialog> dialog;
   std::unique_ptr<qB_VoiceGenerator> voice;

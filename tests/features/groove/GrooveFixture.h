@@ -19,8 +19,7 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/text/Text.h"
 #include "support/kit/EngineCalls.h"
-#include "support/kit/RecordingMain.h"
-#include "support/kit/RecordingSkin.h"
+#include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
 
 namespace groovetest {
@@ -48,21 +47,15 @@ inline std::vector<std::string> grooveElementNames() {
   return names;
 }
 
-class GrooveFixture : public ::testing::Test {
+class GrooveFixture : public ::testing::Test, public kit::FeatureWorld {
  protected:
+  GrooveFixture() : FeatureWorld(testsupport::HeadlessWorld::Root::Process) {}
   void SetUp() override {
-    world.services().proxy.audioPI = true;
-    app.services = &world.services();
-    app.persistenceMaster = &store;
-    app.setOrganizer(&organizer);
     app.state.ActiveTextColour = "&H00FFFF";
     app.state.PassiveTextColour = "&HC8C8C8";
     skin.names = grooveElementNames();
     skin.sceneIndexes = {{"DRUMPADS", 1}, {"DRUMMATRIX", 2}};
     organizer.scene = "DRUMPADS";
-    app.setSkinEngine(&skin);
-    mainModule.skin = &skin;
-    app.setMain(&mainModule);
     arranger = std::make_unique<qb_Arranger>(app);
     arranger->PLAY_I = index("MA_PLAY");
     arranger->STOP_I = index("MA_STOP");
@@ -83,7 +76,6 @@ class GrooveFixture : public ::testing::Test {
     engineCalls();
   }
 
-  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   int32_t command(const std::string& name, const std::string& scroll = "") {
     FeatureController* c = name.rfind("DM_", 0) == 0 ? static_cast<FeatureController*>(matrix.get()) : pads.get();
     return c->TakeCommand("CMD", "", name, index(name), scroll);
@@ -99,12 +91,6 @@ class GrooveFixture : public ::testing::Test {
   // The engine calls since the last look, without the cursor's.
   static std::vector<std::string> engineCalls() { return kit::takeEngineCalls(); }
 
-  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Process, true};
-  MCPersistanceMaster2 store;
-  kit::RecordingSkin skin;
-  kit::RecordingMain mainModule;
-  kit::RecordingOrganizer organizer;
-  AppContext app;
   std::unique_ptr<qb_Arranger> arranger;
   std::unique_ptr<qb_DrumPads> pads;
   std::unique_ptr<qb_DrumMatrix> matrix;

@@ -17,8 +17,7 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/text/Text.h"
 #include "support/kit/EngineCalls.h"
-#include "support/kit/RecordingMain.h"
-#include "support/kit/RecordingSkin.h"
+#include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
 
 namespace mixertest {
@@ -53,13 +52,10 @@ class ChannelMixer : public qb_Mixer {
   using qb_Mixer::panChannel;
 };
 
-class MixerFixture : public ::testing::Test {
+class MixerFixture : public ::testing::Test, public kit::FeatureWorld {
  protected:
+  MixerFixture() : FeatureWorld(testsupport::HeadlessWorld::Root::Process) {}
   void SetUp() override {
-    world.services().proxy.audioPI = true;
-    app.services = &world.services();
-    app.persistenceMaster = &store;
-    app.setOrganizer(&organizer);
     freshSkinAndMixer();
   }
   // The skin's elements in their first state and a mixer just initialised.
@@ -69,9 +65,6 @@ class MixerFixture : public ::testing::Test {
     skin.range = kit::Range{};
     skin.konstanten = {{"T_USER", "User"}};
     for (int i = 1; i <= 10; ++i) skin.scrollers[index("MX_EQ_" + plat::text::zeroPadded(i, 2))] = 500;
-    app.setSkinEngine(&skin);
-    mainModule.skin = &skin;
-    app.setMain(&mainModule);
     mixer = std::make_unique<ChannelMixer>(app);
     skin.sendTo(mixer.get());
     mixer->FirstInit();
@@ -79,7 +72,6 @@ class MixerFixture : public ::testing::Test {
     testsupport::ProgramWorld::forgetEngineCalls();
   }
 
-  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   int32_t command(const std::string& name, const std::string& scroll = "") {
     return mixer->TakeCommand("CMD", "", name, index(name), scroll);
   }
@@ -93,12 +85,6 @@ class MixerFixture : public ::testing::Test {
   // The engine calls since the last look, without the cursor's.
   static std::vector<std::string> engineCalls() { return kit::takeEngineCalls(); }
 
-  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Process, true};
-  MCPersistanceMaster2 store;
-  kit::RecordingSkin skin;
-  kit::RecordingMain mainModule;
-  kit::RecordingOrganizer organizer;
-  AppContext app;
   std::unique_ptr<ChannelMixer> mixer;
 };
 

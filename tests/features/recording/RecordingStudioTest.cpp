@@ -18,8 +18,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
-#include "support/kit/RecordingMain.h"
-#include "support/kit/RecordingSkin.h"
+#include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
 
 namespace {
@@ -29,18 +28,13 @@ const std::vector<std::string> kNames = {
     "RS_GRABBING_PLAY",  "RS_COUNTIN",      "RS_METRO",          "RS_PLAYBACK",    "RS_VOLUME",
     "RS_VOLUME_PEGEL01", "RS_RECORDTRACK",  "RS_TITELLIST",      "RS_GRABBING_SCROLL", "RS_REC_GRABBING", "RS_GRABBING_PAUSE", "RS_GRABBING_STOP", "RS_PROGRESSBAR"};
 
-class RecordingStudio : public ::testing::Test {
+class RecordingStudio : public ::testing::Test, public kit::FeatureWorld {
  protected:
+  RecordingStudio() : FeatureWorld(testsupport::HeadlessWorld::Root::Process) {}
   void SetUp() override {
     plat::toollib::reset();
-    world.services().proxy.audioPI = true;
     skin.names = kNames;
     skin.konstanten = {{"T_OFF", "Off"}, {"T_TRACK", "Track"}, {"K_INPUT_MIC", "Microphone"}};
-    app.services = &world.services();
-    app.persistenceMaster = &store;
-    app.setSkinEngine(&skin);
-    mainModule.skin = &skin;
-    app.setMain(&mainModule);
     studio = std::make_unique<qb_RecordingStudio>(app);
     skin.sendTo(studio.get());
     studio->FirstInit();
@@ -48,18 +42,12 @@ class RecordingStudio : public ::testing::Test {
   }
   void TearDown() override { plat::toollib::reset(); }
   kit::List& titles() { return skin.lists[index("RS_TITELLIST")]; }
-  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   void click(const std::string& name, const char* stateAfter) {
     skin.states[index(name)] = stateAfter;
     studio->TakeCommand("CMD", "", name, index(name), "");
   }
   std::string& field() { return skin.fields[index("RS_RECORDTRACK")]; }
 
-  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Process, true};
-  MCPersistanceMaster2 store;
-  kit::RecordingSkin skin;
-  kit::RecordingMain mainModule;
-  AppContext app;
   std::unique_ptr<qb_RecordingStudio> studio;
 };
 

@@ -14,8 +14,7 @@
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "support/kit/EngineCalls.h"
-#include "support/kit/RecordingMain.h"
-#include "support/kit/RecordingSkin.h"
+#include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
 
 namespace {
@@ -40,24 +39,17 @@ std::string palette() {
   return bytes;
 }
 
-class Studio3D : public ::testing::Test {
+class Studio3D : public ::testing::Test, public kit::FeatureWorld {
  protected:
   void SetUp() override {
-    world.services().proxy.audioPI = true;
     skin.names = kElements;
     skin.range = kit::Range{};
     skin.sceneWindows = {{7, 4711}};
     organizer.sceneIndexes = {{"ANIMATOR", 7}};
-    app.services = &world.services();
-    app.persistenceMaster = &store;
-    app.setOrganizer(&organizer);
     app.state.ProgramFolder = testsupport::HeadlessWorld::kProgramFolder;
     app.state.ScreenWidthPixels = 1024;
     app.state.ScreenHeightPixels = 768;
     plat::files::writeAll(app.state.ProgramFolder + "regenbogen.raw", palette());
-    app.setSkinEngine(&skin);
-    mainModule.skin = &skin;
-    app.setMain(&mainModule);
     arranger.STOP_I = index("MA_STOP");
     app.features.add("qb_Arranger", arranger);
     // The demo skin's ranges and start positions.
@@ -76,7 +68,6 @@ class Studio3D : public ::testing::Test {
     testsupport::ProgramWorld::forgetEngineCalls();
   }
 
-  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   int32_t command(const std::string& name, const std::string& scroll = "") {
     return studio->TakeCommand("CMD", "", name, index(name), scroll);
   }
@@ -89,13 +80,7 @@ class Studio3D : public ::testing::Test {
     for (const auto& [key, value] : values) store.SetPersistantValue(5, key, value);
   }
 
-  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
-  MCPersistanceMaster2 store;
-  kit::RecordingSkin skin;
-  kit::RecordingMain mainModule;
-  kit::RecordingOrganizer organizer;
   skin::scenes::ArrangerController arranger;
-  AppContext app;
   std::unique_ptr<qb_3DStudio> studio;
 };
 

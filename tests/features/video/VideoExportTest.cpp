@@ -20,8 +20,7 @@
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "support/VideoProbe.h"
-#include "support/kit/RecordingMain.h"
-#include "support/kit/RecordingSkin.h"
+#include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
 
 namespace {
@@ -43,20 +42,15 @@ class ExportNeighbours : public ProxyNeighbours {
   int32_t userHeight() override { return video->userHeight; }
 };
 
-class VideoExport : public ::testing::Test {
+class VideoExport : public ::testing::Test, public kit::FeatureWorld {
  protected:
   void SetUp() override {
-    world.services().proxy.audioPI = true;
     world.services().proxy.setNeighbours(&neighbours);
     skin.names = kNames;
     skin.konstanten = {{"V_WIDTH_ADVANCED", "Width"},
                        {"V_HEIGHT_ADVANCED", "Height"},
                        {"V_FRAMES_ADVANCED", "Frames"},
                        {"V_COLOR_ADVANCED", "Colours"}};
-    app.services = &world.services();
-    app.setSkinEngine(&skin);
-    mainModule.skin = &skin;
-    app.setMain(&mainModule);
     for (const char* folder : {"C:\\Prog\\", "C:\\Videos\\", "C:\\Other\\"}) plat::files::createFolder(folder);
     app.state.ProgramFolder = "C:\\Prog\\";
     app.state.VideoFolder = "C:\\Videos\\";
@@ -71,7 +65,6 @@ class VideoExport : public ::testing::Test {
     ::chmod(host("C:\\Other\\").c_str(), 0755);
     world.services().proxy.setNeighbours(nullptr);
   }
-  int32_t index(const std::string& name) { return skin.GetElementIndex(name); }
   void click(const std::string& name, const std::string& scroll = "") { skin.send(index(name), scroll); }
   std::string& field(const std::string& name) { return skin.fields[index(name)]; }
   std::string& text(const std::string& name) { return skin.labels[index(name)].text; }
@@ -87,11 +80,7 @@ class VideoExport : public ::testing::Test {
     click("VE_START");
   }
 
-  testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, false};
-  kit::RecordingSkin skin;
-  kit::RecordingMain mainModule;
   ExportNeighbours neighbours;
-  AppContext app;
   std::unique_ptr<qb_VideoExport> video;
 };
 
