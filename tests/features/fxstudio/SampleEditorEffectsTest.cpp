@@ -1,4 +1,4 @@
-// The effects studio's effect pages against a small skin of its own: linked
+// The effects studio's effect pages against the test kit's recording skin: linked
 // equalizer bands and curve slots, the preset strings of the four effects,
 // the time-and-tune mapping, the effect switches and voices, the all-effects
 // table and its file, and the studio's state kept in the settings.

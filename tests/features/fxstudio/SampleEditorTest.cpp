@@ -1,4 +1,4 @@
-// The effects studio's controller against a small skin of its own and a real
+// The effects studio's controller against the test kit's recording skin and a real
 // wave-editor element: the rules every command goes through, the edit,
 // transport and page commands, where a drop loads, the hand-over to the
 // engine and saving a new sample.

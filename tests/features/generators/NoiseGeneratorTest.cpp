@@ -1,4 +1,4 @@
-// The noise generator's controller against a skin of its own: what its
+// The noise generator's controller against the test kit's recording skin: what its
 // commands send to the step synthesizer, the set files, RANDOM and PERMUTATE,
 // and the recording's transport.
 #include <gtest/gtest.h>

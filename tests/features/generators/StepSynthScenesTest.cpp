@@ -1,4 +1,4 @@
-// The hyper and bass generator scenes against a small skin of their own: the
+// The hyper and bass generator scenes against the test kit's recording skin: the
 // transport, key and clear buttons, the matrix events and the context menu
 // become engine calls; the start restores the metronome and the sound name;
 // the export writes the pattern and makes it a sample of the pool. Every case

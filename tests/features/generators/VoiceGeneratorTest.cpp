@@ -1,4 +1,4 @@
-// The voice generator's controller against a small skin of its own and a
+// The voice generator's controller against the test kit's recording skin and a
 // speech control that writes down what it is told: the range mapping, the
 // first entry, speaking and stopping, the voice list, the speech text files,
 // the settings and the rendering of the speech into a sample.

@@ -1,4 +1,4 @@
-// The recording studio's controller against a small skin of its own: the
+// The recording studio's controller against the test kit's recording skin: the
 // tempo correction, the target track field and its held buttons, the
 // playback-type switches, the recording input's line choice, the count-in
 // display, the CD title list and where a saved take is placed.

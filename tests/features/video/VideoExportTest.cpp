@@ -1,4 +1,4 @@
-// The video export's controller against a small skin of its own: the size,
+// The video export's controller against the test kit's recording skin: the size,
 // rate and path rules, the compressor and profile lists, the two modes, and
 // export runs through the simulated engine into real files.
 #include <gtest/gtest.h>
