@@ -76,32 +76,19 @@ int32_t RecordingSkin::GetSceneWindowHwnd(int32_t i) {
   return it != sceneWindows.end() ? it->second : 0;
 }
 
-int32_t RecordingSkin::LoadSources(int32_t i) {
-  note("LoadSources " + std::to_string(i));
-  return 0;
-}
+int32_t RecordingSkin::LoadSources(int32_t i) { return noted("LoadSources " + std::to_string(i)); }
 
-int32_t RecordingSkin::PaintScene(int32_t i) {
-  note("PaintScene " + std::to_string(i));
-  return 0;
-}
+int32_t RecordingSkin::PaintScene(int32_t i) { return noted("PaintScene " + std::to_string(i)); }
 
 int32_t RecordingSkin::SetScene(int32_t parent, const SceneChildren& children) {
   std::string line = "SetScene " + std::to_string(parent) + " ";
   for (std::size_t c = 0; c < children.size(); ++c) line += (c == 0 ? "" : ",") + std::to_string(children[c]);
-  note(line);
-  return 0;
+  return noted(line);
 }
 
-int32_t RecordingSkin::Scene_ResetScenePos(int32_t i) {
-  note("Scene_ResetScenePos " + std::to_string(i));
-  return 0;
-}
+int32_t RecordingSkin::Scene_ResetScenePos(int32_t i) { return noted("Scene_ResetScenePos " + std::to_string(i)); }
 
-int32_t RecordingSkin::Scene_SetFreeSceneOnTop(int32_t i) {
-  note("Scene_SetFreeSceneOnTop " + std::to_string(i));
-  return 0;
-}
+int32_t RecordingSkin::Scene_SetFreeSceneOnTop(int32_t i) { return noted("Scene_SetFreeSceneOnTop " + std::to_string(i)); }
 
 int32_t RecordingSkin::CalcKoordinate(int32_t v, int32_t) { return v * 4 / 5; }
 

@@ -189,6 +189,11 @@ class RecordingSkin : public SkinEngineFacade {
     log.push_back(line);
     if (onNote) onNote(line);
   }
+  // Notes the line; the answer of a member that only reports.
+  int32_t noted(const std::string& line) {
+    note(line);
+    return 0;
+  }
   List& list(int32_t index);
   Rect rect(const skin::Variant& index) const;
   double clamped(int32_t index, double value) const;
