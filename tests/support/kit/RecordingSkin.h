@@ -1,10 +1,10 @@
 #pragma once
 // A skin facade for tests: it keeps what the program sets on its elements
 // (states, scroller values, labels, fields, lists, combo boxes, matrices ...)
-// and notes every call in `log`, so that a test can both read an element back
-// as the program would and check what was asked in which order. A loud member
-// (a push, a loud state or value, a list click) sends the element's command
-// through `onCommand`, as the skin engine does.
+// and notes the calls that change something in `log`, so that a test can both
+// read an element back as the program would and check what was asked in which
+// order. A loud member (a push, a loud state or value, a list click) sends
+// the element's command through `onCommand`, as the skin engine does.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -108,8 +108,9 @@ class RecordingSkin : public SkinEngineFacade {
   std::map<std::string, std::string> applicationValues;
   skin::Variant universalAnswer;
 
-  // Every call, "Member element arguments" (the element by name where the
-  // table has one); a universal command as its word and values.
+  // The calls that change something (reads are not noted), "Member element
+  // arguments" with the element by name where the table has one; a universal
+  // command as its word and values, without the zeros it is padded with.
   Log log;
   // Sees each line as it is noted (a test that keeps one log for several stand-ins).
   std::function<void(const std::string&)> onNote;
