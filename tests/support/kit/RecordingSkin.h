@@ -1,7 +1,7 @@
 #pragma once
 // A skin facade for tests: it keeps what the program sets on its elements
 // (states, scroller values, labels, fields, lists, combo boxes, matrices ...)
-// and notes the calls that change something in `log`, so that a test can both
+// and notes the calls whose order matters in `log`, so that a test can both
 // read an element back as the program would and check what was asked in which
 // order. A loud member (a push, a loud state or value, a list click) sends
 // the element's command through `onCommand`, as the skin engine does.
@@ -108,9 +108,12 @@ class RecordingSkin : public SkinEngineFacade {
   std::map<std::string, std::string> applicationValues;
   skin::Variant universalAnswer;
 
-  // The calls that change something (reads are not noted), "Member element
-  // arguments" with the element by name where the table has one; a universal
-  // command as its word and values, without the zeros it is padded with.
+  // The calls whose order a test checks (scenes, buttons, visibility, texts,
+  // scrollers, pads, animations, matrices, a combo box's loud choice and
+  // universal commands; not the reads nor the list and field fillers), as
+  // "Member element arguments" with the element by name where the table has
+  // one; a universal command as its word and values, without the zeros it is
+  // padded with.
   Log log;
   // Sees each line as it is noted (a test that keeps one log for several stand-ins).
   std::function<void(const std::string&)> onNote;
