@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audioengine/Mixdown.h"
-#include "platform/audioengine/Mixer.h"
+#include "platform/audioengine/mixing/Mixdown.h"
+#include "platform/audioengine/mixing/Mixer.h"
 #include "platform/files/Files.h"
 
 namespace ae = plat::audioengine;

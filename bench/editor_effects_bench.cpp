@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/audioengine/EditorEffects.h"
-#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/mixing/EditorEffects.h"
+#include "platform/audioengine/song/Sound.h"
 
 namespace ae = plat::audioengine;
 

@@ -6,7 +6,8 @@
 # links; a platform library (plat_*) only platform libraries listed before it,
 # and those it links. Whatever the layer order allows, only the engine proxy
 # (src/engine) and the platform may include the audio engine stand-in
-# (src/platform/audioengine): everything else reaches it through the proxy.
+# (src/platform/audioengine and its sub-folders): everything else reaches it
+# through the proxy.
 # Usage: check_layers.sh [ROOT]   (ROOT holds CMakeLists.txt and src/)
 set -eu
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"

@@ -6,7 +6,7 @@
 
 #include "MixFixture.h"
 #include "engine/MixFile.h"
-#include "platform/audioengine/MixData.h"
+#include "platform/audioengine/song/MixData.h"
 #include "platform/media/WaveFile.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // keeps, and costs no more than the file really gives, whatever its header
 // claims of its length and channels.
 #include "fuzz/FuzzSupport.h"
-#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/song/Sound.h"
 #include "platform/files/SoundFrames.h"
 #include "support/AllocationWatch.h"
 

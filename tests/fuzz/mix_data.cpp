@@ -1,6 +1,6 @@
 // The engine's mix data: the engine part of a mix file from anyone.
 #include "fuzz/FuzzSupport.h"
-#include "platform/audioengine/MixData.h"
+#include "platform/audioengine/song/MixData.h"
 
 namespace ae = plat::audioengine;
 

@@ -9,7 +9,7 @@
 
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
-#include "platform/audioengine/MixData.h"
+#include "platform/audioengine/song/MixData.h"
 #include "platform/gfx/DrawText.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCText.h"

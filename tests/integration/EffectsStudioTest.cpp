@@ -6,7 +6,7 @@
 #include "features/arranger/qb_Arranger.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/audioengine/AudioEngine.h"
-#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/song/Sound.h"
 #include "platform/text/Text.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCTimeAndTune.h"

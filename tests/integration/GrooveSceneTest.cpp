@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "ProgramFixture.h"
-#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "support/TempDir.h"
 #include "features/groove/MCDrumMatrix.h"
 #include "features/groove/qb_DrumMatrix.h"

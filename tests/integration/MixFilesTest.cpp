@@ -11,7 +11,7 @@
 
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
-#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCText.h"
 #include "ui/qb_Message.h"

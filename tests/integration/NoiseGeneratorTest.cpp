@@ -11,7 +11,7 @@
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/analogsynth/AnalogSynth.h"
-#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/song/Sound.h"
 #include "support/TempDir.h"
 
 using namespace programtest;

@@ -4,7 +4,7 @@
 // Space, Home, End and Shift+letter act on the main screen.
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
-#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "ui/qb_Message.h"
 #include "ui/qb_ShortCuts.h"
 

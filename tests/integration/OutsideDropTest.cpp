@@ -8,7 +8,7 @@
 
 #include "ProgramFixture.h"
 #include "features/samplepool/qb_SamplePool.h"
-#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "support/WaveFiles.h"
 #include "ui/qb_DragDrop.h"
 #include "ui/qb_Message.h"

@@ -13,7 +13,7 @@
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/ExplorerHost.h"
-#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "platform/media/Mci.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "support/TempDir.h"

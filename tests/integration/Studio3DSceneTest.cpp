@@ -6,7 +6,7 @@
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qb_3DStudio.h"
 #include "foundation/KeyReceiver.h"
-#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/entry/EngineState.h"
 
 using namespace programtest;
 

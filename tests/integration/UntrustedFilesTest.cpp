@@ -14,7 +14,7 @@
 #include "features/samplepool/qb_SamplePool.h"
 #include "integration/ProgramFixture.h"
 #include "platform/analogsynth/AnalogSynth.h"
-#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "support/AllocationWatch.h"
 
 namespace programtest {

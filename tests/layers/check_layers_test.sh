@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 makeTree() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/src/platform/a" "$work/tree/src/platform/b" "$work/tree/src/platform/c" \
-           "$work/tree/src/platform/late" "$work/tree/src/platform/audioengine" "$work/tree/src/engine" \
+           "$work/tree/src/platform/late" "$work/tree/src/platform/audioengine/song" "$work/tree/src/engine" \
            "$work/tree/src/low" "$work/tree/src/high/sub"
   cat > "$work/tree/CMakeLists.txt" <<'CMAKE'
 quelbo_library(plat_a    src/platform/a)
@@ -22,8 +22,8 @@ quelbo_library(engine    src/engine        plat_audioengine)
 quelbo_library(high      src/high          low)
 quelbo_library(plat_late src/platform/late)
 CMAKE
-  for f in platform/a/A.h platform/b/B.h platform/c/C.h platform/late/T.h platform/audioengine/E.h engine/P.cpp \
-           low/L.h low/L.cpp high/H.h high/sub/Deep.h main.cpp; do
+  for f in platform/a/A.h platform/b/B.h platform/c/C.h platform/late/T.h platform/audioengine/E.h platform/audioengine/song/S.h \
+           engine/P.cpp low/L.h low/L.cpp high/H.h high/sub/Deep.h main.cpp; do
     echo '#pragma once' > "$work/tree/src/$f"
   done
   echo '#include "low/L.h"' >> "$work/tree/src/high/H.h"
@@ -55,6 +55,9 @@ engine/P.cpp|#include "platform/audioengine/E.h"|0|the engine proxy calls the au
 platform/c/C.h|#include "platform/audioengine/E.h"|0|a platform library calls the audio engine
 high/sub/Deep.h|#include "platform/audioengine/E.h"|1|program code calls the audio engine past the proxy, though it comes later
 main.cpp|#  include "platform/audioengine/E.h"|1|the program entry calls the audio engine past the proxy
+engine/P.cpp|#include "platform/audioengine/song/S.h"|0|the engine proxy reaches into a sub-folder of the audio engine
+platform/audioengine/song/S.h|#include "platform/audioengine/E.h"|0|a sub-folder of the audio engine belongs to its library
+low/L.cpp|#include "platform/audioengine/song/S.h"|1|program code reaches into a sub-folder of the audio engine
 CASES
 
 [ "$failures" -eq 0 ] && echo "all layer-check cases passed"

@@ -7,7 +7,7 @@
 #include "demo_mix/DemoMix.h"
 #include "demo_sounds/DemoSounds.h"
 #include "engine/MixFile.h"
-#include "platform/audioengine/MixData.h"
+#include "platform/audioengine/song/MixData.h"
 #include "platform/text/Text.h"
 
 namespace {

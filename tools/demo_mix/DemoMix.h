@@ -3,7 +3,7 @@
 // demo sounds, as the mix file the program loads when it starts.
 #include <string>
 
-#include "platform/audioengine/MixData.h"
+#include "platform/audioengine/song/MixData.h"
 
 namespace demo {
 

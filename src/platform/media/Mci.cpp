@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audioengine/AudioEngine.h"
-#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/song/Sound.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/media/MciVideo.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/audioengine/MixData.h"
+#include "platform/audioengine/song/MixData.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 

@@ -5,7 +5,7 @@
 #include "platform/analogsynth/AnalogSynth.h"
 #include "platform/analogsynth/StepSynth.h"
 #include "platform/audioengine/AudioEngine.h"
-#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/song/Sound.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "support/TempDir.h"

@@ -9,8 +9,8 @@
 #include <numbers>
 
 #include "EngineFixture.h"
-#include "platform/audioengine/EditorEffects.h"
-#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/mixing/EditorEffects.h"
+#include "platform/audioengine/song/Sound.h"
 
 namespace ae = plat::audioengine;
 using engine_test::EngineFixture;

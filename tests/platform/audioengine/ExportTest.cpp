@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "EngineFixture.h"
-#include "platform/audioengine/MixData.h"
+#include "platform/audioengine/song/MixData.h"
 
 namespace ae = plat::audioengine;
 using engine_test::EngineFixture;

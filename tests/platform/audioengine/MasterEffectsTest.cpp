@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "EngineFixture.h"
-#include "platform/audioengine/MasterEffects.h"
-#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/mixing/MasterEffects.h"
+#include "platform/audioengine/song/Sound.h"
 
 namespace ae = plat::audioengine;
 using engine_test::EngineFixture;

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "EngineFixture.h"
-#include "platform/audioengine/Mixer.h"
-#include "platform/audioengine/Output.h"
+#include "platform/audioengine/mixing/Mixer.h"
+#include "platform/audioengine/output/Output.h"
 
 namespace ae = plat::audioengine;
 using engine_test::click;

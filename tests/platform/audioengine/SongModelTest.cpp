@@ -1,7 +1,7 @@
 // The song model: clips, selection, clipboard, undo and redo.
 #include <gtest/gtest.h>
 
-#include "platform/audioengine/SongModel.h"
+#include "platform/audioengine/song/SongModel.h"
 
 using plat::audioengine::Clip;
 using plat::audioengine::SongModel;

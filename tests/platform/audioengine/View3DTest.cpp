@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "EngineFixture.h"
-#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "platform/gfx/Surface.h"
 
 namespace ae = plat::audioengine;

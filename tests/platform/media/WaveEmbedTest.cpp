@@ -3,7 +3,7 @@
 #include <string>
 
 #include "MediaFixture.h"
-#include "platform/audioengine/MixData.h"
+#include "platform/audioengine/song/MixData.h"
 #include "platform/media/MixCleaner.h"
 #include "platform/media/WaveEmbed.h"
 

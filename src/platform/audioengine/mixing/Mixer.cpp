@@ -1,4 +1,4 @@
-#include "platform/audioengine/Mixer.h"
+#include "platform/audioengine/mixing/Mixer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "platform/audioengine/EditorEffects.h"
+#include "platform/audioengine/mixing/EditorEffects.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "platform/audioengine/Biquad.h"
-#include "platform/audioengine/EffectValues.h"
-#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/mixing/Biquad.h"
+#include "platform/audioengine/mixing/EffectValues.h"
+#include "platform/audioengine/song/Sound.h"
 #include "platform/soundtouch/TimePitch.h"
 
 namespace plat::audioengine {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 

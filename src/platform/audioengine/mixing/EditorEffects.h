@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audioengine/MasterEffects.h"
+#include "platform/audioengine/mixing/MasterEffects.h"
 
 namespace plat::audioengine {
 

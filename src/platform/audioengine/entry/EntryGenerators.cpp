@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "platform/clock/Clock.h"
 
 namespace plat::audioengine {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audioengine/SongModel.h"
+#include "platform/audioengine/song/SongModel.h"
 
 namespace plat::audioengine {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/audioengine/Mixer.h"
+#include "platform/audioengine/mixing/Mixer.h"
 
 namespace plat::audioengine {
 

@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audioengine/Generators.h"
-#include "platform/audioengine/Mixer.h"
-#include "platform/audioengine/Sound.h"
-#include "platform/audioengine/SongModel.h"
+#include "platform/audioengine/generators/Generators.h"
+#include "platform/audioengine/mixing/Mixer.h"
+#include "platform/audioengine/song/Sound.h"
+#include "platform/audioengine/song/SongModel.h"
 
 namespace plat::audioengine {
 

@@ -1,4 +1,4 @@
-#include "platform/audioengine/Mixdown.h"
+#include "platform/audioengine/mixing/Mixdown.h"
 
 #include <algorithm>
 #include <cmath>

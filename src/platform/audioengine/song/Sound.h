@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audioengine/SongModel.h"
+#include "platform/audioengine/song/SongModel.h"
 
 namespace plat::audioengine {
 

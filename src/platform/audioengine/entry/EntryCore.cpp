@@ -2,7 +2,7 @@
 // registrations, transport and positions, placement and look of the views.
 #include <cmath>
 
-#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"

@@ -1,4 +1,4 @@
-#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/song/Sound.h"
 
 #include <sndfile.h>
 

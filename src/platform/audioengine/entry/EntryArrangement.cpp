@@ -3,8 +3,8 @@
 #include <cmath>
 #include <set>
 
-#include "platform/audioengine/EngineState.h"
-#include "platform/audioengine/MixData.h"
+#include "platform/audioengine/entry/EngineState.h"
+#include "platform/audioengine/song/MixData.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"

@@ -1,4 +1,4 @@
-#include "platform/audioengine/Scene3D.h"
+#include "platform/audioengine/views/Scene3D.h"
 
 #include <algorithm>
 #include <cmath>

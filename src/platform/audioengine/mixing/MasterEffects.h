@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audioengine/Biquad.h"
+#include "platform/audioengine/mixing/Biquad.h"
 
 namespace plat::audioengine {
 

@@ -1,4 +1,4 @@
-#include "platform/audioengine/Output.h"
+#include "platform/audioengine/output/Output.h"
 
 #include <SDL.h>
 #include <sndfile.h>

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/audioengine/MasterEffects.h"
-#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/mixing/MasterEffects.h"
+#include "platform/audioengine/song/Sound.h"
 
 namespace plat::audioengine {
 

@@ -1,4 +1,4 @@
-#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/entry/EngineState.h"
 
 #include <cmath>
 #include <cstdio>

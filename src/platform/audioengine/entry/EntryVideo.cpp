@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audioengine/EngineState.h"
-#include "platform/audioengine/MasterEffects.h"
+#include "platform/audioengine/entry/EngineState.h"
+#include "platform/audioengine/mixing/MasterEffects.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Surface.h"
 #include "platform/video/VideoFiles.h"

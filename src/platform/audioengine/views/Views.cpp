@@ -7,8 +7,8 @@
 #include <cmath>
 #include <map>
 
-#include "platform/audioengine/EngineState.h"
-#include "platform/audioengine/Scene3D.h"
+#include "platform/audioengine/entry/EngineState.h"
+#include "platform/audioengine/views/Scene3D.h"
 #include "platform/clock/Clock.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"

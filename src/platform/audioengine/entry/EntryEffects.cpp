@@ -2,8 +2,8 @@
 // and of the master effects. Effect values are kept by name and read back as set.
 #include <cmath>
 
-#include "platform/audioengine/EditorEffects.h"
-#include "platform/audioengine/EngineState.h"
+#include "platform/audioengine/entry/EngineState.h"
+#include "platform/audioengine/mixing/EditorEffects.h"
 #include "platform/clock/Clock.h"
 
 namespace plat::audioengine {

@@ -1,11 +1,11 @@
-#include "platform/audioengine/MasterEffects.h"
+#include "platform/audioengine/mixing/MasterEffects.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "platform/audioengine/EffectValues.h"
-#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/mixing/EffectValues.h"
+#include "platform/audioengine/song/Sound.h"
 
 namespace plat::audioengine {
 

@@ -26,8 +26,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/audioengine/Generators.h"
-#include "platform/audioengine/SongModel.h"
+#include "platform/audioengine/generators/Generators.h"
+#include "platform/audioengine/song/SongModel.h"
 
 namespace plat::audioengine {
 

@@ -1,4 +1,4 @@
-#include "platform/audioengine/MixData.h"
+#include "platform/audioengine/song/MixData.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "platform/audioengine/Generators.h"
+#include "platform/audioengine/generators/Generators.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audioengine/Sound.h"
+#include "platform/audioengine/song/Sound.h"
 
 namespace plat::audioengine {
 

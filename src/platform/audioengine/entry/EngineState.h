@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/audioengine/AudioEngine.h"
-#include "platform/audioengine/Generators.h"
-#include "platform/audioengine/Mixdown.h"
-#include "platform/audioengine/Output.h"
-#include "platform/audioengine/Sound.h"
-#include "platform/audioengine/SongModel.h"
+#include "platform/audioengine/generators/Generators.h"
+#include "platform/audioengine/mixing/Mixdown.h"
+#include "platform/audioengine/output/Output.h"
+#include "platform/audioengine/song/Sound.h"
+#include "platform/audioengine/song/SongModel.h"
 #include "platform/gfx/Geometry.h"
 
 namespace plat {

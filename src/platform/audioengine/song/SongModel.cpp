@@ -1,4 +1,4 @@
-#include "platform/audioengine/SongModel.h"
+#include "platform/audioengine/song/SongModel.h"
 
 #include <algorithm>
 
