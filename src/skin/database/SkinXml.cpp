@@ -1,8 +1,11 @@
 // Reading the skin XML: the database file (application and scenes) and the
 // scenes' element files (bitmap and element records).
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "platform/text/Text.h"
 #include "platform/xml/Xml.h"
@@ -302,27 +305,63 @@ constexpr bool readable(AttributeReading reading) {
 QUELBO_ELEMENT_ATTRIBUTES(QUELBO_CHECK, QUELBO_ATTRIBUTE_SKIP, QUELBO_CHECK, QUELBO_CHECK, QUELBO_ATTRIBUTE_SKIP)
 #undef QUELBO_CHECK
 
+using ReadField = std::variant<std::string SkinButtonRecord::*, int32_t SkinButtonRecord::*>;
+
+struct XmlAttribute {
+  std::string_view name;
+  AttributeReading reading;
+  ReadField field;
+};
+
+// The attributes one element of the XML holds ("" for the record element).
+struct XmlPlace {
+  std::string_view name;
+  std::vector<XmlAttribute> attributes;
+};
+
+// The table's XML attributes grouped by the element that holds them, so that
+// each element of the file is matched once, not once per attribute.
+const std::vector<XmlPlace>& xmlPlaces() {
+  static const std::vector<XmlPlace> places = [] {
+    std::vector<XmlPlace> out;
+    auto add = [&out](std::string_view place, std::string_view name, AttributeReading reading, auto field) {
+      if constexpr (std::is_constructible_v<ReadField, decltype(field)>) {
+        if (reading == AttributeReading::None) return;
+        auto at = std::find_if(out.begin(), out.end(), [place](const XmlPlace& p) { return p.name == place; });
+        if (at == out.end()) at = out.insert(out.end(), XmlPlace{place, {}});
+        at->attributes.push_back({name, reading, field});
+      }
+    };
+#define QUELBO_XML(slot, type, field, place, attribute, reading, ...) \
+  add(place, attribute, AttributeReading::reading, &SkinButtonRecord::field);
+    QUELBO_ELEMENT_ATTRIBUTES(QUELBO_XML, QUELBO_ATTRIBUTE_SKIP, QUELBO_XML, QUELBO_XML, QUELBO_ATTRIBUTE_SKIP)
+#undef QUELBO_XML
+    return out;
+  }();
+  return places;
+}
+
 }  // namespace
 
 void MCDataBaseMaster::readButtonAttributes(const Node& node, std::string_view place, SkinButtonRecord& r) const {
-  auto read = [&](std::string_view where, std::string_view name, AttributeReading reading, auto& field) {
-    if (reading == AttributeReading::None || !plat::text::equalsNoCase(place, where)) return;
-    if constexpr (std::is_same_v<std::remove_reference_t<decltype(field)>, std::string>) {
-      readText(node, name, field);
-    } else if constexpr (std::is_same_v<std::remove_reference_t<decltype(field)>, int32_t>) {
-      if (reading == AttributeReading::Scaled) {
-        readCoordinate(node.getAttribute(name).value_or(""), field);
-      } else if (reading == AttributeReading::IntegerOrZero) {
-        if (auto v = present(node, name)) field = toInteger(*v).value_or(0);
-      } else {
-        readInteger(node, name, field);
-      }
+  const auto& places = xmlPlaces();
+  const auto at = std::find_if(places.begin(), places.end(),
+                               [place](const XmlPlace& p) { return plat::text::equalsNoCase(p.name, place); });
+  if (at == places.end()) return;
+  for (const XmlAttribute& a : at->attributes) {
+    if (auto* text = std::get_if<std::string SkinButtonRecord::*>(&a.field)) {
+      readText(node, a.name, r.**text);
+      continue;
     }
-  };
-#define QUELBO_READ(slot, type, field, where, attribute, reading, ...) \
-  read(where, attribute, AttributeReading::reading, r.field);
-  QUELBO_ELEMENT_ATTRIBUTES(QUELBO_READ, QUELBO_ATTRIBUTE_SKIP, QUELBO_READ, QUELBO_READ, QUELBO_ATTRIBUTE_SKIP)
-#undef QUELBO_READ
+    int32_t& number = r.*std::get<int32_t SkinButtonRecord::*>(a.field);
+    if (a.reading == AttributeReading::Scaled) {
+      readCoordinate(node.getAttribute(a.name).value_or(""), number);
+    } else if (a.reading == AttributeReading::IntegerOrZero) {
+      if (auto v = present(node, a.name)) number = toInteger(*v).value_or(0);
+    } else {
+      readInteger(node, a.name, number);
+    }
+  }
 }
 
 void MCDataBaseMaster::ParseButtonSection(const SectionPass& pass, const SkinSceneRecord& scene,
