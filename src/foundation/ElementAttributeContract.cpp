@@ -43,68 +43,34 @@ std::optional<ElementAttributeValue> getField(const Field<Fields> (&table)[N], c
   return std::visit([&fields](auto member) { return ElementAttributeValue(fields.*member); }, field->member);
 }
 
-using E = ElementAttributeFields;
-const Field<E> kElementFields[] = {
-    {"BSubTyp", &E::BSubTyp},
-    {"BName", &E::BName},
-    {"BHeight", &E::BHeight},
-    {"BLeft", &E::BLeft},
-    {"BTop", &E::BTop},
-    {"BWidth", &E::BWidth},
-    {"BRight", &E::BRight},
-    {"BBottom", &E::BBottom},
-    {"Phases", &E::Phases},
-    {"QuickTip", &E::QuickTip},
-    {"scene", &E::scene},
-    {"BQuicktipWait", &E::BQuicktipWait},
-    {"BClickMaskPath", &E::BClickMaskPath},
-    {"BFunctionName", &E::BFunctionName},
-    {"BFunctionValue", &E::BFunctionValue},
-    {"BRadiogroup", &E::BRadiogroup},
-    {"BMausPos", &E::BMausPos},
-    {"BMausPosX", &E::BMausPosX},
-    {"BMausPOsY", &E::BMausPOsY},
-    {"BFadestarttime", &E::BFadestarttime},
-    {"BOrder", &E::BOrder},
-    {"BPersistenz", &E::BPersistenz},
-    {"ResizeAlignment", &E::ResizeAlignment},
-    {"ResizeDirection", &E::ResizeDirection},
-    {"ResizeMode", &E::ResizeMode},
-    {"resizeFlags", &E::resizeFlags},
-};
+#define QUELBO_PROPERTY(slot, type, field, place, attribute, reading, absent, property) {#property, &Fields::property},
+#define QUELBO_DERIVED(type, property, derive) {#property, &Fields::property},
 
-using S = ScrollerAttributeFields;
-const Field<S> kScrollerFields[] = {
-    {"ChildIndex", &S::ChildIndex},
-    {"ScrollerMBMDefaultPhase", &S::ScrollerMBMDefaultPhase},
-    {"ScrollerMax", &S::ScrollerMax},
-    {"ScrollerMed", &S::ScrollerMed},
-    {"ScrollerMin", &S::ScrollerMin},
-    {"Pointerwith", &S::Pointerwith},
-    {"Pointerheight", &S::Pointerheight},
-    {"PointerMed", &S::PointerMed},
-    {"Sliderbehave", &S::Sliderbehave},
-    {"ScrollerDirection", &S::ScrollerDirection},
-    {"LowerCurve", &S::LowerCurve},
-    {"ScrollerOrientation", &S::ScrollerOrientation},
-    {"UpperCurve", &S::UpperCurve},
-    {"ScrollerHeadMinSize", &S::ScrollerHeadMinSize},
-};
+template <class Fields>
+const Field<Fields> kElementFields[] = {QUELBO_ELEMENT_ATTRIBUTES(
+    QUELBO_PROPERTY, QUELBO_DERIVED, QUELBO_ATTRIBUTE_SKIP, QUELBO_ATTRIBUTE_SKIP, QUELBO_ATTRIBUTE_SKIP)};
+
+template <class Fields>
+const Field<Fields> kScrollerFields[] = {QUELBO_ELEMENT_ATTRIBUTES(
+    QUELBO_ATTRIBUTE_SKIP, QUELBO_ATTRIBUTE_SKIP, QUELBO_PROPERTY, QUELBO_ATTRIBUTE_SKIP, QUELBO_ATTRIBUTE_SKIP)};
+
+#undef QUELBO_PROPERTY
+#undef QUELBO_DERIVED
 
 }  // namespace
 
 bool ElementAttributeFields::SetElementAttribute(std::string_view name, const ElementAttributeValue& value) {
-  return setField(kElementFields, *this, name, value);
+  return setField(kElementFields<ElementAttributeFields>, *this, name, value);
 }
 
 std::optional<ElementAttributeValue> ElementAttributeFields::GetElementAttribute(std::string_view name) const {
-  return getField(kElementFields, *this, name);
+  return getField(kElementFields<ElementAttributeFields>, *this, name);
 }
 
 bool ScrollerAttributeFields::SetElementAttribute(std::string_view name, const ElementAttributeValue& value) {
-  return setField(kScrollerFields, *this, name, value);
+  return setField(kScrollerFields<ScrollerAttributeFields>, *this, name, value);
 }
 
 std::optional<ElementAttributeValue> ScrollerAttributeFields::GetElementAttribute(std::string_view name) const {
-  return getField(kScrollerFields, *this, name);
+  return getField(kScrollerFields<ScrollerAttributeFields>, *this, name);
 }

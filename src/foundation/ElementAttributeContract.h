@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "foundation/ElementAttributeTable.h"
+
 // A property's value: text, 32-bit integer or 32-bit floating point.
 using ElementAttributeValue = std::variant<std::string, int32_t, float>;
 
@@ -26,34 +28,14 @@ class ElementAttributeContract {
   }
 };
 
+// The element properties, as the attribute table names them.
+#define QUELBO_PROPERTY(slot, type, field, place, attribute, reading, absent, property) type property{};
+#define QUELBO_DERIVED(type, property, derive) type property{};
+
 // The common properties of every element (`CF::CopyElementAttributes`).
 struct ElementAttributeFields : ElementAttributeContract {
-  std::string BSubTyp;
-  std::string BName;
-  int32_t BHeight = 0;
-  int32_t BLeft = 0;
-  int32_t BTop = 0;
-  int32_t BWidth = 0;
-  int32_t BRight = 0;
-  int32_t BBottom = 0;
-  int32_t Phases = 0;
-  std::string QuickTip;
-  std::string scene;
-  int32_t BQuicktipWait = 0;
-  std::string BClickMaskPath;
-  std::string BFunctionName;
-  std::string BFunctionValue;
-  std::string BRadiogroup;
-  float BMausPos = 0;
-  float BMausPosX = 0;
-  float BMausPOsY = 0;
-  int32_t BFadestarttime = 0;
-  std::string BOrder;
-  std::string BPersistenz;
-  std::string ResizeAlignment;
-  std::string ResizeDirection;
-  std::string ResizeMode;
-  int32_t resizeFlags = 0;
+  QUELBO_ELEMENT_ATTRIBUTES(QUELBO_PROPERTY, QUELBO_DERIVED, QUELBO_ATTRIBUTE_SKIP, QUELBO_ATTRIBUTE_SKIP,
+                            QUELBO_ATTRIBUTE_SKIP)
 
   bool SetElementAttribute(std::string_view name, const ElementAttributeValue& value) override;
   std::optional<ElementAttributeValue> GetElementAttribute(std::string_view name) const override;
@@ -61,21 +43,12 @@ struct ElementAttributeFields : ElementAttributeContract {
 
 // The properties of scrollers, rotary knobs and turntables (`CF::CopyScrollerAttributes`).
 struct ScrollerAttributeFields : ElementAttributeContract {
-  int32_t ChildIndex = 0;
-  int32_t ScrollerMBMDefaultPhase = 0;
-  int32_t ScrollerMax = 0;
-  int32_t ScrollerMed = 0;
-  int32_t ScrollerMin = 0;
-  int32_t Pointerwith = 0;
-  int32_t Pointerheight = 0;
-  int32_t PointerMed = 0;
-  std::string Sliderbehave;
-  std::string ScrollerDirection;
-  std::string LowerCurve;
-  std::string ScrollerOrientation;
-  std::string UpperCurve;
-  int32_t ScrollerHeadMinSize = 0;
+  QUELBO_ELEMENT_ATTRIBUTES(QUELBO_ATTRIBUTE_SKIP, QUELBO_ATTRIBUTE_SKIP, QUELBO_PROPERTY, QUELBO_ATTRIBUTE_SKIP,
+                            QUELBO_ATTRIBUTE_SKIP)
 
   bool SetElementAttribute(std::string_view name, const ElementAttributeValue& value) override;
   std::optional<ElementAttributeValue> GetElementAttribute(std::string_view name) const override;
 };
+
+#undef QUELBO_PROPERTY
+#undef QUELBO_DERIVED

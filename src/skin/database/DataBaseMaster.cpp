@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <type_traits>
 
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
@@ -390,68 +391,20 @@ void MCDataBaseMaster::GetScene(MCTransferScene& t, int32_t sceneIndex) const {
 void MCDataBaseMaster::GetButton(MCTransferbutton& t, int32_t butIndex) const {
   if (butIndex < 1 || butIndex > GetButtonNumber()) return;
   const auto& r = buttons_[std::size_t(butIndex)];
-  t.Slide = r.Slide;
-  t.buttonname = r.buttonname;
-  t.scene = r.scene;
-  t.Buttonsubtyp = r.Buttonsubtyp;
-  if (textMaster_ != nullptr) t.QuickTip = textMaster_->GetText(r.QuickTip);
-  t.QuicktipWait = r.QuicktipWait;
-  t.Cursor = r.Cursor;
-  t.state = r.state;
-  t.ResizeAlignment = r.ResizeAlignment;
-  t.ResizeDirection = r.ResizeDirection;
-  t.ResizeMode = r.ResizeMode;
-  t.ResizePattern_P = r.ResizePattern_P;
-  t.ResizePattern_A = r.ResizePattern_A;
-  t.ResizePattern_PR = r.ResizePattern_PR;
-  t.ResizePattern_AR = r.ResizePattern_AR;
-  t.ResizePattern_SCROLLHEAD = r.ResizePattern_SCROLLHEAD;
-  t.ResizePattern_SCROLLBG = r.ResizePattern_SCROLLBG;
-  t.ClickMaskPath = r.ClickMaskPath;
-  t.Active = r.Active;
-  t.Invisible = r.Invisible;
-  t.Passive = r.Passive;
-  t.PassiveRollover = r.PassiveRollover;
-  t.ActiveRollover = r.ActiveRollover;
-  t.left = r.left;
-  t.top = r.top;
-  t.width = r.width;
-  t.height = r.height;
-  t.FunctionName = r.FunctionName;
-  t.FunctionValue = r.FunctionValue;
-  t.Pointerposition = r.Pointerposition;
-  t.Phases = r.Phases;
-  t.Defaultphase = r.Defaultphase;
-  t.min = r.min;
-  t.max = r.max;
-  t.Med = r.Med;
-  t.Pointermin = r.Pointermin;
-  t.Pointermax = r.Pointermax;
-  t.PointerMed = r.PointerMed;
-  t.orientation = r.orientation;
-  t.PoinerWidth = r.PoinerWidth;
-  t.Pointerheight = r.Pointerheight;
-  t.UpperCurve = r.UpperCurve;
-  t.LowerCurve = r.LowerCurve;
-  t.RadioGroup = r.RadioGroup;
-  t.Direction = r.Direction;
-  t.StartWert = r.StartWert;
-  t.Persistent = r.Persistent;
-  t.Behave = r.Behave;
-  t.Order = r.Order;
-  t.MausPos = r.MausPos;
-  t.MausPosX = r.MausPosX;
-  t.MausPosY = r.MausPosY;
-  t.fadeStartTime = r.fadeStartTime;
-  t.ScrollerCornerLT = r.ScrollerCornerLT;
-  t.ScrollerCornerRB = r.ScrollerCornerRB;
-  t.ScrollerBackground = r.ScrollerBackground;
-  t.ScrollerHeadLT = r.ScrollerHeadLT;
-  t.ScrollerHeadRB = r.ScrollerHeadRB;
-  t.ScrollerHead = r.ScrollerHead;
-  t.ScrollerHeadOffset = r.ScrollerHeadOffset;
-  t.ScrollerHeadMinSize = r.ScrollerHeadMinSize;
-  t.ChildIndex = r.ChildIndex;
+  auto handOut = [this](auto& to, const auto& from, AttributeReading reading) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(from)>, std::string>) {
+      if (reading == AttributeReading::TextKey) {
+        if (textMaster_ != nullptr) to = textMaster_->GetText(from);
+        return;
+      }
+    }
+    to = from;
+  };
+#define QUELBO_HAND_OUT(slot, type, field, place, attribute, reading, ...) \
+  handOut(t.field, r.field, AttributeReading::reading);
+  QUELBO_ELEMENT_ATTRIBUTES(QUELBO_HAND_OUT, QUELBO_ATTRIBUTE_SKIP, QUELBO_HAND_OUT, QUELBO_HAND_OUT,
+                            QUELBO_ATTRIBUTE_SKIP)
+#undef QUELBO_HAND_OUT
   for (int32_t i = 1; i <= r.Shortcuts.count(); ++i) t.AddShortCut(r.Shortcuts.name(i), r.Shortcuts.value(i));
   for (int32_t i = 1; i <= r.Specials.count(); ++i) t.AddSpecial(r.Specials.name(i), r.Specials.value(i));
 }

@@ -165,6 +165,8 @@ class MCDataBaseMaster {
                           std::vector<skin::SkinButtonRecord>& records, skin::NameIndex& index);
   void placeElement(const skin::SkinButtonRecord& record);
   void readCoordinate(std::string_view value, int32_t& field) const;
+  // The attributes the attribute table places in `place` ("" for the record element itself).
+  void readButtonAttributes(const plat::xml::Node& node, std::string_view place, skin::SkinButtonRecord& r) const;
 
   // The record caches.
   bool ReadRawApplication(const std::string& path);

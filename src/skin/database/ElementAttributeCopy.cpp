@@ -29,59 +29,34 @@ std::optional<int32_t> sumOf(const ElementAttributeContract& element, std::strin
   return static_cast<int32_t>(static_cast<uint32_t>(*first) + static_cast<uint32_t>(*second));
 }
 
+// The properties the copy works out from those it has set: the rectangle's
+// right and bottom edges, and the resize flags when any resize word is set.
+std::optional<int32_t> rightEdge(const ElementAttributeContract& e) { return sumOf(e, "BLeft", "BWidth"); }
+std::optional<int32_t> bottomEdge(const ElementAttributeContract& e) { return sumOf(e, "BTop", "BHeight"); }
+std::optional<int32_t> resizeFlagsOf(const ElementAttributeContract& e) {
+  const std::string alignment = get<std::string>(e, "ResizeAlignment").value_or("");
+  const std::string direction = get<std::string>(e, "ResizeDirection").value_or("");
+  const std::string mode = get<std::string>(e, "ResizeMode").value_or("");
+  if (alignment.empty() && direction.empty() && mode.empty()) return std::nullopt;
+  return CF::GetResizeFlags(alignment, direction, mode);
+}
+
+#define QUELBO_COPY(slot, type, field, place, attribute, reading, absent, property) set(e, #property, d.field);
+#define QUELBO_DERIVE(type, property, derive) \
+  if (const auto value = derive(e)) set(e, #property, *value);
+
 }  // namespace
 
 namespace CF {
 
 void CopyElementAttributes(ElementAttributeContract& e, const MCTransferbutton& d) {
-  set(e, "BSubTyp", d.Buttonsubtyp);
-  set(e, "BName", d.buttonname);
-  set(e, "BHeight", d.height);
-  set(e, "BLeft", d.left);
-  set(e, "BTop", d.top);
-  set(e, "BWidth", d.width);
-  if (const auto right = sumOf(e, "BLeft", "BWidth")) set(e, "BRight", *right);
-  if (const auto bottom = sumOf(e, "BTop", "BHeight")) set(e, "BBottom", *bottom);
-  set(e, "Phases", d.Phases);
-  set(e, "QuickTip", d.QuickTip);
-  set(e, "scene", d.scene);
-  set(e, "BQuicktipWait", d.QuicktipWait);
-  set(e, "BClickMaskPath", d.ClickMaskPath);
-  set(e, "BFunctionName", d.FunctionName);
-  set(e, "BFunctionValue", d.FunctionValue);
-  set(e, "BRadiogroup", d.RadioGroup);
-  set(e, "BMausPos", d.MausPos);
-  set(e, "BMausPosX", d.MausPosX);
-  set(e, "BMausPOsY", d.MausPosY);
-  set(e, "BFadestarttime", d.fadeStartTime);
-  set(e, "BOrder", d.Order);
-  set(e, "BPersistenz", d.Persistent);
-  set(e, "ResizeAlignment", d.ResizeAlignment);
-  set(e, "ResizeDirection", d.ResizeDirection);
-  set(e, "ResizeMode", d.ResizeMode);
-  const std::string alignment = get<std::string>(e, "ResizeAlignment").value_or("");
-  const std::string direction = get<std::string>(e, "ResizeDirection").value_or("");
-  const std::string mode = get<std::string>(e, "ResizeMode").value_or("");
-  if (!alignment.empty() || !direction.empty() || !mode.empty()) {
-    set(e, "resizeFlags", GetResizeFlags(alignment, direction, mode));
-  }
+  QUELBO_ELEMENT_ATTRIBUTES(QUELBO_COPY, QUELBO_DERIVE, QUELBO_ATTRIBUTE_SKIP, QUELBO_ATTRIBUTE_SKIP,
+                            QUELBO_ATTRIBUTE_SKIP)
 }
 
 void CopyScrollerAttributes(ElementAttributeContract& e, const MCTransferbutton& d) {
-  set(e, "ChildIndex", d.ChildIndex);
-  set(e, "ScrollerMBMDefaultPhase", d.Defaultphase);
-  set(e, "ScrollerMax", d.max);
-  set(e, "ScrollerMed", d.Med);
-  set(e, "ScrollerMin", d.min);
-  set(e, "Pointerwith", d.PoinerWidth);
-  set(e, "Pointerheight", d.Pointerheight);
-  set(e, "PointerMed", d.PointerMed);
-  set(e, "Sliderbehave", d.Behave);
-  set(e, "ScrollerDirection", d.Direction);
-  set(e, "LowerCurve", d.LowerCurve);
-  set(e, "ScrollerOrientation", d.orientation);
-  set(e, "UpperCurve", d.UpperCurve);
-  set(e, "ScrollerHeadMinSize", d.ScrollerHeadMinSize);
+  QUELBO_ELEMENT_ATTRIBUTES(QUELBO_ATTRIBUTE_SKIP, QUELBO_ATTRIBUTE_SKIP, QUELBO_COPY, QUELBO_ATTRIBUTE_SKIP,
+                            QUELBO_ATTRIBUTE_SKIP)
 }
 
 }  // namespace CF

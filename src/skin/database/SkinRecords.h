@@ -1,12 +1,17 @@
 #pragma once
 // The records the skin database master keeps: one application record, one per
 // scene, one per element (called a button throughout the database) and one per
-// bitmap. The declared field order is also the byte order of the record caches,
-// and forEachField walks them in that order.
+// bitmap. forEachField walks a record's fields in the byte order of the record
+// caches: the declared order, and for element records the order of their slots
+// in the attribute table.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "foundation/ElementAttributeTable.h"
 
 namespace skin {
 
@@ -108,89 +113,59 @@ struct SkinSceneRecord {
 };
 
 struct SkinButtonRecord {
-  std::string Slide;
-  std::string buttonname;
-  std::string scene;
-  std::string Buttonsubtyp;
-  std::string QuickTip;  // a text key
-  int32_t QuicktipWait = 0;
-  std::string Cursor;
-  std::string state;
-  std::string ResizeAlignment;
-  std::string ResizeDirection;
-  std::string ResizeMode;
-  std::string ResizePattern_P;
-  std::string ResizePattern_A;
-  std::string ResizePattern_PR;
-  std::string ResizePattern_AR;
-  std::string ResizePattern_SCROLLHEAD;
-  std::string ResizePattern_SCROLLBG;
-  std::string ClickMaskPath;
-  std::string Invisible;
-  std::string Active;
-  std::string Passive;
-  std::string PassiveRollover;
-  std::string ActiveRollover;
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t width = 0;
-  int32_t height = 0;
-  std::string FunctionName;
-  std::string FunctionValue;
-  RecordPairList Shortcuts;  // (message, key string)
-  int32_t Pointerposition = 0;
-  int32_t Phases = 0;
-  int32_t Defaultphase = 0;
-  int32_t min = 0;
-  int32_t max = 0;
-  int32_t Med = 0;
-  int32_t Pointermin = 0;
-  int32_t Pointermax = 0;
-  int32_t PointerMed = 0;
-  std::string orientation;
-  int32_t PoinerWidth = 0;
-  int32_t Pointerheight = 0;
-  std::string UpperCurve;
-  std::string LowerCurve;
-  RecordPairList Specials;
-  std::string RadioGroup;
-  std::string Direction;
-  int32_t StartWert = 0;
-  std::string Persistent;
-  std::string Behave;
-  std::string Order;
-  float MausPos = 0;
-  float MausPosX = 0;
-  float MausPosY = 0;
-  int32_t fadeStartTime = 0;
-  std::string ScrollerCornerLT;
-  std::string ScrollerCornerRB;
-  std::string ScrollerBackground;
-  std::string ScrollerHeadLT;
-  std::string ScrollerHeadRB;
-  std::string ScrollerHead;
-  int32_t ScrollerHeadOffset = 0;
-  int32_t ScrollerHeadMinSize = 0;
-  int32_t ChildIndex = 0;
+#define QUELBO_FIELD(slot, type, field, ...) type field{};
+#define QUELBO_PAIRS(slot, field, place) RecordPairList field;
+  QUELBO_ELEMENT_ATTRIBUTES(QUELBO_FIELD, QUELBO_ATTRIBUTE_SKIP, QUELBO_FIELD, QUELBO_FIELD, QUELBO_PAIRS)
+#undef QUELBO_FIELD
+#undef QUELBO_PAIRS
 
+  // In the order of the fields' cache slots.
   template <class R, class F>
-  static void forEachField(R& r, F&& f) {
-    f(r.Slide), f(r.buttonname), f(r.scene), f(r.Buttonsubtyp), f(r.QuickTip), f(r.QuicktipWait),
-        f(r.Cursor), f(r.state), f(r.ResizeAlignment), f(r.ResizeDirection), f(r.ResizeMode),
-        f(r.ResizePattern_P), f(r.ResizePattern_A), f(r.ResizePattern_PR), f(r.ResizePattern_AR),
-        f(r.ResizePattern_SCROLLHEAD), f(r.ResizePattern_SCROLLBG), f(r.ClickMaskPath), f(r.Invisible),
-        f(r.Active), f(r.Passive), f(r.PassiveRollover), f(r.ActiveRollover), f(r.left), f(r.top),
-        f(r.width), f(r.height), f(r.FunctionName), f(r.FunctionValue), f(r.Shortcuts),
-        f(r.Pointerposition), f(r.Phases), f(r.Defaultphase), f(r.min), f(r.max), f(r.Med),
-        f(r.Pointermin), f(r.Pointermax), f(r.PointerMed), f(r.orientation), f(r.PoinerWidth),
-        f(r.Pointerheight), f(r.UpperCurve), f(r.LowerCurve), f(r.Specials), f(r.RadioGroup),
-        f(r.Direction), f(r.StartWert), f(r.Persistent), f(r.Behave), f(r.Order), f(r.MausPos),
-        f(r.MausPosX), f(r.MausPosY), f(r.fadeStartTime), f(r.ScrollerCornerLT), f(r.ScrollerCornerRB),
-        f(r.ScrollerBackground), f(r.ScrollerHeadLT), f(r.ScrollerHeadRB), f(r.ScrollerHead),
-        f(r.ScrollerHeadOffset), f(r.ScrollerHeadMinSize), f(r.ChildIndex);
-  }
+  static void forEachField(R& r, F&& f);
   friend bool operator==(const SkinButtonRecord&, const SkinButtonRecord&) = default;
 };
+
+namespace button_slots {
+
+using Member = std::variant<std::string SkinButtonRecord::*, int32_t SkinButtonRecord::*, float SkinButtonRecord::*,
+                            RecordPairList SkinButtonRecord::*>;
+struct Slot {
+  int32_t slot;
+  Member member;
+};
+
+#define QUELBO_SLOT(slot, type, field, ...) Slot{slot, &SkinButtonRecord::field},
+#define QUELBO_PAIRS_SLOT(slot, field, place) Slot{slot, &SkinButtonRecord::field},
+inline constexpr Slot kSlots[] = {
+    QUELBO_ELEMENT_ATTRIBUTES(QUELBO_SLOT, QUELBO_ATTRIBUTE_SKIP, QUELBO_SLOT, QUELBO_SLOT, QUELBO_PAIRS_SLOT)};
+#undef QUELBO_SLOT
+#undef QUELBO_PAIRS_SLOT
+constexpr std::size_t kCount = std::size(kSlots);
+
+constexpr bool slotsAreOneToCount() {
+  std::array<bool, kCount> taken{};
+  for (const Slot& s : kSlots) {
+    if (s.slot < 1 || std::size_t(s.slot) > kCount || taken[std::size_t(s.slot - 1)]) return false;
+    taken[std::size_t(s.slot - 1)] = true;
+  }
+  return true;
+}
+static_assert(slotsAreOneToCount(), "the cache slots of the element attributes must be 1..n, each once");
+
+// The positions in kSlots in the order of their slots.
+inline constexpr std::array<std::size_t, kCount> kCacheOrder = [] {
+  std::array<std::size_t, kCount> order{};
+  for (std::size_t i = 0; i < kCount; ++i) order[std::size_t(kSlots[i].slot - 1)] = i;
+  return order;
+}();
+
+}  // namespace button_slots
+
+template <class R, class F>
+void SkinButtonRecord::forEachField(R& r, F&& f) {
+  for (const std::size_t i : button_slots::kCacheOrder)
+    std::visit([&](auto member) { f(r.*member); }, button_slots::kSlots[i].member);
+}
 
 struct SkinBitmapRecord {
   std::string scene;

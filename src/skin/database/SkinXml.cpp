@@ -1,7 +1,11 @@
 // Reading the skin XML: the database file (application and scenes) and the
 // scenes' element files (bitmap and element records).
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "platform/text/Text.h"
 #include "platform/xml/Xml.h"
@@ -282,83 +286,106 @@ void MCDataBaseMaster::placeElement(const SkinButtonRecord& record) {
   else if (plat::text::equalsNoCase(record.Order, "last")) scene.LastElements.append(record.buttonname);
 }
 
+namespace {
+
+// Texts are read as texts, numbers as numbers; real numbers are only ever set
+// by the program, never read from the skin.
+template <class Field>
+constexpr bool readable(AttributeReading reading) {
+  using R = AttributeReading;
+  if (reading == R::None) return true;
+  if constexpr (std::is_same_v<Field, std::string>) return reading == R::Text || reading == R::TextKey;
+  if constexpr (std::is_same_v<Field, int32_t>)
+    return reading == R::Integer || reading == R::IntegerOrZero || reading == R::Scaled;
+  return false;
+}
+
+#define QUELBO_CHECK(slot, type, field, place, attribute, reading, ...) \
+  static_assert(readable<type>(AttributeReading::reading), #field ": a reading its type cannot take");
+QUELBO_ELEMENT_ATTRIBUTES(QUELBO_CHECK, QUELBO_ATTRIBUTE_SKIP, QUELBO_CHECK, QUELBO_CHECK, QUELBO_ATTRIBUTE_SKIP)
+#undef QUELBO_CHECK
+
+using ReadField = std::variant<std::string SkinButtonRecord::*, int32_t SkinButtonRecord::*>;
+
+struct XmlAttribute {
+  std::string_view name;
+  AttributeReading reading;
+  ReadField field;
+};
+
+// The attributes one element of the XML holds ("" for the record element).
+struct XmlPlace {
+  std::string_view name;
+  std::vector<XmlAttribute> attributes;
+};
+
+// The table's XML attributes grouped by the element that holds them, so that
+// each element of the file is matched once, not once per attribute.
+const std::vector<XmlPlace>& xmlPlaces() {
+  static const std::vector<XmlPlace> places = [] {
+    std::vector<XmlPlace> out;
+    auto add = [&out](std::string_view place, std::string_view name, AttributeReading reading, auto field) {
+      if constexpr (std::is_constructible_v<ReadField, decltype(field)>) {
+        if (reading == AttributeReading::None) return;
+        auto at = std::find_if(out.begin(), out.end(), [place](const XmlPlace& p) { return p.name == place; });
+        if (at == out.end()) at = out.insert(out.end(), XmlPlace{place, {}});
+        at->attributes.push_back({name, reading, field});
+      }
+    };
+#define QUELBO_XML(slot, type, field, place, attribute, reading, ...) \
+  add(place, attribute, AttributeReading::reading, &SkinButtonRecord::field);
+    QUELBO_ELEMENT_ATTRIBUTES(QUELBO_XML, QUELBO_ATTRIBUTE_SKIP, QUELBO_XML, QUELBO_XML, QUELBO_ATTRIBUTE_SKIP)
+#undef QUELBO_XML
+    return out;
+  }();
+  return places;
+}
+
+}  // namespace
+
+void MCDataBaseMaster::readButtonAttributes(const Node& node, std::string_view place, SkinButtonRecord& r) const {
+  const auto& places = xmlPlaces();
+  const auto at = std::find_if(places.begin(), places.end(),
+                               [place](const XmlPlace& p) { return plat::text::equalsNoCase(p.name, place); });
+  if (at == places.end()) return;
+  for (const XmlAttribute& a : at->attributes) {
+    if (auto* text = std::get_if<std::string SkinButtonRecord::*>(&a.field)) {
+      readText(node, a.name, r.**text);
+      continue;
+    }
+    int32_t& number = r.*std::get<int32_t SkinButtonRecord::*>(a.field);
+    if (a.reading == AttributeReading::Scaled) {
+      readCoordinate(node.getAttribute(a.name).value_or(""), number);
+    } else if (a.reading == AttributeReading::IntegerOrZero) {
+      if (auto v = present(node, a.name)) number = toInteger(*v).value_or(0);
+    } else {
+      readInteger(node, a.name, number);
+    }
+  }
+}
+
 void MCDataBaseMaster::ParseButtonSection(const SectionPass& pass, const SkinSceneRecord& scene,
                                           std::vector<SkinButtonRecord>& records, NameIndex& index) {
   forEachRecordElement(pass.doc, pass.section, pass.templates, [&](const Node& element) {
     SkinButtonRecord r;
+#define QUELBO_ABSENT(slot, type, field, place, attribute, reading, absent, ...) r.field = absent;
+    QUELBO_ELEMENT_ATTRIBUTES(QUELBO_ABSENT, QUELBO_ATTRIBUTE_SKIP, QUELBO_ABSENT, QUELBO_ABSENT,
+                              QUELBO_ATTRIBUTE_SKIP)
+#undef QUELBO_ABSENT
     r.Shortcuts.makeEmpty();
     r.Specials.makeEmpty();
     r.scene = scene.name;
     r.buttonname = std::string(element.baseName());
-
-    readText(element, "SUBTYP", r.Buttonsubtyp);
-    readText(element, "QUICKTIP", r.QuickTip);
-    if (auto v = present(element, "QUICKTIPWAIT")) r.QuicktipWait = toInteger(*v).value_or(0);
-    else r.QuicktipWait = 600;
-    readText(element, "CURSOR", r.Cursor);
-    readText(element, "STATE", r.state);
-    readText(element, "RADIOGROUP", r.RadioGroup);
-    readText(element, "PERSISTENT", r.Persistent);
-    readText(element, "ORDER", r.Order);
-    if (r.state.empty()) r.state = "passive";
-    if (r.Order.empty()) r.Order = "last";
+    readButtonAttributes(element, "", r);
     placeElement(r);
 
     for (const Node& child : element.childElements()) {
-      if (is(child, "SHORTCUT")) {
-        appendPairs(child, r.Shortcuts);
-      } else if (is(child, "RESIZE")) {
-        readText(child, "ALIGNMENT", r.ResizeAlignment);
-        readText(child, "DIRECTION", r.ResizeDirection);
-        readText(child, "MODE", r.ResizeMode);
-        readText(child, "Pattern_P", r.ResizePattern_P);
-        readText(child, "Pattern_A", r.ResizePattern_A);
-        readText(child, "Pattern_PR", r.ResizePattern_PR);
-        readText(child, "Pattern_AR", r.ResizePattern_AR);
-        readText(child, "Pattern_SCROLLHEAD", r.ResizePattern_SCROLLHEAD);
-        readText(child, "Pattern_SCROLLBG", r.ResizePattern_SCROLLBG);
-      } else if (is(child, "SOURCE")) {
-        readText(child, "CLICKMASK", r.ClickMaskPath);
-        readText(child, "ACTIVE", r.Active);
-        readText(child, "PASSIVE", r.Passive);
-        readText(child, "INVISIBLE", r.Invisible);
-        readText(child, "PASSIVEROLLOVER", r.PassiveRollover);
-        readText(child, "ACTIVEROLLOVER", r.ActiveRollover);
-        readText(child, "SCROLLERCORNERLT", r.ScrollerCornerLT);
-        readText(child, "SCROLLERCORNERRB", r.ScrollerCornerRB);
-        readText(child, "SCROLLERBACKGROUND", r.ScrollerBackground);
-        readText(child, "SCROLLERHEAD", r.ScrollerHead);
-        readText(child, "SCROLLERHEADLT", r.ScrollerHeadLT);
-        readText(child, "SCROLLERHEADRB", r.ScrollerHeadRB);
-      } else if (is(child, "POSITION")) {
-        readCoordinate(child.getAttribute("LEFT").value_or(""), r.left);
-        readCoordinate(child.getAttribute("TOP").value_or(""), r.top);
-        readCoordinate(child.getAttribute("WIDTH").value_or(""), r.width);
-        readCoordinate(child.getAttribute("HEIGHT").value_or(""), r.height);
-      } else if (is(child, "FUNCTION")) {
-        readText(child, "FUNCTIONNAME", r.FunctionName);
-        readText(child, "FUNCTIONVALUE", r.FunctionValue);
-      } else if (is(child, "VALUES")) {
-        readInteger(child, "DEFAULTPHASE", r.Defaultphase);
-        readText(child, "UPPERCURVE", r.UpperCurve);
-        readText(child, "LOWERCURVE", r.LowerCurve);
-        readText(child, "DIRECTION", r.Direction);
-        readInteger(child, "STARTWERT", r.StartWert);
-        readText(child, "BEHAVE", r.Behave);
-        readInteger(child, "PHASES", r.Phases);
-        readInteger(child, "MIN", r.min);
-        readInteger(child, "MAX", r.max);
-        readInteger(child, "MED", r.Med);
-        readCoordinate(child.getAttribute("POINTERMIN").value_or(""), r.Pointermin);
-        readCoordinate(child.getAttribute("POINTERMAX").value_or(""), r.Pointermax);
-        readCoordinate(child.getAttribute("POINTERMED").value_or(""), r.PointerMed);
-        readText(child, "ORIENTATION", r.orientation);
-        readCoordinate(child.getAttribute("POINTERWIDTH").value_or(""), r.PoinerWidth);
-        readCoordinate(child.getAttribute("POINTERHEIGHT").value_or(""), r.Pointerheight);
-        readCoordinate(child.getAttribute("SCROLLHEADMINSIZE").value_or(""), r.ScrollerHeadMinSize);
-      } else if (is(child, "SPECIAL")) {
-        appendPairs(child, r.Specials);
-      }
+#define QUELBO_PAIRS(slot, field, place) \
+  if (is(child, place)) appendPairs(child, r.field);
+      QUELBO_ELEMENT_ATTRIBUTES(QUELBO_ATTRIBUTE_SKIP, QUELBO_ATTRIBUTE_SKIP, QUELBO_ATTRIBUTE_SKIP,
+                                QUELBO_ATTRIBUTE_SKIP, QUELBO_PAIRS)
+#undef QUELBO_PAIRS
+      readButtonAttributes(child, child.baseName(), r);
     }
     records.push_back(std::move(r));
     if (!is(element, "DEFAULT")) index.add(element.baseName(), int32_t(records.size()) - 1);

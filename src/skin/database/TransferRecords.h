@@ -1,14 +1,17 @@
 #pragma once
 // Transfer objects: the copies of skin database records that the skin engine
 // keeps and hands to scene windows, skin bitmaps and every element's
-// CreateElement. Plain data plus their list members; standard library only,
-// so that any layer may include this header on its own.
+// CreateElement. Plain data plus their list members; the standard library and
+// the element attribute table only, so that any layer above the foundation may
+// include this header on its own.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "foundation/ElementAttributeTable.h"
 
 namespace skin {
 
@@ -156,68 +159,10 @@ private:
 
 class MCTransferbutton {
 public:
-    std::string Slide;
-    std::string buttonname;
-    std::string scene;
-    std::string Buttonsubtyp;
-    std::string QuickTip;  // the quicktip text itself once handed out, not its key
-    int32_t QuicktipWait = 0;
-    std::string Cursor;
-    std::string state;
-    std::string ResizeAlignment;
-    std::string ResizeDirection;
-    std::string ResizeMode;
-    std::string ResizePattern_P;
-    std::string ResizePattern_A;
-    std::string ResizePattern_PR;
-    std::string ResizePattern_AR;
-    std::string ResizePattern_SCROLLHEAD;
-    std::string ResizePattern_SCROLLBG;
-    std::string ClickMaskPath;
-    std::string Active;
-    std::string Invisible;
-    std::string Passive;
-    std::string PassiveRollover;
-    std::string ActiveRollover;
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    std::string FunctionName;
-    std::string FunctionValue;
-    int32_t Pointerposition = 0;
-    int32_t Phases = 0;
-    int32_t Defaultphase = 0;
-    int32_t min = 0;
-    int32_t max = 0;
-    int32_t Med = 0;
-    int32_t Pointermin = 0;
-    int32_t Pointermax = 0;
-    int32_t PointerMed = 0;
-    std::string orientation;
-    int32_t PoinerWidth = 0;
-    int32_t Pointerheight = 0;
-    std::string UpperCurve;
-    std::string LowerCurve;
-    std::string RadioGroup;
-    std::string Direction;
-    int32_t StartWert = 0;
-    std::string Persistent;
-    std::string Behave;
-    std::string Order;
-    float MausPos = 0;
-    float MausPosX = 0;
-    float MausPosY = 0;
-    int32_t fadeStartTime = 0;
-    std::string ScrollerCornerLT;
-    std::string ScrollerCornerRB;
-    std::string ScrollerBackground;
-    std::string ScrollerHeadLT;
-    std::string ScrollerHeadRB;
-    std::string ScrollerHead;
-    int32_t ScrollerHeadOffset = 0;
-    int32_t ScrollerHeadMinSize = 0;
-    int32_t ChildIndex = 0;
+    // QuickTip holds the quicktip text itself once handed out, not its key.
+#define QUELBO_FIELD(slot, type, field, ...) type field{};
+    QUELBO_ELEMENT_ATTRIBUTES(QUELBO_FIELD, QUELBO_ATTRIBUTE_SKIP, QUELBO_FIELD, QUELBO_FIELD, QUELBO_ATTRIBUTE_SKIP)
+#undef QUELBO_FIELD
 
     int32_t GetShortcutNumber() const { return shortcuts_.count(); }
     // name = the message the element is sent, value = its key string.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,32 +52,49 @@ MCTransferbutton definition() {
   return d;
 }
 
+// A property's expected value after the copy of definition().
+struct Copied {
+  const char* property;
+  ElementAttributeValue value;
+};
+
+void expectCopied(const ElementAttributeContract& element, const std::vector<Copied>& cases) {
+  for (const Copied& c : cases) {
+    SCOPED_TRACE(c.property);
+    EXPECT_EQ(element.GetElementAttribute(c.property), std::optional<ElementAttributeValue>(c.value));
+  }
+}
+
 TEST(ElementDefinition, CopiesTheCommonAttributes) {
+  using std::string;
   ElementAttributeFields e;
   CF::CopyElementAttributes(e, definition());
-  EXPECT_EQ(e.BSubTyp, "button onrollover");
-  EXPECT_EQ(e.BName, "MA_PLAY");
-  EXPECT_EQ(e.BLeft, 10);
-  EXPECT_EQ(e.BTop, 20);
-  EXPECT_EQ(e.BWidth, 30);
-  EXPECT_EQ(e.BHeight, 40);
-  EXPECT_EQ(e.BRight, 40);
-  EXPECT_EQ(e.BBottom, 60);
-  EXPECT_EQ(e.Phases, 4);
-  EXPECT_EQ(e.QuickTip, "Play");
-  EXPECT_EQ(e.scene, "MAIN");
-  EXPECT_EQ(e.BQuicktipWait, 500);
-  EXPECT_EQ(e.BClickMaskPath, "mask.bmp");
-  EXPECT_EQ(e.BFunctionName, "Play");
-  EXPECT_EQ(e.BFunctionValue, "1");
-  EXPECT_EQ(e.BRadiogroup, "transport");
-  EXPECT_EQ(e.BMausPos, 0.5f);
-  EXPECT_EQ(e.BMausPosX, 1.5f);
-  EXPECT_EQ(e.BMausPOsY, 2.5f);
-  EXPECT_EQ(e.BFadestarttime, 100);
-  EXPECT_EQ(e.BOrder, "first");
-  EXPECT_EQ(e.BPersistenz, "Globale");
-  EXPECT_EQ(e.resizeFlags, 0x123);
+  expectCopied(e, {{"BSubTyp", string("button onrollover")},
+                   {"BName", string("MA_PLAY")},
+                   {"BLeft", 10},
+                   {"BTop", 20},
+                   {"BWidth", 30},
+                   {"BHeight", 40},
+                   {"BRight", 40},
+                   {"BBottom", 60},
+                   {"Phases", 4},
+                   {"QuickTip", string("Play")},
+                   {"scene", string("MAIN")},
+                   {"BQuicktipWait", 500},
+                   {"BClickMaskPath", string("mask.bmp")},
+                   {"BFunctionName", string("Play")},
+                   {"BFunctionValue", string("1")},
+                   {"BRadiogroup", string("transport")},
+                   {"BMausPos", 0.5f},
+                   {"BMausPosX", 1.5f},
+                   {"BMausPOsY", 2.5f},
+                   {"BFadestarttime", 100},
+                   {"BOrder", string("first")},
+                   {"BPersistenz", string("Globale")},
+                   {"ResizeAlignment", string("left,top")},
+                   {"ResizeDirection", string("horizontal")},
+                   {"ResizeMode", string("stretch")},
+                   {"resizeFlags", 0x123}});
 
   // Three empty resize texts leave the flag word as it was.
   MCTransferbutton plain = definition();
@@ -121,22 +139,23 @@ TEST(ElementDefinition, AnElementLackingPropertiesGetsTheOthers) {
 }
 
 TEST(ElementDefinition, CopiesTheScrollerAttributes) {
+  using std::string;
   ScrollerAttributeFields s;
   CF::CopyScrollerAttributes(s, definition());
-  EXPECT_EQ(s.ChildIndex, 3);
-  EXPECT_EQ(s.ScrollerMBMDefaultPhase, 2);
-  EXPECT_EQ(s.ScrollerMax, 1000);
-  EXPECT_EQ(s.ScrollerMed, 500);
-  EXPECT_EQ(s.ScrollerMin, 0);
-  EXPECT_EQ(s.Pointerwith, 12);
-  EXPECT_EQ(s.Pointerheight, 14);
-  EXPECT_EQ(s.PointerMed, 6);
-  EXPECT_EQ(s.Sliderbehave, "jump");
-  EXPECT_EQ(s.ScrollerDirection, "up");
-  EXPECT_EQ(s.LowerCurve, "lin");
-  EXPECT_EQ(s.ScrollerOrientation, "vertical");
-  EXPECT_EQ(s.UpperCurve, "log");
-  EXPECT_EQ(s.ScrollerHeadMinSize, 8);
+  expectCopied(s, {{"ChildIndex", 3},
+                   {"ScrollerMBMDefaultPhase", 2},
+                   {"ScrollerMax", 1000},
+                   {"ScrollerMed", 500},
+                   {"ScrollerMin", 0},
+                   {"Pointerwith", 12},
+                   {"Pointerheight", 14},
+                   {"PointerMed", 6},
+                   {"Sliderbehave", string("jump")},
+                   {"ScrollerDirection", string("up")},
+                   {"LowerCurve", string("lin")},
+                   {"ScrollerOrientation", string("vertical")},
+                   {"UpperCurve", string("log")},
+                   {"ScrollerHeadMinSize", 8}});
   EXPECT_FALSE(s.SetElementAttribute("ScrollerMax", std::string("12")));  // of another type
 }
 
