@@ -2,15 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "foundation/MCPersistanceMaster2.h"
 #include "platform/files/Files.h"
-#include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
-#include "skin/elements/MCInterface.h"
-#include "skin/elements/WindowCanvas.h"
 #include "support/TempDir.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
@@ -27,56 +22,28 @@ struct RecordingUser : ElementControl {
   }
 };
 
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
   void SetUp() override {
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
-    scene = ws->createWindow(0, {0, 0, 400, 300}, plat::gui::style::Visible);
-    canvas = WindowCanvas(scene);
-    facade.SetAppMaster(&master);
     facade.NotSchrift = "DejaVu Sans";
     master.scenes["SAMPLEPOOL"] = 3;
-    record.buttonname = "SP_LIST";
-    record.Buttonsubtyp = "LISTBOX";
-    record.FunctionName = "Pool";
-    record.left = 20;
-    record.top = 30;
-    record.width = 200;
-    record.height = 100;
-    record.scene = "SAMPLEPOOL";
-  }
-  void TearDown() override {
-    list.reset();
-    plat::gui::shutdown();
+    record = testsupport::elementRecord({.name = "SP_LIST",
+                                         .subtype = "LISTBOX",
+                                         .function = "Pool",
+                                         .scene = "SAMPLEPOOL",
+                                         .place = plat::Rect::fromSize(20, 30, 200, 100)});
   }
 
   MCListBox& build(int entries = 0) {
-    list = std::make_unique<MCListBox>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.buttoncoll = &records;
-    args.interfaceobject = &facade;
-    args.PersistanceMaster = &store;
-    args.elementindex = 9;
-    list->CreateElement(args);
-    list->SetLeinwand(&canvas);
-    list->Paint();
+    make(list, record, 9).Paint();
     for (int i = 0; i < entries; ++i) list->AddToList("entry " + std::to_string(i));
     return *list;
   }
   plat::listbox::ListBox& box() { return *list->host().List1; }
-  void key(int k) {
-    ws->setFocus(box().hwnd());
-    ws->injectKey(k, true);
-    ws->injectKey(k, false);
-    ws->processPendingMessagesOnce();
-  }
+  void key(int k) { tapKey(k, box().hwnd()); }
   void clickRow(int row) {
     const plat::Rect r = ws->windowRect(box().hwnd());
-    ws->injectMouseMove({r.left + 5, r.top + row * box().rowHeight() + 4});
-    ws->injectMouseButton(plat::gui::button::Left, true);
-    ws->injectMouseButton(plat::gui::button::Left, false);
-    ws->processPendingMessagesOnce();
+    clickAt({r.left + 5, r.top + row * box().rowHeight() + 4});
   }
   size_t clicks() const {
     size_t n = 0;
@@ -84,14 +51,7 @@ class ListBoxTest : public ::testing::Test {
     return n;
   }
 
-  plat::gui::WindowSystem* ws = nullptr;
-  plat::gui::Hwnd scene = 0;
-  WindowCanvas canvas;
-  FakeAppMaster master;
-  MCInterface facade;
-  MCPersistanceMaster2 store;
   MCTransferbutton record;
-  skin::ElementRecordCollection records;  // the records a special may name
   std::unique_ptr<MCListBox> list;
 };
 

@@ -11,7 +11,7 @@
 
 namespace testsupport {
 
-HeadlessWorld::HeadlessWorld(uint32_t clockStart, Root root) {
+HeadlessWorld::HeadlessWorld(uint32_t clockStart, Root root, plat::Size screen) {
   if (root != Root::Process) {
     saved_ = Saved{plat::files::root(), plat::files::currentFolder()};
     if (root == Root::Demo) {
@@ -25,7 +25,7 @@ HeadlessWorld::HeadlessWorld(uint32_t clockStart, Root root) {
   plat::clock::useFakeClock(clockStart);
   plat::fonts().reset();
   // initWith replaces whatever an earlier test may have left running.
-  ws_ = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
+  ws_ = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(screen));
 }
 
 HeadlessWorld::~HeadlessWorld() {
