@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeCanvas.h"
+#include "support/kit/elements/FakeCanvas.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Bmp.h"
 #include "skin/database/SourceMaster.h"

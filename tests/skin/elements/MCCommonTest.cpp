@@ -2,20 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "skin/elements/MCInterface.h"
-
-namespace {
-
-struct FakeCom : ComObjectContract {
-  std::vector<RecordedEvent> events;
-  skin::Variant Universalereignis(const std::string& n, const skin::VariantList& v) override {
-    events.push_back({n, v});
-    return skin::Variant::empty();
-  }
-};
-
-}  // namespace
+#include "support/kit/elements/FakeAppMaster.h"
 
 TEST(MCCommon, KeepsItsRecordAndAnswersSpecialsByKey) {
   MCTransferbutton record;
@@ -54,7 +41,7 @@ TEST(MCCommon, ForwardsDropsOnlyWhileDragDropIsOn) {
   FakeAppMaster master;
   MCInterface facade;
   facade.SetAppMaster(&master);
-  FakeCom com;
+  RecordingCom com;
   facade.ComObject = &com;
   MCCommon common;
   ElementCreateArgs args;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeAppMaster.h"
+#include "support/kit/elements/FakeAppMaster.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "foundation/MCToolBox2.h"
 #include "platform/gui/Gui.h"

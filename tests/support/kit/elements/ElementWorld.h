@@ -81,12 +81,17 @@ class ElementWorld {
     args.listcollection = &open;
     return args;
   }
-  // Made from the record into the slot, not yet on a canvas.
+  // Made from the record (or from arguments the test changed) into the
+  // slot, not yet on a canvas.
+  template <class Kind>
+  Kind& create(std::unique_ptr<Kind>& slot, const ElementCreateArgs& args) {
+    slot = std::make_unique<Kind>();
+    slot->CreateElement(args);
+    return *slot;
+  }
   template <class Kind>
   Kind& create(std::unique_ptr<Kind>& slot, const MCTransferbutton& record, int32_t index) {
-    slot = std::make_unique<Kind>();
-    slot->CreateElement(argsFor(record, index));
-    return *slot;
+    return create(slot, argsFor(record, index));
   }
   // Made and placed on the world's canvas.
   template <class Kind>

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "skin/elements/AppMasterContract.h"
+#include "skin/elements/MCInterface.h"
 
 struct RecordedCommand {
   std::string befehl, befehlvalue, Elementname;
@@ -100,4 +101,13 @@ class FakeAppMaster : public AppMasterContract {
   std::string GetKonstante(const std::string& key) override { return key; }
   std::string GetPicturePath() override { return "pics\\"; }
   std::string GetGrafikStr() override { return "grafika\\"; }
+};
+
+// A communication object that records the events the facade hands it.
+struct RecordingCom : ComObjectContract {
+  std::vector<RecordedEvent> events;
+  skin::Variant Universalereignis(const std::string& name, const skin::VariantList& values) override {
+    events.push_back({name, values});
+    return skin::Variant::empty();
+  }
 };
