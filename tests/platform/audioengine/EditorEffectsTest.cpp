@@ -8,7 +8,7 @@
 #include <functional>
 #include <numbers>
 
-#include "EngineFixture.h"
+#include "AudioEngineFixture.h"
 #include "platform/audioengine/EditorEffects.h"
 #include "platform/audioengine/Sound.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <numbers>
 
-#include "EngineFixture.h"
+#include "AudioEngineFixture.h"
 #include "platform/audioengine/MasterEffects.h"
 #include "platform/audioengine/Sound.h"
 
