@@ -80,13 +80,7 @@ class EngineFixture : public ::testing::Test {
     return ws_->createWindow(0, plat::Rect::fromSize(0, 0, 1000, 700),
                              plat::gui::style::Popup | plat::gui::style::Visible);
   }
-  void run(uint32_t ms, uint32_t step = 10) {
-    ws_->processPendingMessagesOnce();
-    for (uint32_t t = 0; t < ms; t += step) {
-      plat::clock::advance(step);
-      ws_->processPendingMessagesOnce();
-    }
-  }
+  void run(uint32_t ms, uint32_t step = 10) { world_.run(ms, step); }
   void writeFile(const std::string& winRelative, const std::string& bytes) { temp_.write(winRelative, bytes); }
 
   plat::gui::WindowSystem& ws() { return *ws_; }

@@ -38,6 +38,14 @@ HeadlessWorld::~HeadlessWorld() {
   }
 }
 
+void HeadlessWorld::run(uint32_t ms, uint32_t step) {
+  ws_->processPendingMessagesOnce();
+  for (uint32_t t = 0; t < ms; t += step) {
+    plat::clock::advance(step);
+    ws_->processPendingMessagesOnce();
+  }
+}
+
 std::filesystem::path HeadlessWorld::programFolder() const { return demoProgramFolder(root_.path()); }
 
 }  // namespace testsupport

@@ -29,6 +29,9 @@ class HeadlessWorld {
   HeadlessWorld& operator=(const HeadlessWorld&) = delete;
 
   plat::gui::WindowSystem& ws() { return *ws_; }
+  // Runs the message loop for `ms` milliseconds of the fake clock, one pass
+  // per `step` (a pass at the start too).
+  void run(uint32_t ms, uint32_t step = 10);
   // The temporary root (drive C at root/c); meaningless with Root::Process.
   const TempDir& root() const { return root_; }
   // False when the demo installation was asked for and the build has not assembled it.
