@@ -41,7 +41,7 @@ TEST(MCCommon, ForwardsDropsOnlyWhileDragDropIsOn) {
   FakeAppMaster master;
   MCInterface facade;
   facade.SetAppMaster(&master);
-  RecordingCom com;
+  ComEventRecorder com;
   facade.ComObject = &com;
   MCCommon common;
   ElementCreateArgs args;

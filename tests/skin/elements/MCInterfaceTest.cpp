@@ -81,7 +81,7 @@ TEST_F(FacadeTest, ShortcutsAreParsedAndRegistered) {
 TEST_F(FacadeTest, DroppedDataGoesStraightToTheCommunicationObject) {
   facade.DragDropEvent("OLEDragDrop", "data", 1, 1, 0, 10.5, 20.0);
   EXPECT_TRUE(master.events.empty());
-  RecordingCom com;
+  ComEventRecorder com;
   facade.ComObject = &com;
   facade.DragDropEvent("OLEDragDrop", "data", 1, 1, 0, 10.5, 20.0);
   ASSERT_EQ(com.events.size(), 1u);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ElementRecord.h"
 #include "FakeAppMaster.h"
 #include "FakeCanvas.h"
 #include "foundation/MCPersistanceMaster2.h"
@@ -22,25 +23,6 @@
 #include "support/world/HeadlessWorld.h"
 
 namespace testsupport {
-
-// The part of an element's skin record most tests write.
-struct ElementRecord {
-  std::string name{};
-  std::string subtype{};
-  std::string function{};
-  std::string scene{};
-  plat::Rect place = plat::Rect::fromSize(0, 0, 0, 0);
-  std::string passive{};
-  std::string active{};
-  std::vector<std::pair<std::string, std::string>> specials{};
-};
-
-MCTransferbutton elementRecord(const ElementRecord& r);
-
-// Picture records of these names (path "<name>.bmp", the text for a text
-// field drawn on them) in the collection.
-void addPictures(skin::BitmapCollection& to, const std::vector<std::string>& names, const std::string& subtype = "BMP",
-                 const std::string& text = "");
 
 // The screen, the scene window on it, the fake clock's start and the
 // installation root.

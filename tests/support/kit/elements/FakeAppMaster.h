@@ -104,7 +104,7 @@ class FakeAppMaster : public AppMasterContract {
 };
 
 // A communication object that records the events the facade hands it.
-struct RecordingCom : ComObjectContract {
+struct ComEventRecorder : ComObjectContract {
   std::vector<RecordedEvent> events;
   skin::Variant Universalereignis(const std::string& name, const skin::VariantList& values) override {
     events.push_back({name, values});

@@ -1,4 +1,4 @@
-#include "support/kit/elements/ElementWorld.h"
+#include "support/kit/elements/ElementRecord.h"
 
 namespace testsupport {
 

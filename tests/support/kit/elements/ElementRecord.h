@@ -1,0 +1,32 @@
+#pragma once
+// An element's skin record written the short way, and the picture records
+// its states name.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gfx/Geometry.h"
+#include "skin/elements/ElementContract.h"
+
+namespace testsupport {
+
+// The part of an element's skin record most tests write.
+struct ElementRecord {
+  std::string name{};
+  std::string subtype{};
+  std::string function{};
+  std::string scene{};
+  plat::Rect place = plat::Rect::fromSize(0, 0, 0, 0);
+  std::string passive{};
+  std::string active{};
+  std::vector<std::pair<std::string, std::string>> specials{};
+};
+
+MCTransferbutton elementRecord(const ElementRecord& r);
+
+// Picture records of these names (path "<name>.bmp", the text for a text
+// field drawn on them) in the collection.
+void addPictures(skin::BitmapCollection& to, const std::vector<std::string>& names, const std::string& subtype = "BMP",
+                 const std::string& text = "");
+
+}  // namespace testsupport
