@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/kit/elements/ElementRecord.h"
 #include "support/kit/elements/FakeAppMaster.h"
 
 TEST(MCCommon, KeepsItsRecordAndAnswersSpecialsByKey) {
-  MCTransferbutton record;
-  record.buttonname = "MA_PANEL";
-  record.left = 10;
-  record.top = 20;
-  record.width = 30;
-  record.height = 40;
-  record.AddSpecial("Colour", "first");
-  record.AddSpecial("COLOUR", "second");
-  record.AddSpecial("", "empty key");
+  MCTransferbutton record =
+      testsupport::elementRecord({.name = "MA_PANEL",
+                                  .place = plat::Rect::fromSize(10, 20, 30, 40),
+                                  .specials = {{"Colour", "first"}, {"COLOUR", "second"}, {"", "empty key"}}});
   record.AddShortCut("PUSH", "F5");
   MCCommon common;
   ElementCreateArgs args;

@@ -220,16 +220,10 @@ TEST_F(ScrollerTest, LinkedListScrollerTellsItsListWhileDragged) {
 }
 
 TEST_F(ScrollerTest, PressSwitchesOnAPassiveMasterButton) {
-  MCTransferbutton masterRecord;
-  masterRecord.buttonname = "MX_ECHO";
-  masterRecord.Buttonsubtyp = "BUTTON on off";
-  masterRecord.FunctionName = "Echo";
+  const MCTransferbutton masterRecord =
+      testsupport::elementRecord({.name = "MX_ECHO", .subtype = "BUTTON on off", .function = "Echo"});
   MCButton masterButton;
-  ElementCreateArgs args;
-  args.TB = &masterRecord;
-  args.interfaceobject = &facade;
-  args.elementindex = 3;
-  masterButton.CreateElement(args);
+  masterButton.CreateElement(argsFor(masterRecord, 3));
   master.elements["MX_ECHO"] = &masterButton;
   record.AddSpecial("MASTER", "MX_ECHO");
   MCScroller& s = build();

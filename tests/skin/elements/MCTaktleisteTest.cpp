@@ -129,17 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BarRulerTest, LedRowEndsAtTheFirstMissingKey) {
   leds(4);
-  MCTransferbutton record;
-  record.buttonname = "HG_TAKTLEISTE";
-  record.Buttonsubtyp = "TAKTLEISTE";
-  record.AddSpecial("takt01", "L01");
-  record.AddSpecial("TAKT02", "L02");
-  record.AddSpecial("takt04", "L04");
+  const MCTransferbutton record = testsupport::elementRecord(
+      {.name = "HG_TAKTLEISTE", .subtype = "TAKTLEISTE", .specials = {{"takt01", "L01"}, {"TAKT02", "L02"}, {"takt04", "L04"}}});
   MCTaktleiste r;
-  ElementCreateArgs args;
-  args.TB = &record;
-  args.appmasterobject = &master;
-  r.CreateElement(args);
+  r.CreateElement(argsFor(record, 0));
   EXPECT_EQ(r.ledCount(), 2);
   EXPECT_EQ(r.led(2), buttons[1].get());
   EXPECT_EQ(r.step(), 500.0) << "no tempo: one sweep a second";

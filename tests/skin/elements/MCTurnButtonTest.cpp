@@ -130,15 +130,10 @@ TEST_F(KnobTest, KnobOnAnotherRangeDrawsInsideItsStrip) {
 }
 
 TEST_F(KnobTest, MasterSwitchedOnAfterTheKnobsCommand) {
-  MCTransferbutton masterRecord;
-  masterRecord.buttonname = "FX_ON";
-  masterRecord.Buttonsubtyp = "BUTTON on off";
-  masterRecord.FunctionName = "On";
+  const MCTransferbutton masterRecord =
+      testsupport::elementRecord({.name = "FX_ON", .subtype = "BUTTON on off", .function = "On"});
   MCButton masterButton;
-  ElementCreateArgs args;
-  args.TB = &masterRecord;
-  args.interfaceobject = &facade;
-  masterButton.CreateElement(args);
+  masterButton.CreateElement(argsFor(masterRecord, 0));
   masterButton.buttonlocked(true);  // the knob does not ask
   master.elements["FX_ON"] = &masterButton;
   MCTurnButton& k = build({{"MASTER", "FX_ON"}});

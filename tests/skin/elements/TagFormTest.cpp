@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/kit/elements/ElementRecord.h"
 #include "support/kit/elements/FakeAppMaster.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "foundation/MCToolBox2.h"
@@ -181,13 +182,8 @@ class TagElementTest : public ::testing::Test {
   void SetUp() override {
     facade.SetAppMaster(&master);
     facade.appPath = "C:\\Quelbo\\";
-    record.buttonname = "MA_TITLE";
-    record.Buttonsubtyp = "TAGEDIT";
-    record.FunctionName = "Title";
-    record.left = 20;
-    record.top = 10;
-    record.width = 200;
-    record.height = 40;
+    record = testsupport::elementRecord(
+        {.name = "MA_TITLE", .subtype = "TAGEDIT", .function = "Title", .place = plat::Rect::fromSize(20, 10, 200, 40)});
   }
   MCTaggenerator& build() {
     tag = std::make_unique<MCTaggenerator>(
