@@ -15,9 +15,7 @@ namespace vk = plat::gui::vk;
 struct RecordingUser : ElementControl {
   std::vector<std::string> words;
   skin::Variant UniversalObjectBefehl(const std::string& name, const skin::VariantList& values) override {
-    std::string w = name;
-    for (const auto& v : values) w += "," + (v.isNumber() ? std::to_string(static_cast<int>(v.number())) : v.text());
-    words.push_back(w);
+    words.push_back(eventLine(name, values));
     return skin::Variant::empty();
   }
 };
@@ -45,11 +43,7 @@ class ListBoxTest : public ::testing::Test, protected testsupport::ElementWorld<
     const plat::Rect r = ws->windowRect(box().hwnd());
     clickAt({r.left + 5, r.top + row * box().rowHeight() + 4});
   }
-  size_t clicks() const {
-    size_t n = 0;
-    for (const auto& c : master.commands) n += c == RecordedCommand{"Pool", "ListClicked", "SP_LIST", 9, ""};
-    return n;
-  }
+  size_t clicks() const { return master.count(RecordedCommand{"Pool", "ListClicked", "SP_LIST", 9, ""}); }
 
   MCTransferbutton record;
   std::unique_ptr<MCListBox> list;

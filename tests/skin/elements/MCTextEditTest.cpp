@@ -32,18 +32,10 @@ class TextEditTest : public ::testing::Test, protected testsupport::ElementWorld
   EditField& field() { return *edit->host()->Text1(); }
   void key(int k, bool focus = true) { tapKey(k, focus ? field().hwnd() : 0); }
   void type(const std::string& text) { typeInto(field().hwnd(), text); }
-  size_t changes() const {
-    size_t n = 0;
-    for (const auto& c : master.commands) n += c == RecordedCommand{"NAME", "textChanged", "DB_NAME", 7, ""};
-    return n;
-  }
+  size_t changes() const { return master.count(RecordedCommand{"NAME", "textChanged", "DB_NAME", 7, ""}); }
   std::vector<std::string> events() const {
     std::vector<std::string> out;
-    for (const auto& e : master.events) {
-      std::string line = e.name;
-      for (const auto& v : e.values) line += "," + (v.isNumber() ? std::to_string(int(v.number())) : v.text());
-      out.push_back(line);
-    }
+    for (const auto& e : master.events) out.push_back(eventLine(e.name, e.values));
     return out;
   }
 

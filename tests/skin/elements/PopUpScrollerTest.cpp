@@ -7,17 +7,7 @@
 
 namespace {
 
-class RecordingMaster : public FakeAppMaster {
- public:
-  std::vector<std::vector<int32_t>> downs;  // button, x, y, scene index, element index
-  int32_t ElementMausDown(int32_t Button, int32_t, int32_t x, int32_t y, const std::string&, int32_t sceneIndex,
-                          int32_t elementindex) override {
-    downs.push_back({Button, x, y, sceneIndex, elementindex});
-    return 0;
-  }
-};
-
-class PopUpTest : public ::testing::Test, protected testsupport::ElementWorld<RecordingMaster> {
+class PopUpTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
   PopUpTest() : ElementWorld({.scene = {40, 30, 440, 330}}) {}
   void SetUp() override {

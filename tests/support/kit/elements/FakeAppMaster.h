@@ -1,5 +1,6 @@
 #pragma once
 // An application master that records what the element kit asks of it.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@ struct RecordedEvent {
   skin::VariantList values;
 };
 
+// "NAME,value,value": numbers as whole numbers, texts as they are.
+inline std::string eventLine(const std::string& name, const skin::VariantList& values) {
+  std::string line = name;
+  for (const auto& v : values) line += "," + (v.isNumber() ? std::to_string(static_cast<int>(v.number())) : v.text());
+  return line;
+}
+
 class FakeAppMaster : public AppMasterContract {
  public:
   std::vector<RecordedCommand> commands;
@@ -37,6 +45,10 @@ class FakeAppMaster : public AppMasterContract {
   int32_t coordinateFactorPermille = 1000;
   ElementCanvas* shapeBox = nullptr;
 
+  // How often this very command went out.
+  size_t count(const RecordedCommand& command) const {
+    return size_t(std::count(commands.begin(), commands.end(), command));
+  }
   void SendBefehl(const std::string& befehl, const std::string& befehlvalue, const std::string& Elementname,
                   int32_t elementindex, const std::string& scrollerValue) override {
     commands.push_back({befehl, befehlvalue, Elementname, elementindex, scrollerValue});
@@ -66,7 +78,12 @@ class FakeAppMaster : public AppMasterContract {
     auto it = elements.find(name);
     return it == elements.end() ? nullptr : it->second;
   }
-  int32_t ElementMausDown(int32_t, int32_t, int32_t, int32_t, const std::string&, int32_t, int32_t) override { return 0; }
+  std::vector<std::vector<int32_t>> downs;  // button, x, y, scene index, element index
+  int32_t ElementMausDown(int32_t Button, int32_t, int32_t x, int32_t y, const std::string&, int32_t sceneIndex,
+                          int32_t elementindex) override {
+    downs.push_back({Button, x, y, sceneIndex, elementindex});
+    return 0;
+  }
   int32_t ElementMausMove(int32_t, int32_t, int32_t, int32_t, const std::string&, int32_t, int32_t) override { return 0; }
   int32_t ElementMausUp(int32_t, int32_t, int32_t, int32_t, const std::string&, int32_t, int32_t) override { return 0; }
   void KeyDown(int32_t code, int32_t shift) override { keysDown.push_back({code, shift}); }
