@@ -11,6 +11,7 @@ namespace {
 
 class ImageTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
+  ImageTest() : ElementWorld({.root = testsupport::HeadlessWorld::Root::Empty}) {}
   void SetUp() override {
     record = testsupport::elementRecord({.name = "AN_PICTURE",
                                          .subtype = "IMAGE",
@@ -73,8 +74,7 @@ TEST_F(ImageTest, VisibilityFollowsStatesZeroAndFour) {
 }
 
 TEST_F(ImageTest, PictureStretchedOverTheWindow) {
-  testsupport::TempDir dir;
-  plat::files::setRoot(dir.path());
+  const testsupport::TempDir& dir = root();
   dir.write("c/p.bmp", *plat::saveBmp(plat::Surface(2, 2, plat::rgb(0, 0, 200)), 24));
   MCImage& i = build();
   i.Paint();

@@ -22,6 +22,7 @@ struct RecordingUser : ElementControl {
 
 class ListBoxTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
+  ListBoxTest() : ElementWorld({.root = testsupport::HeadlessWorld::Root::Empty}) {}
   void SetUp() override {
     facade.NotSchrift = "DejaVu Sans";
     master.scenes["SAMPLEPOOL"] = 3;
@@ -216,8 +217,7 @@ TEST(ListFillFields, BlanksAroundAFieldAreNotPartOfIt) {
 }
 
 TEST_F(ListBoxTest, FillFromATextFileByFieldsAndFailCleanlyOnAMissingOne) {
-  testsupport::TempDir dir;
-  plat::files::setRoot(dir.path());
+  const testsupport::TempDir& dir = root();
   // Windows-1252 on disk: 0xB0 is the degree sign.
   dir.write("c/list.txt", "one,\"two, three\",four\r\n5\xB0\r\n");
   const std::string path = "C:\\list.txt";

@@ -10,6 +10,7 @@ namespace {
 
 class TextListBoxTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
+  TextListBoxTest() : ElementWorld({.root = testsupport::HeadlessWorld::Root::Empty}) {}
   void SetUp() override {
     MCTransferBitmap b;
     b.name = "pas";
@@ -98,8 +99,7 @@ TEST_F(TextListBoxTest, EntriesAreAddedRemovedAndResetWithoutTouchingTheShownTex
 }
 
 TEST_F(TextListBoxTest, FillFromAWindows1252FileOrKeepTheListWhenItCannotBeRead) {
-  testsupport::TempDir dir;
-  plat::files::setRoot(dir.path());
+  const testsupport::TempDir& dir = root();
   // Windows-1252 on disk: 0xE9 is "é", 0x80 the euro sign.
   dir.write("c/voices.txt", "Caf\xE9,\"Bass, deep\"\r\n5 \x80\r\n");
   dir.write("c/folder/inside.txt", "x");
@@ -120,8 +120,7 @@ TEST_F(TextListBoxTest, FillFromAWindows1252FileOrKeepTheListWhenItCannotBeRead)
 }
 
 TEST_F(TextListBoxTest, FillFromAFolderListing) {
-  testsupport::TempDir dir;
-  plat::files::setRoot(dir.path());
+  const testsupport::TempDir& dir = root();
   dir.write("c/voices/one.wav", "x");
   dir.write("c/voices/two.wav", "x");
   dir.write("c/voices/notes.txt", "x");
@@ -135,8 +134,7 @@ TEST_F(TextListBoxTest, FillFromAFolderListing) {
 
 // A fill that found nothing left the top index where it was.
 TEST_F(TextListBoxTest, AnEmptyFillSetsTheTopIndexToOneAndKeepsTheShownText) {
-  testsupport::TempDir dir;
-  plat::files::setRoot(dir.path());
+  const testsupport::TempDir& dir = root();
   dir.write("c/empty.txt", "");
   dir.write("c/none/notes.txt", "x");
   MCTextListBox& l = build({"kept"});
