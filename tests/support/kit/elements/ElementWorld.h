@@ -81,12 +81,12 @@ class ElementWorld {
     create(slot, record, index).SetLeinwand(&canvas);
     return *slot;
   }
-  // Input as the user gives it, each followed by one pass of the message
-  // queue: a key pressed and released (in `focus` when one is named), text
-  // typed into a window, a left click at a point of the screen.
   // The installation root of its own, when the shape asked for one.
   const TempDir& root() const { return world_.root(); }
 
+  // Input as the user gives it, each followed by one pass of the message
+  // queue: a key pressed and released (in `focus` when one is named), text
+  // typed into a window, a left click at a point of the screen.
   void tapKey(int key, plat::gui::Hwnd focus = 0) {
     if (focus) ws->setFocus(focus);
     ws->injectKey(key, true);
