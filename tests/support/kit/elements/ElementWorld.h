@@ -81,6 +81,7 @@ class ElementWorld {
     create(slot, record, index).SetLeinwand(&canvas);
     return *slot;
   }
+  HeadlessWorld& headless() { return world_; }
   // The installation root of its own, when the shape asked for one.
   const TempDir& root() const { return world_.root(); }
 
