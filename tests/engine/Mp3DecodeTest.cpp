@@ -8,9 +8,9 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/ProgressWindow.h"
 #include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/media/MediaFixture.h"
 #include "platform/media/QsbKom.h"
+#include "support/world/HeadlessWorld.h"
 
 namespace {
 
@@ -41,12 +41,10 @@ class Mp3Decode : public MediaFixture {
  protected:
   void SetUp() override {
     MediaFixture::SetUp();
-    gui::initWith(std::make_unique<gui::HeadlessBackend>(plat::Size{1024, 768}));
     ASSERT_TRUE(mediatest::writeMp3(host("C:\\w\\song.mp3"), 44100, 2, 6 * 44100));
   }
   void TearDown() override {
     plat::media::SoundSchritt(plat::media::kSoundStepDone);
-    gui::shutdown();
     MediaFixture::TearDown();
   }
   // Presses the progress window's Cancel after `ms` of the modal loop.
@@ -57,6 +55,7 @@ class Mp3Decode : public MediaFixture {
     });
   }
 
+  testsupport::HeadlessWorld world_;
   FoundationContext foundation_;
   VerlaufForm window_;
 };

@@ -20,15 +20,7 @@ class HeadlessWindowsFixture : public ::testing::Test {
   plat::gui::Hwnd shownWindow(const plat::Rect& r = plat::Rect::fromSize(0, 0, 200, 200)) {
     return ws().createWindow(0, r, plat::gui::style::Popup | plat::gui::style::Visible);
   }
-  // Runs the message loop for `ms` milliseconds of the fake clock, one pass
-  // per `step` (a pass at the start too).
-  void run(uint32_t ms, uint32_t step = 10) {
-    ws().processPendingMessagesOnce();
-    for (uint32_t t = 0; t < ms; t += step) {
-      plat::clock::advance(step);
-      ws().processPendingMessagesOnce();
-    }
-  }
+  void run(uint32_t ms, uint32_t step = 10) { world_->run(ms, step); }
   void wheelAt(plat::Point p, int delta) {
     ws().setCursorPos(p);
     ws().injectWheel(delta);

@@ -29,14 +29,7 @@ class EffectsStudioTest : public ProgramTest {
   // The demo installation's sound library and catalogue beside its program folder.
   void SetUp() override {
     ProgramTest::SetUp();
-    const std::filesystem::path library = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "QSB";
-    std::filesystem::copy(library, root.path() / "c" / "Quelbo" / "Morvel4" / "QSB",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-  }
-  void clickOn(const std::string& element) {
-    const plat::Point at = centreOf(element);
-    script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n");
-    ASSERT_TRUE(runFor(300)) << element;
+    copyDemoLibrary(std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
   }
   qb_SampleEditor& studio() { return *main->features().find<qb_SampleEditor>(); }
   MCTimeAndTune* pad(const std::string& name) {

@@ -16,11 +16,6 @@ namespace {
 
 class MixerSceneTest : public ProgramTest {
  protected:
-  void clickOn(const std::string& element) {
-    const plat::Point at = centreOf(element);
-    script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n");
-    ASSERT_TRUE(runFor(300)) << element;
-  }
   std::string mixerLeds() { return writeDollarList(main->state().MixerLedSet); }
   // The lit effects, in no particular order.
   std::set<std::string> litEffects() {

@@ -41,15 +41,6 @@ class NoiseGeneratorTest : public ProgramTest {
     ProgramTest::TearDown();
     plat::analogsynth::reset();
   }
-  void clickOn(const std::string& element) {
-    const plat::Point at = centreOf(element);
-    script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n");
-    ASSERT_TRUE(runFor(300)) << element;
-  }
-  void keys(const std::string& lines) {
-    script(lines + "wait 100\n");
-    ASSERT_TRUE(runFor(300));
-  }
   qb_NoiseGenerator& noise() { return *main->features().find<qb_NoiseGenerator>(); }
   allSamples& samples() { return main->features().find<qb_SamplePool>()->samples; }
   void openScene() {

@@ -19,10 +19,6 @@ class OptionsAndKeysTest : public ProgramTest {
     script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nmove 2 2\nwait 100\n");
     ASSERT_TRUE(runFor(300)) << element;
   }
-  void keys(const std::string& text) {
-    script(text + "wait 100\n");
-    ASSERT_TRUE(runFor(300));
-  }
   // The engine's calls since the last look that begin with one of the words.
   static Log engineCalls(std::initializer_list<const char*> words) {
     Log out;

@@ -59,10 +59,6 @@ class OutsideDrop : public ProgramTest {
   }
   SampleCatalogue& catalogue() { return main->features().find<qb_SamplePool>()->samples.catalogue; }
   const SampleRecord* newest() { return catalogue().record(catalogue().count()); }
-  void clickOn(const std::string& element) {
-    script("click " + pointText(centreOf(element)) + "\nwait 100\n");
-    ASSERT_TRUE(runFor(300)) << element;
-  }
   void restart() {
     main->PrepareExit();
     main.reset();

@@ -108,6 +108,22 @@ class ProgramTest : public ::testing::Test {
     return true;
   }
 
+  // A click on an element's centre, or lines of key input, and the program
+  // run on for a while after it.
+  void clickOn(const std::string& element) {
+    script("click " + pointText(centreOf(element)) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300)) << element;
+  }
+  void keys(const std::string& lines) {
+    script(lines + "wait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  // The demo installation's sound library beside the test's program folder.
+  void copyDemoLibrary(std::filesystem::copy_options how) {
+    const std::filesystem::path library = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "QSB";
+    std::filesystem::copy(library, root.path() / "c" / "Quelbo" / "Morvel4" / "QSB", how);
+  }
+
   // A scene switched to as its button would, then `button` (a page tab, or
   // none) clicked, and drawn.
   void showScene(const std::string& name, const char* button = nullptr) {

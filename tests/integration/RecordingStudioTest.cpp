@@ -50,15 +50,6 @@ class RecordingStudioTest : public ProgramTest {
     ProgramTest::TearDown();
     plat::toollib::reset();
   }
-  void clickOn(const std::string& element) {
-    const plat::Point at = centreOf(element);
-    script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n");
-    ASSERT_TRUE(runFor(300)) << element;
-  }
-  void keys(const std::string& lines) {
-    script(lines + "wait 100\n");
-    ASSERT_TRUE(runFor(300));
-  }
   qb_RecordingStudio& studio() { return *main->features().find<qb_RecordingStudio>(); }
   allSamples& samples() { return main->features().find<qb_SamplePool>()->samples; }
   std::string timeText() { return main->state().DisplayTexts[3].TimeText; }

@@ -26,8 +26,7 @@ class CatalogueProgramTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    const std::filesystem::path library = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "QSB";
-    std::filesystem::copy(library, catalogueFile().parent_path(), std::filesystem::copy_options::recursive);
+    copyDemoLibrary(std::filesystem::copy_options::recursive);
   }
   std::filesystem::path catalogueFile() const { return root.path() / "c" / "Quelbo" / "Morvel4" / "QSB" / "Morvel40.inf"; }
   allSamples& samples() { return main->features().find<qb_SamplePool>()->samples; }

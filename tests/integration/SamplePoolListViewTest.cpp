@@ -18,9 +18,7 @@ class SamplePoolListViewTest : public ProgramTest {
     ProgramTest::SetUp();
     if (IsSkipped()) return;
     // The demo's samples, which the test's copy of the program folder lacks.
-    const std::filesystem::path samples = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "QSB";
-    std::filesystem::copy(samples, root.path() / "c" / "Quelbo" / "Morvel4" / "QSB",
-                          std::filesystem::copy_options::recursive);
+    copyDemoLibrary(std::filesystem::copy_options::recursive);
   }
   void showPool() {
     const plat::Point at = centreOf("MA_SAMPLEPOOL");

@@ -39,9 +39,7 @@ class PoolScene : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     if (IsSkipped()) return;
-    const std::filesystem::path library = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "QSB";
-    std::filesystem::copy(library, root.path() / "c" / "Quelbo" / "Morvel4" / "QSB",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    copyDemoLibrary(std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
   qb_SamplePool& pool() { return *main->features().find<qb_SamplePool>(); }
   const SampleCatalogue& cat() { return pool().samples.catalogue; }

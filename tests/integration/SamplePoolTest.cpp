@@ -24,9 +24,7 @@ class SamplePoolTest : public ProgramTest {
   // The demo installation's sound library beside its program folder.
   void SetUp() override {
     ProgramTest::SetUp();
-    const std::filesystem::path library = testsupport::binaryDir() / "demo-root" / "c" / "Quelbo" / "Morvel4" / "QSB";
-    std::filesystem::copy(library, root.path() / "c" / "Quelbo" / "Morvel4" / "QSB",
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    copyDemoLibrary(std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
   allSamples& samples() { return main->features().find<qb_SamplePool>()->samples; }
   // A one-bar sine written by libsndfile at a rate and depth of its own.

@@ -23,11 +23,6 @@ class Studio3DSceneTest : public ProgramTest {
   }
   MCAppMaster2& master() { return *main->appMaster(); }
   int32_t at(const std::string& element) { return master().GetElementIndex(element); }
-  void clickOn(const std::string& element) {
-    const plat::Point p = centreOf(element);
-    script("click " + pointText(p) + "\nwait 100\n");
-    ASSERT_TRUE(runFor(300)) << element;
-  }
   void slide(const std::string& element, double value) {
     master().SetScrollerValue(at(element), value);
     ASSERT_TRUE(runFor(50));

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "EngineFixture.h"
+#include "AudioEngineFixture.h"
 
 namespace ae = plat::audioengine;
 using engine_test::EngineFixture;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <numbers>
 
-#include "EngineFixture.h"
+#include "AudioEngineFixture.h"
 #include "platform/audioengine/mixing/EditorEffects.h"
 #include "platform/audioengine/song/Sound.h"
 

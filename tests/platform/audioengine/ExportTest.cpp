@@ -2,7 +2,7 @@
 // data the engine saves reads back into the same song.
 #include <functional>
 
-#include "EngineFixture.h"
+#include "AudioEngineFixture.h"
 #include "platform/audioengine/song/MixData.h"
 
 namespace ae = plat::audioengine;

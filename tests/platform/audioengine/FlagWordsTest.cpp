@@ -1,7 +1,7 @@
 // The flag words: set by what happens in the engine's views and generators,
 // left set until the program clears them (ArchiveMouse2 and ShownNumber the
 // engine clears itself).
-#include "EngineFixture.h"
+#include "AudioEngineFixture.h"
 #include "platform/gui/VirtualKeys.h"
 
 namespace ae = plat::audioengine;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <numbers>
 
-#include "EngineFixture.h"
+#include "AudioEngineFixture.h"
 #include "platform/audioengine/mixing/MasterEffects.h"
 #include "platform/audioengine/song/Sound.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "EngineFixture.h"
+#include "AudioEngineFixture.h"
 #include "platform/audioengine/mixing/Mixer.h"
 #include "platform/audioengine/output/Output.h"
 

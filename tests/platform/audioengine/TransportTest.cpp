@@ -2,7 +2,7 @@
 // previews, and the new-bar event raised as the playhead crosses a bar.
 #include <cmath>
 
-#include "EngineFixture.h"
+#include "AudioEngineFixture.h"
 
 namespace ae = plat::audioengine;
 using engine_test::EngineFixture;

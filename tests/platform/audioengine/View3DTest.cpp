@@ -3,7 +3,7 @@
 // studio's look.
 #include <functional>
 
-#include "EngineFixture.h"
+#include "AudioEngineFixture.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/gfx/Surface.h"
 

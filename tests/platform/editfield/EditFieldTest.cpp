@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/clock/Clock.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
+#include "support/world/HeadlessWorld.h"
 
 namespace {
 
@@ -21,14 +21,10 @@ namespace sh = plat::gui::shift;
 class EditFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    clock::useFakeClock(1000);
-    ws_ = std::make_unique<gui::WindowSystem>(std::make_unique<gui::HeadlessBackend>(Size{320, 240}));
     parent_ = ws_->createWindow(0, Rect::fromSize(0, 0, 320, 240), gui::style::Visible);
   }
   void TearDown() override {
     field_.reset();
-    ws_.reset();
-    clock::useRealClock();
   }
   EditField& make(bool multi, const std::string& text, Rect at = Rect::fromSize(10, 10, 200, 60)) {
     field_ = std::make_unique<EditField>(*ws_, parent_, multi);
@@ -56,7 +52,8 @@ class EditFieldTest : public ::testing::Test {
     ws_->processPendingMessagesOnce();
   }
 
-  std::unique_ptr<gui::WindowSystem> ws_;
+  testsupport::HeadlessWorld world_{1000, testsupport::HeadlessWorld::Root::Process, {320, 240}};
+  gui::WindowSystem* ws_ = &world_.ws();
   gui::Hwnd parent_ = 0;
   std::unique_ptr<EditField> field_;
   int changes_ = 0;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/clock/Clock.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/WindowSystem.h"
+#include "support/world/HeadlessWorld.h"
 
 namespace {
 
@@ -33,8 +33,6 @@ TEST(EqualizerGeometry, BandsAndLevelsByPosition) {
 class EqualizerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    clock::useFakeClock(1000);
-    ws_ = std::make_unique<gui::WindowSystem>(std::make_unique<gui::HeadlessBackend>(Size{320, 240}));
     parent_ = ws_->createWindow(0, Rect::fromSize(0, 0, 320, 240), gui::style::Visible);
     eq_ = std::make_unique<Equalizer>(*ws_, parent_);
     eq_->place(Rect::fromSize(10, 20, 200, 109));
@@ -43,8 +41,6 @@ class EqualizerTest : public ::testing::Test {
   }
   void TearDown() override {
     eq_.reset();
-    ws_.reset();
-    clock::useRealClock();
   }
   void mouse(int x, int y) {
     ws_->injectMouseMove(Point{10 + x, 20 + y});
@@ -54,7 +50,8 @@ class EqualizerTest : public ::testing::Test {
     ws_->injectMouseButton(gui::button::Left, down);
     ws_->processPendingMessagesOnce();
   }
-  std::unique_ptr<gui::WindowSystem> ws_;
+  testsupport::HeadlessWorld world_{1000, testsupport::HeadlessWorld::Root::Process, {320, 240}};
+  gui::WindowSystem* ws_ = &world_.ws();
   gui::Hwnd parent_ = 0;
   std::unique_ptr<Equalizer> eq_;
   int changes_ = 0;

@@ -8,7 +8,7 @@
 #include "platform/explorer/QBExplorer.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
+#include "support/world/HeadlessWorld.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -24,8 +24,6 @@ class QBExplorerTest : public ::testing::Test {
     for (const char* f : {"c/Samples/kick.wav", "c/Samples/Loop.MP3", "c/Samples/notes.txt", "c/Samples/pad.qsb",
                           "c/Samples/Drums/snare.wav", "c/Samples/Drums/readme"})
       dir_.write(f, "data");
-    plat::clock::useFakeClock(1000);
-    ws_ = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{800, 600}));
     parent_ = ws_->createWindow(0, plat::Rect::fromSize(100, 50, 400, 300),
                                 plat::gui::style::Popup | plat::gui::style::Visible);
     explorer_ = std::make_unique<QBExplorer>(parent_, plat::Rect::fromSize(0, 0, 385, 241));
@@ -35,8 +33,6 @@ class QBExplorerTest : public ::testing::Test {
   }
   void TearDown() override {
     explorer_.reset();
-    plat::gui::shutdown();
-    plat::clock::useRealClock();
     plat::files::setRoot(savedRoot_);
   }
   void clickRow(int row) {
@@ -47,9 +43,10 @@ class QBExplorerTest : public ::testing::Test {
     ws_->processPendingMessagesOnce();
   }
 
+  testsupport::HeadlessWorld world_{1000, testsupport::HeadlessWorld::Root::Process, {800, 600}};
   testsupport::TempDir dir_;
   std::filesystem::path savedRoot_;
-  plat::gui::WindowSystem* ws_ = nullptr;
+  plat::gui::WindowSystem* ws_ = &world_.ws();
   plat::gui::Hwnd parent_ = 0;
   std::unique_ptr<QBExplorer> explorer_;
   std::vector<std::string> picked_;

@@ -9,10 +9,10 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 #include "support/TempDir.h"
+#include "support/world/HeadlessWorld.h"
 
 namespace {
 
@@ -35,12 +35,10 @@ TEST(FileDialogNames, FiltersSplitIntoLabelAndPattern) {
 class FileDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    clock::useFakeClock(1000);
     files::setRoot(temp_.path());
     temp_.write("c/Mix/a.mix", "a");
     temp_.write("c/Mix/b.wav", "b");
     temp_.write("c/Mix/Old/c.mix", "c");
-    ws_ = std::make_unique<gui::WindowSystem>(std::make_unique<gui::HeadlessBackend>(Size{1024, 768}));
     dialog_ = std::make_unique<FileDialog>(*ws_);
     dialog_->onEvent = [this](const std::string& w, const std::string& p, int32_t n) {
       events_.push_back(w + "|" + p + "|" + std::to_string(n));
@@ -48,8 +46,6 @@ class FileDialogTest : public ::testing::Test {
   }
   void TearDown() override {
     dialog_.reset();
-    ws_.reset();
-    clock::useRealClock();
   }
   void pass() { ws_->processPendingMessagesOnce(); }
   void key(int k) {
@@ -78,7 +74,8 @@ class FileDialogTest : public ::testing::Test {
   }
 
   testsupport::TempDir temp_;
-  std::unique_ptr<gui::WindowSystem> ws_;
+  testsupport::HeadlessWorld world_{1000, testsupport::HeadlessWorld::Root::Process, {1024, 768}};
+  gui::WindowSystem* ws_ = &world_.ws();
   std::unique_ptr<FileDialog> dialog_;
   std::vector<std::string> events_;
 };

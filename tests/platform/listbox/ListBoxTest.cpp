@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/clock/Clock.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
+#include "support/world/HeadlessWorld.h"
 
 namespace {
 
@@ -19,14 +19,10 @@ namespace vk = plat::gui::vk;
 class ListBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    clock::useFakeClock(1000);
-    ws_ = std::make_unique<gui::WindowSystem>(std::make_unique<gui::HeadlessBackend>(Size{320, 240}));
     parent_ = ws_->createWindow(0, Rect::fromSize(0, 0, 320, 240), gui::style::Visible);
   }
   void TearDown() override {
     list_.reset();
-    ws_.reset();
-    clock::useRealClock();
   }
   ListBox& make(bool multi, bool integral, int entries, Rect at = Rect::fromSize(10, 10, 100, 65)) {
     list_ = std::make_unique<ListBox>(*ws_, parent_, multi, integral);
@@ -52,7 +48,8 @@ class ListBoxTest : public ::testing::Test {
     ws_->processPendingMessagesOnce();
   }
 
-  std::unique_ptr<gui::WindowSystem> ws_;
+  testsupport::HeadlessWorld world_{1000, testsupport::HeadlessWorld::Root::Process, {320, 240}};
+  gui::WindowSystem* ws_ = &world_.ws();
   gui::Hwnd parent_ = 0;
   std::unique_ptr<ListBox> list_;
   std::string clicks_;

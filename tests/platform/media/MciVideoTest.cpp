@@ -10,6 +10,7 @@
 #include "platform/gui/HeadlessBackend.h"
 #include "platform/media/MciVideo.h"
 #include "support/VideoFiles.h"
+#include "support/world/HeadlessWorld.h"
 
 namespace {
 
@@ -27,13 +28,8 @@ class MciVideo : public MediaFixture {
  protected:
   void SetUp() override {
     MediaFixture::SetUp();
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
     parent = ws->createWindow(0, plat::Rect::fromSize(0, 0, 640, 480), plat::gui::style::Popup | plat::gui::style::Visible);
     ASSERT_TRUE(testsupport::writeColourVideo(host("C:\\w\\v.avi"), kColours, kFramesPerSecond));
-  }
-  void TearDown() override {
-    MediaFixture::TearDown();
-    plat::gui::shutdown();
   }
 
   Answer open(const std::string& path = "C:\\w\\v.avi") {
@@ -53,7 +49,8 @@ class MciVideo : public MediaFixture {
   }
   std::string mode() { return send("status Animation mode").text; }
 
-  plat::gui::WindowSystem* ws = nullptr;
+  testsupport::HeadlessWorld world{1000, testsupport::HeadlessWorld::Root::Process, {640, 480}};
+  plat::gui::WindowSystem* ws = &world.ws();
   plat::gui::Hwnd parent = 0;
 };
 

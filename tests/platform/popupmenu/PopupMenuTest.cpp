@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/clock/Clock.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 #include "platform/popupmenu/ContextList.h"
+#include "support/world/HeadlessWorld.h"
 
 namespace {
 
@@ -23,13 +23,7 @@ using plat::popupmenu::Style;
 class PopupMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    clock::useFakeClock(1000);
-    ws_ = std::make_unique<gui::WindowSystem>(std::make_unique<gui::HeadlessBackend>(Size{320, 240}));
     back_ = ws_->createWindow(0, Rect::fromSize(0, 0, 320, 240), gui::style::Visible);
-  }
-  void TearDown() override {
-    ws_.reset();
-    clock::useRealClock();
   }
   // A menu of three items with the ids 0, 4 and 9 (ids may have gaps).
   std::unique_ptr<PopupMenu> menu(Style style = Style::Skinned) {
@@ -52,7 +46,8 @@ class PopupMenuTest : public ::testing::Test {
   }
   static Point centre(const Rect& r) { return {r.left + r.width() / 2, r.top + r.height() / 2}; }
 
-  std::unique_ptr<gui::WindowSystem> ws_;
+  testsupport::HeadlessWorld world_{1000, testsupport::HeadlessWorld::Root::Process, {320, 240}};
+  gui::WindowSystem* ws_ = &world_.ws();
   gui::Hwnd back_ = 0;
 };
 

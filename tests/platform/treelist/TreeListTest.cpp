@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
+#include "support/world/HeadlessWorld.h"
 
 namespace {
 
@@ -25,7 +25,6 @@ constexpr int32_t kReportNoHeader = 0x4005;
 class TreeListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ws = &gui::initWith(std::make_unique<gui::HeadlessBackend>(Size{640, 480}));
     host = ws->createWindow(0, Rect::fromSize(40, 30, 300, 200), gui::style::Visible);
     // The host window records what the list passes on to it.
     ws->setHandler(host, [this](gui::Message& m) {
@@ -37,7 +36,6 @@ class TreeListTest : public ::testing::Test {
   }
   void TearDown() override {
     lib().UnloadAll();
-    gui::shutdown();
   }
   static treelist::TreeListLibrary& lib() { return treelist::library(); }
 
@@ -80,7 +78,8 @@ class TreeListTest : public ::testing::Test {
     ws->processPendingMessagesOnce();
   }
 
-  gui::WindowSystem* ws = nullptr;
+  testsupport::HeadlessWorld world{1000, testsupport::HeadlessWorld::Root::Process, {640, 480}};
+  gui::WindowSystem* ws = &world.ws();
   gui::Hwnd host = 0;
   std::vector<std::string> passed;
 };

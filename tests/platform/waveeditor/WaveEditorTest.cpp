@@ -12,10 +12,10 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 #include "support/TempDir.h"
+#include "support/world/HeadlessWorld.h"
 
 namespace {
 
@@ -32,8 +32,6 @@ Frames ramp(int64_t frames) {
 class WaveEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    clock::useFakeClock(1000);
-    ws_ = std::make_unique<gui::WindowSystem>(std::make_unique<gui::HeadlessBackend>(Size{640, 480}));
     parent_ = ws_->createWindow(0, Rect::fromSize(0, 0, 640, 480), gui::style::Visible);
     ed_ = std::make_unique<WaveEditor>(*ws_, parent_);
     ed_->place(Rect::fromSize(20, 40, 400, 100));
@@ -42,8 +40,6 @@ class WaveEditorTest : public ::testing::Test {
   }
   void TearDown() override {
     ed_.reset();
-    ws_.reset();
-    clock::useRealClock();
   }
   void load(int64_t frames) {
     ed_->data().assign(ramp(frames), 44100);
@@ -60,7 +56,8 @@ class WaveEditorTest : public ::testing::Test {
     if (shift) ws_->injectKey(gui::vk::Shift, false);
     ws_->processPendingMessagesOnce();
   }
-  std::unique_ptr<gui::WindowSystem> ws_;
+  testsupport::HeadlessWorld world_{1000, testsupport::HeadlessWorld::Root::Process, {640, 480}};
+  gui::WindowSystem* ws_ = &world_.ws();
   gui::Hwnd parent_ = 0;
   std::unique_ptr<WaveEditor> ed_;
   std::vector<std::string> events_;

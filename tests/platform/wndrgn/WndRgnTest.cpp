@@ -4,15 +4,14 @@
 
 #include "platform/files/Files.h"
 #include "platform/gfx/Bmp.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/WindowSystem.h"
-#include "support/TempDir.h"
+#include "support/world/HeadlessWorld.h"
 
 using namespace plat::wndrgn;
 
 TEST(WndRgn, MaskBitmapToCacheToWindowShape) {
-  testsupport::TempDir dir;
-  plat::files::setRoot(dir.path());
+  testsupport::HeadlessWorld world{1000, testsupport::HeadlessWorld::Root::Empty, {100, 100}};
+  const testsupport::TempDir& dir = world.root();
   // A 4 x 2 mask: white corners outside, the rest inside.
   plat::Surface mask(4, 2, plat::rgb(0, 0, 0));
   mask.set(0, 0, plat::rgb(255, 255, 255));
@@ -26,7 +25,7 @@ TEST(WndRgn, MaskBitmapToCacheToWindowShape) {
   EXPECT_EQ(runs->size, (plat::Size{4, 2}));
   EXPECT_EQ(runs->runs, (std::vector<plat::Rect>{{1, 0, 4, 1}, {0, 1, 3, 2}}));
 
-  plat::gui::WindowSystem ws(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{100, 100}));
+  plat::gui::WindowSystem& ws = world.ws();
   const auto h = ws.createWindow(0, {0, 0, 8, 4});
   EXPECT_EQ(SetRgnResizedAbsolutely(ws, int32_t(h), "C:\\skin\\none.msk", 8, 4), 0);
   EXPECT_EQ(ws.region(h), nullptr);

@@ -1,17 +1,14 @@
 #pragma once
-// A button built from a record, with a facade, a settings store, a canvas
-// and pictures whose pixels the test supplies.
+// A button built from a record in the element world, on a canvas of its own
+// surface, with pictures whose pixels the test supplies.
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "FakeAppMaster.h"
-#include "FakeCanvas.h"
 #include "foundation/CF.h"
-#include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
 #include "skin/elements/MCButton.h"
-#include "skin/elements/MCInterface.h"
+#include "support/kit/elements/ElementWorld.h"
 
 // A group element that records the reports of its members.
 class RecordingGroup : public ElementControl {
@@ -20,46 +17,25 @@ class RecordingGroup : public ElementControl {
   void Memberpushed(int32_t mindex, bool loud) override { reports.emplace_back(mindex, loud); }
 };
 
-class ButtonFixture : public ::testing::Test {
+class ButtonFixture : public ::testing::Test, protected testsupport::ElementWorld<FakeAppMaster, FakeCanvas> {
  protected:
+  explicit ButtonFixture(testsupport::SceneShape shape = {.clockStart = 100000}) : ElementWorld(shape) {}
   void SetUp() override {
-    plat::clock::useFakeClock(100000);
-    facade.SetAppMaster(&master);
-    for (const char* name : {"pas", "pasro", "act", "actro", "inv"}) {
-      MCTransferBitmap b;
-      b.name = name;
-      b.SubTyp = "BMP";
-      b.Path = std::string(name) + ".bmp";
-      bitmaps.add(name, b);
-    }
-    record.buttonname = "MA_BUTTON";
-    record.scene = "MAIN";
-    record.FunctionName = "Press";
+    testsupport::addPictures(bitmaps, {"pas", "pasro", "act", "actro", "inv"});
+    record = testsupport::elementRecord({.name = "MA_BUTTON",
+                                         .function = "Press",
+                                         .scene = "MAIN",
+                                         .place = plat::Rect::fromSize(10, 20, 30, 10),
+                                         .passive = "pas",
+                                         .active = "act"});
     record.FunctionValue = "1";
-    record.left = 10;
-    record.top = 20;
-    record.width = 30;
-    record.height = 10;
-    record.Passive = "pas";
-    record.Active = "act";
   }
-  void TearDown() override { plat::clock::useRealClock(); }
 
   // Builds the button and gives every picture a plain colour of its own.
   MCButton& build(const std::string& subtype, int32_t index = 5) {
     record.Buttonsubtyp = subtype;
-    button = std::make_unique<MCButton>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.bitmapcoll = &bitmaps;
-    args.buttoncoll = &records;
-    args.PersistanceMaster = &store;
-    args.interfaceobject = &facade;
-    args.appmasterobject = &master;
-    args.elementindex = index;
-    button->CreateElement(args);
+    make(button, record, index);
     button->SetSpecialFadeColl(&fadeList);
-    button->SetLeinwand(&canvas);
     for (int32_t s = 0; s <= 4; ++s) givePixels(button->picture(s), colourOf(s));
     givePixels(button->fadeBitmap(), plat::rgb(9, 9, 9));
     return *button;
@@ -72,13 +48,7 @@ class ButtonFixture : public ::testing::Test {
   plat::Pixel shown() const { return canvas.surface.at(15, 25); }
   std::vector<RecordedCommand> commands() const { return master.commands; }
 
-  FakeAppMaster master;
-  MCInterface facade;
-  MCPersistanceMaster2 store;
-  skin::BitmapCollection bitmaps;
-  skin::ElementRecordCollection records;
   MCTransferbutton record;
   skin::ElementIndexList fadeList;
-  FakeCanvas canvas;
   std::unique_ptr<MCButton> button;
 };

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeCanvas.h"
+#include "support/kit/elements/FakeCanvas.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Bmp.h"
 #include "skin/database/SourceMaster.h"
@@ -22,6 +22,19 @@ plat::Surface strip(int frames, bool sideBySide = false) {
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 4; ++x) s.set(sideBySide ? 4 * i + x : x, sideBySide ? y : 10 * i + y, plat::rgb(uint8_t(i), 0, 0));
   return s;
+}
+
+// An owner of one frame's size (4 x 10) showing a strip of `frames` frames at a value.
+FakeOwner stripOwner(const std::string& subtype, int32_t frames, std::optional<std::string> orientation,
+                     int32_t promille) {
+  FakeOwner owner;
+  owner.BSubTyp = subtype;
+  owner.BWidth = 4;
+  owner.BHeight = 10;
+  owner.mbmPhases = frames;
+  owner.orientation = orientation;
+  owner.promille = promille;
+  return owner;
 }
 
 MCBitmap loadedBitmap(plat::Surface& pixels, int32_t type = MCBitmap::MultiBitmap) {
@@ -82,14 +95,8 @@ TEST(MCBitmap, StripFrameRules) {
   for (const auto& c : cases) {
     plat::Surface pixels = strip(c.frames);
     MCBitmap b = loadedBitmap(pixels);
-    FakeOwner owner;
-    owner.BSubTyp = c.subtype;
-    owner.BWidth = 4;
-    owner.BHeight = 10;
+    FakeOwner owner = stripOwner(c.subtype, c.frames, c.orientation, c.promille);
     owner.Phases = c.phases;
-    owner.mbmPhases = c.frames;
-    owner.orientation = c.orientation;
-    owner.promille = c.promille;
     owner.offset = c.offset;
     owner.actualPhase = c.actualPhase;
     FakeCanvas canvas(20, 20);
@@ -107,13 +114,7 @@ TEST(MCBitmap, VerticalScrollerMovesOnlyTheLeftEdge) {
   plat::Surface pixels = strip(5, true);
   MCBitmap b = loadedBitmap(pixels);
   b.BMPTop = 0;
-  FakeOwner owner;
-  owner.BSubTyp = "mbmscroller";
-  owner.BWidth = 4;
-  owner.BHeight = 10;
-  owner.mbmPhases = 5;
-  owner.orientation = "Vertical";
-  owner.promille = 1000;
+  FakeOwner owner = stripOwner("mbmscroller", 5, "Vertical", 1000);
   FakeCanvas canvas(20, 20);
   b.Paint(&canvas, &owner, 0, 0, false, false);
   EXPECT_EQ(b.BMPLeft, 16);
@@ -301,13 +302,7 @@ TEST(MCBitmap, LoadsItsPictureFromTheSourceCache) {
     EXPECT_EQ(b.memdc->at(0, 25), plat::rgb(2, 0, 0)) << c.name;
     EXPECT_EQ(b.WritablePixels() != nullptr, c.exclusive) << c.name;
     // Drawn from the picture's own rows: the third frame at value 1000.
-    FakeOwner owner;
-    owner.BSubTyp = "scroller";
-    owner.BWidth = 4;
-    owner.BHeight = 10;
-    owner.mbmPhases = 3;
-    owner.orientation = "horizontal";
-    owner.promille = 1000;
+    FakeOwner owner = stripOwner("scroller", 3, "horizontal", 1000);
     FakeCanvas canvas(10, 10);
     b.BMPheight = 30;
     b.Paint(&canvas, &owner, 0, 0, false, false);

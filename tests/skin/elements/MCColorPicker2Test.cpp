@@ -4,7 +4,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
+#include "support/world/HeadlessWorld.h"
 
 TEST(ColorPickLayout, GridAndButtons) {
   struct Case {
@@ -39,11 +39,9 @@ namespace {
 class PickerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{800, 600}));
     picker.InitSkinColorpicker("skin.ini", "Colours", "Cancel", "OK", 6, 3);
     for (int32_t i = 1; i <= 6; ++i) picker.InitColor(i, "&H" + std::string(6, char('0' + i)));
   }
-  void TearDown() override { plat::gui::shutdown(); }
   plat::Point onScreen(const plat::Rect& r) {
     const plat::Rect w = ws->windowRect(picker.form()->hWnd());
     return {w.left + r.left + r.width() / 2, w.top + r.top + r.height() / 2};
@@ -53,7 +51,8 @@ class PickerTest : public ::testing::Test {
     ws->injectMouseButton(plat::gui::button::Left, true);
     ws->injectMouseButton(plat::gui::button::Left, false);
   }
-  plat::gui::WindowSystem* ws = nullptr;
+  testsupport::HeadlessWorld world{1000, testsupport::HeadlessWorld::Root::Process, {800, 600}};
+  plat::gui::WindowSystem* ws = &world.ws();
   MCColorPicker2 picker;
 };
 

@@ -2,15 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
 #include "foundation/CF.h"
 #include "platform/clock/Clock.h"
-#include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
-#include "skin/elements/MCInterface.h"
-#include "skin/elements/WindowCanvas.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
@@ -26,53 +22,28 @@ struct FakeScroller : ElementControl {
   bool HidePopUpScroller() override { return !(shown = false); }
 };
 
-class ComboBoxTest : public ::testing::Test {
+class ComboBoxTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
   void SetUp() override {
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
-    scene = ws->createWindow(0, {0, 0, 400, 300}, plat::gui::style::Visible);
-    canvas = WindowCanvas(scene);
-    facade.SetAppMaster(&master);
     facade.NotSchrift = "DejaVu Sans";
     master.scenes["MIXER"] = 2;
-    for (const char* name : {"pas", "act"}) {
-      MCTransferBitmap b;
-      b.name = name;
-      b.SubTyp = "BMP";
-      b.Path = std::string(name) + ".bmp";
-      bitmaps.add(name, b);
-    }
-    record.buttonname = "MX_EQPRESET";
-    record.Buttonsubtyp = "COMBOBOX";
-    record.FunctionName = "Preset";
-    record.scene = "MIXER";
-    record.left = 10;
-    record.top = 20;
-    record.width = 120;
-    record.height = 20;
-    record.Passive = "pas";
-    record.Active = "act";
-    for (auto [key, value] : {std::pair{"TextFieldLeft", "0"}, {"TextFieldWidth", "100"}, {"TextFieldHeight", "20"},
-                              {"StartButtonLeft", "100"}, {"StartButtonWidth", "20"}, {"StartButtonHeight", "20"},
-                              {"ListTop", "20"}, {"ListWidth", "120"}, {"ListHeight", "118"}})
-      record.AddSpecial(key, value);
-  }
-  void TearDown() override {
-    combo.reset();
-    plat::gui::shutdown();
+    testsupport::addPictures(bitmaps, {"pas", "act"});
+    record = testsupport::elementRecord({.name = "MX_EQPRESET",
+                                         .subtype = "COMBOBOX",
+                                         .function = "Preset",
+                                         .scene = "MIXER",
+                                         .place = plat::Rect::fromSize(10, 20, 120, 20),
+                                         .passive = "pas",
+                                         .active = "act",
+                                         .specials = {{"TextFieldLeft", "0"}, {"TextFieldWidth", "100"},
+                                                      {"TextFieldHeight", "20"}, {"StartButtonLeft", "100"},
+                                                      {"StartButtonWidth", "20"}, {"StartButtonHeight", "20"},
+                                                      {"ListTop", "20"}, {"ListWidth", "120"}, {"ListHeight", "118"}}});
   }
 
   MCComboBox& build(int entries, bool linked = false) {
-    combo = std::make_unique<MCComboBox>();
     if (linked) record.AddSpecial("ListScroller", "MX_EQSCROLL");
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.bitmapcoll = &bitmaps;
-    args.interfaceobject = &facade;
-    args.elementindex = 7;
-    args.listcollection = &open;
-    combo->CreateElement(args);
-    combo->SetLeinwand(&canvas);
+    make(combo, record, 7);
     if (linked) combo->SetListScroller(&scroller);
     for (int i = 0; i < entries; ++i) combo->AddToList("preset " + std::to_string(i));
     return *combo;
@@ -86,14 +57,7 @@ class ComboBoxTest : public ::testing::Test {
     return r;
   }
 
-  plat::gui::WindowSystem* ws = nullptr;
-  plat::gui::Hwnd scene = 0;
-  WindowCanvas canvas;
-  FakeAppMaster master;
-  MCInterface facade;
-  skin::BitmapCollection bitmaps;
   MCTransferbutton record;
-  skin::ElementIndexList open;
   FakeScroller scroller;
   std::unique_ptr<MCComboBox> combo;
 };

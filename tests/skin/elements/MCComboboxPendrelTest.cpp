@@ -2,67 +2,39 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
 #include "platform/clock/Clock.h"
-#include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/treelist/TreeListLibrary.h"
-#include "skin/elements/MCInterface.h"
-#include "skin/elements/WindowCanvas.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
 namespace tl = plat::treelist;
 
-class ListViewComboTest : public ::testing::Test {
+class ListViewComboTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
   void SetUp() override {
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
-    scene = ws->createWindow(0, {0, 0, 400, 300}, plat::gui::style::Visible);
-    canvas = WindowCanvas(scene);
-    facade.SetAppMaster(&master);
     master.scenes["MIXER"] = 2;
     master.coordinateFactorPermille = 800;
-    for (const char* name : {"pas", "act"}) {
-      MCTransferBitmap b;
-      b.name = name;
-      b.SubTyp = "BMP";
-      b.Path = std::string(name) + ".bmp";
-      b.text = "(none)";  // the text field's text
-      bitmaps.add(name, b);
-    }
-    record.buttonname = "MX_PICK";
-    record.Buttonsubtyp = "COMBOBOX";
-    record.scene = "MIXER";
-    record.left = 10;
-    record.top = 20;
-    record.width = 120;
-    record.height = 20;
-    record.Passive = "pas";
-    record.Active = "act";
-    for (auto [key, value] : {std::pair{"TextFieldLeft", "0"}, {"TextFieldWidth", "100"}, {"TextFieldHeight", "20"},
-                              {"StartButtonLeft", "100"}, {"StartButtonWidth", "20"}, {"StartButtonHeight", "20"},
-                              {"ListLeft", "10"}, {"ListTop", "20"}, {"ListWidth", "120"}, {"ListHeight", "100"},
-                              {"FONTNAME1", "DejaVu Sans"}})
-      record.AddSpecial(key, value);
+    testsupport::addPictures(bitmaps, {"pas", "act"}, "BMP", "(none)");  // the text field's text
+    record = testsupport::elementRecord(
+        {.name = "MX_PICK",
+         .subtype = "COMBOBOX",
+         .scene = "MIXER",
+         .place = plat::Rect::fromSize(10, 20, 120, 20),
+         .passive = "pas",
+         .active = "act",
+         .specials = {{"TextFieldLeft", "0"}, {"TextFieldWidth", "100"}, {"TextFieldHeight", "20"},
+                      {"StartButtonLeft", "100"}, {"StartButtonWidth", "20"}, {"StartButtonHeight", "20"},
+                      {"ListLeft", "10"}, {"ListTop", "20"}, {"ListWidth", "120"}, {"ListHeight", "100"},
+                      {"FONTNAME1", "DejaVu Sans"}}});
   }
   void TearDown() override {
     combo.reset();
     tl::library().UnloadAll();
-    plat::gui::shutdown();
   }
   MCComboboxPendrel& build(int entries) {
-    combo = std::make_unique<MCComboboxPendrel>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.bitmapcoll = &bitmaps;
-    args.interfaceobject = &facade;
-    args.elementindex = 7;
-    args.listcollection = &open;
-    combo->CreateElement(args);
-    combo->SetLeinwand(&canvas);
-    combo->Paint();
+    make(combo, record, 7).Paint();
     for (int i = 0; i < entries; ++i) combo->AddListEntry(i, "preset " + std::to_string(i), -1, 1);
     return *combo;
   }
@@ -77,25 +49,11 @@ class ListViewComboTest : public ::testing::Test {
   }
   void clickRow(int row) {
     const plat::Rect r = ws->windowRect(list().hwnd());
-    ws->injectMouseMove({r.left + 20, r.top + row * list().rowHeight() + 4});
-    ws->injectMouseButton(plat::gui::button::Left, true);
-    ws->injectMouseButton(plat::gui::button::Left, false);
-    ws->processPendingMessagesOnce();
+    clickAt({r.left + 20, r.top + row * list().rowHeight() + 4});
   }
-  void key(int k) {
-    ws->injectKey(k, true);
-    ws->injectKey(k, false);
-    ws->processPendingMessagesOnce();
-  }
+  void key(int k) { tapKey(k); }
 
-  plat::gui::WindowSystem* ws = nullptr;
-  plat::gui::Hwnd scene = 0;
-  WindowCanvas canvas;
-  FakeAppMaster master;
-  MCInterface facade;
-  skin::BitmapCollection bitmaps;
   MCTransferbutton record;
-  skin::ElementIndexList open;
   std::unique_ptr<MCComboboxPendrel> combo;
 };
 

@@ -2,31 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "skin/elements/MCInterface.h"
-
-namespace {
-
-struct FakeCom : ComObjectContract {
-  std::vector<RecordedEvent> events;
-  skin::Variant Universalereignis(const std::string& n, const skin::VariantList& v) override {
-    events.push_back({n, v});
-    return skin::Variant::empty();
-  }
-};
-
-}  // namespace
+#include "support/kit/elements/ElementRecord.h"
+#include "support/kit/elements/FakeAppMaster.h"
 
 TEST(MCCommon, KeepsItsRecordAndAnswersSpecialsByKey) {
-  MCTransferbutton record;
-  record.buttonname = "MA_PANEL";
-  record.left = 10;
-  record.top = 20;
-  record.width = 30;
-  record.height = 40;
-  record.AddSpecial("Colour", "first");
-  record.AddSpecial("COLOUR", "second");
-  record.AddSpecial("", "empty key");
+  MCTransferbutton record =
+      testsupport::elementRecord({.name = "MA_PANEL",
+                                  .place = plat::Rect::fromSize(10, 20, 30, 40),
+                                  .specials = {{"Colour", "first"}, {"COLOUR", "second"}, {"", "empty key"}}});
   record.AddShortCut("PUSH", "F5");
   MCCommon common;
   ElementCreateArgs args;
@@ -54,7 +37,7 @@ TEST(MCCommon, ForwardsDropsOnlyWhileDragDropIsOn) {
   FakeAppMaster master;
   MCInterface facade;
   facade.SetAppMaster(&master);
-  FakeCom com;
+  ComEventRecorder com;
   facade.ComObject = &com;
   MCCommon common;
   ElementCreateArgs args;

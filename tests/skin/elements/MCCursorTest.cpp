@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
+#include "support/world/HeadlessWorld.h"
 
 TEST(MCCursor, PointerShapesHoldUntilChanged) {
-  auto& ws = plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{100, 100}));
+  testsupport::HeadlessWorld world{1000, testsupport::HeadlessWorld::Root::Process, {100, 100}};
+  auto& ws = world.ws();
   MCCursor cursor;
   cursor.MausUhr();
   EXPECT_EQ(ws.cursorShape(), plat::gui::CursorShape::Hourglass);
@@ -16,5 +16,4 @@ TEST(MCCursor, PointerShapesHoldUntilChanged) {
   EXPECT_EQ(ws.cursorShape(), plat::gui::CursorShape::Hidden);
   cursor.MausZeiger();
   EXPECT_EQ(ws.cursorShape(), plat::gui::CursorShape::Arrow);
-  plat::gui::shutdown();
 }

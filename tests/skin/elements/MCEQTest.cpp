@@ -6,54 +6,29 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
 #include "platform/equalizer/Equalizer.h"
-#include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
-#include "skin/elements/MCInterface.h"
-#include "skin/elements/WindowCanvas.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
 const std::string kCurve = "1000$%$1000$%$1000$%$1000$%$1000$%$750$%$500$%$250$%$0$%$0";
 constexpr int kGroup = 5;  // "Gruppe1"
 
-class EqualizerElement : public ::testing::Test {
+class EqualizerElement : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
+  EqualizerElement() : ElementWorld({.clockStart = 10000}) {}
   void SetUp() override {
-    plat::clock::useFakeClock(10000);
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
-    scene = ws->createWindow(0, {0, 0, 400, 300}, plat::gui::style::Visible);
-    canvas = WindowCanvas(scene);
-    facade.SetAppMaster(&master);
-    record.buttonname = "MX_EQUALIZER";
-    record.Buttonsubtyp = "EQUALIZER";
-    record.FunctionName = "Equalizer";
-    record.left = 20;
-    record.top = 30;
-    record.width = 200;
-    record.height = 109;
-    record.scene = "MIXERBOOSTER";
+    record = testsupport::elementRecord({.name = "MX_EQUALIZER",
+                                         .subtype = "EQUALIZER",
+                                         .function = "Equalizer",
+                                         .scene = "MIXERBOOSTER",
+                                         .place = plat::Rect::fromSize(20, 30, 200, 109)});
     record.Persistent = "Gruppe1";
     for (int k = 0; k < 10; ++k) record.AddSpecial("value" + std::to_string(k), std::to_string(100 * k));
   }
-  void TearDown() override {
-    eq.reset();
-    plat::gui::shutdown();
-    plat::clock::useRealClock();
-  }
   MCEQ& build() {
-    eq = std::make_unique<MCEQ>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.interfaceobject = &facade;
-    args.PersistanceMaster = &store;
-    args.elementindex = 7;
-    eq->CreateElement(args);
-    eq->SetLeinwand(&canvas);
-    eq->Paint();
+    make(eq, record, 7).Paint();
     return *eq;
   }
   std::string bands() {
@@ -63,12 +38,6 @@ class EqualizerElement : public ::testing::Test {
   }
   plat::equalizer::Equalizer& control() { return *eq->host()->control(); }
 
-  plat::gui::WindowSystem* ws = nullptr;
-  plat::gui::Hwnd scene = 0;
-  WindowCanvas canvas;
-  FakeAppMaster master;
-  MCInterface facade;
-  MCPersistanceMaster2 store;
   MCTransferbutton record;
   std::unique_ptr<MCEQ> eq;
 };

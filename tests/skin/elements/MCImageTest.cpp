@@ -2,52 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Bmp.h"
-#include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
-#include "skin/elements/MCInterface.h"
-#include "skin/elements/WindowCanvas.h"
 #include "support/TempDir.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
-class ImageTest : public ::testing::Test {
+class ImageTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
+  ImageTest() : ElementWorld({.root = testsupport::HeadlessWorld::Root::Empty}) {}
   void SetUp() override {
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
-    scene = ws->createWindow(0, {0, 0, 400, 300}, plat::gui::style::Visible);
-    canvas = WindowCanvas(scene);
-    facade.SetAppMaster(&master);
-    record.buttonname = "AN_PICTURE";
-    record.Buttonsubtyp = "IMAGE";
-    record.FunctionName = "Picture";
-    record.left = 20;
-    record.top = 30;
-    record.width = 40;
-    record.height = 20;
+    record = testsupport::elementRecord({.name = "AN_PICTURE",
+                                         .subtype = "IMAGE",
+                                         .function = "Picture",
+                                         .place = plat::Rect::fromSize(20, 30, 40, 20)});
   }
-  void TearDown() override { plat::gui::shutdown(); }
 
-  MCImage& build() {
-    image = std::make_unique<MCImage>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.interfaceobject = &facade;
-    args.elementindex = 6;
-    image->CreateElement(args);
-    image->SetLeinwand(&canvas);
-    return *image;
-  }
+  MCImage& build() { return make(image, record, 6); }
   plat::Pixel shownAt(int x, int y) { return ws->screen().at(x, y); }
   bool shown() { return ws->isShown(image->host()->hWnd()); }
 
-  plat::gui::WindowSystem* ws = nullptr;
-  plat::gui::Hwnd scene = 0;
-  WindowCanvas canvas;
-  FakeAppMaster master;
-  MCInterface facade;
   MCTransferbutton record;
   std::unique_ptr<MCImage> image;
 };
@@ -99,8 +74,7 @@ TEST_F(ImageTest, VisibilityFollowsStatesZeroAndFour) {
 }
 
 TEST_F(ImageTest, PictureStretchedOverTheWindow) {
-  testsupport::TempDir dir;
-  plat::files::setRoot(dir.path());
+  const testsupport::TempDir& dir = root();
   dir.write("c/p.bmp", *plat::saveBmp(plat::Surface(2, 2, plat::rgb(0, 0, 200)), 24));
   MCImage& i = build();
   i.Paint();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
+#include "support/kit/elements/FakeAppMaster.h"
 
 namespace {
 
@@ -23,15 +23,6 @@ class FacadeTest : public ::testing::Test {
   FakeAppMaster master;
   MCInterface facade;
   std::map<std::string, int> measured;
-};
-
-class FakeCom : public ComObjectContract {
- public:
-  std::vector<RecordedEvent> events;
-  skin::Variant Universalereignis(const std::string& EventName, const skin::VariantList& values) override {
-    events.push_back({EventName, values});
-    return skin::Variant::empty();
-  }
 };
 
 }  // namespace
@@ -90,7 +81,7 @@ TEST_F(FacadeTest, ShortcutsAreParsedAndRegistered) {
 TEST_F(FacadeTest, DroppedDataGoesStraightToTheCommunicationObject) {
   facade.DragDropEvent("OLEDragDrop", "data", 1, 1, 0, 10.5, 20.0);
   EXPECT_TRUE(master.events.empty());
-  FakeCom com;
+  ComEventRecorder com;
   facade.ComObject = &com;
   facade.DragDropEvent("OLEDragDrop", "data", 1, 1, 0, 10.5, 20.0);
   ASSERT_EQ(com.events.size(), 1u);

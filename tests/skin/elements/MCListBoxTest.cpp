@@ -2,15 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "foundation/MCPersistanceMaster2.h"
 #include "platform/files/Files.h"
-#include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
-#include "skin/elements/MCInterface.h"
-#include "skin/elements/WindowCanvas.h"
 #include "support/TempDir.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
@@ -20,78 +15,38 @@ namespace vk = plat::gui::vk;
 struct RecordingUser : ElementControl {
   std::vector<std::string> words;
   skin::Variant UniversalObjectBefehl(const std::string& name, const skin::VariantList& values) override {
-    std::string w = name;
-    for (const auto& v : values) w += "," + (v.isNumber() ? std::to_string(static_cast<int>(v.number())) : v.text());
-    words.push_back(w);
+    words.push_back(eventLine(name, values));
     return skin::Variant::empty();
   }
 };
 
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
+  ListBoxTest() : ElementWorld({.root = testsupport::HeadlessWorld::Root::Empty}) {}
   void SetUp() override {
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
-    scene = ws->createWindow(0, {0, 0, 400, 300}, plat::gui::style::Visible);
-    canvas = WindowCanvas(scene);
-    facade.SetAppMaster(&master);
     facade.NotSchrift = "DejaVu Sans";
     master.scenes["SAMPLEPOOL"] = 3;
-    record.buttonname = "SP_LIST";
-    record.Buttonsubtyp = "LISTBOX";
-    record.FunctionName = "Pool";
-    record.left = 20;
-    record.top = 30;
-    record.width = 200;
-    record.height = 100;
-    record.scene = "SAMPLEPOOL";
-  }
-  void TearDown() override {
-    list.reset();
-    plat::gui::shutdown();
+    record = testsupport::elementRecord({.name = "SP_LIST",
+                                         .subtype = "LISTBOX",
+                                         .function = "Pool",
+                                         .scene = "SAMPLEPOOL",
+                                         .place = plat::Rect::fromSize(20, 30, 200, 100)});
   }
 
   MCListBox& build(int entries = 0) {
-    list = std::make_unique<MCListBox>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.buttoncoll = &records;
-    args.interfaceobject = &facade;
-    args.PersistanceMaster = &store;
-    args.elementindex = 9;
-    list->CreateElement(args);
-    list->SetLeinwand(&canvas);
-    list->Paint();
+    make(list, record, 9).Paint();
     for (int i = 0; i < entries; ++i) list->AddToList("entry " + std::to_string(i));
     return *list;
   }
   plat::listbox::ListBox& box() { return *list->host().List1; }
-  void key(int k) {
-    ws->setFocus(box().hwnd());
-    ws->injectKey(k, true);
-    ws->injectKey(k, false);
-    ws->processPendingMessagesOnce();
-  }
+  void key(int k) { tapKey(k, box().hwnd()); }
   void clickRow(int row) {
     const plat::Rect r = ws->windowRect(box().hwnd());
-    ws->injectMouseMove({r.left + 5, r.top + row * box().rowHeight() + 4});
-    ws->injectMouseButton(plat::gui::button::Left, true);
-    ws->injectMouseButton(plat::gui::button::Left, false);
-    ws->processPendingMessagesOnce();
+    clickAt({r.left + 5, r.top + row * box().rowHeight() + 4});
   }
-  size_t clicks() const {
-    size_t n = 0;
-    for (const auto& c : master.commands) n += c == RecordedCommand{"Pool", "ListClicked", "SP_LIST", 9, ""};
-    return n;
-  }
+  size_t clicks() const { return master.count(RecordedCommand{"Pool", "ListClicked", "SP_LIST", 9, ""}); }
 
-  plat::gui::WindowSystem* ws = nullptr;
-  plat::gui::Hwnd scene = 0;
-  WindowCanvas canvas;
-  FakeAppMaster master;
-  MCInterface facade;
-  MCPersistanceMaster2 store;
   MCTransferbutton record;
-  skin::ElementRecordCollection records;  // the records a special may name
   std::unique_ptr<MCListBox> list;
 };
 
@@ -262,8 +217,7 @@ TEST(ListFillFields, BlanksAroundAFieldAreNotPartOfIt) {
 }
 
 TEST_F(ListBoxTest, FillFromATextFileByFieldsAndFailCleanlyOnAMissingOne) {
-  testsupport::TempDir dir;
-  plat::files::setRoot(dir.path());
+  const testsupport::TempDir& dir = root();
   // Windows-1252 on disk: 0xB0 is the degree sign.
   dir.write("c/list.txt", "one,\"two, three\",four\r\n5\xB0\r\n");
   const std::string path = "C:\\list.txt";

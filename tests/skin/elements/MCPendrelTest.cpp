@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/treelist/TreeListLibrary.h"
-#include "skin/elements/MCInterface.h"
-#include "skin/elements/WindowCanvas.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
@@ -20,45 +16,28 @@ struct KeyRecordingMaster : FakeAppMaster {
   void KeyDown(int32_t key, int32_t) override { keys.push_back(key); }
 };
 
-class ListViewTest : public ::testing::Test {
+class ListViewTest : public ::testing::Test, protected testsupport::ElementWorld<KeyRecordingMaster> {
  protected:
+  ListViewTest() : ElementWorld({.scene = {0, 0, 500, 400}}) {}
   void SetUp() override {
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
-    scene = ws->createWindow(0, {0, 0, 500, 400}, plat::gui::style::Visible);
-    canvas = WindowCanvas(scene);
-    facade.SetAppMaster(&master);
     facade.appPath = "C:\\Q\\";
     master.scenes["SAMPLEPOOL"] = 3;
     freshRecord();
   }
   void freshRecord() {
-    record = MCTransferbutton();
-    record.buttonname = "SP_FILES";
-    record.Buttonsubtyp = "LISTVIEW";
-    record.scene = "SAMPLEPOOL";
-    record.left = 20;
-    record.top = 30;
-    record.width = 240;
-    record.height = 150;
+    record = testsupport::elementRecord({.name = "SP_FILES",
+                                         .subtype = "LISTVIEW",
+                                         .scene = "SAMPLEPOOL",
+                                         .place = plat::Rect::fromSize(20, 30, 240, 150)});
   }
   void TearDown() override {
     view.reset();
     tl::library().UnloadAll();
-    plat::gui::shutdown();
   }
   void specials(std::initializer_list<std::pair<const char*, const char*>> pairs) {
     for (auto [key, value] : pairs) record.AddSpecial(key, value);
   }
-  MCPendrel& build() {
-    view = std::make_unique<MCPendrel>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.interfaceobject = &facade;
-    args.elementindex = 12;
-    view->CreateElement(args);
-    view->SetLeinwand(&canvas);
-    return *view;
-  }
+  MCPendrel& build() { return make(view, record, 12); }
   tl::TreeList* list() { return tl::library().list("SP_FILES"); }
   std::vector<std::string> titles() {
     std::vector<std::string> out;
@@ -67,11 +46,6 @@ class ListViewTest : public ::testing::Test {
   }
   const RecordedEvent* lastEvent() { return master.events.empty() ? nullptr : &master.events.back(); }
 
-  plat::gui::WindowSystem* ws = nullptr;
-  plat::gui::Hwnd scene = 0;
-  WindowCanvas canvas;
-  KeyRecordingMaster master;
-  MCInterface facade;
   MCTransferbutton record;
   std::unique_ptr<MCPendrel> view;
 };

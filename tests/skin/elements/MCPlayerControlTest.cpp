@@ -4,12 +4,10 @@
 
 #include <map>
 
-#include "FakeAppMaster.h"
-#include "FakeCanvas.h"
 #include "platform/clock/Clock.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCCommon.h"
-#include "skin/elements/MCInterface.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
@@ -18,53 +16,26 @@ constexpr int32_t A = ElementState::Active;
 
 // A transport of buttons named after their specials ("PLAY", "STOP", ...),
 // each sending its own name as command, and the group binding them.
-class PlayerControlTest : public ::testing::Test {
+class PlayerControlTest : public ::testing::Test, protected testsupport::ElementWorld<FakeAppMaster, FakeCanvas> {
  protected:
-  void SetUp() override {
-    plat::clock::useFakeClock(7000);
-    facade.SetAppMaster(&master);
-  }
-  void TearDown() override { plat::clock::useRealClock(); }
+  PlayerControlTest() : ElementWorld({.clockStart = 7000}) {}
 
   template <class Button = MCButton>
   Button& button(const std::string& name, const std::string& modes, int32_t state = P) {
-    MCTransferbutton record;
-    record.buttonname = name;
-    record.Buttonsubtyp = "BUTTON " + modes;
-    record.FunctionName = name;
+    MCTransferbutton record = testsupport::elementRecord(
+        {.name = name, .subtype = "BUTTON " + modes, .function = name, .place = plat::Rect::fromSize(10, 10, 20, 20)});
     record.state = state == A ? "Active" : "Passive";
-    record.left = 10;
-    record.top = 10;
-    record.width = 20;
-    record.height = 20;
-    auto b = std::make_unique<Button>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.interfaceobject = &facade;
-    args.elementindex = int32_t(buttons.size()) + 1;
-    b->CreateElement(args);
-    b->SetLeinwand(&canvas);
-    Button& ref = *b;
+    std::unique_ptr<Button> b;
+    Button& ref = make(b, record, int32_t(buttons.size()) + 1);
     master.elements[name] = b.get();
     buttons[name] = std::move(b);
     return ref;
   }
   MCPlayerControl& group(const std::vector<std::string>& slots) {
-    MCTransferbutton record;
-    record.buttonname = "MA_PLAYERCONTROL";
-    record.Buttonsubtyp = "PLAYERCONTROL";
-    record.left = 0;
-    record.top = 0;
-    record.width = 200;
-    record.height = 100;
+    MCTransferbutton record = testsupport::elementRecord(
+        {.name = "MA_PLAYERCONTROL", .subtype = "PLAYERCONTROL", .place = plat::Rect::fromSize(0, 0, 200, 100)});
     for (const auto& s : slots) record.AddSpecial(s, s);
-    player = std::make_unique<MCPlayerControl>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.interfaceobject = &facade;
-    args.appmasterobject = &master;
-    player->CreateElement(args);
-    return *player;
+    return create(player, record, 0);
   }
   int32_t state(const std::string& name) { return *buttons.at(name)->BStatus(); }
   std::vector<std::string> sent() const {
@@ -73,9 +44,6 @@ class PlayerControlTest : public ::testing::Test {
     return out;
   }
 
-  FakeAppMaster master;
-  MCInterface facade;
-  FakeCanvas canvas;
   std::map<std::string, std::unique_ptr<MCButton>> buttons;
   std::unique_ptr<MCPlayerControl> player;
 };

@@ -2,52 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "FakeCanvas.h"
 #include "platform/clock/Clock.h"
 #include "skin/elements/MCButton.h"
-#include "skin/elements/MCInterface.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
-class RadioTest : public ::testing::Test {
+class RadioTest : public ::testing::Test, protected testsupport::ElementWorld<FakeAppMaster, FakeCanvas> {
  protected:
-  void SetUp() override {
-    plat::clock::useFakeClock(5000);
-    facade.SetAppMaster(&master);
-  }
-  void TearDown() override { plat::clock::useRealClock(); }
+  RadioTest() : ElementWorld({.clockStart = 5000}) {}
 
   MCButton& button(const std::string& name, const std::string& state = "", int32_t index = 0) {
-    MCTransferbutton record;
-    record.buttonname = name;
-    record.Buttonsubtyp = "BUTTON on";
-    record.FunctionName = name + "_cmd";
+    MCTransferbutton record = testsupport::elementRecord(
+        {.name = name, .subtype = "BUTTON on", .function = name + "_cmd", .place = plat::Rect::fromSize(0, 0, 10, 10)});
     record.state = state;
-    record.width = 10;
-    record.height = 10;
-    auto b = std::make_unique<MCButton>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.interfaceobject = &facade;
-    args.elementindex = index ? index : int32_t(buttons.size()) + 1;
-    b->CreateElement(args);
-    b->SetLeinwand(&canvas);
-    master.elements[name] = b.get();
-    buttons.push_back(std::move(b));
+    const int32_t at = index ? index : int32_t(buttons.size()) + 1;
+    make(buttons.emplace_back(), record, at);
+    master.elements[name] = buttons.back().get();
     return *buttons.back();
   }
   MCRADIOGROUP& group(std::vector<std::pair<std::string, std::string>> specials) {
-    MCTransferbutton record;
-    record.buttonname = "GR_GROUP";
-    record.Buttonsubtyp = "RADIOGROUP";
-    for (const auto& [k, v] : specials) record.AddSpecial(k, v);
-    radio = std::make_unique<MCRADIOGROUP>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.appmasterobject = &master;
-    radio->CreateElement(args);
-    return *radio;
+    const MCTransferbutton record =
+        testsupport::elementRecord({.name = "GR_GROUP", .subtype = "RADIOGROUP", .specials = std::move(specials)});
+    return create(radio, record, 0);
   }
   std::vector<std::string> sent() const {
     std::vector<std::string> out;
@@ -56,9 +33,6 @@ class RadioTest : public ::testing::Test {
   }
   int32_t state(int i) const { return *buttons[std::size_t(i)]->BStatus(); }
 
-  FakeAppMaster master;
-  MCInterface facade;
-  FakeCanvas canvas;
   std::vector<std::unique_ptr<MCButton>> buttons;
   std::unique_ptr<MCRADIOGROUP> radio;
 };

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "skin/elements/MCInterface.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
@@ -16,51 +15,29 @@ class RecordingMenu : public ElementControl {
   int shown = 0;
 };
 
-class SamplePoolElementTest : public ::testing::Test {
+class SamplePoolElementTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
   void SetUp() override {
-    facade.SetAppMaster(&master);
     facade.MakeContextMenu = [this](const MCTransferbutton& tb, ElementControl*) -> std::unique_ptr<ElementControl> {
       auto m = std::make_unique<RecordingMenu>(tb.buttonname);
       menus.push_back(m.get());
       return m;
     };
-    for (const char* name : {"SP_LIST_P", "SP_ICON_FILE", "SP_ICON_WEB", "SP_ICON_FOUR", "SP_BG"}) {
-      MCTransferBitmap b;
-      b.name = name;
-      b.Path = std::string(name) + ".bmp";
-      bitmaps.add(name, b);
-    }
-    for (const char* name : {"MENU_A", "MENU_B", "MENU_C"}) {
-      MCTransferbutton m;
-      m.buttonname = name;
-      elementRecords.add(name, m);
-    }
-    record.buttonname = "SP_SAMPLE_WINDOW";
-    record.Buttonsubtyp = "SAMPLEPOOL";
-    record.FunctionName = "SAMPLELIST";
-    record.Passive = "SP_LIST_P";
-    record.left = 10, record.top = 175, record.width = 360, record.height = 190;
+    testsupport::addPictures(bitmaps, {"SP_LIST_P", "SP_ICON_FILE", "SP_ICON_WEB", "SP_ICON_FOUR", "SP_BG"}, "");
+    for (const char* name : {"MENU_A", "MENU_B", "MENU_C"}) records.add(name, testsupport::elementRecord({.name = name}));
+    record = testsupport::elementRecord({.name = "SP_SAMPLE_WINDOW",
+                                         .subtype = "SAMPLEPOOL",
+                                         .function = "SAMPLELIST",
+                                         .place = plat::Rect::fromSize(10, 175, 360, 190),
+                                         .passive = "SP_LIST_P"});
   }
 
   MCSamplePool& build(std::vector<std::pair<std::string, std::string>> specials) {
     for (const auto& [k, v] : specials) record.AddSpecial(k, v);
-    element = std::make_unique<MCSamplePool>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.bitmapcoll = &bitmaps;
-    args.buttoncoll = &elementRecords;
-    args.interfaceobject = &facade;
-    args.elementindex = 42;
-    element->CreateElement(args);
-    return *element;
+    return create(element, record, 42);
   }
   RecordingMenu* menu(int32_t number) { return dynamic_cast<RecordingMenu*>(element->menu(number)); }
 
-  FakeAppMaster master;
-  MCInterface facade;
-  skin::BitmapCollection bitmaps;
-  skin::ElementRecordCollection elementRecords;
   MCTransferbutton record;
   std::unique_ptr<MCSamplePool> element;
   std::vector<RecordingMenu*> menus;

@@ -2,57 +2,34 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "FakeCanvas.h"
 #include "foundation/CF.h"
-#include "foundation/MCPersistanceMaster2.h"
 #include "skin/elements/MCButton.h"
-#include "skin/elements/MCInterface.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
-class ScrollerTest : public ::testing::Test {
+class ScrollerTest : public ::testing::Test, protected testsupport::ElementWorld<FakeAppMaster, FakeCanvas> {
  protected:
+  ScrollerTest() { canvas = FakeCanvas(400, 200); }
   void SetUp() override {
-    facade.SetAppMaster(&master);
-    record.buttonname = "MX_VOLUME";
-    record.Buttonsubtyp = "scroller";
-    record.scene = "MIXER";
-    record.FunctionName = "Volume";
-    record.left = 100;
-    record.top = 50;
-    record.width = 120;
-    record.height = 20;
+    record = testsupport::elementRecord({.name = "MX_VOLUME",
+                                         .subtype = "scroller",
+                                         .function = "Volume",
+                                         .scene = "MIXER",
+                                         .place = plat::Rect::fromSize(100, 50, 120, 20)});
     record.PoinerWidth = 21;
     record.Pointerheight = 21;
     record.orientation = "horizontal";
   }
 
-  MCScroller& build() {
-    scroller = std::make_unique<MCScroller>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.bitmapcoll = &bitmaps;
-    args.PersistanceMaster = &store;
-    args.interfaceobject = &facade;
-    args.appmasterobject = &master;
-    args.elementindex = 8;
-    scroller->CreateElement(args);
-    scroller->SetLeinwand(&canvas);
-    return *scroller;
-  }
+  MCScroller& build() { return make(scroller, record, 8); }
   std::vector<std::string> sentValues() const {
     std::vector<std::string> out;
     for (const auto& c : master.commands) out.push_back(c.scrollerValue);
     return out;
   }
 
-  FakeAppMaster master;
-  MCInterface facade;
-  MCPersistanceMaster2 store;
-  skin::BitmapCollection bitmaps;
   MCTransferbutton record;
-  FakeCanvas canvas{400, 200};
   std::unique_ptr<MCScroller> scroller;
 };
 
@@ -243,16 +220,10 @@ TEST_F(ScrollerTest, LinkedListScrollerTellsItsListWhileDragged) {
 }
 
 TEST_F(ScrollerTest, PressSwitchesOnAPassiveMasterButton) {
-  MCTransferbutton masterRecord;
-  masterRecord.buttonname = "MX_ECHO";
-  masterRecord.Buttonsubtyp = "BUTTON on off";
-  masterRecord.FunctionName = "Echo";
+  const MCTransferbutton masterRecord =
+      testsupport::elementRecord({.name = "MX_ECHO", .subtype = "BUTTON on off", .function = "Echo"});
   MCButton masterButton;
-  ElementCreateArgs args;
-  args.TB = &masterRecord;
-  args.interfaceobject = &facade;
-  args.elementindex = 3;
-  masterButton.CreateElement(args);
+  masterButton.CreateElement(argsFor(masterRecord, 3));
   master.elements["MX_ECHO"] = &masterButton;
   record.AddSpecial("MASTER", "MX_ECHO");
   MCScroller& s = build();

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "FakeCanvas.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
 #include "skin/elements/MCButton.h"
-#include "skin/elements/MCInterface.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
@@ -24,47 +22,28 @@ class CountingLed : public MCButton {
 };
 
 // A bar ruler over LED buttons "L01" ... made before it.
-class BarRulerTest : public ::testing::Test {
+class BarRulerTest : public ::testing::Test, protected testsupport::ElementWorld<FakeAppMaster, FakeCanvas> {
  protected:
-  void SetUp() override {
-    plat::clock::useFakeClock(kStart);
-    facade.SetAppMaster(&master);
-  }
-  void TearDown() override { plat::clock::useRealClock(); }
+  BarRulerTest() : ElementWorld({.clockStart = kStart}) {}
 
   void leds(int count) {
     for (int i = 1; i <= count; ++i) {
       const std::string name = "L" + plat::text::zeroPadded(i, 2);
-      MCTransferbutton record;
-      record.buttonname = name;
-      record.Buttonsubtyp = "BUTTON on off";
-      record.FunctionName = name;
-      auto b = std::make_unique<CountingLed>();
-      ElementCreateArgs args;
-      args.TB = &record;
-      args.interfaceobject = &facade;
-      b->CreateElement(args);
-      b->SetLeinwand(&canvas);
-      master.elements[name] = b.get();
-      buttons.push_back(std::move(b));
+      const MCTransferbutton record =
+          testsupport::elementRecord({.name = name, .subtype = "BUTTON on off", .function = name});
+      make(buttons.emplace_back(), record, 0);
+      master.elements[name] = buttons.back().get();
     }
   }
   MCTaktleiste& ruler(int ledCount, double bpm, std::vector<std::pair<std::string, std::string>> more = {}) {
     leds(ledCount);
-    MCTransferbutton record;
-    record.buttonname = "DM_TAKTLEISTE";
-    record.Buttonsubtyp = "TAKTLEISTE";
+    MCTransferbutton record = testsupport::elementRecord({.name = "DM_TAKTLEISTE", .subtype = "TAKTLEISTE"});
     for (int i = 1; i <= ledCount; ++i)
       record.AddSpecial("takt" + plat::text::zeroPadded(i, 2), "L" + plat::text::zeroPadded(i, 2));
     for (const auto& [k, v] : more) record.AddSpecial(k, v);
-    bar = std::make_unique<MCTaktleiste>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.interfaceobject = &facade;
-    args.appmasterobject = &master;
+    ElementCreateArgs args = argsFor(record, 0);
     args.BPMs = bpm;
-    bar->CreateElement(args);
-    bar->SetLeinwand(&canvas);
+    create(bar, args).SetLeinwand(&canvas);
     return *bar;
   }
   // The numbers of the LEDs shown active.
@@ -79,9 +58,6 @@ class BarRulerTest : public ::testing::Test {
     bar->PlayMe();
   }
 
-  FakeAppMaster master;
-  MCInterface facade;
-  FakeCanvas canvas;
   int paints() const {
     int n = 0;
     for (const auto& b : buttons) n += b->paints;
@@ -153,17 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BarRulerTest, LedRowEndsAtTheFirstMissingKey) {
   leds(4);
-  MCTransferbutton record;
-  record.buttonname = "HG_TAKTLEISTE";
-  record.Buttonsubtyp = "TAKTLEISTE";
-  record.AddSpecial("takt01", "L01");
-  record.AddSpecial("TAKT02", "L02");
-  record.AddSpecial("takt04", "L04");
+  const MCTransferbutton record = testsupport::elementRecord(
+      {.name = "HG_TAKTLEISTE", .subtype = "TAKTLEISTE", .specials = {{"takt01", "L01"}, {"TAKT02", "L02"}, {"takt04", "L04"}}});
   MCTaktleiste r;
-  ElementCreateArgs args;
-  args.TB = &record;
-  args.appmasterobject = &master;
-  r.CreateElement(args);
+  r.CreateElement(argsFor(record, 0));
   EXPECT_EQ(r.ledCount(), 2);
   EXPECT_EQ(r.led(2), buttons[1].get());
   EXPECT_EQ(r.step(), 500.0) << "no tempo: one sweep a second";

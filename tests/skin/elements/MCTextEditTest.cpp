@@ -2,93 +2,43 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "foundation/MCPersistanceMaster2.h"
-#include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
-#include "skin/elements/MCInterface.h"
 #include "skin/elements/StyleWords.h"
-#include "skin/elements/WindowCanvas.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
 namespace vk = plat::gui::vk;
 using plat::editfield::EditField;
 
-class TextEditTest : public ::testing::Test {
+class TextEditTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
   void SetUp() override {
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
-    scene = ws->createWindow(0, {0, 0, 400, 300}, plat::gui::style::Visible);
-    canvas = WindowCanvas(scene);
-    facade.SetAppMaster(&master);
     facade.NotSchrift = "DejaVu Sans";
-    record.buttonname = "DB_NAME";
-    record.Buttonsubtyp = "TEXTEDIT";
-    record.FunctionName = "NAME";
-    record.left = 20;
-    record.top = 30;
-    record.width = 200;
-    record.height = 40;
-    record.scene = "DIALOGBOX";
-  }
-  void TearDown() override {
-    edit.reset();
-    plat::gui::shutdown();
+    record = testsupport::elementRecord({.name = "DB_NAME",
+                                         .subtype = "TEXTEDIT",
+                                         .function = "NAME",
+                                         .scene = "DIALOGBOX",
+                                         .place = plat::Rect::fromSize(20, 30, 200, 40)});
   }
 
   // Made, not yet painted into its scene.
-  MCTextEdit& create() {
-    edit = std::make_unique<MCTextEdit>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.interfaceobject = &facade;
-    args.PersistanceMaster = &store;
-    args.elementindex = 7;
-    edit->CreateElement(args);
-    return *edit;
-  }
+  MCTextEdit& create() { return ElementWorld::create(edit, record, 7); }
   MCTextEdit& build() {
-    create();
-    edit->SetLeinwand(&canvas);
-    edit->Paint();
+    make(edit, record, 7).Paint();
     master.commands.clear();
     return *edit;
   }
   EditField& field() { return *edit->host()->Text1(); }
-  void key(int k, bool focus = true) {
-    if (focus) ws->setFocus(field().hwnd());
-    ws->injectKey(k, true);
-    ws->injectKey(k, false);
-    ws->processPendingMessagesOnce();
-  }
-  void type(const std::string& text) {
-    ws->setFocus(field().hwnd());
-    ws->injectText(text);
-    ws->processPendingMessagesOnce();
-  }
-  size_t changes() const {
-    size_t n = 0;
-    for (const auto& c : master.commands) n += c == RecordedCommand{"NAME", "textChanged", "DB_NAME", 7, ""};
-    return n;
-  }
+  void key(int k, bool focus = true) { tapKey(k, focus ? field().hwnd() : 0); }
+  void type(const std::string& text) { typeInto(field().hwnd(), text); }
+  size_t changes() const { return master.count(RecordedCommand{"NAME", "textChanged", "DB_NAME", 7, ""}); }
   std::vector<std::string> events() const {
     std::vector<std::string> out;
-    for (const auto& e : master.events) {
-      std::string line = e.name;
-      for (const auto& v : e.values) line += "," + (v.isNumber() ? std::to_string(int(v.number())) : v.text());
-      out.push_back(line);
-    }
+    for (const auto& e : master.events) out.push_back(eventLine(e.name, e.values));
     return out;
   }
 
-  plat::gui::WindowSystem* ws = nullptr;
-  plat::gui::Hwnd scene = 0;
-  WindowCanvas canvas;
-  FakeAppMaster master;
-  MCInterface facade;
-  MCPersistanceMaster2 store;
   MCTransferbutton record;
   std::unique_ptr<MCTextEdit> edit;
 };

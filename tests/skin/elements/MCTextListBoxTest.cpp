@@ -2,25 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "foundation/MCPersistanceMaster2.h"
-#include "foundation/MCToolBox2.h"
 #include "platform/files/Files.h"
-#include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
-#include "skin/elements/MCInterface.h"
-#include "skin/elements/WindowCanvas.h"
 #include "support/TempDir.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
-class TextListBoxTest : public ::testing::Test {
+class TextListBoxTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
+  TextListBoxTest() : ElementWorld({.root = testsupport::HeadlessWorld::Root::Empty}) {}
   void SetUp() override {
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
-    scene = ws->createWindow(0, {0, 0, 400, 300}, plat::gui::style::Visible);
-    canvas = WindowCanvas(scene);
-    facade.SetAppMaster(&master);
     MCTransferBitmap b;
     b.name = "pas";
     b.SubTyp = "BMP";
@@ -29,31 +20,15 @@ class TextListBoxTest : public ::testing::Test {
     b.Size = 10;
     b.text = "from the picture";
     bitmaps.add("pas", b);
-    record.buttonname = "VG_VOICES";
-    record.Buttonsubtyp = "TEXTLISTBOX";
-    record.FunctionName = "Voices";
-    record.left = 10;
-    record.top = 20;
-    record.width = 120;
-    record.height = 20;
-    record.Passive = "pas";
-  }
-  void TearDown() override {
-    list.reset();
-    plat::gui::shutdown();
+    record = testsupport::elementRecord({.name = "VG_VOICES",
+                                         .subtype = "TEXTLISTBOX",
+                                         .function = "Voices",
+                                         .place = plat::Rect::fromSize(10, 20, 120, 20),
+                                         .passive = "pas"});
   }
 
   MCTextListBox& build(std::vector<std::string> entries = {}) {
-    list = std::make_unique<MCTextListBox>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.bitmapcoll = &bitmaps;
-    args.interfaceobject = &facade;
-    args.toolobject = &tools;
-    args.PersistanceMaster = &store;
-    args.elementindex = 4;
-    list->CreateElement(args);
-    list->SetLeinwand(&canvas);
+    make(list, record, 4);
     for (const auto& e : entries) list->AddToList(e);
     return *list;
   }
@@ -63,14 +38,6 @@ class TextListBoxTest : public ::testing::Test {
     return got;
   }
 
-  plat::gui::WindowSystem* ws = nullptr;
-  plat::gui::Hwnd scene = 0;
-  WindowCanvas canvas;
-  FakeAppMaster master;
-  MCInterface facade;
-  MCToolBox2 tools;
-  MCPersistanceMaster2 store;
-  skin::BitmapCollection bitmaps;
   MCTransferbutton record;
   std::unique_ptr<MCTextListBox> list;
 };
@@ -132,8 +99,7 @@ TEST_F(TextListBoxTest, EntriesAreAddedRemovedAndResetWithoutTouchingTheShownTex
 }
 
 TEST_F(TextListBoxTest, FillFromAWindows1252FileOrKeepTheListWhenItCannotBeRead) {
-  testsupport::TempDir dir;
-  plat::files::setRoot(dir.path());
+  const testsupport::TempDir& dir = root();
   // Windows-1252 on disk: 0xE9 is "é", 0x80 the euro sign.
   dir.write("c/voices.txt", "Caf\xE9,\"Bass, deep\"\r\n5 \x80\r\n");
   dir.write("c/folder/inside.txt", "x");
@@ -154,8 +120,7 @@ TEST_F(TextListBoxTest, FillFromAWindows1252FileOrKeepTheListWhenItCannotBeRead)
 }
 
 TEST_F(TextListBoxTest, FillFromAFolderListing) {
-  testsupport::TempDir dir;
-  plat::files::setRoot(dir.path());
+  const testsupport::TempDir& dir = root();
   dir.write("c/voices/one.wav", "x");
   dir.write("c/voices/two.wav", "x");
   dir.write("c/voices/notes.txt", "x");
@@ -169,8 +134,7 @@ TEST_F(TextListBoxTest, FillFromAFolderListing) {
 
 // A fill that found nothing left the top index where it was.
 TEST_F(TextListBoxTest, AnEmptyFillSetsTheTopIndexToOneAndKeepsTheShownText) {
-  testsupport::TempDir dir;
-  plat::files::setRoot(dir.path());
+  const testsupport::TempDir& dir = root();
   dir.write("c/empty.txt", "");
   dir.write("c/none/notes.txt", "x");
   MCTextListBox& l = build({"kept"});

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeCanvas.h"
+#include "support/kit/elements/FakeCanvas.h"
 #include "platform/gfx/SurfaceTools.h"
 
 namespace {

@@ -7,12 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
-#include "skin/elements/MCInterface.h"
 #include "skin/elements/TimeAndTuneForm.h"
-#include "skin/elements/WindowCanvas.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
@@ -22,41 +18,26 @@ struct Pair {
   double x, y;
 };
 
-class TimeAndTuneTest : public ::testing::Test {
+class TimeAndTuneTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
   void SetUp() override {
-    ws = &gui::initWith(std::make_unique<gui::HeadlessBackend>(plat::Size{640, 480}));
-    scene = ws->createWindow(0, {0, 0, 400, 300}, gui::style::Visible);
-    canvas = WindowCanvas(scene);
-    facade.SetAppMaster(&master);
     master.scenes["FXBOX"] = 2;
-    record.buttonname = "FX_TIMEANDTUNE";
-    record.Buttonsubtyp = "TIMEANDTUNE";
-    record.left = 40;
-    record.top = 30;
-    record.width = 200;
-    record.height = 100;
-    record.scene = "FXBOX";
-    for (auto [k, v] : {std::pair{"minX", "0"}, {"maxX", "1000"}, {"minY", "-12"}, {"maxY", "12"},
-                        {"SLIDERWIDTH", "10"}, {"SLIDERHEIGHT", "10"}, {"STARTWERTX", "500"}, {"STARTWERTY", "0"}})
-      record.AddSpecial(k, v);
-  }
-  void TearDown() override {
-    pad.reset();
-    gui::shutdown();
+    record = testsupport::elementRecord({.name = "FX_TIMEANDTUNE",
+                                         .subtype = "TIMEANDTUNE",
+                                         .scene = "FXBOX",
+                                         .place = plat::Rect::fromSize(40, 30, 200, 100),
+                                         .specials = {{"minX", "0"},
+                                                      {"maxX", "1000"},
+                                                      {"minY", "-12"},
+                                                      {"maxY", "12"},
+                                                      {"SLIDERWIDTH", "10"},
+                                                      {"SLIDERHEIGHT", "10"},
+                                                      {"STARTWERTX", "500"},
+                                                      {"STARTWERTY", "0"}}});
   }
 
   // A new pad made from the record, not yet painted.
-  MCTimeAndTune& make() {
-    pad = std::make_unique<MCTimeAndTune>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.interfaceobject = &facade;
-    args.elementindex = 9;
-    pad->CreateElement(args);
-    pad->SetLeinwand(&canvas);
-    return *pad;
-  }
+  MCTimeAndTune& make() { return ElementWorld::make(pad, record, 9); }
   MCTimeAndTune& build() {
     make().Paint();
     master.events.clear();
@@ -91,11 +72,6 @@ class TimeAndTuneTest : public ::testing::Test {
     ws->processPendingMessagesOnce();
   }
 
-  gui::WindowSystem* ws = nullptr;
-  gui::Hwnd scene = 0;
-  WindowCanvas canvas;
-  FakeAppMaster master;
-  MCInterface facade;
   MCTransferbutton record;
   std::unique_ptr<MCTimeAndTune> pad;
 };

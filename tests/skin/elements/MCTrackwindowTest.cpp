@@ -6,11 +6,9 @@
 
 #include <climits>
 
-#include "FakeAppMaster.h"
-#include "FakeCanvas.h"
 #include "foundation/CF.h"
 #include "skin/elements/MCBitmap.h"
-#include "skin/elements/MCInterface.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
@@ -38,52 +36,32 @@ struct ComRecorder : ComObjectContract {
   }
 };
 
-class TrackwindowTest : public ::testing::Test {
+class TrackwindowTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
   void SetUp() override {
-    facade.SetAppMaster(&master);
     facade.MakeContextMenu = [this](const MCTransferbutton& tb, ElementControl*) -> std::unique_ptr<ElementControl> {
       auto m = std::make_unique<RecordingMenu>(tb.buttonname, master, menuUnloads);
       menus.push_back(m.get());
       return m;
     };
-    for (const char* name : {"TW_P", "TW_A"}) {
-      MCTransferBitmap b;
-      b.name = name;
-      b.Path = std::string(name) + ".bmp";
-      bitmaps.add(name, b);
-    }
-    MCTransferbutton menuRecord;
-    menuRecord.buttonname = "MA_ARRANGER_CM";
-    elementRecords.add("MA_ARRANGER_CM", menuRecord);
-    record.buttonname = "MA_TRACKWINDOW";
-    record.Buttonsubtyp = "TRACKWINDOW";
-    record.FunctionName = "TRACKWINDOW";
+    testsupport::addPictures(bitmaps, {"TW_P", "TW_A"}, "");
+    records.add("MA_ARRANGER_CM", testsupport::elementRecord({.name = "MA_ARRANGER_CM"}));
+    record = testsupport::elementRecord({.name = "MA_TRACKWINDOW",
+                                         .subtype = "TRACKWINDOW",
+                                         .function = "TRACKWINDOW",
+                                         .place = plat::Rect::fromSize(10, 165, 1260, 640)});
     record.FunctionValue = "CLICK";
-    record.left = 10;
-    record.top = 165;
-    record.width = 1260;
-    record.height = 640;
   }
 
   template <class Element = MCTrackwindow>
   MCTrackwindow& build(std::vector<std::pair<std::string, std::string>> specials = {}) {
     for (const auto& [k, v] : specials) record.AddSpecial(k, v);
-    window = std::make_unique<Element>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.bitmapcoll = &bitmaps;
-    args.buttoncoll = &elementRecords;
-    args.interfaceobject = &facade;
-    args.elementindex = 42;
-    window->CreateElement(args);
+    std::unique_ptr<Element> made;
+    create(made, record, 42);
+    window = std::move(made);
     return *window;
   }
 
-  FakeAppMaster master;
-  MCInterface facade;
-  skin::BitmapCollection bitmaps;
-  skin::ElementRecordCollection elementRecords;
   MCTransferbutton record;
   std::unique_ptr<MCTrackwindow> window;
   std::vector<RecordingMenu*> menus;

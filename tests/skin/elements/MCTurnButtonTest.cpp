@@ -2,47 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "FakeCanvas.h"
 #include "foundation/CF.h"
-#include "foundation/MCPersistanceMaster2.h"
 #include "skin/elements/MCButton.h"
-#include "skin/elements/MCInterface.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
-class KnobTest : public ::testing::Test {
+class KnobTest : public ::testing::Test, protected testsupport::ElementWorld<FakeAppMaster, FakeCanvas> {
  protected:
+  KnobTest() { canvas = FakeCanvas(300, 300); }
   void SetUp() override {
-    facade.SetAppMaster(&master);
-    MCTransferBitmap strip;
-    strip.name = "knob";
-    strip.SubTyp = "MBM";
-    bitmaps.add("knob", strip);
-    record.buttonname = "FX_PITCH";
-    record.Buttonsubtyp = "TURNER";
-    record.FunctionName = "Pitch";
-    record.left = 100;
-    record.top = 100;
-    record.width = 41;
-    record.height = 41;
+    testsupport::addPictures(bitmaps, {"knob"}, "MBM");
+    record = testsupport::elementRecord({.name = "FX_PITCH",
+                                         .subtype = "TURNER",
+                                         .function = "Pitch",
+                                         .place = plat::Rect::fromSize(100, 100, 41, 41),
+                                         .passive = "knob"});
     record.Phases = 4;
-    record.Passive = "knob";
   }
 
   MCTurnButton& build(std::vector<std::pair<std::string, std::string>> specials) {
     record.UnloadAll();
     for (const auto& [k, v] : specials) record.AddSpecial(k, v);
-    knob = std::make_unique<MCTurnButton>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.bitmapcoll = &bitmaps;
-    args.PersistanceMaster = &store;
-    args.interfaceobject = &facade;
-    args.appmasterobject = &master;
-    args.elementindex = 4;
-    knob->CreateElement(args);
-    knob->SetLeinwand(&canvas);
+    make(knob, record, 4);
     // Four frames of 41 x 41, frame i coloured rgb(i, 0, 0).
     plat::Surface frames(41, 4 * 41);
     for (int y = 0; y < 4 * 41; ++y)
@@ -60,12 +42,7 @@ class KnobTest : public ::testing::Test {
   }
   int shownFrame() const { return int((canvas.surface.at(120, 120) >> 16) & 0xFF); }
 
-  FakeAppMaster master;
-  MCInterface facade;
-  MCPersistanceMaster2 store;
-  skin::BitmapCollection bitmaps;
   MCTransferbutton record;
-  FakeCanvas canvas{300, 300};
   std::unique_ptr<MCTurnButton> knob;
 };
 
@@ -153,15 +130,10 @@ TEST_F(KnobTest, KnobOnAnotherRangeDrawsInsideItsStrip) {
 }
 
 TEST_F(KnobTest, MasterSwitchedOnAfterTheKnobsCommand) {
-  MCTransferbutton masterRecord;
-  masterRecord.buttonname = "FX_ON";
-  masterRecord.Buttonsubtyp = "BUTTON on off";
-  masterRecord.FunctionName = "On";
+  const MCTransferbutton masterRecord =
+      testsupport::elementRecord({.name = "FX_ON", .subtype = "BUTTON on off", .function = "On"});
   MCButton masterButton;
-  ElementCreateArgs args;
-  args.TB = &masterRecord;
-  args.interfaceobject = &facade;
-  masterButton.CreateElement(args);
+  masterButton.CreateElement(argsFor(masterRecord, 0));
   masterButton.buttonlocked(true);  // the knob does not ask
   master.elements["FX_ON"] = &masterButton;
   MCTurnButton& k = build({{"MASTER", "FX_ON"}});

@@ -1,67 +1,31 @@
 // A pop-up scroller: its own window over the scroller's rectangle, opened at
 // a place or under the cursor, its presses mapped to scene coordinates.
-#include "FakeAppMaster.h"
-#include "FakeCanvas.h"
-#include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
-#include "skin/elements/MCInterface.h"
 #include "skin/elements/MCScroller.h"
-#include "skin/elements/WindowCanvas.h"
+#include "support/kit/elements/ElementWorld.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class RecordingMaster : public FakeAppMaster {
- public:
-  std::vector<std::vector<int32_t>> downs;  // button, x, y, scene index, element index
-  int32_t ElementMausDown(int32_t Button, int32_t, int32_t x, int32_t y, const std::string&, int32_t sceneIndex,
-                          int32_t elementindex) override {
-    downs.push_back({Button, x, y, sceneIndex, elementindex});
-    return 0;
-  }
-};
-
-class PopUpTest : public ::testing::Test {
+class PopUpTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
+  PopUpTest() : ElementWorld({.scene = {40, 30, 440, 330}}) {}
   void SetUp() override {
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
-    sceneWindow = ws->createWindow(0, {40, 30, 440, 330}, plat::gui::style::Visible);
-    canvas = WindowCanvas(sceneWindow);
-    facade.SetAppMaster(&master);
     master.scenes["MIXER"] = 2;
     master.sceneLeft[2] = 40;
     master.sceneTop[2] = 30;
-    record.buttonname = "MX_POP";
-    record.Buttonsubtyp = "popupscroller";
-    record.scene = "MIXER";
-    record.left = 100;
-    record.top = 50;
-    record.width = 20;
-    record.height = 120;
+    record = testsupport::elementRecord(
+        {.name = "MX_POP", .subtype = "popupscroller", .scene = "MIXER", .place = plat::Rect::fromSize(100, 50, 20, 120)});
     record.Pointerheight = 20;
     record.orientation = "vertical";
     record.StartWert = 500;
-    scroller.CreateElement([&] {
-      ElementCreateArgs a;
-      a.TB = &record;
-      a.interfaceobject = &facade;
-      a.elementindex = 12;
-      return a;
-    }());
+    scroller.CreateElement(argsFor(record, 12));
     scroller.SetLeinwand(&canvas);
   }
-  void TearDown() override {
-    scroller.UnloadAll();
-    plat::gui::shutdown();
-  }
+  void TearDown() override { scroller.UnloadAll(); }
   plat::gui::Hwnd popUp() const { return plat::gui::Hwnd(scroller.popUpForm()->hWnd()); }
 
-  plat::gui::WindowSystem* ws = nullptr;
-  plat::gui::Hwnd sceneWindow = 0;
-  WindowCanvas canvas;
-  RecordingMaster master;
-  MCInterface facade;
+  const plat::gui::Hwnd sceneWindow = scene;
   MCTransferbutton record;
   MCScroller scroller;
 };

@@ -1,33 +1,26 @@
 // A shaped button: its own child window, cut to the outline of its passive
 // picture, placed on the first paint, hit only through that window.
 #include "ButtonFixture.h"
-#include "platform/files/Files.h"
-#include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/wndrgn/MaskFile.h"
-#include "skin/elements/WindowCanvas.h"
-#include "support/TempDir.h"
 
 namespace {
 
 class ShapedButtonTest : public ButtonFixture {
  protected:
+  ShapedButtonTest()
+      : ButtonFixture({.screen = {400, 300},
+                       .scene = {0, 0, 300, 200},
+                       .clockStart = 100000,
+                       .root = testsupport::HeadlessWorld::Root::Empty}) {}
   void SetUp() override {
     ButtonFixture::SetUp();
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{400, 300}));
-    plat::files::setRoot(dir.path());
-    std::filesystem::create_directories(dir.path() / "c" / "skin");
+    std::filesystem::create_directories(root().path() / "c" / "skin");
     facade.picPath = "C:\\skin\\";
-    scene = ws->createWindow(0, {0, 0, 300, 200}, plat::gui::style::Visible);
     master.scenes["MAIN"] = 1;
     master.sceneHwnds[1] = int32_t(scene);
     box = WindowCanvas(ws->createWindow(0, {0, 0, 30, 10}));
     master.shapeBox = &box;
     record.AddSpecial("TRANSPARENCY", "&HFF00FF");
-  }
-  void TearDown() override {
-    plat::gui::shutdown();
-    ButtonFixture::TearDown();
   }
   // The passive picture: magenta with a solid left half.
   void shapePassive(MCButton& b) {
@@ -36,9 +29,6 @@ class ShapedButtonTest : public ButtonFixture {
       for (int x = 0; x < 15; ++x) picture.set(x, y, plat::rgb(0, 0, 0));
     b.picture(0)->AdoptPixels(std::move(picture));
   }
-  testsupport::TempDir dir;
-  plat::gui::WindowSystem* ws = nullptr;
-  plat::gui::Hwnd scene = 0;
   WindowCanvas box;
 };
 

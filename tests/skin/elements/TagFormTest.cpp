@@ -6,14 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "FakeAppMaster.h"
-#include "foundation/MCPersistanceMaster2.h"
-#include "foundation/MCToolBox2.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
-#include "skin/elements/MCInterface.h"
 #include "skin/elements/MCTaggenerator.h"
-#include "skin/elements/WindowCanvas.h"
+#include "support/kit/elements/ElementWorld.h"
 #include "support/world/HeadlessWorld.h"
 
 namespace {
@@ -166,38 +162,24 @@ TEST_F(TagFormTest, AMissingBackgroundPictureIsPassedOnEmpty) {
 
 // ---- the element
 
-class TagElementTest : public ::testing::Test {
+class TagElementTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
-  testsupport::HeadlessWorld world;
+  TagElementTest() : ElementWorld({.screen = {1024, 768}}) {}
+  testsupport::HeadlessWorld& world = headless();
+  MCPersistanceMaster2& persistence = store;
   Calls calls;
-  plat::gui::Hwnd scene = world.ws().createWindow(0, {0, 0, 400, 300}, plat::gui::style::Visible);
-  WindowCanvas canvas{scene};
-  FakeAppMaster master;
-  MCInterface facade;
-  MCPersistanceMaster2 persistence;
   MCTransferbutton record;
   std::unique_ptr<MCTaggenerator> tag;
 
   void SetUp() override {
-    facade.SetAppMaster(&master);
     facade.appPath = "C:\\Quelbo\\";
-    record.buttonname = "MA_TITLE";
-    record.Buttonsubtyp = "TAGEDIT";
-    record.FunctionName = "Title";
-    record.left = 20;
-    record.top = 10;
-    record.width = 200;
-    record.height = 40;
+    record = testsupport::elementRecord(
+        {.name = "MA_TITLE", .subtype = "TAGEDIT", .function = "Title", .place = plat::Rect::fromSize(20, 10, 200, 40)});
   }
   MCTaggenerator& build() {
     tag = std::make_unique<MCTaggenerator>(
         [this](plat::gui::Hwnd h) { return std::make_unique<RecordingControl>(calls, h); });
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.interfaceobject = &facade;
-    args.PersistanceMaster = &persistence;
-    args.elementindex = 4;
-    tag->CreateElement(args);
+    tag->CreateElement(argsFor(record, 4));
     tag->SetLeinwand(&canvas);
     return *tag;
   }

@@ -4,77 +4,42 @@
 // its own picture).
 #include <gtest/gtest.h>
 
-#include "FakeAppMaster.h"
-#include "FakeCanvas.h"
-#include "foundation/MCPersistanceMaster2.h"
-#include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
-#include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCBitmap.h"
-#include "skin/elements/MCInterface.h"
 #include "skin/elements/MCWaveEditor2.h"
 #include "skin/elements/MCWaveGraph.h"
-#include "skin/elements/WindowCanvas.h"
-#include "support/TempDir.h"
+#include "support/kit/elements/ElementWorld.h"
 
 namespace {
 
-class WaveElements : public ::testing::Test {
+class WaveElements : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
+  WaveElements()
+      : ElementWorld({.scene = {0, 0, 600, 400}, .clockStart = 10000, .root = testsupport::HeadlessWorld::Root::Empty}) {}
   void SetUp() override {
-    plat::clock::useFakeClock(10000);
-    oldRoot = plat::files::root();
-    plat::files::setRoot(dir.path());
-    dir.write("c/app/keep", "");
-    ws = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{640, 480}));
-    scene = ws->createWindow(0, {0, 0, 600, 400}, plat::gui::style::Visible);
-    canvas = WindowCanvas(scene);
-    facade.SetAppMaster(&master);
+    root().write("c/app/keep", "");
     facade.appPath = "C:\\app\\";
-    record.buttonname = "FX_WAVEEDITOR";
+    freshRecord("FX_WAVEEDITOR", plat::Rect::fromSize(20, 30, 300, 80));
     record.Buttonsubtyp = "WAVEEDITOR";
-    record.left = 20;
-    record.top = 30;
-    record.width = 300;
-    record.height = 80;
     plat::waveeditor::Frames f;
     for (int i = 0; i < 3000; ++i) f.insert(f.end(), {int16_t((i % 100) * 300), int16_t(-(i % 100) * 300)});
     plat::waveeditor::WaveData w;
     w.assign(f, 44100);
     ASSERT_TRUE(w.save("C:\\app\\tone.wav"));
   }
-  void TearDown() override {
-    editor.reset();
-    graph.reset();
-    plat::gui::shutdown();
-    plat::clock::useRealClock();
-    plat::files::setRoot(oldRoot);
+  void freshRecord(const char* name, plat::Rect place) {
+    record = testsupport::elementRecord({.name = name, .place = place});
   }
   MCWaveEditor2& buildEditor() {
-    editor = std::make_unique<MCWaveEditor2>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.interfaceobject = &facade;
-    args.PersistanceMaster = &store;
-    editor->CreateElement(args);
-    editor->SetLeinwand(&canvas);
+    make(editor, record, 0);
     editor->LoadGraphics(nullptr);
     editor->Paint();
     return *editor;
   }
   plat::waveeditor::WaveEditor& control() { return *editor->editor->editCtrl(); }
 
-  testsupport::TempDir dir;
-  std::filesystem::path oldRoot;
-  plat::gui::WindowSystem* ws = nullptr;
-  plat::gui::Hwnd scene = 0;
-  WindowCanvas canvas;
-  FakeAppMaster master;
-  MCInterface facade;
-  MCPersistanceMaster2 store;
   MCTransferbutton record;
   std::unique_ptr<MCWaveEditor2> editor;
   std::unique_ptr<MCWaveGraph> graph;
@@ -93,9 +58,7 @@ TEST_F(WaveElements, TheHostCoversTheRectangleAndTheSamplePathComesFromTheSettin
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    record = MCTransferbutton();
-    record.buttonname = "FX_WAVEEDITOR";
-    record.left = 20, record.top = 30, record.width = 300, record.height = 80;
+    freshRecord("FX_WAVEEDITOR", plat::Rect::fromSize(20, 30, 300, 80));
     record.Persistent = "Gruppe1";
     store.SetPersistantValue(5, "FX_WAVEEDITOR", c.stored);
     if (*c.special) record.AddSpecial("SAMPLEPATH", c.special);
@@ -135,18 +98,13 @@ TEST_F(WaveElements, ControlEventsBecomeCommandsByTheHostKind) {
                   {"FX_WAVEEDITOR", "WE_ScrollPosCHANGED", "FX_WAVEEDITOR", 12, "0"}};
     }
     EXPECT_EQ(master.commands, expected);
-    record = MCTransferbutton();
-    record.buttonname = "FX_WAVEEDITOR";
-    record.left = 20, record.top = 30, record.width = 300, record.height = 80;
+    freshRecord("FX_WAVEEDITOR", plat::Rect::fromSize(20, 30, 300, 80));
   }
 }
 
 TEST_F(WaveElements, KeysInTheControlReachTheInterfaceToo) {
   buildEditor();
-  ws->setFocus(control().hwnd());
-  ws->injectKey(plat::gui::vk::Delete, true);
-  ws->injectKey(plat::gui::vk::Delete, false);
-  ws->processPendingMessagesOnce();
+  tapKey(plat::gui::vk::Delete, control().hwnd());
   ASSERT_FALSE(master.keysDown.empty());
   EXPECT_EQ(master.keysDown.front(), (std::vector<int32_t>{plat::gui::vk::Delete, 0}));
 }
@@ -164,17 +122,11 @@ TEST_F(WaveElements, TheWaveformPictureDrawsByItsSpecials) {
       {{}, false, 0.0},
   };
   for (const Case& c : cases) {
-    record = MCTransferbutton();
-    record.buttonname = "FX_WAVEGRAPH";
+    freshRecord("FX_WAVEGRAPH", plat::Rect::fromSize(10, 10, 100, 40));
     record.Passive = "PIC";
-    record.left = 10, record.top = 10, record.width = 100, record.height = 40;
     record.AddSpecial("SAMPLEPATH", "tone.wav");
     for (const auto& [k, v] : c.specials) record.AddSpecial(k, v);
-    graph = std::make_unique<MCWaveGraph>();
-    ElementCreateArgs args;
-    args.TB = &record;
-    args.interfaceobject = &facade;
-    graph->CreateElement(args);
+    create(graph, record, 0);
     EXPECT_EQ(graph->coloured(), c.coloured);
     EXPECT_DOUBLE_EQ(graph->contrast(), c.contrast);
     EXPECT_EQ(graph->Samplepath(), "C:\\app\\tone.wav");

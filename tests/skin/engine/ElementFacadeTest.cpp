@@ -14,21 +14,19 @@ protected:
         skin.application.BPM = 90;
         skin.application.AddSpecial("Version", "7");
         skin.scenes.front().AddSpecial("Caption", "Arranger");
-        add(ElementDef("BTN", "BUTTON on off").tip("press me"));
-        add(ElementDef("SHAPED", "BUTTON shaped"));
-        add(ElementDef("ST", "strip"));
-        add(ElementDef("SCR", "scroller"));
-        add(ElementDef("KNOB", "TURNER"));
-        add(ElementDef("TT", "TURNTABLE"));
-        add(ElementDef("DM1", "DRUMMATRIX"));
-        add(ElementDef("DM2", "DRUMMATRIX"));
-        add(ElementDef("RULER", "TAKTLEISTE"));
-        add(ElementDef("EQ", "EQUALIZER"));
-        add(ElementDef("ANI", "ANIMATION"));
-        add(ElementDef("CB1", "COMBOBOX"));
-        add(ElementDef("CB2", "COMBOBOX"));
-        ASSERT_NE(start(), -1);
-        calls.clear();
+        startWith({ElementDef("BTN", "BUTTON on off").tip("press me"),
+                   {"SHAPED", "BUTTON shaped"},
+                   {"ST", "strip"},
+                   {"SCR", "scroller"},
+                   {"KNOB", "TURNER"},
+                   {"TT", "TURNTABLE"},
+                   {"DM1", "DRUMMATRIX"},
+                   {"DM2", "DRUMMATRIX"},
+                   {"RULER", "TAKTLEISTE"},
+                   {"EQ", "EQUALIZER"},
+                   {"ANI", "ANIMATION"},
+                   {"CB1", "COMBOBOX"},
+                   {"CB2", "COMBOBOX"}});
     }
 };
 

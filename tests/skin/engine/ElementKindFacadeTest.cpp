@@ -13,17 +13,15 @@ protected:
     void SetUp() override {
         FacadeTest::SetUp();
         addScene("RECORDING", plat::Rect::fromSize(100, 50, 400, 300), {{"PARENT", "FALSE"}});
-        add(ElementDef("SCRATCH", "SCRATCHWINDOW", "RECORDING"));
-        add(ElementDef("LOST", "SCRATCHWINDOW", "NOSCENE"));
-        add(ElementDef("TAG", "TAGEDIT"));
-        add(ElementDef("TEXT", "TEXTEDIT"));
-        add(ElementDef("IMG", "IMAGE"));
-        add(ElementDef("LV", "LISTVIEW"));
-        add(ElementDef("STRIP", "STRIP"));
-        add(ElementDef("DM", "DRUMMATRIX"));
-        add(ElementDef("PAD", "TIMEANDTUNE"));
-        ASSERT_NE(start(), -1);
-        calls.clear();
+        startWith({{"SCRATCH", "SCRATCHWINDOW", "RECORDING"},
+                   {"LOST", "SCRATCHWINDOW", "NOSCENE"},
+                   {"TAG", "TAGEDIT"},
+                   {"TEXT", "TEXTEDIT"},
+                   {"IMG", "IMAGE"},
+                   {"LV", "LISTVIEW"},
+                   {"STRIP", "STRIP"},
+                   {"DM", "DRUMMATRIX"},
+                   {"PAD", "TIMEANDTUNE"}});
     }
 };
 

@@ -19,6 +19,7 @@
 #include "platform/text/Text.h"
 #include "skin/engine/EngineClasses.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "support/kit/elements/ElementRecord.h"
 #include "support/world/HeadlessWorld.h"
 
 namespace enginetest {
@@ -306,16 +307,9 @@ inline MCTransferScene sceneRecord(const std::string& name, plat::Rect r,
 // Adds the element's record and its name to its scene's layer list, as the
 // skin database does.
 inline void addElement(SkinContent& skin, const ElementDef& e) {
-    MCTransferbutton b;
-    b.buttonname = e.name;
-    b.Buttonsubtyp = e.subtype;
-    b.scene = e.scene;
+    MCTransferbutton b = testsupport::elementRecord(
+        {.name = e.name, .subtype = e.subtype, .function = e.command, .scene = e.scene, .place = e.rect});
     b.Order = e.order;
-    b.left = e.rect.left;
-    b.top = e.rect.top;
-    b.width = e.rect.width();
-    b.height = e.rect.height();
-    b.FunctionName = e.command;
     b.FunctionValue = e.value;
     b.QuickTip = e.quicktip;
     b.Behave = e.behave;

@@ -322,6 +322,12 @@ protected:
         skin.scenes.push_back(enginetest::sceneRecord(name, r, std::move(specials)));
     }
     void add(const ElementDef& e) { enginetest::addElement(skin, e); }
+    // Adds the elements, starts the master and forgets the calls of the start.
+    void startWith(const std::vector<ElementDef>& elements) {
+        for (const auto& e : elements) add(e);
+        ASSERT_NE(start(), -1);
+        calls.clear();
+    }
     FacadeElement* fe(const std::string& name) {
         return dynamic_cast<FacadeElement*>(master->element(master->GetElementIndex(name)));
     }

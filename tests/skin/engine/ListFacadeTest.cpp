@@ -10,12 +10,10 @@ class ListFacadeTest : public FacadeTest {
 protected:
     void SetUp() override {
         FacadeTest::SetUp();
-        add(ElementDef("LB", "LISTBOX"));
-        add(ElementDef("CB", "COMBOBOX"));
-        add(ElementDef("TE", "TEXTEDIT"));
-        add(ElementDef("POP", "scroller popup"));
-        ASSERT_NE(start(), -1);
-        calls.clear();
+        startWith({{"LB", "LISTBOX"},
+                   {"CB", "COMBOBOX"},
+                   {"TE", "TEXTEDIT"},
+                   {"POP", "scroller popup"}});
     }
 };
 

@@ -11,7 +11,7 @@
 
 namespace testsupport {
 
-HeadlessWorld::HeadlessWorld(uint32_t clockStart, Root root) {
+HeadlessWorld::HeadlessWorld(uint32_t clockStart, Root root, plat::Size screen) {
   if (root != Root::Process) {
     saved_ = Saved{plat::files::root(), plat::files::currentFolder()};
     if (root == Root::Demo) {
@@ -25,7 +25,7 @@ HeadlessWorld::HeadlessWorld(uint32_t clockStart, Root root) {
   plat::clock::useFakeClock(clockStart);
   plat::fonts().reset();
   // initWith replaces whatever an earlier test may have left running.
-  ws_ = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
+  ws_ = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(screen));
 }
 
 HeadlessWorld::~HeadlessWorld() {
@@ -35,6 +35,14 @@ HeadlessWorld::~HeadlessWorld() {
   if (saved_) {
     plat::files::setRoot(saved_->root);
     plat::files::setCurrentFolder(saved_->currentFolder);
+  }
+}
+
+void HeadlessWorld::run(uint32_t ms, uint32_t step) {
+  ws_->processPendingMessagesOnce();
+  for (uint32_t t = 0; t < ms; t += step) {
+    plat::clock::advance(step);
+    ws_->processPendingMessagesOnce();
   }
 }
 

@@ -13,8 +13,8 @@
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
-#include "platform/gui/HeadlessBackend.h"
 #include "support/TempDir.h"
+#include "support/world/HeadlessWorld.h"
 
 namespace engine_test {
 
@@ -60,16 +60,12 @@ void clip(int32_t track, float pos, double length, const char* name, const char*
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::clock::useFakeClock(5000);
-    ws_ = &plat::gui::initWith(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
     plat::files::setRoot(temp_.path());
     for (const char* folder : {"c/Out", "c/Mix", "c/S"}) std::filesystem::create_directories(temp_.path() / folder);
     plat::audioengine::resetForTests();
   }
   void TearDown() override {
     plat::audioengine::resetForTests();
-    plat::gui::shutdown();
-    plat::clock::useRealClock();
   }
 
   // Starts the engine with an arranger of 480 x 280 pixels.
@@ -84,20 +80,19 @@ class EngineFixture : public ::testing::Test {
     return ws_->createWindow(0, plat::Rect::fromSize(0, 0, 1000, 700),
                              plat::gui::style::Popup | plat::gui::style::Visible);
   }
-  void run(uint32_t ms, uint32_t step = 10) {
-    ws_->processPendingMessagesOnce();
-    for (uint32_t t = 0; t < ms; t += step) {
-      plat::clock::advance(step);
-      ws_->processPendingMessagesOnce();
-    }
-  }
+  void run(uint32_t ms, uint32_t step = 10) { world_.run(ms, step); }
   void writeFile(const std::string& winRelative, const std::string& bytes) { temp_.write(winRelative, bytes); }
 
   plat::gui::WindowSystem& ws() { return *ws_; }
+
+ private:
+  testsupport::HeadlessWorld world_{5000};
+
+ protected:
   testsupport::TempDir temp_;
 
  private:
-  plat::gui::WindowSystem* ws_ = nullptr;
+  plat::gui::WindowSystem* ws_ = &world_.ws();
 };
 
 }  // namespace engine_test

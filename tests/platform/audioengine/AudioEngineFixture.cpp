@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "AudioEngineFixture.h"
 
 #include <sndfile.h>
 
