@@ -45,7 +45,7 @@ bool downOrPressed(int16_t state) { return state < 0 || state == 1; }
 
 bool KeyPolling::IsKeyDown(std::string_view keyName) {
   for (const KeyName& row : kKeyNames) {
-    if (!plat::text::equalsNoCase(row.name, keyName)) continue;
+    if (row.name.size() != keyName.size() || !plat::text::equalsNoCase(row.name, keyName)) continue;
     const int16_t pad = query(row.padKey);
     const int16_t main = query(row.mainKey);
     return downOrPressed(pad) || downOrPressed(main);

@@ -4,6 +4,7 @@
 // engine; the scene buttons switch screens.
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
+#include "platform/gui/HeadlessBackend.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCScroller.h"
@@ -77,6 +78,24 @@ TEST_F(ArrangerMainScreen, PlayRunsTheEngineAndTheDisplaysAndMetersFollowIt) {
   EXPECT_NE(shown("MA_DISPLAY_TIME"), timeAtStart) << "the time display advances with the clock";
   EXPECT_EQ(main->state().CurrentBar, 2);
   EXPECT_NE(shown("MA_DISPLAY_POS").find('2'), std::string::npos) << shown("MA_DISPLAY_POS");
+}
+
+// The loop asks for the engine's views on every pass: left alone, the program
+// draws nothing and shows nothing new, and it does again once the song plays.
+TEST_F(ArrangerMainScreen, AProgramLeftAloneShowsNothingNewUntilTheSongPlays) {
+  ready();
+  song(4);
+  ASSERT_TRUE(runFor(500));
+  auto& screen = static_cast<plat::gui::HeadlessBackend&>(plat::gui::ws().backend());
+  screen.takePresented();
+  ASSERT_TRUE(runFor(3000));
+  EXPECT_TRUE(screen.takePresented().empty()) << "left alone";
+  click("MA_PLAY", 100);
+  screen.takePresented();
+  ASSERT_TRUE(runFor(500));
+  const plat::gui::Hwnd view = plat::audioengine::arrangerWindow();
+  const plat::Rect shown = plat::gui::ws().windowRect(view);
+  EXPECT_FALSE(screen.takePresented().intersect(shown).empty()) << "the playhead moves";
 }
 
 TEST_F(ArrangerMainScreen, StopEndsPlaybackAndTheMetersDrop) {

@@ -1,5 +1,6 @@
 #include "platform/text/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -320,8 +321,19 @@ std::string toLower(std::string_view utf8) { return mapLetters(utf8, lowerOf, 'A
 
 int compareNoCase(std::string_view a, std::string_view b) {
   // Folding to lower case puts "_" and the digits before the letters, as
-  // Windows sorts names.
-  const int c = toLower(a).compare(toLower(b));
+  // Windows sorts names. Folding keeps byte offsets and an ASCII byte folds
+  // alone, so a run of ASCII is compared in place, without folded copies:
+  // names are compared on every pass of the main loop.
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 0x80 || y >= 0x80) break;
+    const unsigned char fx = x >= 'A' && x <= 'Z' ? x + 0x20 : x, fy = y >= 'A' && y <= 'Z' ? y + 0x20 : y;
+    if (fx != fy) return fx < fy ? -1 : 1;
+  }
+  if (i == n) return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+  const int c = toLower(a.substr(i)).compare(toLower(b.substr(i)));
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
@@ -331,7 +343,13 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 
 std::size_t findNoCase(std::string_view haystack, std::string_view needle, std::size_t from) {
   if (from > haystack.size()) return std::string::npos;
-  return toLower(haystack).find(toLower(needle), from);
+  if (asciiPrefix(haystack) < haystack.size() || asciiPrefix(needle) < needle.size())
+    return toLower(haystack).find(toLower(needle), from);
+  // Plain ASCII on both sides, the usual case, is searched in place.
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; };
+  const auto at = std::search(haystack.begin() + static_cast<std::ptrdiff_t>(from), haystack.end(), needle.begin(),
+                              needle.end(), [&](char a, char b) { return fold(a) == fold(b); });
+  return at == haystack.end() && !needle.empty() ? std::string::npos : static_cast<std::size_t>(at - haystack.begin());
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {

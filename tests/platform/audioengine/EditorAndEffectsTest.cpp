@@ -129,7 +129,10 @@ TEST_F(EditorAndEffects, EveryCallIsAppendedToTheLogFile) {
   ae::SetMasterPitch(1.25);
   double pos = 0;
   ae::GetPlayPos(&pos);
+  // The setting is read once: a log named no longer is written until the engine is made anew.
   unsetenv("QUELBO_ENGINE_LOG");
+  ae::MainPlay(1);
+  ae::resetForTests();
   ae::MainPlay(0);  // no longer logged
   std::ifstream in(log);
   std::vector<std::string> lines;
@@ -138,7 +141,7 @@ TEST_F(EditorAndEffects, EveryCallIsAppendedToTheLogFile) {
                        "SetPathForBlockType,C:\\Quelbo\\QSB\\,1",
                        "DoAudioProxyInit,C:\\P\\Modules,ArrangerConstants\\ArrangerConstants_a.txt,,2010,20,480,280,"
                        "2.33333333333333,48,1,1,1",
-                       "MainPlay,1", "SetMasterPitch,1.25", "GetPlayPos,out"}));
+                       "MainPlay,1", "SetMasterPitch,1.25", "GetPlayPos,out", "MainPlay,1"}));
 }
 
 TEST_F(EditorAndEffects, StartFailsWithoutALayoutFileOrArrangerArea) {

@@ -1,7 +1,10 @@
 // The flag words: set by what happens in the engine's views and generators,
 // left set until the program clears them (ArchiveMouse2 and ShownNumber the
 // engine clears itself).
+#include <functional>
+
 #include "AudioEngineFixture.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "platform/gui/VirtualKeys.h"
 
 namespace ae = plat::audioengine;
@@ -263,4 +266,37 @@ TEST_F(FlagWords, IdleViewsAskForNoFurtherPaints) {
   for (int pass = 0; pass < 5; ++pass) ws().processPendingMessagesOnce();
   EXPECT_EQ(paints, 0);
   ws().removeFilter(filter);
+}
+
+// The program asks for its views on every pass of its loop: a view is drawn
+// again only when something it shows changed, including changes made without
+// a drawing of their own.
+TEST_F(FlagWords, AViewAskedForIsDrawnOnlyWhenWhatItShowsChanged) {
+  engine_test::clip(1, 0, 8, "one", "C:\\S\\one.wav");
+  ae::detail::State& s = ae::detail::state();
+  struct Case {
+    const char* what;
+    const char* word;
+    gui::Hwnd view;
+    std::function<void()> change;
+  } cases[] = {
+      {"playhead", "UpdateArranger", ae::arrangerWindow(), [&] { s.transport.pos += 4.0; }},
+      {"clip selection", "UpdateArranger", ae::arrangerWindow(), [&] { s.model.selectAll(true); }},
+      {"first bar shown", "UpdateArranger", ae::arrangerWindow(), [&] { ++s.firstBar; }},
+      {"sample list row", "UpdateSampleWindow", ae::archiveWindow(),
+       [&] { s.archiveRows.push_back({ae::detail::ArchiveClip{}}); }},
+  };
+  constexpr plat::Pixel kMark = plat::rgb(1, 2, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Text word(c.word);
+    ae::SendProxyCommand(word.p(), 0);
+    plat::Surface& surface = *ws().surface(c.view);
+    surface.row(0)[0] = kMark;
+    ae::SendProxyCommand(word.p(), 0);
+    EXPECT_EQ(surface.row(0)[0], kMark) << "nothing changed: not drawn again";
+    c.change();
+    ae::SendProxyCommand(word.p(), 0);
+    EXPECT_NE(surface.row(0)[0], kMark) << "drawn again for the change";
+  }
 }

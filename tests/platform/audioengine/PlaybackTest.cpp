@@ -378,3 +378,24 @@ TEST_F(Playback, AnOutsidePlayersSoundIsPlayedOnceAndEndsWhenStoppedOrReplaced) 
   };
   for (const Case& c : cases) EXPECT_NEAR(w.at(c.frame, 0), c.value, 1e-4) << c.what;
 }
+
+// A master effect switched on while the song plays is heard from then on.
+TEST_F(Playback, AMasterEffectSwitchedOnWhilePlayingIsHeardFromThen) {
+  begin();
+  clip(0, 0, 16, "a", "C:\\S\\a.wav");  // a click on every beat
+  const int64_t playAt = play();
+  run(kBarMs);
+  const int64_t switchAt = frameNow();
+  ae::MEchoSetTime(0.0);  // 50 ms: inside the beat
+  ae::MEchoSetVolume(1.0);
+  ae::MEchoUse(1);
+  run(kBarMs);
+  ae::MainPlay(0);
+  const Wave w = played();
+  std::vector<int64_t> before, after;
+  for (int64_t f : clickFrames(w)) (f < switchAt ? before : after).push_back(f);
+  std::vector<int64_t> dry;
+  for (int64_t f = playAt; f < switchAt; f += kBeat) dry.push_back(f);
+  EXPECT_EQ(before, dry) << "dry until the switch";
+  EXPECT_GT(after.size(), 2 * 4u) << "echoes after it";
+}

@@ -112,6 +112,10 @@ TEST(Case, CompareAndSearchIgnoreCase) {
       {"abc", "ABC", 0},  {"\u00C4rger", "\u00E4RGER", 0},  {"a", "b", -1}, {"B", "a", 1},
       {"ab", "a", 1},     {"_x", "a", -1},  // "_" sorts before letters
       {"", "", 0},        {"", "a", -1},
+      {"[", "A", -1},  // compared folded: "[" stands between the capitals and the small letters
+      // ASCII before, at and after a wider letter or an invalid byte
+      {"ab\u00C4", "AB\u00E4", 0},  {"x\u00C4a", "X\u00E4B", -1}, {"a\u00E4", "A{", 1},
+      {"Z", "\u00E4", -1},          {"a\xFF", "A\xFF", 0},       {"AB", "ab\u00E4", -1},
   };
   for (const auto& c : compares) {
     EXPECT_EQ(text::compareNoCase(c.a, c.b), c.result) << c.a << " / " << c.b;
@@ -131,6 +135,10 @@ TEST(Case, CompareAndSearchIgnoreCase) {
       {"abc", "", 0, 0},
       {"abc", "d", 0, std::string::npos},
       {"abc", "a", 4, std::string::npos},
+      {"abc", "", 3, 3},
+      {"x[Y{", "[y{", 0, 1},
+      {"x{", "[", 0, std::string::npos},  // only letters fold
+      {"abcab", "BCÄ", 0, std::string::npos},
   };
   for (const auto& f : finds) EXPECT_EQ(text::findNoCase(f.haystack, f.needle, f.from), f.at) << f.haystack;
 

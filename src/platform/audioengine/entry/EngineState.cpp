@@ -24,16 +24,20 @@ struct LogSink {
   bool recording = false;
   std::vector<std::string> recorded;
   std::FILE* file = nullptr;
-  std::string path;
+  // QUELBO_ENGINE_LOG, read at the first call and again after a reset only:
+  // the program calls the engine several times on every pass of its loop.
+  bool settingRead = false;
 
-  void write(const std::string& line) {
-    const char* env = std::getenv("QUELBO_ENGINE_LOG");
-    const std::string wanted = env != nullptr ? env : "";
-    if (wanted != path) {
+  bool wanted() {
+    if (!settingRead) {
+      settingRead = true;
+      const char* path = std::getenv("QUELBO_ENGINE_LOG");
       if (file != nullptr) std::fclose(file);
-      file = wanted.empty() ? nullptr : std::fopen(wanted.c_str(), "a");
-      path = wanted;
+      file = path != nullptr && *path != '\0' ? std::fopen(path, "a") : nullptr;
     }
+    return file != nullptr || recording;
+  }
+  void write(const std::string& line) {
     if (file != nullptr) {
       std::fputs(line.c_str(), file);
       std::fputc('\n', file);
@@ -133,6 +137,7 @@ std::string arg(const char* text) { return in(text); }
 std::string argOut() { return "out"; }
 
 void logCall(std::string_view name, std::initializer_list<std::string> args) {
+  if (!sink().wanted()) return;
   std::string line(name);
   for (const std::string& a : args) {
     line += ',';
@@ -233,6 +238,7 @@ int32_t createClip(Clip clip) {
 void advance(uint32_t nowMs) { detail::moveTo(nowMs); }
 
 void resetForTests() {
+  detail::sink().settingRead = false;
   detail::destroyViews();
   detail::State& s = detail::state();
   if (s.timerId != 0 && plat::gui::running()) plat::gui::ws().killTimer(0, s.timerId);

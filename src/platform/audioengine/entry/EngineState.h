@@ -102,7 +102,7 @@ struct View {
   Rect rect;  // in the parent (screen when top-level)
   bool created = false;
   bool drawn = false;
-  uint32_t drawnAt = 0;  // clock of the last drawing
+  uint64_t look = 0;  // what the last picture was made of (see Views.cpp)
 };
 
 struct ArchiveDrag {
@@ -160,6 +160,8 @@ struct Playback {
   double framesPerBeat = 0.0;
   uint64_t cue = 0;  // the transport's cues and the tempo changes
   uint64_t transportCue = 0;
+  MasterFx fx;  // the master effects at the revision below
+  uint64_t fxRevision = 0;
   std::shared_ptr<const MixScene> scene;
   uint64_t nextShot = 1;  // one-shot ids
   OneShot preview;        // a generator's bar, while the transport previews
@@ -191,6 +193,7 @@ struct State {
   Renderer renderer{library, generators};
   FlagWords flags;
   std::map<std::string, double> masterFx;  // master effect values by name
+  uint64_t masterFxRevision = 1;           // counts the changes of masterFx
   Editor editor;
 
   // Views and their look.
@@ -289,7 +292,7 @@ void redrawAll();
 // places are kept.
 enum class ViewKind { Arranger, Archive, Animator };
 void redrawView(ViewKind kind);
-// A view asked to redraw: drawn unless its picture is fresh.
+// A view asked to redraw: drawn unless what it shows is unchanged.
 void updateView(ViewKind kind);
 void createView(ViewKind kind, uint32_t parent, const Rect& rect, bool visible);
 void placeView(ViewKind kind, uint32_t parent, bool child);

@@ -22,6 +22,7 @@ int32_t setEditor(const char* key, double value) {
 }
 int32_t setMaster(const std::string& key, double value) {
   state().masterFx[key] = value;
+  ++state().masterFxRevision;
   return 0;
 }
 double master(const std::string& key) {

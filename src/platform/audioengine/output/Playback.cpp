@@ -82,7 +82,12 @@ MixScene sceneOf(State& s) {
     scene.loopEnd = std::llround(t.loopEnd * p.framesPerBeat);
   }
   scene.master = static_cast<float>(t.masterVolume);
-  scene.fx = masterFxFrom(s.masterFx);
+  // Read by name only after a change: the scene is made on every tick.
+  if (p.fxRevision != s.masterFxRevision) {
+    p.fx = masterFxFrom(s.masterFx);
+    p.fxRevision = s.masterFxRevision;
+  }
+  scene.fx = p.fx;
   if (t.previewing && p.preview.sound) scene.oneShots.push_back(p.preview);
   if (t.playing && p.loopKind != ClipKind::Sample && t.loopingGenerator == p.loopKind && p.generatorLoop.sound)
     scene.oneShots.push_back(p.generatorLoop);

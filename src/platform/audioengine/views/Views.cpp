@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <map>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/views/Scene3D.h"
@@ -88,13 +92,49 @@ void twoLineLabel(Painter& p, const Rect& r, const std::string& text) {
   p.popClip();
 }
 
-// The window a view draws into, with its surface, or nothing without a window system.
-// The surface a view is drawn on now, and the time it was.
-Surface* canvas(View& v) {
+// The surface of the window a view draws into, or nothing without a window system.
+Surface* canvas(const View& v) {
   if (v.hwnd == 0 || !gui::running() || !gui::ws().isWindow(v.hwnd)) return nullptr;
-  v.drawn = true;
-  v.drawnAt = clock::now();
   return gui::ws().surface(v.hwnd);
+}
+
+// Everything a view's picture is made of, boiled down to one number. The
+// program asks for every view on every pass of its loop; a picture whose
+// inputs did not change is not drawn again, so an idle program draws nothing.
+class Look {
+ public:
+  template <typename T>
+    requires(std::is_arithmetic_v<T> && sizeof(T) <= sizeof(uint64_t))
+  Look& operator<<(T v) {
+    uint64_t word = 0;
+    std::memcpy(&word, &v, sizeof v);
+    return mix(word);
+  }
+  Look& operator<<(std::string_view text) { return mix(text.size()).mix(std::hash<std::string_view>{}(text)); }
+  uint64_t value() const { return h_; }
+
+ private:
+  Look& mix(uint64_t word) {
+    h_ = (h_ ^ word) * 0x9E3779B97F4A7C15ull;
+    h_ ^= h_ >> 29;
+    return *this;
+  }
+  uint64_t h_ = 0;
+};
+
+Look lookOf(const View& v, const Surface& surface) {
+  Look look;
+  look << v.hwnd << surface.width() << surface.height();
+  return look;
+}
+
+// Whether `look` needs drawing: always when `always`, else only when it differs
+// from the picture shown. Counts the picture as drawn.
+bool takeLook(View& v, uint64_t look, bool always) {
+  if (!always && v.drawn && v.look == look) return false;
+  v.drawn = true;
+  v.look = look;
+  return true;
 }
 
 Rect clipRectOf(const State& s, const Clip& c, int32_t track, double pos) {
@@ -383,10 +423,34 @@ void destroyViews() {
   }
 }
 
-void redrawArranger() {
+namespace {
+
+int playheadX(const State& s) { return static_cast<int>(std::lround((s.transport.pos / 4.0 - s.firstBar) * kBarWidth)); }
+
+uint64_t arrangerLook(const State& s, const Surface& surface) {
+  Look look = lookOf(s.arranger, surface);
+  look << s.firstTrack << s.firstBar << playheadX(s);
+  for (const Clip& c : s.model.song().clips)
+    look << c.track << c.pos << c.length << c.mute << c.colour << c.selected << std::string_view(c.sound.name);
+  const bool moving = s.pointer.pressed && s.pointer.moved;
+  look << moving << (moving ? s.pointer.movingClip : 0);
+  return look.value();
+}
+
+uint64_t archiveLook(const State& s, const Surface& surface) {
+  Look look = lookOf(s.archive, surface);
+  look << s.archiveFirstRow << s.archiveRows.size();
+  for (const auto& row : s.archiveRows) {
+    look << row.size();
+    for (const ArchiveClip& c : row) look << c.x << c.bars << c.group << c.selected << std::string_view(c.sound.name);
+  }
+  return look.value();
+}
+
+void drawArranger(bool always) {
   State& s = state();
   Surface* surface = canvas(s.arranger);
-  if (surface == nullptr) return;
+  if (surface == nullptr || !takeLook(s.arranger, arrangerLook(s, *surface), always)) return;
   Painter p(*surface);
   const int w = surface->width(), h = surface->height();
   p.fillRect({0, 0, w, h}, kBackground);
@@ -412,15 +476,15 @@ void redrawArranger() {
   if (s.pointer.pressed && s.pointer.moved) {
     if (const Clip* c = s.model.clip(s.pointer.movingClip)) p.frameRect(clipRectOf(s, *c, c->track, c->pos), kText);
   }
-  const int x = static_cast<int>(std::lround((s.transport.pos / 4.0 - s.firstBar) * kBarWidth));
+  const int x = playheadX(s);
   p.drawLine({x, 0}, {x, h}, kPlayhead);
   gui::ws().contentChanged(s.arranger.hwnd);
 }
 
-void redrawArchive() {
+void drawArchive(bool always) {
   State& s = state();
   Surface* surface = canvas(s.archive);
-  if (surface == nullptr) return;
+  if (surface == nullptr || !takeLook(s.archive, archiveLook(s, *surface), always)) return;
   Painter p(*surface);
   const int w = surface->width(), h = surface->height();
   p.fillRect({0, 0, w, h}, kBackground);
@@ -438,6 +502,11 @@ void redrawArchive() {
   }
   gui::ws().contentChanged(s.archive.hwnd);
 }
+
+}  // namespace
+
+void redrawArranger() { drawArranger(true); }
+void redrawArchive() { drawArchive(true); }
 
 namespace {
 
@@ -515,17 +584,32 @@ Scene3D sceneAt(State& s, double beat) {
   return scene;
 }
 
+uint64_t animatorLook(const State& s, const Surface& surface, const Scene3D& scene) {
+  Look look = lookOf(s.animator, surface);
+  look << scene.beat << scene.background.has_value() << scene.background.value_or(0) << scene.objects.size();
+  for (const int32_t v : scene.ambient) look << v;
+  for (const int32_t v : scene.diffuse) look << v;
+  for (const double v : scene.scales) look << v;
+  for (const TrackPulse& t : scene.tracks) look << t.colour << t.level;
+  for (const uint32_t o : scene.objects) look << o;
+  return look.value();
+}
+
+void draw3D(bool always) {
+  State& s = state();
+  Surface* surface = canvas(s.animator);
+  if (surface == nullptr) return;
+  const Scene3D scene = sceneAt(s, s.transport.pos);
+  if (!takeLook(s.animator, animatorLook(s, *surface, scene), always)) return;
+  render3D(*surface, scene);
+  gui::ws().contentChanged(s.animator.hwnd);
+}
+
 }  // namespace
 
 void draw3DFrame(Surface& surface, double beat) { render3D(surface, sceneAt(state(), beat)); }
 
-void redraw3D() {
-  State& s = state();
-  Surface* surface = canvas(s.animator);
-  if (surface == nullptr) return;
-  draw3DFrame(*surface, s.transport.pos);
-  gui::ws().contentChanged(s.animator.hwnd);
-}
+void redraw3D() { draw3D(true); }
 
 void redrawAll() {
   redrawArranger();
@@ -533,22 +617,22 @@ void redrawAll() {
   redraw3D();
 }
 
-// A view made or moved changes only its own window: the others, the 3D view
-// above all, are not drawn again for it.
-void updateView(ViewKind kind) {
-  // The program asks on every pass of its loop. A view is drawn again at every
-  // change already, so a picture younger than a frame of 40 ms stands.
-  const View& v = view(kind);
-  if (v.drawn && clock::elapsed(v.drawnAt, clock::now()) < 40) return;
-  redrawView(kind);
-}
+namespace {
 
-void redrawView(ViewKind kind) {
+void drawView(ViewKind kind, bool always) {
   switch (kind) {
-    case ViewKind::Arranger: redrawArranger(); break;
-    case ViewKind::Archive: redrawArchive(); break;
-    case ViewKind::Animator: redraw3D(); break;
+    case ViewKind::Arranger: drawArranger(always); break;
+    case ViewKind::Archive: drawArchive(always); break;
+    case ViewKind::Animator: draw3D(always); break;
   }
 }
+
+}  // namespace
+
+void updateView(ViewKind kind) { drawView(kind, false); }
+
+// A view made or moved changes only its own window: the others, the 3D view
+// above all, are not drawn again for it.
+void redrawView(ViewKind kind) { drawView(kind, true); }
 
 }  // namespace plat::audioengine::detail
