@@ -77,10 +77,10 @@ std::string titleOf(std::string_view area) {
   return std::string(upToZero(area.substr(start)));
 }
 
-std::string compose(const Parts& p) {
+std::string head(const Parts& p, std::size_t engineSize) {
   std::size_t texts = 0;
   for (const std::string& g : p.groups) texts += g.size();
-  std::string out(kFixedBytes + texts + p.engine.size(), '\0');
+  std::string out(kFixedBytes + texts, '\0');
   put(out, 0, p.code, 2);
   put(out, 2, static_cast<int64_t>(kFixedBytes + texts), 4);
   out.replace(kHeaderAt, std::min(p.header.size(), kHeaderArea), p.header, 0, kHeaderArea);
@@ -90,10 +90,11 @@ std::string compose(const Parts& p) {
     out.replace(at + 8, g.size(), g);
     at += 8 + g.size();
   }
-  put(out, at, static_cast<int64_t>(p.engine.size()) - 1, 4);
-  out.replace(at + 8, p.engine.size(), p.engine);
+  put(out, at, static_cast<int64_t>(engineSize) - 1, 4);
   return out;
 }
+
+std::string compose(const Parts& p) { return head(p, p.engine.size()) + p.engine; }
 
 bool parse(std::string_view file, Parts& out) {
   if (file.size() < kFixedBytes) return false;

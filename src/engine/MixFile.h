@@ -46,6 +46,8 @@ struct Parts {
 };
 
 std::string compose(const Parts& parts);
+// Everything in front of an engine part of that size, its length field included.
+std::string head(const Parts& parts, std::size_t engineSize);
 // False (and `out` untouched) unless the file is of the own format and every
 // length it holds stays inside it.
 bool parse(std::string_view file, Parts& out);

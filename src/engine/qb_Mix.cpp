@@ -231,17 +231,23 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   const bool clean =
       !embedded && media::fnCleanMixFile(cp(source).c_str(), cp(cleaned).c_str(), "", 0) != 0;
 
-  mixfile::Parts parts;
-  if (!(clean && files::readAll(cleaned, parts.engine) && !parts.engine.empty())) files::readAll(source, parts.engine);
+  // The engine's data goes from its file into the mix file by the system, not
+  // through memory; the file stays readable while held open, deleted or not.
+  std::shared_ptr<const files::FileReader> engine = clean ? files::FileReader::open(cleaned) : nullptr;
+  if (engine == nullptr || engine->size() == 0) engine = files::FileReader::open(source);
   tb.WaitKill(moved);
   tb.WaitKill(cleaned);
   tb.WaitKill(saved);
 
+  mixfile::Parts parts;
   parts.header = mixfile::headerText(cp(autor), cp(Titel));
   const MCPersistanceMaster2& store = neighbours_->persistence();
   for (int32_t g = 0; g < 3; ++g) parts.groups[static_cast<std::size_t>(g)] = cp(store.GetPersistanceString(kGroup5 + g));
   // The whole new mix goes to a temporary file beside the target first, which then replaces the old one.
-  if (parts.engine.empty() || !files::writeAll(Path, mixfile::compose(parts))) {
+  const uint64_t engineSize = engine != nullptr ? engine->size() : 0;
+  const std::unique_ptr<files::FileWriter> out = engineSize > 0 ? files::FileWriter::create(Path) : nullptr;
+  if (out == nullptr || !out->write(mixfile::head(parts, engineSize)) || !out->copyFrom(*engine, 0, engineSize) ||
+      !out->commit()) {
     showMessage("M_MIX_NOT_SAVED", Path);
     return false;
   }

@@ -108,6 +108,54 @@ TEST_F(MixContainer, SavedBytesFollowTheLayout) {
     EXPECT_FALSE(files::fileExists(std::string(kProgram) + name)) << name;
 }
 
+// The waves ride behind the engine's data: "QBWAVES1", the count, per wave
+// its name, listed path, the source file's size and FNV-1a hash, rate,
+// channels, frames and 16-bit samples (a 22 kHz file at 44.1 kHz), then the
+// section's length and "QBWAVEND", every number little-endian.
+TEST_F(MixContainer, EmbeddedSamplesFollowTheLayout) {
+  makeSong();
+  side_.embed = true;
+  side_.store.SetPersistanceString(6, "");
+  const std::string engine = engineData();
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Al", "Go", 1));
+  const std::string b = read("C:\\Mix\\song.mix");
+
+  std::string section = "QBWAVES1" + le32Bytes(2);
+  const auto text = [&](const std::string& t) { section += le32Bytes(static_cast<int32_t>(t.size())) + t; };
+  const auto le64 = [&](uint64_t v) {
+    for (int i = 0; i < 8; ++i) section += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  for (const char* name : {"Low", "Kick"}) {
+    const std::string path = std::string("C:\\Samples\\") + (name[0] == 'L' ? "low" : "kick") + ".wav";
+    text(name);
+    text(path);
+    const std::string file = read(path);
+    uint64_t hash = 1469598103934665603ull;
+    for (const unsigned char c : file) hash = (hash ^ c) * 1099511628211ull;
+    le64(file.size());
+    le64(hash);
+    plat::media::Pcm16 pcm;
+    ASSERT_TRUE(plat::media::readWaveFile(path, pcm));
+    ASSERT_TRUE(plat::media::resample(pcm, 44100));
+    section += le32Bytes(44100) + le32Bytes(pcm.channels) + le32Bytes(static_cast<int32_t>(pcm.frames()));
+    for (const int16_t v : pcm.samples) section += std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+  }
+  section += le32Bytes(static_cast<int32_t>(section.size())) + "QBWAVEND";
+
+  const std::string g5 = plat::text::toCp1252(side_.store.GetPersistanceString(5));
+  const std::string g7 = plat::text::toCp1252(side_.store.GetPersistanceString(7));
+  const std::size_t texts = 548 + g5.size() + g7.size();
+  ASSERT_EQ(b.size(), texts + engine.size() + section.size());
+  EXPECT_EQ(le32(b, 2), static_cast<int32_t>(texts));
+  EXPECT_EQ(b.substr(524, g5.size()), g5);
+  EXPECT_EQ(b.substr(540 + g5.size(), g7.size()), g7);
+  EXPECT_EQ(le32(b, texts - 8), static_cast<int32_t>(engine.size() + section.size()) - 1);
+  EXPECT_EQ(b.substr(texts, engine.size()), engine);
+  EXPECT_TRUE(b.substr(texts + engine.size()) == section);  // not printed: mostly samples
+  for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix"})
+    EXPECT_FALSE(files::fileExists(std::string(kProgram) + name)) << name;
+}
+
 TEST_F(MixContainer, ThousandByteEnginePartExamples) {
   mixfile::Parts parts;
   parts.header = mixfile::headerText("Al", "Go");

@@ -77,9 +77,12 @@ void SampleCatalogue::retire(int32_t item) {
 
 std::string SampleCatalogue::load(std::string_view fileBytes) {
   // Room reserved once, so the table's steps of 500 do not move the records
-  // read so far; a record takes well over 64 bytes of the file.
+  // read so far and the name index is not rebuilt as it fills; a record
+  // takes well over 64 bytes of the file.
   constexpr std::size_t kMostReserved = 100000;
-  sampleTable.reserve(sampleTable.size() + std::min(fileBytes.size() / 64, kMostReserved));
+  const std::size_t records = std::min(fileBytes.size() / 64, kMostReserved);
+  sampleTable.reserve(sampleTable.size() + records);
+  nameIndex.reserve(nameIndex.size() + records);
   const std::string damage = catalogue::read(fileBytes, catalogueHeader, [&](SampleRecord& r) {
     const bool own = !r.file.empty();
     const int32_t item = append(std::move(r));
@@ -121,7 +124,6 @@ void SampleCatalogue::buildStacks() {
 void SampleCatalogue::putInStacks(int32_t item, const SampleRecord& r) {
   if (item < 1) return;
   const auto slot = static_cast<std::size_t>(item);
-  const std::string nameOrder = text::toLower(r.displayName);
   const auto put = [slot](SortStack& s, SampleSortEntry&& e) {
     if (s.size() == slot) {
       s.push_back(std::move(e));
@@ -130,12 +132,103 @@ void SampleCatalogue::putInStacks(int32_t item, const SampleRecord& r) {
     if (s.size() < slot) s.resize(slot + 1);
     s[slot] = std::move(e);
   };
-  put(alphaStack, {item, 0.0f, r.displayName, {}, nameOrder, {}});
-  put(sizeStack, {item, r.length, r.displayName, {}, nameOrder, {}});
-  put(harmonyStack, {item, 0.0f, r.displayName, r.key, nameOrder, text::toLower(r.key)});
+  put(alphaStack, {item, 0.0f, r.displayName, {}});
+  put(sizeStack, {item, r.length, r.displayName, {}});
+  put(harmonyStack, {item, 0.0f, r.displayName, r.key});
 }
 
 namespace {
+
+// The sorts compare names and keys as ranks: whole numbers, one per slot,
+// equal for texts equal without case and ordered as those texts are. Each
+// comparison then gives what comparing the folded texts would, so the
+// quicksort moves every entry, ties included, exactly as it would on the
+// texts, while each text is folded and compared once per sort instead of
+// once per comparison.
+using Ranks = std::vector<uint32_t>;
+
+// Folded to lower case, as text::toLower folds ("_" and the digits come
+// before the letters); plain ASCII without making a copy first.
+void appendFolded(std::string& out, std::string_view t) {
+  const bool ascii = std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (!ascii) {
+    out += text::toLower(t);
+    return;
+  }
+  for (const char c : t) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// The first 16 bytes of a text as two numbers that order as the bytes do;
+// only texts whose first 16 bytes agree need comparing further.
+struct Lead {
+  uint64_t high = 0, low = 0;
+  explicit Lead(std::string_view t) {
+    for (std::size_t k = 0; k < 16; ++k) {
+      uint64_t& part = k < 8 ? high : low;
+      part = part << 8 | (k < t.size() ? static_cast<unsigned char>(t[k]) : 0u);
+    }
+  }
+  auto operator<=>(const Lead&) const = default;
+};
+
+template <class Text>
+Ranks ranksOf(const SortStack& s, Text textOf) {
+  std::string folded;
+  std::vector<std::size_t> ends(s.size());
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    appendFolded(folded, textOf(s[k]));
+    ends[k] = folded.size();
+  }
+  const auto foldedOf = [&](std::size_t k) {
+    const std::size_t start = k == 0 ? 0 : ends[k - 1];
+    return std::string_view(folded).substr(start, ends[k] - start);
+  };
+  std::vector<Lead> leads;
+  leads.reserve(s.size());
+  for (std::size_t k = 0; k < s.size(); ++k) leads.emplace_back(foldedOf(k));
+  const auto before = [&](uint32_t a, uint32_t b) {
+    return leads[a] != leads[b] ? leads[a] < leads[b] : foldedOf(a) < foldedOf(b);
+  };
+  std::vector<uint32_t> bySlot(s.size());
+  for (std::size_t k = 0; k < bySlot.size(); ++k) bySlot[k] = static_cast<uint32_t>(k);
+  std::sort(bySlot.begin(), bySlot.end(), before);
+  Ranks ranks(s.size());
+  uint32_t rank = 0;
+  for (std::size_t k = 0; k < bySlot.size(); ++k) {
+    if (k > 0 && before(bySlot[k - 1], bySlot[k])) ++rank;
+    ranks[bySlot[k]] = rank;
+  }
+  return ranks;
+}
+
+Ranks nameRanks(const SortStack& s) {
+  return ranksOf(s, [](const SampleSortEntry& e) -> const std::string& { return e.displayName; });
+}
+Ranks keyRanks(const SortStack& s) {
+  return ranksOf(s, [](const SampleSortEntry& e) -> const std::string& { return e.key; });
+}
+
+// The name ranks of a stack holding the same items under the same names as
+// `alpha`, taken over from alpha's; worked out afresh should an entry differ.
+Ranks nameRanksLike(const SortStack& s, const SortStack& alpha, const Ranks& alphaRanks) {
+  std::vector<int64_t> alphaSlotOf(alpha.size(), -1);
+  for (std::size_t k = 0; k < alpha.size(); ++k) {
+    const int32_t item = alpha[k].item;
+    if (item < 0 || static_cast<std::size_t>(item) >= alpha.size() || alphaSlotOf[static_cast<std::size_t>(item)] >= 0)
+      return nameRanks(s);
+    alphaSlotOf[static_cast<std::size_t>(item)] = static_cast<int64_t>(k);
+  }
+  Ranks ranks(s.size());
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    const int32_t item = s[k].item;
+    const int64_t there = item < 0 || static_cast<std::size_t>(item) >= alpha.size()
+                              ? -1
+                              : alphaSlotOf[static_cast<std::size_t>(item)];
+    if (there < 0 || alpha[static_cast<std::size_t>(there)].displayName != s[k].displayName) return nameRanks(s);
+    ranks[k] = alphaRanks[static_cast<std::size_t>(there)];
+  }
+  return ranks;
+}
 
 // The slot nearest to the middle of the range, halves to the even one.
 int32_t middleSlot(int32_t low, int32_t high) {
@@ -145,85 +238,168 @@ int32_t middleSlot(int32_t low, int32_t high) {
   return static_cast<int32_t>(m);
 }
 
+bool sortable(const SortStack& s, int32_t low, int32_t high) {
+  return low < high && low >= 0 && high < static_cast<int32_t>(s.size());
+}
+
+// While a stack is sorted its entries stay where they are: `at[k]` is the
+// slot whose entry is to stand at slot k, and the entries move once, when
+// the sorting is done.
+using Positions = std::vector<uint32_t>;
+
+Positions unmoved(const SortStack& s) {
+  Positions at(s.size());
+  for (std::size_t k = 0; k < at.size(); ++k) at[k] = static_cast<uint32_t>(k);
+  return at;
+}
+
+void moveInto(SortStack& s, const Positions& at, int32_t low, int32_t high) {
+  std::vector<SampleSortEntry> sorted;
+  sorted.reserve(static_cast<std::size_t>(high - low) + 1);
+  for (int32_t k = low; k <= high; ++k) sorted.push_back(std::move(s[at[static_cast<std::size_t>(k)]]));
+  std::move(sorted.begin(), sorted.end(), s.begin() + low);
+}
+
 // Quicksort on a pivot value taken once from the middle slot; ranges of
 // equal entries split evenly, so a stack already in order recurses shallowly.
-// It exchanges the positions of the entries (`at`, slot low first), not the
-// entries themselves.
-template <class Field, class Compare>
-void quickSortPositions(const SortStack& s, std::vector<uint32_t>& at, int32_t base, int32_t low, int32_t high,
-                        Field field, Compare compare) {
-  const auto entry = [&](int32_t slot) -> const SampleSortEntry& {
-    return s[at[static_cast<std::size_t>(slot - base)]];
-  };
+// `value` gives the compared value of the entry first at a slot.
+template <class Value, class Compare>
+void quickSort(Positions& at, int32_t low, int32_t high, Value value, Compare compare) {
+  const auto valueAt = [&](int32_t k) { return value(at[static_cast<std::size_t>(k)]); };
   int32_t i = low, j = high;
-  const auto pivot = field(entry(middleSlot(low, high)));
+  const auto pivot = valueAt(middleSlot(low, high));
   while (i <= j) {
-    while (i <= high && compare(field(entry(i)), pivot) < 0) ++i;
-    while (j >= low && compare(field(entry(j)), pivot) > 0) --j;
+    while (i <= high && compare(valueAt(i), pivot) < 0) ++i;
+    while (j >= low && compare(valueAt(j), pivot) > 0) --j;
     if (i <= j) {
-      std::swap(at[static_cast<std::size_t>(i - base)], at[static_cast<std::size_t>(j - base)]);
+      std::swap(at[static_cast<std::size_t>(i)], at[static_cast<std::size_t>(j)]);
       ++i;
       --j;
     }
   }
-  if (low < j) quickSortPositions(s, at, base, low, j, field, compare);
-  if (i < high) quickSortPositions(s, at, base, i, high, field, compare);
+  if (low < j) quickSort(at, low, j, value, compare);
+  if (i < high) quickSort(at, i, high, value, compare);
 }
 
-template <class Field, class Compare>
-void quickSort(SortStack& s, int32_t low, int32_t high, Field field, Compare compare) {
-  if (low >= high || low < 0 || high >= static_cast<int32_t>(s.size())) return;
-  std::vector<uint32_t> at(static_cast<std::size_t>(high - low) + 1);
-  for (std::size_t k = 0; k < at.size(); ++k) at[k] = static_cast<uint32_t>(low) + static_cast<uint32_t>(k);
-  quickSortPositions(s, at, low, low, high, field, compare);
-  // Each entry moves once, to its place.
-  std::vector<SampleSortEntry> sorted;
-  sorted.reserve(at.size());
-  for (const uint32_t slot : at) sorted.push_back(std::move(s[slot]));
-  std::move(sorted.begin(), sorted.end(), s.begin() + low);
-}
-
-// Names and keys compare without case, as the folded copies compare.
-auto byName = [](const SampleSortEntry& e) -> const std::string& { return e.nameOrder; };
-auto byKey = [](const SampleSortEntry& e) -> const std::string& { return e.keyOrder; };
-auto byLength = [](const SampleSortEntry& e) { return e.length; };
-auto textOrder = [](const std::string& a, const std::string& b) { return a.compare(b); };
+auto rankOrder = [](uint32_t a, uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); };
 auto numberOrder = [](float a, float b) { return a < b ? -1 : (a > b ? 1 : 0); };
 
-// Each maximal run of entries whose field is equal, two or more long, in name order.
-template <class Field, class Compare>
-void sortRunsByName(SortStack& s, int32_t last, Field field, Compare compare) {
+auto rankIn(const Ranks& ranks) {
+  return [&ranks](uint32_t slot) { return ranks[slot]; };
+}
+auto lengthIn(const SortStack& s) {
+  return [&s](uint32_t slot) { return s[slot].length; };
+}
+
+struct Range {
+  int32_t low, high;
+};
+
+// Each range of slots by rank. A range in which no two ranks are equal has
+// only one order, whatever sorts it: all such ranges are put in order in one
+// walk over the slots by rank. Only a range holding equal ranks needs the
+// quicksort's own way with them.
+void sortRangesByRanks(Positions& at, const std::vector<Range>& ranges, const Ranks& ranks) {
+  if (ranges.empty()) return;
+  // The slots in rank order, by counting.
+  std::vector<uint32_t> starts(ranks.size() + 1, 0);
+  for (const uint32_t r : ranks) ++starts[r + 1];
+  for (std::size_t r = 1; r < starts.size(); ++r) starts[r] += starts[r - 1];
+  std::vector<uint32_t> byRank(ranks.size());
+  for (std::size_t slot = 0; slot < ranks.size(); ++slot) byRank[starts[ranks[slot]]++] = static_cast<uint32_t>(slot);
+
+  constexpr int32_t kNone = -1;
+  std::vector<int32_t> rangeOf(at.size(), kNone);
+  for (std::size_t r = 0; r < ranges.size(); ++r)
+    for (int32_t k = ranges[r].low; k <= ranges[r].high; ++k) rangeOf[at[static_cast<std::size_t>(k)]] = static_cast<int32_t>(r);
+  Positions sorted = at;
+  std::vector<int32_t> next(ranges.size());
+  std::vector<int64_t> lastRank(ranges.size(), -1);
+  std::vector<bool> ties(ranges.size(), false);
+  for (std::size_t r = 0; r < ranges.size(); ++r) next[r] = ranges[r].low;
+  for (const uint32_t slot : byRank) {
+    const int32_t r = rangeOf[slot];
+    if (r == kNone) continue;
+    const auto u = static_cast<std::size_t>(r);
+    if (lastRank[u] == ranks[slot]) ties[u] = true;
+    lastRank[u] = ranks[slot];
+    sorted[static_cast<std::size_t>(next[u]++)] = slot;
+  }
+  for (std::size_t r = 0; r < ranges.size(); ++r) {
+    const Range g = ranges[r];
+    if (ties[r])
+      quickSort(at, g.low, g.high, rankIn(ranks), rankOrder);
+    else
+      std::copy(sorted.begin() + g.low, sorted.begin() + g.high + 1, at.begin() + g.low);
+  }
+}
+
+void sortByRanks(SortStack& s, int32_t low, int32_t high, const Ranks& ranks) {
+  if (!sortable(s, low, high)) return;
+  Positions at = unmoved(s);
+  sortRangesByRanks(at, {{low, high}}, ranks);
+  moveInto(s, at, low, high);
+}
+
+// Slots 1 to `last` by a value, then each maximal run of slots whose value
+// equals that of the run's first, two or more long, in name order. With
+// `first` false the slots are taken in the order they stand.
+template <class Value, class Compare>
+void sortThenNameRuns(SortStack& s, int32_t last, bool first, Value value, Compare compare, const Ranks& names) {
+  if (last < 1 || last >= static_cast<int32_t>(s.size())) return;
+  Positions at = unmoved(s);
+  if (first && sortable(s, 1, last)) quickSort(at, 1, last, value, compare);
+  const auto valueAt = [&](int32_t k) { return value(at[static_cast<std::size_t>(k)]); };
+  std::vector<Range> runs;
   int32_t start = 1;
   for (int32_t k = 2; k <= last + 1; ++k) {
-    if (k <= last && compare(field(s[static_cast<std::size_t>(k)]), field(s[static_cast<std::size_t>(start)])) == 0)
-      continue;
-    if (k - 1 > start) SampleCatalogue::AlphaSortRange(start, k - 1, s);
+    if (k <= last && compare(valueAt(k), valueAt(start)) == 0) continue;
+    if (k - 1 > start) runs.push_back({start, k - 1});
     start = k;
   }
+  sortRangesByRanks(at, runs, names);
+  moveInto(s, at, 1, last);
 }
 
 }  // namespace
 
-void SampleCatalogue::AlphaSort(int32_t low, int32_t high) { quickSort(alphaStack, low, high, byName, textOrder); }
-void SampleCatalogue::SizeSort(int32_t low, int32_t high) { quickSort(sizeStack, low, high, byLength, numberOrder); }
-void SampleCatalogue::HarmonySort(int32_t low, int32_t high) { quickSort(harmonyStack, low, high, byKey, textOrder); }
+void SampleCatalogue::AlphaSort(int32_t low, int32_t high) { AlphaSortRange(low, high, alphaStack); }
+void SampleCatalogue::SizeSort(int32_t low, int32_t high) {
+  if (!sortable(sizeStack, low, high)) return;
+  Positions at = unmoved(sizeStack);
+  quickSort(at, low, high, lengthIn(sizeStack), numberOrder);
+  moveInto(sizeStack, at, low, high);
+}
+void SampleCatalogue::HarmonySort(int32_t low, int32_t high) {
+  if (!sortable(harmonyStack, low, high)) return;
+  const Ranks keys = keyRanks(harmonyStack);
+  Positions at = unmoved(harmonyStack);
+  quickSort(at, low, high, rankIn(keys), rankOrder);
+  moveInto(harmonyStack, at, low, high);
+}
 void SampleCatalogue::AlphaSortRange(int32_t low, int32_t high, SortStack& stack) {
-  quickSort(stack, low, high, byName, textOrder);
+  if (sortable(stack, low, high)) sortByRanks(stack, low, high, nameRanks(stack));
 }
 
 void SampleCatalogue::AlphaSortNow(std::string_view mode) {
   const auto last = static_cast<int32_t>(alphaStack.size()) - 1;
-  if (text::equalsNoCase(mode, "size") && last < static_cast<int32_t>(sizeStack.size()))
-    sortRunsByName(sizeStack, last, byLength, numberOrder);
-  else if (text::equalsNoCase(mode, "harmony") && last < static_cast<int32_t>(harmonyStack.size()))
-    sortRunsByName(harmonyStack, last, byKey, textOrder);
+  if (text::equalsNoCase(mode, "size")) {
+    sortThenNameRuns(sizeStack, last, false, lengthIn(sizeStack), numberOrder, nameRanks(sizeStack));
+  } else if (text::equalsNoCase(mode, "harmony")) {
+    const Ranks keys = keyRanks(harmonyStack);
+    sortThenNameRuns(harmonyStack, last, false, rankIn(keys), rankOrder, nameRanks(harmonyStack));
+  }
 }
 
 void SampleCatalogue::sortStacks() {
+  // AlphaSort, SizeSort and HarmonySort over slots 1 to n, then AlphaSortNow
+  // with "size" and "harmony", in one pass per stack: each name folded once.
   const int32_t n = static_cast<int32_t>(alphaStack.size()) - 1;
-  AlphaSort(1, n);
-  SizeSort(1, n);
-  HarmonySort(1, n);
-  AlphaSortNow("size");
-  AlphaSortNow("harmony");
+  const Ranks names = nameRanks(alphaStack);
+  const Ranks sizeNames = nameRanksLike(sizeStack, alphaStack, names);
+  const Ranks harmonyNames = nameRanksLike(harmonyStack, alphaStack, names);
+  const Ranks keys = keyRanks(harmonyStack);
+  sortByRanks(alphaStack, 1, n, names);
+  sortThenNameRuns(sizeStack, n, true, lengthIn(sizeStack), numberOrder, sizeNames);
+  sortThenNameRuns(harmonyStack, n, true, rankIn(keys), rankOrder, harmonyNames);
 }

@@ -22,6 +22,7 @@ class SampleNameIndex {
   bool add(std::string_view name, int32_t slot);
   void remove(std::string_view name);
   std::size_t size() const { return map_.size(); }
+  void reserve(std::size_t names) { map_.reserve(names); }
   // Adds `base`, or when that is taken `base (n)` with n counted on from
   // `counter` (raised before each try), and gives the name taken.
   std::string addUnique(const std::string& base, int32_t slot, int32_t& counter);
@@ -41,9 +42,6 @@ struct SampleSortEntry {
   float length = 0.0f;      // size stack only
   std::string displayName;  // all three stacks
   std::string key;          // harmony stack only
-  // The name and the key folded to one case once, so that sorting compares
-  // them without making folded copies on every comparison.
-  std::string nameOrder, keyOrder;
 };
 using SortStack = std::vector<SampleSortEntry>;
 

@@ -673,20 +673,97 @@ bool FileReader::readAt(uint64_t offset, void* out, std::size_t count) const {
   return true;
 }
 
-bool writeAll(std::string_view winPath, std::string_view bytes) {
-  const fs::path target = toHost(winPath);
-  if (isFolder(target)) return false;
-  // A folder its owner may not write into takes no file, whoever runs the
-  // program (the superuser's writes would otherwise pass).
+std::unique_ptr<FileWriter> FileWriter::create(std::string_view winPath) {
+  fs::path target = toHost(winPath);
+  if (isFolder(target)) return nullptr;
   struct stat folder {};
-  if (::stat(target.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) return false;
-  const fs::path temp = tempBeside(target);
-  if (!writeBytes(temp, bytes, std::ios::trunc)) {
-    std::error_code ec;
-    fs::remove(temp, ec);
+  if (::stat(target.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) return nullptr;
+  fs::path temp = tempBeside(target);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<FileWriter>(new FileWriter(fd, std::move(temp), std::move(target)));
+}
+
+std::unique_ptr<FileWriter> FileWriter::update(std::string_view winPath, uint64_t keep) {
+  fs::path target = toHost(winPath);
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) < keep ||
+      ::ftruncate(fd, static_cast<off_t>(keep)) != 0 || ::lseek(fd, static_cast<off_t>(keep), SEEK_SET) < 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<FileWriter>(new FileWriter(fd, fs::path(), std::move(target), keep));
+}
+
+FileWriter::~FileWriter() {
+  if (fd_ >= 0) abandon();
+}
+
+void FileWriter::abandon() {
+  if (temp_.empty() && ::ftruncate(fd_, static_cast<off_t>(keep_)) != 0) failed_ = true;
+  ::close(fd_);
+  fd_ = -1;
+  std::error_code ec;
+  if (!temp_.empty()) fs::remove(temp_, ec);
+}
+
+bool FileWriter::write(std::string_view bytes) {
+  while (!failed_ && !bytes.empty()) {
+    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) failed_ = true;
+    else bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return !failed_;
+}
+
+bool FileWriter::copyFrom(const FileReader& from, uint64_t offset, uint64_t count) {
+  auto in = static_cast<off_t>(offset);
+  while (!failed_ && count > 0) {
+    const ssize_t put = ::copy_file_range(from.fd_, &in, fd_, nullptr, static_cast<std::size_t>(count), 0);
+    if (put < 0 && errno == EINTR) continue;
+    if (put > 0) {
+      count -= static_cast<uint64_t>(put);
+      continue;
+    }
+    if (put == 0) {  // the source is shorter
+      failed_ = true;
+      break;
+    }
+    // A file system that cannot copy by itself: through a small buffer.
+    std::string block(std::min<uint64_t>(count, 1u << 16), '\0');
+    while (!failed_ && count > 0) {
+      const std::size_t n = std::min<uint64_t>(count, block.size());
+      failed_ = !from.readAt(static_cast<uint64_t>(in), block.data(), n) || !write(std::string_view(block.data(), n));
+      in += static_cast<off_t>(n);
+      count -= n;
+    }
+  }
+  return !failed_;
+}
+
+bool FileWriter::commit() {
+  if (failed_) {
+    abandon();
     return false;
   }
-  return commitTemp(temp, target);
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (temp_.empty()) {
+    forgetListings(target_);
+    return closed;
+  }
+  if (closed) return commitTemp(temp_, target_);
+  std::error_code ec;
+  fs::remove(temp_, ec);
+  return false;
+}
+
+bool writeAll(std::string_view winPath, std::string_view bytes) {
+  const std::unique_ptr<FileWriter> out = FileWriter::create(winPath);
+  return out != nullptr && out->write(bytes) && out->commit();
 }
 
 bool appendAll(std::string_view winPath, std::string_view bytes) {

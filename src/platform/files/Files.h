@@ -138,9 +138,44 @@ class FileReader {
   bool readAt(uint64_t offset, void* out, std::size_t count) const;
 
  private:
+  friend class FileWriter;
   FileReader(int fd, uint64_t size) : fd_(fd), size_(size) {}
   int fd_;
   uint64_t size_;
+};
+
+// A new file written in pieces through a temporary file beside the target;
+// commit() renames it over the target, so a failed or abandoned write never
+// destroys the good copy. Without commit() the temporary file is removed.
+class FileWriter {
+ public:
+  // nullptr when the target cannot be written: a folder, or in a folder its
+  // owner may not write into (the superuser's writes would otherwise pass).
+  static std::unique_ptr<FileWriter> create(std::string_view winPath);
+  // Writes behind the first `keep` bytes of an existing file, in place: what
+  // followed them goes, and they stay whatever happens (a failed or
+  // abandoned write is cut off again). For a program's own working files,
+  // where no rename over the old one is needed.
+  static std::unique_ptr<FileWriter> update(std::string_view winPath, uint64_t keep);
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  bool write(std::string_view bytes);
+  // `count` bytes of `from` at `offset`, copied by the system without passing through this process.
+  bool copyFrom(const FileReader& from, uint64_t offset, uint64_t count);
+  // False when any write failed or the rename does; the target is then as it was.
+  bool commit();
+
+ private:
+  FileWriter(int fd, std::filesystem::path temp, std::filesystem::path target, uint64_t keep = 0)
+      : fd_(fd), temp_(std::move(temp)), target_(std::move(target)), keep_(keep) {}
+  // Closes the file and takes back what was written: removes the temporary file, or cuts the file in place.
+  void abandon();
+  int fd_;
+  std::filesystem::path temp_, target_;  // no temporary file when written in place
+  uint64_t keep_;
+  bool failed_ = false;
 };
 
 // Writes through a temporary file beside the target and renames it over the

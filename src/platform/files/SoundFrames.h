@@ -41,6 +41,11 @@ std::vector<Sample> readFrames(const FrameSource& src, Read read) {
   for (int64_t done = 0; done < src.most;) {
     const int64_t got = std::min<int64_t>(read(block.data(), std::min(kBlock, src.most - done)), kBlock);
     if (got <= 0) break;
+    if (src.kept == src.channels) {
+      out.insert(out.end(), block.begin(), block.begin() + got * src.channels);
+      done += got;
+      continue;
+    }
     for (int64_t i = 0; i < got; ++i) {
       const Sample* frame = block.data() + i * src.channels;
       for (int c = 0; c < src.kept; ++c) out.push_back(frame[std::min(c, src.channels - 1)]);

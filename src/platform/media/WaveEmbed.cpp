@@ -1,5 +1,6 @@
 #include "platform/media/WaveEmbed.h"
 
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -26,19 +27,22 @@ struct Fingerprint {
   bool operator==(const Fingerprint&) const = default;
 };
 
-Fingerprint fingerprintOf(std::string_view bytes) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return {bytes.size(), h};
-}
-
+// FNV-1a over the file's bytes, read a block at a time.
 std::optional<Fingerprint> fingerprintOfFile(std::string_view winPath) {
-  std::string bytes;
-  if (!files::fileExists(winPath) || !files::readAll(winPath, bytes)) return std::nullopt;
-  return fingerprintOf(bytes);
+  const std::shared_ptr<const files::FileReader> in = files::FileReader::open(winPath);
+  if (in == nullptr) return std::nullopt;
+  uint64_t h = 1469598103934665603ull;
+  std::vector<unsigned char> block(std::min<uint64_t>(in->size(), 1u << 16));
+  for (uint64_t at = 0; at < in->size();) {
+    const std::size_t n = std::min<uint64_t>(in->size() - at, block.size());
+    if (!in->readAt(at, block.data(), n)) return std::nullopt;
+    for (std::size_t k = 0; k < n; ++k) {
+      h ^= block[k];
+      h *= 1099511628211ull;
+    }
+    at += n;
+  }
+  return Fingerprint{in->size(), h};
 }
 
 struct Wave {
@@ -107,37 +111,68 @@ class Reader {
   bool ok_ = true;
 };
 
-std::string sectionOf(const std::vector<Wave>& waves) {
-  std::string s(kMagic);
-  put32(s, static_cast<uint32_t>(waves.size()));
-  for (const Wave& w : waves) {
-    putText(s, w.name);
-    putText(s, w.listedPath);
-    put64(s, w.source.size);
-    put64(s, w.source.hash);
-    put32(s, static_cast<uint32_t>(w.pcm.rate));
-    put32(s, static_cast<uint32_t>(w.pcm.channels));
-    put32(s, static_cast<uint32_t>(w.pcm.frames()));
-    const std::size_t at = s.size();
-    s.resize(at + w.pcm.samples.size() * 2);
-    for (std::size_t i = 0; i < w.pcm.samples.size(); ++i) {
-      const auto v = static_cast<uint16_t>(w.pcm.samples[i]);
-      s[at + 2 * i] = static_cast<char>(v & 0xFF);
-      s[at + 2 * i + 1] = static_cast<char>(v >> 8);
+// The section goes to the file as it is made: each wave's samples straight
+// from where they are held.
+bool writeSamples(files::FileWriter& out, const std::vector<int16_t>& samples) {
+  if constexpr (std::endian::native == std::endian::little)
+    return out.write(std::string_view(reinterpret_cast<const char*>(samples.data()), samples.size() * 2));
+  std::string block;
+  for (std::size_t i = 0; i < samples.size(); i += 1u << 15) {
+    block.clear();
+    for (std::size_t k = i; k < std::min(samples.size(), i + (1u << 15)); ++k) {
+      const auto v = static_cast<uint16_t>(samples[k]);
+      block += static_cast<char>(v & 0xFF);
+      block += static_cast<char>(v >> 8);
     }
+    if (!out.write(block)) return false;
   }
-  put32(s, static_cast<uint32_t>(s.size()));
-  s.append(kEndMagic);
-  return s;
+  return true;
+}
+
+bool writeSection(files::FileWriter& out, const std::vector<Wave>& waves) {
+  std::string head(kMagic);
+  put32(head, static_cast<uint32_t>(waves.size()));
+  uint64_t length = 0;  // from the magic on
+  for (const Wave& w : waves) {
+    putText(head, w.name);
+    putText(head, w.listedPath);
+    put64(head, w.source.size);
+    put64(head, w.source.hash);
+    put32(head, static_cast<uint32_t>(w.pcm.rate));
+    put32(head, static_cast<uint32_t>(w.pcm.channels));
+    put32(head, static_cast<uint32_t>(w.pcm.frames()));
+    if (!out.write(head) || !writeSamples(out, w.pcm.samples)) return false;
+    length += head.size() + w.pcm.samples.size() * 2;
+    head.clear();
+  }
+  length += head.size();
+  put32(head, static_cast<uint32_t>(length));
+  head.append(kEndMagic);
+  return out.write(head);
+}
+
+// The length of the section that a file's last bytes announce; none when they announce none.
+std::optional<uint64_t> announcedSection(std::string_view trailer, uint64_t fileSize) {
+  if (trailer.size() != kTrailer || trailer.substr(4) != kEndMagic) return std::nullopt;
+  Reader r(trailer.substr(0, 4));
+  const uint64_t length = r.number(4);
+  if (length == 0 || length > fileSize - kTrailer) return std::nullopt;
+  return length;
 }
 
 // The section's bytes (from its magic up to its length field); empty when the file has none.
 std::string_view sectionBytes(std::string_view file) {
-  if (file.size() < kTrailer || file.substr(file.size() - kEndMagic.size()) != kEndMagic) return {};
-  Reader r(file.substr(file.size() - kTrailer, 4));
-  const uint64_t length = r.number(4);
-  if (length > file.size() - kTrailer) return {};
-  return file.substr(file.size() - kTrailer - length, length);
+  if (file.size() < kTrailer) return {};
+  const std::optional<uint64_t> length = announcedSection(file.substr(file.size() - kTrailer), file.size());
+  return length ? file.substr(file.size() - kTrailer - *length, *length) : std::string_view();
+}
+
+// Where the section of an open file starts (the file's size when it has none).
+uint64_t sectionStart(const files::FileReader& in) {
+  std::string trailer(kTrailer, '\0');
+  if (in.size() < kTrailer || !in.readAt(in.size() - kTrailer, trailer.data(), kTrailer)) return in.size();
+  const std::optional<uint64_t> length = announcedSection(trailer, in.size());
+  return length ? in.size() - kTrailer - *length : in.size();
 }
 
 bool parseSection(std::string_view section, std::vector<Wave>& out) {
@@ -256,13 +291,10 @@ int32_t fnCloseMixFile() {
   const bool writing = l.mode == Mode::Writing;
   int32_t result = 1;
   if (writing) {
-    std::string bytes;
-    result = 0;
-    if (files::readAll(l.mixPath, bytes)) {
-      bytes.resize(waveSectionStart(bytes));
-      bytes += sectionOf(l.waves);
-      result = files::writeAll(l.mixPath, bytes) ? 1 : 0;
-    }
+    // The engine's data stays in front, where it is; the waves replace whatever followed it.
+    const std::shared_ptr<const files::FileReader> in = files::FileReader::open(l.mixPath);
+    const std::unique_ptr<files::FileWriter> out = in ? files::FileWriter::update(l.mixPath, sectionStart(*in)) : nullptr;
+    result = out != nullptr && writeSection(*out, l.waves) && out->commit() ? 1 : 0;
   }
   l.mode = Mode::Closed;
   l.waves.clear();

@@ -98,6 +98,91 @@ TEST(SortStacks, LargeStackInOrderAlready) {
     ASSERT_LT(cat.harmonyStack[i].displayName, cat.harmonyStack[i + 1].displayName);
 }
 
+// Entries of renamed or deleted records keep their names, and records dropped
+// at start-up stand with empty ones, so equal names meet in the stacks. Their
+// order is the quicksort's own, not that of the items; the stored order of
+// the catalogue's lists follows it, so it must not change.
+TEST(SortStacks, EqualNamesKeepTheQuicksortsOrder) {
+  using Items = std::vector<int32_t>;
+  struct Case {
+    const char* what;
+    std::vector<Sample> samples;  // items 1, 2, 3 ... under exactly these display names
+    Items alpha, size, harmony;
+    // After one more entry, named as item 1, length 4, key "c", and a new sort.
+    Items alphaAfter, sizeAfter, harmonyAfter;
+  };
+  const std::vector<Case> cases = {
+      {"empty names of dropped records",
+       {{"b", 4, "G"}, {"", 4, "G"}, {"a", 4, "G"}, {"", 4, "G"}, {"", 8, "G"}, {"c", 4, "G"}, {"", 4, "G"}},
+       {4, 5, 7, 2, 3, 1, 6},
+       {7, 2, 4, 3, 1, 6, 5},
+       {4, 2, 7, 5, 3, 1, 6},
+       {7, 2, 4, 5, 3, 8, 1, 6},
+       {7, 2, 4, 3, 1, 8, 6, 5},
+       {8, 4, 5, 7, 2, 3, 1, 6}},
+      {"one name in several cases",
+       {{"Kick", 8, "C"}, {"snare", 4, "D"}, {"kick", 8, "c"}, {"KICK", 4, "C"}, {"Hat", 8, "D"}, {"kick", 8, "C"},
+        {"Kick", 4, "c"}},
+       {5, 6, 7, 4, 1, 3, 2},
+       {7, 4, 2, 5, 3, 6, 1},
+       {1, 3, 7, 4, 6, 5, 2},
+       {5, 1, 3, 8, 6, 7, 4, 2},
+       {7, 4, 8, 2, 5, 3, 1, 6},
+       {1, 3, 7, 4, 6, 8, 5, 2}},
+      {"equal names inside equal lengths and keys",
+       {{"x", 4, "A"}, {"y", 8, "a"}, {"x", 8, "B"}, {"", 4, "A"}, {"y", 4, "b"}, {"x", 4, "a"}, {"w", 8, "A"},
+        {"x", 8, "b"}, {"", 8, "B"}, {"y", 4, "A"}, {"x", 4, "A"}, {"w", 4, "a"}},
+       {9, 4, 7, 12, 11, 8, 3, 1, 6, 2, 5, 10},
+       {4, 12, 1, 11, 6, 10, 5, 9, 7, 3, 8, 2},
+       {4, 12, 7, 11, 1, 6, 10, 2, 9, 8, 3, 5},
+       {4, 9, 12, 7, 1, 6, 13, 11, 8, 3, 10, 2, 5},
+       {4, 12, 11, 1, 6, 13, 10, 5, 9, 7, 3, 8, 2},
+       {4, 7, 12, 11, 6, 1, 2, 10, 9, 8, 3, 5, 13}},
+  };
+  const auto itemsOf = [](const SortStack& stack) {
+    Items out;
+    for (std::size_t i = 1; i < stack.size(); ++i) out.push_back(stack[i].item);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SampleCatalogue cat;
+    for (const Sample& s : c.samples) {
+      SampleRecord r;
+      r.number = 21500;
+      r.name = "n";
+      r.length = s.length;
+      r.key = s.key;
+      const int32_t item = cat.append(r);
+      cat.sampleTable[static_cast<std::size_t>(item)].displayName = s.name;
+    }
+    cat.buildStacks();
+    cat.sortStacks();
+    EXPECT_EQ(itemsOf(cat.alphaStack), c.alpha) << c.what;
+    EXPECT_EQ(itemsOf(cat.sizeStack), c.size) << c.what;
+    EXPECT_EQ(itemsOf(cat.harmonyStack), c.harmony) << c.what;
+
+    SampleRecord r;
+    r.number = 90000;
+    r.length = 4.0f;
+    r.key = "c";
+    const int32_t item = cat.append(r);
+    cat.sampleTable[static_cast<std::size_t>(item)].displayName = c.samples.front().name;
+    cat.putInStacks(item, cat.sampleTable[static_cast<std::size_t>(item)]);
+    cat.sortStacks();
+    EXPECT_EQ(itemsOf(cat.alphaStack), c.alphaAfter) << c.what;
+    EXPECT_EQ(itemsOf(cat.sizeStack), c.sizeAfter) << c.what;
+    EXPECT_EQ(itemsOf(cat.harmonyStack), c.harmonyAfter) << c.what;
+  }
+}
+
+TEST(SortStacks, EachStackSortsByTheNamesItHolds) {
+  SampleCatalogue cat = sorted({{"a", 4}, {"b", 4}, {"c", 4}});
+  cat.sizeStack[1].displayName = "z";  // no longer the name the alpha stack holds for that item
+  cat.sortStacks();
+  EXPECT_EQ(namesOf(cat.alphaStack), (Names{"a", "b", "c"}));
+  EXPECT_EQ(namesOf(cat.sizeStack), (Names{"b", "c", "z"}));
+}
+
 TEST(SortStacks, AlphaSortNowKnowsTwoWords) {
   for (const char* mode : {"SIZE", "Size"}) {
     SampleCatalogue cat = sorted({{"b", 4}, {"a", 4}});

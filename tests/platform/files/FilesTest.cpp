@@ -462,4 +462,57 @@ TEST_F(Files, WritesGoThroughATemporaryFile) {
   EXPECT_EQ(dir_.read("c/Quelbo/Mix/log.txt"), "ab");
 }
 
+TEST_F(Files, WriterPutsPiecesAndCopiedStretchesTogether) {
+  const auto noTemporaryLeft = [&] {
+    for (const auto& entry : fs::directory_iterator(dir_.path() / "c/Quelbo/Mix"))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp~"), std::string::npos) << entry.path();
+  };
+  // A source held open stays readable after it is deleted, as the mix save's temporary files are.
+  const auto source = files::FileReader::open("C:\\Quelbo\\Mix\\other.mix");
+  ASSERT_NE(source, nullptr);
+  ASSERT_TRUE(files::deleteFile("C:\\Quelbo\\Mix\\other.mix"));
+  {
+    auto out = files::FileWriter::create("C:\\Quelbo\\Mix\\song.mix");
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(out->write("<"));
+    EXPECT_TRUE(out->copyFrom(*source, 1, 4));
+    EXPECT_TRUE(out->write(">"));
+    EXPECT_EQ(dir_.read("c/Quelbo/Mix/Song.MIX"), "song");  // nothing shows before the commit
+    EXPECT_TRUE(out->commit());
+  }
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/Song.MIX"), "<ther>");
+
+  // A stretch the source does not have fails the writer; the target stays as it was.
+  {
+    auto out = files::FileWriter::create("C:\\Quelbo\\Mix\\song.mix");
+    ASSERT_NE(out, nullptr);
+    EXPECT_FALSE(out->copyFrom(*source, 4, 10));
+    EXPECT_FALSE(out->write("x"));
+    EXPECT_FALSE(out->commit());
+  }
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/Song.MIX"), "<ther>");
+  // One given up without a commit leaves nothing behind either.
+  ASSERT_NE(files::FileWriter::create("C:\\Quelbo\\Mix\\song.mix"), nullptr);
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/Song.MIX"), "<ther>");
+  noTemporaryLeft();
+
+  EXPECT_EQ(files::FileWriter::create("C:\\Quelbo\\Mix\\Sub"), nullptr);
+  EXPECT_EQ(files::FileWriter::create("C:\\Quelbo\\NoFolder\\a.mix"), nullptr);
+
+  // In place: the first bytes stay, what followed them is replaced; given up, it is cut off again.
+  {
+    auto out = files::FileWriter::update("C:\\Quelbo\\Mix\\song.mix", 4);
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(out->write("e!"));
+    EXPECT_TRUE(out->commit());
+  }
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/Song.MIX"), "<thee!");
+  ASSERT_NE(files::FileWriter::update("C:\\Quelbo\\Mix\\song.mix", 2), nullptr);
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/Song.MIX"), "<t");
+  noTemporaryLeft();
+  EXPECT_EQ(files::FileWriter::update("C:\\Quelbo\\Mix\\song.mix", 3), nullptr);  // longer than the file
+  EXPECT_EQ(files::FileWriter::update("C:\\Quelbo\\Mix\\none.mix", 0), nullptr);
+  EXPECT_EQ(files::FileWriter::update("C:\\Quelbo\\Mix\\Sub", 0), nullptr);
+}
+
 }  // namespace
