@@ -7,8 +7,9 @@
 # timed and the medians printed.
 # Each timed start also reports, from the program's own clock, the pauses it
 # makes on purpose before its main content (QUELBO_STARTUP_FIGURES), the time
-# to the main content less those pauses ("everything else"), its peak
-# resident memory and what it holds by owner.
+# to the main content less those pauses ("everything else"; the process's CPU
+# time up to then beside it), its peak resident memory and what it holds by
+# owner.
 # When LMMS is installed (`lmms` on the PATH) it is started the same way in
 # every round, after the program, with a fresh settings folder and its silent
 # drivers, and its time to the main window and peak memory are printed beside
@@ -95,13 +96,14 @@ for run in $(seq "$RUNS"); do
   shown="$(value main_scene "$line")"
   spent="$(value pause_spent_ms "$figures")"
   requested="$(value pause_requested_ms "$figures")"
+  cpu="$(value cpu_ms "$figures")"
   rest=-1
   [ -n "$spent" ] && [ "${shown:--1}" -ge 0 ] && rest=$((shown - spent))
-  line="$line pauses ${spent:--1} requested ${requested:--1} else $rest"
+  line="$line pauses ${spent:--1} requested ${requested:--1} else $rest cpu ${cpu:--1}"
   echo "run $run: $line"
   echo "$line" >>"$WORK/times"
-  echo "  held at the main content: $(echo "$figures" | cut -d" " -f10-)"
-  echo "  held at the end:          $(grep '^end' "$WORK/figures" | tail -n1 | cut -d" " -f10-)"
+  echo "  held at the main content: $(echo "$figures" | cut -d" " -f12-)"
+  echo "  held at the end:          $(grep '^end' "$WORK/figures" | tail -n1 | cut -d" " -f12-)"
   if [ -n "$LMMS" ]; then
     lmms_probe measure
     echo "  LMMS: $(tail -n1 "$WORK/lmms.log")"
@@ -116,7 +118,7 @@ median() {  # the median of the values after the name $1 in the file $2
 mib() { [ "$1" = "-" ] && echo "-" || echo $(($1 / 1024)); }
 T="$WORK/times"
 echo "median of $RUNS: first frame $(median first_frame "$T") ms, preloader $(median preloader "$T") ms, first picture $(median first_picture "$T") ms, main scene shown $(median scene_shown "$T") ms, main scene $(median main_scene "$T") ms"
-echo "  pauses $(median pauses "$T") ms (requested $(median requested "$T") ms), everything else $(median else "$T") ms, peak RSS $(mib "$(median peak_rss_kib "$T")") MiB"
+echo "  pauses $(median pauses "$T") ms (requested $(median requested "$T") ms), everything else $(median else "$T") ms (of it CPU time $(median cpu "$T") ms), peak RSS $(mib "$(median peak_rss_kib "$T")") MiB"
 if [ -n "$LMMS" ]; then
   L="$WORK/lmms-times"
   echo "LMMS median of $RUNS: first frame $(median first_frame "$L") ms, main window $(median main_scene "$L") ms, peak RSS $(mib "$(median peak_rss_kib "$L")") MiB"

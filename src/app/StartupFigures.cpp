@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "engine/HeldSounds.h"
@@ -58,6 +59,10 @@ void writeStartupFigures(std::string_view moment) {
   std::string line(moment);
   const auto add = [&line](const char* name, long value) { line += " " + std::string(name) + " " + std::to_string(value); };
   add("since_start_ms", sinceStartMs());
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  add("cpu_ms", long(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+                    long(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000);
   add("pause_calls", long(pauses.calls));
   add("pause_requested_ms", long(pauses.requestedMs));
   add("pause_spent_ms", long(pauses.spentUs / 1000));

@@ -120,8 +120,9 @@ TEST_F(PictureLibrary, BlockPicturesAreHeldOnlyUntilReleased) {
 
   ImageLibrary reader;
   ASSERT_TRUE(reader.Load_Information("C:\\Pics", "data"));
-  const int32_t red = load(reader, "C:\\Pics\\red.bmp");
-  const int32_t green = load(reader, "C:\\Pics\\green.bmp");
+  int32_t w, h, pitch, data, red = 0, green = 0;
+  reader.LoadRGBBitmap("C:\\Pics\\red.bmp", w, h, pitch, data, red);
+  reader.LoadRGBBitmap("C:\\Pics\\green.bmp", w, h, pitch, data, green);
   EXPECT_EQ(reader.held().decoded, 0u);  // taken, not drawn
   EXPECT_EQ(*reader.surfaceOf(red), *writer.surfaceOf(savedRed));
   EXPECT_EQ(reader.held().decoded, 1u);
