@@ -5,6 +5,15 @@
 # first warms the installation (record caches, graphics block, the file
 # system's cache) and records the settled main scene; then RUNS starts are
 # timed and the medians printed.
+# Each timed start also reports, from the program's own clock, the pauses it
+# makes on purpose before its main content (QUELBO_STARTUP_FIGURES), the time
+# to the main content less those pauses ("everything else"; the process's CPU
+# time up to then beside it), its peak resident memory and what it holds by
+# owner.
+# When LMMS is installed (`lmms` on the PATH) it is started the same way in
+# every round, after the program, with a fresh settings folder and its silent
+# drivers, and its time to the main window and peak memory are printed beside
+# the program's.
 # Usage: bench/startup_bench.sh [BUILD_DIR] [RUNS]
 # BUILD_DIR (default build-bench) is configured with -DQUELBO_BENCH=ON, best
 # without the sanitizers: cmake -S . -B build-bench -G Ninja
@@ -49,15 +58,69 @@ probe() {
 
 probe record
 tail -n1 "$WORK/program.log" | grep -q '^first_frame' || { echo "the warming start failed:" >&2; cat "$WORK/program.log" >&2; exit 1; }
+
+LMMS="$(command -v lmms || true)"
+LMMS_ARGS=()
+[ "$(id -u)" = 0 ] && LMMS_ARGS=(--allowroot)
+lmms_probe() {
+  HOME="$WORK/lmms-home" "$PROBE" "$WORK/Xvfb_screen0" "$1" "$WORK/lmms-scene" -- "$LMMS" "${LMMS_ARGS[@]}" \
+    2>>"$WORK/lmms.log" >>"$WORK/lmms.log"
+}
+if [ -n "$LMMS" ]; then
+  # Its working folder there and its silent drivers chosen, so that it asks nothing.
+  mkdir -p "$WORK/lmms-home/Documents/lmms"
+  cat >"$WORK/lmms-home/.lmmsrc.xml" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE lmms-config-file>
+<lmms version="1.2.2">
+  <app configured="1" openlastproject="0" language="en"/>
+  <mixer audiodev="Dummy (no sound output)" mididev="Dummy MIDI Driver" framesperaudiobuffer="256" hqaudio="0"/>
+  <paths workingdir="$WORK/lmms-home/Documents/lmms/"/>
+</lmms>
+EOF
+  lmms_probe record
+  tail -n1 "$WORK/lmms.log" | grep -q '^first_frame' || { echo "LMMS's warming start failed; it is left out" >&2; LMMS=""; }
+fi
+
+value() {  # the value after the name $1 in the line $2
+  echo "$2" | awk -v n="$1" '{for (i = 1; i < NF; i++) if ($i == n) {print $(i + 1); exit}}'
+}
+
 : >"$WORK/times"
+: >"$WORK/lmms-times"
 for run in $(seq "$RUNS"); do
-  probe measure
+  : >"$WORK/figures"
+  QUELBO_STARTUP_FIGURES="$WORK/figures" probe measure
   line="$(tail -n1 "$WORK/program.log")"
+  figures="$(grep '^main_content' "$WORK/figures" | tail -n1)"
+  shown="$(value main_scene "$line")"
+  spent="$(value pause_spent_ms "$figures")"
+  requested="$(value pause_requested_ms "$figures")"
+  cpu="$(value cpu_ms "$figures")"
+  rest=-1
+  [ -n "$spent" ] && [ "${shown:--1}" -ge 0 ] && rest=$((shown - spent))
+  line="$line pauses ${spent:--1} requested ${requested:--1} else $rest cpu ${cpu:--1}"
   echo "run $run: $line"
   echo "$line" >>"$WORK/times"
+  echo "  held at the main content: $(echo "$figures" | cut -d" " -f12-)"
+  echo "  held at the end:          $(grep '^end' "$WORK/figures" | tail -n1 | cut -d" " -f12-)"
+  if [ -n "$LMMS" ]; then
+    lmms_probe measure
+    echo "  LMMS: $(tail -n1 "$WORK/lmms.log")"
+    tail -n1 "$WORK/lmms.log" >>"$WORK/lmms-times"
+  fi
 done
 
-median() {  # the median of column $1 of the times
-  awk -v c="$1" '{print $c}' "$WORK/times" | sort -n | awk '{v[NR]=$1} END {if (NR) print (NR % 2 ? v[(NR+1)/2] : int((v[NR/2]+v[NR/2+1])/2)); else print "-"}'
+median() {  # the median of the values after the name $1 in the file $2
+  awk -v n="$1" '{for (i = 1; i < NF; i++) if ($i == n) print $(i + 1)}' "$2" | sort -n |
+    awk '{v[NR]=$1} END {if (NR) print (NR % 2 ? v[(NR+1)/2] : int((v[NR/2]+v[NR/2+1])/2)); else print "-"}'
 }
-echo "median of $RUNS: first frame $(median 2) ms, preloader $(median 4) ms, first picture $(median 6) ms, main scene shown $(median 8) ms, main scene $(median 10) ms"
+mib() { [ "$1" = "-" ] && echo "-" || echo $(($1 / 1024)); }
+T="$WORK/times"
+echo "median of $RUNS: first frame $(median first_frame "$T") ms, preloader $(median preloader "$T") ms, first picture $(median first_picture "$T") ms, main scene shown $(median scene_shown "$T") ms, main scene $(median main_scene "$T") ms"
+echo "  pauses $(median pauses "$T") ms (requested $(median requested "$T") ms), everything else $(median else "$T") ms (of it CPU time $(median cpu "$T") ms), peak RSS $(mib "$(median peak_rss_kib "$T")") MiB"
+if [ -n "$LMMS" ]; then
+  L="$WORK/lmms-times"
+  echo "LMMS median of $RUNS: first frame $(median first_frame "$L") ms, main window $(median main_scene "$L") ms, peak RSS $(mib "$(median peak_rss_kib "$L")") MiB"
+fi
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

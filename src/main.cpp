@@ -5,6 +5,8 @@
 // program, so it shows its main scene for a moment, writes the screen to
 // <root>/screenshot.png and ends. A second start while the program runs ends
 // at once, so it says that instead.
+#include <malloc.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -28,6 +30,11 @@ void watchHeadlessRun(plat::gui::WindowSystem& ws) {
 }  // namespace
 
 int main() {
+  // Pictures and window surfaces are large and come and go while the
+  // program starts: a fixed threshold keeps each in its own mapping, handed
+  // back when it is freed, where the allocator's moving threshold would
+  // soon keep them on the heap for good.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   plat::gui::WindowSystem& ws = plat::gui::init();
   int32_t exitCode = 0;
   {

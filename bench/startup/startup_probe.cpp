@@ -16,10 +16,12 @@
 // (the main scene drawn, its start song not yet loaded into it);
 // main_scene: the first that matches the reference in 99% of its pixels.
 // -1 for a moment that never came. The program is then sent the close
-// request (SIGTERM) and waited for.
+// request (SIGTERM) and waited for, and its peak resident memory printed
+// as "peak_rss_kib K" (-1 when it could not be had).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -210,8 +212,9 @@ int main(int argc, char** argv) {
   }
   if (record && !writeScreen(referencePath, last)) return 1;
   ::kill(child, SIGTERM);
-  ::waitpid(child, nullptr, 0);
-  std::printf("first_frame %ld preloader %ld first_picture %ld scene_shown %ld main_scene %ld\n", firstFrame, preloader,
-              firstPicture, sceneShown, mainScene);
+  struct rusage usage {};
+  const long peakKib = ::wait4(child, nullptr, 0, &usage) == child ? long(usage.ru_maxrss) : -1;
+  std::printf("first_frame %ld preloader %ld first_picture %ld scene_shown %ld main_scene %ld peak_rss_kib %ld\n",
+              firstFrame, preloader, firstPicture, sceneShown, mainScene, peakKib);
   return 0;
 }

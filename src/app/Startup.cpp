@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/FeatureTable.h"
+#include "app/StartupFigures.h"
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
@@ -40,8 +41,16 @@ namespace {
 
 constexpr int32_t kTwipsPerPixel = 15;
 
-void pause(uint32_t ms) { plat::clock::sleep(ms); }
+void pause(uint32_t ms) { plat::clock::pause(ms); }
 void pumpOnce() { plat::gui::ws().processPendingMessagesOnce(); }
+
+// Between the start-up's steps no picture is being drawn: the skin pictures
+// the last step drew are let go, as the skin engine does between its own
+// steps, since the windows keep what they show.
+void releaseDrawnPictures(MCAppMaster2* master) {
+  if (MCSourceMaster* sources = master && master->Skin ? master->Skin->SourceMaster() : nullptr)
+    sources->ReleaseDecodedPictures();
+}
 
 // The program file's folder without a trailing "\".
 std::string programFileFolder(const SystemFacts& facts) {
@@ -231,6 +240,7 @@ void UniMatrix::stepsAfterSkinEngine() {
   placeArrangerWindow();
   guarded([&] { reportDamagedCatalogue(); });
   guarded([&] { reportUnreadablePictures(); });
+  releaseDrawnPictures(master_.get());
 }
 
 // The catalogue is read before the dialog scene exists, so a damaged one is
@@ -313,8 +323,10 @@ void UniMatrix::secondInitAtStart(StartSecondInit when) {
 
 void UniMatrix::loadFirstScenes() {
   AppState& s = state();
-  for (const std::string* scene : {&s.SceneMain, &s.SceneSamplePool, &s.SceneAnimator, &s.SceneDialogBox})
+  for (const std::string* scene : {&s.SceneMain, &s.SceneSamplePool, &s.SceneAnimator, &s.SceneDialogBox}) {
     guarded([&] { organizer().SzeneLaden(organizer().GetSceneIndex(*scene), true); });
+    releaseDrawnPictures(master_.get());
+  }
 }
 
 // The base tempo, the engine start, its arranger window, views, flag words
@@ -337,11 +349,16 @@ void UniMatrix::startEngine() {
 void UniMatrix::loadRemainingScenes() {
   AppState& s = state();
   if (!oldWindowsFamily()) {
-    for (int32_t index = 1; index <= s.SceneCount; ++index) guarded([&] { organizer().SzeneLaden(index, false); });
+    for (int32_t index = 1; index <= s.SceneCount; ++index) {
+      guarded([&] { organizer().SzeneLaden(index, false); });
+      releaseDrawnPictures(master_.get());
+    }
     return;
   }
-  for (const std::string& scene : {s.SceneDrumPads, std::string("MIXERBOOSTER"), std::string("MIXEREFFECTS")})
+  for (const std::string& scene : {s.SceneDrumPads, std::string("MIXERBOOSTER"), std::string("MIXEREFFECTS")}) {
     guarded([&] { organizer().SzeneLaden(organizer().GetSceneIndex(scene), true); });
+    releaseDrawnPictures(master_.get());
+  }
 }
 
 // Anything but the NT family's three words loads most scenes at first display.
@@ -395,6 +412,8 @@ void UniMatrix::minimumResolutionExit(const std::string& unreadableSkin) {
 
 void UniMatrix::RunApplication() {
   guarded([&] { universal("UB_UnlockSurface"); });
+  writeStartupFigures("main_content");
   guarded([&] { services_.foundation.toolBox.ZeigeZeiger(); });
   ApplicationLoop();
+  writeStartupFigures("end");
 }

@@ -60,7 +60,7 @@ std::string qB_VideoPlayer::PlayPreloaderVideo() { return SendMCI("play Animatio
 void qB_VideoPlayer::CloseVideo() {
   auto& ws = plat::gui::ws();
   ws.updateWindow(form_);
-  plat::clock::sleep(300);
+  plat::clock::pause(300);
   ws.updateWindow(form_);
   SendMCI("close Animation");
   videoOpen_ = false;

@@ -358,6 +358,12 @@ void advance(uint32_t nowMs);
 // Forgets everything (song, views, registrations, log file): a fresh library.
 void resetForTests();
 bool isRunning();
+// The sounds the engine keeps decoded and their samples' bytes.
+struct HeldSounds {
+  std::size_t sounds = 0;
+  std::size_t bytes = 0;
+};
+HeldSounds heldSounds();
 
 // A sound of the program's own WAV players (the pre-listen of a sample),
 // played once through the engine's output beside everything else: heard on

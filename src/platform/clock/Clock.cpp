@@ -12,6 +12,10 @@ namespace {
 std::atomic<bool> g_fake{false};
 std::atomic<uint32_t> g_fakeNow{0};
 
+std::atomic<uint32_t> g_pauseCalls{0};
+std::atomic<uint64_t> g_pauseRequestedMs{0};
+std::atomic<uint64_t> g_pauseSpentUs{0};
+
 uint32_t realNow() {
   using namespace std::chrono;
   static const auto start = steady_clock::now();
@@ -36,21 +40,17 @@ void sleep(uint32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void sleepWorking(uint32_t ms, const std::function<bool()>& work) {
-  // A step (a picture read) takes a millisecond or two: one is started only
-  // while the sleep still has room for it.
-  constexpr int32_t kRoomForAStep = 4;
-  const uint32_t deadline = now() + ms;
-  if (g_fake) {
-    while (work && work()) {
-    }
-  } else {
-    while (work && elapsed(now(), deadline) >= kRoomForAStep && work()) {
-    }
-  }
-  const int32_t left = g_fake ? int32_t(ms) : elapsed(now(), deadline);
-  if (left > 0) sleep(uint32_t(left));
+void pause(uint32_t ms) {
+  const auto start = std::chrono::steady_clock::now();
+  sleep(ms);
+  ++g_pauseCalls;
+  g_pauseRequestedMs += ms;
+  if (!g_fake)
+    g_pauseSpentUs += uint64_t(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
 }
+
+PauseTotals pauseTotals() { return {g_pauseCalls.load(), g_pauseRequestedMs.load(), g_pauseSpentUs.load()}; }
 
 bool reached(uint32_t now, uint32_t deadline) { return int32_t(now - deadline) >= 0; }
 

@@ -3,17 +3,21 @@
 // Tests and the headless backend switch to a fake clock that only moves when
 // told to; sleeping on the fake clock advances it.
 #include <cstdint>
-#include <functional>
 
 namespace plat::clock {
 
 uint32_t now();
 void sleep(uint32_t ms);
-// Sleeps `ms` like sleep, doing `work` (one small step per call, false when
-// there is nothing left) in the first part of that time while a few
-// milliseconds remain; it never returns before `ms` have passed. On the fake
-// clock all the work is done and the clock moves by `ms`.
-void sleepWorking(uint32_t ms, const std::function<bool()>& work);
+
+// A pause the program makes on purpose (the start-up's waits between its
+// steps): sleeps like sleep and is summed in pauseTotals.
+void pause(uint32_t ms);
+struct PauseTotals {
+  uint32_t calls = 0;
+  uint64_t requestedMs = 0;
+  uint64_t spentUs = 0;  // the time the calls took, waking late included (0 on the fake clock)
+};
+PauseTotals pauseTotals();
 
 // True once `now` has reached `deadline`, across the wrap-around
 // (valid while the two are less than 2^31 ms apart).

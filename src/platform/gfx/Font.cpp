@@ -9,6 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
 #include <system_error>
 #include <unordered_map>
 
@@ -120,6 +126,7 @@ int FontDesc::pixelHeight() const {
 
 struct Font::Impl {
   std::shared_ptr<Library> library;
+  std::shared_ptr<const std::string> fileBytes;  // the face reads from them while it lives
   FT_Face face = nullptr;
   FontDesc desc;
   std::string faceName;
@@ -220,6 +227,12 @@ int Font::width(std::string_view utf8) const {
   return w;
 }
 
+std::size_t Font::glyphBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [code, glyph] : impl_->glyphs) bytes += sizeof(Glyph) + glyph.coverage.size();
+  return bytes;
+}
+
 void Font::drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel colour) const {
   int pen = origin.x;
   int baseline = origin.y + impl_->ascent;
@@ -253,6 +266,20 @@ struct FontManager::State {
   std::vector<FaceFile> system;
   bool systemScanned = false;
   std::map<std::string, FontHandle> cache;
+  // Font files read once for all the sizes and styles opened from them: a
+  // face opened from the file would map it again for each.
+  std::map<std::filesystem::path, std::weak_ptr<const std::string>> files;
+
+  std::shared_ptr<const std::string> fileBytes(const std::filesystem::path& path) {
+    std::weak_ptr<const std::string>& slot = files[path];
+    if (auto held = slot.lock()) return held;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return nullptr;
+    auto shared = std::make_shared<const std::string>(std::move(bytes));
+    slot = shared;
+    return shared;
+  }
 
   void scanSystem() {
     if (systemScanned) return;
@@ -294,7 +321,10 @@ struct FontManager::State {
     auto impl = std::make_unique<Font::Impl>();
     impl->library = library;
     impl->desc = desc;
-    if (best && library->lib && FT_New_Face(library->lib, best->path.c_str(), best->index, &impl->face) == 0) {
+    if (best && library->lib) impl->fileBytes = fileBytes(best->path);
+    if (impl->fileBytes && !impl->fileBytes->empty() &&
+        FT_New_Memory_Face(library->lib, reinterpret_cast<const FT_Byte*>(impl->fileBytes->data()),
+                           FT_Long(impl->fileBytes->size()), best->index, &impl->face) == 0) {
       impl->faceName = best->family;
       impl->synthBold = desc.bold && !best->bold;
       impl->synthItalic = desc.italic && !best->italic;
@@ -363,6 +393,15 @@ FontHandle FontManager::resolve(const FontDesc& desc) {
   FontHandle font = state_->open(desc);
   state_->cache.emplace(std::move(key), font);
   return font;
+}
+
+FontManager::Held FontManager::held() const {
+  Held out;
+  for (const auto& [key, font] : state_->cache) {
+    ++out.fonts;
+    out.glyphBytes += font->glyphBytes();
+  }
+  return out;
 }
 
 void FontManager::reset() {

@@ -64,6 +64,8 @@ class Font {
   // the line at origin.y and the pen starting at origin.x. Underline and
   // strike-out follow the font's FontDesc.
   void drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel colour) const;
+  // The bytes of the glyphs drawn so far (kept for the next drawing).
+  std::size_t glyphBytes() const;
 
  private:
   std::unique_ptr<Impl> impl_;
@@ -92,6 +94,12 @@ class FontManager {
 
   // Never null: an unknown face gives DejaVu Sans at the asked size.
   FontHandle resolve(const FontDesc& desc);
+  // The fonts resolved so far and the bytes of their drawn glyphs.
+  struct Held {
+    std::size_t fonts = 0;
+    std::size_t glyphBytes = 0;
+  };
+  Held held() const;
   // Forgets every registered font file and resolved font (fonts handed out
   // stay valid): the system's font table as at the start (tests).
   void reset();

@@ -3,6 +3,8 @@
 // 0xAARRGGBB, top row first. Windows colours (COLORREF 0x00BBGGRR) are turned
 // into pixels with fromColorref.
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/Geometry.h"
@@ -23,10 +25,17 @@ constexpr uint32_t toColorref(Pixel p) {
 
 class Surface {
  public:
+  // For a surface whose every pixel is written over at once (a picture read
+  // from a file): its pixels are left as the memory had them.
+  enum Unfilled { kUnfilled };
+
   Surface() = default;
   Surface(int width, int height, Pixel fill = 0xFF000000u)
       : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
         pixels_(std::size_t(width_) * std::size_t(height_), fill) {}
+  Surface(int width, int height, Unfilled)
+      : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+        pixels_(std::size_t(width_) * std::size_t(height_)) {}
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -50,9 +59,29 @@ class Surface {
   friend bool operator==(const Surface&, const Surface&) = default;
 
  private:
+  // Constructs elements made without a value by leaving them as they are.
+  template <typename T>
+  struct LeftAsIs : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = LeftAsIs<U>;
+    };
+    LeftAsIs() = default;
+    template <typename U>
+    LeftAsIs(const LeftAsIs<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<Pixel> pixels_;
+  std::vector<Pixel, LeftAsIs<Pixel>> pixels_;
 };
 
 }  // namespace plat

@@ -100,6 +100,12 @@ class WindowSystem {
   // into it and then calls invalidate so that the screen shows the change.
   Surface* surface(Hwnd h);
   const Surface* surface(Hwnd h) const;
+  // Every window's retained content together: the windows and their bytes.
+  struct SurfaceTotals {
+    std::size_t windows = 0;
+    std::size_t bytes = 0;
+  };
+  SurfaceTotals surfaceTotals() const;
   // Colour of the content a window starts with and grows by.
   bool setBackground(Hwnd h, Pixel colour);
   // Marks (part of) the window to be recomposited and sends it one Paint

@@ -322,6 +322,15 @@ Surface* WindowSystem::surface(Hwnd h) {
   return w ? &w->surface : nullptr;
 }
 
+WindowSystem::SurfaceTotals WindowSystem::surfaceTotals() const {
+  SurfaceTotals out;
+  for (const auto& [h, w] : s_->windows) {
+    ++out.windows;
+    out.bytes += std::size_t(w->surface.width()) * std::size_t(w->surface.height()) * sizeof(Pixel);
+  }
+  return out;
+}
+
 const Surface* WindowSystem::surface(Hwnd h) const {
   const Window* w = s_->find(h);
   return w ? &w->surface : nullptr;

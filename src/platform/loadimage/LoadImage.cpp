@@ -120,9 +120,10 @@ int32_t ImageLibrary::LoadRGBBitmap(std::string_view path, int32_t& width, int32
   return handle;
 }
 
-const Surface* ImageLibrary::readPixels(BlockPicture& b) {
+const Surface* ImageLibrary::readPixels(BlockPicture& b) const {
   if (b.surface) return b.surface.get();
-  auto surface = std::make_shared<Surface>(b.width, b.height);
+  // Every pixel is read over, so none is filled first.
+  auto surface = std::make_shared<Surface>(b.width, b.height, Surface::kUnfilled);
   const std::size_t bytes = std::size_t(b.width) * std::size_t(b.height) * sizeof(Pixel);
   if (!b.companion->readAt(b.offset, surface->data(), bytes)) return nullptr;
   if constexpr (std::endian::native == std::endian::big) {
@@ -134,27 +135,33 @@ const Surface* ImageLibrary::readPixels(BlockPicture& b) {
   return b.surface.get();
 }
 
-const Surface* ImageLibrary::pixelsOf(const Picture& picture) {
-  if (picture.surface || !picture.fromBlock) return picture.surface.get();
-  if (!readPixels(*picture.fromBlock)) return nullptr;
-  picture.surface = picture.fromBlock->surface;
-  return picture.surface.get();
+const Surface* ImageLibrary::pixelsOf(const Picture& picture) const {
+  if (!picture.fromBlock) return picture.surface.get();
+  const bool wasRead = picture.fromBlock->surface != nullptr;
+  const Surface* pixels = readPixels(*picture.fromBlock);
+  if (pixels != nullptr && !wasRead) decoded_.push_back(picture.fromBlock);
+  return pixels;
 }
 
-bool ImageLibrary::ReadAheadOne() {
-  while (!readAhead_.empty()) {
-    const std::shared_ptr<BlockPicture> next = std::move(readAhead_.back());
-    readAhead_.pop_back();
-    // One read already, or one no longer in the block, is passed over; one
-    // that fails to read is tried again when it is drawn, as without this.
-    if (next->surface || next.use_count() == 1) continue;
-    readPixels(*next);
-    return true;
-  }
-  return false;
+void ImageLibrary::releaseDecoded() {
+  for (const auto& b : decoded_) b->surface.reset();
+  decoded_.clear();
 }
 
 void ImageLibrary::CloseRGB(int32_t memdc) { pictures_.erase(memdc); }
+
+ImageLibrary::Held ImageLibrary::held() const {
+  Held out;
+  std::unordered_map<const Surface*, bool> counted;
+  const auto count = [&](const Surface* s) {
+    if (s == nullptr || !counted.emplace(s, true).second) return;
+    ++out.decoded;
+    out.bytes += std::size_t(s->width()) * std::size_t(s->height()) * sizeof(Pixel);
+  };
+  for (const auto& [handle, picture] : pictures_) count(picture.surface.get());
+  for (const auto& b : decoded_) count(b->surface.get());
+  return out;
+}
 
 const Surface* ImageLibrary::surfaceOf(int32_t memdc) const {
   const auto it = pictures_.find(memdc);
@@ -233,7 +240,6 @@ bool ImageLibrary::Load_Information(std::string_view folder, std::string_view na
   // Each entry takes at least 22 bytes.
   if (uint64_t(entryCount) * 22 > in.left()) return false;
   std::unordered_map<std::string, std::shared_ptr<BlockPicture>> block;
-  std::vector<std::shared_ptr<BlockPicture>> order;
   for (uint32_t e = 0; e < entryCount; ++e) {
     const auto pathLength = std::size_t(in.take(2));
     const std::string path(in.text(pathLength));
@@ -245,12 +251,10 @@ bool ImageLibrary::Load_Information(std::string_view folder, std::string_view na
     const uint64_t length = lengths[companion - 1];
     const uint64_t bytes = uint64_t(width) * uint64_t(height) * sizeof(Pixel);
     if (offset < kDataHeader || offset > length || bytes > length - offset) return false;
-    order.push_back(std::make_shared<BlockPicture>(BlockPicture{companions[companion - 1], offset, width, height, nullptr}));
-    block[key(path)] = order.back();
+    block[key(path)] = std::make_shared<BlockPicture>(BlockPicture{companions[companion - 1], offset, width, height, nullptr});
   }
   if (in.left() != 0) return false;
   block_ = std::move(block);
-  readAhead_.assign(order.rbegin(), order.rend());
   return true;
 }
 

@@ -4,7 +4,8 @@
 // and saves or loads every loaded picture at once as a graphics block
 // ("data00.bin" and its companions "data01.bin", ...), so that single picture
 // files need not exist. A picture from a loaded block costs nothing until its
-// pixels are first asked for (surfaceOf): only then is it read.
+// pixels are asked for (surfaceOf): only then is it read, and it is held
+// until releaseDecoded lets it go.
 //
 // Handles are small positive numbers; 0 is no picture. A picture that cannot
 // be loaded gets no handle: its size and handle come back 0.
@@ -39,15 +40,21 @@ class ImageLibrary {
 
   // The picture behind a handle; nullptr for none.
   const Surface* surfaceOf(int32_t memdc) const;
-  // Reads the next picture of the loaded block, in the block's order, that
-  // nothing has read yet, so that drawing it later finds it ready: work for
-  // moments the program would otherwise sleep through. False when none is
-  // left to read.
-  bool ReadAheadOne();
+  // Lets go of the pixels of the block's pictures read so far; each is read
+  // again when next asked for. Pointers surfaceOf gave for them become
+  // invalid, so this is for moments when none is in use. Pictures read from
+  // their own files stay.
+  void releaseDecoded();
   std::size_t pictureCount() const { return pictures_.size(); }
   std::size_t blockCount() const { return block_.size(); }
   // How many loads read a picture file (the rest came from the block).
   int32_t fileLoads() const { return fileLoads_; }
+  // The pictures held decoded now (each shared surface once) and their bytes.
+  struct Held {
+    std::size_t decoded = 0;
+    std::size_t bytes = 0;
+  };
+  Held held() const;
 
  private:
   // A picture of the loaded block: where its pixels are, and once read, the picture.
@@ -60,15 +67,15 @@ class ImageLibrary {
   };
   struct Picture {
     std::string path;
-    mutable std::shared_ptr<const Surface> surface;  // for one of the block: once read
+    std::shared_ptr<const Surface> surface;  // one read from its file
     std::shared_ptr<BlockPicture> fromBlock;
   };
-  static const Surface* pixelsOf(const Picture& picture);
-  static const Surface* readPixels(BlockPicture& b);
+  const Surface* pixelsOf(const Picture& picture) const;
+  const Surface* readPixels(BlockPicture& b) const;
 
   std::unordered_map<int32_t, Picture> pictures_;
   std::unordered_map<std::string, std::shared_ptr<BlockPicture>> block_;  // by upper-case path
-  std::vector<std::shared_ptr<BlockPicture>> readAhead_;  // not yet read ahead, the last one next
+  mutable std::vector<std::shared_ptr<BlockPicture>> decoded_;  // the block's pictures held read
   int32_t nextHandle_ = 1;
   int32_t fileLoads_ = 0;
 };

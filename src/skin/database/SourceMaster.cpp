@@ -54,7 +54,7 @@ void MCSourceMaster::noteUnreadable(std::string_view sourcepath) {
   unreadable_.emplace_back(sourcepath);
 }
 
-bool MCSourceMaster::ReadAheadPicture() { return blockMode_ && library_.ReadAheadOne(); }
+void MCSourceMaster::ReleaseDecodedPictures() { library_.releaseDecoded(); }
 
 bool MCSourceMaster::CheckBlockDatei(std::string_view blockPath) const {
   return toolBox_.CheckFile(toolBox_.NormalizePath(blockPath) + "data00.bin");

@@ -42,9 +42,9 @@ class MCSourceMaster {
   // "data00.bin" exists in the folder.
   bool CheckBlockDatei(std::string_view blockPath) const;
   void BMPBlockbearbeitung(bool blockbearbeitung, std::string_view BlockPfad);
-  // Reads one more picture of the loaded block ahead of its first drawing;
-  // false when there is no block or nothing is left to read.
-  bool ReadAheadPicture();
+  // Lets go of the block's pictures read for drawing so far: they are read
+  // again when next drawn. Only while no picture's pixels are in use.
+  void ReleaseDecodedPictures();
   void SetPicPath(std::string_view picPath);
   // The file names of the shared sources, one a line.
   void PrintBmpListe(std::string_view path) const;

@@ -9,11 +9,7 @@ int32_t AddSource(MCSourceMaster* sourcemaster, const std::string& path, bool ex
 }
 
 const plat::Surface* PictureRef::get() const {
-  if (sources_ != nullptr) {
-    surface_ = sources_->GetSurface(index_);
-    sources_ = nullptr;
-  }
-  return surface_;
+  return sources_ != nullptr ? sources_->GetSurface(index_) : surface_;
 }
 
 SourceInfo Info(MCSourceMaster* sourcemaster, int32_t index) {

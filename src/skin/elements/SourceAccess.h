@@ -11,10 +11,11 @@ class MCSourceMaster;
 
 namespace skin::source {
 
-// A source picture taken from the cache, its pixels read the first time they
-// are used: every state picture of every element is taken when its scene
-// loads, but one is drawn only when its element shows that state. Stands for
-// a plain pointer to the pixels.
+// A source picture taken from the cache, its pixels read when they are used:
+// every state picture of every element is taken when its scene loads, but
+// one is drawn only when its element shows that state, and the cache may let
+// the pixels go between drawings. Stands for a plain pointer to the pixels,
+// valid while the drawing that asked for it lasts.
 class PictureRef {
  public:
   PictureRef() = default;
@@ -27,8 +28,8 @@ class PictureRef {
   const plat::Surface& operator*() const { return *get(); }
 
  private:
-  mutable const plat::Surface* surface_ = nullptr;
-  mutable MCSourceMaster* sources_ = nullptr;  // until the pixels are read
+  const plat::Surface* surface_ = nullptr;  // one not from the cache
+  MCSourceMaster* sources_ = nullptr;
   int32_t index_ = 0;
 };
 

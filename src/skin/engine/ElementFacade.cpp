@@ -107,18 +107,16 @@ void MCAppMaster2::SetBPM(int32_t BPMs, int32_t elementindex) {
 
 int32_t MCAppMaster2::Pause(int32_t ms) {
     auto& ws = plat::gui::ws();
+    // The start-up pauses between its steps, when no picture is being drawn:
+    // the pictures the last steps drew into their windows are let go (the
+    // windows keep what they show), so they are not all held at once.
+    if (MCSourceMaster* sources = Skin ? Skin->SourceMaster() : nullptr) sources->ReleaseDecodedPictures();
     if (ms < 0) {
-        // The start-up sleeps through many of these: the time reads the
-        // skin's pictures ahead of their first drawing.
-        const auto readAhead = [this] {
-            MCSourceMaster* sources = Skin ? Skin->SourceMaster() : nullptr;
-            return sources != nullptr && sources->ReadAheadPicture();
-        };
-        plat::clock::sleepWorking(10, readAhead);
+        plat::clock::pause(10);
         ws.processPendingMessagesOnce();
-        plat::clock::sleepWorking(10, readAhead);
+        plat::clock::pause(10);
     } else {
-        plat::clock::sleep(static_cast<uint32_t>(ms));
+        plat::clock::pause(static_cast<uint32_t>(ms));
         ws.processPendingMessagesOnce();
     }
     return 0;

@@ -36,30 +36,20 @@ TEST(Clock, FakeClockMovesOnlyWhenToldOrSlept) {
   EXPECT_FALSE(plat::clock::isFake());
 }
 
-// A sleep that works first: the work fits into the time asked for and never
-// shortens it; on the fake clock all of it is done and the clock moves by
-// exactly the time asked for.
-TEST(Clock, SleepingWhileWorkingKeepsItsLength) {
+// The program's own pauses are summed, what was asked and what they took;
+// plain sleeps are not.
+TEST(Clock, PausesAreSummed) {
+  const plat::clock::PauseTotals before = plat::clock::pauseTotals();
   plat::clock::useFakeClock(1000);
-  int steps = 0;
-  plat::clock::sleepWorking(10, [&] { return ++steps < 50; });
-  EXPECT_EQ(steps, 50);
-  EXPECT_EQ(plat::clock::now(), 1010u);
-  plat::clock::sleepWorking(10, nullptr);
-  EXPECT_EQ(plat::clock::now(), 1020u);
+  plat::clock::pause(10);
+  plat::clock::sleep(5);
+  EXPECT_EQ(plat::clock::now(), 1015u);
   plat::clock::useRealClock();
-
-  // Each step takes 3 ms: a 20 ms sleep has room for a few of them, never
-  // for all 100, and lasts its 20 ms whatever the steps took.
-  steps = 0;
-  const uint32_t start = plat::clock::now();
-  plat::clock::sleepWorking(20, [&] {
-    plat::clock::sleep(3);
-    return ++steps < 100;
-  });
-  EXPECT_GE(plat::clock::elapsed(start, plat::clock::now()), 20);
-  EXPECT_GE(steps, 1);
-  EXPECT_LT(steps, 100);
+  plat::clock::pause(3);
+  const plat::clock::PauseTotals after = plat::clock::pauseTotals();
+  EXPECT_EQ(after.calls - before.calls, 2u);
+  EXPECT_EQ(after.requestedMs - before.requestedMs, 13u);
+  EXPECT_GE(after.spentUs - before.spentUs, 3000u);  // the fake clock's pause took no real time
 }
 
 }  // namespace

@@ -107,24 +107,37 @@ TEST_F(PictureLibrary, PicturesReadFromTheBlockWhenAskedAreThoseSaved) {
   EXPECT_EQ(lazy.fileLoads(), 0);
 }
 
-// Reading ahead takes each picture of the block once, in the block's order,
-// skips one already drawn, and leaves the pictures as drawing would read them.
-TEST_F(PictureLibrary, ReadingAheadTakesEachBlockPictureOnce) {
+// Only the block's pictures asked for are held decoded; released, they are
+// read again alike when next asked for. A picture read from its own file
+// stays held.
+TEST_F(PictureLibrary, BlockPicturesAreHeldOnlyUntilReleased) {
   ImageLibrary writer;
   const int32_t savedRed = load(writer, "C:\\Pics\\red.bmp");
-  const int32_t savedGreen = load(writer, "C:\\Pics\\green.bmp");
+  load(writer, "C:\\Pics\\green.bmp");
   ASSERT_TRUE(writer.Save_Information("C:\\Pics", "data"));
-
-  ImageLibrary none;
-  EXPECT_FALSE(none.ReadAheadOne());
+  const std::size_t redBytes = std::size_t(writer.surfaceOf(savedRed)->width()) *
+                               std::size_t(writer.surfaceOf(savedRed)->height()) * sizeof(plat::Pixel);
 
   ImageLibrary reader;
   ASSERT_TRUE(reader.Load_Information("C:\\Pics", "data"));
-  EXPECT_EQ(*reader.surfaceOf(load(reader, "C:\\Pics\\red.bmp")), *writer.surfaceOf(savedRed));
-  EXPECT_TRUE(reader.ReadAheadOne());  // green: red was drawn already
-  EXPECT_FALSE(reader.ReadAheadOne());
-  EXPECT_EQ(*reader.surfaceOf(load(reader, "C:\\Pics\\green.bmp")), *writer.surfaceOf(savedGreen));
+  int32_t w, h, pitch, data, red = 0, green = 0;
+  reader.LoadRGBBitmap("C:\\Pics\\red.bmp", w, h, pitch, data, red);
+  reader.LoadRGBBitmap("C:\\Pics\\green.bmp", w, h, pitch, data, green);
+  EXPECT_EQ(reader.held().decoded, 0u);  // taken, not drawn
+  EXPECT_EQ(*reader.surfaceOf(red), *writer.surfaceOf(savedRed));
+  EXPECT_EQ(reader.held().decoded, 1u);
+  EXPECT_EQ(reader.held().bytes, redBytes);
+  reader.releaseDecoded();
+  EXPECT_EQ(reader.held().decoded, 0u);
+  EXPECT_EQ(*reader.surfaceOf(red), *writer.surfaceOf(savedRed));
+  EXPECT_NE(reader.surfaceOf(green), nullptr);
+  EXPECT_EQ(reader.held().decoded, 2u);
   EXPECT_EQ(reader.fileLoads(), 0);
+
+  reader.releaseDecoded();
+  writer.releaseDecoded();  // its pictures came from their files
+  EXPECT_EQ(writer.held().decoded, 2u);
+  EXPECT_EQ(*writer.surfaceOf(savedRed), *reader.surfaceOf(red));
 }
 
 TEST_F(PictureLibrary, IncompleteOrMismatchedBlockIsRefusedWhole) {

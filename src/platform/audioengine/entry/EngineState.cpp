@@ -235,6 +235,11 @@ int32_t createClip(Clip clip) {
 
 }  // namespace detail
 
+HeldSounds heldSounds() {
+  const SoundLibrary& library = detail::state().library;
+  return {library.soundCount(), library.heldBytes()};
+}
+
 void advance(uint32_t nowMs) { detail::moveTo(nowMs); }
 
 void resetForTests() {

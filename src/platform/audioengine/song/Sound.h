@@ -52,6 +52,14 @@ class SoundLibrary {
   }
   // Changes whenever what a SoundRef reads from may have changed.
   uint64_t generation() const { return generation_; }
+  // The sounds kept and their samples' bytes.
+  std::size_t soundCount() const { return cache_.size(); }
+  std::size_t heldBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [path, sound] : cache_)
+      if (sound) bytes += sound->samples.size() * sizeof(float);
+    return bytes;
+  }
 
  private:
   std::array<std::string, 9> folders_;
