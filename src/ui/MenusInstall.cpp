@@ -3,8 +3,8 @@
 #include "skin/elements/MCInterface.h"
 #include "skin/engine/EngineClasses.h"
 #include "ui/FreeQuicktip.h"
-#include "ui/MCContextMenu.h"
-#include "ui/MCUnidialog.h"
+#include "skin/elements/menus/MCContextMenu.h"
+#include "skin/elements/dialogs/MCUnidialog.h"
 
 namespace ui {
 

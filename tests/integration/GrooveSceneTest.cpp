@@ -10,7 +10,7 @@
 #include "ProgramFixture.h"
 #include "platform/audioengine/EngineState.h"
 #include "support/TempDir.h"
-#include "features/groove/MCDrumMatrix.h"
+#include "skin/elements/matrices/MCDrumMatrix.h"
 #include "features/groove/qb_DrumMatrix.h"
 #include "features/groove/qb_DrumPads.h"
 #include "features/samplepool/qb_SamplePool.h"

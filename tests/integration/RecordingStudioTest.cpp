@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "ProgramFixture.h"
-#include "features/recording/elements/MCScratchModul.h"
+#include "skin/elements/turntable/MCScratchModul.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"

@@ -12,7 +12,7 @@
 #include "ProgramFixture.h"
 #include "features/generators/qb_BassGenerator.h"
 #include "features/generators/qb_HyperGenerator.h"
-#include "features/groove/MCDrumMatrix.h"
+#include "skin/elements/matrices/MCDrumMatrix.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "ui/qb_Message.h"
 

@@ -11,7 +11,7 @@
 #include "skin/elements/FakeAppMaster.h"
 #include "skin/elements/MCInterface.h"
 #include "support/world/HeadlessWorld.h"
-#include "ui/MCContextMenu.h"
+#include "skin/elements/menus/MCContextMenu.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "skin/elements/FakeAppMaster.h"
 #include "skin/elements/MCInterface.h"
 #include "support/world/HeadlessWorld.h"
-#include "ui/MCUnidialog.h"
+#include "skin/elements/dialogs/MCUnidialog.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "features/groove/GrooveInstall.h"
 
-#include "features/groove/MCDrumMatrix.h"
+#include "skin/elements/matrices/MCDrumMatrix.h"
 #include "skin/engine/EngineClasses.h"
 
 void installGrooveClasses(EngineClasses& classes) {

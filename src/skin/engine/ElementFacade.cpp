@@ -7,7 +7,7 @@
 #include "platform/text/Text.h"
 #include "skin/database/SourceMaster.h"
 #include "skin/engine/FacadeForward.h"
-#include "skin/engine/FacadeValues.h"
+#include "skin/elements/FacadeValues.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/elements/SamplePoolMembers.h"
 
@@ -134,7 +134,7 @@ void MCAppMaster2::SetShortcut(int32_t sceneIndex, int32_t elementindex, const s
 namespace {
 
 // The index as a value of any kind: a number or a text holding one.
-int32_t indexFrom(const skin::Variant& v) { return skin::engine::asLong(v).value_or(0); }
+int32_t indexFrom(const skin::Variant& v) { return skin::asLong(v).value_or(0); }
 
 }  // namespace
 

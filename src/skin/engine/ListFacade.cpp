@@ -6,12 +6,12 @@
 #include "foundation/Guarded.h"
 #include "platform/gui/Gui.h"
 #include "skin/engine/FacadeForward.h"
-#include "skin/engine/FacadeValues.h"
+#include "skin/elements/FacadeValues.h"
 #include "skin/engine/MCAppMaster2.h"
 
 namespace {
 
-int32_t indexFrom(const skin::Variant& v) { return skin::engine::asLong(v).value_or(0); }
+int32_t indexFrom(const skin::Variant& v) { return skin::asLong(v).value_or(0); }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ int32_t MCAppMaster2::List_GetTopElement(int32_t elementindex) {
 
 std::string MCAppMaster2::List_GetElement(int32_t elementindex, const skin::Variant& entry) {
     auto* p = lists(elementindex);
-    const auto n = skin::engine::asLong(entry);
+    const auto n = skin::asLong(entry);
     return p && n ? p->GetElement(*n) : std::string();
 }
 

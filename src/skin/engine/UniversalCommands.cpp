@@ -10,14 +10,14 @@
 #include "platform/gui/Process.h"
 #include "platform/text/Text.h"
 #include "skin/elements/SamplePoolMembers.h"
-#include "skin/engine/FacadeValues.h"
+#include "skin/elements/FacadeValues.h"
 #include "skin/engine/MCAppMaster2.h"
 
 using skin::Variant;
 using skin::VariantList;
-using skin::engine::asDouble;
-using skin::engine::asLong;
-using skin::engine::asText;
+using skin::asDouble;
+using skin::asLong;
+using skin::asText;
 using skin::valueAt;
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "skin/engine/EngineClasses.h"
 #include "skin/scenes/MCSceneWindow.h"
-#include "skin/scenes/MCWindowMover.h"
+#include "skin/elements/windows/MCWindowMover.h"
 
 namespace skin::scenes {
 

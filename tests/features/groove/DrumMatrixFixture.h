@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "features/groove/MCDrumMatrix.h"
+#include "skin/elements/matrices/MCDrumMatrix.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
 #include "skin/elements/FakeAppMaster.h"

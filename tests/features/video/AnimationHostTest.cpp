@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "features/video/elements/MCAnimator2.h"
+#include "skin/elements/animation/MCAnimator2.h"
 #include "platform/animocx/AnimationControl.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "features/video/elements/MCAnimation.h"
+#include "skin/elements/animation/MCAnimation.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"

@@ -9,7 +9,7 @@
 #include "skin/elements/FakeAppMaster.h"
 #include "skin/elements/FakeCanvas.h"
 #include "skin/elements/MCInterface.h"
-#include "skin/scenes/MCWindowMover.h"
+#include "skin/elements/windows/MCWindowMover.h"
 
 namespace {
 

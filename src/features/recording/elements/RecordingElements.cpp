@@ -1,7 +1,7 @@
 #include "features/recording/elements/RecordingElements.h"
 
-#include "features/recording/elements/MCScratchModul.h"
-#include "features/recording/elements/MCTurnTable.h"
+#include "skin/elements/turntable/MCScratchModul.h"
+#include "skin/elements/turntable/MCTurnTable.h"
 #include "skin/engine/EngineClasses.h"
 
 namespace recording {

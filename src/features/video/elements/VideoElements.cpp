@@ -1,7 +1,7 @@
 #include "features/video/elements/VideoElements.h"
 
-#include "features/video/elements/MCAnimation.h"
-#include "features/video/elements/MCAnimator2.h"
+#include "skin/elements/animation/MCAnimation.h"
+#include "skin/elements/animation/MCAnimator2.h"
 #include "skin/engine/EngineClasses.h"
 
 namespace video {

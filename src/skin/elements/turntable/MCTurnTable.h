@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "skin/elements/MCTurnButton.h"
-#include "skin/engine/ElementRegistry.h"
+#include "skin/elements/PendingFacadeMembers.h"
 
 class MCTurnTable : public MCTurnButton, public PendingElementMembers {
  public:

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "skin/elements/ElementBase.h"
-#include "ui/PopupMenuWindows.h"
+#include "skin/elements/menus/PopupMenuWindows.h"
 
 class MCInterface;
 class MCTransferbutton;

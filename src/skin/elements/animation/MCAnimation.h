@@ -12,7 +12,7 @@
 #include <string>
 
 #include "skin/elements/ElementBase.h"
-#include "skin/engine/ElementRegistry.h"
+#include "skin/elements/PendingFacadeMembers.h"
 
 class MCAnimation : public ElementBase, public PendingElementMembers {
  public:

@@ -18,6 +18,7 @@
 #include "skin/elements/Variant.h"
 
 class MCSourceMaster;
+class MCInterface;
 
 // The universal file-dialog control (QB_UniDialog on the dialog element's
 // form). A member answers Missing when the control cannot answer it.
@@ -124,4 +125,23 @@ public:
     }
     // The dialog form's file-dialog control; nullptr when there is none.
     virtual UniDialogControl* dialog() { return nullptr; }
+};
+
+// The members the engine calls on list, animation, matrix and turntable kinds
+// that the element contract does not carry yet. A kind that has them derives
+// from this as well; the engine reaches them through the free functions below,
+// which give the caller's default for every other element.
+class PendingElementMembers : public PendingFacadeMembers, public ComboListLink {
+public:
+    virtual ~PendingElementMembers() = default;
+    virtual void SetInterface(MCInterface* interfaceobject) { (void)interfaceobject; }
+    virtual void OrganiseAnimation() {}
+    virtual void DoMatrixControl(int32_t x, int32_t y) { (void)x, (void)y; }
+    virtual bool DoAnimationOnControl() { return false; }
+    virtual bool DoAnimationOffControl() { return false; }
+    virtual void animationOnActive(bool v) { (void)v; }
+    virtual void animationOffActive(bool v) { (void)v; }
+    virtual bool DoPlayControl() { return false; }
+    virtual void StartPlaying(double speed) { (void)speed; }
+    virtual void StopPlaying() {}
 };

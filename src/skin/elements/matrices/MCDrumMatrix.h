@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "skin/elements/ElementBase.h"
-#include "skin/engine/ElementRegistry.h"
+#include "skin/elements/PendingFacadeMembers.h"
 
 class MCBitmap;
 

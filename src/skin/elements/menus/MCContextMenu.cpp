@@ -1,4 +1,4 @@
-#include "ui/MCContextMenu.h"
+#include "skin/elements/menus/MCContextMenu.h"
 
 #include "foundation/CF.h"
 #include "foundation/Guarded.h"

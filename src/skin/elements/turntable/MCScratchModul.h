@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "features/recording/elements/qb_Scratch.h"
+#include "skin/elements/turntable/qb_Scratch.h"
 #include "foundation/MCToolBox2.h"
 #include "skin/elements/ElementBase.h"
-#include "skin/engine/ElementRegistry.h"
+#include "skin/elements/PendingFacadeMembers.h"
 
 class MCScratchModul : public ElementBase, public PendingElementMembers {
  public:
