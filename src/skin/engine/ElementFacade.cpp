@@ -24,18 +24,6 @@ bool scrollerKind(const ElementControl& el) { return has(el.BSubTyp, "scroller")
 
 }  // namespace
 
-PendingElementMembers* MCAppMaster2::pending(int32_t elementindex) const {
-    return skin::engine::pendingMembers(element(elementindex));
-}
-
-ListMembers* MCAppMaster2::lists(int32_t elementindex) const {
-    return dynamic_cast<ListMembers*>(element(elementindex));
-}
-
-TextEditMembers* MCAppMaster2::textEdits(int32_t elementindex) const {
-    return dynamic_cast<TextEditMembers*>(element(elementindex));
-}
-
 ListViewMembers* MCAppMaster2::listViews(int32_t elementindex) const {
     return dynamic_cast<ListViewMembers*>(element(elementindex));
 }
@@ -174,12 +162,12 @@ void MCAppMaster2::PlayMe(int32_t elementindex, double time, double barWidth) {
 }
 
 std::string MCAppMaster2::GetEQValue(int32_t band, int32_t elementindex) {
-    auto* eq = dynamic_cast<EqualizerMembers*>(element(elementindex));
+    auto* eq = element(elementindex);
     return eq ? eq->GetEQBandValue(band) : std::string();
 }
 
 bool MCAppMaster2::TurnTable_IsPlaying(int32_t elementindex) {
-    auto* p = pending(elementindex);
+    auto* p = element(elementindex);
     return p && p->Playing().value_or(false);
 }
 
@@ -242,7 +230,7 @@ std::string MCAppMaster2::Kontextmenu_GetKontextText(int32_t elementindex, int32
 }
 
 void MCAppMaster2::Kontextmenu_SetKontextText(int32_t elementindex, int32_t entry, const std::string& text) {
-    if (auto* p = pending(elementindex)) p->SetKontextText(entry, text);
+    if (auto* p = element(elementindex)) p->SetKontextText(entry, text);
 }
 
 std::string MCAppMaster2::GetQuicktipText(int32_t elementindex) {

@@ -28,34 +28,6 @@ namespace {
 // What a class not yet built makes: an element that answers nothing.
 class UnbuiltElement : public ElementControl {};
 
-// The waveform picture as the universal command UB_LoadSample reaches it.
-class WaveGraphElement final : public MCWaveGraph, public PendingElementMembers {
-public:
-    using PendingElementMembers::LoadSample;
-    void LoadSample(const std::string& path, MCSourceMaster*& sourcemaster) override {
-        MCWaveGraph::LoadSample(path, sourcemaster);
-    }
-};
-
-// The XY pad as the facade's time-and-tune members reach it.
-class TimeAndTuneElement final : public MCTimeAndTune, public PendingElementMembers {
-public:
-    void SetTTValues(double x, double y, int32_t knob) override { MCTimeAndTune::SetTTValues(x, y, knob); }
-    void SetTTValuesByPromille(int32_t x, int32_t y, int32_t knob) override {
-        MCTimeAndTune::SetTTValuesByPromille(x, y, knob);
-    }
-    void SetTTValuesByPercent(int32_t x, int32_t y, int32_t knob) override {
-        MCTimeAndTune::SetTTValuesByPercent(x, y, knob);
-    }
-    void GetTTValues(double& x, double& y, int32_t knob) override { MCTimeAndTune::GetTTValues(x, y, knob); }
-    void GetTTValuesByPromille(int32_t& x, int32_t& y, int32_t knob) override {
-        MCTimeAndTune::GetTTValuesByPromille(x, y, knob);
-    }
-    void GetTTValuesByPercent(int32_t& x, int32_t& y, int32_t knob) override {
-        MCTimeAndTune::GetTTValuesByPercent(x, y, knob);
-    }
-};
-
 }  // namespace
 
 void EngineClasses::registerElementClass(skin::engine::ElementClass cls, ElementCreator creator) {
@@ -99,7 +71,7 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::SamplePool, [] { return std::make_unique<MCSamplePool>(); });
     ensure(ElementClass::DrumTrack, [] { return std::make_unique<MCDrumTrack>(); });
     ensure(ElementClass::EQ, [] { return std::make_unique<MCEQ>(); });
-    ensure(ElementClass::WaveGraph, [] { return std::make_unique<WaveGraphElement>(); });
+    ensure(ElementClass::WaveGraph, [] { return std::make_unique<MCWaveGraph>(); });
     ensure(ElementClass::WaveEditor2, [] { return std::make_unique<MCWaveEditor2>(); });
-    ensure(ElementClass::TimeAndTune, [] { return std::make_unique<TimeAndTuneElement>(); });
+    ensure(ElementClass::TimeAndTune, [] { return std::make_unique<MCTimeAndTune>(); });
 }

@@ -12,9 +12,8 @@
 #include <string>
 
 #include "skin/elements/ElementBase.h"
-#include "skin/elements/PendingFacadeMembers.h"
 
-class MCAnimation : public ElementBase, public PendingElementMembers {
+class MCAnimation : public ElementBase {
  public:
   MCAnimation();
   ~MCAnimation() override;

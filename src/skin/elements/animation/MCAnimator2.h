@@ -12,7 +12,6 @@
 
 #include "platform/gui/Types.h"
 #include "skin/elements/ElementBase.h"
-#include "skin/elements/PendingFacadeMembers.h"
 
 namespace plat::animocx {
 class AnimationControl;
@@ -60,7 +59,7 @@ class qBAnim {
   std::string folder_;
 };
 
-class MCAnimator2 : public ElementBase, public PendingElementMembers {
+class MCAnimator2 : public ElementBase {
  public:
   MCAnimator2();
   ~MCAnimator2() override;
