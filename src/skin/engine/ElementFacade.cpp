@@ -6,10 +6,10 @@
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/database/SourceMaster.h"
-#include "skin/engine/FacadeForward.h"
 #include "skin/elements/FacadeValues.h"
-#include "skin/engine/MCAppMaster2.h"
 #include "skin/elements/SamplePoolMembers.h"
+#include "skin/engine/FacadeForward.h"
+#include "skin/engine/MCAppMaster2.h"
 
 namespace {
 

@@ -1,34 +1,35 @@
 #include "skin/engine/EngineClasses.h"
 #include "skin/engine/ElementRegistry.h"
 
+#include "skin/elements/animation/MCAnimation.h"
+#include "skin/elements/animation/MCAnimator2.h"
+#include "skin/elements/dialogs/MCUnidialog.h"
+#include "skin/elements/matrices/MCDrumMatrix.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCComboBox.h"
-#include "skin/elements/MCDrumTrack.h"
 #include "skin/elements/MCCommon.h"
+#include "skin/elements/MCDrumTrack.h"
 #include "skin/elements/MCEQ.h"
 #include "skin/elements/MCImage.h"
 #include "skin/elements/MCListBox.h"
 #include "skin/elements/MCPendrel.h"
 #include "skin/elements/MCPlayerControl.h"
 #include "skin/elements/MCRADIOGROUP.h"
+#include "skin/elements/MCSamplePool.h"
 #include "skin/elements/MCScroller.h"
+#include "skin/elements/MCTaggenerator.h"
+#include "skin/elements/MCTaktleiste.h"
 #include "skin/elements/MCTextEdit.h"
 #include "skin/elements/MCTextListBox.h"
 #include "skin/elements/MCTimeAndTune.h"
-#include "skin/elements/MCTaggenerator.h"
-#include "skin/elements/MCTaktleiste.h"
-#include "skin/elements/MCSamplePool.h"
 #include "skin/elements/MCTrackwindow.h"
 #include "skin/elements/MCTurnButton.h"
 #include "skin/elements/MCWaveEditor2.h"
 #include "skin/elements/MCWaveGraph.h"
-
-namespace {
-
-// What a class not yet built makes: an element that answers nothing.
-class UnbuiltElement : public ElementControl {};
-
-}  // namespace
+#include "skin/elements/menus/MCContextMenu.h"
+#include "skin/elements/turntable/MCScratchModul.h"
+#include "skin/elements/turntable/MCTurnTable.h"
+#include "skin/elements/windows/MCWindowMover.h"
 
 void EngineClasses::registerElementClass(skin::engine::ElementClass cls, ElementCreator creator) {
     elements_[static_cast<std::size_t>(cls)] = std::move(creator);
@@ -44,7 +45,8 @@ std::unique_ptr<ElementControl> EngineClasses::makeElement(skin::engine::Element
     const auto& own = elements_[static_cast<std::size_t>(cls)];
     const auto& common = elements_[static_cast<std::size_t>(skin::engine::ElementClass::Common)];
     std::unique_ptr<ElementControl> made = own ? own() : common ? common() : nullptr;
-    if (!made) made = std::make_unique<UnbuiltElement>();
+    // The bare contract: an element that answers nothing.
+    if (!made) made = std::make_unique<ElementControl>();
     return made;
 }
 
@@ -74,4 +76,14 @@ void EngineClasses::ensureStandardElementClasses() {
     ensure(ElementClass::WaveGraph, [] { return std::make_unique<MCWaveGraph>(); });
     ensure(ElementClass::WaveEditor2, [] { return std::make_unique<MCWaveEditor2>(); });
     ensure(ElementClass::TimeAndTune, [] { return std::make_unique<MCTimeAndTune>(); });
+    ensure(ElementClass::DrumMatrix, [] { return std::make_unique<MCDrumMatrix>(); });
+    ensure(ElementClass::TurnTable, [] { return std::make_unique<MCTurnTable>(); });
+    ensure(ElementClass::ScratchModul, [] { return std::make_unique<MCScratchModul>(); });
+    ensure(ElementClass::Animation, [] { return std::make_unique<MCAnimation>(); });
+    ensure(ElementClass::Animator2, [] { return std::make_unique<MCAnimator2>(); });
+    // The factory's own context menus and file dialogs only stand in the
+    // element table; nothing opens them.
+    ensure(ElementClass::ContextMenu, [] { return std::make_unique<ui::MCContextMenu>(); });
+    ensure(ElementClass::Unidialog, [] { return std::make_unique<ui::MCUnidialog>(); });
+    ensure(ElementClass::WindowMover, [] { return std::make_unique<MCWindowMover>(); });
 }

@@ -23,8 +23,9 @@ struct EngineClasses {
     bool isElementClassRegistered(skin::engine::ElementClass cls) const;
     // Forgets every element class.
     void forgetElementClasses();
-    // Registers the element kit's classes that are built, where no other class
-    // was registered for them.
+    // Registers every element kind of skin/elements: the one table that says
+    // which class each element class makes, where no other class (a test's
+    // own) was registered for it.
     void ensureStandardElementClasses();
     // A class not yet registered yields the common element (or, before that
     // is in, a stand-in that answers nothing), so every skin loads whole and

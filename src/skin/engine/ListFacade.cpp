@@ -5,8 +5,8 @@
 
 #include "foundation/Guarded.h"
 #include "platform/gui/Gui.h"
-#include "skin/engine/FacadeForward.h"
 #include "skin/elements/FacadeValues.h"
+#include "skin/engine/FacadeForward.h"
 #include "skin/engine/MCAppMaster2.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/gui/Gui.h"
 #include "platform/gui/Process.h"
 #include "platform/text/Text.h"
-#include "skin/elements/SamplePoolMembers.h"
 #include "skin/elements/FacadeValues.h"
+#include "skin/elements/SamplePoolMembers.h"
 #include "skin/engine/MCAppMaster2.h"
 
 using skin::Variant;

@@ -4,9 +4,9 @@
 #include "foundation/MCToolBox2.h"
 #include "platform/animocx/AnimationControl.h"
 #include "platform/gui/Gui.h"
+#include "skin/elements/AppMasterContract.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/elements/WindowCanvas.h"
-#include "skin/elements/AppMasterContract.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "platform/text/Text.h"
 #include "skin/database/TextMaster.h"
 #include "skin/database/TransferRecords.h"
-#include "skin/elements/MCInterface.h"
 #include "skin/elements/FacadeValues.h"
+#include "skin/elements/MCInterface.h"
 
 namespace ui {
 

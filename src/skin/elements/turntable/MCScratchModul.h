@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "skin/elements/turntable/qb_Scratch.h"
 #include "foundation/MCToolBox2.h"
 #include "skin/elements/ElementBase.h"
+#include "skin/elements/turntable/qb_Scratch.h"
 
 class MCScratchModul : public ElementBase {
  public:
