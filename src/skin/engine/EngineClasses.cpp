@@ -50,40 +50,47 @@ std::unique_ptr<ElementControl> EngineClasses::makeElement(skin::engine::Element
     return made;
 }
 
-void EngineClasses::ensureStandardElementClasses() {
+ElementCreator EngineClasses::standardElementClass(skin::engine::ElementClass cls) {
     using skin::engine::ElementClass;
-    auto ensure = [this](ElementClass cls, ElementCreator creator) {
-        if (!isElementClassRegistered(cls)) registerElementClass(cls, std::move(creator));
-    };
-    ensure(ElementClass::Common, [] { return std::make_unique<MCCommon>(); });
-    ensure(ElementClass::Button, [] { return std::make_unique<MCButton>(); });
-    ensure(ElementClass::Scroller, [] { return std::make_unique<MCScroller>(); });
-    ensure(ElementClass::TurnButton, [] { return std::make_unique<MCTurnButton>(); });
-    ensure(ElementClass::Image, [] { return std::make_unique<MCImage>(); });
-    ensure(ElementClass::ComboBox, [] { return std::make_unique<MCComboBox>(); });
-    ensure(ElementClass::ListBox, [] { return std::make_unique<MCListBox>(); });
-    ensure(ElementClass::TextEdit, [] { return std::make_unique<MCTextEdit>(); });
-    ensure(ElementClass::TextListBox, [] { return std::make_unique<MCTextListBox>(); });
-    ensure(ElementClass::Pendrel, [] { return std::make_unique<MCPendrel>(); });
-    ensure(ElementClass::Taggenerator, [] { return std::make_unique<MCTaggenerator>(); });
-    ensure(ElementClass::RadioGroup, [] { return std::make_unique<MCRADIOGROUP>(); });
-    ensure(ElementClass::PlayerControl, [] { return std::make_unique<MCPlayerControl>(); });
-    ensure(ElementClass::Taktleiste, [] { return std::make_unique<MCTaktleiste>(); });
-    ensure(ElementClass::Trackwindow, [] { return std::make_unique<MCTrackwindow>(); });
-    ensure(ElementClass::SamplePool, [] { return std::make_unique<MCSamplePool>(); });
-    ensure(ElementClass::DrumTrack, [] { return std::make_unique<MCDrumTrack>(); });
-    ensure(ElementClass::EQ, [] { return std::make_unique<MCEQ>(); });
-    ensure(ElementClass::WaveGraph, [] { return std::make_unique<MCWaveGraph>(); });
-    ensure(ElementClass::WaveEditor2, [] { return std::make_unique<MCWaveEditor2>(); });
-    ensure(ElementClass::TimeAndTune, [] { return std::make_unique<MCTimeAndTune>(); });
-    ensure(ElementClass::DrumMatrix, [] { return std::make_unique<MCDrumMatrix>(); });
-    ensure(ElementClass::TurnTable, [] { return std::make_unique<MCTurnTable>(); });
-    ensure(ElementClass::ScratchModul, [] { return std::make_unique<MCScratchModul>(); });
-    ensure(ElementClass::Animation, [] { return std::make_unique<MCAnimation>(); });
-    ensure(ElementClass::Animator2, [] { return std::make_unique<MCAnimator2>(); });
-    // The factory's own context menus and file dialogs only stand in the
-    // element table; nothing opens them.
-    ensure(ElementClass::ContextMenu, [] { return std::make_unique<ui::MCContextMenu>(); });
-    ensure(ElementClass::Unidialog, [] { return std::make_unique<ui::MCUnidialog>(); });
-    ensure(ElementClass::WindowMover, [] { return std::make_unique<MCWindowMover>(); });
+    switch (cls) {
+        case ElementClass::Common: return [] { return std::make_unique<MCCommon>(); };
+        case ElementClass::Button: return [] { return std::make_unique<MCButton>(); };
+        case ElementClass::Scroller: return [] { return std::make_unique<MCScroller>(); };
+        case ElementClass::TurnButton: return [] { return std::make_unique<MCTurnButton>(); };
+        case ElementClass::Image: return [] { return std::make_unique<MCImage>(); };
+        case ElementClass::ComboBox: return [] { return std::make_unique<MCComboBox>(); };
+        case ElementClass::ListBox: return [] { return std::make_unique<MCListBox>(); };
+        case ElementClass::TextEdit: return [] { return std::make_unique<MCTextEdit>(); };
+        case ElementClass::TextListBox: return [] { return std::make_unique<MCTextListBox>(); };
+        case ElementClass::Pendrel: return [] { return std::make_unique<MCPendrel>(); };
+        case ElementClass::Taggenerator: return [] { return std::make_unique<MCTaggenerator>(); };
+        case ElementClass::RadioGroup: return [] { return std::make_unique<MCRADIOGROUP>(); };
+        case ElementClass::PlayerControl: return [] { return std::make_unique<MCPlayerControl>(); };
+        case ElementClass::Taktleiste: return [] { return std::make_unique<MCTaktleiste>(); };
+        case ElementClass::Trackwindow: return [] { return std::make_unique<MCTrackwindow>(); };
+        case ElementClass::SamplePool: return [] { return std::make_unique<MCSamplePool>(); };
+        case ElementClass::DrumTrack: return [] { return std::make_unique<MCDrumTrack>(); };
+        case ElementClass::EQ: return [] { return std::make_unique<MCEQ>(); };
+        case ElementClass::WaveGraph: return [] { return std::make_unique<MCWaveGraph>(); };
+        case ElementClass::WaveEditor2: return [] { return std::make_unique<MCWaveEditor2>(); };
+        case ElementClass::TimeAndTune: return [] { return std::make_unique<MCTimeAndTune>(); };
+        case ElementClass::DrumMatrix: return [] { return std::make_unique<MCDrumMatrix>(); };
+        case ElementClass::TurnTable: return [] { return std::make_unique<MCTurnTable>(); };
+        case ElementClass::ScratchModul: return [] { return std::make_unique<MCScratchModul>(); };
+        case ElementClass::Animation: return [] { return std::make_unique<MCAnimation>(); };
+        case ElementClass::Animator2: return [] { return std::make_unique<MCAnimator2>(); };
+        // The factory's own context menus and file dialogs only stand in the
+        // element table; nothing opens them.
+        case ElementClass::ContextMenu: return [] { return std::make_unique<ui::MCContextMenu>(); };
+        case ElementClass::Unidialog: return [] { return std::make_unique<ui::MCUnidialog>(); };
+        case ElementClass::WindowMover: return [] { return std::make_unique<MCWindowMover>(); };
+    }
+    return {};
+}
+
+void EngineClasses::ensureStandardElementClasses() {
+    for (int c = 0; c < skin::engine::kElementClassCount; ++c) {
+        const auto cls = static_cast<skin::engine::ElementClass>(c);
+        if (!isElementClassRegistered(cls)) registerElementClass(cls, standardElementClass(cls));
+    }
 }

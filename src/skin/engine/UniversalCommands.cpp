@@ -31,10 +31,6 @@ std::optional<int32_t> longOr(const Variant& v, int32_t fallback) {
     return v.isMissing() ? std::optional<int32_t>(fallback) : asLong(v);
 }
 
-std::string textOr(const Variant& v, const std::string& fallback) {
-    return v.isMissing() ? fallback : asText(v).value_or(std::string());
-}
-
 // Web addresses go to the desktop as they are; paths are mapped first.
 bool isAddress(const std::string& file) {
     return file.find("://") != std::string::npos || plat::text::startsWithNoCase(file, "www.") ||
