@@ -31,11 +31,8 @@
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/ScenesInstall.h"
-#include "features/recording/elements/RecordingElements.h"
-#include "features/video/elements/VideoElements.h"
-#include "ui/qb_Message.h"
 #include "ui/MenusInstall.h"
-#include "features/groove/GrooveInstall.h"
+#include "ui/qb_Message.h"
 
 namespace {
 
@@ -140,9 +137,6 @@ void UniMatrix::stepsBeforeSkinEngine() {
     EngineClasses classes;
     skin::scenes::installSceneClasses(classes);
     ui::installMenuClasses(classes);
-    installGrooveClasses(classes);
-    recording::installElementClasses(classes);
-    video::installElementClasses(classes);
     master_ = std::make_unique<MCAppMaster2>(services_.foundation, std::move(classes));
     ui::installContextMenuMaker(master_->InterfaceObject);
     app_.setSkinEngine(master_.get());

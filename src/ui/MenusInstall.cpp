@@ -1,18 +1,14 @@
 #include "ui/MenusInstall.h"
 
 #include "skin/elements/MCInterface.h"
+#include "skin/elements/menus/MCContextMenu.h"
 #include "skin/engine/EngineClasses.h"
 #include "ui/FreeQuicktip.h"
-#include "ui/MCContextMenu.h"
-#include "ui/MCUnidialog.h"
 
 namespace ui {
 
 void installMenuClasses(EngineClasses& classes) {
   classes.quicktipWindow = [] { return std::make_unique<FreeQuicktip>(); };
-  // The factory's own instances only stand in the element table; nothing opens them.
-  classes.registerElementClass(skin::engine::ElementClass::ContextMenu, [] { return std::make_unique<MCContextMenu>(); });
-  classes.registerElementClass(skin::engine::ElementClass::Unidialog, [] { return std::make_unique<MCUnidialog>(); });
 }
 
 void installContextMenuMaker(MCInterface& facade) {

@@ -1,7 +1,7 @@
 #pragma once
-// Puts the menus of this layer into a skin engine: the context-menu element
-// class and the free quicktip window among its classes, and the maker with
-// which elements build their own context menus on its element facade.
+// Puts the menus of this layer into a skin engine: the free quicktip window
+// among its classes, and the maker with which elements build their own
+// context menus on its element facade.
 struct EngineClasses;
 class MCInterface;
 

@@ -6,7 +6,7 @@
 // init call loads with its skin file and a show call lays out by measured
 // texts, shows modally and discards; the caller gets the number of the
 // button that closed it (0 for the close box or Esc) and what was edited.
-#include "ui/ModalTimerCallback.h"
+#include "skin/elements/menus/ModalTimerCallback.h"
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -7,14 +7,14 @@
 
 #include <cmath>
 
-#include "ProgramFixture.h"
-#include "platform/audioengine/entry/EngineState.h"
-#include "support/TempDir.h"
-#include "features/groove/MCDrumMatrix.h"
 #include "features/groove/qb_DrumMatrix.h"
 #include "features/groove/qb_DrumPads.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "platform/audioengine/entry/EngineState.h"
+#include "ProgramFixture.h"
+#include "skin/elements/matrices/MCDrumMatrix.h"
 #include "skin/elements/MCTaktleiste.h"
+#include "support/TempDir.h"
 #include "ui/qb_Message.h"
 
 using namespace programtest;

@@ -6,16 +6,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ProgramFixture.h"
-#include "features/recording/elements/MCScratchModul.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/media/WaveFile.h"
-#include "platform/waveeditor/WaveEditor.h"
-#include "skin/elements/MCWaveEditor2.h"
 #include "platform/scratch/Scratch.h"
 #include "platform/toollib/ToolLib.h"
+#include "platform/waveeditor/WaveEditor.h"
+#include "ProgramFixture.h"
+#include "skin/elements/MCWaveEditor2.h"
+#include "skin/elements/turntable/MCScratchModul.h"
 
 using namespace programtest;
 

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ProgramFixture.h"
 #include "features/generators/qb_BassGenerator.h"
 #include "features/generators/qb_HyperGenerator.h"
-#include "features/groove/MCDrumMatrix.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "ProgramFixture.h"
+#include "skin/elements/matrices/MCDrumMatrix.h"
 #include "ui/qb_Message.h"
 
 using namespace programtest;

@@ -10,8 +10,8 @@
 #include "skin/database/TransferRecords.h"
 #include "skin/elements/FakeAppMaster.h"
 #include "skin/elements/MCInterface.h"
+#include "skin/elements/menus/MCContextMenu.h"
 #include "support/world/HeadlessWorld.h"
-#include "ui/MCContextMenu.h"
 
 namespace {
 

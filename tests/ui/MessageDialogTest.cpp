@@ -11,7 +11,7 @@
 #include "app/AppSkinFixture.h"
 #include "app/FeatureTable.h"
 #include "skin/elements/MCText.h"
-#include "skin/scenes/MCWindowMover.h"
+#include "skin/elements/windows/MCWindowMover.h"
 #include "ui/qb_Message.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "platform/filedialog/FileDialog.h"
 #include "platform/gui/VirtualKeys.h"
 #include "skin/database/TransferRecords.h"
+#include "skin/elements/dialogs/MCUnidialog.h"
 #include "skin/elements/FakeAppMaster.h"
 #include "skin/elements/MCInterface.h"
 #include "support/world/HeadlessWorld.h"
-#include "ui/MCUnidialog.h"
 
 namespace {
 

@@ -1,8 +1,0 @@
-#include "features/groove/GrooveInstall.h"
-
-#include "features/groove/MCDrumMatrix.h"
-#include "skin/engine/EngineClasses.h"
-
-void installGrooveClasses(EngineClasses& classes) {
-  classes.registerElementClass(skin::engine::ElementClass::DrumMatrix, [] { return std::make_unique<MCDrumMatrix>(); });
-}

@@ -4,6 +4,7 @@
 // themselves: the application master implements AppMasterContract and the
 // communication object ComObjectContract (dependencies point down).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "skin/elements/ElementContract.h"
@@ -69,10 +70,17 @@ class AppMasterContract {
   virtual std::string GetGrafikStr() = 0;
 };
 
-// The member of the communication object the facade calls directly (dropped
-// data goes straight to it, with the seven values unchanged).
+// The members of the communication object that the facade and element kinds
+// call directly: dropped data goes straight to it, with the seven values
+// unchanged; an element's own command (the animation host's timer) may too.
 class ComObjectContract {
  public:
   virtual ~ComObjectContract() = default;
   virtual skin::Variant Universalereignis(const std::string& EventName, const skin::VariantList& values) = 0;
+  // A command of an element. scrollValue is left out (nullopt) when the
+  // sender had none; the receiver then takes "".
+  virtual void MCBefehl(const std::string& befehl, const std::string& befehlvalue, const std::string& Elementname,
+                        int32_t elementindex, const std::optional<std::string>& scrollValue) {
+    (void)befehl, (void)befehlvalue, (void)Elementname, (void)elementindex, (void)scrollValue;
+  }
 };

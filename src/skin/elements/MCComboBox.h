@@ -16,11 +16,10 @@
 #include "platform/gui/Types.h"
 #include "skin/elements/ComboFade.h"
 #include "skin/elements/ElementBase.h"
-#include "skin/elements/ListMembers.h"
 #include "skin/elements/MCBitmap.h"
 #include "skin/elements/MCListBoxForm.h"
 
-class MCComboBox : public ElementBase, public ListMembers, public ComboListLink {
+class MCComboBox : public ElementBase {
  public:
   MCComboBox();
   ~MCComboBox() override;

@@ -14,13 +14,12 @@
 
 #include "skin/elements/ComboFade.h"
 #include "skin/elements/ElementBase.h"
-#include "skin/elements/ListMembers.h"
 #include "skin/elements/ListViewMembers.h"
 #include "skin/elements/MCBitmap.h"
 #include "skin/elements/PendrelListForm.h"
 #include "skin/elements/StateBitmaps.h"
 
-class MCComboboxPendrel : public ElementBase, public ListViewMembers, public ListViewLook, public ComboListLink {
+class MCComboboxPendrel : public ElementBase, public ListViewMembers, public ListViewLook {
  public:
   MCComboboxPendrel();
   ~MCComboboxPendrel() override;

@@ -13,7 +13,6 @@
 
 #include "platform/gui/Types.h"
 #include "skin/elements/ElementBase.h"
-#include "skin/elements/EqualizerMembers.h"
 
 namespace plat::equalizer {
 class Equalizer;
@@ -62,7 +61,7 @@ private:
     MCEQ* parentObject_ = nullptr;
 };
 
-class MCEQ : public ElementBase, public EqualizerMembers {
+class MCEQ : public ElementBase {
 public:
     MCEQ();
     ~MCEQ() override;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/elements/ListMembers.h"
 #include "skin/elements/MCBitmap.h"
 #include "skin/elements/MCListBoxForm.h"
 #include "skin/elements/StatePictureElement.h"
@@ -21,7 +20,7 @@
 // hold commas and is taken without its quotes.
 std::vector<std::string> listFillFields(const std::string& text);
 
-class MCListBox : public StatePictureElement, public ListMembers {
+class MCListBox : public StatePictureElement {
  public:
   MCListBox();
   ~MCListBox() override;

@@ -11,10 +11,9 @@
 #include <string>
 
 #include "skin/elements/StatePictureElement.h"
-#include "skin/elements/TextEditMembers.h"
 #include "skin/elements/TextWindows.h"
 
-class MCTextEdit : public StatePictureElement, public TextEditMembers {
+class MCTextEdit : public StatePictureElement {
  public:
   MCTextEdit();
   ~MCTextEdit() override;

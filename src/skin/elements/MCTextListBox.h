@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "skin/elements/ListMembers.h"
 #include "skin/elements/StatePictureElement.h"
 
 class MCText;
 
-class MCTextListBox : public StatePictureElement, public ListMembers {
+class MCTextListBox : public StatePictureElement {
  public:
   MCTextListBox();
   ~MCTextListBox() override;

@@ -29,12 +29,12 @@ class MCTimeAndTune : public ElementBase {
   skin::Variant UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) override;
   void ShortcutEvent(const std::string& message, int32_t key, int32_t shift, int32_t x, int32_t y) override;
 
-  void SetTTValues(double x, double y, int32_t knob);
-  void SetTTValuesByPromille(int32_t x, int32_t y, int32_t knob);
-  void SetTTValuesByPercent(int32_t x, int32_t y, int32_t knob);
-  void GetTTValues(double& x, double& y, int32_t knob);
-  void GetTTValuesByPromille(int32_t& x, int32_t& y, int32_t knob);
-  void GetTTValuesByPercent(int32_t& x, int32_t& y, int32_t knob);
+  void SetTTValues(double x, double y, int32_t knob) override;
+  void SetTTValuesByPromille(int32_t x, int32_t y, int32_t knob) override;
+  void SetTTValuesByPercent(int32_t x, int32_t y, int32_t knob) override;
+  void GetTTValues(double& x, double& y, int32_t knob) override;
+  void GetTTValuesByPromille(int32_t& x, int32_t& y, int32_t knob) override;
+  void GetTTValuesByPercent(int32_t& x, int32_t& y, int32_t knob) override;
 
   // The step operations of the shortcuts; each moves knob 1 silently.
   void MINX_Event();

@@ -105,9 +105,10 @@ void MCWaveEditor2::LoadGraphics(MCSourceMaster* sourcemaster) {
   ReloadSample();
 }
 
-void MCWaveEditor2::LoadSample(const std::string& path) {
+int32_t MCWaveEditor2::LoadSample(const std::string& path) {
   samplePath_ = path;
   ReloadSample();
+  return 0;
 }
 
 void MCWaveEditor2::childStyle() {

@@ -74,8 +74,10 @@ class MCWaveEditor2 : public ElementBase {
   void DoScrollControl(int32_t, int32_t) override {}
   int32_t GetDBIndex() override { return dbIndex; }
 
-  // Sets the sample path and loads it into the control; takes the path alone.
-  void LoadSample(const std::string& path);
+  // Sets the sample path and loads it into the control; takes the path
+  // alone and answers 0.
+  using ElementControl::LoadSample;
+  int32_t LoadSample(const std::string& path) override;
   const std::string& Samplepath() const { return samplePath_; }
   void Samplepath(const std::string& path) { samplePath_ = path; }
 

@@ -63,7 +63,7 @@ void MCWaveGraph::LoadGraphics(MCSourceMaster* sourcemaster) {
   guarded([&] { RenderWaveform(); });
 }
 
-void MCWaveGraph::LoadSample(const std::string& path, MCSourceMaster* sourcemaster) {
+void MCWaveGraph::LoadSample(const std::string& path, MCSourceMaster*& sourcemaster) {
   samplePath_ = path;
   if (passive_ && !passive_->loaded) guarded([&] { passive_->LoadGraphics(sourcemaster, true); });
   guarded([&] { RenderWaveform(); });

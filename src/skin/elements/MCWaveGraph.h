@@ -39,7 +39,8 @@ class MCWaveGraph : public ElementBase {
   void DoScrollControl(int32_t, int32_t) override {}
 
   // Draws the waveform of `path` and paints it (UB_LoadSample).
-  void LoadSample(const std::string& path, MCSourceMaster* sourcemaster);
+  using ElementControl::LoadSample;
+  void LoadSample(const std::string& path, MCSourceMaster*& sourcemaster) override;
   const std::string& Samplepath() const { return samplePath_; }
   void Samplepath(const std::string& path) { samplePath_ = path; }
 

@@ -15,12 +15,6 @@ class CommunicationObject : public ComObjectContract {
 public:
     ~CommunicationObject() override = default;
 
-    // A command of an element. scrollValue is left out (nullopt) when the
-    // sender had none; the receiver then takes "".
-    virtual void MCBefehl(const std::string& befehl, const std::string& befehlvalue, const std::string& Elementname,
-                          int32_t elementindex, const std::optional<std::string>& scrollValue) {
-        (void)befehl, (void)befehlvalue, (void)Elementname, (void)elementindex, (void)scrollValue;
-    }
     // Exactly the values given (none left out in the list).
     skin::Variant Universalereignis(const std::string& EventName, const skin::VariantList& values) override {
         (void)EventName, (void)values;

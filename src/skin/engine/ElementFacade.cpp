@@ -6,10 +6,10 @@
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/database/SourceMaster.h"
-#include "skin/engine/FacadeForward.h"
-#include "skin/engine/FacadeValues.h"
-#include "skin/engine/MCAppMaster2.h"
+#include "skin/elements/FacadeValues.h"
 #include "skin/elements/SamplePoolMembers.h"
+#include "skin/engine/FacadeForward.h"
+#include "skin/engine/MCAppMaster2.h"
 
 namespace {
 
@@ -23,18 +23,6 @@ int32_t whole(double v) { return plat::text::toInt32(v); }
 bool scrollerKind(const ElementControl& el) { return has(el.BSubTyp, "scroller") || has(el.BSubTyp, "turner"); }
 
 }  // namespace
-
-PendingElementMembers* MCAppMaster2::pending(int32_t elementindex) const {
-    return skin::engine::pendingMembers(element(elementindex));
-}
-
-ListMembers* MCAppMaster2::lists(int32_t elementindex) const {
-    return dynamic_cast<ListMembers*>(element(elementindex));
-}
-
-TextEditMembers* MCAppMaster2::textEdits(int32_t elementindex) const {
-    return dynamic_cast<TextEditMembers*>(element(elementindex));
-}
 
 ListViewMembers* MCAppMaster2::listViews(int32_t elementindex) const {
     return dynamic_cast<ListViewMembers*>(element(elementindex));
@@ -132,7 +120,7 @@ void MCAppMaster2::SetShortcut(int32_t sceneIndex, int32_t elementindex, const s
 namespace {
 
 // The index as a value of any kind: a number or a text holding one.
-int32_t indexFrom(const skin::Variant& v) { return skin::engine::asLong(v).value_or(0); }
+int32_t indexFrom(const skin::Variant& v) { return skin::asLong(v).value_or(0); }
 
 }  // namespace
 
@@ -172,12 +160,12 @@ void MCAppMaster2::PlayMe(int32_t elementindex, double time, double barWidth) {
 }
 
 std::string MCAppMaster2::GetEQValue(int32_t band, int32_t elementindex) {
-    auto* eq = dynamic_cast<EqualizerMembers*>(element(elementindex));
+    auto* eq = element(elementindex);
     return eq ? eq->GetEQBandValue(band) : std::string();
 }
 
 bool MCAppMaster2::TurnTable_IsPlaying(int32_t elementindex) {
-    auto* p = pending(elementindex);
+    auto* p = element(elementindex);
     return p && p->Playing().value_or(false);
 }
 
@@ -240,7 +228,7 @@ std::string MCAppMaster2::Kontextmenu_GetKontextText(int32_t elementindex, int32
 }
 
 void MCAppMaster2::Kontextmenu_SetKontextText(int32_t elementindex, int32_t entry, const std::string& text) {
-    if (auto* p = pending(elementindex)) p->SetKontextText(entry, text);
+    if (auto* p = element(elementindex)) p->SetKontextText(entry, text);
 }
 
 std::string MCAppMaster2::GetQuicktipText(int32_t elementindex) {

@@ -3,7 +3,6 @@
 // filed in its kind list and its scene's layer list; then every combo box is
 // linked to the scroller of its drop-down list.
 #include "foundation/Guarded.h"
-#include "skin/engine/ElementRegistry.h"
 #include "skin/engine/ElementSubtypes.h"
 #include "skin/engine/MCAppMaster2.h"
 
@@ -93,7 +92,7 @@ void MCAppMaster2::CreateOneElement(int32_t i) {
     if (e && row->further == FurtherCall::SetSpecialFadeColl) guarded([&] { e->SetSpecialFadeColl(&FadeList); });
     if (e && row->further == FurtherCall::SetInterface)
         guarded([&] {
-            if (auto* p = skin::engine::pendingMembers(e)) p->SetInterface(&InterfaceObject);
+            if (auto* p = e) p->SetInterface(&InterfaceObject);
         });
     if (e && row->canvasAtCreation) guarded([&] {
         if (SceneWindow* w = sceneWindow(s)) e->SetLeinwand(w);
@@ -112,7 +111,7 @@ void MCAppMaster2::LinkComboBoxes() {
     const std::vector<int32_t> combos = ComboBoxElements.items();
     for (int32_t k : combos) {
         guarded([&] {
-            auto* combo = skin::engine::comboLink(element(k));
+            auto* combo = element(k);
             if (!combo) return;
             const std::string name = combo->GetListScrollerName();
             if (name.empty()) return;

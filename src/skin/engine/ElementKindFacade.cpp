@@ -141,7 +141,7 @@ void MCAppMaster2::Tag_Distort_Concave(int32_t elementindex) { FORWARD_TAG(Disto
 void MCAppMaster2::Tag_Change_Text(int32_t elementindex, int32_t textElementindex) {
     // Both slots are looked up first; the text goes over only when it could be read.
     auto* tag = dynamic_cast<TagMembers*>(element(elementindex));
-    TextEditMembers* text = textEdits(textElementindex);
+    ElementControl* text = element(textElementindex);
     if (!tag || !text) return;
     guarded([&] {
         if (const std::optional<std::string> t = text->GetTEText()) tag->Change_Text(*t);

@@ -23,8 +23,11 @@ struct EngineClasses {
     bool isElementClassRegistered(skin::engine::ElementClass cls) const;
     // Forgets every element class.
     void forgetElementClasses();
-    // Registers the element kit's classes that are built, where no other class
-    // was registered for them.
+    // The one table of element kinds: the maker of the skin/elements kind
+    // that an element class makes.
+    static ElementCreator standardElementClass(skin::engine::ElementClass cls);
+    // Registers the table's maker for every class no other maker (a test's
+    // own) was registered for.
     void ensureStandardElementClasses();
     // A class not yet registered yields the common element (or, before that
     // is in, a stand-in that answers nothing), so every skin loads whole and

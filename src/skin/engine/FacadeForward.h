@@ -1,7 +1,8 @@
 #pragma once
-// Forwarding to the members the element contract does not carry yet, inside
-// a member of the application master that has `elementindex`: the element's
-// answer, or the caller's default when it has no such members.
+// Forwarding to an element member inside a member of the application master
+// that has `elementindex`: the element's answer, or the caller's default when
+// there is no element at that index (a kind that lacks the member answers
+// the contract's default).
 #define FORWARD_THROUGH(members, fallback, call) \
     do {                                          \
         if (auto* p = members(elementindex)) {    \
@@ -9,11 +10,7 @@
         }                                         \
         return fallback;                          \
     } while (false)
-#define FORWARD(fallback, call) FORWARD_THROUGH(pending, fallback, call)
-// The same for the list members of list kinds.
-#define FORWARD_LIST(fallback, call) FORWARD_THROUGH(lists, fallback, call)
-// And for the members of text edits.
-#define FORWARD_TEXT(fallback, call) FORWARD_THROUGH(textEdits, fallback, call)
+#define FORWARD(fallback, call) FORWARD_THROUGH(element, fallback, call)
 // The same for the members of the list-view kinds.
 #define FORWARD_LISTVIEW(fallback, call) FORWARD_THROUGH(listViews, fallback, call)
 #define FORWARD_LISTVIEW_VOID(call)            \
@@ -23,6 +20,6 @@
     } while (false)
 #define FORWARD_VOID(call)                   \
     do {                                     \
-        if (auto* p = pending(elementindex)) \
+        if (auto* p = element(elementindex)) \
             p->call;                         \
     } while (false)

@@ -5,13 +5,13 @@
 
 #include "foundation/Guarded.h"
 #include "platform/gui/Gui.h"
+#include "skin/elements/FacadeValues.h"
 #include "skin/engine/FacadeForward.h"
-#include "skin/engine/FacadeValues.h"
 #include "skin/engine/MCAppMaster2.h"
 
 namespace {
 
-int32_t indexFrom(const skin::Variant& v) { return skin::engine::asLong(v).value_or(0); }
+int32_t indexFrom(const skin::Variant& v) { return skin::asLong(v).value_or(0); }
 
 }  // namespace
 
@@ -19,79 +19,79 @@ int32_t indexFrom(const skin::Variant& v) { return skin::engine::asLong(v).value
 
 int32_t MCAppMaster2::List_Fill_By_ScanDir(int32_t elementindex, const std::string& pattern, bool cutExtension,
                                            const std::string& filter) {
-    FORWARD_LIST(0, FillListByScanDir(pattern, cutExtension, filter));
+    FORWARD(0, FillListByScanDir(pattern, cutExtension, filter));
 }
 
 int32_t MCAppMaster2::List_Fill_By_Textfile(int32_t elementindex, const std::string& path) {
-    FORWARD_LIST(0, FillListByTextfile(path));
+    FORWARD(0, FillListByTextfile(path));
 }
 
 int32_t MCAppMaster2::List_GetSelectedIndex(int32_t elementindex) {
-    FORWARD_LIST(0, GetSelectedIndex());
+    FORWARD(0, GetSelectedIndex());
 }
 
 int32_t MCAppMaster2::List_SetSelectedIndex(int32_t elementindex, int32_t entry) {
-    FORWARD_LIST(0, SetSelectedElement(entry));
+    FORWARD(0, SetSelectedElement(entry));
 }
 
 int32_t MCAppMaster2::List_SetSelectedIndexSilent(int32_t elementindex, int32_t entry) {
-    FORWARD_LIST(0, SetSelectedElement(entry, false));
+    FORWARD(0, SetSelectedElement(entry, false));
 }
 
 int32_t MCAppMaster2::List_GetElementsVisible(const skin::Variant& elementindex) {
-    auto* p = lists(indexFrom(elementindex));
+    auto* p = element(indexFrom(elementindex));
     return p ? p->GetElementsVisible() : 0;
 }
 
 int32_t MCAppMaster2::List_SetTopElementUp(int32_t elementindex, int32_t step) {
-    FORWARD_LIST(0, SetTopElementUp(step));
+    FORWARD(0, SetTopElementUp(step));
 }
 
 int32_t MCAppMaster2::List_SetTopElementDown(int32_t elementindex, int32_t step) {
-    FORWARD_LIST(0, SetTopElementDown(step));
+    FORWARD(0, SetTopElementDown(step));
 }
 
 int32_t MCAppMaster2::List_SetTopElement(int32_t elementindex, const skin::Variant& entry) {
-    FORWARD_LIST(0, SetTopElement(entry));
+    FORWARD(0, SetTopElement(entry));
 }
 
 int32_t MCAppMaster2::List_GetTopElement(int32_t elementindex) {
-    FORWARD_LIST(0, GetTopIndex());
+    FORWARD(0, GetTopIndex());
 }
 
 std::string MCAppMaster2::List_GetElement(int32_t elementindex, const skin::Variant& entry) {
-    auto* p = lists(elementindex);
-    const auto n = skin::engine::asLong(entry);
+    auto* p = element(elementindex);
+    const auto n = skin::asLong(entry);
     return p && n ? p->GetElement(*n) : std::string();
 }
 
 int32_t MCAppMaster2::List_GetListCount(int32_t elementindex) {
-    FORWARD_LIST(0, GetElementNumber());
+    FORWARD(0, GetElementNumber());
 }
 
 int32_t MCAppMaster2::List_AddElement(int32_t elementindex, const std::string& text) {
-    FORWARD_LIST(0, AddToList(text));
+    FORWARD(0, AddToList(text));
 }
 
 int32_t MCAppMaster2::List_DeleteElement(int32_t elementindex, int32_t entry) {
-    FORWARD_LIST(0, RemoveFromList(entry));
+    FORWARD(0, RemoveFromList(entry));
 }
 
 // ---- combo boxes
 
 int32_t MCAppMaster2::ComboBox2_AddElement(int32_t elementindex, const std::string& text) {
-    if (auto* p = lists(elementindex)) p->AddToList(text);
+    if (auto* p = element(elementindex)) p->AddToList(text);
     return 0;
 }
 
 int32_t MCAppMaster2::ComboBox2_GetSelectedIndex(int32_t elementindex) { return List_GetSelectedIndex(elementindex); }
 
 int32_t MCAppMaster2::ComboBox2_SetSelectedIndex(int32_t elementindex, int32_t entry) {
-    FORWARD_LIST(0, SetSelectedElement(entry));
+    FORWARD(0, SetSelectedElement(entry));
 }
 
 int32_t MCAppMaster2::ComboBox2_SetSelectedIndexSilent(int32_t elementindex, int32_t entry) {
-    FORWARD_LIST(0, SetSelectedElementSilent(entry));
+    FORWARD(0, SetSelectedElementSilent(entry));
 }
 
 int32_t MCAppMaster2::ComboBox2_GetElementsVisible(const skin::Variant& elementindex) {
@@ -111,7 +111,7 @@ std::string MCAppMaster2::ComboBox2_GetElement(int32_t elementindex, const skin:
 int32_t MCAppMaster2::ComboBox2_GetListCount(int32_t elementindex) { return List_GetListCount(elementindex); }
 
 int32_t MCAppMaster2::ComboBox2_DeleteElement(int32_t elementindex, int32_t entry) {
-    if (auto* p = lists(elementindex)) p->RemoveFromList(entry);
+    if (auto* p = element(elementindex)) p->RemoveFromList(entry);
     return 0;
 }
 
@@ -120,30 +120,30 @@ void MCAppMaster2::ComboBox2_SetText(int32_t elementindex, const std::string& te
 }
 
 std::string MCAppMaster2::ComboBox2_GetItemText(int32_t elementindex, int32_t entry) {
-    FORWARD_LIST(std::string(), GetItemText(entry));
+    FORWARD(std::string(), GetItemText(entry));
 }
 
 // ---- text fields
 
 std::string MCAppMaster2::TextEdit_GetText(int32_t elementindex) {
-    FORWARD_TEXT(std::string(), GetEditText());
+    FORWARD(std::string(), GetEditText());
 }
 
 std::string MCAppMaster2::TextEdit_GetSelectedText(int32_t elementindex) {
-    FORWARD_TEXT(std::string(), GetEditSelectedText());
+    FORWARD(std::string(), GetEditSelectedText());
 }
 
 int32_t MCAppMaster2::TextEdit_SetTextSilent(int32_t elementindex, const std::string& text) {
-    FORWARD_TEXT(0, SetEditTextSilent(text));
+    FORWARD(0, SetEditTextSilent(text));
 }
 
 void MCAppMaster2::TextEdit_SetSelectedText(int32_t elementindex, int32_t start, int32_t end) {
     // The element's repaint flag is left out: the selection changes unseen.
-    if (auto* p = textEdits(elementindex)) p->SetSelectedText(start, end);
+    if (auto* p = element(elementindex)) p->SetSelectedText(start, end);
 }
 
 void MCAppMaster2::TextEdit_TakeKeyboard(int32_t elementindex) {
-    auto* p = textEdits(elementindex);
+    auto* p = element(elementindex);
     if (p == nullptr || !p->TakeKeyboard(true)) return;
     Display.ModalKeyboard = elementindex;
 }
@@ -154,18 +154,18 @@ bool MCAppMaster2::KeepModalKeyboard() {
         return false;
     const auto& record = ElementRecords[static_cast<std::size_t>(holder)];
     if (!record || GetSceneIndex(record->scene) != Display.ModalLevels.back().scene) return false;
-    auto* p = textEdits(holder);
+    auto* p = element(holder);
     if (p == nullptr || !p->TakeKeyboard(false)) return false;
     Display.ModalKeyboard = holder;
     return true;
 }
 
 int32_t MCAppMaster2::TextEdit_SetMaxLength(int32_t elementindex, int32_t length) {
-    FORWARD_TEXT(0, SetMaxLength(length));
+    FORWARD(0, SetMaxLength(length));
 }
 
 int32_t MCAppMaster2::TextEdit_SetSignString(int32_t elementindex, const std::string& text) {
-    FORWARD_TEXT(0, SetSignString(text));
+    FORWARD(0, SetSignString(text));
 }
 
 // ---- pop-up scrollers

@@ -565,13 +565,6 @@ private:
     // Closes the open combo lists with their stored selection and no combo
     // event; dropStale also forgets entries whose element did not close.
     void CloseComboListsSilently(bool dropStale);
-    // The element's members that the contract does not carry yet; nullptr
-    // for an element without them.
-    PendingElementMembers* pending(int32_t elementindex) const;
-    // The element's list members, or nullptr for a kind without them.
-    ListMembers* lists(int32_t elementindex) const;
-    // The element's text-field members, or nullptr for a kind without them.
-    TextEditMembers* textEdits(int32_t elementindex) const;
     // The element's list-view members, or nullptr for a kind without them.
     ListViewMembers* listViews(int32_t elementindex) const;
     // The sample-pool element's members, or nullptr for another kind.

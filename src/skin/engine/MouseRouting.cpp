@@ -7,7 +7,6 @@
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
-#include "skin/engine/ElementRegistry.h"
 #include "skin/engine/ElementSubtypes.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/TickRules.h"
@@ -133,7 +132,7 @@ void MCAppMaster2::ActOnPress(int32_t hit, int32_t sceneIndex, int32_t x, int32_
             break;
         case PressRow::Strip:
             if (!ownWindow || !el->NoTouch().value_or(false))
-                if (auto* strip = skin::engine::pendingMembers(el)) strip->OrganiseAnimation();
+                if (auto* strip = el) strip->OrganiseAnimation();
             break;
         case PressRow::Resize:
             StartWindowResize(hit, sceneIndex, ownWindow);

@@ -3,7 +3,6 @@
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
-#include "skin/engine/ElementRegistry.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/TickRules.h"
 
@@ -33,7 +32,7 @@ bool MCAppMaster2::HideSceneQuicktip(int32_t sceneIndex) {
 void MCAppMaster2::RestoreListFocus() {
     if (OpenComboLists.empty()) return;
     guarded([&] {
-        if (auto* combo = skin::engine::comboLink(element(OpenComboLists.items().back())))
+        if (auto* combo = element(OpenComboLists.items().back()))
             combo->List_SetListFocus();
     });
 }

@@ -6,7 +6,6 @@
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
-#include "skin/engine/ElementRegistry.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/TickRules.h"
 
@@ -214,7 +213,7 @@ void MCAppMaster2::MatrixControlTick(int32_t x, int32_t y) {
             return;
         }
         ElementControl* el = element(i);
-        auto* matrix = skin::engine::pendingMembers(el);
+        auto* matrix = el;
         SceneWindow* w = el ? sceneWindow(InterfaceObject.GetSceneIndex(el->scene)) : nullptr;
         if (matrix && w) matrix->DoMatrixControl(x - w->GetMyLeft(), y - w->GetMyTop());
     });
@@ -225,10 +224,10 @@ void MCAppMaster2::ResizeTick() { DrawResizeFrame(); }
 namespace {
 // One step of a strip's switch-on or switch-off sequence for every strip in
 // the list; a strip whose sequence has ended leaves it.
-void runStripSequences(MCAppMaster2& m, IndexList& list, bool (PendingElementMembers::*step)(),
-                       void (PendingElementMembers::*setActive)(bool)) {
+void runStripSequences(MCAppMaster2& m, IndexList& list, bool (ElementControl::*step)(),
+                       void (ElementControl::*setActive)(bool)) {
     walkBackwards(list, [&](int32_t i) {
-        auto* strip = skin::engine::pendingMembers(m.element(i));
+        auto* strip = m.element(i);
         if (strip && (strip->*step)()) return;
         if (strip) (strip->*setActive)(false);
         list.remove(i);
@@ -237,13 +236,13 @@ void runStripSequences(MCAppMaster2& m, IndexList& list, bool (PendingElementMem
 }  // namespace
 
 void MCAppMaster2::AnimationOnControlTick() {
-    runStripSequences(*this, AnimationOnList, &PendingElementMembers::DoAnimationOnControl,
-                      &PendingElementMembers::animationOnActive);
+    runStripSequences(*this, AnimationOnList, &ElementControl::DoAnimationOnControl,
+                      &ElementControl::animationOnActive);
 }
 
 void MCAppMaster2::AnimationOffControlTick() {
-    runStripSequences(*this, AnimationOffList, &PendingElementMembers::DoAnimationOffControl,
-                      &PendingElementMembers::animationOffActive);
+    runStripSequences(*this, AnimationOffList, &ElementControl::DoAnimationOffControl,
+                      &ElementControl::animationOffActive);
 }
 
 void MCAppMaster2::PushReleaseTick() {
@@ -263,7 +262,7 @@ void MCAppMaster2::PushReleaseTick() {
 
 void MCAppMaster2::TurntableControlTick() {
     walkBackwards(TurntableList, [&](int32_t i) {
-        auto* table = skin::engine::pendingMembers(element(i));
+        auto* table = element(i);
         if (table && table->DoPlayControl()) return;
         TurntableList.remove(i);
     });

@@ -9,15 +9,15 @@
 #include "platform/gui/Gui.h"
 #include "platform/gui/Process.h"
 #include "platform/text/Text.h"
+#include "skin/elements/FacadeValues.h"
 #include "skin/elements/SamplePoolMembers.h"
-#include "skin/engine/FacadeValues.h"
 #include "skin/engine/MCAppMaster2.h"
 
 using skin::Variant;
 using skin::VariantList;
-using skin::engine::asDouble;
-using skin::engine::asLong;
-using skin::engine::asText;
+using skin::asDouble;
+using skin::asLong;
+using skin::asText;
 using skin::valueAt;
 
 namespace {
@@ -29,10 +29,6 @@ plat::gui::Hwnd hwnd(int32_t h) { return static_cast<plat::gui::Hwnd>(h); }
 // A value that may be left out: its default then, else the conversion.
 std::optional<int32_t> longOr(const Variant& v, int32_t fallback) {
     return v.isMissing() ? std::optional<int32_t>(fallback) : asLong(v);
-}
-
-std::string textOr(const Variant& v, const std::string& fallback) {
-    return v.isMissing() ? fallback : asText(v).value_or(std::string());
 }
 
 // Web addresses go to the desktop as they are; paths are mapped first.
@@ -99,7 +95,7 @@ void MCAppMaster2::SetSceneElementsDragDrop(int32_t sceneIndex, bool flag) {
 
 Variant MCAppMaster2::CallElementUniversalBefehl(int32_t elementindex, const std::string& text1,
                                                  const std::string& text2, const std::string& text3) {
-    auto* p = pending(elementindex);
+    auto* p = element(elementindex);
     return p ? p->UniversalBefehlAusführenMod(text1, text2, text3, "", "") : Variant();
 }
 
@@ -129,9 +125,9 @@ void forScenes(MCAppMaster2& m, int32_t s, Fn&& fn) {
     }
 }
 
-// The element's pending members, for a given index.
-PendingElementMembers* pendingAt(MCAppMaster2& m, std::optional<int32_t> index) {
-    return index ? skin::engine::pendingMembers(m.element(*index)) : nullptr;
+// The element at a given index; nullptr when none is given or there is none.
+ElementControl* elementAt(MCAppMaster2& m, std::optional<int32_t> index) {
+    return index ? m.element(*index) : nullptr;
 }
 
 // The sample-pool members of the element at an index.
@@ -334,7 +330,7 @@ const std::vector<MCAppMaster2::UniversalCommand>& MCAppMaster2::UniversalComman
          }},
         {"UB_LoadSample", [](M& m, const VL& values, Variant&) {
              const auto path = asText(valueAt(values, 1));
-             auto* p = pendingAt(m, asLong(valueAt(values, 0)));
+             auto* p = elementAt(m, asLong(valueAt(values, 0)));
              if (!p || !path) return;
              MCSourceMaster* sources = m.Skin ? m.Skin->SourceMaster() : nullptr;
              p->LoadSample(*path, sources);
@@ -346,7 +342,7 @@ const std::vector<MCAppMaster2::UniversalCommand>& MCAppMaster2::UniversalComman
              if (at < 1) return;
              const std::string name = text->substr(static_cast<std::size_t>(at - 1) + 3);
              const int32_t* e = m.ElementIndexByName.find(name);
-             if (auto* p = e ? dynamic_cast<EqualizerMembers*>(m.element(*e)) : nullptr)
+             if (auto* p = e ? m.element(*e) : nullptr)
                  p->SetEQValues(text->substr(0, static_cast<std::size_t>(at - 1)));
          }},
         {"UB_GetMemDC", [](M& m, const VL& values, Variant& result) {
@@ -372,25 +368,22 @@ const std::vector<MCAppMaster2::UniversalCommand>& MCAppMaster2::UniversalComman
              const auto e = asLong(valueAt(values, 0));
              if (ElementControl* el = e ? m.element(*e) : nullptr) el->buttonlocked(false);
          }},
-        {"UB_FadeButtonOut", [](M& m, const VL& values, Variant&) {
-             const std::string text = textOr(valueAt(values, 1), "");
-             if (auto* p = pendingAt(m, asLong(valueAt(values, 0))))
-                 p->FadeButtonOut(text.empty() ? std::nullopt : std::optional<std::string>(text));
-         }},
+        // No element kind fades a button out: the word is known and does nothing.
+        {"UB_FadeButtonOut", [](M&, const VL&, Variant&) {}},
         {"UB_StartTurntable", [](M& m, const VL& values, Variant&) {
              const auto e = asLong(valueAt(values, 0));
              const auto speed = longOr(valueAt(values, 1), 0);
-             auto* p = pendingAt(m, e);
+             auto* p = elementAt(m, e);
              if (!p || !speed) return;
              p->StartPlaying(*speed);
              m.TurntableList.add(*e);
          }},
         {"UB_SetTurntableSpeed", [](M& m, const VL& values, Variant&) {
              const auto speed = asLong(valueAt(values, 1));
-             if (auto* p = pendingAt(m, asLong(valueAt(values, 0))); p && speed) p->SetSpeed(*speed);
+             if (auto* p = elementAt(m, asLong(valueAt(values, 0))); p && speed) p->SetSpeed(*speed);
          }},
         {"UB_StopTurntable", [](M& m, const VL& values, Variant&) {
-             if (auto* p = pendingAt(m, asLong(valueAt(values, 0)))) p->StopPlaying();
+             if (auto* p = elementAt(m, asLong(valueAt(values, 0)))) p->StopPlaying();
          }},
         {"UB_StartDrumMatrix", [](M& m, const VL& values, Variant&) {
              const auto e = asLong(valueAt(values, 0));
@@ -435,22 +428,22 @@ const std::vector<MCAppMaster2::UniversalCommand>& MCAppMaster2::UniversalComman
 
         // ---- the universal file-dialog element
         {"UB_SHOWDIALOG", [](M& m, const VL& values, Variant&) {
-             if (auto* p = pendingAt(m, asLong(valueAt(values, 0)))) p->ShowUniDialogSave();
+             if (auto* p = elementAt(m, asLong(valueAt(values, 0)))) p->ShowUniDialogSave();
          }},
         {"UB_UniDialog_Gethwnd", [](M& m, const VL& values, Variant& result) {
              const auto e = asLong(valueAt(values, 0));
              if (!e) return;
              result = Variant(int32_t{0});
-             if (auto* p = pendingAt(m, e)) result = Variant(asLong(p->GetDialogHwnd()).value_or(0));
+             if (auto* p = elementAt(m, e)) result = Variant(asLong(p->GetDialogHwnd()).value_or(0));
          }},
         {"UB_CancelDialog", [](M& m, const VL& values, Variant&) {
-             if (auto* p = pendingAt(m, asLong(valueAt(values, 0)))) p->KillDialogByCancel();
+             if (auto* p = elementAt(m, asLong(valueAt(values, 0)))) p->KillDialogByCancel();
          }},
         {"UB_DialogOK", [](M& m, const VL& values, Variant&) {
-             if (auto* p = pendingAt(m, asLong(valueAt(values, 0)))) p->KillDialogByOK();
+             if (auto* p = elementAt(m, asLong(valueAt(values, 0)))) p->KillDialogByOK();
          }},
         {"UB_DialogSelectAll", [](M& m, const VL& values, Variant&) {
-             if (auto* p = pendingAt(m, asLong(valueAt(values, 0)))) p->DialogSelectAll();
+             if (auto* p = elementAt(m, asLong(valueAt(values, 0)))) p->DialogSelectAll();
          }},
         {"UB_UNIDialogbefehl", [](M& m, const VL& values, Variant& result) {
              result = m.UniDialogCommand(values);
@@ -502,7 +495,7 @@ std::string MCAppMaster2::HelpFolder() {
 // for its file-dialog control, with value2 and Value3 as its parameters.
 Variant MCAppMaster2::UniDialogCommand(const VariantList& values) {
     const auto e = asLong(valueAt(values, 0));
-    auto* p = pendingAt(*this, e);
+    auto* p = elementAt(*this, e);
     auto given = [&](std::size_t i) { return valueAt(values, i).isMissing() ? Variant("") : valueAt(values, i); };
     const std::string word = asText(given(1)).value_or(std::string());
     const Variant p1 = given(2);

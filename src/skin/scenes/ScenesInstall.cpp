@@ -2,13 +2,11 @@
 
 #include "skin/engine/EngineClasses.h"
 #include "skin/scenes/MCSceneWindow.h"
-#include "skin/scenes/MCWindowMover.h"
 
 namespace skin::scenes {
 
 void installSceneClasses(EngineClasses& classes) {
     classes.sceneWindow = [] { return std::make_unique<MCSceneWindow>(); };
-    classes.registerElementClass(skin::engine::ElementClass::WindowMover, [] { return std::make_unique<MCWindowMover>(); });
 }
 
 }  // namespace skin::scenes

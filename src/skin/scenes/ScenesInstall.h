@@ -1,7 +1,6 @@
 #pragma once
 // Puts the scenes layer's classes into a skin engine's class set: its scene
-// windows and the WINDOWMOVER element class. The main module fills the set
-// it hands the skin engine with it.
+// windows. The main module fills the set it hands the skin engine with it.
 struct EngineClasses;
 
 namespace skin::scenes {

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "features/groove/MCDrumMatrix.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
 #include "skin/elements/FakeAppMaster.h"
 #include "skin/elements/FakeCanvas.h"
+#include "skin/elements/matrices/MCDrumMatrix.h"
 #include "skin/elements/MCBitmap.h"
 #include "skin/elements/MCInterface.h"
 

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "features/recording/elements/MCTurnTable.h"
-#include "features/recording/elements/qb_Scratch.h"
 #include "foundation/MCToolBox2.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/WindowSystem.h"
 #include "platform/media/WaveFile.h"
 #include "platform/scratch/Scratch.h"
+#include "skin/elements/turntable/MCTurnTable.h"
+#include "skin/elements/turntable/qb_Scratch.h"
 #include "support/world/HeadlessWorld.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "features/video/elements/MCAnimator2.h"
 #include "platform/animocx/AnimationControl.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Picture.h"
+#include "skin/elements/animation/MCAnimator2.h"
 #include "skin/elements/FakeAppMaster.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/elements/WindowCanvas.h"

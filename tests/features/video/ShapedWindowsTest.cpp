@@ -2,7 +2,7 @@
 // to the framework and to its parent pad form.
 #include <gtest/gtest.h>
 
-#include "features/video/elements/ShapedWindows.h"
+#include "skin/elements/animation/ShapedWindows.h"
 #include "skin/elements/FakeAppMaster.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/elements/SliderPadForm.h"

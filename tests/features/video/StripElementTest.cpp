@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "features/video/elements/MCAnimation.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/HeadlessBackend.h"
 #include "platform/wndrgn/MaskFile.h"
+#include "skin/elements/animation/MCAnimation.h"
 #include "skin/elements/FakeAppMaster.h"
 #include "skin/elements/FakeCanvas.h"
 #include "skin/elements/MCBitmap.h"

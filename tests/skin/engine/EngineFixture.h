@@ -97,7 +97,7 @@ private:
 // ---- elements
 
 // What the engine asks of an element, and how the element answers.
-class FakeElement : public ElementControl, public PendingElementMembers {
+class FakeElement : public ElementControl {
 public:
     FakeElement(skin::engine::ElementClass cls, Log* log, FakeSkin* const* skin) : cls(cls), log_(log), skin_(skin) {}
 

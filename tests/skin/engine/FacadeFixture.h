@@ -47,7 +47,6 @@ namespace facadetest {
 // An element of any kind: every member the facade may call is answered and
 // logged as "NAME.Member(args)".
 class FacadeElement : public ElementControl,
-                      public PendingElementMembers,
                       public ListViewMembers,
                       public TagMembers,
                       public SamplePoolMembers {

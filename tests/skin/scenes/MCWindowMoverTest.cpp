@@ -2,14 +2,14 @@
 // rollover, and the skin engine starting a window drag on a press.
 #include <gtest/gtest.h>
 
-#include "SceneWindowFixture.h"
 #include "foundation/CF.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
+#include "SceneWindowFixture.h"
 #include "skin/elements/FakeAppMaster.h"
 #include "skin/elements/FakeCanvas.h"
 #include "skin/elements/MCInterface.h"
-#include "skin/scenes/MCWindowMover.h"
+#include "skin/elements/windows/MCWindowMover.h"
 
 namespace {
 

@@ -45,6 +45,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         skin::scenes::installSceneClasses(classes);
+        // The window mover as the program makes it, among the recording fakes.
+        classes.registerElementClass(skin::engine::ElementClass::WindowMover,
+                                     EngineClasses::standardElementClass(skin::engine::ElementClass::WindowMover));
     }
     // Starts the engine and reports to `reports`.
     void startScenes() {

@@ -12,7 +12,7 @@
 
 #include "platform/popupmenu/ContextList.h"
 #include "platform/popupmenu/PopupMenu.h"
-#include "ui/ModalTimerCallback.h"
+#include "skin/elements/menus/ModalTimerCallback.h"
 
 class MCInterface;
 class MCCalcForm;

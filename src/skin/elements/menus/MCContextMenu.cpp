@@ -1,4 +1,4 @@
-#include "ui/MCContextMenu.h"
+#include "skin/elements/menus/MCContextMenu.h"
 
 #include "foundation/CF.h"
 #include "foundation/Guarded.h"
@@ -140,7 +140,7 @@ void MCContextMenu::StopContextList(int32_t row) {
   send(key);
 }
 
-std::string MCContextMenu::GetKontextText(int32_t entryindex) const {
+std::string MCContextMenu::GetKontextText(int32_t entryindex) {
   if (entryindex < 0 || entryindex > 10) return {};
   return entries_[std::size_t(entryindex)][1];
 }

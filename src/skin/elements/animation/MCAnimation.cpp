@@ -1,4 +1,4 @@
-#include "features/video/elements/MCAnimation.h"
+#include "skin/elements/animation/MCAnimation.h"
 
 #include <cmath>
 

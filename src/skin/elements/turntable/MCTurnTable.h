@@ -10,9 +10,8 @@
 #include <optional>
 
 #include "skin/elements/MCTurnButton.h"
-#include "skin/engine/ElementRegistry.h"
 
-class MCTurnTable : public MCTurnButton, public PendingElementMembers {
+class MCTurnTable : public MCTurnButton {
  public:
   void CreateElement(const ElementCreateArgs& args) override;
   std::optional<bool> NoTouch() override { return noTouch_; }

@@ -1,4 +1,4 @@
-#include "features/groove/MCDrumMatrix.h"
+#include "skin/elements/matrices/MCDrumMatrix.h"
 
 #include <cmath>
 

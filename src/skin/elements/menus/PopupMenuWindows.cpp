@@ -1,4 +1,4 @@
-#include "ui/PopupMenuWindows.h"
+#include "skin/elements/menus/PopupMenuWindows.h"
 
 #include <algorithm>
 

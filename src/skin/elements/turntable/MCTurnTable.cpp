@@ -1,4 +1,4 @@
-#include "features/recording/elements/MCTurnTable.h"
+#include "skin/elements/turntable/MCTurnTable.h"
 
 #include <algorithm>
 #include <cmath>

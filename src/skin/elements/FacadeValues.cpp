@@ -1,10 +1,10 @@
-#include "skin/engine/FacadeValues.h"
+#include "skin/elements/FacadeValues.h"
 
 #include <cmath>
 
 #include "platform/text/Text.h"
 
-namespace skin::engine {
+namespace skin {
 
 std::optional<double> asDouble(const Variant& v) {
     switch (v.kind()) {
@@ -32,4 +32,4 @@ std::optional<std::string> asText(const Variant& v) {
     }
 }
 
-}  // namespace skin::engine
+}  // namespace skin

@@ -1,4 +1,4 @@
-#include "features/video/elements/ShapedWindows.h"
+#include "skin/elements/animation/ShapedWindows.h"
 
 #include "foundation/Guarded.h"
 #include "platform/gui/Gui.h"

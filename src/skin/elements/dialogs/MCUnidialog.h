@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "skin/elements/ElementBase.h"
-#include "skin/engine/ElementRegistry.h"
 
 class MCInterface;
 class MCTextMaster;
@@ -89,7 +88,7 @@ class UniDialog {
   std::string title_;
 };
 
-class MCUnidialog : public ElementBase, public PendingElementMembers {
+class MCUnidialog : public ElementBase {
  public:
   MCUnidialog();
   ~MCUnidialog() override;

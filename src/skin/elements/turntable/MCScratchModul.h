@@ -7,12 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "features/recording/elements/qb_Scratch.h"
 #include "foundation/MCToolBox2.h"
 #include "skin/elements/ElementBase.h"
-#include "skin/engine/ElementRegistry.h"
+#include "skin/elements/turntable/qb_Scratch.h"
 
-class MCScratchModul : public ElementBase, public PendingElementMembers {
+class MCScratchModul : public ElementBase {
  public:
   MCScratchModul();
   ~MCScratchModul() override;
@@ -37,7 +36,7 @@ class MCScratchModul : public ElementBase, public PendingElementMembers {
   int32_t SetFadenPosition(int32_t position) override;
   int32_t SetSaveFile(const std::string& path) override;
   int32_t LoadSample(const std::string& path) override;
-  using PendingFacadeMembers::LoadSample;
+  using ElementControl::LoadSample;
   int32_t SetWaveFile(const std::string& path) override;
   int32_t SetFlowFaktor(int32_t factor) override;
   int32_t SetFlowFile(const std::string& path) override;

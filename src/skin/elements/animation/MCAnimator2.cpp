@@ -1,12 +1,12 @@
-#include "features/video/elements/MCAnimator2.h"
+#include "skin/elements/animation/MCAnimator2.h"
 
 #include "foundation/Guarded.h"
 #include "foundation/MCToolBox2.h"
 #include "platform/animocx/AnimationControl.h"
 #include "platform/gui/Gui.h"
+#include "skin/elements/AppMasterContract.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/elements/WindowCanvas.h"
-#include "skin/engine/CommunicationObject.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ void MCAnimator2::StopAnimation() {
   if (Anim) Anim->StoppeAnimation();
 }
 
-void MCAnimator2::SetComunicationObject(CommunicationObject* kom) {
+void MCAnimator2::SetComunicationObject(ComObjectContract* kom) {
   if (Anim) Anim->SetComObject(kom);
 }
 

@@ -12,13 +12,12 @@
 
 #include "platform/gui/Types.h"
 #include "skin/elements/ElementBase.h"
-#include "skin/engine/ElementRegistry.h"
 
 namespace plat::animocx {
 class AnimationControl;
 }
 
-class CommunicationObject;
+class ComObjectContract;
 class MCAnimator2;
 
 // The word the host hands the control with each library load.
@@ -41,7 +40,7 @@ class qBAnim {
   void CreateElement(MCAnimator2* Animator, const std::string& applikationspfad);
   void StarteAnimation();
   void StoppeAnimation();
-  void SetComObject(CommunicationObject* komobject) { com_ = komobject; }
+  void SetComObject(ComObjectContract* komobject) { com_ = komobject; }
 
   plat::gui::Hwnd hwnd() const { return window_; }
   plat::animocx::AnimationControl* control() const { return control_.get(); }
@@ -54,13 +53,13 @@ class qBAnim {
   plat::gui::Hwnd window_ = 0;
   std::unique_ptr<plat::animocx::AnimationControl> control_;
   bool timerOn_ = false;
-  CommunicationObject* com_ = nullptr;
+  ComObjectContract* com_ = nullptr;
   MCInterface* interface_ = nullptr;
   ElementControl* parent_ = nullptr;
   std::string folder_;
 };
 
-class MCAnimator2 : public ElementBase, public PendingElementMembers {
+class MCAnimator2 : public ElementBase {
  public:
   MCAnimator2();
   ~MCAnimator2() override;
@@ -82,7 +81,7 @@ class MCAnimator2 : public ElementBase, public PendingElementMembers {
 
   void StartAnimation();
   void StopAnimation();
-  void SetComunicationObject(CommunicationObject* kom);
+  void SetComunicationObject(ComObjectContract* kom);
 
   ElementCanvas* canvas() const { return canvas_; }
 

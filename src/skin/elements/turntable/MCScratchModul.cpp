@@ -1,4 +1,4 @@
-#include "features/recording/elements/MCScratchModul.h"
+#include "skin/elements/turntable/MCScratchModul.h"
 
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"

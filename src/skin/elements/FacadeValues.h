@@ -8,7 +8,7 @@
 
 #include "skin/elements/Variant.h"
 
-namespace skin::engine {
+namespace skin {
 
 // A signed 32-bit whole number; nothing when the value is left out, is no
 // number or lies outside the 32-bit range.
@@ -16,4 +16,4 @@ std::optional<int32_t> asLong(const Variant& v);
 std::optional<double> asDouble(const Variant& v);
 std::optional<std::string> asText(const Variant& v);
 
-}  // namespace skin::engine
+}  // namespace skin

@@ -1,4 +1,4 @@
-#include "features/recording/elements/qb_Scratch.h"
+#include "skin/elements/turntable/qb_Scratch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "skin/elements/ElementBase.h"
-#include "ui/PopupMenuWindows.h"
+#include "skin/elements/menus/PopupMenuWindows.h"
 
 class MCInterface;
 class MCTransferbutton;
@@ -29,8 +29,8 @@ class MCContextMenu : public ElementBase, public ContextListParent {
   int32_t ShowContextAt(int32_t x, int32_t y);
   void ShowContext(int32_t x, int32_t y) override { ShowContextAt(x, y); }
   void StopContextList(int32_t row) override;
-  std::string GetKontextText(int32_t entryindex) const;
-  void SetKontextText(int32_t entryindex, const std::string& entry);
+  std::string GetKontextText(int32_t entryindex) override;
+  void SetKontextText(int32_t entryindex, const std::string& entry) override;
   void UnloadAll() override;
   // Handed on to the menu window of every showing.
   void Set_ModalTimer_CallBackObject(ModalTimerCallback* o, int32_t timeConst_ms);

@@ -1,4 +1,4 @@
-#include "ui/MCUnidialog.h"
+#include "skin/elements/dialogs/MCUnidialog.h"
 
 #include "foundation/Guarded.h"
 #include "platform/filedialog/FileDialog.h"
@@ -6,8 +6,8 @@
 #include "platform/text/Text.h"
 #include "skin/database/TextMaster.h"
 #include "skin/database/TransferRecords.h"
+#include "skin/elements/FacadeValues.h"
 #include "skin/elements/MCInterface.h"
-#include "skin/engine/FacadeValues.h"
 
 namespace ui {
 
@@ -16,7 +16,7 @@ using skin::Variant;
 
 namespace {
 
-std::string textOf(const Variant& v) { return skin::engine::asText(v).value_or(""); }
+std::string textOf(const Variant& v) { return skin::asText(v).value_or(""); }
 
 std::optional<int32_t> wholeOf(const std::string& t) {
   const std::string s = text::trim(t);
@@ -51,7 +51,7 @@ QB_UniDialog::~QB_UniDialog() = default;
 Variant QB_UniDialog::GetCurrentSelection(const Variant& id) { return Variant(widget_->getCurrentSelection(textOf(id))); }
 Variant QB_UniDialog::GetFileNameCount() { return Variant(widget_->fileNameCount()); }
 Variant QB_UniDialog::GetFileName(const Variant& index) {
-  return Variant(widget_->fileName(skin::engine::asLong(index).value_or(-1)));
+  return Variant(widget_->fileName(skin::asLong(index).value_or(-1)));
 }
 Variant QB_UniDialog::GetSelectedFileName() { return Variant(widget_->selectedFileName()); }
 void QB_UniDialog::EndDialog(const std::string& how) { widget_->end(how); }

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "skin/elements/ElementBase.h"
-#include "skin/engine/ElementRegistry.h"
 
 class MCBitmap;
 
@@ -36,7 +35,7 @@ struct MatrixEventKind {
   static constexpr int32_t SlideDown = 8;
 };
 
-class MCDrumMatrix : public ElementBase, public PendingElementMembers {
+class MCDrumMatrix : public ElementBase {
  public:
   MCDrumMatrix();
   ~MCDrumMatrix() override;

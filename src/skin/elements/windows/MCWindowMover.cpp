@@ -1,4 +1,4 @@
-#include "skin/scenes/MCWindowMover.h"
+#include "skin/elements/windows/MCWindowMover.h"
 
 #include "foundation/MCPersistanceMaster2.h"
 #include "foundation/MCToolBox2.h"

@@ -12,9 +12,8 @@
 #include <string>
 
 #include "skin/elements/ElementBase.h"
-#include "skin/engine/ElementRegistry.h"
 
-class MCAnimation : public ElementBase, public PendingElementMembers {
+class MCAnimation : public ElementBase {
  public:
   MCAnimation();
   ~MCAnimation() override;
