@@ -27,6 +27,7 @@ class MCComboboxPendrel : public ElementBase, public ListViewMembers, public Lis
   // ---- items: indexes, columns, icons and font slots pass through unchanged
   void AddListEntry(int32_t itemindex, const std::string& text, int32_t iconIndex, int32_t Fontindex) override;
   void SetItemText(int32_t itemindex, int32_t subindex, const std::string& text) override;
+  using ElementControl::GetItemText;  // the plain list's one-argument form stays reachable
   std::string GetItemText(int32_t itemindex, int32_t subindex) override;
   void DeleteItem(int32_t itemindex) override;
   void SelectItem(int32_t itemindex) override;
