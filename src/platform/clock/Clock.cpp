@@ -2,7 +2,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
+#include <cerrno>
+#include <ctime>
 
 #include <sys/prctl.h>
 
@@ -23,11 +24,29 @@ uint32_t realNow() {
   return uint32_t(1000u + uint64_t(duration_cast<milliseconds>(steady_clock::now() - start).count()));
 }
 
-}  // namespace
+constexpr long kSecondNs = 1'000'000'000;
 
-uint32_t now() { return g_fake ? g_fakeNow.load() : realNow(); }
+timespec plusNs(timespec t, long ns) {
+  t.tv_sec += time_t(ns / kSecondNs);
+  t.tv_nsec += ns % kSecondNs;
+  if (t.tv_nsec >= kSecondNs) {
+    t.tv_nsec -= kSecondNs;
+    ++t.tv_sec;
+  } else if (t.tv_nsec < 0) {
+    t.tv_nsec += kSecondNs;
+    --t.tv_sec;
+  }
+  return t;
+}
 
-void sleep(uint32_t ms) {
+bool before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Sleeps `ms` from now, to a fixed deadline so that an interruption or a late
+// start of the kernel's sleep does not lengthen it; the last `awakeNs` of it
+// are spent awake watching the clock. Never returns early.
+void sleepFor(uint32_t ms, long awakeNs) {
   if (g_fake) {
     g_fakeNow += ms;
     return;
@@ -37,12 +56,28 @@ void sleep(uint32_t ms) {
   // late, and that adds up. Asked once per thread.
   thread_local const bool tightWakeups = ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
   (void)tightWakeups;
-  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  timespec start{};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  const timespec deadline = plusNs(start, long(ms) * 1'000'000);
+  const timespec wake = plusNs(deadline, -awakeNs);
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+  }
+  for (timespec t = wake; before(t, deadline) && ::clock_gettime(CLOCK_MONOTONIC, &t) == 0;) {
+  }
 }
+
+}  // namespace
+
+uint32_t now() { return g_fake ? g_fakeNow.load() : realNow(); }
+
+void sleep(uint32_t ms) { sleepFor(ms, 0); }
 
 void pause(uint32_t ms) {
   const auto start = std::chrono::steady_clock::now();
-  sleep(ms);
+  // The last few microseconds are waited out awake: a busy machine wakes a
+  // sleeper a good deal late, and the start-up makes hundreds of these.
+  constexpr long kAwakeNs = 50'000;
+  sleepFor(ms, g_fake ? 0 : kAwakeNs);
   ++g_pauseCalls;
   g_pauseRequestedMs += ms;
   if (!g_fake)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/clock/Clock.h"
 
 namespace {
@@ -50,6 +52,21 @@ TEST(Clock, PausesAreSummed) {
   EXPECT_EQ(after.calls - before.calls, 2u);
   EXPECT_EQ(after.requestedMs - before.requestedMs, 13u);
   EXPECT_GE(after.spentUs - before.spentUs, 3000u);  // the fake clock's pause took no real time
+}
+
+// Sleeps end at a deadline and the pauses end their last stretch awake:
+// neither may return before the time asked.
+TEST(Clock, RealSleepsNeverEndEarly) {
+  using steady = std::chrono::steady_clock;
+  for (const bool asPause : {false, true})
+    for (const uint32_t ms : {0u, 1u, 2u, 10u}) {
+      const auto start = steady::now();
+      if (asPause)
+        plat::clock::pause(ms);
+      else
+        plat::clock::sleep(ms);
+      EXPECT_GE(steady::now() - start, std::chrono::milliseconds(ms)) << (asPause ? "pause " : "sleep ") << ms;
+    }
 }
 
 }  // namespace
