@@ -62,10 +62,11 @@ struct Window {
     return packed.size() == 1 ? std::optional<Pixel>(packed.front().colour) : std::nullopt;
   }
   void fill(int width, int height, Pixel colour) {
-    surface = Surface();
     packed.clear();
     packedWidth = std::max(width, 0);
     packedHeight = std::max(height, 0);
+    // Content without pixels keeps its one side as it is: nothing to pack.
+    surface = packedWidth > 0 && packedHeight > 0 ? Surface() : Surface(packedWidth, packedHeight);
     if (packedWidth > 0 && packedHeight > 0) packed.push_back({colour, uint32_t(packedWidth) * uint32_t(packedHeight)});
   }
   // Packs the content when that at least halves what it holds.
