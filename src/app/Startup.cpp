@@ -41,12 +41,18 @@ constexpr int32_t kTwipsPerPixel = 15;
 void pause(uint32_t ms) { plat::clock::pause(ms); }
 void pumpOnce() { plat::gui::ws().processPendingMessagesOnce(); }
 
+// Scenes drawn while hidden keep their content packed until they are shown.
+void packHiddenScenes() {
+  if (plat::gui::running()) plat::gui::ws().packHiddenContent();
+}
+
 // Between the start-up's steps no picture is being drawn: the skin pictures
 // the last step drew are let go, as the skin engine does between its own
 // steps, since the windows keep what they show.
 void releaseDrawnPictures(MCAppMaster2* master) {
   if (MCSourceMaster* sources = master && master->Skin ? master->Skin->SourceMaster() : nullptr)
     sources->ReleaseDecodedPictures();
+  packHiddenScenes();
 }
 
 // The program file's folder without a trailing "\".
@@ -311,8 +317,10 @@ void UniMatrix::secondInitAtStart(StartSecondInit when) {
     if (row.secondInitAtStart == when) rows.push_back(&row);
   std::stable_sort(rows.begin(), rows.end(),
                    [](const FeatureRow* a, const FeatureRow* b) { return a->startRank < b->startRank; });
-  for (const FeatureRow* row : rows)
+  for (const FeatureRow* row : rows) {
     if (FeatureController* c = features().of(*row)) guarded([&] { c->SecondInit(); });
+    packHiddenScenes();
+  }
 }
 
 void UniMatrix::loadFirstScenes() {

@@ -25,14 +25,25 @@ void drawWindow(const WindowSystem::State& state, const Window& w, const Rect& c
   const Rect area = Rect::fromSize(ox, oy, w.placement.width(), w.placement.height()).intersect(clip);
   if (area.empty()) return;
   if (w.region) shapes.push_back({&*w.region, ox, oy});
-  for (int y = area.top; y < area.bottom; ++y) {
-    const Pixel* src = w.surface.row(y - oy);
-    Pixel* dst = screen.row(y);
-    if (shapes.empty()) {
-      for (int x = area.left; x < area.right; ++x) dst[x] = src[x - ox] | 0xFF000000u;
-    } else {
+  // Content of one colour is drawn as it is kept, without unpacking it.
+  if (const std::optional<Pixel> colour = w.uniformColour()) {
+    const Pixel p = *colour | 0xFF000000u;
+    for (int y = area.top; y < area.bottom; ++y) {
+      Pixel* dst = screen.row(y);
       for (int x = area.left; x < area.right; ++x)
-        if (insideShapes(shapes, x, y)) dst[x] = src[x - ox] | 0xFF000000u;
+        if (shapes.empty() || insideShapes(shapes, x, y)) dst[x] = p;
+    }
+  } else {
+    const Surface& pixels = w.pixels();
+    for (int y = area.top; y < area.bottom; ++y) {
+      const Pixel* src = pixels.row(y - oy);
+      Pixel* dst = screen.row(y);
+      if (shapes.empty()) {
+        for (int x = area.left; x < area.right; ++x) dst[x] = src[x - ox] | 0xFF000000u;
+      } else {
+        for (int x = area.left; x < area.right; ++x)
+          if (insideShapes(shapes, x, y)) dst[x] = src[x - ox] | 0xFF000000u;
+      }
     }
   }
   for (Hwnd c : w.children)

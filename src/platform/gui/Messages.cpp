@@ -149,6 +149,7 @@ void WindowSystem::processPendingMessagesOnce() {
   fireDueTimers();
   deliverPaints();
   composite();
+  s_->packHidden();
 }
 
 void WindowSystem::discardPendingInput() {

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the window system: the windows, the queue, timers, filters and the
 // input state that WindowSystem's member files share. Not for other folders.
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <memory>
@@ -16,6 +17,12 @@
 
 namespace plat::gui {
 
+// Pixels of one colour in a row, read on across row ends.
+struct PixelRun {
+  Pixel colour;
+  uint32_t count;
+};
+
 struct Window {
   Hwnd handle = 0;
   Hwnd parent = 0;
@@ -25,7 +32,14 @@ struct Window {
   uint32_t exStyle = 0;        // exstyle::Topmost is the live state
   std::string caption;
   std::optional<Surface> icon;
-  Surface surface;
+  // The retained content. A window that is not shown may keep it packed as
+  // runs of one colour instead (skins are mostly flat areas), and a new
+  // window starts as one run of its background; pixels() unpacks it.
+  mutable Surface surface;
+  mutable std::vector<PixelRun> packed;  // not empty: the content is here, `surface` is empty
+  int packedWidth = 0;
+  int packedHeight = 0;
+  bool touched = false;  // its pixels were asked for since the last packing pass
   Pixel background = 0xFF000000u;
   std::optional<Region> region;
   WindowSystem::Handler handler;
@@ -37,6 +51,52 @@ struct Window {
   bool enabled() const { return !(style & style::Disabled); }
   bool topmost() const { return exStyle & exstyle::Topmost; }
   bool inRegion(Point local) const { return !region || region->contains(local); }
+  Rect clientBounds() const { return {0, 0, placement.width(), placement.height()}; }
+
+  Surface& pixels() const {
+    if (!packed.empty()) unpack();
+    return surface;
+  }
+  // The colour of content that is one run (as a new window's is).
+  std::optional<Pixel> uniformColour() const {
+    return packed.size() == 1 ? std::optional<Pixel>(packed.front().colour) : std::nullopt;
+  }
+  void fill(int width, int height, Pixel colour) {
+    packed.clear();
+    packedWidth = std::max(width, 0);
+    packedHeight = std::max(height, 0);
+    // Content without pixels keeps its one side as it is: nothing to pack.
+    surface = packedWidth > 0 && packedHeight > 0 ? Surface() : Surface(packedWidth, packedHeight);
+    if (packedWidth > 0 && packedHeight > 0) packed.push_back({colour, uint32_t(packedWidth) * uint32_t(packedHeight)});
+  }
+  // Packs the content when that at least halves what it holds.
+  void pack() {
+    if (!packed.empty() || surface.empty()) return;
+    const std::size_t n = std::size_t(surface.width()) * std::size_t(surface.height());
+    const Pixel* p = surface.data();
+    std::size_t runs = 1;
+    for (std::size_t i = 1; i < n; ++i) runs += p[i] != p[i - 1];
+    if (runs * sizeof(PixelRun) * 2 > n * sizeof(Pixel)) return;
+    packed.reserve(runs);
+    packed.push_back({p[0], 1});
+    for (std::size_t i = 1; i < n; ++i) {
+      if (p[i] == packed.back().colour)
+        ++packed.back().count;
+      else
+        packed.push_back({p[i], 1});
+    }
+    packedWidth = surface.width();
+    packedHeight = surface.height();
+    surface = Surface();
+  }
+
+ private:
+  void unpack() const {
+    surface = Surface(packedWidth, packedHeight, Surface::kUnfilled);
+    Pixel* out = surface.data();
+    for (const PixelRun& r : packed) out = std::fill_n(out, r.count, r.colour);
+    packed = {};
+  }
 };
 
 struct TimerEntry {
@@ -72,6 +132,9 @@ struct WindowSystem::State {
   // pending while hidden wait in paintParked until some window is shown.
   std::set<Hwnd> paintQueue;
   std::set<Hwnd> paintParked;
+  // Windows whose content may be packed at the end of a pass: those hidden,
+  // and those whose pixels were asked for. Only they are looked at.
+  std::set<Hwnd> packCandidates;
   std::vector<std::shared_ptr<FilterEntry>> filters;  // install order
   int nextFilterId = 1;
   std::vector<std::shared_ptr<TimerEntry>> timers;
@@ -145,11 +208,40 @@ struct WindowSystem::State {
     }
   }
   void requestPaint(Window& w, const Rect& clientArea) {
-    const Rect r = clientArea.intersect(w.surface.bounds());
+    const Rect r = clientArea.intersect(w.clientBounds());
     if (r.empty()) return;
     w.paintRect = w.paintPending ? w.paintRect.unite(r) : r;
     w.paintPending = true;
     paintQueue.insert(w.handle);
+  }
+  // Marks the window and those under it for packing once they are hidden.
+  void mayPack(const Window& w) {
+    std::vector<const Window*> todo{&w};
+    while (!todo.empty()) {
+      const Window* t = todo.back();
+      todo.pop_back();
+      packCandidates.insert(t->handle);
+      for (Hwnd c : t->children)
+        if (const Window* cw = find(c)) todo.push_back(cw);
+    }
+  }
+  // Packs the content of the candidates that are not shown and whose pixels
+  // nobody asked for during a whole pass, so that a pointer to them taken
+  // in the pass before stays good.
+  void packHidden(bool evenTouched = false) {
+    for (auto it = packCandidates.begin(); it != packCandidates.end();) {
+      Window* w = find(*it);
+      if (w && w->touched && !evenTouched) {
+        w->touched = false;
+        ++it;
+        continue;
+      }
+      if (w && !shown(*w)) {
+        w->pack();
+        w->touched = false;
+      }
+      it = packCandidates.erase(it);
+    }
   }
   // A window shown may uncover parked paints anywhere below it.
   void unparkPaints() { paintQueue.merge(paintParked); }

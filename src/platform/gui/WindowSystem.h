@@ -106,6 +106,10 @@ class WindowSystem {
     std::size_t bytes = 0;
   };
   SurfaceTotals surfaceTotals() const;
+  // The content of windows not shown is packed at the end of each pass once
+  // nobody has asked for it for a whole pass; this packs it now, for points
+  // where no caller holds a window's pixels.
+  void packHiddenContent();
   // Colour of the content a window starts with and grows by.
   bool setBackground(Hwnd h, Pixel colour);
   // Marks (part of) the window to be recomposited and sends it one Paint

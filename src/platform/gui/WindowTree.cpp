@@ -12,7 +12,15 @@ namespace {
 void resizeSurface(Window& w, int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  if (w.surface.width() == width && w.surface.height() == height) return;
+  const bool packed = !w.packed.empty();
+  if ((packed ? w.packedWidth : w.surface.width()) == width && (packed ? w.packedHeight : w.surface.height()) == height)
+    return;
+  const bool blank = !packed && w.surface.empty();
+  if (const auto colour = w.uniformColour(); blank || (colour && *colour == w.background)) {
+    w.fill(width, height, w.background);
+    return;
+  }
+  w.pixels();
   Surface next(width, height, w.background);
   const int cw = std::min(width, w.surface.width());
   for (int y = 0; y < std::min(height, w.surface.height()); ++y)
@@ -42,12 +50,12 @@ Hwnd WindowSystem::createWindow(Hwnd parent, const Rect& placement, uint32_t win
   w->style = windowStyle;
   w->exStyle = extendedStyle;
   w->caption = std::string(caption);
-  w->surface = Surface(w->placement.width(), w->placement.height(), w->background);
+  w->fill(w->placement.width(), w->placement.height(), w->background);
   Window& ref = *w;
   s_->windows.emplace(ref.handle, std::move(w));
   s_->siblingsOf(ref).push_back(ref.handle);
   s_->placeInZOrder(ref, true);
-  s_->requestPaint(ref, ref.surface.bounds());
+  s_->requestPaint(ref, ref.clientBounds());
   s_->markDirty(ref);
   if (ref.parent == 0 && !ref.caption.empty() && !(ref.exStyle & exstyle::ToolWindow)) s_->backend->setTitle(ref.caption);
   return ref.handle;
@@ -87,6 +95,7 @@ void WindowSystem::destroyWindow(Hwnd h) {
   }
   if (Window* top = s_->find(h)) std::erase(s_->siblingsOf(*top), h);
   for (Hwnd d : doomed) {
+    s_->packCandidates.erase(d);
     s_->windows.erase(d);
     s_->paintQueue.erase(d);
     s_->paintParked.erase(d);
@@ -112,6 +121,7 @@ Hwnd WindowSystem::setParent(Hwnd h, Hwnd newParent) {
   s_->placeInZOrder(*w, true);
   if (s_->active == h && newParent != 0) s_->active = topLevel(h);
   s_->unparkPaints();  // under a shown parent, its parked paints are due
+  s_->mayPack(*w);
   s_->markDirty(*w);
   return old;
 }
@@ -163,7 +173,7 @@ bool WindowSystem::setWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int widt
     const bool grew = width > w->placement.width() || height > w->placement.height();
     w->placement = Rect::fromSize(w->placement.left, w->placement.top, width, height);
     resizeSurface(*w, width, height);
-    if (grew) s_->requestPaint(*w, w->surface.bounds());
+    if (grew) s_->requestPaint(*w, w->clientBounds());
   }
   if (!(flags & swp::NoZOrder)) {
     switch (insertAfter) {
@@ -200,7 +210,10 @@ bool WindowSystem::setWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int widt
     w->style |= style::Visible;
     s_->unparkPaints();
   }
-  if (flags & swp::HideWindow) w->style &= ~style::Visible;
+  if ((flags & swp::HideWindow) && w->visible()) {
+    w->style &= ~style::Visible;
+    s_->mayPack(*w);
+  }
   s_->markDirty(*w);
   if (!(flags & swp::NoActivate) && w->parent == 0 && w->visible()) setActiveWindow(h);
   return true;
@@ -266,9 +279,10 @@ bool WindowSystem::setStyle(Hwnd h, uint32_t windowStyle) {
   w->style = windowStyle;
   if (!w->visible() && s_->capture && isDescendant(h, s_->capture)) releaseCapture();
   if (!wasVisible && w->visible()) {
-    s_->requestPaint(*w, w->surface.bounds());
+    s_->requestPaint(*w, w->clientBounds());
     s_->unparkPaints();
   }
+  if (wasVisible && !w->visible()) s_->mayPack(*w);
   s_->markDirty(*w);
   if (!w->enabled() && s_->capture && isDescendant(h, s_->capture)) releaseCapture();
   return true;
@@ -319,21 +333,30 @@ bool WindowSystem::setIcon(Hwnd h, const Surface& picture) {
 
 Surface* WindowSystem::surface(Hwnd h) {
   Window* w = s_->find(h);
-  return w ? &w->surface : nullptr;
+  if (!w) return nullptr;
+  w->touched = true;
+  s_->packCandidates.insert(h);
+  return &w->pixels();
 }
 
 WindowSystem::SurfaceTotals WindowSystem::surfaceTotals() const {
   SurfaceTotals out;
   for (const auto& [h, w] : s_->windows) {
     ++out.windows;
-    out.bytes += std::size_t(w->surface.width()) * std::size_t(w->surface.height()) * sizeof(Pixel);
+    out.bytes += std::size_t(w->surface.width()) * std::size_t(w->surface.height()) * sizeof(Pixel) +
+                 w->packed.size() * sizeof(PixelRun);
   }
   return out;
 }
 
+void WindowSystem::packHiddenContent() { s_->packHidden(true); }
+
 const Surface* WindowSystem::surface(Hwnd h) const {
-  const Window* w = s_->find(h);
-  return w ? &w->surface : nullptr;
+  Window* w = s_->find(h);
+  if (!w) return nullptr;
+  w->touched = true;
+  s_->packCandidates.insert(h);
+  return &w->pixels();
 }
 
 bool WindowSystem::setBackground(Hwnd h, Pixel colour) {
@@ -346,7 +369,7 @@ bool WindowSystem::setBackground(Hwnd h, Pixel colour) {
 bool WindowSystem::invalidate(Hwnd h, std::optional<Rect> clientArea) {
   if (!contentChanged(h, clientArea)) return false;
   Window* w = s_->find(h);
-  const Rect area = clientArea ? clientArea->intersect(w->surface.bounds()) : w->surface.bounds();
+  const Rect area = clientArea ? clientArea->intersect(w->clientBounds()) : w->clientBounds();
   if (!area.empty()) s_->requestPaint(*w, area);
   return true;
 }
@@ -354,7 +377,7 @@ bool WindowSystem::invalidate(Hwnd h, std::optional<Rect> clientArea) {
 bool WindowSystem::contentChanged(Hwnd h, std::optional<Rect> clientArea) {
   Window* w = s_->find(h);
   if (!w) return false;
-  const Rect area = clientArea ? clientArea->intersect(w->surface.bounds()) : w->surface.bounds();
+  const Rect area = clientArea ? clientArea->intersect(w->clientBounds()) : w->clientBounds();
   if (area.empty()) return true;
   const Point o = s_->origin(*w);
   s_->compositor.markDirty(area.offset(o.x, o.y).intersect(s_->visibleScreenRect(*w)));

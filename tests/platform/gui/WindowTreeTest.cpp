@@ -246,5 +246,74 @@ TEST_F(WindowTree, NewContentIsShownWithoutAskingForAnotherPaint) {
   EXPECT_FALSE(ws().contentChanged(0));
 }
 
+// A window that is not shown keeps its content packed as runs of one colour;
+// whatever way it is reached again, it is the same content, and a pointer to
+// its pixels taken in one pass stays good through the next.
+TEST_F(WindowTree, HiddenContentIsPackedAndComesBackWhole) {
+  const Hwnd scene = ws().createWindow(0, {0, 0, 100, 80}, 0);
+  const Hwnd element = window(scene, {10, 10, 50, 40}, 0xFF00FF00u);
+  const auto paint = [&](Hwnd h) {
+    plat::Surface* s = ws().surface(h);
+    for (int y = 0; y < s->height(); ++y)
+      for (int x = 0; x < s->width(); ++x) s->row(y)[x] = (x / 16 + y / 16) % 2 ? 0xFF336699u : 0xFFFFCC00u;
+    s->set(1, 1, 0xFFFF0000u);
+  };
+  paint(scene);
+  const plat::Surface sceneContent = *ws().surface(scene);
+  const plat::Surface elementContent = *ws().surface(element);
+  const std::size_t unpacked = ws().surfaceTotals().bytes;
+
+  plat::Surface* held = ws().surface(scene);
+  ws().processPendingMessagesOnce();
+  held->set(2, 1, 0xFF0000FFu);  // asked for in the last pass: not packed yet
+  EXPECT_EQ(ws().surfaceTotals().bytes, unpacked);
+  ws().processPendingMessagesOnce();
+  ws().processPendingMessagesOnce();
+  EXPECT_LT(ws().surfaceTotals().bytes * 4, unpacked);
+
+  plat::Surface expected = sceneContent;
+  expected.set(2, 1, 0xFF0000FFu);
+  EXPECT_EQ(*ws().surface(scene), expected);
+  EXPECT_EQ(*ws().surface(element), elementContent);
+
+  // Resized while packed: the content stays at the top left, the new area
+  // takes the background.
+  ws().packHiddenContent();
+  ws().setBackground(scene, 0xFF445566u);
+  ws().moveWindow(scene, {0, 0, 120, 60});
+  const plat::Surface* resized = ws().surface(scene);
+  ASSERT_EQ(resized->width(), 120);
+  ASSERT_EQ(resized->height(), 60);
+  EXPECT_EQ(resized->at(2, 1), 0xFF0000FFu);
+  EXPECT_EQ(resized->at(99, 59), expected.at(99, 59));
+  EXPECT_EQ(resized->at(110, 5), 0xFF445566u);
+
+  // Hidden and shown again: the screen shows what was drawn before.
+  ws().show(scene, true);
+  ws().processPendingMessagesOnce();
+  ws().show(scene, false);
+  ws().packHiddenContent();
+  ws().show(scene, true);
+  ws().processPendingMessagesOnce();
+  EXPECT_EQ(ws().screen().at(2, 1), 0xFF0000FFu);
+  EXPECT_EQ(ws().screen().at(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(ws().screen().at(20, 20), 0xFF00FF00u);
+  EXPECT_EQ(ws().screen().at(99, 59), expected.at(99, 59) | 0xFF000000u);
+  EXPECT_EQ(ws().screen().at(110, 5), 0xFF445566u);
+}
+
+// Content with few runs alike is left as it is: packing it would hold more.
+TEST_F(WindowTree, ContentWithoutRunsIsNotPacked) {
+  const Hwnd h = ws().createWindow(0, {0, 0, 64, 64}, 0);
+  plat::Surface* s = ws().surface(h);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) s->row(y)[x] = 0xFF000000u | Pixel(y * 64 + x);
+  const plat::Surface content = *s;
+  const std::size_t before = ws().surfaceTotals().bytes;
+  ws().packHiddenContent();
+  EXPECT_EQ(ws().surfaceTotals().bytes, before);
+  EXPECT_EQ(*ws().surface(h), content);
+}
+
 }  // namespace
 }  // namespace guitest
