@@ -14,6 +14,14 @@
 namespace plat::gui {
 namespace {
 
+// SDL's pump goes through all its event sources and asks the X server for
+// news, a good part of an idle pass. It is skipped while nothing is waiting,
+// except that it still runs this often (for what reaches SDL by other ways:
+// signals, an input method, focus changes it applies late) and on every pass
+// for a while after input.
+constexpr int32_t kQuietPumpMs = 100;
+constexpr int32_t kAfterInputMs = 500;
+
 int ourButton(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -68,6 +76,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
   SDL_SetRenderDrawColor(b->renderer_, 0, 0, 0, 255);
   SDL_RenderClear(b->renderer_);
   SDL_RenderPresent(b->renderer_);
+  b->x_ = XConnection::of(b->window_);
   return b;
 }
 
@@ -101,9 +110,22 @@ bool SdlBackend::makeTexture() {
   return texture_ != nullptr;
 }
 
+// Whether SDL's pump may find something: events in SDL's queue or on the X
+// connection.
+bool SdlBackend::inputMayWait() {
+  const uint32_t now = plat::clock::now();
+  if (!x_.known() || plat::clock::elapsed(lastPump_, now) >= kQuietPumpMs ||
+      plat::clock::elapsed(lastInput_, now) < kAfterInputMs)
+    return true;
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x_.hasInput();
+}
+
 void SdlBackend::pump(WindowSystem& ws) {
+  if (!inputMayWait()) return;
+  lastPump_ = plat::clock::now();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    lastInput_ = plat::clock::now();
     switch (e.type) {
       case SDL_QUIT:
         ws.requestQuit();
