@@ -156,6 +156,8 @@ void WindowSystem::processPendingMessagesOnce() {
   composite();
 }
 
+void WindowSystem::sleep(uint32_t ms) { s_->backend->sleep(ms); }
+
 void WindowSystem::discardPendingInput() {
   s_->backend->pump(*this);
   // Releases stay, so that nothing waits for the end of a press made before.

@@ -111,17 +111,20 @@ bool SdlBackend::makeTexture() {
 }
 
 // Whether SDL's pump may find something: events in SDL's queue or on the X
-// connection.
+// connection. A sleep that watched the connection and saw nothing come has
+// looked already.
 bool SdlBackend::inputMayWait() {
   const uint32_t now = plat::clock::now();
   if (!x_.known() || plat::clock::elapsed(lastPump_, now) >= kQuietPumpMs ||
       plat::clock::elapsed(lastInput_, now) < kAfterInputMs)
     return true;
-  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x_.hasInput();
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x_.queued() || (!quietSleep_ && x_.readable(0));
 }
 
 void SdlBackend::pump(WindowSystem& ws) {
-  if (!inputMayWait()) return;
+  const bool mayWait = inputMayWait();
+  quietSleep_ = false;
+  if (!mayWait) return;
   lastPump_ = plat::clock::now();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -198,6 +201,22 @@ void SdlBackend::waitForInput(uint32_t maxMs) {
     return;
   }
   SDL_WaitEventTimeout(nullptr, int(maxMs));
+}
+
+void SdlBackend::sleep(uint32_t ms) {
+  if (plat::clock::isFake() || !x_.known()) {
+    plat::clock::sleep(ms);
+    return;
+  }
+  const uint32_t start = plat::clock::now();
+  if (!x_.readable(ms)) {
+    quietSleep_ = true;
+    return;
+  }
+  // Input came early: the rest of the pause all the same.
+  quietSleep_ = false;
+  const int32_t left = int32_t(ms) - plat::clock::elapsed(start, plat::clock::now());
+  if (left > 0) plat::clock::sleep(uint32_t(left));
 }
 
 void SdlBackend::present(const Surface& screen, const Rect& changed) {

@@ -31,6 +31,7 @@ class SdlBackend : public Backend {
   Size screenSize() const override { return screen_; }
   void pump(WindowSystem& ws) override;
   void waitForInput(uint32_t maxMs) override;
+  void sleep(uint32_t ms) override;
   void present(const Surface& screen, const Rect& changed) override;
   void setCursor(CursorShape shape, bool visible) override;
   void warpCursor(Point screen) override;
@@ -61,6 +62,7 @@ class SdlBackend : public Backend {
   XConnection x_;
   uint32_t lastPump_ = 0;   // clock time of the last full pump
   uint32_t lastInput_ = 0;  // and of the last one that brought an event
+  bool quietSleep_ = false;  // the last sleep saw nothing come, and no pump came since
 };
 
 }  // namespace plat::gui

@@ -17,11 +17,14 @@ XConnection XConnection::of(SDL_Window* window) {
   return x;
 }
 
-bool XConnection::hasInput() const {
+bool XConnection::queued() const {
+  return display_ && XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0;
+}
+
+bool XConnection::readable(uint32_t ms) const {
   if (!display_) return true;
-  if (XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0) return true;
   pollfd fd{fd_, POLLIN, 0};
-  return ::poll(&fd, 1, 0) != 0;
+  return ::poll(&fd, 1, int(ms)) != 0;
 }
 
 }  // namespace plat::gui

@@ -2,6 +2,8 @@
 // The X connection under an SDL window, looked at without reading from it.
 // Kept apart from the rest: Xlib's headers define names the window system
 // uses.
+#include <cstdint>
+
 struct SDL_Window;
 
 namespace plat::gui {
@@ -12,8 +14,11 @@ class XConnection {
   static XConnection of(SDL_Window* window);
   bool known() const { return display_ != nullptr; }
   // Whether events wait in Xlib's queue (read while SDL talked to the
-  // server) or on the connection; true when it cannot tell.
-  bool hasInput() const;
+  // server).
+  bool queued() const;
+  // Whether something comes on the connection within ms (0: has come);
+  // true when it cannot tell.
+  bool readable(uint32_t ms) const;
 
  private:
   void* display_ = nullptr;
