@@ -115,10 +115,10 @@ void PlayPosition::trace(const std::string& line) {
 
 void PlayPosition::ShowPlayPosition() {
   if (isPlaying()) {
-    plat::clock::sleep(20);
+    plat::gui::sleep(20);
     if (qb_Arranger* a = arranger()) a->ShowPegel(false);
   } else {
-    plat::clock::sleep(10);
+    plat::gui::sleep(10);
   }
   double pos = 0.0;
   proxy_.R_GetPlayPos(pos);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/gfx/Geometry.h"
+#include "platform/clock/Clock.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gui/Types.h"
 
@@ -24,6 +25,10 @@ class Backend {
   // Idles between two passes of a message loop, at most maxMs, returning
   // early when input arrives.
   virtual void waitForInput(uint32_t maxMs) = 0;
+  // Sleeps ms, the whole time (a loop keeps its pace); input arriving
+  // meanwhile waits for the next pump. A backend may watch for it meanwhile,
+  // to learn whether the next pump has anything to do.
+  virtual void sleep(uint32_t ms) { plat::clock::sleep(ms); }
   // Shows the screen; `changed` is the part that changed since the last call.
   virtual void present(const Surface& screen, const Rect& changed) = 0;
   virtual void setCursor(CursorShape shape, bool visible) { (void)shape, (void)visible; }

@@ -67,4 +67,11 @@ bool running() { return current() != nullptr; }
 
 void shutdown() { current().reset(); }
 
+void sleep(uint32_t ms) {
+  if (running())
+    ws().sleep(ms);
+  else
+    plat::clock::sleep(ms);
+}
+
 }  // namespace plat::gui

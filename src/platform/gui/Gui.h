@@ -20,5 +20,7 @@ WindowSystem& initWith(std::unique_ptr<Backend> backend);
 WindowSystem& ws();
 bool running();
 void shutdown();
+// A polling loop's pause: on the running window system, else on the clock.
+void sleep(uint32_t ms);
 
 }  // namespace plat::gui

@@ -53,11 +53,16 @@ void WindowSystem::postMessage(Message m) {
 bool WindowSystem::sendMessage(Message& m) {
   Window* w = s_->find(m.hwnd);
   if (!w) return false;
-  std::vector<std::shared_ptr<FilterEntry>> chain;
-  for (auto it = s_->filters.rbegin(); it != s_->filters.rend(); ++it)
-    if (!(*it)->removed && ((*it)->hwnd == 0 || (*it)->hwnd == m.hwnd)) chain.push_back(*it);
+  const auto applies = [&](const std::shared_ptr<FilterEntry>& f) {
+    return !f->removed && (f->hwnd == 0 || f->hwnd == m.hwnd);
+  };
   // A copy: the handler may replace itself or destroy its window.
   const Handler handler = w->handler;
+  // Most messages meet no filter: no list is made for them.
+  if (std::none_of(s_->filters.begin(), s_->filters.end(), applies)) return handler ? handler(m) : false;
+  std::vector<std::shared_ptr<FilterEntry>> chain;
+  for (auto it = s_->filters.rbegin(); it != s_->filters.rend(); ++it)
+    if (applies(*it)) chain.push_back(*it);
   return throughFilters(chain, 0, handler, m);
 }
 
@@ -151,6 +156,8 @@ void WindowSystem::processPendingMessagesOnce() {
   composite();
   s_->packHidden();
 }
+
+void WindowSystem::sleep(uint32_t ms) { s_->backend->sleep(ms); }
 
 void WindowSystem::discardPendingInput() {
   s_->backend->pump(*this);

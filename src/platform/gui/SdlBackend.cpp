@@ -14,6 +14,14 @@
 namespace plat::gui {
 namespace {
 
+// SDL's pump goes through all its event sources and asks the X server for
+// news, a good part of an idle pass. It is skipped while nothing is waiting,
+// except that it still runs this often (for what reaches SDL by other ways:
+// signals, an input method, focus changes it applies late) and on every pass
+// for a while after input.
+constexpr int32_t kQuietPumpMs = 100;
+constexpr int32_t kAfterInputMs = 500;
+
 int ourButton(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -68,6 +76,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
   SDL_SetRenderDrawColor(b->renderer_, 0, 0, 0, 255);
   SDL_RenderClear(b->renderer_);
   SDL_RenderPresent(b->renderer_);
+  b->x_ = XConnection::of(b->window_);
   return b;
 }
 
@@ -101,9 +110,25 @@ bool SdlBackend::makeTexture() {
   return texture_ != nullptr;
 }
 
+// Whether SDL's pump may find something: events in SDL's queue or on the X
+// connection. A sleep that watched the connection and saw nothing come has
+// looked already.
+bool SdlBackend::inputMayWait() {
+  const uint32_t now = plat::clock::now();
+  if (!x_.known() || plat::clock::elapsed(lastPump_, now) >= kQuietPumpMs ||
+      plat::clock::elapsed(lastInput_, now) < kAfterInputMs)
+    return true;
+  return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x_.queued() || (!quietSleep_ && x_.readable(0));
+}
+
 void SdlBackend::pump(WindowSystem& ws) {
+  const bool mayWait = inputMayWait();
+  quietSleep_ = false;
+  if (!mayWait) return;
+  lastPump_ = plat::clock::now();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    lastInput_ = plat::clock::now();
     switch (e.type) {
       case SDL_QUIT:
         ws.requestQuit();
@@ -176,6 +201,22 @@ void SdlBackend::waitForInput(uint32_t maxMs) {
     return;
   }
   SDL_WaitEventTimeout(nullptr, int(maxMs));
+}
+
+void SdlBackend::sleep(uint32_t ms) {
+  if (plat::clock::isFake() || !x_.known()) {
+    plat::clock::sleep(ms);
+    return;
+  }
+  const uint32_t start = plat::clock::now();
+  if (!x_.readable(ms)) {
+    quietSleep_ = true;
+    return;
+  }
+  // Input came early: the rest of the pause all the same.
+  quietSleep_ = false;
+  const int32_t left = int32_t(ms) - plat::clock::elapsed(start, plat::clock::now());
+  if (left > 0) plat::clock::sleep(uint32_t(left));
 }
 
 void SdlBackend::present(const Surface& screen, const Rect& changed) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/gui/Backend.h"
+#include "platform/gui/XConnection.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -30,6 +31,7 @@ class SdlBackend : public Backend {
   Size screenSize() const override { return screen_; }
   void pump(WindowSystem& ws) override;
   void waitForInput(uint32_t maxMs) override;
+  void sleep(uint32_t ms) override;
   void present(const Surface& screen, const Rect& changed) override;
   void setCursor(CursorShape shape, bool visible) override;
   void warpCursor(Point screen) override;
@@ -43,6 +45,8 @@ class SdlBackend : public Backend {
   bool makeTexture();
   bool keepsWindowContent() const;
   Point dropPoint(const WindowSystem& ws) const;
+  bool inputMayWait();
+
 
   Size screen_;
   SDL_Window* window_ = nullptr;
@@ -53,6 +57,12 @@ class SdlBackend : public Backend {
   bool wholeWindow_ = true;
   std::array<SDL_Cursor*, 3> cursors_{};  // arrow, hourglass, hand
   float wheelRest_ = 0;  // wheel turn not yet sent (finer than a unit of delta)
+  // An idle pass looks at the X connection before asking SDL to go through
+  // its event sources.
+  XConnection x_;
+  uint32_t lastPump_ = 0;   // clock time of the last full pump
+  uint32_t lastInput_ = 0;  // and of the last one that brought an event
+  bool quietSleep_ = false;  // the last sleep saw nothing come, and no pump came since
 };
 
 }  // namespace plat::gui

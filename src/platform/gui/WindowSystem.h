@@ -163,6 +163,8 @@ class WindowSystem {
   // One pass: the platform's input, every message queued before the pass,
   // the timers that are due, paints, compositing.
   void processPendingMessagesOnce();
+  // The pause a polling loop makes between its passes (see Backend::sleep).
+  void sleep(uint32_t ms);
   // Drops the presses, wheel turns and typed keys that have come in and not
   // been handled yet (the backend's too): what the user did while the
   // program could not answer is not done afterwards.

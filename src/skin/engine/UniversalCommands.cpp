@@ -3,6 +3,7 @@
 // that is none of them answers 0. A value a row converts must be given and
 // convertible unless the row names a default; otherwise the step is skipped.
 #include <optional>
+#include <unordered_map>
 
 #include "foundation/Guarded.h"
 #include "platform/files/Files.h"
@@ -102,13 +103,18 @@ Variant MCAppMaster2::CallElementUniversalBefehl(int32_t elementindex, const std
 // ---- the interpreter
 
 Variant MCAppMaster2::UniversalBefehl(const std::string& FunctionName, const VariantList& values) {
-    for (const UniversalCommand& command : UniversalCommands()) {
-        if (!plat::text::equalsNoCase(FunctionName, command.word)) continue;
-        Variant result(int32_t{1});
-        guarded([&] { command.run(*this, values, result); });
-        return result;
-    }
-    return Variant(int32_t{0});
+    // Looked up by the word in lower case: the main loop sends one on every pass.
+    static const auto byWord = [] {
+        std::unordered_map<std::string, const UniversalCommand*> words;
+        for (const UniversalCommand& command : UniversalCommands())
+            words.emplace(plat::text::toLower(command.word), &command);  // the first of a word wins
+        return words;
+    }();
+    const auto found = byWord.find(plat::text::toLower(FunctionName));
+    if (found == byWord.end()) return Variant(int32_t{0});
+    Variant result(int32_t{1});
+    guarded([&] { found->second->run(*this, values, result); });
+    return result;
 }
 
 namespace {

@@ -63,7 +63,9 @@ int main(int argc, char** argv) {
       clicked = false;
       break;
     }
-    ws.backend().waitForInput(10);
+    // The program's main loop pauses so between its passes; the input that
+    // comes meanwhile must reach the next pass.
+    ws.sleep(10);
   }
   shutdown();
   return clicked ? 0 : 1;
