@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program left alone: on the SDL backend under Xvfb (1024x768), on a
-# copy of the demo installation, the processor time it takes between 10 and
+# warmed copy of the demo installation, the processor time it takes between 10 and
 # 20 seconds after its start (percent of one core) and its peak resident
 # memory, each start's figures on one line, then the medians.
 # Usage: bench/idle_bench.sh [BUILD_DIR] [RUNS]
@@ -43,8 +43,20 @@ HZ="$(getconf CLK_TCK)"
 
 : >"$WORK/cpu"
 : >"$WORK/rss"
+# One start first warms the installation (record caches, graphics block), as
+# a person's installation is after its first start; every timed start then
+# begins from a copy of that warmed installation.
+mkdir "$WORK/warm" && cp -a "$BUILD/demo-root/." "$WORK/warm/"
+env -u QUELBO_INPUT -u QUELBO_SCREEN DISPLAY="$DISPLAY" QUELBO_BACKEND=sdl QUELBO_ROOT="$WORK/warm" \
+  ASAN_OPTIONS=detect_leaks=0 "$QUELBO" >"$WORK/warm.log" 2>&1 &
+APP_PID=$!
+sleep 10
+kill "$APP_PID" 2>/dev/null
+wait "$APP_PID" 2>/dev/null
+APP_PID=""
+
 for run in $(seq "$RUNS"); do
-  rm -rf "$WORK/root" && mkdir "$WORK/root" && cp -a "$BUILD/demo-root/." "$WORK/root/"
+  rm -rf "$WORK/root" && mkdir "$WORK/root" && cp -a "$WORK/warm/." "$WORK/root/"
   env -u QUELBO_INPUT -u QUELBO_SCREEN DISPLAY="$DISPLAY" QUELBO_BACKEND=sdl QUELBO_ROOT="$WORK/root" \
     ASAN_OPTIONS=detect_leaks=0 "$QUELBO" >"$WORK/out.log" 2>&1 &
   APP_PID=$!
