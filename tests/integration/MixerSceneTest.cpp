@@ -51,7 +51,6 @@ class MixerSceneTest : public ProgramTest {
   struct Shown {
     Log values;
     plat::Surface effects, booster;
-    friend bool operator==(const Shown&, const Shown&) = default;
   };
   // Every mixer value away from its default: presets, switches, types, sliders.
   void setEveryValue() {
