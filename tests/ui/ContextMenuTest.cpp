@@ -8,7 +8,7 @@
 
 #include "platform/gui/VirtualKeys.h"
 #include "skin/database/TransferRecords.h"
-#include "skin/elements/FakeAppMaster.h"
+#include "support/kit/elements/FakeAppMaster.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/elements/menus/MCContextMenu.h"
 #include "support/world/HeadlessWorld.h"

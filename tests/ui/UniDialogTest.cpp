@@ -10,7 +10,7 @@
 #include "platform/gui/VirtualKeys.h"
 #include "skin/database/TransferRecords.h"
 #include "skin/elements/dialogs/MCUnidialog.h"
-#include "skin/elements/FakeAppMaster.h"
+#include "support/kit/elements/FakeAppMaster.h"
 #include "skin/elements/MCInterface.h"
 #include "support/world/HeadlessWorld.h"
 

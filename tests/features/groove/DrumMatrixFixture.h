@@ -11,8 +11,8 @@
 
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
-#include "skin/elements/FakeAppMaster.h"
-#include "skin/elements/FakeCanvas.h"
+#include "support/kit/elements/FakeAppMaster.h"
+#include "support/kit/elements/FakeCanvas.h"
 #include "skin/elements/matrices/MCDrumMatrix.h"
 #include "skin/elements/MCBitmap.h"
 #include "skin/elements/MCInterface.h"

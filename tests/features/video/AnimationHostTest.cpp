@@ -11,7 +11,7 @@
 #include "platform/files/Files.h"
 #include "platform/gfx/Picture.h"
 #include "skin/elements/animation/MCAnimator2.h"
-#include "skin/elements/FakeAppMaster.h"
+#include "support/kit/elements/FakeAppMaster.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/elements/WindowCanvas.h"
 #include "skin/engine/CommunicationObject.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "skin/elements/animation/ShapedWindows.h"
-#include "skin/elements/FakeAppMaster.h"
+#include "support/kit/elements/FakeAppMaster.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/elements/SliderPadForm.h"
 #include "support/world/HeadlessWorld.h"

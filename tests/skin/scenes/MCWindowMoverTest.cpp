@@ -6,8 +6,8 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
 #include "SceneWindowFixture.h"
-#include "skin/elements/FakeAppMaster.h"
-#include "skin/elements/FakeCanvas.h"
+#include "support/kit/elements/FakeAppMaster.h"
+#include "support/kit/elements/FakeCanvas.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/elements/windows/MCWindowMover.h"
 
