@@ -10,7 +10,11 @@ namespace plat::gui {
 
 class XConnection {
  public:
-  // One that knows nothing when the window is not on X11.
+  // The exit status when the connection is lost.
+  static constexpr int kLostStatus = 1;
+  // One that knows nothing when the window is not on X11. Once there is one
+  // on X11, losing the connection ends the process at once (a line on
+  // stderr), touching nothing more on it.
   static XConnection of(SDL_Window* window);
   bool known() const { return display_ != nullptr; }
   // Whether events wait in Xlib's queue (read while SDL talked to the
