@@ -81,6 +81,9 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
 }
 
 SdlBackend::~SdlBackend() {
+  // Closing the window waits for the X server's answer: on a lost
+  // connection, for ever. The process ends soon and takes it all.
+  if (XConnection::lost()) return;
   for (SDL_Cursor* c : cursors_)
     if (c) SDL_FreeCursor(c);
   if (texture_) SDL_DestroyTexture(texture_);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A display that goes away ends a program on the SDL backend promptly, with a
-# line on stderr and a non-zero status, whether it idles or is closing at
-# that moment; Xlib's own way out used to leave it spinning for ever.
+# A display that goes away makes a program on the SDL backend close promptly,
+# in order (writing what it writes at a close), with a line on stderr and a
+# non-zero status, whether it idles or is closing at that moment; Xlib's own
+# way out used to end it unsaved or leave it spinning for ever.
 # Every case runs under an Xvfb of its own, which it kills.
 # Usage: display_lost.sh DEMO PROGRAM DEMO_ROOT
 set -uo pipefail
@@ -58,12 +59,13 @@ expect_end
 [ "$STATUS" != 0 ] || fail "ended with status 0"
 grep -q "display connection was lost" "$WORK/app.log" || fail "no word on stderr that the display was lost"
 
-# The whole program asked to close (its settings go to disk) and its display
-# gone right after, while it closes.
+# The whole program asked to close and its display gone right after, before
+# it saw the request: it closes all the same, and its settings reach the disk.
 CASE="program, display gone while it closes"
 start_xvfb -screen 0 1024x768x24
 ROOT="$WORK/root"
 cp -a "$DEMO_ROOT/." "$ROOT/"
+touch "$WORK/before-start"
 ASAN_OPTIONS="detect_leaks=0" QUELBO_BACKEND=sdl QUELBO_ROOT="$ROOT" QUELBO_STARTUP_FIGURES="$WORK/figures" \
   "$PROGRAM" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
@@ -78,5 +80,9 @@ sleep 1
 kill -TERM "$APP_PID"
 kill_xvfb
 expect_end
+[ "$STATUS" != 0 ] || fail "ended with status 0"
+grep -q "display connection was lost" "$WORK/app.log" || fail "no word on stderr that the display was lost"
+SETTINGS="$ROOT/c/Quelbo/Morvel4/Program/Quelbo_Settings.ini"
+[ "$SETTINGS" -nt "$WORK/before-start" ] || fail "the settings were not written at the close"
 
 echo "PASSED: a lost display ends the program promptly"
