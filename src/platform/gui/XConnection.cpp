@@ -36,11 +36,15 @@ int closeOnLostConnection(Display*) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
-  std::thread([] {
-    std::this_thread::sleep_for(kCloseLimit);
-    say("quelbo: the program did not close in time without its display; it ends\n");
-    ::_exit(EXIT_FAILURE);
-  }).detach();
+  try {
+    std::thread([] {
+      std::this_thread::sleep_for(kCloseLimit);
+      say("quelbo: the program did not close in time without its display; it ends\n");
+      ::_exit(EXIT_FAILURE);
+    }).detach();
+  } catch (...) {
+    ::_exit(EXIT_FAILURE);  // no thread to watch the close: end now rather than risk for ever
+  }
   return 0;
 }
 
