@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 // Variables through which the user names a driver, device, server or
 // configuration: with any of them set, SDL is asked.
 constexpr const char* kNamingVariables[] = {
-    "SDL_AUDIODRIVER", "AUDIODEV",      "PULSE_SERVER",    "PULSE_RUNTIME_PATH",
+    "SDL_AUDIODRIVER", "AUDIODEV", "PULSE_SERVER", "PULSE_RUNTIME_PATH",
     "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR", "ALSA_CONFIG_PATH",
 };
 
