@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -50,5 +51,5 @@ int main() {
     program.Main();
   }
   plat::gui::shutdown();
-  return exitCode;
+  return plat::gui::displayLost() ? EXIT_FAILURE : exitCode;
 }

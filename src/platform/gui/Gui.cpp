@@ -67,6 +67,8 @@ bool running() { return current() != nullptr; }
 
 void shutdown() { current().reset(); }
 
+bool displayLost() { return XConnection::lost(); }
+
 void sleep(uint32_t ms) {
   if (running())
     ws().sleep(ms);

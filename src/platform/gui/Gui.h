@@ -20,6 +20,9 @@ WindowSystem& initWith(std::unique_ptr<Backend> backend);
 WindowSystem& ws();
 bool running();
 void shutdown();
+// Whether the display went away while the program ran; it is then asked to
+// close as by the window manager, and should end with a failure status.
+bool displayLost();
 // A polling loop's pause: on the running window system, else on the clock.
 void sleep(uint32_t ms);
 

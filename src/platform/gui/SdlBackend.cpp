@@ -58,6 +58,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
   b->window_ = SDL_CreateWindow("Quelbo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width, screen.height,
                                 SDL_WINDOW_SHOWN);
   if (!b->window_) return nullptr;
+  b->x_ = XConnection::of(b->window_);
   // The screen is composited in memory and only copied to the window, which
   // SDL's software renderer does as fast as OpenGL. An OpenGL renderer (or a
   // window surface kept by one) costs a GL context and the window made a
@@ -76,11 +77,13 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
   SDL_SetRenderDrawColor(b->renderer_, 0, 0, 0, 255);
   SDL_RenderClear(b->renderer_);
   SDL_RenderPresent(b->renderer_);
-  b->x_ = XConnection::of(b->window_);
   return b;
 }
 
 SdlBackend::~SdlBackend() {
+  // Closing the window waits for the X server's answer: on a lost
+  // connection, for ever. The process ends soon and takes it all.
+  if (XConnection::lost()) return;
   for (SDL_Cursor* c : cursors_)
     if (c) SDL_FreeCursor(c);
   if (texture_) SDL_DestroyTexture(texture_);

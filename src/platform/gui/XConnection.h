@@ -10,8 +10,12 @@ namespace plat::gui {
 
 class XConnection {
  public:
-  // One that knows nothing when the window is not on X11.
+  // One that knows nothing when the window is not on X11. Once there is one
+  // on X11, losing the connection says so on stderr and asks the program to
+  // close (SDL's quit event); calls on the connection then fail at once.
   static XConnection of(SDL_Window* window);
+  // Whether an X connection was lost in this process.
+  static bool lost();
   bool known() const { return display_ != nullptr; }
   // Whether events wait in Xlib's queue (read while SDL talked to the
   // server).

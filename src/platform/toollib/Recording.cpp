@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <optional>
 
 #include "platform/clock/Clock.h"
-#include "platform/gui/Gui.h"
 #include "platform/media/WaveFile.h"
+#include "platform/sounddevice/SoundDevice.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/Recording.h"
 #include "platform/toollib/ToolLib.h"
@@ -56,13 +55,6 @@ std::mutex& mutex() {
 Recorder& rec() {
   static Recorder r;
   return r;
-}
-
-// Like the engine's sound output: a device only behind a display on the real
-// clock, so headless runs stay deterministic and never touch one.
-bool deviceAllowed() {
-  return !plat::clock::isFake() && plat::gui::running() &&
-         std::strcmp(plat::gui::ws().backend().name(), "sdl") == 0;
 }
 
 SDL_AudioDeviceID openDevice() {
@@ -215,7 +207,7 @@ int32_t AStartInput() {
   r.openedAt = plat::clock::now();
   r.framesTaken = 0;
   r.filePos = 0;
-  if (deviceAllowed() && (r.device = openDevice()) != 0) {
+  if (plat::sounddevice::wanted() && (r.device = openDevice()) != 0) {
     r.source = Source::Device;
   } else if (readInputFile(r.file)) {
     r.source = Source::File;

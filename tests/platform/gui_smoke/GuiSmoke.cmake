@@ -6,3 +6,7 @@ add_executable(xwd_pixel ${CMAKE_CURRENT_LIST_DIR}/XwdPixel.cpp)
 add_test(NAME gui_sdl_smoke
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/sdl_smoke.sh $<TARGET_FILE:gui_smoke_demo> $<TARGET_FILE:xwd_pixel>)
 set_tests_properties(gui_sdl_smoke PROPERTIES TIMEOUT 120)
+add_test(NAME gui_sdl_display_lost
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/display_lost.sh $<TARGET_FILE:gui_smoke_demo> $<TARGET_FILE:quelbo>
+                 ${CMAKE_BINARY_DIR}/demo-root)
+set_tests_properties(gui_sdl_display_lost PROPERTIES TIMEOUT 180)

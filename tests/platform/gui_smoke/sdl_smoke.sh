@@ -7,21 +7,7 @@ set -uo pipefail
 DEMO="$1"
 XWD_PIXEL="$2"
 
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "SKIPPED: Xvfb or xdotool is not installed"
-  exit 0
-fi
-
-WORK="$(mktemp -d)"
-XVFB_PID=""
-DEMO_PID=""
-cleanup() {
-  [ -n "$DEMO_PID" ] && kill "$DEMO_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xvfb.sh"
 
 fail() {
   echo "FAILED: $*"
@@ -29,29 +15,16 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display itself and writes its number when ready.
-Xvfb -displayfd 3 -screen 0 640x480x24 -fbdir "$WORK" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  kill -0 "$XVFB_PID" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$WORK/display" ]; then
-  echo "SKIPPED: Xvfb cannot run here"
-  sed 's/^/xvfb: /' "$WORK/xvfb.log"
-  exit 0
-fi
-export DISPLAY=":$(head -n1 "$WORK/display")"
+start_xvfb -screen 0 640x480x24 -fbdir "$WORK"
 SCREEN_DUMP="$WORK/Xvfb_screen0"
 
 # The display libraries keep memory to the end of the process; that is no
 # leak of ours.
 ASAN_OPTIONS="detect_leaks=0" QUELBO_BACKEND=sdl QUELBO_SCREEN=400x300 "$DEMO" "$WORK/status" >"$WORK/demo.log" 2>&1 &
-DEMO_PID=$!
+APP_PID=$!
 for _ in $(seq 200); do
   grep -q ready "$WORK/status" 2>/dev/null && break
-  kill -0 "$DEMO_PID" 2>/dev/null || fail "the demo ended before its window was up"
+  kill -0 "$APP_PID" 2>/dev/null || fail "the demo ended before its window was up"
   sleep 0.1
 done
 grep -q ready "$WORK/status" 2>/dev/null || fail "the demo did not get ready"
@@ -93,9 +66,9 @@ expect_pixel 102040 $((X + 20)) $((Y + 20))
 expect_pixel 102040 $((X + 380)) $((Y + 280))
 
 # The close request a window manager or the session sends.
-kill -TERM "$DEMO_PID"
-wait "$DEMO_PID"
+kill -TERM "$APP_PID"
+wait "$APP_PID"
 code=$?
-DEMO_PID=""
+APP_PID=""
 [ "$code" = 0 ] || fail "the demo ended with $code"
 echo "PASSED: the SDL window shows on the X screen and takes clicks"

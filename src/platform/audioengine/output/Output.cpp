@@ -85,9 +85,10 @@ class DeviceOutput final : public Output {
  public:
   static std::unique_ptr<Output> open() {
     // Quitting SDL's audio waits for its device-watching thread, which looks
-    // only every 100 ms: a machine without a sound device would pay that at
-    // every start. After a failed open the subsystem stays up, holding no
-    // device, for the next try; it goes with the process.
+    // only every 100 ms. Where no device can exist the caller never comes
+    // here; where one fails to open all the same (busy, its server gone) the
+    // subsystem stays up, holding no device, for the next try, rather than
+    // make every start pay that wait; it goes with the process.
     static bool keptAfterFailure = false;
     if (!keptAfterFailure && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     keptAfterFailure = false;

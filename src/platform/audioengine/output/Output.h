@@ -25,8 +25,8 @@ class Output {
   virtual bool onDevice() const = 0;
 };
 
-// A device where `deviceAllowed` (a display backend on the real clock) and one
-// opens, the clock otherwise.
+// A device where `deviceAllowed` (plat::sounddevice::wanted) and one opens,
+// the clock otherwise.
 std::unique_ptr<Output> openOutput(bool deviceAllowed);
 // The player on the clock, writing nowhere: the meters of an engine not started.
 std::unique_ptr<Output> meterOutput();

@@ -2,23 +2,14 @@
 // to the output as a scene at every advance of the clock; the output plays it
 // (a device on its own thread, or the clock) and its peaks drive the meters.
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 #include "platform/audioengine/entry/EngineState.h"
-#include "platform/clock/Clock.h"
-#include "platform/gui/Gui.h"
+#include "platform/sounddevice/SoundDevice.h"
 
 namespace plat::audioengine::detail {
 
 namespace {
-
-// A device only behind a display on the real clock: headless runs stay
-// deterministic and never touch one.
-bool deviceAllowed() {
-  return !plat::clock::isFake() && plat::gui::running() &&
-         std::strcmp(plat::gui::ws().backend().name(), "sdl") == 0;
-}
 
 bool sameSound(const MixScene& a, const MixScene& b) {
   if (a.song != b.song || a.playing != b.playing || a.cue != b.cue || a.loopStart != b.loopStart ||
@@ -104,7 +95,7 @@ MixScene sceneOf(State& s) {
 void openOutput() {
   State& s = state();
   s.playback = Playback{};
-  s.playback.output = plat::audioengine::openOutput(deviceAllowed());
+  s.playback.output = plat::audioengine::openOutput(plat::sounddevice::wanted());
 }
 
 void closeOutput() { state().playback = Playback{}; }
