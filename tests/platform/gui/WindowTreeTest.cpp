@@ -315,5 +315,36 @@ TEST_F(WindowTree, ContentWithoutRunsIsNotPacked) {
   EXPECT_EQ(*ws().surface(h), content);
 }
 
+// Runs of every length about the eight pixels compared at once, at the start,
+// in the middle and at the end of the content, come back pixel for pixel.
+TEST_F(WindowTree, PackedRunsOfEveryLengthComeBackWhole) {
+  const struct {
+    const char* name;
+    std::vector<int> runs;  // lengths, in colours taking turns
+  } cases[] = {
+      {"one colour", {40 * 8}},
+      {"short runs then one long", {1, 2, 3, 7, 8, 9, 15, 16, 17, 242}},
+      {"one long run then short ones", {300, 1, 8, 9, 2}},
+      {"the last pixel differs", {319, 1}},
+      {"runs ending on eight-pixel blocks", {8, 16, 24, 32, 240}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Pixel> pixels;
+    for (std::size_t r = 0; r < c.runs.size(); ++r)
+      pixels.insert(pixels.end(), std::size_t(c.runs[r]), r % 2 ? 0xFF112233u : 0xFF00FF00u + Pixel(r));
+    ASSERT_EQ(pixels.size(), std::size_t(40 * 8));
+    const Hwnd h = ws().createWindow(0, {0, 0, 40, 8}, 0);
+    plat::Surface* s = ws().surface(h);
+    std::copy(pixels.begin(), pixels.end(), s->data());
+    const plat::Surface content = *s;
+    const std::size_t before = ws().surfaceTotals().bytes;
+    ws().packHiddenContent();
+    EXPECT_LT(ws().surfaceTotals().bytes, before);
+    EXPECT_EQ(*ws().surface(h), content);
+    ws().destroyWindow(h);
+  }
+}
+
 }  // namespace
 }  // namespace guitest
