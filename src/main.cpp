@@ -16,6 +16,7 @@
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/InputScript.h"
+#include "platform/video/VideoLibraries.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ int main() {
   // soon keep them on the heap for good.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   plat::gui::WindowSystem& ws = plat::gui::init();
+  // After the window system's set-up, which loads libraries of its own.
+  plat::video::loadVideoLibrariesAhead();
   int32_t exitCode = 0;
   {
     // The process ends by leaving main, so everything is released in order.
