@@ -71,6 +71,15 @@ struct Window {
     if (!packed.empty()) unpack();
     return surface;
   }
+  // Before a drawing that covers `area` at once: content still of one colour
+  // (as a new window's is) is not laid out in pixels first when the drawing
+  // covers all of it.
+  void prepareCover(const Rect& area) {
+    const Rect all{0, 0, packedWidth, packedHeight};
+    if (packed.size() != 1 || area.intersect(all) != all) return;
+    packed = {};
+    surface = Surface(packedWidth, packedHeight, Surface::kUnfilled);
+  }
   // The colour of content that is one run (as a new window's is).
   std::optional<Pixel> uniformColour() const {
     return packed.size() == 1 ? std::optional<Pixel>(packed.front().colour) : std::nullopt;

@@ -1,5 +1,6 @@
 // The window tree: parents, placement in pixels, z-order, styles, destroying.
 #include "GuiFixture.h"
+#include "platform/gfx/Painter.h"
 
 namespace guitest {
 namespace {
@@ -342,6 +343,40 @@ TEST_F(WindowTree, PackedRunsOfEveryLengthComeBackWhole) {
     ws().packHiddenContent();
     EXPECT_LT(ws().surfaceTotals().bytes, before);
     EXPECT_EQ(*ws().surface(h), content);
+    ws().destroyWindow(h);
+  }
+}
+
+// A drawing that covers only part of a window finds the background around
+// it; content drawn before stays where the drawing does not reach.
+TEST_F(WindowTree, DrawingToCoverKeepsWhatItDoesNotReach) {
+  const Pixel background = 0xFF445566u, ink = 0xFFFF0000u, earlier = 0xFF00FF00u;
+  const struct {
+    const char* name;
+    bool drawnBefore;
+    Rect area;
+    Point outside;  // a pixel the drawing leaves, or {-1, -1}
+  } cases[] = {
+      {"all of a new window", false, {0, 0, 40, 30}, {-1, -1}},
+      {"more than a new window", false, {-5, -5, 50, 50}, {-1, -1}},
+      {"part of a new window", false, {0, 0, 40, 29}, {3, 29}},
+      {"one pixel short on the right", false, {0, 0, 39, 30}, {39, 0}},
+      {"part of one drawn before", true, {10, 10, 20, 20}, {5, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Hwnd h = ws().createWindow(0, {0, 0, 0, 0}, 0);
+    ws().setBackground(h, background);
+    ws().moveWindow(h, {0, 0, 40, 30});
+    if (c.drawnBefore) plat::Painter(*ws().surface(h)).fillRect({0, 0, 40, 30}, earlier);
+    ws().packHiddenContent();
+    plat::Surface* s = ws().surfaceToCover(h, c.area);
+    ASSERT_NE(s, nullptr);
+    plat::Painter(*s).fillRect(c.area, ink);
+    EXPECT_EQ(s->at(15, 15), ink);
+    if (c.outside.x >= 0) {
+      EXPECT_EQ(s->at(c.outside.x, c.outside.y), c.drawnBefore ? earlier : background);
+    }
     ws().destroyWindow(h);
   }
 }
