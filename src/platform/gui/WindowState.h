@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx/PixelRows.h"
 #include "platform/gui/Compositor.h"
 #include "platform/gui/InputScript.h"
 #include "platform/gui/WindowSystem.h"
@@ -117,7 +118,10 @@ struct Window {
   void unpack() const {
     surface = Surface(packedWidth, packedHeight, Surface::kUnfilled);
     Pixel* out = surface.data();
-    for (const PixelRun& r : packed) out = std::fill_n(out, r.count, r.colour);
+    for (const PixelRun& r : packed) {
+      fillPixels(out, r.count, r.colour);
+      out += r.count;
+    }
     packed = {};
   }
 };
