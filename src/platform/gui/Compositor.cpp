@@ -92,7 +92,8 @@ Rect Compositor::recompose(const WindowSystem::State& state) {
   Rect changed;
   std::vector<ShapeClip> shapes;
   for (const Rect& area : dirty_) {
-    for (int y = area.top; y < area.bottom; ++y) fillPixels(screen_.row(y) + area.left, std::size_t(area.width()), kDesktop);
+    for (int y = area.top; y < area.bottom; ++y)
+      fillPixels(screen_.row(y) + area.left, std::size_t(area.width()), kDesktop);
     for (Hwnd h : state.topLevels)
       if (const Window* w = state.find(h))
         drawWindow(state, *w, area, w->placement.left, w->placement.top, shapes, screen_);

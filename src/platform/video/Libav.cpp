@@ -11,8 +11,8 @@ namespace {
 
 std::unique_ptr<const Libav> load() {
   // libavformat brings libavcodec and libavutil with it.
-  const plat::files::SharedLibraries libraries(
-      {"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)});
+  const plat::files::SharedLibraries libraries({"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+                                                "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)});
   auto l = std::make_unique<Libav>();
   bool ok = libraries.ok();
 #define QUELBO_LIBAV_FIND(name) ok = ok && libraries.find(#name, l->name);

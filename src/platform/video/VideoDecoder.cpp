@@ -65,7 +65,8 @@ std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& ho
   if (!s->codec || libav().avcodec_parameters_to_context(s->codec, stream->codecpar) < 0) return nullptr;
   // Pictures come out as soon as their packet went in, not a thread's worth later.
   s->codec->thread_count = 1;
-  if (libav().avcodec_open2(s->codec, codec, nullptr) < 0 || s->codec->width <= 0 || s->codec->height <= 0) return nullptr;
+  if (libav().avcodec_open2(s->codec, codec, nullptr) < 0 || s->codec->width <= 0 || s->codec->height <= 0)
+    return nullptr;
   s->frame = libav().av_frame_alloc();
   s->packet = libav().av_packet_alloc();
   if (!s->frame || !s->packet) return nullptr;
@@ -113,7 +114,8 @@ bool VideoDecoder::picture(Surface& into) {
   if (!s.scaler) return false;
   uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(into.data()), nullptr, nullptr, nullptr};
   const int strides[4] = {into.pitch() * static_cast<int>(sizeof(Pixel)), 0, 0, 0};
-  if (libav().sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides) <= 0) return false;
+  if (libav().sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides) <= 0)
+    return false;
   for (int y = 0; y < into.height(); ++y)
     for (Pixel* p = into.row(y); p != into.row(y) + into.width(); ++p) *p |= 0xFF000000u;
   return true;
