@@ -17,6 +17,7 @@
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/InputScript.h"
+#include "platform/video/VideoLibraries.h"
 
 namespace {
 
@@ -31,12 +32,18 @@ void watchHeadlessRun(plat::gui::WindowSystem& ws) {
 }  // namespace
 
 int main() {
-  // Pictures and window surfaces are large and come and go while the
-  // program starts: a fixed threshold keeps each in its own mapping, handed
-  // back when it is freed, where the allocator's moving threshold would
-  // soon keep them on the heap for good.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // Pictures and window surfaces (up to a screen, 3 MiB) come and go many
+  // times over while the program starts. Kept on the heap, a freed one's
+  // memory serves the next, where a mapping of its own would be handed back
+  // and every new one would fault in fresh zeroed pages (two thirds of the
+  // start-up's page faults); the heap keeps up to 16 MiB unused at its top
+  // for the same reason. Fixed thresholds: the allocator's moving one would
+  // soon keep far larger buffers (sounds) on the heap for good.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_TRIM_THRESHOLD, 16 << 20);
   plat::gui::WindowSystem& ws = plat::gui::init();
+  // After the window system's set-up, which loads libraries of its own.
+  plat::video::loadVideoLibrariesAhead();
   int32_t exitCode = 0;
   {
     // The process ends by leaving main, so everything is released in order.

@@ -1,16 +1,21 @@
 #include "platform/downloader/Downloader.h"
 
+// The entry points are called through pointers, which the header's type
+// checking macros would not let through.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <system_error>
 
 #include "platform/files/Files.h"
+#include "platform/files/SharedLibraries.h"
 
 namespace plat::downloader {
 namespace {
@@ -25,6 +30,28 @@ std::set<std::string>& done() {
   return addresses;
 }
 
+// libcurl brings the network and encryption libraries with it: it is loaded
+// by the first download, not with the program.
+struct Curl {
+  decltype(&::curl_easy_init) init = nullptr;
+  decltype(&::curl_easy_setopt) setopt = nullptr;
+  decltype(&::curl_easy_perform) perform = nullptr;
+  decltype(&::curl_easy_cleanup) cleanup = nullptr;
+};
+
+// Null when libcurl is not installed: every download then fails.
+const Curl* curl() {
+  static const std::unique_ptr<const Curl> loaded = [] {
+    const plat::files::SharedLibraries library({"libcurl.so.4"});  // its file name since libcurl 7.16
+    auto c = std::make_unique<Curl>();
+    const bool ok = library.ok() && library.find("curl_easy_init", c->init) &&
+                    library.find("curl_easy_setopt", c->setopt) && library.find("curl_easy_perform", c->perform) &&
+                    library.find("curl_easy_cleanup", c->cleanup);
+    return ok ? std::move(c) : nullptr;
+  }();
+  return loaded.get();
+}
+
 size_t writeToFile(char* data, size_t size, size_t count, void* file) {
   return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
 }
@@ -32,18 +59,19 @@ size_t writeToFile(char* data, size_t size, size_t count, void* file) {
 // The whole transfer into an open file; true when it completed with a
 // success status (a web server's error page is no download).
 bool transfer(const std::string& url, std::FILE* file) {
-  CURL* curl = curl_easy_init();
-  if (curl == nullptr) return false;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeToFile);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,file");
-  const CURLcode result = curl_easy_perform(curl);
-  curl_easy_cleanup(curl);
+  const Curl* c = curl();
+  CURL* handle = c ? c->init() : nullptr;
+  if (handle == nullptr) return false;
+  c->setopt(handle, CURLOPT_URL, url.c_str());
+  c->setopt(handle, CURLOPT_WRITEFUNCTION, writeToFile);
+  c->setopt(handle, CURLOPT_WRITEDATA, file);
+  c->setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  c->setopt(handle, CURLOPT_FAILONERROR, 1L);
+  c->setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  c->setopt(handle, CURLOPT_CONNECTTIMEOUT, 20L);
+  c->setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https,ftp,file");
+  const CURLcode result = c->perform(handle);
+  c->cleanup(handle);
   return result == CURLE_OK;
 }
 

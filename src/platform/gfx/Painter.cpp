@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gfx/PixelRows.h"
+
 namespace plat {
 
 namespace {
@@ -72,7 +74,7 @@ void Painter::setPixel(Point p, Pixel colour) {
 
 void Painter::fillRect(const Rect& r, Pixel colour) {
   Rect d = toDevice(r).intersect(clips_.back());
-  for (int y = d.top; y < d.bottom; ++y) std::fill(target_.row(y) + d.left, target_.row(y) + d.right, colour);
+  for (int y = d.top; y < d.bottom; ++y) fillPixels(target_.row(y) + d.left, std::size_t(d.width()), colour);
 }
 
 void Painter::frameRect(const Rect& r, Pixel colour, int thickness) {

@@ -1,5 +1,6 @@
 #include "platform/gui/Compositor.h"
 
+#include "platform/gfx/PixelRows.h"
 #include "platform/gui/WindowState.h"
 
 namespace plat::gui {
@@ -30,8 +31,12 @@ void drawWindow(const WindowSystem::State& state, const Window& w, const Rect& c
     const Pixel p = *colour | 0xFF000000u;
     for (int y = area.top; y < area.bottom; ++y) {
       Pixel* dst = screen.row(y);
+      if (shapes.empty()) {
+        fillPixels(dst + area.left, std::size_t(area.width()), p);
+        continue;
+      }
       for (int x = area.left; x < area.right; ++x)
-        if (shapes.empty() || insideShapes(shapes, x, y)) dst[x] = p;
+        if (insideShapes(shapes, x, y)) dst[x] = p;
     }
   } else {
     const Surface& pixels = w.pixels();
@@ -39,7 +44,7 @@ void drawWindow(const WindowSystem::State& state, const Window& w, const Rect& c
       const Pixel* src = pixels.row(y - oy);
       Pixel* dst = screen.row(y);
       if (shapes.empty()) {
-        for (int x = area.left; x < area.right; ++x) dst[x] = src[x - ox] | 0xFF000000u;
+        copyOpaque(dst + area.left, src + (area.left - ox), std::size_t(area.width()));
       } else {
         for (int x = area.left; x < area.right; ++x)
           if (insideShapes(shapes, x, y)) dst[x] = src[x - ox] | 0xFF000000u;
@@ -87,7 +92,8 @@ Rect Compositor::recompose(const WindowSystem::State& state) {
   Rect changed;
   std::vector<ShapeClip> shapes;
   for (const Rect& area : dirty_) {
-    for (int y = area.top; y < area.bottom; ++y) std::fill(screen_.row(y) + area.left, screen_.row(y) + area.right, kDesktop);
+    for (int y = area.top; y < area.bottom; ++y)
+      fillPixels(screen_.row(y) + area.left, std::size_t(area.width()), kDesktop);
     for (Hwnd h : state.topLevels)
       if (const Window* w = state.find(h))
         drawWindow(state, *w, area, w->placement.left, w->placement.top, shapes, screen_);

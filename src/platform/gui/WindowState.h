@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx/PixelRows.h"
 #include "platform/gui/Compositor.h"
 #include "platform/gui/InputScript.h"
 #include "platform/gui/WindowSystem.h"
@@ -22,6 +23,20 @@ struct PixelRun {
   Pixel colour;
   uint32_t count;
 };
+
+// Where the run of p[start]'s colour ends. Skins are mostly long runs: they
+// are compared eight pixels at a time, without a branch per pixel.
+inline std::size_t runEnd(const Pixel* p, std::size_t start, std::size_t n) {
+  const Pixel colour = p[start];
+  std::size_t i = start + 1;
+  for (; i + 8 <= n; i += 8) {
+    Pixel differs = 0;
+    for (std::size_t k = 0; k < 8; ++k) differs |= p[i + k] ^ colour;
+    if (differs) break;
+  }
+  while (i < n && p[i] == colour) ++i;
+  return i;
+}
 
 struct Window {
   Hwnd handle = 0;
@@ -57,6 +72,15 @@ struct Window {
     if (!packed.empty()) unpack();
     return surface;
   }
+  // Before a drawing that covers `area` at once: content still of one colour
+  // (as a new window's is) is not laid out in pixels first when the drawing
+  // covers all of it.
+  void prepareCover(const Rect& area) {
+    const Rect all{0, 0, packedWidth, packedHeight};
+    if (packed.size() != 1 || area.intersect(all) != all) return;
+    packed = {};
+    surface = Surface(packedWidth, packedHeight, Surface::kUnfilled);
+  }
   // The colour of content that is one run (as a new window's is).
   std::optional<Pixel> uniformColour() const {
     return packed.size() == 1 ? std::optional<Pixel>(packed.front().colour) : std::nullopt;
@@ -69,22 +93,22 @@ struct Window {
     surface = packedWidth > 0 && packedHeight > 0 ? Surface() : Surface(packedWidth, packedHeight);
     if (packedWidth > 0 && packedHeight > 0) packed.push_back({colour, uint32_t(packedWidth) * uint32_t(packedHeight)});
   }
-  // Packs the content when that at least halves what it holds.
+  // Packs the content when that at least halves what it holds; content that
+  // does not is given up as soon as that shows. One pass: the pixels are
+  // far more than the runs.
   void pack() {
     if (!packed.empty() || surface.empty()) return;
     const std::size_t n = std::size_t(surface.width()) * std::size_t(surface.height());
+    const std::size_t most = n * sizeof(Pixel) / (2 * sizeof(PixelRun));
     const Pixel* p = surface.data();
-    std::size_t runs = 1;
-    for (std::size_t i = 1; i < n; ++i) runs += p[i] != p[i - 1];
-    if (runs * sizeof(PixelRun) * 2 > n * sizeof(Pixel)) return;
-    packed.reserve(runs);
-    packed.push_back({p[0], 1});
-    for (std::size_t i = 1; i < n; ++i) {
-      if (p[i] == packed.back().colour)
-        ++packed.back().count;
-      else
-        packed.push_back({p[i], 1});
+    std::vector<PixelRun> runs;
+    for (std::size_t i = 0, end = 0; i < n; i = end) {
+      if (runs.size() == most) return;
+      end = runEnd(p, i, n);
+      runs.push_back({p[i], uint32_t(end - i)});
     }
+    runs.shrink_to_fit();
+    packed = std::move(runs);
     packedWidth = surface.width();
     packedHeight = surface.height();
     surface = Surface();
@@ -94,7 +118,10 @@ struct Window {
   void unpack() const {
     surface = Surface(packedWidth, packedHeight, Surface::kUnfilled);
     Pixel* out = surface.data();
-    for (const PixelRun& r : packed) out = std::fill_n(out, r.count, r.colour);
+    for (const PixelRun& r : packed) {
+      fillPixels(out, r.count, r.colour);
+      out += r.count;
+    }
     packed = {};
   }
 };

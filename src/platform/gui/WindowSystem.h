@@ -100,6 +100,10 @@ class WindowSystem {
   // into it and then calls invalidate so that the screen shows the change.
   Surface* surface(Hwnd h);
   const Surface* surface(Hwnd h) const;
+  // The content for a drawing that covers `area` (client pixels) at once:
+  // when that is the whole window, what it showed before may be left
+  // undefined instead of being laid out first.
+  Surface* surfaceToCover(Hwnd h, const Rect& area);
   // Every window's retained content together: the windows and their bytes.
   struct SurfaceTotals {
     std::size_t windows = 0;

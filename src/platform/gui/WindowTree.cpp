@@ -339,6 +339,11 @@ Surface* WindowSystem::surface(Hwnd h) {
   return &w->pixels();
 }
 
+Surface* WindowSystem::surfaceToCover(Hwnd h, const Rect& area) {
+  if (Window* w = s_->find(h)) w->prepareCover(area);
+  return surface(h);
+}
+
 WindowSystem::SurfaceTotals WindowSystem::surfaceTotals() const {
   SurfaceTotals out;
   for (const auto& [h, w] : s_->windows) {

@@ -22,28 +22,28 @@ struct VideoDecoder::State {
   bool inputDone = false;
 
   ~State() {
-    sws_freeContext(scaler);
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
+    libav().sws_freeContext(scaler);
+    libav().av_packet_free(&packet);
+    libav().av_frame_free(&frame);
+    libav().avcodec_free_context(&codec);
+    libav().avformat_close_input(&format);
   }
 
   int32_t toMs(int64_t ticks) const {
-    return static_cast<int32_t>(av_rescale_q(ticks, timeBase, AVRational{1, 1000}));
+    return static_cast<int32_t>(libav().av_rescale_q(ticks, timeBase, AVRational{1, 1000}));
   }
 
   // Packets of our stream into the decoder until it has a picture or the file ends.
   bool feed() {
     for (;;) {
-      if (av_read_frame(format, packet) < 0) {
-        avcodec_send_packet(codec, nullptr);  // drain what the decoder holds back
+      if (libav().av_read_frame(format, packet) < 0) {
+        libav().avcodec_send_packet(codec, nullptr);  // drain what the decoder holds back
         inputDone = true;
         return true;
       }
       const bool ours = packet->stream_index == stream;
-      const int sent = ours ? avcodec_send_packet(codec, packet) : 0;
-      av_packet_unref(packet);
+      const int sent = ours ? libav().avcodec_send_packet(codec, packet) : 0;
+      libav().av_packet_unref(packet);
       if (ours) return sent >= 0 || sent == AVERROR(EAGAIN);
     }
   }
@@ -53,28 +53,29 @@ VideoDecoder::VideoDecoder(std::unique_ptr<State> s) : s_(std::move(s)) {}
 VideoDecoder::~VideoDecoder() = default;
 
 std::unique_ptr<VideoDecoder> VideoDecoder::open(const std::filesystem::path& hostFile) {
-  quietLibav();
+  if (!openLibav()) return nullptr;
   auto s = std::make_unique<State>();
-  if (avformat_open_input(&s->format, hostFile.c_str(), nullptr, nullptr) < 0) return nullptr;
-  if (avformat_find_stream_info(s->format, nullptr) < 0) return nullptr;
+  if (libav().avformat_open_input(&s->format, hostFile.c_str(), nullptr, nullptr) < 0) return nullptr;
+  if (libav().avformat_find_stream_info(s->format, nullptr) < 0) return nullptr;
   const AVCodec* codec = nullptr;
-  s->stream = av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  s->stream = libav().av_find_best_stream(s->format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   if (s->stream < 0 || codec == nullptr) return nullptr;
   AVStream* stream = s->format->streams[s->stream];
-  s->codec = avcodec_alloc_context3(codec);
-  if (!s->codec || avcodec_parameters_to_context(s->codec, stream->codecpar) < 0) return nullptr;
+  s->codec = libav().avcodec_alloc_context3(codec);
+  if (!s->codec || libav().avcodec_parameters_to_context(s->codec, stream->codecpar) < 0) return nullptr;
   // Pictures come out as soon as their packet went in, not a thread's worth later.
   s->codec->thread_count = 1;
-  if (avcodec_open2(s->codec, codec, nullptr) < 0 || s->codec->width <= 0 || s->codec->height <= 0) return nullptr;
-  s->frame = av_frame_alloc();
-  s->packet = av_packet_alloc();
+  if (libav().avcodec_open2(s->codec, codec, nullptr) < 0 || s->codec->width <= 0 || s->codec->height <= 0)
+    return nullptr;
+  s->frame = libav().av_frame_alloc();
+  s->packet = libav().av_packet_alloc();
   if (!s->frame || !s->packet) return nullptr;
   s->timeBase = stream->time_base;
   s->startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-  const AVRational rate = av_guess_frame_rate(s->format, stream, nullptr);
+  const AVRational rate = libav().av_guess_frame_rate(s->format, stream, nullptr);
   if (rate.num > 0 && rate.den > 0) {
-    s->frameMs = std::max(1, static_cast<int>(av_rescale(1000, rate.den, rate.num)));
-    s->framesPerSecond = std::max(1, static_cast<int>(av_rescale(1, rate.num, rate.den)));
+    s->frameMs = std::max(1, static_cast<int>(libav().av_rescale(1000, rate.den, rate.num)));
+    s->framesPerSecond = std::max(1, static_cast<int>(libav().av_rescale(1, rate.num, rate.den)));
   }
   if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
     s->lengthMs = s->toMs(stream->duration);
@@ -92,7 +93,7 @@ int32_t VideoDecoder::pictureTimeMs() const { return s_->pictureMs; }
 bool VideoDecoder::next() {
   State& s = *s_;
   for (;;) {
-    const int r = avcodec_receive_frame(s.codec, s.frame);
+    const int r = libav().avcodec_receive_frame(s.codec, s.frame);
     if (r == 0) {
       const int64_t pts = s.frame->best_effort_timestamp;
       s.pictureMs = pts != AV_NOPTS_VALUE ? s.toMs(pts - s.startPts) : static_cast<int32_t>(s.pictures * s.frameMs);
@@ -107,13 +108,14 @@ bool VideoDecoder::next() {
 bool VideoDecoder::picture(Surface& into) {
   State& s = *s_;
   if (!s.havePicture || into.empty()) return false;
-  s.scaler = sws_getCachedContext(s.scaler, s.frame->width, s.frame->height, AVPixelFormat(s.frame->format),
+  s.scaler = libav().sws_getCachedContext(s.scaler, s.frame->width, s.frame->height, AVPixelFormat(s.frame->format),
                                   into.width(), into.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr,
                                   nullptr);
   if (!s.scaler) return false;
   uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(into.data()), nullptr, nullptr, nullptr};
   const int strides[4] = {into.pitch() * static_cast<int>(sizeof(Pixel)), 0, 0, 0};
-  if (sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides) <= 0) return false;
+  if (libav().sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, s.frame->height, planes, strides) <= 0)
+    return false;
   for (int y = 0; y < into.height(); ++y)
     for (Pixel* p = into.row(y); p != into.row(y) + into.width(); ++p) *p |= 0xFF000000u;
   return true;
@@ -121,8 +123,8 @@ bool VideoDecoder::picture(Surface& into) {
 
 bool VideoDecoder::rewind() {
   State& s = *s_;
-  if (av_seek_frame(s.format, s.stream, s.startPts, AVSEEK_FLAG_BACKWARD) < 0) return false;
-  avcodec_flush_buffers(s.codec);
+  if (libav().av_seek_frame(s.format, s.stream, s.startPts, AVSEEK_FLAG_BACKWARD) < 0) return false;
+  libav().avcodec_flush_buffers(s.codec);
   s.inputDone = false;
   s.havePicture = false;
   s.pictures = 0;

@@ -28,7 +28,9 @@ constexpr Compressor kCompressors[] = {
     {"Microsoft MPEG-4 Video Codec V3", "mpeg4"},
 };
 
-bool hasEncoder(const char* name) { return avcodec_find_encoder_by_name(name) != nullptr; }
+bool hasEncoder(const char* name) {
+  return openLibav() && libav().avcodec_find_encoder_by_name(name) != nullptr;
+}
 
 // Frees what the copying of a video opened, and removes a target it did not finish.
 struct Remux {
@@ -39,10 +41,10 @@ struct Remux {
   bool headerWritten = false, finished = false;
 
   ~Remux() {
-    av_packet_free(&packet);
-    if (out && out->pb) avio_closep(&out->pb);
-    avformat_free_context(out);
-    avformat_close_input(&in);
+    libav().av_packet_free(&packet);
+    if (out && out->pb) libav().avio_closep(&out->pb);
+    libav().avformat_free_context(out);
+    libav().avformat_close_input(&in);
     std::error_code ec;
     if (headerWritten && !finished) std::filesystem::remove(target, ec);
   }
@@ -94,19 +96,19 @@ std::optional<VideoEncoding> aviEncoding(std::string_view compressor) {
 
 bool addSoundTrack(const std::filesystem::path& video, const std::filesystem::path& target,
                    const std::vector<int16_t>& sound) {
-  quietLibav();
+  if (!openLibav()) return false;
   Remux r;
   r.target = target;
-  if (avformat_open_input(&r.in, video.c_str(), nullptr, nullptr) < 0) return false;
-  if (avformat_find_stream_info(r.in, nullptr) < 0) return false;
-  const int videoIndex = av_find_best_stream(r.in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (libav().avformat_open_input(&r.in, video.c_str(), nullptr, nullptr) < 0) return false;
+  if (libav().avformat_find_stream_info(r.in, nullptr) < 0) return false;
+  const int videoIndex = libav().av_find_best_stream(r.in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (videoIndex < 0) return false;
   const AVStream* inVideo = r.in->streams[videoIndex];
-  if (avformat_alloc_output_context2(&r.out, nullptr, "avi", target.c_str()) < 0) return false;
-  AVStream* outVideo = avformat_new_stream(r.out, nullptr);
-  AVStream* outSound = avformat_new_stream(r.out, nullptr);
+  if (libav().avformat_alloc_output_context2(&r.out, nullptr, "avi", target.c_str()) < 0) return false;
+  AVStream* outVideo = libav().avformat_new_stream(r.out, nullptr);
+  AVStream* outSound = libav().avformat_new_stream(r.out, nullptr);
   if (!outVideo || !outSound) return false;
-  if (avcodec_parameters_copy(outVideo->codecpar, inVideo->codecpar) < 0) return false;
+  if (libav().avcodec_parameters_copy(outVideo->codecpar, inVideo->codecpar) < 0) return false;
   outVideo->time_base = inVideo->time_base;
   outVideo->avg_frame_rate = inVideo->avg_frame_rate;
   AVCodecParameters& a = *outSound->codecpar;
@@ -114,17 +116,17 @@ bool addSoundTrack(const std::filesystem::path& video, const std::filesystem::pa
   a.codec_id = AV_CODEC_ID_PCM_S16LE;
   a.sample_rate = kSoundRate;
   const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  if (av_channel_layout_copy(&a.ch_layout, &stereo) < 0) return false;
+  if (libav().av_channel_layout_copy(&a.ch_layout, &stereo) < 0) return false;
   a.format = AV_SAMPLE_FMT_S16;
   a.bits_per_coded_sample = 16;
   a.block_align = 4;
   a.bit_rate = int64_t{kSoundRate} * 32;
   outSound->time_base = AVRational{1, kSoundRate};
-  r.packet = av_packet_alloc();
+  r.packet = libav().av_packet_alloc();
   if (!r.packet) return false;
-  if (avio_open(&r.out->pb, target.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+  if (libav().avio_open(&r.out->pb, target.c_str(), AVIO_FLAG_WRITE) < 0) return false;
   r.out->flags |= AVFMT_FLAG_BITEXACT;
-  if (avformat_write_header(r.out, nullptr) < 0) return false;
+  if (libav().avformat_write_header(r.out, nullptr) < 0) return false;
   r.headerWritten = true;
 
   // The sound goes in beside the pictures, up to the end of each one, so a
@@ -135,79 +137,79 @@ bool addSoundTrack(const std::filesystem::path& video, const std::filesystem::pa
     frame = std::min(frame, soundFrames);
     while (written < frame) {
       const int64_t n = std::min<int64_t>(frame - written, kSoundRate / 10);
-      if (av_new_packet(r.packet, static_cast<int>(n * 4)) < 0) return false;
+      if (libav().av_new_packet(r.packet, static_cast<int>(n * 4)) < 0) return false;
       std::copy_n(reinterpret_cast<const uint8_t*>(sound.data() + 2 * written), n * 4, r.packet->data);
       r.packet->pts = r.packet->dts = written;
       r.packet->duration = n;
       r.packet->stream_index = outSound->index;
       r.packet->flags |= AV_PKT_FLAG_KEY;
-      av_packet_rescale_ts(r.packet, AVRational{1, kSoundRate}, outSound->time_base);
-      if (av_interleaved_write_frame(r.out, r.packet) < 0) return false;
+      libav().av_packet_rescale_ts(r.packet, AVRational{1, kSoundRate}, outSound->time_base);
+      if (libav().av_interleaved_write_frame(r.out, r.packet) < 0) return false;
       written += n;
     }
     return true;
   };
-  while (av_read_frame(r.in, r.packet) >= 0) {
+  while (libav().av_read_frame(r.in, r.packet) >= 0) {
     if (r.packet->stream_index != videoIndex) {
-      av_packet_unref(r.packet);
+      libav().av_packet_unref(r.packet);
       continue;
     }
     int64_t end = r.packet->dts != AV_NOPTS_VALUE ? r.packet->dts : r.packet->pts;
     if (end == AV_NOPTS_VALUE) end = 0;
     end += std::max<int64_t>(r.packet->duration, 1);
-    const int64_t soundEnd = av_rescale_q(end, inVideo->time_base, AVRational{1, kSoundRate});
-    av_packet_rescale_ts(r.packet, inVideo->time_base, outVideo->time_base);
+    const int64_t soundEnd = libav().av_rescale_q(end, inVideo->time_base, AVRational{1, kSoundRate});
+    libav().av_packet_rescale_ts(r.packet, inVideo->time_base, outVideo->time_base);
     r.packet->stream_index = outVideo->index;
     r.packet->pos = -1;
-    if (av_interleaved_write_frame(r.out, r.packet) < 0) return false;
+    if (libav().av_interleaved_write_frame(r.out, r.packet) < 0) return false;
     if (!writeSoundUpTo(soundEnd)) return false;
   }
   if (!writeSoundUpTo(soundFrames)) return false;
-  if (av_write_trailer(r.out) < 0 || avio_closep(&r.out->pb) < 0) return false;
+  if (libav().av_write_trailer(r.out) < 0 || libav().avio_closep(&r.out->pb) < 0) return false;
   r.finished = true;
   return true;
 }
 
 std::optional<std::vector<int16_t>> readSoundTrack(const std::filesystem::path& video) {
-  quietLibav();
+  if (!openLibav()) return std::nullopt;
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
+  AVPacket* packet = libav().av_packet_alloc();
+  AVFrame* frame = libav().av_frame_alloc();
   std::optional<std::vector<int16_t>> result;
   auto run = [&]() -> bool {
     if (!packet || !frame) return false;
-    if (avformat_open_input(&format, video.c_str(), nullptr, nullptr) < 0) return false;
-    if (avformat_find_stream_info(format, nullptr) < 0) return false;
+    if (libav().avformat_open_input(&format, video.c_str(), nullptr, nullptr) < 0) return false;
+    if (libav().avformat_find_stream_info(format, nullptr) < 0) return false;
     const AVCodec* decoder = nullptr;
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    const int index = libav().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (index < 0 || decoder == nullptr) return false;
-    codec = avcodec_alloc_context3(decoder);
-    if (!codec || avcodec_parameters_to_context(codec, format->streams[index]->codecpar) < 0) return false;
-    if (avcodec_open2(codec, decoder, nullptr) < 0) return false;
+    codec = libav().avcodec_alloc_context3(decoder);
+    if (!codec || libav().avcodec_parameters_to_context(codec, format->streams[index]->codecpar) < 0) return false;
+    if (libav().avcodec_open2(codec, decoder, nullptr) < 0) return false;
     if (codec->sample_rate != kSoundRate || codec->ch_layout.nb_channels != 2 || !knownSampleFormat(codec->sample_fmt))
       return false;
     std::vector<int16_t> out;
     auto receive = [&] {
-      while (avcodec_receive_frame(codec, frame) == 0) {
+      while (libav().avcodec_receive_frame(codec, frame) == 0) {
         toStereo16(*frame, out);
-        av_frame_unref(frame);
+        libav().av_frame_unref(frame);
       }
     };
-    while (av_read_frame(format, packet) >= 0) {
-      if (packet->stream_index == index && avcodec_send_packet(codec, packet) >= 0) receive();
-      av_packet_unref(packet);
+    while (libav().av_read_frame(format, packet) >= 0) {
+      if (packet->stream_index == index && libav().avcodec_send_packet(codec, packet) >= 0) receive();
+      libav().av_packet_unref(packet);
     }
-    avcodec_send_packet(codec, nullptr);
+    libav().avcodec_send_packet(codec, nullptr);
     receive();
     result = std::move(out);
     return true;
   };
   run();
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&codec);
-  avformat_close_input(&format);
+  libav().av_frame_free(&frame);
+  libav().av_packet_free(&packet);
+  libav().avcodec_free_context(&codec);
+  libav().avformat_close_input(&format);
   return result;
 }
 

@@ -43,14 +43,14 @@ struct VideoWriter::State {
   bool finished = false;
 
   ~State() {
-    if (format && format->pb) avio_closep(&format->pb);
-    sws_freeContext(scaler);
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    av_frame_free(&soundFrame);
-    avcodec_free_context(&codec);
-    avcodec_free_context(&sound);
-    avformat_free_context(format);
+    if (format && format->pb) libav().avio_closep(&format->pb);
+    libav().sws_freeContext(scaler);
+    libav().av_packet_free(&packet);
+    libav().av_frame_free(&frame);
+    libav().av_frame_free(&soundFrame);
+    libav().avcodec_free_context(&codec);
+    libav().avcodec_free_context(&sound);
+    libav().avformat_free_context(format);
     std::error_code ec;
     if (headerWritten && !finished) std::filesystem::remove(file, ec);
   }
@@ -58,12 +58,12 @@ struct VideoWriter::State {
   // Everything an encoder has ready goes into the file.
   bool drain(AVCodecContext* from, AVStream* to) {
     for (;;) {
-      const int r = avcodec_receive_packet(from, packet);
+      const int r = libav().avcodec_receive_packet(from, packet);
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
       if (r < 0) return false;
-      av_packet_rescale_ts(packet, from->time_base, to->time_base);
+      libav().av_packet_rescale_ts(packet, from->time_base, to->time_base);
       packet->stream_index = to->index;
-      if (av_interleaved_write_frame(format, packet) < 0) return false;
+      if (libav().av_interleaved_write_frame(format, packet) < 0) return false;
     }
   }
 
@@ -71,7 +71,7 @@ struct VideoWriter::State {
 
   // One block of `frames` stereo frames from the front of `pending`.
   bool encodeSound(int frames) {
-    if (av_frame_make_writable(soundFrame) < 0) return false;
+    if (libav().av_frame_make_writable(soundFrame) < 0) return false;
     soundFrame->nb_samples = frames;
     const int16_t* in = pending.data();
     switch (sound->sample_fmt) {
@@ -95,33 +95,33 @@ struct VideoWriter::State {
     soundFrame->pts = soundFrames;
     soundFrames += frames;
     pending.erase(pending.begin(), pending.begin() + 2 * frames);
-    return avcodec_send_frame(sound, soundFrame) >= 0 && drain(sound, soundStream);
+    return libav().avcodec_send_frame(sound, soundFrame) >= 0 && drain(sound, soundStream);
   }
 
   bool openSound(const VideoEncoding& encoding) {
-    const AVCodec* codec = avcodec_find_encoder_by_name(encoding.audioEncoder.c_str());
+    const AVCodec* codec = libav().avcodec_find_encoder_by_name(encoding.audioEncoder.c_str());
     if (!codec) return false;
-    soundStream = avformat_new_stream(format, nullptr);
-    sound = avcodec_alloc_context3(codec);
+    soundStream = libav().avformat_new_stream(format, nullptr);
+    sound = libav().avcodec_alloc_context3(codec);
     if (!soundStream || !sound) return false;
     sound->sample_rate = kSoundRate;
     sound->time_base = AVRational{1, kSoundRate};
     const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (av_channel_layout_copy(&sound->ch_layout, &stereo) < 0) return false;
+    if (libav().av_channel_layout_copy(&sound->ch_layout, &stereo) < 0) return false;
     sound->sample_fmt = codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
     if (encoding.audioBitRate > 0) sound->bit_rate = encoding.audioBitRate;
     sound->flags |= AV_CODEC_FLAG_BITEXACT;
     if (format->oformat->flags & AVFMT_GLOBALHEADER) sound->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(sound, codec, nullptr) < 0) return false;
-    if (avcodec_parameters_from_context(soundStream->codecpar, sound) < 0) return false;
+    if (libav().avcodec_open2(sound, codec, nullptr) < 0) return false;
+    if (libav().avcodec_parameters_from_context(soundStream->codecpar, sound) < 0) return false;
     soundStream->time_base = sound->time_base;
-    soundFrame = av_frame_alloc();
+    soundFrame = libav().av_frame_alloc();
     if (!soundFrame) return false;
     soundFrame->format = sound->sample_fmt;
     soundFrame->sample_rate = kSoundRate;
-    if (av_channel_layout_copy(&soundFrame->ch_layout, &stereo) < 0) return false;
+    if (libav().av_channel_layout_copy(&soundFrame->ch_layout, &stereo) < 0) return false;
     soundFrame->nb_samples = soundFrameSize();
-    return av_frame_get_buffer(soundFrame, 0) >= 0;
+    return libav().av_frame_get_buffer(soundFrame, 0) >= 0;
   }
 };
 
@@ -130,16 +130,16 @@ VideoWriter::~VideoWriter() = default;
 
 std::unique_ptr<VideoWriter> VideoWriter::create(const std::filesystem::path& hostFile, Size size,
                                                  int framesPerSecond, const VideoEncoding& encoding) {
-  quietLibav();
+  if (!openLibav()) return nullptr;
   if (size.width <= 0 || size.height <= 0 || size.width % 2 || size.height % 2 || framesPerSecond <= 0) return nullptr;
   auto s = std::make_unique<State>();
   s->file = hostFile;
-  if (avformat_alloc_output_context2(&s->format, nullptr, encoding.container.c_str(), hostFile.c_str()) < 0)
+  if (libav().avformat_alloc_output_context2(&s->format, nullptr, encoding.container.c_str(), hostFile.c_str()) < 0)
     return nullptr;
-  const AVCodec* codec = avcodec_find_encoder_by_name(encoding.encoder.c_str());
+  const AVCodec* codec = libav().avcodec_find_encoder_by_name(encoding.encoder.c_str());
   if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) return nullptr;
-  s->stream = avformat_new_stream(s->format, nullptr);
-  s->codec = avcodec_alloc_context3(codec);
+  s->stream = libav().avformat_new_stream(s->format, nullptr);
+  s->codec = libav().avcodec_alloc_context3(codec);
   if (!s->stream || !s->codec) return nullptr;
   AVCodecContext& c = *s->codec;
   c.width = size.width;
@@ -159,23 +159,23 @@ std::unique_ptr<VideoWriter> VideoWriter::create(const std::filesystem::path& ho
     c.global_quality = FF_QP2LAMBDA * kQuantiser;
   }
   if (s->format->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (avcodec_open2(s->codec, codec, nullptr) < 0) return nullptr;
-  if (avcodec_parameters_from_context(s->stream->codecpar, s->codec) < 0) return nullptr;
+  if (libav().avcodec_open2(s->codec, codec, nullptr) < 0) return nullptr;
+  if (libav().avcodec_parameters_from_context(s->stream->codecpar, s->codec) < 0) return nullptr;
   s->stream->time_base = c.time_base;
   s->stream->avg_frame_rate = c.framerate;
   if (!encoding.audioEncoder.empty() && !s->openSound(encoding)) return nullptr;
-  s->frame = av_frame_alloc();
-  s->packet = av_packet_alloc();
+  s->frame = libav().av_frame_alloc();
+  s->packet = libav().av_packet_alloc();
   if (!s->frame || !s->packet) return nullptr;
   s->frame->format = c.pix_fmt;
   s->frame->width = c.width;
   s->frame->height = c.height;
   s->frame->quality = c.global_quality;
-  if (av_frame_get_buffer(s->frame, 0) < 0) return nullptr;
-  if (avio_open(&s->format->pb, hostFile.c_str(), AVIO_FLAG_WRITE) < 0) return nullptr;
+  if (libav().av_frame_get_buffer(s->frame, 0) < 0) return nullptr;
+  if (libav().avio_open(&s->format->pb, hostFile.c_str(), AVIO_FLAG_WRITE) < 0) return nullptr;
   // No library version in the file: the same pictures give the same bytes.
   s->format->flags |= AVFMT_FLAG_BITEXACT;
-  if (avformat_write_header(s->format, nullptr) < 0) return nullptr;
+  if (libav().avformat_write_header(s->format, nullptr) < 0) return nullptr;
   s->headerWritten = true;
   return std::unique_ptr<VideoWriter>(new VideoWriter(std::move(s)));
 }
@@ -183,15 +183,15 @@ std::unique_ptr<VideoWriter> VideoWriter::create(const std::filesystem::path& ho
 bool VideoWriter::add(const Surface& picture) {
   State& s = *s_;
   if (s.finished || picture.width() != s.codec->width || picture.height() != s.codec->height) return false;
-  if (av_frame_make_writable(s.frame) < 0) return false;
-  s.scaler = sws_getCachedContext(s.scaler, picture.width(), picture.height(), AV_PIX_FMT_RGB32, s.codec->width,
+  if (libav().av_frame_make_writable(s.frame) < 0) return false;
+  s.scaler = libav().sws_getCachedContext(s.scaler, picture.width(), picture.height(), AV_PIX_FMT_RGB32, s.codec->width,
                                   s.codec->height, s.codec->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!s.scaler) return false;
   const uint8_t* planes[4] = {reinterpret_cast<const uint8_t*>(picture.data()), nullptr, nullptr, nullptr};
   const int strides[4] = {picture.pitch() * static_cast<int>(sizeof(Pixel)), 0, 0, 0};
-  sws_scale(s.scaler, planes, strides, 0, picture.height(), s.frame->data, s.frame->linesize);
+  libav().sws_scale(s.scaler, planes, strides, 0, picture.height(), s.frame->data, s.frame->linesize);
   s.frame->pts = s.count++;
-  return avcodec_send_frame(s.codec, s.frame) >= 0 && s.drain(s.codec, s.stream);
+  return libav().avcodec_send_frame(s.codec, s.frame) >= 0 && s.drain(s.codec, s.stream);
 }
 
 bool VideoWriter::addSound(const int16_t* frames, int64_t count) {
@@ -207,7 +207,7 @@ bool VideoWriter::addSound(const int16_t* frames, int64_t count) {
 bool VideoWriter::finish() {
   State& s = *s_;
   if (s.finished) return true;
-  if (avcodec_send_frame(s.codec, nullptr) < 0 || !s.drain(s.codec, s.stream)) return false;
+  if (libav().avcodec_send_frame(s.codec, nullptr) < 0 || !s.drain(s.codec, s.stream)) return false;
   if (s.sound != nullptr) {
     if (!s.pending.empty()) {
       const auto rest = static_cast<int>(s.pending.size() / 2);
@@ -219,10 +219,10 @@ bool VideoWriter::finish() {
       s.pending.resize(static_cast<std::size_t>(2 * block), 0);
       if (!s.encodeSound(block)) return false;
     }
-    if (avcodec_send_frame(s.sound, nullptr) < 0 || !s.drain(s.sound, s.soundStream)) return false;
+    if (libav().avcodec_send_frame(s.sound, nullptr) < 0 || !s.drain(s.sound, s.soundStream)) return false;
   }
-  if (av_write_trailer(s.format) < 0) return false;
-  if (avio_closep(&s.format->pb) < 0) return false;
+  if (libav().av_write_trailer(s.format) < 0) return false;
+  if (libav().avio_closep(&s.format->pb) < 0) return false;
   s.finished = true;
   return true;
 }

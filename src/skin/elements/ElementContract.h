@@ -89,6 +89,12 @@ class ElementCanvas {
   virtual int32_t hWnd() const = 0;
   // The backing image; nullptr when the window has none (nothing is drawn).
   virtual plat::Surface* hDC() = 0;
+  // The backing image for a drawing that covers `area` at once; what it
+  // held before may be undefined there.
+  virtual plat::Surface* hDCToCover(const plat::Rect& area) {
+    (void)area;
+    return hDC();
+  }
   virtual void invalidate(const plat::Rect& r) = 0;
   // Forces the window to repaint at once (UpdateWindow).
   virtual void UpdateWindow() {}

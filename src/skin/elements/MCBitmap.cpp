@@ -187,11 +187,15 @@ void MCBitmap::paintFrame(ElementControl* owner) {
 
 void MCBitmap::blitToCanvas(ElementCanvas* Leinwand, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx,
                             int32_t sy) {
-  plat::Surface* target = Leinwand->hDC();
-  if (!target || !memdc) return;
+  const plat::Surface* picture = memdc;
+  if (!picture) return;
+  // The painter clips against the source picture: nothing outside it is
+  // read, and only the part inside it is drawn over.
+  const plat::Rect part = plat::Rect::fromSize(sx, sy, w, h).intersect(picture->bounds());
+  plat::Surface* target = Leinwand->hDCToCover(part.offset(x - sx, y - sy));
+  if (!target) return;
   plat::Painter painter(*target);
-  // The painter clips against the source picture: nothing outside it is read.
-  painter.blit(*memdc, plat::Rect::fromSize(sx, sy, w, h), {x, y});
+  painter.blit(*picture, plat::Rect::fromSize(sx, sy, w, h), {x, y});
   Leinwand->invalidate(plat::Rect::fromSize(x, y, w, h));
 }
 

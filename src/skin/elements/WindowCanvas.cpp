@@ -23,6 +23,10 @@ plat::Surface* WindowCanvas::hDC() {
   return window_ && plat::gui::running() ? plat::gui::ws().surface(window_) : nullptr;
 }
 
+plat::Surface* WindowCanvas::hDCToCover(const plat::Rect& area) {
+  return window_ && plat::gui::running() ? plat::gui::ws().surfaceToCover(window_, area) : nullptr;
+}
+
 void WindowCanvas::invalidate(const plat::Rect& r) {
   if (window_ && plat::gui::running()) plat::gui::ws().invalidate(window_, r);
 }

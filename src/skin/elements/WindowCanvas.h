@@ -22,6 +22,7 @@ class WindowCanvas : public ElementCanvas {
 
   int32_t hWnd() const override { return int32_t(window_); }
   plat::Surface* hDC() override;
+  plat::Surface* hDCToCover(const plat::Rect& area) override;
   void invalidate(const plat::Rect& r) override;
   void UpdateWindow() override;
   void SetWindowRgn(const std::vector<plat::Rect>* rects) override;

@@ -40,6 +40,9 @@ public:
     // ---- canvas
     int32_t hWnd() const override { return static_cast<int32_t>(hwnd_); }
     plat::Surface* hDC() override { return plat::gui::ws().surface(hwnd_); }
+    plat::Surface* hDCToCover(const plat::Rect& area) override {
+        return plat::gui::ws().surfaceToCover(hwnd_, area);
+    }
     void invalidate(const plat::Rect& r) override { plat::gui::ws().invalidate(hwnd_, r); }
     void UpdateWindow() override { plat::gui::ws().updateWindow(hwnd_); }
     void AddChildHwnd(int32_t hwnd) override { children_.insert(hwnd); }

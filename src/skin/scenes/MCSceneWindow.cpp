@@ -49,6 +49,10 @@ MCSceneWindow::~MCSceneWindow() {
 
 plat::Surface* MCSceneWindow::hDC() { return plat::gui::ws().surface(hwnd_); }
 
+plat::Surface* MCSceneWindow::hDCToCover(const plat::Rect& area) {
+  return plat::gui::ws().surfaceToCover(hwnd_, area);
+}
+
 void MCSceneWindow::invalidate(const plat::Rect& r) { plat::gui::ws().invalidate(hwnd_, r); }
 
 void MCSceneWindow::UpdateWindow() { plat::gui::ws().updateWindow(hwnd_); }

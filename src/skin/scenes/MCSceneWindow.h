@@ -37,6 +37,7 @@ public:
     // ---- canvas
     int32_t hWnd() const override { return static_cast<int32_t>(hwnd_); }
     plat::Surface* hDC() override;
+    plat::Surface* hDCToCover(const plat::Rect& area) override;
     void invalidate(const plat::Rect& r) override;
     void UpdateWindow() override;
     void AddChildHwnd(int32_t hwnd) override;

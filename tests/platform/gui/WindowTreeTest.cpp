@@ -1,5 +1,6 @@
 // The window tree: parents, placement in pixels, z-order, styles, destroying.
 #include "GuiFixture.h"
+#include "platform/gfx/Painter.h"
 
 namespace guitest {
 namespace {
@@ -313,6 +314,71 @@ TEST_F(WindowTree, ContentWithoutRunsIsNotPacked) {
   ws().packHiddenContent();
   EXPECT_EQ(ws().surfaceTotals().bytes, before);
   EXPECT_EQ(*ws().surface(h), content);
+}
+
+// Runs of every length about the eight pixels compared at once, at the start,
+// in the middle and at the end of the content, come back pixel for pixel.
+TEST_F(WindowTree, PackedRunsOfEveryLengthComeBackWhole) {
+  const struct {
+    const char* name;
+    std::vector<int> runs;  // lengths, in colours taking turns
+  } cases[] = {
+      {"one colour", {40 * 8}},
+      {"short runs then one long", {1, 2, 3, 7, 8, 9, 15, 16, 17, 242}},
+      {"one long run then short ones", {300, 1, 8, 9, 2}},
+      {"the last pixel differs", {319, 1}},
+      {"runs ending on eight-pixel blocks", {8, 16, 24, 32, 240}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Pixel> pixels;
+    for (std::size_t r = 0; r < c.runs.size(); ++r)
+      pixels.insert(pixels.end(), std::size_t(c.runs[r]), r % 2 ? 0xFF112233u : 0xFF00FF00u + Pixel(r));
+    ASSERT_EQ(pixels.size(), std::size_t(40 * 8));
+    const Hwnd h = ws().createWindow(0, {0, 0, 40, 8}, 0);
+    plat::Surface* s = ws().surface(h);
+    std::copy(pixels.begin(), pixels.end(), s->data());
+    const plat::Surface content = *s;
+    const std::size_t before = ws().surfaceTotals().bytes;
+    ws().packHiddenContent();
+    EXPECT_LT(ws().surfaceTotals().bytes, before);
+    EXPECT_EQ(*ws().surface(h), content);
+    ws().destroyWindow(h);
+  }
+}
+
+// A drawing that covers only part of a window finds the background around
+// it; content drawn before stays where the drawing does not reach.
+TEST_F(WindowTree, DrawingToCoverKeepsWhatItDoesNotReach) {
+  const Pixel background = 0xFF445566u, ink = 0xFFFF0000u, earlier = 0xFF00FF00u;
+  const struct {
+    const char* name;
+    bool drawnBefore;
+    Rect area;
+    Point outside;  // a pixel the drawing leaves, or {-1, -1}
+  } cases[] = {
+      {"all of a new window", false, {0, 0, 40, 30}, {-1, -1}},
+      {"more than a new window", false, {-5, -5, 50, 50}, {-1, -1}},
+      {"part of a new window", false, {0, 0, 40, 29}, {3, 29}},
+      {"one pixel short on the right", false, {0, 0, 39, 30}, {39, 0}},
+      {"part of one drawn before", true, {10, 10, 20, 20}, {5, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Hwnd h = ws().createWindow(0, {0, 0, 0, 0}, 0);
+    ws().setBackground(h, background);
+    ws().moveWindow(h, {0, 0, 40, 30});
+    if (c.drawnBefore) plat::Painter(*ws().surface(h)).fillRect({0, 0, 40, 30}, earlier);
+    ws().packHiddenContent();
+    plat::Surface* s = ws().surfaceToCover(h, c.area);
+    ASSERT_NE(s, nullptr);
+    plat::Painter(*s).fillRect(c.area, ink);
+    EXPECT_EQ(s->at(15, 15), ink);
+    if (c.outside.x >= 0) {
+      EXPECT_EQ(s->at(c.outside.x, c.outside.y), c.drawnBefore ? earlier : background);
+    }
+    ws().destroyWindow(h);
+  }
 }
 
 }  // namespace

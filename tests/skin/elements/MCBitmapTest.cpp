@@ -124,7 +124,8 @@ TEST(MCBitmap, VerticalScrollerMovesOnlyTheLeftEdge) {
 
 TEST(MCBitmap, NothingIsCopiedFromOutsideThePicture) {
   // A 4 x 10 picture painted for a 12 x 30 element: only the picture's own
-  // pixels reach the canvas.
+  // pixels reach the canvas, and the drawing claims to cover only them (the
+  // rest of a new window keeps its background).
   plat::Surface pixels = strip(1);
   MCBitmap b = loadedBitmap(pixels, MCBitmap::SingleBitmap);
   b.BMPLeft = 2;
@@ -137,8 +138,12 @@ TEST(MCBitmap, NothingIsCopiedFromOutsideThePicture) {
   const plat::Surface before = canvas.surface;
   b.Paint(&canvas, &owner, 0, 0, false, false);
   EXPECT_EQ(plat::countDifferentPixels(canvas.surface, before), 2 * 10);
+  ASSERT_EQ(canvas.covered.size(), 1u);
+  EXPECT_EQ(canvas.covered[0], (plat::Rect{5, 5, 7, 15}));
   b.PartialPaint(&canvas, 0, 0, 50, 50, 0, 0, 100, 100);
   EXPECT_EQ(plat::countDifferentPixels(canvas.surface, before), 2 * 10);
+  ASSERT_EQ(canvas.covered.size(), 2u);
+  EXPECT_TRUE(canvas.covered[1].empty());
 }
 
 TEST(MCBitmap, UnloadedPictureDrawsNothingButABrushFills) {

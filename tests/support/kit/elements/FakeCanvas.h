@@ -1,6 +1,6 @@
 #pragma once
-// A canvas with a surface of its own that records what was invalidated and
-// which region was set.
+// A canvas with a surface of its own that records what was invalidated, what
+// drawings said they would cover and which region was set.
 #include <optional>
 #include <vector>
 
@@ -11,6 +11,10 @@ class FakeCanvas : public ElementCanvas {
   explicit FakeCanvas(int w = 200, int h = 100, plat::Pixel fill = plat::rgb(1, 2, 3)) : surface(w, h, fill) {}
   int32_t hWnd() const override { return 77; }
   plat::Surface* hDC() override { return &surface; }
+  plat::Surface* hDCToCover(const plat::Rect& area) override {
+    covered.push_back(area);
+    return &surface;
+  }
   void invalidate(const plat::Rect& r) override { invalidated.push_back(r); }
   void UpdateWindow() override { ++updates; }
   void AddChildHwnd(int32_t hwnd) override { childHwnds.push_back(hwnd); }
@@ -21,6 +25,7 @@ class FakeCanvas : public ElementCanvas {
 
   plat::Surface surface;
   std::vector<plat::Rect> invalidated;
+  std::vector<plat::Rect> covered;
   std::vector<int32_t> childHwnds;
   int updates = 0;
   int regionSets = 0;

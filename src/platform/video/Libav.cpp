@@ -1,0 +1,39 @@
+#include "platform/video/Libav.h"
+
+#include <future>
+#include <memory>
+
+#include "platform/files/SharedLibraries.h"
+#include "platform/video/VideoLibraries.h"
+
+namespace plat::video {
+namespace {
+
+std::unique_ptr<const Libav> load() {
+  // libavformat brings libavcodec and libavutil with it.
+  const plat::files::SharedLibraries libraries({"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+                                                "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)});
+  auto l = std::make_unique<Libav>();
+  bool ok = libraries.ok();
+#define QUELBO_LIBAV_FIND(name) ok = ok && libraries.find(#name, l->name);
+  QUELBO_LIBAV_CALLS(QUELBO_LIBAV_FIND)
+#undef QUELBO_LIBAV_FIND
+  return ok ? std::move(l) : nullptr;
+}
+
+std::shared_future<std::shared_ptr<const Libav>>& loading() {
+  static std::shared_future<std::shared_ptr<const Libav>> f =
+      std::async(std::launch::async, [] { return std::shared_ptr<const Libav>(load()); }).share();
+  return f;
+}
+
+}  // namespace
+
+void loadVideoLibrariesAhead() { loading(); }
+
+const Libav* loadedLibav() {
+  static const Libav* const loaded = loading().get().get();
+  return loaded;
+}
+
+}  // namespace plat::video

@@ -1,0 +1,10 @@
+#pragma once
+// Loading the video libraries on another thread while the program starts,
+// so that its first video (the preloader) does not wait for the dynamic
+// loader. The thread only loads the libraries.
+
+namespace plat::video {
+
+void loadVideoLibrariesAhead();
+
+}  // namespace plat::video
