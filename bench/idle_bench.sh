@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The real program left alone: on the SDL backend under Xvfb (1024x768), on a
 # warmed copy of the demo installation, the processor time it takes between 10 and
-# 20 seconds after its start (percent of one core) and its peak resident
-# memory, each start's figures on one line, then the medians.
+# 20 seconds after its start (percent of one core), its main thread's share
+# and its peak resident memory, each start's figures on one line, then the
+# medians. Beside every timed start runs a loop that only waits 10 ms at a
+# time (bench/idle/idle_floor.cpp, when built): what the machine charges for
+# the wake-ups alone, the floor under the main thread's figure.
 # Usage: bench/idle_bench.sh [BUILD_DIR] [RUNS]
 # BUILD_DIR (default build-bench) is best built without the sanitizers (see
 # bench/startup_bench.sh); a sanitizer build gives figures only to compare
@@ -40,8 +43,20 @@ DISPLAY=":$(cat "$WORK/display")"
 # Processor time of a process so far, in clock ticks (user and system).
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 HZ="$(getconf CLK_TCK)"
+# Processor time of a process's main thread so far, in nanoseconds where the
+# kernel keeps them, else from its ticks.
+mainNs() {
+  if [ -r "/proc/$1/task/$1/schedstat" ]; then
+    awk '{ print $1 }' "/proc/$1/task/$1/schedstat"
+  else
+    awk -v hz="$HZ" '{ printf "%.0f\n", ($14 + $15) * 1e9 / hz }' "/proc/$1/task/$1/stat"
+  fi
+}
+FLOOR="$BUILD/bench/idle_floor"
 
 : >"$WORK/cpu"
+: >"$WORK/main"
+: >"$WORK/floor"
 : >"$WORK/rss"
 # One start first warms the installation (record caches, graphics block), as
 # a person's installation is after its first start; every timed start then
@@ -61,17 +76,29 @@ for run in $(seq "$RUNS"); do
     ASAN_OPTIONS=detect_leaks=0 "$QUELBO" >"$WORK/out.log" 2>&1 &
   APP_PID=$!
   sleep 10
+  floor="-"
+  [ -x "$FLOOR" ] && { "$FLOOR" 10 >"$WORK/floor.now" & FLOOR_PID=$!; }
   t0="$(ticks "$APP_PID")"
+  m0="$(mainNs "$APP_PID")"
   sleep 10
   t1="$(ticks "$APP_PID")"
+  m1="$(mainNs "$APP_PID")"
   rss="$(awk '/VmHWM/ { print $2 }' "/proc/$APP_PID/status")"
   kill "$APP_PID" 2>/dev/null
   wait "$APP_PID" 2>/dev/null
   APP_PID=""
+  if [ -x "$FLOOR" ]; then
+    wait "$FLOOR_PID" 2>/dev/null
+    floor="$(cat "$WORK/floor.now")"
+    echo "$floor" >>"$WORK/floor"
+  fi
   cpu="$(awk -v a="$t0" -v b="$t1" -v hz="$HZ" 'BEGIN { printf "%.2f", (b - a) * 100 / hz / 10 }')"
-  echo "run $run: idle ${cpu} % of a core, peak RSS $((rss / 1024)) MiB"
+  main="$(awk -v a="$m0" -v b="$m1" 'BEGIN { printf "%.2f", (b - a) / 1e8 }')"
+  echo "run $run: idle ${cpu} % of a core (main thread ${main} %, wake-up floor ${floor} %), peak RSS $((rss / 1024)) MiB"
   echo "$cpu" >>"$WORK/cpu"
+  echo "$main" >>"$WORK/main"
   echo "$((rss / 1024))" >>"$WORK/rss"
 done
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-echo "median: idle $(median "$WORK/cpu") % of a core, peak RSS $(median "$WORK/rss") MiB (load: $(cut -d' ' -f1-3 /proc/loadavg))"
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "-" }'; }
+echo "median: idle $(median "$WORK/cpu") % of a core (main thread $(median "$WORK/main") %, wake-up floor" \
+  "$(median "$WORK/floor") %), peak RSS $(median "$WORK/rss") MiB (load: $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -98,12 +98,15 @@ void GeneratorMatrices::showSynthSound(int which) {
 void GeneratorMatrices::UpdateEngineWindows() {
   const bool fullScreen = app_.state.FullScreen3D;
   const auto send = [&](std::string_view word) { guarded([&] { proxy_.R_SendProxyCommand(std::string(word), 0); }); };
-  if (shown("ANIMATOR")) {
+  // The scene, asked for once: nothing changes it between these questions.
+  const std::string scene = app_.organizer().actualScene();
+  const auto is = [&](const char* name) { return plat::text::equalsNoCase(scene, name); };
+  if (is("ANIMATOR")) {
     send(SendProxyCommandWords::Update3D);
     if (!fullScreen) send(SendProxyCommandWords::UpdateArranger);
-  } else if (shown("MAIN") || shown("MIXER")) {
+  } else if (is("MAIN") || is("MIXER")) {
     send(SendProxyCommandWords::UpdateArranger);
-  } else if (shown("HYPERGENERATOR") || shown("BASSGENERATOR") || shown("DRUMMATRIX")) {
+  } else if (is("HYPERGENERATOR") || is("BASSGENERATOR") || is("DRUMMATRIX")) {
     send(SendProxyCommandWords::UpdateArranger);
     UpdateGeneratorMatrix();
   }

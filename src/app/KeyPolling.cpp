@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
@@ -41,16 +42,28 @@ int16_t query(int virtualKey) {
 
 bool downOrPressed(int16_t state) { return state < 0 || state == 1; }
 
+const KeyName* rowOf(std::string_view keyName) {
+  // The program's own calls spell a name as the table does, several times a
+  // pass: looked for as it stands first. No two names differ in case only.
+  static const auto exact = [] {
+    std::unordered_map<std::string_view, const KeyName*> rows;
+    for (const KeyName& row : kKeyNames) rows.emplace(row.name, &row);
+    return rows;
+  }();
+  if (const auto found = exact.find(keyName); found != exact.end()) return found->second;
+  for (const KeyName& row : kKeyNames)
+    if (plat::text::equalsNoCase(row.name, keyName)) return &row;
+  return nullptr;
+}
+
 }  // namespace
 
 bool KeyPolling::IsKeyDown(std::string_view keyName) {
-  for (const KeyName& row : kKeyNames) {
-    if (row.name.size() != keyName.size() || !plat::text::equalsNoCase(row.name, keyName)) continue;
-    const int16_t pad = query(row.padKey);
-    const int16_t main = query(row.mainKey);
-    return downOrPressed(pad) || downOrPressed(main);
-  }
-  return false;
+  const KeyName* row = rowOf(keyName);
+  if (row == nullptr) return false;
+  const int16_t pad = query(row->padKey);
+  const int16_t main = query(row->mainKey);
+  return downOrPressed(pad) || downOrPressed(main);
 }
 
 void KeyPolling::RefreshKeys() {

@@ -156,7 +156,13 @@ void UniMatrix::controllerChecks() {
     run(handlers.ShowNoiseRecordProgress);
   } else {
     // Keeps the noise generator's length selector unlocked while it does not record.
-    guarded([&] { universal("UB_UnLockButton", {skin::Variant(noise != nullptr ? noise->LENGTH_COMBO_I : 0)}); });
+    const int32_t selector = noise != nullptr ? noise->LENGTH_COMBO_I : 0;
+    if (lengthUnlockIndex_ != selector) {
+      lengthUnlockValues_ = {skin::Variant(selector)};
+      lengthUnlockIndex_ = selector;
+    }
+    static const std::string kUnlock = "UB_UnLockButton";
+    universal(kUnlock, lengthUnlockValues_);
   }
   run(handlers.AnimateEffectLeds);
   // The CD title list at most every 2 seconds while the grab page shows;
@@ -183,13 +189,16 @@ void UniMatrix::generatorPlayheads() {
   auto* bass = features().find<qb_BassGenerator>();
   auto* noise = features().find<qb_NoiseGenerator>();
   auto* groove = features().find<qb_DrumMatrix>();
-  if (sceneShown(s.SceneHyperGenerator) && ((hyper != nullptr && hyper->matrixPlay) || arrangerPlays)) {
+  // The scene, asked for once: only the handler of the case that holds runs.
+  const std::string scene = organizer().actualScene();
+  const auto shown = [&](const std::string& name) { return plat::text::equalsNoCase(scene, name); };
+  if (shown(s.SceneHyperGenerator) && ((hyper != nullptr && hyper->matrixPlay) || arrangerPlays)) {
     run(handlers.FollowHyperPlay);
-  } else if (sceneShown(s.SceneBassGenerator) && ((bass != nullptr && bass->matrixPlay) || arrangerPlays)) {
+  } else if (shown(s.SceneBassGenerator) && ((bass != nullptr && bass->matrixPlay) || arrangerPlays)) {
     run(handlers.FollowBassPlay);
-  } else if (sceneShown(s.SceneNoiseGenerator) && noise != nullptr && noise->matrixPlay) {
+  } else if (shown(s.SceneNoiseGenerator) && noise != nullptr && noise->matrixPlay) {
     run(handlers.FollowNoisePlay);
-  } else if (sceneShown(s.SceneDrumMatrix) && ((groove != nullptr && groove->matrixPlay) || arrangerPlays)) {
+  } else if (shown(s.SceneDrumMatrix) && ((groove != nullptr && groove->matrixPlay) || arrangerPlays)) {
     run(handlers.FollowGroovePlay);
   }
 }

@@ -152,7 +152,7 @@ void PlayPosition::ShowPlayTime(double bar) {
     setDisplay(timeIndex, s.DisplayTexts[kMainDisplay].TimeText);
     return;
   }
-  const std::string text = tools.TimeToString2(playTimeMs(bar, s.CurrentTempo, s.BpmBase));
+  const std::string& text = timeText(playTimeMs(bar, s.CurrentTempo, s.BpmBase));
   if (plat::text::equalsNoCase(text, s.DisplayTexts[kMainDisplay].TimeText)) return;
 
   if (sceneIs("RECORDINGSTUDIO")) {
@@ -167,6 +167,14 @@ void PlayPosition::ShowPlayTime(double bar) {
   proxy_.R_GetPlayPos(pos);
   const double length = proxy_.R_GetMixLength();
   if (isPlaying() && length * 4.0 <= pos && a != nullptr) pushButton(a->STOP_I);
+}
+
+const std::string& PlayPosition::timeText(int32_t ms) {
+  if (ms != timeTextMs_) {
+    timeText_ = foundation_.toolBox.TimeToString2(ms);
+    timeTextMs_ = ms;
+  }
+  return timeText_;
 }
 
 void PlayPosition::ShowBarBeatReadout() {

@@ -65,8 +65,12 @@ class PlayPosition {
   // The tail of every wind step that moved or may have moved.
   void seekTail();
   void pressStopWhenPlaying();
+  // The time display's text for a play time, made again only when the time changed.
+  const std::string& timeText(int32_t ms);
 
   AppContext& app_;
   qb_AudioProxy& proxy_;
   FoundationContext& foundation_;
+  int32_t timeTextMs_ = -1;
+  std::string timeText_;
 };

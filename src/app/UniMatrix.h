@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -283,5 +284,9 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   bool ended_ = false;
   // Scripted input is held from the start until the start song is loaded.
   bool startInputReleased_ = false;
+  // The values of the length selector's unlock, sent on every pass: made
+  // again only for another selector.
+  skin::VariantList lengthUnlockValues_;
+  std::optional<int32_t> lengthUnlockIndex_;
 };
 

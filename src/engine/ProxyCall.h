@@ -15,21 +15,19 @@ namespace proxycall {
 
 namespace ae = plat::audioengine;
 
-// A zero-terminated code-page copy of a text, as the engine takes it.
+// A zero-terminated code-page copy of a text, as the engine takes it (a
+// string's own terminator ends it: a short word, sent on every pass of the
+// main loop, then needs no memory of its own).
 class Ansi {
  public:
-  explicit Ansi(std::string_view utf8) {
-    const std::string bytes = plat::text::toCp1252(utf8);
-    bytes_.assign(bytes.begin(), bytes.end());
-    bytes_.push_back('\0');
-  }
+  explicit Ansi(std::string_view utf8) : bytes_(plat::text::toCp1252(utf8)) {}
   char* p() { return bytes_.data(); }
   // The whole copy, as many characters as went in: an engine's answer ends
   // at its zero character, the rest of the caller's buffer follows it.
-  std::string back() const { return plat::text::fromCp1252(std::string_view(bytes_.data(), bytes_.size() - 1)); }
+  std::string back() const { return plat::text::fromCp1252(bytes_); }
 
  private:
-  std::vector<char> bytes_;
+  std::string bytes_;
 };
 
 // Runs an engine call while the engine is ready; its result, or the default when

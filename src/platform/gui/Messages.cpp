@@ -10,16 +10,18 @@ namespace {
 
 constexpr uint32_t kIdleWaitMs = 10;
 
-// Through the filters (latest first), then the handler, then the filters'
-// After phase in the opposite order.
-bool throughFilters(const std::vector<std::shared_ptr<FilterEntry>>& chain, std::size_t i,
-                    const WindowSystem::Handler& handler, Message& m) {
-  if (i == chain.size()) return handler ? handler(m) : false;
-  const auto& f = chain[i];
-  if (f->removed) return throughFilters(chain, i + 1, handler, m);
-  if (f->filter(m, FilterPhase::Before)) return true;
-  const bool handled = throughFilters(chain, i + 1, handler, m);
-  if (!f->removed) f->filter(m, FilterPhase::After);
+bool appliesTo(const FilterEntry& f, Hwnd h) { return !f.removed && (f.hwnd == 0 || f.hwnd == h); }
+
+// Through the filters below `end` in the list that apply to the window (latest
+// first), then the handler, then the filters' After phase in the opposite order.
+bool throughFilters(const WindowSystem::State& s, std::size_t end, Hwnd target, const WindowSystem::Handler& handler,
+                    Message& m) {
+  while (end > 0 && !appliesTo(*s.filters[end - 1], target)) --end;
+  if (end == 0) return handler ? handler(m) : false;
+  FilterEntry& f = *s.filters[end - 1];
+  if (f.filter(m, FilterPhase::Before)) return true;
+  const bool handled = throughFilters(s, end - 1, target, handler, m);
+  if (!f.removed) f.filter(m, FilterPhase::After);
   return handled;
 }
 
@@ -41,8 +43,8 @@ int WindowSystem::addFilter(Hwnd h, Filter filter) {
 
 void WindowSystem::removeFilter(int filterId) {
   for (auto& f : s_->filters)
-    if (f->id == filterId) f->removed = true;
-  std::erase_if(s_->filters, [](const auto& f) { return f->removed; });
+    if (f->id == filterId) f->removed = s_->filtersRemoved = true;
+  s_->dropRemovedFilters();
 }
 
 void WindowSystem::postMessage(Message m) {
@@ -53,17 +55,18 @@ void WindowSystem::postMessage(Message m) {
 bool WindowSystem::sendMessage(Message& m) {
   Window* w = s_->find(m.hwnd);
   if (!w) return false;
-  const auto applies = [&](const std::shared_ptr<FilterEntry>& f) {
-    return !f->removed && (f->hwnd == 0 || f->hwnd == m.hwnd);
-  };
   // A copy: the handler may replace itself or destroy its window.
   const Handler handler = w->handler;
-  // Most messages meet no filter: no list is made for them.
-  if (std::none_of(s_->filters.begin(), s_->filters.end(), applies)) return handler ? handler(m) : false;
-  std::vector<std::shared_ptr<FilterEntry>> chain;
-  for (auto it = s_->filters.rbegin(); it != s_->filters.rend(); ++it)
-    if (applies(*it)) chain.push_back(*it);
-  return throughFilters(chain, 0, handler, m);
+  // The filters that apply are those that did when the message set out.
+  struct Walk {
+    State& s;
+    explicit Walk(State& state) : s(state) { ++s.filterWalks; }
+    ~Walk() {
+      --s.filterWalks;
+      s.dropRemovedFilters();
+    }
+  } walk(*s_);
+  return throughFilters(*s_, s_->filters.size(), m.hwnd, handler, m);
 }
 
 namespace {

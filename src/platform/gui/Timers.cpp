@@ -11,6 +11,25 @@ namespace {
 // written for does.
 constexpr uint32_t kMinimumPeriodMs = 10;
 
+void fire(WindowSystem& ws, TimerEntry& t, uint32_t now) {
+  // Once per pass however late it is; a timer that fell behind keeps its
+  // period from now instead of catching up in bursts.
+  t.due += t.period;
+  if (plat::clock::reached(now, t.due)) t.due = now + t.period;
+  // The entry, held by the caller, keeps its callback alive even when the
+  // callback kills its timer: it is called in place.
+  if (t.callback) {
+    t.callback(t.id);
+    return;
+  }
+  Message m;
+  m.type = MessageType::Timer;
+  m.hwnd = t.hwnd;
+  m.timerId = t.id;
+  m.time = now;
+  ws.sendMessage(m);
+}
+
 }  // namespace
 
 uint32_t WindowSystem::setTimer(Hwnd h, uint32_t id, uint32_t periodMs, TimerCallback callback) {
@@ -56,31 +75,27 @@ std::optional<uint32_t> WindowSystem::nextTimerDue() const {
 
 void WindowSystem::fireDueTimers() {
   const uint32_t now = plat::clock::now();
+  const auto isDue = [&](const std::shared_ptr<TimerEntry>& t) {
+    return t->alive && plat::clock::reached(now, t->due);
+  };
+  // Most passes find one due or none: no list is made for them.
+  const auto first = std::find_if(s_->timers.begin(), s_->timers.end(), isDue);
+  if (first == s_->timers.end()) return;
+  if (std::none_of(std::next(first), s_->timers.end(), isDue)) {
+    const std::shared_ptr<TimerEntry> only = *first;  // kept while it runs: it may kill itself
+    fire(*this, *only, now);
+    return;
+  }
   std::vector<std::shared_ptr<TimerEntry>> due;
   for (const auto& t : s_->timers)
-    if (t->alive && plat::clock::reached(now, t->due)) due.push_back(t);
+    if (isDue(t)) due.push_back(t);
   std::sort(due.begin(), due.end(), [&](const auto& a, const auto& b) {
     const int32_t da = plat::clock::elapsed(now, a->due), db = plat::clock::elapsed(now, b->due);
     return da != db ? da < db : a->order < b->order;
   });
-  for (const auto& t : due) {
-    if (!t->alive) continue;
-    // Once per pass however late it is; a timer that fell behind keeps its
-    // period from now instead of catching up in bursts.
-    t->due += t->period;
-    if (plat::clock::reached(now, t->due)) t->due = now + t->period;
-    if (t->callback) {
-      const auto callback = t->callback;
-      callback(t->id);
-    } else {
-      Message m;
-      m.type = MessageType::Timer;
-      m.hwnd = t->hwnd;
-      m.timerId = t->id;
-      m.time = now;
-      sendMessage(m);
-    }
-  }
+  for (const auto& t : due)
+    if (t->alive) fire(*this, *t, now);
 }
+
 
 }  // namespace plat::gui

@@ -162,7 +162,12 @@ struct WindowSystem::State {
   // Windows whose content may be packed at the end of a pass: those hidden,
   // and those whose pixels were asked for. Only they are looked at.
   std::set<Hwnd> packCandidates;
-  std::vector<std::shared_ptr<FilterEntry>> filters;  // install order
+  // Install order. While messages pass through them the list is walked in
+  // place: removed filters stay (marked) until the last walk ends, and new
+  // ones join at the end, past where the walks began.
+  std::vector<std::shared_ptr<FilterEntry>> filters;
+  int filterWalks = 0;
+  bool filtersRemoved = false;
   int nextFilterId = 1;
   std::vector<std::shared_ptr<TimerEntry>> timers;
   uint32_t nextTimerId = 0x7F00;
@@ -182,6 +187,11 @@ struct WindowSystem::State {
   std::unique_ptr<InputScript> script;
   bool scriptInputHeld = false;
 
+  void dropRemovedFilters() {
+    if (filterWalks != 0 || !filtersRemoved) return;
+    std::erase_if(filters, [](const auto& f) { return f->removed; });
+    filtersRemoved = false;
+  }
   Window* find(Hwnd h) const {
     if (h == 0) return nullptr;
     auto it = windows.find(h);

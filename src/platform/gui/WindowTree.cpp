@@ -86,8 +86,8 @@ void WindowSystem::destroyWindow(Hwnd h) {
       if (t->hwnd == d) t->alive = false;
     std::erase_if(s_->timers, [](const auto& t) { return !t->alive; });
     for (auto& f : s_->filters)
-      if (f->hwnd == d) f->removed = true;
-    std::erase_if(s_->filters, [](const auto& f) { return f->removed; });
+      if (f->hwnd == d) f->removed = s_->filtersRemoved = true;
+    s_->dropRemovedFilters();
     std::erase(s_->modalStack, d);
     if (s_->focus == d) s_->focus = 0;
     if (s_->capture == d) s_->capture = 0;

@@ -338,7 +338,16 @@ int compareNoCase(std::string_view a, std::string_view b) {
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && compareNoCase(a, b) == 0;
+  if (a.size() != b.size()) return false;
+  // Decided in place while both are ASCII, mostly at the first byte: the
+  // main loop asks about key, scene and state names on every pass.
+  const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 0x20 : c; };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 0x80 || y >= 0x80) return compareNoCase(a.substr(i), b.substr(i)) == 0;
+    if (fold(x) != fold(y)) return false;
+  }
+  return true;
 }
 
 std::size_t findNoCase(std::string_view haystack, std::string_view needle, std::size_t from) {

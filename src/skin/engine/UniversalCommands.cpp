@@ -2,7 +2,9 @@
 // running one step with up to ten values. The answer starts as 1; a word
 // that is none of them answers 0. A value a row converts must be given and
 // convertible unless the row names a default; otherwise the step is skipped.
+#include <algorithm>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "foundation/Guarded.h"
@@ -102,15 +104,43 @@ Variant MCAppMaster2::CallElementUniversalBefehl(int32_t elementindex, const std
 
 // ---- the interpreter
 
+namespace {
+
+// The words are plain ASCII, and no other letter folds to one: an ASCII fold
+// finds a word as a full case fold would, without a folded copy of the name
+// (the main loop sends one on every pass).
+unsigned char foldAscii(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + 0x20) : u;
+}
+
+struct FoldedHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view word) const {
+        std::size_t h = 14695981039346656037ull;
+        for (const char c : word) h = (h ^ foldAscii(c)) * 1099511628211ull;
+        return h;
+    }
+};
+
+struct FoldedEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](char x, char y) { return foldAscii(x) == foldAscii(y); });
+    }
+};
+
+}  // namespace
+
 Variant MCAppMaster2::UniversalBefehl(const std::string& FunctionName, const VariantList& values) {
-    // Looked up by the word in lower case: the main loop sends one on every pass.
     static const auto byWord = [] {
-        std::unordered_map<std::string, const UniversalCommand*> words;
+        std::unordered_map<std::string, const UniversalCommand*, FoldedHash, FoldedEqual> words;
         for (const UniversalCommand& command : UniversalCommands())
-            words.emplace(plat::text::toLower(command.word), &command);  // the first of a word wins
+            words.emplace(std::string(command.word), &command);  // the first of a word wins
         return words;
     }();
-    const auto found = byWord.find(plat::text::toLower(FunctionName));
+    const auto found = byWord.find(std::string_view(FunctionName));
     if (found == byWord.end()) return Variant(int32_t{0});
     Variant result(int32_t{1});
     guarded([&] { found->second->run(*this, values, result); });

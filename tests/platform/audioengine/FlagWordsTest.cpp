@@ -282,6 +282,9 @@ TEST_F(FlagWords, AViewAskedForIsDrawnOnlyWhenWhatItShowsChanged) {
   } cases[] = {
       {"playhead", "UpdateArranger", ae::arrangerWindow(), [&] { s.transport.pos += 4.0; }},
       {"clip selection", "UpdateArranger", ae::arrangerWindow(), [&] { s.model.selectAll(true); }},
+      {"clip moved", "UpdateArranger", ae::arrangerWindow(),
+       [&] { s.model.moveClip(s.model.song().clips.front().id, 2, 4); }},
+      {"move undone", "UpdateArranger", ae::arrangerWindow(), [&] { s.model.undo(); }},
       {"first bar shown", "UpdateArranger", ae::arrangerWindow(), [&] { ++s.firstBar; }},
       {"sample list row", "UpdateSampleWindow", ae::archiveWindow(),
        [&] { s.archiveRows.push_back({ae::detail::ArchiveClip{}}); }},

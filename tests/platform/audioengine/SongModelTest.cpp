@@ -45,8 +45,10 @@ TEST(SongModel, UndoAndRedoWalkTheHistory) {
   m.moveClip(a, 2, 8);
   EXPECT_TRUE(m.canUndo());
   EXPECT_EQ(places(m), (std::vector<std::pair<int32_t, double>>{{2, 8.0}, {1, 4.0}}));
+  EXPECT_DOUBLE_EQ(m.lengthInBars(), 3.0);
   ASSERT_TRUE(m.undo());
   EXPECT_EQ(places(m), (std::vector<std::pair<int32_t, double>>{{0, 0.0}, {1, 4.0}}));
+  EXPECT_DOUBLE_EQ(m.lengthInBars(), 2.0);  // the length follows the history too
   ASSERT_TRUE(m.undo());
   ASSERT_TRUE(m.undo());
   EXPECT_TRUE(m.song().clips.empty());

@@ -71,6 +71,43 @@ TEST_F(Messages, FiltersChainLatestFirstAndMayChangeTheMessage) {
   EXPECT_EQ(take(MessageType::User)[0].key, 99);
 }
 
+// Filters removed on a message's way are skipped from then on; filters added
+// on its way meet the next message, not this one.
+TEST_F(Messages, FiltersChangedOnTheWayTakeEffectAtOnceOrFromTheNextMessage) {
+  std::vector<std::string> order;
+  int added = 0;
+  const auto log = [&order](const char* name) {
+    return [&order, name](Message& m, FilterPhase p) {
+      if (m.type == MessageType::User)
+        order.push_back(std::string(name) + (p == FilterPhase::Before ? " before" : " after"));
+      return false;
+    };
+  };
+  const int oldest = ws().addFilter(background, log("oldest"));
+  int self = 0;
+  self = ws().addFilter(0, [&](Message& m, FilterPhase p) {
+    if (m.type != MessageType::User) return false;
+    order.push_back(p == FilterPhase::Before ? "self before" : "self after");
+    if (p == FilterPhase::Before) {
+      ws().removeFilter(self);
+      ws().removeFilter(oldest);
+      added = ws().addFilter(0, log("added"));
+    }
+    return false;
+  });
+  Message m;
+  m.type = MessageType::User;
+  m.hwnd = background;
+  EXPECT_TRUE(ws().sendMessage(m));
+  EXPECT_EQ(order, std::vector<std::string>{"self before"});
+  ASSERT_EQ(take(MessageType::User).size(), 1u);
+
+  order.clear();
+  EXPECT_TRUE(ws().sendMessage(m));
+  EXPECT_EQ(order, (std::vector<std::string>{"added before", "added after"}));
+  ws().removeFilter(added);
+}
+
 TEST_F(Messages, KeysGoToTheFocusWithTheModifierMask) {
   ws().setFocus(scene);
   EXPECT_EQ(ws().activeWindow(), background);

@@ -116,6 +116,8 @@ TEST(Case, CompareAndSearchIgnoreCase) {
       // ASCII before, at and after a wider letter or an invalid byte
       {"ab\u00C4", "AB\u00E4", 0},  {"x\u00C4a", "X\u00E4B", -1}, {"a\u00E4", "A{", 1},
       {"Z", "\u00E4", -1},          {"a\xFF", "A\xFF", 0},       {"AB", "ab\u00E4", -1},
+      // wider letters that share their first byte
+      {"x\u00C4", "X\u00C5", -1}, {"\u00C5b", "\u00E5B", 0},
   };
   for (const auto& c : compares) {
     EXPECT_EQ(text::compareNoCase(c.a, c.b), c.result) << c.a << " / " << c.b;

@@ -131,17 +131,22 @@ void advanceBy(int32_t ms, uint32_t now) {
 
 State& state() { return *holder(); }
 
-std::string arg(int32_t v) { return std::to_string(v); }
-std::string arg(double v) { return plat::text::numberToText(v); }
-std::string arg(const char* text) { return in(text); }
-std::string argOut() { return "out"; }
+std::string LogArg::str() const {
+  switch (kind) {
+    case Kind::Whole: return std::to_string(whole);
+    case Kind::Number: return plat::text::numberToText(number);
+    case Kind::Text: return in(text);
+    case Kind::Out: break;
+  }
+  return "out";
+}
 
-void logCall(std::string_view name, std::initializer_list<std::string> args) {
+void logCall(std::string_view name, std::initializer_list<LogArg> args) {
   if (!sink().wanted()) return;
   std::string line(name);
-  for (const std::string& a : args) {
+  for (const LogArg& a : args) {
     line += ',';
-    line += a;
+    line += a.str();
   }
   sink().write(line);
 }

@@ -239,12 +239,22 @@ struct State {
 State& state();
 
 // ---- the call log
+// One argument as the call gave it; made into text only when the log is
+// kept, since the program calls the engine several times on every pass.
+struct LogArg {
+  enum class Kind { Whole, Number, Text, Out } kind;
+  int32_t whole = 0;
+  double number = 0.0;
+  const char* text = nullptr;
+  std::string str() const;
+};
 // One line: the entry point's name and its arguments.
-void logCall(std::string_view name, std::initializer_list<std::string> args);
-std::string arg(int32_t v);
-std::string arg(double v);
-std::string arg(const char* text);  // an in-text, as the program's code page gives it
-std::string argOut();
+void logCall(std::string_view name, std::initializer_list<LogArg> args);
+inline LogArg arg(int32_t v) { return {LogArg::Kind::Whole, v}; }
+inline LogArg arg(double v) { return {LogArg::Kind::Number, 0, v}; }
+// An in-text, as the program's code page gives it.
+inline LogArg arg(const char* text) { return {LogArg::Kind::Text, 0, 0.0, text}; }
+inline LogArg argOut() { return {LogArg::Kind::Out}; }
 
 // ---- texts between the program's buffers and the engine (UTF-8 inside)
 std::string in(const char* text);

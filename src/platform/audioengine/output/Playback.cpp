@@ -42,8 +42,9 @@ void followSong(State& s) {
 std::optional<OneShot> editorSound(State& s) {
   Playback& p = s.playback;
   const Editor& e = s.editor;
+  if (!e.playing) return std::nullopt;
   const auto buffer = e.buffers.find(e.handle);
-  if (!e.playing || buffer == e.buffers.end()) return std::nullopt;
+  if (buffer == e.buffers.end()) return std::nullopt;
   if (p.editorPlay != e.plays || !p.editor.sound) {
     auto sound = std::make_shared<SoundData>();
     sound->samples = editorSoundWithEffects(e, false);

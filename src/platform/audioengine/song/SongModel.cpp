@@ -36,9 +36,12 @@ const Clip* SongModel::clipAt(int32_t track, double pos) const {
 }
 
 double SongModel::lengthInBars() const {
+  if (length_ >= 0.0 && lengthRevision_ == revision_) return length_;
   double end = 0.0;
   for (const Clip& c : song_.clips) end = std::max(end, c.end());
-  return end / 4.0;
+  length_ = end / 4.0;
+  lengthRevision_ = revision_;
+  return length_;
 }
 
 std::vector<int32_t> SongModel::selectedIds() const {
@@ -195,15 +198,20 @@ bool SongModel::setTrack(int32_t track, const Track& value) {
 
 void SongModel::select(int32_t id, bool addToSelection) {
   for (Clip& c : song_.clips) {
+    const bool was = c.selected;
     if (c.id == id)
       c.selected = addToSelection ? !c.selected : true;
     else if (!addToSelection)
       c.selected = false;
+    if (c.selected != was) ++selectionChanges_;
   }
 }
 
 void SongModel::selectAll(bool on) {
-  for (Clip& c : song_.clips) c.selected = on;
+  for (Clip& c : song_.clips) {
+    if (c.selected != on) ++selectionChanges_;
+    c.selected = on;
+  }
 }
 
 bool SongModel::undo() {

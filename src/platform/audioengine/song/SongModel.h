@@ -77,6 +77,9 @@ class SongModel {
   const Song& song() const { return song_; }
   // Changes with every change of the song (not of the selection), so a copy made from it can tell it is stale.
   uint64_t revision() const { return revision_; }
+  // Changes with every change of the song or of the selection: what a view
+  // of the clips shows.
+  uint64_t shownRevision() const { return revision_ + selectionChanges_; }
   // Replaces the song (a loaded mix); the history is kept as it is.
   void replaceSong(Song song);
 
@@ -123,6 +126,10 @@ class SongModel {
 
   Song song_;
   uint64_t revision_ = 0;
+  uint64_t selectionChanges_ = 0;
+  // The length as of a revision: asked for on every pass of the program's loop.
+  mutable uint64_t lengthRevision_ = 0;
+  mutable double length_ = -1.0;
   std::vector<Song> undo_;
   std::vector<Song> redo_;
   std::vector<Clip> clipboard_;  // positions relative to the earliest copied clip

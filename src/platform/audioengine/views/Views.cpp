@@ -94,8 +94,8 @@ void twoLineLabel(Painter& p, const Rect& r, const std::string& text) {
 
 // The surface of the window a view draws into, or nothing without a window system.
 Surface* canvas(const View& v) {
-  if (v.hwnd == 0 || !gui::running() || !gui::ws().isWindow(v.hwnd)) return nullptr;
-  return gui::ws().surface(v.hwnd);
+  if (v.hwnd == 0 || !gui::running()) return nullptr;
+  return gui::ws().surface(v.hwnd);  // nothing when the window went
 }
 
 // Everything a view's picture is made of, boiled down to one number. The
@@ -429,9 +429,9 @@ int playheadX(const State& s) { return static_cast<int>(std::lround((s.transport
 
 uint64_t arrangerLook(const State& s, const Surface& surface) {
   Look look = lookOf(s.arranger, surface);
-  look << s.firstTrack << s.firstBar << playheadX(s);
-  for (const Clip& c : s.model.song().clips)
-    look << c.track << c.pos << c.length << c.mute << c.colour << c.selected << std::string_view(c.sound.name);
+  // The clips by the model's count of changes: hashing each clip on every
+  // pass was most of an idle program's drawing work.
+  look << s.firstTrack << s.firstBar << playheadX(s) << s.model.shownRevision();
   const bool moving = s.pointer.pressed && s.pointer.moved;
   look << moving << (moving ? s.pointer.movingClip : 0);
   return look.value();
