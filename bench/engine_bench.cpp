@@ -1,6 +1,7 @@
-// One advance of the simulated engine while a 64-track song of 1,000 clips plays:
-// the playhead moves, the output mixes those 10 ms on the clock (the meters'
-// levels), events are raised.
+// One advance of the simulated engine with a 64-track song of 1,000 clips:
+// while it plays the playhead moves, the output mixes those 10 ms on the clock
+// (the meters' levels), events are raised; while it stands (an idle program's
+// every tick) next to nothing should happen.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -31,7 +32,8 @@ std::string tone() {
   return out;
 }
 
-void BM_AdvancePlayingSong(benchmark::State& state) {
+// The song with the engine started, playing or not.
+void advanceSong(benchmark::State& state, bool playing) {
   const auto root = std::filesystem::temp_directory_path() / "quelbo-engine-bench";
   std::filesystem::create_directories(root / "c" / "S");
   plat::files::setRoot(root);
@@ -47,8 +49,10 @@ void BM_AdvancePlayingSong(benchmark::State& state) {
   std::vector<char> file(std::begin("C:\\S\\tone.wav"), std::end("C:\\S\\tone.wav"));
   for (int i = 0; i < 1000; ++i)
     ae::ArrangerCreateNewClip(i % 64, float((i / 64) * 4), 4.0, name.data(), file.data(), 1, i % 8, 0, 0, 0, 0, -1);
-  ae::MainPlay(1);
-  ae::AudioMainLoop(1, -1, -1);
+  if (playing) {
+    ae::MainPlay(1);
+    ae::AudioMainLoop(1, -1, -1);
+  }
   uint32_t now = 0;
   ae::advance(now);
   for (auto _ : state) {
@@ -59,6 +63,11 @@ void BM_AdvancePlayingSong(benchmark::State& state) {
   plat::clock::useRealClock();
   std::filesystem::remove_all(root);
 }
+
+void BM_AdvancePlayingSong(benchmark::State& state) { advanceSong(state, true); }
 BENCHMARK(BM_AdvancePlayingSong);
+
+void BM_AdvanceStoppedSong(benchmark::State& state) { advanceSong(state, false); }
+BENCHMARK(BM_AdvanceStoppedSong);
 
 }  // namespace

@@ -116,8 +116,7 @@ bool SdlBackend::makeTexture() {
 // Whether SDL's pump may find something: events in SDL's queue or on the X
 // connection. A sleep that watched the connection and saw nothing come has
 // looked already.
-bool SdlBackend::inputMayWait() {
-  const uint32_t now = plat::clock::now();
+bool SdlBackend::inputMayWait(uint32_t now) {
   if (!x_.known() || plat::clock::elapsed(lastPump_, now) >= kQuietPumpMs ||
       plat::clock::elapsed(lastInput_, now) < kAfterInputMs)
     return true;
@@ -125,10 +124,12 @@ bool SdlBackend::inputMayWait() {
 }
 
 void SdlBackend::pump(WindowSystem& ws) {
-  const bool mayWait = inputMayWait();
+  // One reading of the clock for the pass: the two uses lie microseconds apart.
+  const uint32_t now = plat::clock::now();
+  const bool mayWait = inputMayWait(now);
   quietSleep_ = false;
   if (!mayWait) return;
-  lastPump_ = plat::clock::now();
+  lastPump_ = now;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     lastInput_ = plat::clock::now();

@@ -45,7 +45,7 @@ class SdlBackend : public Backend {
   bool makeTexture();
   bool keepsWindowContent() const;
   Point dropPoint(const WindowSystem& ws) const;
-  bool inputMayWait();
+  bool inputMayWait(uint32_t now);
 
 
   Size screen_;

@@ -399,3 +399,30 @@ TEST_F(Playback, AMasterEffectSwitchedOnWhilePlayingIsHeardFromThen) {
   EXPECT_EQ(before, dry) << "dry until the switch";
   EXPECT_GT(after.size(), 2 * 4u) << "echoes after it";
 }
+
+// While nothing plays the output keeps the last scene: a change made then must
+// still reach it at once, not only with the next sound.
+TEST_F(Playback, AnEchoSwitchedOffWhileStoppedEndsItsTailAtOnce) {
+  begin();
+  clip(0, 0, 1, "a", "C:\\S\\a.wav");
+  ae::MEchoSetTime(0.0);  // 50 ms
+  ae::MEchoSetFeedback(1.0);
+  ae::MEchoSetVolume(1.0);
+  ae::MEchoUse(1);
+  play();
+  run(100);
+  ae::MainPlay(0);
+  const int64_t stopAt = frameNow();
+  run(500);  // stopped and quiet for many ticks: the echoes ring on
+  const int64_t offAt = frameNow();
+  ae::MEchoUse(0);
+  run(500);
+  const Wave w = played();
+  std::vector<int64_t> ringing, afterOff;
+  for (int64_t f : clickFrames(w)) {
+    if (f >= stopAt && f < offAt) ringing.push_back(f);
+    if (f >= offAt + 441) afterOff.push_back(f);  // a tick's frames may still be on their way
+  }
+  EXPECT_FALSE(ringing.empty()) << "the tail rings while stopped";
+  EXPECT_EQ(afterOff, std::vector<int64_t>{}) << "and ends with the switch";
+}

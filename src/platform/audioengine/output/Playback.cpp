@@ -91,6 +91,26 @@ MixScene sceneOf(State& s) {
   return scene;
 }
 
+// Nothing sounds and nothing a scene is made of moved since the last one: that
+// scene still holds, so an idle tick makes and compares none (the checks are
+// those sceneOf would make; any of them failing takes the full way).
+bool lastSceneHolds(const State& s) {
+  const Playback& p = s.playback;
+  const Transport& t = s.transport;
+  if (!p.scene || p.scene->playing || !p.scene->oneShots.empty()) return false;
+  if (t.playing || t.previewing || s.editor.playing || !p.shots.empty() || p.outside.sound.sound ||
+      p.synthLoop.sound || p.synthNote.sound.sound)
+    return false;
+  if (p.scene->song != p.voices || p.songRevision != s.model.revision() ||
+      p.libraryGeneration != s.library.generation() || p.framesPerBeat != t.framesPerBeat() ||
+      p.transportCue != t.cue || p.fxRevision != s.masterFxRevision ||
+      p.scene->master != static_cast<float>(t.masterVolume))
+    return false;
+  const bool looped = t.loop && t.loopEnd > t.loopStart;
+  return p.scene->loopStart == (looped ? std::llround(t.loopStart * p.framesPerBeat) : 0) &&
+         p.scene->loopEnd == (looped ? std::llround(t.loopEnd * p.framesPerBeat) : 0);
+}
+
 }  // namespace
 
 void openOutput() {
@@ -154,10 +174,12 @@ void playOut(int32_t ms) {
   Playback& p = s.playback;
   Transport& t = s.transport;
   if (!p.output) p.output = meterOutput();
-  MixScene scene = sceneOf(s);
-  if (!p.scene || !sameSound(*p.scene, scene)) {
-    p.scene = std::make_shared<const MixScene>(std::move(scene));
-    p.output->publish(p.scene);
+  if (!lastSceneHolds(s)) {
+    MixScene scene = sceneOf(s);
+    if (!p.scene || !sameSound(*p.scene, scene)) {
+      p.scene = std::make_shared<const MixScene>(std::move(scene));
+      p.output->publish(p.scene);
+    }
   }
   p.output->elapse(ms);
   // Pads and keys leave the scene once played out.
