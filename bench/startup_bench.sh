@@ -3,8 +3,8 @@
 # backend under Xvfb (1024x768), on a copy of the demo installation with its
 # start song, timed from the X server's screen by startup_probe. One start
 # first warms the installation (record caches, graphics block, the file
-# system's cache) and records the settled main scene; then RUNS starts are
-# timed and the medians printed.
+# system's cache) and a second records the settled main scene; then RUNS
+# starts are timed and the medians printed.
 # Each timed start also reports, from the program's own clock, the pauses it
 # makes on purpose before its main content (QUELBO_STARTUP_FIGURES), the time
 # to the main content less those pauses ("everything else"; the process's CPU
@@ -56,6 +56,10 @@ probe() {
     "$PROBE" "$WORK/Xvfb_screen0" "$1" "$WORK/main-scene" -- "$QUELBO" 2>>"$WORK/program.log" >>"$WORK/program.log"
 }
 
+# The very first start builds the graphics block and the caches behind a
+# still black screen, which on a busy machine can look settled; the main
+# scene is recorded from a second, warmed start.
+probe record
 probe record
 tail -n1 "$WORK/program.log" | grep -q '^first_frame' || { echo "the warming start failed:" >&2; cat "$WORK/program.log" >&2; exit 1; }
 
