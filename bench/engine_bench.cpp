@@ -21,11 +21,22 @@ std::string tone() {
   std::vector<int16_t> s(18900);
   for (std::size_t i = 0; i < s.size(); ++i) s[i] = int16_t((i * 37) % 20000 - 10000);
   std::string out = "RIFF";
-  auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF)); };
-  auto put16 = [&](uint16_t v) { out.push_back(char(v & 0xFF)); out.push_back(char(v >> 8)); };
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+  };
+  auto put16 = [&](uint16_t v) {
+    out.push_back(char(v & 0xFF));
+    out.push_back(char(v >> 8));
+  };
   put32(36 + uint32_t(s.size() * 2));
   out += "WAVEfmt ";
-  put32(16); put16(1); put16(1); put32(44100); put32(88200); put16(2); put16(16);
+  put32(16);
+  put16(1);
+  put16(1);
+  put32(44100);
+  put32(88200);
+  put16(2);
+  put16(16);
   out += "data";
   put32(uint32_t(s.size() * 2));
   for (int16_t v : s) put16(uint16_t(v));

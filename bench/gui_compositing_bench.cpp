@@ -15,7 +15,8 @@ struct Screen {
   Screen() : ws(std::make_unique<HeadlessBackend>(plat::Size{1024, 768})) {
     background = ws.createWindow(0, {0, 0, 1024, 768}, style::Visible);
     for (int i = 0; i < 10; ++i)
-      ws.createWindow(background, plat::Rect::fromSize(20 + i * 90, 40 + i * 20, 300, 400), style::Visible | style::Child);
+      ws.createWindow(background, plat::Rect::fromSize(20 + i * 90, 40 + i * 20, 300, 400),
+                      style::Visible | style::Child);
     shaped = ws.createWindow(background, {600, 100, 856, 356}, style::Visible | style::Child);
     Region round(256, 256);
     for (int y = 0; y < 256; ++y)

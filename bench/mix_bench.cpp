@@ -54,7 +54,8 @@ struct Setup {
   Setup() {
     root = std::filesystem::temp_directory_path() / "quelbo-mix-bench";
     std::filesystem::remove_all(root);
-    for (const char* f : {"c/Quelbo/Morvel4/Program", "c/Mix", "c/Samples"}) std::filesystem::create_directories(root / f);
+    for (const char* f : {"c/Quelbo/Morvel4/Program", "c/Mix", "c/Samples"})
+      std::filesystem::create_directories(root / f);
     plat::files::setRoot(root);
     plat::audioengine::resetForTests();
     plat::media::Pcm16 pcm;
@@ -71,8 +72,8 @@ struct Setup {
       const bool user = i % 10 == 0;
       const std::string name = user ? "user" + std::to_string(i % kUserSamples) : "Library" + std::to_string(i % 50);
       const std::string file = user ? "C:\\Samples\\" + name + ".wav" : "";
-      proxy.R_ArrangerCreateNewClip(i % kTracks, float((i / kTracks) * 4), 4, name, file, user ? 1 : 0, i % 8, 0, 0,
-                                    0, 0, -1);
+      proxy.R_ArrangerCreateNewClip(i % kTracks, float((i / kTracks) * 4), 4, name, file, user ? 1 : 0, i % 8, 0, 0, 0,
+                                    0, -1);
     }
     for (int g = 5; g <= 7; ++g)
       for (int k = 0; k < 60; ++k)

@@ -84,8 +84,9 @@ void BM_ReadCacheBytes(benchmark::State& state) {
   if (!demo.ok) return state.SkipWithError("no demo installation: build the demo_root target");
   if (!demo.open(skin::RecordSource::Xml)) return state.SkipWithError("the demo skin did not parse");
   // The host names looked up once: what is timed is the reading alone.
-  const std::filesystem::path caches[] = {plat::files::toHost(std::string(kAppFolder) + "Skin\\Quelbo1024.raw"),
-                                          plat::files::toHost(std::string(kAppFolder) + "Skin\\Quelbo1024_elements.raw")};
+  const std::filesystem::path caches[] = {
+      plat::files::toHost(std::string(kAppFolder) + "Skin\\Quelbo1024.raw"),
+      plat::files::toHost(std::string(kAppFolder) + "Skin\\Quelbo1024_elements.raw")};
   for (const auto& c : caches)
     if (!std::filesystem::is_regular_file(c)) return state.SkipWithError("the caches were not written");
   for (auto _ : state) {

@@ -99,7 +99,8 @@ void BM_SoxFileToFile(benchmark::State& state) {
     return;
   }
   const std::filesystem::path dir = std::filesystem::temp_directory_path();
-  const std::string in = (dir / "quelbo-wave-bench-in.wav").string(), out = (dir / "quelbo-wave-bench-out.wav").string();
+  const std::string in = (dir / "quelbo-wave-bench-in.wav").string(),
+                    out = (dir / "quelbo-wave-bench-out.wav").string();
   const std::string make = "sox -q -n -r 44100 -c 2 -b 16 '" + in + "' synth 600 sine 300 vol 0.4";
   if (!std::filesystem::exists(in) && std::system(make.c_str()) != 0) {
     state.SkipWithError("cannot write the sample");

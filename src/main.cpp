@@ -24,8 +24,8 @@ namespace {
 void watchHeadlessRun(plat::gui::WindowSystem& ws) {
   if (std::string(ws.backend().name()) != "headless" || ws.inputScript() != nullptr) return;
   const std::string shot = (plat::files::root() / "screenshot.png").string();
-  ws.setInputScript(std::make_unique<plat::gui::InputScript>(
-      plat::gui::InputScript::parse("wait 2000\nscreenshot " + shot + "\n")));
+  ws.setInputScript(
+      std::make_unique<plat::gui::InputScript>(plat::gui::InputScript::parse("wait 2000\nscreenshot " + shot + "\n")));
   std::printf("quelbo: headless; the main scene goes to %s\n", shot.c_str());
 }
 

@@ -65,9 +65,7 @@ int32_t ProxyLink::GetElemetTop(int32_t i) { return main_.skinEngine().GetElemet
 int32_t ProxyLink::GetElemetWidth(int32_t i) { return main_.skinEngine().GetElemetWidth(i); }
 int32_t ProxyLink::GetElemetHeight(int32_t i) { return main_.skinEngine().GetElemetHeight(i); }
 
-std::string ProxyLink::GetGrafikStr() {
-  return main_.skinEngine().GetGrafikStr();
-}
+std::string ProxyLink::GetGrafikStr() { return main_.skinEngine().GetGrafikStr(); }
 
 int32_t ProxyLink::GetSceneWindowHwnd(int32_t sceneIndex) {
   return sceneIndex > 0 ? main_.skinEngine().GetSceneWindowHwnd(sceneIndex) : 0;
@@ -84,9 +82,7 @@ void ProxyLink::SetText(int32_t elementIndex, std::string_view text) {
   main_.skinEngine().SetText(elementIndex, std::string(text));
 }
 
-void ProxyLink::RefreshElement(int32_t elementIndex) {
-  main_.skinEngine().RefreshElement(elementIndex);
-}
+void ProxyLink::RefreshElement(int32_t elementIndex) { main_.skinEngine().RefreshElement(elementIndex); }
 
 void ProxyLink::SetButtonState(int32_t elementIndex, std::string_view state, bool paintForce) {
   main_.skinEngine().SetButtonState(elementIndex, std::string(state), paintForce);
@@ -225,10 +221,14 @@ MessageBoxAnswer FoundationLink::MsgBox(std::string_view text, MessageBoxButtons
   const Answer a = plat::msgbox::show(
       text, title, buttons == MessageBoxButtons::YesNo ? plat::msgbox::Buttons::YesNo : plat::msgbox::Buttons::Ok);
   switch (a) {
-    case Answer::Ok: return MessageBoxAnswer::Ok;
-    case Answer::Yes: return MessageBoxAnswer::Yes;
-    case Answer::No: return MessageBoxAnswer::No;
-    default: return MessageBoxAnswer::None;
+    case Answer::Ok:
+      return MessageBoxAnswer::Ok;
+    case Answer::Yes:
+      return MessageBoxAnswer::Yes;
+    case Answer::No:
+      return MessageBoxAnswer::No;
+    default:
+      return MessageBoxAnswer::None;
   }
 }
 

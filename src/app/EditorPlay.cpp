@@ -64,13 +64,28 @@ bool UniMatrix::fxStudioKeys(int16_t keyCode, int16_t shift) {
         editor->UpDateEditorFromZoomScroller(value);
       }
       return true;
-    case vk::KeyA + ('C' - 'A'): skinEngine().PushButton(editor->COPY_I); return true;
-    case vk::KeyA + ('V' - 'A'): skinEngine().PushButton(editor->PASTE_I); return true;
-    case vk::KeyA + ('X' - 'A'): skinEngine().PushButton(editor->CUT_I); return true;
-    case vk::KeyA + ('Y' - 'A'): skinEngine().PushButton(editor->REDO_I); return true;
-    case vk::KeyA + ('Z' - 'A'): skinEngine().PushButton(editor->UNDO_I); return true;
-    case vk::KeyA + ('I' - 'A'): editor->OrganizeContextMenu("K_IMPORT_SAMPLE"); return true;
-    case vk::KeyA + ('S' - 'A'): editor->OrganizeContextMenu("K_SAVE_SAMPLE"); return true;
-    default: return false;
+    case vk::KeyA + ('C' - 'A'):
+      skinEngine().PushButton(editor->COPY_I);
+      return true;
+    case vk::KeyA + ('V' - 'A'):
+      skinEngine().PushButton(editor->PASTE_I);
+      return true;
+    case vk::KeyA + ('X' - 'A'):
+      skinEngine().PushButton(editor->CUT_I);
+      return true;
+    case vk::KeyA + ('Y' - 'A'):
+      skinEngine().PushButton(editor->REDO_I);
+      return true;
+    case vk::KeyA + ('Z' - 'A'):
+      skinEngine().PushButton(editor->UNDO_I);
+      return true;
+    case vk::KeyA + ('I' - 'A'):
+      editor->OrganizeContextMenu("K_IMPORT_SAMPLE");
+      return true;
+    case vk::KeyA + ('S' - 'A'):
+      editor->OrganizeContextMenu("K_SAVE_SAMPLE");
+      return true;
+    default:
+      return false;
   }
 }

@@ -129,7 +129,8 @@ void EngineViewEvents::OrganizeQuicktip() {
       proxy_.R_GetQuickTippInfo(x, y, text);
       text = cutAtNul(text);
       if (foundation_.trace.TraceOn) foundation_.toolBox.MakeMSG(text, true, false, false, false);
-      if (text.size() >= 2 && plat::text::equalsNoCase(text.substr(0, 2), "Q_")) text = app_.skinEngine().GetKonstante(text);
+      if (text.size() >= 2 && plat::text::equalsNoCase(text.substr(0, 2), "Q_"))
+        text = app_.skinEngine().GetKonstante(text);
       if (MCAppMaster2* m = master_()) m->FreeQuicktip_Show(text, x, y, 0);
     });
   } else if (request == -1) {

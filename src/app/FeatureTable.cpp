@@ -87,10 +87,8 @@ const FeatureRow kFeatures[] = {
         .initScene = "DRUMPADS",
         .presence = &AppState::HasDrumPads,
         .answers = {{{3, 1, A::SampleName}}},
-        .writeGlobalSettings =
-            [](FeatureController& c, S& s) {
-              s.set(S::kGlobal, "dmEdit", std::to_string(as<qb_DrumPads>(c).editPad));
-            },
+        .writeGlobalSettings = [](FeatureController& c,
+                                  S& s) { s.set(S::kGlobal, "dmEdit", std::to_string(as<qb_DrumPads>(c).editPad)); },
         .writeMixSettings = [](FeatureController& c, S&) { as<qb_DrumPads>(c).GetDrumPads(); },
         .applyMixSettings =
             [](FeatureController& c, S&) {
@@ -138,24 +136,25 @@ const FeatureRow kFeatures[] = {
         .presence = &AppState::HasRecordingStudio,
         .answers = {{{5, 1, A::SampleName}, {15, 1, A::DeleteSample}, {15, 2, A::DeleteSample}}},
     }),
-    featureRow<qb_SampleEditor>({
-        .name = "qb_SampleEditor",
-        .prefixes = {"FX_"},
-        .scenes = {{{&AppState::SceneFxBox, "FXBOX"}}},
-        .initScene = "FXBOX",
-        .initOnlyWhenAsked = true,
-        .presence = &AppState::HasSampleEditor,
-        .secondInitAtStart = StartSecondInit::Late,
-        .startRank = 5,
-        .answers = {{{6, 1, A::SampleName}}},
-        .writeGlobalSettings =
-            [](FeatureController& c, S&) {
-              auto& editor = as<qb_SampleEditor>(c);
-              editor.GetUserStringsGlobal();
-              editor.GetFXPresetsGlobal();
-              editor.SaveAllFXPresets();
-            },
-    }),
+    featureRow<qb_SampleEditor>(
+        {
+            .name = "qb_SampleEditor",
+            .prefixes = {"FX_"},
+            .scenes = {{{&AppState::SceneFxBox, "FXBOX"}}},
+            .initScene = "FXBOX",
+            .initOnlyWhenAsked = true,
+            .presence = &AppState::HasSampleEditor,
+            .secondInitAtStart = StartSecondInit::Late,
+            .startRank = 5,
+            .answers = {{{6, 1, A::SampleName}}},
+            .writeGlobalSettings =
+                [](FeatureController& c, S&) {
+                  auto& editor = as<qb_SampleEditor>(c);
+                  editor.GetUserStringsGlobal();
+                  editor.GetFXPresetsGlobal();
+                  editor.SaveAllFXPresets();
+                },
+        }),
     featureRow<qb_SamplePool>({
         .name = "qb_SamplePool",
         .prefixes = {"SP_"},

@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kSteps = 16;
 constexpr int32_t kGrooveRows = 16;
 constexpr int32_t kKeyRows = 25;  // the hyper and bass patterns: one row per key
-constexpr double kBar = 4.0;  // beats of the one bar a pattern spans
+constexpr double kBar = 4.0;      // beats of the one bar a pattern spans
 
 // What the three pattern generators share for their playheads and stops.
 struct Generator {
@@ -57,7 +57,8 @@ void GeneratorMatrices::readGroove() {
   std::vector<int32_t>& buffer = app_.state.GrooveMatrixState;
   if (buffer.size() < std::size_t(kGrooveRows * kSteps)) buffer.assign(kGrooveRows * kSteps + 1, 0);
   guarded([&] { proxy_.R_GrooveGetMatrixState(buffer.data(), kGrooveRows, kSteps); });
-  if (auto* groove = app_.features.find<qb_DrumMatrix>()) FillMatrixDisplay(groove->MATRIX_I, buffer, kGrooveRows, kSteps);
+  if (auto* groove = app_.features.find<qb_DrumMatrix>())
+    FillMatrixDisplay(groove->MATRIX_I, buffer, kGrooveRows, kSteps);
 }
 
 void GeneratorMatrices::readSynth(int which) {
@@ -199,7 +200,9 @@ void follow(AppContext& app, qb_AudioProxy& proxy, const std::optional<Generator
 
 }  // namespace
 
-void GeneratorMatrices::FollowHyperPlay() { follow(app_, proxy_, generatorOf(app_.features.find<qb_HyperGenerator>())); }
+void GeneratorMatrices::FollowHyperPlay() {
+  follow(app_, proxy_, generatorOf(app_.features.find<qb_HyperGenerator>()));
+}
 void GeneratorMatrices::FollowBassPlay() { follow(app_, proxy_, generatorOf(app_.features.find<qb_BassGenerator>())); }
 void GeneratorMatrices::FollowGroovePlay() { follow(app_, proxy_, generatorOf(app_.features.find<qb_DrumMatrix>())); }
 

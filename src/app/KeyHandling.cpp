@@ -141,7 +141,8 @@ void UniMatrix::spaceKey() {
   SceneOrganizerCalls& o = organizer();
   if (auto* arranger = features().find<qb_Arranger>()) {
     const bool playing = arranger->isPlaying;
-    if (!o.noPlay()) guarded([&] { skinEngine().SetButtonStateSilent(arranger->PLAY_I, playing ? "passive" : "active"); });
+    if (!o.noPlay())
+      guarded([&] { skinEngine().SetButtonStateSilent(arranger->PLAY_I, playing ? "passive" : "active"); });
     if (!o.noPlay()) guarded([&] { playing ? arranger->TuStop() : arranger->TuPlay(); });
   }
   // The effects studio starts or stops its editor's playback.
@@ -174,10 +175,18 @@ void UniMatrix::shiftKey(int16_t key) {
   int32_t element = 0;
   if (arranger != nullptr) {
     const std::pair<char, int32_t> buttons[] = {
-        {'A', arranger->MAIN_I},           {'B', arranger->BASSGENERATOR_I},   {'D', arranger->ANIMATOR_I},
-        {'F', arranger->FXSTUDIO_I},       {'G', arranger->GROOVEGENERATOR_I}, {'H', arranger->HYPERGENERATOR_I},
-        {'L', arranger->SAMPLEPOOL_I},     {'M', arranger->MIXER_I},           {'O', arranger->HELP_I},
-        {'R', arranger->RECORDINGSTUDIO_I}, {'V', arranger->VOICEGENERATOR_I}, {'P', arranger->NOISEGENERATOR_I},
+        {'A', arranger->MAIN_I},
+        {'B', arranger->BASSGENERATOR_I},
+        {'D', arranger->ANIMATOR_I},
+        {'F', arranger->FXSTUDIO_I},
+        {'G', arranger->GROOVEGENERATOR_I},
+        {'H', arranger->HYPERGENERATOR_I},
+        {'L', arranger->SAMPLEPOOL_I},
+        {'M', arranger->MIXER_I},
+        {'O', arranger->HELP_I},
+        {'R', arranger->RECORDINGSTUDIO_I},
+        {'V', arranger->VOICEGENERATOR_I},
+        {'P', arranger->NOISEGENERATOR_I},
     };
     for (const auto& [name, index] : buttons)
       if (key == letter(name)) element = index;
@@ -216,17 +225,40 @@ void UniMatrix::ctrlKey(int16_t key) {
 
   if (isOneOf(scene, {"MAIN", "MIXER"})) {
     switch (k) {
-      case 'A': selectAll(1); break;
-      case 'D': selectAll(0); break;
-      case 'C': case 'X': case 'V': clipboard(k); break;
-      case 'E': menu(arranger, "K_EXPORT_SONG"); break;
-      case 'I': menu(arranger, "K_IMPORT_SAMPLES"); break;
-      case 'N': menu(arranger, "K_RESET_ALL"); break;
-      case 'O': menu(arranger, "K_LOAD_MIX"); break;
-      case 'S': menu(arranger, "K_SAVE_MIX"); break;
-      case 'Y': redo(); break;
-      case 'Z': stopThenUndo(); break;
-      default: break;
+      case 'A':
+        selectAll(1);
+        break;
+      case 'D':
+        selectAll(0);
+        break;
+      case 'C':
+      case 'X':
+      case 'V':
+        clipboard(k);
+        break;
+      case 'E':
+        menu(arranger, "K_EXPORT_SONG");
+        break;
+      case 'I':
+        menu(arranger, "K_IMPORT_SAMPLES");
+        break;
+      case 'N':
+        menu(arranger, "K_RESET_ALL");
+        break;
+      case 'O':
+        menu(arranger, "K_LOAD_MIX");
+        break;
+      case 'S':
+        menu(arranger, "K_SAVE_MIX");
+        break;
+      case 'Y':
+        redo();
+        break;
+      case 'Z':
+        stopThenUndo();
+        break;
+      default:
+        break;
     }
   } else if (isOneOf(scene, {"FXBOX"})) {
     guarded([&] { fxStudioKeys(key, kCtrl); });  // the studio's edit buttons and its wave editor
@@ -243,28 +275,55 @@ void UniMatrix::ctrlKey(int16_t key) {
     if (k == 'S') menu(features().find<qB_VoiceGenerator>(), "K_SAVE_SAMPLE");
   } else if (isOneOf(scene, {"HYPERGENERATOR", "BASSGENERATOR", "DRUMMATRIX", "DRUMPADS"})) {
     FeatureController* owner = nullptr;
-    if (isOneOf(scene, {"HYPERGENERATOR"})) owner = features().find<qb_HyperGenerator>();
-    else if (isOneOf(scene, {"BASSGENERATOR"})) owner = features().find<qb_BassGenerator>();
-    else owner = features().find<qb_DrumPads>();
+    if (isOneOf(scene, {"HYPERGENERATOR"}))
+      owner = features().find<qb_HyperGenerator>();
+    else if (isOneOf(scene, {"BASSGENERATOR"}))
+      owner = features().find<qb_BassGenerator>();
+    else
+      owner = features().find<qb_DrumPads>();
     switch (k) {
-      case 'A': selectAll(1); break;
-      case 'D': selectAll(0); break;
-      case 'S': menu(owner, "K_SAVE"); break;
-      case 'Y': redo(); break;
-      case 'Z': undo(); break;
-      default: break;
+      case 'A':
+        selectAll(1);
+        break;
+      case 'D':
+        selectAll(0);
+        break;
+      case 'S':
+        menu(owner, "K_SAVE");
+        break;
+      case 'Y':
+        redo();
+        break;
+      case 'Z':
+        undo();
+        break;
+      default:
+        break;
     }
   } else if (isOneOf(scene, {"ANIMATOR"})) {
     switch (k) {
-      case 'A': selectAll(1); break;
-      case 'D': selectAll(0); break;
-      case 'C': case 'X': case 'V': clipboard(k); break;
+      case 'A':
+        selectAll(1);
+        break;
+      case 'D':
+        selectAll(0);
+        break;
+      case 'C':
+      case 'X':
+      case 'V':
+        clipboard(k);
+        break;
       case 'F':
         if (auto* studio = features().find<qb_3DStudio>()) push(studio->FULLSCREEN_I);
         break;
-      case 'Y': redo(); break;
-      case 'Z': stopThenUndo(); break;
-      default: break;
+      case 'Y':
+        redo();
+        break;
+      case 'Z':
+        stopThenUndo();
+        break;
+      default:
+        break;
     }
   }
 }

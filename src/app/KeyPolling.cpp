@@ -19,21 +19,21 @@ struct KeyName {
 
 // "/", "*", "-" and "+" name only the numeric-pad keys; the digits name both rows.
 constexpr std::array<KeyName, 36> kKeyNames{{
-    {"1", 49, 97},       {"2", 50, 98},     {"3", 51, 99},      {"4", 52, 100},     {"5", 53, 101},
-    {"6", 54, 102},      {"7", 55, 103},    {"8", 56, 104},     {"9", 57, 105},     {"0", 48, 96},
-    {"E", 69, kNone},    {"D", 68, kNone},  {"C", 67, kNone},   {"R", 82, kNone},   {"F", 70, kNone},
-    {"V", 86, kNone},    {"F1", 112, kNone}, {"F2", 113, kNone}, {"F3", 114, kNone}, {"F4", 115, kNone},
-    {"F5", 116, kNone},  {"F6", 117, kNone}, {"F7", 118, kNone}, {"F8", 119, kNone}, {"F9", 120, kNone},
-    {"/", kNone, 111},   {"*", kNone, 106}, {"-", kNone, 109},  {"+", kNone, 107},  {"->", 39, kNone},
-    {"<-", 37, kNone},   {"Esc", 27, kNone}, {"Space", 32, kNone}, {"Control", 17, kNone},
-    {"MausLinks", 1, kNone}, {"Shift", 16, kNone},
+    {"1", 49, 97},        {"2", 50, 98},      {"3", 51, 99},        {"4", 52, 100},         {"5", 53, 101},
+    {"6", 54, 102},       {"7", 55, 103},     {"8", 56, 104},       {"9", 57, 105},         {"0", 48, 96},
+    {"E", 69, kNone},     {"D", 68, kNone},   {"C", 67, kNone},     {"R", 82, kNone},       {"F", 70, kNone},
+    {"V", 86, kNone},     {"F1", 112, kNone}, {"F2", 113, kNone},   {"F3", 114, kNone},     {"F4", 115, kNone},
+    {"F5", 116, kNone},   {"F6", 117, kNone}, {"F7", 118, kNone},   {"F8", 119, kNone},     {"F9", 120, kNone},
+    {"/", kNone, 111},    {"*", kNone, 106},  {"-", kNone, 109},    {"+", kNone, 107},      {"->", 39, kNone},
+    {"<-", 37, kNone},    {"Esc", 27, kNone}, {"Space", 32, kNone}, {"Control", 17, kNone}, {"MausLinks", 1, kNone},
+    {"Shift", 16, kNone},
 }};
 
 // The keys whose early presses a scene switch forgets; the letters, "F1",
 // the mouse button and the pad operators are left alone.
-constexpr std::array<std::string_view, 24> kRefreshList{
-    "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "1",  "2",     "3",       "4",
-    "5",  "6",  "7",  "8",  "9",  "0",  "->", "<-", "Esc", "Space", "Control", "Shift"};
+constexpr std::array<std::string_view, 24> kRefreshList{"F2", "F3", "F4", "F5", "F6",  "F7",    "F8",      "F9",
+                                                        "1",  "2",  "3",  "4",  "5",   "6",     "7",       "8",
+                                                        "9",  "0",  "->", "<-", "Esc", "Space", "Control", "Shift"};
 
 int16_t query(int virtualKey) {
   if (virtualKey == kNone || !plat::gui::running()) return 0;

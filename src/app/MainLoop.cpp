@@ -66,8 +66,7 @@ void UniMatrix::InitLoopState() {
     int32_t left = 0;
     int32_t right = 0;
     plat::toollib::AMixerVol(left, right, 2);
-    if (arranger != nullptr)
-      skinEngine().SetScrollerValue(arranger->VOLUME_SCROLL_I, left * 1000.0 / 65536.0);
+    if (arranger != nullptr) skinEngine().SetScrollerValue(arranger->VOLUME_SCROLL_I, left * 1000.0 / 65536.0);
   });
 }
 

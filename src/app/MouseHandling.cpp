@@ -55,8 +55,12 @@ ScreenPoint UniMatrix::readCursor() {
   return p;
 }
 
-void UniMatrix::openDragWindow() { guarded([&] { dragDrop_->Load(); }); }
-void UniMatrix::closeDragWindow() { guarded([&] { dragDrop_->Unload(); }); }
+void UniMatrix::openDragWindow() {
+  guarded([&] { dragDrop_->Load(); });
+}
+void UniMatrix::closeDragWindow() {
+  guarded([&] { dragDrop_->Unload(); });
+}
 
 // ---------------------------------------------------------------- presses, releases, moves
 
@@ -106,8 +110,12 @@ void UniMatrix::OrganizeMausMove(int16_t button, int16_t, float x, float y, cons
   openDragWindow();
 }
 
-int32_t UniMatrix::centerX() { return master_ ? guardedOr(0, [&] { return master_->GetCenterX(); }) : 0; }
-int32_t UniMatrix::centerY() { return master_ ? guardedOr(0, [&] { return master_->GetCenterY(); }) : 0; }
+int32_t UniMatrix::centerX() {
+  return master_ ? guardedOr(0, [&] { return master_->GetCenterX(); }) : 0;
+}
+int32_t UniMatrix::centerY() {
+  return master_ ? guardedOr(0, [&] { return master_->GetCenterY(); }) : 0;
+}
 
 // The offset of the scene the mouse is over from the main scene, in pixels.
 int32_t UniMatrix::GetSceneOffsetX(const std::string& sceneName) { return sceneOffset(sceneName, false); }
@@ -219,9 +227,12 @@ void UniMatrix::refusedDropMessage() {
   if (pool == nullptr) return;
   const int32_t group = pool->actualGroupNum;
   std::string key;
-  if (group >= 1 && group <= 24) key = "M_NO_SAMPLE_DROP";
-  else if (group >= 25 && group <= 27) key = "M_NO_BG_DROP";
-  else if (group >= 28 && group <= 32) key = "M_NO_OBJECT_DROP";
+  if (group >= 1 && group <= 24)
+    key = "M_NO_SAMPLE_DROP";
+  else if (group >= 25 && group <= 27)
+    key = "M_NO_BG_DROP";
+  else if (group >= 28 && group <= 32)
+    key = "M_NO_OBJECT_DROP";
   if (key.empty()) return;
   showNotice(key);
 }
@@ -382,14 +393,15 @@ std::unique_ptr<qB_Archiv> UniMatrix::makeArchivePane() {
     return plat::downloader::AddDownload(url, description, target);
   };
   const std::string host = "file://" + plat::files::toHost(state().ProgramFolder + "soundarchive").string();
-  return std::make_unique<qB_Archiv>(services_.windows.values.downloadQueue, state().ProgramFolder, host,
-                                     std::move(d));
+  return std::make_unique<qB_Archiv>(services_.windows.values.downloadQueue, state().ProgramFolder, host, std::move(d));
 }
 
 void UniMatrix::wireDragAndDrop() {
   qb_DragDrop::Neighbours drag;
   drag.currentScene = [this] { return organizer().actualScene(); };
-  drag.proxyCommand = [this](const std::string& word, int32_t value) { services_.proxy.R_SendProxyCommand(word, value); };
+  drag.proxyCommand = [this](const std::string& word, int32_t value) {
+    services_.proxy.R_SendProxyCommand(word, value);
+  };
   drag.explorerFile = [this](std::string& buffer) { services_.proxy.R_GetExplorerFile(buffer); };
   drag.dropWebFile = [this](std::string& item) { DropWebFile(item); };
   drag.iconSize = [this](int32_t mode, int32_t& width, int32_t& height) {

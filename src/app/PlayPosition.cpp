@@ -52,15 +52,33 @@ std::string barBeatReadout(const std::string& barLabel, double number) {
   }
   std::string suffix;
   switch (k) {
-    case 1: suffix = "   1/4"; break;
-    case 3: suffix = "   2/8"; break;
-    case 5: suffix = "   2/4"; break;
-    case 7: suffix = "   4/8"; break;
-    case 9: suffix = "   3/4"; break;
-    case 11: suffix = "   6/8"; break;
-    case 13: suffix = "   4/4"; break;
-    case 15: suffix = "   8/8"; break;
-    default: suffix = "   " + std::to_string(k) + "/16"; break;
+    case 1:
+      suffix = "   1/4";
+      break;
+    case 3:
+      suffix = "   2/8";
+      break;
+    case 5:
+      suffix = "   2/4";
+      break;
+    case 7:
+      suffix = "   4/8";
+      break;
+    case 9:
+      suffix = "   3/4";
+      break;
+    case 11:
+      suffix = "   6/8";
+      break;
+    case 13:
+      suffix = "   4/4";
+      break;
+    case 15:
+      suffix = "   8/8";
+      break;
+    default:
+      suffix = "   " + std::to_string(k) + "/16";
+      break;
   }
   return barLabel + " " + plat::text::numberToText(bar) + suffix;
 }
@@ -87,9 +105,7 @@ bool PlayPosition::buttonActive(int32_t index) {
   return plat::text::equalsNoCase(app_.skinEngine().GetButtonState(index), "active");
 }
 
-void PlayPosition::pushButton(int32_t index) {
-  app_.skinEngine().PushButton(index);
-}
+void PlayPosition::pushButton(int32_t index) { app_.skinEngine().PushButton(index); }
 
 void PlayPosition::setButtonStateSilent(int32_t index, const char* state) {
   app_.skinEngine().SetButtonStateSilent(index, state, false);

@@ -47,8 +47,7 @@ const std::pair<std::string AppState::*, const char*> kMessageTexts[] = {
 };
 
 ElementRect rectOf(SkinEngineFacade& skin, int32_t index) {
-  return {skin.GetElemetLeft(index), skin.GetElemetTop(index),
-          skin.GetElemetWidth(index), skin.GetElemetHeight(index)};
+  return {skin.GetElemetLeft(index), skin.GetElemetTop(index), skin.GetElemetWidth(index), skin.GetElemetHeight(index)};
 }
 
 }  // namespace
@@ -166,15 +165,14 @@ void UniMatrix::InitProduktSecond() {
   });
   guarded([&] { s.FxStudioRect = rectOf(skin, arrangerIndex(&qb_Arranger::FXSTUDIO_I)); });
   guarded([&] { s.SamplePoolSceneIndex = organizer().GetSceneIndex(s.SceneSamplePool); });
-  for (const auto& [field, key] : kMessageTexts)
-    guarded([&] { s.*field = skin.GetKonstante(key); });
+  for (const auto& [field, key] : kMessageTexts) guarded([&] { s.*field = skin.GetKonstante(key); });
 }
 
 int32_t UniMatrix::GetNameIndex(std::string_view elementName) {
   int32_t index = 0;
   guarded([&] {
-    if (const int32_t* found = app_.elementIndexByName != nullptr ? app_.elementIndexByName->find(elementName)
-                                                                  : nullptr)
+    if (const int32_t* found =
+            app_.elementIndexByName != nullptr ? app_.elementIndexByName->find(elementName) : nullptr)
       index = *found;
   });
   if (index != 0) return index;

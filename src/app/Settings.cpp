@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // The equalizer preset keys: the writer spells the second "LOPass", the
 // reader asks for "LoPass"; keys ignore case, so both find the same entry.
 constexpr std::array<std::string_view, 8> kFxEqWrite{"FXHiPass", "FXLOPass", "FXBandPass", "FXUser1",
@@ -64,9 +63,7 @@ void AppSettings::showText(int32_t elementIndex, const std::string& text) {
   app_.skinEngine().RefreshElement(elementIndex);
 }
 
-std::string AppSettings::buttonState(int32_t elementIndex) {
-  return app_.skinEngine().GetButtonState(elementIndex);
-}
+std::string AppSettings::buttonState(int32_t elementIndex) { return app_.skinEngine().GetButtonState(elementIndex); }
 
 void AppSettings::runHooks(SettingsHook FeatureRow::*hook) {
   for (const FeatureRow& row : featureTable())
@@ -220,9 +217,15 @@ void AppSettings::MixPersistenzenUebernehmen() {
   s.MixAuthor = mix_.ReadAutor(s.CurrentMixPath);
   s.MixTitle = mix_.ReadTitel(s.CurrentMixPath);
   s.MixFileLength = proxy_.R_GetMixLength();
-  trace("MixPersistenzen\xC3\x9C" "bernehmen: Start   " + plat::text::numberToText(plat::clock::now() / 1000.0));
+  trace(
+      "MixPersistenzen\xC3\x9C"
+      "bernehmen: Start   " +
+      plat::text::numberToText(plat::clock::now() / 1000.0));
   MixPersistenzenAnwenden();
-  trace("MixPersistenzen\xC3\x9C" "bernehmen: End   " + plat::text::numberToText(plat::clock::now() / 1000.0));
+  trace(
+      "MixPersistenzen\xC3\x9C"
+      "bernehmen: End   " +
+      plat::text::numberToText(plat::clock::now() / 1000.0));
   proxy_.R_ClearUndoStack();
   foundation_.toolBox.ZeigeZeiger();
   app_.skinEngine().UniversalBefehl("UB_SetFocus", {});

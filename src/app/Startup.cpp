@@ -93,8 +93,8 @@ void UniMatrix::stepsBeforeSkinEngine() {
   // 2, 3. The common controls and the window theme need nothing on this window system.
   // 4. A placeholder far off screen gives the program a task-bar button while its windows are hidden.
   guarded([&] {
-    taskIcon_ = ws.createWindow(0, plat::Rect::fromSize(3000, 3000, 100, 100), plat::gui::style::Popup,
-                                "Morvel 4 Quelbo");
+    taskIcon_ =
+        ws.createWindow(0, plat::Rect::fromSize(3000, 3000, 100, 100), plat::gui::style::Popup, "Morvel 4 Quelbo");
     ws.setWindowPos(taskIcon_, 0, 3000, 3000, 100, 100, plat::gui::swp::NoActivate);
     ws.show(taskIcon_, true);
   });
@@ -119,8 +119,8 @@ void UniMatrix::stepsBeforeSkinEngine() {
   });
   // 9, 10.
   guarded([&] {
-    plat::language::LoadLanguageFile("QuelboMainApp",
-                                     programFileFolder(services_.foundation.facts) + "\\Languages\\tdb_LanguageResources_N.txt");
+    plat::language::LoadLanguageFile(
+        "QuelboMainApp", programFileFolder(services_.foundation.facts) + "\\Languages\\tdb_LanguageResources_N.txt");
   });
   guarded([&] { plat::volume::QuelboVolume_TriggerVolume(22768, 48000); });
   // 11 to 13.
@@ -165,8 +165,7 @@ bool UniMatrix::startSkinEngine() {
   AppState& s = state();
   int32_t result = -1;
   guarded([&] {
-    if (master_)
-      result = master_->init("Quelbo_AM.ini", s.AppTitle, s.ProgramFolder, "icon.ico", true, "", false, 0);
+    if (master_) result = master_->init("Quelbo_AM.ini", s.AppTitle, s.ProgramFolder, "icon.ico", true, "", false, 0);
   });
   if (result == -1) {
     // The message that ends the program takes input before any song is loaded.
@@ -190,7 +189,9 @@ void UniMatrix::stepsAfterSkinEngine() {
   firstInitControllers();
   // A button's numbered context menus show the arranger's File menu.
   if (auto* arranger = features().find<qb_Arranger>(); arranger != nullptr && master_)
-    master_->InterfaceObject.ShowMainMenu = [arranger](int32_t x, int32_t y) { arranger->mainFileMenu.ShowContext(x, y); };
+    master_->InterfaceObject.ShowMainMenu = [arranger](int32_t x, int32_t y) {
+      arranger->mainFileMenu.ShowContext(x, y);
+    };
   guarded([&] { app_.persistenceMaster = master_->GetPersistenzmaster(); });
   guarded([&] { InitProduktSecond(); });
   // 31.
@@ -252,9 +253,9 @@ void UniMatrix::reportDamagedCatalogue() {
   if (pool == nullptr || message == nullptr || pool->samples.loadProblem().empty()) return;
   SkinEngineFacade& skin = skinEngine();
   const std::string& kept = pool->samples.damagedCopy();
-  const std::string text = kept.empty()
-                               ? skin.GetKonstante("M_CATALOGUE_DAMAGED") + "\r\n" + pool->samples.catalogue.catalogueFile
-                               : skin.GetKonstante("M_CATALOGUE_DAMAGED_KEPT") + "\r\n" + kept;
+  const std::string text =
+      kept.empty() ? skin.GetKonstante("M_CATALOGUE_DAMAGED") + "\r\n" + pool->samples.catalogue.catalogueFile
+                   : skin.GetKonstante("M_CATALOGUE_DAMAGED_KEPT") + "\r\n" + kept;
   message->answerTo = -1;
   message->ShowMessage(skin.GetKonstante("M_TITLE"), text, skin.GetKonstante("M_OK"), "", "", "", false);
 }
@@ -381,8 +382,8 @@ void UniMatrix::placeArrangerWindow() {
   const int32_t track = arranger != nullptr ? arranger->TRACKWINDOW_I : 0;
   SkinEngineFacade& skin = skinEngine();
   guarded([&] {
-    services_.proxy.R_MoveArranger(skin.GetElemetLeft(track), skin.GetElemetTop(track),
-                                   skin.GetElemetWidth(track), skin.GetElemetHeight(track));
+    services_.proxy.R_MoveArranger(skin.GetElemetLeft(track), skin.GetElemetTop(track), skin.GetElemetWidth(track),
+                                   skin.GetElemetHeight(track));
   });
 }
 
@@ -398,8 +399,7 @@ void UniMatrix::minimumResolutionExit(const std::string& unreadableSkin) {
   });
   if (text.empty() || plat::text::equalsNoCase(text, "K_MINIMUM_RESOLUTION_TEXT"))
     text = "Minimum resolution for this version is 800x600!";
-  if (title.empty() || plat::text::equalsNoCase(title, "K_MINIMUM_RESOLUTION_TITLE"))
-    title = "Krumo Quelbo5 - Message";
+  if (title.empty() || plat::text::equalsNoCase(title, "K_MINIMUM_RESOLUTION_TITLE")) title = "Krumo Quelbo5 - Message";
   // A skin file that cannot be read on a screen that is large enough is no
   // resolution shortfall: say which file and why.
   const bool screenTooSmall = state().ScreenWidthPixels < 800 || state().ScreenHeightPixels < 600;

@@ -57,7 +57,9 @@ void writeStartupFigures(std::string_view moment) {
   const auto fonts = plat::fonts().held();
 
   std::string line(moment);
-  const auto add = [&line](const char* name, long value) { line += " " + std::string(name) + " " + std::to_string(value); };
+  const auto add = [&line](const char* name, long value) {
+    line += " " + std::string(name) + " " + std::to_string(value);
+  };
   add("since_start_ms", sinceStartMs());
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);

@@ -52,9 +52,8 @@ UniMatrix::UniMatrix() : UniMatrix(Hooks{}) {}
 
 UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
   if (!hooks_.endProcess) hooks_.endProcess = [](int32_t code) { plat::gui::exitProcess(code); };
-  if (!hooks_.makeController) hooks_.makeController = [](const FeatureRow& row, AppContext& app) {
-    return row.make(app);
-  };
+  if (!hooks_.makeController)
+    hooks_.makeController = [](const FeatureRow& row, AppContext& app) { return row.make(app); };
   app_.services = &services_;
   app_.setMain(this);
   app_.features.setMainModule(this);
@@ -78,8 +77,8 @@ void UniMatrix::wireLoopHandlers() {
   handlers.SeekForwardFast = [&p] { p.SeekForwardFast(); };
   handlers.SeekBackward = [&p] { p.SeekBackward(); };
   handlers.SeekBackwardFast = [&p] { p.SeekBackwardFast(); };
-  viewEvents_ = std::make_unique<EngineViewEvents>(app_, services_.proxy, services_.foundation,
-                                                   [this] { return master_.get(); });
+  viewEvents_ =
+      std::make_unique<EngineViewEvents>(app_, services_.proxy, services_.foundation, [this] { return master_.get(); });
   EngineViewEvents& v = *viewEvents_;
   handlers.ShowClipVolumeScroller = [&v] { v.ShowClipVolumeScroller(); };
   handlers.AutoHideVolumeScroller = [&v] { v.AutoHideVolumeScroller(); };
@@ -174,7 +173,8 @@ void UniMatrix::universal(const std::string& word, const skin::VariantList& valu
 }
 
 void UniMatrix::trace(const std::string& text) {
-  if (services_.foundation.trace.TraceOn) guarded([&] { services_.foundation.toolBox.MakeMSG(text, true, true, true, false); });
+  if (services_.foundation.trace.TraceOn)
+    guarded([&] { services_.foundation.toolBox.MakeMSG(text, true, true, true, false); });
 }
 
 bool UniMatrix::sceneShown(const std::string& sceneName) {
@@ -217,8 +217,10 @@ void UniMatrix::dialogEscape() {
   qb_Message* message = features().find<qb_Message>();
   if (message == nullptr || !message->messageInUse) {
     // The shortcut help lies over the screen like a dialog: Esc closes it.
-    if (organizer().shortsInUse()) organizer().ShowShorts();
-    else AskEndProgram();
+    if (organizer().shortsInUse())
+      organizer().ShowShorts();
+    else
+      AskEndProgram();
     return;
   }
   if (message->escMessage) {
@@ -281,9 +283,7 @@ void UniMatrix::dialogSpace() {
 // normal pointer instead of the last two steps.
 void UniMatrix::closeDialog(bool showPointer) {
   guarded([&] { organizer().SceneSwitch(-1, {}, false); });
-  guarded([&] {
-    skinEngine().Scene_ResetSceneModal();
-  });
+  guarded([&] { skinEngine().Scene_ResetSceneModal(); });
   guarded([&] { universal("UB_UpdateWindow"); });
   if (showPointer) {
     guarded([&] { services_.foundation.toolBox.ZeigeZeiger(); });

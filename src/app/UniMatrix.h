@@ -79,12 +79,12 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   // owns; a handler not set yet does nothing.
   struct LoopHandlers {
     std::function<void()> ShowPlayPosition, UpdateEngineWindows, MixPersistenzenUebernehmen, OrganizeArchiveDrop,
-        OrganizeArchiveDrag, FollowDragWindow, ShowClipVolumeScroller, AutoHideVolumeScroller,
-        CallArchiveContextMenu, HideVolumeScroller, OrganizeSceneMouse, ClearArrangerMouseFlag,
-        HideVolumeScrollerOnRelease, PreListenArchiveSample, FollowNewBar, FollowNewTrack, OrganizeQuicktip,
-        ShowBarBeatReadout, UpdateEditorPlay, FollowHyperPlay, FollowBassPlay, FollowNoisePlay, FollowGroovePlay,
-        OrganizeMatrixStop, SeekForward, SeekForwardFast, SeekBackward, SeekBackwardFast, ShowCDGrabPosition,
-        AnimateRecording, ShowNoiseRecordProgress, AnimateEffectLeds;
+        OrganizeArchiveDrag, FollowDragWindow, ShowClipVolumeScroller, AutoHideVolumeScroller, CallArchiveContextMenu,
+        HideVolumeScroller, OrganizeSceneMouse, ClearArrangerMouseFlag, HideVolumeScrollerOnRelease,
+        PreListenArchiveSample, FollowNewBar, FollowNewTrack, OrganizeQuicktip, ShowBarBeatReadout, UpdateEditorPlay,
+        FollowHyperPlay, FollowBassPlay, FollowNoisePlay, FollowGroovePlay, OrganizeMatrixStop, SeekForward,
+        SeekForwardFast, SeekBackward, SeekBackwardFast, ShowCDGrabPosition, AnimateRecording, ShowNoiseRecordProgress,
+        AnimateEffectLeds;
     std::function<void(int32_t windIndex, int32_t rewindIndex)> OrganizeWindButtons;
     // The drag window is open and follows the cursor.
     std::function<bool()> dragWindowFollows;
@@ -278,7 +278,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;
   std::unique_ptr<skin::scenes::MCCommunicationObject> com_;
   std::vector<std::unique_ptr<FeatureController>> controllers_;  // one per feature table row that has one
-  std::unique_ptr<qB_VideoPlayer> videoPlayer_;  // loaded from the intro videos to the main scene
+  std::unique_ptr<qB_VideoPlayer> videoPlayer_;                  // loaded from the intro videos to the main scene
   plat::gui::Hwnd taskIcon_ = 0;
   int32_t exitCode_ = -1;
   bool ended_ = false;
@@ -289,4 +289,3 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   skin::VariantList lengthUnlockValues_;
   std::optional<int32_t> lengthUnlockIndex_;
 };
-

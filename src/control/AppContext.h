@@ -91,8 +91,8 @@ class AppContext {
   void setSkinEngine(SkinEngineFacade* engine) { skinEngine_ = engine; }
   MCPersistanceMaster2* persistenceMaster = nullptr;       // the skin engine's settings store
   KeyedCollection<int32_t>* elementIndexByName = nullptr;  // element name -> element index
-  FeatureRegistry features;  // the controllers the start-up made from the feature table
-  ProgramServices* services = nullptr;  // the main module's foundation, proxy, mix and CD player
+  FeatureRegistry features;                                // the controllers the start-up made from the feature table
+  ProgramServices* services = nullptr;                     // the main module's foundation, proxy, mix and CD player
 
   MainModuleCalls& main() { return main_ != nullptr ? *main_ : unanswered_; }
   void setMain(MainModuleCalls* calls) { main_ = calls; }

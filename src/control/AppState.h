@@ -59,15 +59,14 @@ struct AppState {
   // ---- scene names
   std::string SceneAnimator, SceneMain, SceneBassGenerator, SceneNoiseGenerator, SceneDrumMatrix, SceneDrumPads,
       SceneHyperGenerator, SceneImpressum, SceneMixer, SceneRecordingStudio, SceneFxBox, SceneSamplePool,
-      SceneVoiceGenerator, SceneVideoExport, SceneVideoExportAdvanced, SceneDialogBox, SceneShortcutBox,
-      SceneOptionBox;
+      SceneVoiceGenerator, SceneVideoExport, SceneVideoExportAdvanced, SceneDialogBox, SceneShortcutBox, SceneOptionBox;
   std::string SceneChordGenerator;  // this product has no chord generator: always empty
 
   // ---- presence flags of the feature controllers
   bool HasAnimator = false, HasArranger = false, HasBassGenerator = false, HasNoiseGenerator = false,
-       HasDrumMatrix = false, HasDrumPads = false, HasHyperGenerator = false, HasImpressum = false,
-       HasMixer = false, HasRecordingStudio = false, HasSampleEditor = false, HasSamplePool = false,
-       HasVoiceGenerator = false, HasVideoExport = false;
+       HasDrumMatrix = false, HasDrumPads = false, HasHyperGenerator = false, HasImpressum = false, HasMixer = false,
+       HasRecordingStudio = false, HasSampleEditor = false, HasSamplePool = false, HasVoiceGenerator = false,
+       HasVideoExport = false;
 
   // ---- product values
   double BpmBase = 0.0;

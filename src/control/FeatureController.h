@@ -24,8 +24,8 @@ class FeatureController {
   virtual void FirstInit() {}
   virtual void SecondInit() {}
   // 1 when the element is one of the controller's own, 0 otherwise.
-  virtual int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue,
-                              const std::string& elementName, int32_t elementIndex, const std::string& scrollValue) {
+  virtual int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                              int32_t elementIndex, const std::string& scrollValue) {
     (void)befehl, (void)befehlValue, (void)elementName, (void)elementIndex, (void)scrollValue;
     return 0;
   }

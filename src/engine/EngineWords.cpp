@@ -5,8 +5,8 @@
 namespace {
 
 constexpr EngineSceneWord kSceneWords[] = {
-    {"MIXER", "Mixer", std::nullopt},        {"MAIN", "Main", std::nullopt}, {"ANIMATOR", "3DAnimator", 4},
-    {"DRUMMATRIX", "Drum", 3},               {"HYPERGENERATOR", "Hyper", 1}, {"BASSGENERATOR", "Bass", 2},
+    {"MIXER", "Mixer", std::nullopt}, {"MAIN", "Main", std::nullopt}, {"ANIMATOR", "3DAnimator", 4},
+    {"DRUMMATRIX", "Drum", 3},        {"HYPERGENERATOR", "Hyper", 1}, {"BASSGENERATOR", "Bass", 2},
 };
 
 }  // namespace

@@ -21,8 +21,8 @@ constexpr std::string_view AnimationStyle = "AnimationStyle";
 }  // namespace SendProxyCommandWords
 
 struct EngineSceneWord {
-  std::string_view scene;  // the scene switched to, compared without case
-  std::string_view word;   // what R_ShowScene sends
+  std::string_view scene;                 // the scene switched to, compared without case
+  std::string_view word;                  // what R_ShowScene sends
   std::optional<int32_t> firstTrackType;  // what R_FirstTrackShouldBe sends, when anything
 };
 

@@ -102,4 +102,3 @@ void MP3Decode::DTimer_Timer() {
     if (progress_ >= kDone) StopFile();
   }
 }
-

@@ -19,7 +19,7 @@ struct CDTrackTiming {
   int32_t numberOfTitel = 0;  // tracks on the disc
   int32_t playPosTitel = 0;   // inside the track; negative: from where the disc stands
   double playLength = 0.0;
-  double wength = 0.0;        // playLength / 160 / 1000
+  double wength = 0.0;  // playLength / 160 / 1000
   int32_t offsetTitel = 0;
   int32_t playPosCD = 0;
 };

@@ -28,14 +28,22 @@ std::string versionLabel(int32_t code) {
     const char* label;
   };
   static constexpr Label kLabels[] = {
-      {9668, 9669, "Morvel Quelbo4"},     {2566, 2566, "first-generation format 1"},
-      {2567, 2567, "first-generation format 2"}, {2568, 2568, "first-generation format 3"},
-      {2580, 2582, "first-generation format 4"}, {2185, 2185, "other format 1"},
-      {2585, 2585, "other format 2"},     {3568, 3569, "other format 3"},
-      {4566, 4566, "other format 4"},     {4585, 4585, "other format 5"},
-      {5596, 5596, "other format 6"},     {9585, 9585, "other format 7"},
-      {9586, 9586, "other format 8"},     {9587, 9587, "other format 9"},
-      {10586, 10586, "other format 10"},  {11585, 11585, "other format 11"},
+      {9668, 9669, "Morvel Quelbo4"},
+      {2566, 2566, "first-generation format 1"},
+      {2567, 2567, "first-generation format 2"},
+      {2568, 2568, "first-generation format 3"},
+      {2580, 2582, "first-generation format 4"},
+      {2185, 2185, "other format 1"},
+      {2585, 2585, "other format 2"},
+      {3568, 3569, "other format 3"},
+      {4566, 4566, "other format 4"},
+      {4585, 4585, "other format 5"},
+      {5596, 5596, "other format 6"},
+      {9585, 9585, "other format 7"},
+      {9586, 9586, "other format 8"},
+      {9587, 9587, "other format 9"},
+      {10586, 10586, "other format 10"},
+      {11585, 11585, "other format 11"},
   };
   for (const Label& l : kLabels)
     if (code >= l.from && code <= l.to) return l.label;
@@ -50,8 +58,10 @@ std::string headerText(std::string_view author, std::string_view title) {
   const std::size_t room = kHeaderArea - kMarker.size() - 2;
   if (author.size() + title.size() > room) {
     const std::size_t half = room / 2;
-    if (title.size() <= half) author = author.substr(0, room - title.size());
-    else if (author.size() <= half) title = title.substr(0, room - author.size());
+    if (title.size() <= half)
+      author = author.substr(0, room - title.size());
+    else if (author.size() <= half)
+      title = title.substr(0, room - author.size());
     else {
       author = author.substr(0, half);
       title = title.substr(0, room - half);
@@ -98,8 +108,8 @@ std::string compose(const Parts& p) { return head(p, p.engine.size()) + p.engine
 
 bool parse(std::string_view file, Parts& out) {
   if (file.size() < kFixedBytes) return false;
-  const auto code = static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(file[0]) |
-                                                               (static_cast<unsigned char>(file[1]) << 8)));
+  const auto code = static_cast<int16_t>(
+      static_cast<uint16_t>(static_cast<unsigned char>(file[0]) | (static_cast<unsigned char>(file[1]) << 8)));
   if (!isOwnFormat(code)) return false;
   Parts p;
   p.code = code;

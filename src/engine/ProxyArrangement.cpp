@@ -224,8 +224,8 @@ int32_t qb_AudioProxy::R_ExportInterleaved(const std::string& fileName, const st
   return call0(audioPI, [&] { ae::ExportInterleaved(p.p(), a.p()); });
 }
 
-bool qb_AudioProxy::R_DoLive3DExport(const std::string& fileName, double /*start*/, double /*endP*/,
-                                     int32_t& width, int32_t& height, int32_t& fps, std::string& codec) {
+bool qb_AudioProxy::R_DoLive3DExport(const std::string& fileName, double /*start*/, double /*endP*/, int32_t& width,
+                                     int32_t& height, int32_t& fps, std::string& codec) {
   ProxyNeighbours& n = neighbours();
   if (codec.empty())
     codec = n.actualCompressor();

@@ -19,13 +19,20 @@ constexpr int32_t kBlockBFirst = 36693, kBlockBLast = 37674;
 // Engine block type of a catalogue block number; 0 when the block has none.
 int32_t blockTypeOf(int32_t block) {
   switch (block) {
-    case 1: return 3;
-    case 7: return 4;
-    case 8: return 5;
-    case 3: return 6;
-    case 4: return 7;
-    case 5: return 8;
-    default: return 0;
+    case 1:
+      return 3;
+    case 7:
+      return 4;
+    case 8:
+      return 5;
+    case 3:
+      return 6;
+    case 4:
+      return 7;
+    case 5:
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -188,9 +195,8 @@ int32_t qb_AudioProxy::R_CreateArchiveClip(int32_t sItem, int32_t sTyp, int32_t&
     }
     case 4:
       sent = audioPI;
-      call0(audioPI, [&] {
-        ae::CreateArchiveClip(1, 0, name.p(), file.p(), x, e.length, barsInPool, group, 0, 0, 0, 0, -1);
-      });
+      call0(audioPI,
+            [&] { ae::CreateArchiveClip(1, 0, name.p(), file.p(), x, e.length, barsInPool, group, 0, 0, 0, 0, -1); });
       break;
     case 5: {
       const int32_t shown = neighbours().actualGroupNum();
@@ -202,9 +208,8 @@ int32_t qb_AudioProxy::R_CreateArchiveClip(int32_t sItem, int32_t sTyp, int32_t&
     }
     case 6:
       sent = audioPI;
-      call0(audioPI, [&] {
-        ae::CreateArchiveClip(0, 0, name.p(), second.p(), x, e.length, barsInPool, group, 0, 0, 0, 0, -1);
-      });
+      call0(audioPI,
+            [&] { ae::CreateArchiveClip(0, 0, name.p(), second.p(), x, e.length, barsInPool, group, 0, 0, 0, 0, -1); });
       break;
     default:
       return 0;

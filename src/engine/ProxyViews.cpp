@@ -87,8 +87,7 @@ int32_t qb_AudioProxy::R_Do3DInit() {
   f3D = 25;
   parent3D = n.GetSceneWindowHwnd(n.GetSceneIndex("ANIMATOR"));
   Ansi resources("3DResources"), textures("textures.erf");
-  return call0(audioPI,
-               [&] { ae::Do3DInit(resources.p(), textures.p(), x3D, y3D, w3D, h3D, parent3D, 3); });
+  return call0(audioPI, [&] { ae::Do3DInit(resources.p(), textures.p(), x3D, y3D, w3D, h3D, parent3D, 3); });
 }
 
 int32_t qb_AudioProxy::R_Clear3D() {

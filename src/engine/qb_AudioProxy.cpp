@@ -36,9 +36,9 @@ void qb_AudioProxy::trace(std::string_view line) {
 
 int32_t qb_AudioProxy::R_DoAudioProxyInit() {
   EngineFlagWords& f = app_.Flags;
-  for (EngineFlagWords::Word* w : {&f.DragStart, &f.Drop, &f.SceneClipBass, &f.SceneClipHyper, &f.SceneClipGroove,
-                                   &f.NewBar, &f.NewTrack, &f.Scroll1, &f.Scroll2, &f.ArchiveMouse1, &f.ArchiveMouse2,
-                                   &f.ArchiveSample, &f.QuickTip, &f.ShownNumber})
+  for (EngineFlagWords::Word* w :
+       {&f.DragStart, &f.Drop, &f.SceneClipBass, &f.SceneClipHyper, &f.SceneClipGroove, &f.NewBar, &f.NewTrack,
+        &f.Scroll1, &f.Scroll2, &f.ArchiveMouse1, &f.ArchiveMouse2, &f.ArchiveSample, &f.QuickTip, &f.ShownNumber})
     w->store(0);
 
   ProxyNeighbours& n = neighbours();

@@ -158,9 +158,9 @@ class qb_AudioProxy {
                                   int32_t qsbLengthLeft, int32_t qsbOffsetRight, int32_t qsbLengthRight,
                                   int32_t blockIndex);
   int32_t R_ArrangerCreateNewClipAt(int32_t x, int32_t y, int32_t length, const std::string& sampleName,
-                                    const std::string& filePath, int32_t isWave, int32_t colour,
-                                    int32_t qsbOffsetLeft, int32_t qsbLengthLeft, int32_t qsbOffsetRight,
-                                    int32_t qsbLengthRight, int32_t blockIndex);
+                                    const std::string& filePath, int32_t isWave, int32_t colour, int32_t qsbOffsetLeft,
+                                    int32_t qsbLengthLeft, int32_t qsbOffsetRight, int32_t qsbLengthRight,
+                                    int32_t blockIndex);
   int32_t R_SetTrackVol(int32_t track, double value);
   int32_t R_SetTrackPan(int32_t track, double panorama);
   int32_t R_SetTrackChorus(int32_t track, double value);
@@ -354,15 +354,15 @@ class qb_AudioProxy {
   // A sample's catalogue record resolved into what the engine plays.
   struct Resolution {
     CatalogueSample record;
-    bool ownFile = false;      // the file form
-    std::string blockFile;     // the block form: the library file's name
-    std::string libraryPath;   // the block form: the whole library path
+    bool ownFile = false;     // the file form
+    std::string blockFile;    // the block form: the library file's name
+    std::string libraryPath;  // the block form: the whole library path
     int32_t blockType = 0;
   };
   // Steps of the resolution by display name; false when the catalogue does not know the name.
   bool resolveByName(std::string_view sample, bool matrixDefault, Resolution& out);
-  void resolveLibrary(const CatalogueSample& record, int32_t catalogueItem, bool matrixDefault,
-                      bool fallBackToBlockA, Resolution& out);
+  void resolveLibrary(const CatalogueSample& record, int32_t catalogueItem, bool matrixDefault, bool fallBackToBlockA,
+                      Resolution& out);
   int32_t setSynthSound(int which, std::string& sample);
   void trace(std::string_view line);
 

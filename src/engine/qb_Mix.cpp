@@ -42,7 +42,8 @@ std::vector<ImportEntry> importEntries(std::string_view list) {
     const std::size_t pathStart = nameEnd + kNameEnd.size();
     std::size_t pathEnd = list.find(kEntryEnd, pathStart);
     if (pathEnd == std::string_view::npos) pathEnd = list.size();
-    entries.push_back({std::string(list.substr(at, nameEnd - at)), std::string(list.substr(pathStart, pathEnd - pathStart))});
+    entries.push_back(
+        {std::string(list.substr(at, nameEnd - at)), std::string(list.substr(pathStart, pathEnd - pathStart))});
     at = pathEnd + kEntryEnd.size();
   }
   return entries;
@@ -62,7 +63,9 @@ void qb_Mix::setNeighbours(MediaNeighbours* neighbours) {
   neighbours_ = neighbours != nullptr ? neighbours : &unanswered_;
 }
 
-std::string qb_Mix::programFile(std::string_view name) const { return proxy_.appState().ProgramFolder + std::string(name); }
+std::string qb_Mix::programFile(std::string_view name) const {
+  return proxy_.appState().ProgramFolder + std::string(name);
+}
 
 std::string qb_Mix::extractionFolder() const {
   const MCToolBox2& tb = foundation_.toolBox2;
@@ -87,8 +90,8 @@ std::string qb_Mix::MixErkennung(std::string_view mixpfad) {
   if (mixpfad.empty() || !foundation_.toolBox2.CheckFile(mixpfad)) return {};
   const std::string code = files::readPart(mixpfad, 0, 2);
   if (code.size() < 2) return "-";
-  return mixfile::versionLabel(static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(code[0]) |
-                                                                          (static_cast<unsigned char>(code[1]) << 8))));
+  return mixfile::versionLabel(static_cast<int16_t>(
+      static_cast<uint16_t>(static_cast<unsigned char>(code[0]) | (static_cast<unsigned char>(code[1]) << 8))));
 }
 
 std::string qb_Mix::headerArea(std::string_view path) const {
@@ -228,8 +231,7 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   const bool embedded = neighbours_->saveImports() && embedImports(saved);
   const std::string source = files::renameFile(saved, moved) ? moved : saved;
   tb.WaitKill(cleaned);
-  const bool clean =
-      !embedded && media::fnCleanMixFile(cp(source).c_str(), cp(cleaned).c_str(), "", 0) != 0;
+  const bool clean = !embedded && media::fnCleanMixFile(cp(source).c_str(), cp(cleaned).c_str(), "", 0) != 0;
 
   // The engine's data goes from its file into the mix file by the system, not
   // through memory; the file stays readable while held open, deleted or not.
@@ -242,7 +244,8 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   mixfile::Parts parts;
   parts.header = mixfile::headerText(cp(autor), cp(Titel));
   const MCPersistanceMaster2& store = neighbours_->persistence();
-  for (int32_t g = 0; g < 3; ++g) parts.groups[static_cast<std::size_t>(g)] = cp(store.GetPersistanceString(kGroup5 + g));
+  for (int32_t g = 0; g < 3; ++g)
+    parts.groups[static_cast<std::size_t>(g)] = cp(store.GetPersistanceString(kGroup5 + g));
   // The whole new mix goes to a temporary file beside the target first, which then replaces the old one.
   const uint64_t engineSize = engine != nullptr ? engine->size() : 0;
   const std::unique_ptr<files::FileWriter> out = engineSize > 0 ? files::FileWriter::create(Path) : nullptr;
@@ -253,4 +256,3 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   }
   return true;
 }
-

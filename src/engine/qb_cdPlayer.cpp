@@ -36,7 +36,9 @@ std::string qb_cdPlayer::SendMCI(std::string_view command) {
 
 int32_t qb_cdPlayer::GetCurrentTrack() { return number("status cdaudio current track"); }
 int32_t qb_cdPlayer::GetCDPosition() { return number("status cdaudio position"); }
-int32_t qb_cdPlayer::GetTrackPosition(int32_t track) { return number("status cdaudio position track " + std::to_string(track)); }
+int32_t qb_cdPlayer::GetTrackPosition(int32_t track) {
+  return number("status cdaudio position track " + std::to_string(track));
+}
 int32_t qb_cdPlayer::GetCDLength() { return number("status cdaudio length"); }
 
 int32_t qb_cdPlayer::SeekToPosition(int32_t position) {
@@ -44,7 +46,9 @@ int32_t qb_cdPlayer::SeekToPosition(int32_t position) {
   return number("seek cdaudio to " + std::to_string(position));
 }
 
-int32_t qb_cdPlayer::PlayFromPosition(int32_t position) { return number("play cdaudio from " + std::to_string(position)); }
+int32_t qb_cdPlayer::PlayFromPosition(int32_t position) {
+  return number("play cdaudio from " + std::to_string(position));
+}
 void qb_cdPlayer::StopCD() { SendMCI("stop cdaudio"); }
 void qb_cdPlayer::CloseCD() { SendMCI("close cdaudio"); }
 void qb_cdPlayer::PauseCD() { SendMCI("pause cdaudio"); }
@@ -98,8 +102,8 @@ void qb_cdPlayer::EjectCDb4Play() {
   SkinEngineCalls& skin = foundation_.neighbours.skinEngine();
   MessageDialogCalls& dialog = foundation_.neighbours.messageDialog();
   dialog.setAnswerTo(kInsertDiscAnswer);
-  dialog.ShowMessage(skin.GetKonstante("M_TITLE"), skin.GetKonstante("M_INSERT_AUDIOCD"), skin.GetKonstante("M_OK"),
-                     "", "", "", false);
+  dialog.ShowMessage(skin.GetKonstante("M_TITLE"), skin.GetKonstante("M_INSERT_AUDIOCD"), skin.GetKonstante("M_OK"), "",
+                     "", "", false);
 }
 
 void qb_cdPlayer::EjectCDb4Play_Answer(int32_t answer) {
@@ -119,4 +123,3 @@ int32_t qb_cdPlayer::GetTrackNumber() {
   Quiet q(quiet_);
   return number("Status CDaudio number of tracks");
 }
-

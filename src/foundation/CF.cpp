@@ -14,9 +14,15 @@ int32_t GetResizeFlags(std::string_view alignment, std::string_view direction, s
     int32_t bit;
   };
   static constexpr Word kWords[] = {
-      {0, "right", ResizeRight},       {0, "left", ResizeLeft},         {0, "top", ResizeTop},
-      {0, "bottom", ResizeBottom},     {1, "horizontal", ResizeHorizontal}, {1, "vertical", ResizeVertical},
-      {2, "pattern", ResizePattern},   {2, "stretch", ResizeStretch},   {2, "brush", ResizeBrush},
+      {0, "right", ResizeRight},
+      {0, "left", ResizeLeft},
+      {0, "top", ResizeTop},
+      {0, "bottom", ResizeBottom},
+      {1, "horizontal", ResizeHorizontal},
+      {1, "vertical", ResizeVertical},
+      {2, "pattern", ResizePattern},
+      {2, "stretch", ResizeStretch},
+      {2, "brush", ResizeBrush},
       {2, "tile", ResizeTile},
   };
   const std::string_view texts[] = {alignment, direction, mode};

@@ -17,12 +17,14 @@ struct Field {
 
 template <class Fields, std::size_t N>
 const Field<Fields>* findField(const Field<Fields> (&table)[N], std::string_view name) {
-  const auto it = std::find_if(std::begin(table), std::end(table), [name](const Field<Fields>& f) { return f.name == name; });
+  const auto it =
+      std::find_if(std::begin(table), std::end(table), [name](const Field<Fields>& f) { return f.name == name; });
   return it == std::end(table) ? nullptr : it;
 }
 
 template <class Fields, std::size_t N>
-bool setField(const Field<Fields> (&table)[N], Fields& fields, std::string_view name, const ElementAttributeValue& value) {
+bool setField(const Field<Fields> (&table)[N], Fields& fields, std::string_view name,
+              const ElementAttributeValue& value) {
   const Field<Fields>* field = findField(table, name);
   if (field == nullptr) return false;
   return std::visit(
@@ -37,7 +39,8 @@ bool setField(const Field<Fields> (&table)[N], Fields& fields, std::string_view 
 }
 
 template <class Fields, std::size_t N>
-std::optional<ElementAttributeValue> getField(const Field<Fields> (&table)[N], const Fields& fields, std::string_view name) {
+std::optional<ElementAttributeValue> getField(const Field<Fields> (&table)[N], const Fields& fields,
+                                              std::string_view name) {
   const Field<Fields>* field = findField(table, name);
   if (field == nullptr) return std::nullopt;
   return std::visit([&fields](auto member) { return ElementAttributeValue(fields.*member); }, field->member);

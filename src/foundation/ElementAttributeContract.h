@@ -19,9 +19,7 @@ class ElementAttributeContract {
   // Sets the property of that name (spelled exactly as the definition names it,
   // "BMausPOsY" included); false when the element has no such property or it
   // is of another type.
-  virtual bool SetElementAttribute(std::string_view /*name*/, const ElementAttributeValue& /*value*/) {
-    return false;
-  }
+  virtual bool SetElementAttribute(std::string_view /*name*/, const ElementAttributeValue& /*value*/) { return false; }
   // The property's present value; nothing when the element has no such property.
   virtual std::optional<ElementAttributeValue> GetElementAttribute(std::string_view /*name*/) const {
     return std::nullopt;

@@ -33,75 +33,75 @@ enum class AttributeReading {
 // cache's program version goes up). `place` is the child element that holds
 // the attribute, "" for the record element itself. `absent` is the field's
 // value when the attribute does not count in a record read from the XML.
-#define QUELBO_ELEMENT_ATTRIBUTES(COMMON, DERIVED, SCROLLER, RECORD, PAIRS)                                \
-  COMMON(4, std::string, Buttonsubtyp, "", "SUBTYP", Text, "", BSubTyp)                                    \
-  COMMON(2, std::string, buttonname, "", "", None, "", BName) /* the element's tag name */                 \
-  COMMON(27, int32_t, height, "POSITION", "HEIGHT", Scaled, 0, BHeight)                                    \
-  COMMON(24, int32_t, left, "POSITION", "LEFT", Scaled, 0, BLeft)                                          \
-  COMMON(25, int32_t, top, "POSITION", "TOP", Scaled, 0, BTop)                                             \
-  COMMON(26, int32_t, width, "POSITION", "WIDTH", Scaled, 0, BWidth)                                       \
-  DERIVED(int32_t, BRight, rightEdge)                                                                      \
-  DERIVED(int32_t, BBottom, bottomEdge)                                                                    \
-  COMMON(32, int32_t, Phases, "VALUES", "PHASES", Integer, 0, Phases)                                      \
-  COMMON(5, std::string, QuickTip, "", "QUICKTIP", TextKey, "", QuickTip)                                  \
-  COMMON(3, std::string, scene, "", "", None, "", scene) /* the scene whose file holds it */              \
-  COMMON(6, int32_t, QuicktipWait, "", "QUICKTIPWAIT", IntegerOrZero, 600, BQuicktipWait)                  \
-  COMMON(18, std::string, ClickMaskPath, "SOURCE", "CLICKMASK", Text, "", BClickMaskPath)                  \
-  COMMON(28, std::string, FunctionName, "FUNCTION", "FUNCTIONNAME", Text, "", BFunctionName)               \
-  COMMON(29, std::string, FunctionValue, "FUNCTION", "FUNCTIONVALUE", Text, "", BFunctionValue)            \
-  COMMON(46, std::string, RadioGroup, "", "RADIOGROUP", Text, "", BRadiogroup)                             \
-  COMMON(52, float, MausPos, "", "", None, 0, BMausPos)                                                    \
-  COMMON(53, float, MausPosX, "", "", None, 0, BMausPosX)                                                  \
-  COMMON(54, float, MausPosY, "", "", None, 0, BMausPOsY)                                                  \
-  COMMON(55, int32_t, fadeStartTime, "", "", None, 0, BFadestarttime)                                      \
-  COMMON(51, std::string, Order, "", "ORDER", Text, "last", BOrder)                                        \
-  COMMON(49, std::string, Persistent, "", "PERSISTENT", Text, "", BPersistenz)                             \
-  COMMON(9, std::string, ResizeAlignment, "RESIZE", "ALIGNMENT", Text, "", ResizeAlignment)                \
-  COMMON(10, std::string, ResizeDirection, "RESIZE", "DIRECTION", Text, "", ResizeDirection)               \
-  COMMON(11, std::string, ResizeMode, "RESIZE", "MODE", Text, "", ResizeMode)                              \
-  DERIVED(int32_t, resizeFlags, resizeFlagsOf)                                                             \
-                                                                                                           \
-  SCROLLER(64, int32_t, ChildIndex, "", "", None, 0, ChildIndex)                                           \
-  SCROLLER(33, int32_t, Defaultphase, "VALUES", "DEFAULTPHASE", Integer, 0, ScrollerMBMDefaultPhase)       \
-  SCROLLER(35, int32_t, max, "VALUES", "MAX", Integer, 0, ScrollerMax)                                     \
-  SCROLLER(36, int32_t, Med, "VALUES", "MED", Integer, 0, ScrollerMed)                                     \
-  SCROLLER(34, int32_t, min, "VALUES", "MIN", Integer, 0, ScrollerMin)                                     \
-  SCROLLER(41, int32_t, PoinerWidth, "VALUES", "POINTERWIDTH", Scaled, 0, Pointerwith)                     \
-  SCROLLER(42, int32_t, Pointerheight, "VALUES", "POINTERHEIGHT", Scaled, 0, Pointerheight)                \
-  SCROLLER(39, int32_t, PointerMed, "VALUES", "POINTERMED", Scaled, 0, PointerMed)                         \
-  SCROLLER(50, std::string, Behave, "VALUES", "BEHAVE", Text, "", Sliderbehave)                            \
-  SCROLLER(47, std::string, Direction, "VALUES", "DIRECTION", Text, "", ScrollerDirection)                 \
-  SCROLLER(44, std::string, LowerCurve, "VALUES", "LOWERCURVE", Text, "", LowerCurve)                      \
-  SCROLLER(40, std::string, orientation, "VALUES", "ORIENTATION", Text, "", ScrollerOrientation)           \
-  SCROLLER(43, std::string, UpperCurve, "VALUES", "UPPERCURVE", Text, "", UpperCurve)                      \
+#define QUELBO_ELEMENT_ATTRIBUTES(COMMON, DERIVED, SCROLLER, RECORD, PAIRS)                                 \
+  COMMON(4, std::string, Buttonsubtyp, "", "SUBTYP", Text, "", BSubTyp)                                     \
+  COMMON(2, std::string, buttonname, "", "", None, "", BName) /* the element's tag name */                  \
+  COMMON(27, int32_t, height, "POSITION", "HEIGHT", Scaled, 0, BHeight)                                     \
+  COMMON(24, int32_t, left, "POSITION", "LEFT", Scaled, 0, BLeft)                                           \
+  COMMON(25, int32_t, top, "POSITION", "TOP", Scaled, 0, BTop)                                              \
+  COMMON(26, int32_t, width, "POSITION", "WIDTH", Scaled, 0, BWidth)                                        \
+  DERIVED(int32_t, BRight, rightEdge)                                                                       \
+  DERIVED(int32_t, BBottom, bottomEdge)                                                                     \
+  COMMON(32, int32_t, Phases, "VALUES", "PHASES", Integer, 0, Phases)                                       \
+  COMMON(5, std::string, QuickTip, "", "QUICKTIP", TextKey, "", QuickTip)                                   \
+  COMMON(3, std::string, scene, "", "", None, "", scene) /* the scene whose file holds it */                \
+  COMMON(6, int32_t, QuicktipWait, "", "QUICKTIPWAIT", IntegerOrZero, 600, BQuicktipWait)                   \
+  COMMON(18, std::string, ClickMaskPath, "SOURCE", "CLICKMASK", Text, "", BClickMaskPath)                   \
+  COMMON(28, std::string, FunctionName, "FUNCTION", "FUNCTIONNAME", Text, "", BFunctionName)                \
+  COMMON(29, std::string, FunctionValue, "FUNCTION", "FUNCTIONVALUE", Text, "", BFunctionValue)             \
+  COMMON(46, std::string, RadioGroup, "", "RADIOGROUP", Text, "", BRadiogroup)                              \
+  COMMON(52, float, MausPos, "", "", None, 0, BMausPos)                                                     \
+  COMMON(53, float, MausPosX, "", "", None, 0, BMausPosX)                                                   \
+  COMMON(54, float, MausPosY, "", "", None, 0, BMausPOsY)                                                   \
+  COMMON(55, int32_t, fadeStartTime, "", "", None, 0, BFadestarttime)                                       \
+  COMMON(51, std::string, Order, "", "ORDER", Text, "last", BOrder)                                         \
+  COMMON(49, std::string, Persistent, "", "PERSISTENT", Text, "", BPersistenz)                              \
+  COMMON(9, std::string, ResizeAlignment, "RESIZE", "ALIGNMENT", Text, "", ResizeAlignment)                 \
+  COMMON(10, std::string, ResizeDirection, "RESIZE", "DIRECTION", Text, "", ResizeDirection)                \
+  COMMON(11, std::string, ResizeMode, "RESIZE", "MODE", Text, "", ResizeMode)                               \
+  DERIVED(int32_t, resizeFlags, resizeFlagsOf)                                                              \
+                                                                                                            \
+  SCROLLER(64, int32_t, ChildIndex, "", "", None, 0, ChildIndex)                                            \
+  SCROLLER(33, int32_t, Defaultphase, "VALUES", "DEFAULTPHASE", Integer, 0, ScrollerMBMDefaultPhase)        \
+  SCROLLER(35, int32_t, max, "VALUES", "MAX", Integer, 0, ScrollerMax)                                      \
+  SCROLLER(36, int32_t, Med, "VALUES", "MED", Integer, 0, ScrollerMed)                                      \
+  SCROLLER(34, int32_t, min, "VALUES", "MIN", Integer, 0, ScrollerMin)                                      \
+  SCROLLER(41, int32_t, PoinerWidth, "VALUES", "POINTERWIDTH", Scaled, 0, Pointerwith)                      \
+  SCROLLER(42, int32_t, Pointerheight, "VALUES", "POINTERHEIGHT", Scaled, 0, Pointerheight)                 \
+  SCROLLER(39, int32_t, PointerMed, "VALUES", "POINTERMED", Scaled, 0, PointerMed)                          \
+  SCROLLER(50, std::string, Behave, "VALUES", "BEHAVE", Text, "", Sliderbehave)                             \
+  SCROLLER(47, std::string, Direction, "VALUES", "DIRECTION", Text, "", ScrollerDirection)                  \
+  SCROLLER(44, std::string, LowerCurve, "VALUES", "LOWERCURVE", Text, "", LowerCurve)                       \
+  SCROLLER(40, std::string, orientation, "VALUES", "ORIENTATION", Text, "", ScrollerOrientation)            \
+  SCROLLER(43, std::string, UpperCurve, "VALUES", "UPPERCURVE", Text, "", UpperCurve)                       \
   SCROLLER(63, int32_t, ScrollerHeadMinSize, "VALUES", "SCROLLHEADMINSIZE", Scaled, 0, ScrollerHeadMinSize) \
-                                                                                                           \
-  RECORD(1, std::string, Slide, "", "", None, "")                                                          \
-  RECORD(7, std::string, Cursor, "", "CURSOR", Text, "")                                                   \
-  RECORD(8, std::string, state, "", "STATE", Text, "passive") /* the start state's name */                \
-  RECORD(12, std::string, ResizePattern_P, "RESIZE", "Pattern_P", Text, "")                                \
-  RECORD(13, std::string, ResizePattern_A, "RESIZE", "Pattern_A", Text, "")                                \
-  RECORD(14, std::string, ResizePattern_PR, "RESIZE", "Pattern_PR", Text, "")                              \
-  RECORD(15, std::string, ResizePattern_AR, "RESIZE", "Pattern_AR", Text, "")                              \
-  RECORD(16, std::string, ResizePattern_SCROLLHEAD, "RESIZE", "Pattern_SCROLLHEAD", Text, "")              \
-  RECORD(17, std::string, ResizePattern_SCROLLBG, "RESIZE", "Pattern_SCROLLBG", Text, "")                  \
-  RECORD(19, std::string, Invisible, "SOURCE", "INVISIBLE", Text, "")                                      \
-  RECORD(20, std::string, Active, "SOURCE", "ACTIVE", Text, "")                                            \
-  RECORD(21, std::string, Passive, "SOURCE", "PASSIVE", Text, "")                                          \
-  RECORD(22, std::string, PassiveRollover, "SOURCE", "PASSIVEROLLOVER", Text, "")                          \
-  RECORD(23, std::string, ActiveRollover, "SOURCE", "ACTIVEROLLOVER", Text, "")                            \
-  PAIRS(30, Shortcuts, "SHORTCUT") /* (message, key string) */                                             \
-  RECORD(31, int32_t, Pointerposition, "", "", None, 0)                                                    \
-  RECORD(37, int32_t, Pointermin, "VALUES", "POINTERMIN", Scaled, 0)                                       \
-  RECORD(38, int32_t, Pointermax, "VALUES", "POINTERMAX", Scaled, 0)                                       \
-  PAIRS(45, Specials, "SPECIAL")                                                                           \
-  RECORD(48, int32_t, StartWert, "VALUES", "STARTWERT", Integer, 0)                                        \
-  RECORD(56, std::string, ScrollerCornerLT, "SOURCE", "SCROLLERCORNERLT", Text, "")                        \
-  RECORD(57, std::string, ScrollerCornerRB, "SOURCE", "SCROLLERCORNERRB", Text, "")                        \
-  RECORD(58, std::string, ScrollerBackground, "SOURCE", "SCROLLERBACKGROUND", Text, "")                    \
-  RECORD(59, std::string, ScrollerHeadLT, "SOURCE", "SCROLLERHEADLT", Text, "")                            \
-  RECORD(60, std::string, ScrollerHeadRB, "SOURCE", "SCROLLERHEADRB", Text, "")                            \
-  RECORD(61, std::string, ScrollerHead, "SOURCE", "SCROLLERHEAD", Text, "")                                \
+                                                                                                            \
+  RECORD(1, std::string, Slide, "", "", None, "")                                                           \
+  RECORD(7, std::string, Cursor, "", "CURSOR", Text, "")                                                    \
+  RECORD(8, std::string, state, "", "STATE", Text, "passive") /* the start state's name */                  \
+  RECORD(12, std::string, ResizePattern_P, "RESIZE", "Pattern_P", Text, "")                                 \
+  RECORD(13, std::string, ResizePattern_A, "RESIZE", "Pattern_A", Text, "")                                 \
+  RECORD(14, std::string, ResizePattern_PR, "RESIZE", "Pattern_PR", Text, "")                               \
+  RECORD(15, std::string, ResizePattern_AR, "RESIZE", "Pattern_AR", Text, "")                               \
+  RECORD(16, std::string, ResizePattern_SCROLLHEAD, "RESIZE", "Pattern_SCROLLHEAD", Text, "")               \
+  RECORD(17, std::string, ResizePattern_SCROLLBG, "RESIZE", "Pattern_SCROLLBG", Text, "")                   \
+  RECORD(19, std::string, Invisible, "SOURCE", "INVISIBLE", Text, "")                                       \
+  RECORD(20, std::string, Active, "SOURCE", "ACTIVE", Text, "")                                             \
+  RECORD(21, std::string, Passive, "SOURCE", "PASSIVE", Text, "")                                           \
+  RECORD(22, std::string, PassiveRollover, "SOURCE", "PASSIVEROLLOVER", Text, "")                           \
+  RECORD(23, std::string, ActiveRollover, "SOURCE", "ACTIVEROLLOVER", Text, "")                             \
+  PAIRS(30, Shortcuts, "SHORTCUT") /* (message, key string) */                                              \
+  RECORD(31, int32_t, Pointerposition, "", "", None, 0)                                                     \
+  RECORD(37, int32_t, Pointermin, "VALUES", "POINTERMIN", Scaled, 0)                                        \
+  RECORD(38, int32_t, Pointermax, "VALUES", "POINTERMAX", Scaled, 0)                                        \
+  PAIRS(45, Specials, "SPECIAL")                                                                            \
+  RECORD(48, int32_t, StartWert, "VALUES", "STARTWERT", Integer, 0)                                         \
+  RECORD(56, std::string, ScrollerCornerLT, "SOURCE", "SCROLLERCORNERLT", Text, "")                         \
+  RECORD(57, std::string, ScrollerCornerRB, "SOURCE", "SCROLLERCORNERRB", Text, "")                         \
+  RECORD(58, std::string, ScrollerBackground, "SOURCE", "SCROLLERBACKGROUND", Text, "")                     \
+  RECORD(59, std::string, ScrollerHeadLT, "SOURCE", "SCROLLERHEADLT", Text, "")                             \
+  RECORD(60, std::string, ScrollerHeadRB, "SOURCE", "SCROLLERHEADRB", Text, "")                             \
+  RECORD(61, std::string, ScrollerHead, "SOURCE", "SCROLLERHEAD", Text, "")                                 \
   RECORD(62, int32_t, ScrollerHeadOffset, "", "", None, 0)
 
 // A row macro for the rows a user of the list does not need.

@@ -19,8 +19,8 @@ struct ProgramValues {
   int32_t ColourDepth = 0;  // bits per pixel
   int32_t DisplayWidth = 0;
   int32_t DisplayHeight = 0;
-  std::string BlockBPath;  // the sound library's block B file
-  uint32_t StartTime = 0;  // millisecond clock at start, before the first trace call
+  std::string BlockBPath;      // the sound library's block B file
+  uint32_t StartTime = 0;      // millisecond clock at start, before the first trace call
   std::string FullScreenFlag;  // "true" while the 3D view fills the screen
 };
 
@@ -48,7 +48,7 @@ class FoundationContext {
   SystemFacts facts = platformSystemFacts();
   Neighbours neighbours;
   VbRandom random;
-  MyHookProc hooks;  // the window-hook module
+  MyHookProc hooks;            // the window-hook module
   MCToolBox2 toolBox2{facts};  // the program-wide framework tool box
   UB_ToolBox toolBox{*this};
 };

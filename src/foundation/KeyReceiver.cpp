@@ -20,9 +20,9 @@ bool isNtFamily(const std::string& windowsVersion) {
 
 Receiver::Receiver(WindowServices& services) : services_(services) {
   gui::WindowSystem& ws = gui::ws();
-  hwnd_ = ws.createWindow(0,
-                          plat::Rect::fromSize(0, 0, WidthTwips / gui::TwipsPerPixel, HeightTwips / gui::TwipsPerPixel),
-                          gui::style::Popup, "Receiver", gui::exstyle::ToolWindow);
+  hwnd_ =
+      ws.createWindow(0, plat::Rect::fromSize(0, 0, WidthTwips / gui::TwipsPerPixel, HeightTwips / gui::TwipsPerPixel),
+                      gui::style::Popup, "Receiver", gui::exstyle::ToolWindow);
   ws.setHandler(hwnd_, [this](gui::Message& m) {
     switch (m.type) {
       case gui::MessageType::KeyDown:

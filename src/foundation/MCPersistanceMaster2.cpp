@@ -10,7 +10,7 @@ namespace text = plat::text;
 
 namespace {
 
-constexpr std::string_view kGroupNames[] = {"Preset", "Globale", "Mix",   "PresetSpecial", "Gruppe1",
+constexpr std::string_view kGroupNames[] = {"Preset",  "Globale", "Mix",   "PresetSpecial", "Gruppe1",
                                             "Gruppe2", "Gruppe3", "Hyper", "User1",         "User2"};
 constexpr char kEscapedLine = '~';
 constexpr char kHexDigits[] = "0123456789ABCDEF";

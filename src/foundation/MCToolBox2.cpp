@@ -57,8 +57,8 @@ std::string MCToolBox2::RGBHexen(std::string_view colour) const {
   // Colour texts carry "&H" or "0x" in front; the two leading characters go
   // whatever they are, as the colours of stored skins have always been read.
   std::string digits(colour);
-  const bool both = text::findNoCase(digits, "&H") != std::string::npos &&
-                    text::findNoCase(digits, "0x") != std::string::npos;
+  const bool both =
+      text::findNoCase(digits, "&H") != std::string::npos && text::findNoCase(digits, "0x") != std::string::npos;
   if (!both && digits.size() >= 2) digits.erase(0, 2);
   if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
   return "&H" + digits;

@@ -33,8 +33,8 @@ class MessageDialogCalls {
   virtual void setAnswerTo(int32_t /*answerTo*/) {}
   // qb_Message.ShowMessage: the skinned dialog scene, shown modally; returns at once.
   virtual void ShowMessage(std::string_view /*title*/, std::string_view /*text*/, std::string_view /*button1*/,
-                           std::string_view /*button2*/, std::string_view /*label*/,
-                           std::string_view /*checkBoxLabel*/, bool /*checkBoxState*/) {}
+                           std::string_view /*button2*/, std::string_view /*label*/, std::string_view /*checkBoxLabel*/,
+                           bool /*checkBoxState*/) {}
 };
 
 enum class MessageBoxButtons { Ok, YesNo };

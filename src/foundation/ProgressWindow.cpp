@@ -48,11 +48,11 @@ void VerlaufForm::load() {
   if (hwnd_ != 0) return;
   designLayout();
   gui::WindowSystem& ws = gui::ws();
-  hwnd_ = ws.createWindow(0,
-                          plat::Rect::fromSize(toInt32(left_ / kTwipsPerPixel), toInt32(top_ / kTwipsPerPixel),
-                                               DesignWidthTwips / gui::TwipsPerPixel,
-                                               DesignHeightTwips / gui::TwipsPerPixel),
-                          gui::style::Popup, "", gui::exstyle::ToolWindow);
+  hwnd_ = ws.createWindow(
+      0,
+      plat::Rect::fromSize(toInt32(left_ / kTwipsPerPixel), toInt32(top_ / kTwipsPerPixel),
+                           DesignWidthTwips / gui::TwipsPerPixel, DesignHeightTwips / gui::TwipsPerPixel),
+      gui::style::Popup, "", gui::exstyle::ToolWindow);
   ws.setBackground(hwnd_, kFace);
   ws.setHandler(hwnd_, [this](gui::Message& m) { return handle(m); });
 }

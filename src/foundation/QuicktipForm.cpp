@@ -26,9 +26,9 @@ QuicktipForm::~QuicktipForm() {
 void QuicktipForm::Load() {
   if (hwnd_ != 0) return;
   const int tpp = plat::gui::TwipsPerPixel;
-  hwnd_ = plat::gui::ws().createWindow(
-      0, plat::Rect::fromSize(0, 0, DesignWidthTwips / tpp, DesignHeightTwips / tpp), plat::gui::style::Popup, "",
-      plat::gui::exstyle::ToolWindow | plat::gui::exstyle::NoActivate);
+  hwnd_ = plat::gui::ws().createWindow(0, plat::Rect::fromSize(0, 0, DesignWidthTwips / tpp, DesignHeightTwips / tpp),
+                                       plat::gui::style::Popup, "",
+                                       plat::gui::exstyle::ToolWindow | plat::gui::exstyle::NoActivate);
 }
 
 void QuicktipForm::LoadAsChild(plat::gui::Hwnd parent, const std::string& font, int32_t size,
@@ -40,8 +40,8 @@ void QuicktipForm::LoadAsChild(plat::gui::Hwnd parent, const std::string& font, 
   Load();
   namespace gui = plat::gui;
   gui::WindowSystem& ws = gui::ws();
-  ws.setWindowPos(hwnd_, gui::HwndTop, 0, 0, DesignWidthTwips / gui::TwipsPerPixel, DesignHeightTwips / gui::TwipsPerPixel,
-                  gui::swp::NoZOrder | gui::swp::NoActivate);
+  ws.setWindowPos(hwnd_, gui::HwndTop, 0, 0, DesignWidthTwips / gui::TwipsPerPixel,
+                  DesignHeightTwips / gui::TwipsPerPixel, gui::swp::NoZOrder | gui::swp::NoActivate);
   ws.setParent(hwnd_, parent);
   ws.setStyle(hwnd_, gui::style::Child | gui::style::Disabled | gui::style::ClipSiblings | gui::style::ClipChildren);
 }
@@ -64,9 +64,13 @@ void QuicktipForm::UnloadAll() {
   if (hwnd_ != 0) plat::gui::ws().show(hwnd_, false);
 }
 
-plat::FontHandle QuicktipForm::pictureFont() const { return fontOf(HelpPic.FontName, HelpPic.FontSize, HelpPic.FontBold); }
+plat::FontHandle QuicktipForm::pictureFont() const {
+  return fontOf(HelpPic.FontName, HelpPic.FontSize, HelpPic.FontBold);
+}
 
-plat::FontHandle QuicktipForm::labelFont() const { return fontOf(HelpText.FontName, HelpText.FontSize, HelpText.FontBold); }
+plat::FontHandle QuicktipForm::labelFont() const {
+  return fontOf(HelpText.FontName, HelpText.FontSize, HelpText.FontBold);
+}
 
 void QuicktipForm::setCaption(const std::string& text) {
   HelpText.Caption = text;
@@ -77,8 +81,8 @@ void QuicktipForm::setCaption(const std::string& text) {
 }
 
 void QuicktipForm::Cls() {
-  HelpPic.Image = plat::Surface(std::max(0, HelpPic.Width), std::max(0, HelpPic.Height),
-                                plat::fromColorref(HelpPic.BackColor));
+  HelpPic.Image =
+      plat::Surface(std::max(0, HelpPic.Width), std::max(0, HelpPic.Height), plat::fromColorref(HelpPic.BackColor));
 }
 
 void QuicktipForm::drawText(const std::string& text, plat::Rect rect, unsigned flags) {

@@ -23,11 +23,16 @@ int32_t fillBuffer(std::string& buffer, const std::string& folder) {
 int32_t defaultDeviceCaps(int64_t /*hdc*/, int32_t index) {
   const auto screen = plat::gui::settings::screenSize();
   switch (index) {
-    case HORZRES: return screen.width;
-    case VERTRES: return screen.height;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    default: return 0;
+    case HORZRES:
+      return screen.width;
+    case VERTRES:
+      return screen.height;
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
+    default:
+      return 0;
   }
 }
 

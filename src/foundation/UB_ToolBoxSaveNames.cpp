@@ -17,10 +17,10 @@ struct SaveKind {
   const char* folder;
 };
 constexpr SaveKind kSaveKinds[] = {
-    {"time", "..\\..\\TIMESAV"},     {"effect", "..\\..\\EFFECSAV"}, {"scratch", "..\\..\\SCRATCHSAV"},
-    {"rap", "..\\..\\RAPSAV"},       {"record", "..\\..\\RECSAV"},   {"voice", "..\\..\\RECSAV"},
-    {"bass", "..\\..\\RECSAV"},      {"groove", "..\\..\\RECSAV"},   {"chord", "..\\..\\RECSAV"},
-    {"hyper", "..\\..\\RECSAV"},     {"moph", "..\\..\\NOISESAV"},
+    {"time", "..\\..\\TIMESAV"}, {"effect", "..\\..\\EFFECSAV"}, {"scratch", "..\\..\\SCRATCHSAV"},
+    {"rap", "..\\..\\RAPSAV"},   {"record", "..\\..\\RECSAV"},   {"voice", "..\\..\\RECSAV"},
+    {"bass", "..\\..\\RECSAV"},  {"groove", "..\\..\\RECSAV"},   {"chord", "..\\..\\RECSAV"},
+    {"hyper", "..\\..\\RECSAV"}, {"moph", "..\\..\\NOISESAV"},
 };
 
 // Characters a typed file name loses, in this order.

@@ -18,8 +18,8 @@ void readSwitchFile(const std::string& path, TraceSwitches& t) {
   std::string bytes;
   files::readAll(path, bytes);
   const std::vector<std::string> lines = text::splitLines(bytes);
-  bool* const switches[7] = {&t.ProtocolSwitch,  &t.MessageBoxSwitch, &t.DebugWindowSwitch,   &t.SortDepthSwitch,
-                             &t.NoIntroSwitch,   &t.MainLoopSwitch,   &t.OldWindowsPathSwitch};
+  bool* const switches[7] = {&t.ProtocolSwitch, &t.MessageBoxSwitch, &t.DebugWindowSwitch,   &t.SortDepthSwitch,
+                             &t.NoIntroSwitch,  &t.MainLoopSwitch,   &t.OldWindowsPathSwitch};
   double number = 0;
   for (int n = 1; n <= 7; ++n) {
     if (static_cast<std::size_t>(n) <= lines.size()) {
@@ -31,8 +31,8 @@ void readSwitchFile(const std::string& path, TraceSwitches& t) {
 
 std::string protocolLine(std::string_view msgText, const SystemTime& now) {
   return text::zeroPadded(now.wHour, 2) + ":" + text::zeroPadded(now.wMinute, 2) + ":" +
-         text::zeroPadded(now.wSecond, 2) + ":" + text::zeroPadded(now.wMilliseconds, 3) + "\t" +
-         std::string(msgText) + "\r\n";
+         text::zeroPadded(now.wSecond, 2) + ":" + text::zeroPadded(now.wMilliseconds, 3) + "\t" + std::string(msgText) +
+         "\r\n";
 }
 
 }  // namespace

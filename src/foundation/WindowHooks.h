@@ -48,7 +48,7 @@ struct HookSlot {
   int32_t filterCount = 0;  // 0 or less: every message is watched
   std::array<bool, 257> filterFlags{};
   std::unique_ptr<KeyedCollection<bool>> filterKeys;  // "H" + message number
-  int filterId = 0;  // the window system's filter that carries this slot
+  int filterId = 0;                                   // the window system's filter that carries this slot
 };
 
 class MyHookProc {

@@ -30,8 +30,7 @@ int buttonsOf(int32_t flags) {
 
 // Alt is not among the mouse bits; it is kept from the message as it was.
 int shiftOf(int32_t flags, int previous) {
-  return ((flags & mk::Shift) ? shift::Shift : 0) | ((flags & mk::Control) ? shift::Ctrl : 0) |
-         (previous & shift::Alt);
+  return ((flags & mk::Shift) ? shift::Shift : 0) | ((flags & mk::Control) ? shift::Ctrl : 0) | (previous & shift::Alt);
 }
 
 int32_t buttonMessage(int pressed, bool down) {
@@ -108,7 +107,8 @@ void applyWindowMessage(Message& m, const WindowMessage& values) {
     case wm::LButtonUp:
     case wm::RButtonUp:
     case wm::MButtonUp: {
-      const bool down = values.uMsg == wm::LButtonDown || values.uMsg == wm::RButtonDown || values.uMsg == wm::MButtonDown;
+      const bool down =
+          values.uMsg == wm::LButtonDown || values.uMsg == wm::RButtonDown || values.uMsg == wm::MButtonDown;
       m.type = down ? MessageType::MouseDown : MessageType::MouseUp;
       m.buttons = (values.uMsg == wm::RButtonDown || values.uMsg == wm::RButtonUp)   ? button::Right
                   : (values.uMsg == wm::MButtonDown || values.uMsg == wm::MButtonUp) ? button::Middle

@@ -61,9 +61,8 @@ class HiddenWindowCalls {
   virtual void R_SeekToBar(double /*bar*/) {}
   virtual void R_ExportInterleaved(const std::string& /*fileName*/, const std::string& /*initialAviFile*/) {}
   // True when the engine reports failure.
-  virtual bool R_DoLive3DExport(const std::string& /*fileName*/, double /*start*/, double /*endP*/,
-                                int32_t /*width*/, int32_t /*height*/, int32_t /*fps*/,
-                                const std::string& /*codec*/) {
+  virtual bool R_DoLive3DExport(const std::string& /*fileName*/, double /*start*/, double /*endP*/, int32_t /*width*/,
+                                int32_t /*height*/, int32_t /*fps*/, const std::string& /*codec*/) {
     return false;
   }
   virtual void R_Move3DWindow(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/, int32_t /*height*/) {}
@@ -74,8 +73,7 @@ class HiddenWindowCalls {
   virtual void SceneSwitch(int32_t /*parentIndex*/, const std::array<int32_t, 10>& /*childIndexes*/,
                            bool /*showMessage*/) {}
   virtual void Scene_ResetSceneModal() {}
-  virtual void SetButtonStateSilent(int32_t /*elementIndex*/, const std::string& /*state*/,
-                                    bool /*Paintforceflag*/) {}
+  virtual void SetButtonStateSilent(int32_t /*elementIndex*/, const std::string& /*state*/, bool /*Paintforceflag*/) {}
   virtual int32_t GetSceneWindowHwnd(int32_t /*sceneIndex*/) { return 0; }
   // qb_3DStudio.FULLSCREEN_I: the 3D studio's full-screen button.
   virtual int32_t FullScreenButtonIndex() { return 0; }

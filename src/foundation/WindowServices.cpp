@@ -56,4 +56,3 @@ IlvanesDebugger& WindowServices::debugWindow() {
   if (!debugWindow_) debugWindow_ = std::make_unique<IlvanesDebugger>(*this);
   return *debugWindow_;
 }
-

@@ -12,9 +12,12 @@ FreeQuicktip::FreeQuicktip() {
   form_.Load();
   plat::gui::ws().setHandler(form_.hWnd(), [this](plat::gui::Message& m) {
     if (master_ == nullptr) return false;
-    if (m.type == plat::gui::MessageType::KeyDown) master_->KeyDown(m.key, m.shift);
-    else if (m.type == plat::gui::MessageType::KeyUp) master_->KeyUp(m.key, m.shift);
-    else return false;
+    if (m.type == plat::gui::MessageType::KeyDown)
+      master_->KeyDown(m.key, m.shift);
+    else if (m.type == plat::gui::MessageType::KeyUp)
+      master_->KeyUp(m.key, m.shift);
+    else
+      return false;
     return true;
   });
 }
@@ -23,8 +26,8 @@ FreeQuicktip::~FreeQuicktip() {
   if (plat::gui::running() && plat::gui::ws().isWindow(form_.hWnd())) plat::gui::ws().setHandler(form_.hWnd(), nullptr);
 }
 
-void FreeQuicktip::LoadFreeQuickColors(const std::string& QTfont, int32_t QTfontsize,
-                                       const std::string& QTHexBackColor, const std::string& QTHexForeColor) {
+void FreeQuicktip::LoadFreeQuickColors(const std::string& QTfont, int32_t QTfontsize, const std::string& QTHexBackColor,
+                                       const std::string& QTHexForeColor) {
   form_.HelpPic.FontName = QTfont;
   form_.HelpPic.FontSize = QTfontsize;
   // A colour text that is no colour keeps the earlier colour.

@@ -16,7 +16,8 @@ void openHelpFile(AppContext& app) {
   });
   if (path.empty()) return;
   const char* failure = nullptr;
-  if (!plat::files::fileExists(path)) failure = "M_NO_HELPFILE";
+  if (!plat::files::fileExists(path))
+    failure = "M_NO_HELPFILE";
   else if (!guardedOr(false, [&] { return plat::gui::openWithDesktop(plat::files::toHost(path).string()); }))
     failure = "M_NO_HELP_VIEWER";
   if (failure == nullptr) return;

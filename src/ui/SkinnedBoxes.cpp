@@ -64,8 +64,8 @@ void SkinnedBoxWindow::SetModalTimerCallBackObject(ModalTimerCallback* o, int32_
 }
 
 std::unique_ptr<SkinForm> SkinnedBoxWindow::load(int32_t widthTwips, int32_t heightTwips) {
-  auto form = std::make_unique<SkinForm>(plat::gui::ws(), plat::Size{nearest(widthTwips / kTwips),
-                                                                      nearest(heightTwips / kTwips)});
+  auto form = std::make_unique<SkinForm>(plat::gui::ws(),
+                                         plat::Size{nearest(widthTwips / kTwips), nearest(heightTwips / kTwips)});
   plat::skinform::SkinLook look;
   guarded([&] { plat::skinform::readSkin(skinPath_, look); });
   form->setLook(look);
@@ -95,9 +95,8 @@ void MessageboxSkin::MeldungInit(const std::string& pfad) {
 
 void MessageboxSkin::SetLabelFontSize(int32_t fontsize) { BoxFontSize = fontsize * 15.0 / kTwips; }
 
-int32_t MessageboxSkin::Meldung(const std::string& MeldungsText, const std::string& Butt01,
-                                const std::string& Butt02, const std::string& Butt03, const std::string& CheckText,
-                                bool& CheckStatusVar) {
+int32_t MessageboxSkin::Meldung(const std::string& MeldungsText, const std::string& Butt01, const std::string& Butt02,
+                                const std::string& Butt03, const std::string& CheckText, bool& CheckStatusVar) {
   PressedButton = 0;
   auto form = load(6660, 3075);
   const int W = form->client().width, H = form->client().height;
@@ -130,8 +129,8 @@ int32_t MessageboxSkin::Meldung(const std::string& MeldungsText, const std::stri
   const plat::Size text = plat::skinform::measure(f, MeldungsText);
   const int left = std::max(0, nearest((W - text.width) * 0.5));
   const int top = !CheckText.empty() ? nearest((box.top - text.height) * 0.5) : nearest((H - 26 - text.height) * 0.5);
-  form->labels.insert(form->labels.begin(),
-                      {MeldungsText, Rect::fromSize(left, top, text.width, text.height), colourOf(LabelFontColor), f, true});
+  form->labels.insert(form->labels.begin(), {MeldungsText, Rect::fromSize(left, top, text.width, text.height),
+                                             colourOf(LabelFontColor), f, true});
 
   CheckState = false;
   form->checkRect = box;
@@ -173,22 +172,23 @@ void InputboxSkin::InputBoxInit(const std::string& pfad) {
 }
 
 int32_t InputboxSkin::InputMessage(const std::string& Label1Text, const std::string& Label2Text,
-                                   const std::string& Label3Text, const std::string& Label4Text,
-                                   std::string& EditText1, std::string& EditText2, const std::string& Butt01,
-                                   const std::string& Butt02) {
+                                   const std::string& Label3Text, const std::string& Label4Text, std::string& EditText1,
+                                   std::string& EditText2, const std::string& Butt01, const std::string& Butt02) {
   PressedButton = 0;
   auto form = load(6360, 3075);
   const plat::FontDesc buttonFont = font(BoxFontName, 132.0 / kTwips);
-  const plat::FontDesc labelFont = font(BoxFontName, LabelFontSize != 0 ? LabelFontSize * 15.0 / kTwips : 132.0 / kTwips);
+  const plat::FontDesc labelFont =
+      font(BoxFontName, LabelFontSize != 0 ? LabelFontSize * 15.0 / kTwips : 132.0 / kTwips);
   const int w = buttonWidth(buttonFont, {&Butt01, &Butt02});
   const double F = nearest(form->outer().width - 22);
   const double G = nearest(0.8 * form->outer().height - 6 - 24);
   const int T = nearest(form->outer().height - 68 - 7);
   const bool two = !Butt02.empty();
-  form->buttons.push_back({Butt01, Rect::fromSize(nearest((two ? 0.35 : 0.5) * F - (w + 28) / 2.0), T, w + 28,
-                                                  kButtonHeight), buttonFont, true});
-  form->buttons.push_back({Butt02, Rect::fromSize(nearest(0.65 * F - (w + 28) / 2.0), T, w + 28, kButtonHeight),
-                           buttonFont, two});
+  form->buttons.push_back({Butt01,
+                           Rect::fromSize(nearest((two ? 0.35 : 0.5) * F - (w + 28) / 2.0), T, w + 28, kButtonHeight),
+                           buttonFont, true});
+  form->buttons.push_back(
+      {Butt02, Rect::fromSize(nearest(0.65 * F - (w + 28) / 2.0), T, w + 28, kButtonHeight), buttonFont, two});
   struct Place {
     const std::string* text;
     bool centred;
@@ -201,10 +201,10 @@ int32_t InputboxSkin::InputMessage(const std::string& Label1Text, const std::str
     form->labels.push_back({*p.text, Rect::fromSize(left, nearest(p.top * G - s.height / 2.0), s.width, s.height),
                             colourOf(LabelFontColor), labelFont, true});
   }
-  plat::editfield::EditField& text1 = form->addEdit(Rect::fromSize(int(0.1 * F), int(0.55 * G - 6.5), int(0.8 * F), 13),
-                                                     labelFont, EditText1);
-  plat::editfield::EditField& text2 = form->addEdit(Rect::fromSize(int(0.1 * F), int(0.85 * G - 6.5), int(0.8 * F), 13),
-                                                     labelFont, EditText2);
+  plat::editfield::EditField& text1 =
+      form->addEdit(Rect::fromSize(int(0.1 * F), int(0.55 * G - 6.5), int(0.8 * F), 13), labelFont, EditText1);
+  plat::editfield::EditField& text2 =
+      form->addEdit(Rect::fromSize(int(0.1 * F), int(0.85 * G - 6.5), int(0.8 * F), 13), labelFont, EditText2);
   SkinForm* fp = form.get();
   auto take = [&](int button) {
     PressedButton = button;
@@ -241,13 +241,14 @@ void SkinEditBoxForm::EditBoxInit(const std::string& pfad) {
   skinPath_ = pfad;
 }
 
-int32_t SkinEditBoxForm::EditMessage(const std::string& Label2Text, std::string& EditText1,
-                                     const std::string& Butt01, const std::string& Label1Text,
-                                     const std::string& Butt02, const std::string& Butt03) {
+int32_t SkinEditBoxForm::EditMessage(const std::string& Label2Text, std::string& EditText1, const std::string& Butt01,
+                                     const std::string& Label1Text, const std::string& Butt02,
+                                     const std::string& Butt03) {
   PressedButton = 0;
   auto form = load(6660, 3000);
   const plat::FontDesc buttonFont = font(BoxFontName, 132.0 / kTwips);
-  const plat::FontDesc labelFont = font(BoxFontName, LabelFontSize != 0 ? LabelFontSize * 15.0 / kTwips : 132.0 / kTwips);
+  const plat::FontDesc labelFont =
+      font(BoxFontName, LabelFontSize != 0 ? LabelFontSize * 15.0 / kTwips : 132.0 / kTwips);
   const int w = buttonWidth(buttonFont, {&Butt01, &Butt02, &Butt03});
   const double F = nearest(form->outer().width - 22);
   const double G = nearest(0.8 * form->outer().height - 6 - 24);
@@ -270,9 +271,9 @@ int32_t SkinEditBoxForm::EditMessage(const std::string& Label2Text, std::string&
                              buttonFont, shown[i]});
   for (const auto& [t, top] : {std::pair{&Label1Text, 0.1}, std::pair{&Label2Text, 0.25}}) {
     const plat::Size s = plat::skinform::measure(labelFont, *t);
-    form->labels.push_back({*t, Rect::fromSize(nearest(0.5 * F - s.width / 2.0 - 3), nearest(top * G - s.height / 2.0),
-                                               s.width, s.height),
-                            colourOf(LabelFontColor), labelFont, true});
+    form->labels.push_back(
+        {*t, Rect::fromSize(nearest(0.5 * F - s.width / 2.0 - 3), nearest(top * G - s.height / 2.0), s.width, s.height),
+         colourOf(LabelFontColor), labelFont, true});
   }
   plat::editfield::EditField& text1 =
       form->addEdit(Rect::fromSize(int(0.075 * F), int(0.55 * G - 12.5), int(0.8 * F), 25), labelFont, EditText1);

@@ -122,9 +122,9 @@ class MCInputBox2 {
   skin::Variant UniversalObjectBefehl(const std::string&, const skin::VariantList&) { return {}; }
   void InitSkinInputbox(const std::string& skinpath);
   int32_t ShowSkinInputbox(const std::string& Meldungstitel, const std::string& Label1Text,
-                           const std::string& Label2Text, const std::string& Label3Text,
-                           const std::string& Label4Text, std::string& EditText1, std::string& EditText2,
-                           const std::string& Butt01, const std::string& Butt02);
+                           const std::string& Label2Text, const std::string& Label3Text, const std::string& Label4Text,
+                           std::string& EditText1, std::string& EditText2, const std::string& Butt01,
+                           const std::string& Butt02);
   InputboxSkin* window() { return window_.get(); }
 
  private:

@@ -53,9 +53,7 @@ qB_Archiv::~qB_Archiv() {
   if (hwnd_ != 0 && gui::running()) gui::ws().releaseWindow(hwnd_);
 }
 
-std::string qB_Archiv::soundArchivePage() const {
-  return archiveHost_ + kArchivePath + "?productid=" + kProductId;
-}
+std::string qB_Archiv::soundArchivePage() const { return archiveHost_ + kArchivePath + "?productid=" + kProductId; }
 
 // Written without its "..": the catalogue then names each download by one path.
 std::string qB_Archiv::webWavesFolder() const {

@@ -19,8 +19,7 @@ class qb_Color {
   // The same from the file's bytes (a short file leaves the entries it cannot fill black).
   void InitColorsFrom(std::string_view bytes);
   // An entry outside 0..255, or a table not made yet, gives black.
-  std::string ChangeColor(int32_t colour, int32_t intensity, int32_t brightness, int32_t& re, int32_t& gr,
-                          int32_t& bl);
+  std::string ChangeColor(int32_t colour, int32_t intensity, int32_t brightness, int32_t& re, int32_t& gr, int32_t& bl);
 
   struct ColorEntry {
     std::string colorText;  // "&H" + blue, green, red of the palette record

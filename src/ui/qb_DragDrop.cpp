@@ -43,8 +43,7 @@ void qb_DragDrop::Load() {
                                      gui::exstyle::ToolWindow | gui::exstyle::Topmost | gui::exstyle::NoActivate);
       gui::ws().setBackground(hwnd_, 0xFF000000u);
     }
-    gui::ws().setWindowPos(hwnd_, gui::HwndTopmost, 0, 0, width_, height_,
-                           gui::swp::NoMove | gui::swp::NoActivate);
+    gui::ws().setWindowPos(hwnd_, gui::HwndTopmost, 0, 0, width_, height_, gui::swp::NoMove | gui::swp::NoActivate);
   });
   guarded([&] {
     if (n_.drawPicture) n_.drawPicture(mode, hwnd_, width_, height_);

@@ -36,24 +36,29 @@ void killMix(AppContext& app, int32_t button) { mainModule(app, &FeatureControll
 void exitApplication(AppContext& app, int32_t) { app.main().ExitApplication(); }
 
 constexpr AnswerRoute kAnswerRoutes[] = {
-    {11, 1, endProgram},
-    {11, 2, endProgram},
-    {13, 1, updateQuestion},
-    {18, 1, insertCd},
-    {19, 1, ejectCd},
-    {20, 1, killMix},
-    {20, 2, killMix},
-    {23, 1, exitApplication},
+    {11, 1, endProgram}, {11, 2, endProgram}, {13, 1, updateQuestion}, {18, 1, insertCd},
+    {19, 1, ejectCd},    {20, 1, killMix},    {20, 2, killMix},        {23, 1, exitApplication},
 };
 
 void callFeature(FeatureController& c, AnswerMember member, int32_t button, const std::string& text, bool check) {
   switch (member) {
-    case AnswerMember::SampleName: c.DLT001_SampleName_Answer(button, text); break;
-    case AnswerMember::DeleteSample: c.DLS005_DeleteSample_Answer(button); break;
-    case AnswerMember::HelpMe: c.HelpMe_Answer(button, check); break;
-    case AnswerMember::MixKillerLoad: c.MixKiller_Answer_LM(button); break;
-    case AnswerMember::MixKillerReset: c.MixKiller_Answer_RA(button); break;
-    case AnswerMember::None: break;
+    case AnswerMember::SampleName:
+      c.DLT001_SampleName_Answer(button, text);
+      break;
+    case AnswerMember::DeleteSample:
+      c.DLS005_DeleteSample_Answer(button);
+      break;
+    case AnswerMember::HelpMe:
+      c.HelpMe_Answer(button, check);
+      break;
+    case AnswerMember::MixKillerLoad:
+      c.MixKiller_Answer_LM(button);
+      break;
+    case AnswerMember::MixKillerReset:
+      c.MixKiller_Answer_RA(button);
+      break;
+    case AnswerMember::None:
+      break;
   }
 }
 
@@ -160,8 +165,8 @@ void qb_Message::ShowMessage(const std::string& Titel, const std::string& label2
 }
 
 void qb_Message::FillMessageDialog(const std::string& Titel, const std::string& label2, const std::string& button1,
-                                   const std::string& label1, const std::string& button2,
-                                   const std::string& checkLabel, bool CheckStatus) {
+                                   const std::string& label1, const std::string& button2, const std::string& checkLabel,
+                                   bool CheckStatus) {
   setText(TITLEMOVER_I, Titel);
   setText(LABEL2_I, label2);
   setText(BUTTON1_I, button1);

@@ -44,9 +44,9 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   void ShowNotice(const std::string& textKey, const std::string& detail = {});
 
   // ---- public state
-  bool isEditing = false;    // a name dialog is up
-  int32_t answerTo = -1;     // answer code of the dialog shown next; -1 calls no answer member
-  bool escMessage = false;   // an Esc note is shown
+  bool isEditing = false;   // a name dialog is up
+  int32_t answerTo = -1;    // answer code of the dialog shown next; -1 calls no answer member
+  bool escMessage = false;  // an Esc note is shown
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t BUTTON1_I = 0, BUTTON2_I = 0, BUTTON3_I = 0;
 
@@ -92,6 +92,5 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   bool checkState = false;
   bool editShown = false, label1Shown = false, button1Shown = false, button2Shown = false, button3Shown = false,
        checkShown = false;
-  int32_t CHECKBOX_I = 0, BACKGROUND_I = 0, LABEL1_I = 0, LABEL2_I = 0, LABEL3_I = 0, TEXTEDIT_I = 0,
-          TITLEMOVER_I = 0;
+  int32_t CHECKBOX_I = 0, BACKGROUND_I = 0, LABEL1_I = 0, LABEL2_I = 0, LABEL3_I = 0, TEXTEDIT_I = 0, TITLEMOVER_I = 0;
 };

@@ -41,14 +41,17 @@ void qb_Options::SecondInit() {
   SkinEngineFacade& skin = app_.skinEngine();
   auto get = [&](const char* key) {
     std::string v;
-    if (app_.persistenceMaster != nullptr) guarded([&] { v = app_.persistenceMaster->GetPersistantValue(key, kGlobal); });
+    if (app_.persistenceMaster != nullptr)
+      guarded([&] { v = app_.persistenceMaster->GetPersistantValue(key, kGlobal); });
     return v;
   };
   // The buttons are pushed, so the choice reaches the engine and is kept as a click would.
   const std::string anim = get("animOn");
   guarded([&] { skin.PushButton(anim == "0" ? PICTURE_I : ANIMATION_I); });
   const std::string type = get("animType");
-  guarded([&] { skin.PushButton(type == "3" ? ANIMATIONTYPE03_I : type == "2" ? ANIMATIONTYPE02_I : ANIMATIONTYPE01_I); });
+  guarded([&] {
+    skin.PushButton(type == "3" ? ANIMATIONTYPE03_I : type == "2" ? ANIMATIONTYPE02_I : ANIMATIONTYPE01_I);
+  });
   const bool onTop = get("trackOrder") == "1";
   guarded([&] { skin.SetButtonStateSilent(onTop ? ONTOP_I : ATBOTTOM_I, "active", true); });
   if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_SetTrackOrderMode(onTop ? 1 : 0); });

@@ -24,9 +24,8 @@ class qb_Options : public ControllerBase {
   int32_t offsetTracks = 0;
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t ANIMATION_I = 0, PICTURE_I = 0, STARTHELP_I = 0, STARTSHORTCUT_I = 0, LABEL_PATH_I = 0;
-  int32_t CLOSE_I = 0, ANIMATIONTYPE01_I = 0, ANIMATIONTYPE02_I = 0, ANIMATIONTYPE03_I = 0, ONTOP_I = 0,
-          ATBOTTOM_I = 0, QUICKTIPON_I = 0, QUICKTIPOFF_I = 0, OK_I = 0, BROWSE_I = 0, BACKGROUND_I = 0,
-          TITLEMOVER_I = 0, ABOUT_I = 0;
+  int32_t CLOSE_I = 0, ANIMATIONTYPE01_I = 0, ANIMATIONTYPE02_I = 0, ANIMATIONTYPE03_I = 0, ONTOP_I = 0, ATBOTTOM_I = 0,
+          QUICKTIPON_I = 0, QUICKTIPOFF_I = 0, OK_I = 0, BROWSE_I = 0, BACKGROUND_I = 0, TITLEMOVER_I = 0, ABOUT_I = 0;
 
  private:
   void animation(bool on);

@@ -64,8 +64,8 @@ class AppFixture : public ::testing::Test {
     app.setMain(&main);
     app.setOrganizer(&organizer);
     // The arranger's commands are only recorded: its own behaviour is not under test here.
-    main.onCommand = [this](const std::string& befehl, const std::string& value, const std::string& name,
-                            int32_t index, const std::string& scroll) {
+    main.onCommand = [this](const std::string& befehl, const std::string& value, const std::string& name, int32_t index,
+                            const std::string& scroll) {
       static const std::map<std::string, std::string> prefixes{{"DB_", "qb_Message"}, {"DP_", "qb_DrumPads"}};
       auto it = prefixes.find(plat::text::toUpper(name.substr(0, 3)));
       if (it == prefixes.end()) return 0;

@@ -48,8 +48,8 @@ class Recording : public T {
   }
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override {
-    log_.push_back(std::string("TakeCommand ") + name_ + "|" + befehl + "|" + befehlValue + "|" + elementName +
-                   "|" + std::to_string(elementIndex) + "|" + scrollValue);
+    log_.push_back(std::string("TakeCommand ") + name_ + "|" + befehl + "|" + befehlValue + "|" + elementName + "|" +
+                   std::to_string(elementIndex) + "|" + scrollValue);
     return T::TakeCommand(befehl, befehlValue, elementName, elementIndex, scrollValue);
   }
   int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,

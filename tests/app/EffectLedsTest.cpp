@@ -96,11 +96,8 @@ TEST_F(EffectLedsTest, TheShownScenesLedsFlickerEvery125Milliseconds) {
     std::vector<int32_t> leds;  // the elements given a phase, in order
   };
   const Step steps[] = {
-      {"MIXER", 0, {11, 12, 21, 22}},
-      {"MIXER", 100, {}},
-      {"MIXER", 30, {11, 12, 21, 22}},
-      {"FXBOX", 130, {34}},
-      {"MAIN", 130, {}},
+      {"MIXER", 0, {11, 12, 21, 22}}, {"MIXER", 100, {}}, {"MIXER", 30, {11, 12, 21, 22}},
+      {"FXBOX", 130, {34}},           {"MAIN", 130, {}},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string(s.scene) + " after " + std::to_string(s.wait));
@@ -138,7 +135,10 @@ TEST_F(EffectLedsTest, ReadListsAddToWhatTheSetHolds) {
       {"empty list", {"fxEQ"}, "00$%$", "01$%$fxEQ$%$"},
       {"keys differing in case", {}, "02$%$fxEQ$%$FXEQ$%$", "01$%$fxEQ$%$"},
       {"fewer items than counted", {}, "03$%$mxEffects1$%$", "01$%$mxEffects1$%$"},
-      {"keys already held stay in place", {"fxTime", "fxEQ"}, "02$%$fxVoc1$%$fxEQ$%$", "03$%$fxTime$%$fxEQ$%$fxVoc1$%$"},
+      {"keys already held stay in place",
+       {"fxTime", "fxEQ"},
+       "02$%$fxVoc1$%$fxEQ$%$",
+       "03$%$fxTime$%$fxEQ$%$fxVoc1$%$"},
       {"no count", {}, "x2$%$fxEQ$%$", "00$%$"},
   };
   for (const Case& c : cases) {

@@ -21,9 +21,12 @@ namespace {
 class Catalogue : public ProxyNeighbours {
  public:
   bool catalogueItem(std::string_view name, int32_t& item) override {
-    if (name == "Library Loop") item = 3;
-    else if (name == "My Take") item = 7;
-    else return false;
+    if (name == "Library Loop")
+      item = 3;
+    else if (name == "My Take")
+      item = 7;
+    else
+      return false;
     return true;
   }
   bool catalogueRecord(int32_t item, CatalogueSample& record) override {
@@ -71,7 +74,8 @@ TEST_F(EngineViewEventsTest, HoweverThePopupClosesItNoLongerCountsAsShown) {
     std::string how;
     std::function<void()> close;
   } cases[] = {
-      {"auto-hide while playing", [&] {
+      {"auto-hide while playing",
+       [&] {
          arranger().isPlaying = true;
          plat::clock::advance(1001);
          events().AutoHideVolumeScroller();
@@ -115,8 +119,8 @@ TEST_F(EngineViewEventsTest, TheArchiveMenuNumberBySampleUnderTheMouse) {
     int32_t menu;
   } cases[] = {
       {"", 1},
-      {"Library Loop", 1},          // a sample of the sound library
-      {"My Take", 2},               // a sample with its own wave file
+      {"Library Loop", 1},  // a sample of the sound library
+      {"My Take", 2},       // a sample with its own wave file
       {"Not In The Catalogue", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(events().archiveMenuNumber(c.sample), c.menu) << c.sample;

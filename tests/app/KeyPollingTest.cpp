@@ -27,10 +27,9 @@ TEST_F(KeyPollingTest, NamesAreMatchedWithoutRegardToCase) {
     const char* name;
     int key;
   };
-  const Case cases[] = {{"esc", vk::Escape}, {"ESC", vk::Escape},     {"Esc", vk::Escape},
-                        {"->", vk::Right},   {"<-", vk::Left},        {"space", vk::Space},
-                        {"e", 'E'},          {"f9", vk::F1 + 8}, {"control", vk::Control},
-                        {"SHIFT", vk::Shift}};
+  const Case cases[] = {{"esc", vk::Escape},      {"ESC", vk::Escape},  {"Esc", vk::Escape}, {"->", vk::Right},
+                        {"<-", vk::Left},         {"space", vk::Space}, {"e", 'E'},          {"f9", vk::F1 + 8},
+                        {"control", vk::Control}, {"SHIFT", vk::Shift}};
   for (const Case& c : cases) {
     EXPECT_FALSE(KeyPolling::IsKeyDown(c.name)) << c.name;
     hold(c.key);
@@ -81,8 +80,8 @@ TEST_F(KeyPollingTest, UnknownNamesReadFalseAndAskNoKey) {
 }
 
 TEST_F(KeyPollingTest, RefreshForgetsEarlyPressesOfItsListOnly) {
-  const int forgotten[] = {'1', '0', vk::Numpad0 + 5, vk::Right, vk::Left, vk::Escape, vk::Space,
-                           vk::Control, vk::Shift, vk::F1 + 1, vk::F1 + 8};
+  const int forgotten[] = {'1',       '0',         vk::Numpad0 + 5, vk::Right,  vk::Left,  vk::Escape,
+                           vk::Space, vk::Control, vk::Shift,       vk::F1 + 1, vk::F1 + 8};
   for (int key : forgotten) tap(key);
   tap('E');
   tap(vk::F1);

@@ -86,13 +86,18 @@ class Keyboard : public ::testing::Test {
     name(find<qb_Arranger>().END_I, "END", 2);
     name(find<qb_Arranger>().PLAY_I, "PLAY", 3);
     name(find<qb_Arranger>().STOP_I, "STOP", 4);
-    const std::pair<int32_t qb_Arranger::*, const char*> scenes[] = {
-        {&qb_Arranger::MAIN_I, "MA_MAIN"},         {&qb_Arranger::BASSGENERATOR_I, "MA_BASS"},
-        {&qb_Arranger::ANIMATOR_I, "MA_3D"},       {&qb_Arranger::FXSTUDIO_I, "MA_FX"},
-        {&qb_Arranger::GROOVEGENERATOR_I, "MA_GROOVE"}, {&qb_Arranger::HYPERGENERATOR_I, "MA_HYPER"},
-        {&qb_Arranger::SAMPLEPOOL_I, "MA_POOL"},   {&qb_Arranger::MIXER_I, "MA_MIXER"},
-        {&qb_Arranger::HELP_I, "MA_HELP"},         {&qb_Arranger::RECORDINGSTUDIO_I, "MA_REC"},
-        {&qb_Arranger::VOICEGENERATOR_I, "MA_VOICE"}, {&qb_Arranger::NOISEGENERATOR_I, "MA_NOISE"}};
+    const std::pair<int32_t qb_Arranger::*, const char*> scenes[] = {{&qb_Arranger::MAIN_I, "MA_MAIN"},
+                                                                     {&qb_Arranger::BASSGENERATOR_I, "MA_BASS"},
+                                                                     {&qb_Arranger::ANIMATOR_I, "MA_3D"},
+                                                                     {&qb_Arranger::FXSTUDIO_I, "MA_FX"},
+                                                                     {&qb_Arranger::GROOVEGENERATOR_I, "MA_GROOVE"},
+                                                                     {&qb_Arranger::HYPERGENERATOR_I, "MA_HYPER"},
+                                                                     {&qb_Arranger::SAMPLEPOOL_I, "MA_POOL"},
+                                                                     {&qb_Arranger::MIXER_I, "MA_MIXER"},
+                                                                     {&qb_Arranger::HELP_I, "MA_HELP"},
+                                                                     {&qb_Arranger::RECORDINGSTUDIO_I, "MA_REC"},
+                                                                     {&qb_Arranger::VOICEGENERATOR_I, "MA_VOICE"},
+                                                                     {&qb_Arranger::NOISEGENERATOR_I, "MA_NOISE"}};
     int32_t at = 10;
     for (const auto& [field, label] : scenes) name(find<qb_Arranger>().*field, label, at++);
     qb_Options& options = find<qb_Options>();
@@ -157,8 +162,14 @@ TEST_F(Keyboard, PlainKeysActInEveryScene) {
       {36, 0, "MAIN", {"PushButton START"}},
       {35, 0, "MIXER", {"PushButton END"}},
       // The view scrolled by a page of bars (none are visible here, so it stays at bar 0).
-      {33, 0, "MAIN", {"engine SeekToBar,0", "engine SendProxyCommand,UpdateArranger,0", "engine GetNewPositions,out,out"}},
-      {34, 0, "MAIN", {"engine SeekToBar,0", "engine SendProxyCommand,UpdateArranger,0", "engine GetNewPositions,out,out"}},
+      {33,
+       0,
+       "MAIN",
+       {"engine SeekToBar,0", "engine SendProxyCommand,UpdateArranger,0", "engine GetNewPositions,out,out"}},
+      {34,
+       0,
+       "MAIN",
+       {"engine SeekToBar,0", "engine SendProxyCommand,UpdateArranger,0", "engine GetNewPositions,out,out"}},
       {37, 0, "MAIN", {}},
       {39, 0, "MAIN", {}},
       {38, 0, "MAIN", {}},  // the pool is not shown
@@ -213,9 +224,9 @@ TEST_F(Keyboard, SpaceTogglesTheArrangerOrTheEditor) {
 
 TEST_F(Keyboard, ShiftLettersSwitchScenes) {
   const std::pair<char, const char*> cases[] = {
-      {'A', "MA_MAIN"}, {'B', "MA_BASS"},  {'D', "MA_3D"},    {'F', "MA_FX"},    {'G', "MA_GROOVE"},
-      {'H', "MA_HYPER"}, {'K', "OB_STARTSHORTCUT"}, {'L', "MA_POOL"}, {'M', "MA_MIXER"}, {'O', "MA_HELP"},
-      {'R', "MA_REC"},  {'V', "MA_VOICE"}, {'P', "MA_NOISE"},
+      {'A', "MA_MAIN"},  {'B', "MA_BASS"},          {'D', "MA_3D"},    {'F', "MA_FX"},    {'G', "MA_GROOVE"},
+      {'H', "MA_HYPER"}, {'K', "OB_STARTSHORTCUT"}, {'L', "MA_POOL"},  {'M', "MA_MIXER"}, {'O', "MA_HELP"},
+      {'R', "MA_REC"},   {'V', "MA_VOICE"},         {'P', "MA_NOISE"},
   };
   for (const auto& [letter, element] : cases)
     EXPECT_EQ(press(letter, kShift), Log{std::string("PushButton ") + element}) << letter;

@@ -87,10 +87,10 @@ TEST_F(MainLoopTest, TheFirstPassAppliesTheCurrentMixInTheSamePass) {
 
 TEST_F(MainLoopTest, EveryRaisedFlagWordReachesItsHandlerInTheOrderOfThePass) {
   state().QuicktipsOn = true;
-  for (EngineFlagWords::Word* w : {&flags().Drop, &flags().DragStart, &flags().ClipClicked, &flags().ArchiveMenu,
-                                   &flags().ArrangerMouse2, &flags().ArrangerMouse1, &flags().ArrangerMouse3,
-                                   &flags().ArchiveMouse2, &flags().ArchiveMouse1, &flags().ArchiveSample,
-                                   &flags().NewBar, &flags().NewTrack, &flags().ShownNumber})
+  for (EngineFlagWords::Word* w :
+       {&flags().Drop, &flags().DragStart, &flags().ClipClicked, &flags().ArchiveMenu, &flags().ArrangerMouse2,
+        &flags().ArrangerMouse1, &flags().ArrangerMouse3, &flags().ArchiveMouse2, &flags().ArchiveMouse1,
+        &flags().ArchiveSample, &flags().NewBar, &flags().NewTrack, &flags().ShownNumber})
     w->store(1);
   state().VolumePopupShown = true;
   const Log l = pass();

@@ -28,11 +28,8 @@ class MouseHandling : public MainModuleTest {
     qb_SamplePool& pool = controller<qb_SamplePool>();
     pool.archivLeft = 10, pool.archivTop = 20, pool.archivWidth = 100, pool.archivHeight = 50;
   }
-  void press(float x, float y, int32_t scene = kPoolScene) {
-    main->OrganizeMausDown(1, 0, x, y, "SAMPLEPOOL", scene);
-  }
+  void press(float x, float y, int32_t scene = kPoolScene) { main->OrganizeMausDown(1, 0, x, y, "SAMPLEPOOL", scene); }
   qb_DragDrop& drag() { return main->dragWindow(); }
-
 };
 
 TEST_F(MouseHandling, APressInTheArchiveCountsItsEdges) {
@@ -42,11 +39,11 @@ TEST_F(MouseHandling, APressInTheArchiveCountsItsEdges) {
     bool before, after;
   };
   const Case cases[] = {
-      {10, 20, kPoolScene, false, true},    // top left corner
-      {110, 70, kPoolScene, false, true},   // bottom right corner
-      {9.6f, 40, kPoolScene, true, false},  // just left of it
-      {50, 70.4f, kPoolScene, true, false}, // just below it
-      {50, 40, kMainScene, true, true},     // another scene leaves it as it was
+      {10, 20, kPoolScene, false, true},     // top left corner
+      {110, 70, kPoolScene, false, true},    // bottom right corner
+      {9.6f, 40, kPoolScene, true, false},   // just left of it
+      {50, 70.4f, kPoolScene, true, false},  // just below it
+      {50, 40, kMainScene, true, true},      // another scene leaves it as it was
       {50, 40, kMainScene, false, false},
   };
   for (const Case& c : cases) {

@@ -89,9 +89,9 @@ TEST_F(PlayPositionTest, TheTimeOfABarAtTheTempo) {
     const char* text;
   };
   const Case cases[] = {
-      {1.0, 140, "0:00:00"},  {1.0, 70, "0:00:00"},  {2.0, 140, "0:00:02"},  // 1714 ms
+      {1.0, 140, "0:00:00"},  {1.0, 70, "0:00:00"},   {2.0, 140, "0:00:02"},  // 1714 ms
       {2.0, 280, "0:00:01"},  {36.0, 140, "0:01:00"}, {0.5, 140, "0:00:00"},  // before the first bar
-      {-3.0, 140, "0:00:00"}, {5.0, 0, "0:00:00"},   // no tempo: no time
+      {-3.0, 140, "0:00:00"}, {5.0, 0, "0:00:00"},                            // no tempo: no time
   };
   for (const Case& c : cases) {
     app.state.CurrentTempo = c.tempo;
@@ -107,10 +107,18 @@ TEST_F(PlayPositionTest, TheBarAndBeatReadout) {
     const char* text;
   };
   const Case cases[] = {
-      {5.0, "Bar 5   1/4"},     {5.125, "Bar 5   2/8"},   {5.0625, "Bar 5   2/16"},  {5.25, "Bar 5   2/4"},
-      {5.5, "Bar 5   3/4"},     {5.75, "Bar 5   4/4"},   {5.875, "Bar 5   8/8"},    {5.9375, "Bar 5   16/16"},
+      {5.0, "Bar 5   1/4"},
+      {5.125, "Bar 5   2/8"},
+      {5.0625, "Bar 5   2/16"},
+      {5.25, "Bar 5   2/4"},
+      {5.5, "Bar 5   3/4"},
+      {5.75, "Bar 5   4/4"},
+      {5.875, "Bar 5   8/8"},
+      {5.9375, "Bar 5   16/16"},
       // Within half a sixteenth of the next bar: that bar's first beat, never "17/16".
-      {5.96875, "Bar 6   1/4"}, {5.999, "Bar 6   1/4"},  {1.0, "Bar 1   1/4"},
+      {5.96875, "Bar 6   1/4"},
+      {5.999, "Bar 6   1/4"},
+      {1.0, "Bar 1   1/4"},
   };
   for (const Case& c : cases) EXPECT_EQ(barBeatReadout("Bar", c.number), c.text) << c.number;
 }
@@ -149,9 +157,9 @@ TEST_F(PlayPositionTest, TheViewFollowsThePlayPosition) {
     int32_t lead, visible, bar, viewBefore, viewAfter;
   };
   const Case cases[] = {
-      {"MAIN", 11, 20, 5, 40, 0},      {"MAIN", 11, 20, 11, 40, 0},     {"MAIN", 11, 20, 50, 0, 39},
-      {"MAIN", 11, 20, 995, 0, 978},   {"MIXER", 4, 8, 50, 17, 17},     {"MIXER", 4, 8, 3, 17, 0},
-      {"MIXER", 4, 8, 4, 17, 0},       {"ANIMATOR", 10, 20, 12, 0, 2},
+      {"MAIN", 11, 20, 5, 40, 0},    {"MAIN", 11, 20, 11, 40, 0},    {"MAIN", 11, 20, 50, 0, 39},
+      {"MAIN", 11, 20, 995, 0, 978}, {"MIXER", 4, 8, 50, 17, 17},    {"MIXER", 4, 8, 3, 17, 0},
+      {"MIXER", 4, 8, 4, 17, 0},     {"ANIMATOR", 10, 20, 12, 0, 2},
   };
   for (const Case& c : cases) {
     organizer.scene = c.scene;
@@ -176,14 +184,34 @@ TEST_F(PlayPositionTest, WindsStepAtTheirPaceAndStopAtTheEnds) {
     std::vector<Move> moves;
   };
   const Case cases[] = {
-      {"wind button", &PlayPosition::SeekForwardFast, &AppState::FastForward, 1, 12.3, 2000,
+      {"wind button",
+       &PlayPosition::SeekForwardFast,
+       &AppState::FastForward,
+       1,
+       12.3,
+       2000,
        {{2, 0}, {3, 900}, {4, 1600}, {5, 2300}, {6, 3000}, {11, 3700}, {12, 3710}}},
-      {"rewind button", &PlayPosition::SeekBackwardFast, &AppState::FastRewind, 20, 30, 2000,
+      {"rewind button",
+       &PlayPosition::SeekBackwardFast,
+       &AppState::FastRewind,
+       20,
+       30,
+       2000,
        {{19, 0}, {18, 900}, {17, 1600}, {16, 2300}, {15, 3000}, {10, 3700}, {5, 4400}, {1, 4410}}},
       // Single steps go on above bar 1000 as below it.
-      {"wind button above bar 1000", &PlayPosition::SeekForwardFast, &AppState::FastForward, 1001, 1200, 380,
+      {"wind button above bar 1000",
+       &PlayPosition::SeekForwardFast,
+       &AppState::FastForward,
+       1001,
+       1200,
+       380,
        {{1002, 0}, {1003, 900}, {1004, 1600}, {1005, 2300}, {1006, 3000}, {1011, 3700}}},
-      {"right arrow", &PlayPosition::SeekForward, &AppState::KeyForward, 1, 5, 300,
+      {"right arrow",
+       &PlayPosition::SeekForward,
+       &AppState::KeyForward,
+       1,
+       5,
+       300,
        {{2, 0}, {3, 900}, {4, 1030}, {5, 1150}}},
       {"left arrow", &PlayPosition::SeekBackward, &AppState::KeyRewind, 4, 5, 300, {{3, 0}, {2, 900}, {1, 1030}}},
   };

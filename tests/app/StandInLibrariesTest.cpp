@@ -17,8 +17,9 @@ TEST(LanguageLibrary, TextsBySectionAndKeyWithoutRegardToCase) {
   plat::files::setRoot(root.path());
   plat::language::reset();
   // Windows-1252 on disk: 0xFC is "ü".
-  root.write("c/Lang/tdb.txt", "; comment\r\n[QuelboMainApp]\r\nT_LanguageId=1\r\nT_MainMenu_NewMix=Neuer Mix f\xFCr\r\n"
-                               "broken line\r\n[Other]\r\nT_LanguageId=2\r\n");
+  root.write("c/Lang/tdb.txt",
+             "; comment\r\n[QuelboMainApp]\r\nT_LanguageId=1\r\nT_MainMenu_NewMix=Neuer Mix f\xFCr\r\n"
+             "broken line\r\n[Other]\r\nT_LanguageId=2\r\n");
   EXPECT_EQ(plat::language::LoadLanguageFile("QuelboMainApp", "C:\\Lang\\tdb.txt"), 1);
   EXPECT_EQ(plat::language::GetString("quelbomainapp", "t_languageid"), "1");
   EXPECT_EQ(plat::language::GetString("QuelboMainApp", "T_MainMenu_NewMix"), "Neuer Mix f\xC3\xBCr");

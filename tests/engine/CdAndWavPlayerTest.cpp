@@ -101,7 +101,8 @@ TEST_F(MediaPlayers, CdPlayerWithoutADisc) {
   studio_.log.clear();
   cd.EjectCDb4Play();
   EXPECT_TRUE(doorOpen());
-  EXPECT_EQ(dialog_.calls, (std::vector<std::string>{"answerTo 19", "ShowMessage <M_TITLE>|<M_INSERT_AUDIOCD>|<M_OK>||||0"}));
+  EXPECT_EQ(dialog_.calls,
+            (std::vector<std::string>{"answerTo 19", "ShowMessage <M_TITLE>|<M_INSERT_AUDIOCD>|<M_OK>||||0"}));
   cd.EjectCDb4Play_Answer(2);
   cd.EjectCDb4Play_Answer(3);
   EXPECT_TRUE(doorOpen());
@@ -158,8 +159,8 @@ TEST_F(MediaPlayers, CdTrackTiming) {
 TEST_F(MediaPlayers, OnlyATrueAnswerIsADisc) {
   for (const char* answer : {"", "unknown", "not ready"}) {
     TableMci drive;
-    drive.answers = {{"Status CDaudio media present", answer}, {"Set CDaudio door open", ""},
-                     {"Set CDaudio door closed", ""}};
+    drive.answers = {
+        {"Status CDaudio media present", answer}, {"Set CDaudio door open", ""}, {"Set CDaudio door closed", ""}};
     qb_cdPlayer cd(foundation_, drive.sender());
     cd.setNeighbours(&studio_);
     studio_.log.clear();
@@ -174,8 +175,8 @@ TEST_F(MediaPlayers, OnlyATrueAnswerIsADisc) {
   }
   // A disc that says so is ejected, and closing the door on one fills the list.
   TableMci drive;
-  drive.answers = {{"Status CDaudio media present", "TRUE"}, {"Set CDaudio door open", ""},
-                   {"Set CDaudio door closed", ""}};
+  drive.answers = {
+      {"Status CDaudio media present", "TRUE"}, {"Set CDaudio door open", ""}, {"Set CDaudio door closed", ""}};
   qb_cdPlayer cd(foundation_, drive.sender());
   cd.setNeighbours(&studio_);
   studio_.log.clear();
@@ -277,12 +278,13 @@ TEST_F(WavPlayer, MissingFilesAndTheSharedAlias) {
   qb_WavPlayer first(foundation_, &studio_), second(foundation_, &studio_);
   second.PlayerStart("C:\\Samples\\gone.wav");
   EXPECT_FALSE(second.isPlaying);
-  EXPECT_EQ(dialog_.calls.back(), "ShowMessage <M_TITLE>|<M_WAVE_SAMLEPOOL_DELETED>\r\nC:\\Samples\\gone.wav|<M_OK>||||0");
+  EXPECT_EQ(dialog_.calls.back(),
+            "ShowMessage <M_TITLE>|<M_WAVE_SAMLEPOOL_DELETED>\r\nC:\\Samples\\gone.wav|<M_OK>||||0");
 
   first.PlayerStart("C:\\Samples\\take.wav");
   second.PlayerStart("C:\\Samples\\take.wav");  // the alias is taken: its open fails silently
-  EXPECT_EQ(second.länge, 2000);                 // ... and it reads the first one's file
-  second.PlayerStop();                           // a stop of any player closes the alias
+  EXPECT_EQ(second.länge, 2000);                // ... and it reads the first one's file
+  second.PlayerStop();                          // a stop of any player closes the alias
   EXPECT_EQ(plat::media::mciState().waveAlias, "");
 
   // A file whose length cannot be read ends at the first check.

@@ -9,7 +9,7 @@ namespace ae = plat::audioengine;
 using EngineStart = ProxyFixture;
 
 TEST_F(EngineStart, CallsTheEngineInItsOrder) {
-  proxy_.appState().Flags.NewBar = 5;  // stale words are cleared by the start
+  proxy_.appState().Flags.NewBar = 5;       // stale words are cleared by the start
   proxy_.appState().Flags.ClipClicked = 3;  // ... but not these, which are 0 from program start
   proxy_.EngineStart();
   EXPECT_TRUE(proxy_.audioPI);
@@ -139,9 +139,9 @@ TEST_F(EngineStart, ShutDownAndSceneWords) {
   proxy_.R_SetArchiveParent(0, 0);
   proxy_.R_SetArrangerParent(0, 0);
   proxy_.R_DoAudioProxyCleanUp();
-  EXPECT_EQ(calls(), (std::vector<std::string>{"ShowScene,3DAnimator", "FirstTrackShouldBe,4", "ShowScene,Mixer",
-                                               "SetArchiveParent,0,0", "SetArrangerParent,0,0",
-                                               "DoAudioProxyCleanUp"}));
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{"ShowScene,3DAnimator", "FirstTrackShouldBe,4", "ShowScene,Mixer",
+                                      "SetArchiveParent,0,0", "SetArrangerParent,0,0", "DoAudioProxyCleanUp"}));
   EXPECT_TRUE(proxy_.audioPI);  // stays true to the end
 }
 

@@ -138,7 +138,8 @@ TEST_F(MixContainer, EmbeddedSamplesFollowTheLayout) {
     ASSERT_TRUE(plat::media::readWaveFile(path, pcm));
     ASSERT_TRUE(plat::media::resample(pcm, 44100));
     section += le32Bytes(44100) + le32Bytes(pcm.channels) + le32Bytes(static_cast<int32_t>(pcm.frames()));
-    for (const int16_t v : pcm.samples) section += std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+    for (const int16_t v : pcm.samples)
+      section += std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
   }
   section += le32Bytes(static_cast<int32_t>(section.size())) + "QBWAVEND";
 
@@ -184,7 +185,8 @@ TEST_F(MixContainer, HeaderReadingRules) {
       {"author and title", std::string("Al\0\1s\1Go\0", 9), "Al", "Go"},
       {"empty author keeps the title", std::string("\0\1s\1Go\0", 7), "", "Go"},
       {"no zero byte", std::string(500, 'x'), "-", "-"},
-      {"title to the end of the area", std::string("Al\0\1s\1", 6) + std::string(494, 't'), "Al", std::string(494, 't')},
+      {"title to the end of the area", std::string("Al\0\1s\1", 6) + std::string(494, 't'), "Al",
+       std::string(494, 't')},
       {"no marker", std::string("Al\0Go\0", 6), "Al", "-"},
       {"code-page letters", std::string("M\xFCller\0\1s\1Caf\xE9\0", 14), "M\xC3\xBCller", "Caf\xC3\xA9"},
   };
@@ -234,9 +236,9 @@ TEST_F(MixContainer, VersionLabels) {
       {std::string("\x5A\x29", 2), "other format 10"},            // 10586
       {std::string("\x41\x2D", 2), "other format 11"},            // 11585
       {std::string("\0\0", 2), "-"},
-      {std::string("\xFF\xFF", 2), "-"},                          // -1
-      {std::string("\xC6\x25", 2), "-"},                          // 9670
-      {std::string("\xC4", 1), "-"},                              // a file of one byte
+      {std::string("\xFF\xFF", 2), "-"},  // -1
+      {std::string("\xC6\x25", 2), "-"},  // 9670
+      {std::string("\xC4", 1), "-"},      // a file of one byte
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(files::writeAll("C:\\Mix\\v.mix", c.firstBytes + (c.firstBytes.size() == 2 ? "rest" : "")));
@@ -287,8 +289,7 @@ TEST_F(MixContainer, RoundTripWithEmbeddedUserSamples) {
   EXPECT_TRUE(engineCalled("ReplacePathForText,kick," + folder + "kick.wav"));
   EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5),
             "low$#$" + folder + "low.wav$%$kick$#$" + folder + "kick.wav$%$");
-  side_.store.SetPersistantValue(5, "ImportSamples",
-                                 "Low$#$C:\\Samples\\low.wav$%$Kick$#$C:\\Samples\\kick.wav$%$");
+  side_.store.SetPersistantValue(5, "ImportSamples", "Low$#$C:\\Samples\\low.wav$%$Kick$#$C:\\Samples\\kick.wav$%$");
   EXPECT_EQ(groupsText(), groupsSaved);
 }
 
@@ -339,8 +340,7 @@ TEST_F(MixContainer, EntryThatCannotBeExtractedStaysListed) {
   files::deleteFile("C:\\Samples\\kick.wav");
 
   ASSERT_TRUE(mix_.ReadPersistenz("C:\\Mix\\song.mix", true));
-  EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5),
-            missing + "kick$#$C:\\Quelbo\\MIXWAVES\\kick.wav$%$");
+  EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5), missing + "kick$#$C:\\Quelbo\\MIXWAVES\\kick.wav$%$");
 }
 
 // ---------------------------------------------------------------- damaged files and failed saves
@@ -350,8 +350,9 @@ TEST_F(MixContainer, DamagedMixIsRefusedWhole) {
   ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\good.mix", "", "", 1));
   const std::string good = read("C:\\Mix\\good.mix");
   const std::size_t l5 = static_cast<std::size_t>(le32(good, 516));
-  const std::size_t nAt = 540 + l5 + static_cast<std::size_t>(le32(good, 524 + l5)) +
-                          static_cast<std::size_t>(le32(good, 532 + l5 + static_cast<std::size_t>(le32(good, 524 + l5))));
+  const std::size_t nAt =
+      540 + l5 + static_cast<std::size_t>(le32(good, 524 + l5)) +
+      static_cast<std::size_t>(le32(good, 532 + l5 + static_cast<std::size_t>(le32(good, 524 + l5))));
   auto with = [&](std::size_t at, const std::string& bytes) {
     std::string b = good;
     b.replace(at, bytes.size(), bytes);

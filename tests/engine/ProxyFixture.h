@@ -37,7 +37,9 @@ class FakeNeighbours : public ProxyNeighbours {
     auto it = scenes.find(std::string(name));
     return it != scenes.end() ? it->second : 0;
   }
-  void SetText(int32_t i, std::string_view text) override { log.push_back("SetText " + std::to_string(i) + " " + std::string(text)); }
+  void SetText(int32_t i, std::string_view text) override {
+    log.push_back("SetText " + std::to_string(i) + " " + std::string(text));
+  }
   void RefreshElement(int32_t i) override { log.push_back("RefreshElement " + std::to_string(i)); }
   void SetButtonState(int32_t i, std::string_view s, bool) override {
     log.push_back("SetButtonState " + std::to_string(i) + " " + std::string(s));
@@ -69,7 +71,9 @@ class FakeNeighbours : public ProxyNeighbours {
   void setCatalogueFile(int32_t item, std::string_view file) override {
     log.push_back("setCatalogueFile " + std::to_string(item) + " " + std::string(file));
   }
-  std::string libraryPathForBlock(int32_t block) override { return libraryPaths.count(block) ? libraryPaths[block] : ""; }
+  std::string libraryPathForBlock(int32_t block) override {
+    return libraryPaths.count(block) ? libraryPaths[block] : "";
+  }
   bool poolRowEntry(int32_t i, CatalogueSample& e) override {
     if (!rows.count(i)) return false;
     e = rows[i];
@@ -100,9 +104,9 @@ class FakeNeighbours : public ProxyNeighbours {
 class ProxyFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    n_.elements[7] = plat::Rect::fromSize(10, 20, 480, 280);     // MA_TRACKWINDOW
-    n_.elements[10] = plat::Rect::fromSize(30, 40, 400, 200);    // the pool's sample window
-    n_.elements[11] = plat::Rect::fromSize(50, 60, 320, 240);    // AN_PREVIEWWINDOW
+    n_.elements[7] = plat::Rect::fromSize(10, 20, 480, 280);   // MA_TRACKWINDOW
+    n_.elements[10] = plat::Rect::fromSize(30, 40, 400, 200);  // the pool's sample window
+    n_.elements[11] = plat::Rect::fromSize(50, 60, 320, 240);  // AN_PREVIEWWINDOW
     proxy_.setNeighbours(&n_);
     ProxyAppState& app = proxy_.appState();
     app.ProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";

@@ -14,10 +14,9 @@ TEST_F(ProxyMembers, SeeksAndClipCreation) {
   proxy_.R_AudioSeekToBar(2, false);
   proxy_.R_ArrangerCreateNewClip(1, 8.0f, 4, "Kick", "C:\\S\\k.wav", 1, 12, 0, 0, 0, 0, 77);
   proxy_.R_ArrangerCreateNewClipAt(60, 55, 4, "Kick", "C:\\S\\k.wav", 1, 12, 0, 0, 0, 0, 77);
-  EXPECT_EQ(calls(), (std::vector<std::string>{
-                         "SeekToBar,4", "SeekToBar,2", "AudioSeekToBar,2", "AudioSeekToBar,2",
-                         "ArrangerCreateNewClip,1,8,4,Kick,C:\\S\\k.wav,1,12,0,0,0,0,-1",
-                         "ArrangerCreateNewClipAt,60,55,4,Kick,C:\\S\\k.wav,1,12,0,0,0,0,-1"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"SeekToBar,4", "SeekToBar,2", "AudioSeekToBar,2", "AudioSeekToBar,2",
+                                               "ArrangerCreateNewClip,1,8,4,Kick,C:\\S\\k.wav,1,12,0,0,0,0,-1",
+                                               "ArrangerCreateNewClipAt,60,55,4,Kick,C:\\S\\k.wav,1,12,0,0,0,0,-1"}));
   // Between the two seeks the displays were rewritten from the current bar.
   EXPECT_EQ(n_.log, (std::vector<std::string>{"ShowPlayTime -1 3", "SetText 8 Bar 3", "RefreshElement 8"}));
   EXPECT_EQ(proxy_.appState().ArrangerBarDisplayText, "Bar 3");
@@ -34,7 +33,7 @@ TEST_F(ProxyMembers, OutTextsComeBackWholeAndCutAtTheirZero) {
   proxy_.R_ArrangerCreateNewClip(0, 0.0f, 4, "K\xC3\xA4se", "C:\\S\\k.wav", 1, 0, 0, 0, 0, 0, 0);
   std::string import(500, ' ');
   proxy_.R_GetImportSample(import);
-  EXPECT_EQ(import.substr(0, import.find('\0')), "K\xC3\xA4se");  // through the code page and back
+  EXPECT_EQ(import.substr(0, import.find('\0')), "K\xC3\xA4se");           // through the code page and back
   EXPECT_EQ(import.substr(import.find('\0') + 1), std::string(495, ' '));  // the rest of the caller's buffer
   proxy_.R_GetImportSample(import);
   EXPECT_EQ(import[0], '\0');  // the list is done
@@ -53,10 +52,10 @@ TEST_F(ProxyMembers, ValueConversionsAndBands) {
   proxy_.R_TimeTuneSetTune(-12);
   proxy_.R_HyperCreateNewClip(8, "7", -3);
   proxy_.R_ToggleMainLoop(1, -1, -1);
-  EXPECT_EQ(calls(), (std::vector<std::string>{
-                         "GrooveSetPadVolume,2,0.99", "GrooveSetPadVolume,2,-0.5", "EQSetFader,0,0.5",
-                         "EQSetFader,20,0.5", "MEQSetFader,0,0.25", "MEQSetFader,9,0.25", "SetCompressorDrive,0.5",
-                         "TimeTuneSetTune,-12", "HyperCreateNewClip,8,7,-3,1,-1,0,0,0,0", "AudioMainLoop,1,-1,-1"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"GrooveSetPadVolume,2,0.99", "GrooveSetPadVolume,2,-0.5",
+                                               "EQSetFader,0,0.5", "EQSetFader,20,0.5", "MEQSetFader,0,0.25",
+                                               "MEQSetFader,9,0.25", "SetCompressorDrive,0.5", "TimeTuneSetTune,-12",
+                                               "HyperCreateNewClip,8,7,-3,1,-1,0,0,0,0", "AudioMainLoop,1,-1,-1"}));
   double echo = 0.7;
   EXPECT_EQ(proxy_.R_MEchoGetTime(echo), 0);
   EXPECT_EQ(echo, 0.7);
@@ -108,8 +107,8 @@ TEST_F(ProxyMembers, FullScreenOnlyWhilePlaying) {
   proxy_.R_AnimatorFullScreen(800, 600);
   proxy_.R_AnimatorFullScreen(800, 600);
   EXPECT_EQ(n_.log, (std::vector<std::string>{"SetButtonState 9 passive", "AScreenMode 640 480 32", "UB_UpdateWindow",
-                                              "fullScreenInUse", "SetButtonState 9 passive",
-                                              "AScreenChange 640 480 32", "UB_UpdateWindow", "fullScreenInUse"}));
+                                              "fullScreenInUse", "SetButtonState 9 passive", "AScreenChange 640 480 32",
+                                              "UB_UpdateWindow", "fullScreenInUse"}));
   EXPECT_EQ(proxy_.appState().FullScreenFlag, "true");
   EXPECT_TRUE(proxy_.appState().FullScreen3D);
   EXPECT_EQ(calls()[0], "AnimatorFullScreen,640,480,600");

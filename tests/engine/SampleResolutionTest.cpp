@@ -5,8 +5,7 @@
 
 namespace {
 
-CatalogueSample library(const char* name, int32_t number, int16_t block, int32_t start, int32_t len,
-                        int32_t loop = 0) {
+CatalogueSample library(const char* name, int32_t number, int16_t block, int32_t start, int32_t len, int32_t loop = 0) {
   CatalogueSample s;
   s.displayName = name;
   s.number = number;
@@ -36,10 +35,17 @@ TEST_F(SampleResolution, BlockTypeByNumberAndBlock) {
     const char* file;
     int32_t type;
   } cases[] = {
-      {21500, 1, "BlockA.qsb", 1}, {36692, 8, "BlockA.qsb", 1}, {36693, 1, "BlockB.qsb", 2},
-      {37674, 1, "BlockB.qsb", 2}, {21499, 1, "One.qsb", 3},    {37675, 7, "Seven.qsb", 4},
-      {100, 8, "Eight.qsb", 5},    {100, 3, "Three.qsb", 6},    {100, 4, "Four.qsb", 7},
-      {100, 5, "Five.qsb", 8},     {100, 2, "", 0},
+      {21500, 1, "BlockA.qsb", 1},
+      {36692, 8, "BlockA.qsb", 1},
+      {36693, 1, "BlockB.qsb", 2},
+      {37674, 1, "BlockB.qsb", 2},
+      {21499, 1, "One.qsb", 3},
+      {37675, 7, "Seven.qsb", 4},
+      {100, 8, "Eight.qsb", 5},
+      {100, 3, "Three.qsb", 6},
+      {100, 4, "Four.qsb", 7},
+      {100, 5, "Five.qsb", 8},
+      {100, 2, "", 0},
   };
   startEngine();
   for (const Case& c : cases) {
@@ -47,8 +53,8 @@ TEST_F(SampleResolution, BlockTypeByNumberAndBlock) {
     forgetCalls();
     std::string sample = "s";
     proxy_.R_GrooveSetPadSound(3, sample);
-    const std::string expected = "GrooveSetPadSound,3,s," + std::string(c.file) + ",0,4,11,22,0,0," +
-                                 std::to_string(c.type);
+    const std::string expected =
+        "GrooveSetPadSound,3,s," + std::string(c.file) + ",0,4,11,22,0,0," + std::to_string(c.type);
     EXPECT_EQ(calls(), std::vector<std::string>{expected}) << c.number << " block " << c.block;
   }
   // The default sound of a matrix marks an unknown block with -2.
@@ -68,17 +74,17 @@ TEST_F(SampleResolution, FileFormForSamplesWithTheirOwnWave) {
   proxy_.R_GrooveSetPadSound(0, sample);
   proxy_.R_HyperSetSound(sample);
   proxy_.R_BassSetSound(sample);
-  EXPECT_EQ(calls(), (std::vector<std::string>{
-                         "SetMatrixDefaultSound,1,mine,C:\\Mix\\mine.wav,1,0,0,0,0,4.40000009536743,-1,0",
-                         "GrooveSetPadSound,0,mine,C:\\Mix\\mine.wav,1,4,0,0,0,0,-1",
-                         "HyperSetSound,mine,C:\\Mix\\mine.wav,1,0,0,0,0,-1,0",
-                         "BassSetSound,mine,C:\\Mix\\mine.wav,1,0,0,0,0,-1,0"}));
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{"SetMatrixDefaultSound,1,mine,C:\\Mix\\mine.wav,1,0,0,0,0,4.40000009536743,-1,0",
+                                      "GrooveSetPadSound,0,mine,C:\\Mix\\mine.wav,1,4,0,0,0,0,-1",
+                                      "HyperSetSound,mine,C:\\Mix\\mine.wav,1,0,0,0,0,-1,0",
+                                      "BassSetSound,mine,C:\\Mix\\mine.wav,1,0,0,0,0,-1,0"}));
   EXPECT_EQ(n_.log.front(), "setCatalogueFile 1 C:\\Mix\\mine.wav");
 }
 
 TEST_F(SampleResolution, LoopingSamplesTakeTheirSecondRangeFromTheNextRecord) {
-  n_.catalogue = {library("loop", 100, 1, 10, 20, 1), library("next", 101, 1, 30, 40),
-                  library("plain", 102, 1, 50, 60), library("last", 103, 1, 70, 80, 1)};
+  n_.catalogue = {library("loop", 100, 1, 10, 20, 1), library("next", 101, 1, 30, 40), library("plain", 102, 1, 50, 60),
+                  library("last", 103, 1, 70, 80, 1)};
   startEngine();
   std::string loop = "loop", plain = "plain", last = "last";
   proxy_.R_HyperSetSound(loop);
@@ -158,8 +164,7 @@ TEST_F(SampleResolution, SampleListRowsByKind) {
   EXPECT_EQ(barsOutside, 2);
   n_.groupShown = 29;
   proxy_.R_CreateArchiveClip(2, 5, barsInside, 0.0f);
-  EXPECT_EQ(calls(), (std::vector<std::string>{
-                         "CreateArchiveClip,0,0,Kick,Three.qsb,2.5,8,2,3,5,6,7,8,6",
-                         "CreateArchiveClip,1,0,Kick,C:\\Mix\\u.wav,2,8,4,3,0,0,0,0,-1",
-                         "CreateArchiveClip,0,1,Kick,C:\\3D\\a.mix,2,8,8,25,1,0,0,0,-1"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"CreateArchiveClip,0,0,Kick,Three.qsb,2.5,8,2,3,5,6,7,8,6",
+                                               "CreateArchiveClip,1,0,Kick,C:\\Mix\\u.wav,2,8,4,3,0,0,0,0,-1",
+                                               "CreateArchiveClip,0,1,Kick,C:\\3D\\a.mix,2,8,8,25,1,0,0,0,-1"}));
 }

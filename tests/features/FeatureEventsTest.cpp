@@ -212,10 +212,10 @@ TEST_F(FeatureEvents, SliderAndFocusEventsReachTheMemberOfTheirElement) {
   editor.TakeEvent("SliderChanged", "FX_WS_ORG_TEXT", 52, {V(52), V(1), V(1)});
   for (FeatureController* owner : std::initializer_list<FeatureController*>{&editor, &studio, &video})
     for (int32_t e : {52, 53, 54, 55, 56, 57, 58}) owner->TakeEvent("LostFocus", "", e, {V(e)});
-  EXPECT_EQ(log, (Log{"qb_SampleEditor.OrganizeTT 0.25 0.75", "qb_NoiseGenerator.OrganizeTT 12 3",
-                      "qb_SampleEditor.TakeValues 52", "qb_SampleEditor.TakeValues 53",
-                      "qb_SampleEditor.TakeValues 54", "qb_RecordingStudio.TakeValues 55",
-                      "qb_VideoExport.TakeValues 56", "qb_VideoExport.TakeValues 57"}));
+  EXPECT_EQ(log,
+            (Log{"qb_SampleEditor.OrganizeTT 0.25 0.75", "qb_NoiseGenerator.OrganizeTT 12 3",
+                 "qb_SampleEditor.TakeValues 52", "qb_SampleEditor.TakeValues 53", "qb_SampleEditor.TakeValues 54",
+                 "qb_RecordingStudio.TakeValues 55", "qb_VideoExport.TakeValues 56", "qb_VideoExport.TakeValues 57"}));
   // An element the skin lacks (index 0 or -1) is nobody's.
   log.clear();
   video.A_HEIGHT_I = -1;

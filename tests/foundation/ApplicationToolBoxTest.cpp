@@ -47,9 +47,15 @@ TEST_F(ApplicationToolBox, PicksThePictureFolderForTheScreen) {
     std::string folder;
   };
   const std::vector<Case> cases = {
-      {1600, 1200, "db\\pics\\GrafikI\\"}, {1280, 1024, "db\\pics\\GrafikI\\"}, {1280, 960, "db\\pics\\GrafikG\\"},
-      {1024, 768, "db\\pics\\GrafikE\\"},  {1024, 600, "db\\pics\\GrafikC\\"},  {800, 600, "db\\pics\\GrafikC\\"},
-      {640, 480, "db\\pics\\GrafikA\\"},   {600, 400, ""},                      {2000, 479, ""},
+      {1600, 1200, "db\\pics\\GrafikI\\"},
+      {1280, 1024, "db\\pics\\GrafikI\\"},
+      {1280, 960, "db\\pics\\GrafikG\\"},
+      {1024, 768, "db\\pics\\GrafikE\\"},
+      {1024, 600, "db\\pics\\GrafikC\\"},
+      {800, 600, "db\\pics\\GrafikC\\"},
+      {640, 480, "db\\pics\\GrafikA\\"},
+      {600, 400, ""},
+      {2000, 479, ""},
   };
   for (const Case& c : cases) {
     context.values.ScreenWidthPixels = c.width;
@@ -111,19 +117,24 @@ TEST_F(ApplicationToolBox, CountsColoursAndKeepsTheScreenFacts) {
     bool bit16;
   };
   const std::vector<Case> cases = {
-      {1, 32, 4294967296.0, false}, {1, 8, 256, false}, {0, 0, 0, false}, {1, 16, 65536, true},
-      {1, 24, 16777216, true},  // never set back
-      {1, 60, 256, true},       // beyond the currency's range
+      {1, 32, 4294967296.0, false}, {1, 8, 256, false},      {0, 0, 0, false},
+      {1, 16, 65536, true},         {1, 24, 16777216, true},  // never set back
+      {1, 60, 256, true},                                     // beyond the currency's range
   };
   for (const Case& c : cases) {
     context.facts.deviceCaps = [c](int64_t hdc, int32_t index) -> int32_t {
       if (hdc != 77) return 0;
       switch (index) {
-        case PLANES: return c.planes;
-        case BITSPIXEL: return c.bits;
-        case HORZRES: return 1280;
-        case VERTRES: return 1024;
-        default: return 0;
+        case PLANES:
+          return c.planes;
+        case BITSPIXEL:
+          return c.bits;
+        case HORZRES:
+          return 1280;
+        case VERTRES:
+          return 1024;
+        default:
+          return 0;
       }
     };
     EXPECT_EQ(tb.DeviceColors(77), c.colours) << c.bits;

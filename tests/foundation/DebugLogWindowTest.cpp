@@ -63,7 +63,7 @@ TEST_F(DebugLogWindowTest, ResizeLaysOutTheTextBoxUnlessTheThreeDViewIsFullScree
   EXPECT_EQ(window.ListeRect(), plat::Rect::fromSize(0, 0, 190, 140));
   EXPECT_EQ(ws().windowRect(window.hWnd()), plat::Rect::fromSize(40, 30, 200, 150));
   EXPECT_EQ(ws().children(0).back(), window.hWnd());  // brought to the top ...
-  EXPECT_EQ(ws().activeWindow(), active);              // ... without being activated
+  EXPECT_EQ(ws().activeWindow(), active);             // ... without being activated
   (void)other;
 }
 

@@ -20,8 +20,12 @@ TEST(ElementDefinition, ResizeFlagsFromTheThreeTexts) {
     int32_t flags;
   };
   const std::vector<Case> cases = {
-      {"left,top", "horizontal", "stretch", 0x123}, {"Right Bottom", "", "", 0xC},    {"", "", "TILE", 0x200},
-      {"", "Vertical", "pattern brush", 0xC10},    {"", "", "", 0},                  {"center", "none", "fill", 0},
+      {"left,top", "horizontal", "stretch", 0x123},
+      {"Right Bottom", "", "", 0xC},
+      {"", "", "TILE", 0x200},
+      {"", "Vertical", "pattern brush", 0xC10},
+      {"", "", "", 0},
+      {"center", "none", "fill", 0},
       {"lefttopright", "", "", 0x7},
   };
   for (const Case& c : cases) {
@@ -53,8 +57,8 @@ TEST(ElementDefinition, ButtonModesFromTheSubType) {
 
 TEST(ElementDefinition, PhaseIndexesAndCutToken) {
   const std::vector<std::pair<std::string, int32_t>> phases = {
-      {"Passive", 0}, {"", 0}, {"passiverollover", 1}, {"ACTIVE", 2}, {"activerollover", 3},
-      {"Invisible", 4}, {"pressed", 0},
+      {"Passive", 0},        {"", 0},          {"passiverollover", 1}, {"ACTIVE", 2},
+      {"activerollover", 3}, {"Invisible", 4}, {"pressed", 0},
   };
   for (const auto& [name, index] : phases) EXPECT_EQ(CF::GetPhaseIndex(name), index) << name;
 

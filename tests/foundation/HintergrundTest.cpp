@@ -29,8 +29,8 @@ struct RecordingAppMaster : BackgroundAppMaster {
   }
   static std::string num(int64_t v) { return std::to_string(v); }
   static std::string mouse(int16_t b, int16_t s, float x, float y, const std::string& scene, int32_t index) {
-    return num(b) + " " + num(s) + " " + num(static_cast<int>(x)) + " " + num(static_cast<int>(y)) + " " + scene +
-           " " + num(index);
+    return num(b) + " " + num(s) + " " + num(static_cast<int>(x)) + " " + num(static_cast<int>(y)) + " " + scene + " " +
+           num(index);
   }
 };
 
@@ -94,9 +94,8 @@ TEST_F(HintergrundTest, WheelTurnsAddWholeNotchesAndKeepTheRest) {
     int32_t expected;
   };
   const std::vector<Case> cases = {
-      {{240}, 2},          {{-120}, -1},          {{60}, 0},
-      {{60, 60}, 1},       {{30, 30, 30, 30}, 1}, {{-90, -90}, -1},
-      {{60, -60}, 0},      {{60, -120}, -1},       {{100, 100, 100}, 2},
+      {{240}, 2},       {{-120}, -1},   {{60}, 0},        {{60, 60}, 1},        {{30, 30, 30, 30}, 1},
+      {{-90, -90}, -1}, {{60, -60}, 0}, {{60, -120}, -1}, {{100, 100, 100}, 2},
   };
   window->HookOn();
   for (const Case& c : cases) {
@@ -164,10 +163,9 @@ TEST_F(HintergrundTest, MouseOnlyAfterActivateEventsKeysAlways) {
   window->ActivateEvents();
   master.calls.clear();
   input();
-  EXPECT_EQ(master.calls, (std::vector<std::string>{"SendMausMove 0 0 30 40 Hintergrund 0",
-                                                    "SendMausDown 1 0 30 40 Hintergrund 0",
-                                                    "SendMausUp 1 0 30 40 Hintergrund 0", "KeyDown 65 0",
-                                                    "KeyUp 65 0"}));
+  EXPECT_EQ(master.calls,
+            (std::vector<std::string>{"SendMausMove 0 0 30 40 Hintergrund 0", "SendMausDown 1 0 30 40 Hintergrund 0",
+                                      "SendMausUp 1 0 30 40 Hintergrund 0", "KeyDown 65 0", "KeyUp 65 0"}));
 
   window->DeActivateEvents();
   master.calls.clear();

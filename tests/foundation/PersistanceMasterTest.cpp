@@ -34,9 +34,13 @@ TEST(PersistanceMaster, StoresMoveTheChangedEntryToTheEnd) {
       {"empty value, missing key", entry("b", "2"), {{"a", ""}}, entry("b", "2")},
       {"empty value, present key", entry("a", "1") + entry("b", "2"), {{"a", ""}}, entry("b", "2") + entry("a", "")},
       {"key spelled in another case", entry("MXLOPass", "1"), {{"MXLoPass", "2"}}, entry("MXLoPass", "2")},
-      {"match inside a longer key keeps that key", entry("maQuickies", "0") + entry("z", "9"), {{"quickies", "1"}},
+      {"match inside a longer key keeps that key",
+       entry("maQuickies", "0") + entry("z", "9"),
+       {{"quickies", "1"}},
        entry("z", "9") + entry("maQuickies", "1")},
-      {"a longer key before the exact one", entry("xa", "1") + entry("a", "2"), {{"a", "5"}},
+      {"a longer key before the exact one",
+       entry("xa", "1") + entry("a", "2"),
+       {{"a", "5"}},
        entry("a", "2") + entry("xa", "5")},
   };
   for (const StoreCase& c : cases) {
@@ -73,8 +77,8 @@ TEST(PersistanceMaster, LookupFindsKeysEndingWithTheKeyWithoutCase) {
 TEST(PersistanceMaster, GroupNamesAndNumbersOutsideTheTen) {
   MCPersistanceMaster2 pm;
   const std::vector<std::pair<std::string, int32_t>> names = {
-      {"Preset", 1}, {"globale", 2}, {"MIX", 3},   {"PresetSpecial", 4}, {"Gruppe1", 5}, {"gruppe2", 6},
-      {"Gruppe3", 7}, {"Hyper", 8},  {"User1", 9}, {"user2", 10},        {"", 0},        {"Gruppe4", 0},
+      {"Preset", 1},  {"globale", 2}, {"MIX", 3},   {"PresetSpecial", 4}, {"Gruppe1", 5}, {"gruppe2", 6},
+      {"Gruppe3", 7}, {"Hyper", 8},   {"User1", 9}, {"user2", 10},        {"", 0},        {"Gruppe4", 0},
   };
   for (const auto& [name, number] : names) EXPECT_EQ(pm.CPersistenz(name), number) << name;
 

@@ -43,8 +43,8 @@ class RecordingNeighbours : public SkinEngineCalls,
                     (checkBoxState ? "1" : "0"));
   }
   MessageBoxAnswer MsgBox(std::string_view text, MessageBoxButtons buttons, std::string_view title) override {
-    calls.push_back("MsgBox " + std::string(text) + "|" + (buttons == MessageBoxButtons::YesNo ? "YesNo" : "Ok") +
-                    "|" + std::string(title));
+    calls.push_back("MsgBox " + std::string(text) + "|" + (buttons == MessageBoxButtons::YesNo ? "YesNo" : "Ok") + "|" +
+                    std::string(title));
     return answer;
   }
   void Load() override { calls.push_back("Load"); }

@@ -35,9 +35,12 @@ TEST_F(SaveNames, ProposesTheFirstFreeNumberInTheKindsFolder) {
     const char* path;
   };
   const std::vector<Case> cases = {
-      {"time", "C:\\Quelbo\\TIMESAV\\time_001.wav"},      {"effect", "C:\\Quelbo\\EFFECSAV\\effect_001.wav"},
-      {"scratch", "C:\\Quelbo\\SCRATCHSAV\\scratch_001.wav"}, {"rap", "C:\\Quelbo\\RAPSAV\\rap_001.wav"},
-      {"voice", "C:\\Quelbo\\RECSAV\\voice_001.wav"},     {"MOPH", "C:\\Quelbo\\NOISESAV\\MOPH_001.wav"},
+      {"time", "C:\\Quelbo\\TIMESAV\\time_001.wav"},
+      {"effect", "C:\\Quelbo\\EFFECSAV\\effect_001.wav"},
+      {"scratch", "C:\\Quelbo\\SCRATCHSAV\\scratch_001.wav"},
+      {"rap", "C:\\Quelbo\\RAPSAV\\rap_001.wav"},
+      {"voice", "C:\\Quelbo\\RECSAV\\voice_001.wav"},
+      {"MOPH", "C:\\Quelbo\\NOISESAV\\MOPH_001.wav"},
       {"bla", "bla_001.wav"},
   };
   for (const Case& c : cases) {
@@ -94,9 +97,9 @@ TEST_F(SaveNames, CheckFile4ExtClearsTheWayForWriting) {
 
 TEST_F(SaveNames, FileMessages) {
   tb.NoFileFound("C:\\gone.wav");
-  EXPECT_EQ(neighbours.calls, (std::vector<std::string>{
-                                  "answerTo -1",
-                                  "ShowMessage <M_TITLE>|<M_WAVE_SAMLEPOOL_DELETED>\r\nC:\\gone.wav|<M_OK>||||0"}));
+  EXPECT_EQ(neighbours.calls,
+            (std::vector<std::string>{"answerTo -1",
+                                      "ShowMessage <M_TITLE>|<M_WAVE_SAMLEPOOL_DELETED>\r\nC:\\gone.wav|<M_OK>||||0"}));
 
   neighbours.calls.clear();
   EXPECT_FALSE(tb.OverwriteFile(""));
@@ -124,8 +127,9 @@ TEST_F(SaveNames, WaitCursorReachesSurfaceEngineAndTrace) {
   context.trace.DebugWindowSwitch = true;
   context.values.StartTime = plat::clock::now();
   tb.ZeigeUhr();
-  EXPECT_EQ(neighbours.calls, (std::vector<std::string>{"UniversalBefehl UB_MausUhr",
-                                                        "R_SendProxyCommand MousePointerWait 1", "PrintListe MausUhr\t0"}));
+  EXPECT_EQ(neighbours.calls,
+            (std::vector<std::string>{"UniversalBefehl UB_MausUhr", "R_SendProxyCommand MousePointerWait 1",
+                                      "PrintListe MausUhr\t0"}));
 }
 
 }  // namespace

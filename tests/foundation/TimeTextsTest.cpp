@@ -18,11 +18,20 @@ TEST(TimeTexts, TimeToString) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {1234, 0, false, "1.2 s"},        {999, 0, false, "0.9 s"},           {0, 0, false, "0.0 s"},
-      {59999, 0, false, "59.9 s"},      {-1500, 0, false, "-1.5 s"},        {1234, 5678, false, "1.2 s - 5.6 s"},
-      {1000, 1950, false, "1.0 s - 1.9 s"}, {61500, 0, true, "01:02"},      {60500, 0, true, "01:00"},
-      {6000000, 0, true, "100:00"},     {2500, 0, true, "00:02"},           {3500, 0, true, "00:04"},
-      {-61500, 0, true, "-01:02"},      {61500, 9999, true, "01:02"},
+      {1234, 0, false, "1.2 s"},
+      {999, 0, false, "0.9 s"},
+      {0, 0, false, "0.0 s"},
+      {59999, 0, false, "59.9 s"},
+      {-1500, 0, false, "-1.5 s"},
+      {1234, 5678, false, "1.2 s - 5.6 s"},
+      {1000, 1950, false, "1.0 s - 1.9 s"},
+      {61500, 0, true, "01:02"},
+      {60500, 0, true, "01:00"},
+      {6000000, 0, true, "100:00"},
+      {2500, 0, true, "00:02"},
+      {3500, 0, true, "00:04"},
+      {-61500, 0, true, "-01:02"},
+      {61500, 9999, true, "01:02"},
       {INT32_MIN, 0, false, "-2147483.6 s"},
   };
   for (const Case& c : cases) EXPECT_EQ(tb.TimeToString(c.ms, c.bis, c.cdGrab), c.text) << c.ms << " " << c.bis;
@@ -31,8 +40,8 @@ TEST(TimeTexts, TimeToString) {
 TEST(TimeTexts, TimeToString2) {
   FoundationContext context;
   const std::vector<std::pair<int32_t, const char*>> cases = {
-      {0, "0:00:00"},          {59500, "0:01:00"},         {58500, "0:00:58"},  {3725000, "1:02:05"},
-      {3599499, "0:59:59"},    {3599500, "1:00:00"},       {36000000, "10:00:00"},
+      {0, "0:00:00"},       {59500, "0:01:00"},   {58500, "0:00:58"},     {3725000, "1:02:05"},
+      {3599499, "0:59:59"}, {3599500, "1:00:00"}, {36000000, "10:00:00"},
   };
   for (const auto& [ms, text] : cases) EXPECT_EQ(context.toolBox.TimeToString2(ms), text) << ms;
 }

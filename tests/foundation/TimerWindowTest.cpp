@@ -73,8 +73,10 @@ class TimerWindowTest : public InstallationFixture {
 
 TEST_F(TimerWindowTest, ConversionRequests) {
   using Result = std::map<std::string, std::string>;
-  const Result facts7 = {{"QuelbO_Result_Taskid", "7"},   {"quelbo_result_title", "My Song"},
-                         {"quelbo_result_author", "Me"},  {"quelbo_result_duration", "103"},
+  const Result facts7 = {{"QuelbO_Result_Taskid", "7"},
+                         {"quelbo_result_title", "My Song"},
+                         {"quelbo_result_author", "Me"},
+                         {"quelbo_result_duration", "103"},
                          {"quelbo_test", "QB4CONV"}};
   struct Case {
     std::string name;
@@ -186,11 +188,9 @@ TEST_F(TimerWindowTest, EngineViewsRedrawnWhileModalAndInTheThreeDStudio) {
     int redraws;
   };
   const std::vector<Case> cases = {
-      {"MAIN", 1, 3, 3},       // every tick while an outside window is modal
-      {"ANIMATOR", 0, 5, 0},   // the 3D refresh waits for five ticks
-      {"ANIMATOR", 0, 8, 3},
-      {"animator", 0, 8, 3},
-      {"MAIN", 0, 8, 0},
+      {"MAIN", 1, 3, 3},      // every tick while an outside window is modal
+      {"ANIMATOR", 0, 5, 0},  // the 3D refresh waits for five ticks
+      {"ANIMATOR", 0, 8, 3}, {"animator", 0, 8, 3}, {"MAIN", 0, 8, 0},
   };
   for (const Case& c : cases) {
     services = std::make_unique<WindowServices>(context);
@@ -205,8 +205,8 @@ TEST_F(TimerWindowTest, EngineViewsRedrawnWhileModalAndInTheThreeDStudio) {
 TEST_F(TimerWindowTest, TimersFireInsideAModalLoop) {
   plat::gui::WindowSystem& ws = plat::gui::ws();
   services->values.ExternalModalFlag = 1;
-  const plat::gui::Hwnd dialog = ws.createWindow(0, plat::Rect::fromSize(0, 0, 10, 10),
-                                                 plat::gui::style::Popup | plat::gui::style::Visible);
+  const plat::gui::Hwnd dialog =
+      ws.createWindow(0, plat::Rect::fromSize(0, 0, 10, 10), plat::gui::style::Popup | plat::gui::style::Visible);
   const uint32_t end = plat::clock::now() + 400;
   ws.runModalLoop(dialog, [&] { return plat::clock::reached(plat::clock::now(), end); });
   const auto redraws = std::count(calls->log.begin(), calls->log.end(), "R_UpdateDisplayWindows");

@@ -22,7 +22,7 @@ struct TextCase {
 TEST(ToolBox2, JoinsAndNormalisesPaths) {
   const MCToolBox2 tb;
   const std::vector<TextCase> joins = {
-      {"C:\\a", "\\b", "C:\\a\\b"}, {"C:\\a\\", "b", "C:\\a\\b"}, {"", "x", "\\x"},
+      {"C:\\a", "\\b", "C:\\a\\b"},       {"C:\\a\\", "b", "C:\\a\\b"}, {"", "x", "\\x"},
       {"C:\\a\\", "\\\\b", "C:\\a\\\\b"}, {"C:\\a", "", "C:\\a\\"},
   };
   for (const TextCase& c : joins) EXPECT_EQ(tb.AddPaths(c.a, c.b), c.expected) << c.a << " + " << c.b;
@@ -72,9 +72,9 @@ TEST(ToolBox2, SplitsPathsAndFindsTheLastOccurrence) {
 TEST(ToolBox2, ColourTextsKeepTheStoredForm) {
   const MCToolBox2 tb;
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"&HFF8000", "&HFF8000"}, {"0x8FF", "&H0008FF"}, {"&H80", "&H000080"}, {"", "&H000000"},
-      {"FF00FF", "&H0000FF"},   {"&H0xFF", "&H&H0xFF"}, {"&hFF", "&H0000FF"}, {"F", "&H00000F"},
-      {"&H12345678", "&H12345678"},
+      {"&HFF8000", "&HFF8000"}, {"0x8FF", "&H0008FF"},  {"&H80", "&H000080"},
+      {"", "&H000000"},         {"FF00FF", "&H0000FF"}, {"&H0xFF", "&H&H0xFF"},
+      {"&hFF", "&H0000FF"},     {"F", "&H00000F"},      {"&H12345678", "&H12345678"},
   };
   for (const auto& [colour, expected] : cases) {
     EXPECT_EQ(tb.RGBHexen(colour), expected) << colour;
@@ -91,8 +91,8 @@ TEST(ToolBox2, NamesTheWindowsVersion) {
     const char* word;
   };
   const std::vector<Case> cases = {
-      {0x05650004, "winnt"},   {0x00000003, "winnt"},   {0x08930005, "win2000"}, {0x0A280105, "winxp"},
-      {0xC0000004, "win95"},   {0xC0000A04, "win98"},   {0xC0005A04, "winme"},   {0x17700006, "unknown06"},
+      {0x05650004, "winnt"},     {0x00000003, "winnt"},     {0x08930005, "win2000"},   {0x0A280105, "winxp"},
+      {0xC0000004, "win95"},     {0xC0000A04, "win98"},     {0xC0005A04, "winme"},     {0x17700006, "unknown06"},
       {0x0ECE0205, "unknown05"}, {0xC0000104, "unknown04"}, {0x0000000A, "unknown0A"},
   };
   for (const Case& c : cases) EXPECT_EQ(MCToolBox2::WindowsVersionWord(c.version), c.word) << std::hex << c.version;
@@ -139,7 +139,7 @@ TEST_F(ToolBox2Files, TellsVisibleFilesAndFolders) {
     bool dir;
   };
   const std::vector<Case> cases = {
-      {"C:\\Data\\song.mix", true, true},   {"C:\\data\\SONG.MIX", true, true},
+      {"C:\\Data\\song.mix", true, true},    {"C:\\data\\SONG.MIX", true, true},
       {"C:\\Data\\song.mix\\", true, false}, {"C:\\Data\\.hidden.mix", false, true},
       {"C:\\Data\\Folder", false, true},     {"C:\\Data\\Folder\\", false, true},
       {"C:\\Data\\missing", false, false},   {"", false, false},
@@ -195,7 +195,7 @@ TEST_F(ToolBox2Files, FileTimesAreSetAndComparedToTheSecond) {
   int32_t zero = 0;
   tb.SetFileTimeTo("C:\\b.txt", later, zero);
   const std::vector<Case> cases = {
-      {"C:\\a.txt", "C:\\b.txt", -1}, {"C:\\b.txt", "C:\\a.txt", 1},   {"C:\\no1", "C:\\no2", 0},
+      {"C:\\a.txt", "C:\\b.txt", -1}, {"C:\\b.txt", "C:\\a.txt", 1}, {"C:\\no1", "C:\\no2", 0},
       {"C:\\a.txt", "C:\\no2", 1},    {"C:\\no1", "C:\\a.txt", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(tb.CompareFileTimes(c.first, c.second), c.expected) << c.first << c.second;

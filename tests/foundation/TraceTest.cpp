@@ -35,13 +35,14 @@ TEST_F(Trace, TheSwitchFileTurnsTheTraceOnButNoChannel) {
   writeSwitchFile("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
   tb.MakeMSG("startTime", true, true, true, true);
   EXPECT_TRUE(t.TraceOn);
-  EXPECT_FALSE(t.ProtocolSwitch || t.MessageBoxSwitch || t.DebugWindowSwitch || t.SortDepthSwitch ||
-               t.NoIntroSwitch || t.OldWindowsPathSwitch);
+  EXPECT_FALSE(t.ProtocolSwitch || t.MessageBoxSwitch || t.DebugWindowSwitch || t.SortDepthSwitch || t.NoIntroSwitch ||
+               t.OldWindowsPathSwitch);
   EXPECT_TRUE(t.MainLoopSwitch);
   tb.MakeMSG("later", true, true, true, false);
   tb.ZeigeUhr();
   EXPECT_FALSE(protocolExists());
-  EXPECT_EQ(neighbours.calls, (std::vector<std::string>{"UniversalBefehl UB_MausUhr", "R_SendProxyCommand MousePointerWait 1"}));
+  EXPECT_EQ(neighbours.calls,
+            (std::vector<std::string>{"UniversalBefehl UB_MausUhr", "R_SendProxyCommand MousePointerWait 1"}));
 }
 
 TEST_F(Trace, ShortOrGarbledSwitchFilesRepeatTheNumberBefore) {
@@ -79,8 +80,8 @@ TEST_F(Trace, ChannelsWriteWhenTheirSwitchesAreOn) {
   tb.MakeMSG("only the file", true, false, false, false);
   EXPECT_EQ(read("Quelbo/Morvel4/Program/Protokoll.txt"),
             "14:05:09:042\tSzene geladen\r\n14:05:09:042\tonly the file\r\n");
-  EXPECT_EQ(neighbours.calls, (std::vector<std::string>{"Load", "MsgBox Szene geladen|Ok|MakeMSG",
-                                                        "PrintListe Szene geladen\t1.5"}));
+  EXPECT_EQ(neighbours.calls,
+            (std::vector<std::string>{"Load", "MsgBox Szene geladen|Ok|MakeMSG", "PrintListe Szene geladen\t1.5"}));
   tb.CloseProtocolFile();
   tb.MakeMSG("after the end", true, false, false, false);
   EXPECT_EQ(read("Quelbo/Morvel4/Program/Protokoll.txt").find("after"), std::string::npos);

@@ -21,7 +21,9 @@ struct Watcher : HookWatcher {
     log->push_back(name + ".before " + std::to_string(uMsg));
     if (onBefore) onBefore(uMsg, wParam, lParam, retVal);
   }
-  void RaiseAfter(int32_t& uMsg, int32_t&, int32_t&) override { log->push_back(name + ".after " + std::to_string(uMsg)); }
+  void RaiseAfter(int32_t& uMsg, int32_t&, int32_t&) override {
+    log->push_back(name + ".after " + std::to_string(uMsg));
+  }
 };
 
 class WindowHooksTest : public HeadlessWindowsFixture {

@@ -36,15 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wave.paste();
   fuzz::require(wave.selectionStart() <= wave.selectionEnd() && wave.selectionEnd() <= wave.length(),
                 "the selection stays inside the sample");
-  while (wave.undo()) {}
+  while (wave.undo()) {
+  }
   fuzz::require(wave.frames() == loaded, "undo gives the loaded sample back");
   // A picture with a guard row above and below: drawing writes only its rows.
   constexpr int kWidth = 37, kHeight = 11, kPitch = 40;
   std::vector<plat::Pixel> pixels(std::size_t(kPitch) * (kHeight + 2), 0x12345678u);
   we::drawWaveform(wave, 0, wave.length(), pixels.data() + kPitch, kWidth, kHeight, kPitch, we::WaveLook{});
   for (int x = 0; x < kPitch; ++x)
-    fuzz::require(pixels[std::size_t(x)] == 0x12345678u && pixels[std::size_t(kPitch) * (kHeight + 1) + x] == 0x12345678u,
-                  "nothing is drawn outside the picture");
+    fuzz::require(
+        pixels[std::size_t(x)] == 0x12345678u && pixels[std::size_t(kPitch) * (kHeight + 1) + x] == 0x12345678u,
+        "nothing is drawn outside the picture");
   for (int y = 1; y <= kHeight; ++y)
     for (int x = kWidth; x < kPitch; ++x)
       fuzz::require(pixels[std::size_t(y) * kPitch + x] == 0x12345678u, "nothing is drawn past the width");

@@ -148,12 +148,12 @@ TEST_F(ArrangerMainScreen, WindButtonsWindWhileHeldAndStopOnTheRelease) {
     int32_t bar;  // where the wind stands, also long after the release
   };
   const Step steps[] = {
-      {"MA_WIND", 0, 2},       // a click: one bar
-      {"MA_WIND", 2000, 5},    // a bar at once, at 900 ms and at 1600 ms
-      {"MA_REWIND", 0, 4},     // a click back: one bar
-      {"MA_WIND", 6000, 12},   // five-bar steps once five single ones are made, up to the end
-      {"MA_REWIND", 0, 11},    // the next wind starts with a single bar again
-      {"MA_LOOP", 0, 11},      // and nothing winds on behind a later click
+      {"MA_WIND", 0, 2},      // a click: one bar
+      {"MA_WIND", 2000, 5},   // a bar at once, at 900 ms and at 1600 ms
+      {"MA_REWIND", 0, 4},    // a click back: one bar
+      {"MA_WIND", 6000, 12},  // five-bar steps once five single ones are made, up to the end
+      {"MA_REWIND", 0, 11},   // the next wind starts with a single bar again
+      {"MA_LOOP", 0, 11},     // and nothing winds on behind a later click
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string(step.button) + " held " + std::to_string(step.holdMs) + " ms");
@@ -232,7 +232,8 @@ TEST_F(ArrangerMainScreen, PopUpScrollersMoveFromTheValueTheyShow) {
   ready();
   for (const char* button : {"MA_VOLUME", "MA_PITCH"}) {
     SCOPED_TRACE(button);
-    const int32_t scroller = std::string(button) == "MA_VOLUME" ? arranger().VOLUME_SCROLL_I : arranger().PITCH_SCROLL_I;
+    const int32_t scroller =
+        std::string(button) == "MA_VOLUME" ? arranger().VOLUME_SCROLL_I : arranger().PITCH_SCROLL_I;
     const int32_t before = skin().GetScrollerValue(scroller);
     const plat::Point pressed = centreOf(button);
     const std::string at = std::to_string(pressed.x) + " ";

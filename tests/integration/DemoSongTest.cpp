@@ -109,8 +109,8 @@ TEST_F(DemoSong, PlayRunsTheSongWithTimeBarAndMetersMoving) {
 // loads afterwards and stands still.
 TEST_F(DemoSong, PlayClickedWhileTheProgramStartsPlaysTheSong) {
   UniMatrix& m = make(false);
-  plat::gui::ws().setInputScript(std::make_unique<plat::gui::InputScript>(
-      plat::gui::InputScript::parse("wait 200\nclick 195 687\nwait 2500\n")));
+  plat::gui::ws().setInputScript(
+      std::make_unique<plat::gui::InputScript>(plat::gui::InputScript::parse("wait 200\nclick 195 687\nwait 2500\n")));
   m.Main();
   const Log calls = engineCalls({"LoadMix", "MainPlay"});
   const auto load = std::find(calls.begin(), calls.end(), "LoadMix," + plat::files::tempFolder() + "mix4.tmp");

@@ -63,10 +63,39 @@ TEST_F(Dialogs, ANameTypedRightAfterCtrlSNamesTheNewSample) {
     std::function<void()> after;
   };
   const Case cases[] = {
-      {"hyper", [&] { clickOn("MA_HYPERGENERATOR"); ctrlS(); }, 4, "my hyper", "RECSAV/my hyper.wav", {}},
-      {"bass", [&] { clickOn("MA_BASSGENERATOR"); ctrlS(); }, 1, "my bass", "RECSAV/my bass.wav", {}},
-      {"groove", [&] { clickOn("MA_GROOVEGENERATOR"); ctrlS(); }, 3, "my groove", "RECSAV/my groove.wav", {}},
-      {"voice", [&] { clickOn("MA_VOICEGENERATOR"); ctrlS(); }, 8, "my voice", "RECSAV/my voice.wav", waitForVoice},
+      {"hyper",
+       [&] {
+         clickOn("MA_HYPERGENERATOR");
+         ctrlS();
+       },
+       4,
+       "my hyper",
+       "RECSAV/my hyper.wav",
+       {}},
+      {"bass",
+       [&] {
+         clickOn("MA_BASSGENERATOR");
+         ctrlS();
+       },
+       1,
+       "my bass",
+       "RECSAV/my bass.wav",
+       {}},
+      {"groove",
+       [&] {
+         clickOn("MA_GROOVEGENERATOR");
+         ctrlS();
+       },
+       3,
+       "my groove",
+       "RECSAV/my groove.wav",
+       {}},
+      {"voice",
+       [&] {
+         clickOn("MA_VOICEGENERATOR");
+         ctrlS();
+       },
+       8, "my voice", "RECSAV/my voice.wav", waitForVoice},
       {"noise",
        [&] {
          clickOn("MA_CHORDGENERATOR");
@@ -74,7 +103,10 @@ TEST_F(Dialogs, ANameTypedRightAfterCtrlSNamesTheNewSample) {
          clickOn("NG_PLAY");
          ASSERT_TRUE(runFor(2500));  // one bar, then the name is asked
        },
-       24, "my noise", "NOISESAV/my noise.wav", {}},
+       24,
+       "my noise",
+       "NOISESAV/my noise.wav",
+       {}},
       {"take",
        [&] {
          clickOn("MA_RECORDINGSTUDIO");
@@ -83,7 +115,10 @@ TEST_F(Dialogs, ANameTypedRightAfterCtrlSNamesTheNewSample) {
          clickOn("RS_STOP");
          ctrlS();
        },
-       5, "my take", "RECSAV/my take.wav", {}},
+       5,
+       "my take",
+       "RECSAV/my take.wav",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,17 +162,17 @@ TEST_F(Dialogs, AClickInAFieldPutsTheCaretWhereItWasClicked) {
   ASSERT_EQ(menus.size(), 1u);
   const plat::Rect m = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(menus[0]));
   run("click " + pointText({m.left + 10, m.top + (m.height() - 8) / 7 + (m.height() - 8) / 14}) + "\n");
-  const skin::Variant h = skin().UniversalBefehl(
-      "UB_UniDialog_Gethwnd", {skin::Variant(skin().GetElementIndex("MA_UNIDLG_SAVEMIX"))});
+  const skin::Variant h =
+      skin().UniversalBefehl("UB_UniDialog_Gethwnd", {skin::Variant(skin().GetElementIndex("MA_UNIDLG_SAVEMIX"))});
   const plat::Rect d = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(h.number()));
   ASSERT_GT(d.width(), 0) << "the save dialog did not open";
   // The start song, the list's second row, fills in its author.
   run("click " + pointText({d.left + 110, d.top + 62 + 13 + 6}) + "\n");
   // The author field: 100 + 100 pixels in, 35 below the panel under the list (62 + 220 + 8), 220 wide.
   run("click " + pointText({d.left + 200 + 214, d.top + 290 + 35 + 10}) + "\ntype x\n");
-  const skin::Variant author = skin().UniversalBefehl(
-      "UB_UNIDialogbefehl", {skin::Variant(skin().GetElementIndex("MA_UNIDLG_SAVEMIX")), skin::Variant("GETTEXT"),
-                             skin::Variant("EDIT_SM_AUTHOR")});
+  const skin::Variant author =
+      skin().UniversalBefehl("UB_UNIDialogbefehl", {skin::Variant(skin().GetElementIndex("MA_UNIDLG_SAVEMIX")),
+                                                    skin::Variant("GETTEXT"), skin::Variant("EDIT_SM_AUTHOR")});
   EXPECT_EQ(author.text(), "Quelbox");
 }
 
@@ -150,8 +185,9 @@ TEST_F(Dialogs, EveryMessageOfTheTextFileFitsTheDialog) {
   std::vector<std::string> keys;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const bool key = line.rfind("M_", 0) == 0 &&
-                     std::all_of(line.begin(), line.end(), [](char c) { return std::isupper(c) || std::isdigit(c) || c == '_'; });
+    const bool key = line.rfind("M_", 0) == 0 && std::all_of(line.begin(), line.end(), [](char c) {
+                       return std::isupper(c) || std::isdigit(c) || c == '_';
+                     });
     if (key) keys.push_back(line);
   }
   ASSERT_GT(keys.size(), 40u);

@@ -95,20 +95,40 @@ TEST_F(EffectsStudioSound, EachPageChangesTheSavedSample) {
     std::vector<std::string> calls;  // the engine calls the clicks make, by their beginnings
     const char* off;                 // the switch that turns it off again
   } cases[] = {
-      {"equalizer", "FX_FXEQ", {{"FX_EQ_ON", .5, .5}, {"FX_EQ_11", .5, .05}}, {"EQUse,1", "EQSetFader,10,"}, "FX_EQ_ON"},
-      {"echo", "FX_FXPOWERSWEEP", {{"FX_ECHO_ON", .5, .5}, {"FX_ECHO_TIME", .05, .5}, {"FX_ECHO_VOLUME", .95, .5}},
-       {"EchoUse,1", "EchoSetTime,", "EchoSetVolume,"}, "FX_ECHO_ON"},
-      {"reverb", "FX_FXPOWERSWEEP", {{"FX_REVERB_ON", .5, .5}, {"FX_REVERB_VOLUME", .95, .5}},
-       {"ReverbUse,1", "ReverbSetVolume,"}, "FX_REVERB_ON"},
-      {"chorus", "FX_FXPOWERSWEEP", {{"FX_CHORUS_ON", .5, .5}, {"FX_CHORUS_DRIVE", .95, .5}},
-       {"ChorusUse,1", "ChorusSetDrive,"}, "FX_CHORUS_ON"},
-      {"overdrive", "FX_FXPOWERSWEEP", {{"FX_OVERDRIVE_ON", .5, .5}, {"FX_OVERDRIVE_DRIVE", .95, .5}},
-       {"OverdriveUse,1", "OverdriveSetDrive,"}, "FX_OVERDRIVE_ON"},
-      {"power sweep", "FX_FXPOWERSWEEP",
+      {"equalizer",
+       "FX_FXEQ",
+       {{"FX_EQ_ON", .5, .5}, {"FX_EQ_11", .5, .05}},
+       {"EQUse,1", "EQSetFader,10,"},
+       "FX_EQ_ON"},
+      {"echo",
+       "FX_FXPOWERSWEEP",
+       {{"FX_ECHO_ON", .5, .5}, {"FX_ECHO_TIME", .05, .5}, {"FX_ECHO_VOLUME", .95, .5}},
+       {"EchoUse,1", "EchoSetTime,", "EchoSetVolume,"},
+       "FX_ECHO_ON"},
+      {"reverb",
+       "FX_FXPOWERSWEEP",
+       {{"FX_REVERB_ON", .5, .5}, {"FX_REVERB_VOLUME", .95, .5}},
+       {"ReverbUse,1", "ReverbSetVolume,"},
+       "FX_REVERB_ON"},
+      {"chorus",
+       "FX_FXPOWERSWEEP",
+       {{"FX_CHORUS_ON", .5, .5}, {"FX_CHORUS_DRIVE", .95, .5}},
+       {"ChorusUse,1", "ChorusSetDrive,"},
+       "FX_CHORUS_ON"},
+      {"overdrive",
+       "FX_FXPOWERSWEEP",
+       {{"FX_OVERDRIVE_ON", .5, .5}, {"FX_OVERDRIVE_DRIVE", .95, .5}},
+       {"OverdriveUse,1", "OverdriveSetDrive,"},
+       "FX_OVERDRIVE_ON"},
+      {"power sweep",
+       "FX_FXPOWERSWEEP",
        {{"FX_POWERSWEEP_ON", .5, .5}, {"FX_POWERSWEEP_CUTOFF", .05, .5}, {"FX_POWERSWEEP_SWEEPDIR", .95, .5}},
        {"PowerSweepUse,1", "PowerSweepSetCutOff,", "GetSweepSliderValue,", "PowerSweepSetDirection,"},
        "FX_POWERSWEEP_ON"},
-      {"harmonizer", "FX_FXVOCODER", {{"FX_HARMONIZER_PLUS12", .5, .5}}, {"AddHarmonizerVoice,12", "UseHarmonizer,1"},
+      {"harmonizer",
+       "FX_FXVOCODER",
+       {{"FX_HARMONIZER_PLUS12", .5, .5}},
+       {"AddHarmonizerVoice,12", "UseHarmonizer,1"},
        "FX_HARMONIZER_ON"},
   };
   for (const Case& c : cases) {
@@ -116,8 +136,10 @@ TEST_F(EffectsStudioSound, EachPageChangesTheSavedSample) {
     clickOn(c.page);
     testsupport::ProgramWorld::forgetEngineCalls();
     for (const Click& k : c.on) {
-      if (k.across == .5 && k.down == .5) clickOn(k.element);
-      else slide(k.element, k.across, k.down);
+      if (k.across == .5 && k.down == .5)
+        clickOn(k.element);
+      else
+        slide(k.element, k.across, k.down);
     }
     const Log calls = testsupport::ProgramWorld::engineCalls();
     auto at = calls.begin();
@@ -148,8 +170,9 @@ TEST_F(EffectsStudioSound, EachPageChangesTheSavedSample) {
   // The time page: a slower tempo typed in makes the sample longer by the ratio.
   clickOn("FX_FXTIME");
   clickOn("FX_WS_NEW_TEXT");
-  script("key down END\nkey up END\nkey down BACK\nkey up BACK\nkey down BACK\nkey up BACK\nkey down BACK\n"
-         "key up BACK\ntype 100\nwait 50\n");
+  script(
+      "key down END\nkey up END\nkey down BACK\nkey up BACK\nkey down BACK\nkey up BACK\nkey down BACK\n"
+      "key up BACK\ntype 100\nwait 50\n");
   ASSERT_TRUE(runFor(200));
   testsupport::ProgramWorld::forgetEngineCalls();
   clickOn("FX_NEW_TUNE_TEXT");

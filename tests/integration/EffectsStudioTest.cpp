@@ -54,9 +54,8 @@ TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
   // The second half selected with the mouse, then faded out; the selection's
   // length shows while it is made.
   const plat::Rect r = plat::gui::ws().windowRect(control().hwnd());
-  script("move " + std::to_string(r.left + r.width() / 2) + " " + std::to_string(editorAt.y) +
-         "\ndown left\nmove " + std::to_string(r.left + r.width() * 3 / 4) + " " + std::to_string(editorAt.y) +
-         "\nwait 100\n");
+  script("move " + std::to_string(r.left + r.width() / 2) + " " + std::to_string(editorAt.y) + "\ndown left\nmove " +
+         std::to_string(r.left + r.width() * 3 / 4) + " " + std::to_string(editorAt.y) + "\nwait 100\n");
   ASSERT_TRUE(runFor(200));
   const int64_t growing = control().UserFunction("GetSelectionEnd") - control().UserFunction("GetSelectionStart");
   ASSERT_GT(growing, 0);
@@ -316,8 +315,9 @@ TEST_F(EffectsStudioTest, EffectPagesReachTheEngineAndTheirStateSurvivesARestart
   // Time page: a typed tempo, taken when the field loses the focus.
   clickOn("FX_FXTIME");
   clickOn("FX_WS_NEW_TEXT");
-  script("key down END\nkey up END\nkey down BACK\nkey up BACK\nkey down BACK\nkey up BACK\nkey down BACK\n"
-         "key up BACK\ntype 100\nwait 50\n");
+  script(
+      "key down END\nkey up END\nkey down BACK\nkey up BACK\nkey down BACK\nkey up BACK\nkey down BACK\n"
+      "key up BACK\ntype 100\nwait 50\n");
   ASSERT_TRUE(runFor(200));
   clickOn("FX_NEW_TUNE_TEXT");
   EXPECT_EQ(studio().newRate, 100);

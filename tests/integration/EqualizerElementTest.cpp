@@ -46,10 +46,10 @@ TEST_F(EqualizerElementTest, TheBandsMoveWithTheMouse) {
   const int x3 = r.left + (3 * r.width() / 10 + 4 * r.width() / 10) / 2;  // band 3's track
   const int x7 = r.left + (7 * r.width() / 10 + 8 * r.width() / 10) / 2;
   const int mid = r.top + plat::equalizer::knobY(0.5f, r.height());
-  script("move " + std::to_string(x3) + " " + std::to_string(mid) + "\ndown left\nwait 50\nmove " +
-         std::to_string(x3) + " " + std::to_string(r.top + 1) + "\nwait 50\nup left\nwait 50\n" +
-         "move " + std::to_string(x7) + " " + std::to_string(mid) + "\ndown left\nwait 50\nmove " +
-         std::to_string(x7) + " " + std::to_string(r.bottom + 40) + "\nwait 50\nup left\nwait 100\n");
+  script("move " + std::to_string(x3) + " " + std::to_string(mid) + "\ndown left\nwait 50\nmove " + std::to_string(x3) +
+         " " + std::to_string(r.top + 1) + "\nwait 50\nup left\nwait 50\n" + "move " + std::to_string(x7) + " " +
+         std::to_string(mid) + "\ndown left\nwait 50\nmove " + std::to_string(x7) + " " +
+         std::to_string(r.bottom + 40) + "\nwait 50\nup left\nwait 100\n");
   ASSERT_TRUE(runFor(600));
   EXPECT_EQ(band(3), "1000");
   EXPECT_EQ(band(7), "0");

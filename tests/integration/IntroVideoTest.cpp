@@ -38,11 +38,13 @@ TEST_F(IntroVideo, ThePreloaderRunsFromBeforeTheSkinLoadsToTheMainScene) {
   UniMatrix& m = make();
   ASSERT_TRUE(m.StartUp());
   Log mciCommands;
-  std::copy_if(log.begin(), log.end(), std::back_inserter(mciCommands), [](auto& l) { return l.rfind("MCI ", 0) == 0; });
+  std::copy_if(log.begin(), log.end(), std::back_inserter(mciCommands),
+               [](auto& l) { return l.rfind("MCI ", 0) == 0; });
   ASSERT_EQ(mciCommands.size(), 6u) << ::testing::PrintToString(mciCommands);
   EXPECT_EQ(mciCommands[0], "MCI close all");
-  EXPECT_EQ(mciCommands[1].rfind(std::string("MCI open \"") + kPreloader + "\" type mpegVideo alias Animation parent ", 0),
-            0u);
+  EXPECT_EQ(
+      mciCommands[1].rfind(std::string("MCI open \"") + kPreloader + "\" type mpegVideo alias Animation parent ", 0),
+      0u);
   EXPECT_EQ(Log(mciCommands.begin() + 2, mciCommands.end()),
             (Log{"MCI put Animation window at 352 334 320 100", "MCI play Animation repeat", "MCI stop Animation",
                  "MCI close Animation"}));

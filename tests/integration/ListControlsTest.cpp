@@ -24,7 +24,9 @@ class ListControlsTest : public ProgramTest {
   Kind* element(const std::string& name) {
     return dynamic_cast<Kind*>(master().element(index(name)));
   }
-  void clickOn(plat::Point at) { script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n"); }
+  void clickOn(plat::Point at) {
+    script("click " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nwait 100\n");
+  }
   // The mixer's effects page on screen, its echo presets as the mixer filled them.
   MCComboBox& echoPresets() {
     started();

@@ -110,7 +110,8 @@ TEST_F(MenusAndQuicktips, EachScenesWorkAreaOpensItsOwnMenuOnARightPress) {
     showScene(c.scene, c.page);
     log.clear();
     chooseFromMenu(freeSpot(c.background), 0, c.entries);
-    EXPECT_TRUE(logged(std::string("|Kontextmenu||") + c.menu + "|")) << ::testing::PrintToString(entries("TakeCommand"));
+    EXPECT_TRUE(logged(std::string("|Kontextmenu||") + c.menu + "|"))
+        << ::testing::PrintToString(entries("TakeCommand"));
   }
 }
 

@@ -27,8 +27,9 @@ class MixFiles : public DemoSongProgramTest {
   void TearDown() override {
     // A folder made read-only by a test is given back, so the copy can go.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
-      if (entry.is_directory()) std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                                            std::filesystem::perm_options::add);
+      if (entry.is_directory())
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
     DemoSongProgramTest::TearDown();
   }
 
@@ -53,10 +54,10 @@ class MixFiles : public DemoSongProgramTest {
     const int32_t index = skin().GetElementIndex("MA_TRACKWINDOW");
     ElementControl* e = skin().element(index);
     SceneWindow* scene = skin().sceneWindow(skin().GetSceneIndex("MAIN"));
-    const plat::Point p = plat::gui::ws().clientToScreen(
-        static_cast<plat::gui::Hwnd>(scene->hWnd()),
-        {e->BLeft + (bar - 1) * ae::detail::kBarWidth + 5 + 16,
-         e->BTop + ae::detail::kRulerHeight + ae::detail::kTrackHeight + 20 + 16});
+    const plat::Point p =
+        plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(scene->hWnd()),
+                                       {e->BLeft + (bar - 1) * ae::detail::kBarWidth + 5 + 16,
+                                        e->BTop + ae::detail::kRulerHeight + ae::detail::kTrackHeight + 20 + 16});
     script("drop " + at(p) + " " + (root.path() / "c/Quelbo/Morvel4/Program/TonA.Wav").string() + "\n");
     ASSERT_TRUE(runFor(300));
   }
@@ -217,7 +218,8 @@ TEST_F(MixFiles, ARefusedMixChangesNothingAndTheNextSaveLeavesItAlone) {
   } roads[] = {
       {"File menu, open", [&] { fileMenu(2, "C:\\Quelbo\\Mix\\garbage.mix"); }},
       {"File menu, open a cut mix", [&] { fileMenu(2, "C:\\Quelbo\\Mix\\cut.mix"); }},
-      {"track window, load a cut mix", [&] {
+      {"track window, load a cut mix",
+       [&] {
          menuEntry(1);
          typeName("cut.mix");
        }},
@@ -247,8 +249,7 @@ TEST_F(MixFiles, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   typeName("old");
   EXPECT_EQ(bytes(host("MIXWAVES/old.wav")), "the old export");
   ASSERT_TRUE(noticeShown()) << "the failure is told";
-  EXPECT_EQ(textShown("DB_LABEL2"),
-            skin().GetKonstante("M_SONG_NOT_EXPORTED") + "\r\nC:\\Quelbo\\MIXWAVES\\old.wav");
+  EXPECT_EQ(textShown("DB_LABEL2"), skin().GetKonstante("M_SONG_NOT_EXPORTED") + "\r\nC:\\Quelbo\\MIXWAVES\\old.wav");
 }
 
 // The File menu's Open starts where the mixes are, as the track window's Load does.

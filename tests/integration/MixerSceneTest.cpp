@@ -81,8 +81,8 @@ class MixerSceneTest : public ProgramTest {
   // Every value set above changed again, on both pages.
   void changeEveryValue() {
     mixer().OrganizeContextMenu("K_RESET_MIXER");
-    for (const char* scroller : {"MX_ECHO_TIME", "MX_REVERB_VOLUME", "MX_CHORUS_SPEED", "MX_COMPRESSOR_GAIN",
-                                 "MX_EQ_08"})
+    for (const char* scroller :
+         {"MX_ECHO_TIME", "MX_REVERB_VOLUME", "MX_CHORUS_SPEED", "MX_COMPRESSOR_GAIN", "MX_EQ_08"})
       slide(scroller, 0);
     clickOn("MX_INDIVIDUALFADERS");
     pick("MX_COMBOBOX_EQ", 2);
@@ -115,15 +115,14 @@ class MixerSceneTest : public ProgramTest {
   }
   Shown shown() {
     Shown out;
-    for (const char* name :
-         {"MX_ECHO_ON", "MX_CHORUS_ON", "MX_REVERB_ON", "MX_EQ_ON", "MX_COMPRESSOR_ON", "MX_STEREOWIDE_ON",
-          "MX_ECHO_EINS", "MX_ECHO_ZWEI", "MX_ECHO_DREI", "MX_ECHO_VIER", "MX_ECHO_FUENF", "MX_REVERB_EINS",
-          "MX_REVERB_ZWEI", "MX_REVERB_DREI", "MX_REVERB_VIER", "MX_REVERB_FUENF", "MX_INDIVIDUALFADERS",
-          "MX_LINKEDFADERS"})
+    for (const char* name : {"MX_ECHO_ON", "MX_CHORUS_ON", "MX_REVERB_ON", "MX_EQ_ON", "MX_COMPRESSOR_ON",
+                             "MX_STEREOWIDE_ON", "MX_ECHO_EINS", "MX_ECHO_ZWEI", "MX_ECHO_DREI", "MX_ECHO_VIER",
+                             "MX_ECHO_FUENF", "MX_REVERB_EINS", "MX_REVERB_ZWEI", "MX_REVERB_DREI", "MX_REVERB_VIER",
+                             "MX_REVERB_FUENF", "MX_INDIVIDUALFADERS", "MX_LINKEDFADERS"})
       out.values.push_back(std::string(name) + " " + master().GetButtonState(at(name)));
-    std::vector<std::string> scrollers = {"MX_ECHO_TIME",     "MX_ECHO_FEEDBACK",   "MX_ECHO_VOLUME",
-                                          "MX_REVERB_PREDELAY", "MX_REVERB_TIME",   "MX_REVERB_VOLUME",
-                                          "MX_CHORUS_SPEED",  "MX_CHORUS_VOLUME",   "MX_COMPRESSOR_DRIVE",
+    std::vector<std::string> scrollers = {"MX_ECHO_TIME",       "MX_ECHO_FEEDBACK",       "MX_ECHO_VOLUME",
+                                          "MX_REVERB_PREDELAY", "MX_REVERB_TIME",         "MX_REVERB_VOLUME",
+                                          "MX_CHORUS_SPEED",    "MX_CHORUS_VOLUME",       "MX_COMPRESSOR_DRIVE",
                                           "MX_COMPRESSOR_GAIN", "MX_STEREOWIDE_INTENSITY"};
     for (int band = 1; band <= 10; ++band) scrollers.push_back("MX_EQ_" + plat::text::zeroPadded(band, 2));
     for (const std::string& name : scrollers)
@@ -146,7 +145,8 @@ class MixerSceneTest : public ProgramTest {
       const int32_t index = at(led);
       ElementControl* e = master().element(index);
       if (e == nullptr) continue;
-      SceneWindow* scene = master().sceneWindow(master().GetSceneIndex(master().ElementRecords[std::size_t(index)]->scene));
+      SceneWindow* scene =
+          master().sceneWindow(master().GetSceneIndex(master().ElementRecords[std::size_t(index)]->scene));
       if (scene == nullptr) continue;
       const plat::Point p =
           plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(scene->hWnd()), {e->BLeft, e->BTop});
@@ -211,8 +211,7 @@ TEST_F(MixerSceneTest, ASavedMixBringsBackEveryMixerValueOnScreen) {
   main->state().ApplyMixSettingsRequest = true;
   ASSERT_TRUE(runFor(300));
   expectShownAgain(before);
-  EXPECT_EQ(before.lit,
-            (std::set<std::string>{"mxEffects1", "mxEffects3", "mxBooster1", "mxBooster2", "mxBooster3"}));
+  EXPECT_EQ(before.lit, (std::set<std::string>{"mxEffects1", "mxEffects3", "mxBooster1", "mxBooster2", "mxBooster3"}));
 }
 
 // The same as a person does it: the mix saved under a typed name through the

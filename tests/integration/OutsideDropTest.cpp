@@ -190,8 +190,8 @@ TEST_F(OutsideDrop, EveryFormOfWaveIsTakenWithItsLengthOrRefusedWithItsReason) {
     std::string refusal;  // the notice's first line, refused ones
   };
   const Case cases[] = {
-      {"8-bit mono 22.05 kHz", written("u8 mono 22k.wav", kWav | SF_FORMAT_PCM_U8, 1, 22050, kBarFrames), 4,
-       kBarFrames, ""},
+      {"8-bit mono 22.05 kHz", written("u8 mono 22k.wav", kWav | SF_FORMAT_PCM_U8, 1, 22050, kBarFrames), 4, kBarFrames,
+       ""},
       {"24-bit stereo 48 kHz", written("24 bit 48k.wav", kWav | SF_FORMAT_PCM_24, 2, 48000, 2 * kBarFrames), 8,
        2 * kBarFrames, ""},
       {"32-bit float stereo 96 kHz", written("float 96k.wav", kWav | SF_FORMAT_FLOAT, 2, 96000, kBarFrames), 4,
@@ -203,9 +203,9 @@ TEST_F(OutsideDrop, EveryFormOfWaveIsTakenWithItsLengthOrRefusedWithItsReason) {
       {"extensible header, 16-bit stereo", written("extensible.wav", kWavEx | SF_FORMAT_PCM_16, 2, 44100, kBarFrames),
        4, kBarFrames, ""},
       {"LIST before the format, cue and smpl after the data",
-       built("chunks around.wav", wave::riff(list + wave::fmt(1, 2, 44100, 16) + bar +
-                                             wave::chunk("cue ", wave::le32(0)) +
-                                             wave::chunk("smpl", std::string(36, '\0')))),
+       built("chunks around.wav",
+             wave::riff(list + wave::fmt(1, 2, 44100, 16) + bar + wave::chunk("cue ", wave::le32(0)) +
+                        wave::chunk("smpl", std::string(36, '\0')))),
        4, kBarFrames, ""},
       {"bext between the format and the data",
        built("bext.wav", wave::riff(wave::fmt(1, 2, 44100, 16) + wave::chunk("bext", std::string(602, ' ')) + bar)), 4,
@@ -214,15 +214,15 @@ TEST_F(OutsideDrop, EveryFormOfWaveIsTakenWithItsLengthOrRefusedWithItsReason) {
       {"an empty file", built("empty.wav", ""), 0, 0, kNoSound},
       {"a header without data", built("no data.wav", wave::riff(wave::fmt(1, 2, 44100, 16))), 0, 0, kNoSound},
       {"a coding no reader knows",
-       built("coded.wav", wave::riff(wave::fmt(0x2222, 2, 44100, 16) + wave::chunk("data", std::string(9000, 'x')))),
-       0, 0, kNoSound},
+       built("coded.wav", wave::riff(wave::fmt(0x2222, 2, 44100, 16) + wave::chunk("data", std::string(9000, 'x')))), 0,
+       0, kNoSound},
       {"500 frames", written("short.wav", kWav | SF_FORMAT_PCM_16, 2, 44100, 500), 0, 0, kTooShort},
-      {"3,000 bytes in all", built("3000 bytes.wav", wave::riff(wave::fmt(1, 2, 44100, 16) +
-                                                               wave::chunk("data", wave::sine16(739, 2)))),
-       0, 0, kTooShort},
+      {"3,000 bytes in all",
+       built("3000 bytes.wav", wave::riff(wave::fmt(1, 2, 44100, 16) + wave::chunk("data", wave::sine16(739, 2)))), 0,
+       0, kTooShort},
       {"2 GiB in the program's own form", sparse("huge.wav", (1u << 31) - 44), 0, 0, kTooLong},
-      {"a name holding a backslash", written("back\\slash.wav", kWav | SF_FORMAT_PCM_16, 2, 44100, kBarFrames), 0,
-       0, "This file's name holds a \"\\\": it cannot be added:"},
+      {"a name holding a backslash", written("back\\slash.wav", kWav | SF_FORMAT_PCM_16, 2, 44100, kBarFrames), 0, 0,
+       "This file's name holds a \"\\\": it cannot be added:"},
       {"another kind of sound file", written("tune.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, kBarFrames), 0,
        0, "Only WAV and MP3 sound files can be dropped here."},
   };
@@ -276,7 +276,8 @@ TEST_F(OutsideDrop, ImportSamplesTakesFilesFromOutsideFromBothMenusAndNamesEachR
   // the input in loops of their own: the whole input goes in one script.
   const plat::Point menu = centreOf("MA_CONTEXT");
   script("click " + pointText(menu) + "\nwait 200\nclick " + pointText({menu.x - 20, menu.y + 29 + 4 * 21 + 10}) +
-         "\nwait 300\ntype " + plat::files::toWindows(dir / "Hit.wav") + "\nkey down RETURN\nkey up RETURN\nwait 300\n");
+         "\nwait 300\ntype " + plat::files::toWindows(dir / "Hit.wav") +
+         "\nkey down RETURN\nkey up RETURN\nwait 300\n");
   ASSERT_TRUE(runFor(1200));
   ASSERT_FALSE(noticeShown()) << notice();
   ASSERT_NE(catalogue().find("Hit.wav"), 0);
@@ -297,10 +298,12 @@ TEST_F(OutsideDrop, ImportSamplesTakesFilesFromOutsideFromBothMenusAndNamesEachR
          "\nwait 100\nkey down RETURN\nkey up RETURN\nwait 300\n");
   ASSERT_TRUE(runFor(800));
   ASSERT_TRUE(noticeShown());
-  EXPECT_EQ(notice(), "This sound file is too short to be added:\r\n" + plat::files::toWindows(mixed / "a short one.wav"));
+  EXPECT_EQ(notice(),
+            "This sound file is too short to be added:\r\n" + plat::files::toWindows(mixed / "a short one.wav"));
   dismissNotice();
   ASSERT_TRUE(noticeShown()) << "the second refusal is lost";
-  EXPECT_EQ(notice(), "This file holds no sound that can be added:\r\n" + plat::files::toWindows(mixed / "b words.wav"));
+  EXPECT_EQ(notice(),
+            "This file holds no sound that can be added:\r\n" + plat::files::toWindows(mixed / "b words.wav"));
   dismissNotice();
   EXPECT_FALSE(noticeShown());
   EXPECT_NE(catalogue().find("c fine.wav"), 0) << "the good one of them is taken";

@@ -63,8 +63,9 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(std::filesystem::exists(demo / "Mix" / "start.mix")) << "the build assembles the start song";
     for (const char* folder : {"Mix", "MIXWAVES", "Morvel4/QSB"}) {
       std::filesystem::create_directories(root.path() / "c" / "Quelbo" / folder);
-      std::filesystem::copy(demo / folder, root.path() / "c" / "Quelbo" / folder,
-                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy(
+          demo / folder, root.path() / "c" / "Quelbo" / folder,
+          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     }
   }
   qb_AudioProxy& proxy() { return main->services().proxy; }

@@ -142,8 +142,10 @@ TEST_F(EndOfProgramTest, TheXOfAFeatureSceneClosesIt) {
     const char* x;
   };
   const Case cases[] = {
-      {"MA_HELP", "OPTIONBOX", "OB_CLOSE"},       {"MA_HYPERGENERATOR", "HYPERGENERATOR", "HG_CLOSE"},
-      {"MA_BASSGENERATOR", "BASSGENERATOR", "BG_CLOSE"}, {"MA_FXSTUDIO", "FXBOX", "FX_CLOSE"},
+      {"MA_HELP", "OPTIONBOX", "OB_CLOSE"},
+      {"MA_HYPERGENERATOR", "HYPERGENERATOR", "HG_CLOSE"},
+      {"MA_BASSGENERATOR", "BASSGENERATOR", "BG_CLOSE"},
+      {"MA_FXSTUDIO", "FXBOX", "FX_CLOSE"},
       {"MA_SAMPLEPOOL", "SAMPLEPOOL", "SP_CLOSE"},
   };
   MCAppMaster2* skin = m.appMaster();
@@ -208,8 +210,9 @@ TEST_F(EndOfProgramTest, ANameTypedIntoTheDialogsFieldIsHandedBack) {
   ASSERT_TRUE(runFor(100));
   // Select the proposal and type over it; a character the code page lacks
   // is not taken.
-  keys("key down HOME\nkey up HOME\nkey down SHIFT\nkey down END\nkey up END\nkey up SHIFT\n"
-       "type Snare \u2192\u00e9 2\n");
+  keys(
+      "key down HOME\nkey up HOME\nkey down SHIFT\nkey down END\nkey up END\nkey up SHIFT\n"
+      "type Snare \u2192\u00e9 2\n");
   ASSERT_TRUE(runFor(200));
   EXPECT_EQ(skin->TextEdit_GetText(field), "Snare \u00e9 2");
   // Enter in the field reaches the dialog's keys: it answers with the first

@@ -21,8 +21,10 @@ std::vector<std::string> scriptExamples() {
     block.clear();
   };
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("    ", 0) == 0) block += line.substr(4) + "\n";
-    else if (!line.empty()) close();
+    if (line.rfind("    ", 0) == 0)
+      block += line.substr(4) + "\n";
+    else if (!line.empty())
+      close();
   }
   close();
   return out;

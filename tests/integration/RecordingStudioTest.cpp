@@ -112,8 +112,8 @@ TEST_F(RecordingStudioTest, ATakeRecordedWhileTheSongPlaysBecomesASampleOnTheTar
   EXPECT_EQ(record->group, 12);
   EXPECT_TRUE(plat::text::equalsNoCase(record->file, path));
   // Target track 2 is the arranger's second row; the clip starts where the recording did.
-  const std::string clip = "ArrangerCreateNewClip,1," + plat::text::numberToText(double(studio().recordBar * 4)) +
-                           "," + std::to_string(plat::text::toInt32(record->length)) + ",record_001.wav," + path +
+  const std::string clip = "ArrangerCreateNewClip,1," + plat::text::numberToText(double(studio().recordBar * 4)) + "," +
+                           std::to_string(plat::text::toInt32(record->length)) + ",record_001.wav," + path +
                            ",1,12,0,0,0,0,-1";
   EXPECT_TRUE(has(testsupport::ProgramWorld::engineCalls(), clip)) << clip;
   EXPECT_EQ(main->state().DisplayTexts[3].NameText, "");
@@ -126,9 +126,7 @@ TEST_F(RecordingStudioTest, ATakeLandsOnItsBarAndRowAndKeepsItsLengthAtEveryTemp
   started(false);
   clickOn("MA_RECORDINGSTUDIO");
   for (const char* b : {"RS_PLAYBACK", "RS_COUNTIN"}) clickOn(b);
-  const struct {
-    int32_t bpm, target;
-  } cases[] = {{90, 2}, {114, 8}, {140, 3}, {180, 5}};
+  const struct { int32_t bpm, target; } cases[] = {{90, 2}, {114, 8}, {140, 3}, {180, 5}};
   int32_t saved = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.bpm) + " BPM, target " + std::to_string(c.target));
@@ -285,8 +283,8 @@ TEST_F(RecordingStudioTest, ScratchingASampleMovesTheLineAndReachesTheEngine) {
   // Dragging moves the line only.
   const plat::Point c = centreOf("RS_SCRATCH");
   const int32_t middle = m->GetScratchFadenPosition(index);
-  script("move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\ndown left\nmove " +
-         std::to_string(c.x + 100) + " " + std::to_string(c.y) + "\nup left\nwait 100\n");
+  script("move " + std::to_string(c.x) + " " + std::to_string(c.y) + "\ndown left\nmove " + std::to_string(c.x + 100) +
+         " " + std::to_string(c.y) + "\nup left\nwait 100\n");
   ASSERT_TRUE(runFor(300));
   EXPECT_EQ(m->GetScratchFadenPosition(index), middle + 100);
   EXPECT_EQ(plat::scratch::liveSoundsPlayed(), 0);

@@ -28,7 +28,9 @@ class CatalogueProgramTest : public ProgramTest {
     ProgramTest::SetUp();
     copyDemoLibrary(std::filesystem::copy_options::recursive);
   }
-  std::filesystem::path catalogueFile() const { return root.path() / "c" / "Quelbo" / "Morvel4" / "QSB" / "Morvel40.inf"; }
+  std::filesystem::path catalogueFile() const {
+    return root.path() / "c" / "Quelbo" / "Morvel4" / "QSB" / "Morvel40.inf";
+  }
   allSamples& samples() { return main->features().find<qb_SamplePool>()->samples; }
 };
 

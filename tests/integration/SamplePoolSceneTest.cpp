@@ -60,7 +60,8 @@ class PoolScene : public ProgramTest {
       for (const ae::detail::ArchiveClip& c : s.archiveRows[row])
         if (c.sound.name == name) {
           const int x = int(std::lround(c.x * ae::detail::kArchiveBeatWidth)) + 6;
-          const int y = (int(row) - s.archiveFirstRow) * ae::detail::kArchiveRowHeight + ae::detail::kArchiveRowHeight / 2;
+          const int y =
+              (int(row) - s.archiveFirstRow) * ae::detail::kArchiveRowHeight + ae::detail::kArchiveRowHeight / 2;
           return plat::gui::ws().clientToScreen(s.archive.hwnd, {x, y});
         }
     return std::nullopt;
@@ -136,8 +137,9 @@ TEST_F(PoolScene, AClickPreListensASampleAndADragPutsItOnTheTrackWindow) {
   const std::size_t clipsBefore = ae::detail::state().model.song().clips.size();
   const plat::Point track = centreOf("MA_TRACKWINDOW");
   run("move " + at(*sample) + "\ndown left\nwait 50\nmove " + at({sample->x - 40, sample->y + 10}) +
-      "\nwait 50\nmove " + at({track.x - 100, track.y}) + "\nwait 50\nmove " + at({track.x - 80, track.y + 40}) +
-      "\nwait 50\nup left\nwait 200\n", 800);
+          "\nwait 50\nmove " + at({track.x - 100, track.y}) + "\nwait 50\nmove " + at({track.x - 80, track.y + 40}) +
+          "\nwait 50\nup left\nwait 200\n",
+      800);
   const auto& clips = ae::detail::state().model.song().clips;
   ASSERT_EQ(clips.size(), clipsBefore + 1) << "a clip was added";
   EXPECT_EQ(clips.back().sound.name, "Low Bass C");
@@ -234,7 +236,8 @@ TEST_F(PoolScene, TheArchivePaneShowsItsPageAndADownloadLandsInThePool) {
   ASSERT_FALSE(page.lines().empty());
   EXPECT_EQ(page.lines()[0].text, "Sound Archive");
   const auto& lines = page.lines();
-  const auto wood = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.text.rfind("Wood Block", 0) == 0; });
+  const auto wood =
+      std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.text.rfind("Wood Block", 0) == 0; });
   ASSERT_NE(wood, lines.end());
   const plat::Rect r = ws.windowRect(page.hWnd());
   const int y = r.top + 8 + int(wood - lines.begin()) * page.lineHeight() + page.lineHeight() / 2;
@@ -293,8 +296,9 @@ TEST_F(PoolScene, ADragOntoTheEffectsStudioButtonLoadsTheSampleInTheStudio) {
   ASSERT_TRUE(sample);
   const plat::Point button = centreOf("MA_FXSTUDIO");
   run("move " + at(*sample) + "\ndown left\nwait 50\nmove " + at({sample->x - 40, sample->y + 10}) +
-      "\nwait 50\nmove " + at({button.x - 10, button.y}) + "\nwait 50\nmove " + at(button) +
-      "\nwait 50\nup left\nwait 300\n", 900);
+          "\nwait 50\nmove " + at({button.x - 10, button.y}) + "\nwait 50\nmove " + at(button) +
+          "\nwait 50\nup left\nwait 300\n",
+      900);
   EXPECT_EQ(main->organizer().actualScene(), "FXBOX");
   auto* studio = main->features().find<qb_SampleEditor>();
   ASSERT_NE(studio, nullptr);

@@ -46,9 +46,7 @@ class SamplePoolTest : public ProgramTest {
     main.reset();
     started(false);
   }
-  std::string catalogueText() {
-    return root.read("c/Quelbo/Morvel4/QSB/Morvel40.inf");
-  }
+  std::string catalogueText() { return root.read("c/Quelbo/Morvel4/QSB/Morvel40.inf"); }
 };
 
 TEST_F(SamplePoolTest, TheDemoLibrarysCatalogueIsReadAtStart) {

@@ -18,13 +18,13 @@ TEST_F(ProgramTest, StartUpRunsItsStepsInOrder) {
   EXPECT_TRUE(endedWith.empty());
 
   // Every present controller's FirstInit, in the start-up's order, before any SecondInit.
-  EXPECT_EQ(entries("FirstInit "),
-            (Log{"FirstInit qb_3DStudio", "FirstInit qb_Arranger", "FirstInit qb_BassGenerator",
-                 "FirstInit qb_DrumMatrix", "FirstInit qb_DrumPads", "FirstInit qb_HyperGenerator",
-                 "FirstInit qb_Impressum", "FirstInit qb_Mixer", "FirstInit qb_RecordingStudio",
-                 "FirstInit qb_SampleEditor", "FirstInit qb_SamplePool", "FirstInit qb_VideoExport",
-                 "FirstInit qB_VoiceGenerator", "FirstInit qb_Message", "FirstInit qb_NoiseGenerator",
-                 "FirstInit qb_ShortCuts", "FirstInit qb_Options"}));
+  EXPECT_EQ(
+      entries("FirstInit "),
+      (Log{"FirstInit qb_3DStudio", "FirstInit qb_Arranger", "FirstInit qb_BassGenerator", "FirstInit qb_DrumMatrix",
+           "FirstInit qb_DrumPads", "FirstInit qb_HyperGenerator", "FirstInit qb_Impressum", "FirstInit qb_Mixer",
+           "FirstInit qb_RecordingStudio", "FirstInit qb_SampleEditor", "FirstInit qb_SamplePool",
+           "FirstInit qb_VideoExport", "FirstInit qB_VoiceGenerator", "FirstInit qb_Message",
+           "FirstInit qb_NoiseGenerator", "FirstInit qb_ShortCuts", "FirstInit qb_Options"}));
   const auto firstSecond = std::find_if(log.begin(), log.end(), [](auto& l) { return l.rfind("SecondInit", 0) == 0; });
   const auto lastFirst = std::find(log.rbegin(), log.rend(), "FirstInit qb_Options");
   ASSERT_NE(firstSecond, log.end());
@@ -47,13 +47,32 @@ TEST_F(ProgramTest, StartUpRunsItsStepsInOrder) {
   // The engine: block folders, tempo, start, arranger window, views, the nine
   // flag-word registrations, matrix colours, clip and wave files, then the
   // arranger refresh and the second placement.
-  EXPECT_TRUE(inOrder(engineCallNames(),
-                      {"SetPathForBlockType", "SetPathForBlockType", "SetMasterBeatRate", "DoAudioProxyInit",
-                       "MoveArranger", "SetArrangerParent", "Do3DInit", "CreateArchiveView", "SetDragAndDropFlags",
-                       "SetSceneClipFlags", "SetContexMenuFlags", "SetArchiveMouseFlags", "SetArrangerMouseFlags",
-                       "SetPositionFlags", "SetScrollFlags", "SetQuickTippFlag", "SetShownNumberFlag",
-                       "SetMatrixDefaultColor", "SetMatrixDefaultColor", "SetMatrixDefaultColor", "SetRawClipName",
-                       "SetMetronomeWave", "SetCountInWave", "SetTuneAFile", "SendProxyCommand", "MoveArranger"}))
+  EXPECT_TRUE(inOrder(engineCallNames(), {"SetPathForBlockType",
+                                          "SetPathForBlockType",
+                                          "SetMasterBeatRate",
+                                          "DoAudioProxyInit",
+                                          "MoveArranger",
+                                          "SetArrangerParent",
+                                          "Do3DInit",
+                                          "CreateArchiveView",
+                                          "SetDragAndDropFlags",
+                                          "SetSceneClipFlags",
+                                          "SetContexMenuFlags",
+                                          "SetArchiveMouseFlags",
+                                          "SetArrangerMouseFlags",
+                                          "SetPositionFlags",
+                                          "SetScrollFlags",
+                                          "SetQuickTippFlag",
+                                          "SetShownNumberFlag",
+                                          "SetMatrixDefaultColor",
+                                          "SetMatrixDefaultColor",
+                                          "SetMatrixDefaultColor",
+                                          "SetRawClipName",
+                                          "SetMetronomeWave",
+                                          "SetCountInWave",
+                                          "SetTuneAFile",
+                                          "SendProxyCommand",
+                                          "MoveArranger"}))
       << ::testing::PrintToString(engineCallNames());
   const Log calls = plat::audioengine::recordedCalls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "SendProxyCommand,UpdateArranger,0"), calls.end());
@@ -137,8 +156,7 @@ TEST_P(MinimumResolutionTest, AMissingApplicationIniEndsWithTheMessageAndWritesN
   EXPECT_EQ(plat::msgbox::lastShown().title, GetParam().title);
   EXPECT_TRUE(log.empty());
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
-    EXPECT_EQ(plat::text::findNoCase(entry.path().filename().string(), "Settings"), std::string::npos)
-        << entry.path();
+    EXPECT_EQ(plat::text::findNoCase(entry.path().filename().string(), "Settings"), std::string::npos) << entry.path();
 }
 
 struct UnreadableSkinCase {
@@ -161,8 +179,7 @@ TEST_P(UnreadableSkinTest, TheFileIsNamedAndTheStartUpEnds) {
     std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
   const std::string said = startUpEndsWithAMessage();
   EXPECT_EQ(said.rfind("The skin cannot be read:", 0), 0u) << said;
-  EXPECT_NE(plat::text::findNoCase(said, std::string("\\Skin\\") + GetParam().file + ": "), std::string::npos)
-      << said;
+  EXPECT_NE(plat::text::findNoCase(said, std::string("\\Skin\\") + GetParam().file + ": "), std::string::npos) << said;
 }
 
 // Below 800x600 the skin has no database for the screen: that is the

@@ -43,7 +43,8 @@ class StepSynthSceneTest : public ProgramTest {
 TEST_F(StepSynthSceneTest, EachSceneOpensFromItsMainButton) {
   started(false);
   ASSERT_TRUE(runFor(300));
-  for (auto [button, scene] : {std::pair{"MA_HYPERGENERATOR", "HYPERGENERATOR"}, std::pair{"MA_BASSGENERATOR", "BASSGENERATOR"}}) {
+  for (auto [button, scene] :
+       {std::pair{"MA_HYPERGENERATOR", "HYPERGENERATOR"}, std::pair{"MA_BASSGENERATOR", "BASSGENERATOR"}}) {
     SCOPED_TRACE(scene);
     clickOn(button);
     EXPECT_EQ(main->organizer().actualScene(), scene);

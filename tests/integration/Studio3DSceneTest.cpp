@@ -151,8 +151,9 @@ TEST_F(Studio3DSceneTest, ThePoolOffersThe3DMixes) {
   EXPECT_EQ(master().element(at("SP_BEATS"))->BStatus().value_or(4), 4);
   const Log made = engineCalls({"CreateArchiveClip"});
   ASSERT_EQ(made.size(), 1u);
-  EXPECT_EQ(made[0].rfind("CreateArchiveClip,0,1,Night Sky,C:\\Quelbo\\Morvel4\\QSB\\BACKGROUNDS\\BG1\\Night Sky.mix,", 0),
-            0u)
+  EXPECT_EQ(
+      made[0].rfind("CreateArchiveClip,0,1,Night Sky,C:\\Quelbo\\Morvel4\\QSB\\BACKGROUNDS\\BG1\\Night Sky.mix,", 0),
+      0u)
       << made[0];
 }
 
@@ -164,9 +165,9 @@ TEST_F(Studio3DSceneTest, LightAndScalesGoIntoTheMixAndComeBack) {
   // the colour scrollers stand, not left black.
   EXPECT_NE(ae::detail::state().ambient, (std::array<int32_t, 3>{0, 0, 0}));
 
-  const std::vector<std::pair<const char*, int32_t>> values = {
-      {"AN_COLOUR01", 120}, {"AN_INTENSITY01", 70}, {"AN_BRIGHTNESS01", 140},
-      {"AN_SCALE01", 900},  {"AN_SCALE02", 100},    {"AN_SCALE03", 600}};
+  const std::vector<std::pair<const char*, int32_t>> values = {{"AN_COLOUR01", 120},     {"AN_INTENSITY01", 70},
+                                                               {"AN_BRIGHTNESS01", 140}, {"AN_SCALE01", 900},
+                                                               {"AN_SCALE02", 100},      {"AN_SCALE03", 600}};
   for (const auto& [element, value] : values) slide(element, value);
   const std::array<int32_t, 3> light = ae::detail::state().ambient;
   const std::map<int32_t, double> scales = ae::detail::state().trackScales;
@@ -186,8 +187,7 @@ TEST_F(Studio3DSceneTest, LightAndScalesGoIntoTheMixAndComeBack) {
   main->state().CurrentMixPath = path;
   main->state().ApplyMixSettingsRequest = true;
   ASSERT_TRUE(runFor(300));
-  for (const auto& [element, value] : values)
-    EXPECT_EQ(master().GetScrollerValue(at(element)), value) << element;
+  for (const auto& [element, value] : values) EXPECT_EQ(master().GetScrollerValue(at(element)), value) << element;
   EXPECT_EQ(ae::detail::state().ambient, light);
   EXPECT_EQ(ae::detail::state().trackScales, scales);
 }

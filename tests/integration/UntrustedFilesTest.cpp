@@ -232,8 +232,7 @@ TEST_F(UntrustedFiles, AFullDiskDuringADropAndTheEffectsSaveIsToldOnceForEachFil
   shown = notices();
   EXPECT_TRUE(says(shown, "AllFXPresets.bin")) << (shown.empty() ? "no notice" : shown.back());
   EXPECT_FALSE(says(shown, "Morvel40.inf")) << "the catalogue was told of once";
-  for (const std::string& s : shown)
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), s), 1) << s;
+  for (const std::string& s : shown) EXPECT_EQ(std::count(shown.begin(), shown.end(), s), 1) << s;
   EXPECT_EQ(leftovers(program), Log{});
   EXPECT_EQ(leftovers(qsb()), Log{});
 }

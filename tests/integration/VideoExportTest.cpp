@@ -17,7 +17,8 @@ class VideoExportScene : public DemoSongProgramTest {
   void TearDown() override {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
       if (entry.is_directory())
-        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
     DemoSongProgramTest::TearDown();
   }
   std::filesystem::path host(const std::string& rest) { return root.path() / "c" / "Quelbo" / rest; }
@@ -37,8 +38,8 @@ class VideoExportScene : public DemoSongProgramTest {
   }
   // The field's text replaced by `text`; the field keeps the focus until the next click elsewhere.
   void typeInto(const std::string& element, const std::string& text) {
-    script("click " + pointText(centreOf(element)) +
-           "\nkey down CONTROL\nkey down A\nkey up A\nkey up CONTROL\ntype " + text + "\nwait 100\n");
+    script("click " + pointText(centreOf(element)) + "\nkey down CONTROL\nkey down A\nkey up A\nkey up CONTROL\ntype " +
+           text + "\nwait 100\n");
     ASSERT_TRUE(runFor(300));
   }
   void screenshot(const char* name) {

@@ -97,8 +97,8 @@ TEST_F(VoiceGeneratorTest, TheSceneKeepsItsPicturesUnderTheNameDialog) {
   auto& ws = plat::gui::ws();
   const plat::Surface before = ws.screen();
   ctrlS();
-  const auto dialog = static_cast<plat::gui::Hwnd>(
-      main->appMaster()->GetSceneWindowHwnd(main->organizer().GetSceneIndex("DIALOGBOX")));
+  const auto dialog =
+      static_cast<plat::gui::Hwnd>(main->appMaster()->GetSceneWindowHwnd(main->organizer().GetSceneIndex("DIALOGBOX")));
   ASSERT_TRUE(ws.isShown(dialog)) << "the name dialog is open";
   const plat::Rect covered = ws.windowRect(dialog);
   const plat::Rect scene = ws.windowRect(static_cast<plat::gui::Hwnd>(

@@ -13,8 +13,8 @@ TempDir::TempDir() {
   std::random_device rd;
   const auto base = std::filesystem::temp_directory_path();
   for (;;) {
-    auto candidate = base / ("quelbo-test-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(counter++) + "-" + std::to_string(rd() % 100000));
+    auto candidate = base / ("quelbo-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                             std::to_string(rd() % 100000));
     if (std::filesystem::create_directories(candidate)) {
       path_ = candidate;
       break;

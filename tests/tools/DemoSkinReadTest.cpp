@@ -2,7 +2,6 @@
 // the installation (the master writes its record caches and stamps file times).
 #include <gtest/gtest.h>
 
-
 #include "platform/files/Files.h"
 #include "skin/database/DataBaseMaster.h"
 #include "support/TempDir.h"
@@ -52,8 +51,8 @@ TEST_F(DemoSkinRead, TheMasterReadsEverySceneAndElementAtThe1024Level) {
   // Every picture name an element gives is a bitmap record the engine will find.
   for (std::size_t i = 1; i < db.buttonRecords().size(); ++i) {
     const skin::SkinButtonRecord& b = db.buttonRecords()[i];
-    for (const std::string* picture : {&b.Passive, &b.PassiveRollover, &b.Active, &b.ActiveRollover, &b.ScrollerHead,
-                                       &b.ScrollerBackground})
+    for (const std::string* picture :
+         {&b.Passive, &b.PassiveRollover, &b.Active, &b.ActiveRollover, &b.ScrollerHead, &b.ScrollerBackground})
       if (!picture->empty()) {
         EXPECT_TRUE(db.bitmapIndex().contains(*picture)) << b.buttonname << ": " << *picture;
       }

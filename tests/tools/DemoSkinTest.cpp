@@ -95,7 +95,8 @@ class DemoSkin : public ::testing::Test {
           pugi::xml_node source = rec.child("SOURCEPOSITION");
           std::string path = source.attribute("PATH").value();
           std::size_t cut = path.rfind('\\');
-          b.path = cut == std::string::npos ? "grafike\\" + path : path.substr(0, cut + 1) + "grafike\\" + path.substr(cut + 1);
+          b.path = cut == std::string::npos ? "grafike\\" + path
+                                            : path.substr(0, cut + 1) + "grafike\\" + path.substr(cut + 1);
           b.subtype = rec.attribute("SUBTYP").value();
           b.textKey = rec.child("TEXT").attribute("TEXT").value();
           b.left = scaled(source, "LEFT");
@@ -131,7 +132,8 @@ class DemoSkin : public ::testing::Test {
     for (const demo::PictureDesc& desc : list.pictures)
       for (const demo::PictureFile& f : demo::outputFiles(desc)) {
         std::string path = toLower(f.path);
-        if (path.rfind(root, 0) == 0) pictures_[path.substr(root.size())] = {demo::pictureWidth(desc), demo::pictureHeight(desc)};
+        if (path.rfind(root, 0) == 0)
+          pictures_[path.substr(root.size())] = {demo::pictureWidth(desc), demo::pictureHeight(desc)};
       }
   }
 
@@ -181,14 +183,15 @@ TEST_F(DemoSkin, TheApplicationIniNamesTheDatabaseOfTheLevel) {
   // Database name, picture root, database folder, file prefix; CR LF lines.
   EXPECT_EQ(readFile(programDir() / "Quelbo_AM.ini"), "Quelbo\r\nSkin\\\r\nSkin\\\r\nQuelbo\r\n");
   EXPECT_TRUE(pictures_.count("grafike\\quelbo.bmp")) << "the level's marker picture";
-  for (const char* intro : {"grafike\\quelbo34.bmp", "grafike\\quelbo35.bmp"}) EXPECT_TRUE(pictures_.count(intro)) << intro;
+  for (const char* intro : {"grafike\\quelbo34.bmp", "grafike\\quelbo35.bmp"})
+    EXPECT_TRUE(pictures_.count(intro)) << intro;
   EXPECT_TRUE(pictureErrors_.empty()) << pictureErrors_.front();
 }
 
 TEST_F(DemoSkin, EverySceneTheProgramNamesHasItsElementFile) {
   const char* names[] = {"MAIN", "MIXER", "ANIMATOR", "BASSGENERATOR", "NOISEGENERATOR", "HYPERGENERATOR", "DRUMMATRIX",
-                         "DRUMPADS", "FXBOX", "RECORDINGSTUDIO", "VOICEGENERATOR", "SAMPLEPOOL", "IMPRESSUM", "VIDEOEXPORT",
-                         "VIDEOEXPORTADVANCED", "DIALOGBOX", "SHORTCUTBOX", "OPTIONBOX",
+                         "DRUMPADS", "FXBOX", "RECORDINGSTUDIO", "VOICEGENERATOR", "SAMPLEPOOL", "IMPRESSUM",
+                         "VIDEOEXPORT", "VIDEOEXPORTADVANCED", "DIALOGBOX", "SHORTCUTBOX", "OPTIONBOX",
                          // pages shown inside the mixer, the effects and the recording studio
                          "MIXEREFFECTS", "MIXERBOOSTER", "EQ", "POWERSWEEP", "ECHO", "VOCODER", "TIME", "RECORDINGREC",
                          "RECORDINGGRAB"};
@@ -239,33 +242,84 @@ TEST_F(DemoSkin, ElementAndBitmapNamesAreUnique) {
 }
 
 TEST_F(DemoSkin, SubTypesAreKeywordsTheFactoryKnows) {
-  const std::set<std::string> whole = {"COMMON",    "TIMEANDTUNE", "TREEVIEW",     "LISTVIEW",  "COMBOBOX",   "TURNER",
-                                       "TEXTEDIT",  "TAGEDIT",     "LISTBOX",      "IMAGE",     "TEXTLISTBOX", "STRIP",
-                                       "TURNTABLE", "EQUALIZER",   "WAVEGRAPH",    "TAKTLEISTE", "RADIOGROUP", "PLAYERCONTROL",
-                                       "DRUMMATRIX", "ANIMATION",  "CONTEXTMENU",  "WINDOWMOVER", "QB_UNIDIALOG", "SAMPLEPOOL",
-                                       "TRACKWINDOW", "DRUMTRACK", "WAVEEDITOR",   "SCRATCHWINDOW"};
+  const std::set<std::string> whole = {
+      "COMMON",      "TIMEANDTUNE",  "TREEVIEW",   "LISTVIEW",      "COMBOBOX",   "TURNER",     "TEXTEDIT",
+      "TAGEDIT",     "LISTBOX",      "IMAGE",      "TEXTLISTBOX",   "STRIP",      "TURNTABLE",  "EQUALIZER",
+      "WAVEGRAPH",   "TAKTLEISTE",   "RADIOGROUP", "PLAYERCONTROL", "DRUMMATRIX", "ANIMATION",  "CONTEXTMENU",
+      "WINDOWMOVER", "QB_UNIDIALOG", "SAMPLEPOOL", "TRACKWINDOW",   "DRUMTRACK",  "WAVEEDITOR", "SCRATCHWINDOW"};
   for (const Element& e : elements_) {
     std::string upper = toUpper(e.subtype);
-    bool known = upper.find("BUTTON") != std::string::npos || upper.find("SCROLLER") != std::string::npos ||
-                 whole.count(upper);
+    bool known =
+        upper.find("BUTTON") != std::string::npos || upper.find("SCROLLER") != std::string::npos || whole.count(upper);
     EXPECT_TRUE(known) << e.name << ": \"" << e.subtype << "\"";
   }
 }
 
 TEST_F(DemoSkin, TheArrangerFindsEveryElementItResolves) {
-  const char* names[] = {
-      "MA_MAIN", "MA_MIXER", "MA_FXSTUDIO", "MA_RECORDINGSTUDIO", "MA_ANIMATOR", "MA_VOICEGENERATOR", "MA_HYPERGENERATOR",
-      "MA_BASSGENERATOR", "MA_GROOVEGENERATOR", "MA_CHORDGENERATOR", "MA_SAMPLEPOOL", "MA_START", "MA_REWIND", "MA_PLAY",
-      "MA_STOP", "MA_LOOP", "MA_WIND", "MA_END", "MA_VOLUME", "MA_PITCH", "MA_VOLUME_SCROLL", "MA_PITCH_SCROLL",
-      "MA_SAMPLEVOLUME_SCROLL", "MA_VOLUME_TEXT", "MA_PITCH_TEXT", "MA_VOLUME_PEGEL01", "MA_VOLUME_PEGEL02", "MA_HELP",
-      "MA_MIN", "MA_CLOSE", "MA_CONTEXT", "MA_DISPLAY_NAME", "MA_DISPLAY_TIME", "MA_DISPLAY_POS", "MA_DISPLAY_NAME_LAB",
-      "MA_DISPLAY_TIME_LAB", "MA_DISPLAY_POS_LAB", "MA_WORKINGAREA_NAME", "MA_BACKGROUND", "MA_SCENES_GROUP",
-      "MA_TRACKWINDOW", "MA_WWW_KONTEXTMENU_1", "MA_WWW_KONTEXTMENU_2", "MA_ARRANGER_CM", "MA_MIXER_CM",
-      "MA_SAMPLEEDITOR_CM", "MA_RECORDINGSTUDIO_CM", "MA_DREIDSTUDIO_CM", "MA_VOICEGENERATOR_CM",
-      "MA_GROOVEGENERATOR_CM", "MA_HYPERGENERATOR_CM", "MA_BASSGENERATOR_CM", "MA_NOISEGENERATOR_CM",
-      "MA_UNIDLG_LOADMIX", "MA_UNIDLG_SAVEMIX", "MA_UNIDLG_SAMPLEIMPORT", "MA_UNIDLG_SAMPLEIMPORT_FX",
-      "MA_UNIDLG_WAVEXPORT", "MA_UNIDLG_AVIEXPORT", "MA_UNIDLG_BMPLOAD", "MA_UNIDLG_LOADTEXT", "MA_UNIDLG_SAVETEXT",
-      "MA_UNIDLG_LOADSET", "MA_UNIDLG_SAVESET"};
+  const char* names[] = {"MA_MAIN",
+                         "MA_MIXER",
+                         "MA_FXSTUDIO",
+                         "MA_RECORDINGSTUDIO",
+                         "MA_ANIMATOR",
+                         "MA_VOICEGENERATOR",
+                         "MA_HYPERGENERATOR",
+                         "MA_BASSGENERATOR",
+                         "MA_GROOVEGENERATOR",
+                         "MA_CHORDGENERATOR",
+                         "MA_SAMPLEPOOL",
+                         "MA_START",
+                         "MA_REWIND",
+                         "MA_PLAY",
+                         "MA_STOP",
+                         "MA_LOOP",
+                         "MA_WIND",
+                         "MA_END",
+                         "MA_VOLUME",
+                         "MA_PITCH",
+                         "MA_VOLUME_SCROLL",
+                         "MA_PITCH_SCROLL",
+                         "MA_SAMPLEVOLUME_SCROLL",
+                         "MA_VOLUME_TEXT",
+                         "MA_PITCH_TEXT",
+                         "MA_VOLUME_PEGEL01",
+                         "MA_VOLUME_PEGEL02",
+                         "MA_HELP",
+                         "MA_MIN",
+                         "MA_CLOSE",
+                         "MA_CONTEXT",
+                         "MA_DISPLAY_NAME",
+                         "MA_DISPLAY_TIME",
+                         "MA_DISPLAY_POS",
+                         "MA_DISPLAY_NAME_LAB",
+                         "MA_DISPLAY_TIME_LAB",
+                         "MA_DISPLAY_POS_LAB",
+                         "MA_WORKINGAREA_NAME",
+                         "MA_BACKGROUND",
+                         "MA_SCENES_GROUP",
+                         "MA_TRACKWINDOW",
+                         "MA_WWW_KONTEXTMENU_1",
+                         "MA_WWW_KONTEXTMENU_2",
+                         "MA_ARRANGER_CM",
+                         "MA_MIXER_CM",
+                         "MA_SAMPLEEDITOR_CM",
+                         "MA_RECORDINGSTUDIO_CM",
+                         "MA_DREIDSTUDIO_CM",
+                         "MA_VOICEGENERATOR_CM",
+                         "MA_GROOVEGENERATOR_CM",
+                         "MA_HYPERGENERATOR_CM",
+                         "MA_BASSGENERATOR_CM",
+                         "MA_NOISEGENERATOR_CM",
+                         "MA_UNIDLG_LOADMIX",
+                         "MA_UNIDLG_SAVEMIX",
+                         "MA_UNIDLG_SAMPLEIMPORT",
+                         "MA_UNIDLG_SAMPLEIMPORT_FX",
+                         "MA_UNIDLG_WAVEXPORT",
+                         "MA_UNIDLG_AVIEXPORT",
+                         "MA_UNIDLG_BMPLOAD",
+                         "MA_UNIDLG_LOADTEXT",
+                         "MA_UNIDLG_SAVETEXT",
+                         "MA_UNIDLG_LOADSET",
+                         "MA_UNIDLG_SAVESET"};
   for (const char* name : names) {
     const Element* e = element(name);
     ASSERT_NE(e, nullptr) << name;
@@ -279,16 +333,17 @@ TEST_F(DemoSkin, TheArrangerFindsEveryElementItResolves) {
     EXPECT_EQ(toUpper(menu->subtype), "CONTEXTMENU");
   }
   // Every scene button names the caption the working-area display shows.
-  for (const char* button : {"MA_MAIN", "MA_MIXER", "MA_FXSTUDIO", "MA_RECORDINGSTUDIO", "MA_ANIMATOR", "MA_VOICEGENERATOR",
-                             "MA_HYPERGENERATOR", "MA_BASSGENERATOR", "MA_GROOVEGENERATOR", "MA_CHORDGENERATOR"})
+  for (const char* button :
+       {"MA_MAIN", "MA_MIXER", "MA_FXSTUDIO", "MA_RECORDINGSTUDIO", "MA_ANIMATOR", "MA_VOICEGENERATOR",
+        "MA_HYPERGENERATOR", "MA_BASSGENERATOR", "MA_GROOVEGENERATOR", "MA_CHORDGENERATOR"})
     EXPECT_FALSE(special(*element(button), "CAPTION").empty()) << button;
 }
 
 TEST_F(DemoSkin, GroupsFindOnlyMembersCreatedBeforeThem) {
   // Radio groups name members, player controls their transport slots, bar
   // rulers their LEDs.
-  const std::set<std::string> playerSlots = {"RECORD", "FIRSTPOSITION", "REWIND", "PLAY", "STOP",
-                                             "FORWARD", "LASTPOSITION", "LOOP", "PAUSE"};
+  const std::set<std::string> playerSlots = {"RECORD",  "FIRSTPOSITION", "REWIND", "PLAY", "STOP",
+                                             "FORWARD", "LASTPOSITION",  "LOOP",   "PAUSE"};
   auto namesMember = [&](const std::string& subtype, const std::string& key) {
     if (subtype == "RADIOGROUP") return key.rfind("MEMBER", 0) == 0;
     if (subtype == "PLAYERCONTROL") return playerSlots.count(key) == 1;
@@ -352,7 +407,8 @@ TEST_F(DemoSkin, EveryPictureAnElementNamesIsDrawnAndCoversIt) {
     for (const auto& [field, bitmapName] : e.sources) {
       if (bitmapName.empty()) continue;
       if (oneCell)
-        covers(e, bitmapName, e.width / std::stoi(special(e, "Elements_X")), e.height / std::stoi(special(e, "Elements_Y")));
+        covers(e, bitmapName, e.width / std::stoi(special(e, "Elements_X")),
+               e.height / std::stoi(special(e, "Elements_Y")));
       else if (field == "SCROLLERHEAD")
         covers(e, bitmapName, scaled(e.values, "POINTERWIDTH"), scaled(e.values, "POINTERHEIGHT"));
       else
@@ -370,9 +426,21 @@ TEST_F(DemoSkin, TextsAreWindows1252WithCrLfAndEveryKeyHasOne) {
   EXPECT_NE(textBytes_.find("\xA9"), std::string::npos) << "the copyright sign as one Windows-1252 byte";
   EXPECT_EQ(textBytes_.find("\xC2\xA9"), std::string::npos) << "UTF-8 in the text file";
 
-  std::set<std::string> keys = {"K_CHARSET", "K_DEFAULTFONT", "T_TAKTTEXT", "M_SAMPLE_NAME", "M_CHANGE_SAMPLE_NAME_1",
-                                "M_CHANGE_SAMPLE_NAME_2", "M_OK", "M_QUIT", "M_TITLE", "M_DELETE_SAMPLE_TITLE", "M_YES",
-                                "M_NO", "T_DISPLAY_NAME_MIX", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_MIX"};
+  std::set<std::string> keys = {"K_CHARSET",
+                                "K_DEFAULTFONT",
+                                "T_TAKTTEXT",
+                                "M_SAMPLE_NAME",
+                                "M_CHANGE_SAMPLE_NAME_1",
+                                "M_CHANGE_SAMPLE_NAME_2",
+                                "M_OK",
+                                "M_QUIT",
+                                "M_TITLE",
+                                "M_DELETE_SAMPLE_TITLE",
+                                "M_YES",
+                                "M_NO",
+                                "T_DISPLAY_NAME_MIX",
+                                "T_DISPLAY_TAKT_PLAY",
+                                "T_DISPLAY_TIME_MIX"};
   auto isKey = [](const std::string& s) { return s.size() > 2 && s[1] == '_'; };
   for (const Element& e : elements_) {
     if (!e.quicktip.empty()) keys.insert(e.quicktip);

@@ -91,8 +91,8 @@ TEST(PictureList, APictureNeedsAFolderAndAUniqueName) {
 TEST(PictureList, ScalesAsTheSkinDatabaseDoes) {
   struct Case {
     int skin, level, pixels;
-  } cases[] = {{100, 640, 50}, {100, 1024, 80}, {100, 1280, 100}, {100, 1600, 125}, {1, 640, 0}, {1, 800, 1}, {25, 1024, 20},
-               {1, 1366, 0}};
+  } cases[] = {{100, 640, 50}, {100, 1024, 80}, {100, 1280, 100}, {100, 1600, 125},
+               {1, 640, 0},    {1, 800, 1},     {25, 1024, 20},   {1, 1366, 0}};
   for (const Case& c : cases) EXPECT_EQ(demo::scaleToLevel(c.skin, c.level), c.pixels) << c.skin << " at " << c.level;
 }
 

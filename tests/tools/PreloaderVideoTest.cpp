@@ -15,7 +15,8 @@ double difference(const plat::Surface& a, const plat::Surface& b) {
   double sum = 0;
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
-      for (int shift : {0, 8, 16}) sum += std::abs(int((a.row(y)[x] >> shift) & 0xFF) - int((b.row(y)[x] >> shift) & 0xFF));
+      for (int shift : {0, 8, 16})
+        sum += std::abs(int((a.row(y)[x] >> shift) & 0xFF) - int((b.row(y)[x] >> shift) & 0xFF));
   return sum / (3.0 * a.width() * a.height());
 }
 

@@ -88,7 +88,8 @@ TEST(SoundLibrary, TheCatalogueHoldsTheHeaderAndTwelveItemsPerRecord) {
   // Own samples come after every library sample: block 99 with a quoted path,
   // or block 10 whose path is a raw line.
   for (std::size_t r = lib.samples.size(); r < records; ++r) {
-    const std::vector<std::string> own(l.begin() + std::ptrdiff_t(13 + 12 * r), l.begin() + std::ptrdiff_t(25 + 12 * r));
+    const std::vector<std::string> own(l.begin() + std::ptrdiff_t(13 + 12 * r),
+                                       l.begin() + std::ptrdiff_t(25 + 12 * r));
     SCOPED_TRACE(own[5]);
     ASSERT_TRUE(own[1] == "99" || own[1] == "10");
     const std::string path = own[1] == "10" ? own[9] : own[9].substr(1, own[9].size() - 2);

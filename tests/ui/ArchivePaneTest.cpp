@@ -66,7 +66,7 @@ TEST_F(ArchivePane, AddressesBeforeEachSemicolonAreHandedOverAndQueued) {
   } cases[] = {
       {"a/b/x-y.wav;c/z.wav;", {"a/b/x-y.wav|x y.wav", "c/z.wav|z.wav"}, true},
       {"a/one.wav;a/two.wav", {"a/one.wav|one.wav"}, true},  // nothing after the last ";" is used
-      {"a/one.wav", {}, false},                               // no ";": not even the downloader is shown
+      {"a/one.wav", {}, false},                              // no ";": not even the downloader is shown
       {"a/one.wav;;b/two.wav;", {"a/one.wav|one.wav", "b/two.wav|two.wav"}, true},
       {"plain-name.wav;", {"plain-name.wav|plain name.wav"}, true},
       // A name that would write outside the download folder is left out.

@@ -55,7 +55,8 @@ class ContextMenuTest : public ::testing::Test {
   }
   std::vector<std::string> sent() const {
     std::vector<std::string> out;
-    for (const RecordedCommand& c : master.commands) out.push_back(c.befehl + " " + c.Elementname + " '" + c.befehlvalue + "'");
+    for (const RecordedCommand& c : master.commands)
+      out.push_back(c.befehl + " " + c.Elementname + " '" + c.befehlvalue + "'");
     return out;
   }
 
@@ -78,8 +79,8 @@ TEST_F(ContextMenuTest, EntriesComeFromTheContextSpecialsInAnyCase) {
     int entry;
     std::string text, key;
   } rows[] = {
-      {1, "Text LOAD_MIX", "K_LOAD_MIX"}, {2, "", ""}, {3, "Text RESET_ALL", "K_RESET_ALL"},
-      {4, "", ""},                       {9, "", ""}, {10, "M_UNKNOWN", "M_UNKNOWN"},
+      {1, "Text LOAD_MIX", "K_LOAD_MIX"}, {2, "", ""}, {3, "Text RESET_ALL", "K_RESET_ALL"}, {4, "", ""}, {9, "", ""},
+      {10, "M_UNKNOWN", "M_UNKNOWN"},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(m.menEntries()[std::size_t(r.entry)][1], r.text) << r.entry;

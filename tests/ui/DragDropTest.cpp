@@ -18,7 +18,9 @@ class DragWindow : public ::testing::Test {
   qb_DragDrop::Neighbours neighbours() {
     qb_DragDrop::Neighbours n;
     n.currentScene = [this] { return scene; };
-    n.proxyCommand = [this](const std::string& word, int32_t value) { log.push_back(word + " " + std::to_string(value)); };
+    n.proxyCommand = [this](const std::string& word, int32_t value) {
+      log.push_back(word + " " + std::to_string(value));
+    };
     n.explorerFile = [this](std::string& buffer) {
       log.push_back("explorer " + std::to_string(buffer.size()));
       // As the engine does: into the blanks it is given, ended by a NUL.
@@ -64,8 +66,8 @@ TEST_F(DragWindow, SizeAndGrabPointByPane) {
     int32_t width, height, grabX, grabY;
   };
   const Case cases[] = {
-      {0, 33, 20, 80, 16, 7, 5},   // the clip's own size and grab point from the engine
-      {1, 33, 20, 33, 20, 16, 10}, // the icon's; halves to the even neighbour
+      {0, 33, 20, 80, 16, 7, 5},    // the clip's own size and grab point from the engine
+      {1, 33, 20, 33, 20, 16, 10},  // the icon's; halves to the even neighbour
       {2, 35, 22, 35, 22, 18, 11},
       {1, -1, 0, 35, 22, 18, 11},  // no icon size in the skin: the last one stays
   };

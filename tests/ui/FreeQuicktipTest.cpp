@@ -47,10 +47,10 @@ TEST_F(FreeQuicktipTest, PlacedAboveThePointBelowItAtTheTopAndPulledInAtTheRight
     int left, top;
   } cases[] = {
       {300, 300, 300, 300 - h - 10},
-      {300, 5, 300, 25},                      // no room above: 20 below the point
+      {300, 5, 300, 25},                        // no room above: 20 below the point
       {1024 - w, 300, 1024 - w, 300 - h - 10},  // the right edge exactly on the screen's stays
       {1024 - w + 1, 300, 1024 - w - 5, 300 - h - 10},
-      {-40, 300, -40, 300 - h - 10},          // the left edge is not held on the screen
+      {-40, 300, -40, 300 - h - 10},  // the left edge is not held on the screen
   };
   for (const Case& c : cases) {
     tip.ShowFreeQuicktip("Tip", c.x, c.y);

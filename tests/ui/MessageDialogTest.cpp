@@ -98,12 +98,9 @@ class MessageDialogTest : public apptest::AppSkinFixture {
 
   std::vector<std::string> log;
   std::vector<std::pair<std::string, Answers>> answerers{
-      {"UniMatrix", Answers("UniMatrix", log)},
-      {"qb_Arranger", Answers("Arranger", log)},
-      {"qb_BassGenerator", Answers("Bass", log)},
-      {"qb_NoiseGenerator", Answers("Noise", log)},
-      {"qb_RecordingStudio", Answers("Recording", log)},
-      {"qb_SamplePool", Answers("Pool", log)},
+      {"UniMatrix", Answers("UniMatrix", log)},          {"qb_Arranger", Answers("Arranger", log)},
+      {"qb_BassGenerator", Answers("Bass", log)},        {"qb_NoiseGenerator", Answers("Noise", log)},
+      {"qb_RecordingStudio", Answers("Recording", log)}, {"qb_SamplePool", Answers("Pool", log)},
   };
   std::vector<FeatureRow> rows;
   qb_Message message{app};
@@ -125,7 +122,8 @@ TEST_F(MessageDialogTest, AQuestionShowsTheDialogSceneModallyOverTheScreen) {
   EXPECT_EQ(shownText("DB_BUTTON2"), "No");
   EXPECT_TRUE(visible("DB_BUTTON1"));
   EXPECT_TRUE(visible("DB_BUTTON2"));
-  for (const char* hidden : {"DB_BUTTON3", "DB_LABEL1", "DB_CHECKBOX", "DB_LABEL3"}) EXPECT_FALSE(visible(hidden)) << hidden;
+  for (const char* hidden : {"DB_BUTTON3", "DB_LABEL1", "DB_CHECKBOX", "DB_LABEL3"})
+    EXPECT_FALSE(visible(hidden)) << hidden;
 
   click("DB_BUTTON2");
   EXPECT_EQ(log, std::vector<std::string>{"UniMatrix EndProgram 2"});
@@ -142,13 +140,27 @@ TEST_F(MessageDialogTest, EachAnswerCodeNamesItsMember) {
     const char* answer;  // nullptr: the button only closes the dialog
   };
   const Case cases[] = {
-      {11, 1, "UniMatrix EndProgram 1"},     {11, 2, "UniMatrix EndProgram 2"},   {20, 1, "UniMatrix KillMix 1"},
-      {20, 2, "UniMatrix KillMix 2"},        {13, 1, "UniMatrix UpdateQuestion 1"}, {18, 1, "UniMatrix InsertCD"},
-      {9, 2, "Arranger HelpMe 2 checked"},   {21, 1, "Arranger MixKillerLM 1"},   {21, 2, "Arranger MixKillerLM 2"},
-      {22, 1, "Arranger MixKillerRA 1"},     {22, 2, nullptr},                    {15, 2, "Recording DeleteSample 2"},
-      {16, 1, "Pool DeleteSample 1"},        {16, 2, nullptr},                    {1, 1, "Bass SampleName 1 "},
-      {1, 2, nullptr},                       {24, 3, "Noise SampleName 3 "},      {24, 2, nullptr},
-      {-1, 1, nullptr},                      {12, 1, nullptr},                    {2, 1, nullptr},
+      {11, 1, "UniMatrix EndProgram 1"},
+      {11, 2, "UniMatrix EndProgram 2"},
+      {20, 1, "UniMatrix KillMix 1"},
+      {20, 2, "UniMatrix KillMix 2"},
+      {13, 1, "UniMatrix UpdateQuestion 1"},
+      {18, 1, "UniMatrix InsertCD"},
+      {9, 2, "Arranger HelpMe 2 checked"},
+      {21, 1, "Arranger MixKillerLM 1"},
+      {21, 2, "Arranger MixKillerLM 2"},
+      {22, 1, "Arranger MixKillerRA 1"},
+      {22, 2, nullptr},
+      {15, 2, "Recording DeleteSample 2"},
+      {16, 1, "Pool DeleteSample 1"},
+      {16, 2, nullptr},
+      {1, 1, "Bass SampleName 1 "},
+      {1, 2, nullptr},
+      {24, 3, "Noise SampleName 3 "},
+      {24, 2, nullptr},
+      {-1, 1, nullptr},
+      {12, 1, nullptr},
+      {2, 1, nullptr},
   };
   for (const Case& c : cases) {
     log.clear();
@@ -204,8 +216,8 @@ TEST_F(MessageDialogTest, AnAnswerMayShowTheNextDialogAtOnce) {
   message.ShowEdit("Name", "Name", "abc", "OK", "", "Quit", "", false);
   press(1);
   EXPECT_TRUE(dialogShown());
-  EXPECT_EQ(organizer.log,
-            (std::vector<std::string>{"SceneSwitch -1 none true", "SceneSwitch -1 none false", "SceneSwitch -1 none true"}));
+  EXPECT_EQ(organizer.log, (std::vector<std::string>{"SceneSwitch -1 none true", "SceneSwitch -1 none false",
+                                                     "SceneSwitch -1 none true"}));
   EXPECT_FALSE(message.isEditing) << "cleared after the answer, even when it opened a name dialog";
   EXPECT_TRUE(visible("DB_BUTTON2")) << "a third button shows the second with its earlier caption";
   EXPECT_EQ(shownText("DB_BUTTON2"), "Quit");

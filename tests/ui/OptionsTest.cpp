@@ -19,9 +19,9 @@ namespace {
 using Log = std::vector<std::string>;
 
 const std::vector<std::string> kElements = {
-    "OB_CLOSE",       "OB_ANIMATION",   "OB_PICTURE",   "OB_ANIMATIONTYPE01", "OB_ANIMATIONTYPE02", "OB_ANIMATIONTYPE03",
-    "OB_ONTOP",       "OB_ATBOTTOM",    "OB_QUICKTIPON", "OB_QUICKTIPOFF",    "OB_STARTHELP",       "OB_STARTSHORTCUT",
-    "OB_OK",          "OB_BROWSE",      "OB_BACKGROUND", "OB_LABEL_PATH",     "OB_TITLEMOVER"};
+    "OB_CLOSE", "OB_ANIMATION", "OB_PICTURE",    "OB_ANIMATIONTYPE01", "OB_ANIMATIONTYPE02", "OB_ANIMATIONTYPE03",
+    "OB_ONTOP", "OB_ATBOTTOM",  "OB_QUICKTIPON", "OB_QUICKTIPOFF",     "OB_STARTHELP",       "OB_STARTSHORTCUT",
+    "OB_OK",    "OB_BROWSE",    "OB_BACKGROUND", "OB_LABEL_PATH",      "OB_TITLEMOVER"};
 
 class Options : public ::testing::Test {
  protected:
@@ -52,9 +52,7 @@ class Options : public ::testing::Test {
     return out;
   }
   std::string stored(const char* key) { return store.GetPersistantValue(key, 2); }
-  int32_t click(const std::string& name) {
-    return options.TakeCommand("CMD", "", name, names.GetNameIndex(name), "");
-  }
+  int32_t click(const std::string& name) { return options.TakeCommand("CMD", "", name, names.GetNameIndex(name), ""); }
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Process, true};
   MCPersistanceMaster2 store;
@@ -68,10 +66,11 @@ class Options : public ::testing::Test {
 
 TEST_F(Options, AFirstStartTakesTheDefaults) {
   options.SecondInit();
-  EXPECT_EQ(calls(), (Log{"PushButton OB_ANIMATION", "UB_SetFocus 1", "PushButton OB_ANIMATIONTYPE01", "SetButtonStateSilent OB_ATBOTTOM active force",
-                          "SetButtonStateSilent OB_QUICKTIPON active force", "engine SendProxyCommand,AnimationOn,0",
-                          "engine SendProxyCommand,AnimationOn,1", "engine SendProxyCommand,AnimationStyle,0",
-                          "engine SetTrackOrderMode,0"}));
+  EXPECT_EQ(calls(),
+            (Log{"PushButton OB_ANIMATION", "UB_SetFocus 1", "PushButton OB_ANIMATIONTYPE01",
+                 "SetButtonStateSilent OB_ATBOTTOM active force", "SetButtonStateSilent OB_QUICKTIPON active force",
+                 "engine SendProxyCommand,AnimationOn,0", "engine SendProxyCommand,AnimationOn,1",
+                 "engine SendProxyCommand,AnimationStyle,0", "engine SetTrackOrderMode,0"}));
   EXPECT_EQ(stored("animOn"), "1");
   EXPECT_EQ(stored("animType"), "1");
   EXPECT_EQ(stored("trackOrder"), "") << "the track order is only applied";
@@ -85,10 +84,11 @@ TEST_F(Options, StoredOptionsComeBack) {
        {std::pair{"animOn", "0"}, {"animType", "3"}, {"trackOrder", "1"}, {"maQuickies", "0"}})
     store.SetPersistantValue(2, key, value);
   options.SecondInit();
-  EXPECT_EQ(calls(), (Log{"PushButton OB_PICTURE", "UB_SetFocus 1", "PushButton OB_ANIMATIONTYPE03", "SetButtonStateSilent OB_ONTOP active force",
-                          "SetButtonStateSilent OB_QUICKTIPOFF active force", "engine SendProxyCommand,AnimationOff,0",
-                          "engine SendProxyCommand,AnimationOff,1", "engine SendProxyCommand,AnimationStyle,2",
-                          "engine SetTrackOrderMode,1"}));
+  EXPECT_EQ(calls(),
+            (Log{"PushButton OB_PICTURE", "UB_SetFocus 1", "PushButton OB_ANIMATIONTYPE03",
+                 "SetButtonStateSilent OB_ONTOP active force", "SetButtonStateSilent OB_QUICKTIPOFF active force",
+                 "engine SendProxyCommand,AnimationOff,0", "engine SendProxyCommand,AnimationOff,1",
+                 "engine SendProxyCommand,AnimationStyle,2", "engine SetTrackOrderMode,1"}));
   EXPECT_TRUE(app.state.PictureBackground);
   EXPECT_FALSE(app.state.QuicktipsOn);
 }
@@ -100,10 +100,14 @@ TEST_F(Options, EachChoiceIsPassedOnAndKept) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"OB_PICTURE", {"UB_SetFocus 1", "engine SendProxyCommand,AnimationOff,0", "engine SendProxyCommand,AnimationOff,1"},
-       "animOn", "0"},
-      {"OB_ANIMATION", {"UB_SetFocus 1", "engine SendProxyCommand,AnimationOn,0", "engine SendProxyCommand,AnimationOn,1"},
-       "animOn", "1"},
+      {"OB_PICTURE",
+       {"UB_SetFocus 1", "engine SendProxyCommand,AnimationOff,0", "engine SendProxyCommand,AnimationOff,1"},
+       "animOn",
+       "0"},
+      {"OB_ANIMATION",
+       {"UB_SetFocus 1", "engine SendProxyCommand,AnimationOn,0", "engine SendProxyCommand,AnimationOn,1"},
+       "animOn",
+       "1"},
       {"OB_ANIMATIONTYPE02", {"engine SendProxyCommand,AnimationStyle,1"}, "animType", "2"},
       {"OB_ANIMATIONTYPE03", {"engine SendProxyCommand,AnimationStyle,2"}, "animType", "3"},
       {"OB_ONTOP", {"engine SetTrackOrderMode,1"}, "trackOrder", "1"},

@@ -15,9 +15,9 @@
 
 namespace {
 
-const std::vector<std::string> kElements = {"SC_CLOSE",  "SC_BUTTON1", "SC_BUTTON2",    "SC_BACKGROUND",
-                                            "SC_LABEL1", "SC_LABEL2",  "SC_TITLEMOVER", "IM_TEXT_OBEN",
-                                            "IM_BACKGROUND_OBEN", "IM_BACKGROUND_UNTEN", "IM_VERSION"};
+const std::vector<std::string> kElements = {
+    "SC_CLOSE",      "SC_BUTTON1",   "SC_BUTTON2",         "SC_BACKGROUND",       "SC_LABEL1", "SC_LABEL2",
+    "SC_TITLEMOVER", "IM_TEXT_OBEN", "IM_BACKGROUND_OBEN", "IM_BACKGROUND_UNTEN", "IM_VERSION"};
 
 class ShortcutHelp : public ::testing::Test {
  protected:

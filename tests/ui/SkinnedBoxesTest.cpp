@@ -21,9 +21,7 @@ class SkinnedBoxes : public ::testing::Test {
     world.ws().setInputScript(
         std::make_unique<plat::gui::InputScript>(plat::gui::InputScript::parse(script + "\nwait 100000\n")));
   }
-  static std::string key(const char* name) {
-    return std::string("key down ") + name + "\nkey up " + name + "\n";
-  }
+  static std::string key(const char* name) { return std::string("key down ") + name + "\nkey up " + name + "\n"; }
   testsupport::HeadlessWorld world{1000, testsupport::HeadlessWorld::Root::Empty};
 };
 
@@ -36,7 +34,7 @@ struct MessageCase {
 
 TEST_F(SkinnedBoxes, MessageBoxAnswersTheButtonOrKeyThatClosedIt) {
   const MessageCase cases[] = {
-      {"RETURN", "", "", 1}, {"SPACE", "", "", 1}, {"ESCAPE", "", "", 0},
+      {"RETURN", "", "", 1},   {"SPACE", "", "", 1},         {"ESCAPE", "", "", 0},
       {"RETURN", "No", "", 1}, {"ESCAPE", "No", "Maybe", 0},
   };
   for (const MessageCase& c : cases) {
@@ -139,7 +137,7 @@ TEST_F(SkinnedBoxes, InputBoxHandsBackTheEditedTextsOnlyWhenConfirmed) {
   };
   const Case cases[] = {
       {"type X\n" + key("RETURN"), 2, "Xone"},  // the caret starts at the front
-      {"type X\n" + key("ESCAPE"), 0, ""},  // Esc cancels, and nothing is taken
+      {"type X\n" + key("ESCAPE"), 0, ""},      // Esc cancels, and nothing is taken
   };
   for (const Case& c : cases) {
     MCInputBox2 box;

@@ -67,10 +67,9 @@ class UniDialogTest : public ::testing::Test {
 };
 
 TEST_F(UniDialogTest, ControlNamesAreFoundByTheirTypePrefixInRecordOrder) {
-  MCUnidialog& d = make("MA_UNIDLG_X", {{"TYP", "open"},
-                                        {"Edit_B", "1%2%3%4%%FALSE%%NONE"},
-                                        {"MyEdit_1", "x"},
-                                        {"edit_A", "1%2%3%4%%FALSE%%NONE"}});
+  MCUnidialog& d = make(
+      "MA_UNIDLG_X",
+      {{"TYP", "open"}, {"Edit_B", "1%2%3%4%%FALSE%%NONE"}, {"MyEdit_1", "x"}, {"edit_A", "1%2%3%4%%FALSE%%NONE"}});
   std::vector<std::string> names;
   EXPECT_EQ(d.ParseCntlNames("Edit_", names), 3);
   EXPECT_EQ(names, (std::vector<std::string>{"Edit_B", "Edit_1", "edit_A"}));

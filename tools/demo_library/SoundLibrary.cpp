@@ -45,7 +45,7 @@ struct Entry {
 };
 
 struct Block {
-  int16_t number;   // the block of the records that are neither A nor B
+  int16_t number;  // the block of the records that are neither A nor B
   const char* file;
 };
 
@@ -100,16 +100,26 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 std::string catalogueText(const std::vector<LibrarySample>& samples) {
   const std::string folder = std::string("C:\\") + kLibraryFolder;
   // Items 1 to 6 are kept and written back; 7 to 12 name blocks 1, 3, 4, 5, 7, 8.
-  std::vector<std::string> lines = {quoted("Quelbo sound library"), quoted("Demo"), "1", quoted(""), quoted(""),
-                                    quoted(""), quoted(folder), quoted(""), quoted(""), quoted(""), quoted(""),
-                                    quoted(""), "[SAMPLES]"};
+  std::vector<std::string> lines = {quoted("Quelbo sound library"),
+                                    quoted("Demo"),
+                                    "1",
+                                    quoted(""),
+                                    quoted(""),
+                                    quoted(""),
+                                    quoted(folder),
+                                    quoted(""),
+                                    quoted(""),
+                                    quoted(""),
+                                    quoted(""),
+                                    quoted(""),
+                                    "[SAMPLES]"};
   auto record = [&](int32_t number, int16_t block, const std::string& tagged, int32_t start, int32_t length,
                     const std::string& name, const std::string& suffix, int32_t bars, int16_t group,
                     const std::string& file) {
     for (const std::string& item :
-         {std::to_string(number), std::to_string(block), quoted(tagged), std::to_string(start),
-          std::to_string(length), quoted(name), quoted(suffix), std::to_string(bars), std::to_string(group),
-          block == 10 ? file : quoted(file), std::string("0"), quoted("")})
+         {std::to_string(number), std::to_string(block), quoted(tagged), std::to_string(start), std::to_string(length),
+          quoted(name), quoted(suffix), std::to_string(bars), std::to_string(group), block == 10 ? file : quoted(file),
+          std::string("0"), quoted("")})
       lines.push_back(item);
   };
   for (const LibrarySample& s : samples)

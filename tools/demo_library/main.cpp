@@ -4,4 +4,6 @@
 #include "common/OutputFile.h"
 #include "demo_library/SoundLibrary.h"
 
-int main(int argc, char** argv) { return demo::writeOutputs("demo_library", argc, argv, demo::makeSoundLibrary().files); }
+int main(int argc, char** argv) {
+  return demo::writeOutputs("demo_library", argc, argv, demo::makeSoundLibrary().files);
+}

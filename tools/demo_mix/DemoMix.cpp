@@ -12,10 +12,10 @@ struct Part {
   const char* name;
   const char* file;
   int track;
-  double length;      // beats
+  double length;       // beats
   int fromBar, toBar;  // 1-based, inclusive
-  double everyBeats;  // distance between clip starts
-  double volume;      // kept low enough that the four together do not overdrive the meters
+  double everyBeats;   // distance between clip starts
+  double volume;       // kept low enough that the four together do not overdrive the meters
 };
 
 // Drums throughout, bass from bar 2, pad chords from bar 3, lead in the second half.
@@ -56,8 +56,8 @@ std::string demoMixBytes() {
   parts.header = mixfile::headerText("Quelbo", "Demo Song");
   // The groove's first four pads play the demo drums (the mix-level settings'
   // third group, as the program stores it: key, separator, value, end marker).
-  for (const auto& [pad, sample] : {std::pair{"01", "Kick"}, std::pair{"02", "Snare"}, std::pair{"03", "HiHat"},
-                                    std::pair{"04", "Clap"}})
+  for (const auto& [pad, sample] :
+       {std::pair{"01", "Kick"}, std::pair{"02", "Snare"}, std::pair{"03", "HiHat"}, std::pair{"04", "Clap"}})
     parts.groups[2] += std::string("dpName") + pad + "#\xB0_#" + sample + "%\xB0_%";
   parts.engine = plat::audioengine::serializeMix(demoSong());
   return mixfile::compose(parts);

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: demo_mix SOURCE_DEMO_DIR OUTPUT_ROOT\n");
     return 2;
   }
-  const auto result = demo::writeIfChanged(plat::files::toHostUnder(argv[2], demo::kStartMixPath), demo::demoMixBytes());
+  const auto result =
+      demo::writeIfChanged(plat::files::toHostUnder(argv[2], demo::kStartMixPath), demo::demoMixBytes());
   if (result == demo::WriteResult::Failed) {
     std::fprintf(stderr, "demo_mix: cannot write C:\\%s\n", demo::kStartMixPath);
     return 1;

@@ -33,7 +33,8 @@ Pixel mix(Pixel a, Pixel b, double weight) {
 // until it fits the width.
 void drawLabel(Painter& p, const std::string& label, Rect r, Pixel colour, int pixelSize, bool bold, bool left) {
   if (label.empty()) return;
-  unsigned flags = plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX | (left ? plat::DT_LEFT : plat::DT_CENTER);
+  unsigned flags =
+      plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX | (left ? plat::DT_LEFT : plat::DT_CENTER);
   for (int size = pixelSize; size >= 7; --size) {
     plat::FontHandle font = plat::fonts().resolve({kFace, -size, bold});
     if (font->width(label) <= r.width() - 4 || size == 7) {
@@ -128,8 +129,8 @@ Surface drawCombo(const PictureDesc& s, const std::string& state) {
   const Pixel face = s.colour("face", kBlack), fill = open ? s.colour("on", kBlack) : face;
   Surface out(s.width, s.height, s.colour("field", kBlack));
   Painter p(out);
-  const int drop = std::clamp(s.skinWidth > 0 ? s.number("drop", s.skinHeight) * s.width / s.skinWidth : s.height, 1,
-                              s.width);
+  const int drop =
+      std::clamp(s.skinWidth > 0 ? s.number("drop", s.skinHeight) * s.width / s.skinWidth : s.height, 1, s.width);
   const Rect button{s.width - drop, 0, s.width, s.height};
   p.frameRect(out.bounds(), s.colour("edge", mix(face, kBlack, 0.6)), 1);
   p.fillRect(button, fill);

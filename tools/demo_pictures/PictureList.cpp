@@ -74,8 +74,8 @@ bool parseInt(std::string_view s, int& out) {
 
 bool parseSize(std::string_view s, int& w, int& h) {
   std::size_t x = s.find('x');
-  return x != std::string_view::npos && parseInt(s.substr(0, x), w) && parseInt(s.substr(x + 1), h) && w > 0 &&
-         h > 0 && w <= 4000 && h <= 4000;
+  return x != std::string_view::npos && parseInt(s.substr(0, x), w) && parseInt(s.substr(x + 1), h) && w > 0 && h > 0 &&
+         w <= 4000 && h <= 4000;
 }
 
 bool splitKeyValue(const Token& t, std::string& key, std::string& value) {

@@ -39,8 +39,8 @@ struct PictureDesc {
 
 // One output file of a picture.
 struct PictureFile {
-  std::string path;  // Windows path below drive C
-  std::string state; // button or combo state ("p", "pr", "a", "ar"), the letter of a strip, else empty
+  std::string path;   // Windows path below drive C
+  std::string state;  // button or combo state ("p", "pr", "a", "ar"), the letter of a strip, else empty
 };
 
 struct PictureList {

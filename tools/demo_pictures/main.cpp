@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
   for (const demo::PictureDesc& desc : list.pictures) {
     for (const demo::PictureFile& file : demo::outputFiles(desc)) {
       std::optional<std::string> bmp = plat::saveBmp(demo::drawPicture(desc, file.state), 24);
-      auto result = bmp ? demo::writeIfChanged(plat::files::toHostUnder(outRoot, file.path), *bmp)
-                        : demo::WriteResult::Failed;
+      auto result =
+          bmp ? demo::writeIfChanged(plat::files::toHostUnder(outRoot, file.path), *bmp) : demo::WriteResult::Failed;
       if (result == demo::WriteResult::Failed) {
         std::fprintf(stderr, "%s:%d: cannot write C:\\%s\n", listFile.c_str(), desc.line, file.path.c_str());
         ++problems;

@@ -12,24 +12,40 @@ namespace {
 
 struct Factory {
   const char* name;
-  int mode;                             // 0..3: the mixing-mode button that is on
-  std::array<double, 7> knobs;          // saw 1, saw 2, phase, balance, trigger, cut-off, detune (0..1000)
-  double padTime, padTune;              // the XY pad, 0..1000
-  std::array<int32_t, 16> pitch;        // 0 silent, 1..25
-  std::array<double, 16> length;        // 0..4: a quarter step .. four steps
+  int mode;                       // 0..3: the mixing-mode button that is on
+  std::array<double, 7> knobs;    // saw 1, saw 2, phase, balance, trigger, cut-off, detune (0..1000)
+  double padTime, padTune;        // the XY pad, 0..1000
+  std::array<int32_t, 16> pitch;  // 0 silent, 1..25
+  std::array<double, 16> length;  // 0..4: a quarter step .. four steps
 };
 
 constexpr Factory kSets[] = {
-    {"startset", 0, {0, 636, 250, 450, 200, 640, 80}, 250, 0,
+    {"startset",
+     0,
+     {0, 636, 250, 450, 200, 640, 80},
+     250,
+     0,
      {13, 0, 13, 16, 0, 20, 13, 0, 11, 0, 13, 18, 0, 16, 15, 13},
      {2, 1, 2, 2, 1, 3, 2, 1, 2, 1, 2, 2, 1, 2, 2, 2}},
-    {"acid_line", 2, {0, 818, 0, 700, 130, 520, 0}, 600, 150,
+    {"acid_line",
+     2,
+     {0, 818, 0, 700, 130, 520, 0},
+     600,
+     150,
      {1, 13, 1, 1, 13, 3, 1, 15, 1, 13, 1, 6, 1, 13, 8, 1},
      {1, 1, 2, 1, 1, 2, 1, 1, 1, 1, 2, 1, 1, 1, 2, 1}},
-    {"ring_bells", 1, {364, 727, 500, 650, 470, 820, 300}, 100, 0,
+    {"ring_bells",
+     1,
+     {364, 727, 500, 650, 470, 820, 300},
+     100,
+     0,
      {25, 0, 0, 20, 0, 0, 23, 0, 18, 0, 0, 20, 0, 0, 13, 0},
      {3, 2, 2, 3, 2, 2, 2, 2, 3, 2, 2, 3, 2, 2, 4, 2}},
-    {"noise_drums", 3, {0, 0, 0, 850, 70, 900, 0}, 900, 400,
+    {"noise_drums",
+     3,
+     {0, 0, 0, 850, 70, 900, 0},
+     900,
+     400,
      {13, 0, 25, 0, 13, 13, 25, 0, 13, 0, 25, 0, 13, 0, 25, 25},
      {1, 1, 0, 1, 1, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0}},
 };
@@ -59,13 +75,25 @@ namespace {
 // The values of the studio's effect presets (the demo's T_E_SET, T_R_SET,
 // T_P_SET and T_C_SET texts), so that a row's sliders match the entries it
 // shows in the lists.
-constexpr std::array<std::array<int, 4>, 10> kEchoes{{{250, 700, 1000, 3}, {100, 300, 600, 0}, {400, 500, 700, 1},
-                                                      {600, 650, 800, 2}, {800, 400, 500, 4}, {150, 200, 400, 0},
-                                                      {300, 600, 900, 1}, {500, 300, 600, 2}, {700, 750, 700, 3},
+constexpr std::array<std::array<int, 4>, 10> kEchoes{{{250, 700, 1000, 3},
+                                                      {100, 300, 600, 0},
+                                                      {400, 500, 700, 1},
+                                                      {600, 650, 800, 2},
+                                                      {800, 400, 500, 4},
+                                                      {150, 200, 400, 0},
+                                                      {300, 600, 900, 1},
+                                                      {500, 300, 600, 2},
+                                                      {700, 750, 700, 3},
                                                       {900, 500, 500, 4}}};
-constexpr std::array<std::array<int, 4>, 10> kReverbs{{{100, 300, 500, 0}, {200, 500, 600, 1}, {50, 800, 700, 2},
-                                                       {300, 400, 500, 3}, {0, 900, 800, 4}, {150, 600, 400, 0},
-                                                       {250, 250, 300, 1}, {400, 700, 600, 2}, {50, 100, 500, 3},
+constexpr std::array<std::array<int, 4>, 10> kReverbs{{{100, 300, 500, 0},
+                                                       {200, 500, 600, 1},
+                                                       {50, 800, 700, 2},
+                                                       {300, 400, 500, 3},
+                                                       {0, 900, 800, 4},
+                                                       {150, 600, 400, 0},
+                                                       {250, 250, 300, 1},
+                                                       {400, 700, 600, 2},
+                                                       {50, 100, 500, 3},
                                                        {500, 500, 500, 4}}};
 constexpr std::array<std::array<int, 4>, 5> kSweeps{
     {{0, 500, 1000, 20}, {1000, 700, 0, 300}, {300, 900, 500, 100}, {200, 1000, 800, 600}, {500, 300, 600, 800}}};
@@ -75,14 +103,14 @@ constexpr std::array<std::array<int, 2>, 5> kChoruses{{{5, 999}, {500, 500}, {20
 // is left out: the row names one of the studio's equalizer presets, whose own
 // curve then applies, so a factory preset never carries a curve of its own.
 struct AllEffects {
-  const char* name;            // the list's text (T_A_PRESETn), for the reader
+  const char* name;  // the list's text (T_A_PRESETn), for the reader
   // The effect switches: EQ, power sweep, overdrive, chorus, echo, reverb,
   // harmonizer, time.
   std::array<bool, 8> on;
-  int eq;                      // 0 high pass, 1 low pass, 2 band pass
+  int eq;                           // 0 high pass, 1 low pass, 2 band pass
   int sweep, chorus, echo, reverb;  // entries of the studio's preset lists
-  int drive;                   // 0..1000
-  std::array<bool, 5> voices;  // +12, +7, +5, -5, -12
+  int drive;                        // 0..1000
+  std::array<bool, 5> voices;       // +12, +7, +5, -5, -12
 };
 
 constexpr AllEffects kAllEffects[] = {
@@ -113,8 +141,8 @@ PresetFile factoryAllEffects() {
     const auto& reverb = kReverbs[std::size_t(p.reverb)];
     // Column 1, the curve, stays empty; so do columns 22 and 23 (tune and
     // tempo), so a preset leaves the time page as the user set it.
-    const int sliders[] = {sweep[0], sweep[1], sweep[2], sweep[3], p.drive, chorus[0], chorus[1],
-                           echo[0],  echo[1],  echo[2]};
+    const int sliders[] = {sweep[0],  sweep[1],  sweep[2], sweep[3], p.drive,
+                           chorus[0], chorus[1], echo[0],  echo[1],  echo[2]};
     for (std::size_t i = 0; i < std::size(sliders); ++i) r[2 + i] = std::to_string(sliders[i]);
     r[12] = std::to_string(echo[3]);
     for (std::size_t i = 0; i < 3; ++i) r[13 + i] = std::to_string(reverb[i]);

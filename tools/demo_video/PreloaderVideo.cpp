@@ -34,8 +34,9 @@ plat::Surface picture(const plat::Font& font, int i) {
   p.popClip();
   const int barTravel = kPreloaderWidth + kBarWidth;
   const int bar = -kBarWidth + barTravel * i / kPreloaderFrames;
-  p.fillRect({std::max(0, bar), kPreloaderHeight - 10, std::min(kPreloaderWidth, bar + kBarWidth), kPreloaderHeight - 6},
-             kBar);
+  p.fillRect(
+      {std::max(0, bar), kPreloaderHeight - 10, std::min(kPreloaderWidth, bar + kBarWidth), kPreloaderHeight - 6},
+      kBar);
   return s;
 }
 
@@ -49,8 +50,8 @@ std::vector<plat::Surface> preloaderPictures() {
 }
 
 bool writePreloaderVideo(const std::filesystem::path& hostFile) {
-  auto writer = plat::video::VideoWriter::create(hostFile, {kPreloaderWidth, kPreloaderHeight},
-                                                 kPreloaderFramesPerSecond);
+  auto writer =
+      plat::video::VideoWriter::create(hostFile, {kPreloaderWidth, kPreloaderHeight}, kPreloaderFramesPerSecond);
   if (!writer) return false;
   for (const plat::Surface& s : preloaderPictures())
     if (!writer->add(s)) return false;

@@ -45,15 +45,16 @@ std::optional<int32_t> qb_Arranger::ExportSizeKB(double bars, double baseTempo, 
 
 // ---------------------------------------------------------------- small steps
 
-void qb_Arranger::normalCursor() { guarded([&] { foundation().toolBox.ZeigeZeiger(); }); }
+void qb_Arranger::normalCursor() {
+  guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+}
 
 void qb_Arranger::unlockSurface() {
   guarded([&] { facade().UniversalBefehl("UB_UnLockSurface", {}); });
   if (app_.state.QuicktipsOn) guarded([&] { facade().UniversalBefehl("UB_QuickTipsOn", {}); });
 }
 
-void qb_Arranger::dialogCommand(int32_t dialog, const std::string& word, const std::string& p1,
-                                const std::string& p2) {
+void qb_Arranger::dialogCommand(int32_t dialog, const std::string& word, const std::string& p1, const std::string& p2) {
   guarded([&] {
     facade().UniversalBefehl("UB_UNIDialogbefehl", {Variant(dialog), Variant(word), Variant(p1), Variant(p2)});
   });
@@ -102,8 +103,10 @@ void qb_Arranger::OrganizeContextMenu(const std::string& key) {
   };
   guarded([&] {
     if (is(key, "K_LOAD_MIX")) {
-      if (canUndo()) askDiscard(21);
-      else openFileDialog(UNIDLG_LOADMIX_I, "SETdefDIRECTORY", s.MixFolder);
+      if (canUndo())
+        askDiscard(21);
+      else
+        openFileDialog(UNIDLG_LOADMIX_I, "SETdefDIRECTORY", s.MixFolder);
     } else if (is(key, "K_SAVE_MIX")) {
       openFileDialog(UNIDLG_SAVEMIX_I, "SETdefPATHANDFILE", s.CurrentMixPath);
     } else if (is(key, "K_EXPORT_SONG")) {
@@ -113,8 +116,10 @@ void qb_Arranger::OrganizeContextMenu(const std::string& key) {
     } else if (is(key, "K_IMPORT_SAMPLES")) {
       openFileDialog(UNIDLG_SAMPLEIMPORT_I, "SETdefDIRECTORY", s.LastImportFolder);
     } else if (is(key, "K_RESET_ALL")) {
-      if (canUndo()) askDiscard(22);
-      else MixKiller_Answer_RA(1);
+      if (canUndo())
+        askDiscard(22);
+      else
+        MixKiller_Answer_RA(1);
     } else if (is(key, "K_STYLE")) {
       openFileDialog(UNIDLG_BMPLOAD_I, "SETdefDIRECTORY", s.BackgroundFolder);
     }
@@ -223,8 +228,10 @@ void qb_Arranger::stopPlayers() {
 void qb_Arranger::preListen(const std::string& path) {
   if (path.empty()) return;
   std::shared_ptr<qb_WavPlayer>* player = nullptr;
-  if (endsWithNoCase(path, ".mp3")) player = &mp3_Player;
-  else if (endsWithNoCase(path, ".wav")) player = &wav_Player;
+  if (endsWithNoCase(path, ".mp3"))
+    player = &mp3_Player;
+  else if (endsWithNoCase(path, ".wav"))
+    player = &wav_Player;
   if (player == nullptr) return;
   guarded([&] {
     if (!*player) *player = std::make_shared<qb_WavPlayer>(app_.services->foundation);
@@ -296,7 +303,8 @@ int32_t qb_Arranger::OrganizeFiledialog(const std::string& befehl, const std::st
       autoPlay = checked;
     } else if (byName > 0 && byName == UNIDLG_SAVEMIX_I) {
       saveImports = checked;
-    } else if (auto* noise = app_.features.find<qb_NoiseGenerator>(); noise && byName > 0 && byName == UNIDLG_LOADSET_I) {
+    } else if (auto* noise = app_.features.find<qb_NoiseGenerator>();
+               noise && byName > 0 && byName == UNIDLG_LOADSET_I) {
       if (is(checky, "CHECKBOX_SEQUENCE")) noise->patFlag = checked;
       if (is(checky, "CHECKBOX_SET")) noise->setFlag = checked;
     }

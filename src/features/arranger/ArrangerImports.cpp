@@ -83,7 +83,8 @@ void qb_Arranger::SaveSpeechText() {
   auto* voice = app_.features.find<qB_VoiceGenerator>();
   if (voice == nullptr) return;
   voice->TextPath = dialogAnswer(UNIDLG_SAVETEXT_I, "GetFileName", "0");
-  if (foundation().toolBox2.CheckFile(voice->TextPath)) guarded([&] { foundation().toolBox2.WaitKill(voice->TextPath); });
+  if (foundation().toolBox2.CheckFile(voice->TextPath))
+    guarded([&] { foundation().toolBox2.WaitKill(voice->TextPath); });
   voice->SaveSpeachToFile(voice->TextPath);
 }
 

@@ -45,9 +45,7 @@ void qb_Arranger::TuStop() {
 
 void qb_Arranger::play(const Command&) {
   waitCursor();
-  guarded([&] {
-    facade().UniversalBefehl("UB_UpdateWindow", {});
-  });
+  guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });
   if (isActive(PLAY_I)) {
     if (isLooping) guarded([&] { proxy().R_ToggleMainLoop(1, -1, -1); });
     TuPlay();
@@ -62,9 +60,7 @@ void qb_Arranger::play(const Command&) {
 
 void qb_Arranger::stop(const Command&) {
   waitCursor();
-  guarded([&] {
-    facade().SetButtonStateSilent(PLAY_I, "passive", true);
-  });
+  guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
   TuStop();
 }
 
@@ -141,9 +137,7 @@ void qb_Arranger::ScrollTracksSilent(const std::string& scene, double bar, bool 
   };
   for (const Screen& screen : screens) {
     if (!sceneIs(scene, screen.name)) {
-      guarded([&] {
-        facade().SetScrollerValueSilent(screen.scroller, bar, paint);
-      });
+      guarded([&] { facade().SetScrollerValueSilent(screen.scroller, bar, paint); });
     } else {
       SeekArranger(bar, scene, noGL, upDate);
     }

@@ -72,7 +72,5 @@ void qb_Arranger::HelpMe_Answer(int32_t button, bool checkState) {
   AppState& s = app_.state;
   if (button == 1) openHelpFile(app_);
   s.QuicktipsOn = checkState;
-  guarded([&] {
-    facade().UniversalBefehl(checkState ? "UB_QuicktipsOn" : "UB_QuicktipsOff", {});
-  });
+  guarded([&] { facade().UniversalBefehl(checkState ? "UB_QuicktipsOn" : "UB_QuicktipsOff", {}); });
 }

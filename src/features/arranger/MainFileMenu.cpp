@@ -72,8 +72,7 @@ MainFileMenu::SaveResult MainFileMenu::ParseSaveResult(const std::string& result
 }
 
 std::string MainFileMenu::WizardCommandLine(const std::string& program, const std::string& mix,
-                                            const std::string& switches, int64_t handle,
-                                            const std::string& productId) {
+                                            const std::string& switches, int64_t handle, const std::string& productId) {
   return program + "\"" + mix + "\"" + switches + std::to_string(handle) + " /parentproductid " + productId;
 }
 
@@ -88,7 +87,8 @@ void MainFileMenu::ShowContext(int32_t x, int32_t y) {
   if (plat::menulib::InitCommandBars(h) != 1) return;
   const std::string appFolder = app_.state.ProgramFolder;
   for (const Item& item : kItems) plat::menulib::AddMenuImage(appFolder + item.image, item.id, 0, 0);
-  for (const Item& item : kItems) plat::menulib::AddMenuControl(language(item.textKey), item.id, -1, item.id, item.group);
+  for (const Item& item : kItems)
+    plat::menulib::AddMenuControl(language(item.textKey), item.id, -1, item.id, item.group);
   const std::vector<std::string>& recent = app_.state.RecentMixes;
   for (std::size_t i = 0; i < recent.size(); ++i) {
     const std::size_t cut = recent[i].rfind('\\');
@@ -113,9 +113,9 @@ void MainFileMenu::act(int32_t id) {
       if (FeatureController* arranger = app_.features.find("qb_Arranger")) arranger->OrganizeContextMenu("K_RESET_ALL");
       return;
     case 2: {
-      const std::string path = withoutLineBreaks(plat::opensavedlg::ShowOpenDialog(
-          "", "*.mix", "*.mix", 0, "Quelbo Mix Files (*.mix)|*.mix||", static_cast<plat::gui::Hwnd>(background()),
-          s.MixFolder));
+      const std::string path = withoutLineBreaks(
+          plat::opensavedlg::ShowOpenDialog("", "*.mix", "*.mix", 0, "Quelbo Mix Files (*.mix)|*.mix||",
+                                            static_cast<plat::gui::Hwnd>(background()), s.MixFolder));
       openMix(path);
       return;
     }
@@ -237,7 +237,7 @@ void MainFileMenu::runWizard(int32_t id) {
   if (pool == nullptr) return;
   guarded([&] { pool->samples.SaveExportTempMix(); });
   if (id == 6) guarded([&] { app_.organizer().SzenenUmschalten("MAIN"); });
-  const char* program = id == 6 ? "Wizards\\QuelboOutputWizard.exe "
+  const char* program = id == 6   ? "Wizards\\QuelboOutputWizard.exe "
                         : id == 7 ? "Wizards\\QuelboCDWizard.exe "
                                   : "Wizards\\QuelboClipUpload.exe ";
   startWizard(program);
@@ -253,7 +253,8 @@ void MainFileMenu::startWizard(const std::string& program, const std::string& sw
         WizardCommandLine(program, s.ProgramFolder + "export_temp.mix", switches, background(), s.ProductId));
   });
   auto* message = app_.features.find<qb_Message>();
-  if (!ran && message != nullptr) message->ShowNotice("M_NO_WIZARD", plat::files::currentFolder() + text::trim(program));
+  if (!ran && message != nullptr)
+    message->ShowNotice("M_NO_WIZARD", plat::files::currentFolder() + text::trim(program));
   raiseBackground();
 }
 

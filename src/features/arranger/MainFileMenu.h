@@ -29,8 +29,8 @@ class MainFileMenu {
   };
   static SaveResult ParseSaveResult(const std::string& result);
   // program "mix" switches handle " /parentproductid " product.
-  static std::string WizardCommandLine(const std::string& program, const std::string& mix,
-                                       const std::string& switches, int64_t handle, const std::string& productId);
+  static std::string WizardCommandLine(const std::string& program, const std::string& mix, const std::string& switches,
+                                       int64_t handle, const std::string& productId);
 
  private:
   void openMix(const std::string& path);

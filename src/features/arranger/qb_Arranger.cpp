@@ -182,14 +182,11 @@ void qb_Arranger::FirstInit() {
 }
 
 void qb_Arranger::SecondInit() {
-  guarded([&] {
-    facade().SetScrollerValueSilent(PITCH_SCROLL_I, app_.state.BpmBase, true);
-  });
+  guarded([&] { facade().SetScrollerValueSilent(PITCH_SCROLL_I, app_.state.BpmBase, true); });
 }
 
 int32_t qb_Arranger::TakeCommand(const std::string& befehl, const std::string& befehlValue,
-                                 const std::string& elementName, int32_t elementIndex,
-                                 const std::string& scrollValue) {
+                                 const std::string& elementName, int32_t elementIndex, const std::string& scrollValue) {
   int32_t handled = 0;
   // 0 and -1 are no element: a name the skin lacks resolved to -1 and never matches.
   if (elementIndex > 0) {
@@ -213,9 +210,7 @@ void qb_Arranger::waitCursor() {
 qb_AudioProxy& qb_Arranger::proxy() { return app_.services->proxy; }
 FoundationContext& qb_Arranger::foundation() { return app_.services->foundation; }
 
-std::string qb_Arranger::buttonState(int32_t elementIndex) const {
-  return facade().GetButtonState(elementIndex);
-}
+std::string qb_Arranger::buttonState(int32_t elementIndex) const { return facade().GetButtonState(elementIndex); }
 
 void qb_Arranger::switchScene(const Command& c) {
   for (const SceneButton& b : kSceneButtons) {

@@ -80,10 +80,10 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   // ---- public state
   double vertScrollVal = 0.0;  // track offset of the arranger view as the engine last reported it
   bool ichScrolleVertical = false;
-  bool ichScrolleHorizontal = false;  // the program has just moved the arranger view
-  double playStart = 0.0;             // engine play position when TuPlay started playback
+  bool ichScrolleHorizontal = false;         // the program has just moved the arranger view
+  double playStart = 0.0;                    // engine play position when TuPlay started playback
   std::shared_ptr<qb_WavPlayer> wav_Player;  // pre-listen player for imports, made on first use
-  bool saveImports = false;  // imported samples are embedded when a mix is saved
+  bool saveImports = false;                  // imported samples are embedded when a mix is saved
   // The program-wide pre-listen player of the sample pool, stopped with the
   // arrangement while the pool is open; nothing while there is none.
   qb_WavPlayer* poolPlayer = nullptr;
@@ -149,8 +149,7 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
 
   // ---- file dialogs and their OK actions
   void askDiscard(int32_t answerCode);
-  void dialogCommand(int32_t dialog, const std::string& word, const std::string& p1 = {},
-                     const std::string& p2 = {});
+  void dialogCommand(int32_t dialog, const std::string& word, const std::string& p1 = {}, const std::string& p2 = {});
   std::string dialogAnswer(int32_t dialog, const std::string& word, const std::string& p1 = {});
   void normalCursor();
   void unlockSurface();
@@ -176,10 +175,10 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
 
   // Private element indexes.
   int32_t VOLUME_I = 0, PITCH_I = 0, MIN_I = 0, CLOSE_I = 0, BACKGROUND_I = 0, SCENES_GROUP_I = 0,
-          WWW_KONTEXTMENU_1_I = 0, WWW_KONTEXTMENU_2_I = 0, ARRANGER_CM_I = 0, MIXER_CM_I = 0,
-          SAMPLEEDITOR_CM_I = 0, RECORDINGSTUDIO_CM_I = 0, DREIDSTUDIO_CM_I = 0, VOICEGENERATOR_CM_I = 0,
-          GROOVEGENERATOR_CM_I = 0, HYPERGENERATOR_CM_I = 0, BASSGENERATOR_CM_I = 0, NOISEGENERATOR_CM_I = 0,
-          UNIDLG_SAMPLEIMPORT_I = 0, UNIDLG_BMPLOAD_I = 0;
+          WWW_KONTEXTMENU_1_I = 0, WWW_KONTEXTMENU_2_I = 0, ARRANGER_CM_I = 0, MIXER_CM_I = 0, SAMPLEEDITOR_CM_I = 0,
+          RECORDINGSTUDIO_CM_I = 0, DREIDSTUDIO_CM_I = 0, VOICEGENERATOR_CM_I = 0, GROOVEGENERATOR_CM_I = 0,
+          HYPERGENERATOR_CM_I = 0, BASSGENERATOR_CM_I = 0, NOISEGENERATOR_CM_I = 0, UNIDLG_SAMPLEIMPORT_I = 0,
+          UNIDLG_BMPLOAD_I = 0;
 
   int32_t meterCalls_ = 0;  // SimulierePegel's call counter
 };

@@ -251,8 +251,7 @@ void qb_SampleEditor::applyEQCurve(const std::string& text) {
 void qb_SampleEditor::ClearEQ(int32_t listIndex) {
   if (listIndex < 0 || listIndex >= kEqSlots) return;
   std::string text;
-  for (int32_t band = 1; band <= 21; ++band)
-    text += std::to_string(int32_t(defaultBand(listIndex, band))) + kSeparator;
+  for (int32_t band = 1; band <= 21; ++band) text += std::to_string(int32_t(defaultBand(listIndex, band))) + kSeparator;
   app_.state.FxEqPresets[std::size_t(listIndex)] = text;
   ReadEQString(listIndex);
 }
@@ -293,9 +292,9 @@ void qb_SampleEditor::FillPresetComboBoxes() {
   fill(ECHO_COMBOBOX_I, numbered("T_E_PRESET", 10), 5, eListIndex);
   fill(REVERB_COMBOBOX_I, numbered("T_R_PRESET", 10), 5, rListIndex);
   fill(COMBOBOX_PRESET_I, numbered("T_A_PRESET", 10), 10, aListIndex);
-  const std::pair<int32_t, int32_t> shown[] = {{EQ_COMBOBOX_I, eqListIndex},      {POWERSWEEP_COMBOBOX_I, pListIndex},
-                                               {CHORUS_COMBOBOX_I, cListIndex},   {ECHO_COMBOBOX_I, eListIndex},
-                                               {REVERB_COMBOBOX_I, rListIndex},   {COMBOBOX_PRESET_I, aListIndex}};
+  const std::pair<int32_t, int32_t> shown[] = {{EQ_COMBOBOX_I, eqListIndex},    {POWERSWEEP_COMBOBOX_I, pListIndex},
+                                               {CHORUS_COMBOBOX_I, cListIndex}, {ECHO_COMBOBOX_I, eListIndex},
+                                               {REVERB_COMBOBOX_I, rListIndex}, {COMBOBOX_PRESET_I, aListIndex}};
   for (const auto& [combo, entry] : shown)
     guarded([&] { f.ComboBox2_SetText(combo, f.ComboBox2_GetItemText(combo, entry), ""); });
 }
@@ -322,8 +321,7 @@ void qb_SampleEditor::SetUserStringsGlobal() {
   for (const auto& [prefix, base] : kUserKeys)
     for (int32_t i = 1; i <= 5; ++i)
       guarded([&] {
-        table[std::size_t(base + i)] =
-            app_.persistenceMaster->GetPersistantValue(prefix + t::zeroPadded(i, 2), kGroup);
+        table[std::size_t(base + i)] = app_.persistenceMaster->GetPersistantValue(prefix + t::zeroPadded(i, 2), kGroup);
       });
 }
 
@@ -341,13 +339,24 @@ namespace {
 const PresetEffect* presetEffectOf(const qb_SampleEditor& s, int32_t combo) {
   using S = qb_SampleEditor;
   static const PresetEffect kEffects[] = {
-      {&S::ECHO_COMBOBOX_I, 1, 15, {&S::ECHO_TIME_I, &S::ECHO_FEEDBACK_I, &S::ECHO_VOLUME_I, nullptr},
-       &S::echoType, &S::ECHO_TYPE_I},
-      {&S::REVERB_COMBOBOX_I, 16, 15, {&S::REVERB_PREDELAY_I, &S::REVERB_TIME_I, &S::REVERB_VOLUME_I, nullptr},
-       &S::reverbType, &S::REVERB_TYPE_I},
-      {&S::POWERSWEEP_COMBOBOX_I, 31, 10,
+      {&S::ECHO_COMBOBOX_I,
+       1,
+       15,
+       {&S::ECHO_TIME_I, &S::ECHO_FEEDBACK_I, &S::ECHO_VOLUME_I, nullptr},
+       &S::echoType,
+       &S::ECHO_TYPE_I},
+      {&S::REVERB_COMBOBOX_I,
+       16,
+       15,
+       {&S::REVERB_PREDELAY_I, &S::REVERB_TIME_I, &S::REVERB_VOLUME_I, nullptr},
+       &S::reverbType,
+       &S::REVERB_TYPE_I},
+      {&S::POWERSWEEP_COMBOBOX_I,
+       31,
+       10,
        {&S::POWERSWEEP_CUTOFF_I, &S::POWERSWEEP_RESONANCE_I, &S::POWERSWEEP_SWEEPDIR_I, &S::POWERSWEEP_TIME_I},
-       nullptr, nullptr},
+       nullptr,
+       nullptr},
       {&S::CHORUS_COMBOBOX_I, 41, 10, {&S::CHORUS_SPEED_I, &S::CHORUS_DRIVE_I, nullptr, nullptr}, nullptr, nullptr},
   };
   if (combo <= 0) return nullptr;
@@ -395,9 +404,12 @@ void qb_SampleEditor::ReadString(int32_t comboIndex, int32_t listIndex) {
   }
   if (e->type == nullptr) return;
   int32_t& type = this->*e->type;
-  if (text.empty()) type = 0;
-  else if (text.size() >= 16 && text[15] >= '0' && text[15] <= '9') type = text[15] - '0';
-  if (type >= 0 && type <= 4) guarded([&] { f.SetButtonState((this->*e->typeButtons)[std::size_t(type)], "active", true); });
+  if (text.empty())
+    type = 0;
+  else if (text.size() >= 16 && text[15] >= '0' && text[15] <= '9')
+    type = text[15] - '0';
+  if (type >= 0 && type <= 4)
+    guarded([&] { f.SetButtonState((this->*e->typeButtons)[std::size_t(type)], "active", true); });
 }
 
 // ---------------------------------------------------------------- time stretch and tune
@@ -413,7 +425,9 @@ std::optional<double> qb_SampleEditor::padXForRatio(double r) {
   return (-b + std::sqrt(d)) / (2.0 * a);
 }
 
-void qb_SampleEditor::movePad() { guarded([&] { facade().TimeAndTune_SetValues(TIMEANDTUNE_I, padX, padY, 1); }); }
+void qb_SampleEditor::movePad() {
+  guarded([&] { facade().TimeAndTune_SetValues(TIMEANDTUNE_I, padX, padY, 1); });
+}
 
 void qb_SampleEditor::ttSwitchStep() {
   guarded([&] {
@@ -432,7 +446,8 @@ int32_t qb_SampleEditor::TakeEvent(const std::string& eventName, const std::stri
       if (e::isElement(elementIndex, field)) return TakeValues(elementIndex), 1;
   } else if (e::is(eventName, e::kComboBox)) {
     const auto position = e::chosenEntry(values);
-    if (position && plat::text::equalsNoCase(app_.organizer().actualScene(), "FXBOX")) choosePreset(elementIndex, *position);
+    if (position && plat::text::equalsNoCase(app_.organizer().actualScene(), "FXBOX"))
+      choosePreset(elementIndex, *position);
   } else {
     return 0;
   }
@@ -516,7 +531,8 @@ void qb_SampleEditor::TakeValues(int32_t elementIndex) {
     if (auto v = numeric(text(elementIndex))) {
       if (auto w = whole(*v)) newRate = *w;
       if (newRate > 2 * originalRate) newRate = 2 * originalRate, show(elementIndex, newRate);
-      if (newRate < t::toInt32(originalRate / 2.0)) newRate = t::toInt32(originalRate / 2.0), show(elementIndex, newRate);
+      if (newRate < t::toInt32(originalRate / 2.0))
+        newRate = t::toInt32(originalRate / 2.0), show(elementIndex, newRate);
       placeX();
       movePad();
     } else {
@@ -608,8 +624,8 @@ void qb_SampleEditor::GetFXPresetsGlobal() {
   set("fxVovOn", state(VOCODER_ON_I));
   set("fxHarmOn", state(HARMONIZER_ON_I));
   set("fxTTOn", state(TIME_ON_I));
-  set("fxEQFader", eqListIndex >= 0 && eqListIndex < kEqSlots ? app_.state.FxEqPresets[std::size_t(eqListIndex)]
-                                                               : std::string());
+  set("fxEQFader",
+      eqListIndex >= 0 && eqListIndex < kEqSlots ? app_.state.FxEqPresets[std::size_t(eqListIndex)] : std::string());
   set("fxEQLink", state(LINKEDFADERS_I));
   set("fxSweepCut", value(POWERSWEEP_CUTOFF_I));
   set("fxSweepRes", value(POWERSWEEP_RESONANCE_I));
@@ -646,7 +662,9 @@ void qb_SampleEditor::SetFXPresetsGlobal() {
   MCPersistanceMaster2* store = app_.persistenceMaster;
   if (store == nullptr) return;
   SkinEngineFacade& f = facade();
-  auto get = [&](const char* key) { return guardedOr(std::string(), [&] { return store->GetPersistantValue(key, kGroup); }); };
+  auto get = [&](const char* key) {
+    return guardedOr(std::string(), [&] { return store->GetPersistantValue(key, kGroup); });
+  };
   auto listIndex = [&](const char* key) {
     const auto v = numeric(get(key));
     return v ? t::toInt32(*v) : 0;
@@ -722,8 +740,10 @@ void qb_SampleEditor::SetFXPresetsGlobal() {
   button("fxHarm+5", HARMONIZER_I[2]);
   button("fxHarm-5", HARMONIZER_I[3]);
   button("fxHarm-12", HARMONIZER_I[4]);
-  const std::pair<const char*, int32_t> fields[] = {  // 14
-      {"fxTTOrg", WS_ORG_TEXT_I}, {"fxTTTune", NEW_TUNE_TEXT_I}, {"fxTTTemp", WS_NEW_TEXT_I}};
+  const std::pair<const char*, int32_t> fields[] = {// 14
+                                                    {"fxTTOrg", WS_ORG_TEXT_I},
+                                                    {"fxTTTune", NEW_TUNE_TEXT_I},
+                                                    {"fxTTTemp", WS_NEW_TEXT_I}};
   for (const auto& [key, field] : fields) {
     const std::string v = get(key);
     if (!numeric(v)) continue;
@@ -755,13 +775,14 @@ constexpr int32_t S::*kSliderColumns[] = {
     &S::ECHO_FEEDBACK_I,     &S::ECHO_VOLUME_I};
 constexpr int32_t S::*kReverbColumns[] = {&S::REVERB_PREDELAY_I, &S::REVERB_TIME_I, &S::REVERB_VOLUME_I};
 // Columns 24 to 31: the effect switches.
-constexpr int32_t S::*kSwitchColumns[] = {&S::EQ_ON_I,     &S::POWERSWEEP_ON_I, &S::OVERDRIVE_ON_I,   &S::CHORUS_ON_I,
-                                          &S::ECHO_ON_I,   &S::REVERB_ON_I,     &S::HARMONIZER_ON_I,  &S::TIME_ON_I};
+constexpr int32_t S::*kSwitchColumns[] = {&S::EQ_ON_I,   &S::POWERSWEEP_ON_I, &S::OVERDRIVE_ON_I,  &S::CHORUS_ON_I,
+                                          &S::ECHO_ON_I, &S::REVERB_ON_I,     &S::HARMONIZER_ON_I, &S::TIME_ON_I};
 // Columns 32 to 36: the lists.
-constexpr std::pair<int32_t S::*, int32_t S::*> kListColumns[] = {
-    {&S::eqListIndex, &S::EQ_COMBOBOX_I},    {&S::pListIndex, &S::POWERSWEEP_COMBOBOX_I},
-    {&S::cListIndex, &S::CHORUS_COMBOBOX_I}, {&S::eListIndex, &S::ECHO_COMBOBOX_I},
-    {&S::rListIndex, &S::REVERB_COMBOBOX_I}};
+constexpr std::pair<int32_t S::*, int32_t S::*> kListColumns[] = {{&S::eqListIndex, &S::EQ_COMBOBOX_I},
+                                                                  {&S::pListIndex, &S::POWERSWEEP_COMBOBOX_I},
+                                                                  {&S::cListIndex, &S::CHORUS_COMBOBOX_I},
+                                                                  {&S::eListIndex, &S::ECHO_COMBOBOX_I},
+                                                                  {&S::rListIndex, &S::REVERB_COMBOBOX_I}};
 }  // namespace
 
 void qb_SampleEditor::ReadAllFXPreset(int32_t row) {
@@ -784,7 +805,7 @@ void qb_SampleEditor::ReadAllFXPreset(int32_t row) {
     member = t::toInt32(*v);
     if (member >= 0 && member <= 4) guarded([&] { f.SetButtonState(buttons[std::size_t(member)], "active", true); });
   };
-  lock("UB_LockButton");  // 1
+  lock("UB_LockButton");                 // 1
   for (std::size_t i = 0; i < 5; ++i) {  // 2
     const auto v = numeric(r[32 + i]);
     this->*kListColumns[i].first = v ? t::toInt32(*v) : 0;
@@ -793,13 +814,15 @@ void qb_SampleEditor::ReadAllFXPreset(int32_t row) {
   // 3. The row's curve sounds, but the list's slot keeps the curve stored
   // there; a row without a curve takes the curve of the equalizer preset it
   // names, so the faders match the list.
-  if (!r[1].empty()) applyEQCurve(r[1]);
-  else if (numeric(r[32])) ReadEQString(eqListIndex);
-  for (int32_t c = 2; c <= 11; ++c) sliderAt(c, this->*kSliderColumns[c - 2]);  // 4
-  typeAt(12, echoType, ECHO_TYPE_I);                                             // 5
+  if (!r[1].empty())
+    applyEQCurve(r[1]);
+  else if (numeric(r[32]))
+    ReadEQString(eqListIndex);
+  for (int32_t c = 2; c <= 11; ++c) sliderAt(c, this->*kSliderColumns[c - 2]);    // 4
+  typeAt(12, echoType, ECHO_TYPE_I);                                              // 5
   for (int32_t c = 13; c <= 15; ++c) sliderAt(c, this->*kReverbColumns[c - 13]);  // 6
-  typeAt(16, reverbType, REVERB_TYPE_I);                                           // 7
-  for (std::size_t i = 0; i < 5; ++i)                                              // 8
+  typeAt(16, reverbType, REVERB_TYPE_I);                                          // 7
+  for (std::size_t i = 0; i < 5; ++i)                                             // 8
     if (!r[17 + i].empty()) guarded([&] { f.SetButtonState(HARMONIZER_I[i], r[17 + i], true); });
   const std::pair<int32_t, int32_t> fields[] = {{22, NEW_TUNE_TEXT_I}, {23, WS_NEW_TEXT_I}};  // 9, 10
   for (const auto& [column, field] : fields) {
@@ -807,7 +830,7 @@ void qb_SampleEditor::ReadAllFXPreset(int32_t row) {
     guarded([&] { f.TextEdit_SetTextSilent(field, r[std::size_t(column)]); });
     guarded([&] { TakeValues(field); });
   }
-  lock("UB_UnlockButton");  // 11
+  lock("UB_UnlockButton");             // 11
   for (std::size_t i = 0; i < 8; ++i)  // 12
     if (!r[24 + i].empty()) guarded([&] { f.SetButtonState(this->*kSwitchColumns[i], r[24 + i], true); });
 }

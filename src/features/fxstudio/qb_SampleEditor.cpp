@@ -50,45 +50,97 @@ WaveEditor* qb_SampleEditor::vocoderControl() const {
 
 void qb_SampleEditor::FirstInit() {
   resolve({
-      {"FX_FXEQ", &FXEQ_I}, {"FX_FXPOWERSWEEP", &FXPOWERSWEEP_I}, {"FX_FXVOCODER", &FXVOCODER_I},
-      {"FX_FXTIME", &FXTIME_I}, {"FX_CUT", &CUT_I}, {"FX_COPY", &COPY_I}, {"FX_PASTE", &PASTE_I},
-      {"FX_TRIM", &TRIM_I}, {"FX_CREATE", &CREATE_I}, {"FX_INSERT", &INSERT_I}, {"FX_NORMALIZE", &NORMALIZE_I},
-      {"FX_FADEIN", &FADEIN_I}, {"FX_FADEOUT", &FADEOUT_I}, {"FX_UNDO", &UNDO_I}, {"FX_REDO", &REDO_I},
-      {"FX_PLAY", &PLAY_I}, {"FX_STOP", &STOP_I}, {"FX_LOOP", &LOOP_I},
+      {"FX_FXEQ", &FXEQ_I},
+      {"FX_FXPOWERSWEEP", &FXPOWERSWEEP_I},
+      {"FX_FXVOCODER", &FXVOCODER_I},
+      {"FX_FXTIME", &FXTIME_I},
+      {"FX_CUT", &CUT_I},
+      {"FX_COPY", &COPY_I},
+      {"FX_PASTE", &PASTE_I},
+      {"FX_TRIM", &TRIM_I},
+      {"FX_CREATE", &CREATE_I},
+      {"FX_INSERT", &INSERT_I},
+      {"FX_NORMALIZE", &NORMALIZE_I},
+      {"FX_FADEIN", &FADEIN_I},
+      {"FX_FADEOUT", &FADEOUT_I},
+      {"FX_UNDO", &UNDO_I},
+      {"FX_REDO", &REDO_I},
+      {"FX_PLAY", &PLAY_I},
+      {"FX_STOP", &STOP_I},
+      {"FX_LOOP", &LOOP_I},
   });
   for (std::size_t i = 0; i < 5; ++i) {
     ECHO_TYPE_I[i] = nameIndex(std::string("FX_ECHO_") + kEchoWords[i]);
   }
   for (std::size_t i = 0; i < 5; ++i) REVERB_TYPE_I[i] = nameIndex(std::string("FX_REVERB_") + kEchoWords[i]);
   resolve({
-      {"FX_ECHO_ON", &ECHO_ON_I}, {"FX_REVERB_ON", &REVERB_ON_I}, {"FX_EQ_ON", &EQ_ON_I},
-      {"FX_POWERSWEEP_ON", &POWERSWEEP_ON_I}, {"FX_OVERDRIVE_ON", &OVERDRIVE_ON_I}, {"FX_CHORUS_ON", &CHORUS_ON_I},
-      {"FX_TIME_ON", &TIME_ON_I}, {"FX_VOCODER_ON", &VOCODER_ON_I}, {"FX_HARMONIZER_ON", &HARMONIZER_ON_I},
-      {"FX_INDIVIDUALFADERS", &INDIVIDUALFADERS_I}, {"FX_LINKEDFADERS", &LINKEDFADERS_I}, {"FX_CLEAR", &CLEAR_I},
+      {"FX_ECHO_ON", &ECHO_ON_I},
+      {"FX_REVERB_ON", &REVERB_ON_I},
+      {"FX_EQ_ON", &EQ_ON_I},
+      {"FX_POWERSWEEP_ON", &POWERSWEEP_ON_I},
+      {"FX_OVERDRIVE_ON", &OVERDRIVE_ON_I},
+      {"FX_CHORUS_ON", &CHORUS_ON_I},
+      {"FX_TIME_ON", &TIME_ON_I},
+      {"FX_VOCODER_ON", &VOCODER_ON_I},
+      {"FX_HARMONIZER_ON", &HARMONIZER_ON_I},
+      {"FX_INDIVIDUALFADERS", &INDIVIDUALFADERS_I},
+      {"FX_LINKEDFADERS", &LINKEDFADERS_I},
+      {"FX_CLEAR", &CLEAR_I},
   });
   for (std::size_t i = 0; i < EQ_I.size(); ++i) EQ_I[i] = nameIndex("FX_EQ_" + t::zeroPadded(int32_t(i) + 1, 2));
   for (std::size_t i = 0; i < 5; ++i) HARMONIZER_I[i] = nameIndex(kHarmonizerNames[i]);
   resolve({
-      {"FX_UP", &UP_I}, {"FX_DOWN", &DOWN_I}, {"FX_LEFT", &LEFT_I}, {"FX_RIGHT", &RIGHT_I}, {"FX_METRO", &METRO_I},
-      {"FX_A", &A_I}, {"FX_SAMPLE_VOLUME", &SAMPLE_VOLUME_I}, {"FX_WAVE_SCROLL", &WAVE_SCROLL_I},
-      {"FX_ZOOM_SCROLL", &ZOOM_SCROLL_I}, {"FX_ECHO_TIME", &ECHO_TIME_I}, {"FX_ECHO_FEEDBACK", &ECHO_FEEDBACK_I},
-      {"FX_ECHO_VOLUME", &ECHO_VOLUME_I}, {"FX_REVERB_PREDELAY", &REVERB_PREDELAY_I},
-      {"FX_REVERB_TIME", &REVERB_TIME_I}, {"FX_REVERB_VOLUME", &REVERB_VOLUME_I},
-      {"FX_POWERSWEEP_CUTOFF", &POWERSWEEP_CUTOFF_I}, {"FX_POWERSWEEP_RESONANCE", &POWERSWEEP_RESONANCE_I},
-      {"FX_POWERSWEEP_SWEEPDIR", &POWERSWEEP_SWEEPDIR_I}, {"FX_POWERSWEEP_TIME", &POWERSWEEP_TIME_I},
-      {"FX_OVERDRIVE_DRIVE", &OVERDRIVE_DRIVE_I}, {"FX_CHORUS_SPEED", &CHORUS_SPEED_I},
-      {"FX_CHORUS_DRIVE", &CHORUS_DRIVE_I}, {"FX_VOCODER_CONTOUR", &VOCODER_CONTOUR_I},
-      {"FX_VOCODER_TONE", &VOCODER_TONE_I}, {"FX_LEVEL", &LEVEL_I}, {"FX_WS_ORG_TEXT", &WS_ORG_TEXT_I},
-      {"FX_WS_NEW_TEXT", &WS_NEW_TEXT_I}, {"FX_NEW_TUNE_TEXT", &NEW_TUNE_TEXT_I}, {"FX_NAME_TEXT", &NAME_TEXT_I},
-      {"FX_EQ_COMBOBOX", &EQ_COMBOBOX_I}, {"FX_ECHO_COMBOBOX", &ECHO_COMBOBOX_I},
-      {"FX_REVERB_COMBOBOX", &REVERB_COMBOBOX_I}, {"FX_POWERSWEEP_COMBOBOX", &POWERSWEEP_COMBOBOX_I},
-      {"FX_CHORUS_COMBOBOX", &CHORUS_COMBOBOX_I}, {"FX_COMBOBOX_PRESET", &COMBOBOX_PRESET_I},
-      {"FX_WAVEEDITOR", &WAVEEDITOR_I}, {"FX_VOCODERWAVE", &VOCODERWAVE_I}, {"FX_TIMEANDTUNE", &TIMEANDTUNE_I},
-      {"FX_POWERSWEEP_DISPLAY", &POWERSWEEP_DISPLAY_I}, {"FX_LED_ACTIVE01", &LED_ACTIVE01_I},
-      {"FX_LED_ACTIVE02", &LED_ACTIVE02_I}, {"FX_LED_ACTIVE04", &LED_ACTIVE04_I},
-      {"FX_LED_ACTIVE05", &LED_ACTIVE05_I}, {"FX_BACKGROUND", &BACKGROUND_I}, {"FX_BG_EQ", &BG_EQ_I},
-      {"FX_BG_POWERSWEEP", &BG_POWERSWEEP_I}, {"FX_BG_TIME", &BG_TIME_I}, {"FX_BG_VOCODER", &BG_VOCODER_I},
-      {"FX_SCENES_GROUP", &SCENES_GROUP_I}, {"FX_ECHOGROUP", &ECHOGROUP_I}, {"FX_REVERBGROUP", &REVERBGROUP_I},
+      {"FX_UP", &UP_I},
+      {"FX_DOWN", &DOWN_I},
+      {"FX_LEFT", &LEFT_I},
+      {"FX_RIGHT", &RIGHT_I},
+      {"FX_METRO", &METRO_I},
+      {"FX_A", &A_I},
+      {"FX_SAMPLE_VOLUME", &SAMPLE_VOLUME_I},
+      {"FX_WAVE_SCROLL", &WAVE_SCROLL_I},
+      {"FX_ZOOM_SCROLL", &ZOOM_SCROLL_I},
+      {"FX_ECHO_TIME", &ECHO_TIME_I},
+      {"FX_ECHO_FEEDBACK", &ECHO_FEEDBACK_I},
+      {"FX_ECHO_VOLUME", &ECHO_VOLUME_I},
+      {"FX_REVERB_PREDELAY", &REVERB_PREDELAY_I},
+      {"FX_REVERB_TIME", &REVERB_TIME_I},
+      {"FX_REVERB_VOLUME", &REVERB_VOLUME_I},
+      {"FX_POWERSWEEP_CUTOFF", &POWERSWEEP_CUTOFF_I},
+      {"FX_POWERSWEEP_RESONANCE", &POWERSWEEP_RESONANCE_I},
+      {"FX_POWERSWEEP_SWEEPDIR", &POWERSWEEP_SWEEPDIR_I},
+      {"FX_POWERSWEEP_TIME", &POWERSWEEP_TIME_I},
+      {"FX_OVERDRIVE_DRIVE", &OVERDRIVE_DRIVE_I},
+      {"FX_CHORUS_SPEED", &CHORUS_SPEED_I},
+      {"FX_CHORUS_DRIVE", &CHORUS_DRIVE_I},
+      {"FX_VOCODER_CONTOUR", &VOCODER_CONTOUR_I},
+      {"FX_VOCODER_TONE", &VOCODER_TONE_I},
+      {"FX_LEVEL", &LEVEL_I},
+      {"FX_WS_ORG_TEXT", &WS_ORG_TEXT_I},
+      {"FX_WS_NEW_TEXT", &WS_NEW_TEXT_I},
+      {"FX_NEW_TUNE_TEXT", &NEW_TUNE_TEXT_I},
+      {"FX_NAME_TEXT", &NAME_TEXT_I},
+      {"FX_EQ_COMBOBOX", &EQ_COMBOBOX_I},
+      {"FX_ECHO_COMBOBOX", &ECHO_COMBOBOX_I},
+      {"FX_REVERB_COMBOBOX", &REVERB_COMBOBOX_I},
+      {"FX_POWERSWEEP_COMBOBOX", &POWERSWEEP_COMBOBOX_I},
+      {"FX_CHORUS_COMBOBOX", &CHORUS_COMBOBOX_I},
+      {"FX_COMBOBOX_PRESET", &COMBOBOX_PRESET_I},
+      {"FX_WAVEEDITOR", &WAVEEDITOR_I},
+      {"FX_VOCODERWAVE", &VOCODERWAVE_I},
+      {"FX_TIMEANDTUNE", &TIMEANDTUNE_I},
+      {"FX_POWERSWEEP_DISPLAY", &POWERSWEEP_DISPLAY_I},
+      {"FX_LED_ACTIVE01", &LED_ACTIVE01_I},
+      {"FX_LED_ACTIVE02", &LED_ACTIVE02_I},
+      {"FX_LED_ACTIVE04", &LED_ACTIVE04_I},
+      {"FX_LED_ACTIVE05", &LED_ACTIVE05_I},
+      {"FX_BACKGROUND", &BACKGROUND_I},
+      {"FX_BG_EQ", &BG_EQ_I},
+      {"FX_BG_POWERSWEEP", &BG_POWERSWEEP_I},
+      {"FX_BG_TIME", &BG_TIME_I},
+      {"FX_BG_VOCODER", &BG_VOCODER_I},
+      {"FX_SCENES_GROUP", &SCENES_GROUP_I},
+      {"FX_ECHOGROUP", &ECHOGROUP_I},
+      {"FX_REVERBGROUP", &REVERBGROUP_I},
       {"FX_FADERGROUP", &FADERGROUP_I},
   });
 }
@@ -97,8 +149,8 @@ void qb_SampleEditor::SecondInit() {
   const std::string app = app_.state.ProgramFolder;
   std::string pictures;
   guarded([&] {
-    pictures = foundation() ? foundation()->toolBox2.AddPaths(app, facade().GetPicturePath() + facade().GetGrafikStr())
-                            : app;
+    pictures =
+        foundation() ? foundation()->toolBox2.AddPaths(app, facade().GetPicturePath() + facade().GetGrafikStr()) : app;
   });
   // 2, 3: the two editors and their looks.
   guarded([&] { FxWaveEditor = dynamic_cast<MCWaveEditor2*>(facade().GetWaveeditorElement("FX_WAVEEDITOR")); });
@@ -148,7 +200,7 @@ void qb_SampleEditor::SecondInit() {
     const SampleRecord* r = item > 0 ? pool->samples.catalogue.record(item) : nullptr;
     if (r && r->item != 0) TakeDropEvent(0, 0, name, item);
   });
-  lastStreamStart = -1;  // 7
+  lastStreamStart = -1;                             // 7
   if (WaveEditor* c = mainControl(); c && proxy())  // 8
     guarded([&] { proxy()->R_SetEditorSampleRate(static_cast<int32_t>(c->UserFunction("GetFrequency"))); });
   guarded([&] { UpDateScrollerFromEditor(); });  // 9
@@ -200,8 +252,9 @@ void qb_SampleEditor::OrganizeContextMenu(const std::string& key) {
 
 // ---------------------------------------------------------------- commands
 
-int32_t qb_SampleEditor::TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
-                                     int32_t elementIndex, const std::string& scrollValue) {
+int32_t qb_SampleEditor::TakeCommand(const std::string& befehl, const std::string& befehlValue,
+                                     const std::string& elementName, int32_t elementIndex,
+                                     const std::string& scrollValue) {
   if (t::equalsNoCase(befehl, "KontextMenu")) {
     OrganizeContextMenu(befehlValue);
     return 0;
@@ -257,8 +310,8 @@ int32_t qb_SampleEditor::dispatch(int32_t index, const std::string& scrollValue,
   if (is(index, WAVEEDITOR_I)) return focusReset(), true;  // 11
   // 12: nothing
   return any({ECHOGROUP_I, REVERBGROUP_I, ECHO_COMBOBOX_I, REVERB_COMBOBOX_I, FADERGROUP_I, EQ_COMBOBOX_I,
-              POWERSWEEP_COMBOBOX_I, CHORUS_COMBOBOX_I, VOCODERWAVE_I, LED_ACTIVE01_I, LED_ACTIVE02_I,
-              LED_ACTIVE04_I, LED_ACTIVE05_I, COMBOBOX_PRESET_I});
+              POWERSWEEP_COMBOBOX_I, CHORUS_COMBOBOX_I, VOCODERWAVE_I, LED_ACTIVE01_I, LED_ACTIVE02_I, LED_ACTIVE04_I,
+              LED_ACTIVE05_I, COMBOBOX_PRESET_I});
 }
 
 void qb_SampleEditor::focusReset() {
@@ -282,17 +335,28 @@ void qb_SampleEditor::editVerb(int32_t index) {
   bool sync = false;
   if (c) {
     guarded([&] {
-      if (is(index, CUT_I)) c->cut(), sync = true;
-      else if (is(index, COPY_I)) c->Copy();
-      else if (is(index, PASTE_I)) c->Paste(), sync = true;
-      else if (is(index, TRIM_I)) c->Trim();
-      else if (is(index, CREATE_I)) c->SetSilence();
-      else if (is(index, INSERT_I)) c->UserFunction("InsertSilence"), sync = true;
-      else if (is(index, NORMALIZE_I)) c->Normalize();
-      else if (is(index, FADEIN_I)) c->FadeIn(0);
-      else if (is(index, FADEOUT_I)) c->FadeOut(0);
-      else if (is(index, UNDO_I)) c->Undo(), sync = true;
-      else if (is(index, REDO_I)) c->Redo(), sync = true;
+      if (is(index, CUT_I))
+        c->cut(), sync = true;
+      else if (is(index, COPY_I))
+        c->Copy();
+      else if (is(index, PASTE_I))
+        c->Paste(), sync = true;
+      else if (is(index, TRIM_I))
+        c->Trim();
+      else if (is(index, CREATE_I))
+        c->SetSilence();
+      else if (is(index, INSERT_I))
+        c->UserFunction("InsertSilence"), sync = true;
+      else if (is(index, NORMALIZE_I))
+        c->Normalize();
+      else if (is(index, FADEIN_I))
+        c->FadeIn(0);
+      else if (is(index, FADEOUT_I))
+        c->FadeOut(0);
+      else if (is(index, UNDO_I))
+        c->Undo(), sync = true;
+      else if (is(index, REDO_I))
+        c->Redo(), sync = true;
     });
   }
   if (sync) guarded([&] { UpDateScrollerFromEditor(); });
@@ -494,15 +558,17 @@ void qb_SampleEditor::showEditorTimes() {
   if (!c || !f || nullFlag) return;
   const double rate = double(c->UserFunction("GetFrequency"));
   if (rate <= 0.0) return;
-  auto time = [&](int64_t frames) { return f->toolBox.TimeToString(t::toInt32(double(frames) / rate * 1000.0), 0, false); };
+  auto time = [&](int64_t frames) {
+    return f->toolBox.TimeToString(t::toInt32(double(frames) / rate * 1000.0), 0, false);
+  };
   const int64_t selected = c->UserFunction("GetSelectionEnd") - c->UserFunction("GetSelectionStart");
   DisplayTextRecord& shown = app_.state.DisplayTexts[2];
   shown.TimeText = time(c->UserFunction("GetLengthSamples"));
   shown.PosText = selected >= 1 ? time(selected) : std::string();
   auto* arranger = app_.features.find<qb_Arranger>();
   if (!arranger || !t::equalsNoCase(app_.organizer().actualScene(), "FXBOX")) return;
-  for (const auto& [element, text] : {std::pair{arranger->DISPLAY_TIME_I, shown.TimeText},
-                                      std::pair{arranger->DISPLAY_TAKT_I, shown.PosText}}) {
+  for (const auto& [element, text] :
+       {std::pair{arranger->DISPLAY_TIME_I, shown.TimeText}, std::pair{arranger->DISPLAY_TAKT_I, shown.PosText}}) {
     guarded([&] { facade().SetText(element, text, "", ""); });
     guarded([&] { facade().RefreshElement(element); });
   }

@@ -53,8 +53,10 @@ void qb_NoiseGenerator::RandomPattern() {
     }
     skip -= 1;
     if (skip < 0) {
-      if (stepLength[std::size_t(i)] == 3) skip = 1;
-      else if (stepLength[std::size_t(i)] == 4) skip = 3;
+      if (stepLength[std::size_t(i)] == 3)
+        skip = 1;
+      else if (stepLength[std::size_t(i)] == 4)
+        skip = 3;
     }
   }
   refreshPattern();  // 4

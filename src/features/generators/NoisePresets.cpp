@@ -32,20 +32,21 @@ void qb_NoiseGenerator::showSetName(const std::string& path) {
 void qb_NoiseGenerator::SaveNoisyPresets(const std::string& path, bool withPattern) {
   if (app_.persistenceMaster != nullptr)  // 1
     guarded([&] { app_.persistenceMaster->SetPersistantValue(2, "ngDef", path); });
-  showSetName(path);  // 2
+  showSetName(path);        // 2
   noiseset::NoisePreset p;  // 3
   const int32_t flagElements[noiseset::kFlags] = {MOD_I[0], MOD_I[1], MOD_I[2], MOD_I[3], RANDOM_I, PERMUTATE_I};
   for (int i = 0; i < noiseset::kFlags; ++i) p.flags[std::size_t(i)] = active(flagElements[i]) ? 1 : 0;
   p.flags[noiseset::Random] = 0;  // never stored as on: loading it would replace the pattern
   const int32_t knobElements[noiseset::kKnobs] = {WAVE1_PITCH_I, WAVE2_PITCH_I, PHASE_I, BALANCE_I,
-                                                 TRIGGER_I,     CUT_OFF_I,     D_TUNE_I};
+                                                  TRIGGER_I,     CUT_OFF_I,     D_TUNE_I};
   for (int i = 0; i < noiseset::kKnobs; ++i)
     p.knobs[std::size_t(i)] = guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(knobElements[i]); });
   p.padTune = padTune;
   p.padTime = padTime;
   p.stepPitch = stepPitch;
   for (int s = 1; s <= 16; ++s)
-    p.stepLength[std::size_t(s - 1)] = guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(SCROLL_I[std::size_t(s)]); });
+    p.stepLength[std::size_t(s - 1)] =
+        guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(SCROLL_I[std::size_t(s)]); });
   p.trigger = guardedOr(0.0, [&] { return facade().GetScrollerValue_dbl(TRIGGER_I); });
   // The file is written from offset 0 without being cut: a set without its
   // pattern saved over one with it leaves the old pattern bytes behind it.
@@ -69,9 +70,10 @@ void qb_NoiseGenerator::LoadNoisyPresets(const std::string& path) {
   showSetName(path);
   const int32_t flagElements[noiseset::kFlags] = {MOD_I[0], MOD_I[1], MOD_I[2], MOD_I[3], RANDOM_I, PERMUTATE_I};
   for (int i = 0; i < noiseset::kFlags; ++i)  // 3
-    if (p.flags[std::size_t(i)] == 1 && setFlag) guarded([&] { facade().SetButtonState(flagElements[i], "active", true); });
+    if (p.flags[std::size_t(i)] == 1 && setFlag)
+      guarded([&] { facade().SetButtonState(flagElements[i], "active", true); });
   const int32_t knobElements[noiseset::kKnobs] = {WAVE1_PITCH_I, WAVE2_PITCH_I, PHASE_I, BALANCE_I,
-                                                 TRIGGER_I,     CUT_OFF_I,     D_TUNE_I};
+                                                  TRIGGER_I,     CUT_OFF_I,     D_TUNE_I};
   if (setFlag)  // 4
     for (int i = 0; i < noiseset::kKnobs; ++i)
       guarded([&] { facade().SetScrollerValue(knobElements[i], p.knobs[std::size_t(i)]); });
@@ -102,7 +104,7 @@ void qb_NoiseGenerator::LoadNoisyPresets(const std::string& path) {
 
 void qb_NoiseGenerator::OrganizeContextMenu(const std::string& key) {
   if (matrixPlay) guarded([&] { facade().PushButton(STOP_I); });  // 1
-  auto* arranger = app_.features.find<qb_Arranger>();               // 2
+  auto* arranger = app_.features.find<qb_Arranger>();             // 2
   const bool save = plat::text::equalsNoCase(key, "K_SAVE_SET");
   if (arranger != nullptr && (save || plat::text::equalsNoCase(key, "K_LOAD_SET")))
     guarded([&] {

@@ -55,7 +55,7 @@ void qb_NoiseGenerator::CalcScrollValues() {
   if (FoundationContext* f = foundation(); f != nullptr && f->trace.TraceOn)  // 2
     guarded([&] { f->toolBox.MakeMSG("minVal = " + std::to_string(minVal), false, false, true, false); });
   absLength = guardedOr(0, [&] { return synth::fnSetLength(1 << bars); });  // 3
-  guarded([&] { facade().Animation_SetPhase(PROGRESS_I, minVal); });       // 4
+  guarded([&] { facade().Animation_SetPhase(PROGRESS_I, minVal); });        // 4
 }
 
 void qb_NoiseGenerator::ShowNoiseRecordProgress() {
@@ -87,10 +87,10 @@ void qb_NoiseGenerator::AskSampleName() {
   message->answerTo = kSampleNameAnswer;  // 3
   SkinEngineFacade& skin = facade();      // 4
   guarded([&] {
-    message->ShowEdit(skin.GetKonstante("M_SAMPLE_NAME"),
-                      skin.GetKonstante("M_CHANGE_SAMPLE_NAME_1") + "\r\n" + skin.GetKonstante("M_CHANGE_SAMPLE_NAME_2"),
-                      edit, skin.GetKonstante("K_SAVE"), recordPath, skin.GetKonstante("M_QUIT"),
-                      skin.GetKonstante("K_EDIT"), false);
+    message->ShowEdit(
+        skin.GetKonstante("M_SAMPLE_NAME"),
+        skin.GetKonstante("M_CHANGE_SAMPLE_NAME_1") + "\r\n" + skin.GetKonstante("M_CHANGE_SAMPLE_NAME_2"), edit,
+        skin.GetKonstante("K_SAVE"), recordPath, skin.GetKonstante("M_QUIT"), skin.GetKonstante("K_EDIT"), false);
   });
 }
 
@@ -104,8 +104,8 @@ void qb_NoiseGenerator::DLT001_SampleName_Answer(int32_t answer, const std::stri
   }
   // 2. A recording that was not written is not offered to the pool: the pool
   // would wait for a file that never comes and list a sample without sound.
-  const bool written = guardedOr(0, [&] { return synth::fnWriteFile(recordPath); }) == 1 &&
-                       plat::files::fileExists(recordPath);
+  const bool written =
+      guardedOr(0, [&] { return synth::fnWriteFile(recordPath); }) == 1 && plat::files::fileExists(recordPath);
   if (!written) return;
   auto* pool = app_.features.find<qb_SamplePool>();  // 3
   if (pool == nullptr) return;

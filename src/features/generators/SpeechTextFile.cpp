@@ -31,7 +31,8 @@ std::vector<std::string> linesOf(std::string_view bytes) {
 
 std::string writeSpeechTextFile(const SpeechSettings& s) {
   std::string out;
-  for (int32_t scroller : {s.speed, s.tune, s.volume}) out += text::numberToText(scroller / 10.0) + std::string(kLineEnd);
+  for (int32_t scroller : {s.speed, s.tune, s.volume})
+    out += text::numberToText(scroller / 10.0) + std::string(kLineEnd);
   out += std::to_string(s.voice) + std::string(kLineEnd);
   out += text::toCp1252(s.text) + std::string(kLineEnd);
   return out;

@@ -96,15 +96,15 @@ bool StepSynthScene<View>::inRange(int32_t index, int32_t first, int32_t last) c
 template <class View>
 bool StepSynthScene<View>::ownElement(int32_t index) {
   if (index <= 0) return false;
-  for (int32_t own : {this->PLAY_I, LOOP_I, this->STOP_I, this->METRO_I, CLEAR_I, BACKGROUND_I, MATRIX_I, trackIndex(),
-                      TAKTLEISTE_I})
+  for (int32_t own :
+       {this->PLAY_I, LOOP_I, this->STOP_I, this->METRO_I, CLEAR_I, BACKGROUND_I, MATRIX_I, trackIndex(), TAKTLEISTE_I})
     if (own == index) return true;
   return inRange(index, FIRST_STEP_I, LAST_STEP_I) || inRange(index, FIRST_KEY_I, LAST_KEY_I);
 }
 
 template <class View>
-int32_t StepSynthScene<View>::TakeCommand(const std::string& befehl, const std::string& befehlValue,
-                                          const std::string&, int32_t elementIndex, const std::string&) {
+int32_t StepSynthScene<View>::TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string&,
+                                          int32_t elementIndex, const std::string&) {
   if (equalsNoCase(befehl, "KontextMenu")) {
     guarded([&] { proxy().R_SendProxyCommand("UpdateArranger", 0); });
     OrganizeContextMenu(befehlValue);

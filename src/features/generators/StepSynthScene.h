@@ -16,17 +16,17 @@
 class qb_AudioProxy;
 
 struct StepSynthNames {
-  const char* prefix;         // "HG_"
-  const char* scene;          // "HYPERGENERATOR"
-  const char* trackElement;   // the rectangle of the engine's arranger view
-  const char* saveKind;       // first part of the proposed file name
-  int32_t answerCode;         // the save-name dialog's answer code
-  int32_t engineMatrix;       // 1 hyper, 2 bass
-  int32_t displayMode;        // the transport display's record of the scene
-  const char* metroKey;       // settings group 2
-  const char* soundKey;       // settings group 2
+  const char* prefix;        // "HG_"
+  const char* scene;         // "HYPERGENERATOR"
+  const char* trackElement;  // the rectangle of the engine's arranger view
+  const char* saveKind;      // first part of the proposed file name
+  int32_t answerCode;        // the save-name dialog's answer code
+  int32_t engineMatrix;      // 1 hyper, 2 bass
+  int32_t displayMode;       // the transport display's record of the scene
+  const char* metroKey;      // settings group 2
+  const char* soundKey;      // settings group 2
   const char* defaultSound;
-  bool clearWaits;            // CLEAR shows the wait cursor
+  bool clearWaits;  // CLEAR shows the wait cursor
   int32_t (qb_AudioProxy::*play)(int32_t);
   int32_t (qb_AudioProxy::*preview)();
   int32_t (qb_AudioProxy::*clear)();

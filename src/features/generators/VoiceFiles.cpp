@@ -47,12 +47,12 @@ void qB_VoiceGenerator::openTextDialog(int32_t dialog) {
   if (dialog <= 0) return;
   AppState& s = app_.state;
   guarded([&] { s.FileDialogTitle = facade().GetKonstante(facade().GetElemetSpecial(dialog, "TITEL")); });  // 2
-  guarded([&] {  // 3
+  guarded([&] {                                                                                             // 3
     facade().UniversalBefehl("UB_UniDialogBefehl", {Variant(dialog), Variant("SETdefDIRECTORY"), Variant(s.MixFolder)});
   });
-  s.FileDialogPending = true;  // 4
+  s.FileDialogPending = true;          // 4
   universal("UB_ShowDialog", dialog);  // 5
-  waitCursor();  // 6
+  waitCursor();                        // 6
   s.OpenFileDialog = dialog;
 }
 
@@ -119,7 +119,9 @@ void qB_VoiceGenerator::GetVGPresetsGlobal() {
 void qB_VoiceGenerator::SetVGPresetsGlobal() {
   MCPersistanceMaster2* store = app_.persistenceMaster;
   if (store == nullptr) return;
-  auto stored = [&](const char* key) { return guardedOr(std::string(), [&] { return store->GetPersistantValue(key, kSettingsGroup); }); };
+  auto stored = [&](const char* key) {
+    return guardedOr(std::string(), [&] { return store->GetPersistantValue(key, kSettingsGroup); });
+  };
   if (const std::string t = stored("vgText"); !t.empty()) UpdateText(t);
   if (const auto row = text::parseNumber(stored("vgVoice")))
     guarded([&] { facade().List_SetSelectedIndex(VOICELIST_I, text::toInt32(*row)); });
@@ -153,13 +155,13 @@ void qB_VoiceGenerator::AskSampleName() {
 }
 
 void qB_VoiceGenerator::DLT001_SampleName_Answer(int32_t button, const std::string& typed) {
-  if (typed.empty()) return;                               // 1
+  if (typed.empty()) return;                                       // 1
   std::string name = endsWithWav(typed) ? typed : typed + ".wav";  // 2
-  if (button != 1) return;                                 // 3
+  if (button != 1) return;                                         // 3
   MCToolBox2& tb = foundation().toolBox2;
   targetPath = proposedPath;
-  if (!text::equalsNoCase(name, tb.FindFile(proposedPath))) {  // 4
-    if (name.find('\\') == std::string::npos) targetPath = targetFolder + name;  // 5
+  if (!text::equalsNoCase(name, tb.FindFile(proposedPath))) {                       // 4
+    if (name.find('\\') == std::string::npos) targetPath = targetFolder + name;     // 5
     guarded([&] { targetPath = foundation().toolBox.CheckFile4Ext(targetPath); });  // 6
   }
   SaveRobotVoiceWav();  // 7
@@ -171,9 +173,9 @@ void qB_VoiceGenerator::setLocks(const char* word) {
 }
 
 void qB_VoiceGenerator::SaveRobotVoiceWav() {
-  waitCursor();                 // 1
-  setLocks("UB_LockButton");    // 2
-  StopRobotVoice();             // 3
+  waitCursor();               // 1
+  setLocks("UB_LockButton");  // 2
+  StopRobotVoice();           // 3
   // 4. Without a control nothing is rendered and no end is reported: the
   // scene must not stay locked waiting for it.
   if (speachText.empty() || !control_) {
@@ -187,7 +189,7 @@ void qB_VoiceGenerator::SaveRobotVoiceWav() {
   tempPath = app_.state.ProgramFolder + "vgTemp.wav";
   guarded([&] { foundation().toolBox2.WaitKill(tempPath); });  // 6
   plat::xvoice::SpeechControl& c = *control_;
-  isSaving = true;  // 11, before speaking: the end may be reported at once
+  isSaving = true;                                // 11, before speaking: the end may be reported at once
   guarded([&] { c.setOutputTarget(tempPath); });  // 7
   guarded([&] { c.setFileMode(-1); });            // 8
   guarded([&] { c.injectTag("\\spd=" + std::to_string(speedSet)); });  // 9

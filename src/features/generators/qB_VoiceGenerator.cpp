@@ -77,12 +77,12 @@ void qB_VoiceGenerator::FirstInit() {
 
 void qB_VoiceGenerator::SecondInit() {
   if (gabEsMichSchon) return;
-  loadForm();                  // 1
-  FillSpeachColl(speachColl);  // 2
-  FillVoiceList();             // 3
-  UpdateText(kDefaultText);    // 4
+  loadForm();                                                        // 1
+  FillSpeachColl(speachColl);                                        // 2
+  FillVoiceList();                                                   // 3
+  UpdateText(kDefaultText);                                          // 4
   guarded([&] { facade().List_SetSelectedIndex(VOICELIST_I, 1); });  // 5
-  for (int32_t scroller : {SPEED_I, TUNE_I, VOLUME_I})                 // 6
+  for (int32_t scroller : {SPEED_I, TUNE_I, VOLUME_I})               // 6
     guarded([&] { facade().SetScrollerValue(scroller, kScrollerMiddle); });
   gabEsMichSchon = true;  // 7
   SetVGPresetsGlobal();   // 8
@@ -120,8 +120,8 @@ void qB_VoiceGenerator::UpdateText(const std::string& value) {
 
 // ---------------------------------------------------------------- commands
 
-int32_t qB_VoiceGenerator::TakeCommand(const std::string& befehl, const std::string& befehlValue,
-                                       const std::string&, int32_t elementIndex, const std::string& scrollValue) {
+int32_t qB_VoiceGenerator::TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string&,
+                                       int32_t elementIndex, const std::string& scrollValue) {
   if (text::equalsNoCase(befehl, "KontextMenu")) {
     OrganizeContextMenu(befehlValue);
     return 0;
@@ -133,19 +133,27 @@ int32_t qB_VoiceGenerator::TakeCommand(const std::string& befehl, const std::str
     playCommand();
     return speaking ? 0 : 1;
   }
-  if (elementIndex == STOP_I) stopCommand();
-  else if (elementIndex == VOICELIST_I) voiceListCommand();
-  else if (elementIndex == VOICELIST_SCROLL_BG_I) voiceListScroll(scrollValue);
-  else if (elementIndex == SPEED_I) speedScroll = scroller;
-  else if (elementIndex == TUNE_I) tuneScroll = scroller;
-  else if (elementIndex == VOLUME_I) volScroll = scroller;
-  else if (elementIndex == TEXTFELD_I) speachText = guardedOr(speachText, [&] { return facade().TextEdit_GetText(TEXTFELD_I); });
-  else if (elementIndex != BACKGROUND_I) return 0;
+  if (elementIndex == STOP_I)
+    stopCommand();
+  else if (elementIndex == VOICELIST_I)
+    voiceListCommand();
+  else if (elementIndex == VOICELIST_SCROLL_BG_I)
+    voiceListScroll(scrollValue);
+  else if (elementIndex == SPEED_I)
+    speedScroll = scroller;
+  else if (elementIndex == TUNE_I)
+    tuneScroll = scroller;
+  else if (elementIndex == VOLUME_I)
+    volScroll = scroller;
+  else if (elementIndex == TEXTFELD_I)
+    speachText = guardedOr(speachText, [&] { return facade().TextEdit_GetText(TEXTFELD_I); });
+  else if (elementIndex != BACKGROUND_I)
+    return 0;
   return 1;
 }
 
 void qB_VoiceGenerator::playCommand() {
-  waitCursor();  // 1
+  waitCursor();      // 1
   if (isSpeaking) {  // 2
     guarded([&] { facade().SetButtonStateSilent(PLAY_I, "active", true); });
     normalCursor();
@@ -174,8 +182,10 @@ void qB_VoiceGenerator::SpeakText() {
 void qB_VoiceGenerator::SpeakSelection() {
   std::string chosen = guardedOr(std::string(), [&] { return facade().TextEdit_GetSelectedText(TEXTFELD_I); });
   if (chosen.empty()) {
-    if (!speachText.empty()) chosen = speachText;
-    else guarded([&] { facade().PushButton(STOP_I); });
+    if (!speachText.empty())
+      chosen = speachText;
+    else
+      guarded([&] { facade().PushButton(STOP_I); });
   }
   if (control_) guarded([&] { control_->speak(chosen); });
 }
@@ -256,17 +266,20 @@ void qB_VoiceGenerator::voiceListCommand() {
 
 void qB_VoiceGenerator::voiceListScroll(const std::string& value) {
   const double v = text::val(value);
-  const int32_t row =
-      listScrollStep == 0 ? 0 : text::toInt32(text::roundHalfEven(1000.0 - v) / double(listScrollStep));
+  const int32_t row = listScrollStep == 0 ? 0 : text::toInt32(text::roundHalfEven(1000.0 - v) / double(listScrollStep));
   guarded([&] { facade().List_SetTopElement(VOICELIST_I, Variant(row)); });
 }
 
 void qB_VoiceGenerator::SetScrollerToValue(const std::string& selector, int32_t value) {
   int32_t element = 0;
-  if (text::equalsNoCase(selector, "ROBOT_SPEED_SCROLLER")) element = SPEED_I;
-  else if (text::equalsNoCase(selector, "ROBOT_TUNE_SCROLLER")) element = TUNE_I;
-  else if (text::equalsNoCase(selector, "ROBOT_VOLUME_SCROLLER")) element = VOLUME_I;
-  else return;
+  if (text::equalsNoCase(selector, "ROBOT_SPEED_SCROLLER"))
+    element = SPEED_I;
+  else if (text::equalsNoCase(selector, "ROBOT_TUNE_SCROLLER"))
+    element = TUNE_I;
+  else if (text::equalsNoCase(selector, "ROBOT_VOLUME_SCROLLER"))
+    element = VOLUME_I;
+  else
+    return;
   guarded([&] { facade().SetScrollerValue(element, value); });
 }
 
@@ -279,7 +292,7 @@ void qB_VoiceGenerator::UpdateScrollList(const std::string& selector, int32_t ro
 
 void qB_VoiceGenerator::OrganizeContextMenu(const std::string& key) {
   if (isSpeaking) guarded([&] { facade().PushButton(STOP_I); });  // 1
-  if (text::equalsNoCase(key, "K_LOAD_TEXT")) {                     // 2
+  if (text::equalsNoCase(key, "K_LOAD_TEXT")) {                   // 2
     LoadRobotVoiceFile();
   } else if (text::equalsNoCase(key, "K_SAVE_TEXT")) {
     SaveRobotVoiceFile();

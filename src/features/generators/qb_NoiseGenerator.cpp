@@ -143,13 +143,20 @@ bool qb_NoiseGenerator::isStepScroller(int32_t element) const {
 void qb_NoiseGenerator::knobCommand(int32_t element, double v) {
   if (element <= 0) return;
   const auto R = [](double x) { return toInt32(x); };
-  if (element == WAVE1_PITCH_I) guarded([&] { synth::fnSetPitchSaw1(R(v / 1000.0 * 11.0 + 1.0)); });
-  else if (element == WAVE2_PITCH_I) guarded([&] { synth::fnSetPitchSaw2(R(v / 1000.0 * 11.0 + 1.0)); });
-  else if (element == PHASE_I) guarded([&] { synth::fnSetSawPhaseShift(R(v / 1000.0 * 65535.0)); });
-  else if (element == BALANCE_I) guarded([&] { synth::fnSetBalance(R(v / 1000.0 * 65535.0)); });
-  else if (element == TRIGGER_I) guarded([&] { synth::fnSetAmpModEnvPeriod(R(R(v) / 1000.0 * 15.0) + 1); });
-  else if (element == CUT_OFF_I) guarded([&] { synth::fnSetCutOffFreq(R(v / 1000.0 * 65535.0)); });
-  else if (element == D_TUNE_I) guarded([&] { synth::fnSetDetune(R(v / 10.0)); });
+  if (element == WAVE1_PITCH_I)
+    guarded([&] { synth::fnSetPitchSaw1(R(v / 1000.0 * 11.0 + 1.0)); });
+  else if (element == WAVE2_PITCH_I)
+    guarded([&] { synth::fnSetPitchSaw2(R(v / 1000.0 * 11.0 + 1.0)); });
+  else if (element == PHASE_I)
+    guarded([&] { synth::fnSetSawPhaseShift(R(v / 1000.0 * 65535.0)); });
+  else if (element == BALANCE_I)
+    guarded([&] { synth::fnSetBalance(R(v / 1000.0 * 65535.0)); });
+  else if (element == TRIGGER_I)
+    guarded([&] { synth::fnSetAmpModEnvPeriod(R(R(v) / 1000.0 * 15.0) + 1); });
+  else if (element == CUT_OFF_I)
+    guarded([&] { synth::fnSetCutOffFreq(R(v / 1000.0 * 65535.0)); });
+  else if (element == D_TUNE_I)
+    guarded([&] { synth::fnSetDetune(R(v / 10.0)); });
 }
 
 void qb_NoiseGenerator::stepLengthCommand(const std::string& elementName, const std::string& scrollValue) {
@@ -202,8 +209,8 @@ void qb_NoiseGenerator::stopCommand() {
 
 // ---------------------------------------------------------------- matrix and pad
 
-int32_t qb_NoiseGenerator::TakeEvent(const std::string& eventName, const std::string& elementName,
-                                     int32_t elementIndex, const skin::VariantList& values) {
+int32_t qb_NoiseGenerator::TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
+                                     const skin::VariantList& values) {
   namespace e = featureevents;
   if (e::is(eventName, e::kMatrix)) {
     const e::Cell c = e::matrixCell(values);

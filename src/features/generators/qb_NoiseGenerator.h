@@ -57,8 +57,8 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   int32_t INTENSITY_AND_PITCH_I = 0, LENGTH_COMBO_I = 0;
   int32_t MOD_I[4] = {0, 0, 0, 0};
   int32_t RANDOM_I = 0, PERMUTATE_I = 0, RECORD_I = 0;
-  int32_t WAVE1_PITCH_I = 0, WAVE2_PITCH_I = 0, PHASE_I = 0, BALANCE_I = 0, TRIGGER_I = 0, CUT_OFF_I = 0,
-          D_TUNE_I = 0, BACKGROUND_I = 0;
+  int32_t WAVE1_PITCH_I = 0, WAVE2_PITCH_I = 0, PHASE_I = 0, BALANCE_I = 0, TRIGGER_I = 0, CUT_OFF_I = 0, D_TUNE_I = 0,
+          BACKGROUND_I = 0;
   std::array<int32_t, 17> STEP_I{};    // "NG_01_16TH" .. "NG_16_16TH" at 1..16
   std::array<int32_t, 17> SCROLL_I{};  // "NG_01_16TH_SCROLL" .. at 1..16
   std::array<int32_t, 26> KEY_I{};     // "NG_KEY_01" .. "NG_KEY_25" at 1..25

@@ -42,7 +42,8 @@ void qb_DrumMatrix::FirstInit() {
 
 void qb_DrumMatrix::SecondInit() {
   std::string stored;
-  if (app_.persistenceMaster) guarded([&] { stored = app_.persistenceMaster->GetPersistantValue("dmMetro", kGlobalGroup); });
+  if (app_.persistenceMaster)
+    guarded([&] { stored = app_.persistenceMaster->GetPersistantValue("dmMetro", kGlobalGroup); });
   if (stored.empty()) stored = "passive";
   guarded([&] { skin().SetButtonState(METRONOME_I, stored, true); });
   if (auto* pads = app_.features.find<qb_DrumPads>()) guarded([&] { pads->InitLabels(); });
@@ -91,7 +92,8 @@ int32_t qb_DrumMatrix::TakeCommand(const std::string&, const std::string&, const
     }
   } else if (is(GG_MATRIX_I) || is(BACKGROUND_I) || is(MATRIX_I) || is(TAKTLEISTE_I) || is(DRUMTRACK_I) ||
              is(UNIDLG_SAVEMIX_I) || is(SCENEGROUP_I) ||
-             (elementIndex > 0 && std::find(SIXTEENTH_I.begin(), SIXTEENTH_I.end(), elementIndex) != SIXTEENTH_I.end())) {
+             (elementIndex > 0 &&
+              std::find(SIXTEENTH_I.begin(), SIXTEENTH_I.end(), elementIndex) != SIXTEENTH_I.end())) {
     // Elements of the scene that do nothing themselves.
   } else {
     result = 0;

@@ -32,7 +32,7 @@ class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
   int32_t MATRIX_I = 0, TAKTLEISTE_I = 0, GG_MATRIX_I = 0;
   int32_t SCROLL_HOR_I = 0;  // never resolved: the matrix page has no horizontal scroller
   int32_t sceneHwnd = 0;
-  double playStart = 0.0;  // offline position (beats) at which the one-bar preview started
+  double playStart = 0.0;   // offline position (beats) at which the one-bar preview started
   bool matrixPlay = false;  // the groove plays (started from DM_PLAY)
   bool matrixStop = false;  // the main loop is to end the matrix playhead
   bool isLoopy = false;     // loop mode: the groove plays with the song

@@ -155,8 +155,8 @@ int32_t qb_DrumPads::TakeCommand(const std::string& befehl, const std::string& b
       guarded([&] { proxy().R_GrooveSetPadPanorama(editPad - 1, *v / 1000.0); });
       if (!isUpdatingEdit && edit) edit->pan = *v;
     }
-  } else if (is(GG_DRUMPADS_I) || among(ED_PAD_I) || is(BACKGROUND_I) || is(SAMPLENAME_TEXT_I) ||
-             is(SCENEGROUP_I) || is(EDITGROUP_I) || is(ED_PAD_GROUP_I)) {
+  } else if (is(GG_DRUMPADS_I) || among(ED_PAD_I) || is(BACKGROUND_I) || is(SAMPLENAME_TEXT_I) || is(SCENEGROUP_I) ||
+             is(EDITGROUP_I) || is(ED_PAD_GROUP_I)) {
     // Elements of the page that do nothing themselves.
   } else {
     result = 0;
@@ -245,8 +245,9 @@ int32_t pixelsOf(int32_t twips) { return plat::text::toInt32(double(twips) / pla
 }  // namespace
 
 void qb_DrumPads::InitPadRects() {
-  fillRects("DRUMPADS", [](int32_t i) { return "DP_PAD" + nn(i); }, &DrumPadRecord::padLeft, &DrumPadRecord::padTop,
-            &DrumPadRecord::padRight, &DrumPadRecord::padBottom);
+  fillRects(
+      "DRUMPADS", [](int32_t i) { return "DP_PAD" + nn(i); }, &DrumPadRecord::padLeft, &DrumPadRecord::padTop,
+      &DrumPadRecord::padRight, &DrumPadRecord::padBottom);
 }
 
 void qb_DrumPads::InitLabels() {
@@ -394,7 +395,9 @@ void qb_DrumPads::SetDrumPads() {
     if (!r) return;
     const std::string k = nn(i);
     const int16_t enginePad = int16_t(i - 1);
-    const auto number = [&](const std::string& key) { return plat::text::parseNumber(store->GetPersistantValue(key + k, kMixGroup)); };
+    const auto number = [&](const std::string& key) {
+      return plat::text::parseNumber(store->GetPersistantValue(key + k, kMixGroup));
+    };
     const std::string storedName = store->GetPersistantValue("dpName" + k, kMixGroup);
     if (!storedName.empty()) {
       // A name with a drive path is a file of another computer: the pad keeps

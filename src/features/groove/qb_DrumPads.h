@@ -19,12 +19,12 @@ class SkinEngineFacade;
 
 struct DrumPadRecord {
   int32_t number = 0;
-  double pan = 500;  // 0..1000, 500 the centre; the engine gets pan / 1000
-  double vol = 500;  // 0..1000; the engine gets vol / 1000
-  int32_t pitch = 0;  // semitones; the engine gets pitch / 12
-  int32_t fx = 0;     // 1 on, 0 off
-  int32_t rev = 0;    // 1 on, 0 off
-  std::string name;   // the sample's name, case kept
+  double pan = 500;    // 0..1000, 500 the centre; the engine gets pan / 1000
+  double vol = 500;    // 0..1000; the engine gets vol / 1000
+  int32_t pitch = 0;   // semitones; the engine gets pitch / 12
+  int32_t fx = 0;      // 1 on, 0 off
+  int32_t rev = 0;     // 1 on, 0 off
+  std::string name;    // the sample's name, case kept
   int32_t nummer = 0;  // the sample number, only stored with the mix
   // The pad element on "DRUMPADS" and the label on "DRUMMATRIX", in pixels of the centred skin.
   int32_t padLeft = 0, padTop = 0, padRight = 0, padBottom = 0;

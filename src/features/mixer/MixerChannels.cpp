@@ -53,8 +53,8 @@ void qb_Mixer::ScrollTracks(int32_t offset, bool paint, bool onlyMute) {
   FoundationContext& f = foundation();
   if (f.trace.TraceOn)
     guarded([&] {
-      f.toolBox.MakeMSG("ScrollMixerTracks: " + std::to_string(offset) + " " + word(paint) + " " + word(onlyMute),
-                        true, false, true, false);
+      f.toolBox.MakeMSG("ScrollMixerTracks: " + std::to_string(offset) + " " + word(paint) + " " + word(onlyMute), true,
+                        false, true, false);
     });
   mixerOffset = offset;
   SkinEngineFacade& skin = facade();

@@ -88,7 +88,7 @@ struct qb_Mixer::Effect {
   int32_t entries;
   int32_t firstSlot;
   std::array<int32_t qb_Mixer::*, 3> scrollers;  // nullptr past the effect's last
-  int32_t qb_Mixer::*type;                        // nullptr: no type
+  int32_t qb_Mixer::*type;                       // nullptr: no type
   std::array<int32_t, 5> qb_Mixer::*typeButtons;
 };
 
@@ -124,13 +124,23 @@ namespace {
 constexpr std::size_t kRoutesBeforeTypes = 5;
 
 const qb_Mixer::Effect kEffects[] = {
-    {&qb_Mixer::COMBOBOX_ECHO_I, 15, 1,
-     {&qb_Mixer::ECHO_TIME_I, &qb_Mixer::ECHO_FEEDBACK_I, &qb_Mixer::ECHO_VOLUME_I}, &qb_Mixer::echoType,
+    {&qb_Mixer::COMBOBOX_ECHO_I,
+     15,
+     1,
+     {&qb_Mixer::ECHO_TIME_I, &qb_Mixer::ECHO_FEEDBACK_I, &qb_Mixer::ECHO_VOLUME_I},
+     &qb_Mixer::echoType,
      &qb_Mixer::ECHO_TYPE_I},
-    {&qb_Mixer::COMBOBOX_REVERB_I, 15, 16,
-     {&qb_Mixer::REVERB_PREDELAY_I, &qb_Mixer::REVERB_TIME_I, &qb_Mixer::REVERB_VOLUME_I}, &qb_Mixer::reverbType,
+    {&qb_Mixer::COMBOBOX_REVERB_I,
+     15,
+     16,
+     {&qb_Mixer::REVERB_PREDELAY_I, &qb_Mixer::REVERB_TIME_I, &qb_Mixer::REVERB_VOLUME_I},
+     &qb_Mixer::reverbType,
      &qb_Mixer::REVERB_TYPE_I},
-    {&qb_Mixer::COMBOBOX_CHORUS_I, 10, 41, {&qb_Mixer::CHORUS_SPEED_I, &qb_Mixer::CHORUS_VOLUME_I, nullptr}, nullptr,
+    {&qb_Mixer::COMBOBOX_CHORUS_I,
+     10,
+     41,
+     {&qb_Mixer::CHORUS_SPEED_I, &qb_Mixer::CHORUS_VOLUME_I, nullptr},
+     nullptr,
      nullptr},
 };
 
@@ -226,8 +236,8 @@ int32_t qb_Mixer::TakeEvent(const std::string& eventName, const std::string&, in
 
 // ---------------------------------------------------------------- commands
 
-int32_t qb_Mixer::TakeCommand(const std::string& befehl, const std::string& befehlValue,
-                              const std::string& elementName, int32_t elementIndex, const std::string& scrollValue) {
+int32_t qb_Mixer::TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
+                              int32_t elementIndex, const std::string& scrollValue) {
   if (equalsNoCase(befehl, "KontextMenu")) {
     guarded([&] { proxy().R_SendProxyCommand("UpdateArranger", 0); });
     OrganizeContextMenu(befehlValue);
@@ -595,9 +605,7 @@ void qb_Mixer::SetMixerFX() {
   applyListPosition("mxEchoPre", COMBOBOX_ECHO_I, eListIndex);
   applyListPosition("mxRevPre", COMBOBOX_REVERB_I, rListIndex);
   if (const std::string curve = get("mxEQFader"); !curve.empty()) eqCurve(curve);
-  guarded([&] {
-    f.SetButtonState(isActive(get("mxEQLink")) ? LINKEDFADERS_I : INDIVIDUALFADERS_I, "active", true);
-  });
+  guarded([&] { f.SetButtonState(isActive(get("mxEQLink")) ? LINKEDFADERS_I : INDIVIDUALFADERS_I, "active", true); });
   scrollers({{"mxChorSpeed", CHORUS_SPEED_I},
              {"mxChorVol", CHORUS_VOLUME_I},
              {"mxEchoTime", ECHO_TIME_I},
@@ -610,13 +618,12 @@ void qb_Mixer::SetMixerFX() {
              {"mxCompGain", COMPRESSOR_GAIN_I},
              {"mxStereoInt", STEREOWIDE_INTENSITY_I}});
   // The switches come last, so every effect has its values before it sounds.
-  const std::pair<const char*, int32_t> switches[] = {{"mxEQOn", EQ_ON_I},       {"mxChorOn", CHORUS_ON_I},
-                                                      {"mxEchoOn", ECHO_ON_I},   {"mxRevOn", REVERB_ON_I},
+  const std::pair<const char*, int32_t> switches[] = {{"mxEQOn", EQ_ON_I},           {"mxChorOn", CHORUS_ON_I},
+                                                      {"mxEchoOn", ECHO_ON_I},       {"mxRevOn", REVERB_ON_I},
                                                       {"mxCompOn", COMPRESSOR_ON_I}, {"mxStereoOn", STEREOWIDE_ON_I}};
   for (const auto& [key, element] : switches)
     if (const std::string s = get(key); !s.empty()) guarded([&] { f.SetButtonState(element, s, true); });
   // The LED set starts empty for each mix; a switch the mix stores nothing
   // for keeps its state, and its LEDs must go on showing it.
-  for (const Switch& sw : kSwitches)
-    guarded([&] { app_.main().SetMixerEffectLeds(this->*sw.element, sw.ledKey); });
+  for (const Switch& sw : kSwitches) guarded([&] { app_.main().SetMixerEffectLeds(this->*sw.element, sw.ledKey); });
 }

@@ -71,11 +71,11 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public Effe
           CLEAR_I = 0;
   std::array<int32_t, 5> ECHO_TYPE_I{}, REVERB_TYPE_I{};  // EINS .. FUENF
   int32_t ECHO_TIME_I = 0, ECHO_FEEDBACK_I = 0, ECHO_VOLUME_I = 0, REVERB_PREDELAY_I = 0, REVERB_TIME_I = 0,
-          REVERB_VOLUME_I = 0, CHORUS_SPEED_I = 0, CHORUS_VOLUME_I = 0, COMPRESSOR_DRIVE_I = 0,
-          COMPRESSOR_GAIN_I = 0, STEREOWIDE_INTENSITY_I = 0;
+          REVERB_VOLUME_I = 0, CHORUS_SPEED_I = 0, CHORUS_VOLUME_I = 0, COMPRESSOR_DRIVE_I = 0, COMPRESSOR_GAIN_I = 0,
+          STEREOWIDE_INTENSITY_I = 0;
   std::array<int32_t, 10> EQ_I{};  // "MX_EQ_01" .. "MX_EQ_10"
   int32_t COMBOBOX_ECHO_I = 0, COMBOBOX_CHORUS_I = 0, COMBOBOX_REVERB_I = 0, COMBOBOX_EQ_I = 0;
-  int32_t EQUALIZER_I = 0;         // the curve under the faders
+  int32_t EQUALIZER_I = 0;  // the curve under the faders
   int32_t BG_EFFECTS_I = 0, BG_BOOSTER_I = 0, EFF_SCENES_GROUP_I = 0, BO_SCENES_GROUP_I = 0, ECHOGROUP_I = 0,
           REVERBGROUP_I = 0;
 
@@ -99,12 +99,12 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public Effe
 
   struct MixerChannelRecord {
     std::string trackName;
-    std::string textColor;             // "&H" + blue, green, red of the name label
+    std::string textColor;  // "&H" + blue, green, red of the name label
     std::string soloState = "passive";
     std::string muteState = "passive";  // "active": the track is muted
-    double pan = 500.0;                // 0..1000, centre by default; the engine gets a thousandth
+    double pan = 500.0;                 // 0..1000, centre by default; the engine gets a thousandth
     double volume = 0.0;
-    std::string previousMuteState;     // only stored and restored
+    std::string previousMuteState;  // only stored and restored
     double echoSend = 0.0, chorusSend = 0.0, reverbSend = 0.0;
   };
 

@@ -50,7 +50,8 @@ void qb_RecordingStudio::FillTitleList() {
 void qb_RecordingStudio::ClearTitleList(bool reset) {
   CDTrackTiming& t = timing();
   // Whatever the list holds goes: a count that lags behind the list would leave entries.
-  const int32_t count = std::max(t.numberOfTitel, guardedOr(0, [&] { return facade().List_GetListCount(TITELLIST_I); }));
+  const int32_t count =
+      std::max(t.numberOfTitel, guardedOr(0, [&] { return facade().List_GetListCount(TITELLIST_I); }));
   for (int32_t i = count - 1; i >= 0; --i) guarded([&] { facade().List_DeleteElement(TITELLIST_I, i); });
   if (reset) t.numberOfTitel = 0;
 }
@@ -81,7 +82,7 @@ void qb_RecordingStudio::grabPlayCommand(const std::string&) {
     return;
   }
   if (Playing) guarded([&] { facade().PushButton(STOP_I); });  // 2
-  CDTrackTiming& t = timing();                                  // 3
+  CDTrackTiming& t = timing();                                 // 3
   guarded([&] { cd().OpenTitel(); });
   if (t.playPosTitel < 0)
     guarded([&] { cd().PlayCD(); });
@@ -170,7 +171,7 @@ void qb_RecordingStudio::EndWinding() {
 
 void qb_RecordingStudio::ShowCDGrabPosition() {
   CDTrackTiming& t = timing();
-  guarded([] { plat::toollib::AUpdateRecordTime(1.0f); });                 // 1
+  guarded([] { plat::toollib::AUpdateRecordTime(1.0f); });                           // 1
   const int32_t peak = guardedOr(0, [] { return plat::toollib::AGetInputPeek(); });  // 2
   if (foundation().trace.TraceOn)
     guarded([&] {
@@ -178,9 +179,9 @@ void qb_RecordingStudio::ShowCDGrabPosition() {
       foundation().toolBox.MakeMSG("AMixerInput: " + std::to_string(level), false, false, true, false);
     });
   showMeter(peak);
-  t.playPosCD = guardedOr(t.playPosCD, [&] { return cd().GetCDPosition(); });  // 3
+  t.playPosCD = guardedOr(t.playPosCD, [&] { return cd().GetCDPosition(); });                              // 3
   if (t.playPosCD - t.offsetTitel > t.playLength) guarded([&] { facade().PushButton(GRABBING_STOP_I); });  // 4
-  t.playPosTitel = t.playPosCD - t.offsetTitel;  // 5
+  t.playPosTitel = t.playPosCD - t.offsetTitel;                                                            // 5
   guarded([&] {
     facade().SetText(PLAYTIME_I, foundation().toolBox.TimeToString(t.playPosTitel, 0, true));
     facade().RefreshElement(PLAYTIME_I);

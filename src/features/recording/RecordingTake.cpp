@@ -107,10 +107,10 @@ void qb_RecordingStudio::StartRecording() {
     std::string label;
     savePath = foundation().toolBox.SearchSavePath(app_.state.CurrentMixName, "record", label, "");
   });
-  showDisplayName(foundation().toolBox2.FindFile(savePath));  // 3
-  emptyWaveDisplay();                                         // 4
+  showDisplayName(foundation().toolBox2.FindFile(savePath));                                                  // 3
+  emptyWaveDisplay();                                                                                         // 4
   if (foundation().toolBox2.CheckFile(takeFile)) guarded([&] { foundation().toolBox2.WaitKill(takeFile); });  // 5
-  guarded([] {  // 6
+  guarded([] {                                                                                                // 6
     plat::toollib::AStopInput();
     plat::toollib::AStartInput();
   });
@@ -121,7 +121,7 @@ void qb_RecordingStudio::StartRecording() {
       proxy().R_SetPlaybackType(mask[0] + mask[1] + mask[2]);
       proxy().R_MainPlay(1);
     });
-  recTime = 0;                                                         // 9
+  recTime = 0;                                                      // 9
   showDisplayTime(foundation().toolBox.TimeToString(0, 0, false));  // 10
 }
 
@@ -134,9 +134,9 @@ void qb_RecordingStudio::OnTimer() {
     guarded([&] { proxy().R_GetCountInPlayPos(countPos); });
     x = static_cast<float>(countPos);
   }
-  guarded([&] { plat::toollib::AUpdateRecordTime(x); });          // 3
+  guarded([&] { plat::toollib::AUpdateRecordTime(x); });                   // 3
   showMeter(guardedOr(0, [] { return plat::toollib::AGetInputPeek(); }));  // 4
-  const uint32_t now = plat::clock::now();                                  // 5
+  const uint32_t now = plat::clock::now();                                 // 5
   std::string text;
   if (x >= 0.0f && recTime == 0) {
     // 0 means "not yet": a start at clock 0 is taken as 1.
@@ -161,10 +161,10 @@ void qb_RecordingStudio::AnimateRecording() {
 }
 
 void qb_RecordingStudio::StopRecording() {
-  guarded([] { plat::toollib::AStopRecord(); });  // 1
+  guarded([] { plat::toollib::AStopRecord(); });                                              // 1
   if (equalsNoCase(actualSubScene, "RECORDINGREC")) guarded([&] { proxy().R_MainPlay(0); });  // 2
-  guarded([] { plat::toollib::AUpdateRecordTime(-1.0f); });  // 3
-  showFile(takeFile);                                          // 4
+  guarded([] { plat::toollib::AUpdateRecordTime(-1.0f); });                                   // 3
+  showFile(takeFile);                                                                         // 4
 }
 
 void qb_RecordingStudio::StartTakePlayback() {
@@ -211,14 +211,14 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   const int32_t tempo =
       arranger != nullptr ? guardedOr(0, [&] { return facade().GetScrollerValue(arranger->PITCH_SCROLL_I); }) : 0;
   const float factor = GetCorrectPitch(tempo);
-  if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });  // 3
+  if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });   // 3
   guarded([&] { plat::toollib::APitchWaveFile(takeFile, pitchedTakeFile, factor); });  // 4
   // 5. A take that was not written (no recording, a failed re-pitch) must not
   // leave an older file at the save path to be taken for it.
   const bool written = tb.CheckFile(pitchedTakeFile) && plat::files::renameFile(pitchedTakeFile, savePath);
-  if (written) placeTake();                                          // 6, 7
-  showDisplayName("");                                               // 8
-  emptyWaveDisplay();                                                // 9
+  if (written) placeTake();  // 6, 7
+  showDisplayName("");       // 8
+  emptyWaveDisplay();        // 9
   if (!written || !withFX || newSampleIndex == 0) return;
   auto* pool = app_.features.find<qb_SamplePool>();
   const SampleRecord* record = pool != nullptr ? pool->samples.catalogue.record(newSampleIndex) : nullptr;

@@ -68,8 +68,12 @@ qb_RecordingStudio::~qb_RecordingStudio() {
 qb_AudioProxy& qb_RecordingStudio::proxy() { return app_.services->proxy; }
 FoundationContext& qb_RecordingStudio::foundation() { return app_.services->foundation; }
 qb_cdPlayer& qb_RecordingStudio::cd() { return app_.services->cdPlayer; }
-void qb_RecordingStudio::waitCursor() { guarded([&] { foundation().toolBox.ZeigeUhr(); }); }
-void qb_RecordingStudio::normalCursor() { guarded([&] { foundation().toolBox.ZeigeZeiger(); }); }
+void qb_RecordingStudio::waitCursor() {
+  guarded([&] { foundation().toolBox.ZeigeUhr(); });
+}
+void qb_RecordingStudio::normalCursor() {
+  guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+}
 bool qb_RecordingStudio::active(int32_t elementIndex) {
   return equalsNoCase(guardedOr(std::string(), [&] { return facade().GetButtonState(elementIndex); }), "active");
 }
@@ -118,7 +122,7 @@ void qb_RecordingStudio::SecondInit() {
   inputLevels[0] = levelToScroller(guardedOr(0, [] { return plat::toollib::AMixerInput(0, 0); }));  // 2
   inputLevels[1] = levelToScroller(guardedOr(0, [] { return plat::toollib::AMixerInput(0, 2); }));
   guarded([&] { facade().SetScrollerValue(VOLUME_I, inputLevels[0]); });  // 3
-  actualSubScene = kRecPage;                                               // 4
+  actualSubScene = kRecPage;                                              // 4
   SelectRecordInput("mic");
   const std::string folder = app_.state.ProgramFolder;  // 5
   takeFile = folder + "RecordTemp.wav";
@@ -128,9 +132,11 @@ void qb_RecordingStudio::SecondInit() {
     return element != nullptr && element->editor ? element->editor->editCtrl() : nullptr;
   });
   const std::string pictures = guardedOr(std::string(), [&] {  // 7
-    return foundation().toolBox2.AddPaths(app_.state.ProgramFolder, facade().GetPicturePath() + facade().GetGrafikStr());
+    return foundation().toolBox2.AddPaths(app_.state.ProgramFolder,
+                                          facade().GetPicturePath() + facade().GetGrafikStr());
   });
-  if (recordWaveEditor != nullptr) guarded([&] {  // 8
+  if (recordWaveEditor != nullptr)
+    guarded([&] {  // 8
       recordWaveEditor->UserFunctionS("SetBackGroundPicture", pictures + "quelbo92.bmp");
       recordWaveEditor->UserFunctionSSS("SetForeGroundPicture", pictures + "quelbo97.bmp", "DrawStretched", "");
       recordWaveEditor->UserFunctionL("SetMemoryMappedMode", 1);
@@ -157,8 +163,8 @@ void qb_RecordingStudio::SecondInit() {
 
 // ---------------------------------------------------------------- commands
 
-int32_t qb_RecordingStudio::TakeCommand(const std::string& befehl, const std::string& befehlValue,
-                                        const std::string&, int32_t elementIndex, const std::string& scrollValue) {
+int32_t qb_RecordingStudio::TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string&,
+                                        int32_t elementIndex, const std::string& scrollValue) {
   if (equalsNoCase(befehl, "KontextMenu")) {
     OrganizeContextMenu(befehlValue);
     return 0;

@@ -68,8 +68,8 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
           WAVEGRAPH_I = 0, TITELLIST_I = 0, FLASH_I = 0, RECORDTRACK_I = 0;
 
   // ---- public state
-  bool isEmpty = false;  // the CD title list is to be filled when a disc is ready
-  bool withFX = false;   // the running save goes on into the effects studio
+  bool isEmpty = false;              // the CD title list is to be filled when a disc is ready
+  bool withFX = false;               // the running save goes on into the effects studio
   std::shared_ptr<qb_WavPlayer> RS;  // the take player, made on first use
   uint32_t recTime = 0;              // clock when the recording time started; 0: not yet
   int32_t flashCount = 0;

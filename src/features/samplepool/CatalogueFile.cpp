@@ -131,8 +131,8 @@ class RecordReader {
     std::string suffix;
     const bool whole = number(r.number) && number(r.block) && textItem(r.taggedName) && number(r.blockStart) &&
                        number(r.blockLength) && textItem(r.name) && textItem(suffix) &&
-                       number(bars, kLeastBars, kMostBars) && number(r.group) && fileItem(r) &&
-                       number(r.spareNumber) && textItem(r.spareText);
+                       number(bars, kLeastBars, kMostBars) && number(r.group) && fileItem(r) && number(r.spareNumber) &&
+                       textItem(r.spareText);
     if (!whole) return false;
     r.key = keyOfTaggedName(r.taggedName);
     r.loopFlag = loopFlagOfTaggedName(r.taggedName);
@@ -175,7 +175,8 @@ class RecordReader {
 std::string read(std::string_view bytes, std::vector<std::string>& header,
                  const std::function<void(SampleRecord&)>& onRecord) {
   // Plain ASCII, as most catalogues are, reads as it stands.
-  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii =
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   const std::string utf8 = ascii ? std::string() : text::fromCp1252(bytes);
   ItemReader items(ascii ? bytes : std::string_view(utf8));
   std::string item;
@@ -213,8 +214,8 @@ void quoted(std::string& out, std::string_view t) {
 
 // A raw line only where it reads back as the same item.
 void raw(std::string& out, std::string_view t) {
-  const bool same = t.find_first_of(",\r\n") == std::string_view::npos && text::trim(t) == t &&
-                    (t.empty() || t.front() != '"');
+  const bool same =
+      t.find_first_of(",\r\n") == std::string_view::npos && text::trim(t) == t && (t.empty() || t.front() != '"');
   if (!same) return quoted(out, t);
   out += t;
   out += "\r\n";

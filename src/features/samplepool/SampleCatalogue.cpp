@@ -221,9 +221,8 @@ Ranks nameRanksLike(const SortStack& s, const SortStack& alpha, const Ranks& alp
   Ranks ranks(s.size());
   for (std::size_t k = 0; k < s.size(); ++k) {
     const int32_t item = s[k].item;
-    const int64_t there = item < 0 || static_cast<std::size_t>(item) >= alpha.size()
-                              ? -1
-                              : alphaSlotOf[static_cast<std::size_t>(item)];
+    const int64_t there =
+        item < 0 || static_cast<std::size_t>(item) >= alpha.size() ? -1 : alphaSlotOf[static_cast<std::size_t>(item)];
     if (there < 0 || alpha[static_cast<std::size_t>(there)].displayName != s[k].displayName) return nameRanks(s);
     ranks[k] = alphaRanks[static_cast<std::size_t>(there)];
   }
@@ -311,7 +310,8 @@ void sortRangesByRanks(Positions& at, const std::vector<Range>& ranges, const Ra
   constexpr int32_t kNone = -1;
   std::vector<int32_t> rangeOf(at.size(), kNone);
   for (std::size_t r = 0; r < ranges.size(); ++r)
-    for (int32_t k = ranges[r].low; k <= ranges[r].high; ++k) rangeOf[at[static_cast<std::size_t>(k)]] = static_cast<int32_t>(r);
+    for (int32_t k = ranges[r].low; k <= ranges[r].high; ++k)
+      rangeOf[at[static_cast<std::size_t>(k)]] = static_cast<int32_t>(r);
   Positions sorted = at;
   std::vector<int32_t> next(ranges.size());
   std::vector<int64_t> lastRank(ranges.size(), -1);

@@ -58,7 +58,8 @@ void allSamples::RenameSample(const std::string& oldNameArg, const std::string& 
   relayoutIfShown(group);
   const int32_t newItem = storeNewSample(file, true, newName, group, m.length);
   if (app_.services != nullptr)
-    guarded([&] { app_.services->proxy.R_ReplaceText(oldName, catalogue.sampleTable[std::size_t(newItem)].displayName); });
+    guarded(
+        [&] { app_.services->proxy.R_ReplaceText(oldName, catalogue.sampleTable[std::size_t(newItem)].displayName); });
 }
 
 void allSamples::ChangeSampleGroup(const std::string& displayName, int32_t newGroup) {

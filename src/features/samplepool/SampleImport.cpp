@@ -85,7 +85,7 @@ Refusal refusalBeforeConversion(const std::string& path) {
   // data bytes exactly as the drop's own check judges it.
   const double frames = static_cast<double>(h.dataBytes) / h.blockAlign * sf::kProgramRate / h.rate;
   return frames * static_cast<double>(2 * channels) < static_cast<double>(kMinDataBytes) ? Refusal::TooShort
-                                                                                          : Refusal::None;
+                                                                                         : Refusal::None;
 }
 
 Measured measureWave(const std::string& path) {
@@ -144,7 +144,8 @@ int32_t allSamples::InsertNewSample(const std::string& path, bool refresh, const
 void allSamples::numberImports() {
   if (lastImportNumber_ != 0) return;
   guarded([&] {
-    firstImportNumber_ = static_cast<int32_t>(text::val(app_.skinEngine().GetApplicationSpecialValue("INSERT_SAMPLE_NUMMER")));
+    firstImportNumber_ =
+        static_cast<int32_t>(text::val(app_.skinEngine().GetApplicationSpecialValue("INSERT_SAMPLE_NUMMER")));
   });
   const int32_t n = catalogue.count();
   const int32_t last = n >= 1 && n < static_cast<int32_t>(catalogue.sampleTable.size())

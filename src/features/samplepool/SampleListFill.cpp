@@ -36,7 +36,8 @@ int32_t* SampleListFill::rowsOf(int32_t group) {
 }
 
 void SampleListFill::fill(ArchiveCalls& calls, std::string_view sortMode, int32_t group,
-                          const SampleCatalogue& catalogue, const MixPatternList& patterns, const MixPatternList& threeD) {
+                          const SampleCatalogue& catalogue, const MixPatternList& patterns,
+                          const MixPatternList& threeD) {
   calls.ClearArchive();
   const int32_t target = targetCount(catalogue, group);
   const SortStack* stack = nullptr;

@@ -5,11 +5,11 @@
 #include <string>
 
 struct SampleRecord {
-  int32_t item = 0;    // own slot in its table; 0 marks a deleted record
-  int32_t number = 0;  // sample number
+  int32_t item = 0;        // own slot in its table; 0 marks a deleted record
+  int32_t number = 0;      // sample number
   std::string taggedName;  // "$" + letter: harmony key, "(L)": looped
   std::string name;
-  std::string suffix;  // " " + text, or empty
+  std::string suffix;          // " " + text, or empty
   float length = 0.0f;         // quarter bars
   float displayLength = 0.0f;  // width of the entry in the sample list, quarter bars
   int16_t group = 0;

@@ -30,8 +30,8 @@ constexpr struct {
 constexpr struct {
   const char* folder;
   int32_t group;
-} kThreeDFolders[] = {{"OBJECTS\\OB1\\", 28},     {"OBJECTS\\OB2\\", 29},     {"OBJECTS\\OB3\\", 30},
-                      {"OBJECTS\\OB4\\", 31},     {"OBJECTS\\OB5\\", 32},     {"BACKGROUNDS\\BG1\\", 25},
+} kThreeDFolders[] = {{"OBJECTS\\OB1\\", 28},     {"OBJECTS\\OB2\\", 29},    {"OBJECTS\\OB3\\", 30},
+                      {"OBJECTS\\OB4\\", 31},     {"OBJECTS\\OB5\\", 32},    {"BACKGROUNDS\\BG1\\", 25},
                       {"BACKGROUNDS\\BG2\\", 26}, {"BACKGROUNDS\\BG3\\", 27}};
 
 // The engine's sample list and the pool scene, as the fill reaches them.

@@ -23,7 +23,7 @@ class allSamples {
   SampleCatalogue catalogue;
   MixPatternList threeDList;   // groups 25 to 32
   MixPatternList patternList;  // group 22
-  SampleListFill fill;      // the row buffer, the row geometry and the rows per group
+  SampleListFill fill;         // the row buffer, the row geometry and the rows per group
 
   // Start-up: reads the catalogue, gives the engine the library folders,
   // drops own samples whose file has gone, sorts, scans the 3D-mix and

@@ -27,19 +27,15 @@ struct CategoryName {
 };
 using F = qb_SamplePool::Family;
 constexpr CategoryName kCategoryNames[] = {
-    {"SP_BEATS", 1, F::kMainFamily},       {"SP_BASS", 3, F::kMainFamily},
-    {"SP_KEYS", 5, F::kMainFamily},        {"SP_SPHERES", 6, F::kMainFamily},
-    {"SP_MALE", 7, F::kMainFamily},        {"SP_FX", 9, F::kMainFamily},
-    {"SP_EXTRA", 10, F::kMainFamily},      {"SP_MYSOUNDS", 12, kByScene},
-    {"SP_KICK", 13, F::kDrumsFamily},      {"SP_SNARE", 14, F::kDrumsFamily},
-    {"SP_HIHAT", 15, F::kDrumsFamily},     {"SP_CYMBAL", 16, F::kDrumsFamily},
-    {"SP_PERCUSSION", 17, F::kDrumsFamily}, {"SP_GROOVEEXTRA", 18, F::kDrumsFamily},
-    {"SP_ACID", 19, F::kHyperFamily},      {"SP_MELLOW", 20, F::kHyperFamily},
-    {"SP_PERCUSSIVE", 21, F::kHyperFamily}, {"SP_SAMPLES", 23, F::kBassFamily},
-    {"SP_SKYBOX", 25, F::k3DFamily},       {"SP_SKYWALL", 26, F::k3DFamily},
-    {"SP_FLUIDS", 27, F::k3DFamily},       {"SP_OUTER", 28, F::k3DFamily},
-    {"SP_INNER1", 29, F::k3DFamily},       {"SP_INNER2", 30, F::k3DFamily},
-    {"SP_TYPO", 31, F::k3DFamily},         {"SP_STARS", 32, F::k3DFamily},
+    {"SP_BEATS", 1, F::kMainFamily},        {"SP_BASS", 3, F::kMainFamily},          {"SP_KEYS", 5, F::kMainFamily},
+    {"SP_SPHERES", 6, F::kMainFamily},      {"SP_MALE", 7, F::kMainFamily},          {"SP_FX", 9, F::kMainFamily},
+    {"SP_EXTRA", 10, F::kMainFamily},       {"SP_MYSOUNDS", 12, kByScene},           {"SP_KICK", 13, F::kDrumsFamily},
+    {"SP_SNARE", 14, F::kDrumsFamily},      {"SP_HIHAT", 15, F::kDrumsFamily},       {"SP_CYMBAL", 16, F::kDrumsFamily},
+    {"SP_PERCUSSION", 17, F::kDrumsFamily}, {"SP_GROOVEEXTRA", 18, F::kDrumsFamily}, {"SP_ACID", 19, F::kHyperFamily},
+    {"SP_MELLOW", 20, F::kHyperFamily},     {"SP_PERCUSSIVE", 21, F::kHyperFamily},  {"SP_SAMPLES", 23, F::kBassFamily},
+    {"SP_SKYBOX", 25, F::k3DFamily},        {"SP_SKYWALL", 26, F::k3DFamily},        {"SP_FLUIDS", 27, F::k3DFamily},
+    {"SP_OUTER", 28, F::k3DFamily},         {"SP_INNER1", 29, F::k3DFamily},         {"SP_INNER2", 30, F::k3DFamily},
+    {"SP_TYPO", 31, F::k3DFamily},          {"SP_STARS", 32, F::k3DFamily},
 };
 
 // The chord generator has no scene in this program: its name is empty and matches no scene.
@@ -399,8 +395,8 @@ void qb_SamplePool::AskRenameSample(const std::string& name) {
   if (message == nullptr) return;
   const AppState& s = app_.state;
   message->answerTo = 7;
-  message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, name, s.TextOk,
-                    label, s.TextQuit, "", true);
+  message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, name, s.TextOk, label,
+                    s.TextQuit, "", true);
 }
 
 void qb_SamplePool::DLT001_SampleName_Answer(int32_t answer, const std::string& newName) {
@@ -446,7 +442,9 @@ int32_t qb_SamplePool::poolSceneWindow() {
   return hwnd;
 }
 
-void qb_SamplePool::setDragMode(int32_t mode) { guarded([&] { app_.main().SetDragMode(mode); }); }
+void qb_SamplePool::setDragMode(int32_t mode) {
+  guarded([&] { app_.main().SetDragMode(mode); });
+}
 
 void qb_SamplePool::paneClick(int32_t elementIndex) {
   int32_t& slot = lastPoolButton_[F::kMainFamily];
@@ -514,7 +512,9 @@ void qb_SamplePool::InitExplorer() {
   guarded([&] { qbe.setColours(pale, plat::rgb(0, 0, 0), pale); });
   // The control's start folder: the sound library, where the samples are.
   guarded([&] { qbe.setFolder(app_.state.SoundLibraryFolder); });
-  guarded([&] { gui::ws().moveWindow(host.hWnd(), plat::Rect::fromSize(archivLeft, archivTop, archivWidth, archivHeight)); });
+  guarded([&] {
+    gui::ws().moveWindow(host.hWnd(), plat::Rect::fromSize(archivLeft, archivTop, archivWidth, archivHeight));
+  });
   explorerInit_ = true;
 }
 

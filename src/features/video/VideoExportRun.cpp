@@ -44,7 +44,8 @@ std::optional<std::string> qb_VideoExport::ExportAviWithCodecFallback() {
   return FirstThatRenders([&](const std::string& name) {
     int32_t width = userWidth, height = userHeight, fps = userFPS;
     std::string compressor = name;
-    return !guardedOr(true, [&] { return proxy().R_DoLive3DExport(video, -1.0, -1.0, width, height, fps, compressor); });
+    return !guardedOr(true,
+                      [&] { return proxy().R_DoLive3DExport(video, -1.0, -1.0, width, height, fps, compressor); });
   });
 }
 
@@ -79,18 +80,20 @@ void qb_VideoExport::UpdateProgress() {
 
 void qb_VideoExport::startCommand(const std::string&) {
   SkinEngineFacade& f = facade();
-  waitCursor();                                                                        // 1
-  finalPath = guardedOr(finalPath, [&] { return f.TextEdit_GetText(PATH_I); });        // 2
-  CheckFinalPath();                                                                    // 3
+  waitCursor();                                                                  // 1
+  finalPath = guardedOr(finalPath, [&] { return f.TextEdit_GetText(PATH_I); });  // 2
+  CheckFinalPath();                                                              // 3
   // Without a profile the encode cannot work: refused before the song is rendered.
   if (mediaMode && chosenProfile.empty()) {
     normalCursor();
     if (qb_Message* m = message()) m->ShowNotice("M_VIDEOEXPORT_NO_PROFILE");
     return;
   }
-  if (qb_Message* m = message()) {                                                     // A1, M1
+  if (qb_Message* m = message()) {  // A1, M1
     m->answerTo = -1;
-    guarded([&] { m->ShowEscMessage(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"), f.GetKonstante("M_ESC_VIDEOEXPORT_TEXT")); });
+    guarded([&] {
+      m->ShowEscMessage(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"), f.GetKonstante("M_ESC_VIDEOEXPORT_TEXT"));
+    });
   }
   // The run passes no message loop: the progress window is what shows that
   // it goes on.
@@ -103,9 +106,9 @@ void qb_VideoExport::startCommand(const std::string&) {
   const bool written = guardedOr(false, [&] { return mediaMode ? runMedia() : runAvi(); });
   endProgress();
   closingSteps();
-  AppState& s = app_.state;                                                            // E1
+  AppState& s = app_.state;  // E1
   if (s.BpmBase != 0.0) guarded([&] { proxy().R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase); });
-  guarded([&] { foundation().toolBox2.WaitKill(programFile(kVideoTemp)); });           // E2
+  guarded([&] { foundation().toolBox2.WaitKill(programFile(kVideoTemp)); });  // E2
   // Clicks made while the run blocked the program (on Export again, most
   // likely) are not run once it is over: one press, one export.
   guarded([&] {
@@ -140,14 +143,14 @@ void qb_VideoExport::endProgress() {
 bool qb_VideoExport::runAvi() {
   MCToolBox2& tools = foundation().toolBox2;
   const std::string video = programFile(kVideoTemp), joined = programFile(kInterleavedTemp);
-  int32_t width = userWidth, height = userHeight, fps = userFPS;                       // A2
+  int32_t width = userWidth, height = userHeight, fps = userFPS;  // A2
   std::string compressor;
   const bool failed =
       guardedOr(true, [&] { return proxy().R_DoLive3DExport(video, -1.0, -1.0, width, height, fps, compressor); });
   showProgress(audioOn ? 0.7 : 0.95);
-  guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });                   // A3
-  guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });              // A4
-  if (failed || !fileExists(video)) return false;                                      // A5
+  guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });       // A3
+  guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });  // A4
+  if (failed || !fileExists(video)) return false;                          // A5
   if (!audioOn) return plat::files::renameFile(video, finalPath);
   tools.WaitKill(joined);
   guarded([&] { proxy().R_ExportInterleaved(joined, video); });
@@ -159,25 +162,25 @@ bool qb_VideoExport::runMedia() {
   MCToolBox2& tools = foundation().toolBox2;
   const std::string video = programFile(kVideoTemp), joined = programFile(kInterleavedTemp),
                     encoded = programFile(kEncodedTemp);
-  ExportAviWithCodecFallback();                                                        // M2
+  ExportAviWithCodecFallback();  // M2
   showProgress(0.5);
-  guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });              // M3
-  tools.WaitKill(joined);                                                              // M4
+  guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });  // M3
+  tools.WaitKill(joined);                                                  // M4
   guarded([&] { proxy().R_ExportInterleaved(joined, video); });
   showProgress(0.7);
-  plat::clock::sleep(500);                                                             // M5
+  plat::clock::sleep(500);  // M5
   tools.WaitKill(video);
   if (!fileExists(joined) || !plat::files::renameFile(joined, video)) return false;
-  exportingVideo = true;                                                               // M6
+  exportingVideo = true;  // M6
   waitCursor();
   // An encoded file of an earlier run must not pass for this one's.
   tools.WaitKill(encoded);
-  const bool encodedOk = EncodeMedia();                                                // M7
+  const bool encodedOk = EncodeMedia();  // M7
   // The encode has ended either way: nothing is left for the main loop to follow.
   exportingVideo = false;
   if (!encodedOk) return false;
   showProgress(0.95);
-  StopEncoder();                                                                       // M8
+  StopEncoder();  // M8
   plat::clock::sleep(1000);
   plat::clock::sleep(500);
   return fileExists(encoded) && plat::files::renameFile(encoded, finalPath);
@@ -185,12 +188,12 @@ bool qb_VideoExport::runMedia() {
 
 void qb_VideoExport::closingSteps() {
   SkinEngineFacade& f = facade();
-  if (qb_Message* m = message()) m->escMessage = false;                                // C1
-  app_.state.EscBlockedUntil = plat::clock::now() + 2000;                              // C2
-  guarded([&] { app_.organizer().SceneSwitch(-1, std::array<int32_t, 10>{}, false); }); // C3
-  guarded([&] { f.Scene_ResetSceneModal(); });                                         // C4
-  guarded([&] { f.UniversalBefehl("UB_UpdateWindow", {}); });                          // C5
-  normalCursor();                                                                      // C6
+  if (qb_Message* m = message()) m->escMessage = false;                                  // C1
+  app_.state.EscBlockedUntil = plat::clock::now() + 2000;                                // C2
+  guarded([&] { app_.organizer().SceneSwitch(-1, std::array<int32_t, 10>{}, false); });  // C3
+  guarded([&] { f.Scene_ResetSceneModal(); });                                           // C4
+  guarded([&] { f.UniversalBefehl("UB_UpdateWindow", {}); });                            // C5
+  normalCursor();                                                                        // C6
 }
 
 // The end of a run is told: a written video with the file it went to; one
@@ -201,8 +204,8 @@ void qb_VideoExport::tellEnd(bool written) {
   SkinEngineFacade& f = facade();
   m->answerTo = -1;
   guarded([&] {
-    const std::string text = written ? f.GetKonstante("M_VIDEOEXPORT_DONE") + "\r\n" + finalPath
-                                     : f.GetKonstante("M_VIDEOEXPORT_FAILED");
+    const std::string text =
+        written ? f.GetKonstante("M_VIDEOEXPORT_DONE") + "\r\n" + finalPath : f.GetKonstante("M_VIDEOEXPORT_FAILED");
     m->ShowMessage(f.GetKonstante("M_TITLE"), text, f.GetKonstante("M_OK"), "", "", "", false);
   });
 }

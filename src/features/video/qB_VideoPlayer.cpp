@@ -40,15 +40,15 @@ std::string qB_VideoPlayer::SendMCI(std::string_view command) {
 std::string qB_VideoPlayer::openVideo(const std::string& path, plat::Size video) {
   auto& ws = plat::gui::ws();
   const std::string answer = SendMCI("open \"" + path + "\" type mpegVideo alias Animation parent " +
-                                     std::to_string(form_) + " style child");           // 1
+                                     std::to_string(form_) + " style child");  // 1
   videoOpen_ = true;
   const plat::Size screen = ws.screenSize();
-  ws.moveWindow(form_, plat::Rect::fromSize(0, 0, screen.width, screen.height));        // 2
-  const int x = (screen.width - video.width) / 2;                                        // 3
+  ws.moveWindow(form_, plat::Rect::fromSize(0, 0, screen.width, screen.height));  // 2
+  const int x = (screen.width - video.width) / 2;                                 // 3
   const int y = (screen.height - video.height) / 2;
-  SendMCI("put Animation window at " + std::to_string(x) + " " + std::to_string(y) + " " +
-          std::to_string(video.width) + " " + std::to_string(video.height));
-  ws.show(form_, true);                                                                  // 4
+  SendMCI("put Animation window at " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(video.width) +
+          " " + std::to_string(video.height));
+  ws.show(form_, true);  // 4
   return answer;
 }
 
@@ -76,7 +76,8 @@ std::string qB_VideoPlayer::findVideo(const std::string& name, const std::string
 bool qB_VideoPlayer::introOver() {
   std::string buffer(kStatusBufferLength, ' ');
   int32_t error = 0;
-  if (send_) guarded([&] { error = send_("status Animation mode", buffer.data(), kStatusBufferLength, int32_t(form_)); });
+  if (send_)
+    guarded([&] { error = send_("status Animation mode", buffer.data(), kStatusBufferLength, int32_t(form_)); });
   if (error > 0) return true;
   const std::string mode = plat::text::toLower(buffer.substr(0, 7));
   if (mode != "playing" && mode != "seeking") return true;
@@ -101,12 +102,12 @@ void qB_VideoPlayer::PlayIntros(const std::string& systemFolder) {
   }
   const std::string mediaFolder = foundation_.toolBox.GetWindowsDir() + kMediaSubfolder;  // 2
   universal("UB_NULLMAUS");                                                               // 3
-  const bool mpeg4 = foundation_.toolBox2.CheckFile(systemFolder + kMpeg4Decoder);       // 4
+  const bool mpeg4 = foundation_.toolBox2.CheckFile(systemFolder + kMpeg4Decoder);        // 4
   const std::string preloader = findVideo(mpeg4 ? "preloader.avi" : "preloader_int.avi", mediaFolder);
   const std::string intro = findVideo(mpeg4 ? "intro.avi" : "intro_int.avi", mediaFolder);
-  SendMCI("close all");                                                                   // 5
+  SendMCI("close all");  // 5
   pumpAndWait(20);
-  if (!intro.empty()) {                                                                   // 6
+  if (!intro.empty()) {  // 6
     OpenIntroVideo(intro);
     pumpAndWait(50);
     PlayIntroVideo();
@@ -116,13 +117,13 @@ void qB_VideoPlayer::PlayIntros(const std::string& systemFolder) {
     CloseVideo();
     ws.processPendingMessagesOnce();
   }
-  if (!preloader.empty()) {                                                               // 7
+  if (!preloader.empty()) {  // 7
     OpenPreloaderVideo(preloader);
     pumpAndWait(50);
     app_.state.PreloaderRunning = true;
     PlayPreloaderVideo();
     universal("UB_NULLMAUS");
-  } else {                                                                                // 8
+  } else {  // 8
     app_.state.PreloaderRunning = true;
     guarded([&] { foundation_.toolBox.ZeigeUhr(); });
   }

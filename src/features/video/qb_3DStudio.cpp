@@ -29,9 +29,7 @@ qb_3DStudio::qb_3DStudio(AppContext& app) : ControllerOf(app) {}
 qb_3DStudio::~qb_3DStudio() = default;
 
 qb_AudioProxy* qb_3DStudio::proxy() { return app_.services != nullptr ? &app_.services->proxy : nullptr; }
-FoundationContext* qb_3DStudio::foundation() {
-  return app_.services != nullptr ? &app_.services->foundation : nullptr;
-}
+FoundationContext* qb_3DStudio::foundation() { return app_.services != nullptr ? &app_.services->foundation : nullptr; }
 
 void qb_3DStudio::FirstInit() {
   resolve({

@@ -71,8 +71,12 @@ qb_VideoExport::~qb_VideoExport() = default;
 qb_AudioProxy& qb_VideoExport::proxy() { return app_.services->proxy; }
 FoundationContext& qb_VideoExport::foundation() { return app_.services->foundation; }
 qb_Message* qb_VideoExport::message() { return app_.features.find<qb_Message>(); }
-void qb_VideoExport::waitCursor() { guarded([&] { foundation().toolBox.ZeigeUhr(); }); }
-void qb_VideoExport::normalCursor() { guarded([&] { foundation().toolBox.ZeigeZeiger(); }); }
+void qb_VideoExport::waitCursor() {
+  guarded([&] { foundation().toolBox.ZeigeUhr(); });
+}
+void qb_VideoExport::normalCursor() {
+  guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+}
 std::string qb_VideoExport::programFile(const char* name) { return app_.state.ProgramFolder + name; }
 bool qb_VideoExport::fileExists(const std::string& path) { return foundation().toolBox2.CheckFile(path); }
 
@@ -111,25 +115,25 @@ void qb_VideoExport::FirstInit() {
 }
 
 void qb_VideoExport::SecondInit() {
-  encoder_ = std::make_unique<plat::video::MediaEncoder>();                                        // 1
-  finalPath = defaultPath();                                                                       // 2
+  encoder_ = std::make_unique<plat::video::MediaEncoder>();  // 1
+  finalPath = defaultPath();                                 // 2
   showPath();
-  actualCompressor = kDefaultCompressor;                                                           // 3
-  guarded([&] { LoadVideoProfiles(); });                                                           // 4
+  actualCompressor = kDefaultCompressor;  // 3
+  guarded([&] { LoadVideoProfiles(); });  // 4
   // A WMV export needs a profile: the first one serves until the user picks
   // another, so the first export does not render the whole song for nothing.
   if (chosenProfile.empty() && !profiles.empty()) chosenProfile = profiles.front();
-  guarded([&] { facade().PushButton(MEDIAEXPORT_I); });                                            // 5
+  guarded([&] { facade().PushButton(MEDIAEXPORT_I); });  // 5
   guarded([&] { facade().PushButton(VIDEOEXPORT_I); });
-  showPath();                                                                                      // 6
-  userWidth = kDefaultWidth;                                                                       // 7
+  showPath();                 // 6
+  userWidth = kDefaultWidth;  // 7
   userHeight = kDefaultHeight;
   userFPS = kDefaultFrameRate;
   guarded([&] { facade().TextEdit_SetTextSilent(A_WIDTH_I, std::to_string(userWidth)); });
   guarded([&] { facade().TextEdit_SetTextSilent(A_HEIGHT_I, std::to_string(userHeight)); });
   guarded([&] { facade().TextEdit_SetTextSilent(A_FRAMERATE_I, std::to_string(userFPS)); });
   UpdateInfoText();
-  guarded([&] { facade().SetButtonStateSilent(AUDIOCHECKBOX_I, "active", true); });                // 8
+  guarded([&] { facade().SetButtonStateSilent(AUDIOCHECKBOX_I, "active", true); });  // 8
   audioOn = true;
   gabEsMichSchon = true;
   guarded([&] {
@@ -159,7 +163,9 @@ std::string qb_VideoExport::defaultPath() {
   return app_.state.VideoFolder + mix + "_Video" + ending();
 }
 
-void qb_VideoExport::showPath() { guarded([&] { facade().TextEdit_SetTextSilent(PATH_I, finalPath); }); }
+void qb_VideoExport::showPath() {
+  guarded([&] { facade().TextEdit_SetTextSilent(PATH_I, finalPath); });
+}
 
 void qb_VideoExport::CheckFinalPath() {
   const MCToolBox2& tools = foundation().toolBox2;
@@ -167,12 +173,12 @@ void qb_VideoExport::CheckFinalPath() {
   const std::string folder = finalPath.substr(0, slash);
   std::string name = finalPath.substr(slash);
   const bool folderExists = !folder.empty() && tools.CheckDir(folder);
-  if (folderExists) {                                                            // 2
+  if (folderExists) {  // 2
     // An encoded video is a WMV: its ".avi" ending becomes ".wmv".
     if (mediaMode && text::endsWithNoCase(name, ".avi") && name.size() > 4) name.resize(name.size() - 4);
     if (name.size() <= 4 || !text::endsWithNoCase(name, ending())) name += ending();
     finalPath = folder + name;
-  } else {                                                                       // 3
+  } else {  // 3
     finalPath = defaultPath();
   }
   // 4. The folder is remembered with its closing "\"; an empty or missing
@@ -419,7 +425,7 @@ int32_t qb_VideoExport::Enumerate(int32_t category) {
 
 std::string qb_VideoExport::GetFilter(int32_t index) {
   return enumeratorMade_ && index >= 0 && index < int32_t(enumerated_.size()) ? enumerated_[std::size_t(index)]
-                                                                             : std::string();
+                                                                              : std::string();
 }
 
 void qb_VideoExport::Unload() {

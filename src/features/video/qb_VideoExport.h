@@ -161,7 +161,7 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   void listBookkeeping();
 
   std::unique_ptr<plat::video::MediaEncoder> encoder_;
-  std::vector<std::string> enumerated_;  // the enumerator's names while it lives
+  std::vector<std::string> enumerated_;   // the enumerator's names while it lives
   std::vector<std::string> listEntries_;  // what "VA_LIST" holds
   bool enumeratorMade_ = false;
   bool cancelled_ = false;
@@ -174,6 +174,6 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   int32_t START_I = 0, CLOSE_I = 0, ADVANCED_I = 0, BROWSE_I = 0, TEXT_I = 0, BACKGROUND_I = 0, INFO_TEXT_I = 0;
   int32_t VIDEOEXPORT_I = 0, MEDIAEXPORT_I = 0, LIST_I = 0, LIST_SCROLL_I = 0, AUDIOCHECKBOX_I = 0, WIDTH_TEXT_I = 0,
           HEIGHT_TEXT_I = 0, FRAMERATE_TEXT_I = 0, AUDIO_TEXT_I = 0, PROFILE_TEXT02_I = 0, PROFILE_TEXT03_I = 0,
-          INVISIBLE_I = 0, OK_I = 0, A_CLOSE_I = 0, A_BACKGROUND_I = 0, KOMPRESSOR_TEXT_I = 0,
-          PROFILE_TEXT01_I = 0, SCENEGROUP_I = 0;
+          INVISIBLE_I = 0, OK_I = 0, A_CLOSE_I = 0, A_BACKGROUND_I = 0, KOMPRESSOR_TEXT_I = 0, PROFILE_TEXT01_I = 0,
+          SCENEGROUP_I = 0;
 };

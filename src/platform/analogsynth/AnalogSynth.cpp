@@ -15,15 +15,15 @@ struct Library {
   bool prepared = false;
   SynthParams params;
   bool playing = false;
-  uint32_t lastClock = 0;  // clock when the loop position was last moved
+  uint32_t lastClock = 0;   // clock when the loop position was last moved
   double loopFrames = 0.0;  // frames at the base tempo since fnPlay
   // The recorder: a voice of its own renders what the loop plays, up to now.
   bool recording = false;
   std::unique_ptr<StepSynth> recorder;
-  int64_t target = kFramesPerBar;      // frames of the next recording
-  int64_t recordTarget = 0;            // frames of the running one
-  int64_t recordStart = 0;             // loop frame where it began
-  std::vector<float> recorded;         // interleaved stereo
+  int64_t target = kFramesPerBar;  // frames of the next recording
+  int64_t recordTarget = 0;        // frames of the running one
+  int64_t recordStart = 0;         // loop frame where it began
+  std::vector<float> recorded;     // interleaved stereo
 };
 
 Library& lib() {

@@ -8,11 +8,11 @@ namespace plat::analogsynth {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kAttack = 0.004 * kRate;   // frames
+constexpr double kAttack = 0.004 * kRate;  // frames
 constexpr double kDecay = 0.120 * kRate;
 constexpr double kSustain = 0.6;
 constexpr double kRelease = 0.050 * kRate;
-constexpr double kResonance = 0.35;         // the filter's damping is 2 x (1 - resonance)
+constexpr double kResonance = 0.35;  // the filter's damping is 2 x (1 - resonance)
 constexpr float kVolume = 0.45f;
 
 double saw(double phase) { return 2.0 * phase - 1.0; }
@@ -78,17 +78,26 @@ float StepSynth::sample() {
   const double f = freq_ * std::pow(2.0, -bend * modPhase);
 
   const double f1 = f * std::pow(2.0, (std::clamp(params_.saw1, 1, 12) - 1) / 12.0);
-  const double f2 = f * std::pow(2.0, ((std::clamp(params_.saw2, 1, 12) - 1) + std::clamp(params_.detune, 0, 100) / 100.0) / 12.0);
+  const double f2 =
+      f * std::pow(2.0, ((std::clamp(params_.saw2, 1, 12) - 1) + std::clamp(params_.detune, 0, 100) / 100.0) / 12.0);
   const double b = std::clamp(params_.balance, 0, 65535) / 65535.0;
   const double s1 = saw(phase1_), s2 = saw(phase2_);
   noise_ = noise_ * 1664525u + 1013904223u;
   const double white = double(noise_ >> 8) / double(1u << 23) - 1.0;
   double x = 0.0;
   switch (params_.mode) {
-    case MixMode::Mix: x = (1.0 - b) * s1 + b * s2; break;
-    case MixMode::Ring: x = (1.0 - b) * s1 + b * s1 * s2 * 1.5; break;
-    case MixMode::Sync: x = (1.0 - b) * s1 + b * s2; break;
-    case MixMode::Noise: x = (1.0 - b) * s1 + b * white; break;
+    case MixMode::Mix:
+      x = (1.0 - b) * s1 + b * s2;
+      break;
+    case MixMode::Ring:
+      x = (1.0 - b) * s1 + b * s1 * s2 * 1.5;
+      break;
+    case MixMode::Sync:
+      x = (1.0 - b) * s1 + b * s2;
+      break;
+    case MixMode::Noise:
+      x = (1.0 - b) * s1 + b * white;
+      break;
   }
   phase1_ += f1 / kRate;
   const bool wrapped = phase1_ >= 1.0;

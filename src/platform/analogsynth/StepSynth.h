@@ -27,17 +27,15 @@ struct SynthParams {
   std::array<int32_t, kSteps> pitch{};   // 0 silent, 1..25
   std::array<int32_t, kSteps> length{};  // 1000, 2000, 4000 (one step), 8000, 16000
   MixMode mode = MixMode::Mix;
-  int32_t saw1 = 1, saw2 = 1;       // 1..12: semitones above the note, plus one
-  int32_t phaseShift = 0;           // 0..65535: the second saw's start phase
-  int32_t balance = 32768;          // 0..65535: first saw .. second saw (or noise)
-  int32_t cutOff = 40000;           // 0..65535: filter cut-off, 40 Hz .. 16 kHz
-  int32_t detune = 0;               // 0..100 cents on the second saw
-  int32_t ampModPeriod = 4;         // 1..16 quarter steps
-  int32_t intensity = 0;            // 0..32768: depth of the amplitude modulation
-  int32_t pitchMod = 0;             // 0..32768: pitch bend by the same envelope, up to an octave
-  SynthParams() {
-    length.fill(4000);
-  }
+  int32_t saw1 = 1, saw2 = 1;  // 1..12: semitones above the note, plus one
+  int32_t phaseShift = 0;      // 0..65535: the second saw's start phase
+  int32_t balance = 32768;     // 0..65535: first saw .. second saw (or noise)
+  int32_t cutOff = 40000;      // 0..65535: filter cut-off, 40 Hz .. 16 kHz
+  int32_t detune = 0;          // 0..100 cents on the second saw
+  int32_t ampModPeriod = 4;    // 1..16 quarter steps
+  int32_t intensity = 0;       // 0..32768: depth of the amplitude modulation
+  int32_t pitchMod = 0;        // 0..32768: pitch bend by the same envelope, up to an octave
+  SynthParams() { length.fill(4000); }
 };
 
 // The frequency of a pitch 1..25 (pitch 1 is C two octaves below middle C).
@@ -65,12 +63,12 @@ class StepSynth {
   void startNote(int32_t pitch, int64_t gate);
 
   SynthParams params_;
-  int64_t pos_ = 0;          // frames since the loop started
-  int64_t nextStep_ = 0;     // the step whose note starts next
+  int64_t pos_ = 0;       // frames since the loop started
+  int64_t nextStep_ = 0;  // the step whose note starts next
   // The note.
   double freq_ = 0.0;
   int64_t gateLeft_ = 0;
-  double env_ = 0.0;         // note envelope 0..1
+  double env_ = 0.0;  // note envelope 0..1
   bool attacking_ = false;
   double phase1_ = 0.0, phase2_ = 0.0;
   // The filter (state-variable, two poles).

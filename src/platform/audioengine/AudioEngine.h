@@ -176,8 +176,8 @@ int32_t GetDropPos(int32_t* x, int32_t* y);
 int32_t DoDrag(int32_t x, int32_t y);
 
 // ---------------------------------------------------------------- 3D view
-int32_t Do3DInit(char* resources, char* textures, int32_t x, int32_t y, int32_t width, int32_t height,
-                 int32_t parent, int32_t mode);
+int32_t Do3DInit(char* resources, char* textures, int32_t x, int32_t y, int32_t width, int32_t height, int32_t parent,
+                 int32_t mode);
 int32_t Clear3D();
 int32_t Stop3DPreview();
 int32_t Set3DParent(int32_t window, int32_t mode);

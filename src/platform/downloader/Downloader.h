@@ -13,8 +13,8 @@ int32_t IsDownloadActive(std::string_view url);
 // The downloader's queue of the web sound archive. A download runs to its end
 // inside AddDownload, so none is ever active afterwards; the addresses that
 // succeeded are remembered for the run.
-int32_t IsActive();                 // 1 once started
-int32_t Initialize();               // starts it
+int32_t IsActive();                    // 1 once started
+int32_t Initialize();                  // starts it
 int32_t ShowDownloader(int32_t show);  // it has no window of its own here: only remembered
 bool downloaderShown();
 int32_t IsAlreadyDownloaded(std::string_view url);

@@ -28,9 +28,7 @@ EditField::EditField(gui::WindowSystem& ws, gui::Hwnd parent, bool multiLine) : 
   repaint();
 }
 
-EditField::~EditField() {
-  ws_.releaseWindow(hwnd_);
-}
+EditField::~EditField() { ws_.releaseWindow(hwnd_); }
 
 // ---- text
 
@@ -131,15 +129,23 @@ bool EditField::handle(gui::Message& m) {
     case gui::MessageType::MouseMove:
       if (m.held & gui::button::Left) mouseAt(m.x, m.y, true);
       return true;
-    case gui::MessageType::KeyDown: return keyDown(m.key, m.shift);
-    case gui::MessageType::Char: typed(m); return true;
-    case gui::MessageType::SetFocus: repaint(); return true;
+    case gui::MessageType::KeyDown:
+      return keyDown(m.key, m.shift);
+    case gui::MessageType::Char:
+      typed(m);
+      return true;
+    case gui::MessageType::SetFocus:
+      repaint();
+      return true;
     case gui::MessageType::KillFocus:
       repaint();
       if (onKillFocus) onKillFocus();
       return true;
-    case gui::MessageType::Paint: repaint(); return true;
-    default: return false;
+    case gui::MessageType::Paint:
+      repaint();
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -162,9 +168,12 @@ bool EditField::keyDown(int key, int shift) {
     case vk::Right: {
       const bool left = key == vk::Left;
       // Without Shift a selection collapses to the side the arrow points to.
-      if (selected && !withShift) moveTo(left ? selStart() : selStart() + selLength(), false);
-      else if (withCtrl) moveTo(left ? wordLeft(caret_) : wordRight(caret_), withShift);
-      else moveTo(caret_ + (left ? -1 : 1), withShift);
+      if (selected && !withShift)
+        moveTo(left ? selStart() : selStart() + selLength(), false);
+      else if (withCtrl)
+        moveTo(left ? wordLeft(caret_) : wordRight(caret_), withShift);
+      else
+        moveTo(caret_ + (left ? -1 : 1), withShift);
       return true;
     }
     case vk::Up:
@@ -181,8 +190,10 @@ bool EditField::keyDown(int key, int shift) {
       moveTo(withCtrl || !multi_ ? length() : lines_[lineOf(caret_)].end, withShift);
       return true;
     case vk::Back:
-      if (selected) insert({});
-      else if (caret_ > 0) eraseRange(withCtrl ? wordLeft(caret_) : caret_ - (lineBreakBefore(caret_) ? 2 : 1), caret_);
+      if (selected)
+        insert({});
+      else if (caret_ > 0)
+        eraseRange(withCtrl ? wordLeft(caret_) : caret_ - (lineBreakBefore(caret_) ? 2 : 1), caret_);
       return true;
     case vk::Delete:
       if (withShift && selected) {
@@ -195,13 +206,16 @@ bool EditField::keyDown(int key, int shift) {
       }
       return true;
     case vk::Insert:
-      if (withCtrl) copy();
-      else if (withShift) paste();
+      if (withCtrl)
+        copy();
+      else if (withShift)
+        paste();
       return true;
     case vk::Return:
       if (multi_) insert("\r\n");
       return true;
-    default: break;
+    default:
+      break;
   }
   if (!withCtrl) return false;
   switch (key) {
@@ -210,15 +224,20 @@ bool EditField::keyDown(int key, int shift) {
       caret_ = length();
       repaint();
       return true;
-    case keyOf('C'): copy(); return true;
+    case keyOf('C'):
+      copy();
+      return true;
     case keyOf('X'):
       if (selected) {
         copy();
         insert({});
       }
       return true;
-    case keyOf('V'): paste(); return true;
-    default: return false;
+    case keyOf('V'):
+      paste();
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -231,8 +250,7 @@ void EditField::paste() { insert(text::toCp1252(ws_.clipboardText())); }
 void EditField::moveTo(int position, bool extend) {
   position = std::clamp(position, 0, length());
   // The caret never stands inside a line break.
-  if (lineBreakBefore(position + 1))
-    position += position > caret_ ? 1 : -1;
+  if (lineBreakBefore(position + 1)) position += position > caret_ ? 1 : -1;
   caret_ = position;
   if (!extend) anchor_ = caret_;
   repaint();

@@ -41,9 +41,7 @@ Equalizer::Equalizer(gui::WindowSystem& ws, gui::Hwnd parent)
   repaint();
 }
 
-Equalizer::~Equalizer() {
-  ws_.releaseWindow(hwnd_);
-}
+Equalizer::~Equalizer() { ws_.releaseWindow(hwnd_); }
 
 void Equalizer::setLevel(int band, float level) {
   if (band < 0 || band >= kBands) return;
@@ -112,7 +110,9 @@ void Equalizer::repaint() {
   Painter p(*s);
   const int w = s->width(), h = s->height();
   p.fillRect(Rect::fromSize(0, 0, w, h), back_);
-  auto centre = [&](int b) { return Point{(b * w / kBands + (b + 1) * w / kBands) / 2, knobY(levels_[std::size_t(b)], h)}; };
+  auto centre = [&](int b) {
+    return Point{(b * w / kBands + (b + 1) * w / kBands) / 2, knobY(levels_[std::size_t(b)], h)};
+  };
   // Tracks and the curve first, so the knobs stand on top of them.
   for (int b = 0; b < kBands; ++b) {
     const Point c = centre(b);

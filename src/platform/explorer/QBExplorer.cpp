@@ -139,8 +139,7 @@ void QBExplorer::draw() {
     if (row == selected_) painter.fillRect(line, selectionBack_);
     const std::string label = entry.folder && entry.name != ".." ? "[" + entry.name + "]" : entry.name;
     line.left += kTextIndent;
-    drawText(painter, *font, label, line, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX,
-             row == selected_ ? back_ : fore_);
+    drawText(painter, *font, label, line, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, row == selected_ ? back_ : fore_);
   }
   ws.invalidate(hwnd_);
 }

@@ -56,9 +56,13 @@ void SetDimensions(int32_t width, int32_t height) {
   state().height = height;
 }
 
-void SetSource1(const Surface* data, int32_t, int32_t left, int32_t top) { state().source1 = {data, nullptr, left, top}; }
+void SetSource1(const Surface* data, int32_t, int32_t left, int32_t top) {
+  state().source1 = {data, nullptr, left, top};
+}
 
-void SetSource0(const Surface* data, int32_t, int32_t left, int32_t top) { state().source0 = {data, nullptr, left, top}; }
+void SetSource0(const Surface* data, int32_t, int32_t left, int32_t top) {
+  state().source0 = {data, nullptr, left, top};
+}
 
 void SetDestination(Surface* data, int32_t, int32_t left, int32_t top) {
   state().destination = {nullptr, data, left, top};

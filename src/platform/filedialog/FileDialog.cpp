@@ -219,8 +219,9 @@ struct FileDialog::Impl {
     nameTop = panelTop + panelHeight;
     const int height = nameTop + 2 * (kRow + kPad) + kPad;
     const Size screen = ws.screenSize();
-    hwnd = ws.createWindow(0, Rect::fromSize(std::max(0, (screen.width - kWidth) / 2),
-                                             std::max(0, (screen.height - height) / 2), kWidth, height),
+    hwnd = ws.createWindow(0,
+                           Rect::fromSize(std::max(0, (screen.width - kWidth) / 2),
+                                          std::max(0, (screen.height - height) / 2), kWidth, height),
                            gui::style::Popup, title, gui::exstyle::ToolWindow);
     ws.setHandler(hwnd, [this](gui::Message& m) { return handle(m); });
 
@@ -250,8 +251,10 @@ struct FileDialog::Impl {
     list->onClick = [this] { listChanged(); };
     list->onDblClick = [this] { listActivated(); };
     list->onKeyDown = [this](int key, int) {
-      if (key == gui::vk::Return) listActivated();
-      else if (key == gui::vk::Escape) finish(false);
+      if (key == gui::vk::Return)
+        listActivated();
+      else if (key == gui::vk::Escape)
+        finish(false);
     };
     list->show(true);
 
@@ -370,8 +373,10 @@ struct FileDialog::Impl {
   void listActivated() {
     const int i = list->currentIndex();
     if (i >= 0 && i < int(entries.size()) && entries[std::size_t(i)].folder) {
-      if (entries[std::size_t(i)].name == "..") goUp();
-      else goTo(folder + entries[std::size_t(i)].name, true);
+      if (entries[std::size_t(i)].name == "..")
+        goUp();
+      else
+        goTo(folder + entries[std::size_t(i)].name, true);
       return;
     }
     confirm();
@@ -421,8 +426,10 @@ struct FileDialog::Impl {
         if (m.buttons == gui::button::Left) click({m.x, m.y});
         return true;
       case gui::MessageType::KeyDown:
-        if (m.key == gui::vk::Return) confirm();
-        else if (m.key == gui::vk::Escape) finish(false);
+        if (m.key == gui::vk::Return)
+          confirm();
+        else if (m.key == gui::vk::Escape)
+          finish(false);
         return true;
       case gui::MessageType::SetFocus:
         if (nameField) ws.setFocus(nameField->hwnd());
@@ -495,8 +502,8 @@ struct FileDialog::Impl {
     const Rect folderBox = Rect::fromSize(boxLeft, kTitle + kPad, upRect.left - kPad - boxLeft, kRow);
     p.fillRect(folderBox, kWhite);
     p.frameRect(folderBox, kFrame);
-    textAt(folder, Rect::fromSize(folderBox.left + 4, folderBox.top, folderBox.width() - 8, kRow),
-           DT_LEFT | DT_VCENTER, kInk);
+    textAt(folder, Rect::fromSize(folderBox.left + 4, folderBox.top, folderBox.width() - 8, kRow), DT_LEFT | DT_VCENTER,
+           kInk);
     button(upRect, "Up");
     for (const auto& [r, path] : placeRects) button(r, placeLabel(path));
     auto sunken = [&](Rect r) { p.frameRect(Rect{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, kFrame); };
@@ -525,7 +532,8 @@ struct FileDialog::Impl {
     p.fillRect(filterRect, kWhite);
     p.frameRect(filterRect, kFrame);
     textAt(filters[std::min(filterIndex, filters.size() - 1)].label,
-           Rect::fromSize(filterRect.left + 4, filterRect.top, filterRect.width() - 8, kRow), DT_LEFT | DT_VCENTER, kInk);
+           Rect::fromSize(filterRect.left + 4, filterRect.top, filterRect.width() - 8, kRow), DT_LEFT | DT_VCENTER,
+           kInk);
     button(okRect, openMode ? "Open" : "Save");
     button(cancelRect, "Cancel");
     ws.invalidate(hwnd);

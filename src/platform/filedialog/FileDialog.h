@@ -73,8 +73,8 @@ class FileDialog {
   void setDefPathAndFile(std::string_view path);
   // Adds a user control: placed at (left, top) of the panel under the list,
   // `width` x `height` pixels; `caption` is its text.
-  void addControl(std::string_view id, UserControlType type, int32_t left, int32_t top, int32_t width,
-                  int32_t height, std::string_view caption);
+  void addControl(std::string_view id, UserControlType type, int32_t left, int32_t top, int32_t width, int32_t height,
+                  std::string_view caption);
 
   // ---- user controls, before and while the dialog shows (an unknown id does nothing)
   void setText(std::string_view id, std::string_view text);

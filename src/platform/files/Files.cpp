@@ -283,9 +283,7 @@ bool setHostTicks(const fs::path& host, int64_t ticks) {
 }
 
 // Beside the target, so the final rename stays on one file system.
-fs::path tempBeside(const fs::path& target) {
-  return fs::path(target.string() + ".tmp~" + std::to_string(::getpid()));
-}
+fs::path tempBeside(const fs::path& target) { return fs::path(target.string() + ".tmp~" + std::to_string(::getpid())); }
 
 // Moves a finished temporary file over the target; removes it on failure.
 bool commitTemp(const fs::path& temp, const fs::path& target) {
@@ -713,8 +711,10 @@ bool FileWriter::write(std::string_view bytes) {
   while (!failed_ && !bytes.empty()) {
     const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) failed_ = true;
-    else bytes.remove_prefix(static_cast<std::size_t>(put));
+    if (put <= 0)
+      failed_ = true;
+    else
+      bytes.remove_prefix(static_cast<std::size_t>(put));
   }
   return !failed_;
 }

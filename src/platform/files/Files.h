@@ -67,9 +67,9 @@ std::string freeFileName(std::string_view folder, std::string_view name);
 // Neither a drive nor a leading "\": the path is taken from the current folder.
 bool isRelative(std::string_view winPath);
 
-bool fileExists(std::string_view winPath);    // a file, not a folder
-bool folderExists(std::string_view winPath);  // a folder, not a file
-int64_t fileLength(std::string_view winPath); // -1 when there is no such file
+bool fileExists(std::string_view winPath);     // a file, not a folder
+bool folderExists(std::string_view winPath);   // a folder, not a file
+int64_t fileLength(std::string_view winPath);  // -1 when there is no such file
 
 // 100-ns ticks since 1601-01-01 (FILETIME). The host keeps one modification
 // time: all three are read from it, and it is set from lastWrite.

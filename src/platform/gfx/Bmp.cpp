@@ -93,7 +93,9 @@ std::optional<Header> readHeader(const Reader& r) {
   h.paletteOffset = kFileHeaderSize + infoSize;
 
   switch (h.bpp) {
-    case 1: case 4: case 8:
+    case 1:
+    case 4:
+    case 8:
       if (h.compression != kBiRgb) return std::nullopt;
       if (h.paletteCount == 0 || h.paletteCount > (1u << h.bpp)) h.paletteCount = 1u << h.bpp;
       // A palette cut short by the pixel offset is taken as far as it goes.
@@ -101,13 +103,20 @@ std::optional<Header> readHeader(const Reader& r) {
         h.paletteCount = std::min<uint64_t>(h.paletteCount, (h.pixelOffset - h.paletteOffset) / h.paletteEntrySize);
       if (!r.has(h.paletteOffset, h.paletteCount * h.paletteEntrySize)) return std::nullopt;
       break;
-    case 16: case 24: case 32:
+    case 16:
+    case 24:
+    case 32:
       h.paletteCount = 0;
       if (h.compression == kBiRgb) {
         if (h.bpp == 16) {
-          h.masks[0] = 0x7C00; h.masks[1] = 0x03E0; h.masks[2] = 0x001F;
+          h.masks[0] = 0x7C00;
+          h.masks[1] = 0x03E0;
+          h.masks[2] = 0x001F;
         } else {
-          h.masks[0] = 0xFF0000; h.masks[1] = 0xFF00; h.masks[2] = 0xFF; h.masks[3] = 0xFF000000u;
+          h.masks[0] = 0xFF0000;
+          h.masks[1] = 0xFF00;
+          h.masks[2] = 0xFF;
+          h.masks[3] = 0xFF000000u;
         }
       } else if (h.compression == kBiBitfields && h.bpp != 24) {
         // The masks follow a 40-byte header; larger headers carry them inside.
@@ -173,9 +182,10 @@ std::optional<Surface> loadBmp(std::string_view bytes) {
         p = index < palette.size() ? palette[index] : 0xFF000000u;
       } else {
         uint32_t v = h.bpp == 16 ? r.u16(row + uint64_t(x) * 2)
-                   : h.bpp == 24 ? uint32_t(r.u8(row + uint64_t(x) * 3)) | (uint32_t(r.u8(row + uint64_t(x) * 3 + 1)) << 8) |
-                                       (uint32_t(r.u8(row + uint64_t(x) * 3 + 2)) << 16)
-                                 : r.u32(row + uint64_t(x) * 4);
+                     : h.bpp == 24
+                         ? uint32_t(r.u8(row + uint64_t(x) * 3)) | (uint32_t(r.u8(row + uint64_t(x) * 3 + 1)) << 8) |
+                               (uint32_t(r.u8(row + uint64_t(x) * 3 + 2)) << 16)
+                         : r.u32(row + uint64_t(x) * 4);
         uint32_t a = h.masks[3] ? alpha.get(v) : 0;
         anyAlpha = anyAlpha || a != 0;
         p = (a << 24) | (red.get(v) << 16) | (green.get(v) << 8) | blue.get(v);

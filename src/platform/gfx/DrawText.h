@@ -40,11 +40,11 @@ struct TextMetrics {
 TextMetrics metricsOf(const Font& font);
 
 struct TextLine {
-  std::string text;                  // as drawn: prefix characters removed, tabs expanded
-  int x = 0;                         // left end of the line
-  int y = 0;                         // top of the line
+  std::string text;  // as drawn: prefix characters removed, tabs expanded
+  int x = 0;         // left end of the line
+  int y = 0;         // top of the line
   int width = 0;
-  std::vector<std::size_t> marked;   // byte offsets of the characters an "&" underlines
+  std::vector<std::size_t> marked;  // byte offsets of the characters an "&" underlines
   friend bool operator==(const TextLine&, const TextLine&) = default;
 };
 

@@ -161,8 +161,8 @@ struct Font::Impl {
     underlineOffset = ascent - roundFixed(FT_MulFix(face->underline_position, yScale));
     underlineOffset = std::min(underlineOffset, ascent + descent - thickness);
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    int strike = os2 && os2->yStrikeoutPosition > 0 ? roundFixed(FT_MulFix(os2->yStrikeoutPosition, yScale))
-                                                    : ascent * 3 / 10;
+    int strike =
+        os2 && os2->yStrikeoutPosition > 0 ? roundFixed(FT_MulFix(os2->yStrikeoutPosition, yScale)) : ascent * 3 / 10;
     strikeoutOffset = ascent - strike;
     // Synthesised bold widens each glyph by about a twenty-fourth of the
     // em, at least one pixel, as a heavier weight would.
@@ -381,7 +381,8 @@ std::vector<std::string> FontManager::listFaces() {
   for (const auto& r : state_->registered)
     for (const auto& f : r.faces) add(f.family);
   for (const auto& f : state_->system) add(f.family);
-  std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return lowerAscii(a) < lowerAscii(b); });
+  std::sort(out.begin(), out.end(),
+            [](const std::string& a, const std::string& b) { return lowerAscii(a) < lowerAscii(b); });
   return out;
 }
 

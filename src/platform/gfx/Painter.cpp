@@ -134,14 +134,28 @@ void Painter::invertRect(const Rect& r) {
 bool Painter::clipCopy(const Rect& srcBounds, const Rect& srcRect, Point dst, Span& out) const {
   int64_t sl = srcRect.left, st = srcRect.top, sr = srcRect.right, sb = srcRect.bottom;
   int64_t dx = int64_t(dst.x) + offset_.x, dy = int64_t(dst.y) + offset_.y;
-  if (sl < srcBounds.left) { dx += srcBounds.left - sl; sl = srcBounds.left; }
-  if (st < srcBounds.top) { dy += srcBounds.top - st; st = srcBounds.top; }
+  if (sl < srcBounds.left) {
+    dx += srcBounds.left - sl;
+    sl = srcBounds.left;
+  }
+  if (st < srcBounds.top) {
+    dy += srcBounds.top - st;
+    st = srcBounds.top;
+  }
   sr = std::min<int64_t>(sr, srcBounds.right);
   sb = std::min<int64_t>(sb, srcBounds.bottom);
   int64_t w = sr - sl, h = sb - st;
   const Rect& c = clips_.back();
-  if (dx < c.left) { sl += c.left - dx; w -= c.left - dx; dx = c.left; }
-  if (dy < c.top) { st += c.top - dy; h -= c.top - dy; dy = c.top; }
+  if (dx < c.left) {
+    sl += c.left - dx;
+    w -= c.left - dx;
+    dx = c.left;
+  }
+  if (dy < c.top) {
+    st += c.top - dy;
+    h -= c.top - dy;
+    dy = c.top;
+  }
   w = std::min<int64_t>(w, c.right - dx);
   h = std::min<int64_t>(h, c.bottom - dy);
   if (w <= 0 || h <= 0) return false;
@@ -182,7 +196,10 @@ void Painter::stretchBlit(const Surface& src, const Rect& srcRect, const Rect& d
   int64_t sl = std::min<int64_t>(srcRect.left, srcRect.right), st = std::min<int64_t>(srcRect.top, srcRect.bottom);
   if (dw < 0) dl += dw;
   if (dh < 0) dt += dh;
-  sw = std::llabs(sw); sh = std::llabs(sh); dw = std::llabs(dw); dh = std::llabs(dh);
+  sw = std::llabs(sw);
+  sh = std::llabs(sh);
+  dw = std::llabs(dw);
+  dh = std::llabs(dh);
   const Rect& c = clips_.back();
   int64_t x0 = std::max<int64_t>(dl, c.left), x1 = std::min<int64_t>(dl + dw, c.right);
   int64_t y0 = std::max<int64_t>(dt, c.top), y1 = std::min<int64_t>(dt + dh, c.bottom);

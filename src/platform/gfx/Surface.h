@@ -19,9 +19,7 @@ constexpr Pixel rgb(uint8_t r, uint8_t g, uint8_t b) {
 constexpr Pixel fromColorref(uint32_t colorref) {
   return rgb(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
 }
-constexpr uint32_t toColorref(Pixel p) {
-  return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
-}
+constexpr uint32_t toColorref(Pixel p) { return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16); }
 
 class Surface {
  public:
@@ -31,10 +29,12 @@ class Surface {
 
   Surface() = default;
   Surface(int width, int height, Pixel fill = 0xFF000000u)
-      : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+      : width_(width > 0 ? width : 0),
+        height_(height > 0 ? height : 0),
         pixels_(std::size_t(width_) * std::size_t(height_), fill) {}
   Surface(int width, int height, Unfilled)
-      : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+      : width_(width > 0 ? width : 0),
+        height_(height > 0 ? height : 0),
         pixels_(std::size_t(width_) * std::size_t(height_)) {}
 
   int width() const { return width_; }
@@ -49,9 +49,7 @@ class Surface {
   const Pixel* row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
 
   // Unchecked access is row()[x]; these check and answer 0 / do nothing outside.
-  Pixel at(int x, int y) const {
-    return (x >= 0 && y >= 0 && x < width_ && y < height_) ? row(y)[x] : 0;
-  }
+  Pixel at(int x, int y) const { return (x >= 0 && y >= 0 && x < width_ && y < height_) ? row(y)[x] : 0; }
   void set(int x, int y, Pixel p) {
     if (x >= 0 && y >= 0 && x < width_ && y < height_) row(y)[x] = p;
   }

@@ -35,7 +35,10 @@ class Backend {
   virtual void warpCursor(Point screen) { (void)screen; }
   virtual void setTitle(std::string_view title) { (void)title; }
   virtual void setIcon(const Surface& icon) { (void)icon; }
-  virtual bool setScreenSize(Size size) { (void)size; return false; }
+  virtual bool setScreenSize(Size size) {
+    (void)size;
+    return false;
+  }
   virtual void setFullScreen(bool on) { (void)on; }
 };
 

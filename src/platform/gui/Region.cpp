@@ -5,7 +5,8 @@
 namespace plat::gui {
 
 Region::Region(int width, int height, bool set)
-    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+    : width_(width > 0 ? width : 0),
+      height_(height > 0 ? height : 0),
       bits_((std::size_t(width_) * std::size_t(height_) + 63) / 64, set ? ~uint64_t(0) : 0) {}
 
 void Region::set(int x, int y, bool on) {
@@ -62,9 +63,7 @@ Region Region::fromRects(int width, int height, const std::vector<Rect>& rects) 
 namespace {
 
 // The first target coordinate whose nearest source point is at or after v.
-int scaledEdge(int v, int source, int target) {
-  return int((int64_t(v) * target + source - 1) / source);
-}
+int scaledEdge(int v, int source, int target) { return int((int64_t(v) * target + source - 1) / source); }
 
 }  // namespace
 

@@ -38,8 +38,8 @@ int ourButton(uint8_t sdlButton) {
 }  // namespace
 
 bool videoDriverShowsWindows(std::string_view driver) {
-  static constexpr std::string_view kShown[] = {"x11", "wayland", "kmsdrm", "directfb", "vivante", "rpi",
-                                                "cocoa", "windows"};
+  static constexpr std::string_view kShown[] = {"x11",     "wayland", "kmsdrm", "directfb",
+                                                "vivante", "rpi",     "cocoa",  "windows"};
   return std::any_of(std::begin(kShown), std::end(kShown),
                      [&](std::string_view shown) { return plat::text::equalsNoCase(driver, shown); });
 }
@@ -160,8 +160,7 @@ void SdlBackend::pump(WindowSystem& ws) {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (const int key = virtualKeyFromScancode(e.key.keysym.scancode))
-          ws.injectKey(key, e.type == SDL_KEYDOWN);
+        if (const int key = virtualKeyFromScancode(e.key.keysym.scancode)) ws.injectKey(key, e.type == SDL_KEYDOWN);
         break;
       case SDL_TEXTINPUT:
         ws.injectText(e.text.text);

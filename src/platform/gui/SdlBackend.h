@@ -47,7 +47,6 @@ class SdlBackend : public Backend {
   Point dropPoint(const WindowSystem& ws) const;
   bool inputMayWait(uint32_t now);
 
-
   Size screen_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -56,12 +55,12 @@ class SdlBackend : public Backend {
   // exposed, resized or made anew).
   bool wholeWindow_ = true;
   std::array<SDL_Cursor*, 3> cursors_{};  // arrow, hourglass, hand
-  float wheelRest_ = 0;  // wheel turn not yet sent (finer than a unit of delta)
+  float wheelRest_ = 0;                   // wheel turn not yet sent (finer than a unit of delta)
   // An idle pass looks at the X connection before asking SDL to go through
   // its event sources.
   XConnection x_;
-  uint32_t lastPump_ = 0;   // clock time of the last full pump
-  uint32_t lastInput_ = 0;  // and of the last one that brought an event
+  uint32_t lastPump_ = 0;    // clock time of the last full pump
+  uint32_t lastInput_ = 0;   // and of the last one that brought an event
   bool quietSleep_ = false;  // the last sleep saw nothing come, and no pump came since
 };
 

@@ -97,5 +97,4 @@ void WindowSystem::fireDueTimers() {
     if (t->alive) fire(*this, *t, now);
 }
 
-
 }  // namespace plat::gui

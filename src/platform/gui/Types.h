@@ -26,8 +26,8 @@ constexpr uint32_t ClipChildren = 0x02000000u;
 // Extended style bits.
 namespace exstyle {
 constexpr uint32_t Topmost = 0x00000008u;
-constexpr uint32_t ToolWindow = 0x00000080u;    // no task-bar entry
-constexpr uint32_t NoActivate = 0x08000000u;    // a click does not activate it
+constexpr uint32_t ToolWindow = 0x00000080u;  // no task-bar entry
+constexpr uint32_t NoActivate = 0x08000000u;  // a click does not activate it
 }  // namespace exstyle
 
 // Insert-after values of setWindowPos besides a sibling's handle.
@@ -91,27 +91,27 @@ enum class MessageType {
   SetFocus,
   KillFocus,
   CaptureLost,
-  Destroy,     // sent before the window goes; its children are still there
-  User,        // the program's own messages: key and param carry what it wants
+  Destroy,  // sent before the window goes; its children are still there
+  User,     // the program's own messages: key and param carry what it wants
 };
 
 struct Message {
   MessageType type = MessageType::None;
-  Hwnd hwnd = 0;       // 0 for input not yet routed to a window
-  int x = 0;           // client coordinates of hwnd (mouse, wheel, drops)
+  Hwnd hwnd = 0;  // 0 for input not yet routed to a window
+  int x = 0;      // client coordinates of hwnd (mouse, wheel, drops)
   int y = 0;
-  int screenX = 0;     // screen coordinates
+  int screenX = 0;  // screen coordinates
   int screenY = 0;
-  int buttons = 0;     // button mask, see MessageType
-  int held = 0;        // mouse messages: the buttons held after this input
-  int shift = 0;       // modifier mask at the time of the input
+  int buttons = 0;  // button mask, see MessageType
+  int held = 0;     // mouse messages: the buttons held after this input
+  int shift = 0;    // modifier mask at the time of the input
   int wheelDelta = 0;
   int key = 0;
   int64_t param = 0;
   std::string text;
   uint32_t timerId = 0;
   Rect rect;
-  uint32_t time = 0;   // clock at the time the message was made
+  uint32_t time = 0;  // clock at the time the message was made
 };
 
 // A message filter sees a message before its window's handler and after it.

@@ -16,13 +16,12 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 27> kNames{{
-    {"RETURN", Return},   {"ENTER", Return},     {"ESCAPE", Escape},  {"ESC", Escape},
-    {"SPACE", Space},     {"SHIFT", Shift},      {"CONTROL", Control}, {"CTRL", Control},
-    {"MENU", Menu},       {"ALT", Menu},         {"LEFT", Left},      {"RIGHT", Right},
-    {"UP", Up},           {"DOWN", Down},        {"DELETE", Delete},  {"INSERT", Insert},
-    {"HOME", Home},       {"END", End},          {"PRIOR", Prior},    {"NEXT", Next},
-    {"TAB", Tab},         {"BACK", Back},        {"BACKSPACE", Back}, {"LBUTTON", LButton},
-    {"RBUTTON", RButton}, {"MBUTTON", MButton},  {"PAUSE", Pause},
+    {"RETURN", Return},   {"ENTER", Return},    {"ESCAPE", Escape},  {"ESC", Escape},      {"SPACE", Space},
+    {"SHIFT", Shift},     {"CONTROL", Control}, {"CTRL", Control},   {"MENU", Menu},       {"ALT", Menu},
+    {"LEFT", Left},       {"RIGHT", Right},     {"UP", Up},          {"DOWN", Down},       {"DELETE", Delete},
+    {"INSERT", Insert},   {"HOME", Home},       {"END", End},        {"PRIOR", Prior},     {"NEXT", Next},
+    {"TAB", Tab},         {"BACK", Back},       {"BACKSPACE", Back}, {"LBUTTON", LButton}, {"RBUTTON", RButton},
+    {"MBUTTON", MButton}, {"PAUSE", Pause},
 }};
 
 std::optional<int> number(std::string_view s) {

@@ -48,8 +48,8 @@ class WindowSystem {
   // ---- windows
   // A new window, hidden unless `windowStyle` holds style::Visible. A parent
   // that does not exist makes it top-level.
-  Hwnd createWindow(Hwnd parent, const Rect& placement, uint32_t windowStyle = 0,
-                    std::string_view caption = {}, uint32_t extendedStyle = 0);
+  Hwnd createWindow(Hwnd parent, const Rect& placement, uint32_t windowStyle = 0, std::string_view caption = {},
+                    uint32_t extendedStyle = 0);
   // Sends Destroy to the window and then to its children, and removes them.
   void destroyWindow(Hwnd h);
   // How a widget lets go of its window: its handler dropped first, so the
@@ -148,9 +148,9 @@ class WindowSystem {
   Hwnd activeWindow() const;
   Hwnd setActiveWindow(Hwnd h);  // activates h's top level; returns the previous
   Hwnd focus() const;
-  Hwnd setFocus(Hwnd h);         // returns the previous focus
+  Hwnd setFocus(Hwnd h);  // returns the previous focus
   Hwnd capture() const;
-  Hwnd setCapture(Hwnd h);       // returns the previous capture
+  Hwnd setCapture(Hwnd h);  // returns the previous capture
   void releaseCapture();
 
   // ---- messages

@@ -45,8 +45,8 @@ Hwnd WindowSystem::createWindow(Hwnd parent, const Rect& placement, uint32_t win
   auto w = std::make_unique<Window>();
   w->handle = s_->nextHandle++;
   w->parent = s_->find(parent) ? parent : 0;
-  w->placement = Rect::fromSize(placement.left, placement.top, std::max(placement.width(), 0),
-                                std::max(placement.height(), 0));
+  w->placement =
+      Rect::fromSize(placement.left, placement.top, std::max(placement.width(), 0), std::max(placement.height(), 0));
   w->style = windowStyle;
   w->exStyle = extendedStyle;
   w->caption = std::string(caption);
@@ -57,7 +57,8 @@ Hwnd WindowSystem::createWindow(Hwnd parent, const Rect& placement, uint32_t win
   s_->placeInZOrder(ref, true);
   s_->requestPaint(ref, ref.clientBounds());
   s_->markDirty(ref);
-  if (ref.parent == 0 && !ref.caption.empty() && !(ref.exStyle & exstyle::ToolWindow)) s_->backend->setTitle(ref.caption);
+  if (ref.parent == 0 && !ref.caption.empty() && !(ref.exStyle & exstyle::ToolWindow))
+    s_->backend->setTitle(ref.caption);
   return ref.handle;
 }
 
@@ -223,14 +224,17 @@ bool WindowSystem::moveWindow(Hwnd h, const Rect& r) {
   return setWindowPos(h, 0, r.left, r.top, r.width(), r.height(), swp::NoZOrder | swp::NoActivate);
 }
 
-bool WindowSystem::bringToTop(Hwnd h) { return setWindowPos(h, HwndTop, 0, 0, 0, 0, swp::NoMove | swp::NoSize | swp::NoActivate); }
+bool WindowSystem::bringToTop(Hwnd h) {
+  return setWindowPos(h, HwndTop, 0, 0, 0, 0, swp::NoMove | swp::NoSize | swp::NoActivate);
+}
 
 bool WindowSystem::sendToBottom(Hwnd h) {
   return setWindowPos(h, HwndBottom, 0, 0, 0, 0, swp::NoMove | swp::NoSize | swp::NoActivate);
 }
 
 bool WindowSystem::setTopmost(Hwnd h, bool topmost) {
-  return setWindowPos(h, topmost ? HwndTopmost : HwndNoTopmost, 0, 0, 0, 0, swp::NoMove | swp::NoSize | swp::NoActivate);
+  return setWindowPos(h, topmost ? HwndTopmost : HwndNoTopmost, 0, 0, 0, 0,
+                      swp::NoMove | swp::NoSize | swp::NoActivate);
 }
 
 bool WindowSystem::show(Hwnd h, bool visible) {

@@ -150,9 +150,7 @@ LetterTag::LetterTag(gui::WindowSystem& ws, gui::Hwnd parent) : ws_(ws) {
   });
 }
 
-LetterTag::~LetterTag() {
-  ws_.releaseWindow(hwnd_);
-}
+LetterTag::~LetterTag() { ws_.releaseWindow(hwnd_); }
 
 void LetterTag::setWidth(float pixels) { size_.width = std::max(0, int(std::lround(pixels))); }
 void LetterTag::setHeight(float pixels) { size_.height = std::max(0, int(std::lround(pixels))); }
@@ -263,8 +261,7 @@ std::string LetterTag::text() const {
 }
 
 std::optional<Surface> LetterTag::letterPicture(const TagState::Letter& letter) const {
-  if (endsWithNoCase(letter.bitmap, ".bmp") && files::fileExists(letter.bitmap))
-    return loadPictureFile(letter.bitmap);
+  if (endsWithNoCase(letter.bitmap, ".bmp") && files::fileExists(letter.bitmap)) return loadPictureFile(letter.bitmap);
   const std::string strip = letter.bitmap + letter.text + ".bmp";
   if (files::fileExists(strip)) return loadPictureFile(strip);
   return std::nullopt;

@@ -40,9 +40,7 @@ ListBox::ListBox(gui::WindowSystem& ws, gui::Hwnd parent, bool multiSelect, bool
   repaint();
 }
 
-ListBox::~ListBox() {
-  ws_.releaseWindow(hwnd_);
-}
+ListBox::~ListBox() { ws_.releaseWindow(hwnd_); }
 
 int ListBox::addString(std::string_view text) {
   if (count() >= kMaxEntries) return -1;
@@ -57,8 +55,10 @@ bool ListBox::deleteString(int index) {
   if (index < 0 || index >= count()) return false;
   entries_.erase(entries_.begin() + index);
   selected_.erase(selected_.begin() + index);
-  if (caret_ == index) caret_ = multi_ && index < count() ? index : -1;
-  else if (caret_ > index) --caret_;
+  if (caret_ == index)
+    caret_ = multi_ && index < count() ? index : -1;
+  else if (caret_ > index)
+    --caret_;
   clampTop();
   repaint();
   return true;
@@ -290,17 +290,30 @@ void ListBox::keyDown(int key) {
   const int from = std::max(caret_, 0);
   switch (key) {
     case gui::vk::Up:
-    case gui::vk::Left: moveCaret(caret_ < 0 ? 0 : from - 1); break;
+    case gui::vk::Left:
+      moveCaret(caret_ < 0 ? 0 : from - 1);
+      break;
     case gui::vk::Down:
-    case gui::vk::Right: moveCaret(caret_ < 0 ? 0 : from + 1); break;
-    case gui::vk::Prior: moveCaret(from - page); break;
-    case gui::vk::Next: moveCaret(from + page); break;
-    case gui::vk::Home: moveCaret(0); break;
-    case gui::vk::End: moveCaret(count() - 1); break;
+    case gui::vk::Right:
+      moveCaret(caret_ < 0 ? 0 : from + 1);
+      break;
+    case gui::vk::Prior:
+      moveCaret(from - page);
+      break;
+    case gui::vk::Next:
+      moveCaret(from + page);
+      break;
+    case gui::vk::Home:
+      moveCaret(0);
+      break;
+    case gui::vk::End:
+      moveCaret(count() - 1);
+      break;
     case gui::vk::Space:
       if (multi_ && caret_ >= 0) toggle(caret_);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -308,8 +321,10 @@ void ListBox::keyDown(int key) {
 // only the caret moves; Space toggles.
 void ListBox::moveCaret(int to) {
   to = std::clamp(to, 0, count() - 1);
-  if (to < top_) top_ = to;
-  else if (const int rows = std::max(1, visibleRows()); to >= top_ + rows) top_ = to - rows + 1;
+  if (to < top_)
+    top_ = to;
+  else if (const int rows = std::max(1, visibleRows()); to >= top_ + rows)
+    top_ = to - rows + 1;
   if (multi_) {
     caret_ = to;
     repaint();

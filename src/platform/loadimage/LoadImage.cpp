@@ -178,14 +178,14 @@ bool ImageLibrary::Save_Information(std::string_view folder, std::string_view na
     if (pixelsOf(*picture) != nullptr && seen.emplace(key(picture->path), true).second) unique.push_back(picture);
 
   std::random_device rd;
-  const uint32_t saveId =
-      rd() ^ static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  const uint32_t saveId = rd() ^ static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   std::vector<std::string> companions;
   std::string entries;
   for (const Picture* p : unique) {
     const Surface& s = *pixelsOf(*p);
     const std::size_t bytes = std::size_t(s.width()) * std::size_t(s.height()) * sizeof(Pixel);
-    if (companions.empty() || (companions.back().size() > kDataHeader && companions.back().size() + bytes > kCompanionTarget)) {
+    if (companions.empty() ||
+        (companions.back().size() > kDataHeader && companions.back().size() + bytes > kCompanionTarget)) {
       if (companions.size() == kMaxCompanions) return false;
       companions.emplace_back(kDataMagic, 4);
       put32(companions.back(), saveId);
@@ -251,7 +251,8 @@ bool ImageLibrary::Load_Information(std::string_view folder, std::string_view na
     const uint64_t length = lengths[companion - 1];
     const uint64_t bytes = uint64_t(width) * uint64_t(height) * sizeof(Pixel);
     if (offset < kDataHeader || offset > length || bytes > length - offset) return false;
-    block[key(path)] = std::make_shared<BlockPicture>(BlockPicture{companions[companion - 1], offset, width, height, nullptr});
+    block[key(path)] =
+        std::make_shared<BlockPicture>(BlockPicture{companions[companion - 1], offset, width, height, nullptr});
   }
   if (in.left() != 0) return false;
   block_ = std::move(block);

@@ -75,7 +75,7 @@ class ImageLibrary {
 
   std::unordered_map<int32_t, Picture> pictures_;
   std::unordered_map<std::string, std::shared_ptr<BlockPicture>> block_;  // by upper-case path
-  mutable std::vector<std::shared_ptr<BlockPicture>> decoded_;  // the block's pictures held read
+  mutable std::vector<std::shared_ptr<BlockPicture>> decoded_;            // the block's pictures held read
   int32_t nextHandle_ = 1;
   int32_t fileLoads_ = 0;
 };

@@ -196,9 +196,12 @@ struct WaveDevice {
     }
     if (verb == "seek") {
       std::optional<int32_t> to;
-      if (is(w, 2, "to") && is(w, 3, "start")) to = 0;
-      else if (is(w, 2, "to") && is(w, 3, "end")) to = lengthMs;
-      else if (is(w, 2, "to")) to = numberAt(w, 3);
+      if (is(w, 2, "to") && is(w, 3, "start"))
+        to = 0;
+      else if (is(w, 2, "to") && is(w, 3, "end"))
+        to = lengthMs;
+      else if (is(w, 2, "to"))
+        to = numberAt(w, 3);
       if (!to) return fail(kMciErrMissingParameter);
       if (*to > lengthMs) return fail(kMciErrOutOfRange);
       halt(Mode::Stopped);
@@ -224,8 +227,10 @@ Result openWave(const Words& w) {
   Devices& d = devices();
   std::string alias = w[1];
   for (std::size_t i = 2; i < w.size(); ++i) {
-    if (is(w, i, "alias") && i + 1 < w.size()) alias = w[++i];
-    else if (is(w, i, "type") && i + 1 < w.size() && !is(w, ++i, "waveaudio")) return fail(kMciErrInvalidDevice);
+    if (is(w, i, "alias") && i + 1 < w.size())
+      alias = w[++i];
+    else if (is(w, i, "type") && i + 1 < w.size() && !is(w, ++i, "waveaudio"))
+      return fail(kMciErrInvalidDevice);
   }
   if (d.wave || (d.video && text::equalsNoCase(d.video->alias(), alias))) return fail(kMciErrDuplicateAlias);
   const std::string path = w[1];

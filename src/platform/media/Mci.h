@@ -45,7 +45,7 @@ struct MciState {
   bool waveSounding = false;  // its samples go to an audio device
   std::string videoAlias;     // "" while no video is open
   std::string videoPath;
-  int32_t videoWindow = 0;    // the window the video shows in
+  int32_t videoWindow = 0;  // the window the video shows in
   bool videoPlaying = false;
   bool videoRepeating = false;
 };

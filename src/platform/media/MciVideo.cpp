@@ -25,9 +25,12 @@ std::unique_ptr<VideoDevice> VideoDevice::open(const Words& w, int32_t& error) {
   d->alias_ = w[1];
   int32_t parent = 0;
   for (std::size_t i = 2; i < w.size(); ++i) {
-    if (is(w, i, "alias") && i + 1 < w.size()) d->alias_ = w[++i];
-    else if (is(w, i, "parent")) parent = numberAt(w, ++i).value_or(0);
-    else if (is(w, i, "type") || is(w, i, "style")) ++i;
+    if (is(w, i, "alias") && i + 1 < w.size())
+      d->alias_ = w[++i];
+    else if (is(w, i, "parent"))
+      parent = numberAt(w, ++i).value_or(0);
+    else if (is(w, i, "type") || is(w, i, "style"))
+      ++i;
   }
   if (!plat::files::fileExists(d->path_)) {
     error = kMciErrFileNotFound;
@@ -42,8 +45,9 @@ std::unique_ptr<VideoDevice> VideoDevice::open(const Words& w, int32_t& error) {
   auto& ws = plat::gui::ws();
   const plat::Size size = d->decoder_->size();
   const uint32_t style = (parent != 0 ? plat::gui::style::Child : plat::gui::style::Popup) | plat::gui::style::Visible;
-  d->window_ = ws.createWindow(static_cast<plat::gui::Hwnd>(parent), plat::Rect::fromSize(0, 0, size.width, size.height),
-                               style, kWindowCaption, plat::gui::exstyle::ToolWindow);
+  d->window_ =
+      ws.createWindow(static_cast<plat::gui::Hwnd>(parent), plat::Rect::fromSize(0, 0, size.width, size.height), style,
+                      kWindowCaption, plat::gui::exstyle::ToolWindow);
   ws.setBackground(d->window_, 0xFF000000u);
   d->showPicture();
   error = kMciOk;

@@ -8,8 +8,7 @@
 
 namespace plat::media {
 
-int32_t fnCleanMixFile(const char* sourcePath, const char* destinationPath, const char* /*unused*/,
-                       int32_t /*flags*/) {
+int32_t fnCleanMixFile(const char* sourcePath, const char* destinationPath, const char* /*unused*/, int32_t /*flags*/) {
   if (sourcePath == nullptr || destinationPath == nullptr) return 0;
   std::string bytes;
   if (!plat::files::readAll(plat::text::fromCp1252(sourcePath), bytes)) return 0;

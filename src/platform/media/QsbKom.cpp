@@ -48,7 +48,8 @@ Handle openDecoder(const std::string& hostPath) {
   const long* rates = nullptr;
   std::size_t count = 0;
   mpg123_rates(&rates, &count);
-  for (std::size_t i = 0; i < count; ++i) mpg123_format(h.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  for (std::size_t i = 0; i < count; ++i)
+    mpg123_format(h.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   if (mpg123_open(h.get(), hostPath.c_str()) != MPG123_OK) return nullptr;
   return h;
 }
@@ -113,7 +114,8 @@ int32_t SoundPlay(const char* source, int32_t /*mode*/, const char* destination)
   mpg123_format_none(decoder.get());
   mpg123_format(decoder.get(), rate, channels, encoding);
   mpg123_scan(decoder.get());
-  if (!c.writer.open(plat::text::fromCp1252(destination), static_cast<int32_t>(rate), channels)) return kSoundCannotOpen;
+  if (!c.writer.open(plat::text::fromCp1252(destination), static_cast<int32_t>(rate), channels))
+    return kSoundCannotOpen;
   c.decoder = std::move(decoder);
   c.channels = channels;
   c.totalFrames = std::max<int64_t>(0, mpg123_length(c.decoder.get()));

@@ -195,8 +195,8 @@ bool parseSection(std::string_view section, std::vector<Wave>& out) {
     std::string_view data = r.take(static_cast<std::size_t>(bytes));
     w.pcm.samples.resize(data.size() / 2);
     for (std::size_t k = 0; k < w.pcm.samples.size(); ++k)
-      w.pcm.samples[k] = static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(data[2 * k]) |
-                                                                    (static_cast<unsigned char>(data[2 * k + 1]) << 8)));
+      w.pcm.samples[k] = static_cast<int16_t>(static_cast<uint16_t>(
+          static_cast<unsigned char>(data[2 * k]) | (static_cast<unsigned char>(data[2 * k + 1]) << 8)));
     waves.push_back(std::move(w));
   }
   if (!r.ok() || r.left() != 0) return false;
@@ -293,7 +293,8 @@ int32_t fnCloseMixFile() {
   if (writing) {
     // The engine's data stays in front, where it is; the waves replace whatever followed it.
     const std::shared_ptr<const files::FileReader> in = files::FileReader::open(l.mixPath);
-    const std::unique_ptr<files::FileWriter> out = in ? files::FileWriter::update(l.mixPath, sectionStart(*in)) : nullptr;
+    const std::unique_ptr<files::FileWriter> out =
+        in ? files::FileWriter::update(l.mixPath, sectionStart(*in)) : nullptr;
     result = out != nullptr && writeSection(*out, l.waves) && out->commit() ? 1 : 0;
   }
   l.mode = Mode::Closed;

@@ -64,9 +64,8 @@ bool readWaveFile(std::string_view winPath, Pcm16& out) {
     // Held as the frames really come, whatever length and channel count the header claims.
     const plat::files::FrameSource src{info.channels, info.channels, info.frames, info.frames,
                                        plat::files::fileLength(winPath)};
-    pcm.samples = plat::files::readFrames<int16_t>(src, [&](int16_t* buffer, int64_t n) {
-      return readFrames16(f, info, buffer, n);
-    });
+    pcm.samples = plat::files::readFrames<int16_t>(
+        src, [&](int16_t* buffer, int64_t n) { return readFrames16(f, info, buffer, n); });
   }
   sf_close(f);
   if (ok) out = std::move(pcm);

@@ -93,8 +93,9 @@ Answer show(std::string_view text, std::string_view title, Buttons buttons) {
     box.buttonRects.push_back(Rect::fromSize((width - rowWidth) / 2 + i * (kButtonWidth + kPad),
                                              height - kPad - kButtonHeight, kButtonWidth, kButtonHeight));
 
-  const gui::Hwnd h = ws.createWindow(0, Rect::fromSize((screen.width - width) / 2, (screen.height - height) / 2, width, height),
-                                      gui::style::Popup, title, gui::exstyle::Topmost);
+  const gui::Hwnd h =
+      ws.createWindow(0, Rect::fromSize((screen.width - width) / 2, (screen.height - height) / 2, width, height),
+                      gui::style::Popup, title, gui::exstyle::Topmost);
   if (h == 0) return Answer::None;
   auto finish = [&box](Answer a) {
     box.answer = a;

@@ -48,8 +48,7 @@ std::string ShowOpenDialog(const std::string& caption, const std::string&, const
 std::string ShowSaveDialogWithWizards(const std::string& caption, const std::string& wizardButton,
                                       const std::string& titleLabel, const std::string& authorLabel,
                                       const std::string& title, const std::string& author, const std::string&,
-                                      const std::string& currentPath, int32_t, const std::string& filter,
-                                      gui::Hwnd) {
+                                      const std::string& currentPath, int32_t, const std::string& filter, gui::Hwnd) {
   if (!gui::running()) return {};
   using T = filedialog::UserControlType;
   filedialog::FileDialog dialog(gui::ws());
@@ -66,8 +65,10 @@ std::string ShowSaveDialogWithWizards(const std::string& caption, const std::str
   dialog.setText("EDIT_TITLE", title);
   dialog.setText("EDIT_AUTHOR", author);
   dialog.setText("BUTTON_WIZARD", wizardButton);
-  if (!currentPath.empty()) dialog.setDefPathAndFile(currentPath);
-  else dialog.setInitialDirectory(files::currentFolder());
+  if (!currentPath.empty())
+    dialog.setDefPathAndFile(currentPath);
+  else
+    dialog.setInitialDirectory(files::currentFolder());
   bool wizard = false;
   if (!runModal(dialog, &wizard)) return {};
   std::string out = dialog.selectedFileName() + "|MixTitle=" + dialog.getText("EDIT_TITLE") +

@@ -18,8 +18,8 @@ std::string ShowOpenDialog(const std::string& caption, const std::string& text2,
 // end when the wizard button closed the dialog.
 std::string ShowSaveDialogWithWizards(const std::string& caption, const std::string& wizardButton,
                                       const std::string& titleLabel, const std::string& authorLabel,
-                                      const std::string& title, const std::string& author,
-                                      const std::string& pattern, const std::string& currentPath, int32_t flags,
-                                      const std::string& filter, gui::Hwnd owner);
+                                      const std::string& title, const std::string& author, const std::string& pattern,
+                                      const std::string& currentPath, int32_t flags, const std::string& filter,
+                                      gui::Hwnd owner);
 
 }  // namespace plat::opensavedlg

@@ -202,8 +202,10 @@ void PageView::parse(std::string_view html, std::string_view base, std::vector<L
     const Tag tag = readTag(html.substr(open + 1, close - open - 1));
     i = close + 1;
     const std::string& n = tag.name;
-    if (n == "script" || n == "style" || n == "title") skipping = true;
-    else if (n == "/script" || n == "/style" || n == "/title") skipping = false;
+    if (n == "script" || n == "style" || n == "title")
+      skipping = true;
+    else if (n == "/script" || n == "/style" || n == "/title")
+      skipping = false;
     else if (n == "h1" || n == "h2" || n == "h3") {
       flush();
       current.heading = true;
@@ -325,8 +327,7 @@ void PageView::draw() {
     const FontHandle font = pageFont(l.heading, link);
     const Pixel colour = l.heading ? rgb(30, 30, 60) : link ? rgb(20, 70, 170) : rgb(40, 40, 40);
     Rect line{kMargin, y, surface->width() - kMargin, y + height};
-    drawText(painter, *font, l.text, line,
-             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS, colour);
+    drawText(painter, *font, l.text, line, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS, colour);
   }
   ws.invalidate(hwnd_);
 }

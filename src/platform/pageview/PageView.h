@@ -28,9 +28,9 @@ class PageView {
   struct Line {
     std::string text;
     bool heading = false;
-    std::string href;      // resolved address of a link to another page
-    std::string urls;      // addresses a download link puts into the page (as written, relative ones resolved)
-    std::string target;    // id of the element they go to
+    std::string href;    // resolved address of a link to another page
+    std::string urls;    // addresses a download link puts into the page (as written, relative ones resolved)
+    std::string target;  // id of the element they go to
   };
 
   // A child window of `parent` at `placement` (the parent's pixels), shown.

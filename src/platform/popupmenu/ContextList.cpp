@@ -96,8 +96,14 @@ bool ContextList::listKey(const gui::Message& m) {
     case gui::vk::Escape:
       answer(-1);
       return true;
-    case gui::vk::Up: case gui::vk::Down: case gui::vk::Left: case gui::vk::Right:
-    case gui::vk::Home: case gui::vk::End: case gui::vk::Prior: case gui::vk::Next: {
+    case gui::vk::Up:
+    case gui::vk::Down:
+    case gui::vk::Left:
+    case gui::vk::Right:
+    case gui::vk::Home:
+    case gui::vk::End:
+    case gui::vk::Prior:
+    case gui::vk::Next: {
       keyMoving_ = true;  // until the list has moved its selection
       return false;
     }

@@ -46,9 +46,7 @@ PopupMenu::PopupMenu(gui::WindowSystem& ws, Style style) : ws_(ws), look_(defaul
   ws_.setHandler(hwnd_, [this](gui::Message& m) { return handle(m); });
 }
 
-PopupMenu::~PopupMenu() {
-  ws_.releaseWindow(hwnd_);
-}
+PopupMenu::~PopupMenu() { ws_.releaseWindow(hwnd_); }
 
 void PopupMenu::addItem(int id, std::string caption) { items_.push_back({id, std::move(caption), {}, false}); }
 

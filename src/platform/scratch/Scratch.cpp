@@ -137,8 +137,8 @@ bool parseMovement(std::string_view text, std::vector<MovementStep>& out) {
 }
 
 void scratchRGB(int32_t red, int32_t green, int32_t blue) {
-  lib().colour = rgb(uint8_t(std::clamp(red, 0, 255)), uint8_t(std::clamp(green, 0, 255)),
-                     uint8_t(std::clamp(blue, 0, 255)));
+  lib().colour =
+      rgb(uint8_t(std::clamp(red, 0, 255)), uint8_t(std::clamp(green, 0, 255)), uint8_t(std::clamp(blue, 0, 255)));
 }
 
 int32_t scratchCreateBitmap(int32_t width, int32_t height) {
@@ -254,8 +254,7 @@ int32_t scratchGetAbsoluteCursorX() {
     }
     l.lastPointer = now;
   }
-  if (l.recordingMovement)
-    l.recorded.push_back({clock::elapsed(l.recordStart, clock::now()), l.absoluteX});
+  if (l.recordingMovement) l.recorded.push_back({clock::elapsed(l.recordStart, clock::now()), l.absoluteX});
   return l.absoluteX;
 }
 

@@ -24,12 +24,18 @@ bool readSkin(const std::string& winPath, SkinLook& look) {
     const std::optional<uint32_t> bgr = text::colourFromText(text::trim(line.substr(eq + 1)));
     if (!bgr) continue;
     const Pixel colour = fromColorref(*bgr);
-    if (text::equalsNoCase(key, "FormColor")) out.form = colour;
-    else if (text::equalsNoCase(key, "TitleColor")) out.title = colour;
-    else if (text::equalsNoCase(key, "TitleTextColor")) out.titleText = colour;
-    else if (text::equalsNoCase(key, "ButtonColor")) out.button = colour;
-    else if (text::equalsNoCase(key, "ButtonTextColor")) out.buttonText = colour;
-    else if (text::equalsNoCase(key, "FrameColor")) out.frame = colour;
+    if (text::equalsNoCase(key, "FormColor"))
+      out.form = colour;
+    else if (text::equalsNoCase(key, "TitleColor"))
+      out.title = colour;
+    else if (text::equalsNoCase(key, "TitleTextColor"))
+      out.titleText = colour;
+    else if (text::equalsNoCase(key, "ButtonColor"))
+      out.button = colour;
+    else if (text::equalsNoCase(key, "ButtonTextColor"))
+      out.buttonText = colour;
+    else if (text::equalsNoCase(key, "FrameColor"))
+      out.frame = colour;
   }
   look = out;
   return true;
@@ -46,9 +52,10 @@ Size measure(const FontDesc& font, const std::string& t) {
 
 SkinForm::SkinForm(gui::WindowSystem& ws, Size outer) : ws_(ws), outer_(outer) {
   const Size screen = ws_.screenSize();
-  hwnd_ = ws_.createWindow(0, Rect::fromSize((screen.width - outer.width) / 2, (screen.height - outer.height) / 2,
-                                             outer.width, outer.height),
-                           gui::style::Popup, "", gui::exstyle::Topmost);
+  hwnd_ = ws_.createWindow(
+      0,
+      Rect::fromSize((screen.width - outer.width) / 2, (screen.height - outer.height) / 2, outer.width, outer.height),
+      gui::style::Popup, "", gui::exstyle::Topmost);
   ws_.setHandler(hwnd_, [this](gui::Message& m) { return handle(m); });
   const Size c = client();
   client_ = ws_.createWindow(hwnd_, Rect::fromSize(kBorder, kTitleHeight, c.width, c.height),
@@ -90,7 +97,9 @@ editfield::EditField& SkinForm::addEdit(const Rect& rect, const FontDesc& font, 
 
 Rect SkinForm::closeBox() const { return Rect::fromSize(outer_.width - kBorder - 20, 2, 18, kTitleHeight - 4); }
 
-Rect SkinForm::closeBoxOnScreen() const { return closeBox().offset(ws_.windowRect(hwnd_).left, ws_.windowRect(hwnd_).top); }
+Rect SkinForm::closeBoxOnScreen() const {
+  return closeBox().offset(ws_.windowRect(hwnd_).left, ws_.windowRect(hwnd_).top);
+}
 
 void SkinForm::runModal() {
   done_ = false;
@@ -186,8 +195,10 @@ void SkinForm::repaint() {
         }
       }
     }
-    for (const auto& e : edits_) p.frameRect(Rect{e->placement().left - 1, e->placement().top - 1,
-                                                  e->placement().right + 1, e->placement().bottom + 1}, look_.frame);
+    for (const auto& e : edits_)
+      p.frameRect(
+          Rect{e->placement().left - 1, e->placement().top - 1, e->placement().right + 1, e->placement().bottom + 1},
+          look_.frame);
     ws_.invalidate(client_);
   }
 }

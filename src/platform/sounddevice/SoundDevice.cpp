@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 // Variables through which the user names a driver, device, server or
 // configuration: with any of them set, SDL is asked.
 constexpr const char* kNamingVariables[] = {
-    "SDL_AUDIODRIVER", "AUDIODEV", "PULSE_SERVER", "PULSE_RUNTIME_PATH",
-    "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR", "ALSA_CONFIG_PATH",
+    "SDL_AUDIODRIVER",      "AUDIODEV",         "PULSE_SERVER", "PULSE_RUNTIME_PATH", "PIPEWIRE_REMOTE",
+    "PIPEWIRE_RUNTIME_DIR", "ALSA_CONFIG_PATH",
 };
 
 bool existsBelow(const fs::path& base, const char* relative) {
@@ -65,20 +65,17 @@ Machine thisMachine() {
   m.dev = "/dev";
   m.run = "/run";
   m.etc = "/etc";
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0')
-    m.runtime = runtime;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') m.runtime = runtime;
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') m.home = home;
   m.env = [](const char* name) -> const char* { return std::getenv(name); };
   return m;
 }
 
-bool mayHaveDevice(const Machine& m) {
-  return named(m) || kernelDevice(m) || serverSocket(m) || soundConfiguration(m);
-}
+bool mayHaveDevice(const Machine& m) { return named(m) || kernelDevice(m) || serverSocket(m) || soundConfiguration(m); }
 
 bool wanted() {
-  return !plat::clock::isFake() && plat::gui::running() &&
-         std::strcmp(plat::gui::ws().backend().name(), "sdl") == 0 && mayHaveDevice(thisMachine());
+  return !plat::clock::isFake() && plat::gui::running() && std::strcmp(plat::gui::ws().backend().name(), "sdl") == 0 &&
+         mayHaveDevice(thisMachine());
 }
 
 }  // namespace plat::sounddevice

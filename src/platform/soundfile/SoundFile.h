@@ -19,17 +19,17 @@ constexpr int32_t kProgramRate = 44100;
 // What a WAV file says of itself. Sizes are as the chunks give them, cut to
 // what the file really holds.
 struct WaveHeader {
-  bool riff = false;        // "RIFF" .... "WAVE"
-  bool hasFormat = false;   // a "fmt " chunk of at least 16 bytes
+  bool riff = false;       // "RIFF" .... "WAVE"
+  bool hasFormat = false;  // a "fmt " chunk of at least 16 bytes
   int32_t formatChunkSize = 0;
-  int32_t formatTag = 0;    // 1 PCM, 3 float, 0xFFFE extensible
+  int32_t formatTag = 0;  // 1 PCM, 3 float, 0xFFFE extensible
   int32_t channels = 0;
   int32_t rate = 0;
   int32_t byteRate = 0;
   int32_t blockAlign = 0;
   int32_t bitsPerSample = 0;
   bool hasData = false;
-  int64_t dataOffset = 0;   // first byte of the samples
+  int64_t dataOffset = 0;  // first byte of the samples
   int64_t dataBytes = 0;
   int64_t fileSize = 0;
 

@@ -38,11 +38,20 @@ std::string escape(std::string_view s, bool isKey) {
   std::string out;
   for (const char c : s) {
     switch (c) {
-      case '%': out += "%25"; break;
-      case '\r': out += "%0D"; break;
-      case '\n': out += "%0A"; break;
-      case '=': out += isKey ? "%3D" : "="; break;
-      default: out += c;
+      case '%':
+        out += "%25";
+        break;
+      case '\r':
+        out += "%0D";
+        break;
+      case '\n':
+        out += "%0A";
+        break;
+      case '=':
+        out += isKey ? "%3D" : "=";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -53,7 +62,11 @@ std::string unescape(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '%' && i + 2 < s.size()) {
       const std::string code = text::toUpper(s.substr(i + 1, 2));
-      const char* decoded = code == "25" ? "%" : code == "0D" ? "\r" : code == "0A" ? "\n" : code == "3D" ? "=" : nullptr;
+      const char* decoded = code == "25"   ? "%"
+                            : code == "0D" ? "\r"
+                            : code == "0A" ? "\n"
+                            : code == "3D" ? "="
+                                           : nullptr;
       if (decoded != nullptr) {
         out += decoded;
         i += 2;

@@ -123,8 +123,8 @@ std::vector<int16_t> takeInput(Recorder& r) {
     const Uint32 bytes = SDL_GetQueuedAudioSize(r.device);
     block.resize(bytes / sizeof(int16_t) / 2 * 2);
     if (!block.empty())
-      block.resize(SDL_DequeueAudio(r.device, block.data(), Uint32(block.size() * sizeof(int16_t))) /
-                   sizeof(int16_t) / 2 * 2);
+      block.resize(SDL_DequeueAudio(r.device, block.data(), Uint32(block.size() * sizeof(int16_t))) / sizeof(int16_t) /
+                   2 * 2);
     return block;
   }
   // File and silence follow the clock.
@@ -172,11 +172,18 @@ int32_t AMixerInput(int32_t value, int32_t mode) {
   std::lock_guard lock(mutex());
   Recorder& r = rec();
   switch (mode) {
-    case 0: return r.micLevel;
-    case 1: r.micLevel = std::clamp(value, 0, 65535); break;
-    case 2: return r.cdLevel;
-    case 3: r.cdLevel = std::clamp(value, 0, 65535); break;
-    default: break;
+    case 0:
+      return r.micLevel;
+    case 1:
+      r.micLevel = std::clamp(value, 0, 65535);
+      break;
+    case 2:
+      return r.cdLevel;
+    case 3:
+      r.cdLevel = std::clamp(value, 0, 65535);
+      break;
+    default:
+      break;
   }
   return 0;
 }
@@ -273,10 +280,14 @@ bool recording() {
 std::string inputSource() {
   std::lock_guard lock(mutex());
   switch (rec().source) {
-    case Source::Device: return "device";
-    case Source::File: return "file";
-    case Source::Silence: return "silence";
-    case Source::Closed: break;
+    case Source::Device:
+      return "device";
+    case Source::File:
+      return "file";
+    case Source::Silence:
+      return "silence";
+    case Source::Closed:
+      break;
   }
   return {};
 }

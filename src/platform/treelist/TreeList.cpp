@@ -100,8 +100,10 @@ bool TreeList::deleteColumn(int32_t position) {
   columnPictures_.erase(columnPictures_.begin() + position);
   for (Row& r : rows_)
     if (static_cast<int32_t>(r.cells.size()) > position) r.cells.erase(r.cells.begin() + position);
-  if (sortColumn_ == position) sortColumn_ = -1;
-  else if (sortColumn_ > position) --sortColumn_;
+  if (sortColumn_ == position)
+    sortColumn_ = -1;
+  else if (sortColumn_ > position)
+    --sortColumn_;
   repaint();
   return true;
 }
@@ -116,8 +118,10 @@ bool TreeList::addIcon(const Surface& picture, int32_t position) {
   Painter(icon).stretchBlit(picture, Rect::fromSize(0, 0, picture.width(), picture.height()),
                             Rect::fromSize(0, 0, kIconSize, kIconSize));
   const auto at = static_cast<std::size_t>(std::max(position, 0));
-  if (at < icons_.size()) icons_[at] = std::move(icon);
-  else icons_.push_back(std::move(icon));
+  if (at < icons_.size())
+    icons_[at] = std::move(icon);
+  else
+    icons_.push_back(std::move(icon));
   repaint();
   return true;
 }
@@ -272,8 +276,10 @@ void TreeList::scrollRange(int32_t& pos, int32_t& all) const {
 
 void TreeList::ensureVisible(int32_t row) {
   const int32_t page = std::max(itemsPerPage(), 1);
-  if (row < top_) top_ = row;
-  else if (row >= top_ + page) top_ = row - page + 1;
+  if (row < top_)
+    top_ = row;
+  else if (row >= top_ + page)
+    top_ = row - page + 1;
   clampTop();
 }
 
@@ -361,19 +367,32 @@ void TreeList::keyDown(int key) {
   const int32_t at = selected();
   const int32_t page = std::max(itemsPerPage() - 1, 1);
   switch (key) {
-    case gui::vk::Up: select(at < 0 ? 0 : std::max(at - 1, 0)); break;
-    case gui::vk::Down: select(std::min(at + 1, itemCount() - 1)); break;
-    case gui::vk::Prior: select(std::max(at - page, 0)); break;
-    case gui::vk::Next: select(std::min(std::max(at, 0) + page, itemCount() - 1)); break;
-    case gui::vk::Home: select(0); break;
-    case gui::vk::End: select(itemCount() - 1); break;
+    case gui::vk::Up:
+      select(at < 0 ? 0 : std::max(at - 1, 0));
+      break;
+    case gui::vk::Down:
+      select(std::min(at + 1, itemCount() - 1));
+      break;
+    case gui::vk::Prior:
+      select(std::max(at - page, 0));
+      break;
+    case gui::vk::Next:
+      select(std::min(std::max(at, 0) + page, itemCount() - 1));
+      break;
+    case gui::vk::Home:
+      select(0);
+      break;
+    case gui::vk::End:
+      select(itemCount() - 1);
+      break;
     case gui::vk::Space:
       if (hasCheckBoxes() && at >= 0) {
         setChecked(at, !checked(at));
         if (onCheck) onCheck(at);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -425,8 +444,7 @@ void TreeList::paintRow(Painter& p, const Row& row, int y, int width) {
       }
       if (row.icon >= 0 && row.icon < iconCount()) {
         p.pushClip(cell);
-        p.blit(icons_[row.icon], Rect::fromSize(0, 0, kIconSize, kIconSize),
-               {cell.left + 1, y + (h - kIconSize) / 2});
+        p.blit(icons_[row.icon], Rect::fromSize(0, 0, kIconSize, kIconSize), {cell.left + 1, y + (h - kIconSize) / 2});
         p.popClip();
         cell.left += kIconSize + 2;
       }

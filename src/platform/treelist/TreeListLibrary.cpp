@@ -52,9 +52,9 @@ int32_t TreeListLibrary::CreateExtendedList(std::string_view name, gui::Hwnd par
                                             std::string_view backgroundPicture) {
   dropStale();
   if (!ws_ || !ws_->isWindow(parent)) return 0;
-  auto made = std::make_unique<TreeList>(*ws_, parent, Rect::fromSize(left, top, std::max(width, 0),
-                                                                      std::max(height, 0)),
-                                         style, exStyle, backgroundPicture);
+  auto made =
+      std::make_unique<TreeList>(*ws_, parent, Rect::fromSize(left, top, std::max(width, 0), std::max(height, 0)),
+                                 style, exStyle, backgroundPicture);
   lists_.insert_or_assign(std::string(name), std::move(made));
   current_ = std::string(name);
   return 1;
@@ -72,11 +72,10 @@ int32_t TreeListLibrary::AddIcon(std::string_view name, std::string_view path, i
 }
 
 int32_t TreeListLibrary::InsertColumn(int32_t, std::string_view title, int32_t width, int32_t position,
-                                      std::string_view fontName, int32_t fontWidth, int32_t fontHeight,
-                                      int32_t italic, int32_t bold, int32_t fontRed, int32_t fontGreen,
-                                      int32_t fontBlue, std::string_view picture, int32_t pictureWidth,
-                                      int32_t pictureHeight, bool standardHeader, int32_t red, int32_t green,
-                                      int32_t blue) {
+                                      std::string_view fontName, int32_t fontWidth, int32_t fontHeight, int32_t italic,
+                                      int32_t bold, int32_t fontRed, int32_t fontGreen, int32_t fontBlue,
+                                      std::string_view picture, int32_t pictureWidth, int32_t pictureHeight,
+                                      bool standardHeader, int32_t red, int32_t green, int32_t blue) {
   TreeList* l = current();
   if (!l) return -1;
   Column c;

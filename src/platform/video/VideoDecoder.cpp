@@ -109,8 +109,8 @@ bool VideoDecoder::picture(Surface& into) {
   State& s = *s_;
   if (!s.havePicture || into.empty()) return false;
   s.scaler = libav().sws_getCachedContext(s.scaler, s.frame->width, s.frame->height, AVPixelFormat(s.frame->format),
-                                  into.width(), into.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr,
-                                  nullptr);
+                                          into.width(), into.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr,
+                                          nullptr);
   if (!s.scaler) return false;
   uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(into.data()), nullptr, nullptr, nullptr};
   const int strides[4] = {into.pitch() * static_cast<int>(sizeof(Pixel)), 0, 0, 0};

@@ -28,9 +28,7 @@ constexpr Compressor kCompressors[] = {
     {"Microsoft MPEG-4 Video Codec V3", "mpeg4"},
 };
 
-bool hasEncoder(const char* name) {
-  return openLibav() && libav().avcodec_find_encoder_by_name(name) != nullptr;
-}
+bool hasEncoder(const char* name) { return openLibav() && libav().avcodec_find_encoder_by_name(name) != nullptr; }
 
 // Frees what the copying of a video opened, and removes a target it did not finish.
 struct Remux {
@@ -56,11 +54,20 @@ void toStereo16(const AVFrame& f, std::vector<int16_t>& out) {
   for (int i = 0; i < n; ++i) {
     for (int c = 0; c < 2; ++c) {
       switch (f.format) {
-        case AV_SAMPLE_FMT_S16: out.push_back(reinterpret_cast<const int16_t*>(f.data[0])[2 * i + c]); break;
-        case AV_SAMPLE_FMT_S16P: out.push_back(reinterpret_cast<const int16_t*>(f.data[c])[i]); break;
-        case AV_SAMPLE_FMT_FLT: out.push_back(clip(reinterpret_cast<const float*>(f.data[0])[2 * i + c])); break;
-        case AV_SAMPLE_FMT_FLTP: out.push_back(clip(reinterpret_cast<const float*>(f.data[c])[i])); break;
-        default: return;
+        case AV_SAMPLE_FMT_S16:
+          out.push_back(reinterpret_cast<const int16_t*>(f.data[0])[2 * i + c]);
+          break;
+        case AV_SAMPLE_FMT_S16P:
+          out.push_back(reinterpret_cast<const int16_t*>(f.data[c])[i]);
+          break;
+        case AV_SAMPLE_FMT_FLT:
+          out.push_back(clip(reinterpret_cast<const float*>(f.data[0])[2 * i + c]));
+          break;
+        case AV_SAMPLE_FMT_FLTP:
+          out.push_back(clip(reinterpret_cast<const float*>(f.data[c])[i]));
+          break;
+        default:
+          return;
       }
     }
   }
@@ -213,8 +220,7 @@ std::optional<std::vector<int16_t>> readSoundTrack(const std::filesystem::path& 
   return result;
 }
 
-bool reencode(const std::filesystem::path& source, const std::filesystem::path& target,
-              const VideoEncoding& encoding) {
+bool reencode(const std::filesystem::path& source, const std::filesystem::path& target, const VideoEncoding& encoding) {
   auto decoder = VideoDecoder::open(source);
   if (!decoder) return false;
   std::vector<int16_t> sound;

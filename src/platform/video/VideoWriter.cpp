@@ -128,8 +128,8 @@ struct VideoWriter::State {
 VideoWriter::VideoWriter(std::unique_ptr<State> s) : s_(std::move(s)) {}
 VideoWriter::~VideoWriter() = default;
 
-std::unique_ptr<VideoWriter> VideoWriter::create(const std::filesystem::path& hostFile, Size size,
-                                                 int framesPerSecond, const VideoEncoding& encoding) {
+std::unique_ptr<VideoWriter> VideoWriter::create(const std::filesystem::path& hostFile, Size size, int framesPerSecond,
+                                                 const VideoEncoding& encoding) {
   if (!openLibav()) return nullptr;
   if (size.width <= 0 || size.height <= 0 || size.width % 2 || size.height % 2 || framesPerSecond <= 0) return nullptr;
   auto s = std::make_unique<State>();
@@ -185,7 +185,7 @@ bool VideoWriter::add(const Surface& picture) {
   if (s.finished || picture.width() != s.codec->width || picture.height() != s.codec->height) return false;
   if (libav().av_frame_make_writable(s.frame) < 0) return false;
   s.scaler = libav().sws_getCachedContext(s.scaler, picture.width(), picture.height(), AV_PIX_FMT_RGB32, s.codec->width,
-                                  s.codec->height, s.codec->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                          s.codec->height, s.codec->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!s.scaler) return false;
   const uint8_t* planes[4] = {reinterpret_cast<const uint8_t*>(picture.data()), nullptr, nullptr, nullptr};
   const int strides[4] = {picture.pitch() * static_cast<int>(sizeof(Pixel)), 0, 0, 0};
@@ -212,9 +212,9 @@ bool VideoWriter::finish() {
     if (!s.pending.empty()) {
       const auto rest = static_cast<int>(s.pending.size() / 2);
       // An encoder of fixed blocks gets its last one filled up with silence.
-      const bool variable = (s.sound->codec->capabilities &
-                             (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME)) != 0 ||
-                            s.sound->frame_size == 0;
+      const bool variable =
+          (s.sound->codec->capabilities & (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME)) != 0 ||
+          s.sound->frame_size == 0;
       const int block = variable ? rest : s.soundFrameSize();
       s.pending.resize(static_cast<std::size_t>(2 * block), 0);
       if (!s.encodeSound(block)) return false;

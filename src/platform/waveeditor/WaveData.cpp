@@ -38,7 +38,6 @@ void ramp(int16_t* s, int64_t n, double first, double last) {
   }
 }
 
-
 }  // namespace
 
 bool WaveData::load(std::string_view winPath) {

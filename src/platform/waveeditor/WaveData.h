@@ -49,14 +49,14 @@ class WaveData {
   bool copy();
   // Replaces the selection (or inserts at the cursor) with the clipboard and selects what it put in.
   bool paste();
-  bool trim();               // keeps only the selection
-  bool silence();            // the selection becomes silent
-  bool insertSilence();      // the selection's length of silence (one second at a cursor) at its start
-  bool deleteSelection();    // removes the selection without touching the clipboard
+  bool trim();             // keeps only the selection
+  bool silence();          // the selection becomes silent
+  bool insertSilence();    // the selection's length of silence (one second at a cursor) at its start
+  bool deleteSelection();  // removes the selection without touching the clipboard
   // The selection, or the whole sample when nothing is selected:
-  bool normalize();          // loudest sample to full scale
-  bool fadeIn();             // gain from 0 at the first frame to 1 at the last
-  bool fadeOut();            // gain from 1 at the first frame to 0 at the last
+  bool normalize();  // loudest sample to full scale
+  bool fadeIn();     // gain from 0 at the first frame to 1 at the last
+  bool fadeOut();    // gain from 1 at the first frame to 0 at the last
   bool reverse();
   bool undo();
   bool redo();

@@ -28,8 +28,8 @@ int columnOfFrame(int64_t frame, int width, int64_t start, int64_t frames) {
   return static_cast<int>(scaled >= 0 ? scaled / frames : -((-scaled + frames - 1) / frames));
 }
 
-void drawWaveform(const WaveData& wave, int64_t start, int64_t frames, Pixel* pixels, int width, int height,
-                  int pitch, const WaveLook& look) {
+void drawWaveform(const WaveData& wave, int64_t start, int64_t frames, Pixel* pixels, int width, int height, int pitch,
+                  const WaveLook& look) {
   if (pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return;
   for (int y = 0; y < height; ++y) {
     Pixel* row = pixels + std::size_t(y) * std::size_t(pitch);

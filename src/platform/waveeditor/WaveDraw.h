@@ -29,7 +29,7 @@ int columnOfFrame(int64_t frame, int width, int64_t start, int64_t frames);
 
 // Draws frames [start, start + frames) of the sample across `width` x `height`
 // pixels at `pitch` pixels a row; writes nothing outside them.
-void drawWaveform(const WaveData& wave, int64_t start, int64_t frames, Pixel* pixels, int width, int height,
-                  int pitch, const WaveLook& look);
+void drawWaveform(const WaveData& wave, int64_t start, int64_t frames, Pixel* pixels, int width, int height, int pitch,
+                  const WaveLook& look);
 
 }  // namespace plat::waveeditor

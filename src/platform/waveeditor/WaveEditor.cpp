@@ -36,13 +36,9 @@ Rect WaveEditor::placement() const { return ws_.placement(hwnd_); }
 
 // ---------------------------------------------------------------- the view
 
-int64_t WaveEditor::minVisible() const {
-  return std::min<int64_t>(wave_.length(), std::max(1, placement().width()));
-}
+int64_t WaveEditor::minVisible() const { return std::min<int64_t>(wave_.length(), std::max(1, placement().width())); }
 
-double WaveEditor::zoom() const {
-  return wave_.length() > 0 ? double(visFrames_) / double(wave_.length()) : 1.0;
-}
+double WaveEditor::zoom() const { return wave_.length() > 0 ? double(visFrames_) / double(wave_.length()) : 1.0; }
 
 double WaveEditor::scroll() const {
   const int64_t room = wave_.length() - visFrames_;
@@ -69,8 +65,7 @@ void WaveEditor::fitView() {
 
 int64_t WaveEditor::frameAt(int x) const {
   const int width = std::max(1, placement().width());
-  return std::clamp<int64_t>(frameAtColumn(std::clamp(x, 0, width), width, visStart_, visFrames_), 0,
-                             wave_.length());
+  return std::clamp<int64_t>(frameAtColumn(std::clamp(x, 0, width), width, visStart_, visFrames_), 0, wave_.length());
 }
 
 void WaveEditor::GetScrollPosX(int32_t& start, int32_t& end, int32_t& total) const {
@@ -258,11 +253,20 @@ void WaveEditor::key(int virtualKey, int shift) {
   const int64_t anchor = anchor_.value_or(s), moving = anchor == s ? e : s;
   int64_t to;
   switch (virtualKey) {
-    case gui::vk::Left: to = moving - step; break;
-    case gui::vk::Right: to = moving + step; break;
-    case gui::vk::Home: to = 0; break;
-    case gui::vk::End: to = n; break;
-    default: return;
+    case gui::vk::Left:
+      to = moving - step;
+      break;
+    case gui::vk::Right:
+      to = moving + step;
+      break;
+    case gui::vk::Home:
+      to = 0;
+      break;
+    case gui::vk::End:
+      to = n;
+      break;
+    default:
+      return;
   }
   to = std::clamp<int64_t>(to, 0, n);
   if ((shift & gui::shift::Shift) != 0) {

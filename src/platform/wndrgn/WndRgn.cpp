@@ -34,8 +34,8 @@ plat::gui::Region regionOf(const MaskRuns& mask, int width, int height) {
   return plat::gui::Region::fromRectsScaled(source.width, source.height, mask.runs, width, height);
 }
 
-int32_t SetRgnResizedAbsolutely(plat::gui::WindowSystem& ws, int32_t hWnd, const std::string& mskPath,
-                                int32_t widthPx, int32_t heightPx) {
+int32_t SetRgnResizedAbsolutely(plat::gui::WindowSystem& ws, int32_t hWnd, const std::string& mskPath, int32_t widthPx,
+                                int32_t heightPx) {
   if (widthPx <= 0 || heightPx <= 0 || !ws.isWindow(plat::gui::Hwnd(hWnd))) return 0;
   const auto mask = readMaskFile(mskPath);
   if (!mask) return 0;

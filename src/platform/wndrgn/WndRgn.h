@@ -28,8 +28,8 @@ int32_t ConvertBmpToRgn(const std::string& bmpPath, const std::string& mskPath);
 // Answers 1 when the window got the shape; 0 (the window keeps its shape)
 // for a missing window, an unreadable cache file or an empty size.
 int32_t SetRgnResizedAbsolutely(int32_t hWnd, const std::string& mskPath, int32_t widthPx, int32_t heightPx);
-int32_t SetRgnResizedAbsolutely(plat::gui::WindowSystem& ws, int32_t hWnd, const std::string& mskPath,
-                                int32_t widthPx, int32_t heightPx);
+int32_t SetRgnResizedAbsolutely(plat::gui::WindowSystem& ws, int32_t hWnd, const std::string& mskPath, int32_t widthPx,
+                                int32_t heightPx);
 
 // The shape of a mask at width x height: the runs in the mask's own size
 // (record 0, or the runs' extent when the file does not say), stretched.

@@ -17,9 +17,7 @@ std::string_view withoutPrefix(const char* name) {
   return colon == std::string_view::npos ? s : s.substr(colon + 1);
 }
 
-bool isTextNode(const pugi::xml_node& n) {
-  return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
-}
+bool isTextNode(const pugi::xml_node& n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; }
 
 // Walks the subtree below `top` in document order, calling f on every element.
 template <class F>
@@ -52,8 +50,8 @@ std::string declaredEncoding(std::string_view bytes) {
 }
 
 bool isSingleByteLatin(const std::string& enc) {
-  return enc == "windows-1252" || enc == "cp1252" || enc == "iso-8859-1" || enc == "iso8859-1" ||
-         enc == "latin1" || enc == "latin-1" || enc == "us-ascii";
+  return enc == "windows-1252" || enc == "cp1252" || enc == "iso-8859-1" || enc == "iso8859-1" || enc == "latin1" ||
+         enc == "latin-1" || enc == "us-ascii";
 }
 
 }  // namespace
@@ -148,8 +146,10 @@ bool Document::parse(std::string_view bytes) {
     result = impl_->doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
   }
   if (!result || !impl_->doc.document_element()) {
-    if (result) error_ = "no root element";
-    else error_ = std::string(result.description()) + " at offset " + std::to_string(result.offset);
+    if (result)
+      error_ = "no root element";
+    else
+      error_ = std::string(result.description()) + " at offset " + std::to_string(result.offset);
     impl_->doc.reset();
     return false;
   }

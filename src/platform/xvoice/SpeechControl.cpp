@@ -117,8 +117,8 @@ class EspeakControl : public SpeechControl {
 
   void speak(const std::string& words) override {
     stop();
-    const std::vector<int16_t> mono = synthesize(words, valid(voice_) ? voices()[std::size_t(voice_ - 1)].id : "",
-                                                 speed_, pitch_);
+    const std::vector<int16_t> mono =
+        synthesize(words, valid(voice_) ? voices()[std::size_t(voice_ - 1)].id : "", speed_, pitch_);
     media::Pcm16 pcm{kSpeechRate, 2, {}};
     pcm.samples.reserve(mono.size() * 2);
     for (int16_t s : mono) {

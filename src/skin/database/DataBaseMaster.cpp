@@ -82,8 +82,10 @@ std::vector<std::string> iniItems(const std::string& text) {
         i = comma == std::string::npos ? line.size() : comma;
       }
       items.push_back(std::move(item));
-      if (i < line.size()) ++i;  // past the comma
-      else break;
+      if (i < line.size())
+        ++i;  // past the comma
+      else
+        break;
     } while (true);
   }
   return items;
@@ -159,7 +161,8 @@ void MCDataBaseMaster::ChooseResolution(bool noResize, int32_t forceResolution) 
     chosen = &SkinScaleLevels[candidate];
     const std::string picRoot = full(settings_.PicPath);
     for (std::size_t i = 0; i <= candidate; ++i) {
-      const std::string marker = toolBox_.AddPaths(picRoot, std::string(SkinScaleLevels[i].markerFolder) + "\\quelbo.bmp");
+      const std::string marker =
+          toolBox_.AddPaths(picRoot, std::string(SkinScaleLevels[i].markerFolder) + "\\quelbo.bmp");
       if (toolBox_.CheckFile(marker)) chosen = &SkinScaleLevels[i];
     }
   }

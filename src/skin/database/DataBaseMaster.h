@@ -23,7 +23,7 @@ class MCTextMaster;
 namespace plat::xml {
 class Document;
 class Node;
-}
+}  // namespace plat::xml
 
 namespace skin {
 

@@ -217,8 +217,8 @@ bool encodeElements(const ProgramVersionNumbers& version, const std::vector<Skin
   return w.ok;
 }
 
-bool decodeApplication(std::string_view bytes, const ProgramVersionNumbers& version,
-                       SkinApplicationRecord& application, std::vector<SkinSceneRecord>& scenes) {
+bool decodeApplication(std::string_view bytes, const ProgramVersionNumbers& version, SkinApplicationRecord& application,
+                       std::vector<SkinSceneRecord>& scenes) {
   Reader r(bytes);
   SkinApplicationRecord app;
   std::vector<SkinSceneRecord> rows;

@@ -25,8 +25,8 @@ bool encodeElements(const ProgramVersionNumbers& version, const std::vector<Skin
 // True only for one whole cache of this program version: every count is
 // checked against the bytes left and nothing may follow the last record. The
 // out arguments are changed only on success.
-bool decodeApplication(std::string_view bytes, const ProgramVersionNumbers& version,
-                       SkinApplicationRecord& application, std::vector<SkinSceneRecord>& scenes);
+bool decodeApplication(std::string_view bytes, const ProgramVersionNumbers& version, SkinApplicationRecord& application,
+                       std::vector<SkinSceneRecord>& scenes);
 bool decodeElements(std::string_view bytes, const ProgramVersionNumbers& version,
                     std::vector<SkinButtonRecord>& buttons, std::vector<SkinBitmapRecord>& bitmaps);
 

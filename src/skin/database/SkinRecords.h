@@ -75,9 +75,8 @@ struct SkinApplicationRecord {
 
   template <class R, class F>
   static void forEachField(R& r, F&& f) {
-    f(r.name), f(r.TextPath), f(r.Mypath), f(r.quicktipFont), f(r.quicktipfontsize),
-        f(r.QuicktipBackColor), f(r.QuicktipForeColor), f(r.RawPath), f(r.PersistancePath), f(r.Helppath),
-        f(r.BPM), f(r.Specials);
+    f(r.name), f(r.TextPath), f(r.Mypath), f(r.quicktipFont), f(r.quicktipfontsize), f(r.QuicktipBackColor),
+        f(r.QuicktipForeColor), f(r.RawPath), f(r.PersistancePath), f(r.Helppath), f(r.BPM), f(r.Specials);
   }
   friend bool operator==(const SkinApplicationRecord&, const SkinApplicationRecord&) = default;
 };
@@ -105,9 +104,8 @@ struct SkinSceneRecord {
   template <class R, class F>
   static void forEachField(R& r, F&& f) {
     f(r.name), f(r.XMLpath), f(r.RawButtonsPath), f(r.RawBitmapPath), f(r.state), f(r.FirstElements),
-        f(r.SecondElements), f(r.LastElements), f(r.windowName), f(r.windowMask), f(r.windowWidth),
-        f(r.windowTop), f(r.windowHeight), f(r.windowLeft), f(r.TextFile), f(r.iniFile), f(r.Slide),
-        f(r.Specials);
+        f(r.SecondElements), f(r.LastElements), f(r.windowName), f(r.windowMask), f(r.windowWidth), f(r.windowTop),
+        f(r.windowHeight), f(r.windowLeft), f(r.TextFile), f(r.iniFile), f(r.Slide), f(r.Specials);
   }
   friend bool operator==(const SkinSceneRecord&, const SkinSceneRecord&) = default;
 };
@@ -190,9 +188,9 @@ struct SkinBitmapRecord {
 
   template <class R, class F>
   static void forEachField(R& r, F&& f) {
-    f(r.scene), f(r.SubTyp), f(r.name), f(r.Font), f(r.Size), f(r.Color), f(r.Alignment), f(r.style),
-        f(r.orientation), f(r.text), f(r.left), f(r.top), f(r.width), f(r.height), f(r.Path), f(r.loaded),
-        f(r.memdc), f(r.data), f(r.pitch);
+    f(r.scene), f(r.SubTyp), f(r.name), f(r.Font), f(r.Size), f(r.Color), f(r.Alignment), f(r.style), f(r.orientation),
+        f(r.text), f(r.left), f(r.top), f(r.width), f(r.height), f(r.Path), f(r.loaded), f(r.memdc), f(r.data),
+        f(r.pitch);
   }
   friend bool operator==(const SkinBitmapRecord&, const SkinBitmapRecord&) = default;
 };

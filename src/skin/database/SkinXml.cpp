@@ -231,10 +231,12 @@ void MCDataBaseMaster::ParseSceneElements() {
       const SectionPass pass{doc, desc.section, templates};
       if (desc.reader == Reader::Bitmap) {
         if (templates) DefaultBitmaps_.assign(1, SkinBitmapRecord{});
-        ParseBitmapSection(pass, scene, templates ? DefaultBitmaps_ : bitmaps_, templates ? DefaultIndex_ : BitmapIndex_);
+        ParseBitmapSection(pass, scene, templates ? DefaultBitmaps_ : bitmaps_,
+                           templates ? DefaultIndex_ : BitmapIndex_);
       } else {
         if (templates) DefaultButtons_.assign(1, SkinButtonRecord{});
-        ParseButtonSection(pass, scene, templates ? DefaultButtons_ : buttons_, templates ? DefaultIndex_ : ButtonIndex_);
+        ParseButtonSection(pass, scene, templates ? DefaultButtons_ : buttons_,
+                           templates ? DefaultIndex_ : ButtonIndex_);
       }
     }
   }
@@ -281,9 +283,12 @@ void MCDataBaseMaster::placeElement(const SkinButtonRecord& record) {
   const int32_t at = SceneIndex_.find(record.scene);
   if (at < 1 || at >= int32_t(scenes_.size())) return;
   SkinSceneRecord& scene = scenes_[std::size_t(at)];
-  if (plat::text::equalsNoCase(record.Order, "first")) scene.FirstElements.append(record.buttonname);
-  else if (plat::text::equalsNoCase(record.Order, "second")) scene.SecondElements.append(record.buttonname);
-  else if (plat::text::equalsNoCase(record.Order, "last")) scene.LastElements.append(record.buttonname);
+  if (plat::text::equalsNoCase(record.Order, "first"))
+    scene.FirstElements.append(record.buttonname);
+  else if (plat::text::equalsNoCase(record.Order, "second"))
+    scene.SecondElements.append(record.buttonname);
+  else if (plat::text::equalsNoCase(record.Order, "last"))
+    scene.LastElements.append(record.buttonname);
 }
 
 namespace {
@@ -369,8 +374,7 @@ void MCDataBaseMaster::ParseButtonSection(const SectionPass& pass, const SkinSce
   forEachRecordElement(pass.doc, pass.section, pass.templates, [&](const Node& element) {
     SkinButtonRecord r;
 #define QUELBO_ABSENT(slot, type, field, place, attribute, reading, absent, ...) r.field = absent;
-    QUELBO_ELEMENT_ATTRIBUTES(QUELBO_ABSENT, QUELBO_ATTRIBUTE_SKIP, QUELBO_ABSENT, QUELBO_ABSENT,
-                              QUELBO_ATTRIBUTE_SKIP)
+    QUELBO_ELEMENT_ATTRIBUTES(QUELBO_ABSENT, QUELBO_ATTRIBUTE_SKIP, QUELBO_ABSENT, QUELBO_ABSENT, QUELBO_ATTRIBUTE_SKIP)
 #undef QUELBO_ABSENT
     r.Shortcuts.makeEmpty();
     r.Specials.makeEmpty();

@@ -10,12 +10,18 @@ int32_t ButtonElementBase::now() const { return static_cast<int32_t>(plat::clock
 
 MCBitmap* ButtonElementBase::picture(int32_t state) const {
   switch (state) {
-    case ElementState::Passive: return passive_.get();
-    case ElementState::PassiveRollover: return passiveRollover_.get();
-    case ElementState::Active: return active_.get();
-    case ElementState::ActiveRollover: return activeRollover_.get();
-    case ElementState::Invisible: return invisible_.get();
-    default: return nullptr;
+    case ElementState::Passive:
+      return passive_.get();
+    case ElementState::PassiveRollover:
+      return passiveRollover_.get();
+    case ElementState::Active:
+      return active_.get();
+    case ElementState::ActiveRollover:
+      return activeRollover_.get();
+    case ElementState::Invisible:
+      return invisible_.get();
+    default:
+      return nullptr;
   }
 }
 
@@ -45,8 +51,8 @@ bool ButtonElementBase::inside(int32_t x, int32_t y) const {
 }
 
 void ButtonElementBase::SetText(const std::string& text, const std::string& Textcolor, const std::string& Buttonstate) {
-  SetTextOnStatePictures({passive_.get(), passiveRollover_.get(), active_.get(), activeRollover_.get()}, text, Textcolor,
-                         Buttonstate);
+  SetTextOnStatePictures({passive_.get(), passiveRollover_.get(), active_.get(), activeRollover_.get()}, text,
+                         Textcolor, Buttonstate);
 }
 
 void ButtonElementBase::SetRadioGroup(ElementControl* RGroup, int32_t mindex) {

@@ -30,8 +30,10 @@ bool control(Element e, bool hit) {
   const int32_t k = plat::text::toInt32(elapsed / kFadeBackMs * 1000.0);
   const float f = static_cast<float>(k) / 1000.0f;
   if (f > 1.0f) {
-    if (e.state == ElementState::PassiveRollover) e.setState(ElementState::Passive);
-    else if (e.state == ElementState::ActiveRollover) e.setState(ElementState::Active);
+    if (e.state == ElementState::PassiveRollover)
+      e.setState(ElementState::Passive);
+    else if (e.state == ElementState::ActiveRollover)
+      e.setState(ElementState::Active);
     return false;
   }
   if (e.state != ElementState::PassiveRollover && e.state != ElementState::ActiveRollover) return true;

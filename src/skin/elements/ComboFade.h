@@ -11,8 +11,8 @@ namespace combofade {
 struct Element {
   int32_t state = 0;
   int32_t phases = 0;
-  int32_t& fadeStart;    // BFadestarttime, system milliseconds
-  int32_t& actualPhase;  // the phase the state picture draws
+  int32_t& fadeStart;                           // BFadestarttime, system milliseconds
+  int32_t& actualPhase;                         // the phase the state picture draws
   std::function<void(int32_t state)> setState;  // SetElementState(state, true)
   std::function<void()> paint;                  // a full paint
 };

@@ -102,10 +102,10 @@ int32_t ElementBase::startState(const MCTransferbutton& record) const {
 
 void ElementBase::keepStateWord(int32_t state, bool keepsActive) const {
   if (BPersistenz.empty() || !persistence_) return;
-  const char* word = state == ElementState::Passive                  ? "passive"
-                     : state == ElementState::Invisible              ? "invisible"
+  const char* word = state == ElementState::Passive                 ? "passive"
+                     : state == ElementState::Invisible             ? "invisible"
                      : keepsActive && state == ElementState::Active ? "active"
-                                                                     : nullptr;
+                                                                    : nullptr;
   if (word) persistence_->SetPersistantValue(persistence_->CPersistenz(BPersistenz), BName, word);
 }
 

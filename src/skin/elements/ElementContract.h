@@ -136,7 +136,7 @@ struct ElementAttributes : ElementAttributeFields {
 // The arguments of CreateElement. Each kind takes the ones its own argument
 // list names and ignores the rest; pointers the engine does not have are null.
 struct ElementCreateArgs {
-  const MCTransferbutton* TB = nullptr;  // the element's record (transferButton)
+  const MCTransferbutton* TB = nullptr;                // the element's record (transferButton)
   const skin::BitmapCollection* bitmapcoll = nullptr;  // BMPC
   const skin::ElementRecordCollection* buttoncoll = nullptr;
   MCPersistanceMaster2* PersistanceMaster = nullptr;
@@ -161,19 +161,31 @@ struct ElementCreateArgs {
 class UniDialogControl {
  public:
   virtual ~UniDialogControl() = default;
-  virtual skin::Variant GetCurrentSelection(const skin::Variant& id) { (void)id; return {}; }
+  virtual skin::Variant GetCurrentSelection(const skin::Variant& id) {
+    (void)id;
+    return {};
+  }
   virtual skin::Variant GetFileNameCount() { return {}; }
-  virtual skin::Variant GetFileName(const skin::Variant& index) { (void)index; return {}; }
+  virtual skin::Variant GetFileName(const skin::Variant& index) {
+    (void)index;
+    return {};
+  }
   virtual skin::Variant GetSelectedFileName() { return {}; }
   virtual void EndDialog(const std::string& how) { (void)how; }
   virtual void StartDialog() {}
   virtual void SetDefPathAndFile(const skin::Variant& path) { (void)path; }
   virtual void SetCheck(const skin::Variant& id, bool checked) { (void)id, (void)checked; }
-  virtual skin::Variant GetText(const skin::Variant& id) { (void)id; return {}; }
+  virtual skin::Variant GetText(const skin::Variant& id) {
+    (void)id;
+    return {};
+  }
   virtual void SetText(const skin::Variant& id, const skin::Variant& text) { (void)id, (void)text; }
   virtual void SetInitialDirectory(const skin::Variant& path) { (void)path; }
   // Nothing when the control cannot be asked.
-  virtual std::optional<bool> GetCheck(const skin::Variant& id) { (void)id; return std::nullopt; }
+  virtual std::optional<bool> GetCheck(const skin::Variant& id) {
+    (void)id;
+    return std::nullopt;
+  }
 };
 
 // The themed member groups (list, combo drop-down, text field, equalizer)
@@ -199,15 +211,23 @@ class ElementControl : public ElementAttributes,
   // --- Records ---
   virtual void AddShortCut(const std::string& name, const std::string& value) { (void)name, (void)value; }
   virtual void AddSpecial(const std::string& name, const std::string& value) { (void)name, (void)value; }
-  virtual std::string GetSpecialValue(const std::string& key) { (void)key; return {}; }
+  virtual std::string GetSpecialValue(const std::string& key) {
+    (void)key;
+    return {};
+  }
 
   // --- State ---
   virtual std::optional<int32_t> BStatus() { return std::nullopt; }
-  virtual bool BStatus(int32_t value) { (void)value; return false; }
+  virtual bool BStatus(int32_t value) {
+    (void)value;
+    return false;
+  }
   virtual void SetElementState(int32_t elementState, bool Paintforceflag = false, bool fromfade = false) {
     (void)elementState, (void)Paintforceflag, (void)fromfade;
   }
-  virtual void SetElementStateLoud(int32_t elementState, bool Paintforceflag) { (void)elementState, (void)Paintforceflag; }
+  virtual void SetElementStateLoud(int32_t elementState, bool Paintforceflag) {
+    (void)elementState, (void)Paintforceflag;
+  }
   virtual void PaintSilent(int32_t elementState) { (void)elementState; }
   virtual void SetElementVisible(bool visiblestate) { (void)visiblestate; }
   virtual void ResetElement() {}
@@ -252,7 +272,10 @@ class ElementControl : public ElementAttributes,
   virtual void SetDeadTime(int32_t msec) { (void)msec; }
 
   // --- Generic channels ---
-  virtual skin::Variant GetValue(const std::string& parameter) { (void)parameter; return skin::Variant::empty(); }
+  virtual skin::Variant GetValue(const std::string& parameter) {
+    (void)parameter;
+    return skin::Variant::empty();
+  }
   virtual void SetValue(const std::string& parameter, const skin::Variant& value) { (void)parameter, (void)value; }
   virtual skin::Variant UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) {
     (void)FunctionName, (void)values;
@@ -280,7 +303,10 @@ class ElementControl : public ElementAttributes,
   }
   virtual double GetScrollerByValue() { return 0.0; }
   virtual std::optional<double> StartWert() { return std::nullopt; }
-  virtual bool StartWert(double value) { (void)value; return false; }
+  virtual bool StartWert(double value) {
+    (void)value;
+    return false;
+  }
 
   // --- Pop-up scroller ---
   virtual void PopScroller(int32_t xStart, int32_t yStart) { (void)xStart, (void)yStart; }
@@ -301,10 +327,19 @@ class ElementControl : public ElementAttributes,
   // with its top-left corner at screen pixel (x, y) and handles the choice.
   virtual void ShowContext(int32_t x, int32_t y) { (void)x, (void)y; }
   virtual void OrganizeResize(int32_t xRatio_prom, int32_t yRatio_prom) { (void)xRatio_prom, (void)yRatio_prom; }
-  virtual int32_t Load_Picture(const std::string& picPath) { (void)picPath; return 0; }
-  virtual int32_t ImageSetBGColor(const std::string& newBGColor) { (void)newBGColor; return 0; }
+  virtual int32_t Load_Picture(const std::string& picPath) {
+    (void)picPath;
+    return 0;
+  }
+  virtual int32_t ImageSetBGColor(const std::string& newBGColor) {
+    (void)newBGColor;
+    return 0;
+  }
   // Running light (radio group, drum matrix, bar ruler).
-  virtual int32_t StartMe(int32_t time) { (void)time; return 0; }
+  virtual int32_t StartMe(int32_t time) {
+    (void)time;
+    return 0;
+  }
   virtual int32_t StopMe() { return 0; }
   virtual void PlayMe() {}
   virtual void ResetMe() {}
@@ -317,14 +352,26 @@ class ElementControl : public ElementAttributes,
   // --- Kind-specific variables, read and written by name ---
   // Button kinds.
   virtual std::optional<int32_t> ActualPhase() { return std::nullopt; }
-  virtual bool ActualPhase(int32_t v) { (void)v; return false; }
+  virtual bool ActualPhase(int32_t v) {
+    (void)v;
+    return false;
+  }
   virtual std::optional<bool> AnimationActive() { return std::nullopt; }
-  virtual bool AnimationActive(bool v) { (void)v; return false; }
+  virtual bool AnimationActive(bool v) {
+    (void)v;
+    return false;
+  }
   virtual std::optional<int32_t> PushStartTime() { return std::nullopt; }
   virtual std::optional<bool> buttonlocked() { return std::nullopt; }
-  virtual bool buttonlocked(bool v) { (void)v; return false; }
+  virtual bool buttonlocked(bool v) {
+    (void)v;
+    return false;
+  }
   virtual std::optional<bool> ignoreFindWindowCheck() { return std::nullopt; }
-  virtual bool ignoreFindWindowCheck(bool v) { (void)v; return false; }
+  virtual bool ignoreFindWindowCheck(bool v) {
+    (void)v;
+    return false;
+  }
   virtual std::optional<bool> Resizer() { return std::nullopt; }
   virtual std::optional<bool> clickTransparent() { return std::nullopt; }
   // Scroller kinds.
@@ -333,7 +380,10 @@ class ElementControl : public ElementAttributes,
   virtual std::optional<bool> MouseInVisible() { return std::nullopt; }
   virtual std::optional<bool> letVisible() { return std::nullopt; }
   virtual std::optional<double> JumpStep() { return std::nullopt; }
-  virtual bool JumpStep(double v) { (void)v; return false; }
+  virtual bool JumpStep(double v) {
+    (void)v;
+    return false;
+  }
   virtual std::optional<std::string> ScrollerOrientation() { return std::nullopt; }
   virtual std::optional<int32_t> MBMPhases() { return std::nullopt; }
   // Turntable only.
@@ -364,18 +414,48 @@ class ElementControl : public ElementAttributes,
     return false;
   }
   virtual bool LiveScratchStop() { return false; }
-  virtual int32_t SetTempFile(const std::string& path) { (void)path; return 0; }
-  virtual int32_t SetFadenPosition(int32_t position) { (void)position; return 0; }
-  virtual int32_t SetSaveFile(const std::string& path) { (void)path; return 0; }
+  virtual int32_t SetTempFile(const std::string& path) {
+    (void)path;
+    return 0;
+  }
+  virtual int32_t SetFadenPosition(int32_t position) {
+    (void)position;
+    return 0;
+  }
+  virtual int32_t SetSaveFile(const std::string& path) {
+    (void)path;
+    return 0;
+  }
   // The one-argument form (scratch window, wave editor).
-  virtual int32_t LoadSample(const std::string& path) { (void)path; return 0; }
-  virtual int32_t SetWaveFile(const std::string& path) { (void)path; return 0; }
-  virtual int32_t SetFlowFaktor(int32_t factor) { (void)factor; return 0; }
-  virtual int32_t SetFlowFile(const std::string& path) { (void)path; return 0; }
+  virtual int32_t LoadSample(const std::string& path) {
+    (void)path;
+    return 0;
+  }
+  virtual int32_t SetWaveFile(const std::string& path) {
+    (void)path;
+    return 0;
+  }
+  virtual int32_t SetFlowFaktor(int32_t factor) {
+    (void)factor;
+    return 0;
+  }
+  virtual int32_t SetFlowFile(const std::string& path) {
+    (void)path;
+    return 0;
+  }
   virtual int32_t DoLiveScratchControl() { return 0; }
-  virtual int32_t SaveScratchFile(const std::string& path) { (void)path; return 0; }
-  virtual int32_t SetScratchVolume(int32_t volume) { (void)volume; return 0; }
-  virtual int32_t Scratch_StartRecord(std::string path) { (void)path; return 0; }
+  virtual int32_t SaveScratchFile(const std::string& path) {
+    (void)path;
+    return 0;
+  }
+  virtual int32_t SetScratchVolume(int32_t volume) {
+    (void)volume;
+    return 0;
+  }
+  virtual int32_t Scratch_StartRecord(std::string path) {
+    (void)path;
+    return 0;
+  }
   virtual int32_t Scratch_StopRecord() { return 0; }
   virtual int32_t GetFadenPosition() { return 0; }
 
@@ -390,17 +470,25 @@ class ElementControl : public ElementAttributes,
   virtual void SetPhase(int32_t phase) { (void)phase; }
 
   // --- drum matrix
-  virtual int32_t SetMatrixElement(int32_t x, int32_t y, int32_t status) { (void)x, (void)y, (void)status; return 0; }
-  virtual int32_t GetMatrixElement(int32_t x, int32_t y) { (void)x, (void)y; return 0; }
+  virtual int32_t SetMatrixElement(int32_t x, int32_t y, int32_t status) {
+    (void)x, (void)y, (void)status;
+    return 0;
+  }
+  virtual int32_t GetMatrixElement(int32_t x, int32_t y) {
+    (void)x, (void)y;
+    return 0;
+  }
 
   // --- turntable (StartPlaying and StopPlaying are among the per-tick members)
   virtual void SetSpeed(int32_t speed) { (void)speed; }
   virtual std::optional<bool> Playing() { return std::nullopt; }
 
   // --- context menu entries (0 to 10)
-  virtual std::string GetKontextText(int32_t entry) { (void)entry; return {}; }
+  virtual std::string GetKontextText(int32_t entry) {
+    (void)entry;
+    return {};
+  }
   virtual void SetKontextText(int32_t entry, const std::string& text) { (void)entry, (void)text; }
-
 
   // --- universal file dialog
   virtual void ShowUniDialogSave() {}

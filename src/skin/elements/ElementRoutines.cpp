@@ -7,8 +7,7 @@
 
 namespace skin::cf {
 
-std::unique_ptr<MCBitmap> CreateElementBitmap(const ElementCreateArgs& args, const std::string& name,
-                                              bool forceText) {
+std::unique_ptr<MCBitmap> CreateElementBitmap(const ElementCreateArgs& args, const std::string& name, bool forceText) {
   if (name.empty() || !args.bitmapcoll) return nullptr;
   const MCTransferBitmap* record = args.bitmapcoll->find(name);
   if (!record) return nullptr;
@@ -34,8 +33,8 @@ namespace skin {
 
 Variant forwardDrop(MCInterface* facade, bool forwarding, const std::string& FunctionName, const VariantList& values) {
   if (forwarding && facade && plat::text::equalsNoCase(FunctionName, "OLEDragDrop"))
-    facade->DragDropEvent(FunctionName, valueAt(values, 0), valueAt(values, 1), valueAt(values, 2),
-                          valueAt(values, 3), valueAt(values, 4), valueAt(values, 5));
+    facade->DragDropEvent(FunctionName, valueAt(values, 0), valueAt(values, 1), valueAt(values, 2), valueAt(values, 3),
+                          valueAt(values, 4), valueAt(values, 5));
   return Variant::empty();
 }
 

@@ -16,8 +16,10 @@ bool GroupElementBase::MausDownCheck(int32_t, int32_t, int32_t, int32_t, bool) {
 bool GroupElementBase::MausUpCheck(int32_t, int32_t, bool) { return false; }
 
 void GroupElementBase::PushMe(bool) {
-  if (state_ == ElementState::Active || state_ == ElementState::ActiveRollover) state_ = ElementState::Passive;
-  else if (state_ == ElementState::Passive || state_ == ElementState::PassiveRollover) state_ = ElementState::Active;
+  if (state_ == ElementState::Active || state_ == ElementState::ActiveRollover)
+    state_ = ElementState::Passive;
+  else if (state_ == ElementState::Passive || state_ == ElementState::PassiveRollover)
+    state_ = ElementState::Active;
   Paint();
 }
 
@@ -28,8 +30,10 @@ void GroupElementBase::SetLeinwand(ElementCanvas* F) { canvas_ = F; }
 void GroupElementBase::Paint() {}
 
 void GroupElementBase::StartFade() {
-  if (state_ == ElementState::Active) SetElementState(ElementState::ActiveRollover);
-  else if (state_ == ElementState::Passive) SetElementState(ElementState::PassiveRollover);
+  if (state_ == ElementState::Active)
+    SetElementState(ElementState::ActiveRollover);
+  else if (state_ == ElementState::Passive)
+    SetElementState(ElementState::PassiveRollover);
   BFadestarttime = int32_t(plat::clock::now());
 }
 
@@ -41,8 +45,10 @@ bool GroupElementBase::DoFadeControl(int32_t actualMouseX, int32_t actualMouseY)
   if (plat::text::findNoCase(BSubTyp, "NOFADE") != std::string::npos) BFadestarttime -= 1000;
   const int32_t elapsed = plat::clock::elapsed(uint32_t(BFadestarttime), plat::clock::now());
   if (plat::text::toInt32((1.0 - elapsed / 500.0) * 1000.0) >= 0) return true;
-  if (state_ == ElementState::PassiveRollover) SetElementState(ElementState::Passive);
-  else if (state_ == ElementState::ActiveRollover) SetElementState(ElementState::Active);
+  if (state_ == ElementState::PassiveRollover)
+    SetElementState(ElementState::Passive);
+  else if (state_ == ElementState::ActiveRollover)
+    SetElementState(ElementState::Active);
   return false;
 }
 

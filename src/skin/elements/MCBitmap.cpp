@@ -261,8 +261,8 @@ void MCBitmap::Stanzen(ElementCanvas* Leinwand, int32_t transparency, bool killh
   Leinwand->ScaleMode = 3;
   std::vector<plat::Rect> runs;
   if (const plat::Surface* pixels = Leinwand->hDC())
-    runs = plat::wndrgn::runsFromPicture(*pixels, Leinwand->ScaleWidth(), Leinwand->ScaleHeight(),
-                                         uint32_t(transparency));
+    runs =
+        plat::wndrgn::runsFromPicture(*pixels, Leinwand->ScaleWidth(), Leinwand->ScaleHeight(), uint32_t(transparency));
   // A mask that cannot be written is built again at the next load.
   if (!maskpath.empty()) plat::wndrgn::writeMaskFile(maskpath, {{}, runs});
   Leinwand->ScaleMode = scaleMode;

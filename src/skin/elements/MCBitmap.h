@@ -70,8 +70,8 @@ class MCBitmap {
   void Paint(ElementCanvas* Leinwand, ElementControl* owner, int32_t X_Offset, int32_t Y_Offset, bool onscreen,
              bool paintText);
   void PaintScrollhead(ElementCanvas* Leinwand, ElementControl* owner, int32_t X_Offset, int32_t Y_Offset);
-  void PartialPaint(ElementCanvas* Leinwand, int32_t left, int32_t top, int32_t width, int32_t height,
-                    int32_t X_Offset, int32_t Y_Offset, std::optional<int32_t> SourceLeft = std::nullopt,
+  void PartialPaint(ElementCanvas* Leinwand, int32_t left, int32_t top, int32_t width, int32_t height, int32_t X_Offset,
+                    int32_t Y_Offset, std::optional<int32_t> SourceLeft = std::nullopt,
                     std::optional<int32_t> SourceTop = std::nullopt, bool textPaint = false);
   void UnloadAll();
   // The overlay while the bitmap has text, otherwise nullptr.
@@ -100,8 +100,7 @@ class MCBitmap {
   // into the canvas: picture bitmaps read the ".msk" beside the picture, or
   // build and write it when it is missing or unreadable; brush bitmaps read
   // the mask the element's "Mask" special names, and never write it.
-  void ApplyShapeMask(ElementCanvas* Leinwand, int32_t transparency, const std::string& maskSpecial,
-                      bool killhandle);
+  void ApplyShapeMask(ElementCanvas* Leinwand, int32_t transparency, const std::string& maskSpecial, bool killhandle);
   // The mask file of a picture path: a final ".bmp" (any case) becomes
   // ".msk"; any other path gets ".msk" appended, so the picture never serves
   // as its own mask.
@@ -140,4 +139,3 @@ struct StatePictures {
 // text, used as it stands when empty.
 void SetTextOnStatePictures(const StatePictures& pictures, const std::string& text, const std::string& Textcolor,
                             const std::string& Buttonstate);
-

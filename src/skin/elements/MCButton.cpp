@@ -19,10 +19,14 @@ std::optional<int32_t> wholeNumber(const std::string& value) {
 
 const char* persistedWord(int32_t state) {
   switch (state) {
-    case ElementState::Passive: return "passive";
-    case ElementState::Active: return "active";
-    case ElementState::Invisible: return "invisible";
-    default: return nullptr;
+    case ElementState::Passive:
+      return "passive";
+    case ElementState::Active:
+      return "active";
+    case ElementState::Invisible:
+      return "invisible";
+    default:
+      return nullptr;
   }
 }
 

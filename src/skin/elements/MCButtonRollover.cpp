@@ -40,8 +40,10 @@ bool MCButton::backwardRunStep(int32_t elapsedMs) {
   const int32_t v = nearest(elapsedMs / kRunMs * 1000.0);
   const float f = float(v) / 1000.0f;
   if (f > 1.0f) {
-    if (state_ == ElementState::PassiveRollover) SetElementState(ElementState::Passive, true, false);
-    else if (state_ == ElementState::ActiveRollover) SetElementState(ElementState::Active, true, false);
+    if (state_ == ElementState::PassiveRollover)
+      SetElementState(ElementState::Passive, true, false);
+    else if (state_ == ElementState::ActiveRollover)
+      SetElementState(ElementState::Active, true, false);
     return false;
   }
   if (state_ == ElementState::Passive || state_ == ElementState::Active || state_ == ElementState::Invisible)
@@ -60,8 +62,10 @@ bool MCButton::crossFadeStep(int32_t elapsedMs) {
   const int32_t v = nearest((1.0 - elapsedMs / kFadeMs) * 1000.0);
   const float f = float(v) / 1000.0f;
   if (v < 0) {
-    if (state_ == ElementState::PassiveRollover) SetElementState(ElementState::Passive, true, true);
-    else if (state_ == ElementState::ActiveRollover) SetElementState(ElementState::Active, true, true);
+    if (state_ == ElementState::PassiveRollover)
+      SetElementState(ElementState::Passive, true, true);
+    else if (state_ == ElementState::ActiveRollover)
+      SetElementState(ElementState::Active, true, true);
     BFadestarttime = 0;
     return false;
   }

@@ -44,8 +44,8 @@ ColorPickLayout ColorPickLayout::compute(int32_t N, int32_t X, plat::Size b1, pl
   l.button2 = plat::Rect::fromSize(left2, l.height - b2.height - 50, b2.width, b2.height);
   int32_t i = 1, j = 1;
   for (int32_t a = 1; a <= N; ++a) {
-    l.swatches.push_back(plat::Rect::fromSize(l.gridLeft + (j - 1) * (kSwatch + kGap), (i - 1) * kSwatch + i * kGap,
-                                              kSwatch, kSwatch));
+    l.swatches.push_back(
+        plat::Rect::fromSize(l.gridLeft + (j - 1) * (kSwatch + kGap), (i - 1) * kSwatch + i * kGap, kSwatch, kSwatch));
     if (j == X) {
       j = 1;
       ++i;
@@ -151,12 +151,14 @@ void ColorPickForm::draw() {
   plat::FontDesc desc;
   desc.pointSize = 8;
   const plat::FontHandle font = plat::fonts().resolve(desc);
-  for (const auto& [rect, text] : {std::pair{layout_.button1, button1Text_}, std::pair{layout_.button2, button2Text_}}) {
+  for (const auto& [rect, text] :
+       {std::pair{layout_.button1, button1Text_}, std::pair{layout_.button2, button2Text_}}) {
     painter.fillRect(rect, plat::rgb(236, 233, 216));
     painter.frameRect(rect, plat::rgb(0, 0, 0));
     plat::Rect r = rect;
-    if (font) plat::drawText(painter, *font, text, r, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE,
-                             plat::rgb(0, 0, 0));
+    if (font)
+      plat::drawText(painter, *font, text, r, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE,
+                     plat::rgb(0, 0, 0));
   }
   ws.invalidate(window_);
 }
@@ -188,7 +190,7 @@ MCColorPicker2::MCColorPicker2() : form_(std::make_unique<ColorPickForm>()) {}
 MCColorPicker2::~MCColorPicker2() = default;
 
 int32_t MCColorPicker2::Set_ModalTimer_CallBackObject(ColorPickForm::TimerCallback callbackObject,
-                                                     int32_t timeConst_ms) {
+                                                      int32_t timeConst_ms) {
   if (form_) form_->SetModalTimerCallBackObject(std::move(callbackObject), timeConst_ms);
   return 0;
 }

@@ -106,8 +106,8 @@ skin::Variant MCComboBox::UniversalObjectBefehl(const std::string& name, const s
       // A click on an entry chooses it, in every combo box, whether or not
       // it has a list scroller.
       const bool byMouse = host_->clickedByMouse();
-      const plat::Rect shown = host_->hwnd() && plat::gui::running() ? plat::gui::ws().windowRect(host_->hwnd())
-                                                                     : plat::Rect{};
+      const plat::Rect shown =
+          host_->hwnd() && plat::gui::running() ? plat::gui::ws().windowRect(host_->hwnd()) : plat::Rect{};
       pick(values);
       if (byMouse) rememberClosingClick(shown);
     } else if (t::equalsNoCase(name, "Zuklappen")) {
@@ -147,8 +147,7 @@ void MCComboBox::forwardListEvent(const std::string& name, const skin::VariantLi
     if (t::equalsNoCase(name, "ListMouseUp"))
       interface_->SendMouseUp(narrow(1), narrow(2), x, y, text(5), whole(6), elementIndex_, text(7), "ListMouseUp");
     else
-      interface_->SendMouseMove(narrow(1), narrow(2), x, y, text(5), whole(6), elementIndex_, text(7),
-                                "ListMouseMove");
+      interface_->SendMouseMove(narrow(1), narrow(2), x, y, text(5), whole(6), elementIndex_, text(7), "ListMouseMove");
   }
 }
 
@@ -174,7 +173,8 @@ void MCComboBox::closeList(const skin::VariantList& values) {
   closingSteps(selected, selected >= 0);
   if (silent) return;
   const int32_t sceneIndex = interface_ ? interface_->GetSceneIndex(scene) : 0;
-  if (interface_) interface_->SendUniversalereignis("COMBOBOXEVENT", {elementIndex_, scene, sceneIndex, BName, selected});
+  if (interface_)
+    interface_->SendUniversalereignis("COMBOBOXEVENT", {elementIndex_, scene, sceneIndex, BName, selected});
   lastListIndex_ = selected;
 }
 
@@ -223,8 +223,8 @@ void MCComboBox::SetText(const std::string& text, const std::string& Textcolor, 
 
 void MCComboBox::PaintTextField() {
   if (passive_ && canvas_)
-    passive_->PartialPaint(canvas_, BLeft + textField_.left, BTop + textField_.top, textField_.width,
-                           textField_.height, 0, 0, textField_.left, textField_.top, true);
+    passive_->PartialPaint(canvas_, BLeft + textField_.left, BTop + textField_.top, textField_.width, textField_.height,
+                           0, 0, textField_.left, textField_.top, true);
 }
 
 // ---- mouse
@@ -267,12 +267,18 @@ bool MCComboBox::BStatus(int32_t value) {
 
 MCBitmap* MCComboBox::picture(int32_t state) const {
   switch (state) {
-    case ElementState::Passive: return passive_.get();
-    case ElementState::PassiveRollover: return passiveRollover_.get();
-    case ElementState::Active: return active_.get();
-    case ElementState::ActiveRollover: return activeRollover_.get();
-    case ElementState::Invisible: return invisible_.get();
-    default: return nullptr;
+    case ElementState::Passive:
+      return passive_.get();
+    case ElementState::PassiveRollover:
+      return passiveRollover_.get();
+    case ElementState::Active:
+      return active_.get();
+    case ElementState::ActiveRollover:
+      return activeRollover_.get();
+    case ElementState::Invisible:
+      return invisible_.get();
+    default:
+      return nullptr;
   }
 }
 
@@ -310,8 +316,8 @@ void MCComboBox::dimDropButton() {
   if (!surface || startButton_.width <= 0 || startButton_.height <= 0) return;
   const std::vector<uint8_t> coverage(static_cast<std::size_t>(startButton_.width * startButton_.height), 150);
   plat::Painter p(*surface);
-  const plat::Rect r = plat::Rect::fromSize(BLeft + startButton_.left, BTop + startButton_.top, startButton_.width,
-                                            startButton_.height);
+  const plat::Rect r =
+      plat::Rect::fromSize(BLeft + startButton_.left, BTop + startButton_.top, startButton_.width, startButton_.height);
   p.drawCoverage({r.left, r.top}, r.width(), r.height(), coverage.data(), r.width(), plat::rgb(128, 128, 128));
   canvas_->invalidate(r);
 }
@@ -371,8 +377,8 @@ void MCComboBox::paintPart(const Box& part) {
   MCBitmap* b = picture(state_);
   if (b && canvas_ && state_ != ElementState::Invisible)
     guarded([&] {
-      b->PartialPaint(canvas_, BLeft + part.left, BTop + part.top, part.width, part.height, 0, 0, part.left,
-                      part.top, false);
+      b->PartialPaint(canvas_, BLeft + part.left, BTop + part.top, part.width, part.height, 0, 0, part.left, part.top,
+                      false);
     });
   if (state_ == ElementState::Invisible && b && canvas_) guarded([&] { b->Paint(canvas_, this, 0, 0, false, true); });
   if (state_ == ElementState::Passive) {
@@ -394,9 +400,9 @@ void MCComboBox::openList() {
   if (interface_) {
     const auto background = plat::gui::Hwnd(interface_->GetsceneHwnd(""));
     const plat::Rect r = ws.placement(window);
-    const plat::Point screen = canvas_ ? ws.clientToScreen(plat::gui::Hwnd(canvas_->hWnd()),
-                                                           {BLeft + listBox_.left, BTop + listBox_.top})
-                                       : ws.clientToScreen(ws.parent(window), {r.left, r.top});
+    const plat::Point screen =
+        canvas_ ? ws.clientToScreen(plat::gui::Hwnd(canvas_->hWnd()), {BLeft + listBox_.left, BTop + listBox_.top})
+                : ws.clientToScreen(ws.parent(window), {r.left, r.top});
     ws.setParent(window, background);
     const plat::Point at = ws.screenToClient(ws.parent(window), screen);
     ws.moveWindow(window, plat::Rect::fromSize(at.x, at.y, r.width(), r.height()));
@@ -435,8 +441,12 @@ bool MCComboBox::DoFadeControl(int32_t actualMouseX, int32_t actualMouseY) {
 }
 
 combofade::Element MCComboBox::fade() {
-  return {state_, Phases, BFadestarttime, actualPhase_,
-          [this](int32_t state) { SetElementState(state, true); }, [this] { Paint(); }};
+  return {state_,
+          Phases,
+          BFadestarttime,
+          actualPhase_,
+          [this](int32_t state) { SetElementState(state, true); },
+          [this] { Paint(); }};
 }
 
 void MCComboBox::LoadGraphics(MCSourceMaster* sourcemaster) {
@@ -445,18 +455,18 @@ void MCComboBox::LoadGraphics(MCSourceMaster* sourcemaster) {
 }
 
 void MCComboBox::CreateElement(const ElementCreateArgs& args) {
-  const MCTransferbutton* record = takeCreateArgs(args);                                // 1, 2
+  const MCTransferbutton* record = takeCreateArgs(args);  // 1, 2
   openComboLists_ = static_cast<skin::ElementIndexList*>(args.listcollection);
   if (!record) return;
   const MCTransferbutton& tb = *record;
   auto make = [&](const std::string& name) { return skin::cf::CreateElementBitmap(args, name); };
-  active_ = make(tb.Active);                                                             // 3
+  active_ = make(tb.Active);  // 3
   invisible_ = make(tb.Invisible);
   activeRollover_ = make(tb.ActiveRollover);
   passive_ = make(tb.Passive);
   passiveRollover_ = make(tb.PassiveRollover);
-  guarded([&] { BStatus(startState(tb)); });                                             // 4
-  MCListBoxForm& h = *host_;                                                             // 6
+  guarded([&] { BStatus(startState(tb)); });  // 4
+  MCListBoxForm& h = *host_;                  // 6
   auto coordinate = [this](const std::string& value, int32_t& into) {
     if (const auto n = t::parseNumber(value)) {
       const auto whole = static_cast<int32_t>(std::nearbyint(*n));
@@ -468,13 +478,18 @@ void MCComboBox::CreateElement(const ElementCreateArgs& args) {
     int32_t Box::*field;
     Box MCComboBox::*box;
   };
-  static const Geometry kGeometry[] = {
-      {"TextFieldLeft", &Box::left, &MCComboBox::textField_},      {"TextFieldTop", &Box::top, &MCComboBox::textField_},
-      {"TextFieldWidth", &Box::width, &MCComboBox::textField_},    {"TextFieldHeight", &Box::height, &MCComboBox::textField_},
-      {"StartButtonLeft", &Box::left, &MCComboBox::startButton_},  {"StartButtonTop", &Box::top, &MCComboBox::startButton_},
-      {"StartButtonWidth", &Box::width, &MCComboBox::startButton_}, {"StartButtonHeight", &Box::height, &MCComboBox::startButton_},
-      {"ListLeft", &Box::left, &MCComboBox::listBox_},             {"ListTop", &Box::top, &MCComboBox::listBox_},
-      {"ListWidth", &Box::width, &MCComboBox::listBox_},           {"ListHeight", &Box::height, &MCComboBox::listBox_}};
+  static const Geometry kGeometry[] = {{"TextFieldLeft", &Box::left, &MCComboBox::textField_},
+                                       {"TextFieldTop", &Box::top, &MCComboBox::textField_},
+                                       {"TextFieldWidth", &Box::width, &MCComboBox::textField_},
+                                       {"TextFieldHeight", &Box::height, &MCComboBox::textField_},
+                                       {"StartButtonLeft", &Box::left, &MCComboBox::startButton_},
+                                       {"StartButtonTop", &Box::top, &MCComboBox::startButton_},
+                                       {"StartButtonWidth", &Box::width, &MCComboBox::startButton_},
+                                       {"StartButtonHeight", &Box::height, &MCComboBox::startButton_},
+                                       {"ListLeft", &Box::left, &MCComboBox::listBox_},
+                                       {"ListTop", &Box::top, &MCComboBox::listBox_},
+                                       {"ListWidth", &Box::width, &MCComboBox::listBox_},
+                                       {"ListHeight", &Box::height, &MCComboBox::listBox_}};
   copyRecordTables(tb, elementIndex_, false, [&](const std::string& key, const std::string& value) {  // 5, 7
     for (const Geometry& g : kGeometry)
       if (t::equalsNoCase(key, g.key)) return coordinate(value, (this->*g.box).*g.field);
@@ -485,11 +500,11 @@ void MCComboBox::CreateElement(const ElementCreateArgs& args) {
       integralItem_ = true;
     }
   });
-  h.fillTextDefaults(interface_ ? interface_->NotSchrift : std::string());               // 8
+  h.fillTextDefaults(interface_ ? interface_->NotSchrift : std::string());  // 8
   h.FullHeight = !integralItem_;
-  h.CreateElement(this, tool_, interface_, elementIndex_, listBox_.left, listBox_.top,   // 9
+  h.CreateElement(this, tool_, interface_, elementIndex_, listBox_.left, listBox_.top,  // 9
                   listBox_.width - BWidth, listBox_.height - BHeight);
-  h.comboBoxListe = true;                                                                // 10
+  h.comboBoxListe = true;  // 10
   // The list host reports every click to the combo box, which decides what it means.
   h.SendEventsToParent = true;
   // Only whole rows show, and a list longer than it shows has a scroll bar

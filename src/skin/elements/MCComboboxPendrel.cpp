@@ -43,8 +43,7 @@ MCComboboxPendrel::~MCComboboxPendrel() = default;
 
 // ---- items
 
-void MCComboboxPendrel::AddListEntry(int32_t itemindex, const std::string& text, int32_t iconIndex,
-                                     int32_t Fontindex) {
+void MCComboboxPendrel::AddListEntry(int32_t itemindex, const std::string& text, int32_t iconIndex, int32_t Fontindex) {
   if (host_) host_->InsertListItem(itemindex, text, iconIndex, Fontindex);
 }
 
@@ -108,8 +107,10 @@ skin::Variant MCComboboxPendrel::UniversalObjectBefehl(const std::string& name, 
                     index = numberAt(values, 0);
       const std::string& sceneName = skin::valueAt(values, 3).text();
       const std::string& element = skin::valueAt(values, 5).text();
-      if (up) interface_->SendKeyUp(key, shift, sceneName, sceneIndex, index, element, name);
-      else interface_->SendKeyDown(key, shift, sceneName, sceneIndex, index, element, name);
+      if (up)
+        interface_->SendKeyUp(key, shift, sceneName, sceneIndex, index, element, name);
+      else
+        interface_->SendKeyDown(key, shift, sceneName, sceneIndex, index, element, name);
     };
     const auto mouse = [&](bool up) {
       if (!interface_) return;
@@ -118,8 +119,10 @@ skin::Variant MCComboboxPendrel::UniversalObjectBefehl(const std::string& name, 
       const float x = floatAt(values, 3), y = floatAt(values, 4);
       const std::string& sceneName = skin::valueAt(values, 5).text();
       const std::string& element = skin::valueAt(values, 7).text();
-      if (up) interface_->SendMouseUp(button, shift, x, y, sceneName, sceneIndex, index, element, name);
-      else interface_->SendMouseMove(button, shift, x, y, sceneName, sceneIndex, index, element, name);
+      if (up)
+        interface_->SendMouseUp(button, shift, x, y, sceneName, sceneIndex, index, element, name);
+      else
+        interface_->SendMouseMove(button, shift, x, y, sceneName, sceneIndex, index, element, name);
     };
     if (t::equalsNoCase(name, "ListMouseDown")) {
       const int32_t item = LastClickedItem();
@@ -140,13 +143,17 @@ skin::Variant MCComboboxPendrel::UniversalObjectBefehl(const std::string& name, 
       sendKey(true);
     } else if (t::equalsNoCase(name, "CloseList")) {
       const int32_t item = GetSelectedItem();
-      if (item >= 0) closeWith(item);
-      else hideList();
+      if (item >= 0)
+        closeWith(item);
+      else
+        hideList();
     } else if (t::equalsNoCase(name, "Zuklappen")) {
       const int32_t item = GetSelectedItem();
       // The start button closes the list also when nothing is selected.
-      if (item >= 0) closeWith(item);
-      else hideList();
+      if (item >= 0)
+        closeWith(item);
+      else
+        hideList();
       sendDown("ListMouseDown", item);
     } else if (t::equalsNoCase(name, "OLEDragDrop")) {
       ElementBase::UniversalObjectBefehl(name, values);
@@ -165,7 +172,7 @@ void MCComboboxPendrel::SetText(const std::string& text, const std::string& Text
   if (pictures_.passive && canvas_)
     guarded([&] {
       pictures_.passive->PartialPaint(canvas_, BLeft + textField_.left, BTop + textField_.top, textField_.width,
-                             textField_.height, 0, 0, textField_.left, textField_.top, true);
+                                      textField_.height, 0, 0, textField_.left, textField_.top, true);
     });
 }
 
@@ -182,9 +189,7 @@ bool MCComboboxPendrel::HitTest(int32_t x, int32_t y) const {
          y < BTop + startButton_.top + startButton_.height;
 }
 
-bool MCComboboxPendrel::MausMoveCheck(int32_t mausx, int32_t mausy, int32_t, int32_t) {
-  return HitTest(mausx, mausy);
-}
+bool MCComboboxPendrel::MausMoveCheck(int32_t mausx, int32_t mausy, int32_t, int32_t) { return HitTest(mausx, mausy); }
 
 bool MCComboboxPendrel::MausDownCheck(int32_t mausx, int32_t mausy, int32_t, int32_t, bool) {
   if (!HitTest(mausx, mausy)) return false;
@@ -223,13 +228,15 @@ void MCComboboxPendrel::place() {
 }
 
 void MCComboboxPendrel::paintPart(int32_t left, int32_t top, int32_t width, int32_t height) {
-  guarded([&] { place(); });                                                                       // 1
+  guarded([&] { place(); });  // 1
   MCBitmap* b = pictures_.of(state_);
   const bool whole = left == -1 || top == -1 || width == -1 || height == -1;
-  if (b && canvas_)                                                                                // 2
+  if (b && canvas_)  // 2
     guarded([&] {
-      if (whole) b->Paint(canvas_, this, 0, 0, false, true);
-      else b->PartialPaint(canvas_, BLeft + left, BTop + top, width, height, 0, 0, left, top, false);
+      if (whole)
+        b->Paint(canvas_, this, 0, 0, false, true);
+      else
+        b->PartialPaint(canvas_, BLeft + left, BTop + top, width, height, 0, 0, left, top, false);
     });
   if (whole) return;
   if (state_ == ElementState::Passive) {
@@ -274,13 +281,18 @@ void MCComboboxPendrel::readSpecials(const MCTransferbutton& tb) {
     Box MCComboboxPendrel::*box;
   };
   using C = MCComboboxPendrel;
-  static const Geometry kGeometry[] = {
-      {"TextFieldLeft", &Box::left, &C::textField_},      {"TextFieldTop", &Box::top, &C::textField_},
-      {"TextFieldWidth", &Box::width, &C::textField_},    {"TextFieldHeight", &Box::height, &C::textField_},
-      {"StartButtonLeft", &Box::left, &C::startButton_},  {"StartButtonTop", &Box::top, &C::startButton_},
-      {"StartButtonWidth", &Box::width, &C::startButton_}, {"StartButtonHeight", &Box::height, &C::startButton_},
-      {"ListLeft", &Box::left, &C::list_},                {"ListTop", &Box::top, &C::list_},
-      {"ListWidth", &Box::width, &C::list_},              {"ListHeight", &Box::height, &C::list_}};
+  static const Geometry kGeometry[] = {{"TextFieldLeft", &Box::left, &C::textField_},
+                                       {"TextFieldTop", &Box::top, &C::textField_},
+                                       {"TextFieldWidth", &Box::width, &C::textField_},
+                                       {"TextFieldHeight", &Box::height, &C::textField_},
+                                       {"StartButtonLeft", &Box::left, &C::startButton_},
+                                       {"StartButtonTop", &Box::top, &C::startButton_},
+                                       {"StartButtonWidth", &Box::width, &C::startButton_},
+                                       {"StartButtonHeight", &Box::height, &C::startButton_},
+                                       {"ListLeft", &Box::left, &C::list_},
+                                       {"ListTop", &Box::top, &C::list_},
+                                       {"ListWidth", &Box::width, &C::list_},
+                                       {"ListHeight", &Box::height, &C::list_}};
   copyRecordTables(tb, elementIndex_, false, [&](const std::string& key, const std::string& value) {
     for (const Geometry& g : kGeometry)
       if (t::equalsNoCase(key, g.key)) return pixels(value, (this->*g.box).*g.field);
@@ -289,7 +301,7 @@ void MCComboboxPendrel::readSpecials(const MCTransferbutton& tb) {
 }
 
 void MCComboboxPendrel::CreateElement(const ElementCreateArgs& args) {
-  const MCTransferbutton* record = takeCreateArgs(args);                                          // 1
+  const MCTransferbutton* record = takeCreateArgs(args);  // 1
   openComboLists_ = static_cast<skin::ElementIndexList*>(args.listcollection);
   if (interface_) appPath_ = interface_->appPath;
   UseStandardHeader = true;
@@ -298,8 +310,8 @@ void MCComboboxPendrel::CreateElement(const ElementCreateArgs& args) {
   const MCTransferbutton& tb = *record;
   pictures_.create(args, tb);  // 2
   guarded([&] { BStatus(startState(tb)); });
-  readSpecials(tb);                                                                               // 3
-  host_ = std::make_unique<PendrelListForm>();                                                    // 4
+  readSpecials(tb);                             // 3
+  host_ = std::make_unique<PendrelListForm>();  // 4
   ListViewSettingSource source;
   source.setting = [this](const std::string& key) { return GetSpecialValue(key); };
   source.text = [](const std::string& key) { return key; };
@@ -313,8 +325,8 @@ void MCComboboxPendrel::CreateElement(const ElementCreateArgs& args) {
     for (ListViewIcon& i : readListViewIcons(source)) definitions_.icons.push_back(std::move(i));  // 5
     for (ListViewFont& f : readListViewFonts(source)) definitions_.fonts.push_back(std::move(f));  // 6
   });
-  definitions_.columns.push_back({"", BWidth, 1, "", 0, 0, 0, 0, 0});                              // 7
-  for (std::size_t i = 1; i < definitions_.columns.size(); ++i) {                                  // 8, 9
+  definitions_.columns.push_back({"", BWidth, 1, "", 0, 0, 0, 0, 0});  // 7
+  for (std::size_t i = 1; i < definitions_.columns.size(); ++i) {      // 8, 9
     const ListViewColumn& c = definitions_.columns[i];
     host_->InitColumn(c.title, c.width, c.fontIndex, c.picture, c.pictureHeight, c.pictureWidth, c.blue, c.green,
                       c.red);

@@ -83,8 +83,12 @@ class MCComboboxPendrel : public ElementBase, public ListViewMembers, public Lis
   void hideList();
   void readSpecials(const MCTransferbutton& record);
   combofade::Element fade() {
-    return {state_, Phases, BFadestarttime, actualPhase_,
-            [this](int32_t state) { SetElementState(state, true); }, [this] { Paint(); }};
+    return {state_,
+            Phases,
+            BFadestarttime,
+            actualPhase_,
+            [this](int32_t state) { SetElementState(state, true); },
+            [this] { Paint(); }};
   }
   int32_t actualPhase_ = 0;
 

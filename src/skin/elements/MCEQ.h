@@ -29,80 +29,80 @@ std::array<int32_t, 10> readEQValues(const std::string& text);
 int32_t bandValueOf(float level);
 
 class qBEQ {
-public:
-    qBEQ();
-    ~qBEQ();
-    qBEQ(const qBEQ&) = delete;
-    qBEQ& operator=(const qBEQ&) = delete;
+ public:
+  qBEQ();
+  ~qBEQ();
+  qBEQ(const qBEQ&) = delete;
+  qBEQ& operator=(const qBEQ&) = delete;
 
-    void UnloadAll();
-    std::string GetEQValue(int32_t band) const;
-    void CreateElement(MCEQ* element, MCPersistanceMaster2* persistence, MCInterface* interfaceobject);
-    void SetEQValues(const std::string& values);
-    std::string MakeEQPersistenzstring() const;
-    void GetEQValues(const std::string& values) { bandValue_ = readEQValues(values); }
-    void SetParentobject(MCEQ* element) { parentObject_ = element; }
+  void UnloadAll();
+  std::string GetEQValue(int32_t band) const;
+  void CreateElement(MCEQ* element, MCPersistanceMaster2* persistence, MCInterface* interfaceobject);
+  void SetEQValues(const std::string& values);
+  std::string MakeEQPersistenzstring() const;
+  void GetEQValues(const std::string& values) { bandValue_ = readEQValues(values); }
+  void SetParentobject(MCEQ* element) { parentObject_ = element; }
 
-    plat::gui::Hwnd hwnd() const { return window_; }
-    plat::equalizer::Equalizer* control() const { return control_.get(); }
-    const std::array<int32_t, 10>& bandValues() const { return bandValue_; }
+  plat::gui::Hwnd hwnd() const { return window_; }
+  plat::equalizer::Equalizer* control() const { return control_.get(); }
+  const std::array<int32_t, 10>& bandValues() const { return bandValue_; }
 
-private:
-    void setColours();
-    void startingValues();
-    void bandChanged();
+ private:
+  void setColours();
+  void startingValues();
+  void bandChanged();
 
-    plat::gui::Hwnd window_ = 0;
-    std::unique_ptr<plat::equalizer::Equalizer> control_;
-    MCInterface* interface_ = nullptr;
-    std::array<int32_t, 10> bandValue_{};
-    MCPersistanceMaster2* persistence_ = nullptr;
-    MCEQ* eqElement_ = nullptr;
-    MCEQ* parentObject_ = nullptr;
+  plat::gui::Hwnd window_ = 0;
+  std::unique_ptr<plat::equalizer::Equalizer> control_;
+  MCInterface* interface_ = nullptr;
+  std::array<int32_t, 10> bandValue_{};
+  MCPersistanceMaster2* persistence_ = nullptr;
+  MCEQ* eqElement_ = nullptr;
+  MCEQ* parentObject_ = nullptr;
 };
 
 class MCEQ : public ElementBase {
-public:
-    MCEQ();
-    ~MCEQ() override;
+ public:
+  MCEQ();
+  ~MCEQ() override;
 
-    // ---- equalizer members
-    void SetEQValues(const std::string& values) override;
-    std::string GetEQBandValue(int32_t band) override;
+  // ---- equalizer members
+  void SetEQValues(const std::string& values) override;
+  std::string GetEQBandValue(int32_t band) override;
 
-    // ---- element contract
-    skin::Variant GetValue(const std::string&) override { return skin::Variant::empty(); }
-    void SetValue(const std::string&, const skin::Variant&) override {}
-    skin::Variant UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) override;
-    std::optional<int32_t> BStatus() override { return state_; }
-    bool BStatus(int32_t value) override;
-    bool MausMoveCheck(int32_t x, int32_t y, int32_t = 0, int32_t = 0) override { return IsInside(x, y); }
-    bool MausDownCheck(int32_t x, int32_t y, int32_t, int32_t, bool = false) override { return IsInside(x, y); }
-    bool MausUpCheck(int32_t x, int32_t y, bool = false) override { return IsInside(x, y); }
-    void PushMe(bool DoCalls = true) override;
-    void LoadGraphics(MCSourceMaster* sourcemaster) override { pictures_.load(sourcemaster); }
-    void CreateElement(const ElementCreateArgs& args) override;
-    void UnloadAll() override;
-    void SetLeinwand(ElementCanvas* F) override { canvas_ = F; }
-    void Paint() override;
-    void StartFade() override;
-    bool DoFadeControl(int32_t actualMouseX, int32_t actualMouseY) override;
-    void ResetRadioGroup(const std::string& RadioGroupName = {}) override;
-    void ResetElement() override;
-    void SetElementState(int32_t elementState, bool Paintforceflag = false, bool fromfade = false) override;
+  // ---- element contract
+  skin::Variant GetValue(const std::string&) override { return skin::Variant::empty(); }
+  void SetValue(const std::string&, const skin::Variant&) override {}
+  skin::Variant UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) override;
+  std::optional<int32_t> BStatus() override { return state_; }
+  bool BStatus(int32_t value) override;
+  bool MausMoveCheck(int32_t x, int32_t y, int32_t = 0, int32_t = 0) override { return IsInside(x, y); }
+  bool MausDownCheck(int32_t x, int32_t y, int32_t, int32_t, bool = false) override { return IsInside(x, y); }
+  bool MausUpCheck(int32_t x, int32_t y, bool = false) override { return IsInside(x, y); }
+  void PushMe(bool DoCalls = true) override;
+  void LoadGraphics(MCSourceMaster* sourcemaster) override { pictures_.load(sourcemaster); }
+  void CreateElement(const ElementCreateArgs& args) override;
+  void UnloadAll() override;
+  void SetLeinwand(ElementCanvas* F) override { canvas_ = F; }
+  void Paint() override;
+  void StartFade() override;
+  bool DoFadeControl(int32_t actualMouseX, int32_t actualMouseY) override;
+  void ResetRadioGroup(const std::string& RadioGroupName = {}) override;
+  void ResetElement() override;
+  void SetElementState(int32_t elementState, bool Paintforceflag = false, bool fromfade = false) override;
 
-    qBEQ* host() const { return EQ.get(); }
-    MCPersistanceMaster2* persistence() const { return persistence_; }
+  qBEQ* host() const { return EQ.get(); }
+  MCPersistanceMaster2* persistence() const { return persistence_; }
 
-private:
-    friend class qBEQ;
-    // Strictly inside: the left and top edge lines are outside.
-    bool IsInside(int32_t x, int32_t y) const {
-        return BLeft < x && x < BLeft + BWidth && BTop < y && y < BTop + BHeight;
-    }
+ private:
+  friend class qBEQ;
+  // Strictly inside: the left and top edge lines are outside.
+  bool IsInside(int32_t x, int32_t y) const {
+    return BLeft < x && x < BLeft + BWidth && BTop < y && y < BTop + BHeight;
+  }
 
-    std::unique_ptr<qBEQ> EQ;
-    ElementCanvas* canvas_ = nullptr;
-    int32_t state_ = 0;
-    HostedPictures pictures_;
+  std::unique_ptr<qBEQ> EQ;
+  ElementCanvas* canvas_ = nullptr;
+  int32_t state_ = 0;
+  HostedPictures pictures_;
 };

@@ -92,8 +92,8 @@ std::string MCInterface::GetText(const std::string& textconst) {
 
 void MCInterface::SetAppMaster(AppMasterContract* applicationMaster) { appMaster = applicationMaster; }
 
-void MCInterface::BefehlDown(const std::string& befehl, const std::string& befehlvalue,
-                             const std::string& Elementname, int32_t elementindex, const std::string& scrollerValue) {
+void MCInterface::BefehlDown(const std::string& befehl, const std::string& befehlvalue, const std::string& Elementname,
+                             int32_t elementindex, const std::string& scrollerValue) {
   if (!appMaster) return;
   // -1 and 0 both mean "no element": look the index up by name.
   if (elementindex <= 0) elementindex = appMaster->GetElementIndex(Elementname);
@@ -173,8 +173,8 @@ void MCInterface::sendListEvent(const std::string& EventName, skin::VariantList 
 void MCInterface::SendMouseDown(int32_t Button, int32_t Shift, float x, float y, const std::string& scenename,
                                 int32_t sceneIndex, int32_t elementindex, const std::string& Elementname,
                                 const std::string& EventName, int32_t selectedIndex) {
-  sendListEvent(EventName, {elementindex, Button, Shift, double(x), double(y), scenename, sceneIndex, Elementname,
-                            selectedIndex});
+  sendListEvent(EventName,
+                {elementindex, Button, Shift, double(x), double(y), scenename, sceneIndex, Elementname, selectedIndex});
 }
 
 void MCInterface::SendMouseUp(int32_t Button, int32_t Shift, float x, float y, const std::string& scenename,
@@ -203,9 +203,9 @@ int32_t MCInterface::Get_CenterX() { return appMaster ? appMaster->GetCenterX() 
 
 int32_t MCInterface::Get_CenterY() { return appMaster ? appMaster->GetCenterY() : 0; }
 
-void MCInterface::DragDropEvent(const std::string& FunctionName, const skin::Variant& data,
-                                const skin::Variant& Effect, const skin::Variant& Button, const skin::Variant& Shift,
-                                const skin::Variant& x, const skin::Variant& y) {
+void MCInterface::DragDropEvent(const std::string& FunctionName, const skin::Variant& data, const skin::Variant& Effect,
+                                const skin::Variant& Button, const skin::Variant& Shift, const skin::Variant& x,
+                                const skin::Variant& y) {
   if (ComObject) ComObject->Universalereignis(FunctionName, {data, Effect, Button, Shift, x, y});
 }
 

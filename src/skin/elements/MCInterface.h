@@ -74,8 +74,8 @@ class MCInterface {
 
   // How a font check measures a one-line text (MCCalcForm.CalcSize by default):
   // text, width out, height out, face, size in points, bold, italic.
-  using CalcSizeFunction = std::function<void(const std::string&, int32_t&, int32_t&, const std::string&, float,
-                                              bool, bool)>;
+  using CalcSizeFunction =
+      std::function<void(const std::string&, int32_t&, int32_t&, const std::string&, float, bool, bool)>;
   CalcSizeFunction calcSize;
   // The installed font names (the platform's list by default).
   std::function<std::vector<std::string>()> installedFonts;
@@ -119,13 +119,12 @@ class MCInterface {
                      int32_t selectedIndex);
   void SendMouseUp(int32_t Button, int32_t Shift, float x, float y, const std::string& scenename, int32_t sceneIndex,
                    int32_t elementindex, const std::string& Elementname, const std::string& EventName);
-  void SendMouseMove(int32_t Button, int32_t Shift, float x, float y, const std::string& scenename,
-                     int32_t sceneIndex, int32_t elementindex, const std::string& Elementname,
-                     const std::string& EventName);
+  void SendMouseMove(int32_t Button, int32_t Shift, float x, float y, const std::string& scenename, int32_t sceneIndex,
+                     int32_t elementindex, const std::string& Elementname, const std::string& EventName);
   void SendKeyDown(int32_t Button, int32_t Shift, const std::string& scenename, int32_t sceneIndex,
                    int32_t elementindex, const std::string& Elementname, const std::string& EventName);
-  void SendKeyUp(int32_t Button, int32_t Shift, const std::string& scenename, int32_t sceneIndex,
-                 int32_t elementindex, const std::string& Elementname, const std::string& EventName);
+  void SendKeyUp(int32_t Button, int32_t Shift, const std::string& scenename, int32_t sceneIndex, int32_t elementindex,
+                 const std::string& Elementname, const std::string& EventName);
   int32_t Get_CenterX();
   int32_t Get_CenterY();
   void DragDropEvent(const std::string& FunctionName, const skin::Variant& data, const skin::Variant& Effect,

@@ -45,8 +45,10 @@ std::vector<std::string> listFillFields(const std::string& text) {
   for (char c : text) {
     const bool lineEnd = c == '\n' || c == '\r';
     if (quoted && !lineEnd) {
-      if (c == '"') quoted = false;
-      else field += c;
+      if (c == '"')
+        quoted = false;
+      else
+        field += c;
     } else if (c == ',') {
       any = true;
       end();
@@ -90,9 +92,7 @@ int32_t MCListBox::AddToList(const std::string& text) {
   return list()->count();
 }
 
-int32_t MCListBox::RemoveFromList(int32_t entry) {
-  return list() && list()->deleteString(entry) ? entry : -1;
-}
+int32_t MCListBox::RemoveFromList(int32_t entry) { return list() && list()->deleteString(entry) ? entry : -1; }
 
 int32_t MCListBox::ResetList() {
   if (list())
@@ -201,12 +201,12 @@ int32_t MCListBox::RefreshElement() {
 // ---- element contract
 
 void MCListBox::CreateElement(const ElementCreateArgs& args) {
-  const MCTransferbutton* record = takeCreateArgs(args);                                // 1
+  const MCTransferbutton* record = takeCreateArgs(args);  // 1
   if (!record) return;
   const MCTransferbutton& tb = *record;
-  makePictures(args, tb);                                                                // 2
-  guarded([&] { BStatus(startState(tb)); });                                             // 3
-  MCListBoxForm& h = *host_;                                                             // 5
+  makePictures(args, tb);                                                                             // 2
+  guarded([&] { BStatus(startState(tb)); });                                                          // 3
+  MCListBoxForm& h = *host_;                                                                          // 5
   copyRecordTables(tb, elementIndex_, false, [&](const std::string& key, const std::string& value) {  // 4, 6
     namespace t = plat::text;
     if (h.takeTextSpecial(key, value)) return;
@@ -220,10 +220,10 @@ void MCListBox::CreateElement(const ElementCreateArgs& args) {
       menu_ = interface_->MakeContextMenu(menuRecord ? *menuRecord : MCTransferbutton{}, this);
     }
   });
-  h.FullHeight = !integralHeight_;                                                       // 7
+  h.FullHeight = !integralHeight_;  // 7
   h.multiSelect = multiSelect_;
-  h.fillTextDefaults("ARIAL");                                                           // 8
-  h.CreateElement(this, tool_, interface_, elementIndex_);                               // 9
+  h.fillTextDefaults("ARIAL");                              // 8
+  h.CreateElement(this, tool_, interface_, elementIndex_);  // 9
   if (menu_ && plat::gui::running())
     menuFilter_ = plat::gui::ws().addFilter(0, [this](plat::gui::Message& m, plat::gui::FilterPhase phase) {
       if (phase != plat::gui::FilterPhase::After || m.type != plat::gui::MessageType::MouseDown ||
@@ -248,10 +248,12 @@ void MCListBox::Paint() {
   const plat::gui::Hwnd window = host_->hwnd();
   if (!window || !plat::gui::running()) return;
   auto& ws = plat::gui::ws();
-  guarded([&] { ws.setWindowPos(window, plat::gui::HwndTop, BLeft, BTop, 0, 0,                   // 1
-                                plat::gui::swp::NoActivate | plat::gui::swp::NoSize); });
-  guarded([&] { adoptHostWindow(window, canvas_); });                                           // 2
-  guarded([&] {                                                                                  // 3
+  guarded([&] {
+    ws.setWindowPos(window, plat::gui::HwndTop, BLeft, BTop, 0, 0,  // 1
+                    plat::gui::swp::NoActivate | plat::gui::swp::NoSize);
+  });
+  guarded([&] { adoptHostWindow(window, canvas_); });  // 2
+  guarded([&] {                                        // 3
     if (state_ == ElementState::Passive) ws.show(window, true);
     if (state_ != ElementState::Invisible) return;
     ws.show(window, false);

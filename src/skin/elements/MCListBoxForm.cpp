@@ -29,7 +29,7 @@ std::optional<plat::Pixel> colourOf(const std::string& text) {
   uint32_t value = 0;
   for (std::size_t i = 2; i < text.size(); ++i) {
     const char c = text[i];
-    const int digit = c >= '0' && c <= '9' ? c - '0'
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
                       : c >= 'a' && c <= 'f' ? c - 'a' + 10
                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                              : -1;
@@ -42,9 +42,17 @@ std::optional<plat::Pixel> colourOf(const std::string& text) {
 bool isNavigationKey(int key) {
   namespace vk = plat::gui::vk;
   switch (key) {
-    case vk::Up: case vk::Down: case vk::Left: case vk::Right:
-    case vk::Home: case vk::End: case vk::Prior: case vk::Next: return true;
-    default: return false;
+    case vk::Up:
+    case vk::Down:
+    case vk::Left:
+    case vk::Right:
+    case vk::Home:
+    case vk::End:
+    case vk::Prior:
+    case vk::Next:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -75,10 +83,14 @@ void MCListBoxForm::applyStyleWords(const std::string& style, plat::listbox::Lis
 
 bool MCListBoxForm::takeTextSpecial(const std::string& key, const std::string& value) {
   namespace t = plat::text;
-  if (t::equalsNoCase(key, "BACKCOLOR")) TEBackcolor = value;
-  else if (t::equalsNoCase(key, "FONT")) TEFont = value;
-  else if (t::equalsNoCase(key, "STYLE")) TEStyle = value;
-  else if (t::equalsNoCase(key, "ForeColor")) TEForeColor = value;
+  if (t::equalsNoCase(key, "BACKCOLOR"))
+    TEBackcolor = value;
+  else if (t::equalsNoCase(key, "FONT"))
+    TEFont = value;
+  else if (t::equalsNoCase(key, "STYLE"))
+    TEStyle = value;
+  else if (t::equalsNoCase(key, "ForeColor"))
+    TEForeColor = value;
   else if (t::equalsNoCase(key, "FontSize")) {
     // A size that is no number leaves the default.
     if (const auto n = t::parseNumber(value)) TEFontSize = static_cast<int32_t>(std::nearbyint(*n));
@@ -100,7 +112,7 @@ void MCListBoxForm::fillTextDefaults(const std::string& font) {
 void MCListBoxForm::CreateElement(ElementControl* user, MCToolBox2* toolobject, MCInterface* interfaceobject,
                                   int32_t elementindex, int32_t xOffset, int32_t yOffset, int32_t wOffset,
                                   int32_t hOffset) {
-  parentobject = user;                                                                   // 1
+  parentobject = user;  // 1
   toolobject_ = toolobject;
   interface_ = interfaceobject;
   elementindex_ = elementindex;
@@ -110,7 +122,7 @@ void MCListBoxForm::CreateElement(ElementControl* user, MCToolBox2* toolobject, 
   }
   if (!plat::gui::running()) return;
   auto& ws = plat::gui::ws();
-  guarded([&] {                                                                          // 2
+  guarded([&] {  // 2
     window_ = ws.createWindow(0, plat::Rect::fromSize(0, 0, 1, 1), 0, {},
                               plat::gui::exstyle::ToolWindow | plat::gui::exstyle::NoActivate);
     List1 = std::make_unique<plat::listbox::ListBox>(ws, window_, multiSelect, !FullHeight);
@@ -126,24 +138,24 @@ void MCListBoxForm::CreateElement(ElementControl* user, MCToolBox2* toolobject, 
     List1->show(true);
   });
   if (!List1) return;
-  applyColours();                                                                        // 3, 8
+  applyColours();  // 3, 8
   plat::listbox::ListFont font = List1->font();
-  guarded([&] {                                                                          // 4
+  guarded([&] {  // 4
     if (interface_ && !interface_->DefaultFont.empty()) TEFont = interface_->DefaultFont;
     if (interface_ && !interface_->CheckFont(TEFont)) TEFont = interface_->NotSchrift;
     font.face = TEFont;
   });
   // 5: one character set serves every font here.
-  applyStyleWords(TEStyle, font);                                                        // 6
-  if (TEFontSize > 0) font.points = TEFontSize * kTwipsPerPixelY / 15.0;                // 7
+  applyStyleWords(TEStyle, font);                                         // 6
+  if (TEFontSize > 0) font.points = TEFontSize * kTwipsPerPixelY / 15.0;  // 7
   List1->setFont(font);
-  const int32_t width = user ? user->BWidth + kHiddenRight + wOffset : 0;                // 9, 10
+  const int32_t width = user ? user->BWidth + kHiddenRight + wOffset : 0;  // 9, 10
   const int32_t height = user ? user->BHeight + 2 + hOffset : 0;
   List1->place(plat::Rect::fromSize(-1, -1, width, height));
   const plat::Rect took = List1->placement();
-  elementsvisible = static_cast<int32_t>(                                                // 11
+  elementsvisible = static_cast<int32_t>(  // 11
       std::floor(took.height() * kTwipsPerPixelY / 20.0 / List1->font().points * 3.0 / 4.0));
-  if (user)                                                                              // 12
+  if (user)  // 12
     ws.setWindowPos(window_, plat::gui::HwndTop, user->BLeft + xOffset, user->BTop + yOffset,
                     took.width() - kHiddenRight, took.height() - 3, plat::gui::swp::NoActivate);
 }

@@ -120,8 +120,10 @@ skin::Variant MCPendrel::UniversalObjectBefehl(const std::string& FunctionName, 
       if (!index || !key || !shift || !sceneIndex) return;
       const std::string& sceneName = valueAt(values, 3).text();
       const std::string& element = valueAt(values, 5).text();
-      if (keyUp) interface_->SendKeyUp(*key, *shift, sceneName, *sceneIndex, *index, element, FunctionName);
-      else interface_->SendKeyDown(*key, *shift, sceneName, *sceneIndex, *index, element, FunctionName);
+      if (keyUp)
+        interface_->SendKeyUp(*key, *shift, sceneName, *sceneIndex, *index, element, FunctionName);
+      else
+        interface_->SendKeyDown(*key, *shift, sceneName, *sceneIndex, *index, element, FunctionName);
       return;
     }
     const bool up = t::equalsNoCase(FunctionName, "ListMouseUp");
@@ -141,8 +143,7 @@ skin::Variant MCPendrel::UniversalObjectBefehl(const std::string& FunctionName, 
         interface_->SendMouseMove(*button, *shift, fx, fy, sceneName, *sceneIndex, *index, element, FunctionName);
       } else {
         const int32_t row = ListViewLastClickedListItem();
-        interface_->SendMouseDown(*button, *shift, fx, fy, sceneName, *sceneIndex, *index, element, FunctionName,
-                                  row);
+        interface_->SendMouseDown(*button, *shift, fx, fy, sceneName, *sceneIndex, *index, element, FunctionName, row);
       }
       return;
     }
@@ -169,12 +170,12 @@ bool MCPendrel::MausDownCheck(int32_t mausx, int32_t mausy, int32_t, int32_t, bo
 bool MCPendrel::MausUpCheck(int32_t mausx, int32_t mausy, bool) { return HitTest(mausx, mausy); }
 
 void MCPendrel::PushMe(bool DoCalls) {
-  if ((state_ == ElementState::Active || state_ == ElementState::ActiveRollover) && pictures_.passive) {   // 1
+  if ((state_ == ElementState::Active || state_ == ElementState::ActiveRollover) && pictures_.passive) {  // 1
     BStatus(ElementState::Passive);
   } else if ((state_ == ElementState::Passive || state_ == ElementState::PassiveRollover) && pictures_.active) {
     BStatus(ElementState::Active);
   }
-  Paint();                                                                                        // 2
+  Paint();                                                                                                     // 2
   if (DoCalls && interface_) interface_->BefehlDown(BFunctionName, BFunctionValue, BName, elementIndex_, "");  // 3
 }
 
@@ -215,9 +216,9 @@ void MCPendrel::readListSpecials() {
     const MCToolBox2 tools;
     return tools.AddPaths(tools.AddPaths(appPath_, interface_->GetPicPath()), interface_->GetGrafikstring());
   };
-  const std::string picture = GetSpecialValue("BGPICTURE");                                       // 2
+  const std::string picture = GetSpecialValue("BGPICTURE");  // 2
   if (!picture.empty()) BGPicPath = source.pictureFolder() + picture;
-  if (t::equalsNoCase(GetSpecialValue("NOHEADER"), "TRUE")) NoHeader = true;                       // 3
+  if (t::equalsNoCase(GetSpecialValue("NOHEADER"), "TRUE")) NoHeader = true;  // 3
   if (t::equalsNoCase(GetSpecialValue("STANDARDHEADER"), "TRUE")) UseStandardHeader = true;
   for (ListViewColumn& c : readListViewColumns(source)) definitions_.columns.push_back(std::move(c));  // 4
   for (ListViewIcon& i : readListViewIcons(source)) definitions_.icons.push_back(std::move(i));
@@ -225,14 +226,14 @@ void MCPendrel::readListSpecials() {
 }
 
 void MCPendrel::CreateElement(const ElementCreateArgs& args) {
-  const MCTransferbutton* record = takeCreateArgs(args);                                          // 1, 2
+  const MCTransferbutton* record = takeCreateArgs(args);  // 1, 2
   if (interface_) appPath_ = interface_->appPath;
   if (!record) return;
   const MCTransferbutton& tb = *record;
-  pictures_.create(args, tb);  // 3
-  guarded([&] { BStatus(startState(tb)); });                                                      // 4
-  copyRecordTables(tb, elementIndex_, false);                                                     // 5
-  if (t::equalsNoCase(BSubTyp, "LISTVIEW")) {                                                     // 6
+  pictures_.create(args, tb);                  // 3
+  guarded([&] { BStatus(startState(tb)); });   // 4
+  copyRecordTables(tb, elementIndex_, false);  // 5
+  if (t::equalsNoCase(BSubTyp, "LISTVIEW")) {  // 6
     list_ = std::make_unique<PendrelListForm>();
     guarded([&] { readListSpecials(); });
     for (std::size_t i = 1; i < definitions_.columns.size(); ++i) {
@@ -247,7 +248,7 @@ void MCPendrel::CreateElement(const ElementCreateArgs& args) {
     for (std::size_t i = 1; i < definitions_.icons.size(); ++i)
       list_->InitIcon(definitions_.icons[i].name, definitions_.icons[i].path, definitions_.icons[i].type);
     list_->CreateElement(this, this, persistence_, tool_, interface_, elementIndex_, appPath_);
-  } else if (t::equalsNoCase(BSubTyp, "TREEVIEW")) {                                              // 7
+  } else if (t::equalsNoCase(BSubTyp, "TREEVIEW")) {  // 7
     tree_ = std::make_unique<PendrelTreeForm>();
     tree_->CreateElement(this, tool_, interface_);
   }
@@ -256,19 +257,19 @@ void MCPendrel::CreateElement(const ElementCreateArgs& args) {
 plat::gui::Hwnd MCPendrel::hostWindow() const { return list_ ? list_->hwnd() : tree_ ? tree_->hwnd() : 0; }
 
 void MCPendrel::Paint() {
-  if (MCBitmap* b = pictures_.of(state_); b && canvas_)                                                 // 1
+  if (MCBitmap* b = pictures_.of(state_); b && canvas_)  // 1
     guarded([&] { b->Paint(canvas_, this, 0, 0, false, true); });
   const plat::gui::Hwnd window = hostWindow();
   if (!window || !plat::gui::running()) return;
   auto& ws = plat::gui::ws();
-  guarded([&] {                                                                                    // 2
+  guarded([&] {  // 2
     ws.setWindowPos(window, plat::gui::HwndTop, BLeft, BTop, BWidth, BHeight, plat::gui::swp::NoActivate);
   });
-  guarded([&] { adoptHostWindow(window, canvas_); });                                              // 3, 4
+  guarded([&] { adoptHostWindow(window, canvas_); });  // 3, 4
   // An invisible list view keeps its list hidden (its picture stands alone).
-  const bool shown = state_ != ElementState::Invisible;                                           // 5
+  const bool shown = state_ != ElementState::Invisible;  // 5
   if (list_) guarded([&] { list_->Zeigen(shown); });
-  guarded([&] { ws.updateWindow(window); });                                                       // 6
+  guarded([&] { ws.updateWindow(window); });  // 6
 }
 
 void MCPendrel::UnloadAll() {

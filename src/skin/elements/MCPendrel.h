@@ -84,4 +84,3 @@ class MCPendrel : public ElementBase, public ListViewMembers, public ListViewLoo
   ListViewTables definitions_;
   StateBitmaps pictures_;
 };
-

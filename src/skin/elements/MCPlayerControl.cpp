@@ -61,8 +61,10 @@ void MCPlayerControl::Memberpushed(int32_t mindex, bool) {
   ++depth_;
   switch (mindex) {
     case Record:
-      if (isActive(Record) && isPassive(Play)) startPlay();
-      else if (!isActive(Record)) push(Stop);
+      if (isActive(Record) && isPassive(Play))
+        startPlay();
+      else if (!isActive(Record))
+        push(Stop);
       break;
     case Play:
       if (isPassive(Play)) push(Stop);
@@ -80,7 +82,8 @@ void MCPlayerControl::Memberpushed(int32_t mindex, bool) {
     case Loop:
       if (isPassive(Play)) startPlay();
       break;
-    default: break;
+    default:
+      break;
   }
   --depth_;
 }

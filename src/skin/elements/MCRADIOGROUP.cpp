@@ -123,8 +123,10 @@ void MCRADIOGROUP::SetLeinwand(ElementCanvas* F) { canvas_ = F; }
 void MCRADIOGROUP::Paint() {}
 
 void MCRADIOGROUP::StartFade() {
-  if (state_ == ElementState::Active) state_ = ElementState::ActiveRollover;
-  else if (state_ == ElementState::Passive) state_ = ElementState::PassiveRollover;
+  if (state_ == ElementState::Active)
+    state_ = ElementState::ActiveRollover;
+  else if (state_ == ElementState::Passive)
+    state_ = ElementState::PassiveRollover;
   BFadestarttime = int32_t(plat::clock::now());
 }
 
@@ -136,8 +138,10 @@ bool MCRADIOGROUP::DoFadeControl(int32_t actualMouseX, int32_t actualMouseY) {
   if (plat::text::findNoCase(BSubTyp, "NOFADE") != std::string::npos) BFadestarttime -= 1000;
   const int32_t elapsed = plat::clock::elapsed(uint32_t(BFadestarttime), plat::clock::now());
   if (int32_t((1.0 - elapsed / 500.0) * 1000.0) >= 0) return true;
-  if (state_ == ElementState::PassiveRollover) SetElementState(ElementState::Passive);
-  else if (state_ == ElementState::ActiveRollover) SetElementState(ElementState::Active);
+  if (state_ == ElementState::PassiveRollover)
+    SetElementState(ElementState::Passive);
+  else if (state_ == ElementState::ActiveRollover)
+    SetElementState(ElementState::Active);
   return false;
 }
 

@@ -58,7 +58,7 @@ class MCRADIOGROUP : public ElementBase {
   ElementControl* member(int32_t i) const;
 
  private:
-  std::vector<ElementControl*> members_;  // slot 0 stays empty
+  std::vector<ElementControl*> members_;   // slot 0 stays empty
   std::unique_ptr<MCButton> blankMember_;  // the slot after the members of a group with a master
   int32_t current_ = 0;
   ElementControl* master_ = nullptr;

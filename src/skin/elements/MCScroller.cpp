@@ -216,11 +216,16 @@ void MCScroller::DoScrollControl(int32_t mausx, int32_t mausy) {
 
 void MCScroller::ShortcutEvent(const std::string& message, int32_t, int32_t, int32_t, int32_t) {
   using plat::text::equalsNoCase;
-  if (equalsNoCase(message, "MIN")) MIN_Event();
-  else if (equalsNoCase(message, "MAX")) MAX_Event();
-  else if (equalsNoCase(message, "PLUS")) PLUS_Event();
-  else if (equalsNoCase(message, "MINUS")) MINUS_Event();
-  else if (equalsNoCase(message, "NEUTRAL")) NEUTRAL_Event();
+  if (equalsNoCase(message, "MIN"))
+    MIN_Event();
+  else if (equalsNoCase(message, "MAX"))
+    MAX_Event();
+  else if (equalsNoCase(message, "PLUS"))
+    PLUS_Event();
+  else if (equalsNoCase(message, "MINUS"))
+    MINUS_Event();
+  else if (equalsNoCase(message, "NEUTRAL"))
+    NEUTRAL_Event();
 }
 
 void MCScroller::MIN_Event() { SetScrollerByPercent(0, false, true); }
@@ -337,9 +342,8 @@ void MCScroller::CreateElement(const ElementCreateArgs& args) {
     Pointerposition = std::clamp(Pointerposition, std::min(Pointermin, Pointermax), std::max(Pointermin, Pointermax));
   }
   jumpStep_ = 0;
-  copyRecordTables(tb, elementIndex_, true, [&](const std::string& k, const std::string& v) {
-    readSpecial(k, v, args);
-  });
+  copyRecordTables(tb, elementIndex_, true,
+                   [&](const std::string& k, const std::string& v) { readSpecial(k, v, args); });
   if (range() != 0) {
     if (horizontal()) pixelsPerUnit_ = double(BWidth - fields.Pointerwith) / range();
     if (vertical()) pixelsPerUnit_ = double(BHeight - fields.Pointerheight) / range();
@@ -357,9 +361,9 @@ void MCScroller::CreateElement(const ElementCreateArgs& args) {
 void MCScroller::LoadGraphics(MCSourceMaster* sourcemaster) {
   loadedCount_ = 0;
   for (MCBitmap* b : {passive_.get(), background_.get(), head_.get(), invisible_.get(), patternP_.get(),
-                      patternA_.get(), patternPR_.get(), patternAR_.get(), patternHead_.get(),
-                      patternBackground_.get(), headPR_.get(), backgroundPR_.get(), backgroundA_.get(), headA_.get(),
-                      cornerLT_.get(), cornerRB_.get(), headLT_.get(), headRB_.get()}) {
+                      patternA_.get(), patternPR_.get(), patternAR_.get(), patternHead_.get(), patternBackground_.get(),
+                      headPR_.get(), backgroundPR_.get(), backgroundA_.get(), headA_.get(), cornerLT_.get(),
+                      cornerRB_.get(), headLT_.get(), headRB_.get()}) {
     if (!b) continue;
     b->LoadGraphics(sourcemaster, false);
     ++loadedCount_;
@@ -383,10 +387,14 @@ void MCScroller::Paint() {
       MCBitmap* track = background_.get();
       MCBitmap* head = head_.get();
       if (!popUp) {
-        if (state_ == ElementState::PassiveRollover && backgroundPR_) track = backgroundPR_.get();
-        else if (state_ == ElementState::Active && backgroundA_) track = backgroundA_.get();
-        if (state_ == ElementState::PassiveRollover && headPR_) head = headPR_.get();
-        else if (state_ == ElementState::Active && headA_) head = headA_.get();
+        if (state_ == ElementState::PassiveRollover && backgroundPR_)
+          track = backgroundPR_.get();
+        else if (state_ == ElementState::Active && backgroundA_)
+          track = backgroundA_.get();
+        if (state_ == ElementState::PassiveRollover && headPR_)
+          head = headPR_.get();
+        else if (state_ == ElementState::Active && headA_)
+          head = headA_.get();
       }
       picture(track);
       int32_t x = 0, y = 0;
@@ -509,9 +517,9 @@ void MCScroller::UnloadAll() {
     popUpForm_.reset();
   }
   eventTarget_ = nullptr;
-  unloadPictures({&background_, &passive_, &invisible_, &head_, &cornerLT_, &cornerRB_, &headLT_, &headRB_,
-                  &patternP_, &patternA_, &patternPR_, &patternAR_, &patternHead_, &patternBackground_, &headPR_,
-                  &backgroundPR_, &backgroundA_, &headA_});
+  unloadPictures({&background_, &passive_, &invisible_, &head_, &cornerLT_, &cornerRB_, &headLT_, &headRB_, &patternP_,
+                  &patternA_, &patternPR_, &patternAR_, &patternHead_, &patternBackground_, &headPR_, &backgroundPR_,
+                  &backgroundA_, &headA_});
   tables_.clear();
 }
 

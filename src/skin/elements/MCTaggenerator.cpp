@@ -33,17 +33,15 @@ bool MCTaggenerator::BStatus(int32_t value) {
   return true;
 }
 
-void MCTaggenerator::LoadGraphics(MCSourceMaster* sourcemaster) {
-  pictures_.load(sourcemaster);
-}
+void MCTaggenerator::LoadGraphics(MCSourceMaster* sourcemaster) { pictures_.load(sourcemaster); }
 
 void MCTaggenerator::CreateElement(const ElementCreateArgs& args) {
-  const MCTransferbutton* record = takeCreateArgs(args);                                // 1, 2
+  const MCTransferbutton* record = takeCreateArgs(args);  // 1, 2
   if (interface_) applicationFolder_ = interface_->appPath;
   if (!record) return;
   const MCTransferbutton& tb = *record;
-  pictures_.create(args, tb);                                                            // 3
-  guarded([&] { BStatus(startState(tb)); });                                             // 4
+  pictures_.create(args, tb);                                                                         // 3
+  guarded([&] { BStatus(startState(tb)); });                                                          // 4
   copyRecordTables(tb, elementIndex_, false, [&](const std::string& key, const std::string& value) {  // 5, 6, 7
     struct Colour {
       const char* key;
@@ -64,7 +62,7 @@ void MCTaggenerator::CreateElement(const ElementCreateArgs& args) {
       settings_.text = interface_ ? interface_->GetText(textKey) : value;
     }
   });
-  host_->make();                                                                         // 8
+  host_->make();  // 8
   const auto transparent = t::colourFromText(settings_.transparent);
   const auto outside = t::colourFromText(settings_.markOutside);
   const auto inside = t::colourFromText(settings_.markInside);
@@ -81,24 +79,24 @@ void MCTaggenerator::CreateElement(const ElementCreateArgs& args) {
 }
 
 void MCTaggenerator::UnloadAll() {
-  if (host_) host_->UnloadAll();                                                        // 1
+  if (host_) host_->UnloadAll();  // 1
   interface_ = nullptr;
   persistence_ = nullptr;
   tool_ = nullptr;
   canvas_ = nullptr;
-  pictures_.unload();                                                                    // 3
-  tables_.clear();                                                                       // 4
+  pictures_.unload();  // 3
+  tables_.clear();     // 4
 }
 
 void MCTaggenerator::Paint() {
   const plat::gui::Hwnd window = host_->hwnd();
   if (!window || !plat::gui::running()) return;
   auto& ws = plat::gui::ws();
-  guarded([&] {                                                                          // 1
+  guarded([&] {  // 1
     ws.setWindowPos(window, plat::gui::HwndTop, BLeft, BTop, BWidth, BHeight, plat::gui::swp::NoActivate);
   });
-  guarded([&] { adoptHostWindow(window, canvas_); });                                   // 2, 3
-  guarded([&] { ws.show(window, state_ != ElementState::Invisible); });                 // 4
+  guarded([&] { adoptHostWindow(window, canvas_); });                    // 2, 3
+  guarded([&] { ws.show(window, state_ != ElementState::Invisible); });  // 4
 }
 
 void MCTaggenerator::SetElementState(int32_t elementState, bool Paintforceflag, bool) {

@@ -41,9 +41,8 @@ struct AlignmentRow {
 };
 
 constexpr AlignmentRow kAlignments[] = {
-    {{"CenterTop", ""}, 1},   {{"CenterBottom", ""}, 2}, {{"LeftTop", ""}, 3},
-    {{"LeftCenter", "Left"}, 4}, {{"LeftBottom", ""}, 5},   {{"RightTop", ""}, 6},
-    {{"RightCenter", "Right"}, 7}, {{"RightBottom", ""}, 8},
+    {{"CenterTop", ""}, 1},  {{"CenterBottom", ""}, 2}, {{"LeftTop", ""}, 3},          {{"LeftCenter", "Left"}, 4},
+    {{"LeftBottom", ""}, 5}, {{"RightTop", ""}, 6},     {{"RightCenter", "Right"}, 7}, {{"RightBottom", ""}, 8},
 };
 
 // DrawText alignment bits of the alignment numbers 0..8.
@@ -55,9 +54,15 @@ struct StyleRow {
 };
 
 constexpr StyleRow kStyles[] = {
-    {"Normal", 0, 400, 0, 0},        {"", 0, 400, 0, 0},          {"Bold", 1, 700, 0, 0},
-    {"Italic", 2, 400, 1, 0},        {"Underline", 3, 400, 0, 1}, {"BoldItalic", 4, 700, 1, 0},
-    {"BoldUnderline", 5, 700, 0, 1}, {"BoldItalicUnderline", 6, 700, 1, 1}, {"ItalicUnderline", 7, 400, 1, 1},
+    {"Normal", 0, 400, 0, 0},
+    {"", 0, 400, 0, 0},
+    {"Bold", 1, 700, 0, 0},
+    {"Italic", 2, 400, 1, 0},
+    {"Underline", 3, 400, 0, 1},
+    {"BoldItalic", 4, 700, 1, 0},
+    {"BoldUnderline", 5, 700, 0, 1},
+    {"BoldItalicUnderline", 6, 700, 1, 1},
+    {"ItalicUnderline", 7, 400, 1, 1},
 };
 
 bool styleIsBold(int32_t s) { return s == 1 || s == 4 || s == 5 || s == 6; }
@@ -173,7 +178,8 @@ bool MCText::ShortenText(std::string& working) {
   const auto L = static_cast<int64_t>(text.size());
   const auto n = static_cast<int64_t>(mark.size());
   auto marked = [&](int64_t from) {
-    return from >= 0 && from + n <= L && plat::text::equalsNoCase(join(text, std::size_t(from), std::size_t(n)), shorten_);
+    return from >= 0 && from + n <= L &&
+           plat::text::equalsNoCase(join(text, std::size_t(from), std::size_t(n)), shorten_);
   };
   int64_t keep = 0;
   switch (cutMode_) {

@@ -61,15 +61,15 @@ void MCTextEdit::SetTEBackcolor(const std::string& value, bool refresh) {
   setAndRefresh(&TextWindow::TEBackcolor, MCToolBox2().RGBHexen(value), refresh);
 }
 
-void MCTextEdit::SetTEFont(const std::string& value, bool refresh) { setAndRefresh(&TextWindow::TEFont, value, refresh); }
+void MCTextEdit::SetTEFont(const std::string& value, bool refresh) {
+  setAndRefresh(&TextWindow::TEFont, value, refresh);
+}
 
 void MCTextEdit::SetTEStyle(const std::string& value, bool refresh) {
   setAndRefresh(&TextWindow::TEStyle, value, refresh);
 }
 
-void MCTextEdit::SetTEFontSize(int32_t value, bool refresh) {
-  setAndRefresh(&TextWindow::TEFontSize, value, refresh);
-}
+void MCTextEdit::SetTEFontSize(int32_t value, bool refresh) { setAndRefresh(&TextWindow::TEFontSize, value, refresh); }
 
 void MCTextEdit::SetTEForeColor(const std::string& value, bool refresh) {
   setAndRefresh(&TextWindow::TEForeColor, MCToolBox2().RGBHexen(value), refresh);
@@ -103,20 +103,22 @@ int32_t MCTextEdit::SetMaxLength(int32_t length) {
 // ---- element contract
 
 void MCTextEdit::CreateElement(const ElementCreateArgs& args) {
-  const MCTransferbutton* record = takeCreateArgs(args);                                // 1, 2
+  const MCTransferbutton* record = takeCreateArgs(args);  // 1, 2
   if (!record) return;
   const MCTransferbutton& tb = *record;
   const std::string appPath = interface_ ? interface_->appPath : std::string();
-  makePictures(args, tb);                                                                // 3
+  makePictures(args, tb);  // 3
   // 4: the resize words came with the record's attributes.
-  guarded([&] { BStatus(startState(tb)); });                                             // 5
+  guarded([&] { BStatus(startState(tb)); });                                                          // 5
   copyRecordTables(tb, elementIndex_, false, [&](const std::string& key, const std::string& value) {  // 6, 7
     namespace t = plat::text;
     if (t::equalsNoCase(key, "Multiline") && t::equalsNoCase(value, "TRUE")) multiLine_ = true;
   });
-  if (multiLine_) host_ = std::make_unique<MultiLineText>();                             // 8
-  else host_ = std::make_unique<SingleLineText>();
-  TextWindow& h = *host_;                                                                // 9
+  if (multiLine_)
+    host_ = std::make_unique<MultiLineText>();  // 8
+  else
+    host_ = std::make_unique<SingleLineText>();
+  TextWindow& h = *host_;  // 9
   auto special = [&](const char* key, const char* fallback) {
     const std::string v = tables_.GetSpecialValue(key);
     return v.empty() ? std::string(fallback) : v;
@@ -130,7 +132,7 @@ void MCTextEdit::CreateElement(const ElementCreateArgs& args) {
   if (h.TEFontSize == 0) h.TEFontSize = 8;
   h.TEForeColor = special("ForeColor", "&H000000");
   h.TEText = tables_.GetSpecialValue("Text");
-  h.CreateElement(this, persistence_, tool_, interface_, elementIndex_, appPath);       // 10
+  h.CreateElement(this, persistence_, tool_, interface_, elementIndex_, appPath);  // 10
 }
 
 void MCTextEdit::UnloadAll() {
@@ -152,10 +154,12 @@ void MCTextEdit::Paint() {
   const plat::gui::Hwnd window = host_ ? host_->hwnd() : 0;
   if (!window || !plat::gui::running()) return;
   auto& ws = plat::gui::ws();
-  guarded([&] { ws.setWindowPos(window, plat::gui::HwndTop, BLeft, BTop, BWidth, BHeight,               // 1
-                                plat::gui::swp::NoActivate); });
-  guarded([&] { adoptHostWindow(window, canvas_); });                                           // 2, 3
-  guarded([&] {                                                                                  // 4
+  guarded([&] {
+    ws.setWindowPos(window, plat::gui::HwndTop, BLeft, BTop, BWidth, BHeight,  // 1
+                    plat::gui::swp::NoActivate);
+  });
+  guarded([&] { adoptHostWindow(window, canvas_); });  // 2, 3
+  guarded([&] {                                        // 4
     // Only the passive state shows the field.
     ws.show(window, state_ == ElementState::Passive);
     paintInvisible();

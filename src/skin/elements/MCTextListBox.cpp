@@ -20,9 +20,15 @@ struct StyleWord {
 
 // The overlay's style numbers by whole style word.
 constexpr StyleWord kStyleWords[] = {
-    {"Normal", 0}, {"standard", 0},      {"", 0},
-    {"Bold", 1},   {"Italic", 2},        {"Underline", 3},
-    {"BoldItalic", 4}, {"BoldUnderline", 5}, {"BoldItalicUnderline", 6},
+    {"Normal", 0},
+    {"standard", 0},
+    {"", 0},
+    {"Bold", 1},
+    {"Italic", 2},
+    {"Underline", 3},
+    {"BoldItalic", 4},
+    {"BoldUnderline", 5},
+    {"BoldItalicUnderline", 6},
     {"ItalicUnderline", 7},
 };
 
@@ -97,14 +103,17 @@ void MCTextListBox::show(int32_t index) {
 // A fill shows its first entry; an empty one still sets the top index to 1
 // and leaves the text shown as it was.
 void MCTextListBox::showFirst() {
-  if (GetElementNumber() == 0) top_ = 1;
-  else SetTopElement(skin::Variant(int32_t{1}));
+  if (GetElementNumber() == 0)
+    top_ = 1;
+  else
+    SetTopElement(skin::Variant(int32_t{1}));
 }
 
 int32_t MCTextListBox::SetTopElement(const skin::Variant& entry) {
   // An empty list has nothing to show.
   if (GetElementNumber() == 0) return 0;
-  const auto n = entry.isNumber() ? std::optional<int32_t>(plat::text::toInt32(entry.number())) : wholeNumber(entry.text());
+  const auto n =
+      entry.isNumber() ? std::optional<int32_t>(plat::text::toInt32(entry.number())) : wholeNumber(entry.text());
   if (n) show(*n);
   return 0;
 }
@@ -149,7 +158,9 @@ void MCTextListBox::SetTEAlignment(const std::string& value, bool refresh) {
   refreshIf(refresh);
 }
 
-std::string MCTextListBox::GetTEAlignment() { return overlay() ? std::to_string(overlay()->Alignement) : std::string(); }
+std::string MCTextListBox::GetTEAlignment() {
+  return overlay() ? std::to_string(overlay()->Alignement) : std::string();
+}
 
 void MCTextListBox::SetTEFont(const std::string& value, bool refresh) {
   if (MCText* t = overlay()) t->TFont = value;
@@ -184,11 +195,11 @@ std::string MCTextListBox::GetTEForeColor() { return overlay() ? overlay()->TCol
 // ---- element contract
 
 void MCTextListBox::CreateElement(const ElementCreateArgs& args) {
-  const MCTransferbutton* record = takeCreateArgs(args);                                // 1, 2
+  const MCTransferbutton* record = takeCreateArgs(args);  // 1, 2
   if (!record) return;
   const MCTransferbutton& tb = *record;
-  makePictures(args, tb, true);                                                          // 3
-  guarded([&] { BStatus(startState(tb)); });                                             // 4
+  makePictures(args, tb, true);                                                                       // 3
+  guarded([&] { BStatus(startState(tb)); });                                                          // 4
   copyRecordTables(tb, elementIndex_, false, [&](const std::string& key, const std::string& value) {  // 5, 6
     namespace t = plat::text;
     MCText* text = overlay();
@@ -203,7 +214,7 @@ void MCTextListBox::CreateElement(const ElementCreateArgs& args) {
       if (!value.empty()) text->TColor = MCToolBox2().RGBHexen(value);
     }
   });
-  entries_.emplace();                                                                    // 7
+  entries_.emplace();  // 7
 }
 
 void MCTextListBox::UnloadAll() {
@@ -214,7 +225,8 @@ void MCTextListBox::UnloadAll() {
 void MCTextListBox::Paint() {
   if (!canvas_) return;
   guarded([&] {
-    if (state_ == ElementState::Passive && pictures_.passive) pictures_.passive->Paint(canvas_, this, 0, 0, false, true);
+    if (state_ == ElementState::Passive && pictures_.passive)
+      pictures_.passive->Paint(canvas_, this, 0, 0, false, true);
     paintInvisible();
   });
 }

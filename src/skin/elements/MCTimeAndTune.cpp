@@ -43,35 +43,52 @@ void MCTimeAndTune::special(const std::string& name, const std::string& value) {
   const auto stepValue = [&](int32_t& into, int32_t& partner) {
     if (const auto n = wholeNumber(value)) into = *n, partner = 0;
   };
-  if (is("minX")) number(minX_);
-  else if (is("maxX")) number(maxX_);
-  else if (is("minY")) number(minY_);
-  else if (is("maxY")) number(maxY_);
-  else if (is("STARTWERTX")) number(startX_);
-  else if (is("STARTWERTY")) number(startY_);
+  if (is("minX"))
+    number(minX_);
+  else if (is("maxX"))
+    number(maxX_);
+  else if (is("minY"))
+    number(minY_);
+  else if (is("maxY"))
+    number(maxY_);
+  else if (is("STARTWERTX"))
+    number(startX_);
+  else if (is("STARTWERTY"))
+    number(startY_);
   else if (is("SLIDERWIDTH")) {
     if (const auto n = wholeNumber(value)) knobWidth_ = interface_ ? interface_->CalcKoord(*n) : *n;
   } else if (is("SLIDERHEIGHT")) {
     if (const auto n = wholeNumber(value)) knobHeight_ = interface_ ? interface_->CalcKoord(*n) : *n;
-  } else if (is("SLIDERNUMBER")) number(knobs_);
+  } else if (is("SLIDERNUMBER"))
+    number(knobs_);
   else if (is("TRANSPARENCY")) {
     if (value.empty()) return;
     const std::string colour = MCToolBox2().RGBHexen(value);
-    if (const auto c = t::colourFromText(colour)) transparent_ = static_cast<int32_t>(*c);
-    else transparent_ = static_cast<int32_t>(t::val(colour));
+    if (const auto c = t::colourFromText(colour))
+      transparent_ = static_cast<int32_t>(*c);
+    else
+      transparent_ = static_cast<int32_t>(t::val(colour));
     shaping_ = true;
   } else if (is("LINECOLOR")) {
     if (const auto c = t::colourFromText(MCToolBox2().RGBHexen(value))) lineColour_ = plat::fromColorref(*c);
   } else if (is("NOTOUCH")) {
     if (t::equalsNoCase(value, "TRUE")) noTouch_ = true;
-  } else if (is("SHORTCUTMINUSSTEPX")) stepValue(x_.down, x_.downPromille);
-  else if (is("SHORTCUTMINUSSTEPY")) stepValue(y_.down, y_.downPromille);
-  else if (is("SHORTCUTPLUSSTEPX")) stepValue(x_.up, x_.upPromille);
-  else if (is("SHORTCUTPLUSSTEPY")) stepValue(y_.up, y_.upPromille);
-  else if (is("SHORTCUTMINUSSTEPXPROMILLE")) stepValue(x_.downPromille, x_.down);
-  else if (is("SHORTCUTMINUSSTEPYPROMILLE")) stepValue(y_.downPromille, y_.down);
-  else if (is("SHORTCUTPLUSSTEPXPROMILLE")) stepValue(x_.upPromille, x_.up);
-  else if (is("SHORTCUTPLUSSTEPYPROMILLE")) stepValue(y_.upPromille, y_.up);
+  } else if (is("SHORTCUTMINUSSTEPX"))
+    stepValue(x_.down, x_.downPromille);
+  else if (is("SHORTCUTMINUSSTEPY"))
+    stepValue(y_.down, y_.downPromille);
+  else if (is("SHORTCUTPLUSSTEPX"))
+    stepValue(x_.up, x_.upPromille);
+  else if (is("SHORTCUTPLUSSTEPY"))
+    stepValue(y_.up, y_.upPromille);
+  else if (is("SHORTCUTMINUSSTEPXPROMILLE"))
+    stepValue(x_.downPromille, x_.down);
+  else if (is("SHORTCUTMINUSSTEPYPROMILLE"))
+    stepValue(y_.downPromille, y_.down);
+  else if (is("SHORTCUTPLUSSTEPXPROMILLE"))
+    stepValue(x_.upPromille, x_.up);
+  else if (is("SHORTCUTPLUSSTEPYPROMILLE"))
+    stepValue(y_.upPromille, y_.up);
   else if (is("SHORTCUTNEUTRALVALUEX") || is("SHORTCUTNEUTRALVALUEY")) {
     Axis& a = is("SHORTCUTNEUTRALVALUEX") ? x_ : y_;
     if (const auto n = wholeNumber(value)) a.neutral = *n, a.neutralPromille = 0, a.neutralInPromille = false;
@@ -127,10 +144,11 @@ void MCTimeAndTune::LoadGraphics(MCSourceMaster*) {
 void MCTimeAndTune::Paint() {
   TimeAndTuneForm& pad = *pad_;
   if (!placed_) {
-    if (background_) guarded([&] {
-      WindowCanvas window(pad.hwnd());
-      background_->Paint(&window, this, -BLeft, -BTop, false, true);
-    });
+    if (background_)
+      guarded([&] {
+        WindowCanvas window(pad.hwnd());
+        background_->Paint(&window, this, -BLeft, -BTop, false, true);
+      });
     pad.KeepBackground();
     if (pad.hwnd() && plat::gui::running()) {
       auto& ws = plat::gui::ws();
@@ -194,11 +212,11 @@ void MCTimeAndTune::ShortcutEvent(const std::string& message, int32_t, int32_t, 
   static constexpr struct {
     const char* message;
     Step step;
-  } kSteps[] = {{"MINX", &MCTimeAndTune::MINX_Event},         {"MINY", &MCTimeAndTune::MINY_Event},
-                {"MAXX", &MCTimeAndTune::MAXX_Event},         {"MAXY", &MCTimeAndTune::MAXY_Event},
-                {"PLUSX", &MCTimeAndTune::PLUSX_Event},       {"PLUSY", &MCTimeAndTune::PLUSY_Event},
-                {"MINUSX", &MCTimeAndTune::MINUSX_Event},     {"MINUSY", &MCTimeAndTune::MINUSY_Event},
-                {"NEUTRAL", &MCTimeAndTune::NEUTRAL_Event},   {"NEUTRALX", &MCTimeAndTune::NEUTRALX_Event},
+  } kSteps[] = {{"MINX", &MCTimeAndTune::MINX_Event},        {"MINY", &MCTimeAndTune::MINY_Event},
+                {"MAXX", &MCTimeAndTune::MAXX_Event},        {"MAXY", &MCTimeAndTune::MAXY_Event},
+                {"PLUSX", &MCTimeAndTune::PLUSX_Event},      {"PLUSY", &MCTimeAndTune::PLUSY_Event},
+                {"MINUSX", &MCTimeAndTune::MINUSX_Event},    {"MINUSY", &MCTimeAndTune::MINUSY_Event},
+                {"NEUTRAL", &MCTimeAndTune::NEUTRAL_Event},  {"NEUTRALX", &MCTimeAndTune::NEUTRALX_Event},
                 {"NEUTRALY", &MCTimeAndTune::NEUTRALY_Event}};
   for (const auto& s : kSteps) {
     if (!t::equalsNoCase(message, s.message)) continue;

@@ -61,8 +61,7 @@ int32_t MCTurnButton::GetValueByPromille(int32_t x, int32_t y) const {
 bool MCTurnButton::StartWert(double value) {
   value_ = value;
   if (!BPersistenz.empty() && persistence_)
-    persistence_->SetPersistantValue(persistence_->CPersistenz(BPersistenz), BName,
-                                     plat::text::numberToText(value_));
+    persistence_->SetPersistantValue(persistence_->CPersistenz(BPersistenz), BName, plat::text::numberToText(value_));
   return true;
 }
 
@@ -112,8 +111,7 @@ bool MCTurnButton::MausDownCheck(int32_t mausx, int32_t mausy, int32_t, int32_t,
   PushMe(true);
   if (hasMaster_ && masterButton_) {
     const int32_t masterState = masterButton_->BStatus().value_or(0);
-    if (masterState != ElementState::Active && masterState != ElementState::ActiveRollover)
-      masterButton_->PushMe(true);
+    if (masterState != ElementState::Active && masterState != ElementState::ActiveRollover) masterButton_->PushMe(true);
   }
   return true;
 }
@@ -196,8 +194,8 @@ void MCTurnButton::CreateElement(const ElementCreateArgs& args) {
 }
 
 void MCTurnButton::LoadGraphics(MCSourceMaster* sourcemaster) {
-  for (MCBitmap* b : {background_.get(), head_.get(), knob_.get(), patternP_.get(), patternA_.get(),
-                      patternPR_.get(), patternAR_.get()})
+  for (MCBitmap* b : {background_.get(), head_.get(), knob_.get(), patternP_.get(), patternA_.get(), patternPR_.get(),
+                      patternAR_.get()})
     if (b) b->LoadGraphics(sourcemaster, false);
 }
 
@@ -220,4 +218,3 @@ void MCTurnButton::ResetRadioGroup(const std::string&) {}
 void MCTurnButton::ResetElement() {}
 
 void MCTurnButton::SetElementState(int32_t, bool, bool) {}
-

@@ -13,7 +13,8 @@
 namespace {
 
 namespace t = plat::text;
-constexpr uint32_t kChildStyle = plat::gui::style::Child | plat::gui::style::ClipSiblings | plat::gui::style::ClipChildren;
+constexpr uint32_t kChildStyle =
+    plat::gui::style::Child | plat::gui::style::ClipSiblings | plat::gui::style::ClipChildren;
 
 }  // namespace
 
@@ -69,9 +70,7 @@ void qBEditor::connect() {
 
 void qBEditorNew::connect() {
   control_->onScrollPos = [this](float s) { command("WE_ScrollPosCHANGED", 0, t::numberToText(s)); };
-  control_->onChange = [this](const std::string& kind) {
-    command("WE_" + kind, element_ ? element_->dbIndex : 0, "");
-  };
+  control_->onChange = [this](const std::string& kind) { command("WE_" + kind, element_ ? element_->dbIndex : 0, ""); };
 }
 
 // ------------------------------------------------------------------ the element
@@ -129,9 +128,8 @@ void MCWaveEditor2::Paint() {
   if (!editor || !editor->hwnd() || !plat::gui::running()) return;
   auto& ws = plat::gui::ws();
   const plat::gui::Hwnd window = editor->hwnd();
-  guarded([&] {
-    ws.setWindowPos(window, plat::gui::HwndTop, BLeft, BTop, BWidth, BHeight, plat::gui::swp::NoActivate);
-  });
+  guarded(
+      [&] { ws.setWindowPos(window, plat::gui::HwndTop, BLeft, BTop, BWidth, BHeight, plat::gui::swp::NoActivate); });
   guarded([&] { adoptHostWindow(window, canvas_); });
   guarded([&] { ws.show(window, true); });
 }

@@ -48,7 +48,8 @@ void MCWaveGraph::CreateElement(const ElementCreateArgs& args) {
   guarded([&] { patternA_ = make(record->ResizePattern_A); });
   guarded([&] { patternPR_ = make(record->ResizePattern_PR); });
   guarded([&] { patternAR_ = make(record->ResizePattern_AR); });
-  copyRecordTables(*record, elementIndex_, false, [this](const std::string& k, const std::string& v) { special(k, v); });
+  copyRecordTables(*record, elementIndex_, false,
+                   [this](const std::string& k, const std::string& v) { special(k, v); });
   guarded([&] {
     if (!BPersistenz.empty() && persistence_)
       samplePath_ = persistence_->GetPersistantValue(BName, persistence_->CPersistenz(BPersistenz));
@@ -97,14 +98,18 @@ bool MCWaveGraph::MausDownCheck(int32_t x, int32_t y, int32_t, int32_t, bool) {
 }
 
 void MCWaveGraph::PushMe(bool) {
-  if (state_ == 2 || state_ == 3) state_ = 0;
-  else if (state_ == 0 || state_ == 1) state_ = 2;
+  if (state_ == 2 || state_ == 3)
+    state_ = 0;
+  else if (state_ == 0 || state_ == 1)
+    state_ = 2;
   Paint();
 }
 
 void MCWaveGraph::StartFade() {
-  if (state_ == 2) SetElementState(3);
-  else if (state_ == 0) SetElementState(1);
+  if (state_ == 2)
+    SetElementState(3);
+  else if (state_ == 0)
+    SetElementState(1);
   BFadestarttime = static_cast<int32_t>(plat::clock::now());
 }
 
@@ -114,8 +119,10 @@ bool MCWaveGraph::DoFadeControl(int32_t x, int32_t y) {
     return true;
   }
   if (plat::clock::elapsed(static_cast<uint32_t>(BFadestarttime), plat::clock::now()) <= 500) return true;
-  if (state_ == 1) SetElementState(0);
-  else if (state_ == 3) SetElementState(2);
+  if (state_ == 1)
+    SetElementState(0);
+  else if (state_ == 3)
+    SetElementState(2);
   return false;
 }
 

@@ -123,10 +123,9 @@ int32_t PendrelListForm::insertColumnDefinition(std::size_t n, int32_t number) {
   // A column whose font is no definition is not made.
   if (!f) return 0;
   const bool standard = look_ && look_->UseStandardHeader;
-  const int32_t made = tl::library().InsertColumn(number, c.title, c.width, columnsMade_, f->name, f->width,
-                                                  f->height, truth(f->italic), truth(f->bold), f->red, f->green,
-                                                  f->blue, c.picture, c.pictureWidth, c.pictureHeight, standard,
-                                                  c.red, c.green, c.blue);
+  const int32_t made = tl::library().InsertColumn(
+      number, c.title, c.width, columnsMade_, f->name, f->width, f->height, truth(f->italic), truth(f->bold), f->red,
+      f->green, f->blue, c.picture, c.pictureWidth, c.pictureHeight, standard, c.red, c.green, c.blue);
   if (made >= 0) ++columnsMade_;
   return made;
 }
@@ -192,7 +191,7 @@ void PendrelListForm::CreateElement(ElementControl* caller, const ListViewLook* 
                                     MCInterface* interfaceobject, int32_t elementindex,
                                     const std::string& applikationsPath, int32_t xOffset, int32_t yOffset,
                                     int32_t wOffset, int32_t hOffset) {
-  caller_ = caller;                                                                        // 1
+  caller_ = caller;  // 1
   look_ = look;
   persistence_ = PersistanceMaster;
   tool_ = toolobject;
@@ -202,7 +201,7 @@ void PendrelListForm::CreateElement(ElementControl* caller, const ListViewLook* 
   if (!caller_ || !window_ || !plat::gui::running()) return;
   auto& ws = plat::gui::ws();
   const int32_t width = caller_->BWidth + wOffset, height = caller_->BHeight + hOffset;
-  guarded([&] {                                                                            // 2
+  guarded([&] {  // 2
     ws.setWindowPos(window_, plat::gui::HwndTop, caller_->BLeft + xOffset, caller_->BTop + yOffset, width, height, 0);
   });
   auto& lib = tl::library();
@@ -210,7 +209,7 @@ void PendrelListForm::CreateElement(ElementControl* caller, const ListViewLook* 
   const bool noHeader = look_ && look_->NoHeader;
   lib.CreateExtendedList(name, window_, 0, 0, width, height, noHeader ? kListStyleNoHeader : kListStyle, 0, 0,  // 3
                          look_ ? look_->BGPicPath : std::string());
-  if (tables_.icons.size() > 1) {                                                          // 4
+  if (tables_.icons.size() > 1) {  // 4
     lib.InitImageList(name, 16, 16, 33, 0, 4, 1);
     for (std::size_t i = 1; i < tables_.icons.size(); ++i) {
       int32_t position = static_cast<int32_t>(i - 1);
@@ -218,7 +217,7 @@ void PendrelListForm::CreateElement(ElementControl* caller, const ListViewLook* 
     }
   }
   columnsMade_ = 0;
-  if (tables_.columns.size() > 1) {                                                        // 5
+  if (tables_.columns.size() > 1) {  // 5
     // A column left out (its font is no definition) takes no position.
     for (std::size_t i = 1; i < tables_.columns.size(); ++i) insertColumnDefinition(i, static_cast<int32_t>(i));
   } else {
@@ -232,9 +231,9 @@ void PendrelListForm::ListSetListFocus() { tl::library().SetFocus(listName()); }
 
 void PendrelListForm::Zeigen(bool visiblestate) {
   const std::string name = listName();
-  tl::library().SwitchToList(name);                                                       // 1
+  tl::library().SwitchToList(name);  // 1
   if (!window_ || !plat::gui::running()) return;
-  plat::gui::ws().show(window_, visiblestate);                                             // 2, 3
+  plat::gui::ws().show(window_, visiblestate);  // 2, 3
   if (!visiblestate) return;
   tl::library().ShowWindow(name, 1);
   tl::library().SetFocus(name);
@@ -246,9 +245,15 @@ bool PendrelListForm::handle(plat::gui::Message& m) {
   using plat::gui::MessageType;
   const auto x = static_cast<float>(m.x), y = static_cast<float>(m.y);
   switch (m.type) {
-    case MessageType::MouseDown: forward("ListMouseDown", {m.buttons, m.shift, x, y}); return true;
-    case MessageType::MouseMove: forward("ListMouseMove", {m.buttons, m.shift, x, y}); return true;
-    case MessageType::MouseUp: forward("ListMouseUp", {m.buttons, m.shift, x, y}); return true;
+    case MessageType::MouseDown:
+      forward("ListMouseDown", {m.buttons, m.shift, x, y});
+      return true;
+    case MessageType::MouseMove:
+      forward("ListMouseMove", {m.buttons, m.shift, x, y});
+      return true;
+    case MessageType::MouseUp:
+      forward("ListMouseUp", {m.buttons, m.shift, x, y});
+      return true;
     case MessageType::KeyDown:
       // Scene shortcuts keep working while the list has the keyboard focus.
       if (interface_) guarded([&] { interface_->KeyDown(m.key, m.shift); });
@@ -257,7 +262,8 @@ bool PendrelListForm::handle(plat::gui::Message& m) {
     case MessageType::KeyUp:
       forward("ListKeyUp", {m.key, m.shift});
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

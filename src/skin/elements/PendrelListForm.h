@@ -95,8 +95,8 @@ class PendrelListForm {
   void InitIcon(const std::string& iconName, const std::string& iconPath, const std::string& iconType);
   void CreateElement(ElementControl* caller, const ListViewLook* look, MCPersistanceMaster2* PersistanceMaster,
                      MCToolBox2* toolobject, MCInterface* interfaceobject, int32_t elementindex,
-                     const std::string& applikationsPath, int32_t xOffset = 0, int32_t yOffset = 0,
-                     int32_t wOffset = 0, int32_t hOffset = 0);
+                     const std::string& applikationsPath, int32_t xOffset = 0, int32_t yOffset = 0, int32_t wOffset = 0,
+                     int32_t hOffset = 0);
   void ListSetListFocus();
   void Zeigen(bool visiblestate);
 

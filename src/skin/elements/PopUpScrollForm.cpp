@@ -20,9 +20,9 @@ void PopUpScrollForm::Create(ElementControl* scroller, MCInterface* interfaceobj
   originTop_ = scroller_->BTop;
   if (!plat::gui::running()) return;
   auto& ws = plat::gui::ws();
-  window_ = ws.createWindow(0, plat::Rect::fromSize(scroller_->BLeft, scroller_->BTop, scroller_->BWidth,
-                                                    scroller_->BHeight),
-                            0, {}, plat::gui::exstyle::ToolWindow | plat::gui::exstyle::NoActivate);
+  window_ =
+      ws.createWindow(0, plat::Rect::fromSize(scroller_->BLeft, scroller_->BTop, scroller_->BWidth, scroller_->BHeight),
+                      0, {}, plat::gui::exstyle::ToolWindow | plat::gui::exstyle::NoActivate);
   ws.setHandler(window_, [this](plat::gui::Message& m) { return handle(m); });
 }
 

@@ -14,14 +14,13 @@ struct NamedKey {
 
 // The named keys; letters, digits, number-pad digits and F1..F16 are runs.
 constexpr NamedKey kNamedKeys[] = {
-    {"LButton", 1},     {"RButton", 2},    {"Cancel", 3},     {"MButton", 4},    {"Back", 8},
-    {"Tab", 9},         {"Clear", 12},     {"Return", 13},    {"Shift", 16},     {"Control", 17},
-    {"Menu", 18},       {"Pause", 19},     {"Capital", 20},   {"Escape", 27},    {"Space", 32},
-    {"PageUp", 33},     {"PageDown", 34},  {"End", 35},       {"Home", 36},      {"Left", 37},
-    {"Up", 38},         {"Right", 39},     {"Down", 40},      {"Select", 41},    {"Print", 42},
-    {"Execute", 43},    {"Snapshot", 44},  {"Insert", 45},    {"Delete", 46},    {"Help", 47},
-    {"Numlock", 144},   {"Multiply", 106}, {"Add", 107},      {"Separator", 108}, {"Subtract", 109},
-    {"Decimal", 110},   {"Divide", 111},
+    {"LButton", 1},   {"RButton", 2},    {"Cancel", 3},    {"MButton", 4},     {"Back", 8},       {"Tab", 9},
+    {"Clear", 12},    {"Return", 13},    {"Shift", 16},    {"Control", 17},    {"Menu", 18},      {"Pause", 19},
+    {"Capital", 20},  {"Escape", 27},    {"Space", 32},    {"PageUp", 33},     {"PageDown", 34},  {"End", 35},
+    {"Home", 36},     {"Left", 37},      {"Up", 38},       {"Right", 39},      {"Down", 40},      {"Select", 41},
+    {"Print", 42},    {"Execute", 43},   {"Snapshot", 44}, {"Insert", 45},     {"Delete", 46},    {"Help", 47},
+    {"Numlock", 144}, {"Multiply", 106}, {"Add", 107},     {"Separator", 108}, {"Subtract", 109}, {"Decimal", 110},
+    {"Divide", 111},
 };
 
 // "Numpad0".."Numpad9" and "F1".."F16".

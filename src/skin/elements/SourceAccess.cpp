@@ -8,9 +8,7 @@ int32_t AddSource(MCSourceMaster* sourcemaster, const std::string& path, bool ex
   return sourcemaster ? sourcemaster->AddSource(path, exclusive) : -1;
 }
 
-const plat::Surface* PictureRef::get() const {
-  return sources_ != nullptr ? sources_->GetSurface(index_) : surface_;
-}
+const plat::Surface* PictureRef::get() const { return sources_ != nullptr ? sources_->GetSurface(index_) : surface_; }
 
 SourceInfo Info(MCSourceMaster* sourcemaster, int32_t index) {
   SourceInfo info;

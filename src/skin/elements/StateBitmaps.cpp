@@ -26,11 +26,17 @@ void StateBitmaps::unload() {
 
 MCBitmap* StateBitmaps::of(int32_t state) const {
   switch (state) {
-    case ElementState::Passive: return passive.get();
-    case ElementState::PassiveRollover: return passiveRollover.get();
-    case ElementState::Active: return active.get();
-    case ElementState::ActiveRollover: return activeRollover.get();
-    case ElementState::Invisible: return invisible.get();
-    default: return nullptr;
+    case ElementState::Passive:
+      return passive.get();
+    case ElementState::PassiveRollover:
+      return passiveRollover.get();
+    case ElementState::Active:
+      return active.get();
+    case ElementState::ActiveRollover:
+      return activeRollover.get();
+    case ElementState::Invisible:
+      return invisible.get();
+    default:
+      return nullptr;
   }
 }

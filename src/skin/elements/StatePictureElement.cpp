@@ -8,9 +8,7 @@ bool StatePictureElement::BStatus(int32_t value) {
   return true;
 }
 
-void StatePictureElement::LoadGraphics(MCSourceMaster* sourcemaster) {
-  pictures_.load(sourcemaster);
-}
+void StatePictureElement::LoadGraphics(MCSourceMaster* sourcemaster) { pictures_.load(sourcemaster); }
 
 void StatePictureElement::SetElementState(int32_t elementState, bool Paintforceflag, bool) {
   applyState(elementState, Paintforceflag, false);

@@ -97,28 +97,28 @@ void TagForm::UnloadAll() {
 void TagForm::CreateElement(ElementControl* element, MCPersistanceMaster2* persistence, MCInterface* interfaceobject,
                             MCToolBox2* toolobject, std::string& applicationFolder, int32_t transparentColour,
                             int32_t maxLetters, int32_t markOutside, int32_t markInside, int32_t markPoint) {
-  element_ = element;                                                                     // 1
+  element_ = element;  // 1
   tool_ = toolobject;
   persistence_ = persistence;
   interface_ = interfaceobject;
   if (interface_) applicationFolder = interface_->appPath;
   const bool windows = window_ && plat::gui::running();
   if (windows) plat::gui::ws().setBackground(window_, plat::fromColorref(uint32_t(transparentColour)));  // 2
-  call([&](TagControl& c) { c.TagMaxLetters(maxLetters); });                              // 3
+  call([&](TagControl& c) { c.TagMaxLetters(maxLetters); });                                             // 3
   call([&](TagControl& c) { c.TagTransparentColor(transparentColour); });
-  if (windows && element_)                                                                // 4
+  if (windows && element_)  // 4
     guarded([&] {
       // Not activated: the window is hidden until its scene adopts it.
       plat::gui::ws().setWindowPos(window_, plat::gui::HwndTop, element_->BLeft, element_->BTop, element_->BWidth,
                                    element_->BHeight, plat::gui::swp::NoActivate);
     });
   const plat::Rect client = windows ? plat::gui::ws().clientRect(window_) : plat::Rect{};
-  call([&](TagControl& c) { c.place(client); });                                          // 5
-  call([&](TagControl& c) { c.TagHeight(static_cast<float>(client.height())); });        // 6
+  call([&](TagControl& c) { c.place(client); });                                   // 5
+  call([&](TagControl& c) { c.TagHeight(static_cast<float>(client.height())); });  // 6
   call([&](TagControl& c) { c.TagWidth(static_cast<float>(client.width())); });
-  call([](TagControl& c) { c.TagInit(); });                                               // 7
-  call([&](TagControl& c) { c.TagSetMarkColors(markInside, markOutside, markPoint); });   // 8
-  call([](TagControl& c) { c.show(true); });                                              // 9
+  call([](TagControl& c) { c.TagInit(); });                                              // 7
+  call([&](TagControl& c) { c.TagSetMarkColors(markInside, markOutside, markPoint); });  // 8
+  call([](TagControl& c) { c.show(true); });                                             // 9
   if (windows) plat::gui::ws().invalidate(window_);
 }
 
@@ -127,7 +127,9 @@ void TagForm::SetTempPath(const std::string& path) {
   call([&](TagControl& c) { c.TagTempPath(slash ? path.substr(0, path.size() - 1) : path); });
 }
 
-void TagForm::Distort_Concave() { call([](TagControl& c) { c.TagDistort(1); }); }
+void TagForm::Distort_Concave() {
+  call([](TagControl& c) { c.TagDistort(1); });
+}
 
 void TagForm::Distort(int32_t mode) {
   if (mode < INT16_MIN || mode > INT16_MAX) return;
@@ -155,22 +157,24 @@ TagForm::Comparison TagForm::CompareTagText(const std::vector<std::string>& next
     if (r.difference > 0) r.letter = next[std::size_t(i)];
     return r;
   }
-  if (r.difference == -1) r.position = count(current);
-  else if (r.difference < -1) r.position = count(next) + 1;
+  if (r.difference == -1)
+    r.position = count(current);
+  else if (r.difference < -1)
+    r.position = count(next) + 1;
   return r;
 }
 
 void TagForm::Change_Text(const std::string& text) {
-  if (text.empty()) {                                                                     // 1
+  if (text.empty()) {  // 1
     currentText_.clear();
     call([](TagControl& c) { c.TagClear(); });
     return;
   }
   const std::vector<std::string> next = characters(text);
   const std::vector<std::string> current = characters(currentText_);
-  call([&](TagControl& c) { c.TagLetterCount(count(next)); });                            // 2
-  const Comparison cmp = CompareTagText(next);                                            // 3
-  const int32_t d = cmp.difference;                                                       // 4
+  call([&](TagControl& c) { c.TagLetterCount(count(next)); });  // 2
+  const Comparison cmp = CompareTagText(next);                  // 3
+  const int32_t d = cmp.difference;                             // 4
   const int32_t at = cmp.position;
   if (d == 1) {
     call([&](TagControl& c) { c.TagAddLetter(letterFile(cmp.letter), at, cmp.letter); });
@@ -196,12 +200,18 @@ void TagForm::Change_Text(const std::string& text) {
       call([&](TagControl& c) { c.TagAddLetter(letterFile(letter), i, letter); });
     }
   }
-  currentText_ = text;                                                                    // 5
+  currentText_ = text;  // 5
 }
 
-void TagForm::Undo() { call([](TagControl& c) { c.TagUndo(); }); }
-void TagForm::Redo() { call([](TagControl& c) { c.TagRedo(); }); }
-void TagForm::ChangeTagColor(int32_t colour) { call([&](TagControl& c) { c.TagSetColor(colour); }); }
+void TagForm::Undo() {
+  call([](TagControl& c) { c.TagUndo(); });
+}
+void TagForm::Redo() {
+  call([](TagControl& c) { c.TagRedo(); });
+}
+void TagForm::ChangeTagColor(int32_t colour) {
+  call([&](TagControl& c) { c.TagSetColor(colour); });
+}
 
 void TagForm::LoadBGPic(std::string& path) {
   bool exists = false;
@@ -233,7 +243,5 @@ void TagForm::ExportTag(const std::string& path) {
 }
 
 void TagForm::ExportMiniTag(int32_t height, int32_t width, const std::string& path) {
-  call([&](TagControl& c) {
-    c.TagExport(0, 0, static_cast<float>(width), static_cast<float>(height), path, window_);
-  });
+  call([&](TagControl& c) { c.TagExport(0, 0, static_cast<float>(width), static_cast<float>(height), path, window_); });
 }

@@ -10,27 +10,30 @@ class Surface;
 }
 
 class TagMembers {
-public:
-    virtual ~TagMembers() = default;
-    virtual void Distort_Concave() {}
-    virtual void Change_Text(const std::string& text) { (void)text; }
-    virtual void Distort(int32_t mode) { (void)mode; }
-    virtual void Undo() {}
-    virtual void Redo() {}
-    virtual void ChangeTagColor(int32_t colour) { (void)colour; }
-    virtual void ChangeFontPath(const std::string& path) { (void)path; }
-    // The caller's path is emptied when the picture does not exist.
-    virtual void LoadBGPicture(std::string& path) { (void)path; }
-    virtual void SaveTag(const std::string& path, const std::string& tagId) { (void)path, (void)tagId; }
-    virtual std::string LoadTag(const std::string& path) { (void)path; return {}; }
-    virtual void Clear_Tag() {}
-    virtual void TagSetTempPath(const std::string& path) { (void)path; }
-    virtual void Tag_TagBlt(plat::Surface* dc, const std::string& path, int32_t left, int32_t top, int32_t width,
-                            int32_t height) {
-        (void)dc, (void)path, (void)left, (void)top, (void)width, (void)height;
-    }
-    virtual void Tag_ExportTag(const std::string& path) { (void)path; }
-    virtual void Tag_ExportMiniTag(int32_t height, int32_t width, const std::string& path) {
-        (void)height, (void)width, (void)path;
-    }
+ public:
+  virtual ~TagMembers() = default;
+  virtual void Distort_Concave() {}
+  virtual void Change_Text(const std::string& text) { (void)text; }
+  virtual void Distort(int32_t mode) { (void)mode; }
+  virtual void Undo() {}
+  virtual void Redo() {}
+  virtual void ChangeTagColor(int32_t colour) { (void)colour; }
+  virtual void ChangeFontPath(const std::string& path) { (void)path; }
+  // The caller's path is emptied when the picture does not exist.
+  virtual void LoadBGPicture(std::string& path) { (void)path; }
+  virtual void SaveTag(const std::string& path, const std::string& tagId) { (void)path, (void)tagId; }
+  virtual std::string LoadTag(const std::string& path) {
+    (void)path;
+    return {};
+  }
+  virtual void Clear_Tag() {}
+  virtual void TagSetTempPath(const std::string& path) { (void)path; }
+  virtual void Tag_TagBlt(plat::Surface* dc, const std::string& path, int32_t left, int32_t top, int32_t width,
+                          int32_t height) {
+    (void)dc, (void)path, (void)left, (void)top, (void)width, (void)height;
+  }
+  virtual void Tag_ExportTag(const std::string& path) { (void)path; }
+  virtual void Tag_ExportMiniTag(int32_t height, int32_t width, const std::string& path) {
+    (void)height, (void)width, (void)path;
+  }
 };

@@ -56,11 +56,11 @@ void TextWindow::UnloadAll() {
 
 void TextWindow::CreateElement(ElementControl* element, MCPersistanceMaster2*, MCToolBox2* toolobject,
                                MCInterface* interfaceobject, int32_t elementindex, const std::string&) {
-  MaxLength = 32000;                                                                     // 1
+  MaxLength = 32000;  // 1
   toolobject_ = toolobject;
   interface_ = interfaceobject;
   elementindex_ = elementindex;
-  if (element) {                                                                         // 2
+  if (element) {  // 2
     elementname_ = element->BName;
     functionname_ = element->BFunctionName;
     left_ = element->BLeft;
@@ -88,26 +88,26 @@ void TextWindow::CreateElement(ElementControl* element, MCPersistanceMaster2*, M
     });
   });
   if (!text1_) return;
-  guarded([&] {                                                                          // 3
+  guarded([&] {  // 3
     if (toolobject_) TEBackcolor = toolobject_->RGBHexen(TEBackcolor);
     if (const auto back = colourOf(TEBackcolor)) {
       fillWindow(window_, *back);
       text1_->setColours(*back, text1_->foreground());
     }
   });
-  applyFont();                                                                           // 4 to 7
+  applyFont();  // 4 to 7
   guarded([&] {
     if (!text2_) return;
     text2_->place(plat::Rect::fromSize(0, 0, width_, 2 * height_));
     text2_->place(plat::Rect::fromSize(0, 0, width_, 1));
   });
-  applyForeColour();                                                                     // 8
+  applyForeColour();  // 8
   guarded([&] {
     const std::string t = interface_ ? interface_->GetText(TEText) : TEText;
     if (!t.empty()) TEText = t;
     text1_->setText(TEText);
   });
-  guarded([&] { placeFields(); });                                                       // 9
+  guarded([&] { placeFields(); });  // 9
 }
 
 void TextWindow::placeFields() {
@@ -148,19 +148,19 @@ void TextWindow::applyForeColour() {
 
 void TextWindow::RefreshTE() {
   if (!text1_) return;
-  guarded([&] {                                                                          // 1
+  guarded([&] {  // 1
     if (toolobject_) TEBackcolor = toolobject_->RGBHexen(TEBackcolor);
     // The window's own band keeps the colour it was made with.
     if (const auto back = colourOf(TEBackcolor)) text1_->setColours(*back, text1_->foreground());
   });
-  applyFont();                                                                           // 2 to 5
-  applyForeColour();                                                                     // 6
-  text1_->redraw();                                                                      // 7
+  applyFont();        // 2 to 5
+  applyForeColour();  // 6
+  text1_->redraw();   // 7
   // A text set since the last refresh goes into the field first, so the
   // refresh keeps it rather than copying the field's old text over it.
   if (textPending_) guarded([&] { text1_->setText(TEText); });
   textPending_ = false;
-  TEText = text1_->text();                                                               // 8
+  TEText = text1_->text();  // 8
 }
 
 std::string TextWindow::Get_EditText() const { return text1_ ? text1_->text() : std::string(); }

@@ -79,7 +79,8 @@ void TimeAndTuneForm::ensureKnobs(int32_t knob) {
 void TimeAndTuneForm::makeWindow() {
   if (window_ || !gui::running()) return;
   auto& ws = gui::ws();
-  window_ = ws.createWindow(0, plat::Rect::fromSize(0, 0, 1, 1), 0, {}, gui::exstyle::ToolWindow | gui::exstyle::NoActivate);
+  window_ =
+      ws.createWindow(0, plat::Rect::fromSize(0, 0, 1, 1), 0, {}, gui::exstyle::ToolWindow | gui::exstyle::NoActivate);
   installHandlers(window_, 0);
 }
 
@@ -88,12 +89,16 @@ void TimeAndTuneForm::installHandlers(gui::Hwnd window, int32_t knob) {
     using T = gui::MessageType;
     switch (m.type) {
       case T::MouseDown:
-        if (knob) knobMouseDown(knob, m.buttons, m.x, m.y);
-        else padMouseDown(m.buttons, m.x, m.y);
+        if (knob)
+          knobMouseDown(knob, m.buttons, m.x, m.y);
+        else
+          padMouseDown(m.buttons, m.x, m.y);
         return true;
       case T::MouseMove:
-        if (knob) knobMouseMove(knob, m.buttons, m.x, m.y);
-        else padMouseMove(m.buttons, m.x, m.y);
+        if (knob)
+          knobMouseMove(knob, m.buttons, m.x, m.y);
+        else
+          padMouseMove(m.buttons, m.x, m.y);
         return true;
       case T::KeyDown:
         if (interface_) guarded([&] { interface_->KeyDown(m.key, m.shift); });

@@ -61,10 +61,14 @@ class Variant {
   friend bool operator==(const Variant& a, const Variant& b) {
     if (a.kind_ != b.kind_) return false;
     switch (a.kind_) {
-      case Kind::Number: return a.number_ == b.number_;
-      case Kind::Text: return a.text_ == b.text_;
-      case Kind::Object: return a.object_ == b.object_;
-      default: return true;
+      case Kind::Number:
+        return a.number_ == b.number_;
+      case Kind::Text:
+        return a.text_ == b.text_;
+      case Kind::Object:
+        return a.object_ == b.object_;
+      default:
+        return true;
     }
   }
 

@@ -13,8 +13,7 @@ VariantList dropEventValues(const plat::gui::Message& m) {
     data->files.push_back(m.text);
   else
     data->text = m.text;
-  return {Variant(std::shared_ptr<VariantObject>(data)), 1, plat::gui::button::Left, m.shift, double(m.x),
-          double(m.y)};
+  return {Variant(std::shared_ptr<VariantObject>(data)), 1, plat::gui::button::Left, m.shift, double(m.x), double(m.y)};
 }
 
 }  // namespace skin

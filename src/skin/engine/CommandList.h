@@ -8,9 +8,9 @@
 namespace skin::engine {
 
 struct CommandPair {
-    std::string command;
-    std::string value;
-    friend bool operator==(const CommandPair&, const CommandPair&) = default;
+  std::string command;
+  std::string value;
+  friend bool operator==(const CommandPair&, const CommandPair&) = default;
 };
 
 inline constexpr std::string_view kCommandSeparator = "%&%";

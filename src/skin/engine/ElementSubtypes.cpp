@@ -11,35 +11,35 @@ namespace {
 using A = CreateArg;
 
 bool contains(std::string_view text, std::string_view word) {
-    return plat::text::findNoCase(text, word) != std::string_view::npos;
+  return plat::text::findNoCase(text, word) != std::string_view::npos;
 }
 bool equals(std::string_view text, std::string_view word) { return plat::text::equalsNoCase(text, word); }
 
 // S8: the eight arguments most classes take.
-constexpr std::array kS8{A::Record, A::BitmapRecords, A::ElementRecords, A::Persistence,
-                         A::SourceMaster, A::ToolBox, A::Interface, A::Index};
-constexpr std::array kButtonArgs{A::Record, A::BitmapRecords, A::ElementRecords, A::Persistence, A::SourceMaster,
-                                 A::ToolBox, A::Interface, A::AppMaster, A::Index};
-constexpr std::array kScrollerArgs{A::Record, A::BitmapRecords, A::Persistence, A::SourceMaster,
-                                   A::Interface, A::Index, A::AppMaster};
-constexpr std::array kComboArgs{A::Record, A::BitmapRecords, A::ElementRecords, A::Persistence, A::SourceMaster,
-                                A::ToolBox, A::Interface, A::Index, A::OpenComboLists};
-constexpr std::array kStripArgs{A::Record, A::BitmapRecords, A::ElementRecords, A::Persistence, A::SourceMaster,
-                                A::ToolBox, A::Interface, A::Index, A::AnimationOnList, A::AnimationOffList,
-                                A::AppMaster};
+constexpr std::array kS8{A::Record,       A::BitmapRecords, A::ElementRecords, A::Persistence,
+                         A::SourceMaster, A::ToolBox,       A::Interface,      A::Index};
+constexpr std::array kButtonArgs{A::Record,  A::BitmapRecords, A::ElementRecords, A::Persistence, A::SourceMaster,
+                                 A::ToolBox, A::Interface,     A::AppMaster,      A::Index};
+constexpr std::array kScrollerArgs{A::Record,    A::BitmapRecords, A::Persistence, A::SourceMaster,
+                                   A::Interface, A::Index,         A::AppMaster};
+constexpr std::array kComboArgs{A::Record,  A::BitmapRecords, A::ElementRecords, A::Persistence,   A::SourceMaster,
+                                A::ToolBox, A::Interface,     A::Index,          A::OpenComboLists};
+constexpr std::array kStripArgs{A::Record,          A::BitmapRecords,    A::ElementRecords, A::Persistence,
+                                A::SourceMaster,    A::ToolBox,          A::Interface,      A::Index,
+                                A::AnimationOnList, A::AnimationOffList, A::AppMaster};
 constexpr std::array kFiveArgs{A::Record, A::BitmapRecords, A::Persistence, A::SourceMaster, A::Interface};
-constexpr std::array kTaktArgs{A::Record, A::BitmapRecords, A::Persistence, A::SourceMaster,
-                               A::Interface, A::AppMaster, A::Bpm};
+constexpr std::array kTaktArgs{A::Record,    A::BitmapRecords, A::Persistence, A::SourceMaster,
+                               A::Interface, A::AppMaster,     A::Bpm};
 constexpr std::array kRadioArgs{A::Record, A::BitmapRecords, A::Persistence, A::SourceMaster, A::AppMaster};
-constexpr std::array kPlayerArgs{A::Record, A::BitmapRecords, A::Persistence, A::SourceMaster,
-                                 A::Interface, A::AppMaster};
-constexpr std::array kMatrixArgs{A::Record, A::BitmapRecords, A::Persistence, A::SourceMaster, A::Bpm,
-                                 A::Interface, A::Index, A::MatrixDragList};
+constexpr std::array kPlayerArgs{A::Record,       A::BitmapRecords, A::Persistence,
+                                 A::SourceMaster, A::Interface,     A::AppMaster};
+constexpr std::array kMatrixArgs{A::Record, A::BitmapRecords, A::Persistence, A::SourceMaster,
+                                 A::Bpm,    A::Interface,     A::Index,       A::MatrixDragList};
 constexpr std::array kAnimatorArgs{A::Record, A::BitmapRecords, A::Persistence, A::SourceMaster, A::AppPath};
-constexpr std::array kUnidialogArgs{A::Record, A::BitmapRecords, A::ElementRecords, A::Persistence, A::SourceMaster,
-                                    A::ToolBox, A::Interface, A::Index, A::TextMaster};
-constexpr std::array kWaveEditorArgs{A::Record, A::BitmapRecords, A::Persistence, A::SourceMaster,
-                                     A::Interface, A::AppPath};
+constexpr std::array kUnidialogArgs{A::Record,  A::BitmapRecords, A::ElementRecords, A::Persistence, A::SourceMaster,
+                                    A::ToolBox, A::Interface,     A::Index,          A::TextMaster};
+constexpr std::array kWaveEditorArgs{A::Record,       A::BitmapRecords, A::Persistence,
+                                     A::SourceMaster, A::Interface,     A::AppPath};
 
 using C = ElementClass;
 using K = KindList;
@@ -78,16 +78,16 @@ const std::array<SubtypeRow, 29> kTable{{
 }};
 
 constexpr std::array<std::string_view, kElementClassCount> kClassNames{
-    "MCButton",      "MCScroller",      "MCCommon",     "MCTimeAndTune", "MCPendrel",   "MCComboBox",
-    "MCTurnButton",  "MCTextEdit",      "MCTaggenerator", "MCListBox",   "MCImage",     "MCTextListBox",
-    "MCAnimation",   "MCTurnTable",     "MCEQ",         "MCWaveGraph",   "MCTaktleiste", "MCRADIOGROUP",
-    "MCPlayerControl", "MCDrumMatrix",  "MCAnimator2",  "MCContextMenu", "MCWindowMover", "MCUnidialog",
-    "MCSamplePool",  "MCTrackwindow",   "MCDrumTrack",  "MCWaveEditor2", "MCScratchModul",
+    "MCButton",        "MCScroller",    "MCCommon",       "MCTimeAndTune", "MCPendrel",      "MCComboBox",
+    "MCTurnButton",    "MCTextEdit",    "MCTaggenerator", "MCListBox",     "MCImage",        "MCTextListBox",
+    "MCAnimation",     "MCTurnTable",   "MCEQ",           "MCWaveGraph",   "MCTaktleiste",   "MCRADIOGROUP",
+    "MCPlayerControl", "MCDrumMatrix",  "MCAnimator2",    "MCContextMenu", "MCWindowMover",  "MCUnidialog",
+    "MCSamplePool",    "MCTrackwindow", "MCDrumTrack",    "MCWaveEditor2", "MCScratchModul",
 };
 
 bool rowMatches(const SubtypeRow& row, std::string_view subtype) {
-    if (row.contains) return contains(subtype, row.keyword);
-    return equals(subtype, row.keyword) || (!row.keyword2.empty() && equals(subtype, row.keyword2));
+  if (row.contains) return contains(subtype, row.keyword);
+  return equals(subtype, row.keyword) || (!row.keyword2.empty() && equals(subtype, row.keyword2));
 }
 
 }  // namespace
@@ -97,54 +97,53 @@ std::string_view elementClassName(ElementClass cls) { return kClassNames[static_
 std::span<const SubtypeRow> subtypeTable() { return kTable; }
 
 const SubtypeRow* classifySubtype(std::string_view buttonSubtyp) {
-    if (buttonSubtyp.empty()) return nullptr;
-    for (const auto& row : kTable)
-        if (rowMatches(row, buttonSubtyp)) return &row;
-    return nullptr;
+  if (buttonSubtyp.empty()) return nullptr;
+  for (const auto& row : kTable)
+    if (rowMatches(row, buttonSubtyp)) return &row;
+  return nullptr;
 }
 
 ElementLayer layerOfOrder(std::string_view order) {
-    if (equals(order, "FIRST")) return ElementLayer::First;
-    if (equals(order, "SECOND")) return ElementLayer::Second;
-    if (order.empty() || equals(order, "LAST")) return ElementLayer::Last;
-    return ElementLayer::None;
+  if (equals(order, "FIRST")) return ElementLayer::First;
+  if (equals(order, "SECOND")) return ElementLayer::Second;
+  if (order.empty() || equals(order, "LAST")) return ElementLayer::Last;
+  return ElementLayer::None;
 }
 
 bool isHoverCandidate(std::string_view bSubTyp, bool activeElement) {
-    if (contains(bSubTyp, "BUTTON") && activeElement) return true;
-    if (contains(bSubTyp, "scroller")) return true;
-    static constexpr std::array<std::string_view, 10> kWholeWords{
-        "TURNER", "TURNTABLE", "STRIP", "WINDOWMOVER", "WAVEGRAPH",
-        "SAMPLEPOOL", "COMBOBOX", "ANIMATION", "EQUALIZER", "drummatrix"};
-    for (auto w : kWholeWords)
-        if (equals(bSubTyp, w)) return true;
-    return false;
+  if (contains(bSubTyp, "BUTTON") && activeElement) return true;
+  if (contains(bSubTyp, "scroller")) return true;
+  static constexpr std::array<std::string_view, 10> kWholeWords{"TURNER",    "TURNTABLE",  "STRIP",    "WINDOWMOVER",
+                                                                "WAVEGRAPH", "SAMPLEPOOL", "COMBOBOX", "ANIMATION",
+                                                                "EQUALIZER", "drummatrix"};
+  for (auto w : kWholeWords)
+    if (equals(bSubTyp, w)) return true;
+  return false;
 }
 
 PressRow pressRowFor(std::string_view bSubTyp, bool resizer) {
-    if (contains(bSubTyp, "scroller") || equals(bSubTyp, "TURNER") || equals(bSubTyp, "TURNTABLE"))
-        return PressRow::ScrollDrag;
-    if (equals(bSubTyp, "drummatrix")) return PressRow::MatrixDrag;
-    if (equals(bSubTyp, "windowmover")) return PressRow::WindowDrag;
-    if (contains(bSubTyp, "HOLD")) return PressRow::Hold;
-    if (contains(bSubTyp, "PRESS")) return PressRow::Press;
-    if (contains(bSubTyp, "animated")) return PressRow::AnimatedFade;
-    if (equals(bSubTyp, "strip")) return PressRow::Strip;
-    if (contains(bSubTyp, "button") && resizer) return PressRow::Resize;
-    return PressRow::Nothing;
+  if (contains(bSubTyp, "scroller") || equals(bSubTyp, "TURNER") || equals(bSubTyp, "TURNTABLE"))
+    return PressRow::ScrollDrag;
+  if (equals(bSubTyp, "drummatrix")) return PressRow::MatrixDrag;
+  if (equals(bSubTyp, "windowmover")) return PressRow::WindowDrag;
+  if (contains(bSubTyp, "HOLD")) return PressRow::Hold;
+  if (contains(bSubTyp, "PRESS")) return PressRow::Press;
+  if (contains(bSubTyp, "animated")) return PressRow::AnimatedFade;
+  if (equals(bSubTyp, "strip")) return PressRow::Strip;
+  if (contains(bSubTyp, "button") && resizer) return PressRow::Resize;
+  return PressRow::Nothing;
 }
 
 bool takesWheel(std::string_view bSubTyp, bool mousewheelEvents) {
-    return contains(bSubTyp, "scroller") && mousewheelEvents;
+  return contains(bSubTyp, "scroller") && mousewheelEvents;
 }
 
 bool takesOwnWindowPress(std::string_view bSubTyp) {
-    if (contains(bSubTyp, "BUTTON") || contains(bSubTyp, "scroller")) return true;
-    static constexpr std::array<std::string_view, 5> kWords{"TURNER", "TURNTABLE", "STRIP", "windowmover",
-                                                            "drummatrix"};
-    for (auto w : kWords)
-        if (equals(bSubTyp, w)) return true;
-    return false;
+  if (contains(bSubTyp, "BUTTON") || contains(bSubTyp, "scroller")) return true;
+  static constexpr std::array<std::string_view, 5> kWords{"TURNER", "TURNTABLE", "STRIP", "windowmover", "drummatrix"};
+  for (auto w : kWords)
+    if (equals(bSubTyp, w)) return true;
+  return false;
 }
 
 }  // namespace skin::engine

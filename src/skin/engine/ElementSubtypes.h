@@ -10,35 +10,35 @@
 namespace skin::engine {
 
 enum class ElementClass {
-    Button,         // MCButton
-    Scroller,       // MCScroller
-    Common,         // MCCommon
-    TimeAndTune,    // MCTimeAndTune
-    Pendrel,        // MCPendrel
-    ComboBox,       // MCComboBox
-    TurnButton,     // MCTurnButton
-    TextEdit,       // MCTextEdit
-    Taggenerator,   // MCTaggenerator
-    ListBox,        // MCListBox
-    Image,          // MCImage
-    TextListBox,    // MCTextListBox
-    Animation,      // MCAnimation
-    TurnTable,      // MCTurnTable
-    EQ,             // MCEQ
-    WaveGraph,      // MCWaveGraph
-    Taktleiste,     // MCTaktleiste
-    RadioGroup,     // MCRADIOGROUP
-    PlayerControl,  // MCPlayerControl
-    DrumMatrix,     // MCDrumMatrix
-    Animator2,      // MCAnimator2
-    ContextMenu,    // MCContextMenu
-    WindowMover,    // MCWindowMover
-    Unidialog,      // MCUnidialog
-    SamplePool,     // MCSamplePool
-    Trackwindow,    // MCTrackwindow
-    DrumTrack,      // MCDrumTrack
-    WaveEditor2,    // MCWaveEditor2
-    ScratchModul,   // MCScratchModul
+  Button,         // MCButton
+  Scroller,       // MCScroller
+  Common,         // MCCommon
+  TimeAndTune,    // MCTimeAndTune
+  Pendrel,        // MCPendrel
+  ComboBox,       // MCComboBox
+  TurnButton,     // MCTurnButton
+  TextEdit,       // MCTextEdit
+  Taggenerator,   // MCTaggenerator
+  ListBox,        // MCListBox
+  Image,          // MCImage
+  TextListBox,    // MCTextListBox
+  Animation,      // MCAnimation
+  TurnTable,      // MCTurnTable
+  EQ,             // MCEQ
+  WaveGraph,      // MCWaveGraph
+  Taktleiste,     // MCTaktleiste
+  RadioGroup,     // MCRADIOGROUP
+  PlayerControl,  // MCPlayerControl
+  DrumMatrix,     // MCDrumMatrix
+  Animator2,      // MCAnimator2
+  ContextMenu,    // MCContextMenu
+  WindowMover,    // MCWindowMover
+  Unidialog,      // MCUnidialog
+  SamplePool,     // MCSamplePool
+  Trackwindow,    // MCTrackwindow
+  DrumTrack,      // MCDrumTrack
+  WaveEditor2,    // MCWaveEditor2
+  ScratchModul,   // MCScratchModul
 };
 inline constexpr int kElementClassCount = 29;
 
@@ -47,53 +47,53 @@ std::string_view elementClassName(ElementClass cls);
 
 // What the factory hands to CreateElement, in the codes of the factory table.
 enum class CreateArg {
-    Record,           // R: the element's own record
-    BitmapRecords,    // BM: bitmap name -> record
-    ElementRecords,   // EL: element name -> record
-    Persistence,      // PM
-    SourceMaster,     // SM
-    ToolBox,          // TX
-    Interface,        // IF
-    AppMaster,        // AM
-    Index,            // IX
-    Bpm,              // BPM: the application record's tempo at creation time
-    AppPath,          // AP
-    TextMaster,       // TM
-    MatrixDragList,   // MD
-    AnimationOnList,  // AN
-    AnimationOffList, // AF
-    OpenComboLists,   // OC
+  Record,            // R: the element's own record
+  BitmapRecords,     // BM: bitmap name -> record
+  ElementRecords,    // EL: element name -> record
+  Persistence,       // PM
+  SourceMaster,      // SM
+  ToolBox,           // TX
+  Interface,         // IF
+  AppMaster,         // AM
+  Index,             // IX
+  Bpm,               // BPM: the application record's tempo at creation time
+  AppPath,           // AP
+  TextMaster,        // TM
+  MatrixDragList,    // MD
+  AnimationOnList,   // AN
+  AnimationOffList,  // AF
+  OpenComboLists,    // OC
 };
 
 enum class KindList {
-    None,
-    Button,  // BUTTON and STRIP
-    Scroller,
-    Turner,
-    ComboBox,
-    TextEdit,
-    ListBox,
-    TextListBox,
-    Turntable,
-    Equalizer,
-    WaveGraph,
-    Taktleiste,
-    DrumMatrix,
+  None,
+  Button,  // BUTTON and STRIP
+  Scroller,
+  Turner,
+  ComboBox,
+  TextEdit,
+  ListBox,
+  TextListBox,
+  Turntable,
+  Equalizer,
+  WaveGraph,
+  Taktleiste,
+  DrumMatrix,
 };
 
 enum class FurtherCall { None, SetSpecialFadeColl, SetInterface };
 
 struct SubtypeRow {
-    int number;                     // row of the table, 1..29
-    std::string_view keyword;
-    std::string_view keyword2;      // a second keyword of the same row ("LISTVIEW"), or empty
-    bool contains;                  // rows 1 and 2 match anywhere; the others the whole text
-    ElementClass cls;
-    std::span<const CreateArg> args;
-    bool callsCreateElement;        // false only for CONTEXTMENU
-    bool canvasAtCreation;
-    KindList kindList;
-    FurtherCall further;
+  int number;  // row of the table, 1..29
+  std::string_view keyword;
+  std::string_view keyword2;  // a second keyword of the same row ("LISTVIEW"), or empty
+  bool contains;              // rows 1 and 2 match anywhere; the others the whole text
+  ElementClass cls;
+  std::span<const CreateArg> args;
+  bool callsCreateElement;  // false only for CONTEXTMENU
+  bool canvasAtCreation;
+  KindList kindList;
+  FurtherCall further;
 };
 
 // The factory table, in the order its tests run.
@@ -113,15 +113,15 @@ bool isHoverCandidate(std::string_view bSubTyp, bool activeElement);
 // What a press does to the hit element beyond its own MausDownCheck, by its
 // sub-type; rows tried in order, the first that matches applies.
 enum class PressRow {
-    ScrollDrag,   // contains "scroller", or equals "TURNER" / "TURNTABLE"
-    MatrixDrag,   // equals "drummatrix"
-    WindowDrag,   // equals "windowmover"
-    Hold,         // contains "HOLD"
-    Press,        // contains "PRESS"
-    AnimatedFade, // contains "animated"
-    Strip,        // equals "strip"
-    Resize,       // contains "button" and the element is a resizer
-    Nothing,
+  ScrollDrag,    // contains "scroller", or equals "TURNER" / "TURNTABLE"
+  MatrixDrag,    // equals "drummatrix"
+  WindowDrag,    // equals "windowmover"
+  Hold,          // contains "HOLD"
+  Press,         // contains "PRESS"
+  AnimatedFade,  // contains "animated"
+  Strip,         // equals "strip"
+  Resize,        // contains "button" and the element is a resizer
+  Nothing,
 };
 PressRow pressRowFor(std::string_view bSubTyp, bool resizer);
 // The wheel row, applied besides the scroll-drag row.

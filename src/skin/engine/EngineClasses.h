@@ -13,27 +13,27 @@
 #include "skin/engine/SkinDatabaseLink.h"
 
 struct EngineClasses {
-    // Empty: the engine's own class of that part.
-    SceneWindowFactory sceneWindow;
-    BackgroundWindowFactory backgroundWindow;
-    QuicktipWindowFactory quicktipWindow;
-    SkinDatabaseLinkFactory skinDatabase;
+  // Empty: the engine's own class of that part.
+  SceneWindowFactory sceneWindow;
+  BackgroundWindowFactory backgroundWindow;
+  QuicktipWindowFactory quicktipWindow;
+  SkinDatabaseLinkFactory skinDatabase;
 
-    void registerElementClass(skin::engine::ElementClass cls, ElementCreator creator);
-    bool isElementClassRegistered(skin::engine::ElementClass cls) const;
-    // Forgets every element class.
-    void forgetElementClasses();
-    // The one table of element kinds: the maker of the skin/elements kind
-    // that an element class makes.
-    static ElementCreator standardElementClass(skin::engine::ElementClass cls);
-    // Registers the table's maker for every class no other maker (a test's
-    // own) was registered for.
-    void ensureStandardElementClasses();
-    // A class not yet registered yields the common element (or, before that
-    // is in, a stand-in that answers nothing), so every skin loads whole and
-    // element indexes never shift. Never null.
-    std::unique_ptr<ElementControl> makeElement(skin::engine::ElementClass cls) const;
+  void registerElementClass(skin::engine::ElementClass cls, ElementCreator creator);
+  bool isElementClassRegistered(skin::engine::ElementClass cls) const;
+  // Forgets every element class.
+  void forgetElementClasses();
+  // The one table of element kinds: the maker of the skin/elements kind
+  // that an element class makes.
+  static ElementCreator standardElementClass(skin::engine::ElementClass cls);
+  // Registers the table's maker for every class no other maker (a test's
+  // own) was registered for.
+  void ensureStandardElementClasses();
+  // A class not yet registered yields the common element (or, before that
+  // is in, a stand-in that answers nothing), so every skin loads whole and
+  // element indexes never shift. Never null.
+  std::unique_ptr<ElementControl> makeElement(skin::engine::ElementClass cls) const;
 
-private:
-    std::array<ElementCreator, skin::engine::kElementClassCount> elements_;
+ private:
+  std::array<ElementCreator, skin::engine::kElementClassCount> elements_;
 };

@@ -9,23 +9,23 @@
 namespace skin::engine {
 
 plat::Size paintQuicktip(plat::gui::Hwnd window, const std::string& text, const QuicktipLook& look) {
-    auto& ws = plat::gui::ws();
-    const auto font = plat::fonts().resolve(plat::FontDesc{look.font, look.size > 0 ? look.size : 8});
-    const plat::Size label = plat::measureText(*font, text);
-    const plat::Size size{label.width + 8, label.height + 2};
-    const plat::Rect at = ws.placement(window);
-    ws.moveWindow(window, plat::Rect::fromSize(at.left, at.top, size.width, size.height));
-    if (plat::Surface* surface = ws.surface(window)) {
-        plat::Painter painter(*surface);
-        const uint32_t back = plat::text::colourFromText(look.backColour).value_or(0xE1FFFFu);
-        const uint32_t fore = plat::text::colourFromText(look.foreColour).value_or(0);
-        painter.fillRect(surface->bounds(), plat::fromColorref(back));
-        plat::Rect r = surface->bounds();
-        plat::drawText(painter, *font, text, r, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE,
-                       plat::fromColorref(fore));
-    }
-    ws.invalidate(window);
-    return size;
+  auto& ws = plat::gui::ws();
+  const auto font = plat::fonts().resolve(plat::FontDesc{look.font, look.size > 0 ? look.size : 8});
+  const plat::Size label = plat::measureText(*font, text);
+  const plat::Size size{label.width + 8, label.height + 2};
+  const plat::Rect at = ws.placement(window);
+  ws.moveWindow(window, plat::Rect::fromSize(at.left, at.top, size.width, size.height));
+  if (plat::Surface* surface = ws.surface(window)) {
+    plat::Painter painter(*surface);
+    const uint32_t back = plat::text::colourFromText(look.backColour).value_or(0xE1FFFFu);
+    const uint32_t fore = plat::text::colourFromText(look.foreColour).value_or(0);
+    painter.fillRect(surface->bounds(), plat::fromColorref(back));
+    plat::Rect r = surface->bounds();
+    plat::drawText(painter, *font, text, r, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE,
+                   plat::fromColorref(fore));
+  }
+  ws.invalidate(window);
+  return size;
 }
 
 }  // namespace skin::engine

@@ -10,10 +10,10 @@
 namespace skin::engine {
 
 struct QuicktipLook {
-    std::string font;
-    int32_t size = 8;
-    std::string backColour;  // "&H" colour texts, blue green red
-    std::string foreColour;
+  std::string font;
+  int32_t size = 8;
+  std::string backColour;  // "&H" colour texts, blue green red
+  std::string foreColour;
 };
 
 // Sizes the window to the text and paints it; answers the window's size.

@@ -11,24 +11,24 @@
 namespace {
 
 namespace swp = plat::gui::swp;
-constexpr uint32_t kChildStyle = plat::gui::style::Child | plat::gui::style::ClipSiblings |
-                                 plat::gui::style::ClipChildren;
+constexpr uint32_t kChildStyle =
+    plat::gui::style::Child | plat::gui::style::ClipSiblings | plat::gui::style::ClipChildren;
 
 // Every placement goes to the top of the siblings (insert-after 0, no
 // no-z-order flag).
 void setWindowPos(int32_t hwnd, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags) {
-    plat::gui::ws().setWindowPos(static_cast<plat::gui::Hwnd>(hwnd), plat::gui::HwndTop, x, y, width, height, flags);
+  plat::gui::ws().setWindowPos(static_cast<plat::gui::Hwnd>(hwnd), plat::gui::HwndTop, x, y, width, height, flags);
 }
 
 void setParent(int32_t hwnd, int32_t parent) {
-    plat::gui::ws().setParent(static_cast<plat::gui::Hwnd>(hwnd), static_cast<plat::gui::Hwnd>(parent));
+  plat::gui::ws().setParent(static_cast<plat::gui::Hwnd>(hwnd), static_cast<plat::gui::Hwnd>(parent));
 }
 
 // Makes the window a child of `parent` with the whole child style.
 void attachAsChild(SceneWindow& w, int32_t parent) {
-    setParent(w.hWnd(), parent);
-    w.parent_Hwnd = parent;
-    plat::gui::ws().setStyle(static_cast<plat::gui::Hwnd>(w.hWnd()), kChildStyle);
+  setParent(w.hWnd(), parent);
+  w.parent_Hwnd = parent;
+  plat::gui::ws().setStyle(static_cast<plat::gui::Hwnd>(w.hWnd()), kChildStyle);
 }
 
 int32_t whole(double v) { return plat::text::toInt32(v); }
@@ -38,183 +38,182 @@ int32_t whole(double v) { return plat::text::toInt32(v); }
 int32_t MCAppMaster2::SetScene(int32_t parentindex, int32_t childIndex0, int32_t childIndex1, int32_t childIndex2,
                                int32_t childIndex3, int32_t childIndex4, int32_t childIndex5, int32_t childIndex6,
                                int32_t childIndex7, int32_t childIndex8, int32_t childIndex9) {
-    guarded([&] { HideAllScenes(); });
-    if (parentindex > 0 && parentindex < static_cast<int32_t>(SceneLinks.size()))
-        SceneLinks[static_cast<std::size_t>(parentindex)].shown = true;
-    for (int32_t code : {childIndex0, childIndex1, childIndex2, childIndex3, childIndex4, childIndex5, childIndex6,
-                         childIndex7, childIndex8, childIndex9})
-        if (code != 0) guarded([&] { AttachChildScene(code, parentindex); });
-    guarded([&] { ShowScene(parentindex); });
-    Mouse.HoverElement = 0;
-    return 0;
+  guarded([&] { HideAllScenes(); });
+  if (parentindex > 0 && parentindex < static_cast<int32_t>(SceneLinks.size()))
+    SceneLinks[static_cast<std::size_t>(parentindex)].shown = true;
+  for (int32_t code : {childIndex0, childIndex1, childIndex2, childIndex3, childIndex4, childIndex5, childIndex6,
+                       childIndex7, childIndex8, childIndex9})
+    if (code != 0) guarded([&] { AttachChildScene(code, parentindex); });
+  guarded([&] { ShowScene(parentindex); });
+  Mouse.HoverElement = 0;
+  return 0;
 }
 
 int32_t MCAppMaster2::SetScene(int32_t parentindex, const SceneChildren& c) {
-    return SetScene(parentindex, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]);
+  return SetScene(parentindex, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]);
 }
 
 void MCAppMaster2::HideAllScenes() {
-    CloseComboListsSilently(false);
-    UnloadContextForms();
-    for (auto& link : SceneLinks) link = SceneLink{};
-    for (int32_t s : Display.ShownScenes.items())
-        guarded([&] {
-            SceneWindow* w = sceneWindow(s);
-            if (!w) return;
-            w->Visible(false);
-            w->UnloadPictureBoxes();
-            setParent(w->hWnd(), 0);
-        });
-    Display.ShownScenes.clear();
+  CloseComboListsSilently(false);
+  UnloadContextForms();
+  for (auto& link : SceneLinks) link = SceneLink{};
+  for (int32_t s : Display.ShownScenes.items())
+    guarded([&] {
+      SceneWindow* w = sceneWindow(s);
+      if (!w) return;
+      w->Visible(false);
+      w->UnloadPictureBoxes();
+      setParent(w->hWnd(), 0);
+    });
+  Display.ShownScenes.clear();
 }
 
 void MCAppMaster2::AttachChildScene(int32_t code, int32_t parentindex) {
-    int32_t child = code;
-    int32_t host = parentindex;
-    if (code >= 1000) {
-        // The code written with at least eight digits: the first four name the
-        // host, the rest the child.
-        char digits[24];
-        std::snprintf(digits, sizeof digits, "%08d", code);
-        const std::string text = digits;
-        child = static_cast<int32_t>(std::stol(text.substr(4)));
-        host = static_cast<int32_t>(std::stol(text.substr(0, 4)));
-    }
-    if (child < 1 || child >= static_cast<int32_t>(SceneLinks.size())) return;
-    SceneLink& link = SceneLinks[static_cast<std::size_t>(child)];
-    link.shown = true;
-    link.parentScene = host;
-    SceneWindow* hostWindow = sceneWindow(host);
-    link.parentHwnd = hostWindow ? hostWindow->hWnd() : 0;
+  int32_t child = code;
+  int32_t host = parentindex;
+  if (code >= 1000) {
+    // The code written with at least eight digits: the first four name the
+    // host, the rest the child.
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%08d", code);
+    const std::string text = digits;
+    child = static_cast<int32_t>(std::stol(text.substr(4)));
+    host = static_cast<int32_t>(std::stol(text.substr(0, 4)));
+  }
+  if (child < 1 || child >= static_cast<int32_t>(SceneLinks.size())) return;
+  SceneLink& link = SceneLinks[static_cast<std::size_t>(child)];
+  link.shown = true;
+  link.parentScene = host;
+  SceneWindow* hostWindow = sceneWindow(host);
+  link.parentHwnd = hostWindow ? hostWindow->hWnd() : 0;
 }
 
 void MCAppMaster2::ShowScene(int32_t p) {
-    Display.ShownScenes.clear();                                                 // 1
-    sceneBatch.clear();
-    Display.ActiveScene = p;                                                     // 2
-    Display.LastShownScene = p;
-    const plat::gui::WindowSystem& ws = plat::gui::ws();
-    const MCTransferScene* parentRecord =
-        p >= 1 && p <= sceneCount() ? SceneRecords[static_cast<std::size_t>(p)].get() : nullptr;
-    if (OnBlack && parentRecord) {                                               // 3
-        const plat::Size screenTwips = ws.screenSizeTwips();
-        Display.CenterX = whole((screenTwips.width - parentRecord->windowWidth * Display.TwipsPerPixelX) / 2.0);
-        Display.CenterY = whole((screenTwips.height - parentRecord->windowHeight * Display.TwipsPerPixelY) / 2.0);
-    }
-    Display.ShownScenes.add(p);                                                  // 4
-    sceneBatch.add(p);
-    for (int32_t i = 1; i < static_cast<int32_t>(SceneLinks.size()); ++i) {     // 5
-        if (i == p) continue;
-        guarded([&] {
-            SceneWindow* w = sceneWindow(i);
-            const SceneLink& link = SceneLinks[static_cast<std::size_t>(i)];
-            if (!link.shown) {
-                if (w) {
-                    w->Visible(false);
-                    w->UnloadPictureBoxes();
-                }
-                return;
-            }
-            Display.ShownScenes.add(i);
-            sceneBatch.add(i);
-            if (!w) return;
-            if (!w->Free) {
-                const MCTransferScene& r = *SceneRecords[static_cast<std::size_t>(i)];
-                if (w->freeMoveable)  // keeps the place it was dragged to, takes its record size
-                    setWindowPos(w->hWnd(), 0, 0, r.windowWidth, r.windowHeight, swp::NoActivate | swp::NoMove);
-                else
-                    setWindowPos(w->hWnd(), r.windowLeft, r.windowTop, r.windowWidth, r.windowHeight,
-                                 swp::NoActivate);
-                attachAsChild(*w, link.parentHwnd);
-            }
-            w->Visible(true);
-            w->LoadPictureBoxes();
-        });
-    }
-    if (!Display.ScenesShownOnce) {                                              // 6
-        Display.ScenesShownOnce = true;
-        Display.BackgroundPlacePending = true;
-        Display.ReshowPending = true;
-    }
-    guarded([&] {                                                                // 7
-        SceneWindow* w = sceneWindow(p);
-        if (!w || !parentRecord || !Hintergrund) return;
-        const MCTransferScene& r = *parentRecord;
-        const int32_t background = static_cast<int32_t>(Hintergrund->hWnd());
-        if (OnBlack) {
-            const double tpp = plat::gui::TwipsPerPixel;  // the system's exact value
-            setWindowPos(w->hWnd(), whole(Display.CenterX / tpp + r.windowLeft),
-                         whole(Display.CenterY / tpp + r.windowTop), r.windowWidth, r.windowHeight, swp::NoActivate);
-        } else {
-            if (Display.BackgroundPlacePending) {
-                setWindowPos(background, r.windowLeft, r.windowTop, 0, 0, swp::NoSize);
-                setWindowPos(w->hWnd(), 0, 0, 0, 0, swp::NoSize);
-                Display.BackgroundPlacePending = false;
-            }
-            setWindowPos(background, 0, 0, r.windowWidth, r.windowHeight, swp::NoMove);
-            setWindowPos(w->hWnd(), r.windowLeft, r.windowTop, r.windowWidth, r.windowHeight, swp::NoActivate);
+  Display.ShownScenes.clear();  // 1
+  sceneBatch.clear();
+  Display.ActiveScene = p;  // 2
+  Display.LastShownScene = p;
+  const plat::gui::WindowSystem& ws = plat::gui::ws();
+  const MCTransferScene* parentRecord =
+      p >= 1 && p <= sceneCount() ? SceneRecords[static_cast<std::size_t>(p)].get() : nullptr;
+  if (OnBlack && parentRecord) {  // 3
+    const plat::Size screenTwips = ws.screenSizeTwips();
+    Display.CenterX = whole((screenTwips.width - parentRecord->windowWidth * Display.TwipsPerPixelX) / 2.0);
+    Display.CenterY = whole((screenTwips.height - parentRecord->windowHeight * Display.TwipsPerPixelY) / 2.0);
+  }
+  Display.ShownScenes.add(p);  // 4
+  sceneBatch.add(p);
+  for (int32_t i = 1; i < static_cast<int32_t>(SceneLinks.size()); ++i) {  // 5
+    if (i == p) continue;
+    guarded([&] {
+      SceneWindow* w = sceneWindow(i);
+      const SceneLink& link = SceneLinks[static_cast<std::size_t>(i)];
+      if (!link.shown) {
+        if (w) {
+          w->Visible(false);
+          w->UnloadPictureBoxes();
         }
-        attachAsChild(*w, background);
-        w->Visible(true);
-        w->LoadPictureBoxes();
-        Hintergrund->Visible(true);
+        return;
+      }
+      Display.ShownScenes.add(i);
+      sceneBatch.add(i);
+      if (!w) return;
+      if (!w->Free) {
+        const MCTransferScene& r = *SceneRecords[static_cast<std::size_t>(i)];
+        if (w->freeMoveable)  // keeps the place it was dragged to, takes its record size
+          setWindowPos(w->hWnd(), 0, 0, r.windowWidth, r.windowHeight, swp::NoActivate | swp::NoMove);
+        else
+          setWindowPos(w->hWnd(), r.windowLeft, r.windowTop, r.windowWidth, r.windowHeight, swp::NoActivate);
+        attachAsChild(*w, link.parentHwnd);
+      }
+      w->Visible(true);
+      w->LoadPictureBoxes();
     });
-    guarded([&] {                                                                // 8
-        if (Hintergrund) Hintergrund->UpdateRect();
-    });
-    if (Display.ReshowPending) {                                                 // 9
-        guarded([&] { ReshowScene(p); });
-        Display.ReshowPending = false;
-        guarded([&] {
-            if (!Hintergrund) return;
-            Display.BackgroundRect = {Hintergrund->GetMyLeft(), Hintergrund->GetMyTop(), Hintergrund->GetMyRight(),
-                              Hintergrund->GetMyBottom()};
-            plat::gui::ws().invalidate(Hintergrund->hWnd(), Display.BackgroundRect);
-        });
+  }
+  if (!Display.ScenesShownOnce) {  // 6
+    Display.ScenesShownOnce = true;
+    Display.BackgroundPlacePending = true;
+    Display.ReshowPending = true;
+  }
+  guarded([&] {  // 7
+    SceneWindow* w = sceneWindow(p);
+    if (!w || !parentRecord || !Hintergrund) return;
+    const MCTransferScene& r = *parentRecord;
+    const int32_t background = static_cast<int32_t>(Hintergrund->hWnd());
+    if (OnBlack) {
+      const double tpp = plat::gui::TwipsPerPixel;  // the system's exact value
+      setWindowPos(w->hWnd(), whole(Display.CenterX / tpp + r.windowLeft), whole(Display.CenterY / tpp + r.windowTop),
+                   r.windowWidth, r.windowHeight, swp::NoActivate);
+    } else {
+      if (Display.BackgroundPlacePending) {
+        setWindowPos(background, r.windowLeft, r.windowTop, 0, 0, swp::NoSize);
+        setWindowPos(w->hWnd(), 0, 0, 0, 0, swp::NoSize);
+        Display.BackgroundPlacePending = false;
+      }
+      setWindowPos(background, 0, 0, r.windowWidth, r.windowHeight, swp::NoMove);
+      setWindowPos(w->hWnd(), r.windowLeft, r.windowTop, r.windowWidth, r.windowHeight, swp::NoActivate);
     }
-    guarded([&] { UpdateSceneRects(-1); });                                      // 10
-    SurfaceLocked = false;                                                       // 11
-    Busy = false;
+    attachAsChild(*w, background);
+    w->Visible(true);
+    w->LoadPictureBoxes();
+    Hintergrund->Visible(true);
+  });
+  guarded([&] {  // 8
+    if (Hintergrund) Hintergrund->UpdateRect();
+  });
+  if (Display.ReshowPending) {  // 9
+    guarded([&] { ReshowScene(p); });
+    Display.ReshowPending = false;
+    guarded([&] {
+      if (!Hintergrund) return;
+      Display.BackgroundRect = {Hintergrund->GetMyLeft(), Hintergrund->GetMyTop(), Hintergrund->GetMyRight(),
+                                Hintergrund->GetMyBottom()};
+      plat::gui::ws().invalidate(Hintergrund->hWnd(), Display.BackgroundRect);
+    });
+  }
+  guarded([&] { UpdateSceneRects(-1); });  // 10
+  SurfaceLocked = false;                   // 11
+  Busy = false;
 }
 
 void MCAppMaster2::ReshowScene(int32_t s) {
-    Display.ReshowPending = false;
-    for (int32_t shown : Display.ShownScenes.items())
-        if (shown != s)
-            guarded([&] {
-                if (SceneWindow* w = sceneWindow(shown)) setParent(w->hWnd(), 0);
-            });
-    ShowScene(s);
+  Display.ReshowPending = false;
+  for (int32_t shown : Display.ShownScenes.items())
+    if (shown != s)
+      guarded([&] {
+        if (SceneWindow* w = sceneWindow(shown)) setParent(w->hWnd(), 0);
+      });
+  ShowScene(s);
 }
 
 void MCAppMaster2::UpdateSceneRects(int32_t s) {
-    if (s == -1) {
-        for (int32_t shown : Display.ShownScenes.items())
-            guarded([&] {
-                if (SceneWindow* w = sceneWindow(shown)) w->UpdateRect();
-            });
-    } else {
-        guarded([&] {
-            if (SceneWindow* w = sceneWindow(s)) w->UpdateRect();
-        });
-    }
+  if (s == -1) {
+    for (int32_t shown : Display.ShownScenes.items())
+      guarded([&] {
+        if (SceneWindow* w = sceneWindow(shown)) w->UpdateRect();
+      });
+  } else {
     guarded([&] {
-        if (Hintergrund) Hintergrund->UpdateRect();
+      if (SceneWindow* w = sceneWindow(s)) w->UpdateRect();
     });
+  }
+  guarded([&] {
+    if (Hintergrund) Hintergrund->UpdateRect();
+  });
 }
 
 int32_t MCAppMaster2::PaintScene(int32_t s) {
-    SetPriority(true);
-    if (SceneWindow* w = sceneWindow(s)) {
-        for (auto* layers : {&SceneFirstElements, &SceneSecondElements, &SceneLastElements})
-            for (int32_t e : (*layers)[static_cast<std::size_t>(s)].items())
-                guarded([&] {
-                    if (ElementControl* el = element(e)) {
-                        el->SetLeinwand(w);
-                        el->Paint();
-                    }
-                });
-    }
-    SetPriority(false);
-    return 0;
+  SetPriority(true);
+  if (SceneWindow* w = sceneWindow(s)) {
+    for (auto* layers : {&SceneFirstElements, &SceneSecondElements, &SceneLastElements})
+      for (int32_t e : (*layers)[static_cast<std::size_t>(s)].items())
+        guarded([&] {
+          if (ElementControl* el = element(e)) {
+            el->SetLeinwand(w);
+            el->Paint();
+          }
+        });
+  }
+  SetPriority(false);
+  return 0;
 }

@@ -11,109 +11,108 @@ namespace {
 // The name loses a ".bmp" ending and then a ".msk" ending (any case), each cut
 // before its last occurrence.
 std::string maskBaseName(std::string name) {
-    for (const char* ending : {".bmp", ".msk"}) {
-        std::size_t last = std::string::npos;
-        for (std::size_t at = plat::text::findNoCase(name, ending); at != std::string::npos;
-             at = plat::text::findNoCase(name, ending, at + 1))
-            last = at;
-        if (last != std::string::npos) name.erase(last);
-    }
-    return name;
+  for (const char* ending : {".bmp", ".msk"}) {
+    std::size_t last = std::string::npos;
+    for (std::size_t at = plat::text::findNoCase(name, ending); at != std::string::npos;
+         at = plat::text::findNoCase(name, ending, at + 1))
+      last = at;
+    if (last != std::string::npos) name.erase(last);
+  }
+  return name;
 }
 
 }  // namespace
 
 void MCAppMaster2::CreateSceneWindows() {
-    for (int32_t s = 1; s <= sceneCount(); ++s) {
-        CreateSceneWindow(s);
-        if (SceneRecords[static_cast<std::size_t>(s)])
-            SceneIndexByName.add(SceneRecords[static_cast<std::size_t>(s)]->name, s);
-    }
-    RegisterAtBackground();
+  for (int32_t s = 1; s <= sceneCount(); ++s) {
+    CreateSceneWindow(s);
+    if (SceneRecords[static_cast<std::size_t>(s)])
+      SceneIndexByName.add(SceneRecords[static_cast<std::size_t>(s)]->name, s);
+  }
+  RegisterAtBackground();
 }
 
 int32_t MCAppMaster2::CreateSceneWindow(int32_t s) {
-    if (s > sceneCount() || s < 1) return -1;
-    MCTransferScene& record = *SceneRecords[static_cast<std::size_t>(s)];
-    if (static_cast<int32_t>(SceneWindows.size()) <= s) {
-        const std::size_t size = static_cast<std::size_t>(s) + 1;
-        SceneWindows.resize(size);
-        SceneFirstElements.resize(size);
-        SceneSecondElements.resize(size);
-        SceneLastElements.resize(size);
-    }
-    auto& slot = SceneWindows[static_cast<std::size_t>(s)];
-    slot = makeSceneWindow(Classes.sceneWindow);
-    if (!slot) return -1;
-    SceneWindow& w = *slot;
-    SceneIndexByHwnd.add(std::to_string(w.hWnd()), s);
-    w.SetInterface(&InterfaceObject);
-    SceneFirstElements[static_cast<std::size_t>(s)].clear();
-    SceneSecondElements[static_cast<std::size_t>(s)].clear();
-    SceneLastElements[static_cast<std::size_t>(s)].clear();
-    w.SetApplicationMaster(this);
-    w.Place(record.windowLeft, record.windowTop, record.windowWidth, record.windowHeight, false);
-    w.SetIndex(record.name, s);
+  if (s > sceneCount() || s < 1) return -1;
+  MCTransferScene& record = *SceneRecords[static_cast<std::size_t>(s)];
+  if (static_cast<int32_t>(SceneWindows.size()) <= s) {
+    const std::size_t size = static_cast<std::size_t>(s) + 1;
+    SceneWindows.resize(size);
+    SceneFirstElements.resize(size);
+    SceneSecondElements.resize(size);
+    SceneLastElements.resize(size);
+  }
+  auto& slot = SceneWindows[static_cast<std::size_t>(s)];
+  slot = makeSceneWindow(Classes.sceneWindow);
+  if (!slot) return -1;
+  SceneWindow& w = *slot;
+  SceneIndexByHwnd.add(std::to_string(w.hWnd()), s);
+  w.SetInterface(&InterfaceObject);
+  SceneFirstElements[static_cast<std::size_t>(s)].clear();
+  SceneSecondElements[static_cast<std::size_t>(s)].clear();
+  SceneLastElements[static_cast<std::size_t>(s)].clear();
+  w.SetApplicationMaster(this);
+  w.Place(record.windowLeft, record.windowTop, record.windowWidth, record.windowHeight, false);
+  w.SetIndex(record.name, s);
 
-    if (!record.windowMask.empty()) {
-        record.windowMask = maskBaseName(record.windowMask);
-        const std::string base = ToolBox->AddPaths(
-            ToolBox->AddPaths(ToolBox->AddPaths(AppPath, Skin->GetPicPath()), Skin->GetGrafikstring()),
-            record.windowMask);
-        bool haveMask = ToolBox->CheckFile(base + ".msk");
-        if (!haveMask && ToolBox->CheckFile(base + ".bmp")) {
-            ConvertBmpToMaskFile(base + ".bmp", base + ".msk");
-            haveMask = true;
-        } else if (!haveMask) {
-            Trace("no Mask found: " + base);
-        }
-        if (haveMask) SetSceneWindowRegion(static_cast<int32_t>(w.hWnd()), base + ".msk", w.Width(), w.Height());
+  if (!record.windowMask.empty()) {
+    record.windowMask = maskBaseName(record.windowMask);
+    const std::string base = ToolBox->AddPaths(
+        ToolBox->AddPaths(ToolBox->AddPaths(AppPath, Skin->GetPicPath()), Skin->GetGrafikstring()), record.windowMask);
+    bool haveMask = ToolBox->CheckFile(base + ".msk");
+    if (!haveMask && ToolBox->CheckFile(base + ".bmp")) {
+      ConvertBmpToMaskFile(base + ".bmp", base + ".msk");
+      haveMask = true;
+    } else if (!haveMask) {
+      Trace("no Mask found: " + base);
     }
-    w.Visible(false);
+    if (haveMask) SetSceneWindowRegion(static_cast<int32_t>(w.hWnd()), base + ".msk", w.Width(), w.Height());
+  }
+  w.Visible(false);
 
-    if (plat::text::equalsNoCase(record.GetSpecialValue("PARENT"), "FALSE")) {
-        w.Free = true;
-        LoadQuicktipInto(&w);
-    }
-    if (plat::text::equalsNoCase(record.GetSpecialValue("AlwaysOnTop"), "true")) w.alwaysOnTop = true;
-    if (plat::text::equalsNoCase(record.GetSpecialValue("FREEMOVEABLE"), "true")) w.freeMoveable = true;
-    return s;
+  if (plat::text::equalsNoCase(record.GetSpecialValue("PARENT"), "FALSE")) {
+    w.Free = true;
+    LoadQuicktipInto(&w);
+  }
+  if (plat::text::equalsNoCase(record.GetSpecialValue("AlwaysOnTop"), "true")) w.alwaysOnTop = true;
+  if (plat::text::equalsNoCase(record.GetSpecialValue("FREEMOVEABLE"), "true")) w.freeMoveable = true;
+  return s;
 }
 
 void MCAppMaster2::ConvertBmpToMaskFile(const std::string& bmpPath, const std::string& mskPath) {
-    plat::wndrgn::ConvertBmpToRgn(bmpPath, mskPath);
+  plat::wndrgn::ConvertBmpToRgn(bmpPath, mskPath);
 }
 
 void MCAppMaster2::SetSceneWindowRegion(int32_t hWnd, const std::string& mskPath, int32_t widthTwips,
                                         int32_t heightTwips) {
-    const int32_t w =
-        Display.TwipsPerPixelX ? plat::text::toInt32(static_cast<double>(widthTwips) / Display.TwipsPerPixelX) : 0;
-    const int32_t h =
-        Display.TwipsPerPixelY ? plat::text::toInt32(static_cast<double>(heightTwips) / Display.TwipsPerPixelY) : 0;
-    plat::wndrgn::SetRgnResizedAbsolutely(hWnd, mskPath, w, h);
+  const int32_t w =
+      Display.TwipsPerPixelX ? plat::text::toInt32(static_cast<double>(widthTwips) / Display.TwipsPerPixelX) : 0;
+  const int32_t h =
+      Display.TwipsPerPixelY ? plat::text::toInt32(static_cast<double>(heightTwips) / Display.TwipsPerPixelY) : 0;
+  plat::wndrgn::SetRgnResizedAbsolutely(hWnd, mskPath, w, h);
 }
 
 int32_t MCAppMaster2::LoadSources(int32_t sceneIndex) {
-    SetPriority(true);
-    auto loadScene = [&](int32_t s) {
-        if (s < 1 || s >= static_cast<int32_t>(SceneWindows.size())) return;
-        for (auto* layers : {&SceneFirstElements, &SceneSecondElements, &SceneLastElements})
-            for (int32_t e : (*layers)[static_cast<std::size_t>(s)].items()) {
-                guarded([&] {
-                    if (auto* el = element(e)) el->LoadGraphics(Skin ? Skin->SourceMaster() : nullptr);
-                });
-            }
-    };
-    const bool allScenes = sceneIndex == 0 || (Switches.GraphicsBlockMode && !Switches.GraphicsBlockPresent);
-    if (!allScenes) {
-        loadScene(sceneIndex);
-    } else {
-        for (int32_t s = 1; s < static_cast<int32_t>(SceneWindows.size()); ++s) loadScene(s);
-        if (!Switches.GraphicsBlockPresent) {
-            if (Skin) Skin->SaveGrafikBlock();
-            Switches.GraphicsBlockPresent = true;
-        }
+  SetPriority(true);
+  auto loadScene = [&](int32_t s) {
+    if (s < 1 || s >= static_cast<int32_t>(SceneWindows.size())) return;
+    for (auto* layers : {&SceneFirstElements, &SceneSecondElements, &SceneLastElements})
+      for (int32_t e : (*layers)[static_cast<std::size_t>(s)].items()) {
+        guarded([&] {
+          if (auto* el = element(e)) el->LoadGraphics(Skin ? Skin->SourceMaster() : nullptr);
+        });
+      }
+  };
+  const bool allScenes = sceneIndex == 0 || (Switches.GraphicsBlockMode && !Switches.GraphicsBlockPresent);
+  if (!allScenes) {
+    loadScene(sceneIndex);
+  } else {
+    for (int32_t s = 1; s < static_cast<int32_t>(SceneWindows.size()); ++s) loadScene(s);
+    if (!Switches.GraphicsBlockPresent) {
+      if (Skin) Skin->SaveGrafikBlock();
+      Switches.GraphicsBlockPresent = true;
     }
-    SetPriority(false, "normal_PRIORITY_CLASS");
-    return 0;
+  }
+  SetPriority(false, "normal_PRIORITY_CLASS");
+  return 0;
 }

@@ -8,16 +8,16 @@ namespace skin::engine {
 
 // The flag words found in one SetFlags text, each as a substring without case.
 struct StartupFlagWords {
-    bool noIntro = false;
-    bool graphicsBlock = false;
-    bool noLoadBreakEvents = false;  // not counted
-    bool noSleep = false;
-    bool useRaw = false;
-    bool useNoSkin = false;
-    bool useContextList = false;
-    bool useKeyStack = false;
-    bool riseThreadPriority = false;
-    int32_t counted = 0;
+  bool noIntro = false;
+  bool graphicsBlock = false;
+  bool noLoadBreakEvents = false;  // not counted
+  bool noSleep = false;
+  bool useRaw = false;
+  bool useNoSkin = false;
+  bool useContextList = false;
+  bool useKeyStack = false;
+  bool riseThreadPriority = false;
+  int32_t counted = 0;
 };
 StartupFlagWords parseStartupFlags(std::string_view flagString);
 

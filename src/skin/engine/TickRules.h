@@ -21,7 +21,7 @@ double wheelValue(int32_t currentValue, int32_t notches, double jumpStep);
 
 // The mouse-lock rectangle, bounds inclusive.
 struct MouseLockRect {
-    int32_t x = 0, y = 0, xRange = 0, yRange = 0;
+  int32_t x = 0, y = 0, xRange = 0, yRange = 0;
 };
 bool outsideMouseLock(const MouseLockRect& lock, int32_t x, int32_t y);
 
@@ -32,12 +32,11 @@ int32_t twipsToPixels(double twips, int32_t twipsPerPixel);
 // point stays under the cursor, the left and top clamps come first, then the
 // right and bottom ones.
 plat::Point freeMoveablePlacement(plat::Point mouse, plat::Point grab, int32_t centerXTwips, int32_t centerYTwips,
-                                  int32_t twipsPerPixelX, int32_t twipsPerPixelY, plat::Size window,
-                                  plat::Size parent);
+                                  int32_t twipsPerPixelX, int32_t twipsPerPixelY, plat::Size window, plat::Size parent);
 
 // The four one-pixel edges of the resize frame spanning (left, top) to the cursor.
 struct ResizeFrame {
-    plat::Rect left, top, right, bottom;
+  plat::Rect left, top, right, bottom;
 };
 ResizeFrame resizeFrameFor(int32_t left, int32_t top, int32_t cursorX, int32_t cursorY);
 // The smallest frame a resize may shrink to: a quarter of the start size, so

@@ -18,143 +18,142 @@ class qb_WavPlayer;
 namespace skin::scenes {
 
 class ArrangerController : public FeatureController {
-public:
-    using PublishedView = ArrangerController;
-    // The main scene's scene buttons (NOISEGENERATOR_I is "MA_CHORDGENERATOR";
-    // CHORDGENERATOR_I is never resolved).
-    int32_t MAIN_I = 0, MIXER_I = 0, FXSTUDIO_I = 0, RECORDINGSTUDIO_I = 0, ANIMATOR_I = 0, VOICEGENERATOR_I = 0,
-            HYPERGENERATOR_I = 0, BASSGENERATOR_I = 0, GROOVEGENERATOR_I = 0, NOISEGENERATOR_I = 0,
-            CHORDGENERATOR_I = 0;
-    int32_t WORKINGAREA_NAME_I = 0;
-    int32_t SAMPLEPOOL_I = 0;
-    int32_t START_I = 0, END_I = 0, LOOP_I = 0, PLAY_I = 0, REWIND_I = 0, STOP_I = 0, WIND_I = 0;
-    int32_t DISPLAY_NAME_I = 0, DISPLAY_TAKT_I = 0, DISPLAY_TIME_I = 0;
-    int32_t DISPLAY_NAME_LAB_I = 0, DISPLAY_TAKT_LAB_I = 0, DISPLAY_TIME_LAB_I = 0;
-    int32_t TRACKWINDOW_I = 0;
-    bool isPlaying = false;
-    bool isLooping = false;
-    std::shared_ptr<qb_WavPlayer> mp3_Player;  // the MP3 pre-listen player, made on first use
+ public:
+  using PublishedView = ArrangerController;
+  // The main scene's scene buttons (NOISEGENERATOR_I is "MA_CHORDGENERATOR";
+  // CHORDGENERATOR_I is never resolved).
+  int32_t MAIN_I = 0, MIXER_I = 0, FXSTUDIO_I = 0, RECORDINGSTUDIO_I = 0, ANIMATOR_I = 0, VOICEGENERATOR_I = 0,
+          HYPERGENERATOR_I = 0, BASSGENERATOR_I = 0, GROOVEGENERATOR_I = 0, NOISEGENERATOR_I = 0, CHORDGENERATOR_I = 0;
+  int32_t WORKINGAREA_NAME_I = 0;
+  int32_t SAMPLEPOOL_I = 0;
+  int32_t START_I = 0, END_I = 0, LOOP_I = 0, PLAY_I = 0, REWIND_I = 0, STOP_I = 0, WIND_I = 0;
+  int32_t DISPLAY_NAME_I = 0, DISPLAY_TAKT_I = 0, DISPLAY_TIME_I = 0;
+  int32_t DISPLAY_NAME_LAB_I = 0, DISPLAY_TAKT_LAB_I = 0, DISPLAY_TIME_LAB_I = 0;
+  int32_t TRACKWINDOW_I = 0;
+  bool isPlaying = false;
+  bool isLooping = false;
+  std::shared_ptr<qb_WavPlayer> mp3_Player;  // the MP3 pre-listen player, made on first use
 
-    // Stops the arrangement without pushing the STOP button.
-    virtual void TuStop() {}
+  // Stops the arrangement without pushing the STOP button.
+  virtual void TuStop() {}
 
-    bool isSceneButton(int32_t elementIndex) const {
-        for (int32_t b : {ANIMATOR_I, RECORDINGSTUDIO_I, VOICEGENERATOR_I, MIXER_I, MAIN_I, FXSTUDIO_I,
-                          BASSGENERATOR_I, CHORDGENERATOR_I, GROOVEGENERATOR_I, HYPERGENERATOR_I, NOISEGENERATOR_I})
-            if (b == elementIndex) return true;
-        return false;
-    }
+  bool isSceneButton(int32_t elementIndex) const {
+    for (int32_t b : {ANIMATOR_I, RECORDINGSTUDIO_I, VOICEGENERATOR_I, MIXER_I, MAIN_I, FXSTUDIO_I, BASSGENERATOR_I,
+                      CHORDGENERATOR_I, GROOVEGENERATOR_I, HYPERGENERATOR_I, NOISEGENERATOR_I})
+      if (b == elementIndex) return true;
+    return false;
+  }
 };
 
 // The mixer and the effects studio: the page shown.
 class EffectPresetController : public FeatureController {
-public:
-    using PublishedView = EffectPresetController;
-    std::string actualSubScene;
+ public:
+  using PublishedView = EffectPresetController;
+  std::string actualSubScene;
 };
 
 class MixerController : public EffectPresetController {
-public:
-    using PublishedView = MixerController;
+ public:
+  using PublishedView = MixerController;
 };
 
 class SampleEditorController : public EffectPresetController {
-public:
-    using PublishedView = SampleEditorController;
-    bool playEditor = false;
-    int32_t STOP_I = 0, METRO_I = 0, A_I = 0;
-    bool isClicky = false;
-    bool isA = false;
+ public:
+  using PublishedView = SampleEditorController;
+  bool playEditor = false;
+  int32_t STOP_I = 0, METRO_I = 0, A_I = 0;
+  bool isClicky = false;
+  bool isA = false;
 };
 
 class StepGeneratorController : public FeatureController {
-public:
-    using PublishedView = StepGeneratorController;
-    int32_t PLAY_I = 0, STOP_I = 0, METRO_I = 0;
-    bool isClicky = false;
+ public:
+  using PublishedView = StepGeneratorController;
+  int32_t PLAY_I = 0, STOP_I = 0, METRO_I = 0;
+  bool isClicky = false;
 };
 
 class HyperGeneratorController : public StepGeneratorController {
-public:
-    using PublishedView = HyperGeneratorController;
-    int32_t HYPERTRACK_I = 0;
+ public:
+  using PublishedView = HyperGeneratorController;
+  int32_t HYPERTRACK_I = 0;
 };
 
 class BassGeneratorController : public StepGeneratorController {
-public:
-    using PublishedView = BassGeneratorController;
-    int32_t BASSTRACK_I = 0;
+ public:
+  using PublishedView = BassGeneratorController;
+  int32_t BASSTRACK_I = 0;
 };
 
 class NoiseGeneratorController : public FeatureController {
-public:
-    using PublishedView = NoiseGeneratorController;
-    int32_t PLAY_I = 0, STOP_I = 0;
+ public:
+  using PublishedView = NoiseGeneratorController;
+  int32_t PLAY_I = 0, STOP_I = 0;
 };
 
 class VoiceGeneratorController : public FeatureController {
-public:
-    using PublishedView = VoiceGeneratorController;
-    bool isSpeaking = false;
-    int32_t STOP_I = 0;
-    bool gabEsMichSchon = false;  // set by its SecondInit
+ public:
+  using PublishedView = VoiceGeneratorController;
+  bool isSpeaking = false;
+  int32_t STOP_I = 0;
+  bool gabEsMichSchon = false;  // set by its SecondInit
 };
 
 class RecordingStudioController : public FeatureController {
-public:
-    using PublishedView = RecordingStudioController;
-    bool afterPlayBack = false;
-    bool fillList = false;
-    bool Playing = false;
-    bool rec = false;
-    bool grabPlay = false;
-    int32_t STOP_I = 0, GRABBING_STOP_I = 0, METRO_I = 0;
-    bool isClicky = false;
-    std::string actualSubScene;  // "RECORDINGREC" or "RECORDINGGRAB"
-    bool secondInitFlag = false;  // set by its SecondInit
+ public:
+  using PublishedView = RecordingStudioController;
+  bool afterPlayBack = false;
+  bool fillList = false;
+  bool Playing = false;
+  bool rec = false;
+  bool grabPlay = false;
+  int32_t STOP_I = 0, GRABBING_STOP_I = 0, METRO_I = 0;
+  bool isClicky = false;
+  std::string actualSubScene;   // "RECORDINGREC" or "RECORDINGGRAB"
+  bool secondInitFlag = false;  // set by its SecondInit
 };
 
 class DrumPadsController : public FeatureController {
-public:
-    using PublishedView = DrumPadsController;
-    std::string actualSubScene;  // "DRUMPADS" or "DRUMMATRIX"
+ public:
+  using PublishedView = DrumPadsController;
+  std::string actualSubScene;  // "DRUMPADS" or "DRUMMATRIX"
 };
 
 class DrumMatrixController : public FeatureController {
-public:
-    using PublishedView = DrumMatrixController;
-    int32_t PLAY_I = 0, STOP_I = 0, METRONOME_I = 0;
-    bool isClicky = false;
-    int32_t DRUMTRACK_I = 0;
+ public:
+  using PublishedView = DrumMatrixController;
+  int32_t PLAY_I = 0, STOP_I = 0, METRONOME_I = 0;
+  bool isClicky = false;
+  int32_t DRUMTRACK_I = 0;
 };
 
 class Studio3DController : public FeatureController {
-public:
-    using PublishedView = Studio3DController;
-    int32_t ANIMATORTRACK_I = 0;
+ public:
+  using PublishedView = Studio3DController;
+  int32_t ANIMATORTRACK_I = 0;
 };
 
 class VideoExportController : public FeatureController {
-public:
-    using PublishedView = VideoExportController;
-    bool gabEsMichSchon = false;  // set by its SecondInit
+ public:
+  using PublishedView = VideoExportController;
+  bool gabEsMichSchon = false;  // set by its SecondInit
 };
 
 class SamplePoolController : public FeatureController {
-public:
-    using PublishedView = SamplePoolController;
-    // Category buttons; SOUNDS_I is never resolved.
-    int32_t BEATS_I = 0, KICK_I = 0, ACID_I = 0, SAMPLES_I = 0, BACKGROUNDS_01_I = 0, SOUNDS_I = 0;
-    bool firstPool = false;  // the pool has not been opened yet
+ public:
+  using PublishedView = SamplePoolController;
+  // Category buttons; SOUNDS_I is never resolved.
+  int32_t BEATS_I = 0, KICK_I = 0, ACID_I = 0, SAMPLES_I = 0, BACKGROUNDS_01_I = 0, SOUNDS_I = 0;
+  bool firstPool = false;  // the pool has not been opened yet
 
-    virtual void ChangePool(const std::string& sceneName, bool force) { (void)sceneName, (void)force; }
-    virtual void SetPoolDefaults() {}
+  virtual void ChangePool(const std::string& sceneName, bool force) { (void)sceneName, (void)force; }
+  virtual void SetPoolDefaults() {}
 };
 
 class MessageController : public FeatureController {
-public:
-    using PublishedView = MessageController;
-    bool messageInUse = false;
+ public:
+  using PublishedView = MessageController;
+  bool messageInUse = false;
 };
 
 }  // namespace skin::scenes

@@ -45,9 +45,9 @@ inline constexpr const char* OPTIONBOX = "OPTIONBOX";
 
 // Eleven scene indexes: slots 0 to 9 the children, slot 10 the parent; 0 no scene.
 struct SceneComposition {
-    std::array<int32_t, 11> slot{};
-    SceneChildren children() const;
-    friend bool operator==(const SceneComposition&, const SceneComposition&) = default;
+  std::array<int32_t, 11> slot{};
+  SceneChildren children() const;
+  friend bool operator==(const SceneComposition&, const SceneComposition&) = default;
 };
 
 // Fixed roles of the slots.
@@ -65,109 +65,109 @@ inline constexpr int PARENT = 10;
 }  // namespace Slot
 
 class MCSceneOrganizer {
-public:
-    explicit MCSceneOrganizer(SceneNeighbours neighbours);
-    MCSceneOrganizer(const MCSceneOrganizer&) = delete;
-    MCSceneOrganizer& operator=(const MCSceneOrganizer&) = delete;
+ public:
+  explicit MCSceneOrganizer(SceneNeighbours neighbours);
+  MCSceneOrganizer(const MCSceneOrganizer&) = delete;
+  MCSceneOrganizer& operator=(const MCSceneOrganizer&) = delete;
 
-    // ---- public variables
-    bool scrollOff = false;
-    std::string actualScene;
-    bool mixerInUse = false;
-    bool poolInUse = false;
-    bool shortsInUse = false;
-    bool optionsInUse = false;
-    bool noPlay = false;
-    // Scene name (any case) to the scene index as decimal text.
-    KeyedCollection<std::string> szenenCol;
-    int32_t lastButton = 0;
+  // ---- public variables
+  bool scrollOff = false;
+  std::string actualScene;
+  bool mixerInUse = false;
+  bool poolInUse = false;
+  bool shortsInUse = false;
+  bool optionsInUse = false;
+  bool noPlay = false;
+  // Scene name (any case) to the scene index as decimal text.
+  KeyedCollection<std::string> szenenCol;
+  int32_t lastButton = 0;
 
-    // ---- scenes by name, loading and showing
-    int32_t GetScenes();
-    int32_t GetSceneIndex(const std::string& name);
-    SceneWindow* GetSceneWindow(const std::string& name);
-    int32_t SzenenUmschalten(const std::string& name);
-    // parentindex -1 is the dialog form: messageFlag true shows DIALOGBOX
-    // over the screen, false hides it.
-    int32_t SceneSwitch(int32_t parentindex, const SceneChildren& children = {}, bool messageFlag = false);
-    void SzeneLaden(int32_t index, bool init = true);
-    int32_t LoadScene(const std::string& name);
-    int32_t PaintSzene(int32_t index);
-    int32_t DestroyImpressum();
+  // ---- scenes by name, loading and showing
+  int32_t GetScenes();
+  int32_t GetSceneIndex(const std::string& name);
+  SceneWindow* GetSceneWindow(const std::string& name);
+  int32_t SzenenUmschalten(const std::string& name);
+  // parentindex -1 is the dialog form: messageFlag true shows DIALOGBOX
+  // over the screen, false hides it.
+  int32_t SceneSwitch(int32_t parentindex, const SceneChildren& children = {}, bool messageFlag = false);
+  void SzeneLaden(int32_t index, bool init = true);
+  int32_t LoadScene(const std::string& name);
+  int32_t PaintSzene(int32_t index);
+  int32_t DestroyImpressum();
 
-    // ---- leaving a scene
-    void OrganizePlay(const std::string& newScene);
+  // ---- leaving a scene
+  void OrganizePlay(const std::string& newScene);
 
-    // ---- composers' shared members
-    int32_t JustDoIt(const std::string& name);
-    void ShowCaption(int32_t button);
-    // The caption special of a scene button in the working-area name field,
-    // in that field's colour special of the key given; nothing for any other element.
-    void ShowCaptionInColour(int32_t button, const char* colourKey);
-    void ShowOptions();
-    void ShowShorts();
-    int32_t HowToCallIt(int32_t a, int32_t b, int32_t c, int32_t d) {
-        (void)a, (void)b, (void)c, (void)d;
-        return 0;
-    }
+  // ---- composers' shared members
+  int32_t JustDoIt(const std::string& name);
+  void ShowCaption(int32_t button);
+  // The caption special of a scene button in the working-area name field,
+  // in that field's colour special of the key given; nothing for any other element.
+  void ShowCaptionInColour(int32_t button, const char* colourKey);
+  void ShowOptions();
+  void ShowShorts();
+  int32_t HowToCallIt(int32_t a, int32_t b, int32_t c, int32_t d) {
+    (void)a, (void)b, (void)c, (void)d;
+    return 0;
+  }
 
-    // ---- what the organizer holds, for its owner and tests
-    const SceneComposition& composition() const { return composition_; }
-    // Nothing for an index the organizer does not know.
-    std::optional<bool> sceneLoaded(int32_t index) const;
-    bool poolButtonHidden() const { return poolButtonHidden_; }
-    int32_t lastDisplayMode() const { return lastDisplayMode_; }
-    plat::Point impressumCursorPos() const { return impressumCursorPos_; }
+  // ---- what the organizer holds, for its owner and tests
+  const SceneComposition& composition() const { return composition_; }
+  // Nothing for an index the organizer does not know.
+  std::optional<bool> sceneLoaded(int32_t index) const;
+  bool poolButtonHidden() const { return poolButtonHidden_; }
+  int32_t lastDisplayMode() const { return lastDisplayMode_; }
+  plat::Point impressumCursorPos() const { return impressumCursorPos_; }
 
-private:
-    // switching
-    int32_t LoadSceneSources(int32_t index);
-    void runOwnersSecondInit(int32_t index, bool init);
-    // The step between the trace lines "b" + what and "a" + what.
-    int32_t tracedStep(const char* what, int32_t index, const std::function<int32_t()>& step);
-    void runComposer(const std::string& name);
-    void restoreRecordingInput(bool stoppedByThisSwitch, bool startedByThisSwitch);
-    void showPoolButtonAgain(const std::string& name);
-    void showTransportAgain(const std::string& name);
-    void hidePoolButton(const std::string& name);
-    void hideTransport(const std::string& name);
-    void engineViewsForCurrentScene();
-    void setFocusToBackground();
-    void trace(const std::string& text);
+ private:
+  // switching
+  int32_t LoadSceneSources(int32_t index);
+  void runOwnersSecondInit(int32_t index, bool init);
+  // The step between the trace lines "b" + what and "a" + what.
+  int32_t tracedStep(const char* what, int32_t index, const std::function<int32_t()>& step);
+  void runComposer(const std::string& name);
+  void restoreRecordingInput(bool stoppedByThisSwitch, bool startedByThisSwitch);
+  void showPoolButtonAgain(const std::string& name);
+  void showTransportAgain(const std::string& name);
+  void hidePoolButton(const std::string& name);
+  void hideTransport(const std::string& name);
+  void engineViewsForCurrentScene();
+  void setFocusToBackground();
+  void trace(const std::string& text);
 
-    // composers
-    struct FeatureScreen;
-    void composeFeature(const FeatureScreen& screen);
-    void SwitchToAnimator();
-    void SwitchToMain();
-    void SwitchToBassGenerator();
-    void SwitchToChordGenerator();
-    void SwitchToNoiseGenerator();
-    void SwitchToGrooveGenerator();
-    void SwitchToHyperGenerator();
-    void ToggleImpressum();
-    void SwitchToMixer();
-    void SwitchToRecordingStudio();
-    void TogglePool();
-    void SwitchToFxBox();
-    void SwitchToVideoExport();
-    void SwitchToVideoExportAdvanced();
-    void SwitchToVoiceGenerator();
-    void MoveArrangerWindow(const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height);
-    void toggleOverlay(bool& inUse, int slot, const char* sceneName);
-    int32_t sceneSwitchComposition();
-    void placePool();
+  // composers
+  struct FeatureScreen;
+  void composeFeature(const FeatureScreen& screen);
+  void SwitchToAnimator();
+  void SwitchToMain();
+  void SwitchToBassGenerator();
+  void SwitchToChordGenerator();
+  void SwitchToNoiseGenerator();
+  void SwitchToGrooveGenerator();
+  void SwitchToHyperGenerator();
+  void ToggleImpressum();
+  void SwitchToMixer();
+  void SwitchToRecordingStudio();
+  void TogglePool();
+  void SwitchToFxBox();
+  void SwitchToVideoExport();
+  void SwitchToVideoExportAdvanced();
+  void SwitchToVoiceGenerator();
+  void MoveArrangerWindow(const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height);
+  void toggleOverlay(bool& inUse, int slot, const char* sceneName);
+  int32_t sceneSwitchComposition();
+  void placePool();
 
-    // transport display
-    void UpdateSceneDisplay(const std::string& name);
-    void SetDisplayLabels(const std::string& name);
+  // transport display
+  void UpdateSceneDisplay(const std::string& name);
+  void SetDisplayLabels(const std::string& name);
 
-    SceneNeighbours n_;
-    SceneComposition composition_;
-    std::map<int32_t, bool> sceneLoaded_;
-    bool poolButtonHidden_ = false;
-    int32_t lastDisplayMode_ = 0;
-    plat::Point impressumCursorPos_;
+  SceneNeighbours n_;
+  SceneComposition composition_;
+  std::map<int32_t, bool> sceneLoaded_;
+  bool poolButtonHidden_ = false;
+  int32_t lastDisplayMode_ = 0;
+  plat::Point impressumCursorPos_;
 };
 
 }  // namespace skin::scenes

@@ -8,9 +8,9 @@
 namespace skin::scenes {
 
 inline bool isAny(std::string_view name, std::initializer_list<const char*> scenes) {
-    for (const char* s : scenes)
-        if (plat::text::equalsNoCase(name, s)) return true;
-    return false;
+  for (const char* s : scenes)
+    if (plat::text::equalsNoCase(name, s)) return true;
+  return false;
 }
 
 }  // namespace skin::scenes

@@ -15,14 +15,14 @@ class UB_ToolBox;
 namespace skin::scenes {
 
 struct SceneNeighbours {
-    SkinEngineFacade& skin;
-    FeatureRegistry& controllers;  // found by name or by the view they publish
-    SceneAppState& app;
-    CommandRouter& router;
-    qb_AudioProxy& proxy;
-    UB_ToolBox& toolBox;  // cursor and trace
-    // The program-wide pre-listen player; nothing while there is none.
-    qb_WavPlayer* wavPlayer = nullptr;
+  SkinEngineFacade& skin;
+  FeatureRegistry& controllers;  // found by name or by the view they publish
+  SceneAppState& app;
+  CommandRouter& router;
+  qb_AudioProxy& proxy;
+  UB_ToolBox& toolBox;  // cursor and trace
+  // The program-wide pre-listen player; nothing while there is none.
+  qb_WavPlayer* wavPlayer = nullptr;
 };
 
 }  // namespace skin::scenes

@@ -6,7 +6,7 @@
 namespace skin::scenes {
 
 void installSceneClasses(EngineClasses& classes) {
-    classes.sceneWindow = [] { return std::make_unique<MCSceneWindow>(); };
+  classes.sceneWindow = [] { return std::make_unique<MCSceneWindow>(); };
 }
 
 }  // namespace skin::scenes

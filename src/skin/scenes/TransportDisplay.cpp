@@ -16,39 +16,39 @@ namespace names = SceneNames;
 namespace {
 
 struct DisplayLabels {
-    const char* name;
-    const char* bar;
-    const char* time;
+  const char* name;
+  const char* bar;
+  const char* time;
 };
 
 // nullopt: a scene whose display has no labels of its own.
 std::optional<DisplayLabels> labelsOf(const std::string& scene) {
-    if (scene.empty()) return std::nullopt;  // the chord generator
-    if (isAny(scene, {names::MAIN, names::MIXER, names::ANIMATOR, names::DRUMPADS, names::DRUMMATRIX}))
-        return DisplayLabels{"T_DISPLAY_NAME_MIX", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_MIX"};
-    if (isAny(scene, {names::HYPERGENERATOR, names::BASSGENERATOR}))
-        return DisplayLabels{"T_DISPLAY_NAME_SAM", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_MIX"};
-    if (isAny(scene, {names::NOISEGENERATOR})) return DisplayLabels{"T_DISPLAY_NAME_MIX", "", "T_DISPLAY_TIME_SET"};
-    if (isAny(scene, {names::FXBOX}))
-        return DisplayLabels{"T_DISPLAY_NAME_SAM", "T_DISPLAY_TAKT_SEL", "T_DISPLAY_TIME_SAM"};
-    if (isAny(scene, {names::RECORDINGSTUDIO}))
-        return DisplayLabels{"T_DISPLAY_NAME_REC", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_REC"};
-    if (isAny(scene, {names::VOICEGENERATOR})) return DisplayLabels{"T_DISPLAY_NAME_TEXT", "", ""};
-    return std::nullopt;
+  if (scene.empty()) return std::nullopt;  // the chord generator
+  if (isAny(scene, {names::MAIN, names::MIXER, names::ANIMATOR, names::DRUMPADS, names::DRUMMATRIX}))
+    return DisplayLabels{"T_DISPLAY_NAME_MIX", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_MIX"};
+  if (isAny(scene, {names::HYPERGENERATOR, names::BASSGENERATOR}))
+    return DisplayLabels{"T_DISPLAY_NAME_SAM", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_MIX"};
+  if (isAny(scene, {names::NOISEGENERATOR})) return DisplayLabels{"T_DISPLAY_NAME_MIX", "", "T_DISPLAY_TIME_SET"};
+  if (isAny(scene, {names::FXBOX}))
+    return DisplayLabels{"T_DISPLAY_NAME_SAM", "T_DISPLAY_TAKT_SEL", "T_DISPLAY_TIME_SAM"};
+  if (isAny(scene, {names::RECORDINGSTUDIO}))
+    return DisplayLabels{"T_DISPLAY_NAME_REC", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_REC"};
+  if (isAny(scene, {names::VOICEGENERATOR})) return DisplayLabels{"T_DISPLAY_NAME_TEXT", "", ""};
+  return std::nullopt;
 }
 
 }  // namespace
 
 int32_t displayModeOf(const std::string& scene) {
-    if (isAny(scene, {names::MAIN, names::MIXER, names::ANIMATOR, names::DRUMPADS, names::DRUMMATRIX,
-                      names::CHORDGENERATOR}))
-        return 1;
-    const std::pair<const char*, int32_t> modes[] = {{names::FXBOX, 2},          {names::RECORDINGSTUDIO, 3},
-                                                     {names::VOICEGENERATOR, 4}, {names::HYPERGENERATOR, 5},
-                                                     {names::BASSGENERATOR, 6},  {names::NOISEGENERATOR, 7}};
-    for (const auto& [name, mode] : modes)
-        if (isAny(scene, {name})) return mode;
-    return 0;
+  if (isAny(scene,
+            {names::MAIN, names::MIXER, names::ANIMATOR, names::DRUMPADS, names::DRUMMATRIX, names::CHORDGENERATOR}))
+    return 1;
+  const std::pair<const char*, int32_t> modes[] = {{names::FXBOX, 2},          {names::RECORDINGSTUDIO, 3},
+                                                   {names::VOICEGENERATOR, 4}, {names::HYPERGENERATOR, 5},
+                                                   {names::BASSGENERATOR, 6},  {names::NOISEGENERATOR, 7}};
+  for (const auto& [name, mode] : modes)
+    if (isAny(scene, {name})) return mode;
+  return 0;
 }
 
 // The recording studio shows the arrangement's bar beside its own time; the
@@ -58,59 +58,59 @@ bool showsArrangementBar(int32_t mode) { return mode <= 1 || mode == 3 || mode =
 bool showsArrangementTime(int32_t mode) { return mode <= 1 || mode == 5 || mode == 6; }
 
 void MCSceneOrganizer::SetDisplayLabels(const std::string& name) {
-    const auto labels = labelsOf(name);
-    if (!labels) return;
-    const ArrangerController& arranger = n_.controllers.view<ArrangerController>();
-    const std::pair<int32_t, const char*> fields[] = {{arranger.DISPLAY_NAME_LAB_I, labels->name},
-                                                      {arranger.DISPLAY_TAKT_LAB_I, labels->bar},
-                                                      {arranger.DISPLAY_TIME_LAB_I, labels->time}};
-    for (const auto& [element, key] : fields)
-        guarded([&] {
-            n_.skin.SetText(element, n_.skin.GetKonstante(key), "", "");
-            n_.skin.RefreshElement(element);
-        });
+  const auto labels = labelsOf(name);
+  if (!labels) return;
+  const ArrangerController& arranger = n_.controllers.view<ArrangerController>();
+  const std::pair<int32_t, const char*> fields[] = {{arranger.DISPLAY_NAME_LAB_I, labels->name},
+                                                    {arranger.DISPLAY_TAKT_LAB_I, labels->bar},
+                                                    {arranger.DISPLAY_TIME_LAB_I, labels->time}};
+  for (const auto& [element, key] : fields)
+    guarded([&] {
+      n_.skin.SetText(element, n_.skin.GetKonstante(key), "", "");
+      n_.skin.RefreshElement(element);
+    });
 }
 
 void MCSceneOrganizer::UpdateSceneDisplay(const std::string& name) {
-    SetDisplayLabels(name);                                                         // 1
-    const int32_t mode = displayModeOf(name);                                       // 2
-    if (mode == lastDisplayMode_) return;                                           // 3
-    lastDisplayMode_ = mode;                                                        // 4
-    SceneAppState& app = n_.app;
-    ProxyAppState& engineState = n_.proxy.appState();
-    // The sound of the current bar, or the one chosen last when that has no
-    // name; a bar past the table or a sound the catalogue lacks leaves the text.
-    auto soundName = [&](int32_t generator, int32_t displayMode) {                  // 5, 6
-        const int32_t bar = engineState.CurrentBar;
-        if (bar < 0 || bar > 1000) return;
-        const auto& perBar = engineState.GeneratorBarSamples[static_cast<std::size_t>(generator)];
-        auto displayName = [&](int32_t sample) -> std::optional<std::string> {
-            CatalogueSample sampleRecord;
-            if (!n_.proxy.neighbours().catalogueRecord(sample, sampleRecord)) return std::nullopt;
-            return sampleRecord.displayName;
-        };
-        std::optional<std::string> shown = displayName(perBar[static_cast<std::size_t>(bar)]);
-        if (!shown || shown->empty()) shown = displayName(perBar[0]);
-        if (shown) app.DisplayName(displayMode) = *shown;
+  SetDisplayLabels(name);                    // 1
+  const int32_t mode = displayModeOf(name);  // 2
+  if (mode == lastDisplayMode_) return;      // 3
+  lastDisplayMode_ = mode;                   // 4
+  SceneAppState& app = n_.app;
+  ProxyAppState& engineState = n_.proxy.appState();
+  // The sound of the current bar, or the one chosen last when that has no
+  // name; a bar past the table or a sound the catalogue lacks leaves the text.
+  auto soundName = [&](int32_t generator, int32_t displayMode) {  // 5, 6
+    const int32_t bar = engineState.CurrentBar;
+    if (bar < 0 || bar > 1000) return;
+    const auto& perBar = engineState.GeneratorBarSamples[static_cast<std::size_t>(generator)];
+    auto displayName = [&](int32_t sample) -> std::optional<std::string> {
+      CatalogueSample sampleRecord;
+      if (!n_.proxy.neighbours().catalogueRecord(sample, sampleRecord)) return std::nullopt;
+      return sampleRecord.displayName;
     };
-    guarded([&] { soundName(0, 5); });
-    guarded([&] { soundName(1, 6); });
+    std::optional<std::string> shown = displayName(perBar[static_cast<std::size_t>(bar)]);
+    if (!shown || shown->empty()) shown = displayName(perBar[0]);
+    if (shown) app.DisplayName(displayMode) = *shown;
+  };
+  guarded([&] { soundName(0, 5); });
+  guarded([&] { soundName(1, 6); });
 
-    const ArrangerController& arranger = n_.controllers.view<ArrangerController>();
-    auto show = [&](int32_t element, const std::string& text) {
-        guarded([&] {
-            n_.skin.SetText(element, text, "", "");
-            n_.skin.RefreshElement(element);
-        });
-    };
-    const bool capitals = mode == 2 || mode == 3 || mode == 5 || mode == 6;       // 7
-    const std::string shownName = app.DisplayName(mode);
-    show(arranger.DISPLAY_NAME_I, capitals ? plat::text::toUpper(shownName) : shownName);
-    if (mode == 0) return;                                                          // 8
-    const int32_t barMode = showsArrangementBar(mode) ? 1 : mode;
-    const int32_t timeMode = showsArrangementTime(mode) ? 1 : mode;
-    show(arranger.DISPLAY_TAKT_I, app.DisplayBar(barMode));
-    show(arranger.DISPLAY_TIME_I, app.DisplayTime(timeMode));
+  const ArrangerController& arranger = n_.controllers.view<ArrangerController>();
+  auto show = [&](int32_t element, const std::string& text) {
+    guarded([&] {
+      n_.skin.SetText(element, text, "", "");
+      n_.skin.RefreshElement(element);
+    });
+  };
+  const bool capitals = mode == 2 || mode == 3 || mode == 5 || mode == 6;  // 7
+  const std::string shownName = app.DisplayName(mode);
+  show(arranger.DISPLAY_NAME_I, capitals ? plat::text::toUpper(shownName) : shownName);
+  if (mode == 0) return;  // 8
+  const int32_t barMode = showsArrangementBar(mode) ? 1 : mode;
+  const int32_t timeMode = showsArrangementTime(mode) ? 1 : mode;
+  show(arranger.DISPLAY_TAKT_I, app.DisplayBar(barMode));
+  show(arranger.DISPLAY_TIME_I, app.DisplayTime(timeMode));
 }
 
 }  // namespace skin::scenes

@@ -30,9 +30,9 @@ struct Taken {
 
 TEST_F(ArrangerCommands, OwnElementsAreTakenOthersNotAndTheCursorIsRestoredEitherWay) {
   const Taken cases[] = {
-      {"MA_VOLUME_PEGEL01", 1},   {"MA_VOLUME_PEGEL02", 1}, {"MA_BACKGROUND", 1},      {"MA_PITCH_TEXT", 1},
-      {"MA_DISPLAY_NAME", 1},     {"MA_DISPLAY_TIME", 1},   {"MA_DISPLAY_POS", 1},     {"MA_SCENES_GROUP", 1},
-      {"MA_TRACKWINDOW", 1},      {"MA_UNIDLG_LOADMIX", 1}, {"MA_UNIDLG_SAVESET", 1},  {"MA_DISPLAY_NAME_LAB", 0},
+      {"MA_VOLUME_PEGEL01", 1},   {"MA_VOLUME_PEGEL02", 1},  {"MA_BACKGROUND", 1},     {"MA_PITCH_TEXT", 1},
+      {"MA_DISPLAY_NAME", 1},     {"MA_DISPLAY_TIME", 1},    {"MA_DISPLAY_POS", 1},    {"MA_SCENES_GROUP", 1},
+      {"MA_TRACKWINDOW", 1},      {"MA_UNIDLG_LOADMIX", 1},  {"MA_UNIDLG_SAVESET", 1}, {"MA_DISPLAY_NAME_LAB", 0},
       {"MA_DISPLAY_TIME_LAB", 0}, {"MA_DISPLAY_POS_LAB", 0}, {"MA_VOLUME_TEXT", 0},    {"MA_WORKINGAREA_NAME", 0},
       {"MA_PLAYERCONTROL", 0},    {"MA_NO_SUCH_ELEMENT", 0},
   };
@@ -144,8 +144,8 @@ struct VolumeCase {
 };
 
 TEST_F(ArrangerCommands, MasterVolumeSetsTheSystemMixerAndShowsPercent) {
-  const VolumeCase cases[] = {{"1000", 65536, "100"}, {"500", 32768, "50"}, {"999", 65470, "99"},
-                              {"7", 459, "0"},        {"0", 0, "0"}};
+  const VolumeCase cases[] = {
+      {"1000", 65536, "100"}, {"500", 32768, "50"}, {"999", 65470, "99"}, {"7", 459, "0"}, {"0", 0, "0"}};
   for (const VolumeCase& c : cases) {
     SCOPED_TRACE(c.scroll);
     EXPECT_EQ(command("MA_VOLUME_SCROLL", "", c.scroll), 1);
@@ -155,8 +155,8 @@ TEST_F(ArrangerCommands, MasterVolumeSetsTheSystemMixerAndShowsPercent) {
 }
 
 TEST_F(ArrangerCommands, TempoSetsTheRatioToTheBaseTempoAndShowsBpm) {
-  const std::pair<const char*, const char*> cases[] = {{"140", "SetMasterPitch,1"}, {"70", "SetMasterPitch,0.5"},
-                                                       {"210", "SetMasterPitch,1.5"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"140", "SetMasterPitch,1"}, {"70", "SetMasterPitch,0.5"}, {"210", "SetMasterPitch,1.5"}};
   for (const auto& [scroll, call] : cases) {
     SCOPED_TRACE(scroll);
     EXPECT_EQ(command("MA_PITCH_SCROLL", "", scroll), 1);

@@ -14,9 +14,7 @@ namespace {
 
 class ArrangerTransport : public ArrangerFixture {
  protected:
-  void setState(const std::string& name, const char* state) {
-    master->SetButtonStateSilent(index(name), state, false);
-  }
+  void setState(const std::string& name, const char* state) { master->SetButtonStateSilent(index(name), state, false); }
   int32_t value(const std::string& name) { return master->GetScrollerValue(index(name)); }
 };
 
@@ -148,16 +146,15 @@ TEST_P(ArrangerJumps, SeekTheEngineAndScrollTheView) {
   EXPECT_EQ(app.state.DisplayTexts[1].PosText, "Bar " + std::to_string(c.currentBar));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StartAndEnd, ArrangerJumps,
-    ::testing::Values(JumpCase{"StartOfAnyMix", "MA_START", 12, 1, 0},
-                      JumpCase{"EndOfTwelveBarsWithTenVisible", "MA_END", 12, 12, 2},
-                      JumpCase{"EndOfEightBars", "MA_END", 8, 8, 0},
-                      JumpCase{"EndOfTenBars", "MA_END", 10, 10, 0},
-                      JumpCase{"EndOfAnEmptyMixIsTheStart", "MA_END", 0, 1, 0},
-                      JumpCase{"HalfBarRoundsToEven", "MA_END", 12.5, 12, 2},
-                      JumpCase{"HalfBarRoundsUpToEven", "MA_END", 13.5, 14, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StartAndEnd, ArrangerJumps,
+                         ::testing::Values(JumpCase{"StartOfAnyMix", "MA_START", 12, 1, 0},
+                                           JumpCase{"EndOfTwelveBarsWithTenVisible", "MA_END", 12, 12, 2},
+                                           JumpCase{"EndOfEightBars", "MA_END", 8, 8, 0},
+                                           JumpCase{"EndOfTenBars", "MA_END", 10, 10, 0},
+                                           JumpCase{"EndOfAnEmptyMixIsTheStart", "MA_END", 0, 1, 0},
+                                           JumpCase{"HalfBarRoundsToEven", "MA_END", 12.5, 12, 2},
+                                           JumpCase{"HalfBarRoundsUpToEven", "MA_END", 13.5, 14, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ArrangerTransport, WindAndRewindHoldsStartOnceAndPausePlayback) {
   setState("MA_PLAY", "active");

@@ -20,8 +20,8 @@ TEST(SaveDialogResult, PathTitleAndAuthorComeFromTheirMarkers) {
       {"C:\\Mixes\\a.mix|MixTitle=Song|MixAuthor=Me", "C:\\Mixes\\a.mix", "Song", "Me", false},
       {"C:\\Mixes\\a.mix|MixTitle#Song|MixAuthor:Me", "C:\\Mixes\\a.mix", "Song", "Me", false},  // any separator
       {"C:\\Mixes\\a.mix|mixtitle=Song|MIXAUTHOR=Me", "C:\\Mixes\\a.mix", "Song", "Me", false},  // any case
-      {"C:\\Mixes\\a.mix|MixTitle=Song", "C:\\Mixes\\a.mix", "Song", "", false},   // no author marker
-      {"C:\\Mixes\\a.mix|MixAuthor=Me", "C:\\Mixes\\a.mix", "", "Me", false},      // no title marker
+      {"C:\\Mixes\\a.mix|MixTitle=Song", "C:\\Mixes\\a.mix", "Song", "", false},                 // no author marker
+      {"C:\\Mixes\\a.mix|MixAuthor=Me", "C:\\Mixes\\a.mix", "", "Me", false},                    // no title marker
       {"C:\\Mixes\\a.mix|MixTitle=|MixAuthor=", "C:\\Mixes\\a.mix", "", "", false},
       {"C:\\Mixes\\a.mix", "C:\\Mixes\\a.mix", "", "", false},
       {"|MixTitle=Song|MixAuthor=Me|QuelboVideoWizard", "", "Song", "Me", true},

@@ -34,17 +34,56 @@ std::vector<std::string> effectNames() {
   for (const char* kind : {"FX_ECHO_", "FX_REVERB_"})
     for (const char* word : {"EINS", "ZWEI", "DREI", "VIER", "FUENF"}) names.push_back(std::string(kind) + word);
   for (int i = 1; i <= 21; ++i) names.push_back("FX_EQ_" + plat::text::zeroPadded(i, 2));
-  for (const char* n :
-       {"FX_ECHO_ON", "FX_REVERB_ON", "FX_EQ_ON", "FX_POWERSWEEP_ON", "FX_OVERDRIVE_ON", "FX_CHORUS_ON", "FX_TIME_ON",
-        "FX_VOCODER_ON", "FX_HARMONIZER_ON", "FX_INDIVIDUALFADERS", "FX_LINKEDFADERS", "FX_CLEAR",
-        "FX_HARMONIZER_PLUS12", "FX_HARMONIZER_PLUS7", "FX_HARMONIZER_PLUS5", "FX_HARMONIZER_MINUS5",
-        "FX_HARMONIZER_MINUS12", "FX_UP", "FX_DOWN", "FX_LEFT", "FX_RIGHT", "FX_METRO", "FX_A", "FX_SAMPLE_VOLUME",
-        "FX_ECHO_TIME", "FX_ECHO_FEEDBACK", "FX_ECHO_VOLUME", "FX_REVERB_PREDELAY", "FX_REVERB_TIME",
-        "FX_REVERB_VOLUME", "FX_POWERSWEEP_CUTOFF", "FX_POWERSWEEP_RESONANCE", "FX_POWERSWEEP_SWEEPDIR",
-        "FX_POWERSWEEP_TIME", "FX_OVERDRIVE_DRIVE", "FX_CHORUS_SPEED", "FX_CHORUS_DRIVE", "FX_VOCODER_CONTOUR",
-        "FX_VOCODER_TONE", "FX_WS_ORG_TEXT", "FX_WS_NEW_TEXT", "FX_NEW_TUNE_TEXT", "FX_EQ_COMBOBOX",
-        "FX_ECHO_COMBOBOX", "FX_REVERB_COMBOBOX", "FX_POWERSWEEP_COMBOBOX", "FX_CHORUS_COMBOBOX",
-        "FX_COMBOBOX_PRESET", "FX_TIMEANDTUNE", "FX_POWERSWEEP_DISPLAY"})
+  for (const char* n : {"FX_ECHO_ON",
+                        "FX_REVERB_ON",
+                        "FX_EQ_ON",
+                        "FX_POWERSWEEP_ON",
+                        "FX_OVERDRIVE_ON",
+                        "FX_CHORUS_ON",
+                        "FX_TIME_ON",
+                        "FX_VOCODER_ON",
+                        "FX_HARMONIZER_ON",
+                        "FX_INDIVIDUALFADERS",
+                        "FX_LINKEDFADERS",
+                        "FX_CLEAR",
+                        "FX_HARMONIZER_PLUS12",
+                        "FX_HARMONIZER_PLUS7",
+                        "FX_HARMONIZER_PLUS5",
+                        "FX_HARMONIZER_MINUS5",
+                        "FX_HARMONIZER_MINUS12",
+                        "FX_UP",
+                        "FX_DOWN",
+                        "FX_LEFT",
+                        "FX_RIGHT",
+                        "FX_METRO",
+                        "FX_A",
+                        "FX_SAMPLE_VOLUME",
+                        "FX_ECHO_TIME",
+                        "FX_ECHO_FEEDBACK",
+                        "FX_ECHO_VOLUME",
+                        "FX_REVERB_PREDELAY",
+                        "FX_REVERB_TIME",
+                        "FX_REVERB_VOLUME",
+                        "FX_POWERSWEEP_CUTOFF",
+                        "FX_POWERSWEEP_RESONANCE",
+                        "FX_POWERSWEEP_SWEEPDIR",
+                        "FX_POWERSWEEP_TIME",
+                        "FX_OVERDRIVE_DRIVE",
+                        "FX_CHORUS_SPEED",
+                        "FX_CHORUS_DRIVE",
+                        "FX_VOCODER_CONTOUR",
+                        "FX_VOCODER_TONE",
+                        "FX_WS_ORG_TEXT",
+                        "FX_WS_NEW_TEXT",
+                        "FX_NEW_TUNE_TEXT",
+                        "FX_EQ_COMBOBOX",
+                        "FX_ECHO_COMBOBOX",
+                        "FX_REVERB_COMBOBOX",
+                        "FX_POWERSWEEP_COMBOBOX",
+                        "FX_CHORUS_COMBOBOX",
+                        "FX_COMBOBOX_PRESET",
+                        "FX_TIMEANDTUNE",
+                        "FX_POWERSWEEP_DISPLAY"})
     names.emplace_back(n);
   return names;
 }
@@ -100,8 +139,20 @@ TEST_F(SampleEditorEffectsTest, LinkedBandsFollowByTheirShares) {
     std::map<int, double> expected;  // bands not named stay at 500
   };
   const Case cases[] = {
-      {true, 11, 600, {{11, 600}, {10, 590}, {12, 590}, {9, 560}, {13, 560}, {8, 535}, {14, 535}, {7, 520}, {15, 520},
-                       {6, 510}, {16, 510}}},
+      {true,
+       11,
+       600,
+       {{11, 600},
+        {10, 590},
+        {12, 590},
+        {9, 560},
+        {13, 560},
+        {8, 535},
+        {14, 535},
+        {7, 520},
+        {15, 520},
+        {6, 510},
+        {16, 510}}},
       {true, 1, 1000, {{1, 1000}, {2, 950}, {3, 800}, {4, 675}, {5, 600}, {6, 550}}},
       {true, 21, 0, {{21, 0}, {20, 50}, {19, 200}, {18, 325}, {17, 400}, {16, 450}}},
       {false, 11, 600, {{11, 600}}},
@@ -181,13 +232,24 @@ TEST_F(SampleEditorEffectsTest, PresetStringsOfEachEffect) {
     const char* text;
   };
   const Case cases[] = {
-      {"FX_ECHO_COMBOBOX", {{"FX_ECHO_TIME", 250}, {"FX_ECHO_FEEDBACK", 700}, {"FX_ECHO_VOLUME", 1000}},
-       &qb_SampleEditor::echoType, 3, 10, 11, "0250 0700 1000 3"},
+      {"FX_ECHO_COMBOBOX",
+       {{"FX_ECHO_TIME", 250}, {"FX_ECHO_FEEDBACK", 700}, {"FX_ECHO_VOLUME", 1000}},
+       &qb_SampleEditor::echoType,
+       3,
+       10,
+       11,
+       "0250 0700 1000 3"},
       {"FX_CHORUS_COMBOBOX", {{"FX_CHORUS_SPEED", 5}, {"FX_CHORUS_DRIVE", 999}}, nullptr, 0, 5, 46, "0005 0999"},
       {"FX_POWERSWEEP_COMBOBOX",
-       {{"FX_POWERSWEEP_CUTOFF", 0}, {"FX_POWERSWEEP_RESONANCE", 500}, {"FX_POWERSWEEP_SWEEPDIR", 1000},
+       {{"FX_POWERSWEEP_CUTOFF", 0},
+        {"FX_POWERSWEEP_RESONANCE", 500},
+        {"FX_POWERSWEEP_SWEEPDIR", 1000},
         {"FX_POWERSWEEP_TIME", 20}},
-       nullptr, 0, 5, 36, "0000 0500 1000 0020"},
+       nullptr,
+       0,
+       5,
+       36,
+       "0000 0500 1000 0020"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.combo);
@@ -305,7 +367,7 @@ TEST_F(SampleEditorEffectsTest, PadPositionsGiveTempoAndTune) {
     double x;
     int32_t rate;
   };
-  const Case cases[] = {{140, 0, 70},   {140, 250, 96},  {140, 500, 140}, {140, 750, 201},
+  const Case cases[] = {{140, 0, 70},     {140, 250, 96}, {140, 500, 140}, {140, 750, 201},
                         {140, 1000, 280}, {120, 250, 82}, {120, 750, 172}, {125, 400, 108}};
   for (const Case& c : cases) EXPECT_EQ(qb_SampleEditor::rateForPadX(c.x, c.original), c.rate) << c.x;
   for (double r : {0.5, 1.0, 2.0}) {
@@ -334,8 +396,8 @@ TEST_F(SampleEditorEffectsTest, TypedTemposAndTunesAreClampedAndMoveThePad) {
     double padX, padY;
   };
   const Case cases[] = {
-      {"FX_WS_NEW_TEXT", "300", "280", 1000, 0}, {"FX_WS_NEW_TEXT", "60", "70", 0, 0},
-      {"FX_WS_NEW_TEXT", "abc", "140", 500, 0},  {"FX_NEW_TUNE_TEXT", "20", "12", 500, 12},
+      {"FX_WS_NEW_TEXT", "300", "280", 1000, 0},    {"FX_WS_NEW_TEXT", "60", "70", 0, 0},
+      {"FX_WS_NEW_TEXT", "abc", "140", 500, 0},     {"FX_NEW_TUNE_TEXT", "20", "12", 500, 12},
       {"FX_NEW_TUNE_TEXT", "-20", "-12", 500, -12}, {"FX_NEW_TUNE_TEXT", "", "0", 500, 0},
       {"FX_WS_ORG_TEXT", "400", "280", 0, 0},
   };
@@ -401,8 +463,8 @@ TEST(AllFxPresetFile, BytesAreTheTextsColumnByColumnAndReadBackIdentical) {
   ASSERT_TRUE(back);
   EXPECT_EQ(fxstudio::writeAllFxTable(*back), bytes);
   // Short, garbled or too long files are refused whole.
-  for (const std::string& bad : {bytes.substr(0, bytes.size() - 1), std::string("\xff\xff", 2) + bytes.substr(2),
-                                 bytes + "x", std::string()})
+  for (const std::string& bad :
+       {bytes.substr(0, bytes.size() - 1), std::string("\xff\xff", 2) + bytes.substr(2), bytes + "x", std::string()})
     EXPECT_FALSE(fxstudio::readAllFxTable(bad));
 }
 

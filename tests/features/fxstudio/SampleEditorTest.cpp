@@ -30,14 +30,15 @@ using Calls = std::vector<std::string>;
 constexpr const char* kProgram = "C:\\Quelbo\\Morvel4\\Program\\";
 
 std::vector<std::string> studioNames() {
-  std::vector<std::string> names = {"FX_FXEQ", "FX_FXPOWERSWEEP", "FX_FXVOCODER", "FX_FXTIME", "FX_CUT", "FX_COPY",
-                                    "FX_PASTE", "FX_TRIM", "FX_CREATE", "FX_INSERT", "FX_NORMALIZE", "FX_FADEIN",
-                                    "FX_FADEOUT", "FX_UNDO", "FX_REDO", "FX_PLAY", "FX_STOP", "FX_LOOP"};
+  std::vector<std::string> names = {"FX_FXEQ",      "FX_FXPOWERSWEEP", "FX_FXVOCODER", "FX_FXTIME", "FX_CUT",
+                                    "FX_COPY",      "FX_PASTE",        "FX_TRIM",      "FX_CREATE", "FX_INSERT",
+                                    "FX_NORMALIZE", "FX_FADEIN",       "FX_FADEOUT",   "FX_UNDO",   "FX_REDO",
+                                    "FX_PLAY",      "FX_STOP",         "FX_LOOP"};
   for (const char* kind : {"FX_ECHO_", "FX_REVERB_"})
     for (const char* word : {"EINS", "ZWEI", "DREI", "VIER", "FUENF"}) names.push_back(std::string(kind) + word);
   for (const char* n : {"FX_ECHO_ON", "FX_EQ_ON", "FX_VOCODER_ON", "FX_SAMPLE_VOLUME", "FX_LEVEL", "FX_WAVE_SCROLL",
-                        "FX_ZOOM_SCROLL", "FX_ECHO_TIME", "FX_EQ_07", "FX_BACKGROUND", "FX_NAME_TEXT",
-                        "FX_WAVEEDITOR", "FX_VOCODERWAVE", "FX_EQ_COMBOBOX", "FX_TIMEANDTUNE", "FX_OTHER"})
+                        "FX_ZOOM_SCROLL", "FX_ECHO_TIME", "FX_EQ_07", "FX_BACKGROUND", "FX_NAME_TEXT", "FX_WAVEEDITOR",
+                        "FX_VOCODERWAVE", "FX_EQ_COMBOBOX", "FX_TIMEANDTUNE", "FX_OTHER"})
     names.emplace_back(n);
   return names;
 }
@@ -112,11 +113,21 @@ TEST_F(SampleEditorTest, EveryCommandGoesThroughTheSameRules) {
     const char* befehl;
     int32_t result;
   } cases[] = {
-      {"FX_FXEQ", "CMD", 1},        {"FX_COPY", "CMD", 1},       {"FX_STOP", "CMD", 1},
-      {"FX_ECHO_DREI", "CMD", 1},   {"FX_REVERB_FUENF", "CMD", 1}, {"FX_EQ_ON", "CMD", 1},
-      {"FX_LEVEL", "CMD", 1},       {"FX_ECHO_TIME", "CMD", 1},  {"FX_EQ_07", "CMD", 1},
-      {"FX_BACKGROUND", "CMD", 1},  {"FX_WAVEEDITOR", "CMD", 1}, {"FX_VOCODERWAVE", "CMD", 1},
-      {"FX_EQ_COMBOBOX", "CMD", 1}, {"FX_TIMEANDTUNE", "CMD", 0}, {"FX_OTHER", "CMD", 0},
+      {"FX_FXEQ", "CMD", 1},
+      {"FX_COPY", "CMD", 1},
+      {"FX_STOP", "CMD", 1},
+      {"FX_ECHO_DREI", "CMD", 1},
+      {"FX_REVERB_FUENF", "CMD", 1},
+      {"FX_EQ_ON", "CMD", 1},
+      {"FX_LEVEL", "CMD", 1},
+      {"FX_ECHO_TIME", "CMD", 1},
+      {"FX_EQ_07", "CMD", 1},
+      {"FX_BACKGROUND", "CMD", 1},
+      {"FX_WAVEEDITOR", "CMD", 1},
+      {"FX_VOCODERWAVE", "CMD", 1},
+      {"FX_EQ_COMBOBOX", "CMD", 1},
+      {"FX_TIMEANDTUNE", "CMD", 0},
+      {"FX_OTHER", "CMD", 0},
       // The context menu's path answers 0, whatever the element.
       {"FX_COPY", "kontextmenu", 0},
   };
@@ -250,8 +261,8 @@ TEST_F(SampleEditorTest, ADropLoadsTheVocoderOnlyBelowItsPageTop) {
     int32_t y;
     bool vocoder;
   } cases[] = {
-      {"EQ", -1, true},        {"VOCODER", 0, false},   {"VOCODER", 340, false},
-      {"VOCODER", 341, true},  {"EQ", 341, false},      {"VOCODER", 320, false},
+      {"EQ", -1, true},       {"VOCODER", 0, false}, {"VOCODER", 340, false},
+      {"VOCODER", 341, true}, {"EQ", 341, false},    {"VOCODER", 320, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.page) + " " + std::to_string(c.y));
@@ -283,7 +294,7 @@ TEST_F(SampleEditorTest, SavingMakesANewSampleOfTheSelectionOrTheWhole) {
     int64_t frames;
   } cases[] = {
       {"EFFECT_001.WAV", 0, 0, "C:\\Quelbo\\EFFECSAV\\effect_001.wav", 4000},  // proposed name, whole sample
-      {"sub\\x", 100, 1000, "C:\\Quelbo\\EFFECSAV\\effect_002.wav", 1000},      // a backslash keeps the proposal
+      {"sub\\x", 100, 1000, "C:\\Quelbo\\EFFECSAV\\effect_002.wav", 1000},     // a backslash keeps the proposal
       {"my:take", 10, 900, "C:\\Quelbo\\EFFECSAV\\mytake.wav", 900},
   };
   for (const Case& c : cases) {

@@ -110,7 +110,9 @@ TEST_F(NoiseGenerator, KnobsButtonsAndStepScrollersReachTheSynthesizer) {
   const struct {
     const char* button;
     as::MixMode mode;
-  } modes[] = {{"NG_MOD2", as::MixMode::Ring}, {"NG_MOD4", as::MixMode::Noise}, {"NG_MOD3", as::MixMode::Sync},
+  } modes[] = {{"NG_MOD2", as::MixMode::Ring},
+               {"NG_MOD4", as::MixMode::Noise},
+               {"NG_MOD3", as::MixMode::Sync},
                {"NG_MOD1", as::MixMode::Mix}};
   for (const auto& m : modes) {
     click(m.button, "active");
@@ -148,8 +150,7 @@ TEST_F(NoiseGenerator, MatrixCellsSetOnePitchPerStepAndThePadSendsOnlyChanges) {
 TEST_F(NoiseGenerator, AKeyLightsAlone) {
   skin.states[index("NG_KEY_03")] = "active";
   click("NG_KEY_07", "active");
-  for (int k = 1; k <= 25; ++k)
-    EXPECT_EQ(skin.states[index("NG_KEY_" + two(k))], k == 7 ? "active" : "passive") << k;
+  for (int k = 1; k <= 25; ++k) EXPECT_EQ(skin.states[index("NG_KEY_" + two(k))], k == 7 ? "active" : "passive") << k;
 }
 
 TEST_F(NoiseGenerator, RandomPatternsStayOnTheScaleAndSilenceTheStepsUnderLongNotes) {
@@ -338,7 +339,8 @@ TEST_F(NoiseGenerator, StartUpLoadsTheRememberedSetOrTheStartSet) {
   EXPECT_TRUE(noise->fnLoaded);
   EXPECT_TRUE(noise->setFlag && noise->patFlag);
   EXPECT_EQ(noise->stepPitch[1], 17);
-  EXPECT_EQ(skin.combos[index("NG_LENGTH_COMBO")].entries, (std::vector<std::string>{"T_01_BAR", "T_02_BAR", "T_04_BAR", "T_08_BAR", "T_16_BAR"}));
+  EXPECT_EQ(skin.combos[index("NG_LENGTH_COMBO")].entries,
+            (std::vector<std::string>{"T_01_BAR", "T_02_BAR", "T_04_BAR", "T_08_BAR", "T_16_BAR"}));
   EXPECT_EQ(noise->scaleTable[8], 13);
 }
 
@@ -420,8 +422,11 @@ TEST_F(NoiseGenerator, ANameAnswerWritesTheRecordingWhereTheUserSaidAndNothingWi
   const struct {
     const char* typed;
     const char* file;
-  } cases[] = {{"", "moph_001.wav"}, {"MOPH_001.WAV", "moph_001.wav"}, {"deep", "deep.wav"},
-               {"a:b", "ab.wav"},    {"sub\\x", "moph_001.wav"}};
+  } cases[] = {{"", "moph_001.wav"},
+               {"MOPH_001.WAV", "moph_001.wav"},
+               {"deep", "deep.wav"},
+               {"a:b", "ab.wav"},
+               {"sub\\x", "moph_001.wav"}};
   for (const auto& c : cases) {
     const std::string target = std::string("C:\\Quelbo\\NOISESAV\\") + c.file;
     as::reset();

@@ -47,18 +47,23 @@ TEST(NoisePresetFile, EveryFieldStandsAtItsOffset) {
     double value;
     bool isInt;
   } fields[] = {
-      {"NG_MOD1", 0, 100, true},        {"NG_MOD2", 4, 101, true},      {"NG_MOD3", 8, 102, true},
-      {"NG_MOD4", 12, 103, true},       {"NG_RANDOM", 16, 104, true},   {"NG_PERMUTATE", 20, 105, true},
-      {"NG_WAVE1_PITCH", 24, 10.5, false}, {"NG_WAVE2_PITCH", 32, 11.5, false}, {"NG_PHASE", 40, 12.5, false},
-      {"NG_BALANCE", 48, 13.5, false},  {"NG_TRIGGER", 56, 14.5, false}, {"NG_CUT_OFF", 64, 15.5, false},
-      {"NG_D_TUNE", 72, 16.5, false},   {"pad tune", 80, 80.25, false}, {"pad time", 88, 88.75, false},
-      {"pattern flag", 96, 1, true},    {"step pitch 0", 100, 1, true}, {"step pitch 1", 104, 2, true},
-      {"step pitch 16", 164, 17, true}, {"step length 1", 168, 0.25, false}, {"step length 16", 288, 4.0, false},
-      {"trigger again", 296, 296.125, false},
+      {"NG_MOD1", 0, 100, true},           {"NG_MOD2", 4, 101, true},
+      {"NG_MOD3", 8, 102, true},           {"NG_MOD4", 12, 103, true},
+      {"NG_RANDOM", 16, 104, true},        {"NG_PERMUTATE", 20, 105, true},
+      {"NG_WAVE1_PITCH", 24, 10.5, false}, {"NG_WAVE2_PITCH", 32, 11.5, false},
+      {"NG_PHASE", 40, 12.5, false},       {"NG_BALANCE", 48, 13.5, false},
+      {"NG_TRIGGER", 56, 14.5, false},     {"NG_CUT_OFF", 64, 15.5, false},
+      {"NG_D_TUNE", 72, 16.5, false},      {"pad tune", 80, 80.25, false},
+      {"pad time", 88, 88.75, false},      {"pattern flag", 96, 1, true},
+      {"step pitch 0", 100, 1, true},      {"step pitch 1", 104, 2, true},
+      {"step pitch 16", 164, 17, true},    {"step length 1", 168, 0.25, false},
+      {"step length 16", 288, 4.0, false}, {"trigger again", 296, 296.125, false},
   };
   for (const auto& f : fields) {
-    if (f.isInt) EXPECT_EQ(i32At(b, f.offset), int32_t(f.value)) << f.field;
-    else EXPECT_EQ(f64At(b, f.offset), f.value) << f.field;
+    if (f.isInt)
+      EXPECT_EQ(i32At(b, f.offset), int32_t(f.value)) << f.field;
+    else
+      EXPECT_EQ(f64At(b, f.offset), f.value) << f.field;
   }
   const std::string sound = noiseset::encode(distinct(), false);
   ASSERT_EQ(sound.size(), noiseset::kSoundBytes);
@@ -90,11 +95,16 @@ TEST(NoisePresetFile, ValuesOutsideTheirRangesAreHeldToThem) {
   } cases[] = {
       {"pitch INT_MIN", [](NoisePreset& p) { p.stepPitch[1] = std::numeric_limits<int32_t>::min(); },
        [](const NoisePreset& p) { return p.stepPitch[1] == 0; }},
-      {"pitch 26", [](NoisePreset& p) { p.stepPitch[16] = 26; }, [](const NoisePreset& p) { return p.stepPitch[16] == 0; }},
-      {"pitch 25", [](NoisePreset& p) { p.stepPitch[2] = 25; }, [](const NoisePreset& p) { return p.stepPitch[2] == 25; }},
-      {"knob below 0", [](NoisePreset& p) { p.knobs[0] = -1e300; }, [](const NoisePreset& p) { return p.knobs[0] == 0; }},
-      {"pad above 1000", [](NoisePreset& p) { p.padTime = 1e9; }, [](const NoisePreset& p) { return p.padTime == 1000; }},
-      {"step length 6", [](NoisePreset& p) { p.stepLength[3] = 6; }, [](const NoisePreset& p) { return p.stepLength[3] == 5; }},
+      {"pitch 26", [](NoisePreset& p) { p.stepPitch[16] = 26; },
+       [](const NoisePreset& p) { return p.stepPitch[16] == 0; }},
+      {"pitch 25", [](NoisePreset& p) { p.stepPitch[2] = 25; },
+       [](const NoisePreset& p) { return p.stepPitch[2] == 25; }},
+      {"knob below 0", [](NoisePreset& p) { p.knobs[0] = -1e300; },
+       [](const NoisePreset& p) { return p.knobs[0] == 0; }},
+      {"pad above 1000", [](NoisePreset& p) { p.padTime = 1e9; },
+       [](const NoisePreset& p) { return p.padTime == 1000; }},
+      {"step length 6", [](NoisePreset& p) { p.stepLength[3] = 6; },
+       [](const NoisePreset& p) { return p.stepLength[3] == 5; }},
       {"trigger below 0", [](NoisePreset& p) { p.trigger = -3; }, [](const NoisePreset& p) { return p.trigger == 0; }},
   };
   for (const auto& c : cases) {

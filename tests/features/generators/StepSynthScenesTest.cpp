@@ -40,7 +40,8 @@ std::vector<std::string> sceneNames() {
 
 // The hyper scene's expectation made the bass scene's.
 std::string forBass(std::string text) {
-  for (auto [from, to] : {std::pair{"Hyper", "Bass"}, std::pair{"HG_", "BG_"}, std::pair{"hyper_", "bass_"}, std::pair{"HYPER_", "BASS_"}})
+  for (auto [from, to] : {std::pair{"Hyper", "Bass"}, std::pair{"HG_", "BG_"}, std::pair{"hyper_", "bass_"},
+                          std::pair{"HYPER_", "BASS_"}})
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
       text.replace(at, std::string(from).size(), to);
   return text;
@@ -88,9 +89,7 @@ class StepSynthScenesTest : public ::testing::Test, public kit::FeatureWorld {
     FeatureController* controller;
     std::string prefix;
   };
-  std::vector<Scene> scenes() {
-    return {{"hyper", false, hyper.get(), "HG_"}, {"bass", true, bass.get(), "BG_"}};
-  }
+  std::vector<Scene> scenes() { return {{"hyper", false, hyper.get(), "HG_"}, {"bass", true, bass.get(), "BG_"}}; }
   template <class F>
   void eachScene(F f) {
     for (const Scene& s : scenes()) {
@@ -122,19 +121,43 @@ TEST_F(StepSynthScenesTest, ButtonsBecomeEngineCallsAndTransportState) {
   } cases[] = {
       {"stop while idle changes nothing", {{"STOP", ""}}, {}, false, false, false},
       {"play with loop off previews one bar", {{"PLAY", "active"}}, {"HyperPreview"}, true, false, false},
-      {"play switched off", {{"PLAY", "active"}, {"PLAY", "passive"}}, {"HyperPreview", "HyperPlay,0"}, false, true, false},
-      {"stop while previewing", {{"PLAY", "active"}, {"STOP", ""}}, {"HyperPreview", "HyperPlay,0"}, false, true, false},
+      {"play switched off",
+       {{"PLAY", "active"}, {"PLAY", "passive"}},
+       {"HyperPreview", "HyperPlay,0"},
+       false,
+       true,
+       false},
+      {"stop while previewing",
+       {{"PLAY", "active"}, {"STOP", ""}},
+       {"HyperPreview", "HyperPlay,0"},
+       false,
+       true,
+       false},
       {"play with loop on loops", {{"LOOP", "active"}, {"PLAY", "active"}}, {"HyperPlay,1"}, true, false, true},
-      {"loop on during a preview restarts nothing", {{"PLAY", "active"}, {"LOOP", "active"}}, {"HyperPreview"}, true,
-       false, true},
+      {"loop on during a preview restarts nothing",
+       {{"PLAY", "active"}, {"LOOP", "active"}},
+       {"HyperPreview"},
+       true,
+       false,
+       true},
       {"loop off stops the loop",
        {{"LOOP", "active"}, {"PLAY", "active"}, {"LOOP", "passive"}},
        {"HyperPlay,1", "HyperPlay,0"},
-       false, true, false},
-      {"metronome on and off", {{"METRO", "active"}, {"METRO", "passive"}}, {"SetPlaybackType,3", "SetPlaybackType,1"},
-       false, false, false},
+       false,
+       true,
+       false},
+      {"metronome on and off",
+       {{"METRO", "active"}, {"METRO", "passive"}},
+       {"SetPlaybackType,3", "SetPlaybackType,1"},
+       false,
+       false,
+       false},
       {"clear", {{"CLEAR", ""}}, {"HyperClearMatrix"}, false, false, false},
-      {"first and last key", {{"KEY_01", ""}, {"KEY_25", ""}}, {"HyperPlayKey,0", "HyperPlayKey,24"}, false, false,
+      {"first and last key",
+       {{"KEY_01", ""}, {"KEY_25", ""}},
+       {"HyperPlayKey,0", "HyperPlayKey,24"},
+       false,
+       false,
        false},
   };
   for (const Case& c : cases) {
@@ -226,8 +249,8 @@ TEST_F(StepSynthScenesTest, MatrixEventsBecomeOneCallOnThePattern) {
       {5, 7, 1, 3, "", ""},
   };
   const std::initializer_list<const char*> names = {
-      "HyperKeyToggle", "HyperKeyConnect", "HyperKeyAccentToggle", "BassKeyToggle",         "BassKeyConnect",
-      "BassKeyAccentToggle", "BassKeySlideUpToggle", "BassKeySlideDownToggle"};
+      "HyperKeyToggle", "HyperKeyConnect",     "HyperKeyAccentToggle", "BassKeyToggle",
+      "BassKeyConnect", "BassKeyAccentToggle", "BassKeySlideUpToggle", "BassKeySlideDownToggle"};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode));
     EXPECT_EQ(hyper->MatrixEvent("HG_MATRIX", index("HG_MATRIX"), c.x, c.y, c.status, c.mode), 0);
@@ -288,8 +311,8 @@ TEST_F(StepSynthScenesTest, TheExportWritesThePatternAndMakesItASample) {
       {"HYPER_002.WAV", "hyper_002.wav"},  // the proposal, as the dialog shows it
       {"my line", "my line.wav"},
       {"dir\\x", "hyper_003.wav"},  // a name with a backslash keeps the proposal
-      {"lead.wav", "lead.wav"},      // no second extension
-      {"my line", "my line.wav"},    // the same name again replaces the file
+      {"lead.wav", "lead.wav"},     // no second extension
+      {"my line", "my line.wav"},   // the same name again replaces the file
   };
   eachScene([&](const Scene& s, auto& g) {
     for (const Case& c : cases) {

@@ -28,8 +28,8 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-const std::vector<std::string> kNames = {"VG_PLAY",  "VG_STOP",   "VG_VOICELIST", "VG_VOICELIST_SCROLL_BG", "VG_SPEED",
-                                         "VG_TUNE",  "VG_VOLUME", "VG_TEXTFELD",  "VG_BACKGROUND"};
+const std::vector<std::string> kNames = {"VG_PLAY", "VG_STOP",   "VG_VOICELIST", "VG_VOICELIST_SCROLL_BG", "VG_SPEED",
+                                         "VG_TUNE", "VG_VOLUME", "VG_TEXTFELD",  "VG_BACKGROUND"};
 
 // A speech control that writes down its calls; it reports the end of
 // speaking only when the test says so. Rendering into a file writes a short
@@ -147,10 +147,10 @@ TEST(VoiceRangeMapping, TheScrollerRunsFromStartToEndRoundingDown) {
     int32_t start, end, scroller;
     std::optional<int32_t> value;
   };
-  for (const Case c : {Case{80, 270, 0, 80}, Case{80, 270, 1000, 270}, Case{80, 270, 500, 175},
-                       Case{0, 99, 500, 49}, Case{10, 5, 333, 8}, Case{100, 0, 1, 99}, Case{-50, 50, 250, -25},
-                       Case{0, 3'000'000, 1000, std::nullopt}, Case{kMin, kMax, 1, std::nullopt},
-                       Case{kMax - 1, kMax, 1000, kMax}}) {
+  for (const Case c :
+       {Case{80, 270, 0, 80}, Case{80, 270, 1000, 270}, Case{80, 270, 500, 175}, Case{0, 99, 500, 49},
+        Case{10, 5, 333, 8}, Case{100, 0, 1, 99}, Case{-50, 50, 250, -25}, Case{0, 3'000'000, 1000, std::nullopt},
+        Case{kMin, kMax, 1, std::nullopt}, Case{kMax - 1, kMax, 1000, kMax}}) {
     EXPECT_EQ(qB_VoiceGenerator::MapRange(c.start, c.end, c.scroller), c.value)
         << c.start << ".." << c.end << " at " << c.scroller;
   }
@@ -177,7 +177,11 @@ TEST_F(VoiceGenerator, StoredSettingsReplaceTheDefaultsExceptAStoredZeroScroller
   };
   const std::vector<Case> cases = {
       {{{"vgText", "One\r\nTwo"}, {"vgVoice", "3"}, {"vgSpeed", "700"}, {"vgTune", "120"}, {"vgVol", "1000"}},
-       3, 700, 120, 1000, "One\r\nTwo"},
+       3,
+       700,
+       120,
+       1000,
+       "One\r\nTwo"},
       {{{"vgVoice", "0"}, {"vgSpeed", "0"}, {"vgTune", "x"}}, 0, 500, 500, 500, "Play Your Music Loud!"},
       {{{"vgVoice", "17"}, {"vgText", ""}}, 1, 500, 500, 500, "Play Your Music Loud!"},
   };
@@ -230,8 +234,8 @@ TEST_F(VoiceGenerator, PlaySpeaksTheSelectionOrTheWholeTextWithTheVoiceAndSettin
     std::string text, selection, spoken;
     bool stopPushed;
   };
-  for (const Case& c : {Case{"Whole text", "", "speak Whole text", false}, Case{"Whole text", "text", "speak text", false},
-                        Case{"", "", "speak ", true}}) {
+  for (const Case& c : {Case{"Whole text", "", "speak Whole text", false},
+                        Case{"Whole text", "text", "speak text", false}, Case{"", "", "speak ", true}}) {
     text() = c.text;
     skin.selection = c.selection;
     click("VG_TEXTFELD");
@@ -402,7 +406,7 @@ TEST_F(VoiceGenerator, TheContextMenuStopsTheVoiceAndOpensTheTextDialogs) {
     EXPECT_EQ(calls.front(), "stop") << c.key;
     const std::string d = std::to_string(c.dialog);
     EXPECT_EQ(skin.sent, (Log{"VG_STOP", "UB_UniDialogBefehl " + d + " SETdefDIRECTORY C:\\Quelbo\\Mix\\",
-                                   "UB_ShowDialog " + d, "UB_UnLockSurface"}))
+                              "UB_ShowDialog " + d, "UB_UnLockSurface"}))
         << c.key;
     EXPECT_EQ(app.state.OpenFileDialog, c.dialog);
     EXPECT_EQ(app.state.FileDialogTitle, "<T_DLG>");
@@ -418,13 +422,11 @@ TEST_F(VoiceGenerator, TheTypedSampleNameMakesTheTargetPath) {
     int32_t button;
     const char* target;  // "" when nothing is rendered
   };
-  for (const Case c : {Case{"voice_001.WAV", 1, "C:\\Quelbo\\RECSAV\\voice_001.wav"},
-                       Case{"take", 1, "C:\\Quelbo\\RECSAV\\take.wav"},
-                       Case{"Take.Wav", 1, "C:\\Quelbo\\RECSAV\\Take.Wav"},
-                       Case{"ab", 1, "C:\\Quelbo\\RECSAV\\ab.wav"},
-                       Case{"x?y*z", 1, "C:\\Quelbo\\RECSAV\\xyz.wav"},
-                       Case{"other\\name", 1, "C:\\Quelbo\\RECSAV\\voice_001.wav"},
-                       Case{"take", 2, ""}, Case{"", 1, ""}}) {
+  for (const Case c :
+       {Case{"voice_001.WAV", 1, "C:\\Quelbo\\RECSAV\\voice_001.wav"}, Case{"take", 1, "C:\\Quelbo\\RECSAV\\take.wav"},
+        Case{"Take.Wav", 1, "C:\\Quelbo\\RECSAV\\Take.Wav"}, Case{"ab", 1, "C:\\Quelbo\\RECSAV\\ab.wav"},
+        Case{"x?y*z", 1, "C:\\Quelbo\\RECSAV\\xyz.wav"}, Case{"other\\name", 1, "C:\\Quelbo\\RECSAV\\voice_001.wav"},
+        Case{"take", 2, ""}, Case{"", 1, ""}}) {
     voice->OrganizeContextMenu("K_SAVE_SAMPLE");
     ASSERT_FALSE(dialog->shown.empty());
     EXPECT_EQ(dialog->answerTo, 8);
@@ -450,8 +452,8 @@ TEST_F(VoiceGenerator, RenderingSpeaksTheWholeTextIntoTheTemporaryFileAndConvert
   calls.clear();
   skin.sent.clear();
   voice->DLT001_SampleName_Answer(1, "spoken");
-  EXPECT_EQ(calls, (Log{"stop", "voice 2", "speed 270", "pitch 50", "vol1 100", "vol2 15", "target file",
-                        "filemode -1", "tag \\spd=270", "tag \\pit=50", "tag \\vol=100", "speak All of it"}));
+  EXPECT_EQ(calls, (Log{"stop", "voice 2", "speed 270", "pitch 50", "vol1 100", "vol2 15", "target file", "filemode -1",
+                        "tag \\spd=270", "tag \\pit=50", "tag \\vol=100", "speak All of it"}));
   EXPECT_TRUE(plat::text::equalsNoCase(fake->target, "C:\\Quelbo\\Morvel4\\Program\\vgTemp.wav"));
   EXPECT_EQ(skin.sent, (Log{"UB_LockButton 50", "UB_LockButton 1", "UB_LockButton 2"}));
   EXPECT_TRUE(voice->isSaving);
@@ -485,7 +487,7 @@ TEST_F(VoiceGenerator, NothingToRenderLeavesTheButtonsUsable) {
     skin.sent.clear();
     voice->DLT001_SampleName_Answer(1, "voice_001.wav");
     EXPECT_EQ(skin.sent, (Log{"UB_LockButton 50", "UB_LockButton 1", "UB_LockButton 2", "UB_UnlockButton 50",
-                                   "UB_UnlockButton 1", "UB_UnlockButton 2"}))
+                              "UB_UnlockButton 1", "UB_UnlockButton 2"}))
         << c.name;
     EXPECT_FALSE(voice->isSaving) << c.name;
   }

@@ -48,8 +48,8 @@ TEST_F(DrumMatrix, GridAndSettingsFromTheRecord) {
 }
 
 TEST_F(DrumMatrix, StartStateAndNoEndConnect) {
-  for (const auto& [word, state] : {std::pair{"activerollover", 3}, std::pair{"Invisible", 0},
-                                    std::pair{"PassiveRollover", 1}, std::pair{"", 0}}) {
+  for (const auto& [word, state] :
+       {std::pair{"activerollover", 3}, std::pair{"Invisible", 0}, std::pair{"PassiveRollover", 1}, std::pair{"", 0}}) {
     fresh();
     record.state = word;
     EXPECT_EQ(build({{"noEndConnect", "TRUE"}}).BStatus(), state) << word;
@@ -91,10 +91,7 @@ TEST_F(DrumMatrix, HitTestsAtTheCellEdges) {
        400,
        {{"Elementborder_Left", "2"}, {"Elementborder_right", "2"}},
        {{100, -1}, {101, 0}, {102, 1}, {123, 1}, {124, 0}, {125, 0}, {127, 2}, {498, 16}, {499, 0}, {500, -1}}},
-      {"fractional cells without borders",
-       410,
-       {{"INTEGRAL", "TRUE"}},
-       {{176, 3}, {177, 4}, {228, 5}, {509, 16}}},
+      {"fractional cells without borders", 410, {{"INTEGRAL", "TRUE"}}, {{176, 3}, {177, 4}, {228, 5}, {509, 16}}},
       // The 10-pixel strip right of the whole cells belongs to no cell: it
       // never gives a 17th column.
       {"whole cells with a strip left over", 410, {}, {{499, 16}, {500, 0}, {505, 0}, {509, 0}}},
@@ -181,8 +178,11 @@ TEST_F(DrumMatrix, PainterRules) {
 }
 
 TEST_F(DrumMatrix, PicturesOfACell) {
-  build({{"connect", "TRUE"}, {"connectActive", "connectActive"}, {"connectPassiveRollover", "connectPassiveRollover"},
-         {"accentPassiveRollover", "accentPassiveRollover"}, {"accentActive", "accentActive"}},
+  build({{"connect", "TRUE"},
+         {"connectActive", "connectActive"},
+         {"connectPassiveRollover", "connectPassiveRollover"},
+         {"accentPassiveRollover", "accentPassiveRollover"},
+         {"accentActive", "accentActive"}},
         0, true);
   give("connectActive", plat::Surface(5, 5, colour("connectActive")));
   give("connectPassiveRollover", plat::Surface(5, 5, colour("connectPassiveRollover")));
@@ -226,18 +226,37 @@ TEST_F(DrumMatrix, TiesAccentsAndSlides) {
   const Specials all = {{"connect", "TRUE"}, {"accent", "TRUE"}, {"slideup", "TRUE"}, {"slidedown", "TRUE"}};
   const Case cases[] = {
       {"tie into a note", all, {{3, 1}, {4, 1}}, "connect", 3, {{3, 5}, {4, 1}}, {{kIndex, 3, 2, 5, 1}}},
-      {"tie sets the next note", all, {{3, 1}}, "CONNECT", 3, {{3, 5}, {4, 1}},
+      {"tie sets the next note",
+       all,
+       {{3, 1}},
+       "CONNECT",
+       3,
+       {{3, 5}, {4, 1}},
        {{kIndex, 3, 2, 5, 1}, {kIndex, 4, 2, 1}}},
-      {"accent goes to the head", all, {{3, 5}, {4, 5}, {5, 1}}, "accent", 5, {{3, 13}, {4, 5}, {5, 1}},
+      {"accent goes to the head",
+       all,
+       {{3, 5}, {4, 5}, {5, 1}},
+       "accent",
+       5,
+       {{3, 13}, {4, 5}, {5, 1}},
        {{kIndex, 3, 2, 13, 2}}},
-      {"a tie takes the accent off what follows", all, {{3, 9}, {4, 9}}, "connect", 3, {{3, 13}, {4, 1}},
+      {"a tie takes the accent off what follows",
+       all,
+       {{3, 9}, {4, 9}},
+       "connect",
+       3,
+       {{3, 13}, {4, 1}},
        {{kIndex, 3, 2, 13, 1}, {kIndex, 4, 2, 1}}},
-      {"without the accent switch it stays", {{"connect", "TRUE"}}, {{3, 9}, {4, 9}}, "connect", 3,
-       {{3, 13}, {4, 9}}, {{kIndex, 3, 2, 13, 1}}},
+      {"without the accent switch it stays",
+       {{"connect", "TRUE"}},
+       {{3, 9}, {4, 9}},
+       "connect",
+       3,
+       {{3, 13}, {4, 9}},
+       {{kIndex, 3, 2, 13, 1}}},
       {"slide up replaces slide down", all, {{3, 33}}, "Slideup", 3, {{3, 17}}, {{kIndex, 3, 2, 17, 4}}},
       {"slide down replaces slide up", all, {{3, 17}}, "slidedown", 3, {{3, 33}}, {{kIndex, 3, 2, 33, 8}}},
-      {"a second connect unties", all, {{15, 5}, {16, 1}}, "connect", 15, {{15, 1}, {16, 1}},
-       {{kIndex, 15, 2, 1, 1}}},
+      {"a second connect unties", all, {{15, 5}, {16, 1}}, "connect", 15, {{15, 1}, {16, 1}}, {{kIndex, 15, 2, 1, 1}}},
       {"accent on an empty cell", all, {}, "accent", 6, {{6, 0}}, {}},
       {"unknown message", all, {{3, 1}}, "tie", 3, {{3, 1}}, {}},
   };
@@ -287,8 +306,8 @@ TEST_F(DrumMatrix, PlayheadFromOutside) {
   build();
   for (int32_t y = 1; y <= 2; ++y)
     for (int32_t x = 1; x <= 16; ++x) set(x, y, 1);
-  const std::pair<double, int32_t> positions[] = {{0, 1}, {0.25, 2}, {3.99, 16}, {4, 1}, {5.5, 7}, {-0.5, 15},
-                                                  {-1e-18, 16}};
+  const std::pair<double, int32_t> positions[] = {{0, 1},   {0.25, 2},  {3.99, 16},  {4, 1},
+                                                  {5.5, 7}, {-0.5, 15}, {-1e-18, 16}};
   for (const auto& [beats, column] : positions) {
     matrix->PlayMeExtern(beats, 4.0);
     EXPECT_EQ(matrix->playColumn(), column) << beats;

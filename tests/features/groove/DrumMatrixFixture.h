@@ -25,11 +25,16 @@ using Events = std::vector<std::vector<int32_t>>;  // element, x, y, status[, ki
 // The picture names the fixture offers and the colour each is drawn in.
 inline const std::vector<std::pair<std::string, plat::Pixel>>& pictureColours() {
   static const std::vector<std::pair<std::string, plat::Pixel>> all = {
-      {"Active", plat::rgb(200, 0, 0)},           {"Passive", plat::rgb(0, 0, 50)},
-      {"PassiveRollover", plat::rgb(0, 200, 0)},  {"accentActive", plat::rgb(10, 10, 10)},
-      {"accentPassiveRollover", plat::rgb(11, 11, 11)}, {"connectActive", plat::rgb(20, 20, 20)},
-      {"connectPassiveRollover", plat::rgb(21, 21, 21)}, {"slideupActive", plat::rgb(30, 30, 30)},
-      {"slideupPassiveRollover", plat::rgb(31, 31, 31)}, {"slidedownActive", plat::rgb(40, 40, 40)},
+      {"Active", plat::rgb(200, 0, 0)},
+      {"Passive", plat::rgb(0, 0, 50)},
+      {"PassiveRollover", plat::rgb(0, 200, 0)},
+      {"accentActive", plat::rgb(10, 10, 10)},
+      {"accentPassiveRollover", plat::rgb(11, 11, 11)},
+      {"connectActive", plat::rgb(20, 20, 20)},
+      {"connectPassiveRollover", plat::rgb(21, 21, 21)},
+      {"slideupActive", plat::rgb(30, 30, 30)},
+      {"slideupPassiveRollover", plat::rgb(31, 31, 31)},
+      {"slidedownActive", plat::rgb(40, 40, 40)},
       {"slidedownPassiveRollover", plat::rgb(41, 41, 41)}};
   return all;
 }
@@ -107,7 +112,9 @@ class DrumMatrixFixture : public ::testing::Test {
     b->AdoptPixels(std::move(pixels));
   }
   // Scene point of the middle of cell (x, y) of the default grid.
-  static std::pair<int32_t, int32_t> middleOf(int32_t x, int32_t y) { return {100 + 25 * (x - 1) + 12, 10 + 10 * (y - 1) + 5}; }
+  static std::pair<int32_t, int32_t> middleOf(int32_t x, int32_t y) {
+    return {100 + 25 * (x - 1) + 12, 10 + 10 * (y - 1) + 5};
+  }
   void click(int32_t x, int32_t y) {
     const auto [px, py] = middleOf(x, y);
     matrix->MausDownCheck(px, py, 1, 0);

@@ -33,16 +33,16 @@ inline std::vector<std::string> grooveElementNames() {
   for (const char* n : {"DP_PAD01_FX", "DP_PAD01_REVERSE", "DP_GG_DRUMPADS", "DP_GG_MATRIX"}) names.emplace_back(n);
   for (int i = 1; i <= 16; ++i) names.push_back("DP_ED" + zeroPadded(i, 2));
   for (int i = 1; i <= 16; ++i) names.push_back("DP_ED_PAD" + zeroPadded(i, 2));
-  for (const char* n : {"DP_PAD01_VOLUME_SCROLL", "DP_PAD01_PITCH_SCROLL", "DP_PAN", "DP_BACKGROUND",
-                        "DP_PAD01_SAMPLENAME_TEXT", "DP_PAD01_PITCH_TEXT", "DP_SCENEGROUP", "DP_EDITGROUP",
-                        "DP_ED_PAD_GROUP", "DM_PLAY", "DM_LOOP_MATRIX", "DM_STOP", "DM_RECORD", "DM_METRONOME",
-                        "DM_RESET", "DM_GG_DRUMPADS", "DM_GG_MATRIX"})
+  for (const char* n :
+       {"DP_PAD01_VOLUME_SCROLL", "DP_PAD01_PITCH_SCROLL", "DP_PAN", "DP_BACKGROUND", "DP_PAD01_SAMPLENAME_TEXT",
+        "DP_PAD01_PITCH_TEXT", "DP_SCENEGROUP", "DP_EDITGROUP", "DP_ED_PAD_GROUP", "DM_PLAY", "DM_LOOP_MATRIX",
+        "DM_STOP", "DM_RECORD", "DM_METRONOME", "DM_RESET", "DM_GG_DRUMPADS", "DM_GG_MATRIX"})
     names.emplace_back(n);
   for (int i = 1; i <= 16; ++i) names.push_back("DM_" + zeroPadded(i, 2) + "_16TH");
   names.emplace_back("DM_BACKGROUND");
   for (int i = 1; i <= 16; ++i) names.push_back("DM_SAMPLENAME" + zeroPadded(i, 2) + "_TEXT");
-  for (const char* n : {"DM_MATRIX", "DM_TAKTLEISTE", "DM_DRUMTRACK", "DM_UNIDLG_SAVEMIX", "DM_SCENEGROUP", "MA_PLAY",
-                        "MA_STOP"})
+  for (const char* n :
+       {"DM_MATRIX", "DM_TAKTLEISTE", "DM_DRUMTRACK", "DM_UNIDLG_SAVEMIX", "DM_SCENEGROUP", "MA_PLAY", "MA_STOP"})
     names.emplace_back(n);
   return names;
 }

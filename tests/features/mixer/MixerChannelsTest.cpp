@@ -16,8 +16,8 @@ class MixerChannels : public MixerFixture {
     app.state.MixerStripCount = 17;
     for (int i = 1; i <= 17; ++i) {
       const std::string n = plat::text::zeroPadded(i, 2);
-      for (const char* name : {"MA_TEXT_TRACK", "MX_PAN_", "MX_VOL_", "MX_ECHO_", "MX_CHOR_", "MX_REV_", "MX_MUTE",
-                               "MX_SOLO"})
+      for (const char* name :
+           {"MA_TEXT_TRACK", "MX_PAN_", "MX_VOL_", "MX_ECHO_", "MX_CHOR_", "MX_REV_", "MX_MUTE", "MX_SOLO"})
         skin.names.push_back(name + n);
     }
   }
@@ -117,10 +117,9 @@ TEST_F(MixerChannels, ChannelValuesSurviveTheMixUnderTwoDigitKeys) {
     const char* value;
   };
   const Stored stored[] = {
-      {"mxVol07", 6, "77"},        {"mxMute07", 6, "active"}, {"mxSolo06", 6, "active"},
-      {"mxPan51", 6, "510"},       {"mxColor51", 6, "&H000051"}, {"mxEcho07", 5, "7"},
-      {"mxChor07", 5, "14"},       {"mxRev51", 5, "153"},     {"mxMuteOld10", 6, "active"},
-      {"mxRev51", 6, ""},          {"mxVol07", 5, ""},
+      {"mxVol07", 6, "77"},         {"mxMute07", 6, "active"}, {"mxSolo06", 6, "active"}, {"mxPan51", 6, "510"},
+      {"mxColor51", 6, "&H000051"}, {"mxEcho07", 5, "7"},      {"mxChor07", 5, "14"},     {"mxRev51", 5, "153"},
+      {"mxMuteOld10", 6, "active"}, {"mxRev51", 6, ""},        {"mxVol07", 5, ""},
   };
   for (const Stored& s : stored) EXPECT_EQ(store.GetPersistantValue(s.key, s.group), s.value) << s.key;
 
@@ -170,11 +169,11 @@ TEST_F(MixerChannels, MatrixPlayLeavesOneTrackSoundingAndUndoesIt) {
   mixer->channels[1].muteState = "active";
   mixer->channels[6].muteState = "Active";
   mixer->Mute4MatrixPlay(2);
-  EXPECT_EQ(engineCalls(), (Calls{"MuteTrack,0,1", "MuteTrack,2,1", "MuteTrack,3,1", "MuteTrack,4,1",
-                                  "MuteTrack,5,1", "MuteTrack,1,0"}));
+  EXPECT_EQ(engineCalls(), (Calls{"MuteTrack,0,1", "MuteTrack,2,1", "MuteTrack,3,1", "MuteTrack,4,1", "MuteTrack,5,1",
+                                  "MuteTrack,1,0"}));
   mixer->ResetMute4MainPlay(7);
-  EXPECT_EQ(engineCalls(), (Calls{"MuteTrack,0,0", "MuteTrack,2,0", "MuteTrack,3,0", "MuteTrack,4,0",
-                                  "MuteTrack,5,0", "MuteTrack,6,1"}));
+  EXPECT_EQ(engineCalls(), (Calls{"MuteTrack,0,0", "MuteTrack,2,0", "MuteTrack,3,0", "MuteTrack,4,0", "MuteTrack,5,0",
+                                  "MuteTrack,6,1"}));
   EXPECT_EQ(app.state.MatrixPlayTrack, 0);
 }
 

@@ -24,11 +24,10 @@ namespace mixertest {
 
 // Element names in skin order: the type buttons of a kind are consecutive.
 inline std::vector<std::string> mixerElementNames() {
-  std::vector<std::string> names = {
-      "MX_EFF_FXBOX",        "MX_EFF_BOOSTER",     "MX_ECHO_ON",         "MX_CHORUS_ON",
-      "MX_REVERB_ON",        "MX_BO_FXBOX",        "MX_BO_BOOSTER",      "MX_EQ_ON",
-      "MX_COMPRESSOR_ON",    "MX_STEREOWIDE_ON",   "MX_INDIVIDUALFADERS", "MX_LINKEDFADERS",
-      "MX_CLEAR"};
+  std::vector<std::string> names = {"MX_EFF_FXBOX",     "MX_EFF_BOOSTER",   "MX_ECHO_ON",          "MX_CHORUS_ON",
+                                    "MX_REVERB_ON",     "MX_BO_FXBOX",      "MX_BO_BOOSTER",       "MX_EQ_ON",
+                                    "MX_COMPRESSOR_ON", "MX_STEREOWIDE_ON", "MX_INDIVIDUALFADERS", "MX_LINKEDFADERS",
+                                    "MX_CLEAR"};
   for (const char* kind : {"MX_ECHO_", "MX_REVERB_"})
     for (const char* word : {"EINS", "ZWEI", "DREI", "VIER", "FUENF"}) names.push_back(std::string(kind) + word);
   for (const char* n : {"MX_ECHO_TIME", "MX_ECHO_FEEDBACK", "MX_ECHO_VOLUME", "MX_REVERB_PREDELAY", "MX_REVERB_TIME",
@@ -36,10 +35,10 @@ inline std::vector<std::string> mixerElementNames() {
                         "MX_COMPRESSOR_GAIN", "MX_STEREOWIDE_INTENSITY"})
     names.emplace_back(n);
   for (int i = 1; i <= 10; ++i) names.push_back("MX_EQ_" + plat::text::zeroPadded(i, 2));
-  for (const char* n : {"MX_BG_EFFECTS", "MX_BG_BOOSTER", "MX_EFF_SCENES_GROUP", "MX_COMBOBOX_ECHO",
-                        "MX_COMBOBOX_CHORUS", "MX_COMBOBOX_REVERB", "MX_EFF_LED_ACTIVE01", "MX_EFF_LED_ACTIVE02",
-                        "MX_BO_SCENES_GROUP", "MX_COMBOBOX_EQ", "MX_BO_LED_ACTIVE01", "MX_BO_LED_ACTIVE02",
-                        "MX_ECHOGROUP", "MX_REVERBGROUP"})
+  for (const char* n :
+       {"MX_BG_EFFECTS", "MX_BG_BOOSTER", "MX_EFF_SCENES_GROUP", "MX_COMBOBOX_ECHO", "MX_COMBOBOX_CHORUS",
+        "MX_COMBOBOX_REVERB", "MX_EFF_LED_ACTIVE01", "MX_EFF_LED_ACTIVE02", "MX_BO_SCENES_GROUP", "MX_COMBOBOX_EQ",
+        "MX_BO_LED_ACTIVE01", "MX_BO_LED_ACTIVE02", "MX_ECHOGROUP", "MX_REVERBGROUP"})
     names.emplace_back(n);
   return names;
 }
@@ -47,17 +46,15 @@ inline std::vector<std::string> mixerElementNames() {
 // The mixer with its channel table within reach: nothing in the program fills it.
 class ChannelMixer : public qb_Mixer {
  public:
-  using qb_Mixer::qb_Mixer;
   using qb_Mixer::channels;
   using qb_Mixer::panChannel;
+  using qb_Mixer::qb_Mixer;
 };
 
 class MixerFixture : public ::testing::Test, public kit::FeatureWorld {
  protected:
   MixerFixture() : FeatureWorld(testsupport::HeadlessWorld::Root::Process) {}
-  void SetUp() override {
-    freshSkinAndMixer();
-  }
+  void SetUp() override { freshSkinAndMixer(); }
   // The skin's elements in their first state and a mixer just initialised.
   void freshSkinAndMixer() {
     skin = kit::RecordingSkin();

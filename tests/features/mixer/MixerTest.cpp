@@ -63,7 +63,8 @@ TEST_F(Mixer, SwitchesSetTheirLedKeyFirstThenTheEngine) {
   toggle("MX_EQ_ON", "passive");
   EXPECT_FALSE(mixer->equalOn);
   toggle("MX_STEREOWIDE_ON", "active");
-  EXPECT_EQ(mainModule.mixerLeds, (Calls{"mxEffects1 active", "mxBooster1 active", "mxBooster1 passive", "mxBooster3 active"}));
+  EXPECT_EQ(mainModule.mixerLeds,
+            (Calls{"mxEffects1 active", "mxBooster1 active", "mxBooster1 passive", "mxBooster3 active"}));
   EXPECT_EQ(engineCalls(), (Calls{"MEchoUse,1", "MEQUse,1", "MEQUse,0", "UseStereoWide,1"}));
 }
 
@@ -82,9 +83,9 @@ TEST_F(Mixer, ResetSwitchesEveryEffectOffAfterTellingTheEngine) {
   for (const char* spelling : {"KontextMenu", "KONTEXTMENU"}) {
     SCOPED_TRACE(spelling);
     EXPECT_EQ(mixer->TakeCommand(spelling, "K_RESET_MIXER", "MX_CONTEXT", 0, ""), 0);
-    EXPECT_EQ(engineCalls(), (Calls{"SendProxyCommand,UpdateArranger,0", "SendProxyCommand,ResetMixer,0", "MEQUse,0",
-                                    "MEchoUse,0", "MChorusUse,0", "MReverbUse,0", "UseComperssor,0",
-                                    "UseStereoWide,0"}));
+    EXPECT_EQ(engineCalls(),
+              (Calls{"SendProxyCommand,UpdateArranger,0", "SendProxyCommand,ResetMixer,0", "MEQUse,0", "MEchoUse,0",
+                     "MChorusUse,0", "MReverbUse,0", "UseComperssor,0", "UseStereoWide,0"}));
   }
   EXPECT_EQ(mixer->TakeCommand("KontextMenu", "K_NOTHING", "MX_CONTEXT", 0, ""), 0);
   EXPECT_EQ(engineCalls(), Calls{"SendProxyCommand,UpdateArranger,0"});
@@ -101,13 +102,25 @@ TEST_F(Mixer, LinkedFadersMoveTheirNeighbours) {
     std::map<int, double> after;
   };
   const Case cases[] = {
-      {"MX_EQ_05", "1000", {}, {"MEQSetFader,2,0.625", "MEQSetFader,3,0.875", "MEQSetFader,5,0.875", "MEQSetFader,6,0.625", "MEQSetFader,4,1"},
+      {"MX_EQ_05",
+       "1000",
+       {},
+       {"MEQSetFader,2,0.625", "MEQSetFader,3,0.875", "MEQSetFader,5,0.875", "MEQSetFader,6,0.625", "MEQSetFader,4,1"},
        {{3, 625}, {4, 875}, {5, 1000}, {6, 875}, {7, 625}}},
-      {"MX_EQ_01", "600", {}, {"MEQSetFader,1,0.575", "MEQSetFader,2,0.525", "MEQSetFader,0,0.6"},
+      {"MX_EQ_01",
+       "600",
+       {},
+       {"MEQSetFader,1,0.575", "MEQSetFader,2,0.525", "MEQSetFader,0,0.6"},
        {{1, 600}, {2, 575}, {3, 525}}},
-      {"MX_EQ_10", "400", {}, {"MEQSetFader,7,0.475", "MEQSetFader,8,0.425", "MEQSetFader,9,0.4"},
+      {"MX_EQ_10",
+       "400",
+       {},
+       {"MEQSetFader,7,0.475", "MEQSetFader,8,0.425", "MEQSetFader,9,0.4"},
        {{8, 475}, {9, 425}, {10, 400}}},
-      {"MX_EQ_05", "700", {{4, 900}}, {"MEQSetFader,2,0.55", "MEQSetFader,3,1", "MEQSetFader,5,0.65", "MEQSetFader,6,0.55", "MEQSetFader,4,0.7"},
+      {"MX_EQ_05",
+       "700",
+       {{4, 900}},
+       {"MEQSetFader,2,0.55", "MEQSetFader,3,1", "MEQSetFader,5,0.65", "MEQSetFader,6,0.55", "MEQSetFader,4,0.7"},
        {{3, 550}, {4, 1000}, {5, 700}, {6, 650}, {7, 550}}},
   };
   for (const Case& c : cases) {
@@ -150,10 +163,16 @@ TEST_F(Mixer, ApplyingASlotSetsBandsFadersAndEngine) {
   const std::string flat = "500$%$500$%$500$%$500$%$500$%$500$%$500$%$500$%$500$%$500$%$";
   const ReadCase cases[] = {
       {"empty hi pass", 0, "", hiPass, {0, 225, 375, 450, 500, 500, 500, 500, 500, 500}},
-      {"empty lo pass", 1, "", "500$%$500$%$500$%$500$%$500$%$500$%$450$%$375$%$225$%$0$%$",
+      {"empty lo pass",
+       1,
+       "",
+       "500$%$500$%$500$%$500$%$500$%$500$%$450$%$375$%$225$%$0$%$",
        {500, 500, 500, 500, 500, 500, 450, 375, 225, 0}},
       {"empty user slot", 6, "", flat, {500, 500, 500, 500, 500, 500, 500, 500, 500, 500}},
-      {"values beyond the faders", 3, "1500$%$-20$%$1$%$2$%$3$%$4$%$5$%$6$%$7$%$8$%$", "1500$%$-20$%$1$%$2$%$3$%$4$%$5$%$6$%$7$%$8$%$",
+      {"values beyond the faders",
+       3,
+       "1500$%$-20$%$1$%$2$%$3$%$4$%$5$%$6$%$7$%$8$%$",
+       "1500$%$-20$%$1$%$2$%$3$%$4$%$5$%$6$%$7$%$8$%$",
        {1000, 0, 1, 2, 3, 4, 5, 6, 7, 8}},
       {"a short text", 3, "100$%$200$%$", "100$%$200$%$", {100, 200, 500, 500, 500, 500, 500, 500, 500, 500}},
   };
@@ -168,8 +187,8 @@ TEST_F(Mixer, ApplyingASlotSetsBandsFadersAndEngine) {
     for (int band = 1; band <= 10; ++band) {
       EXPECT_DOUBLE_EQ((*mixer->eqBands)[band - 1].value, c.bands[band - 1]) << "band " << band;
       EXPECT_DOUBLE_EQ(scroller("MX_EQ_" + plat::text::zeroPadded(band, 2)), c.bands[band - 1]);
-      EXPECT_EQ(calls[band - 1], "MEQSetFader," + std::to_string(band - 1) + "," +
-                                     plat::text::numberToText(c.bands[band - 1] / 1000.0));
+      EXPECT_EQ(calls[band - 1],
+                "MEQSetFader," + std::to_string(band - 1) + "," + plat::text::numberToText(c.bands[band - 1] / 1000.0));
     }
   }
 }
@@ -274,18 +293,26 @@ TEST_F(Mixer, ReadingAPresetSetsScrollersAndTypeLoudly) {
     Calls engine;
   };
   const Case cases[] = {
-      {"echo text", "MX_COMBOBOX_ECHO", "0500 0250 1000 3",
+      {"echo text",
+       "MX_COMBOBOX_ECHO",
+       "0500 0250 1000 3",
        {"MEchoSetTime,0.5", "MEchoSetFeedback,0.25", "MEchoSetVolume,1", "MSetEchoType,3"}},
-      {"empty reverb", "MX_COMBOBOX_REVERB", "",
+      {"empty reverb",
+       "MX_COMBOBOX_REVERB",
+       "",
        {"MReverbSetPredelay,0.5", "MReverbSetTime,0.5", "MReverbSetVolume,0.5", "MSetReverbType,0"}},
       {"chorus", "MX_COMBOBOX_CHORUS", "0040 0700", {"MChorusSetSpeed,0.04", "MChorusSetDrive,0.7"}},
-      {"a field no number, a type beyond the buttons", "MX_COMBOBOX_ECHO", "0100 xxxx 0300 7",
+      {"a field no number, a type beyond the buttons",
+       "MX_COMBOBOX_ECHO",
+       "0100 xxxx 0300 7",
        {"MEchoSetTime,0.1", "MEchoSetVolume,0.3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     app.state.EffectPresetList.assign(51, std::string());
-    const std::size_t slot = std::string(c.combo) == "MX_COMBOBOX_CHORUS" ? 41 : std::string(c.combo) == "MX_COMBOBOX_REVERB" ? 16 : 1;
+    const std::size_t slot = std::string(c.combo) == "MX_COMBOBOX_CHORUS"   ? 41
+                             : std::string(c.combo) == "MX_COMBOBOX_REVERB" ? 16
+                                                                            : 1;
     app.state.EffectPresetList[slot] = c.text;
     mixer->ReadString(index(c.combo), 0);
     EXPECT_EQ(engineCalls(), c.engine);
@@ -297,10 +324,11 @@ TEST_F(Mixer, ReadingAPresetSetsScrollersAndTypeLoudly) {
 // ---------------------------------------------------------------- mix settings
 
 TEST_F(Mixer, EverySettingSurvivesASaveAndALoad) {
-  const char* scrollers[] = {"MX_CHORUS_SPEED",    "MX_CHORUS_VOLUME", "MX_ECHO_TIME",       "MX_ECHO_FEEDBACK",
-                             "MX_ECHO_VOLUME",     "MX_REVERB_PREDELAY", "MX_REVERB_TIME",   "MX_REVERB_VOLUME",
+  const char* scrollers[] = {"MX_CHORUS_SPEED",     "MX_CHORUS_VOLUME",   "MX_ECHO_TIME",           "MX_ECHO_FEEDBACK",
+                             "MX_ECHO_VOLUME",      "MX_REVERB_PREDELAY", "MX_REVERB_TIME",         "MX_REVERB_VOLUME",
                              "MX_COMPRESSOR_DRIVE", "MX_COMPRESSOR_GAIN", "MX_STEREOWIDE_INTENSITY"};
-  const char* switches[] = {"MX_EQ_ON", "MX_CHORUS_ON", "MX_ECHO_ON", "MX_REVERB_ON", "MX_COMPRESSOR_ON", "MX_STEREOWIDE_ON"};
+  const char* switches[] = {"MX_EQ_ON",     "MX_CHORUS_ON",     "MX_ECHO_ON",
+                            "MX_REVERB_ON", "MX_COMPRESSOR_ON", "MX_STEREOWIDE_ON"};
   int v = 10;
   for (const char* s : scrollers) scroller(s) = v += 37;
   for (std::size_t i = 0; i < 6; ++i) skin.states[index(switches[i])] = i % 2 ? "active" : "passive";

@@ -23,10 +23,15 @@
 
 namespace {
 
-const std::vector<std::string> kNames = {
-    "RS_RECORD",         "RS_STOP",         "RS_PLAY",           "RS_UP",          "RS_DOWN",
-    "RS_GRABBING_PLAY",  "RS_COUNTIN",      "RS_METRO",          "RS_PLAYBACK",    "RS_VOLUME",
-    "RS_VOLUME_PEGEL01", "RS_RECORDTRACK",  "RS_TITELLIST",      "RS_GRABBING_SCROLL", "RS_REC_GRABBING", "RS_GRABBING_PAUSE", "RS_GRABBING_STOP", "RS_PROGRESSBAR"};
+const std::vector<std::string> kNames = {"RS_RECORD",         "RS_STOP",
+                                         "RS_PLAY",           "RS_UP",
+                                         "RS_DOWN",           "RS_GRABBING_PLAY",
+                                         "RS_COUNTIN",        "RS_METRO",
+                                         "RS_PLAYBACK",       "RS_VOLUME",
+                                         "RS_VOLUME_PEGEL01", "RS_RECORDTRACK",
+                                         "RS_TITELLIST",      "RS_GRABBING_SCROLL",
+                                         "RS_REC_GRABBING",   "RS_GRABBING_PAUSE",
+                                         "RS_GRABBING_STOP",  "RS_PROGRESSBAR"};
 
 class RecordingStudio : public ::testing::Test, public kit::FeatureWorld {
  protected:
@@ -56,8 +61,8 @@ TEST(GetCorrectPitch, TheTakeIsBroughtToTheSongTempo) {
     int32_t tempo;
     float factor;
   };
-  for (const Case c : {Case{100, 1.4f}, Case{140, 1.0f}, Case{180, 0.7777778f}, Case{120, 1.1666666f},
-                       Case{70, 2.0f}, Case{0, 1.0f}}) {
+  for (const Case c : {Case{100, 1.4f}, Case{140, 1.0f}, Case{180, 0.7777778f}, Case{120, 1.1666666f}, Case{70, 2.0f},
+                       Case{0, 1.0f}}) {
     EXPECT_FLOAT_EQ(qb_RecordingStudio::GetCorrectPitch(c.tempo), c.factor) << c.tempo;
   }
 }
@@ -183,7 +188,8 @@ TEST_F(RecordingStudio, TheRecordLightStepsByThePassesClock) {
     app.state.NextFlashTime = c.deadline;
     plat::clock::advance(c.now - plat::clock::now());
     studio->AnimateRecording();
-    EXPECT_EQ(studio->flashCount, c.steps) << "deadline " << int64_t(c.deadline) - int64_t(pass) << " ms after the pass";
+    EXPECT_EQ(studio->flashCount, c.steps)
+        << "deadline " << int64_t(c.deadline) - int64_t(pass) << " ms after the pass";
   }
 }
 
@@ -209,11 +215,16 @@ struct FakeDrive {
       const std::string c = plat::text::toLower(command);
       commands.push_back(c);
       std::string a;
-      if (c == "status cdaudio media present") a = "true";
-      else if (c == "status cdaudio number of tracks") a = "12";
-      else if (c.rfind("status cdaudio position track ", 0) == 0) a = std::to_string((std::stoi(c.substr(30)) - 1) * 60000);
-      else if (c == "status cdaudio length") a = "720000";
-      else if (c == "status cdaudio position") a = std::to_string(position);
+      if (c == "status cdaudio media present")
+        a = "true";
+      else if (c == "status cdaudio number of tracks")
+        a = "12";
+      else if (c.rfind("status cdaudio position track ", 0) == 0)
+        a = std::to_string((std::stoi(c.substr(30)) - 1) * 60000);
+      else if (c == "status cdaudio length")
+        a = "720000";
+      else if (c == "status cdaudio position")
+        a = std::to_string(position);
       if (answer != nullptr && length > 0) std::snprintf(answer, std::size_t(length), "%s", a.c_str());
       return 0;
     };
@@ -254,7 +265,7 @@ TEST_F(RecordingStudio, StopAtATitlesEndWithAButtonHeldElsewhereDoesNotPlayAgain
   click("RS_GRABBING_PLAY", "active");
   ASSERT_TRUE(studio->grabPlay);
   EXPECT_EQ(studio->timing().playLength, 60000);
-  drive.position = 60500;  // past the first title's end
+  drive.position = 60500;      // past the first title's end
   app.state.MouseHeld = true;  // a button held elsewhere
   const std::size_t before = drive.commands.size();
   studio->ShowCDGrabPosition();

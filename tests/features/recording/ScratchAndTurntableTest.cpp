@@ -103,8 +103,8 @@ TEST(ScratchMovement, OnlyAWellFormedMovementFileIsRead) {
   ASSERT_EQ(steps.size(), 2u);
   EXPECT_EQ(steps[1].ms, 10);
   EXPECT_EQ(steps[1].x, -20);
-  for (const char* bad : {"", "0 5\n", "QSCRATCH 1\n5\n", "QSCRATCH 1\n10 1\n5 1\n", "QSCRATCH 1\n1 2x\n",
-                          "QSCRATCH 1\n-1 2\n"})
+  for (const char* bad :
+       {"", "0 5\n", "QSCRATCH 1\n5\n", "QSCRATCH 1\n10 1\n5 1\n", "QSCRATCH 1\n1 2x\n", "QSCRATCH 1\n-1 2\n"})
     EXPECT_FALSE(plat::scratch::parseMovement(bad, steps)) << bad;
 }
 
@@ -137,11 +137,11 @@ TEST(Turntable, TheAngleAroundTheCentreGivesTheValue) {
   };
   // The centre is at (200, 200); angles run clockwise from straight down.
   const Case cases[] = {
-      {0, 360, 1, 300, 200, 750},  // right
-      {0, 360, 1, 200, 100, 500},  // up
-      {0, 360, 1, 100, 200, 250},  // left
-      {0, 360, 1, 200, 300, 0},    // down
-      {0, 360, 1, 200, 200, 0},    // the centre
+      {0, 360, 1, 300, 200, 750},              // right
+      {0, 360, 1, 200, 100, 500},              // up
+      {0, 360, 1, 100, 200, 250},              // left
+      {0, 360, 1, 200, 300, 0},                // down
+      {0, 360, 1, 200, 200, 0},                // the centre
       {45, 270, 1, 200 - 50, 200 + 87, 0},     // angle 30: before the range
       {45, 270, 1, 200 + 50, 200 + 87, 1000},  // angle 330: after it
       {45, 270, 1, 200 - 70, 200 + 70, 0},     // angle 45: the start
@@ -189,7 +189,7 @@ TEST(Turntable, TurningByItselfAt33TurnsAMinute) {
   plat::clock::advance(1000);
   EXPECT_TRUE(t.DoPlayControl());
   EXPECT_DOUBLE_EQ(t.GetScrollerByValue(), 550);  // 198 degrees
-  t.SetSpeed(66000);  // twice as fast from here: the angle stays
+  t.SetSpeed(66000);                              // twice as fast from here: the angle stays
   EXPECT_TRUE(t.DoPlayControl());
   EXPECT_DOUBLE_EQ(t.GetScrollerByValue(), 550);
   plat::clock::advance(500);

@@ -15,10 +15,18 @@ inline std::string lines(const std::vector<std::string>& ls) {
 // Header items 1 to 13 with the marker: item 3 raw, item 7 the folder of block 1,
 // items 8 to 12 the library files of blocks 3, 4, 5, 7, 8 (9 left empty).
 inline std::vector<std::string> headerLines() {
-  return {"\"Quelbo sample catalogue\"", "\"4.0\"",  "Sounds of the library",
-          "\"\"",                        "\"1\"",    "\"2003\"",
-          "\"C:\\QSB\\\"",               "\"C:\\QSB\\Drums3.qsb\"", "\"\"",
-          "\"C:\\QSB\\Bass5.qsb\"",      "\"C:\\QSB\\Keys7.qsb\"",  "\"C:\\QSB\\Fx8.qsb\"",
+  return {"\"Quelbo sample catalogue\"",
+          "\"4.0\"",
+          "Sounds of the library",
+          "\"\"",
+          "\"1\"",
+          "\"2003\"",
+          "\"C:\\QSB\\\"",
+          "\"C:\\QSB\\Drums3.qsb\"",
+          "\"\"",
+          "\"C:\\QSB\\Bass5.qsb\"",
+          "\"C:\\QSB\\Keys7.qsb\"",
+          "\"C:\\QSB\\Fx8.qsb\"",
           "[SAMPLES]"};
 }
 
@@ -28,8 +36,9 @@ struct Rec {
   std::string name = "Kick", suffix = "", bars = "1", group = "13", file = "", spareNumber = "0", spareText = "";
   std::vector<std::string> toLines() const {
     auto q = [](const std::string& t) { return "\"" + t + "\""; };
-    return {number,  block,         q(tagged), start,          blockLength,  q(name),
-            q(suffix), bars,        group,     block == "10" ? file : q(file), spareNumber, q(spareText)};
+    return {number,      block,       q(tagged), start, blockLength,
+            q(name),     q(suffix),   bars,      group, block == "10" ? file : q(file),
+            spareNumber, q(spareText)};
   }
 };
 

@@ -23,7 +23,8 @@ TEST(MixPatternLists, ThreeDNamesShareOneIndexAndOneCounterPerFolder) {
     list.add(threeDEntry("C:\\OB1\\", f, 28), ob1);
   int32_t bg2 = 0;
   list.add(threeDEntry("C:\\BG2\\", "SHIP.mix", 26), bg2);  // the folder's own counter runs up from 1
-  EXPECT_EQ(displayNames(list), (std::vector<std::string>{"Ship", "ship (1)", "Ship (2)", ".mix", "Bow", "bow (3)", "SHIP (3)"}));
+  EXPECT_EQ(displayNames(list),
+            (std::vector<std::string>{"Ship", "ship (1)", "Ship (2)", ".mix", "Bow", "bow (3)", "SHIP (3)"}));
   const SampleRecord& e = list.entries[7];
   EXPECT_EQ(e.sourceFile, "C:\\BG2\\SHIP.mix");
   EXPECT_EQ(e.taggedName, "SHIP.mix");
@@ -40,7 +41,7 @@ TEST(MixPatternLists, PatternEntries) {
     float length;
   };
   const std::vector<Case> cases = {
-      {"Funky_2.pat", "Funky", 8.0f}, {"Funky_4.pat", "Funky", 16.0f}, {"Slow_x.pat", "Slow", 0.0f},
+      {"Funky_2.pat", "Funky", 8.0f}, {"Funky_4.pat", "Funky", 16.0f},  {"Slow_x.pat", "Slow", 0.0f},
       {"Zero_0.pat", "Zero", 0.0f},   {"Plain.pat", "Plain.pat", 0.0f},
   };
   for (const Case& c : cases) {

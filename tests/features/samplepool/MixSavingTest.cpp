@@ -29,7 +29,8 @@ TEST_F(MixSavingTest, TheCurrentMixIsSavedAndItsFolderIsTheOneItLiesIn) {
     const char* path;
     const char* folder;
   };
-  for (const Case c : {Case{"C:\\Mixes\\Song.mix", "C:\\Mixes\\"}, Case{"C:\\Song.mix files\\Song.mix", "C:\\Song.mix files\\"}}) {
+  for (const Case c :
+       {Case{"C:\\Mixes\\Song.mix", "C:\\Mixes\\"}, Case{"C:\\Song.mix files\\Song.mix", "C:\\Song.mix files\\"}}) {
     SCOPED_TRACE(c.path);
     testsupport::ProgramWorld::forgetEngineCalls();
     app.state.CurrentMixPath = c.path;

@@ -13,11 +13,11 @@ namespace {
 
 // Every element name of the scene, numbered from 1 in this order.
 const std::vector<std::string> kElements = {
-    "SP_BEATS",  "SP_BASS",      "SP_KEYS",    "SP_SPHERES",  "SP_MALE",     "SP_FX",         "SP_EXTRA",
-    "SP_MYSOUNDS", "SP_KICK",    "SP_SNARE",   "SP_HIHAT",    "SP_CYMBAL",   "SP_PERCUSSION", "SP_GROOVEEXTRA",
-    "SP_ACID",   "SP_MELLOW",    "SP_PERCUSSIVE", "SP_SAMPLES", "SP_SKYBOX",  "SP_SKYWALL",    "SP_FLUIDS",
-    "SP_OUTER",  "SP_INNER1",    "SP_INNER2",  "SP_TYPO",     "SP_STARS",    "SP_EXPLORER",   "SP_WWWARCHIVE",
-    "SP_CLOSE",  "SP_SCROLL",    "SP_SAMPLE_WINDOW", "SP_TRICK", "SP_HIDE_01", "SP_HIDE_02",   "SP_BACKGROUND"};
+    "SP_BEATS",    "SP_BASS",   "SP_KEYS",          "SP_SPHERES", "SP_MALE",    "SP_FX",         "SP_EXTRA",
+    "SP_MYSOUNDS", "SP_KICK",   "SP_SNARE",         "SP_HIHAT",   "SP_CYMBAL",  "SP_PERCUSSION", "SP_GROOVEEXTRA",
+    "SP_ACID",     "SP_MELLOW", "SP_PERCUSSIVE",    "SP_SAMPLES", "SP_SKYBOX",  "SP_SKYWALL",    "SP_FLUIDS",
+    "SP_OUTER",    "SP_INNER1", "SP_INNER2",        "SP_TYPO",    "SP_STARS",   "SP_EXPLORER",   "SP_WWWARCHIVE",
+    "SP_CLOSE",    "SP_SCROLL", "SP_SAMPLE_WINDOW", "SP_TRICK",   "SP_HIDE_01", "SP_HIDE_02",    "SP_BACKGROUND"};
 
 int32_t indexOf(const std::string& name) {
   for (std::size_t i = 0; i < kElements.size(); ++i)
@@ -116,16 +116,16 @@ TEST_F(PoolSceneTest, EachSceneShowsItsOwnCategoryButtonsAtTheirPositions) {
   auto& s = sceneSkin.specials;
   s[indexOf("SP_SAMPLE_WINDOW")] = {{"BUTTONALLPOS", "2"}, {"BUTTONALL", "4"}, {"BUTTONFIRST", "SP_BEATS"}};
   // The last button read for a position names its hide element.
-  s[indexOf("SP_BEATS")] = {{"BUTTONPOS", "1"}, {"HIDEELEMENT", "SP_HIDE_02"}, {"SZENE01", "MAIN"},
-                            {"SZENE02", "FXBOX"}};
+  s[indexOf("SP_BEATS")] = {
+      {"BUTTONPOS", "1"}, {"HIDEELEMENT", "SP_HIDE_02"}, {"SZENE01", "MAIN"}, {"SZENE02", "FXBOX"}};
   // A second button for MAIN at the same position: the first one read stays.
-  s[indexOf("SP_BASS")] = {{"BUTTONPOS", "1"}, {"HIDEELEMENT", "SP_HIDE_01"}, {"SZENE01", "MAIN"},
-                           {"SZENE02", "DRUMPADS"}};
+  s[indexOf("SP_BASS")] = {
+      {"BUTTONPOS", "1"}, {"HIDEELEMENT", "SP_HIDE_01"}, {"SZENE01", "MAIN"}, {"SZENE02", "DRUMPADS"}};
   // An empty first scene registers the button nowhere.
   s[indexOf("SP_KEYS")] = {{"BUTTONPOS", "2"}, {"SZENE02", "MAIN"}};
   // The list ends at the first empty scene: MAIN in SZENE03 is never read.
-  s[indexOf("SP_SPHERES")] = {{"BUTTONPOS", "2"}, {"HIDEELEMENT", "SP_HIDE_02"}, {"SZENE01", "DRUMPADS"},
-                              {"SZENE03", "MAIN"}};
+  s[indexOf("SP_SPHERES")] = {
+      {"BUTTONPOS", "2"}, {"HIDEELEMENT", "SP_HIDE_02"}, {"SZENE01", "DRUMPADS"}, {"SZENE03", "MAIN"}};
   startEngine();
   started();
   const struct {
@@ -199,7 +199,9 @@ TEST_F(PoolSceneTest, TheArrowKeysMoveTheListARowAndTheScrollerSeeksIt) {
   } cases[] = {
       {13, "U", {"1000"}, {"0"}},
       {13, "D", {"875"}, {"1"}},
-      {13, "DDDDDDDDD", {"875", "750", "625", "500", "375", "250", "125", "0", "0"},
+      {13,
+       "DDDDDDDDD",
+       {"875", "750", "625", "500", "375", "250", "125", "0", "0"},
        {"1", "2", "3", "4", "5", "6", "7", "8", "8"}},
       {8, "DDDD", {"667", "334", "1", "0"}, {"1", "2", "3", "3"}},
       {5, "UD", {"1000", "1000"}, {}},
@@ -242,7 +244,7 @@ TEST_F(PoolSceneTest, ACategoryGivesTheScrollerItsWheelStepAndItsStoredPosition)
   click("SP_KICK");
   ASSERT_EQ(scene.samples.fill.rowsPerGroup[13], 6) << "one entry a row in a list of no width";
   EXPECT_EQ(wheel(), (std::vector<std::string>{"UB_SetJumpStep " + std::to_string(indexOf("SP_SCROLL")) + " 835",
-                                                  "SetScrollerValueSilent SP_SCROLL 1000"}));
+                                               "SetScrollerValueSilent SP_SCROLL 1000"}));
   EXPECT_EQ(seeks(), (std::vector<std::string>{"0"}));
   sceneSkin.log.clear();
   click("SP_SNARE");
@@ -251,7 +253,8 @@ TEST_F(PoolSceneTest, ACategoryGivesTheScrollerItsWheelStepAndItsStoredPosition)
 
 TEST_F(PoolSceneTest, TheMenuSortsAsksAndDeletesOnlyOwnSamples) {
   startEngine();
-  started({own("Mine A", std::string(kLibrary) + "a.wav", "60001"), own("Mine B", std::string(kLibrary) + "b.wav", "60002"),
+  started({own("Mine A", std::string(kLibrary) + "a.wav", "60001"),
+           own("Mine B", std::string(kLibrary) + "b.wav", "60002"),
            own("Mine C", std::string(kLibrary) + "c.wav", "60003"), cattest::Rec{}});
   click("SP_MYSOUNDS");
   ASSERT_EQ(scene.actualGroupNum, 12);
@@ -260,9 +263,10 @@ TEST_F(PoolSceneTest, TheMenuSortsAsksAndDeletesOnlyOwnSamples) {
     const char* sortMode;
     const char* dialog;  // "" none
   } cases[] = {
-      {"M_SORTING_ALPHABETICAL", "ALPHA", ""}, {"M_SORT_LENGTH", "SIZE", ""},  {"M_SORTING_HARMONY", "HARMONY", ""},
-      {"M_SORTING_NO", "NO", ""},              {"M_RENAME_SAMPLE", "NO", "edit 7 '' ''"},
-      {"M_DELETE_SAMPLE", "NO", "message 16 "},  {"m_sorting_alphabetical", "ALPHA", ""}, {"M_ELSE", "ALPHA", ""},
+      {"M_SORTING_ALPHABETICAL", "ALPHA", ""},   {"M_SORT_LENGTH", "SIZE", ""},
+      {"M_SORTING_HARMONY", "HARMONY", ""},      {"M_SORTING_NO", "NO", ""},
+      {"M_RENAME_SAMPLE", "NO", "edit 7 '' ''"}, {"M_DELETE_SAMPLE", "NO", "message 16 "},
+      {"m_sorting_alphabetical", "ALPHA", ""},   {"M_ELSE", "ALPHA", ""},
   };
   for (const auto& c : cases) {
     dialogs.shown.clear();

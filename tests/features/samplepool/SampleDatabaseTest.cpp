@@ -94,7 +94,8 @@ TEST_F(SampleDatabaseTest, TheEngineLearnsTheLibraryFolders) {
 
 TEST_F(SampleDatabaseTest, OwnSamplesWhoseFileHasGoneAreDropped) {
   put("C:\\Quelbo\\kept.wav", "RIFF");
-  put(kLibraryCatalogue, catalogueOf({Rec{}, own("Gone", "C:\\Quelbo\\gone.wav"), own("Kept", "C:\\Quelbo\\kept.wav")}));
+  put(kLibraryCatalogue,
+      catalogueOf({Rec{}, own("Gone", "C:\\Quelbo\\gone.wav"), own("Kept", "C:\\Quelbo\\kept.wav")}));
   samples().InitSampleDatabase();
   const SampleCatalogue& cat = samples().catalogue;
   EXPECT_EQ(cat.find("Gone"), 0);

@@ -80,7 +80,7 @@ TEST_F(EditTest, ASampleWhoseFileCannotBeTakenAgainKeepsItsRecord) {
   EXPECT_TRUE(engineCalls("ReplaceText").empty());
   EXPECT_TRUE(engineCalls("DeleteSound").empty());
   EXPECT_EQ(notices.shown, (std::vector<std::string>{std::string("M_IMPORT_FILE_IN_USE|") + kDrums,
-                                                    std::string("M_IMPORT_FILE_IN_USE|") + kDrums}));
+                                                     std::string("M_IMPORT_FILE_IN_USE|") + kDrums}));
   // A file gone from disk loses nothing either.
   files::deleteFile(kBass);
   samples().RenameSample("Bass", "Low");
@@ -142,7 +142,8 @@ class LibraryTest : public PoolTest {
   void writeBlock(const std::string& path, int16_t base) {
     plat::media::Pcm16 block;
     block.rate = 44100, block.channels = 2;
-    for (int16_t i = 0; i < 1000; ++i) block.samples.insert(block.samples.end(), {int16_t(base + i), int16_t(base + i)});
+    for (int16_t i = 0; i < 1000; ++i)
+      block.samples.insert(block.samples.end(), {int16_t(base + i), int16_t(base + i)});
     ASSERT_TRUE(plat::media::writeWaveFile(path, block));
   }
   static std::vector<int16_t> lefts(const std::string& path, std::size_t count) {
@@ -196,10 +197,8 @@ TEST_F(LibraryTest, APreListenPlaysTheOwnFileOrTheLibrarySampleAtTheTempo) {
     int64_t frames;  // of the pitched file; 0: none made
   };
   const Case cases[] = {
-      {"drums.wav", 12, 140, kDrums, 0},
-      {"Hat", 15, 140, pitched, 75600},
-      {"Hat", 15, 175, pitched, 60480},
-      {"Blip", 25, 140, "", 0},  // a 3D category is shown: nothing at all
+      {"drums.wav", 12, 140, kDrums, 0}, {"Hat", 15, 140, pitched, 75600},
+      {"Hat", 15, 175, pitched, 60480},  {"Blip", 25, 140, "", 0},  // a 3D category is shown: nothing at all
       {"Pattern", 22, 140, "", 0},
   };
   for (const Case& c : cases) {

@@ -58,8 +58,8 @@ TEST_F(PoolTest, ASampleTakesItsLengthFromItsDataChunkAndShortOnesAreRefused) {
       EXPECT_EQ(cat().record(item)->length, c.length);
       EXPECT_EQ(cat().record(item)->displayLength, c.length);
     }
-    EXPECT_EQ(notices.shown, c.notice ? std::vector<std::string>{std::string(c.notice) + "|" + kFile}
-                                      : std::vector<std::string>{});
+    EXPECT_EQ(notices.shown,
+              c.notice ? std::vector<std::string>{std::string(c.notice) + "|" + kFile} : std::vector<std::string>{});
   }
   // Longer than the program holds: refused from its header, nothing of it read
   // (on disk as a sparse file).

@@ -80,13 +80,9 @@ using Calls = std::vector<std::string>;
 
 TEST_F(FillTest, WorkedExample) {
   add({{"a", 8}, {"b", 8}, {"c", 16}, {"d", 8}, {"e", 16}, {"f", 40}, {"g", 48}});
-  EXPECT_EQ(run("NO", 1), (Calls{"clear",
-                                 "row", "a x1 w-1 off1.5 t3", "b x10 w-1 off1.5 t3", "c x19 w-1 off1.5 t3",
-                                 "d x36 w-1 off1.5 t3",
-                                 "row", "e x1 w-1 off15 t3",
-                                 "row", "f x1 w-1 off3 t3",
-                                 "row", "g x1 w46 off0 t3",
-                                 "row", "row"}));
+  EXPECT_EQ(run("NO", 1), (Calls{"clear", "row", "a x1 w-1 off1.5 t3", "b x10 w-1 off1.5 t3", "c x19 w-1 off1.5 t3",
+                                 "d x36 w-1 off1.5 t3", "row", "e x1 w-1 off15 t3", "row", "f x1 w-1 off3 t3", "row",
+                                 "g x1 w46 off0 t3", "row", "row"}));
   EXPECT_EQ(fill.rowsPerGroup[1], 4);
   EXPECT_EQ(focus, 4);
 }
@@ -102,31 +98,38 @@ TEST_F(FillTest, RowPacking) {
   for (char c = 'a'; c <= 'k'; ++c) eleven.push_back({std::string(1, c), 1});
   const std::vector<Case> cases = {
       {"an empty group: six empty rows", 1, {{"x", 4, 2}}, {"row", "row", "row", "row", "row", "row"}},
-      {"three short entries, centred", 1,
+      {"three short entries, centred",
+       1,
        {{"a", 4}, {"b", 4}, {"c", 4}},
        {"row", "a x1 w-1 off16 t3", "b x6 w-1 off16 t3", "c x11 w-1 off16 t3", "row", "row", "row", "row", "row"}},
-      {"ending exactly at the right margin fits", 1,
+      {"ending exactly at the right margin fits",
+       1,
        {{"a", 22}, {"b", 22}},
        {"row", "a x1 w-1 off0.5 t3", "b x24 w-1 off0.5 t3", "row", "row", "row", "row", "row"}},
-      {"ending beyond it opens the next row", 1,
+      {"ending beyond it opens the next row",
+       1,
        {{"a", 22}, {"b", 23}},
        {"row", "a x1 w-1 off12 t3", "row", "b x1 w-1 off11.5 t3", "row", "row", "row", "row"}},
-      {"never more than ten a row", 1,
+      {"never more than ten a row",
+       1,
        eleven,
-       {"row",          "a x1 w-1 off13.5 t3", "b x3 w-1 off13.5 t3",  "c x5 w-1 off13.5 t3",  "d x7 w-1 off13.5 t3",
-        "e x9 w-1 off13.5 t3", "f x11 w-1 off13.5 t3", "g x13 w-1 off13.5 t3", "h x15 w-1 off13.5 t3", "i x17 w-1 off13.5 t3",
-        "j x19 w-1 off13.5 t3", "row",           "k x1 w-1 off22.5 t3", "row",             "row",
-        "row",          "row"}},
-      {"too wide alone, then the next row", 1,
+       {"row", "a x1 w-1 off13.5 t3", "b x3 w-1 off13.5 t3", "c x5 w-1 off13.5 t3", "d x7 w-1 off13.5 t3",
+        "e x9 w-1 off13.5 t3", "f x11 w-1 off13.5 t3", "g x13 w-1 off13.5 t3", "h x15 w-1 off13.5 t3",
+        "i x17 w-1 off13.5 t3", "j x19 w-1 off13.5 t3", "row", "k x1 w-1 off22.5 t3", "row", "row", "row", "row"}},
+      {"too wide alone, then the next row",
+       1,
        {{"big", 60}, {"c", 4}},
        {"row", "big x1 w46 off0 t3", "row", "c x1 w-1 off21 t3", "row", "row", "row", "row"}},
-      {"exactly the usable width keeps its own width and offset", 1,
+      {"exactly the usable width keeps its own width and offset",
+       1,
        {{"u", 46}},
        {"row", "u x1 w-1 off0 t3", "row", "row", "row", "row", "row"}},
-      {"each entry is the kind of clip it is", 1,
+      {"each entry is the kind of clip it is",
+       1,
        {{"own", 4, 1, "C:\\own.wav"}, {"lib", 4}},
        {"row", "lib x1 w-1 off18.5 t3", "own x6 w-1 off18.5 t4", "row", "row", "row", "row", "row"}},
-      {"the width test reads the display length", 13,
+      {"the width test reads the display length",
+       13,
        {{"kick", 8, 13, "", 64}, {"snare", 8, 13}},
        {"row", "kick x1 w-1 off14.5 t3", "snare x10 w-1 off14.5 t3", "row", "row", "row", "row", "row"}},
   };
@@ -141,9 +144,9 @@ TEST_F(FillTest, RowPacking) {
 
 TEST_F(FillTest, UnsortedShowsOwnImportsNewestFirstThenTheLibrary) {
   add({{"lib1", 4}, {"lib2", 4}, {"other", 4, 2}, {"own1", 4, 1, "C:\\1.wav"}, {"own2", 4, 1, "C:\\2.wav"}});
-  EXPECT_EQ(run("NO", 1), (Calls{"clear", "row", "own2 x1 w-1 off13.5 t4", "own1 x6 w-1 off13.5 t4",
-                                 "lib1 x11 w-1 off13.5 t3", "lib2 x16 w-1 off13.5 t3", "row", "row", "row", "row",
-                                 "row"}));
+  EXPECT_EQ(run("NO", 1),
+            (Calls{"clear", "row", "own2 x1 w-1 off13.5 t4", "own1 x6 w-1 off13.5 t4", "lib1 x11 w-1 off13.5 t3",
+                   "lib2 x16 w-1 off13.5 t3", "row", "row", "row", "row", "row"}));
 }
 
 TEST_F(FillTest, UnsortedShowsTheLastLibraryRecordInARowOfItsOwn) {
@@ -192,8 +195,7 @@ TEST_F(FillTest, EightRowsNeedNoFiller) {
 
 TEST_F(FillTest, GroupsOutsideTheRowCounts) {
   add({{"a", 4, 40}});
-  EXPECT_EQ(run("ALPHA", 40), (Calls{"clear", "row", "a x1 w-1 off21 t3", "row", "row", "row", "row", "row",
-                                     "row"}));
+  EXPECT_EQ(run("ALPHA", 40), (Calls{"clear", "row", "a x1 w-1 off21 t3", "row", "row", "row", "row", "row", "row"}));
   EXPECT_EQ(run("ALPHA", 120), (Calls{"clear", "row", "row", "row", "row", "row", "row"}));
 }
 

@@ -230,8 +230,8 @@ TEST_F(StripFixture, TwelvePhasesRunForwardInHalfASecondAndBackAgain) {
     int32_t state;
     bool listed;
   };
-  const Step forward[] = {{0, 1, 0, true},      {40, 1, 0, true},     {50, 2, 0, true},     {250, 7, 0, true},
-                          {459, 12, 2, true},   {500, 12, 2, true},   {501, 12, 2, false}};
+  const Step forward[] = {{0, 1, 0, true},    {40, 1, 0, true},   {50, 2, 0, true},   {250, 7, 0, true},
+                          {459, 12, 2, true}, {500, 12, 2, true}, {501, 12, 2, false}};
   uint32_t t = 0;
   for (const Step& step : forward) {
     plat::clock::advance(step.at - t);
@@ -247,7 +247,7 @@ TEST_F(StripFixture, TwelvePhasesRunForwardInHalfASecondAndBackAgain) {
 
   ASSERT_TRUE(s.MausDownCheck(15, 25, 1, 0));
   EXPECT_TRUE(offList.contains(kIndex));
-  const Step backward[] = {{0, 12, 2, true}, {41, 12, 2, true}, {42, 11, 2, true}, {250, 6, 2, true},
+  const Step backward[] = {{0, 12, 2, true},  {41, 12, 2, true}, {42, 11, 2, true}, {250, 6, 2, true},
                            {490, 1, 2, true}, {500, 0, 0, true}, {501, 0, 0, false}};
   t = 0;
   for (const Step& step : backward) {

@@ -21,10 +21,10 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-const std::vector<std::string> kElements = {
-    "AN_BACKGROUND",   "AN_PREVIEWWINDOW", "AN_ANIMATORTRACK", "AN_FULLSCREEN",   "AN_COLOUR01",
-    "AN_INTENSITY01",  "AN_BRIGHTNESS01",  "AN_SCALE01",       "AN_SCALE02",      "AN_SCALE03",
-    "AN_COLOUR_PIC_1", "AN_COLOUR_PIC_2",  "AN_CLOSE",         "MA_STOP"};
+const std::vector<std::string> kElements = {"AN_BACKGROUND", "AN_PREVIEWWINDOW", "AN_ANIMATORTRACK", "AN_FULLSCREEN",
+                                            "AN_COLOUR01",   "AN_INTENSITY01",   "AN_BRIGHTNESS01",  "AN_SCALE01",
+                                            "AN_SCALE02",    "AN_SCALE03",       "AN_COLOUR_PIC_1",  "AN_COLOUR_PIC_2",
+                                            "AN_CLOSE",      "MA_STOP"};
 
 // Entry 0 (200, 100, 50), entry 40 (0, 128, 255): the demo skin's colour scroller starts at 40.
 std::string palette() {
@@ -53,9 +53,8 @@ class Studio3D : public ::testing::Test, public kit::FeatureWorld {
     arranger.STOP_I = index("MA_STOP");
     app.features.add("qb_Arranger", arranger);
     // The demo skin's ranges and start positions.
-    skin.ranges = {{index("AN_COLOUR01"), {0, 255}},
-                   {index("AN_INTENSITY01"), {0, 100}},
-                   {index("AN_BRIGHTNESS01"), {0, 200}}};
+    skin.ranges = {
+        {index("AN_COLOUR01"), {0, 255}}, {index("AN_INTENSITY01"), {0, 100}}, {index("AN_BRIGHTNESS01"), {0, 200}}};
     skin.scrollers = {{index("AN_COLOUR01"), 40}, {index("AN_INTENSITY01"), 100}, {index("AN_BRIGHTNESS01"), 100},
                       {index("AN_SCALE01"), 333}, {index("AN_SCALE02"), 333},     {index("AN_SCALE03"), 333}};
     studio = std::make_unique<qb_3DStudio>(app);
@@ -130,14 +129,29 @@ TEST_F(Studio3D, ContextMenuStopsTheSongThenActs) {
     Calls switches;
     Calls sent;
   } cases[] = {
-      {"K_RESET_VIDEO", false, false,
-       {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0", "Clear3D"}, {},
+      {"K_RESET_VIDEO",
+       false,
+       false,
+       {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0", "Clear3D"},
+       {},
        {"UB_UnlockSurface", "UB_SetFocus"}},
-      {"k_reset_video", true, true, {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0", "Clear3D"}, {},
+      {"k_reset_video",
+       true,
+       true,
+       {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0", "Clear3D"},
+       {},
        {"MA_STOP", "UB_QuicktipsOn", "UB_UnlockSurface", "UB_SetFocus"}},
-      {"K_EXPORT_AVI", true, false, {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0"},
-       {"VIDEOEXPORT"}, {"MA_STOP", "UB_UnlockSurface", "UB_SetFocus"}},
-      {"K_NOTHING", false, false, {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0"}, {},
+      {"K_EXPORT_AVI",
+       true,
+       false,
+       {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0"},
+       {"VIDEOEXPORT"},
+       {"MA_STOP", "UB_UnlockSurface", "UB_SetFocus"}},
+      {"K_NOTHING",
+       false,
+       false,
+       {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0"},
+       {},
        {"UB_UnlockSurface", "UB_SetFocus"}},
   };
   for (const Case& c : cases) {
@@ -170,9 +184,8 @@ TEST_F(Studio3D, SettingsGoIntoTheMixAndComeBack) {
   engineCalls();
   studio->SetAnimPresets();
   EXPECT_EQ(engineCalls(), (Calls{"SetAmbientColors,151,111,91", "SetAmbientColors,151,111,91",
-                                  "SetAmbientColors,151,111,91", "SetTrackScale,51,0.9995",
-                                  "SetTrackScale,52,0.875", "SetTrackScale,53,0.9995",
-                                  "SetAmbientColors,151,111,91"}));
+                                  "SetAmbientColors,151,111,91", "SetTrackScale,51,0.9995", "SetTrackScale,52,0.875",
+                                  "SetTrackScale,53,0.9995", "SetAmbientColors,151,111,91"}));
   EXPECT_EQ(skin.scrollers[index("AN_SCALE02")], 250);
   EXPECT_EQ(studio->ambColour, 0);
 }

@@ -25,13 +25,35 @@
 
 namespace {
 
-const std::vector<std::string> kNames = {
-    "VE_START",          "VE_CLOSE",         "VE_ADVANCED",       "VE_BROWSE",          "VE_PATH",
-    "VE_TEXT",           "VE_BACKGROUND",    "VE_INFO_TEXT",      "VA_VIDEOEXPORT",     "VA_MEDIAEXPORT",
-    "VA_LIST",           "VA_LIST_SCROLL_BG", "VA_WIDTH",         "VA_HEIGHT",          "VA_FRAMERATE",
-    "VA_AUDIOCHECKBOX",  "VA_WIDTH_TEXT",    "VA_HEIGHT_TEXT",    "VA_FRAMERATE_TEXT",  "VA_AUDIO_TEXT",
-    "VA_CODEC_PROFILE_TEXT02", "VA_CODEC_PROFILE_TEXT03", "VA_INVISIBLE", "VA_OK",      "VA_CLOSE",
-    "VA_BACKGROUND",     "VA_KOMPRESSOR_TEXT", "VA_CODEC_PROFILE_TEXT01", "VA_SCENEGROUP"};
+const std::vector<std::string> kNames = {"VE_START",
+                                         "VE_CLOSE",
+                                         "VE_ADVANCED",
+                                         "VE_BROWSE",
+                                         "VE_PATH",
+                                         "VE_TEXT",
+                                         "VE_BACKGROUND",
+                                         "VE_INFO_TEXT",
+                                         "VA_VIDEOEXPORT",
+                                         "VA_MEDIAEXPORT",
+                                         "VA_LIST",
+                                         "VA_LIST_SCROLL_BG",
+                                         "VA_WIDTH",
+                                         "VA_HEIGHT",
+                                         "VA_FRAMERATE",
+                                         "VA_AUDIOCHECKBOX",
+                                         "VA_WIDTH_TEXT",
+                                         "VA_HEIGHT_TEXT",
+                                         "VA_FRAMERATE_TEXT",
+                                         "VA_AUDIO_TEXT",
+                                         "VA_CODEC_PROFILE_TEXT02",
+                                         "VA_CODEC_PROFILE_TEXT03",
+                                         "VA_INVISIBLE",
+                                         "VA_OK",
+                                         "VA_CLOSE",
+                                         "VA_BACKGROUND",
+                                         "VA_KOMPRESSOR_TEXT",
+                                         "VA_CODEC_PROFILE_TEXT01",
+                                         "VA_SCENEGROUP"};
 
 // The engine proxy asks the export for its compressor, as the program's link does.
 class ExportNeighbours : public ProxyNeighbours {
@@ -89,11 +111,11 @@ TEST(VideoExportRules, SizesGoToTheNearestSixteenWithinTheirLimits) {
     const char* typed;
     int32_t fallback, low, high, expected;
   };
-  for (const Case c : {Case{"330", 320, 160, 800, 336}, Case{"328", 320, 160, 800, 320},  // 20.5 goes to 20
-                       Case{"100", 320, 160, 800, 160}, Case{"1000", 320, 160, 800, 800},
-                       Case{"wide", 320, 160, 800, 320}, Case{"", 320, 160, 800, 320},
-                       Case{"344", 320, 160, 800, 352}, Case{"130", 240, 120, 600, 128},
-                       Case{"100", 240, 120, 600, 120}, Case{"700", 240, 120, 600, 600}}) {
+  for (const Case c :
+       {Case{"330", 320, 160, 800, 336}, Case{"328", 320, 160, 800, 320},  // 20.5 goes to 20
+        Case{"100", 320, 160, 800, 160}, Case{"1000", 320, 160, 800, 800}, Case{"wide", 320, 160, 800, 320},
+        Case{"", 320, 160, 800, 320}, Case{"344", 320, 160, 800, 352}, Case{"130", 240, 120, 600, 128},
+        Case{"100", 240, 120, 600, 120}, Case{"700", 240, 120, 600, 600}}) {
     EXPECT_EQ(qb_VideoExport::RoundedSize(c.typed, c.fallback, c.low, c.high), c.expected) << c.typed;
   }
 }
@@ -140,10 +162,10 @@ TEST(VideoExportRules, TheCompressorListOffersNamesWithItsWords) {
     const char* name;
     bool offered;
   };
-  for (const Case c : {Case{"Cinepak Codec von Radius", true}, Case{"MJPEG Compressor", true},
-                       Case{"Intel Indeo Video 5", true}, Case{"Video 1 Compressor", true},
-                       Case{"dv video encoder", true}, Case{"Microsoft MPEG-4 Video Codec V1", false},
-                       Case{"MJPEG", false}, Case{"", false}}) {
+  for (const Case c :
+       {Case{"Cinepak Codec von Radius", true}, Case{"MJPEG Compressor", true}, Case{"Intel Indeo Video 5", true},
+        Case{"Video 1 Compressor", true}, Case{"dv video encoder", true},
+        Case{"Microsoft MPEG-4 Video Codec V1", false}, Case{"MJPEG", false}, Case{"", false}}) {
     EXPECT_EQ(qb_VideoExport::OfferedCompressor(c.name), c.offered) << c.name;
   }
 }
@@ -196,7 +218,8 @@ TEST_F(VideoExport, TheFirstEntryShowsTheDefaultsInAviMode) {
   EXPECT_EQ(text("VE_TEXT"), "Width: 320 PX\r\nHeight: 240 PX\r\nFrames: 12 FPS\r\nColours: 24 BIT");
   EXPECT_EQ(skin.states[index("VA_AUDIOCHECKBOX")], "active");
   // The compressors of this machine that the list offers; the MPEG-4 ones are not.
-  EXPECT_EQ(codecs().entries, (std::vector<std::string>{"Cinepak Codec von Radius", "Video 1 Compressor", "MJPEG Compressor"}));
+  EXPECT_EQ(codecs().entries,
+            (std::vector<std::string>{"Cinepak Codec von Radius", "Video 1 Compressor", "MJPEG Compressor"}));
   EXPECT_FALSE(skin.visible[index("VA_CODEC_PROFILE_TEXT02")]);
   EXPECT_TRUE(skin.visible[index("VA_WIDTH")]);
   EXPECT_TRUE(video->gabEsMichSchon);

@@ -74,10 +74,10 @@ class VideoPlayer : public ::testing::Test {
   // The player with the media control interface replaced by one that notes
   // every command and answers the status queries from `polls`.
   qB_VideoPlayer& make() {
-    player = std::make_unique<qB_VideoPlayer>(app, services().foundation,
-                                              [this](const char* command, char* answer, int32_t length, int32_t window) {
-                                                return mci(command, answer, length, window);
-                                              });
+    player = std::make_unique<qB_VideoPlayer>(
+        app, services().foundation, [this](const char* command, char* answer, int32_t length, int32_t window) {
+          return mci(command, answer, length, window);
+        });
     formHandle = player->hWnd();
     return *player;
   }
@@ -89,8 +89,10 @@ class VideoPlayer : public ::testing::Test {
     statusTimes.push_back(plat::clock::now());
     Poll p = polls.empty() ? Poll{0, "stopped"} : polls.front();
     if (!polls.empty()) polls.pop_front();
-    if (p.keyDown == LButton) world.ws().injectMouseButton(plat::gui::button::Left, true);
-    else if (p.keyDown != 0) world.ws().injectKey(p.keyDown, true);
+    if (p.keyDown == LButton)
+      world.ws().injectMouseButton(plat::gui::button::Left, true);
+    else if (p.keyDown != 0)
+      world.ws().injectKey(p.keyDown, true);
     if (p.error == 0 && length > 0) std::strncpy(answer, p.mode, std::size_t(length));
     return p.error;
   }
@@ -126,20 +128,12 @@ TEST_F(VideoPlayer, PlaysTheIntroToItsEndAndThenLoopsThePreloader) {
   EXPECT_FALSE(world.ws().isShown(player->hWnd())) << "hidden until a video opens";
   const uint32_t start = plat::clock::now();
   playIntros();
-  EXPECT_EQ(log, (Log{"skin UB_NULLMAUS",
-                      "mci close all",
-                      opened(std::string(kMedia) + "intro_int.avi"),
-                      "mci put Animation window at 272 204 480 360",
-                      "mci play Animation",
-                      "mci status Animation mode",
-                      "mci status Animation mode",
-                      "mci status Animation mode",
-                      "mci put Animation window at -200 -200 200 200",
-                      "mci close Animation",
-                      opened(std::string(kMedia) + "preloader_int.avi"),
-                      "mci put Animation window at 352 334 320 100",
-                      "mci play Animation repeat",
-                      "skin UB_NULLMAUS"}));
+  EXPECT_EQ(log, (Log{"skin UB_NULLMAUS", "mci close all", opened(std::string(kMedia) + "intro_int.avi"),
+                      "mci put Animation window at 272 204 480 360", "mci play Animation", "mci status Animation mode",
+                      "mci status Animation mode", "mci status Animation mode",
+                      "mci put Animation window at -200 -200 200 200", "mci close Animation",
+                      opened(std::string(kMedia) + "preloader_int.avi"), "mci put Animation window at 352 334 320 100",
+                      "mci play Animation repeat", "skin UB_NULLMAUS"}));
   EXPECT_TRUE(app.state.PreloaderRunning);
   // The first poll 100 ms after the play, then every 50 ms.
   EXPECT_EQ(statusTimes, (std::vector<uint32_t>{start + 170, start + 220, start + 270}));
@@ -156,14 +150,22 @@ TEST_F(VideoPlayer, TakesEachVideoFromTheMediaFolderFirstAndByTheDecoder) {
     std::string intro;      // "" none
     std::string preloader;  // "" none
   } cases[] = {
-      {"without the decoder the _int videos", {"M:intro.avi", "M:intro_int.avi", "M:preloader.avi", "M:preloader_int.avi"},
-       "M:intro_int.avi", "M:preloader_int.avi"},
-      {"with the decoder the others", {"S:mpg4ds32.ax", "M:intro.avi", "M:intro_int.avi", "M:preloader.avi"},
-       "M:intro.avi", "M:preloader.avi"},
-      {"the media folder before the program folder", {"M:intro_int.avi", "P:intro_int.avi", "P:preloader_int.avi"},
-       "M:intro_int.avi", "P:preloader_int.avi"},
+      {"without the decoder the _int videos",
+       {"M:intro.avi", "M:intro_int.avi", "M:preloader.avi", "M:preloader_int.avi"},
+       "M:intro_int.avi",
+       "M:preloader_int.avi"},
+      {"with the decoder the others",
+       {"S:mpg4ds32.ax", "M:intro.avi", "M:intro_int.avi", "M:preloader.avi"},
+       "M:intro.avi",
+       "M:preloader.avi"},
+      {"the media folder before the program folder",
+       {"M:intro_int.avi", "P:intro_int.avi", "P:preloader_int.avi"},
+       "M:intro_int.avi",
+       "P:preloader_int.avi"},
       {"no intro: the preloader alone", {"M:preloader_int.avi"}, "", "M:preloader_int.avi"},
-      {"with the decoder but only _int videos: none", {"S:mpg4ds32.ax", "M:intro_int.avi", "M:preloader_int.avi"}, "",
+      {"with the decoder but only _int videos: none",
+       {"S:mpg4ds32.ax", "M:intro_int.avi", "M:preloader_int.avi"},
+       "",
        ""},
   };
   for (const Case& c : cases) {
@@ -311,10 +313,11 @@ TEST_F(VideoPlayer, UnloadingClosesAVideoLeftOpen) {
 TEST_F(VideoPlayer, CloseVideoWaitsAMomentBeforeItCloses) {
   const uint32_t start = plat::clock::now();
   uint32_t closedAt = 0;
-  player = std::make_unique<qB_VideoPlayer>(app, services().foundation, [&](const char* command, char*, int32_t, int32_t) {
-    if (std::string(command) == "close Animation") closedAt = plat::clock::now();
-    return 0;
-  });
+  player =
+      std::make_unique<qB_VideoPlayer>(app, services().foundation, [&](const char* command, char*, int32_t, int32_t) {
+        if (std::string(command) == "close Animation") closedAt = plat::clock::now();
+        return 0;
+      });
   player->CloseVideo();
   EXPECT_EQ(closedAt, start + 300);
 }

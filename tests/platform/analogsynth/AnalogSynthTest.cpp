@@ -88,9 +88,7 @@ TEST_F(Library, ARecordingGrowsWithTheClockUpToItsLengthAndIsWrittenAsRealSound)
 // The song's speed (tempo / base tempo) drives the loop: a bar lasts a bar
 // of the song, and a bar's recording is a bar at the base tempo.
 TEST_F(Library, TheLoopAndTheRecordingFollowTheSongsTempo) {
-  const struct {
-    double bpm;
-  } cases[] = {{90}, {114}, {140}, {180}};
+  const struct { double bpm; } cases[] = {{90}, {114}, {140}, {180}};
   for (const auto& c : cases) {
     plat::audioengine::SetMasterPitch(c.bpm / 140.0);
     every(13);

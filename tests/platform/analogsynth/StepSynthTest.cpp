@@ -44,7 +44,8 @@ TEST(StepSynth, StepsAndGatesFollowTheBar) {
     int32_t length;
     double steps;
   } gates[] = {{1000, 0.25}, {2000, 0.5}, {4000, 1}, {8000, 2}, {16000, 4}};
-  for (const auto& g : gates) EXPECT_NEAR(double(as::gateFrames(g.length)), g.steps * as::kFramesPerStep, 1.0) << g.length;
+  for (const auto& g : gates)
+    EXPECT_NEAR(double(as::gateFrames(g.length)), g.steps * as::kFramesPerStep, 1.0) << g.length;
 }
 
 TEST(StepSynth, ASilentPatternIsSilentAndANoteSoundsForItsLength) {
@@ -60,7 +61,8 @@ TEST(StepSynth, ASilentPatternIsSilentAndANoteSoundsForItsLength) {
     p.pitch[0] = 13;
     p.length[0] = c.length;
     const auto out = render(p, as::kFramesPerBar);
-    for (int s = 0; s < c.soundingSteps; ++s) EXPECT_GT(rms(out, step(s), step(s + 1)), 0.01) << c.length << " step " << s;
+    for (int s = 0; s < c.soundingSteps; ++s)
+      EXPECT_GT(rms(out, step(s), step(s + 1)), 0.01) << c.length << " step " << s;
     // The release is over well within half a step.
     EXPECT_LT(rms(out, step(c.soundingSteps) + int64_t(as::kFramesPerStep / 2), step(c.soundingSteps + 1)), 1e-4)
         << c.length;
@@ -78,7 +80,12 @@ TEST(StepSynth, TheSoundControlsChangeWhatIsHeard) {
     EXPECT_NE(render(p, as::kFramesPerBar), reference) << what;
   };
   differs([](as::SynthParams& p) { p.mode = as::MixMode::Ring; }, "ring");
-  differs([](as::SynthParams& p) { p.mode = as::MixMode::Sync; p.saw2 = 8; }, "sync");
+  differs(
+      [](as::SynthParams& p) {
+        p.mode = as::MixMode::Sync;
+        p.saw2 = 8;
+      },
+      "sync");
   differs([](as::SynthParams& p) { p.mode = as::MixMode::Noise; }, "noise");
   differs([](as::SynthParams& p) { p.saw1 = 5; }, "saw 1");
   differs([](as::SynthParams& p) { p.saw2 = 12; }, "saw 2");
@@ -87,7 +94,12 @@ TEST(StepSynth, TheSoundControlsChangeWhatIsHeard) {
   differs([](as::SynthParams& p) { p.detune = 100; }, "detune");
   differs([](as::SynthParams& p) { p.intensity = 32768; }, "intensity");
   differs([](as::SynthParams& p) { p.pitchMod = 32768; }, "pitch mod");
-  differs([](as::SynthParams& p) { p.intensity = 32768; p.ampModPeriod = 16; }, "period");
+  differs(
+      [](as::SynthParams& p) {
+        p.intensity = 32768;
+        p.ampModPeriod = 16;
+      },
+      "period");
 
   // A closed filter takes most of the sound away.
   as::SynthParams dark = base, bright = base;

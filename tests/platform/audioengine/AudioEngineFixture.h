@@ -64,15 +64,13 @@ class EngineFixture : public ::testing::Test {
     for (const char* folder : {"c/Out", "c/Mix", "c/S"}) std::filesystem::create_directories(temp_.path() / folder);
     plat::audioengine::resetForTests();
   }
-  void TearDown() override {
-    plat::audioengine::resetForTests();
-  }
+  void TearDown() override { plat::audioengine::resetForTests(); }
 
   // Starts the engine with an arranger of 480 x 280 pixels.
   void start() {
     Text modules("C:\\P\\Modules"), layout("ArrangerConstants\\ArrangerConstants_a.txt"), empty("");
-    ASSERT_EQ(plat::audioengine::DoAudioProxyInit(modules.p(), layout.p(), empty.p(), 2010, 20, 480, 280,
-                                                  140.0 / 60.0, 48, 1, 1, 1),
+    ASSERT_EQ(plat::audioengine::DoAudioProxyInit(modules.p(), layout.p(), empty.p(), 2010, 20, 480, 280, 140.0 / 60.0,
+                                                  48, 1, 1, 1),
               1);
   }
   // A shown top-level window the engine's views can sit in.

@@ -14,10 +14,10 @@
 
 namespace ae = plat::audioengine;
 using engine_test::EngineFixture;
-using engine_test::Text;
-using engine_test::Wave;
 using engine_test::rms;
+using engine_test::Text;
 using engine_test::tone;
+using engine_test::Wave;
 
 namespace {
 
@@ -29,8 +29,10 @@ double frequency(const std::vector<float>& s) {
   int64_t first = -1, last = -1, count = 0;
   for (int64_t i = frames / 4 + 1; i < frames * 3 / 4; ++i)
     if (s[(i - 1) * 2] < 0.0f && s[i * 2] >= 0.0f) {
-      if (first < 0) first = i;
-      else ++count;
+      if (first < 0)
+        first = i;
+      else
+        ++count;
       last = i;
     }
   return count > 0 ? double(count) * ae::kRate / double(last - first) : 0.0;
@@ -84,14 +86,12 @@ TEST(EditorEffects, AnEqualizerBandActsOnItsOwnFrequency) {
     int at;
     double lowDb, highDb;
   } cases[] = {
-      {10, 1.0f, 10, 11.0, 13.0},    // full boost at the band's centre
-      {10, 0.0f, 10, -13.0, -11.0},  // full cut
-      {10, 0.75f, 10, 5.0, 7.0},     // half way
-      {10, 0.5f, 10, -0.1, 0.1},     // centre: flat
-      {4, 0.0f, 4, -13.0, -11.0},
-      {4, 0.0f, 10, -0.5, 0.5},  // a far band leaves the tone alone
-      {20, 1.0f, 10, -0.5, 0.5},
-      {0, 1.0f, 0, 11.0, 13.0},  // the lowest band, at 31 Hz
+      {10, 1.0f, 10, 11.0, 13.0},                              // full boost at the band's centre
+      {10, 0.0f, 10, -13.0, -11.0},                            // full cut
+      {10, 0.75f, 10, 5.0, 7.0},                               // half way
+      {10, 0.5f, 10, -0.1, 0.1},                               // centre: flat
+      {4, 0.0f, 4, -13.0, -11.0},   {4, 0.0f, 10, -0.5, 0.5},  // a far band leaves the tone alone
+      {20, 1.0f, 10, -0.5, 0.5},    {0, 1.0f, 0, 11.0, 13.0},  // the lowest band, at 31 Hz
   };
   EXPECT_NEAR(ae::kEditorEqBandHz[10], 707.1, 0.1);
   for (const Case& c : cases) {
@@ -140,8 +140,7 @@ TEST(EditorEffects, TheTimeStretchChangesTheLengthByTheTempoRatio) {
   } cases[] = {
       {true, 140, 100, 0, 1.4},  // slower: longer
       {true, 140, 280, 0, 0.5},  // twice the tempo: half as long
-      {true, 140, 70, 0, 2.0},
-      {true, 120, 172, 0, 120.0 / 172.0},
+      {true, 140, 70, 0, 2.0},   {true, 120, 172, 0, 120.0 / 172.0},
       {true, 140, 140, 5, 1.0},   // the tune alone keeps the length
       {false, 140, 100, 0, 1.0},  // switched off
       {true, 0, 100, 0, 1.0},     // no original tempo given: nothing to divide by
@@ -167,7 +166,8 @@ TEST(EditorEffects, TheTuneMovesTheFrequency) {
   struct Case {
     double semitones;
     double hz;
-  } cases[] = {{12, 880.0}, {-12, 220.0}, {7, 440.0 * std::pow(2.0, 7.0 / 12.0)}, {-5, 440.0 * std::pow(2.0, -5.0 / 12.0)}};
+  } cases[] = {
+      {12, 880.0}, {-12, 220.0}, {7, 440.0 * std::pow(2.0, 7.0 / 12.0)}, {-5, 440.0 * std::pow(2.0, -5.0 / 12.0)}};
   const std::vector<float> in = tone(440, ae::kRate);
   for (const Case& c : cases) {
     ae::EditorFx fx;
@@ -330,7 +330,8 @@ TEST_F(EditorChain, AStretchedSamplePlaysForItsStretchedLength) {
 TEST_F(EditorChain, TheVocoderCarrierIsReadWhenItIsSet) {
   load(44100 / 2);
   std::vector<int16_t> carrier(4410);
-  for (std::size_t i = 0; i < carrier.size(); ++i) carrier[i] = int16_t(12000 * std::sin(2 * std::numbers::pi * 1000 * double(i) / 44100));
+  for (std::size_t i = 0; i < carrier.size(); ++i)
+    carrier[i] = int16_t(12000 * std::sin(2 * std::numbers::pi * 1000 * double(i) / 44100));
   writeFile("c/S/carrier.wav", engine_test::wavBytes(carrier));
   Text path("C:\\S\\carrier.wav");
   ASSERT_EQ(ae::VocoderSetSound(path.p()), 0);

@@ -6,26 +6,26 @@
 #include "platform/audioengine/song/MixData.h"
 
 namespace ae = plat::audioengine;
-using engine_test::EngineFixture;
-using engine_test::Text;
-using engine_test::wavBytes;
 using engine_test::click;
 using engine_test::clip;
+using engine_test::EngineFixture;
 using engine_test::kBeat;
 using engine_test::readBack;
 using engine_test::sounding;
+using engine_test::Text;
+using engine_test::wavBytes;
 using engine_test::Wave;
 
 class Export : public EngineFixture {};
 
 TEST_F(Export, MixdownHoldsEachClipAtItsOffset) {
-  writeFile("c/S/a.wav", click(16384));   // 0.5
-  writeFile("c/S/b.wav", click(-8192));   // -0.25
+  writeFile("c/S/a.wav", click(16384));  // 0.5
+  writeFile("c/S/b.wav", click(-8192));  // -0.25
   start();
   clip(0, 0, 1, "a", "C:\\S\\a.wav");
   clip(1, 2, 1, "b", "C:\\S\\b.wav");
-  clip(2, 2, 1, "a", "C:\\S\\a.wav");   // on the same frame as b: the two add up
-  clip(3, 5, 3, "a", "C:\\S\\a.wav");   // longer than its sample: it repeats
+  clip(2, 2, 1, "a", "C:\\S\\a.wav");           // on the same frame as b: the two add up
+  clip(3, 5, 3, "a", "C:\\S\\a.wav");           // longer than its sample: it repeats
   clip(4, 1, 1, "gone", "C:\\S\\missing.wav");  // a missing file is silence
   Text out("C:\\Out\\mix.wav");
   ASSERT_EQ(ae::ExportAudioMix(out.p()), 0);
@@ -50,10 +50,10 @@ TEST_F(Export, TempoPanVolumeAndMuteShapeTheMix) {
   start();
   clip(0, 2, 1, "a", "C:\\S\\a.wav");
   clip(1, 3, 1, "a", "C:\\S\\a.wav");
-  ae::SetTrackPan(0, 0.0);   // hard left
+  ae::SetTrackPan(0, 0.0);  // hard left
   ae::SetTrackVol(0, 0.5);
   ae::MuteTrack(1, 1);
-  ae::SetMasterPitch(2.0);   // twice the tempo: every offset halves
+  ae::SetMasterPitch(2.0);  // twice the tempo: every offset halves
   Text out("C:\\Out\\fast.wav");
   ASSERT_EQ(ae::ExportAudioMix(out.p()), 0);
   const Wave w = readBack(temp_.path() / "c/Out/fast.wav");
@@ -94,7 +94,10 @@ TEST_F(Export, LoudSumsBendBelowFullScaleInsteadOfClipping) {
 TEST_F(Export, SavedMixLoadsBackAsTheSameSong) {
   start();
   clip(0, 0, 4, "Kick, hard", "C:\\S\\a.wav");
-  clip(7, 12.5f, 2, "P\xE4" "d", "C:\\S\\b.wav");
+  clip(7, 12.5f, 2,
+       "P\xE4"
+       "d",
+       "C:\\S\\b.wav");
   Text n("lib"), f("blockA.qsb");
   ae::ArrangerCreateNewClip(2, 4, 8, n.p(), f.p(), 0, 5, 100, 200, 300, 400, 1);
   ae::SetTrackPan(7, 0.25);
@@ -121,7 +124,9 @@ TEST_F(Export, SavedMixLoadsBackAsTheSameSong) {
   EXPECT_EQ(bytes2, bytes);
   EXPECT_EQ(saved.song.clips.size(), 3u);
   EXPECT_EQ(saved.song.clips[0].sound.name, "Kick, hard");
-  EXPECT_EQ(saved.song.clips[1].sound.name, "P\xC3\xA4" "d");  // the code page's byte, read as UTF-8
+  EXPECT_EQ(saved.song.clips[1].sound.name,
+            "P\xC3\xA4"
+            "d");  // the code page's byte, read as UTF-8
   EXPECT_EQ(saved.song.clips[2].sound.blockType, 1);
   EXPECT_EQ(saved.song.clips[2].sound.len2, 400);
   EXPECT_EQ(ae::GetMixLength(), 3.625);
@@ -279,8 +284,16 @@ TEST_F(Export, AnExportMadeAtATempoFillsItsBarInTheSongAtThatTempo) {
          for (int32_t step : {0, 4, 8, 12}) ae::GroovePadInMatrixToggle(3, step, 1);
        },
        ae::GrooveExportClip},
-      {"hyper", [] { for (int32_t step : {0, 4, 8, 12}) ae::HyperKeyToggle(12, step, 1); }, ae::HyperExportClip},
-      {"bass", [] { for (int32_t step : {0, 4, 8, 12}) ae::BassKeyToggle(12, step, 1); }, ae::BassExportClip},
+      {"hyper",
+       [] {
+         for (int32_t step : {0, 4, 8, 12}) ae::HyperKeyToggle(12, step, 1);
+       },
+       ae::HyperExportClip},
+      {"bass",
+       [] {
+         for (int32_t step : {0, 4, 8, 12}) ae::BassKeyToggle(12, step, 1);
+       },
+       ae::BassExportClip},
   };
   for (const double bpm : {90.0, 114.0, 140.0, 180.0}) {
     for (const Kind& k : kinds) {

@@ -11,11 +11,11 @@
 
 namespace ae = plat::audioengine;
 using engine_test::EngineFixture;
-using engine_test::Text;
-using engine_test::Wave;
-using engine_test::rms;
-using engine_test::tone;
 using engine_test::kBeat;
+using engine_test::rms;
+using engine_test::Text;
+using engine_test::tone;
+using engine_test::Wave;
 
 namespace {
 
@@ -71,8 +71,7 @@ TEST(MasterEffects, AnEqualizerBandActsOnItsOwnFrequency) {
       {5, 0.75f, 1000, 5.0, 7.0},     // half way
       {5, 0.5f, 1000, -0.1, 0.1},     // centre: flat
       {0, 1.0f, 1000, -0.5, 0.5},     // a far band leaves the tone alone
-      {9, 0.0f, 125, -0.5, 0.5},
-      {2, 0.0f, 125, -13.0, -11.0},
+      {9, 0.0f, 125, -0.5, 0.5},     {2, 0.0f, 125, -13.0, -11.0},
   };
   for (const Case& c : cases) {
     ae::MasterFx fx;
@@ -123,11 +122,13 @@ TEST(MasterEffects, EachEchoTypeRepeatsInItsOwnWay) {
     int channel;
     float level;
   } cases[] = {
-      {0, d, 0, 0.5f},           {0, 2 * d, 0, 0.225f},     {0, 2 * d, 1, 0.0f},
-      {1, d, 0, 0.5f},           {1, 2 * d, 1, 0.225f},     {1, 2 * d, 0, 0.0f},  // ping-pong
-      {2, d / 2, 0, 0.25f},      {2, d, 0, 0.5f},                                 // double tap
-      {3, d, 0, 0.5f},           {3, d * 3 / 2 + 1, 1, -0.3f}, {3, d + 1, 1, 0.0f},  // right later
-      {4, d, 0, 0.1f},                                                            // dark: softened
+      {0, d, 0, 0.5f},       {0, 2 * d, 0, 0.225f},
+      {0, 2 * d, 1, 0.0f},   {1, d, 0, 0.5f},
+      {1, 2 * d, 1, 0.225f}, {1, 2 * d, 0, 0.0f},  // ping-pong
+      {2, d / 2, 0, 0.25f},  {2, d, 0, 0.5f},      // double tap
+      {3, d, 0, 0.5f},       {3, d * 3 / 2 + 1, 1, -0.3f},
+      {3, d + 1, 1, 0.0f},  // right later
+      {4, d, 0, 0.1f},      // dark: softened
   };
   for (const Case& c : cases) {
     ae::MasterFx fx;

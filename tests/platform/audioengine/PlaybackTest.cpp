@@ -370,10 +370,8 @@ TEST_F(Playback, AnOutsidePlayersSoundIsPlayedOnceAndEndsWhenStoppedOrReplaced) 
     float value;
   };
   const Case cases[] = {
-      {"the first sound", first + 10, 0.5f},
-      {"after the first ran out", first + 441 + 100, 0.0f},
-      {"the second sound", second + 10, 0.25f},
-      {"the third replaced the second", third + 10, -0.25f},
+      {"the first sound", first + 10, 0.5f},           {"after the first ran out", first + 441 + 100, 0.0f},
+      {"the second sound", second + 10, 0.25f},        {"the third replaced the second", third + 10, -0.25f},
       {"silence after the stop", stopped + 441, 0.0f},
   };
   for (const Case& c : cases) EXPECT_NEAR(w.at(c.frame, 0), c.value, 1e-4) << c.what;

@@ -30,8 +30,8 @@ TEST(SongModel, RejectsClipsOutsideTheSong) {
   struct Case {
     Clip c;
     bool added;
-  } cases[] = {{clip(0, 0, 4, "a"), true},       {clip(-1, 0, 4, "a"), false}, {clip(256, 0, 4, "a"), false},
-               {clip(0, -1, 4, "a"), false},     {clip(0, 0, 0, "a"), false},  {clip(40, 8, 2, "a"), true}};
+  } cases[] = {{clip(0, 0, 4, "a"), true},   {clip(-1, 0, 4, "a"), false}, {clip(256, 0, 4, "a"), false},
+               {clip(0, -1, 4, "a"), false}, {clip(0, 0, 0, "a"), false},  {clip(40, 8, 2, "a"), true}};
   for (const Case& c : cases) EXPECT_EQ(m.addClip(c.c) != 0, c.added) << c.c.track << " " << c.c.pos;
   EXPECT_EQ(m.trackCount(), 41);  // tracks grow to the highest clip
   EXPECT_DOUBLE_EQ(m.lengthInBars(), 2.5);
@@ -97,7 +97,7 @@ TEST(SongModel, SelectionAndDeletion) {
   m.select(a, false);
   m.select(b, false);  // a plain click replaces the selection
   EXPECT_EQ(m.selectedIds(), std::vector<int32_t>{b});
-  m.select(a, true);   // an added click toggles
+  m.select(a, true);  // an added click toggles
   m.select(b, true);
   EXPECT_EQ(m.selectedIds(), std::vector<int32_t>{a});
   m.selectAll(true);

@@ -8,10 +8,10 @@
 #include "platform/gfx/Surface.h"
 
 namespace ae = plat::audioengine;
+using engine_test::clip;
 using engine_test::EngineFixture;
 using engine_test::Text;
 using engine_test::wavBytes;
-using engine_test::clip;
 
 namespace {
 

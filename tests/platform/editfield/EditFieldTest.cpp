@@ -20,12 +20,8 @@ namespace sh = plat::gui::shift;
 
 class EditFieldTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    parent_ = ws_->createWindow(0, Rect::fromSize(0, 0, 320, 240), gui::style::Visible);
-  }
-  void TearDown() override {
-    field_.reset();
-  }
+  void SetUp() override { parent_ = ws_->createWindow(0, Rect::fromSize(0, 0, 320, 240), gui::style::Visible); }
+  void TearDown() override { field_.reset(); }
   EditField& make(bool multi, const std::string& text, Rect at = Rect::fromSize(10, 10, 200, 60)) {
     field_ = std::make_unique<EditField>(*ws_, parent_, multi);
     field_->place(at);
@@ -129,9 +125,21 @@ TEST_F(EditFieldTest, EditingKeysAndTypedCharacters) {
       {"ctrl backspace takes the word", 9, 0, {{vk::Back, C}}, "", "hello  world", 6},
       {"cut and paste moves a word", 6, 4, {{'X', C}, {vk::End, 0}, {'V', C}}, "", "hello worldbig ", 15},
       {"copy and paste doubles it", 0, 5, {{'C', C}, {vk::Home, 0}, {'V', C}}, "", "hellohello big world", 5},
-      {"shift delete cuts, shift insert pastes", 0, 6,
-       {{vk::Delete, S}, {vk::End, 0}, {vk::Insert, S}}, "", "big worldhello ", 15},
-      {"the code page's characters are taken", 0, 0, {}, "\xC3\xA9\xE2\x82\xAC", "\xC3\xA9\xE2\x82\xAC" "hello big world", 2},
+      {"shift delete cuts, shift insert pastes",
+       0,
+       6,
+       {{vk::Delete, S}, {vk::End, 0}, {vk::Insert, S}},
+       "",
+       "big worldhello ",
+       15},
+      {"the code page's characters are taken",
+       0,
+       0,
+       {},
+       "\xC3\xA9\xE2\x82\xAC",
+       "\xC3\xA9\xE2\x82\xAC"
+       "hello big world",
+       2},
       {"others are not", 0, 0, {}, "\xE2\x86\x92\xE4\xB8\x80", "hello big world", 0},
       {"enter makes no line in a one-line field", 5, 0, {{vk::Return, 0}}, "", "hello big world", 5},
   };

@@ -39,9 +39,7 @@ class EqualizerTest : public ::testing::Test {
     ws_->show(eq_->hwnd(), true);
     eq_->onBandChanged = [this] { ++changes_; };
   }
-  void TearDown() override {
-    eq_.reset();
-  }
+  void TearDown() override { eq_.reset(); }
   void mouse(int x, int y) {
     ws_->injectMouseMove(Point{10 + x, 20 + y});
     ws_->processPendingMessagesOnce();

@@ -54,9 +54,9 @@ class QBExplorerTest : public ::testing::Test {
 
 TEST_F(QBExplorerTest, ListsSubFoldersThenTheFilesOfItsPatterns) {
   EXPECT_EQ(explorer_->folder(), "C:\\samples\\");
-  EXPECT_EQ(explorer_->entries(), (std::vector<Entry>{
-                                      {"..", true}, {"Drums", true}, {"kick.wav", false}, {"Loop.MP3", false},
-                                      {"pad.qsb", false}}));
+  EXPECT_EQ(explorer_->entries(),
+            (std::vector<Entry>{
+                {"..", true}, {"Drums", true}, {"kick.wav", false}, {"Loop.MP3", false}, {"pad.qsb", false}}));
   explorer_->setPatterns({});
   EXPECT_EQ(explorer_->entries().size(), 6u);
 }
@@ -76,7 +76,7 @@ TEST_F(QBExplorerTest, AClickOnAFilePicksItsPathAndOnAFolderOpensIt) {
   clickRow(0);
   EXPECT_EQ(explorer_->folder(), "C:\\");
   EXPECT_EQ(explorer_->entries().front(), (Entry{"Samples", true}));  // no ".." at the drive's root
-  clickRow(12);  // below the last row: nothing
+  clickRow(12);                                                       // below the last row: nothing
   EXPECT_EQ(picked_.size(), 2u);
 }
 

@@ -29,9 +29,12 @@ int32_t blendOnce(const Surface* s1, int l1, int t1, const Surface* s0, int l0, 
 
 TEST(Fader, WeightZeroShowsSourceZeroAndOneShowsSourceOne) {
   Surface resting(4, 4, kBlue), rollover(4, 4, kRed), dest(4, 4, kGrey);
-  struct Case { float weight; plat::Pixel expected; };
-  for (const Case c : {Case{0.0f, kRed}, Case{1.0f, kBlue}, Case{0.5f, plat::rgb(127, 0, 128)},
-                       Case{-3.0f, kRed}, Case{7.0f, kBlue}}) {
+  struct Case {
+    float weight;
+    plat::Pixel expected;
+  };
+  for (const Case c : {Case{0.0f, kRed}, Case{1.0f, kBlue}, Case{0.5f, plat::rgb(127, 0, 128)}, Case{-3.0f, kRed},
+                       Case{7.0f, kBlue}}) {
     EXPECT_EQ(blendOnce(&resting, 0, 0, &rollover, 0, 0, &dest, 4, 4, c.weight), 16) << c.weight;
     EXPECT_EQ(dest.at(3, 3), c.expected) << c.weight;
   }

@@ -44,9 +44,7 @@ class FileDialogTest : public ::testing::Test {
       events_.push_back(w + "|" + p + "|" + std::to_string(n));
     };
   }
-  void TearDown() override {
-    dialog_.reset();
-  }
+  void TearDown() override { dialog_.reset(); }
   void pass() { ws_->processPendingMessagesOnce(); }
   void key(int k) {
     ws_->injectKey(k, true);
@@ -106,13 +104,13 @@ TEST_F(FileDialogTest, ATypedNameConfirmedWithEnterIsTheAnswer) {
       {true, (outside.path() / "Sounds/tone.mix").string(), onZ},
       {true, onZ, onZ},
       {true, (outside.path() / "Sounds/none.mix").string(), ""},
-      {false, "new", "C:\\Mix\\new.mix"},           // a save gets the filter's ending
-      {false, "new.txt", "C:\\Mix\\new.txt"},       // an ending of its own is kept
-      {true, "a", "C:\\Mix\\a.mix"},                // an open finds the file with the ending
+      {false, "new", "C:\\Mix\\new.mix"},      // a save gets the filter's ending
+      {false, "new.txt", "C:\\Mix\\new.txt"},  // an ending of its own is kept
+      {true, "a", "C:\\Mix\\a.mix"},           // an open finds the file with the ending
       {true, "a.mix", "C:\\Mix\\a.mix"},
       {true, "C:\\Mix\\Old\\c.mix", "C:\\Mix\\Old\\c.mix"},
-      {true, "missing.mix", ""},                    // an open needs the file
-      {false, "C:\\Nowhere\\x.mix", ""},            // a save needs the folder
+      {true, "missing.mix", ""},          // an open needs the file
+      {false, "C:\\Nowhere\\x.mix", ""},  // a save needs the folder
   };
   for (const Typed& c : cases) {
     SCOPED_TRACE(c.typed);

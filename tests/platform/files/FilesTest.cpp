@@ -125,7 +125,7 @@ TEST_F(Files, DriveZReachesEveryHostFile) {
       {outside.path() / "My Sounds/new.wav", winBase + "\\My Sounds\\new.wav"},
       {"/", "Z:\\"},
       {dir_.path() / "c/Quelbo/Mix/Song.MIX", "C:\\Quelbo\\Mix\\Song.MIX"},  // a drive of the root keeps its letter
-      {outside.path() / "a\\b.wav", ""},  // a "\\" in a name cannot be written
+      {outside.path() / "a\\b.wav", ""},                                     // a "\\" in a name cannot be written
   };
   for (const Case& c : cases) {
     EXPECT_EQ(files::toWindows(c.host), c.windows) << c.host;
@@ -133,11 +133,12 @@ TEST_F(Files, DriveZReachesEveryHostFile) {
       EXPECT_EQ(fs::weakly_canonical(files::toHost(c.windows)), fs::weakly_canonical(c.host));
     }
   }
-  EXPECT_EQ(files::toWindows(dir_.path()), "Z:" + [&] {  // the root itself is on no drive of its own
-    std::string w = dir_.path().string();
-    std::replace(w.begin(), w.end(), '/', '\\');
-    return w;
-  }());
+  EXPECT_EQ(
+      files::toWindows(dir_.path()), "Z:" + [&] {  // the root itself is on no drive of its own
+        std::string w = dir_.path().string();
+        std::replace(w.begin(), w.end(), '/', '\\');
+        return w;
+      }());
   // Names are matched without case there too, and the file is read through it.
   std::string bytes;
   std::string upper = winBase;
@@ -214,7 +215,7 @@ TEST_F(Files, HostPathsBelowAnotherRoot) {
   };
   for (const Case& c : {
            Case{"Quelbo\\Morvel4\\a.bin", "c/Quelbo/Morvel4/a.bin"},  // no drive: drive C from its top
-           Case{"\\quelbo\\SKIN\\A.BMP", "c/Quelbo/Skin/a.bmp"},    // existing names keep their case
+           Case{"\\quelbo\\SKIN\\A.BMP", "c/Quelbo/Skin/a.bmp"},      // existing names keep their case
            Case{"D:\\Out\\..\\x.wav", "d/x.wav"},
        })
     EXPECT_EQ(files::toHostUnder(other.path(), c.winPath), other.path() / c.expected) << c.winPath;
@@ -390,11 +391,21 @@ TEST(Wildcards, StarAndQuestionMarkWithoutCase) {
     bool matches;
   };
   const Case cases[] = {
-      {"Song.MIX", "*.mix", true},     {"song.mixer", "*.mix", false}, {"readme", "*.*", true},
-      {"readme", "read*.*", true},     {"readme", "*.txt", false},     {"a.b.c", "*.c", true},
-      {"abc", "a?c", true},            {"ac", "a?c", false},           {"\u00C4x", "?X", true},
-      {"\u00E4rger.mix", "\u00C4*", true}, {"x", "", false},           {"", "*", true},
-      {"aaa", "*a*a*a*", true},        {"aa", "*a*a*a*", false},       {"abc", "ABC", true},
+      {"Song.MIX", "*.mix", true},
+      {"song.mixer", "*.mix", false},
+      {"readme", "*.*", true},
+      {"readme", "read*.*", true},
+      {"readme", "*.txt", false},
+      {"a.b.c", "*.c", true},
+      {"abc", "a?c", true},
+      {"ac", "a?c", false},
+      {"\u00C4x", "?X", true},
+      {"\u00E4rger.mix", "\u00C4*", true},
+      {"x", "", false},
+      {"", "*", true},
+      {"aaa", "*a*a*a*", true},
+      {"aa", "*a*a*a*", false},
+      {"abc", "ABC", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(files::matchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
@@ -406,10 +417,18 @@ TEST(PlainFileName, ForeignNamesKeepOnlyAFileName) {
     const char* name;
     const char* plain;
   } cases[] = {
-      {"kick.wav", "kick.wav"},      {"C:\\Samples\\kick.wav", "kick.wav"}, {"..\\..\\x.wav", "x.wav"},
-      {"../../x.wav", "x.wav"},      {"C:x.wav", "x.wav"},                  {"a<b>c|d?e*f\"g", "abcdefg"},
-      {"..", ""},                    {".", ""},                              {"dir\\", ""},
-      {"name. .", "name"},           {".hidden", ".hidden"},                 {"tab\there", "tabhere"},
+      {"kick.wav", "kick.wav"},
+      {"C:\\Samples\\kick.wav", "kick.wav"},
+      {"..\\..\\x.wav", "x.wav"},
+      {"../../x.wav", "x.wav"},
+      {"C:x.wav", "x.wav"},
+      {"a<b>c|d?e*f\"g", "abcdefg"},
+      {"..", ""},
+      {".", ""},
+      {"dir\\", ""},
+      {"name. .", "name"},
+      {".hidden", ".hidden"},
+      {"tab\there", "tabhere"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(files::plainFileName(c.name), c.plain) << c.name;

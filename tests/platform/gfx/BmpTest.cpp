@@ -126,9 +126,9 @@ TEST(Bmp, BitFieldsWithGapsAreGarbled) {
       {"a single bit each", 0x8000, 0x0400, 0x0001, true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(loadBmp(infoFile(1, 1, 16, 3, le32(c.red) + le32(c.green) + le32(c.blue), le16(0xFFFF) + le16(0)))
-                  .has_value(),
-              c.loads)
+    EXPECT_EQ(
+        loadBmp(infoFile(1, 1, 16, 3, le32(c.red) + le32(c.green) + le32(c.blue), le16(0xFFFF) + le16(0))).has_value(),
+        c.loads)
         << c.name;
 }
 
@@ -176,7 +176,8 @@ TEST(Picture, PngWrittenThenReadBackEqual) {
 
   // Read with stb_image directly too: three channels, as a screenshot has.
   int w = 0, h = 0, comp = 0;
-  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png->data()), int(png->size()), &w, &h, &comp, 0);
+  stbi_uc* data =
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png->data()), int(png->size()), &w, &h, &comp, 0);
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(w, 13);
   EXPECT_EQ(h, 6);

@@ -121,7 +121,10 @@ TEST(PainterBlit, ClipsAgainstSourceAndDestination) {
       {"empty source rect", {2, 2, 2, 3}, {0, 0}, ".....\n.....\n.....\n.....\n"},
       {"inverted source rect", {3, 3, 0, 0}, {0, 0}, ".....\n.....\n.....\n.....\n"},
       {"far outside", {0, 0, 3, 3}, {INT_MAX - 1, INT_MIN}, ".....\n.....\n.....\n.....\n"},
-      {"huge source rect, origins agree", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}, "###..\n###..\n###..\n.....\n"},
+      {"huge source rect, origins agree",
+       {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+       {INT_MIN, INT_MIN},
+       "###..\n###..\n###..\n.....\n"},
       {"huge source rect, origins apart", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0}, ".....\n.....\n.....\n.....\n"},
   };
   Surface src(3, 3, kInk);
@@ -163,10 +166,8 @@ TEST(PainterBlend, WeightsBetweenTwoSources) {
     int weight;
     Pixel expected;
   } cases[] = {
-      {0, rgb(200, 0, 100)},
-      {128, rgb(99, 128, 100)},  // (200*127)/255, (255*128)/255, 100
-      {255, rgb(0, 255, 100)},
-      {999, rgb(0, 255, 100)},  // clamped
+      {0, rgb(200, 0, 100)},   {128, rgb(99, 128, 100)},  // (200*127)/255, (255*128)/255, 100
+      {255, rgb(0, 255, 100)}, {999, rgb(0, 255, 100)},   // clamped
       {-5, rgb(200, 0, 100)},
   };
   Surface a(2, 2, rgb(200, 0, 100)), b(3, 1, rgb(0, 255, 100));

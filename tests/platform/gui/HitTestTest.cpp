@@ -92,7 +92,7 @@ TEST_F(SceneTree, ChildFromPointHonoursItsFlags) {
   EXPECT_EQ(ws().childFromPoint(a, {15, 15}), label);
   EXPECT_EQ(ws().childFromPoint(a, {15, 15}, cwp::SkipDisabled), a);
   EXPECT_EQ(ws().childFromPoint(background, {250, 30}), background);  // outside the shaped child's region
-  EXPECT_EQ(ws().childFromPoint(a, {200, 5}), 0u);                     // outside A
+  EXPECT_EQ(ws().childFromPoint(a, {200, 5}), 0u);                    // outside A
 }
 
 TEST_F(SceneTree, CaptureTakesTheMouseWherever) {

@@ -154,7 +154,8 @@ class Replay : public ::testing::Test {
            "wheel 1.5\n"
            "drop 20 30 /tmp/a.wav\n"
            "wait 1000\n"
-           "screenshot " + shot + "\n";
+           "screenshot " +
+           shot + "\n";
   }
   // Runs the script on a fresh system; the screenshot's bytes.
   std::string runOnce(bool sleeps, DemoProgram** keep = nullptr) {

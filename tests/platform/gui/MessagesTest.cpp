@@ -40,7 +40,7 @@ TEST_F(Messages, AFilterSwallowsTheWheelBeforeTheWindowSeesIt) {
   ws().injectMouseMove({5, 5});
   ws().processPendingMessagesOnce();
   EXPECT_EQ(seen, (std::vector<std::pair<MessageType, FilterPhase>>{{MessageType::MouseMove, FilterPhase::Before},
-                                                                     {MessageType::MouseMove, FilterPhase::After}}));
+                                                                    {MessageType::MouseMove, FilterPhase::After}}));
   ws().removeFilter(id);
   log_.clear();
   ws().injectWheel(60);  // finer than a notch, and kept so

@@ -21,9 +21,15 @@ TEST(Settings, ScreenSizes) {
     std::optional<plat::Size> expected;
   };
   const Case cases[] = {
-      {"1024x768", plat::Size{1024, 768}}, {" 800X600 ", plat::Size{800, 600}}, {"640 x 480", plat::Size{640, 480}},
-      {"1024", std::nullopt},              {"0x768", std::nullopt},             {"-5x5", std::nullopt},
-      {"axb", std::nullopt},               {"99999x10", std::nullopt},          {"", std::nullopt},
+      {"1024x768", plat::Size{1024, 768}},
+      {" 800X600 ", plat::Size{800, 600}},
+      {"640 x 480", plat::Size{640, 480}},
+      {"1024", std::nullopt},
+      {"0x768", std::nullopt},
+      {"-5x5", std::nullopt},
+      {"axb", std::nullopt},
+      {"99999x10", std::nullopt},
+      {"", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -62,7 +68,8 @@ TEST(Settings, UnreadableScreenSizesAreReported) {
 
 TEST(Settings, OnlyVideoDriversThatShowAWindowCountAsADisplay) {
   for (const char* shown : {"x11", "wayland", "KMSDRM"}) EXPECT_TRUE(videoDriverShowsWindows(shown)) << shown;
-  for (const char* hidden : {"offscreen", "dummy", "evdev", ""}) EXPECT_FALSE(videoDriverShowsWindows(hidden)) << hidden;
+  for (const char* hidden : {"offscreen", "dummy", "evdev", ""})
+    EXPECT_FALSE(videoDriverShowsWindows(hidden)) << hidden;
 }
 
 TEST(Settings, Backends) {
@@ -80,8 +87,8 @@ TEST(Settings, WindowsVersions) {
   };
   const Case cases[] = {
       {"WINXP", 0x0A280105u}, {"win2000", 0x08930005u}, {"WinNT", 0x05650004u}, {"win98", 0xC0000A04u},
-      {"vista", 0x17700006u}, {"0x0105", 0x0105u},       {"261", 261u},         {"XP", std::nullopt},
-      {"6.1", 0x0106u},       {"5.0", 0x0005u},          {"0.5", std::nullopt}, {"6.x", std::nullopt},
+      {"vista", 0x17700006u}, {"0x0105", 0x0105u},      {"261", 261u},          {"XP", std::nullopt},
+      {"6.1", 0x0106u},       {"5.0", 0x0005u},         {"0.5", std::nullopt},  {"6.x", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -95,12 +102,30 @@ TEST(VirtualKeyNames, NamesAndNumbers) {
     std::optional<int> key;
   };
   const Case cases[] = {
-      {"RETURN", vk::Return}, {"escape", vk::Escape}, {"SPACE", vk::Space}, {"F1", vk::F1},
-      {"F12", vk::F1 + 11},   {"F13", std::nullopt},  {"A", 'A'},           {"z", 'Z'},
-      {"0", '0'},             {"9", '9'},             {"SHIFT", vk::Shift}, {"CONTROL", vk::Control},
-      {"MENU", vk::Menu},     {"LEFT", vk::Left},     {"RIGHT", vk::Right}, {"UP", vk::Up},
-      {"DOWN", vk::Down},     {"DELETE", vk::Delete}, {"VK_DELETE", vk::Delete}, {"46", 46},
-      {"0x2E", 0x2E},         {"256", std::nullopt},  {"", std::nullopt},   {"F0", std::nullopt},
+      {"RETURN", vk::Return},
+      {"escape", vk::Escape},
+      {"SPACE", vk::Space},
+      {"F1", vk::F1},
+      {"F12", vk::F1 + 11},
+      {"F13", std::nullopt},
+      {"A", 'A'},
+      {"z", 'Z'},
+      {"0", '0'},
+      {"9", '9'},
+      {"SHIFT", vk::Shift},
+      {"CONTROL", vk::Control},
+      {"MENU", vk::Menu},
+      {"LEFT", vk::Left},
+      {"RIGHT", vk::Right},
+      {"UP", vk::Up},
+      {"DOWN", vk::Down},
+      {"DELETE", vk::Delete},
+      {"VK_DELETE", vk::Delete},
+      {"46", 46},
+      {"0x2E", 0x2E},
+      {"256", std::nullopt},
+      {"", std::nullopt},
+      {"F0", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,12 +139,23 @@ TEST(SdlKeymap, ScancodesBecomeVirtualKeys) {
     int key;
   };
   const Case cases[] = {
-      {SDL_SCANCODE_A, 'A'},          {SDL_SCANCODE_Z, 'Z'},        {SDL_SCANCODE_1, '1'},
-      {SDL_SCANCODE_0, '0'},          {SDL_SCANCODE_F1, vk::F1},    {SDL_SCANCODE_F12, vk::F1 + 11},
-      {SDL_SCANCODE_RETURN, vk::Return}, {SDL_SCANCODE_ESCAPE, vk::Escape}, {SDL_SCANCODE_LSHIFT, vk::LShift},
-      {SDL_SCANCODE_RCTRL, vk::RControl}, {SDL_SCANCODE_LALT, vk::LMenu}, {SDL_SCANCODE_DELETE, vk::Delete},
-      {SDL_SCANCODE_LEFT, vk::Left},  {SDL_SCANCODE_KP_0, vk::Numpad0}, {SDL_SCANCODE_KP_9, vk::Numpad0 + 9},
-      {SDL_SCANCODE_SPACE, vk::Space}, {SDL_SCANCODE_MUTE, 0},
+      {SDL_SCANCODE_A, 'A'},
+      {SDL_SCANCODE_Z, 'Z'},
+      {SDL_SCANCODE_1, '1'},
+      {SDL_SCANCODE_0, '0'},
+      {SDL_SCANCODE_F1, vk::F1},
+      {SDL_SCANCODE_F12, vk::F1 + 11},
+      {SDL_SCANCODE_RETURN, vk::Return},
+      {SDL_SCANCODE_ESCAPE, vk::Escape},
+      {SDL_SCANCODE_LSHIFT, vk::LShift},
+      {SDL_SCANCODE_RCTRL, vk::RControl},
+      {SDL_SCANCODE_LALT, vk::LMenu},
+      {SDL_SCANCODE_DELETE, vk::Delete},
+      {SDL_SCANCODE_LEFT, vk::Left},
+      {SDL_SCANCODE_KP_0, vk::Numpad0},
+      {SDL_SCANCODE_KP_9, vk::Numpad0 + 9},
+      {SDL_SCANCODE_SPACE, vk::Space},
+      {SDL_SCANCODE_MUTE, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sc);

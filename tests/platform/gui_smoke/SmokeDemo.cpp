@@ -24,9 +24,7 @@ void fill(WindowSystem& ws, Hwnd h, plat::Pixel colour) {
   ws.invalidate(h);
 }
 
-void status(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::app) << text << "\n";
-}
+void status(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::app) << text << "\n"; }
 
 }  // namespace
 

@@ -32,13 +32,25 @@ TEST(LetterTagLayout, LettersStandSideBySideAtTheAreasHeight) {
   // Letters take 80% of the height (a tenth above and below) and keep their proportions.
   for (const Case& k : {
            Case{"one square letter, centred", {{10, 10}}, {100, 50}, lt::Straight, {"30,5,70,45"}},
-           Case{"two letters of their own widths", {{10, 20}, {20, 20}}, {200, 50}, lt::Straight,
+           Case{"two letters of their own widths",
+                {{10, 20}, {20, 20}},
+                {200, 50},
+                lt::Straight,
                 {"70,5,90,45", "90,5,130,45"}},
-           Case{"too wide: shrunk together", {{10, 10}, {10, 10}, {10, 10}}, {60, 50}, lt::Straight,
+           Case{"too wide: shrunk together",
+                {{10, 10}, {10, 10}, {10, 10}},
+                {60, 50},
+                lt::Straight,
                 {"0,15,20,35", "20,15,40,35", "40,15,60,35"}},
-           Case{"concave: the middle letter lower", {{10, 10}, {10, 10}, {10, 10}}, {200, 50}, lt::Concave,
+           Case{"concave: the middle letter lower",
+                {{10, 10}, {10, 10}, {10, 10}},
+                {200, 50},
+                lt::Concave,
                 {"40,8,80,42", "80,13,120,37", "120,8,160,42"}},
-           Case{"convex: the end letters lower", {{10, 10}, {10, 10}, {10, 10}}, {200, 50}, lt::Convex,
+           Case{"convex: the end letters lower",
+                {{10, 10}, {10, 10}, {10, 10}},
+                {200, 50},
+                lt::Convex,
                 {"40,10,80,40", "80,5,120,45", "120,10,160,40"}},
            Case{"a mode it does not know draws straight", {{10, 10}}, {100, 50}, 7, {"30,5,70,45"}},
            Case{"no area: empty cells", {{10, 10}}, {0, 50}, lt::Straight, {"0,0,0,0"}},
@@ -89,8 +101,10 @@ TEST_F(LetterTagTest, PositionsBeyondTheLettersNameTheEnd) {
   for (const Step s : {Step{'-', 4, "", "TAG"}, Step{'+', 3, "S", "TAGS"}, Step{'-', 1, "", "TGS"},
                        Step{'+', 1, "A", "TAGS"}, Step{'-', 3, "", "TAG"}, Step{'-', 3, "", "TA"},
                        Step{'+', 0, "X", "XTA"}, Step{'-', -2, "", "TA"}, Step{'+', 99, "!", "TA!"}}) {
-    if (s.op == '+') tag.addLetter("", s.position, s.letter);
-    else tag.removeLetter(s.position);
+    if (s.op == '+')
+      tag.addLetter("", s.position, s.letter);
+    else
+      tag.removeLetter(s.position);
     EXPECT_EQ(tag.text(), s.text) << s.op << s.position << s.letter;
   }
 }
@@ -135,9 +149,9 @@ TEST_F(LetterTagTest, DrawsEachLetterFromItsPictureOrElseInTheSystemFont) {
     const char* letter;
     bool red;
   };
-  for (const Case& k : {Case{"the letter's own file", "C:\\font\\A.bmp", "A", true},
-                        Case{"the strip's folder", "C:\\font\\", "A", true},
-                        Case{"no picture", "C:\\font\\", "B", false}}) {
+  for (const Case& k :
+       {Case{"the letter's own file", "C:\\font\\A.bmp", "A", true},
+        Case{"the strip's folder", "C:\\font\\", "A", true}, Case{"no picture", "C:\\font\\", "B", false}}) {
     tag.clear();
     tag.addLetter(k.bitmap, 0, k.letter);
     const Surface s = tag.render({200, 50});
@@ -149,7 +163,7 @@ TEST_F(LetterTagTest, DrawsEachLetterFromItsPictureOrElseInTheSystemFont) {
         lit += p != fromColorref(key);
       }
     EXPECT_EQ(red > 0, k.red) << k.name;
-    EXPECT_GT(lit, 0) << k.name;                // something legible shows
+    EXPECT_GT(lit, 0) << k.name;                         // something legible shows
     EXPECT_EQ(s.at(0, 0), fromColorref(key)) << k.name;  // around it the transparent colour
   }
   tag.setColor(0x00FF00);  // green letters keep the strip's brightness

@@ -18,12 +18,8 @@ namespace vk = plat::gui::vk;
 
 class ListBoxTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    parent_ = ws_->createWindow(0, Rect::fromSize(0, 0, 320, 240), gui::style::Visible);
-  }
-  void TearDown() override {
-    list_.reset();
-  }
+  void SetUp() override { parent_ = ws_->createWindow(0, Rect::fromSize(0, 0, 320, 240), gui::style::Visible); }
+  void TearDown() override { list_.reset(); }
   ListBox& make(bool multi, bool integral, int entries, Rect at = Rect::fromSize(10, 10, 100, 65)) {
     list_ = std::make_unique<ListBox>(*ws_, parent_, multi, integral);
     list_->place(at);

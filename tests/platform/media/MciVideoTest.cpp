@@ -20,20 +20,22 @@ using mediatest::send;
 using plat::Pixel;
 
 // Six pictures of 100 ms each.
-const std::vector<Pixel> kColours = {plat::rgb(220, 30, 30), plat::rgb(30, 200, 40),  plat::rgb(30, 40, 220),
-                                     plat::rgb(240, 240, 240), plat::rgb(10, 10, 10), plat::rgb(230, 210, 20)};
+const std::vector<Pixel> kColours = {plat::rgb(220, 30, 30),   plat::rgb(30, 200, 40), plat::rgb(30, 40, 220),
+                                     plat::rgb(240, 240, 240), plat::rgb(10, 10, 10),  plat::rgb(230, 210, 20)};
 constexpr int kFramesPerSecond = 10;
 
 class MciVideo : public MediaFixture {
  protected:
   void SetUp() override {
     MediaFixture::SetUp();
-    parent = ws->createWindow(0, plat::Rect::fromSize(0, 0, 640, 480), plat::gui::style::Popup | plat::gui::style::Visible);
+    parent =
+        ws->createWindow(0, plat::Rect::fromSize(0, 0, 640, 480), plat::gui::style::Popup | plat::gui::style::Visible);
     ASSERT_TRUE(testsupport::writeColourVideo(host("C:\\w\\v.avi"), kColours, kFramesPerSecond));
   }
 
   Answer open(const std::string& path = "C:\\w\\v.avi") {
-    return send("open \"" + path + "\" type mpegVideo alias Animation parent " + std::to_string(parent) + " style child");
+    return send("open \"" + path + "\" type mpegVideo alias Animation parent " + std::to_string(parent) +
+                " style child");
   }
   plat::gui::Hwnd window() const { return static_cast<plat::gui::Hwnd>(mciState().videoWindow); }
   // The clock moves on by `ms` with a message pass every 10 ms.

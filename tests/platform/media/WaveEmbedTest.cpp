@@ -20,8 +20,8 @@ class WaveEmbed : public MediaFixture {
     doc.pitch = 1.25;
     engine_ = plat::audioengine::serializeMix(doc);
     ASSERT_TRUE(files::writeAll(kMix, engine_));
-    writeTone("C:\\w\\low.wav", 22050, 1, 11025);   // half a second at 22 kHz, mono
-    writeTone("C:\\w\\kick.wav", 44100, 2, 4410);   // a tenth of a second, stereo
+    writeTone("C:\\w\\low.wav", 22050, 1, 11025);  // half a second at 22 kHz, mono
+    writeTone("C:\\w\\kick.wav", 44100, 2, 4410);  // a tenth of a second, stereo
   }
   void embedBoth() {
     ASSERT_EQ(fnOpenMixFile(kMix), 1);
@@ -117,9 +117,9 @@ TEST_F(WaveEmbed, WavesTheListLacks) {
     std::string path;
   } cases[] = {
       {"Other", "C:\\w\\other.wav", 1, "C:\\w\\other.wav"},  // not embedded, its file is there
-      {"Gone", "C:\\w\\gone.wav", 0, ""},                     // not embedded, no file
+      {"Gone", "C:\\w\\gone.wav", 0, ""},                    // not embedded, no file
       {"Kick", "C:\\w\\kick.wav", 1, "C:\\w\\kick.wav"},
-      {"Kick", "C:\\w\\missing.wav", 0, ""},                  // the one "Kick" was delivered already
+      {"Kick", "C:\\w\\missing.wav", 0, ""},  // the one "Kick" was delivered already
   };
   for (const Case& c : cases) EXPECT_EQ(next(c.name, c.listed), std::make_pair(c.result, c.path)) << c.name;
   fnCloseMixFile();
@@ -182,7 +182,7 @@ TEST_F(WaveEmbed, ForeignNamesNeverLeaveTheDestination) {
   } cases[] = {
       {"..\\..\\evil", "C:\\ww\\lo\\..\\", "C:\\MIXWAVES\\evil.wav"},
       {"x", "..\\..\\ev.wav", "C:\\MIXWAVES\\ev.wav"},
-      {"..", "C:\\ww\\lo\\..\\", "C:\\MIXWAVES\\Wave.wav"},    // nothing is left: a made-up name
+      {"..", "C:\\ww\\lo\\..\\", "C:\\MIXWAVES\\Wave.wav"},  // nothing is left: a made-up name
       {"a:b/..", "C:\\www\\..\\..", "C:\\MIXWAVES\\Wave.wav"},
   };
   for (const auto& c : cases) {

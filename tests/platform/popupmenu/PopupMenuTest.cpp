@@ -22,9 +22,7 @@ using plat::popupmenu::Style;
 
 class PopupMenuTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    back_ = ws_->createWindow(0, Rect::fromSize(0, 0, 320, 240), gui::style::Visible);
-  }
+  void SetUp() override { back_ = ws_->createWindow(0, Rect::fromSize(0, 0, 320, 240), gui::style::Visible); }
   // A menu of three items with the ids 0, 4 and 9 (ids may have gaps).
   std::unique_ptr<PopupMenu> menu(Style style = Style::Skinned) {
     auto m = std::make_unique<PopupMenu>(*ws_, style);
@@ -58,10 +56,10 @@ TEST_F(PopupMenuTest, KeyboardChoosesTheHighlightedItemAndEscOrReturnWithoutOneA
   } cases[] = {
       {{vk::Down, vk::Return}, 0},
       {{vk::Down, vk::Down, vk::Return}, 4},
-      {{vk::Up, vk::Return}, 9},                     // up from no highlight wraps to the last
+      {{vk::Up, vk::Return}, 9},                                  // up from no highlight wraps to the last
       {{vk::Down, vk::Down, vk::Down, vk::Down, vk::Return}, 0},  // and down past the last to the first
       {{vk::Down, vk::Escape}, -1},
-      {{vk::Return, vk::Escape}, -1},               // Return with nothing highlighted keeps it open
+      {{vk::Return, vk::Escape}, -1},  // Return with nothing highlighted keeps it open
   };
   for (const Case& c : cases) {
     auto m = menu();

@@ -42,7 +42,10 @@ TEST(SoundDevice, MayHaveDeviceOnlyWhereOneCanCome) {
   const Case cases[] = {
       {"nothing at all", {}, {}, true, false},
       {"a machine's usual devices, no sound card", {"dev/null", "dev/tty0", "dev/shm/x"}, {}, true, false},
-      {"a sound card's controls without playback", {"dev/snd/controlC0", "dev/snd/timer", "dev/snd/seq"}, {}, true,
+      {"a sound card's controls without playback",
+       {"dev/snd/controlC0", "dev/snd/timer", "dev/snd/seq"},
+       {},
+       true,
        false},
       {"a sound card's playback device", {"dev/snd/controlC0", "dev/snd/pcmC0D0p"}, {}, true, true},
       {"the old sound system's device", {"dev/dsp"}, {}, true, true},

@@ -27,18 +27,21 @@ TEST(Cp1252, BytesMapToTheirCharacters) {
     const char* utf8;
   };
   const Case cases[] = {
-      {0x41, "A"},          {0x80, "\u20AC"},     {0x81, "\u0081"},  // undefined: kept as C1
-      {0x85, "\u2026"},     {0x8A, "\u0160"},     {0x8D, "\u008D"},     {0x8F, "\u008F"},
-      {0x90, "\u0090"},     {0x93, "\u201C"},     {0x99, "\u2122"},     {0x9D, "\u009D"},
-      {0x9F, "\u0178"},     {0xA0, "\u00A0"},     {0xB0, "\u00B0"},     {0xE4, "\u00E4"},
-      {0xFF, "\u00FF"},
+      {0x41, "A"},      {0x80, "\u20AC"}, {0x81, "\u0081"},  // undefined: kept as C1
+      {0x85, "\u2026"}, {0x8A, "\u0160"}, {0x8D, "\u008D"}, {0x8F, "\u008F"}, {0x90, "\u0090"},
+      {0x93, "\u201C"}, {0x99, "\u2122"}, {0x9D, "\u009D"}, {0x9F, "\u0178"}, {0xA0, "\u00A0"},
+      {0xB0, "\u00B0"}, {0xE4, "\u00E4"}, {0xFF, "\u00FF"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(text::fromCp1252(std::string(1, static_cast<char>(c.byte))), c.utf8) << int(c.byte);
   }
   // A text of ASCII around such bytes keeps every byte in place.
-  EXPECT_EQ(text::fromCp1252("Gr\xFC\xDF" "e \x80 5"), "Gr\u00FC\u00DFe \u20AC 5");
-  EXPECT_EQ(text::toCp1252("Gr\u00FC\u00DFe \u20AC 5"), "Gr\xFC\xDF" "e \x80 5");
+  EXPECT_EQ(text::fromCp1252("Gr\xFC\xDF"
+                             "e \x80 5"),
+            "Gr\u00FC\u00DFe \u20AC 5");
+  EXPECT_EQ(text::toCp1252("Gr\u00FC\u00DFe \u20AC 5"),
+            "Gr\xFC\xDF"
+            "e \x80 5");
 }
 
 TEST(Cp1252, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
@@ -88,7 +91,7 @@ TEST(Case, UpperAndLowerCoverLatin1Letters) {
   const Case cases[] = {
       {"Abc-1_z", "ABC-1_Z", "abc-1_z"},
       {"\u00E4\u00F6\u00FC\u00C4", "\u00C4\u00D6\u00DC\u00C4", "\u00E4\u00F6\u00FC\u00E4"},
-      {"\u00DF", "\u00DF", "\u00DF"},              // sharp s has no capital here
+      {"\u00DF", "\u00DF", "\u00DF"},                    // sharp s has no capital here
       {"\u00D7\u00F7", "\u00D7\u00F7", "\u00D7\u00F7"},  // multiplication and division signs
       {"\u00FF\u0161\u0153\u017E", "\u0178\u0160\u0152\u017D", "\u00FF\u0161\u0153\u017E"},
       {"\u00B5\u20AC", "\u00B5\u20AC", "\u00B5\u20AC"},
@@ -109,15 +112,25 @@ TEST(Case, CompareAndSearchIgnoreCase) {
     int result;
   };
   const Compare compares[] = {
-      {"abc", "ABC", 0},  {"\u00C4rger", "\u00E4RGER", 0},  {"a", "b", -1}, {"B", "a", 1},
-      {"ab", "a", 1},     {"_x", "a", -1},  // "_" sorts before letters
-      {"", "", 0},        {"", "a", -1},
+      {"abc", "ABC", 0},
+      {"\u00C4rger", "\u00E4RGER", 0},
+      {"a", "b", -1},
+      {"B", "a", 1},
+      {"ab", "a", 1},
+      {"_x", "a", -1},  // "_" sorts before letters
+      {"", "", 0},
+      {"", "a", -1},
       {"[", "A", -1},  // compared folded: "[" stands between the capitals and the small letters
       // ASCII before, at and after a wider letter or an invalid byte
-      {"ab\u00C4", "AB\u00E4", 0},  {"x\u00C4a", "X\u00E4B", -1}, {"a\u00E4", "A{", 1},
-      {"Z", "\u00E4", -1},          {"a\xFF", "A\xFF", 0},       {"AB", "ab\u00E4", -1},
+      {"ab\u00C4", "AB\u00E4", 0},
+      {"x\u00C4a", "X\u00E4B", -1},
+      {"a\u00E4", "A{", 1},
+      {"Z", "\u00E4", -1},
+      {"a\xFF", "A\xFF", 0},
+      {"AB", "ab\u00E4", -1},
       // wider letters that share their first byte
-      {"x\u00C4", "X\u00C5", -1}, {"\u00C5b", "\u00E5B", 0},
+      {"x\u00C4", "X\u00C5", -1},
+      {"\u00C5b", "\u00E5B", 0},
   };
   for (const auto& c : compares) {
     EXPECT_EQ(text::compareNoCase(c.a, c.b), c.result) << c.a << " / " << c.b;
@@ -156,8 +169,18 @@ TEST(Numbers, RoundingTakesHalvesToEven) {
     double rounded;
   };
   const Case cases[] = {
-      {0.5, 0},   {1.5, 2},   {2.5, 2},     {3.5, 4},   {-0.5, 0}, {-1.5, -2},
-      {-2.5, -2}, {2.4, 2},   {2.6, 3},     {-2.6, -3}, {0, 0},    {1e300, 1e300},
+      {0.5, 0},
+      {1.5, 2},
+      {2.5, 2},
+      {3.5, 4},
+      {-0.5, 0},
+      {-1.5, -2},
+      {-2.5, -2},
+      {2.4, 2},
+      {2.6, 3},
+      {-2.6, -3},
+      {0, 0},
+      {1e300, 1e300},
       {4503599627370497.0, 4503599627370497.0},  // beyond the fraction bits: already whole
   };
   for (const auto& c : cases) EXPECT_EQ(text::roundHalfEven(c.value), c.rounded) << c.value;
@@ -184,15 +207,40 @@ TEST(Numbers, ValReadsTheLeadingNumber) {
     double value;
   };
   const Case cases[] = {
-      {"", 0},           {"abc", 0},         {"12abc", 12},       {"  \t\n12", 12},
-      {"1 2 3", 123},    {"1,5", 1},         {"1.5", 1.5},        {".5", 0.5},
-      {"-.5", -0.5},     {"+4", 4},          {"- 4", -4},         {"1.2.3", 1.2},
-      {"-3.5e2", -350},  {"1D3", 1000},      {"2E-2x", 0.02},     {"1E", 1},
-      {"1e+", 1},        {"7px", 7},         {"-", 0},            {".", 0},
-      {"&HFF", 255},     {"&hff", 255},      {"&HFFFF", -1},      {"&H8000", -32768},
-      {"&H10000", 65536}, {"&HFFFFFFFF", -1}, {"&H00FFFFFF", 16777215},
-      {"&O17", 15},      {"&H", 0},          {"&X1", 0},          {"&H1FFFFFFFF", 0},
-      {"1E400", 0},      {"1E-400", 0},      {"\r5", 0},  // carriage return is not skipped
+      {"", 0},
+      {"abc", 0},
+      {"12abc", 12},
+      {"  \t\n12", 12},
+      {"1 2 3", 123},
+      {"1,5", 1},
+      {"1.5", 1.5},
+      {".5", 0.5},
+      {"-.5", -0.5},
+      {"+4", 4},
+      {"- 4", -4},
+      {"1.2.3", 1.2},
+      {"-3.5e2", -350},
+      {"1D3", 1000},
+      {"2E-2x", 0.02},
+      {"1E", 1},
+      {"1e+", 1},
+      {"7px", 7},
+      {"-", 0},
+      {".", 0},
+      {"&HFF", 255},
+      {"&hff", 255},
+      {"&HFFFF", -1},
+      {"&H8000", -32768},
+      {"&H10000", 65536},
+      {"&HFFFFFFFF", -1},
+      {"&H00FFFFFF", 16777215},
+      {"&O17", 15},
+      {"&H", 0},
+      {"&X1", 0},
+      {"&H1FFFFFFFF", 0},
+      {"1E400", 0},
+      {"1E-400", 0},
+      {"\r5", 0},  // carriage return is not skipped
   };
   for (const auto& c : cases) EXPECT_EQ(text::val(c.text), c.value) << '"' << c.text << '"';
 }
@@ -203,9 +251,9 @@ TEST(Numbers, ParseNumberNeedsTheWholeText) {
     std::optional<double> value;
   };
   const Case cases[] = {
-      {" 12 ", 12.0},  {"-0.25", -0.25}, {"1e3", 1000.0}, {"&H10", 16.0}, {"12a", std::nullopt},
-      {"", std::nullopt}, {"  ", std::nullopt}, {".", std::nullopt}, {"1 2", std::nullopt},
-      {"1,5", std::nullopt}, {"abc", std::nullopt}, {"3.", 3.0},
+      {" 12 ", 12.0},        {"-0.25", -0.25},      {"1e3", 1000.0},       {"&H10", 16.0},
+      {"12a", std::nullopt}, {"", std::nullopt},    {"  ", std::nullopt},  {".", std::nullopt},
+      {"1 2", std::nullopt}, {"1,5", std::nullopt}, {"abc", std::nullopt}, {"3.", 3.0},
   };
   for (const auto& c : cases) EXPECT_EQ(text::parseNumber(c.text), c.value) << '"' << c.text << '"';
 }
@@ -254,10 +302,10 @@ TEST(Colours, HexTextsInBlueGreenRedOrder) {
     std::optional<uint32_t> value;
   };
   const Case cases[] = {
-      {"&HD7C88A", 0xD7C88Au}, {"&Hd4d4d4", 0xD4D4D4u}, {"&h1", 1u},
-      {"&H8080", 0x8080u},     {"&HFFFFFFFF", 0xFFFFFFFFu},
-      {"&H", std::nullopt},    {"&HXYZ", std::nullopt},   {"FF0000", std::nullopt},
-      {"&H123456789", std::nullopt}, {"&H12 ", std::nullopt}, {"", std::nullopt},
+      {"&HD7C88A", 0xD7C88Au}, {"&Hd4d4d4", 0xD4D4D4u},     {"&h1", 1u},
+      {"&H8080", 0x8080u},     {"&HFFFFFFFF", 0xFFFFFFFFu}, {"&H", std::nullopt},
+      {"&HXYZ", std::nullopt}, {"FF0000", std::nullopt},    {"&H123456789", std::nullopt},
+      {"&H12 ", std::nullopt}, {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(text::colourFromText(c.text), c.value) << c.text;
 }

@@ -45,7 +45,8 @@ TEST_F(RawPicture, NothingForAMissingFileOrAnEmptyOrGarbledSize) {
   struct Case {
     const char* file;
     int32_t width, height;
-  } cases[] = {{"C:\\None.raw", 10, 10}, {"C:\\Clip.raw", 0, 10}, {"C:\\Clip.raw", 10, -1}, {"C:\\Clip.raw", 1 << 30, 2}};
+  } cases[] = {
+      {"C:\\None.raw", 10, 10}, {"C:\\Clip.raw", 0, 10}, {"C:\\Clip.raw", 10, -1}, {"C:\\Clip.raw", 1 << 30, 2}};
   for (const Case& c : cases)
     EXPECT_EQ(plat::toollib::ARaw2MemBild(c.file, c.width, c.height), nullptr)
         << c.file << " " << c.width << "x" << c.height;

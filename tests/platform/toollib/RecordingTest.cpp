@@ -76,8 +76,8 @@ TEST_F(Recording, OnlyLinesTheSystemHasAreSelected) {
     int32_t answer;
     const char* selected;
   };
-  for (const Case c : {Case{"microphone", 0, ""}, Case{"MIC", 1, "Mic"}, Case{"", 0, "Mic"},
-                       Case{"cd player", 1, "CD Player"}}) {
+  for (const Case c :
+       {Case{"microphone", 0, ""}, Case{"MIC", 1, "Mic"}, Case{"", 0, "Mic"}, Case{"cd player", 1, "CD Player"}}) {
     EXPECT_EQ(tl::ASelectInput2(c.name), c.answer) << c.name;
     EXPECT_EQ(tl::selectedLine(), c.selected) << c.name;
   }
@@ -115,7 +115,7 @@ TEST_F(Recording, InputBeforeTheDownbeatIsNotWritten) {
   tl::AUpdateRecordTime(0.2f);
   tl::AStopRecord();
   const Pcm16 take = takeAt("C:\\take.wav");
-  ASSERT_EQ(take.frames(), 8820);  // the 200 ms since the downbeat
+  ASSERT_EQ(take.frames(), 8820);              // the 200 ms since the downbeat
   EXPECT_EQ(take.samples[0], int16_t(13230));  // input frame at 300 ms
 }
 

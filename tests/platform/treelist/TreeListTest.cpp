@@ -28,15 +28,13 @@ class TreeListTest : public ::testing::Test {
     host = ws->createWindow(0, Rect::fromSize(40, 30, 300, 200), gui::style::Visible);
     // The host window records what the list passes on to it.
     ws->setHandler(host, [this](gui::Message& m) {
-      if (m.type == gui::MessageType::MouseDown) passed.push_back("down " + std::to_string(m.x) + "," +
-                                                                  std::to_string(m.y));
+      if (m.type == gui::MessageType::MouseDown)
+        passed.push_back("down " + std::to_string(m.x) + "," + std::to_string(m.y));
       if (m.type == gui::MessageType::KeyDown) passed.push_back("key " + std::to_string(m.key));
       return true;
     });
   }
-  void TearDown() override {
-    lib().UnloadAll();
-  }
+  void TearDown() override { lib().UnloadAll(); }
   static treelist::TreeListLibrary& lib() { return treelist::library(); }
 
   // A list "L" with the columns Name and Size and the given rows (name, size).
@@ -44,8 +42,8 @@ class TreeListTest : public ::testing::Test {
                  int32_t exStyle = 0) {
     lib().CreateExtendedList("L", host, 0, 0, 300, 200, style, exStyle, 0, "");
     for (auto [title, width] : {std::pair{"Name", 150}, {"Size", 100}})
-      lib().InsertColumn(1, title, width, lib().current()->columnCount(), "", 0, 0, 0, 0, 0, 0, 0, "", 0, 0, true,
-                         0, 0, 0);
+      lib().InsertColumn(1, title, width, lib().current()->columnCount(), "", 0, 0, 0, 0, 0, 0, 0, "", 0, 0, true, 0, 0,
+                         0);
     for (const auto& [name, size] : rows) {
       const int32_t at = lib().InsertListItem(1000, name, -1, "", 0, 0, 0, 0, 0, 0, 0);
       lib().SetListItemText(at, 1, size);
@@ -145,8 +143,7 @@ TEST_F(TreeListTest, KeysMoveTheSelectionAndSpaceTogglesTheCheckBox) {
     int key;
     int32_t selected;
   };
-  for (const Case c : {Case{vk::Down, 0}, {vk::Down, 1}, {vk::End, 2}, {vk::Down, 2}, {vk::Home, 0}, {vk::Up, 0}})
-    {
+  for (const Case c : {Case{vk::Down, 0}, {vk::Down, 1}, {vk::End, 2}, {vk::Down, 2}, {vk::Home, 0}, {vk::Up, 0}}) {
     key(l, c.key);
     EXPECT_EQ(l.selected(), c.selected) << "key " << c.key;
   }

@@ -17,8 +17,8 @@ using plat::Surface;
 using plat::video::VideoDecoder;
 using testsupport::nearColour;
 
-const std::vector<Pixel> kColours = {plat::rgb(220, 30, 30), plat::rgb(30, 200, 40),  plat::rgb(30, 40, 220),
-                                     plat::rgb(240, 240, 240), plat::rgb(10, 10, 10), plat::rgb(230, 210, 20)};
+const std::vector<Pixel> kColours = {plat::rgb(220, 30, 30),   plat::rgb(30, 200, 40), plat::rgb(30, 40, 220),
+                                     plat::rgb(240, 240, 240), plat::rgb(10, 10, 10),  plat::rgb(230, 210, 20)};
 
 std::string bytesOf(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -81,7 +81,8 @@ TEST_F(VideoFile, StartsOverAndScalesToTheSurfaceAskedFor) {
 TEST_F(VideoFile, WhatIsNoVideoDoesNotOpen) {
   std::ofstream(file("text.avi")) << "RIFF but not really a video at all";
   std::ofstream(file("empty.avi"));
-  for (const char* name : {"missing.avi", "text.avi", "empty.avi"}) EXPECT_EQ(VideoDecoder::open(file(name)), nullptr) << name;
+  for (const char* name : {"missing.avi", "text.avi", "empty.avi"})
+    EXPECT_EQ(VideoDecoder::open(file(name)), nullptr) << name;
 }
 
 TEST_F(VideoFile, TheWriterTakesOnlyWhatItCanEncode) {

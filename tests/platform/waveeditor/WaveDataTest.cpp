@@ -46,16 +46,31 @@ TEST(WaveDataEdits, EachEditLeavesExactSamplesAndUndoRedoRestore) {
       {"delete", 0, 2, [](WaveData& w) { return w.deleteSelection(); }, {300, 400, 500, 600, 700, 800}, 0, 0},
       {"trim", 3, 2, [](WaveData& w) { return w.trim(); }, {400, 500}, 0, 2},
       {"silence", 1, 2, [](WaveData& w) { return w.silence(); }, {100, 0, 0, 400, 500, 600, 700, 800}, 1, 3},
-      {"insert silence", 6, 2, [](WaveData& w) { return w.insertSilence(); },
-       {100, 200, 300, 400, 500, 600, 0, 0, 700, 800}, 6, 8},
+      {"insert silence",
+       6,
+       2,
+       [](WaveData& w) { return w.insertSilence(); },
+       {100, 200, 300, 400, 500, 600, 0, 0, 700, 800},
+       6,
+       8},
       // Selection 4 frames: gains 0, 1/3, 2/3, 1.
       {"fade in", 2, 4, [](WaveData& w) { return w.fadeIn(); }, {100, 200, 0, 133, 333, 600, 700, 800}, 2, 6},
       {"fade out", 4, 4, [](WaveData& w) { return w.fadeOut(); }, {100, 200, 300, 400, 500, 400, 233, 0}, 4, 8},
       // No selection: the whole sample. Peak 800 becomes 32767.
-      {"normalize all", 3, 0, [](WaveData& w) { return w.normalize(); },
-       {4096, 8192, 12288, 16384, 20479, 24575, 28671, 32767}, 3, 3},
-      {"normalize part", 0, 2, [](WaveData& w) { return w.normalize(); }, {16384, 32767, 300, 400, 500, 600, 700, 800},
-       0, 2},
+      {"normalize all",
+       3,
+       0,
+       [](WaveData& w) { return w.normalize(); },
+       {4096, 8192, 12288, 16384, 20479, 24575, 28671, 32767},
+       3,
+       3},
+      {"normalize part",
+       0,
+       2,
+       [](WaveData& w) { return w.normalize(); },
+       {16384, 32767, 300, 400, 500, 600, 700, 800},
+       0,
+       2},
       {"reverse", 1, 3, [](WaveData& w) { return w.reverse(); }, {100, 400, 300, 200, 500, 600, 700, 800}, 1, 4},
       {"fade out all", 0, 0, [](WaveData& w) { return w.fadeOut(); }, {100, 171, 214, 229, 214, 171, 100, 0}, 0, 0},
   };
@@ -84,7 +99,7 @@ TEST(WaveDataEdits, CopyAndPasteReplaceOrInsertAndSelectWhatCameIn) {
   w.assign(stereo(kSample), 44100);
   w.select(1, 2);
   EXPECT_FALSE(w.copy());  // the sample is unchanged
-  w.select(6, 0);  // a cursor: insert
+  w.select(6, 0);          // a cursor: insert
   ASSERT_TRUE(w.paste());
   EXPECT_EQ(leftOf(w), (std::vector<int>{100, 200, 300, 400, 500, 600, 200, 300, 700, 800}));
   EXPECT_EQ(w.selectionStart(), 6);
@@ -141,8 +156,8 @@ TEST(WaveDataSummary, PeaksAcrossBlocksMatchTheFrames) {
   const auto expectPeaksMatchFrames = [&w](const char* after) {
     SCOPED_TRACE(after);
     const Frames& f = w.frames();
-    for (auto [from, to] : {std::pair<int64_t, int64_t>{0, 1000}, {3, 700}, {255, 257}, {256, 512}, {600, 601},
-                            {0, 256}, {512, 1000}}) {
+    for (auto [from, to] :
+         {std::pair<int64_t, int64_t>{0, 1000}, {3, 700}, {255, 257}, {256, 512}, {600, 601}, {0, 256}, {512, 1000}}) {
       int lo = 32767, hi = -32768;
       for (int64_t i = from * 2; i < to * 2; ++i) {
         lo = std::min(lo, int(f[std::size_t(i)]));

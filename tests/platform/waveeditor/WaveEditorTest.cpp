@@ -38,9 +38,7 @@ class WaveEditorTest : public ::testing::Test {
     ws_->show(ed_->hwnd(), true);
     ed_->onChange = [this](const std::string& k) { events_.push_back(k); };
   }
-  void TearDown() override {
-    ed_.reset();
-  }
+  void TearDown() override { ed_.reset(); }
   void load(int64_t frames) {
     ed_->data().assign(ramp(frames), 44100);
     ed_->SetScrollPosX(0, int32_t(frames));
@@ -222,13 +220,19 @@ TEST(WaveAnzeige, DrawsInsideThePictureOnlyPlainOverItOrInColours) {
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kPitchPixels; ++x) {
         const plat::Pixel p = px[std::size_t(y) * kPitchPixels + x];
-        if (x >= kW) EXPECT_EQ(p, kGuard) << x << "," << y;
-        else if (p == kGuard) ++guards;
-        else if (p == (coloured ? plat::fromColorref(0x00FF00) : plat::rgb(0, 0, 0))) ++wave;
+        if (x >= kW)
+          EXPECT_EQ(p, kGuard) << x << "," << y;
+        else if (p == kGuard)
+          ++guards;
+        else if (p == (coloured ? plat::fromColorref(0x00FF00) : plat::rgb(0, 0, 0)))
+          ++wave;
       }
     EXPECT_GE(wave, kW);  // at least one pixel of wave a column
     // The plain drawing keeps the picture behind the wave; the coloured one paints its back colour.
-    if (coloured) EXPECT_EQ(guards, 0); else EXPECT_GT(guards, kW);
+    if (coloured)
+      EXPECT_EQ(guards, 0);
+    else
+      EXPECT_GT(guards, kW);
   }
   plat::files::setRoot(oldRoot);
 }

@@ -50,7 +50,9 @@ TEST(MaskFile, BytesOfCanvases) {
   const Case cases[] = {
       {"all transparent: header and record 0 only", 4, {"....", "...."}, header(0) + record(0, 0, 0, 0)},
       {"a full row is one run", 5, {".....", "#####"}, header(1) + record(0, 0, 0, 0) + record(0, 5, 1, 2)},
-      {"two stretches, transparent end", 8, {"##..###."},
+      {"two stretches, transparent end",
+       8,
+       {"##..###."},
        header(2) + record(0, 0, 0, 0) + record(0, 2, 0, 1) + record(4, 7, 0, 1)},
   };
   for (const auto& c : cases) {

@@ -56,7 +56,8 @@ TEST(WndRgn, RunsStretchLikeTheRegionTheyMake) {
   const plat::Size targets[] = {{7, 5}, {14, 10}, {3, 2}, {5, 9}, {1, 1}, {20, 3}};
   for (const plat::Size t : targets) {
     const plat::gui::Region expected = plat::gui::Region::fromRects(7, 5, runs).scaled(t.width, t.height);
-    EXPECT_EQ(plat::gui::Region::fromRectsScaled(7, 5, runs, t.width, t.height), expected) << t.width << "x" << t.height;
+    EXPECT_EQ(plat::gui::Region::fromRectsScaled(7, 5, runs, t.width, t.height), expected)
+        << t.width << "x" << t.height;
   }
 }
 

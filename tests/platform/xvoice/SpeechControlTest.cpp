@@ -157,7 +157,8 @@ TEST_F(SpeechControlTest, TheRenderedFileIsConvertedTo44kHz) {
     const char* source;
     const char* target;
   };
-  for (const Case c : {Case{"C:\\missing.wav", "C:\\out1.wav"}, Case{"C:\\speech.wav", "C:\\no such folder\\out.wav"}}) {
+  for (const Case c :
+       {Case{"C:\\missing.wav", "C:\\out1.wav"}, Case{"C:\\speech.wav", "C:\\no such folder\\out.wav"}}) {
     EXPECT_EQ(plat::media::fnConvert22KTo44K(c.source, c.target), 0) << c.source;
     EXPECT_FALSE(plat::files::fileExists(c.target)) << c.target;
   }

@@ -98,18 +98,18 @@ TEST(DataBaseCoordinates, CalcCoordinateTables) {
     int32_t level, scaleMode, value, resolution, expected;
   };
   const std::vector<Case> cases = {
-      {640, 0, 100, 0, 50},   {1024, 0, 100, 0, 80},  {1280, 0, 100, 0, 100}, {1600, 0, 100, 0, 125},
-      {640, 0, 1, 0, 0},      {800, 0, 1, 0, 1},      {1280, 0, -1, 0, 0},    {640, 0, 100, 1024, 80},
-      {640, 0, 100, 999, 100}, {640, 0, 2147483647, 0, 0},
-      {1600, 5, 5, 1600, 6},  {1600, 5, 3, 1600, 4},  {640, 5, 1, 640, 0},    {640, 5, 3, 640, 2},
-      {1024, 5, 100, 0, 80},  {1024, 5, 100, 777, 100},
+      {640, 0, 100, 0, 50},    {1024, 0, 100, 0, 80},      {1280, 0, 100, 0, 100}, {1600, 0, 100, 0, 125},
+      {640, 0, 1, 0, 0},       {800, 0, 1, 0, 1},          {1280, 0, -1, 0, 0},    {640, 0, 100, 1024, 80},
+      {640, 0, 100, 999, 100}, {640, 0, 2147483647, 0, 0}, {1600, 5, 5, 1600, 6},  {1600, 5, 3, 1600, 4},
+      {640, 5, 1, 640, 0},     {640, 5, 3, 640, 2},        {1024, 5, 100, 0, 80},  {1024, 5, 100, 777, 100},
   };
   for (const auto& c : cases) {
     SkinInstall install;
     install.dir.write(kProgram + "Quelbo_AM.ini", kIni);
     if (c.scaleMode != 0)
-      install.dir.write(kSkin + "skin" + std::to_string(c.level) + ".xml",
-                        "<D><APPLICATION><SPECIAL SCALEMODE=\"" + std::to_string(c.scaleMode) + "\"/></APPLICATION></D>");
+      install.dir.write(
+          kSkin + "skin" + std::to_string(c.level) + ".xml",
+          "<D><APPLICATION><SPECIAL SCALEMODE=\"" + std::to_string(c.scaleMode) + "\"/></APPLICATION></D>");
     MCDataBaseMaster master;
     bool useOnlyRaw = false;
     master.ReadDataBase(kAppFolder, "Quelbo_AM.ini", false, c.level, useOnlyRaw);
@@ -139,7 +139,9 @@ class DataBaseFiles : public ::testing::Test {
     plat::files::getFileTimes(winPath, t);
     return t.lastWrite;
   }
-  void setWriteTime(const std::string& winPath, int64_t ticks) { plat::files::setFileTimes(winPath, {ticks, ticks, ticks}); }
+  void setWriteTime(const std::string& winPath, int64_t ticks) {
+    plat::files::setFileTimes(winPath, {ticks, ticks, ticks});
+  }
 
   SkinInstall install;
   std::vector<skin::SkinSceneRecord> firstScenes;
@@ -244,4 +246,3 @@ TEST_F(DataBaseFiles, ReadOnlyApplicationCacheStillGetsTheOrderNames) {
   for (int32_t i = 1; i <= 2; ++i) EXPECT_EQ(handedOutLists(second, i), handedOutLists(parsed, i)) << i;
   EXPECT_EQ(handedOutLists(second, 1), "MA_BACK MA_PLAY | MA_VOLUME | MA_STOP");
 }
-

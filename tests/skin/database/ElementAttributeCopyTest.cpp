@@ -108,9 +108,9 @@ TEST(ElementDefinition, CopiesTheCommonAttributes) {
 // An element that keeps only some of the properties and writes down what it is given.
 class PartialElement : public ElementAttributeContract {
  public:
-  std::map<std::string, ElementAttributeValue, std::less<>> values{{"BLeft", 0}, {"BWidth", 0}, {"BRight", 0},
-                                                                    {"BBottom", 0}, {"ResizeMode", std::string()},
-                                                                    {"resizeFlags", 0}, {"BName", std::string()}};
+  std::map<std::string, ElementAttributeValue, std::less<>> values{
+      {"BLeft", 0},       {"BWidth", 0},           {"BRight", 0}, {"BBottom", 0}, {"ResizeMode", std::string()},
+      {"resizeFlags", 0}, {"BName", std::string()}};
   std::vector<std::string> order;
 
   bool SetElementAttribute(std::string_view name, const ElementAttributeValue& value) override {

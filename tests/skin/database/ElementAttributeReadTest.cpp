@@ -23,12 +23,16 @@ using std::string;
 // The level of the fixture scales coordinates by 32/40: 101 is stored as 81.
 const ReadCase kReadCases[] = {
     {"no wait given", "", [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.QuicktipWait; }, 600},
-    {"a wait of 0", R"(QUICKTIPWAIT="0")", [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.QuicktipWait; }, 0},
+    {"a wait of 0", R"(QUICKTIPWAIT="0")",
+     [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.QuicktipWait; }, 0},
     {"a wait not a number", R"(QUICKTIPWAIT="soon")",
      [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.QuicktipWait; }, 0},
-    {"a wait of 2.5", R"(QUICKTIPWAIT="2.5")", [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.QuicktipWait; }, 2},
-    {"an empty state", R"(STATE="")", [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.state; }, string("passive")},
-    {"a state", R"(STATE="active")", [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.state; }, string("active")},
+    {"a wait of 2.5", R"(QUICKTIPWAIT="2.5")",
+     [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.QuicktipWait; }, 2},
+    {"an empty state", R"(STATE="")", [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.state; },
+     string("passive")},
+    {"a state", R"(STATE="active")", [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.state; },
+     string("active")},
     {"no order", "", [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.Order; }, string("last")},
     {"attribute names keep their case", R"(><RESIZE pattern_p="X" Pattern_A="Y"/)",
      [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.ResizePattern_P + "|" + r.ResizePattern_A; },
@@ -45,7 +49,9 @@ const ReadCase kReadCases[] = {
     {"values are not scaled", R"(><VALUES PHASES="101" MIN="101" STARTWERT="101"/)",
      [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.Phases + r.min + r.StartWert; }, 303},
     {"coordinates are", R"(><VALUES POINTERWIDTH="101" POINTERMIN="101" SCROLLHEADMINSIZE="101"/)",
-     [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.PoinerWidth + r.Pointermin + r.ScrollerHeadMinSize; },
+     [](const SkinButtonRecord& r) -> ElementAttributeValue {
+       return r.PoinerWidth + r.Pointermin + r.ScrollerHeadMinSize;
+     },
      243},
     {"pictures as written", R"(><SOURCE SCROLLERHEAD="head" SCROLLERCORNERRB="corner"/)",
      [](const SkinButtonRecord& r) -> ElementAttributeValue { return r.ScrollerHead + "|" + r.ScrollerCornerRB; },

@@ -25,12 +25,24 @@ std::string bytesOf(std::string_view kinds) {
   };
   for (char k : kinds) {
     switch (k) {
-      case 't': u16(0); break;
-      case 'i': i32(0); break;
-      case 'l': case 'p': u16(0); break;
-      case 'L': u16(1), i32(1), i32(0), u16(0); break;
-      case 'P': u16(2), i32(1), i32(0), i32(3), i32(0), u16(0), u16(0), u16(0); break;
-      default: break;
+      case 't':
+        u16(0);
+        break;
+      case 'i':
+        i32(0);
+        break;
+      case 'l':
+      case 'p':
+        u16(0);
+        break;
+      case 'L':
+        u16(1), i32(1), i32(0), u16(0);
+        break;
+      case 'P':
+        u16(2), i32(1), i32(0), i32(3), i32(0), u16(0), u16(0), u16(0);
+        break;
+      default:
+        break;
     }
   }
   return out;
@@ -44,10 +56,44 @@ std::string head(int32_t a, int32_t b, int32_t c) {
 }
 
 // Field kinds in declared order.
-const char* kButtonKinds = "ttttt" "i" "tt" "ttt" "tttttt" "t" "ttttt" "iiii" "tt" "p" "iiiiiiiii" "t" "ii" "tt" "p"
-                           "tt" "i" "ttt" "iii" "i" "tttttt" "iii";
-const char* kBitmapKinds = "tttt" "i" "ttttt" "iiii" "t" "iiii";
-const char* kSceneKinds = "tttt" "i" "lll" "tt" "iiii" "ttt" "p";
+const char* kButtonKinds =
+    "ttttt"
+    "i"
+    "tt"
+    "ttt"
+    "tttttt"
+    "t"
+    "ttttt"
+    "iiii"
+    "tt"
+    "p"
+    "iiiiiiiii"
+    "t"
+    "ii"
+    "tt"
+    "p"
+    "tt"
+    "i"
+    "ttt"
+    "iii"
+    "i"
+    "tttttt"
+    "iii";
+const char* kBitmapKinds =
+    "tttt"
+    "i"
+    "ttttt"
+    "iiii"
+    "t"
+    "iiii";
+const char* kSceneKinds =
+    "tttt"
+    "i"
+    "lll"
+    "tt"
+    "iiii"
+    "ttt"
+    "p";
 
 }  // namespace
 
@@ -60,7 +106,13 @@ TEST(RecordCacheBytes, EmptyTablesAndEmptyRecords) {
   skin::SkinApplicationRecord app;
   app.Specials.makeEmpty();
   ASSERT_TRUE(cache::encodeApplication(kVersion, app, {skin::SkinSceneRecord{}}, bytes));
-  EXPECT_EQ(bytes, head(4, 2, 24) + bytesOf("tttt" "i" "ttttt" "i" "P") + bytesOf("i") + bytesOf(kSceneKinds));
+  EXPECT_EQ(bytes, head(4, 2, 24) +
+                       bytesOf("tttt"
+                               "i"
+                               "ttttt"
+                               "i"
+                               "P") +
+                       bytesOf("i") + bytesOf(kSceneKinds));
 
   // A scene from the XML carries sized lists: count 1 (the empty position 0).
   skin::SkinSceneRecord scene;
@@ -69,8 +121,21 @@ TEST(RecordCacheBytes, EmptyTablesAndEmptyRecords) {
   scene.LastElements.makeEmpty();
   scene.Specials.makeEmpty();
   ASSERT_TRUE(cache::encodeApplication(kVersion, app, {skin::SkinSceneRecord{}, scene}, bytes));
-  EXPECT_EQ(bytes.substr(bytes.size() - bytesOf("tttt" "i" "LLL" "tt" "iiii" "ttt" "P").size()),
-            bytesOf("tttt" "i" "LLL" "tt" "iiii" "ttt" "P"));
+  EXPECT_EQ(bytes.substr(bytes.size() - bytesOf("tttt"
+                                                "i"
+                                                "LLL"
+                                                "tt"
+                                                "iiii"
+                                                "ttt"
+                                                "P")
+                                            .size()),
+            bytesOf("tttt"
+                    "i"
+                    "LLL"
+                    "tt"
+                    "iiii"
+                    "ttt"
+                    "P"));
 
   skin::SkinApplicationRecord readApp;
   std::vector<skin::SkinSceneRecord> readScenes;
@@ -83,7 +148,7 @@ TEST(RecordCacheBytes, EmptyTablesAndEmptyRecords) {
 
 TEST(RecordCacheBytes, TextsInWindows1252) {
   skin::SkinBitmapRecord r;
-  r.scene = "\xC3\x84";  // Ä
+  r.scene = "\xC3\x84";       // Ä
   r.SubTyp = "\xE2\x9C\x93";  // a check mark, which the code page cannot hold
   std::string bytes;
   ASSERT_TRUE(cache::encodeElements(kVersion, {skin::SkinButtonRecord{}}, {skin::SkinBitmapRecord{}, r}, bytes));

@@ -97,8 +97,8 @@ TEST_F(SkinXml, BitmapRecordsTakeTheTemplateOfTheirFile) {
   const auto& play = bitmap(1);
   EXPECT_EQ(play.SubTyp, "plain");
   EXPECT_EQ(play.Font, "Arial");
-  EXPECT_EQ(play.Size, 16);   // the template's 20, scaled once
-  EXPECT_EQ(play.left, 8);    // the template's 10, scaled once
+  EXPECT_EQ(play.Size, 16);  // the template's 20, scaled once
+  EXPECT_EQ(play.left, 8);   // the template's 10, scaled once
   EXPECT_EQ(play.top, 80);
   EXPECT_EQ(play.width, 32);
   EXPECT_EQ(play.height, 16);
@@ -133,7 +133,8 @@ TEST_F(SkinXml, ElementRecordsInReadingOrder) {
   EXPECT_EQ(play.state, "passive");
   EXPECT_EQ(play.Order, "First");
   EXPECT_EQ(play.Passive, "PLAY_P");
-  EXPECT_EQ((std::vector<int32_t>{play.left, play.top, play.width, play.height}), (std::vector<int32_t>{81, 16, 32, 16}));
+  EXPECT_EQ((std::vector<int32_t>{play.left, play.top, play.width, play.height}),
+            (std::vector<int32_t>{81, 16, 32, 16}));
   EXPECT_EQ(play.FunctionName, "MA_Play");
   EXPECT_EQ(pairs(play.Shortcuts), (Pairs{{"PUSH", "Space"}, {"PUSH2", "P+Control"}, {"RELEASE", ""}}));
   EXPECT_EQ(pairs(play.Specials), (Pairs{{"NOFADE", "1"}, {"TIP", "x"}}));
@@ -144,7 +145,7 @@ TEST_F(SkinXml, ElementRecordsInReadingOrder) {
   EXPECT_TRUE(stop.Shortcuts.sized);
 
   const auto& volume = button(3);
-  EXPECT_EQ(volume.max, 1000);      // a value, never scaled
+  EXPECT_EQ(volume.max, 1000);       // a value, never scaled
   EXPECT_EQ(volume.Pointermin, 80);  // a coordinate, scaled
   EXPECT_EQ(volume.StartWert, 2);    // 2.5 to the even neighbour
 }
@@ -264,7 +265,8 @@ TEST(SkinXmlFaults, MissingElementFileIsReportedOncePerPassInDiagnosticMode) {
 TEST(SkinXmlScaleMode, ScaleModeFiveUsesTheLevelsPercentage) {
   SkinInstall install;
   install.dir.write(kProgram + "Quelbo_AM.ini", kIni);
-  install.dir.write(kSkin + "skin1024.xml", R"(<D><APPLICATION><SPECIAL SCALEMODE="" /><SPECIAL SCALEMODE="5"/></APPLICATION>
+  install.dir.write(kSkin + "skin1024.xml",
+                    R"(<D><APPLICATION><SPECIAL SCALEMODE="" /><SPECIAL SCALEMODE="5"/></APPLICATION>
     <SCENES><MAIN><WINDOW LEFT="100" TOP="3"/></MAIN></SCENES></D>)");
   MCDataBaseMaster master;
   install.open(master);

@@ -14,7 +14,8 @@ class Sources : public ::testing::Test {
   void SetUp() override {
     install.dir.write(kProgram + "readme.txt", "");
     install.dir.write("c/Quelbo/Morvel4/QSB/Pics/grafike/readme.txt", "");
-    ASSERT_TRUE(plat::saveBmpFile(plat::Surface(4, 3, plat::rgb(1, 2, 3)), "C:\\Quelbo\\Morvel4\\QSB\\Pics\\grafike\\play.bmp"));
+    ASSERT_TRUE(plat::saveBmpFile(plat::Surface(4, 3, plat::rgb(1, 2, 3)),
+                                  "C:\\Quelbo\\Morvel4\\QSB\\Pics\\grafike\\play.bmp"));
     ASSERT_TRUE(plat::saveBmpFile(plat::Surface(2, 2), "C:\\Quelbo\\Morvel4\\QSB\\Pics\\grafike\\stop.bmp"));
     install.dir.write("c/Quelbo/Morvel4/QSB/Pics/grafike/broken.bmp", "BM not a picture");
     sources.SetInterface(&install.sink);

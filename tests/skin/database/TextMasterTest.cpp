@@ -44,14 +44,14 @@ TEST_F(TextFile, KeysAndTheirTexts) {
       "no line end";
   EXPECT_EQ(read(file), 5);
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"K_PLAY", "Play\r\n\r\nthe song"},      // empty lines before the first text line dropped
-      {"k_play", "Play\r\n\r\nthe song"},      // keys compare without case
+      {"K_PLAY", "Play\r\n\r\nthe song"},  // empty lines before the first text line dropped
+      {"k_play", "Play\r\n\r\nthe song"},  // keys compare without case
       {"T_TRAIL", "ends with an empty line\r\n"},
-      {"K_SPLIT", "first"},                    // "x_" starts a new key
+      {"K_SPLIT", "first"},                              // "x_" starts a new key
       {"x_ is a key line too", "x_ is a key line too"},  // ...which has no text
-      {"K_DEGREE", "90\xC2\xB0"},              // Windows-1252 on disk
+      {"K_DEGREE", "90\xC2\xB0"},                        // Windows-1252 on disk
       {"K_LAST", "no line end"},
-      {"M_EMPTY", "M_EMPTY"},                  // a key directly followed by a key
+      {"M_EMPTY", "M_EMPTY"},  // a key directly followed by a key
       {"K_UNKNOWN", "K_UNKNOWN"},
       {"", ""},
   };
@@ -103,7 +103,8 @@ TEST_F(TextFile, WrittenTextsReadBackTheSame) {
 
 TEST(UbTextMaster, ReportsThroughTheProgramTrace) {
   SkinInstall install;
-  install.dir.write(kProgram + "t_quelbo4", "K_MINIMUM_RESOLUTION_TEXT\r\nToo small\r\nK_MINIMUM_RESOLUTION_TEXT\r\nx\r\n");
+  install.dir.write(kProgram + "t_quelbo4",
+                    "K_MINIMUM_RESOLUTION_TEXT\r\nToo small\r\nK_MINIMUM_RESOLUTION_TEXT\r\nx\r\n");
   UB_TextMaster texts;
   texts.SetTrace(&install.sink);
   EXPECT_EQ(texts.ReadTexte(kAppFolder + "t_quelbo4"), 1);

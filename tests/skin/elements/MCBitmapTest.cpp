@@ -20,7 +20,8 @@ plat::Surface strip(int frames, bool sideBySide = false) {
   plat::Surface s(sideBySide ? 4 * frames : 4, sideBySide ? 10 : 10 * frames);
   for (int i = 0; i < frames; ++i)
     for (int y = 0; y < 10; ++y)
-      for (int x = 0; x < 4; ++x) s.set(sideBySide ? 4 * i + x : x, sideBySide ? y : 10 * i + y, plat::rgb(uint8_t(i), 0, 0));
+      for (int x = 0; x < 4; ++x)
+        s.set(sideBySide ? 4 * i + x : x, sideBySide ? y : 10 * i + y, plat::rgb(uint8_t(i), 0, 0));
   return s;
 }
 
@@ -55,9 +56,9 @@ TEST(MCBitmap, SourceTypeWords) {
     const char* word;
     int32_t type;
   };
-  for (const Case c : {Case{"BMPPattern", 4}, Case{"pattern", 4}, Case{"RGB", 5}, Case{"Brush", 5},
-                       Case{"SingleBitmap", 0}, Case{"jpg", 2}, Case{"MBM", 1}, Case{"MBmp", 1}, Case{"MJpg", 3},
-                       Case{"", 0}, Case{"Hologram", 0}})
+  for (const Case c :
+       {Case{"BMPPattern", 4}, Case{"pattern", 4}, Case{"RGB", 5}, Case{"Brush", 5}, Case{"SingleBitmap", 0},
+        Case{"jpg", 2}, Case{"MBM", 1}, Case{"MBmp", 1}, Case{"MJpg", 3}, Case{"", 0}, Case{"Hologram", 0}})
     EXPECT_EQ(MCBitmap::GetSourceType(c.word), c.type) << c.word;
 }
 
@@ -215,8 +216,8 @@ TEST_F(MaskTest, MaskPaths) {
     const char* picture;
     const char* mask;
   };
-  for (const Case c : {Case{"a\\b.bmp", "a\\b.msk"}, Case{"b.BMP", "b.msk"}, Case{"b.jpg", "b.jpg.msk"},
-                       Case{"bmp", "bmp.msk"}})
+  for (const Case c :
+       {Case{"a\\b.bmp", "a\\b.msk"}, Case{"b.BMP", "b.msk"}, Case{"b.jpg", "b.jpg.msk"}, Case{"bmp", "bmp.msk"}})
     EXPECT_EQ(MCBitmap::MaskPathOf(c.picture), c.mask) << c.picture;
 }
 
@@ -240,8 +241,8 @@ TEST_F(MaskTest, FirstLoadBuildsTheCacheAndLaterLoadsReadIt) {
 }
 
 TEST_F(MaskTest, GarbledCacheIsBuiltAgain) {
-  for (const std::string& bytes : {std::string("QuelboMask"), std::string("\x0A\x00QuelboMask\x05\x00\x00\x00", 16),
-                                  std::string()}) {
+  for (const std::string& bytes :
+       {std::string("QuelboMask"), std::string("\x0A\x00QuelboMask\x05\x00\x00\x00", 16), std::string()}) {
     dir.write("c/skin/knob.msk", bytes);
     MCBitmap b = picture("BMP", "knob.bmp");
     box.region.reset();

@@ -12,10 +12,8 @@ TEST_F(MCButtonTest, PressesByModeWords) {
     std::vector<int32_t> states;  // after each press
   };
   const Case cases[] = {
-      {"BUTTON on off", {2, 0, 2}},
-      {"BUTTON on", {2, 2, 2}},
-      {"BUTTON off", {0, 0, 0}},
-      {"BUTTON onrollover", {2, 2, 2}},  // the letters "on" anywhere count
+      {"BUTTON on off", {2, 0, 2}}, {"BUTTON on", {2, 2, 2}},
+      {"BUTTON off", {0, 0, 0}},    {"BUTTON onrollover", {2, 2, 2}},  // the letters "on" anywhere count
       {"BUTTON", {0, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -214,7 +212,8 @@ TEST_F(MCButtonTest, TextGoesToThePicturesOfTheNamedState) {
     const char* state;
     std::vector<int32_t> changed;
   };
-  for (const Case& c : {Case{"", {0, 1, 2, 3}}, Case{"ACTIVE", {2}}, Case{"passiverollover", {1}}, Case{"invisible", {}}}) {
+  for (const Case& c :
+       {Case{"", {0, 1, 2, 3}}, Case{"ACTIVE", {2}}, Case{"passiverollover", {1}}, Case{"invisible", {}}}) {
     MCButton& b = build("BUTTON");
     b.SetText("new", "&HFF", c.state);
     for (int32_t s = 0; s <= 4; ++s) {

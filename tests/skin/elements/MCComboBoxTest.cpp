@@ -35,10 +35,15 @@ class ComboBoxTest : public ::testing::Test, protected testsupport::ElementWorld
                                          .place = plat::Rect::fromSize(10, 20, 120, 20),
                                          .passive = "pas",
                                          .active = "act",
-                                         .specials = {{"TextFieldLeft", "0"}, {"TextFieldWidth", "100"},
-                                                      {"TextFieldHeight", "20"}, {"StartButtonLeft", "100"},
-                                                      {"StartButtonWidth", "20"}, {"StartButtonHeight", "20"},
-                                                      {"ListTop", "20"}, {"ListWidth", "120"}, {"ListHeight", "118"}}});
+                                         .specials = {{"TextFieldLeft", "0"},
+                                                      {"TextFieldWidth", "100"},
+                                                      {"TextFieldHeight", "20"},
+                                                      {"StartButtonLeft", "100"},
+                                                      {"StartButtonWidth", "20"},
+                                                      {"StartButtonHeight", "20"},
+                                                      {"ListTop", "20"},
+                                                      {"ListWidth", "120"},
+                                                      {"ListHeight", "118"}}});
   }
 
   MCComboBox& build(int entries, bool linked = false) {
@@ -149,8 +154,8 @@ TEST_F(ComboBoxTest, TheKeysOfAnOpenListActOnTheListOnly) {
     std::vector<int> picked;
     bool reachesTheProgram;
   } cases[] = {
-      {vk::End, 4, true, {}, false},    {vk::Home, 0, true, {}, false},     {vk::Next, 4, true, {}, false},
-      {vk::Up, 1, true, {}, false},     {vk::Escape, 1, false, {}, false}, {vk::Return, 2, false, {2}, false},
+      {vk::End, 4, true, {}, false}, {vk::Home, 0, true, {}, false},    {vk::Next, 4, true, {}, false},
+      {vk::Up, 1, true, {}, false},  {vk::Escape, 1, false, {}, false}, {vk::Return, 2, false, {2}, false},
       {'A', 2, true, {}, true},
   };
   for (const Case& k : cases) {
@@ -314,8 +319,7 @@ TEST_F(ComboBoxTest, ListReportsGoOutAsTheComboBoxsOwnEvents) {
     EXPECT_TRUE(plat::text::equalsNoCase(master.events[0].name, k.word)) << k.word;
     const auto& got = master.events[0].values;
     ASSERT_EQ(got.size(), k.out.size()) << k.word;
-    for (std::size_t i = 0; i < got.size(); ++i)
-      EXPECT_EQ(got[i].text(), k.out[i].text()) << k.word << " value" << i;
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].text(), k.out[i].text()) << k.word << " value" << i;
     EXPECT_EQ(c.BStatus(), ElementState::Passive) << k.word;
   }
 }

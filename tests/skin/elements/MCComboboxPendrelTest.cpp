@@ -17,17 +17,23 @@ class ListViewComboTest : public ::testing::Test, protected testsupport::Element
     master.scenes["MIXER"] = 2;
     master.coordinateFactorPermille = 800;
     testsupport::addPictures(bitmaps, {"pas", "act"}, "BMP", "(none)");  // the text field's text
-    record = testsupport::elementRecord(
-        {.name = "MX_PICK",
-         .subtype = "COMBOBOX",
-         .scene = "MIXER",
-         .place = plat::Rect::fromSize(10, 20, 120, 20),
-         .passive = "pas",
-         .active = "act",
-         .specials = {{"TextFieldLeft", "0"}, {"TextFieldWidth", "100"}, {"TextFieldHeight", "20"},
-                      {"StartButtonLeft", "100"}, {"StartButtonWidth", "20"}, {"StartButtonHeight", "20"},
-                      {"ListLeft", "10"}, {"ListTop", "20"}, {"ListWidth", "120"}, {"ListHeight", "100"},
-                      {"FONTNAME1", "DejaVu Sans"}}});
+    record = testsupport::elementRecord({.name = "MX_PICK",
+                                         .subtype = "COMBOBOX",
+                                         .scene = "MIXER",
+                                         .place = plat::Rect::fromSize(10, 20, 120, 20),
+                                         .passive = "pas",
+                                         .active = "act",
+                                         .specials = {{"TextFieldLeft", "0"},
+                                                      {"TextFieldWidth", "100"},
+                                                      {"TextFieldHeight", "20"},
+                                                      {"StartButtonLeft", "100"},
+                                                      {"StartButtonWidth", "20"},
+                                                      {"StartButtonHeight", "20"},
+                                                      {"ListLeft", "10"},
+                                                      {"ListTop", "20"},
+                                                      {"ListWidth", "120"},
+                                                      {"ListHeight", "100"},
+                                                      {"FONTNAME1", "DejaVu Sans"}}});
   }
   void TearDown() override {
     combo.reset();
@@ -126,10 +132,8 @@ TEST_F(ListViewComboTest, KeysAndCloseListCloseOnlyWithASelectedItemToShow) {
   };
   const Case cases[] = {
       {"enter", -1, true, "(none)"},  // Enter with nothing selected leaves it open
-      {"enter", 1, false, "preset 1"},
-      {"closelist", -1, false, "(none)"},  // hidden, the text kept
-      {"closelist", 3, false, "preset 3"},
-      {"button", -1, false, "(none)"},  // the start button closes it in any case
+      {"enter", 1, false, "preset 1"},     {"closelist", -1, false, "(none)"},  // hidden, the text kept
+      {"closelist", 3, false, "preset 3"}, {"button", -1, false, "(none)"},  // the start button closes it in any case
       {"button", 0, false, "preset 0"},
   };
   for (const Case& k : cases) {
@@ -137,9 +141,12 @@ TEST_F(ListViewComboTest, KeysAndCloseListCloseOnlyWithASelectedItemToShow) {
     c.PushMe(false);
     ASSERT_TRUE(listShown());
     if (k.select >= 0) c.SelectItem(k.select);
-    if (k.how == "enter") key(plat::gui::vk::Return);
-    else if (k.how == "closelist") c.UniversalObjectBefehl("CloseList", {"NOEVENT"});
-    else c.PushMe(false);
+    if (k.how == "enter")
+      key(plat::gui::vk::Return);
+    else if (k.how == "closelist")
+      c.UniversalObjectBefehl("CloseList", {"NOEVENT"});
+    else
+      c.PushMe(false);
     const std::string name = k.how + " " + std::to_string(k.select);
     EXPECT_EQ(listShown(), k.openAfter) << name;
     EXPECT_EQ(open.contains(7), k.openAfter) << name;

@@ -42,9 +42,9 @@ TEST_F(ImageTest, BackgroundColourFromTheSkin) {
     const char* special;
     plat::Pixel colour;
   };
-  for (const Case c : {Case{"", plat::rgb(0, 0, 0)}, Case{"&HFF", plat::rgb(255, 0, 0)},
-                       Case{"&h00FF00", plat::rgb(0, 255, 0)}, Case{"FF", plat::rgb(0, 0, 0)},
-                       Case{"&", plat::rgb(0, 0, 0)}}) {
+  for (const Case c :
+       {Case{"", plat::rgb(0, 0, 0)}, Case{"&HFF", plat::rgb(255, 0, 0)}, Case{"&h00FF00", plat::rgb(0, 255, 0)},
+        Case{"FF", plat::rgb(0, 0, 0)}, Case{"&", plat::rgb(0, 0, 0)}}) {
     record.UnloadAll();
     if (*c.special) record.AddSpecial("BGCOLOR", c.special);
     build().Paint();

@@ -34,7 +34,8 @@ TEST_F(FacadeTest, BefehlDownFillsInAMissingElementIndex) {
     int32_t index;
     int32_t sent;
   };
-  for (const Case c : {Case{"MA_PLAY", 0, 12}, Case{"MA_PLAY", -1, 12}, Case{"MA_NOWHERE", 0, 0}, Case{"MA_PLAY", 5, 5}}) {
+  for (const Case c :
+       {Case{"MA_PLAY", 0, 12}, Case{"MA_PLAY", -1, 12}, Case{"MA_NOWHERE", 0, 0}, Case{"MA_PLAY", 5, 5}}) {
     master.commands.clear();
     facade.BefehlDown("Play", "1", c.name, c.index, "500");
     ASSERT_EQ(master.commands.size(), 1u) << c.name;
@@ -95,8 +96,8 @@ TEST_F(FacadeTest, FontCheckAndItsCache) {
     bool works;
   };
   const Case cases[] = {
-      {"Arial", true},     {"arial", true},   {"Wide Font", false}, {"Tall Font", false},
-      {"Courier", false},  {"Arial", true},   {"Wide Font", false},
+      {"Arial", true},    {"arial", true}, {"Wide Font", false}, {"Tall Font", false},
+      {"Courier", false}, {"Arial", true}, {"Wide Font", false},
   };
   for (const auto& c : cases) EXPECT_EQ(facade.CheckFont(c.font), c.works) << c.font;
   // Each installed font is measured once; the answers come from the cache after.

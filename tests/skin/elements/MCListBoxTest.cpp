@@ -56,14 +56,13 @@ TEST_F(ListBoxTest, HostSizesTheListFromTheRectangleAndCountsTheRowsThatFit) {
   struct Case {
     const char* integral;
     int width, height;
-    plat::Rect list;   // inside the host window
+    plat::Rect list;  // inside the host window
     int windowWidth, windowHeight, rows;
   };
   // Rows of 8 points (shown as 8.25) are 13 pixels high.
-  for (const Case c : {Case{"", 200, 100, {-1, -1, 229, 101}, 200, 99, 6},
-                       Case{"TRUE", 200, 100, {-1, -1, 229, 90}, 200, 88, 6},
-                       Case{"TRUE", 50, 30, {-1, -1, 79, 25}, 50, 23, 1},
-                       Case{"", 50, 30, {-1, -1, 79, 31}, 50, 29, 2}}) {
+  for (const Case c :
+       {Case{"", 200, 100, {-1, -1, 229, 101}, 200, 99, 6}, Case{"TRUE", 200, 100, {-1, -1, 229, 90}, 200, 88, 6},
+        Case{"TRUE", 50, 30, {-1, -1, 79, 25}, 50, 23, 1}, Case{"", 50, 30, {-1, -1, 79, 31}, 50, 29, 2}}) {
     record.UnloadAll();
     if (*c.integral) record.AddSpecial("INTEGRALITEM", c.integral);
     record.width = c.width;
@@ -104,9 +103,10 @@ TEST_F(ListBoxTest, StyleWordsCountInOrderUntilOneIsMissing) {
     const char* style;
     bool bold, italic, strikeout, underline;
   };
-  for (const Case c : {Case{"Bold Italic underline", true, true, false, false}, Case{"bold strikethru", true, false, false, false},
-                       Case{"ITALIC", false, false, false, false}, Case{"NORMAL", false, false, false, false},
-                       Case{"Bold Italic Strikethru Underline", true, true, true, true}}) {
+  for (const Case c :
+       {Case{"Bold Italic underline", true, true, false, false}, Case{"bold strikethru", true, false, false, false},
+        Case{"ITALIC", false, false, false, false}, Case{"NORMAL", false, false, false, false},
+        Case{"Bold Italic Strikethru Underline", true, true, true, true}}) {
     plat::listbox::ListFont f;
     f.bold = f.italic = f.strikeout = f.underline = true;
     if (!plat::text::equalsNoCase(c.style, "NORMAL")) f = {};

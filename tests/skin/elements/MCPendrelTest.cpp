@@ -52,9 +52,15 @@ class ListViewTest : public ::testing::Test, protected testsupport::ElementWorld
 
 TEST_F(ListViewTest, ColumnsAreReadFromNumberedSpecialsUpToTheFirstGap) {
   master.coordinateFactorPermille = 500;
-  specials({{"Column1", "K_NAME"}, {"COLUMNWIDTH1", "200"}, {"COLUMNFONTINDEX1", "x"},
-            {"COLUMNBGCOLOR1", "&HFF8000"}, {"COLUMN1", "second spelling"}, {"COLUMN2", "Size"},
-            {"COLUMNFONTINDEX2", "1"}, {"COLUMNBGPICTURE2", "col.bmp"}, {"COLUMNBGPICTUREWIDTH2", "40"},
+  specials({{"Column1", "K_NAME"},
+            {"COLUMNWIDTH1", "200"},
+            {"COLUMNFONTINDEX1", "x"},
+            {"COLUMNBGCOLOR1", "&HFF8000"},
+            {"COLUMN1", "second spelling"},
+            {"COLUMN2", "Size"},
+            {"COLUMNFONTINDEX2", "1"},
+            {"COLUMNBGPICTURE2", "col.bmp"},
+            {"COLUMNBGPICTUREWIDTH2", "40"},
             {"COLUMN4", "Ignored"}});
   const auto& columns = build().definitions().columns;
   ASSERT_EQ(columns.size(), 3u);  // slot 0 and two columns
@@ -79,8 +85,15 @@ TEST_F(ListViewTest, ColumnsAreReadFromNumberedSpecialsUpToTheFirstGap) {
 }
 
 TEST_F(ListViewTest, FontsAndIconsTakeTheirDefaults) {
-  specials({{"FONTNAME1", "DejaVu Sans"}, {"BOLD1", "True"}, {"FONTCOLOR1", "&HFF"}, {"FONTNAME2", "Serif"},
-            {"BOLD2", "1"}, {"ITALIC2", "true"}, {"FONTSIZE2", "14"}, {"ICONNAME1", "wave"}, {"REG1", "ico"},
+  specials({{"FONTNAME1", "DejaVu Sans"},
+            {"BOLD1", "True"},
+            {"FONTCOLOR1", "&HFF"},
+            {"FONTNAME2", "Serif"},
+            {"BOLD2", "1"},
+            {"ITALIC2", "true"},
+            {"FONTSIZE2", "14"},
+            {"ICONNAME1", "wave"},
+            {"REG1", "ico"},
             {"ICONNAME3", "skipped"}});
   MCPendrel& v = build();
   const auto& fonts = v.definitions().fonts;
@@ -114,8 +127,12 @@ TEST_F(ListViewTest, TheListIsMadeFromTheDefinitions) {
       {{}, {""}, true},
       {{{"NOHEADER", "true"}}, {""}, false},
       // A column whose font is no definition is left out; the others still come.
-      {{{"FONTNAME1", "DejaVu Sans"}, {"COLUMN1", "Name"}, {"COLUMNFONTINDEX1", "1"}, {"COLUMN2", "Bad"},
-        {"COLUMNFONTINDEX2", "7"}, {"COLUMN3", "Kind"}},
+      {{{"FONTNAME1", "DejaVu Sans"},
+        {"COLUMN1", "Name"},
+        {"COLUMNFONTINDEX1", "1"},
+        {"COLUMN2", "Bad"},
+        {"COLUMNFONTINDEX2", "7"},
+        {"COLUMN3", "Kind"}},
        {"Name", "Kind"},
        true},
   };
@@ -140,7 +157,10 @@ TEST_F(ListViewTest, AColumnInsertedAfterADeleteGoesAfterTheColumnsLeft) {
   };
   for (const Case& c : {Case{0, {"A", "B", "New"}}, Case{1, {"B", "New"}}, Case{2, {"New"}}}) {
     freshRecord();
-    specials({{"FONTNAME1", "DejaVu Sans"}, {"COLUMN1", "A"}, {"COLUMNFONTINDEX1", "1"}, {"COLUMN2", "B"},
+    specials({{"FONTNAME1", "DejaVu Sans"},
+              {"COLUMN1", "A"},
+              {"COLUMNFONTINDEX1", "1"},
+              {"COLUMN2", "B"},
               {"COLUMNFONTINDEX2", "1"}});
     MCPendrel& v = build();
     for (int i = 0; i < c.deletes; ++i) v.ListViewDeleteColumn(0);
@@ -176,8 +196,8 @@ TEST_F(ListViewTest, PaintShowsTheListUnlessTheElementIsInvisible) {
     int32_t state;
     bool shown;
   };
-  for (const Case c : {Case{ElementState::Passive, true}, {ElementState::Invisible, false},
-                       {ElementState::Active, true}}) {
+  for (const Case c :
+       {Case{ElementState::Passive, true}, {ElementState::Invisible, false}, {ElementState::Active, true}}) {
     v.SetElementState(c.state, true);
     EXPECT_EQ(ws->isShown(host), c.shown) << c.state;
   }
@@ -213,8 +233,7 @@ TEST_F(ListViewTest, InputInTheListGoesOutAsUniversalEvents) {
   for (const auto& e : master.events)
     if (e.name == "ListMouseDown") down = &e;
   ASSERT_NE(down, nullptr);
-  EXPECT_EQ(down->values, (skin::VariantList{12, 1, 0, 30.0, static_cast<double>(y), "SAMPLEPOOL", 3, "SP_FILES",
-                                             1}));
+  EXPECT_EQ(down->values, (skin::VariantList{12, 1, 0, 30.0, static_cast<double>(y), "SAMPLEPOOL", 3, "SP_FILES", 1}));
   ws->injectMouseButton(plat::gui::button::Left, false);
   ws->injectKey(plat::gui::vk::Down, true);
   ws->processPendingMessagesOnce();
@@ -231,7 +250,7 @@ TEST_F(ListViewTest, InboundWordsMatchWithoutCaseAndGoOutAsWritten) {
   master.events.clear();
   v.UniversalObjectBefehl("listmouseup", {12, 2, 1, 5.0, 6.0, "SAMPLEPOOL", 3, "SP_FILES"});
   v.UniversalObjectBefehl("ListKeyUp", {12, "not a key", 0, "SAMPLEPOOL", 3, "SP_FILES"});  // does not convert
-  v.UniversalObjectBefehl("OLEDragDrop", {"data", 1, 1, 0, 5, 6});                        // drag-and-drop is off
+  v.UniversalObjectBefehl("OLEDragDrop", {"data", 1, 1, 0, 5, 6});                          // drag-and-drop is off
   ASSERT_EQ(master.events.size(), 1u);
   EXPECT_EQ(master.events[0].name, "listmouseup");
 }

@@ -58,7 +58,7 @@ struct CascadeCase {
   const char* name;
   std::vector<Member> members;
   std::string clicked;
-  std::vector<std::string> commands;            // in the order they go out
+  std::vector<std::string> commands;  // in the order they go out
   std::map<std::string, int32_t> finalStates;
 };
 
@@ -79,69 +79,69 @@ TEST_P(PlayerCascade, CommandOrderAndFinalStates) {
 
 const std::string kOnOff = "on off";
 
-INSTANTIATE_TEST_SUITE_P(
-    Interplay, PlayerCascade,
-    ::testing::Values(
-        // The user stops a playing transport: play is released (and its
-        // release pushes stop once more); the clicked stop's command goes last.
-        CascadeCase{"StopWhilePlaying",
-                    {{"PLAY", kOnOff, A}, {"STOP", kOnOff, P}, {"LOOP", kOnOff, P}, {"RECORD", kOnOff, P}},
-                    "STOP",
-                    {"STOP", "PLAY", "STOP"},
-                    {{"PLAY", P}, {"STOP", P}, {"LOOP", P}, {"RECORD", P}}},
-        // Stop while play and loop are on: loop's release must not switch
-        // play on again, so the transport ends stopped.
-        CascadeCase{"StopWhilePlayingAndLooping",
-                    {{"PLAY", kOnOff, A}, {"STOP", kOnOff, P}, {"LOOP", kOnOff, A}},
-                    "STOP",
-                    {"STOP", "PLAY", "LOOP", "STOP"},
-                    {{"PLAY", P}, {"STOP", P}, {"LOOP", P}}},
-        CascadeCase{"PlayReleasedPushesStop",
-                    {{"PLAY", kOnOff, A}, {"STOP", kOnOff, P}},
-                    "PLAY",
-                    {"STOP", "PLAY"},
-                    {{"PLAY", P}, {"STOP", A}}},
-        CascadeCase{"PlaySwitchedOnMovesNothing",
-                    {{"PLAY", kOnOff, P}, {"STOP", kOnOff, P}},
-                    "PLAY",
-                    {"PLAY"},
-                    {{"PLAY", A}, {"STOP", P}}},
-        CascadeCase{"StopThatDoesNotTurnOnMovesNothing",
-                    {{"PLAY", kOnOff, A}, {"STOP", "push", P}},
-                    "STOP",
-                    {"STOP"},
-                    {{"PLAY", A}}},
-        CascadeCase{"RecordOnWhilePlayPassiveStartsPlay",
-                    {{"PLAY", kOnOff, P}, {"STOP", kOnOff, P}, {"RECORD", kOnOff, P}},
-                    "RECORD",
-                    {"PLAY", "RECORD"},
-                    {{"PLAY", A}, {"RECORD", A}, {"STOP", P}}},
-        CascadeCase{"RecordOnWhilePlayingMovesNothing",
-                    {{"PLAY", kOnOff, A}, {"STOP", kOnOff, P}, {"RECORD", kOnOff, P}},
-                    "RECORD",
-                    {"RECORD"},
-                    {{"PLAY", A}, {"RECORD", A}}},
-        CascadeCase{"RecordOffPushesStop",
-                    {{"PLAY", kOnOff, P}, {"STOP", "on push", P}, {"RECORD", kOnOff, A}},
-                    "RECORD",
-                    {"STOP", "RECORD"},
-                    {{"RECORD", P}, {"STOP", A}, {"PLAY", P}}},
-        CascadeCase{"LoopOnWhilePlayPassiveStartsPlay",
-                    {{"PLAY", kOnOff, P}, {"STOP", kOnOff, P}, {"LOOP", kOnOff, P}},
-                    "LOOP",
-                    {"PLAY", "LOOP"},
-                    {{"PLAY", A}, {"LOOP", A}}},
-        CascadeCase{"LoopOffWhilePlayPassiveStartsPlayToo",
-                    {{"PLAY", kOnOff, P}, {"STOP", kOnOff, P}, {"LOOP", kOnOff, A}},
-                    "LOOP",
-                    {"PLAY", "LOOP"},
-                    {{"PLAY", A}, {"LOOP", P}}},
-        CascadeCase{"LoopWhilePlayingMovesNothing",
-                    {{"PLAY", kOnOff, A}, {"STOP", kOnOff, P}, {"LOOP", kOnOff, P}},
-                    "LOOP",
-                    {"LOOP"},
-                    {{"PLAY", A}, {"LOOP", A}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Interplay, PlayerCascade,
+                         ::testing::Values(
+                             // The user stops a playing transport: play is released (and its
+                             // release pushes stop once more); the clicked stop's command goes last.
+                             CascadeCase{
+                                 "StopWhilePlaying",
+                                 {{"PLAY", kOnOff, A}, {"STOP", kOnOff, P}, {"LOOP", kOnOff, P}, {"RECORD", kOnOff, P}},
+                                 "STOP",
+                                 {"STOP", "PLAY", "STOP"},
+                                 {{"PLAY", P}, {"STOP", P}, {"LOOP", P}, {"RECORD", P}}},
+                             // Stop while play and loop are on: loop's release must not switch
+                             // play on again, so the transport ends stopped.
+                             CascadeCase{"StopWhilePlayingAndLooping",
+                                         {{"PLAY", kOnOff, A}, {"STOP", kOnOff, P}, {"LOOP", kOnOff, A}},
+                                         "STOP",
+                                         {"STOP", "PLAY", "LOOP", "STOP"},
+                                         {{"PLAY", P}, {"STOP", P}, {"LOOP", P}}},
+                             CascadeCase{"PlayReleasedPushesStop",
+                                         {{"PLAY", kOnOff, A}, {"STOP", kOnOff, P}},
+                                         "PLAY",
+                                         {"STOP", "PLAY"},
+                                         {{"PLAY", P}, {"STOP", A}}},
+                             CascadeCase{"PlaySwitchedOnMovesNothing",
+                                         {{"PLAY", kOnOff, P}, {"STOP", kOnOff, P}},
+                                         "PLAY",
+                                         {"PLAY"},
+                                         {{"PLAY", A}, {"STOP", P}}},
+                             CascadeCase{"StopThatDoesNotTurnOnMovesNothing",
+                                         {{"PLAY", kOnOff, A}, {"STOP", "push", P}},
+                                         "STOP",
+                                         {"STOP"},
+                                         {{"PLAY", A}}},
+                             CascadeCase{"RecordOnWhilePlayPassiveStartsPlay",
+                                         {{"PLAY", kOnOff, P}, {"STOP", kOnOff, P}, {"RECORD", kOnOff, P}},
+                                         "RECORD",
+                                         {"PLAY", "RECORD"},
+                                         {{"PLAY", A}, {"RECORD", A}, {"STOP", P}}},
+                             CascadeCase{"RecordOnWhilePlayingMovesNothing",
+                                         {{"PLAY", kOnOff, A}, {"STOP", kOnOff, P}, {"RECORD", kOnOff, P}},
+                                         "RECORD",
+                                         {"RECORD"},
+                                         {{"PLAY", A}, {"RECORD", A}}},
+                             CascadeCase{"RecordOffPushesStop",
+                                         {{"PLAY", kOnOff, P}, {"STOP", "on push", P}, {"RECORD", kOnOff, A}},
+                                         "RECORD",
+                                         {"STOP", "RECORD"},
+                                         {{"RECORD", P}, {"STOP", A}, {"PLAY", P}}},
+                             CascadeCase{"LoopOnWhilePlayPassiveStartsPlay",
+                                         {{"PLAY", kOnOff, P}, {"STOP", kOnOff, P}, {"LOOP", kOnOff, P}},
+                                         "LOOP",
+                                         {"PLAY", "LOOP"},
+                                         {{"PLAY", A}, {"LOOP", A}}},
+                             CascadeCase{"LoopOffWhilePlayPassiveStartsPlayToo",
+                                         {{"PLAY", kOnOff, P}, {"STOP", kOnOff, P}, {"LOOP", kOnOff, A}},
+                                         "LOOP",
+                                         {"PLAY", "LOOP"},
+                                         {{"PLAY", A}, {"LOOP", P}}},
+                             CascadeCase{"LoopWhilePlayingMovesNothing",
+                                         {{"PLAY", kOnOff, A}, {"STOP", kOnOff, P}, {"LOOP", kOnOff, P}},
+                                         "LOOP",
+                                         {"LOOP"},
+                                         {{"PLAY", A}, {"LOOP", A}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerControlTest, SlotsOutsideTheInterplaySendOnlyTheirOwnCommand) {
   for (const char* slot : {"FIRSTPOSITION", "REWIND", "FORWARD", "LASTPOSITION", "PAUSE"}) {

@@ -24,7 +24,8 @@ class SamplePoolElementTest : public ::testing::Test, protected testsupport::Ele
       return m;
     };
     testsupport::addPictures(bitmaps, {"SP_LIST_P", "SP_ICON_FILE", "SP_ICON_WEB", "SP_ICON_FOUR", "SP_BG"}, "");
-    for (const char* name : {"MENU_A", "MENU_B", "MENU_C"}) records.add(name, testsupport::elementRecord({.name = name}));
+    for (const char* name : {"MENU_A", "MENU_B", "MENU_C"})
+      records.add(name, testsupport::elementRecord({.name = name}));
     record = testsupport::elementRecord({.name = "SP_SAMPLE_WINDOW",
                                          .subtype = "SAMPLEPOOL",
                                          .function = "SAMPLELIST",
@@ -82,8 +83,8 @@ TEST_F(SamplePoolElementTest, PicturesByNameEndAtTheFirstMissingNumber) {
   const struct {
     const char* name;
     bool found;
-  } cases[] = {{"icon01", true},   {"ICON01", true},  {"Icon02", true}, {"icon04", false}, {"icon03", false},
-               {"myicon01", false}, {"bg01", true},   {"BG01", true},   {"bg02", true},    {"passive", true},
+  } cases[] = {{"icon01", true},    {"ICON01", true},  {"Icon02", true}, {"icon04", false}, {"icon03", false},
+               {"myicon01", false}, {"bg01", true},    {"BG01", true},   {"bg02", true},    {"passive", true},
                {"Passive", true},   {"active", false}, {"", false}};
   for (const auto& c : cases) {
     EXPECT_EQ(e.hasPicture(c.name), c.found) << c.name;

@@ -86,10 +86,10 @@ TEST_F(ScrollerTest, SettersClampTheirInput) {
     double value;
   };
   const Case cases[] = {
-      {"per mille above", 0, 1000, 'm', 1500, 1000},   {"per mille below", 0, 1000, 'm', -5, 0},
-      {"percent above", 0, 1000, 'p', 150, 1000},      {"value above", 0, 1000, 'v', 1200, 1000},
-      {"inverted, above", 100, 0, 'v', 150, 100},      {"inverted, below", 100, 0, 'v', -20, 0},
-      {"inverted, per mille 0", 100, 0, 'm', 0, 100},  {"inverted, per mille 1000", 100, 0, 'm', 1000, 0},
+      {"per mille above", 0, 1000, 'm', 1500, 1000},    {"per mille below", 0, 1000, 'm', -5, 0},
+      {"percent above", 0, 1000, 'p', 150, 1000},       {"value above", 0, 1000, 'v', 1200, 1000},
+      {"inverted, above", 100, 0, 'v', 150, 100},       {"inverted, below", 100, 0, 'v', -20, 0},
+      {"inverted, per mille 0", 100, 0, 'm', 0, 100},   {"inverted, per mille 1000", 100, 0, 'm', 1000, 0},
       {"other range, percent 50", -50, 50, 'p', 50, 0},
   };
   for (const auto& c : cases) {
@@ -98,9 +98,15 @@ TEST_F(ScrollerTest, SettersClampTheirInput) {
     record.StartWert = 42;
     MCScroller& s = build();
     switch (c.setter) {
-      case 'm': s.SetScrollerByPromille(int32_t(c.input), true, false); break;
-      case 'p': s.SetScrollerByPercent(int32_t(c.input), true, false); break;
-      default: s.SetScrollerByValue(c.input, true, false); break;
+      case 'm':
+        s.SetScrollerByPromille(int32_t(c.input), true, false);
+        break;
+      case 'p':
+        s.SetScrollerByPercent(int32_t(c.input), true, false);
+        break;
+      default:
+        s.SetScrollerByValue(c.input, true, false);
+        break;
     }
     EXPECT_EQ(s.GetScrollerByValue(), c.value) << c.name;
     EXPECT_GE(s.Pointerposition, s.Pointermin) << c.name;

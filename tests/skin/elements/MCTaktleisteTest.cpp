@@ -73,8 +73,8 @@ struct StepCase {
   int leds;
   double bpm;
   std::vector<std::pair<std::string, std::string>> specials;
-  int32_t usedStep;                              // the step rounded, as the own clock uses it
-  std::vector<std::pair<uint32_t, int>> litAt;   // ms after the start -> LED lit
+  int32_t usedStep;                             // the step rounded, as the own clock uses it
+  std::vector<std::pair<uint32_t, int>> litAt;  // ms after the start -> LED lit
 };
 
 class BarRulerOwnClock : public BarRulerTest, public ::testing::WithParamInterface<StepCase> {};
@@ -93,12 +93,11 @@ TEST_P(BarRulerOwnClock, StepTimes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tempi, BarRulerOwnClock,
-    ::testing::Values(
-        StepCase{"Bpm120", 16, 120, {}, 125, {{0, 1}, {124, 1}, {125, 2}, {1999, 16}, {2000, 1}}},
-        StepCase{"Bpm140SweepsIn1712", 16, 140, {}, 107, {{106, 1}, {107, 2}, {1711, 16}, {1712, 1}}},
-        StepCase{"NoTempoSweepsIn992", 16, 0, {}, 62, {{61, 1}, {62, 2}, {991, 16}, {992, 1}}},
-        StepCase{"TempoFromTheSpecial", 16, 0, {{"BPM", "60"}}, 250, {{249, 1}, {250, 2}}},
-        StepCase{"SpecialThatIsNoNumber", 16, 0, {{"BPM", "fast"}}, 62, {{62, 2}}}),
+    ::testing::Values(StepCase{"Bpm120", 16, 120, {}, 125, {{0, 1}, {124, 1}, {125, 2}, {1999, 16}, {2000, 1}}},
+                      StepCase{"Bpm140SweepsIn1712", 16, 140, {}, 107, {{106, 1}, {107, 2}, {1711, 16}, {1712, 1}}},
+                      StepCase{"NoTempoSweepsIn992", 16, 0, {}, 62, {{61, 1}, {62, 2}, {991, 16}, {992, 1}}},
+                      StepCase{"TempoFromTheSpecial", 16, 0, {{"BPM", "60"}}, 250, {{249, 1}, {250, 2}}},
+                      StepCase{"SpecialThatIsNoNumber", 16, 0, {{"BPM", "fast"}}, 62, {{62, 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct OutsideCase {
@@ -118,19 +117,20 @@ TEST_P(BarRulerOutside, FractionOfTheBarSelectsTheLed) {
   EXPECT_FALSE(r.running()) << "an outside step leaves the ruler not running";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, BarRulerOutside,
-    ::testing::Values(OutsideCase{0, 4, 1}, OutsideCase{0.25, 4, 2}, OutsideCase{3.99, 4, 16}, OutsideCase{4.0, 4, 1},
-                      OutsideCase{-0.25, 4, 16}, OutsideCase{9.6, 4, 7},
-                      // Noise generator: step position + 0.1 over 16 steps.
-                      OutsideCase{0.1, 16, 1}, OutsideCase{5.1, 16, 6}, OutsideCase{21.1, 16, 6},
-                      // A hair below a bar's start is the bar's last LED, never one past the row.
-                      OutsideCase{-1e-18, 4, 16}, OutsideCase{-1e-300, 16, 16}));
+INSTANTIATE_TEST_SUITE_P(Positions, BarRulerOutside,
+                         ::testing::Values(OutsideCase{0, 4, 1}, OutsideCase{0.25, 4, 2}, OutsideCase{3.99, 4, 16},
+                                           OutsideCase{4.0, 4, 1}, OutsideCase{-0.25, 4, 16}, OutsideCase{9.6, 4, 7},
+                                           // Noise generator: step position + 0.1 over 16 steps.
+                                           OutsideCase{0.1, 16, 1}, OutsideCase{5.1, 16, 6}, OutsideCase{21.1, 16, 6},
+                                           // A hair below a bar's start is the bar's last LED, never one past the row.
+                                           OutsideCase{-1e-18, 4, 16}, OutsideCase{-1e-300, 16, 16}));
 
 TEST_F(BarRulerTest, LedRowEndsAtTheFirstMissingKey) {
   leds(4);
-  const MCTransferbutton record = testsupport::elementRecord(
-      {.name = "HG_TAKTLEISTE", .subtype = "TAKTLEISTE", .specials = {{"takt01", "L01"}, {"TAKT02", "L02"}, {"takt04", "L04"}}});
+  const MCTransferbutton record =
+      testsupport::elementRecord({.name = "HG_TAKTLEISTE",
+                                  .subtype = "TAKTLEISTE",
+                                  .specials = {{"takt01", "L01"}, {"TAKT02", "L02"}, {"takt04", "L04"}}});
   MCTaktleiste r;
   r.CreateElement(argsFor(record, 0));
   EXPECT_EQ(r.ledCount(), 2);

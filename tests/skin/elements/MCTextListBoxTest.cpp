@@ -154,10 +154,10 @@ TEST_F(TextListBoxTest, SpecialsAndSettersWorkOnThePicturesText) {
     std::string font, style, colour;  // "" for a setting not checked
     int size;
   };
-  for (const Case& c : {Case{"STYLE", "bolditalic", "", "4", "", 10}, Case{"STYLE", "Fancy", "", "0", "", 10},
-                        Case{"FONT", "DejaVu Serif", "DejaVu Serif", "0", "", 10},
-                        Case{"FontSize", "14", "", "0", "", 14}, Case{"FontSize", "big", "", "0", "", 10},
-                        Case{"ForeColor", "&HFF", "", "0", "&H0000FF", 10}}) {
+  for (const Case& c :
+       {Case{"STYLE", "bolditalic", "", "4", "", 10}, Case{"STYLE", "Fancy", "", "0", "", 10},
+        Case{"FONT", "DejaVu Serif", "DejaVu Serif", "0", "", 10}, Case{"FontSize", "14", "", "0", "", 14},
+        Case{"FontSize", "big", "", "0", "", 10}, Case{"ForeColor", "&HFF", "", "0", "&H0000FF", 10}}) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.value);
     record.UnloadAll();
     record.AddSpecial(c.key, c.value);

@@ -48,11 +48,23 @@ TEST(MCText, ShorteningSteps) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"at the end", "Center", -1, nullptr, "ABCDEFGH",
+      {"at the end",
+       "Center",
+       -1,
+       nullptr,
+       "ABCDEFGH",
        {"ABCDEFG...", "ABCDEF...", "ABCDE...", "ABCD...", "ABC...", "AB...", "A...", "..."}},
-      {"at the start", "LeftCenterLCUT", -1, nullptr, "ABCDEFGH",
+      {"at the start",
+       "LeftCenterLCUT",
+       -1,
+       nullptr,
+       "ABCDEFGH",
        {"...BCDEFGH", "...CDEFGH", "...DEFGH", "...EFGH", "...FGH", "...GH", "...H", "..."}},
-      {"after two characters", "CCUT", 2, nullptr, "ABCDEFGH",
+      {"after two characters",
+       "CCUT",
+       2,
+       nullptr,
+       "ABCDEFGH",
        {"AB...DEFGH", "AB...EFGH", "AB...FGH", "AB...GH", "AB...H", "AB..."}},
       {"already marked at the end", "", -1, nullptr, "ABCDE...", {"ABCD...", "ABC..."}},
       {"marker compared without case", "", -1, "xx", "abcXX", {"abxx", "axx"}},
@@ -124,10 +136,20 @@ TEST(MCText, AlignmentWordsAndFlags) {
     int32_t alignment, cutMode, flags;
   };
   const Case cases[] = {
-      {"", 0, 0, 37},          {"CenterCenter", 0, 0, 37}, {"CenterTop", 1, 0, 33},  {"centerbottom", 2, 0, 41},
-      {"LeftTop", 3, 0, 32},   {"Left", 4, 0, 36},         {"LeftBottom", 5, 0, 40}, {"RightTop", 6, 0, 34},
-      {"Right", 7, 0, 38},     {"RightBottom", 8, 0, 42},  {"LeftCenterRCUT", 4, 0, 36},
-      {"RightLCUT", 7, 2, 38}, {"CCUTLeftTop", 3, 1, 32},  {"Sideways", 0, 0, 37},
+      {"", 0, 0, 37},
+      {"CenterCenter", 0, 0, 37},
+      {"CenterTop", 1, 0, 33},
+      {"centerbottom", 2, 0, 41},
+      {"LeftTop", 3, 0, 32},
+      {"Left", 4, 0, 36},
+      {"LeftBottom", 5, 0, 40},
+      {"RightTop", 6, 0, 34},
+      {"Right", 7, 0, 38},
+      {"RightBottom", 8, 0, 42},
+      {"LeftCenterRCUT", 4, 0, 36},
+      {"RightLCUT", 7, 2, 38},
+      {"CCUTLeftTop", 3, 1, 32},
+      {"Sideways", 0, 0, 37},
   };
   for (const auto& c : cases) {
     MCText t = overlay(c.text);
@@ -145,8 +167,11 @@ TEST(MCText, ColoursAndAmpersands) {
     const char* in;
     const char* out;
   };
-  for (const Case c : {Case{"&HFF", "&H0000FF"}, Case{"0x00FF00", "&H00FF00"}, Case{"123456", "&H123456"},
-                       Case{"", "&H000000"}, Case{"&hff00ff", "&H" "ff00ff"}})
+  for (const Case c :
+       {Case{"&HFF", "&H0000FF"}, Case{"0x00FF00", "&H00FF00"}, Case{"123456", "&H123456"}, Case{"", "&H000000"},
+        Case{"&hff00ff",
+             "&H"
+             "ff00ff"}})
     EXPECT_EQ(MCText::NormalizeColor(c.in), c.out) << c.in;
   EXPECT_EQ(MCText::EscapeAmpersands("R&B"), "R&&B");
   const std::string many(101, '&');

@@ -86,16 +86,14 @@ TEST_F(TimeAndTuneTest, ValuesMapToTheKnobCentreAndAreHeldToTheLimits) {
     Pair read;  // the quantised pair read back
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const Case c : {Case{500, 0, {100, 50}, {500, 0}},
-                       Case{0, -12, {0, 100}, {0, -12}},
-                       Case{1000, 12, {200, 0}, {1000, 12}},
-                       Case{250, 6, {50, 25}, {250, 6}},
-                       Case{333, 0, {67, 50}, {335, 0}},          // 66.6 pixels
-                       Case{502.5, 0, {100, 50}, {500, 0}},       // 100.5 pixels: halves go to even
-                       Case{-300, -40, {0, 100}, {0, -12}},       // below the limits: the left and bottom edges
-                       Case{5000, 99, {200, 0}, {1000, 12}},      // above them: the right and top edges
-                       Case{1e300, -1e300, {200, 100}, {1000, -12}},
-                       Case{nan, 12, {200, 0}, {1000, 12}}}) {    // no number: x keeps the last centre
+  for (const Case c :
+       {Case{500, 0, {100, 50}, {500, 0}}, Case{0, -12, {0, 100}, {0, -12}}, Case{1000, 12, {200, 0}, {1000, 12}},
+        Case{250, 6, {50, 25}, {250, 6}}, Case{333, 0, {67, 50}, {335, 0}},  // 66.6 pixels
+        Case{502.5, 0, {100, 50}, {500, 0}},                                 // 100.5 pixels: halves go to even
+        Case{-300, -40, {0, 100}, {0, -12}},   // below the limits: the left and bottom edges
+        Case{5000, 99, {200, 0}, {1000, 12}},  // above them: the right and top edges
+        Case{1e300, -1e300, {200, 100}, {1000, -12}},
+        Case{nan, 12, {200, 0}, {1000, 12}}}) {  // no number: x keeps the last centre
     pad->SetTTValues(c.x, c.y, 1);
     const plat::Point got = centre();
     EXPECT_EQ(got.x, c.centre.x) << c.x << "," << c.y;
@@ -142,20 +140,20 @@ TEST_F(TimeAndTuneTest, KnobsAreHeldOnThePadWhenMovedPastItsEdges) {
     plat::Point centre;
     Pair reported;
   };
-  for (const Case c : {Case{"drag right", false, 500, 0, {200, 50}, {1000, 0}},
-                       Case{"drag left", false, -500, 0, {0, 50}, {0, 0}},
-                       Case{"drag up", false, 0, -500, {100, 0}, {500, 12}},
-                       Case{"drag down", false, 0, 500, {100, 100}, {500, -12}},
-                       Case{"drag inside", false, 20, -10, {120, 40}, {600, 2.4}},
-                       Case{"press right", true, 500, 0, {200, 50}, {1000, 0}},
-                       Case{"press down", true, 0, 500, {100, 100}, {500, -12}},
-                       // A press keeps the knob's corner on the pad.
-                       Case{"press left", true, -500, 0, {5, 50}, {25, 0}},
-                       Case{"press up", true, 0, -500, {100, 5}, {500, 10.8}}}) {
+  for (const Case c :
+       {Case{"drag right", false, 500, 0, {200, 50}, {1000, 0}}, Case{"drag left", false, -500, 0, {0, 50}, {0, 0}},
+        Case{"drag up", false, 0, -500, {100, 0}, {500, 12}}, Case{"drag down", false, 0, 500, {100, 100}, {500, -12}},
+        Case{"drag inside", false, 20, -10, {120, 40}, {600, 2.4}},
+        Case{"press right", true, 500, 0, {200, 50}, {1000, 0}},
+        Case{"press down", true, 0, 500, {100, 100}, {500, -12}},
+        // A press keeps the knob's corner on the pad.
+        Case{"press left", true, -500, 0, {5, 50}, {25, 0}}, Case{"press up", true, 0, -500, {100, 5}, {500, 10.8}}}) {
     pad->SetTTValues(500, 0, 1);
     master.events.clear();
-    if (c.press) form().SetSliderTo(c.dx, c.dy, 1);
-    else form().SetSliderToMove(c.dx, c.dy, 1);
+    if (c.press)
+      form().SetSliderTo(c.dx, c.dy, 1);
+    else
+      form().SetSliderToMove(c.dx, c.dy, 1);
     EXPECT_EQ(centre().x, c.centre.x) << c.name;
     EXPECT_EQ(centre().y, c.centre.y) << c.name;
     const auto r = reports();
@@ -170,9 +168,9 @@ TEST_F(TimeAndTuneTest, TheMouseMovesTheKnobsAndEveryStepIsReported) {
   // The pad window lies at (40, 30) in the scene, which is at the screen's corner.
   const int ox = 40, oy = 30;
   mouse({ox + 100, oy + 50}, gui::button::Left, true);  // on knob 1's centre
-  mouse({ox + 150, oy + 25}, 0, false);                  // drag
-  mouse({ox + 150, oy + 25}, 0, false);                  // a step that does not move still reports
-  mouse({ox + 390, oy + 25}, 0, false);                  // far past the right edge
+  mouse({ox + 150, oy + 25}, 0, false);                 // drag
+  mouse({ox + 150, oy + 25}, 0, false);                 // a step that does not move still reports
+  mouse({ox + 390, oy + 25}, 0, false);                 // far past the right edge
   mouse({ox + 390, oy + 25}, gui::button::Left, false);
   const auto r = reports();
   ASSERT_EQ(r.size(), 4u);
@@ -262,9 +260,9 @@ TEST_F(TimeAndTuneTest, ShortcutsStepKnobOneAndReportItsPair) {
       {{{"SHORTCUTPLUSSTEPXPROMILLE", "50"}, {"SHORTCUTPLUSSTEPX", "10"}}, "PLUSX", {510, 0}},
       {{{"SHORTCUTMINUSSTEPY", "6"}}, "MINUSY", {500, -6}},
       {{{"SHORTCUTMINUSSTEPYPROMILLE", "250"}}, "MINUSY", {500, -6}},
-      {{{"SHORTCUTPLUSSTEPY", "x"}}, "PLUSY", {500, 0}},       // no number: no step
-      {{}, "PLUSX", {500, 0}},                                  // no step: knob stays, still reported
-      {{{"SHORTCUTMINUSSTEPX", "900"}}, "MINUSX", {0, 0}},     // held to the pad
+      {{{"SHORTCUTPLUSSTEPY", "x"}}, "PLUSY", {500, 0}},    // no number: no step
+      {{}, "PLUSX", {500, 0}},                              // no step: knob stays, still reported
+      {{{"SHORTCUTMINUSSTEPX", "900"}}, "MINUSX", {0, 0}},  // held to the pad
       {{}, "NEUTRAL", {0, 0}},
       {{{"SHORTCUTNEUTRALVALUEX", "250"}, {"SHORTCUTNEUTRALVALUEY", "6"}}, "NEUTRAL", {250, 6}},
       {{{"SHORTCUTNEUTRALVALUEXPROMILLE", "100"}, {"SHORTCUTNEUTRALVALUEYPROMILLE", "750"}}, "NEUTRAL", {100, 6}},
@@ -274,8 +272,14 @@ TEST_F(TimeAndTuneTest, ShortcutsStepKnobOneAndReportItsPair) {
   };
   for (const Case& c : cases) {
     record.UnloadAll();
-    for (auto [k, v] : {std::pair{"minX", "0"}, {"maxX", "1000"}, {"minY", "-12"}, {"maxY", "12"},
-                        {"SLIDERWIDTH", "10"}, {"SLIDERHEIGHT", "10"}, {"STARTWERTX", "500"}, {"STARTWERTY", "0"}})
+    for (auto [k, v] : {std::pair{"minX", "0"},
+                        {"maxX", "1000"},
+                        {"minY", "-12"},
+                        {"maxY", "12"},
+                        {"SLIDERWIDTH", "10"},
+                        {"SLIDERHEIGHT", "10"},
+                        {"STARTWERTX", "500"},
+                        {"STARTWERTY", "0"}})
       record.AddSpecial(k, v);
     for (auto [k, v] : c.specials) record.AddSpecial(k, v);
     build();

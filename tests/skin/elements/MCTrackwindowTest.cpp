@@ -165,8 +165,8 @@ TEST_F(TrackwindowTest, DropsAreForwardedOnlyWhileSwitchedOn) {
   MCTrackwindow& w = build();
   ComRecorder com;
   facade.ComObject = &com;
-  const skin::VariantList drop{skin::Variant("data"), skin::Variant(1.0), skin::Variant(1.0), skin::Variant(0.0),
-                               skin::Variant(30.0), skin::Variant(40.0)};
+  const skin::VariantList drop{skin::Variant("data"), skin::Variant(1.0),  skin::Variant(1.0),
+                               skin::Variant(0.0),    skin::Variant(30.0), skin::Variant(40.0)};
   w.UniversalObjectBefehl("OLEDragDrop", drop);
   w.ActivateDragDrop(true);
   w.UniversalObjectBefehl("oledragdrop", drop);

@@ -89,20 +89,22 @@ TEST_F(KnobTest, ArcsToPerMille) {
       {"counter-clockwise with a positive range, before the start", "-1", "45", "270", "down", 1000},
   };
   for (const auto& c : cases) {
-    MCTurnButton& k = build({{"Sense", c.sense}, {"StartAngle", c.start}, {"Range", c.range},
-                             {"centerx", "20"}, {"Centery", "20"}});
+    MCTurnButton& k =
+        build({{"Sense", c.sense}, {"StartAngle", c.start}, {"Range", c.range}, {"centerx", "20"}, {"Centery", "20"}});
     EXPECT_EQ(at(k, c.direction), c.promille) << c.name;
   }
 }
 
 TEST_F(KnobTest, BetweenDownAnd45DegreesGivesZeroAndAfterTheEndFullValue) {
-  MCTurnButton& k = build({{"Sense", "1"}, {"StartAngle", "45"}, {"Range", "270"}, {"centerx", "20"}, {"Centery", "20"}});
-  EXPECT_EQ(k.GetValueByPromille(119, 140), 0);   // just clockwise of straight down
+  MCTurnButton& k =
+      build({{"Sense", "1"}, {"StartAngle", "45"}, {"Range", "270"}, {"centerx", "20"}, {"Centery", "20"}});
+  EXPECT_EQ(k.GetValueByPromille(119, 140), 0);     // just clockwise of straight down
   EXPECT_EQ(k.GetValueByPromille(121, 140), 1000);  // just before straight down
 }
 
 TEST_F(KnobTest, DragSendsEveryPassAndDrawsTheFrame) {
-  MCTurnButton& k = build({{"Sense", "1"}, {"StartAngle", "45"}, {"Range", "270"}, {"centerx", "20"}, {"Centery", "20"}});
+  MCTurnButton& k =
+      build({{"Sense", "1"}, {"StartAngle", "45"}, {"Range", "270"}, {"centerx", "20"}, {"Centery", "20"}});
   ASSERT_TRUE(k.MausDownCheck(110, 110, 1, 0));
   k.DoScrollControl(120, 100);  // straight up
   k.DoScrollControl(120, 100);
@@ -121,7 +123,8 @@ TEST_F(KnobTest, KnobOnAnotherRangeDrawsInsideItsStrip) {
   // The mouse stores per mille in the value; on a range of 0 .. 100 that reads
   // as up to 10000 per mille, which still draws the last frame.
   record.max = 100;
-  MCTurnButton& k = build({{"Sense", "1"}, {"StartAngle", "45"}, {"Range", "270"}, {"centerx", "20"}, {"Centery", "20"}});
+  MCTurnButton& k =
+      build({{"Sense", "1"}, {"StartAngle", "45"}, {"Range", "270"}, {"centerx", "20"}, {"Centery", "20"}});
   k.DoScrollControl(120, 100);
   EXPECT_EQ(k.GetScrollerByValue(), 500);
   EXPECT_EQ(k.GetScrollerByPromille(), 5000);

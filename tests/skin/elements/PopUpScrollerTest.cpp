@@ -14,8 +14,10 @@ class PopUpTest : public ::testing::Test, protected testsupport::ElementWorld<> 
     master.scenes["MIXER"] = 2;
     master.sceneLeft[2] = 40;
     master.sceneTop[2] = 30;
-    record = testsupport::elementRecord(
-        {.name = "MX_POP", .subtype = "popupscroller", .scene = "MIXER", .place = plat::Rect::fromSize(100, 50, 20, 120)});
+    record = testsupport::elementRecord({.name = "MX_POP",
+                                         .subtype = "popupscroller",
+                                         .scene = "MIXER",
+                                         .place = plat::Rect::fromSize(100, 50, 20, 120)});
     record.Pointerheight = 20;
     record.orientation = "vertical";
     record.StartWert = 500;

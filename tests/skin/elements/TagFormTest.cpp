@@ -132,13 +132,16 @@ TEST_F(TagFormTest, OperationsPassTheirArgumentsAsTheControlTakesThem) {
     Calls calls;
   };
   for (const Case& k : {
-           Case{"temp path without its last backslash", [&] { form.SetTempPath("C:\\tmp\\\\"); }, {"TempPath C:\\tmp\\"}},
+           Case{"temp path without its last backslash",
+                [&] { form.SetTempPath("C:\\tmp\\\\"); },
+                {"TempPath C:\\tmp\\"}},
            Case{"temp path without one", [&] { form.SetTempPath("C:\\tmp"); }, {"TempPath C:\\tmp"}},
            Case{"a backslash alone", [&] { form.SetTempPath("\\"); }, {"TempPath "}},
            Case{"concave", [&] { form.Distort_Concave(); }, {"Distort 1"}},
            Case{"a 16-bit mode", [&] { form.Distort(-32768); }, {"Distort -32768"}},
            Case{"a mode beyond 16 bits", [&] { form.Distort(40000); }, {}},
-           Case{"mini export: width first", [&] { form.ExportMiniTag(50, 200, "C:\\m.bmp"); },
+           Case{"mini export: width first",
+                [&] { form.ExportMiniTag(50, 200, "C:\\m.bmp"); },
                 {"Export 0,0 200x50 C:\\m.bmp window"}},
            Case{"save", [&] { form.SaveTagAsFile("C:\\t.qbt", "me"); }, {"Save C:\\t.qbt me"}},
            Case{"colour", [&] { form.ChangeTagColor(0x0000FF); }, {"Color &H0000FF"}},
@@ -173,8 +176,10 @@ class TagElementTest : public ::testing::Test, protected testsupport::ElementWor
 
   void SetUp() override {
     facade.appPath = "C:\\Quelbo\\";
-    record = testsupport::elementRecord(
-        {.name = "MA_TITLE", .subtype = "TAGEDIT", .function = "Title", .place = plat::Rect::fromSize(20, 10, 200, 40)});
+    record = testsupport::elementRecord({.name = "MA_TITLE",
+                                         .subtype = "TAGEDIT",
+                                         .function = "Title",
+                                         .place = plat::Rect::fromSize(20, 10, 200, 40)});
   }
   MCTaggenerator& build() {
     tag = std::make_unique<MCTaggenerator>(
@@ -193,8 +198,8 @@ TEST(TagColourText, SpecialsBecomeColourTexts) {
     const char* value;
     const char* text;
   };
-  for (const Case k : {Case{"00FF00", "&H00FF00"}, Case{"FF", "&H0000FF"}, Case{"", "&H000000"},
-                       Case{"7", "&H000007"}, Case{"&h00ff00", "&H00ff00"}, Case{"0x12", "&H&H0x12"}})
+  for (const Case k : {Case{"00FF00", "&H00FF00"}, Case{"FF", "&H0000FF"}, Case{"", "&H000000"}, Case{"7", "&H000007"},
+                       Case{"&h00ff00", "&H00ff00"}, Case{"0x12", "&H&H0x12"}})
     EXPECT_EQ(tagColourText(k.value), k.text) << k.value;
 }
 
@@ -218,7 +223,8 @@ TEST_F(TagElementTest, SetsUpItsControlFromTheSpecials) {
                 {{"markoutside", "00FF00"}, {"MarkInside", "FF"}, {"MARKPOINT", "7"}, {"TransparentColor", ""}},
                 setUp("20", "&H000000", "&H0000FF &H00FF00 &H000007")},
            Case{"letters", {{"MAXLETTERS", "12"}}, setUp("12", "&H1B1A02", "&HD7C88A &HFF0000 &HD7C88A")},
-           Case{"letters that are no number", {{"MAXLETTERS", "many"}},
+           Case{"letters that are no number",
+                {{"MAXLETTERS", "many"}},
                 setUp("20", "&H1B1A02", "&HD7C88A &HFF0000 &HD7C88A")},
            Case{"a colour that is no number: nothing set up", {{"MARKPOINT", "#FF0000"}}, {}},
            Case{"a colour with 0x: nothing set up", {{"MARKINSIDE", "0x12"}}, {}},

@@ -17,7 +17,8 @@ namespace {
 class WaveElements : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
   WaveElements()
-      : ElementWorld({.scene = {0, 0, 600, 400}, .clockStart = 10000, .root = testsupport::HeadlessWorld::Root::Empty}) {}
+      : ElementWorld(
+            {.scene = {0, 0, 600, 400}, .clockStart = 10000, .root = testsupport::HeadlessWorld::Root::Empty}) {}
   void SetUp() override {
     root().write("c/app/keep", "");
     facade.appPath = "C:\\app\\";
@@ -116,7 +117,8 @@ TEST_F(WaveElements, TheWaveformPictureDrawsByItsSpecials) {
     double contrast;
   } cases[] = {
       {{{"COLORSET", "TRUE"}, {"FORECOLOR", "&H00FF00"}, {"ZEROCOLOR", "&H808080"}, {"BACKCOLOR", "&H000000"}},
-       true, 0.0},
+       true,
+       0.0},
       {{{"COLORSET", "true"}, {"FORECOLOR", "&H00FF00"}, {"ZEROCOLOR", "&H808080"}}, true, 0.0},
       {{{"COLORSET", "yes"}, {"contrast", "1500"}}, false, 1.5},
       {{}, false, 0.0},

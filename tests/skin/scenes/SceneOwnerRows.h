@@ -29,9 +29,9 @@ inline const FeatureRow kOwnerRows[] = {
 // The controller under its owner row, found as its class and the view it publishes.
 template <class C>
 void addOwner(FeatureRegistry& registry, std::string_view name, C& controller) {
-    for (const FeatureRow& row : kOwnerRows)
-        if (row.name == name) return registry.add(row, controller);
-    registry.add(name, controller);
+  for (const FeatureRow& row : kOwnerRows)
+    if (row.name == name) return registry.add(row, controller);
+  registry.add(name, controller);
 }
 
 }  // namespace scenestest

@@ -88,7 +88,9 @@ int32_t RecordingSkin::SetScene(int32_t parent, const SceneChildren& children) {
 
 int32_t RecordingSkin::Scene_ResetScenePos(int32_t i) { return noted("Scene_ResetScenePos " + std::to_string(i)); }
 
-int32_t RecordingSkin::Scene_SetFreeSceneOnTop(int32_t i) { return noted("Scene_SetFreeSceneOnTop " + std::to_string(i)); }
+int32_t RecordingSkin::Scene_SetFreeSceneOnTop(int32_t i) {
+  return noted("Scene_SetFreeSceneOnTop " + std::to_string(i));
+}
 
 int32_t RecordingSkin::CalcKoordinate(int32_t v, int32_t) { return v * 4 / 5; }
 
@@ -163,8 +165,10 @@ int32_t RecordingSkin::SetDrumMatrixElement(int32_t i, int32_t x, int32_t y, int
   note("SetDrumMatrixElement " + label(i) + " " + std::to_string(x) + "," + std::to_string(y) + "=" +
        std::to_string(status));
   if (matrixSize && (x < 1 || x > matrixSize->first || y < 1 || y > matrixSize->second)) return 0;
-  if (status != 0) cells[i].insert({x, y});
-  else cells[i].erase({x, y});
+  if (status != 0)
+    cells[i].insert({x, y});
+  else
+    cells[i].erase({x, y});
   return 0;
 }
 

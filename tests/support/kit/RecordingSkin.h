@@ -69,15 +69,15 @@ class RecordingSkin : public SkinEngineFacade {
 
   // ---- what the elements hold
   std::map<int32_t, std::string> states;  // in lower case
-  std::string defaultState;                // the state of an element never set
-  bool pushToggles = false;                // a push switches active and passive, as a click does
+  std::string defaultState;               // the state of an element never set
+  bool pushToggles = false;               // a push switches active and passive, as a click does
   std::map<int32_t, double> scrollers;
   std::map<int32_t, Range> ranges;  // scrollers clamp to their range, or to `range`
   std::optional<Range> range;
   double promille = 1.0;  // SetScrollerPromilleSilent stores value * promille
   std::map<int32_t, Label> labels;
   std::map<int32_t, bool> visible;
-  std::vector<std::string> refreshed;  // labels of the repainted elements
+  std::vector<std::string> refreshed;     // labels of the repainted elements
   std::map<int32_t, std::string> fields;  // text edits
   std::string selection;                  // the selected text of any text edit
   std::map<int32_t, Combo> combos;
@@ -85,9 +85,9 @@ class RecordingSkin : public SkinEngineFacade {
   int32_t visibleRows = 8;  // a new list's visible rows
   std::map<int32_t, int32_t> phases;
   std::map<std::pair<int32_t, int32_t>, std::pair<double, double>> knobs;  // (element, knob) -> x, y
-  std::map<int32_t, std::set<std::pair<int32_t, int32_t>>> cells;         // set matrix cells
-  std::optional<std::pair<int32_t, int32_t>> matrixSize;                  // cells outside are ignored
-  std::map<int32_t, std::map<std::string, std::string>> specials;        // keys in any case
+  std::map<int32_t, std::set<std::pair<int32_t, int32_t>>> cells;          // set matrix cells
+  std::optional<std::pair<int32_t, int32_t>> matrixSize;                   // cells outside are ignored
+  std::map<int32_t, std::map<std::string, std::string>> specials;          // keys in any case
   std::map<int32_t, Rect> rects;
   std::map<std::pair<int32_t, std::string>, plat::Surface> memPictures;
   std::map<std::pair<int32_t, std::string>, int32_t> memPictureHeights;

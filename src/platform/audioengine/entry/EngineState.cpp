@@ -133,10 +133,14 @@ State& state() { return *holder(); }
 
 std::string LogArg::str() const {
   switch (kind) {
-    case Kind::Whole: return std::to_string(whole);
-    case Kind::Number: return plat::text::numberToText(number);
-    case Kind::Text: return in(text);
-    case Kind::Out: break;
+    case Kind::Whole:
+      return std::to_string(whole);
+    case Kind::Number:
+      return plat::text::numberToText(number);
+    case Kind::Text:
+      return in(text);
+    case Kind::Out:
+      break;
   }
   return "out";
 }
@@ -219,7 +223,7 @@ void followGeneratorClips(int64_t bar) {
     if (id == current) continue;
     current = id;
     if (found == nullptr) continue;
-    Pattern& target = k.kind == ClipKind::Groove ? s.generators.groove
+    Pattern& target = k.kind == ClipKind::Groove  ? s.generators.groove
                       : k.kind == ClipKind::Hyper ? s.generators.hyper.pattern
                                                   : s.generators.bass.pattern;
     if (found->pattern.size() == target.cells.size()) target.cells = found->pattern;
@@ -278,7 +282,9 @@ bool playSynth(std::vector<float> samples, bool loop) {
 }  // namespace
 
 bool playSynthLoop(std::vector<float> interleavedStereo44k) { return playSynth(std::move(interleavedStereo44k), true); }
-bool playSynthNote(std::vector<float> interleavedStereo44k) { return playSynth(std::move(interleavedStereo44k), false); }
+bool playSynthNote(std::vector<float> interleavedStereo44k) {
+  return playSynth(std::move(interleavedStereo44k), false);
+}
 double playbackSpeed() { return detail::state().transport.speed(); }
 
 void stopSynth() {

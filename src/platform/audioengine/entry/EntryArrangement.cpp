@@ -21,7 +21,6 @@ using detail::ViewKind;
 
 namespace {
 
-
 MixDocument currentDocument() {
   detail::State& s = state();
   MixDocument doc;
@@ -142,8 +141,8 @@ int32_t MainRedo() {
 int32_t ExportAudioMix(char* path) {
   logCall("ExportAudioMix", {arg(path)});
   detail::State& s = state();
-  return exportFrames(path, s.renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.speed(), s.transport.masterVolume,
-                                                        masterFxFrom(s.masterFx)))
+  return exportFrames(path, s.renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.speed(),
+                                                  s.transport.masterVolume, masterFxFrom(s.masterFx)))
              ? 0
              : 1;
 }
@@ -279,9 +278,9 @@ double GetClickedClipVolume() {
 int32_t ArrangerCreateNewClip(int32_t track, float pos, double length, char* name, char* file, int32_t isWave,
                               int32_t colour, int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
                               int32_t lengthRight, int32_t blockType) {
-  logCall("ArrangerCreateNewClip", {arg(track), arg(double(pos)), arg(length), arg(name), arg(file), arg(isWave),
-                                    arg(colour), arg(offsetLeft), arg(lengthLeft), arg(offsetRight),
-                                    arg(lengthRight), arg(blockType)});
+  logCall("ArrangerCreateNewClip",
+          {arg(track), arg(double(pos)), arg(length), arg(name), arg(file), arg(isWave), arg(colour), arg(offsetLeft),
+           arg(lengthLeft), arg(offsetRight), arg(lengthRight), arg(blockType)});
   Clip c;
   c.track = track;
   c.pos = pos;
@@ -294,9 +293,9 @@ int32_t ArrangerCreateNewClip(int32_t track, float pos, double length, char* nam
 int32_t ArrangerCreateNewClipAt(int32_t x, int32_t y, double length, char* name, char* file, int32_t isWave,
                                 int32_t colour, int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
                                 int32_t lengthRight, int32_t blockType) {
-  logCall("ArrangerCreateNewClipAt", {arg(x), arg(y), arg(length), arg(name), arg(file), arg(isWave), arg(colour),
-                                      arg(offsetLeft), arg(lengthLeft), arg(offsetRight), arg(lengthRight),
-                                      arg(blockType)});
+  logCall("ArrangerCreateNewClipAt",
+          {arg(x), arg(y), arg(length), arg(name), arg(file), arg(isWave), arg(colour), arg(offsetLeft),
+           arg(lengthLeft), arg(offsetRight), arg(lengthRight), arg(blockType)});
   Clip c;
   if (!detail::arrangerCell({x, y}, c.track, c.pos)) return 1;
   c.length = length;
@@ -382,8 +381,8 @@ int32_t SoloTrack(int32_t track, int32_t solo) {
 
 int32_t CreateArchiveView(char* layoutFile, int32_t left, int32_t top, int32_t width, int32_t height, int32_t window,
                           int32_t isChild) {
-  logCall("CreateArchiveView", {arg(layoutFile), arg(left), arg(top), arg(width), arg(height), arg(window),
-                                arg(isChild)});
+  logCall("CreateArchiveView",
+          {arg(layoutFile), arg(left), arg(top), arg(width), arg(height), arg(window), arg(isChild)});
   detail::createView(ViewKind::Archive, static_cast<uint32_t>(window), Rect::fromSize(left, top, width, height),
                      window != 0 && isChild != 0);
   return 0;
@@ -399,9 +398,9 @@ int32_t CreateArchiveTrack() {
 int32_t CreateArchiveClip(int32_t ownFile, int32_t is3D, char* name, char* file, float x, double length,
                           int32_t barsInPool, int32_t group, int32_t start, int32_t len, int32_t start2, int32_t len2,
                           int32_t blockType) {
-  logCall("CreateArchiveClip", {arg(ownFile), arg(is3D), arg(name), arg(file), arg(double(x)), arg(length),
-                                arg(barsInPool), arg(group), arg(start), arg(len), arg(start2), arg(len2),
-                                arg(blockType)});
+  logCall("CreateArchiveClip",
+          {arg(ownFile), arg(is3D), arg(name), arg(file), arg(double(x)), arg(length), arg(barsInPool), arg(group),
+           arg(start), arg(len), arg(start2), arg(len2), arg(blockType)});
   detail::State& s = state();
   if (s.archiveRows.empty()) s.archiveRows.emplace_back();
   detail::ArchiveClip c;
@@ -491,10 +490,9 @@ int32_t DoDrag(int32_t x, int32_t y) {
 
 // ---------------------------------------------------------------- 3D view
 
-int32_t Do3DInit(char* resources, char* textures, int32_t x, int32_t y, int32_t width, int32_t height,
-                 int32_t parent, int32_t mode) {
-  logCall("Do3DInit", {arg(resources), arg(textures), arg(x), arg(y), arg(width), arg(height), arg(parent),
-                       arg(mode)});
+int32_t Do3DInit(char* resources, char* textures, int32_t x, int32_t y, int32_t width, int32_t height, int32_t parent,
+                 int32_t mode) {
+  logCall("Do3DInit", {arg(resources), arg(textures), arg(x), arg(y), arg(width), arg(height), arg(parent), arg(mode)});
   detail::createView(ViewKind::Animator, static_cast<uint32_t>(parent), Rect::fromSize(x, y, width, height),
                      parent != 0);
   return 0;

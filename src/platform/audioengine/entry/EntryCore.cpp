@@ -70,20 +70,28 @@ int32_t SendProxyCommand(char* word, double value) {
   const std::string w = detail::in(word);
   auto is = [&](std::string_view name) { return plat::text::equalsNoCase(w, name); };
   now();
-  if (is("UpdateArranger")) detail::updateView(detail::ViewKind::Arranger);
-  else if (is("Update3D")) detail::updateView(detail::ViewKind::Animator);
-  else if (is("UpdateSampleWindow")) detail::updateView(detail::ViewKind::Archive);
+  if (is("UpdateArranger"))
+    detail::updateView(detail::ViewKind::Arranger);
+  else if (is("Update3D"))
+    detail::updateView(detail::ViewKind::Animator);
+  else if (is("UpdateSampleWindow"))
+    detail::updateView(detail::ViewKind::Archive);
   else if (is("SelectAll")) {
     s.model.selectAll(value != 0.0);
     detail::redrawArranger();
   } else if (is("ResetMixer")) {
     for (int32_t t = 0; t < s.model.trackCount(); ++t)
       if (!(s.model.song().tracks[static_cast<std::size_t>(t)] == Track{})) s.model.setTrack(t, Track{});
-  } else if (is("MousePointerWait")) s.waitPointer = value != 0.0;
-  else if (is("ScrollOnMouseOut")) s.scrollOnMouseOut = value != 0.0;
-  else if (is("AnimationOn")) s.animationOn = true;
-  else if (is("AnimationOff")) s.animationOn = false;
-  else if (is("AnimationStyle")) s.animationStyle = static_cast<int32_t>(value);
+  } else if (is("MousePointerWait"))
+    s.waitPointer = value != 0.0;
+  else if (is("ScrollOnMouseOut"))
+    s.scrollOnMouseOut = value != 0.0;
+  else if (is("AnimationOn"))
+    s.animationOn = true;
+  else if (is("AnimationOff"))
+    s.animationOn = false;
+  else if (is("AnimationStyle"))
+    s.animationStyle = static_cast<int32_t>(value);
   return 0;
 }
 

@@ -450,8 +450,8 @@ std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume) {
   std::vector<float> samples(it->second.size());
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = float(it->second[i] / 32768.0);
   // A sample of another rate is made 44100 Hz first, as it plays, so it is saved at its own speed.
-  return applyEditorEffects(editorFx(e, withVolume ? e.volume : 1.0),
-                            toStereo44k(samples, 2, e.rate), e.vocoderCarrier.get());
+  return applyEditorEffects(editorFx(e, withVolume ? e.volume : 1.0), toStereo44k(samples, 2, e.rate),
+                            e.vocoderCarrier.get());
 }
 
 }  // namespace detail

@@ -18,12 +18,9 @@ namespace {
 
 void now() { detail::moveTo(plat::clock::now()); }
 
-
 StepSynth& synth(ClipKind kind) { return kind == ClipKind::Hyper ? state().generators.hyper : state().generators.bass; }
 
-Pattern& patternOf(ClipKind kind) {
-  return kind == ClipKind::Groove ? state().generators.groove : synth(kind).pattern;
-}
+Pattern& patternOf(ClipKind kind) { return kind == ClipKind::Groove ? state().generators.groove : synth(kind).pattern; }
 
 // One bar of a pattern as the song plays it: made at the base tempo, heard at the song's speed.
 SoundPtr barAtSpeed(ClipKind kind, const SoundRef& sound) {
@@ -345,7 +342,8 @@ int32_t clearPattern(ClipKind kind) {
 
 int32_t HyperCreateNewClip(int32_t mixPos, char* sample, char* colour, int32_t a, int32_t b, int32_t c, int32_t d,
                            int32_t e, int32_t f) {
-  logCall("HyperCreateNewClip", {arg(mixPos), arg(sample), arg(colour), arg(a), arg(b), arg(c), arg(d), arg(e), arg(f)});
+  logCall("HyperCreateNewClip",
+          {arg(mixPos), arg(sample), arg(colour), arg(a), arg(b), arg(c), arg(d), arg(e), arg(f)});
   return createGeneratorClip(ClipKind::Hyper, mixPos, detail::in(sample), std::atoi(colour != nullptr ? colour : "0"));
 }
 int32_t HyperSetSound(char* name, char* file, int32_t isWave, int32_t start, int32_t len, int32_t start2, int32_t len2,

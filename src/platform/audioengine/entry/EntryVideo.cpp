@@ -50,12 +50,11 @@ int32_t ExportInterleaved(char* path, char* initialAviFile) {
   detail::State& s = state();
   const std::string target = detail::in(path), video = detail::in(initialAviFile);
   if (target.empty() || video.empty()) return 1;
-  const std::vector<float> mix =
-      s.renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.speed(), s.transport.masterVolume, masterFxFrom(s.masterFx));
+  const std::vector<float> mix = s.renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.speed(),
+                                                       s.transport.masterVolume, masterFxFrom(s.masterFx));
   std::vector<int16_t> sound(mix.size());
-  std::transform(mix.begin(), mix.end(), sound.begin(), [](float v) {
-    return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-  });
+  std::transform(mix.begin(), mix.end(), sound.begin(),
+                 [](float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); });
   return plat::video::addSoundTrack(plat::files::toHost(video), plat::files::toHost(target), sound) ? 0 : 1;
 }
 

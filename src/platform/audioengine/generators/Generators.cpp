@@ -59,7 +59,7 @@ std::vector<float> synthNote(ClipKind kind, int32_t key, int64_t frames, bool ac
   if (frames <= 0) return out;
   const double base = synthKeyFrequency(kind, std::clamp(key, 0, kKeys - 1));
   const double level = accent ? 0.45 : 0.3;
-  const auto attack = std::min<int64_t>(frames, kRate / 400);  // 2.5 ms
+  const auto attack = std::min<int64_t>(frames, kRate / 400);         // 2.5 ms
   const auto fade = std::min<int64_t>(frames - attack, kRate / 200);  // 5 ms
   double p1 = 0, p2 = 0, p3 = 0;
   double low = 0, band = 0;  // the bass filter's state

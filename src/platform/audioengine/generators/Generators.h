@@ -51,7 +51,7 @@ struct Pad {
   SoundRef sound;
   int32_t length = 0;
   int32_t fx = 0;
-  double pitch = 0.0;   // semitones / 12 as the program sends it
+  double pitch = 0.0;  // semitones / 12 as the program sends it
   // Half volume, where the program's pad records start: a mix saved before any
   // pad was edited reads back with the volumes it was saved with.
   double volume = 0.5;

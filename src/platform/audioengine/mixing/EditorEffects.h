@@ -46,8 +46,7 @@ struct EditorFx {
 
 // The settings from the engine's values by name ("EQ3", "EchoTime", ...); a
 // value never set keeps its default.
-EditorFx editorFxFrom(const std::map<std::string, double>& values, const std::vector<int32_t>& voices,
-                      double volume);
+EditorFx editorFxFrom(const std::map<std::string, double>& values, const std::vector<int32_t>& voices, double volume);
 
 // The equalizer's band centres in Hz, band 0 lowest.
 extern const std::array<double, EditorFx::kBands> kEditorEqBandHz;

@@ -13,8 +13,8 @@ const std::array<double, MasterFx::kBands> kEqBandHz{31, 62, 125, 250, 500, 1000
 
 namespace {
 
-constexpr double kEqRangeDb = 12.0;  // a fader at 0 or 1 cuts or boosts this much
-constexpr double kEqQ = 1.4;         // about an octave wide, so neighbours overlap smoothly
+constexpr double kEqRangeDb = 12.0;            // a fader at 0 or 1 cuts or boosts this much
+constexpr double kEqQ = 1.4;                   // about an octave wide, so neighbours overlap smoothly
 constexpr std::size_t kMaxEchoFrames = kRate;  // one second
 constexpr std::size_t kMaxPredelayFrames = kRate / 10;
 constexpr std::size_t kMaxChorusFrames = kRate / 25;  // 40 ms
@@ -127,8 +127,8 @@ void MasterEffects::echo(const MasterFx& fx, float* out, int64_t frames) {
 // Four parallel combs into two all-passes per channel, after a pre-delay.
 void MasterEffects::reverb(const MasterFx& fx, float* out, int64_t frames) {
   const float decay = 0.7f + 0.27f * fx.reverbTime;
-  const auto pre = std::clamp<std::size_t>(static_cast<std::size_t>(kMaxPredelayFrames * fx.reverbPredelay), 1,
-                                           kMaxPredelayFrames);
+  const auto pre =
+      std::clamp<std::size_t>(static_cast<std::size_t>(kMaxPredelayFrames * fx.reverbPredelay), 1, kMaxPredelayFrames);
   const float wet = 0.5f * fx.reverbVolume;
   const float room = kRoomScale[static_cast<std::size_t>(std::clamp(fx.reverbType, 0, 4))];
   for (int64_t i = 0; i < frames; ++i)

@@ -40,8 +40,7 @@ class Renderer {
   // A sound of the song at a speed, kept for the speed last asked.
   SoundPtr keptAtSpeed(const SoundPtr& sound, double speed);
   // One bar of a generator's pattern with its sound (pads for the groove).
-  std::vector<float> renderPattern(ClipKind kind, const Pattern& pattern, const SoundRef& sound,
-                                   double framesPerBeat);
+  std::vector<float> renderPattern(ClipKind kind, const Pattern& pattern, const SoundRef& sound, double framesPerBeat);
   // The sound a generator row plays (a pad, or a key of the synth's sound) with its gains.
   struct RowVoice {
     SoundPtr sound;

@@ -89,7 +89,8 @@ Levels Player::render(const MixScene& scene, float* out, int64_t frames) {
 void Player::renderSong(const MixScene& scene, float* out, int64_t frames) {
   const bool loop = scene.loopEnd > scene.loopStart;
   for (int64_t done = 0; done < frames;) {
-    if (loop && pos_ >= scene.loopEnd) pos_ = scene.loopStart + (pos_ - scene.loopStart) % (scene.loopEnd - scene.loopStart);
+    if (loop && pos_ >= scene.loopEnd)
+      pos_ = scene.loopStart + (pos_ - scene.loopStart) % (scene.loopEnd - scene.loopStart);
     const int64_t run = loop ? std::min(frames - done, scene.loopEnd - pos_) : frames - done;
     mixVoices(*scene.song, pos_, out + done * 2, run);
     pos_ += run;

@@ -110,7 +110,7 @@ class DeviceOutput final : public Output {
     return out;
   }
   ~DeviceOutput() override {
-    if (device_ == 0) return;  // a failed open keeps the subsystem (see open)
+    if (device_ == 0) return;       // a failed open keeps the subsystem (see open)
     SDL_CloseAudioDevice(device_);  // waits for a running callback
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }

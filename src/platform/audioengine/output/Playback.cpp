@@ -98,8 +98,8 @@ bool lastSceneHolds(const State& s) {
   const Playback& p = s.playback;
   const Transport& t = s.transport;
   if (!p.scene || p.scene->playing || !p.scene->oneShots.empty()) return false;
-  if (t.playing || t.previewing || s.editor.playing || !p.shots.empty() || p.outside.sound.sound ||
-      p.synthLoop.sound || p.synthNote.sound.sound)
+  if (t.playing || t.previewing || s.editor.playing || !p.shots.empty() || p.outside.sound.sound || p.synthLoop.sound ||
+      p.synthNote.sound.sound)
     return false;
   if (p.scene->song != p.voices || p.songRevision != s.model.revision() ||
       p.libraryGeneration != s.library.generation() || p.framesPerBeat != t.framesPerBeat() ||

@@ -34,11 +34,20 @@ std::string escape(const std::string& utf8) {
   std::string out;
   for (char ch : plat::text::toCp1252(utf8)) {
     switch (ch) {
-      case '%': out += "%25"; break;
-      case ',': out += "%2C"; break;
-      case '\r': out += "%0D"; break;
-      case '\n': out += "%0A"; break;
-      default: out += ch;
+      case '%':
+        out += "%25";
+        break;
+      case ',':
+        out += "%2C";
+        break;
+      case '\r':
+        out += "%0D";
+        break;
+      case '\n':
+        out += "%0A";
+        break;
+      default:
+        out += ch;
     }
   }
   return out;

@@ -97,13 +97,13 @@ bool readWave(std::string_view winPath, SoundData& out, int64_t first, int64_t c
   const int64_t from = std::clamp<int64_t>(std::llround(double(first) * toFile), 0, std::max<int64_t>(0, info.frames));
   const int64_t left = std::max<int64_t>(0, info.frames - from);
   const int64_t wanted = count < 0 ? left : std::min<int64_t>(left, std::llround(double(count) * toFile));
-  bool ok = info.channels > 0 && info.frames >= 0 && wanted <= most && (from == 0 || sf_seek(sf, from, SEEK_SET) == from);
+  bool ok =
+      info.channels > 0 && info.frames >= 0 && wanted <= most && (from == 0 || sf_seek(sf, from, SEEK_SET) == from);
   std::vector<float> stereo;
   if (ok) {
     const plat::files::FrameSource src{info.channels, 2, wanted, wanted, fileBytes};
-    stereo = plat::files::readFrames<float>(src, [&](float* buffer, int64_t frames) {
-      return sf_readf_float(sf, buffer, frames);
-    });
+    stereo = plat::files::readFrames<float>(
+        src, [&](float* buffer, int64_t frames) { return sf_readf_float(sf, buffer, frames); });
   }
   sf_close(sf);
   if (ok) out.samples = info.samplerate == kRate ? std::move(stereo) : toStereo44k(stereo, 2, info.samplerate);

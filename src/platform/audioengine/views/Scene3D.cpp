@@ -62,8 +62,7 @@ class Rasteriser {
     Colour lit;
     double* out[] = {&lit.r, &lit.g, &lit.b};
     const double in[] = {base.r, base.g, base.b};
-    for (int i = 0; i < 3; ++i)
-      *out[i] = in[i] * (0.12 + 0.5 * ambient_[i] + 0.85 * diffuse_[i] * lambert) + glow;
+    for (int i = 0; i < 3; ++i) *out[i] = in[i] * (0.12 + 0.5 * ambient_[i] + 0.85 * diffuse_[i] * lambert) + glow;
     fill(project(a), project(b), project(c), pixelOf(lit));
   }
 
@@ -110,8 +109,8 @@ class Rasteriser {
     const Vec d = p - eye_;
     const double z = dot(d, forward_);
     if (z < kNear) return {};
-    return {surface_.width() / 2.0 + dot(d, right_) / z * focal_, surface_.height() / 2.0 - dot(d, up_) / z * focal_,
-            z, true};
+    return {surface_.width() / 2.0 + dot(d, right_) / z * focal_, surface_.height() / 2.0 - dot(d, up_) / z * focal_, z,
+            true};
   }
 
   // Fills the pixels whose centres lie inside, nearer than what is there.
@@ -181,8 +180,8 @@ void sky(Surface& surface, const Scene3D& scene) {
   }
   for (int y = 0; y < h; ++y) {
     const double t = double(y) / std::max(1, h - 1);
-    const Pixel p = pixelOf({top.r + (horizon.r - top.r) * t, top.g + (horizon.g - top.g) * t,
-                             top.b + (horizon.b - top.b) * t});
+    const Pixel p =
+        pixelOf({top.r + (horizon.r - top.r) * t, top.g + (horizon.g - top.g) * t, top.b + (horizon.b - top.b) * t});
     std::fill(surface.row(y), surface.row(y) + w, p);
   }
   if (!scene.background) return;
@@ -234,8 +233,7 @@ void render3D(Surface& surface, const Scene3D& scene) {
     const double level = std::clamp(t.level, 0.0, 1.0);
     loudest = std::max(loudest, level);
     const double a = kPi * (1.2 + 0.6 * (double(i) + 0.5) / double(count));
-    r.box({std::cos(a) * 5.0, 0.0, std::sin(a) * 5.0}, 0.45, 0.45, 0.6 + 2.8 * level, colourOf(t.colour),
-          0.25 * level);
+    r.box({std::cos(a) * 5.0, 0.0, std::sin(a) * 5.0}, 0.45, 0.45, 0.6 + 2.8 * level, colourOf(t.colour), 0.25 * level);
   }
 
   // Track 51: the sphere in the middle, swelling with the loudest track.

@@ -27,7 +27,7 @@ struct Scene3D {
   std::array<int32_t, 3> ambient{};  // 0..255 each
   std::array<int32_t, 3> diffuse{255, 255, 255};
   std::array<double, 3> scales{1.0, 1.0, 1.0};  // 3D tracks 51, 52, 53
-  std::vector<TrackPulse> tracks;                // the song's tracks that hold clips, in order
+  std::vector<TrackPulse> tracks;               // the song's tracks that hold clips, in order
   // The 3D mixes playing at the beat, each by a number made from its file's
   // name: a background tints the sky and fills it with stars, an object
   // adds a ring of small spheres circling the stage.

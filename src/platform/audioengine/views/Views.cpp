@@ -33,7 +33,7 @@ constexpr Pixel kText = rgb(235, 235, 235);
 constexpr Pixel kPlayhead = rgb(255, 60, 60);
 
 Pixel clipColour(int32_t colour) {
-  static constexpr Pixel palette[] = {rgb(200, 120, 60), rgb(90, 160, 220), rgb(120, 190, 90), rgb(210, 180, 70),
+  static constexpr Pixel palette[] = {rgb(200, 120, 60),  rgb(90, 160, 220), rgb(120, 190, 90),  rgb(210, 180, 70),
                                       rgb(170, 110, 200), rgb(80, 190, 180), rgb(220, 100, 120), rgb(150, 150, 150)};
   return palette[static_cast<std::size_t>(std::abs(colour)) % std::size(palette)];
 }
@@ -104,8 +104,7 @@ Surface* canvas(const View& v) {
 class Look {
  public:
   template <typename T>
-    requires(std::is_arithmetic_v<T> && sizeof(T) <= sizeof(uint64_t))
-  Look& operator<<(T v) {
+  requires(std::is_arithmetic_v<T> && sizeof(T) <= sizeof(uint64_t)) Look& operator<<(T v) {
     uint64_t word = 0;
     std::memcpy(&word, &v, sizeof v);
     return mix(word);
@@ -226,8 +225,10 @@ bool onArranger(gui::Message& m) {
         }
       }
       if (m.buttons == gui::button::Right) {
-        if (c != nullptr) raise(s.flags.clipClicked);
-        else passToParent(m);
+        if (c != nullptr)
+          raise(s.flags.clipClicked);
+        else
+          passToParent(m);
       } else if (m.buttons == gui::button::Left) {
         if (c != nullptr) {
           s.model.select(c->id, (m.shift & gui::shift::Shift) != 0);
@@ -262,7 +263,8 @@ bool onArranger(gui::Message& m) {
         int32_t track = 0;
         double beat = 0.0;
         if (arrangerCell(client, track, beat)) {
-          const double pos = std::max(0.0, std::round(s.firstBar * 4.0 + double(client.x) * 4.0 / kBarWidth - p.grabBeats));
+          const double pos =
+              std::max(0.0, std::round(s.firstBar * 4.0 + double(client.x) * 4.0 / kBarWidth - p.grabBeats));
           if (s.model.moveClip(p.movingClip, track, pos)) songChanged();
         }
       }
@@ -425,7 +427,9 @@ void destroyViews() {
 
 namespace {
 
-int playheadX(const State& s) { return static_cast<int>(std::lround((s.transport.pos / 4.0 - s.firstBar) * kBarWidth)); }
+int playheadX(const State& s) {
+  return static_cast<int>(std::lround((s.transport.pos / 4.0 - s.firstBar) * kBarWidth));
+}
 
 uint64_t arrangerLook(const State& s, const Surface& surface) {
   Look look = lookOf(s.arranger, surface);
@@ -562,8 +566,10 @@ Scene3D sceneAt(State& s, double beat) {
       // A 3D mix is no sound: it shows while it plays, and has no box.
       if (c.mute || trackMuted || beat < c.pos || beat >= c.end()) continue;
       const uint32_t seed = seedOf(c.sound.file);
-      if (c.sound.start < 0) scene.background = seed;
-      else if (scene.objects.size() < kMaxMixObjects) scene.objects.push_back(seed);
+      if (c.sound.start < 0)
+        scene.background = seed;
+      else if (scene.objects.size() < kMaxMixObjects)
+        scene.objects.push_back(seed);
       continue;
     }
     TrackPulse& t = tracks[c.track];
@@ -621,9 +627,15 @@ namespace {
 
 void drawView(ViewKind kind, bool always) {
   switch (kind) {
-    case ViewKind::Arranger: drawArranger(always); break;
-    case ViewKind::Archive: drawArchive(always); break;
-    case ViewKind::Animator: draw3D(always); break;
+    case ViewKind::Arranger:
+      drawArranger(always);
+      break;
+    case ViewKind::Archive:
+      drawArchive(always);
+      break;
+    case ViewKind::Animator:
+      draw3D(always);
+      break;
   }
 }
 

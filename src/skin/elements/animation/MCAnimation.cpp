@@ -87,10 +87,17 @@ void MCAnimation::CreateElement(const ElementCreateArgs& args) {
 bool MCAnimation::BStatus(int32_t value) {
   state_ = value;
   switch (value) {
-    case ElementState::Passive: ActualPhaseValue = PassivePhase; break;
-    case ElementState::Active: ActualPhaseValue = ActivePhase; break;
-    case ElementState::Invisible: ActualPhaseValue = InvisiblePhase; break;
-    default: break;
+    case ElementState::Passive:
+      ActualPhaseValue = PassivePhase;
+      break;
+    case ElementState::Active:
+      ActualPhaseValue = ActivePhase;
+      break;
+    case ElementState::Invisible:
+      ActualPhaseValue = InvisiblePhase;
+      break;
+    default:
+      break;
   }
   keepStateWord(value, true);
   return true;
@@ -249,7 +256,8 @@ bool MCAnimation::DoAnimControl(int32_t mausx, int32_t mausy) {
   switch (state_) {
     case ElementState::Passive:
     case ElementState::Active:
-    case ElementState::Invisible: return true;
+    case ElementState::Invisible:
+      return true;
     case ElementState::PassiveRollover:
     case ElementState::ActiveRollover:
       ActualPhaseValue = v == 0 ? Phases : int32_t(std::floor((1.0 - v / 1000.0) * Phases)) + 1;
@@ -258,7 +266,8 @@ bool MCAnimation::DoAnimControl(int32_t mausx, int32_t mausy) {
       else
         ActualPhaseValue = 1;
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -19,7 +19,7 @@ class MCAnimation : public ElementBase {
   ~MCAnimation() override;
 
   // --- Public variables of the strip ---
-  int32_t ActualPhaseValue = 1;  // phase drawn by the next paint, from 1
+  int32_t ActualPhaseValue = 1;      // phase drawn by the next paint, from 1
   bool AnimationActiveFlag = false;  // a rollover run is past its delay
   int32_t ActivePhase = 0;
   int32_t PassivePhase = 0;

@@ -100,13 +100,24 @@ void Shapy::oleDrop(const skin::VariantList& drop) {
 bool Shapy::handle(plat::gui::Message& m) {
   using plat::gui::MessageType;
   switch (m.type) {
-    case MessageType::MouseDown: mouseDown(m.buttons, m.shift, float(m.x), float(m.y)); return true;
-    case MessageType::MouseUp: mouseUp(m.buttons, m.shift, float(m.x), float(m.y)); return true;
-    case MessageType::KeyDown: keyDown(m.key, m.shift); return true;
-    case MessageType::KeyUp: keyUp(m.key, m.shift); return true;
+    case MessageType::MouseDown:
+      mouseDown(m.buttons, m.shift, float(m.x), float(m.y));
+      return true;
+    case MessageType::MouseUp:
+      mouseUp(m.buttons, m.shift, float(m.x), float(m.y));
+      return true;
+    case MessageType::KeyDown:
+      keyDown(m.key, m.shift);
+      return true;
+    case MessageType::KeyUp:
+      keyUp(m.key, m.shift);
+      return true;
     case MessageType::DropFiles:
-    case MessageType::DropText: oleDrop(skin::dropEventValues(m)); return true;
-    default: return false;
+    case MessageType::DropText:
+      oleDrop(skin::dropEventValues(m));
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -167,12 +178,23 @@ void FreeShape::oleDrop(const skin::VariantList& drop) {
 bool FreeShape::handle(plat::gui::Message& m) {
   using plat::gui::MessageType;
   switch (m.type) {
-    case MessageType::MouseDown: mouseDown(m.buttons, m.shift, float(m.x), float(m.y)); return true;
-    case MessageType::MouseMove: mouseMove(m.buttons, m.shift, float(m.x), float(m.y)); return true;
-    case MessageType::KeyDown: keyDown(m.key, m.shift); return true;
-    case MessageType::KeyUp: keyUp(m.key, m.shift); return true;
+    case MessageType::MouseDown:
+      mouseDown(m.buttons, m.shift, float(m.x), float(m.y));
+      return true;
+    case MessageType::MouseMove:
+      mouseMove(m.buttons, m.shift, float(m.x), float(m.y));
+      return true;
+    case MessageType::KeyDown:
+      keyDown(m.key, m.shift);
+      return true;
+    case MessageType::KeyUp:
+      keyUp(m.key, m.shift);
+      return true;
     case MessageType::DropFiles:
-    case MessageType::DropText: oleDrop(skin::dropEventValues(m)); return true;
-    default: return false;
+    case MessageType::DropText:
+      oleDrop(skin::dropEventValues(m));
+      return true;
+    default:
+      return false;
   }
 }

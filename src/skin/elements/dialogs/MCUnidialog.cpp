@@ -48,7 +48,9 @@ plat::filedialog::UserControlType typeOf(const std::string& word) {
 QB_UniDialog::QB_UniDialog() : widget_(std::make_unique<plat::filedialog::FileDialog>(plat::gui::ws())) {}
 QB_UniDialog::~QB_UniDialog() = default;
 
-Variant QB_UniDialog::GetCurrentSelection(const Variant& id) { return Variant(widget_->getCurrentSelection(textOf(id))); }
+Variant QB_UniDialog::GetCurrentSelection(const Variant& id) {
+  return Variant(widget_->getCurrentSelection(textOf(id)));
+}
 Variant QB_UniDialog::GetFileNameCount() { return Variant(widget_->fileNameCount()); }
 Variant QB_UniDialog::GetFileName(const Variant& index) {
   return Variant(widget_->fileName(skin::asLong(index).value_or(-1)));
@@ -107,10 +109,10 @@ void UniDialog::DialogEvent(const std::string& word, const std::string& paramete
     const char* command;
   };
   static constexpr Word kWords[] = {
-      {"DIALOGEND", "UNIFDLG_DIALOGEND"},           {"DIRECTORYCHANGED", "UNIFDLG_DIRCHANGED"},
-      {"FILECHANGED", "UNIFDLG_FILECHANGED"},       {"BUTTONCLICK", "UNIFDLG_BUTTONCLICK"},
-      {"CHECKBOXCLICK", "UNIFDLG_CHECKBOXCLICK"},   {"COMBOBOXCHANGE", "UNIFDLG_COMBOBOXCHANGE"},
-      {"LISTBOXCHANGE", "UNIFDLG_LISTBOXCHANGE"},   {"DIALOGINITIALIZED", "UNIFDLG_DIALOGINITIALIZED"},
+      {"DIALOGEND", "UNIFDLG_DIALOGEND"},         {"DIRECTORYCHANGED", "UNIFDLG_DIRCHANGED"},
+      {"FILECHANGED", "UNIFDLG_FILECHANGED"},     {"BUTTONCLICK", "UNIFDLG_BUTTONCLICK"},
+      {"CHECKBOXCLICK", "UNIFDLG_CHECKBOXCLICK"}, {"COMBOBOXCHANGE", "UNIFDLG_COMBOBOXCHANGE"},
+      {"LISTBOXCHANGE", "UNIFDLG_LISTBOXCHANGE"}, {"DIALOGINITIALIZED", "UNIFDLG_DIALOGINITIALIZED"},
   };
   const std::string prefix = name_.size() >= 3 ? name_.substr(0, 3) : "UB_";
   std::string command = word;
@@ -293,36 +295,55 @@ void MCUnidialog::AddCurrentSelection(const Variant& id, const Variant& selectio
   selections_.push_back({textOf(id), textOf(selection)});
 }
 
-Variant MCUnidialog::UniversalBefehlAusführenMod(const std::string& word, const std::string& p1,
-                                                   const std::string& p2, const std::string&, const std::string&) {
+Variant MCUnidialog::UniversalBefehlAusführenMod(const std::string& word, const std::string& p1, const std::string& p2,
+                                                 const std::string&, const std::string&) {
   if (!host_) return Variant();
   QB_UniDialog& c = host_->control();
   auto is = [&](const char* w) { return text::equalsNoCase(word, w); };
-  if (is("SETTEXT")) c.SetText(Variant(p1), Variant(p2));
-  else if (is("GETTEXT")) return c.GetText(Variant(p1));
-  else if (is("SETCHECK")) c.SetCheck(Variant(p1), text::equalsNoCase(p2, "CHECKED"));
-  else if (is("GETCHECK")) return Variant(c.GetCheck(Variant(p1)).value_or(false) ? "CHECKED" : "UNCHECKED");
-  else if (is("SETDEFPATHANDFILE")) c.SetDefPathAndFile(Variant(p1));
-  else if (is("STARTDIALOG")) c.StartDialog();
-  else if (is("ENDDIALOG")) c.EndDialog("CANCEL");
-  else if (is("GETSELECTEDFILENAME")) return c.GetSelectedFileName();
-  else if (is("GETFILENAMECOUNT")) return c.GetFileNameCount();
-  else if (is("GETFILENAME")) return c.GetFileName(Variant(wholeOf(p1).value_or(-1)));
-  else if (is("ResetAddstring")) ResetAddstrings();
-  else if (is("ADDSTRING")) AddAddString(Variant(p1), Variant(p2));
-  else if (is("SETCOMBOSCROLLHEIGHT")) AddControlHeight(Variant(p1), Variant(p2));
-  else if (is("SETCURRENTSELECTION")) AddCurrentSelection(Variant(p1), Variant(p2));
-  else if (is("GETCURRENTSELECTION")) return c.GetCurrentSelection(Variant(p1));
-  else if (is("SETDEFDIRECTORY")) c.SetInitialDirectory(Variant(p1));
+  if (is("SETTEXT"))
+    c.SetText(Variant(p1), Variant(p2));
+  else if (is("GETTEXT"))
+    return c.GetText(Variant(p1));
+  else if (is("SETCHECK"))
+    c.SetCheck(Variant(p1), text::equalsNoCase(p2, "CHECKED"));
+  else if (is("GETCHECK"))
+    return Variant(c.GetCheck(Variant(p1)).value_or(false) ? "CHECKED" : "UNCHECKED");
+  else if (is("SETDEFPATHANDFILE"))
+    c.SetDefPathAndFile(Variant(p1));
+  else if (is("STARTDIALOG"))
+    c.StartDialog();
+  else if (is("ENDDIALOG"))
+    c.EndDialog("CANCEL");
+  else if (is("GETSELECTEDFILENAME"))
+    return c.GetSelectedFileName();
+  else if (is("GETFILENAMECOUNT"))
+    return c.GetFileNameCount();
+  else if (is("GETFILENAME"))
+    return c.GetFileName(Variant(wholeOf(p1).value_or(-1)));
+  else if (is("ResetAddstring"))
+    ResetAddstrings();
+  else if (is("ADDSTRING"))
+    AddAddString(Variant(p1), Variant(p2));
+  else if (is("SETCOMBOSCROLLHEIGHT"))
+    AddControlHeight(Variant(p1), Variant(p2));
+  else if (is("SETCURRENTSELECTION"))
+    AddCurrentSelection(Variant(p1), Variant(p2));
+  else if (is("GETCURRENTSELECTION"))
+    return c.GetCurrentSelection(Variant(p1));
+  else if (is("SETDEFDIRECTORY"))
+    c.SetInitialDirectory(Variant(p1));
   return Variant();
 }
 
 Variant MCUnidialog::UniFileDlgBefehlDownAusführen(const std::string& word, const std::string& value) {
   if (!host_) return Variant();
   const std::string w = text::toUpper(word);
-  if (w == "UNIFDLG_SETINITIALDIRECTORY") host_->control().SetInitialDirectory(Variant(value));
-  else if (w == "UNIFDLG_SETDEFPATHANDFILE") host_->control().SetDefPathAndFile(Variant(value));
-  else if (w == "UNIFDLG_STARTDIALOG") host_->control().StartDialog();
+  if (w == "UNIFDLG_SETINITIALDIRECTORY")
+    host_->control().SetInitialDirectory(Variant(value));
+  else if (w == "UNIFDLG_SETDEFPATHANDFILE")
+    host_->control().SetDefPathAndFile(Variant(value));
+  else if (w == "UNIFDLG_STARTDIALOG")
+    host_->control().StartDialog();
   return Variant();
 }
 

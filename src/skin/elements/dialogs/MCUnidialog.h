@@ -109,7 +109,7 @@ class MCUnidialog : public ElementBase {
   void AddControlHeight(const skin::Variant& id, const skin::Variant& height) override;
   void AddCurrentSelection(const skin::Variant& id, const skin::Variant& selection) override;
   skin::Variant UniversalBefehlAusführenMod(const std::string& word, const std::string& p1, const std::string& p2,
-                                             const std::string& p3, const std::string& p4) override;
+                                            const std::string& p3, const std::string& p4) override;
   UniDialogControl* dialog() override { return host_ ? &host_->control() : nullptr; }
 
   skin::Variant UniFileDlgBefehlDownAusführen(const std::string& word, const std::string& value);

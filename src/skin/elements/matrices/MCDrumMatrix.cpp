@@ -95,40 +95,70 @@ void MCDrumMatrix::interpretSpecial(const std::string& key, const std::string& v
   const auto is = [&](std::string_view name) { return equalsNoCase(key, name); };
 
   if (contains(key, "element")) {
-    if (is("Elements_X")) number(ElementsX, false);
-    else if (is("Elements_Y")) number(ElementsY, false);
-    else if (is("Elementborder_Left")) number(BorderLeft, true);
-    else if (is("Elementborder_top")) number(BorderTop, true);
-    else if (is("Elementborder_right")) number(BorderRight, true);
-    else if (is("Elementborder_bottom")) number(BorderBottom, true);
+    if (is("Elements_X"))
+      number(ElementsX, false);
+    else if (is("Elements_Y"))
+      number(ElementsY, false);
+    else if (is("Elementborder_Left"))
+      number(BorderLeft, true);
+    else if (is("Elementborder_top"))
+      number(BorderTop, true);
+    else if (is("Elementborder_right"))
+      number(BorderRight, true);
+    else if (is("Elementborder_bottom"))
+      number(BorderBottom, true);
   } else if (contains(key, "accent")) {
-    if (is("accent")) flag(AccentOn);
-    else if (is("accentleft")) number(AccentLeft, true);
-    else if (is("AccentTop")) number(AccentTop, true);
-    else if (is("accentActive")) picture(accentActive);
-    else if (is("accentPassiveRollover")) picture(accentPassiveRollover);
-    else if (is("accentPassive")) picture(accentPassive);
+    if (is("accent"))
+      flag(AccentOn);
+    else if (is("accentleft"))
+      number(AccentLeft, true);
+    else if (is("AccentTop"))
+      number(AccentTop, true);
+    else if (is("accentActive"))
+      picture(accentActive);
+    else if (is("accentPassiveRollover"))
+      picture(accentPassiveRollover);
+    else if (is("accentPassive"))
+      picture(accentPassive);
   } else if (contains(key, "connect")) {
-    if (is("connect")) flag(ConnectOn);
-    else if (is("ConnectLeft")) number(ConnectLeft, true);
-    else if (is("ConnectTop")) number(ConnectTop, true);
-    else if (is("connectPassive")) picture(connectPassive);
-    else if (is("connectActive")) picture(connectActive);
-    else if (is("connectPassiveRollover")) picture(connectPassiveRollover);
+    if (is("connect"))
+      flag(ConnectOn);
+    else if (is("ConnectLeft"))
+      number(ConnectLeft, true);
+    else if (is("ConnectTop"))
+      number(ConnectTop, true);
+    else if (is("connectPassive"))
+      picture(connectPassive);
+    else if (is("connectActive"))
+      picture(connectActive);
+    else if (is("connectPassiveRollover"))
+      picture(connectPassiveRollover);
   } else if (contains(key, "slideup")) {
-    if (is("slideup")) flag(SlideUpOn);
-    else if (is("SlideUpLeft")) number(SlideUpLeft, true);
-    else if (is("SlideUpTop")) number(SlideUpTop, true);
-    else if (is("slideupPassive")) picture(slideupPassive);
-    else if (is("slideupActive")) picture(slideupActive);
-    else if (is("slideupPassiveRollover")) picture(slideupPassiveRollover);
+    if (is("slideup"))
+      flag(SlideUpOn);
+    else if (is("SlideUpLeft"))
+      number(SlideUpLeft, true);
+    else if (is("SlideUpTop"))
+      number(SlideUpTop, true);
+    else if (is("slideupPassive"))
+      picture(slideupPassive);
+    else if (is("slideupActive"))
+      picture(slideupActive);
+    else if (is("slideupPassiveRollover"))
+      picture(slideupPassiveRollover);
   } else if (contains(key, "slidedown")) {
-    if (is("slidedown")) flag(SlideDownOn);
-    else if (is("SlideDownLeft")) number(SlideDownLeft, true);
-    else if (is("SlideDownTop")) number(SlideDownTop, true);
-    else if (is("slidedownPassive")) picture(slidedownPassive);
-    else if (is("slidedownActive")) picture(slidedownActive);
-    else if (is("slidedownPassiveRollover")) picture(slidedownPassiveRollover);
+    if (is("slidedown"))
+      flag(SlideDownOn);
+    else if (is("SlideDownLeft"))
+      number(SlideDownLeft, true);
+    else if (is("SlideDownTop"))
+      number(SlideDownTop, true);
+    else if (is("slidedownPassive"))
+      picture(slidedownPassive);
+    else if (is("slidedownActive"))
+      picture(slidedownActive);
+    else if (is("slidedownPassiveRollover"))
+      picture(slidedownPassiveRollover);
   } else if (is("INTEGRAL")) {
     flag(Integral);
   } else if (is("monophone")) {
@@ -139,22 +169,52 @@ void MCDrumMatrix::interpretSpecial(const std::string& key, const std::string& v
 }
 
 void MCDrumMatrix::LoadGraphics(MCSourceMaster* sourcemaster) {
-  for (MCBitmap* b : {Active.get(), Passive.get(), ActiveRollover.get(), PassiveRollover.get(), PatternP.get(),
-                      PatternA.get(), PatternPR.get(), PatternAR.get(), accentPassive.get(),
-                      accentPassiveRollover.get(), accentActive.get(), connectPassive.get(),
-                      connectPassiveRollover.get(), connectActive.get(), slideupPassive.get(),
-                      slideupPassiveRollover.get(), slideupActive.get(), slidedownPassive.get(),
-                      slidedownPassiveRollover.get(), slidedownActive.get()})
+  for (MCBitmap* b : {Active.get(),
+                      Passive.get(),
+                      ActiveRollover.get(),
+                      PassiveRollover.get(),
+                      PatternP.get(),
+                      PatternA.get(),
+                      PatternPR.get(),
+                      PatternAR.get(),
+                      accentPassive.get(),
+                      accentPassiveRollover.get(),
+                      accentActive.get(),
+                      connectPassive.get(),
+                      connectPassiveRollover.get(),
+                      connectActive.get(),
+                      slideupPassive.get(),
+                      slideupPassiveRollover.get(),
+                      slideupActive.get(),
+                      slidedownPassive.get(),
+                      slidedownPassiveRollover.get(),
+                      slidedownActive.get()})
     if (b) b->LoadGraphics(sourcemaster, false);
 }
 
 void MCDrumMatrix::UnloadAll() {
   interface_ = nullptr;
   persistence_ = nullptr;
-  unloadPictures({&Active, &ActiveRollover, &Passive, &PassiveRollover, &PatternP, &PatternA, &PatternPR, &PatternAR,
-                  &accentPassive, &accentActive, &accentPassiveRollover, &connectPassive, &connectActive,
-                  &connectPassiveRollover, &slideupPassive, &slideupActive, &slideupPassiveRollover,
-                  &slidedownPassive, &slidedownActive, &slidedownPassiveRollover});
+  unloadPictures({&Active,
+                  &ActiveRollover,
+                  &Passive,
+                  &PassiveRollover,
+                  &PatternP,
+                  &PatternA,
+                  &PatternPR,
+                  &PatternAR,
+                  &accentPassive,
+                  &accentActive,
+                  &accentPassiveRollover,
+                  &connectPassive,
+                  &connectActive,
+                  &connectPassiveRollover,
+                  &slideupPassive,
+                  &slideupActive,
+                  &slideupPassiveRollover,
+                  &slidedownPassive,
+                  &slidedownActive,
+                  &slidedownPassiveRollover});
   canvas_ = nullptr;
   tables_.clear();
 }
@@ -217,8 +277,10 @@ void MCDrumMatrix::ResetRadioGroup(const std::string& RadioGroupName) {
 }
 
 void MCDrumMatrix::StartFade() {
-  if (state_ == ElementState::Active) SetElementState(ElementState::ActiveRollover);
-  else if (state_ == ElementState::Passive) SetElementState(ElementState::PassiveRollover);
+  if (state_ == ElementState::Active)
+    SetElementState(ElementState::ActiveRollover);
+  else if (state_ == ElementState::Passive)
+    SetElementState(ElementState::PassiveRollover);
   BFadestarttime = int32_t(plat::clock::now());
 }
 
@@ -229,10 +291,13 @@ bool MCDrumMatrix::DoFadeControl(int32_t actualMouseX, int32_t actualMouseY) {
     return true;
   }
   if (contains(BSubTyp, "NOFADE")) BFadestarttime -= 1000;
-  const int32_t v = toInt32((1.0 - double(plat::clock::elapsed(uint32_t(BFadestarttime), uint32_t(now))) / 500.0) * 1000.0);
+  const int32_t v =
+      toInt32((1.0 - double(plat::clock::elapsed(uint32_t(BFadestarttime), uint32_t(now))) / 500.0) * 1000.0);
   if (v < 0) {
-    if (state_ == ElementState::PassiveRollover) SetElementState(ElementState::Passive);
-    else if (state_ == ElementState::ActiveRollover) SetElementState(ElementState::Active);
+    if (state_ == ElementState::PassiveRollover)
+      SetElementState(ElementState::Passive);
+    else if (state_ == ElementState::ActiveRollover)
+      SetElementState(ElementState::Active);
     return false;
   }
   return true;
@@ -319,15 +384,14 @@ void MCDrumMatrix::drawPart(MCBitmap* pic, int32_t x, int32_t y) {
   const double left = (x - 1) * CellWidth, top = (y - 1) * CellHeight;
   const int32_t sourceLeft = Integral ? toInt32(left) : 0;
   const int32_t sourceTop = Integral ? toInt32(top) : 0;
-  pic->PartialPaint(canvas_, toInt32(left + BLeft), toInt32(top + BTop), toInt32(CellWidth), toInt32(CellHeight), 0,
-                    0, sourceLeft, sourceTop, false);
+  pic->PartialPaint(canvas_, toInt32(left + BLeft), toInt32(top + BTop), toInt32(CellWidth), toInt32(CellHeight), 0, 0,
+                    sourceLeft, sourceTop, false);
 }
 
 void MCDrumMatrix::drawOverlay(MCBitmap* pic, int32_t x, int32_t y, int32_t offsetLeft, int32_t offsetTop) {
   if (!pic || !canvas_) return;
   pic->PartialPaint(canvas_, toInt32((x - 1) * CellWidth + BLeft + offsetLeft),
-                    toInt32((y - 1) * CellHeight + BTop + offsetTop), pic->BMPwidth, pic->BMPheight, 0, 0, 0, 0,
-                    false);
+                    toInt32((y - 1) * CellHeight + BTop + offsetTop), pic->BMPwidth, pic->BMPheight, 0, 0, 0, 0, false);
 }
 
 void MCDrumMatrix::PaintCell(int32_t x, int32_t y, bool highlight, bool followUp) {
@@ -356,8 +420,7 @@ void MCDrumMatrix::PaintCell(int32_t x, int32_t y, bool highlight, bool followUp
     if ((value & Flag::Accent) && AccentOn) drawOverlay(accentActive.get(), x, y, AccentLeft, AccentTop);
     if (!(value & Flag::Connect) && ConnectOn) drawOverlay(connectActive.get(), x, y, ConnectLeft, ConnectTop);
     if ((value & Flag::SlideUp) && SlideUpOn) drawOverlay(slideupActive.get(), x, y, SlideUpLeft, SlideUpTop);
-    if ((value & Flag::SlideDown) && SlideDownOn)
-      drawOverlay(slidedownActive.get(), x, y, SlideDownLeft, SlideDownTop);
+    if ((value & Flag::SlideDown) && SlideDownOn) drawOverlay(slidedownActive.get(), x, y, SlideDownLeft, SlideDownTop);
   } else {
     drawPart(PassiveRollover.get(), x, y);
     if (value & Flag::Accent) drawOverlay(accentPassiveRollover.get(), x, y, AccentLeft, AccentTop);

@@ -138,8 +138,8 @@ class MCDrumMatrix : public ElementBase {
   // Pictures: the record's states and resize patterns, the specials' overlays.
   std::unique_ptr<MCBitmap> Active, ActiveRollover, Passive, PassiveRollover, PatternP, PatternA, PatternPR, PatternAR;
   std::unique_ptr<MCBitmap> accentPassive, accentActive, accentPassiveRollover, connectPassive, connectActive,
-      connectPassiveRollover, slideupPassive, slideupActive, slideupPassiveRollover, slidedownPassive,
-      slidedownActive, slidedownPassiveRollover;
+      connectPassiveRollover, slideupPassive, slideupActive, slideupPassiveRollover, slidedownPassive, slidedownActive,
+      slidedownPassiveRollover;
 
   // Editing.
   int32_t CellX = 0, CellY = 0;

@@ -76,8 +76,10 @@ void MCContextMenu::Set_ModalTimer_CallBackObject(ModalTimerCallback* o, int32_t
 
 std::unique_ptr<MenuWindow> MCContextMenu::makeMenuWindow(bool plain) const {
   std::unique_ptr<MenuWindow> window;
-  if (plain) window = std::make_unique<KontextSkin2>();
-  else window = std::make_unique<KontextSkin1>();
+  if (plain)
+    window = std::make_unique<KontextSkin2>();
+  else
+    window = std::make_unique<KontextSkin1>();
   if (timerObject_ != nullptr) window->SetModalTimerCallBackObject(timerObject_, timerPeriod_);
   return window;
 }
@@ -153,7 +155,8 @@ void MCContextMenu::SetKontextText(int32_t entryindex, const std::string& entry)
 void MCContextMenu::UnloadAll() {
   owner_ = nullptr;
   // A list window still open goes with its menu.
-  if (list_ && interface_ != nullptr) std::erase(interface_->activeContextFormColl, static_cast<int32_t>(list_->hwnd()));
+  if (list_ && interface_ != nullptr)
+    std::erase(interface_->activeContextFormColl, static_cast<int32_t>(list_->hwnd()));
   list_.reset();
   retired_.clear();
   interface_ = nullptr;

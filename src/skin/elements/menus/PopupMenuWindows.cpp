@@ -106,8 +106,7 @@ int32_t KontextSkin2::ShowmenU(int32_t, int32_t) {
 
 // ---------------------------------------------------------------- list window
 
-MCContextListForm::MCContextListForm()
-    : window_(std::make_unique<plat::popupmenu::ContextList>(plat::gui::ws())) {
+MCContextListForm::MCContextListForm() : window_(std::make_unique<plat::popupmenu::ContextList>(plat::gui::ws())) {
   window_->onAnswer = [this](int row) {
     if (parent_ != nullptr) parent_->StopContextList(row);
   };
@@ -147,7 +146,9 @@ void MCContextListForm::MakeMenue(MCInterface* interfaceobject) {
     text = "  " + text + "  ";
     int32_t w = 0;
     int32_t h = 0;
-    guarded([&] { measure_->CalcSize(text, w, h, font.face, float(plat::text::toInt32(font.points)), font.bold, font.italic); });
+    guarded([&] {
+      measure_->CalcSize(text, w, h, font.face, float(plat::text::toInt32(font.points)), font.bold, font.italic);
+    });
     widest = std::max(widest, w);
     total += h;
     list.addString(text);

@@ -26,24 +26,23 @@ void MCScratchModul::CreateElement(const ElementCreateArgs& args) {
   pictures_.create(args, *record, true);  // 3
   copyRecordTables(*record, elementIndex_, false,
                    [this](const std::string& k, const std::string& v) { readSpecial(k, v); });  // 4, 5
-  if (!BPersistenz.empty() && persistence_ != nullptr) {  // 6
+  if (!BPersistenz.empty() && persistence_ != nullptr) {                                        // 6
     // An empty stored value keeps the sample the specials name: a path is
     // never taken away by a value that was never stored.
-    const std::string stored =
-        guardedOr(std::string(), [&] { return persistence_->GetPersistantValue(BName, persistence_->CPersistenz(BPersistenz)); });
+    const std::string stored = guardedOr(
+        std::string(), [&] { return persistence_->GetPersistantValue(BName, persistence_->CPersistenz(BPersistenz)); });
     if (!stored.empty()) Samplepath = stored;
   }
   window_->CreateElement(this, persistence_, interface_, &toolBox_, foreColor_);  // 7
-  if (!Samplepath.empty()) LoadSample(Samplepath);                               // 8
+  if (!Samplepath.empty()) LoadSample(Samplepath);                                // 8
 }
 
 void MCScratchModul::Paint() {
   const plat::gui::Hwnd window = window_->hwnd();
   if (window == 0 || !plat::gui::running()) return;
   auto& ws = plat::gui::ws();
-  guarded([&] {
-    ws.setWindowPos(window, plat::gui::HwndTop, BLeft, BTop, BWidth, BHeight, plat::gui::swp::NoActivate);
-  });
+  guarded(
+      [&] { ws.setWindowPos(window, plat::gui::HwndTop, BLeft, BTop, BWidth, BHeight, plat::gui::swp::NoActivate); });
   guarded([&] { adoptHostWindow(window, canvas_); });
   guarded([&] { ws.show(window, true); });
 }

@@ -33,7 +33,8 @@ bool MCTurnTable::MausDownCheck(int32_t mausx, int32_t mausy, int32_t, int32_t, 
   const double span = double(fields.ScrollerMax) - fields.ScrollerMin;
   // Range 0 or an empty scroller range has no frame for the grab: the offset stays.
   if (range_ != 0 && span != 0) {
-    const double perMille = plat::text::roundHalfEven(((g - startAngle_) / range_ * 1000 - fields.ScrollerMin) / span * 1000);
+    const double perMille =
+        plat::text::roundHalfEven(((g - startAngle_) / range_ * 1000 - fields.ScrollerMin) / span * 1000);
     phasenOffset_ = static_cast<int32_t>(int64_t(perMille) * (MBMPhasesValue - 1) / 1000);
   }
   PushMe(true);
@@ -122,7 +123,8 @@ bool MCTurnTable::DoPlayControl() {
   int32_t angle = 0;
   if (turnsPerMinute_ != 0.0) {
     const double ms = plat::clock::elapsed(startTime_, plat::clock::now());
-    angle = static_cast<int32_t>(int64_t(plat::text::roundHalfEven(ms / 1000.0 / (60.0 / turnsPerMinute_) * 360.0)) % 360);
+    angle =
+        static_cast<int32_t>(int64_t(plat::text::roundHalfEven(ms / 1000.0 / (60.0 / turnsPerMinute_) * 360.0)) % 360);
   } else {
     startTime_ = plat::clock::now();
   }

@@ -172,8 +172,8 @@ void qb_Scratch::CreateElement(ElementControl* owner, MCPersistanceMaster2* pers
   toolBox = tools;
   if (hwnd_ != 0 && owner != nullptr)
     guarded([&] {
-      plat::gui::ws().setWindowPos(hwnd_, plat::gui::HwndTop, owner->BLeft, owner->BTop, owner->BWidth,
-                                   owner->BHeight, plat::gui::swp::NoActivate);
+      plat::gui::ws().setWindowPos(hwnd_, plat::gui::HwndTop, owner->BLeft, owner->BTop, owner->BWidth, owner->BHeight,
+                                   plat::gui::swp::NoActivate);
     });
   foreColor = tools != nullptr ? tools->RGBHexen(colour) : colour;
   SetForeColor(foreColor);
@@ -193,9 +193,11 @@ int32_t qb_Scratch::LoadSample(const std::string& path) {
 }
 
 void qb_Scratch::SetTmpFile(const std::string& path) {
-  if (!tmpFile.empty() && toolBox != nullptr && toolBox->CheckFile(tmpFile)) guarded([&] { toolBox->WaitKill(tmpFile); });
+  if (!tmpFile.empty() && toolBox != nullptr && toolBox->CheckFile(tmpFile))
+    guarded([&] { toolBox->WaitKill(tmpFile); });
   tmpFile = path;
-  if (toolBox != nullptr && toolBox->CheckFile(wavFile)) guarded([&] { plat::files::copyFile(wavFile, tmpFile, true); });
+  if (toolBox != nullptr && toolBox->CheckFile(wavFile))
+    guarded([&] { plat::files::copyFile(wavFile, tmpFile, true); });
 }
 
 int32_t qb_Scratch::Scratch_scratchStartRecord(const std::string& path) {

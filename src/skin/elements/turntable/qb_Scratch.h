@@ -34,8 +34,8 @@ class qb_Scratch {
   void PaintFadenFlow();
   void CloseScratchRestart();
   void Ende();
-  void CreateElement(ElementControl* owner, MCPersistanceMaster2* persistence, MCInterface* facade,
-                     MCToolBox2* toolBox, const std::string& colour);
+  void CreateElement(ElementControl* owner, MCPersistanceMaster2* persistence, MCInterface* facade, MCToolBox2* toolBox,
+                     const std::string& colour);
   int32_t LoadSample(const std::string& path);
   void SetFlowFaktor(int32_t factor) { flowFaktor = factor; }
   void SetWavFile(const std::string& path) { wavFile = path; }

@@ -84,7 +84,9 @@ class FakeAppMaster : public AppMasterContract {
     downs.push_back({Button, x, y, sceneIndex, elementindex});
     return 0;
   }
-  int32_t ElementMausMove(int32_t, int32_t, int32_t, int32_t, const std::string&, int32_t, int32_t) override { return 0; }
+  int32_t ElementMausMove(int32_t, int32_t, int32_t, int32_t, const std::string&, int32_t, int32_t) override {
+    return 0;
+  }
   int32_t ElementMausUp(int32_t, int32_t, int32_t, int32_t, const std::string&, int32_t, int32_t) override { return 0; }
   void KeyDown(int32_t code, int32_t shift) override { keysDown.push_back({code, shift}); }
   void KeyUp(int32_t, int32_t) override {}
