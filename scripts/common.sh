@@ -11,6 +11,7 @@ QUELBO_PACKAGES=(
   libsoundtouch-dev
   libespeak-ng-dev espeak-ng-data
   xvfb xdotool
+  clang-format
 )
 
 install_missing_packages() {
