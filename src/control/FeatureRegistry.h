@@ -75,11 +75,17 @@ class FeatureRegistry {
       if (e.controller != nullptr && e.classTag == typeTag<T>()) return static_cast<T*>(e.controller);
     return nullptr;
   }
+  // The controller publishing view V; nullptr when none was made.
+  template <class V>
+  V* published() {
+    for (const Entry& e : entries_)
+      if (e.controller != nullptr && e.viewTag == typeTag<V>()) return static_cast<V*>(e.controller);
+    return nullptr;
+  }
   // The controller publishing view V, or V's stand-in.
   template <class V>
   V& view() {
-    for (const Entry& e : entries_)
-      if (e.controller != nullptr && e.viewTag == typeTag<V>()) return *static_cast<V*>(e.controller);
+    if (V* controller = published<V>()) return *controller;
     for (auto& [tag, standIn] : standIns_)
       if (tag == typeTag<V>()) return *static_cast<V*>(standIn.get());
     auto made = std::make_unique<V>();

@@ -5,7 +5,7 @@
 #include "foundation/Guarded.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Process.h"
-#include "ui/qb_Message.h"
+#include "skin/scenes/FeatureViews.h"
 
 void openHelpFile(AppContext& app) {
   if (app.services == nullptr) return;
@@ -21,5 +21,5 @@ void openHelpFile(AppContext& app) {
   else if (!guardedOr(false, [&] { return plat::gui::openWithDesktop(plat::files::toHost(path).string()); }))
     failure = "M_NO_HELP_VIEWER";
   if (failure == nullptr) return;
-  if (auto* message = app.features.find<qb_Message>()) message->ShowNotice(failure, path);
+  app.features.view<skin::scenes::MessageController>().ShowNotice(failure, path);
 }

@@ -39,9 +39,7 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
                         const std::string& button3, bool kS);
   // A note without buttons, shown while the asker works; the asker or Esc closes it.
   virtual void ShowEscMessage(const std::string& Titel, const std::string& label2);
-  // A notice with one OK button and no answer: the text of `textKey`, and
-  // `detail` (a file name, say) on a line of its own when given.
-  void ShowNotice(const std::string& textKey, const std::string& detail = {});
+  void ShowNotice(const std::string& textKey, const std::string& detail = {}) override;
 
   // ---- public state
   bool isEditing = false;   // a name dialog is up

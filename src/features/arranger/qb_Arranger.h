@@ -12,16 +12,17 @@
 
 #include "control/AppContext.h"
 #include "features/arranger/MainFileMenu.h"
-#include "skin/scenes/FeatureViews.h"
+#include "control/ArrangerController.h"
 #include "skin/engine/SkinEngineFacade.h"
 
 class FoundationContext;
 class qb_AudioProxy;
 class qb_WavPlayer;
 
-// The scene buttons, transport and display indexes, isPlaying, isLooping and
-// mp3_Player are published through the scenes layer's view of the arranger.
-class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
+// The scene buttons, transport and display indexes, the file dialogs others
+// open, isPlaying, isLooping, playStart and mp3_Player are published through
+// the arranger's view (control/ArrangerController.h).
+class qb_Arranger : public ControllerOf<ArrangerController> {
  public:
   explicit qb_Arranger(AppContext& app) : ControllerOf(app) {}
 
@@ -60,9 +61,7 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   // The horizontal scrollers of the arranger-like screens follow to `bar`;
   // the engine's arranger view moves once, when `scene` is "" or one of them.
   void ScrollTracksSilent(const std::string& scene, double bar, bool noGL, bool upDate, bool paint);
-  // Master level meters from the engine (and the effects studio's meter on its
-  // screen); zero shows 0.
-  void ShowPegel(bool zero);
+  void ShowPegel(bool zero) override;
   // Meter test pattern: new random levels every 40th call.
   void SimulierePegel();
   // The WAV export dialog's information texts: "##freeDiskSpace##" and
@@ -70,10 +69,10 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   std::string FillDiskInfoText(const std::string& text) const;
 
   // ---- element indexes, resolved by FirstInit (-1: the skin lacks the element)
-  int32_t VOLUME_SCROLL_I = 0, PITCH_SCROLL_I = 0, SAMPLEVOLUME_SCROLL_I = 0, VOLUME_TEXT_I = 0, PITCH_TEXT_I = 0,
-          VOLUME_PEGEL01_I = 0, VOLUME_PEGEL02_I = 0, HELP_I = 0, CONTEXT_I = 0, UNIDLG_LOADMIX_I = 0,
-          UNIDLG_SAVEMIX_I = 0, UNIDLG_SAMPLEIMPORT_FX_I = 0, UNIDLG_WAVEXPORT_I = 0, UNIDLG_AVIEXPORT_I = 0,
-          UNIDLG_LOADTEXT_I = 0, UNIDLG_SAVETEXT_I = 0, UNIDLG_LOADSET_I = 0, UNIDLG_SAVESET_I = 0;
+  // (the tempo scroller, the main menu button and the file dialogs other
+  // features open are published with the view)
+  int32_t VOLUME_SCROLL_I = 0, SAMPLEVOLUME_SCROLL_I = 0, VOLUME_TEXT_I = 0, PITCH_TEXT_I = 0, VOLUME_PEGEL01_I = 0,
+          VOLUME_PEGEL02_I = 0, HELP_I = 0, UNIDLG_LOADMIX_I = 0, UNIDLG_SAVEMIX_I = 0, UNIDLG_WAVEXPORT_I = 0;
   int32_t SCROLL_HOR_I = 0;    // no element: stays 0
   int32_t SCROLL_HOR_S_I = 0;  // no element: stays 0
 
@@ -81,7 +80,6 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   double vertScrollVal = 0.0;  // track offset of the arranger view as the engine last reported it
   bool ichScrolleVertical = false;
   bool ichScrolleHorizontal = false;         // the program has just moved the arranger view
-  double playStart = 0.0;                    // engine play position when TuPlay started playback
   std::shared_ptr<qb_WavPlayer> wav_Player;  // pre-listen player for imports, made on first use
   bool saveImports = false;                  // imported samples are embedded when a mix is saved
   // The program-wide pre-listen player of the sample pool, stopped with the
@@ -92,8 +90,7 @@ class qb_Arranger : public ControllerOf<skin::scenes::ArrangerController> {
   // Pre-listening a file chosen in a sample-import dialog as soon as it is chosen.
   bool autoPlay = false;
 
-  // Opens a main-scene file dialog: its title, the dialog command (a start folder), the wait cursor.
-  void openFileDialog(int32_t dialog, const std::string& how, const std::string& where);
+  void openFileDialog(int32_t dialog, const std::string& how, const std::string& where) override;
 
  private:
   struct Command {

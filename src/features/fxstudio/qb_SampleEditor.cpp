@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/ProgramServices.h"
-#include "features/arranger/qb_Arranger.h"
+#include "control/ArrangerController.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -238,7 +238,7 @@ void qb_SampleEditor::OrganizeContextMenu(const std::string& key) {
     // The main scene's dialog, opened as the main scene opens its own: its
     // title, the pending flag and the open dialog let its answer and its
     // cancel find it.
-    if (auto* arranger = app_.features.find<qb_Arranger>())
+    if (auto* arranger = app_.features.published<ArrangerController>())
       guarded([&] {
         arranger->openFileDialog(arranger->UNIDLG_SAMPLEIMPORT_FX_I, "SETdefDIRECTORY", app_.state.LastImportFolder);
       });
@@ -397,7 +397,7 @@ bool qb_SampleEditor::play() {
 void qb_SampleEditor::stopSteps() {
   playEditor = false;
   if (auto* p = proxy()) guarded([&] { p->R_EditPlay(0); });
-  if (auto* a = app_.features.find<qb_Arranger>()) guarded([&] { a->ShowPegel(true); });
+  if (auto* a = app_.features.published<ArrangerController>()) guarded([&] { a->ShowPegel(true); });
   if (WaveEditor* c = mainControl()) guarded([&] { c->UserFunction("Stop"); });
 }
 
@@ -527,7 +527,7 @@ void qb_SampleEditor::loadMain(const std::string& source, const std::string& sam
   if (c) guarded([&] { rate = static_cast<int32_t>(c->UserFunction("GetFrequency")); });
   if (qb_AudioProxy* p = proxy()) guarded([&] { p->R_SetEditorSampleRate(rate); });
   guarded([&] { UpDateScrollerFromEditor(); });
-  auto* arranger = app_.features.find<qb_Arranger>();
+  auto* arranger = app_.features.published<ArrangerController>();
   AppState& s = app_.state;
   if (arranger) {
     guarded([&] { facade().SetText(arranger->DISPLAY_NAME_I, t::toUpper(sampleName), "", ""); });
@@ -565,7 +565,7 @@ void qb_SampleEditor::showEditorTimes() {
   DisplayTextRecord& shown = app_.state.DisplayTexts[2];
   shown.TimeText = time(c->UserFunction("GetLengthSamples"));
   shown.PosText = selected >= 1 ? time(selected) : std::string();
-  auto* arranger = app_.features.find<qb_Arranger>();
+  auto* arranger = app_.features.published<ArrangerController>();
   if (!arranger || !t::equalsNoCase(app_.organizer().actualScene(), "FXBOX")) return;
   for (const auto& [element, text] :
        {std::pair{arranger->DISPLAY_TIME_I, shown.TimeText}, std::pair{arranger->DISPLAY_TAKT_I, shown.PosText}}) {
@@ -637,7 +637,7 @@ void qb_SampleEditor::DLT001_SampleName_Answer(int32_t button, const std::string
   }
   const std::string name = f->toolBox2.FindFile(savePath);
   app_.state.DisplayTexts[2].NameText = name;
-  if (auto* arranger = app_.features.find<qb_Arranger>()) {
+  if (auto* arranger = app_.features.published<ArrangerController>()) {
     guarded([&] { facade().SetText(arranger->DISPLAY_NAME_I, t::toUpper(name), "", ""); });
     guarded([&] { facade().RefreshElement(arranger->DISPLAY_NAME_I); });
   }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/ProgramServices.h"
-#include "features/arranger/qb_Arranger.h"
+#include "control/ArrangerController.h"
 #include "features/generators/NoisePresetFile.h"
 #include "features/generators/qb_NoiseGenerator.h"
 #include "foundation/FoundationContext.h"
@@ -103,8 +103,8 @@ void qb_NoiseGenerator::LoadNoisyPresets(const std::string& path) {
 }
 
 void qb_NoiseGenerator::OrganizeContextMenu(const std::string& key) {
-  if (matrixPlay) guarded([&] { facade().PushButton(STOP_I); });  // 1
-  auto* arranger = app_.features.find<qb_Arranger>();             // 2
+  if (matrixPlay) guarded([&] { facade().PushButton(STOP_I); });   // 1
+  auto* arranger = app_.features.published<ArrangerController>();  // 2
   const bool save = plat::text::equalsNoCase(key, "K_SAVE_SET");
   if (arranger != nullptr && (save || plat::text::equalsNoCase(key, "K_LOAD_SET")))
     guarded([&] {

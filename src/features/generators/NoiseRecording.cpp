@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/ProgramServices.h"
-#include "features/arranger/qb_Arranger.h"
+#include "control/ArrangerController.h"
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"

@@ -3,7 +3,7 @@
 #include "control/FeatureEvents.h"
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
-#include "features/arranger/qb_Arranger.h"
+#include "control/ArrangerController.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
@@ -75,7 +75,7 @@ void StepSynthScene<View>::SecondInit() {
   if (store) guarded([&] { sound = store->GetPersistantValue(names_.soundKey, kGlobalGroup); });
   if (sound.empty()) sound = names_.defaultSound;
   guarded([&] { proxy().R_SetMatrixDefaultSound(names_.engineMatrix, sound); });
-  if (auto* arranger = this->app_.features.template find<qb_Arranger>()) {
+  if (auto* arranger = this->app_.features.template published<ArrangerController>()) {
     guarded([&] { skin().SetText(arranger->DISPLAY_NAME_I, plat::text::toUpper(sound), "", ""); });
     guarded([&] { skin().RefreshElement(arranger->DISPLAY_NAME_I); });
   }
@@ -143,7 +143,7 @@ void StepSynthScene<View>::stopSequence() {
   matrixPlay = false;
   matrixStop = true;
   engine(names_.play, 0);
-  auto* arranger = this->app_.features.template find<qb_Arranger>();
+  auto* arranger = this->app_.features.template published<ArrangerController>();
   if (!arranger || !active(arranger->PLAY_I)) return;
   guarded([&] { skin().SetButtonStateSilent(arranger->PLAY_I, "passive", false); });
   arranger->isPlaying = false;
@@ -160,7 +160,7 @@ void StepSynthScene<View>::play() {
     // The playhead counts from where the song stands now, as the groove's does.
     double pos = 0;
     guarded([&] { proxy().R_GetPlayPos(pos); });
-    if (auto* arranger = this->app_.features.template find<qb_Arranger>()) arranger->playStart = pos;
+    if (auto* arranger = this->app_.features.template published<ArrangerController>()) arranger->playStart = pos;
     engine(names_.play, 1);
   } else {
     engine(names_.preview);
@@ -226,7 +226,7 @@ int32_t StepSynthScene<View>::MatrixEvent(const std::string&, int32_t, int32_t x
 template <class View>
 void StepSynthScene<View>::OrganizeContextMenu(const std::string& key) {
   if (matrixPlay) guarded([&] { skin().PushButton(this->STOP_I); });
-  if (auto* arranger = this->app_.features.template find<qb_Arranger>(); arranger && arranger->isPlaying)
+  if (auto* arranger = this->app_.features.template published<ArrangerController>(); arranger && arranger->isPlaying)
     guarded([&] { skin().PushButton(arranger->STOP_I); });
   if (equalsNoCase(key, "K_SAVE")) guarded([&] { AskClipName(); });
   if (this->app_.state.QuicktipsOn) guarded([&] { skin().UniversalBefehl("UB_QuickTipsOn", {}); });

@@ -2,7 +2,7 @@
 // file dialogs, the settings kept between runs, and the speech rendered into
 // a new pool sample.
 #include "engine/ProgramServices.h"
-#include "features/arranger/qb_Arranger.h"
+#include "control/ArrangerController.h"
 #include "features/generators/SpeechTextFile.h"
 #include "features/generators/qB_VoiceGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
@@ -57,12 +57,12 @@ void qB_VoiceGenerator::openTextDialog(int32_t dialog) {
 }
 
 void qB_VoiceGenerator::SaveRobotVoiceFile() {
-  const auto* arranger = app_.features.find<qb_Arranger>();
+  const auto* arranger = app_.features.published<ArrangerController>();
   openTextDialog(arranger != nullptr ? arranger->UNIDLG_SAVETEXT_I : 0);
 }
 
 void qB_VoiceGenerator::LoadRobotVoiceFile() {
-  const auto* arranger = app_.features.find<qb_Arranger>();
+  const auto* arranger = app_.features.published<ArrangerController>();
   openTextDialog(arranger != nullptr ? arranger->UNIDLG_LOADTEXT_I : 0);
 }
 
@@ -168,7 +168,7 @@ void qB_VoiceGenerator::DLT001_SampleName_Answer(int32_t button, const std::stri
 }
 
 void qB_VoiceGenerator::setLocks(const char* word) {
-  const auto* arranger = app_.features.find<qb_Arranger>();
+  const auto* arranger = app_.features.published<ArrangerController>();
   for (int32_t element : {arranger != nullptr ? arranger->CONTEXT_I : 0, PLAY_I, STOP_I}) universal(word, element);
 }
 

@@ -2,7 +2,7 @@
 
 #include "control/FeatureEvents.h"
 #include "engine/ProgramServices.h"
-#include "features/arranger/qb_Arranger.h"
+#include "control/ArrangerController.h"
 #include "features/groove/qb_DrumPads.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
@@ -103,7 +103,7 @@ int32_t qb_DrumMatrix::TakeCommand(const std::string&, const std::string&, const
 }
 
 void qb_DrumMatrix::arrangerPlayOff() {
-  auto* arranger = app_.features.find<qb_Arranger>();
+  auto* arranger = app_.features.published<ArrangerController>();
   if (!arranger || !active(arranger->PLAY_I)) return;
   guarded([&] { skin().SetButtonStateSilent(arranger->PLAY_I, "passive", false); });
   arranger->isPlaying = false;
@@ -121,7 +121,7 @@ void qb_DrumMatrix::play() {
   if (isLoopy) {
     double pos = 0;
     guarded([&] { proxy().R_GetPlayPos(pos); });
-    if (auto* arranger = app_.features.find<qb_Arranger>()) arranger->playStart = pos;
+    if (auto* arranger = app_.features.published<ArrangerController>()) arranger->playStart = pos;
     guarded([&] { proxy().R_GroovePlay(1); });
   } else {
     guarded([&] { proxy().R_GroovePreview(); });

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/ProgramServices.h"
-#include "features/arranger/qb_Arranger.h"
+#include "control/ArrangerController.h"
 #include "features/groove/qb_DrumMatrix.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/Guarded.h"
@@ -436,7 +436,7 @@ void qb_DrumPads::SetDrumPads() {
 // ---------------------------------------------------------------- the groove export
 
 void qb_DrumPads::OrganizeContextMenu(const std::string& key) {
-  if (auto* arranger = app_.features.find<qb_Arranger>(); arranger && arranger->isPlaying)
+  if (auto* arranger = app_.features.published<ArrangerController>(); arranger && arranger->isPlaying)
     guarded([&] { skin().PushButton(arranger->STOP_I); });
   if (equalsNoCase(key, "K_SAVE")) guarded([&] { SaveGrooveDialog(); });
   if (app_.state.QuicktipsOn) guarded([&] { skin().UniversalBefehl("UB_QuickTipsOn", {}); });

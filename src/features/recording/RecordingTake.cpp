@@ -3,7 +3,7 @@
 // track, and deleting it.
 #include "engine/ProgramServices.h"
 #include "engine/qb_WavPlayer.h"
-#include "features/arranger/qb_Arranger.h"
+#include "control/ArrangerController.h"
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
@@ -207,7 +207,7 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
     if (name.find('\\') == std::string::npos) savePath = saveFolder + name;
     guarded([&] { savePath = foundation().toolBox.CheckFile4Ext(savePath); });
   }
-  const auto* arranger = app_.features.find<qb_Arranger>();  // 2
+  const auto* arranger = app_.features.published<ArrangerController>();  // 2
   const int32_t tempo =
       arranger != nullptr ? guardedOr(0, [&] { return facade().GetScrollerValue(arranger->PITCH_SCROLL_I); }) : 0;
   const float factor = GetCorrectPitch(tempo);

@@ -3,7 +3,7 @@
 
 #include "control/AppContext.h"
 #include "engine/ProgramServices.h"
-#include "features/arranger/qb_Arranger.h"
+#include "control/ArrangerController.h"
 #include "features/samplepool/SampleImport.h"
 #include "features/samplepool/allSamples.h"
 #include "features/samplepool/qb_SamplePool.h"
@@ -123,7 +123,7 @@ void allSamples::DecompressQsbSample(int32_t item, const std::string& target) {
 
 int32_t allSamples::previewTempo() {
   int32_t tempo = 0;
-  if (const qb_Arranger* arranger = app_.features.find<qb_Arranger>())
+  if (const ArrangerController* arranger = app_.features.published<ArrangerController>())
     guarded([&] { tempo = app_.skinEngine().GetScrollerValue(arranger->PITCH_SCROLL_I); });
   // Without a tempo scroller the preview follows the arrangement's tempo.
   return tempo > 0 ? tempo : app_.state.CurrentTempo;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/ProgramServices.h"
-#include "features/arranger/qb_Arranger.h"
+#include "control/ArrangerController.h"
 #include "foundation/ExplorerHost.h"
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
@@ -198,7 +198,7 @@ int32_t qb_SamplePool::TakeCommand(const std::string& befehl, const std::string&
   if (mine(CLOSE_I)) {
     hourglass();
     guarded([&] {
-      if (const qb_Arranger* arranger = app_.features.find<qb_Arranger>())
+      if (const ArrangerController* arranger = app_.features.published<ArrangerController>())
         app_.skinEngine().SetButtonState(arranger->SAMPLEPOOL_I, "passive", true);
     });
   } else if (const Category* c = categoryOf(elementIndex)) {

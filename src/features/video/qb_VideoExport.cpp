@@ -8,7 +8,7 @@
 #include "control/FeatureEvents.h"
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
-#include "features/arranger/qb_Arranger.h"
+#include "control/ArrangerController.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
@@ -280,7 +280,7 @@ void qb_VideoExport::okCommand(const std::string&) {
 
 void qb_VideoExport::browseCommand(const std::string&) {
   waitCursor();
-  const auto* arranger = app_.features.find<qb_Arranger>();
+  const auto* arranger = app_.features.published<ArrangerController>();
   const int32_t dialog = arranger != nullptr ? arranger->UNIDLG_AVIEXPORT_I : 0;
   // A dialog the skin lacks opens nothing.
   if (dialog <= 0) return;

@@ -8,42 +8,16 @@
 // is a default object of its interface, which handles nothing and publishes
 // 0, false and "". An element index of 0 or -1 names no element.
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "control/ArrangerController.h"
 #include "control/FeatureController.h"
-
-class qb_WavPlayer;
 
 namespace skin::scenes {
 
-class ArrangerController : public FeatureController {
- public:
-  using PublishedView = ArrangerController;
-  // The main scene's scene buttons (NOISEGENERATOR_I is "MA_CHORDGENERATOR";
-  // CHORDGENERATOR_I is never resolved).
-  int32_t MAIN_I = 0, MIXER_I = 0, FXSTUDIO_I = 0, RECORDINGSTUDIO_I = 0, ANIMATOR_I = 0, VOICEGENERATOR_I = 0,
-          HYPERGENERATOR_I = 0, BASSGENERATOR_I = 0, GROOVEGENERATOR_I = 0, NOISEGENERATOR_I = 0, CHORDGENERATOR_I = 0;
-  int32_t WORKINGAREA_NAME_I = 0;
-  int32_t SAMPLEPOOL_I = 0;
-  int32_t START_I = 0, END_I = 0, LOOP_I = 0, PLAY_I = 0, REWIND_I = 0, STOP_I = 0, WIND_I = 0;
-  int32_t DISPLAY_NAME_I = 0, DISPLAY_TAKT_I = 0, DISPLAY_TIME_I = 0;
-  int32_t DISPLAY_NAME_LAB_I = 0, DISPLAY_TAKT_LAB_I = 0, DISPLAY_TIME_LAB_I = 0;
-  int32_t TRACKWINDOW_I = 0;
-  bool isPlaying = false;
-  bool isLooping = false;
-  std::shared_ptr<qb_WavPlayer> mp3_Player;  // the MP3 pre-listen player, made on first use
-
-  // Stops the arrangement without pushing the STOP button.
-  virtual void TuStop() {}
-
-  bool isSceneButton(int32_t elementIndex) const {
-    for (int32_t b : {ANIMATOR_I, RECORDINGSTUDIO_I, VOICEGENERATOR_I, MIXER_I, MAIN_I, FXSTUDIO_I, BASSGENERATOR_I,
-                      CHORDGENERATOR_I, GROOVEGENERATOR_I, HYPERGENERATOR_I, NOISEGENERATOR_I})
-      if (b == elementIndex) return true;
-    return false;
-  }
-};
+// The arranger's view lives below the features (control/ArrangerController.h),
+// since the other features use it too.
+using ::ArrangerController;
 
 // The mixer and the effects studio: the page shown.
 class EffectPresetController : public FeatureController {
@@ -154,6 +128,10 @@ class MessageController : public FeatureController {
  public:
   using PublishedView = MessageController;
   bool messageInUse = false;
+
+  // A notice with one OK button and no answer: the text of `textKey`, and
+  // `detail` (a file name, say) on a line of its own when given.
+  virtual void ShowNotice(const std::string& textKey, const std::string& detail = {}) { (void)textKey, (void)detail; }
 };
 
 }  // namespace skin::scenes
