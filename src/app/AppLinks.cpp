@@ -15,7 +15,7 @@
 #include "platform/text/Text.h"
 #include "skin/scenes/DisplayModes.h"
 #include "skin/scenes/MCSceneOrganizer.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "foundation/Guarded.h"
 #include "platform/gui/Process.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "platform/gui/VirtualKeys.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "ui/qb_Message.h"
-#include "ui/qb_Options.h"
+#include "features/message/qb_Message.h"
+#include "features/options/qb_Options.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "skin/engine/MCAppMaster2.h"
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

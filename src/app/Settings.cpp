@@ -15,7 +15,7 @@
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "skin/scenes/DisplayModes.h"
-#include "ui/qb_Options.h"
+#include "features/options/qb_Options.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/ScenesInstall.h"
 #include "ui/MenusInstall.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "features/video/qB_VideoPlayer.h"
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
-#include "ui/qb_Message.h"
-#include "ui/qb_Options.h"
+#include "features/message/qb_Message.h"
+#include "features/options/qb_Options.h"
 
 namespace {
 

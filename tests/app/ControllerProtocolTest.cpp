@@ -7,7 +7,7 @@
 #include "control/AppContext.h"
 #include "features/arranger/qb_Arranger.h"
 #include "support/kit/RecordingMain.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

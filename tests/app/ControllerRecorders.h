@@ -24,10 +24,10 @@
 #include "features/video/qb_3DStudio.h"
 #include "features/video/qb_VideoExport.h"
 #include "platform/text/Text.h"
-#include "ui/qb_Impressum.h"
-#include "ui/qb_Message.h"
-#include "ui/qb_Options.h"
-#include "ui/qb_ShortCuts.h"
+#include "features/about/qb_Impressum.h"
+#include "features/message/qb_Message.h"
+#include "features/options/qb_Options.h"
+#include "features/shortcuts/qb_ShortCuts.h"
 
 namespace programtest {
 

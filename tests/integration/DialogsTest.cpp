@@ -13,7 +13,7 @@
 #include "platform/gui/Process.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCText.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 using namespace programtest;
 

@@ -13,7 +13,7 @@
 #include "skin/elements/TimeAndTuneForm.h"
 #include "support/TempDir.h"
 #include "support/WaveFiles.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 using namespace programtest;
 using studiotest::EffectsStudioTest;

@@ -15,7 +15,7 @@
 #include "skin/elements/matrices/MCDrumMatrix.h"
 #include "skin/elements/MCTaktleiste.h"
 #include "support/TempDir.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 using namespace programtest;
 

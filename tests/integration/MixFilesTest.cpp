@@ -14,7 +14,7 @@
 #include "platform/audioengine/entry/EngineState.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCText.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 using namespace programtest;
 

@@ -5,8 +5,8 @@
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
 #include "platform/audioengine/entry/EngineState.h"
-#include "ui/qb_Message.h"
-#include "ui/qb_ShortCuts.h"
+#include "features/message/qb_Message.h"
+#include "features/shortcuts/qb_ShortCuts.h"
 
 using namespace programtest;
 

@@ -11,7 +11,7 @@
 #include "platform/audioengine/entry/EngineState.h"
 #include "support/WaveFiles.h"
 #include "ui/qb_DragDrop.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 using namespace programtest;
 

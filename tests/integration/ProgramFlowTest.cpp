@@ -6,7 +6,7 @@
 
 #include "ProgramFixture.h"
 #include "skin/engine/CommunicationObject.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 using namespace programtest;
 

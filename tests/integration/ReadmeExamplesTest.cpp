@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "ProgramFixture.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 using namespace programtest;
 

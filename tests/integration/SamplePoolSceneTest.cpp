@@ -19,7 +19,7 @@
 #include "support/TempDir.h"
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 using namespace programtest;
 

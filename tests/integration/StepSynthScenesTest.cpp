@@ -14,7 +14,7 @@
 #include "features/samplepool/qb_SamplePool.h"
 #include "ProgramFixture.h"
 #include "skin/elements/matrices/MCDrumMatrix.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 using namespace programtest;
 

@@ -6,7 +6,7 @@
 #include "features/video/qb_VideoExport.h"
 #include "foundation/ProgressWindow.h"
 #include "support/VideoProbe.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 using namespace programtest;
 

@@ -12,7 +12,7 @@
 #include "app/FeatureTable.h"
 #include "skin/elements/MCText.h"
 #include "skin/elements/windows/MCWindowMover.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

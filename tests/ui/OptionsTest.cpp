@@ -12,7 +12,7 @@
 #include "support/kit/RecordingMain.h"
 #include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
-#include "ui/qb_Options.h"
+#include "features/options/qb_Options.h"
 
 namespace {
 

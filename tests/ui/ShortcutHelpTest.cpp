@@ -10,8 +10,8 @@
 #include "control/AppContext.h"
 #include "support/kit/RecordingMain.h"
 #include "support/kit/RecordingSkin.h"
-#include "ui/qb_Impressum.h"
-#include "ui/qb_ShortCuts.h"
+#include "features/about/qb_Impressum.h"
+#include "features/shortcuts/qb_ShortCuts.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace text = plat::text;
 using skin::Variant;

@@ -15,7 +15,7 @@
 #include "platform/opensavedlg/OpenSaveDialog.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace text = plat::text;
 

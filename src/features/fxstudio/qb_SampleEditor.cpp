@@ -12,7 +12,7 @@
 #include "platform/text/Text.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCWaveEditor2.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

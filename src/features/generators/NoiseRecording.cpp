@@ -12,7 +12,7 @@
 #include "platform/analogsynth/AnalogSynth.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 using plat::text::equalsNoCase;
 using plat::text::zeroPadded;

@@ -15,7 +15,7 @@
 #include "platform/text/Text.h"
 #include "platform/xvoice/SpeechControl.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

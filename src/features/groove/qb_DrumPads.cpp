@@ -12,7 +12,7 @@
 #include "platform/gui/Types.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 using plat::text::equalsNoCase;
 using plat::text::toUpper;

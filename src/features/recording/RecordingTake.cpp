@@ -14,7 +14,7 @@
 #include "platform/toollib/ToolLib.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "ui/qB_Archiv.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace text = plat::text;
 namespace gui = plat::gui;

@@ -16,7 +16,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/video/MediaEncoder.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

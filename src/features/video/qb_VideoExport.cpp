@@ -15,7 +15,7 @@
 #include "platform/video/MediaEncoder.h"
 #include "platform/video/VideoFiles.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace text = plat::text;
 using skin::Variant;

@@ -22,7 +22,7 @@
 #include "support/kit/EngineCalls.h"
 #include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

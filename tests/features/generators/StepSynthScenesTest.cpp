@@ -15,7 +15,7 @@
 #include "features/groove/GrooveFixture.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/files/Files.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

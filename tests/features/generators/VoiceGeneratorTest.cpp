@@ -22,7 +22,7 @@
 #include "platform/xvoice/SpeechControl.h"
 #include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace {
 

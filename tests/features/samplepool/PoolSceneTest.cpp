@@ -6,7 +6,7 @@
 #include "PoolFixture.h"
 #include "support/kit/RecordingMain.h"
 #include "platform/text/Text.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 namespace pooltest {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "ui/qb_Options.h"
+#include "features/options/qb_Options.h"
 
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"

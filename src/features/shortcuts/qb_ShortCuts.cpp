@@ -1,4 +1,4 @@
-#include "ui/qb_ShortCuts.h"
+#include "features/shortcuts/qb_ShortCuts.h"
 
 #include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"

@@ -1,4 +1,4 @@
-#include "ui/qb_Impressum.h"
+#include "features/about/qb_Impressum.h"
 
 #include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"
