@@ -7,7 +7,8 @@
 # and those it links. Whatever the layer order allows, only the engine proxy
 # (src/engine) and the platform may include the audio engine stand-in
 # (src/platform/audioengine and its sub-folders): everything else reaches it
-# through the proxy.
+# through the proxy. No two libraries may include each other, even where each
+# links the other (the feature folders, say, each their own library).
 # Usage: check_layers.sh [ROOT]   (ROOT holds CMakeLists.txt and src/)
 set -eu
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -58,6 +59,7 @@ find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk 
   own != "" && /^[ \t]*#[ \t]*include[ \t]*"/ {
     target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
     to = libraryOf(target)
+    if (to != "" && to != own && !((own, to) in uses)) uses[own, to] = "src/" FILENAME ":" FNR
     if (to != "" && !allowed(own, to)) {
       why = rank[to] > rank[own] ? to " comes after " own " in the layer order (CMakeLists.txt)" \
                                          : "the platform library " own " neither links nor precedes " to
@@ -65,7 +67,18 @@ find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk 
       bad++
     }
   }
-  END { exit bad > 0 }
+  # Two libraries that include each other are one piece in two folders,
+  # whatever their links allow: each such pair once, with an include each way.
+  END {
+    for (pair in uses) {
+      split(pair, p, SUBSEP)
+      if (p[1] < p[2] && (p[2], p[1]) in uses) {
+        printf "%s: %s and %s include each other (%s includes %s at %s)\n", uses[pair], p[1], p[2], p[2], p[1], uses[p[2], p[1]]
+        bad++
+      }
+    }
+    exit bad > 0
+  }
 ' CMakeLists.txt && exit 0
 echo "check_layers: includes break the layering (see above)" >&2
 exit 1

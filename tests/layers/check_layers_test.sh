@@ -10,7 +10,7 @@ makeTree() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/src/platform/a" "$work/tree/src/platform/b" "$work/tree/src/platform/c" \
            "$work/tree/src/platform/late" "$work/tree/src/platform/audioengine/song" "$work/tree/src/engine" \
-           "$work/tree/src/low" "$work/tree/src/high/sub"
+           "$work/tree/src/low" "$work/tree/src/high/sub" "$work/tree/src/features/a/sub" "$work/tree/src/features/b"
   cat > "$work/tree/CMakeLists.txt" <<'CMAKE'
 quelbo_library(plat_a    src/platform/a)
 quelbo_library(plat_audioengine src/platform/audioengine)
@@ -21,12 +21,16 @@ quelbo_library(plat_c    src/platform/c    plat_a
 quelbo_library(engine    src/engine        plat_audioengine)
 quelbo_library(high      src/high          low)
 quelbo_library(plat_late src/platform/late)
+quelbo_library(feat_a    src/features/a    low feat_b)  # two features that link each other
+quelbo_library(feat_b    src/features/b    low feat_a)
 CMAKE
   for f in platform/a/A.h platform/b/B.h platform/c/C.h platform/late/T.h platform/audioengine/E.h platform/audioengine/song/S.h \
-           engine/P.cpp low/L.h low/L.cpp high/H.h high/sub/Deep.h main.cpp; do
+           engine/P.cpp low/L.h low/L.cpp high/H.h high/sub/Deep.h features/a/A.h features/a/sub/S.cpp \
+           features/b/B.h features/b/B.cpp main.cpp; do
     echo '#pragma once' > "$work/tree/src/$f"
   done
   echo '#include "low/L.h"' >> "$work/tree/src/high/H.h"
+  echo '#include "features/a/A.h"' >> "$work/tree/src/features/b/B.cpp"
 }
 
 failures=0
@@ -58,6 +62,9 @@ main.cpp|#  include "platform/audioengine/E.h"|1|the program entry calls the aud
 engine/P.cpp|#include "platform/audioengine/song/S.h"|0|the engine proxy reaches into a sub-folder of the audio engine
 platform/audioengine/song/S.h|#include "platform/audioengine/E.h"|0|a sub-folder of the audio engine belongs to its library
 low/L.cpp|#include "platform/audioengine/song/S.h"|1|program code reaches into a sub-folder of the audio engine
+features/a/A.h|#include "features/b/B.h"|1|two features that include each other, though each links the other
+features/a/sub/S.cpp|#include "features/b/B.h"|1|a sub-folder of a feature including a feature that includes it
+features/b/B.h|#include "features/a/A.h"|0|a second include the same way
 CASES
 
 [ "$failures" -eq 0 ] && echo "all layer-check cases passed"
