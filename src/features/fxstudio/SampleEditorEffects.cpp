@@ -209,6 +209,7 @@ void qb_SampleEditor::MoveEQFader(const std::string& elementName, int32_t, const
   }
   eqBands[band].value = value;
   if (qb_AudioProxy* p = proxy()) guarded([&] { p->R_EQSetFader(band, value / 1000.0); });
+  guarded([&] { showEqualizerPreset(facade(), EQ_COMBOBOX_I, true); });
 }
 
 std::string qb_SampleEditor::WriteEQString(int32_t listIndex) {
@@ -226,6 +227,7 @@ void qb_SampleEditor::ReadEQString(int32_t listIndex) {
   const std::string text = app_.state.FxEqPresets[std::size_t(listIndex)];
   if (text.empty()) return ClearEQ(listIndex);
   applyEQCurve(text);
+  guarded([&] { showEqualizerPreset(facade(), EQ_COMBOBOX_I, false); });
 }
 
 // The 21 faders and the engine take the curve; no slot changes.

@@ -351,6 +351,7 @@ void qb_Mixer::MoveEQFader(const std::string& elementName, const std::string& sc
   bands[n - 1].value = *v;
   guarded([&] { proxy().R_MEQSetFader(n, *v / 1000.0); });
   showCurve();
+  guarded([&] { showEqualizerPreset(facade(), COMBOBOX_EQ_I, true); });
 }
 
 void qb_Mixer::SetEQBandValue(int32_t band, double value) { showBand(band, std::clamp(value, 0.0, 1000.0)); }
@@ -375,6 +376,7 @@ void qb_Mixer::curveMoved(const Command& c) {
     if (v && *v != (*eqBands)[band - 1].value) showBand(band, std::clamp(*v, 0.0, 1000.0));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + kSeparator.size());
   }
+  guarded([&] { showEqualizerPreset(facade(), COMBOBOX_EQ_I, true); });
 }
 
 void qb_Mixer::showCurve() {
@@ -419,6 +421,7 @@ void qb_Mixer::ReadEQString(int32_t slot) {
     // fraction above 1 or below 0.
     showBand(band, std::clamp(value, 0.0, 1000.0));
   }
+  guarded([&] { showEqualizerPreset(facade(), COMBOBOX_EQ_I, false); });
 }
 
 void qb_Mixer::ClearEQ(int32_t slot) {
