@@ -163,7 +163,9 @@ TEST_F(OptionsAndKeysTest, SpaceHomeEndAndShiftLettersActOnTheMainScreen) {
 TEST_F(OptionsAndKeysTest, TheHelpButtonIsLitExactlyWhileOptionsOrTheAboutPageShow) {
   started(false);
   auto shown = [&] { return main->organizer().optionsInUse() || main->state().AboutPageShown; };
+  // Checked once the strip's run (half a second) is over: its end sets its state.
   auto expectInStep = [&](const char* after) {
+    ASSERT_TRUE(runFor(600));
     EXPECT_EQ(buttonState("MA_HELP"), shown() ? "active" : "passive") << after;
   };
   for (const char* close : {"OB_OK", "OB_CLOSE"}) {
