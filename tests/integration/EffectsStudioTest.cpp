@@ -476,7 +476,9 @@ TEST_F(EffectsStudioTest, TheControlsShowTheStateInForce) {
   ASSERT_FALSE(preset.empty());
   auto shown = [&] { return dynamic_cast<MCComboBox&>(*m.element(combo)).shownText(); };
   EXPECT_EQ(shown(), preset);
-  clickOn("FX_EQ_11");
+  // A middle band, which every named curve leaves in the middle, moved up.
+  m.SetScrollerValue(m.GetElementIndex("FX_EQ_11"), 900);
+  ASSERT_TRUE(runFor(100));
   EXPECT_NE(shown(), preset) << "moved by hand, the curve is no longer the preset";
   EXPECT_EQ(shown().rfind(preset, 0), 0u) << "the preset it started from";
   clickOn("FX_CLEAR");
