@@ -3,6 +3,7 @@
 // moves the editor's cursor; saving makes a new catalogue sample whose WAV
 // holds the edited audio.
 #include "EffectsStudioFixture.h"
+#include "skin/elements/MCComboBox.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/audioengine/AudioEngine.h"
@@ -26,9 +27,12 @@ TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
   clickOn("MA_FXSTUDIO");
   ASSERT_EQ(main->organizer().actualScene(), "FXBOX");
   ASSERT_NE(studio().mainControl(), nullptr);
-  // The skin's own sample shows until one is dropped.
+  // The skin's own sample shows until one is dropped, with its name and length.
   const int64_t skinSample = control().UserFunction("GetLengthSamples");
   EXPECT_GT(skinSample, 1000);
+  EXPECT_EQ(main->state().DisplayTexts[2].NameText, "Lead A");
+  EXPECT_EQ(textShown("MA_DISPLAY_NAME"), "LEAD A");
+  EXPECT_NE(textShown("MA_DISPLAY_TIME"), "");
 
   // A pool sample dropped on the studio.
   const plat::Point editorAt = centreOf("FX_WAVEEDITOR");
@@ -438,6 +442,57 @@ TEST_F(EffectsStudioTest, ThePadOnTheTimePageAndTheSweepDisplayFollowTheMouseAnd
   EXPECT_GT(line, d.width() / 2);
   script("screenshot " + (shots / "effects-studio-sweep-display.png").string() + "\n");
   ASSERT_TRUE(runFor(100));
+}
+
+}  // namespace
+
+namespace {
+
+// What the studio's controls show is what is in force: Time/Tune switched on
+// by a typed tempo shows lit and goes off with one click, and the equalizer's
+// preset box stops naming a preset once the faders are moved by hand.
+TEST_F(EffectsStudioTest, TheControlsShowTheStateInForce) {
+  started(false);
+  clickOn("MA_FXSTUDIO");
+  clickOn("FX_FXTIME");
+  testsupport::ProgramWorld::forgetEngineCalls();
+  clickOn("FX_WS_ORG_TEXT");
+  script(
+      "key down END\nkey up END\nkey down BACK\nkey up BACK\nkey down BACK\nkey up BACK\nkey down BACK\n"
+      "key up BACK\ntype 120\nkey down RETURN\nkey up RETURN\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_EQ(studio().originalRate, 120);
+  ASSERT_FALSE(engineCalls({"TimeTuneUse"}).empty());
+  EXPECT_EQ(engineCalls({"TimeTuneUse"}).back(), "TimeTuneUse,1");
+  EXPECT_EQ(stateOf("FX_TIME_ON"), "active") << "switched on, and shown so";
+  clickOn("FX_TIME_ON");
+  EXPECT_EQ(engineCalls({"TimeTuneUse"}).back(), "TimeTuneUse,0");
+  EXPECT_EQ(stateOf("FX_TIME_ON"), "passive");
+
+  clickOn("FX_FXEQ");
+  MCAppMaster2& m = *main->appMaster();
+  const int32_t combo = m.GetElementIndex("FX_EQ_COMBOBOX");
+  const std::string preset = m.ComboBox2_GetItemText(combo, studio().eqListIndex);
+  ASSERT_FALSE(preset.empty());
+  auto shown = [&] { return dynamic_cast<MCComboBox&>(*m.element(combo)).shownText(); };
+  EXPECT_EQ(shown(), preset);
+  // A middle band, which every named curve leaves in the middle, moved up.
+  m.SetScrollerValue(m.GetElementIndex("FX_EQ_11"), 900);
+  ASSERT_TRUE(runFor(100));
+  EXPECT_NE(shown(), preset) << "moved by hand, the curve is no longer the preset";
+  EXPECT_EQ(shown().rfind(preset, 0), 0u) << "the preset it started from";
+  clickOn("FX_CLEAR");
+  EXPECT_EQ(shown(), preset) << "the preset's own curve again";
+
+  // A fader that moves up from the bottom leaves nothing below its track.
+  const int32_t top = m.GetElementIndex("FX_EQ_21");
+  for (double value : {0.0, 500.0}) {
+    m.SetScrollerValue(top, value);
+    ASSERT_TRUE(runFor(100));
+  }
+  const plat::Point below = pointIn("FX_EQ_21", 0.5, 1.0), beside = pointIn("FX_EQ_21", 1.0, 1.0);
+  const plat::Surface& screen = plat::gui::ws().screen();
+  EXPECT_EQ(screen.at(below.x, below.y), screen.at(beside.x + 3, below.y));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "features/mixer/qb_Mixer.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/equalizer/Equalizer.h"
+#include "skin/elements/MCComboBox.h"
 #include "skin/elements/MCEQ.h"
 
 using namespace programtest;
@@ -56,6 +57,12 @@ TEST_F(EqualizerElementTest, TheBandsMoveWithTheMouse) {
   EXPECT_EQ(fader(3), 1000);
   EXPECT_EQ(fader(7), 0);
   EXPECT_EQ(band(5), std::to_string(fader(5))) << "the others stay";
+  // The preset box no longer names the preset as it was: the curve is not that preset now.
+  const int32_t combo = master().GetElementIndex("MX_COMBOBOX_EQ");
+  const std::string preset = master().ComboBox2_GetItemText(combo, main->features().find<qb_Mixer>()->eqListIndex);
+  const std::string shownPreset = dynamic_cast<MCComboBox&>(*master().element(combo)).shownText();
+  EXPECT_NE(shownPreset, preset);
+  EXPECT_EQ(shownPreset.rfind(preset, 0), 0u) << shownPreset;
   // The screen shows band 3's knob at the top and no longer at the middle.
   const plat::Surface& screen = plat::gui::ws().screen();
   const plat::Pixel knob = plat::fromColorref(0xF1D6AE);

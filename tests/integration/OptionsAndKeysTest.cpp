@@ -157,3 +157,36 @@ TEST_F(OptionsAndKeysTest, SpaceHomeEndAndShiftLettersActOnTheMainScreen) {
 }
 
 }  // namespace
+
+// "?" is lit exactly while Options or the about page shows, however they
+// close, so one click on it always opens Options.
+TEST_F(OptionsAndKeysTest, TheHelpButtonIsLitExactlyWhileOptionsOrTheAboutPageShow) {
+  started(false);
+  auto shown = [&] { return main->organizer().optionsInUse() || main->state().AboutPageShown; };
+  // Checked once the strip's run (half a second) is over: its end sets its state.
+  auto expectInStep = [&](const char* after) {
+    ASSERT_TRUE(runFor(600));
+    EXPECT_EQ(buttonState("MA_HELP"), shown() ? "active" : "passive") << after;
+  };
+  for (const char* close : {"OB_OK", "OB_CLOSE"}) {
+    clickOn("MA_HELP");
+    EXPECT_TRUE(main->organizer().optionsInUse()) << "one click opens Options";
+    expectInStep("opened");
+    clickOn(close);
+    EXPECT_FALSE(shown()) << close;
+    expectInStep(close);
+  }
+  clickOn("MA_HELP");
+  const plat::Point about = centreOf("OB_ABOUT");
+  script("click " + std::to_string(about.x) + " " + std::to_string(about.y) + "\nwait 100\n");
+  ASSERT_TRUE(runFor(300));
+  ASSERT_TRUE(main->state().AboutPageShown);
+  expectInStep("the about page");
+  script("move " + std::to_string(about.x - 120) + " " + std::to_string(about.y - 100) + "\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  ASSERT_FALSE(shown());
+  expectInStep("the about page gone");
+  clickOn("MA_HELP");
+  EXPECT_TRUE(main->organizer().optionsInUse()) << "one click opens Options after the about page";
+  expectInStep("opened again");
+}

@@ -3,7 +3,8 @@
 // samples in the engine's list, a click pre-listens one and a drag puts it on
 // the track window; the list's menu renames and deletes an own sample for
 // good; the explorer pane lists the sample folder and pre-listens a pick; the
-// archive pane's page downloads a sound into the pool.
+// archive pane's page downloads a sound into the pool; open over any scene,
+// it leaves the main transport free.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/ExplorerHost.h"
 #include "platform/audioengine/entry/EngineState.h"
+#include "platform/gfx/SurfaceTools.h"
 #include "platform/media/Mci.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "support/TempDir.h"
@@ -306,4 +308,49 @@ TEST_F(PoolScene, ADragOntoTheEffectsStudioButtonLoadsTheSampleInTheStudio) {
   EXPECT_EQ(main->state().DisplayTexts[2].NameText, "Low Bass C");
   ASSERT_NE(studio->mainControl(), nullptr);
   EXPECT_GT(studio->mainControl()->UserFunction("GetLengthSamples"), 1000);
+}
+
+// The open pool leaves the main transport, Volume and Tempo free over every
+// scene it opens over: they look the same on screen with and without it.
+TEST_F(PoolScene, TheOpenPoolLeavesTheTransportVolumeAndTempoFree) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const char* const controls[] = {"MA_START",  "MA_REWIND",      "MA_PLAY",  "MA_STOP",
+                                  "MA_VOLUME", "MA_VOLUME_TEXT", "MA_PITCH", "MA_PITCH_TEXT"};
+  auto pictures = [&] {
+    MCAppMaster2& m = *main->appMaster();
+    std::vector<plat::Surface> shown;
+    for (const char* name : controls) {
+      const ElementControl* e = m.element(m.GetElementIndex(name));
+      const plat::Point topLeft = pointIn(name, 0, 0);
+      shown.push_back(
+          plat::copyRect(plat::gui::ws().screen(), plat::Rect::fromSize(topLeft.x, topLeft.y, e->BWidth, e->BHeight)));
+    }
+    return shown;
+  };
+  const struct {
+    const char* button;
+    const char* page;  // a tab of the scene, or none
+    const char* scene;
+  } scenes[] = {{"MA_MAIN", nullptr, "MAIN"},
+                {"MA_FXSTUDIO", nullptr, "FXBOX"},
+                {"MA_ANIMATOR", nullptr, "ANIMATOR"},
+                {"MA_HYPERGENERATOR", nullptr, "HYPERGENERATOR"},
+                {"MA_BASSGENERATOR", nullptr, "BASSGENERATOR"},
+                {"MA_GROOVEGENERATOR", nullptr, "DRUMPADS"},
+                {"MA_GROOVEGENERATOR", "DP_GG_MATRIX", "DRUMMATRIX"}};
+  for (const auto& s : scenes) {
+    SCOPED_TRACE(s.scene);
+    clickOn(s.button);
+    if (s.page) clickOn(s.page);
+    ASSERT_EQ(main->organizer().actualScene(), s.scene);
+    if (main->organizer().poolInUse()) clickOn("MA_SAMPLEPOOL");
+    ASSERT_FALSE(main->organizer().poolInUse());
+    const std::vector<plat::Surface> without = pictures();
+    clickOn("MA_SAMPLEPOOL");
+    ASSERT_TRUE(main->organizer().poolInUse());
+    const std::vector<plat::Surface> with = pictures();
+    for (std::size_t i = 0; i < with.size(); ++i)
+      EXPECT_EQ(plat::countDifferentPixels(without[i], with[i]), 0) << controls[i] << " covered by the pool";
+  }
 }

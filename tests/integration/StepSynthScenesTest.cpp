@@ -12,6 +12,7 @@
 #include "features/generators/qb_BassGenerator.h"
 #include "features/generators/qb_HyperGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "ProgramFixture.h"
 #include "skin/elements/matrices/MCDrumMatrix.h"
 #include "features/message/qb_Message.h"
@@ -128,6 +129,26 @@ TEST_F(StepSynthSceneTest, EveryMatrixSetsTheCellUnderThePointerInTheRowOfItsKey
     const plat::Point centre = cell(g.matrix, 14, 5);
     clickAt({centre.x + int32_t(mx.cellWidth() / 2) - 1, centre.y + int32_t(mx.cellHeight() / 2) - 1});
     EXPECT_EQ(mx.GetMatrixElement(14, 5) & 1, 1) << "a click on the cell's edge";
+  }
+}
+
+// The arranger strip beside each matrix shows whole lanes: the hyper and bass
+// strips hold three, and what is left below the last whole lane is no lane.
+TEST_F(StepSynthSceneTest, TheArrangerStripShowsWholeLanes) {
+  namespace ae = plat::audioengine::detail;
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  for (const char* scene : {"HYPERGENERATOR", "BASSGENERATOR"}) {
+    SCOPED_TRACE(scene);
+    showScene(scene);
+    const plat::Surface* strip = plat::gui::ws().surface(ae::state().arranger.hwnd);
+    ASSERT_NE(strip, nullptr);
+    const int h = strip->height(), whole = (h - ae::kRulerHeight) / ae::kTrackHeight;
+    EXPECT_GE(whole, 3);
+    if (ae::kRulerHeight + whole * ae::kTrackHeight == h) continue;
+    // Lanes alternate in colour: a cut lane below would have the second lane's.
+    const plat::Pixel secondLane = strip->at(2, ae::kRulerHeight + ae::kTrackHeight + ae::kTrackHeight / 2);
+    EXPECT_NE(strip->at(2, h - 1), secondLane);
   }
 }
 

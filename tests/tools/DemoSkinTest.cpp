@@ -386,6 +386,10 @@ TEST_F(DemoSkin, EveryPictureAnElementNamesIsDrawnAndCoversIt) {
       const bool across = toLower(e.values.attribute("ORIENTATION").value()) == "vertical";
       EXPECT_EQ(size.width, across ? width * phases : width) << e.name;
       EXPECT_EQ(size.height, across ? height : height * phases) << e.name;
+    } else if (toUpper(e.subtype) == "COMBOBOX") {
+      // The drop arrow is drawn at the picture's right end: a wider picture cuts it off.
+      EXPECT_EQ(size.width, b->second.left + width) << e.name << " / " << bitmapName;
+      EXPECT_GE(size.height, b->second.top + height) << e.name << " / " << bitmapName;
     } else {
       EXPECT_GE(size.width, b->second.left + width) << e.name << " / " << bitmapName;
       EXPECT_GE(size.height, b->second.top + height) << e.name << " / " << bitmapName;

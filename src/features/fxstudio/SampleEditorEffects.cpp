@@ -44,6 +44,15 @@ double defaultBand(int32_t slot, int32_t band) {
   return 500;
 }
 
+// The faders no longer draw the slot's named curve (hi, low or band pass);
+// the user slots name none to leave.
+bool leftNamedCurve(const std::array<qb_SampleEditor::EQBandRecord, 22>& bands, int32_t slot) {
+  if (slot < 0 || slot > 2) return false;
+  for (int32_t band = 1; band <= 21; ++band)
+    if (std::lround(bands[std::size_t(band)].value) != std::lround(defaultBand(slot, band))) return true;
+  return false;
+}
+
 }  // namespace
 
 double qb_SampleEditor::baseTempo() const {
@@ -209,6 +218,7 @@ void qb_SampleEditor::MoveEQFader(const std::string& elementName, int32_t, const
   }
   eqBands[band].value = value;
   if (qb_AudioProxy* p = proxy()) guarded([&] { p->R_EQSetFader(band, value / 1000.0); });
+  guarded([&] { showEqualizerPreset(facade(), EQ_COMBOBOX_I, leftNamedCurve(eqBands, eqListIndex)); });
 }
 
 std::string qb_SampleEditor::WriteEQString(int32_t listIndex) {
@@ -226,6 +236,7 @@ void qb_SampleEditor::ReadEQString(int32_t listIndex) {
   const std::string text = app_.state.FxEqPresets[std::size_t(listIndex)];
   if (text.empty()) return ClearEQ(listIndex);
   applyEQCurve(text);
+  guarded([&] { showEqualizerPreset(facade(), EQ_COMBOBOX_I, leftNamedCurve(eqBands, eqListIndex)); });
 }
 
 // The 21 faders and the engine take the curve; no slot changes.

@@ -189,16 +189,33 @@ void qb_SampleEditor::SecondInit() {
   editorScroll = 0.5;
   guarded([&] { facade().SetScrollerPromilleSilent(ZOOM_SCROLL_I, 0, true); });
   editorZoom = 1.0;
-  // 6: the sample last edited.
+  // 6: the sample last edited, else the skin's own sample as the pool names
+  // it; a wave whose name and length the displays cannot show is not drawn.
   guarded([&] {
     std::string name;
     if (app_.persistenceMaster) name = app_.persistenceMaster->GetPersistantValue("fxSamName", kSettingsGroup);
     if (name.empty()) name = "holow 01";
     auto* pool = app_.features.find<qb_SamplePool>();
     if (!pool) return;
-    const int32_t item = pool->samples.catalogue.find(name);
-    const SampleRecord* r = item > 0 ? pool->samples.catalogue.record(item) : nullptr;
-    if (r && r->item != 0) TakeDropEvent(0, 0, name, item);
+    const SampleCatalogue& catalogue = pool->samples.catalogue;
+    AppState& s = app_.state;
+    s.DisplayTexts[2].NameText.clear();
+    auto take = [&](const std::string& wanted) {
+      const int32_t item = catalogue.find(wanted);
+      const SampleRecord* r = item > 0 ? catalogue.record(item) : nullptr;
+      if (r && r->item != 0) TakeDropEvent(0, 0, wanted, item);
+      return !s.DisplayTexts[2].NameText.empty();
+    };
+    if (take(name)) return;
+    if (FxWaveEditor) {
+      const std::string path = FxWaveEditor->Samplepath();
+      const std::string file = path.substr(path.rfind('\\') + 1);
+      const int32_t item = catalogue.find(file.substr(0, file.rfind('.')));
+      const SampleRecord* r = item > 0 ? catalogue.record(item) : nullptr;
+      if (r && t::endsWithNoCase(r->file, "\\" + file) && take(r->displayName)) return;
+    }
+    if (WaveEditor* c = mainControl()) guarded([&] { c->LoadMix(placeholder()); });
+    nullFlag = true;
   });
   lastStreamStart = -1;                             // 7
   if (WaveEditor* c = mainControl(); c && proxy())  // 8

@@ -15,3 +15,10 @@ void EffectPresetChoice::chooseEqualizerPreset(int32_t position, SkinEngineFacad
   // The switch sends its own command, so the owner turns the equalizer on.
   if (!equalOn) skin.SetButtonState(EQ_ON_I, "active", true);
 }
+
+void EffectPresetChoice::showEqualizerPreset(SkinEngineFacade& skin, int32_t comboIndex, bool changed) {
+  const std::string name = skin.ComboBox2_GetItemText(comboIndex, eqListIndex);
+  if (name.empty()) return;
+  const std::string mark = changed ? skin.GetKonstante("T_EQ_CHANGED") : std::string();
+  skin.ComboBox2_SetText(comboIndex, changed ? name + " " + (mark.empty() ? "*" : mark) : name, "");
+}

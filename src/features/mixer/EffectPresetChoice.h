@@ -32,4 +32,7 @@ class EffectPresetChoice {
   void chooseEffectPreset(int32_t comboIndex, int32_t& listIndex, int32_t position);
   // The same for the equalizer's curve, which switches the equalizer on.
   void chooseEqualizerPreset(int32_t position, SkinEngineFacade& skin);
+  // The equalizer's preset box names the preset in use, marked while the
+  // faders (moved by hand, or brought back so by a mix) draw another curve.
+  void showEqualizerPreset(SkinEngineFacade& skin, int32_t comboIndex, bool changed);
 };

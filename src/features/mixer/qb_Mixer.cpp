@@ -1,6 +1,7 @@
 #include "features/mixer/qb_Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "control/FeatureEvents.h"
@@ -36,12 +37,23 @@ std::string eqText(const std::array<double, 10>& values) {
   return out;
 }
 
-std::string factoryText(int32_t slot) {
+std::array<double, 10> factoryCurve(int32_t slot) {
   std::array<double, 10> values;
   values.fill(kFlatBand);
   if (slot >= 0 && slot < static_cast<int32_t>(kFactoryCurves.size()))
     std::copy(kFactoryCurves[slot].begin(), kFactoryCurves[slot].end(), values.begin());
-  return eqText(values);
+  return values;
+}
+
+std::string factoryText(int32_t slot) { return eqText(factoryCurve(slot)); }
+
+// The faders no longer draw a factory curve: a user slot has none to leave.
+bool leftFactoryCurve(const std::array<qb_Mixer::EQBandRecord, 10>& bands, int32_t slot) {
+  if (slot < 0 || slot >= static_cast<int32_t>(kFactoryCurves.size())) return false;
+  const std::array<double, 10> curve = factoryCurve(slot);
+  for (std::size_t i = 0; i < curve.size(); ++i)
+    if (std::lround(bands[i].value) != std::lround(curve[i])) return true;
+  return false;
 }
 
 }  // namespace
@@ -351,6 +363,7 @@ void qb_Mixer::MoveEQFader(const std::string& elementName, const std::string& sc
   bands[n - 1].value = *v;
   guarded([&] { proxy().R_MEQSetFader(n, *v / 1000.0); });
   showCurve();
+  guarded([&] { showEqualizerPreset(facade(), COMBOBOX_EQ_I, leftFactoryCurve(*eqBands, eqListIndex)); });
 }
 
 void qb_Mixer::SetEQBandValue(int32_t band, double value) { showBand(band, std::clamp(value, 0.0, 1000.0)); }
@@ -375,6 +388,7 @@ void qb_Mixer::curveMoved(const Command& c) {
     if (v && *v != (*eqBands)[band - 1].value) showBand(band, std::clamp(*v, 0.0, 1000.0));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + kSeparator.size());
   }
+  guarded([&] { showEqualizerPreset(facade(), COMBOBOX_EQ_I, leftFactoryCurve(*eqBands, eqListIndex)); });
 }
 
 void qb_Mixer::showCurve() {
@@ -419,6 +433,7 @@ void qb_Mixer::ReadEQString(int32_t slot) {
     // fraction above 1 or below 0.
     showBand(band, std::clamp(value, 0.0, 1000.0));
   }
+  guarded([&] { showEqualizerPreset(facade(), COMBOBOX_EQ_I, leftFactoryCurve(*eqBands, eqListIndex)); });
 }
 
 void qb_Mixer::ClearEQ(int32_t slot) {

@@ -109,10 +109,6 @@ int32_t qb_Options::TakeCommand(const std::string&, const std::string&, const st
 
 void qb_Options::Close() {
   if (app_.organizer().optionsInUse()) guarded([&] { app_.organizer().ShowOptions(); });
-  // The main scene's "?" strip shows whether Options are open.
-  SkinEngineFacade& skin = app_.skinEngine();
-  const int32_t strip = guardedOr(0, [&] { return skin.GetElementIndex("MA_HELP"); });
-  if (strip > 0) guarded([&] { skin.SetButtonStateSilent(strip, "passive", true); });
 }
 
 void qb_Options::animation(bool on) {

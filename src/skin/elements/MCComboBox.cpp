@@ -221,6 +221,10 @@ void MCComboBox::SetText(const std::string& text, const std::string& Textcolor, 
   PaintTextField();
 }
 
+std::string MCComboBox::shownText() const {
+  return passive_ && passive_->Text() ? passive_->Text()->TText() : std::string();
+}
+
 void MCComboBox::PaintTextField() {
   if (passive_ && canvas_)
     passive_->PartialPaint(canvas_, BLeft + textField_.left, BTop + textField_.top, textField_.width, textField_.height,

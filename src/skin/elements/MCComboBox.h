@@ -72,6 +72,8 @@ class MCComboBox : public ElementBase {
 
   MCListBoxForm& host() { return *host_; }
   int32_t lastListIndex() const { return lastListIndex_; }
+  // The text its field shows.
+  std::string shownText() const;
 
  private:
   struct Box {

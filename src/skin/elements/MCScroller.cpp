@@ -407,6 +407,14 @@ void MCScroller::Paint() {
         y = popUp ? nearest(Pointerposition - BTop - fields.Pointerheight / 2.0)
                   : nearest(Pointerposition - fields.Pointerheight / 2.0);
       }
+      // The head stays inside the element: a row drawn beyond its edge would
+      // stay behind on the scene once the head moves away.
+      if (head && !popUp) {
+        if (horizontal())
+          x = std::clamp(x, 0, std::max(0, BWidth - head->BMPwidth));
+        else
+          y = std::clamp(y, 0, std::max(0, BHeight - head->BMPheight));
+      }
       if (head) head->PaintScrollhead(target, this, x, y);
     }
   }

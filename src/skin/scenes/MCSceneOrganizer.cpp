@@ -323,6 +323,7 @@ int32_t MCSceneOrganizer::DestroyImpressum() {
   children[Slot::ABOUT] = 0;
   SceneSwitch(main, children, false);
   n_.app.ImpressumShownFlag() = false;
+  showHelpLit();
   setFocusToBackground();
   guarded([&] { n_.toolBox.ZeigeZeiger(); });
   return 0;

@@ -157,6 +157,7 @@ class MCSceneOrganizer {
   void toggleOverlay(bool& inUse, int slot, const char* sceneName);
   int32_t sceneSwitchComposition();
   void placePool();
+  void showHelpLit();
 
   // transport display
   void UpdateSceneDisplay(const std::string& name);

@@ -313,6 +313,14 @@ void MCSceneOrganizer::ToggleImpressum() {
   }
   sceneSwitchComposition();
   guarded([&] { n_.skin.Scene_SetFreeSceneOnTop(GetSceneIndex(names::IMPRESSUM)); });
+  showHelpLit();
+}
+
+// The "?" strip is lit exactly while Options or the about page shows, however
+// either of them opened or closed.
+void MCSceneOrganizer::showHelpLit() {
+  const bool lit = optionsInUse || n_.app.ImpressumShownFlag();
+  guarded([&] { n_.skin.SetButtonStateSilent(n_.skin.GetElementIndex("MA_HELP"), lit ? "active" : "passive", true); });
 }
 
 void MCSceneOrganizer::toggleOverlay(bool& inUse, int slot, const char* sceneName) {
@@ -326,6 +334,7 @@ void MCSceneOrganizer::toggleOverlay(bool& inUse, int slot, const char* sceneNam
   setFocusToBackground();
   sceneSwitchComposition();
   guarded([&] { n_.skin.Scene_SetFreeSceneOnTop(GetSceneIndex(sceneName)); });
+  showHelpLit();
 }
 
 void MCSceneOrganizer::ShowOptions() { toggleOverlay(optionsInUse, Slot::OPTIONS, names::OPTIONBOX); }

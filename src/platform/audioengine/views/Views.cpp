@@ -459,15 +459,18 @@ void drawArranger(bool always) {
   const int w = surface->width(), h = surface->height();
   p.fillRect({0, 0, w, h}, kBackground);
   p.fillRect({0, 0, w, kRulerHeight}, kRuler);
-  for (int32_t t = s.firstTrack; kRulerHeight + (t - s.firstTrack) * kTrackHeight < h; ++t) {
+  // Only whole lanes show: a lane cut at the view's lower edge reads as a
+  // different, thinner lane.
+  const int lanesBottom = kRulerHeight + std::max(0, (h - kRulerHeight) / kTrackHeight) * kTrackHeight;
+  for (int32_t t = s.firstTrack; kRulerHeight + (t - s.firstTrack) * kTrackHeight < lanesBottom; ++t) {
     const int y = kRulerHeight + (t - s.firstTrack) * kTrackHeight;
     p.fillRect({0, y, w, y + kTrackHeight}, (t % 2) != 0 ? kRowB : kRowA);
   }
   for (int x = 0, bar = s.firstBar; x < w; x += kBarWidth, ++bar) {
-    p.drawLine({x, 0}, {x, h}, kRuler);
+    p.drawLine({x, 0}, {x, lanesBottom}, kRuler);
     label(p, Rect::fromSize(x, 0, kBarWidth, kRulerHeight), std::to_string(bar + 1));
   }
-  const Rect all{0, kRulerHeight, w, h};
+  const Rect all{0, kRulerHeight, w, lanesBottom};
   for (const Clip& c : s.model.song().clips) {
     const Rect r = clipRectOf(s, c, c.track, c.pos);
     if (r.intersect(all).empty()) continue;

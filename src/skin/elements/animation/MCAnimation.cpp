@@ -104,6 +104,16 @@ bool MCAnimation::BStatus(int32_t value) {
 }
 
 void MCAnimation::SetElementState(int32_t elementState, bool Paintforceflag, bool) {
+  // A state set while the strip runs: a run heading there shows the change
+  // and sets the state at its end (a press's command comes before the run
+  // starts); a run heading elsewhere would undo it at its end, so it stops.
+  const bool on = onList_ && onList_->contains(elementIndex_), off = offList_ && offList_->contains(elementIndex_);
+  if (elementState == ElementState::Active && on && !off) return;
+  if (elementState == ElementState::Passive && off && !on) return;
+  if (elementState == ElementState::Active || elementState == ElementState::Passive) {
+    if (on) onList_->remove(elementIndex_);
+    if (off) offList_->remove(elementIndex_);
+  }
   if (!Paintforceflag && state_ == elementState) return;
   BStatus(elementState);
   Paint();
