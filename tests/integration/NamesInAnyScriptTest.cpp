@@ -35,6 +35,8 @@ class NamesInAnyScript : public ProgramTest {
     ProgramTest::SetUp();
     if (IsSkipped()) return;
     std::filesystem::create_directories(root.path() / "c/Quelbo/Mix");
+    // The library, with the catalogue the pool keeps its samples in.
+    copyDemoLibrary(std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
   void run(const std::string& lines, uint32_t ms = 300) {
     script(lines + "wait 100\n");
@@ -213,7 +215,9 @@ TEST_F(NamesInAnyScript, FilesWrittenBeforeInWindows1252LoadAndAreWrittenAsBefor
   patched(quelbo / "Mix/start.mix", "Demo Loop", "D\xE9mo Loop");
   std::filesystem::rename(quelbo / "MIXWAVES/Demo Loop.wav", quelbo / "MIXWAVES/Démo Loop.wav");
   const std::filesystem::path catalogueFile = quelbo / "Morvel4/QSB/Morvel40.inf";
-  patched(catalogueFile, "\"Deep Kick\"", "\"Deep K\xEFck\"");
+  patched(catalogueFile, "\"Deep Kick\"",
+          "\"Deep K\xEF"
+          "ck\"");
   const std::string catalogueBefore = bytesOf(catalogueFile);
   std::optional<AudioOutSetting> audio(root.path() / "played.wav");
   started(false);
