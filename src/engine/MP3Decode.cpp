@@ -62,8 +62,8 @@ void MP3Decode::StartFile(std::string_view source, std::string_view Dest, bool M
     Unload();
     return;
   }
-  const std::string from = plat::text::toCp1252(source);
-  const std::string to = plat::text::toCp1252(Dest);
+  const std::string from = plat::text::toCodePage(source);
+  const std::string to = plat::text::toCodePage(Dest);
   const int32_t r = guardedOr(0, [&] { return calls_.SoundPlay(from.c_str(), 0, to.c_str()); });
   if (r == plat::media::kSoundCannotOpen || r == plat::media::kSoundNotMpeg) {
     progress_ = kDone;

@@ -10,11 +10,11 @@ MciSendString systemMci() { return plat::media::mciSendString; }
 
 std::string sendMciCommand(const MciSendString& send, std::string_view command, int32_t window) {
   std::string buffer(128, ' ');
-  const std::string bytes = plat::text::toCp1252(command);
+  const std::string bytes = plat::text::toCodePage(command);
   if (send) {
     guarded([&] { send(bytes.c_str(), buffer.data(), 127, window); });
   }
-  return plat::text::fromCp1252(buffer.substr(0, buffer.find('\0')));
+  return plat::text::fromCodePage(buffer.substr(0, buffer.find('\0')));
 }
 
 int32_t mciNumber(std::string_view answer) {

@@ -20,11 +20,11 @@ namespace ae = plat::audioengine;
 // main loop, then needs no memory of its own).
 class Ansi {
  public:
-  explicit Ansi(std::string_view utf8) : bytes_(plat::text::toCp1252(utf8)) {}
+  explicit Ansi(std::string_view utf8) : bytes_(plat::text::toCodePage(utf8)) {}
   char* p() { return bytes_.data(); }
   // The whole copy, as many characters as went in: an engine's answer ends
   // at its zero character, the rest of the caller's buffer follows it.
-  std::string back() const { return plat::text::fromCp1252(bytes_); }
+  std::string back() const { return plat::text::fromCodePage(bytes_); }
 
  private:
   std::string bytes_;

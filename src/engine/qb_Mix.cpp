@@ -24,7 +24,7 @@ constexpr std::string_view kNameEnd = "$#$";
 constexpr std::string_view kEntryEnd = "$%$";
 constexpr std::size_t kImportNameBuffer = 500;
 
-std::string cp(std::string_view utf8) { return text::toCp1252(utf8); }
+std::string cp(std::string_view utf8) { return text::toCodePage(utf8); }
 
 struct ImportEntry {
   std::string name;
@@ -100,12 +100,12 @@ std::string qb_Mix::headerArea(std::string_view path) const {
 
 std::string qb_Mix::ReadTitel(std::string_view mixfile) {
   if (mixfile.empty() || !foundation_.toolBox2.CheckFile(mixfile)) return {};
-  return text::fromCp1252(mixfile::titleOf(headerArea(mixfile)));
+  return text::fromCodePage(mixfile::titleOf(headerArea(mixfile)));
 }
 
 std::string qb_Mix::ReadAutor(std::string_view fileName) {
   if (fileName.empty() || !foundation_.toolBox2.CheckFile(fileName)) return {};
-  return text::fromCp1252(mixfile::authorOf(headerArea(fileName)));
+  return text::fromCodePage(mixfile::authorOf(headerArea(fileName)));
 }
 
 // ---------------------------------------------------------------- loading
@@ -130,7 +130,7 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
   if (!readParts(fileName, parts)) return false;
   MCPersistanceMaster2& store = neighbours_->persistence();
   for (int32_t g = 0; g < 3; ++g)
-    store.SetPersistanceString(kGroup5 + g, text::fromCp1252(parts.groups[static_cast<std::size_t>(g)]));
+    store.SetPersistanceString(kGroup5 + g, text::fromCodePage(parts.groups[static_cast<std::size_t>(g)]));
 
   // Not in the program folder, which need not be writable for a load.
   const std::string engineFile = files::tempFolder() + "mix4.tmp";
@@ -168,7 +168,7 @@ void qb_Mix::extractImports(const std::string& engineFile) {
       rebuilt += importEntry(e.name, e.path);
       continue;
     }
-    std::string newPath = text::fromCp1252(foundation_.toolBox.TrimNull(buffer));
+    std::string newPath = text::fromCodePage(foundation_.toolBox.TrimNull(buffer));
     if (onlySpaces(newPath)) newPath.clear();
     const int32_t item = catalogueEntryFor(e.name, e.path, newPath);
     CatalogueSample record;

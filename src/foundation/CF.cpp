@@ -65,7 +65,7 @@ int32_t GetPhaseIndex(std::string_view stateName) {
 }
 
 void WriteAuthorDebug(std::string_view line) {
-  plat::files::appendAll("c:\\vdebug.txt", text::toCp1252("qBAutor: " + std::string(line) + "\r\n"));
+  plat::files::appendAll("c:\\vdebug.txt", text::toCodePage("qBAutor: " + std::string(line) + "\r\n"));
 }
 
 bool CutToken(std::string& textIn, std::string_view word) {

@@ -52,7 +52,7 @@ void UB_ToolBox::MakeMSG(std::string_view msgText, bool pIt, bool mIt, bool dIt,
     OpenTraceChannels();
   }
   if (pIt && t.ProtocolSwitch && !t.protocolPath.empty()) {
-    files::appendAll(t.protocolPath, text::toCp1252(protocolLine(msgText, context_.facts.systemTime())));
+    files::appendAll(t.protocolPath, text::toCodePage(protocolLine(msgText, context_.facts.systemTime())));
   }
   if (mIt && t.MessageBoxSwitch) {
     context_.neighbours.windowSystem().MsgBox(msgText, MessageBoxButtons::Ok, "MakeMSG");

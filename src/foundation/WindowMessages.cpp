@@ -146,6 +146,7 @@ void applyWindowMessage(Message& m, const WindowMessage& values) {
         m.key = static_cast<int>(plat::utf8::next(m.text, pos));
       } else {
         m.key = w;
+        m.text = w > 0 ? plat::text::fromCharacters(std::u32string(1, static_cast<char32_t>(w))) : std::string();
       }
       return;
     case wm::Timer:

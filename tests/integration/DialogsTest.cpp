@@ -143,7 +143,7 @@ TEST_F(Dialogs, AClickInAFieldPutsTheCaretWhereItWasClicked) {
     double across;  // of the field's width
     const char* result;
   };
-  for (const Case& c : {Case{0.97, "QUELBOx"}, Case{0.03, "xQUELBO"}}) {
+  for (const Case& c : {Case{0.97, "quelbox"}, Case{0.03, "xquelbo"}}) {
     SCOPED_TRACE(c.result);
     message().answerTo = -1;
     message().ShowEdit("Name", "Name the new sample", "quelbo", "OK", "", "Cancel", "", true);

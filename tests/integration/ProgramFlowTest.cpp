@@ -208,19 +208,19 @@ TEST_F(EndOfProgramTest, ANameTypedIntoTheDialogsFieldIsHandedBack) {
   EXPECT_EQ(skin->TextEdit_GetText(field), "draft");
   clickOn("DB_TEXTEDIT");
   ASSERT_TRUE(runFor(100));
-  // Select the proposal and type over it; a character the code page lacks
-  // is not taken.
+  // Select the proposal and type over it; every character is taken,
+  // Windows-1252 holding it or not.
   keys(
       "key down HOME\nkey up HOME\nkey down SHIFT\nkey down END\nkey up END\nkey up SHIFT\n"
       "type Snare \u2192\u00e9 2\n");
   ASSERT_TRUE(runFor(200));
-  EXPECT_EQ(skin->TextEdit_GetText(field), "Snare \u00e9 2");
+  EXPECT_EQ(skin->TextEdit_GetText(field), "Snare \u2192\u00e9 2");
   // Enter in the field reaches the dialog's keys: it answers with the first
   // button.
   keys("key down RETURN\nkey up RETURN\n");
   ASSERT_TRUE(runFor(300));
   EXPECT_FALSE(dialogShown());
-  EXPECT_EQ(message().enteredText(), "Snare \u00e9 2");
+  EXPECT_EQ(message().enteredText(), "Snare \u2192\u00e9 2");
 }
 
 TEST_F(EndOfProgramTest, AWindowManagersCloseRequestEndsTheRunThroughTheShutDown) {

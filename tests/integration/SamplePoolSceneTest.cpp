@@ -159,8 +159,8 @@ TEST_F(PoolScene, TheMenuRenamesAndDeletesAnOwnSampleForGood) {
   auto* message = main->features().find<qb_Message>();
   ASSERT_TRUE(message->messageInUse);
   EXPECT_EQ(message->answerTo, 7);
-  // The name is offered in capitals; it is typed over as a whole.
-  EXPECT_EQ(main->appMaster()->TextEdit_GetText(main->appMaster()->GetElementIndex("DB_TEXTEDIT")), "LEAD A");
+  // The name is offered as it is; it is typed over as a whole.
+  EXPECT_EQ(main->appMaster()->TextEdit_GetText(main->appMaster()->GetElementIndex("DB_TEXTEDIT")), "Lead A");
   clickOn("DB_TEXTEDIT");
   run("key down HOME\nkey up HOME\nkey down SHIFT\nkey down END\nkey up END\nkey up SHIFT\ntype Lead Solo\n"
       "key down RETURN\nkey up RETURN\nwait 100\n");

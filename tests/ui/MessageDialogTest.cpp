@@ -184,14 +184,14 @@ TEST_F(MessageDialogTest, EachAnswerCodeNamesItsMember) {
 
 TEST_F(MessageDialogTest, TheNameDialogHandsBackTheNameItsFieldShows) {
   message.answerTo = 1;
-  message.ShowEdit("Name", "Name of the sample", "abc", "OK", "", "Quit", "", true);
+  message.ShowEdit("Name", "Name of the sample", "hyper_001.wav", "OK", "", "Quit", "", true);
   EXPECT_TRUE(message.isEditing);
   EXPECT_FALSE(visible("DB_CHECKBOX"));
   EXPECT_FALSE(visible("DB_BUTTON3"));
   EXPECT_TRUE(visible("DB_BUTTON2"));
-  EXPECT_EQ(message.enteredText(), "ABC") << "the proposal shows in capitals, and that is the name";
+  EXPECT_EQ(message.enteredText(), "hyper_001.wav") << "the proposal shows as the file will be named";
   press(1);
-  EXPECT_EQ(log, std::vector<std::string>{"Bass SampleName 1 ABC"});
+  EXPECT_EQ(log, std::vector<std::string>{"Bass SampleName 1 hyper_001.wav"});
   EXPECT_FALSE(message.isEditing);
 
   log.clear();

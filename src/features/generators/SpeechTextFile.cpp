@@ -34,7 +34,7 @@ std::string writeSpeechTextFile(const SpeechSettings& s) {
   for (int32_t scroller : {s.speed, s.tune, s.volume})
     out += text::numberToText(scroller / 10.0) + std::string(kLineEnd);
   out += std::to_string(s.voice) + std::string(kLineEnd);
-  out += text::toCp1252(s.text) + std::string(kLineEnd);
+  out += text::toCodePage(s.text) + std::string(kLineEnd);
   return out;
 }
 
@@ -55,6 +55,6 @@ std::optional<SpeechSettings> readSpeechTextFile(std::string_view bytes) {
   s.voice = text::toInt32(numberOf(lines[3]));
   std::string joined = lines[kSettingLines];
   for (std::size_t i = kSettingLines + 1; i < lines.size(); ++i) joined += std::string(kLineEnd) + lines[i];
-  s.text = text::fromCp1252(joined);
+  s.text = text::fromCodePage(joined);
   return s;
 }

@@ -200,7 +200,7 @@ void qB_VoiceGenerator::SaveRobotVoiceWav() {
 
 void qB_VoiceGenerator::InsertNewWav() {
   const int32_t converted = guardedOr(0, [&] {  // 1
-    return plat::media::fnConvert22KTo44K(text::toCp1252(tempPath).c_str(), text::toCp1252(targetPath).c_str());
+    return plat::media::fnConvert22KTo44K(text::toCodePage(tempPath).c_str(), text::toCodePage(targetPath).c_str());
   });
   guarded([&] { foundation().toolBox2.WaitKill(tempPath); });  // 2
   newSampleItem = 0;

@@ -179,8 +179,7 @@ void qb_Message::FillMessageDialog(const std::string& Titel, const std::string& 
 
 void qb_Message::ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
                           const std::string& button1, const std::string& label1, const std::string& button2,
-                          const std::string& button3, bool kS) {
-  upperCaseEdit = kS;
+                          const std::string& button3, bool) {
   isEditing = true;
   noticeShown_ = false;
   ShowDialogParts(true, !label1.empty(), !button2.empty() || !button3.empty(), false, true, !button3.empty());
@@ -193,9 +192,10 @@ void qb_Message::FillEditDialog(const std::string& Titel, const std::string& lab
                                 const std::string& button3) {
   setText(TITLEMOVER_I, Titel);
   setText(LABEL2_I, label2);
-  // The answer gets what the field shows: the proposal as shown (in capitals
-  // when asked for), and an empty field rather than an earlier dialog's name.
-  editText = upperCaseEdit ? plat::text::toUpper(edit) : edit;
+  // The answer gets what the field shows, and an empty field rather than an
+  // earlier dialog's name. The proposal shows as the file or sample will be
+  // named: in capitals it would name one that never comes to be.
+  editText = edit;
   setEditField(editText);
   setText(BUTTON1_I, button1);
   setText(LABEL1_I, label1);

@@ -85,7 +85,6 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   std::deque<Notice> pendingNotices_;
   bool noticeShown_ = false;
 
-  bool upperCaseEdit = false;
   std::string editText;
   bool checkState = false;
   bool editShown = false, label1Shown = false, button1Shown = false, button2Shown = false, button3Shown = false,

@@ -177,7 +177,7 @@ std::string read(std::string_view bytes, std::vector<std::string>& header,
   // Plain ASCII, as most catalogues are, reads as it stands.
   const bool ascii =
       std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  const std::string utf8 = ascii ? std::string() : text::fromCp1252(bytes);
+  const std::string utf8 = ascii ? std::string() : text::fromCodePage(bytes);
   ItemReader items(ascii ? bytes : std::string_view(utf8));
   std::string item;
   bool marker = false;
@@ -270,7 +270,7 @@ std::string write(const std::vector<std::string>& header, const std::vector<Samp
     // written would be gone from the file at the next start.
     if (r.item != 0) writeRecord(out, r);
   }
-  return text::toCp1252(out);
+  return text::toCodePage(out);
 }
 
 }  // namespace catalogue

@@ -15,7 +15,7 @@ constexpr int kMargin = 1;
 constexpr Pixel kHighlight = rgb(0, 120, 215);
 constexpr Pixel kHighlightText = rgb(255, 255, 255);
 
-bool isWordChar(char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
+bool isWordChar(char32_t c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; }
 
 // Letter keys are their capital letters' codes.
 constexpr int keyOf(char letter) { return gui::vk::KeyA + (letter - 'A'); }
@@ -32,12 +32,12 @@ EditField::~EditField() { ws_.releaseWindow(hwnd_); }
 
 // ---- text
 
-std::string EditField::text() const { return text::fromCp1252(text_); }
+std::string EditField::text() const { return text::fromCharacters(text_); }
 
 void EditField::setText(std::string_view utf8) {
-  const std::string bytes = text::toCp1252(utf8);
-  if (bytes == text_) return;
-  text_ = bytes;
+  std::u32string characters = text::toCharacters(utf8);
+  if (characters == text_) return;
+  text_ = std::move(characters);
   anchor_ = caret_ = 0;
   scrollX_ = scrollLine_ = 0;
   repaint();
@@ -62,14 +62,16 @@ void EditField::setSelLength(int length) {
   repaint();
 }
 
-std::string EditField::selectedText() const { return text::fromCp1252(text_.substr(selStart(), selLength())); }
+std::string EditField::selectedText() const {
+  return text::fromCharacters(std::u32string_view(text_).substr(selStart(), selLength()));
+}
 
-void EditField::replaceSelection(std::string_view utf8) { insert(text::toCp1252(utf8)); }
+void EditField::replaceSelection(std::string_view utf8) { insert(text::toCharacters(utf8)); }
 
-void EditField::insert(const std::string& bytes) {
-  std::string taken = bytes;
+void EditField::insert(const std::u32string& characters) {
+  std::u32string taken = characters;
   // A one-line field takes a pasted text up to its first line break.
-  if (!multi_) taken = taken.substr(0, taken.find_first_of("\r\n"));
+  if (!multi_) taken = taken.substr(0, taken.find_first_of(U"\r\n"));
   const int from = selStart();
   if (taken.empty() && selLength() == 0) return;
   text_.replace(from, selLength(), taken);
@@ -150,12 +152,12 @@ bool EditField::handle(gui::Message& m) {
 }
 
 void EditField::typed(const gui::Message& m) {
-  // Control characters come as keys; a character outside the code page is
-  // refused, as the control that holds single bytes does.
+  // Control characters come as keys; every other character is taken, from
+  // whatever script the keyboard writes.
   if (m.key < 0x20 || m.key == 0x7F) return;
-  const std::string byte = text::toCp1252(m.text);
-  if (byte.size() != 1 || (byte == "?" && m.key != '?')) return;
-  insert(byte);
+  const std::u32string characters = text::toCharacters(m.text);
+  if (characters.size() != 1 || characters[0] < 0x20 || characters[0] == 0x7F) return;
+  insert(characters);
 }
 
 bool EditField::keyDown(int key, int shift) {
@@ -212,7 +214,7 @@ bool EditField::keyDown(int key, int shift) {
         paste();
       return true;
     case vk::Return:
-      if (multi_) insert("\r\n");
+      if (multi_) insert(U"\r\n");
       return true;
     default:
       break;
@@ -245,7 +247,7 @@ void EditField::copy() {
   if (selLength() > 0) ws_.setClipboardText(selectedText());
 }
 
-void EditField::paste() { insert(text::toCp1252(ws_.clipboardText())); }
+void EditField::paste() { insert(text::toCharacters(ws_.clipboardText())); }
 
 void EditField::moveTo(int position, bool extend) {
   position = std::clamp(position, 0, length());
@@ -264,7 +266,7 @@ void EditField::mouseAt(int x, int y, bool extend) {
 }
 
 bool EditField::lineBreakBefore(int position) const {
-  return position >= 2 && position <= length() && text_.compare(position - 2, 2, "\r\n") == 0;
+  return position >= 2 && position <= length() && text_.compare(position - 2, 2, U"\r\n") == 0;
 }
 
 int EditField::wordLeft(int from) const {
@@ -285,7 +287,7 @@ int EditField::wordRight(int from) const {
 
 int EditField::widthOf(int from, int to) const {
   if (to <= from) return 0;
-  return fonts().resolve(font_)->width(text::fromCp1252(std::string_view(text_).substr(from, to - from)));
+  return fonts().resolve(font_)->width(text::fromCharacters(std::u32string_view(text_).substr(from, to - from)));
 }
 
 // Lines end at the field's line breaks and, in a multi-line field, wrap at the
@@ -400,7 +402,9 @@ void EditField::repaint() {
     // The selection shows while the field has the focus.
     const int a = focused ? std::clamp(from, l.start, l.end) : l.end;
     const int b = focused ? std::clamp(to, l.start, l.end) : l.end;
-    const auto piece = [&](int s0, int s1) { return text::fromCp1252(std::string_view(text_).substr(s0, s1 - s0)); };
+    const auto piece = [&](int s0, int s1) {
+      return text::fromCharacters(std::u32string_view(text_).substr(s0, s1 - s0));
+    };
     const int xa = x + widthOf(l.start, a), xb = xa + widthOf(a, b);
     if (b > a) p.fillRect(Rect{xa, y, xb, y + fh}, kHighlight);
     f->drawLine(p, Point{x, y}, piece(l.start, a), fore_);

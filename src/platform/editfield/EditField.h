@@ -4,9 +4,8 @@
 // every line centred horizontally, with a caret, a selection, the clipboard
 // keys and typed characters.
 //
-// The text is held as Windows-1252 bytes, as the control the program was
-// written for holds it: a position counts characters, and a typed character
-// that code page cannot hold is not taken. The members speak UTF-8.
+// The text is held character by character: a position counts characters,
+// whatever their script. The members speak UTF-8.
 //
 // The change notification fires for every change of the text, typed or set
 // from code, inside the changing call; setting the text it already has
@@ -84,7 +83,7 @@ class EditField {
   void typed(const gui::Message& m);
   void mouseAt(int x, int y, bool extend);
   void moveTo(int position, bool extend);
-  void insert(const std::string& bytes);
+  void insert(const std::u32string& characters);
   void eraseRange(int from, int to);
   void copy();
   void paste();
@@ -105,7 +104,7 @@ class EditField {
   gui::WindowSystem& ws_;
   gui::Hwnd hwnd_ = 0;
   bool multi_;
-  std::string text_;  // Windows-1252
+  std::u32string text_;
   int anchor_ = 0;
   int caret_ = 0;
   int scrollX_ = 0;     // one-line: pixels scrolled to the left

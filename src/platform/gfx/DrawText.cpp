@@ -64,8 +64,23 @@ std::size_t trimmedEnd(std::string_view s, std::size_t begin, std::size_t end) {
   return end;
 }
 
+// Where a word wider than a line is cut: after its last path separator that
+// leaves a piece that fits, else after as many characters as fit (one at
+// least), so that the whole word shows over several lines.
+std::size_t cutWord(const TextMetrics& m, std::string_view s, std::size_t begin, std::size_t end, int maxWidth) {
+  std::size_t fits = 0, separator = 0;
+  for (std::size_t pos = begin; pos < end;) {
+    const char32_t c = utf8::next(s, pos);
+    if (pos > end || (fits != 0 && m.width(s.substr(begin, pos - begin)) > maxWidth)) break;
+    fits = pos;
+    if (c == '\\' || c == '/') separator = pos;
+  }
+  return separator != 0 ? separator : fits;
+}
+
 // Greedy breaking at blanks: a line takes as many words as fit; a word wider
-// than the rectangle gets a line of its own. Blanks at a break vanish.
+// than the rectangle is cut (cutWord) and goes on on the next line. Blanks at
+// a break vanish.
 std::vector<std::pair<std::size_t, std::size_t>> breakWords(const TextMetrics& m, std::string_view s, int maxWidth) {
   std::vector<std::pair<std::size_t, std::size_t>> lines;
   std::size_t pos = 0;
@@ -79,7 +94,14 @@ std::vector<std::pair<std::size_t, std::size_t>> breakWords(const TextMetrics& m
       std::size_t wordEnd = i;
       while (wordEnd < n && isBlank(s[wordEnd])) ++wordEnd;
       while (wordEnd < n && !isBlank(s[wordEnd])) ++wordEnd;
-      if (!first && m.width(s.substr(pos, wordEnd - pos)) > maxWidth) break;
+      if (m.width(s.substr(pos, wordEnd - pos)) > maxWidth) {
+        if (first) {
+          std::size_t wordStart = i;
+          while (wordStart < wordEnd && isBlank(s[wordStart])) ++wordStart;
+          lineEnd = cutWord(m, s, wordStart, wordEnd, maxWidth - m.width(s.substr(pos, wordStart - pos)));
+        }
+        break;
+      }
       first = false;
       lineEnd = wordEnd;
       i = wordEnd;
@@ -176,7 +198,12 @@ int drawText(Painter& painter, const Font& font, std::string_view utf8Text, Rect
     return layout.result;
   }
   bool clip = !(flags & DT_NOCLIP);
-  if (clip) painter.pushClip(rect);
+  // A line whose baseline lies in the rectangle shows whole below it: its
+  // descenders and underscores are part of what it says.
+  Rect clipRect = rect;
+  for (const TextLine& l : layout.lines)
+    if (l.y + font.ascent() <= rect.bottom) clipRect.bottom = std::max(clipRect.bottom, l.y + font.height());
+  if (clip) painter.pushClip(clipRect);
   const int t = font.lineThickness();
   for (const TextLine& l : layout.lines) {
     font.drawLine(painter, {l.x, l.y}, l.text, colour);

@@ -1,5 +1,6 @@
 #include "platform/gfx/Font.h"
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -14,8 +15,10 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/gfx/Painter.h"
@@ -116,6 +119,77 @@ struct Glyph {
 
 int roundFixed(FT_Pos v) { return int((v + 32) >> 6); }
 
+// A face that has a character a font lacks: a file and the face's index in it.
+struct FallbackFace {
+  std::string file;
+  int index = 0;
+  friend bool operator<(const FallbackFace& a, const FallbackFace& b) {
+    return std::tie(a.file, a.index) < std::tie(b.file, b.index);
+  }
+};
+
+// Where the system's fonts are asked which face has a character: the font
+// configuration, read once, and its answers kept per character.
+class FallbackFinder {
+ public:
+  ~FallbackFinder() {
+    if (config_ != nullptr) FcConfigDestroy(config_);
+  }
+
+  std::optional<FallbackFace> faceFor(char32_t c) {
+    const auto known = answers_.find(c);
+    if (known != answers_.end()) return known->second;
+    return answers_.emplace(c, lookUp(c)).first->second;
+  }
+
+ private:
+  std::optional<FallbackFace> lookUp(char32_t c) {
+    if (!tried_) {
+      tried_ = true;
+      config_ = FcInitLoadConfigAndFonts();
+    }
+    if (config_ == nullptr) return std::nullopt;
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, FcChar32(c));
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(config_, pattern, FcFalse, nullptr, &result);
+    std::optional<FallbackFace> found;
+    for (int i = 0; sorted != nullptr && i < sorted->nfont && !found; ++i) {
+      FcPattern* font = sorted->fonts[i];
+      FcCharSet* has = nullptr;
+      FcChar8* file = nullptr;
+      FcBool outline = FcFalse;
+      int index = 0;
+      // Outlines only: glyphs are drawn as coverage, in the text's colour.
+      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, FcChar32(c)) ||
+          FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline ||
+          FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+        continue;
+      FcPatternGetInteger(font, FC_INDEX, 0, &index);
+      found = FallbackFace{reinterpret_cast<const char*>(file), index};
+    }
+    if (sorted != nullptr) FcFontSetDestroy(sorted);
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    return found;
+  }
+
+  bool tried_ = false;
+  FcConfig* config_ = nullptr;
+  std::unordered_map<char32_t, std::optional<FallbackFace>> answers_;
+};
+
+FallbackFinder& fallbacks() {
+  static FallbackFinder finder;
+  return finder;
+}
+
 }  // namespace
 
 int FontDesc::pixelHeight() const {
@@ -139,9 +213,32 @@ struct Font::Impl {
   int thickness = 1;
   FT_Pos emboldenStrength = 0;
   std::unordered_map<char32_t, Glyph> glyphs;
+  // Faces the characters this face lacks are drawn from, opened at its size.
+  std::map<FallbackFace, FT_Face> fallbackFaces;
 
   ~Impl() {
+    for (const auto& [where, other] : fallbackFaces)
+      if (other) FT_Done_Face(other);
     if (face) FT_Done_Face(face);
+  }
+
+  // The face to draw a character from: this one, or where it has no such
+  // glyph a face of the system that has it, so that no letter shows as a box.
+  FT_Face faceFor(char32_t c) {
+    if (!face || c < 0x20 || FT_Get_Char_Index(face, c) != 0) return face;
+    const std::optional<FallbackFace> where = fallbacks().faceFor(c);
+    if (!where) return face;
+    auto it = fallbackFaces.find(*where);
+    if (it == fallbackFaces.end()) {
+      FT_Face other = nullptr;
+      if (FT_New_Face(library->lib, where->file.c_str(), where->index, &other) != 0 ||
+          FT_Set_Pixel_Sizes(other, 0, FT_UInt(std::clamp(desc.pixelHeight(), 1, 2048))) != 0) {
+        if (other) FT_Done_Face(other);
+        other = nullptr;
+      }
+      it = fallbackFaces.emplace(*where, other).first;
+    }
+    return it->second ? it->second : face;
   }
 
   void setUp() {
@@ -173,8 +270,9 @@ struct Font::Impl {
     auto it = glyphs.find(c);
     if (it != glyphs.end()) return it->second;
     Glyph g;
-    if (face && c >= 0x20 && load(c)) {
-      FT_GlyphSlot slot = face->glyph;
+    FT_Face from = faceFor(c);
+    if (from && c >= 0x20 && load(from, c)) {
+      FT_GlyphSlot slot = from->glyph;
       g.advance = roundFixed(slot->advance.x);
       if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
         const FT_Bitmap& b = slot->bitmap;
@@ -193,9 +291,9 @@ struct Font::Impl {
     return glyphs.emplace(c, std::move(g)).first->second;
   }
 
-  bool load(char32_t c) {
-    if (FT_Load_Char(face, c, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
-    FT_GlyphSlot slot = face->glyph;
+  bool load(FT_Face from, char32_t c) {
+    if (FT_Load_Char(from, c, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
+    FT_GlyphSlot slot = from->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return true;
     if (synthItalic) {
       // The slant of an oblique face: about 12 degrees.

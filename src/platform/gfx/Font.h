@@ -5,7 +5,9 @@
 // The DejaVu faces installed with the system are always there; font files can
 // be registered under the face name they carry and removed again. A face that
 // is not known falls back to "DejaVu Sans". Bold and italic are synthesised
-// when a face has no such file.
+// when a face has no such file. A character the face lacks (Japanese,
+// Chinese, an emoji) is drawn from a face of the system's fonts that has it,
+// found through the font configuration, on the same baseline.
 //
 // Fonts keep glyph caches and are meant for the user-interface thread.
 #include <filesystem>

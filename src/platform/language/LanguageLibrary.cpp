@@ -32,7 +32,7 @@ int32_t LoadLanguageFile(std::string_view applicationKey, std::string_view fileP
   if (!files::readAll(filePath, bytes)) return 0;
   std::map<std::string, std::string> texts;
   std::string section;
-  for (const std::string& raw : text::splitLines(text::fromCp1252(bytes))) {
+  for (const std::string& raw : text::splitLines(text::fromCodePage(bytes))) {
     const std::string line = text::trim(raw);
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {

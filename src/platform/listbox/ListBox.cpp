@@ -345,15 +345,15 @@ void ListBox::repaint() {
   const bool bar = scrollBarShown();
   const int right = bar ? scrollBarRect().left : all.right;
   const int last = shown_.empty() ? count() : std::min(count(), top_ + visibleRows());
+  // The highlights first: a row's descenders may reach into the row below
+  // (a font taller than the row keeps its line), and no highlight hides them.
+  for (int i = top_, y = 0; i < last && y < all.bottom; ++i, y += h)
+    if (selected_[i]) p.fillRect(Rect::fromSize(0, y, right, h), kHighlight);
   for (int i = top_, y = 0; i < last && y < all.bottom; ++i, y += h) {
     const Rect row = Rect::fromSize(0, y, right, h);
-    Pixel ink = fore_;
-    if (selected_[i]) {
-      p.fillRect(row, kHighlight);
-      ink = kHighlightText;
-    }
-    p.pushClip(row);
-    f->drawLine(p, Point{2, y + (h - f->height()) / 2}, entries_[i], ink);
+    const int lineTop = y + (h - f->height()) / 2;
+    p.pushClip(Rect{0, y, right, std::max(row.bottom, lineTop + f->height())});
+    f->drawLine(p, Point{2, lineTop}, entries_[i], selected_[i] ? kHighlightText : fore_);
     p.popClip();
     if (i == caret_ && multi_) p.frameRect(row, fore_);
   }

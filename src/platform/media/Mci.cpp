@@ -291,9 +291,9 @@ Result run(const Words& w) {
 
 int32_t mciSendString(const char* command, char* answer, int32_t answerLength, int32_t /*callbackWindow*/) {
   if (command == nullptr) return kMciErrUnrecognizedCommand;
-  const Result r = run(wordsOf(text::fromCp1252(command)));
+  const Result r = run(wordsOf(text::fromCodePage(command)));
   if (r.error == kMciOk && answer != nullptr && answerLength > 0) {
-    const std::string bytes = text::toCp1252(r.answer);
+    const std::string bytes = text::toCodePage(r.answer);
     const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(answerLength - 1));
     std::memcpy(answer, bytes.data(), n);
     answer[n] = '\0';

@@ -102,7 +102,7 @@ int32_t SoundPlay(const char* source, int32_t /*mode*/, const char* destination)
   Conversion& c = conversion();
   if (!c.finished) finish(c, false);
   if (source == nullptr || destination == nullptr) return kSoundCannotOpen;
-  const std::string sourcePath = plat::text::fromCp1252(source);
+  const std::string sourcePath = plat::text::fromCodePage(source);
   if (!plat::files::fileExists(sourcePath)) return kSoundCannotOpen;
   Handle decoder = openDecoder(plat::files::toHost(sourcePath).string());
   if (!decoder) return kSoundCannotOpen;
@@ -114,7 +114,7 @@ int32_t SoundPlay(const char* source, int32_t /*mode*/, const char* destination)
   mpg123_format_none(decoder.get());
   mpg123_format(decoder.get(), rate, channels, encoding);
   mpg123_scan(decoder.get());
-  if (!c.writer.open(plat::text::fromCp1252(destination), static_cast<int32_t>(rate), channels))
+  if (!c.writer.open(plat::text::fromCodePage(destination), static_cast<int32_t>(rate), channels))
     return kSoundCannotOpen;
   c.decoder = std::move(decoder);
   c.channels = channels;

@@ -67,7 +67,7 @@ Library& lib() {
   return l;
 }
 
-std::string utf8(const char* cp) { return cp != nullptr ? text::fromCp1252(cp) : std::string(); }
+std::string utf8(const char* cp) { return cp != nullptr ? text::fromCodePage(cp) : std::string(); }
 
 // ---- section bytes
 
@@ -242,7 +242,7 @@ std::string extract(const Wave& w, const std::string& destination) {
 }
 
 int32_t deliver(const std::string& pathUtf8, char* buffer) {
-  const std::string cp = text::toCp1252(pathUtf8);
+  const std::string cp = text::toCodePage(pathUtf8);
   if (buffer == nullptr || cp.empty() || cp.size() >= static_cast<std::size_t>(kWaveEmbedPathBuffer)) return 0;
   std::memcpy(buffer, cp.data(), cp.size());
   buffer[cp.size()] = '\0';

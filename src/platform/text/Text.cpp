@@ -315,6 +315,53 @@ std::string toCp1252(std::string_view utf8) {
   return out;
 }
 
+namespace {
+
+// Valid UTF-8 throughout, with at least one character beyond ASCII.
+bool isWideUtf8(std::string_view bytes) {
+  const std::size_t plain = asciiPrefix(bytes);
+  if (plain == bytes.size()) return false;
+  for (std::size_t i = plain; i < bytes.size();)
+    if (decodeUtf8(bytes, i) == kInvalid) return false;
+  return true;
+}
+
+}  // namespace
+
+bool fitsCp1252(std::string_view utf8) {
+  for (std::size_t i = asciiPrefix(utf8); i < utf8.size();) {
+    const char32_t cp = decodeUtf8(utf8, i);
+    if (cp == kInvalid || cp1252Byte(cp) < 0) return false;
+  }
+  return true;
+}
+
+std::string toCodePage(std::string_view utf8) {
+  if (!fitsCp1252(utf8)) return std::string(utf8);
+  std::string bytes = toCp1252(utf8);
+  return isWideUtf8(bytes) ? std::string(utf8) : bytes;
+}
+
+std::string fromCodePage(std::string_view bytes) { return isWideUtf8(bytes) ? std::string(bytes) : fromCp1252(bytes); }
+
+std::u32string toCharacters(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::size_t start = i;
+    const char32_t cp = decodeUtf8(utf8, i);
+    out += cp == kInvalid ? char32_t{static_cast<unsigned char>(utf8[start])} : cp;
+  }
+  return out;
+}
+
+std::string fromCharacters(std::u32string_view characters) {
+  std::string out;
+  out.reserve(characters.size());
+  for (const char32_t c : characters) appendUtf8(out, c);
+  return out;
+}
+
 std::vector<std::string> splitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;

@@ -15,6 +15,24 @@ namespace plat::text {
 std::string fromCp1252(std::string_view bytes);
 std::string toCp1252(std::string_view utf8);
 
+// The system code page, in which the program's own files and the texts it
+// hands to the engine and the libraries are written. A text Windows-1252 can
+// hold is written in it, byte for byte as it always was; any other text (a
+// name in Japanese, Greek, with an emoji) is written in UTF-8, so that no
+// letter is lost. Reading takes bytes that form valid UTF-8 with at least one
+// character beyond ASCII as UTF-8, and any others as Windows-1252: files
+// written before in Windows-1252 read unchanged. A Windows-1252 text whose
+// bytes would read as UTF-8 ("\xC3\xA9" is "Ã©") is written in UTF-8 too.
+std::string toCodePage(std::string_view utf8);
+std::string fromCodePage(std::string_view bytes);
+// True when Windows-1252 holds every character of the text.
+bool fitsCp1252(std::string_view utf8);
+
+// Characters one by one (code points): a position in a text of them counts
+// characters. A broken UTF-8 byte stands for itself as a Latin-1 character.
+std::u32string toCharacters(std::string_view utf8);
+std::string fromCharacters(std::u32string_view characters);
+
 // Lines end at CR LF, at a lone CR or at a lone LF. A final line without an
 // end is a line; a text ending in a line end has no empty last line.
 std::vector<std::string> splitLines(std::string_view text);

@@ -85,7 +85,7 @@ int32_t TV_LoadValueTextFile(std::string_view path) {
   if (!files::readAll(path, bytes)) return 0;
   Values& v = values();
   std::lock_guard lock(v.mutex);
-  for (const std::string& line : text::splitLines(text::fromCp1252(bytes))) {
+  for (const std::string& line : text::splitLines(text::fromCodePage(bytes))) {
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     v.set(unescape(std::string_view(line).substr(0, eq)), unescape(std::string_view(line).substr(eq + 1)));
@@ -113,7 +113,7 @@ int32_t TV_SaveValueTextFile(std::string_view path) {
     std::lock_guard lock(v.mutex);
     for (const auto& [key, value] : v.items) out += escape(key, true) + "=" + escape(value, false) + "\r\n";
   }
-  return files::writeAll(path, text::toCp1252(out)) ? 1 : 0;
+  return files::writeAll(path, text::toCodePage(out)) ? 1 : 0;
 }
 
 void TV_RemoveAll() {

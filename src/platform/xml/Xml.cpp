@@ -140,7 +140,7 @@ bool Document::parse(std::string_view bytes) {
   pugi::xml_parse_result result;
   const std::string enc = declaredEncoding(bytes);
   if (isSingleByteLatin(enc)) {
-    const std::string utf8 = plat::text::fromCp1252(bytes);
+    const std::string utf8 = plat::text::fromCodePage(bytes);
     result = impl_->doc.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
   } else {
     result = impl_->doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);

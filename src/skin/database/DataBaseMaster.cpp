@@ -136,7 +136,7 @@ void MCDataBaseMaster::ReadAppIni(std::string_view appIniPath) {
   const std::string path = full(appIniPath);
   std::string bytes;
   if (!toolBox_.CheckFile(path) || !plat::files::readAll(path, bytes)) return;
-  const auto items = iniItems(plat::text::fromCp1252(bytes));
+  const auto items = iniItems(plat::text::fromCodePage(bytes));
   auto item = [&](std::size_t i) { return i < items.size() ? items[i] : std::string(); };
   settings_.DatabaseName = item(0);
   settings_.PicPath = toolBox_.NormalizePath(item(1));

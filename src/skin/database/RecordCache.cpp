@@ -29,7 +29,7 @@ class Writer {
     for (int shift = 0; shift < 32; shift += 8) out += char((v >> shift) & 0xFF);
   }
   void operator()(const std::string& text) {
-    const std::string bytes = plat::text::toCp1252(text);
+    const std::string bytes = plat::text::toCodePage(text);
     if (bytes.size() > std::numeric_limits<uint16_t>::max()) {
       ok = false;
       return;
@@ -111,7 +111,7 @@ class Reader {
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
       text.assign(bytes);
     else
-      text = plat::text::fromCp1252(bytes);
+      text = plat::text::fromCodePage(bytes);
     pos_ += length;
   }
   void operator()(int32_t& v) { v = i32(); }

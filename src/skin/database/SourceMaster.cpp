@@ -78,7 +78,7 @@ void MCSourceMaster::PrintBmpListe(std::string_view path) const {
   std::string out;
   for (const auto& [name, position] : SourceIndex_.entries())
     out += toolBox_.FindFile(sources_[std::size_t(position)].Path) + "\r\n";
-  plat::files::writeAll(path, plat::text::toCp1252(out));
+  plat::files::writeAll(path, plat::text::toCodePage(out));
 }
 
 void MCSourceMaster::DeLoadAll() {

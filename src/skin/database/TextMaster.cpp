@@ -24,14 +24,14 @@ int32_t TextStore::WriteKonstListe(std::string_view path) const {
   std::string out;
   for (const auto& key : requests_)
     if (isKey(key)) out += key + "\r\n";
-  plat::files::writeAll(path, plat::text::toCp1252(out));
+  plat::files::writeAll(path, plat::text::toCodePage(out));
   return 0;
 }
 
 int32_t TextStore::WriteTexte(std::string_view path) const {
   std::string out;
   for (const auto& e : entries_) out += e.key + "\r\n" + e.text + "\r\n";
-  plat::files::writeAll(path, plat::text::toCp1252(out));
+  plat::files::writeAll(path, plat::text::toCodePage(out));
   return int32_t(entries_.size());
 }
 
@@ -51,7 +51,7 @@ int32_t TextStore::ReadTexte(std::string_view TextPath) {
   }
   std::string key;
   std::string text;
-  for (const std::string& line : plat::text::splitLines(plat::text::fromCp1252(bytes))) {
+  for (const std::string& line : plat::text::splitLines(plat::text::fromCodePage(bytes))) {
     if (isKey(line)) {
       store(key, text, fileName);
       // Lines before the first key belong to no key and are dropped.

@@ -73,7 +73,7 @@ int32_t MCListBox::FillListByTextfile(const std::string& path) {
   // A file that cannot be read adds nothing and says so.
   if (!list() || !plat::files::readAll(path, bytes)) return -1;
   int32_t added = 0;
-  for (const std::string& f : listFillFields(plat::text::fromCp1252(bytes)))
+  for (const std::string& f : listFillFields(plat::text::fromCodePage(bytes)))
     if (list()->addString(f) >= 0) ++added;
   return added;
 }

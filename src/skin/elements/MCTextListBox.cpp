@@ -61,7 +61,7 @@ int32_t MCTextListBox::FillListByTextfile(const std::string& path) {
   // A file that cannot be read leaves the list as it was and says so.
   if (!plat::files::readAll(path, bytes)) return -1;
   entries_->clear();
-  for (std::string& field : listFillFields(plat::text::fromCp1252(bytes))) entries_->push_back(std::move(field));
+  for (std::string& field : listFillFields(plat::text::fromCodePage(bytes))) entries_->push_back(std::move(field));
   showFirst();
   return static_cast<int32_t>(entries_->size());
 }

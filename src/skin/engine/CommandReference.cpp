@@ -131,6 +131,6 @@ std::string MCAppMaster2::WriteUniversalCommandDoc(const std::string& path) {
   if (path.empty()) return text;
   // Written as one printed line: a line break follows the text. The file is
   // in the system code page.
-  plat::files::writeAll(path, plat::text::toCp1252(text + "\r\n"));
+  plat::files::writeAll(path, plat::text::toCodePage(text + "\r\n"));
   return {};
 }

@@ -132,7 +132,7 @@ TEST_F(EditFieldTest, EditingKeysAndTypedCharacters) {
        "",
        "big worldhello ",
        15},
-      {"the code page's characters are taken",
+      {"accented letters are taken",
        0,
        0,
        {},
@@ -140,7 +140,13 @@ TEST_F(EditFieldTest, EditingKeysAndTypedCharacters) {
        "\xC3\xA9\xE2\x82\xAC"
        "hello big world",
        2},
-      {"others are not", 0, 0, {}, "\xE2\x86\x92\xE4\xB8\x80", "hello big world", 0},
+      {"so is every other letter, one position each",
+       5,
+       0,
+       {},
+       " \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\xA5\x81",
+       "hello \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\xA5\x81 big world",
+       10},
       {"enter makes no line in a one-line field", 5, 0, {{vk::Return, 0}}, "", "hello big world", 5},
   };
   for (const Case& c : cases) {

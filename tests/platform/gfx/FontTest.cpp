@@ -77,6 +77,35 @@ TEST(Font, DrawsInsideItsLineOnly) {
   }
 }
 
+// A letter the face lacks is drawn from a system face that has it: each
+// shows as its own glyph, not as the face's empty box, on the line of the
+// text; a text the face holds draws as it did.
+TEST(Font, LettersTheFaceLacksComeFromAFaceThatHasThem) {
+  FontManager fm;
+  const FontHandle f = fm.resolve({"DejaVu Sans", 10});
+  const auto drawn = [&](std::string_view text) {
+    Surface s(80, 30, rgb(255, 255, 255));
+    Painter p(s);
+    f->drawLine(p, {5, 5}, text, rgb(0, 0, 0));
+    return s;
+  };
+  const Surface blank(80, 30, rgb(255, 255, 255));
+  // U+0378 is no character at all: every face draws its box for it.
+  const Surface box = drawn("\u0378");
+  for (const char* letter : {"\u65E5", "\u672C", "\u30AD", "\U0001F941"}) {
+    const Surface s = drawn(letter);
+    EXPECT_GT(countDifferentPixels(s, blank), 10) << letter << " is drawn";
+    EXPECT_GT(countDifferentPixels(s, box), 10) << letter << " is not the empty box";
+    EXPECT_GT(f->width(letter), 4) << letter;
+    // Inside the line, a pixel of slack either side.
+    Surface outside = s;
+    Painter o(outside);
+    o.fillRect({4, 4, 6 + f->width(letter), 6 + f->height()}, rgb(255, 255, 255));
+    EXPECT_EQ(countDifferentPixels(outside, blank), 0) << letter;
+  }
+  EXPECT_GT(countDifferentPixels(drawn("\u65E5"), drawn("\u672C")), 10) << "two letters, two glyphs";
+}
+
 TEST(Font, RegisterAndRemoveAFontFile) {
   testsupport::TempDir dir;
   std::filesystem::copy_file(kDejaVu / "DejaVuSansMono.ttf", dir.path() / "mono.ttf");

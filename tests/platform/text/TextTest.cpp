@@ -62,6 +62,40 @@ TEST(Cp1252, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
   for (const auto& c : cases) EXPECT_EQ(text::toCp1252(c.utf8), c.bytes) << c.utf8;
 }
 
+// The system code page: what Windows-1252 holds is written as it always
+// was, anything else in UTF-8; files of either kind read back whole.
+TEST(CodePage, TextsThatWindows1252HoldsKeepTheirBytesAndOthersGoInUtf8) {
+  struct Case {
+    const char* what;
+    const char* utf8;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"ASCII", "C:\\Mix\\a.wav", "C:\\Mix\\a.wav"},
+      {"Latin-1 as before", "T\u00F4ne \u20AC", "T\xF4ne \x80"},
+      {"Japanese", "Japanese \u65E5\u672C.wav", "Japanese \u65E5\u672C.wav"},
+      {"Greek and an emoji", "\u0395\u03BB \U0001F941", "\u0395\u03BB \U0001F941"},
+      {"Latin-1 beside Cyrillic goes whole", "\u00E9 \u0416", "\u00E9 \u0416"},
+      // Its Windows-1252 bytes C3 A9 would read as UTF-8 "\u00E9".
+      {"Windows-1252 that reads as UTF-8", "\u00C3\u00A9", "\u00C3\u00A9"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::toCodePage(c.utf8), c.bytes) << c.what;
+    EXPECT_EQ(text::fromCodePage(text::toCodePage(c.utf8)), c.utf8) << c.what;
+  }
+  // Bytes written before: Windows-1252, also where a byte could start UTF-8.
+  EXPECT_EQ(text::fromCodePage("Caf\xE9 \xC3("), "Caf\u00E9 \u00C3(");
+  EXPECT_EQ(text::fromCodePage("\xC3"), "\u00C3");
+}
+
+TEST(Characters, APositionCountsCharactersOfAnyScript) {
+  const std::u32string chars = text::toCharacters("a\u00E9\u65E5\U0001F941");
+  EXPECT_EQ(chars, (std::u32string{U'a', 0xE9, 0x65E5, 0x1F941}));
+  EXPECT_EQ(text::fromCharacters(chars), "a\u00E9\u65E5\U0001F941");
+  // A stray byte stands for itself.
+  EXPECT_EQ(text::toCharacters("x\xE9"), (std::u32string{U'x', 0xE9}));
+}
+
 TEST(Lines, EndAtCrLfLoneCrAndLoneLf) {
   struct Case {
     const char* text;

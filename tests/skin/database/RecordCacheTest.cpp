@@ -146,18 +146,20 @@ TEST(RecordCacheBytes, EmptyTablesAndEmptyRecords) {
   EXPECT_FALSE(readScenes[0].FirstElements.sized);
 }
 
-TEST(RecordCacheBytes, TextsInWindows1252) {
+// A text Windows-1252 holds keeps its one byte a character; one it cannot
+// hold goes in UTF-8 and comes back whole.
+TEST(RecordCacheBytes, TextsInTheSystemCodePage) {
   skin::SkinBitmapRecord r;
   r.scene = "\xC3\x84";       // Ä
-  r.SubTyp = "\xE2\x9C\x93";  // a check mark, which the code page cannot hold
+  r.SubTyp = "\xE2\x9C\x93";  // a check mark, which Windows-1252 cannot hold
   std::string bytes;
   ASSERT_TRUE(cache::encodeElements(kVersion, {skin::SkinButtonRecord{}}, {skin::SkinBitmapRecord{}, r}, bytes));
-  EXPECT_NE(bytes.find(std::string("\x01\x00\xC4\x01\x00?", 6)), std::string::npos);
+  EXPECT_NE(bytes.find(std::string("\x01\x00\xC4\x03\x00\xE2\x9C\x93", 8)), std::string::npos);
   std::vector<skin::SkinButtonRecord> buttons;
   std::vector<skin::SkinBitmapRecord> bitmaps;
   ASSERT_TRUE(cache::decodeElements(bytes, kVersion, buttons, bitmaps));
   EXPECT_EQ(bitmaps.at(1).scene, "\xC3\x84");
-  EXPECT_EQ(bitmaps.at(1).SubTyp, "?");
+  EXPECT_EQ(bitmaps.at(1).SubTyp, "\xE2\x9C\x93");
 }
 
 TEST(RecordCacheBytes, TextTooLongForItsLengthIsRefused) {

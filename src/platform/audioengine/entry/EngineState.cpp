@@ -155,7 +155,7 @@ void logCall(std::string_view name, std::initializer_list<LogArg> args) {
   sink().write(line);
 }
 
-std::string in(const char* text) { return text != nullptr ? plat::text::fromCp1252(text) : std::string(); }
+std::string in(const char* text) { return text != nullptr ? plat::text::fromCodePage(text) : std::string(); }
 
 SoundRef soundFrom(const char* name, const char* file, int32_t isWave, int32_t start, int32_t len, int32_t start2,
                    int32_t len2, int32_t blockType) {
@@ -165,8 +165,11 @@ SoundRef soundFrom(const char* name, const char* file, int32_t isWave, int32_t s
 void out(char* buffer, std::string_view utf8) {
   if (buffer == nullptr) return;
   const std::size_t capacity = std::strlen(buffer);
-  const std::string bytes = plat::text::toCp1252(utf8);
-  const std::size_t n = std::min(capacity, bytes.size());
+  const std::string bytes = plat::text::toCodePage(utf8);
+  std::size_t n = std::min(capacity, bytes.size());
+  // A text cut to the buffer ends at a whole character, not within one's UTF-8 bytes.
+  if (n < bytes.size() && bytes == utf8)
+    while (n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80) --n;
   std::memcpy(buffer, bytes.data(), n);
   buffer[n] = '\0';  // within the buffer: its own terminator stood at `capacity`
 }

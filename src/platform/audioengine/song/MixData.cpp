@@ -32,7 +32,7 @@ std::string num(int32_t v) { return std::to_string(v); }
 
 std::string escape(const std::string& utf8) {
   std::string out;
-  for (char ch : plat::text::toCp1252(utf8)) {
+  for (char ch : plat::text::toCodePage(utf8)) {
     switch (ch) {
       case '%':
         out += "%25";
@@ -66,7 +66,7 @@ std::string unescape(std::string_view field) {
     }
     raw.push_back(field[i]);
   }
-  return plat::text::fromCp1252(raw);
+  return plat::text::fromCodePage(raw);
 }
 
 std::string patternText(const std::vector<int32_t>& cells) {
