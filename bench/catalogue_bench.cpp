@@ -1,6 +1,7 @@
-// Loading and saving a sample catalogue of 10,000 records: the start-up's
-// read of the file with its names, counters and sorted stacks, and the
-// write back through the temporary file.
+// Loading and saving a sample catalogue of 10,000 to 1,000,000 records: the
+// start-up's read of the file with its names, counters and sorted stacks, and
+// the write back through the temporary file. The time a record
+// (per_record, in seconds) stays flat when the load is linear.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,22 +13,21 @@
 
 namespace {
 
-constexpr int kRecords = 10000;
 constexpr const char* kLibrary = "C:\\QSB\\";
 constexpr const char* kCatalogue = "C:\\QSB\\Morvel40.inf";
 
 std::string quoted(const std::string& t) { return "\"" + t + "\"\r\n"; }
 
 // Library samples in every sample group with keys and loops, every tenth an own file.
-std::string catalogueBytes() {
+std::string catalogueBytes(int records) {
   std::string out;
   for (const char* item : {"\"Catalogue\"", "\"4.0\"", "Library", "\"\"", "\"1\"", "\"2003\"", "\"C:\\QSB\\\"",
                            "\"C:\\QSB\\Drums3.qsb\"", "\"\"", "\"\"", "\"\"", "\"\"", "[SAMPLES]"})
     out += std::string(item) + "\r\n";
   const char keys[] = "CDEFGAB";
-  for (int i = 0; i < kRecords; ++i) {
+  for (int i = 0; i < records; ++i) {
     const bool own = i % 10 == 9;
-    const std::string name = "Sample " + std::to_string((i * 7919) % kRecords);
+    const std::string name = "Sample " + std::to_string(int64_t(i) * 7919 % records);
     out += std::to_string(own ? 90000 + i : 21500 + i % 15000) + "\r\n";
     out += own ? "99\r\n" : "1\r\n";
     out += quoted(name + "$" + keys[i % 7] + (i % 5 == 0 ? "(L)" : ""));
@@ -39,22 +39,34 @@ std::string catalogueBytes() {
   return out;
 }
 
+// The installation with a catalogue of `records` records, made when the count changes.
 struct Setup {
   Setup() {
     root = std::filesystem::temp_directory_path() / "quelbo-catalogue-bench";
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "c" / "QSB");
     plat::files::setRoot(root);
-    plat::files::writeAll(kCatalogue, catalogueBytes());
     plat::files::writeAll("C:\\QSB\\own.wav", "RIFF");
   }
   ~Setup() { std::filesystem::remove_all(root); }
+  void catalogue(int n) {
+    if (n == records) return;
+    plat::files::writeAll(kCatalogue, catalogueBytes(n));
+    records = n;
+  }
   std::filesystem::path root;
+  int records = 0;
 };
 
-Setup& setup() {
+Setup& setup(int records) {
   static Setup s;
+  s.catalogue(records);
   return s;
+}
+
+void perRecord(benchmark::State& state) {
+  state.counters["per_record"] = benchmark::Counter(
+      double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 struct Pool {
@@ -64,21 +76,29 @@ struct Pool {
 };
 
 void BM_LoadCatalogue(benchmark::State& state) {
-  setup();
+  setup(int(state.range(0)));
   for (auto _ : state) {
     Pool p;
     p.pool.samples.InitSampleDatabase();
     benchmark::DoNotOptimize(p.pool.samples.catalogue.count());
   }
+  perRecord(state);
 }
-BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCatalogue)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SaveCatalogue(benchmark::State& state) {
-  setup();
+  setup(int(state.range(0)));
   Pool p;
   p.pool.samples.InitSampleDatabase();
   for (auto _ : state) benchmark::DoNotOptimize(p.pool.samples.SaveSampleDatabase());
+  perRecord(state);
 }
-BENCHMARK(BM_SaveCatalogue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCatalogue)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/EditorFrames.h"
 #include "engine/ProxyCall.h"
 #include "engine/qb_AudioProxy.h"
 #include "platform/text/Text.h"
@@ -33,6 +34,12 @@ bool qb_AudioProxy::CopyToEditorBuffer(const int16_t* frames, int32_t frameCount
   if (buffer == nullptr || capacity < frameCount) return false;
   std::memcpy(buffer, frames, static_cast<std::size_t>(frameCount) * 2 * sizeof(int16_t));
   return true;
+}
+
+bool shareWithEditorBuffer(const qb_AudioProxy& proxy, const plat::files::SharedFrames& frames, int64_t first,
+                           int32_t count) {
+  if (!proxy.audioPI || !frames || proxy.editorSampleAddress == 0) return false;
+  return guardedOr(false, [&] { return ae::shareEditBuffer(proxy.editorSampleAddress, frames, first, count); });
 }
 
 int32_t qb_AudioProxy::R_EditorDataChanged() {

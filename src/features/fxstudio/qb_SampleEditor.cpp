@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/EditorFrames.h"
 #include "engine/ProgramServices.h"
 #include "control/ArrangerController.h"
 #include "features/samplepool/qb_SamplePool.h"
@@ -167,9 +168,9 @@ void qb_SampleEditor::SecondInit() {
     c->UserFunctionL("SetLoopMode", 1);
     // The engine's edit buffer is reached only through the proxy, which checks
     // that the address is the one it allocated last and that it is long enough.
-    c->streamTarget = [this](int32_t address, const int16_t* frames, int32_t count) {
+    c->streamTarget = [this](int32_t address, const plat::files::SharedFrames& frames, int64_t first, int32_t count) {
       qb_AudioProxy* p = proxy();
-      return p && address != 0 && address == p->editorSampleAddress && p->CopyToEditorBuffer(frames, count);
+      return p && address != 0 && address == p->editorSampleAddress && shareWithEditorBuffer(*p, frames, first, count);
     };
   }
   guarded([&] { FxVocoderEditor = dynamic_cast<MCWaveEditor2*>(facade().GetWaveeditorElement("FX_VOCODERWAVE")); });

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/SharedFrames.h"
+
 namespace plat::audioengine {
 
 using FlagWord = std::atomic<int32_t>;
@@ -264,7 +266,7 @@ int32_t ChordGetMatrixState(int32_t* first, int32_t rows, int32_t columns);
 // The editor buffer: `length` stereo frames of 16-bit samples, interleaved
 // left and right. Its handle (never 0) is written to *address; a length
 // below 1 or above kMaxEditFrames allocates nothing and leaves *address.
-constexpr int32_t kMaxEditFrames = 44100 * 60 * 20;
+constexpr int32_t kMaxEditFrames = 44100 * 60 * 60;
 int32_t AlocateEditSample(int32_t length, int32_t* address);
 int32_t EditorDataChanged();
 int32_t EditSamplePosIs(int32_t start);
@@ -386,6 +388,11 @@ double playbackSpeed();
 // The editor buffer of a handle that AlocateEditSample gave out: its frames
 // (stereo, interleaved) and their count; nullptr for a handle it does not hold.
 int16_t* editBuffer(int32_t handle, int32_t* frames);
+// Puts `count` frames of `frames` from frame `first` at the start of that
+// buffer without copying them (the rest stays silent): the wave editor's
+// frames, which it never changes while others hold them. False, with the
+// buffer as it was, for a handle it does not hold or frames it cannot take.
+bool shareEditBuffer(int32_t handle, files::SharedFrames frames, int64_t first, int32_t count);
 
 // The engine's windows (0 while they do not exist). The 3D window is the one
 // the library registers as the top-level window class "Quelbo Animator".

@@ -9,9 +9,10 @@
 
 namespace plat::files {
 
-// The longest sound held in memory: ten minutes at 44100 Hz (about 200 MB as
-// the engine's stereo floats, 100 MB as the wave editor's 16-bit frames).
-inline constexpr int64_t kMostSoundFrames = int64_t(44100) * 60 * 10;
+// The longest sound held in memory: an hour at 44100 Hz (635 MB as 16-bit
+// stereo frames, which the engine and the wave editor share for a file in the
+// program's own form).
+inline constexpr int64_t kMostSoundFrames = int64_t(44100) * 60 * 60;
 
 // Frames of a sound at `rate` that stay within that limit both as they are and
 // once brought to 44100 Hz.

@@ -30,11 +30,11 @@ inline int16_t clip16(double v) {
 }
 
 // Gain from `first` at the first frame to `last` at the last, straight.
-void ramp(int16_t* s, int64_t n, double first, double last) {
+void ramp(const int16_t* in, int16_t* out, int64_t n, double first, double last) {
   for (int64_t i = 0; i < n; ++i) {
     const double gain = n > 1 ? (first * double(n - 1 - i) + last * double(i)) / double(n - 1) : last;
-    s[i * 2] = clip16(s[i * 2] * gain);
-    s[i * 2 + 1] = clip16(s[i * 2 + 1] * gain);
+    out[i * 2] = clip16(in[i * 2] * gain);
+    out[i * 2 + 1] = clip16(in[i * 2 + 1] * gain);
   }
 }
 
@@ -49,16 +49,24 @@ bool WaveData::load(std::string_view winPath) {
   // Refused before anything is read when longer than the program holds.
   const bool ok = info.channels > 0 && info.frames >= 0 && info.samplerate > 0 &&
                   info.frames <= files::mostSoundFramesAt(info.samplerate);
-  Frames frames;
+  files::SharedFrames frames;
   if (ok) {
-    std::error_code ec;
-    const auto bytes = static_cast<int64_t>(std::filesystem::file_size(host, ec));
-    const files::FrameSource src{info.channels, 2, info.frames, info.frames, ec ? 0 : bytes};
-    frames = files::readFrames<int16_t>(src, [&](int16_t* buffer, int64_t n) { return sf_readf_short(sf, buffer, n); });
+    // Whoever read this file before (the engine) may still hold its frames.
+    frames = files::sharedFrames(host, [&] {
+      std::error_code ec;
+      const auto bytes = static_cast<int64_t>(std::filesystem::file_size(host, ec));
+      const files::FrameSource src{info.channels, 2, info.frames, info.frames, ec ? 0 : bytes};
+      return files::readFrames<int16_t>(src, [&](int16_t* buffer, int64_t n) { return sf_readf_short(sf, buffer, n); });
+    });
   }
   sf_close(sf);
   if (!ok) return false;
-  assign(std::move(frames), info.samplerate, info.channels > 1 ? 2 : 1);
+  assign(Frames{}, info.samplerate, info.channels > 1 ? 2 : 1);
+  if (frames) {
+    frames_ = std::move(frames);
+    own_ = false;
+    rebuildSummary(0);
+  }
   return true;
 }
 
@@ -74,10 +82,10 @@ bool WaveData::save(std::string_view winPath) const {
   if (sf == nullptr) return false;
   bool ok = true;
   if (channels_ == 2) {
-    ok = sf_writef_short(sf, frames_.data(), length()) == length();
+    ok = sf_writef_short(sf, frames().data(), length()) == length();
   } else {
     std::vector<short> mono(static_cast<std::size_t>(length()));
-    for (int64_t i = 0; i < length(); ++i) mono[std::size_t(i)] = frames_[std::size_t(i) * 2];
+    for (int64_t i = 0; i < length(); ++i) mono[std::size_t(i)] = frames()[std::size_t(i) * 2];
     ok = sf_writef_short(sf, mono.data(), length()) == length();
   }
   sf_close(sf);
@@ -92,8 +100,9 @@ bool WaveData::save(std::string_view winPath) const {
 }
 
 void WaveData::assign(Frames frames, int32_t rate, int channels) {
-  frames_ = std::move(frames);
-  if (frames_.size() % 2 != 0) frames_.pop_back();
+  if (frames.size() % 2 != 0) frames.pop_back();
+  frames_ = std::make_shared<Frames>(std::move(frames));
+  own_ = true;
   rate_ = rate > 0 ? rate : 44100;
   channels_ = channels == 1 ? 1 : 2;
   selStart_ = selEnd_ = 0;
@@ -111,13 +120,30 @@ void WaveData::select(int64_t start, int64_t length) {
   selEnd_ = std::clamp<int64_t>(selStart_ + std::max<int64_t>(length, 0), selStart_, n);
 }
 
+Frames& WaveData::own() {
+  if (!own_ || frames_.use_count() > 1) {
+    frames_ = std::make_shared<Frames>(*frames_);
+    own_ = true;
+  }
+  // Made here as a changeable vector, and held by no one else.
+  return const_cast<Frames&>(*frames_);
+}
+
+void WaveData::takeWhole(Edit& e, std::shared_ptr<Frames> frames) {
+  e.whole = std::move(frames_);
+  e.wholeOwn = own_;
+  frames_ = std::move(frames);
+  own_ = true;
+}
+
 void WaveData::apply(int64_t at, int64_t removeCount, const Frames& with) {
-  const auto first = frames_.begin() + at * 2;
+  Frames& frames = own();
+  const auto first = frames.begin() + at * 2;
   if (static_cast<int64_t>(with.size()) == removeCount * 2) {
     std::copy(with.begin(), with.end(), first);
   } else {
-    frames_.erase(first, first + removeCount * 2);
-    frames_.insert(frames_.begin() + at * 2, with.begin(), with.end());
+    frames.erase(first, first + removeCount * 2);
+    frames.insert(frames.begin() + at * 2, with.begin(), with.end());
   }
   ++revision_;
   rebuildSummary(at);
@@ -126,31 +152,65 @@ void WaveData::apply(int64_t at, int64_t removeCount, const Frames& with) {
 void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart, int64_t selEnd) {
   Edit e;
   e.at = at;
-  e.before.assign(frames_.begin() + at * 2, frames_.begin() + (at + count) * 2);
-  e.after = std::move(with);
   e.selStartBefore = selStart_;
   e.selEndBefore = selEnd_;
   e.selStartAfter = selStart;
   e.selEndAfter = selEnd;
-  apply(at, count, e.after);
+  if (!own_ || frames_.use_count() > 1) {
+    // Frames others hold stay as they are: the sample is made anew around the
+    // change, and the old frames are the undo.
+    const Frames& old = frames();
+    auto next = std::make_shared<Frames>();
+    next->reserve(old.size() - std::size_t(count) * 2 + with.size());
+    next->insert(next->end(), old.begin(), old.begin() + at * 2);
+    next->insert(next->end(), with.begin(), with.end());
+    next->insert(next->end(), old.begin() + (at + count) * 2, old.end());
+    takeWhole(e, std::move(next));
+    ++revision_;
+    rebuildSummary(at);
+  } else {
+    e.before.assign(frames().begin() + at * 2, frames().begin() + (at + count) * 2);
+    e.after = std::move(with);
+    apply(at, count, e.after);
+  }
   pushUndo(std::move(e));
 }
 
-void WaveData::changeInPlace(int64_t from, int64_t to, const std::function<void(int16_t*, int64_t)>& change) {
+void WaveData::changeInPlace(int64_t from, int64_t to,
+                             const std::function<void(const int16_t*, int16_t*, int64_t)>& change) {
   Edit e;
   e.at = from;
   e.inPlace = true;
-  e.before.assign(frames_.begin() + from * 2, frames_.begin() + to * 2);
   e.selStartBefore = e.selStartAfter = selStart_;
   e.selEndBefore = e.selEndAfter = selEnd_;
-  change(frames_.data() + from * 2, to - from);
+  if (!own_ || frames_.use_count() > 1 || (from == 0 && to == length())) {
+    // Written into new frames in one pass from the old ones, which the undo
+    // keeps: no copy is made first, and frames others hold stay as they are.
+    const Frames& old = frames();
+    auto next = std::make_shared<Frames>(old.size());
+    std::copy(old.begin(), old.begin() + from * 2, next->begin());
+    change(old.data() + from * 2, next->data() + from * 2, to - from);
+    std::copy(old.begin() + to * 2, old.end(), next->begin() + to * 2);
+    takeWhole(e, std::move(next));
+  } else {
+    e.before.assign(frames().begin() + from * 2, frames().begin() + to * 2);
+    change(e.before.data(), own().data() + from * 2, to - from);
+  }
   ++revision_;
   rebuildSummary(from, to);
   pushUndo(std::move(e));
 }
 
 void WaveData::swapKept(Edit& e) {
-  std::swap_ranges(e.before.begin(), e.before.end(), frames_.begin() + e.at * 2);
+  if (e.whole) {
+    std::swap(frames_, e.whole);
+    std::swap(own_, e.wholeOwn);
+    ++revision_;
+    rebuildSummary(0);
+    return;
+  }
+  Frames& frames = own();
+  std::swap_ranges(e.before.begin(), e.before.end(), frames.begin() + e.at * 2);
   ++revision_;
   rebuildSummary(e.at, e.at + static_cast<int64_t>(e.before.size() / 2));
 }
@@ -161,9 +221,12 @@ void WaveData::pushUndo(Edit e) {
   redo_.clear();
   undo_.push_back(std::move(e));
   std::size_t bytes = 0;
-  for (const Edit& u : undo_) bytes += (u.before.size() + u.after.size()) * sizeof(int16_t);
+  const auto keptBytes = [](const Edit& u) {
+    return (u.before.size() + u.after.size() + (u.whole ? u.whole->size() : 0)) * sizeof(int16_t);
+  };
+  for (const Edit& u : undo_) bytes += keptBytes(u);
   while (undo_.size() > 1 && (undo_.size() > kMaxUndo || bytes > kMaxUndoBytes)) {
-    bytes -= (undo_.front().before.size() + undo_.front().after.size()) * sizeof(int16_t);
+    bytes -= keptBytes(undo_.front());
     undo_.erase(undo_.begin());
   }
 }
@@ -172,7 +235,7 @@ bool WaveData::undo() {
   if (undo_.empty()) return false;
   Edit e = std::move(undo_.back());
   undo_.pop_back();
-  if (e.inPlace)
+  if (e.inPlace || e.whole)
     swapKept(e);
   else
     apply(e.at, static_cast<int64_t>(e.after.size() / 2), e.before);
@@ -186,7 +249,7 @@ bool WaveData::redo() {
   if (redo_.empty()) return false;
   Edit e = std::move(redo_.back());
   redo_.pop_back();
-  if (e.inPlace)
+  if (e.inPlace || e.whole)
     swapKept(e);
   else
     apply(e.at, static_cast<int64_t>(e.before.size() / 2), e.after);
@@ -198,7 +261,7 @@ bool WaveData::redo() {
 
 bool WaveData::copy() {
   if (!hasSelection()) return false;
-  clipboard_.assign(frames_.begin() + selStart_ * 2, frames_.begin() + selEnd_ * 2);
+  clipboard_.assign(frames().begin() + selStart_ * 2, frames().begin() + selEnd_ * 2);
   return false;  // the sample is unchanged
 }
 
@@ -224,14 +287,15 @@ bool WaveData::paste() {
 bool WaveData::trim() {
   if (!hasSelection() || (selStart_ == 0 && selEnd_ == length())) return false;
   const int64_t start = selStart_, end = selEnd_;
-  Frames kept(frames_.begin() + start * 2, frames_.begin() + end * 2);
+  Frames kept(frames().begin() + start * 2, frames().begin() + end * 2);
   replace(0, length(), std::move(kept), 0, end - start);
   return true;
 }
 
 bool WaveData::silence() {
   if (!hasSelection()) return false;
-  changeInPlace(selStart_, selEnd_, [](int16_t* s, int64_t n) { std::fill(s, s + n * 2, int16_t(0)); });
+  changeInPlace(selStart_, selEnd_,
+                [](const int16_t*, int16_t* out, int64_t n) { std::fill(out, out + n * 2, int16_t(0)); });
   return true;
 }
 
@@ -251,11 +315,12 @@ bool WaveData::normalize() {
   int64_t from, to;
   workRange(from, to);
   int peak = 0;
-  for (int64_t i = from * 2; i < to * 2; ++i) peak = std::max(peak, std::abs(int(frames_[std::size_t(i)])));
+  const int16_t* s = frames().data();
+  for (int64_t i = from * 2; i < to * 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
   if (peak == 0 || from >= to) return false;
   const double gain = 32767.0 / peak;
-  changeInPlace(from, to, [gain](int16_t* s, int64_t n) {
-    for (int16_t* end = s + n * 2; s != end; ++s) *s = clip16(*s * gain);
+  changeInPlace(from, to, [gain](const int16_t* in, int16_t* out, int64_t n) {
+    for (const int16_t* end = in + n * 2; in != end; ++in, ++out) *out = clip16(*in * gain);
   });
   return true;
 }
@@ -264,7 +329,7 @@ bool WaveData::fadeIn() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 1) return false;
-  changeInPlace(from, to, [](int16_t* s, int64_t n) { ramp(s, n, 0.0, 1.0); });
+  changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n) { ramp(in, out, n, 0.0, 1.0); });
   return true;
 }
 
@@ -272,7 +337,7 @@ bool WaveData::fadeOut() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 1) return false;
-  changeInPlace(from, to, [](int16_t* s, int64_t n) { ramp(s, n, 1.0, 0.0); });
+  changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n) { ramp(in, out, n, 1.0, 0.0); });
   return true;
 }
 
@@ -280,10 +345,10 @@ bool WaveData::reverse() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 2) return false;
-  changeInPlace(from, to, [](int16_t* s, int64_t n) {
-    for (int64_t i = 0, j = n - 1; i < j; ++i, --j) {
-      std::swap(s[i * 2], s[j * 2]);
-      std::swap(s[i * 2 + 1], s[j * 2 + 1]);
+  changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n) {
+    for (int64_t i = 0; i < n; ++i) {
+      out[i * 2] = in[(n - 1 - i) * 2];
+      out[i * 2 + 1] = in[(n - 1 - i) * 2 + 1];
     }
   });
   return true;
@@ -304,7 +369,7 @@ void WaveData::rebuildSummary(int64_t fromFrame, int64_t toFrame) {
   };
   for (int64_t b = first; b < last; ++b) {
     const int64_t count = (std::min(length(), (b + 1) * kBlock) - b * kBlock) * 2;
-    const int16_t* s = frames_.data() + b * kBlock * 2;
+    const int16_t* s = frames().data() + b * kBlock * 2;
     // A whole block's count known here lets the compiler take many samples a step.
     summary_[std::size_t(b)] = count == kBlock * 2 ? peakOf(s, kBlock * 2) : peakOf(s, count);
   }
@@ -317,7 +382,7 @@ Peak WaveData::peak(int64_t from, int64_t to) const {
   Peak p{32767, -32768};
   auto frame = [&](int64_t f) {
     for (int c = 0; c < 2; ++c) {
-      const int16_t s = frames_[std::size_t(f * 2 + c)];
+      const int16_t s = frames()[std::size_t(f * 2 + c)];
       p.low = std::min(p.low, s);
       p.high = std::max(p.high, s);
     }

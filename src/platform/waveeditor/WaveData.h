@@ -3,12 +3,18 @@
 // file is held as two equal channels and saved mono again), the selection,
 // the clipboard, the edits with their undo and redo, and a min/max summary
 // so that a long sample draws from a few thousand numbers instead of every
-// frame.
+// frame. The frames may be shared with others who read the same file (the
+// engine): they are never changed where others can see them. An edit of
+// shared frames, or of the whole sample, writes new frames and keeps the old
+// ones whole for its undo, so a long sample costs itself once and one undo
+// copy however many hold it.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files/SharedFrames.h"
 
 namespace plat::waveeditor {
 
@@ -30,11 +36,13 @@ class WaveData {
   bool save(std::string_view winPath) const;
   void assign(Frames frames, int32_t rate, int channels = 2);
   void clear();
-  int64_t length() const { return static_cast<int64_t>(frames_.size() / 2); }
+  int64_t length() const { return static_cast<int64_t>(frames_->size() / 2); }
   int32_t rate() const { return rate_; }
   int channels() const { return channels_; }
-  const Frames& frames() const { return frames_; }
-  bool empty() const { return frames_.empty(); }
+  const Frames& frames() const { return *frames_; }
+  // The frames as they are now, for a holder that keeps them past later edits.
+  files::SharedFrames sharedFrames() const { return frames_; }
+  bool empty() const { return frames_->empty(); }
 
   // ---- the selection: frames [start, end); end - start below 1 is a cursor
   int64_t selectionStart() const { return selStart_; }
@@ -78,6 +86,10 @@ class WaveData {
     // An edit that kept the length holds only `before`, the frames the
     // sample does not show now: undo and redo swap them back in.
     bool inPlace = false;
+    // Or the whole sample the edit does not show now, swapped with the
+    // frames on undo and redo (whether it is ours alone beside it).
+    files::SharedFrames whole;
+    bool wholeOwn = false;
     int64_t selStartBefore = 0, selEndBefore = 0, selStartAfter = 0, selEndAfter = 0;
   };
   // The range the gain edits work on.
@@ -85,15 +97,21 @@ class WaveData {
   // Replaces `count` frames at `at` with `with`, kept for undo, then selects [selStart, selEnd).
   void replace(int64_t at, int64_t count, Frames with, int64_t selStart, int64_t selEnd);
   void apply(int64_t at, int64_t removeCount, const Frames& with);
-  // Keeps frames [from, to) for undo, then lets `change` rewrite them in
-  // place (given the first sample and the frame count), in one pass.
-  void changeInPlace(int64_t from, int64_t to, const std::function<void(int16_t*, int64_t)>& change);
+  // Lets `change` write frames [from, to) anew from what they were (given
+  // both, which never overlap, and the frame count), kept for undo.
+  void changeInPlace(int64_t from, int64_t to,
+                     const std::function<void(const int16_t* in, int16_t* out, int64_t frames)>& change);
   void swapKept(Edit& e);
+  // The frames to change in place: ours alone, copied first when shared.
+  Frames& own();
+  // Makes `frames` (ours alone) the sample, the old frames kept whole in `e`.
+  void takeWhole(Edit& e, std::shared_ptr<Frames> frames);
   void pushUndo(Edit e);
   // The summary of the blocks holding frames [fromFrame, toFrame).
   void rebuildSummary(int64_t fromFrame, int64_t toFrame = INT64_MAX);
 
-  Frames frames_;
+  files::SharedFrames frames_ = std::make_shared<Frames>();
+  bool own_ = true;  // frames_ are ours alone to change: made here, and held by no one else
   int32_t rate_ = 44100;
   int channels_ = 2;
   int64_t selStart_ = 0, selEnd_ = 0;

@@ -175,7 +175,7 @@ void WaveEditor::UserFunctionLL(std::string_view verb, int32_t a, int32_t b) {
     // Never more than the sample holds from the selection start.
     const int64_t start = wave_.selectionStart();
     const int64_t count = std::clamp<int64_t>(b, 0, wave_.length() - start);
-    if (streamTarget && count > 0) streamTarget(a, wave_.frames().data() + start * 2, static_cast<int32_t>(count));
+    if (streamTarget && count > 0) streamTarget(a, wave_.sharedFrames(), start, static_cast<int32_t>(count));
   }
 }
 

@@ -69,9 +69,11 @@ class WaveEditor {
   // The visible window moved (0..1) and the zoom changed (0..1).
   std::function<void(float)> onScrollPos;
   std::function<void(float)> onZoom;
-  // Where "Stream" copies frames: the address it was given, the frames and
-  // their count; answers whether the address took them. Without it nothing is copied.
-  std::function<bool(int32_t address, const int16_t* frames, int32_t count)> streamTarget;
+  // Where "Stream" hands frames: the address it was given, the sample's
+  // frames (shared: they never change while the target holds them), the
+  // first frame handed and the count; answers whether the address took them.
+  // Without it nothing is handed.
+  std::function<bool(int32_t address, const files::SharedFrames& frames, int64_t first, int32_t count)> streamTarget;
 
   // ---- what tests and drawing read
   const WaveData& data() const { return wave_; }

@@ -9,6 +9,7 @@
 #include "PoolFixture.h"
 #include "features/samplepool/SampleImport.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/SoundFrames.h"
 #include "platform/soundfile/SoundFile.h"
 #include "support/WaveFiles.h"
 
@@ -64,11 +65,11 @@ TEST_F(PoolTest, ASampleTakesItsLengthFromItsDataChunkAndShortOnesAreRefused) {
   // Longer than the program holds: refused from its header, nothing of it read
   // (on disk as a sparse file).
   notices.shown.clear();
-  constexpr int64_t kTenMinutes = int64_t(44100) * 600;
+  constexpr int64_t kMost = files::kMostSoundFrames;
   std::string header = wave(0);
-  for (int b = 0; b < 4; ++b) header[std::size_t(40 + b)] = char(((4 * (kTenMinutes + 1)) >> (8 * b)) & 0xFF);
+  for (int b = 0; b < 4; ++b) header[std::size_t(40 + b)] = char(((4 * (kMost + 1)) >> (8 * b)) & 0xFF);
   put(kFile, header);
-  std::filesystem::resize_file(files::toHost(kFile), 44 + 4 * (kTenMinutes + 1));
+  std::filesystem::resize_file(files::toHost(kFile), 44 + 4 * (kMost + 1));
   EXPECT_EQ(samples().InsertNewSample(kFile, false, "long", 0), 0);
   EXPECT_EQ(notices.shown, std::vector<std::string>{std::string("M_IMPORT_FILE_TOO_LONG|") + kFile});
 }

@@ -1,9 +1,13 @@
 // Exports are real WAV files mixed from the clips' sample files, and the mix
 // data the engine saves reads back into the same song.
+#include <fstream>
 #include <functional>
 
 #include "AudioEngineFixture.h"
+#include "platform/audioengine/entry/EngineState.h"
+#include "platform/audioengine/mixing/MasterEffects.h"
 #include "platform/audioengine/song/MixData.h"
+#include "support/AllocationWatch.h"
 
 namespace ae = plat::audioengine;
 using engine_test::click;
@@ -43,6 +47,37 @@ TEST_F(Export, MixdownHoldsEachClipAtItsOffset) {
       EXPECT_NEAR(got[i].second, expected[i].second, 1e-3) << i;
     }
   }
+}
+
+// A long song is mixed and written a block at a time: the file is the one
+// the whole mix at once makes (through the master effects' tails, across the
+// blocks' seams), and no allocation grows with the song's length.
+TEST_F(Export, ALongSongIsWrittenInBlocksAsTheWholeMixAtOnceWouldBe) {
+  std::vector<int16_t> saw(kBeat);
+  for (int i = 0; i < kBeat; ++i) saw[std::size_t(i)] = int16_t((i * 37) % 20000 - 10000);
+  writeFile("c/S/a.wav", engine_test::wavBytes(saw));
+  start();
+  for (int t = 0; t < 4; ++t) clip(t, float(t * 3), 60.0, "a", "C:\\S\\a.wav");
+  ae::MEchoUse(1);
+  ae::MReverbUse(1);
+  ae::SetMasterVolume(0.8);
+  Text out("C:\\Out\\long.wav");
+  testsupport::AllocationWatch watch;
+  ASSERT_EQ(ae::ExportAudioMix(out.p()), 0);
+  const std::size_t largest = watch.largest();
+  const ae::detail::State& s = ae::detail::state();
+  const std::vector<float> whole =
+      ae::detail::state().renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.speed(),
+                                              s.transport.masterVolume, ae::masterFxFrom(s.masterFx));
+  ASSERT_EQ(whole.size(), std::size_t(69 * kBeat) * 2);  // 20 blocks
+  ASSERT_TRUE(ae::writeWave("C:\\Out\\whole.wav", whole));
+  const auto bytes = [&](const char* name) {
+    std::ifstream in(temp_.path() / "c" / "Out" / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  EXPECT_TRUE(bytes("long.wav") == bytes("whole.wav"));
+  // The whole song as floats would be 10 MB.
+  EXPECT_LT(largest, std::size_t(2) << 20);
 }
 
 TEST_F(Export, TempoPanVolumeAndMuteShapeTheMix) {

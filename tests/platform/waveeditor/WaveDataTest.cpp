@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -74,24 +75,32 @@ TEST(WaveDataEdits, EachEditLeavesExactSamplesAndUndoRedoRestore) {
       {"reverse", 1, 3, [](WaveData& w) { return w.reverse(); }, {100, 400, 300, 200, 500, 600, 700, 800}, 1, 4},
       {"fade out all", 0, 0, [](WaveData& w) { return w.fadeOut(); }, {100, 171, 214, 229, 214, 171, 100, 0}, 0, 0},
   };
-  for (const EditCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    WaveData w;
-    w.assign(stereo(kSample), 44100);
-    w.select(c.selStart, c.selLength);
-    ASSERT_TRUE(c.edit(w));
-    EXPECT_EQ(leftOf(w), c.expected);
-    for (std::size_t i = 0; i < w.frames().size(); i += 2) EXPECT_EQ(w.frames()[i + 1], -w.frames()[i]);
-    EXPECT_EQ(w.selectionStart(), c.selStartAfter);
-    EXPECT_EQ(w.selectionEnd(), c.selEndAfter);
-    ASSERT_TRUE(w.undo());
-    EXPECT_EQ(leftOf(w), kSample);
-    EXPECT_EQ(w.selectionStart(), c.selStart);
-    EXPECT_FALSE(w.undo());
-    ASSERT_TRUE(w.redo());
-    EXPECT_EQ(leftOf(w), c.expected);
-    EXPECT_FALSE(w.redo());
-  }
+  // Each edit alone, and with its frames held by another (as the engine
+  // holds a sample it plays): what the other holds never changes, and the
+  // undo gives it back itself instead of a copy.
+  for (const bool held : {false, true})
+    for (const EditCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (held ? ", frames held by another" : ""));
+      WaveData w;
+      w.assign(stereo(kSample), 44100);
+      const plat::files::SharedFrames other = held ? w.sharedFrames() : nullptr;
+      w.select(c.selStart, c.selLength);
+      ASSERT_TRUE(c.edit(w));
+      EXPECT_EQ(leftOf(w), c.expected);
+      for (std::size_t i = 0; i < w.frames().size(); i += 2) EXPECT_EQ(w.frames()[i + 1], -w.frames()[i]);
+      EXPECT_EQ(w.selectionStart(), c.selStartAfter);
+      EXPECT_EQ(w.selectionEnd(), c.selEndAfter);
+      if (other) EXPECT_EQ(*other, stereo(kSample));
+      ASSERT_TRUE(w.undo());
+      EXPECT_EQ(leftOf(w), kSample);
+      EXPECT_EQ(w.selectionStart(), c.selStart);
+      if (other) EXPECT_EQ(w.sharedFrames(), other);
+      EXPECT_FALSE(w.undo());
+      ASSERT_TRUE(w.redo());
+      EXPECT_EQ(leftOf(w), c.expected);
+      EXPECT_FALSE(w.redo());
+      if (other) EXPECT_EQ(*other, stereo(kSample));
+    }
 }
 
 TEST(WaveDataEdits, CopyAndPasteReplaceOrInsertAndSelectWhatCameIn) {

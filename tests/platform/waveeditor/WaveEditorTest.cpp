@@ -138,9 +138,9 @@ TEST_F(WaveEditorTest, StreamCopiesFromTheSelectionStartAndNeverPastTheEnd) {
   load(1000);
   std::vector<std::pair<int32_t, int32_t>> calls;  // address, count
   Frames got;
-  ed_->streamTarget = [&](int32_t address, const int16_t* frames, int32_t count) {
+  ed_->streamTarget = [&](int32_t address, const plat::files::SharedFrames& frames, int64_t first, int32_t count) {
     calls.emplace_back(address, count);
-    got.assign(frames, frames + count * 2);
+    got.assign(frames->begin() + first * 2, frames->begin() + (first + count) * 2);
     return true;
   };
   ed_->UserFunctionLL("SetSelection", 900, 0);

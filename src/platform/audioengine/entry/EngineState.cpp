@@ -93,7 +93,7 @@ void advanceBy(int32_t ms, uint32_t now) {
   e.levelL = e.levelR = 0.0;
   if (e.playing) {
     const auto it = e.buffers.find(e.handle);
-    const double frames = it != e.buffers.end() ? double(it->second.size() / 2) : 0.0;
+    const double frames = it != e.buffers.end() ? double(it->second.frames) : 0.0;
     // The position in the edited sample: a stretched sample moves through it at its tempo.
     e.streamed += ms * double(e.rate) * e.tempo / 1000.0;
     if (e.streamed >= frames) {
@@ -106,8 +106,8 @@ void advanceBy(int32_t ms, uint32_t now) {
     }
     if (e.playing && it != e.buffers.end()) {
       const auto f = static_cast<std::size_t>(e.streamed);
-      e.levelL = std::fabs(it->second[f * 2] / 32768.0) * e.volume * 100.0;
-      e.levelR = std::fabs(it->second[f * 2 + 1] / 32768.0) * e.volume * 100.0;
+      e.levelL = std::fabs(it->second.at(f * 2) / 32768.0) * e.volume * 100.0;
+      e.levelR = std::fabs(it->second.at(f * 2 + 1) / 32768.0) * e.volume * 100.0;
     }
   }
   ArrangerPointer& p = s.pointer;
@@ -295,12 +295,36 @@ void stopSynth() {
   detail::playSynthSound(nullptr, false);
 }
 
+int16_t* detail::EditBuffer::writable() {
+  if (own.empty() && frames > 0) {
+    own.assign(std::size_t(frames) * 2, 0);
+    for (std::size_t i = 0; shared && i < std::size_t(count) * 2; ++i) own[i] = (*shared)[std::size_t(first) * 2 + i];
+    shared.reset();
+  }
+  return own.data();
+}
+
 int16_t* editBuffer(int32_t handle, int32_t* frames) {
   auto& buffers = detail::state().editor.buffers;
   const auto it = buffers.find(handle);
   if (it == buffers.end()) return nullptr;
-  if (frames != nullptr) *frames = static_cast<int32_t>(it->second.size() / 2);
-  return it->second.data();
+  if (frames != nullptr) *frames = static_cast<int32_t>(it->second.frames);
+  return it->second.writable();
+}
+
+bool shareEditBuffer(int32_t handle, files::SharedFrames frames, int64_t first, int32_t count) {
+  auto& buffers = detail::state().editor.buffers;
+  const auto it = buffers.find(handle);
+  if (it == buffers.end() || !frames || first < 0 || count < 0 || count > it->second.frames ||
+      (first + count) * 2 > static_cast<int64_t>(frames->size()))
+    return false;
+  detail::EditBuffer& b = it->second;
+  b.own.clear();
+  b.own.shrink_to_fit();
+  b.shared = std::move(frames);
+  b.first = first;
+  b.count = count;
+  return true;
 }
 
 uint32_t arrangerWindow() { return detail::state().arranger.hwnd; }

@@ -130,8 +130,25 @@ struct ArrangerPointer {
   std::string tipText;
 };
 
+// An editor buffer of `frames` stereo 16-bit frames. The wave editor's own
+// frames are shared into it, not copied (`count` of them from its frame
+// `first`, silence after them); written through editBuffer it becomes a
+// copy of its own.
+struct EditBuffer {
+  int64_t frames = 0;
+  files::SharedFrames shared;
+  int64_t first = 0, count = 0;
+  std::vector<int16_t> own;
+  // Sample i, interleaved left and right.
+  int16_t at(std::size_t i) const {
+    if (!own.empty()) return own[i];
+    return shared && i < std::size_t(count) * 2 ? (*shared)[std::size_t(first) * 2 + i] : int16_t(0);
+  }
+  int16_t* writable();
+};
+
 struct Editor {
-  std::map<int32_t, std::vector<int16_t>> buffers;  // handle -> stereo frames
+  std::map<int32_t, EditBuffer> buffers;  // handle -> its buffer
   int32_t handle = 0;
   int32_t nextHandle = 1;
   int32_t rate = kRate;

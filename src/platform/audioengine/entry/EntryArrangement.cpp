@@ -141,10 +141,12 @@ int32_t MainRedo() {
 int32_t ExportAudioMix(char* path) {
   logCall("ExportAudioMix", {arg(path)});
   detail::State& s = state();
-  return exportFrames(path, s.renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.speed(),
-                                                  s.transport.masterVolume, masterFxFrom(s.masterFx)))
-             ? 0
-             : 1;
+  const std::string p = detail::in(path);
+  if (p.empty()) return 1;
+  // Mixed and written a block at a time: a long song costs no more memory than a short one.
+  Renderer::SongBlocks song(s.renderer, s.model.song(), s.transport.framesPerBeat(), s.transport.speed(),
+                            s.transport.masterVolume, masterFxFrom(s.masterFx));
+  return writeWaveBlocks(p, song.frames(), [&](float* block, int64_t count) { song.next(block, count); }) ? 0 : 1;
 }
 
 int32_t CompressedAudioExport(char* path, char* compressorName) {

@@ -62,7 +62,8 @@ int32_t AlocateEditSample(int32_t length, int32_t* address) {
   e.playing = false;
   e.buffers.erase(e.handle);  // the earlier buffer goes: its handle no longer reaches anything
   e.handle = e.nextHandle++;
-  e.buffers[e.handle].assign(static_cast<std::size_t>(length) * 2, 0);
+  // Silent until frames are shared or written into it: nothing is allocated yet.
+  e.buffers[e.handle].frames = length;
   *address = e.handle;
   return 0;
 }
@@ -256,7 +257,7 @@ int32_t VocoderSetSound(char* path) {
   e.vocoderCarrier.reset();
   if (e.vocoderSound.empty()) return 0;
   auto carrier = std::make_shared<SoundData>();
-  if (!readWave(e.vocoderSound, *carrier)) return 1;
+  if (!readSound(e.vocoderSound, *carrier)) return 1;
   e.vocoderCarrier = std::move(carrier);
   return 0;
 }
@@ -447,8 +448,8 @@ namespace detail {
 std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume) {
   const auto it = e.buffers.find(e.handle);
   if (it == e.buffers.end()) return {};
-  std::vector<float> samples(it->second.size());
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = float(it->second[i] / 32768.0);
+  std::vector<float> samples(std::size_t(it->second.frames) * 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = float(it->second.at(i) / 32768.0);
   // A sample of another rate is made 44100 Hz first, as it plays, so it is saved at its own speed.
   return applyEditorEffects(editorFx(e, withVolume ? e.volume : 1.0), toStereo44k(samples, 2, e.rate),
                             e.vocoderCarrier.get());

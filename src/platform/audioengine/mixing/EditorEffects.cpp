@@ -69,7 +69,7 @@ void vocode(const EditorFx& fx, std::vector<float>& s, const SoundData& carrier)
     envelope += (level > envelope ? attack : release) * (level - envelope);
     const std::size_t c = static_cast<std::size_t>(i % carrierFrames) * 2;
     for (int ch = 0; ch < 2; ++ch) {
-      tone[ch] += smooth * (double(carrier.samples[c + std::size_t(ch)]) - tone[ch]);
+      tone[ch] += smooth * (double(carrier.at(c + std::size_t(ch))) - tone[ch]);
       s[i * 2 + ch] = static_cast<float>(2.0 * envelope * tone[ch]);
     }
   }

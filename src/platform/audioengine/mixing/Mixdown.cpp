@@ -22,8 +22,7 @@ SoundData repitch(const SoundData& in, double ratio, bool reverse) {
     const int64_t b = std::min<int64_t>(a + 1, frames - 1);
     const auto t = static_cast<float>(src - double(a));
     const int64_t o = reverse ? outFrames - 1 - i : i;
-    for (int ch = 0; ch < 2; ++ch)
-      out.samples[o * 2 + ch] = in.samples[a * 2 + ch] * (1 - t) + in.samples[b * 2 + ch] * t;
+    for (int ch = 0; ch < 2; ++ch) out.samples[o * 2 + ch] = in.at(a * 2 + ch) * (1 - t) + in.at(b * 2 + ch) * t;
   }
   return out;
 }
@@ -172,14 +171,28 @@ std::shared_ptr<const VoiceList> Renderer::voices(const Song& song, double frame
 
 std::vector<float> Renderer::renderSong(const Song& song, double framesPerBeat, double speed, double masterVolume,
                                         const MasterFx& fx) {
+  SongBlocks blocks(*this, song, framesPerBeat, speed, masterVolume, fx);
+  std::vector<float> out(static_cast<std::size_t>(blocks.frames()) * 2);
+  blocks.next(out.data(), blocks.frames());
+  return out;
+}
+
+Renderer::SongBlocks::SongBlocks(Renderer& renderer, const Song& song, double framesPerBeat, double speed,
+                                 double masterVolume, const MasterFx& fx)
+    : voices_(renderer.voices(song, framesPerBeat, speed)), fx_(fx), master_(float(masterVolume)) {
   double endBeat = 0.0;
   for (const Clip& c : song.clips) endBeat = std::max(endBeat, c.end());
-  const int64_t frames = std::llround(endBeat * framesPerBeat);
-  std::vector<float> out(static_cast<std::size_t>(frames) * 2, 0.0f);
-  mixVoices(*voices(song, framesPerBeat, speed), 0, out.data(), frames);
-  if (fx.any()) MasterEffects().process(fx, out.data(), frames);
-  finish(out.data(), frames, float(masterVolume));
-  return out;
+  frames_ = std::llround(endBeat * framesPerBeat);
+}
+
+void Renderer::SongBlocks::next(float* out, int64_t count) {
+  count = std::clamp<int64_t>(count, 0, frames_ - done_);
+  std::fill(out, out + count * 2, 0.0f);
+  mixVoices(*voices_, done_, out, count);
+  // The effects keep their tails from block to block.
+  if (fx_.any()) effects_.process(fx_, out, count);
+  finish(out, count, master_);
+  done_ += count;
 }
 
 std::vector<float> Renderer::renderClip(const Clip& clip, double framesPerBeat) {

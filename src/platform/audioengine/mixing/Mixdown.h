@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/audioengine/generators/Generators.h"
+#include "platform/audioengine/mixing/MasterEffects.h"
 #include "platform/audioengine/mixing/Mixer.h"
 #include "platform/audioengine/song/Sound.h"
 #include "platform/audioengine/song/SongModel.h"
@@ -35,6 +36,22 @@ class Renderer {
   // master effects, at a master volume.
   std::vector<float> renderSong(const Song& song, double framesPerBeat, double speed, double masterVolume,
                                 const MasterFx& fx = {});
+  // The same a block at a time, for an export that writes it as it comes.
+  class SongBlocks {
+   public:
+    SongBlocks(Renderer& renderer, const Song& song, double framesPerBeat, double speed, double masterVolume,
+               const MasterFx& fx);
+    int64_t frames() const { return frames_; }
+    // The next `count` frames into `out`, which it overwrites.
+    void next(float* out, int64_t count);
+
+   private:
+    std::shared_ptr<const VoiceList> voices_;
+    MasterFx fx_;
+    MasterEffects effects_;
+    float master_;
+    int64_t frames_ = 0, done_ = 0;
+  };
   // One clip alone, as long as the clip.
   std::vector<float> renderClip(const Clip& clip, double framesPerBeat);
   // A sound of the song at a speed, kept for the speed last asked.

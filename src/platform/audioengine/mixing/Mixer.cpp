@@ -26,22 +26,34 @@ void VoiceList::sort() {
   std::stable_sort(voices.begin(), voices.end(), [](const Voice& a, const Voice& b) { return a.start < b.start; });
 }
 
-void mixRepeated(const SoundData& sound, int64_t offset, float* out, int64_t frames, float gainL, float gainR) {
-  const int64_t n = sound.frames();
-  if (n == 0 || frames <= 0) return;
-  const float* in = sound.samples.data();
+namespace {
+
+template <class Sample>
+void mixRepeatedFrom(const Sample* in, float scale, int64_t n, int64_t offset, float* out, int64_t frames, float gainL,
+                     float gainR) {
   int64_t s = offset % n;
   while (frames > 0) {
     const int64_t run = std::min(frames, n - s);
-    const float* from = in + s * 2;
+    const Sample* from = in + s * 2;
     for (int64_t i = 0; i < run; ++i) {
-      out[i * 2] += from[i * 2] * gainL;
-      out[i * 2 + 1] += from[i * 2 + 1] * gainR;
+      out[i * 2] += float(from[i * 2]) * scale * gainL;
+      out[i * 2 + 1] += float(from[i * 2 + 1]) * scale * gainR;
     }
     out += run * 2;
     frames -= run;
     s = 0;
   }
+}
+
+}  // namespace
+
+void mixRepeated(const SoundData& sound, int64_t offset, float* out, int64_t frames, float gainL, float gainR) {
+  const int64_t n = sound.frames();
+  if (n == 0 || frames <= 0) return;
+  if (sound.pcm)
+    mixRepeatedFrom(sound.pcm->data(), SoundData::kPcmScale, n, offset, out, frames, gainL, gainR);
+  else
+    mixRepeatedFrom(sound.samples.data(), 1.0f, n, offset, out, frames, gainL, gainR);
 }
 
 void mixVoices(const VoiceList& list, int64_t from, float* out, int64_t frames) {

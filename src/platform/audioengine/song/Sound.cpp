@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
 
 #include "platform/files/Files.h"
 #include "platform/files/SoundFrames.h"
@@ -110,6 +114,31 @@ bool readWave(std::string_view winPath, SoundData& out, int64_t first, int64_t c
   return ok;
 }
 
+bool readSound(std::string_view winPath, SoundData& out) {
+  if (winPath.empty() || !plat::files::fileExists(winPath)) return false;
+  const std::filesystem::path host = plat::files::toHost(winPath);
+  SF_INFO info{};
+  SNDFILE* sf = sf_open(host.c_str(), SFM_READ, &info);
+  if (sf == nullptr) return false;
+  // The program's own form: its 16-bit frames are the samples, exactly.
+  const bool own = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 && info.samplerate == kRate &&
+                   info.channels > 0 && info.frames >= 0 && info.frames <= plat::files::mostSoundFramesAt(kRate);
+  if (!own) {
+    sf_close(sf);
+    return readWave(winPath, out);
+  }
+  const int64_t fileBytes = plat::files::fileLength(winPath);
+  files::SharedFrames frames = files::sharedFrames(host, [&] {
+    const plat::files::FrameSource src{info.channels, 2, info.frames, info.frames, fileBytes};
+    return plat::files::readFrames<int16_t>(
+        src, [&](int16_t* buffer, int64_t count) { return sf_readf_short(sf, buffer, count); });
+  });
+  sf_close(sf);
+  out.samples.clear();
+  out.pcm = std::move(frames);
+  return true;
+}
+
 bool writeWave(std::string_view winPath, const std::vector<float>& interleavedStereo) {
   MemoryFile file;
   const auto frames = static_cast<int64_t>(interleavedStereo.size() / 2);
@@ -117,6 +146,65 @@ bool writeWave(std::string_view winPath, const std::vector<float>& interleavedSt
   for (float& v : clipped) v = std::clamp(v, -1.0f, 1.0f);
   if (!encodeWave(file, frames, [&](SNDFILE* sf) { return sf_writef_float(sf, clipped.data(), frames); })) return false;
   return plat::files::writeAll(winPath, file.bytes);
+}
+
+namespace {
+
+// The 44-byte header of a 16-bit PCM stereo WAV at 44100 Hz holding `frames` frames.
+std::string waveHeader16(int64_t frames) {
+  const auto le = [](std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(char((v >> (8 * i)) & 0xFF));
+  };
+  const auto data = uint32_t(frames * 4);
+  std::string h = "RIFF";
+  le(h, 36 + data, 4);
+  h += "WAVEfmt ";
+  le(h, 16, 4);
+  le(h, 1, 2);  // PCM
+  le(h, 2, 2);
+  le(h, kRate, 4);
+  le(h, kRate * 4, 4);
+  le(h, 4, 2);
+  le(h, 16, 2);
+  h += "data";
+  le(h, data, 4);
+  return h;
+}
+
+}  // namespace
+
+bool writeWaveBlocks(std::string_view winPath, int64_t frames,
+                     const std::function<void(float* block, int64_t count)>& fill) {
+  // A WAV's sizes are 32-bit.
+  if (frames < 0 || frames * 4 + 36 > int64_t(UINT32_MAX)) return false;
+  const std::unique_ptr<plat::files::FileWriter> out = plat::files::FileWriter::create(winPath);
+  if (out == nullptr || !out->write(waveHeader16(frames))) return false;
+  // The samples are made 16-bit by libsndfile as for writeWave, headerless,
+  // into memory a block at a time, and go to the file from there.
+  MemoryFile raw;
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = 2;
+  info.format = SF_FORMAT_RAW | SF_FORMAT_PCM_16;
+  SF_VIRTUAL_IO io = memoryIo();
+  SNDFILE* sf = sf_open_virtual(&io, SFM_WRITE, &info, &raw);
+  if (sf == nullptr) return false;
+  constexpr int64_t kBlock = 65536;
+  std::vector<float> block(std::size_t(std::min(frames, kBlock)) * 2);
+  bool ok = true;
+  for (int64_t done = 0; ok && done < frames;) {
+    const int64_t n = std::min(kBlock, frames - done);
+    std::fill(block.begin(), block.begin() + n * 2, 0.0f);
+    fill(block.data(), n);
+    for (int64_t i = 0; i < n * 2; ++i) block[std::size_t(i)] = std::clamp(block[std::size_t(i)], -1.0f, 1.0f);
+    ok = sf_writef_float(sf, block.data(), n) == n && raw.bytes.size() == std::size_t(n) * 4 && out->write(raw.bytes);
+    done += n;
+    // The file has them: the next block starts the memory again.
+    raw.bytes.clear();
+    raw.pos = 0;
+  }
+  sf_close(sf);
+  return ok && out->commit();
 }
 
 bool writeWave16(std::string_view winPath, const int16_t* frames, int64_t frameCount) {
@@ -158,7 +246,7 @@ SoundPtr SoundLibrary::load(const SoundRef& ref) {
 
   auto sound = std::make_shared<SoundData>();
   if (!block || ref.len <= 0) {
-    if (!path.empty()) readWave(path, *sound);
+    if (!path.empty()) readSound(path, *sound);
   } else {
     // A library sample is a stretch of its block file, continued by the second
     // stretch; only the stretches are read, however long the block is.

@@ -4,6 +4,7 @@
 // resolved and kept decoded. Everything runs at 44100 Hz in stereo float.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/audioengine/song/SongModel.h"
+#include "platform/files/SharedFrames.h"
 
 namespace plat::audioengine {
 
@@ -20,7 +22,13 @@ constexpr double kFramesPerBeatAtBase = 18900.0;
 
 struct SoundData {
   std::vector<float> samples;  // interleaved left, right
-  int64_t frames() const { return static_cast<int64_t>(samples.size() / 2); }
+  // Or, for a 16-bit file at 44100 Hz, its frames as read, shared with the
+  // wave editor: sample i is pcm[i] / 32768, the float libsndfile gives.
+  files::SharedFrames pcm;
+  int64_t frames() const { return static_cast<int64_t>((pcm ? pcm->size() : samples.size()) / 2); }
+  float at(std::size_t i) const { return pcm ? float((*pcm)[i]) * kPcmScale : samples[i]; }
+  std::size_t bytes() const { return pcm ? pcm->size() * sizeof(int16_t) : samples.size() * sizeof(float); }
+  static constexpr float kPcmScale = 1.0f / 32768.0f;
 };
 using SoundPtr = std::shared_ptr<const SoundData>;
 
@@ -33,8 +41,17 @@ std::vector<float> toStereo44k(const std::vector<float>& in, int channels, int r
 bool readWave(std::string_view winPath, SoundData& out, int64_t first = 0, int64_t count = -1);
 // 16-bit PCM stereo WAV at 44100 Hz, written through a temporary file.
 bool writeWave(std::string_view winPath, const std::vector<float>& interleavedStereo);
+// The same, `frames` frames long, made a block at a time by `fill(block,
+// count)` and written as they come: the memory it takes does not grow with
+// the length. The file is the one writeWave writes of the same frames.
+bool writeWaveBlocks(std::string_view winPath, int64_t frames,
+                     const std::function<void(float* block, int64_t count)>& fill);
 // The same for a buffer of 16-bit interleaved stereo frames.
 bool writeWave16(std::string_view winPath, const int16_t* frames, int64_t frameCount);
+
+// A whole wave file as readWave reads it, except that a 16-bit file at 44100 Hz
+// is kept as its frames, shared with whoever else holds that file's frames.
+bool readSound(std::string_view winPath, SoundData& out);
 
 // The sounds clips, pads and generators name, decoded once and kept.
 class SoundLibrary {
@@ -57,7 +74,7 @@ class SoundLibrary {
   std::size_t heldBytes() const {
     std::size_t bytes = 0;
     for (const auto& [path, sound] : cache_)
-      if (sound) bytes += sound->samples.size() * sizeof(float);
+      if (sound) bytes += sound->bytes();
     return bytes;
   }
 

@@ -544,7 +544,7 @@ double clipLevel(State& s, const Clip& c, double beat) {
   const auto at = static_cast<int64_t>((beat - c.pos) * s.transport.framesPerBeat()) % sound->frames();
   float peak = 0.0f;
   for (int64_t f = at; f < std::min(sound->frames(), at + kWindow); ++f)
-    for (std::size_t ch = 0; ch < 2; ++ch) peak = std::max(peak, std::fabs(sound->samples[std::size_t(f) * 2 + ch]));
+    for (std::size_t ch = 0; ch < 2; ++ch) peak = std::max(peak, std::fabs(sound->at(std::size_t(f) * 2 + ch)));
   // Heard loudness grows slower than the peak: quiet loops still move their box.
   return std::min(1.0, std::sqrt(double(peak)) * c.volume * 1.2);
 }

@@ -1,0 +1,55 @@
+#include "platform/files/SharedFrames.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+namespace plat::files {
+
+namespace {
+
+struct Kept {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type time;
+  std::weak_ptr<const Frames16> frames;
+};
+
+std::mutex& guard() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<std::string, Kept>& kept() {
+  static std::map<std::string, Kept> k;
+  return k;
+}
+
+}  // namespace
+
+SharedFrames sharedFrames(const std::filesystem::path& host, const std::function<Frames16()>& read) {
+  std::error_code sizeError, timeError;
+  const std::uintmax_t size = std::filesystem::file_size(host, sizeError);
+  const auto time = std::filesystem::last_write_time(host, timeError);
+  const bool known = !sizeError && !timeError;
+  if (known) {
+    const std::lock_guard lock(guard());
+    const auto it = kept().find(host.string());
+    if (it != kept().end() && it->second.size == size && it->second.time == time)
+      if (SharedFrames frames = it->second.frames.lock()) return frames;
+  }
+  // Read outside the lock: a long file takes a while, and a reader on another
+  // thread reading another file need not wait for it.
+  Frames16 frames = read();
+  if (frames.empty()) return nullptr;
+  auto shared = std::make_shared<const Frames16>(std::move(frames));
+  if (known) {
+    const std::lock_guard lock(guard());
+    // Entries whose frames nobody holds any more go as new ones come.
+    for (auto it = kept().begin(); it != kept().end();) it = it->second.frames.expired() ? kept().erase(it) : ++it;
+    kept()[host.string()] = Kept{size, time, shared};
+  }
+  return shared;
+}
+
+}  // namespace plat::files

@@ -1,0 +1,22 @@
+#pragma once
+// The 16-bit stereo frames of sound files read whole, kept once for everyone
+// who reads the same unchanged file while any of them still holds them: the
+// engine playing a long sample and the wave editor showing it share one copy
+// instead of holding one each.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace plat::files {
+
+using Frames16 = std::vector<int16_t>;  // interleaved left, right
+using SharedFrames = std::shared_ptr<const Frames16>;
+
+// The frames of the file at `host` as someone read them before, when the file
+// has not changed since (same size and time) and they are still held; else
+// what `read` gives, kept for the next reader. Null when `read` gives nothing.
+SharedFrames sharedFrames(const std::filesystem::path& host, const std::function<Frames16()>& read);
+
+}  // namespace plat::files

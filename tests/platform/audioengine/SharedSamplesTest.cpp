@@ -1,0 +1,93 @@
+// A sample file read by the engine (for the clips that play it) and by the
+// wave editor (to show and edit it) is held once between them when it is in
+// the program's own form, and plays exactly as the engine's own floats did.
+#include <sndfile.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "AudioEngineFixture.h"
+#include "platform/audioengine/mixing/Mixer.h"
+#include "platform/audioengine/song/Sound.h"
+#include "platform/waveeditor/WaveData.h"
+
+namespace ae = plat::audioengine;
+using engine_test::EngineFixture;
+
+namespace {
+
+// Every 16-bit value once, in a changing order, as interleaved samples.
+std::vector<int16_t> allValues(int channels) {
+  std::vector<int16_t> s(65536 * std::size_t(channels));
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = int16_t(uint16_t(i * 40503u));
+  return s;
+}
+
+// A file libsndfile writes in any format.
+std::string written(int format, int channels, int rate, const std::vector<int16_t>& samples) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = format;
+  const auto path = std::filesystem::temp_directory_path() / "quelbo-shared-samples.wav";
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  sf_writef_short(f, samples.data(), sf_count_t(samples.size() / std::size_t(channels)));
+  sf_close(f);
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::filesystem::remove(path);
+  return bytes;
+}
+
+}  // namespace
+
+class SharedSamples : public EngineFixture {};
+
+TEST_F(SharedSamples, EveryFormatPlaysAsItsFloatsAndTheProgramsOwnIsSharedWithTheEditor) {
+  const struct Case {
+    const char* what;
+    int format, channels, rate;
+    bool shared;
+  } cases[] = {
+      {"16-bit stereo 44.1 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, true},
+      {"16-bit mono 44.1 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100, true},
+      {"16-bit stereo 22.05 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 22050, false},
+      {"24-bit stereo 44.1 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 44100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("c/S/s.wav", written(c.format, c.channels, c.rate, allValues(c.channels)));
+    ae::SoundData floats, sound;
+    ASSERT_TRUE(ae::readWave("C:\\S\\s.wav", floats));
+    ASSERT_TRUE(ae::readSound("C:\\S\\s.wav", sound));
+    EXPECT_EQ(sound.pcm != nullptr, c.shared);
+    ASSERT_EQ(sound.frames(), floats.frames());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < floats.samples.size(); ++i) differ += sound.at(i) != floats.samples[i];
+    EXPECT_EQ(differ, 0u);
+    // Mixed with gains, from any offset, exactly as from the floats.
+    std::vector<float> fromFloats(20000, 0.0f), fromSound(20000, 0.0f);
+    ae::mixRepeated(floats, 65000, fromFloats.data(), 10000, 0.7f, 0.3f);
+    ae::mixRepeated(sound, 65000, fromSound.data(), 10000, 0.7f, 0.3f);
+    EXPECT_EQ(fromSound, fromFloats);
+
+    plat::waveeditor::WaveData editor;
+    ASSERT_TRUE(editor.load("C:\\S\\s.wav"));
+    if (!c.shared) continue;
+    EXPECT_EQ(editor.sharedFrames(), sound.pcm) << "held twice";
+    // The editor's edits never reach what the engine plays.
+    ASSERT_TRUE(editor.fadeOut());
+    for (std::size_t i = 0; i < floats.samples.size() && !differ; ++i) differ += sound.at(i) != floats.samples[i];
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
+TEST_F(SharedSamples, AFileChangedOnDiskIsReadAnewWhileTheOldOneIsHeld) {
+  writeFile("c/S/s.wav", engine_test::wavBytes({100, -100, 200, -200}, 2));
+  ae::SoundData before, after;
+  ASSERT_TRUE(ae::readSound("C:\\S\\s.wav", before));
+  writeFile("c/S/s.wav", engine_test::wavBytes({7, -7, 8, -8, 9, -9}, 2));
+  ASSERT_TRUE(ae::readSound("C:\\S\\s.wav", after));
+  EXPECT_EQ(*before.pcm, (std::vector<int16_t>{100, -100, 200, -200}));
+  EXPECT_EQ(*after.pcm, (std::vector<int16_t>{7, -7, 8, -8, 9, -9}));
+}
