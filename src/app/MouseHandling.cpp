@@ -14,6 +14,7 @@
 #include "features/groove/qb_DrumPads.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/recording/qb_RecordingStudio.h"
+#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/ProgressWindow.h"
 #include "foundation/Guarded.h"
@@ -71,15 +72,9 @@ void UniMatrix::OrganizeMausDown(int16_t, int16_t, float x, float y, const std::
   s.MouseHeld = true;
   const int32_t poolScene = guardedOr(0, [&] { return organizer().GetSceneIndex("SAMPLEPOOL"); });
   if (sceneIndex != poolScene) return;
-  // The archive is drawn in the pool's list element; a press in it may start a drag.
-  guarded([&] {
-    SkinEngineFacade& skin = skinEngine();
-    const int32_t list = GetNameIndex("SP_SAMPLE_WINDOW");
-    if (list <= 0) return;
-    const int32_t left = skin.GetElemetLeft(list), top = skin.GetElemetTop(list);
-    s.ArchivePressed =
-        left <= x && x <= left + skin.GetElemetWidth(list) && top <= y && y <= top + skin.GetElemetHeight(list);
-  });
+  if (auto* pool = features().find<qb_SamplePool>())
+    s.ArchivePressed = pool->archivLeft <= x && x <= pool->archivLeft + pool->archivWidth && pool->archivTop <= y &&
+                       y <= pool->archivTop + pool->archivHeight;
 }
 
 void UniMatrix::OrganizeMausUp(int16_t, int16_t, float, float, const std::string&, int32_t) {
@@ -380,18 +375,20 @@ void UniMatrix::wireDragAndDrop() {
   };
   drag.explorerFile = [this](std::string& buffer) { services_.proxy.R_GetExplorerFile(buffer); };
   drag.dropWebFile = [this](std::string& item) { DropWebFile(item); };
-  // The pool's list element names the size of its file icons.
-  drag.iconSize = [this](int32_t, int32_t& width, int32_t& height) {
-    const int32_t list = GetNameIndex("SP_SAMPLE_WINDOW");
-    const std::string w = skinEngine().GetElemetSpecial(list, "ICONB");
-    const std::string h = skinEngine().GetElemetSpecial(list, "ICONH");
-    if (list <= 0 || w.empty() || h.empty()) return false;
+  drag.iconSize = [this](int32_t mode, int32_t& width, int32_t& height) {
+    auto* pool = features().find<qb_SamplePool>();
+    if (pool == nullptr) return false;
+    (void)mode;
+    const std::string w = skinEngine().GetElemetSpecial(pool->SAMPLE_WINDOW_I, "ICONB");
+    const std::string h = skinEngine().GetElemetSpecial(pool->SAMPLE_WINDOW_I, "ICONH");
+    if (w.empty() || h.empty()) return false;
     width = plat::text::toInt32(plat::text::val(w));
     height = plat::text::toInt32(plat::text::val(h));
     return true;
   };
   drag.drawPicture = [this](int32_t mode, plat::gui::Hwnd window, int32_t width, int32_t height) {
-    drawDragPicture(state().ProgramFolder, skinEngine(), std::max(0, GetNameIndex("SP_SAMPLE_WINDOW")), mode, window,
+    auto* pool = features().find<qb_SamplePool>();
+    drawDragPicture(state().ProgramFolder, skinEngine(), pool != nullptr ? pool->SAMPLE_WINDOW_I : 0, mode, window,
                     width, height);
   };
   drag.drumPadsDrag = [this](bool dragging) {

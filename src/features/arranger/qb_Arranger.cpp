@@ -6,7 +6,6 @@
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "platform/gui/VirtualKeys.h"
-#include "features/fxstudio/qb_SampleEditor.h"
 
 namespace {
 
@@ -357,7 +356,9 @@ bool inside(const ElementRect& r, const AppState& s, int32_t x, int32_t y) {
 DropAnswer qb_Arranger::TakeSoundDrop(const SoundDrop& drop) {
   const AppState& s = app_.state;
   if (inside(s.FxStudioRect, s, drop.x, drop.y)) {
-    if (auto* editor = app_.features.find<qb_SampleEditor>()) editor->TakeSoundDrop(drop);
+    // The studio's scene takes it as a drop of its own.
+    if (const FeatureRegistry::Entry* studio = app_.features.ownerOfScene("FXBOX"); studio && studio->controller)
+      studio->controller->TakeSoundDrop(drop);
     guarded([&] { app_.skinEngine().PushButton(FXSTUDIO_I); });
     return DropAnswer::Taken;
   }
