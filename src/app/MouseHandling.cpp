@@ -260,6 +260,9 @@ FeatureController* UniMatrix::shownSceneOwner() {
 // takes no drops refuses every sound with a message.
 FeatureController* UniMatrix::dropTarget(int32_t x, int32_t y) {
   const FeatureRegistry::Entry* e = features().ownerOfScene(sceneAt(x, y));
+  // A page inside the scene shown (an effect page of the studio, a part of
+  // the recording studio) belongs to that scene.
+  if (e == nullptr) e = features().ownerOfScene(organizer().actualScene());
   return e != nullptr && e->row != nullptr && e->row->takesDrops ? e->controller : nullptr;
 }
 
