@@ -36,6 +36,7 @@ const FeatureRow kFeatures[] = {
         .scenes = {{{&AppState::SceneAnimator, "ANIMATOR"}}},
         .initScene = "ANIMATOR",
         .presence = &AppState::HasAnimator,
+        .takesDrops = true,
         .writeMixSettings = [](FeatureController& c, S&) { as<qb_3DStudio>(c).GetAnimPresets(); },
         .applyMixSettings = [](FeatureController& c, S&) { as<qb_3DStudio>(c).SetAnimPresets(); },
     }),
@@ -50,6 +51,8 @@ const FeatureRow kFeatures[] = {
                      {21, 1, A::MixKillerLoad},
                      {21, 2, A::MixKillerLoad},
                      {22, 1, A::MixKillerReset}}},
+        .keys = KeyReach::Everywhere,
+        .takesDrops = true,
     }),
     featureRow<qb_BassGenerator>({
         .name = "qb_BassGenerator",
@@ -61,6 +64,7 @@ const FeatureRow kFeatures[] = {
         .secondInitAtStart = StartSecondInit::Late,
         .startRank = 1,
         .answers = {{{1, 1, A::SampleName}}},
+        .takesDrops = true,
         .writeGlobalSettings =
             [](FeatureController& c, S& s) {
               s.set(S::kGlobal, "bgMetro", s.buttonState(as<qb_BassGenerator>(c).METRO_I));
@@ -75,6 +79,7 @@ const FeatureRow kFeatures[] = {
         .presence = &AppState::HasDrumMatrix,
         .secondInitAtStart = StartSecondInit::Late,
         .startRank = 3,
+        .takesDrops = true,
         .writeGlobalSettings =
             [](FeatureController& c, S& s) {
               s.set(S::kGlobal, "dmMetro", s.buttonState(as<qb_DrumMatrix>(c).METRONOME_I));
@@ -87,6 +92,8 @@ const FeatureRow kFeatures[] = {
         .initScene = "DRUMPADS",
         .presence = &AppState::HasDrumPads,
         .answers = {{{3, 1, A::SampleName}}},
+        .keys = KeyReach::Everywhere,
+        .takesDrops = true,
         .writeGlobalSettings = [](FeatureController& c,
                                   S& s) { s.set(S::kGlobal, "dmEdit", std::to_string(as<qb_DrumPads>(c).editPad)); },
         .writeMixSettings = [](FeatureController& c, S&) { as<qb_DrumPads>(c).GetDrumPads(); },
@@ -106,10 +113,10 @@ const FeatureRow kFeatures[] = {
         .secondInitAtStart = StartSecondInit::Late,
         .startRank = 4,
         .answers = {{{4, 1, A::SampleName}}},
+        .takesDrops = true,
         .writeGlobalSettings =
-            [](FeatureController& c, S& s) {
-              s.set(S::kGlobal, "hgMetro", s.buttonState(as<qb_HyperGenerator>(c).METRO_I));
-            },
+            [](FeatureController& c,
+               S& s) { s.set(S::kGlobal, "hgMetro", s.buttonState(as<qb_HyperGenerator>(c).METRO_I)); },
     }),
     featureRow<qb_Impressum>({
         .name = "qb_Impressum",
@@ -147,6 +154,7 @@ const FeatureRow kFeatures[] = {
             .secondInitAtStart = StartSecondInit::Late,
             .startRank = 5,
             .answers = {{{6, 1, A::SampleName}}},
+            .takesDrops = true,
             .writeGlobalSettings =
                 [](FeatureController& c, S&) {
                   auto& editor = as<qb_SampleEditor>(c);
@@ -162,6 +170,8 @@ const FeatureRow kFeatures[] = {
         .initScene = "SAMPLEPOOL",
         .presence = &AppState::HasSamplePool,
         .answers = {{{7, 1, A::SampleName}, {16, 1, A::DeleteSample}}},
+        .takesDrops = true,
+        .keepsSamples = true,
     }),
     featureRow<qb_VideoExport>({
         .name = "qb_VideoExport",
@@ -208,6 +218,7 @@ const FeatureRow kFeatures[] = {
         .prefixes = {"OB_"},
         .scenes = {{{&AppState::SceneOptionBox, "OPTIONBOX"}}},
         .secondInitAtStart = StartSecondInit::AfterEngine,
+        .keys = KeyReach::Everywhere,
     }),
 };
 

@@ -2,21 +2,19 @@
 // releases and moves of every scene window, drags from outside, and a sample
 // carried from the engine's archive (or from another program) to where it is
 // dropped, through the drag window that follows the cursor.
-#include "app/GeneratorMatrices.h"
 #include "app/OutsideDrops.h"
 #include "app/PlayPosition.h"
 #include "app/UniMatrix.h"
 #include "engine/MP3Decode.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
-#include "features/fxstudio/qb_SampleEditor.h"
 #include "features/generators/qb_BassGenerator.h"
 #include "features/generators/qb_HyperGenerator.h"
 #include "features/groove/qb_DrumMatrix.h"
 #include "features/groove/qb_DrumPads.h"
+#include "features/fxstudio/qb_SampleEditor.h"
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
-#include "features/video/qb_3DStudio.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/ProgressWindow.h"
 #include "foundation/Guarded.h"
@@ -199,9 +197,8 @@ void UniMatrix::FollowDragWindow() {
       const int32_t top = master_->Scene_GetSceneTop_Screen_Px(scene);
       master_->MausMove(0, 0, c.x - left, c.y - top, master_->GetSceneName(scene), scene);
     });
-  } else if (sceneShown("DRUMMATRIX")) {
-    if (auto* pads = features().find<qb_DrumPads>()) guarded([&] { pads->OnLabel(c.x, c.y); });
   }
+  if (FeatureController* owner = shownSceneOwner()) guarded([&] { owner->FollowDrag(c.x, c.y, DragStep::Moved); });
 }
 
 void UniMatrix::OrganizeArchiveDrop() {
@@ -211,11 +208,9 @@ void UniMatrix::OrganizeArchiveDrop() {
   guarded([&] { DropSample(x, y, s.EngineTextBuffer); });
   s.EngineTextBuffer.assign(513, ' ');
   if (!s.DropTaken && s.DragWindowShown) {
-    const ElementRect& track = s.TrackWindowRect;
-    const int32_t left = sceneShown("MAIN") ? track.left : s.AnimatorTrackRect.left;
-    const int32_t ax = x - s.CenterOffsetX - left - dragDrop_->xSample;
-    const int32_t ay = y - s.CenterOffsetY - track.top - dragDrop_->ySample;
-    const int32_t result = guardedOr(0, [&] { return services_.proxy.R_DoDrag(ax, ay); });
+    const ScreenPoint at = arrangerPoint(x, y);
+    const int32_t result =
+        guardedOr(0, [&] { return services_.proxy.R_DoDrag(at.x - dragDrop_->xSample, at.y - dragDrop_->ySample); });
     if (result > 1) guarded([&] { refusedDropMessage(); });
   }
   services_.proxy.appState().Flags.Drop.store(0);
@@ -223,9 +218,7 @@ void UniMatrix::OrganizeArchiveDrop() {
 }
 
 void UniMatrix::refusedDropMessage() {
-  auto* pool = features().find<qb_SamplePool>();
-  if (pool == nullptr) return;
-  const int32_t group = pool->actualGroupNum;
+  const int32_t group = features().library().ShownSampleGroup();
   std::string key;
   if (group >= 1 && group <= 24)
     key = "M_NO_SAMPLE_DROP";
@@ -248,71 +241,52 @@ void UniMatrix::showNotice(const std::string& textKey) {
   guarded([&] { message->ShowMessage(s.TextTitle, body, s.TextOkSingle, "", "", "", false); });
 }
 
-// The catalogue item of a sample's display name; 0 when the catalogue has none.
-int32_t UniMatrix::catalogueItem(const std::string& name) {
-  auto* pool = features().find<qb_SamplePool>();
-  return pool != nullptr ? std::max(0, pool->samples.catalogue.find(name)) : 0;
+// The scene under a screen point: the topmost scene window shown there, else the scene on screen.
+std::string UniMatrix::sceneAt(int32_t x, int32_t y) {
+  std::string scene;
+  if (master_)
+    guarded([&] {
+      if (const int32_t index = master_->GetHitScene(x, y); index > 0) scene = master_->GetSceneName(index);
+    });
+  return scene.empty() ? organizer().actualScene() : scene;
 }
 
-// The index of a 3D mix's display name in the pool's 3D list; 0 when it has none.
-int32_t UniMatrix::threeDItem(const std::string& name) {
-  auto* pool = features().find<qb_SamplePool>();
-  return pool != nullptr ? std::max(0, pool->samples.threeDList.nameIndex.find(name)) : 0;
+FeatureController* UniMatrix::shownSceneOwner() {
+  const FeatureRegistry::Entry* e = features().ownerOfScene(organizer().actualScene());
+  return e != nullptr ? e->controller : nullptr;
+}
+
+// The scene under the point decides, through its row: a scene whose row
+// takes no drops refuses every sound with a message.
+FeatureController* UniMatrix::dropTarget(int32_t x, int32_t y) {
+  const FeatureRegistry::Entry* e = features().ownerOfScene(sceneAt(x, y));
+  // A page inside the scene shown (an effect page of the studio, a part of
+  // the recording studio) belongs to that scene.
+  if (e == nullptr) e = features().ownerOfScene(organizer().actualScene());
+  return e != nullptr && e->row != nullptr && e->row->takesDrops ? e->controller : nullptr;
+}
+
+DropAnswer UniMatrix::offerDrop(const SoundDrop& drop) {
+  DropAnswer answer = DropAnswer::Refused;
+  if (FeatureController* target = dropTarget(drop.x, drop.y)) guarded([&] { answer = target->TakeSoundDrop(drop); });
+  if (answer == DropAnswer::Refused) guarded([&] { showNotice("M_NO_DROP_HERE"); });
+  return answer;
+}
+
+// A screen point in the engine's arranger view: the main scene's track
+// window, or the 3D studio's track while that scene shows.
+ScreenPoint UniMatrix::arrangerPoint(int32_t x, int32_t y) {
+  const AppState& s = state();
+  const int32_t left = sceneShown("ANIMATOR") ? s.AnimatorTrackRect.left : s.TrackWindowRect.left;
+  return {x - s.CenterOffsetX - left, y - s.CenterOffsetY - s.TrackWindowRect.top};
 }
 
 void UniMatrix::DropSample(int32_t x, int32_t y, std::string& name) {
   AppState& s = state();
   s.DropTaken = true;
-  const std::string cut = services_.foundation.toolBox.TrimNull(name);
-  name = cut;
-  if (master_) {
-    const int32_t pool = guardedOr(0, [&] { return organizer().GetSceneIndex("SAMPLEPOOL"); });
-    const bool inPool = guardedOr(false, [&] {
-      return master_->Scene_GetSceneLeft_Screen_Px(pool) < x && x < master_->Scene_GetSceneRight_Screen_Px(pool) &&
-             master_->Scene_GetSceneTop_Screen_Px(pool) < y && y < master_->Scene_GetSceneBottom_Screen_Px(pool);
-    });
-    if (inPool) {
-      if (auto* samplePool = features().find<qb_SamplePool>()) samplePool->DropInNewGroup(name);
-      return;
-    }
-  }
+  name = services_.foundation.toolBox.TrimNull(name);
   if (text::trim(name).empty()) return;
-  const std::string scene = organizer().actualScene();
-  const auto is = [&](const char* n) { return text::equalsNoCase(scene, n); };
-  if (is("DRUMMATRIX") || is("DRUMPADS")) {
-    if (auto* pads = features().find<qb_DrumPads>()) pads->TakeDropEvent(x, y, name, catalogueItem(name));
-  } else if (is("ANIMATOR")) {
-    if (auto* studio = features().find<qb_3DStudio>()) studio->TakeDropEvent(x, y, name, threeDItem(name));
-    s.DropTaken = false;
-  } else if (is("FXBOX")) {
-    if (auto* editor = features().find<qb_SampleEditor>()) editor->TakeDropEvent(x, y, name, catalogueItem(name));
-  } else if (is("MAIN")) {
-    s.DropTaken = IsInFxStudio(x, y);
-    if (!s.DropTaken) return;
-    if (auto* editor = features().find<qb_SampleEditor>()) editor->TakeDropEvent(x, y, name, catalogueItem(name));
-    if (auto* arranger = features().find<qb_Arranger>()) skinEngine().PushButton(arranger->FXSTUDIO_I);
-  } else if (is("BASSGENERATOR") || is("HYPERGENERATOR")) {
-    const bool bass = is("BASSGENERATOR");
-    guarded([&] {
-      if (bass)
-        services_.proxy.R_BassSetSound(name);
-      else
-        services_.proxy.R_HyperSetSound(name);
-    });
-    // The scene's "Sample" display names the sound it now plays.
-    guarded([&] { matrices().showSynthSound(bass ? GeneratorMatrices::kBass : GeneratorMatrices::kHyper); });
-  } else {
-    s.DropTaken = false;
-  }
-}
-
-bool UniMatrix::IsInFxStudio(int32_t x, int32_t y) {
-  // The button's rectangle is in pixels of the main scene, the point on the
-  // screen: a centred main scene is taken into account.
-  const ElementRect& r = state().FxStudioRect;
-  x -= state().CenterOffsetX;
-  y -= state().CenterOffsetY;
-  return r.left < x && x < r.left + r.width && r.top < y && y < r.top + r.height;
+  s.DropTaken = offerDrop({x, y, name, 0, false}) != DropAnswer::Clip;
 }
 
 void UniMatrix::OrganizeSceneMouse() {
@@ -421,12 +395,9 @@ void UniMatrix::wireDragAndDrop() {
                     width, height);
   };
   drag.drumPadsDrag = [this](bool dragging) {
-    auto* pads = features().find<qb_DrumPads>();
-    if (pads == nullptr) return;
-    if (dragging)
-      pads->FreeWilly();
-    else
-      pads->KillWilly();
+    const ScreenPoint c = state().CursorPos;
+    if (FeatureController* owner = shownSceneOwner())
+      owner->FollowDrag(c.x, c.y, dragging ? DragStep::Opened : DragStep::Closed);
   };
   drag.normalPointer = [this] { services_.foundation.toolBox.ZeigeZeiger(); };
   drag.dragWindowShown = &state().DragWindowShown;
@@ -444,48 +415,20 @@ void UniMatrix::wireDragAndDrop() {
     plat::soundfile::toProgramFormInPlace(wave);
     return true;
   };
-  drops.intake = [this](const std::string& path) {
-    auto* pool = features().find<qb_SamplePool>();
-    return pool != nullptr ? pool->samples.IntakeSoundFile(path) : std::string();
-  };
-  drops.insertNewSample = [this](const std::string& path) -> std::optional<OutsideDrops::Sample> {
-    auto* pool = features().find<qb_SamplePool>();
-    if (pool == nullptr) return std::nullopt;
-    SampleCatalogue& catalogue = pool->samples.catalogue;
-    const int32_t item = pool->samples.InsertNewSample(path, true, "", 0);
-    if (item == 0) return std::nullopt;
-    const SampleRecord* record = catalogue.record(item);
-    // A file imported before comes back as its old record.
-    for (int32_t i = catalogue.count(); record == nullptr && i >= 1; --i) {
-      const SampleRecord* r = catalogue.record(i);
-      if (r != nullptr && plat::text::equalsNoCase(r->file, path)) record = r;
-    }
-    if (record == nullptr) return std::nullopt;
-    OutsideDrops::Sample sample;
-    sample.path = record->file;
-    sample.name = record->displayName;
-    sample.length = record->length;  // quarter bars are beats
-    sample.group = record->group;
-    sample.item = record->item;
-    return sample;
-  };
+  drops.accepts = [this](ScreenPoint at) { return dropTarget(at.x, at.y) != nullptr; };
+  drops.import = [this](const std::string& path) { return features().library().ImportSoundFile(path); };
   drops.cursor = [this] { return readCursor(); };
-  drops.createClip = [this](int32_t x, int32_t y, const OutsideDrops::Sample& sample) {
-    services_.proxy.R_ArrangerCreateNewClipAt(x, y, plat::text::toInt32(sample.length), sample.name, sample.path, 1,
+  drops.place = [this](ScreenPoint at, const CatalogueEntry& sample) {
+    if (offerDrop({at.x, at.y, sample.name, sample.item, true}) != DropAnswer::Clip) return;
+    const ScreenPoint p = arrangerPoint(at.x, at.y);
+    services_.proxy.R_ArrangerCreateNewClipAt(p.x, p.y, plat::text::toInt32(sample.length), sample.name, sample.file, 1,
                                               sample.group, 0, 0, 0, 0, -1);
-    // A file dropped on the effects studio is there to be edited: the studio loads it too.
-    if (sceneShown("FXBOX"))
-      if (auto* editor = features().find<qb_SampleEditor>())
-        guarded([&] { editor->TakeDropEvent(0, state().CursorPos.y, sample.name, sample.item); });
   };
   drops.pointer = [this](bool wait) {
     if (wait)
       services_.foundation.toolBox.ZeigeUhr();
     else
       services_.foundation.toolBox.ZeigeZeiger();
-  };
-  drops.grabPoint = [this] {
-    return dragDrop_->carriesOutsideFiles() ? ScreenPoint{} : ScreenPoint{dragDrop_->xSample, dragDrop_->ySample};
   };
   drops.refused = [this](const std::string& item, const std::string& reasonKey) {
     services_.foundation.toolBox.FileMessage(reasonKey, item);

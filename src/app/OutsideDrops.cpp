@@ -31,6 +31,14 @@ bool OutsideDrops::isWebAddress(const std::string& item) {
 }
 
 void OutsideDrops::DropWebFile(std::string& item) {
+  if (text::trim(item).empty()) return;
+  const ScreenPoint at = cursor();
+  bool accepted = true;
+  guarded([&] { accepted = !n_.accepts || n_.accepts(at); });
+  if (!accepted) {
+    refuse(item, "M_NO_DROP_HERE");
+    return;
+  }
   if (n_.pointer) guarded([&] { n_.pointer(true); });
   const std::string webWaves = WebWavesFolder();
   const auto makeWebWaves = [&] {
@@ -85,27 +93,26 @@ void OutsideDrops::refuse(const std::string& item, const std::string& reasonKey)
   guarded([&] { n_.refused(item, reasonKey); });
 }
 
-// The intake and the catalogue tell why a file is refused, each once.
-void OutsideDrops::placeSample(std::string& item) {
-  std::string wave;
-  guarded([&] { wave = n_.intake ? n_.intake(item) : item; });
-  if (wave.empty()) return;
-  item = wave;
-  std::optional<Sample> sample;
+ScreenPoint OutsideDrops::cursor() {
+  ScreenPoint at = state_.CursorPos;
   guarded([&] {
-    if (n_.insertNewSample) sample = n_.insertNewSample(wave);
+    if (n_.cursor) at = n_.cursor();
+  });
+  state_.CursorPos = at;
+  return at;
+}
+
+// The catalogue tells why a file is refused, once. A file has no picture
+// whose corner could be placed: it lands under the pointer.
+void OutsideDrops::placeSample(std::string& item) {
+  std::optional<CatalogueEntry> sample;
+  guarded([&] {
+    if (n_.import) sample = n_.import(item);
   });
   if (!sample) return;
-  ScreenPoint cursor = state_.CursorPos;
+  item = sample->file;
+  const ScreenPoint at = cursor();
   guarded([&] {
-    if (n_.cursor) cursor = n_.cursor();
-  });
-  state_.CursorPos = cursor;
-  const ScreenPoint grab = n_.grabPoint ? n_.grabPoint() : ScreenPoint{};
-  // Always relative to the main scene's track window, whatever scene shows.
-  const int32_t x = cursor.x - state_.TrackWindowRect.left - state_.CenterOffsetX - grab.x;
-  const int32_t y = cursor.y - state_.TrackWindowRect.top - state_.CenterOffsetY - grab.y;
-  guarded([&] {
-    if (n_.createClip) n_.createClip(x, y, *sample);
+    if (n_.place) n_.place(at, *sample);
   });
 }

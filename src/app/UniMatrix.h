@@ -154,8 +154,9 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void OrganizeArchiveDrag();
   void FollowDragWindow();
   void OrganizeArchiveDrop();
+  // Offers a sample carried out of the pool's list to the scene under the
+  // point; DropTaken is false when the scene wants it as a clip of the song.
   void DropSample(int32_t x, int32_t y, std::string& name);
-  bool IsInFxStudio(int32_t x, int32_t y);
   int32_t GetSceneOffsetX(const std::string& sceneName);
   int32_t GetSceneOffsetY(const std::string& sceneName);
   void OrganizeSceneMouse();
@@ -215,8 +216,6 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void flagWordChecks();
   // The effects studio's play cursor and level follow the engine's playback.
   void UpdateEditorPlay();
-  // The studio's keys (Space, Delete and the Ctrl keys); true when the key was its own.
-  bool fxStudioKeys(int16_t keyCode, int16_t shift);
   void controllerChecks();
   void generatorPlayheads();
   static void run(const std::function<void()>& handler);
@@ -231,8 +230,13 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void openDragWindow();
   void closeDragWindow();
   void refusedDropMessage();
-  int32_t catalogueItem(const std::string& name);
-  int32_t threeDItem(const std::string& name);
+  std::string sceneAt(int32_t x, int32_t y);
+  FeatureController* shownSceneOwner();
+  // The controller of the scene under the point when its row takes drops; nullptr when it refuses them.
+  FeatureController* dropTarget(int32_t x, int32_t y);
+  // What the scene under the drop does with it; Refused has told the user.
+  DropAnswer offerDrop(const SoundDrop& drop);
+  ScreenPoint arrangerPoint(int32_t x, int32_t y);
   void showNotice(const std::string& textKey);
 
   // settings
@@ -240,11 +244,11 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void GlobalPersistenzenSchreiben();
 
   // keys
-  void plainKey(int16_t key);
-  void shiftKey(int16_t key);
-  void ctrlKey(int16_t key);
-  void spaceKey();
-  void deleteKey();
+  std::vector<FeatureController*> keyTakers();
+  bool offerKey(int16_t keyCode, int16_t shift, bool down);
+  bool mainModuleKey(int16_t key, bool messageInUse);
+  void deleteClips();
+  void engineEditKey(int16_t key);
   void dialogEnter();
   void dialogEscape();
   void dialogSpace();

@@ -8,9 +8,40 @@
 // Header only and below the scenes, the dialogs and the features, so that all
 // of them, and the application core, speak this one protocol.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "skin/elements/Variant.h"
+
+// A sound dropped on a scene: a sample carried out of the pool's list, or a
+// file from outside that the sample library has just taken in.
+struct SoundDrop {
+  int32_t x = 0, y = 0;  // screen pixels
+  std::string name;      // the sample's display name
+  int32_t item = 0;      // its catalogue item; 0 when the drop does not know it
+  bool fromOutside = false;
+};
+
+// What the scene under a drop did with it.
+enum class DropAnswer {
+  None,   // nothing there takes a sound; nothing happens
+  Taken,  // the controller used it
+  Clip,   // it lies on the song the scene shows: a clip of the arrangement at the point
+  // The scene takes no sounds: the drop handling refuses it with a message.
+  Refused,
+};
+
+// A dragged sound's window over the shown scene.
+enum class DragStep { Opened, Moved, Closed };
+
+// A sound file entered into the sample catalogue.
+struct CatalogueEntry {
+  std::string name;
+  std::string file;
+  double length = 0;  // beats
+  int16_t group = 12;
+  int32_t item = 0;
+};
 
 class FeatureController {
  public:
@@ -41,6 +72,34 @@ class FeatureController {
   virtual void TakeDropEvent(int32_t x, int32_t y, const std::string& sampleName, int32_t sampleIndex) {
     (void)x, (void)y, (void)sampleName, (void)sampleIndex;
   }
+
+  // ---- keys and drops: the keyboard and the drop handling pick the
+  // controller by the scene shown, as the router picks it by prefix.
+  // A key pressed (down) or let go; shift is 1 with Shift, 2 with Ctrl, 4
+  // with Alt. Offered to the controller of each scene shown, then to those
+  // whose row takes keys on every scene; true when the controller took it.
+  virtual bool TakeKey(int16_t keyCode, int16_t shift, bool down) {
+    (void)keyCode, (void)shift, (void)down;
+    return false;
+  }
+  // A sound dropped on one of the controller's scenes; only rows that say
+  // they take drops are asked, every other scene refuses them.
+  virtual DropAnswer TakeSoundDrop(const SoundDrop& drop) {
+    (void)drop;
+    return DropAnswer::None;
+  }
+  // A sound dragged over the controller's scene, the pointer at x, y (screen pixels).
+  virtual void FollowDrag(int32_t x, int32_t y, DragStep step) { (void)x, (void)y, (void)step; }
+
+  // ---- the sample library: answered by the controller whose row keeps the
+  // catalogue. A sound file entered as a sample, converted where it must be;
+  // none when it is refused, which the library has told the user.
+  virtual std::optional<CatalogueEntry> ImportSoundFile(const std::string& path) {
+    (void)path;
+    return std::nullopt;
+  }
+  // The pool group the library's list shows; 0 when none.
+  virtual int32_t ShownSampleGroup() { return 0; }
 
   // ---- answer members: the dialog scene's answer code names the member;
   // button is 1, 2 or 3.

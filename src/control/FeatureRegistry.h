@@ -94,6 +94,22 @@ class FeatureRegistry {
     return standIn;
   }
 
+  // The entry whose row owns the scene (any case); nullptr when no row does.
+  const Entry* ownerOfScene(std::string_view scene) const {
+    if (scene.empty()) return nullptr;
+    for (const Entry& e : entries_)
+      if (e.row != nullptr)
+        for (const SceneOfFeature& s : e.row->scenes)
+          if (!s.name.empty() && plat::text::equalsNoCase(s.name, scene)) return &e;
+    return nullptr;
+  }
+  // The controller that keeps the sample catalogue, or a stand-in that keeps none.
+  FeatureController& library() {
+    for (const Entry& e : entries_)
+      if (e.row != nullptr && e.row->keepsSamples && e.controller != nullptr) return *e.controller;
+    return nobody_;
+  }
+
   // The controller and member an answer code and button call; nullptr when no feature owns them.
   std::pair<FeatureController*, AnswerMember> answerRoute(int32_t code, int32_t button) {
     for (const Entry& e : entries_)

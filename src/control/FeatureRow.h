@@ -60,6 +60,9 @@ enum class StartSecondInit {
   Late,             // after all scenes loaded, on the family that loads them all at once
 };
 
+// Where the feature takes keys: while one of its scenes shows, or on every scene.
+enum class KeyReach { Scene, Everywhere };
+
 using MakeController = std::unique_ptr<FeatureController> (*)(AppContext& app);
 // Reads or writes the feature's part of the settings; the controller is the row's own.
 using SettingsHook = void (*)(FeatureController& controller, SettingsAccess& settings);
@@ -81,6 +84,12 @@ struct FeatureRow {
   StartSecondInit secondInitAtStart = StartSecondInit::None;
   int32_t startRank = 0;  // order within the late SecondInits
   std::array<AnswerRoute, 5> answers{};
+  KeyReach keys = KeyReach::Scene;
+  // Sounds dropped on its scenes go to its TakeSoundDrop; on a scene whose
+  // row says no, a drop is refused with a message.
+  bool takesDrops = false;
+  // It keeps the sample catalogue every dropped file is taken into.
+  bool keepsSamples = false;
   SettingsHook writeGlobalSettings = nullptr;
   SettingsHook writeMixSettings = nullptr;
   SettingsHook applyMixSettings = nullptr;

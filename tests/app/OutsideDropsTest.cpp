@@ -52,23 +52,22 @@ class DroppedItems : public ::testing::Test {
       plat::files::writeAll(wave, waveOf(cancelDecode ? 100 : 500));  // a cancel leaves a part behind
       return !cancelDecode;
     };
-    // The pool's door: here a RIFF file of 200 bytes or more is taken as it is.
-    n.intake = [this](const std::string& path) {
+    n.accepts = [this](ScreenPoint at) { return at.x == cursor.x && at.y == cursor.y && sceneTakesSounds; };
+    // The library's door: here a RIFF file of 200 bytes or more is taken as it is.
+    n.import = [this](const std::string& path) -> std::optional<CatalogueEntry> {
       std::string head;
       plat::files::readAll(path, head);
-      if (head.rfind("RIFF", 0) == 0 && head.size() >= 200) return path;
-      log.push_back("intake refused " + path);
-      return std::string();
-    };
-    n.insertNewSample = [this](const std::string& path) -> std::optional<OutsideDrops::Sample> {
+      if (head.rfind("RIFF", 0) != 0 || head.size() < 200) {
+        log.push_back("intake refused " + path);
+        return std::nullopt;
+      }
       log.push_back("insert " + path);
-      return OutsideDrops::Sample{"name", path, 4.4, 12};
+      return CatalogueEntry{"name", path, 4.4, 12, 7};
     };
     n.cursor = [this] { return cursor; };
-    n.createClip = [this](int32_t x, int32_t y, const OutsideDrops::Sample& s) {
-      log.push_back("clip " + std::to_string(x) + "," + std::to_string(y) + " " + s.path);
+    n.place = [this](ScreenPoint at, const CatalogueEntry& s) {
+      log.push_back("place " + std::to_string(at.x) + "," + std::to_string(at.y) + " " + s.file);
     };
-    n.grabPoint = [] { return ScreenPoint{16, 10}; };
     n.refused = [this](const std::string& item, const std::string& key) {
       log.push_back("refused " + item + " " + key);
     };
@@ -80,13 +79,15 @@ class DroppedItems : public ::testing::Test {
   MCToolBox2 tools;
   ScreenPoint cursor{400, 300};
   bool cancelDecode = false;
+  bool sceneTakesSounds = true;
   std::vector<std::string> log;
 };
 
 constexpr const char* kWebWaves = "C:\\Quelbo\\WEBWAVES\\";
 
 TEST_F(DroppedItems, EachKindOfItem) {
-  const std::string clip = "clip 274,235 ";  // cursor - track window - centre offset - grab point
+  // A file has no picture whose corner could be placed: it goes to the point under the pointer.
+  const std::string clip = "place 400,300 ";
   struct Case {
     const char* name;
     std::string item;
@@ -175,6 +176,21 @@ TEST_F(DroppedItems, ACancelledDecodeImportsNothing) {
   EXPECT_EQ(log, std::vector<std::string>{"decode C:\\home\\song.mp3 -> " + std::string(kWebWaves) + "song.wav"});
   EXPECT_FALSE(exists("Quelbo/WEBWAVES/song.wav"));
   EXPECT_TRUE(exists("home/song.mp3"));  // the user's own file stays
+}
+
+// On a scene that takes no sounds nothing is fetched, decoded or entered:
+// each item is refused, named with the reason.
+TEST_F(DroppedItems, ASceneThatTakesNoSoundsRefusesEveryItemBeforeTakingItIn) {
+  sceneTakesSounds = false;
+  OutsideDrops drops(state, tools, neighbours());
+  for (std::string item : {"C:\\home\\kick.WAV", "http://host/loops/beat.wav", "C:\\home\\song.mp3"}) {
+    log.clear();
+    const std::string dropped = item;
+    drops.DropWebFile(item);
+    EXPECT_EQ(log, std::vector<std::string>{"refused " + dropped + " M_NO_DROP_HERE"});
+  }
+  EXPECT_FALSE(exists("Quelbo/WEBWAVES/beat.wav"));
+  EXPECT_FALSE(exists("Quelbo/WEBWAVES/song.wav"));
 }
 
 }  // namespace

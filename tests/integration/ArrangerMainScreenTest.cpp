@@ -4,6 +4,7 @@
 // engine; the scene buttons switch screens.
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "platform/gui/HeadlessBackend.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/elements/MCButton.h"
@@ -135,6 +136,19 @@ TEST_F(ArrangerMainScreen, EndOfATwelveBarSongWithTenVisibleBars) {
   EXPECT_EQ(main->state().ViewFirstBar, 2);
   EXPECT_EQ(engineCalls("AudioSeekToBar").back(), "AudioSeekToBar,11");
   EXPECT_EQ(engineCalls("SeekToBar").back(), "SeekToBar,2");
+
+  // End stops at the start of the last bar, not past the song: Ctrl+V there
+  // pastes the song's first bar over its last one.
+  const auto& clips = plat::audioengine::detail::state().model.song().clips;
+  const auto at = [&](double pos) {
+    return std::count_if(clips.begin(), clips.end(), [&](const auto& c) { return c.pos == pos; });
+  };
+  const auto first = at(0.0), last = at(44.0);
+  script(
+      "key down CONTROL\nkey down A\nkey up A\nkey down C\nkey up C\nkey down V\nkey up V\nkey up CONTROL\n"
+      "wait 100\n");
+  ASSERT_TRUE(runFor(200));
+  EXPECT_EQ(at(44.0), last + first);
 }
 
 // The wind buttons step while they are held and stop on the release; a wind

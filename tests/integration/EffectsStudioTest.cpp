@@ -10,6 +10,7 @@
 #include "platform/audioengine/song/Sound.h"
 #include "platform/text/Text.h"
 #include "platform/waveeditor/WaveEditor.h"
+#include "skin/elements/MCComboBox.h"
 #include "skin/elements/MCTimeAndTune.h"
 #include "skin/elements/TimeAndTuneForm.h"
 #include "support/TempDir.h"
@@ -21,6 +22,34 @@ using studiotest::EffectsStudioTest;
 using studiotest::readWave;
 
 namespace {
+
+// A choice in the equalizer's preset list, whose open list covers the
+// all-effects list, then a click on that list 400 ms later: the closed list
+// takes no further clicks, and the all-effects list opens.
+TEST_F(EffectsStudioTest, AClickSoonAfterAListChoiceReachesWhatTheListCovered) {
+  started(false);
+  clickOn("MA_FXSTUDIO");
+  clickOn("FX_FXEQ");
+  MCAppMaster2& m = *main->appMaster();
+  auto* eq = dynamic_cast<MCComboBox*>(m.element(m.GetElementIndex("FX_EQ_COMBOBOX")));
+  auto* all = dynamic_cast<MCComboBox*>(m.element(m.GetElementIndex("FX_COMBOBOX_PRESET")));
+  ASSERT_NE(eq, nullptr);
+  ASSERT_NE(all, nullptr);
+  const auto shown = [](MCComboBox& c) { return plat::gui::ws().isShown(c.host().hwnd()); };
+  clickOn("FX_EQ_COMBOBOX");
+  ASSERT_TRUE(runFor(200));
+  ASSERT_TRUE(shown(*eq));
+  const plat::Rect list = plat::gui::ws().windowRect(eq->host().hwnd());
+  const plat::Point allEffects = centreOf("FX_COMBOBOX_PRESET");
+  ASSERT_TRUE(list.contains(allEffects)) << "the open list covers the all-effects list";
+  const int32_t before = studio().eqListIndex;
+  script("click " + pointText({list.left + 20, allEffects.y}) + "\nwait 400\nclick " + pointText(allEffects) +
+         "\nwait 100\n");
+  ASSERT_TRUE(runFor(700));
+  EXPECT_FALSE(shown(*eq));
+  EXPECT_NE(studio().eqListIndex, before) << "the equalizer's choice was made";
+  EXPECT_TRUE(shown(*all)) << "the click on the all-effects list was lost";
+}
 
 TEST_F(EffectsStudioTest, DropSelectFadePlayAndSaveAsANewSample) {
   started(false);

@@ -13,7 +13,7 @@
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/gfx/SurfaceTools.h"
 #include "support/WaveFiles.h"
-#include "ui/qb_Message.h"
+#include "features/message/qb_Message.h"
 
 using namespace programtest;
 

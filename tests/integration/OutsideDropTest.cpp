@@ -323,4 +323,67 @@ TEST_F(OutsideDrop, ATextFileIsRefusedWithANoticeAndChangesNothing) {
   EXPECT_EQ(main->features().find<qb_Message>()->answerTo, -1);
 }
 
+// A one-bar tone dropped in the first half of bar 2, past its first beat,
+// starts at bar 2: it fills that bar in the exported song.
+TEST_F(OutsideDrop, AToneDroppedInsideABarStartsAtThatBarInTheExport) {
+  const std::filesystem::path tone = outside.path() / "tone.wav";
+  ASSERT_TRUE(wave::writeSine(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, int(kBarFrames)));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  ASSERT_TRUE(clips().empty()) << "a new mix";
+  // 20 of the bar's 48 pixels: the second beat of bar 2.
+  drop(inTrackWindow(ae::detail::kBarWidth + 20, ae::detail::kRulerHeight + ae::detail::kTrackHeight / 2), tone);
+  ASSERT_EQ(clips().size(), 1u);
+  EXPECT_EQ(clips()[0].pos, 4.0) << "the clip starts at the first beat of bar 2";
+
+  menuEntry(3);  // "Export song as WAV..."
+  typeName("dropped tone");
+  const wave::Samples exported = wave::read(root.path() / "c/Quelbo/MIXWAVES/dropped tone.wav");
+  EXPECT_NEAR(double(firstSoundFrame(exported)), double(kBarFrames), 10.0);
+}
+
+// A drop goes to the scene under the pointer and does what that scene does
+// with a sound; only the track window makes a clip, and a scene that takes
+// no sounds refuses it without taking the file in.
+TEST_F(OutsideDrop, ADropGoesOnlyWhereTheSceneUnderThePointerTakesIt) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  struct Case {
+    const char* scene;       // the main scene's button that shows it
+    const char* dropOn;      // the element under the pointer
+    const char* engineCall;  // what the scene did with the sound; "" for none
+    bool imported;           // the file became a sample of the pool
+  };
+  const Case cases[] = {
+      {"MA_SAMPLEPOOL", "SP_SAMPLE_WINDOW", "", true},
+      {"MA_HYPERGENERATOR", "HG_MATRIX", "HyperSetSound", true},
+      {"MA_BASSGENERATOR", "BG_MATRIX", "BassSetSound", true},
+      {"MA_GROOVEGENERATOR", "DM_SAMPLENAME01_TEXT", "GrooveSetPadSound", true},
+      {"MA_RECORDINGSTUDIO", "RS_WAVEGRAPH", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    // A file of its own each time: a file taken in before comes back as its old sample.
+    const std::filesystem::path tone = outside.path() / (std::string(c.dropOn) + ".wav");
+    ASSERT_TRUE(wave::writeSine(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, int(kBarFrames)));
+    clickOn(c.scene);
+    ASSERT_TRUE(runFor(400));
+    const int32_t samples = catalogue().count();
+    ae::clearRecordedCalls();
+    drop(centreOf(c.dropOn), tone);
+    EXPECT_TRUE(clips().empty()) << "a clip in the song the scene hides";
+    EXPECT_TRUE(engineCalls("ArrangerCreateNewClipAt").empty());
+    if (*c.engineCall != '\0') EXPECT_FALSE(engineCalls(c.engineCall).empty()) << "the scene did not take the sound";
+    EXPECT_EQ(catalogue().count(), c.imported ? samples + 1 : samples);
+    if (c.imported) {
+      EXPECT_FALSE(noticeShown()) << notice();
+    } else {
+      ASSERT_TRUE(noticeShown()) << "the refusal is not told";
+      EXPECT_EQ(notice(), skin().GetKonstante("M_NO_DROP_HERE") + "\r\n" + plat::files::toWindows(tone));
+      dismissNotice();
+    }
+    if (std::string(c.scene) == "MA_SAMPLEPOOL") clickOn(c.scene);  // the pool goes away again
+  }
+}
+
 }  // namespace

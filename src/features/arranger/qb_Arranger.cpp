@@ -5,6 +5,7 @@
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
+#include "platform/gui/VirtualKeys.h"
 
 namespace {
 
@@ -283,4 +284,83 @@ void qb_Arranger::otherScreensMenu(const Command& c) {
       owner->TakeCommand(c.befehl, c.befehlValue, c.elementName, c.elementIndex, c.scrollValue);
     return;
   }
+}
+
+bool qb_Arranger::TakeKey(int16_t keyCode, int16_t shift, bool down) {
+  namespace vk = plat::gui::vk;
+  if (!down) return false;
+  SkinEngineFacade& skin = app_.skinEngine();
+  SceneOrganizerCalls& o = app_.organizer();
+  const auto push = [&](int32_t element) { guarded([&] { skin.PushButton(element); }); };
+  if (shift == 0) {
+    if (keyCode == vk::End || keyCode == vk::Home) {
+      if (!o.noPlay()) push(keyCode == vk::End ? END_I : START_I);
+      return true;
+    }
+    if (keyCode != vk::Space || o.noPlay()) return false;
+    const bool playing = isPlaying;
+    guarded([&] { skin.SetButtonStateSilent(PLAY_I, playing ? "passive" : "active"); });
+    guarded([&] { playing ? TuStop() : TuPlay(); });
+    return true;
+  }
+  if (shift == 1) {
+    const std::pair<char, int32_t> buttons[] = {
+        {'A', MAIN_I},
+        {'B', BASSGENERATOR_I},
+        {'D', ANIMATOR_I},
+        {'F', FXSTUDIO_I},
+        {'G', GROOVEGENERATOR_I},
+        {'H', HYPERGENERATOR_I},
+        {'L', SAMPLEPOOL_I},
+        {'M', MIXER_I},
+        {'O', HELP_I},
+        {'R', RECORDINGSTUDIO_I},
+        {'V', VOICEGENERATOR_I},
+        {'P', NOISEGENERATOR_I},
+    };
+    for (const auto& [letter, element] : buttons)
+      if (keyCode == letter) {
+        push(element);
+        return true;
+      }
+    return false;
+  }
+  if (shift != 2) return false;
+  const std::string scene = o.actualScene();
+  if (!plat::text::equalsNoCase(scene, "MAIN") && !plat::text::equalsNoCase(scene, "MIXER")) return false;
+  const std::pair<char, const char*> entries[] = {{'E', "K_EXPORT_SONG"},
+                                                  {'I', "K_IMPORT_SAMPLES"},
+                                                  {'N', "K_RESET_ALL"},
+                                                  {'O', "K_LOAD_MIX"},
+                                                  {'S', "K_SAVE_MIX"}};
+  for (const auto& [letter, entry] : entries)
+    if (keyCode == letter) {
+      guarded([&] { OrganizeContextMenu(entry); });
+      return true;
+    }
+  return false;
+}
+
+namespace {
+
+// Strictly inside a rectangle of the main scene; the point is on the screen,
+// the main scene centred in it.
+bool inside(const ElementRect& r, const AppState& s, int32_t x, int32_t y) {
+  x -= s.CenterOffsetX;
+  y -= s.CenterOffsetY;
+  return r.left < x && x < r.left + r.width && r.top < y && y < r.top + r.height;
+}
+
+}  // namespace
+
+DropAnswer qb_Arranger::TakeSoundDrop(const SoundDrop& drop) {
+  const AppState& s = app_.state;
+  if (inside(s.FxStudioRect, s, drop.x, drop.y)) {
+    // The studio's scene takes it as a drop of its own.
+    if (const FeatureRegistry::Entry* studio = app_.features.ownerOfScene("FXBOX"); studio && studio->controller)
+      studio->controller->TakeSoundDrop(drop);
+    guarded([&] { app_.skinEngine().PushButton(FXSTUDIO_I); });
+    return DropAnswer::Taken;
+  }
+  return inside(s.TrackWindowRect, s, drop.x, drop.y) ? DropAnswer::Clip : DropAnswer::None;
 }

@@ -39,6 +39,12 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   // The mix-level menu keys ("K_LOAD_MIX", "K_SAVE_MIX", "K_EXPORT_SONG",
   // "K_EXPORT_AVI", "K_IMPORT_SAMPLES", "K_RESET_ALL", "K_STYLE"), whoever sends them.
   void OrganizeContextMenu(const std::string& key) override;
+  // Home, End and Space on every scene with the transport, Shift+letter the
+  // scene switches, Ctrl+E, I, N, O and S the file menu's entries over the song.
+  bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
+  // On the track window a sound becomes a clip; on the effects studio's
+  // button it opens there; anywhere else on the scene nothing happens.
+  DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
   // Answers of the discard question before loading (1 opens the load dialog)
   // and before resetting (1 resets to an empty mix).
   void MixKiller_Answer_LM(int32_t answer) override;

@@ -14,6 +14,7 @@
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCWaveEditor2.h"
 #include "features/message/qb_Message.h"
+#include "platform/gui/VirtualKeys.h"
 
 namespace {
 
@@ -661,4 +662,63 @@ void qb_SampleEditor::DLT001_SampleName_Answer(int32_t button, const std::string
   }
   if (auto* pool = app_.features.find<qb_SamplePool>())
     guarded([&] { pool->samples.InsertNewSample(savePath, true, "", 0); });
+}
+
+bool qb_SampleEditor::TakeKey(int16_t keyCode, int16_t shift, bool down) {
+  if (!down) return false;
+  SkinEngineFacade& skin = facade();
+  WaveEditor* control = mainControl();
+  namespace vk = plat::gui::vk;
+  if (shift == 0 && keyCode == vk::Space) {
+    if (playEditor)
+      skin.PushButton(STOP_I);
+    else
+      skin.SetButtonState(PLAY_I, "active", true);
+    return true;
+  }
+  if (shift == 0 && keyCode == vk::Delete) {
+    if (control != nullptr) control->UserFunction("Cut");
+    return true;
+  }
+  if (shift != 2) return false;
+  switch (keyCode) {
+    case vk::KeyA + ('A' - 'A'):
+      if (control != nullptr) control->UserFunction("SelectAll");
+      {
+        double value = -1.0;
+        UpDateEditorFromZoomScroller(value);
+      }
+      return true;
+    case vk::KeyA + ('C' - 'A'):
+      skin.PushButton(COPY_I);
+      return true;
+    case vk::KeyA + ('V' - 'A'):
+      skin.PushButton(PASTE_I);
+      return true;
+    case vk::KeyA + ('X' - 'A'):
+      skin.PushButton(CUT_I);
+      return true;
+    case vk::KeyA + ('Y' - 'A'):
+      skin.PushButton(REDO_I);
+      return true;
+    case vk::KeyA + ('Z' - 'A'):
+      skin.PushButton(UNDO_I);
+      return true;
+    case vk::KeyA + ('I' - 'A'):
+      OrganizeContextMenu("K_IMPORT_SAMPLE");
+      return true;
+    case vk::KeyA + ('S' - 'A'):
+      OrganizeContextMenu("K_SAVE_SAMPLE");
+      return true;
+    default:
+      return false;
+  }
+}
+
+DropAnswer qb_SampleEditor::TakeSoundDrop(const SoundDrop& drop) {
+  int32_t item = drop.item;
+  if (item == 0)
+    if (auto* pool = app_.features.find<qb_SamplePool>()) item = std::max(0, pool->samples.catalogue.find(drop.name));
+  TakeDropEvent(drop.x, drop.y, drop.name, item);
+  return DropAnswer::Taken;
 }

@@ -34,6 +34,10 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
                     const skin::VariantList& values) override;
   void OrganizeContextMenu(const std::string& key) override;
   void TakeDropEvent(int32_t x, int32_t y, const std::string& sampleName, int32_t sampleIndex) override;
+  // A sound dropped on the studio opens in its editor (in the vocoder's carrier on that page).
+  DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
+  // Space plays or stops, Delete cuts, the Ctrl keys are the edit buttons'.
+  bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
   void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
 
   // ---- effect presets and the studio's state (settings group 2)

@@ -268,5 +268,25 @@ void StepSynthScene<View>::DLT001_SampleName_Answer(int32_t button, const std::s
     guarded([&] { pool->samples.InsertNewSample(target, true, "", 0); });
 }
 
+template <class View>
+bool StepSynthScene<View>::TakeKey(int16_t keyCode, int16_t shift, bool down) {
+  if (!down || shift != 2 || keyCode != 'S') return false;
+  guarded([&] { OrganizeContextMenu("K_SAVE"); });
+  return true;
+}
+
+template <class View>
+DropAnswer StepSynthScene<View>::TakeSoundDrop(const SoundDrop& drop) {
+  std::string sound = drop.name;
+  guarded([&] { (proxy().*names_.setSound)(sound); });
+  // The scene's "Sample" display names the sound it now plays.
+  if (auto* arranger = this->app_.features.template find<qb_Arranger>()) {
+    guarded([&] { skin().SetText(arranger->DISPLAY_NAME_I, plat::text::toUpper(drop.name), "", ""); });
+    guarded([&] { skin().RefreshElement(arranger->DISPLAY_NAME_I); });
+  }
+  this->app_.state.DisplayTexts[static_cast<std::size_t>(names_.displayMode)].NameText = drop.name;
+  return DropAnswer::Taken;
+}
+
 template class StepSynthScene<skin::scenes::HyperGeneratorController>;
 template class StepSynthScene<skin::scenes::BassGeneratorController>;

@@ -37,6 +37,7 @@ struct StepSynthNames {
   int32_t (qb_AudioProxy::*slideUpToggle)(int32_t, int32_t);    // nullptr: no slides
   int32_t (qb_AudioProxy::*slideDownToggle)(int32_t, int32_t);  // nullptr: no slides
   int32_t (qb_AudioProxy::*exportClip)(const std::string&);
+  int32_t (qb_AudioProxy::*setSound)(std::string&);  // the sound the generator plays
 };
 
 template <class View>
@@ -57,6 +58,10 @@ class StepSynthScene : public ControllerOf<View> {
                       int32_t mode);
   void OrganizeContextMenu(const std::string& key) override;
   void DLT001_SampleName_Answer(int32_t button, const std::string& typedName) override;
+  // Ctrl+S saves the pattern as a sample.
+  bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
+  // A sound dropped on the scene becomes the sound the generator plays.
+  DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t MATRIX_I = 0, TAKTLEISTE_I = 0;

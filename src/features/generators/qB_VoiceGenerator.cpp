@@ -304,3 +304,9 @@ void qB_VoiceGenerator::OrganizeContextMenu(const std::string& key) {
   guarded([&] { facade().UniversalBefehl("UB_UnLockSurface", {}); });
   normalCursor();
 }
+
+bool qB_VoiceGenerator::TakeKey(int16_t keyCode, int16_t shift, bool down) {
+  if (!down || shift != 2 || keyCode != 'S') return false;
+  guarded([&] { OrganizeContextMenu("K_SAVE_SAMPLE"); });
+  return true;
+}

@@ -33,6 +33,8 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
   void OrganizeContextMenu(const std::string& key) override;
+  // Ctrl+S saves the spoken text as a sample.
+  bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
 
   void PlayRobotVoice();
   void StopRobotVoice();

@@ -24,6 +24,7 @@ const StepSynthNames qb_BassGenerator::names{
     .slideUpToggle = &qb_AudioProxy::R_BassKeySlideUpToggle,
     .slideDownToggle = &qb_AudioProxy::R_BassKeySlideDownToggle,
     .exportClip = &qb_AudioProxy::R_BassExportClip,
+    .setSound = &qb_AudioProxy::R_BassSetSound,
 };
 
 qb_BassGenerator::qb_BassGenerator(AppContext& app) : StepSynthScene(app, names) {}

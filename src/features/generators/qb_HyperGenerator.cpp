@@ -24,6 +24,7 @@ const StepSynthNames qb_HyperGenerator::names{
     .slideUpToggle = nullptr,
     .slideDownToggle = nullptr,
     .exportClip = &qb_AudioProxy::R_HyperExportClip,
+    .setSound = &qb_AudioProxy::R_HyperSetSound,
 };
 
 qb_HyperGenerator::qb_HyperGenerator(AppContext& app) : StepSynthScene(app, names) {}

@@ -12,6 +12,7 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/analogsynth/AnalogSynth.h"
 #include "platform/text/Text.h"
+#include "platform/gui/VirtualKeys.h"
 
 namespace {
 
@@ -252,4 +253,10 @@ void qb_NoiseGenerator::OrganizeTT(double time, double tune) {
     sentPitchMod = p;
     guarded([&] { synth::fnSetPitchMod(p); });
   }
+}
+
+bool qb_NoiseGenerator::TakeKey(int16_t keyCode, int16_t shift, bool down) {
+  if (!down || shift != 2 || keyCode != plat::gui::vk::Space) return false;
+  guarded([&] { OrganizeKeyEvent(); });
+  return true;
 }

@@ -31,6 +31,8 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   // The intensity-and-pitch pad moved.
   virtual void OrganizeTT(double time, double tune);
   void OrganizeContextMenu(const std::string& key) override;
+  // Ctrl+Space: the keyboard's record key.
+  bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
   void DLT001_SampleName_Answer(int32_t answer, const std::string& name) override;
 
   // ---- sets

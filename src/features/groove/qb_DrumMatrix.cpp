@@ -160,3 +160,12 @@ int32_t qb_DrumMatrix::TakeEvent(const std::string& eventName, const std::string
   proxy().R_GroovePadInMatrixToggle(c.y - 1, c.x - 1, c.state);
   return 1;
 }
+
+DropAnswer qb_DrumMatrix::TakeSoundDrop(const SoundDrop& drop) {
+  auto* pads = app_.features.find<qb_DrumPads>();
+  return pads != nullptr ? pads->TakeSoundDrop(drop) : DropAnswer::None;
+}
+
+void qb_DrumMatrix::FollowDrag(int32_t x, int32_t y, DragStep step) {
+  if (auto* pads = app_.features.find<qb_DrumPads>(); pads != nullptr && step == DragStep::Moved) pads->OnLabel(x, y);
+}

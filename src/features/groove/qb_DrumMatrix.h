@@ -24,6 +24,10 @@ class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
   // 1 for the scene's own elements, 0 for any other.
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
+  // A sound dropped on a drum track's name label becomes that pad's sound.
+  DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
+  // While a sound is dragged over the page, the label under it lights.
+  void FollowDrag(int32_t x, int32_t y, DragStep step) override;
   // The step matrix's events; 0 for any other.
   int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
                     const skin::VariantList& values) override;

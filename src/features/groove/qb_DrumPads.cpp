@@ -6,6 +6,7 @@
 #include "control/ArrangerController.h"
 #include "features/groove/qb_DrumMatrix.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/gui/Gui.h"
@@ -13,6 +14,7 @@
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "features/message/qb_Message.h"
+#include "platform/gui/VirtualKeys.h"
 
 using plat::text::equalsNoCase;
 using plat::text::toUpper;
@@ -471,4 +473,49 @@ void qb_DrumPads::DLT001_SampleName_Answer(int32_t button, const std::string& ne
   guarded([&] { proxy().R_GrooveExportClip(grooveSavePath); });
   if (auto* pool = app_.features.find<qb_SamplePool>())
     guarded([&] { pool->samples.InsertNewSample(grooveSavePath, true, "", 0); });
+}
+
+namespace {
+
+// The keyboard drum pads: E D C R F V play pads 1 to 6, the digits 1..9, 0
+// (main row or number pad) pads 7 to 16; 0 for any other key.
+int32_t padOfKey(int16_t key) {
+  namespace vk = plat::gui::vk;
+  const char letters[] = {'E', 'D', 'C', 'R', 'F', 'V'};
+  for (int32_t i = 0; i < 6; ++i)
+    if (key == letters[i]) return i + 1;
+  int32_t digit = -1;
+  if (key >= '0' && key <= '9') digit = key - '0';
+  if (key >= vk::Numpad0 && key <= vk::Numpad0 + 9) digit = key - vk::Numpad0;
+  if (digit < 0) return 0;
+  return digit == 0 ? 16 : digit + 6;
+}
+
+}  // namespace
+
+bool qb_DrumPads::TakeKey(int16_t keyCode, int16_t shift, bool down) {
+  if (shift == 2) {
+    const std::string scene = app_.organizer().actualScene();
+    if (!down || keyCode != 'S' || !(equalsNoCase(scene, "DRUMPADS") || equalsNoCase(scene, "DRUMMATRIX")))
+      return false;
+    guarded([&] { OrganizeContextMenu("K_SAVE"); });
+    return true;
+  }
+  const int32_t pad = shift == 0 ? padOfKey(keyCode) : 0;
+  if (pad == 0) return false;
+  FoundationContext& f = app_.services->foundation;
+  if (down && (keyCode == '1' || keyCode == '2') && f.trace.TraceOn)
+    guarded([&] { f.toolBox.MakeMSG(std::string(1, char(keyCode)), true, true, true, false); });
+  guarded([&] { down ? MakeDrumActive(pad) : MakeDrumPassive(pad); });
+  return true;
+}
+
+DropAnswer qb_DrumPads::TakeSoundDrop(const SoundDrop& drop) {
+  TakeDropEvent(drop.x, drop.y, drop.name, drop.item);
+  return DropAnswer::Taken;
+}
+
+void qb_DrumPads::FollowDrag(int32_t, int32_t, DragStep step) {
+  if (step == DragStep::Opened) FreeWilly();
+  if (step == DragStep::Closed) KillWilly();
 }

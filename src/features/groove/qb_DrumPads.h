@@ -45,6 +45,13 @@ class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
   void OrganizeContextMenu(const std::string& key) override;
   void TakeDropEvent(int32_t x, int32_t y, const std::string& sampleName, int32_t sampleIndex) override;
   void DLT001_SampleName_Answer(int32_t button, const std::string& newName) override;
+  // The keyboard pads on every scene (E D C R F V pads 1 to 6, the digits
+  // pads 7 to 16), Ctrl+S on the groove scenes.
+  bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
+  // A sound dropped on a pad (or its label on the matrix page) becomes its sound.
+  DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
+  // While a sound is dragged over the pad page, the pads light under it.
+  void FollowDrag(int32_t x, int32_t y, DragStep step) override;
 
   // ---- pads and labels
   void InitDrums();

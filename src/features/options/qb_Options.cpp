@@ -7,6 +7,7 @@
 #include "foundation/MCPersistanceMaster2.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "ui/HelpFile.h"
+#include "platform/gui/VirtualKeys.h"
 
 namespace {
 constexpr int32_t kGlobal = 2;
@@ -140,4 +141,15 @@ void qb_Options::openHelpFile() { ::openHelpFile(app_); }
 void qb_Options::store(const char* key, const char* value) {
   if (app_.persistenceMaster != nullptr)
     guarded([&] { app_.persistenceMaster->SetPersistantValue(kGlobal, key, value); });
+}
+
+bool qb_Options::TakeKey(int16_t keyCode, int16_t shift, bool down) {
+  namespace vk = plat::gui::vk;
+  int32_t element = 0;
+  if (shift == 0 && keyCode == vk::F1) element = STARTHELP_I;
+  if (shift == 1 && keyCode == 'K') element = STARTSHORTCUT_I;
+  if (shift == 2 && keyCode == vk::F1 + 11) element = app_.state.PictureBackground ? ANIMATION_I : PICTURE_I;
+  if (!down || element == 0) return false;
+  guarded([&] { app_.skinEngine().PushButton(element); });
+  return true;
 }

@@ -20,6 +20,8 @@ class qb_Options : public ControllerBase {
   // Takes Options away, by their own buttons or from outside, and puts out
   // the main scene's "?" strip that opened them.
   void Close();
+  // F1 the help, Shift+K the shortcut help, Ctrl+F12 the background's picture or animation: on every scene.
+  bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
 
   int32_t offsetTracks = 0;
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).

@@ -14,6 +14,7 @@
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCWaveEditor2.h"
 #include "skin/engine/SkinEngineFacade.h"
+#include "platform/gui/VirtualKeys.h"
 
 namespace {
 
@@ -334,4 +335,18 @@ void qb_RecordingStudio::OrganizeContextMenu(const std::string& key) {
   guarded([&] { facade().UniversalBefehl("UB_UnLockSurface", {}); });
   guarded([&] { facade().UniversalBefehl("UB_SetFocus", {}); });
   normalCursor();
+}
+
+bool qb_RecordingStudio::TakeKey(int16_t keyCode, int16_t shift, bool down) {
+  namespace vk = plat::gui::vk;
+  if (!down) return false;
+  if (shift == 0 && keyCode == vk::Delete) {
+    guarded([&] { OrganizeContextMenu("K_DELETE_REC"); });
+    return true;
+  }
+  if (shift != 2) return false;
+  if (keyCode == 'S') guarded([&] { OrganizeContextMenu("K_SAVE_REC"); });
+  if (keyCode == vk::Space)
+    guarded([&] { app_.skinEngine().SetButtonState(RECORD_I, rec ? "passive" : "active", true); });
+  return keyCode == 'S' || keyCode == vk::Space;
 }

@@ -35,6 +35,8 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
   void OrganizeContextMenu(const std::string& key) override;
+  // Ctrl+S saves the take, Ctrl+Space starts or stops recording, Delete deletes the take.
+  bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
   // The target-track field lost the focus.
   int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
                     const skin::VariantList& values) override;

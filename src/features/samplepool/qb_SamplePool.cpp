@@ -12,6 +12,7 @@
 #include "platform/text/Text.h"
 #include "ui/qB_Archiv.h"
 #include "features/message/qb_Message.h"
+#include "platform/gui/VirtualKeys.h"
 
 namespace text = plat::text;
 namespace gui = plat::gui;
@@ -537,4 +538,39 @@ void qb_SamplePool::HideExplorer() {
     guarded([&] { gui::ws().setParent(host.hWnd(), 0); });
   }
   explorerDa = false;
+}
+
+bool qb_SamplePool::TakeKey(int16_t keyCode, int16_t shift, bool down) {
+  namespace vk = plat::gui::vk;
+  // The pool group of the user's own imported samples.
+  constexpr int32_t kUserSampleGroup = 12;
+  if (!down || shift != 0) return false;
+  if (keyCode == vk::Up || keyCode == vk::Down) {
+    guarded([&] { keyCode == vk::Up ? LineUpPool() : LineDownPool(); });
+    return true;
+  }
+  if (keyCode != vk::Delete || actualGroupNum != kUserSampleGroup) return false;
+  guarded([&] { OrganizeContextMenu("M_DELETE_SAMPLE"); });
+  return true;
+}
+
+DropAnswer qb_SamplePool::TakeSoundDrop(const SoundDrop& drop) {
+  if (!drop.fromOutside) DropInNewGroup(drop.name);
+  return DropAnswer::Taken;
+}
+
+std::optional<CatalogueEntry> qb_SamplePool::ImportSoundFile(const std::string& path) {
+  const std::string wave = samples.IntakeSoundFile(path);
+  if (wave.empty()) return std::nullopt;
+  SampleCatalogue& catalogue = samples.catalogue;
+  const int32_t item = samples.InsertNewSample(wave, true, "", 0);
+  if (item == 0) return std::nullopt;
+  const SampleRecord* record = catalogue.record(item);
+  // A file imported before comes back as its old record.
+  for (int32_t i = catalogue.count(); record == nullptr && i >= 1; --i) {
+    const SampleRecord* r = catalogue.record(i);
+    if (r != nullptr && plat::text::equalsNoCase(r->file, wave)) record = r;
+  }
+  if (record == nullptr) return std::nullopt;
+  return CatalogueEntry{record->displayName, record->file, record->length, record->group, record->item};
 }

@@ -43,6 +43,14 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   // Shows a pool group in the engine's list at its stored scroll position.
   void SwitchPool(int32_t group);
   void SetPoolDefaults() override;
+  // Up and Down move the list a line; Delete deletes a sample of the user's own group.
+  bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
+  // A sample of the list goes to the category button it is let go over; a
+  // file from outside is in "My Sounds" already.
+  DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
+  // The pool keeps the catalogue: a dropped file enters it here.
+  std::optional<CatalogueEntry> ImportSoundFile(const std::string& path) override;
+  int32_t ShownSampleGroup() override { return actualGroupNum; }
   // One row up or down (the arrow keys while the pool is open).
   virtual void LineUpPool();
   virtual void LineDownPool();

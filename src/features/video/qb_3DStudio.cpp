@@ -176,3 +176,17 @@ void qb_3DStudio::SetAnimPresets() {
   }
   sendAmbient();
 }
+
+bool qb_3DStudio::TakeKey(int16_t keyCode, int16_t shift, bool down) {
+  if (!down || shift != 2 || keyCode != 'F') return false;
+  guarded([&] { facade().PushButton(FULLSCREEN_I); });
+  return true;
+}
+
+DropAnswer qb_3DStudio::TakeSoundDrop(const SoundDrop& drop) {
+  const AppState& s = app_.state;
+  const ElementRect& r = s.AnimatorTrackRect;
+  const int32_t x = drop.x - s.CenterOffsetX, y = drop.y - s.CenterOffsetY;
+  const bool onTrack = r.left < x && x < r.left + r.width && r.top < y && y < r.top + r.height;
+  return onTrack ? DropAnswer::Clip : DropAnswer::None;
+}

@@ -29,8 +29,12 @@ class qb_3DStudio : public ControllerOf<skin::scenes::Studio3DController> {
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
   void OrganizeContextMenu(const std::string& key) override;
+  // Ctrl+F: the full-screen 3D view.
+  bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
   // A sample dropped on the studio is not taken.
   void TakeDropEvent(int32_t, int32_t, const std::string&, int32_t) override {}
+  // On the studio's track, which shows the song, a sound becomes a clip.
+  DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
 
   // Store and apply the 3D settings in the mix-level settings.
   virtual void GetAnimPresets();

@@ -1,7 +1,9 @@
 #include "platform/explorer/QBExplorer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
@@ -13,6 +15,9 @@ namespace plat::explorer {
 namespace {
 
 constexpr int kWheelRows = 3;
+// A double click: its second press within this time and distance of the first.
+constexpr int32_t kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 4;
 constexpr int kTextIndent = 3;
 
 FontHandle listFont() {
@@ -107,11 +112,25 @@ void QBExplorer::pick(int row) {
 
 bool QBExplorer::handle(gui::Message& m) {
   switch (m.type) {
-    case gui::MessageType::MouseDown:
+    case gui::MessageType::MouseDown: {
+      const uint32_t now = clock::now();
+      const bool secondOfDoubleClick = folderOpened_ && clock::elapsed(openedAt_, now) <= kDoubleClickMs &&
+                                       std::abs(m.x - openedPoint_.x) <= kDoubleClickSlop &&
+                                       std::abs(m.y - openedPoint_.y) <= kDoubleClickSlop;
+      folderOpened_ = false;
+      if (secondOfDoubleClick) return true;
       // The strip below the last whole row shows no row, so a click there picks none.
-      if ((m.buttons & gui::button::Left) && m.y / std::max(1, rowHeight()) < visibleRows())
+      if ((m.buttons & gui::button::Left) && m.y / std::max(1, rowHeight()) < visibleRows()) {
+        const std::string before = folder_;
         pick(topRow_ + m.y / std::max(1, rowHeight()));
+        if (folder_ != before) {
+          folderOpened_ = true;
+          openedAt_ = now;
+          openedPoint_ = {m.x, m.y};
+        }
+      }
       return true;
+    }
     case gui::MessageType::MouseWheel: {
       const int last = std::max(0, static_cast<int>(entries_.size()) - visibleRows());
       topRow_ = std::clamp(topRow_ - m.wheelDelta * kWheelRows / gui::WheelDelta, 0, last);
@@ -139,7 +158,9 @@ void QBExplorer::draw() {
     if (row == selected_) painter.fillRect(line, selectionBack_);
     const std::string label = entry.folder && entry.name != ".." ? "[" + entry.name + "]" : entry.name;
     line.left += kTextIndent;
-    drawText(painter, *font, label, line, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, row == selected_ ? back_ : fore_);
+    // The list's own background as text only where the selection has a colour of its own.
+    const bool inverted = row == selected_ && selectionBack_ != back_;
+    drawText(painter, *font, label, line, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, inverted ? back_ : fore_);
   }
   ws.invalidate(hwnd_);
 }

@@ -62,6 +62,11 @@ class QBExplorer {
   std::vector<Entry> entries_;
   int selected_ = -1;
   int topRow_ = 0;
+  // The press that last opened a folder: the second press of its double
+  // click lands on the new folder's list and picks nothing there.
+  bool folderOpened_ = false;
+  uint32_t openedAt_ = 0;
+  Point openedPoint_{};
   Pixel back_ = rgb(255, 255, 255);
   Pixel fore_ = rgb(0, 0, 0);
   Pixel selectionBack_ = rgb(0, 120, 215);

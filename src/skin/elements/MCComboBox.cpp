@@ -1,6 +1,7 @@
 #include "skin/elements/MCComboBox.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ namespace t = plat::text;
 // The system's double-click time: the second press of a double click on an
 // entry comes this soon after the first.
 constexpr int32_t kDoubleClickMs = 500;
+// How far the second press of a double click may lie from the first.
+constexpr int32_t kDoubleClickSlop = 4;
 constexpr int kScrollBarWidth = 12;
 
 bool isOpenState(int32_t state) { return state == ElementState::Active || state == ElementState::ActiveRollover; }
@@ -336,7 +339,8 @@ void MCComboBox::watchPresses() {
 }
 
 void MCComboBox::rememberClosingClick(const plat::Rect& listRect) {
-  closingClick_ = {true, static_cast<uint32_t>(plat::clock::now()), listRect};
+  closingClick_ = {true, static_cast<uint32_t>(plat::clock::now()), listRect,
+                   plat::gui::running() ? plat::gui::ws().cursorPos() : plat::Point{}};
 }
 
 bool MCComboBox::press(const plat::gui::Message& m) {
@@ -348,10 +352,12 @@ bool MCComboBox::press(const plat::gui::Message& m) {
   if (m.type != MessageType::MouseDown) return false;
   const plat::Point at{m.screenX, m.screenY};
   // The second press of a double click on the entry that closed the list
-  // would land on whatever lies under it.
+  // would land on whatever lies under it. Any other press there is a click
+  // of its own on what the closed list uncovered.
   const bool second = closingClick_.armed && m.buttons == plat::gui::button::Left &&
                       plat::clock::elapsed(closingClick_.time, plat::clock::now()) <= kDoubleClickMs &&
-                      closingClick_.listRect.contains(at);
+                      closingClick_.listRect.contains(at) && std::abs(at.x - closingClick_.at.x) <= kDoubleClickSlop &&
+                      std::abs(at.y - closingClick_.at.y) <= kDoubleClickSlop;
   closingClick_.armed = false;
   if (second) {
     swallowRelease_ = true;

@@ -109,6 +109,7 @@ class MCComboBox : public ElementBase {
     bool armed = false;
     uint32_t time = 0;
     plat::Rect listRect;
+    plat::Point at;  // where the pointer chose the entry, screen pixels
   };
   ClosingClick closingClick_;
   bool swallowRelease_ = false;

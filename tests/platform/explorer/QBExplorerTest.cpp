@@ -35,7 +35,12 @@ class QBExplorerTest : public ::testing::Test {
     explorer_.reset();
     plat::files::setRoot(savedRoot_);
   }
+  // A click of its own: the one before it is longer ago than a double click.
   void clickRow(int row) {
+    world_.run(600);
+    pressRow(row);
+  }
+  void pressRow(int row) {
     const int y = 50 + row * explorer_->rowHeight() + explorer_->rowHeight() / 2;
     ws_->setCursorPos({120, y});
     ws_->injectMouseButton(plat::gui::button::Left, true);
@@ -117,6 +122,29 @@ TEST_F(QBExplorerTest, ShowsOnlyWholeRows) {
   ws_->injectMouseButton(plat::gui::button::Left, false);
   ws_->processPendingMessagesOnce();
   EXPECT_TRUE(picked_.empty());
+}
+
+// The second press of the double click that opens a folder lands on the
+// new folder's list: it picks nothing there. A picked row stays readable
+// where the selection has the list's own background.
+TEST_F(QBExplorerTest, TheDoubleClickThatOpensAFolderPicksNothingInIt) {
+  for (int i = 0; i < 30; ++i) dir_.write("c/Samples/Drums/d" + std::to_string(10 + i) + ".wav", "x");
+  const plat::Pixel pale = plat::rgb(0xFF, 0xEF, 0xD0);
+  explorer_->setColours(pale, plat::rgb(0, 0, 0), pale);
+  clickRow(1);
+  pressRow(1);
+  EXPECT_EQ(explorer_->folder(), "C:\\samples\\Drums\\");
+  EXPECT_EQ(explorer_->selected(), -1);
+  EXPECT_TRUE(picked_.empty());
+
+  clickRow(1);
+  ASSERT_EQ(explorer_->selected(), 1);
+  const plat::Surface& surface = *ws_->surface(explorer_->hWnd());
+  const int top = explorer_->rowHeight(), bottom = 2 * explorer_->rowHeight();
+  int inked = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < 120; ++x) inked += surface.at(x, y) != pale;
+  EXPECT_GT(inked, 20) << "the picked row is drawn blank";
 }
 
 }  // namespace

@@ -333,8 +333,11 @@ constexpr int kTrackHeight = 28;
 constexpr int kBarWidth = 48;
 constexpr int kArchiveRowHeight = 30;
 constexpr int kArchiveBeatWidth = 12;
-// The track and beat (snapped to a whole beat) at a point of the arranger window; false above the tracks.
+// The track and the first beat of the bar at a point of the arranger window;
+// false above the tracks. Dropped and moved clips start there.
 bool arrangerCell(Point client, int32_t& track, double& beat);
+// The first beat of the bar that holds a beat position (never before the song's start).
+double barStartOf(double beat);
 
 // Song changes that the views and the generator scenes follow.
 void songChanged();

@@ -249,7 +249,8 @@ bool onArranger(gui::Message& m) {
     case gui::MessageType::MouseMove: {
       if (p.pressed && p.movingClip != 0) {
         if (std::abs(client.x - p.pressClient.x) + std::abs(client.y - p.pressClient.y) >= 3) p.moved = true;
-        s.shownNumber = 1.0 + (s.firstBar * 4.0 + double(client.x) * 4.0 / kBarWidth - p.grabBeats) / 4.0;
+        // The bar the clip's left edge is over, where it lands.
+        s.shownNumber = 1.0 + barStartOf(s.firstBar * 4.0 + double(client.x) * 4.0 / kBarWidth - p.grabBeats) / 4.0;
         raise(s.flags.shownNumber);
         return true;
       }
@@ -263,8 +264,7 @@ bool onArranger(gui::Message& m) {
         int32_t track = 0;
         double beat = 0.0;
         if (arrangerCell(client, track, beat)) {
-          const double pos =
-              std::max(0.0, std::round(s.firstBar * 4.0 + double(client.x) * 4.0 / kBarWidth - p.grabBeats));
+          const double pos = barStartOf(s.firstBar * 4.0 + double(client.x) * 4.0 / kBarWidth - p.grabBeats);
           if (s.model.moveClip(p.movingClip, track, pos)) songChanged();
         }
       }
@@ -372,9 +372,11 @@ bool arrangerCell(Point client, int32_t& track, double& beat) {
   if (client.y < kRulerHeight || client.x < 0) return false;
   track = s.firstTrack + (client.y - kRulerHeight) / kTrackHeight;
   if (track >= SongModel::kMaxTracks) return false;
-  beat = std::floor(s.firstBar * 4.0 + double(client.x) * 4.0 / kBarWidth);
+  beat = barStartOf(s.firstBar * 4.0 + double(client.x) * 4.0 / kBarWidth);
   return true;
 }
+
+double barStartOf(double beat) { return std::max(0.0, std::floor(beat / 4.0) * 4.0); }
 
 View& view(ViewKind kind) {
   State& s = state();
