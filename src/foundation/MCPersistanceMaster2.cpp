@@ -145,7 +145,8 @@ void MCPersistanceMaster2::StorePersistantValue(int32_t group, std::string_view 
   // entry under its own key, so no other entry is touched; copies of it
   // (a file written twice over) go with it.
   const auto found = entryFor(entries, key);
-  const std::string storedKey = found == entries.end() ? std::string(key) : found->key;
+  const bool longer = found != entries.end() && found->key.size() > key.size();
+  const std::string storedKey = longer ? found->key : std::string(key);
   std::erase_if(entries, [&](const Entry& e) { return text::equalsNoCase(e.key, storedKey); });
   // The changed entry goes last, unless another entry the key also matches
   // would then be found first: the value stored is the value read back.

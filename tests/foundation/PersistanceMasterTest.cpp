@@ -59,7 +59,7 @@ TEST(PersistanceMaster, AStoredValueReadsBackFromADamagedGroup) {
       {"a key twice, the second without its end marker",
        "Quickies#°_#pssi%°_%Quickies#°_#s",
        {{"quickies", "1"}},
-       entry("Quickies", "1")},
+       entry("quickies", "1")},
       {"a key twice, both ended",
        entry("a", "1") + entry("b", "2") + entry("a", "3"),
        {{"a", "4"}},

@@ -79,14 +79,11 @@ sed -i "s|SHOT|$WORK/saved.png|" "$WORK/save.txt"
 ROOT="$WORK/limit"
 install_at "$ROOT"
 before="$(fingerprint "$ROOT/c/Quelbo/Mix")"
-(ulimit -f 4 && run limit-start "$ROOT" && exit "$code")
-code=$?
-[ "$code" = 0 ] || fail "under a 4 KiB size limit the start ended with $code"
-[ -z "$(leftovers "$ROOT")" ] || fail "a size limit left $(leftovers "$ROOT")"
+# (The screenshot, larger than the limit, cannot be written either.)
 (ulimit -f 4 && run limit-save "$ROOT" QUELBO_INPUT="$WORK/save.txt" && exit "$code")
 code=$?
-[ "$code" = 0 ] || fail "under a 4 KiB size limit \"Save mix\" ended the program with $code"
-[ -s "$WORK/saved.png" ] || fail "the program did not live to the end of the script"
+[ "$code" = 0 ] || fail "under a 4 KiB size limit the start or \"Save mix\" ended the program with $code"
+grep -qF "cannot write $WORK/saved.png" "$WORK/limit-save.err" || fail "the program did not live to the end of the script"
 [ "$(fingerprint "$ROOT/c/Quelbo/Mix")" = "$before" ] || fail "a failed save changed the mixes"
 [ -z "$(leftovers "$ROOT")" ] || fail "a failed save left $(leftovers "$ROOT")"
 
