@@ -17,6 +17,7 @@
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/InputScript.h"
+#include "platform/gui/Settings.h"
 #include "platform/video/VideoLibraries.h"
 
 namespace {
@@ -41,6 +42,17 @@ int main() {
   // soon keep far larger buffers (sounds) on the heap for good.
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
   mallopt(M_TRIM_THRESHOLD, 16 << 20);
+  // A full disk and a size limit are one failure for every write: told,
+  // with the old file kept.
+  plat::files::failWritesPastSizeLimit();
+  // Before any window opens: a screen the skin cannot be laid out on is
+  // refused here rather than with a message on a black screen.
+  const plat::Size screen = plat::gui::settings::screenSize();
+  if (const std::string refusal = UniMatrix::screenRefusal(plat::files::currentFolder(), screen.width, screen.height);
+      !refusal.empty()) {
+    std::fprintf(stderr, "quelbo: %s\n", refusal.c_str());
+    return EXIT_FAILURE;
+  }
   plat::gui::WindowSystem& ws = plat::gui::init();
   // After the window system's set-up, which loads libraries of its own.
   plat::video::loadVideoLibrariesAhead();

@@ -5,6 +5,7 @@
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
+#include "platform/gui/Gui.h"
 #include "platform/gui/Process.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "features/message/qb_Message.h"
@@ -26,6 +27,21 @@ int32_t UniMatrix::AskEndProgram() {
   guarded([&] { message->answerTo = kEndProgramAnswer; });
   guarded([&] { message->ShowMessage(s.TextTitle, text, s.TextYes, s.TextNo, "", "", false); });
   return 0;
+}
+
+void UniMatrix::closeRequested() {
+  plat::gui::WindowSystem& ws = plat::gui::ws();
+  int32_t canUndo = 0;
+  if (ws.quitMayAsk()) guarded([&] { canUndo = services_.proxy.R_MainCanUndo(); });
+  if (canUndo != 1) {
+    state().ExitFlag = true;
+    return;
+  }
+  // Asked as the scene's close button asks; a question already on the
+  // screen is answered first.
+  ws.clearQuitRequest();
+  auto* message = features().find<qb_Message>();
+  if (message != nullptr && !message->messageInUse) AskEndProgram();
 }
 
 void UniMatrix::EndProgram_Answer(int32_t button) {

@@ -72,11 +72,12 @@ void UniMatrix::InitLoopState() {
 
 bool UniMatrix::LoopPass() {
   AppState& s = state();
-  // 1, 2. A close request from the window manager (or the end of an input
-  // script) cannot wait for an answer: it ends the program as a confirmed end.
+  // 1, 2. A close request from the window manager asks first when there is
+  // work to lose; the end of an input script cannot wait for an answer: it
+  // ends the program as a confirmed end.
   guarded([&] { plat::gui::ws().processPendingMessagesOnce(); });
   guarded([&] {
-    if (plat::gui::ws().quitRequested()) s.ExitFlag = true;
+    if (plat::gui::ws().quitRequested()) closeRequested();
   });
   if (s.ExitFlag) return false;
   // 3 to 10.

@@ -410,7 +410,12 @@ void UniMatrix::wireDragAndDrop() {
   drops.decode = [this](const std::string& mp3, const std::string& wave) {
     services_.mp3Decode().StartFile(mp3, wave, true);
     guarded([] { plat::gui::ws().processPendingMessagesOnce(); });
-    if (services_.windows.progressWindow().CancelClick || !plat::files::fileExists(wave)) return false;
+    if (services_.windows.progressWindow().CancelClick) return false;
+    // A file the decoder finds no sound in (text named .mp3) is refused with a word.
+    if (!plat::files::fileExists(wave)) {
+      guarded([&] { services_.foundation.toolBox.FileMessage("M_IMPORT_NOT_A_SOUND", mp3); });
+      return false;
+    }
     // The decoder writes at the MP3's own rate.
     plat::soundfile::toProgramFormInPlace(wave);
     return true;

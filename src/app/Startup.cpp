@@ -26,6 +26,7 @@
 #include "platform/language/LanguageLibrary.h"
 #include "platform/text/Text.h"
 #include "platform/volume/VolumeLibrary.h"
+#include "skin/database/DataBaseMaster.h"
 #include "skin/database/SourceMaster.h"
 #include "skin/database/TextMaster.h"
 #include "skin/engine/MCAppMaster2.h"
@@ -161,11 +162,31 @@ void UniMatrix::stepsBeforeSkinEngine() {
   });
 }
 
+namespace {
+constexpr const char* kApplicationIni = "Quelbo_AM.ini";
+}  // namespace
+
+std::string UniMatrix::screenRefusal(const std::string& programFolder, int32_t width, int32_t height) {
+  if (MCDataBaseMaster::HasSkinFor(programFolder, kApplicationIni, width, height)) return {};
+  std::string sizes;
+  bool largest = false;
+  for (const skin::SkinScaleLevel& level : skin::SkinScaleLevels) {
+    largest = MCDataBaseMaster::HasSkinFor(programFolder, kApplicationIni, level.maxScreenWidth, level.maxScreenHeight);
+    if (!largest) continue;
+    if (!sizes.empty()) sizes += ", ";
+    sizes += std::to_string(level.maxScreenWidth) + "x" + std::to_string(level.maxScreenHeight);
+  }
+  std::string text = "this installation has no skin for a " + std::to_string(width) + "x" + std::to_string(height) +
+                     " screen (QUELBO_SCREEN); ";
+  if (sizes.empty()) return text + "it has none for any screen size";
+  return text + "the sizes it has one for: " + sizes + (largest ? " and larger" : "");
+}
+
 bool UniMatrix::startSkinEngine() {
   AppState& s = state();
   int32_t result = -1;
   guarded([&] {
-    if (master_) result = master_->init("Quelbo_AM.ini", s.AppTitle, s.ProgramFolder, "icon.ico", true, "", false, 0);
+    if (master_) result = master_->init(kApplicationIni, s.AppTitle, s.ProgramFolder, "icon.ico", true, "", false, 0);
   });
   if (result == -1) {
     // The message that ends the program takes input before any song is loaded.

@@ -55,6 +55,9 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
 
   UniMatrix();
   explicit UniMatrix(Hooks hooks);
+  // "" when the installation in `programFolder` has a skin for a screen of
+  // that size; else why not, naming the sizes it has one for.
+  static std::string screenRefusal(const std::string& programFolder, int32_t width, int32_t height);
   ~UniMatrix() override;
   UniMatrix(const UniMatrix&) = delete;
   UniMatrix& operator=(const UniMatrix&) = delete;
@@ -214,6 +217,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
 
   // main loop
   void flagWordChecks();
+  // A close request (the window manager's, or the end of an input script).
+  void closeRequested();
   // The effects studio's play cursor and level follow the engine's playback.
   void UpdateEditorPlay();
   void controllerChecks();

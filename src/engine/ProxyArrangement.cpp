@@ -190,7 +190,7 @@ int32_t qb_AudioProxy::R_SaveMix(const std::string& mixName, int32_t createNew) 
 
 int32_t qb_AudioProxy::R_LoadMix(const std::string& mixName) {
   Ansi p(mixName);
-  return call0(audioPI, [&] { ae::LoadMix(p.p()); });
+  return call<int32_t>(audioPI, [&] { return ae::LoadMix(p.p()); });
 }
 
 int32_t qb_AudioProxy::R_ClearAll() {

@@ -136,7 +136,9 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
   const std::string engineFile = files::tempFolder() + "mix4.tmp";
   foundation_.toolBox2.WaitKill(engineFile);
   files::writeAll(engineFile, parts.engine);
-  if (!noLoading) proxy_.R_LoadMix(engineFile);
+  // Clips the song has no track for are not kept: said now, before a save
+  // under the same name loses them.
+  if (!noLoading && proxy_.R_LoadMix(engineFile) == 2) showMessage("M_MIX_CLIPS_LEFT_OUT", fileName);
   extractImports(engineFile);
   trace("ReadPersistenz: End   " + text::numberToText(plat::clock::now() / 1000.0));
   return true;

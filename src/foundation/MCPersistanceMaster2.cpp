@@ -1,6 +1,7 @@
 #include "foundation/MCPersistanceMaster2.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
@@ -94,41 +95,66 @@ void MCPersistanceMaster2::UnloadAll() {
   for (std::string& group : groups_) group.clear();
 }
 
+namespace {
+
+struct Entry {
+  std::string key;
+  std::string value;
+};
+
+// The entries of a group text. A piece without a separator is no entry, and
+// the last one may have lost its end marker (a hand-edited or cut file).
+std::vector<Entry> entriesOf(std::string_view g) {
+  constexpr std::string_view sep = MCPersistanceMaster2::kSeparator;
+  constexpr std::string_view end = MCPersistanceMaster2::kEndMarker;
+  std::vector<Entry> entries;
+  while (!g.empty()) {
+    const std::size_t marker = g.find(end);
+    const std::string_view piece = g.substr(0, marker);
+    g = marker == std::string_view::npos ? std::string_view() : g.substr(marker + end.size());
+    const std::size_t s = piece.find(sep);
+    if (s != std::string_view::npos)
+      entries.push_back({std::string(piece.substr(0, s)), std::string(piece.substr(s + sep.size()))});
+  }
+  return entries;
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text::equalsNoCase(text.substr(text.size() - tail.size()), tail);
+}
+
+// The first entry under the key, or under a longer key ending with it.
+std::vector<Entry>::iterator entryFor(std::vector<Entry>& entries, std::string_view key) {
+  return std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return endsWithNoCase(e.key, key); });
+}
+
+}  // namespace
+
 std::string MCPersistanceMaster2::FindPersistantValue(int32_t group, std::string_view key) const {
   if (!validGroup(group)) return {};
-  const std::string& g = groupText(group);
-  const std::size_t at = text::findNoCase(g, std::string(key) + std::string(kSeparator));
-  if (at == std::string::npos) return {};
-  const std::size_t valueStart = g.find(kSeparator, at) + kSeparator.size();
-  // A value whose end marker is missing (a hand-edited file) runs to the end of the group.
-  const std::size_t valueEnd = g.find(kEndMarker, valueStart);
-  return g.substr(valueStart, valueEnd == std::string::npos ? std::string::npos : valueEnd - valueStart);
+  std::vector<Entry> entries = entriesOf(groupText(group));
+  const auto found = entryFor(entries, key);
+  return found == entries.end() ? std::string() : found->value;
 }
 
 void MCPersistanceMaster2::StorePersistantValue(int32_t group, std::string_view key, std::string_view value) {
   if (!validGroup(group)) return;
   if (text::equalsNoCase(value, FindPersistantValue(group, key))) return;
-  std::string& g = groupText(group);
-  const std::size_t at = text::findNoCase(g, std::string(key) + std::string(kSeparator));
-  std::string storedKey(key);
-  if (at != std::string::npos) {
-    // The entry holding the match starts after the end marker before it.
-    std::size_t entryStart = 0;
-    for (std::size_t m = g.find(kEndMarker); m != std::string::npos && m + kEndMarker.size() <= at;
-         m = g.find(kEndMarker, m + 1)) {
-      entryStart = m + kEndMarker.size();
-    }
-    // A match inside a longer key ("quickies" in "maQuickies") changes that
-    // entry under its own key, so no other entry is touched.
-    if (entryStart != at) storedKey = g.substr(entryStart, at + key.size() - entryStart);
-    const std::size_t marker = g.find(kEndMarker, at);
-    const std::size_t entryEnd = marker == std::string::npos ? g.size() : marker + kEndMarker.size();
-    g = g.substr(0, entryStart) + g.substr(entryEnd);
-  }
-  g += storedKey;
-  g += kSeparator;
-  g += value;
-  g += kEndMarker;
+  std::vector<Entry> entries = entriesOf(groupText(group));
+  // A match inside a longer key ("quickies" in "maQuickies") changes that
+  // entry under its own key, so no other entry is touched; copies of it
+  // (a file written twice over) go with it.
+  const auto found = entryFor(entries, key);
+  const bool longer = found != entries.end() && found->key.size() > key.size();
+  const std::string storedKey = longer ? found->key : std::string(key);
+  std::erase_if(entries, [&](const Entry& e) { return text::equalsNoCase(e.key, storedKey); });
+  // The changed entry goes last, unless another entry the key also matches
+  // would then be found first: the value stored is the value read back.
+  const auto other = entryFor(entries, key);
+  entries.insert(other, {storedKey, std::string(value)});
+  std::string g;
+  for (const Entry& e : entries) g += e.key + std::string(kSeparator) + e.value + std::string(kEndMarker);
+  groupText(group) = std::move(g);
 }
 
 std::string MCPersistanceMaster2::encodeIniLine(std::string_view groupText) {

@@ -1,5 +1,7 @@
 #include "foundation/SystemFacts.h"
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -46,13 +48,21 @@ class InstanceCheck {
       lock_ = plat::gui::InstanceLock();
       lock_ = plat::gui::lockInstance("quelbo");
       lockedRoot_ = plat::files::root();
+      // A lock that cannot be made (a read-only installation) keeps no
+      // second start out, but it is no reason to refuse this one.
+      if (!lock_.held() && !lock_.heldByAnother() && !told_) {
+        told_ = true;
+        std::fprintf(stderr, "quelbo: %s cannot be made (%s); a second start on this installation is not kept out\n",
+                     (lockedRoot_ / "quelbo.lock").c_str(), std::strerror(lock_.error()));
+      }
     }
-    return !lock_.held();
+    return lock_.heldByAnother();
   }
 
  private:
   plat::gui::InstanceLock lock_;
   fs::path lockedRoot_;
+  bool told_ = false;
 };
 
 }  // namespace

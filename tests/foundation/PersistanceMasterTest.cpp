@@ -38,15 +38,43 @@ TEST(PersistanceMaster, StoresMoveTheChangedEntryToTheEnd) {
        entry("maQuickies", "0") + entry("z", "9"),
        {{"quickies", "1"}},
        entry("z", "9") + entry("maQuickies", "1")},
+      // Moved last, "xa" would be found after "a": it stays before it.
       {"a longer key before the exact one",
        entry("xa", "1") + entry("a", "2"),
        {{"a", "5"}},
-       entry("a", "2") + entry("xa", "5")},
+       entry("xa", "5") + entry("a", "2")},
   };
   for (const StoreCase& c : cases) {
     MCPersistanceMaster2 pm;
     pm.SetPersistanceString(2, c.before);
     for (const Store& s : c.stores) EXPECT_EQ(pm.SetPersistantValue(2, s.key, s.value), 1) << c.name;
+    EXPECT_EQ(pm.GetPersistanceString(2), c.after) << c.name;
+  }
+}
+
+// Groups a hand-edited or cut file leaves behind: whatever they held, a
+// stored value reads back and the group is written back well-formed.
+TEST(PersistanceMaster, AStoredValueReadsBackFromADamagedGroup) {
+  const std::vector<StoreCase> cases = {
+      {"a key twice, the second without its end marker",
+       "Quickies#°_#pssi%°_%Quickies#°_#s",
+       {{"quickies", "1"}},
+       entry("quickies", "1")},
+      {"a key twice, both ended",
+       entry("a", "1") + entry("b", "2") + entry("a", "3"),
+       {{"a", "4"}},
+       entry("b", "2") + entry("a", "4")},
+      {"the last entry unended", entry("b", "2") + "a#°_#1", {{"a", "7"}}, entry("b", "2") + entry("a", "7")},
+      {"a piece without a separator", "junk%°_%" + entry("b", "2"), {{"c", "3"}}, entry("b", "2") + entry("c", "3")},
+      {"two end markers in a row", entry("b", "2") + "%°_%", {{"b", "5"}}, entry("b", "5")},
+  };
+  for (const StoreCase& c : cases) {
+    MCPersistanceMaster2 pm;
+    pm.SetPersistanceString(2, c.before);
+    for (const Store& s : c.stores) {
+      pm.SetPersistantValue(2, s.key, s.value);
+      EXPECT_EQ(pm.GetPersistantValue(s.key, 2), s.value) << c.name;
+    }
     EXPECT_EQ(pm.GetPersistanceString(2), c.after) << c.name;
   }
 }

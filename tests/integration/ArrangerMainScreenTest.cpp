@@ -303,4 +303,15 @@ TEST_F(ArrangerMainScreen, ASceneButtonSwitchesToItsSceneAndTheMainButtonBack) {
   EXPECT_EQ(main->organizer().actualScene(), "MAIN");
 }
 
+// Headless there is no desktop to put the screen away to: the minimise
+// button leaves it as it was, and the next click works.
+TEST_F(ArrangerMainScreen, MinimiseWithoutADesktopKeepsTheScreen) {
+  ready();
+  click("MA_MIN", 300);
+  const auto background = static_cast<plat::gui::Hwnd>(skin().GetSceneWindowHwnd(0));
+  EXPECT_TRUE(plat::gui::ws().isShown(background));
+  click("MA_MIXER", 300);
+  EXPECT_EQ(main->organizer().actualScene(), "MIXER");
+}
+
 }  // namespace

@@ -10,8 +10,10 @@
 #include <random>
 
 #include "ProgramFixture.h"
+#include "engine/MixFile.h"
 #include "features/arranger/qb_Arranger.h"
 #include "platform/audioengine/entry/EngineState.h"
+#include "platform/audioengine/song/MixData.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCText.h"
 #include "features/message/qb_Message.h"
@@ -223,6 +225,11 @@ TEST_F(MixFiles, ARefusedMixChangesNothingAndTheNextSaveLeavesItAlone) {
          menuEntry(1);
          typeName("cut.mix");
        }},
+      {"track window, load a damaged mix",
+       [&] {
+         menuEntry(1);
+         typeName("garbage.mix");
+       }},
   };
   for (const auto& r : roads) {
     SCOPED_TRACE(r.road);
@@ -239,6 +246,76 @@ TEST_F(MixFiles, ARefusedMixChangesNothingAndTheNextSaveLeavesItAlone) {
   EXPECT_EQ(main->state().MixTitle, "Demo Song");
 }
 
+// Picked in the load dialog, a damaged file shows no author or title read
+// from its junk.
+TEST_F(MixFiles, ADamagedMixPickedInTheLoadDialogShowsNoAuthor) {
+  std::mt19937 random(41);
+  std::string junk(3000, '\0');
+  for (char& c : junk) c = static_cast<char>(random() & 0xFF);
+  ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\garbage.mix", junk));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  menuEntry(1);
+  const plat::gui::Hwnd h = dialog("MA_UNIDLG_LOADMIX", "Load mix");
+  ASSERT_NE(h, 0u);
+  // The list's second row (under "[..]") is the damaged file.
+  const plat::Rect r = plat::gui::ws().windowRect(h);
+  script("click " + at({r.left + 110, r.top + 62 + 13 + 6}) + "\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  for (const char* line : {"STATIC_LM_AUTHORTEXT", "STATIC_LM_TITLETEXT"}) {
+    const skin::Variant v = skin().UniversalBefehl(
+        "UB_UNIDialogbefehl",
+        {skin::Variant(skin().GetElementIndex("MA_UNIDLG_LOADMIX")), skin::Variant("GETTEXT"), skin::Variant(line)});
+    EXPECT_EQ(v.text(), "-") << line;
+  }
+}
+
+// A mix whose clips lie on tracks the song does not have (500, -3) says so
+// when it is loaded; a clip too long for a WAV file makes the export say
+// that, not that an old file was kept.
+TEST_F(MixFiles, ClipsThatDoNotFitTheSongAreToldOf) {
+  mixfile::Parts parts;
+  ASSERT_TRUE(mixfile::parse(bytes(host("Mix/start.mix")), parts));
+  const std::size_t section = ae::mixSectionSize(parts.engine);
+  ae::MixDocument doc;
+  ASSERT_TRUE(ae::parseMix(parts.engine, doc));
+  ASSERT_GE(doc.song.clips.size(), 3u);
+  const auto written = [&](const ae::MixDocument& d, const char* name) {
+    mixfile::Parts p = parts;
+    p.engine = ae::serializeMix(d) + parts.engine.substr(section);
+    ASSERT_TRUE(plat::files::writeAll(std::string("C:\\Quelbo\\Mix\\") + name, mixfile::compose(p)));
+  };
+  ae::MixDocument outside = doc;
+  outside.song.clips[0].track = 500;
+  outside.song.clips[1].track = -3;
+  written(outside, "outside.mix");
+  ae::MixDocument endless = doc;
+  endless.song.clips[0].length = 1e12;
+  written(endless, "endless.mix");
+  started(false);
+  ASSERT_TRUE(runFor(300));
+
+  menuEntry(1);
+  typeName("outside.mix");
+  ASSERT_TRUE(noticeShown()) << "clips left out without a word";
+  EXPECT_NE(textShown("DB_LABEL2").find(skin().GetKonstante("M_MIX_CLIPS_LEFT_OUT")), std::string::npos)
+      << textShown("DB_LABEL2");
+  answerNotice();
+  EXPECT_EQ(clips().size(), doc.song.clips.size() - 2);
+
+  menuEntry(1);
+  typeName("endless.mix");
+  if (noticeShown()) answerNotice();  // the discard question of the song loaded before
+  ASSERT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\endless.mix");
+  menuEntry(3);
+  ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u);
+  typeName("endless");
+  EXPECT_FALSE(std::filesystem::exists(host("MIXWAVES/endless.wav")));
+  ASSERT_TRUE(noticeShown()) << "the failure is told";
+  EXPECT_EQ(textShown("DB_LABEL2"),
+            skin().GetKonstante("M_SONG_TOO_LONG_TO_EXPORT") + "\r\nC:\\Quelbo\\MIXWAVES\\endless.wav");
+}
+
 TEST_F(MixFiles, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\MIXWAVES\\old.wav", "the old export"));
   ::chmod(host("MIXWAVES").c_str(), 0555);
@@ -250,6 +327,21 @@ TEST_F(MixFiles, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(bytes(host("MIXWAVES/old.wav")), "the old export");
   ASSERT_TRUE(noticeShown()) << "the failure is told";
   EXPECT_EQ(textShown("DB_LABEL2"), skin().GetKonstante("M_SONG_NOT_EXPORTED") + "\r\nC:\\Quelbo\\MIXWAVES\\old.wav");
+  answerNotice();
+  // Where no file of that name was, none is said to be kept.
+  menuEntry(3);
+  ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u);
+  typeName("fresh");
+  ASSERT_TRUE(noticeShown()) << "the failure is told";
+  EXPECT_EQ(textShown("DB_LABEL2"), skin().GetKonstante("M_SONG_NOT_WRITTEN") + "\r\nC:\\Quelbo\\MIXWAVES\\fresh.wav");
+}
+
+// The File menu's Import remembers its folder: the next import starts there.
+TEST_F(MixFiles, TheFileMenusImportRemembersItsFolder) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  fileMenu(5, "C:\\Quelbo\\Morvel4\\Program\\TonA.Wav");
+  EXPECT_EQ(main->state().LastImportFolder, "C:\\Quelbo\\Morvel4\\Program\\");
 }
 
 // The File menu's Open starts where the mixes are, as the track window's Load does.

@@ -194,6 +194,30 @@ TEST_F(EndOfProgramTest, AChangedArrangementIsOnlyDiscardedAfterASecondYes) {
   EXPECT_TRUE(m.state().ExitFlag);
 }
 
+// The window manager's close button asks like the scene's own when there is
+// work to lose; the end of an input script ends without a question.
+TEST_F(EndOfProgramTest, AWindowManagersCloseAsksWhenTheArrangementHasChanges) {
+  UniMatrix& m = started(false);
+  ASSERT_TRUE(runFor(100));
+  proxy().R_ArrangerCreateNewClip(1, 0.0f, 4, "Kick", "kick.wav", 1, 0, 0, 0, 0, 0, -1);
+  ASSERT_EQ(proxy().R_MainCanUndo(), 1);
+  keys("quit\n");
+  ASSERT_TRUE(runFor(300)) << "ended without asking";
+  expectQuestion(11);
+  keys("quit\n");  // a second close while the question is up changes nothing
+  ASSERT_TRUE(runFor(300));
+  expectQuestion(11);
+  keys("key down ESCAPE\nkey up ESCAPE\n");
+  ASSERT_TRUE(runFor(300));
+  EXPECT_FALSE(dialogShown());
+  EXPECT_FALSE(m.state().ExitFlag);
+
+  plat::gui::ws().setInputScript(std::make_unique<plat::gui::InputScript>(plat::gui::InputScript::parse("wait 20\n")));
+  EXPECT_TRUE(endsWithin(500));
+  EXPECT_FALSE(dialogShown());
+  EXPECT_EQ(endedWith, std::vector<int32_t>{0});
+}
+
 // The name dialog: a click into its field and typing give the name that the
 // dialog hands back.
 TEST_F(EndOfProgramTest, ANameTypedIntoTheDialogsFieldIsHandedBack) {

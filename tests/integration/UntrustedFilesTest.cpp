@@ -35,18 +35,19 @@ void put(const fs::path& file, const std::string& bytes) {
 void le(std::string& out, uint64_t v, int bytes) {
   for (int b = 0; b < bytes; ++b) out += char((v >> (8 * b)) & 0xFF);
 }
-// The header of a 44.1 kHz 16-bit stereo WAV whose data chunk holds `dataBytes`.
-std::string waveHeader(uint32_t dataBytes) {
+// The header of a PCM WAV whose data chunk holds `dataBytes`.
+std::string waveHeader(uint32_t dataBytes, uint32_t rate = 44100, int channels = 2, int bits = 16) {
+  const int block = channels * bits / 8;
   std::string h = "RIFF";
   le(h, 36 + uint64_t(dataBytes), 4);
   h += "WAVEfmt ";
   le(h, 16, 4);
   le(h, 1, 2);
-  le(h, 2, 2);
-  le(h, 44100, 4);
-  le(h, 44100 * 4, 4);
-  le(h, 4, 2);
-  le(h, 16, 2);
+  le(h, uint64_t(channels), 2);
+  le(h, rate, 4);
+  le(h, uint64_t(rate) * uint64_t(block), 4);
+  le(h, uint64_t(block), 2);
+  le(h, uint64_t(bits), 2);
   h += "data";
   le(h, dataBytes, 4);
   return h;
@@ -142,6 +143,44 @@ TEST_F(UntrustedFiles, AHugeWaveDroppedOnTheTrackWindowIsRefusedAtOnceWithoutBei
   EXPECT_LT(watch.largest(), std::size_t(64) << 20) << "the file was read";
   EXPECT_FALSE(notices().empty()) << "refused without a word";
   EXPECT_TRUE(says(notices(), "too long to be added")) << notices().back();
+}
+
+// Each refusal names its true reason, whichever way the file came.
+TEST_F(UntrustedFiles, RefusedFilesAreToldWithTheirTrueReason) {
+  const fs::path users = root.path() / "c" / "Users";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    uint64_t size;  // on disk, sparse past the bytes; 0: the bytes alone
+    const char* says;
+  };
+  const Case cases[] = {
+      {"long8bit.wav", waveHeader(601 * 44100, 44100, 1, 8), 44 + 601 * 44100, "too long to be added"},
+      {"tenhours.wav", waveHeader(0xFFFFFF00u), 44 + uint64_t(0xFFFFFF00u), "too long to be added"},
+      {"onehertz.wav", waveHeader(4000, 1) + std::string(4000, '\x10'), 0, "too long to be added"},
+      {"text.mp3", "This is a plain text file, no sound at all.\n", 0, "no sound"},
+  };
+  started();
+  ASSERT_TRUE(runFor(300));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put(users / c.name, c.bytes);
+    if (c.size != 0) fs::resize_file(users / c.name, c.size);
+    log.clear();
+    dropOnTrackWindow(users / c.name);
+    ASSERT_EQ(notices().size(), 1u) << "refused without a word";
+    EXPECT_TRUE(says(notices(), c.says)) << notices().back();
+    script("key down RETURN\nkey up RETURN\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  // A host name holding a "\", brought in by the File menu's Import as its
+  // host path (the file dialog's answer for it).
+  const fs::path odd = users / "a\\b.wav";
+  put(odd, waveHeader(3001) + std::string(3001, '\x10'));
+  log.clear();
+  samples().ImportDroppedFiles(odd.string());
+  ASSERT_EQ(notices().size(), 1u) << "refused without a word";
+  EXPECT_TRUE(says(notices(), "holds a")) << notices().back();
 }
 
 TEST_F(UntrustedFiles, ASoundWhoseHeaderLiesAboutItsLengthCostsNoMoreThanItHolds) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program started as ./run starts it on a machine with no display: it
-# goes headless, says where its screenshot goes, writes it and ends. A second
+# goes headless, says where its screenshot goes, writes it and ends, with no
+# error from the display libraries it tried on the way. A second
 # start while a run holds the installation says that the program is already
 # running, promises no screenshot and ends at once.
 # Usage: headless_start.sh QUELBO DEMO_ROOT
@@ -27,7 +28,8 @@ fail() {
 # No display of any kind; SDL is left to pick its drivers itself. The display
 # libraries keep memory to the end of the process; that is no leak of ours.
 start() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u QUELBO_BACKEND -u QUELBO_INPUT -u QUELBO_SCREEN \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER -u QUELBO_BACKEND \
+    -u QUELBO_INPUT -u QUELBO_SCREEN \
     ASAN_OPTIONS=detect_leaks=0 QUELBO_ROOT="$WORK/root" timeout 300 "$QUELBO" >"$WORK/$1.out" 2>"$WORK/$1.err"
 }
 
@@ -37,6 +39,7 @@ code=$?
 [ "$code" = 0 ] || fail "the program ended with $code"
 grep -qF "goes to $SHOT" "$WORK/first.out" || fail "the program does not say where its screenshot goes"
 [ -s "$SHOT" ] || fail "no screenshot at $SHOT"
+grep -qi "error" "$WORK/first.err" && fail "a start without a display printed an error"
 rm -f "$SHOT"
 
 # A running program holds this lock for its life.

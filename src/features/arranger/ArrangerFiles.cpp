@@ -207,7 +207,9 @@ void qb_Arranger::showMixInformation(const std::string& path) {
       if (!type.empty() && type == mixfile::versionLabel(code)) firstGeneration = true;
     });
   }
-  if (firstGeneration) {
+  // A file of no known kind (a damaged one) has no author or title to read:
+  // its bytes there are junk.
+  if (firstGeneration || type.empty() || type == "-") {
     author = title = "-";
   } else {
     guarded([&] { author = mix.ReadAutor(path); });
@@ -365,9 +367,10 @@ void qb_Arranger::LoadMixFromDialog() {
   std::string type;
   guarded([&] { type = app_.services->mix.MixErkennung(path); });
   // Only a mix of the program's own format is loaded, and a damaged one is
-  // refused here, while the song still has its own name.
-  bool loadable = is(type, mixfile::versionLabel(9668).c_str());
-  if (loadable) guarded([&] { loadable = app_.services->mix.CheckMix(path); });
+  // refused here, while the song still has its own name; the check says so.
+  bool loadable = false;
+  guarded([&] { loadable = app_.services->mix.CheckMix(path); });
+  loadable = loadable && is(type, mixfile::versionLabel(9668).c_str());
   if (!loadable) {
     unlockSurface();
     normalCursor();
@@ -418,16 +421,25 @@ void qb_Arranger::ExportWavFromDialog() {
   }
   // The engine reports nothing back: whether the file was written is read
   // from the file itself, so a failed export is said, as a failed save is.
-  const int64_t before = plat::files::fileStatus(path).lastWrite;
-  guarded([&] { proxy().R_ExportAudioMix(path); });
+  const plat::files::FileStatus before = plat::files::fileStatus(path);
+  double bars = 0.0;
+  guarded([&] { bars = proxy().R_GetMixLength(); });
+  // A WAV file's sizes are 32-bit: a song longer than that holds (about six
+  // and a half hours) cannot be one.
+  constexpr double kFramesPerBar = 75600.0;
+  constexpr double kMostWaveBytes = 4294967295.0 - 44.0;
+  const bool tooLong = bars * kFramesPerBar * 4.0 > kMostWaveBytes;
+  if (!tooLong) guarded([&] { proxy().R_ExportAudioMix(path); });
   const plat::files::FileStatus after = plat::files::fileStatus(path);
   if (message != nullptr) message->escMessage = false;
   guarded([&] { app_.organizer().SceneSwitch(-1, std::array<int32_t, 10>{}, false); });
   guarded([&] { facade().Scene_ResetSceneModal(); });
   guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });
   normalCursor();
-  if ((!after.file || after.lastWrite == before) && message != nullptr)
-    guarded([&] { message->ShowNotice("M_SONG_NOT_EXPORTED", path); });
+  if (after.file && after.lastWrite != before.lastWrite) return;
+  // Said as it is: too long, or failed with an old file kept, or with none written.
+  const char* key = tooLong ? "M_SONG_TOO_LONG_TO_EXPORT" : before.file ? "M_SONG_NOT_EXPORTED" : "M_SONG_NOT_WRITTEN";
+  if (message != nullptr) guarded([&] { message->ShowNotice(key, path); });
 }
 
 void qb_Arranger::ExportAviFromDialog() {

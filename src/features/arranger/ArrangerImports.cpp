@@ -30,6 +30,12 @@ bool qb_Arranger::acceptedSample(std::string& path) {
   return !path.empty();
 }
 
+void qb_Arranger::rememberImportFolder(const std::string& path) {
+  // A host path (a name no Windows path can hold) names no folder to go back to.
+  if (!path.empty() && !plat::files::isHostPath(path))
+    app_.state.LastImportFolder = foundation().toolBox2.FindPath(path);
+}
+
 void qb_Arranger::ImportSamplesFromDialog() {
   auto* pool = app_.features.find<qb_SamplePool>();
   int32_t n = 0;
@@ -42,13 +48,13 @@ void qb_Arranger::ImportSamplesFromDialog() {
     if (acceptedSample(path) && pool != nullptr) guarded([&] { pool->samples.InsertNewSample(path, false, "", 0); });
   }
   std::string path = dialogAnswer(UNIDLG_SAMPLEIMPORT_I, "GetFileName", std::to_string(n - 1));
-  app_.state.LastImportFolder = foundation().toolBox2.FindPath(path);
+  rememberImportFolder(path);
   if (acceptedSample(path) && pool != nullptr) guarded([&] { pool->samples.InsertNewSample(path, true, "", 0); });
 }
 
 void qb_Arranger::ImportSampleToFXStudio() {
   std::string path = dialogAnswer(UNIDLG_SAMPLEIMPORT_FX_I, "GetFileName", "0");
-  app_.state.LastImportFolder = foundation().toolBox2.FindPath(path);
+  rememberImportFolder(path);
   if (path.empty()) return;
   if (!acceptedSample(path)) return;
   int32_t item = 0;

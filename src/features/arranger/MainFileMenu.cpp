@@ -131,6 +131,8 @@ void MainFileMenu::act(int32_t id) {
           language("T_DialogSampleImport_FileFilter") + " (*.wav;*.mp3)|*.wav;*.mp3||",
           static_cast<plat::gui::Hwnd>(background()), s.LastImportFolder);
       names = allSamples::StripLineBreaks(names);
+      if (auto* arranger = app_.features.find<qb_Arranger>(); arranger != nullptr && !names.empty())
+        arranger->rememberImportFolder(names);
       if (pool != nullptr && !names.empty()) pool->samples.ImportDroppedFiles(names);
       return;
     }

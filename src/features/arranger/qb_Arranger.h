@@ -52,6 +52,8 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   // The discard question before a mix chosen elsewhere (the file menu) is
   // opened; yes loads it on the main loop's next pass.
   void AskToOpenMix(const std::string& path);
+  // The folder of a file chosen for import, where the next import starts.
+  void rememberImportFolder(const std::string& path);
   // Every event of the main scene's universal file dialogs; runs the OK
   // action of a dialog that ends with OK. 1 when the event was handled.
   virtual int32_t OrganizeFiledialog(const std::string& befehl, const std::string& befehlValue,

@@ -13,6 +13,7 @@
 #include "platform/files/Files.h"
 #include "platform/files/SoundFrames.h"
 #include "platform/gui/Gui.h"
+#include "platform/media/WaveFile.h"
 #include "platform/soundfile/SoundFile.h"
 #include "platform/text/Text.h"
 
@@ -45,6 +46,8 @@ std::string_view refusalMessageKey(Refusal refusal) {
       return "M_IMPORT_FILE_TOO_LONG";
     case Refusal::NotSound:
       return "M_IMPORT_NOT_A_SOUND";
+    case Refusal::BadName:
+      return "M_IMPORT_BAD_NAME";
     default:
       return {};
   }
@@ -88,6 +91,15 @@ Refusal refusalBeforeConversion(const std::string& path) {
                                                                                          : Refusal::None;
 }
 
+Refusal refusalOfFailedConversion(const std::string& path) {
+  int64_t frames = 0;
+  int32_t rate = 0;
+  int32_t channels = 0;
+  if (plat::media::waveFileInfo(path, frames, rate, channels) && frames > files::mostSoundFramesAt(rate))
+    return Refusal::TooLong;
+  return Refusal::NotSound;
+}
+
 Measured measureWave(const std::string& path) {
   sf::WaveHeader h;
   if (const Refusal r = readPatiently(path, h); r != Refusal::None) return {r};
@@ -105,6 +117,8 @@ std::vector<std::string> cutDroppedPaths(std::string_view t) {
   // Positions of ":\" from the second character on: each is a drive letter's colon.
   std::vector<std::size_t> drives;
   for (std::size_t p = t.find(":\\", 1); p != std::string_view::npos; p = t.find(":\\", p + 1)) drives.push_back(p);
+  const std::string lead = text::trim(t.substr(0, drives.empty() ? t.size() : drives[0] - 1));
+  if (files::isHostPath(lead)) out.push_back(lead);
   for (std::size_t i = 0; i < drives.size(); ++i) {
     const std::size_t from = drives[i] - 1;
     const std::size_t to = i + 1 < drives.size() ? drives[i + 1] - 1 : t.size();
@@ -231,6 +245,7 @@ std::string allSamples::IntakeSoundFile(const std::string& path) {
     }
     return std::string();
   };
+  if (files::isHostPath(path)) return refuse(Refusal::BadName);
   if (!files::fileExists(path)) return refuse(Refusal::Missing);
   if (text::endsWithNoCase(path, ".mp3")) {
     std::string wave = path;
@@ -243,7 +258,7 @@ std::string allSamples::IntakeSoundFile(const std::string& path) {
   if (sf::readWaveHeader(path, h) == sf::Access::Read && sf::isProgramForm(h)) return path;
   // Any other WAV is brought to 16-bit 44.1 kHz first, beside the decoded MP3s.
   const std::string target = webWavesTarget(files::fileName(path));
-  if (target.empty() || !sf::convertToProgramForm(path, target)) return refuse(Refusal::NotSound);
+  if (target.empty() || !sf::convertToProgramForm(path, target)) return refuse(refusalOfFailedConversion(path));
   // What the conversion gave is judged as the file it came from: no copy of a refused file stays.
   sf::WaveHeader converted;
   const bool read = sf::readWaveHeader(target, converted) == sf::Access::Read;

@@ -32,6 +32,7 @@ enum class Refusal {
   TooShort,    // its data holds kMinDataBytes or fewer
   TooLong,     // longer than the program holds in memory
   NotSound,    // no WAV data in it
+  BadName,     // its host name holds a "\": it has no Windows path and came as its host path
 };
 // The text key of the message that says why a file was refused ("" for none).
 std::string_view refusalMessageKey(Refusal refusal);
@@ -47,10 +48,16 @@ Measured measureWave(const std::string& path);
 // program's form, 16-bit at 44.1 kHz; None when it can or when only the
 // conversion can tell.
 Refusal refusalBeforeConversion(const std::string& path);
+// Why a conversion into the program's form failed: a sound longer than the
+// program holds (at its own rate, or once brought to 44.1 kHz) is too long;
+// anything else holds no sound.
+Refusal refusalOfFailedConversion(const std::string& path);
 
 // The paths in a text that holds one or more full paths with drive letters,
 // each running to the next drive letter; repeated ones (without case) once,
-// blanks around each trimmed. A path without a drive letter is not found.
+// blanks around each trimmed. A host path before the first drive letter (a
+// file with no Windows path) is one of them; any other path without a drive
+// letter is not found.
 std::vector<std::string> cutDroppedPaths(std::string_view text);
 
 }  // namespace sampleimport

@@ -137,6 +137,8 @@ struct UserControl {
   std::unique_ptr<listbox::ListBox> list;
 };
 
+constexpr const char* kUnreadableFolder = "(This folder cannot be read.)";
+
 struct Entry {
   std::string name;
   bool folder = false;
@@ -163,7 +165,7 @@ struct FileDialog::Impl {
 
   gui::Hwnd hwnd = 0;
   bool shown = false;
-  int filterId = 0;
+  std::vector<int> filterIds;
   std::unique_ptr<listbox::ListBox> list;
   std::unique_ptr<editfield::EditField> nameField;
   std::vector<Entry> entries;
@@ -196,8 +198,8 @@ struct FileDialog::Impl {
 
   void destroyWindow() {
     if (hwnd == 0) return;
-    if (filterId != 0) ws.removeFilter(filterId);
-    filterId = 0;
+    for (const int id : filterIds) ws.removeFilter(id);
+    filterIds.clear();
     for (auto& c : controls) {
       c->edit.reset();
       c->list.reset();
@@ -269,7 +271,7 @@ struct FileDialog::Impl {
     nameField->setSelStart(0);
     nameField->setSelLength(nameField->length());
     nameField->show(true);
-    filterId = ws.addFilter(nameField->hwnd(), [this](gui::Message& m, gui::FilterPhase phase) {
+    filterIds.push_back(ws.addFilter(nameField->hwnd(), [this](gui::Message& m, gui::FilterPhase phase) {
       if (phase != gui::FilterPhase::Before || m.type != gui::MessageType::KeyDown) return false;
       if (m.key == gui::vk::Return) {
         confirm();
@@ -280,7 +282,7 @@ struct FileDialog::Impl {
         return true;
       }
       return false;
-    });
+    }));
     filterRect = Rect::fromSize(fieldLeft, nameTop + kRow + kPad, fieldWidth, kRow);
     okRect = Rect::fromSize(kWidth - kPad - kButtonWidth, nameTop, kButtonWidth, kRow + 2);
     cancelRect = Rect::fromSize(kWidth - kPad - kButtonWidth, nameTop + kRow + kPad, kButtonWidth, kRow + 2);
@@ -294,6 +296,13 @@ struct FileDialog::Impl {
       c.edit->place(r);
       c.edit->setText(keep);
       c.edit->show(true);
+      // Esc closes the dialog from any of its fields, as from the name field.
+      filterIds.push_back(ws.addFilter(c.edit->hwnd(), [this](gui::Message& m, gui::FilterPhase phase) {
+        if (phase != gui::FilterPhase::Before || m.type != gui::MessageType::KeyDown || m.key != gui::vk::Escape)
+          return false;
+        finish(false);
+        return true;
+      }));
     } else if (c.type == UserControlType::ComboBox || c.type == UserControlType::ListBox) {
       c.list = std::make_unique<listbox::ListBox>(ws, hwnd, false, false);
       c.list->place(r);
@@ -320,13 +329,19 @@ struct FileDialog::Impl {
   void fill() {
     entries.clear();
     if (folder.size() > 3) entries.push_back({"..", true});
-    for (const std::string& name : files::list(folder + "*", true)) entries.push_back({name, true});
-    for (const std::string& name : files::list(folder + "*")) {
-      if (passesPattern(name, pattern())) entries.push_back({name, false});
+    const bool readable = files::folderReadable(folder);
+    if (readable) {
+      for (const std::string& name : files::list(folder + "*", true)) entries.push_back({name, true});
+      for (const std::string& name : files::list(folder + "*")) {
+        if (passesPattern(name, pattern())) entries.push_back({name, false});
+      }
     }
     if (!list) return;
     list->clear();
     for (const Entry& e : entries) list->addString(e.folder ? "[" + e.name + "]" : e.name);
+    // An empty list would say the folder is empty; a line past the entries
+    // says why nothing shows.
+    if (!readable) list->addString(kUnreadableFolder);
     paint();
   }
 
@@ -346,12 +361,29 @@ struct FileDialog::Impl {
     goTo(f.substr(0, cut + 1), true);
   }
 
+  // The path a listed file is handed out by: its Windows path, or, for a
+  // host name holding a "\" (which no Windows path can name), its host
+  // path, so the caller can refuse it for what it is.
+  std::string pathOf(const Entry& e) const {
+    if (e.name.find('\\') == std::string::npos) return folder + e.name;
+    return (files::toHost(folder) / e.name).string();
+  }
+
   std::vector<std::string> selectedFiles() const {
     std::vector<std::string> out;
     if (!list) return out;
     for (int i = 0; i < list->count() && i < int(entries.size()); ++i)
-      if (list->isSelected(i) && !entries[std::size_t(i)].folder) out.push_back(folder + entries[std::size_t(i)].name);
+      if (list->isSelected(i) && !entries[std::size_t(i)].folder) out.push_back(pathOf(entries[std::size_t(i)]));
     return out;
+  }
+
+  // The file picked in the list while its name stands unchanged in the name field.
+  const Entry* pickedEntry() const {
+    if (!list || !nameField) return nullptr;
+    const int i = list->currentIndex();
+    if (i < 0 || i >= int(entries.size()) || !list->isSelected(i)) return nullptr;
+    const Entry& e = entries[std::size_t(i)];
+    return !e.folder && nameField->text() == e.name ? &e : nullptr;
   }
 
   void listChanged() {
@@ -367,7 +399,7 @@ struct FileDialog::Impl {
     } else {
       nameField->setText(e.name);
     }
-    raise("FILECHANGED", folder + e.name, 0);
+    raise("FILECHANGED", pathOf(e), 0);
   }
 
   void listActivated() {
@@ -393,6 +425,11 @@ struct FileDialog::Impl {
         finish(true);
         return;
       }
+    }
+    if (const Entry* e = pickedEntry(); e != nullptr && openMode) {
+      result = {pathOf(*e)};
+      finish(true);
+      return;
     }
     const TypedName typed = resolveTypedName(folder, nameField ? nameField->text() : "", !openMode, pattern());
     if (typed.path.empty()) return;
@@ -672,5 +709,12 @@ std::string FileDialog::fileName(int32_t index) const {
   return index >= 0 && index < fileNameCount() ? impl_->result[std::size_t(index)] : std::string();
 }
 std::string FileDialog::folder() const { return impl_->folder; }
+
+std::vector<std::string> FileDialog::lines() const {
+  std::vector<std::string> out;
+  if (impl_->list)
+    for (int i = 0; i < impl_->list->count(); ++i) out.push_back(impl_->list->text(i));
+  return out;
+}
 
 }  // namespace plat::filedialog

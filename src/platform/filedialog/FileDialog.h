@@ -105,6 +105,8 @@ class FileDialog {
 
   // The folder shown, ending in "\".
   std::string folder() const;
+  // The lines its list shows.
+  std::vector<std::string> lines() const;
 
  private:
   struct Impl;

@@ -1,6 +1,8 @@
 #include "platform/files/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -343,6 +345,8 @@ void setRoot(const fs::path& rootFolder) {
   s.listings.clear();
 }
 
+void failWritesPastSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
+
 void noteChanged(const fs::path& host) { forgetListings(host); }
 
 const fs::path& root() { return state().root; }
@@ -449,6 +453,17 @@ bool isRelative(std::string_view winPath) {
 
 bool fileExists(std::string_view winPath) { return isFile(toHost(winPath)); }
 bool folderExists(std::string_view winPath) { return isFolder(toHost(winPath)); }
+
+bool folderReadable(std::string_view winPath) {
+  const fs::path host = toHost(winPath);
+  DIR* dir = ::opendir(host.c_str());
+  if (dir == nullptr) return false;
+  ::closedir(dir);
+  // As for writes, a folder nobody may read counts as unreadable for the
+  // superuser too.
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && (st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) != 0;
+}
 
 int64_t fileLength(std::string_view winPath) {
   const fs::path host = toHost(winPath);

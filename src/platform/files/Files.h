@@ -23,6 +23,9 @@ constexpr char kHostDrive = 'Z';
 // beside the executable).
 void setRoot(const std::filesystem::path& root);
 const std::filesystem::path& root();
+// A write past the process's file-size limit (ulimit -f) then fails like one
+// on a full disk (EFBIG), where by default the process would be ended.
+void failWritesPastSizeLimit();
 // Names are matched without case against remembered folder listings, which
 // every change made through this layer keeps true. A file made, removed or
 // renamed by other means (a library writing to a host path) is announced
@@ -67,9 +70,10 @@ std::string freeFileName(std::string_view folder, std::string_view name);
 // Neither a drive nor a leading "\": the path is taken from the current folder.
 bool isRelative(std::string_view winPath);
 
-bool fileExists(std::string_view winPath);     // a file, not a folder
-bool folderExists(std::string_view winPath);   // a folder, not a file
-int64_t fileLength(std::string_view winPath);  // -1 when there is no such file
+bool fileExists(std::string_view winPath);      // a file, not a folder
+bool folderExists(std::string_view winPath);    // a folder, not a file
+bool folderReadable(std::string_view winPath);  // a folder whose names can be listed
+int64_t fileLength(std::string_view winPath);   // -1 when there is no such file
 
 // 100-ns ticks since 1601-01-01 (FILETIME). The host keeps one modification
 // time: all three are read from it, and it is set from lastWrite.

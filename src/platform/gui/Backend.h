@@ -40,6 +40,9 @@ class Backend {
     return false;
   }
   virtual void setFullScreen(bool on) { (void)on; }
+  // Puts the screen's window away until the person brings it back (the
+  // desktop's task bar); false where there is no such place (headless).
+  virtual bool minimize() { return false; }
 };
 
 }  // namespace plat::gui

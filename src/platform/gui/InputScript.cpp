@@ -230,7 +230,6 @@ void InputScript::step(WindowSystem& ws) {
         break;
       case Kind::Quit:
         ws.requestQuit();
-        quitSent_ = true;
         break;
       case Kind::Wait:
         break;
@@ -239,7 +238,7 @@ void InputScript::step(WindowSystem& ws) {
   }
   if (next_ >= commands_.size() && !quitSent_) {
     quitSent_ = true;
-    ws.requestQuit();
+    ws.requestEnd();
   }
   clockSeen_ = true;
   lastClock_ = plat::clock::now();

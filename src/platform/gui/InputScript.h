@@ -14,8 +14,9 @@
 // The script runs as the program passes its message loop: each pass runs the
 // commands that are due, up to a wait that has not run out. A screenshot is
 // taken at the start of a pass, after the program has handled the input
-// before it. When the last command has run, a quit is requested (once), so
-// a replay always ends. On the fake clock, a pass that finds a wait running
+// before it. When the last command has run, the end of the run is requested
+// (once, WindowSystem::requestEnd, which asks nothing), so a replay always
+// ends. On the fake clock, a pass that finds a wait running
 // and the clock unmoved since the previous pass moves it on by up to 10 ms,
 // so waits end (and timers fire) even when the program never sleeps.
 // While the program holds script input (WindowSystem::holdScriptInput), the

@@ -241,6 +241,7 @@ bool WindowSystem::runModalLoop(Hwnd modal, const std::function<bool()>& until) 
 Hwnd WindowSystem::modalWindow() const { return s_->modalStack.empty() ? 0 : s_->modalStack.back(); }
 
 void WindowSystem::requestQuit() {
+  s_->quitMayAsk = !s_->quit || s_->quitMayAsk;
   s_->quit = true;
   std::vector<Hwnd> targets;
   for (Hwnd h : s_->topLevels)
@@ -254,7 +255,16 @@ void WindowSystem::requestQuit() {
   }
 }
 
+void WindowSystem::requestEnd() {
+  requestQuit();
+  s_->quitMayAsk = false;
+}
+
+bool WindowSystem::minimizeScreen() { return s_->backend->minimize(); }
+
 bool WindowSystem::quitRequested() const { return s_->quit; }
+
+bool WindowSystem::quitMayAsk() const { return s_->quit && s_->quitMayAsk; }
 
 void WindowSystem::clearQuitRequest() { s_->quit = false; }
 

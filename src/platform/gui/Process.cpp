@@ -1,5 +1,6 @@
 #include "platform/gui/Process.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -52,13 +53,15 @@ InstanceLock::~InstanceLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+InstanceLock::InstanceLock(InstanceLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), byAnother_(other.byAnother_), error_(other.error_) {}
 
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
-    fd_ = other.fd_;
-    other.fd_ = -1;
+    fd_ = std::exchange(other.fd_, -1);
+    byAnother_ = other.byAnother_;
+    error_ = other.error_;
   }
   return *this;
 }
@@ -66,9 +69,21 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
 InstanceLock lockInstance(const std::filesystem::path& folder, std::string_view name) {
   InstanceLock lock;
   const auto file = folder / (std::string(name) + ".lock");
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return lock;
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A lock file left by a run that could write still locks when it can only
+  // be read.
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    const int writeError = errno;
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) errno = writeError;
+  }
+  if (fd < 0) {
+    lock.error_ = errno;
+    return lock;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    lock.byAnother_ = errno == EWOULDBLOCK;
+    lock.error_ = errno;
     ::close(fd);
     return lock;
   }

@@ -21,14 +21,20 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
   bool held() const { return fd_ >= 0; }
+  // Another process holds the lock. When the lock file can neither be
+  // created nor opened (a read-only installation) nobody holds it: neither
+  // held() nor this, and error() says why.
+  bool heldByAnother() const { return byAnother_; }
+  int error() const { return error_; }
 
  private:
   friend InstanceLock lockInstance(const std::filesystem::path& folder, std::string_view name);
   int fd_ = -1;
+  bool byAnother_ = false;
+  int error_ = 0;
 };
 
-// Takes the lock "<name>.lock" in `folder`; held() is false when another
-// instance holds it (or the folder cannot hold the file).
+// Takes the lock "<name>.lock" in `folder`; see held() and heldByAnother().
 InstanceLock lockInstance(const std::filesystem::path& folder, std::string_view name);
 // The same in the installation root.
 InstanceLock lockInstance(std::string_view name);

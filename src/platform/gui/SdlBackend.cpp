@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/clock/Clock.h"
@@ -35,6 +36,34 @@ int ourButton(uint8_t sdlButton) {
   }
 }
 
+// Whether a Wayland client could find a compositor: the library looks for
+// its socket in XDG_RUNTIME_DIR (unless WAYLAND_DISPLAY is a full path or a
+// socket is handed over), and without one it prints an error of its own.
+bool waylandReachable() {
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  return set("XDG_RUNTIME_DIR") || set("WAYLAND_SOCKET") || (display != nullptr && display[0] == '/');
+}
+
+// Left to itself SDL tries Wayland too, whose library then writes "error:
+// XDG_RUNTIME_DIR is invalid ..." on a machine with no display at all. The
+// drivers that can show a window are tried in SDL's order, Wayland only
+// where it can be reached.
+void chooseVideoDrivers() {
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr || waylandReachable()) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (!videoDriverShowsWindows(name) || plat::text::equalsNoCase(name, "wayland")) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 }  // namespace
 
 bool videoDriverShowsWindows(std::string_view driver) {
@@ -47,6 +76,7 @@ bool videoDriverShowsWindows(std::string_view driver) {
 std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
   // The click that brings the window forward is a click like any other.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  chooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!videoDriverShowsWindows(driver ? driver : "")) {
@@ -135,7 +165,11 @@ void SdlBackend::pump(WindowSystem& ws) {
     lastInput_ = plat::clock::now();
     switch (e.type) {
       case SDL_QUIT:
-        ws.requestQuit();
+        // Without its display the program cannot ask anything.
+        if (XConnection::lost())
+          ws.requestEnd();
+        else
+          ws.requestQuit();
         break;
       case SDL_MOUSEMOTION:
         ws.injectMouseMove({e.motion.x, e.motion.y});
@@ -266,6 +300,11 @@ bool SdlBackend::setScreenSize(Size size) {
   screen_ = size;
   if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowSize(window_, size.width, size.height);
   return makeTexture();
+}
+
+bool SdlBackend::minimize() {
+  SDL_MinimizeWindow(window_);
+  return true;
 }
 
 void SdlBackend::setFullScreen(bool on) {

@@ -39,6 +39,7 @@ class SdlBackend : public Backend {
   void setIcon(const Surface& icon) override;
   bool setScreenSize(Size size) override;
   void setFullScreen(bool on) override;
+  bool minimize() override;
 
  private:
   SdlBackend() = default;

@@ -174,6 +174,7 @@ struct WindowSystem::State {
   uint64_t nextTimerOrder = 0;
   std::vector<Hwnd> modalStack;
   bool quit = false;
+  bool quitMayAsk = false;
   std::string clipboard;
 
   std::array<bool, 256> keyDown{};

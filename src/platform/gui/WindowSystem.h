@@ -181,8 +181,16 @@ class WindowSystem {
   Hwnd modalWindow() const;  // the innermost modal window, 0 when none
   // The close request a window manager sends: Close to every shown top-level
   // window (to every top-level window when none is shown), and quitRequested.
+  // The program may ask the person before it ends (quitMayAsk).
   void requestQuit();
+  // The screen's window put away by the desktop (see Backend::minimize);
+  // false when the backend has nowhere to put it.
+  bool minimizeScreen();
+  // The same for an end nobody can be asked about (the end of an input
+  // script, a lost display): quitMayAsk is false.
+  void requestEnd();
   bool quitRequested() const;
+  bool quitMayAsk() const;
   void clearQuitRequest();
 
   // ---- timers: they fire from any pass, modal loops included. A timer

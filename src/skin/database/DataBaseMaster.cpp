@@ -132,6 +132,21 @@ std::string MCDataBaseMaster::ReadDataBase(std::string_view applikationsPath, st
   return settings_.DatabaseName;
 }
 
+bool MCDataBaseMaster::HasSkinFor(std::string_view applikationsPath, std::string_view appIniPath, int32_t screenWidth,
+                                  int32_t screenHeight) {
+  MCDataBaseMaster db;
+  skin::ScreenState screen;
+  screen.widthPixels = screenWidth;
+  screen.heightPixels = screenHeight;
+  db.SetScreenState(&screen);
+  db.AppFolder_ = std::string(applikationsPath);
+  if (db.AppFolder_.empty() || db.AppFolder_.back() != '\\') db.AppFolder_ += '\\';
+  db.ReadAppIni(appIniPath);
+  db.ChooseResolution(false, 0);
+  return db.levelChosen_ &&
+         (db.toolBox_.CheckFile(db.full(db.settings_.XmlFile)) || db.toolBox_.CheckFile(db.full(db.settings_.RawFile)));
+}
+
 void MCDataBaseMaster::ReadAppIni(std::string_view appIniPath) {
   const std::string path = full(appIniPath);
   std::string bytes;

@@ -97,6 +97,10 @@ class MCDataBaseMaster {
   std::string ReadDataBase(std::string_view applikationsPath, std::string_view appIniPath, bool noResize,
                            int32_t forceResolution, bool& UseOnlyRaw);
   void UnloadAll();
+  // Whether the installation has the skin a screen of that size would load:
+  // the database file of the level chosen for it, or its record cache.
+  static bool HasSkinFor(std::string_view applikationsPath, std::string_view appIniPath, int32_t screenWidth,
+                         int32_t screenHeight);
   // One skin coordinate (given for the 1280 level) in pixels of the level
   // `XResolution`, or of the chosen level when it is 0.
   int32_t CalcCoordinate(int32_t koordinateValue, int32_t XResolution) const;

@@ -88,8 +88,10 @@ class HintergrundWindow : public BackgroundWindow {
     if (form_) form_->DeActivateEvents();
   }
   int32_t WindowState() override { return state_; }
-  // There is no task bar to bring a minimised window back from: minimised
-  // hides the window, maximised fills the screen, both others show it.
+  // Minimised puts the screen's own window away where the desktop can bring
+  // it back (headless there is no such place and the screen stays as it
+  // is); the background stays shown, so the screen comes back whole.
+  // Maximised fills the screen.
   void WindowState(int32_t state) override {
     if (!form_ || state < 0 || state > 2) return;
     state_ = state;
@@ -98,7 +100,8 @@ class HintergrundWindow : public BackgroundWindow {
       const plat::Size screen = ws.screenSize();
       ws.setWindowPos(hWnd(), plat::gui::HwndTop, 0, 0, screen.width, screen.height, 0);
     }
-    ws.show(hWnd(), state != 1);
+    if (state == 1) ws.minimizeScreen();
+    ws.show(hWnd(), true);
   }
   void StripSystemMenu() override {
     if (!form_) return;

@@ -170,6 +170,48 @@ TEST_F(FileDialogTest, UserControlsKeepTheirStateAndTellTheirClicks) {
   EXPECT_EQ(dialog_->getText("NO_SUCH"), "");
 }
 
+// Esc cancels the dialog from whichever field has the keyboard.
+TEST_F(FileDialogTest, EscInAUserFieldCancels) {
+  dialog_->addControl("EDIT_T", filedialog::UserControlType::Edit, 10, 40, 150, 20, "");
+  start(false);
+  events_.clear();
+  clickAt(8 + 30, 62 + 220 + 8 + 50);
+  type("Title");
+  ASSERT_EQ(dialog_->getText("EDIT_T"), "Title") << "the click gave the field the keyboard";
+  key(vk::Escape);
+  EXPECT_FALSE(dialog_->showing());
+  EXPECT_EQ(events_.back(), "DIALOGEND||0");
+}
+
+// A host file whose name holds a "\" has no Windows path: picked in the
+// list, it is handed out by its host path, so the caller can say why it
+// cannot take it.
+TEST_F(FileDialogTest, AFileNamedWithABackslashIsHandedOutByItsHostPath) {
+  temp_.write("c/Mix/a\\b.mix", "x");
+  plat::files::noteChanged(temp_.path() / "c" / "Mix");
+  start(true);
+  // The list: [..], [Old], a.mix, a\b.mix, one row of 13 pixels each below its top.
+  clickAt(110, 62 + 3 * 13 + 6);
+  ASSERT_EQ(events_.back(), "FILECHANGED|" + (temp_.path() / "c" / "Mix" / "a\\b.mix").string() + "|0");
+  key(vk::Return);
+  EXPECT_FALSE(dialog_->showing());
+  EXPECT_EQ(dialog_->selectedFileName(), (temp_.path() / "c" / "Mix" / "a\\b.mix").string());
+}
+
+// A folder that cannot be read does not pass for an empty one.
+TEST_F(FileDialogTest, AFolderThatCannotBeReadSaysSo) {
+  temp_.write("c/Mix/Locked/x.mix", "x");
+  std::filesystem::permissions(temp_.path() / "c" / "Mix" / "Locked", std::filesystem::perms::none);
+  start(true);
+  type("Locked");
+  key(vk::Return);
+  const std::vector<std::string> shown = dialog_->lines();
+  std::filesystem::permissions(temp_.path() / "c" / "Mix" / "Locked", std::filesystem::perms::owner_all);
+  EXPECT_EQ(dialog_->folder(), "C:\\Mix\\Locked\\");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), "(This folder cannot be read.)");
+}
+
 TEST_F(FileDialogTest, EndingFromOutsideConfirmsOrCancels) {
   start(true);
   type("a.mix");

@@ -16,13 +16,27 @@ TEST(Process, OnlyOneInstanceHoldsTheLock) {
     InstanceLock first = lockInstance(dir.path(), "quelbo");
     EXPECT_TRUE(first.held());
     EXPECT_FALSE(lockInstance(dir.path(), "quelbo").held());
+    EXPECT_TRUE(lockInstance(dir.path(), "quelbo").heldByAnother());
     EXPECT_TRUE(lockInstance(dir.path(), "other").held());
     InstanceLock moved = std::move(first);
     EXPECT_TRUE(moved.held());
     EXPECT_FALSE(lockInstance(dir.path(), "quelbo").held());
   }
   EXPECT_TRUE(lockInstance(dir.path(), "quelbo").held());
-  EXPECT_FALSE(lockInstance(dir.path() / "missing", "quelbo").held());
+}
+
+// A lock file that cannot be made (a read-only installation; as the
+// superuser, a folder in the way or a missing folder) is nobody's lock: the
+// start goes on instead of taking it for another instance.
+TEST(Process, ALockThatCannotBeMadeIsNotAnotherInstance) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "folder" / "quelbo.lock");
+  for (const std::filesystem::path& folder : {dir.path() / "missing", dir.path() / "folder"}) {
+    const InstanceLock lock = lockInstance(folder, "quelbo");
+    EXPECT_FALSE(lock.held()) << folder;
+    EXPECT_FALSE(lock.heldByAnother()) << folder;
+    EXPECT_NE(lock.error(), 0) << folder;
+  }
 }
 
 TEST(Process, WaitingForAProgramKeepsTimersRunning) {

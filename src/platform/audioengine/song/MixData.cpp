@@ -216,8 +216,10 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
       c.sound = f.sound();
       c.pattern = patternCells(f.take());
       if (!f.ok || c.track < 0 || c.track >= SongModel::kMaxTracks || int32_t(c.kind) < 0 || int32_t(c.kind) > 3 ||
-          c.id < 0 || c.id > kMaxClipId)
+          c.id < 0 || c.id > kMaxClipId) {
+        ++doc.clipsLeftOut;
         continue;
+      }
       if (c.track >= int32_t(doc.song.tracks.size())) doc.song.tracks.resize(static_cast<std::size_t>(c.track) + 1);
       doc.song.nextClipId = std::max(doc.song.nextClipId, c.id + 1);
       doc.song.clips.push_back(std::move(c));

@@ -40,6 +40,9 @@ struct MixDocument {
   SoundRef hyperSound;
   SoundRef bassSound;
   std::array<Pad, kPads> pads;
+  // Clips the data names that fit no track of a song (or are damaged): not
+  // taken, only counted, so the loader can say so.
+  int32_t clipsLeftOut = 0;
 };
 
 std::string serializeMix(const MixDocument& doc);
