@@ -5,15 +5,19 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <set>
 
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
 #include "platform/audioengine/song/MixData.h"
 #include "platform/gfx/DrawText.h"
+#include "platform/toollib/ToolLib.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCText.h"
 #include "features/message/qb_Message.h"
+#include "support/WaveFiles.h"
 
 using namespace programtest;
 
@@ -121,10 +125,13 @@ TEST_F(DemoSong, PlayClickedWhileTheProgramStartsPlaysTheSong) {
 }
 
 // With QUELBO_AUDIO_OUT the engine writes what it plays: two bars of the demo
-// song are the export's first two bars, frame for frame, from where Play fell.
+// song are the export's first two bars, frame for frame, from where Play fell
+// (with the system's volume full, which an export never passes).
 TEST_F(DemoSong, PlayingTwoBarsWritesWhatTheExportHolds) {
   const std::filesystem::path played = root.path() / "played.wav";
   const AudioOutSetting setting(played);
+  int32_t left = 65536, right = 65536;
+  plat::toollib::AMixerVol(left, right, 3);
   started();
   ASSERT_TRUE(runFor(300));
   script("click " + std::to_string(centreOf("MA_PLAY").x) + " " + std::to_string(centreOf("MA_PLAY").y) + "\n");
@@ -156,6 +163,37 @@ TEST_F(DemoSong, PlayingTwoBarsWritesWhatTheExportHolds) {
   for (float v : out) peak = std::max(peak, std::fabs(v));
   EXPECT_GT(peak, 0.1f);
   EXPECT_LT(peak, 32767.0f / 32768.0f) << "headroom: never at the clamp";
+}
+
+// A float sound with a few NaN and infinite samples (a damaged file) in a
+// clip: what is heard is the sound with short silences, never full-scale noise.
+TEST_F(DemoSong, ADamagedFloatSoundInAClipIsHeardWithoutNoise) {
+  std::vector<float> stored(2 * 44100 * 2);
+  for (std::size_t i = 0; i < stored.size(); ++i)
+    stored[i] = i % 997 == 0    ? std::nanf("")
+                : i % 1999 == 0 ? std::numeric_limits<float>::infinity()
+                                : 0.5f * std::sin(float(i / 2) * 0.05f);
+  ASSERT_TRUE(testsupport::wave::writeFloats(root.path() / "c" / "Quelbo" / "damaged.wav", 2, stored));
+  const std::filesystem::path played = root.path() / "played.wav";
+  std::optional<AudioOutSetting> setting(played);
+  started();
+  ASSERT_TRUE(runFor(300));
+  ASSERT_EQ(proxy().R_ClearAll(), 0);
+  ASSERT_EQ(proxy().R_ArrangerCreateNewClip(0, 0.0f, 4, "damaged", "C:\\Quelbo\\damaged.wav", 1, 0, 0, 0, 0, 0, -1), 0);
+  script("click " + pointText(centreOf("MA_PLAY")) + "\n");
+  ASSERT_TRUE(runFor(1500));
+  main.reset();  // the output file is complete once the program has gone
+  setting.reset();
+  const testsupport::wave::Samples out = testsupport::wave::read(played);
+  std::size_t loud = 0;
+  double sum = 0;
+  for (float v : out.values) {
+    loud += std::fabs(v) > 0.95f ? 1 : 0;
+    sum += double(v) * v;
+  }
+  ASSERT_FALSE(out.values.empty());
+  EXPECT_GT(std::sqrt(sum / double(out.values.size())), 0.05) << "the sound is heard";
+  EXPECT_EQ(loud, 0u) << "of " << out.values.size() << " samples at full scale";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The noise generator on screen: the scene with its start set, the pattern
-// heard through the engine's output, and a recording of the pattern saved
-// as a new pool sample that holds the sound.
+// heard through the engine's output, one note a step in the matrix as the
+// synthesizer plays it, and a recording of the pattern saved as a new pool
+// sample that holds the sound.
 #include <cmath>
 #include <cstdlib>
 
@@ -10,7 +11,9 @@
 #include "features/arranger/qb_Arranger.h"
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "skin/elements/matrices/MCDrumMatrix.h"
 #include "platform/analogsynth/AnalogSynth.h"
+#include "platform/analogsynth/StepSynth.h"
 #include "platform/audioengine/song/Sound.h"
 #include "support/TempDir.h"
 
@@ -83,6 +86,48 @@ TEST_F(NoiseGeneratorTest, TheSceneOpensWithItsStartSetAndPlaysThePatternThrough
     sf_close(f);
   }
   EXPECT_GT(rms(heard), 0.01) << "the pattern was heard";
+}
+
+// The synthesizer plays one note a step, and so does the matrix: a click on
+// another row of a step moves its note there, a click on the note clears the step.
+TEST_F(NoiseGeneratorTest, AStepShowsTheOneNoteItPlays) {
+  started(false);
+  openScene();
+  MCAppMaster2& skin = *main->appMaster();
+  auto* matrix = dynamic_cast<MCDrumMatrix*>(skin.element(noise().MATRIX_I));
+  ASSERT_NE(matrix, nullptr);
+  // The rows of step 1 that show a note.
+  const auto shown = [&] {
+    std::vector<int32_t> rows;
+    for (int32_t row = 1; row <= matrix->rows(); ++row)
+      if (matrix->GetMatrixElement(1, row) != 0) rows.push_back(row);
+    return rows;
+  };
+  const auto played = [] { return plat::analogsynth::currentParams().pitch[0]; };
+  const plat::Point upper{122, 226}, lower{122, 298};
+  // Step 1 holds the start set's note. Two other rows of it clicked one after
+  // the other, then the note clicked again.
+  const struct {
+    plat::Point click;
+    bool empty;
+  } steps[] = {{upper, false}, {lower, false}, {lower, true}};
+  std::vector<int32_t> rowOf;
+  for (const auto& step : steps) {
+    script("click " + pointText(step.click) + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    const std::vector<int32_t> rows = shown();
+    if (step.empty) {
+      EXPECT_TRUE(rows.empty()) << rows.size() << " notes show on a cleared step";
+      EXPECT_EQ(played(), 0) << "the cleared step is silent";
+      continue;
+    }
+    ASSERT_EQ(rows.size(), 1u) << "one note a step";
+    rowOf.push_back(rows[0]);
+    EXPECT_EQ(played(), 26 - rows[0]) << "the note shown is the note played";
+    EXPECT_EQ(noise().stepPitch[1], 26 - rows[0]);
+  }
+  ASSERT_EQ(rowOf.size(), 2u);
+  EXPECT_GT(rowOf[1], rowOf[0]) << "the note moved down to the row clicked";
 }
 
 TEST_F(NoiseGeneratorTest, TheRecordedPatternBecomesANewPoolSampleThatHoldsItsSound) {

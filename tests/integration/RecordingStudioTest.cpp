@@ -100,10 +100,14 @@ TEST_F(RecordingStudioTest, ATakeRecordedWhileTheSongPlaysBecomesASampleOnTheTar
   ASSERT_TRUE(plat::media::readWaveFile(path, take));
   // The take begins at the downbeat: the count-in bar (4 beats at 140) of the input is not in it.
   ASSERT_GT(take.frames(), 44100);
+  // It is saved with silence up to its clip's whole bars.
+  EXPECT_EQ(take.frames() % 75600, 0);
+  auto recorded = take.samples.end();
+  while (recorded != take.samples.begin() && *(recorded - 1) == 0) --recorded;
   const int64_t downbeat = 75600;
   int64_t offset = -1;
   for (int64_t o = downbeat - 3; o <= downbeat + 3; ++o)
-    if (std::equal(take.samples.begin(), take.samples.end(), input.samples.begin() + o * 2)) offset = o;
+    if (std::equal(take.samples.begin(), recorded, input.samples.begin() + o * 2)) offset = o;
   EXPECT_NE(offset, -1) << "the take is the input from the downbeat on, unchanged at the song's tempo 140";
 
   const int32_t item = samples().catalogue.find("record_001.wav");
@@ -185,6 +189,47 @@ TEST_F(RecordingStudioTest, ATakeLandsOnItsBarAndRowAndKeepsItsLengthAtEveryTemp
     EXPECT_NEAR(double(last - first), 44100.0, 441.0) << "and lasts as long as the phrase";
     ASSERT_TRUE(runFor(100));
   }
+}
+
+// A clip takes whole bars and repeats a shorter sample, yet a take is heard
+// once: its start does not come again before the clip ends.
+TEST_F(RecordingStudioTest, ATakeShorterThanItsClipIsHeardOnce) {
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  for (const char* b : {"RS_PLAYBACK", "RS_COUNTIN"}) clickOn(b);
+  ASSERT_EQ(proxy().R_ClearAll(), 0);
+  main->appMaster()->SetScrollerValue(main->features().find<qb_Arranger>()->PITCH_SCROLL_I, 114);
+  proxy().R_AudioSeekToBar(1, false);
+  ASSERT_TRUE(runFor(100));
+  // The input: silence while the bar is counted in, then a fifth of a second of a tone.
+  const double beat = 44100.0 * 60.0 / 114.0;
+  const auto countIn = static_cast<int32_t>(std::lround(4 * beat));
+  Pcm16 phrase;
+  phrase.rate = 44100;
+  phrase.channels = 2;
+  phrase.samples.assign(std::size_t(countIn + 4 * 44100) * 2, 0);
+  for (int32_t i = 0; i < 8820; ++i)
+    phrase.samples[std::size_t(countIn + i) * 2] = phrase.samples[std::size_t(countIn + i) * 2 + 1] =
+        int16_t(9000 * std::sin(i * 2 * M_PI * 441 / 44100.0));
+  ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", phrase));
+  // About 5.7 beats after the count-in: the clip takes 8.
+  clickOn("RS_RECORD");
+  ASSERT_TRUE(runFor(uint32_t(countIn / 44.1) + 3000));
+  clickOn("RS_STOP");
+  keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+  keys("key down RETURN\nkey up RETURN\n");
+  ASSERT_GT(samples().catalogue.find("record_001.wav"), 0);
+
+  ASSERT_EQ(proxy().R_ExportAudioMix("C:\\song.wav"), 0);
+  Pcm16 heard;
+  ASSERT_TRUE(plat::media::readWaveFile("C:\\song.wav", heard));
+  std::vector<int64_t> sounding;
+  for (int64_t i = 0; i < heard.frames(); ++i)
+    if (std::abs(heard.samples[std::size_t(i) * 2]) > 300) sounding.push_back(i);
+  ASSERT_FALSE(sounding.empty()) << "the take is in the song";
+  EXPECT_NEAR(double(sounding.front()), 4 * beat, 441.0) << "the take begins on bar 2";
+  EXPECT_GT(double(heard.frames()), 4 * beat + 7 * beat) << "the song holds the whole clip";
+  EXPECT_LT(double(sounding.back() - sounding.front()), 8820 * 1.1) << "the tone is heard once";
 }
 
 TEST_F(RecordingStudioTest, ADeletedTakeIsGoneAndTheDisplaysAreReset) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,41 @@ inline bool writeSine(const std::filesystem::path& host, int format, int channel
   const sf_count_t n = sf_writef_double(f, s.data(), frames);
   sf_close(f);
   return n == frames;
+}
+
+// Interleaved float samples written as they are into a 32-bit float WAV at
+// 44.1 kHz (no clipping: a damaged file's NaN and infinities stay).
+inline bool writeFloats(const std::filesystem::path& host, int channels, const std::vector<float>& values) {
+  std::filesystem::create_directories(host.parent_path());
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = channels;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* f = sf_open(host.c_str(), SFM_WRITE, &info);
+  if (f == nullptr) return false;
+  const sf_count_t frames = sf_count_t(values.size()) / channels;
+  const sf_count_t n = sf_writef_float(f, values.data(), frames);
+  sf_close(f);
+  return n == frames;
+}
+
+// Samples of a damaged float file, and what a reader holds of each, as a
+// float and as a 16-bit sample: what is no number is silence, the rest is
+// held to full scale.
+struct DamagedSample {
+  float stored, held;
+  int16_t held16;
+};
+inline std::vector<DamagedSample> damagedSamples() {
+  const float inf = std::numeric_limits<float>::infinity();
+  return {{0.5f, 0.5f, 16384}, {std::nanf(""), 0.0f, 0}, {inf, 0.0f, 0},          {-inf, 0.0f, 0},
+          {1.5f, 1.0f, 32767}, {-3.0f, -1.0f, -32768},   {-0.25f, -0.25f, -8192}, {std::nanf(""), 0.0f, 0}};
+}
+// Those samples as a mono float file.
+inline bool writeDamagedFloats(const std::filesystem::path& host) {
+  std::vector<float> stored;
+  for (const DamagedSample& d : damagedSamples()) stored.push_back(d.stored);
+  return writeFloats(host, 1, stored);
 }
 
 struct Samples {

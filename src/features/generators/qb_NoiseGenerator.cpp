@@ -234,6 +234,8 @@ int32_t qb_NoiseGenerator::TakeEvent(const std::string& eventName, const std::st
 
 int32_t qb_NoiseGenerator::MatrixEvent(const std::string&, int32_t, int32_t x, int32_t y, int32_t cellState, int32_t) {
   if (x < 1 || x > 16) return 0;
+  // A step plays one note: a cell cleared that is not the step's note leaves the step as it is.
+  if (cellState == 0 && stepPitch[std::size_t(x)] != 26 - y) return 0;
   const int32_t pitch = cellState != 0 ? 26 - y : 0;
   guarded([&] { synth::fnSetStepPitch(x, pitch); });
   stepPitch[std::size_t(x)] = pitch;

@@ -1,6 +1,8 @@
 // The recording studio's takes: recording with count-in and level meter,
 // playing the take back, saving it as a pool sample with a clip on the target
 // track, and deleting it.
+#include <algorithm>
+
 #include "engine/ProgramServices.h"
 #include "engine/qb_WavPlayer.h"
 #include "control/ArrangerController.h"
@@ -10,6 +12,7 @@
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/media/WaveFile.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "platform/waveeditor/WaveEditor.h"
@@ -191,6 +194,24 @@ void qb_RecordingStudio::SaveRecordingDialog() {
   });
 }
 
+namespace {
+
+// A take's clip takes whole bars, and a clip longer than its sample repeats
+// it: so the take is saved with silence up to its clip's length and is heard
+// once. It is saved at the base tempo, where a bar is 75600 frames at 44.1 kHz.
+bool padToWholeBars(const std::string& path) {
+  plat::media::Pcm16 take;
+  if (!plat::media::readWaveFile(path, take) || take.rate <= 0 || take.channels <= 0) return false;
+  const int64_t bar = int64_t(75600) * take.rate / 44100;
+  const int64_t frames = take.frames();
+  const int64_t whole = std::max<int64_t>(1, (frames + bar - 1) / bar) * bar;
+  if (whole == frames) return true;
+  take.samples.resize(static_cast<std::size_t>(whole * take.channels), 0);
+  return plat::media::writeWaveFile(path, take);
+}
+
+}  // namespace
+
 float qb_RecordingStudio::GetCorrectPitch(int32_t tempo) {
   // The curve through the factors 1.4 at tempo 100 and 1 at 140: 140 / tempo.
   // A tempo of 0 (or below) has no factor, and the curve's divisor is only
@@ -215,7 +236,8 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   guarded([&] { plat::toollib::APitchWaveFile(takeFile, pitchedTakeFile, factor); });  // 4
   // 5. A take that was not written (no recording, a failed re-pitch) must not
   // leave an older file at the save path to be taken for it.
-  const bool written = tb.CheckFile(pitchedTakeFile) && plat::files::renameFile(pitchedTakeFile, savePath);
+  const bool written = tb.CheckFile(pitchedTakeFile) && padToWholeBars(pitchedTakeFile) &&
+                       plat::files::renameFile(pitchedTakeFile, savePath);
   if (written) placeTake();  // 6, 7
   showDisplayName("");       // 8
   emptyWaveDisplay();        // 9

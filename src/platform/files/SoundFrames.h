@@ -2,9 +2,12 @@
 // How far the sound readers believe a file's own numbers. A header may claim
 // any length and any channel count, so what is held grows only with the frames
 // the file really gives, read in blocks, and never past the longest sound the
-// program keeps in memory.
+// program keeps in memory. A float file may hold any value, so every reader
+// keeps its samples within full scale and a damaged one silent.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace plat::files {
@@ -27,6 +30,39 @@ struct FrameSource {
   int64_t most = 0;       // frames read at most
   int64_t fileBytes = 0;  // the file's real size: at least one byte a sample in any format held here
 };
+
+// A sample read from a file as the program holds it: what is no number (NaN,
+// an infinity: a damaged file) is silence, and the rest is held to full scale.
+inline float heldSample(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
+inline int16_t heldSample16(float v) {
+  return static_cast<int16_t>(std::clamp(std::lrint(heldSample(v) * 32768.0f), -32768L, 32767L));
+}
+
+// A `read(buffer, frames)` for readFrames of a file's samples as floats
+// (-1..1, as libsndfile gives any coding), giving held samples: floats, or
+// 16-bit samples scaled from them.
+template <class Sample, class ReadFloats>
+auto heldSamples(int channels, ReadFloats readFloats) {
+  static_assert(std::is_same_v<Sample, float> || std::is_same_v<Sample, int16_t>);
+  return [channels, readFloats, floats = std::vector<float>()](Sample* out, int64_t frames) mutable -> int64_t {
+    float* in = nullptr;
+    if constexpr (std::is_same_v<Sample, float>) {
+      in = out;
+    } else {
+      floats.resize(static_cast<std::size_t>(std::max<int64_t>(0, frames) * channels));
+      in = floats.data();
+    }
+    const int64_t got = readFloats(in, frames);
+    const int64_t samples = std::clamp<int64_t>(got, 0, frames) * channels;
+    for (int64_t i = 0; i < samples; ++i) {
+      if constexpr (std::is_same_v<Sample, float>)
+        out[i] = heldSample(in[i]);
+      else
+        out[i] = heldSample16(in[i]);
+    }
+    return got;
+  };
+}
 
 // Reads up to `most` frames through `read(buffer, frames)`, which answers the
 // frames it got, and keeps `kept` channels of each, interleaved.

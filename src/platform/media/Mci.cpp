@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "platform/media/MciVideo.h"
 #include "platform/media/MciWords.h"
 #include "platform/media/WaveFile.h"
+#include "platform/sounddevice/SoundDevice.h"
 #include "platform/text/Text.h"
 
 namespace plat::media {
@@ -93,8 +95,14 @@ class SoundOut {
     if (device_ == 0) return;
     const int64_t first = std::min<int64_t>(pcm_.frames(), int64_t(fromMs) * pcm_.rate / 1000);
     const std::size_t offset = static_cast<std::size_t>(first) * static_cast<std::size_t>(pcm_.channels);
-    SDL_QueueAudio(device_, pcm_.samples.data() + offset,
-                   static_cast<Uint32>((pcm_.samples.size() - offset) * sizeof(int16_t)));
+    // Turned down by the system's wave volume as the engine's output is:
+    // the first channel by its left side, every other by its right.
+    std::vector<int16_t> heard(pcm_.samples.begin() + static_cast<std::ptrdiff_t>(offset), pcm_.samples.end());
+    const plat::sounddevice::WaveVolume volume = plat::sounddevice::waveVolume();
+    for (std::size_t i = 0; i < heard.size(); ++i)
+      heard[i] = static_cast<int16_t>(
+          std::lround(heard[i] * (i % std::size_t(pcm_.channels) == 0 ? volume.left : volume.right)));
+    SDL_QueueAudio(device_, heard.data(), static_cast<Uint32>(heard.size() * sizeof(int16_t)));
     SDL_PauseAudioDevice(device_, 0);
   }
   void stop() {

@@ -21,23 +21,6 @@ SNDFILE* openForReading(std::string_view winPath, SF_INFO& info) {
   return sf_open(plat::files::toHost(winPath).string().c_str(), SFM_READ, &info);
 }
 
-// Float samples run from -1 to 1: read straight as 16-bit they would be cut
-// to silence, so they are read as floats, a block at a time, and scaled.
-sf_count_t readFrames16(SNDFILE* f, const SF_INFO& info, int16_t* out, sf_count_t frames) {
-  const int coding = info.format & SF_FORMAT_SUBMASK;
-  if (coding != SF_FORMAT_FLOAT && coding != SF_FORMAT_DOUBLE) return sf_readf_short(f, out, frames);
-  constexpr sf_count_t kBlock = 4096;
-  std::vector<float> block(static_cast<std::size_t>(kBlock * info.channels));
-  sf_count_t done = 0;
-  while (done < frames) {
-    const sf_count_t got = sf_readf_float(f, block.data(), std::min(kBlock, frames - done));
-    if (got <= 0) break;
-    src_float_to_short_array(block.data(), out + done * info.channels, static_cast<int>(got * info.channels));
-    done += got;
-  }
-  return done;
-}
-
 }  // namespace
 
 bool waveFileInfo(std::string_view winPath, int64_t& frames, int32_t& rate, int32_t& channels) {
@@ -64,8 +47,11 @@ bool readWaveFile(std::string_view winPath, Pcm16& out) {
     // Held as the frames really come, whatever length and channel count the header claims.
     const plat::files::FrameSource src{info.channels, info.channels, info.frames, info.frames,
                                        plat::files::fileLength(winPath)};
+    // As floats, whatever the coding: a float file read straight as 16-bit
+    // would be cut to silence.
     pcm.samples = plat::files::readFrames<int16_t>(
-        src, [&](int16_t* buffer, int64_t n) { return readFrames16(f, info, buffer, n); });
+        src, plat::files::heldSamples<int16_t>(info.channels,
+                                               [&](float* buffer, int64_t n) { return sf_readf_float(f, buffer, n); }));
   }
   sf_close(f);
   if (ok) out = std::move(pcm);

@@ -1,5 +1,7 @@
 #include "platform/sounddevice/SoundDevice.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -31,6 +33,9 @@ bool hasEntryStarting(const fs::path& folder, std::string_view start) {
     if (it->path().filename().string().starts_with(start)) return true;
   return false;
 }
+
+std::atomic<double> leftVolume{WaveVolume{}.left};
+std::atomic<double> rightVolume{WaveVolume{}.right};
 
 bool named(const Machine& m) {
   for (const char* name : kNamingVariables) {
@@ -76,6 +81,23 @@ bool mayHaveDevice(const Machine& m) { return named(m) || kernelDevice(m) || ser
 bool wanted() {
   return !plat::clock::isFake() && plat::gui::running() && std::strcmp(plat::gui::ws().backend().name(), "sdl") == 0 &&
          mayHaveDevice(thisMachine());
+}
+
+void setWaveVolume(WaveVolume volume) {
+  leftVolume.store(std::clamp(volume.left, 0.0, 1.0));
+  rightVolume.store(std::clamp(volume.right, 0.0, 1.0));
+}
+
+WaveVolume waveVolume() { return {leftVolume.load(), rightVolume.load()}; }
+
+void applyWaveVolume(float* interleavedStereo, int64_t frames) {
+  const auto left = static_cast<float>(leftVolume.load());
+  const auto right = static_cast<float>(rightVolume.load());
+  if (left == 1.0f && right == 1.0f) return;
+  for (int64_t i = 0; i < frames; ++i) {
+    interleavedStereo[i * 2] *= left;
+    interleavedStereo[i * 2 + 1] *= right;
+  }
 }
 
 }  // namespace plat::sounddevice

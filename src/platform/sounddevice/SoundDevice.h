@@ -6,6 +6,7 @@
 // up. A device can come only from the kernel's sound devices, a sound
 // server's socket, or a driver, device, server or configuration the user
 // names; where any of those is there, SDL is asked as before.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -32,5 +33,18 @@ bool mayHaveDevice(const Machine& machine);
 // real clock (headless runs stay deterministic and never touch one), and
 // where one may exist.
 bool wanted();
+
+// The system's wave volume, left and right, 0 (silent) .. 1 (full): what the
+// program plays is turned down by it on its way out, to the device and to
+// QUELBO_AUDIO_OUT alike, as the system's mixer would; files the program
+// writes are not. Three quarters at start. Safe from any thread.
+struct WaveVolume {
+  double left = 0.75;
+  double right = 0.75;
+};
+void setWaveVolume(WaveVolume volume);
+WaveVolume waveVolume();
+// Interleaved stereo samples turned down by the wave volume.
+void applyWaveVolume(float* interleavedStereo, int64_t frames);
 
 }  // namespace plat::sounddevice

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 
 #include "platform/clock/Clock.h"
+#include "platform/files/SoundFrames.h"
 #include "platform/media/WaveFile.h"
 #include "platform/sounddevice/SoundDevice.h"
 #include "platform/text/Text.h"
@@ -86,9 +88,13 @@ bool readInputFile(plat::media::Pcm16& out) {
   pcm.channels = info.channels;
   const bool sane = info.channels > 0 && info.channels <= 16 && info.frames > 0 && info.frames < (int64_t(1) << 31);
   if (sane) {
-    pcm.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
-    const sf_count_t got = sf_readf_short(f, pcm.samples.data(), info.frames);
-    pcm.samples.resize(static_cast<std::size_t>(std::max<sf_count_t>(got, 0) * info.channels));
+    // As floats, whatever the coding: a float file read straight as 16-bit would be cut to silence.
+    std::error_code ec;
+    const auto bytes = static_cast<int64_t>(std::filesystem::file_size(path, ec));
+    const plat::files::FrameSource src{info.channels, info.channels, info.frames, info.frames, ec ? 0 : bytes};
+    pcm.samples = plat::files::readFrames<int16_t>(
+        src, plat::files::heldSamples<int16_t>(info.channels,
+                                               [&](float* buffer, int64_t n) { return sf_readf_float(f, buffer, n); }));
   }
   sf_close(f);
   if (!sane || pcm.samples.empty()) return false;

@@ -1,21 +1,20 @@
 #include "platform/toollib/ToolLib.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <mutex>
 
 #include "platform/files/Files.h"
+#include "platform/sounddevice/SoundDevice.h"
 #include "platform/toollib/Recording.h"
 
 namespace plat::toollib {
 namespace {
 
-constexpr int32_t kStartVolume = 49152;  // three quarters
 constexpr int32_t kFullVolume = 65536;
 
 struct State {
-  int32_t left = kStartVolume;
-  int32_t right = kStartVolume;
   std::vector<ScreenModeCall> calls;
   std::optional<ScreenMode> mode;
 };
@@ -39,15 +38,16 @@ int32_t switchMode(const char* function, int32_t width, int32_t height, int32_t 
 
 }  // namespace
 
+// The master volume is the system's wave volume, which every sound the
+// program plays passes on its way out.
 void AMixerVol(int32_t& left, int32_t& right, int32_t mode) {
-  std::lock_guard lock(mutex());
-  State& s = state();
   if (mode == 2) {
-    left = s.left;
-    right = s.right;
+    const plat::sounddevice::WaveVolume v = plat::sounddevice::waveVolume();
+    left = int32_t(std::lround(v.left * kFullVolume));
+    right = int32_t(std::lround(v.right * kFullVolume));
   } else if (mode == 3) {
-    s.left = std::clamp(left, 0, kFullVolume);
-    s.right = std::clamp(right, 0, kFullVolume);
+    plat::sounddevice::setWaveVolume({double(std::clamp(left, 0, kFullVolume)) / kFullVolume,
+                                      double(std::clamp(right, 0, kFullVolume)) / kFullVolume});
   }
 }
 
@@ -90,6 +90,7 @@ void reset() {
     std::lock_guard lock(mutex());
     state() = State{};
   }
+  plat::sounddevice::setWaveVolume({});
   detail::resetRecording();
 }
 

@@ -2,9 +2,11 @@
 // Stand-in for the tool library qB_Tool.dll: the system mixer's volumes and
 // recording levels, the recording input and the takes written from it, the
 // input peak, the screen mode of the full-screen 3D view, and the sound
-// library's samples taken out of their block files and re-pitched. There is
-// no system mixer or display mode here: the stand-in keeps the values itself
-// and records every screen-mode call.
+// library's samples taken out of their block files and re-pitched. The
+// master volume is the wave volume of the program's sound output
+// (plat::sounddevice): it turns down what is heard and what QUELBO_AUDIO_OUT
+// receives, never a file the program writes. There is no display mode here:
+// the stand-in keeps it itself and records every screen-mode call.
 //
 // The recording input is SDL's capture device where one opens (behind a
 // display, on the real clock); otherwise the WAV file named by the platform
@@ -20,7 +22,7 @@
 namespace plat::toollib {
 
 // Mode 2 reports the left and right master volume (0..65536, 65536 = full);
-// mode 3 sets them from the two values. Other modes leave everything as it is.
+// mode 3 sets them from the two values, and what is heard follows at once. Other modes leave everything as it is.
 void AMixerVol(int32_t& left, int32_t& right, int32_t mode);
 // Free space on the drive of a folder (a Windows path) in whole megabytes
 // (1024 x 1024 bytes, rounded down, at most 2^31 - 1); 0 when the drive does

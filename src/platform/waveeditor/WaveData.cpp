@@ -56,7 +56,10 @@ bool WaveData::load(std::string_view winPath) {
       std::error_code ec;
       const auto bytes = static_cast<int64_t>(std::filesystem::file_size(host, ec));
       const files::FrameSource src{info.channels, 2, info.frames, info.frames, ec ? 0 : bytes};
-      return files::readFrames<int16_t>(src, [&](int16_t* buffer, int64_t n) { return sf_readf_short(sf, buffer, n); });
+      // As floats, whatever the coding: a float file read straight as 16-bit would be cut to silence.
+      return files::readFrames<int16_t>(src, files::heldSamples<int16_t>(info.channels, [&](float* buffer, int64_t n) {
+                                          return sf_readf_float(sf, buffer, n);
+                                        }));
     });
   }
   sf_close(sf);

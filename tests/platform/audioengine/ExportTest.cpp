@@ -7,7 +7,9 @@
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/mixing/MasterEffects.h"
 #include "platform/audioengine/song/MixData.h"
+#include "platform/audioengine/song/Sound.h"
 #include "support/AllocationWatch.h"
+#include "support/WaveFiles.h"
 
 namespace ae = plat::audioengine;
 using engine_test::click;
@@ -112,6 +114,20 @@ TEST_F(Export, GroovePatternPlacesPadSoundsOnTheirSteps) {
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].first, 0);
   EXPECT_EQ(left[1].first, 6 * kBeat / 4);  // a step is a quarter of a beat
+}
+
+// A clip's float file with NaN and infinities (a damaged file) is held as
+// silence there and within full scale elsewhere, so it never reaches the mix as noise.
+TEST_F(Export, AClipsDamagedFloatFileIsSilentWhereItIsNoNumber) {
+  ASSERT_TRUE(testsupport::wave::writeDamagedFloats(temp_.path() / "c" / "S" / "damaged.wav"));
+  ae::SoundData sound;
+  ASSERT_TRUE(ae::readWave("C:\\S\\damaged.wav", sound));
+  const auto damaged = testsupport::wave::damagedSamples();
+  ASSERT_EQ(sound.frames(), int64_t(damaged.size()));
+  for (std::size_t i = 0; i < damaged.size(); ++i) {
+    EXPECT_EQ(sound.samples[i * 2], damaged[i].held) << damaged[i].stored;
+    EXPECT_EQ(sound.samples[i * 2 + 1], damaged[i].held) << damaged[i].stored;
+  }
 }
 
 TEST_F(Export, LoudSumsBendBelowFullScaleInsteadOfClipping) {

@@ -9,6 +9,7 @@
 #include "AudioEngineFixture.h"
 #include "platform/audioengine/mixing/Mixer.h"
 #include "platform/audioengine/output/Output.h"
+#include "platform/sounddevice/SoundDevice.h"
 
 namespace ae = plat::audioengine;
 using engine_test::click;
@@ -32,8 +33,11 @@ class Playback : public EngineFixture {
     setenv("QUELBO_AUDIO_OUT", out_.c_str(), 1);
     writeFile("c/S/a.wav", click(16384));  // 0.5
     writeFile("c/S/b.wav", click(-8192));  // -0.25
+    // The system's wave volume full: what is played is what the engine mixes.
+    plat::sounddevice::setWaveVolume({1.0, 1.0});
   }
   void TearDown() override {
+    plat::sounddevice::setWaveVolume({});
     unsetenv("QUELBO_AUDIO_OUT");
     EngineFixture::TearDown();
   }
@@ -159,6 +163,34 @@ TEST_F(Playback, MasterVolumeScalesWhatIsPlayedAndTheExport) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_NEAR(w.at(starts[i], 0), cases[i].expected, 1e-4) << cases[i].master;
     EXPECT_NEAR(exports[i].at(0, 0), cases[i].expected, 1e-4) << cases[i].master;
+  }
+}
+
+// The system's wave volume turns down what is heard, each side by its own
+// level, and leaves the export as the engine mixes it.
+TEST_F(Playback, TheWaveVolumeTurnsDownWhatIsPlayedButNotTheExport) {
+  const struct {
+    plat::sounddevice::WaveVolume volume;
+    float left, right;
+  } cases[] = {{{1.0, 1.0}, 0.5f, 0.5f}, {{0.5, 0.25}, 0.25f, 0.125f}, {{0.0, 0.75}, 0.0f, 0.375f}};
+  begin();
+  clip(0, 0, 1, "a", "C:\\S\\a.wav");
+  std::vector<int64_t> starts;
+  std::vector<Wave> exports;
+  for (const auto& c : cases) {
+    plat::sounddevice::setWaveVolume(c.volume);
+    ae::AudioSeekToBar(0);
+    starts.push_back(play());
+    run(500);
+    ae::MainPlay(0);
+    run(100);
+    exports.push_back(exported("wave volume.wav"));
+  }
+  const Wave w = played();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_NEAR(w.at(starts[i], 0), cases[i].left, 1e-4) << i;
+    EXPECT_NEAR(w.at(starts[i], 1), cases[i].right, 1e-4) << i;
+    for (int ch : {0, 1}) EXPECT_NEAR(exports[i].at(0, ch), 0.5f, 1e-4) << i;
   }
 }
 

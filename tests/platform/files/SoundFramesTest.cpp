@@ -1,8 +1,11 @@
 // Reading frames in blocks: channels kept, mono made stereo, the limit and a
-// reader that stops early.
+// reader that stops early; float samples held within full scale, a damaged
+// one silent, as floats and as 16-bit samples.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/files/SoundFrames.h"
@@ -44,6 +47,51 @@ TEST(SoundFrames, BlocksKeepTheChannelsAsked) {
       for (int k = 0; k < c.kept; ++k)
         ASSERT_EQ(held[static_cast<std::size_t>(f * c.kept + k)], f * 8 + std::min(k, c.channels - 1))
             << c.what << ", frame " << f << ", channel " << k;
+  }
+}
+
+TEST(SoundFrames, FloatSamplesAreHeldWithinFullScaleAndDamagedOnesAreSilent) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float stored, held;
+    int16_t held16;
+  };
+  const Case cases[] = {
+      {0.5f, 0.5f, 16384},
+      {-0.25f, -0.25f, -8192},
+      {1.0f, 1.0f, 32767},
+      {-1.0f, -1.0f, -32768},
+      {1.5f, 1.0f, 32767},
+      {-3.0f, -1.0f, -32768},
+      {std::nanf(""), 0.0f, 0},
+      {inf, 0.0f, 0},
+      {-inf, 0.0f, 0},
+      {0.0f, 0.0f, 0},
+      {1.0f / 32768, 1.0f / 32768, 1},
+  };
+  // Stereo: the cases in the left channel, their negation in the right.
+  std::vector<float> stored;
+  for (const Case& c : cases) stored.insert(stored.end(), {c.stored, -c.stored});
+  const int64_t frames = static_cast<int64_t>(std::size(cases));
+  const auto reader = [&] {
+    return [&, given = int64_t(0)](float* buffer, int64_t n) mutable {
+      const int64_t got = std::min(n, frames - given);
+      std::copy_n(stored.begin() + given * 2, got * 2, buffer);
+      given += got;
+      return got;
+    };
+  };
+  const FrameSource src{2, 2, frames, frames, frames * 8};
+  const std::vector<float> held = plat::files::readFrames<float>(src, plat::files::heldSamples<float>(2, reader()));
+  const std::vector<int16_t> held16 =
+      plat::files::readFrames<int16_t>(src, plat::files::heldSamples<int16_t>(2, reader()));
+  ASSERT_EQ(held.size(), stored.size());
+  ASSERT_EQ(held16.size(), stored.size());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(held[i * 2], c.held) << c.stored;
+    EXPECT_EQ(held[i * 2 + 1], -c.held) << -c.stored;
+    EXPECT_EQ(held16[i * 2], c.held16) << c.stored;
   }
 }
 

@@ -119,6 +119,23 @@ TEST_F(SoundFileOnDisk, EveryCommonWaveFormComesOutIn16Bit44kHz) {
   }
 }
 
+// NaN and infinities in a float file come in as silence, and samples past
+// full scale as full scale, instead of noise.
+TEST_F(SoundFileOnDisk, ADamagedFloatFileComesInWithSilenceForWhatIsNoNumber) {
+  ASSERT_TRUE(testsupport::wave::writeDamagedFloats(plat::files::toHost("C:\\w\\damaged.wav")));
+  ASSERT_TRUE(sf::convertToProgramForm("C:\\w\\damaged.wav", "C:\\w\\out.wav"));
+  SF_INFO info{};
+  SNDFILE* f = sf_open(plat::files::toHost("C:\\w\\out.wav").c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr);
+  std::vector<int16_t> in(static_cast<std::size_t>(info.frames));
+  ASSERT_EQ(info.channels, 1);
+  ASSERT_EQ(sf_readf_short(f, in.data(), info.frames), info.frames);
+  sf_close(f);
+  const auto damaged = testsupport::wave::damagedSamples();
+  ASSERT_EQ(in.size(), damaged.size());
+  for (std::size_t i = 0; i < in.size(); ++i) EXPECT_EQ(in[i], damaged[i].held16) << damaged[i].stored;
+}
+
 TEST_F(SoundFileOnDisk, AFileThatHoldsNoSoundIsNotConverted) {
   put("C:\\w\\text.wav", "just some words, no sound at all");
   EXPECT_FALSE(sf::convertToProgramForm("C:\\w\\text.wav", "C:\\w\\out.wav"));

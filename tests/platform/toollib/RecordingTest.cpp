@@ -10,6 +10,7 @@
 #include "platform/media/WaveFile.h"
 #include "platform/toollib/ToolLib.h"
 #include "support/TempDir.h"
+#include "support/WaveFiles.h"
 
 namespace {
 
@@ -101,6 +102,32 @@ TEST_F(Recording, TheTakeHoldsTheInputFileAsTheClockRan) {
   ASSERT_EQ(take.frames(), 22050);  // half a second
   const Pcm16 input = ramp(22050);
   EXPECT_EQ(take.samples, input.samples);
+}
+
+// A float input file is taken as floats, not as silence; what is no number
+// in a damaged one is silence, the rest held to full scale.
+TEST_F(Recording, AFloatInputFileIsTakenAsFloatsAndWhatIsNoNumberIsSilent) {
+  const auto damaged = testsupport::wave::damagedSamples();
+  std::vector<float> stored;
+  for (int repeat = 0; repeat < 2000; ++repeat)
+    for (const auto& d : damaged) stored.push_back(d.stored);
+  ASSERT_TRUE(testsupport::wave::writeFloats(root_.path() / "c" / "input.wav", 1, stored));
+  ::setenv("QUELBO_RECORD_INPUT", (root_.path() / "c" / "input.wav").c_str(), 1);
+  tl::AStartInput();
+  ASSERT_EQ(tl::AStartRecord("C:\\take.wav", 0), 1);
+  for (int i = 0; i < 4; ++i) {
+    plat::clock::advance(50);
+    tl::AUpdateRecordTime(1.0f);
+  }
+  ASSERT_EQ(tl::AStopRecord(), 1);
+  tl::AUpdateRecordTime(-1.0f);
+  const Pcm16 take = takeAt("C:\\take.wav");
+  ASSERT_EQ(take.frames(), 8820);
+  for (int64_t i = 0; i < take.frames(); ++i) {
+    const auto& d = damaged[static_cast<std::size_t>(i) % damaged.size()];
+    ASSERT_EQ(take.samples[static_cast<std::size_t>(i * 2)], d.held16) << "frame " << i << ": " << d.stored;
+    ASSERT_EQ(take.samples[static_cast<std::size_t>(i * 2 + 1)], d.held16) << "frame " << i << ": " << d.stored;
+  }
 }
 
 TEST_F(Recording, InputBeforeTheDownbeatIsNotWritten) {

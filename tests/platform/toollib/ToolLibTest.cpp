@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/sounddevice/SoundDevice.h"
 #include "platform/toollib/ToolLib.h"
 
 namespace {
@@ -12,7 +13,8 @@ class ToolLib : public ::testing::Test {
   void TearDown() override { tl::reset(); }
 };
 
-TEST_F(ToolLib, MasterVolumeIsReportedAndSet) {
+// The master volume is the wave volume the program's sound output is turned down by.
+TEST_F(ToolLib, MasterVolumeIsReportedAndSetOnTheSoundOutput) {
   int32_t left = -1;
   int32_t right = -1;
   tl::AMixerVol(left, right, 2);
@@ -31,6 +33,8 @@ TEST_F(ToolLib, MasterVolumeIsReportedAndSet) {
     tl::AMixerVol(l, r, 2);
     EXPECT_EQ(l, c.reported) << c.set;
     EXPECT_EQ(r, c.reported) << c.set;
+    EXPECT_EQ(plat::sounddevice::waveVolume().left, c.reported / 65536.0) << c.set;
+    EXPECT_EQ(plat::sounddevice::waveVolume().right, c.reported / 65536.0) << c.set;
   }
   int32_t untouched = 7;
   tl::AMixerVol(untouched, untouched, 1);

@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/Files.h"
+#include "support/TempDir.h"
+#include "support/WaveFiles.h"
+
 namespace {
 
 using plat::waveeditor::Frames;
@@ -199,6 +203,25 @@ TEST(WaveDataSummary, PeaksAcrossBlocksMatchTheFrames) {
   ASSERT_TRUE(w.undo());
   EXPECT_EQ(leftOf(w), left);
   expectPeaksMatchFrames("back to the start");
+}
+
+// A float file is read as floats, not cut to silence as if it were 16-bit;
+// what is no number in a damaged one is silence, the rest held to full scale.
+TEST(WaveDataLoad, AFloatFileIsReadAsFloatsAndWhatIsNoNumberIsSilent) {
+  testsupport::TempDir dir;
+  const std::filesystem::path oldRoot = plat::files::root();
+  plat::files::setRoot(dir.path());
+  ASSERT_TRUE(testsupport::wave::writeDamagedFloats(dir.path() / "c" / "damaged.wav"));
+  WaveData w;
+  const bool loaded = w.load("C:\\damaged.wav");
+  plat::files::setRoot(oldRoot);
+  ASSERT_TRUE(loaded);
+  const auto damaged = testsupport::wave::damagedSamples();
+  ASSERT_EQ(w.frames().size(), damaged.size() * 2) << "mono held as stereo";
+  for (std::size_t i = 0; i < damaged.size(); ++i) {
+    EXPECT_EQ(w.frames()[i * 2], damaged[i].held16) << damaged[i].stored;
+    EXPECT_EQ(w.frames()[i * 2 + 1], damaged[i].held16) << damaged[i].stored;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sounddevice/SoundDevice.h"
+
 namespace plat::audioengine {
 
 namespace {
@@ -61,6 +63,7 @@ class ClockOutput final : public Output {
       const Levels l = player_.render(scene, block_.data(), n);
       levels_.left = std::max(levels_.left, l.left);
       levels_.right = std::max(levels_.right, l.right);
+      plat::sounddevice::applyWaveVolume(block_.data(), n);
       if (file_ != nullptr) sf_writef_float(file_, block_.data(), n);
       frames_ += n;
     }
@@ -146,6 +149,7 @@ class DeviceOutput final : public Output {
       return;
     }
     const Levels l = self->player_.render(*scene, out, frames);
+    plat::sounddevice::applyWaveVolume(out, frames);
     raiseTo(self->peakL_, l.left);
     raiseTo(self->peakR_, l.right);
     self->blocks_.fetch_add(1);

@@ -5,6 +5,8 @@
 // neither side waits on the other. Without one (the headless backend, the fake
 // clock, no device, or QUELBO_AUDIO_OUT set) the same player runs in step with
 // the clock, writing what it plays to the WAV file QUELBO_AUDIO_OUT names.
+// Either way the system's wave volume (plat::sounddevice) turns it down on
+// its way out; the meters show it as the program made it.
 #include <cstdint>
 #include <memory>
 

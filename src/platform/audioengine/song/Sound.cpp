@@ -107,7 +107,8 @@ bool readWave(std::string_view winPath, SoundData& out, int64_t first, int64_t c
   if (ok) {
     const plat::files::FrameSource src{info.channels, 2, wanted, wanted, fileBytes};
     stereo = plat::files::readFrames<float>(
-        src, [&](float* buffer, int64_t frames) { return sf_readf_float(sf, buffer, frames); });
+        src, plat::files::heldSamples<float>(
+                 info.channels, [&](float* buffer, int64_t frames) { return sf_readf_float(sf, buffer, frames); }));
   }
   sf_close(sf);
   if (ok) out.samples = info.samplerate == kRate ? std::move(stereo) : toStereo44k(stereo, 2, info.samplerate);
