@@ -13,7 +13,10 @@ function(quelbo_library name dir)
   endif()
 endfunction()
 
-# quelbo_test(NAME DIR [DEPS...]): one GoogleTest program of every .cpp under tests/DIR.
+# quelbo_test(NAME DIR [DEPS...]): one GoogleTest program of every .cpp under
+# tests/DIR, and one ctest entry NAME.Suite per test suite in it
+# (cmake/AddTestSuites.cmake says why). QUELBO_TEST_COST, when set, is the
+# weight of one of its tests, so that ctest starts the long suites first.
 function(quelbo_test name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT srcs)
@@ -25,8 +28,24 @@ function(quelbo_test name dir)
   target_compile_definitions(${name} PRIVATE _REENTRANT)
   target_compile_options(${name} PRIVATE ${QUELBO_TEST_OPTIMIZE})
   target_precompile_headers(${name} REUSE_FROM test_pch)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QUELBO_BACKEND=headless;ASAN_OPTIONS=detect_leaks=1"
-    TEST_PREFIX "${name}.")
+  set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  if(NOT QUELBO_TEST_COST)
+    set(QUELBO_TEST_COST 1)
+  endif()
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${name}> -DTEST_PREFIX=${name}.
+            -DCTEST_FILE=${suites} -DTEST_COST=${QUELBO_TEST_COST}
+            "-DTEST_ENVIRONMENT=QUELBO_BACKEND=headless$<SEMICOLON>ASAN_OPTIONS=detect_leaks=1"
+            -P ${CMAKE_SOURCE_DIR}/cmake/AddTestSuites.cmake
+    BYPRODUCTS ${suites}
+    VERBATIM)
+  # ctest reads the entries once the program is built.
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(WRITE ${include}
+    "if(EXISTS [==[${suites}]==])\n"
+    "  include([==[${suites}]==])\n"
+    "else()\n"
+    "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
