@@ -280,7 +280,7 @@ DropAnswer StepSynthScene<View>::TakeSoundDrop(const SoundDrop& drop) {
   std::string sound = drop.name;
   guarded([&] { (proxy().*names_.setSound)(sound); });
   // The scene's "Sample" display names the sound it now plays.
-  if (auto* arranger = this->app_.features.template find<qb_Arranger>()) {
+  if (auto* arranger = this->app_.features.template published<ArrangerController>()) {
     guarded([&] { skin().SetText(arranger->DISPLAY_NAME_I, plat::text::toUpper(drop.name), "", ""); });
     guarded([&] { skin().RefreshElement(arranger->DISPLAY_NAME_I); });
   }
