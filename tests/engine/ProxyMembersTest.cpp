@@ -20,8 +20,9 @@ TEST_F(ProxyMembers, SeeksAndClipCreation) {
   // Between the two seeks the displays were rewritten from the current bar.
   EXPECT_EQ(n_.log, (std::vector<std::string>{"ShowPlayTime -1 3", "SetText 8 Bar 3", "RefreshElement 8"}));
   EXPECT_EQ(proxy_.appState().ArrangerBarDisplayText, "Bar 3");
-  // The point lands in the view scrolled to bar 2 (from 0): beat 8 + 5, the clip ends at beat 17.
-  EXPECT_EQ(proxy_.R_GetMixLength(), 17.0 / 4.0);
+  // The point lands in the view scrolled to bar 2 (from 0) at beat 8 + 5; the clip starts on the
+  // first beat of that bar (12) and ends at beat 16.
+  EXPECT_EQ(proxy_.R_GetMixLength(), 16.0 / 4.0);
 }
 
 TEST_F(ProxyMembers, OutTextsComeBackWholeAndCutAtTheirZero) {

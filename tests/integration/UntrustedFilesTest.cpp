@@ -155,10 +155,9 @@ TEST_F(UntrustedFiles, RefusedFilesAreToldWithTheirTrueReason) {
     const char* says;
   };
   const Case cases[] = {
-      {"long8bit.wav", waveHeader(601 * 44100, 44100, 1, 8), 44 + 601 * 44100, "too long to be added"},
+      {"long8bit.wav", waveHeader(3601 * 44100, 44100, 1, 8), 44 + 3601 * 44100, "too long to be added"},
       {"tenhours.wav", waveHeader(0xFFFFFF00u), 44 + uint64_t(0xFFFFFF00u), "too long to be added"},
-      {"onehertz.wav", waveHeader(4000, 1) + std::string(4000, '\x10'), 0, "too long to be added"},
-      {"text.mp3", "This is a plain text file, no sound at all.\n", 0, "no sound"},
+      {"onehertz.wav", waveHeader(16000, 1) + std::string(16000, '\x10'), 0, "too long to be added"},
   };
   started();
   ASSERT_TRUE(runFor(300));

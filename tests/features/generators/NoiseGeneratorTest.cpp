@@ -133,7 +133,7 @@ TEST_F(NoiseGenerator, KnobsButtonsAndStepScrollersReachTheSynthesizer) {
 TEST_F(NoiseGenerator, MatrixCellsSetOnePitchPerStepAndThePadSendsOnlyChanges) {
   const struct {
     int32_t x, y, status, pitch;
-  } cells[] = {{1, 1, 1, 25}, {1, 13, 1, 13}, {1, 20, 0, 0}, {16, 25, 1, 1}, {3, 12, 9, 14}};
+  } cells[] = {{1, 1, 1, 25}, {1, 13, 1, 13}, {1, 20, 0, 13}, {1, 13, 0, 0}, {16, 25, 1, 1}, {3, 12, 9, 14}};
   for (const auto& c : cells) {
     noise->MatrixEvent("NG_MATRIX", index("NG_MATRIX"), c.x, c.y, c.status, 0);
     EXPECT_EQ(noise->stepPitch[std::size_t(c.x)], c.pitch);
