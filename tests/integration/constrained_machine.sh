@@ -90,7 +90,9 @@ grep -qF "cannot write $WORK/saved.png" "$WORK/limit-save.err" || fail "the prog
 # 2. A really full file system: a small tmpfs, where the system lets us mount one.
 FULL="$WORK/full"
 mkdir -p "$FULL"
-if mount -t tmpfs -o size=64m tmpfs "$FULL" 2>/dev/null; then
+# Room for the installation as it is (a started one holds its picture block too), then filled.
+FULL_MB=$(($(du -sm "$DEMO_ROOT" | cut -f1) + 16))
+if mount -t tmpfs -o size=${FULL_MB}m tmpfs "$FULL" 2>/dev/null; then
   MOUNTED="$FULL"
   install_at "$FULL/root"
   before="$(fingerprint "$FULL/root/c/Quelbo/Mix")"

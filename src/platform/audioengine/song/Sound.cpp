@@ -50,13 +50,19 @@ sf_count_t vTell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
 
 SF_VIRTUAL_IO memoryIo() { return SF_VIRTUAL_IO{vLength, vSeek, vRead, vWrite, vTell}; }
 
-bool encodeWave(MemoryFile& file, int64_t frames, const auto& writeFrames) {
+// 16-bit stereo at the program's rate, written into memory; `container` is
+// SF_FORMAT_WAV for a whole file or SF_FORMAT_RAW for bare samples.
+SNDFILE* openMemoryOutput(MemoryFile& file, int container) {
   SF_INFO info{};
   info.samplerate = kRate;
   info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  info.format = container | SF_FORMAT_PCM_16;
   SF_VIRTUAL_IO io = memoryIo();
-  SNDFILE* sf = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+  return sf_open_virtual(&io, SFM_WRITE, &info, &file);
+}
+
+bool encodeWave(MemoryFile& file, int64_t frames, const auto& writeFrames) {
+  SNDFILE* sf = openMemoryOutput(file, SF_FORMAT_WAV);
   if (sf == nullptr) return false;
   const bool ok = writeFrames(sf) == frames;
   sf_close(sf);
@@ -183,12 +189,7 @@ bool writeWaveBlocks(std::string_view winPath, int64_t frames,
   // The samples are made 16-bit by libsndfile as for writeWave, headerless,
   // into memory a block at a time, and go to the file from there.
   MemoryFile raw;
-  SF_INFO info{};
-  info.samplerate = kRate;
-  info.channels = 2;
-  info.format = SF_FORMAT_RAW | SF_FORMAT_PCM_16;
-  SF_VIRTUAL_IO io = memoryIo();
-  SNDFILE* sf = sf_open_virtual(&io, SFM_WRITE, &info, &raw);
+  SNDFILE* sf = openMemoryOutput(raw, SF_FORMAT_RAW);
   if (sf == nullptr) return false;
   constexpr int64_t kBlock = 65536;
   std::vector<float> block(std::size_t(std::min(frames, kBlock)) * 2);
