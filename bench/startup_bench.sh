@@ -4,7 +4,8 @@
 # start song, timed from the X server's screen by startup_probe. One start
 # first warms the installation (record caches, graphics block, the file
 # system's cache) and a second records the settled main scene; then RUNS
-# starts are timed and the medians printed.
+# starts are timed and the medians printed, with the peak memory of the
+# first start, which built the graphics block from the picture files.
 # Each timed start also reports, from the program's own clock, the pauses it
 # makes on purpose before its main content (QUELBO_STARTUP_FIGURES), the time
 # to the main content less those pauses ("everything else"; the process's CPU
@@ -56,10 +57,13 @@ probe() {
     "$PROBE" "$WORK/Xvfb_screen0" "$1" "$WORK/main-scene" -- "$QUELBO" 2>>"$WORK/program.log" >>"$WORK/program.log"
 }
 
-# The very first start builds the graphics block and the caches behind a
-# still black screen, which on a busy machine can look settled; the main
-# scene is recorded from a second, warmed start.
-probe record
+# The very first start, on the installation without its graphics block,
+# builds the block from the picture files and the caches behind a still
+# black screen, which on a busy machine can look settled; its peak memory is
+# kept, and the main scene is recorded from a second, warmed start.
+find "$WORK/root" -ipath '*grafike/data[0-9][0-9].bin' -delete
+QUELBO_STARTUP_FIGURES="$WORK/first-figures" probe record
+[ -n "$(find "$WORK/root" -ipath '*grafike/data00.bin')" ] || { echo "the first start built no graphics block" >&2; exit 1; }
 probe record
 tail -n1 "$WORK/program.log" | grep -q '^first_frame' || { echo "the warming start failed:" >&2; cat "$WORK/program.log" >&2; exit 1; }
 
@@ -123,6 +127,8 @@ mib() { [ "$1" = "-" ] && echo "-" || echo $(($1 / 1024)); }
 T="$WORK/times"
 echo "median of $RUNS: first frame $(median first_frame "$T") ms, preloader $(median preloader "$T") ms, first picture $(median first_picture "$T") ms, main scene shown $(median scene_shown "$T") ms, main scene $(median main_scene "$T") ms"
 echo "  pauses $(median pauses "$T") ms (requested $(median requested "$T") ms), everything else $(median else "$T") ms (of it CPU time $(median cpu "$T") ms), peak RSS $(mib "$(median peak_rss_kib "$T")") MiB"
+first_peak="$(value peak_rss_kib "$(tail -n1 "$WORK/first-figures" 2>/dev/null)")"
+echo "  first start on a fresh installation (the graphics block built): peak RSS $(mib "${first_peak:--}") MiB"
 if [ -n "$LMMS" ]; then
   L="$WORK/lmms-times"
   echo "LMMS median of $RUNS: first frame $(median first_frame "$L") ms, main window $(median main_scene "$L") ms, peak RSS $(mib "$(median peak_rss_kib "$L")") MiB"

@@ -2,19 +2,24 @@
 // across a full-width editor (1000 pixels) and a full screen (1920): the
 // whole sample, a close zoom, and one redraw after an edit of the whole
 // sample (which renews the min/max summary). Then the whole-sample edits on
-// their own, each beside sox doing the same edit file to file on the same
-// sample (skipped where sox is not installed).
+// their own and through the editor widget to the screen, each beside sox
+// doing the same edit file to file on the same sample (skipped where sox is
+// not installed; bench/whole_sample_edit_bench.sh installs it).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/gui/HeadlessBackend.h"
+#include "platform/gui/WindowSystem.h"
 #include "platform/waveeditor/WaveData.h"
 #include "platform/waveeditor/WaveDraw.h"
+#include "platform/waveeditor/WaveEditor.h"
 
 namespace {
 
@@ -87,6 +92,38 @@ void BM_WholeSampleEdit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeSampleEdit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same edits as the studio makes them: through the wave-editor widget at
+// the studio's size on a headless screen, from the verb to the screen
+// composited with the redrawn wave (the edit, the summary of the changed
+// frames, the redraw of the widget and the screen); the undo outside the timing.
+void BM_WholeSampleEditToScreen(benchmark::State& state) {
+  plat::gui::WindowSystem ws(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
+  const plat::gui::Hwnd screen = ws.createWindow(0, {0, 0, 1024, 768}, plat::gui::style::Visible);
+  plat::waveeditor::WaveEditor editor(ws, screen);
+  editor.place(plat::Rect::fromSize(17, 168, 798, 152));
+  ws.show(editor.hwnd(), true);
+  editor.data() = tenMinutes();
+  editor.SetScrollPosX(0, int32_t(editor.data().length()));
+  ws.composite();
+  const auto edit = state.range(0);
+  state.SetLabel(edit == 0 ? "fade-out" : edit == 1 ? "normalise" : "silence");
+  for (auto _ : state) {
+    if (edit == 0) editor.FadeOut(0);
+    if (edit == 1) editor.Normalize();
+    if (edit == 2) {
+      state.PauseTiming();
+      editor.data().selectAll();
+      state.ResumeTiming();
+      editor.SetSilence();
+    }
+    benchmark::DoNotOptimize(ws.composite());
+    state.PauseTiming();
+    editor.data().undo();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WholeSampleEditToScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same edits by sox, reading and writing a 10-minute 16-bit stereo WAV in the temporary folder.
 void BM_SoxFileToFile(benchmark::State& state) {

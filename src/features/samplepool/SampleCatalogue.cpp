@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "features/samplepool/CatalogueFile.h"
+#include "platform/files/LargePages.h"
 #include "platform/text/Text.h"
 
 namespace text = plat::text;
@@ -76,12 +77,16 @@ void SampleCatalogue::retire(int32_t item) {
 }
 
 std::string SampleCatalogue::load(std::string_view fileBytes) {
-  // Room reserved once, so the table's steps of 500 do not move the records
-  // read so far and the name index is not rebuilt as it fills; a record
-  // takes well over 64 bytes of the file.
-  constexpr std::size_t kMostReserved = 100000;
-  const std::size_t records = std::min(fileBytes.size() / 64, kMostReserved);
+  // Room reserved once for every record the file can hold, so the table's
+  // steps of 500 never move the records read so far and the name index is
+  // not rebuilt as it fills: a record is 12 items, each ended by a comma or
+  // a line end, so the file's commas and line ends bound its records.
+  const auto counted = [&](char c) {
+    return static_cast<std::size_t>(std::count(fileBytes.begin(), fileBytes.end(), c));
+  };
+  const std::size_t records = (counted(',') + std::max(counted('\n'), counted('\r'))) / 12 + 1;
   sampleTable.reserve(sampleTable.size() + records);
+  plat::files::preferLargePages(sampleTable.data(), sampleTable.capacity() * sizeof(SampleRecord));
   nameIndex.reserve(nameIndex.size() + records);
   const std::string damage = catalogue::read(fileBytes, catalogueHeader, [&](SampleRecord& r) {
     const bool own = !r.file.empty();
@@ -116,6 +121,7 @@ void SampleCatalogue::buildStacks() {
   for (SortStack* s : {&alphaStack, &sizeStack, &harmonyStack}) {
     s->clear();
     s->reserve(n + 1);
+    plat::files::preferLargePages(s->data(), s->capacity() * sizeof(SampleSortEntry));
     s->emplace_back();
   }
   for (std::size_t i = 1; i <= n; ++i) putInStacks(static_cast<int32_t>(i), sampleTable[i]);
@@ -183,20 +189,24 @@ Ranks ranksOf(const SortStack& s, Text textOf) {
     const std::size_t start = k == 0 ? 0 : ends[k - 1];
     return std::string_view(folded).substr(start, ends[k] - start);
   };
-  std::vector<Lead> leads;
-  leads.reserve(s.size());
-  for (std::size_t k = 0; k < s.size(); ++k) leads.emplace_back(foldedOf(k));
-  const auto before = [&](uint32_t a, uint32_t b) {
-    return leads[a] != leads[b] ? leads[a] < leads[b] : foldedOf(a) < foldedOf(b);
+  // Sorted with their leads beside them: a sort that looked each lead up by
+  // its slot would wait on memory for most comparisons of a long catalogue.
+  struct Keyed {
+    Lead lead;
+    uint32_t slot;
   };
-  std::vector<uint32_t> bySlot(s.size());
-  for (std::size_t k = 0; k < bySlot.size(); ++k) bySlot[k] = static_cast<uint32_t>(k);
+  std::vector<Keyed> bySlot;
+  bySlot.reserve(s.size());
+  for (std::size_t k = 0; k < s.size(); ++k) bySlot.push_back({Lead(foldedOf(k)), static_cast<uint32_t>(k)});
+  const auto before = [&](const Keyed& a, const Keyed& b) {
+    return a.lead != b.lead ? a.lead < b.lead : foldedOf(a.slot) < foldedOf(b.slot);
+  };
   std::sort(bySlot.begin(), bySlot.end(), before);
   Ranks ranks(s.size());
   uint32_t rank = 0;
   for (std::size_t k = 0; k < bySlot.size(); ++k) {
     if (k > 0 && before(bySlot[k - 1], bySlot[k])) ++rank;
-    ranks[bySlot[k]] = rank;
+    ranks[bySlot[k].slot] = rank;
   }
   return ranks;
 }
@@ -259,25 +269,44 @@ void moveInto(SortStack& s, const Positions& at, int32_t low, int32_t high) {
   std::move(sorted.begin(), sorted.end(), s.begin() + low);
 }
 
-// Quicksort on a pivot value taken once from the middle slot; ranges of
-// equal entries split evenly, so a stack already in order recurses shallowly.
-// `value` gives the compared value of the entry first at a slot.
-template <class Value, class Compare>
-void quickSort(Positions& at, int32_t low, int32_t high, Value value, Compare compare) {
-  const auto valueAt = [&](int32_t k) { return value(at[static_cast<std::size_t>(k)]); };
+// The quicksort below on slots that carry their values: slot `base + k`
+// of the stack is entry k here, so the middle slot is chosen as it would be
+// on the stack itself.
+template <class Keyed, class Compare>
+void quickSortKeyed(std::vector<Keyed>& keyed, int32_t base, int32_t low, int32_t high, Compare compare) {
+  const auto valueAt = [&](int32_t k) { return keyed[static_cast<std::size_t>(k - base)].first; };
   int32_t i = low, j = high;
   const auto pivot = valueAt(middleSlot(low, high));
   while (i <= j) {
     while (i <= high && compare(valueAt(i), pivot) < 0) ++i;
     while (j >= low && compare(valueAt(j), pivot) > 0) --j;
     if (i <= j) {
-      std::swap(at[static_cast<std::size_t>(i)], at[static_cast<std::size_t>(j)]);
+      std::swap(keyed[static_cast<std::size_t>(i - base)], keyed[static_cast<std::size_t>(j - base)]);
       ++i;
       --j;
     }
   }
-  if (low < j) quickSort(at, low, j, value, compare);
-  if (i < high) quickSort(at, i, high, value, compare);
+  if (low < j) quickSortKeyed(keyed, base, low, j, compare);
+  if (i < high) quickSortKeyed(keyed, base, i, high, compare);
+}
+
+// Quicksort on a pivot value taken once from the middle slot; ranges of
+// equal entries split evenly, so a stack already in order recurses shallowly.
+// `value` gives the compared value of the entry first at a slot. Each slot's
+// value is taken once and sorted beside it, as looking it up at every
+// comparison would wait on memory for most of them in a long catalogue.
+template <class Value, class Compare>
+void quickSort(Positions& at, int32_t low, int32_t high, Value value, Compare compare) {
+  using Keyed = std::pair<decltype(value(uint32_t{})), uint32_t>;
+  std::vector<Keyed> keyed;
+  keyed.reserve(static_cast<std::size_t>(high - low) + 1);
+  for (int32_t k = low; k <= high; ++k) {
+    const uint32_t slot = at[static_cast<std::size_t>(k)];
+    keyed.emplace_back(value(slot), slot);
+  }
+  quickSortKeyed(keyed, low, low, high, compare);
+  for (int32_t k = low; k <= high; ++k)
+    at[static_cast<std::size_t>(k)] = keyed[static_cast<std::size_t>(k - low)].second;
 }
 
 auto rankOrder = [](uint32_t a, uint32_t b) { return a < b ? -1 : (a > b ? 1 : 0); };

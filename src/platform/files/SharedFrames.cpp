@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/files/LargePages.h"
+
 namespace plat::files {
 
 namespace {
@@ -50,6 +52,13 @@ SharedFrames sharedFrames(const std::filesystem::path& host, const std::function
     kept()[host.string()] = Kept{size, time, shared};
   }
   return shared;
+}
+
+Frames16 withRoomFor(std::size_t samples) {
+  Frames16 frames;
+  frames.reserve(samples);
+  preferLargePages(frames.data(), samples * sizeof(int16_t));
+  return frames;
 }
 
 }  // namespace plat::files

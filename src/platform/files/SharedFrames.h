@@ -19,4 +19,8 @@ using SharedFrames = std::shared_ptr<const Frames16>;
 // what `read` gives, kept for the next reader. Null when `read` gives nothing.
 SharedFrames sharedFrames(const std::filesystem::path& host, const std::function<Frames16()>& read);
 
+// Empty frames with room for `samples` samples, not yet touched, in large
+// pages where long (an edit writes them whole).
+Frames16 withRoomFor(std::size_t samples);
+
 }  // namespace plat::files

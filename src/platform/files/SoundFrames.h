@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/files/LargePages.h"
+
 namespace plat::files {
 
 // The longest sound held in memory: an hour at 44100 Hz (635 MB as 16-bit
@@ -73,7 +75,10 @@ std::vector<Sample> readFrames(const FrameSource& src, Read read) {
   // About 64 K samples a block, however many channels a header claims.
   const int64_t kBlock = std::max<int64_t>(1, 65536 / src.channels);
   const int64_t expected = std::min({src.claimed, src.most, src.fileBytes / src.channels});
-  if (expected > 0) out.reserve(static_cast<std::size_t>(expected * src.kept));
+  if (expected > 0) {
+    out.reserve(static_cast<std::size_t>(expected * src.kept));
+    preferLargePages(out.data(), out.capacity() * sizeof(Sample));
+  }
   std::vector<Sample> block(static_cast<std::size_t>(kBlock * src.channels));
   for (int64_t done = 0; done < src.most;) {
     const int64_t got = std::min<int64_t>(read(block.data(), std::min(kBlock, src.most - done)), kBlock);

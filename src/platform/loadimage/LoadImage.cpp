@@ -1,5 +1,6 @@
 #include "platform/loadimage/LoadImage.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstring>
@@ -179,38 +180,80 @@ bool ImageLibrary::Save_Information(std::string_view folder, std::string_view na
 
   std::random_device rd;
   const uint32_t saveId = rd() ^ static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  std::vector<std::string> companions;
+  // Each companion is written as soon as it is full, so the save holds one
+  // companion's pixels beside the pictures, not a second copy of them all.
+  std::vector<uint64_t> lengths;
+  std::string companion;
+  const auto writeCompanion = [&] {
+    lengths.push_back(companion.size());
+    const bool written = plat::files::writeAll(fileName(folder, name, uint32_t(lengths.size())), companion);
+    companion.clear();
+    return written;
+  };
+  std::vector<Placed> placed;
   std::string entries;
   for (const Picture* p : unique) {
     const Surface& s = *pixelsOf(*p);
     const std::size_t bytes = std::size_t(s.width()) * std::size_t(s.height()) * sizeof(Pixel);
-    if (companions.empty() ||
-        (companions.back().size() > kDataHeader && companions.back().size() + bytes > kCompanionTarget)) {
-      if (companions.size() == kMaxCompanions) return false;
-      companions.emplace_back(kDataMagic, 4);
-      put32(companions.back(), saveId);
+    if (companion.empty() || (companion.size() > kDataHeader && companion.size() + bytes > kCompanionTarget)) {
+      if (!companion.empty() && !writeCompanion()) return false;
+      if (lengths.size() == kMaxCompanions) return false;
+      companion.reserve(std::max(kCompanionTarget, kDataHeader + bytes));
+      companion.assign(kDataMagic, 4);
+      put32(companion, saveId);
     }
-    std::string& out = companions.back();
     if (p->path.size() > 0xFFFF) return false;
+    const auto number = uint32_t(lengths.size() + 1);
     entries += char(p->path.size() & 0xFF);
     entries += char(p->path.size() >> 8);
     entries += p->path;
     put32(entries, uint32_t(s.width()));
     put32(entries, uint32_t(s.height()));
-    put32(entries, uint32_t(companions.size()));
-    put64(entries, out.size());
-    appendPixels(out, s);
+    put32(entries, number);
+    put64(entries, companion.size());
+    placed.push_back({p, number, companion.size()});
+    appendPixels(companion, s);
   }
+  if (!companion.empty() && !writeCompanion()) return false;
   std::string index(kIndexMagic, 4);
   put32(index, kFormat);
   put32(index, saveId);
-  put32(index, uint32_t(companions.size()));
+  put32(index, uint32_t(lengths.size()));
   put32(index, uint32_t(unique.size()));
-  for (const auto& c : companions) put64(index, c.size());
+  for (const uint64_t length : lengths) put64(index, length);
   index += entries;
-  for (uint32_t n = 0; n < companions.size(); ++n)
-    if (!plat::files::writeAll(fileName(folder, name, n + 1), companions[n])) return false;
-  return plat::files::writeAll(fileName(folder, name, 0), index);
+  if (!plat::files::writeAll(fileName(folder, name, 0), index)) return false;
+  serveFromBlock(folder, name, placed);
+  return true;
+}
+
+void ImageLibrary::serveFromBlock(std::string_view folder, std::string_view name, const std::vector<Placed>& placed) {
+  std::vector<std::shared_ptr<const plat::files::FileReader>> companions;
+  for (const Placed& p : placed) {
+    if (p.companion > companions.size()) {
+      auto reader = plat::files::FileReader::open(fileName(folder, name, p.companion));
+      if (!reader) return;  // they stay held as they are
+      companions.push_back(std::move(reader));
+    }
+  }
+  // The pictures read from their files become the block's, held until
+  // released as a warm start's are: the first start then settles with no
+  // more pictures held than a later one.
+  for (const Placed& p : placed) {
+    if (p.picture->fromBlock) continue;
+    const Surface& s = *p.picture->surface;
+    auto b = std::make_shared<BlockPicture>(
+        BlockPicture{companions[p.companion - 1], p.offset, s.width(), s.height(), p.picture->surface});
+    decoded_.push_back(b);
+    block_[key(p.picture->path)] = std::move(b);
+  }
+  for (auto& [handle, picture] : pictures_) {
+    if (picture.fromBlock) continue;
+    const auto it = block_.find(key(picture.path));
+    if (it == block_.end()) continue;
+    picture.fromBlock = it->second;
+    picture.surface.reset();
+  }
 }
 
 bool ImageLibrary::Load_Information(std::string_view folder, std::string_view name) {

@@ -35,7 +35,9 @@ class ImageLibrary {
   // index, with its companions held open. A block that is incomplete, garbled
   // or from another save is refused as a whole.
   bool Load_Information(std::string_view folder, std::string_view name);
-  // Writes every picture held now as the block `name` into the folder.
+  // Writes every picture held now as the block `name` into the folder; the
+  // pictures read from their files are then the block's, let go by
+  // releaseDecoded like those of a loaded block.
   bool Save_Information(std::string_view folder, std::string_view name);
 
   // The picture behind a handle; nullptr for none.
@@ -43,7 +45,7 @@ class ImageLibrary {
   // Lets go of the pixels of the block's pictures read so far; each is read
   // again when next asked for. Pointers surfaceOf gave for them become
   // invalid, so this is for moments when none is in use. Pictures read from
-  // their own files stay.
+  // their own files and not saved in a block since stay.
   void releaseDecoded();
   std::size_t pictureCount() const { return pictures_.size(); }
   std::size_t blockCount() const { return block_.size(); }
@@ -70,6 +72,14 @@ class ImageLibrary {
     std::shared_ptr<const Surface> surface;  // one read from its file
     std::shared_ptr<BlockPicture> fromBlock;
   };
+  // Where a save put a picture's pixels: companion number (from 1) and offset.
+  struct Placed {
+    const Picture* picture;
+    uint32_t companion;
+    uint64_t offset;
+  };
+  // After a save, the pictures read from their files are served from the block written.
+  void serveFromBlock(std::string_view folder, std::string_view name, const std::vector<Placed>& placed);
   const Surface* pixelsOf(const Picture& picture) const;
   const Surface* readPixels(BlockPicture& b) const;
 

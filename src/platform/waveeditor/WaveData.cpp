@@ -125,7 +125,9 @@ void WaveData::select(int64_t start, int64_t length) {
 
 Frames& WaveData::own() {
   if (!own_ || frames_.use_count() > 1) {
-    frames_ = std::make_shared<Frames>(*frames_);
+    auto copy = std::make_shared<Frames>(files::withRoomFor(frames_->size()));
+    copy->assign(frames_->begin(), frames_->end());
+    frames_ = std::move(copy);
     own_ = true;
   }
   // Made here as a changeable vector, and held by no one else.
@@ -163,8 +165,7 @@ void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart,
     // Frames others hold stay as they are: the sample is made anew around the
     // change, and the old frames are the undo.
     const Frames& old = frames();
-    auto next = std::make_shared<Frames>();
-    next->reserve(old.size() - std::size_t(count) * 2 + with.size());
+    auto next = std::make_shared<Frames>(files::withRoomFor(old.size() - std::size_t(count) * 2 + with.size()));
     next->insert(next->end(), old.begin(), old.begin() + at * 2);
     next->insert(next->end(), with.begin(), with.end());
     next->insert(next->end(), old.begin() + (at + count) * 2, old.end());
@@ -172,6 +173,7 @@ void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart,
     ++revision_;
     rebuildSummary(at);
   } else {
+    e.before = files::withRoomFor(std::size_t(count) * 2);
     e.before.assign(frames().begin() + at * 2, frames().begin() + (at + count) * 2);
     e.after = std::move(with);
     apply(at, count, e.after);
@@ -190,12 +192,14 @@ void WaveData::changeInPlace(int64_t from, int64_t to,
     // Written into new frames in one pass from the old ones, which the undo
     // keeps: no copy is made first, and frames others hold stay as they are.
     const Frames& old = frames();
-    auto next = std::make_shared<Frames>(old.size());
-    std::copy(old.begin(), old.begin() + from * 2, next->begin());
+    auto next = std::make_shared<Frames>(files::withRoomFor(old.size()));
+    next->insert(next->end(), old.begin(), old.begin() + from * 2);
+    next->resize(std::size_t(to) * 2);
     change(old.data() + from * 2, next->data() + from * 2, to - from);
-    std::copy(old.begin() + to * 2, old.end(), next->begin() + to * 2);
+    next->insert(next->end(), old.begin() + to * 2, old.end());
     takeWhole(e, std::move(next));
   } else {
+    e.before = files::withRoomFor(std::size_t(to - from) * 2);
     e.before.assign(frames().begin() + from * 2, frames().begin() + to * 2);
     change(e.before.data(), own().data() + from * 2, to - from);
   }

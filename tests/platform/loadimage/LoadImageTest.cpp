@@ -108,8 +108,9 @@ TEST_F(PictureLibrary, PicturesReadFromTheBlockWhenAskedAreThoseSaved) {
 }
 
 // Only the block's pictures asked for are held decoded; released, they are
-// read again alike when next asked for. A picture read from its own file
-// stays held.
+// read again alike when next asked for. Pictures read from their own files
+// are the block's once saved in it (a first start then holds no more than a
+// later one); one read from its file after the save stays held.
 TEST_F(PictureLibrary, BlockPicturesAreHeldOnlyUntilReleased) {
   ImageLibrary writer;
   const int32_t savedRed = load(writer, "C:\\Pics\\red.bmp");
@@ -135,9 +136,18 @@ TEST_F(PictureLibrary, BlockPicturesAreHeldOnlyUntilReleased) {
   EXPECT_EQ(reader.fileLoads(), 0);
 
   reader.releaseDecoded();
-  writer.releaseDecoded();  // its pictures came from their files
-  EXPECT_EQ(writer.held().decoded, 2u);
+  const plat::Surface redAsSaved = *writer.surfaceOf(savedRed);
+  dir.write("c/Pics/red.bmp", "BM changed since");
+  writer.releaseDecoded();
+  EXPECT_EQ(writer.held().decoded, 0u);
+  EXPECT_EQ(*writer.surfaceOf(savedRed), redAsSaved);
   EXPECT_EQ(*writer.surfaceOf(savedRed), *reader.surfaceOf(red));
+  EXPECT_EQ(writer.fileLoads(), 2);
+  ASSERT_TRUE(plat::saveBmpFile(PictureLibrary::green, "C:\\Pics\\blue.bmp"));
+  const int32_t blue = load(writer, "C:\\Pics\\blue.bmp");
+  ASSERT_NE(blue, 0);
+  writer.releaseDecoded();
+  EXPECT_EQ(writer.held().decoded, 1u);
 }
 
 TEST_F(PictureLibrary, IncompleteOrMismatchedBlockIsRefusedWhole) {

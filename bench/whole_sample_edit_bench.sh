@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Whole-sample edits through the effects studio against sox file to file:
+# the program headless on a copy of the demo installation, a 10-minute 16-bit
+# stereo WAV dropped on the studio's editor, then fade-out, normalise and
+# silence of the whole sample, each from the click on its button to the
+# redrawn wave. The headless clock is virtual, so a run's wall time is the
+# work it does: each edit is timed as (a run that makes EDITS of it - the
+# same run without them) / EDITS, on the clock and in processor time (which
+# a busy machine disturbs less). sox makes the same edit on the same file in
+# the same round, and the rounds take their turns, so both see the machine
+# alike. Medians over the rounds, with the load.
+# Usage: bench/whole_sample_edit_bench.sh [BUILD_DIR] [ROUNDS] [MINUTES]
+# (defaults build-bench, 5, 10). BUILD_DIR is best built without the
+# sanitizers (see bench/startup_bench.sh); run it pinned, e.g. taskset -c 6,7.
+set -uo pipefail
+ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="$(cd "${1:-$ROOT_DIR/build-bench}" && pwd)"
+ROUNDS="${2:-5}"
+MINUTES="${3:-10}"
+EDITS=5
+QUELBO="$BUILD/quelbo"
+for f in "$QUELBO" "$BUILD/demo-root/c"; do
+  [ -e "$f" ] || { echo "missing $f" >&2; exit 1; }
+done
+
+# What this bench needs beside the build's own packages.
+BENCH_PACKAGES=(sox)
+missing=()
+for p in "${BENCH_PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" != 0 ] && sudo="sudo"
+  $sudo apt-get update && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" ||
+    { echo "cannot install ${missing[*]}" >&2; exit 1; }
+fi
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+WAV="$WORK/long.wav"
+sox -q -n -r 44100 -c 2 -b 16 "$WAV" synth "$((MINUTES * 60))" sine 300 vol 0.4
+
+# Screen points at 1024x768: the studio's scene button, the middle and both
+# ends of its editor, its Silence, Normalize and Fade out buttons.
+STUDIO="236 104"
+EDITOR="416 244"
+SELECT_ALL="move 17 244\ndown left\nmove 900 244\nup left\nwait 100\n"
+declare -A BUTTON=([fade-out]="760 362" [normalise]="584 362" [silence]="408 362")
+declare -A SOX=([fade-out]="fade t 0 $((MINUTES * 60)) $((MINUTES * 60))" [normalise]="norm" [silence]="vol 0")
+EDIT_NAMES=(fade-out normalise silence)
+
+# run SCRIPT: "WALL CPU", the milliseconds one headless run of the script
+# takes on the clock and of processor time.
+run() {
+  rm -rf "$WORK/root" && cp -a "$BUILD/demo-root" "$WORK/root"
+  printf '%b' "$1" >"$WORK/script"
+  local start end
+  start=$(date +%s%N)
+  env QUELBO_BACKEND=headless QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
+    /usr/bin/time -f '%U %S' -o "$WORK/time" "$QUELBO" >"$WORK/out" 2>&1 || cat "$WORK/out" >&2
+  end=$(date +%s%N)
+  echo "$(((end - start) / 1000000)) $(tail -n1 "$WORK/time" | awk '{printf "%d", ($1 + $2) * 1000}')"
+}
+
+sox_ms() {
+  local start end
+  start=$(date +%s%N)
+  # shellcheck disable=SC2086
+  sox -q -V1 -D "$WAV" "$WORK/out.wav" ${SOX[$1]}
+  end=$(date +%s%N)
+  rm -f "$WORK/out.wav"
+  echo $(((end - start) / 1000000))
+}
+
+echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
+: >"$WORK/times"
+base="click $STUDIO\nwait 1000\ndrop $EDITOR $WAV\nwait 3000\n"
+for round in $(seq "$ROUNDS"); do
+  for e in "${EDIT_NAMES[@]}"; do
+    prefix="$base"
+    [ "$e" = silence ] && prefix="$base$SELECT_ALL"
+    edits=""
+    for _ in $(seq "$EDITS"); do edits="${edits}click ${BUTTON[$e]}\nwait 100\n"; done
+    read -r wall0 cpu0 <<<"$(run "${prefix}quit\n")"
+    read -r wall1 cpu1 <<<"$(run "${prefix}${edits}quit\n")"
+    s=$(sox_ms "$e")
+    wall=$(((wall1 - wall0) / EDITS)) cpu=$(((cpu1 - cpu0) / EDITS))
+    echo "round $round $e: studio $wall ms, processor $cpu ms (runs $wall0 / $wall1 ms), sox $s ms"
+    echo "$e $wall $cpu $s" >>"$WORK/times"
+  done
+done
+
+median() {  # the median of column $2 of the lines for edit $1
+  awk -v e="$1" -v c="$2" '$1 == e {print $c}' "$WORK/times" | sort -n |
+    awk '{v[NR]=$1} END {print (NR % 2 ? v[(NR+1)/2] : int((v[NR/2]+v[NR/2+1])/2))}'
+}
+printf '%-10s %10s %12s %10s %s\n' edit studio_ms processor_ms sox_ms met
+for e in "${EDIT_NAMES[@]}"; do
+  st=$(median "$e" 2) cpu=$(median "$e" 3) sx=$(median "$e" 4)
+  printf '%-10s %10d %12d %10d %s\n' "$e" "$st" "$cpu" "$sx" "$([ "$st" -le "$sx" ] && echo yes || echo no)"
+done
+echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
