@@ -1,11 +1,13 @@
 // The start-up on the demo installation: its steps in order as the engine and
 // the controllers see them, the short scene list of other Windows versions,
-// a second instance, and the minimum-resolution exit.
+// a second instance, the first start that builds the graphics block, and the
+// minimum-resolution exit.
 #include <algorithm>
 
 #include "ProgramFixture.h"
 #include "platform/gui/HeadlessBackend.h"
 #include "platform/language/LanguageLibrary.h"
+#include "platform/loadimage/LoadImage.h"
 #include "platform/msgbox/MessageBox.h"
 
 using namespace programtest;
@@ -96,6 +98,21 @@ TEST_F(ProgramTest, StartUpRunsItsStepsInOrder) {
     EXPECT_TRUE(std::filesystem::is_directory(root.path() / "c" / "Quelbo" / folder)) << folder;
   // The surface is locked until the main loop starts, which unlocks it.
   EXPECT_TRUE(m.appMaster()->SurfaceLocked);
+}
+
+// A fresh installation has no graphics block: the first start reads every
+// picture file and saves the block, and then holds no more pictures decoded
+// than a start that found the block (which reads each only when drawn).
+TEST_F(ProgramTest, AFirstStartThatBuildsTheGraphicsBlockHoldsThePicturesAsALaterStartDoes) {
+  const std::filesystem::path block = program() / "Skin" / "grafike";
+  for (const auto& f : std::filesystem::directory_iterator(block))
+    if (f.path().filename().string().rfind("data", 0) == 0 && f.path().extension() == ".bin")
+      std::filesystem::remove(f.path());
+  ASSERT_TRUE(make().StartUp());
+  EXPECT_TRUE(std::filesystem::exists(block / "data00.bin"));
+  const plat::loadimage::ImageLibrary& pictures = plat::loadimage::library();
+  EXPECT_GT(pictures.fileLoads(), 1000);
+  EXPECT_LT(pictures.held().decoded, 100u) << "of " << pictures.pictureCount() << " pictures";
 }
 
 TEST_F(ProgramTest, OtherWindowsVersionsLoadTheShortSceneListAndSkipTheLateInits) {
