@@ -4,7 +4,7 @@
 // the track window; the list's menu renames and deletes an own sample for
 // good; the explorer pane lists the sample folder and pre-listens a pick; the
 // archive pane's page downloads a sound into the pool; open over any scene,
-// it leaves the main transport free.
+// it leaves the main transport free; a renamed sample stays under the pointer.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -19,6 +19,7 @@
 #include "platform/media/Mci.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "support/TempDir.h"
+#include "support/WaveFiles.h"
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
 #include "features/message/qb_Message.h"
@@ -353,4 +354,59 @@ TEST_F(PoolScene, TheOpenPoolLeavesTheTransportVolumeAndTempoFree) {
     for (std::size_t i = 0; i < with.size(); ++i)
       EXPECT_EQ(plat::countDifferentPixels(without[i], with[i]), 0) << controls[i] << " covered by the pool";
   }
+}
+
+// A renamed sample sorts elsewhere in the list by name: it stays selected and
+// on the row it was shown on, under the pointer, so a drag from there takes
+// it; the list's scroller follows, and the next line step starts from there.
+TEST_F(PoolScene, ARenamedSampleStaysSelectedUnderThePointerAndADragTakesIt) {
+  openPool();
+  // More own basses than the list shows at once, each three bars long: one a row.
+  for (int i = 1; i <= 12; ++i) {
+    const std::string name = "Bass " + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    std::ofstream(root.path() / "c/Quelbo/Morvel4/QSB" / (name + ".wav"), std::ios::binary) << testsupport::wave::riff(
+        testsupport::wave::fmt(1, 1, 44100, 8) + testsupport::wave::chunk("data", std::string(3 * 75600, '\x80')));
+    ASSERT_NE(pool().samples.InsertNewSample("C:\\Quelbo\\Morvel4\\QSB\\" + name + ".wav", i == 12, name, 3), 0);
+  }
+  clickOn("SP_BASS");
+  const ae::detail::State& s = ae::detail::state();
+  // By name, three rows down: rows 3 to 10 (Bass 04 to Bass 11) are shown.
+  auto aimed = sampleInList("Bass 05");
+  ASSERT_TRUE(aimed);
+  run("move " + at(*aimed) + "\ndown right\nup right\nwait 100\n");
+  pickMenuEntry(1, 6);
+  run("key down DOWN\nkey up DOWN\nkey down DOWN\nkey up DOWN\nkey down DOWN\nkey up DOWN\nwait 100\n");
+  ASSERT_EQ(s.archiveFirstRow, 3);
+  aimed = sampleInList("Bass 05");
+  ASSERT_TRUE(aimed);
+  run("click " + at(*aimed) + "\nwait 100\nmove " + at(*aimed) + "\ndown right\nup right\nwait 100\n");
+  pickMenuEntry(4, 6);
+  clickOn("DB_TEXTEDIT");
+  run("key down HOME\nkey up HOME\nkey down SHIFT\nkey down END\nkey up END\nkey up SHIFT\ntype Bass 09b\n"
+      "key down RETURN\nkey up RETURN\nwait 100\n");
+
+  // Bass 09b sorts four rows further down, and is shown where Bass 05 was.
+  const auto renamed = sampleInList("Bass 09b");
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(renamed->y, aimed->y) << "first row shown " << s.archiveFirstRow;
+  std::vector<std::string> selected;
+  for (const auto& row : s.archiveRows)
+    for (const ae::detail::ArchiveClip& c : row)
+      if (c.selected) selected.push_back(c.sound.name);
+  EXPECT_EQ(selected, std::vector<std::string>{"Bass 09b"});
+
+  const std::size_t clipsBefore = s.model.song().clips.size();
+  const plat::Point track = centreOf("MA_TRACKWINDOW");
+  run("move " + at(*aimed) + "\ndown left\nwait 50\nmove " + at({aimed->x - 40, aimed->y + 10}) + "\nwait 50\nmove " +
+          at({track.x - 100, track.y}) + "\nwait 50\nmove " + at({track.x - 80, track.y + 40}) +
+          "\nwait 50\nup left\nwait 200\n",
+      800);
+  const auto& clips = s.model.song().clips;
+  ASSERT_EQ(clips.size(), clipsBefore + 1) << "a clip was added";
+  EXPECT_EQ(clips.back().sound.name, "Bass 09b") << "the sample under the pointer";
+
+  // A line up starts from the row now shown first.
+  const int32_t first = s.archiveFirstRow;
+  run("key down UP\nkey up UP\nwait 100\n");
+  EXPECT_EQ(s.archiveFirstRow, first - 1);
 }
