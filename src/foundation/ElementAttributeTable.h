@@ -33,6 +33,12 @@ enum class AttributeReading {
 // cache's program version goes up). `place` is the child element that holds
 // the attribute, "" for the record element itself. `absent` is the field's
 // value when the attribute does not count in a record read from the XML.
+// Where a new row goes: the order of the COMMON and DERIVED rows is the order
+// the copy hands properties out; its head (BSubTyp to BRight) and its end
+// (resizeFlags, worked out from the three resize rows above it) stay where
+// they are: put a new COMMON row just above DERIVED(resizeFlags), a new
+// SCROLLER row at the end of the SCROLLER rows, a new RECORD row anywhere
+// among the RECORD rows. ElementAttributeCopyTest checks the order.
 #define QUELBO_ELEMENT_ATTRIBUTES(COMMON, DERIVED, SCROLLER, RECORD, PAIRS)                                 \
   COMMON(4, std::string, Buttonsubtyp, "", "SUBTYP", Text, "", BSubTyp)                                     \
   COMMON(2, std::string, buttonname, "", "", None, "", BName) /* the element's tag name */                  \

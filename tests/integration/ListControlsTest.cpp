@@ -84,6 +84,48 @@ TEST_F(ListControlsTest, AMixerPresetComboOpensMovesAndCommitsOnTheSecondClick) 
   EXPECT_EQ(main->features().find<qb_Mixer>()->eListIndex, 2);
 }
 
+// The mixer and the studio fill their preset lists without raising combo-box
+// events, and a combo box has every message pass its filter only while its
+// list is open or a double click's second press on its list may still come.
+TEST_F(ListControlsTest, TheScenesFillSilentlyAndAComboWatchesMessagesOnlyWhileItsListIsOpen) {
+  MCComboBox& combo = echoPresets();
+  for (const std::string& line : log) EXPECT_EQ(line.find("COMBOBOXEVENT"), std::string::npos) << line;
+  EXPECT_EQ(master().ComboBox2_GetSelectedIndex(index("MX_COMBOBOX_ECHO")), 0);
+
+  // The names of the combo boxes whose filter stands.
+  const auto watching = [&] {
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < master().ElementRecords.size(); ++i)
+      if (auto* c = dynamic_cast<MCComboBox*>(master().element(int32_t(i))); c && c->watchesMessages())
+        names.push_back(c->BName);
+    return names;
+  };
+  const std::vector<std::string> none, echo{"MX_COMBOBOX_ECHO"};
+  EXPECT_EQ(watching(), none);
+  const auto open = [&] {
+    clickOn(centreOf("MX_COMBOBOX_ECHO"));
+    ASSERT_TRUE(runFor(200));
+    ASSERT_TRUE(listShown(combo));
+    EXPECT_EQ(watching(), echo);
+  };
+  open();
+  keys({"ESCAPE"});
+  EXPECT_FALSE(listShown(combo));
+  EXPECT_EQ(watching(), none);
+
+  // Chosen by a click, the list waits for a second press; the next press
+  // anywhere ends that.
+  open();
+  clickOn(rowPoint(combo, 1));
+  ASSERT_TRUE(runFor(200));
+  ASSERT_FALSE(listShown(combo));
+  EXPECT_EQ(mixer().eListIndex, 1);
+  EXPECT_EQ(watching(), echo);
+  open();
+  keys({"ESCAPE"});
+  EXPECT_EQ(watching(), none);
+}
+
 // A click on "Long tail" left the list open, scrolled that row to the top
 // and reached no engine; a double click then chose another row; after a
 // choice the next click on the combo box did nothing.

@@ -289,7 +289,8 @@ void qb_SampleEditor::FillPresetComboBoxes() {
     guarded([&] {
       for (const std::string& key : keys) f.ComboBox2_AddElement(combo, f.GetKonstante(key));
       for (int32_t i = 1; i <= users; ++i) f.ComboBox2_AddElement(combo, user + " " + std::to_string(i));
-      f.ComboBox2_SetSelectedIndex(combo, selected);
+      // Silent: the fill is no choice of the user's, and the text is set below.
+      f.ComboBox2_SetSelectedIndexSilent(combo, selected);
     });
   };
   auto numbered = [](const char* prefix, int32_t n) {

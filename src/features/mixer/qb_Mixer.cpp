@@ -456,7 +456,8 @@ void qb_Mixer::FillPresetComboBoxes() {
     guarded([&] {
       for (const std::string& key : factoryKeys) f.ComboBox2_AddElement(combo, f.GetKonstante(key));
       for (int32_t i = 1; i <= 5; ++i) f.ComboBox2_AddElement(combo, user + " " + std::to_string(i));
-      f.ComboBox2_SetSelectedIndex(combo, 0);
+      // Silent: the fill is no choice of the user's, and the text is set below.
+      f.ComboBox2_SetSelectedIndexSilent(combo, 0);
     });
   };
   fill(COMBOBOX_EQ_I, {"T_HI_PASS", "T_LO_PASS", "T_BAND_PASS"});

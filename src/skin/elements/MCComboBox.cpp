@@ -42,6 +42,12 @@ void MCComboBox::dropPressFilter() {
   pressFilter_ = 0;
 }
 
+void MCComboBox::dropPressFilterWhenDone() {
+  if (!pressFilter_ || closingClick_.armed || swallowRelease_) return;
+  if (host_->hwnd() && plat::gui::running() && plat::gui::ws().isShown(host_->hwnd())) return;
+  dropPressFilter();
+}
+
 // ---- drop-down link
 
 void MCComboBox::SetListScroller(ElementControl* scroller) {
@@ -130,6 +136,7 @@ skin::Variant MCComboBox::UniversalObjectBefehl(const std::string& name, const s
     } else if (t::equalsNoCase(name, "OLEDragDrop")) {
       ElementBase::UniversalObjectBefehl(name, values);
     }
+    dropPressFilterWhenDone();
   });
   return skin::Variant::empty();
 }
@@ -334,7 +341,12 @@ void MCComboBox::dimDropButton() {
 void MCComboBox::watchPresses() {
   if (pressFilter_ || !plat::gui::running()) return;
   pressFilter_ = plat::gui::ws().addFilter(0, [this](plat::gui::Message& m, plat::gui::FilterPhase phase) {
-    return phase == plat::gui::FilterPhase::Before && guardedOr(false, [&] { return press(m); });
+    using plat::gui::MessageType;
+    if (phase != plat::gui::FilterPhase::Before || (m.type != MessageType::MouseDown && m.type != MessageType::MouseUp))
+      return false;
+    const bool swallowed = guardedOr(false, [&] { return press(m); });
+    guarded([&] { dropPressFilterWhenDone(); });
+    return swallowed;
   });
 }
 
@@ -419,6 +431,7 @@ void MCComboBox::openList() {
   }
   ws.bringToTop(window);
   ws.show(window, true);
+  watchPresses();
   List_SetListFocus();
   if (!listScrollerName_.empty()) ShowScroller();
   if (openComboLists_) openComboLists_->add(elementIndex_);
@@ -523,7 +536,6 @@ void MCComboBox::CreateElement(const ElementCreateArgs& args) {
     list()->setShownArea(h.shownArea());
     list()->setScrollBar(kScrollBarWidth);
   }
-  watchPresses();
 }
 
 void MCComboBox::UnloadAll() {

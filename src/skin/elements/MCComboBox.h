@@ -71,6 +71,8 @@ class MCComboBox : public ElementBase {
   }
 
   MCListBoxForm& host() { return *host_; }
+  // True while every message passes its filter (see watchPresses).
+  bool watchesMessages() const { return pressFilter_ != 0; }
   int32_t lastListIndex() const { return lastListIndex_; }
   // The text its field shows.
   std::string shownText() const;
@@ -100,9 +102,11 @@ class MCComboBox : public ElementBase {
   // The state picture whole, without the text.
   void paintFace();
   // A press outside the open list closes it; the second press of a double
-  // click that chose an entry is swallowed.
+  // click that chose an entry is swallowed. The filter that sees every
+  // message stands only while the list is open or such a press may come.
   void watchPresses();
   void dropPressFilter();
+  void dropPressFilterWhenDone();
   bool press(const plat::gui::Message& m);
   void rememberClosingClick(const plat::Rect& listRect);
   struct ClosingClick {

@@ -134,8 +134,9 @@ TEST(ElementDefinition, AnElementLackingPropertiesGetsTheOthers) {
   EXPECT_EQ(std::get<std::string>(e.values["BName"]), "MA_PLAY");
   EXPECT_EQ(std::get<int32_t>(e.values["resizeFlags"]), 0x100);  // only the fill mode is kept
   const std::vector<std::string> firstSeven = {"BSubTyp", "BName", "BHeight", "BLeft", "BTop", "BWidth", "BRight"};
-  EXPECT_EQ(std::vector<std::string>(e.order.begin(), e.order.begin() + 7), firstSeven);
-  EXPECT_EQ(e.order.back(), "resizeFlags");
+  const char* where = "a new COMMON row of foundation/ElementAttributeTable.h goes just above DERIVED(resizeFlags)";
+  EXPECT_EQ(std::vector<std::string>(e.order.begin(), e.order.begin() + 7), firstSeven) << where;
+  EXPECT_EQ(e.order.back(), "resizeFlags") << where;
 }
 
 TEST(ElementDefinition, CopiesTheScrollerAttributes) {
