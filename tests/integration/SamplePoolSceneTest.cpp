@@ -3,8 +3,9 @@
 // samples in the engine's list, a click pre-listens one and a drag puts it on
 // the track window; the list's menu renames and deletes an own sample for
 // good; the explorer pane lists the sample folder and pre-listens a pick; the
-// archive pane's page downloads a sound into the pool; open over any scene,
-// it leaves the main transport free; a renamed sample stays under the pointer.
+// archive pane's page downloads a sound into the pool; open over a scene, it
+// leaves the scene's controls and the main transport free; every name in
+// its list reads whole; a renamed sample stays under the pointer.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -103,6 +104,22 @@ TEST_F(PoolScene, ItOpensFromTheMainSceneAndACategoryShowsItsSamples) {
     return names;
   };
   EXPECT_EQ(lit(), std::vector<std::string>{"SP_BEATS"});
+  // Every name in the list reads whole, on two lines where its clip is short
+  // for one ("Demo Beat Turn" on a clip of one bar).
+  const ae::detail::State& s = ae::detail::state();
+  const int listWidth = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(s.archive.hwnd)).width();
+  bool twoLines = false;
+  for (const auto& row : s.archiveRows)
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const std::vector<std::string> lines = ae::detail::archiveLabelLines(row, i, listWidth);
+      std::string shown, whole = row[i].sound.name;
+      for (const std::string& line : lines) shown += line;
+      std::erase(shown, ' ');
+      std::erase(whole, ' ');
+      EXPECT_EQ(shown, whole) << row[i].sound.name << " is cut";
+      twoLines = twoLines || lines.size() == 2;
+    }
+  EXPECT_TRUE(twoLines) << "no name of the list took two lines";
   const std::filesystem::path before = root.path() / "beats.png", after = root.path() / "bass.png";
   run("screenshot " + before.string() + "\n", 100);
   testsupport::ProgramWorld::forgetEngineCalls();
@@ -311,17 +328,18 @@ TEST_F(PoolScene, ADragOntoTheEffectsStudioButtonLoadsTheSampleInTheStudio) {
   EXPECT_GT(studio->mainControl()->UserFunction("GetLengthSamples"), 1000);
 }
 
-// The open pool leaves the main transport, Volume and Tempo free over every
-// scene it opens over: they look the same on screen with and without it.
-TEST_F(PoolScene, TheOpenPoolLeavesTheTransportVolumeAndTempoFree) {
+// The open pool covers no control of the scene it opens over, nor the main
+// transport, Volume and Tempo: they look the same on screen with and without
+// it.
+TEST_F(PoolScene, TheOpenPoolCoversNoControlOfTheSceneBeneath) {
   started(false);
   ASSERT_TRUE(runFor(300));
-  const char* const controls[] = {"MA_START",  "MA_REWIND",      "MA_PLAY",  "MA_STOP",
-                                  "MA_VOLUME", "MA_VOLUME_TEXT", "MA_PITCH", "MA_PITCH_TEXT"};
-  auto pictures = [&] {
+  const std::vector<std::string> everywhere = {"MA_START",  "MA_REWIND",      "MA_PLAY",  "MA_STOP",
+                                               "MA_VOLUME", "MA_VOLUME_TEXT", "MA_PITCH", "MA_PITCH_TEXT"};
+  auto pictures = [&](const std::vector<std::string>& controls) {
     MCAppMaster2& m = *main->appMaster();
     std::vector<plat::Surface> shown;
-    for (const char* name : controls) {
+    for (const std::string& name : controls) {
       const ElementControl* e = m.element(m.GetElementIndex(name));
       const plat::Point topLeft = pointIn(name, 0, 0);
       shown.push_back(
@@ -333,13 +351,27 @@ TEST_F(PoolScene, TheOpenPoolLeavesTheTransportVolumeAndTempoFree) {
     const char* button;
     const char* page;  // a tab of the scene, or none
     const char* scene;
-  } scenes[] = {{"MA_MAIN", nullptr, "MAIN"},
-                {"MA_FXSTUDIO", nullptr, "FXBOX"},
-                {"MA_ANIMATOR", nullptr, "ANIMATOR"},
-                {"MA_HYPERGENERATOR", nullptr, "HYPERGENERATOR"},
-                {"MA_BASSGENERATOR", nullptr, "BASSGENERATOR"},
-                {"MA_GROOVEGENERATOR", nullptr, "DRUMPADS"},
-                {"MA_GROOVEGENERATOR", "DP_GG_MATRIX", "DRUMMATRIX"}};
+    std::vector<std::string> controls;  // the scene's own, beside the main transport
+  } scenes[] = {
+      {"MA_MAIN", nullptr, "MAIN", {}},
+      {"MA_FXSTUDIO", nullptr, "FXBOX", {}},
+      {"MA_ANIMATOR",
+       nullptr,
+       "ANIMATOR",
+       {"AN_FULLSCREEN", "AN_COLOUR01", "AN_INTENSITY01", "AN_BRIGHTNESS01", "AN_SCALE01", "AN_SCALE02", "AN_SCALE03"}},
+      {"MA_HYPERGENERATOR",
+       nullptr,
+       "HYPERGENERATOR",
+       {"HG_MATRIX", "HG_13_16TH", "HG_14_16TH", "HG_15_16TH", "HG_16_16TH", "HG_CLEAR"}},
+      {"MA_BASSGENERATOR",
+       nullptr,
+       "BASSGENERATOR",
+       {"BG_MATRIX", "BG_13_16TH", "BG_14_16TH", "BG_15_16TH", "BG_16_16TH", "BG_CLEAR"}},
+      {"MA_GROOVEGENERATOR", nullptr, "DRUMPADS", {}},
+      {"MA_GROOVEGENERATOR",
+       "DP_GG_MATRIX",
+       "DRUMMATRIX",
+       {"DM_MATRIX", "DM_13_16TH", "DM_14_16TH", "DM_15_16TH", "DM_16_16TH"}}};
   for (const auto& s : scenes) {
     SCOPED_TRACE(s.scene);
     clickOn(s.button);
@@ -347,10 +379,12 @@ TEST_F(PoolScene, TheOpenPoolLeavesTheTransportVolumeAndTempoFree) {
     ASSERT_EQ(main->organizer().actualScene(), s.scene);
     if (main->organizer().poolInUse()) clickOn("MA_SAMPLEPOOL");
     ASSERT_FALSE(main->organizer().poolInUse());
-    const std::vector<plat::Surface> without = pictures();
+    std::vector<std::string> controls = everywhere;
+    controls.insert(controls.end(), s.controls.begin(), s.controls.end());
+    const std::vector<plat::Surface> without = pictures(controls);
     clickOn("MA_SAMPLEPOOL");
     ASSERT_TRUE(main->organizer().poolInUse());
-    const std::vector<plat::Surface> with = pictures();
+    const std::vector<plat::Surface> with = pictures(controls);
     for (std::size_t i = 0; i < with.size(); ++i)
       EXPECT_EQ(plat::countDifferentPixels(without[i], with[i]), 0) << controls[i] << " covered by the pool";
   }

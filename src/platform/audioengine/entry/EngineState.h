@@ -312,6 +312,11 @@ void moveTo(uint32_t nowMs);  // advance to a clock time
 void ensureTimer();
 void redrawArranger();
 void redrawArchive();
+// The lines the name of clip `index` of a row of the sample list takes: one
+// where it fits its clip, else two of a smaller face, the second of which may
+// run on over the free row to the clip's right (up to the next clip or the
+// list's edge, `listWidth`) and is cut only where even that is short.
+std::vector<std::string> archiveLabelLines(const std::vector<ArchiveClip>& row, std::size_t index, int listWidth);
 void redraw3D();
 // One picture of the 3D view at a song position (beats): the live view and
 // the video export draw through it.
