@@ -22,7 +22,6 @@
 #include "platform/files/Files.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gui/Gui.h"
-#include "platform/soundfile/SoundFile.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/RawPicture.h"
 #include "skin/elements/Variant.h"
@@ -408,17 +407,11 @@ void UniMatrix::wireDragAndDrop() {
     return plat::downloader::URLDownloadToFile(url, target) == 0;
   };
   drops.decode = [this](const std::string& mp3, const std::string& wave) {
-    services_.mp3Decode().StartFile(mp3, wave, true);
-    guarded([] { plat::gui::ws().processPendingMessagesOnce(); });
-    if (services_.windows.progressWindow().CancelClick) return false;
-    // A file the decoder finds no sound in (text named .mp3) is refused with a word.
-    if (!plat::files::fileExists(wave)) {
+    const MP3Decode::Outcome outcome = services_.mp3Decode().DecodeToProgramForm(mp3, wave);
+    // Text named .mp3, an empty or a cut file is refused with a word; the user's own Cancel is not.
+    if (outcome == MP3Decode::Outcome::NoSound)
       guarded([&] { services_.foundation.toolBox.FileMessage("M_IMPORT_NOT_A_SOUND", mp3); });
-      return false;
-    }
-    // The decoder writes at the MP3's own rate.
-    plat::soundfile::toProgramFormInPlace(wave);
-    return true;
+    return outcome == MP3Decode::Outcome::Decoded;
   };
   drops.accepts = [this](ScreenPoint at) { return dropTarget(at.x, at.y) != nullptr; };
   drops.import = [this](const std::string& path) { return features().library().ImportSoundFile(path); };

@@ -8,6 +8,8 @@
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/media/QsbKom.h"
+#include "platform/media/WaveFile.h"
+#include "platform/soundfile/SoundFile.h"
 #include "platform/text/Text.h"
 
 namespace gui = plat::gui;
@@ -54,6 +56,7 @@ void MP3Decode::StopFile() {
 
 void MP3Decode::StartFile(std::string_view source, std::string_view Dest, bool MitVerlauf) {
   progressWindow_.CancelClick = false;
+  cancelled_ = false;
   Load();
   progress_ = 0;
   if (!foundation_.toolBox2.CheckFile(source) || plat::files::fileLength(source) < kShortestSource) {
@@ -78,6 +81,7 @@ void MP3Decode::StartFile(std::string_view source, std::string_view Dest, bool M
       // The window's Cancel closed it before the end.
       StopFile();
       progressWindow_.CancelClick = true;
+      cancelled_ = true;
     }
     windowFlag_ = false;
   } else {
@@ -85,6 +89,23 @@ void MP3Decode::StartFile(std::string_view source, std::string_view Dest, bool M
     StopFile();
   }
   Unload();
+}
+
+MP3Decode::Outcome MP3Decode::DecodeToProgramForm(std::string_view source, std::string_view wave) {
+  StartFile(source, wave, true);
+  guarded([] { gui::ws().processPendingMessagesOnce(); });
+  if (cancelled_) return Outcome::Cancelled;
+  // A failed start sets CancelClick too: what tells is the wave file and its frames.
+  int64_t frames = 0;
+  int32_t rate = 0, channels = 0;
+  if (!plat::files::fileExists(wave)) return Outcome::NoSound;
+  if (!plat::media::waveFileInfo(wave, frames, rate, channels) || frames <= 0) {
+    plat::files::deleteFile(wave);
+    return Outcome::NoSound;
+  }
+  // The decoder writes at the MP3's own rate.
+  plat::soundfile::toProgramFormInPlace(wave);
+  return Outcome::Decoded;
 }
 
 void MP3Decode::DTimer_Timer() {

@@ -36,6 +36,13 @@ class MP3Decode {
   // Returns when the conversion has ended. Without the progress window
   // (MitVerlauf false) it is carried to its end at once.
   void StartFile(std::string_view source, std::string_view Dest, bool MitVerlauf);
+
+  enum class Outcome { Decoded, NoSound, Cancelled };
+  // The source decoded, under the progress window, into `wave` in the
+  // program's own form (16-bit 44.1 kHz). A source with no sound in it (not
+  // MPEG audio, empty, cut before its first frame) and one the user
+  // cancelled leave no wave file; the first is for the user to be told of.
+  Outcome DecodeToProgramForm(std::string_view source, std::string_view wave);
   void StopFile();
   std::string WhoAmI() const { return "MP3Decode"; }
   void DTimer_Timer();
@@ -55,4 +62,5 @@ class MP3Decode {
   plat::gui::Hwnd hwnd_ = 0;
   int32_t progress_ = 1000;
   bool windowFlag_ = false;
+  bool cancelled_ = false;  // the window's Cancel ended the last conversion
 };

@@ -34,6 +34,15 @@ int32_t qb_AudioProxy::R_ArchiveSeekToTrak(int32_t trackNo) {
   return call0(audioPI, [&] { ae::ArchiveSeekToTrak(trackNo); });
 }
 
+int32_t qb_AudioProxy::R_GetArchiveRowsShown(int32_t& first, int32_t& count) {
+  return call0(audioPI, [&] { ae::GetArchiveRowsShown(&first, &count); });
+}
+
+int32_t qb_AudioProxy::R_SelectArchiveSample(const std::string& name) {
+  Ansi n(name);
+  return audioPI ? guardedOr(-1, [&] { return ae::SelectArchiveSample(n.p()); }) : -1;
+}
+
 int32_t qb_AudioProxy::R_ClearArchive() {
   return call0(audioPI, [] { ae::ClearArchive(); });
 }

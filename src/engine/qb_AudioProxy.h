@@ -178,6 +178,9 @@ class qb_AudioProxy {
   int32_t R_CreateArchiveView();
   int32_t R_CreateArchiveTrack();
   int32_t R_ArchiveSeekToTrak(int32_t trackNo);
+  int32_t R_GetArchiveRowsShown(int32_t& first, int32_t& count);
+  // Selects only the named sample of the list; its row from the list's top, -1 when it is not listed.
+  int32_t R_SelectArchiveSample(const std::string& name);
   int32_t R_CreateArchiveClip(int32_t sItem, int32_t sTyp, int32_t& barsInPool, float sOffset);
   int32_t R_ClearArchive();
   int32_t R_IsArchiveDragging();

@@ -88,6 +88,36 @@ TEST_F(Mp3Decode, CancelStopsTheConversion) {
   EXPECT_EQ(plat::media::SoundSchritt(0), 1000);  // nothing runs any more
 }
 
+// What the drop and the imports tell the user: a file with no sound in it is
+// refused with a word, the user's own Cancel is not; neither leaves a wave.
+TEST_F(Mp3Decode, TheOutcomeTellsAFileWithoutSoundFromTheUsersCancel) {
+  temp_.write("c/w/text.mp3", "This is a plain text file, no sound at all.\n");
+  temp_.write("c/w/empty.mp3", "");
+  ASSERT_TRUE(mediatest::writeMp3(host("C:\\w\\low.mp3"), 22050, 1, 44100));
+  struct Case {
+    const char* source;
+    bool cancel;
+    MP3Decode::Outcome outcome;
+  } cases[] = {
+      {"C:\\w\\low.mp3", false, MP3Decode::Outcome::Decoded},
+      {"C:\\w\\song.mp3", true, MP3Decode::Outcome::Cancelled},
+      {"C:\\w\\text.mp3", false, MP3Decode::Outcome::NoSound},
+      {"C:\\w\\empty.mp3", false, MP3Decode::Outcome::NoSound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    MP3Decode decoder(foundation_, window_);
+    if (c.cancel) cancelAfter(150);
+    EXPECT_EQ(decoder.DecodeToProgramForm(c.source, "C:\\w\\out.wav"), c.outcome);
+    int64_t frames = 0;
+    int32_t rate = 0, channels = 0;
+    const bool wave = plat::media::waveFileInfo("C:\\w\\out.wav", frames, rate, channels);
+    EXPECT_EQ(wave, c.outcome == MP3Decode::Outcome::Decoded);
+    if (wave) EXPECT_EQ(rate, 44100) << "in the program's own form";
+    files::deleteFile("C:\\w\\out.wav");
+  }
+}
+
 TEST_F(Mp3Decode, StepsAndTheirResults) {
   ScriptedQsbKom lib;
   lib.steps = {100, 200, 1500};  // a result above 1000 counts as 1000

@@ -3,8 +3,9 @@
 // samples in the engine's list, a click pre-listens one and a drag puts it on
 // the track window; the list's menu renames and deletes an own sample for
 // good; the explorer pane lists the sample folder and pre-listens a pick; the
-// archive pane's page downloads a sound into the pool; open over any scene,
-// it leaves the main transport free.
+// archive pane's page downloads a sound into the pool; open over a scene, it
+// leaves the scene's controls and the main transport free; every name in
+// its list reads whole; a renamed sample stays under the pointer.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "platform/media/Mci.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "support/TempDir.h"
+#include "support/WaveFiles.h"
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
 #include "features/message/qb_Message.h"
@@ -102,6 +104,22 @@ TEST_F(PoolScene, ItOpensFromTheMainSceneAndACategoryShowsItsSamples) {
     return names;
   };
   EXPECT_EQ(lit(), std::vector<std::string>{"SP_BEATS"});
+  // Every name in the list reads whole, on two lines where its clip is short
+  // for one ("Demo Beat Turn" on a clip of one bar).
+  const ae::detail::State& s = ae::detail::state();
+  const int listWidth = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(s.archive.hwnd)).width();
+  bool twoLines = false;
+  for (const auto& row : s.archiveRows)
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const std::vector<std::string> lines = ae::detail::archiveLabelLines(row, i, listWidth);
+      std::string shown, whole = row[i].sound.name;
+      for (const std::string& line : lines) shown += line;
+      std::erase(shown, ' ');
+      std::erase(whole, ' ');
+      EXPECT_EQ(shown, whole) << row[i].sound.name << " is cut";
+      twoLines = twoLines || lines.size() == 2;
+    }
+  EXPECT_TRUE(twoLines) << "no name of the list took two lines";
   const std::filesystem::path before = root.path() / "beats.png", after = root.path() / "bass.png";
   run("screenshot " + before.string() + "\n", 100);
   testsupport::ProgramWorld::forgetEngineCalls();
@@ -310,17 +328,18 @@ TEST_F(PoolScene, ADragOntoTheEffectsStudioButtonLoadsTheSampleInTheStudio) {
   EXPECT_GT(studio->mainControl()->UserFunction("GetLengthSamples"), 1000);
 }
 
-// The open pool leaves the main transport, Volume and Tempo free over every
-// scene it opens over: they look the same on screen with and without it.
-TEST_F(PoolScene, TheOpenPoolLeavesTheTransportVolumeAndTempoFree) {
+// The open pool covers no control of the scene it opens over, nor the main
+// transport, Volume and Tempo: they look the same on screen with and without
+// it.
+TEST_F(PoolScene, TheOpenPoolCoversNoControlOfTheSceneBeneath) {
   started(false);
   ASSERT_TRUE(runFor(300));
-  const char* const controls[] = {"MA_START",  "MA_REWIND",      "MA_PLAY",  "MA_STOP",
-                                  "MA_VOLUME", "MA_VOLUME_TEXT", "MA_PITCH", "MA_PITCH_TEXT"};
-  auto pictures = [&] {
+  const std::vector<std::string> everywhere = {"MA_START",  "MA_REWIND",      "MA_PLAY",  "MA_STOP",
+                                               "MA_VOLUME", "MA_VOLUME_TEXT", "MA_PITCH", "MA_PITCH_TEXT"};
+  auto pictures = [&](const std::vector<std::string>& controls) {
     MCAppMaster2& m = *main->appMaster();
     std::vector<plat::Surface> shown;
-    for (const char* name : controls) {
+    for (const std::string& name : controls) {
       const ElementControl* e = m.element(m.GetElementIndex(name));
       const plat::Point topLeft = pointIn(name, 0, 0);
       shown.push_back(
@@ -332,13 +351,27 @@ TEST_F(PoolScene, TheOpenPoolLeavesTheTransportVolumeAndTempoFree) {
     const char* button;
     const char* page;  // a tab of the scene, or none
     const char* scene;
-  } scenes[] = {{"MA_MAIN", nullptr, "MAIN"},
-                {"MA_FXSTUDIO", nullptr, "FXBOX"},
-                {"MA_ANIMATOR", nullptr, "ANIMATOR"},
-                {"MA_HYPERGENERATOR", nullptr, "HYPERGENERATOR"},
-                {"MA_BASSGENERATOR", nullptr, "BASSGENERATOR"},
-                {"MA_GROOVEGENERATOR", nullptr, "DRUMPADS"},
-                {"MA_GROOVEGENERATOR", "DP_GG_MATRIX", "DRUMMATRIX"}};
+    std::vector<std::string> controls;  // the scene's own, beside the main transport
+  } scenes[] = {
+      {"MA_MAIN", nullptr, "MAIN", {}},
+      {"MA_FXSTUDIO", nullptr, "FXBOX", {}},
+      {"MA_ANIMATOR",
+       nullptr,
+       "ANIMATOR",
+       {"AN_FULLSCREEN", "AN_COLOUR01", "AN_INTENSITY01", "AN_BRIGHTNESS01", "AN_SCALE01", "AN_SCALE02", "AN_SCALE03"}},
+      {"MA_HYPERGENERATOR",
+       nullptr,
+       "HYPERGENERATOR",
+       {"HG_MATRIX", "HG_13_16TH", "HG_14_16TH", "HG_15_16TH", "HG_16_16TH", "HG_CLEAR"}},
+      {"MA_BASSGENERATOR",
+       nullptr,
+       "BASSGENERATOR",
+       {"BG_MATRIX", "BG_13_16TH", "BG_14_16TH", "BG_15_16TH", "BG_16_16TH", "BG_CLEAR"}},
+      {"MA_GROOVEGENERATOR", nullptr, "DRUMPADS", {}},
+      {"MA_GROOVEGENERATOR",
+       "DP_GG_MATRIX",
+       "DRUMMATRIX",
+       {"DM_MATRIX", "DM_13_16TH", "DM_14_16TH", "DM_15_16TH", "DM_16_16TH"}}};
   for (const auto& s : scenes) {
     SCOPED_TRACE(s.scene);
     clickOn(s.button);
@@ -346,11 +379,68 @@ TEST_F(PoolScene, TheOpenPoolLeavesTheTransportVolumeAndTempoFree) {
     ASSERT_EQ(main->organizer().actualScene(), s.scene);
     if (main->organizer().poolInUse()) clickOn("MA_SAMPLEPOOL");
     ASSERT_FALSE(main->organizer().poolInUse());
-    const std::vector<plat::Surface> without = pictures();
+    std::vector<std::string> controls = everywhere;
+    controls.insert(controls.end(), s.controls.begin(), s.controls.end());
+    const std::vector<plat::Surface> without = pictures(controls);
     clickOn("MA_SAMPLEPOOL");
     ASSERT_TRUE(main->organizer().poolInUse());
-    const std::vector<plat::Surface> with = pictures();
+    const std::vector<plat::Surface> with = pictures(controls);
     for (std::size_t i = 0; i < with.size(); ++i)
       EXPECT_EQ(plat::countDifferentPixels(without[i], with[i]), 0) << controls[i] << " covered by the pool";
   }
+}
+
+// A renamed sample sorts elsewhere in the list by name: it stays selected and
+// on the row it was shown on, under the pointer, so a drag from there takes
+// it; the list's scroller follows, and the next line step starts from there.
+TEST_F(PoolScene, ARenamedSampleStaysSelectedUnderThePointerAndADragTakesIt) {
+  openPool();
+  // More own basses than the list shows at once, each three bars long: one a row.
+  for (int i = 1; i <= 12; ++i) {
+    const std::string name = "Bass " + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    std::ofstream(root.path() / "c/Quelbo/Morvel4/QSB" / (name + ".wav"), std::ios::binary) << testsupport::wave::riff(
+        testsupport::wave::fmt(1, 1, 44100, 8) + testsupport::wave::chunk("data", std::string(3 * 75600, '\x80')));
+    ASSERT_NE(pool().samples.InsertNewSample("C:\\Quelbo\\Morvel4\\QSB\\" + name + ".wav", i == 12, name, 3), 0);
+  }
+  clickOn("SP_BASS");
+  const ae::detail::State& s = ae::detail::state();
+  // By name, three rows down: rows 3 to 10 (Bass 04 to Bass 11) are shown.
+  auto aimed = sampleInList("Bass 05");
+  ASSERT_TRUE(aimed);
+  run("move " + at(*aimed) + "\ndown right\nup right\nwait 100\n");
+  pickMenuEntry(1, 6);
+  run("key down DOWN\nkey up DOWN\nkey down DOWN\nkey up DOWN\nkey down DOWN\nkey up DOWN\nwait 100\n");
+  ASSERT_EQ(s.archiveFirstRow, 3);
+  aimed = sampleInList("Bass 05");
+  ASSERT_TRUE(aimed);
+  run("click " + at(*aimed) + "\nwait 100\nmove " + at(*aimed) + "\ndown right\nup right\nwait 100\n");
+  pickMenuEntry(4, 6);
+  clickOn("DB_TEXTEDIT");
+  run("key down HOME\nkey up HOME\nkey down SHIFT\nkey down END\nkey up END\nkey up SHIFT\ntype Bass 09b\n"
+      "key down RETURN\nkey up RETURN\nwait 100\n");
+
+  // Bass 09b sorts four rows further down, and is shown where Bass 05 was.
+  const auto renamed = sampleInList("Bass 09b");
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(renamed->y, aimed->y) << "first row shown " << s.archiveFirstRow;
+  std::vector<std::string> selected;
+  for (const auto& row : s.archiveRows)
+    for (const ae::detail::ArchiveClip& c : row)
+      if (c.selected) selected.push_back(c.sound.name);
+  EXPECT_EQ(selected, std::vector<std::string>{"Bass 09b"});
+
+  const std::size_t clipsBefore = s.model.song().clips.size();
+  const plat::Point track = centreOf("MA_TRACKWINDOW");
+  run("move " + at(*aimed) + "\ndown left\nwait 50\nmove " + at({aimed->x - 40, aimed->y + 10}) + "\nwait 50\nmove " +
+          at({track.x - 100, track.y}) + "\nwait 50\nmove " + at({track.x - 80, track.y + 40}) +
+          "\nwait 50\nup left\nwait 200\n",
+      800);
+  const auto& clips = s.model.song().clips;
+  ASSERT_EQ(clips.size(), clipsBefore + 1) << "a clip was added";
+  EXPECT_EQ(clips.back().sound.name, "Bass 09b") << "the sample under the pointer";
+
+  // A line up starts from the row now shown first.
+  const int32_t first = s.archiveFirstRow;
+  run("key down UP\nkey up UP\nwait 100\n");
+  EXPECT_EQ(s.archiveFirstRow, first - 1);
 }

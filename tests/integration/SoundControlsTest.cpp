@@ -2,11 +2,13 @@
 // moved as a person would, the demo song (or a sample in the effects studio)
 // is played from its start, and what the output wrote (QUELBO_AUDIO_OUT) is
 // measured against the same stretch played with the control where it was:
-// louder or quieter, darker or brighter, wider, or a tail after the end.
+// louder or quieter, darker or brighter, wider, higher or lower, longer, or
+// a tail after the end.
 #include <sndfile.h>
 
 #include <cmath>
 #include <functional>
+#include <span>
 
 #include "EffectsStudioFixture.h"
 #include "features/arranger/qb_Arranger.h"
@@ -25,6 +27,8 @@ struct Heard {
   double width = 0;       // RMS of the side (left - right) against that of the middle
   double late = 0;        // RMS of the stretch's last third, against the level
   double tail = 0;        // RMS after the end, against the level while it played
+  double pitch = 0;       // zero crossings of the middle (left + right) a second
+  double length = 0;      // seconds from the start to the last frame heard
 };
 
 // The RMS of `value` over the frames from .. to.
@@ -71,7 +75,17 @@ class SoundControls : public studiotest::EffectsStudioTest {
     const int64_t after = written();
     return measure(from, end, after);
   }
-  Heard measure(int64_t from, int64_t end, int64_t after) {
+  // Plays a short sample once (Space) and lets it end: `level` is that of
+  // its first 100 ms, the hit, `tail` that of what follows the hit.
+  Heard hit(uint32_t ms = 1200) {
+    const int64_t before = written();
+    run(press("SPACE"), ms);
+    const std::vector<float> s = output();
+    int64_t start = before;
+    while (start < int64_t(s.size() / 2) && std::fabs(s[std::size_t(start * 2)]) < kHeard) ++start;
+    return measure(s, start, start + 4410, written());
+  }
+  std::vector<float> output() {
     std::vector<float> s;
     SF_INFO info{};
     if (SNDFILE* f = sf_open(out_.c_str(), SFM_READ, &info)) {
@@ -79,6 +93,10 @@ class SoundControls : public studiotest::EffectsStudioTest {
       sf_readf_float(f, s.data(), info.frames);
       sf_close(f);
     }
+    return s;
+  }
+  Heard measure(int64_t from, int64_t end, int64_t after) { return measure(output(), from, end, after); }
+  static Heard measure(const std::vector<float>& s, int64_t from, int64_t end, int64_t after) {
     after = std::min<int64_t>(after, int64_t(s.size() / 2));
     end = std::min(end, after);
     const auto at = [&](int64_t frame, int ch) { return double(s[std::size_t(frame * 2 + ch)]); };
@@ -90,6 +108,13 @@ class SoundControls : public studiotest::EffectsStudioTest {
               rms(from, end, [&](int64_t i) { return at(i, 0) + at(i, 1); });
     h.late = rms((end - (end - from) / 3) * 2, end * 2, both) / h.level;
     h.tail = rms((end + 2205) * 2, after * 2, both) / h.level;
+    int64_t crossings = 0;
+    for (int64_t i = from + 1; i < end; ++i)
+      crossings += (at(i, 0) + at(i, 1) >= 0) != (at(i - 1, 0) + at(i - 1, 1) >= 0);
+    h.pitch = double(crossings) * 44100.0 / double(std::max<int64_t>(end - from, 1));
+    int64_t last = after - 1;
+    while (last > from && std::fabs(at(last, 0)) < kHeard && std::fabs(at(last, 1)) < kHeard) --last;
+    h.length = double(last - from) / 44100.0;
     return h;
   }
 
@@ -104,11 +129,12 @@ class SoundControls : public studiotest::EffectsStudioTest {
     ASSERT_GT(control().UserFunction("GetLengthSamples"), 1000);
   }
 
+  static constexpr double kHeard = 1e-3;  // a sample value above this is heard
   std::filesystem::path out_ = root.path() / "heard.wav";
 };
 
 // How a moved control changes what is heard.
-enum class Change { Quieter, Louder, Darker, Brighter, Wider, Tail };
+enum class Change { Quieter, Louder, Darker, Brighter, Wider, Tail, Higher, Lower, Longer };
 
 struct Row {
   const char* control;
@@ -121,6 +147,7 @@ void expectChange(const Row& row, const Heard& before, const Heard& after) {
   switch (row.change) {
     case Change::Quieter:
       EXPECT_LT(after.level, before.level * 0.8);
+      EXPECT_GT(after.level, before.level * 0.1) << "quieter, not gone";
       break;
     case Change::Louder:
       EXPECT_GT(after.level, before.level * 1.25);
@@ -136,6 +163,15 @@ void expectChange(const Row& row, const Heard& before, const Heard& after) {
       break;
     case Change::Tail:
       EXPECT_GT(after.tail, before.tail + 0.05);
+      break;
+    case Change::Higher:
+      EXPECT_GT(after.pitch, before.pitch * 1.5);
+      break;
+    case Change::Lower:
+      EXPECT_LT(after.pitch, before.pitch / 1.5);
+      break;
+    case Change::Longer:
+      EXPECT_GT(after.length, before.length * 1.3);
       break;
   }
 }
@@ -156,6 +192,15 @@ TEST_F(SoundControls, WhatIsHeardFollowsEachControl) {
   // A slider's head dragged from its middle to a point of it (fractions of its size).
   const auto slide = [&](const char* element, double across, double down) {
     run(drag(centreOf(element), pointIn(element, across, down)), 300);
+  };
+  // Each row's control moved, the sound played and measured, the control moved back.
+  const auto checkRows = [](std::span<const Row> rows, const Heard& before, const std::function<Heard()>& play) {
+    for (const Row& row : rows) {
+      row.move();
+      const Heard moved = play();
+      row.moveBack();
+      expectChange(row, before, moved);
+    }
   };
   const auto toMain = [&] { run("key down SHIFT\nkey down A\nkey up A\nkey up SHIFT\nwait 100\n", 300); };
 
@@ -182,16 +227,14 @@ TEST_F(SoundControls, WhatIsHeardFollowsEachControl) {
        },
        [&] { click({"MX_STEREOWIDE_ON"}); }, Change::Wider},
   };
-  for (const Row& row : mixerRows) {
-    row.move();
-    const Heard moved = listen();
-    row.moveBack();
-    expectChange(row, song, moved);
-  }
+  checkRows(mixerRows, song, [&] { return listen(); });
 
-  // The song on the main scene: the master volume, and a clip's volume.
+  // The song on the main scene: the master volume, and a clip's volume. Its
+  // first bar holds one clip, the one whose volume is turned down: what is
+  // heard there is that clip.
   toMain();
   const Heard atMain = listen();
+  ASSERT_GT(atMain.level, 0.01) << "the first clip is heard";
   const plat::Point volume = centreOf("MA_VOLUME");
   const plat::Point clip =
       plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(plat::audioengine::arrangerWindow()), {20, 32});
@@ -206,18 +249,15 @@ TEST_F(SoundControls, WhatIsHeardFollowsEachControl) {
        Change::Quieter},
       {"clip volume",
        [&] {
+         // The slider opens with its head under the pointer, at the clip's volume (0.6);
+         // 20 px down is about a third less.
          run("move " + pointText(clip) + "\ndown right\nup right\nwait 100\n", 200);
          const plat::Point at = plat::gui::ws().cursorPos();
-         run(drag({at.x, at.y - 40}, {at.x, at.y + 200}), 300);
+         run(drag(at, {at.x, at.y + 20}), 300);
        },
        [] {}, Change::Quieter},
   };
-  for (const Row& row : mainRows) {
-    row.move();
-    const Heard moved = listen();
-    row.moveBack();
-    expectChange(row, atMain, moved);
-  }
+  checkRows(mainRows, atMain, [&] { return listen(); });
 
   // A sample in the effects studio: its effects.
   openWith("Warm Pad");
@@ -230,7 +270,6 @@ TEST_F(SoundControls, WhatIsHeardFollowsEachControl) {
          slide("FX_EQ_11", .5, .05);
        },
        [&] { click({"FX_EQ_ON"}); }, Change::Brighter},
-      // The studio's echo on a held pad changes none of these measures clearly enough.
       {"studio reverb",
        [&] {
          click({"FX_FXPOWERSWEEP", "FX_REVERB_ON"});
@@ -260,13 +299,45 @@ TEST_F(SoundControls, WhatIsHeardFollowsEachControl) {
          click({"FX_FXVOCODER", "FX_HARMONIZER_PLUS12"});
        },
        [&] { click({"FX_HARMONIZER_ON"}); }, Change::Brighter},
+      // A kick as the carrier: the pad speaks with the kick's low thump.
+      {"studio vocoder",
+       [&] {
+         const plat::Point carrierAt = centreOf("FX_VOCODERWAVE");
+         std::string carrier = "Kick";
+         main->DropSample(carrierAt.x, carrierAt.y, carrier);
+         ASSERT_TRUE(runFor(200));
+       },
+       [&] { click({"FX_VOCODER_ON"}); }, Change::Lower},
+      // The time and tune pad's top: an octave up.
+      {"studio tune",
+       [&] {
+         click({"FX_FXTIME"});
+         slide("FX_TIMEANDTUNE", .5, .02);
+       },
+       [&] { click({"FX_TIME_ON"}); }, Change::Higher},
   };
-  for (const Row& row : studioRows) {
-    row.move();
-    const Heard moved = listen();
-    row.moveBack();
-    expectChange(row, sample, moved);
-  }
+  checkRows(studioRows, sample, [&] { return listen(); });
+
+  // A kick, played once to its end: the echo's repeats and the time stretch.
+  openWith("Kick");
+  const Heard kick = hit();
+  ASSERT_GT(kick.level, 0.01) << "the kick is heard";
+  const Row kickRows[] = {
+      {"studio echo",
+       [&] {
+         click({"FX_FXPOWERSWEEP", "FX_ECHO_ON"});
+         slide("FX_ECHO_VOLUME", .95, .5);
+       },
+       [&] { click({"FX_ECHO_ON"}); }, Change::Tail},
+      // The time and tune pad's left edge: half the tempo.
+      {"studio time stretch",
+       [&] {
+         click({"FX_FXTIME"});
+         slide("FX_TIMEANDTUNE", .02, .5);
+       },
+       [&] { click({"FX_TIME_ON"}); }, Change::Longer},
+  };
+  checkRows(kickRows, kick, [&] { return hit(); });
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 // broken, and writes that fail: what they cost stays bounded, nothing read is
 // lost, and the user is told once, plainly.
 #include <signal.h>
+#include <sndfile.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
@@ -51,6 +54,20 @@ std::string waveHeader(uint32_t dataBytes, uint32_t rate = 44100, int channels =
   h += "data";
   le(h, dataBytes, 4);
   return h;
+}
+// An MP3 file of a second of a quiet tone, as libsndfile writes it.
+std::string mp3Bytes(const fs::path& scratch) {
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = 2;
+  info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+  std::vector<int16_t> tone(2 * 44100);
+  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = int16_t(4000 * std::sin(double(i / 2) * 0.0627));
+  if (SNDFILE* f = sf_open(scratch.c_str(), SFM_WRITE, &info)) {
+    sf_writef_short(f, tone.data(), 44100);
+    sf_close(f);
+  }
+  return bytesOf(scratch);
 }
 // A 119-byte sound file whose header claims `frames` frames of eight channels.
 std::string lyingSound(uint64_t frames) {
@@ -148,6 +165,7 @@ TEST_F(UntrustedFiles, AHugeWaveDroppedOnTheTrackWindowIsRefusedAtOnceWithoutBei
 // Each refusal names its true reason, whichever way the file came.
 TEST_F(UntrustedFiles, RefusedFilesAreToldWithTheirTrueReason) {
   const fs::path users = root.path() / "c" / "Users";
+  const std::string mp3 = mp3Bytes(root.path() / "whole.mp3");
   struct Case {
     const char* name;
     std::string bytes;
@@ -158,6 +176,9 @@ TEST_F(UntrustedFiles, RefusedFilesAreToldWithTheirTrueReason) {
       {"long8bit.wav", waveHeader(3601 * 44100, 44100, 1, 8), 44 + 3601 * 44100, "too long to be added"},
       {"tenhours.wav", waveHeader(0xFFFFFF00u), 44 + uint64_t(0xFFFFFF00u), "too long to be added"},
       {"onehertz.wav", waveHeader(16000, 1) + std::string(16000, '\x10'), 0, "too long to be added"},
+      {"text.mp3", "This is a plain text file, no sound at all.\n", 0, "holds no sound"},
+      {"empty.mp3", "", 0, "holds no sound"},
+      {"cut.mp3", mp3.substr(0, 1000), 0, "holds no sound"},
   };
   started();
   ASSERT_TRUE(runFor(300));
@@ -167,8 +188,9 @@ TEST_F(UntrustedFiles, RefusedFilesAreToldWithTheirTrueReason) {
     if (c.size != 0) fs::resize_file(users / c.name, c.size);
     log.clear();
     dropOnTrackWindow(users / c.name);
-    ASSERT_EQ(notices().size(), 1u) << "refused without a word";
-    EXPECT_TRUE(says(notices(), c.says)) << notices().back();
+    const Log shown = notices();
+    EXPECT_EQ(shown.size(), 1u) << "refused without a word";
+    EXPECT_TRUE(says(shown, c.says)) << (shown.empty() ? "" : shown.back());
     script("key down RETURN\nkey up RETURN\nwait 100\n");
     ASSERT_TRUE(runFor(300));
   }

@@ -37,19 +37,19 @@ void allSamples::relayoutIfShown(int32_t group) {
   if (pool_.actualGroupNum == group) guarded([&] { pool_.ChangePool(app_.organizer().actualScene(), false); });
 }
 
-void allSamples::RenameSample(const std::string& oldNameArg, const std::string& newName) {
+std::string allSamples::RenameSample(const std::string& oldNameArg, const std::string& newName) {
   // A copy: the caller may hand the record's own name, which retiring empties.
   const std::string oldName = oldNameArg;
   // 1, 2.
   const int32_t item = catalogue.find(oldName);
   const SampleRecord* r = catalogue.record(item);
-  if (r == nullptr || r->file.empty()) return;
+  if (r == nullptr || r->file.empty()) return {};
   // The file is measured before the old record goes, so a file that cannot
   // be added again leaves the sample as it was.
   const Measured m = sampleimport::measureWave(r->file);
   if (m.refusal != Refusal::None) {
     reportRefusal(m.refusal, r->file);
-    return;
+    return {};
   }
   // 3 to 6.
   const std::string file = r->file;
@@ -57,9 +57,9 @@ void allSamples::RenameSample(const std::string& oldNameArg, const std::string& 
   catalogue.retire(item);
   relayoutIfShown(group);
   const int32_t newItem = storeNewSample(file, true, newName, group, m.length);
-  if (app_.services != nullptr)
-    guarded(
-        [&] { app_.services->proxy.R_ReplaceText(oldName, catalogue.sampleTable[std::size_t(newItem)].displayName); });
+  const std::string renamed = catalogue.sampleTable[std::size_t(newItem)].displayName;
+  if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_ReplaceText(oldName, renamed); });
+  return renamed;
 }
 
 void allSamples::ChangeSampleGroup(const std::string& displayName, int32_t newGroup) {

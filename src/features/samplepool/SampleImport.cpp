@@ -224,16 +224,16 @@ std::string allSamples::webWavesTarget(const std::string& waveName) {
   return files::freeFileName(folder, waveName);
 }
 
-void allSamples::ImportToWebWaves(std::string& path) {
+MP3Decode::Outcome allSamples::ImportToWebWaves(std::string& path) {
   // 1 to 3.
   const std::string name = files::fileName(path);
   const std::string target = webWavesTarget(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0) + ".wav");
-  if (target.empty()) return;
-  // 4, 5. The decoder writes at the MP3's own rate: anything but 44.1 kHz is brought to it.
-  guarded([&] { app_.services->mp3Decode().StartFile(path, target, true); });
-  guarded([] { plat::gui::ws().processPendingMessagesOnce(); });
-  if (files::fileExists(target)) sf::toProgramFormInPlace(target);
-  path = target;
+  if (target.empty()) return MP3Decode::Outcome::NoSound;
+  // 4, 5.
+  const MP3Decode::Outcome outcome = guardedOr(
+      MP3Decode::Outcome::NoSound, [&] { return app_.services->mp3Decode().DecodeToProgramForm(path, target); });
+  if (outcome == MP3Decode::Outcome::Decoded) path = target;
+  return outcome;
 }
 
 std::string allSamples::IntakeSoundFile(const std::string& path) {
@@ -249,8 +249,15 @@ std::string allSamples::IntakeSoundFile(const std::string& path) {
   if (!files::fileExists(path)) return refuse(Refusal::Missing);
   if (text::endsWithNoCase(path, ".mp3")) {
     std::string wave = path;
-    ImportToWebWaves(wave);
-    return files::fileExists(wave) ? wave : refuse(Refusal::NotSound);
+    switch (ImportToWebWaves(wave)) {
+      case MP3Decode::Outcome::Decoded:
+        return wave;
+      case MP3Decode::Outcome::Cancelled:
+        return {};  // the user's own choice needs no word
+      case MP3Decode::Outcome::NoSound:
+        break;
+    }
+    return refuse(Refusal::NotSound);
   }
   if (!text::endsWithNoCase(path, ".wav")) return refuse(Refusal::NotSound);
   if (const Refusal early = refusalBeforeConversion(path); early != Refusal::None) return refuse(early);

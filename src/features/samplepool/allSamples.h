@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/MP3Decode.h"
 #include "features/samplepool/SampleCatalogue.h"
 #include "features/samplepool/SampleImport.h"
 #include "features/samplepool/SampleListFill.h"
@@ -57,8 +58,8 @@ class allSamples {
   // and other WAV forms converted into the WEBWAVES folder first; one refresh
   // for the lot.
   void ImportDroppedFiles(const std::string& paths);
-  // Decodes an MP3 into the WEBWAVES folder; the path becomes the WAV's.
-  void ImportToWebWaves(std::string& path);
+  // Decodes an MP3 into the WEBWAVES folder; once decoded, the path becomes the WAV's.
+  MP3Decode::Outcome ImportToWebWaves(std::string& path);
   // The one way a sound file from elsewhere (a drop, either import dialog)
   // comes in: the wave file it enters the pool as. A WAV in the program's
   // form is taken as it is; an MP3 is decoded and a WAV of any other form
@@ -67,7 +68,8 @@ class allSamples {
   std::string IntakeSoundFile(const std::string& path);
 
   // ---- renaming, regrouping, deleting, pre-listening (own samples only, but the last)
-  void RenameSample(const std::string& oldName, const std::string& newName);
+  // The display name the sample has now (made unique); "" when nothing was renamed.
+  std::string RenameSample(const std::string& oldName, const std::string& newName);
   void ChangeSampleGroup(const std::string& displayName, int32_t newGroup);
   void DeleteSample(const std::string& displayName, bool refresh);
   // A library sample out of its block file into a wave file.

@@ -261,11 +261,29 @@ void qb_SamplePool::SwitchPool(int32_t group) {
   guarded([&] { seekGroup(group); });
 }
 
-void qb_SamplePool::seekGroup(int32_t group) {
+int32_t qb_SamplePool::firstRowShown(int32_t group) const {
   const int32_t rows = rowsOf(group);
-  if (rows <= 5 || app_.services == nullptr) return;
-  const int32_t row = wholeOf((1.0 - groupScroll(group) / 1000.0) * (rows - 5));
-  app_.services->proxy.R_ArchiveSeekToTrak(row);
+  return rows <= kShownRows ? 0 : wholeOf((1.0 - groupScroll(group) / 1000.0) * (rows - kShownRows));
+}
+
+void qb_SamplePool::seekGroup(int32_t group) {
+  if (rowsOf(group) <= kShownRows || app_.services == nullptr) return;
+  app_.services->proxy.R_ArchiveSeekToTrak(firstRowShown(group));
+}
+
+void qb_SamplePool::showRenamed(const std::string& name) {
+  if (app_.services == nullptr) return;
+  const int32_t row = app_.services->proxy.R_SelectArchiveSample(name);
+  const int32_t g = actualGroupNum;
+  const int32_t rows = rowsOf(g);
+  if (row < 0 || rows <= kShownRows || g < 0 || g >= kGroups) return;
+  // Scrolling stops at either end: the sample is then nearer the list's top
+  // or on one of its last rows, and in view all the same.
+  const int32_t last = rows - kShownRows;
+  const int32_t first = std::clamp(row - renameShownRow_, 0, last);
+  groupScroll_[static_cast<std::size_t>(g)] = 1000.0 * (1.0 - static_cast<double>(first) / last);
+  guarded([&] { app_.skinEngine().SetScrollerValueSilent(SCROLL_I, groupScroll(g), true); });
+  seekGroup(g);
 }
 
 // ---------------------------------------------------------------- line steps
@@ -278,8 +296,8 @@ void qb_SamplePool::lineStep(int32_t direction) {
   if (g < 0 || g >= kGroups) return;
   double& value = groupScroll_[static_cast<std::size_t>(g)];
   const int32_t rows = rowsOf(g);
-  if (rows > 5) {
-    const int32_t step = wholeOf(1000.0 / (rows - 5));
+  if (rows > kShownRows) {
+    const int32_t step = wholeOf(1000.0 / (rows - kShownRows));
     value = std::clamp(value + direction * step, 0.0, 1000.0);
   }
   guarded([&] { app_.skinEngine().SetScrollerValueSilent(SCROLL_I, value, true); });
@@ -392,6 +410,16 @@ void qb_SamplePool::AskRenameSample(const std::string& name) {
   const SampleRecord* r = samples.catalogue.record(samples.catalogue.find(name));
   const std::string label = r != nullptr ? r->file : std::string();
   renameName_ = name;
+  // The sample the question is about is the one selected.
+  renameShownRow_ = 0;
+  if (app_.services != nullptr) {
+    qb_AudioProxy& proxy = app_.services->proxy;
+    const int32_t row = proxy.R_SelectArchiveSample(name);
+    int32_t first = 0, count = 1;
+    proxy.R_GetArchiveRowsShown(first, count);
+    // A sample out of view (a name the pointer rested on before a scroll) comes back on the first row.
+    if (row >= first && row < first + count) renameShownRow_ = row - first;
+  }
   auto* message = app_.features.find<qb_Message>();
   if (message == nullptr) return;
   const AppState& s = app_.state;
@@ -401,7 +429,11 @@ void qb_SamplePool::AskRenameSample(const std::string& name) {
 }
 
 void qb_SamplePool::DLT001_SampleName_Answer(int32_t answer, const std::string& newName) {
-  if (answer == 1 && !newName.empty()) guarded([&] { samples.RenameSample(renameName_, newName); });
+  if (answer != 1 || newName.empty()) return;
+  std::string renamed;
+  guarded([&] { renamed = samples.RenameSample(renameName_, newName); });
+  // Re-sorted, the list would otherwise move the sample away from under the pointer.
+  if (!renamed.empty()) guarded([&] { showRenamed(renamed); });
 }
 
 void qb_SamplePool::AskDeleteSample() {

@@ -21,6 +21,8 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   // The kinds of parent scene that remember a category of their own.
   enum Family : int32_t { kMainFamily, k3DFamily, kDrumsFamily, kHyperFamily, kBassFamily, kChordFamily, kFamilies };
   static constexpr int32_t kGroups = 33;  // groups 0 to 32
+  // The rows the list shows at least: scrolled to its end, the last five are in view.
+  static constexpr int32_t kShownRows = 5;
   // "SP_" element name to pool group: the category buttons a sample can be dropped on.
   static int32_t dropGroupOf(std::string_view elementName);
 
@@ -112,6 +114,12 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   void paneClick(int32_t elementIndex);
   // The engine's list scrolled to the group's stored position (more than 5 rows only).
   void seekGroup(int32_t group);
+  // The row the group's stored position shows first.
+  int32_t firstRowShown(int32_t group) const;
+  // The renamed sample selected and shown on the row of the list it was
+  // shown on, as far as the list's scrolling allows, so that it stays under
+  // the pointer; at least in view.
+  void showRenamed(const std::string& name);
   void lineStep(int32_t direction);
   int32_t rowsOf(int32_t group) const;
   void ReadPoolButtonLayout();
@@ -126,6 +134,7 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   std::string currentScene();
 
   std::string deleteName_, renameName_;
+  int32_t renameShownRow_ = 0;  // the row, from the first shown, the sample to rename was on
   bool explorerInit_ = false, archivInit_ = false;
   std::vector<PoolButtonSlot> buttonSlots_{1};
   int32_t buttonAllPos_ = 0, buttonAll_ = 0, buttonFirst_ = 0;

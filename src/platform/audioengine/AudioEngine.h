@@ -172,6 +172,11 @@ int32_t CreateArchiveClip(int32_t ownFile, int32_t is3D, char* name, char* file,
                           int32_t blockType);
 int32_t ClearArchive();
 int32_t ArchiveSeekToTrak(int32_t row);
+// The row of the list shown first and how many rows the view holds.
+int32_t GetArchiveRowsShown(int32_t* first, int32_t* count);
+// Only the named sample is selected in the list (none when it is not
+// listed); its row, from the list's top, or -1.
+int32_t SelectArchiveSample(char* name);
 int32_t IsArchiveDragging();
 int32_t DidArchiveDrop();
 int32_t GetDragInfo(int32_t* x, int32_t* y, int32_t* width, int32_t* height, char* name);

@@ -180,6 +180,34 @@ TEST(EditorEffects, TheTuneMovesTheFrequency) {
   }
 }
 
+// A hit shorter than the echo's time: played, its repeats ring on past its
+// end until they fall silent; saved, it keeps its length.
+TEST(EditorEffects, APlayedSoundRingsOutItsEchoAndReverb) {
+  const std::vector<float> hit = tone(440, ae::kRate / 10);
+  struct Case {
+    const char* name;
+    bool echo, reverb;
+  } cases[] = {{"echo", true, false}, {"reverb", false, true}, {"neither", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ae::EditorFx fx;
+    fx.delays.echoOn = c.echo;
+    fx.delays.echoTime = 0.5f;  // about half a second, past the hit's end
+    fx.delays.echoVolume = 0.8f;
+    fx.delays.reverbOn = c.reverb;
+    fx.delays.chorusOn = true;  // an effect without repeats: no ring-out of its own
+    EXPECT_EQ(ae::applyEditorEffects(fx, hit, nullptr).size(), hit.size()) << "saved";
+    const std::vector<float> played = ae::applyEditorEffects(fx, hit, nullptr, true);
+    if (!c.echo && !c.reverb) {
+      EXPECT_EQ(played.size(), hit.size());
+      continue;
+    }
+    ASSERT_GT(played.size(), hit.size() + ae::kRate / 2);
+    EXPECT_LE(played.size(), hit.size() + 2 * std::size_t(ae::kRingOutFrames));
+    EXPECT_GT(rms(played, int64_t(hit.size() / 2)), 1e-3) << "the repeats after the hit";
+  }
+}
+
 TEST(EditorEffects, HarmonizerVoicesAddTheirIntervals) {
   ae::EditorFx fx;
   fx.harmonizerOn = true;

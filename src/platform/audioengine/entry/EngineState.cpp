@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/audioengine/mixing/EditorEffects.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
@@ -91,6 +92,10 @@ void advanceBy(int32_t ms, uint32_t now) {
   }
   Editor& e = s.editor;
   e.levelL = e.levelR = 0.0;
+  if (e.ringing >= 0.0) {
+    e.ringing += ms;
+    if (e.ringing > 1000.0 * double(kRingOutFrames) / kRate) e.ringing = -1.0;
+  }
   if (e.playing) {
     const auto it = e.buffers.find(e.handle);
     const double frames = it != e.buffers.end() ? double(it->second.frames) : 0.0;
@@ -102,6 +107,7 @@ void advanceBy(int32_t ms, uint32_t now) {
       } else {
         e.playing = false;
         e.ended = true;
+        e.ringing = 0.0;
       }
     }
     if (e.playing && it != e.buffers.end()) {

@@ -155,6 +155,8 @@ struct Editor {
   int32_t startPos = 0;
   bool playing = false;
   bool ended = false;
+  // Since the play ended on its own (ms): its echo and reverb ring on for up to kRingOutFrames; below 0: not ringing.
+  double ringing = -1.0;
   double streamed = 0.0;  // frames
   bool loop = false;
   double volume = 1.0;
@@ -284,7 +286,7 @@ void out(char* buffer, std::string_view utf8);
 // ---- the editor
 // The edited sample at 44100 Hz with the editor's effects applied; the editor
 // volume only when `withVolume` (playback applies it as it plays).
-std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume);
+std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume, bool ringOut = false);
 
 // ---- the sound output
 // Opens the output (a device where the backend shows a display, the clock otherwise) and closes it.
@@ -310,6 +312,11 @@ void moveTo(uint32_t nowMs);  // advance to a clock time
 void ensureTimer();
 void redrawArranger();
 void redrawArchive();
+// The lines the name of clip `index` of a row of the sample list takes: one
+// where it fits its clip, else two of a smaller face, the second of which may
+// run on over the free row to the clip's right (up to the next clip or the
+// list's edge, `listWidth`) and is cut only where even that is short.
+std::vector<std::string> archiveLabelLines(const std::vector<ArchiveClip>& row, std::size_t index, int listWidth);
 void redraw3D();
 // One picture of the 3D view at a song position (beats): the live view and
 // the video export draw through it.

@@ -438,6 +438,29 @@ int32_t ArchiveSeekToTrak(int32_t row) {
   return 0;
 }
 
+int32_t GetArchiveRowsShown(int32_t* first, int32_t* count) {
+  logCall("GetArchiveRowsShown", {argOut(), argOut()});
+  const detail::State& s = state();
+  if (first != nullptr) *first = s.archiveFirstRow;
+  if (count != nullptr) *count = std::max(1, s.archive.rect.height() / detail::kArchiveRowHeight);
+  return 0;
+}
+
+int32_t SelectArchiveSample(char* name) {
+  logCall("SelectArchiveSample", {arg(name)});
+  detail::State& s = state();
+  const std::string n = detail::in(name);
+  int32_t found = -1;
+  for (std::size_t row = 0; row < s.archiveRows.size(); ++row)
+    for (detail::ArchiveClip& c : s.archiveRows[row]) {
+      c.selected = found < 0 && plat::text::equalsNoCase(c.sound.name, n);
+      if (c.selected) found = static_cast<int32_t>(row);
+    }
+  s.selectedWaveCursor = 0;
+  detail::redrawArchive();
+  return found;
+}
+
 int32_t IsArchiveDragging() {
   logCall("IsArchiveDragging", {});
   return 0;

@@ -113,10 +113,14 @@ int32_t EditPlay(int32_t use) {
   logCall("EditPlay", {arg(use)});
   now();
   detail::Editor& e = state().editor;
+  // The stop the studio sends once a play has ended on its own lets that play's echo ring out.
+  const bool ringsOut = use == 0 && !e.playing;
   e.playing = use != 0 && e.buffers.count(e.handle) != 0;
   e.tempo = editorFx(e, e.volume).tempo();
   e.ended = false;
   e.streamed = 0.0;
+  if (ringsOut) return 0;
+  e.ringing = -1.0;
   ++e.plays;
   return 0;
 }
@@ -129,6 +133,7 @@ int32_t EditMetronomUse(int32_t use) {
 int32_t EditStop() {
   logCall("EditStop", {});
   state().editor.playing = false;
+  state().editor.ringing = -1.0;
   return 0;
 }
 
@@ -445,14 +450,14 @@ double GetSweepSliderValue(double position, int32_t points) {
 
 namespace detail {
 
-std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume) {
+std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume, bool ringOut) {
   const auto it = e.buffers.find(e.handle);
   if (it == e.buffers.end()) return {};
   std::vector<float> samples(std::size_t(it->second.frames) * 2);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = float(it->second.at(i) / 32768.0);
   // A sample of another rate is made 44100 Hz first, as it plays, so it is saved at its own speed.
   return applyEditorEffects(editorFx(e, withVolume ? e.volume : 1.0), toStereo44k(samples, 2, e.rate),
-                            e.vocoderCarrier.get());
+                            e.vocoderCarrier.get(), ringOut);
 }
 
 }  // namespace detail

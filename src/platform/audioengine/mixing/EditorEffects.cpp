@@ -16,6 +16,7 @@ namespace {
 constexpr double kEqRangeDb = 12.0;  // a band at 0 or 1 cuts or boosts this much
 constexpr double kEqQ = 3.2;         // about half an octave, the distance between two bands
 constexpr int64_t kSweepStep = 32;   // frames between two settings of the swept filter
+constexpr float kSilent = 1e-4f;     // a ring-out below this (-80 dB) is over
 
 int whole(const std::map<std::string, double>& v, const std::string& key, int low, int high) {
   const auto it = v.find(key);
@@ -139,14 +140,23 @@ double sweepCurve(const EditorFx& fx, double position) {
 // 60 Hz at 0 to about 17.6 kHz at 1, evenly over the octaves.
 double sweepHz(double curve) { return 60.0 * std::pow(2.0, 8.2 * std::clamp(curve, 0.0, 1.0)); }
 
-std::vector<float> applyEditorEffects(const EditorFx& fx, std::vector<float> s, const SoundData* carrier) {
+std::vector<float> applyEditorEffects(const EditorFx& fx, std::vector<float> s, const SoundData* carrier,
+                                      bool ringOut) {
   if (fx.timeTuneOn) s = soundtouch::changeTempoAndPitch(s, kRate, fx.tempo(), fx.tune);
   if (fx.vocoderOn && carrier != nullptr) vocode(fx, s, *carrier);
   if (fx.harmonizerOn) harmonize(fx, s);
   if (fx.eqOn) equalize(fx, s);
   if (fx.sweepOn) sweep(fx, s);
   if (fx.overdriveOn) overdrive(fx, s);
+  const std::size_t length = s.size();
+  ringOut = ringOut && (fx.delays.echoOn || fx.delays.reverbOn);
+  if (ringOut) s.resize(length + 2 * static_cast<std::size_t>(kRingOutFrames), 0.0f);
   if (fx.delays.any()) MasterEffects().process(fx.delays, s.data(), static_cast<int64_t>(s.size() / 2));
+  if (ringOut) {
+    std::size_t end = s.size();
+    while (end > length && std::fabs(s[end - 1]) < kSilent && std::fabs(s[end - 2]) < kSilent) end -= 2;
+    s.resize(end);
+  }
   if (fx.volume != 1.0)
     for (float& v : s) v = static_cast<float>(v * fx.volume);
   return s;

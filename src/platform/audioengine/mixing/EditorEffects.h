@@ -60,7 +60,12 @@ double sweepHz(double curve);
 
 // The sound (interleaved stereo at 44100 Hz) with the switched-on effects
 // applied; the time stretch changes its length. The carrier is the vocoder's
-// sound (none: the vocoder leaves the sound alone).
-std::vector<float> applyEditorEffects(const EditorFx& fx, std::vector<float> stereo, const SoundData* carrier);
+// sound (none: the vocoder leaves the sound alone). With `ringOut` the echo's
+// and the reverb's repeats go on past the sound's end, up to kRingOutFrames,
+// until they fall silent: a drum hit shorter than the echo's time would
+// otherwise end before its first repeat.
+constexpr int64_t kRingOutFrames = 3 * 44100;
+std::vector<float> applyEditorEffects(const EditorFx& fx, std::vector<float> stereo, const SoundData* carrier,
+                                      bool ringOut = false);
 
 }  // namespace plat::audioengine

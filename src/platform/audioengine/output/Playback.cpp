@@ -38,16 +38,18 @@ void followSong(State& s) {
   p.framesPerBeat = fpb;
 }
 
-// The editor's buffer through its effects, made once for each start.
+// The editor's buffer through its effects, made once for each start. A play
+// that ended on its own rings on (its echo's and reverb's repeats past the
+// sample's end) unless the sample changed or the editor was stopped.
 std::optional<OneShot> editorSound(State& s) {
   Playback& p = s.playback;
   const Editor& e = s.editor;
-  if (!e.playing) return std::nullopt;
+  if (!e.playing && !(e.ringing >= 0.0 && p.editorPlay == e.plays && p.editor.sound)) return std::nullopt;
   const auto buffer = e.buffers.find(e.handle);
   if (buffer == e.buffers.end()) return std::nullopt;
   if (p.editorPlay != e.plays || !p.editor.sound) {
     auto sound = std::make_shared<SoundData>();
-    sound->samples = editorSoundWithEffects(e, false);
+    sound->samples = editorSoundWithEffects(e, false, !e.loop);
     p.editor = OneShot{p.nextShot++, std::move(sound), 0, 1.0f, 1.0f};
     p.editorPlay = e.plays;
   }

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/views/Scene3D.h"
@@ -56,39 +58,14 @@ const Font& tinyFont() {
 }
 
 // A sample's name in the list, on two lines of a smaller face where one line
-// does not hold it (cut after the last space that fits, else after the last
-// character that fits), so that names alike at their start still read apart.
-void twoLineLabel(Painter& p, const Rect& r, const std::string& text) {
+// does not hold it, so that names alike at their start still read apart.
+void archiveLabel(Painter& p, const Rect& r, int listWidth, const std::vector<std::string>& lines) {
   const Font& f = tinyFont();
-  const int room = r.width() - 6;
-  if (smallFont().width(text) <= room || r.height() < 2 * f.height()) return label(p, r, text);
-  std::size_t cut = 0, space = std::string::npos;
-  for (std::size_t i = 1; i <= text.size(); ++i) {
-    if (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
-    if (f.width(std::string_view(text).substr(0, i)) > room) break;
-    cut = i;
-    if (i < text.size() && text[i] == ' ') space = i;
-  }
-  if (space != std::string::npos && space > 0) cut = space;
-  if (cut == 0) return label(p, r, text);
-  std::size_t rest = cut;
-  while (rest < text.size() && text[rest] == ' ') ++rest;
-  // A rest too long for its line shows its end: names alike at the start
-  // mostly differ there ("... Take 1.wav", "... Take 2.wav").
-  std::string second = text.substr(rest);
-  if (f.width(second) > room) {
-    std::size_t from = text.size();
-    for (std::size_t i = text.size(); i > rest; --i) {
-      if ((static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) continue;  // inside a character
-      if (f.width("\u2026" + text.substr(i - 1)) > room) break;
-      from = i - 1;
-    }
-    second = "\u2026" + text.substr(from);
-  }
+  if (lines.size() < 2 || r.height() < 2 * f.height()) return label(p, r, lines.empty() ? "" : lines[0]);
   const int top = r.top + (r.height() - 2 * f.height()) / 2;
-  p.pushClip(r);
-  f.drawLine(p, {r.left + 3, top}, std::string_view(text).substr(0, cut), kText);
-  f.drawLine(p, {r.left + 3, top + f.height()}, second, kText);
+  p.pushClip({r.left, r.top, std::max(r.right, listWidth), r.bottom});
+  f.drawLine(p, {r.left + 3, top}, lines[0], kText);
+  f.drawLine(p, {r.left + 3, top + f.height()}, lines[1], kText);
   p.popClip();
 }
 
@@ -151,15 +128,19 @@ const Clip* clipAtPoint(const State& s, Point client) {
   return s.model.clipAt(track, exact);
 }
 
+// A clip's place in the sample list's view, its row's top at `top`.
+Rect archiveClipRect(const ArchiveClip& c, int top) {
+  return Rect::fromSize(static_cast<int>(std::lround(c.x * kArchiveBeatWidth)), top + 2,
+                        std::max(2, c.bars * kArchiveBeatWidth), kArchiveRowHeight - 4);
+}
+
 bool archiveClipAt(const State& s, Point client, int32_t& row, int32_t& index, Rect& rect) {
   row = s.archiveFirstRow + client.y / kArchiveRowHeight;
   if (client.y < 0 || row < 0 || row >= int32_t(s.archiveRows.size())) return false;
   const auto& clips = s.archiveRows[static_cast<std::size_t>(row)];
   for (int32_t i = int32_t(clips.size()) - 1; i >= 0; --i) {
     const ArchiveClip& c = clips[static_cast<std::size_t>(i)];
-    const Rect r = Rect::fromSize(static_cast<int>(std::lround(c.x * kArchiveBeatWidth)),
-                                  (row - s.archiveFirstRow) * kArchiveRowHeight + 2,
-                                  std::max(2, c.bars * kArchiveBeatWidth), kArchiveRowHeight - 4);
+    const Rect r = archiveClipRect(c, (row - s.archiveFirstRow) * kArchiveRowHeight);
     if (r.contains(client)) {
       index = i;
       rect = r;
@@ -501,18 +482,61 @@ void drawArchive(bool always) {
     const int y = (row - s.archiveFirstRow) * kArchiveRowHeight;
     if (y >= h) break;
     p.fillRect({0, y, w, y + kArchiveRowHeight}, (row % 2) != 0 ? kRowB : kRowA);
-    for (const ArchiveClip& c : s.archiveRows[static_cast<std::size_t>(row)]) {
-      const Rect r = Rect::fromSize(static_cast<int>(std::lround(c.x * kArchiveBeatWidth)), y + 2,
-                                    std::max(2, c.bars * kArchiveBeatWidth), kArchiveRowHeight - 4);
+    const auto& clips = s.archiveRows[static_cast<std::size_t>(row)];
+    for (const ArchiveClip& c : clips) {
+      const Rect r = archiveClipRect(c, y);
       p.fillRect(r, clipColour(c.group));
       if (c.selected) p.frameRect(r, kText, 2);
-      twoLineLabel(p, r, c.sound.name);
     }
+    // Names last: one may run on over the free row beside its clip.
+    for (std::size_t i = 0; i < clips.size(); ++i)
+      archiveLabel(p, archiveClipRect(clips[i], y), w, archiveLabelLines(clips, i, w));
   }
   gui::ws().contentChanged(s.archive.hwnd);
 }
 
 }  // namespace
+
+// The first line stays on the clip (cut after the last space that fits, else
+// after the last character that fits); the rest takes the second.
+std::vector<std::string> archiveLabelLines(const std::vector<ArchiveClip>& row, std::size_t index, int listWidth) {
+  const std::string& text = row[index].sound.name;
+  const Rect r = archiveClipRect(row[index], 0);
+  int freeRight = listWidth;
+  for (const ArchiveClip& other : row) {
+    const int left = archiveClipRect(other, 0).left;
+    if (left >= r.right && left - 2 < freeRight) freeRight = left - 2;
+  }
+  const Font& f = tinyFont();
+  const int room = r.width() - 6;
+  const int freeWidth = freeRight - r.left;
+  if (smallFont().width(text) <= room) return {text};
+  std::size_t cut = 0, space = std::string::npos;
+  for (std::size_t i = 1; i <= text.size(); ++i) {
+    if (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
+    if (f.width(std::string_view(text).substr(0, i)) > room) break;
+    cut = i;
+    if (i < text.size() && text[i] == ' ') space = i;
+  }
+  if (space != std::string::npos && space > 0) cut = space;
+  if (cut == 0) return {text};
+  std::size_t rest = cut;
+  while (rest < text.size() && text[rest] == ' ') ++rest;
+  // A rest too long even for the free row shows its end: names alike at the
+  // start mostly differ there ("... Take 1.wav", "... Take 2.wav").
+  const int restRoom = std::max(room, freeWidth - 6);
+  std::string second = text.substr(rest);
+  if (f.width(second) > restRoom) {
+    std::size_t from = text.size();
+    for (std::size_t i = text.size(); i > rest; --i) {
+      if ((static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) continue;  // inside a character
+      if (f.width("\u2026" + text.substr(i - 1)) > restRoom) break;
+      from = i - 1;
+    }
+    second = "\u2026" + text.substr(from);
+  }
+  return {text.substr(0, cut), second};
+}
 
 void redrawArranger() { drawArranger(true); }
 void redrawArchive() { drawArchive(true); }
