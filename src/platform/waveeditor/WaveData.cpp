@@ -3,9 +3,13 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/files/Files.h"
 #include "platform/files/SoundFrames.h"
@@ -29,9 +33,49 @@ inline int16_t clip16(double v) {
   return static_cast<int16_t>(std::clamp(r, -32768, 32767));
 }
 
-// Gain from `first` at the first frame to `last` at the last, straight.
-void ramp(const int16_t* in, int16_t* out, int64_t n, double first, double last) {
-  for (int64_t i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+// clip16 of two values at once, the same steps on each: two 32-bit results
+// in the low half, each within 16 bits.
+inline __m128i clip16x2(__m128d v) {
+  v = _mm_min_pd(_mm_max_pd(v, _mm_set1_pd(-40000.0)), _mm_set1_pd(40000.0));
+  const __m128i whole = _mm_cvttpd_epi32(v);
+  const __m128d rest = _mm_sub_pd(v, _mm_cvtepi32_pd(whole));
+  // All ones (-1) in each 64-bit lane where true; its low 32 bits to the low half.
+  const auto low = [](__m128d mask) { return _mm_shuffle_epi32(_mm_castpd_si128(mask), _MM_SHUFFLE(3, 3, 2, 0)); };
+  const __m128i up = low(_mm_cmpge_pd(rest, _mm_set1_pd(0.5))), down = low(_mm_cmple_pd(rest, _mm_set1_pd(-0.5)));
+  return _mm_add_epi32(_mm_sub_epi32(whole, up), down);
+}
+#endif
+
+// Gain from `first` at the first of `n` frames to `last` at the last,
+// straight: frames [at, at + count) of them into `out`.
+void ramp(const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count, double first, double last) {
+  int64_t i = at;
+  const int64_t end = at + count;
+  out -= at * 2;
+#if defined(__SSE2__)
+  // Two frames a step: the same operations in the same order as one at a
+  // time below, so the very same samples, in a fraction of the time.
+  if (n > 1) {
+    const __m128d from = _mm_set1_pd(first), to = _mm_set1_pd(last), span = _mm_set1_pd(double(n - 1)),
+                  two = _mm_set1_pd(2.0);
+    // i and n - 1 - i for two frames
+    __m128d done = _mm_set_pd(double(i + 1), double(i)), left = _mm_set_pd(double(n - 2 - i), double(n - 1 - i));
+    for (; i + 2 <= end; i += 2) {
+      const __m128d gain = _mm_div_pd(_mm_add_pd(_mm_mul_pd(from, left), _mm_mul_pd(to, done)), span);
+      __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i * 2));
+      s = _mm_srai_epi32(_mm_unpacklo_epi16(s, s), 16);  // four samples as 32-bit
+      const __m128i a = clip16x2(_mm_mul_pd(_mm_cvtepi32_pd(s), _mm_unpacklo_pd(gain, gain)));
+      const __m128i b = clip16x2(
+          _mm_mul_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(s, _MM_SHUFFLE(1, 0, 3, 2))), _mm_unpackhi_pd(gain, gain)));
+      const __m128i both = _mm_unpacklo_epi64(a, b);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i * 2), _mm_packs_epi32(both, both));
+      done = _mm_add_pd(done, two);
+      left = _mm_sub_pd(left, two);
+    }
+  }
+#endif
+  for (; i < end; ++i) {
     const double gain = n > 1 ? (first * double(n - 1 - i) + last * double(i)) / double(n - 1) : last;
     out[i * 2] = clip16(in[i * 2] * gain);
     out[i * 2 + 1] = clip16(in[i * 2 + 1] * gain);
@@ -125,7 +169,7 @@ void WaveData::select(int64_t start, int64_t length) {
 
 Frames& WaveData::own() {
   if (!own_ || frames_.use_count() > 1) {
-    auto copy = std::make_shared<Frames>(files::withRoomFor(frames_->size()));
+    auto copy = roomFor(frames_->size());
     copy->assign(frames_->begin(), frames_->end());
     frames_ = std::move(copy);
     own_ = true;
@@ -139,6 +183,42 @@ void WaveData::takeWhole(Edit& e, std::shared_ptr<Frames> frames) {
   e.wholeOwn = own_;
   frames_ = std::move(frames);
   own_ = true;
+}
+
+std::shared_ptr<Frames> WaveData::roomFor(std::size_t samples) {
+  std::shared_ptr<Frames> frames = std::move(spare_);
+  // Not one far larger than needed: its memory would stay taken.
+  if (frames && frames->capacity() >= samples && frames->capacity() / 2 <= samples) {
+    frames->clear();
+    return frames;
+  }
+  frames.reset();  // let go before the new ones are taken
+  return std::make_shared<Frames>(files::withRoomFor(samples));
+}
+
+std::size_t WaveData::keptBytes(const Edit& e) {
+  return (e.before.size() + e.after.size() + (e.whole ? e.whole->size() : 0)) * sizeof(int16_t);
+}
+
+void WaveData::makeRoom(std::size_t bytes) {
+  const auto letGo = [this](Edit& e) {
+    // Only frames made here, once no one else holds them (the engine lets go
+    // of frames it played when it is handed others).
+    if (!e.whole || !e.wholeOwn || e.whole.use_count() != 1) return;
+    if (spare_ && spare_->capacity() >= e.whole->capacity()) return;
+    // Whoever let go of them last is done reading them.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    spare_ = std::const_pointer_cast<Frames>(std::move(e.whole));
+  };
+  for (Edit& e : redo_) letGo(e);
+  redo_.clear();
+  std::size_t kept = bytes;
+  for (const Edit& e : undo_) kept += keptBytes(e);
+  while (!undo_.empty() && (undo_.size() + 1 > kMaxUndo || kept > kMaxUndoBytes)) {
+    kept -= keptBytes(undo_.front());
+    letGo(undo_.front());
+    undo_.erase(undo_.begin());
+  }
 }
 
 void WaveData::apply(int64_t at, int64_t removeCount, const Frames& with) {
@@ -165,7 +245,8 @@ void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart,
     // Frames others hold stay as they are: the sample is made anew around the
     // change, and the old frames are the undo.
     const Frames& old = frames();
-    auto next = std::make_shared<Frames>(files::withRoomFor(old.size() - std::size_t(count) * 2 + with.size()));
+    makeRoom(old.size() * sizeof(int16_t));
+    auto next = roomFor(old.size() - std::size_t(count) * 2 + with.size());
     next->insert(next->end(), old.begin(), old.begin() + at * 2);
     next->insert(next->end(), with.begin(), with.end());
     next->insert(next->end(), old.begin() + (at + count) * 2, old.end());
@@ -181,8 +262,7 @@ void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart,
   pushUndo(std::move(e));
 }
 
-void WaveData::changeInPlace(int64_t from, int64_t to,
-                             const std::function<void(const int16_t*, int16_t*, int64_t)>& change) {
+void WaveData::changeInPlace(int64_t from, int64_t to, const Change& change) {
   Edit e;
   e.at = from;
   e.inPlace = true;
@@ -192,16 +272,24 @@ void WaveData::changeInPlace(int64_t from, int64_t to,
     // Written into new frames in one pass from the old ones, which the undo
     // keeps: no copy is made first, and frames others hold stay as they are.
     const Frames& old = frames();
-    auto next = std::make_shared<Frames>(files::withRoomFor(old.size()));
+    makeRoom(old.size() * sizeof(int16_t));
+    auto next = roomFor(old.size());
     next->insert(next->end(), old.begin(), old.begin() + from * 2);
-    next->resize(std::size_t(to) * 2);
-    change(old.data() + from * 2, next->data() + from * 2, to - from);
+    // A block at a time through a buffer the caches hold: the new frames are
+    // written once, not zeroed first.
+    constexpr int64_t kStep = 16384;
+    Frames block(std::size_t(std::min(kStep, to - from)) * 2);
+    for (int64_t at = 0; at < to - from; at += kStep) {
+      const int64_t count = std::min(kStep, to - from - at);
+      change(old.data() + from * 2, block.data(), to - from, at, count);
+      next->insert(next->end(), block.begin(), block.begin() + count * 2);
+    }
     next->insert(next->end(), old.begin() + to * 2, old.end());
     takeWhole(e, std::move(next));
   } else {
     e.before = files::withRoomFor(std::size_t(to - from) * 2);
     e.before.assign(frames().begin() + from * 2, frames().begin() + to * 2);
-    change(e.before.data(), own().data() + from * 2, to - from);
+    change(e.before.data(), own().data() + from * 2, to - from, 0, to - from);
   }
   ++revision_;
   rebuildSummary(from, to);
@@ -223,19 +311,11 @@ void WaveData::swapKept(Edit& e) {
 }
 
 void WaveData::pushUndo(Edit e) {
+  makeRoom(keptBytes(e));
+  spare_.reset();  // what the edit did not write goes
   selStart_ = e.selStartAfter;
   selEnd_ = e.selEndAfter;
-  redo_.clear();
   undo_.push_back(std::move(e));
-  std::size_t bytes = 0;
-  const auto keptBytes = [](const Edit& u) {
-    return (u.before.size() + u.after.size() + (u.whole ? u.whole->size() : 0)) * sizeof(int16_t);
-  };
-  for (const Edit& u : undo_) bytes += keptBytes(u);
-  while (undo_.size() > 1 && (undo_.size() > kMaxUndo || bytes > kMaxUndoBytes)) {
-    bytes -= keptBytes(undo_.front());
-    undo_.erase(undo_.begin());
-  }
 }
 
 bool WaveData::undo() {
@@ -301,8 +381,9 @@ bool WaveData::trim() {
 
 bool WaveData::silence() {
   if (!hasSelection()) return false;
-  changeInPlace(selStart_, selEnd_,
-                [](const int16_t*, int16_t* out, int64_t n) { std::fill(out, out + n * 2, int16_t(0)); });
+  changeInPlace(selStart_, selEnd_, [](const int16_t*, int16_t* out, int64_t, int64_t, int64_t count) {
+    std::fill(out, out + count * 2, int16_t(0));
+  });
   return true;
 }
 
@@ -321,13 +402,17 @@ void WaveData::workRange(int64_t& from, int64_t& to) const {
 bool WaveData::normalize() {
   int64_t from, to;
   workRange(from, to);
-  int peak = 0;
-  const int16_t* s = frames().data();
-  for (int64_t i = from * 2; i < to * 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
+  // From the summary, which holds every block's lowest and highest sample.
+  const Peak range = this->peak(from, to);
+  const int peak = std::max(-int(range.low), int(range.high));
   if (peak == 0 || from >= to) return false;
   const double gain = 32767.0 / peak;
-  changeInPlace(from, to, [gain](const int16_t* in, int16_t* out, int64_t n) {
-    for (const int16_t* end = in + n * 2; in != end; ++in, ++out) *out = clip16(*in * gain);
+  // A sample has 65536 values: each is worked out once, and the frames look theirs up.
+  std::vector<int16_t> scaled(65536);
+  for (int v = -32768; v <= 32767; ++v) scaled[std::size_t(v + 32768)] = clip16(v * gain);
+  changeInPlace(from, to, [&scaled](const int16_t* in, int16_t* out, int64_t, int64_t at, int64_t count) {
+    const int16_t* of = scaled.data() + 32768;
+    for (const int16_t *s = in + at * 2, *end = s + count * 2; s != end; ++s, ++out) *out = of[*s];
   });
   return true;
 }
@@ -336,7 +421,9 @@ bool WaveData::fadeIn() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 1) return false;
-  changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n) { ramp(in, out, n, 0.0, 1.0); });
+  changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
+    ramp(in, out, n, at, count, 0.0, 1.0);
+  });
   return true;
 }
 
@@ -344,7 +431,9 @@ bool WaveData::fadeOut() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 1) return false;
-  changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n) { ramp(in, out, n, 1.0, 0.0); });
+  changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
+    ramp(in, out, n, at, count, 1.0, 0.0);
+  });
   return true;
 }
 
@@ -352,10 +441,10 @@ bool WaveData::reverse() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 2) return false;
-  changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n) {
-    for (int64_t i = 0; i < n; ++i) {
-      out[i * 2] = in[(n - 1 - i) * 2];
-      out[i * 2 + 1] = in[(n - 1 - i) * 2 + 1];
+  changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
+    for (int64_t i = 0; i < count; ++i) {
+      out[i * 2] = in[(n - 1 - at - i) * 2];
+      out[i * 2 + 1] = in[(n - 1 - at - i) * 2 + 1];
     }
   });
   return true;

@@ -97,15 +97,24 @@ class WaveData {
   // Replaces `count` frames at `at` with `with`, kept for undo, then selects [selStart, selEnd).
   void replace(int64_t at, int64_t count, Frames with, int64_t selStart, int64_t selEnd);
   void apply(int64_t at, int64_t removeCount, const Frames& with);
-  // Lets `change` write frames [from, to) anew from what they were (given
-  // both, which never overlap, and the frame count), kept for undo.
-  void changeInPlace(int64_t from, int64_t to,
-                     const std::function<void(const int16_t* in, int16_t* out, int64_t frames)>& change);
+  // Writes frames [at, at + count) of a range of `frames` anew into `out`
+  // from what the range was (`in`, all of it; the two never overlap).
+  using Change = std::function<void(const int16_t* in, int16_t* out, int64_t frames, int64_t at, int64_t count)>;
+  // Lets `change` write frames [from, to) anew, kept for undo.
+  void changeInPlace(int64_t from, int64_t to, const Change& change);
   void swapKept(Edit& e);
   // The frames to change in place: ours alone, copied first when shared.
   Frames& own();
   // Makes `frames` (ours alone) the sample, the old frames kept whole in `e`.
   void takeWhole(Edit& e, std::shared_ptr<Frames> frames);
+  // Empty frames with room for `samples`: the spare when it is large enough,
+  // else new ones.
+  std::shared_ptr<Frames> roomFor(std::size_t samples);
+  // Lets go of the redo and of the oldest undo edits that the history cannot
+  // keep beside a new edit keeping `bytes`; whole frames that only they held
+  // become the spare.
+  void makeRoom(std::size_t bytes);
+  static std::size_t keptBytes(const Edit& e);
   void pushUndo(Edit e);
   // The summary of the blocks holding frames [fromFrame, toFrame).
   void rebuildSummary(int64_t fromFrame, int64_t toFrame = INT64_MAX);
@@ -117,6 +126,11 @@ class WaveData {
   int64_t selStart_ = 0, selEnd_ = 0;
   Frames clipboard_;
   std::vector<Edit> undo_, redo_;
+  // Whole frames the history let go during an edit, written again by that
+  // edit instead of new memory: a long sample's repeated edits then reuse
+  // the pages they have instead of having fresh ones zeroed each time.
+  // Held by no one else, and never past the edit.
+  std::shared_ptr<Frames> spare_;
   std::vector<Peak> summary_;  // one per kBlock frames
   uint64_t revision_ = 0;
 };

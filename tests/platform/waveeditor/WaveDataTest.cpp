@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -203,6 +204,109 @@ TEST(WaveDataSummary, PeaksAcrossBlocksMatchTheFrames) {
   ASSERT_TRUE(w.undo());
   EXPECT_EQ(leftOf(w), left);
   expectPeaksMatchFrames("back to the start");
+}
+
+// The gain edits against their arithmetic on a sample holding every 16-bit
+// value, longer than the blocks an edit writes at a time and of odd length:
+// each sample is the old one times its gain, rounded half away from zero and
+// held to 16 bits, whether the whole sample or a part of it is edited.
+TEST(WaveDataEdits, GainEditsGiveEverySampleItsExactlyRoundedValue) {
+  constexpr int64_t kFrames = 70001;
+  Frames original;
+  for (int64_t i = 0; i < kFrames; ++i) {
+    original.push_back(static_cast<int16_t>(i % 65536 - 32768));
+    original.push_back(static_cast<int16_t>(32767 - (i * 7) % 65536));
+  }
+  const auto held16 = [](double v) { return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L)); };
+  // The gain of frame i of n, going from `first` to `last`.
+  const auto straight = [](double first, double last) {
+    return [first, last](int64_t i, int64_t n) {
+      return n > 1 ? (first * double(n - 1 - i) + last * double(i)) / double(n - 1) : last;
+    };
+  };
+  struct Case {
+    const char* name;
+    int64_t selStart, selLength;  // no selection: the whole sample
+    std::function<bool(WaveData&)> edit;
+    std::function<double(int64_t i, int64_t n)> gain;
+  };
+  const Case cases[] = {
+      {"fade out whole", 0, 0, [](WaveData& w) { return w.fadeOut(); }, straight(1.0, 0.0)},
+      {"fade in whole", 0, 0, [](WaveData& w) { return w.fadeIn(); }, straight(0.0, 1.0)},
+      {"fade out part", 12345, 40001, [](WaveData& w) { return w.fadeOut(); }, straight(1.0, 0.0)},
+      {"fade in part", 3, 3, [](WaveData& w) { return w.fadeIn(); }, straight(0.0, 1.0)},
+      // Both samples of full scale are there: a gain just below 1.
+      {"normalize whole", 0, 0, [](WaveData& w) { return w.normalize(); },
+       [](int64_t, int64_t) { return 32767.0 / 32768.0; }},
+      // Loudest 32767 in frames [1, 4): unchanged.
+      {"normalize part", 1, 3, [](WaveData& w) { return w.normalize(); },
+       [](int64_t, int64_t) { return 32767.0 / 32767.0; }},
+      // Loudest -134 in frames [32768, 32788).
+      {"normalize a quiet part", 32768, 20, [](WaveData& w) { return w.normalize(); },
+       [](int64_t, int64_t) { return 32767.0 / 134.0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WaveData w;
+    w.assign(original, 44100);
+    w.select(c.selStart, c.selLength);
+    ASSERT_TRUE(c.edit(w));
+    const int64_t from = c.selLength > 0 ? c.selStart : 0, n = c.selLength > 0 ? c.selLength : kFrames;
+    int wrong = 0;
+    for (int64_t f = 0; f < kFrames; ++f)
+      for (int ch = 0; ch < 2; ++ch) {
+        const int16_t in = original[std::size_t(f * 2 + ch)];
+        const int16_t expected = f >= from && f < from + n ? held16(in * c.gain(f - from, n)) : in;
+        if (w.frames()[std::size_t(f * 2 + ch)] != expected && ++wrong <= 5)
+          ADD_FAILURE() << "frame " << f << " channel " << ch << ": " << in << " became "
+                        << w.frames()[std::size_t(f * 2 + ch)] << ", not " << expected;
+      }
+    EXPECT_EQ(wrong, 0);
+    ASSERT_TRUE(w.undo());
+    EXPECT_EQ(w.frames(), original);
+  }
+}
+
+// Many whole-sample edits, past what the history keeps: the frames an edit
+// lets go of are written again by the next one. Whatever another holds (as
+// the engine holds what it was handed to play) never changes under it, and
+// undo gives back every state the history still keeps, exactly, then redo.
+TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
+  std::vector<int> left(3000);
+  for (int i = 0; i < 3000; ++i) left[std::size_t(i)] = (i * 131) % 4001 - 2000;
+  WaveData w;
+  w.assign(stereo(left), 44100);
+  const std::function<bool(WaveData&)> edits[] = {
+      [](WaveData& d) { return d.fadeOut(); }, [](WaveData& d) { return d.normalize(); },
+      [](WaveData& d) { return d.reverse(); }, [](WaveData& d) { return d.fadeIn(); },
+      [](WaveData& d) { return d.normalize(); }};
+  std::vector<Frames> states{w.frames()};
+  std::vector<std::pair<plat::files::SharedFrames, Frames>> held;  // the frames, as they were handed over
+  const auto editAndHold = [&](int k) {
+    ASSERT_TRUE(edits[k % 5](w)) << "edit " << k;
+    states.push_back(w.frames());
+    if (k % 7 == 3) held.emplace_back(w.sharedFrames(), w.frames());
+    if (k == 60) held.clear();  // the holder lets go: those frames may be written again
+  };
+  for (int k = 0; k < 80; ++k) editAndHold(k);
+  // Back a few and forward again, then edits that clear the redo, which
+  // holds frames another holds too.
+  held.emplace_back(w.sharedFrames(), w.frames());
+  for (int k = 0; k < 4; ++k) ASSERT_TRUE(w.undo());
+  ASSERT_TRUE(w.redo());
+  states.resize(states.size() - 3);
+  EXPECT_EQ(w.frames(), states.back());
+  for (int k = 80; k < 90; ++k) editAndHold(k);
+  for (const auto& [frames, asHanded] : held) EXPECT_EQ(*frames, asHanded);
+  // The history keeps the last 32 edits.
+  for (int k = 0; k < 32; ++k) {
+    ASSERT_TRUE(w.undo()) << "undo " << k;
+    EXPECT_EQ(w.frames(), states[states.size() - 2 - std::size_t(k)]) << "undo " << k;
+  }
+  EXPECT_FALSE(w.undo());
+  for (int k = 0; k < 32; ++k) ASSERT_TRUE(w.redo());
+  EXPECT_EQ(w.frames(), states.back());
+  for (const auto& [frames, asHanded] : held) EXPECT_EQ(*frames, asHanded);
 }
 
 // A float file is read as floats, not cut to silence as if it were 16-bit;
