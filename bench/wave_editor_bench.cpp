@@ -2,9 +2,10 @@
 // across a full-width editor (1000 pixels) and a full screen (1920): the
 // whole sample, a close zoom, and one redraw after an edit of the whole
 // sample (which renews the min/max summary). Then the whole-sample edits on
-// their own and through the editor widget to the screen, each beside sox
-// doing the same edit file to file on the same sample (skipped where sox is
-// not installed; bench/whole_sample_edit_bench.sh installs it).
+// their own and through the editor widget to the screen, one at a time and
+// in a row past what the undo history keeps, each beside sox doing the same
+// edit file to file on the same sample (skipped where sox is not installed;
+// bench/whole_sample_edit_bench.sh installs it).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -124,6 +125,42 @@ void BM_WholeSampleEditToScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeSampleEditToScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Edits in a row as a user makes them, no undo between: the sample held by
+// another as well (the engine holds what it was handed to play), and the
+// history already keeping as many whole copies as it can, so that each edit
+// lets one go. The edit, through the widget to the screen.
+void BM_WholeSampleEditsInARow(benchmark::State& state) {
+  plat::gui::WindowSystem ws(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
+  const plat::gui::Hwnd screen = ws.createWindow(0, {0, 0, 1024, 768}, plat::gui::style::Visible);
+  plat::waveeditor::WaveEditor editor(ws, screen);
+  editor.place(plat::Rect::fromSize(17, 168, 798, 152));
+  ws.show(editor.hwnd(), true);
+  editor.data() = tenMinutes();
+  const plat::files::SharedFrames engine = editor.data().sharedFrames();
+  editor.SetScrollPosX(0, int32_t(editor.data().length()));
+  const auto edit = state.range(0);
+  state.SetLabel(edit == 0 ? "fade-out" : edit == 1 ? "normalise" : "silence");
+  // What the edit writes; the selection for silence is made outside the timing.
+  const auto editOnce = [&] {
+    if (edit == 0) editor.FadeOut(0);
+    if (edit == 1) editor.Normalize();
+    if (edit == 2) editor.SetSilence();
+    benchmark::DoNotOptimize(ws.composite());
+  };
+  for (int i = 0; i < 3; ++i) {
+    editor.data().selectAll();
+    editOnce();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (edit == 2) editor.data().selectAll();
+    state.ResumeTiming();
+    editOnce();
+  }
+  benchmark::DoNotOptimize(engine);
+}
+BENCHMARK(BM_WholeSampleEditsInARow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same edits by sox, reading and writing a 10-minute 16-bit stereo WAV in the temporary folder.
 void BM_SoxFileToFile(benchmark::State& state) {
