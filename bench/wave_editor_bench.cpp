@@ -97,69 +97,53 @@ BENCHMARK(BM_WholeSampleEdit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisec
 // The same edits as the studio makes them: through the wave-editor widget at
 // the studio's size on a headless screen, from the verb to the screen
 // composited with the redrawn wave (the edit, the summary of the changed
-// frames, the redraw of the widget and the screen); the undo outside the timing.
-void BM_WholeSampleEditToScreen(benchmark::State& state) {
+// frames, the redraw of the widget and the screen); the undo outside the
+// timing. Or `inARow`, as a user makes them one after another, no undo
+// between: the sample held by another as well (the engine holds what it was
+// handed to play), and the history already keeping as many whole copies as
+// it can, so that each edit lets one go.
+void editsToScreen(benchmark::State& state, bool inARow) {
   plat::gui::WindowSystem ws(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
   const plat::gui::Hwnd screen = ws.createWindow(0, {0, 0, 1024, 768}, plat::gui::style::Visible);
   plat::waveeditor::WaveEditor editor(ws, screen);
   editor.place(plat::Rect::fromSize(17, 168, 798, 152));
   ws.show(editor.hwnd(), true);
   editor.data() = tenMinutes();
+  const plat::files::SharedFrames engine = inARow ? editor.data().sharedFrames() : nullptr;
   editor.SetScrollPosX(0, int32_t(editor.data().length()));
   ws.composite();
   const auto edit = state.range(0);
   state.SetLabel(edit == 0 ? "fade-out" : edit == 1 ? "normalise" : "silence");
-  for (auto _ : state) {
-    if (edit == 0) editor.FadeOut(0);
-    if (edit == 1) editor.Normalize();
-    if (edit == 2) {
-      state.PauseTiming();
-      editor.data().selectAll();
-      state.ResumeTiming();
-      editor.SetSilence();
-    }
-    benchmark::DoNotOptimize(ws.composite());
-    state.PauseTiming();
-    editor.data().undo();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_WholeSampleEditToScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Edits in a row as a user makes them, no undo between: the sample held by
-// another as well (the engine holds what it was handed to play), and the
-// history already keeping as many whole copies as it can, so that each edit
-// lets one go. The edit, through the widget to the screen.
-void BM_WholeSampleEditsInARow(benchmark::State& state) {
-  plat::gui::WindowSystem ws(std::make_unique<plat::gui::HeadlessBackend>(plat::Size{1024, 768}));
-  const plat::gui::Hwnd screen = ws.createWindow(0, {0, 0, 1024, 768}, plat::gui::style::Visible);
-  plat::waveeditor::WaveEditor editor(ws, screen);
-  editor.place(plat::Rect::fromSize(17, 168, 798, 152));
-  ws.show(editor.hwnd(), true);
-  editor.data() = tenMinutes();
-  const plat::files::SharedFrames engine = editor.data().sharedFrames();
-  editor.SetScrollPosX(0, int32_t(editor.data().length()));
-  const auto edit = state.range(0);
-  state.SetLabel(edit == 0 ? "fade-out" : edit == 1 ? "normalise" : "silence");
-  // What the edit writes; the selection for silence is made outside the timing.
   const auto editOnce = [&] {
     if (edit == 0) editor.FadeOut(0);
     if (edit == 1) editor.Normalize();
     if (edit == 2) editor.SetSilence();
     benchmark::DoNotOptimize(ws.composite());
   };
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; inARow && i < 3; ++i) {
     editor.data().selectAll();
     editOnce();
   }
   for (auto _ : state) {
-    state.PauseTiming();
-    if (edit == 2) editor.data().selectAll();
-    state.ResumeTiming();
+    if (edit == 2) {
+      state.PauseTiming();
+      editor.data().selectAll();
+      state.ResumeTiming();
+    }
     editOnce();
+    if (!inARow) {
+      state.PauseTiming();
+      editor.data().undo();
+      state.ResumeTiming();
+    }
   }
   benchmark::DoNotOptimize(engine);
 }
+
+void BM_WholeSampleEditToScreen(benchmark::State& state) { editsToScreen(state, false); }
+BENCHMARK(BM_WholeSampleEditToScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WholeSampleEditsInARow(benchmark::State& state) { editsToScreen(state, true); }
 BENCHMARK(BM_WholeSampleEditsInARow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same edits by sox, reading and writing a 10-minute 16-bit stereo WAV in the temporary folder.
