@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -169,7 +170,7 @@ void WaveData::select(int64_t start, int64_t length) {
 
 Frames& WaveData::own() {
   if (!own_ || frames_.use_count() > 1) {
-    auto copy = roomFor(frames_->size());
+    auto copy = std::make_shared<Frames>(roomFor(frames_->size()));
     copy->assign(frames_->begin(), frames_->end());
     frames_ = std::move(copy);
     own_ = true;
@@ -185,15 +186,15 @@ void WaveData::takeWhole(Edit& e, std::shared_ptr<Frames> frames) {
   own_ = true;
 }
 
-std::shared_ptr<Frames> WaveData::roomFor(std::size_t samples) {
-  std::shared_ptr<Frames> frames = std::move(spare_);
+Frames WaveData::roomFor(std::size_t samples) {
+  Frames frames = std::exchange(spare_, Frames());
   // Not one far larger than needed: its memory would stay taken.
-  if (frames && frames->capacity() >= samples && frames->capacity() / 2 <= samples) {
-    frames->clear();
+  if (frames.capacity() >= samples && frames.capacity() / 2 <= samples) {
+    frames.clear();
     return frames;
   }
-  frames.reset();  // let go before the new ones are taken
-  return std::make_shared<Frames>(files::withRoomFor(samples));
+  frames = Frames();  // let go before the new ones are taken
+  return files::withRoomFor(samples);
 }
 
 std::size_t WaveData::keptBytes(const Edit& e) {
@@ -201,14 +202,19 @@ std::size_t WaveData::keptBytes(const Edit& e) {
 }
 
 void WaveData::makeRoom(std::size_t bytes) {
-  const auto letGo = [this](Edit& e) {
-    // Only frames made here, once no one else holds them (the engine lets go
-    // of frames it played when it is handed others).
-    if (!e.whole || !e.wholeOwn || e.whole.use_count() != 1) return;
-    if (spare_ && spare_->capacity() >= e.whole->capacity()) return;
-    // Whoever let go of them last is done reading them.
-    std::atomic_thread_fence(std::memory_order_acquire);
-    spare_ = std::const_pointer_cast<Frames>(std::move(e.whole));
+  const auto keep = [this](Frames& frames) {
+    if (frames.capacity() > spare_.capacity()) spare_ = std::move(frames);
+  };
+  const auto letGo = [&](Edit& e) {
+    keep(e.before);
+    keep(e.after);
+    // Whole frames only when made here, once no one else holds them (the
+    // engine lets go of frames it played when it is handed others).
+    if (e.whole && e.wholeOwn && e.whole.use_count() == 1) {
+      // Whoever let go of them last is done reading them.
+      std::atomic_thread_fence(std::memory_order_acquire);
+      keep(const_cast<Frames&>(*e.whole));
+    }
   };
   for (Edit& e : redo_) letGo(e);
   redo_.clear();
@@ -246,7 +252,7 @@ void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart,
     // change, and the old frames are the undo.
     const Frames& old = frames();
     makeRoom(old.size() * sizeof(int16_t));
-    auto next = roomFor(old.size() - std::size_t(count) * 2 + with.size());
+    auto next = std::make_shared<Frames>(roomFor(old.size() - std::size_t(count) * 2 + with.size()));
     next->insert(next->end(), old.begin(), old.begin() + at * 2);
     next->insert(next->end(), with.begin(), with.end());
     next->insert(next->end(), old.begin() + (at + count) * 2, old.end());
@@ -254,7 +260,8 @@ void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart,
     ++revision_;
     rebuildSummary(at);
   } else {
-    e.before = files::withRoomFor(std::size_t(count) * 2);
+    makeRoom((std::size_t(count) * 2 + with.size()) * sizeof(int16_t));
+    e.before = roomFor(std::size_t(count) * 2);
     e.before.assign(frames().begin() + at * 2, frames().begin() + (at + count) * 2);
     e.after = std::move(with);
     apply(at, count, e.after);
@@ -273,7 +280,7 @@ void WaveData::changeInPlace(int64_t from, int64_t to, const Change& change) {
     // keeps: no copy is made first, and frames others hold stay as they are.
     const Frames& old = frames();
     makeRoom(old.size() * sizeof(int16_t));
-    auto next = roomFor(old.size());
+    auto next = std::make_shared<Frames>(roomFor(old.size()));
     next->insert(next->end(), old.begin(), old.begin() + from * 2);
     // A block at a time through a buffer the caches hold: the new frames are
     // written once, not zeroed first.
@@ -287,7 +294,8 @@ void WaveData::changeInPlace(int64_t from, int64_t to, const Change& change) {
     next->insert(next->end(), old.begin() + to * 2, old.end());
     takeWhole(e, std::move(next));
   } else {
-    e.before = files::withRoomFor(std::size_t(to - from) * 2);
+    makeRoom(std::size_t(to - from) * 2 * sizeof(int16_t));
+    e.before = roomFor(std::size_t(to - from) * 2);
     e.before.assign(frames().begin() + from * 2, frames().begin() + to * 2);
     change(e.before.data(), own().data() + from * 2, to - from, 0, to - from);
   }
@@ -312,7 +320,7 @@ void WaveData::swapKept(Edit& e) {
 
 void WaveData::pushUndo(Edit e) {
   makeRoom(keptBytes(e));
-  spare_.reset();  // what the edit did not write goes
+  spare_ = Frames();  // what the edit did not write goes
   selStart_ = e.selStartAfter;
   selEnd_ = e.selEndAfter;
   undo_.push_back(std::move(e));

@@ -109,10 +109,10 @@ class WaveData {
   void takeWhole(Edit& e, std::shared_ptr<Frames> frames);
   // Empty frames with room for `samples`: the spare when it is large enough,
   // else new ones.
-  std::shared_ptr<Frames> roomFor(std::size_t samples);
+  Frames roomFor(std::size_t samples);
   // Lets go of the redo and of the oldest undo edits that the history cannot
-  // keep beside a new edit keeping `bytes`; whole frames that only they held
-  // become the spare.
+  // keep beside a new edit keeping `bytes`; the largest frames that only they
+  // held become the spare.
   void makeRoom(std::size_t bytes);
   static std::size_t keptBytes(const Edit& e);
   void pushUndo(Edit e);
@@ -126,11 +126,11 @@ class WaveData {
   int64_t selStart_ = 0, selEnd_ = 0;
   Frames clipboard_;
   std::vector<Edit> undo_, redo_;
-  // Whole frames the history let go during an edit, written again by that
-  // edit instead of new memory: a long sample's repeated edits then reuse
-  // the pages they have instead of having fresh ones zeroed each time.
-  // Held by no one else, and never past the edit.
-  std::shared_ptr<Frames> spare_;
+  // Frames the history let go during an edit, written again by that edit
+  // instead of new memory: a long sample's repeated edits then reuse the
+  // pages they have instead of having fresh ones zeroed each time. Held by no
+  // one else, and never past the edit.
+  Frames spare_;
   std::vector<Peak> summary_;  // one per kBlock frames
   uint64_t revision_ = 0;
 };

@@ -267,8 +267,8 @@ TEST(WaveDataEdits, GainEditsGiveEverySampleItsExactlyRoundedValue) {
   }
 }
 
-// Many whole-sample edits, past what the history keeps: the frames an edit
-// lets go of are written again by the next one. Whatever another holds (as
+// Many edits of the whole sample or most of it, past what the history keeps:
+// the frames an edit lets go of are written again by the next one. Whatever another holds (as
 // the engine holds what it was handed to play) never changes under it, and
 // undo gives back every state the history still keeps, exactly, then redo.
 TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
@@ -276,14 +276,21 @@ TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
   for (int i = 0; i < 3000; ++i) left[std::size_t(i)] = (i * 131) % 4001 - 2000;
   WaveData w;
   w.assign(stereo(left), 44100);
-  const std::function<bool(WaveData&)> edits[] = {
-      [](WaveData& d) { return d.fadeOut(); }, [](WaveData& d) { return d.normalize(); },
-      [](WaveData& d) { return d.reverse(); }, [](WaveData& d) { return d.fadeIn(); },
-      [](WaveData& d) { return d.normalize(); }};
+  // Whole-sample edits, which write new frames, and edits of nearly all of
+  // it, which keep what they change for the undo.
+  const auto whole = [](bool (WaveData::*edit)()) {
+    return [edit](WaveData& d) { return d.select(0, 0), (d.*edit)(); };
+  };
+  const auto most = [](bool (WaveData::*edit)()) {
+    return [edit](WaveData& d) { return d.select(1, d.length() - 2), (d.*edit)(); };
+  };
+  const std::function<bool(WaveData&)> edits[] = {whole(&WaveData::fadeOut), whole(&WaveData::normalize),
+                                                  most(&WaveData::reverse),  whole(&WaveData::fadeIn),
+                                                  most(&WaveData::fadeOut),  whole(&WaveData::normalize)};
   std::vector<Frames> states{w.frames()};
   std::vector<std::pair<plat::files::SharedFrames, Frames>> held;  // the frames, as they were handed over
   const auto editAndHold = [&](int k) {
-    ASSERT_TRUE(edits[k % 5](w)) << "edit " << k;
+    ASSERT_TRUE(edits[k % 6](w)) << "edit " << k;
     states.push_back(w.frames());
     if (k % 7 == 3) held.emplace_back(w.sharedFrames(), w.frames());
     if (k == 60) held.clear();  // the holder lets go: those frames may be written again
