@@ -31,7 +31,7 @@ std::string catalogueBytes(int records) {
     out += std::to_string(own ? 90000 + i : 21500 + i % 15000) + "\r\n";
     out += own ? "99\r\n" : "1\r\n";
     out += quoted(name + "$" + keys[i % 7] + (i % 5 == 0 ? "(L)" : ""));
-    out += std::to_string(i * 4000) + "\r\n" + "4000\r\n";
+    out += std::to_string(i % 500000 * 4000) + "\r\n" + "4000\r\n";  // within a block start's 32 bits
     out += quoted(name) + quoted(i % 3 == 0 ? " Loop" : "");
     out += std::to_string(1 + i % 8) + "\r\n" + std::to_string(1 + i % 21) + "\r\n";
     out += quoted(own ? "C:\\QSB\\own.wav" : "") + "0\r\n" + quoted("");

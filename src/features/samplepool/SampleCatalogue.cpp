@@ -1,6 +1,8 @@
 #include "features/samplepool/SampleCatalogue.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <utility>
 
 #include "features/samplepool/CatalogueFile.h"
@@ -9,18 +11,112 @@
 
 namespace text = plat::text;
 
+// ---------------------------------------------------------------- texts
+
+std::string_view TextArena::store(std::string_view text) {
+  if (text.empty()) return {"", 0};
+  if (text.size() > left_) {
+    // Each block about as large as all stored before it: a few dozen blocks
+    // for a million names, none of them moved once filled.
+    constexpr std::size_t kFirst = std::size_t(64) << 10, kLargest = std::size_t(64) << 20;
+    const std::size_t size = std::max({text.size(), kFirst, std::min(stored_, kLargest)});
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    free_ = blocks_.back().get();
+    plat::files::preferLargePages(free_, size);
+    left_ = size;
+  }
+  std::memcpy(free_, text.data(), text.size());
+  const std::string_view kept(free_, text.size());
+  free_ += text.size();
+  left_ -= text.size();
+  stored_ += text.size();
+  return kept;
+}
+
+void TextArena::clear() {
+  blocks_.clear();
+  left_ = 0;
+  stored_ = 0;
+  free_ = nullptr;
+}
+
 // ---------------------------------------------------------------- name index
 
 std::string SampleNameIndex::keyOf(std::string_view name) { return text::toUpper(name); }
 
-int32_t SampleNameIndex::find(std::string_view name) const {
-  const auto it = map_.find(keyOf(name));
-  return it == map_.end() ? 0 : it->second;
+uint32_t SampleNameIndex::hashOf(std::string_view key) {
+  return static_cast<uint32_t>(std::hash<std::string_view>{}(key));
 }
 
-bool SampleNameIndex::add(std::string_view name, int32_t slot) { return map_.emplace(keyOf(name), slot).second; }
+std::size_t SampleNameIndex::at(std::string_view key) const {
+  if (entries_.empty()) return kNowhere;
+  const uint32_t hash = hashOf(key);
+  const std::size_t mask = entries_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Entry& e = entries_[i];
+    if (e.key == nullptr) return kNowhere;
+    if (e.hash == hash && e.length == key.size() && std::memcmp(e.key, key.data(), key.size()) == 0) return i;
+  }
+}
 
-void SampleNameIndex::remove(std::string_view name) { map_.erase(keyOf(name)); }
+void SampleNameIndex::grow(std::size_t places) {
+  std::size_t n = 16;
+  while (n < places) n *= 2;
+  if (n <= entries_.size()) return;
+  std::vector<Entry> old;
+  old.swap(entries_);
+  entries_.reserve(n);
+  plat::files::preferLargePages(entries_.data(), n * sizeof(Entry));
+  entries_.resize(n);
+  const std::size_t mask = n - 1;
+  for (const Entry& e : old) {
+    if (e.key == nullptr) continue;
+    std::size_t i = e.hash & mask;
+    while (entries_[i].key != nullptr) i = (i + 1) & mask;
+    entries_[i] = e;
+  }
+}
+
+// At most three places in four taken, so a search meets a free place soon.
+void SampleNameIndex::reserve(std::size_t names) { grow(names + names / 3 + 1); }
+
+int32_t SampleNameIndex::find(std::string_view name) const {
+  const std::size_t i = at(keyOf(name));
+  return i == kNowhere ? 0 : entries_[i].slot;
+}
+
+bool SampleNameIndex::add(std::string_view name, int32_t slot) {
+  reserve(size_ + 1);
+  const std::string key = keyOf(name);
+  const uint32_t hash = hashOf(key);
+  const std::size_t mask = entries_.size() - 1;
+  std::size_t i = hash & mask;
+  for (; entries_[i].key != nullptr; i = (i + 1) & mask) {
+    const Entry& e = entries_[i];
+    if (e.hash == hash && e.length == key.size() && std::memcmp(e.key, key.data(), key.size()) == 0) return false;
+  }
+  const std::string_view kept = keys_.store(key);
+  entries_[i] = {kept.data(), static_cast<uint32_t>(kept.size()), hash, slot};
+  ++size_;
+  return true;
+}
+
+void SampleNameIndex::remove(std::string_view name) {
+  std::size_t hole = at(keyOf(name));
+  if (hole == kNowhere) return;
+  // The entries after the hole that would no longer be found past it move
+  // back into it, so no search ever stops short at a removed name.
+  const std::size_t mask = entries_.size() - 1;
+  for (std::size_t i = (hole + 1) & mask; entries_[i].key != nullptr; i = (i + 1) & mask) {
+    const std::size_t home = entries_[i].hash & mask;
+    if (((i - home) & mask) >= ((i - hole) & mask)) {
+      entries_[hole] = entries_[i];
+      hole = i;
+    }
+  }
+  entries_[hole] = Entry{};
+  --size_;
+}
 
 std::string SampleNameIndex::addUnique(const std::string& base, int32_t slot, int32_t& counter) {
   if (add(base, slot)) return base;
@@ -118,8 +214,10 @@ std::string SampleCatalogue::fileBytes() const { return catalogue::write(catalog
 
 void SampleCatalogue::buildStacks() {
   const auto n = static_cast<std::size_t>(count_);
+  stackTexts_.clear();
   for (SortStack* s : {&alphaStack, &sizeStack, &harmonyStack}) {
     s->clear();
+    s->shrink_to_fit();
     s->reserve(n + 1);
     plat::files::preferLargePages(s->data(), s->capacity() * sizeof(SampleSortEntry));
     s->emplace_back();
@@ -130,17 +228,19 @@ void SampleCatalogue::buildStacks() {
 void SampleCatalogue::putInStacks(int32_t item, const SampleRecord& r) {
   if (item < 1) return;
   const auto slot = static_cast<std::size_t>(item);
-  const auto put = [slot](SortStack& s, SampleSortEntry&& e) {
+  const auto put = [slot](SortStack& s, const SampleSortEntry& e) {
     if (s.size() == slot) {
-      s.push_back(std::move(e));
+      s.push_back(e);
       return;
     }
     if (s.size() < slot) s.resize(slot + 1);
-    s[slot] = std::move(e);
+    s[slot] = e;
   };
-  put(alphaStack, {item, 0.0f, r.displayName, {}});
-  put(sizeStack, {item, r.length, r.displayName, {}});
-  put(harmonyStack, {item, 0.0f, r.displayName, r.key});
+  // One copy of each text serves all three stacks.
+  const std::string_view name = stackTexts_.store(r.displayName);
+  put(alphaStack, {item, 0.0f, name, {}});
+  put(sizeStack, {item, r.length, name, {}});
+  put(harmonyStack, {item, 0.0f, name, stackTexts_.store(r.key)});
 }
 
 namespace {
@@ -177,10 +277,24 @@ struct Lead {
   auto operator<=>(const Lead&) const = default;
 };
 
+// n values in memory not touched before, on large pages where there are.
+template <class T>
+std::vector<T> fresh(std::size_t n, const T& value = T{}) {
+  std::vector<T> v;
+  v.reserve(n);
+  plat::files::preferLargePages(v.data(), n * sizeof(T));
+  v.assign(n, value);
+  return v;
+}
+
 template <class Text>
 Ranks ranksOf(const SortStack& s, Text textOf) {
+  std::size_t bytes = 0;
+  for (const SampleSortEntry& e : s) bytes += textOf(e).size();
   std::string folded;
-  std::vector<std::size_t> ends(s.size());
+  folded.reserve(bytes);
+  plat::files::preferLargePages(folded.data(), bytes);
+  std::vector<std::size_t> ends = fresh<std::size_t>(s.size());
   for (std::size_t k = 0; k < s.size(); ++k) {
     appendFolded(folded, textOf(s[k]));
     ends[k] = folded.size();
@@ -197,6 +311,7 @@ Ranks ranksOf(const SortStack& s, Text textOf) {
   };
   std::vector<Keyed> bySlot;
   bySlot.reserve(s.size());
+  plat::files::preferLargePages(bySlot.data(), s.size() * sizeof(Keyed));
   for (std::size_t k = 0; k < s.size(); ++k) bySlot.push_back({Lead(foldedOf(k)), static_cast<uint32_t>(k)});
   const auto before = [&](const Keyed& a, const Keyed& b) {
     return a.lead != b.lead ? a.lead < b.lead : foldedOf(a.slot) < foldedOf(b.slot);
@@ -212,15 +327,21 @@ Ranks ranksOf(const SortStack& s, Text textOf) {
 }
 
 Ranks nameRanks(const SortStack& s) {
-  return ranksOf(s, [](const SampleSortEntry& e) -> const std::string& { return e.displayName; });
+  return ranksOf(s, [](const SampleSortEntry& e) { return e.displayName; });
 }
 Ranks keyRanks(const SortStack& s) {
-  return ranksOf(s, [](const SampleSortEntry& e) -> const std::string& { return e.key; });
+  return ranksOf(s, [](const SampleSortEntry& e) { return e.key; });
 }
 
 // The name ranks of a stack holding the same items under the same names as
 // `alpha`, taken over from alpha's; worked out afresh should an entry differ.
 Ranks nameRanksLike(const SortStack& s, const SortStack& alpha, const Ranks& alphaRanks) {
+  // As built, every stack holds the same item under the same name in each slot.
+  const bool same =
+      s.size() == alpha.size() && std::equal(s.begin(), s.end(), alpha.begin(), [](const auto& a, const auto& b) {
+        return a.item == b.item && a.displayName == b.displayName;
+      });
+  if (same) return alphaRanks;
   std::vector<int64_t> alphaSlotOf(alpha.size(), -1);
   for (std::size_t k = 0; k < alpha.size(); ++k) {
     const int32_t item = alpha[k].item;
@@ -263,8 +384,10 @@ Positions unmoved(const SortStack& s) {
 }
 
 void moveInto(SortStack& s, const Positions& at, int32_t low, int32_t high) {
+  const auto n = static_cast<std::size_t>(high - low) + 1;
   std::vector<SampleSortEntry> sorted;
-  sorted.reserve(static_cast<std::size_t>(high - low) + 1);
+  sorted.reserve(n);
+  plat::files::preferLargePages(sorted.data(), n * sizeof(SampleSortEntry));
   for (int32_t k = low; k <= high; ++k) sorted.push_back(std::move(s[at[static_cast<std::size_t>(k)]]));
   std::move(sorted.begin(), sorted.end(), s.begin() + low);
 }

@@ -32,7 +32,7 @@ SampleCatalogue sorted(const std::vector<Sample>& samples) {
 
 std::vector<std::string> namesOf(const SortStack& stack) {
   std::vector<std::string> out;
-  for (std::size_t i = 1; i < stack.size(); ++i) out.push_back(stack[i].displayName);
+  for (std::size_t i = 1; i < stack.size(); ++i) out.emplace_back(stack[i].displayName);
   return out;
 }
 
