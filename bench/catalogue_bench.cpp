@@ -3,6 +3,7 @@
 // the write back through the temporary file. The time a record
 // (per_record, in seconds) stays flat when the load is linear.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <string>
@@ -75,16 +76,35 @@ struct Pool {
   qb_SamplePool pool{app};
 };
 
-void BM_LoadCatalogue(benchmark::State& state) {
+void load(benchmark::State& state, bool fresh) {
   setup(int(state.range(0)));
   for (auto _ : state) {
+    if (fresh) {
+      state.PauseTiming();
+      malloc_trim(0);
+      state.ResumeTiming();
+    }
     Pool p;
     p.pool.samples.InitSampleDatabase();
     benchmark::DoNotOptimize(p.pool.samples.catalogue.count());
   }
   perRecord(state);
 }
+
+// Loads one after another: a short catalogue's later loads reuse the memory
+// the earlier ones gave back, while a long one's single load is made in
+// memory the system has to clear first.
+void BM_LoadCatalogue(benchmark::State& state) { load(state, false); }
+// Each load in memory handed back to the system before, as at start-up.
+void BM_LoadCatalogueFresh(benchmark::State& state) { load(state, true); }
 BENCHMARK(BM_LoadCatalogue)
+    ->Arg(10000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCatalogueFresh)
     ->Arg(10000)
     ->Arg(30000)
     ->Arg(100000)

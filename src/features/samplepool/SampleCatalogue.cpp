@@ -383,13 +383,20 @@ Positions unmoved(const SortStack& s) {
   return at;
 }
 
-void moveInto(SortStack& s, const Positions& at, int32_t low, int32_t high) {
+// The entries of a stack gathered in their new order before they go back:
+// one buffer serves all the stacks of a sorting.
+using Gathered = std::vector<SampleSortEntry>;
+
+void moveInto(SortStack& s, const Positions& at, int32_t low, int32_t high, Gathered& sorted) {
   const auto n = static_cast<std::size_t>(high - low) + 1;
-  std::vector<SampleSortEntry> sorted;
-  sorted.reserve(n);
-  plat::files::preferLargePages(sorted.data(), n * sizeof(SampleSortEntry));
-  for (int32_t k = low; k <= high; ++k) sorted.push_back(std::move(s[at[static_cast<std::size_t>(k)]]));
-  std::move(sorted.begin(), sorted.end(), s.begin() + low);
+  if (sorted.capacity() < n) {
+    Gathered().swap(sorted);
+    sorted.reserve(n);
+    plat::files::preferLargePages(sorted.data(), n * sizeof(SampleSortEntry));
+  }
+  sorted.clear();
+  for (int32_t k = low; k <= high; ++k) sorted.push_back(s[at[static_cast<std::size_t>(k)]]);
+  std::copy(sorted.begin(), sorted.end(), s.begin() + low);
 }
 
 // The quicksort below on slots that carry their values: slot `base + k`
@@ -486,18 +493,19 @@ void sortRangesByRanks(Positions& at, const std::vector<Range>& ranges, const Ra
   }
 }
 
-void sortByRanks(SortStack& s, int32_t low, int32_t high, const Ranks& ranks) {
+void sortByRanks(SortStack& s, int32_t low, int32_t high, const Ranks& ranks, Gathered& sorted) {
   if (!sortable(s, low, high)) return;
   Positions at = unmoved(s);
   sortRangesByRanks(at, {{low, high}}, ranks);
-  moveInto(s, at, low, high);
+  moveInto(s, at, low, high, sorted);
 }
 
 // Slots 1 to `last` by a value, then each maximal run of slots whose value
 // equals that of the run's first, two or more long, in name order. With
 // `first` false the slots are taken in the order they stand.
 template <class Value, class Compare>
-void sortThenNameRuns(SortStack& s, int32_t last, bool first, Value value, Compare compare, const Ranks& names) {
+void sortThenNameRuns(SortStack& s, int32_t last, bool first, Value value, Compare compare, const Ranks& names,
+                      Gathered& sorted) {
   if (last < 1 || last >= static_cast<int32_t>(s.size())) return;
   Positions at = unmoved(s);
   if (first && sortable(s, 1, last)) quickSort(at, 1, last, value, compare);
@@ -510,7 +518,7 @@ void sortThenNameRuns(SortStack& s, int32_t last, bool first, Value value, Compa
     start = k;
   }
   sortRangesByRanks(at, runs, names);
-  moveInto(s, at, 1, last);
+  moveInto(s, at, 1, last, sorted);
 }
 
 }  // namespace
@@ -520,26 +528,30 @@ void SampleCatalogue::SizeSort(int32_t low, int32_t high) {
   if (!sortable(sizeStack, low, high)) return;
   Positions at = unmoved(sizeStack);
   quickSort(at, low, high, lengthIn(sizeStack), numberOrder);
-  moveInto(sizeStack, at, low, high);
+  Gathered sorted;
+  moveInto(sizeStack, at, low, high, sorted);
 }
 void SampleCatalogue::HarmonySort(int32_t low, int32_t high) {
   if (!sortable(harmonyStack, low, high)) return;
   const Ranks keys = keyRanks(harmonyStack);
   Positions at = unmoved(harmonyStack);
   quickSort(at, low, high, rankIn(keys), rankOrder);
-  moveInto(harmonyStack, at, low, high);
+  Gathered sorted;
+  moveInto(harmonyStack, at, low, high, sorted);
 }
 void SampleCatalogue::AlphaSortRange(int32_t low, int32_t high, SortStack& stack) {
-  if (sortable(stack, low, high)) sortByRanks(stack, low, high, nameRanks(stack));
+  Gathered sorted;
+  if (sortable(stack, low, high)) sortByRanks(stack, low, high, nameRanks(stack), sorted);
 }
 
 void SampleCatalogue::AlphaSortNow(std::string_view mode) {
   const auto last = static_cast<int32_t>(alphaStack.size()) - 1;
+  Gathered sorted;
   if (text::equalsNoCase(mode, "size")) {
-    sortThenNameRuns(sizeStack, last, false, lengthIn(sizeStack), numberOrder, nameRanks(sizeStack));
+    sortThenNameRuns(sizeStack, last, false, lengthIn(sizeStack), numberOrder, nameRanks(sizeStack), sorted);
   } else if (text::equalsNoCase(mode, "harmony")) {
     const Ranks keys = keyRanks(harmonyStack);
-    sortThenNameRuns(harmonyStack, last, false, rankIn(keys), rankOrder, nameRanks(harmonyStack));
+    sortThenNameRuns(harmonyStack, last, false, rankIn(keys), rankOrder, nameRanks(harmonyStack), sorted);
   }
 }
 
@@ -551,7 +563,8 @@ void SampleCatalogue::sortStacks() {
   const Ranks sizeNames = nameRanksLike(sizeStack, alphaStack, names);
   const Ranks harmonyNames = nameRanksLike(harmonyStack, alphaStack, names);
   const Ranks keys = keyRanks(harmonyStack);
-  sortByRanks(alphaStack, 1, n, names);
-  sortThenNameRuns(sizeStack, n, true, lengthIn(sizeStack), numberOrder, sizeNames);
-  sortThenNameRuns(harmonyStack, n, true, rankIn(keys), rankOrder, harmonyNames);
+  Gathered sorted;
+  sortByRanks(alphaStack, 1, n, names, sorted);
+  sortThenNameRuns(sizeStack, n, true, lengthIn(sizeStack), numberOrder, sizeNames, sorted);
+  sortThenNameRuns(harmonyStack, n, true, rankIn(keys), rankOrder, harmonyNames, sorted);
 }
