@@ -97,20 +97,12 @@ void load(benchmark::State& state, bool fresh) {
 void BM_LoadCatalogue(benchmark::State& state) { load(state, false); }
 // Each load in memory handed back to the system before, as at start-up.
 void BM_LoadCatalogueFresh(benchmark::State& state) { load(state, true); }
-BENCHMARK(BM_LoadCatalogue)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadCatalogueFresh)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+void loadSizes(benchmark::internal::Benchmark* b) {
+  for (const int records : {10000, 30000, 100000, 300000, 1000000}) b->Arg(records);
+  b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_LoadCatalogue)->Apply(loadSizes);
+BENCHMARK(BM_LoadCatalogueFresh)->Apply(loadSizes);
 
 void BM_SaveCatalogue(benchmark::State& state) {
   setup(int(state.range(0)));
