@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "features/samplepool/CatalogueFile.h"
@@ -79,6 +81,10 @@ void SampleNameIndex::grow(std::size_t places) {
 
 // At most three places in four taken, so a search meets a free place soon.
 void SampleNameIndex::reserve(std::size_t names) { grow(names + names / 3 + 1); }
+
+void SampleNameIndex::prefetch(std::string_view name) const {
+  if (!entries_.empty()) __builtin_prefetch(&entries_[hashOf(keyOf(name)) & (entries_.size() - 1)]);
+}
 
 int32_t SampleNameIndex::find(std::string_view name) const {
   const std::size_t i = at(keyOf(name));
@@ -184,11 +190,22 @@ std::string SampleCatalogue::load(std::string_view fileBytes) {
   sampleTable.reserve(sampleTable.size() + records);
   plat::files::preferLargePages(sampleTable.data(), sampleTable.capacity() * sizeof(SampleRecord));
   nameIndex.reserve(nameIndex.size() + records);
-  const std::string damage = catalogue::read(fileBytes, catalogueHeader, [&](SampleRecord& r) {
+  const auto store = [&](SampleRecord&& r) {
     const bool own = !r.file.empty();
     const int32_t item = append(std::move(r));
     if (firstOwnItem == 0 && own) firstOwnItem = item;
+  };
+  // Each record is stored while the next one is read, its name's place in
+  // the index fetched meanwhile.
+  SampleRecord waiting;
+  bool someWaiting = false;
+  const std::string damage = catalogue::read(fileBytes, catalogueHeader, [&](SampleRecord& r) {
+    nameIndex.prefetch(r.name + r.suffix);
+    if (someWaiting) store(std::move(waiting));
+    waiting = std::move(r);
+    someWaiting = true;
   });
+  if (someWaiting) store(std::move(waiting));
   if (firstOwnItem == 0) firstOwnItem = count_ + 1;
   setBlockFolders();
   return damage;
@@ -287,8 +304,41 @@ std::vector<T> fresh(std::size_t n, const T& value = T{}) {
   return v;
 }
 
+// The ranks of a stack holding only a few different texts, as the keys
+// are: each different text folded and sorted once instead of once per slot.
+// Nothing when there turn out to be more than `most`.
+template <class Text>
+std::optional<Ranks> ranksOfFew(const SortStack& s, Text textOf, std::size_t most) {
+  std::unordered_map<std::string_view, uint32_t> seen;  // as stored -> its place in `texts`
+  std::vector<std::string_view> texts;
+  Ranks ranks;
+  ranks.reserve(s.size());
+  for (const SampleSortEntry& e : s) {
+    const auto [it, added] = seen.try_emplace(textOf(e), static_cast<uint32_t>(texts.size()));
+    if (added) {
+      if (texts.size() == most) return std::nullopt;
+      texts.push_back(it->first);
+    }
+    ranks.push_back(it->second);
+  }
+  std::vector<std::string> folded(texts.size());
+  for (std::size_t t = 0; t < texts.size(); ++t) appendFolded(folded[t], texts[t]);
+  std::vector<uint32_t> order(texts.size());
+  for (std::size_t t = 0; t < order.size(); ++t) order[t] = static_cast<uint32_t>(t);
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return folded[a] < folded[b]; });
+  std::vector<uint32_t> rankOfText(texts.size());
+  uint32_t rank = 0;
+  for (std::size_t t = 0; t < order.size(); ++t) {
+    if (t > 0 && folded[order[t - 1]] < folded[order[t]]) ++rank;
+    rankOfText[order[t]] = rank;
+  }
+  for (uint32_t& r : ranks) r = rankOfText[r];
+  return ranks;
+}
+
 template <class Text>
 Ranks ranksOf(const SortStack& s, Text textOf) {
+  if (std::optional<Ranks> few = ranksOfFew(s, textOf, 256)) return std::move(*few);
   std::size_t bytes = 0;
   for (const SampleSortEntry& e : s) bytes += textOf(e).size();
   std::string folded;

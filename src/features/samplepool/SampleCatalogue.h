@@ -40,6 +40,10 @@ class SampleNameIndex {
   void remove(std::string_view name);
   std::size_t size() const { return size_; }
   void reserve(std::size_t names);
+  // Starts fetching the place where `name` would be looked for: a long
+  // catalogue's index outgrows the processor's caches, and the fetch then
+  // overlaps with other work until the name is added.
+  void prefetch(std::string_view name) const;
   // Adds `base`, or when that is taken `base (n)` with n counted on from
   // `counter` (raised before each try), and gives the name taken.
   std::string addUnique(const std::string& base, int32_t slot, int32_t& counter);
