@@ -44,8 +44,8 @@ write_wave() {
 # Screen points at 1024x768: the studio's scene button, the middle of its
 # editor, its fade-out button.
 STUDIO="236 104"
-EDITOR="416 244"
-FADEOUT="760 362"
+EDITOR="264 228"
+FADEOUT="222 362"
 
 # peak_kib SCRIPT: the run's peak resident memory in KiB.
 peak_kib() {

@@ -44,9 +44,9 @@ sox -q -n -r 44100 -c 2 -b 16 "$WAV" synth "$((MINUTES * 60))" sine 300 vol 0.4
 # Screen points at 1024x768: the studio's scene button, the middle and both
 # ends of its editor, its Silence, Normalize and Fade out buttons.
 STUDIO="236 104"
-EDITOR="416 244"
-SELECT_ALL="move 17 244\ndown left\nmove 900 244\nup left\nwait 100\n"
-declare -A BUTTON=([fade-out]="760 362" [normalise]="584 362" [silence]="408 362")
+EDITOR="264 228"
+SELECT_ALL="move 17 228\ndown left\nmove 600 228\nup left\nwait 100\n"
+declare -A BUTTON=([fade-out]="222 362" [normalise]="54 362" [silence]="390 330")
 declare -A SOX=([fade-out]="fade t 0 $((MINUTES * 60)) $((MINUTES * 60))" [normalise]="norm" [silence]="vol 0")
 EDIT_NAMES=(fade-out normalise silence)
 

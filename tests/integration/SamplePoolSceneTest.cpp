@@ -347,6 +347,25 @@ TEST_F(PoolScene, TheOpenPoolCoversNoControlOfTheSceneBeneath) {
     }
     return shown;
   };
+  auto numbered = [](const std::string& prefix, int count, const std::string& suffix = "") {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back(prefix + (i < 10 ? "0" : "") + std::to_string(i) + suffix);
+    return names;
+  };
+  auto joined = [](std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  // The effects studio's own controls above each of its pages.
+  const std::vector<std::string> studio = {
+      "FX_FXEQ",   "FX_FXPOWERSWEEP", "FX_FXVOCODER", "FX_FXTIME",      "FX_WAVEEDITOR", "FX_WAVE_SCROLL",
+      "FX_PLAY",   "FX_STOP",         "FX_LOOP",      "FX_ZOOM_SCROLL", "FX_LEVEL",      "FX_CUT",
+      "FX_COPY",   "FX_PASTE",        "FX_TRIM",      "FX_CREATE",      "FX_INSERT",     "FX_NORMALIZE",
+      "FX_FADEIN", "FX_FADEOUT",      "FX_UNDO",      "FX_REDO"};
+  const std::vector<std::string> fxTypes = {"EINS", "ZWEI", "DREI", "VIER", "FUENF"};
+  std::vector<std::string> echoTypes, reverbTypes;
+  for (const std::string& t : fxTypes) echoTypes.push_back("FX_ECHO_" + t), reverbTypes.push_back("FX_REVERB_" + t);
   const struct {
     const char* button;
     const char* page;  // a tab of the scene, or none
@@ -354,7 +373,37 @@ TEST_F(PoolScene, TheOpenPoolCoversNoControlOfTheSceneBeneath) {
     std::vector<std::string> controls;  // the scene's own, beside the main transport
   } scenes[] = {
       {"MA_MAIN", nullptr, "MAIN", {}},
-      {"MA_FXSTUDIO", nullptr, "FXBOX", {}},
+      {"MA_FXSTUDIO", "FX_FXEQ", "FXBOX",
+       joined({studio,
+               numbered("FX_EQ_", 21),
+               numbered("FX_L_EQ", 21, "_LAB"),
+               {"FX_EQ_ON", "FX_INDIVIDUALFADERS", "FX_LINKEDFADERS", "FX_CLEAR", "FX_EQ_COMBOBOX",
+                "FX_COMBOBOX_PRESET", "FX_SAMPLE_VOLUME", "FX_WAVEGRAPH"}})},
+      {"MA_FXSTUDIO", "FX_FXPOWERSWEEP", "FXBOX",
+       joined({studio,
+               {"FX_POWERSWEEP_ON",       "FX_POWERSWEEP_COMBOBOX",
+                "FX_POWERSWEEP_CUTOFF",   "FX_POWERSWEEP_RESONANCE",
+                "FX_POWERSWEEP_SWEEPDIR", "FX_POWERSWEEP_TIME",
+                "FX_OVERDRIVE_ON",        "FX_OVERDRIVE_DRIVE",
+                "FX_CHORUS_ON",           "FX_CHORUS_COMBOBOX",
+                "FX_CHORUS_SPEED",        "FX_CHORUS_DRIVE",
+                "FX_POWERSWEEP_DISPLAY",  "FX_ECHO_ON",
+                "FX_ECHO_COMBOBOX",       "FX_ECHO_TIME",
+                "FX_ECHO_FEEDBACK",       "FX_ECHO_VOLUME",
+                "FX_REVERB_ON",           "FX_REVERB_COMBOBOX",
+                "FX_REVERB_PREDELAY",     "FX_REVERB_TIME",
+                "FX_REVERB_VOLUME"},
+               echoTypes,
+               reverbTypes})},
+      {"MA_FXSTUDIO", "FX_FXVOCODER", "FXBOX",
+       joined({studio,
+               {"FX_NAME_TEXT", "FX_VOCODERWAVE", "FX_VOCODER_ON", "FX_VOCODER_CONTOUR", "FX_VOCODER_TONE",
+                "FX_HARMONIZER_ON", "FX_HARMONIZER_PLUS12", "FX_HARMONIZER_PLUS7", "FX_HARMONIZER_PLUS5",
+                "FX_HARMONIZER_MINUS5", "FX_HARMONIZER_MINUS12"}})},
+      {"MA_FXSTUDIO", "FX_FXTIME", "FXBOX",
+       joined({studio,
+               {"FX_WS_ORG_TEXT", "FX_WS_NEW_TEXT", "FX_NEW_TUNE_TEXT", "FX_TIME_ON", "FX_METRO", "FX_A", "FX_LEFT",
+                "FX_RIGHT", "FX_UP", "FX_DOWN", "FX_TIMEANDTUNE"}})},
       {"MA_ANIMATOR",
        nullptr,
        "ANIMATOR",
@@ -373,12 +422,12 @@ TEST_F(PoolScene, TheOpenPoolCoversNoControlOfTheSceneBeneath) {
        "DRUMMATRIX",
        {"DM_MATRIX", "DM_13_16TH", "DM_14_16TH", "DM_15_16TH", "DM_16_16TH"}}};
   for (const auto& s : scenes) {
-    SCOPED_TRACE(s.scene);
+    SCOPED_TRACE(std::string(s.scene) + " " + (s.page ? s.page : ""));
     clickOn(s.button);
-    if (s.page) clickOn(s.page);
-    ASSERT_EQ(main->organizer().actualScene(), s.scene);
     if (main->organizer().poolInUse()) clickOn("MA_SAMPLEPOOL");
     ASSERT_FALSE(main->organizer().poolInUse());
+    if (s.page) clickOn(s.page);
+    ASSERT_EQ(main->organizer().actualScene(), s.scene);
     std::vector<std::string> controls = everywhere;
     controls.insert(controls.end(), s.controls.begin(), s.controls.end());
     const std::vector<plat::Surface> without = pictures(controls);
