@@ -179,6 +179,8 @@ TEST_F(PictureLibrary, BlockWrittenWhilePicturesLoadHoldsOneAtATime) {
   EXPECT_EQ(writer.peakHeldBytes(), largeBytes);
   EXPECT_EQ(writer.fileLoads(), 4);                               // red's second load is the block's
   EXPECT_FALSE(plat::files::fileExists("C:\\Pics\\data00.bin"));  // no index before the save
+  writer.releaseDecoded();
+  EXPECT_EQ(writer.held().decoded, 0u);
   // large1's companion is written: read from there; green's is not yet: read from its file.
   EXPECT_EQ(*writer.surfaceOf(handles[1]), large);
   EXPECT_EQ(writer.fileLoads(), 4);
