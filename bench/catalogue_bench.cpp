@@ -3,6 +3,7 @@
 // the write back through the temporary file. The time a record
 // (per_record, in seconds) stays flat when the load is linear.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <string>
@@ -31,7 +32,7 @@ std::string catalogueBytes(int records) {
     out += std::to_string(own ? 90000 + i : 21500 + i % 15000) + "\r\n";
     out += own ? "99\r\n" : "1\r\n";
     out += quoted(name + "$" + keys[i % 7] + (i % 5 == 0 ? "(L)" : ""));
-    out += std::to_string(i * 4000) + "\r\n" + "4000\r\n";
+    out += std::to_string(i % 500000 * 4000) + "\r\n" + "4000\r\n";  // within a block start's 32 bits
     out += quoted(name) + quoted(i % 3 == 0 ? " Loop" : "");
     out += std::to_string(1 + i % 8) + "\r\n" + std::to_string(1 + i % 21) + "\r\n";
     out += quoted(own ? "C:\\QSB\\own.wav" : "") + "0\r\n" + quoted("");
@@ -75,22 +76,33 @@ struct Pool {
   qb_SamplePool pool{app};
 };
 
-void BM_LoadCatalogue(benchmark::State& state) {
+void load(benchmark::State& state, bool fresh) {
   setup(int(state.range(0)));
   for (auto _ : state) {
+    if (fresh) {
+      state.PauseTiming();
+      malloc_trim(0);
+      state.ResumeTiming();
+    }
     Pool p;
     p.pool.samples.InitSampleDatabase();
     benchmark::DoNotOptimize(p.pool.samples.catalogue.count());
   }
   perRecord(state);
 }
-BENCHMARK(BM_LoadCatalogue)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Arg(100000)
-    ->Arg(300000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+
+// Loads one after another: a short catalogue's later loads reuse the memory
+// the earlier ones gave back, while a long one's single load is made in
+// memory the system has to clear first.
+void BM_LoadCatalogue(benchmark::State& state) { load(state, false); }
+// Each load in memory handed back to the system before, as at start-up.
+void BM_LoadCatalogueFresh(benchmark::State& state) { load(state, true); }
+void loadSizes(benchmark::internal::Benchmark* b) {
+  for (const int records : {10000, 30000, 100000, 300000, 1000000}) b->Arg(records);
+  b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_LoadCatalogue)->Apply(loadSizes);
+BENCHMARK(BM_LoadCatalogueFresh)->Apply(loadSizes);
 
 void BM_SaveCatalogue(benchmark::State& state) {
   setup(int(state.range(0)));

@@ -1,6 +1,10 @@
 #include "features/samplepool/SampleCatalogue.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "features/samplepool/CatalogueFile.h"
@@ -9,18 +13,116 @@
 
 namespace text = plat::text;
 
+// ---------------------------------------------------------------- texts
+
+std::string_view TextArena::store(std::string_view text) {
+  if (text.empty()) return {"", 0};
+  if (text.size() > left_) {
+    // Each block about as large as all stored before it: a few dozen blocks
+    // for a million names, none of them moved once filled.
+    constexpr std::size_t kFirst = std::size_t(64) << 10, kLargest = std::size_t(64) << 20;
+    const std::size_t size = std::max({text.size(), kFirst, std::min(stored_, kLargest)});
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    free_ = blocks_.back().get();
+    plat::files::preferLargePages(free_, size);
+    left_ = size;
+  }
+  std::memcpy(free_, text.data(), text.size());
+  const std::string_view kept(free_, text.size());
+  free_ += text.size();
+  left_ -= text.size();
+  stored_ += text.size();
+  return kept;
+}
+
+void TextArena::clear() {
+  blocks_.clear();
+  left_ = 0;
+  stored_ = 0;
+  free_ = nullptr;
+}
+
 // ---------------------------------------------------------------- name index
 
 std::string SampleNameIndex::keyOf(std::string_view name) { return text::toUpper(name); }
 
-int32_t SampleNameIndex::find(std::string_view name) const {
-  const auto it = map_.find(keyOf(name));
-  return it == map_.end() ? 0 : it->second;
+uint32_t SampleNameIndex::hashOf(std::string_view key) {
+  return static_cast<uint32_t>(std::hash<std::string_view>{}(key));
 }
 
-bool SampleNameIndex::add(std::string_view name, int32_t slot) { return map_.emplace(keyOf(name), slot).second; }
+std::size_t SampleNameIndex::at(std::string_view key) const {
+  if (entries_.empty()) return kNowhere;
+  const uint32_t hash = hashOf(key);
+  const std::size_t mask = entries_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Entry& e = entries_[i];
+    if (e.key == nullptr) return kNowhere;
+    if (e.hash == hash && e.length == key.size() && std::memcmp(e.key, key.data(), key.size()) == 0) return i;
+  }
+}
 
-void SampleNameIndex::remove(std::string_view name) { map_.erase(keyOf(name)); }
+void SampleNameIndex::grow(std::size_t places) {
+  std::size_t n = 16;
+  while (n < places) n *= 2;
+  if (n <= entries_.size()) return;
+  std::vector<Entry> old;
+  old.swap(entries_);
+  entries_.reserve(n);
+  plat::files::preferLargePages(entries_.data(), n * sizeof(Entry));
+  entries_.resize(n);
+  const std::size_t mask = n - 1;
+  for (const Entry& e : old) {
+    if (e.key == nullptr) continue;
+    std::size_t i = e.hash & mask;
+    while (entries_[i].key != nullptr) i = (i + 1) & mask;
+    entries_[i] = e;
+  }
+}
+
+// At most three places in four taken, so a search meets a free place soon.
+void SampleNameIndex::reserve(std::size_t names) { grow(names + names / 3 + 1); }
+
+void SampleNameIndex::prefetch(std::string_view name) const {
+  if (!entries_.empty()) __builtin_prefetch(&entries_[hashOf(keyOf(name)) & (entries_.size() - 1)]);
+}
+
+int32_t SampleNameIndex::find(std::string_view name) const {
+  const std::size_t i = at(keyOf(name));
+  return i == kNowhere ? 0 : entries_[i].slot;
+}
+
+bool SampleNameIndex::add(std::string_view name, int32_t slot) {
+  reserve(size_ + 1);
+  const std::string key = keyOf(name);
+  const uint32_t hash = hashOf(key);
+  const std::size_t mask = entries_.size() - 1;
+  std::size_t i = hash & mask;
+  for (; entries_[i].key != nullptr; i = (i + 1) & mask) {
+    const Entry& e = entries_[i];
+    if (e.hash == hash && e.length == key.size() && std::memcmp(e.key, key.data(), key.size()) == 0) return false;
+  }
+  const std::string_view kept = keys_.store(key);
+  entries_[i] = {kept.data(), static_cast<uint32_t>(kept.size()), hash, slot};
+  ++size_;
+  return true;
+}
+
+void SampleNameIndex::remove(std::string_view name) {
+  std::size_t hole = at(keyOf(name));
+  if (hole == kNowhere) return;
+  // The entries after the hole that would no longer be found past it move
+  // back into it, so no search ever stops short at a removed name.
+  const std::size_t mask = entries_.size() - 1;
+  for (std::size_t i = (hole + 1) & mask; entries_[i].key != nullptr; i = (i + 1) & mask) {
+    const std::size_t home = entries_[i].hash & mask;
+    if (((i - home) & mask) >= ((i - hole) & mask)) {
+      entries_[hole] = entries_[i];
+      hole = i;
+    }
+  }
+  entries_[hole] = Entry{};
+  --size_;
+}
 
 std::string SampleNameIndex::addUnique(const std::string& base, int32_t slot, int32_t& counter) {
   if (add(base, slot)) return base;
@@ -88,11 +190,22 @@ std::string SampleCatalogue::load(std::string_view fileBytes) {
   sampleTable.reserve(sampleTable.size() + records);
   plat::files::preferLargePages(sampleTable.data(), sampleTable.capacity() * sizeof(SampleRecord));
   nameIndex.reserve(nameIndex.size() + records);
-  const std::string damage = catalogue::read(fileBytes, catalogueHeader, [&](SampleRecord& r) {
+  const auto store = [&](SampleRecord&& r) {
     const bool own = !r.file.empty();
     const int32_t item = append(std::move(r));
     if (firstOwnItem == 0 && own) firstOwnItem = item;
+  };
+  // Each record is stored while the next one is read, its name's place in
+  // the index fetched meanwhile.
+  SampleRecord waiting;
+  bool someWaiting = false;
+  const std::string damage = catalogue::read(fileBytes, catalogueHeader, [&](SampleRecord& r) {
+    nameIndex.prefetch(r.name + r.suffix);
+    if (someWaiting) store(std::move(waiting));
+    waiting = std::move(r);
+    someWaiting = true;
   });
+  if (someWaiting) store(std::move(waiting));
   if (firstOwnItem == 0) firstOwnItem = count_ + 1;
   setBlockFolders();
   return damage;
@@ -118,8 +231,10 @@ std::string SampleCatalogue::fileBytes() const { return catalogue::write(catalog
 
 void SampleCatalogue::buildStacks() {
   const auto n = static_cast<std::size_t>(count_);
+  stackTexts_.clear();
   for (SortStack* s : {&alphaStack, &sizeStack, &harmonyStack}) {
     s->clear();
+    s->shrink_to_fit();
     s->reserve(n + 1);
     plat::files::preferLargePages(s->data(), s->capacity() * sizeof(SampleSortEntry));
     s->emplace_back();
@@ -130,17 +245,19 @@ void SampleCatalogue::buildStacks() {
 void SampleCatalogue::putInStacks(int32_t item, const SampleRecord& r) {
   if (item < 1) return;
   const auto slot = static_cast<std::size_t>(item);
-  const auto put = [slot](SortStack& s, SampleSortEntry&& e) {
+  const auto put = [slot](SortStack& s, const SampleSortEntry& e) {
     if (s.size() == slot) {
-      s.push_back(std::move(e));
+      s.push_back(e);
       return;
     }
     if (s.size() < slot) s.resize(slot + 1);
-    s[slot] = std::move(e);
+    s[slot] = e;
   };
-  put(alphaStack, {item, 0.0f, r.displayName, {}});
-  put(sizeStack, {item, r.length, r.displayName, {}});
-  put(harmonyStack, {item, 0.0f, r.displayName, r.key});
+  // One copy of each text serves all three stacks.
+  const std::string_view name = stackTexts_.store(r.displayName);
+  put(alphaStack, {item, 0.0f, name, {}});
+  put(sizeStack, {item, r.length, name, {}});
+  put(harmonyStack, {item, 0.0f, name, stackTexts_.store(r.key)});
 }
 
 namespace {
@@ -177,10 +294,57 @@ struct Lead {
   auto operator<=>(const Lead&) const = default;
 };
 
+// n values in memory not touched before, on large pages where there are.
+template <class T>
+std::vector<T> fresh(std::size_t n, const T& value = T{}) {
+  std::vector<T> v;
+  v.reserve(n);
+  plat::files::preferLargePages(v.data(), n * sizeof(T));
+  v.assign(n, value);
+  return v;
+}
+
+// The ranks of a stack holding only a few different texts, as the keys
+// are: each different text folded and sorted once instead of once per slot.
+// Nothing when there turn out to be more than `most`.
+template <class Text>
+std::optional<Ranks> ranksOfFew(const SortStack& s, Text textOf, std::size_t most) {
+  std::unordered_map<std::string_view, uint32_t> seen;  // as stored -> its place in `texts`
+  std::vector<std::string_view> texts;
+  Ranks ranks;
+  ranks.reserve(s.size());
+  for (const SampleSortEntry& e : s) {
+    const auto [it, added] = seen.try_emplace(textOf(e), static_cast<uint32_t>(texts.size()));
+    if (added) {
+      if (texts.size() == most) return std::nullopt;
+      texts.push_back(it->first);
+    }
+    ranks.push_back(it->second);
+  }
+  std::vector<std::string> folded(texts.size());
+  for (std::size_t t = 0; t < texts.size(); ++t) appendFolded(folded[t], texts[t]);
+  std::vector<uint32_t> order(texts.size());
+  for (std::size_t t = 0; t < order.size(); ++t) order[t] = static_cast<uint32_t>(t);
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return folded[a] < folded[b]; });
+  std::vector<uint32_t> rankOfText(texts.size());
+  uint32_t rank = 0;
+  for (std::size_t t = 0; t < order.size(); ++t) {
+    if (t > 0 && folded[order[t - 1]] < folded[order[t]]) ++rank;
+    rankOfText[order[t]] = rank;
+  }
+  for (uint32_t& r : ranks) r = rankOfText[r];
+  return ranks;
+}
+
 template <class Text>
 Ranks ranksOf(const SortStack& s, Text textOf) {
+  if (std::optional<Ranks> few = ranksOfFew(s, textOf, 256)) return std::move(*few);
+  std::size_t bytes = 0;
+  for (const SampleSortEntry& e : s) bytes += textOf(e).size();
   std::string folded;
-  std::vector<std::size_t> ends(s.size());
+  folded.reserve(bytes);
+  plat::files::preferLargePages(folded.data(), bytes);
+  std::vector<std::size_t> ends = fresh<std::size_t>(s.size());
   for (std::size_t k = 0; k < s.size(); ++k) {
     appendFolded(folded, textOf(s[k]));
     ends[k] = folded.size();
@@ -197,6 +361,7 @@ Ranks ranksOf(const SortStack& s, Text textOf) {
   };
   std::vector<Keyed> bySlot;
   bySlot.reserve(s.size());
+  plat::files::preferLargePages(bySlot.data(), s.size() * sizeof(Keyed));
   for (std::size_t k = 0; k < s.size(); ++k) bySlot.push_back({Lead(foldedOf(k)), static_cast<uint32_t>(k)});
   const auto before = [&](const Keyed& a, const Keyed& b) {
     return a.lead != b.lead ? a.lead < b.lead : foldedOf(a.slot) < foldedOf(b.slot);
@@ -212,15 +377,21 @@ Ranks ranksOf(const SortStack& s, Text textOf) {
 }
 
 Ranks nameRanks(const SortStack& s) {
-  return ranksOf(s, [](const SampleSortEntry& e) -> const std::string& { return e.displayName; });
+  return ranksOf(s, [](const SampleSortEntry& e) { return e.displayName; });
 }
 Ranks keyRanks(const SortStack& s) {
-  return ranksOf(s, [](const SampleSortEntry& e) -> const std::string& { return e.key; });
+  return ranksOf(s, [](const SampleSortEntry& e) { return e.key; });
 }
 
 // The name ranks of a stack holding the same items under the same names as
 // `alpha`, taken over from alpha's; worked out afresh should an entry differ.
 Ranks nameRanksLike(const SortStack& s, const SortStack& alpha, const Ranks& alphaRanks) {
+  // As built, every stack holds the same item under the same name in each slot.
+  const bool same =
+      s.size() == alpha.size() && std::equal(s.begin(), s.end(), alpha.begin(), [](const auto& a, const auto& b) {
+        return a.item == b.item && a.displayName == b.displayName;
+      });
+  if (same) return alphaRanks;
   std::vector<int64_t> alphaSlotOf(alpha.size(), -1);
   for (std::size_t k = 0; k < alpha.size(); ++k) {
     const int32_t item = alpha[k].item;
@@ -262,11 +433,20 @@ Positions unmoved(const SortStack& s) {
   return at;
 }
 
-void moveInto(SortStack& s, const Positions& at, int32_t low, int32_t high) {
-  std::vector<SampleSortEntry> sorted;
-  sorted.reserve(static_cast<std::size_t>(high - low) + 1);
-  for (int32_t k = low; k <= high; ++k) sorted.push_back(std::move(s[at[static_cast<std::size_t>(k)]]));
-  std::move(sorted.begin(), sorted.end(), s.begin() + low);
+// The entries of a stack gathered in their new order before they go back:
+// one buffer serves all the stacks of a sorting.
+using Gathered = std::vector<SampleSortEntry>;
+
+void moveInto(SortStack& s, const Positions& at, int32_t low, int32_t high, Gathered& sorted) {
+  const auto n = static_cast<std::size_t>(high - low) + 1;
+  if (sorted.capacity() < n) {
+    Gathered().swap(sorted);
+    sorted.reserve(n);
+    plat::files::preferLargePages(sorted.data(), n * sizeof(SampleSortEntry));
+  }
+  sorted.clear();
+  for (int32_t k = low; k <= high; ++k) sorted.push_back(s[at[static_cast<std::size_t>(k)]]);
+  std::copy(sorted.begin(), sorted.end(), s.begin() + low);
 }
 
 // The quicksort below on slots that carry their values: slot `base + k`
@@ -363,18 +543,19 @@ void sortRangesByRanks(Positions& at, const std::vector<Range>& ranges, const Ra
   }
 }
 
-void sortByRanks(SortStack& s, int32_t low, int32_t high, const Ranks& ranks) {
+void sortByRanks(SortStack& s, int32_t low, int32_t high, const Ranks& ranks, Gathered& sorted) {
   if (!sortable(s, low, high)) return;
   Positions at = unmoved(s);
   sortRangesByRanks(at, {{low, high}}, ranks);
-  moveInto(s, at, low, high);
+  moveInto(s, at, low, high, sorted);
 }
 
 // Slots 1 to `last` by a value, then each maximal run of slots whose value
 // equals that of the run's first, two or more long, in name order. With
 // `first` false the slots are taken in the order they stand.
 template <class Value, class Compare>
-void sortThenNameRuns(SortStack& s, int32_t last, bool first, Value value, Compare compare, const Ranks& names) {
+void sortThenNameRuns(SortStack& s, int32_t last, bool first, Value value, Compare compare, const Ranks& names,
+                      Gathered& sorted) {
   if (last < 1 || last >= static_cast<int32_t>(s.size())) return;
   Positions at = unmoved(s);
   if (first && sortable(s, 1, last)) quickSort(at, 1, last, value, compare);
@@ -387,7 +568,7 @@ void sortThenNameRuns(SortStack& s, int32_t last, bool first, Value value, Compa
     start = k;
   }
   sortRangesByRanks(at, runs, names);
-  moveInto(s, at, 1, last);
+  moveInto(s, at, 1, last, sorted);
 }
 
 }  // namespace
@@ -397,26 +578,30 @@ void SampleCatalogue::SizeSort(int32_t low, int32_t high) {
   if (!sortable(sizeStack, low, high)) return;
   Positions at = unmoved(sizeStack);
   quickSort(at, low, high, lengthIn(sizeStack), numberOrder);
-  moveInto(sizeStack, at, low, high);
+  Gathered sorted;
+  moveInto(sizeStack, at, low, high, sorted);
 }
 void SampleCatalogue::HarmonySort(int32_t low, int32_t high) {
   if (!sortable(harmonyStack, low, high)) return;
   const Ranks keys = keyRanks(harmonyStack);
   Positions at = unmoved(harmonyStack);
   quickSort(at, low, high, rankIn(keys), rankOrder);
-  moveInto(harmonyStack, at, low, high);
+  Gathered sorted;
+  moveInto(harmonyStack, at, low, high, sorted);
 }
 void SampleCatalogue::AlphaSortRange(int32_t low, int32_t high, SortStack& stack) {
-  if (sortable(stack, low, high)) sortByRanks(stack, low, high, nameRanks(stack));
+  Gathered sorted;
+  if (sortable(stack, low, high)) sortByRanks(stack, low, high, nameRanks(stack), sorted);
 }
 
 void SampleCatalogue::AlphaSortNow(std::string_view mode) {
   const auto last = static_cast<int32_t>(alphaStack.size()) - 1;
+  Gathered sorted;
   if (text::equalsNoCase(mode, "size")) {
-    sortThenNameRuns(sizeStack, last, false, lengthIn(sizeStack), numberOrder, nameRanks(sizeStack));
+    sortThenNameRuns(sizeStack, last, false, lengthIn(sizeStack), numberOrder, nameRanks(sizeStack), sorted);
   } else if (text::equalsNoCase(mode, "harmony")) {
     const Ranks keys = keyRanks(harmonyStack);
-    sortThenNameRuns(harmonyStack, last, false, rankIn(keys), rankOrder, nameRanks(harmonyStack));
+    sortThenNameRuns(harmonyStack, last, false, rankIn(keys), rankOrder, nameRanks(harmonyStack), sorted);
   }
 }
 
@@ -428,7 +613,8 @@ void SampleCatalogue::sortStacks() {
   const Ranks sizeNames = nameRanksLike(sizeStack, alphaStack, names);
   const Ranks harmonyNames = nameRanksLike(harmonyStack, alphaStack, names);
   const Ranks keys = keyRanks(harmonyStack);
-  sortByRanks(alphaStack, 1, n, names);
-  sortThenNameRuns(sizeStack, n, true, lengthIn(sizeStack), numberOrder, sizeNames);
-  sortThenNameRuns(harmonyStack, n, true, rankIn(keys), rankOrder, harmonyNames);
+  Gathered sorted;
+  sortByRanks(alphaStack, 1, n, names, sorted);
+  sortThenNameRuns(sizeStack, n, true, lengthIn(sizeStack), numberOrder, sizeNames, sorted);
+  sortThenNameRuns(harmonyStack, n, true, rankIn(keys), rankOrder, harmonyNames, sorted);
 }

@@ -1,6 +1,7 @@
 #include "features/samplepool/allSamples.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "control/AppContext.h"
@@ -10,6 +11,7 @@
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/files/LargePages.h"
 #include "platform/text/Text.h"
 
 namespace files = plat::files;
@@ -95,12 +97,21 @@ void allSamples::InitSampleDatabase() {
 }
 
 void allSamples::readCatalogue() {
-  std::string bytes;
-  if (!files::readAll(catalogue.catalogueFile, bytes)) {
+  // Read into memory not touched before, on large pages where there are:
+  // the file of a million records is about 100 MiB, which in small pages
+  // took longer to fault in than to read.
+  const std::shared_ptr<const files::FileReader> file = files::FileReader::open(catalogue.catalogueFile);
+  const std::size_t size = file != nullptr ? static_cast<std::size_t>(file->size()) : 0;
+  std::unique_ptr<char[]> bytes;
+  if (file != nullptr) {
+    bytes = std::make_unique_for_overwrite<char[]>(size);
+    files::preferLargePages(bytes.get(), size);
+  }
+  if (file == nullptr || !file->readAt(0, bytes.get(), size)) {
     loadProblem_ = "the file cannot be read";
     return;
   }
-  loadProblem_ = catalogue.load(bytes);
+  loadProblem_ = catalogue.load(std::string_view(bytes.get(), size));
   writable_ = loadProblem_.empty();
   if (!writable_) keepDamagedCatalogue();
 }

@@ -145,8 +145,8 @@ TEST_F(PoolTest, NamesAreMadeUniqueAndTheStacksGrowWithTheCatalogue) {
   ASSERT_EQ(cat().harmonyStack.size(), 5u);
   // Sorted again by the refreshing insertion: by name, then by length.
   std::vector<std::string> alpha, size;
-  for (std::size_t i = 1; i <= 4; ++i) alpha.push_back(cat().alphaStack[i].displayName);
-  for (std::size_t i = 1; i <= 4; ++i) size.push_back(cat().sizeStack[i].displayName);
+  for (std::size_t i = 1; i <= 4; ++i) alpha.emplace_back(cat().alphaStack[i].displayName);
+  for (std::size_t i = 1; i <= 4; ++i) size.emplace_back(cat().sizeStack[i].displayName);
   EXPECT_EQ(alpha, (std::vector<std::string>{"Drums", "Drums (1)", "drums (2)", "Kick"}));
   EXPECT_EQ(size, (std::vector<std::string>{"Drums", "Drums (1)", "Kick", "drums (2)"}));
   // The refreshing insertion wrote the catalogue.

@@ -1,10 +1,13 @@
 // The three sort stacks: by name, by length then name, by key then name.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "features/samplepool/SampleCatalogue.h"
+#include "platform/text/Text.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ SampleCatalogue sorted(const std::vector<Sample>& samples) {
 
 std::vector<std::string> namesOf(const SortStack& stack) {
   std::vector<std::string> out;
-  for (std::size_t i = 1; i < stack.size(); ++i) out.push_back(stack[i].displayName);
+  for (std::size_t i = 1; i < stack.size(); ++i) out.emplace_back(stack[i].displayName);
   return out;
 }
 
@@ -212,4 +215,83 @@ TEST(SortStacks, AlphaSortNowKnowsTwoWords) {
   std::swap(cat.sizeStack[1], cat.sizeStack[2]);
   cat.AlphaSortNow("length");
   EXPECT_EQ(namesOf(cat.sizeStack), (Names{"b", "a"}));
+}
+
+namespace {
+
+// The start-up's sorting done literally: the quicksort on the stack itself,
+// comparing the texts (folded) or lengths at every step.
+template <class Compare>
+void quicksortAsSpecified(SortStack& s, int32_t low, int32_t high, Compare compare) {
+  int32_t i = low, j = high;
+  const int64_t sum = int64_t(low) + high;
+  int64_t m = sum / 2;
+  if (sum % 2 != 0 && m % 2 != 0) ++m;
+  const SampleSortEntry pivot = s[std::size_t(m)];
+  while (i <= j) {
+    while (i <= high && compare(s[std::size_t(i)], pivot) < 0) ++i;
+    while (j >= low && compare(s[std::size_t(j)], pivot) > 0) --j;
+    if (i <= j) std::swap(s[std::size_t(i++)], s[std::size_t(j--)]);
+  }
+  if (low < j) quicksortAsSpecified(s, low, j, compare);
+  if (i < high) quicksortAsSpecified(s, i, high, compare);
+}
+
+int textOrder(std::string_view a, std::string_view b) {
+  const int c = plat::text::toLower(a).compare(plat::text::toLower(b));
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+int byName(const SampleSortEntry& a, const SampleSortEntry& b) { return textOrder(a.displayName, b.displayName); }
+int byKey(const SampleSortEntry& a, const SampleSortEntry& b) { return textOrder(a.key, b.key); }
+int byLength(const SampleSortEntry& a, const SampleSortEntry& b) {
+  return a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
+}
+
+template <class Compare>
+void thenByNameAsSpecified(SortStack& s, Compare compare) {
+  const auto last = int32_t(s.size()) - 1;
+  for (int32_t start = 1, k = 2; k <= last + 1; ++k) {
+    if (k <= last && compare(s[std::size_t(k)], s[std::size_t(start)]) == 0) continue;
+    if (k - 1 > start) quicksortAsSpecified(s, start, k - 1, byName);
+    start = k;
+  }
+}
+
+}  // namespace
+
+// Long stacks, with names, lengths and keys that repeat in and out of case,
+// end as the literal quicksorts leave them: with many different names and
+// with few.
+TEST(SortStacks, LongStacksEndAsTheQuicksortLeavesThem) {
+  const std::vector<std::string> keys = {"C", "c", "D", "E", "", "d"};
+  for (const int32_t names : {700, 40}) {
+    SampleCatalogue cat;
+    for (int32_t i = 0; i < 1500; ++i) {
+      SampleRecord r;
+      r.number = 21500;
+      r.name = "n";
+      r.length = float(4 * (i * 7 % 5));
+      r.key = keys[std::size_t(i * 11 % 6)];
+      const int32_t item = cat.append(r);
+      const int32_t n = i * 31 % names;
+      cat.sampleTable[std::size_t(item)].displayName = (n % 3 == 0 ? "Loop " : "loop ") + std::to_string(n);
+    }
+    cat.buildStacks();
+    SortStack alpha = cat.alphaStack, size = cat.sizeStack, harmony = cat.harmonyStack;
+    const auto n = int32_t(alpha.size()) - 1;
+    quicksortAsSpecified(alpha, 1, n, byName);
+    quicksortAsSpecified(size, 1, n, byLength);
+    quicksortAsSpecified(harmony, 1, n, byKey);
+    thenByNameAsSpecified(size, byLength);
+    thenByNameAsSpecified(harmony, byKey);
+    cat.sortStacks();
+    const auto itemsOf = [](const SortStack& stack) {
+      std::vector<int32_t> out;
+      for (const SampleSortEntry& e : stack) out.push_back(e.item);
+      return out;
+    };
+    EXPECT_EQ(itemsOf(cat.alphaStack), itemsOf(alpha)) << names;
+    EXPECT_EQ(itemsOf(cat.sizeStack), itemsOf(size)) << names;
+    EXPECT_EQ(itemsOf(cat.harmonyStack), itemsOf(harmony)) << names;
+  }
 }
