@@ -9,8 +9,8 @@
 # Each timed start also reports, from the program's own clock, the pauses it
 # makes on purpose before its main content (QUELBO_STARTUP_FIGURES), the time
 # to the main content less those pauses ("everything else"; the process's CPU
-# time up to then beside it), its peak resident memory and what it holds by
-# owner.
+# time up to then beside it), the same by stage of the start, its peak
+# resident memory and what it holds by owner.
 # When LMMS is installed (`lmms` on the PATH) it is started the same way in
 # every round, after the program, with a fresh settings folder and its silent
 # drivers, and its time to the main window and peak memory are printed beside
@@ -95,6 +95,7 @@ value() {  # the value after the name $1 in the line $2
 }
 
 : >"$WORK/times"
+: >"$WORK/stages"
 : >"$WORK/lmms-times"
 for run in $(seq "$RUNS"); do
   : >"$WORK/figures"
@@ -110,6 +111,15 @@ for run in $(seq "$RUNS"); do
   line="$line pauses ${spent:--1} requested ${requested:--1} else $rest cpu ${cpu:--1}"
   echo "run $run: $line"
   echo "$line" >>"$WORK/times"
+  # The start's stages from its own clock: each line's time, pauses and CPU
+  # time since the moment before it.
+  awk -v run="$run" '{
+    for (i = 2; i < NF; i += 2) v[$i] = $(i + 1)
+    if ($1 == "end") exit
+    t = v["since_start_ms"]; p = v["pause_spent_ms"]; c = v["cpu_ms"]
+    print run, $1, t - pt, p - pp, (t - pt) - (p - pp), c - pc
+    pt = t; pp = p; pc = c
+  }' "$WORK/figures" >>"$WORK/stages"
   echo "  held at the main content: $(echo "$figures" | cut -d" " -f12-)"
   echo "  held at the end:          $(grep '^end' "$WORK/figures" | tail -n1 | cut -d" " -f12-)"
   if [ -n "$LMMS" ]; then
@@ -127,6 +137,12 @@ mib() { [ "$1" = "-" ] && echo "-" || echo $(($1 / 1024)); }
 T="$WORK/times"
 echo "median of $RUNS: first frame $(median first_frame "$T") ms, preloader $(median preloader "$T") ms, first picture $(median first_picture "$T") ms, main scene shown $(median scene_shown "$T") ms, main scene $(median main_scene "$T") ms"
 echo "  pauses $(median pauses "$T") ms (requested $(median requested "$T") ms), everything else $(median else "$T") ms (of it CPU time $(median cpu "$T") ms), peak RSS $(mib "$(median peak_rss_kib "$T")") MiB"
+echo "  by stage (medians, ms: time, of it pauses, everything else, CPU time; the last one up to the program's own main content):"
+for stage in $(awk '$1 == 1 {print $2}' "$WORK/stages"); do
+  awk -v s="$stage" '$2 == s {print "wall", $3, "pauses", $4, "else", $5, "cpu", $6}' "$WORK/stages" >"$WORK/stage"
+  printf '    %-17s %5s %5s %5s %5s\n' "$stage" "$(median wall "$WORK/stage")" "$(median pauses "$WORK/stage")" \
+    "$(median else "$WORK/stage")" "$(median cpu "$WORK/stage")"
+done
 first_peak="$(value peak_rss_kib "$(tail -n1 "$WORK/first-figures" 2>/dev/null)")"
 echo "  first start on a fresh installation (the graphics block built): peak RSS $(mib "${first_peak:--}") MiB"
 if [ -n "$LMMS" ]; then

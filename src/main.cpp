@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/StartupFigures.h"
 #include "app/UniMatrix.h"
 #include "foundation/SystemFacts.h"
 #include "platform/files/Files.h"
@@ -54,6 +55,7 @@ int main() {
     return EXIT_FAILURE;
   }
   plat::gui::WindowSystem& ws = plat::gui::init();
+  writeStartupFigures("window_system");
   // After the window system's set-up, which loads libraries of its own.
   plat::video::loadVideoLibrariesAhead();
   int32_t exitCode = 0;

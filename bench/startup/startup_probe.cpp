@@ -74,6 +74,18 @@ class ScreenDump {
   }
   bool ok() const { return width_ > 0; }
 
+  // True when the screen differs from `raw`, a copy of its pixel bytes,
+  // which is then brought up to date. Most polls find the screen as it was:
+  // one comparison of bytes then spares the pixel-by-pixel work, which
+  // would take the CPU from the program being timed.
+  bool changedSince(std::vector<unsigned char>& raw) const {
+    const unsigned char* pixels = bytes_ + pixels_;
+    const std::size_t n = std::size_t(pitch_) * height_ * 4;
+    if (raw.size() == n && std::memcmp(raw.data(), pixels, n) == 0) return false;
+    raw.assign(pixels, pixels + n);
+    return true;
+  }
+
   // A copy of the screen, 24 bits a pixel.
   std::vector<uint32_t> grab() const {
     std::vector<uint32_t> out(std::size_t(width_) * height_);
@@ -180,10 +192,24 @@ int main(int argc, char** argv) {
   if (child < 0) return 1;
   long firstFrame = -1, preloader = -1, firstPicture = -1, sceneShown = -1, mainScene = -1;
   std::vector<uint32_t> last = before;
+  std::vector<unsigned char> raw;
+  dump.changedSince(raw);
   auto lastChange = Clock::now();
+  const auto endedEarly = [child] {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) != child) return false;
+    std::fprintf(stderr, "startup_probe: the program ended early\n");
+    return true;
+  };
   while (Clock::now() - t0 < kGiveUp) {
     std::this_thread::sleep_for(kPoll);
     const long at = msSince(t0);
+    if (!dump.changedSince(raw)) {
+      // The same screen: every moment it could mark is marked already.
+      if (record && firstFrame >= 0 && Clock::now() - lastChange >= kSettled) break;
+      if (endedEarly()) return 1;
+      continue;
+    }
     const std::vector<uint32_t> now = dump.grab();
     const Difference fromBefore = compare(now, before);
     if (firstFrame < 0 && fromBefore.changed >= onePercent) firstFrame = at;
@@ -204,11 +230,7 @@ int main(int argc, char** argv) {
         break;
       }
     }
-    int status = 0;
-    if (::waitpid(child, &status, WNOHANG) == child) {
-      std::fprintf(stderr, "startup_probe: the program ended early\n");
-      return 1;
-    }
+    if (endedEarly()) return 1;
   }
   if (record && !writeScreen(referencePath, last)) return 1;
   ::kill(child, SIGTERM);

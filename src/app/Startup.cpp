@@ -82,7 +82,9 @@ bool UniMatrix::StartUp() {
   // would reach a program that then loads the song over what it did.
   guarded([] { plat::gui::ws().holdScriptInput(true); });
   stepsBeforeSkinEngine();
+  writeStartupFigures("before_skin");
   if (!startSkinEngine()) return false;
+  writeStartupFigures("skin_engine");
   stepsAfterSkinEngine();
   return !ended_;
 }
@@ -224,26 +226,34 @@ void UniMatrix::stepsAfterSkinEngine() {
   guarded([&] { master_->SetComObject(com_.get()); });
   // 33 to 36.
   guarded([&] { s.SceneCount = organizer().GetScenes(); });
+  writeStartupFigures("controllers");
   loadFirstScenes();
+  writeStartupFigures("first_scenes");
   secondInitAtStart(StartSecondInit::WithFirstScenes);
+  writeStartupFigures("first_inits");
   // 36.
   if (s.PreloaderRunning && videoPlayer_) guarded([&] { videoPlayer_->SendMCI("stop Animation"); });
   // 37 to 45.
   startEngine();
+  writeStartupFigures("engine");
   // 46, 47.
   guarded([&] { universal("UB_UpdateWindow", {skin::Variant(0)}); });
   secondInitAtStart(StartSecondInit::AfterEngine);
+  writeStartupFigures("engine_inits");
   // 48 to 51.
   loadRemainingScenes();
+  writeStartupFigures("remaining_scenes");
   guarded([&] { GlobalPersistenzenUebernehmen(); });
   InitDialogs();
   if (!oldWindowsFamily()) secondInitAtStart(StartSecondInit::Late);
+  writeStartupFigures("late_inits");
   // 52 to 56.
   guarded([&] {
     if (taskIcon_ != 0) plat::gui::ws().destroyWindow(taskIcon_);
     taskIcon_ = 0;
   });
   showMainScene();
+  writeStartupFigures("main_scene");
   guarded([&] { s.CenterOffsetX = master_->GetCenterX(); });
   guarded([&] { s.CenterOffsetY = master_->GetCenterY(); });
   guarded([&] { master_->BeendeIntro(); });

@@ -76,6 +76,7 @@ void writeStartupFigures(std::string_view moment) {
   add("block_pictures", long(pictures.blockCount()));
   add("pictures_decoded", long(held.decoded));
   add("pictures_kib", kib(held.bytes));
+  add("pictures_peak_kib", kib(pictures.peakHeldBytes()));
   add("windows", long(windows.windows));
   add("window_surfaces_kib", kib(windows.bytes));
   add("sounds", long(sounds.sounds));

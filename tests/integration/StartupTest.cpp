@@ -101,8 +101,9 @@ TEST_F(ProgramTest, StartUpRunsItsStepsInOrder) {
 }
 
 // A fresh installation has no graphics block: the first start reads every
-// picture file and saves the block, and then holds no more pictures decoded
-// than a start that found the block (which reads each only when drawn).
+// picture file and saves the block, and holds no more pictures decoded than
+// a start that found the block (which reads each only when drawn): not
+// after the start, nor at any moment while it builds the block.
 TEST_F(ProgramTest, AFirstStartThatBuildsTheGraphicsBlockHoldsThePicturesAsALaterStartDoes) {
   const std::filesystem::path block = program() / "Skin" / "grafike";
   for (const auto& f : std::filesystem::directory_iterator(block))
@@ -113,6 +114,11 @@ TEST_F(ProgramTest, AFirstStartThatBuildsTheGraphicsBlockHoldsThePicturesAsALate
   const plat::loadimage::ImageLibrary& pictures = plat::loadimage::library();
   EXPECT_GT(pictures.fileLoads(), 1000);
   EXPECT_LT(pictures.held().decoded, 100u) << "of " << pictures.pictureCount() << " pictures";
+  std::uintmax_t blockBytes = 0;
+  for (const auto& f : std::filesystem::directory_iterator(block))
+    if (f.path().filename().string().rfind("data", 0) == 0 && f.path().extension() == ".bin")
+      blockBytes += std::filesystem::file_size(f.path());
+  EXPECT_LT(pictures.peakHeldBytes(), blockBytes / 8) << "of " << blockBytes << " bytes in the block";
 }
 
 TEST_F(ProgramTest, OtherWindowsVersionsLoadTheShortSceneListAndSkipTheLateInits) {

@@ -85,9 +85,11 @@ bool qB_VideoPlayer::introOver() {
   return ws.getAsyncKeyState(plat::gui::vk::LButton) < 0 || ws.getAsyncKeyState(plat::gui::vk::Escape) < 0;
 }
 
+// The start-up's waits while the videos open and play are pauses it makes on
+// purpose, and are counted as such.
 void qB_VideoPlayer::pumpAndWait(uint32_t ms) {
   plat::gui::ws().processPendingMessagesOnce();
-  plat::clock::sleep(ms);
+  plat::clock::pause(ms);
 }
 
 void qB_VideoPlayer::PlayIntros(const std::string& systemFolder) {
@@ -111,7 +113,7 @@ void qB_VideoPlayer::PlayIntros(const std::string& systemFolder) {
     OpenIntroVideo(intro);
     pumpAndWait(50);
     PlayIntroVideo();
-    plat::clock::sleep(100);
+    plat::clock::pause(100);
     while (!introOver()) pumpAndWait(50);
     SendMCI("put Animation window at -200 -200 200 200");
     CloseVideo();

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -371,9 +370,13 @@ struct FontManager::State {
   std::shared_ptr<const std::string> fileBytes(const std::filesystem::path& path) {
     std::weak_ptr<const std::string>& slot = files[path];
     if (auto held = slot.lock()) return held;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return nullptr;
+    // In one read of the file's size: taken a character at a time, a font
+    // of some megabytes costs the start-up milliseconds.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamsize size = in ? std::streamsize(in.tellg()) : -1;
+    if (size < 0) return nullptr;
+    std::string bytes(std::size_t(size), '\0');
+    if (!in.seekg(0) || !in.read(bytes.data(), size)) return nullptr;
     auto shared = std::make_shared<const std::string>(std::move(bytes));
     slot = shared;
     return shared;

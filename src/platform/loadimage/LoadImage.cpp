@@ -96,6 +96,19 @@ class Bytes {
 
 }  // namespace
 
+std::shared_ptr<const Surface> ImageLibrary::tracked(Surface&& surface) const {
+  const std::size_t bytes = std::size_t(surface.width()) * std::size_t(surface.height()) * sizeof(Pixel);
+  Tally& t = *tally_;
+  ++t.decoded;
+  t.bytes += bytes;
+  t.peakBytes = std::max(t.peakBytes, t.bytes);
+  return std::shared_ptr<const Surface>(new Surface(std::move(surface)), [tally = tally_, bytes](const Surface* p) {
+    --tally->decoded;
+    tally->bytes -= bytes;
+    delete p;
+  });
+}
+
 int32_t ImageLibrary::LoadRGBBitmap(std::string_view path, int32_t& width, int32_t& height, int32_t& pitch,
                                     int32_t& data, int32_t& memdc) {
   width = height = pitch = data = memdc = 0;
@@ -104,10 +117,25 @@ int32_t ImageLibrary::LoadRGBBitmap(std::string_view path, int32_t& width, int32
   if (const auto it = block_.find(key(path)); it != block_.end()) {
     picture.fromBlock = it->second;
     size = {it->second->width, it->second->height};
-  } else if (auto loaded = plat::loadPictureFile(path)) {
-    ++fileLoads_;
-    picture.surface = std::make_shared<const Surface>(std::move(*loaded));
-    size = {picture.surface->width(), picture.surface->height()};
+  } else {
+    // While a block is written, the picture read last goes before the next is read.
+    if (building_) letGoOfLastRead();
+    if (auto loaded = plat::loadPictureFile(path)) {
+      ++fileLoads_;
+      auto surface = tracked(std::move(*loaded));
+      size = {surface->width(), surface->height()};
+      auto b = building_ ? std::make_shared<BlockPicture>(
+                               BlockPicture{nullptr, 0, size.width, size.height, surface, picture.path, false})
+                         : nullptr;
+      if (b && addToBlock(picture.path, *surface, b)) {
+        // Whoever loads a picture may look at it at once: it is let go when the next one loads.
+        lastRead_ = b;
+        picture.fromBlock = b;
+        block_[key(path)] = std::move(b);
+      } else {
+        picture.surface = std::move(surface);
+      }
+    }
   }
   if (size.width <= 0 || size.height <= 0) return 0;
   const int32_t handle = nextHandle_++;
@@ -123,129 +151,164 @@ int32_t ImageLibrary::LoadRGBBitmap(std::string_view path, int32_t& width, int32
 
 const Surface* ImageLibrary::readPixels(BlockPicture& b) const {
   if (b.surface) return b.surface.get();
+  if (!b.companion) {
+    // Its companion is not written yet: the picture's own file has the same pixels.
+    auto loaded = plat::loadPictureFile(b.file);
+    if (!loaded || loaded->width() != b.width || loaded->height() != b.height) return nullptr;
+    ++fileLoads_;
+    b.surface = tracked(std::move(*loaded));
+    return b.surface.get();
+  }
   // Every pixel is read over, so none is filled first.
-  auto surface = std::make_shared<Surface>(b.width, b.height, Surface::kUnfilled);
+  Surface surface(b.width, b.height, Surface::kUnfilled);
   const std::size_t bytes = std::size_t(b.width) * std::size_t(b.height) * sizeof(Pixel);
-  if (!b.companion->readAt(b.offset, surface->data(), bytes)) return nullptr;
+  if (!b.companion->readAt(b.offset, surface.data(), bytes)) return nullptr;
   if constexpr (std::endian::native == std::endian::big) {
-    for (int y = 0; y < surface->height(); ++y)
-      for (Pixel& p : std::span(surface->row(y), std::size_t(surface->width())))
+    for (int y = 0; y < surface.height(); ++y)
+      for (Pixel& p : std::span(surface.row(y), std::size_t(surface.width())))
         p = (p >> 24) | ((p >> 8) & 0xFF00u) | ((p << 8) & 0xFF0000u) | (p << 24);
   }
-  b.surface = std::move(surface);
+  b.surface = tracked(std::move(surface));
   return b.surface.get();
 }
 
 const Surface* ImageLibrary::pixelsOf(const Picture& picture) const {
   if (!picture.fromBlock) return picture.surface.get();
-  const bool wasRead = picture.fromBlock->surface != nullptr;
-  const Surface* pixels = readPixels(*picture.fromBlock);
-  if (pixels != nullptr && !wasRead) decoded_.push_back(picture.fromBlock);
+  BlockPicture& b = *picture.fromBlock;
+  const Surface* pixels = readPixels(b);
+  if (pixels != nullptr && !b.held) {
+    b.held = true;
+    decoded_.push_back(picture.fromBlock);
+  }
   return pixels;
 }
 
+void ImageLibrary::letGoOfLastRead() {
+  if (lastRead_ && !lastRead_->held) lastRead_->surface.reset();
+  lastRead_.reset();
+}
+
 void ImageLibrary::releaseDecoded() {
-  for (const auto& b : decoded_) b->surface.reset();
+  letGoOfLastRead();
+  for (const auto& b : decoded_) {
+    b->surface.reset();
+    b->held = false;
+  }
   decoded_.clear();
 }
 
 void ImageLibrary::CloseRGB(int32_t memdc) { pictures_.erase(memdc); }
-
-ImageLibrary::Held ImageLibrary::held() const {
-  Held out;
-  std::unordered_map<const Surface*, bool> counted;
-  const auto count = [&](const Surface* s) {
-    if (s == nullptr || !counted.emplace(s, true).second) return;
-    ++out.decoded;
-    out.bytes += std::size_t(s->width()) * std::size_t(s->height()) * sizeof(Pixel);
-  };
-  for (const auto& [handle, picture] : pictures_) count(picture.surface.get());
-  for (const auto& b : decoded_) count(b->surface.get());
-  return out;
-}
 
 const Surface* ImageLibrary::surfaceOf(int32_t memdc) const {
   const auto it = pictures_.find(memdc);
   return it == pictures_.end() ? nullptr : pixelsOf(it->second);
 }
 
-bool ImageLibrary::Save_Information(std::string_view folder, std::string_view name) {
-  // One copy per path, in load order.
-  std::map<int32_t, const Picture*> byHandle;
-  for (const auto& [handle, picture] : pictures_) byHandle[handle] = &picture;
-  std::vector<const Picture*> unique;
-  std::unordered_map<std::string, bool> seen;
-  for (const auto& [handle, picture] : byHandle)
-    if (pixelsOf(*picture) != nullptr && seen.emplace(key(picture->path), true).second) unique.push_back(picture);
-
+void ImageLibrary::beginBlock(std::string_view folder, std::string_view name) {
   std::random_device rd;
-  const uint32_t saveId = rd() ^ static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  // Each companion is written as soon as it is full, so the save holds one
-  // companion's pixels beside the pictures, not a second copy of them all.
-  std::vector<uint64_t> lengths;
-  std::string companion;
-  const auto writeCompanion = [&] {
-    lengths.push_back(companion.size());
-    const bool written = plat::files::writeAll(fileName(folder, name, uint32_t(lengths.size())), companion);
-    companion.clear();
-    return written;
-  };
-  std::vector<Placed> placed;
-  std::string entries;
-  for (const Picture* p : unique) {
-    const Surface& s = *pixelsOf(*p);
-    const std::size_t bytes = std::size_t(s.width()) * std::size_t(s.height()) * sizeof(Pixel);
-    if (companion.empty() || (companion.size() > kDataHeader && companion.size() + bytes > kCompanionTarget)) {
-      if (!companion.empty() && !writeCompanion()) return false;
-      if (lengths.size() == kMaxCompanions) return false;
-      companion.reserve(std::max(kCompanionTarget, kDataHeader + bytes));
-      companion.assign(kDataMagic, 4);
-      put32(companion, saveId);
-    }
-    if (p->path.size() > 0xFFFF) return false;
-    const auto number = uint32_t(lengths.size() + 1);
-    entries += char(p->path.size() & 0xFF);
-    entries += char(p->path.size() >> 8);
-    entries += p->path;
-    put32(entries, uint32_t(s.width()));
-    put32(entries, uint32_t(s.height()));
-    put32(entries, number);
-    put64(entries, companion.size());
-    placed.push_back({p, number, companion.size()});
-    appendPixels(companion, s);
-  }
-  if (!companion.empty() && !writeCompanion()) return false;
-  std::string index(kIndexMagic, 4);
-  put32(index, kFormat);
-  put32(index, saveId);
-  put32(index, uint32_t(lengths.size()));
-  put32(index, uint32_t(unique.size()));
-  for (const uint64_t length : lengths) put64(index, length);
-  index += entries;
-  if (!plat::files::writeAll(fileName(folder, name, 0), index)) return false;
-  serveFromBlock(folder, name, placed);
+  building_ = std::make_unique<Building>();
+  building_->folder = std::string(folder);
+  building_->name = std::string(name);
+  building_->saveId = rd() ^ static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+bool ImageLibrary::finishCompanion() {
+  Building& k = *building_;
+  const bool written = k.companion->commit();
+  k.companion.reset();
+  if (!written) return false;
+  k.lengths.push_back(k.written);
+  // Read from here on; should it not open, its pictures come from their files.
+  const auto reader = plat::files::FileReader::open(fileName(k.folder, k.name, uint32_t(k.lengths.size())));
+  for (const auto& b : k.waiting) b->companion = reader;
+  k.waiting.clear();
   return true;
 }
 
-void ImageLibrary::serveFromBlock(std::string_view folder, std::string_view name, const std::vector<Placed>& placed) {
-  std::vector<std::shared_ptr<const plat::files::FileReader>> companions;
-  for (const Placed& p : placed) {
-    if (p.companion > companions.size()) {
-      auto reader = plat::files::FileReader::open(fileName(folder, name, p.companion));
-      if (!reader) return;  // they stay held as they are
-      companions.push_back(std::move(reader));
-    }
+bool ImageLibrary::addToBlock(const std::string& path, const Surface& pixels,
+                              const std::shared_ptr<BlockPicture>& serve) {
+  Building& k = *building_;
+  const std::size_t bytes = std::size_t(pixels.width()) * std::size_t(pixels.height()) * sizeof(Pixel);
+  const auto giveUp = [this] {
+    building_.reset();
+    return false;
+  };
+  if (path.size() > 0xFFFF) return giveUp();
+  if (k.companion && k.written > kDataHeader && k.written + bytes > kCompanionTarget && !finishCompanion())
+    return giveUp();
+  if (!k.companion) {
+    if (k.lengths.size() == kMaxCompanions) return giveUp();
+    k.companion = plat::files::FileWriter::create(fileName(k.folder, k.name, uint32_t(k.lengths.size() + 1)));
+    std::string head(kDataMagic, 4);
+    put32(head, k.saveId);
+    if (!k.companion || !k.companion->write(head)) return giveUp();
+    k.written = kDataHeader;
   }
+  if constexpr (std::endian::native == std::endian::little) {
+    // A surface's rows follow each other without gaps, as the block's do.
+    if (!k.companion->write(std::string_view(reinterpret_cast<const char*>(pixels.data()), bytes))) return giveUp();
+  } else {
+    std::string swapped;
+    appendPixels(swapped, pixels);
+    if (!k.companion->write(swapped)) return giveUp();
+  }
+  k.entries += char(path.size() & 0xFF);
+  k.entries += char(path.size() >> 8);
+  k.entries += path;
+  put32(k.entries, uint32_t(pixels.width()));
+  put32(k.entries, uint32_t(pixels.height()));
+  put32(k.entries, uint32_t(k.lengths.size() + 1));
+  put64(k.entries, k.written);
+  if (serve) {
+    serve->offset = k.written;
+    k.waiting.push_back(serve);
+  }
+  k.written += bytes;
+  ++k.entryCount;
+  k.paths.insert(key(path));
+  return true;
+}
+
+bool ImageLibrary::Save_Information(std::string_view folder, std::string_view name) {
+  if (!building_ || key(fileName(building_->folder, building_->name, 0)) != key(fileName(folder, name, 0)))
+    beginBlock(folder, name);
+  // One copy per path, in load order, of the pictures not in the block yet.
+  std::map<int32_t, Picture*> byHandle;
+  for (auto& [handle, picture] : pictures_) byHandle[handle] = &picture;
+  std::vector<std::pair<Picture*, std::shared_ptr<BlockPicture>>> served;
+  for (const auto& [handle, picture] : byHandle) {
+    if (building_->paths.contains(key(picture->path))) continue;
+    const Surface* pixels = pixelsOf(*picture);
+    if (pixels == nullptr) continue;
+    std::shared_ptr<BlockPicture> b;
+    if (!picture->fromBlock)
+      b = std::make_shared<BlockPicture>(
+          BlockPicture{nullptr, 0, pixels->width(), pixels->height(), picture->surface, picture->path, false});
+    if (!addToBlock(picture->path, *pixels, b)) return false;
+    if (b) served.emplace_back(picture, std::move(b));
+  }
+  Building& k = *building_;
+  if (k.companion && !finishCompanion()) {
+    building_.reset();
+    return false;
+  }
+  std::string index(kIndexMagic, 4);
+  put32(index, kFormat);
+  put32(index, k.saveId);
+  put32(index, uint32_t(k.lengths.size()));
+  put32(index, k.entryCount);
+  for (const uint64_t length : k.lengths) put64(index, length);
+  index += k.entries;
+  const bool written = plat::files::writeAll(fileName(folder, name, 0), index);
+  building_.reset();
+  if (!written) return false;
   // The pictures read from their files become the block's, held until
   // released as a warm start's are: the first start then settles with no
   // more pictures held than a later one.
-  for (const Placed& p : placed) {
-    if (p.picture->fromBlock) continue;
-    const Surface& s = *p.picture->surface;
-    auto b = std::make_shared<BlockPicture>(
-        BlockPicture{companions[p.companion - 1], p.offset, s.width(), s.height(), p.picture->surface});
+  for (auto& [picture, b] : served) {
+    b->held = true;
     decoded_.push_back(b);
-    block_[key(p.picture->path)] = std::move(b);
+    block_[key(picture->path)] = std::move(b);
   }
   for (auto& [handle, picture] : pictures_) {
     if (picture.fromBlock) continue;
@@ -254,6 +317,7 @@ void ImageLibrary::serveFromBlock(std::string_view folder, std::string_view name
     picture.fromBlock = it->second;
     picture.surface.reset();
   }
+  return true;
 }
 
 bool ImageLibrary::Load_Information(std::string_view folder, std::string_view name) {
@@ -294,8 +358,8 @@ bool ImageLibrary::Load_Information(std::string_view folder, std::string_view na
     const uint64_t length = lengths[companion - 1];
     const uint64_t bytes = uint64_t(width) * uint64_t(height) * sizeof(Pixel);
     if (offset < kDataHeader || offset > length || bytes > length - offset) return false;
-    block[key(path)] =
-        std::make_shared<BlockPicture>(BlockPicture{companions[companion - 1], offset, width, height, nullptr});
+    block[key(path)] = std::make_shared<BlockPicture>(
+        BlockPicture{companions[companion - 1], offset, width, height, nullptr, path, false});
   }
   if (in.left() != 0) return false;
   block_ = std::move(block);

@@ -64,7 +64,12 @@ void MCSourceMaster::BMPBlockbearbeitung(bool blockbearbeitung, std::string_view
   blockFolder_ = std::string(BlockPfad);
   blockMode_ = blockbearbeitung;
   if (!blockFolder_.empty() && blockFolder_.back() == '\\') blockFolder_.pop_back();
-  if (!blockMode_) return;
+  if (!blockMode_) {
+    // No block there yet: the pictures go into a new one as they load, which
+    // SaveGrafikBlock completes.
+    if (!blockFolder_.empty()) library_.beginBlock(blockFolder_, "data");
+    return;
+  }
   authorLine("blockbearbeitung Load");
   library_.Load_Information(blockFolder_, "data");
 }

@@ -41,6 +41,8 @@ class MCSourceMaster {
   void SaveGrafikBlock();
   // "data00.bin" exists in the folder.
   bool CheckBlockDatei(std::string_view blockPath) const;
+  // With a block there: loads it. Without: begins a new one in the folder,
+  // which the pictures go into as they load and SaveGrafikBlock completes.
   void BMPBlockbearbeitung(bool blockbearbeitung, std::string_view BlockPfad);
   // Lets go of the block's pictures read for drawing so far: they are read
   // again when next drawn. Only while no picture's pixels are in use.

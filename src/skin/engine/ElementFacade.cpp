@@ -92,12 +92,16 @@ void MCAppMaster2::SetBPM(int32_t BPMs, int32_t elementindex) {
       if (ElementControl* el = element(i)) guarded([&] { el->SetBPMZahl(BPMs); });
 }
 
+void MCAppMaster2::ReleaseDecodedPictures() {
+  if (MCSourceMaster* sources = Skin ? Skin->SourceMaster() : nullptr) sources->ReleaseDecodedPictures();
+}
+
 int32_t MCAppMaster2::Pause(int32_t ms) {
   auto& ws = plat::gui::ws();
   // The start-up pauses between its steps, when no picture is being drawn:
-  // the pictures the last steps drew into their windows are let go (the
-  // windows keep what they show), so they are not all held at once.
-  if (MCSourceMaster* sources = Skin ? Skin->SourceMaster() : nullptr) sources->ReleaseDecodedPictures();
+  // the pictures the last steps drew into their windows are let go, so they
+  // are not all held at once.
+  ReleaseDecodedPictures();
   if (ms < 0) {
     plat::clock::pause(10);
     ws.processPendingMessagesOnce();

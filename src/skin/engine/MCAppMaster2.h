@@ -225,6 +225,9 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
   void SetBPM(int32_t BPMs, int32_t elementindex = 0);
   void LockQuicktips(bool showquicktips) { Quicktip.Locked = showquicktips; }
   int32_t Pause(int32_t ms = -1);
+  // Lets go of the skin pictures read for drawing so far (the windows keep
+  // what they show): only between steps, when no picture is being drawn.
+  void ReleaseDecodedPictures();
   void SetShortcut(int32_t sceneIndex, int32_t elementindex, const std::string& message, int32_t keycode,
                    int32_t mask) override;
 

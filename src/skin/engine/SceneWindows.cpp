@@ -107,7 +107,12 @@ int32_t MCAppMaster2::LoadSources(int32_t sceneIndex) {
   if (!allScenes) {
     loadScene(sceneIndex);
   } else {
-    for (int32_t s = 1; s < static_cast<int32_t>(SceneWindows.size()); ++s) loadScene(s);
+    // What a scene's elements read of their pictures while loading is theirs
+    // by the next scene: read all at once, the pictures would all be held.
+    for (int32_t s = 1; s < static_cast<int32_t>(SceneWindows.size()); ++s) {
+      loadScene(s);
+      ReleaseDecodedPictures();
+    }
     if (!Switches.GraphicsBlockPresent) {
       if (Skin) Skin->SaveGrafikBlock();
       Switches.GraphicsBlockPresent = true;

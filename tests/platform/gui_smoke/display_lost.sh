@@ -69,13 +69,13 @@ touch "$WORK/before-start"
 ASAN_OPTIONS="detect_leaks=0" QUELBO_BACKEND=sdl QUELBO_ROOT="$ROOT" QUELBO_STARTUP_FIGURES="$WORK/figures" \
   "$PROGRAM" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
-# The figures' first line comes when the main content is up.
+# The figures' "main_content" line comes when the main content is up.
 for _ in $(seq 1200); do
-  [ -s "$WORK/figures" ] && break
+  grep -qs '^main_content' "$WORK/figures" && break
   kill -0 "$APP_PID" 2>/dev/null || fail "it ended before its main content was up"
   sleep 0.1
 done
-[ -s "$WORK/figures" ] || fail "its main content did not come up"
+grep -qs '^main_content' "$WORK/figures" || fail "its main content did not come up"
 sleep 1
 kill -TERM "$APP_PID"
 kill_xvfb

@@ -150,6 +150,60 @@ TEST_F(PictureLibrary, BlockPicturesAreHeldOnlyUntilReleased) {
   EXPECT_EQ(writer.held().decoded, 1u);
 }
 
+// A block written while the pictures load holds one picture at a time: each
+// goes into the block as it is read and is let go when the next one loads.
+// Asked for later, a picture comes from the block once its companion is
+// written, from its own file before; the block saved serves them all alike.
+TEST_F(PictureLibrary, BlockWrittenWhilePicturesLoadHoldsOneAtATime) {
+  // Two large ones fill a companion, so the block gets a second.
+  const plat::Surface large(2100, 1100, plat::rgb(10, 20, 30));
+  ASSERT_TRUE(plat::saveBmpFile(large, "C:\\Pics\\large1.bmp"));
+  ASSERT_TRUE(plat::saveBmpFile(large, "C:\\Pics\\large2.bmp"));
+  const std::size_t largeBytes = std::size_t(large.width()) * std::size_t(large.height()) * sizeof(plat::Pixel);
+  const std::vector<std::pair<std::string, const plat::Surface*>> pictures = {{"C:\\Pics\\red.bmp", &red},
+                                                                              {"C:\\Pics\\large1.bmp", &large},
+                                                                              {"C:\\Pics\\large2.bmp", &large},
+                                                                              {"C:\\Pics\\green.bmp", &green},
+                                                                              {"C:\\Pics\\red.bmp", &red}};
+
+  ImageLibrary writer;
+  writer.beginBlock("C:\\Pics", "data");
+  std::vector<int32_t> handles;
+  for (const auto& [path, surface] : pictures) {
+    int32_t w, h, pitch, data, dc = 0;
+    writer.LoadRGBBitmap(path, w, h, pitch, data, dc);
+    ASSERT_NE(dc, 0) << path;
+    handles.push_back(dc);
+    EXPECT_LE(writer.held().decoded, 1u) << path;
+  }
+  EXPECT_EQ(writer.peakHeldBytes(), largeBytes);
+  EXPECT_EQ(writer.fileLoads(), 4);                               // red's second load is the block's
+  EXPECT_FALSE(plat::files::fileExists("C:\\Pics\\data00.bin"));  // no index before the save
+  writer.releaseDecoded();
+  EXPECT_EQ(writer.held().decoded, 0u);
+  // large1's companion is written: read from there; green's is not yet: read from its file.
+  EXPECT_EQ(*writer.surfaceOf(handles[1]), large);
+  EXPECT_EQ(writer.fileLoads(), 4);
+  EXPECT_EQ(*writer.surfaceOf(handles[3]), green);
+  EXPECT_EQ(writer.fileLoads(), 5);
+  writer.releaseDecoded();
+  EXPECT_EQ(writer.held().decoded, 0u);
+
+  ASSERT_TRUE(writer.Save_Information("C:\\Pics", "data"));
+  EXPECT_TRUE(plat::files::fileExists("C:\\Pics\\data02.bin"));
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    EXPECT_EQ(*writer.surfaceOf(handles[i]), *pictures[i].second) << pictures[i].first;
+  EXPECT_EQ(writer.fileLoads(), 5);
+
+  ImageLibrary reader;
+  ASSERT_TRUE(reader.Load_Information("C:\\Pics", "data"));
+  EXPECT_EQ(reader.blockCount(), 4u);
+  for (const char* name : {"red", "large1", "large2", "green"})
+    plat::files::deleteFile(std::string("C:\\Pics\\") + name + ".bmp");
+  for (const auto& [path, surface] : pictures) EXPECT_EQ(*reader.surfaceOf(load(reader, path)), *surface) << path;
+  EXPECT_EQ(reader.fileLoads(), 0);
+}
+
 TEST_F(PictureLibrary, IncompleteOrMismatchedBlockIsRefusedWhole) {
   ImageLibrary writer;
   load(writer, "C:\\Pics\\red.bmp");
