@@ -372,11 +372,15 @@ struct FontManager::State {
     if (auto held = slot.lock()) return held;
     // In one read of the file's size: taken a character at a time, a font
     // of some megabytes costs the start-up milliseconds.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamsize size = in ? std::streamsize(in.tellg()) : -1;
-    if (size < 0) return nullptr;
+    // Only a regular file: a folder put in a font's place would report a
+    // size no read can fill.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return nullptr;
+    std::ifstream in(path, std::ios::binary);
     std::string bytes(std::size_t(size), '\0');
-    if (!in.seekg(0) || !in.read(bytes.data(), size)) return nullptr;
+    if (!in.read(bytes.data(), std::streamsize(size))) return nullptr;
     auto shared = std::make_shared<const std::string>(std::move(bytes));
     slot = shared;
     return shared;
