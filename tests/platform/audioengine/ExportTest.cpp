@@ -371,3 +371,111 @@ TEST_F(Export, AnExportMadeAtATempoFillsItsBarInTheSongAtThatTempo) {
     }
   }
 }
+
+// A bar of a pattern hears at most a bar of each row's sound, however long the
+// sound: a sound cut a little past what the bar can reach gives the same bar,
+// pitched up or down, tied or struck, and pads sharing one sound at one pitch
+// or at two. A reversed pad hears the sound's end, as the reversed file's start.
+TEST_F(Export, APatternWithALongSoundHearsOnlyWhatItsBarReaches) {
+  constexpr int64_t kBar = 4 * kBeat;
+  std::vector<int16_t> noise(std::size_t(3 * kBar) * 2);
+  uint32_t seed = 12345;
+  for (int16_t& v : noise) v = int16_t((seed = seed * 1664525u + 1013904223u) >> 16);
+  // Enough for a bar played an octave up, and the frame after it.
+  const std::vector<int16_t> cut(noise.begin(), noise.begin() + (2 * kBar + 2) * 2);
+  std::vector<int16_t> reversed(noise.size());
+  for (std::size_t f = 0; f < noise.size() / 2; ++f)
+    for (int ch = 0; ch < 2; ++ch) reversed[f * 2 + ch] = noise[noise.size() - 2 - f * 2 + ch];
+  writeFile("c/S/long.wav", wavBytes(noise, 2));
+  writeFile("c/S/long2.wav", wavBytes(noise, 2));
+  writeFile("c/S/cut.wav", wavBytes(cut, 2));
+  writeFile("c/S/cut2.wav", wavBytes(cut, 2));
+  writeFile("c/S/reversed.wav", wavBytes(reversed, 2));
+  start();
+
+  using Setup = std::function<void(const char* file, const char* second)>;
+  const auto synthSound = [](int32_t (*set)(char*, char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                            int32_t)) {
+    return [set](const char* file) {
+      Text name("s"), path(file);
+      set(name.p(), path.p(), 1, 0, 0, 0, 0, -1, 0);
+    };
+  };
+  const auto pad = [](int32_t p, const char* file, double pitch, bool reverse) {
+    Text name("p"), path(file);
+    ae::GrooveSetPadSound(p, name.p(), path.p(), 1, 4, 0, 0, 0, 0, -1);
+    ae::GrooveSetPadVolume(p, 1.0);
+    ae::GrooveSetPadPitch(p, pitch);
+    ae::GroovePadReverse(p, reverse ? 1 : 0);
+  };
+  struct Case {
+    const char* what;
+    int32_t (*exportClip)(char*);
+    const char *longFile, *longSecond, *shortFile, *shortSecond;
+    Setup setup;
+  };
+  const auto keys = [](int32_t (*toggle)(int32_t, int32_t, int32_t), int32_t (*connect)(int32_t, int32_t, int32_t)) {
+    // The top key (an octave up) held over the whole bar, the middle one
+    // struck twice, the lowest (an octave down) tied over four steps.
+    for (int32_t s = 0; s < 16; ++s) toggle(0, s, 1);
+    for (int32_t s = 0; s < 15; ++s) connect(0, s, 4);
+    toggle(12, 1, 1);
+    toggle(12, 9, 1);
+    for (int32_t s = 6; s < 10; ++s) toggle(24, s, 1);
+    for (int32_t s = 6; s < 9; ++s) connect(24, s, 4);
+  };
+  const Case cases[] = {
+      {"hyper keys", ae::HyperExportClip, "C:\\S\\long.wav", "", "C:\\S\\cut.wav", "",
+       [&](const char* file, const char*) {
+         synthSound(ae::HyperSetSound)(file);
+         keys(ae::HyperKeyToggle, ae::HyperKeyConnect);
+       }},
+      {"bass keys", ae::BassExportClip, "C:\\S\\long.wav", "", "C:\\S\\cut.wav", "",
+       [&](const char* file, const char*) {
+         synthSound(ae::BassSetSound)(file);
+         keys(ae::BassKeyToggle, ae::BassKeyConnect);
+       }},
+      {"pads an octave up and down on one sound", ae::GrooveExportClip, "C:\\S\\long.wav", "C:\\S\\long.wav",
+       "C:\\S\\cut.wav", "C:\\S\\cut2.wav",
+       [&](const char* file, const char* second) {
+         pad(1, file, 1.0, false);
+         pad(2, second, -1.0, false);
+         pad(3, file, 1.0, false);  // the same sound at the same pitch as pad 1
+         for (int32_t s : {0, 5, 11}) ae::GroovePadInMatrixToggle(1, s, 1);
+         for (int32_t s : {2, 14}) ae::GroovePadInMatrixToggle(2, s, 1);
+         ae::GroovePadInMatrixToggle(3, 7, 1);
+       }},
+      {"a reversed pad", ae::GrooveExportClip, "C:\\S\\long.wav", "", "C:\\S\\reversed.wav", "",
+       [&](const char* file, const char*) {
+         pad(1, file, 0.0, std::string(file) == "C:\\S\\long.wav");
+         for (int32_t s : {0, 3, 10}) ae::GroovePadInMatrixToggle(1, s, 1);
+       }},
+  };
+  const auto bar = [&](const Case& c, const char* file, const char* second) {
+    ae::ClearAll();
+    for (auto clear : {ae::HyperClearMatrix, ae::BassClearMatrix, ae::GrooveClearMatrix}) clear();
+    c.setup(file, second);
+    Text out("C:\\Out\\bar.wav");
+    EXPECT_EQ(c.exportClip(out.p()), 0);
+    return readBack(temp_.path() / "c/Out/bar.wav").samples;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<float> fromLong = bar(c, c.longFile, c.longSecond);
+    ASSERT_EQ(fromLong.size(), std::size_t(kBar) * 2);
+    EXPECT_GT(engine_test::rms(fromLong, 0), 0.01) << "the bar sounds";
+    EXPECT_TRUE(fromLong == bar(c, c.shortFile, c.shortSecond));
+  }
+
+  // Saved again, the bar takes no memory the size of the sound it plays.
+  ae::HyperClearMatrix();
+  synthSound(ae::HyperSetSound)("C:\\S\\long.wav");
+  keys(ae::HyperKeyToggle, ae::HyperKeyConnect);
+  Text out("C:\\Out\\bar.wav");
+  ASSERT_EQ(ae::HyperExportClip(out.p()), 0);
+  testsupport::AllocationWatch watch;
+  ASSERT_EQ(ae::HyperExportClip(out.p()), 0);
+  if (testsupport::AllocationWatch::sees()) {
+    EXPECT_LT(watch.largest(), noise.size() * sizeof(int16_t)) << "a row's whole sound re-pitched";
+  }
+}

@@ -2,26 +2,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace plat::audioengine {
 
 namespace {
 
-// The sound played faster (ratio > 1, higher) or slower, by linear interpolation.
-SoundData repitch(const SoundData& in, double ratio, bool reverse) {
+// How many frames a sound of `frames` frames lasts played at `ratio`.
+// Rounded, not cut: a bar played at a speed is then as long as the song's bar
+// at that speed, and the clip does not start it again for a frame.
+int64_t framesAt(int64_t frames, double ratio) {
+  return frames == 0 || !(ratio > 0.0) ? 0 : std::llround(double(frames) / ratio);
+}
+
+// The sound played faster (ratio > 1, higher) or slower, by linear
+// interpolation; only its first `count` frames when count >= 0 (each frame as
+// the whole would have it), since a bar hears no more of a long sound.
+SoundData repitch(const SoundData& in, double ratio, bool reverse, int64_t count = -1) {
   SoundData out;
   const int64_t frames = in.frames();
-  if (frames == 0 || !(ratio > 0.0)) return out;
-  // Rounded, not cut: a bar played at a speed is then as long as the song's
-  // bar at that speed, and the clip does not start it again for a frame.
-  const int64_t outFrames = std::llround(double(frames) / ratio);
-  out.samples.resize(static_cast<std::size_t>(outFrames) * 2);
-  for (int64_t i = 0; i < outFrames; ++i) {
+  const int64_t outFrames = framesAt(frames, ratio);
+  const int64_t made = count < 0 ? outFrames : std::min(count, outFrames);
+  out.samples.resize(static_cast<std::size_t>(made) * 2);
+  for (int64_t o = 0; o < made; ++o) {
+    const int64_t i = reverse ? outFrames - 1 - o : o;
     const double src = double(i) * ratio;
     const auto a = std::min<int64_t>(static_cast<int64_t>(src), frames - 1);
     const int64_t b = std::min<int64_t>(a + 1, frames - 1);
     const auto t = static_cast<float>(src - double(a));
-    const int64_t o = reverse ? outFrames - 1 - i : i;
     for (int ch = 0; ch < 2; ++ch) out.samples[o * 2 + ch] = in.at(a * 2 + ch) * (1 - t) + in.at(b * 2 + ch) * t;
   }
   return out;
@@ -59,30 +67,33 @@ std::pair<double, double> clipGains(const Song& song, const Clip& clip) {
   return {volume * l, volume * r};
 }
 
-Renderer::RowVoice Renderer::rowVoice(ClipKind kind, int32_t row, const SoundRef& synthSound) {
-  SoundRef rowSound = synthSound;
-  double ratio = 1.0;
-  double gainL = 0.7, gainR = 0.7;
-  bool reverse = false;
+Renderer::RowSound Renderer::rowSound(ClipKind kind, int32_t row, const SoundRef& synthSound) {
+  RowSound r;
+  SoundRef ref = synthSound;
   if (kind == ClipKind::Groove) {
     const Pad& pad = generators_.pads[static_cast<std::size_t>(std::clamp(row, 0, kPads - 1))];
-    rowSound = pad.sound;
-    ratio = std::pow(2.0, pad.pitch);  // the pitch arrives as semitones / 12
-    const auto [l, r] = panGains(pad.pan);
-    gainL = pad.volume * l;
-    gainR = pad.volume * r;
-    reverse = pad.reverse != 0;
+    ref = pad.sound;
+    r.ratio = std::pow(2.0, pad.pitch);  // the pitch arrives as semitones / 12
+    const auto [l, g] = panGains(pad.pan);
+    r.gainL = float(pad.volume * l);
+    r.gainR = float(pad.volume * g);
+    r.reverse = pad.reverse != 0;
   } else {
-    ratio = std::pow(2.0, double(12 - row) / 12.0);  // the top key is an octave up
+    r.ratio = std::pow(2.0, double(12 - row) / 12.0);  // the top key is an octave up
   }
-  const SoundPtr base = library_.load(rowSound);
-  if (kind != ClipKind::Groove && base->frames() == 0) {
+  r.base = library_.load(ref);
+  return r;
+}
+
+Renderer::RowVoice Renderer::rowVoice(ClipKind kind, int32_t row, const SoundRef& synthSound) {
+  const RowSound r = rowSound(kind, row, synthSound);
+  if (kind != ClipKind::Groove && r.base->frames() == 0) {
     // No sample sound: the synthesizer's own voice, held for half a beat.
     auto note = std::make_shared<SoundData>();
     note->samples = synthNote(kind, row, std::llround(kFramesPerBeatAtBase / 2.0), false, 0);
     return {std::move(note), 1.0f, 1.0f};
   }
-  return {std::make_shared<const SoundData>(repitch(*base, ratio, reverse)), float(gainL), float(gainR)};
+  return {std::make_shared<const SoundData>(repitch(*r.base, r.ratio, r.reverse)), r.gainL, r.gainR};
 }
 
 std::vector<float> Renderer::renderPattern(ClipKind kind, const Pattern& pattern, const SoundRef& sound,
@@ -91,9 +102,27 @@ std::vector<float> Renderer::renderPattern(ClipKind kind, const Pattern& pattern
   const int64_t frames = std::llround(stepFrames * kSteps);
   VoiceList notes;
   const bool synthesized = kind != ClipKind::Groove && library_.load(sound)->frames() == 0;
+  // A bar hears at most its own length of any row's sound, and rows (pads)
+  // that play one sound at one pitch share it: with a long sample the work
+  // and memory go with the bar, not with the sample.
+  struct Pitched {
+    SoundPtr base;
+    double ratio;
+    bool reverse;
+    SoundPtr sound;
+  };
+  std::vector<Pitched> pitched;
+  auto barOf = [&](const RowSound& r) {
+    for (const Pitched& p : pitched)
+      if (p.base == r.base && p.ratio == r.ratio && p.reverse == r.reverse) return p.sound;
+    pitched.push_back({r.base, r.ratio, r.reverse,
+                       std::make_shared<const SoundData>(repitch(*r.base, r.ratio, r.reverse, frames))});
+    return pitched.back().sound;
+  };
   for (int32_t row = 0; row < pattern.rows; ++row) {
-    const RowVoice v = synthesized ? RowVoice{} : rowVoice(kind, row, sound);
-    if (!synthesized && v.sound->frames() == 0) continue;
+    std::optional<RowSound> r;
+    SoundPtr bar;
+    int64_t whole = 0;  // the row's whole sound at its pitch, in frames
     for (int32_t step = 0; step < kSteps; ++step) {
       const int32_t word = pattern.get(row, step);
       if ((word & cell::Note) == 0) continue;
@@ -111,12 +140,17 @@ std::vector<float> Renderer::renderPattern(ClipKind kind, const Pattern& pattern
         notes.add({std::move(note), std::llround(step * stepFrames), held, 1.0f, 1.0f});
         continue;
       }
+      if (!r) {
+        r = rowSound(kind, row, sound);
+        whole = framesAt(r->base->frames(), r->ratio);
+        if (whole == 0) break;
+        bar = barOf(*r);
+      }
       const float accent = (word & cell::Accent) != 0 ? 1.0f / 0.7f : 1.0f;
       // A drum hit plays its sound once; a key is held for its steps.
-      const int64_t held = kind == ClipKind::Groove
-                               ? v.sound->frames()
-                               : std::min<int64_t>(v.sound->frames(), std::llround(steps * stepFrames));
-      notes.add({v.sound, std::llround(step * stepFrames), held, v.gainL * accent, v.gainR * accent});
+      const int64_t held =
+          kind == ClipKind::Groove ? whole : std::min<int64_t>(whole, std::llround(steps * stepFrames));
+      notes.add({bar, std::llround(step * stepFrames), held, r->gainL * accent, r->gainR * accent});
     }
   }
   notes.sort();

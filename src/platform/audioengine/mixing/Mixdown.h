@@ -70,6 +70,14 @@ class Renderer {
   }
 
  private:
+  // A row's sound as read, with the pitch, direction and gains it plays at.
+  struct RowSound {
+    SoundPtr base;
+    double ratio = 1.0;
+    bool reverse = false;
+    float gainL = 0.7f, gainR = 0.7f;
+  };
+  RowSound rowSound(ClipKind kind, int32_t row, const SoundRef& synthSound);
   SoundPtr soundOf(const Clip& clip, double framesPerBeat);
 
   SoundLibrary& library_;
