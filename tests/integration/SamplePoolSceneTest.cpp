@@ -76,11 +76,6 @@ class PoolScene : public ProgramTest {
       for (const ae::detail::ArchiveClip& c : row) names.push_back(c.sound.name);
     return names;
   }
-  void restart() {
-    main->PrepareExit();
-    main.reset();
-    started(false);
-  }
   std::vector<int32_t>& openMenus() { return main->appMaster()->InterfaceObject.activeContextFormColl; }
   // Picks the entry of the open menu on row `row` (from 0) of `rows`.
   void pickMenuEntry(int row, int rows) {
