@@ -609,12 +609,13 @@ void Font::drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel
                              g.coverage.data(), g.width, colour);
     }
     pen += line.width;
-  }
-  for (std::size_t pos = 0; pos < utf8.size() && !impl_->shapes(utf8);) {
-    const Glyph& g = impl_->glyph(utf8::next(utf8, pos));
-    if (!g.coverage.empty())
-      painter.drawCoverage({pen + g.left, baseline - g.top}, g.width, g.height, g.coverage.data(), g.width, colour);
-    pen += g.advance;
+  } else {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+      const Glyph& g = impl_->glyph(utf8::next(utf8, pos));
+      if (!g.coverage.empty())
+        painter.drawCoverage({pen + g.left, baseline - g.top}, g.width, g.height, g.coverage.data(), g.width, colour);
+      pen += g.advance;
+    }
   }
   int t = impl_->thickness;
   if (impl_->desc.underline) {

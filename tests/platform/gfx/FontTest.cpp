@@ -14,6 +14,14 @@ namespace {
 
 const std::filesystem::path kDejaVu = "/usr/share/fonts/truetype/dejavu";
 
+// One line drawn in black on white with its top left at (5, 5).
+Surface drawnLine(const Font& font, std::string_view text, int width, int height = 30) {
+  Surface s(width, height, rgb(255, 255, 255));
+  Painter p(s);
+  font.drawLine(p, {5, 5}, text, rgb(0, 0, 0));
+  return s;
+}
+
 TEST(Font, PointSizesAtNinetySixDpi) {
   const struct {
     int points;
@@ -83,12 +91,7 @@ TEST(Font, DrawsInsideItsLineOnly) {
 TEST(Font, LettersTheFaceLacksComeFromAFaceThatHasThem) {
   FontManager fm;
   const FontHandle f = fm.resolve({"DejaVu Sans", 10});
-  const auto drawn = [&](std::string_view text) {
-    Surface s(80, 30, rgb(255, 255, 255));
-    Painter p(s);
-    f->drawLine(p, {5, 5}, text, rgb(0, 0, 0));
-    return s;
-  };
+  const auto drawn = [&](std::string_view text) { return drawnLine(*f, text, 80); };
   const Surface blank(80, 30, rgb(255, 255, 255));
   // U+0378 is no character at all: every face draws its box for it.
   const Surface box = drawn("\u0378");
@@ -113,12 +116,7 @@ TEST(Font, LettersTheFaceLacksComeFromAFaceThatHasThem) {
 TEST(Font, NamesAreJoinedAndOrderedAsTheirScriptIsWritten) {
   FontManager fm;
   const FontHandle f = fm.resolve({"DejaVu Sans", 10});
-  const auto drawn = [&](std::string_view text) {
-    Surface s(200, 30, rgb(255, 255, 255));
-    Painter p(s);
-    f->drawLine(p, {5, 5}, text, rgb(0, 0, 0));
-    return s;
-  };
+  const auto drawn = [&](std::string_view text) { return drawnLine(*f, text, 200); };
   // The presentation forms: beh and seen initial, teh final and isolated, lam
   // with alef final, meem isolated, sad initial, waw final, ain initial,
   // reh final, yeh final.
@@ -178,9 +176,7 @@ TEST(Font, CaretsAndSelectionsFollowTheDrawnOrder) {
 TEST(Font, FallbackLettersTakeTheFontsWeight) {
   FontManager fm;
   const auto ink = [&](const FontDesc& desc) {
-    Surface s(80, 40, rgb(255, 255, 255));
-    Painter p(s);
-    fm.resolve(desc)->drawLine(p, {5, 5}, "\u65E5\u672C", rgb(0, 0, 0));
+    const Surface s = drawnLine(*fm.resolve(desc), "\u65E5\u672C", 80, 40);
     int64_t sum = 0;
     for (int y = 0; y < s.height(); ++y)
       for (int x = 0; x < s.width(); ++x) sum += 255 - (s.row(y)[x] & 0xFF);
