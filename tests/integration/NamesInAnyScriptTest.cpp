@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 
 #include "ProgramFixture.h"
@@ -274,6 +275,110 @@ TEST_F(NamesInAnyScript, UnderscoresAndJapaneseNamesAreDrawnInMessagesAndTheFile
   EXPECT_GT(differ(listed({"acid_line.wav", "ambi_choir.wav"}), listed({"acid line.wav", "ambi choir.wav"})), 6)
       << "the underscores are drawn";
   EXPECT_GT(differ(listed({"日本.wav"}), listed({"本日.wav"})), 20) << "each letter is drawn, not a box";
+}
+
+// Names whose letters join and run right to left, in each place a name is
+// drawn: the clip on the track, the pool's row, the file dialog's list and its
+// name field. Each draws pixel for pixel as the same name spelled in the
+// letters' joined (presentation) forms after a right-to-left mark, and apart
+// from the name put in left-to-right order by a left-to-right mark. The
+// pool's rows once more after a new start, on the installation the first
+// start left.
+TEST_F(NamesInAnyScript, RightToLeftNamesAreDrawnJoinedAndInTheirOrderEverywhere) {
+  // Beh and teh; sad, waw, teh, ain, reh, beh, yeh; Hebrew; Latin with Arabic.
+  const struct {
+    std::string name, joined, leftToRight;
+  } cases[] = {
+      {"\u0628\u062A.wav", "\u200F\uFE91\uFE96.wav", "\u200E\u0628\u062A.wav"},
+      {"\u0635\u0648\u062A \u0639\u0631\u0628\u064A.wav", "\u200F\uFEBB\uFEEE\uFE95 \uFECB\uFEAE\uFE91\uFEF2.wav",
+       "\u200E\u0635\u0648\u062A \u0639\u0631\u0628\u064A.wav"},
+      {"\u05E9\u05DC\u05D5\u05DD.wav", "\u200F\u05E9\u05DC\u05D5\u05DD.wav", "\u200E\u05E9\u05DC\u05D5\u05DD.wav"},
+      {"Beat \u0635\u0648\u062A.wav", "Beat \u200F\uFEBB\uFEEE\uFE95.wav", "\u200FBeat \u0635\u0648\u062A.wav"},
+  };
+  const std::filesystem::path sounds = outside.path() / "\u0623\u0635\u0648\u0627\u062A";  // "sounds"
+  for (const auto& c : cases)
+    for (const std::string* name : {&c.name, &c.joined, &c.leftToRight})
+      // Two bars long: the clip and the pool's row hold the name on one line.
+      ASSERT_TRUE(wave::writeSine(sounds / *name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 2 * kBarFrames));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  auto& ws = plat::gui::ws();
+  const auto shown = [&](plat::gui::Hwnd window, const plat::Rect& client) {
+    const plat::Point at = ws.clientToScreen(window, {client.left, client.top});
+    return plat::copyRect(ws.screen(), plat::Rect::fromSize(at.x, at.y, client.width(), client.height()));
+  };
+  using Places = std::map<std::string, plat::Surface>;
+  std::map<std::string, Places> drawn;
+
+  // The clips: each case on its own track, its three names apart, clear of
+  // the play position's line at the start.
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    int bar = 2;
+    for (const std::string* name : {&cases[k].name, &cases[k].joined, &cases[k].leftToRight}) {
+      run("drop " + pointText(atBar(bar, int(k))) + " " + (sounds / *name).string() + "\n");
+      ASSERT_EQ(notice(), "") << *name;
+      const plat::Rect clip = plat::Rect::fromSize(bar * ae::detail::kBarWidth,
+                                                   ae::detail::kRulerHeight + int(k) * ae::detail::kTrackHeight + 2,
+                                                   2 * ae::detail::kBarWidth, ae::detail::kTrackHeight - 4);
+      drawn[*name]["clip"] = shown(ae::detail::state().arranger.hwnd, clip);
+      bar += 3;
+    }
+  }
+  const auto lookEverywhereElse = [&](bool inTheDialog) {
+    // The pool's own sounds, where the dropped names are listed.
+    clickOn("MA_SAMPLEPOOL");
+    clickOn("SP_MYSOUNDS");
+    const ae::detail::State& engine = ae::detail::state();
+    const int rowsShown = ws.clientRect(engine.archive.hwnd).height() / ae::detail::kArchiveRowHeight;
+    for (int row = engine.archiveFirstRow;
+         row < std::min(int(engine.archiveRows.size()), engine.archiveFirstRow + rowsShown); ++row)
+      for (const ae::detail::ArchiveClip& c : engine.archiveRows[std::size_t(row)])
+        drawn[c.sound.name]["pool row"] =
+            shown(engine.archive.hwnd,
+                  plat::Rect::fromSize(int(std::lround(c.x * ae::detail::kArchiveBeatWidth)),
+                                       (row - engine.archiveFirstRow) * ae::detail::kArchiveRowHeight + 2,
+                                       c.bars * ae::detail::kArchiveBeatWidth, ae::detail::kArchiveRowHeight - 4));
+    showScene("MAIN");
+    if (!inTheDialog) return;
+    // The import dialog on a folder of one file, its name typed in the field.
+    for (const auto& c : cases)
+      for (const std::string* name : {&c.name, &c.joined, &c.leftToRight}) {
+        const std::filesystem::path folder = outside.path() / "one";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(sounds / *name, folder / *name);
+        menuEntry(5);  // "Import samples..."
+        typeName(plat::files::toWindows(folder));
+        const plat::gui::Hwnd box = dialog("MA_UNIDLG_SAMPLEIMPORT", "Import samples");
+        ASSERT_NE(box, 0u);
+        const plat::Rect r = ws.clientRect(box);
+        drawn[*name]["dialog list"] = shown(box, {r.left + 100, r.top + 62, r.right - 8, r.top + 62 + 220});
+        run("type " + *name + "\n");
+        drawn[*name]["name field"] = shown(box, {r.left, r.top + 62 + 220, r.right, r.bottom});
+        run("key down ESCAPE\nkey up ESCAPE\n");
+      }
+  };
+  const auto expectDrawnAsWritten = [&](const char* when) {
+    for (const auto& c : cases)
+      for (const char* place : {"clip", "pool row", "dialog list", "name field"}) {
+        if (!drawn[c.name].count(place)) continue;
+        ASSERT_TRUE(drawn[c.joined].count(place) && drawn[c.leftToRight].count(place)) << c.name << " in " << place;
+        EXPECT_EQ(plat::countDifferentPixels(drawn[c.name][place], drawn[c.joined][place]), 0)
+            << c.name << " in the " << place << " " << when << ": not joined or not right to left";
+        EXPECT_GT(plat::countDifferentPixels(drawn[c.name][place], drawn[c.leftToRight][place]), 10)
+            << c.name << " in the " << place << " " << when << ": in the order of a left-to-right name";
+      }
+  };
+  lookEverywhereElse(true);
+  for (const auto& c : cases)
+    for (const char* place : {"clip", "pool row", "dialog list", "name field"})
+      EXPECT_TRUE(drawn[c.name].count(place)) << c.name << " is not shown in the " << place;
+  expectDrawnAsWritten("at the first start");
+
+  restart();
+  drawn.clear();
+  lookEverywhereElse(false);
+  expectDrawnAsWritten("after a new start");
 }
 
 }  // namespace

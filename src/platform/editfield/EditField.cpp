@@ -290,6 +290,11 @@ int EditField::widthOf(int from, int to) const {
   return fonts().resolve(font_)->width(text::fromCharacters(std::u32string_view(text_).substr(from, to - from)));
 }
 
+std::vector<int> EditField::caretsOf(int from, int to) const {
+  return fonts().resolve(font_)->caretOffsets(
+      text::fromCharacters(std::u32string_view(text_).substr(from, std::max(0, to - from))));
+}
+
 // Lines end at the field's line breaks and, in a multi-line field, wrap at the
 // last blank that lets them fit (inside a word when none does).
 std::vector<EditField::Line> EditField::layout() const {
@@ -344,11 +349,12 @@ int EditField::lineX(const Line& line) const {
 int EditField::positionAt(int line, int x) const {
   const Line& l = lines_[static_cast<std::size_t>(line)];
   const int rel = x - lineX(l);
-  // The character boundary nearest to x.
-  int best = l.start;
-  for (int p = l.start + 1; p <= l.end; ++p)
-    if (std::abs(widthOf(l.start, p) - rel) < std::abs(widthOf(l.start, best) - rel)) best = p;
-  return best;
+  // The character boundary nearest to x, wherever the line's order puts it.
+  const std::vector<int> carets = caretsOf(l.start, l.end);
+  int best = 0;
+  for (int p = 1; p < static_cast<int>(carets.size()); ++p)
+    if (std::abs(carets[std::size_t(p)] - rel) < std::abs(carets[std::size_t(best)] - rel)) best = p;
+  return l.start + best;
 }
 
 int EditField::verticalMove(int lines) const {
@@ -356,7 +362,8 @@ int EditField::verticalMove(int lines) const {
   const int to = from + lines;
   if (to < 0) return 0;
   if (to >= static_cast<int>(lines_.size())) return length();
-  return positionAt(to, lineX(lines_[from]) + widthOf(lines_[from].start, caret_));
+  const Line& l = lines_[static_cast<std::size_t>(from)];
+  return positionAt(to, lineX(l) + caretsOf(l.start, l.end)[std::size_t(caret_ - l.start)]);
 }
 
 void EditField::keepCaretShown() {
@@ -367,7 +374,7 @@ void EditField::keepCaretShown() {
       scrollX_ = 0;
       return;
     }
-    const int cx = widthOf(0, caret_);
+    const int cx = caretsOf(0, length())[std::size_t(caret_)];
     if (cx < scrollX_) scrollX_ = cx;
     if (cx > scrollX_ + width - 1) scrollX_ = cx - width + 1;
     scrollX_ = std::clamp(scrollX_, 0, all - width + 1);
@@ -405,13 +412,35 @@ void EditField::repaint() {
     const auto piece = [&](int s0, int s1) {
       return text::fromCharacters(std::u32string_view(text_).substr(s0, s1 - s0));
     };
-    const int xa = x + widthOf(l.start, a), xb = xa + widthOf(a, b);
-    if (b > a) p.fillRect(Rect{xa, y, xb, y + fh}, kHighlight);
-    f->drawLine(p, Point{x, y}, piece(l.start, a), fore_);
-    f->drawLine(p, Point{xa, y}, piece(a, b), kHighlightText);
-    f->drawLine(p, Point{xb, y}, piece(b, l.end), fore_);
+    const std::string whole = piece(l.start, l.end);
+    if (f->shapes(whole)) {
+      // Joined letters and mixed directions are drawn as one line: the
+      // selection may show in several stretches, each pixel inked once in
+      // the colour of the stretch it lies in.
+      int left = all.left;
+      for (const auto& [s0, s1] : f->spansOf(whole, a - l.start, b - l.start)) {
+        const Rect lit{x + s0, y, x + s1, y + fh};
+        p.fillRect(lit, kHighlight);
+        p.pushClip(Rect{lit.left, all.top, lit.right, all.bottom});
+        f->drawLine(p, Point{x, y}, whole, kHighlightText);
+        p.popClip();
+        p.pushClip(Rect{left, all.top, lit.left, all.bottom});
+        f->drawLine(p, Point{x, y}, whole, fore_);
+        p.popClip();
+        left = lit.right;
+      }
+      p.pushClip(Rect{left, all.top, all.right, all.bottom});
+      f->drawLine(p, Point{x, y}, whole, fore_);
+      p.popClip();
+    } else {
+      const int xa = x + widthOf(l.start, a), xb = xa + widthOf(a, b);
+      if (b > a) p.fillRect(Rect{xa, y, xb, y + fh}, kHighlight);
+      f->drawLine(p, Point{x, y}, piece(l.start, a), fore_);
+      f->drawLine(p, Point{xa, y}, piece(a, b), kHighlightText);
+      f->drawLine(p, Point{xb, y}, piece(b, l.end), fore_);
+    }
     if (focused && caret_ >= l.start && caret_ <= l.end && lineOf(caret_) == i) {
-      const int cx = x + widthOf(l.start, caret_);
+      const int cx = x + caretsOf(l.start, l.end)[std::size_t(caret_ - l.start)];
       p.fillRect(Rect{cx, y, cx + 1, y + fh}, fore_);
     }
   }

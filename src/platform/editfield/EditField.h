@@ -97,6 +97,9 @@ class EditField {
   int positionAt(int line, int x) const;
   int lineX(const Line& line) const;
   int widthOf(int from, int to) const;
+  // Where the caret stands before each of the characters [from, to] of one
+  // line, from the line's left end, as the line is drawn.
+  std::vector<int> caretsOf(int from, int to) const;
   std::vector<Line> layout() const;
   void keepCaretShown();
   void repaint();

@@ -7,6 +7,9 @@
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
+#include <fribidi.h>
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -118,6 +122,80 @@ struct Glyph {
 
 int roundFixed(FT_Pos v) { return int((v + 32) >> 6); }
 
+// Letters that take their shape from their neighbours or run right to left,
+// and the marks that set direction: a line with one of them is shaped and
+// ordered as a whole. Any other line keeps the plain letter-by-letter
+// drawing, which costs nothing to set up.
+bool needsShaping(char32_t c) {
+  return (c >= 0x0590 && c <= 0x109F) ||  // Hebrew, Arabic, Syriac .. Indic, Thai, Tibetan, Myanmar
+         (c >= 0x1780 && c <= 0x18AF) ||  // Khmer, Mongolian
+         (c >= 0x1A00 && c <= 0x1CFF) ||  // more of South-East Asia and India
+         (c >= 0x200C && c <= 0x200F) ||  // joiners and direction marks
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+         (c >= 0xA800 && c <= 0xABFF) ||                                  // more Indic and South-East Asian
+         (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||  // presentation forms
+         (c >= 0x10800 && c <= 0x11FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+// Characters with no look of their own (direction marks, joiners): they go
+// with their neighbour's face so that they do not split a run.
+bool isFormatCharacter(char32_t c) {
+  return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+}
+
+// A glyph of a shaped line: which face, which glyph, where from the line's
+// left end and above the baseline.
+struct PlacedGlyph {
+  FT_Face face = nullptr;
+  FT_UInt index = 0;
+  int x = 0;
+  int y = 0;
+};
+
+// A line ordered and shaped: its glyphs in drawing order, its width, and the
+// box each character (in stored order) covers, for carets and selections.
+struct ShapedLine {
+  std::vector<PlacedGlyph> glyphs;
+  int width = 0;
+  std::vector<int> left;
+  std::vector<int> right;
+  std::vector<bool> rightToLeft;
+};
+
+// A stretch of one line in one direction, face and script, shaped at once.
+struct Run {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  FriBidiLevel level = 0;
+  FT_Face face = nullptr;
+};
+
+// The runs in the order they are shown: from the highest level down to the
+// lowest odd one, every stretch of runs at that level or above turns round.
+std::vector<std::size_t> visualOrder(const std::vector<Run>& runs) {
+  std::vector<std::size_t> order(runs.size());
+  std::iota(order.begin(), order.end(), 0);
+  if (runs.empty()) return order;
+  int highest = 0, lowest = 255;
+  for (const Run& r : runs) {
+    highest = std::max<int>(highest, r.level);
+    lowest = std::min<int>(lowest, r.level);
+  }
+  for (int level = highest; level >= (lowest | 1); --level) {
+    for (std::size_t i = 0; i < order.size();) {
+      if (runs[order[i]].level < level) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < order.size() && runs[order[j]].level >= level) ++j;
+      std::reverse(order.begin() + std::ptrdiff_t(i), order.begin() + std::ptrdiff_t(j));
+      i = j;
+    }
+  }
+  return order;
+}
+
 // A face that has a character a font lacks: a file and the face's index in it.
 struct FallbackFace {
   std::string file;
@@ -135,14 +213,16 @@ class FallbackFinder {
     if (config_ != nullptr) FcConfigDestroy(config_);
   }
 
-  std::optional<FallbackFace> faceFor(char32_t c) {
-    const auto known = answers_.find(c);
+  // The face nearest to the asked weight and slant that has the character.
+  std::optional<FallbackFace> faceFor(char32_t c, bool bold, bool italic) {
+    const uint64_t key = uint64_t(c) | (bold ? 1ull << 32 : 0) | (italic ? 1ull << 33 : 0);
+    const auto known = answers_.find(key);
     if (known != answers_.end()) return known->second;
-    return answers_.emplace(c, lookUp(c)).first->second;
+    return answers_.emplace(key, lookUp(c, bold, italic)).first->second;
   }
 
  private:
-  std::optional<FallbackFace> lookUp(char32_t c) {
+  std::optional<FallbackFace> lookUp(char32_t c, bool bold, bool italic) {
     if (!tried_) {
       tried_ = true;
       config_ = FcInitLoadConfigAndFonts();
@@ -154,6 +234,8 @@ class FallbackFinder {
     FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(config_, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -181,7 +263,7 @@ class FallbackFinder {
 
   bool tried_ = false;
   FcConfig* config_ = nullptr;
-  std::unordered_map<char32_t, std::optional<FallbackFace>> answers_;
+  std::unordered_map<uint64_t, std::optional<FallbackFace>> answers_;
 };
 
 FallbackFinder& fallbacks() {
@@ -214,8 +296,14 @@ struct Font::Impl {
   std::unordered_map<char32_t, Glyph> glyphs;
   // Faces the characters this face lacks are drawn from, opened at its size.
   std::map<FallbackFace, FT_Face> fallbackFaces;
+  // For shaped lines: the shaper's view of each face used, the glyphs by
+  // face and index, and the lines shaped lately.
+  std::map<FT_Face, hb_font_t*> shapers;
+  std::map<std::pair<FT_Face, FT_UInt>, Glyph> shapedGlyphs;
+  std::unordered_map<std::string, ShapedLine> shapedLines;
 
   ~Impl() {
+    for (const auto& [from, shaper] : shapers) hb_font_destroy(shaper);
     for (const auto& [where, other] : fallbackFaces)
       if (other) FT_Done_Face(other);
     if (face) FT_Done_Face(face);
@@ -225,7 +313,7 @@ struct Font::Impl {
   // glyph a face of the system that has it, so that no letter shows as a box.
   FT_Face faceFor(char32_t c) {
     if (!face || c < 0x20 || FT_Get_Char_Index(face, c) != 0) return face;
-    const std::optional<FallbackFace> where = fallbacks().faceFor(c);
+    const std::optional<FallbackFace> where = fallbacks().faceFor(c, desc.bold, desc.italic);
     if (!where) return face;
     auto it = fallbackFaces.find(*where);
     if (it == fallbackFaces.end()) {
@@ -270,39 +358,176 @@ struct Font::Impl {
     if (it != glyphs.end()) return it->second;
     Glyph g;
     FT_Face from = faceFor(c);
-    if (from && c >= 0x20 && load(from, c)) {
-      FT_GlyphSlot slot = from->glyph;
-      g.advance = roundFixed(slot->advance.x);
-      if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        const FT_Bitmap& b = slot->bitmap;
-        g.left = slot->bitmap_left;
-        g.top = slot->bitmap_top;
-        g.width = int(b.width);
-        g.height = int(b.rows);
-        g.coverage.resize(std::size_t(g.width) * std::size_t(g.height));
-        int pitch = std::abs(b.pitch);
-        for (int y = 0; y < g.height; ++y) {
-          const unsigned char* row = b.buffer + std::ptrdiff_t(b.pitch >= 0 ? y : g.height - 1 - y) * pitch;
-          std::copy_n(row, g.width, g.coverage.data() + std::size_t(y) * std::size_t(g.width));
-        }
-      }
-    }
+    if (from && c >= 0x20 && FT_Load_Char(from, c, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) g = rasterise(from);
     return glyphs.emplace(c, std::move(g)).first->second;
   }
 
-  bool load(FT_Face from, char32_t c) {
-    if (FT_Load_Char(from, c, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
+  const Glyph& glyphAt(FT_Face from, FT_UInt index) {
+    const auto key = std::make_pair(from, index);
+    auto it = shapedGlyphs.find(key);
+    if (it != shapedGlyphs.end()) return it->second;
+    Glyph g;
+    if (FT_Load_Glyph(from, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) g = rasterise(from);
+    return shapedGlyphs.emplace(key, std::move(g)).first->second;
+  }
+
+  // A face drawn from lacks the asked weight or slant: this face when its
+  // file has none, a fallback face when it has none where the font asks it.
+  bool emboldens(FT_Face from) const {
+    return from == face ? synthBold : desc.bold && (from->style_flags & FT_STYLE_FLAG_BOLD) == 0;
+  }
+  bool slants(FT_Face from) const {
+    return from == face ? synthItalic : desc.italic && (from->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
+  }
+
+  // The glyph loaded in the face's slot, made bold or slanted as needed, as
+  // coverage.
+  Glyph rasterise(FT_Face from) {
     FT_GlyphSlot slot = from->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return true;
-    if (synthItalic) {
-      // The slant of an oblique face: about 12 degrees.
-      FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
-      FT_Outline_Transform(&slot->outline, &shear);
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+      if (slants(from)) {
+        // The slant of an oblique face: about 12 degrees.
+        FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
+        FT_Outline_Transform(&slot->outline, &shear);
+      }
+      if (emboldens(from) && FT_Outline_Embolden(&slot->outline, emboldenStrength) == 0)
+        slot->advance.x += emboldenStrength;
     }
-    if (synthBold && FT_Outline_Embolden(&slot->outline, emboldenStrength) == 0) {
-      slot->advance.x += emboldenStrength;
+    Glyph g;
+    g.advance = roundFixed(slot->advance.x);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      const FT_Bitmap& b = slot->bitmap;
+      g.left = slot->bitmap_left;
+      g.top = slot->bitmap_top;
+      g.width = int(b.width);
+      g.height = int(b.rows);
+      g.coverage.resize(std::size_t(g.width) * std::size_t(g.height));
+      int pitch = std::abs(b.pitch);
+      for (int y = 0; y < g.height; ++y) {
+        const unsigned char* row = b.buffer + std::ptrdiff_t(b.pitch >= 0 ? y : g.height - 1 - y) * pitch;
+        std::copy_n(row, g.width, g.coverage.data() + std::size_t(y) * std::size_t(g.width));
+      }
     }
-    return true;
+    return g;
+  }
+
+  bool shapes(std::string_view utf8) const {
+    if (!face) return false;
+    for (std::size_t pos = 0; pos < utf8.size();)
+      if (needsShaping(utf8::next(utf8, pos))) return true;
+    return false;
+  }
+
+  hb_font_t* shaperFor(FT_Face from) {
+    auto it = shapers.find(from);
+    if (it != shapers.end()) return it->second;
+    hb_font_t* shaper = hb_ft_font_create_referenced(from);
+    // Hinted advances, as the letter-by-letter drawing has them.
+    hb_ft_font_set_load_flags(shaper, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
+    return shapers.emplace(from, shaper).first->second;
+  }
+
+  const ShapedLine& shaped(std::string_view utf8) {
+    auto it = shapedLines.find(std::string(utf8));
+    if (it != shapedLines.end()) return it->second;
+    // Lines are few on a screen; the names of a long list come and go.
+    if (shapedLines.size() >= 512) shapedLines.clear();
+    return shapedLines.emplace(std::string(utf8), shape(utf8)).first->second;
+  }
+
+  ShapedLine shape(std::string_view utf8) {
+    std::vector<FriBidiChar> text;
+    for (std::size_t pos = 0; pos < utf8.size();) text.push_back(FriBidiChar(utf8::next(utf8, pos)));
+    const auto n = FriBidiStrIndex(text.size());
+    ShapedLine out;
+    out.left.assign(text.size(), 0);
+    out.right.assign(text.size(), 0);
+    out.rightToLeft.assign(text.size(), false);
+    if (n == 0) return out;
+
+    // Levels by the bidirectional algorithm; the base direction from the
+    // first strong letter, left to right when there is none.
+    std::vector<FriBidiCharType> types(text.size());
+    fribidi_get_bidi_types(text.data(), n, types.data());
+    std::vector<FriBidiBracketType> brackets(text.size());
+    fribidi_get_bracket_types(text.data(), n, types.data(), brackets.data());
+    FriBidiParType base = FRIBIDI_PAR_ON;
+    std::vector<FriBidiLevel> levels(text.size(), 0);
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0)
+      std::fill(levels.begin(), levels.end(), FriBidiLevel(0));
+
+    // Runs of one level, face and script; marks and format characters stay
+    // with the letter before them.
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    std::vector<Run> runs;
+    hb_script_t runScript = HB_SCRIPT_COMMON;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char32_t c = text[i];
+      FT_Face from = face;
+      const bool follows =
+          !runs.empty() &&
+          (isFormatCharacter(c) || (types[i] == FRIBIDI_TYPE_NSM && FT_Get_Char_Index(runs.back().face, c) != 0));
+      if (follows)
+        from = runs.back().face;
+      else
+        from = faceFor(c);
+      hb_script_t script = hb_unicode_script(unicode, c);
+      const bool neutral = script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+      const bool newScript = !neutral && runScript != HB_SCRIPT_COMMON && script != runScript;
+      if (runs.empty() || runs.back().level != levels[i] || runs.back().face != from || newScript) {
+        runs.push_back({i, i + 1, levels[i], from});
+        runScript = neutral ? HB_SCRIPT_COMMON : script;
+      } else {
+        runs.back().end = i + 1;
+        if (!neutral) runScript = script;
+      }
+    }
+
+    hb_buffer_t* buffer = hb_buffer_create();
+    FT_Pos pen = 0;
+    for (const std::size_t r : visualOrder(runs)) {
+      const Run& run = runs[r];
+      const bool rtl = (run.level & 1) != 0;
+      hb_buffer_clear_contents(buffer);
+      // The whole line is the context, so that letters join across runs.
+      hb_buffer_add_utf32(buffer, text.data(), int(n), unsigned(run.start), int(run.end - run.start));
+      hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+      hb_buffer_guess_segment_properties(buffer);
+      hb_shape(shaperFor(run.face), buffer, nullptr, 0);
+      unsigned count = 0;
+      const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+      const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
+      const FT_Pos extra = emboldens(run.face) ? emboldenStrength : 0;
+      // Each cluster's stretch; its characters share it in their direction.
+      std::map<unsigned, std::pair<int, int>> clusters;
+      for (unsigned g = 0; g < count; ++g) {
+        const FT_Pos advance = position[g].x_advance + (position[g].x_advance != 0 ? extra : 0);
+        out.glyphs.push_back(
+            {run.face, info[g].codepoint, roundFixed(pen + position[g].x_offset), roundFixed(position[g].y_offset)});
+        const std::pair<int, int> box{roundFixed(pen), roundFixed(pen + advance)};
+        auto [at, added] = clusters.try_emplace(info[g].cluster, box);
+        if (!added)
+          at = clusters.insert_or_assign(
+              at, info[g].cluster,
+              std::pair{std::min(at->second.first, box.first), std::max(at->second.second, box.second)});
+        pen += advance;
+      }
+      for (auto at = clusters.begin(); at != clusters.end(); ++at) {
+        const std::size_t first = at->first;
+        const std::size_t last = std::next(at) == clusters.end() ? run.end : std::next(at)->first;
+        const int l = at->second.first, w = at->second.second - l;
+        const int parts = int(last - first);
+        for (int k = 0; k < parts; ++k) {
+          const std::size_t i = first + std::size_t(k);
+          out.rightToLeft[i] = rtl;
+          out.left[i] = rtl ? l + w - w * (k + 1) / parts : l + w * k / parts;
+          out.right[i] = rtl ? l + w - w * k / parts : l + w * (k + 1) / parts;
+        }
+      }
+    }
+    hb_buffer_destroy(buffer);
+    out.width = roundFixed(pen);
+    return out;
   }
 };
 
@@ -319,6 +544,7 @@ int Font::strikeoutOffset() const { return impl_->strikeoutOffset; }
 int Font::lineThickness() const { return impl_->thickness; }
 
 int Font::width(std::string_view utf8) const {
+  if (impl_->shapes(utf8)) return impl_->shaped(utf8).width;
   int w = 0;
   for (std::size_t pos = 0; pos < utf8.size();) w += impl_->glyph(utf8::next(utf8, pos)).advance;
   return w;
@@ -327,17 +553,69 @@ int Font::width(std::string_view utf8) const {
 std::size_t Font::glyphBytes() const {
   std::size_t bytes = 0;
   for (const auto& [code, glyph] : impl_->glyphs) bytes += sizeof(Glyph) + glyph.coverage.size();
+  for (const auto& [key, glyph] : impl_->shapedGlyphs) bytes += sizeof(Glyph) + glyph.coverage.size();
   return bytes;
+}
+
+bool Font::shapes(std::string_view utf8) const { return impl_->shapes(utf8); }
+
+std::vector<int> Font::caretOffsets(std::string_view utf8) const {
+  std::vector<int> out{0};
+  if (!impl_->shapes(utf8)) {
+    for (std::size_t pos = 0; pos < utf8.size();)
+      out.push_back(out.back() + impl_->glyph(utf8::next(utf8, pos)).advance);
+    return out;
+  }
+  const ShapedLine& line = impl_->shaped(utf8);
+  const std::size_t n = line.left.size();
+  out.clear();
+  for (std::size_t i = 0; i < n; ++i) out.push_back(line.rightToLeft[i] ? line.right[i] : line.left[i]);
+  out.push_back(n == 0 ? 0 : line.rightToLeft[n - 1] ? line.left[n - 1] : line.right[n - 1]);
+  return out;
+}
+
+std::vector<std::pair<int, int>> Font::spansOf(std::string_view utf8, int from, int to) const {
+  std::vector<std::pair<int, int>> boxes;
+  if (!impl_->shapes(utf8)) {
+    const std::vector<int> carets = caretOffsets(utf8);
+    from = std::clamp(from, 0, int(carets.size()) - 1);
+    to = std::clamp(to, 0, int(carets.size()) - 1);
+    if (from < to) boxes.emplace_back(carets[std::size_t(from)], carets[std::size_t(to)]);
+    return boxes;
+  }
+  const ShapedLine& line = impl_->shaped(utf8);
+  for (int i = std::max(from, 0); i < std::min(to, int(line.left.size())); ++i)
+    boxes.emplace_back(line.left[std::size_t(i)], line.right[std::size_t(i)]);
+  std::sort(boxes.begin(), boxes.end());
+  std::vector<std::pair<int, int>> out;
+  for (const auto& box : boxes) {
+    if (!out.empty() && box.first <= out.back().second)
+      out.back().second = std::max(out.back().second, box.second);
+    else
+      out.push_back(box);
+  }
+  return out;
 }
 
 void Font::drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel colour) const {
   int pen = origin.x;
   int baseline = origin.y + impl_->ascent;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const Glyph& g = impl_->glyph(utf8::next(utf8, pos));
-    if (!g.coverage.empty())
-      painter.drawCoverage({pen + g.left, baseline - g.top}, g.width, g.height, g.coverage.data(), g.width, colour);
-    pen += g.advance;
+  if (impl_->shapes(utf8)) {
+    const ShapedLine& line = impl_->shaped(utf8);
+    for (const PlacedGlyph& placed : line.glyphs) {
+      const Glyph& g = impl_->glyphAt(placed.face, placed.index);
+      if (!g.coverage.empty())
+        painter.drawCoverage({origin.x + placed.x + g.left, baseline - placed.y - g.top}, g.width, g.height,
+                             g.coverage.data(), g.width, colour);
+    }
+    pen += line.width;
+  } else {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+      const Glyph& g = impl_->glyph(utf8::next(utf8, pos));
+      if (!g.coverage.empty())
+        painter.drawCoverage({pen + g.left, baseline - g.top}, g.width, g.height, g.coverage.data(), g.width, colour);
+      pen += g.advance;
+    }
   }
   int t = impl_->thickness;
   if (impl_->desc.underline) {

@@ -7,7 +7,12 @@
 // is not known falls back to "DejaVu Sans". Bold and italic are synthesised
 // when a face has no such file. A character the face lacks (Japanese,
 // Chinese, an emoji) is drawn from a face of the system's fonts that has it,
-// found through the font configuration, on the same baseline.
+// found through the font configuration, on the same baseline, in the
+// nearest weight and slant the system has (made bold or slanted where it has
+// none). A line with letters that join or run right to left (Arabic, Hebrew,
+// the Indic scripts) is ordered by the bidirectional algorithm, its base
+// direction from its first strong letter, and shaped as a whole; any other
+// line is drawn letter by letter from each letter's glyph.
 //
 // Fonts keep glyph caches and are meant for the user-interface thread.
 #include <filesystem>
@@ -15,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/Geometry.h"
@@ -66,6 +72,18 @@ class Font {
   // the line at origin.y and the pen starting at origin.x. Underline and
   // strike-out follow the font's FontDesc.
   void drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel colour) const;
+  // Whether the line is shaped as a whole (see above) rather than drawn
+  // letter by letter.
+  bool shapes(std::string_view utf8) const;
+  // Where the caret stands before each character of one line and after the
+  // last, in pixels from the line's left end, as the line is drawn: before a
+  // letter of a right-to-left run is at its right edge.
+  std::vector<int> caretOffsets(std::string_view utf8) const;
+  // The stretches [left, right) of one line, from its left end, that the
+  // characters [from, to) cover as drawn: one for text in one direction,
+  // more where directions mix. Sorted left to right, never overlapping.
+  std::vector<std::pair<int, int>> spansOf(std::string_view utf8, int from, int to) const;
+
   // The bytes of the glyphs drawn so far (kept for the next drawing).
   std::size_t glyphBytes() const;
 

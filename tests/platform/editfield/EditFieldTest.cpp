@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock/Clock.h"
+#include "platform/gfx/SurfaceTools.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 #include "support/world/HeadlessWorld.h"
@@ -215,6 +216,48 @@ TEST_F(EditFieldTest, AClickPutsTheCaretAndTakesTheFocus) {
   EXPECT_EQ(f.caret(), 3);
   ws_->setFocus(parent_);
   EXPECT_TRUE(lost);
+}
+
+// A name written right to left ("wav." shows at its left end): a click on a
+// place puts the caret there, which is before the letter in stored order; the
+// keys step and delete in stored order; typing puts a letter back; the
+// selected word is lit where it is drawn, at the right.
+TEST_F(EditFieldTest, ARightToLeftNameIsEditedInTheOrderItIsStored) {
+  const std::string name = "\u0628\u062A.wav";  // beh teh
+  EditField& f = make(false, name, Rect::fromSize(10, 10, 200, 20));
+  const FontHandle font = fonts().resolve(f.font());
+  const std::vector<int> carets = font->caretOffsets(name);
+  ASSERT_EQ(carets.size(), 7u);
+  const Rect r = ws_->windowRect(f.hwnd());
+  const int left = 1 + (r.width() - 2 - font->width(name)) / 2;  // lines are centred
+  const auto clickAt = [&](int x) {
+    ws_->injectMouseMove(Point{r.left + x, r.top + 5});
+    ws_->injectMouseButton(gui::button::Left, true);
+    ws_->injectMouseButton(gui::button::Left, false);
+    ws_->processPendingMessagesOnce();
+  };
+  for (int position = 0; position <= 6; ++position) {
+    clickAt(left + carets[std::size_t(position)]);
+    EXPECT_EQ(f.caret(), position) << "clicked at " << carets[std::size_t(position)];
+  }
+  clickAt(left + font->width(name) - 1);
+  EXPECT_EQ(f.caret(), 0) << "the right end is before the first letter";
+  key(vk::Right);
+  EXPECT_EQ(f.caret(), 1) << "one letter on in stored order";
+  key(vk::Back);
+  EXPECT_EQ(f.text(), "\u062A.wav");
+  type("\u0628");
+  EXPECT_EQ(f.text(), name);
+  EXPECT_EQ(f.caret(), 1);
+
+  const auto lit = [&](int from, int to) {
+    return countPixels(*ws_->surface(f.hwnd()), Rect{left + from, 0, left + to, r.height()}, rgb(0, 120, 215));
+  };
+  f.setSelStart(0);
+  f.setSelLength(2);
+  EXPECT_EQ(f.selectedText(), "\u0628\u062A");
+  EXPECT_GT(lit(carets[2], carets[0]), 0) << "the word is lit";
+  EXPECT_EQ(lit(0, carets[6]), 0) << "\"wav\" is not";
 }
 
 TEST_F(EditFieldTest, AOneLineFieldIsNeverLowerThanOneLine) {

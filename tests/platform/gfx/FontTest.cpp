@@ -14,6 +14,14 @@ namespace {
 
 const std::filesystem::path kDejaVu = "/usr/share/fonts/truetype/dejavu";
 
+// One line drawn in black on white with its top left at (5, 5).
+Surface drawnLine(const Font& font, std::string_view text, int width, int height = 30) {
+  Surface s(width, height, rgb(255, 255, 255));
+  Painter p(s);
+  font.drawLine(p, {5, 5}, text, rgb(0, 0, 0));
+  return s;
+}
+
 TEST(Font, PointSizesAtNinetySixDpi) {
   const struct {
     int points;
@@ -83,12 +91,7 @@ TEST(Font, DrawsInsideItsLineOnly) {
 TEST(Font, LettersTheFaceLacksComeFromAFaceThatHasThem) {
   FontManager fm;
   const FontHandle f = fm.resolve({"DejaVu Sans", 10});
-  const auto drawn = [&](std::string_view text) {
-    Surface s(80, 30, rgb(255, 255, 255));
-    Painter p(s);
-    f->drawLine(p, {5, 5}, text, rgb(0, 0, 0));
-    return s;
-  };
+  const auto drawn = [&](std::string_view text) { return drawnLine(*f, text, 80); };
   const Surface blank(80, 30, rgb(255, 255, 255));
   // U+0378 is no character at all: every face draws its box for it.
   const Surface box = drawn("\u0378");
@@ -104,6 +107,82 @@ TEST(Font, LettersTheFaceLacksComeFromAFaceThatHasThem) {
     EXPECT_EQ(countDifferentPixels(outside, blank), 0) << letter;
   }
   EXPECT_GT(countDifferentPixels(drawn("\u65E5"), drawn("\u672C")), 10) << "two letters, two glyphs";
+}
+
+// Letters that join are drawn in their joined forms, and a right-to-left
+// word from its right end: each name draws pixel for pixel as the same name
+// spelled in the presentation forms (after a right-to-left mark), or written
+// out in the order it shows in under a left-to-right override.
+TEST(Font, NamesAreJoinedAndOrderedAsTheirScriptIsWritten) {
+  FontManager fm;
+  const FontHandle f = fm.resolve({"DejaVu Sans", 10});
+  const auto drawn = [&](std::string_view text) { return drawnLine(*f, text, 200); };
+  // The presentation forms: beh and seen initial, teh final and isolated, lam
+  // with alef final, meem isolated, sad initial, waw final, ain initial,
+  // reh final, yeh final.
+  const struct {
+    const char* name;
+    const char* same;  // as it shows
+  } cases[] = {
+      {"بت.wav", "‏ﺑﺖ.wav"},      {"بت", "‭ﺖﺑ‬"},
+      {"سلام.wav", "‏ﺳﻼﻡ.wav"}, {"صوت عربي.wav", "‏ﺻﻮﺕ ﻋﺮﺑﻲ.wav"},
+      {"שלום", "‭םולש‬"},       {"Beat صوت.wav", "Beat ‭ﺕﻮﺻ‬.wav"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(f->shapes(c.name)) << c.name;
+    EXPECT_EQ(f->width(c.name), f->width(c.same)) << c.name;
+    EXPECT_EQ(countDifferentPixels(drawn(c.name), drawn(c.same)), 0) << c.name << " drawn as " << c.same;
+    const std::string leftToRight = "\u202D" + std::string(c.name) + "\u202C";
+    EXPECT_GT(countDifferentPixels(drawn(c.name), drawn(leftToRight)), 10) << c.name << " shows from its right end";
+  }
+}
+
+// The caret stands before each character in the order the text is stored:
+// in a right-to-left word it walks from the right end leftwards, and a Latin
+// run inside keeps its own order. A selection covers the letters it holds
+// where they show. Latin text keeps its plain measures.
+TEST(Font, CaretsAndSelectionsFollowTheDrawnOrder) {
+  FontManager fm;
+  const FontHandle f = fm.resolve({"DejaVu Sans", 10});
+  const std::string name = "\u0628\u062A.wav";  // beh teh: shows as "wav." and the word
+  const std::vector<int> carets = f->caretOffsets(name);
+  ASSERT_EQ(carets.size(), 7u);
+  const int w = f->width(name);
+  EXPECT_EQ(carets[0], w) << "before the first letter: the right end";
+  EXPECT_GT(carets[0], carets[1]);
+  EXPECT_GT(carets[1], carets[2]);
+  EXPECT_EQ(carets[3], 0) << "the Latin run at the left end";
+  EXPECT_LT(carets[3], carets[4]);
+  EXPECT_LT(carets[4], carets[5]);
+  EXPECT_LT(carets[5], carets[6]);
+  EXPECT_LT(carets[6], carets[2]);
+  using Spans = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(f->spansOf(name, 0, 2), (Spans{{carets[2], w}})) << "the Arabic word, at the right";
+  EXPECT_EQ(f->spansOf(name, 0, 6), (Spans{{0, w}}));
+  // Teh, the dot and "w": the "w" at the left end, the others right of "wav".
+  EXPECT_EQ(f->spansOf(name, 1, 4), (Spans{{0, carets[4]}, {carets[6], carets[1]}})) << "two stretches";
+  EXPECT_TRUE(f->spansOf(name, 2, 2).empty());
+
+  const std::string latin = "Demo Loop";
+  EXPECT_FALSE(f->shapes(latin));
+  const std::vector<int> plain = f->caretOffsets(latin);
+  ASSERT_EQ(plain.size(), latin.size() + 1);
+  for (std::size_t i = 0; i <= latin.size(); ++i) EXPECT_EQ(plain[i], f->width(latin.substr(0, i))) << i;
+  EXPECT_EQ(f->spansOf(latin, 2, 5), (Spans{{plain[2], plain[5]}}));
+}
+
+// A letter from a fallback face takes the font's weight: Japanese in a bold
+// font is as heavy as the Latin beside it, not the thin regular face.
+TEST(Font, FallbackLettersTakeTheFontsWeight) {
+  FontManager fm;
+  const auto ink = [&](const FontDesc& desc) {
+    const Surface s = drawnLine(*fm.resolve(desc), "\u65E5\u672C", 80, 40);
+    int64_t sum = 0;
+    for (int y = 0; y < s.height(); ++y)
+      for (int x = 0; x < s.width(); ++x) sum += 255 - (s.row(y)[x] & 0xFF);
+    return sum;
+  };
+  EXPECT_GT(ink({"DejaVu Sans", 16, true}), ink({"DejaVu Sans", 16}) * 11 / 10);
 }
 
 TEST(Font, RegisterAndRemoveAFontFile) {
