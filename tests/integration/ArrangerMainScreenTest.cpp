@@ -295,6 +295,46 @@ TEST_F(ArrangerMainScreen, ARightClickOnAClipOpensItsVolumePopUp) {
   EXPECT_EQ(engineCalls("SetClickedClipVolume").size(), 1u) << "the clip's volume is set";
 }
 
+// Clips moved one after the other, each pressed, dragged two tracks down (or
+// back up) and let go at a person's pace: every move lands, and the press
+// after a move starts the next one.
+TEST_F(ArrangerMainScreen, EveryClipMovedInTurnLandsWhereItIsLetGo) {
+  startedOn(Installation::Used);
+  namespace ae = plat::audioengine;
+  // A point a few pixels into a bar, in the middle of a track's row (both from 0).
+  const auto at = [](int bar, int track) {
+    return plat::gui::ws().clientToScreen(
+        ae::arrangerWindow(), {bar * ae::detail::kBarWidth + 10,
+                               ae::detail::kRulerHeight + track * ae::detail::kTrackHeight + ae::detail::kTrackHeight / 2});
+  };
+  const auto trackOfClipAt = [](int bar) {
+    for (const ae::Clip& c : ae::detail::state().model.song().clips)
+      if (c.pos == bar * 4.0) return c.track;
+    return -1;
+  };
+  const std::filesystem::path tone = program() / "TonA.Wav";
+  for (int bar = 0; bar < 4; ++bar) {
+    script("drop " + pointText(at(bar, 4)) + " " + tone.string() + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    ASSERT_EQ(trackOfClipAt(bar), 4) << "dropped on bar " << bar + 1;
+  }
+  // Each move takes a clip from its row to the other one, rows 5 and 7.
+  for (uint32_t apartMs : {300u, 600u, 1500u})
+    for (int bar = 0; bar < 4; ++bar) {
+      SCOPED_TRACE("bar " + std::to_string(bar + 1) + ", moves " + std::to_string(apartMs) + " ms apart");
+      const int track = trackOfClipAt(bar), to = track == 4 ? 6 : 4;
+      // Pressed, drawn to the other row in four steps and let go; the next
+      // move starts `apartMs` after this one.
+      const plat::Point from = at(bar, track), onto = at(bar, to);
+      std::string drag = "move " + pointText(from) + "\ndown left\n";
+      for (int i = 1; i <= 4; ++i)
+        drag += "wait 40\nmove " + pointText({from.x, from.y + (onto.y - from.y) * i / 4}) + "\n";
+      script(drag + "up left\n");
+      ASSERT_TRUE(runFor(apartMs));
+      EXPECT_EQ(trackOfClipAt(bar), to);
+    }
+}
+
 TEST_F(ArrangerMainScreen, ASceneButtonSwitchesToItsSceneAndTheMainButtonBack) {
   ready();
   click("MA_MIXER", 300);

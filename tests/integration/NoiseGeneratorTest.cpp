@@ -130,6 +130,52 @@ TEST_F(NoiseGeneratorTest, AStepShowsTheOneNoteItPlays) {
   EXPECT_GT(rowOf[1], rowOf[0]) << "the note moved down to the row clicked";
 }
 
+// A knob pressed and turned by the hand: the value goes by the pointer's
+// angle around the knob's centre, from its lowest straight below clockwise
+// round, and the knob's line points where the hand is.
+TEST_F(NoiseGeneratorTest, EveryKnobPointsToTheHandThatTurnsIt) {
+  startedOn(Installation::Used, false);
+  openScene();
+  MCAppMaster2& skin = *main->appMaster();
+  const plat::Pixel line = plat::rgb(0xF4, 0xD0, 0x3F);
+  // The pixels of the knob's line in a small square 15 pixels out from the
+  // centre towards (dx, dy).
+  const auto lineTowards = [&](plat::Point centre, int dx, int dy) {
+    const plat::Surface& screen = plat::gui::ws().screen();
+    const int x0 = centre.x + dx * 15 / 60, y0 = centre.y + dy * 15 / 60;
+    int count = 0;
+    for (int y = y0 - 4; y <= y0 + 4; ++y)
+      for (int x = x0 - 4; x <= x0 + 4; ++x) count += screen.at(x, y) == line;
+    return count;
+  };
+  // Where the hand goes, a little past each axis so that no angle lies on the
+  // turn's very start, and the value that angle gives.
+  const struct {
+    const char* side;
+    int dx, dy;
+    int32_t low, high;  // per mille
+  } hands[] = {{"below", -4, 60, 0, 20}, {"left", -60, -4, 250, 270},
+               {"above", 4, -60, 500, 520}, {"right", 60, 4, 750, 770}};
+  for (const char* knob : {"NG_WAVE1_PITCH", "NG_WAVE2_PITCH", "NG_PHASE", "NG_BALANCE", "NG_TRIGGER", "NG_CUT_OFF",
+                           "NG_D_TUNE"}) {
+    const int32_t index = skin.GetElementIndex(knob);
+    const plat::Point c = centreOf(knob);
+    repeated(2, [&](int) {
+      for (const auto& hand : hands) {
+        SCOPED_TRACE(std::string(knob) + ", hand " + hand.side);
+        script("move " + pointText({c.x + hand.dx / 6, c.y + hand.dy / 6}) + "\ndown left\nwait 50\nmove " +
+               pointText({c.x + hand.dx, c.y + hand.dy}) + "\nwait 50\nup left\nwait 50\n");
+        ASSERT_TRUE(runFor(250));
+        const int32_t value = skin.GetScrollerPromille(index);
+        EXPECT_GE(value, hand.low);
+        EXPECT_LE(value, hand.high);
+        EXPECT_GT(lineTowards(c, hand.dx, hand.dy), 0) << "the line points to the hand";
+        EXPECT_EQ(lineTowards(c, -hand.dx, -hand.dy), 0) << "the line points away from the hand";
+      }
+    });
+  }
+}
+
 TEST_F(NoiseGeneratorTest, TheRecordedPatternBecomesANewPoolSampleThatHoldsItsSound) {
   started(false);
   openScene();

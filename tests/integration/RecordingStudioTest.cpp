@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "features/arranger/qb_Arranger.h"
+#include "features/message/qb_Message.h"
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "platform/files/Files.h"
 #include "platform/media/WaveFile.h"
 #include "platform/scratch/Scratch.h"
 #include "platform/toollib/ToolLib.h"
@@ -294,6 +297,43 @@ TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOn
   keys("key down RETURN\nkey up RETURN\n");
   for (const std::string& call : testsupport::ProgramWorld::engineCalls())
     EXPECT_NE(call.rfind("ArrangerCreateNewClip", 0), 0u) << call;
+}
+
+// Before anything is recorded (and with the take file an earlier run left
+// behind, which the studio does not show), whatever acts on the take says
+// that there is none yet and opens nothing else; Esc then just closes that.
+TEST_F(RecordingStudioTest, WithNoTakeEveryTakeGestureSaysThereIsNoneYet) {
+  startedOn(Installation::Used, false);
+  ASSERT_TRUE(plat::media::writeWaveFile(plat::files::toWindows(program() / "RecordTemp.wav"), input));
+  clickOn("MA_RECORDINGSTUDIO");
+  auto* message = main->features().find<qb_Message>();
+  const std::string noTake = main->appMaster()->GetKonstante("M_NO_TAKE_YET");
+  const int32_t before = samples().catalogue.count();
+  const struct {
+    const char* gesture;
+    std::function<void()> make;
+  } gestures[] = {
+      {"Delete", [&] { keys("key down DELETE\nkey up DELETE\n"); }},
+      {"Ctrl+S", [&] { keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n"); }},
+      {"Play take", [&] { clickOn("RS_PLAY"); }},
+      {"Save recording", [&] { chooseFromMenu(freeSpot("RS_BACKGROUND"), 1, 3); }},
+      {"Edit recording", [&] { chooseFromMenu(freeSpot("RS_BACKGROUND"), 2, 3); }},
+      {"Delete recording", [&] { chooseFromMenu(freeSpot("RS_BACKGROUND"), 3, 3); }},
+  };
+  for (const auto& g : gestures)
+    repeated(2, [&](int) {
+      SCOPED_TRACE(g.gesture);
+      g.make();
+      ASSERT_TRUE(message->messageInUse) << "a word on screen";
+      EXPECT_EQ(textShown("DB_LABEL2"), noTake);
+      EXPECT_EQ(message->answerTo, -1) << "no question and no name dialog";
+      keys("key down ESCAPE\nkey up ESCAPE\n");
+      EXPECT_FALSE(message->messageInUse) << "Esc closes it and opens nothing else";
+      EXPECT_FALSE(studio().Playing);
+      EXPECT_EQ(main->organizer().actualScene(), "RECORDINGSTUDIO");
+    });
+  EXPECT_EQ(samples().catalogue.count(), before);
+  EXPECT_TRUE(std::filesystem::exists(program() / "RecordTemp.wav")) << "nothing deleted";
 }
 
 TEST_F(RecordingStudioTest, TheCdPageSaysThereIsNoDisc) {

@@ -8,11 +8,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "features/generators/qb_BassGenerator.h"
 #include "features/generators/qb_HyperGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/audioengine/entry/EngineState.h"
+#include "platform/gfx/SurfaceTools.h"
 #include "ProgramFixture.h"
 #include "skin/elements/matrices/MCDrumMatrix.h"
 #include "features/message/qb_Message.h"
@@ -100,8 +102,7 @@ TEST_F(StepSynthSceneTest, AClickedStepReachesTheEngineAndTheSampleHoldsThePatte
 }
 
 TEST_F(StepSynthSceneTest, EveryMatrixSetsTheCellUnderThePointerInTheRowOfItsKey) {
-  started(false);
-  ASSERT_TRUE(runFor(300));
+  startedOn(Installation::Used, false);
   struct Grid {
     const char* scene;
     const char* matrix;
@@ -129,6 +130,64 @@ TEST_F(StepSynthSceneTest, EveryMatrixSetsTheCellUnderThePointerInTheRowOfItsKey
     const plat::Point centre = cell(g.matrix, 14, 5);
     clickAt({centre.x + int32_t(mx.cellWidth() / 2) - 1, centre.y + int32_t(mx.cellHeight() / 2) - 1});
     EXPECT_EQ(mx.GetMatrixElement(14, 5) & 1, 1) << "a click on the cell's edge";
+    // The matrix's outermost pixels on each side belong to the cells there:
+    // a click sets the note and the next one clears it again.
+    const double last = 1.0 - 0.5 / mx.BWidth, bottom = 1.0 - 0.5 / mx.BHeight;
+    const struct {
+      const char* side;
+      int32_t column, row;
+      plat::Point at;
+    } edges[] = {{"left", 1, 3, {pointIn(g.matrix, 0, 0).x, cell(g.matrix, 1, 3).y}},
+                 {"top", 7, 1, {cell(g.matrix, 7, 1).x, pointIn(g.matrix, 0, 0).y}},
+                 {"right", 16, 9, {pointIn(g.matrix, last, 0).x, cell(g.matrix, 16, 9).y}},
+                 {"bottom", 11, g.rows, {cell(g.matrix, 11, g.rows).x, pointIn(g.matrix, 0, bottom).y}}};
+    for (const auto& edge : edges)
+      for (int32_t note : {1, 0}) {
+        clickAt(edge.at);
+        EXPECT_EQ(mx.GetMatrixElement(edge.column, edge.row) & 1, note) << "a click on the " << edge.side << " edge";
+      }
+  }
+}
+
+// A note that is not tied on shows its tie-end mark inside its own step, so
+// a tied pair of notes looks different from two notes one after the other;
+// a note in the last step draws nothing outside the matrix.
+TEST_F(StepSynthSceneTest, ATieShowsInTheStepOfTheTiedNote) {
+  startedOn(Installation::Used, false);
+  for (const auto& [scene, name, page] : {std::tuple{"HYPERGENERATOR", "HG_MATRIX", (const char*)nullptr},
+                                          std::tuple{"BASSGENERATOR", "BG_MATRIX", (const char*)nullptr},
+                                          std::tuple{"GrooveGenerator", "DM_MATRIX", "DP_GG_MATRIX"}}) {
+    SCOPED_TRACE(name);
+    showScene(scene, page);
+    MCAppMaster2& m = *main->appMaster();
+    MCDrumMatrix& mx = matrix(name);
+    const std::string& home = m.ElementRecords[std::size_t(m.GetElementIndex(name))]->scene;
+    const auto window = static_cast<plat::gui::Hwnd>(m.sceneWindow(m.GetSceneIndex(home))->hWnd());
+    // Steps `from` to `to` of row 4 as the scene shows them, or the strip
+    // right of the matrix when `from` is past its last step.
+    const auto steps = [&](int32_t from, int32_t to) {
+      const int32_t top = mx.BTop + int32_t(3 * mx.cellHeight());
+      const plat::Rect r{mx.BLeft + int32_t((from - 1) * mx.cellWidth()), top, mx.BLeft + int32_t(to * mx.cellWidth()),
+                         top + int32_t(mx.cellHeight())};
+      return plat::copyRect(*plat::gui::ws().surface(window), r);
+    };
+    const plat::Surface besideBefore = steps(17, 17);
+    clickAt(cell(name, 5, 4));
+    clickAt(cell(name, 6, 4));
+    clickAt(cell(name, 16, 4));
+    const plat::Surface untiedFirst = steps(5, 5), untiedSecond = steps(6, 6);
+    EXPECT_EQ(steps(17, 17), besideBefore) << "the last step's mark stays inside the matrix";
+    repeated(2, [&](int) {
+      script("click " + pointText(cell(name, 5, 4)) + " right\nwait 100\n");
+      ASSERT_TRUE(runFor(250));
+      ASSERT_EQ(mx.GetMatrixElement(5, 4) & 4, 4) << "tied";
+      EXPECT_NE(steps(5, 5), untiedFirst) << "the tied note shows no end mark in its step";
+      EXPECT_EQ(steps(6, 6), untiedSecond) << "the note it is tied to ends the pair, with its mark";
+      script("click " + pointText(cell(name, 5, 4)) + " right\nwait 100\n");
+      ASSERT_TRUE(runFor(250));
+      ASSERT_EQ(mx.GetMatrixElement(5, 4) & 4, 0) << "untied again";
+      EXPECT_EQ(steps(5, 5), untiedFirst);
+    });
   }
 }
 

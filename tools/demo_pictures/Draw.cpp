@@ -203,7 +203,12 @@ Surface drawKnob(const PictureDesc& s) {
     fillDisc(frame, cx, cy, radius, mix(face, kBlack, 0.5));
     fillDisc(frame, cx, cy, radius - 2, face);
     // A knob's pointer sweeps 270 degrees; with "turn" (a record) the frames go once round.
-    const double degrees = s.number("turn", 0) != 0 ? 360.0 * k / n : -135.0 + 270.0 * k / (n - 1);
+    // With "from=down" the first frame points straight down and the frames go
+    // clockwise once round to the last, which points down again: a rotary
+    // knob element measures its angle from straight below its centre and
+    // shows its first frame for its lowest value and its last for its highest.
+    double degrees = s.number("turn", 0) != 0 ? 360.0 * k / n : -135.0 + 270.0 * k / (n - 1);
+    if (s.params.count("from") != 0 && s.params.at("from") == "down") degrees = 180.0 + 360.0 * k / (n - 1);
     const double angle = degrees * 3.14159265358979 / 180.0;
     Painter fp(frame);
     for (int w = -1; w <= 1; ++w) {

@@ -23,7 +23,7 @@ const std::vector<KindRule>& kindRules() {
       {"scene", {"bg"}, {"band", "bandheight", "footer", "footerheight", "area", "areacolour", "text", "edge"}},
       {"button", {"face", "on"}, {"light", "onlight", "text", "edge", "size"}},
       {"meter", {"phases", "on", "off"}, {"peak", "direction", "groups"}},
-      {"knob", {"phases", "face", "pointer"}, {"ring", "turn"}},
+      {"knob", {"phases", "face", "pointer"}, {"ring", "turn", "from"}},
       {"combo", {"field", "face", "on"}, {"edge", "text", "drop"}},
       {"letters", {"fill", "ink"}, {}},
       {"strip", {"phases", "face", "on"}, {"text", "edge", "size", "shape", "clear"}},

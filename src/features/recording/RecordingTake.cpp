@@ -80,6 +80,7 @@ void qb_RecordingStudio::recordCommand(const std::string&) {
 void qb_RecordingStudio::stopCommand(const std::string&) {
   if (rec) {
     StopRecording();
+    takeRecorded = true;
     guarded([&] { facade().SetButtonStateSilent(RECORD_I, "passive", true); });
     rec = false;
     guarded([&] { facade().Animation_SetPhase(FLASH_I, 1); });
@@ -95,6 +96,11 @@ void qb_RecordingStudio::stopCommand(const std::string&) {
 void qb_RecordingStudio::playCommand(const std::string&) {
   if (!active(PLAY_I)) {
     guarded([&] { facade().SetButtonStateSilent(PLAY_I, "active"); });
+    return;
+  }
+  if (!rec && !hasTake()) {
+    guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive"); });
+    noTakeNotice();
     return;
   }
   if (rec) guarded([&] { facade().PushButton(STOP_I); });
@@ -268,6 +274,17 @@ void qb_RecordingStudio::placeTake() {
   });
 }
 
+bool qb_RecordingStudio::hasTake() { return takeRecorded && foundation().toolBox2.CheckFile(takeFile); }
+
+void qb_RecordingStudio::noTakeNotice() {
+  auto* message = app_.features.find<qb_Message>();
+  if (message == nullptr) return;
+  const AppState& s = app_.state;
+  message->answerTo = -1;
+  const std::string text = guardedOr(std::string(), [&] { return facade().GetKonstante("M_NO_TAKE_YET"); });
+  guarded([&] { message->ShowMessage(s.TextTitle, text, s.TextOkSingle, "", "", "", false); });
+}
+
 void qb_RecordingStudio::DeleteRecordingDialog() {
   auto* message = app_.features.find<qb_Message>();
   if (message == nullptr) return;
@@ -283,6 +300,7 @@ void qb_RecordingStudio::DLS005_DeleteSample_Answer(int32_t button) {
   emptyWaveDisplay();
   MCToolBox2& tb = foundation().toolBox2;
   if (tb.CheckFile(takeFile)) guarded([&] { tb.WaitKill(takeFile); });
+  takeRecorded = false;
   showDisplayName("");
   showDisplayTime(foundation().toolBox.TimeToString(0, 0, false));
 }

@@ -325,7 +325,12 @@ void qb_RecordingStudio::OrganizeContextMenu(const std::string& key) {
   if (rec) guarded([&] { facade().PushButton(STOP_I); });  // 1
   if (Playing) guarded([&] { facade().PushButton(STOP_I); });
   if (grabPlay) guarded([&] { facade().PushButton(GRABBING_STOP_I); });
-  if (equalsNoCase(key, "K_SAVE_REC") || equalsNoCase(key, "K_EDIT_REC")) {  // 2
+  const bool aboutTheTake =
+      equalsNoCase(key, "K_SAVE_REC") || equalsNoCase(key, "K_EDIT_REC") || equalsNoCase(key, "K_DELETE_REC");
+  if (aboutTheTake && !hasTake()) {
+    // Nothing to save or delete: a name dialog or a delete question would act on nothing.
+    noTakeNotice();
+  } else if (equalsNoCase(key, "K_SAVE_REC") || equalsNoCase(key, "K_EDIT_REC")) {  // 2
     SaveRecordingDialog();
     withFX = equalsNoCase(key, "K_EDIT_REC");
   } else if (equalsNoCase(key, "K_DELETE_REC")) {

@@ -175,6 +175,9 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   void SaveRecordingDialog();
   void DeleteRecordingDialog();
   void placeTake();
+  // A take recorded since the start and not deleted, whose file is still there.
+  bool hasTake();
+  void noTakeNotice();
 
   // CD grabbing
   void SeekGrabPosition(const std::string& value);
@@ -188,5 +191,7 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   uint32_t windTime = 0;
   bool seekRestart = false;
   bool noCDShown = false;
+  // The take file of an earlier run is not this run's take: the display shows none.
+  bool takeRecorded = false;
   plat::waveeditor::WaveEditor* recordWaveEditor = nullptr;  // the wave display's control
 };

@@ -180,6 +180,14 @@ void hoverTip(ArrangerPointer& p, int32_t id, const gui::Message& m, const std::
   p.tipText = text;
 }
 
+// The pointer no longer rests on anything: a tip shown is taken down, and
+// none shows until it rests again.
+void endHover(ArrangerPointer& p) {
+  if (p.tipShown) raise(state().flags.quickTip, -1);
+  p.hoverClip = 0;
+  p.tipShown = false;
+}
+
 // Samples of the list hover under ids of their own, below every clip id.
 constexpr int32_t kArchiveHoverBase = -1;
 constexpr int32_t kArchiveMaxRowClips = 10000;
@@ -194,6 +202,12 @@ bool onArranger(gui::Message& m) {
       return true;
     case gui::MessageType::MouseDown: {
       const Clip* c = clipAtPoint(s, client);
+      // A press ends the rest the tip waits for. Left waiting, the tip of the
+      // clip rested on before the press would show once the drag is over, at
+      // the place where the pointer rested then: beside the pointer, in the
+      // row the clips were moved from, where it takes the press meant for the
+      // next clip there, and that clip does not move.
+      endHover(p);
       // A right press on a clip is reported as the clip's click alone: as a
       // press in the view too, it would take down the volume pop-up the click
       // opens in the same pass.

@@ -305,9 +305,11 @@ bool MCDrumMatrix::DoFadeControl(int32_t actualMouseX, int32_t actualMouseY) {
 
 // ---------------------------------------------------------------- mouse
 
+// The element's left column and top row of pixels are part of the first
+// column's and row's cells as drawn: they take a click like every other pixel.
 bool MCDrumMatrix::IsInside(int32_t x, int32_t y) const {
   if (NoTouch_) return false;
-  return BLeft < x && x < BLeft + BWidth && BTop < y && y < BTop + BHeight;
+  return BLeft <= x && x < BLeft + BWidth && BTop <= y && y < BTop + BHeight;
 }
 
 int32_t MCDrumMatrix::CellFromPoint(int32_t x, int32_t y) {
