@@ -60,12 +60,6 @@ class NamesInAnyScript : public ProgramTest {
   const SampleRecord* named(const std::string& name) { return catalogue().record(catalogue().find(name)); }
   qb_Message& message() { return *main->features().find<qb_Message>(); }
   std::string notice() { return message().messageInUse ? textShown("DB_LABEL2") : std::string(); }
-  void restart() {
-    main->PrepareExit();
-    main.reset();
-    started(false);
-    ASSERT_TRUE(runFor(300));
-  }
   // The song played from its start for `bars` bars: the loudness of each bar heard.
   std::vector<float> barsHeard(const std::filesystem::path& played, int bars) {
     const int64_t atPlay = wave::read(played).frames();

@@ -59,12 +59,6 @@ class OutsideDrop : public ProgramTest {
   }
   SampleCatalogue& catalogue() { return main->features().find<qb_SamplePool>()->samples.catalogue; }
   const SampleRecord* newest() { return catalogue().record(catalogue().count()); }
-  void restart() {
-    main->PrepareExit();
-    main.reset();
-    started(false);
-    ASSERT_TRUE(runFor(300));
-  }
   // Where the sound of what was played first sets in, in frames from the
   // file's start: the engine writes silence until something plays.
   static int64_t firstSoundFrame(const wave::Samples& played) {

@@ -46,6 +46,14 @@ inline bool inOrder(const Log& all, const Log& wanted) {
   return true;
 }
 
+// A fresh installation, or one the program was started on and ended once.
+enum class Installation { Fresh, Used };
+inline const Installation kBothInstallations[] = {Installation::Fresh, Installation::Used};
+// Test names for suites run on both: "...Fresh", "...Used".
+inline std::string installationName(const ::testing::TestParamInfo<Installation>& info) {
+  return info.param == Installation::Fresh ? "Fresh" : "Used";
+}
+
 class ProgramTest : public ::testing::Test {
  protected:
   static constexpr const char* kProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
@@ -92,6 +100,34 @@ class ProgramTest : public ::testing::Test {
     m.organizer().SzenenUmschalten("MAIN");
     m.InitLoopState();
     return m;
+  }
+
+  // The program ended as a person ends it (settings and catalogue written on
+  // the way out) and started again on the same installation.
+  void restart(bool recording = false) {
+    main->PrepareExit();
+    main.reset();
+    started(recording);
+    ASSERT_TRUE(runFor(300));
+  }
+  // The program on a used installation: started and ended once before, so
+  // this start reads what the first end wrote, as on a person's second day.
+  UniMatrix& startedOn(Installation which, bool recording = true) {
+    started(recording);
+    if (which == Installation::Used) {
+      EXPECT_TRUE(runFor(300));
+      restart(recording);
+    }
+    return *main;
+  }
+  // A gesture made several times in a row: a fault that hides from the first
+  // try shows on the second. A failure names the try.
+  template <class Gesture>
+  void repeated(int times, Gesture&& gesture) {
+    for (int i = 1; i <= times; ++i) {
+      SCOPED_TRACE("try " + std::to_string(i) + " of " + std::to_string(times));
+      gesture(i);
+    }
   }
 
   // Input as a person would give it; the script then waits, so the close

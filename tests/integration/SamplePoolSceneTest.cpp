@@ -83,18 +83,6 @@ class PoolScene : public ProgramTest {
       for (const ae::detail::ArchiveClip& c : row) names.push_back(c.sound.name);
     return names;
   }
-  void restart() {
-    main->PrepareExit();
-    main.reset();
-    started(false);
-  }
-  // A used installation: started and ended once, its settings written, and started again.
-  void usedInstallation() {
-    started(false);
-    ASSERT_TRUE(runFor(300));
-    restart();
-    ASSERT_TRUE(runFor(300));
-  }
   // Own samples of a category, each three bars long (one a row of the list) unless told.
   void ownSamples(const std::vector<std::string>& names, int32_t group, int bars = 3) {
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -524,12 +512,22 @@ TEST_F(PoolScene, ARenamedSampleStaysSelectedUnderThePointerAndADragTakesIt) {
   EXPECT_EQ(s.archiveFirstRow, first - 1);
 }
 
+// The pool's gestures on a fresh and on a used installation, each made twice in a row.
+class PoolGesture : public PoolScene, public ::testing::WithParamInterface<Installation> {
+ protected:
+  void openPoolOn() {
+    startedOn(GetParam(), false);
+    ASSERT_TRUE(runFor(300));
+    clickOn("MA_SAMPLEPOOL");
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Installations, PoolGesture, ::testing::ValuesIn(kBothInstallations), installationName);
+
 // The list, its scroller and the arrow keys keep one position: the wheel
 // over the list moves the scroller with it, the next line step goes on from
 // there, and scrolled to its end the list shows its last row at the bottom.
-TEST_F(PoolScene, TheWheelTheScrollerAndTheKeysKeepOnePosition) {
-  usedInstallation();
-  clickOn("MA_SAMPLEPOOL");
+TEST_P(PoolGesture, TheWheelTheScrollerAndTheKeysKeepOnePosition) {
+  openPoolOn();
   ownSamples(basses(16), 3);
   clickOn("SP_BASS");
   const ae::detail::State& s = ae::detail::state();
@@ -560,9 +558,8 @@ TEST_F(PoolScene, TheWheelTheScrollerAndTheKeysKeepOnePosition) {
 
 // A file dropped on the open pool while another category shows goes into My
 // Sounds: the pool shows My Sounds with the new sample selected and in view.
-TEST_F(PoolScene, AFileDroppedOnTheOpenPoolShowsMySoundsWithItSelected) {
-  usedInstallation();
-  clickOn("MA_SAMPLEPOOL");
+TEST_P(PoolGesture, AFileDroppedOnTheOpenPoolShowsMySoundsWithItSelected) {
+  openPoolOn();
   ownSamples(basses(12), 12);  // more than the list shows at once
   const testsupport::TempDir outside;
   for (const char* name : {"Звук, брошенный на список, с очень длинным именем первый",
@@ -589,9 +586,8 @@ TEST_F(PoolScene, AFileDroppedOnTheOpenPoolShowsMySoundsWithItSelected) {
 // A rename re-sorts a list too short to scroll, so another sample comes
 // under the pointer: the tip names that one, not the old name, and the
 // renamed sample stays selected and in view. Twice in a row.
-TEST_F(PoolScene, AfterARenameTheTipNamesTheSampleUnderThePointer) {
-  usedInstallation();
-  clickOn("MA_SAMPLEPOOL");
+TEST_P(PoolGesture, AfterARenameTheTipNamesTheSampleUnderThePointer) {
+  openPoolOn();
   ownSamples({"Alpha", "Beta"}, 12);
   clickOn("SP_MYSOUNDS");
   const auto alpha = sampleInList("Alpha");
@@ -633,12 +629,11 @@ TEST_F(PoolScene, AfterARenameTheTipNamesTheSampleUnderThePointer) {
 // onto the track window, a file gets the drag picture and lands as a clip
 // where it is let go, as a sample of the list does. A name in another script,
 // longer than the pane, as well.
-TEST_F(PoolScene, AFileOfTheExplorerIsMarkedWhenHeardAndDraggedOntoTheTrackWindow) {
+TEST_P(PoolGesture, AFileOfTheExplorerIsMarkedWhenHeardAndDraggedOntoTheTrackWindow) {
   const std::string longName = "Барабанная петля с очень длинным названием для проводника.wav";
   std::ofstream(root.path() / "c/Quelbo/Morvel4/QSB" / longName, std::ios::binary) << testsupport::wave::riff(
       testsupport::wave::fmt(1, 2, 44100, 16) + testsupport::wave::chunk("data", std::string(4 * 75600, '\0')));
-  usedInstallation();
-  clickOn("MA_SAMPLEPOOL");
+  openPoolOn();
   clickOn("SP_EXPLORER");
   auto& ws = plat::gui::ws();
   plat::explorer::QBExplorer& qbe = main->services().windows.explorerHost().qbe();
@@ -682,9 +677,8 @@ TEST_F(PoolScene, AFileOfTheExplorerIsMarkedWhenHeardAndDraggedOntoTheTrackWindo
 // A name on two lines runs on past its short clip: the first right-click on
 // its tail, right after My Sounds opens, opens the sample's menu, as one on
 // the clip does.
-TEST_F(PoolScene, ARightClickOnTheTailOfATwoLineNameOpensItsMenu) {
-  usedInstallation();
-  clickOn("MA_SAMPLEPOOL");
+TEST_P(PoolGesture, ARightClickOnTheTailOfATwoLineNameOpensItsMenu) {
+  openPoolOn();
   const std::string name = "Короткий звук с длинным именем на двух строках";
   ownSamples({name}, 12, 1);
   const ae::detail::State& s = ae::detail::state();

@@ -41,11 +41,6 @@ class SamplePoolTest : public ProgramTest {
     sf_writef_double(f, s.data(), frames);
     sf_close(f);
   }
-  void restart() {
-    main->PrepareExit();
-    main.reset();
-    started(false);
-  }
   std::string catalogueText() { return root.read("c/Quelbo/Morvel4/QSB/Morvel40.inf"); }
 };
 
