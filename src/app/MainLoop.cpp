@@ -117,6 +117,7 @@ void UniMatrix::flagWordChecks() {
   guarded([&] { leftUp = plat::gui::ws().getAsyncKeyState(kVkLeftButton) >= 0; });
   if (leftUp && set(f.ArchiveMouse1)) run(handlers.HideVolumeScrollerOnRelease);
   if (set(f.ArchiveSample)) run(handlers.PreListenArchiveSample);
+  if (set(f.Scroll1)) run(handlers.FollowArchiveScroll);
   if (set(f.NewBar)) run(handlers.FollowNewBar);
   if (set(f.NewTrack)) run(handlers.FollowNewTrack);
   if (state().QuicktipsOn) {

@@ -15,6 +15,7 @@
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "foundation/ExplorerHost.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/ProgressWindow.h"
 #include "foundation/Guarded.h"
@@ -375,7 +376,14 @@ void UniMatrix::wireDragAndDrop() {
   drag.proxyCommand = [this](const std::string& word, int32_t value) {
     services_.proxy.R_SendProxyCommand(word, value);
   };
-  drag.explorerFile = [this](std::string& buffer) { services_.proxy.R_GetExplorerFile(buffer); };
+  drag.explorerFile = [this](std::string& buffer) {
+    services_.proxy.R_GetExplorerFile(buffer);
+    // The engine shows no explorer of its own: the pane's picked file is the one dragged.
+    if (dragDrop_->sampleMode != 1) return;
+    const std::string picked =
+        guardedOr(std::string(), [&] { return services_.windows.explorerHost().qbe().pickedFile(); });
+    if (!picked.empty()) buffer = picked + '\0';
+  };
   drag.dropWebFile = [this](std::string& item) { DropWebFile(item); };
   drag.iconSize = [this](int32_t mode, int32_t& width, int32_t& height) {
     auto* pool = features().find<qb_SamplePool>();

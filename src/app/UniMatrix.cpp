@@ -25,6 +25,7 @@
 #include "features/arranger/qb_Arranger.h"
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/recording/qb_RecordingStudio.h"
+#include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qB_VideoPlayer.h"
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
@@ -88,6 +89,10 @@ void UniMatrix::wireLoopHandlers() {
     v.PreListenArchiveSample([this] {
       if (dragDrop_ && dragDrop_->isDrag) closeDragWindow();
     });
+  };
+  handlers.FollowArchiveScroll = [this] {
+    services_.proxy.appState().Flags.Scroll1.store(0);
+    if (auto* pool = features().find<qb_SamplePool>()) pool->FollowListScroll();
   };
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
   handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
@@ -187,6 +192,15 @@ void UniMatrix::RefreshKeys() { KeyPolling::RefreshKeys(); }
 
 void UniMatrix::SetDragMode(int32_t mode) {
   if (dragDrop_) dragDrop_->sampleMode = mode;
+}
+
+void UniMatrix::StartPaneDrag() {
+  if (!dragDrop_ || dragDrop_->isDrag) return;
+  const ScreenPoint c = readCursor();
+  dragDrop_->mDownX = c.x;
+  dragDrop_->mDownY = c.y;
+  openDragWindow();
+  guarded([&] { dragDrop_->MoveDD(c.x, c.y); });
 }
 
 qB_Archiv* UniMatrix::archivePane() {

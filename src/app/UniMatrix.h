@@ -84,10 +84,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
     std::function<void()> ShowPlayPosition, UpdateEngineWindows, MixPersistenzenUebernehmen, OrganizeArchiveDrop,
         OrganizeArchiveDrag, FollowDragWindow, ShowClipVolumeScroller, AutoHideVolumeScroller, CallArchiveContextMenu,
         HideVolumeScroller, OrganizeSceneMouse, ClearArrangerMouseFlag, HideVolumeScrollerOnRelease,
-        PreListenArchiveSample, FollowNewBar, FollowNewTrack, OrganizeQuicktip, ShowBarBeatReadout, UpdateEditorPlay,
-        FollowHyperPlay, FollowBassPlay, FollowNoisePlay, FollowGroovePlay, OrganizeMatrixStop, SeekForward,
-        SeekForwardFast, SeekBackward, SeekBackwardFast, ShowCDGrabPosition, AnimateRecording, ShowNoiseRecordProgress,
-        AnimateEffectLeds;
+        PreListenArchiveSample, FollowArchiveScroll, FollowNewBar, FollowNewTrack, OrganizeQuicktip, ShowBarBeatReadout,
+        UpdateEditorPlay, FollowHyperPlay, FollowBassPlay, FollowNoisePlay, FollowGroovePlay, OrganizeMatrixStop,
+        SeekForward, SeekForwardFast, SeekBackward, SeekBackwardFast, ShowCDGrabPosition, AnimateRecording,
+        ShowNoiseRecordProgress, AnimateEffectLeds;
     std::function<void(int32_t windIndex, int32_t rewindIndex)> OrganizeWindButtons;
     // The drag window is open and follows the cursor.
     std::function<bool()> dragWindowFollows;
@@ -134,6 +134,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
 
   // ---- the sample pool's panes
   void SetDragMode(int32_t mode) override;
+  void StartPaneDrag() override;
   qB_Archiv* archivePane() override;
   std::unique_ptr<qB_Archiv> makeArchivePane();
 

@@ -75,6 +75,9 @@ class MainModuleCalls {
   // ---- the sample pool's panes
   // The drag window's picture: 0 the pool's list, 1 its explorer, 2 its web archive.
   virtual void SetDragMode(int32_t mode) { (void)mode; }
+  // A file of the explorer pane is dragged out: the drag window follows the
+  // pointer and the release drops the file where it is let go.
+  virtual void StartPaneDrag() {}
   // The web sound archive pane, made on first use; nullptr when there is none.
   virtual qB_Archiv* archivePane() { return nullptr; }
 };

@@ -11,6 +11,8 @@
 
 #include "ProgramFixture.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "platform/filedialog/FileDialog.h"
+#include "skin/elements/dialogs/MCUnidialog.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/gfx/SurfaceTools.h"
 #include "support/WaveFiles.h"
@@ -379,6 +381,54 @@ TEST_F(NamesInAnyScript, RightToLeftNamesAreDrawnJoinedAndInTheirOrderEverywhere
   drawn.clear();
   lookEverywhereElse(false);
   expectDrawnAsWritten("after a new start");
+}
+
+// What the file dialog cannot show whole: the place of the last folder shows
+// the end of its name, which tells it from like-named folders, and resting
+// the pointer on it, or on a file name the list cuts, shows the whole. Each
+// time the dialog opens.
+TEST_F(NamesInAnyScript, TheFileDialogShowsTheEndOfALongPlaceAndWholeNamesOnResting) {
+  const std::filesystem::path folder = outside.path() / "Ударные петли и наборы (каждый час новые)";
+  const std::string longFile =
+      "Очень длинное имя звукового файла из старой библиотеки, который никак не помещается в список диалога.wav";
+  ASSERT_TRUE(wave::writeSine(folder / longFile, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, kBarFrames));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  menuEntry(5);  // "Import samples...": the folder becomes the last one
+  typeName(plat::files::toWindows(folder / longFile));
+  ASSERT_EQ(notice(), "");
+  auto& ws = plat::gui::ws();
+  const auto tipShown = [&](const std::string& whole) {
+    const plat::gui::Hwnd tip = ws.findWindow(whole);
+    return tip != 0 && ws.isShown(tip);
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    menuEntry(5);
+    const plat::gui::Hwnd box = dialog("MA_UNIDLG_SAMPLEIMPORT", "Import samples");
+    ASSERT_NE(box, 0u);
+    MCAppMaster2& m = *main->appMaster();
+    auto* element = dynamic_cast<ui::MCUnidialog*>(m.element(m.GetElementIndex("MA_UNIDLG_SAMPLEIMPORT")));
+    ASSERT_TRUE(element != nullptr && element->host() != nullptr);
+    const plat::filedialog::FileDialog& widget = element->host()->control().widget();
+    const std::vector<std::string> places = widget.placeLabels();
+    ASSERT_FALSE(places.empty());
+    EXPECT_TRUE(places[0].ends_with("новые)")) << places[0];
+    const plat::Rect r = ws.windowRect(box);
+    // The first place's button, at the top of the places column.
+    run("move " + pointText({r.left + 50, r.top + 62 + 20}) + "\nwait 300\n", 500);
+    EXPECT_TRUE(tipShown(plat::files::toWindows(folder) + "\\")) << "no whole path on resting";
+    // The long file's row of the list, right of the places column.
+    const std::vector<std::string> lines = widget.lines();
+    const auto line = std::find(lines.begin(), lines.end(), longFile);
+    ASSERT_NE(line, lines.end());
+    const int row = int(line - lines.begin());
+    run("move " + pointText({r.left + 140, r.top + 62 + row * 13 + 6}) + "\nwait 300\n", 500);
+    EXPECT_TRUE(tipShown(longFile)) << "no whole file name on resting";
+    EXPECT_FALSE(tipShown(plat::files::toWindows(folder) + "\\"));
+    run("key down ESCAPE\nkey up ESCAPE\n");
+    EXPECT_FALSE(tipShown(longFile)) << "the tip outlives the dialog";
+  }
 }
 
 }  // namespace

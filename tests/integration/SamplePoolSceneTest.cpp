@@ -38,6 +38,13 @@ std::string bytesOf(const std::filesystem::path& file) {
 
 std::string at(plat::Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
+// "Bass 01", "Bass 02", ...
+std::vector<std::string> basses(int count) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) names.push_back("Bass " + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  return names;
+}
+
 class PoolScene : public ProgramTest {
  protected:
   void SetUp() override {
@@ -75,6 +82,31 @@ class PoolScene : public ProgramTest {
     for (const auto& row : ae::detail::state().archiveRows)
       for (const ae::detail::ArchiveClip& c : row) names.push_back(c.sound.name);
     return names;
+  }
+  // Own samples of a category, each three bars long (one a row of the list) unless told.
+  void ownSamples(const std::vector<std::string>& names, int32_t group, int bars = 3) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      std::ofstream(root.path() / "c/Quelbo/Morvel4/QSB" / (names[i] + ".wav"), std::ios::binary)
+          << testsupport::wave::riff(testsupport::wave::fmt(1, 1, 44100, 8) +
+                                     testsupport::wave::chunk("data", std::string(bars * 75600, '\x80')));
+      ASSERT_NE(pool().samples.InsertNewSample("C:\\Quelbo\\Morvel4\\QSB\\" + names[i] + ".wav", i + 1 == names.size(),
+                                               names[i], group),
+                0);
+    }
+  }
+  std::vector<std::string> selectedInList() {
+    std::vector<std::string> names;
+    for (const auto& row : ae::detail::state().archiveRows)
+      for (const ae::detail::ArchiveClip& c : row)
+        if (c.selected) names.push_back(c.sound.name);
+    return names;
+  }
+  // Whether a screen point lies inside the engine's list as it shows.
+  bool inView(plat::Point p) {
+    return plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(ae::detail::state().archive.hwnd)).contains(p);
+  }
+  int32_t scrollerValue() {
+    return main->appMaster()->GetScrollerValue(main->appMaster()->GetElementIndex("SP_SCROLL"));
   }
   std::vector<int32_t>& openMenus() { return main->appMaster()->InterfaceObject.activeContextFormColl; }
   // Picks the entry of the open menu on row `row` (from 0) of `rows`.
@@ -439,17 +471,12 @@ TEST_F(PoolScene, TheOpenPoolCoversNoControlOfTheSceneBeneath) {
 // it; the list's scroller follows, and the next line step starts from there.
 TEST_F(PoolScene, ARenamedSampleStaysSelectedUnderThePointerAndADragTakesIt) {
   openPool();
-  // More own basses than the list shows at once, each three bars long: one a row.
-  for (int i = 1; i <= 12; ++i) {
-    const std::string name = "Bass " + std::string(i < 10 ? "0" : "") + std::to_string(i);
-    std::ofstream(root.path() / "c/Quelbo/Morvel4/QSB" / (name + ".wav"), std::ios::binary) << testsupport::wave::riff(
-        testsupport::wave::fmt(1, 1, 44100, 8) + testsupport::wave::chunk("data", std::string(3 * 75600, '\x80')));
-    ASSERT_NE(pool().samples.InsertNewSample("C:\\Quelbo\\Morvel4\\QSB\\" + name + ".wav", i == 12, name, 3), 0);
-  }
+  // More own basses than the list shows at once.
+  ownSamples(basses(16), 3);
   clickOn("SP_BASS");
   const ae::detail::State& s = ae::detail::state();
   // By name, three rows down: rows 3 to 10 (Bass 04 to Bass 11) are shown.
-  auto aimed = sampleInList("Bass 05");
+  auto aimed = sampleInList(listed().front());
   ASSERT_TRUE(aimed);
   run("move " + at(*aimed) + "\ndown right\nup right\nwait 100\n");
   pickMenuEntry(1, 6);
@@ -467,11 +494,7 @@ TEST_F(PoolScene, ARenamedSampleStaysSelectedUnderThePointerAndADragTakesIt) {
   const auto renamed = sampleInList("Bass 09b");
   ASSERT_TRUE(renamed);
   EXPECT_EQ(renamed->y, aimed->y) << "first row shown " << s.archiveFirstRow;
-  std::vector<std::string> selected;
-  for (const auto& row : s.archiveRows)
-    for (const ae::detail::ArchiveClip& c : row)
-      if (c.selected) selected.push_back(c.sound.name);
-  EXPECT_EQ(selected, std::vector<std::string>{"Bass 09b"});
+  EXPECT_EQ(selectedInList(), std::vector<std::string>{"Bass 09b"});
 
   const std::size_t clipsBefore = s.model.song().clips.size();
   const plat::Point track = centreOf("MA_TRACKWINDOW");
@@ -487,4 +510,197 @@ TEST_F(PoolScene, ARenamedSampleStaysSelectedUnderThePointerAndADragTakesIt) {
   const int32_t first = s.archiveFirstRow;
   run("key down UP\nkey up UP\nwait 100\n");
   EXPECT_EQ(s.archiveFirstRow, first - 1);
+}
+
+// The pool's gestures on a fresh and on a used installation, each made twice in a row.
+class PoolGesture : public PoolScene, public ::testing::WithParamInterface<Installation> {
+ protected:
+  void openPoolOn() {
+    startedOn(GetParam(), false);
+    ASSERT_TRUE(runFor(300));
+    clickOn("MA_SAMPLEPOOL");
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Installations, PoolGesture, ::testing::ValuesIn(kBothInstallations), installationName);
+
+// The list, its scroller and the arrow keys keep one position: the wheel
+// over the list moves the scroller with it, the next line step goes on from
+// there, and scrolled to its end the list shows its last row at the bottom.
+TEST_P(PoolGesture, TheWheelTheScrollerAndTheKeysKeepOnePosition) {
+  openPoolOn();
+  ownSamples(basses(16), 3);
+  clickOn("SP_BASS");
+  const ae::detail::State& s = ae::detail::state();
+  const int32_t rows = pool().samples.fill.rowsPerGroup[3];
+  int32_t first = 0, shown = 0;
+  proxy().R_GetArchiveRowsShown(first, shown);
+  ASSERT_GT(rows, shown + 6) << "the list must scroll";
+  const auto scrollerAt = [&](int32_t row) { return 1000.0 * (1.0 - double(row) / (rows - shown)); };
+  const plat::Point list = pointIn("SP_SAMPLE_WINDOW", 0.5, 0.5);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const int32_t before = s.archiveFirstRow;
+    run("move " + at(list) + "\nwheel -2\nwait 100\n");
+    EXPECT_EQ(s.archiveFirstRow, before + 2);
+    EXPECT_NEAR(scrollerValue(), scrollerAt(before + 2), 1.0) << "the scroller follows the wheel";
+    run("key down DOWN\nkey up DOWN\nwait 100\n");
+    EXPECT_EQ(s.archiveFirstRow, before + 3) << "the key goes on from where the wheel left the list";
+    EXPECT_NEAR(scrollerValue(), scrollerAt(before + 3), 1.0);
+  }
+  // At the end, by wheel and by key alike, the last row is at the list's bottom.
+  run("move " + at(list) + "\nwheel -40\nwait 100\n");
+  EXPECT_EQ(s.archiveFirstRow, rows - shown);
+  EXPECT_EQ(scrollerValue(), 0);
+  run("key down UP\nkey up UP\nkey down DOWN\nkey up DOWN\nkey down DOWN\nkey up DOWN\nwait 100\n");
+  EXPECT_EQ(s.archiveFirstRow, rows - shown);
+  EXPECT_EQ(scrollerValue(), 0);
+}
+
+// A file dropped on the open pool while another category shows goes into My
+// Sounds: the pool shows My Sounds with the new sample selected and in view.
+TEST_P(PoolGesture, AFileDroppedOnTheOpenPoolShowsMySoundsWithItSelected) {
+  openPoolOn();
+  ownSamples(basses(12), 12);  // more than the list shows at once
+  const testsupport::TempDir outside;
+  for (const char* name : {"Звук, брошенный на список, с очень длинным именем первый",
+                           "Звук, брошенный на список, с очень длинным именем второй"}) {
+    SCOPED_TRACE(name);
+    clickOn("SP_BASS");
+    ASSERT_EQ(pool().actualGroupNum, 3);
+    const std::filesystem::path file = outside.path() / (std::string(name) + ".wav");
+    std::ofstream(file, std::ios::binary) << testsupport::wave::riff(
+        testsupport::wave::fmt(1, 1, 44100, 16) + testsupport::wave::chunk("data", std::string(2 * 75600, '\0')));
+    run("drop " + at(centreOf("SP_SAMPLE_WINDOW")) + " " + file.string() + "\nwait 100\n", 800);
+    EXPECT_EQ(pool().actualGroupNum, 12) << "My Sounds shows";
+    MCAppMaster2& m = *main->appMaster();
+    EXPECT_EQ(m.GetButtonState(m.GetElementIndex("SP_MYSOUNDS")), "active");
+    EXPECT_EQ(m.GetButtonState(m.GetElementIndex("SP_BASS")), "passive");
+    const std::string sample = std::string(name) + ".wav";
+    EXPECT_EQ(selectedInList(), std::vector<std::string>{sample});
+    const auto shownAt = sampleInList(sample);
+    ASSERT_TRUE(shownAt);
+    EXPECT_TRUE(inView(*shownAt)) << "scrolled out of view";
+  }
+}
+
+// A rename re-sorts a list too short to scroll, so another sample comes
+// under the pointer: the tip names that one, not the old name, and the
+// renamed sample stays selected and in view. Twice in a row.
+TEST_P(PoolGesture, AfterARenameTheTipNamesTheSampleUnderThePointer) {
+  openPoolOn();
+  ownSamples({"Alpha", "Beta"}, 12);
+  clickOn("SP_MYSOUNDS");
+  const auto alpha = sampleInList("Alpha");
+  ASSERT_TRUE(alpha);
+  run("move " + at(*alpha) + "\ndown right\nup right\nwait 100\n");
+  pickMenuEntry(1, 6);  // by name
+  const ae::detail::ArrangerPointer& tip = ae::detail::state().pointer;
+  const struct {
+    const char* from;
+    const char* to;  // sorts after the other sample
+  } renames[] = {{"Alpha", "Ωραίος ήχος με ένα πολύ μακρύ όνομα"}, {"Beta", "Яркий звук с очень длинным именем"}};
+  for (const auto& r : renames) {
+    SCOPED_TRACE(r.to);
+    const auto spot = sampleInList(r.from);
+    ASSERT_TRUE(spot);
+    run("move " + at(*spot) + "\nwait 700\ndown right\nup right\nwait 100\n", 1000);
+    EXPECT_EQ(tip.tipText, r.from);
+    pickMenuEntry(4, 6);
+    ASSERT_TRUE(main->features().find<qb_Message>()->messageInUse);
+    run(std::string("type ") + r.to + "\nkey down RETURN\nkey up RETURN\nwait 700\n", 1000);
+    ASSERT_NE(cat().find(r.to), 0);
+    EXPECT_NE(tip.tipText, r.from) << "the tip keeps the old name";
+    // What the tip names lies under the pointer now.
+    const plat::Point pointer = plat::gui::ws().cursorPos();
+    for (const std::string& name : listed())
+      if (name == tip.tipText) {
+        const auto there = sampleInList(name);
+        ASSERT_TRUE(there);
+        EXPECT_EQ(there->y, pointer.y) << name << " is not under the pointer";
+      }
+    EXPECT_EQ(selectedInList(), std::vector<std::string>{r.to});
+    const auto renamed = sampleInList(r.to);
+    ASSERT_TRUE(renamed);
+    EXPECT_TRUE(inView(*renamed));
+  }
+}
+
+// The explorer pane: a click marks the file it plays; pressed and dragged
+// onto the track window, a file gets the drag picture and lands as a clip
+// where it is let go, as a sample of the list does. A name in another script,
+// longer than the pane, as well.
+TEST_P(PoolGesture, AFileOfTheExplorerIsMarkedWhenHeardAndDraggedOntoTheTrackWindow) {
+  const std::string longName = "Барабанная петля с очень длинным названием для проводника.wav";
+  std::ofstream(root.path() / "c/Quelbo/Morvel4/QSB" / longName, std::ios::binary) << testsupport::wave::riff(
+      testsupport::wave::fmt(1, 2, 44100, 16) + testsupport::wave::chunk("data", std::string(4 * 75600, '\0')));
+  openPoolOn();
+  clickOn("SP_EXPLORER");
+  auto& ws = plat::gui::ws();
+  plat::explorer::QBExplorer& qbe = main->services().windows.explorerHost().qbe();
+  const plat::Rect pane = ws.windowRect(qbe.hWnd());
+  const int rowHeight = qbe.rowHeight();
+  const int visible = pane.height() / rowHeight;
+  for (const std::string& name : {std::string("Kick.wav"), longName, std::string("Kick.wav")}) {
+    SCOPED_TRACE(name);
+    const auto& entries = qbe.entries();
+    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.name == name; });
+    ASSERT_NE(entry, entries.end());
+    const int index = int(entry - entries.begin());
+    for (int turns = 0; turns < 50 && index >= qbe.topRow() + visible; ++turns)
+      run("move " + at({pane.left + 20, pane.top + 20}) + "\nwheel -1\nwait 50\n", 200);
+    for (int turns = 0; turns < 50 && index < qbe.topRow(); ++turns)
+      run("move " + at({pane.left + 20, pane.top + 20}) + "\nwheel 1\nwait 50\n", 200);
+    const int y = pane.top + (index - qbe.topRow()) * rowHeight + rowHeight / 2;
+    const plat::Point file{pane.left + 20, y};
+    run("click " + at(file) + "\nwait 100\n");
+    EXPECT_EQ(plat::media::mciState().wavePath, "C:\\Quelbo\\Morvel4\\QSB\\" + name);
+    EXPECT_EQ(qbe.pickedFile(), "C:\\Quelbo\\Morvel4\\QSB\\" + name);
+    // The mark shows: the row's free end differs from that of the row below or above.
+    const int other = y + (index - qbe.topRow() + 1 < visible ? rowHeight : -rowHeight);
+    const auto strip = [&](int atY) {
+      return plat::copyRect(ws.screen(), {pane.right - 8, atY - 2, pane.right - 2, atY + 2});
+    };
+    EXPECT_GT(plat::countDifferentPixels(strip(y), strip(other)), 0) << "the file heard is not marked";
+
+    const std::size_t clipsBefore = ae::detail::state().model.song().clips.size();
+    const plat::Point track = centreOf("MA_TRACKWINDOW");
+    run("move " + at(file) + "\ndown left\nwait 50\nmove " + at({file.x + 10, file.y + 5}) + "\nwait 50\nmove " +
+            at({track.x - 100, track.y}) + "\nwait 50\nmove " + at({track.x - 80, track.y + 40}) + "\nwait 50\n",
+        400);
+    EXPECT_TRUE(main->dragWindow().isDrag) << "no drag picture";
+    run("up left\nwait 300\n", 800);
+    EXPECT_FALSE(main->dragWindow().isDrag);
+    EXPECT_EQ(ae::detail::state().model.song().clips.size(), clipsBefore + 1) << "no clip where it was let go";
+  }
+}
+
+// A name on two lines runs on past its short clip: the first right-click on
+// its tail, right after My Sounds opens, opens the sample's menu, as one on
+// the clip does.
+TEST_P(PoolGesture, ARightClickOnTheTailOfATwoLineNameOpensItsMenu) {
+  openPoolOn();
+  const std::string name = "Короткий звук с длинным именем на двух строках";
+  ownSamples({name}, 12, 1);
+  const ae::detail::State& s = ae::detail::state();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    clickOn("SP_BASS");
+    clickOn("SP_MYSOUNDS");
+    const auto clip = sampleInList(name);
+    ASSERT_TRUE(clip);
+    const int listWidth = plat::gui::ws().windowRect(static_cast<plat::gui::Hwnd>(s.archive.hwnd)).width();
+    const auto& row = s.archiveRows[0];
+    ASSERT_EQ(row.size(), 1u);
+    ASSERT_EQ(ae::detail::archiveLabelLines(row, 0, listWidth).size(), 2u);
+    // Just past the clip's right end, on the second line of its name.
+    const plat::Point clipLeft = plat::gui::ws().clientToScreen(s.archive.hwnd, {0, 0});
+    const plat::Point tail{clipLeft.x + int(std::lround(row[0].x * ae::detail::kArchiveBeatWidth)) +
+                               row[0].bars * ae::detail::kArchiveBeatWidth + 4,
+                           clipLeft.y + ae::detail::kArchiveRowHeight * 3 / 4};
+    run("move " + at(tail) + "\ndown right\nup right\nwait 100\n");
+    ASSERT_EQ(openMenus().size(), 1u) << "no menu at " << at(tail);
+    EXPECT_EQ(s.archiveSampleName, name);
+    run("click 5 5\nwait 100\n");
+    EXPECT_TRUE(openMenus().empty());
+  }
 }

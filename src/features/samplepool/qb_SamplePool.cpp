@@ -119,25 +119,6 @@ void qb_SamplePool::FirstInit() {
   for (std::size_t i = 0; i < HIDE_I.size(); ++i)
     HIDE_I[i] = nameIndex("SP_HIDE_" + text::zeroPadded(static_cast<int64_t>(i) + 1, 2));
   lastPoolButton_.fill(TRICK_I);
-  FILES_I = nameIndex("SP_FILES");
-  FillFileList();
-}
-
-// The list view under the pool's list shows the sound files of the sample
-// folder: name, type and size, in the first font with the first icon.
-void qb_SamplePool::FillFileList() {
-  if (FILES_I <= 0) return;
-  SkinEngineFacade& facade = app_.skinEngine();
-  const std::string folder = app_.state.SoundLibraryFolder;
-  int32_t row = 0;
-  for (const std::string& name : plat::files::list(folder + "*.wav")) {
-    const std::size_t dot = name.rfind('.');
-    const int64_t bytes = plat::files::fileLength(folder + name);
-    facade.ListView_InsertListItem(FILES_I, row, name.substr(0, dot), 0, 1);
-    facade.ListView_SetListItemText(FILES_I, row, 1, text::toUpper(name.substr(dot + 1)));
-    facade.ListView_SetListItemText(FILES_I, row, 2, std::to_string((bytes + 1023) / 1024) + " KB");
-    ++row;
-  }
 }
 
 void qb_SamplePool::SecondInit() {
@@ -261,28 +242,50 @@ void qb_SamplePool::SwitchPool(int32_t group) {
   guarded([&] { seekGroup(group); });
 }
 
-int32_t qb_SamplePool::firstRowShown(int32_t group) const {
-  const int32_t rows = rowsOf(group);
-  return rows <= kShownRows ? 0 : wholeOf((1.0 - groupScroll(group) / 1000.0) * (rows - kShownRows));
+int32_t qb_SamplePool::shownRows() {
+  if (shownRows_ == 0 && app_.services != nullptr)
+    guarded([&] {
+      int32_t first = 0, count = 0;
+      app_.services->proxy.R_GetArchiveRowsShown(first, count);
+      // A list without a height yet answers one row; it is asked again later.
+      if (count > 1) shownRows_ = count;
+    });
+  return shownRows_ > 0 ? shownRows_ : kShownRows;
+}
+
+int32_t qb_SamplePool::firstRowShown(int32_t group) {
+  const int32_t rows = rowsOf(group), shown = shownRows();
+  return rows <= shown ? 0 : wholeOf((1.0 - groupScroll(group) / 1000.0) * (rows - shown));
 }
 
 void qb_SamplePool::seekGroup(int32_t group) {
-  if (rowsOf(group) <= kShownRows || app_.services == nullptr) return;
+  if (rowsOf(group) <= shownRows() || app_.services == nullptr) return;
   app_.services->proxy.R_ArchiveSeekToTrak(firstRowShown(group));
+}
+
+void qb_SamplePool::scrollTo(int32_t group, int32_t first) {
+  const int32_t last = rowsOf(group) - shownRows();
+  if (group < 0 || group >= kGroups || last <= 0) return;
+  groupScroll_[static_cast<std::size_t>(group)] =
+      1000.0 * (1.0 - static_cast<double>(std::clamp(first, 0, last)) / last);
+  guarded([&] { app_.skinEngine().SetScrollerValueSilent(SCROLL_I, groupScroll(group), true); });
+}
+
+void qb_SamplePool::FollowListScroll() {
+  if (app_.services == nullptr) return;
+  int32_t first = 0, count = 0;
+  guarded([&] { app_.services->proxy.R_GetArchiveRowsShown(first, count); });
+  scrollTo(actualGroupNum, first);
 }
 
 void qb_SamplePool::showRenamed(const std::string& name) {
   if (app_.services == nullptr) return;
   const int32_t row = app_.services->proxy.R_SelectArchiveSample(name);
   const int32_t g = actualGroupNum;
-  const int32_t rows = rowsOf(g);
-  if (row < 0 || rows <= kShownRows || g < 0 || g >= kGroups) return;
+  if (row < 0 || rowsOf(g) <= shownRows()) return;
   // Scrolling stops at either end: the sample is then nearer the list's top
   // or on one of its last rows, and in view all the same.
-  const int32_t last = rows - kShownRows;
-  const int32_t first = std::clamp(row - renameShownRow_, 0, last);
-  groupScroll_[static_cast<std::size_t>(g)] = 1000.0 * (1.0 - static_cast<double>(first) / last);
-  guarded([&] { app_.skinEngine().SetScrollerValueSilent(SCROLL_I, groupScroll(g), true); });
+  scrollTo(g, row - renameShownRow_);
   seekGroup(g);
 }
 
@@ -295,9 +298,9 @@ void qb_SamplePool::lineStep(int32_t direction) {
   const int32_t g = actualGroupNum;
   if (g < 0 || g >= kGroups) return;
   double& value = groupScroll_[static_cast<std::size_t>(g)];
-  const int32_t rows = rowsOf(g);
-  if (rows > kShownRows) {
-    const int32_t step = wholeOf(1000.0 / (rows - kShownRows));
+  const int32_t rows = rowsOf(g), shown = shownRows();
+  if (rows > shown) {
+    const int32_t step = wholeOf(1000.0 / (rows - shown));
     value = std::clamp(value + direction * step, 0.0, 1000.0);
   }
   guarded([&] { app_.skinEngine().SetScrollerValueSilent(SCROLL_I, value, true); });
@@ -540,9 +543,11 @@ void qb_SamplePool::InitExplorer() {
   plat::explorer::QBExplorer& qbe = host.qbe();
   guarded([&] { qbe.setPatterns({"*.mp3", "*.wav", "*.qsb"}); });
   guarded([&] { qbe.place(plat::Rect::fromSize(0, 0, archivWidth, archivHeight)); });
-  // &HD0EFFF: a pale yellow, the colour's bytes read blue, green, red.
+  // &HD0EFFF: a pale yellow, the colour's bytes read blue, green, red. The
+  // file picked is marked in a colour of its own, so the one heard shows.
   const plat::Pixel pale = plat::rgb(0xFF, 0xEF, 0xD0);
-  guarded([&] { qbe.setColours(pale, plat::rgb(0, 0, 0), pale); });
+  guarded([&] { qbe.setColours(pale, plat::rgb(0, 0, 0), plat::rgb(0x60, 0x30, 0x00)); });
+  guarded([&] { qbe.DragStarted = [this](const std::string&) { app_.main().StartPaneDrag(); }; });
   // The control's start folder: the sound library, where the samples are.
   guarded([&] { qbe.setFolder(app_.state.SoundLibraryFolder); });
   guarded([&] {
@@ -587,8 +592,33 @@ bool qb_SamplePool::TakeKey(int16_t keyCode, int16_t shift, bool down) {
 }
 
 DropAnswer qb_SamplePool::TakeSoundDrop(const SoundDrop& drop) {
-  if (!drop.fromOutside) DropInNewGroup(drop.name);
+  if (drop.fromOutside)
+    guarded([&] { showTakenIn(drop.name); });
+  else
+    DropInNewGroup(drop.name);
   return DropAnswer::Taken;
+}
+
+void qb_SamplePool::showTakenIn(const std::string& name) {
+  const SampleRecord* r = samples.catalogue.record(samples.catalogue.find(name));
+  if (r == nullptr) return;
+  // The category of the sample's group that the scene's pool shows: My Sounds
+  // for a new file, the old category for a file taken in before.
+  const int32_t family = ownSamplesFamily(currentScene());
+  const Category* shown = nullptr;
+  for (const Category& c : categories_)
+    if (c.index > 0 && c.group == r->group && (c.family == kByScene || c.family == family)) shown = &c;
+  if (shown == nullptr || family < 0) return;
+  lastPoolButton_[static_cast<std::size_t>(family)] = shown->index;
+  lightCategory(shown->index);
+  SwitchPool(shown->group);
+  if (app_.services == nullptr) return;
+  const int32_t row = app_.services->proxy.R_SelectArchiveSample(name);
+  if (row < 0) return;
+  const int32_t first = firstRowShown(actualGroupNum);
+  if (row >= first && row < first + shownRows()) return;
+  scrollTo(actualGroupNum, row);
+  seekGroup(actualGroupNum);
 }
 
 std::optional<CatalogueEntry> qb_SamplePool::ImportSoundFile(const std::string& path) {

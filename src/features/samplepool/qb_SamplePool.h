@@ -21,7 +21,8 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   // The kinds of parent scene that remember a category of their own.
   enum Family : int32_t { kMainFamily, k3DFamily, kDrumsFamily, kHyperFamily, kBassFamily, kChordFamily, kFamilies };
   static constexpr int32_t kGroups = 33;  // groups 0 to 32
-  // The rows the list shows at least: scrolled to its end, the last five are in view.
+  // The rows the list is taken to show until the engine's list says how many
+  // fit its height.
   static constexpr int32_t kShownRows = 5;
   // "SP_" element name to pool group: the category buttons a sample can be dropped on.
   static int32_t dropGroupOf(std::string_view elementName);
@@ -56,6 +57,9 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   // One row up or down (the arrow keys while the pool is open).
   virtual void LineUpPool();
   virtual void LineDownPool();
+  // The engine's list was scrolled by the wheel: the scroller and the stored
+  // position follow it, so the next line step goes on from there.
+  void FollowListScroll();
   // Shows the scene's category buttons and re-activates the category last
   // used in the scene's family; with force only the re-activation, which then
   // refills the list even when the category is the one shown.
@@ -81,8 +85,6 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   int32_t NORMAL_KONTEXT_I = 0, IMPORT_KONTEXT_I = 0;
   int32_t EXPLORER_I = 0, WWWARCHIVE_I = 0, CLOSE_I = 0, SCROLL_I = 0, TRICK_I = 0, BACKGROUND_I = 0;
   std::array<int32_t, 10> HIDE_I{};
-  int32_t FILES_I = 0;  // the list view of the sample folder's sound files
-  void FillFileList();
 
   // ---- what the tests and the start-up read
   int32_t familySlot(Family f) const { return lastPoolButton_[static_cast<std::size_t>(f)]; }
@@ -112,16 +114,22 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   void categoryClick(const Category& c);
   void lightCategory(int32_t lit);
   void paneClick(int32_t elementIndex);
-  // The engine's list scrolled to the group's stored position (more than 5 rows only).
+  // The engine's list scrolled to the group's stored position (only when it has more rows than it shows).
   void seekGroup(int32_t group);
   // The row the group's stored position shows first.
-  int32_t firstRowShown(int32_t group) const;
+  int32_t firstRowShown(int32_t group);
   // The renamed sample selected and shown on the row of the list it was
   // shown on, as far as the list's scrolling allows, so that it stays under
   // the pointer; at least in view.
   void showRenamed(const std::string& name);
+  // A file dropped from outside: its category shown with it selected and in view.
+  void showTakenIn(const std::string& name);
   void lineStep(int32_t direction);
   int32_t rowsOf(int32_t group) const;
+  // The rows the engine's list shows at once: scrolled to its end, its last row is at the bottom.
+  int32_t shownRows();
+  // The stored position and the scroller set to show `first` as the list's first row.
+  void scrollTo(int32_t group, int32_t first);
   void ReadPoolButtonLayout();
   void ShowPoolButtonsForScene(const std::string& sceneName);
   void AskRenameSample(const std::string& name);
@@ -134,7 +142,9 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   std::string currentScene();
 
   std::string deleteName_, renameName_;
-  int32_t renameShownRow_ = 0;  // the row, from the first shown, the sample to rename was on
+  int32_t renameShownRow_ = 0;
+  int32_t shownRows_ =
+      0;  // 0 until the engine's list has told  // the row, from the first shown, the sample to rename was on
   bool explorerInit_ = false, archivInit_ = false;
   std::vector<PoolButtonSlot> buttonSlots_{1};
   int32_t buttonAllPos_ = 0, buttonAll_ = 0, buttonFirst_ = 0;

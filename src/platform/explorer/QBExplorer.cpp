@@ -19,6 +19,8 @@ constexpr int kWheelRows = 3;
 constexpr int32_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
 constexpr int kTextIndent = 3;
+// A press moved this far (across plus down) becomes a drag.
+constexpr int kDragDistance = 4;
 
 FontHandle listFont() {
   FontDesc desc;
@@ -110,6 +112,12 @@ void QBExplorer::pick(int row) {
   if (FilePicked) FilePicked(folder_ + entry.name);
 }
 
+std::string QBExplorer::pickedFile() const {
+  if (selected_ < 0 || selected_ >= static_cast<int>(entries_.size())) return {};
+  const Entry& e = entries_[static_cast<std::size_t>(selected_)];
+  return e.folder ? std::string() : folder_ + e.name;
+}
+
 bool QBExplorer::handle(gui::Message& m) {
   switch (m.type) {
     case gui::MessageType::MouseDown: {
@@ -127,10 +135,27 @@ bool QBExplorer::handle(gui::Message& m) {
           folderOpened_ = true;
           openedAt_ = now;
           openedPoint_ = {m.x, m.y};
+        } else if (!pickedFile().empty()) {
+          filePressed_ = true;
+          dragging_ = false;
+          pressScreen_ = {m.screenX, m.screenY};
+          gui::ws().setCapture(hwnd_);
         }
       }
       return true;
     }
+    case gui::MessageType::MouseMove:
+      if (filePressed_ && !dragging_ &&
+          std::abs(m.screenX - pressScreen_.x) + std::abs(m.screenY - pressScreen_.y) >= kDragDistance) {
+        dragging_ = true;
+        if (DragStarted) DragStarted(pickedFile());
+      }
+      return true;
+    case gui::MessageType::MouseUp:
+      if (filePressed_ && gui::ws().capture() == hwnd_) gui::ws().releaseCapture();
+      filePressed_ = false;
+      dragging_ = false;
+      return true;
     case gui::MessageType::MouseWheel: {
       const int last = std::max(0, static_cast<int>(entries_.size()) - visibleRows());
       topRow_ = std::clamp(topRow_ - m.wheelDelta * kWheelRows / gui::WheelDelta, 0, last);

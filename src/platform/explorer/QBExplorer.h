@@ -3,7 +3,9 @@
 // list of our own in a child window. It shows one folder: ".." (except at a
 // drive's root), its sub-folders in brackets, then the files that match any
 // of its patterns. A click on a row picks it: a folder is opened, a file
-// raises FilePicked with the file's full Windows path. The wheel scrolls.
+// raises FilePicked with the file's full Windows path and stays marked. A
+// file pressed and moved a few pixels raises DragStarted; the control keeps
+// the mouse until the release. The wheel scrolls.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,8 +50,13 @@ class QBExplorer {
   // Picks a row (0 = the first entry shown in the list, not the first visible).
   void pick(int row);
 
+  // The full path of the file picked last; empty when none is marked.
+  std::string pickedFile() const;
+
   // The picked-file event (the control's tenth): the file's full path.
   std::function<void(const std::string& path)> FilePicked;
+  // The picked file is being dragged out of the list.
+  std::function<void(const std::string& path)> DragStarted;
 
  private:
   bool handle(gui::Message& m);
@@ -67,6 +74,10 @@ class QBExplorer {
   bool folderOpened_ = false;
   uint32_t openedAt_ = 0;
   Point openedPoint_{};
+  // A press on a file, held: its screen point, and whether it became a drag.
+  bool filePressed_ = false;
+  bool dragging_ = false;
+  Point pressScreen_{};
   Pixel back_ = rgb(255, 255, 255);
   Pixel fore_ = rgb(0, 0, 0);
   Pixel selectionBack_ = rgb(0, 120, 215);

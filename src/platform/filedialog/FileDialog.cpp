@@ -105,6 +105,27 @@ std::string placeLabel(const std::string& path) {
   return !path.empty() && path[0] == files::kHostDrive ? std::string("Computer") : path;
 }
 
+constexpr unsigned kPlaceFlags = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+constexpr int kPlaceLines = 2;
+
+bool fitsPlace(const Font& font, std::string_view label, int width) {
+  const TextLayout layout = layoutText(metricsOf(font), label, Rect{0, 0, width, 1 << 20}, kPlaceFlags);
+  if (layout.lines.size() > std::size_t(kPlaceLines)) return false;
+  return std::all_of(layout.lines.begin(), layout.lines.end(), [&](const TextLine& l) { return l.width <= width; });
+}
+
+// A place's label as its button shows it: whole, on up to two lines; a name
+// too long for them keeps its end, which tells like-named folders apart.
+std::string fittedPlaceLabel(const Font& font, const std::string& label, int width) {
+  if (fitsPlace(font, label, width)) return label;
+  for (std::size_t from = 1; from < label.size(); ++from) {
+    if ((static_cast<unsigned char>(label[from]) & 0xC0) == 0x80) continue;  // inside a character
+    std::string tail = "\u2026" + label.substr(from);
+    if (fitsPlace(font, tail, width)) return tail;
+  }
+  return "\u2026";
+}
+
 }  // namespace
 
 namespace {
@@ -124,6 +145,7 @@ constexpr Pixel kTitleBar = rgb(40, 64, 112);
 constexpr Pixel kInk = rgb(0, 0, 0);
 constexpr Pixel kWhite = rgb(255, 255, 255);
 constexpr Pixel kFrame = rgb(96, 96, 96);
+constexpr Pixel kTip = rgb(255, 255, 225);
 
 struct UserControl {
   std::string id;
@@ -178,6 +200,9 @@ struct FileDialog::Impl {
   int nameTop = 0;
   Rect upRect, okRect, cancelRect, filterRect;
   std::vector<std::pair<Rect, std::string>> placeRects;
+  // The whole text of a place or a list entry shown cut, while the pointer rests on it.
+  gui::Hwnd tipHwnd = 0;
+  std::string tipText;
 
   UserControl* control(std::string_view id) const {
     for (const auto& c : controls)
@@ -197,6 +222,9 @@ struct FileDialog::Impl {
   // ---- the window
 
   void destroyWindow() {
+    if (tipHwnd != 0) ws.destroyWindow(tipHwnd);
+    tipHwnd = 0;
+    tipText.clear();
     if (hwnd == 0) return;
     for (const int id : filterIds) ws.removeFilter(id);
     filterIds.clear();
@@ -252,6 +280,12 @@ struct FileDialog::Impl {
     list->place(Rect::fromSize(listLeft, kListTop, listWidth, kListHeight));
     list->onClick = [this] { listChanged(); };
     list->onDblClick = [this] { listActivated(); };
+    list->onHover = [this](int index, bool cut, Point screen) {
+      if (cut)
+        showTip(list->text(index), screen);
+      else
+        hideTip();
+    };
     list->onKeyDown = [this](int key, int) {
       if (key == gui::vk::Return)
         listActivated();
@@ -452,6 +486,7 @@ struct FileDialog::Impl {
     // Hidden now and destroyed at the next showing: this may run inside one of its own windows' handlers.
     if (ws.isDescendant(hwnd, ws.focus())) ws.setFocus(ws.parent(hwnd));
     ws.show(hwnd, false);
+    hideTip();
     raise("DIALOGEND", "", ok ? 1 : 0);
   }
 
@@ -460,7 +495,11 @@ struct FileDialog::Impl {
   bool handle(gui::Message& m) {
     switch (m.type) {
       case gui::MessageType::MouseDown:
+        hideTip();
         if (m.buttons == gui::button::Left) click({m.x, m.y});
+        return true;
+      case gui::MessageType::MouseMove:
+        hover({m.x, m.y}, {m.screenX, m.screenY});
         return true;
       case gui::MessageType::KeyDown:
         if (m.key == gui::vk::Return)
@@ -483,6 +522,47 @@ struct FileDialog::Impl {
       default:
         return false;
     }
+  }
+
+  static constexpr int kPlaceInset = 4;
+  FontHandle dialogFont() const { return fonts().resolve({"", 9}); }
+
+  void hover(Point p, Point screen) {
+    const FontHandle font = dialogFont();
+    for (const auto& [r, path] : placeRects)
+      if (r.contains(p)) {
+        const std::string label = placeLabel(path);
+        if (fittedPlaceLabel(*font, label, r.width() - 2 * kPlaceInset) != label) return showTip(path, screen);
+      }
+    hideTip();
+  }
+
+  void showTip(const std::string& text, Point screen) {
+    if (text == tipText && tipHwnd != 0 && ws.isShown(tipHwnd)) return;
+    tipText = text;
+    const FontHandle font = dialogFont();
+    // The caption holds the text too, so the tip can be found by it.
+    const Rect r = Rect::fromSize(screen.x + 12, screen.y + 18, font->width(text) + 8, font->height() + 6);
+    if (tipHwnd == 0 || !ws.isWindow(tipHwnd))
+      tipHwnd = ws.createWindow(0, r, gui::style::Popup, "",
+                                gui::exstyle::ToolWindow | gui::exstyle::Topmost | gui::exstyle::NoActivate);
+    ws.setCaption(tipHwnd, text);
+    ws.setWindowPos(tipHwnd, gui::HwndTopmost, r.left, r.top, r.width(), r.height(), gui::swp::NoActivate);
+    if (Surface* surface = ws.surface(tipHwnd)) {
+      Painter p(*surface);
+      const Rect all = Rect::fromSize(0, 0, r.width(), r.height());
+      p.fillRect(all, kTip);
+      p.frameRect(all, kFrame);
+      Rect line = Rect::fromSize(4, 0, r.width() - 8, r.height());
+      drawText(p, *font, text, line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, kInk);
+      ws.invalidate(tipHwnd);
+    }
+    ws.show(tipHwnd, true);
+  }
+
+  void hideTip() {
+    if (tipHwnd != 0 && ws.isWindow(tipHwnd)) ws.show(tipHwnd, false);
+    tipText.clear();
   }
 
   void click(Point p) {
@@ -520,7 +600,7 @@ struct FileDialog::Impl {
     if (surface == nullptr) return;
     Painter p(*surface);
     const Rect all = ws.clientRect(hwnd);
-    const FontHandle font = fonts().resolve({"", 9});
+    const FontHandle font = dialogFont();
     auto textAt = [&](std::string_view t, Rect r, unsigned flags, Pixel colour) {
       drawText(p, *font, t, r, flags | DT_NOPREFIX | DT_SINGLELINE, colour);
     };
@@ -542,7 +622,22 @@ struct FileDialog::Impl {
     textAt(folder, Rect::fromSize(folderBox.left + 4, folderBox.top, folderBox.width() - 8, kRow), DT_LEFT | DT_VCENTER,
            kInk);
     button(upRect, "Up");
-    for (const auto& [r, path] : placeRects) button(r, placeLabel(path));
+    for (const auto& [r, path] : placeRects) {
+      const Rect inner{r.left + kPlaceInset, r.top, r.right - kPlaceInset, r.bottom};
+      const std::string label = fittedPlaceLabel(*font, placeLabel(path), inner.width());
+      if (font->width(label) <= inner.width()) {
+        button(r, label);
+        continue;
+      }
+      p.fillRect(r, kWhite);
+      p.frameRect(r, kFrame);
+      // Centred as a block of its lines.
+      Rect measured = inner;
+      drawText(p, *font, label, measured, kPlaceFlags | DT_CALCRECT, kInk);
+      Rect shown = inner;
+      shown.top += std::max(0, (inner.height() - measured.height()) / 2);
+      drawText(p, *font, label, shown, kPlaceFlags, kInk);
+    }
     auto sunken = [&](Rect r) { p.frameRect(Rect{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, kFrame); };
     if (list) sunken(list->placement());
     if (nameField) sunken(nameField->placement());
@@ -709,6 +804,14 @@ std::string FileDialog::fileName(int32_t index) const {
   return index >= 0 && index < fileNameCount() ? impl_->result[std::size_t(index)] : std::string();
 }
 std::string FileDialog::folder() const { return impl_->folder; }
+
+std::vector<std::string> FileDialog::placeLabels() const {
+  std::vector<std::string> out;
+  const FontHandle font = impl_->dialogFont();
+  for (const auto& [r, path] : impl_->placeRects)
+    out.push_back(fittedPlaceLabel(*font, placeLabel(path), r.width() - 2 * Impl::kPlaceInset));
+  return out;
+}
 
 std::vector<std::string> FileDialog::lines() const {
   std::vector<std::string> out;

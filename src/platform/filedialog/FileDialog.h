@@ -107,6 +107,8 @@ class FileDialog {
   std::string folder() const;
   // The lines its list shows.
   std::vector<std::string> lines() const;
+  // The labels its places column shows, top first.
+  std::vector<std::string> placeLabels() const;
 
  private:
   struct Impl;

@@ -223,7 +223,16 @@ bool ListBox::handle(gui::Message& m) {
       if (m.buttons == gui::button::Left) mouseDown(m);
       return true;
     case gui::MessageType::MouseMove:
-      if (!dragging_) return false;
+      if (!dragging_) {
+        if (!onHover) return false;
+        const int row = top_ + m.y / rowHeight();
+        const bool on = row >= 0 && row < count() && (shown_.empty() || m.y / rowHeight() < visibleRows());
+        const int right = scrollBarShown() ? scrollBarRect().left : ws_.clientRect(hwnd_).width();
+        const bool cut =
+            on && fonts().resolve(descOf(font_))->width(entries_[static_cast<std::size_t>(row)]) + 2 > right;
+        onHover(on ? row : -1, cut, {m.screenX, m.screenY});
+        return true;
+      }
       dragThumb(m.y);
       return true;
     case gui::MessageType::MouseUp:

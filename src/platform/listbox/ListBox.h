@@ -106,6 +106,9 @@ class ListBox {
   std::function<void()> onDblClick;
   // Every key the list received, after it moved its selection for it.
   std::function<void(int key, int shift)> onKeyDown;
+  // The pointer moved over the list: the entry under it (-1: none), whether
+  // its row cuts it off at the right, and the pointer's screen point.
+  std::function<void(int index, bool cut, Point screen)> onHover;
 
  private:
   bool handle(gui::Message& m);

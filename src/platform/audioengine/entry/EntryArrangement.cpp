@@ -435,6 +435,7 @@ int32_t ArchiveSeekToTrak(int32_t row) {
   detail::State& s = state();
   s.archiveFirstRow = std::clamp(row, 0, std::max(0, int32_t(s.archiveRows.size()) - 1));
   detail::redrawArchive();
+  detail::followArchiveHover();
   return 0;
 }
 
@@ -458,6 +459,7 @@ int32_t SelectArchiveSample(char* name) {
     }
   s.selectedWaveCursor = 0;
   detail::redrawArchive();
+  detail::followArchiveHover();
   return found;
 }
 

@@ -138,10 +138,24 @@ bool archiveClipAt(const State& s, Point client, int32_t& row, int32_t& index, R
   row = s.archiveFirstRow + client.y / kArchiveRowHeight;
   if (client.y < 0 || row < 0 || row >= int32_t(s.archiveRows.size())) return false;
   const auto& clips = s.archiveRows[static_cast<std::size_t>(row)];
+  const int top = (row - s.archiveFirstRow) * kArchiveRowHeight;
   for (int32_t i = int32_t(clips.size()) - 1; i >= 0; --i) {
-    const ArchiveClip& c = clips[static_cast<std::size_t>(i)];
-    const Rect r = archiveClipRect(c, (row - s.archiveFirstRow) * kArchiveRowHeight);
+    const Rect r = archiveClipRect(clips[static_cast<std::size_t>(i)], top);
     if (r.contains(client)) {
+      index = i;
+      rect = r;
+      return true;
+    }
+  }
+  // A name on two lines runs on past a short clip: its tail is the sample's
+  // as much as the clip is, for a click, a drag, the menu and the tip.
+  const int listWidth = s.archive.rect.width();
+  for (int32_t i = int32_t(clips.size()) - 1; i >= 0; --i) {
+    const Rect r = archiveClipRect(clips[static_cast<std::size_t>(i)], top);
+    const std::vector<std::string> lines = archiveLabelLines(clips, static_cast<std::size_t>(i), listWidth);
+    if (lines.size() < 2 || r.height() < 2 * tinyFont().height()) continue;
+    const Rect tail{r.left, r.top, std::min(listWidth, r.left + 3 + tinyFont().width(lines[1]) + 3), r.bottom};
+    if (tail.contains(client)) {
       index = i;
       rect = r;
       return true;
@@ -287,6 +301,19 @@ bool onArranger(gui::Message& m) {
   }
 }
 
+// The name under the pointer on the list, for its tip: the sample's own
+// place id and name, or 0 and nothing on free space.
+void archiveHover(State& s, const gui::Message& m) {
+  int32_t row = -1, index = -1;
+  Rect rect;
+  const bool over = archiveClipAt(s, {m.x, m.y}, row, index, rect);
+  const std::string name =
+      over ? s.archiveRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)].sound.name : std::string();
+  if (over) s.archiveSampleName = name;
+  // Resting on a sample shows its whole name, as resting on a clip of the arranger does.
+  hoverTip(s.pointer, over ? kArchiveHoverBase - (row * kArchiveMaxRowClips + index) : 0, m, name);
+}
+
 bool onArchive(gui::Message& m) {
   State& s = state();
   ArchiveDrag& d = s.drag;
@@ -325,13 +352,7 @@ bool onArchive(gui::Message& m) {
         d.dragging = true;
         raise(s.flags.dragStart);
       } else if (!d.pressed) {
-        const bool over = archiveClipAt(s, client, row, index, rect);
-        const std::string name =
-            over ? s.archiveRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(index)].sound.name
-                 : std::string();
-        if (over) s.archiveSampleName = name;
-        // Resting on a sample shows its whole name, as resting on a clip of the arranger does.
-        hoverTip(s.pointer, over ? kArchiveHoverBase - (row * kArchiveMaxRowClips + index) : 0, m, name);
+        archiveHover(s, m);
       }
       return true;
     case gui::MessageType::MouseUp:
@@ -344,11 +365,19 @@ bool onArchive(gui::Message& m) {
       d.pressed = false;
       d.dragging = false;
       return true;
-    case gui::MessageType::MouseWheel:
-      s.archiveFirstRow = std::clamp(s.archiveFirstRow - m.wheelDelta / gui::WheelDelta, 0,
-                                     std::max(0, int32_t(s.archiveRows.size()) - 1));
-      redrawArchive();
+    case gui::MessageType::MouseWheel: {
+      // Scrolled to its end, the list shows its last row at the bottom; the
+      // program's scroller follows what the wheel did.
+      const int32_t shown = std::max(1, s.archive.rect.height() / kArchiveRowHeight);
+      const int32_t first = std::clamp(s.archiveFirstRow - m.wheelDelta / gui::WheelDelta, 0,
+                                       std::max(0, int32_t(s.archiveRows.size()) - shown));
+      if (first != s.archiveFirstRow) {
+        s.archiveFirstRow = first;
+        raise(s.flags.scroll1);
+        redrawArchive();
+      }
       return true;
+    }
     default:
       return false;
   }
@@ -361,6 +390,22 @@ bool on3D(gui::Message& m) {
 }
 
 }  // namespace
+
+void followArchiveHover() {
+  State& s = state();
+  if (s.archive.hwnd == 0 || s.drag.pressed || !gui::running()) return;
+  gui::WindowSystem& ws = gui::ws();
+  gui::Message m;
+  m.hwnd = s.archive.hwnd;
+  const Point at = ws.cursorPos();
+  if (ws.windowFromPoint(at) != m.hwnd) return;
+  const Point client = ws.screenToClient(m.hwnd, at);
+  m.screenX = at.x;
+  m.screenY = at.y;
+  m.x = client.x;
+  m.y = client.y;
+  archiveHover(s, m);
+}
 
 bool arrangerCell(Point client, int32_t& track, double& beat) {
   const State& s = state();
