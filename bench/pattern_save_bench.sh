@@ -68,6 +68,6 @@ for n in "${LENGTHS[@]}"; do
   read -r set_cpu _ <<<"$(run "${set}quit\n")"
   read -r saved_cpu saved_kib <<<"$(run "${set}${save}quit\n")"
   printf '%-8s %8d %8s %10s %10.2f %10d\n' "$n" $((size_kib / 1024)) "$set_cpu" "$saved_cpu" \
-    "$(echo "$saved_cpu - $set_cpu" | bc)" $((saved_kib / 1024))
+    "$(awk -v a="$saved_cpu" -v b="$set_cpu" 'BEGIN { print a - b }')" $((saved_kib / 1024))
   rm -f "$wav"
 done

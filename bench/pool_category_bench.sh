@@ -66,5 +66,5 @@ for n in "${COUNTS[@]}"; do
   read -r closed_cpu closed_kib <<<"$(run "$closed")"
   read -r shown_cpu _ <<<"$(run "$shown")"
   printf '%-9s %10s %10s %10.2f %10d %17d\n' "$n" "$closed_cpu" "$shown_cpu" \
-    "$(echo "($shown_cpu - $closed_cpu) / 2" | bc -l)" $((closed_kib / 1024)) $(((closed_kib - demo_kib) * 1024 / n))
+    "$(awk -v a="$shown_cpu" -v b="$closed_cpu" 'BEGIN { print (a - b) / 2 }')" $((closed_kib / 1024)) $(((closed_kib - demo_kib) * 1024 / n))
 done
