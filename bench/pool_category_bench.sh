@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# What showing a pool category costs with a large catalogue: the program
+# headless on a copy of the demo installation whose catalogue gets COUNT more
+# library samples, all in the category the pool opens on. Two starts are
+# measured for each count (/usr/bin/time: processor time user + system, peak
+# RSS):
+#   closed  the program started and ended, the pool never opened;
+#   shown   the same with the pool opened on its category, then shown again
+#           from the main scene (closed and opened a second time).
+# show_cpu is (shown minus closed) / 2: one showing of the category.
+# per_record_bytes is the closed start's peak above the demo's own, per record.
+# The goals: the show at 300,000 at most ten times the show at 30,000; at
+# 1,000,000 under 2 s; at most 400 bytes a record.
+# Usage: bench/pool_category_bench.sh [BUILD_DIR] [COUNT...]
+#   (default: 30000 300000 1000000)
+# BUILD_DIR (default build-bench) is best built without the sanitizers (see
+# bench/startup_bench.sh).
+set -uo pipefail
+ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="$(cd "${1:-$ROOT_DIR/build-bench}" && pwd)"
+shift || true
+COUNTS=("$@")
+((${#COUNTS[@]})) || COUNTS=(30000 300000 1000000)
+QUELBO="$BUILD/quelbo"
+for f in "$QUELBO" "$BUILD/demo-root/c"; do
+  [ -e "$f" ] || { echo "missing $f" >&2; exit 1; }
+done
+
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+CATALOGUE="c/Quelbo/Morvel4/QSB/Morvel40.inf"
+
+# COUNT library records of group 1 (the pool's first category), one bar
+# each, with names of their own (12 items a record, CR LF).
+records() {
+  awk -v n="$1" 'BEGIN {
+    for (i = 0; i < n; ++i) {
+      name = sprintf("Bench %07d", (i * 7919) % n)
+      printf "%d\r\n0\r\n\"%s$C\"\r\n0\r\n75600\r\n\"%s\"\r\n\"\"\r\n1\r\n1\r\n\"\"\r\n0\r\n\"\"\r\n", 21500 + i % 15000, name, name
+    }
+  }'
+}
+
+# Screen point at 1024x768: the main scene's pool button.
+POOL="972 104"
+
+# run SCRIPT: "user+system seconds, peak KiB" of one run on the prepared root.
+run() {
+  rm -rf "$WORK/root" && cp -a "$WORK/base" "$WORK/root"
+  printf '%b' "$1" >"$WORK/script"
+  env QUELBO_BACKEND=headless QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
+    /usr/bin/time -f '%U %S %M' -o "$WORK/time" "$QUELBO" >"$WORK/out" 2>&1 || { cat "$WORK/out" >&2; }
+  tail -n1 "$WORK/time" | awk '{ printf "%.2f %d\n", $1 + $2, $3 }'
+}
+
+closed="wait 1000\nquit\n"
+shown="wait 1000\nclick $POOL\nwait 1000\nclick $POOL\nwait 500\nclick $POOL\nwait 1000\nquit\n"
+
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+rm -rf "$WORK/base" && cp -a "$BUILD/demo-root" "$WORK/base"
+read -r _ demo_kib <<<"$(run "$closed")"
+printf '%-9s %10s %10s %10s %10s %17s\n' records closed_cpu shown_cpu show_cpu closed_mib per_record_bytes
+for n in "${COUNTS[@]}"; do
+  rm -rf "$WORK/base" && cp -a "$BUILD/demo-root" "$WORK/base"
+  records "$n" >>"$WORK/base/$CATALOGUE"
+  read -r closed_cpu closed_kib <<<"$(run "$closed")"
+  read -r shown_cpu _ <<<"$(run "$shown")"
+  printf '%-9s %10s %10s %10.2f %10d %17d\n' "$n" "$closed_cpu" "$shown_cpu" \
+    "$(awk -v a="$shown_cpu" -v b="$closed_cpu" 'BEGIN { print (a - b) / 2 }')" $((closed_kib / 1024)) $(((closed_kib - demo_kib) * 1024 / n))
+done
