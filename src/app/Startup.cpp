@@ -253,6 +253,10 @@ void UniMatrix::stepsAfterSkinEngine() {
     taskIcon_ = 0;
   });
   showMainScene();
+  // The generators' stored Clicks set the engine's playback type in turn as
+  // they came back; the main scene shows no Click, so nothing clicks until a
+  // scene that shows one lit is entered.
+  guarded([&] { services_.proxy.R_SetPlaybackType(1); });
   writeStartupFigures("main_scene");
   guarded([&] { s.CenterOffsetX = master_->GetCenterX(); });
   guarded([&] { s.CenterOffsetY = master_->GetCenterY(); });

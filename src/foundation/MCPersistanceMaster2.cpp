@@ -102,6 +102,52 @@ struct Entry {
   std::string value;
 };
 
+// A value holding "°_" would end its entry early (with the end marker after
+// it, "50%°_" reads back as "50"): such a value, and one that begins like an
+// escaped one, is kept as "°~" and its bytes with "%" and "°" written as %XX,
+// so that it holds no "°" at all. Other values stand as they are, as the
+// files of earlier versions hold them.
+constexpr std::string_view kDegree = "\xC2\xB0";
+constexpr std::string_view kEscapedValue = "\xC2\xB0~";  // "°~"
+
+std::string storedValue(std::string_view value) {
+  if (value.find(std::string(kDegree) + "_") == std::string_view::npos && !value.starts_with(kEscapedValue))
+    return std::string(value);
+  std::string out(kEscapedValue);
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const bool degree = value.substr(i).starts_with(kDegree);
+    if (!degree && value[i] != '%') {
+      out += value[i];
+      continue;
+    }
+    for (const char byte : degree ? kDegree : std::string_view("%")) {
+      const auto b = static_cast<unsigned char>(byte);
+      out += '%';
+      out += kHexDigits[b >> 4];
+      out += kHexDigits[b & 0xF];
+    }
+    if (degree) ++i;
+  }
+  return out;
+}
+
+std::string readValue(std::string_view stored) {
+  if (!stored.starts_with(kEscapedValue)) return std::string(stored);
+  stored.remove_prefix(kEscapedValue.size());
+  std::string out;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const int hi = stored[i] == '%' && i + 2 < stored.size() ? hexValue(stored[i + 1]) : -1;
+    const int lo = hi >= 0 ? hexValue(stored[i + 2]) : -1;
+    if (lo >= 0) {
+      out += static_cast<char>(hi * 16 + lo);
+      i += 2;
+    } else {
+      out += stored[i];
+    }
+  }
+  return out;
+}
+
 // The entries of a group text. A piece without a separator is no entry, and
 // the last one may have lost its end marker (a hand-edited or cut file).
 std::vector<Entry> entriesOf(std::string_view g) {
@@ -134,7 +180,7 @@ std::string MCPersistanceMaster2::FindPersistantValue(int32_t group, std::string
   if (!validGroup(group)) return {};
   std::vector<Entry> entries = entriesOf(groupText(group));
   const auto found = entryFor(entries, key);
-  return found == entries.end() ? std::string() : found->value;
+  return found == entries.end() ? std::string() : readValue(found->value);
 }
 
 void MCPersistanceMaster2::StorePersistantValue(int32_t group, std::string_view key, std::string_view value) {
@@ -151,7 +197,7 @@ void MCPersistanceMaster2::StorePersistantValue(int32_t group, std::string_view 
   // The changed entry goes last, unless another entry the key also matches
   // would then be found first: the value stored is the value read back.
   const auto other = entryFor(entries, key);
-  entries.insert(other, {storedKey, std::string(value)});
+  entries.insert(other, {storedKey, storedValue(value)});
   std::string g;
   for (const Entry& e : entries) g += e.key + std::string(kSeparator) + e.value + std::string(kEndMarker);
   groupText(group) = std::move(g);

@@ -79,6 +79,29 @@ TEST(PersistanceMaster, AStoredValueReadsBackFromADamagedGroup) {
   }
 }
 
+// Every text a person types reads back whole, also where its tail and the
+// end marker after it, or its middle, would form a marker; beside it the
+// other entries stay; values as earlier versions wrote them still read.
+TEST(PersistanceMaster, AnyTypedTextReadsBackWholeBesideItsNeighbours) {
+  const std::string texts[] = {"Hello 50%°_", "a%°_%b", "x#°_#y", "°_", "%°_%", "°~plain", "°~%C2%B0", "100% °C"};
+  for (const std::string& text : texts) {
+    MCPersistanceMaster2 pm;
+    pm.SetPersistantValue(9, "before", "1");
+    pm.SetPersistantValue(9, "vgText", text);
+    pm.SetPersistantValue(9, "after", "2");
+    EXPECT_EQ(pm.GetPersistantValue("vgText", 9), text);
+    EXPECT_EQ(pm.GetPersistantValue("before", 9), "1") << text;
+    EXPECT_EQ(pm.GetPersistantValue("after", 9), "2") << text;
+    MCPersistanceMaster2 copy;
+    copy.SetPersistanceString(9, pm.GetPersistanceString(9));
+    EXPECT_EQ(copy.GetPersistantValue("vgText", 9), text) << "through the group's whole text";
+  }
+  MCPersistanceMaster2 old;
+  old.SetPersistanceString(9, entry("vgText", "50% off, 20 °C") + entry("n", "%C2%B0"));
+  EXPECT_EQ(old.GetPersistantValue("vgText", 9), "50% off, 20 °C");
+  EXPECT_EQ(old.GetPersistantValue("n", 9), "%C2%B0");
+}
+
 TEST(PersistanceMaster, LookupFindsKeysEndingWithTheKeyWithoutCase) {
   struct Case {
     std::string group;

@@ -8,6 +8,8 @@
 
 #include "EffectsStudioFixture.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "support/TempDir.h"
+#include "support/WaveFiles.h"
 
 using namespace programtest;
 using studiotest::readWave;
@@ -58,6 +60,12 @@ class EffectsStudioSound : public studiotest::EffectsStudioTest {
       if (effect && comma != std::string::npos) out[call.substr(0, comma)] = std::stod(call.substr(comma + 1));
     }
     return out;
+  }
+  // The largest sample, against full scale.
+  static double peak(const std::vector<int16_t>& s) {
+    double most = 0;
+    for (int16_t v : s) most = std::max(most, std::fabs(double(v)) / 32768.0);
+    return most;
   }
   static double level(const std::vector<int16_t>& s) {
     double sum = 0;
@@ -218,13 +226,53 @@ TEST_F(EffectsStudioSound, TheEffectsSetComeBackAfterARestart) {
   for (const auto& [call, value] : set) {
     const auto it = restored.find(call);
     ASSERT_NE(it, restored.end()) << call;
-    EXPECT_NEAR(it->second, value, 0.0006) << call;
+    // A thousandth of the Volume's track is 0.024 dB of its gain.
+    EXPECT_NEAR(it->second, value, call == "EditSetVoulme" ? value * 0.003 : 0.0006) << call;
   }
   // The same effects sound again; the echo's time, a thousandth apart, may move its repeats a little.
   const std::vector<int16_t> after = save();
   ASSERT_EQ(after.size(), before.size());
   EXPECT_GT(difference(after, dry), 0.05);
   EXPECT_NEAR(level(after) / level(before), 1.0, 0.1);
+}
+
+// The studio's Volume where it starts leaves a sample as it came, and lets
+// Normalize reach full scale, on a fresh installation and on one whose last
+// end wrote the slider's place into the settings. Moved to 3/8 of its track
+// it lowers the sample by 12 dB, and the next start keeps that level.
+TEST_F(EffectsStudioSound, TheVolumeWhereItStartsLeavesTheSampleAsItCameAtEveryStart) {
+  const testsupport::TempDir outside;
+  const std::filesystem::path file =
+      outside.path() / "Ακουστική κιθάρα, η πρώτη ηχογράφηση της πρόβας στο μικρό στούντιο της γειτονιάς.wav";
+  ASSERT_TRUE(testsupport::wave::writeSine(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 22050));
+  const auto startWithTheFile = [&] {
+    started(false);
+    clickOn("MA_FXSTUDIO");
+    script("drop " + pointText(centreOf("FX_WAVEEDITOR")) + " " + file.string() + "\nwait 100\n");
+    ASSERT_TRUE(runFor(400));
+    ASSERT_EQ(control().UserFunction("GetLengthSamples"), 22050);
+  };
+  const auto end = [&] {
+    main->PrepareExit();
+    main.reset();
+  };
+  for (const char* start : {"fresh", "used", "used again"}) {
+    SCOPED_TRACE(start);
+    startWithTheFile();
+    EXPECT_NEAR(peak(save()), 0.5, 0.001) << "saved as it came";
+    clickOn("FX_NORMALIZE");
+    EXPECT_NEAR(peak(save()), 1.0, 0.001) << "normalized";
+    end();
+  }
+
+  startWithTheFile();
+  slide("FX_SAMPLE_VOLUME", .375, .5);
+  const double lowered = peak(save());
+  // The head lands on the track's pixels: near 3/8 of the way.
+  EXPECT_NEAR(20 * std::log10(lowered / 0.5), -12.0, 2.5);
+  end();
+  startWithTheFile();
+  EXPECT_NEAR(peak(save()), lowered, 0.001) << "the kept volume means the same at the next start";
 }
 
 }  // namespace

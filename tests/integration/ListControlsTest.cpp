@@ -269,6 +269,17 @@ TEST_F(ListControlsTest, AListBoxScrollsWithTheWheel) {
   script("wheel 1\nwait 100\n");
   ASSERT_TRUE(runFor(200));
   EXPECT_EQ(master().List_GetTopElement(list), top + 3);
+  // A turn larger than any wheel gives goes as far as the list goes, the
+  // same way as the largest a wheel gives, every time.
+  script("wheel -273\nwait 100\n");
+  ASSERT_TRUE(runFor(200));
+  const int32_t bottom = master().List_GetTopElement(list);
+  EXPECT_GT(bottom, top + 3);
+  for (const char* turn : {"1e9", "-1e9", "1e9", "-1e9"}) {
+    script(std::string("wheel ") + turn + "\nwait 100\n");
+    ASSERT_TRUE(runFor(200));
+    EXPECT_EQ(master().List_GetTopElement(list), turn[0] == '-' ? bottom : 0) << turn;
+  }
 }
 
 TEST_F(ListControlsTest, TheMainTitleTagSpellsItsWord) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "features/arranger/qb_Arranger.h"
 #include "features/message/qb_Message.h"
@@ -19,6 +20,7 @@
 #include "ProgramFixture.h"
 #include "skin/elements/MCWaveEditor2.h"
 #include "skin/elements/turntable/MCScratchModul.h"
+#include "support/WaveFiles.h"
 
 using namespace programtest;
 
@@ -334,6 +336,134 @@ TEST_F(RecordingStudioTest, WithNoTakeEveryTakeGestureSaysThereIsNoneYet) {
     });
   EXPECT_EQ(samples().catalogue.count(), before);
   EXPECT_TRUE(std::filesystem::exists(program() / "RecordTemp.wav")) << "nothing deleted";
+}
+
+// A click heard: the output frame it starts at and its peak.
+struct Heard {
+  int64_t frame = 0;
+  float peak = 0.0f;
+};
+// The clicks of an output that holds nothing else: a sound after 50 ms of silence starts one.
+std::vector<Heard> clicksIn(const testsupport::wave::Samples& s) {
+  std::vector<Heard> out;
+  int64_t lastLoud = INT64_MIN / 2;
+  for (int64_t f = 0; f < s.frames(); ++f) {
+    const float v = std::fabs(s.values[std::size_t(f * s.channels)]);
+    if (v < 0.01f) continue;
+    if (f - lastLoud > 2205) out.push_back({f, 0.0f});
+    lastLoud = f;
+    out.back().peak = std::max(out.back().peak, v);
+  }
+  return out;
+}
+
+// The metronome is heard on every beat of the song's tempo, the bar's first
+// beat louder, exactly while a lit Click or Metronome shows it: the bass
+// synth's Click with its bar played once (twice in a row) and looped,
+// nothing once it is off, one bar of count-in before a take, and nothing on
+// the main scene. At 140 BPM
+// on a fresh installation and at 96 on a used one, whose last end left the
+// bass synth's Click lit (the main scene, showing none, plays no click).
+TEST_F(RecordingStudioTest, TheMetronomeIsHeardOnTheBeatsExactlyWhileItsLightShows) {
+  struct Phase {
+    const char* name;
+    uint32_t from, to;  // clock
+    int clicks, mostClicks;  // heard while it played; 0: none
+  };
+  const struct {
+    const char* start;
+    int32_t bpm;
+  } rounds[] = {{"fresh", 140}, {"used", 96}};
+  for (const auto& round : rounds) {
+    SCOPED_TRACE(std::string(round.start) + " installation, " + std::to_string(round.bpm) + " BPM");
+    const std::filesystem::path played = root.path() / (std::string("played-") + round.start + ".wav");
+    std::optional<AudioOutSetting> out(played);
+    started(false);
+    ASSERT_TRUE(runFor(300));
+    main->appMaster()->SetScrollerValue(main->features().find<qb_Arranger>()->PITCH_SCROLL_I, round.bpm);
+    ASSERT_TRUE(runFor(100));
+    const double beatMs = 60000.0 / round.bpm;
+    std::vector<Phase> phases;
+    const auto light = [&](const char* element, bool on) {
+      MCAppMaster2& m = *main->appMaster();
+      if ((m.GetButtonState(m.GetElementIndex(element)) == "active") != on) clickOn(element);
+      EXPECT_EQ(m.GetButtonState(m.GetElementIndex(element)), on ? "active" : "passive") << element;
+    };
+    // Played for `ms` after the start's click has been given its 300 ms:
+    // every beat in that time clicks (`clicking`) after `before` clicks
+    // counting in or of a bar played once.
+    const auto play = [&](const char* name, const char* start, const char* stop, uint32_t ms, bool clicking,
+                          int before = 0) {
+      proxy().R_AudioSeekToBar(0, false);
+      const uint32_t from = plat::clock::now();
+      clickOn(start);
+      ASSERT_TRUE(runFor(ms));
+      clickOn(stop);
+      const int beats = clicking ? int(std::floor((ms + 300 - before * beatMs) / beatMs)) : 0;
+      phases.push_back({name, from, plat::clock::now(), before + beats, before + (clicking ? beats + 2 : 0)});
+      ASSERT_TRUE(runFor(300));
+    };
+
+    play("the main scene's Play", "MA_PLAY", "MA_STOP", 1500, false);
+    clickOn("MA_BASSGENERATOR");
+    ASSERT_EQ(main->organizer().actualScene(), "BASSGENERATOR");
+    light("BG_METRO", true);
+    // Play alone plays the bar once: its four beats click.
+    const uint32_t barMs = uint32_t(4 * beatMs);
+    play("the bass synth's bar with its Click", "BG_PLAY", "BG_STOP", barMs + 600, false, 4);
+    play("the same again", "BG_PLAY", "BG_STOP", barMs + 600, false, 4);
+    light("BG_LOOP", true);
+    play("the bass synth's Play with Loop and Click", "BG_PLAY", "BG_STOP", 2500, true);
+    light("BG_LOOP", false);
+    light("BG_METRO", false);
+    play("the bass synth's Play without its Click", "BG_PLAY", "BG_STOP", 1500, false);
+
+    clickOn("MA_RECORDINGSTUDIO");
+    ASSERT_EQ(main->organizer().actualScene(), "RECORDINGSTUDIO");
+    light("RS_COUNTIN", true);
+    light("RS_METRO", true);
+    play("a take with Count-in and Metronome", "RS_RECORD", "RS_STOP", uint32_t(4 * beatMs) + 2500, true, 4);
+    light("RS_METRO", false);
+    play("a take with Count-in only", "RS_RECORD", "RS_STOP", uint32_t(4 * beatMs) + 1500, false, 4);
+    clickOn("MA_MAIN");
+    play("the main scene's Play after the studio", "MA_PLAY", "MA_STOP", 1500, false);
+
+    // The next start finds the bass synth's Click lit.
+    clickOn("MA_BASSGENERATOR");
+    light("BG_METRO", true);
+    const uint32_t end = plat::clock::now();
+    main->PrepareExit();
+    main.reset();
+    out.reset();
+
+    const testsupport::wave::Samples heard = testsupport::wave::read(played);
+    ASSERT_EQ(heard.channels, 2);
+    // The output follows the clock: its last frame is the end.
+    const auto frameAt = [&](uint32_t clock) { return heard.frames() - int64_t(end - clock) * 44100 / 1000; };
+    const std::vector<Heard> clicks = clicksIn(heard);
+    const double beat = 44100.0 * 60.0 / round.bpm;
+    for (const Phase& p : phases) {
+      SCOPED_TRACE(p.name);
+      std::vector<Heard> in;
+      for (const Heard& h : clicks)
+        if (h.frame >= frameAt(p.from) - 441 && h.frame < frameAt(p.to) + 441) in.push_back(h);
+      if (p.clicks == 0) {
+        EXPECT_TRUE(in.empty()) << in.size() << " clicks";
+        continue;
+      }
+      ASSERT_GE(int(in.size()), p.clicks);
+      ASSERT_LE(int(in.size()), p.mostClicks);
+      for (std::size_t i = 1; i < in.size(); ++i)
+        EXPECT_NEAR(double(in[i].frame - in[i - 1].frame), beat, 2.0) << "click " << i;
+      // The song starts at bar 1: its first beat, and with a count-in the one counting in, is the bar's first.
+      for (std::size_t i = 0; i < in.size(); ++i) {
+        if (i % 4 == 0)
+          EXPECT_GT(in[i].peak, 1.5f * in[1].peak) << "click " << i << " begins a bar";
+        else
+          EXPECT_NEAR(in[i].peak, in[1].peak, 0.1f * in[1].peak) << "click " << i;
+      }
+    }
+  }
 }
 
 TEST_F(RecordingStudioTest, TheCdPageSaysThereIsNoDisc) {

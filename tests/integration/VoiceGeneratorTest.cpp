@@ -154,4 +154,31 @@ TEST_F(VoiceGeneratorTest, ASpeechTextFileIsSavedAndLoadedThroughTheFileDialog) 
   EXPECT_EQ(main->state().DisplayTexts[4].NameText, "words");
 }
 
+// A typed text comes back whole at the next start, and at the one after,
+// also where its tail and the settings' marker after it would form another.
+// The script types the first one in pieces, a single space among them.
+TEST_F(VoiceGeneratorTest, TheTypedTextComesBackWholeAtEveryStart) {
+  const std::vector<std::string> texts[] = {
+      {"Hello", " ", "50%°_"},
+      {"Καλημέρα σας, 20 °C και 50%°_%°_ υγρασία στο στούντιο ηχογράφησης σήμερα το πρωί, πριν από την πρόβα #°_#"},
+  };
+  for (const std::vector<std::string>& pieces : texts) {
+    std::string text;
+    for (const std::string& piece : pieces) text += piece;
+    SCOPED_TRACE(text);
+    openScene();
+    typeText(pieces[0]);
+    for (std::size_t i = 1; i < pieces.size(); ++i) input("type " + pieces[i] + "\n");
+    ASSERT_EQ(voice().text(), text);
+    for (const char* start : {"next start", "the one after"}) {
+      main->PrepareExit();
+      main.reset();
+      openScene();
+      EXPECT_EQ(voice().text(), text) << start;
+    }
+    main->PrepareExit();
+    main.reset();
+  }
+}
+
 }  // namespace

@@ -141,14 +141,17 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && setpriv --reuid=65534 
   ro_note="$ro_note, and a read-only installation as an ordinary user"
 fi
 
-# 4. A screen size the installation has no skin for is refused before any
-# window opens, naming the sizes that work.
+# 4. A screen size the installation has no skin for, or one its skin does
+# not fit (too narrow or too low either way), is refused before any window
+# opens, naming the sizes that work.
 ROOT="$WORK/screen"
 install_at "$ROOT"
-run screen "$ROOT" QUELBO_SCREEN=800x600
-[ "$code" != 0 ] || fail "a screen without a skin ended with status 0"
-grep -qF "800x600" "$WORK/screen.err" || fail "the refused size is not named"
-grep -qF "1024x768" "$WORK/screen.err" || fail "the sizes that work are not named"
-[ -e "$ROOT/screenshot.png" ] && fail "a screen without a skin still showed the program"
+for size in 800x600 1280x720 1000x768 1024x700; do
+  run screen "$ROOT" QUELBO_SCREEN=$size
+  [ "$code" != 0 ] || fail "a $size screen the skin does not fit ended with status 0"
+  grep -qF "$size" "$WORK/screen.err" || fail "the refused size $size is not named"
+  grep -qF "1024x768" "$WORK/screen.err" || fail "the sizes that work are not named for $size"
+  [ -e "$ROOT/screenshot.png" ] && fail "a $size screen still showed the program"
+done
 
 echo "PASSED: a size limit, $full_note, $ro_note, and a screen without a skin"

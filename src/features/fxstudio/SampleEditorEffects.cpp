@@ -2,6 +2,7 @@
 // buttons, the 21-band equalizer and its curve slots, the four effects'
 // presets, time stretch and tune, the power-sweep display, the all-effects
 // presets with their file and the studio's state in the settings.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,17 @@ bool leftNamedCurve(const std::array<qb_SampleEditor::EQBandRecord, 22>& bands, 
 }
 
 }  // namespace
+
+double qb_SampleEditor::volumeGain(double sliderValue) {
+  // The middle, where the slider starts, leaves the sample as it is; the
+  // right half lifts it up to 12 dB, the left half lowers it down to 48 dB,
+  // evenly in decibels as the ear hears it.
+  constexpr double kStart = 500.0, kLift = 12.0, kDrop = 48.0;
+  const double v = std::clamp(sliderValue, 0.0, 1000.0);
+  if (v <= 0.0) return 0.0;
+  const double db = v >= kStart ? (v - kStart) / (1000.0 - kStart) * kLift : (v - kStart) / kStart * kDrop;
+  return std::pow(10.0, db / 20.0);
+}
 
 double qb_SampleEditor::baseTempo() const {
   // A skin without BPMBASE keeps the program's usual base tempo, so no
@@ -131,8 +143,10 @@ bool qb_SampleEditor::effectControl(int32_t index, const std::string& scrollValu
   };
   for (const Slider& s : kSliders) {
     if (!is(index, this->*s.element)) continue;
-    const double fraction = t::parseNumber(scrollValue).value_or(0.0) / 1000.0;
-    engine([&](qb_AudioProxy& a) { (a.*s.set)(fraction); });
+    const double value = t::parseNumber(scrollValue).value_or(0.0);
+    // The volume is a gain, not the fraction of the track the others are.
+    const double sent = s.element == &qb_SampleEditor::SAMPLE_VOLUME_I ? volumeGain(value) : value / 1000.0;
+    engine([&](qb_AudioProxy& a) { (a.*s.set)(sent); });
     if (s.sweep) guarded([&] { SetPowerSweepDisplay(); });
     return true;
   }

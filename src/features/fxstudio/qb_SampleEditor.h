@@ -70,6 +70,9 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
   };
   std::array<EQBandRecord, 22> eqBands{};  // 1..21
   bool eqLinked = false;
+  // The gain the Volume slider's value (0..1000) stands for: unity where it
+  // starts, decibels along its track, silence only at its left end.
+  static double volumeGain(double sliderValue);
   // ---- time stretch and tune
   virtual void OrganizeTT(double x, double y);
   virtual void TakeValues(int32_t elementIndex);

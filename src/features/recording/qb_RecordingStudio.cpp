@@ -195,16 +195,28 @@ int32_t qb_RecordingStudio::TakeCommand(const std::string& befehl, const std::st
 void qb_RecordingStudio::countInCommand(const std::string&) {
   countIn = active(COUNTIN_I);
   app_.state.PlaybackTypeMask[2] = countIn ? 4 : 0;
+  sendPlaybackType();
 }
 
 void qb_RecordingStudio::metroCommand(const std::string&) {
   isClicky = active(METRO_I);
   app_.state.PlaybackTypeMask[1] = isClicky ? 2 : 0;
+  sendPlaybackType();
 }
 
 void qb_RecordingStudio::playbackCommand(const std::string&) {
   const bool on = active(PLAYBACK_I);
   app_.state.PlaybackTypeMask[0] = on ? 1 : 0;
+  sendPlaybackType();
+}
+
+// While the studio shows, the engine plays what its lights show from the
+// click on, not from the next visit (a count-in waits for the next start).
+void qb_RecordingStudio::sendPlaybackType() {
+  if (!equalsNoCase(guardedOr(std::string(), [&] { return app_.organizer().actualScene(); }), "RECORDINGSTUDIO"))
+    return;
+  const auto& mask = app_.state.PlaybackTypeMask;
+  guarded([&] { proxy().R_SetPlaybackType(mask[0] + mask[1] + mask[2]); });
 }
 
 void qb_RecordingStudio::volumeCommand(const std::string& value) {

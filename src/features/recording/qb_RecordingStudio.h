@@ -140,6 +140,7 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   void countInCommand(const std::string&);
   void metroCommand(const std::string&);
   void playbackCommand(const std::string&);
+  void sendPlaybackType();
   void toRecordingPage(const std::string&);
   void toGrabbingPage(const std::string&);
   void volumeCommand(const std::string& value);

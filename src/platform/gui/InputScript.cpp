@@ -102,7 +102,8 @@ std::optional<std::string> parseLine(std::string_view line, ScriptCommand& c) {
     const auto notches = decimal(word(rest));
     if (!notches || !rest.empty()) return "wheel needs a number of notches";
     c.kind = Kind::Wheel;
-    c.value = int(std::lround(*notches * 120.0));
+    // Held to what one wheel message carries (16 bits): a larger turn keeps its direction.
+    c.value = int(std::lround(std::clamp(*notches * 120.0, -32768.0, 32767.0)));
   } else if (name == "key") {
     const std::string dir = plat::text::toLower(word(rest));
     const auto key = vk::fromName(word(rest));
@@ -111,7 +112,11 @@ std::optional<std::string> parseLine(std::string_view line, ScriptCommand& c) {
     c.value = *key;
   } else if (name == "type") {
     c.kind = Kind::Type;
-    c.text = std::string(rest);
+    // The text is the rest of the line after the one space behind the
+    // word, as it stands: spaces are typed too, even a single one.
+    const std::size_t after = line.find_first_not_of(" \t");
+    const std::size_t text = after + name.size() + 1;
+    c.text = text < line.size() ? std::string(line.substr(text)) : std::string();
     if (c.text.empty()) return "type needs a text";
   } else if (name == "drop") {
     c.kind = Kind::Drop;
@@ -144,7 +149,13 @@ InputScript InputScript::parse(std::string_view text, std::vector<ScriptError>* 
     std::string_view probe = line;
     const std::string first = plat::text::toLower(word(probe));
     if (first != "type" && first != "drop") line = line.substr(0, line.find('#'));
-    line = trim(line);
+    // A typed text keeps its spaces at the end; only the line's end goes.
+    if (first == "type") {
+      while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+      while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
+    } else {
+      line = trim(line);
+    }
     if (line.empty()) continue;
     ScriptCommand c;
     c.line = lineNo;

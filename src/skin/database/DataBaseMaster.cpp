@@ -143,7 +143,10 @@ bool MCDataBaseMaster::HasSkinFor(std::string_view applikationsPath, std::string
   if (db.AppFolder_.empty() || db.AppFolder_.back() != '\\') db.AppFolder_ += '\\';
   db.ReadAppIni(appIniPath);
   db.ChooseResolution(false, 0);
-  return db.levelChosen_ &&
+  // The skin is laid out at its level's size: a screen smaller either way would cut it.
+  const SkinScaleLevel* level = levelOfWidth(db.settings_.Resolution);
+  const bool fits = level != nullptr && level->maxScreenWidth <= screenWidth && level->maxScreenHeight <= screenHeight;
+  return db.levelChosen_ && fits &&
          (db.toolBox_.CheckFile(db.full(db.settings_.XmlFile)) || db.toolBox_.CheckFile(db.full(db.settings_.RawFile)));
 }
 

@@ -142,6 +142,64 @@ TEST_F(Playback, TheCountInHoldsTheSongForOneBarAtItsTempo) {
   }
 }
 
+// The metronome clicks on every beat of the song's tempo, the bar's first
+// beat louder, while the song plays; with the count-in its own click counts
+// one bar in first. Neither is in the export, and a count-in asked for while
+// the song plays waits for the next start.
+TEST_F(Playback, TheMetronomeClicksOnEveryBeatAndTheCountInCountsOneBarIn) {
+  writeFile("c/P/metro.wav", click(8192));     // 0.25
+  writeFile("c/P/counter.wav", click(-8192));  // -0.25
+  begin();
+  Text metro("C:\\P\\metro.wav"), counter("C:\\P\\counter.wav");
+  ae::SetMetronomeWave(metro.p());
+  ae::SetCountInWave(counter.p());
+  clip(0, 64, 1, "a", "C:\\S\\a.wav");  // far beyond what plays: the export's one sound
+  const struct {
+    double bpm;
+    int32_t type;
+    int32_t typeWhilePlaying;  // set half a bar in
+  } cases[] = {{140, 3, 3}, {96, 3, 3}, {96, 7, 7}, {140, 5, 5}, {140, 1, 5}, {96, 1, 1}};
+  constexpr uint32_t kPlayedMs = 2 * 2500 + 300;  // two bars at 96, and a little
+  std::vector<int64_t> starts;
+  for (const auto& c : cases) {
+    ae::SetMasterPitch(c.bpm / 140.0);
+    ae::AudioSeekToBar(0);
+    ae::SetPlaybackType(c.type);
+    starts.push_back(play());
+    run(uint32_t(2 * 60000.0 / c.bpm));
+    ae::SetPlaybackType(c.typeWhilePlaying);
+    run(kPlayedMs - uint32_t(2 * 60000.0 / c.bpm));
+    ae::MainPlay(0);
+    run(300);
+  }
+  ae::SetMasterPitch(1.0);  // the clip's one frame stays one frame
+  const Wave e = exported("clicks.wav");
+  const Wave w = played();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(std::to_string(int(c.bpm)) + " BPM, type " + std::to_string(c.type));
+    const double beat = 44100.0 * 60.0 / c.bpm;
+    std::vector<std::pair<int64_t, float>> expected;
+    const bool countIn = (c.type & 4) != 0;
+    const int64_t bar = std::llround(4 * beat);
+    if (countIn)
+      for (int m = 4; m >= 1; --m) expected.push_back({bar - std::llround(m * beat), m == 4 ? -0.25f : -0.125f});
+    if ((c.type & 2) != 0)
+      for (int64_t k = 0; (countIn ? bar : 0) + std::llround(double(k) * beat) < kPlayedMs * 44100 / 1000; ++k)
+        expected.push_back({(countIn ? bar : 0) + std::llround(double(k) * beat), k % 4 == 0 ? 0.25f : 0.125f});
+    std::vector<std::pair<int64_t, float>> heard;
+    for (const auto& [frame, value] : sounding(w, 0))
+      if (frame >= starts[i] && frame < starts[i] + int64_t(kPlayedMs + 300) * 44100 / 1000)
+        heard.push_back({frame - starts[i], value});
+    ASSERT_EQ(heard.size(), expected.size());
+    for (std::size_t k = 0; k < heard.size(); ++k) {
+      EXPECT_NEAR(double(heard[k].first), double(expected[k].first), 1.0) << "click " << k;
+      EXPECT_NEAR(heard[k].second, expected[k].second, 0.001) << "click " << k;
+    }
+  }
+  EXPECT_EQ(sounding(e, 0).size(), 1u) << "the export holds its clip and no click";
+}
+
 TEST_F(Playback, MasterVolumeScalesWhatIsPlayedAndTheExport) {
   const struct {
     double master;

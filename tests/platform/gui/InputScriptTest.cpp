@@ -32,6 +32,9 @@ TEST(InputScriptParse, EachLineReadsAsOneCommand) {
       {"click 5 6 right", Kind::Click, 5, 6, 2, ""},
       {"wheel -2", Kind::Wheel, 0, 0, -240, ""},
       {"wheel 0.5", Kind::Wheel, 0, 0, 60, ""},
+      // Beyond what one wheel message carries: as far as it goes, the same way.
+      {"wheel 1e9", Kind::Wheel, 0, 0, 32767, ""},
+      {"wheel -1e9", Kind::Wheel, 0, 0, -32768, ""},
       {"key down RETURN", Kind::KeyDown, 0, 0, vk::Return, ""},
       {"key up escape", Kind::KeyUp, 0, 0, vk::Escape, ""},
       {"key down F12", Kind::KeyDown, 0, 0, vk::F1 + 11, ""},
@@ -40,6 +43,8 @@ TEST(InputScriptParse, EachLineReadsAsOneCommand) {
       {"key down MENU", Kind::KeyDown, 0, 0, vk::Menu, ""},
       {"key down q", Kind::KeyDown, 0, 0, 'Q', ""},
       {"type Hello world # not a comment", Kind::Type, 0, 0, 0, "Hello world # not a comment"},
+      {"type  ", Kind::Type, 0, 0, 0, " "},
+      {"  type   two  \r", Kind::Type, 0, 0, 0, "  two  "},
       {"drop 3 4 /tmp/my song.wav", Kind::Drop, 3, 4, 0, "/tmp/my song.wav"},
       {"screenshot out/shot 1.png", Kind::Screenshot, 0, 0, 0, "out/shot 1.png"},
       {"quit", Kind::Quit, 0, 0, 0, ""},

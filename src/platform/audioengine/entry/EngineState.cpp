@@ -112,8 +112,9 @@ void advanceBy(int32_t ms, uint32_t now) {
     }
     if (e.playing && it != e.buffers.end()) {
       const auto f = static_cast<std::size_t>(e.streamed);
-      e.levelL = std::fabs(it->second.at(f * 2) / 32768.0) * e.volume * 100.0;
-      e.levelR = std::fabs(it->second.at(f * 2 + 1) / 32768.0) * e.volume * 100.0;
+      // A lifted volume holds the meter at full scale.
+      e.levelL = std::min(100.0, std::fabs(it->second.at(f * 2) / 32768.0) * e.volume * 100.0);
+      e.levelR = std::min(100.0, std::fabs(it->second.at(f * 2 + 1) / 32768.0) * e.volume * 100.0);
     }
   }
   ArrangerPointer& p = s.pointer;

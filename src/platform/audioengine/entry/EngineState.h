@@ -81,8 +81,13 @@ struct Transport {
   double speed() const { return pitch; }
   // With the count-in bit the first bar after a start only counts in: the
   // song stays where it was started and sounds from the downbeat on.
-  double countInSeconds() const { return (playbackType & 4) != 0 ? 4.0 / beatsPerMs() / 1000.0 : 0.0; }
+  // The count-in bit as it was when playback started: a bit set while the
+  // song plays waits for the next start.
+  bool countIn = false;
+  double countInSeconds() const { return countIn ? 4.0 / beatsPerMs() / 1000.0 : 0.0; }
   bool countingIn() const { return playing && playSeconds < countInSeconds(); }
+  // The metronome's click on every beat while the song plays.
+  bool clicking() const { return (playbackType & 2) != 0 || metronome; }
 };
 
 struct ArchiveClip {
@@ -184,6 +189,7 @@ struct Playback {
   std::shared_ptr<const MixScene> scene;
   uint64_t nextShot = 1;  // one-shot ids
   OneShot preview;        // a generator's bar, while the transport previews
+  OneShot previewClicks;  // the metronome's bar beside it
   OneShot editor;         // the editor's buffer, made for the play number below
   uint64_t editorPlay = 0;
   struct Shot {
@@ -224,6 +230,7 @@ struct State {
   int32_t trackOrderMode = 0;
   std::array<std::string, 2> backgrounds;
   std::string rawClipName, metronomeWave, countInWave;
+  SoundPtr metronomeClick, countInClick;  // read when their files are named
   std::array<int32_t, 4> matrixColours{};
   std::array<int32_t, 3> ambient{};
   std::array<int32_t, 3> diffuse{255, 255, 255};  // white light until told otherwise

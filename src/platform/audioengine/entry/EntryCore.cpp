@@ -18,6 +18,13 @@ using detail::ViewKind;
 
 namespace {
 void now() { detail::moveTo(plat::clock::now()); }
+
+// A click's sound, read when it is named: it is short, and a beat must not wait for the disk.
+SoundPtr clickSound(const std::string& path) {
+  auto sound = std::make_shared<SoundData>();
+  if (path.empty() || !readWave(path, *sound) || sound->frames() == 0) return nullptr;
+  return sound;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- start, shut-down, refresh
@@ -202,6 +209,7 @@ int32_t MainPlay(int32_t play) {
     t.playing = true;
     ++t.cue;
     t.playSeconds = 0.0;
+    t.countIn = (t.playbackType & 4) != 0;
     t.lastBar = static_cast<int64_t>(std::floor(t.pos / 4.0));
     detail::followGeneratorClips(t.lastBar);
   } else if (play == 0) {
@@ -307,6 +315,7 @@ int32_t SetPlaybackType(int32_t playType) {
 int32_t SetMetronomeWave(char* path) {
   logCall("SetMetronomeWave", {arg(path)});
   state().metronomeWave = detail::in(path);
+  state().metronomeClick = clickSound(state().metronomeWave);
   return 0;
 }
 
@@ -319,6 +328,7 @@ int32_t AudioUseMetronome(int32_t onOff) {
 int32_t SetCountInWave(char* path) {
   logCall("SetCountInWave", {arg(path)});
   state().countInWave = detail::in(path);
+  state().countInClick = clickSound(state().countInWave);
   return 0;
 }
 

@@ -105,7 +105,7 @@ int32_t EditSaveSample(char* path) {
 
 int32_t EditSetVoulme(double volume) {
   logCall("EditSetVoulme", {arg(volume)});
-  state().editor.volume = std::clamp(volume, 0.0, 1.0);
+  state().editor.volume = std::clamp(volume, 0.0, EditorFx::kMaxVolume);
   return 0;
 }
 

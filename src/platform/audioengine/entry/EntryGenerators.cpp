@@ -85,6 +85,8 @@ int32_t playGenerator(ClipKind kind, int32_t use) {
   detail::Transport& t = state().transport;
   if (use != 0) {
     t.loopingGenerator = kind;
+    // A pattern joining a song that plays already does not count in.
+    t.countIn = !t.playing && (t.playbackType & 4) != 0;
     if (!t.playing) ++t.cue;
     t.playing = true;
     t.playSeconds = 0.0;

@@ -123,7 +123,7 @@ EditorFx editorFxFrom(const std::map<std::string, double>& v, const std::vector<
   fx.overdriveOn = switchedOn(v, "OverdriveUse");
   take(v, "OverdriveDrive", fx.drive);
   takeDelayEffects(v, "", fx.delays);
-  fx.volume = std::clamp(volume, 0.0, 1.0);
+  fx.volume = std::clamp(volume, 0.0, EditorFx::kMaxVolume);
   return fx;
 }
 

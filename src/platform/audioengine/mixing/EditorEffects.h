@@ -34,7 +34,8 @@ struct EditorFx {
   float drive = 0.5f;
   // The chorus, echo and reverb are the master's (their other effects stay off).
   MasterFx delays;
-  double volume = 1.0;
+  double volume = 1.0;  // a gain: 1 leaves the sample as it is, up to kMaxVolume (+12 dB)
+  static constexpr double kMaxVolume = 4.0;
 
   EditorFx() {
     eq.fill(0.5f);

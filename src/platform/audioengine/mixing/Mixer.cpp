@@ -11,6 +11,11 @@ namespace {
 // little under full scale, so even a 16-bit file never reaches its clamp.
 constexpr float kKnee = 0.5f;
 constexpr float kCeiling = 0.99f;
+// The bar's first click at the sound's own level, the others lower, so the
+// ear finds the bar as on a metronome.
+constexpr float kAccentGain = 1.0f;
+constexpr float kBeatGain = 0.5f;
+constexpr int64_t kBeatsPerBar = 4;
 
 }  // namespace
 
@@ -85,9 +90,11 @@ Levels Player::render(const MixScene& scene, float* out, int64_t frames) {
     cue_ = scene.cue;
     pos_ = scene.cueFrame;
   }
-  if (scene.playing && scene.song) renderSong(scene, out, frames);
+  clickCount_ = 0;
+  if (scene.playing) renderSong(scene, out, frames);
   // Also while stopped, so echo and reverb tails ring out.
   if (scene.fx.any()) effects_.process(scene.fx, out, frames);
+  renderClicks(scene.clicks, out, frames);
   renderOneShots(scene, out, frames);
   finish(out, frames, scene.master);
   Levels peak;
@@ -104,10 +111,73 @@ void Player::renderSong(const MixScene& scene, float* out, int64_t frames) {
     if (loop && pos_ >= scene.loopEnd)
       pos_ = scene.loopStart + (pos_ - scene.loopStart) % (scene.loopEnd - scene.loopStart);
     const int64_t run = loop ? std::min(frames - done, scene.loopEnd - pos_) : frames - done;
-    mixVoices(*scene.song, pos_, out + done * 2, run);
+    // A count-in's bar holds no song.
+    const int64_t silent = scene.clicks.songFrom == Clicks::kNoCountIn
+                               ? 0
+                               : std::clamp<int64_t>(scene.clicks.songFrom - pos_, 0, run);
+    if (silent < run && scene.song) mixVoices(*scene.song, pos_ + silent, out + (done + silent) * 2, run - silent);
+    findClicks(scene.clicks, pos_, run, done);
     pos_ += run;
     done += run;
   }
+}
+
+void Player::findClicks(const Clicks& clicks, int64_t from, int64_t frames, int64_t offset) {
+  const double fpb = clicks.framesPerBeat;
+  if (!(fpb > 0.0)) return;
+  const int64_t to = from + frames;
+  const auto note = [&](int64_t at, bool countIn, bool accent) {
+    if (at >= from && at < to && clickCount_ < clickStarts_.size())
+      clickStarts_[clickCount_++] = {offset + at - from, countIn, accent};
+  };
+  const bool countingIn = clicks.songFrom != Clicks::kNoCountIn;
+  if (countingIn)
+    for (int64_t beat = kBeatsPerBar; beat >= 1; --beat)
+      note(clicks.songFrom - std::llround(double(beat) * fpb), true, beat == kBeatsPerBar);
+  if (!clicks.metronome) return;
+  // The song's beats from the song's start, none before the count-in ends.
+  const int64_t first = countingIn ? std::max(from, clicks.songFrom) : from;
+  for (auto beat = static_cast<int64_t>(std::floor(double(first) / fpb)) - 1;; ++beat) {
+    const int64_t at = std::llround(double(beat) * fpb);
+    if (at >= to) break;
+    if (at >= first) note(at, false, beat % kBeatsPerBar == 0);
+  }
+}
+
+SoundPtr clickBar(const SoundPtr& click, double framesPerBeat) {
+  if (!click || click->frames() == 0 || !(framesPerBeat > 0.0)) return nullptr;
+  auto bar = std::make_shared<SoundData>();
+  const int64_t frames = std::llround(double(kBeatsPerBar) * framesPerBeat);
+  bar->samples.assign(std::size_t(frames) * 2, 0.0f);
+  for (int64_t beat = 0; beat < kBeatsPerBar; ++beat) {
+    const int64_t at = std::llround(double(beat) * framesPerBeat);
+    const float gain = beat == 0 ? kAccentGain : kBeatGain;
+    mixRepeated(*click, 0, bar->samples.data() + at * 2, std::min(click->frames(), frames - at), gain, gain);
+  }
+  return bar;
+}
+
+void Player::renderClicks(const Clicks& clicks, float* out, int64_t frames) {
+  // The sounding click, from `from` to `to` of the block.
+  const auto sound = [&](int64_t from, int64_t to) {
+    const SoundPtr& s = clickCountIn_ && clicks.countIn ? clicks.countIn : clicks.beat;
+    if (s && clickPos_ < s->frames()) {
+      const float gain = clickAccent_ ? kAccentGain : kBeatGain;
+      const int64_t n = std::min(to - from, s->frames() - clickPos_);
+      mixRepeated(*s, clickPos_, out + from * 2, n, gain, gain);
+    }
+    if (clickPos_ < INT64_MAX - (to - from)) clickPos_ += to - from;
+  };
+  int64_t done = 0;
+  for (std::size_t i = 0; i < clickCount_; ++i) {
+    const ClickStart& c = clickStarts_[i];
+    sound(done, c.offset);
+    clickPos_ = 0;
+    clickCountIn_ = c.countIn;
+    clickAccent_ = c.accent;
+    done = c.offset;
+  }
+  sound(done, frames);
 }
 
 void Player::renderOneShots(const MixScene& scene, float* out, int64_t frames) {

@@ -42,6 +42,26 @@ struct OneShot {
   float gainL = 1.0f, gainR = 1.0f;
 };
 
+// The metronome beside the song: a click on every beat of the song's tempo
+// (the bar's first beat louder), and before a start the count-in's bar of
+// clicks, the song silent until its downbeat. Only the output plays them:
+// exports and rendered patterns never hold them.
+struct Clicks {
+  SoundPtr beat;     // the metronome's click
+  SoundPtr countIn;  // the count-in's (the metronome's where none)
+  bool metronome = false;
+  double framesPerBeat = 0.0;
+  // While a count-in runs: the frame the song starts at; the bar before it
+  // counts in. kNoCountIn otherwise.
+  static constexpr int64_t kNoCountIn = INT64_MIN;
+  int64_t songFrom = kNoCountIn;
+  bool operator==(const Clicks&) const = default;
+};
+
+// One bar of the metronome's clicks as the player sounds them, for a bar
+// played on its own (a generator's preview); nullptr without a click.
+SoundPtr clickBar(const SoundPtr& click, double framesPerBeat);
+
 struct MixScene {
   std::shared_ptr<const VoiceList> song;
   bool playing = false;
@@ -51,6 +71,7 @@ struct MixScene {
   int64_t loopStart = 0, loopEnd = 0;  // frames; no loop unless loopEnd > loopStart
   float master = 1.0f;
   MasterFx fx;  // on the song only: previews, pads and the editor sound dry
+  Clicks clicks;  // heard while the song plays, dry
   static constexpr std::size_t kMaxOneShots = 10;
   std::vector<OneShot> oneShots;  // at most kMaxOneShots
 };
@@ -79,6 +100,10 @@ class Player {
  private:
   void renderSong(const MixScene& scene, float* out, int64_t frames);
   void renderOneShots(const MixScene& scene, float* out, int64_t frames);
+  // Notes the clicks falling in song frames [from, from + frames), which are
+  // the block's frames from `offset` on.
+  void findClicks(const Clicks& clicks, int64_t from, int64_t frames, int64_t offset);
+  void renderClicks(const Clicks& clicks, float* out, int64_t frames);
 
   MasterEffects effects_;
   uint64_t cue_ = 0;
@@ -88,6 +113,18 @@ class Player {
     int64_t pos = 0;
   };
   std::array<Progress, MixScene::kMaxOneShots> oneShots_{};
+  // The clicks a block holds, found with the song and mixed after its effects.
+  struct ClickStart {
+    int64_t offset = 0;  // in the block
+    bool countIn = false;
+    bool accent = false;
+  };
+  std::array<ClickStart, 16> clickStarts_{};
+  std::size_t clickCount_ = 0;
+  // The click sounding: how far into its sound, and which.
+  int64_t clickPos_ = INT64_MAX;
+  bool clickCountIn_ = false;
+  bool clickAccent_ = false;
 };
 
 }  // namespace plat::audioengine

@@ -13,7 +13,8 @@ namespace {
 
 bool sameSound(const MixScene& a, const MixScene& b) {
   if (a.song != b.song || a.playing != b.playing || a.cue != b.cue || a.loopStart != b.loopStart ||
-      a.loopEnd != b.loopEnd || a.master != b.master || a.fx != b.fx || a.oneShots.size() != b.oneShots.size())
+      a.loopEnd != b.loopEnd || a.master != b.master || a.fx != b.fx || a.clicks != b.clicks ||
+      a.oneShots.size() != b.oneShots.size())
     return false;
   for (std::size_t i = 0; i < a.oneShots.size(); ++i) {
     const OneShot &x = a.oneShots[i], &y = b.oneShots[i];
@@ -68,9 +69,19 @@ MixScene sceneOf(State& s) {
   }
   MixScene scene;
   scene.song = p.voices;
-  scene.playing = t.playing && !t.countingIn();
+  scene.playing = t.playing;
   scene.cue = p.cue;
-  scene.cueFrame = std::llround(t.pos * p.framesPerBeat);
+  const int64_t at = std::llround(t.pos * p.framesPerBeat);
+  // A count-in plays from a bar before the start; the song waits for its downbeat.
+  const bool countingIn = t.countingIn();
+  scene.cueFrame = countingIn ? at - std::llround((t.countInSeconds() - t.playSeconds) * kRate) : at;
+  scene.clicks.songFrom = countingIn ? at : Clicks::kNoCountIn;
+  scene.clicks.metronome = t.clicking();
+  scene.clicks.framesPerBeat = p.framesPerBeat;
+  if (scene.clicks.metronome || countingIn) {
+    scene.clicks.beat = s.metronomeClick;
+    scene.clicks.countIn = s.countInClick;
+  }
   if (t.loop && t.loopEnd > t.loopStart) {
     scene.loopStart = std::llround(t.loopStart * p.framesPerBeat);
     scene.loopEnd = std::llround(t.loopEnd * p.framesPerBeat);
@@ -83,6 +94,7 @@ MixScene sceneOf(State& s) {
   }
   scene.fx = p.fx;
   if (t.previewing && p.preview.sound) scene.oneShots.push_back(p.preview);
+  if (t.previewing && p.previewClicks.sound) scene.oneShots.push_back(p.previewClicks);
   if (t.playing && p.loopKind != ClipKind::Sample && t.loopingGenerator == p.loopKind && p.generatorLoop.sound)
     scene.oneShots.push_back(p.generatorLoop);
   if (const std::optional<OneShot> editor = editorSound(s)) scene.oneShots.push_back(*editor);
@@ -124,9 +136,14 @@ void openOutput() {
 void closeOutput() { state().playback = Playback{}; }
 
 void startPreview(SoundPtr sound) {
-  Playback& p = state().playback;
+  State& s = state();
+  Playback& p = s.playback;
   const int64_t frames = sound ? sound->frames() : 0;
   p.preview = OneShot{p.nextShot++, std::move(sound), frames, 1.0f, 1.0f};
+  // The metronome counts the bar's beats with it.
+  SoundPtr clicks = s.transport.clicking() ? clickBar(s.metronomeClick, s.transport.framesPerBeat()) : nullptr;
+  const int64_t clickFrames = clicks ? clicks->frames() : 0;
+  p.previewClicks = OneShot{p.nextShot++, std::move(clicks), clickFrames, 1.0f, 1.0f};
 }
 
 void loopPattern(ClipKind kind, SoundPtr bar) {
