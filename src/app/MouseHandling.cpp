@@ -266,9 +266,10 @@ FeatureController* UniMatrix::dropTarget(int32_t x, int32_t y) {
   return e != nullptr && e->row != nullptr && e->row->takesDrops ? e->controller : nullptr;
 }
 
-DropAnswer UniMatrix::offerDrop(const SoundDrop& drop) {
+DropAnswer UniMatrix::offerDrop(const SoundDrop& drop, FeatureController* target) {
   DropAnswer answer = DropAnswer::Refused;
-  if (FeatureController* target = dropTarget(drop.x, drop.y)) guarded([&] { answer = target->TakeSoundDrop(drop); });
+  if (target == nullptr) target = dropTarget(drop.x, drop.y);
+  if (target != nullptr) guarded([&] { answer = target->TakeSoundDrop(drop); });
   if (answer == DropAnswer::Refused) guarded([&] { showNotice("M_NO_DROP_HERE"); });
   return answer;
 }
@@ -421,11 +422,18 @@ void UniMatrix::wireDragAndDrop() {
       guarded([&] { services_.foundation.toolBox.FileMessage("M_IMPORT_NOT_A_SOUND", mp3); });
     return outcome == MP3Decode::Outcome::Decoded;
   };
-  drops.accepts = [this](ScreenPoint at) { return dropTarget(at.x, at.y) != nullptr; };
+  // The place is asked before the file is taken in, and kept: a notice the
+  // intake shows (a catalogue that cannot be written) may lie under the pointer.
+  drops.accepts = [this](ScreenPoint at) {
+    outsideDropTarget_ = dropTarget(at.x, at.y);
+    return outsideDropTarget_ != nullptr && guardedOr(false, [&] { return outsideDropTarget_->TakesSoundAt(at.x, at.y); });
+  };
   drops.import = [this](const std::string& path) { return features().library().ImportSoundFile(path); };
   drops.cursor = [this] { return readCursor(); };
   drops.place = [this](ScreenPoint at, const CatalogueEntry& sample) {
-    if (offerDrop({at.x, at.y, sample.name, sample.item, true}) != DropAnswer::Clip) return;
+    if (offerDrop({at.x, at.y, sample.name, sample.item, true}, std::exchange(outsideDropTarget_, nullptr)) !=
+        DropAnswer::Clip)
+      return;
     const ScreenPoint p = arrangerPoint(at.x, at.y);
     services_.proxy.R_ArrangerCreateNewClipAt(p.x, p.y, plat::text::toInt32(sample.length), sample.name, sample.file, 1,
                                               sample.group, 0, 0, 0, 0, -1);

@@ -11,6 +11,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/SkinEngineFacade.h"
@@ -212,7 +213,11 @@ void AppSettings::applyTempo() {
 void AppSettings::MixPersistenzenUebernehmen() {
   AppState& s = app_.state;
   foundation_.toolBox.ZeigeUhr();
-  mix_.ReadPersistenz(s.CurrentMixPath, false);
+  // A mix there that could not be read (which was said) is neither shown nor
+  // later saved under its name: the song stays the one before, under its
+  // own name, and at the start a new song.
+  if (!mix_.ReadPersistenz(s.CurrentMixPath, false) && plat::files::fileExists(s.CurrentMixPath))
+    s.CurrentMixPath = !s.LastMixPath.empty() ? s.LastMixPath : plat::files::folderOf(s.CurrentMixPath) + "new.mix";
   s.LastMixPath = s.CurrentMixPath;
   s.MixAuthor = mix_.ReadAutor(s.CurrentMixPath);
   s.MixTitle = mix_.ReadTitel(s.CurrentMixPath);

@@ -240,8 +240,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   FeatureController* shownSceneOwner();
   // The controller of the scene under the point when its row takes drops; nullptr when it refuses them.
   FeatureController* dropTarget(int32_t x, int32_t y);
-  // What the scene under the drop does with it; Refused has told the user.
-  DropAnswer offerDrop(const SoundDrop& drop);
+  // What the scene under the drop (or `target`, asked before) does with it; Refused has told the user.
+  DropAnswer offerDrop(const SoundDrop& drop, FeatureController* target = nullptr);
   ScreenPoint arrangerPoint(int32_t x, int32_t y);
   void showNotice(const std::string& textKey);
 
@@ -279,6 +279,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   std::unique_ptr<PlayPosition> playPosition_;
   std::unique_ptr<qb_DragDrop> dragDrop_;
   std::unique_ptr<OutsideDrops> outsideDrops_;
+  // The scene a drop from outside was made on, asked before the file is taken in.
+  FeatureController* outsideDropTarget_ = nullptr;
   std::unique_ptr<qB_Archiv> archivePane_;  // the web sound archive, made on first use
   std::unique_ptr<EngineViewEvents> viewEvents_;
   std::unique_ptr<AppSettings> settings_;

@@ -88,6 +88,12 @@ class FeatureController {
     (void)drop;
     return DropAnswer::None;
   }
+  // Whether the point (screen pixels) of the controller's scene takes a sound
+  // at all: a file dropped from outside where none is taken is refused before it is taken in.
+  virtual bool TakesSoundAt(int32_t x, int32_t y) {
+    (void)x, (void)y;
+    return true;
+  }
   // A sound dragged over the controller's scene, the pointer at x, y (screen pixels).
   virtual void FollowDrag(int32_t x, int32_t y, DragStep step) { (void)x, (void)y, (void)step; }
 

@@ -128,18 +128,23 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
   mixfile::Parts parts;
   // Refused before anything is changed: no group and no engine data of a damaged file is taken.
   if (!readParts(fileName, parts)) return false;
+  // The engine reads its part from a file that is only held in memory:
+  // loading writes nothing, so it works on a full disk or a read-only installation.
+  const files::HeldFile engineFile("mix4.tmp", std::move(parts.engine));
+  const int32_t loaded = noLoading ? 0 : proxy_.R_LoadMix(engineFile.path());
+  // Engine data it cannot read leaves its song as it was, and the groups with it.
+  if (loaded == 1) {
+    showMessage("M_MIX_DAMAGED", fileName);
+    return false;
+  }
   MCPersistanceMaster2& store = neighbours_->persistence();
   for (int32_t g = 0; g < 3; ++g)
     store.SetPersistanceString(kGroup5 + g, text::fromCodePage(parts.groups[static_cast<std::size_t>(g)]));
-
-  // Not in the program folder, which need not be writable for a load.
-  const std::string engineFile = files::tempFolder() + "mix4.tmp";
-  foundation_.toolBox2.WaitKill(engineFile);
-  files::writeAll(engineFile, parts.engine);
-  // Clips the song has no track for are not kept: said now, before a save
-  // under the same name loses them.
-  if (!noLoading && proxy_.R_LoadMix(engineFile) == 2) showMessage("M_MIX_CLIPS_LEFT_OUT", fileName);
-  extractImports(engineFile);
+  // Clips the song has no track for, and lines the engine could not read,
+  // are not kept: said now, before a save under the same name loses them.
+  if (loaded == 2) showMessage("M_MIX_CLIPS_LEFT_OUT", fileName);
+  if (loaded == 3) showMessage("M_MIX_PARTLY_DAMAGED", fileName);
+  extractImports(engineFile.path());
   trace("ReadPersistenz: End   " + text::numberToText(plat::clock::now() / 1000.0));
   return true;
 }

@@ -7,8 +7,8 @@
 //
 // It keeps nothing between calls: each member works on the path it is given,
 // on fixed temporary files in the program folder ("mix1.tmp", "mix1.mix" and
-// "mix5.mix" while saving, "mix4.tmp" for loading), the settings store and
-// the engine.
+// "mix5.mix" while saving; loading hands the engine its part as "mix4.tmp"
+// held in memory), the settings store and the engine.
 //
 // A damaged or foreign file is refused whole, with the program's message
 // ("M_MIX_DAMAGED"); a save that cannot complete leaves the old file as it
@@ -40,7 +40,7 @@ class qb_Mix {
   std::string ReadAutor(std::string_view fileName);
   // Restores groups 5 to 7, hands the engine its data (unless noLoading) and
   // unpacks embedded samples. False when nothing was loaded: no path, no
-  // file, or a file refused as damaged.
+  // file, or a file refused as damaged (the engine's part too), which is said.
   bool ReadPersistenz(std::string_view fileName, bool noLoading);
   // True when the file is a mix that ReadPersistenz would load; otherwise
   // false, with the damaged-file message for a file that is there. Nothing

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -16,6 +17,8 @@
 #include "platform/audioengine/song/MixData.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCText.h"
+#include "skin/elements/dialogs/MCUnidialog.h"
+#include "platform/filedialog/FileDialog.h"
 #include "features/message/qb_Message.h"
 
 using namespace programtest;
@@ -89,6 +92,23 @@ class MixFiles : public DemoSongProgramTest {
     script("key down RETURN\nkey up RETURN\nwait 100\n");
     ASSERT_TRUE(runFor(300));
   }
+  // The start song's mix file in its parts.
+  mixfile::Parts startMix() {
+    mixfile::Parts parts;
+    EXPECT_TRUE(mixfile::parse(bytes(host("Mix/start.mix")), parts));
+    return parts;
+  }
+  // The start song's engine data with the song of `d`, what followed the song kept.
+  std::string withSong(const ae::MixDocument& d) {
+    const std::string engine = startMix().engine;
+    return ae::serializeMix(d) + engine.substr(ae::mixSectionSize(engine));
+  }
+  // A mix in the mix folder: the start song's file with other engine data.
+  void writeMix(const std::string& name, const std::string& engine) {
+    mixfile::Parts p = startMix();
+    p.engine = engine;
+    ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\" + name, mixfile::compose(p)));
+  }
   static std::vector<std::pair<int32_t, double>> placed(const std::vector<ae::Clip>& list) {
     std::vector<std::pair<int32_t, double>> out;
     for (const ae::Clip& c : list) out.emplace_back(c.track, c.pos);
@@ -110,6 +130,10 @@ TEST_F(MixFiles, SaveUnderANewNameStartAnewOpenAgainAndSaveTheSameBytes) {
   typeName("my song");
   EXPECT_EQ(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u);
   ASSERT_TRUE(std::filesystem::exists(host("Mix/my song.mix")));
+  // The song's title and author go with it under the new name.
+  EXPECT_EQ(main->services().mix.ReadTitel("C:\\Quelbo\\Mix\\my song.mix"), "Demo Song");
+  EXPECT_EQ(main->services().mix.ReadAutor("C:\\Quelbo\\Mix\\my song.mix"),
+            main->services().mix.ReadAutor("C:\\Quelbo\\Mix\\start.mix"));
   EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\my song.mix");
   EXPECT_EQ(main->state().DisplayTexts[1].NameText, "my song.mix");
   EXPECT_EQ(nameShown(), "my song.mix");
@@ -274,17 +298,10 @@ TEST_F(MixFiles, ADamagedMixPickedInTheLoadDialogShowsNoAuthor) {
 // when it is loaded; a clip too long for a WAV file makes the export say
 // that, not that an old file was kept.
 TEST_F(MixFiles, ClipsThatDoNotFitTheSongAreToldOf) {
-  mixfile::Parts parts;
-  ASSERT_TRUE(mixfile::parse(bytes(host("Mix/start.mix")), parts));
-  const std::size_t section = ae::mixSectionSize(parts.engine);
   ae::MixDocument doc;
-  ASSERT_TRUE(ae::parseMix(parts.engine, doc));
+  ASSERT_TRUE(ae::parseMix(startMix().engine, doc));
   ASSERT_GE(doc.song.clips.size(), 3u);
-  const auto written = [&](const ae::MixDocument& d, const char* name) {
-    mixfile::Parts p = parts;
-    p.engine = ae::serializeMix(d) + parts.engine.substr(section);
-    ASSERT_TRUE(plat::files::writeAll(std::string("C:\\Quelbo\\Mix\\") + name, mixfile::compose(p)));
-  };
+  const auto written = [&](const ae::MixDocument& d, const char* name) { writeMix(name, withSong(d)); };
   ae::MixDocument outside = doc;
   outside.song.clips[0].track = 500;
   outside.song.clips[1].track = -3;
@@ -334,6 +351,97 @@ TEST_F(MixFiles, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   typeName("fresh");
   ASSERT_TRUE(noticeShown()) << "the failure is told";
   EXPECT_EQ(textShown("DB_LABEL2"), skin().GetKonstante("M_SONG_NOT_WRITTEN") + "\r\nC:\\Quelbo\\MIXWAVES\\fresh.wav");
+}
+
+// Values no song can have, and lines that cannot be read, are told when the
+// mix is loaded, as clips outside the song are: a save under its name would lose them.
+TEST_F(MixFiles, PartsOfAMixThatCannotBeReadAreToldOf) {
+  ae::MixDocument doc;
+  ASSERT_TRUE(ae::parseMix(startMix().engine, doc));
+  ASSERT_FALSE(doc.song.clips.empty());
+  const auto changed = [&](const std::function<void(ae::MixDocument&)>& change) {
+    ae::MixDocument d = doc;
+    change(d);
+    return withSong(d);
+  };
+  // 120 bytes of the song's text scrambled; its length fields stay as they were.
+  std::string scrambled = startMix().engine;
+  std::mt19937 random(7);
+  for (std::size_t i = 16; i < 136; ++i) scrambled[i] = static_cast<char>(random() & 0xFF);
+  const double nan = std::nan("");
+  const struct {
+    const char* name;
+    std::string engine;
+    const char* key;
+  } cases[] = {
+      {"scrambled.mix", scrambled, "M_MIX_PARTLY_DAMAGED"},
+      {"endless tempo.mix", changed([](ae::MixDocument& d) { d.pitch = INFINITY; }), "M_MIX_PARTLY_DAMAGED"},
+      {"clip at nan.mix", changed([&](ae::MixDocument& d) { d.song.clips[0].pos = nan; }), "M_MIX_CLIPS_LEFT_OUT"},
+      {"clip before the song.mix", changed([](ae::MixDocument& d) { d.song.clips[0].pos = -8; }),
+       "M_MIX_CLIPS_LEFT_OUT"},
+      {"clip volume nan.mix", changed([&](ae::MixDocument& d) { d.song.clips[0].volume = nan; }),
+       "M_MIX_CLIPS_LEFT_OUT"},
+  };
+  for (const auto& c : cases) writeMix(c.name, c.engine);
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    menuEntry(1);
+    typeName(c.name);
+    ASSERT_TRUE(noticeShown()) << "taken in without a word";
+    EXPECT_EQ(textShown("DB_LABEL2"), skin().GetKonstante(c.key) + "\r\nC:\\Quelbo\\Mix\\" + c.name);
+    answerNotice();
+    EXPECT_EQ(main->state().CurrentMixPath, std::string("C:\\Quelbo\\Mix\\") + c.name);
+    EXPECT_TRUE(std::isfinite(ae::detail::state().transport.pitch));
+    for (const ae::Clip& clip : clips()) {
+      EXPECT_TRUE(clip.pos >= 0.0) << clip.pos;
+      EXPECT_TRUE(std::isfinite(clip.volume));
+    }
+  }
+}
+
+// A name the file system cannot take is told in the dialog where it was
+// typed, the dialog stays with it, and nothing is written.
+TEST_F(MixFiles, ANameNoFileCanHaveIsToldInTheDialog) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const auto fingerprint = [&] {
+    std::vector<std::string> all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(host("")))
+      if (e.is_regular_file()) all.push_back(e.path().string() + "=" + std::to_string(e.file_size()));
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const auto before = fingerprint();
+  const struct {
+    int row;
+    const char* element;
+    const char* caption;
+    const char* typed;
+    const char* why;
+  } cases[] = {
+      {2, "MA_UNIDLG_SAVEMIX", "Save mix", "AC/DC cover", "No folder \"C:\\Quelbo\\Mix\\AC\\\""},
+      {3, "MA_UNIDLG_WAVEXPORT", "Export song as WAV", "AC/DC cover", "No folder"},
+      {1, "MA_UNIDLG_LOADMIX", "Load mix", "not there", "There is no file \"not there.mix\" here."},
+  };
+  for (int round = 1; round <= 2; ++round) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.caption) + ", round " + std::to_string(round));
+      menuEntry(c.row);
+      ASSERT_NE(dialog(c.element, c.caption), 0u);
+      typeName(c.typed);
+      ASSERT_NE(dialog(c.element, c.caption), 0u) << "the dialog went away";
+      auto* element = dynamic_cast<ui::MCUnidialog*>(skin().element(skin().GetElementIndex(c.element)));
+      ASSERT_NE(element, nullptr);
+      const std::string why = element->host()->control().widget().problem();
+      EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
+      EXPECT_FALSE(noticeShown());
+      script("key down ESCAPE\nkey up ESCAPE\nwait 100\n");
+      ASSERT_TRUE(runFor(300));
+    }
+  }
+  EXPECT_EQ(fingerprint(), before);
 }
 
 // The File menu's Import remembers its folder: the next import starts there.

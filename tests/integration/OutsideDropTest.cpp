@@ -344,7 +344,7 @@ TEST_F(OutsideDrop, ADropGoesOnlyWhereTheSceneUnderThePointerTakesIt) {
   ASSERT_TRUE(runFor(300));
   struct Case {
     const char* scene;       // the main scene's button that shows it
-    const char* dropOn;      // the element under the pointer
+    const char* dropOn;      // the element under the pointer (a free spot of a background)
     const char* engineCall;  // what the scene did with the sound; "" for none
     bool imported;           // the file became a sample of the pool
   };
@@ -354,21 +354,34 @@ TEST_F(OutsideDrop, ADropGoesOnlyWhereTheSceneUnderThePointerTakesIt) {
       {"MA_BASSGENERATOR", "BG_MATRIX", "BassSetSound", true},
       {"MA_GROOVEGENERATOR", "DM_SAMPLENAME01_TEXT", "GrooveSetPadSound", true},
       {"MA_RECORDINGSTUDIO", "RS_WAVEGRAPH", "", false},
+      // The main scene takes sounds only on its track window (and its effects studio's button).
+      {"MA_MAIN", "MA_DISPLAY_NAME", "", false},
+      {"MA_MAIN", "MA_MIXER", "", false},
+      {"MA_MAIN", "MA_BACKGROUND", "", false},
+  };
+  const std::filesystem::path webWaves = root.path() / "c" / "Quelbo" / "WEBWAVES";
+  const auto converted = [&] {
+    std::error_code ec;
+    auto files = std::filesystem::directory_iterator(webWaves, ec);
+    return ec ? 0 : std::distance(begin(files), end(files));
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     // A file of its own each time: a file taken in before comes back as its old sample.
+    // At 48 kHz, so that a file taken in leaves its converted copy.
     const std::filesystem::path tone = outside.path() / (std::string(c.dropOn) + ".wav");
-    ASSERT_TRUE(wave::writeSine(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, int(kBarFrames)));
+    ASSERT_TRUE(wave::writeSine(tone, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, int(kBarFrames)));
     clickOn(c.scene);
     ASSERT_TRUE(runFor(400));
     const int32_t samples = catalogue().count();
+    const auto copies = converted();
     ae::clearRecordedCalls();
-    drop(centreOf(c.dropOn), tone);
+    drop(std::string(c.dropOn) == "MA_BACKGROUND" ? freeSpot(c.dropOn) : centreOf(c.dropOn), tone);
     EXPECT_TRUE(clips().empty()) << "a clip in the song the scene hides";
     EXPECT_TRUE(engineCalls("ArrangerCreateNewClipAt").empty());
     if (*c.engineCall != '\0') EXPECT_FALSE(engineCalls(c.engineCall).empty()) << "the scene did not take the sound";
     EXPECT_EQ(catalogue().count(), c.imported ? samples + 1 : samples);
+    EXPECT_EQ(converted(), c.imported ? copies + 1 : copies);
     if (c.imported) {
       EXPECT_FALSE(noticeShown()) << notice();
     } else {

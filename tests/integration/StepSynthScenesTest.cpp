@@ -101,6 +101,49 @@ TEST_F(StepSynthSceneTest, AClickedStepReachesTheEngineAndTheSampleHoldsThePatte
   EXPECT_GT(pool->samples.catalogue.find("hyper_001.wav"), 0) << "a new sample of the pool";
 }
 
+// A name no file can have is asked for again, the reason in the dialog and
+// the typed name standing in its field; nothing is exported under it.
+TEST_F(StepSynthSceneTest, ANameNoFileCanHaveIsAskedForAgainWithTheReason) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  clickOn("MA_HYPERGENERATOR");
+  ASSERT_EQ(main->organizer().actualScene(), "HYPERGENERATOR");
+  MCAppMaster2& skin = *main->appMaster();
+  auto* message = main->features().find<qb_Message>();
+  const std::filesystem::path saved = root.path() / "c/Quelbo/RECSAV";
+  const auto wavesSaved = [&] {
+    std::error_code ec;
+    auto files = std::filesystem::directory_iterator(saved, ec);
+    return ec ? 0 : std::distance(begin(files), end(files));
+  };
+  const auto before = wavesSaved();
+  const struct {
+    std::string typed;
+    const char* key;
+  } cases[] = {{"Klänge " + std::string(253, 'k'), "M_NAME_TOO_LONG"}, {"AC/DC cover", "M_NAME_HOLDS_FOLDERS"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    script("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    const int32_t field = skin.GetElementIndex("DB_TEXTEDIT");
+    skin.TextEdit_SetTextSilent(field, "");
+    testsupport::ProgramWorld::forgetEngineCalls();
+    // Asked twice: the second Enter on the name as it stands meets the same answer.
+    for (int round = 1; round <= 2; ++round) {
+      script(std::string(round == 1 ? "type " + c.typed + "\n" : "") + "key down RETURN\nkey up RETURN\nwait 100\n");
+      ASSERT_TRUE(runFor(300));
+      ASSERT_TRUE(message->messageInUse) << "the dialog went away, round " << round;
+      EXPECT_EQ(message->answerTo, 4);
+      EXPECT_EQ(skin.TextEdit_GetText(field), c.typed);
+      EXPECT_NE(textShown("DB_LABEL2").find(skin.GetKonstante(c.key)), std::string::npos) << textShown("DB_LABEL2");
+    }
+    EXPECT_EQ(engineCalls({"HyperExportClip"}), Log{});
+    script("key down ESCAPE\nkey up ESCAPE\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  EXPECT_EQ(wavesSaved(), before);
+}
+
 TEST_F(StepSynthSceneTest, EveryMatrixSetsTheCellUnderThePointerInTheRowOfItsKey) {
   startedOn(Installation::Used, false);
   struct Grid {

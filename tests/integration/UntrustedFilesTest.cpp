@@ -297,6 +297,87 @@ TEST_F(UntrustedFiles, AFullDiskDuringADropAndTheEffectsSaveIsToldOnceForEachFil
   EXPECT_EQ(leftovers(qsb()), Log{});
 }
 
+// Under a file-size limit smaller than the song's own file nothing of it can
+// be written anywhere, yet the start song is read whole; the save and the
+// export that cannot be written are told and leave the files as they were.
+TEST_F(UntrustedFiles, WhereNothingCanBeWrittenTheSongIsReadWholeAndNoFileIsEmptied) {
+  copyDemoSong();
+  const fs::path mix = root.path() / "c" / "Quelbo" / "Mix" / "start.mix";
+  const fs::path oldExport = root.path() / "c" / "Quelbo" / "MIXWAVES" / "old.wav";
+  put(oldExport, waveHeader(600000) + std::string(600000, '\x11'));
+  for (const bool used : {false, true}) {
+    SCOPED_TRACE(used ? "a used installation" : "a fresh one");
+    if (used) {
+      // Started and ended once as usual, its settings written.
+      started();
+      ASSERT_TRUE(runFor(300));
+      main->PrepareExit();
+      main.reset();
+    }
+    const std::string mixBefore = bytesOf(mix), exportBefore = bytesOf(oldExport);
+    ASSERT_GT(mixBefore.size(), 4096u);
+    const FullDisk limit(4096);
+    started();
+    ASSERT_TRUE(runFor(300));
+    EXPECT_GE(clipCount(), 20u) << "the start song shows empty";
+    EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\start.mix");
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      log.clear();
+      // Ctrl+S, and Enter on the name it proposes.
+      script("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 300\nkey down RETURN\nkey up RETURN\n"
+             "wait 300\nkey down RETURN\nkey up RETURN\nwait 100\n");
+      ASSERT_TRUE(runFor(1500));
+      menuEntry(3);
+      script("type old\nkey down RETURN\nkey up RETURN\nwait 300\nkey down RETURN\nkey up RETURN\nwait 100\n");
+      ASSERT_TRUE(runFor(1500));
+      const Log shown = notices();
+      EXPECT_TRUE(says(shown, "start.mix")) << "the failed save is not told";
+      EXPECT_TRUE(says(shown, "old.wav")) << "the failed export is not told";
+      EXPECT_EQ(bytesOf(mix), mixBefore);
+      EXPECT_EQ(bytesOf(oldExport), exportBefore);
+      EXPECT_GE(clipCount(), 20u);
+    }
+    main->PrepareExit();
+    main.reset();
+  }
+}
+
+// An installation whose catalogue cannot be written still takes a sound
+// from outside: it becomes its clip, and only the catalogue's write is told.
+TEST_F(UntrustedFiles, ASoundFromOutsideBecomesItsClipWhereTheCatalogueCannotBeWritten) {
+  testsupport::TempDir outside;
+  for (const bool used : {false, true}) {
+    SCOPED_TRACE(used ? "a used installation" : "a fresh one");
+    if (used) {
+      main->PrepareExit();
+      main.reset();
+    }
+    started();
+    ASSERT_TRUE(runFor(300));
+    const std::string catalogueBefore = bytesOf(catalogueFile());
+    fs::permissions(qsb(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    log.clear();
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE("drop " + std::to_string(round));
+      const fs::path tone = outside.path() / ("Звук " + std::to_string(used) + std::to_string(round) + " " +
+                                              std::string(120, 'x') + ".wav");
+      put(tone, waveHeader(4 * 75600) + std::string(4 * 75600, '\x10'));
+      const std::size_t before = clipCount();
+      dropOnTrackWindow(tone);
+      EXPECT_EQ(clipCount(), before + 1) << "no clip";
+      script("key down RETURN\nkey up RETURN\nwait 100\n");
+      ASSERT_TRUE(runFor(300));
+    }
+    fs::permissions(qsb(), fs::perms::owner_write, fs::perm_options::add);
+    const Log shown = notices();
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    EXPECT_TRUE(says(shown, "Morvel40.inf")) << shown[0];
+    EXPECT_EQ(bytesOf(catalogueFile()), catalogueBefore);
+  }
+}
+
 TEST_F(UntrustedFiles, SkinPicturesThatCannotBeReadAreNamedOnceAtTheStart) {
   const fs::path skin = world.programFolder() / "Skin" / "main" / "grafike";
   for (const char* picture : {"ma_animator_p.bmp", "ma_animator_a.bmp"}) put(skin / picture, "BM not a picture");

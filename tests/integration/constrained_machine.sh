@@ -130,13 +130,17 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && setpriv --reuid=65534 
   before="$(fingerprint "$ROOT")"
   rm -f "$WORK/ro.png"
   chmod 777 "$WORK"
-  run readonly-user "$ROOT" QUELBO_INPUT="$WORK/ro.txt" HOME="$WORK" \
+  # The start song is read as on any machine: Play plays it.
+  printf 'wait 2000\nclick 195 687\nwait 1500\nscreenshot %s\nwait 100\n' "$WORK/ro.png" >"$WORK/ro-play.txt"
+  run readonly-user "$ROOT" QUELBO_INPUT="$WORK/ro-play.txt" HOME="$WORK" QUELBO_AUDIO_OUT="$WORK/ro.wav" \
     setpriv --reuid=65534 --regid=65534 --clear-groups
   chmod 755 "$WORK"
   [ "$code" = 0 ] || fail "a read-only installation ended with $code"
   grep -qF "already running" "$WORK/readonly-user.err" && fail "a read-only installation is taken for another instance"
   [ -s "$WORK/ro.png" ] || fail "a read-only installation did not start"
   grep -qF "could not be written" "$WORK/readonly-user.err" || fail "the settings that cannot be written are not told"
+  [ "$(tail -c +45 "$WORK/ro.wav" 2>/dev/null | tr -d '\000' | head -c 1 | wc -c)" = 1 ] ||
+    fail "a read-only installation plays its start song as silence"
   [ "$(fingerprint "$ROOT")" = "$before" ] || fail "a read-only installation was changed"
   ro_note="$ro_note, and a read-only installation as an ordinary user"
 fi

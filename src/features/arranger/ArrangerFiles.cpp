@@ -187,6 +187,11 @@ void qb_Arranger::initializeDialog(int32_t dialog) {
     });
     setDialogText(dialog, "STATIC_DISKINFO", "D_DISKINFO");
     setDialogText(dialog, "STATIC_FILESIZE", "D_FILESIZE");
+  } else if (dialog == UNIDLG_SAVEMIX_I) {
+    // The song's own title and author, as the File menu's save shows them: a
+    // mix saved under a new name keeps them.
+    dialogCommand(dialog, "SETTEXT", "EDIT_SM_TITLE", s.MixTitle);
+    dialogCommand(dialog, "SETTEXT", "EDIT_SM_AUTHOR", s.MixAuthor);
   } else if (dialog == UNIDLG_SAMPLEIMPORT_I || dialog == UNIDLG_SAMPLEIMPORT_FX_I) {
     dialogCommand(dialog, "SETCHECK", "CHECKBOX_AUTOPLAY", autoPlay ? "CHECKED" : "UNCHECKED");
   } else if (auto* noise = app_.features.find<qb_NoiseGenerator>(); noise && dialog == UNIDLG_LOADSET_I) {
@@ -429,7 +434,9 @@ void qb_Arranger::ExportWavFromDialog() {
   constexpr double kFramesPerBar = 75600.0;
   constexpr double kMostWaveBytes = 4294967295.0 - 44.0;
   const bool tooLong = bars * kFramesPerBar * 4.0 > kMostWaveBytes;
-  if (!tooLong) guarded([&] { proxy().R_ExportAudioMix(path); });
+  // A song without a clip has no sound: a WAV of nothing would only replace a good file.
+  const bool empty = !(bars > 0.0);
+  if (!tooLong && !empty) guarded([&] { proxy().R_ExportAudioMix(path); });
   const plat::files::FileStatus after = plat::files::fileStatus(path);
   if (message != nullptr) message->escMessage = false;
   guarded([&] { app_.organizer().SceneSwitch(-1, std::array<int32_t, 10>{}, false); });
@@ -437,8 +444,11 @@ void qb_Arranger::ExportWavFromDialog() {
   guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });
   normalCursor();
   if (after.file && after.lastWrite != before.lastWrite) return;
-  // Said as it is: too long, or failed with an old file kept, or with none written.
-  const char* key = tooLong ? "M_SONG_TOO_LONG_TO_EXPORT" : before.file ? "M_SONG_NOT_EXPORTED" : "M_SONG_NOT_WRITTEN";
+  // Said as it is: empty, too long, or failed with an old file kept, or with none written.
+  const char* key = empty     ? "M_SONG_EMPTY_NOT_EXPORTED"
+                    : tooLong ? "M_SONG_TOO_LONG_TO_EXPORT"
+                    : before.file ? "M_SONG_NOT_EXPORTED"
+                                  : "M_SONG_NOT_WRITTEN";
   if (message != nullptr) guarded([&] { message->ShowNotice(key, path); });
 }
 

@@ -364,3 +364,8 @@ DropAnswer qb_Arranger::TakeSoundDrop(const SoundDrop& drop) {
   }
   return inside(s.TrackWindowRect, s, drop.x, drop.y) ? DropAnswer::Clip : DropAnswer::None;
 }
+
+bool qb_Arranger::TakesSoundAt(int32_t x, int32_t y) {
+  const AppState& s = app_.state;
+  return inside(s.FxStudioRect, s, x, y) || inside(s.TrackWindowRect, s, x, y);
+}

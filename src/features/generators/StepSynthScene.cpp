@@ -7,6 +7,7 @@
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
+#include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "features/message/qb_Message.h"
@@ -241,14 +242,18 @@ void StepSynthScene<View>::AskClipName() {
   std::string label;
   const std::string mixName = this->app_.state.CurrentMixName.empty() ? "Start" : this->app_.state.CurrentMixName;
   savePath_ = f.toolBox.SearchSavePath(mixName, names_.saveKind, label, "");
-  const std::string proposed = f.toolBox2.FindFile(savePath_);
   saveFolder_ = f.toolBox2.NormalizePath(f.toolBox2.FindPath(savePath_));
+  const AppState& s = this->app_.state;
+  askName(f.toolBox2.FindFile(savePath_), s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2);
+}
+
+template <class View>
+void StepSynthScene<View>::askName(const std::string& proposed, const std::string& prompt) {
   qb_Message* message = this->app_.features.template find<qb_Message>();
   if (!message) return;
   const AppState& s = this->app_.state;
   message->answerTo = names_.answerCode;
-  message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, proposed, s.TextOk,
-                    savePath_, s.TextQuit, "", true);
+  message->ShowEdit(s.TextSampleName, prompt, proposed, s.TextOk, savePath_, s.TextQuit, "", true);
 }
 
 template <class View>
@@ -260,10 +265,22 @@ void StepSynthScene<View>::DLT001_SampleName_Answer(int32_t button, const std::s
     if (typedName.find('\\') == std::string::npos) target = saveFolder_ + typedName;
     guarded([&] { target = f.toolBox.CheckFile4Ext(target); });
   }
+  // A name no file can have is asked for again with the reason, the typed
+  // name standing to be mended: nothing is exported under it.
+  const char* nameTrouble = !plat::files::folderExists(plat::files::folderOf(target)) ? "M_NAME_HOLDS_FOLDERS"
+                            : plat::files::nameTooLong(target)                          ? "M_NAME_TOO_LONG"
+                                                                                        : nullptr;
+  if (nameTrouble != nullptr) {
+    guarded([&] { askName(typedName, skin().GetKonstante(nameTrouble)); });
+    return;
+  }
   const int32_t failed = engine(names_.exportClip, target);
   // Only a wave the engine wrote becomes a sample: nothing is registered, or
   // waited for, when the export failed or the engine was not there to write it.
-  if (failed != 0 || !guardedOr(false, [&] { return f.toolBox2.CheckFile(target); })) return;
+  if (failed != 0 || !guardedOr(false, [&] { return f.toolBox2.CheckFile(target); })) {
+    if (failed != 0) guarded([&] { f.toolBox.FileMessage("M_WRITE_FAILED", target); });
+    return;
+  }
   if (auto* pool = this->app_.features.template find<qb_SamplePool>())
     guarded([&] { pool->samples.InsertNewSample(target, true, "", 0); });
 }

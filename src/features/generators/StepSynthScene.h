@@ -79,6 +79,8 @@ class StepSynthScene : public ControllerOf<View> {
   // The index of the element the engine's arranger view is placed in.
   virtual int32_t& trackIndex() = 0;
   void AskClipName();
+  // The name dialog, with a name proposed and the prompt (or why the last name was not taken).
+  void askName(const std::string& proposed, const std::string& prompt);
   void HighlightKey(int32_t elementIndex);
 
  private:

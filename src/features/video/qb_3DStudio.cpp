@@ -184,9 +184,14 @@ bool qb_3DStudio::TakeKey(int16_t keyCode, int16_t shift, bool down) {
 }
 
 DropAnswer qb_3DStudio::TakeSoundDrop(const SoundDrop& drop) {
+  return TakesSoundAt(drop.x, drop.y) ? DropAnswer::Clip : DropAnswer::None;
+}
+
+// Only its track, which shows the song.
+bool qb_3DStudio::TakesSoundAt(int32_t x, int32_t y) {
   const AppState& s = app_.state;
   const ElementRect& r = s.AnimatorTrackRect;
-  const int32_t x = drop.x - s.CenterOffsetX, y = drop.y - s.CenterOffsetY;
-  const bool onTrack = r.left < x && x < r.left + r.width && r.top < y && y < r.top + r.height;
-  return onTrack ? DropAnswer::Clip : DropAnswer::None;
+  x -= s.CenterOffsetX;
+  y -= s.CenterOffsetY;
+  return r.left < x && x < r.left + r.width && r.top < y && y < r.top + r.height;
 }

@@ -35,6 +35,7 @@ class qb_3DStudio : public ControllerOf<skin::scenes::Studio3DController> {
   void TakeDropEvent(int32_t, int32_t, const std::string&, int32_t) override {}
   // On the studio's track, which shows the song, a sound becomes a clip.
   DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
+  bool TakesSoundAt(int32_t x, int32_t y) override;
 
   // Store and apply the 3D settings in the mix-level settings.
   virtual void GetAnimPresets();

@@ -108,7 +108,8 @@ int32_t ShowFilterPropertyPage(int32_t window, char* category, char* name);
 // ---------------------------------------------------------------- mix files, exports, undo
 int32_t SaveMix(char* path, int32_t createNew);
 // 0 loaded, 1 not read (nothing changed), 2 loaded with clips that fit no
-// track of the song left out.
+// track of the song (or cannot be placed) left out, 3 loaded with lines that
+// could not be read left out.
 int32_t LoadMix(char* path);
 int32_t ClearAll();
 int32_t ClearAudio();

@@ -146,6 +146,7 @@ constexpr Pixel kInk = rgb(0, 0, 0);
 constexpr Pixel kWhite = rgb(255, 255, 255);
 constexpr Pixel kFrame = rgb(96, 96, 96);
 constexpr Pixel kTip = rgb(255, 255, 225);
+constexpr Pixel kProblemInk = rgb(176, 0, 0);
 
 struct UserControl {
   std::string id;
@@ -193,6 +194,8 @@ struct FileDialog::Impl {
   std::vector<Entry> entries;
   std::string folder;
   std::vector<std::string> result;
+  // Why the name typed last was not taken, shown on a line of its own under the buttons.
+  std::string problem;
 
   // Layout of the showing.
   int listLeft = kPad;
@@ -247,6 +250,7 @@ struct FileDialog::Impl {
     for (const auto& c : controls) panelHeight = std::max(panelHeight, c->rect.bottom);
     if (panelHeight > 0) panelHeight += kPad;
     nameTop = panelTop + panelHeight;
+    problem.clear();
     const int height = nameTop + 2 * (kRow + kPad) + kPad;
     const Size screen = ws.screenSize();
     hwnd = ws.createWindow(0,
@@ -426,10 +430,13 @@ struct FileDialog::Impl {
     const Entry& e = entries[std::size_t(i)];
     if (e.folder) return;
     if (multi) {
-      const std::vector<std::string> chosen = selectedFiles();
+      // The names as listed: a host name holding a "\\" is no path to be cut.
+      std::vector<std::string> chosen;
+      for (int k = 0; k < list->count() && k < int(entries.size()); ++k)
+        if (list->isSelected(k) && !entries[std::size_t(k)].folder) chosen.push_back(entries[std::size_t(k)].name);
       std::string names;
-      for (const std::string& p : chosen) names += (names.empty() ? "\"" : " \"") + files::fileName(p) + "\"";
-      nameField->setText(chosen.size() == 1 ? files::fileName(chosen[0]) : names);
+      for (const std::string& n : chosen) names += (names.empty() ? "\"" : " \"") + n + "\"";
+      nameField->setText(chosen.size() == 1 ? chosen[0] : names);
     } else {
       nameField->setText(e.name);
     }
@@ -472,10 +479,26 @@ struct FileDialog::Impl {
       goTo(typed.path, true);
       return;
     }
-    if (openMode && !files::fileExists(typed.path)) return;
-    if (!openMode && !files::folderExists(files::folderOf(typed.path))) return;
+    // A name that names no file to open, or none that can be made, is
+    // refused with the reason, the name left standing to be mended.
+    const std::string folderTyped = files::folderOf(typed.path);
+    if (!files::folderExists(folderTyped))
+      return refuse("No folder \"" + folderTyped + "\": a name cannot hold \"/\" or \"\\\".");
+    if (files::nameTooLong(typed.path))
+      return refuse("This name is longer than a file name may be (" + std::to_string(files::kMostNameBytes) + " bytes).");
+    if (openMode && !files::fileExists(typed.path)) return refuse("There is no file \"" + files::fileName(typed.path) + "\" here.");
     result = {typed.path};
     finish(true);
+  }
+
+  void refuse(const std::string& why) {
+    if (problem.empty()) {
+      // One row more for the reason.
+      const Rect r = ws.windowRect(hwnd);
+      ws.moveWindow(hwnd, Rect::fromSize(r.left, r.top, r.width(), r.height() + kRow));
+    }
+    problem = why;
+    paint();
   }
 
   void finish(bool ok) {
@@ -668,6 +691,9 @@ struct FileDialog::Impl {
            kInk);
     button(okRect, openMode ? "Open" : "Save");
     button(cancelRect, "Cancel");
+    if (!problem.empty())
+      textAt(problem, Rect::fromSize(kPad, cancelRect.bottom + kPad / 2, all.width() - 2 * kPad, kRow),
+             DT_LEFT | DT_VCENTER, kProblemInk);
     ws.invalidate(hwnd);
   }
 };
@@ -804,6 +830,7 @@ std::string FileDialog::fileName(int32_t index) const {
   return index >= 0 && index < fileNameCount() ? impl_->result[std::size_t(index)] : std::string();
 }
 std::string FileDialog::folder() const { return impl_->folder; }
+std::string FileDialog::problem() const { return impl_->problem; }
 
 std::vector<std::string> FileDialog::placeLabels() const {
   std::vector<std::string> out;

@@ -105,6 +105,9 @@ class FileDialog {
 
   // The folder shown, ending in "\".
   std::string folder() const;
+  // Why the name confirmed last was not taken, as the dialog shows it under
+  // its buttons; "" while there is nothing to say.
+  std::string problem() const;
   // The lines its list shows.
   std::vector<std::string> lines() const;
   // The labels its places column shows, top first.

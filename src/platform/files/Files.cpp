@@ -54,6 +54,7 @@ struct State {
   fs::path root;
   WinPath current;
   std::unordered_map<std::string, Listing> listings;  // by host folder
+  std::unordered_map<std::string, std::shared_ptr<const std::string>> held;  // HeldFile's bytes by path, normalised and lower-case
 
   State() {
     const char* env = std::getenv("QUELBO_ROOT");
@@ -242,6 +243,25 @@ bool isFile(const fs::path& host) {
   return fs::is_regular_file(host, ec);
 }
 
+std::string heldKey(std::string_view winPath) {
+  std::string key = format(parse(winPath));
+  for (char& c : key) c = lowerAscii(c);
+  return key;
+}
+
+// The bytes of a HeldFile of that name; nullptr when none is held.
+std::shared_ptr<const std::string> heldBytes(std::string_view winPath) {
+  State& s = state();
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.held.empty()) return nullptr;
+  }
+  const std::string key = heldKey(winPath);
+  std::lock_guard lock(s.mutex);
+  const auto it = s.held.find(key);
+  return it != s.held.end() ? it->second : nullptr;
+}
+
 // unlink never removes a folder: a folder resists like a locked file.
 bool unlinkOnce(const fs::path& host) {
   if (::unlink(host.c_str()) != 0) return errno == ENOENT || errno == ENOTDIR;
@@ -365,8 +385,9 @@ std::string currentFolder() {
   return format(p);
 }
 
+constexpr std::string_view kTemp = "C:\\WINDOWS\\TEMP\\";
+
 std::string tempFolder() {
-  static constexpr std::string_view kTemp = "C:\\WINDOWS\\TEMP\\";
   const fs::path host = toHost(kTemp);
   std::error_code ec;
   if (!isFolder(host)) {
@@ -374,6 +395,19 @@ std::string tempFolder() {
     forgetListings(host.parent_path());
   }
   return std::string(kTemp);
+}
+
+HeldFile::HeldFile(std::string_view name, std::string bytes)
+    : path_(std::string(kTemp) + std::string(name)), host_(heldKey(path_)) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.held[host_] = std::make_shared<const std::string>(std::move(bytes));
+}
+
+HeldFile::~HeldFile() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.held.erase(host_);
 }
 
 std::string normalize(std::string_view winPath) { return format(parse(winPath)); }
@@ -451,7 +485,7 @@ bool isRelative(std::string_view winPath) {
   return !drive && (winPath.empty() || winPath.front() != '\\');
 }
 
-bool fileExists(std::string_view winPath) { return isFile(toHost(winPath)); }
+bool fileExists(std::string_view winPath) { return heldBytes(winPath) != nullptr || isFile(toHost(winPath)); }
 bool folderExists(std::string_view winPath) { return isFolder(toHost(winPath)); }
 
 bool folderReadable(std::string_view winPath) {
@@ -466,6 +500,7 @@ bool folderReadable(std::string_view winPath) {
 }
 
 int64_t fileLength(std::string_view winPath) {
+  if (const auto held = heldBytes(winPath)) return static_cast<int64_t>(held->size());
   const fs::path host = toHost(winPath);
   std::error_code ec;
   if (!fs::is_regular_file(host, ec)) return -1;
@@ -616,6 +651,12 @@ bool matchesWildcard(std::string_view name, std::string_view pattern) {
   return p.size() >= 2 && p.ends_with(".*") && globMatch(n + ".", p);
 }
 
+bool nameTooLong(std::string_view winPath) {
+  for (const std::string& name : parse(winPath).parts)
+    if (name.size() > kMostNameBytes) return true;
+  return false;
+}
+
 int64_t freeSpace(std::string_view winPath) {
   const fs::path drive = driveFolder(root(), parse(winPath).drive);
   if (!isFolder(drive)) return -1;
@@ -636,6 +677,10 @@ DriveType driveType(std::string_view winPath) {
 }
 
 bool readAll(std::string_view winPath, std::string& bytes) {
+  if (const auto held = heldBytes(winPath)) {
+    bytes = *held;
+    return true;
+  }
   const fs::path host = toHost(winPath);
   std::error_code ec;
   if (!isFile(host)) return false;
@@ -651,6 +696,7 @@ bool readAll(std::string_view winPath, std::string& bytes) {
 }
 
 std::string readPart(std::string_view winPath, std::size_t offset, std::size_t count) {
+  if (const auto held = heldBytes(winPath)) return offset < held->size() ? held->substr(offset, count) : std::string();
   std::ifstream in(toHost(winPath), std::ios::binary);
   if (!in) return {};
   in.seekg(static_cast<std::streamoff>(offset));

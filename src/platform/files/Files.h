@@ -39,6 +39,23 @@ std::string currentFolder();
 // the program needs only for a moment go there: the program folder may be
 // read-only.
 std::string tempFolder();
+// Bytes handed to a reader that takes only a path, as a file of that name in
+// the temporary folder that lives in memory while the object lives: nothing
+// is written, so a full disk, a size limit or a read-only installation cannot
+// stop it. readAll, readPart, fileExists and fileLength see it in place of
+// whatever the disk holds under that name.
+class HeldFile {
+ public:
+  HeldFile(std::string_view name, std::string bytes);
+  ~HeldFile();
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string host_;
+};
 
 // Normalised Windows form: "\" separators, upper-case drive, "." and ".." resolved
 // ("c:/a/../b" -> "C:\b"). A trailing "\" is kept.
@@ -115,6 +132,11 @@ bool matchesWildcard(std::string_view name, std::string_view pattern);
 // characters a Windows name cannot hold, and never "." or "..". Empty when
 // nothing of it is left.
 std::string plainFileName(std::string_view name);
+
+// The longest name of a file or folder the host's file systems take, in bytes.
+constexpr std::size_t kMostNameBytes = 255;
+// True when a name in the path is longer than that: no file can be made there.
+bool nameTooLong(std::string_view winPath);
 
 // Free bytes on the drive of a path; -1 when the drive does not exist.
 int64_t freeSpace(std::string_view winPath);

@@ -350,7 +350,10 @@ TEST_F(StepSynthScenesTest, AWaveThatWasNotWrittenIsNoSample) {
     g.OrganizeContextMenu("K_SAVE");
     g.DLT001_SampleName_Answer(1, "blocked");
     EXPECT_EQ(pool.samples.catalogue.count(), before);
-    EXPECT_EQ(messages.shown, std::vector<std::string>{}) << "the pool was not handed a file that is not a wave";
+    // The failed write is told, once; the pool was not handed a file that is not a wave.
+    ASSERT_EQ(messages.shown.size(), 1u) << ::testing::PrintToString(messages.shown);
+    EXPECT_NE(messages.shown[0].find("C:\\Quelbo\\RECSAV\\blocked.wav"), std::string::npos) << messages.shown[0];
+    messages.shown.clear();
 
     // Nor while the engine is not there to write anything.
     world.services().proxy.audioPI = false;

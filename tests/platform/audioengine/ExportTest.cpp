@@ -1,5 +1,6 @@
 // Exports are real WAV files mixed from the clips' sample files, and the mix
 // data the engine saves reads back into the same song.
+#include <cmath>
 #include <fstream>
 #include <functional>
 
@@ -8,6 +9,7 @@
 #include "platform/audioengine/mixing/MasterEffects.h"
 #include "platform/audioengine/song/MixData.h"
 #include "platform/audioengine/song/Sound.h"
+#include "platform/text/Text.h"
 #include "support/AllocationWatch.h"
 #include "support/WaveFiles.h"
 
@@ -224,6 +226,47 @@ TEST(MixData, ClipIdsThatLeaveNoRoomAreRefused) {
     if (c.kept) {
       EXPECT_EQ(read.song.nextClipId, std::max(1, c.id + 1)) << c.id;
     }
+  }
+}
+
+// Numbers no song can mean, and lines that cannot be read, are left out and
+// counted, so the loader can say so; the rest of the data is taken.
+TEST(MixData, LinesThatCannotBeReadAreLeftOutAndCounted) {
+  ae::MixDocument doc;
+  ae::Clip clip;
+  clip.length = 1.0;
+  doc.song.clips.push_back(clip);
+  const std::string good = ae::serializeMix(doc);
+  const std::string text = good.substr(16);
+  const auto withText = [&](const std::string& t) {
+    std::string bytes = good.substr(0, 12);
+    for (int b = 0; b < 4; ++b) bytes += char((t.size() >> (8 * b)) & 0xFF);
+    return bytes + t;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t clips;
+    int32_t leftOut, damaged;
+  } cases[] = {
+      {"whole", text, 1, 0, 0},
+      {"tempo inf", plat::text::replaceAll(text, "pitch,1\r\n", "pitch,inf\r\n"), 1, 0, 1},
+      {"tempo nan", plat::text::replaceAll(text, "pitch,1\r\n", "pitch,nan\r\n"), 1, 0, 1},
+      {"clip at nan", plat::text::replaceAll(text, "clip,0,0,0,", "clip,0,0,nan,"), 0, 1, 0},
+      {"clip before the song", plat::text::replaceAll(text, "clip,0,0,0,", "clip,0,0,-8,"), 0, 1, 0},
+      {"two lines run together", plat::text::replaceAll(text, "\r\nclip", "clip"), 0, 0, 1},
+      {"a name of junk", "\x01\xF3z,1\r\n" + text, 1, 0, 1},
+      {"a later version's record", "marker,1,2\r\n" + text, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) != "whole") ASSERT_NE(c.text, text) << "the case changes nothing";
+    ae::MixDocument read;
+    ASSERT_TRUE(ae::parseMix(withText(c.text), read));
+    EXPECT_EQ(read.song.clips.size(), c.clips);
+    EXPECT_EQ(read.clipsLeftOut, c.leftOut);
+    EXPECT_EQ(read.linesDamaged, c.damaged);
+    EXPECT_TRUE(std::isfinite(read.pitch));
   }
 }
 

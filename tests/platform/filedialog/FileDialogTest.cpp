@@ -91,6 +91,7 @@ struct Typed {
   bool open;
   std::string typed;
   std::string answer;  // "" when the dialog stays up
+  std::string why;     // the reason it then shows
 };
 
 TEST_F(FileDialogTest, ATypedNameConfirmedWithEnterIsTheAnswer) {
@@ -100,17 +101,22 @@ TEST_F(FileDialogTest, ATypedNameConfirmedWithEnterIsTheAnswer) {
   std::string onZ = "Z:" + (outside.path() / "Sounds" / "tone.mix").string();
   std::replace(onZ.begin(), onZ.end(), '/', '\\');
   const Typed cases[] = {
-      {true, (temp_.path() / "c/Mix/a.mix").string(), "C:\\Mix\\a.mix"},  // a host path in the root: its drive
-      {true, (outside.path() / "Sounds/tone.mix").string(), onZ},
-      {true, onZ, onZ},
-      {true, (outside.path() / "Sounds/none.mix").string(), ""},
-      {false, "new", "C:\\Mix\\new.mix"},      // a save gets the filter's ending
-      {false, "new.txt", "C:\\Mix\\new.txt"},  // an ending of its own is kept
-      {true, "a", "C:\\Mix\\a.mix"},           // an open finds the file with the ending
-      {true, "a.mix", "C:\\Mix\\a.mix"},
-      {true, "C:\\Mix\\Old\\c.mix", "C:\\Mix\\Old\\c.mix"},
-      {true, "missing.mix", ""},          // an open needs the file
-      {false, "C:\\Nowhere\\x.mix", ""},  // a save needs the folder
+      {true, (temp_.path() / "c/Mix/a.mix").string(), "C:\\Mix\\a.mix", ""},  // a host path in the root: its drive
+      {true, (outside.path() / "Sounds/tone.mix").string(), onZ, ""},
+      {true, onZ, onZ, ""},
+      {true, (outside.path() / "Sounds/none.mix").string(), "", "There is no file \"none.mix\" here."},
+      {false, "new", "C:\\Mix\\new.mix", ""},      // a save gets the filter's ending
+      {false, "new.txt", "C:\\Mix\\new.txt", ""},  // an ending of its own is kept
+      {true, "a", "C:\\Mix\\a.mix", ""},           // an open finds the file with the ending
+      {true, "a.mix", "C:\\Mix\\a.mix", ""},
+      {true, "C:\\Mix\\Old\\c.mix", "C:\\Mix\\Old\\c.mix", ""},
+      {true, "missing.mix", "", "There is no file \"missing.mix\" here."},  // an open needs the file
+      {false, "C:\\Nowhere\\x.mix", "", "No folder \"C:\\Nowhere\\\": a name cannot hold \"/\" or \"\\\"."},
+      // A "/" divides folders: a name that holds one names a folder that is not there.
+      {false, "AC/DC cover", "", "No folder \"C:\\Mix\\AC\\\": a name cannot hold \"/\" or \"\\\"."},
+      {false, std::string(251, 'n'), "C:\\Mix\\" + std::string(251, 'n') + ".mix", ""},  // 255 bytes with its ending
+      {false, std::string(252, 'n'), "", "This name is longer than a file name may be (255 bytes)."},
+      {true, std::string(300, 'n') + ".mix", "", "This name is longer than a file name may be (255 bytes)."},
   };
   for (const Typed& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -120,9 +126,11 @@ TEST_F(FileDialogTest, ATypedNameConfirmedWithEnterIsTheAnswer) {
     key(vk::Return);
     if (c.answer.empty()) {
       EXPECT_TRUE(dialog_->showing());
+      EXPECT_EQ(dialog_->problem(), c.why);
       dialog_->end("CANCEL");
       continue;
     }
+    EXPECT_EQ(dialog_->problem(), "");
     EXPECT_FALSE(dialog_->showing());
     EXPECT_EQ(dialog_->selectedFileName(), c.answer);
     EXPECT_EQ(dialog_->fileNameCount(), 1);
@@ -189,13 +197,21 @@ TEST_F(FileDialogTest, EscInAUserFieldCancels) {
 TEST_F(FileDialogTest, AFileNamedWithABackslashIsHandedOutByItsHostPath) {
   temp_.write("c/Mix/a\\b.mix", "x");
   plat::files::noteChanged(temp_.path() / "c" / "Mix");
-  start(true);
-  // The list: [..], [Old], a.mix, a\b.mix, one row of 13 pixels each below its top.
-  clickAt(110, 62 + 3 * 13 + 6);
-  ASSERT_EQ(events_.back(), "FILECHANGED|" + (temp_.path() / "c" / "Mix" / "a\\b.mix").string() + "|0");
-  key(vk::Return);
-  EXPECT_FALSE(dialog_->showing());
-  EXPECT_EQ(dialog_->selectedFileName(), (temp_.path() / "c" / "Mix" / "a\\b.mix").string());
+  // Picked alone, in a list that takes one file or several.
+  for (const bool multi : {false, true}) {
+    SCOPED_TRACE(multi ? "several" : "one");
+    dialog_->setDialogMode(true, multi);
+    dialog_->setFilter("Mixes|*.mix||");
+    dialog_->setInitialDirectory("C:\\Mix\\");
+    dialog_->start();
+    pass();
+    // The list: [..], [Old], a.mix, a\b.mix, one row of 13 pixels each below its top.
+    clickAt(110, 62 + 3 * 13 + 6);
+    ASSERT_EQ(events_.back(), "FILECHANGED|" + (temp_.path() / "c" / "Mix" / "a\\b.mix").string() + "|0");
+    key(vk::Return);
+    EXPECT_FALSE(dialog_->showing());
+    EXPECT_EQ(dialog_->selectedFileName(), (temp_.path() / "c" / "Mix" / "a\\b.mix").string());
+  }
 }
 
 // A folder that cannot be read does not pass for an empty one.

@@ -235,6 +235,31 @@ TEST_F(Files, ExistenceTellsFilesFromFolders) {
   EXPECT_EQ(files::fileLength("C:\\Quelbo\\Mix\\none"), -1);
 }
 
+// A held file is read by its path, in any case, while it is held, and is
+// never on the disk: a read-only installation cannot stop it.
+TEST_F(Files, AHeldFileIsReadFromMemoryWhileItIsHeld) {
+  fs::permissions(dir_.path() / "c", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  std::string path;
+  {
+    const files::HeldFile held("part.tmp", "engine data");
+    path = held.path();
+    EXPECT_EQ(path, "C:\\WINDOWS\\TEMP\\part.tmp");
+    std::string bytes;
+    ASSERT_TRUE(files::readAll("c:\\windows\\temp\\PART.TMP", bytes));
+    EXPECT_EQ(bytes, "engine data");
+    EXPECT_TRUE(files::fileExists(path));
+    EXPECT_EQ(files::fileLength(path), 11);
+    EXPECT_EQ(files::readPart(path, 7, 100), "data");
+    EXPECT_EQ(files::readPart(path, 20, 1), "");
+    EXPECT_FALSE(fs::exists(dir_.path() / "c" / "windows"));
+  }
+  fs::permissions(dir_.path() / "c", fs::perms::owner_write, fs::perm_options::add);
+  std::string bytes;
+  EXPECT_FALSE(files::readAll(path, bytes));
+  EXPECT_FALSE(files::fileExists(path));
+}
+
 TEST(WindowsPathParts, NameFolderAndRelativeness) {
   struct Case {
     std::string_view path, name, folder;

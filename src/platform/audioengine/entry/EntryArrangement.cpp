@@ -73,7 +73,7 @@ int32_t LoadMix(char* path) {
   s.transport.pos = 0.0;
   ++s.transport.cue;
   s.transport.pitch = doc.pitch;
-  const int32_t answer = doc.clipsLeftOut > 0 ? 2 : 0;
+  const int32_t answer = doc.linesDamaged > 0 ? 3 : doc.clipsLeftOut > 0 ? 2 : 0;
   s.model.replaceSong(std::move(doc.song));
   s.generators.groove = doc.groove;
   s.generators.hyper.pattern = doc.hyper;

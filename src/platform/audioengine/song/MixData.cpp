@@ -1,6 +1,8 @@
 #include "platform/audioengine/song/MixData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -98,6 +100,13 @@ std::string soundFields(const SoundRef& s) {
          num(s.blockType) + "," + escape(s.name) + "," + escape(s.file);
 }
 
+// A record's name as this and later versions write it: lower-case letters and digits.
+bool isRecordName(std::string_view kind) {
+  return !kind.empty() && std::all_of(kind.begin(), kind.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
 // Reads fields of one record in order; any field missing or not a number fails the record.
 struct Fields {
   std::vector<std::string> items;
@@ -122,9 +131,12 @@ struct Fields {
     const std::string& f = take();
     double v = 0;
     auto r = std::from_chars(f.data(), f.data() + f.size(), v);
-    if (r.ec != std::errc() || r.ptr != f.data() + f.size()) ok = false;
+    // "inf" and "nan" are read, but no value of a song means them.
+    if (r.ec != std::errc() || r.ptr != f.data() + f.size() || !std::isfinite(v)) ok = false;
     return v;
   }
+  // Every field was read and none is left over (a line run into the next one has some).
+  bool whole() const { return ok && next == items.size(); }
   std::string text() { return unescape(take()); }
   SoundRef sound() {
     SoundRef s;
@@ -182,12 +194,15 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
   MixDocument doc;
   doc.song.tracks.clear();
   for (const std::string& line : plat::text::splitLines(bytes.substr(kHeader, size - kHeader))) {
+    if (line.empty()) continue;
     Fields f{plat::text::split(line, ",")};
-    if (f.items.empty()) continue;
     const std::string& kind = f.items[0];
     if (kind == "pitch") {
       const double p = f.dbl();
-      if (f.ok && p > 0.0) doc.pitch = p;
+      if (f.whole() && p > 0.0)
+        doc.pitch = p;
+      else
+        ++doc.linesDamaged;
     } else if (kind == "track") {
       const int32_t index = f.i32();
       Track t;
@@ -198,7 +213,10 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
       t.echo = f.dbl();
       t.mute = f.i32() != 0;
       t.solo = f.i32() != 0;
-      if (!f.ok || index < 0 || index >= SongModel::kMaxTracks) continue;
+      if (!f.whole() || index < 0 || index >= SongModel::kMaxTracks) {
+        ++doc.linesDamaged;
+        continue;
+      }
       if (index >= int32_t(doc.song.tracks.size())) doc.song.tracks.resize(static_cast<std::size_t>(index) + 1);
       doc.song.tracks[static_cast<std::size_t>(index)] = t;
     } else if (kind == "clip") {
@@ -215,8 +233,8 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
       c.solo = f.i32() != 0;
       c.sound = f.sound();
       c.pattern = patternCells(f.take());
-      if (!f.ok || c.track < 0 || c.track >= SongModel::kMaxTracks || int32_t(c.kind) < 0 || int32_t(c.kind) > 3 ||
-          c.id < 0 || c.id > kMaxClipId) {
+      if (!f.whole() || c.track < 0 || c.track >= SongModel::kMaxTracks || int32_t(c.kind) < 0 ||
+          int32_t(c.kind) > 3 || c.id < 0 || c.id > kMaxClipId || c.pos < 0.0) {
         ++doc.clipsLeftOut;
         continue;
       }
@@ -226,11 +244,18 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
     } else if (kind == "hyper" || kind == "bass") {
       SoundRef s = f.sound();
       const std::string pattern = f.take();
-      if (!f.ok) continue;
+      if (!f.whole()) {
+        ++doc.linesDamaged;
+        continue;
+      }
       (kind == "hyper" ? doc.hyperSound : doc.bassSound) = s;
       fillPattern(kind == "hyper" ? doc.hyper : doc.bass, pattern);
     } else if (kind == "groove") {
-      fillPattern(doc.groove, f.take());
+      const std::string pattern = f.take();
+      if (f.whole())
+        fillPattern(doc.groove, pattern);
+      else
+        ++doc.linesDamaged;
     } else if (kind == "pad") {
       const int32_t index = f.i32();
       Pad p;
@@ -241,7 +266,13 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
       p.pan = f.dbl();
       p.reverse = f.i32();
       p.sound = f.sound();
-      if (f.ok && index >= 0 && index < kPads) doc.pads[static_cast<std::size_t>(index)] = p;
+      if (f.whole() && index >= 0 && index < kPads)
+        doc.pads[static_cast<std::size_t>(index)] = p;
+      else
+        ++doc.linesDamaged;
+    } else if (!isRecordName(kind)) {
+      // A later version's record is skipped; a line of any other name is damage.
+      ++doc.linesDamaged;
     }
   }
   out = std::move(doc);

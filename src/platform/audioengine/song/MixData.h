@@ -20,7 +20,8 @@
 //   pad,<index>,<length>,<fx>,<pitch>,<volume>,<pan>,<reverse>,<isWave>,<start>,<len>,
 //       <start2>,<len2>,<blockType>,<name>,<file>
 // A pattern is its cell words in decimal, separated by blanks (empty for none).
-// Unknown records are skipped, so later versions can add some.
+// Unknown records (a name of lower-case letters and digits) are skipped, so
+// later versions can add some; a line of any other name is damaged.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -43,6 +44,9 @@ struct MixDocument {
   // Clips the data names that fit no track of a song (or are damaged): not
   // taken, only counted, so the loader can say so.
   int32_t clipsLeftOut = 0;
+  // Lines of the data that could not be read (damaged, or values no song can
+  // have): left out, only counted, so the loader can say so.
+  int32_t linesDamaged = 0;
 };
 
 std::string serializeMix(const MixDocument& doc);
