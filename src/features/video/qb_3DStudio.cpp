@@ -190,3 +190,9 @@ DropAnswer qb_3DStudio::TakeSoundDrop(const SoundDrop& drop) {
   const bool onTrack = r.left < x && x < r.left + r.width && r.top < y && y < r.top + r.height;
   return onTrack ? DropAnswer::Clip : DropAnswer::None;
 }
+
+void qb_3DStudio::FollowDrag(int32_t, int32_t, DragStep step) {
+  qb_AudioProxy* p = proxy();
+  if (p != nullptr && step != DragStep::Moved)
+    guarded([&] { p->R_SendProxyCommand("ScrollOnMouseOut", step == DragStep::Opened ? 1 : 0); });
+}
