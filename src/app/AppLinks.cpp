@@ -77,7 +77,9 @@ void ProxyLink::SetText(int32_t elementIndex, std::string_view text) {
   qb_Arranger* a = arranger(main_);
   if (a != nullptr && elementIndex > 0 && elementIndex == a->DISPLAY_TAKT_I) {
     main_.state().DisplayTexts[1].PosText = std::string(text);
-    if (!skin::scenes::showsArrangementBar(skin::scenes::displayModeOf(main_.organizer().actualScene()))) return;
+    if (!skin::scenes::showsArrangementBar(
+            skin::scenes::displayModeOf(main_.features(), main_.organizer().actualScene())))
+      return;
   }
   main_.skinEngine().SetText(elementIndex, std::string(text));
 }

@@ -33,7 +33,7 @@ const FeatureRow kFeatures[] = {
     featureRow<qb_3DStudio>({
         .name = "qb_3DStudio",
         .prefixes = {"AN_"},
-        .scenes = {{{&AppState::SceneAnimator, "ANIMATOR"}}},
+        .scenes = {{{.field = &AppState::SceneAnimator, .name = "ANIMATOR", .display = kSongDisplay}}},
         .initScene = "ANIMATOR",
         .presence = &AppState::HasAnimator,
         .takesDrops = true,
@@ -43,7 +43,7 @@ const FeatureRow kFeatures[] = {
     featureRow<qb_Arranger>({
         .name = "qb_Arranger",
         .prefixes = {"MA_"},
-        .scenes = {{{&AppState::SceneMain, "MAIN"}}},
+        .scenes = {{{.field = &AppState::SceneMain, .name = "MAIN", .display = kSongDisplay}}},
         .initScene = "MAIN",
         .presence = &AppState::HasArranger,
         .answers = {{{9, 1, A::HelpMe},
@@ -57,7 +57,9 @@ const FeatureRow kFeatures[] = {
     featureRow<qb_BassGenerator>({
         .name = "qb_BassGenerator",
         .prefixes = {"BG_"},
-        .scenes = {{{&AppState::SceneBassGenerator, "BASSGENERATOR"}}},
+        .scenes = {{{.field = &AppState::SceneBassGenerator,
+                     .name = "BASSGENERATOR",
+                     .display = {6, "T_DISPLAY_NAME_SAM", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_MIX"}}}},
         .initScene = "BASSGENERATOR",
         .initOnlyWhenAsked = true,
         .presence = &AppState::HasBassGenerator,
@@ -73,7 +75,7 @@ const FeatureRow kFeatures[] = {
     featureRow<qb_DrumMatrix>({
         .name = "qb_DrumMatrix",
         .prefixes = {"DM_"},
-        .scenes = {{{&AppState::SceneDrumMatrix, "DRUMMATRIX"}}},
+        .scenes = {{{.field = &AppState::SceneDrumMatrix, .name = "DRUMMATRIX", .display = kSongDisplay}}},
         .initScene = "DRUMMATRIX",
         .initOnlyWhenAsked = true,
         .presence = &AppState::HasDrumMatrix,
@@ -81,14 +83,13 @@ const FeatureRow kFeatures[] = {
         .startRank = 3,
         .takesDrops = true,
         .writeGlobalSettings =
-            [](FeatureController& c, S& s) {
-              s.set(S::kGlobal, "dmMetro", s.buttonState(as<qb_DrumMatrix>(c).METRONOME_I));
-            },
+            [](FeatureController& c,
+               S& s) { s.set(S::kGlobal, "dmMetro", s.buttonState(as<qb_DrumMatrix>(c).METRONOME_I)); },
     }),
     featureRow<qb_DrumPads>({
         .name = "qb_DrumPads",
         .prefixes = {"DP_"},
-        .scenes = {{{&AppState::SceneDrumPads, "DRUMPADS"}}},
+        .scenes = {{{.field = &AppState::SceneDrumPads, .name = "DRUMPADS", .display = kSongDisplay}}},
         .initScene = "DRUMPADS",
         .presence = &AppState::HasDrumPads,
         .answers = {{{3, 1, A::SampleName}}},
@@ -106,7 +107,9 @@ const FeatureRow kFeatures[] = {
     featureRow<qb_HyperGenerator>({
         .name = "qb_HyperGenerator",
         .prefixes = {"HG_"},
-        .scenes = {{{&AppState::SceneHyperGenerator, "HYPERGENERATOR"}}},
+        .scenes = {{{.field = &AppState::SceneHyperGenerator,
+                     .name = "HYPERGENERATOR",
+                     .display = {5, "T_DISPLAY_NAME_SAM", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_MIX"}}}},
         .initScene = "HYPERGENERATOR",
         .initOnlyWhenAsked = true,
         .presence = &AppState::HasHyperGenerator,
@@ -121,14 +124,17 @@ const FeatureRow kFeatures[] = {
     featureRow<qb_Impressum>({
         .name = "qb_Impressum",
         .prefixes = {"IM_"},
-        .scenes = {{{&AppState::SceneImpressum, "IMPRESSUM"}}},
+        .scenes = {{{.field = &AppState::SceneImpressum,
+                     .name = "IMPRESSUM",
+                     .keepsTransport = true,
+                     .keepsPoolButton = true}}},
         .initScene = "IMPRESSUM",
         .presence = &AppState::HasImpressum,
     }),
     featureRow<qb_Mixer>({
         .name = "qb_Mixer",
         .prefixes = {"MX_"},
-        .scenes = {{{&AppState::SceneMixer, "MIXER"}}},
+        .scenes = {{{.field = &AppState::SceneMixer, .name = "MIXER", .closesPool = true, .display = kSongDisplay}}},
         // The mixer initialises with its effects page, not with MIXER.
         .initScene = "MIXEREFFECTS",
         .presence = &AppState::HasMixer,
@@ -138,7 +144,11 @@ const FeatureRow kFeatures[] = {
     featureRow<qb_RecordingStudio>({
         .name = "qb_RecordingStudio",
         .prefixes = {"RS_"},
-        .scenes = {{{&AppState::SceneRecordingStudio, "RECORDINGSTUDIO"}}},
+        .scenes = {{{.field = &AppState::SceneRecordingStudio,
+                     .name = "RECORDINGSTUDIO",
+                     .closesPool = true,
+                     .quiet = true,
+                     .display = {3, "T_DISPLAY_NAME_REC", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_REC"}}}},
         .initScene = "RECORDINGSTUDIO",
         .presence = &AppState::HasRecordingStudio,
         .answers = {{{5, 1, A::SampleName}, {15, 1, A::DeleteSample}, {15, 2, A::DeleteSample}}},
@@ -147,7 +157,10 @@ const FeatureRow kFeatures[] = {
         {
             .name = "qb_SampleEditor",
             .prefixes = {"FX_"},
-            .scenes = {{{&AppState::SceneFxBox, "FXBOX"}}},
+            .scenes = {{{.field = &AppState::SceneFxBox,
+                         .name = "FXBOX",
+                         .quiet = true,
+                         .display = {2, "T_DISPLAY_NAME_SAM", "T_DISPLAY_TAKT_SEL", "T_DISPLAY_TIME_SAM"}}}},
             .initScene = "FXBOX",
             .initOnlyWhenAsked = true,
             .presence = &AppState::HasSampleEditor,
@@ -166,7 +179,7 @@ const FeatureRow kFeatures[] = {
     featureRow<qb_SamplePool>({
         .name = "qb_SamplePool",
         .prefixes = {"SP_"},
-        .scenes = {{{&AppState::SceneSamplePool, "SAMPLEPOOL"}}},
+        .scenes = {{{.field = &AppState::SceneSamplePool, .name = "SAMPLEPOOL", .keepsTransport = true}}},
         .initScene = "SAMPLEPOOL",
         .presence = &AppState::HasSamplePool,
         .answers = {{{7, 1, A::SampleName}, {16, 1, A::DeleteSample}}},
@@ -183,7 +196,11 @@ const FeatureRow kFeatures[] = {
     featureRow<qB_VoiceGenerator>({
         .name = "qB_VoiceGenerator",
         .prefixes = {"VG_"},
-        .scenes = {{{&AppState::SceneVoiceGenerator, "VOICEGENERATOR"}}},
+        .scenes = {{{.field = &AppState::SceneVoiceGenerator,
+                     .name = "VOICEGENERATOR",
+                     .closesPool = true,
+                     .quiet = true,
+                     .display = {4, "T_DISPLAY_NAME_TEXT", "", ""}}}},
         .presence = &AppState::HasVoiceGenerator,
         .answers = {{{8, 1, A::SampleName}}},
         .writeGlobalSettings = [](FeatureController& c, S&) { as<qB_VoiceGenerator>(c).GetVGPresetsGlobal(); },
@@ -197,7 +214,11 @@ const FeatureRow kFeatures[] = {
     featureRow<qb_NoiseGenerator>({
         .name = "qb_NoiseGenerator",
         .prefixes = {"NG_"},
-        .scenes = {{{&AppState::SceneNoiseGenerator, "NOISEGENERATOR"}}},
+        .scenes = {{{.field = &AppState::SceneNoiseGenerator,
+                     .name = "NOISEGENERATOR",
+                     .closesPool = true,
+                     .quiet = true,
+                     .display = {7, "T_DISPLAY_NAME_MIX", "", "T_DISPLAY_TIME_SET"}}}},
         .initScene = "NOISEGENERATOR",
         .initOnlyWhenAsked = true,
         .presence = &AppState::HasNoiseGenerator,

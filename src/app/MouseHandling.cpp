@@ -188,16 +188,6 @@ void UniMatrix::FollowDragWindow() {
   }
   const ScreenPoint c = readCursor();
   guarded([&] { dragDrop_->MoveDD(c.x, c.y); });
-  if (sceneShown("DRUMPADS")) {
-    if (!master_) return;
-    guarded([&] {
-      const int32_t scene = master_->GetHitScene(c.x, c.y);
-      if (scene == 0) return;
-      const int32_t left = master_->Scene_GetSceneLeft_Screen_Px(scene);
-      const int32_t top = master_->Scene_GetSceneTop_Screen_Px(scene);
-      master_->MausMove(0, 0, c.x - left, c.y - top, master_->GetSceneName(scene), scene);
-    });
-  }
   if (FeatureController* owner = shownSceneOwner()) guarded([&] { owner->FollowDrag(c.x, c.y, DragStep::Moved); });
 }
 
@@ -373,10 +363,6 @@ std::unique_ptr<qB_Archiv> UniMatrix::makeArchivePane() {
 
 void UniMatrix::wireDragAndDrop() {
   qb_DragDrop::Neighbours drag;
-  drag.currentScene = [this] { return organizer().actualScene(); };
-  drag.proxyCommand = [this](const std::string& word, int32_t value) {
-    services_.proxy.R_SendProxyCommand(word, value);
-  };
   drag.explorerFile = [this](std::string& buffer) {
     services_.proxy.R_GetExplorerFile(buffer);
     // The engine shows no explorer of its own: the pane's picked file is the one dragged.
@@ -402,10 +388,9 @@ void UniMatrix::wireDragAndDrop() {
     drawDragPicture(state().ProgramFolder, skinEngine(), pool != nullptr ? pool->SAMPLE_WINDOW_I : 0, mode, window,
                     width, height);
   };
-  drag.drumPadsDrag = [this](bool dragging) {
+  drag.followDrag = [this](DragStep step) {
     const ScreenPoint c = state().CursorPos;
-    if (FeatureController* owner = shownSceneOwner())
-      owner->FollowDrag(c.x, c.y, dragging ? DragStep::Opened : DragStep::Closed);
+    if (FeatureController* owner = shownSceneOwner()) owner->FollowDrag(c.x, c.y, step);
   };
   drag.normalPointer = [this] { services_.foundation.toolBox.ZeigeZeiger(); };
   drag.dragWindowShown = &state().DragWindowShown;

@@ -115,7 +115,7 @@ void PlayPosition::setButtonStateSilent(int32_t index, const char* state) {
 // another scene's texts there (the effects studio's selection and length)
 // stay until that scene changes them. The texts are kept all the same.
 void PlayPosition::setDisplay(int32_t index, const std::string& text) {
-  const int32_t mode = skin::scenes::displayModeOf(app_.organizer().actualScene());
+  const int32_t mode = skin::scenes::displayModeOf(app_.features, app_.organizer().actualScene());
   const qb_Arranger* a = arranger();
   const bool bar = a != nullptr && index == a->DISPLAY_TAKT_I;
   if (!(bar ? skin::scenes::showsArrangementBar(mode) : skin::scenes::showsArrangementTime(mode))) return;

@@ -160,7 +160,7 @@ void AppSettings::MixPersistenzenAnwenden() {
   // Shown only while the display shows the mix's name (the arrangement's
   // scenes and the noise generator's): a mix loaded under another scene
   // leaves that scene's name there.
-  const int32_t mode = skin::scenes::displayModeOf(app_.organizer().actualScene());
+  const int32_t mode = skin::scenes::displayModeOf(app_.features, app_.organizer().actualScene());
   if (auto* arranger = app_.features.find<qb_Arranger>(); arranger != nullptr && (mode <= 1 || mode == 7))
     showText(arranger->DISPLAY_NAME_I, s.DisplayTexts[kMainDisplay].NameText);
 

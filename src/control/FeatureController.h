@@ -68,10 +68,6 @@ class FeatureController {
     return 0;
   }
   virtual void OrganizeContextMenu(const std::string& key) { (void)key; }
-  // x and y in screen pixels.
-  virtual void TakeDropEvent(int32_t x, int32_t y, const std::string& sampleName, int32_t sampleIndex) {
-    (void)x, (void)y, (void)sampleName, (void)sampleIndex;
-  }
 
   // ---- keys and drops: the keyboard and the drop handling pick the
   // controller by the scene shown, as the router picks it by prefix.

@@ -57,17 +57,6 @@ class FeatureRegistry {
       if (e.row == &row) return e.controller;
     return nullptr;
   }
-  // By class name, any case; nullptr when there is none.
-  FeatureController* find(std::string_view name) {
-    for (const Entry& e : entries_)
-      if (plat::text::equalsNoCase(e.name, name)) return e.controller;
-    return nullptr;
-  }
-  // By class name; a name no controller has gives a stand-in that handles nothing.
-  FeatureController& named(std::string_view name) {
-    FeatureController* c = find(name);
-    return c != nullptr ? *c : nobody_;
-  }
   // As its own class; nullptr when no controller of that class was made.
   template <class T>
   T* find() {
@@ -95,14 +84,9 @@ class FeatureRegistry {
   }
 
   // The entry whose row owns the scene (any case); nullptr when no row does.
-  const Entry* ownerOfScene(std::string_view scene) const {
-    if (scene.empty()) return nullptr;
-    for (const Entry& e : entries_)
-      if (e.row != nullptr)
-        for (const SceneOfFeature& s : e.row->scenes)
-          if (!s.name.empty() && plat::text::equalsNoCase(s.name, scene)) return &e;
-    return nullptr;
-  }
+  const Entry* ownerOfScene(std::string_view scene) const { return rowOfScene(scene).first; }
+  // The scene as its owner's row describes it; nullptr when no row owns it.
+  const SceneOfFeature* scene(std::string_view name) const { return rowOfScene(name).second; }
   // The controller that keeps the sample catalogue, or a stand-in that keeps none.
   FeatureController& library() {
     for (const Entry& e : entries_)
@@ -120,6 +104,15 @@ class FeatureRegistry {
   }
 
  private:
+  std::pair<const Entry*, const SceneOfFeature*> rowOfScene(std::string_view scene) const {
+    if (scene.empty()) return {nullptr, nullptr};
+    for (const Entry& e : entries_)
+      if (e.row != nullptr)
+        for (const SceneOfFeature& s : e.row->scenes)
+          if (!s.name.empty() && plat::text::equalsNoCase(s.name, scene)) return {&e, &s};
+    return {nullptr, nullptr};
+  }
+
   std::vector<Entry> entries_;
   std::vector<std::pair<const void*, std::unique_ptr<FeatureController>>> standIns_;
   FeatureController* main_ = nullptr;

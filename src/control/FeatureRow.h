@@ -45,11 +45,30 @@ struct AnswerRoute {
   AnswerMember member = AnswerMember::None;
 };
 
-// A scene the feature owns: its name and where the application state keeps
-// a copy for the main module (nullptr: the main module does not need one).
+// What the main scene's transport display shows while a scene is in front:
+// whose texts (the mode: 1 the song's, and one each for the scenes with texts
+// of their own), under which labels (text keys; "" clears the label).
+struct TransportDisplay {
+  int32_t mode = 0;  // 0: the scene leaves the display as it is
+  std::string_view nameLabel{}, barLabel{}, timeLabel{};
+};
+inline constexpr TransportDisplay kSongDisplay{1, "T_DISPLAY_NAME_MIX", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_MIX"};
+
+// A scene the feature owns: its name, where the application state keeps a
+// copy for the main module (nullptr: the main module does not need one), and
+// how a switch to it treats the main scene around it.
 struct SceneOfFeature {
   std::string AppState::*field = nullptr;
   std::string_view name{};  // empty: no scene
+  // The pool closes, and its button goes, while the scene shows.
+  bool closesPool = false;
+  // The song stops (without its Stop button) and the transport hides while it shows.
+  bool quiet = false;
+  // It lies over the scene shown: the transport stays as that scene has it,
+  // and with `keepsPoolButton` the pool button too.
+  bool keepsTransport = false;
+  bool keepsPoolButton = false;
+  TransportDisplay display{};
 };
 
 // When the start-up runs the feature's SecondInit beyond its scene's first load.

@@ -17,10 +17,6 @@ qb_DragDrop::~qb_DragDrop() {
   if (hwnd_ != 0 && gui::running()) gui::ws().destroyWindow(hwnd_);
 }
 
-bool qb_DragDrop::sceneIs(const char* name) const {
-  return n_.currentScene && plat::text::equalsNoCase(n_.currentScene(), name);
-}
-
 void qb_DragDrop::Load() {
   // Outside names taken during a drag over the pool's list are kept and
   // imported at the drop; they show the file icon, as the list has none.
@@ -51,14 +47,10 @@ void qb_DragDrop::Load() {
   isDrag = true;
   if (n_.dragWindowShown != nullptr) *n_.dragWindowShown = true;
   guarded([&] { gui::ws().show(hwnd_, true); });
-  if (sceneIs("DRUMPADS") && n_.drumPadsDrag) guarded([&] { n_.drumPadsDrag(true); });
-  if ((sceneIs("MAIN") || sceneIs("ANIMATOR")) && n_.proxyCommand)
-    guarded([&] { n_.proxyCommand("ScrollOnMouseOut", 1); });
+  if (n_.followDrag) guarded([&] { n_.followDrag(DragStep::Opened); });
 }
 
 void qb_DragDrop::Unload() {
-  if ((sceneIs("MAIN") || sceneIs("ANIMATOR")) && n_.proxyCommand)
-    guarded([&] { n_.proxyCommand("ScrollOnMouseOut", 0); });
   guarded([&] {
     if (hwnd_ != 0) gui::ws().show(hwnd_, false);
   });
@@ -66,7 +58,7 @@ void qb_DragDrop::Unload() {
   handDropNames();
   nothingTaken();
   if (n_.normalPointer) guarded(n_.normalPointer);
-  if (sceneIs("DRUMPADS") && n_.drumPadsDrag) guarded([&] { n_.drumPadsDrag(false); });
+  if (n_.followDrag) guarded([&] { n_.followDrag(DragStep::Closed); });
 }
 
 // The names taken, in their order; with none, the explorer pane's file.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "control/FeatureController.h"
 #include "platform/gui/Types.h"
 
 namespace skin {
@@ -22,9 +23,6 @@ class qb_DragDrop {
  public:
   // What the window reaches outside itself; a hook left empty does nothing.
   struct Neighbours {
-    std::function<std::string()> currentScene;
-    // Engine proxy command ("ScrollOnMouseOut").
-    std::function<void(const std::string& command, int32_t value)> proxyCommand;
     // Fills the blank buffer with the explorer pane's file, as the engine does.
     std::function<void(std::string& buffer)> explorerFile;
     // The application core's drop routine.
@@ -34,8 +32,8 @@ class qb_DragDrop {
     std::function<bool(int32_t mode, int32_t& width, int32_t& height)> iconSize;
     // Draws the picture for the pane into the window's kept image.
     std::function<void(int32_t mode, plat::gui::Hwnd window, int32_t width, int32_t height)> drawPicture;
-    // The drum pads' drag marking: true at load (FreeWilly), false at release (KillWilly).
-    std::function<void(bool dragging)> drumPadsDrag;
+    // Tells the scene shown that the window opened over it or closed.
+    std::function<void(DragStep step)> followDrag;
     std::function<void()> normalPointer;
     bool* dragWindowShown = nullptr;  // the application state's flag
   };
@@ -70,7 +68,6 @@ class qb_DragDrop {
 
  private:
   void nothingTaken() { dropNames_.assign(1, std::string()); }
-  bool sceneIs(const char* name) const;
   void handDropNames();
 
   Neighbours n_;

@@ -69,7 +69,8 @@ class AppFixture : public ::testing::Test {
       static const std::map<std::string, std::string> prefixes{{"DB_", "qb_Message"}, {"DP_", "qb_DrumPads"}};
       auto it = prefixes.find(plat::text::toUpper(name.substr(0, 3)));
       if (it == prefixes.end()) return 0;
-      if (FeatureController* c = app.features.find(it->second)) c->TakeCommand(befehl, value, name, index, scroll);
+      for (const FeatureRegistry::Entry& e : app.features.entries())
+        if (e.name == it->second && e.controller) e.controller->TakeCommand(befehl, value, name, index, scroll);
       return 1;
     };
     // The dialog slot (parent -1) keeps the flags the dialog and the key handler read.

@@ -58,7 +58,6 @@ TEST(FeatureTable, EveryRowMakesAControllerFoundAsItsClassAndView) {
     SCOPED_TRACE(std::string(row.name));
     ASSERT_NE(made[i], nullptr);
     EXPECT_EQ(app.features.of(row), made[i].get());
-    EXPECT_EQ(app.features.find(row.name), made[i].get());
     ++i;
   }
   // The scenes layer reads the arranger's published indexes through its view.

@@ -47,30 +47,24 @@ class FeatureRegistryTest : public ::testing::Test {
   FeatureRegistry registry;
 };
 
-TEST_F(FeatureRegistryTest, AMadeControllerIsFoundByNameClassViewAndRow) {
+TEST_F(FeatureRegistryTest, AMadeControllerIsFoundByClassViewAndRow) {
   registry.add(kFeatureRow, &feature);
   registry.add(kOtherRow, nullptr);  // the product lacks it
 
   FeatureController* asProtocol = &feature;
-  EXPECT_EQ(registry.find("QB_FEATURE"), asProtocol) << "names ignore case";
-  EXPECT_EQ(&registry.named("qb_feature"), asProtocol);
   EXPECT_EQ(registry.find<Feature>(), &feature) << "the row's class, though the controller is derived from it";
   EXPECT_EQ(&registry.view<View>(), &feature);
   EXPECT_EQ(registry.of(kFeatureRow), asProtocol);
 
   EXPECT_EQ(registry.of(kOtherRow), nullptr);
-  EXPECT_EQ(registry.find("qb_Other"), nullptr);
   EXPECT_EQ(registry.find<Other>(), nullptr);
   EXPECT_EQ(registry.find<DerivedFeature>(), nullptr) << "only the row's own class is known";
 }
 
 TEST_F(FeatureRegistryTest, WhatNobodyPublishesIsAStandInThatKeepsWhatIsWritten) {
   registry.add(kFeatureRow, nullptr);
-  FeatureController& nobody = registry.named("qb_Missing");
-  EXPECT_EQ(nobody.TakeCommand("c", "v", "XX_A", 1, ""), 0);
-  EXPECT_EQ(&registry.named("qb_Feature"), &nobody) << "a row without a controller is nobody too";
-
   View& standIn = registry.view<View>();
+  EXPECT_EQ(standIn.TakeCommand("c", "v", "XX_A", 1, ""), 0) << "a row without a controller publishes nothing";
   EXPECT_EQ(standIn.PLAY_I, 0);
   standIn.PLAY_I = 12;
   EXPECT_EQ(registry.view<View>().PLAY_I, 12) << "one stand-in per view, kept";

@@ -17,10 +17,6 @@ class DragWindow : public ::testing::Test {
 
   qb_DragDrop::Neighbours neighbours() {
     qb_DragDrop::Neighbours n;
-    n.currentScene = [this] { return scene; };
-    n.proxyCommand = [this](const std::string& word, int32_t value) {
-      log.push_back(word + " " + std::to_string(value));
-    };
     n.explorerFile = [this](std::string& buffer) {
       log.push_back("explorer " + std::to_string(buffer.size()));
       // As the engine does: into the blanks it is given, ended by a NUL.
@@ -34,7 +30,11 @@ class DragWindow : public ::testing::Test {
       w = iconW, h = iconH;
       return true;
     };
-    n.drumPadsDrag = [this](bool on) { log.push_back(on ? "FreeWilly" : "KillWilly"); };
+    n.followDrag = [this](DragStep step) {
+      steps.push_back(step == DragStep::Opened ? "Opened" : step == DragStep::Closed ? "Closed" : "Moved");
+      // The drop routine has had the names when the scene hears of the close.
+      if (step == DragStep::Closed) steps.back() += " after " + std::to_string(dropped.size());
+    };
     n.dragWindowShown = &shown;
     return n;
   }
@@ -51,11 +51,11 @@ class DragWindow : public ::testing::Test {
   }
 
   testsupport::HeadlessWorld world;
-  std::string scene = "MAIN";
   std::string explorerFile;
   int32_t iconW = 33, iconH = 20;
   bool shown = false;
   std::vector<std::string> log, dropped;
+  std::vector<std::string> steps;  // what the scene shown heard
   qb_DragDrop window;
 };
 
@@ -143,27 +143,17 @@ TEST_F(DragWindow, TheExplorerBufferIsFiveHundredBlanksAndCutAtItsEnd) {
   EXPECT_EQ(log.back(), "explorer 500");
 }
 
-TEST_F(DragWindow, TheSceneFramesEachDrag) {
-  struct Case {
-    const char* scene;
-    std::vector<std::string> log;
-  };
-  const Case cases[] = {
-      {"MAIN", {"ScrollOnMouseOut 1", "ScrollOnMouseOut 0"}},
-      {"animator", {"ScrollOnMouseOut 1", "ScrollOnMouseOut 0"}},
-      {"DRUMPADS", {"FreeWilly", "KillWilly"}},
-      {"MIXER", {}},
-  };
+TEST_F(DragWindow, TheSceneShownHearsEachDragOpenAndClose) {
   int32_t effect = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.scene);
-    scene = c.scene;
-    log.clear();
-    const skin::DropData d = files({"/a.wav"});
-    window.TakeData(&d, effect);  // the explorer is not asked: only the frame is logged
+  for (int drag = 1; drag <= 2; ++drag) {
+    SCOPED_TRACE(drag);
+    steps.clear();
+    dropped.clear();
+    const skin::DropData d = files({"/a.wav", "/b.wav"});
+    window.TakeData(&d, effect);
     window.Load();
     window.Unload();
-    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(steps, (std::vector<std::string>{"Opened", "Closed after 2"}));
   }
 }
 

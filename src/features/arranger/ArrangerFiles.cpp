@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/ProgramServices.h"
+#include "skin/scenes/FeatureViews.h"
 #include "engine/MixFile.h"
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_Mix.h"
@@ -155,8 +156,7 @@ void qb_Arranger::MixKiller_Answer_LM(int32_t answer) {
 void qb_Arranger::MixKiller_Answer_RA(int32_t answer) {
   if (answer != 1) return;
   AppState& s = app_.state;
-  if (FeatureController* mixer = app_.features.find("qb_Mixer"))
-    guarded([&] { mixer->OrganizeContextMenu("K_RESET_MIXER"); });
+  guarded([&] { app_.features.view<skin::scenes::MixerController>().OrganizeContextMenu("K_RESET_MIXER"); });
   guarded([&] { proxy().R_ClearAll(); });
   if (auto* pads = app_.features.find<qb_DrumPads>()) guarded([&] { pads->SetDrumPads(); });
   guarded([&] { proxy().R_ClearUndoStack(); });

@@ -3,6 +3,7 @@
 // picture of the engine's views, speech texts to the voice generator and
 // noise sets to the noise generator.
 #include "engine/ProgramServices.h"
+#include "skin/scenes/FeatureViews.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/generators/qB_VoiceGenerator.h"
@@ -60,8 +61,8 @@ void qb_Arranger::ImportSampleToFXStudio() {
   int32_t item = 0;
   if (auto* pool = app_.features.find<qb_SamplePool>())
     guarded([&] { item = pool->samples.InsertNewSample(path, true, "", 0); });
-  if (FeatureController* editor = app_.features.find("qb_SampleEditor"))
-    guarded([&] { editor->TakeDropEvent(0, 0, "", item); });
+  if (auto* editor = app_.features.published<skin::scenes::SampleEditorController>())
+    guarded([&] { editor->OpenSample("", item); });
 }
 
 void qb_Arranger::LoadBackgroundPicture() {

@@ -110,7 +110,7 @@ void MainFileMenu::act(int32_t id) {
   auto* pool = app_.features.find<qb_SamplePool>();
   switch (id) {
     case 1:
-      if (FeatureController* arranger = app_.features.find("qb_Arranger")) arranger->OrganizeContextMenu("K_RESET_ALL");
+      app_.features.view<ArrangerController>().OrganizeContextMenu("K_RESET_ALL");
       return;
     case 2: {
       const std::string path = withoutLineBreaks(

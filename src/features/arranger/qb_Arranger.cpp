@@ -1,6 +1,7 @@
 #include "features/arranger/qb_Arranger.h"
 
 #include "engine/ProgramServices.h"
+#include "skin/scenes/FeatureViews.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
@@ -263,25 +264,26 @@ void qb_Arranger::fileDialog(const Command& c) {
 }
 
 void qb_Arranger::otherScreensMenu(const Command& c) {
+  // Each menu goes to the owner of its screen's scene.
   struct Owner {
     int32_t qb_Arranger::*menu;
-    std::string_view controller;
+    std::string_view scene;
   };
   static constexpr Owner kOwners[] = {
-      {&qb_Arranger::MIXER_CM_I, "qb_Mixer"},
-      {&qb_Arranger::SAMPLEEDITOR_CM_I, "qb_SampleEditor"},
-      {&qb_Arranger::RECORDINGSTUDIO_CM_I, "qb_RecordingStudio"},
-      {&qb_Arranger::DREIDSTUDIO_CM_I, "qb_3DStudio"},
-      {&qb_Arranger::VOICEGENERATOR_CM_I, "qB_VoiceGenerator"},
-      {&qb_Arranger::GROOVEGENERATOR_CM_I, "qb_DrumPads"},
-      {&qb_Arranger::HYPERGENERATOR_CM_I, "qb_HyperGenerator"},
-      {&qb_Arranger::BASSGENERATOR_CM_I, "qb_BassGenerator"},
-      {&qb_Arranger::NOISEGENERATOR_CM_I, "qb_NoiseGenerator"},
+      {&qb_Arranger::MIXER_CM_I, "MIXER"},
+      {&qb_Arranger::SAMPLEEDITOR_CM_I, "FXBOX"},
+      {&qb_Arranger::RECORDINGSTUDIO_CM_I, "RECORDINGSTUDIO"},
+      {&qb_Arranger::DREIDSTUDIO_CM_I, "ANIMATOR"},
+      {&qb_Arranger::VOICEGENERATOR_CM_I, "VOICEGENERATOR"},
+      {&qb_Arranger::GROOVEGENERATOR_CM_I, "DRUMPADS"},
+      {&qb_Arranger::HYPERGENERATOR_CM_I, "HYPERGENERATOR"},
+      {&qb_Arranger::BASSGENERATOR_CM_I, "BASSGENERATOR"},
+      {&qb_Arranger::NOISEGENERATOR_CM_I, "NOISEGENERATOR"},
   };
   for (const Owner& o : kOwners) {
     if (this->*o.menu != c.elementIndex) continue;
-    if (FeatureController* owner = app_.features.find(o.controller))
-      owner->TakeCommand(c.befehl, c.befehlValue, c.elementName, c.elementIndex, c.scrollValue);
+    if (const FeatureRegistry::Entry* owner = app_.features.ownerOfScene(o.scene); owner && owner->controller)
+      owner->controller->TakeCommand(c.befehl, c.befehlValue, c.elementName, c.elementIndex, c.scrollValue);
     return;
   }
 }
@@ -357,8 +359,7 @@ DropAnswer qb_Arranger::TakeSoundDrop(const SoundDrop& drop) {
   const AppState& s = app_.state;
   if (inside(s.FxStudioRect, s, drop.x, drop.y)) {
     // The studio's scene takes it as a drop of its own.
-    if (const FeatureRegistry::Entry* studio = app_.features.ownerOfScene("FXBOX"); studio && studio->controller)
-      studio->controller->TakeSoundDrop(drop);
+    if (auto* studio = app_.features.published<skin::scenes::SampleEditorController>()) studio->TakeSoundDrop(drop);
     guarded([&] { app_.skinEngine().PushButton(FXSTUDIO_I); });
     return DropAnswer::Taken;
   }
@@ -368,4 +369,9 @@ DropAnswer qb_Arranger::TakeSoundDrop(const SoundDrop& drop) {
 bool qb_Arranger::TakesSoundAt(int32_t x, int32_t y) {
   const AppState& s = app_.state;
   return inside(s.FxStudioRect, s, x, y) || inside(s.TrackWindowRect, s, x, y);
+}
+
+void qb_Arranger::FollowDrag(int32_t, int32_t, DragStep step) {
+  if (step != DragStep::Moved)
+    guarded([&] { proxy().R_SendProxyCommand("ScrollOnMouseOut", step == DragStep::Opened ? 1 : 0); });
 }

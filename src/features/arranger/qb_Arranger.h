@@ -46,6 +46,8 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   // button it opens there; anywhere else on the scene nothing happens.
   DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
   bool TakesSoundAt(int32_t x, int32_t y) override;
+  // While a sound is dragged the track window scrolls when the pointer leaves it.
+  void FollowDrag(int32_t x, int32_t y, DragStep step) override;
   // Answers of the discard question before loading (1 opens the load dialog)
   // and before resetting (1 resets to an empty mix).
   void MixKiller_Answer_LM(int32_t answer) override;

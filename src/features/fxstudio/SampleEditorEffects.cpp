@@ -759,7 +759,7 @@ void qb_SampleEditor::SetFXPresetsGlobal() {
     if (!pool) return;
     const int32_t item = pool->samples.catalogue.find(name);
     const SampleRecord* r = item > 0 ? pool->samples.catalogue.record(item) : nullptr;
-    if (r && r->item != 0) TakeDropEvent(0, -1, name, item);
+    if (r && r->item != 0) LoadSample(-1, name, item);
   });
   button("fxHarm+12", HARMONIZER_I[0]);  // 13
   button("fxHarm+7", HARMONIZER_I[1]);

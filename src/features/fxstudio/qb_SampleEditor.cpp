@@ -205,7 +205,7 @@ void qb_SampleEditor::SecondInit() {
     auto take = [&](const std::string& wanted) {
       const int32_t item = catalogue.find(wanted);
       const SampleRecord* r = item > 0 ? catalogue.record(item) : nullptr;
-      if (r && r->item != 0) TakeDropEvent(0, 0, wanted, item);
+      if (r && r->item != 0) LoadSample(0, wanted, item);
       return !s.DisplayTexts[2].NameText.empty();
     };
     if (take(name)) return;
@@ -482,7 +482,7 @@ bool qb_SampleEditor::vocoderTarget(int32_t y) {
   return top < y - app_.state.CenterOffsetY;
 }
 
-void qb_SampleEditor::TakeDropEvent(int32_t, int32_t y, const std::string& droppedName, int32_t sampleIndex) {
+void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int32_t sampleIndex) {
   auto* pool = app_.features.find<qb_SamplePool>();
   const SampleRecord* record = pool ? pool->samples.catalogue.record(sampleIndex) : nullptr;
   if (record == nullptr || record->item == 0) return;  // not a sample of the catalogue
@@ -719,6 +719,6 @@ DropAnswer qb_SampleEditor::TakeSoundDrop(const SoundDrop& drop) {
   int32_t item = drop.item;
   if (item == 0)
     if (auto* pool = app_.features.find<qb_SamplePool>()) item = std::max(0, pool->samples.catalogue.find(drop.name));
-  TakeDropEvent(drop.x, drop.y, drop.name, item);
+  LoadSample(drop.y, drop.name, item);
   return DropAnswer::Taken;
 }

@@ -33,7 +33,10 @@ class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController
   int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
                     const skin::VariantList& values) override;
   void OrganizeContextMenu(const std::string& key) override;
-  void TakeDropEvent(int32_t x, int32_t y, const std::string& sampleName, int32_t sampleIndex) override;
+  void OpenSample(const std::string& name, int32_t item) override { LoadSample(0, name, item); }
+  // The sample into the editor, or on the vocoder's page into the target a
+  // drop's screen height y picks (-1: the carrier).
+  void LoadSample(int32_t y, const std::string& name, int32_t item);
   // A sound dropped on the studio opens in its editor (in the vocoder's carrier on that page).
   DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
   // Space plays or stops, Delete cuts, the Ctrl keys are the edit buttons'.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ProgramServices.h"
+#include "skin/scenes/FeatureViews.h"
 #include "control/ArrangerController.h"
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
@@ -113,8 +114,8 @@ void qb_NoiseGenerator::DLT001_SampleName_Answer(int32_t answer, const std::stri
   if (answer != 3 || recordSampleIndex == 0) return;  // 4
   const SampleRecord* record = pool->samples.catalogue.record(recordSampleIndex);
   if (record == nullptr) return;
-  if (FeatureController* editor = app_.features.find("qb_SampleEditor"))
-    guarded([&] { editor->TakeDropEvent(0, 0, record->displayName, recordSampleIndex); });
+  if (auto* editor = app_.features.published<skin::scenes::SampleEditorController>())
+    guarded([&] { editor->OpenSample(record->displayName, recordSampleIndex); });
   guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
 }
 

@@ -2,6 +2,7 @@
 // file dialogs, the settings kept between runs, and the speech rendered into
 // a new pool sample.
 #include "engine/ProgramServices.h"
+#include "skin/scenes/FeatureViews.h"
 #include "control/ArrangerController.h"
 #include "features/generators/SpeechTextFile.h"
 #include "features/generators/qB_VoiceGenerator.h"
@@ -213,7 +214,7 @@ void qB_VoiceGenerator::InsertNewWav() {
   if (!withFX || newSampleItem == 0) return;  // 4
   const SampleRecord* record = pool->samples.catalogue.record(newSampleItem);
   if (record == nullptr) return;
-  if (FeatureController* editor = app_.features.find("qb_SampleEditor"))
-    guarded([&] { editor->TakeDropEvent(0, 0, record->displayName, newSampleItem); });
+  if (auto* editor = app_.features.published<skin::scenes::SampleEditorController>())
+    guarded([&] { editor->OpenSample(record->displayName, newSampleItem); });
   guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
 }

@@ -338,7 +338,7 @@ int32_t qb_DrumPads::OverPad(int32_t x, int32_t y) {
   return 0;
 }
 
-void qb_DrumPads::TakeDropEvent(int32_t x, int32_t y, const std::string& sampleName, int32_t) {
+void qb_DrumPads::DropOnPad(int32_t x, int32_t y, const std::string& sampleName) {
   int32_t n = 0;
   if (equalsNoCase(app_.organizer().actualScene(), "DRUMPADS")) {
     n = GetPadAtPoint(x, y);
@@ -511,11 +511,14 @@ bool qb_DrumPads::TakeKey(int16_t keyCode, int16_t shift, bool down) {
 }
 
 DropAnswer qb_DrumPads::TakeSoundDrop(const SoundDrop& drop) {
-  TakeDropEvent(drop.x, drop.y, drop.name, drop.item);
+  DropOnPad(drop.x, drop.y, drop.name);
   return DropAnswer::Taken;
 }
 
-void qb_DrumPads::FollowDrag(int32_t, int32_t, DragStep step) {
+// The pads under the dragged sound light as under the mouse; the window
+// opened over them lets the pads see through it.
+void qb_DrumPads::FollowDrag(int32_t x, int32_t y, DragStep step) {
   if (step == DragStep::Opened) FreeWilly();
+  if (step == DragStep::Moved) guarded([&] { skin().MoveOverScene(x, y); });
   if (step == DragStep::Closed) KillWilly();
 }

@@ -43,7 +43,10 @@ class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
   void OrganizeContextMenu(const std::string& key) override;
-  void TakeDropEvent(int32_t x, int32_t y, const std::string& sampleName, int32_t sampleIndex) override;
+  // A sample dropped at a screen point: on the pads' page onto the pad there,
+  // or the pad being edited when none is; on the matrix's page onto the pad
+  // of the label there, or nowhere.
+  void DropOnPad(int32_t x, int32_t y, const std::string& sampleName);
   void DLT001_SampleName_Answer(int32_t button, const std::string& newName) override;
   // The keyboard pads on every scene (E D C R F V pads 1 to 6, the digits
   // pads 7 to 16), Ctrl+S on the groove scenes.

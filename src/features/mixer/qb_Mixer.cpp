@@ -331,7 +331,7 @@ void qb_Mixer::OrganizeContextMenu(const std::string& key) {
   auto& arranger = app_.features.view<skin::scenes::ArrangerController>();
   if (arranger.isPlaying) guarded([&] { facade().SetButtonState(arranger.STOP_I, "passive", true); });
   if (equalsNoCase(key, "K_LOAD_MIX") || equalsNoCase(key, "K_SAVE_MIX") || equalsNoCase(key, "K_EXPORT_SONG")) {
-    guarded([&] { app_.features.named("qb_Arranger").OrganizeContextMenu(key); });
+    guarded([&] { app_.features.view<ArrangerController>().OrganizeContextMenu(key); });
   } else if (equalsNoCase(key, "K_RESET_MIXER")) {
     guarded([&] { proxy().R_SendProxyCommand("ResetMixer", 0); });
     for (int32_t sw : {EQ_ON_I, ECHO_ON_I, CHORUS_ON_I, REVERB_ON_I, COMPRESSOR_ON_I, STEREOWIDE_ON_I})

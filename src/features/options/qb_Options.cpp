@@ -1,5 +1,6 @@
 #include "features/options/qb_Options.h"
 
+#include "control/ArrangerController.h"
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
@@ -100,7 +101,7 @@ int32_t qb_Options::TakeCommand(const std::string&, const std::string&, const st
     guarded([&] { app_.organizer().SzenenUmschalten("IMPRESSUM"); });
   } else if (e == BROWSE_I) {
     busy();
-    guarded([&] { app_.features.named("qb_Arranger").OrganizeContextMenu("K_STYLE"); });
+    guarded([&] { app_.features.view<ArrangerController>().OrganizeContextMenu("K_STYLE"); });
   } else if (e != BACKGROUND_I && e != LABEL_PATH_I && e != TITLEMOVER_I) {
     handled = 0;
   }

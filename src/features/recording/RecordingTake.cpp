@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/ProgramServices.h"
+#include "skin/scenes/FeatureViews.h"
 #include "engine/qb_WavPlayer.h"
 #include "control/ArrangerController.h"
 #include "features/recording/qb_RecordingStudio.h"
@@ -251,8 +252,8 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   auto* pool = app_.features.find<qb_SamplePool>();
   const SampleRecord* record = pool != nullptr ? pool->samples.catalogue.record(newSampleIndex) : nullptr;
   if (record == nullptr) return;
-  if (FeatureController* editor = app_.features.find("qb_SampleEditor"))
-    guarded([&] { editor->TakeDropEvent(0, 0, record->displayName, newSampleIndex); });
+  if (auto* editor = app_.features.published<skin::scenes::SampleEditorController>())
+    guarded([&] { editor->OpenSample(record->displayName, newSampleIndex); });
   guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
 }
 

@@ -195,3 +195,9 @@ bool qb_3DStudio::TakesSoundAt(int32_t x, int32_t y) {
   y -= s.CenterOffsetY;
   return r.left < x && x < r.left + r.width && r.top < y && y < r.top + r.height;
 }
+
+void qb_3DStudio::FollowDrag(int32_t, int32_t, DragStep step) {
+  qb_AudioProxy* p = proxy();
+  if (p != nullptr && step != DragStep::Moved)
+    guarded([&] { p->R_SendProxyCommand("ScrollOnMouseOut", step == DragStep::Opened ? 1 : 0); });
+}

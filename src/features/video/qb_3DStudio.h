@@ -31,11 +31,11 @@ class qb_3DStudio : public ControllerOf<skin::scenes::Studio3DController> {
   void OrganizeContextMenu(const std::string& key) override;
   // Ctrl+F: the full-screen 3D view.
   bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
-  // A sample dropped on the studio is not taken.
-  void TakeDropEvent(int32_t, int32_t, const std::string&, int32_t) override {}
   // On the studio's track, which shows the song, a sound becomes a clip.
   DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
   bool TakesSoundAt(int32_t x, int32_t y) override;
+  // While a sound is dragged the studio's track scrolls when the pointer leaves it.
+  void FollowDrag(int32_t x, int32_t y, DragStep step) override;
 
   // Store and apply the 3D settings in the mix-level settings.
   virtual void GetAnimPresets();

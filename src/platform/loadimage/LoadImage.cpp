@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
-#include <cstring>
 #include <map>
 #include <random>
 #include <span>
@@ -48,20 +47,21 @@ void put64(std::string& out, uint64_t v) {
   for (int s = 0; s < 64; s += 8) out += char((v >> s) & 0xFF);
 }
 
-// A surface's pixels, row after row, each as 4 little-endian bytes.
-void appendPixels(std::string& out, const Surface& s) {
+// A surface's pixels, row after row, each as 4 little-endian bytes: on a
+// little-endian machine the surface's own memory (its rows follow each other
+// without gaps, as the block's do), elsewhere a copy made in `scratch`.
+std::string_view pixelBytes(const Surface& s, std::string& scratch) {
   const std::size_t rowBytes = std::size_t(s.width()) * 4;
-  std::size_t at = out.size();
-  out.resize(at + rowBytes * std::size_t(s.height()));
-  for (int y = 0; y < s.height(); ++y, at += rowBytes) {
+  if constexpr (std::endian::native == std::endian::little)
+    return {reinterpret_cast<const char*>(s.data()), rowBytes * std::size_t(s.height())};
+  scratch.assign(rowBytes * std::size_t(s.height()), '\0');
+  for (int y = 0; y < s.height(); ++y) {
     const Pixel* row = s.row(y);
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(out.data() + at, row, rowBytes);
-    } else {
-      for (int x = 0; x < s.width(); ++x)
-        for (int b = 0; b < 4; ++b) out[at + std::size_t(x) * 4 + std::size_t(b)] = char((row[x] >> (8 * b)) & 0xFF);
-    }
+    for (int x = 0; x < s.width(); ++x)
+      for (int b = 0; b < 4; ++b)
+        scratch[std::size_t(y) * rowBytes + std::size_t(x) * 4 + std::size_t(b)] = char((row[x] >> (8 * b)) & 0xFF);
   }
+  return scratch;
 }
 
 class Bytes {
@@ -244,14 +244,8 @@ bool ImageLibrary::addToBlock(const std::string& path, const Surface& pixels,
     if (!k.companion || !k.companion->write(head)) return giveUp();
     k.written = kDataHeader;
   }
-  if constexpr (std::endian::native == std::endian::little) {
-    // A surface's rows follow each other without gaps, as the block's do.
-    if (!k.companion->write(std::string_view(reinterpret_cast<const char*>(pixels.data()), bytes))) return giveUp();
-  } else {
-    std::string swapped;
-    appendPixels(swapped, pixels);
-    if (!k.companion->write(swapped)) return giveUp();
-  }
+  std::string scratch;
+  if (!k.companion->write(pixelBytes(pixels, scratch))) return giveUp();
   k.entries += char(path.size() & 0xFF);
   k.entries += char(path.size() >> 8);
   k.entries += path;

@@ -115,6 +115,7 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
                         int32_t sceneIndex, int32_t elementindex) override;
   int32_t GetHitButton(int32_t x_pos_screen = -1, int32_t y_pos_screen = -1) override;
   int32_t GetHitScene(int32_t x_pos_screen = -1, int32_t y_pos_screen = -1);
+  void MoveOverScene(int32_t x_pos_screen, int32_t y_pos_screen) override;
   int32_t GetMainLoopMouseX() override { return Mouse.Pos.x; }
   int32_t GetMainLoopMouseY() override { return Mouse.Pos.y; }
 

@@ -320,6 +320,13 @@ int32_t MCAppMaster2::GetHitScene(int32_t x_pos_screen, int32_t y_pos_screen) {
   return 0;
 }
 
+void MCAppMaster2::MoveOverScene(int32_t x_pos_screen, int32_t y_pos_screen) {
+  const int32_t scene = GetHitScene(x_pos_screen, y_pos_screen);
+  if (scene == 0) return;
+  MausMove(0, 0, x_pos_screen - Scene_GetSceneLeft_Screen_Px(scene), y_pos_screen - Scene_GetSceneTop_Screen_Px(scene),
+           GetSceneName(scene), scene);
+}
+
 int32_t MCAppMaster2::GetHitButton(int32_t x_pos_screen, int32_t y_pos_screen) {
   auto& ws = plat::gui::ws();
   plat::Point p{x_pos_screen, y_pos_screen};

@@ -53,6 +53,9 @@ class SkinEngineFacade {
   virtual void SetButtonStateSilent(int32_t /*elementindex*/, const std::string& /*elementState*/,
                                     bool /*Paintforceflag*/ = true) {}
   virtual void SetElementVisible(int32_t /*elementindex*/, bool /*visiblestate*/) {}
+  // A pointer moving at a screen point without a press (a dragged sound's
+  // window), as a move over the scene under it: its elements light as under the mouse.
+  virtual void MoveOverScene(int32_t /*x_pos_screen*/, int32_t /*y_pos_screen*/) {}
   // The topmost visible button under a screen point (negative: the cursor's); 0 when none.
   virtual int32_t GetHitButton(int32_t /*x_pos_screen*/ = -1, int32_t /*y_pos_screen*/ = -1) { return 0; }
   virtual std::string SetText(int32_t /*elementindex*/, const std::string& /*text*/,

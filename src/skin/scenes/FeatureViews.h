@@ -34,6 +34,9 @@ class MixerController : public EffectPresetController {
 class SampleEditorController : public EffectPresetController {
  public:
   using PublishedView = SampleEditorController;
+  // Opens a sample of the catalogue (its item) in the studio's editor; an
+  // empty name shows the catalogue's.
+  virtual void OpenSample(const std::string& name, int32_t item) { (void)name, (void)item; }
   bool playEditor = false;
   int32_t STOP_I = 0, METRO_I = 0, A_I = 0;
   bool isClicky = false;

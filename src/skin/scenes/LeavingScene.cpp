@@ -34,8 +34,7 @@ void MCSceneOrganizer::OrganizePlay(const std::string& newScene) {
   ArrangerController& arranger = c.view<ArrangerController>();  // 3
   if (arranger.isPlaying &&
       !(isAny(actualScene, {names::MAIN, names::MIXER}) && isAny(newScene, {names::MAIN, names::MIXER}))) {
-    if (isAny(newScene, {names::CHORDGENERATOR, names::RECORDINGSTUDIO, names::FXBOX, names::VOICEGENERATOR,
-                         names::NOISEGENERATOR}))
+    if (sceneRow(newScene).quiet)
       guarded([&] { arranger.TuStop(); });
     else
       push(arranger.STOP_I);

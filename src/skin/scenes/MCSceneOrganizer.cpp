@@ -7,6 +7,7 @@
 #include "foundation/UB_ToolBox.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
+#include "skin/scenes/DisplayModes.h"
 #include "skin/scenes/SceneNameMatch.h"
 
 namespace skin::scenes {
@@ -220,29 +221,17 @@ void MCSceneOrganizer::restoreRecordingInput(bool stoppedByThisSwitch, bool star
   });
 }
 
-namespace {
-
-// The scenes whose switch takes the pool button away, and those that hide
-// the main scene's transport.
-bool closesPoolButton(const std::string& name) {
-  return isAny(name, {names::MIXER, names::RECORDINGSTUDIO, names::VOICEGENERATOR, names::NOISEGENERATOR});
-}
-bool isQuietScene(const std::string& name) {
-  return isAny(name, {names::CHORDGENERATOR, names::RECORDINGSTUDIO, names::FXBOX, names::VOICEGENERATOR,
-                      names::NOISEGENERATOR});
-}
-bool keepsTransport(const std::string& name) { return isAny(name, {names::SAMPLEPOOL, names::IMPRESSUM}); }
-
-}  // namespace
+SceneOfFeature MCSceneOrganizer::sceneRow(const std::string& name) const { return sceneOf(n_.controllers, name); }
 
 void MCSceneOrganizer::showPoolButtonAgain(const std::string& name) {
-  if (closesPoolButton(name) || equalsNoCase(name, names::IMPRESSUM) || !poolButtonHidden_) return;
+  const SceneOfFeature scene = sceneRow(name);
+  if (scene.closesPool || scene.keepsPoolButton || !poolButtonHidden_) return;
   guarded([&] { n_.skin.SetElementVisible(n_.controllers.view<ArrangerController>().SAMPLEPOOL_I, true); });
   poolButtonHidden_ = false;
 }
 
 void MCSceneOrganizer::hidePoolButton(const std::string& name) {
-  if (!closesPoolButton(name) || poolButtonHidden_) return;
+  if (!sceneRow(name).closesPool || poolButtonHidden_) return;
   guarded([&] { n_.skin.SetElementVisible(n_.controllers.view<ArrangerController>().SAMPLEPOOL_I, false); });
   poolButtonHidden_ = true;
 }
@@ -254,7 +243,8 @@ std::array<int32_t, 7> transportButtons(const ArrangerController& a) {
 }  // namespace
 
 void MCSceneOrganizer::showTransportAgain(const std::string& name) {
-  if (keepsTransport(name) || isQuietScene(name) || !noPlay) return;
+  const SceneOfFeature scene = sceneRow(name);
+  if (scene.keepsTransport || scene.quiet || !noPlay) return;
   ArrangerController& arranger = n_.controllers.view<ArrangerController>();
   for (int32_t button : transportButtons(arranger)) guarded([&] { n_.skin.SetElementVisible(button, true); });
   if (arranger.isLooping) guarded([&] { n_.skin.SetButtonStateSilent(arranger.LOOP_I, "active", true); });
@@ -262,7 +252,8 @@ void MCSceneOrganizer::showTransportAgain(const std::string& name) {
 }
 
 void MCSceneOrganizer::hideTransport(const std::string& name) {
-  if (keepsTransport(name) || !isQuietScene(name) || noPlay) return;
+  const SceneOfFeature scene = sceneRow(name);
+  if (scene.keepsTransport || !scene.quiet || noPlay) return;
   for (int32_t button : transportButtons(n_.controllers.view<ArrangerController>()))
     guarded([&] { n_.skin.SetElementVisible(button, false); });
   noPlay = true;

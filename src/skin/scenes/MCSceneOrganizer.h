@@ -127,6 +127,7 @@ class MCSceneOrganizer {
   int32_t tracedStep(const char* what, int32_t index, const std::function<int32_t()>& step);
   void runComposer(const std::string& name);
   void restoreRecordingInput(bool stoppedByThisSwitch, bool startedByThisSwitch);
+  SceneOfFeature sceneRow(const std::string& name) const;
   void showPoolButtonAgain(const std::string& name);
   void showTransportAgain(const std::string& name);
   void hidePoolButton(const std::string& name);

@@ -273,7 +273,7 @@ void MCSceneOrganizer::TogglePool() {
   std::string state = "passive";
   guarded([&] { state = n_.skin.GetButtonState(arranger.SAMPLEPOOL_I); });
   if (equalsNoCase(state, "active")) {
-    if (!isAny(actualScene, {names::MIXER, names::VOICEGENERATOR, names::RECORDINGSTUDIO, names::NOISEGENERATOR})) {
+    if (!sceneRow(actualScene).closesPool) {
       composition_.slot[Slot::POOL] = GetSceneIndex(names::SAMPLEPOOL);
       if (!pool.firstPool) guarded([&] { pool.ChangePool(actualScene, false); });
       poolInUse = true;

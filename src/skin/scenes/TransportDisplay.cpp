@@ -7,48 +7,17 @@
 #include "platform/text/Text.h"
 #include "skin/scenes/DisplayModes.h"
 #include "skin/scenes/MCSceneOrganizer.h"
-#include "skin/scenes/SceneNameMatch.h"
 
 namespace skin::scenes {
 
-namespace names = SceneNames;
-
-namespace {
-
-struct DisplayLabels {
-  const char* name;
-  const char* bar;
-  const char* time;
-};
-
-// nullopt: a scene whose display has no labels of its own.
-std::optional<DisplayLabels> labelsOf(const std::string& scene) {
-  if (scene.empty()) return std::nullopt;  // the chord generator
-  if (isAny(scene, {names::MAIN, names::MIXER, names::ANIMATOR, names::DRUMPADS, names::DRUMMATRIX}))
-    return DisplayLabels{"T_DISPLAY_NAME_MIX", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_MIX"};
-  if (isAny(scene, {names::HYPERGENERATOR, names::BASSGENERATOR}))
-    return DisplayLabels{"T_DISPLAY_NAME_SAM", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_MIX"};
-  if (isAny(scene, {names::NOISEGENERATOR})) return DisplayLabels{"T_DISPLAY_NAME_MIX", "", "T_DISPLAY_TIME_SET"};
-  if (isAny(scene, {names::FXBOX}))
-    return DisplayLabels{"T_DISPLAY_NAME_SAM", "T_DISPLAY_TAKT_SEL", "T_DISPLAY_TIME_SAM"};
-  if (isAny(scene, {names::RECORDINGSTUDIO}))
-    return DisplayLabels{"T_DISPLAY_NAME_REC", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_REC"};
-  if (isAny(scene, {names::VOICEGENERATOR})) return DisplayLabels{"T_DISPLAY_NAME_TEXT", "", ""};
-  return std::nullopt;
+SceneOfFeature sceneOf(const FeatureRegistry& features, std::string_view name) {
+  if (name.empty()) return {.quiet = true, .display = {.mode = 1}};
+  const SceneOfFeature* row = features.scene(name);
+  return row != nullptr ? *row : SceneOfFeature{};
 }
 
-}  // namespace
-
-int32_t displayModeOf(const std::string& scene) {
-  if (isAny(scene,
-            {names::MAIN, names::MIXER, names::ANIMATOR, names::DRUMPADS, names::DRUMMATRIX, names::CHORDGENERATOR}))
-    return 1;
-  const std::pair<const char*, int32_t> modes[] = {{names::FXBOX, 2},          {names::RECORDINGSTUDIO, 3},
-                                                   {names::VOICEGENERATOR, 4}, {names::HYPERGENERATOR, 5},
-                                                   {names::BASSGENERATOR, 6},  {names::NOISEGENERATOR, 7}};
-  for (const auto& [name, mode] : modes)
-    if (isAny(scene, {name})) return mode;
-  return 0;
+int32_t displayModeOf(const FeatureRegistry& features, std::string_view scene) {
+  return sceneOf(features, scene).display.mode;
 }
 
 // The recording studio shows the arrangement's bar beside its own time; the
@@ -58,24 +27,24 @@ bool showsArrangementBar(int32_t mode) { return mode <= 1 || mode == 3 || mode =
 bool showsArrangementTime(int32_t mode) { return mode <= 1 || mode == 5 || mode == 6; }
 
 void MCSceneOrganizer::SetDisplayLabels(const std::string& name) {
-  const auto labels = labelsOf(name);
-  if (!labels) return;
+  const TransportDisplay labels = sceneOf(n_.controllers, name).display;
+  if (labels.nameLabel.empty()) return;
   const ArrangerController& arranger = n_.controllers.view<ArrangerController>();
-  const std::pair<int32_t, const char*> fields[] = {{arranger.DISPLAY_NAME_LAB_I, labels->name},
-                                                    {arranger.DISPLAY_TAKT_LAB_I, labels->bar},
-                                                    {arranger.DISPLAY_TIME_LAB_I, labels->time}};
+  const std::pair<int32_t, std::string_view> fields[] = {{arranger.DISPLAY_NAME_LAB_I, labels.nameLabel},
+                                                         {arranger.DISPLAY_TAKT_LAB_I, labels.barLabel},
+                                                         {arranger.DISPLAY_TIME_LAB_I, labels.timeLabel}};
   for (const auto& [element, key] : fields)
     guarded([&] {
-      n_.skin.SetText(element, n_.skin.GetKonstante(key), "", "");
+      n_.skin.SetText(element, n_.skin.GetKonstante(std::string(key)), "", "");
       n_.skin.RefreshElement(element);
     });
 }
 
 void MCSceneOrganizer::UpdateSceneDisplay(const std::string& name) {
-  SetDisplayLabels(name);                    // 1
-  const int32_t mode = displayModeOf(name);  // 2
-  if (mode == lastDisplayMode_) return;      // 3
-  lastDisplayMode_ = mode;                   // 4
+  SetDisplayLabels(name);                                    // 1
+  const int32_t mode = displayModeOf(n_.controllers, name);  // 2
+  if (mode == lastDisplayMode_) return;                      // 3
+  lastDisplayMode_ = mode;                                   // 4
   SceneAppState& app = n_.app;
   ProxyAppState& engineState = n_.proxy.appState();
   // The sound of the current bar, or the one chosen last when that has no

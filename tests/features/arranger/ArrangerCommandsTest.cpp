@@ -83,10 +83,14 @@ TEST_F(ArrangerCommands, SceneButtonsSwitchToTheirScenesWithTheWaitCursor) {
 }
 
 TEST_F(ArrangerCommands, MenuElementsGoToTheirHandlers) {
+  // Each menu goes to the controller whose row owns its screen's scene.
+  static const FeatureRow mixerRow{.name = "qb_Mixer", .scenes = {{{nullptr, "MIXER"}}}};
+  static const FeatureRow padsRow{.name = "qb_DrumPads", .scenes = {{{nullptr, "DRUMPADS"}}}};
+  static const FeatureRow noiseRow{.name = "qb_NoiseGenerator", .scenes = {{{nullptr, "NOISEGENERATOR"}}}};
   RecordingController mixer, drumPads, noise;
-  app.features.add("qb_Mixer", mixer);
-  app.features.add("qb_DrumPads", drumPads);
-  app.features.add("qb_NoiseGenerator", noise);
+  app.features.add(mixerRow, mixer);
+  app.features.add(padsRow, drumPads);
+  app.features.add(noiseRow, noise);
   EXPECT_EQ(command("MA_MIXER_CM", "K_RESET_MIXER"), 1);
   EXPECT_EQ(command("MA_GROOVEGENERATOR_CM", "K_SAVE"), 1);
   EXPECT_EQ(command("MA_NOISEGENERATOR_CM", "K_LOAD_SET"), 1);
@@ -188,6 +192,18 @@ TEST_F(ArrangerCommands, MinimizeAndCloseGoToTheSkinEngineAndTheMainModule) {
   EXPECT_EQ(command("MA_CLOSE"), 1);
   EXPECT_EQ(mainModule.log, std::vector<std::string>{"AskEndProgram"});
   EXPECT_EQ(command("MA_MIN"), 1);
+}
+
+TEST_F(ArrangerCommands, TheTrackWindowScrollsUnderADraggedSoundOnlyWhileItsWindowIsOpen) {
+  engineCalls({});
+  for (int drag = 1; drag <= 2; ++drag) {
+    SCOPED_TRACE(drag);
+    arranger->FollowDrag(5, 5, DragStep::Opened);
+    arranger->FollowDrag(6, 6, DragStep::Moved);
+    arranger->FollowDrag(6, 6, DragStep::Closed);
+    EXPECT_EQ(engineCalls({"SendProxyCommand"}),
+              (std::vector<std::string>{"SendProxyCommand,ScrollOnMouseOut,1", "SendProxyCommand,ScrollOnMouseOut,0"}));
+  }
 }
 
 TEST_F(ArrangerCommands, DiskInfoTextsTakeTheirNumbers) {

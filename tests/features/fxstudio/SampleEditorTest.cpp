@@ -92,7 +92,7 @@ class SampleEditorTest : public ::testing::Test, public kit::FeatureWorld {
     return studio->TakeCommand(befehl, value, name, index(name), scroll);
   }
   plat::waveeditor::WaveEditor& control() { return *main->editor->editCtrl(); }
-  void load() { studio->TakeDropEvent(0, 0, "tone", toneItem); }
+  void load() { studio->LoadSample(0, "tone", toneItem); }
   void play() {
     skin.states[index("FX_PLAY")] = "active";
     command("FX_PLAY");
@@ -269,7 +269,7 @@ TEST_F(SampleEditorTest, ADropLoadsTheVocoderOnlyBelowItsPageTop) {
     studio->actualSubScene = c.page;
     studio->vocoderSampleName.clear();
     control().UserFunction("CloseAndEmptyButHoldGrafix");
-    studio->TakeDropEvent(0, c.y, "tone", toneItem);
+    studio->LoadSample(c.y, "tone", toneItem);
     EXPECT_EQ(studio->vocoderSampleName == "tone", c.vocoder);
     EXPECT_EQ(control().UserFunction("GetLengthSamples") == 4000, !c.vocoder);
   }
@@ -279,8 +279,8 @@ TEST_F(SampleEditorTest, ADropLoadsTheVocoderOnlyBelowItsPageTop) {
 
 TEST_F(SampleEditorTest, ADropOfASampleNotInTheCatalogueLoadsNothing) {
   load();
-  studio->TakeDropEvent(0, 0, "gone", 57);
-  studio->TakeDropEvent(0, 0, "gone", -1);
+  studio->LoadSample(0, "gone", 57);
+  studio->LoadSample(0, "gone", -1);
   EXPECT_EQ(control().UserFunction("GetLengthSamples"), 4000);
   EXPECT_EQ(store.GetPersistantValue("fxSamName", 2), "tone");
 }

@@ -111,7 +111,7 @@ TEST_F(Pads, SettingsRoundTripThroughTheMixGroup) {
   command("DP_PAN", "100");
   toggle("DP_PAD01_FX", "active");
   organizer.scene = "DRUMPADS";
-  pads->TakeDropEvent(0, 0, "Kick Deep", 0);
+  pads->DropOnPad(0, 0, "Kick Deep");
   pads->GetDrumPads();
   EXPECT_EQ(store.GetPersistantValue("dpVol07", 7), "800");
   EXPECT_EQ(store.GetPersistantValue("dpPitch07", 7), "-3");
@@ -199,22 +199,33 @@ TEST_F(Pads, HitTestsAndDrops) {
   EXPECT_EQ(textColour("DM_SAMPLENAME02_TEXT"), "&H00FFFF");
   EXPECT_EQ(pads->OnLabel(500, 128 + 64 + 48 + 5), 3);
   EXPECT_EQ(textColour("DM_SAMPLENAME03_TEXT"), "") << "the highlight stays on label 2";
-  pads->TakeDropEvent(500, 128 + 64 + 48 + 5, "samples\\Clap.wav", 0);
+  pads->DropOnPad(500, 128 + 64 + 48 + 5, "samples\\Clap.wav");
   EXPECT_EQ(pads->editPad, 3);
   EXPECT_EQ(pads->pad(3)->name, "samples\\Clap.wav");
   EXPECT_EQ(text("DM_SAMPLENAME03_TEXT"), "CLAP.WAV");
   EXPECT_EQ(text("DP_PAD01_SAMPLENAME_TEXT"), "SAMPLES\\CLAP.WAV");
   EXPECT_EQ(textColour("DM_SAMPLENAME02_TEXT"), "&HC8C8C8") << "the drop clears the highlight";
-  pads->TakeDropEvent(500, 10, "Nothing", 0);
+  pads->DropOnPad(500, 10, "Nothing");
   EXPECT_EQ(pads->pad(3)->name, "samples\\Clap.wav") << "a drop beside every label assigns nothing";
 
   organizer.scene = "DRUMPADS";
-  pads->TakeDropEvent(10 + 20 + 75 * 0 + 5, 128 + 50 + 120 + 5, "Hat", 0);
+  pads->DropOnPad(10 + 20 + 75 * 0 + 5, 128 + 50 + 120 + 5, "Hat");
   EXPECT_EQ(pads->editPad, 9);
   EXPECT_EQ(pads->pad(9)->name, "Hat");
-  pads->TakeDropEvent(10 + 93, 128 + 70, "Ride", 0);
+  pads->DropOnPad(10 + 93, 128 + 70, "Ride");
   EXPECT_EQ(pads->editPad, 9) << "between the pads: the edit pad takes it";
   EXPECT_EQ(pads->pad(9)->name, "Ride");
+}
+
+TEST_F(Pads, ADraggedSoundLightsThePadsUnderItAsTheMouseWould) {
+  for (int drag = 1; drag <= 2; ++drag) {
+    skin.log.clear();
+    pads->FollowDrag(40, 200, DragStep::Opened);
+    pads->FollowDrag(41, 230, DragStep::Moved);
+    pads->FollowDrag(42, 260, DragStep::Moved);
+    pads->FollowDrag(42, 260, DragStep::Closed);
+    EXPECT_EQ(skin.calls("MoveOverScene"), (Calls{"MoveOverScene 41,230", "MoveOverScene 42,260"})) << drag;
+  }
 }
 
 TEST_F(Pads, GrooveExportToTheProposedOrTypedName) {

@@ -114,6 +114,17 @@ TEST_F(Studio3D, ElementCommandsReachTheEngine) {
   EXPECT_EQ(studio->ambBrightness, 50);
 }
 
+TEST_F(Studio3D, ATrackScrollsUnderADraggedSoundOnlyWhileItsWindowIsOpen) {
+  for (int drag = 1; drag <= 2; ++drag) {
+    studio->FollowDrag(5, 5, DragStep::Opened);
+    EXPECT_EQ(engineCalls(), Calls{"SendProxyCommand,ScrollOnMouseOut,1"}) << drag;
+    studio->FollowDrag(6, 6, DragStep::Moved);
+    EXPECT_EQ(engineCalls(), Calls{}) << drag;
+    studio->FollowDrag(6, 6, DragStep::Closed);
+    EXPECT_EQ(engineCalls(), Calls{"SendProxyCommand,ScrollOnMouseOut,0"}) << drag;
+  }
+}
+
 TEST_F(Studio3D, FullScreenOnlyWhileTheSongPlays) {
   EXPECT_EQ(command("AN_FULLSCREEN"), 1);
   EXPECT_EQ(engineCalls(), Calls{});

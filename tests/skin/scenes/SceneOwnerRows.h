@@ -1,35 +1,19 @@
 #pragma once
-// The scene owners as the program's feature table names them: the scene whose
-// first load runs each controller's SecondInit. The scenes layer's tests
-// register their stand-in controllers under these rows.
+// The scenes layer's tests register their stand-in controllers under the
+// program's own feature rows, so that what the rows say of each scene (whose
+// first load initialises whom, what a switch to it does around it) is what
+// the organizer is tested with.
 #include <string_view>
 
+#include "app/FeatureTable.h"
 #include "control/FeatureRegistry.h"
 
 namespace scenestest {
 
-inline const FeatureRow kOwnerRows[] = {
-    {.name = "qb_3DStudio", .initScene = "ANIMATOR"},
-    {.name = "qb_Arranger", .initScene = "MAIN"},
-    {.name = "qb_BassGenerator", .initScene = "BASSGENERATOR", .initOnlyWhenAsked = true},
-    {.name = "qb_NoiseGenerator", .initScene = "NOISEGENERATOR", .initOnlyWhenAsked = true},
-    {.name = "qb_ShortCuts", .initScene = "SHORTCUTBOX", .initOnlyWhenAsked = true},
-    {.name = "qb_DrumMatrix", .initScene = "DRUMMATRIX", .initOnlyWhenAsked = true},
-    {.name = "qb_DrumPads", .initScene = "DRUMPADS"},
-    {.name = "qb_HyperGenerator", .initScene = "HYPERGENERATOR", .initOnlyWhenAsked = true},
-    {.name = "qb_Impressum", .initScene = "IMPRESSUM"},
-    {.name = "qb_Mixer", .initScene = "MIXEREFFECTS"},
-    {.name = "qb_RecordingStudio", .initScene = "RECORDINGSTUDIO"},
-    {.name = "qb_SampleEditor", .initScene = "FXBOX", .initOnlyWhenAsked = true},
-    {.name = "qb_SamplePool", .initScene = "SAMPLEPOOL"},
-    {.name = "qb_VideoExport"},
-    {.name = "qB_VoiceGenerator"},
-};
-
-// The controller under its owner row, found as its class and the view it publishes.
+// The controller under the row of that class name, found as its class and the view it publishes.
 template <class C>
 void addOwner(FeatureRegistry& registry, std::string_view name, C& controller) {
-  for (const FeatureRow& row : kOwnerRows)
+  for (const FeatureRow& row : featureTable())
     if (row.name == name) return registry.add(row, controller);
   registry.add(name, controller);
 }

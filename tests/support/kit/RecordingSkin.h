@@ -144,6 +144,9 @@ class RecordingSkin : public SkinEngineFacade {
   void SetButtonStateSilent(int32_t elementindex, const std::string& elementState, bool Paintforceflag) override;
   void SetElementVisible(int32_t elementindex, bool visiblestate) override;
   int32_t GetHitButton(int32_t, int32_t) override { return hitButton; }
+  void MoveOverScene(int32_t x, int32_t y) override {
+    note("MoveOverScene " + std::to_string(x) + "," + std::to_string(y));
+  }
   std::string SetText(int32_t elementindex, const std::string& text, const std::string& Textcolor,
                       const std::string& Buttonstate) override;
   void RefreshElement(int32_t elementindex) override;
