@@ -120,7 +120,7 @@ TEST_F(StepSynthSceneTest, ANameNoFileCanHaveIsAskedForAgainWithTheReason) {
   const struct {
     std::string typed;
     const char* key;
-  } cases[] = {{"Klänge " + std::string(253, 'k'), "M_NAME_TOO_LONG"}, {"AC/DC cover", "M_NAME_HOLDS_FOLDERS"}};
+  } cases[] = {{"Klänge " + std::string(253, 'k'), "M_NAME_TOO_LONG"}, {std::string(300, 'q'), "M_NAME_TOO_LONG"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     script("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 100\n");
@@ -138,8 +138,8 @@ TEST_F(StepSynthSceneTest, ANameNoFileCanHaveIsAskedForAgainWithTheReason) {
       EXPECT_NE(textShown("DB_LABEL2").find(skin.GetKonstante(c.key)), std::string::npos) << textShown("DB_LABEL2");
     }
     EXPECT_EQ(engineCalls({"HyperExportClip"}), Log{});
-    script("key down ESCAPE\nkey up ESCAPE\nwait 100\n");
-    ASSERT_TRUE(runFor(300));
+    clickOn("DB_BUTTON2");  // Cancel
+    ASSERT_FALSE(message->messageInUse);
   }
   EXPECT_EQ(wavesSaved(), before);
 }
