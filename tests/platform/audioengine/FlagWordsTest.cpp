@@ -187,6 +187,36 @@ TEST_F(FlagWords, ClickDragAndDropOutOfTheSampleList) {
   EXPECT_EQ(take(w_.archiveMenu), 1);
 }
 
+// A long list is filled a clip at a time and draws only when what shows of
+// it changed: after every call, scrolled or not, its picture is the one a
+// full redraw gives, and rows added below the shown ones leave it as it is.
+TEST_F(FlagWords, TheSampleListShowsItsShownRowsWhileALongListFills) {
+  const gui::Hwnd list = ae::detail::state().archive.hwnd;
+  const auto picture = [&] { return *ws().surface(list); };
+  const auto showsWhatItHolds = [&] {
+    const plat::Surface shown = picture();
+    ae::detail::redrawArchive();
+    return shown == picture();
+  };
+  Text file("C:\\S\\x.wav");
+  plat::Surface filled;
+  for (int32_t row = 0; row < 30; ++row) {
+    if (row == 12) ae::ArchiveSeekToTrak(9);  // rows 9 .. 15 show, the new rows come into view
+    if (row == 20) filled = picture();
+    ae::CreateArchiveTrack();
+    ASSERT_TRUE(showsWhatItHolds()) << "row " << row;
+    for (int32_t k = 0; k < 3; ++k) {
+      Text name(("Row " + std::to_string(row) + " sample " + std::to_string(k)).c_str());
+      ae::CreateArchiveClip(1, 0, name.p(), file.p(), float(k * 12 + row % 4), 4.0, 4, row % 5, 0, 0, 0, 0, -1);
+      ASSERT_TRUE(showsWhatItHolds()) << "row " << row << ", sample " << k;
+    }
+  }
+  EXPECT_EQ(picture(), filled) << "the rows below the shown ones changed the picture";
+  ae::ArchiveSeekToTrak(25);
+  EXPECT_NE(picture(), filled);
+  EXPECT_TRUE(showsWhatItHolds());
+}
+
 // A round of selected names is the selection it started with: deleting the
 // sample just named does not make the next call skip one.
 TEST_F(FlagWords, TheSelectedSamplesAreNamedOnceEachWhileTheyAreDeleted) {

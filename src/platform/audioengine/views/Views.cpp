@@ -485,8 +485,13 @@ uint64_t arrangerLook(const State& s, const Surface& surface) {
 
 uint64_t archiveLook(const State& s, const Surface& surface) {
   Look look = lookOf(s.archive, surface);
-  look << s.archiveFirstRow << s.archiveRows.size();
-  for (const auto& row : s.archiveRows) {
+  look << s.archiveFirstRow;
+  // Only the rows that show: a category of many thousand entries is filled a
+  // clip at a time, and each clip looks whether the picture changed.
+  const auto first = static_cast<std::size_t>(std::max(0, s.archiveFirstRow));
+  const auto shown = static_cast<std::size_t>(std::max(0, surface.height() - 1) / kArchiveRowHeight + 1);
+  for (std::size_t r = first; r < s.archiveRows.size() && r - first < shown; ++r) {
+    const auto& row = s.archiveRows[r];
     look << row.size();
     for (const ArchiveClip& c : row) look << c.x << c.bars << c.group << c.selected << std::string_view(c.sound.name);
   }
@@ -599,6 +604,7 @@ std::vector<std::string> archiveLabelLines(const std::vector<ArchiveClip>& row, 
 
 void redrawArranger() { drawArranger(true); }
 void redrawArchive() { drawArchive(true); }
+void archiveChanged() { drawArchive(false); }
 
 namespace {
 
