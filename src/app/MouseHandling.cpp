@@ -411,7 +411,8 @@ void UniMatrix::wireDragAndDrop() {
   // intake shows (a catalogue that cannot be written) may lie under the pointer.
   drops.accepts = [this](ScreenPoint at) {
     outsideDropTarget_ = dropTarget(at.x, at.y);
-    return outsideDropTarget_ != nullptr && guardedOr(false, [&] { return outsideDropTarget_->TakesSoundAt(at.x, at.y); });
+    return outsideDropTarget_ != nullptr &&
+           guardedOr(false, [&] { return outsideDropTarget_->TakesSoundAt(at.x, at.y); });
   };
   drops.import = [this](const std::string& path) { return features().library().ImportSoundFile(path); };
   drops.cursor = [this] { return readCursor(); };

@@ -304,8 +304,9 @@ TEST_F(ArrangerMainScreen, EveryClipMovedInTurnLandsWhereItIsLetGo) {
   // A point a few pixels into a bar, in the middle of a track's row (both from 0).
   const auto at = [](int bar, int track) {
     return plat::gui::ws().clientToScreen(
-        ae::arrangerWindow(), {bar * ae::detail::kBarWidth + 10,
-                               ae::detail::kRulerHeight + track * ae::detail::kTrackHeight + ae::detail::kTrackHeight / 2});
+        ae::arrangerWindow(),
+        {bar * ae::detail::kBarWidth + 10,
+         ae::detail::kRulerHeight + track * ae::detail::kTrackHeight + ae::detail::kTrackHeight / 2});
   };
   const auto trackOfClipAt = [](int bar) {
     for (const ae::Clip& c : ae::detail::state().model.song().clips)

@@ -154,10 +154,10 @@ TEST_F(NoiseGeneratorTest, EveryKnobPointsToTheHandThatTurnsIt) {
     const char* side;
     int dx, dy;
     int32_t low, high;  // per mille
-  } hands[] = {{"below", -4, 60, 0, 20}, {"left", -60, -4, 250, 270},
-               {"above", 4, -60, 500, 520}, {"right", 60, 4, 750, 770}};
-  for (const char* knob : {"NG_WAVE1_PITCH", "NG_WAVE2_PITCH", "NG_PHASE", "NG_BALANCE", "NG_TRIGGER", "NG_CUT_OFF",
-                           "NG_D_TUNE"}) {
+  } hands[] = {
+      {"below", -4, 60, 0, 20}, {"left", -60, -4, 250, 270}, {"above", 4, -60, 500, 520}, {"right", 60, 4, 750, 770}};
+  for (const char* knob :
+       {"NG_WAVE1_PITCH", "NG_WAVE2_PITCH", "NG_PHASE", "NG_BALANCE", "NG_TRIGGER", "NG_CUT_OFF", "NG_D_TUNE"}) {
     const int32_t index = skin.GetElementIndex(knob);
     const plat::Point c = centreOf(knob);
     repeated(2, [&](int) {

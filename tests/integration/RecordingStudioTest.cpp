@@ -367,7 +367,7 @@ std::vector<Heard> clicksIn(const testsupport::wave::Samples& s) {
 TEST_F(RecordingStudioTest, TheMetronomeIsHeardOnTheBeatsExactlyWhileItsLightShows) {
   struct Phase {
     const char* name;
-    uint32_t from, to;  // clock
+    uint32_t from, to;       // clock
     int clicks, mostClicks;  // heard while it played; 0: none
   };
   const struct {

@@ -325,8 +325,9 @@ TEST_F(UntrustedFiles, WhereNothingCanBeWrittenTheSongIsReadWholeAndNoFileIsEmpt
       SCOPED_TRACE("round " + std::to_string(round));
       log.clear();
       // Ctrl+S, and Enter on the name it proposes.
-      script("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 300\nkey down RETURN\nkey up RETURN\n"
-             "wait 300\nkey down RETURN\nkey up RETURN\nwait 100\n");
+      script(
+          "key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 300\nkey down RETURN\nkey up RETURN\n"
+          "wait 300\nkey down RETURN\nkey up RETURN\nwait 100\n");
       ASSERT_TRUE(runFor(1500));
       menuEntry(3);
       script("type old\nkey down RETURN\nkey up RETURN\nwait 300\nkey down RETURN\nkey up RETURN\nwait 100\n");

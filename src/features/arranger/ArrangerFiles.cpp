@@ -445,8 +445,8 @@ void qb_Arranger::ExportWavFromDialog() {
   normalCursor();
   if (after.file && after.lastWrite != before.lastWrite) return;
   // Said as it is: empty, too long, or failed with an old file kept, or with none written.
-  const char* key = empty     ? "M_SONG_EMPTY_NOT_EXPORTED"
-                    : tooLong ? "M_SONG_TOO_LONG_TO_EXPORT"
+  const char* key = empty         ? "M_SONG_EMPTY_NOT_EXPORTED"
+                    : tooLong     ? "M_SONG_TOO_LONG_TO_EXPORT"
                     : before.file ? "M_SONG_NOT_EXPORTED"
                                   : "M_SONG_NOT_WRITTEN";
   if (message != nullptr) guarded([&] { message->ShowNotice(key, path); });

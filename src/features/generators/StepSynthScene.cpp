@@ -268,8 +268,8 @@ void StepSynthScene<View>::DLT001_SampleName_Answer(int32_t button, const std::s
   // A name no file can have is asked for again with the reason, the typed
   // name standing to be mended: nothing is exported under it.
   const char* nameTrouble = !plat::files::folderExists(plat::files::folderOf(target)) ? "M_NAME_HOLDS_FOLDERS"
-                            : plat::files::nameTooLong(target)                          ? "M_NAME_TOO_LONG"
-                                                                                        : nullptr;
+                            : plat::files::nameTooLong(target)                        ? "M_NAME_TOO_LONG"
+                                                                                      : nullptr;
   if (nameTrouble != nullptr) {
     guarded([&] { askName(typedName, skin().GetKonstante(nameTrouble)); });
     return;

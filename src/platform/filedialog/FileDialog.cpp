@@ -485,8 +485,10 @@ struct FileDialog::Impl {
     if (!files::folderExists(folderTyped))
       return refuse("No folder \"" + folderTyped + "\": a name cannot hold \"/\" or \"\\\".");
     if (files::nameTooLong(typed.path))
-      return refuse("This name is longer than a file name may be (" + std::to_string(files::kMostNameBytes) + " bytes).");
-    if (openMode && !files::fileExists(typed.path)) return refuse("There is no file \"" + files::fileName(typed.path) + "\" here.");
+      return refuse("This name is longer than a file name may be (" + std::to_string(files::kMostNameBytes) +
+                    " bytes).");
+    if (openMode && !files::fileExists(typed.path))
+      return refuse("There is no file \"" + files::fileName(typed.path) + "\" here.");
     result = {typed.path};
     finish(true);
   }

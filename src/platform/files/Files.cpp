@@ -54,7 +54,8 @@ struct State {
   fs::path root;
   WinPath current;
   std::unordered_map<std::string, Listing> listings;  // by host folder
-  std::unordered_map<std::string, std::shared_ptr<const std::string>> held;  // HeldFile's bytes by path, normalised and lower-case
+  std::unordered_map<std::string, std::shared_ptr<const std::string>>
+      held;  // HeldFile's bytes by path, normalised and lower-case
 
   State() {
     const char* env = std::getenv("QUELBO_ROOT");

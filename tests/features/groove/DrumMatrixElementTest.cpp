@@ -90,7 +90,17 @@ TEST_F(DrumMatrix, HitTestsAtTheCellEdges) {
       {"borders of 2 pixels",
        400,
        {{"Elementborder_Left", "2"}, {"Elementborder_right", "2"}},
-       {{99, -1}, {100, 0}, {101, 0}, {102, 1}, {123, 1}, {124, 0}, {125, 0}, {127, 2}, {498, 16}, {499, 0}, {500, -1}}},
+       {{99, -1},
+        {100, 0},
+        {101, 0},
+        {102, 1},
+        {123, 1},
+        {124, 0},
+        {125, 0},
+        {127, 2},
+        {498, 16},
+        {499, 0},
+        {500, -1}}},
       {"fractional cells without borders", 410, {{"INTEGRAL", "TRUE"}}, {{176, 3}, {177, 4}, {228, 5}, {509, 16}}},
       // The 10-pixel strip right of the whole cells belongs to no cell: it
       // never gives a 17th column.

@@ -437,13 +437,13 @@ TEST_F(Export, APatternWithALongSoundHearsOnlyWhatItsBarReaches) {
   start();
 
   using Setup = std::function<void(const char* file, const char* second)>;
-  const auto synthSound = [](int32_t (*set)(char*, char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                            int32_t)) {
-    return [set](const char* file) {
-      Text name("s"), path(file);
-      set(name.p(), path.p(), 1, 0, 0, 0, 0, -1, 0);
-    };
-  };
+  const auto synthSound =
+      [](int32_t (*set)(char*, char*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)) {
+        return [set](const char* file) {
+          Text name("s"), path(file);
+          set(name.p(), path.p(), 1, 0, 0, 0, 0, -1, 0);
+        };
+      };
   const auto pad = [](int32_t p, const char* file, double pitch, bool reverse) {
     Text name("p"), path(file);
     ae::GrooveSetPadSound(p, name.p(), path.p(), 1, 4, 0, 0, 0, 0, -1);

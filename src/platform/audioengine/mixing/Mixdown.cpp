@@ -115,8 +115,8 @@ std::vector<float> Renderer::renderPattern(ClipKind kind, const Pattern& pattern
   auto barOf = [&](const RowSound& r) {
     for (const Pitched& p : pitched)
       if (p.base == r.base && p.ratio == r.ratio && p.reverse == r.reverse) return p.sound;
-    pitched.push_back({r.base, r.ratio, r.reverse,
-                       std::make_shared<const SoundData>(repitch(*r.base, r.ratio, r.reverse, frames))});
+    pitched.push_back(
+        {r.base, r.ratio, r.reverse, std::make_shared<const SoundData>(repitch(*r.base, r.ratio, r.reverse, frames))});
     return pitched.back().sound;
   };
   for (int32_t row = 0; row < pattern.rows; ++row) {

@@ -112,9 +112,8 @@ void Player::renderSong(const MixScene& scene, float* out, int64_t frames) {
       pos_ = scene.loopStart + (pos_ - scene.loopStart) % (scene.loopEnd - scene.loopStart);
     const int64_t run = loop ? std::min(frames - done, scene.loopEnd - pos_) : frames - done;
     // A count-in's bar holds no song.
-    const int64_t silent = scene.clicks.songFrom == Clicks::kNoCountIn
-                               ? 0
-                               : std::clamp<int64_t>(scene.clicks.songFrom - pos_, 0, run);
+    const int64_t silent =
+        scene.clicks.songFrom == Clicks::kNoCountIn ? 0 : std::clamp<int64_t>(scene.clicks.songFrom - pos_, 0, run);
     if (silent < run && scene.song) mixVoices(*scene.song, pos_ + silent, out + (done + silent) * 2, run - silent);
     findClicks(scene.clicks, pos_, run, done);
     pos_ += run;

@@ -70,7 +70,7 @@ struct MixScene {
   int64_t cueFrame = 0;
   int64_t loopStart = 0, loopEnd = 0;  // frames; no loop unless loopEnd > loopStart
   float master = 1.0f;
-  MasterFx fx;  // on the song only: previews, pads and the editor sound dry
+  MasterFx fx;    // on the song only: previews, pads and the editor sound dry
   Clicks clicks;  // heard while the song plays, dry
   static constexpr std::size_t kMaxOneShots = 10;
   std::vector<OneShot> oneShots;  // at most kMaxOneShots

@@ -102,9 +102,8 @@ std::string soundFields(const SoundRef& s) {
 
 // A record's name as this and later versions write it: lower-case letters and digits.
 bool isRecordName(std::string_view kind) {
-  return !kind.empty() && std::all_of(kind.begin(), kind.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-  });
+  return !kind.empty() &&
+         std::all_of(kind.begin(), kind.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
 }
 
 // Reads fields of one record in order; any field missing or not a number fails the record.
@@ -233,8 +232,8 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
       c.solo = f.i32() != 0;
       c.sound = f.sound();
       c.pattern = patternCells(f.take());
-      if (!f.whole() || c.track < 0 || c.track >= SongModel::kMaxTracks || int32_t(c.kind) < 0 ||
-          int32_t(c.kind) > 3 || c.id < 0 || c.id > kMaxClipId || c.pos < 0.0) {
+      if (!f.whole() || c.track < 0 || c.track >= SongModel::kMaxTracks || int32_t(c.kind) < 0 || int32_t(c.kind) > 3 ||
+          c.id < 0 || c.id > kMaxClipId || c.pos < 0.0) {
         ++doc.clipsLeftOut;
         continue;
       }
