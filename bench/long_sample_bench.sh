@@ -25,21 +25,8 @@ done
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
-# A 32-bit number as its four bytes, lowest first.
-le32() {
-  # shellcheck disable=SC2059
-  printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)))"
-}
-# A plain 44-byte header, then noise: the program takes the file as it is.
-write_wave() {
-  local bytes=$(($1 * 60 * 44100 * 4))
-  {
-    printf 'RIFF'; le32 $((bytes + 36)); printf 'WAVEfmt '; le32 16
-    printf '\x01\x00\x02\x00'; le32 44100; le32 176400; printf '\x04\x00\x10\x00'
-    printf 'data'; le32 "$bytes"
-    head -c "$bytes" /dev/urandom
-  } >"$2"
-}
+# shellcheck source=bench/wave.sh
+source "$(dirname "$0")/wave.sh"
 
 # Screen points at 1024x768: the studio's scene button, the middle of its
 # editor, its fade-out button.
@@ -60,7 +47,7 @@ echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s %10s %10s %10s %10s %10s %s\n' minutes wav_mib idle_mib drop_mib edit_mib goal_mib met
 for m in "${MINUTES[@]}"; do
   wav="$WORK/long $m.wav"
-  write_wave "$m" "$wav"
+  write_wave $((m * 60)) "$wav"
   size_kib=$(($(stat -c %s "$wav") / 1024))
   open="click $STUDIO\nwait 1000\n"
   drop="drop $EDITOR $wav\nwait 3000\n"

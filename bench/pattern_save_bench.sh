@@ -27,19 +27,8 @@ done
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
-le32() {
-  # shellcheck disable=SC2059
-  printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)))"
-}
-write_wave() {
-  local bytes=$(($1 * 44100 * 4))
-  {
-    printf 'RIFF'; le32 $((bytes + 36)); printf 'WAVEfmt '; le32 16
-    printf '\x01\x00\x02\x00'; le32 44100; le32 176400; printf '\x04\x00\x10\x00'
-    printf 'data'; le32 "$bytes"
-    head -c "$bytes" /dev/urandom
-  } >"$2"
-}
+# shellcheck source=bench/wave.sh
+source "$(dirname "$0")/wave.sh"
 
 # Screen points at 1024x768: the hyper scene's button, its matrix (where the
 # Sample is dropped), a step of the middle key, the save dialog's OK.
