@@ -217,6 +217,49 @@ TEST_F(Pads, HitTestsAndDrops) {
   EXPECT_EQ(pads->pad(9)->name, "Ride");
 }
 
+// E, D, C, R, F, V and the digits play pads while they are held, on any
+// scene; Ctrl+S saves the groove on its two scenes only; a sound dropped on
+// either scene goes to the pads (between the pads, to the pad in edit).
+TEST_F(Pads, KeysPlayPadsAndSoundsDroppedOnEitherSceneGoToThePads) {
+  struct KeyCase {
+    int16_t code, shift;
+    bool down;
+    const char* scene;
+    bool taken;
+  };
+  const KeyCase keys[] = {
+      {'E', 0, true, "DRUMPADS", true},   {'E', 0, false, "DRUMPADS", true}, {'0', 0, true, "MAIN", true},
+      {'7', 0, true, "MIXER", true},      {'Q', 0, true, "DRUMPADS", false}, {'E', 1, true, "DRUMPADS", false},
+      {'S', 2, true, "DRUMMATRIX", true}, {'S', 2, true, "MAIN", false},     {'S', 2, false, "DRUMPADS", false},
+  };
+  for (const KeyCase& k : keys) {
+    SCOPED_TRACE(std::string(1, char(k.code)) + " shift " + std::to_string(k.shift) + " on " + k.scene);
+    organizer.scene = k.scene;
+    EXPECT_EQ(pads->TakeKey(k.code, k.shift, k.down), k.taken);
+  }
+  // The pads the digits and letters play, once each while held.
+  engineCalls();
+  organizer.scene = "MAIN";
+  for (const auto& [key, played] : {std::pair{'E', "GroovePlayPad,0"}, std::pair{'V', "GroovePlayPad,5"},
+                                    std::pair{'1', "GroovePlayPad,6"}, std::pair{'0', "GroovePlayPad,15"}}) {
+    pads->TakeKey(key, 0, true);
+    EXPECT_EQ(engineCalls(), Calls{played}) << key;
+    pads->TakeKey(key, 0, false);
+    EXPECT_EQ(engineCalls(), Calls{}) << key;
+  }
+
+  const std::string names[] = {"Kick Deep", "Große Trommel 東京の長い名前のサンプル"};
+  for (const char* scene : {"DRUMPADS", "DRUMMATRIX"}) {
+    organizer.scene = scene;
+    for (const std::string& name : names) {
+      SCOPED_TRACE(std::string(scene) + " " + name);
+      FeatureController& owner = std::string(scene) == "DRUMPADS" ? static_cast<FeatureController&>(*pads) : *matrix;
+      EXPECT_EQ(owner.TakeSoundDrop({500, 10, name, 0, false}), DropAnswer::Taken);
+      if (std::string(scene) == "DRUMPADS") EXPECT_EQ(pads->pad(pads->editPad)->name, name);
+    }
+  }
+}
+
 TEST_F(Pads, ADraggedSoundLightsThePadsUnderItAsTheMouseWould) {
   for (int drag = 1; drag <= 2; ++drag) {
     skin.log.clear();
