@@ -2,16 +2,21 @@
 // clock: one idle pass of the main loop with every scene loaded (the pass's
 // own pause moves the fake clock, so the time is the pass's work), and the
 // start-up up to the main scene shown, reading the skin from its record
-// caches as every ordinary start does.
+// caches as every ordinary start does; and an import of a folder of many
+// small sounds dropped on the pool, which should cost the same per file
+// however many there are.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
+#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/SystemFacts.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
@@ -19,6 +24,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/gui/HeadlessBackend.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "support/WaveFiles.h"
 
 namespace {
 
@@ -69,6 +75,7 @@ class DemoProgram {
 
   std::unique_ptr<UniMatrix> program;
   bool ok = false;
+  const std::filesystem::path& root() const { return root_; }
 
  private:
   std::filesystem::path root_;
@@ -96,5 +103,39 @@ void BM_StartUpToTheMainSceneFromTheRecordCaches(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartUpToTheMainSceneFromTheRecordCaches)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The state's range: files in the folder, each a short stereo sound in the
+// program's form. Every round starts the program afresh on the same files,
+// so each round imports them all as new samples.
+void BM_ImportAFolderDroppedOnThePool(benchmark::State& state) {
+  DemoProgram demo;
+  if (!demo.ok) return state.SkipWithError("no demo installation: build the demo_root target");
+  namespace wave = testsupport::wave;
+  const std::string bytes = wave::riff(wave::fmt(1, 2, 44100, 16) + wave::chunk("data", wave::sine16(2000, 2)));
+  const std::filesystem::path folder = demo.root() / "c" / "Users" / "Many sounds";
+  std::filesystem::create_directories(folder);
+  std::string dropped;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    const std::string name = "hit " + std::to_string(i) + ".wav";
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    dropped += "C:\\Users\\Many sounds\\" + name + " ";
+  }
+  const std::filesystem::path catalogue = demo.root() / "c" / "Quelbo" / "Morvel4" / "QSB" / "Morvel40.inf";
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::error_code ec;
+    std::filesystem::remove(catalogue, ec);  // what the last round wrote
+    if (!demo.start()) return state.SkipWithError("the program did not start");
+    allSamples& samples = demo.program->features().find<qb_SamplePool>()->samples;
+    const int32_t before = samples.catalogue.count();
+    state.ResumeTiming();
+    samples.ImportDroppedFiles(dropped);
+    state.PauseTiming();
+    if (samples.catalogue.count() - before != state.range(0)) return state.SkipWithError("not every file was taken");
+    demo.program.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ImportAFolderDroppedOnThePool)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

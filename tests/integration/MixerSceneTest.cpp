@@ -181,6 +181,62 @@ TEST_F(MixerSceneTest, EchoOnAndAPresetPickReachTheEngineAndTheLeds) {
   EXPECT_EQ(mixerLeds(), "00$%$");
 }
 
+// A preset picked sets the mixer's own values: the engine hears each once,
+// the scrollers and type buttons show them, and none of those widgets sends
+// its command back into the mixer (each value of a preset once came back
+// through the skin engine into the mixer's own TakeCommand). Twice in a row
+// on a used installation: the second pick leaves a slot the first one set.
+TEST_F(MixerSceneTest, APresetPickSetsTheMixerWithoutItsWidgetsCommandingIt) {
+  startedOn(Installation::Used);
+  clickOn("MA_MIXER");
+  ASSERT_EQ(main->organizer().actualScene(), "MIXER");
+  // The mixer's commands but its combo boxes' own.
+  const auto commandsBack = [&] {
+    Log back;
+    for (const std::string& line : entries("TakeCommand qb_Mixer|"))
+      if (line.find("|MX_COMBOBOX_") == std::string::npos) back.push_back(line);
+    return back;
+  };
+  const char* const echo[] = {"MX_ECHO_TIME", "MX_ECHO_FEEDBACK", "MX_ECHO_VOLUME"};
+  const char* const engine[] = {"MEchoSetTime", "MEchoSetFeedback", "MEchoSetVolume"};
+  const char* const types[] = {"MX_ECHO_EINS", "MX_ECHO_ZWEI", "MX_ECHO_DREI", "MX_ECHO_VIER", "MX_ECHO_FUENF"};
+  repeated(2, [&](int) {
+    log.clear();
+    testsupport::ProgramWorld::forgetEngineCalls();
+    pick("MX_COMBOBOX_ECHO", 2);
+    EXPECT_EQ(commandsBack(), Log{});
+    // The echo slot chosen, as the shared preset table holds it ("0400 0500 0700 1").
+    const std::string text = main->state().EffectPresetList.at(std::size_t(1 + mixer().eListIndex));
+    ASSERT_EQ(text.size(), 16u) << text;
+    const int type = text[15] - '0';
+    Log heard;
+    for (int i = 0; i < 3; ++i) {
+      const int32_t value = std::stoi(text.substr(std::size_t(i) * 5, 4));
+      EXPECT_EQ(master().GetScrollerValue(at(echo[i])), value) << echo[i];
+      heard.push_back(std::string(engine[i]) + "," + plat::text::numberToText(value / 1000.0));
+    }
+    heard.push_back("MSetEchoType," + std::to_string(type));
+    EXPECT_EQ(engineCalls({"MEchoSetTime", "MEchoSetFeedback", "MEchoSetVolume", "MSetEchoType"}), heard);
+    EXPECT_EQ(mixer().echoType, type);
+    EXPECT_EQ(master().GetButtonState(at(types[type])), "active");
+    EXPECT_EQ(mixer().WriteString(at("MX_COMBOBOX_ECHO"), mixer().eListIndex), text);
+  });
+
+  // An equalizer curve switches the equalizer on, without its switch's command.
+  clickOn("MX_EFF_BOOSTER");
+  repeated(2, [&](int round) {
+    log.clear();
+    testsupport::ProgramWorld::forgetEngineCalls();
+    pick("MX_COMBOBOX_EQ", 1);
+    EXPECT_EQ(commandsBack(), Log{});
+    EXPECT_EQ(master().GetButtonState(at("MX_EQ_ON")), "active");
+    EXPECT_TRUE(mixer().equalOn);
+    EXPECT_EQ(litEffects(), std::set<std::string>{"mxBooster1"});
+    // Switched on by the first curve, left on by the second.
+    EXPECT_EQ(engineCalls({"MEQUse"}), round == 1 ? Log{"MEQUse,1"} : Log{});
+  });
+}
+
 TEST_F(MixerSceneTest, TheTabsSwitchPagesAndTheBoosterReachesTheEngine) {
   started(false);
   clickOn("MA_MIXER");

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/ProgramServices.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "foundation/ProgressWindow.h"
 #include "integration/ProgramFixture.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "support/TempDir.h"
+#include "support/WaveFiles.h"
 
 namespace programtest {
 
@@ -118,6 +122,105 @@ TEST_F(CatalogueProgramTest, ADamagedCatalogueIsKeptBesideAndImportsSurviveTheNe
   EXPECT_EQ(samples().catalogue.count(), 23);
   for (const std::string& name : whole) EXPECT_NE(samples().catalogue.find(name), 0) << name << " was lost";
   EXPECT_EQ(bytesOf(kept), damaged);
+}
+
+// "Import all" of a folder of many files: past half a second the progress
+// window shows the import, and its Cancel keeps the files taken in so far,
+// which the pool shows at once and the next start still has. The next import
+// works the same, and on the used installation one left to run takes in
+// every file.
+class LongImport : public CatalogueProgramTest {
+ protected:
+  static constexpr int kFiles = 70;
+  // A folder with a long name and a non-Latin file among its small sounds.
+  std::filesystem::path folderOfSounds(const std::string& name, const std::string& stem) {
+    const std::filesystem::path folder = outside.path() / name;
+    std::filesystem::create_directories(folder);
+    namespace wave = testsupport::wave;
+    const std::string bytes = wave::riff(wave::fmt(1, 2, 44100, 16) + wave::chunk("data", wave::sine16(2000, 2)));
+    for (int i = 0; i < kFiles; ++i) std::ofstream(folder / fileName(stem, i), std::ios::binary) << bytes;
+    return folder;
+  }
+  static std::string fileName(const std::string& stem, int i) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", i);
+    return (i == 7 ? "ドラム " : stem + " ") + std::string(number) + ".wav";
+  }
+  // Where the progress window's Cancel will be: the window lays itself out alike on every start.
+  plat::Point cancelButton() {
+    VerlaufForm& w = main->services().windows.progressWindow();
+    w.Starten("");
+    const plat::Point p = plat::gui::ws().clientToScreen(
+        w.hWnd(), {w.Cancel.Left + w.Cancel.Width / 2, w.Cancel.Top + w.Cancel.Height / 2});
+    w.Beenden();
+    return p;
+  }
+  // The folder opened in the import dialog, "Import all", Open, and then the
+  // script's `after` while the import runs.
+  void importAll(const std::filesystem::path& folder, const std::string& after) {
+    menuEntry(5);
+    typeName(plat::files::toWindows(folder));
+    const plat::gui::Hwnd box = dialog("MA_UNIDLG_SAMPLEIMPORT", "Import samples");
+    ASSERT_NE(box, 0u) << "the dialog did not open the folder";
+    const plat::Rect r = plat::gui::ws().windowRect(box);
+    script("click " + pointText({r.left + 100 + 250 + 45, r.top + 290 + 10 + 11}) +
+           "\nwait 100\nkey down RETURN\nkey up RETURN\n" + after);
+    ASSERT_TRUE(runFor(2500));
+  }
+  int imported(const std::filesystem::path& folder) {
+    const std::string stem = folder.filename().string().substr(0, 4);
+    int n = 0;
+    for (int i = 0; i < kFiles; ++i) {
+      const int32_t item = samples().catalogue.find(fileName(stem, i));
+      n += item != 0 && samples().catalogue.record(item)->file == plat::files::toWindows(folder / fileName(stem, i));
+    }
+    return n;
+  }
+  // The pool opened on its own sounds shows the samples of `folder` taken
+  // in, and no other; then it is closed again.
+  void expectListed(const std::filesystem::path& folder) {
+    clickOn("MA_SAMPLEPOOL");
+    clickOn("SP_MYSOUNDS");
+    std::vector<std::string> shown;
+    for (const auto& row : plat::audioengine::detail::state().archiveRows)
+      for (const plat::audioengine::detail::ArchiveClip& c : row) shown.push_back(c.sound.name);
+    const std::string stem = folder.filename().string().substr(0, 4);
+    for (int i = 0; i < kFiles; ++i)
+      EXPECT_EQ(std::find(shown.begin(), shown.end(), fileName(stem, i)) != shown.end(),
+                samples().catalogue.find(fileName(stem, i)) != 0)
+          << fileName(stem, i) << ": the pool shows the samples taken in, and only those";
+    clickOn("MA_SAMPLEPOOL");
+  }
+  testsupport::TempDir outside;
+};
+
+TEST_F(LongImport, CancelKeepsTheFilesTakenInAndTheNextImportWorks) {
+  const std::filesystem::path first = folderOfSounds("Viele kleine Klänge aus einem recht langen Ordnernamen", "Viel");
+  const std::filesystem::path second =
+      folderOfSounds("Zweiter Ordner 日本語のとても長いフォルダ名 with more sounds", "Zwei");
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const plat::Point cancel = cancelButton();
+  const VerlaufForm& window = main->services().windows.progressWindow();
+  std::vector<int> kept;
+  repeated(2, [&](int turn) {
+    const std::filesystem::path folder = turn == 1 ? first : second;
+    importAll(folder, "wait 600\nclick " + pointText(cancel) + "\nwait 300\n");
+    EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
+    EXPECT_FALSE(window.loaded());
+    EXPECT_GT(window.awert, 0.1) << "the bar did not move";
+    kept.push_back(imported(folder));
+    EXPECT_GT(kept.back(), 10);
+    EXPECT_LT(kept.back(), kFiles) << "the import was not stopped";
+    expectListed(folder);
+  });
+
+  restart();
+  EXPECT_EQ(imported(first), kept[0]) << "the catalogue was written";
+  EXPECT_EQ(imported(second), kept[1]);
+  importAll(first, "wait 2000\n");
+  EXPECT_EQ(imported(first), kFiles) << "an import left to run takes every file";
+  expectListed(first);
 }
 
 }  // namespace programtest

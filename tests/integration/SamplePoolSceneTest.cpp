@@ -704,3 +704,31 @@ TEST_P(PoolGesture, ARightClickOnTheTailOfATwoLineNameOpensItsMenu) {
     EXPECT_TRUE(openMenus().empty());
   }
 }
+
+// A press on the list ends the rest its tip waits for: held past the wait, it
+// brings no tip, and the next press, where that tip would have stood on the
+// sample below, reaches the list and opens that sample's menu.
+TEST_P(PoolGesture, APressOnTheListBringsNoTipAndTheNextPressReachesTheSampleBelow) {
+  openPoolOn();
+  const std::vector<std::string> names{"Erster Klang", "صوت عربي طويل"};
+  ownSamples(names, 12);
+  clickOn("SP_MYSOUNDS");
+  const ae::detail::State& s = ae::detail::state();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto top = sampleInList(names[0]), below = sampleInList(names[1]);
+    ASSERT_TRUE(top && below);
+    const std::string belowName = top->y < below->y ? names[1] : names[0];
+    if (below->y < top->y) std::swap(top, below);
+    ASSERT_EQ(below->y, top->y + ae::detail::kArchiveRowHeight);
+    run("move " + at(*top) + "\nwait 100\ndown left\nwait 800\n", 1000);
+    EXPECT_FALSE(s.pointer.tipShown) << "a tip shows over a held press";
+    run("up left\nwait 100\n");
+    // Where the tip shows beside the pointer: on the sample below.
+    run("move " + at({top->x + 14, below->y}) + "\ndown right\nup right\nwait 100\n");
+    ASSERT_EQ(openMenus().size(), 1u) << "the press did not reach the list";
+    EXPECT_EQ(s.archiveSampleName, belowName);
+    run("click 5 5\nwait 100\n");
+    EXPECT_TRUE(openMenus().empty());
+  }
+}

@@ -42,15 +42,13 @@ void qb_Arranger::ImportSamplesFromDialog() {
   int32_t n = 0;
   guarded([&] { n = text::toInt32(text::val(dialogAnswer(UNIDLG_SAMPLEIMPORT_I, "GETFILENAMECOUNT"))); });
   if (n <= 0) return;
-  // Only the last file re-sorts, refreshes and writes the catalogue. Each
-  // file refused is named with its reason, one notice after the other.
-  for (int32_t i = 0; i + 1 < n; ++i) {
-    std::string path = dialogAnswer(UNIDLG_SAMPLEIMPORT_I, "GetFileName", std::to_string(i));
-    if (acceptedSample(path) && pool != nullptr) guarded([&] { pool->samples.InsertNewSample(path, false, "", 0); });
-  }
-  std::string path = dialogAnswer(UNIDLG_SAMPLEIMPORT_I, "GetFileName", std::to_string(n - 1));
-  rememberImportFolder(path);
-  if (acceptedSample(path) && pool != nullptr) guarded([&] { pool->samples.InsertNewSample(path, true, "", 0); });
+  std::vector<std::string> paths;
+  paths.reserve(static_cast<std::size_t>(n));
+  for (int32_t i = 0; i < n; ++i)
+    paths.push_back(dialogAnswer(UNIDLG_SAMPLEIMPORT_I, "GetFileName", std::to_string(i)));
+  rememberImportFolder(paths.back());
+  // Each file refused is named with its reason, one notice after the other.
+  if (pool != nullptr) guarded([&] { pool->samples.ImportFiles(paths); });
 }
 
 void qb_Arranger::ImportSampleToFXStudio() {

@@ -12,9 +12,10 @@ void EffectPresetChoice::chooseEqualizerPreset(int32_t position, SkinEngineFacad
   WriteEQString(eqListIndex);
   eqListIndex = position;
   ReadEQString(eqListIndex);
-  // The switch sends its own command, so the owner turns the equalizer on.
-  if (!equalOn) skin.SetButtonState(EQ_ON_I, "active", true);
+  if (!equalOn) switchEqualizerOn(skin);
 }
+
+void EffectPresetChoice::switchEqualizerOn(SkinEngineFacade& skin) { skin.SetButtonState(EQ_ON_I, "active", true); }
 
 void EffectPresetChoice::showEqualizerPreset(SkinEngineFacade& skin, int32_t comboIndex, bool changed) {
   const std::string name = skin.ComboBox2_GetItemText(comboIndex, eqListIndex);

@@ -26,6 +26,9 @@ class EffectPresetChoice {
     return {};
   }
   virtual void ReadEQString(int32_t listIndex) { (void)listIndex; }
+  // Turns the equalizer on for a chosen curve. The switch sends its own
+  // command, so by default the owner hears of it there.
+  virtual void switchEqualizerOn(SkinEngineFacade& skin);
 
  protected:
   // The slot being left keeps the effect's present settings; the chosen one is applied.

@@ -102,6 +102,7 @@ struct qb_Mixer::Effect {
   std::array<int32_t qb_Mixer::*, 3> scrollers;  // nullptr past the effect's last
   int32_t qb_Mixer::*type;                       // nullptr: no type
   std::array<int32_t, 5> qb_Mixer::*typeButtons;
+  int32_t (qb_AudioProxy::*sendType)(int32_t);
 };
 
 const qb_Mixer::Route qb_Mixer::kRoutes[] = {
@@ -141,17 +142,20 @@ const qb_Mixer::Effect kEffects[] = {
      1,
      {&qb_Mixer::ECHO_TIME_I, &qb_Mixer::ECHO_FEEDBACK_I, &qb_Mixer::ECHO_VOLUME_I},
      &qb_Mixer::echoType,
-     &qb_Mixer::ECHO_TYPE_I},
+     &qb_Mixer::ECHO_TYPE_I,
+     &qb_AudioProxy::R_MSetEchoType},
     {&qb_Mixer::COMBOBOX_REVERB_I,
      15,
      16,
      {&qb_Mixer::REVERB_PREDELAY_I, &qb_Mixer::REVERB_TIME_I, &qb_Mixer::REVERB_VOLUME_I},
      &qb_Mixer::reverbType,
-     &qb_Mixer::REVERB_TYPE_I},
+     &qb_Mixer::REVERB_TYPE_I,
+     &qb_AudioProxy::R_MSetReverbType},
     {&qb_Mixer::COMBOBOX_CHORUS_I,
      10,
      41,
      {&qb_Mixer::CHORUS_SPEED_I, &qb_Mixer::CHORUS_VOLUME_I, nullptr},
+     nullptr,
      nullptr,
      nullptr},
 };
@@ -224,6 +228,9 @@ void qb_Mixer::SecondInit() {
     guarded([&] { b.band = plat::text::toInt32(plat::text::val(facade().GetElemetSpecial(b.elementIndex, "BAND"))); });
   }
   eqBands = bands;
+  static_assert(std::size(kScrollers) == std::tuple_size_v<decltype(levels)>);
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    guarded([&] { levels[i] = facade().GetScrollerValue_dbl(this->*kScrollers[i].element); });
   FillPresetComboBoxes();
 }
 
@@ -301,16 +308,23 @@ void qb_Mixer::switchPage(const char* page, int32_t ownTab) {
   guarded([&] { app_.organizer().SzenenUmschalten("MIXER"); });
 }
 
-void qb_Mixer::onOff(const Command& c) {
+// A click has already switched the button: its state is the new one.
+void qb_Mixer::onOff(const Command& c) { switchOn(c.index, isActive(facade().GetButtonState(c.index))); }
+
+void qb_Mixer::switchOn(int32_t element, bool on) {
   for (const Switch& s : kSwitches) {
-    if (this->*s.element != c.index) continue;
-    guarded([&] { app_.main().SetMixerEffectLeds(c.index, s.ledKey); });
-    // The loud setters re-enter here, so the new state comes from the element.
-    const bool on = isActive(facade().GetButtonState(c.index));
+    if (this->*s.element != element) continue;
+    guarded([&] { app_.main().SetMixerEffectLeds(element, s.ledKey); });
     guarded([&] { (proxy().*s.use)(on ? 1 : 0); });
     if (s.element == &qb_Mixer::EQ_ON_I) equalOn = on;
     return;
   }
+}
+
+void qb_Mixer::switchEqualizerOn(SkinEngineFacade& skin) {
+  if (EQ_ON_I <= 0) return;
+  guarded([&] { skin.SetButtonStateSilent(EQ_ON_I, "active", true); });
+  switchOn(EQ_ON_I, true);
 }
 
 void qb_Mixer::clear(const Command&) {
@@ -321,8 +335,31 @@ void qb_Mixer::clear(const Command&) {
 void qb_Mixer::scroller(const Command& c) {
   const std::optional<double> v = number(c.scroll);
   if (!v) return;
-  for (const Scroller& s : kScrollers)
-    if (this->*s.element == c.index) (proxy().*s.set)(*v / 1000.0);
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (this->*kScrollers[i].element != c.index) continue;
+    levels[i] = *v;
+    (proxy().*kScrollers[i].set)(*v / 1000.0);
+  }
+}
+
+void qb_Mixer::setLevel(int32_t element, double value) {
+  if (element <= 0) return;
+  // A stored value beyond the scroller's range would reach the engine as a
+  // fraction above 1 or below 0.
+  value = std::clamp(value, 0.0, 1000.0);
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    const Scroller& s = kScrollers[i];
+    if (this->*s.element != element) continue;
+    levels[i] = value;
+    guarded([&] { facade().SetScrollerValueSilent(element, value, false); });
+    (proxy().*s.set)(value / 1000.0);
+  }
+}
+
+double qb_Mixer::level(int32_t element) const {
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    if (this->*kScrollers[i].element == element) return levels[i];
+  return 0.0;
 }
 
 void qb_Mixer::fader(const Command& c) { MoveEQFader(c.name, c.scroll); }
@@ -491,9 +528,7 @@ std::string qb_Mixer::WriteString(int32_t comboIndex, int32_t entry) {
   for (int32_t qb_Mixer::*s : e->scrollers) {
     if (s == nullptr) break;
     if (!text.empty()) text += ' ';
-    int32_t v = 0;
-    guarded([&] { v = facade().GetScrollerValue(this->*s); });
-    text += plat::text::zeroPadded(v, 4);
+    text += plat::text::zeroPadded(plat::text::toInt32(level(this->*s)), 4);
   }
   if (e->type != nullptr) text += ' ' + std::to_string(this->*e->type);
   std::string* slot = presetSlot(*e, entry);
@@ -510,7 +545,7 @@ void qb_Mixer::ReadString(int32_t comboIndex, int32_t entry) {
   for (std::size_t i = 0; i < e->scrollers.size() && e->scrollers[i] != nullptr; ++i) {
     std::optional<double> v = kFlatBand;
     if (!text.empty()) v = text.size() > i * 5 ? number(std::string_view(text).substr(i * 5, 4)) : std::nullopt;
-    if (v) guarded([&] { facade().SetScrollerValue(this->*e->scrollers[i], *v); });
+    if (v) setLevel(this->*e->scrollers[i], *v);
   }
   if (e->type == nullptr) return;
   int32_t& type = this->*e->type;
@@ -519,12 +554,16 @@ void qb_Mixer::ReadString(int32_t comboIndex, int32_t entry) {
   } else if (text.size() >= 16 && text[15] >= '0' && text[15] <= '9') {
     type = text[15] - '0';
   }
-  pressType(*e, type);
+  showType(*e, type);
 }
 
-void qb_Mixer::pressType(const Effect& effect, int32_t type) {
+void qb_Mixer::showType(const Effect& effect, int32_t type) {
   if (type < 0 || type > 4) return;
-  guarded([&] { facade().SetButtonState((this->*effect.typeButtons)[type], "active", true); });
+  const std::array<int32_t, 5>& buttons = this->*effect.typeButtons;
+  guarded([&] { facade().SetButtonStateSilent(buttons[type], "active", true); });
+  // As a click on the button: a range missing either end names no type.
+  if (buttons[0] <= 0 || buttons[4] <= 0 || buttons[type] <= 0) return;
+  guarded([&] { (proxy().*effect.sendType)(type); });
 }
 
 // ---------------------------------------------------------------- mix settings
@@ -545,11 +584,7 @@ void qb_Mixer::GetMixerFX() {
     guarded([&] { s = f.GetButtonState(element); });
     return s;
   };
-  auto scroll = [&](int32_t element) {
-    int32_t v = 0;
-    guarded([&] { v = f.GetScrollerValue(element); });
-    return std::to_string(v);
-  };
+  auto scroll = [&](int32_t element) { return std::to_string(plat::text::toInt32(level(element))); };
   set("mxEQPre", std::to_string(eqListIndex));
   set("mxEQString", WriteEQString(eqListIndex));
   set("mxChorPre", std::to_string(cListIndex));
@@ -603,13 +638,13 @@ void qb_Mixer::SetMixerFX() {
   };
   auto scrollers = [&](std::initializer_list<std::pair<const char*, int32_t>> keys) {
     for (const auto& [key, element] : keys)
-      if (const auto v = number(get(key))) guarded([&] { f.SetScrollerValue(element, *v); });
+      if (const auto v = number(get(key))) setLevel(element, *v);
   };
   auto type = [&](const char* key, const Effect& effect) {
     const auto v = number(get(key));
     if (!v) return;
     this->*effect.type = plat::text::toInt32(*v);
-    pressType(effect, this->*effect.type);
+    showType(effect, this->*effect.type);
   };
 
   applyListPosition("mxEQPre", COMBOBOX_EQ_I, eqListIndex);

@@ -43,7 +43,10 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public Effe
 
   // ---- effect presets (slots of the effect preset list shared with the effects studio)
   std::string WriteString(int32_t comboIndex, int32_t entry) override;
+  // Sets the effect's scrollers and type from slot `entry`: the engine hears
+  // them and the widgets show them, without a command of their own.
   void ReadString(int32_t comboIndex, int32_t entry) override;
+  void switchEqualizerOn(SkinEngineFacade& skin) override;
 
   // ---- master effects into and out of the mix-level settings
   virtual void GetMixerFX();
@@ -85,6 +88,9 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public Effe
   KeyedCollection<std::string>* soloColl = nullptr;
   int32_t mixerOffset = 0;  // the first track the mixer shows
   int32_t echoType = 0, reverbType = 0;
+  // The eleven effect scrollers' values (0..1000), in the order of their
+  // elements above from ECHO_TIME_I on; the scrollers only show them.
+  std::array<double, 11> levels{};
   bool linkedFaders = false;
 
   struct EQBandRecord {
@@ -142,6 +148,9 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public Effe
   void linkFaders(const Command&) { linkedFaders = true; }
   void clear(const Command&);
   void scroller(const Command& c);
+  void setLevel(int32_t element, double value);
+  double level(int32_t element) const;
+  void switchOn(int32_t element, bool on);
   void fader(const Command& c);
   void FillPresetComboBoxes();
   void MoveEQFader(const std::string& elementName, const std::string& scrollValue);
@@ -151,7 +160,7 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public Effe
   void showCurve();
   const Effect* effectOf(int32_t comboIndex) const;
   std::string* presetSlot(const Effect& effect, int32_t entry);
-  void pressType(const Effect& effect, int32_t type);
+  void showType(const Effect& effect, int32_t type);
   void applyListPosition(const char* key, int32_t combo, int32_t& listIndex);
 
   SkinEngineFacade& facade() const { return app_.skinEngine(); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_set>
 
 #include "control/AppContext.h"
 #include "engine/MP3Decode.h"
@@ -9,6 +11,7 @@
 #include "features/samplepool/allSamples.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/Guarded.h"
+#include "foundation/WorkInSteps.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/files/SoundFrames.h"
@@ -118,7 +121,12 @@ std::vector<std::string> cutDroppedPaths(std::string_view t) {
   std::vector<std::size_t> drives;
   for (std::size_t p = t.find(":\\", 1); p != std::string_view::npos; p = t.find(":\\", p + 1)) drives.push_back(p);
   const std::string lead = text::trim(t.substr(0, drives.empty() ? t.size() : drives[0] - 1));
-  if (files::isHostPath(lead)) out.push_back(lead);
+  // The paths taken, without case: a drop of thousands of files is checked in time linear in their number.
+  std::unordered_set<std::string> seen;
+  if (files::isHostPath(lead)) {
+    out.push_back(lead);
+    seen.insert(text::toLower(lead));
+  }
   for (std::size_t i = 0; i < drives.size(); ++i) {
     const std::size_t from = drives[i] - 1;
     const std::size_t to = i + 1 < drives.size() ? drives[i + 1] - 1 : t.size();
@@ -126,9 +134,7 @@ std::vector<std::string> cutDroppedPaths(std::string_view t) {
     std::string piece = text::trim(t.substr(from, to - from));
     while (!piece.empty() && (piece.back() == '\r' || piece.back() == '\n')) piece.pop_back();
     piece = text::trim(piece);
-    bool seen = false;
-    for (const std::string& earlier : out) seen = seen || text::equalsNoCase(earlier, piece);
-    if (!seen) out.push_back(piece);
+    if (seen.insert(text::toLower(piece)).second) out.push_back(piece);
   }
   return out;
 }
@@ -170,12 +176,28 @@ void allSamples::numberImports() {
 
 int32_t allSamples::importedBefore(const std::string& path) const {
   if (lastImportNumber_ <= firstImportNumber_) return 0;
+  if (importsIndexed_) {
+    const auto known = importsByFile_.find(text::toLower(path));
+    // A record retired since (a rename stores the sample anew) is no import any more.
+    return known != importsByFile_.end() && catalogue.record(known->second) != nullptr ? known->second : 0;
+  }
   for (int32_t i = catalogue.count(); i >= 1; --i) {
     const SampleRecord& r = catalogue.sampleTable[static_cast<std::size_t>(i)];
     if (r.number < firstImportNumber_) break;
     if (r.item != 0 && text::equalsNoCase(r.file, path)) return i;
   }
   return 0;
+}
+
+void allSamples::indexImports(bool on) {
+  importsByFile_.clear();
+  importsIndexed_ = on;
+  if (!on) return;
+  numberImports();
+  for (int32_t i = 1; i <= catalogue.count(); ++i) {
+    const SampleRecord& r = catalogue.sampleTable[static_cast<std::size_t>(i)];
+    if (r.number >= firstImportNumber_ && r.item != 0) importsByFile_[text::toLower(r.file)] = i;
+  }
 }
 
 int32_t allSamples::storeNewSample(const std::string& path, bool refresh, const std::string& name, int32_t group,
@@ -199,6 +221,7 @@ int32_t allSamples::storeNewSample(const std::string& path, bool refresh, const 
   r.block = sampleblock::kOwnImport;
   r.key = keyOfTaggedName(r.taggedName);
   // 9 to 11: the table's room, the unique display name, the group's count.
+  if (importsIndexed_) importsByFile_[text::toLower(r.file)] = item;
   catalogue.append(std::move(r));
   // 12.
   catalogue.putInStacks(item, catalogue.sampleTable[static_cast<std::size_t>(item)]);
@@ -275,13 +298,27 @@ std::string allSamples::IntakeSoundFile(const std::string& path) {
   return refuse(after);
 }
 
-void allSamples::ImportDroppedFiles(const std::string& paths) {
-  // 1 to 4. Every file goes in without a refresh; the pool is refreshed once at
-  // the end, so the new samples are shown, sorted and saved like any other.
+void allSamples::ImportDroppedFiles(const std::string& paths) { ImportFiles(cutDroppedPaths(paths)); }
+
+void allSamples::ImportFiles(const std::vector<std::string>& paths) {
+  // Every file goes in without a refresh; the pool is refreshed once at the
+  // end, so the new samples are shown, sorted and saved like any other, those
+  // taken in before a Cancel too.
+  std::optional<WorkInSteps> work;
+  if (app_.services != nullptr)
+    work.emplace(app_.services->windows.progressWindow(),
+                 guardedOr(std::string(), [&] { return app_.skinEngine().GetKonstante("M_IMPORT_PROGRESS"); }),
+                 paths.size());
   bool added = false;
-  for (const std::string& piece : cutDroppedPaths(paths)) {
-    const std::string wave = IntakeSoundFile(piece);
+  // Nothing but the import changes the catalogue meanwhile: each file is
+  // looked up among the earlier imports in one step, not compared with each.
+  indexImports(true);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (work && !work->next(i)) break;
+    const std::string wave = IntakeSoundFile(paths[i]);
     if (!wave.empty()) added = InsertNewSample(wave, false, "", 0) != 0 || added;
   }
+  indexImports(false);
+  work.reset();
   if (added) refreshAfterChange(kOwnGroup);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/MP3Decode.h"
@@ -58,6 +59,10 @@ class allSamples {
   // and other WAV forms converted into the WEBWAVES folder first; one refresh
   // for the lot.
   void ImportDroppedFiles(const std::string& paths);
+  // Imports files one after the other as IntakeSoundFile takes them. A long
+  // import shows the progress window, whose Cancel keeps the files taken in
+  // so far; one refresh for the lot.
+  void ImportFiles(const std::vector<std::string>& paths);
   // Decodes an MP3 into the WEBWAVES folder; once decoded, the path becomes the WAV's.
   MP3Decode::Outcome ImportToWebWaves(std::string& path);
   // The one way a sound file from elsewhere (a drop, either import dialog)
@@ -100,6 +105,8 @@ class allSamples {
   void numberImports();
   // The live own import of a file, 0 when there is none.
   int32_t importedBefore(const std::string& path) const;
+  // While on, the imports are looked up by file (see ImportFiles).
+  void indexImports(bool on);
   // Stores a measured file as a new record (or brings an imported one back).
   int32_t storeNewSample(const std::string& path, bool refresh, const std::string& name, int32_t group, float length);
   void refreshAfterChange(int32_t group);
@@ -116,5 +123,7 @@ class allSamples {
   std::string damagedCopy_;
   bool writable_ = false;
   int32_t firstImportNumber_ = 0;
-  int32_t lastImportNumber_ = 0;  // the number given last; 0 before the first insertion
+  int32_t lastImportNumber_ = 0;                            // the number given last; 0 before the first insertion
+  std::unordered_map<std::string, int32_t> importsByFile_;  // lower-cased file to the newest live import's item
+  bool importsIndexed_ = false;
 };

@@ -73,7 +73,7 @@ void MCAppMaster2::RegisterAtBackground() {
   if (Hintergrund) Hintergrund->SetApplicationMaster(this);
 }
 
-std::string MCAppMaster2::GetVersion() { return std::string(skin::engine::programVersionText()); }
+std::string MCAppMaster2::GetVersion() { return skin::engine::programVersionText(); }
 int32_t MCAppMaster2::GetElementNumber() { return static_cast<int32_t>(ElementRecords.size()) - 1; }
 int32_t MCAppMaster2::GetBitmapNumber() { return static_cast<int32_t>(BitmapRecords.size()) - 1; }
 int32_t MCAppMaster2::GetSceneNumber() { return static_cast<int32_t>(SceneRecords.size()) - 1; }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/text/Text.h"
+#include "skin/database/DataBaseMaster.h"
 
 namespace skin::engine {
 
@@ -53,6 +54,10 @@ int32_t contextFontSizeFor(std::string_view special, int32_t twipsPerPixelY) {
   return plat::text::toInt32(static_cast<double>(twipsPerPixelY) * value / 15.0);
 }
 
-std::string_view programVersionText() { return "0004_0002_0024"; }
+std::string programVersionText() {
+  const ProgramVersionNumbers v = programVersion();
+  using plat::text::zeroPadded;
+  return zeroPadded(v.major, 4) + "_" + zeroPadded(v.minor, 4) + "_" + zeroPadded(v.revision, 4);
+}
 
 }  // namespace skin::engine

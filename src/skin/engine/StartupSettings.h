@@ -2,6 +2,7 @@
 // The small tables of the application master's start-up: the flag words of
 // SetFlags, the quicktip character sets and the context-menu font size.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace skin::engine {
@@ -29,7 +30,8 @@ int32_t charsetFromName(std::string_view name, int32_t fallback);
 // pixel, scaled to the screen's twips per pixel, halves to even.
 int32_t contextFontSizeFor(std::string_view special, int32_t twipsPerPixelY);
 
-// The program's version as "0004_0002_0024".
-std::string_view programVersionText();
+// The program's version (`programVersion()`, the record caches' stamp) as
+// "0004_0002_0024".
+std::string programVersionText();
 
 }  // namespace skin::engine

@@ -82,6 +82,52 @@ TEST_F(ArrangerCommands, SceneButtonsSwitchToTheirScenesWithTheWaitCursor) {
   EXPECT_EQ(arranger->CHORDGENERATOR_I, 0);
 }
 
+// Shift and a letter push a scene button, as a click on it would; a sound
+// dropped on the track window becomes a clip there (the main module asks the
+// engine for it), one on the effects studio's button opens the studio, and
+// anywhere else nothing takes it.
+TEST_F(ArrangerCommands, ShiftLettersPushSceneButtonsAndSoundsDropOnTracksOrTheStudio) {
+  struct KeyCase {
+    int16_t code, shift;
+    bool down;
+    const char* pushed;  // nullptr: the key is not the arranger's
+  };
+  const KeyCase keys[] = {
+      {'M', 1, true, "MA_MIXER"}, {'F', 1, true, "MA_FXSTUDIO"}, {'L', 1, true, "MA_SAMPLEPOOL"},
+      {'M', 1, false, nullptr},   {'Q', 1, true, nullptr},       {'M', 4, true, nullptr},
+  };
+  for (const KeyCase& k : keys) {
+    SCOPED_TRACE(std::string(1, char(k.code)) + " shift " + std::to_string(k.shift) + (k.down ? " down" : " up"));
+    com.names.clear();
+    EXPECT_EQ(arranger->TakeKey(k.code, k.shift, k.down), k.pushed != nullptr);
+    EXPECT_EQ(com.names, k.pushed ? std::vector<std::string>{k.pushed} : std::vector<std::string>{});
+  }
+
+  // The track window and the studio's button on a screen centred 8, 16 further on.
+  app.state.TrackWindowRect = {400, 150, 600, 400};
+  app.state.FxStudioRect = {200, 90, 80, 30};
+  app.state.CenterOffsetX = 8;
+  app.state.CenterOffsetY = 16;
+  struct DropCase {
+    int32_t x, y;
+    DropAnswer answer;
+    const char* pushed;
+  };
+  const DropCase drops[] = {
+      {409, 167, DropAnswer::Clip, nullptr},        {1007, 565, DropAnswer::Clip, nullptr},
+      {408, 300, DropAnswer::None, nullptr},        {700, 566, DropAnswer::None, nullptr},
+      {209, 107, DropAnswer::Taken, "MA_FXSTUDIO"}, {287, 135, DropAnswer::Taken, "MA_FXSTUDIO"},
+      {100, 100, DropAnswer::None, nullptr},
+  };
+  for (const DropCase& d : drops) {
+    SCOPED_TRACE(std::to_string(d.x) + "," + std::to_string(d.y));
+    com.names.clear();
+    EXPECT_EQ(arranger->TakeSoundDrop({d.x, d.y, "Pad C Major", 7, false}), d.answer);
+    EXPECT_EQ(arranger->TakesSoundAt(d.x, d.y), d.answer != DropAnswer::None);
+    EXPECT_EQ(com.names, d.pushed ? std::vector<std::string>{d.pushed} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(ArrangerCommands, MenuElementsGoToTheirHandlers) {
   // Each menu goes to the controller whose row owns its screen's scene.
   static const FeatureRow mixerRow{.name = "qb_Mixer", .scenes = {{{nullptr, "MIXER"}}}};

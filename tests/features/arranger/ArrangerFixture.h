@@ -21,6 +21,7 @@
 #include "skin/engine/CommunicationObject.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "support/kit/RecordingMain.h"
+#include "support/kit/elements/RecordingMenu.h"
 #include "support/program/ProgramWorld.h"
 
 namespace arrangertest {
@@ -58,24 +59,15 @@ class ToArranger : public CommunicationObject {
   }
 };
 
-// A menu element that notes when it is shown.
-class RecordingMenu : public ElementControl {
- public:
-  RecordingMenu(std::string name, std::vector<std::string>& shown) : name_(std::move(name)), shown_(shown) {}
-  void ShowContext(int32_t, int32_t) override { shown_.push_back(name_); }
-
- private:
-  std::string name_;
-  std::vector<std::string>& shown_;
-};
-
 class ArrangerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!world.demoInstalled()) GTEST_SKIP() << "demo installation not assembled";
     master = std::make_unique<MCAppMaster2>(services().foundation);
     master->InterfaceObject.MakeContextMenu = [this](const MCTransferbutton& record, ElementControl*) {
-      return std::unique_ptr<ElementControl>(std::make_unique<RecordingMenu>(record.buttonname, menusShown));
+      auto menu = std::make_unique<kit::RecordingMenu>(record.buttonname);
+      menu->onShow = [this](const kit::RecordingMenu& m) { menusShown.push_back(m.record); };
+      return std::unique_ptr<ElementControl>(std::move(menu));
     };
     for (const char* flag : {"UseContextList", "NoLoadBreakEvents", "NoSleep", "NOINTRO"}) master->SetFlags(flag);
     ASSERT_NE(master->init("Quelbo_AM.ini", "Quelbo", "C:\\Quelbo\\Morvel4\\Program\\", "icon.ico", true, "", false, 0),

@@ -16,6 +16,7 @@
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/files/Files.h"
 #include "features/message/qb_Message.h"
+#include "support/kit/RecordingMessages.h"
 
 namespace {
 
@@ -301,6 +302,32 @@ TEST_F(StepSynthScenesTest, AContextMenuStopsWhatPlaysAndUnlocksTheSurface) {
   });
 }
 
+// Ctrl+S asks for the name to save the pattern under, no other key is taken;
+// a dropped sound is taken and the main scene's "Sample" display names it, in
+// any script, twice in a row.
+TEST_F(StepSynthScenesTest, CtrlSSavesAndADroppedSoundIsPlayedAndNamed) {
+  struct KeyCase {
+    int16_t code, shift;
+    bool down, taken;
+  };
+  const KeyCase keys[] = {{'S', 2, true, true}, {'S', 2, false, false}, {'S', 0, true, false}, {'A', 2, true, false}};
+  const std::string names[] = {"Pad C Major", "Straße Ünd 東京の長い名前のサンプル"};
+  eachScene([&](const Scene& s, auto& g) {
+    for (const KeyCase& k : keys) {
+      SCOPED_TRACE(std::string(1, char(k.code)) + " shift " + std::to_string(k.shift) + (k.down ? " down" : " up"));
+      message.answerTo = -1;
+      EXPECT_EQ(g.TakeKey(k.code, k.shift, k.down), k.taken);
+      EXPECT_EQ(message.answerTo, k.taken ? (s.isBass ? 1 : 4) : -1);
+    }
+    for (const std::string& name : names) {
+      calls({});
+      EXPECT_EQ(g.TakeSoundDrop({300, 200, name, 0, false}), DropAnswer::Taken);
+      EXPECT_EQ(skin.labels[index("MA_DISPLAY_NAME")].text, plat::text::toUpper(name));
+      EXPECT_EQ(app.state.DisplayTexts[s.isBass ? 6 : 5].NameText, name);
+    }
+  });
+}
+
 TEST_F(StepSynthScenesTest, TheExportWritesThePatternAndMakesItASample) {
   plat::files::createFolder(std::string(kProgram) + "..\\..\\RECSAV");
   struct Case {
@@ -334,13 +361,7 @@ TEST_F(StepSynthScenesTest, TheExportWritesThePatternAndMakesItASample) {
 
 TEST_F(StepSynthScenesTest, AWaveThatWasNotWrittenIsNoSample) {
   // The pool's messages about files it refuses.
-  struct Messages : MessageDialogCalls {
-    std::vector<std::string> shown;
-    void ShowMessage(std::string_view, std::string_view text, std::string_view, std::string_view, std::string_view,
-                     std::string_view, bool) override {
-      shown.emplace_back(text);
-    }
-  } messages;
+  kit::RecordingMessages messages;
   world.services().foundation.neighbours.setMessageDialog(&messages);
   plat::files::createFolder(std::string(kProgram) + "..\\..\\RECSAV");
   // A folder where the wave should go: the engine cannot write it.

@@ -264,8 +264,9 @@ TEST_F(Mixer, PresetStringsAreWrittenIntoTheirEffectsSlots) {
                                {"MX_REVERB_PREDELAY", "MX_REVERB_TIME", "MX_REVERB_VOLUME"},
                                {"MX_CHORUS_SPEED", "MX_CHORUS_VOLUME", nullptr}};
     const auto& set = names[chorus ? 2 : reverb ? 1 : 0];
+    // The values as a drag on each scroller sends them.
     for (int i = 0; i < 3; ++i)
-      if (set[i]) scroller(set[i]) = c.scrollers[i];
+      if (set[i]) command(set[i], plat::text::numberToText(c.scrollers[i]));
     (reverb ? mixer->reverbType : mixer->echoType) = c.type;
     EXPECT_EQ(mixer->WriteString(index(c.combo), c.entry), c.text);
     for (std::size_t slot = 0; slot < 51; ++slot)
@@ -285,7 +286,7 @@ TEST_F(Mixer, APositionOutsideTheComboBoxNeverTouchesAnotherEffectsSlot) {
   EXPECT_EQ(mixer->echoType, 0);
 }
 
-TEST_F(Mixer, ReadingAPresetSetsScrollersAndTypeLoudly) {
+TEST_F(Mixer, ReadingAPresetSetsScrollersTypeAndEngine) {
   struct Case {
     const char* what;
     const char* combo;
@@ -319,6 +320,83 @@ TEST_F(Mixer, ReadingAPresetSetsScrollersAndTypeLoudly) {
   }
   EXPECT_EQ(mixer->echoType, 7);
   EXPECT_EQ(state("MX_ECHO_VIER"), "active");
+  EXPECT_EQ(scroller("MX_ECHO_TIME"), 100);
+  EXPECT_EQ(skin.commands, Calls{}) << "the mixer set its widgets, none told it back";
+}
+
+// A preset chosen in a combo box sets the mixer's own values, the engine
+// hears them once and the widgets show them; no widget sends its command
+// back into the mixer, which once took each value a second time through it.
+TEST_F(Mixer, AChosenPresetReachesMixerWidgetsAndEngineWithoutACommand) {
+  struct Case {
+    const char* combo;
+    int32_t entry;
+    std::size_t slot;
+    std::string text;
+    std::map<std::string, double> shown;
+    const char* typeButton;
+    Calls engine;
+    const char* written;  // the mixer's values, written back into the slot
+  };
+  const Case cases[] = {
+      {"MX_COMBOBOX_ECHO",
+       2,
+       3,
+       "0100 0200 0300 3",
+       {{"MX_ECHO_TIME", 100}, {"MX_ECHO_FEEDBACK", 200}, {"MX_ECHO_VOLUME", 300}},
+       "MX_ECHO_VIER",
+       {"MEchoSetTime,0.1", "MEchoSetFeedback,0.2", "MEchoSetVolume,0.3", "MSetEchoType,3"},
+       "0100 0200 0300 3"},
+      {"MX_COMBOBOX_REVERB",
+       14,
+       30,
+       "0999 0000 1000 1",
+       {{"MX_REVERB_PREDELAY", 999}, {"MX_REVERB_TIME", 0}, {"MX_REVERB_VOLUME", 1000}},
+       "MX_REVERB_ZWEI",
+       {"MReverbSetPredelay,0.999", "MReverbSetTime,0", "MReverbSetVolume,1", "MSetReverbType,1"},
+       "0999 0000 1000 1"},
+      {"MX_COMBOBOX_CHORUS",
+       1,
+       42,
+       "0040 9999",
+       {{"MX_CHORUS_SPEED", 40}, {"MX_CHORUS_VOLUME", 1000}},
+       nullptr,
+       {"MChorusSetSpeed,0.04", "MChorusSetDrive,1"},
+       "0040 1000"},
+  };
+  organizer.scene = "MIXER";
+  // Twice: the second choice leaves a slot the first one filled.
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.combo) + " round " + std::to_string(round));
+      app.state.EffectPresetList.assign(51, std::string());
+      app.state.EffectPresetList[c.slot] = c.text;
+      skin.commands.clear();
+      const int32_t combo = index(c.combo);
+      mixer->TakeEvent("ComboBoxEvent", c.combo, combo,
+                       {skin::Variant(combo), skin::Variant("MIXER"), skin::Variant(3), skin::Variant(c.combo),
+                        skin::Variant(c.entry)});
+      EXPECT_EQ(skin.commands, Calls{});
+      EXPECT_EQ(engineCalls(), c.engine);
+      for (const auto& [name, value] : c.shown) EXPECT_EQ(scroller(name), value) << name;
+      if (c.typeButton != nullptr) EXPECT_EQ(state(c.typeButton), "active");
+      EXPECT_EQ(mixer->WriteString(combo, c.entry), c.written);
+    }
+  }
+  EXPECT_EQ(mixer->echoType, 3);
+  EXPECT_EQ(mixer->reverbType, 1);
+
+  // An equalizer curve switches the equalizer on, its LEDs first.
+  skin.commands.clear();
+  mixer->TakeEvent("ComboBoxEvent", "MX_COMBOBOX_EQ", index("MX_COMBOBOX_EQ"),
+                   {skin::Variant(0), skin::Variant("MIXER"), skin::Variant(3), skin::Variant(""), skin::Variant(2)});
+  EXPECT_EQ(skin.commands, Calls{});
+  EXPECT_TRUE(mixer->equalOn);
+  EXPECT_EQ(state("MX_EQ_ON"), "active");
+  EXPECT_EQ(mainModule.mixerLeds, Calls{"mxBooster1 active"});
+  const Calls calls = engineCalls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "MEQUse,1");
 }
 
 // ---------------------------------------------------------------- mix settings
@@ -330,7 +408,7 @@ TEST_F(Mixer, EverySettingSurvivesASaveAndALoad) {
   const char* switches[] = {"MX_EQ_ON",     "MX_CHORUS_ON",     "MX_ECHO_ON",
                             "MX_REVERB_ON", "MX_COMPRESSOR_ON", "MX_STEREOWIDE_ON"};
   int v = 10;
-  for (const char* s : scrollers) scroller(s) = v += 37;
+  for (const char* s : scrollers) command(s, std::to_string(v += 37));
   for (std::size_t i = 0; i < 6; ++i) skin.states[index(switches[i])] = i % 2 ? "active" : "passive";
   skin.states[index("MX_LINKEDFADERS")] = "active";
   mixer->eqListIndex = 5;

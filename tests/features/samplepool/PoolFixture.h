@@ -13,6 +13,7 @@
 #include "features/samplepool/CatalogueText.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/files/Files.h"
+#include "support/kit/RecordingMessages.h"
 #include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 
@@ -27,18 +28,6 @@ constexpr const char* kWebWaves = "C:\\Quelbo\\WEBWAVES\\";
 // chunks before and after the data.
 std::string wave(int64_t dataBytes, int channels = 2, int rate = 44100, int bits = 16, const std::string& before = "",
                  const std::string& after = "");
-
-// The notices the pool shows, as "TEXT|PATH".
-class Notices : public MessageDialogCalls {
- public:
-  std::vector<std::string> shown;
-  void ShowMessage(std::string_view, std::string_view text, std::string_view, std::string_view, std::string_view,
-                   std::string_view, bool) override {
-    std::string t(text);
-    const std::size_t cut = t.find("\r\n");
-    shown.push_back(cut == std::string::npos ? t : t.substr(0, cut) + "|" + t.substr(cut + 2));
-  }
-};
 
 // The pool refreshes it asked for, as "SCENE force|quiet".
 class RecordingPool : public qb_SamplePool {
@@ -73,8 +62,8 @@ class PoolTest : public ::testing::Test {
 
   testsupport::ProgramWorld world{1000, testsupport::HeadlessWorld::Root::Empty, true};
   AppContext app;
-  kit::RecordingSkin skin;  // the application record numbers the imports
-  Notices notices;
+  kit::RecordingSkin skin;         // the application record numbers the imports
+  kit::RecordingMessages notices;  // as "TEXT|PATH"
   apptest::EngineSide engineSide;
   RecordingPool pool{app};
 };

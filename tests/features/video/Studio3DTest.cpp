@@ -125,6 +125,45 @@ TEST_F(Studio3D, ATrackScrollsUnderADraggedSoundOnlyWhileItsWindowIsOpen) {
   }
 }
 
+// Its one key, Ctrl+F, pushes the full-screen button; a sound dropped on its
+// track, which shows the song, becomes a clip there, anywhere else nothing.
+TEST_F(Studio3D, TakesCtrlFAndSoundsOnItsTrackOnly) {
+  struct KeyCase {
+    int16_t code, shift;
+    bool down, taken;
+  };
+  const KeyCase keys[] = {
+      {'F', 2, true, true}, {'F', 2, false, false}, {'F', 0, true, false}, {'F', 3, true, false}, {'G', 2, true, false},
+  };
+  for (const KeyCase& k : keys) {
+    SCOPED_TRACE(std::string(1, char(k.code)) + " shift " + std::to_string(k.shift) + (k.down ? " down" : " up"));
+    skin.commands.clear();
+    EXPECT_EQ(studio->TakeKey(k.code, k.shift, k.down), k.taken);
+    EXPECT_EQ(skin.commands, k.taken ? Calls{"AN_FULLSCREEN"} : Calls{});
+  }
+
+  engineCalls();
+  // The track at 100, 200 (300 by 50) of a screen centred 10, 20 further on.
+  app.state.AnimatorTrackRect = {100, 200, 300, 50};
+  app.state.CenterOffsetX = 10;
+  app.state.CenterOffsetY = 20;
+  struct DropCase {
+    int32_t x, y;
+    DropAnswer answer;
+  };
+  const DropCase drops[] = {
+      {111, 221, DropAnswer::Clip}, {409, 269, DropAnswer::Clip}, {110, 240, DropAnswer::None},
+      {410, 240, DropAnswer::None}, {200, 220, DropAnswer::None}, {200, 270, DropAnswer::None},
+      {101, 201, DropAnswer::None},
+  };
+  for (const DropCase& d : drops) {
+    SCOPED_TRACE(std::to_string(d.x) + "," + std::to_string(d.y));
+    EXPECT_EQ(studio->TakeSoundDrop({d.x, d.y, "Drums", 3, false}), d.answer);
+    EXPECT_EQ(studio->TakesSoundAt(d.x, d.y), d.answer == DropAnswer::Clip);
+  }
+  EXPECT_EQ(engineCalls(), Calls{}) << "the engine makes the clip when the main module asks";
+}
+
 TEST_F(Studio3D, FullScreenOnlyWhileTheSongPlays) {
   EXPECT_EQ(command("AN_FULLSCREEN"), 1);
   EXPECT_EQ(engineCalls(), Calls{});

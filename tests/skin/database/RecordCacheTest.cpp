@@ -48,9 +48,10 @@ std::string bytesOf(std::string_view kinds) {
   return out;
 }
 
-std::string head(int32_t a, int32_t b, int32_t c) {
+// The caches' head: the program version they were written by.
+std::string head(const skin::ProgramVersionNumbers& version) {
   std::string out;
-  for (int32_t v : {a, b, c})
+  for (int32_t v : {version.major, version.minor, version.revision})
     for (int s = 0; s < 32; s += 8) out += char((uint32_t(v) >> s) & 0xFF);
   return out;
 }
@@ -100,13 +101,13 @@ const char* kSceneKinds =
 TEST(RecordCacheBytes, EmptyTablesAndEmptyRecords) {
   std::string bytes;
   ASSERT_TRUE(cache::encodeElements(kVersion, {skin::SkinButtonRecord{}}, {skin::SkinBitmapRecord{}}, bytes));
-  EXPECT_EQ(bytes, head(4, 2, 24) + bytesOf("i") + bytesOf(kButtonKinds) + bytesOf("i") + bytesOf(kBitmapKinds));
+  EXPECT_EQ(bytes, head(kVersion) + bytesOf("i") + bytesOf(kButtonKinds) + bytesOf("i") + bytesOf(kBitmapKinds));
 
   // An application record whose specials list was emptied, and no scenes.
   skin::SkinApplicationRecord app;
   app.Specials.makeEmpty();
   ASSERT_TRUE(cache::encodeApplication(kVersion, app, {skin::SkinSceneRecord{}}, bytes));
-  EXPECT_EQ(bytes, head(4, 2, 24) +
+  EXPECT_EQ(bytes, head(kVersion) +
                        bytesOf("tttt"
                                "i"
                                "ttttt"

@@ -3,17 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "support/kit/elements/ElementWorld.h"
+#include "support/kit/elements/RecordingMenu.h"
 
 namespace {
 
-// A menu that notes that it was opened.
-class RecordingMenu : public ElementControl {
- public:
-  explicit RecordingMenu(std::string recordName) : record(std::move(recordName)) {}
-  void ShowContext(int32_t, int32_t) override { ++shown; }
-  std::string record;
-  int shown = 0;
-};
+using kit::RecordingMenu;
 
 class SamplePoolElementTest : public ::testing::Test, protected testsupport::ElementWorld<> {
  protected:
@@ -50,7 +44,7 @@ TEST_F(SamplePoolElementTest, APressSendsTheCommandAndOpensNoMenu) {
   ASSERT_TRUE(e.MausDownCheck(100, 300, 2, 0));
   ASSERT_EQ(master.commands.size(), 1u);
   EXPECT_EQ(master.commands[0], (RecordedCommand{"SAMPLELIST", "", "SP_SAMPLE_WINDOW", 42, ""}));
-  EXPECT_EQ(menu(1)->shown, 0);
+  EXPECT_TRUE(menu(1)->shown.empty());
 }
 
 TEST_F(SamplePoolElementTest, MenusByNumberAndTheLaterSpecialWins) {
@@ -64,10 +58,10 @@ TEST_F(SamplePoolElementTest, MenusByNumberAndTheLaterSpecialWins) {
     int32_t opened;  // 0: none
   } cases[] = {{0, 1}, {1, 1}, {7, 1}, {2, 2}, {3, 0}};
   for (const auto& c : cases) {
-    const int before1 = menu(1)->shown, before2 = menu(2)->shown;
+    const std::size_t before1 = menu(1)->shown.size(), before2 = menu(2)->shown.size();
     EXPECT_EQ(e.CallContextmenu(c.asked), 0);
-    EXPECT_EQ(menu(1)->shown - before1, c.opened == 1 ? 1 : 0) << c.asked;
-    EXPECT_EQ(menu(2)->shown - before2, c.opened == 2 ? 1 : 0) << c.asked;
+    EXPECT_EQ(menu(1)->shown.size() - before1, c.opened == 1 ? 1u : 0u) << c.asked;
+    EXPECT_EQ(menu(2)->shown.size() - before2, c.opened == 2 ? 1u : 0u) << c.asked;
   }
 }
 

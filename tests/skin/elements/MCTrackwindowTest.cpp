@@ -9,24 +9,12 @@
 #include "foundation/CF.h"
 #include "skin/elements/MCBitmap.h"
 #include "support/kit/elements/ElementWorld.h"
+#include "support/kit/elements/RecordingMenu.h"
 
 namespace {
 
-// A menu that notes where it was opened and how many commands had gone out
-// by then.
-class RecordingMenu : public ElementControl {
- public:
-  RecordingMenu(std::string recordName, const FakeAppMaster& master, int& unloads)
-      : record(std::move(recordName)), master_(master), unloads_(unloads) {}
-  void ShowContext(int32_t x, int32_t y) override { shown.push_back({x, y, int32_t(master_.commands.size())}); }
-  void UnloadAll() override { ++unloads_; }
-  std::string record;
-  std::vector<std::vector<int32_t>> shown;  // x, y, commands sent before
-
- private:
-  const FakeAppMaster& master_;
-  int& unloads_;
-};
+using kit::RecordingMenu;
+using Points = std::vector<plat::Point>;
 
 struct ComRecorder : ComObjectContract {
   int events = 0;
@@ -40,7 +28,9 @@ class TrackwindowTest : public ::testing::Test, protected testsupport::ElementWo
  protected:
   void SetUp() override {
     facade.MakeContextMenu = [this](const MCTransferbutton& tb, ElementControl*) -> std::unique_ptr<ElementControl> {
-      auto m = std::make_unique<RecordingMenu>(tb.buttonname, master, menuUnloads);
+      auto m = std::make_unique<RecordingMenu>(tb.buttonname, &menuUnloads);
+      // How many commands had gone out when the menu opened.
+      m->onShow = [this](const RecordingMenu&) { commandsBeforeMenu.push_back(master.commands.size()); };
       menus.push_back(m.get());
       return m;
     };
@@ -66,6 +56,7 @@ class TrackwindowTest : public ::testing::Test, protected testsupport::ElementWo
   std::unique_ptr<MCTrackwindow> window;
   std::vector<RecordingMenu*> menus;
   int menuUnloads = 0;
+  std::vector<std::size_t> commandsBeforeMenu;
 };
 
 struct HitCase {
@@ -104,7 +95,8 @@ TEST_F(TrackwindowTest, MenuOpensAfterTheCommand) {
   ASSERT_EQ(menus.size(), 1u);
   EXPECT_EQ(menus[0]->record, "MA_ARRANGER_CM");
   EXPECT_TRUE(w.MausDownCheck(600, 400, 1, 0));
-  EXPECT_EQ(menus[0]->shown, (std::vector<std::vector<int32_t>>{{-1, -1, 1}}));
+  EXPECT_EQ(menus[0]->shown, (Points{{-1, -1}}));
+  EXPECT_EQ(commandsBeforeMenu, std::vector<std::size_t>{1});
   EXPECT_FALSE(w.MausDownCheck(5, 5, 1, 0));
   EXPECT_EQ(menus[0]->shown.size(), 1u) << "a miss opens nothing";
 }
@@ -151,7 +143,8 @@ TEST_F(TrackwindowTest, TheDrumTrackSendsItsCommandThenOpensItsMenuAndDrawsNothi
   EXPECT_TRUE(track.MausDownCheck(600, 400, 1, 0));
   ASSERT_EQ(master.commands.size(), 1u);
   EXPECT_EQ(master.commands[0], (RecordedCommand{"DM_DRUMTRACK", "CLICK", "DM_DRUMTRACK", 42, ""}));
-  EXPECT_EQ(menus[0]->shown, (std::vector<std::vector<int32_t>>{{-1, -1, 1}}));
+  EXPECT_EQ(menus[0]->shown, (Points{{-1, -1}}));
+  EXPECT_EQ(commandsBeforeMenu, std::vector<std::size_t>{1});
   FakeCanvas canvas(1300, 820, plat::rgb(9, 9, 9));
   const plat::Surface before = canvas.surface;
   track.picture("Passive")->AdoptPixels(plat::Surface(4, 4, plat::rgb(1, 1, 1)));

@@ -8,20 +8,11 @@
 #include "SceneWindowFixture.h"
 #include "support/kit/elements/FakeAppMaster.h"
 #include "support/kit/elements/FakeCanvas.h"
+#include "support/kit/elements/RecordingMenu.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/elements/windows/MCWindowMover.h"
 
 namespace {
-
-// A context menu that records where it was opened.
-class RecordingMenu : public ElementControl {
- public:
-  explicit RecordingMenu(std::vector<plat::Point>* shown) : shown_(shown) {}
-  void ShowContext(int32_t x, int32_t y) override { shown_->push_back({x, y}); }
-
- private:
-  std::vector<plat::Point>* shown_;
-};
 
 class RecordingComObject : public ComObjectContract {
  public:
@@ -39,7 +30,9 @@ class WindowMoverTest : public ::testing::Test {
     facade.SetAppMaster(&master);
     facade.ComObject = &com;
     facade.MakeContextMenu = [this](const MCTransferbutton&, ElementControl*) {
-      return std::make_unique<RecordingMenu>(&menuShown);
+      auto menu = std::make_unique<kit::RecordingMenu>();
+      menu->onShow = [this](const kit::RecordingMenu& m) { menuShown.push_back(m.shown.back()); };
+      return menu;
     };
     for (const char* name : {"pas", "pasro", "act", "actro", "inv"}) {
       MCTransferBitmap b;

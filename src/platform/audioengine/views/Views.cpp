@@ -325,6 +325,10 @@ bool onArchive(gui::Message& m) {
       redrawArchive();
       return true;
     case gui::MessageType::MouseDown: {
+      // As on the track window: a tip left waiting would show over the held
+      // press, beside the pointer, where it takes the next press meant for
+      // the sample below.
+      endHover(s.pointer);
       raise(s.flags.archiveMouse1);
       raise(s.flags.archiveMouse2);
       if (!archiveClipAt(s, client, row, index, rect)) return true;

@@ -1,8 +1,9 @@
-// The events the features take from the router: presets chosen in the combo
-// boxes of the mixer, the effects studio and the noise generator, the slider
-// pads, and the text fields whose typed values are taken when they lose the
-// focus. Each controller is its program class with the members it hands the
-// event to noted.
+// The preset choice the mixer and the effects studio share: a combo box's
+// choice stores the slot left and applies the one chosen. Beside it the other
+// events the features take from the router as they read them: the noise
+// generator's combo box, the slider pads, and the text fields whose typed
+// values are taken when they lose the focus. Each controller is its program
+// class with the members it hands the event to noted.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -104,7 +105,7 @@ class FeatureEvents : public ::testing::Test {
     noise.LENGTH_COMBO_I = 80;
     // The equalizer switch's command turns the owner's equalizer on.
     skin.onCommand = [this](int32_t e, const std::string&, const std::string&) {
-      if (e == 64) mixer.equalOn = true;
+      if (e == 76) editor.equalOn = true;
       log.push_back("command " + std::to_string(e));
     };
   }
@@ -143,16 +144,18 @@ TEST_F(FeatureEvents, AnEffectPresetStoresTheOldSlotAndAppliesTheChosenOne) {
   EXPECT_EQ(log, (Log{"qb_SampleEditor.WriteString 72,1", "qb_SampleEditor.ReadString 72,3"}));
 }
 
-TEST_F(FeatureEvents, AnEqualizerPresetSwitchesTheEqualizerOnThroughItsOwnCommand) {
-  organizer.scene = "mixer";
-  mixer.eqListIndex = 1;
-  chosen(mixer, 63, 6);
-  EXPECT_EQ(log, (Log{"qb_Mixer.WriteEQString 1", "qb_Mixer.ReadEQString 6", "command 64"}));
-  EXPECT_EQ(skin.calls("SetButtonState "), Log{"SetButtonState 64 active force"});
-  EXPECT_TRUE(mixer.equalOn);
+// The mixer switches its equalizer on itself (its own tests show it); the
+// effects studio still hears of it through the switch's command.
+TEST_F(FeatureEvents, AnEqualizerPresetSwitchesTheStudiosEqualizerOnThroughItsOwnCommand) {
+  organizer.scene = "fxbox";
+  editor.eqListIndex = 1;
+  chosen(editor, 74, 6);
+  EXPECT_EQ(log, (Log{"qb_SampleEditor.WriteEQString 1", "qb_SampleEditor.ReadEQString 6", "command 76"}));
+  EXPECT_EQ(skin.calls("SetButtonState "), Log{"SetButtonState 76 active force"});
+  EXPECT_TRUE(editor.equalOn);
   log.clear();
-  chosen(mixer, 63, 2);
-  EXPECT_EQ(log, (Log{"qb_Mixer.WriteEQString 6", "qb_Mixer.ReadEQString 2"}));
+  chosen(editor, 74, 2);
+  EXPECT_EQ(log, (Log{"qb_SampleEditor.WriteEQString 6", "qb_SampleEditor.ReadEQString 2"}));
 }
 
 TEST_F(FeatureEvents, TheAllEffectsPresetSavesOnlyAUserRowBeingLeft) {

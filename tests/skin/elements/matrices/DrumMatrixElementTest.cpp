@@ -5,7 +5,7 @@
 
 #include "DrumMatrixFixture.h"
 
-using namespace groovetest;
+using namespace matrixtest;
 
 namespace {
 

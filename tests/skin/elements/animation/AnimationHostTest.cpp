@@ -14,7 +14,6 @@
 #include "support/kit/elements/FakeAppMaster.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/elements/WindowCanvas.h"
-#include "skin/engine/CommunicationObject.h"
 #include "support/world/HeadlessWorld.h"
 
 namespace {
@@ -27,8 +26,11 @@ struct DropSink : ComObjectContract {
   }
 };
 
-struct RecordingCom : CommunicationObject {
+struct RecordingCom : ComObjectContract {
   std::vector<RecordedCommand> commands;
+  skin::Variant Universalereignis(const std::string&, const skin::VariantList&) override {
+    return skin::Variant::empty();
+  }
   void MCBefehl(const std::string& befehl, const std::string& value, const std::string& name, int32_t index,
                 const std::optional<std::string>& scroll) override {
     commands.push_back({befehl, value, name, index, scroll.value_or("<none>")});

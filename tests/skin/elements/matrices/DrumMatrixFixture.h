@@ -17,7 +17,7 @@
 #include "skin/elements/MCBitmap.h"
 #include "skin/elements/MCInterface.h"
 
-namespace groovetest {
+namespace matrixtest {
 
 using Specials = std::vector<std::pair<std::string, std::string>>;
 using Events = std::vector<std::vector<int32_t>>;  // element, x, y, status[, kind]
@@ -153,4 +153,4 @@ class DrumMatrixFixture : public ::testing::Test {
   std::unique_ptr<MCDrumMatrix> matrix;
 };
 
-}  // namespace groovetest
+}  // namespace matrixtest

@@ -1,0 +1,65 @@
+#include "foundation/WorkInSteps.h"
+
+#include <utility>
+
+#include "foundation/ProgressWindow.h"
+#include "platform/clock/Clock.h"
+#include "platform/gui/Gui.h"
+
+namespace clk = plat::clock;
+namespace gui = plat::gui;
+
+WorkInSteps::WorkInSteps(VerlaufForm& window, std::string title, std::size_t steps)
+    : window_(window), title_(std::move(title)), steps_(steps), started_(clk::now()), lastPass_(started_) {}
+
+WorkInSteps::~WorkInSteps() {
+  if (shown_) window_.Beenden();
+}
+
+bool WorkInSteps::next(std::size_t done) {
+  if (stopped_ || !gui::running()) return !stopped_;
+  const uint32_t now = clk::now();
+  if (!shown_ && clk::elapsed(started_, now) >= static_cast<int32_t>(kShowAfterMs)) {
+    window_.Starten(title_);
+    gui::WindowSystem& ws = gui::ws();
+    ws.setTopmost(window_.hWnd(), true);
+    ws.show(window_.hWnd(), true);
+    shown_ = true;
+  }
+  if (shown_) window_.SetProzent(steps_ == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(steps_));
+  passMessages(now);
+  // Cancel closes the window; a close request from the desktop ends the work too.
+  stopped_ = (shown_ && (window_.CancelClick || !window_.loaded())) || gui::ws().quitRequested();
+  return !stopped_;
+}
+
+void WorkInSteps::passMessages(uint32_t now) {
+  gui::WindowSystem& ws = gui::ws();
+  if (clk::isFake()) {
+    // The fake clock moves only while messages are passed: each step passes
+    // them, so the window shows after the same half second of an input
+    // script's waiting, and what the script does meanwhile waits its turn
+    // until the window answers, as a person's input would.
+    const bool held = ws.scriptInputHeld();
+    ws.holdScriptInput(held || !shown_);
+    onePass();
+    ws.holdScriptInput(held);
+    return;
+  }
+  // Before the window shows, input waits for the end of the work as it would
+  // for any short job; once it shows, only the window takes input.
+  if (!shown_ || clk::elapsed(lastPass_, now) < static_cast<int32_t>(kPassEveryMs)) return;
+  onePass();
+  lastPass_ = clk::now();
+}
+
+void WorkInSteps::onePass() {
+  if (!shown_) {
+    gui::ws().processPendingMessagesOnce();
+    return;
+  }
+  // One pass of a modal loop over the window: input to any other window is
+  // dropped, as while a modal dialog shows.
+  bool passed = false;
+  gui::ws().runModalLoop(window_.hWnd(), [&passed] { return std::exchange(passed, true); });
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Long work on the interface's thread (an import of many files, a rebuild of
+// the catalogue), done in steps. Once it has gone on for half a second the
+// progress window shows it with its bar and Cancel; window messages are
+// passed between steps, so the screen is drawn and the Cancel button
+// answers, while every other window ignores input until the work is over.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class VerlaufForm;
+
+class WorkInSteps {
+ public:
+  static constexpr uint32_t kShowAfterMs = 500;
+  // The screen is brought up to date this often while the work goes on.
+  static constexpr uint32_t kPassEveryMs = 25;
+
+  WorkInSteps(VerlaufForm& window, std::string title, std::size_t steps);
+  ~WorkInSteps();
+  WorkInSteps(const WorkInSteps&) = delete;
+  WorkInSteps& operator=(const WorkInSteps&) = delete;
+
+  // Called before each step with the number of steps done: false once Cancel
+  // was pressed (or the program is asked to end), and the work stops there.
+  bool next(std::size_t done);
+  bool stopped() const { return stopped_; }
+  bool shown() const { return shown_; }
+
+ private:
+  void passMessages(uint32_t now);
+  void onePass();
+
+  VerlaufForm& window_;
+  std::string title_;
+  std::size_t steps_;
+  uint32_t started_;
+  uint32_t lastPass_;
+  bool shown_ = false;
+  bool stopped_ = false;
+};
