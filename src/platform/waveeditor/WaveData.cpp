@@ -207,7 +207,11 @@ Frames WaveData::roomFor(std::size_t samples) {
 }
 
 std::size_t WaveData::keptBytes(const Edit& e) {
-  return (e.before.size() + e.after.size() + (e.whole ? e.whole->size() : 0)) * sizeof(int16_t);
+  // Whole frames another still holds (the engine, what it was handed last)
+  // cost nothing more for being kept: they go to disk once they are the
+  // history's alone.
+  const bool wholeAlone = e.whole && e.whole.use_count() == 1;
+  return (e.before.size() + e.after.size() + (wholeAlone ? e.whole->size() : 0)) * sizeof(int16_t);
 }
 
 std::size_t WaveData::historyBytesInMemory() const {
@@ -500,6 +504,9 @@ bool WaveData::step(std::vector<Edit>& from, std::vector<Edit>& to, bool back) {
   from.pop_back();
   selStart_ = back ? e.selStartBefore : e.selStartAfter;
   selEnd_ = back ? e.selEndBefore : e.selEndAfter;
+  // The frames it now keeps may be the history's alone (others held them
+  // while it showed them): the rest makes room for them as for an edit's.
+  keepWithinMemory(keptBytes(e), nullptr);
   to.push_back(std::move(e));
   spare_ = Frames();
   return true;

@@ -96,7 +96,7 @@ class WaveData {
   // from now, as those past the history's length do.
   void keepHistoryIn(std::string winFolder) { historyFolder_ = std::move(winFolder); }
   void setHistoryMemory(std::size_t bytes) { historyMemory_ = bytes; }
-  // Bytes of frames the history holds in memory now.
+  // Bytes of frames the history alone holds in memory now.
   std::size_t historyBytesInMemory() const;
 
   // Counts every change of the frames (edits, undo, redo, loads).
@@ -147,7 +147,7 @@ class WaveData {
   // keep beside a new edit keeping `bytes`, and moves to disk what memory
   // cannot keep beside it; the largest frames that only they held become the spare.
   void makeRoom(std::size_t bytes);
-  // Bytes of frames `e` holds in memory.
+  // Bytes of frames `e` alone holds in memory.
   static std::size_t keptBytes(const Edit& e);
   // Lets go of the frames `e` holds in memory: the largest of ours alone become the spare.
   void release(Edit& e);

@@ -324,12 +324,14 @@ void repeatWholeEdits(const std::string& historyFolder, std::size_t memory, std:
   }
   EXPECT_GE(done, undos);
   EXPECT_LE(done, 32u);
-  for (std::size_t k = 1; k <= done; ++k) {
-    ASSERT_TRUE(w.redo()) << "redo " << k;
-    EXPECT_EQ(w.frames(), states[states.size() - 1 - done + k]) << "redo " << k;
-    EXPECT_LE(w.historyBytesInMemory(), inMemory) << "redo " << k;
+  // Redo as far as the history could keep what undo let go of: all of it
+  // where the disk takes it.
+  std::size_t redone = 0;
+  for (; w.redo(); ++redone) {
+    EXPECT_EQ(w.frames(), states[states.size() - done + redone]) << "redo " << redone;
+    EXPECT_LE(w.historyBytesInMemory(), inMemory) << "redo " << redone;
   }
-  EXPECT_FALSE(w.redo());
+  EXPECT_GE(redone, undos < 32 ? 1 : done);
   for (const auto& [frames, asHanded] : held) EXPECT_EQ(*frames, asHanded);
 }
 
