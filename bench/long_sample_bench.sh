@@ -2,12 +2,18 @@
 # Peak resident memory with a long sample in the effects studio: the program
 # headless on a copy of the demo installation, driven by an input script.
 # For each length (minutes) a 16-bit stereo 44.1 kHz WAV of noise is written,
-# then three starts are measured (peak RSS of the whole run, /usr/bin/time):
+# then five starts are measured (peak RSS of the whole run, /usr/bin/time):
 #   idle   the studio opened, nothing dropped;
 #   drop   the WAV dropped on the studio's editor;
-#   edit   dropped, then one whole-sample fade-out.
-# The goal the figures are held to: edit <= idle + 2 x the WAV's size (the
-# sample once, shared by engine and editor, and one undo copy).
+#   edit   dropped, then one whole-sample fade-out;
+#   day    dropped, then Normalize, Fade in, Fade out and Ctrl+S (saved as
+#          the name dialog proposes);
+#   many   dropped, then five whole-sample edits, Ctrl+S, five undos and
+#          five redos.
+# The goals the figures are held to: drop <= idle + 1.1 x the WAV's size (the
+# sample once, shared by engine and editor); edit, day and many <= idle + 2 x
+# the WAV's size (the sample and one more copy, however many edits are kept
+# for undo: the older ones wait on disk).
 # Usage: bench/long_sample_bench.sh [BUILD_DIR] [MINUTES...]   (default: 10 60)
 # BUILD_DIR (default build-bench) is best built without the sanitizers (see
 # bench/startup_bench.sh).
@@ -29,10 +35,16 @@ trap 'rm -rf "$WORK"' EXIT
 source "$(dirname "$0")/wave.sh"
 
 # Screen points at 1024x768: the studio's scene button, the middle of its
-# editor, its fade-out button.
+# editor, its Normalize, Fade in, Fade out, Undo and Redo buttons, the name
+# dialog's OK.
 STUDIO="236 104"
 EDITOR="264 228"
+NORMALIZE="54 362"
+FADEIN="138 362"
 FADEOUT="222 362"
+UNDO="390 362"
+REDO="474 362"
+OK="375 486"
 
 # peak_kib SCRIPT: the run's peak resident memory in KiB.
 peak_kib() {
@@ -43,19 +55,37 @@ peak_kib() {
   tail -n1 "$WORK/time"
 }
 
+# clicks POINT N: N clicks on a point, each followed by a wait.
+clicks() {
+  local i
+  for ((i = 0; i < $2; i++)); do printf 'click %s\\nwait 1000\\n' "$1"; done
+}
+
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-8s %10s %10s %10s %10s %10s %s\n' minutes wav_mib idle_mib drop_mib edit_mib goal_mib met
+printf '%-8s %8s %8s %8s %8s %8s %8s %8s %8s %s\n' minutes wav_mib idle_mib drop_mib edit_mib day_mib many_mib \
+  drop_gl edits_gl met
 for m in "${MINUTES[@]}"; do
   wav="$WORK/long $m.wav"
   write_wave $((m * 60)) "$wav"
   size_kib=$(($(stat -c %s "$wav") / 1024))
   open="click $STUDIO\nwait 1000\n"
   drop="drop $EDITOR $wav\nwait 3000\n"
+  save="key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 500\nclick $OK\nwait 2000\n"
+  five="$(clicks "$NORMALIZE" 1)$(clicks "$FADEIN" 1)$(clicks "$FADEOUT" 1)$(clicks "$NORMALIZE" 1)$(clicks "$FADEOUT" 1)"
   idle=$(peak_kib "${open}wait 3000\nquit\n")
   dropped=$(peak_kib "${open}${drop}quit\n")
-  edited=$(peak_kib "${open}${drop}click $FADEOUT\nwait 2000\nquit\n")
+  edited=$(peak_kib "${open}${drop}$(clicks "$FADEOUT" 1)quit\n")
+  day=$(peak_kib "${open}${drop}$(clicks "$NORMALIZE" 1)$(clicks "$FADEIN" 1)$(clicks "$FADEOUT" 1)${save}quit\n")
+  many=$(peak_kib "${open}${drop}${five}${save}$(clicks "$UNDO" 5)$(clicks "$REDO" 5)quit\n")
+  drop_goal=$((idle + 11 * size_kib / 10))
   goal=$((idle + 2 * size_kib))
-  printf '%-8s %10d %10d %10d %10d %10d %s\n' "$m" $((size_kib / 1024)) $((idle / 1024)) $((dropped / 1024)) \
-    $((edited / 1024)) $((goal / 1024)) "$([ "$edited" -le "$goal" ] && echo yes || echo no)"
+  met=yes
+  [ "$dropped" -le "$drop_goal" ] || met=no
+  for kib in "$edited" "$day" "$many"; do [ "$kib" -le "$goal" ] || met=no; done
+  printf '%-8s' "$m"
+  for kib in "$size_kib" "$idle" "$dropped" "$edited" "$day" "$many" "$drop_goal" "$goal"; do
+    printf ' %8.1f' "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"
+  done
+  printf ' %s\n' "$met"
   rm -f "$wav"
 done

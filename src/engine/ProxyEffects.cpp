@@ -19,10 +19,8 @@ int32_t qb_AudioProxy::R_AlocateEditSample(int32_t length) {
   if (!audioPI) return 0;
   int32_t address = editorSampleAddress;
   call0(audioPI, [&] { ae::AlocateEditSample(length, &address); });
-  int32_t frames = 0;
   // Only a buffer handed out by this call, for at least this length, may be filled.
-  if (address != editorSampleAddress && ae::editBuffer(address, &frames) != nullptr && frames >= length)
-    editBufferFrames_ = length;
+  if (address != editorSampleAddress && ae::editBufferFrames(address) >= length) editBufferFrames_ = length;
   editorSampleAddress = address;
   return 0;
 }

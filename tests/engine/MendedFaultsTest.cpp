@@ -4,6 +4,7 @@
 
 #include "ProxyFixture.h"
 #include "platform/text/Text.h"
+#include "support/AllocationWatch.h"
 
 namespace ae = plat::audioengine;
 
@@ -65,4 +66,11 @@ TEST_F(MendedFaults, EditorSamplesGoOnlyIntoABufferThatHoldsThem) {
   EXPECT_TRUE(proxy_.CopyToEditorBuffer(frames.data(), 1000));
   int32_t held = 0;
   EXPECT_EQ(ae::editBuffer(proxy_.editorSampleAddress, &held)[1999], 1234);
+  // A buffer takes memory for its frames only when they are written into it:
+  // a long sample's frames, which the editor shares with the engine, were
+  // held twice after the drop.
+  testsupport::AllocationWatch watch;
+  proxy_.R_AlocateEditSample(2000000);
+  EXPECT_EQ(ae::editBufferFrames(proxy_.editorSampleAddress), 2000000);
+  if (watch.sees()) EXPECT_LT(watch.largest(), std::size_t(1) << 20);
 }

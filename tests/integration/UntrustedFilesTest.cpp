@@ -1,9 +1,7 @@
 // Files the program is handed that are huge, lie about themselves or are
 // broken, and writes that fail: what they cost stays bounded, nothing read is
 // lost, and the user is told once, plainly.
-#include <signal.h>
 #include <sndfile.h>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdint>
@@ -19,6 +17,7 @@
 #include "platform/analogsynth/AnalogSynth.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "support/AllocationWatch.h"
+#include "support/FullDisk.h"
 
 namespace programtest {
 
@@ -80,25 +79,7 @@ std::string lyingSound(uint64_t frames) {
   return b;
 }
 
-// Writes past `bytes` fail as on a full disk, for as long as it lives.
-class FullDisk {
- public:
-  explicit FullDisk(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldSignal_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldSignal_ = SIG_DFL;
-};
+using testsupport::FullDisk;
 
 class UntrustedFiles : public ProgramTest {
  protected:

@@ -396,6 +396,9 @@ double playbackSpeed();
 // The editor buffer of a handle that AlocateEditSample gave out: its frames
 // (stereo, interleaved) and their count; nullptr for a handle it does not hold.
 int16_t* editBuffer(int32_t handle, int32_t* frames);
+// Its frames alone, without making room for them (a long sample's buffer is
+// taken only when written into); 0 for a handle it does not hold.
+int32_t editBufferFrames(int32_t handle);
 // Puts `count` frames of `frames` from frame `first` at the start of that
 // buffer without copying them (the rest stays silent): the wave editor's
 // frames, which it never changes while others hold them. False, with the

@@ -308,6 +308,20 @@ bool setHostTicks(const fs::path& host, int64_t ticks) {
 // Beside the target, so the final rename stays on one file system.
 fs::path tempBeside(const fs::path& target) { return fs::path(target.string() + ".tmp~" + std::to_string(::getpid())); }
 
+// Exactly `count` bytes at `offset` of an open file into `out`; false when it is shorter.
+bool readExactly(int fd, uint64_t offset, void* out, std::size_t count) {
+  auto* to = static_cast<char*>(out);
+  while (count > 0) {
+    const ssize_t got = ::pread(fd, to, count, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    to += got;
+    offset += static_cast<uint64_t>(got);
+    count -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 // Moves a finished temporary file over the target; removes it on failure.
 bool commitTemp(const fs::path& temp, const fs::path& target) {
   std::error_code ec;
@@ -721,16 +735,44 @@ std::shared_ptr<const FileReader> FileReader::open(std::string_view winPath) {
 FileReader::~FileReader() { ::close(fd_); }
 
 bool FileReader::readAt(uint64_t offset, void* out, std::size_t count) const {
-  auto* to = static_cast<char*>(out);
-  while (count > 0) {
-    const ssize_t got = ::pread(fd_, to, count, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    to += got;
-    offset += static_cast<uint64_t>(got);
-    count -= static_cast<std::size_t>(got);
+  return readExactly(fd_, offset, out, count);
+}
+
+std::unique_ptr<ScratchFile> ScratchFile::create(std::string_view winFolder) {
+  const fs::path folder = toHost(winFolder);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0) return nullptr;
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+    // A file system without nameless files: a fresh name, let go of at once.
+    std::string pattern = (folder / "scratchXXXXXX").string();
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(pattern.c_str());
   }
-  return true;
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<ScratchFile>(new ScratchFile(fd));
+}
+
+ScratchFile::~ScratchFile() { ::close(fd_); }
+
+bool ScratchFile::append(const void* data, std::size_t count) {
+  const auto* from = static_cast<const char*>(data);
+  while (!failed_ && count > 0) {
+    const ssize_t put = ::pwrite(fd_, from, count, static_cast<off_t>(size_));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      failed_ = true;
+      break;
+    }
+    from += put;
+    size_ += static_cast<uint64_t>(put);
+    count -= static_cast<std::size_t>(put);
+  }
+  return !failed_;
+}
+
+bool ScratchFile::readAt(uint64_t offset, void* out, std::size_t count) const {
+  return offset <= size_ && count <= size_ - offset && readExactly(fd_, offset, out, count);
 }
 
 std::unique_ptr<FileWriter> FileWriter::create(std::string_view winPath) {

@@ -170,6 +170,32 @@ class FileReader {
   uint64_t size_;
 };
 
+// A file without a name in a folder, for data a program keeps aside for a
+// while (a long sample's older states): nothing is left of it when the
+// object goes, nor when the process ends in any way, crashed or killed.
+class ScratchFile {
+ public:
+  // nullptr when the folder takes no files: missing, not writable by its
+  // owner (as FileWriter::create), or its file system refuses.
+  static std::unique_ptr<ScratchFile> create(std::string_view winFolder);
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  // Adds `count` bytes at the end; false when not all of them could be
+  // written (a full disk), and the file is no use then.
+  bool append(const void* data, std::size_t count);
+  uint64_t size() const { return size_; }
+  // Exactly `count` bytes at `offset` into `out`; false when the file is shorter.
+  bool readAt(uint64_t offset, void* out, std::size_t count) const;
+
+ private:
+  explicit ScratchFile(int fd) : fd_(fd) {}
+  int fd_;
+  uint64_t size_ = 0;
+  bool failed_ = false;
+};
+
 // A new file written in pieces through a temporary file beside the target;
 // commit() renames it over the target, so a failed or abandoned write never
 // destroys the good copy. Without commit() the temporary file is removed.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,9 +20,11 @@ namespace plat::waveeditor {
 
 namespace {
 
-// Undo history kept at most, in edits and in bytes of kept frames.
+// Undo history kept at most, in edits, and the bytes of kept frames it holds
+// in memory: a long sample's states beyond that wait on disk, so that a day's
+// edits cost memory for the sample and one more copy, not one per edit.
 constexpr std::size_t kMaxUndo = 32;
-constexpr std::size_t kMaxUndoBytes = std::size_t(256) << 20;
+constexpr std::size_t kHistoryMemory = std::size_t(64) << 20;
 
 // Nearest, halves away from zero, held to 16 bits; by hand and without
 // branches, as the library's rounding call costs more than the rest of a
@@ -84,6 +87,11 @@ void ramp(const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count,
 }
 
 }  // namespace
+
+WaveData::WaveData() : historyMemory_(kHistoryMemory) {}
+
+// The history's files go with their states: nothing of them is left on disk.
+WaveData::~WaveData() = default;
 
 bool WaveData::load(std::string_view winPath) {
   clear();
@@ -180,6 +188,7 @@ Frames& WaveData::own() {
 }
 
 void WaveData::takeWhole(Edit& e, std::shared_ptr<Frames> frames) {
+  e.swapsWhole = true;
   e.whole = std::move(frames_);
   e.wholeOwn = own_;
   frames_ = std::move(frames);
@@ -198,33 +207,163 @@ Frames WaveData::roomFor(std::size_t samples) {
 }
 
 std::size_t WaveData::keptBytes(const Edit& e) {
-  return (e.before.size() + e.after.size() + (e.whole ? e.whole->size() : 0)) * sizeof(int16_t);
+  // Whole frames another still holds (the engine, what it was handed last)
+  // cost nothing more for being kept: they go to disk once they are the
+  // history's alone.
+  const bool wholeAlone = e.whole && e.whole.use_count() == 1;
+  return (e.before.size() + e.after.size() + (wholeAlone ? e.whole->size() : 0)) * sizeof(int16_t);
+}
+
+std::size_t WaveData::historyBytesInMemory() const {
+  std::size_t bytes = 0;
+  for (const std::vector<Edit>* stack : {&undo_, &redo_})
+    for (const Edit& e : *stack) bytes += keptBytes(e);
+  return bytes;
+}
+
+void WaveData::release(Edit& e) {
+  const auto keep = [this](Frames& frames) {
+    if (frames.capacity() > spare_.capacity()) spare_ = std::move(frames);
+    frames = Frames();
+  };
+  keep(e.before);
+  keep(e.after);
+  // Whole frames only when made here, once no one else holds them (the
+  // engine lets go of frames it played when it is handed others).
+  if (e.whole && e.wholeOwn && e.whole.use_count() == 1) {
+    // Whoever let go of them last is done reading them.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    keep(const_cast<Frames&>(*e.whole));
+  }
+  e.whole.reset();
 }
 
 void WaveData::makeRoom(std::size_t bytes) {
-  const auto keep = [this](Frames& frames) {
-    if (frames.capacity() > spare_.capacity()) spare_ = std::move(frames);
-  };
-  const auto letGo = [&](Edit& e) {
-    keep(e.before);
-    keep(e.after);
-    // Whole frames only when made here, once no one else holds them (the
-    // engine lets go of frames it played when it is handed others).
-    if (e.whole && e.wholeOwn && e.whole.use_count() == 1) {
-      // Whoever let go of them last is done reading them.
-      std::atomic_thread_fence(std::memory_order_acquire);
-      keep(const_cast<Frames&>(*e.whole));
-    }
-  };
-  for (Edit& e : redo_) letGo(e);
+  for (Edit& e : redo_) release(e);
   redo_.clear();
-  std::size_t kept = bytes;
-  for (const Edit& e : undo_) kept += keptBytes(e);
-  while (!undo_.empty() && (undo_.size() + 1 > kMaxUndo || kept > kMaxUndoBytes)) {
-    kept -= keptBytes(undo_.front());
-    letGo(undo_.front());
+  while (!undo_.empty() && undo_.size() + 1 > kMaxUndo) {
+    release(undo_.front());
     undo_.erase(undo_.begin());
   }
+  keepWithinMemory(bytes, nullptr);
+}
+
+void WaveData::keepWithinMemory(std::size_t bytes, const std::vector<Edit>* keep) {
+  for (;;) {
+    if (historyBytesInMemory() + bytes <= historyMemory_) return;
+    // The state in memory farthest from now on each side (a side's front is its farthest).
+    std::vector<Edit>* side = nullptr;
+    std::size_t at = 0, farthest = 0;
+    for (std::vector<Edit>* stack : {&undo_, &redo_}) {
+      const std::size_t last = stack->size() - (stack == keep ? 1 : 0);
+      for (std::size_t i = 0; i < last && stack->size() - i > farthest; ++i)
+        if (keptBytes((*stack)[i]) > 0) {
+          side = stack;
+          at = i;
+          farthest = stack->size() - i;
+          break;
+        }
+    }
+    if (side == nullptr) return;
+    if (!spill((*side)[at])) {
+      // Undo and redo go one state at a time: past one that is gone, none can be reached.
+      for (std::size_t i = 0; i <= at; ++i) release((*side)[i]);
+      side->erase(side->begin(), side->begin() + std::ptrdiff_t(at) + 1);
+    }
+  }
+}
+
+std::unique_ptr<files::ScratchFile> WaveData::writeAside(std::initializer_list<std::span<const int16_t>> parts) {
+  std::size_t bytes = 0;
+  for (const auto& part : parts) bytes += part.size_bytes();
+  for (const std::string& folder : {historyFolder_, files::tempFolder()}) {
+    if (folder.empty()) continue;
+    // Never more than half of what the disk has free: the history must not fill it.
+    const int64_t free = files::freeSpace(folder);
+    if (free < 0 || bytes > uint64_t(free) / 2) continue;
+    auto file = files::ScratchFile::create(folder);
+    bool written = file != nullptr;
+    for (const auto& part : parts) written = written && file->append(part.data(), part.size_bytes());
+    if (written) return file;
+  }
+  return nullptr;
+}
+
+bool WaveData::spill(Edit& e) {
+  auto file = writeAside({e.before, e.after, e.whole ? std::span<const int16_t>(*e.whole) : std::span<const int16_t>()});
+  if (!file) return false;
+  e.fileBefore = e.before.size();
+  e.fileAfter = e.after.size();
+  e.fileWhole = e.whole ? e.whole->size() : 0;
+  e.file = std::move(file);
+  release(e);
+  return true;
+}
+
+WaveData::Traded WaveData::tradeOnDisk(Edit& e) {
+  // The frames on disk stand for frames [at, at + n) of the sample now.
+  const bool range = e.inPlace && e.fileAfter == 0 && e.fileWhole == 0;
+  const bool whole = e.swapsWhole && e.fileBefore == 0 && e.fileAfter == 0 && e.fileWhole == frames_->size();
+  if (!e.file || !alone() || !(range || whole)) return Traded::No;
+  const std::size_t first = range ? std::size_t(e.at) * 2 : 0, samples = range ? e.fileBefore : e.fileWhole;
+  if (first + samples > frames_->size()) return Traded::No;
+  int16_t* here = own().data() + first;
+  auto now = writeAside({std::span<const int16_t>(here, samples)});
+  if (!now) return Traded::No;
+  const bool read = e.file->readAt(0, here, samples * sizeof(int16_t));
+  ++revision_;
+  rebuildSummary(int64_t(first / 2), int64_t((first + samples) / 2));
+  if (read) {
+    e.file = std::move(now);
+    return Traded::Yes;
+  }
+  // What was read in part goes back as it was; where even that fails, the
+  // sample is no state the history knows, and none of them can be reached.
+  if (now->readAt(0, here, samples * sizeof(int16_t))) return Traded::No;
+  undo_.clear();
+  redo_.clear();
+  return Traded::Lost;
+}
+
+bool WaveData::bringBack(std::vector<Edit>& stack) {
+  if (!stack.back().file) return true;
+  {
+    const Edit& e = stack.back();
+    keepWithinMemory((e.fileBefore + e.fileAfter + e.fileWhole) * sizeof(int16_t), &stack);
+  }
+  Edit& e = stack.back();
+  uint64_t at = 0;
+  bool ok = true;
+  const auto read = [&](std::size_t samples) {
+    if (samples == 0) return Frames();  // the spare stays for what is there
+    Frames frames = roomFor(samples);
+    frames.resize(samples);
+    ok = ok && e.file->readAt(at, frames.data(), samples * sizeof(int16_t));
+    at += samples * sizeof(int16_t);
+    return frames;
+  };
+  Frames before = read(e.fileBefore), after = read(e.fileAfter), whole = read(e.fileWhole);
+  if (!ok) {
+    for (Edit& gone : stack) release(gone);
+    stack.clear();
+    spare_ = Frames();
+    return false;
+  }
+  e.file.reset();
+  if (e.inPlace && e.at == 0 && before.size() == frames_->size()) {
+    // All of the sample, which others may hold: the frames read take its
+    // place whole, and the ones it has now are kept, not copied to be changed.
+    e.inPlace = false;
+    e.swapsWhole = true;
+    std::swap(whole, before);
+  }
+  e.before = std::move(before);
+  e.after = std::move(after);
+  if (e.swapsWhole) {
+    e.whole = std::make_shared<Frames>(std::move(whole));
+    e.wholeOwn = true;
+  }
+  return true;
 }
 
 void WaveData::apply(int64_t at, int64_t removeCount, const Frames& with) {
@@ -275,7 +414,24 @@ void WaveData::changeInPlace(int64_t from, int64_t to, const Change& change) {
   e.inPlace = true;
   e.selStartBefore = e.selStartAfter = selStart_;
   e.selEndBefore = e.selEndAfter = selEnd_;
-  if (!own_ || frames_.use_count() > 1 || (from == 0 && to == length())) {
+  if (alone() && std::size_t(to - from) * 2 * sizeof(int16_t) > historyMemory_) {
+    // More than the history keeps in memory, of frames no one else holds:
+    // the range goes to disk as it is and is changed where it lies, so the
+    // sample costs no second copy (which, beside frames the engine still
+    // holds, would be a third).
+    makeRoom(0);
+    e.file = writeAside({std::span<const int16_t>(frames().data() + from * 2, std::size_t(to - from) * 2)});
+    if (e.file) {
+      e.fileBefore = std::size_t(to - from) * 2;
+      int16_t* range = own().data() + from * 2;
+      change(range, range, to - from, 0, to - from);
+      ++revision_;
+      rebuildSummary(from, to);
+      pushUndo(std::move(e));
+      return;
+    }
+  }
+  if (!alone() || (from == 0 && to == length())) {
     // Written into new frames in one pass from the old ones, which the undo
     // keeps: no copy is made first, and frames others hold stay as they are.
     const Frames& old = frames();
@@ -305,7 +461,7 @@ void WaveData::changeInPlace(int64_t from, int64_t to, const Change& change) {
 }
 
 void WaveData::swapKept(Edit& e) {
-  if (e.whole) {
+  if (e.swapsWhole) {
     std::swap(frames_, e.whole);
     std::swap(own_, e.wholeOwn);
     ++revision_;
@@ -326,31 +482,33 @@ void WaveData::pushUndo(Edit e) {
   undo_.push_back(std::move(e));
 }
 
-bool WaveData::undo() {
-  if (undo_.empty()) return false;
-  Edit e = std::move(undo_.back());
-  undo_.pop_back();
-  if (e.inPlace || e.whole)
-    swapKept(e);
-  else
-    apply(e.at, static_cast<int64_t>(e.after.size() / 2), e.before);
-  selStart_ = e.selStartBefore;
-  selEnd_ = e.selEndBefore;
-  redo_.push_back(std::move(e));
-  return true;
-}
+bool WaveData::undo() { return step(undo_, redo_, true); }
+bool WaveData::redo() { return step(redo_, undo_, false); }
 
-bool WaveData::redo() {
-  if (redo_.empty()) return false;
-  Edit e = std::move(redo_.back());
-  redo_.pop_back();
-  if (e.inPlace || e.whole)
-    swapKept(e);
-  else
-    apply(e.at, static_cast<int64_t>(e.before.size() / 2), e.after);
-  selStart_ = e.selStartAfter;
-  selEnd_ = e.selEndAfter;
-  undo_.push_back(std::move(e));
+bool WaveData::step(std::vector<Edit>& from, std::vector<Edit>& to, bool back) {
+  if (from.empty()) return false;
+  // A state on disk trades places with the frames where they lie when it can: nothing more is held.
+  const Traded traded = tradeOnDisk(from.back());
+  if (traded == Traded::Lost) return false;
+  if (traded == Traded::No) {
+    if (!bringBack(from)) return false;
+    Edit& e = from.back();
+    if (e.inPlace || e.swapsWhole)
+      swapKept(e);
+    else if (back)
+      apply(e.at, static_cast<int64_t>(e.after.size() / 2), e.before);
+    else
+      apply(e.at, static_cast<int64_t>(e.before.size() / 2), e.after);
+  }
+  Edit e = std::move(from.back());
+  from.pop_back();
+  selStart_ = back ? e.selStartBefore : e.selStartAfter;
+  selEnd_ = back ? e.selEndBefore : e.selEndAfter;
+  // The frames it now keeps may be the history's alone (others held them
+  // while it showed them): the rest makes room for them as for an edit's.
+  keepWithinMemory(keptBytes(e), nullptr);
+  to.push_back(std::move(e));
+  spare_ = Frames();
   return true;
 }
 
@@ -450,6 +608,14 @@ bool WaveData::reverse() {
   workRange(from, to);
   if (to - from < 2) return false;
   changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
+    if (in == out) {
+      // Where they lie: the frames of either half trade places.
+      for (int64_t i = 0, j = n - 1; i < j; ++i, --j) {
+        std::swap(out[i * 2], out[j * 2]);
+        std::swap(out[i * 2 + 1], out[j * 2 + 1]);
+      }
+      return;
+    }
     for (int64_t i = 0; i < count; ++i) {
       out[i * 2] = in[(n - 1 - at - i) * 2];
       out[i * 2 + 1] = in[(n - 1 - at - i) * 2 + 1];

@@ -6,15 +6,26 @@
 // frame. The frames may be shared with others who read the same file (the
 // engine): they are never changed where others can see them. An edit of
 // shared frames, or of the whole sample, writes new frames and keeps the old
-// ones whole for its undo, so a long sample costs itself once and one undo
-// copy however many hold it.
+// ones whole for its undo. The history holds a few tens of megabytes in
+// memory; beyond that its states wait on disk until undo or redo needs them,
+// and an edit of more than that, of frames no one else holds, keeps what it
+// changes on disk and changes it where it lies: a long sample costs itself
+// and at most one more copy, however many hold it and however many edits
+// are kept.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/files/SharedFrames.h"
+
+namespace plat::files {
+class ScratchFile;
+}
 
 namespace plat::waveeditor {
 
@@ -29,6 +40,11 @@ struct Peak {
 
 class WaveData {
  public:
+  WaveData();
+  ~WaveData();
+  WaveData(const WaveData&) = delete;
+  WaveData& operator=(const WaveData&) = delete;
+
   // ---- the sample
   // Reads any sound file libsndfile knows; false (and empty) when it cannot.
   bool load(std::string_view winPath);
@@ -72,6 +88,17 @@ class WaveData {
   bool canRedo() const { return !redo_.empty(); }
   const Frames& clipboard() const { return clipboard_; }
 
+  // ---- where the history keeps its states
+  // States past the history's memory (those farthest from the sample as it
+  // is now first) go to files without names in `winFolder`, or in the
+  // temporary folder when that one takes none, and come back when undo or
+  // redo reaches them. A state no folder takes goes, with every one farther
+  // from now, as those past the history's length do.
+  void keepHistoryIn(std::string winFolder) { historyFolder_ = std::move(winFolder); }
+  void setHistoryMemory(std::size_t bytes) { historyMemory_ = bytes; }
+  // Bytes of frames the history alone holds in memory now.
+  std::size_t historyBytesInMemory() const;
+
   // Counts every change of the frames (edits, undo, redo, loads).
   uint64_t revision() const { return revision_; }
 
@@ -90,6 +117,11 @@ class WaveData {
     // frames on undo and redo (whether it is ours alone beside it).
     files::SharedFrames whole;
     bool wholeOwn = false;
+    bool swapsWhole = false;  // `whole` is its kind of undo, whether in memory or on disk
+    // Or, while on disk, the frames above in this file one after the other,
+    // each of this many samples.
+    std::unique_ptr<files::ScratchFile> file;
+    std::size_t fileBefore = 0, fileAfter = 0, fileWhole = 0;
     int64_t selStartBefore = 0, selEndBefore = 0, selStartAfter = 0, selEndAfter = 0;
   };
   // The range the gain edits work on.
@@ -98,7 +130,8 @@ class WaveData {
   void replace(int64_t at, int64_t count, Frames with, int64_t selStart, int64_t selEnd);
   void apply(int64_t at, int64_t removeCount, const Frames& with);
   // Writes frames [at, at + count) of a range of `frames` anew into `out`
-  // from what the range was (`in`, all of it; the two never overlap).
+  // from what the range was (`in`, all of it); the two never overlap, except
+  // that `in` may be `out` itself when all of the range is written at once.
   using Change = std::function<void(const int16_t* in, int16_t* out, int64_t frames, int64_t at, int64_t count)>;
   // Lets `change` write frames [from, to) anew, kept for undo.
   void changeInPlace(int64_t from, int64_t to, const Change& change);
@@ -111,10 +144,36 @@ class WaveData {
   // else new ones.
   Frames roomFor(std::size_t samples);
   // Lets go of the redo and of the oldest undo edits that the history cannot
-  // keep beside a new edit keeping `bytes`; the largest frames that only they
-  // held become the spare.
+  // keep beside a new edit keeping `bytes`, and moves to disk what memory
+  // cannot keep beside it; the largest frames that only they held become the spare.
   void makeRoom(std::size_t bytes);
+  // Bytes of frames `e` alone holds in memory.
   static std::size_t keptBytes(const Edit& e);
+  // Lets go of the frames `e` holds in memory: the largest of ours alone become the spare.
+  void release(Edit& e);
+  // Writes the history's states to disk, farthest from now first, until
+  // what it holds in memory and `bytes` more fit its memory (the nearest
+  // state of `keep` stays); a state that cannot be written goes with all
+  // farther ones of its side.
+  void keepWithinMemory(std::size_t bytes, const std::vector<Edit>* keep);
+  // A file holding `parts` one after the other, in the history's folder or
+  // the temporary one; null when no folder takes it.
+  std::unique_ptr<files::ScratchFile> writeAside(std::initializer_list<std::span<const int16_t>> parts);
+  // Moves the frames `e` holds to disk; false, with `e` as it was, when no folder takes them.
+  bool spill(Edit& e);
+  // Undo or redo of `e`, on disk, by trading its frames with the sample's
+  // where they lie, when the sample is ours alone and they are one range of
+  // it. No: everything as it was; Lost: a read failed half way, and the
+  // history with it.
+  enum class Traded { No, Yes, Lost };
+  Traded tradeOnDisk(Edit& e);
+  // The nearest state of `stack` in memory again, read from disk when it is
+  // there; false when it cannot be read, and the whole side goes.
+  bool bringBack(std::vector<Edit>& stack);
+  // Undo (`back`) or redo: the nearest edit of `from` undone or done again, moved to `to`.
+  bool step(std::vector<Edit>& from, std::vector<Edit>& to, bool back);
+  // The frames are ours alone to change.
+  bool alone() const { return own_ && frames_.use_count() == 1; }
   void pushUndo(Edit e);
   // The summary of the blocks holding frames [fromFrame, toFrame).
   void rebuildSummary(int64_t fromFrame, int64_t toFrame = INT64_MAX);
@@ -131,6 +190,8 @@ class WaveData {
   // pages they have instead of having fresh ones zeroed each time. Held by no
   // one else, and never past the edit.
   Frames spare_;
+  std::string historyFolder_;
+  std::size_t historyMemory_;
   std::vector<Peak> summary_;  // one per kBlock frames
   uint64_t revision_ = 0;
 };

@@ -203,8 +203,11 @@ void WaveEditor::UserFunctionSSS(std::string_view verb, std::string_view a, std:
     forePath_ = std::string(a);
     fore_ = loadPictureFile(a);
     repaint();
+  } else if (is(verb, "SetTempWavsPathAndName")) {
+    // The folder for the undo history of a long sample; its files have no
+    // names (nothing is left behind), so the name and extension go unused.
+    wave_.keepHistoryIn(std::string(a));
   }
-  // Temporary files are not needed: edits work on the sample in memory.
 }
 
 void WaveEditor::cut() { edited(&WaveData::cut, true); }

@@ -9,8 +9,10 @@
 #include <numbers>
 
 #include "AudioEngineFixture.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/mixing/EditorEffects.h"
 #include "platform/audioengine/song/Sound.h"
+#include "support/AllocationWatch.h"
 
 namespace ae = plat::audioengine;
 using engine_test::EngineFixture;
@@ -328,6 +330,72 @@ TEST_F(EditorChain, TheSavedSampleCarriesTheEffectsSwitchedOn) {
   EXPECT_NEAR(double(save("slower.wav").frames()), 33075.0, 2.0);
   ae::TimeTuneUse(0);
   EXPECT_EQ(save("again.wav").samples, dry.samples);
+}
+
+// A save runs the chain a block at a time from the frames to the file: with
+// every effect that can run so, the file is the one the whole sound through
+// the chain gives, and a long sample is never held again on the way.
+TEST_F(EditorChain, TheSaveRunsInBlocksAndWritesWhatTheWholeChainGives) {
+  struct Case {
+    const char* name;
+    int32_t rate;
+    std::function<void()> set;
+  };
+  const Case cases[] = {
+      {"dry", 44100, [] {}},
+      {"another rate", 22050, [] {}},
+      {"volume", 44100, [] { ae::EditSetVoulme(1.7); }},
+      {"equalizer", 44100,
+       [] {
+         ae::EQSetFader(3, 0.9);
+         ae::EQSetFader(15, 0.1);
+         ae::EQUse(1);
+       }},
+      {"power sweep", 44100,
+       [] {
+         ae::PowerSweepSetResonance(0.8);
+         ae::PowerSweepUse(1);
+       }},
+      {"overdrive", 44100,
+       [] {
+         ae::OverdriveSetDrive(0.7);
+         ae::OverdriveUse(1);
+       }},
+      {"vocoder", 44100,
+       [this] {
+         writeFile("c/S/carrier.wav", engine_test::wavBytes(std::vector<int16_t>(3001, 9000)));
+         Text path("C:\\S\\carrier.wav");
+         ae::VocoderSetSound(path.p());
+         ae::VocoderUse(1);
+       }},
+      {"echo, reverb and chorus", 22050,
+       [] {
+         ae::EchoUse(1);
+         ae::ReverbUse(1);
+         ae::ChorusUse(1);
+         ae::EditSetVoulme(0.6);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ae::resetForTests();
+    load(150001, c.rate);  // more than two of the save's blocks
+    c.set();
+    save("blocks.wav");
+    // The whole sound through the chain, as it was saved before.
+    ASSERT_TRUE(ae::writeWave("C:\\Out\\whole.wav", ae::detail::editorSoundWithEffects(ae::detail::state().editor, true)));
+    const std::string blocks = temp_.read("c/Out/blocks.wav"), whole = temp_.read("c/Out/whole.wav");
+    EXPECT_GT(blocks.size(), 500000u);
+    EXPECT_TRUE(blocks == whole) << blocks.size() << " bytes against " << whole.size();
+  }
+  // A minute's sample, with an effect.
+  ae::resetForTests();
+  load(60 * 44100);
+  ae::EchoUse(1);
+  testsupport::AllocationWatch watch;
+  Text path("C:\\Out\\long.wav");
+  EXPECT_EQ(ae::EditSaveSample(path.p()), 0);
+  if (watch.sees()) EXPECT_LT(watch.largest(), std::size_t(2) << 20);
 }
 
 // A sample of another rate used to be saved frame for frame as 44100 Hz, so it

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/files/Files.h"
+#include "support/FullDisk.h"
 #include "support/TempDir.h"
 #include "support/WaveFiles.h"
 
@@ -268,13 +270,19 @@ TEST(WaveDataEdits, GainEditsGiveEverySampleItsExactlyRoundedValue) {
 }
 
 // Many edits of the whole sample or most of it, past what the history keeps:
-// the frames an edit lets go of are written again by the next one. Whatever another holds (as
-// the engine holds what it was handed to play) never changes under it, and
-// undo gives back every state the history still keeps, exactly, then redo.
-TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
-  std::vector<int> left(3000);
-  for (int i = 0; i < 3000; ++i) left[std::size_t(i)] = (i * 131) % 4001 - 2000;
+// the frames an edit lets go of are written again by the next one. Whatever
+// another holds (as the engine holds what it was handed to play) never
+// changes under it, and undo gives back every state the history still keeps,
+// exactly, then redo. The history keeps `undos` states at least, and in
+// memory no more than `memory` bytes (0: its own measure) beside the newest.
+void repeatWholeEdits(const std::string& historyFolder, std::size_t memory, std::size_t undos) {
+  constexpr int kFrames = 3000;
+  std::vector<int> left(kFrames);
+  for (int i = 0; i < kFrames; ++i) left[std::size_t(i)] = (i * 131) % 4001 - 2000;
   WaveData w;
+  w.keepHistoryIn(historyFolder);
+  if (memory > 0) w.setHistoryMemory(memory);
+  const std::size_t inMemory = memory > 0 ? memory + kFrames * 4 : SIZE_MAX;
   w.assign(stereo(left), 44100);
   // Whole-sample edits, which write new frames, and edits of nearly all of
   // it, which keep what they change for the undo.
@@ -291,6 +299,7 @@ TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
   std::vector<std::pair<plat::files::SharedFrames, Frames>> held;  // the frames, as they were handed over
   const auto editAndHold = [&](int k) {
     ASSERT_TRUE(edits[k % 6](w)) << "edit " << k;
+    EXPECT_LE(w.historyBytesInMemory(), inMemory) << "edit " << k;
     states.push_back(w.frames());
     if (k % 7 == 3) held.emplace_back(w.sharedFrames(), w.frames());
     if (k == 60) held.clear();  // the holder lets go: those frames may be written again
@@ -299,21 +308,70 @@ TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
   // Back a few and forward again, then edits that clear the redo, which
   // holds frames another holds too.
   held.emplace_back(w.sharedFrames(), w.frames());
-  for (int k = 0; k < 4; ++k) ASSERT_TRUE(w.undo());
+  std::size_t back = 0;
+  while (back < 4 && w.undo()) ++back;
+  ASSERT_GE(back, std::min<std::size_t>(undos, 4));
   ASSERT_TRUE(w.redo());
-  states.resize(states.size() - 3);
+  states.resize(states.size() - (back - 1));
   EXPECT_EQ(w.frames(), states.back());
   for (int k = 80; k < 90; ++k) editAndHold(k);
   for (const auto& [frames, asHanded] : held) EXPECT_EQ(*frames, asHanded);
-  // The history keeps the last 32 edits.
-  for (int k = 0; k < 32; ++k) {
-    ASSERT_TRUE(w.undo()) << "undo " << k;
-    EXPECT_EQ(w.frames(), states[states.size() - 2 - std::size_t(k)]) << "undo " << k;
+  // The history keeps the last 32 edits, or as many as it could.
+  std::size_t done = 0;
+  for (; w.undo(); ++done) {
+    EXPECT_EQ(w.frames(), states[states.size() - 2 - done]) << "undo " << done;
+    EXPECT_LE(w.historyBytesInMemory(), inMemory) << "undo " << done;
   }
-  EXPECT_FALSE(w.undo());
-  for (int k = 0; k < 32; ++k) ASSERT_TRUE(w.redo());
-  EXPECT_EQ(w.frames(), states.back());
+  EXPECT_GE(done, undos);
+  EXPECT_LE(done, 32u);
+  // Redo as far as the history could keep what undo let go of: all of it
+  // where the disk takes it.
+  std::size_t redone = 0;
+  for (; w.redo(); ++redone) {
+    EXPECT_EQ(w.frames(), states[states.size() - done + redone]) << "redo " << redone;
+    EXPECT_LE(w.historyBytesInMemory(), inMemory) << "redo " << redone;
+  }
+  EXPECT_GE(redone, undos < 32 ? 1 : done);
   for (const auto& [frames, asHanded] : held) EXPECT_EQ(*frames, asHanded);
+}
+
+// In memory, and past a memory of its own on disk, as a long sample's
+// history; where no folder takes a state it keeps fewer, never a wrong one.
+TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
+  constexpr std::size_t kSampleBytes = 3000 * 4;
+  enum class Disk { Takes, ReadOnly, Full };
+  struct Case {
+    const char* name;
+    std::size_t memory;
+    Disk disk;
+    std::size_t undos;
+  };
+  const Case cases[] = {
+      {"in memory", 0, Disk::Takes, 32},
+      {"on disk", 1, Disk::Takes, 32},
+      {"partly on disk", kSampleBytes * 5 / 2, Disk::Takes, 32},
+      {"folders that refuse", 1, Disk::ReadOnly, 1},
+      {"a full disk", kSampleBytes * 5 / 2, Disk::Full, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::filesystem::path oldRoot = plat::files::root();
+    plat::files::setRoot(dir.path());
+    // The history's folder and the temporary one it turns to next.
+    const std::filesystem::path folder = dir.path() / "c" / "History", temp = dir.path() / "c" / "WINDOWS" / "TEMP";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(temp);
+    if (c.disk == Disk::ReadOnly)
+      for (const auto& f : {folder, temp})
+        std::filesystem::permissions(f, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    std::optional<testsupport::FullDisk> full;
+    if (c.disk == Disk::Full) full.emplace(1000);
+    repeatWholeEdits("C:\\History\\", c.memory, c.undos);
+    full.reset();
+    EXPECT_TRUE(std::filesystem::is_empty(folder) && std::filesystem::is_empty(temp)) << "nothing left behind";
+    plat::files::setRoot(oldRoot);
+  }
 }
 
 // A float file is read as floats, not cut to silence as if it were 16-bit;

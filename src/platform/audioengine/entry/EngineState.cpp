@@ -319,6 +319,12 @@ int16_t* editBuffer(int32_t handle, int32_t* frames) {
   return it->second.writable();
 }
 
+int32_t editBufferFrames(int32_t handle) {
+  const auto& buffers = detail::state().editor.buffers;
+  const auto it = buffers.find(handle);
+  return it == buffers.end() ? 0 : static_cast<int32_t>(it->second.frames);
+}
+
 bool shareEditBuffer(int32_t handle, files::SharedFrames frames, int64_t first, int32_t count) {
   auto& buffers = detail::state().editor.buffers;
   const auto it = buffers.find(handle);

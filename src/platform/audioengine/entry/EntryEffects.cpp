@@ -99,8 +99,25 @@ int32_t EditSaveSample(char* path) {
   logCall("EditSaveSample", {arg(path)});
   const detail::Editor& e = state().editor;
   const std::string p = detail::in(path);
-  if (e.buffers.count(e.handle) == 0 || p.empty()) return 1;
-  return writeWave(p, detail::editorSoundWithEffects(e, true)) ? 0 : 1;
+  const auto it = e.buffers.find(e.handle);
+  if (it == e.buffers.end() || p.empty()) return 1;
+  const EditorFx fx = editorFx(e, e.volume);
+  if (!EditorEffectsRun::runsInBlocks(fx)) return writeWave(p, detail::editorSoundWithEffects(e, true)) ? 0 : 1;
+  // A block at a time from the frames to the file: a long sample is never
+  // held a second time, as floats or as the file's bytes.
+  const detail::EditBuffer& b = it->second;
+  const auto sample = [&b](int64_t i) { return float(b.at(std::size_t(i)) / 32768.0); };
+  const int64_t frames = framesAt44k(b.frames, e.rate);
+  EditorEffectsRun run(fx, e.vocoderCarrier.get(), frames);
+  int64_t done = 0;
+  return writeWaveBlocks(p, frames,
+                         [&](float* block, int64_t count) {
+                           stereo44kPart(sample, b.frames, e.rate, done, count, block);
+                           run.process(block, count);
+                           done += count;
+                         })
+             ? 0
+             : 1;
 }
 
 int32_t EditSetVoulme(double volume) {

@@ -24,58 +24,6 @@ int whole(const std::map<std::string, double>& v, const std::string& key, int lo
   return static_cast<int>(std::lround(it->second));
 }
 
-void equalize(const EditorFx& fx, std::vector<float>& s) {
-  const auto frames = static_cast<int64_t>(s.size() / 2);
-  for (std::size_t b = 0; b < fx.eq.size(); ++b) {
-    if (fx.eq[b] == 0.5f) continue;
-    Biquad f;
-    f.peaking(kEditorEqBandHz[b], (double(fx.eq[b]) - 0.5) * 2.0 * kEqRangeDb, kEqQ, kRate);
-    for (int64_t i = 0; i < frames; ++i)
-      for (int ch = 0; ch < 2; ++ch) s[i * 2 + ch] = f.run(s[i * 2 + ch], ch);
-  }
-}
-
-// A resonant low-pass whose cut-off follows the sweep curve from the sound's start to its end.
-void sweep(const EditorFx& fx, std::vector<float>& s) {
-  const auto frames = static_cast<int64_t>(s.size() / 2);
-  const double q = 0.707 + 9.0 * fx.sweepResonance;
-  Biquad f;
-  for (int64_t i = 0; i < frames; ++i) {
-    if (i % kSweepStep == 0)
-      f.lowPass(sweepHz(sweepCurve(fx, frames > 1 ? double(i) / double(frames - 1) : 0.0)), q, kRate);
-    for (int ch = 0; ch < 2; ++ch) s[i * 2 + ch] = f.run(s[i * 2 + ch], ch);
-  }
-}
-
-void overdrive(const EditorFx& fx, std::vector<float>& s) {
-  const double gain = 1.0 + 19.0 * double(fx.drive);
-  const double full = std::tanh(gain);
-  for (float& v : s) v = static_cast<float>(std::tanh(gain * v) / full);
-}
-
-// The sample's level (fast attack, a release the contour sets) shapes the
-// carrier, whose brightness the tone sets; the carrier repeats as long as needed.
-void vocode(const EditorFx& fx, std::vector<float>& s, const SoundData& carrier) {
-  const auto frames = static_cast<int64_t>(s.size() / 2);
-  const int64_t carrierFrames = carrier.frames();
-  if (carrierFrames == 0) return;
-  const double attack = 1.0 - std::exp(-1.0 / (0.002 * kRate));
-  const double release = 1.0 - std::exp(-1.0 / ((0.005 + 0.2 * double(fx.vocoderContour)) * kRate));
-  const double hz = 300.0 * std::pow(2.0, 6.0 * double(fx.vocoderTone));
-  const double smooth = 1.0 - std::exp(-2.0 * std::numbers::pi * hz / kRate);
-  double envelope = 0.0;
-  double tone[2]{};
-  for (int64_t i = 0; i < frames; ++i) {
-    const double level = std::fabs(0.5 * (double(s[i * 2]) + double(s[i * 2 + 1])));
-    envelope += (level > envelope ? attack : release) * (level - envelope);
-    const std::size_t c = static_cast<std::size_t>(i % carrierFrames) * 2;
-    for (int ch = 0; ch < 2; ++ch) {
-      tone[ch] += smooth * (double(carrier.at(c + std::size_t(ch))) - tone[ch]);
-      s[i * 2 + ch] = static_cast<float>(2.0 * envelope * tone[ch]);
-    }
-  }
-}
-
 void harmonize(const EditorFx& fx, std::vector<float>& s) {
   const std::vector<float> dry = s;
   for (const int32_t interval : fx.voices) {
@@ -143,23 +91,96 @@ double sweepHz(double curve) { return 60.0 * std::pow(2.0, 8.2 * std::clamp(curv
 std::vector<float> applyEditorEffects(const EditorFx& fx, std::vector<float> s, const SoundData* carrier,
                                       bool ringOut) {
   if (fx.timeTuneOn) s = soundtouch::changeTempoAndPitch(s, kRate, fx.tempo(), fx.tune);
-  if (fx.vocoderOn && carrier != nullptr) vocode(fx, s, *carrier);
+  const auto frames = static_cast<int64_t>(s.size() / 2);
+  EditorEffectsRun run(fx, carrier, frames);
+  run.vocode(s.data(), frames);
   if (fx.harmonizerOn) harmonize(fx, s);
-  if (fx.eqOn) equalize(fx, s);
-  if (fx.sweepOn) sweep(fx, s);
-  if (fx.overdriveOn) overdrive(fx, s);
+  run.shape(s.data(), frames);
   const std::size_t length = s.size();
   ringOut = ringOut && (fx.delays.echoOn || fx.delays.reverbOn);
   if (ringOut) s.resize(length + 2 * static_cast<std::size_t>(kRingOutFrames), 0.0f);
-  if (fx.delays.any()) MasterEffects().process(fx.delays, s.data(), static_cast<int64_t>(s.size() / 2));
+  run.delays(s.data(), static_cast<int64_t>(s.size() / 2));
   if (ringOut) {
     std::size_t end = s.size();
     while (end > length && std::fabs(s[end - 1]) < kSilent && std::fabs(s[end - 2]) < kSilent) end -= 2;
     s.resize(end);
   }
-  if (fx.volume != 1.0)
-    for (float& v : s) v = static_cast<float>(v * fx.volume);
+  run.volume(s.data(), static_cast<int64_t>(s.size() / 2));
   return s;
+}
+
+EditorEffectsRun::EditorEffectsRun(const EditorFx& fx, const SoundData* carrier, int64_t frames)
+    : fx_(fx), carrier_(carrier), frames_(frames) {
+  if (fx.eqOn)
+    for (std::size_t b = 0; b < fx.eq.size(); ++b) {
+      if (fx.eq[b] == 0.5f) continue;
+      eq_.emplace_back().peaking(kEditorEqBandHz[b], (double(fx.eq[b]) - 0.5) * 2.0 * kEqRangeDb, kEqQ, kRate);
+    }
+  if (fx.delays.any()) delays_ = std::make_unique<MasterEffects>();
+}
+
+EditorEffectsRun::~EditorEffectsRun() = default;
+
+void EditorEffectsRun::process(float* block, int64_t count) {
+  vocode(block, count);
+  shape(block, count);
+  delays(block, count);
+  volume(block, count);
+}
+
+// The sample's level (fast attack, a release the contour sets) shapes the
+// carrier, whose brightness the tone sets; the carrier repeats as long as needed.
+void EditorEffectsRun::vocode(float* s, int64_t count) {
+  if (!fx_.vocoderOn || carrier_ == nullptr) return;
+  const int64_t carrierFrames = carrier_->frames();
+  if (carrierFrames == 0) return;
+  const double attack = 1.0 - std::exp(-1.0 / (0.002 * kRate));
+  const double release = 1.0 - std::exp(-1.0 / ((0.005 + 0.2 * double(fx_.vocoderContour)) * kRate));
+  const double hz = 300.0 * std::pow(2.0, 6.0 * double(fx_.vocoderTone));
+  const double smooth = 1.0 - std::exp(-2.0 * std::numbers::pi * hz / kRate);
+  for (int64_t i = 0; i < count; ++i) {
+    const double level = std::fabs(0.5 * (double(s[i * 2]) + double(s[i * 2 + 1])));
+    envelope_ += (level > envelope_ ? attack : release) * (level - envelope_);
+    const std::size_t c = static_cast<std::size_t>((vocoded_ + i) % carrierFrames) * 2;
+    for (int ch = 0; ch < 2; ++ch) {
+      tone_[ch] += smooth * (double(carrier_->at(c + std::size_t(ch))) - tone_[ch]);
+      s[i * 2 + ch] = static_cast<float>(2.0 * envelope_ * tone_[ch]);
+    }
+  }
+  vocoded_ += count;
+}
+
+void EditorEffectsRun::shape(float* s, int64_t count) {
+  // Each band over the block in turn: a band's sample depends only on the
+  // band before it up to that sample, so blocks give what the whole sound does.
+  for (Biquad& band : eq_)
+    for (int64_t i = 0; i < count; ++i)
+      for (int ch = 0; ch < 2; ++ch) s[i * 2 + ch] = band.run(s[i * 2 + ch], ch);
+  if (fx_.sweepOn) {
+    // A resonant low-pass whose cut-off follows the sweep curve from the sound's start to its end.
+    const double q = 0.707 + 9.0 * fx_.sweepResonance;
+    for (int64_t i = 0; i < count; ++i) {
+      const int64_t at = swept_ + i;
+      if (at % kSweepStep == 0)
+        sweep_.lowPass(sweepHz(sweepCurve(fx_, frames_ > 1 ? double(at) / double(frames_ - 1) : 0.0)), q, kRate);
+      for (int ch = 0; ch < 2; ++ch) s[i * 2 + ch] = sweep_.run(s[i * 2 + ch], ch);
+    }
+    swept_ += count;
+  }
+  if (fx_.overdriveOn) {
+    const double gain = 1.0 + 19.0 * double(fx_.drive);
+    const double full = std::tanh(gain);
+    for (int64_t i = 0; i < count * 2; ++i) s[i] = static_cast<float>(std::tanh(gain * s[i]) / full);
+  }
+}
+
+void EditorEffectsRun::delays(float* s, int64_t count) {
+  if (delays_) delays_->process(fx_.delays, s, count);
+}
+
+void EditorEffectsRun::volume(float* s, int64_t count) const {
+  if (fx_.volume != 1.0)
+    for (int64_t i = 0; i < count * 2; ++i) s[i] = static_cast<float>(s[i] * fx_.volume);
 }
 
 }  // namespace plat::audioengine

@@ -1,13 +1,15 @@
 #pragma once
 // The sample editor's effect chain: time stretch and tune, vocoder and
 // harmonizer, a 21-band equalizer, the power sweep, overdrive, chorus, echo
-// and reverb, then the editor volume. It runs over a whole sound at once,
-// when the edited sample is played or saved. EditorFx holds the values the
+// and reverb, then the editor volume. It runs over a whole sound at once
+// when the edited sample is played, and a block at a time when it is saved
+// without the two effects that need the whole sound. EditorFx holds the values the
 // program hands the engine (0..1 each unless said otherwise); a value never
 // sent is the middle one, where the studio's sliders start.
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,5 +70,35 @@ double sweepHz(double curve);
 constexpr int64_t kRingOutFrames = 3 * 44100;
 std::vector<float> applyEditorEffects(const EditorFx& fx, std::vector<float> stereo, const SoundData* carrier,
                                       bool ringOut = false);
+
+// The chain over a sound `frames` frames long, a block at a time: the blocks
+// in their order come out as applyEditorEffects gives the whole sound, while
+// what is held does not grow with the length. Only without the time stretch
+// and the harmonizer (`runsInBlocks`), which work on the whole sound.
+class EditorEffectsRun {
+ public:
+  EditorEffectsRun(const EditorFx& fx, const SoundData* carrier, int64_t frames);
+  ~EditorEffectsRun();
+  static bool runsInBlocks(const EditorFx& fx) { return !fx.timeTuneOn && !fx.harmonizerOn; }
+  // The next `count` frames (interleaved stereo), in place.
+  void process(float* block, int64_t count);
+
+ private:
+  friend std::vector<float> applyEditorEffects(const EditorFx&, std::vector<float>, const SoundData*, bool);
+  // The steps of the chain, each keeping what it needs from block to block.
+  void vocode(float* s, int64_t count);
+  void shape(float* s, int64_t count);  // equalizer, power sweep, overdrive
+  void delays(float* s, int64_t count);
+  void volume(float* s, int64_t count) const;
+
+  EditorFx fx_;
+  const SoundData* carrier_;
+  int64_t frames_;
+  int64_t vocoded_ = 0, swept_ = 0;  // frames each has done
+  double envelope_ = 0.0, tone_[2]{};
+  std::vector<Biquad> eq_;  // the bands that are not flat, lowest first
+  Biquad sweep_;
+  std::unique_ptr<MasterEffects> delays_;
+};
 
 }  // namespace plat::audioengine

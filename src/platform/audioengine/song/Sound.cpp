@@ -81,17 +81,16 @@ std::vector<float> toStereo44k(const std::vector<float>& in, int channels, int r
     stereo[i * 2 + 1] = r;
   }
   if (rate == kRate || rate <= 0 || frames == 0) return stereo;
-  const double step = double(rate) / kRate;
-  const auto outFrames = static_cast<std::size_t>(std::floor(double(frames - 1) / step)) + 1;
-  std::vector<float> out(outFrames * 2);
-  for (std::size_t i = 0; i < outFrames; ++i) {
-    const double src = double(i) * step;
-    const auto a = static_cast<std::size_t>(src);
-    const std::size_t b = std::min(a + 1, frames - 1);
-    const auto t = static_cast<float>(src - double(a));
-    for (int ch = 0; ch < 2; ++ch) out[i * 2 + ch] = stereo[a * 2 + ch] * (1 - t) + stereo[b * 2 + ch] * t;
-  }
+  const int64_t outFrames = framesAt44k(int64_t(frames), rate);
+  std::vector<float> out(std::size_t(outFrames) * 2);
+  stereo44kPart([&stereo](int64_t i) { return stereo[std::size_t(i)]; }, int64_t(frames), rate, 0, outFrames,
+                out.data());
   return out;
+}
+
+int64_t framesAt44k(int64_t frames, int rate) {
+  if (rate == kRate || rate <= 0 || frames == 0) return frames;
+  return static_cast<int64_t>(std::floor(double(frames - 1) / (double(rate) / kRate))) + 1;
 }
 
 bool readWave(std::string_view winPath, SoundData& out, int64_t first, int64_t count) {

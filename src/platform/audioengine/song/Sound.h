@@ -2,6 +2,7 @@
 // Sound data for the engine: wave files read and written through libsndfile
 // (by Windows path, through the files layer), and the sounds clips name,
 // resolved and kept decoded. Everything runs at 44100 Hz in stereo float.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,26 @@ using SoundPtr = std::shared_ptr<const SoundData>;
 
 // Interleaved samples of any channel count and rate as 44100 Hz stereo.
 std::vector<float> toStereo44k(const std::vector<float>& in, int channels, int rate);
+// The frames a sound of `frames` frames at `rate` has at 44100 Hz.
+int64_t framesAt44k(int64_t frames, int rate);
+// Frames [first, first + count) of a stereo sound `frames` frames long at
+// `rate`, whose interleaved sample i is `at(i)`, at 44100 Hz into `out`: a
+// part of what toStereo44k makes of the whole.
+template <class At>
+void stereo44kPart(const At& at, int64_t frames, int rate, int64_t first, int64_t count, float* out) {
+  if (rate == kRate || rate <= 0) {
+    for (int64_t i = 0; i < count * 2; ++i) out[i] = at(first * 2 + i);
+    return;
+  }
+  const double step = double(rate) / kRate;
+  for (int64_t i = 0; i < count; ++i) {
+    const double src = double(first + i) * step;
+    const auto a = static_cast<int64_t>(src);
+    const int64_t b = std::min(a + 1, frames - 1);
+    const auto t = static_cast<float>(src - double(a));
+    for (int ch = 0; ch < 2; ++ch) out[i * 2 + ch] = at(a * 2 + ch) * (1 - t) + at(b * 2 + ch) * t;
+  }
+}
 // A wave file of any rate and channel count, as 44100 Hz stereo (linear
 // interpolation when the rate differs, mono doubled, channels past two dropped);
 // or `count` frames of it from frame `first` (both at 44100 Hz). False, with
