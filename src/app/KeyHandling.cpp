@@ -22,12 +22,6 @@ namespace vk = plat::gui::vk;
 constexpr int kF4 = vk::F1 + 3;
 constexpr int16_t kCtrl = 2, kAlt = 4;
 
-bool isOneOf(const std::string& scene, std::initializer_list<const char*> names) {
-  for (const char* n : names)
-    if (plat::text::equalsNoCase(scene, n)) return true;
-  return false;
-}
-
 }  // namespace
 
 // The controllers a key goes to, in the order they are asked.
@@ -40,7 +34,7 @@ std::vector<FeatureController*> UniMatrix::keyTakers() {
     const FeatureRegistry::Entry* e = features().ownerOfScene(scene);
     return e != nullptr ? e->controller : nullptr;
   };
-  if (organizer().poolInUse()) add(ownerOf("SAMPLEPOOL"));
+  if (organizer().poolInUse()) add(ownerOf(std::string(features().sceneShowing(SceneShows::Pool))));
   add(ownerOf(organizer().actualScene()));
   for (const FeatureRegistry::Entry& e : features().entries())
     if (e.row != nullptr && e.row->keys == KeyReach::Everywhere) add(e.controller);
@@ -103,8 +97,8 @@ bool UniMatrix::mainModuleKey(int16_t key, bool messageInUse) {
 
 // Delete in a scene that shows clips of the song or of a pattern.
 void UniMatrix::deleteClips() {
-  const std::string scene = organizer().actualScene();
-  if (!isOneOf(scene, {"MAIN", "MIXER", "DRUMMATRIX", "HYPERGENERATOR", "BASSGENERATOR", "ANIMATOR"})) return;
+  const SceneOfFeature* scene = features().scene(organizer().actualScene());
+  if (scene == nullptr || !scene->deleteKey) return;
   // A held mouse button is a drag in the arranger: the clips stay.
   bool leftDown = false;
   guarded([&] { leftDown = plat::gui::running() && plat::gui::ws().getAsyncKeyState(vk::LButton) < 0; });
@@ -114,10 +108,9 @@ void UniMatrix::deleteClips() {
 // The Ctrl keys the engine does by itself: selecting, copying and pasting
 // the song's clips, selecting a pattern's steps, undo and redo.
 void UniMatrix::engineEditKey(int16_t key) {
-  const std::string scene = organizer().actualScene();
-  const bool song = isOneOf(scene, {"MAIN", "MIXER", "ANIMATOR"});
-  const bool pattern = isOneOf(scene, {"HYPERGENERATOR", "BASSGENERATOR", "DRUMMATRIX", "DRUMPADS"});
-  if (!song && !pattern) return;
+  const SceneOfFeature* scene = features().scene(organizer().actualScene());
+  if (scene == nullptr || scene->editKeys == EditKeys::None) return;
+  const bool song = scene->editKeys == EditKeys::SongClips;
   qb_AudioProxy& proxy = services_.proxy;
   switch (static_cast<char>(key)) {
     case 'A':

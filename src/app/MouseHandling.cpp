@@ -70,7 +70,8 @@ void UniMatrix::OrganizeMausDown(int16_t, int16_t, float x, float y, const std::
   s.PressX = text::toInt32(x);
   s.PressY = text::toInt32(y);
   s.MouseHeld = true;
-  const int32_t poolScene = guardedOr(0, [&] { return organizer().GetSceneIndex("SAMPLEPOOL"); });
+  const int32_t poolScene =
+      guardedOr(0, [&] { return organizer().GetSceneIndex(features().sceneShowing(SceneShows::Pool)); });
   if (sceneIndex != poolScene) return;
   if (auto* pool = features().find<qb_SamplePool>())
     s.ArchivePressed = pool->archivLeft <= x && x <= pool->archivLeft + pool->archivWidth && pool->archivTop <= y &&
@@ -95,7 +96,8 @@ void UniMatrix::OrganizeMausMove(int16_t button, int16_t, float x, float y, cons
   AppState& s = state();
   // A press in the archive is forgotten once the mouse moves over another
   // scene: a switch away from the pool ends it.
-  const int32_t poolScene = guardedOr(0, [&] { return organizer().GetSceneIndex("SAMPLEPOOL"); });
+  const int32_t poolScene =
+      guardedOr(0, [&] { return organizer().GetSceneIndex(features().sceneShowing(SceneShows::Pool)); });
   if (sceneIndex != poolScene) s.ArchivePressed = false;
   if (!s.ArchivePressed) return;
   if (button != 1) {
@@ -126,7 +128,7 @@ int32_t UniMatrix::sceneOffset(const std::string& sceneName, bool vertical) {
       return vertical ? master_->Scene_GetSceneTop(scene) : master_->Scene_GetSceneLeft(scene);
     };
     const int32_t scene = organizer().GetSceneIndex(sceneName);
-    const int32_t main = organizer().GetSceneIndex("MAIN");
+    const int32_t main = organizer().GetSceneIndex(features().baseScene());
     return text::toInt32(double(edge(scene) - edge(main)) / kTwipsPerPixel);
   });
 }
@@ -268,7 +270,9 @@ DropAnswer UniMatrix::offerDrop(const SoundDrop& drop, FeatureController* target
 // window, or the 3D studio's track while that scene shows.
 ScreenPoint UniMatrix::arrangerPoint(int32_t x, int32_t y) {
   const AppState& s = state();
-  const int32_t left = sceneShown("ANIMATOR") ? s.AnimatorTrackRect.left : s.TrackWindowRect.left;
+  const SceneOfFeature* scene = features().scene(organizer().actualScene());
+  const bool animator = scene != nullptr && scene->arranger == ArrangerView::Animator;
+  const int32_t left = animator ? s.AnimatorTrackRect.left : s.TrackWindowRect.left;
   return {x - s.CenterOffsetX - left, y - s.CenterOffsetY - s.TrackWindowRect.top};
 }
 

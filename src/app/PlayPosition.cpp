@@ -99,7 +99,9 @@ void PlayPosition::setPlaying(bool playing) {
   if (qb_Arranger* a = arranger()) a->isPlaying = playing;
 }
 
-bool PlayPosition::sceneIs(const char* name) { return plat::text::equalsNoCase(app_.organizer().actualScene(), name); }
+SceneOfFeature PlayPosition::shownScene() {
+  return skin::scenes::sceneOf(app_.features, app_.organizer().actualScene());
+}
 
 bool PlayPosition::buttonActive(int32_t index) {
   return plat::text::equalsNoCase(app_.skinEngine().GetButtonState(index), "active");
@@ -148,7 +150,8 @@ void PlayPosition::ShowPlayPosition() {
   s.DisplayTexts[kMainDisplay].PosText = s.BarLabel + " " + std::to_string(s.CurrentBar);
   if (qb_Arranger* a = arranger()) setDisplay(a->DISPLAY_TAKT_I, s.DisplayTexts[kMainDisplay].PosText);
 
-  if (!sceneIs("MIXER") || s.CurrentBar <= s.FollowLead) {
+  // The mixer's strip of the arrangement follows the play only at its start.
+  if (shownScene().arranger != ArrangerView::MixerStrip || s.CurrentBar <= s.FollowLead) {
     if (s.CurrentBar < s.FollowLead)
       s.ViewFirstBar = 0;
     else if (s.CurrentBar > kLastViewBar - s.VisibleBars + s.FollowLead)
@@ -171,7 +174,8 @@ void PlayPosition::ShowPlayTime(double bar) {
   const std::string& text = timeText(playTimeMs(bar, s.CurrentTempo, s.BpmBase));
   if (plat::text::equalsNoCase(text, s.DisplayTexts[kMainDisplay].TimeText)) return;
 
-  if (sceneIs("RECORDINGSTUDIO")) {
+  // A scene that records shows the recording's time: the play time waits.
+  if (shownScene().listens) {
     s.DisplayTexts[kMainDisplay].TimeText = text;
   } else if (EngineFlagWords::peek(proxy_.appState().Flags.ShownNumber) == 0) {
     s.DisplayTexts[kMainDisplay].TimeText = text;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "control/AppContext.h"
+#include "control/FeatureRow.h"
 
 class FoundationContext;
 class qb_AudioProxy;
@@ -53,7 +54,8 @@ class PlayPosition {
   qb_Mixer* mixer();
   bool isPlaying();
   void setPlaying(bool playing);
-  bool sceneIs(const char* name);
+  // The scene shown, as its row describes it.
+  SceneOfFeature shownScene();
   bool buttonActive(int32_t index);
   void pushButton(int32_t index);
   void setButtonStateSilent(int32_t index, const char* state);

@@ -137,7 +137,7 @@ void UniMatrix::InitProduktSecond() {
   guarded([&] {
     if (auto* pads = features().find<qb_DrumPads>()) pads->actualSubScene = s.SceneDrumPads;
   });
-  guarded([&] { organizer().setActualScene("MAIN"); });
+  guarded([&] { organizer().setActualScene(std::string(features().baseScene())); });
   s.CurrentMixName = "Start";
 
   guarded([&] {

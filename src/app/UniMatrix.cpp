@@ -261,22 +261,22 @@ void UniMatrix::closeSceneOf(int32_t elementIndex) {
   const std::string current = organizer().actualScene();
   qb_Message* message = features().find<qb_Message>();
   auto* arranger = features().find<qb_Arranger>();
-  if (plat::text::equalsNoCase(scene, "DIALOGBOX")) {
+  if (plat::text::equalsNoCase(scene, features().sceneShowing(SceneShows::Dialog))) {
     if (message != nullptr && message->messageInUse) cancelDialog(*message);
-  } else if (plat::text::equalsNoCase(scene, "OPTIONBOX")) {
+  } else if (plat::text::equalsNoCase(scene, features().sceneShowing(SceneShows::Options))) {
     if (auto* options = features().find<qb_Options>()) options->Close();
-  } else if (plat::text::equalsNoCase(scene, "SAMPLEPOOL") && arranger != nullptr) {
+  } else if (plat::text::equalsNoCase(scene, features().sceneShowing(SceneShows::Pool)) && arranger != nullptr) {
     // As its own close does: the main screen's pool button goes off and switches the pool away.
     master_->SetButtonState(arranger->SAMPLEPOOL_I, "passive", true);
   } else if (plat::text::equalsNoCase(scene, state().SceneImpressum)) {
     organizer().SzenenUmschalten(scene);
-  } else if (!plat::text::equalsNoCase(scene, "MAIN")) {  // the main scene's X asks to end the program
+  } else if (!plat::text::equalsNoCase(scene, features().baseScene())) {  // the main scene's X asks to end the program
     const bool toMain = plat::text::equalsNoCase(scene, current);
     // Back to the main screen as its own tab goes there: the closed screen's tab goes out with it.
     if (toMain && arranger != nullptr)
       master_->SetButtonState(arranger->MAIN_I, "active", true);
     else
-      organizer().SzenenUmschalten(toMain ? std::string("MAIN") : current);
+      organizer().SzenenUmschalten(toMain ? std::string(features().baseScene()) : current);
   }
 }
 

@@ -93,6 +93,12 @@ class FeatureController {
   // A sound dragged over the controller's scene, the pointer at x, y (screen pixels).
   virtual void FollowDrag(int32_t x, int32_t y, DragStep step) { (void)x, (void)y, (void)step; }
 
+  // ---- what the scene organizer asks of the controller of a scene it composes.
+  // The page of its scene it shows (the name of a scene of its own); "" none.
+  virtual std::string ShownPage() { return {}; }
+  // The element whose place the engine's arranger view takes on its scene; 0 none.
+  virtual int32_t TrackListElement() { return 0; }
+
   // ---- the sample library: answered by the controller whose row keeps the
   // catalogue. A sound file entered as a sample, converted where it must be;
   // none when it is refused, which the library has told the user.

@@ -87,6 +87,22 @@ class FeatureRegistry {
   const Entry* ownerOfScene(std::string_view scene) const { return rowOfScene(scene).first; }
   // The scene as its owner's row describes it; nullptr when no row owns it.
   const SceneOfFeature* scene(std::string_view name) const { return rowOfScene(name).second; }
+  // The scene a row shows as that kind of overlay, and the scene every screen
+  // is composed over; "" when no row has one.
+  std::string_view sceneShowing(SceneShows kind) const {
+    for (const Entry& e : entries_)
+      if (e.row != nullptr)
+        for (const SceneOfFeature& s : e.row->scenes)
+          if (s.shows == kind && !s.name.empty()) return s.name;
+    return {};
+  }
+  std::string_view baseScene() const {
+    for (const Entry& e : entries_)
+      if (e.row != nullptr)
+        for (const SceneOfFeature& s : e.row->scenes)
+          if (s.base) return s.name;
+    return {};
+  }
   // The controller that keeps the sample catalogue, or a stand-in that keeps none.
   FeatureController& library() {
     for (const Entry& e : entries_)

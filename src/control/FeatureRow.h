@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "control/AppState.h"
+#include "control/ArrangerController.h"
 #include "control/FeatureController.h"
 
 class AppContext;
@@ -54,6 +55,47 @@ struct TransportDisplay {
 };
 inline constexpr TransportDisplay kSongDisplay{1, "T_DISPLAY_NAME_MIX", "T_DISPLAY_TAKT_PLAY", "T_DISPLAY_TIME_MIX"};
 
+// What a switch to a scene by its name shows.
+enum class SceneShows {
+  Nothing,  // the switch composes nothing (a page, a dialog, a scene opened otherwise)
+  Screen,   // the feature's screen over the main scene, as the row's screen fields say
+  // The overlays the organizer toggles or opens in slots of their own.
+  Pool,
+  About,
+  VideoExport,
+  VideoExportAdvanced,
+  // Overlays a switch by name does not open: the organizer shows them in
+  // their slots when asked to, by what they are.
+  Options,
+  Shortcuts,
+  Dialog,
+};
+
+// Where the engine's arranger view stands while the scene shows, and so what
+// the engine redraws for it.
+enum class ArrangerView {
+  None,        // it stays where the last scene put it, and is not redrawn
+  Song,        // the main scene's track window
+  Animator,    // the 3D studio's track window; its 3D view is redrawn too
+  MixerStrip,  // the strip of the main scene's track window the mixer leaves free
+  OwnTrack,    // the element the controller names as its track list (TrackListElement)
+};
+
+// The scene word the engine is told when the arranger view moves to the scene
+// ("": none), and the first track type it should show (0: none).
+struct EngineWord {
+  std::string_view word{};
+  int32_t firstTrackType = 0;
+};
+
+// What the engine's edit keys work on while the scene shows: Ctrl+A/D
+// (select all, none), Ctrl+Y/Z (redo, undo), and for the song's clips
+// Ctrl+C/X/V too.
+enum class EditKeys { None, SongClips, PatternSteps };
+
+// Which scene's window a switch to a feature screen updates.
+enum class WindowUpdate { None, Own, Page };
+
 // A scene the feature owns: its name, where the application state keeps a
 // copy for the main module (nullptr: the main module does not need one), and
 // how a switch to it treats the main scene around it.
@@ -69,6 +111,41 @@ struct SceneOfFeature {
   bool keepsTransport = false;
   bool keepsPoolButton = false;
   TransportDisplay display{};
+
+  // The recording input runs while it shows.
+  bool listens = false;
+  EditKeys editKeys = EditKeys::None;
+  // Delete takes the selected clips away (unless the mouse is held: a drag).
+  bool deleteKey = false;
+
+  // ---- what a switch to it shows
+  SceneShows shows = SceneShows::Nothing;
+  // The scene every screen is composed over.
+  bool base = false;
+  // A switch by this name shows the page the controller shows (ShownPage), as that page's row says.
+  std::string_view pageSwitch{};
+  // A switch by its own name shows nothing: it shows only as the page of a page switch.
+  bool pageOnly = false;
+  // The arrangement's lead bars and scroll step while it shows; 0: as they are.
+  int32_t leadBars = 0, scrollStep = 0;
+  ArrangerView arranger = ArrangerView::None;
+  EngineWord engineWord{};
+  // The scene itself in the feature slot (the main scene and the mixer leave it empty).
+  bool ownSlot = true;
+  // The page the controller shows (ShownPage) in the sub-scene slot; with
+  // `pageWhileButtonDown` only while the scene's button is down.
+  bool pageSlot = false;
+  bool pageWhileButtonDown = false;
+  WindowUpdate windowUpdate = WindowUpdate::None;
+  // The pool, when it shows, turns to the scene's category; the pool's
+  // category button its first opening over the scene pushes ("": none).
+  bool changesPool = false;
+  std::string_view poolCategory{};
+  // The controller's SecondInit runs on every switch to it (it runs once itself):
+  // before anything else, or after the scene is named current and the windows updated.
+  enum class InitOnShow { None, First, AfterWindowsUpdate } initOnShow = InitOnShow::None;
+  // The main scene's button whose caption names the scene.
+  int32_t ArrangerController::*captionButton = nullptr;
 };
 
 // When the start-up runs the feature's SecondInit beyond its scene's first load.

@@ -115,11 +115,10 @@ int32_t qb_AudioProxy::R_FirstTrackShouldBe(int32_t trackType) {
   return call0(audioPI, [&] { ae::FirstTrackShouldBe(trackType); });
 }
 
-void qb_AudioProxy::SendSceneWords(std::string_view sceneName) {
-  const std::optional<EngineSceneWord> word = engineSceneWordFor(sceneName);
-  if (!word) return;
-  R_ShowScene(std::string(word->word));
-  if (word->firstTrackType) R_FirstTrackShouldBe(*word->firstTrackType);
+void qb_AudioProxy::SendSceneWord(std::string_view word, int32_t firstTrackType) {
+  if (word.empty()) return;
+  R_ShowScene(std::string(word));
+  if (firstTrackType != 0) R_FirstTrackShouldBe(firstTrackType);
 }
 
 // ---------------------------------------------------------------- flag-word registrations

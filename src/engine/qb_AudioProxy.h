@@ -52,8 +52,9 @@ class qb_AudioProxy {
   // The start sequence the start-up runs once the catalogue is read and the
   // first scenes are loaded (master beat rate, start, views, flag words, defaults).
   void EngineStart();
-  // What the scene organizer tells the engine on a switch to a scene: its scene word and first track type.
-  void SendSceneWords(std::string_view sceneName);
+  // What the scene organizer tells the engine on a switch to a scene: its
+  // scene word ("": nothing) and the first track type it shows (0: none).
+  void SendSceneWord(std::string_view word, int32_t firstTrackType);
 
   int32_t R_DoAudioProxyInit();
   int32_t R_DoAudioProxyCleanUp();

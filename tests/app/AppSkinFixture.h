@@ -88,6 +88,12 @@ class AppFixture : public ::testing::Test {
       if (row.name == name && row.classTag == typeTag<C>()) return app.features.add(row, &c);
     app.features.add(name, c);
   }
+  // A row alone, as the program registers a feature it did not make: what
+  // the row says of its scenes holds without a controller.
+  void addRow(std::string_view name) {
+    for (const FeatureRow& row : featureTable())
+      if (row.name == name) return app.features.add(row, nullptr);
+  }
   ProgramServices& services() { return world.services(); }
 
   testsupport::ProgramWorld world;

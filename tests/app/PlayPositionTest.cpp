@@ -364,6 +364,7 @@ TEST_F(PlayPositionSkinTest, TheTimeFieldAndTheStopAtTheSongsEnd) {
   EXPECT_EQ(shownText("MA_DISPLAY_TIME"), "0:00:01");
   EXPECT_FALSE(stopPushed());
 
+  this->addRow("qb_RecordingStudio");
   organizer.scene = "RECORDINGSTUDIO";
   arranger.isPlaying = true;
   position.ShowPlayTime(2.0);

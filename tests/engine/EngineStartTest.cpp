@@ -133,9 +133,9 @@ TEST_F(EngineStart, BeforeTheStartOnlyTheBlockFoldersReachTheEngine) {
 
 TEST_F(EngineStart, ShutDownAndSceneWords) {
   startEngine();
-  proxy_.SendSceneWords("animator");
-  proxy_.SendSceneWords("MIXER");
-  proxy_.SendSceneWords("SAMPLEPOOL");  // not a scene the engine is told of
+  proxy_.SendSceneWord("3DAnimator", 4);
+  proxy_.SendSceneWord("Mixer", 0);
+  proxy_.SendSceneWord("", 0);  // a scene the engine is not told of
   proxy_.R_SetArchiveParent(0, 0);
   proxy_.R_SetArrangerParent(0, 0);
   proxy_.R_DoAudioProxyCleanUp();

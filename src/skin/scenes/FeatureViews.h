@@ -24,6 +24,7 @@ class EffectPresetController : public FeatureController {
  public:
   using PublishedView = EffectPresetController;
   std::string actualSubScene;
+  std::string ShownPage() override { return actualSubScene; }
 };
 
 class MixerController : public EffectPresetController {
@@ -54,12 +55,14 @@ class HyperGeneratorController : public StepGeneratorController {
  public:
   using PublishedView = HyperGeneratorController;
   int32_t HYPERTRACK_I = 0;
+  int32_t TrackListElement() override { return HYPERTRACK_I; }
 };
 
 class BassGeneratorController : public StepGeneratorController {
  public:
   using PublishedView = BassGeneratorController;
   int32_t BASSTRACK_I = 0;
+  int32_t TrackListElement() override { return BASSTRACK_I; }
 };
 
 class NoiseGeneratorController : public FeatureController {
@@ -86,7 +89,8 @@ class RecordingStudioController : public FeatureController {
   bool grabPlay = false;
   int32_t STOP_I = 0, GRABBING_STOP_I = 0, METRO_I = 0;
   bool isClicky = false;
-  std::string actualSubScene;   // "RECORDINGREC" or "RECORDINGGRAB"
+  std::string actualSubScene;  // "RECORDINGREC" or "RECORDINGGRAB"
+  std::string ShownPage() override { return actualSubScene; }
   bool secondInitFlag = false;  // set by its SecondInit
 };
 
@@ -94,6 +98,7 @@ class DrumPadsController : public FeatureController {
  public:
   using PublishedView = DrumPadsController;
   std::string actualSubScene;  // "DRUMPADS" or "DRUMMATRIX"
+  std::string ShownPage() override { return actualSubScene; }
 };
 
 class DrumMatrixController : public FeatureController {
@@ -102,6 +107,7 @@ class DrumMatrixController : public FeatureController {
   int32_t PLAY_I = 0, STOP_I = 0, METRONOME_I = 0;
   bool isClicky = false;
   int32_t DRUMTRACK_I = 0;
+  int32_t TrackListElement() override { return DRUMTRACK_I; }
 };
 
 class Studio3DController : public FeatureController {

@@ -8,12 +8,11 @@
 #include "foundation/UB_ToolBox.h"
 #include "platform/text/Text.h"
 #include "skin/scenes/MCSceneOrganizer.h"
-#include "skin/scenes/SceneNameMatch.h"
+#include "skin/scenes/DisplayModes.h"
 
 namespace skin::scenes {
 
 using plat::text::equalsNoCase;
-namespace names = SceneNames;
 
 namespace {
 
@@ -50,16 +49,13 @@ void MCCommunicationObject::MCBefehl(const std::string& befehl, const std::strin
 }
 
 void MCCommunicationObject::TimerCallbackEvent() {
-  guarded([&] {
-    const std::string& scene = organizer_.actualScene;
-    if (equalsNoCase(scene, names::ANIMATOR)) {
-      n_.proxy.R_SendProxyCommand("Update3D", 0);
+  // The engine redraws the arranger view of a scene that shows one.
+  const ArrangerView view = sceneOf(n_.controllers, organizer_.actualScene).arranger;
+  if (view != ArrangerView::None)
+    guarded([&] {
+      if (view == ArrangerView::Animator) n_.proxy.R_SendProxyCommand("Update3D", 0);
       n_.proxy.R_SendProxyCommand("UpdateArranger", 0);
-    } else if (isAny(scene,
-                     {names::MAIN, names::MIXER, names::HYPERGENERATOR, names::BASSGENERATOR, names::DRUMMATRIX})) {
-      n_.proxy.R_SendProxyCommand("UpdateArranger", 0);
-    }
-  });
+    });
   if (organizer_.poolInUse) guarded([&] { n_.proxy.R_SendProxyCommand("UpdateSampleWindow", 0); });
 }
 

@@ -44,7 +44,7 @@ int32_t MCSceneOrganizer::GetScenes() {
     szenenCol.add(name, std::to_string(i));
     sceneLoaded_.emplace(i, false);
   }
-  const std::string* main = szenenCol.find(names::MAIN);
+  const std::string* main = szenenCol.find(baseScene());
   if (!main || *main != "1") trace("Main Scene Number One");
   return count;
 }
@@ -102,9 +102,9 @@ void MCSceneOrganizer::SzeneLaden(int32_t index, bool init) {
   LoadSceneSources(index);
   PaintSzene(index);
   // The video export's first load brings its advanced page with it.
-  const int32_t videoExport = GetSceneIndex(names::VIDEOEXPORT);
+  const int32_t videoExport = indexShowing(SceneShows::VideoExport);
   if (videoExport != 0 && videoExport == index) {
-    const int32_t advanced = GetSceneIndex(names::VIDEOEXPORTADVANCED);
+    const int32_t advanced = indexShowing(SceneShows::VideoExportAdvanced);
     if (advanced != 0) {
       LoadSceneSources(advanced);
       PaintSzene(advanced);
@@ -140,9 +140,9 @@ int32_t MCSceneOrganizer::SceneSwitch(int32_t parentindex, const SceneChildren& 
     composition_.slot[Slot::PARENT] = parentindex;
   } else if (messageFlag) {
     n_.app.DialogModalFlag() = true;
-    guarded([&] { n_.skin.Scene_ResetScenePos(GetSceneIndex(names::DIALOGBOX)); });
+    guarded([&] { n_.skin.Scene_ResetScenePos(indexShowing(SceneShows::Dialog)); });
     n_.controllers.view<MessageController>().messageInUse = true;
-    composition_.slot[Slot::DIALOG] = GetSceneIndex(names::DIALOGBOX);
+    composition_.slot[Slot::DIALOG] = indexShowing(SceneShows::Dialog);
   } else {
     n_.app.DialogModalFlag() = false;
     n_.controllers.view<MessageController>().messageInUse = false;
@@ -161,16 +161,12 @@ int32_t MCSceneOrganizer::SceneSwitch(int32_t parentindex, const SceneChildren& 
 }
 
 void MCSceneOrganizer::engineViewsForCurrentScene() {
+  const ArrangerView view = sceneRow(actualScene).arranger;
+  if (view == ArrangerView::None) return;
   guarded([&] {
-    if (equalsNoCase(actualScene, names::ANIMATOR)) {
-      n_.proxy.R_SendProxyCommand("Update3D", 0);
-      n_.proxy.R_SendProxyCommand("UpdateArranger", 0);
-    } else if (isAny(actualScene, {names::MAIN, names::MIXER})) {
-      n_.proxy.R_SendProxyCommand("UpdateArranger", 0);
-    } else if (isAny(actualScene, {names::HYPERGENERATOR, names::BASSGENERATOR, names::DRUMMATRIX})) {
-      n_.proxy.R_SendProxyCommand("UpdateArranger", 0);
-      n_.router.RefreshMatrixDisplays();
-    }
+    if (view == ArrangerView::Animator) n_.proxy.R_SendProxyCommand("Update3D", 0);
+    n_.proxy.R_SendProxyCommand("UpdateArranger", 0);
+    if (view == ArrangerView::OwnTrack) n_.router.RefreshMatrixDisplays();
   });
 }
 
@@ -182,14 +178,14 @@ int32_t MCSceneOrganizer::SzenenUmschalten(const std::string& name) {
   guarded([&] { n_.toolBox.ZeigeUhr(); });  // 3
   guarded([&] { OrganizePlay(name); });     // 4
   RecordingStudioController& studio = n_.controllers.view<RecordingStudioController>();
-  if (studio.afterPlayBack) studio.afterPlayBack = false;                       // 5
-  const bool inputStopped = equalsNoCase(actualScene, names::RECORDINGSTUDIO);  // 6
+  if (studio.afterPlayBack) studio.afterPlayBack = false;   // 5
+  const bool inputStopped = sceneRow(actualScene).listens;  // 6
   if (inputStopped)
     guarded([&] {
       n_.proxy.R_SetPlaybackType(1);
       plat::toollib::AStopInput();
     });
-  const bool inputStarted = equalsNoCase(name, names::RECORDINGSTUDIO);  // 7
+  const bool inputStarted = sceneRow(name).listens;  // 7
   if (inputStarted)
     guarded([&] {
       n_.proxy.R_SetPlaybackType(n_.app.PlaybackType());
@@ -203,7 +199,7 @@ int32_t MCSceneOrganizer::SzenenUmschalten(const std::string& name) {
   hideTransport(name);                                // 12
   guarded([&] { UpdateSceneDisplay(actualScene); });  // 13
   if (poolInUse)                                      // 14
-    guarded([&] { n_.skin.UniversalBefehl("UB_SetFocus", {skin::Variant(GetSceneIndex(names::SAMPLEPOOL))}); });
+    guarded([&] { n_.skin.UniversalBefehl("UB_SetFocus", {skin::Variant(indexShowing(SceneShows::Pool))}); });
   guarded([&] { n_.toolBox.ZeigeZeiger(); });  // 15
   setFocusToBackground();                      // 16
   trace("SzenenUmschalten: FERTIG");           // 17
@@ -214,7 +210,7 @@ int32_t MCSceneOrganizer::SzenenUmschalten(const std::string& name) {
 // composer) leaves the recording studio the current scene: its input, which
 // the switch stopped, is started again instead of staying off.
 void MCSceneOrganizer::restoreRecordingInput(bool stoppedByThisSwitch, bool startedByThisSwitch) {
-  if (!stoppedByThisSwitch || startedByThisSwitch || !equalsNoCase(actualScene, names::RECORDINGSTUDIO)) return;
+  if (!stoppedByThisSwitch || startedByThisSwitch || !sceneRow(actualScene).listens) return;
   guarded([&] {
     n_.proxy.R_SetPlaybackType(n_.app.PlaybackType());
     plat::toollib::AStartInput();
@@ -222,6 +218,12 @@ void MCSceneOrganizer::restoreRecordingInput(bool stoppedByThisSwitch, bool star
 }
 
 SceneOfFeature MCSceneOrganizer::sceneRow(const std::string& name) const { return sceneOf(n_.controllers, name); }
+
+std::string MCSceneOrganizer::sceneShowing(SceneShows kind) const {
+  return std::string(n_.controllers.sceneShowing(kind));
+}
+
+std::string MCSceneOrganizer::baseScene() const { return std::string(n_.controllers.baseScene()); }
 
 void MCSceneOrganizer::showPoolButtonAgain(const std::string& name) {
   const SceneOfFeature scene = sceneRow(name);
@@ -260,29 +262,30 @@ void MCSceneOrganizer::hideTransport(const std::string& name) {
 }
 
 void MCSceneOrganizer::runComposer(const std::string& name) {
-  using Composer = void (MCSceneOrganizer::*)();
-  const std::pair<const char*, Composer> table[] = {
-      {names::ANIMATOR, &MCSceneOrganizer::SwitchToAnimator},
-      {names::MAIN, &MCSceneOrganizer::SwitchToMain},
-      {names::BASSGENERATOR, &MCSceneOrganizer::SwitchToBassGenerator},
-      {names::CHORDGENERATOR, &MCSceneOrganizer::SwitchToChordGenerator},
-      {names::NOISEGENERATOR, &MCSceneOrganizer::SwitchToNoiseGenerator},
-      {"GrooveGenerator", &MCSceneOrganizer::SwitchToGrooveGenerator},
-      {names::HYPERGENERATOR, &MCSceneOrganizer::SwitchToHyperGenerator},
-      {names::IMPRESSUM, &MCSceneOrganizer::ToggleImpressum},
-      {names::MIXER, &MCSceneOrganizer::SwitchToMixer},
-      {names::RECORDINGSTUDIO, &MCSceneOrganizer::SwitchToRecordingStudio},
-      {names::SAMPLEPOOL, &MCSceneOrganizer::TogglePool},
-      {names::FXBOX, &MCSceneOrganizer::SwitchToFxBox},
-      {names::VIDEOEXPORT, &MCSceneOrganizer::SwitchToVideoExport},
-      {names::VIDEOEXPORTADVANCED, &MCSceneOrganizer::SwitchToVideoExportAdvanced},
-      {names::VOICEGENERATOR, &MCSceneOrganizer::SwitchToVoiceGenerator},
-  };
-  for (const auto& [scene, composer] : table)
-    if (equalsNoCase(name, scene)) {
-      (this->*composer)();
-      return;
-    }
+  const Screen screen = screenOf(name, true);
+  if (screen.scene == nullptr) return;
+  switch (screen.scene->shows) {
+    case SceneShows::Screen:
+      composeScreen(screen);
+      break;
+    case SceneShows::Pool:
+      TogglePool();
+      break;
+    case SceneShows::About:
+      ToggleImpressum();
+      break;
+    case SceneShows::VideoExport:
+      SwitchToVideoExport();
+      break;
+    case SceneShows::VideoExportAdvanced:
+      SwitchToVideoExportAdvanced();
+      break;
+    case SceneShows::Nothing:
+    case SceneShows::Options:
+    case SceneShows::Shortcuts:
+    case SceneShows::Dialog:
+      break;
+  }
 }
 
 // ---------------------------------------------------------------- closing the about page
@@ -290,7 +293,7 @@ void MCSceneOrganizer::runComposer(const std::string& name) {
 int32_t MCSceneOrganizer::DestroyImpressum() {
   guarded([&] { n_.toolBox.ZeigeUhr(); });
   setFocusToBackground();
-  const int32_t main = GetSceneIndex(names::MAIN);
+  const int32_t main = GetSceneIndex(baseScene());
   int32_t feature = 0;
   int32_t subScene = 0;
   if (equalsNoCase(actualScene, names::MAIN)) {

@@ -137,25 +137,25 @@ class MCSceneOrganizer {
   void trace(const std::string& text);
 
   // composers
-  struct FeatureScreen;
-  void composeFeature(const FeatureScreen& screen);
-  void SwitchToAnimator();
-  void SwitchToMain();
-  void SwitchToBassGenerator();
-  void SwitchToChordGenerator();
-  void SwitchToNoiseGenerator();
-  void SwitchToGrooveGenerator();
-  void SwitchToHyperGenerator();
+  // The row of the scene a switch by that name shows, and its owner; with
+  // byPage, a row's page switch goes to the row of the page its controller shows.
+  struct Screen {
+    const FeatureRegistry::Entry* owner = nullptr;
+    const SceneOfFeature* scene = nullptr;
+  };
+  Screen screenOf(const std::string& name, bool byPage);
+  // The scene a row shows as that overlay, and the base scene; "" when no row does.
+  std::string sceneShowing(SceneShows kind) const;
+  std::string baseScene() const;
+  int32_t indexShowing(SceneShows kind) { return GetSceneIndex(sceneShowing(kind)); }
+  void composeScreen(const Screen& screen);
+  void placeArrangerView(FeatureController& owner, const SceneOfFeature& scene);
   void ToggleImpressum();
-  void SwitchToMixer();
-  void SwitchToRecordingStudio();
   void TogglePool();
-  void SwitchToFxBox();
   void SwitchToVideoExport();
   void SwitchToVideoExportAdvanced();
-  void SwitchToVoiceGenerator();
   void MoveArrangerWindow(const std::string& name, int32_t left, int32_t top, int32_t width, int32_t height);
-  void toggleOverlay(bool& inUse, int slot, const char* sceneName);
+  void toggleOverlay(bool& inUse, int slot, SceneShows kind);
   int32_t sceneSwitchComposition();
   void placePool();
   void showHelpLit();

@@ -37,6 +37,7 @@ class DemoScenes : public ::testing::Test {
     scenestest::addOwner(controllers, "qb_Arranger", arranger);
     scenestest::addOwner(controllers, "qb_SampleEditor", editor);
     scenestest::addOwner(controllers, "qb_Mixer", mixer);
+    scenestest::addOtherRows(controllers);
     editor.actualSubScene = "EQ";
     mixer.actualSubScene = "MIXEREFFECTS";
     master->SetComObject(com.get());

@@ -132,7 +132,9 @@ class NotedRecording : public Noted<RecordingStudioController> {
 class NotedVoice : public Noted<VoiceGeneratorController> {
  public:
   using Noted::Noted;
+  // As the generator's own: once only.
   void SecondInit() override {
+    if (gabEsMichSchon) return;
     note("SecondInit");
     gabEsMichSchon = true;
   }
@@ -183,6 +185,7 @@ class OrganizerTest : public ::testing::Test {
     scenestest::addOwner(controllers, "qb_SamplePool", pool);
     scenestest::addOwner(controllers, "qb_ShortCuts", shortCuts);
     scenestest::addOwner(controllers, "qb_Impressum", impressum);
+    scenestest::addOtherRows(controllers);
 
     // The main scene's elements.
     int32_t next = 101;
@@ -253,6 +256,7 @@ class OrganizerTest : public ::testing::Test {
     element(pool.ACID_I, 283);
     element(pool.SAMPLES_I, 284);
     element(pool.BACKGROUNDS_01_I, 285);
+    skin.indexes = {{"SP_BEATS", 281}, {"SP_KICK", 282}, {"SP_ACID", 283}, {"SP_SAMPLES", 284}, {"SP_SKYBOX", 285}};
 
     app.mainArranger = {0, 100, 800, 400};
     app.animatorArranger = {5, 50, 700, 300};

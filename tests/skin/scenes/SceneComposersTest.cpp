@@ -1,6 +1,8 @@
 // The scene composers: the composition, the engine's arranger placement and
 // scene word, the scroll pair, the pool category and the caption of each
 // feature screen, and the overlays that toggle over it.
+#include <set>
+
 #include "OrganizerFixture.h"
 
 using namespace scenetest;
@@ -19,6 +21,8 @@ Log placed(const std::string& word, std::optional<int32_t> track, const std::str
   return out;
 }
 
+// One case per scene the feature table's rows show as a screen (the drum
+// pads' page switch shows either of two), and every such scene has one.
 TEST_F(OrganizerTest, EachFeatureScreenIsComposedOverTheMainScene) {
   struct Case {
     const char* name;
@@ -111,6 +115,12 @@ TEST_F(OrganizerTest, EachFeatureScreenIsComposedOverTheMainScene) {
     EXPECT_EQ(organizer.lastButton, c.caption) << c.name;
     EXPECT_EQ(organizer.mixerInUse, c.mixerButtonDown) << c.name;
   }
+  std::set<std::string> composed, screens;
+  for (const Case& c : cases) composed.insert(c.actualScene);
+  for (const FeatureRow& row : featureTable())
+    for (const SceneOfFeature& scene : row.scenes)
+      if (scene.shows == SceneShows::Screen) screens.insert(std::string(scene.name));
+  EXPECT_EQ(composed, screens);
 }
 
 TEST_F(OrganizerTest, TheFeatureScreensUpdateTheWindowOfTheirScene) {

@@ -18,4 +18,15 @@ void addOwner(FeatureRegistry& registry, std::string_view name, C& controller) {
   registry.add(name, controller);
 }
 
+// Every row no stand-in was registered under, without a controller, as the
+// program registers a feature it did not make: what those rows say of their
+// scenes (the overlays, the dialog) holds in the test too.
+inline void addOtherRows(FeatureRegistry& registry) {
+  for (const FeatureRow& row : featureTable()) {
+    bool registered = false;
+    for (const FeatureRegistry::Entry& e : registry.entries()) registered = registered || e.row == &row;
+    if (!registered) registry.add(row, nullptr);
+  }
+}
+
 }  // namespace scenestest
