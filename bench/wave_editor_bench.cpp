@@ -26,8 +26,9 @@ namespace {
 
 using plat::waveeditor::WaveData;
 
-const WaveData& tenMinutes() {
-  static const WaveData wave = [] {
+// Ten minutes of a stereo sine, made once; each edit bench loads its own copy.
+const plat::waveeditor::Frames& tenMinuteFrames() {
+  static const plat::waveeditor::Frames frames = [] {
     constexpr int64_t kFrames = int64_t(44100) * 600;
     plat::waveeditor::Frames f(std::size_t(kFrames) * 2);
     for (int64_t i = 0; i < kFrames; ++i) {
@@ -35,10 +36,16 @@ const WaveData& tenMinutes() {
       f[std::size_t(i) * 2] = v;
       f[std::size_t(i) * 2 + 1] = int16_t(-v);
     }
-    WaveData w;
-    w.assign(std::move(f), 44100);
-    return w;
+    return f;
   }();
+  return frames;
+}
+
+void loadTenMinutes(WaveData& w) { w.assign(tenMinuteFrames(), 44100); }
+
+const WaveData& tenMinutes() {
+  static WaveData wave;
+  if (wave.length() == 0) loadTenMinutes(wave);
   return wave;
 }
 
@@ -65,7 +72,8 @@ void BM_RedrawOneSecondShown(benchmark::State& state) {
 BENCHMARK(BM_RedrawOneSecondShown)->Unit(benchmark::kMillisecond);
 
 void BM_FadeOutAllThenRedraw(benchmark::State& state) {
-  WaveData wave = tenMinutes();
+  WaveData wave;
+  loadTenMinutes(wave);
   const int width = 1000, height = 190;
   std::vector<plat::Pixel> pixels(std::size_t(width) * height);
   for (auto _ : state) {
@@ -80,7 +88,8 @@ BENCHMARK(BM_FadeOutAllThenRedraw)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 // 0 fade-out, 1 normalise, 2 silence; the edit alone, its undo outside the timing.
 void BM_WholeSampleEdit(benchmark::State& state) {
-  WaveData wave = tenMinutes();
+  WaveData wave;
+  loadTenMinutes(wave);
   const auto edit = state.range(0);
   state.SetLabel(edit == 0 ? "fade-out" : edit == 1 ? "normalise" : "silence");
   for (auto _ : state) {
@@ -108,7 +117,7 @@ void editsToScreen(benchmark::State& state, bool inARow) {
   plat::waveeditor::WaveEditor editor(ws, screen);
   editor.place(plat::Rect::fromSize(17, 168, 798, 152));
   ws.show(editor.hwnd(), true);
-  editor.data() = tenMinutes();
+  loadTenMinutes(editor.data());
   const plat::files::SharedFrames engine = inARow ? editor.data().sharedFrames() : nullptr;
   editor.SetScrollPosX(0, int32_t(editor.data().length()));
   ws.composite();

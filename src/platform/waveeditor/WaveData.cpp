@@ -290,7 +290,8 @@ std::unique_ptr<files::ScratchFile> WaveData::writeAside(std::initializer_list<s
 }
 
 bool WaveData::spill(Edit& e) {
-  auto file = writeAside({e.before, e.after, e.whole ? std::span<const int16_t>(*e.whole) : std::span<const int16_t>()});
+  auto file =
+      writeAside({e.before, e.after, e.whole ? std::span<const int16_t>(*e.whole) : std::span<const int16_t>()});
   if (!file) return false;
   e.fileBefore = e.before.size();
   e.fileAfter = e.after.size();

@@ -383,7 +383,8 @@ TEST_F(EditorChain, TheSaveRunsInBlocksAndWritesWhatTheWholeChainGives) {
     c.set();
     save("blocks.wav");
     // The whole sound through the chain, as it was saved before.
-    ASSERT_TRUE(ae::writeWave("C:\\Out\\whole.wav", ae::detail::editorSoundWithEffects(ae::detail::state().editor, true)));
+    ASSERT_TRUE(
+        ae::writeWave("C:\\Out\\whole.wav", ae::detail::editorSoundWithEffects(ae::detail::state().editor, true)));
     const std::string blocks = temp_.read("c/Out/blocks.wav"), whole = temp_.read("c/Out/whole.wav");
     EXPECT_GT(blocks.size(), 500000u);
     EXPECT_TRUE(blocks == whole) << blocks.size() << " bytes against " << whole.size();
