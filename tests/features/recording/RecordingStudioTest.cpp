@@ -23,22 +23,22 @@
 
 namespace {
 
-const std::vector<std::string> kNames = {"RS_RECORD",         "RS_STOP",
-                                         "RS_PLAY",           "RS_UP",
-                                         "RS_DOWN",           "RS_GRABBING_PLAY",
-                                         "RS_COUNTIN",        "RS_METRO",
-                                         "RS_PLAYBACK",       "RS_VOLUME",
-                                         "RS_VOLUME_PEGEL01", "RS_RECORDTRACK",
-                                         "RS_TITELLIST",      "RS_GRABBING_SCROLL",
-                                         "RS_REC_GRABBING",   "RS_GRABBING_PAUSE",
-                                         "RS_GRABBING_STOP",  "RS_PROGRESSBAR"};
+const std::vector<std::string> kStudioElements = {"RS_RECORD",         "RS_STOP",
+                                                  "RS_PLAY",           "RS_UP",
+                                                  "RS_DOWN",           "RS_GRABBING_PLAY",
+                                                  "RS_COUNTIN",        "RS_METRO",
+                                                  "RS_PLAYBACK",       "RS_VOLUME",
+                                                  "RS_VOLUME_PEGEL01", "RS_RECORDTRACK",
+                                                  "RS_TITELLIST",      "RS_GRABBING_SCROLL",
+                                                  "RS_REC_GRABBING",   "RS_GRABBING_PAUSE",
+                                                  "RS_GRABBING_STOP",  "RS_PROGRESSBAR"};
 
 class RecordingStudio : public ::testing::Test, public kit::FeatureWorld {
  protected:
   RecordingStudio() : FeatureWorld(testsupport::HeadlessWorld::Root::Process) {}
   void SetUp() override {
     plat::toollib::reset();
-    skin.names = kNames;
+    skin.names = kStudioElements;
     skin.konstanten = {{"T_OFF", "Off"}, {"T_TRACK", "Track"}, {"K_INPUT_MIC", "Microphone"}};
     studio = std::make_unique<qb_RecordingStudio>(app);
     skin.sendTo(studio.get());
