@@ -12,6 +12,7 @@
 
 #include "control/ArrangerController.h"
 #include "control/FeatureController.h"
+#include "control/SampleEditorController.h"
 
 namespace skin::scenes {
 
@@ -19,29 +20,14 @@ namespace skin::scenes {
 // since the other features use it too.
 using ::ArrangerController;
 
-// The mixer and the effects studio: the page shown.
-class EffectPresetController : public FeatureController {
- public:
-  using PublishedView = EffectPresetController;
-  std::string actualSubScene;
-  std::string ShownPage() override { return actualSubScene; }
-};
+// The effects studio's view lives below the features
+// (control/SampleEditorController.h), since the other features open samples there.
+using ::EffectPresetController;
+using ::SampleEditorController;
 
 class MixerController : public EffectPresetController {
  public:
   using PublishedView = MixerController;
-};
-
-class SampleEditorController : public EffectPresetController {
- public:
-  using PublishedView = SampleEditorController;
-  // Opens a sample of the catalogue (its item) in the studio's editor; an
-  // empty name shows the catalogue's.
-  virtual void OpenSample(const std::string& name, int32_t item) { (void)name, (void)item; }
-  bool playEditor = false;
-  int32_t STOP_I = 0, METRO_I = 0, A_I = 0;
-  bool isClicky = false;
-  bool isA = false;
 };
 
 class StepGeneratorController : public FeatureController {
