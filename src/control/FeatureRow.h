@@ -105,6 +105,9 @@ struct SceneOfFeature {
   bool closesPool = false;
   // The song stops (without its Stop button) and the transport hides while it shows.
   bool quiet = false;
+  // The song plays on across a switch between two scenes that say so; any
+  // other switch stops it.
+  bool songPlaysOn = false;
   // It lies over the scene shown: the transport stays as that scene has it,
   // and with `keepsPoolButton` the pool button too.
   bool keepsTransport = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "control/FeatureController.h"
+#include "platform/text/Text.h"
 
 // The mixer and the effects studio: the page shown.
 class EffectPresetController : public FeatureController {
@@ -27,4 +28,16 @@ class SampleEditorController : public EffectPresetController {
   int32_t STOP_I = 0, METRO_I = 0, A_I = 0;
   bool isClicky = false;
   bool isA = false;
+
+  // Another page stops no playing, and a move to the time page leaves the
+  // metronome and A as they are.
+  std::vector<LeaveStep> LeavingScene(bool samePlace) override {
+    using K = LeaveStep::Kind;
+    if (samePlace && plat::text::equalsNoCase(actualSubScene, "TIME")) return {};
+    std::vector<LeaveStep> steps;
+    if (!samePlace && playEditor) steps.push_back({K::Push, STOP_I});
+    if (isClicky) steps.push_back({K::Passive, METRO_I});
+    if (isA) steps.push_back({K::Passive, A_I});
+    return steps;
+  }
 };

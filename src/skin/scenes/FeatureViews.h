@@ -9,6 +9,7 @@
 // 0, false and "". An element index of 0 or -1 names no element.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "control/ArrangerController.h"
 #include "control/FeatureController.h"
@@ -35,6 +36,11 @@ class StepGeneratorController : public FeatureController {
   using PublishedView = StepGeneratorController;
   int32_t PLAY_I = 0, STOP_I = 0, METRO_I = 0;
   bool isClicky = false;
+  std::vector<LeaveStep> LeavingScene(bool) override {
+    std::vector<LeaveStep> steps{{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}};
+    if (isClicky) steps.push_back({LeaveStep::Kind::Passive, METRO_I});
+    return steps;
+  }
 };
 
 class HyperGeneratorController : public StepGeneratorController {
@@ -55,6 +61,7 @@ class NoiseGeneratorController : public FeatureController {
  public:
   using PublishedView = NoiseGeneratorController;
   int32_t PLAY_I = 0, STOP_I = 0;
+  std::vector<LeaveStep> LeavingScene(bool) override { return {{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}}; }
 };
 
 class VoiceGeneratorController : public FeatureController {
@@ -63,6 +70,10 @@ class VoiceGeneratorController : public FeatureController {
   bool isSpeaking = false;
   int32_t STOP_I = 0;
   bool gabEsMichSchon = false;  // set by its SecondInit
+  std::vector<LeaveStep> LeavingScene(bool) override {
+    if (!isSpeaking) return {};
+    return {{LeaveStep::Kind::Push, STOP_I}};
+  }
 };
 
 class RecordingStudioController : public FeatureController {
@@ -78,6 +89,16 @@ class RecordingStudioController : public FeatureController {
   std::string actualSubScene;  // "RECORDINGREC" or "RECORDINGGRAB"
   std::string ShownPage() override { return actualSubScene; }
   bool secondInitFlag = false;  // set by its SecondInit
+  // The take list stops filling, and playing, recording and grabbing stop.
+  std::vector<LeaveStep> LeavingScene(bool) override {
+    using K = LeaveStep::Kind;
+    fillList = false;
+    std::vector<LeaveStep> steps;
+    if (Playing || rec) steps.push_back({K::Push, STOP_I});
+    if (grabPlay) steps.push_back({K::Push, GRABBING_STOP_I});
+    if (isClicky) steps.push_back({K::Passive, METRO_I});
+    return steps;
+  }
 };
 
 class DrumPadsController : public FeatureController {
@@ -94,12 +115,19 @@ class DrumMatrixController : public FeatureController {
   bool isClicky = false;
   int32_t DRUMTRACK_I = 0;
   int32_t TrackListElement() override { return DRUMTRACK_I; }
+  std::vector<LeaveStep> LeavingScene(bool) override {
+    std::vector<LeaveStep> steps{{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}};
+    if (isClicky) steps.push_back({LeaveStep::Kind::Passive, METRONOME_I});
+    return steps;
+  }
 };
 
 class Studio3DController : public FeatureController {
  public:
   using PublishedView = Studio3DController;
   int32_t ANIMATORTRACK_I = 0;
+  // Its main play stops in any case.
+  std::vector<LeaveStep> LeavingScene(bool) override { return {{LeaveStep::Kind::StopMainPlay}}; }
 };
 
 class VideoExportController : public FeatureController {
