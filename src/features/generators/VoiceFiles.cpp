@@ -214,7 +214,7 @@ void qB_VoiceGenerator::InsertNewWav() {
   if (!withFX || newSampleItem == 0) return;  // 4
   const SampleRecord* record = pool->samples.catalogue.record(newSampleItem);
   if (record == nullptr) return;
-  if (auto* editor = app_.features.published<skin::scenes::SampleEditorController>())
+  if (auto* editor = app_.features.published<SampleEditorController>())
     guarded([&] { editor->OpenSample(record->displayName, newSampleItem); });
   guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
 }

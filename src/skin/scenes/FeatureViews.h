@@ -9,9 +9,11 @@
 // 0, false and "". An element index of 0 or -1 names no element.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "control/ArrangerController.h"
 #include "control/FeatureController.h"
+#include "control/SampleEditorController.h"
 
 namespace skin::scenes {
 
@@ -19,29 +21,14 @@ namespace skin::scenes {
 // since the other features use it too.
 using ::ArrangerController;
 
-// The mixer and the effects studio: the page shown.
-class EffectPresetController : public FeatureController {
- public:
-  using PublishedView = EffectPresetController;
-  std::string actualSubScene;
-  std::string ShownPage() override { return actualSubScene; }
-};
+// The effects studio's view lives below the features
+// (control/SampleEditorController.h), since the other features open samples there.
+using ::EffectPresetController;
+using ::SampleEditorController;
 
 class MixerController : public EffectPresetController {
  public:
   using PublishedView = MixerController;
-};
-
-class SampleEditorController : public EffectPresetController {
- public:
-  using PublishedView = SampleEditorController;
-  // Opens a sample of the catalogue (its item) in the studio's editor; an
-  // empty name shows the catalogue's.
-  virtual void OpenSample(const std::string& name, int32_t item) { (void)name, (void)item; }
-  bool playEditor = false;
-  int32_t STOP_I = 0, METRO_I = 0, A_I = 0;
-  bool isClicky = false;
-  bool isA = false;
 };
 
 class StepGeneratorController : public FeatureController {
@@ -49,6 +36,11 @@ class StepGeneratorController : public FeatureController {
   using PublishedView = StepGeneratorController;
   int32_t PLAY_I = 0, STOP_I = 0, METRO_I = 0;
   bool isClicky = false;
+  std::vector<LeaveStep> LeavingScene(bool) override {
+    std::vector<LeaveStep> steps{{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}};
+    if (isClicky) steps.push_back({LeaveStep::Kind::Passive, METRO_I});
+    return steps;
+  }
 };
 
 class HyperGeneratorController : public StepGeneratorController {
@@ -69,6 +61,7 @@ class NoiseGeneratorController : public FeatureController {
  public:
   using PublishedView = NoiseGeneratorController;
   int32_t PLAY_I = 0, STOP_I = 0;
+  std::vector<LeaveStep> LeavingScene(bool) override { return {{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}}; }
 };
 
 class VoiceGeneratorController : public FeatureController {
@@ -77,6 +70,10 @@ class VoiceGeneratorController : public FeatureController {
   bool isSpeaking = false;
   int32_t STOP_I = 0;
   bool gabEsMichSchon = false;  // set by its SecondInit
+  std::vector<LeaveStep> LeavingScene(bool) override {
+    if (!isSpeaking) return {};
+    return {{LeaveStep::Kind::Push, STOP_I}};
+  }
 };
 
 class RecordingStudioController : public FeatureController {
@@ -92,6 +89,16 @@ class RecordingStudioController : public FeatureController {
   std::string actualSubScene;  // "RECORDINGREC" or "RECORDINGGRAB"
   std::string ShownPage() override { return actualSubScene; }
   bool secondInitFlag = false;  // set by its SecondInit
+  // The take list stops filling, and playing, recording and grabbing stop.
+  std::vector<LeaveStep> LeavingScene(bool) override {
+    using K = LeaveStep::Kind;
+    fillList = false;
+    std::vector<LeaveStep> steps;
+    if (Playing || rec) steps.push_back({K::Push, STOP_I});
+    if (grabPlay) steps.push_back({K::Push, GRABBING_STOP_I});
+    if (isClicky) steps.push_back({K::Passive, METRO_I});
+    return steps;
+  }
 };
 
 class DrumPadsController : public FeatureController {
@@ -108,12 +115,19 @@ class DrumMatrixController : public FeatureController {
   bool isClicky = false;
   int32_t DRUMTRACK_I = 0;
   int32_t TrackListElement() override { return DRUMTRACK_I; }
+  std::vector<LeaveStep> LeavingScene(bool) override {
+    std::vector<LeaveStep> steps{{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}};
+    if (isClicky) steps.push_back({LeaveStep::Kind::Passive, METRONOME_I});
+    return steps;
+  }
 };
 
 class Studio3DController : public FeatureController {
  public:
   using PublishedView = Studio3DController;
   int32_t ANIMATORTRACK_I = 0;
+  // Its main play stops in any case.
+  std::vector<LeaveStep> LeavingScene(bool) override { return {{LeaveStep::Kind::StopMainPlay}}; }
 };
 
 class VideoExportController : public FeatureController {

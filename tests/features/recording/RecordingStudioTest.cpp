@@ -4,6 +4,8 @@
 // display, the CD title list and where a saved take is placed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
+#include "platform/gui/VirtualKeys.h"
 #include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
 
@@ -207,6 +210,32 @@ TEST_F(RecordingStudio, TheReleaseAfterWindingPlaysOnFromThePause) {
 
 // A drive with a disc of twelve titles of a minute each; it answers the
 // player's commands and keeps them.
+// Its keys: Delete and Ctrl+S reach its menu's delete and save of the take,
+// Ctrl+Space switches the record button the other way; a release, and the
+// same letters with another modifier, are not its own.
+TEST_F(RecordingStudio, ItsKeysReachTheTakesMenuAndTheRecordButton) {
+  namespace vk = plat::gui::vk;
+  struct Case {
+    int16_t code, shift;
+    bool down, taken;
+    const char* recordAfter;  // the record button's state afterwards
+    bool menu;                // the menu's step ran (it unlocks the surface at its end)
+  } cases[] = {
+      {vk::Delete, 0, true, true, "passive", true}, {'S', 2, true, true, "passive", true},
+      {vk::Space, 2, true, true, "active", false},  {vk::Space, 2, true, true, "active", false},
+      {vk::Delete, 0, false, false, "active", false}, {vk::Delete, 1, true, false, "active", false},
+      {'S', 0, true, false, "active", false},       {vk::Space, 0, true, false, "active", false},
+  };
+  skin.states[index("RS_RECORD")] = "passive";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " shift " + std::to_string(c.shift) + (c.down ? " down" : " up"));
+    skin.sent.clear();
+    EXPECT_EQ(studio->TakeKey(c.code, c.shift, c.down), c.taken);
+    EXPECT_EQ(skin.states[index("RS_RECORD")], c.recordAfter);
+    EXPECT_EQ(std::count(skin.sent.begin(), skin.sent.end(), "UB_UnLockSurface"), c.menu ? 1 : 0);
+  }
+}
+
 struct FakeDrive {
   std::vector<std::string> commands;
   int32_t position = 0;
