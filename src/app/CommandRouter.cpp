@@ -5,7 +5,7 @@
 #include "app/FeatureTable.h"
 #include "app/UniMatrix.h"
 #include "foundation/KeyedCollection.h"
-#include "features/arranger/qb_Arranger.h"
+#include "control/ArrangerController.h"
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
@@ -43,7 +43,7 @@ int32_t UniMatrix::DispatchCommand(const std::string& befehl, const std::string&
   const FeatureRow* owner = ownerOf(prefix);
   if (owner == nullptr) return 0;
   FeatureController* receiver = features().of(*owner);
-  auto* arranger = features().find<qb_Arranger>();
+  auto* arranger = features().published<ArrangerController>();
   // Any arranger command but the popup's own closes the clip-volume popup
   // first; closed, it is no longer shown.
   if (arranger != nullptr && receiver == arranger && elementIndex != arranger->SAMPLEVOLUME_SCROLL_I &&

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "control/AppState.h"
+
 class AppContext;
+class FeatureController;
 class UB_ToolBox;
 
 class EffectLeds {
@@ -20,8 +23,8 @@ class EffectLeds {
   void AnimateEffectLeds();
 
  private:
-  struct Scene;
-  void setEffectLeds(const Scene& scene, int32_t elementIndex, const std::string& key);
+  void setEffectLeds(KeyedCollection<std::string> AppState::*set, int32_t elementIndex, const std::string& key);
+  FeatureController* ledOwner(KeyedCollection<std::string> AppState::*set);
   AppContext& app_;
   UB_ToolBox& tools_;
 };

@@ -1,14 +1,13 @@
 #include "app/EngineViewEvents.h"
 
 #include "engine/qb_AudioProxy.h"
-#include "features/arranger/qb_Arranger.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "skin/scenes/FeatureViews.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ EngineViewEvents::EngineViewEvents(AppContext& app, qb_AudioProxy& proxy, Founda
 
 void EngineViewEvents::ShowClipVolumeScroller() {
   AppState& s = app_.state;
-  auto* arranger = app_.features.find<qb_Arranger>();
+  auto* arranger = app_.features.published<ArrangerController>();
   const int32_t popup = arranger != nullptr ? arranger->SAMPLEVOLUME_SCROLL_I : 0;
   guarded([&] {
     const plat::Point at = plat::gui::ws().cursorPos();
@@ -52,7 +51,7 @@ void EngineViewEvents::ShowClipVolumeScroller() {
 }
 
 void EngineViewEvents::hidePopup() {
-  auto* arranger = app_.features.find<qb_Arranger>();
+  auto* arranger = app_.features.published<ArrangerController>();
   if (arranger != nullptr)
     guarded([&] { app_.skinEngine().PopupScroller_HidePopUpScroller(arranger->SAMPLEVOLUME_SCROLL_I); });
   app_.state.VolumePopupShown = false;
@@ -60,7 +59,7 @@ void EngineViewEvents::hidePopup() {
 
 void EngineViewEvents::AutoHideVolumeScroller() {
   const AppState& s = app_.state;
-  auto* arranger = app_.features.find<qb_Arranger>();
+  auto* arranger = app_.features.published<ArrangerController>();
   if (arranger == nullptr || !arranger->isPlaying || !leftButtonUp()) return;
   if (plat::clock::elapsed(s.VolumePopupTime, plat::clock::now()) > kAutoHideMs) hidePopup();
 }
@@ -93,8 +92,8 @@ int32_t EngineViewEvents::archiveMenuNumber(const std::string& sampleName) {
 }
 
 void EngineViewEvents::CallArchiveContextMenu() {
-  auto* pool = app_.features.find<qb_SamplePool>();
-  const int32_t group = pool != nullptr ? pool->actualGroupNum : 0;
+  auto* pool = app_.features.published<skin::scenes::SamplePoolController>();
+  const int32_t group = pool != nullptr ? pool->ShownSampleGroup() : 0;
   // Patterns and the 3D pictures and objects have no menu.
   if (group != 22 && !(group >= 25 && group <= 32)) {
     guarded([&] {
@@ -109,7 +108,8 @@ void EngineViewEvents::CallArchiveContextMenu() {
 // A click on a sample of the engine's list: the pool plays it.
 void EngineViewEvents::PreListenArchiveSample(const std::function<void()>& closeDragWindow) {
   const std::string name = archiveSampleName();
-  if (auto* pool = app_.features.find<qb_SamplePool>()) guarded([&] { pool->samples.PreviewSample(name); });
+  if (auto* pool = app_.features.published<skin::scenes::SamplePoolController>())
+    guarded([&] { pool->PreviewSample(name); });
   if (closeDragWindow) guarded(closeDragWindow);
   proxy_.appState().Flags.ArchiveSample.store(0);
 }

@@ -1,20 +1,9 @@
 // The polling main loop: each pass processes the window messages, ticks the
 // skin engine and walks a fixed list of checks (the program's own requests,
-// the engine's flag words, the controllers' state flags), calling the
-// handler that owns each event. Only the exit flag ends it.
+// the engine's flag words, the features' own checks), calling the handler
+// that owns each event. Only the exit flag ends it.
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
-#include "engine/qb_WavPlayer.h"
-#include "features/arranger/qb_Arranger.h"
-#include "features/fxstudio/qb_SampleEditor.h"
-#include "features/generators/qb_BassGenerator.h"
-#include "features/generators/qb_HyperGenerator.h"
-#include "features/generators/qb_NoiseGenerator.h"
-#include "features/groove/qb_DrumMatrix.h"
-#include "features/groove/qb_DrumPads.h"
-#include "features/mixer/qb_Mixer.h"
-#include "features/recording/qb_RecordingStudio.h"
-#include "features/video/qb_VideoExport.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
@@ -23,6 +12,7 @@
 #include "platform/toollib/ToolLib.h"
 #include "platform/volume/VolumeLibrary.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "skin/scenes/FeatureViews.h"
 
 namespace {
 
@@ -54,9 +44,9 @@ void UniMatrix::InitLoopState() {
   s.ViewFirstBar = 0;
   services_.proxy.appState().CurrentBar = s.CurrentBar;
   guarded([&] { services_.proxy.R_AudioSeekToBar(s.CurrentBar - 1, false); });
-  auto* arranger = features().find<qb_Arranger>();
+  auto* arranger = features().published<ArrangerController>();
   guarded([&] {
-    auto* mixer = features().find<qb_Mixer>();
+    auto* mixer = features().published<skin::scenes::MixerController>();
     if (mixer != nullptr && arranger != nullptr) mixer->mixerOffset = plat::text::toInt32(arranger->vertScrollVal);
   });
   s.GrooveMatrixState.assign(257, 0);
@@ -128,68 +118,44 @@ void UniMatrix::flagWordChecks() {
   if (set(f.ShownNumber)) run(handlers.ShowBarBeatReadout);
 }
 
-// Steps 27 to 40: the controllers' state flags.
+// Steps 27 to 40: the features' own checks, at their points among the main
+// module's.
 void UniMatrix::controllerChecks() {
   AppState& s = state();
-  auto* editor = features().find<qb_SampleEditor>();
-  auto* arranger = features().find<qb_Arranger>();
-  auto* noise = features().find<qb_NoiseGenerator>();
-  auto* studio = features().find<qb_RecordingStudio>();
-  auto* video = features().find<qb_VideoExport>();
-
-  if (editor != nullptr && editor->playEditor) run(handlers.UpdateEditorPlay);
+  eachPass(PassPoint::First);
   generatorPlayheads();
   run(handlers.OrganizeMatrixStop);
-  if (handlers.OrganizeWindButtons && arranger != nullptr)
+  if (auto* arranger = features().published<ArrangerController>(); arranger != nullptr && handlers.OrganizeWindButtons)
     guarded([&] { handlers.OrganizeWindButtons(arranger->WIND_I, arranger->REWIND_I); });
   if (s.KeyForward) run(handlers.SeekForward);
   if (s.FastForward) run(handlers.SeekForwardFast);
   if (s.KeyRewind) run(handlers.SeekBackward);
   if (s.FastRewind) run(handlers.SeekBackwardFast);
-  if (sceneShown(s.SceneDrumPads))
-    if (auto* pads = features().find<qb_DrumPads>()) guarded([&] { pads->CheckDrums(); });
-  if (studio != nullptr) {
-    if (studio->grabPlay && !studio->reverse && !studio->forward) run(handlers.ShowCDGrabPosition);
-    if (studio->rec) run(handlers.AnimateRecording);
-    if (studio->RS && studio->RS->isPlaying) guarded([&] { studio->RS->OnTimer(); });
-  }
-  if (noise != nullptr && noise->rec) {
-    run(handlers.ShowNoiseRecordProgress);
-  } else {
-    // Keeps the noise generator's length selector unlocked while it does not record.
-    const int32_t selector = noise != nullptr ? noise->LENGTH_COMBO_I : 0;
-    if (lengthUnlockIndex_ != selector) {
-      lengthUnlockValues_ = {skin::Variant(selector)};
-      lengthUnlockIndex_ = selector;
-    }
-    static const std::string kUnlock = "UB_UnLockButton";
-    universal(kUnlock, lengthUnlockValues_);
-  }
+  eachPass(PassPoint::AfterTransport);
   run(handlers.AnimateEffectLeds);
-  // The CD title list at most every 2 seconds while the grab page shows;
-  // a start value of 0 is due at once, later deadlines survive the clock's wrap.
-  if (studio != nullptr && sceneShown(s.SceneRecordingStudio) &&
-      plat::text::equalsNoCase(studio->actualSubScene, "RECORDINGGRAB") &&
-      (studio->check == 0 || plat::clock::elapsed(studio->check, s.LoopTime) > 0)) {
-    guarded([&] { studio->FillTitleList(); });
-    studio->check = plat::clock::now() + 2000;
-  }
-  if (video != nullptr && video->exportingVideo) guarded([&] { video->UpdateProgress(); });
-  if (arranger != nullptr && arranger->ichScrolleHorizontal && !IsKeyDown("MausLinks")) {
-    guarded([&] { services_.proxy.R_SendProxyCommand("SoftScrollOn", 0); });
-    arranger->ichScrolleHorizontal = false;
-  }
+  eachPass(PassPoint::AfterLeds);
+  eachPass(PassPoint::Last);
+}
+
+void UniMatrix::eachPass(PassPoint point) {
+  eachFeature([point](FeatureController& c) { c.EachPass(point); });
+}
+
+// One feature's fault does not keep the call from the features after it.
+void UniMatrix::eachFeature(const std::function<void(FeatureController&)>& call) {
+  for (const FeatureRegistry::Entry& e : features().entries())
+    if (e.controller != nullptr) guarded([&] { call(*e.controller); });
 }
 
 // Step 28: the playhead of the generator on screen, the first case that holds.
 void UniMatrix::generatorPlayheads() {
   AppState& s = state();
-  auto* arranger = features().find<qb_Arranger>();
-  const bool arrangerPlays = arranger != nullptr && arranger->isPlaying;
-  auto* hyper = features().find<qb_HyperGenerator>();
-  auto* bass = features().find<qb_BassGenerator>();
-  auto* noise = features().find<qb_NoiseGenerator>();
-  auto* groove = features().find<qb_DrumMatrix>();
+  using namespace skin::scenes;
+  const bool arrangerPlays = features().view<ArrangerController>().isPlaying;
+  auto* hyper = features().published<HyperGeneratorController>();
+  auto* bass = features().published<BassGeneratorController>();
+  auto* noise = features().published<NoiseGeneratorController>();
+  auto* groove = features().published<DrumMatrixController>();
   // The scene, asked for once: only the handler of the case that holds runs.
   const std::string scene = organizer().actualScene();
   const auto shown = [&](const std::string& name) { return plat::text::equalsNoCase(scene, name); };

@@ -7,14 +7,6 @@
 #include "app/UniMatrix.h"
 #include "engine/MP3Decode.h"
 #include "engine/qb_AudioProxy.h"
-#include "features/arranger/qb_Arranger.h"
-#include "features/generators/qb_BassGenerator.h"
-#include "features/generators/qb_HyperGenerator.h"
-#include "features/groove/qb_DrumMatrix.h"
-#include "features/groove/qb_DrumPads.h"
-#include "features/fxstudio/qb_SampleEditor.h"
-#include "features/recording/qb_RecordingStudio.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/ExplorerHost.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/ProgressWindow.h"
@@ -27,9 +19,9 @@
 #include "platform/toollib/RawPicture.h"
 #include "skin/elements/Variant.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "skin/scenes/FeatureViews.h"
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
-#include "features/message/qb_Message.h"
 
 namespace {
 
@@ -64,7 +56,7 @@ void UniMatrix::closeDragWindow() {
 
 void UniMatrix::OrganizeMausDown(int16_t, int16_t, float x, float y, const std::string&, int32_t sceneIndex) {
   AppState& s = state();
-  auto* arranger = features().find<qb_Arranger>();
+  auto* arranger = features().published<ArrangerController>();
   if (s.VolumePopupShown && arranger != nullptr)
     guarded([&] { skinEngine().PopupScroller_HidePopUpScroller(arranger->SAMPLEVOLUME_SCROLL_I); });
   s.PressX = text::toInt32(x);
@@ -73,21 +65,14 @@ void UniMatrix::OrganizeMausDown(int16_t, int16_t, float x, float y, const std::
   const int32_t poolScene =
       guardedOr(0, [&] { return organizer().GetSceneIndex(features().sceneShowing(SceneShows::Pool)); });
   if (sceneIndex != poolScene) return;
-  if (auto* pool = features().find<qb_SamplePool>())
-    s.ArchivePressed = pool->archivLeft <= x && x <= pool->archivLeft + pool->archivWidth && pool->archivTop <= y &&
-                       y <= pool->archivTop + pool->archivHeight;
+  if (auto* pool = features().published<skin::scenes::SamplePoolController>())
+    s.ArchivePressed = pool->ArchiveHolds(x, y);
 }
 
 void UniMatrix::OrganizeMausUp(int16_t, int16_t, float, float, const std::string&, int32_t) {
   if (dragDrop_->isDrag) closeDragWindow();
-  auto* matrix = features().find<qb_DrumMatrix>();
-  if (matrix != nullptr && matrix->padActive > 0)
-    if (auto* pads = features().find<qb_DrumPads>()) guarded([&] { pads->MakeDrumPassive(matrix->padActive); });
-  auto* studio = features().find<qb_RecordingStudio>();
-  if (studio != nullptr) studio->repeat = false;
-  if (auto* editor = features().find<qb_SampleEditor>()) editor->Hold = false;
+  eachFeature([](FeatureController& c) { c.MouseReleased(); });
   state().MouseHeld = false;
-  if (studio != nullptr) guarded([&] { studio->EndWinding(); });
   playPosition_->EndButtonWind();
 }
 
@@ -224,13 +209,7 @@ void UniMatrix::refusedDropMessage() {
 
 // A notice with one button and no answer routine.
 void UniMatrix::showNotice(const std::string& textKey) {
-  auto* message = features().find<qb_Message>();
-  if (message == nullptr) return;
-  AppState& s = state();
-  std::string body;
-  guarded([&] { body = skinEngine().GetKonstante(textKey); });
-  guarded([&] { message->answerTo = -1; });
-  guarded([&] { message->ShowMessage(s.TextTitle, body, s.TextOkSingle, "", "", "", false); });
+  guarded([&] { features().view<skin::scenes::MessageController>().ShowNotice(textKey); });
 }
 
 // The scene under a screen point: the topmost scene window shown there, else the scene on screen.
@@ -288,18 +267,12 @@ void UniMatrix::OrganizeSceneMouse() {
   AppState& s = state();
   EngineFlagWords& f = services_.proxy.appState().Flags;
   if (s.VolumePopupShown) {
-    if (auto* arranger = features().find<qb_Arranger>())
+    if (auto* arranger = features().published<ArrangerController>())
       guarded([&] { skinEngine().PopupScroller_HidePopUpScroller(arranger->SAMPLEVOLUME_SCROLL_I); });
     s.VolumePopupShown = false;
   } else {
-    int32_t hwnd = 0;
-    if (sceneShown("DRUMMATRIX")) {
-      if (auto* c = features().find<qb_DrumMatrix>()) hwnd = c->sceneHwnd;
-    } else if (sceneShown("HYPERGENERATOR")) {
-      if (auto* c = features().find<qb_HyperGenerator>()) hwnd = c->sceneHwnd;
-    } else if (sceneShown("BASSGENERATOR")) {
-      if (auto* c = features().find<qb_BassGenerator>()) hwnd = c->sceneHwnd;
-    }
+    FeatureController* owner = shownSceneOwner();
+    const int32_t hwnd = owner != nullptr ? guardedOr(0, [&] { return owner->TrackViewClickWindow(); }) : 0;
     if (hwnd != 0) {
       guarded([&] {
         const ScreenPoint c = readCursor();
@@ -377,7 +350,7 @@ void UniMatrix::wireDragAndDrop() {
   };
   drag.dropWebFile = [this](std::string& item) { DropWebFile(item); };
   drag.iconSize = [this](int32_t mode, int32_t& width, int32_t& height) {
-    auto* pool = features().find<qb_SamplePool>();
+    auto* pool = features().published<skin::scenes::SamplePoolController>();
     if (pool == nullptr) return false;
     (void)mode;
     const std::string w = skinEngine().GetElemetSpecial(pool->SAMPLE_WINDOW_I, "ICONB");
@@ -388,7 +361,7 @@ void UniMatrix::wireDragAndDrop() {
     return true;
   };
   drag.drawPicture = [this](int32_t mode, plat::gui::Hwnd window, int32_t width, int32_t height) {
-    auto* pool = features().find<qb_SamplePool>();
+    auto* pool = features().published<skin::scenes::SamplePoolController>();
     drawDragPicture(state().ProgramFolder, skinEngine(), pool != nullptr ? pool->SAMPLE_WINDOW_I : 0, mode, window,
                     width, height);
   };

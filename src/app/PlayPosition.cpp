@@ -4,8 +4,6 @@
 
 #include "app/KeyPolling.h"
 #include "engine/qb_AudioProxy.h"
-#include "features/arranger/qb_Arranger.h"
-#include "features/mixer/qb_Mixer.h"
 #include "foundation/FoundationContext.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
@@ -13,6 +11,7 @@
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "skin/scenes/DisplayModes.h"
+#include "skin/scenes/FeatureViews.h"
 
 namespace {
 
@@ -86,17 +85,19 @@ std::string barBeatReadout(const std::string& barLabel, double number) {
 PlayPosition::PlayPosition(AppContext& app, qb_AudioProxy& proxy, FoundationContext& foundation)
     : app_(app), proxy_(proxy), foundation_(foundation) {}
 
-qb_Arranger* PlayPosition::arranger() { return app_.features.find<qb_Arranger>(); }
+ArrangerController* PlayPosition::arranger() { return app_.features.published<ArrangerController>(); }
 
-qb_Mixer* PlayPosition::mixer() { return app_.features.find<qb_Mixer>(); }
+skin::scenes::MixerController* PlayPosition::mixer() {
+  return app_.features.published<skin::scenes::MixerController>();
+}
 
 bool PlayPosition::isPlaying() {
-  qb_Arranger* a = arranger();
+  ArrangerController* a = arranger();
   return a != nullptr && a->isPlaying;
 }
 
 void PlayPosition::setPlaying(bool playing) {
-  if (qb_Arranger* a = arranger()) a->isPlaying = playing;
+  if (ArrangerController* a = arranger()) a->isPlaying = playing;
 }
 
 SceneOfFeature PlayPosition::shownScene() {
@@ -118,7 +119,7 @@ void PlayPosition::setButtonStateSilent(int32_t index, const char* state) {
 // stay until that scene changes them. The texts are kept all the same.
 void PlayPosition::setDisplay(int32_t index, const std::string& text) {
   const int32_t mode = skin::scenes::displayModeOf(app_.features, app_.organizer().actualScene());
-  const qb_Arranger* a = arranger();
+  const ArrangerController* a = arranger();
   const bool bar = a != nullptr && index == a->DISPLAY_TAKT_I;
   if (!(bar ? skin::scenes::showsArrangementBar(mode) : skin::scenes::showsArrangementTime(mode))) return;
   app_.skinEngine().SetText(index, text, "", "");
@@ -134,7 +135,7 @@ void PlayPosition::trace(const std::string& line) {
 void PlayPosition::ShowPlayPosition() {
   if (isPlaying()) {
     plat::gui::sleep(20);
-    if (qb_Arranger* a = arranger()) a->ShowPegel(false);
+    if (ArrangerController* a = arranger()) a->ShowPegel(false);
   } else {
     plat::gui::sleep(10);
   }
@@ -148,7 +149,7 @@ void PlayPosition::ShowPlayPosition() {
   trace("R_GetPlayPos: " + std::to_string(k));
   s.CurrentBar = k + 1;
   s.DisplayTexts[kMainDisplay].PosText = s.BarLabel + " " + std::to_string(s.CurrentBar);
-  if (qb_Arranger* a = arranger()) setDisplay(a->DISPLAY_TAKT_I, s.DisplayTexts[kMainDisplay].PosText);
+  if (ArrangerController* a = arranger()) setDisplay(a->DISPLAY_TAKT_I, s.DisplayTexts[kMainDisplay].PosText);
 
   // The mixer's strip of the arrangement follows the play only at its start.
   if (shownScene().arranger != ArrangerView::MixerStrip || s.CurrentBar <= s.FollowLead) {
@@ -163,7 +164,7 @@ void PlayPosition::ShowPlayPosition() {
 
 void PlayPosition::ShowPlayTime(double bar) {
   AppState& s = state();
-  qb_Arranger* a = arranger();
+  ArrangerController* a = arranger();
   const int32_t timeIndex = a != nullptr ? a->DISPLAY_TIME_I : 0;
   UB_ToolBox& tools = foundation_.toolBox;
   if (bar < 0.0) {
@@ -200,7 +201,7 @@ const std::string& PlayPosition::timeText(int32_t ms) {
 void PlayPosition::ShowBarBeatReadout() {
   AppState& s = state();
   s.DisplayTexts[kMainDisplay].TimeText = barBeatReadout(s.BarLabel, proxy_.R_NumberToBeShown());
-  if (qb_Arranger* a = arranger()) setDisplay(a->DISPLAY_TIME_I, s.DisplayTexts[kMainDisplay].TimeText);
+  if (ArrangerController* a = arranger()) setDisplay(a->DISPLAY_TIME_I, s.DisplayTexts[kMainDisplay].TimeText);
 }
 
 // ---- arrow keys and wind buttons
@@ -219,7 +220,7 @@ void PlayPosition::organizeWind(const char* keyName, int32_t buttonIndex, bool& 
     if (keyState) return;
     s.NextStepTime = plat::clock::now();
     keyState = true;
-    qb_Arranger* a = arranger();
+    ArrangerController* a = arranger();
     if (a != nullptr && buttonActive(a->PLAY_I) && !s.ResumePlay) {
       a->isPlaying = false;
       s.ResumePlay = true;
@@ -263,7 +264,7 @@ bool PlayPosition::stepDue() {
 }
 
 void PlayPosition::pressStopWhenPlaying() {
-  qb_Arranger* a = arranger();
+  ArrangerController* a = arranger();
   if (a != nullptr && buttonActive(a->PLAY_I)) pushButton(a->STOP_I);
 }
 
@@ -369,13 +370,13 @@ void PlayPosition::SeekBackwardFast() {
 void PlayPosition::ScrollBarsBack() {
   AppState& s = state();
   s.ViewFirstBar = std::max(0, s.ViewFirstBar - s.VisibleBars);
-  if (qb_Arranger* a = arranger()) a->ScrollTracksSilent("", s.ViewFirstBar, false, false, false);
+  if (ArrangerController* a = arranger()) a->ScrollTracksSilent("", s.ViewFirstBar, false, false, false);
 }
 
 void PlayPosition::ScrollBarsForward() {
   AppState& s = state();
   s.ViewFirstBar = std::min(s.ViewFirstBar + s.VisibleBars, kLastViewBar - s.VisibleBars);
-  if (qb_Arranger* a = arranger()) a->ScrollTracksSilent("", s.ViewFirstBar, false, false, false);
+  if (ArrangerController* a = arranger()) a->ScrollTracksSilent("", s.ViewFirstBar, false, false, false);
 }
 
 void PlayPosition::FollowNewBar() {
@@ -383,7 +384,7 @@ void PlayPosition::FollowNewBar() {
   int32_t newBar = 0, newTrack = 0;
   proxy_.R_GetNewPositions(newBar, newTrack);
   trace("R_GetNewPositions: (bar) " + std::to_string(newBar) + " (track) " + std::to_string(newTrack));
-  qb_Arranger* a = arranger();
+  ArrangerController* a = arranger();
   const bool viewMovedByUs = a != nullptr && a->ichScrolleHorizontal;
   const bool winding = s.KeyForward || s.FastForward || s.KeyRewind || s.FastRewind;
   if (!viewMovedByUs && !winding && newBar != s.ViewFirstBar && newBar <= kHighestBar)
@@ -395,11 +396,11 @@ void PlayPosition::FollowNewTrack() {
   int32_t newBar = 0, newTrack = 0;
   proxy_.R_GetNewPositions(newBar, newTrack);
   trace("newTrackFlag: " + std::to_string(newTrack));
-  qb_Mixer* m = mixer();
+  skin::scenes::MixerController* m = mixer();
   const int32_t offset = m != nullptr ? m->mixerOffset : 0;
   if (newTrack != offset && newTrack <= kHighestTrack) {
     const int32_t track = std::max(0, newTrack);
-    if (qb_Arranger* a = arranger()) a->vertScrollVal = track;
+    if (ArrangerController* a = arranger()) a->vertScrollVal = track;
     if (m != nullptr) m->mixerOffset = track;
   }
   proxy_.appState().Flags.NewTrack.store(0);

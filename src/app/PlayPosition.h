@@ -12,9 +12,11 @@
 
 class FoundationContext;
 class qb_AudioProxy;
-class qb_Arranger;
-class qb_Mixer;
+class ArrangerController;
 class UB_ToolBox;
+namespace skin::scenes {
+class MixerController;
+}
 
 // Milliseconds from the song's start to a 1-based bar that may carry a
 // fraction: one bar is 75600 samples at 44100 Hz at the base tempo. 0 for a
@@ -50,8 +52,8 @@ class PlayPosition {
 
  private:
   AppState& state() { return app_.state; }
-  qb_Arranger* arranger();
-  qb_Mixer* mixer();
+  ArrangerController* arranger();
+  skin::scenes::MixerController* mixer();
   bool isPlaying();
   void setPlaying(bool playing);
   // The scene shown, as its row describes it.

@@ -23,8 +23,6 @@
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
 #include "features/arranger/qb_Arranger.h"
-#include "features/generators/qb_NoiseGenerator.h"
-#include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qB_VideoPlayer.h"
 #include "ui/qB_Archiv.h"
@@ -104,16 +102,6 @@ void UniMatrix::wireLoopHandlers() {
   handlers.FollowGroovePlay = [&m] { m.FollowGroovePlay(); };
   handlers.OrganizeMatrixStop = [&m] { m.OrganizeMatrixStop(); };
   handlers.UpdateEngineWindows = [&m] { m.UpdateEngineWindows(); };
-  handlers.UpdateEditorPlay = [this] { UpdateEditorPlay(); };
-  handlers.AnimateRecording = [this] {
-    if (auto* studio = features().find<qb_RecordingStudio>()) studio->AnimateRecording();
-  };
-  handlers.ShowCDGrabPosition = [this] {
-    if (auto* studio = features().find<qb_RecordingStudio>()) studio->ShowCDGrabPosition();
-  };
-  handlers.ShowNoiseRecordProgress = [this] {
-    if (auto* noise = features().find<qb_NoiseGenerator>()) noise->ShowNoiseRecordProgress();
-  };
   wireDragAndDrop();
 }
 

@@ -85,9 +85,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
         OrganizeArchiveDrag, FollowDragWindow, ShowClipVolumeScroller, AutoHideVolumeScroller, CallArchiveContextMenu,
         HideVolumeScroller, OrganizeSceneMouse, ClearArrangerMouseFlag, HideVolumeScrollerOnRelease,
         PreListenArchiveSample, FollowArchiveScroll, FollowNewBar, FollowNewTrack, OrganizeQuicktip, ShowBarBeatReadout,
-        UpdateEditorPlay, FollowHyperPlay, FollowBassPlay, FollowNoisePlay, FollowGroovePlay, OrganizeMatrixStop,
-        SeekForward, SeekForwardFast, SeekBackward, SeekBackwardFast, ShowCDGrabPosition, AnimateRecording,
-        ShowNoiseRecordProgress, AnimateEffectLeds;
+        FollowHyperPlay, FollowBassPlay, FollowNoisePlay, FollowGroovePlay, OrganizeMatrixStop, SeekForward,
+        SeekForwardFast, SeekBackward, SeekBackwardFast, AnimateEffectLeds;
     std::function<void(int32_t windIndex, int32_t rewindIndex)> OrganizeWindButtons;
     // The drag window is open and follows the cursor.
     std::function<bool()> dragWindowFollows;
@@ -220,9 +219,11 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void flagWordChecks();
   // A close request (the window manager's, or the end of an input script).
   void closeRequested();
-  // The effects studio's play cursor and level follow the engine's playback.
-  void UpdateEditorPlay();
   void controllerChecks();
+  // Every feature's check at that point of the pass, in the feature table's order.
+  void eachPass(PassPoint point);
+  // The call on every controller made, in the feature table's order.
+  void eachFeature(const std::function<void(FeatureController&)>& call);
   void generatorPlayheads();
   static void run(const std::function<void()>& handler);
   void wireLoopHandlers();
@@ -296,8 +297,4 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   bool ended_ = false;
   // Scripted input is held from the start until the start song is loaded.
   bool startInputReleased_ = false;
-  // The values of the length selector's unlock, sent on every pass: made
-  // again only for another selector.
-  skin::VariantList lengthUnlockValues_;
-  std::optional<int32_t> lengthUnlockIndex_;
 };

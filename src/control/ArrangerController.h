@@ -27,6 +27,8 @@ class ArrangerController : public FeatureController {
   int32_t DISPLAY_NAME_I = 0, DISPLAY_TAKT_I = 0, DISPLAY_TIME_I = 0;
   int32_t DISPLAY_NAME_LAB_I = 0, DISPLAY_TAKT_LAB_I = 0, DISPLAY_TIME_LAB_I = 0;
   int32_t TRACKWINDOW_I = 0;
+  // The master volume scroller and the clip volume's pop-up scroller.
+  int32_t VOLUME_SCROLL_I = 0, SAMPLEVOLUME_SCROLL_I = 0;
   // The tempo scroller and the main menu button.
   int32_t PITCH_SCROLL_I = 0, CONTEXT_I = 0;
   // The main scene's universal file dialogs that other features open.
@@ -35,6 +37,8 @@ class ArrangerController : public FeatureController {
   bool isPlaying = false;
   bool isLooping = false;
   double playStart = 0.0;                    // engine play position when playback last started
+  double vertScrollVal = 0.0;                // track offset of the arranger view as the engine last reported it
+  bool ichScrolleHorizontal = false;         // the program has just moved the arranger view
   std::shared_ptr<qb_WavPlayer> mp3_Player;  // the MP3 pre-listen player, made on first use
 
   // Stops the arrangement without pushing the STOP button.
@@ -46,6 +50,11 @@ class ArrangerController : public FeatureController {
   // Master level meters from the engine (and the effects studio's meter on its
   // screen); zero shows 0.
   virtual void ShowPegel(bool zero) { (void)zero; }
+  // The horizontal scrollers of the arranger-like screens follow to `bar`;
+  // the engine's arranger view moves once, when `scene` is "" or one of them.
+  virtual void ScrollTracksSilent(const std::string& scene, double bar, bool noGL, bool upDate, bool paint) {
+    (void)scene, (void)bar, (void)noGL, (void)upDate, (void)paint;
+  }
 
   // The main scene's scene buttons: the button each scene's row names,
   // resolved when the main scene loads. A button may serve several scenes

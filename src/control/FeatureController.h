@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "skin/elements/Variant.h"
@@ -46,6 +47,17 @@ struct LeaveStep {
   } kind = Kind::Push;
   int32_t button = 0;
   int32_t whenActive = 0;
+};
+
+// The points of a main loop pass where the features check their own state,
+// in the order a pass reaches them. The points keep each check where it has
+// always been among the main module's own: a feature's check may use what the
+// work before its point left (the playheads moved, the LEDs drawn).
+enum class PassPoint {
+  First,           // before the generators' playheads: the effects studio's play cursor
+  AfterTransport,  // after the playheads, the generators' stop and the wind and seek keys
+  AfterLeds,       // after the effect LEDs
+  Last,            // the pass's last check
 };
 
 // A sound file entered into the sample catalogue.
@@ -106,6 +118,24 @@ class FeatureController {
   }
   // A sound dragged over the controller's scene, the pointer at x, y (screen pixels).
   virtual void FollowDrag(int32_t x, int32_t y, DragStep step) { (void)x, (void)y, (void)step; }
+
+  // ---- the main loop. At each point of every pass, every controller in the
+  // feature table's order; that order is the order the checks have within a
+  // point (the drum pads before the recording studio before the noise
+  // generator), so a new feature's row decides where its check runs.
+  virtual void EachPass(PassPoint point) { (void)point; }
+  // The mouse button let go anywhere, after the drag window closed: whatever
+  // a held press started (a wind, a held pad, a repeat) ends. In the table's order.
+  virtual void MouseReleased() {}
+  // The window of its scene that a click in the engine's track view over the
+  // scene reaches, as a press and a release; 0: such clicks reach nothing.
+  virtual int32_t TrackViewClickWindow() { return 0; }
+  // The LED elements of the effect group the effect key (a button's key in
+  // the scene's LED set) belongs to; none for a key of no group.
+  virtual std::vector<int32_t> EffectGroupLeds(std::string_view effectKey) {
+    (void)effectKey;
+    return {};
+  }
 
   // ---- what the scene organizer asks of the controller of a scene it composes.
   // The page of its scene it shows (the name of a scene of its own); "" none.

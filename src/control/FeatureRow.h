@@ -116,6 +116,9 @@ struct SceneOfFeature {
 
   // The recording input runs while it shows.
   bool listens = false;
+  // The set of switched-on effects whose LEDs flicker while it shows (its
+  // controller names each effect's LEDs); nullptr: none.
+  KeyedCollection<std::string> AppState::*effectLeds = nullptr;
   EditKeys editKeys = EditKeys::None;
   // Delete takes the selected clips away (unless the mouse is held: a drag).
   bool deleteKey = false;

@@ -3,6 +3,7 @@
 // log the protocol calls they get before their class handles them, and a
 // dialog controller that shows questions by logging them.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,40 @@ class RecordingMessage : public Recording<qb_Message> {
                    button2);
     messageInUse = true;
   }
+};
+
+// A feature of no class of the program's that notes the main loop's points
+// and the releases it is told of; `fails` makes both throw after noting.
+class LoopProbe : public FeatureController {
+ public:
+  LoopProbe(std::string name, Log& log, bool fails = false) : name_(std::move(name)), log_(log), fails_(fails) {}
+  void EachPass(PassPoint point) override {
+    log_.push_back(name_ + " pass " + std::to_string(int(point)));
+    if (fails_) throw std::runtime_error("fails");
+  }
+  void MouseReleased() override {
+    log_.push_back(name_ + " released");
+    if (fails_) throw std::runtime_error("fails");
+  }
+
+ private:
+  std::string name_;
+  Log& log_;
+  bool fails_;
+};
+
+// Probes registered after the table's rows: one that answers, one that
+// answers nothing, one that fails, and one more that answers.
+struct LoopProbes {
+  LoopProbes(FeatureRegistry& features, Log& log)
+      : first("first", log), failing("failing", log, true), last("last", log) {
+    features.add("first", first);
+    features.add("silent", silent);
+    features.add("failing", failing);
+    features.add("last", last);
+  }
+  LoopProbe first, failing, last;
+  FeatureController silent;
 };
 
 template <class C>

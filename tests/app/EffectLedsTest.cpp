@@ -9,6 +9,7 @@
 
 #include "app/DollarList.h"
 #include "app/EffectLeds.h"
+#include "app/FeatureTable.h"
 #include "control/AppContext.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/mixer/qb_Mixer.h"
@@ -35,8 +36,11 @@ class EffectLedsTest : public ::testing::Test {
     studio.LED_ACTIVE02_I = 32;
     studio.LED_ACTIVE04_I = 34;
     studio.LED_ACTIVE05_I = 35;
-    app.features.add("qb_Mixer", mixer);
-    app.features.add("qb_SampleEditor", studio);
+    // Their rows say which scene flickers which set.
+    for (const FeatureRow& row : featureTable()) {
+      if (row.name == "qb_Mixer") app.features.add(row, mixer);
+      if (row.name == "qb_SampleEditor") app.features.add(row, studio);
+    }
   }
   // A click on effect button `button` that leaves it in `state`.
   void mixerClick(int32_t button, const char* key, const char* state) {

@@ -31,7 +31,6 @@ class MainLoopTest : public MainModuleTest {
              {&h.FollowNewTrack, "FollowNewTrack"},
              {&h.OrganizeQuicktip, "OrganizeQuicktip"},
              {&h.ShowBarBeatReadout, "ShowBarBeatReadout"},
-             {&h.UpdateEditorPlay, "UpdateEditorPlay"},
              {&h.FollowHyperPlay, "FollowHyperPlay"},
              {&h.FollowBassPlay, "FollowBassPlay"},
              {&h.FollowNoisePlay, "FollowNoisePlay"},
@@ -41,9 +40,6 @@ class MainLoopTest : public MainModuleTest {
              {&h.SeekForwardFast, "SeekForwardFast"},
              {&h.SeekBackward, "SeekBackward"},
              {&h.SeekBackwardFast, "SeekBackwardFast"},
-             {&h.ShowCDGrabPosition, "ShowCDGrabPosition"},
-             {&h.AnimateRecording, "AnimateRecording"},
-             {&h.ShowNoiseRecordProgress, "ShowNoiseRecordProgress"},
              {&h.AnimateEffectLeds, "AnimateEffectLeds"},
          }) {
       *handler = [this, name = std::string(name)] { log.push_back(name); };
@@ -99,6 +95,20 @@ TEST_F(MainLoopTest, EveryRaisedFlagWordReachesItsHandlerInTheOrderOfThePass) {
                  "CallArchiveContextMenu", "HideVolumeScroller", "OrganizeSceneMouse", "ClearArrangerMouseFlag",
                  "HideVolumeScroller", "HideVolumeScrollerOnRelease", "PreListenArchiveSample", "FollowNewBar",
                  "FollowNewTrack", "OrganizeQuicktip", "ShowBarBeatReadout", "OrganizeMatrixStop"}));
+}
+
+// The features' checks run at four points among the main module's, each
+// point in the feature table's order; one that answers nothing or fails
+// keeps none after it from its turn.
+TEST_F(MainLoopTest, EachPointOfThePassReachesEveryFeatureInTheTablesOrder) {
+  LoopProbes probes(main->features(), log);
+  Log seen;
+  for (const std::string& entry : pass())
+    if (entry.find(" pass ") != std::string::npos || entry.rfind("Organize", 0) == 0 || entry == "AnimateEffectLeds")
+      seen.push_back(entry);
+  EXPECT_EQ(seen, (Log{"first pass 0", "failing pass 0", "last pass 0", "OrganizeMatrixStop", "OrganizeWindButtons 5 6",
+                       "first pass 1", "failing pass 1", "last pass 1", "AnimateEffectLeds", "first pass 2",
+                       "failing pass 2", "last pass 2", "first pass 3", "failing pass 3", "last pass 3"}));
 }
 
 TEST_F(MainLoopTest, DropAndDragStartCountOnlyAtOne) {

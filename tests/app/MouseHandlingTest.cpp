@@ -70,6 +70,49 @@ TEST_F(MouseHandling, TheDragWindowOpensOnlyOnAMoveAwayInBothDirections) {
   EXPECT_FALSE(state().MouseHeld);
 }
 
+TEST_F(MouseHandling, TheReleaseReachesEveryFeatureInTheTablesOrder) {
+  LoopProbes probes(main->features(), log);
+  press(50, 40);
+  main->OrganizeMausMove(1, 0, 58, 47, "SAMPLEPOOL", kPoolScene);
+  ASSERT_TRUE(drag().isDrag);
+  for (int round = 0; round < 2; ++round) {
+    log.clear();
+    main->OrganizeMausUp(1, 0, 58, 47, "SAMPLEPOOL", kPoolScene);
+    Log released;
+    for (const std::string& entry : log)
+      if (entry.find(" released") != std::string::npos) released.push_back(entry);
+    EXPECT_EQ(released, (Log{"first released", "failing released", "last released"})) << round;
+    EXPECT_FALSE(drag().isDrag);
+    EXPECT_FALSE(state().MouseHeld);
+  }
+}
+
+// A click the engine reports in its track list over a scene reaches the window
+// the scene's controller names as a press and a release at the same point.
+TEST_F(MouseHandling, AClickInTheEnginesTrackListReachesTheWindowItsScenesControllerNames) {
+  const plat::gui::Hwnd window = plat::gui::ws().createWindow(0, plat::Rect::fromSize(100, 200, 300, 300));
+  controller<qb_DrumMatrix>().sceneHwnd = int32_t(window);
+  controller<qb_HyperGenerator>().sceneHwnd = int32_t(window);
+  controller<qb_DrumPads>().sceneHwnd = int32_t(window);  // its scene's controller names none
+  plat::gui::ws().injectMouseMove({130, 250});
+  struct Case {
+    const char* scene;
+    bool reached;
+  };
+  for (const Case& c : {Case{"DRUMMATRIX", true}, Case{"hypergenerator", true}, Case{"DRUMPADS", false},
+                        Case{"MAIN", false}, Case{"DRUMMATRIX", true}}) {
+    SCOPED_TRACE(c.scene);
+    organizer.scene = c.scene;
+    state().PressX = state().PressY = -1;
+    main->services().proxy.appState().Flags.ArrangerMouse1.store(1);
+    main->OrganizeSceneMouse();
+    EXPECT_EQ(state().PressX, c.reached ? 30 : -1);
+    EXPECT_EQ(state().PressY, c.reached ? 50 : -1);
+    EXPECT_FALSE(state().MouseHeld) << "released again";
+    EXPECT_EQ(EngineFlagWords::peek(main->services().proxy.appState().Flags.ArrangerMouse1), 0);
+  }
+}
+
 TEST_F(MouseHandling, APreListenClosesAnOpenDragWindow) {
   press(50, 40);
   main->OrganizeMausMove(1, 0, 58, 47, "SAMPLEPOOL", kPoolScene);

@@ -154,6 +154,12 @@ void qb_Arranger::SeekArranger(double bar, const std::string&, bool noGL, bool) 
   guarded([&] { proxy.R_GetNewPositions(newBar, newTrack); });
 }
 
+void qb_Arranger::EachPass(PassPoint point) {
+  if (point != PassPoint::Last || !ichScrolleHorizontal || app_.main().IsKeyDown("MausLinks")) return;
+  guarded([&] { proxy().R_SendProxyCommand("SoftScrollOn", 0); });
+  ichScrolleHorizontal = false;
+}
+
 void qb_Arranger::ShowPegel(bool zero) {
   double left = 0.0, right = 0.0;
   guarded([&] { proxy().R_GetMasterVolume(left, right); });

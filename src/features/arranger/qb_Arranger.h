@@ -48,6 +48,9 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   bool TakesSoundAt(int32_t x, int32_t y) override;
   // While a sound is dragged the track window scrolls when the pointer leaves it.
   void FollowDrag(int32_t x, int32_t y, DragStep step) override;
+  // Last in each pass: once the program has moved the view and the left
+  // button is up, the engine scrolls softly again.
+  void EachPass(PassPoint point) override;
   // Answers of the discard question before loading (1 opens the load dialog)
   // and before resetting (1 resets to an empty mix).
   void MixKiller_Answer_LM(int32_t answer) override;
@@ -69,9 +72,7 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   // ---- playback, view and meters
   void TuPlay();
   void TuStop() override;
-  // The horizontal scrollers of the arranger-like screens follow to `bar`;
-  // the engine's arranger view moves once, when `scene` is "" or one of them.
-  void ScrollTracksSilent(const std::string& scene, double bar, bool noGL, bool upDate, bool paint);
+  void ScrollTracksSilent(const std::string& scene, double bar, bool noGL, bool upDate, bool paint) override;
   void ShowPegel(bool zero) override;
   // Meter test pattern: new random levels every 40th call.
   void SimulierePegel();
@@ -80,17 +81,15 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   std::string FillDiskInfoText(const std::string& text) const;
 
   // ---- element indexes, resolved by FirstInit (-1: the skin lacks the element)
-  // (the tempo scroller, the main menu button and the file dialogs other
-  // features open are published with the view)
-  int32_t VOLUME_SCROLL_I = 0, SAMPLEVOLUME_SCROLL_I = 0, VOLUME_TEXT_I = 0, PITCH_TEXT_I = 0, VOLUME_PEGEL01_I = 0,
-          VOLUME_PEGEL02_I = 0, HELP_I = 0, UNIDLG_LOADMIX_I = 0, UNIDLG_SAVEMIX_I = 0, UNIDLG_WAVEXPORT_I = 0;
+  // (the tempo scroller, the volume scrollers, the main menu button and the
+  // file dialogs other features open are published with the view)
+  int32_t VOLUME_TEXT_I = 0, PITCH_TEXT_I = 0, VOLUME_PEGEL01_I = 0, VOLUME_PEGEL02_I = 0, HELP_I = 0,
+          UNIDLG_LOADMIX_I = 0, UNIDLG_SAVEMIX_I = 0, UNIDLG_WAVEXPORT_I = 0;
   int32_t SCROLL_HOR_I = 0;    // no element: stays 0
   int32_t SCROLL_HOR_S_I = 0;  // no element: stays 0
 
   // ---- public state
-  double vertScrollVal = 0.0;  // track offset of the arranger view as the engine last reported it
   bool ichScrolleVertical = false;
-  bool ichScrolleHorizontal = false;         // the program has just moved the arranger view
   std::shared_ptr<qb_WavPlayer> wav_Player;  // pre-listen player for imports, made on first use
   bool saveImports = false;                  // imported samples are embedded when a mix is saved
   // The program-wide pre-listen player of the sample pool, stopped with the

@@ -43,6 +43,12 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   // Space plays or stops, Delete cuts, the Ctrl keys are the edit buttons'.
   bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
   void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
+  // Each pass while the editor plays: its play cursor and level follow the engine.
+  void EachPass(PassPoint point) override;
+  void MouseReleased() override;
+  void FollowEditorPlay();
+  // One LED for each effect group: the equalizer, echo and power sweep, the vocoder, time.
+  std::vector<int32_t> EffectGroupLeds(std::string_view effectKey) override;
 
   // ---- effect presets and the studio's state (settings group 2)
   void SetPresetStrings();

@@ -59,6 +59,23 @@ void qb_NoiseGenerator::CalcScrollValues() {
   guarded([&] { facade().Animation_SetPhase(PROGRESS_I, minVal); });        // 4
 }
 
+// After the transport, each pass: the recording's progress, or, while it does
+// not record, the length selector unlocked (the recording locks it).
+void qb_NoiseGenerator::EachPass(PassPoint point) {
+  if (point != PassPoint::AfterTransport) return;
+  if (rec) {
+    guarded([&] { ShowNoiseRecordProgress(); });
+    return;
+  }
+  // The values are made again only for another selector: this runs on every pass.
+  if (lengthUnlockIndex_ != LENGTH_COMBO_I) {
+    lengthUnlockValues_ = {skin::Variant(LENGTH_COMBO_I)};
+    lengthUnlockIndex_ = LENGTH_COMBO_I;
+  }
+  static const std::string kUnlock = "UB_UnLockButton";
+  guarded([&] { facade().UniversalBefehl(kUnlock, lengthUnlockValues_); });
+}
+
 void qb_NoiseGenerator::ShowNoiseRecordProgress() {
   recPos = guardedOr(recPos, [] { return synth::fnGetRecordLength(); });
   if (absLength != 0) {

@@ -120,7 +120,7 @@ int32_t StepSynthScene<View>::TakeCommand(const std::string& befehl, const std::
   } else if (is(LOOP_I)) {
     loopSwitch();
   } else if (is(this->STOP_I)) {
-    if (matrixPlay) {
+    if (this->matrixPlay) {
       stopSequence();
       guarded([&] { skin().SetButtonStateSilent(this->PLAY_I, "passive", true); });
     }
@@ -141,7 +141,7 @@ int32_t StepSynthScene<View>::TakeCommand(const std::string& befehl, const std::
 
 template <class View>
 void StepSynthScene<View>::stopSequence() {
-  matrixPlay = false;
+  this->matrixPlay = false;
   matrixStop = true;
   engine(names_.play, 0);
   auto* arranger = this->app_.features.template published<ArrangerController>();
@@ -156,7 +156,7 @@ void StepSynthScene<View>::play() {
     stopSequence();
     return;
   }
-  matrixPlay = true;
+  this->matrixPlay = true;
   if (isLoopy) {
     // The playhead counts from where the song stands now, as the groove's does.
     double pos = 0;
@@ -226,7 +226,7 @@ int32_t StepSynthScene<View>::MatrixEvent(const std::string&, int32_t, int32_t x
 
 template <class View>
 void StepSynthScene<View>::OrganizeContextMenu(const std::string& key) {
-  if (matrixPlay) guarded([&] { skin().PushButton(this->STOP_I); });
+  if (this->matrixPlay) guarded([&] { skin().PushButton(this->STOP_I); });
   if (auto* arranger = this->app_.features.template published<ArrangerController>(); arranger && arranger->isPlaying)
     guarded([&] { skin().PushButton(arranger->STOP_I); });
   if (equalsNoCase(key, "K_SAVE")) guarded([&] { AskClipName(); });

@@ -62,13 +62,14 @@ class StepSynthScene : public ControllerOf<View> {
   bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
   // A sound dropped on the scene becomes the sound the generator plays.
   DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
+  // A click in the engine's track list on the scene reaches the scene.
+  int32_t TrackViewClickWindow() override { return sceneHwnd; }
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t MATRIX_I = 0, TAKTLEISTE_I = 0;
   int32_t SCROLL_HOR_I = 0;  // the scene has no horizontal scroller: stays 0
   int32_t sceneHwnd = 0;
   double playStart = 0.0;   // offline position (beats) at which the one-bar preview started
-  bool matrixPlay = false;  // the generator plays (preview or loop)
   bool matrixStop = false;  // the main loop is to clear the playheads
   bool isLoopy = false;     // PLAY starts the looped play instead of a one-bar preview
 

@@ -6,6 +6,7 @@
 // the playing pattern becomes a new pool sample.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "control/AppContext.h"
@@ -46,6 +47,7 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   virtual void OrganizeKeyEvent();
   // The main loop's pass while rec is set: progress, and the end at the chosen length.
   void ShowNoiseRecordProgress();
+  void EachPass(PassPoint point) override;
 
   // ---- patterns (RANDOM, PERMUTATE)
   void InitScaleTable();
@@ -70,7 +72,6 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   bool fnLoaded = false;  // the analog-synthesizer library has been started
   bool setFlag = false;   // a set load applies the sound settings
   bool patFlag = false;   // a set load applies the pattern
-  bool matrixPlay = false;
   bool matrixStop = false;
   bool rec = false;  // records
   int32_t recPos = 0;
@@ -108,4 +109,8 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   std::string noiseFolder();
   void SaveRecordingAsSample();
   void AskSampleName();
+
+  // The length selector's unlock, sent on every pass while it does not record.
+  skin::VariantList lengthUnlockValues_;
+  std::optional<int32_t> lengthUnlockIndex_;
 };

@@ -166,6 +166,11 @@ DropAnswer qb_DrumMatrix::TakeSoundDrop(const SoundDrop& drop) {
   return pads != nullptr ? pads->TakeSoundDrop(drop) : DropAnswer::None;
 }
 
+void qb_DrumMatrix::MouseReleased() {
+  if (padActive <= 0) return;
+  if (auto* pads = app_.features.find<qb_DrumPads>()) guarded([&] { pads->MakeDrumPassive(padActive); });
+}
+
 void qb_DrumMatrix::FollowDrag(int32_t x, int32_t y, DragStep step) {
   if (auto* pads = app_.features.find<qb_DrumPads>(); pads != nullptr && step == DragStep::Moved) pads->OnLabel(x, y);
 }

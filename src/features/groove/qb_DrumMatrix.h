@@ -28,6 +28,10 @@ class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
   DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
   // While a sound is dragged over the page, the label under it lights.
   void FollowDrag(int32_t x, int32_t y, DragStep step) override;
+  // The pad a label click started goes passive again.
+  void MouseReleased() override;
+  // A click in the engine's drum track list reaches the scene.
+  int32_t TrackViewClickWindow() override { return sceneHwnd; }
   // The step matrix's events; 0 for any other.
   int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
                     const skin::VariantList& values) override;
@@ -37,7 +41,6 @@ class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
   int32_t SCROLL_HOR_I = 0;  // never resolved: the matrix page has no horizontal scroller
   int32_t sceneHwnd = 0;
   double playStart = 0.0;   // offline position (beats) at which the one-bar preview started
-  bool matrixPlay = false;  // the groove plays (started from DM_PLAY)
   bool matrixStop = false;  // the main loop is to end the matrix playhead
   bool isLoopy = false;     // loop mode: the groove plays with the song
   bool isRecording = false;

@@ -224,6 +224,11 @@ void qb_DrumPads::ReadDrumPadsFromEngine() {
 
 // ---------------------------------------------------------------- keyboard pads and hit tests
 
+void qb_DrumPads::EachPass(PassPoint point) {
+  if (point == PassPoint::AfterTransport && equalsNoCase(app_.organizer().actualScene(), app_.state.SceneDrumPads))
+    guarded([&] { CheckDrums(); });
+}
+
 void qb_DrumPads::CheckDrums() {
   if (app_.state.DialogModalFlag) return;
   for (const auto& [key, n] : kPadKeys) CheckDrumKey(key, n);

@@ -55,6 +55,8 @@ class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
   DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
   // While a sound is dragged over the pad page, the pads light under it.
   void FollowDrag(int32_t x, int32_t y, DragStep step) override;
+  // While its scene shows, each pass plays the pads whose keys are held.
+  void EachPass(PassPoint point) override;
 
   // ---- pads and labels
   void InitDrums();

@@ -364,6 +364,14 @@ double qb_Mixer::level(int32_t element) const {
 
 void qb_Mixer::fader(const Command& c) { MoveEQFader(c.name, c.scroll); }
 
+std::vector<int32_t> qb_Mixer::EffectGroupLeds(std::string_view effectKey) {
+  for (const char* key : {"mxEffects1", "mxEffects2", "mxEffects3"})
+    if (equalsNoCase(key, effectKey)) return {BO_LED_ACTIVE01_I, EFF_LED_ACTIVE01_I};
+  for (const char* key : {"mxBooster1", "mxBooster2", "mxBooster3"})
+    if (equalsNoCase(key, effectKey)) return {BO_LED_ACTIVE02_I, EFF_LED_ACTIVE02_I};
+  return {};
+}
+
 void qb_Mixer::OrganizeContextMenu(const std::string& key) {
   auto& arranger = app_.features.view<skin::scenes::ArrangerController>();
   if (arranger.isPlaying) guarded([&] { facade().SetButtonState(arranger.STOP_I, "passive", true); });

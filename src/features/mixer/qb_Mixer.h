@@ -35,6 +35,8 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public Effe
   int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
                     const skin::VariantList& values) override;
   void OrganizeContextMenu(const std::string& key) override;
+  // The effects page's LEDs and the booster page's: each group lights on both pages.
+  std::vector<int32_t> EffectGroupLeds(std::string_view effectKey) override;
 
   // ---- equalizer curves (slots 0..7 of the program-wide list)
   std::string WriteEQString(int32_t slot) override;
@@ -86,7 +88,6 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public Effe
   bool mixerPan = false;
   // Created by nothing yet: solo has no behaviour beyond its button's state.
   KeyedCollection<std::string>* soloColl = nullptr;
-  int32_t mixerOffset = 0;  // the first track the mixer shows
   int32_t echoType = 0, reverbType = 0;
   // The eleven effect scrollers' values (0..1000), in the order of their
   // elements above from ECHO_TIME_I on; the scrollers only show them.

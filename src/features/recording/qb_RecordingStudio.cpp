@@ -82,6 +82,30 @@ bool qb_RecordingStudio::active(int32_t elementIndex) {
 std::string qb_RecordingStudio::Neighbours::actualScene() { return studio_.app_.organizer().actualScene(); }
 void qb_RecordingStudio::Neighbours::PushButton(int32_t elementIndex) { studio_.facade().PushButton(elementIndex); }
 
+// After the transport: the disc's position while it plays (not while a wind
+// button is held), the record light, the take's playback. After the LEDs: the
+// disc's title list, at most every 2 seconds while the grab page shows; a
+// start value of 0 is due at once, later deadlines survive the clock's wrap.
+void qb_RecordingStudio::EachPass(PassPoint point) {
+  if (point == PassPoint::AfterTransport) {
+    if (grabPlay && !reverse && !forward) guarded([&] { ShowCDGrabPosition(); });
+    if (rec) guarded([&] { AnimateRecording(); });
+    if (RS && RS->isPlaying) guarded([&] { RS->OnTimer(); });
+  } else if (point == PassPoint::AfterLeds) {
+    const AppState& s = app_.state;
+    if (equalsNoCase(app_.organizer().actualScene(), s.SceneRecordingStudio) &&
+        equalsNoCase(actualSubScene, kGrabPage) && (check == 0 || plat::clock::elapsed(check, s.LoopTime) > 0)) {
+      guarded([&] { FillTitleList(); });
+      check = plat::clock::now() + 2000;
+    }
+  }
+}
+
+void qb_RecordingStudio::MouseReleased() {
+  repeat = false;
+  guarded([&] { EndWinding(); });
+}
+
 void qb_RecordingStudio::FirstInit() {
   resolve({
       {"RS_RECORD", &RECORD_I},

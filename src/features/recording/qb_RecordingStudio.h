@@ -43,6 +43,10 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // Takes the target track typed into its field.
   virtual void TakeValues(int32_t elementIndex);
 
+  // Each pass: the take, the disc and its title list follow; a release ends a wind.
+  void EachPass(PassPoint point) override;
+  void MouseReleased() override;
+
   // ---- recording (run by the main loop once per pass while rec is set)
   virtual void OnTimer();
   // The record light's step, after OnTimer.

@@ -271,6 +271,8 @@ void qb_SamplePool::scrollTo(int32_t group, int32_t first) {
   guarded([&] { app_.skinEngine().SetScrollerValueSilent(SCROLL_I, groupScroll(group), true); });
 }
 
+void qb_SamplePool::PreviewSample(const std::string& name) { samples.PreviewSample(name); }
+
 void qb_SamplePool::FollowListScroll() {
   if (app_.services == nullptr) return;
   int32_t first = 0, count = 0;

@@ -54,6 +54,10 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   // The pool keeps the catalogue: a dropped file enters it here.
   std::optional<CatalogueEntry> ImportSoundFile(const std::string& path) override;
   int32_t ShownSampleGroup() override { return actualGroupNum; }
+  bool ArchiveHolds(float x, float y) override {
+    return archivLeft <= x && x <= archivLeft + archivWidth && archivTop <= y && y <= archivTop + archivHeight;
+  }
+  void PreviewSample(const std::string& name) override;
   // One row up or down (the arrow keys while the pool is open).
   virtual void LineUpPool();
   virtual void LineDownPool();
@@ -75,7 +79,6 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   // ---- public state
   int32_t sceneHwnd = 0;
   std::string habIchSchon;  // the scene the button layout was last built for
-  int32_t SAMPLE_WINDOW_I = 0;
   int32_t MYSOUNDS_I = 0;
   std::string sortMode;  // "NO", "ALPHA", "SIZE" or "HARMONY"
   bool archivDa = false;

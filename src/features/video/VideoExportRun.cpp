@@ -74,6 +74,10 @@ void qb_VideoExport::EncoderHasStopped() {
   normalCursor();
 }
 
+void qb_VideoExport::EachPass(PassPoint point) {
+  if (point == PassPoint::AfterLeds && exportingVideo) guarded([&] { UpdateProgress(); });
+}
+
 void qb_VideoExport::UpdateProgress() {
   if (encoder_) encoder_->statistics(progress_[0], progress_[1], progress_[2]);
 }

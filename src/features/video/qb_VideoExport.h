@@ -43,6 +43,7 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   void UpdateInfoText();
   // Polled while an encode is marked running.
   virtual void UpdateProgress();
+  void EachPass(PassPoint point) override;
 
   // ---- the compressor and profile lists
   void FillKompressorList();

@@ -29,6 +29,7 @@ using ::SampleEditorController;
 class MixerController : public EffectPresetController {
  public:
   using PublishedView = MixerController;
+  int32_t mixerOffset = 0;  // the first track the mixer shows
 };
 
 class StepGeneratorController : public FeatureController {
@@ -41,6 +42,7 @@ class StepGeneratorController : public FeatureController {
     if (isClicky) steps.push_back({LeaveStep::Kind::Passive, METRO_I});
     return steps;
   }
+  bool matrixPlay = false;  // the generator plays (preview or loop)
 };
 
 class HyperGeneratorController : public StepGeneratorController {
@@ -62,6 +64,7 @@ class NoiseGeneratorController : public FeatureController {
   using PublishedView = NoiseGeneratorController;
   int32_t PLAY_I = 0, STOP_I = 0;
   std::vector<LeaveStep> LeavingScene(bool) override { return {{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}}; }
+  bool matrixPlay = false;
 };
 
 class VoiceGeneratorController : public FeatureController {
@@ -113,6 +116,7 @@ class DrumMatrixController : public FeatureController {
   using PublishedView = DrumMatrixController;
   int32_t PLAY_I = 0, STOP_I = 0, METRONOME_I = 0;
   bool isClicky = false;
+  bool matrixPlay = false;  // the groove plays (started from DM_PLAY)
   int32_t DRUMTRACK_I = 0;
   int32_t TrackListElement() override { return DRUMTRACK_I; }
   std::vector<LeaveStep> LeavingScene(bool) override {
@@ -141,10 +145,18 @@ class SamplePoolController : public FeatureController {
   using PublishedView = SamplePoolController;
   // Category buttons; SOUNDS_I is never resolved.
   int32_t BEATS_I = 0, KICK_I = 0, ACID_I = 0, SAMPLES_I = 0, BACKGROUNDS_01_I = 0, SOUNDS_I = 0;
-  bool firstPool = false;  // the pool has not been opened yet
+  bool firstPool = false;       // the pool has not been opened yet
+  int32_t SAMPLE_WINDOW_I = 0;  // the engine's sample list
 
   virtual void ChangePool(const std::string& sceneName, bool force) { (void)sceneName, (void)force; }
   virtual void SetPoolDefaults() {}
+  // Whether the point (pixels of the pool's scene) lies on the web archive's pane.
+  virtual bool ArchiveHolds(float x, float y) {
+    (void)x, (void)y;
+    return false;
+  }
+  // Plays the sample of the list for listening before it is used.
+  virtual void PreviewSample(const std::string& name) { (void)name; }
 };
 
 class MessageController : public FeatureController {
