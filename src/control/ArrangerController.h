@@ -26,8 +26,10 @@ class ArrangerController : public FeatureController {
   int32_t DISPLAY_NAME_I = 0, DISPLAY_TAKT_I = 0, DISPLAY_TIME_I = 0;
   int32_t DISPLAY_NAME_LAB_I = 0, DISPLAY_TAKT_LAB_I = 0, DISPLAY_TIME_LAB_I = 0;
   int32_t TRACKWINDOW_I = 0;
-  // The tempo scroller and the main menu button.
-  int32_t PITCH_SCROLL_I = 0, CONTEXT_I = 0;
+  // The tempo scroller, its text, the master volume scroller and the main menu button.
+  int32_t PITCH_SCROLL_I = 0, PITCH_TEXT_I = 0, VOLUME_SCROLL_I = 0, CONTEXT_I = 0;
+  // The volume slider a right-click on a clip pops up.
+  int32_t SAMPLEVOLUME_SCROLL_I = 0;
   // The main scene's universal file dialogs that other features open.
   int32_t UNIDLG_SAMPLEIMPORT_FX_I = 0, UNIDLG_AVIEXPORT_I = 0, UNIDLG_LOADTEXT_I = 0, UNIDLG_SAVETEXT_I = 0,
           UNIDLG_LOADSET_I = 0, UNIDLG_SAVESET_I = 0;
@@ -35,6 +37,9 @@ class ArrangerController : public FeatureController {
   bool isLooping = false;
   double playStart = 0.0;                    // engine play position when playback last started
   std::shared_ptr<qb_WavPlayer> mp3_Player;  // the MP3 pre-listen player, made on first use
+  // The program-wide pre-listen player of the sample pool, stopped with the
+  // arrangement while the pool is open; nothing while there is none.
+  qb_WavPlayer* poolPlayer = nullptr;
 
   // Stops the arrangement without pushing the STOP button.
   virtual void TuStop() {}
@@ -45,6 +50,8 @@ class ArrangerController : public FeatureController {
   // Master level meters from the engine (and the effects studio's meter on its
   // screen); zero shows 0.
   virtual void ShowPegel(bool zero) { (void)zero; }
+  // The File menu, at a point of the screen.
+  virtual void ShowMainMenu(int32_t x, int32_t y) { (void)x, (void)y; }
 
   bool isSceneButton(int32_t elementIndex) const {
     for (int32_t b : {ANIMATOR_I, RECORDINGSTUDIO_I, VOICEGENERATOR_I, MIXER_I, MAIN_I, FXSTUDIO_I, BASSGENERATOR_I,

@@ -46,7 +46,7 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // ---- recording (run by the main loop once per pass while rec is set)
   virtual void OnTimer();
   // The record light's step, after OnTimer.
-  void AnimateRecording();
+  void AnimateRecording() override;
 
   // ---- saving and deleting a take
   void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
@@ -58,7 +58,7 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   virtual void FillTitleList();
   void ClearTitleList(bool reset);
   // The main loop's pass while the CD plays.
-  void ShowCDGrabPosition();
+  void ShowCDGrabPosition() override;
   // The global mouse-up while a wind button was held.
   void EndWinding();
 
