@@ -1,12 +1,9 @@
 #include "app/AppLinks.h"
 
 #include "app/UniMatrix.h"
+#include "control/ArrangerController.h"
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_WavPlayer.h"
-#include "features/arranger/qb_Arranger.h"
-#include "features/samplepool/qb_SamplePool.h"
-#include "features/video/qb_3DStudio.h"
-#include "features/video/qb_VideoExport.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/KeyReceiver.h"
 #include "foundation/MCPersistanceMaster2.h"
@@ -14,46 +11,25 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/text/Text.h"
 #include "skin/scenes/DisplayModes.h"
+#include "skin/scenes/FeatureViews.h"
 #include "skin/scenes/MCSceneOrganizer.h"
-#include "features/message/qb_Message.h"
 
 namespace {
 
-qb_Arranger* arranger(UniMatrix& main) { return main.features().find<qb_Arranger>(); }
-qb_Message* message(UniMatrix& main) { return main.features().find<qb_Message>(); }
-qb_SamplePool* samplePool(UniMatrix& main) { return main.features().find<qb_SamplePool>(); }
-int32_t poolField(UniMatrix& main, int32_t qb_SamplePool::*field) {
-  qb_SamplePool* pool = samplePool(main);
-  return pool != nullptr ? pool->*field : 0;
+// The features as the engine and the foundation reach them: the views they
+// publish, or a view's stand-in (answering 0, false and "") where none was made.
+ArrangerController* arranger(UniMatrix& main) { return main.features().published<ArrangerController>(); }
+skin::scenes::MessageController* message(UniMatrix& main) {
+  return main.features().published<skin::scenes::MessageController>();
 }
-SampleCatalogue* catalogueOf(UniMatrix& main) {
-  qb_SamplePool* pool = samplePool(main);
-  return pool != nullptr ? &pool->samples.catalogue : nullptr;
+skin::scenes::SamplePoolController& samplePool(UniMatrix& main) {
+  return main.features().view<skin::scenes::SamplePoolController>();
 }
-
-// The fields of a pool entry the engine's sample resolution reads.
-CatalogueSample engineView(const SampleRecord& r) {
-  CatalogueSample s;
-  s.item = r.item;
-  s.number = r.number;
-  s.length = r.length;
-  s.displayLength = r.displayLength;
-  s.group = r.group;
-  s.start = r.blockStart;
-  s.file = r.file;
-  s.secondFile = r.sourceFile;
-  s.block = r.block;
-  s.lengthInBlock = r.blockLength;
-  s.displayName = r.displayName;
-  s.rowX = r.rowX;
-  s.loopFlag = r.loopFlag;
-  return s;
+skin::scenes::Studio3DController& studio3D(UniMatrix& main) {
+  return main.features().view<skin::scenes::Studio3DController>();
 }
-
-SampleRecord* rowSlot(UniMatrix& main, int32_t index) {
-  qb_SamplePool* pool = samplePool(main);
-  if (pool == nullptr || index < 0 || index > SampleListFill::kRowSlots) return nullptr;
-  return &pool->samples.fill.rowBuffer[static_cast<std::size_t>(index)];
+skin::scenes::VideoExportController& videoExport(UniMatrix& main) {
+  return main.features().view<skin::scenes::VideoExportController>();
 }
 
 }  // namespace
@@ -74,7 +50,7 @@ int32_t ProxyLink::GetSceneWindowHwnd(int32_t sceneIndex) {
 void ProxyLink::SetText(int32_t elementIndex, std::string_view text) {
   // The bar text the engine's seek shows belongs to the main screen's display
   // record, and reaches the display only while it shows the arrangement's bar.
-  qb_Arranger* a = arranger(main_);
+  ArrangerController* a = arranger(main_);
   if (a != nullptr && elementIndex > 0 && elementIndex == a->DISPLAY_TAKT_I) {
     main_.state().DisplayTexts[1].PosText = std::string(text);
     if (!skin::scenes::showsArrangementBar(
@@ -98,90 +74,52 @@ int32_t ProxyLink::GetSceneIndex(std::string_view sceneName) { return main_.orga
 bool ProxyLink::poolInUse() { return main_.organizer().poolInUse(); }
 
 int32_t ProxyLink::TRACKWINDOW_I() {
-  qb_Arranger* a = arranger(main_);
+  ArrangerController* a = arranger(main_);
   return a != nullptr ? a->TRACKWINDOW_I : 0;
 }
 int32_t ProxyLink::DISPLAY_TAKT_I() {
-  qb_Arranger* a = arranger(main_);
+  ArrangerController* a = arranger(main_);
   return a != nullptr ? a->DISPLAY_TAKT_I : 0;
 }
 int32_t ProxyLink::SAMPLEPOOL_I() {
-  qb_Arranger* a = arranger(main_);
+  ArrangerController* a = arranger(main_);
   return a != nullptr ? a->SAMPLEPOOL_I : 0;
 }
 bool ProxyLink::isPlaying() {
-  qb_Arranger* a = arranger(main_);
+  ArrangerController* a = arranger(main_);
   return a != nullptr && a->isPlaying;
 }
 
 void ProxyLink::ShowPlayTime(int32_t /*mode*/, double bar) { main_.ShowPlayTime(bar); }
 
 bool ProxyLink::catalogueItem(std::string_view displayName, int32_t& item) {
-  SampleCatalogue* c = catalogueOf(main_);
-  item = c != nullptr ? c->find(displayName) : 0;
-  return item != 0;
+  return samplePool(main_).catalogueItem(displayName, item);
 }
-
 bool ProxyLink::catalogueRecord(int32_t item, CatalogueSample& record) {
-  SampleCatalogue* c = catalogueOf(main_);
-  const SampleRecord* r = c != nullptr ? c->record(item) : nullptr;
-  if (r == nullptr) return false;
-  record = engineView(*r);
-  return true;
+  return samplePool(main_).catalogueRecord(item, record);
 }
-
-void ProxyLink::setCatalogueFile(int32_t item, std::string_view file) {
-  SampleCatalogue* c = catalogueOf(main_);
-  if (SampleRecord* r = c != nullptr ? c->record(item) : nullptr) r->file = std::string(file);
-}
-
-std::string ProxyLink::libraryPathForBlock(int32_t block) {
-  SampleCatalogue* c = catalogueOf(main_);
-  if (c == nullptr) return {};
-  const auto it = c->blockFolders.find(std::to_string(block));
-  return it != c->blockFolders.end() ? it->second : std::string();
-}
-
+void ProxyLink::setCatalogueFile(int32_t item, std::string_view file) { samplePool(main_).setCatalogueFile(item, file); }
+std::string ProxyLink::libraryPathForBlock(int32_t block) { return samplePool(main_).libraryPathForBlock(block); }
 bool ProxyLink::poolRowEntry(int32_t index, CatalogueSample& entry) {
-  const SampleRecord* slot = rowSlot(main_, index);
-  if (slot == nullptr) return false;
-  entry = engineView(*slot);
-  return true;
+  return samplePool(main_).poolRowEntry(index, entry);
 }
-
 void ProxyLink::setPoolRowTexts(int32_t index, std::string_view displayName, std::string_view file,
                                 std::string_view secondFile) {
-  if (SampleRecord* slot = rowSlot(main_, index)) {
-    slot->displayName = std::string(displayName);
-    slot->file = std::string(file);
-    slot->sourceFile = std::string(secondFile);
-  }
+  samplePool(main_).setPoolRowTexts(index, displayName, file, secondFile);
 }
 
-int32_t ProxyLink::actualGroupNum() { return poolField(main_, &qb_SamplePool::actualGroupNum); }
-int32_t ProxyLink::SAMPLE_WINDOW_I() { return poolField(main_, &qb_SamplePool::SAMPLE_WINDOW_I); }
+int32_t ProxyLink::actualGroupNum() { return samplePool(main_).actualGroupNum; }
+int32_t ProxyLink::SAMPLE_WINDOW_I() { return samplePool(main_).SAMPLE_WINDOW_I; }
 
 void ProxyLink::SetPersistantValue(int32_t group, std::string_view key, std::string_view value) {
   if (MCPersistanceMaster2* p = main_.app().persistenceMaster) p->SetPersistantValue(group, key, value);
 }
 
-int32_t ProxyLink::PREVIEWWINDOW_I() {
-  auto* studio = main_.features().find<qb_3DStudio>();
-  return studio != nullptr ? studio->PREVIEWWINDOW_I : 0;
-}
+int32_t ProxyLink::PREVIEWWINDOW_I() { return studio3D(main_).PREVIEWWINDOW_I; }
 
-std::string ProxyLink::actualCompressor() {
-  auto* video = main_.features().find<qb_VideoExport>();
-  return video != nullptr ? video->actualCompressor : std::string();
-}
-int32_t ProxyLink::userWidth() {
-  auto* video = main_.features().find<qb_VideoExport>();
-  return video != nullptr ? video->userWidth : 0;
-}
-int32_t ProxyLink::userHeight() {
-  auto* video = main_.features().find<qb_VideoExport>();
-  return video != nullptr ? video->userHeight : 0;
-}
+std::string ProxyLink::actualCompressor() { return videoExport(main_).actualCompressor; }
+int32_t ProxyLink::userWidth() { return videoExport(main_).userWidth; }
+int32_t ProxyLink::userHeight() { return videoExport(main_).userHeight; }
 
 int32_t ProxyLink::receiverHwnd() { return static_cast<int32_t>(main_.services().windows.keyReceiver().hWnd()); }
 // The key receiver ends full screen on the next key only when it finds it
@@ -207,13 +145,13 @@ std::string FoundationLink::GetApplicationSpecialValue(std::string_view key) {
 }
 
 void FoundationLink::setAnswerTo(int32_t answerTo) {
-  if (qb_Message* m = message(main_)) m->answerTo = answerTo;
+  if (auto* m = message(main_)) m->answerTo = answerTo;
 }
 
 void FoundationLink::ShowMessage(std::string_view title, std::string_view text, std::string_view button1,
                                  std::string_view button2, std::string_view label, std::string_view checkBoxLabel,
                                  bool checkBoxState) {
-  if (qb_Message* m = message(main_))
+  if (auto* m = message(main_))
     m->ShowMessage(std::string(title), std::string(text), std::string(button1), std::string(button2),
                    std::string(label), std::string(checkBoxLabel), checkBoxState);
 }
@@ -242,10 +180,7 @@ std::string HiddenWindowLink::actualScene() { return main_.organizer().actualSce
 int32_t HiddenWindowLink::GetSceneWindowHwnd(int32_t sceneIndex) {
   return sceneIndex >= 0 ? main_.skinEngine().GetSceneWindowHwnd(sceneIndex) : 0;
 }
-int32_t HiddenWindowLink::FullScreenButtonIndex() {
-  auto* studio = main_.features().find<qb_3DStudio>();
-  return studio != nullptr ? studio->FULLSCREEN_I : 0;
-}
+int32_t HiddenWindowLink::FullScreenButtonIndex() { return studio3D(main_).FULLSCREEN_I; }
 void HiddenWindowLink::R_Move3DWindow(int32_t x, int32_t y, int32_t width, int32_t height) {
   main_.services().proxy.R_Move3DWindow(x, y, width, height);
 }
@@ -260,15 +195,15 @@ std::string HiddenWindowLink::MixAuthor() { return main_.state().MixAuthor; }
 int32_t HiddenWindowLink::ViewFirstBar() { return main_.state().ViewFirstBar; }
 void HiddenWindowLink::setEscBlockedUntil(uint32_t clockValue) { main_.state().EscBlockedUntil = clockValue; }
 void HiddenWindowLink::ImportDroppedFiles(const std::string& pathList) {
-  if (qb_SamplePool* pool = samplePool(main_)) pool->samples.ImportDroppedFiles(pathList);
+  samplePool(main_).ImportDroppedFiles(pathList);
 }
 // A file picked in the pool's explorer is heard through the main scene's pre-listen player.
 void HiddenWindowLink::PlayerStart(const std::string& path) {
-  auto* arranger = main_.features().find<qb_Arranger>();
-  if (arranger == nullptr) return;
-  if (!arranger->mp3_Player) arranger->mp3_Player = std::make_shared<qb_WavPlayer>(main_.services().foundation);
-  arranger->mp3_Player->PlayerStop();
-  arranger->mp3_Player->PlayerStart(path);
+  ArrangerController* a = arranger(main_);
+  if (a == nullptr) return;
+  if (!a->mp3_Player) a->mp3_Player = std::make_shared<qb_WavPlayer>(main_.services().foundation);
+  a->mp3_Player->PlayerStop();
+  a->mp3_Player->PlayerStart(path);
 }
 
 // ---------------------------------------------------------------- scenes

@@ -8,7 +8,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/gui/Process.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "features/message/qb_Message.h"
+#include "skin/scenes/FeatureViews.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ int32_t UniMatrix::AskEndProgram() {
   guarded([&] { organizer().OrganizePlay("Ende"); });
   std::string text;
   guarded([&] { text = skinEngine().GetKonstante("M_ENDPROGRAMM"); });
-  auto* message = features().find<qb_Message>();
+  auto* message = features().published<skin::scenes::MessageController>();
   if (message == nullptr) return 0;
   guarded([&] { message->answerTo = kEndProgramAnswer; });
   guarded([&] { message->ShowMessage(s.TextTitle, text, s.TextYes, s.TextNo, "", "", false); });
@@ -40,7 +40,7 @@ void UniMatrix::closeRequested() {
   // Asked as the scene's close button asks; a question already on the
   // screen is answered first.
   ws.clearQuitRequest();
-  auto* message = features().find<qb_Message>();
+  auto* message = features().published<skin::scenes::MessageController>();
   if (message != nullptr && !message->messageInUse) AskEndProgram();
 }
 
@@ -56,7 +56,7 @@ void UniMatrix::EndProgram_Answer(int32_t button) {
   }
   std::string text;
   guarded([&] { text = skinEngine().GetKonstante("M_KILLMIX"); });
-  auto* message = features().find<qb_Message>();
+  auto* message = features().published<skin::scenes::MessageController>();
   if (message == nullptr) return;
   guarded([&] { message->answerTo = kKillMixAnswer; });
   guarded([&] { message->ShowMessage(s.TextTitle, text, s.TextYes, s.TextNo, "", "", false); });

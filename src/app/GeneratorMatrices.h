@@ -1,11 +1,11 @@
 #pragma once
-// The generators' step matrices as the main loop keeps them: a pattern copied
-// from the engine into its matrix element when the engine reports a change or
-// the scene is shown, the playheads of the matrix and bar ruler of the
-// generator that plays, the end of a one-bar preview after four beats, and
-// the stop of the generators' playback and playheads.
-#include <cstdint>
-#include <vector>
+// The generators' step matrices as the main loop keeps them: each pass the
+// engine's views of the scene shown redraw, and the generator whose scene
+// shows takes over a pattern the engine changed and moves its playheads; a
+// switch to its scene copies its pattern again; the song's stop stops the
+// generators' playback too. Which generator that is comes from the feature
+// rows: the owner of the scene shown; what it does is its own.
+#include <string_view>
 
 #include "control/AppContext.h"
 
@@ -15,29 +15,22 @@ class GeneratorMatrices {
  public:
   GeneratorMatrices(AppContext& app, qb_AudioProxy& proxy) : app_(app), proxy_(proxy) {}
 
-  // Clears the element and, for a pattern of 16 columns, sets every cell from
-  // the grid (row r, step c at r * 16 + c of the engine's row-after-row buffer).
-  void FillMatrixDisplay(int32_t elementIndex, const std::vector<int32_t>& buffer, int32_t rows, int32_t columns);
   // Every pass: the engine's views of the scene shown redraw, and a
   // generator scene takes over a pattern the song changed.
   void UpdateEngineWindows();
   void UpdateGeneratorMatrix();
+  // A switch to a generator's scene.
   void RefreshMatrixDisplays();
   void StopGenerators();
-  void FollowHyperPlay();
-  void FollowBassPlay();
-  void FollowGroovePlay();
-  void FollowNoisePlay();
+  // The playheads of the generator on screen.
+  void FollowPlayback();
+  // The playheads of a generator that stopped, one generator a pass.
   void OrganizeMatrixStop();
-  // The sound of the current bar, or the chosen one, in the name display.
-  void showSynthSound(int which);
-  static constexpr int kHyper = 0, kBass = 1;
 
  private:
-  bool shown(const char* scene);
-  void readGroove();
-  // The hyper (kHyper) or bass (kBass) pattern into its matrix element.
-  void readSynth(int which);
+  // The controller whose row owns the scene; nullptr when none does.
+  FeatureController* ownerOf(std::string_view scene);
+  FeatureController* shownOwner();
 
   AppContext& app_;
   qb_AudioProxy& proxy_;

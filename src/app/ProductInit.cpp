@@ -5,16 +5,12 @@
 #include "app/FeatureTable.h"
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
-#include "features/arranger/qb_Arranger.h"
-#include "features/fxstudio/qb_SampleEditor.h"
-#include "features/groove/qb_DrumPads.h"
-#include "features/mixer/qb_Mixer.h"
-#include "features/samplepool/qb_SamplePool.h"
-#include "features/video/qb_3DStudio.h"
+#include "control/ArrangerController.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
+#include "skin/scenes/FeatureViews.h"
 
 namespace {
 
@@ -63,7 +59,7 @@ void UniMatrix::InitProdukt() {
     app_.features.add(row, made);
   }
   // The arrangement's stop also stops the pool's pre-listen.
-  if (auto* arranger = app_.features.find<qb_Arranger>()) arranger->poolPlayer = &services_.poolPlayer;
+  if (auto* arranger = app_.features.published<ArrangerController>()) arranger->poolPlayer = &services_.poolPlayer;
   guarded([&] {
     const std::optional<double> bpm = plat::text::parseNumber(plat::text::trim(special("BPMBASE")));
     if (!bpm) return;
@@ -97,9 +93,6 @@ void UniMatrix::InitProdukt() {
   guarded([&] { services_.proxy.R_SetPathForBlockType(tools.FindPath(s.BlockBPath), 2); });
   guarded([&] { s.ActiveTextColour = special("ACTIVETEXT"); });
   guarded([&] { s.PassiveTextColour = special("PASSIVETEXT"); });
-  guarded([&] {
-    if (auto* pool = features().find<qb_SamplePool>()) pool->sortMode = "NO";
-  });
   s.BlockAFirst = 21500;
   s.BlockALast = 36692;
   s.BlockBFirst = 36693;
@@ -109,33 +102,27 @@ void UniMatrix::InitProdukt() {
 void UniMatrix::InitProduktSecond() {
   AppState& s = state();
   SkinEngineFacade& skin = skinEngine();
-  auto* arranger = features().find<qb_Arranger>();
+  auto* arranger = features().published<ArrangerController>();
   const int32_t none = 0;
-  auto arrangerIndex = [&](int32_t qb_Arranger::*field) { return arranger != nullptr ? arranger->*field : none; };
+  auto arrangerIndex = [&](int32_t ArrangerController::*field) { return arranger != nullptr ? arranger->*field : none; };
 
-  guarded([&] {
-    if (auto* editor = features().find<qb_SampleEditor>()) editor->actualSubScene = "EQ";
-  });
-  guarded([&] {
-    if (auto* mixer = features().find<qb_Mixer>()) mixer->actualSubScene = "MIXEREFFECTS";
-  });
-  guarded([&] {
-    if (auto* pads = features().find<qb_DrumPads>()) pads->actualSubScene = s.SceneDrumPads;
-  });
+  for (const FeatureRegistry::Entry& e : features().entries())
+    if (e.controller != nullptr && e.row != nullptr && !e.row->firstPage.empty())
+      guarded([&] { e.controller->ShowPageFirst(std::string(e.row->firstPage)); });
   guarded([&] { organizer().setActualScene(std::string(features().baseScene())); });
   s.CurrentMixName = "Start";
 
-  guarded([&] { s.TrackWindowRect = rectOf(skin, arrangerIndex(&qb_Arranger::TRACKWINDOW_I)); });
+  guarded([&] { s.TrackWindowRect = rectOf(skin, arrangerIndex(&ArrangerController::TRACKWINDOW_I)); });
   guarded([&] {
-    const int32_t popup = arrangerIndex(&qb_Arranger::SAMPLEVOLUME_SCROLL_I);
+    const int32_t popup = arrangerIndex(&ArrangerController::SAMPLEVOLUME_SCROLL_I);
     s.VolumePopupHalfWidth = plat::text::toInt32(skin.GetElemetWidth(popup) / 2.0);
     s.VolumePopupHalfHeight = plat::text::toInt32(skin.GetElemetHeight(popup) / 2.0);
   });
   guarded([&] {
-    auto* studio = features().find<qb_3DStudio>();
+    auto* studio = features().published<skin::scenes::Studio3DController>();
     s.AnimatorTrackRect = rectOf(skin, studio != nullptr ? studio->ANIMATORTRACK_I : 0);
   });
-  guarded([&] { s.FxStudioRect = rectOf(skin, arrangerIndex(&qb_Arranger::FXSTUDIO_I)); });
+  guarded([&] { s.FxStudioRect = rectOf(skin, arrangerIndex(&ArrangerController::FXSTUDIO_I)); });
   guarded([&] { s.SamplePoolSceneIndex = organizer().GetSceneIndex(s.SceneSamplePool); });
   for (const auto& [field, key] : kMessageTexts) guarded([&] { s.*field = skin.GetKonstante(key); });
 }

@@ -7,7 +7,7 @@
 #include "app/FeatureTable.h"
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_Mix.h"
-#include "features/arranger/qb_Arranger.h"
+#include "control/ArrangerController.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/clock/Clock.h"
@@ -16,7 +16,7 @@
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "skin/scenes/DisplayModes.h"
-#include "features/options/qb_Options.h"
+#include "skin/scenes/FeatureViews.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void AppSettings::applyBackgroundPicture() {
   const MCToolBox2& paths = foundation_.toolBox2;
   std::string picture = get("HinBild", kGlobal);
   if (picture.empty() || !paths.CheckFile(picture)) picture = app_.state.BackgroundFolder + "default.bmp";
-  qb_Options* options = app_.features.find<qb_Options>();
+  auto* options = app_.features.published<skin::scenes::OptionsController>();
   const int32_t label = options != nullptr ? options->LABEL_PATH_I : 0;
   showText(label, paths.FindFile(picture));
   if (!paths.CheckFile(picture)) return;
@@ -128,7 +128,7 @@ void AppSettings::applyBackgroundPicture() {
 
 void AppSettings::GlobalPersistenzenSchreiben() {
   AppState& s = app_.state;
-  qb_Arranger* arranger = app_.features.find<qb_Arranger>();
+  auto* arranger = app_.features.published<ArrangerController>();
   set(kGlobal, "maName", s.CurrentMixPath);
   if (arranger != nullptr)
     set(kGlobal, "maVol", std::to_string(app_.skinEngine().GetScrollerValue(arranger->VOLUME_SCROLL_I)));
@@ -143,7 +143,7 @@ void AppSettings::GlobalPersistenzenSchreiben() {
 // ---- mix level
 
 void AppSettings::MixPersistenzenSchreiben() {
-  qb_Arranger* arranger = app_.features.find<qb_Arranger>();
+  auto* arranger = app_.features.published<ArrangerController>();
   if (arranger != nullptr)
     set(kMix, "maPitch", std::to_string(app_.skinEngine().GetScrollerValue(arranger->PITCH_SCROLL_I)));
   runHooks(&FeatureRow::writeMixSettings);
@@ -161,7 +161,7 @@ void AppSettings::MixPersistenzenAnwenden() {
   // scenes and the noise generator's): a mix loaded under another scene
   // leaves that scene's name there.
   const int32_t mode = skin::scenes::displayModeOf(app_.features, app_.organizer().actualScene());
-  if (auto* arranger = app_.features.find<qb_Arranger>(); arranger != nullptr && (mode <= 1 || mode == 7))
+  if (auto* arranger = app_.features.published<ArrangerController>(); arranger != nullptr && (mode <= 1 || mode == 7))
     showText(arranger->DISPLAY_NAME_I, s.DisplayTexts[kMainDisplay].NameText);
 
   s.CurrentBar = 1;
@@ -203,7 +203,7 @@ void AppSettings::applyTempo() {
   if (plat::text::toInt32(*value) <= 0) text = plat::text::numberToText(s.BpmBase);
   const double tempo = plat::text::val(text);
   const int32_t whole = plat::text::toInt32(tempo);
-  if (auto* arranger = app_.features.find<qb_Arranger>()) {
+  if (auto* arranger = app_.features.published<ArrangerController>()) {
     app_.skinEngine().SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
     showText(arranger->PITCH_TEXT_I, std::to_string(whole));
   }

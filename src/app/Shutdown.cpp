@@ -5,17 +5,12 @@
 // ends.
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
-#include "features/arranger/qb_Arranger.h"
-#include "features/generators/qb_NoiseGenerator.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
-#include "platform/analogsynth/AnalogSynth.h"
 #include "platform/clock/Clock.h"
 #include "platform/downloader/Downloader.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
-#include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/MCAppMaster2.h"
 
@@ -39,26 +34,12 @@ void UniMatrix::ExitApplication() {
     if (master_ && master_->PersistenzSchreiben() == 0 && !master_->PersistenzPfad().empty())
       services_.foundation.toolBox.WriteFailed(master_->PersistenzPfad());
   });
-  guarded([&] {
-    auto* pool = features().find<qb_SamplePool>();
-    const std::string noWriteBack = state().SoundLibraryFolder + "Morvel40d.inf";
-    if (pool != nullptr && !plat::text::equalsNoCase(pool->samples.catalogue.catalogueFile, noWriteBack))
-      pool->samples.SaveSampleDatabase();
-  });
+  everyFeature(&FeatureController::SaveAtEnd);
   guarded([&] { universal("UB_SetAppInvisible"); });
   plat::clock::sleep(100);
-  guarded([&] {
-    auto* noise = features().find<qb_NoiseGenerator>();
-    if (noise != nullptr && noise->fnLoaded) plat::analogsynth::fnCleanup();
-  });
   // The speech form, the wave editors and the program-wide WAV player come
   // with their features; the tool boxes live as long as the process.
-  guarded([&] {
-    if (auto* arranger = features().find<qb_Arranger>()) {
-      arranger->mp3_Player.reset();
-      arranger->wav_Player.reset();
-    }
-  });
+  everyFeature(&FeatureController::ReleaseAtEnd);
   guarded([&] { services_.poolPlayer.PlayerStop(); });
   guarded([&] { services_.proxy.R_SetArchiveParent(0, 0); });
   guarded([&] { services_.proxy.R_SetArrangerParent(0, 0); });

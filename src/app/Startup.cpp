@@ -10,9 +10,8 @@
 #include "app/FeatureTable.h"
 #include "app/StartupFigures.h"
 #include "app/UniMatrix.h"
+#include "control/ArrangerController.h"
 #include "engine/qb_AudioProxy.h"
-#include "features/arranger/qb_Arranger.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qB_VideoPlayer.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -31,9 +30,9 @@
 #include "skin/database/TextMaster.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/MCCommunicationObject.h"
+#include "skin/scenes/FeatureViews.h"
 #include "skin/scenes/ScenesInstall.h"
 #include "ui/MenusInstall.h"
-#include "features/message/qb_Message.h"
 
 namespace {
 
@@ -211,16 +210,12 @@ void UniMatrix::stepsAfterSkinEngine() {
   guarded([&] { InitProdukt(); });
   firstInitControllers();
   // A button's numbered context menus show the arranger's File menu.
-  if (auto* arranger = features().find<qb_Arranger>(); arranger != nullptr && master_)
-    master_->InterfaceObject.ShowMainMenu = [arranger](int32_t x, int32_t y) {
-      arranger->mainFileMenu.ShowContext(x, y);
-    };
+  if (auto* arranger = features().published<ArrangerController>(); arranger != nullptr && master_)
+    master_->InterfaceObject.ShowMainMenu = [arranger](int32_t x, int32_t y) { arranger->ShowMainMenu(x, y); };
   guarded([&] { app_.persistenceMaster = master_->GetPersistenzmaster(); });
   guarded([&] { InitProduktSecond(); });
   // 31.
-  guarded([&] {
-    if (auto* pool = features().find<qb_SamplePool>()) pool->samples.InitSampleDatabase();
-  });
+  everyFeature(&FeatureController::LoadAtStart);
   // 32. From here on the skin engine hands commands and events to the main module.
   links_.registerAll(services_);
   guarded([&] { master_->SetComObject(com_.get()); });
@@ -274,25 +269,9 @@ void UniMatrix::stepsAfterSkinEngine() {
   guarded([&] { universal("UB_SendDragEventsToCom"); });
   if (s.QuicktipsOn) guarded([&] { universal("UB_QuicktipsOn"); });
   placeArrangerWindow();
-  guarded([&] { reportDamagedCatalogue(); });
+  everyFeature(&FeatureController::TellStartProblems);
   guarded([&] { reportUnreadablePictures(); });
   releaseDrawnPictures(master_.get());
-}
-
-// The catalogue is read before the dialog scene exists, so a damaged one is
-// told of once the surface is up, with the place it was kept under; one that
-// could not be moved aside stays as it is and is not written back.
-void UniMatrix::reportDamagedCatalogue() {
-  auto* pool = features().find<qb_SamplePool>();
-  auto* message = features().find<qb_Message>();
-  if (pool == nullptr || message == nullptr || pool->samples.loadProblem().empty()) return;
-  SkinEngineFacade& skin = skinEngine();
-  const std::string& kept = pool->samples.damagedCopy();
-  const std::string text =
-      kept.empty() ? skin.GetKonstante("M_CATALOGUE_DAMAGED") + "\r\n" + pool->samples.catalogue.catalogueFile
-                   : skin.GetKonstante("M_CATALOGUE_DAMAGED_KEPT") + "\r\n" + kept;
-  message->answerTo = -1;
-  message->ShowMessage(skin.GetKonstante("M_TITLE"), text, skin.GetKonstante("M_OK"), "", "", "", false);
 }
 
 // A skin picture that is there but cannot be read leaves what shows it
@@ -301,7 +280,7 @@ void UniMatrix::reportUnreadablePictures() {
   // File names on the line after the text, as many as the notice shows whole.
   constexpr std::size_t kNamesShown = 2;
   const MCSourceMaster* sources = master_ && master_->Skin ? master_->Skin->SourceMaster() : nullptr;
-  auto* message = features().find<qb_Message>();
+  auto* message = features().published<skin::scenes::MessageController>();
   if (sources == nullptr || message == nullptr || sources->unreadablePictures().empty()) return;
   const std::vector<std::string>& names = sources->unreadablePictures();
   SkinEngineFacade& skin = skinEngine();
@@ -393,10 +372,13 @@ void UniMatrix::loadRemainingScenes() {
     }
     return;
   }
-  for (const std::string& scene : {s.SceneDrumPads, std::string("MIXERBOOSTER"), std::string("MIXEREFFECTS")}) {
-    guarded([&] { organizer().SzeneLaden(organizer().GetSceneIndex(scene), true); });
-    releaseDrawnPictures(master_.get());
-  }
+  for (const FeatureRegistry::Entry& e : features().entries())
+    if (e.row != nullptr)
+      for (std::string_view scene : e.row->loadedAtStart)
+        if (!scene.empty()) {
+          guarded([&] { organizer().SzeneLaden(organizer().GetSceneIndex(std::string(scene)), true); });
+          releaseDrawnPictures(master_.get());
+        }
 }
 
 // Anything but the NT family's three words loads most scenes at first display.
@@ -408,12 +390,12 @@ bool UniMatrix::oldWindowsFamily() const {
 
 // A click on the main scene button, whose command switches to the main scene.
 void UniMatrix::showMainScene() {
-  auto* arranger = features().find<qb_Arranger>();
+  auto* arranger = features().published<ArrangerController>();
   guarded([&] { skinEngine().PushButton(arranger != nullptr ? arranger->MAIN_I : 0); });
 }
 
 void UniMatrix::placeArrangerWindow() {
-  auto* arranger = features().find<qb_Arranger>();
+  auto* arranger = features().published<ArrangerController>();
   const int32_t track = arranger != nullptr ? arranger->TRACKWINDOW_I : 0;
   SkinEngineFacade& skin = skinEngine();
   guarded([&] {

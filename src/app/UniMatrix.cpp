@@ -20,15 +20,13 @@
 #include "platform/gui/Process.h"
 #include "platform/text/Text.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "control/ArrangerController.h"
+#include "skin/scenes/FeatureViews.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
-#include "features/arranger/qb_Arranger.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qB_VideoPlayer.h"
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
-#include "features/message/qb_Message.h"
-#include "features/options/qb_Options.h"
 
 namespace {
 
@@ -90,16 +88,15 @@ void UniMatrix::wireLoopHandlers() {
   };
   handlers.FollowArchiveScroll = [this] {
     services_.proxy.appState().Flags.Scroll1.store(0);
-    if (auto* pool = features().find<qb_SamplePool>()) pool->FollowListScroll();
+    if (auto* pool = features().published<skin::scenes::SamplePoolController>()) pool->FollowListScroll();
   };
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
   handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
   matrices_ = std::make_unique<GeneratorMatrices>(app_, services_.proxy);
   GeneratorMatrices& m = *matrices_;
-  handlers.FollowHyperPlay = [&m] { m.FollowHyperPlay(); };
-  handlers.FollowBassPlay = [&m] { m.FollowBassPlay(); };
-  handlers.FollowNoisePlay = [&m] { m.FollowNoisePlay(); };
-  handlers.FollowGroovePlay = [&m] { m.FollowGroovePlay(); };
+  // The main loop picks the case by the scene shown; that scene's generator follows its own playback.
+  const auto follow = [&m] { m.FollowPlayback(); };
+  handlers.FollowHyperPlay = handlers.FollowBassPlay = handlers.FollowNoisePlay = handlers.FollowGroovePlay = follow;
   handlers.OrganizeMatrixStop = [&m] { m.OrganizeMatrixStop(); };
   handlers.UpdateEngineWindows = [&m] { m.UpdateEngineWindows(); };
   wireDragAndDrop();
@@ -118,6 +115,11 @@ void UniMatrix::SeekForwardFast() { playPosition_->SeekForwardFast(); }
 void UniMatrix::SeekBackwardFast() { playPosition_->SeekBackwardFast(); }
 
 void UniMatrix::AfterSeek() { playPosition_->AfterSeek(); }
+void UniMatrix::everyFeature(void (FeatureController::*step)()) {
+  for (const FeatureRegistry::Entry& e : features().entries())
+    if (e.controller != nullptr) guarded([&] { (e.controller->*step)(); });
+}
+
 void UniMatrix::RefreshMatrixDisplays() { matrices_->RefreshMatrixDisplays(); }
 void UniMatrix::StopGenerators() { matrices_->StopGenerators(); }
 void UniMatrix::MixPersistenzenSchreiben() { settings_->MixPersistenzenSchreiben(); }
@@ -197,7 +199,7 @@ qB_Archiv* UniMatrix::archivePane() {
 }
 
 void UniMatrix::dialogEnter() {
-  qb_Message* message = features().find<qb_Message>();
+  auto* message = features().published<skin::scenes::MessageController>();
   if (message == nullptr || !message->messageInUse || message->escMessage) return;
   if (enterAnswers(message->answerTo)) {
     skinEngine().PushButton(message->BUTTON1_I);
@@ -214,7 +216,7 @@ void UniMatrix::dialogEscape() {
     organizer().SzenenUmschalten(state().SceneImpressum);
     return;
   }
-  qb_Message* message = features().find<qb_Message>();
+  auto* message = features().published<skin::scenes::MessageController>();
   if (message == nullptr || !message->messageInUse) {
     // The shortcut help lies over the screen like a dialog: Esc closes it.
     if (organizer().shortsInUse())
@@ -232,7 +234,7 @@ void UniMatrix::dialogEscape() {
   cancelDialog(*message);
 }
 
-void UniMatrix::cancelDialog(const qb_Message& message) {
+void UniMatrix::cancelDialog(const skin::scenes::MessageController& message) {
   if (escPressesSecondButton(message.answerTo)) {
     skinEngine().PushButton(message.BUTTON2_I);
   } else {
@@ -247,12 +249,12 @@ void UniMatrix::closeSceneOf(int32_t elementIndex) {
   if (!master_ || elementIndex <= 0 || std::size_t(elementIndex) >= master_->ElementRecords.size()) return;
   const std::string scene = master_->ElementRecords[std::size_t(elementIndex)]->scene;
   const std::string current = organizer().actualScene();
-  qb_Message* message = features().find<qb_Message>();
-  auto* arranger = features().find<qb_Arranger>();
+  auto* message = features().published<skin::scenes::MessageController>();
+  auto* arranger = features().published<ArrangerController>();
   if (plat::text::equalsNoCase(scene, features().sceneShowing(SceneShows::Dialog))) {
     if (message != nullptr && message->messageInUse) cancelDialog(*message);
   } else if (plat::text::equalsNoCase(scene, features().sceneShowing(SceneShows::Options))) {
-    if (auto* options = features().find<qb_Options>()) options->Close();
+    if (auto* options = features().published<skin::scenes::OptionsController>()) options->Close();
   } else if (plat::text::equalsNoCase(scene, features().sceneShowing(SceneShows::Pool)) && arranger != nullptr) {
     // As its own close does: the main screen's pool button goes off and switches the pool away.
     master_->SetButtonState(arranger->SAMPLEPOOL_I, "passive", true);
@@ -269,7 +271,7 @@ void UniMatrix::closeSceneOf(int32_t elementIndex) {
 }
 
 void UniMatrix::dialogSpace() {
-  qb_Message* message = features().find<qb_Message>();
+  auto* message = features().published<skin::scenes::MessageController>();
   if (message == nullptr || !message->messageInUse) return;  // the arranger's play toggle comes with the keyboard
   if (message->escMessage) return;
   if (enterAnswers(message->answerTo)) {
@@ -289,7 +291,7 @@ void UniMatrix::closeDialog(bool showPointer) {
     guarded([&] { services_.foundation.toolBox.ZeigeZeiger(); });
     return;
   }
-  if (qb_Message* message = features().find<qb_Message>()) {
+  if (auto* message = features().published<skin::scenes::MessageController>()) {
     message->isEditing = false;
     guarded([&] { message->showNextNotice(); });
   }

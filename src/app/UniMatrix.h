@@ -29,13 +29,13 @@ class GeneratorMatrices;
 class PlayPosition;
 class qb_DragDrop;
 class EngineViewEvents;
-class qb_Message;
 class qB_VideoPlayer;
 class qB_Archiv;
 
 namespace skin::scenes {
 class MCCommunicationObject;
 class MCSceneOrganizer;
+class MessageController;
 struct SceneNeighbours;
 }  // namespace skin::scenes
 
@@ -207,7 +207,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void loadRemainingScenes();
   void showMainScene();
   void placeArrangerWindow();
-  void reportDamagedCatalogue();
+  // The protocol member called on every controller made, in the table's order, each guarded.
+  void everyFeature(void (FeatureController::*step)());
   void reportUnreadablePictures();
   // The start-up's end when the skin engine cannot start; `unreadableSkin`
   // names the skin file it could not read and why, "" for a too small screen.
@@ -261,7 +262,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void dialogSpace();
   void closeDialog(bool showPointer);
   // The dialog's cancel: its second button where that is the "no", else it goes without an answer.
-  void cancelDialog(const qb_Message& message);
+  void cancelDialog(const skin::scenes::MessageController& message);
   // The X of a scene whose controller does not take it.
   void closeSceneOf(int32_t elementIndex);
 

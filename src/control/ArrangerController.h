@@ -27,10 +27,10 @@ class ArrangerController : public FeatureController {
   int32_t DISPLAY_NAME_I = 0, DISPLAY_TAKT_I = 0, DISPLAY_TIME_I = 0;
   int32_t DISPLAY_NAME_LAB_I = 0, DISPLAY_TAKT_LAB_I = 0, DISPLAY_TIME_LAB_I = 0;
   int32_t TRACKWINDOW_I = 0;
-  // The master volume scroller and the clip volume's pop-up scroller.
-  int32_t VOLUME_SCROLL_I = 0, SAMPLEVOLUME_SCROLL_I = 0;
-  // The tempo scroller and the main menu button.
-  int32_t PITCH_SCROLL_I = 0, CONTEXT_I = 0;
+  // The tempo scroller, its text, the master volume scroller and the main menu button.
+  int32_t PITCH_SCROLL_I = 0, PITCH_TEXT_I = 0, VOLUME_SCROLL_I = 0, CONTEXT_I = 0;
+  // The volume slider a right-click on a clip pops up.
+  int32_t SAMPLEVOLUME_SCROLL_I = 0;
   // The main scene's universal file dialogs that other features open.
   int32_t UNIDLG_SAMPLEIMPORT_FX_I = 0, UNIDLG_AVIEXPORT_I = 0, UNIDLG_LOADTEXT_I = 0, UNIDLG_SAVETEXT_I = 0,
           UNIDLG_LOADSET_I = 0, UNIDLG_SAVESET_I = 0;
@@ -40,6 +40,9 @@ class ArrangerController : public FeatureController {
   double vertScrollVal = 0.0;                // track offset of the arranger view as the engine last reported it
   bool ichScrolleHorizontal = false;         // the program has just moved the arranger view
   std::shared_ptr<qb_WavPlayer> mp3_Player;  // the MP3 pre-listen player, made on first use
+  // The program-wide pre-listen player of the sample pool, stopped with the
+  // arrangement while the pool is open; nothing while there is none.
+  qb_WavPlayer* poolPlayer = nullptr;
 
   // Stops the arrangement without pushing the STOP button.
   virtual void TuStop() {}
@@ -55,6 +58,8 @@ class ArrangerController : public FeatureController {
   virtual void ScrollTracksSilent(const std::string& scene, double bar, bool noGL, bool upDate, bool paint) {
     (void)scene, (void)bar, (void)noGL, (void)upDate, (void)paint;
   }
+  // The File menu, at a point of the screen.
+  virtual void ShowMainMenu(int32_t x, int32_t y) { (void)x, (void)y; }
 
   // The main scene's scene buttons: the button each scene's row names,
   // resolved when the main scene loads. A button may serve several scenes

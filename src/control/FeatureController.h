@@ -171,4 +171,40 @@ class FeatureController {
   virtual void KillMix_Answer(int32_t button) { (void)button; }
   virtual void UpdateQuestion_Answer(int32_t button) { (void)button; }
   virtual void InsertCD_Answer() {}
+
+  // ---- a generator's step matrix, which the main loop keeps in step with
+  // the engine while the generator's scene shows.
+  // The engine's pattern into the matrix: with `reportedOnly` (every pass)
+  // only once the engine reported a change; otherwise always (a switch to
+  // the scene, which also gives the engine the scene's metronome).
+  virtual void ShowEnginePattern(bool reportedOnly) { (void)reportedOnly; }
+  // The playheads follow the generator's playback, or the song's while it
+  // plays (songPlays); false when neither runs.
+  virtual bool FollowPlayback(bool songPlays) {
+    (void)songPlays;
+    return false;
+  }
+  // The song stopped: the generator's own playback stops too, on its own
+  // scene (onItsScene) always, elsewhere where it goes on playing unseen;
+  // false when it stopped nothing.
+  virtual bool StopWithSong(bool onItsScene) {
+    (void)onItsScene;
+    return false;
+  }
+  // The playheads of a playback that stopped end; false when none had stopped.
+  virtual bool EndStoppedPlayheads() { return false; }
+
+  // ---- the end of the program, once the settings are written: first what
+  // the feature keeps on disk besides them, then, with the window gone, the
+  // players and libraries it holds are let go.
+  virtual void SaveAtEnd() {}
+  virtual void ReleaseAtEnd() {}
+
+  // ---- the start: the page of its scene the controller shows first (as its
+  // row names it), once its element names are resolved.
+  virtual void ShowPageFirst(const std::string& page) { (void)page; }
+  // Its files read once every controller has its elements and the settings
+  // store is there; and, once the surface is up, what went wrong with them told.
+  virtual void LoadAtStart() {}
+  virtual void TellStartProblems() {}
 };

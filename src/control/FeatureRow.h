@@ -189,6 +189,11 @@ struct FeatureRow {
   // whether only a load that asks for the initialisation runs it.
   std::string_view initScene{};
   bool initOnlyWhenAsked = false;
+  // The page its controller shows first ("": it has no pages).
+  std::string_view firstPage{};
+  // The scenes the family of systems that loads most scenes at first display
+  // loads, with their initialisation, when the start ends.
+  std::array<std::string_view, 2> loadedAtStart{};
   // The product's "Has..." flag; nullptr: always made.
   bool AppState::*presence = nullptr;
   StartSecondInit secondInitAtStart = StartSecondInit::None;

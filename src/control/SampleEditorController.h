@@ -16,6 +16,7 @@ class EffectPresetController : public FeatureController {
   using PublishedView = EffectPresetController;
   std::string actualSubScene;
   std::string ShownPage() override { return actualSubScene; }
+  void ShowPageFirst(const std::string& page) override { actualSubScene = page; }
 };
 
 class SampleEditorController : public EffectPresetController {

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "control/StepMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/generators/qb_BassGenerator.h"
 #include "features/generators/qb_HyperGenerator.h"
 #include "features/groove/GrooveFixture.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
+#include "skin/scenes/SceneOwnerRows.h"
+#include "support/kit/FeatureWorld.h"
 
 using namespace groovetest;
 
@@ -21,9 +24,17 @@ class GrooveMatrices : public GrooveFixture {
  protected:
   void SetUp() override {
     GrooveFixture::SetUp();
+    // Which generator's scene shows is what the program's rows say.
+    app.features.clear();
+    scenestest::addOwner(app.features, "qb_Arranger", *arranger);
+    scenestest::addOwner(app.features, "qb_DrumPads", *pads);
+    scenestest::addOwner(app.features, "qb_DrumMatrix", *matrix);
+    addMoreOwners();
+    scenestest::addOtherRows(app.features);
     organizer.scene = "DRUMMATRIX";
     skin.log.clear();
   }
+  virtual void addMoreOwners() {}
   // The cells set, playheads moved and stopped since the last look.
   std::vector<std::string> matrixCalls() {
     std::vector<std::string> c;
@@ -41,13 +52,13 @@ TEST_F(GrooveMatrices, ThePatternIsCopiedOnlyAsSixteenSteps) {
   std::vector<int32_t> buffer(257, 0);
   buffer[0] = 1;        // row 1, step 1
   buffer[16 + 3] = 13;  // row 2, step 4
-  m.FillMatrixDisplay(matrix->MATRIX_I, buffer, 16, 16);
+  stepmatrix::fill(skin, matrix->MATRIX_I, buffer, 16, 16);
   const auto calls = matrixCalls();
   ASSERT_EQ(calls.size(), 256u);
   EXPECT_EQ(calls[0], "SetDrumMatrixElement DM_MATRIX 1,1=1");
   EXPECT_EQ(calls[16 + 3], "SetDrumMatrixElement DM_MATRIX 4,2=13");
   EXPECT_EQ(skin.calls("UB_").back(), "UB_ResetDrumMatrix " + std::to_string(index("DM_MATRIX")));
-  m.FillMatrixDisplay(matrix->MATRIX_I, buffer, 16, 12);
+  stepmatrix::fill(skin, matrix->MATRIX_I, buffer, 16, 12);
   EXPECT_TRUE(matrixCalls().empty()) << "another width leaves the matrix cleared";
 }
 
@@ -107,7 +118,7 @@ TEST_F(GrooveMatrices, APreviewEndsAfterOneBar) {
   world.services().proxy.R_GetOfflinePlayPos(start);
   EXPECT_EQ(matrix->playStart, start);
   plat::clock::advance(500);
-  m.FollowGroovePlay();
+  m.FollowPlayback();
   const auto calls = matrixCalls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].rfind("PlayMe DM_TAKTLEISTE ", 0), 0u);
@@ -116,7 +127,7 @@ TEST_F(GrooveMatrices, APreviewEndsAfterOneBar) {
 
   plat::clock::advance(10000);
   engineCalls();
-  m.FollowGroovePlay();
+  m.FollowPlayback();
   EXPECT_TRUE(matrix->matrixStop);
   EXPECT_EQ(matrixCalls(), std::vector<std::string>{}) << "no playhead once the bar is over";
   EXPECT_EQ(engineCalls(), (Calls{"GetOfflinePlayPos,out", "MainPlay,0"}));
@@ -131,7 +142,7 @@ TEST_F(GrooveMatrices, APreviewEndsAfterOneBar) {
 TEST_F(GrooveMatrices, WithTheSongPlayingThePlayheadFollowsTheSong) {
   arranger->isPlaying = true;
   arranger->playStart = -5.0;  // the song position is 0 here: five beats since the start
-  m.FollowGroovePlay();
+  m.FollowPlayback();
   EXPECT_EQ(matrixCalls(), (std::vector<std::string>{"PlayMe DM_TAKTLEISTE 5 4", "PlayMe DM_MATRIX 5 4"}));
 }
 
@@ -156,10 +167,12 @@ class SynthMatrices : public GrooveMatrices {
     GrooveMatrices::SetUp();
     for (const char* n : {"HG_MATRIX", "BG_MATRIX", "MA_DISPLAY_NAME"}) skin.names.emplace_back(n);
     arranger->DISPLAY_NAME_I = index("MA_DISPLAY_NAME");
-    app.features.add("qb_HyperGenerator", hyper);
-    app.features.add("qb_BassGenerator", bass);
     hyper.FirstInit();
     bass.FirstInit();
+  }
+  void addMoreOwners() override {
+    scenestest::addOwner(app.features, "qb_HyperGenerator", hyper);
+    scenestest::addOwner(app.features, "qb_BassGenerator", bass);
   }
   qb_HyperGenerator hyper{app};
   qb_BassGenerator bass{app};
@@ -201,6 +214,79 @@ TEST_F(SynthMatrices, AReportedPatternIsTakenOverOnItsOwnSceneWithTheSoundName) 
     m.RefreshMatrixDisplays();
     EXPECT_EQ(matrixCalls().size(), 25u * 16u) << "a scene switch copies it again";
   }
+}
+
+// Which generator a pass, a scene switch or the song's stop reaches: the
+// owner of the scene shown, by the program's rows; the song's stop, when that
+// owner stops nothing, reaches one that plays unseen.
+class GeneratorDispatch : public ::testing::Test, public kit::FeatureWorld {
+ protected:
+  struct Generator : FeatureController {
+    Generator(std::vector<std::string>& log, const char* name) : log(log), name(name) {}
+    void ShowEnginePattern(bool reportedOnly) override { log.push_back(name + (reportedOnly ? " reported" : " copied")); }
+    bool FollowPlayback(bool songPlays) override {
+      log.push_back(name + (songPlays ? " follows the song" : " follows"));
+      return true;
+    }
+    bool StopWithSong(bool onItsScene) override {
+      log.push_back(name + (onItsScene ? " stops" : " asked unseen"));
+      return onItsScene || plays;
+    }
+    bool EndStoppedPlayheads() override {
+      if (stopped) log.push_back(name + " ends");
+      return stopped;
+    }
+    std::vector<std::string>& log;
+    std::string name;
+    bool plays = false, stopped = false;
+  };
+  void SetUp() override {
+    scenestest::addOwner(app.features, "qb_HyperGenerator", hyper);
+    scenestest::addOwner(app.features, "qb_NoiseGenerator", noise);
+    scenestest::addOwner(app.features, "qb_DrumMatrix", groove);
+    scenestest::addOtherRows(app.features);
+  }
+  std::vector<std::string> log;
+  Generator hyper{log, "hyper"}, noise{log, "noise"}, groove{log, "groove"};
+  GeneratorMatrices m{app, world.services().proxy};
+};
+
+TEST_F(GeneratorDispatch, TheScenesOwnerIsTheGeneratorReached) {
+  const struct {
+    const char* scene;
+    void (GeneratorMatrices::*call)();
+    bool noisePlays;
+    std::vector<std::string> reached;
+  } cases[] = {
+      {"hypergenerator", &GeneratorMatrices::UpdateGeneratorMatrix, false, {"hyper reported"}},
+      {"DRUMMATRIX", &GeneratorMatrices::RefreshMatrixDisplays, false, {"groove copied"}},
+      {"MAIN", &GeneratorMatrices::RefreshMatrixDisplays, false, {}},
+      {"NOISEGENERATOR", &GeneratorMatrices::FollowPlayback, false, {"noise follows"}},
+      {"MIXER", &GeneratorMatrices::FollowPlayback, true, {}},
+      {"HYPERGENERATOR", &GeneratorMatrices::StopGenerators, true, {"hyper stops"}},
+      {"MIXER", &GeneratorMatrices::StopGenerators, true, {"hyper asked unseen", "noise asked unseen"}},
+      {"MIXER", &GeneratorMatrices::StopGenerators, false,
+       {"hyper asked unseen", "noise asked unseen", "groove asked unseen"}},
+      // The pattern a pass takes over comes with the engine's redraw of the generator's track.
+      {"BASSGENERATOR", &GeneratorMatrices::UpdateEngineWindows, false, {}},
+      {"DRUMMATRIX", &GeneratorMatrices::UpdateEngineWindows, false, {"groove reported"}},
+  };
+  for (const auto& c : cases) {
+    organizer.scene = c.scene;
+    noise.plays = c.noisePlays;
+    log.clear();
+    (m.*c.call)();
+    EXPECT_EQ(log, c.reached) << c.scene;
+  }
+}
+
+TEST_F(GeneratorDispatch, OneStoppedGeneratorEndsItsPlayheadsEachPass) {
+  noise.stopped = groove.stopped = true;
+  m.OrganizeMatrixStop();
+  EXPECT_EQ(log, std::vector<std::string>{"noise ends"});
+  noise.stopped = false;
+  m.OrganizeMatrixStop();
+  EXPECT_EQ(log, (std::vector<std::string>{"noise ends", "groove ends"}));
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ const qb_Arranger::Route qb_Arranger::kRoutes[] = {
     {&qb_Arranger::TRACKWINDOW_I, &qb_Arranger::nothing},
 };
 
+void qb_Arranger::ReleaseAtEnd() {
+  mp3_Player.reset();
+  wav_Player.reset();
+}
+
 void qb_Arranger::FirstInit() {
   resolve({
       {"MA_MAIN", &MAIN_I},

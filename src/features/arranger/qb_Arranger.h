@@ -36,6 +36,9 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   // Answer of the help question: 1 opens the help file; the check state is
   // the user's quick-tips choice.
   void HelpMe_Answer(int32_t button, bool checkState) override;
+  // The pre-listen players stop with their last owner.
+  void ReleaseAtEnd() override;
+  void ShowMainMenu(int32_t x, int32_t y) override { mainFileMenu.ShowContext(x, y); }
   // The mix-level menu keys ("K_LOAD_MIX", "K_SAVE_MIX", "K_EXPORT_SONG",
   // "K_EXPORT_AVI", "K_IMPORT_SAMPLES", "K_RESET_ALL", "K_STYLE"), whoever sends them.
   void OrganizeContextMenu(const std::string& key) override;
@@ -81,10 +84,10 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   std::string FillDiskInfoText(const std::string& text) const;
 
   // ---- element indexes, resolved by FirstInit (-1: the skin lacks the element)
-  // (the tempo scroller, the volume scrollers, the main menu button and the
-  // file dialogs other features open are published with the view)
-  int32_t VOLUME_TEXT_I = 0, PITCH_TEXT_I = 0, VOLUME_PEGEL01_I = 0, VOLUME_PEGEL02_I = 0, HELP_I = 0,
-          UNIDLG_LOADMIX_I = 0, UNIDLG_SAVEMIX_I = 0, UNIDLG_WAVEXPORT_I = 0;
+  // (the tempo scroller, the main menu button and the file dialogs other
+  // features open are published with the view)
+  int32_t VOLUME_TEXT_I = 0, VOLUME_PEGEL01_I = 0,
+          VOLUME_PEGEL02_I = 0, HELP_I = 0, UNIDLG_LOADMIX_I = 0, UNIDLG_SAVEMIX_I = 0, UNIDLG_WAVEXPORT_I = 0;
   int32_t SCROLL_HOR_I = 0;    // no element: stays 0
   int32_t SCROLL_HOR_S_I = 0;  // no element: stays 0
 
@@ -92,9 +95,6 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   bool ichScrolleVertical = false;
   std::shared_ptr<qb_WavPlayer> wav_Player;  // pre-listen player for imports, made on first use
   bool saveImports = false;                  // imported samples are embedded when a mix is saved
-  // The program-wide pre-listen player of the sample pool, stopped with the
-  // arrangement while the pool is open; nothing while there is none.
-  qb_WavPlayer* poolPlayer = nullptr;
   // The program's File menu, shown by a button's numbered context menu.
   MainFileMenu mainFileMenu{app_};
   // Pre-listening a file chosen in a sample-import dialog as soon as it is chosen.

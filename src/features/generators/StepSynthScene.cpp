@@ -1,6 +1,7 @@
 #include "features/generators/StepSynthScene.h"
 
 #include "control/FeatureEvents.h"
+#include "control/StepMatrix.h"
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
 #include "control/ArrangerController.h"
@@ -303,6 +304,67 @@ DropAnswer StepSynthScene<View>::TakeSoundDrop(const SoundDrop& drop) {
   }
   this->app_.state.DisplayTexts[static_cast<std::size_t>(names_.displayMode)].NameText = drop.name;
   return DropAnswer::Taken;
+}
+
+// ---------------------------------------------------------------- the matrix kept in step with the engine
+
+template <class View>
+void StepSynthScene<View>::ShowEnginePattern(bool reportedOnly) {
+  auto& report = proxy().appState().Flags.*names_.patternReport;
+  if (reportedOnly && EngineFlagWords::peek(report) != 1) return;
+  stepmatrix::read(this->app_, names_.readPattern, this->app_.state.*names_.patternCopy, kKeys, MATRIX_I);
+  if (reportedOnly) {
+    showSound();
+    report.store(0);
+    return;
+  }
+  // The three pattern scenes share the engine's one playback type: the scene
+  // shown plays with the metronome its Click shows, whichever set it last.
+  guarded([&] { proxy().R_SetPlaybackType(this->isClicky ? 3 : 1); });
+}
+
+template <class View>
+void StepSynthScene<View>::showSound() {
+  ProxyAppState& engineState = proxy().appState();
+  DisplayTextRecord& record = this->app_.state.DisplayTexts[static_cast<std::size_t>(names_.displayMode)];
+  guarded([&] {
+    const int32_t bar = engineState.CurrentBar;
+    if (bar < 0 || bar > 1000) return;
+    const auto& perBar = engineState.GeneratorBarSamples[static_cast<std::size_t>(names_.engineMatrix - 1)];
+    CatalogueSample sample;
+    if (!proxy().neighbours().catalogueRecord(perBar[static_cast<std::size_t>(bar)], sample)) return;
+    if (!sample.displayName.empty()) {
+      record.NameText = sample.displayName;
+    } else if (proxy().neighbours().catalogueRecord(perBar[0], sample)) {
+      record.NameText = sample.displayName;
+    }
+  });
+  if (auto* arranger = this->app_.features.template published<ArrangerController>()) {
+    guarded([&] { skin().SetText(arranger->DISPLAY_NAME_I, plat::text::toUpper(record.NameText), "", ""); });
+    guarded([&] { skin().RefreshElement(arranger->DISPLAY_NAME_I); });
+  }
+}
+
+template <class View>
+bool StepSynthScene<View>::FollowPlayback(bool songPlays) {
+  if (!this->matrixPlay && !songPlays) return false;
+  stepmatrix::follow(this->app_, {matrixStop, isLoopy, playStart, MATRIX_I, TAKTLEISTE_I});
+  return true;
+}
+
+template <class View>
+bool StepSynthScene<View>::StopWithSong(bool onItsScene) {
+  if (!onItsScene) return false;
+  this->matrixPlay = false;
+  matrixStop = true;
+  guarded([&] { (proxy().*names_.play)(0); });
+  guarded([&] { skin().SetButtonStateSilent(this->PLAY_I, "passive", true); });
+  return true;
+}
+
+template <class View>
+bool StepSynthScene<View>::EndStoppedPlayheads() {
+  return stepmatrix::endStopped(skin(), this->matrixPlay, matrixStop, MATRIX_I, TAKTLEISTE_I, this->PLAY_I);
 }
 
 template class StepSynthScene<skin::scenes::HyperGeneratorController>;

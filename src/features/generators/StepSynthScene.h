@@ -6,11 +6,14 @@
 // pattern; at start it restores the metronome and gives the engine its
 // default sound; and it exports the pattern as a new sample of the pool.
 // The two scenes differ only in the table of their names and engine calls.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "control/AppContext.h"
+#include "engine/EngineFlagWords.h"
 #include "skin/scenes/FeatureViews.h"
 
 class qb_AudioProxy;
@@ -38,6 +41,9 @@ struct StepSynthNames {
   int32_t (qb_AudioProxy::*slideDownToggle)(int32_t, int32_t);  // nullptr: no slides
   int32_t (qb_AudioProxy::*exportClip)(const std::string&);
   int32_t (qb_AudioProxy::*setSound)(std::string&);  // the sound the generator plays
+  int32_t (qb_AudioProxy::*readPattern)(int32_t*, int32_t, int32_t);
+  std::vector<int32_t> AppState::*patternCopy;           // the pattern as last read
+  std::atomic<int32_t> EngineFlagWords::*patternReport;  // the engine's word for a changed pattern
 };
 
 template <class View>
@@ -64,6 +70,12 @@ class StepSynthScene : public ControllerOf<View> {
   DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
   // A click in the engine's track list on the scene reaches the scene.
   int32_t TrackViewClickWindow() override { return sceneHwnd; }
+  // The pattern read from the engine, with the name of the sound of the bar
+  // playing when the engine reported the change.
+  void ShowEnginePattern(bool reportedOnly) override;
+  bool FollowPlayback(bool songPlays) override;
+  bool StopWithSong(bool onItsScene) override;
+  bool EndStoppedPlayheads() override;
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t MATRIX_I = 0, TAKTLEISTE_I = 0;
@@ -83,6 +95,8 @@ class StepSynthScene : public ControllerOf<View> {
   // The name dialog, with a name proposed and the prompt (or why the last name was not taken).
   void askName(const std::string& proposed, const std::string& prompt);
   void HighlightKey(int32_t elementIndex);
+  // The sound of the bar playing, or the chosen one, in the main scene's name display.
+  void showSound();
 
  private:
   void play();

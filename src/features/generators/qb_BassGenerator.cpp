@@ -25,6 +25,9 @@ const StepSynthNames qb_BassGenerator::names{
     .slideDownToggle = &qb_AudioProxy::R_BassKeySlideDownToggle,
     .exportClip = &qb_AudioProxy::R_BassExportClip,
     .setSound = &qb_AudioProxy::R_BassSetSound,
+    .readPattern = &qb_AudioProxy::R_BassGetMatrixState,
+    .patternCopy = &AppState::BassMatrixState,
+    .patternReport = &EngineFlagWords::SceneClipBass,
 };
 
 qb_BassGenerator::qb_BassGenerator(AppContext& app) : StepSynthScene(app, names) {}

@@ -25,6 +25,9 @@ const StepSynthNames qb_HyperGenerator::names{
     .slideDownToggle = nullptr,
     .exportClip = &qb_AudioProxy::R_HyperExportClip,
     .setSound = &qb_AudioProxy::R_HyperSetSound,
+    .readPattern = &qb_AudioProxy::R_HyperGetMatrixState,
+    .patternCopy = &AppState::HyperMatrixState,
+    .patternReport = &EngineFlagWords::SceneClipHyper,
 };
 
 qb_HyperGenerator::qb_HyperGenerator(AppContext& app) : StepSynthScene(app, names) {}

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "control/FeatureEvents.h"
+#include "control/StepMatrix.h"
 #include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -190,6 +191,33 @@ void qb_NoiseGenerator::playCommand() {
     guarded([] { synth::fnStop(); });
     if (active(RECORD_I)) rec = false;
   }
+}
+
+bool qb_NoiseGenerator::FollowPlayback(bool) {
+  if (!matrixPlay) return false;
+  double s = 0;
+  guarded([&] { s = synth::fnGetStepPos() + 0.1; });
+  guarded([&] { facade().PlayMe(TAKTLEISTE_I, s, 16.0); });
+  guarded([&] { facade().PlayMe(MATRIX_I, s, 16.0); });
+  return true;
+}
+
+// It plays on whatever scene shows, so the song's stop reaches it anywhere.
+bool qb_NoiseGenerator::StopWithSong(bool) {
+  if (!matrixPlay) return false;
+  matrixPlay = false;
+  matrixStop = true;
+  guarded([] { synth::fnStop(); });
+  guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
+  return true;
+}
+
+bool qb_NoiseGenerator::EndStoppedPlayheads() {
+  return stepmatrix::endStopped(facade(), matrixPlay, matrixStop, MATRIX_I, TAKTLEISTE_I, PLAY_I);
+}
+
+void qb_NoiseGenerator::ReleaseAtEnd() {
+  if (fnLoaded) synth::fnCleanup();
 }
 
 void qb_NoiseGenerator::stopCommand() {

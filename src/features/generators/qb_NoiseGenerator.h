@@ -35,6 +35,12 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   // Ctrl+Space: the keyboard's record key.
   bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
   void DLT001_SampleName_Answer(int32_t answer, const std::string& name) override;
+  // The playheads step with the synthesizer; the song's stop stops it too.
+  bool FollowPlayback(bool songPlays) override;
+  bool StopWithSong(bool onItsScene) override;
+  bool EndStoppedPlayheads() override;
+  // The synthesizer library, once started, is cleaned up.
+  void ReleaseAtEnd() override;
 
   // ---- sets
   void LoadNoisyPresets(const std::string& path);

@@ -1,6 +1,7 @@
 #include "features/groove/qb_DrumMatrix.h"
 
 #include "control/FeatureEvents.h"
+#include "control/StepMatrix.h"
 #include "engine/ProgramServices.h"
 #include "control/ArrangerController.h"
 #include "features/groove/qb_DrumPads.h"
@@ -140,6 +141,40 @@ void qb_DrumMatrix::loopSwitch() {
   guarded([&] { proxy().R_GroovePlay(0); });
   arrangerPlayOff();
   guarded([&] { skin().SetButtonStateSilent(PLAY_I, "passive", true); });
+}
+
+// ---------------------------------------------------------------- the matrix kept in step with the engine
+
+void qb_DrumMatrix::ShowEnginePattern(bool reportedOnly) {
+  constexpr int32_t kPads = 16;
+  if (reportedOnly) {
+    EngineFlagWords::Word& report = proxy().appState().Flags.SceneClipGroove;
+    if (EngineFlagWords::peek(report) != 1) return;
+    report.store(0);
+  }
+  stepmatrix::read(app_, &qb_AudioProxy::R_GrooveGetMatrixState, app_.state.GrooveMatrixState, kPads, MATRIX_I);
+  // The playback type is the engine's one for the three pattern scenes: the
+  // page shown plays with the metronome its Click shows.
+  if (!reportedOnly) guarded([&] { proxy().R_SetPlaybackType(isClicky ? 3 : 1); });
+}
+
+bool qb_DrumMatrix::FollowPlayback(bool songPlays) {
+  if (!matrixPlay && !songPlays) return false;
+  stepmatrix::follow(app_, {matrixStop, isLoopy, playStart, MATRIX_I, TAKTLEISTE_I});
+  return true;
+}
+
+bool qb_DrumMatrix::StopWithSong(bool onItsScene) {
+  if (!onItsScene) return false;
+  matrixPlay = false;
+  matrixStop = true;
+  guarded([&] { proxy().R_GroovePlay(0); });
+  guarded([&] { skin().SetButtonStateSilent(PLAY_I, "passive", true); });
+  return true;
+}
+
+bool qb_DrumMatrix::EndStoppedPlayheads() {
+  return stepmatrix::endStopped(skin(), matrixPlay, matrixStop, MATRIX_I, TAKTLEISTE_I, PLAY_I);
 }
 
 void qb_DrumMatrix::stop() {

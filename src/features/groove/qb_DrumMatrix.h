@@ -35,6 +35,11 @@ class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
   // The step matrix's events; 0 for any other.
   int32_t TakeEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
                     const skin::VariantList& values) override;
+  // The step matrix kept in step with the engine's groove while the page shows.
+  void ShowEnginePattern(bool reportedOnly) override;
+  bool FollowPlayback(bool songPlays) override;
+  bool StopWithSong(bool onItsScene) override;
+  bool EndStoppedPlayheads() override;
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t MATRIX_I = 0, TAKTLEISTE_I = 0, GG_MATRIX_I = 0;

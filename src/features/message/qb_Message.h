@@ -27,11 +27,9 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
 
-  // A notice or question with one or two buttons and an optional check box;
-  // an empty button2 shows one button, an empty checkLabel no check box.
-  virtual void ShowMessage(const std::string& Titel, const std::string& label2, const std::string& button1,
-                           const std::string& button2, const std::string& label1, const std::string& checkLabel,
-                           bool CheckStatus);
+  void ShowMessage(const std::string& Titel, const std::string& label2, const std::string& button1,
+                   const std::string& button2, const std::string& label1, const std::string& checkLabel,
+                   bool CheckStatus) override;
   // A name dialog with the text field and one to three buttons; kS shows the
   // proposed name in capitals, and that is the name an unchanged field hands back.
   virtual void ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
@@ -42,15 +40,12 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   void ShowNotice(const std::string& textKey, const std::string& detail = {}) override;
 
   // ---- public state
-  bool isEditing = false;   // a name dialog is up
-  int32_t answerTo = -1;    // answer code of the dialog shown next; -1 calls no answer member
-  bool escMessage = false;  // an Esc note is shown
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t BUTTON1_I = 0, BUTTON2_I = 0, BUTTON3_I = 0;
+  int32_t BUTTON3_I = 0;
 
   // Once the dialog has closed: the next notice of those that came while
   // one was up, if any.
-  void showNextNotice();
+  void showNextNotice() override;
 
   // What an answer member receives: the name the field shows, the check-box state.
   const std::string& enteredText() const { return editText; }

@@ -7,25 +7,24 @@
 #include <string>
 
 #include "control/AppContext.h"
+#include "skin/scenes/FeatureViews.h"
 
-class qb_Options : public ControllerBase {
+class qb_Options : public ControllerOf<skin::scenes::OptionsController> {
  public:
-  explicit qb_Options(AppContext& app) : ControllerBase(app) {}
+  explicit qb_Options(AppContext& app) : ControllerOf(app) {}
   void FirstInit() override;
   // Applies the stored options to the scene and the engine.
   void SecondInit() override;
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
 
-  // Takes Options away, by their own buttons or from outside, and puts out
-  // the main scene's "?" strip that opened them.
-  void Close();
+  void Close() override;
   // F1 the help, Shift+K the shortcut help, Ctrl+F12 the background's picture or animation: on every scene.
   bool TakeKey(int16_t keyCode, int16_t shift, bool down) override;
 
   int32_t offsetTracks = 0;
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t ANIMATION_I = 0, PICTURE_I = 0, STARTHELP_I = 0, STARTSHORTCUT_I = 0, LABEL_PATH_I = 0;
+  int32_t ANIMATION_I = 0, PICTURE_I = 0, STARTHELP_I = 0, STARTSHORTCUT_I = 0;
   int32_t CLOSE_I = 0, ANIMATIONTYPE01_I = 0, ANIMATIONTYPE02_I = 0, ANIMATIONTYPE03_I = 0, ONTOP_I = 0, ATBOTTOM_I = 0,
           QUICKTIPON_I = 0, QUICKTIPOFF_I = 0, OK_I = 0, BROWSE_I = 0, BACKGROUND_I = 0, TITLEMOVER_I = 0, ABOUT_I = 0;
 

@@ -91,6 +91,94 @@ int32_t qb_SamplePool::rowsOf(int32_t group) const {
 
 // ---------------------------------------------------------------- start
 
+void qb_SamplePool::SaveAtEnd() {
+  const std::string noWriteBack = app_.state.SoundLibraryFolder + "Morvel40d.inf";
+  if (!plat::text::equalsNoCase(samples.catalogue.catalogueFile, noWriteBack)) samples.SaveSampleDatabase();
+}
+
+// ---------------------------------------------------------------- what the engine reads and writes
+
+namespace {
+
+// The fields of a pool entry the engine's sample resolution reads.
+CatalogueSample engineView(const SampleRecord& r) {
+  CatalogueSample s;
+  s.item = r.item;
+  s.number = r.number;
+  s.length = r.length;
+  s.displayLength = r.displayLength;
+  s.group = r.group;
+  s.start = r.blockStart;
+  s.file = r.file;
+  s.secondFile = r.sourceFile;
+  s.block = r.block;
+  s.lengthInBlock = r.blockLength;
+  s.displayName = r.displayName;
+  s.rowX = r.rowX;
+  s.loopFlag = r.loopFlag;
+  return s;
+}
+
+SampleRecord* rowSlot(allSamples& samples, int32_t index) {
+  if (index < 0 || index > SampleListFill::kRowSlots) return nullptr;
+  return &samples.fill.rowBuffer[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+bool qb_SamplePool::catalogueItem(std::string_view displayName, int32_t& item) {
+  item = samples.catalogue.find(displayName);
+  return item != 0;
+}
+
+bool qb_SamplePool::catalogueRecord(int32_t item, CatalogueSample& record) {
+  const SampleRecord* r = samples.catalogue.record(item);
+  if (r == nullptr) return false;
+  record = engineView(*r);
+  return true;
+}
+
+void qb_SamplePool::setCatalogueFile(int32_t item, std::string_view file) {
+  if (SampleRecord* r = samples.catalogue.record(item)) r->file = std::string(file);
+}
+
+std::string qb_SamplePool::libraryPathForBlock(int32_t block) {
+  const auto it = samples.catalogue.blockFolders.find(std::to_string(block));
+  return it != samples.catalogue.blockFolders.end() ? it->second : std::string();
+}
+
+bool qb_SamplePool::poolRowEntry(int32_t index, CatalogueSample& entry) {
+  const SampleRecord* slot = rowSlot(samples, index);
+  if (slot == nullptr) return false;
+  entry = engineView(*slot);
+  return true;
+}
+
+void qb_SamplePool::setPoolRowTexts(int32_t index, std::string_view displayName, std::string_view file,
+                                    std::string_view secondFile) {
+  if (SampleRecord* slot = rowSlot(samples, index)) {
+    slot->displayName = std::string(displayName);
+    slot->file = std::string(file);
+    slot->sourceFile = std::string(secondFile);
+  }
+}
+
+void qb_SamplePool::LoadAtStart() { samples.InitSampleDatabase(); }
+
+// The catalogue is read before the dialog scene exists; one that could not be
+// moved aside stays as it is and is not written back.
+void qb_SamplePool::TellStartProblems() {
+  auto* message = app_.features.find<qb_Message>();
+  if (message == nullptr || samples.loadProblem().empty()) return;
+  SkinEngineFacade& skin = app_.skinEngine();
+  const std::string& kept = samples.damagedCopy();
+  const std::string text = kept.empty()
+                               ? skin.GetKonstante("M_CATALOGUE_DAMAGED") + "\r\n" + samples.catalogue.catalogueFile
+                               : skin.GetKonstante("M_CATALOGUE_DAMAGED_KEPT") + "\r\n" + kept;
+  message->answerTo = -1;
+  message->ShowMessage(skin.GetKonstante("M_TITLE"), text, skin.GetKonstante("M_OK"), "", "", "", false);
+}
+
 void qb_SamplePool::FirstInit() {
   categories_.clear();
   for (const CategoryName& c : kCategoryNames) categories_.push_back({nameIndex(c.name), c.group, c.family});

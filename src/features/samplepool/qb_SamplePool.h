@@ -38,6 +38,20 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   void OrganizeContextMenu(const std::string& key) override;
   void DLT001_SampleName_Answer(int32_t answer, const std::string& newName) override;
   void DLS005_DeleteSample_Answer(int32_t answer) override;
+  // The catalogue is written back, unless it is the library's own read-only one.
+  void SaveAtEnd() override;
+  // The catalogue read at start; a damaged one is told of once the surface is
+  // up, with the place it was kept under.
+  void LoadAtStart() override;
+  void TellStartProblems() override;
+  void ImportDroppedFiles(const std::string& pathList) override { samples.ImportDroppedFiles(pathList); }
+  bool catalogueItem(std::string_view displayName, int32_t& item) override;
+  bool catalogueRecord(int32_t item, CatalogueSample& record) override;
+  void setCatalogueFile(int32_t item, std::string_view file) override;
+  std::string libraryPathForBlock(int32_t block) override;
+  bool poolRowEntry(int32_t index, CatalogueSample& entry) override;
+  void setPoolRowTexts(int32_t index, std::string_view displayName, std::string_view file,
+                       std::string_view secondFile) override;
 
   // The catalogue and the lists the pool shows, one per run.
   allSamples samples{app_, *this};
@@ -63,7 +77,7 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   virtual void LineDownPool();
   // The engine's list was scrolled by the wheel: the scroller and the stored
   // position follow it, so the next line step goes on from there.
-  void FollowListScroll();
+  void FollowListScroll() override;
   // Shows the scene's category buttons and re-activates the category last
   // used in the scene's family; with force only the re-activation, which then
   // refills the list even when the category is the one shown.
@@ -80,11 +94,10 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   int32_t sceneHwnd = 0;
   std::string habIchSchon;  // the scene the button layout was last built for
   int32_t MYSOUNDS_I = 0;
-  std::string sortMode;  // "NO", "ALPHA", "SIZE" or "HARMONY"
+  std::string sortMode = "NO";  // "NO" (the catalogue's order), "ALPHA", "SIZE" or "HARMONY"
   bool archivDa = false;
   bool explorerDa = false;
   int32_t archivLeft = 0, archivTop = 0, archivWidth = 0, archivHeight = 0;
-  int32_t actualGroupNum = 0;  // the group shown; 0 before the first switch
   int32_t NORMAL_KONTEXT_I = 0, IMPORT_KONTEXT_I = 0;
   int32_t EXPLORER_I = 0, WWWARCHIVE_I = 0, CLOSE_I = 0, SCROLL_I = 0, TRICK_I = 0, BACKGROUND_I = 0;
   std::array<int32_t, 10> HIDE_I{};

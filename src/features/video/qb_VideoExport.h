@@ -98,8 +98,7 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   // ---- public state
   bool exportingVideo = false;  // a media encode is marked running
   std::string finalPath;
-  std::string actualCompressor;
-  int32_t userWidth = 0, userHeight = 0, userFPS = 0;
+  int32_t userFPS = 0;
   bool mediaMode = false;
   bool audioOn = true;
   std::string chosenProfile;

@@ -9,11 +9,13 @@
 // 0, false and "". An element index of 0 or -1 names no element.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/ArrangerController.h"
 #include "control/FeatureController.h"
 #include "control/SampleEditorController.h"
+#include "engine/ProxyNeighbours.h"
 
 namespace skin::scenes {
 
@@ -109,6 +111,7 @@ class DrumPadsController : public FeatureController {
   using PublishedView = DrumPadsController;
   std::string actualSubScene;  // "DRUMPADS" or "DRUMMATRIX"
   std::string ShownPage() override { return actualSubScene; }
+  void ShowPageFirst(const std::string& page) override { actualSubScene = page; }
 };
 
 class DrumMatrixController : public FeatureController {
@@ -132,12 +135,16 @@ class Studio3DController : public FeatureController {
   int32_t ANIMATORTRACK_I = 0;
   // Its main play stops in any case.
   std::vector<LeaveStep> LeavingScene(bool) override { return {{LeaveStep::Kind::StopMainPlay}}; }
+  int32_t FULLSCREEN_I = 0, PREVIEWWINDOW_I = 0;
 };
 
 class VideoExportController : public FeatureController {
  public:
   using PublishedView = VideoExportController;
   bool gabEsMichSchon = false;  // set by its SecondInit
+  // The export's compressor and picture size as the engine's export reads them.
+  std::string actualCompressor;
+  int32_t userWidth = 0, userHeight = 0;
 };
 
 class SamplePoolController : public FeatureController {
@@ -147,8 +154,11 @@ class SamplePoolController : public FeatureController {
   int32_t BEATS_I = 0, KICK_I = 0, ACID_I = 0, SAMPLES_I = 0, BACKGROUNDS_01_I = 0, SOUNDS_I = 0;
   bool firstPool = false;       // the pool has not been opened yet
   int32_t SAMPLE_WINDOW_I = 0;  // the engine's sample list
+  int32_t actualGroupNum = 0;   // the group shown; 0 before the first switch
 
   virtual void ChangePool(const std::string& sceneName, bool force) { (void)sceneName, (void)force; }
+  // The engine scrolled the list: the scroller follows.
+  virtual void FollowListScroll() {}
   virtual void SetPoolDefaults() {}
   // Whether the point (pixels of the pool's scene) lies on the web archive's pane.
   virtual bool ArchiveHolds(float x, float y) {
@@ -157,12 +167,69 @@ class SamplePoolController : public FeatureController {
   }
   // Plays the sample of the list for listening before it is used.
   virtual void PreviewSample(const std::string& name) { (void)name; }
+  // Files dropped from outside ("|"-separated paths) taken in as samples.
+  virtual void ImportDroppedFiles(const std::string& pathList) { (void)pathList; }
+
+  // ---- the catalogue and the list's rows as the engine reads and writes them
+  // The catalogue item of a display name; false when the catalogue does not know it.
+  virtual bool catalogueItem(std::string_view displayName, int32_t& item) {
+    (void)displayName;
+    item = 0;
+    return false;
+  }
+  // The record of a catalogue item; false when there is none.
+  virtual bool catalogueRecord(int32_t item, CatalogueSample& record) {
+    (void)item, (void)record;
+    return false;
+  }
+  // Stores the file text back into the record of a catalogue item.
+  virtual void setCatalogueFile(int32_t item, std::string_view file) { (void)item, (void)file; }
+  // The full library path of a catalogue block number; "" when the catalogue names none.
+  virtual std::string libraryPathForBlock(int32_t block) {
+    (void)block;
+    return {};
+  }
+  // Entry 0..10 of the list's row buffer; false when there is none.
+  virtual bool poolRowEntry(int32_t index, CatalogueSample& entry) {
+    (void)index, (void)entry;
+    return false;
+  }
+  // Stores the texts the engine handed back into the row entry.
+  virtual void setPoolRowTexts(int32_t index, std::string_view displayName, std::string_view file,
+                               std::string_view secondFile) {
+    (void)index, (void)displayName, (void)file, (void)secondFile;
+  }
+};
+
+class OptionsController : public FeatureController {
+ public:
+  using PublishedView = OptionsController;
+  int32_t LABEL_PATH_I = 0;  // the background picture's path
+  // Takes Options away, by their own buttons or from outside, and puts out
+  // the main scene's "?" strip that opened them.
+  virtual void Close() {}
 };
 
 class MessageController : public FeatureController {
  public:
   using PublishedView = MessageController;
   bool messageInUse = false;
+  int32_t answerTo = -1;    // answer code of the dialog shown next; -1 calls no answer member
+  bool isEditing = false;   // a name dialog is up
+  bool escMessage = false;  // an Esc note is shown
+  int32_t BUTTON1_I = 0, BUTTON2_I = 0;
+
+  // Once the dialog has closed: the next notice of those that came while
+  // one was up, if any.
+  virtual void showNextNotice() {}
+
+  // A notice or question with one or two buttons and an optional check box;
+  // an empty button2 shows one button, an empty checkLabel no check box.
+  virtual void ShowMessage(const std::string& title, const std::string& text, const std::string& button1,
+                           const std::string& button2, const std::string& label, const std::string& checkLabel,
+                           bool checkState) {
+    (void)title, (void)text, (void)button1, (void)button2, (void)label, (void)checkLabel, (void)checkState;
+  }
 
   // A notice with one OK button and no answer: the text of `textKey`, and
   // `detail` (a file name, say) on a line of its own when given.
