@@ -98,7 +98,9 @@ bool ProxyLink::catalogueItem(std::string_view displayName, int32_t& item) {
 bool ProxyLink::catalogueRecord(int32_t item, CatalogueSample& record) {
   return samplePool(main_).catalogueRecord(item, record);
 }
-void ProxyLink::setCatalogueFile(int32_t item, std::string_view file) { samplePool(main_).setCatalogueFile(item, file); }
+void ProxyLink::setCatalogueFile(int32_t item, std::string_view file) {
+  samplePool(main_).setCatalogueFile(item, file);
+}
 std::string ProxyLink::libraryPathForBlock(int32_t block) { return samplePool(main_).libraryPathForBlock(block); }
 bool ProxyLink::poolRowEntry(int32_t index, CatalogueSample& entry) {
   return samplePool(main_).poolRowEntry(index, entry);

@@ -104,7 +104,9 @@ void UniMatrix::InitProduktSecond() {
   SkinEngineFacade& skin = skinEngine();
   auto* arranger = features().published<ArrangerController>();
   const int32_t none = 0;
-  auto arrangerIndex = [&](int32_t ArrangerController::*field) { return arranger != nullptr ? arranger->*field : none; };
+  auto arrangerIndex = [&](int32_t ArrangerController::*field) {
+    return arranger != nullptr ? arranger->*field : none;
+  };
 
   for (const FeatureRegistry::Entry& e : features().entries())
     if (e.controller != nullptr && e.row != nullptr && !e.row->firstPage.empty())

@@ -45,9 +45,9 @@ inline void read(AppContext& app, PatternReader reader, std::vector<int32_t>& bu
 
 // A generator's playback as its playheads follow it.
 struct Playback {
-  bool& stop;         // set when a one-bar preview has run its bar
-  bool isLoopy;       // it plays with the song
-  double playStart;   // the offline position its preview started at
+  bool& stop;        // set when a one-bar preview has run its bar
+  bool isLoopy;      // it plays with the song
+  double playStart;  // the offline position its preview started at
   int32_t matrix, ruler;
 };
 

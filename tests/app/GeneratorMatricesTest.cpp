@@ -223,7 +223,9 @@ class GeneratorDispatch : public ::testing::Test, public kit::FeatureWorld {
  protected:
   struct Generator : FeatureController {
     Generator(std::vector<std::string>& log, const char* name) : log(log), name(name) {}
-    void ShowEnginePattern(bool reportedOnly) override { log.push_back(name + (reportedOnly ? " reported" : " copied")); }
+    void ShowEnginePattern(bool reportedOnly) override {
+      log.push_back(name + (reportedOnly ? " reported" : " copied"));
+    }
     bool FollowPlayback(bool songPlays) override {
       log.push_back(name + (songPlays ? " follows the song" : " follows"));
       return true;
@@ -265,7 +267,9 @@ TEST_F(GeneratorDispatch, TheScenesOwnerIsTheGeneratorReached) {
       {"MIXER", &GeneratorMatrices::FollowPlayback, true, {}},
       {"HYPERGENERATOR", &GeneratorMatrices::StopGenerators, true, {"hyper stops"}},
       {"MIXER", &GeneratorMatrices::StopGenerators, true, {"hyper asked unseen", "noise asked unseen"}},
-      {"MIXER", &GeneratorMatrices::StopGenerators, false,
+      {"MIXER",
+       &GeneratorMatrices::StopGenerators,
+       false,
        {"hyper asked unseen", "noise asked unseen", "groove asked unseen"}},
       // The pattern a pass takes over comes with the engine's redraw of the generator's track.
       {"BASSGENERATOR", &GeneratorMatrices::UpdateEngineWindows, false, {}},

@@ -86,8 +86,8 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   // ---- element indexes, resolved by FirstInit (-1: the skin lacks the element)
   // (the tempo scroller, the main menu button and the file dialogs other
   // features open are published with the view)
-  int32_t VOLUME_TEXT_I = 0, VOLUME_PEGEL01_I = 0,
-          VOLUME_PEGEL02_I = 0, HELP_I = 0, UNIDLG_LOADMIX_I = 0, UNIDLG_SAVEMIX_I = 0, UNIDLG_WAVEXPORT_I = 0;
+  int32_t VOLUME_TEXT_I = 0, VOLUME_PEGEL01_I = 0, VOLUME_PEGEL02_I = 0, HELP_I = 0, UNIDLG_LOADMIX_I = 0,
+          UNIDLG_SAVEMIX_I = 0, UNIDLG_WAVEXPORT_I = 0;
   int32_t SCROLL_HOR_I = 0;    // no element: stays 0
   int32_t SCROLL_HOR_S_I = 0;  // no element: stays 0
 
