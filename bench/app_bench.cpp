@@ -3,8 +3,8 @@
 // own pause moves the fake clock, so the time is the pass's work), and the
 // start-up up to the main scene shown, reading the skin from its record
 // caches as every ordinary start does; and an import of a folder of many
-// small sounds dropped on the pool, which should cost the same per file
-// however many there are.
+// small sounds dropped on the pool, new or taken in again, which should cost
+// the same per file however many there are.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -104,22 +104,29 @@ void BM_StartUpToTheMainSceneFromTheRecordCaches(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToTheMainSceneFromTheRecordCaches)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The state's range: files in the folder, each a short stereo sound in the
-// program's form. Every round starts the program afresh on the same files,
-// so each round imports them all as new samples.
-void BM_ImportAFolderDroppedOnThePool(benchmark::State& state) {
-  DemoProgram demo;
-  if (!demo.ok) return state.SkipWithError("no demo installation: build the demo_root target");
+// A folder of `count` short stereo sounds in the program's form, as the text
+// of a drop of them all.
+std::string folderDropped(const DemoProgram& demo, int64_t count) {
   namespace wave = testsupport::wave;
   const std::string bytes = wave::riff(wave::fmt(1, 2, 44100, 16) + wave::chunk("data", wave::sine16(2000, 2)));
   const std::filesystem::path folder = demo.root() / "c" / "Users" / "Many sounds";
   std::filesystem::create_directories(folder);
   std::string dropped;
-  for (int64_t i = 0; i < state.range(0); ++i) {
+  for (int64_t i = 0; i < count; ++i) {
     const std::string name = "hit " + std::to_string(i) + ".wav";
     std::ofstream(folder / name, std::ios::binary) << bytes;
     dropped += "C:\\Users\\Many sounds\\" + name + " ";
   }
+  return dropped;
+}
+
+// The state's range: files in the folder. Every round starts the program
+// afresh on the same files; with `again` they are dropped once before the
+// timed drop, which then takes each back as a sample already in the pool.
+void importAFolder(benchmark::State& state, bool again) {
+  DemoProgram demo;
+  if (!demo.ok) return state.SkipWithError("no demo installation: build the demo_root target");
+  const std::string dropped = folderDropped(demo, state.range(0));
   const std::filesystem::path catalogue = demo.root() / "c" / "Quelbo" / "Morvel4" / "QSB" / "Morvel40.inf";
   for (auto _ : state) {
     state.PauseTiming();
@@ -127,6 +134,7 @@ void BM_ImportAFolderDroppedOnThePool(benchmark::State& state) {
     std::filesystem::remove(catalogue, ec);  // what the last round wrote
     if (!demo.start()) return state.SkipWithError("the program did not start");
     allSamples& samples = demo.program->features().find<qb_SamplePool>()->samples;
+    if (again) samples.ImportDroppedFiles(dropped);
     const int32_t before = samples.catalogue.count();
     state.ResumeTiming();
     samples.ImportDroppedFiles(dropped);
@@ -136,6 +144,9 @@ void BM_ImportAFolderDroppedOnThePool(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+void BM_ImportAFolderDroppedOnThePool(benchmark::State& state) { importAFolder(state, false); }
 BENCHMARK(BM_ImportAFolderDroppedOnThePool)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2);
+void BM_ImportAFolderAgain(benchmark::State& state) { importAFolder(state, true); }
+BENCHMARK(BM_ImportAFolderAgain)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -26,11 +26,11 @@
 namespace {
 
 namespace text = plat::text;
-constexpr int kVkLeftButton = 1;
+constexpr int kLeftButtonKey = 1;
 constexpr int32_t kTwipsPerPixel = 15;
 
 bool leftButtonDown() {
-  return guardedOr(false, [] { return plat::gui::ws().getAsyncKeyState(kVkLeftButton) < 0; });
+  return guardedOr(false, [] { return plat::gui::ws().getAsyncKeyState(kLeftButtonKey) < 0; });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The program-wide values of the product: scene names, controllers and their
 // presence flags, values from the skin's application specials, the sound
-// library's blocks, the arranger's context-menu entries, cached rectangles
+// library's blocks, cached rectangles
 // and the common message texts; and the element lookup by name.
 #include "app/FeatureTable.h"
 #include "app/UniMatrix.h"
@@ -17,21 +17,6 @@
 #include "skin/engine/SkinEngineFacade.h"
 
 namespace {
-
-// The arranger context element's menu entries and where each one's number goes.
-const std::pair<const char*, int32_t AppState::*> kContextEntries[] = {
-    {"MA_ARRANGER_CM", &AppState::ContextIndexArranger},
-    {"MA_MIXER_CM", &AppState::ContextIndexMixer},
-    {"MA_SAMPLEEDITOR_CM", &AppState::ContextIndexSampleEditor},
-    {"MA_RECORDINGSTUDIO_CM", &AppState::ContextIndexRecordingStudio},
-    {"MA_DREIDSTUDIO_CM", &AppState::ContextIndex3DStudio},
-    {"MA_VOICEGENERATOR_CM", &AppState::ContextIndexVoiceGenerator},
-    {"MA_GROOVEGENERATOR_CM", &AppState::ContextIndexGrooveGenerator},
-    {"MA_HYPERGENERATOR_CM", &AppState::ContextIndexHyperGenerator},
-    {"MA_BASSGENERATOR_CM", &AppState::ContextIndexBassGenerator},
-    {"MA_CHORDGENERATOR_CM", &AppState::ContextIndexChordGenerator},
-    {"MA_NOISEGENERATOR_CM", &AppState::ContextIndexNoiseGenerator},
-};
 
 const std::pair<std::string AppState::*, const char*> kMessageTexts[] = {
     {&AppState::TextSampleName, "M_SAMPLE_NAME"},
@@ -140,19 +125,6 @@ void UniMatrix::InitProduktSecond() {
   guarded([&] { organizer().setActualScene(std::string(features().baseScene())); });
   s.CurrentMixName = "Start";
 
-  guarded([&] {
-    const int32_t context = arrangerIndex(&qb_Arranger::CONTEXT_I);
-    for (int32_t n = 1; n <= 100; ++n) {
-      const std::string value = skin.GetElemetSpecial(context, "CONTEXTMENU" + std::to_string(n));
-      bool known = false;
-      for (const auto& [name, field] : kContextEntries)
-        if (plat::text::equalsNoCase(value, name)) {
-          s.*field = n;
-          known = true;
-        }
-      if (!known) break;
-    }
-  });
   guarded([&] { s.TrackWindowRect = rectOf(skin, arrangerIndex(&qb_Arranger::TRACKWINDOW_I)); });
   guarded([&] {
     const int32_t popup = arrangerIndex(&qb_Arranger::SAMPLEVOLUME_SCROLL_I);

@@ -15,6 +15,7 @@
 
 #include "control/AppState.h"
 #include "control/FeatureController.h"
+#include "control/ArrangerController.h"
 #include "control/FeatureRegistry.h"
 #include "control/SceneOrganizerCalls.h"
 #include "skin/engine/SkinEngineFacade.h"

@@ -87,10 +87,6 @@ struct AppState {
 
   // ---- second product initialisation
   std::string CurrentMixName;
-  int32_t ContextIndexArranger = 0, ContextIndexMixer = 0, ContextIndexSampleEditor = 0,
-          ContextIndexRecordingStudio = 0, ContextIndex3DStudio = 0, ContextIndexVoiceGenerator = 0,
-          ContextIndexGrooveGenerator = 0, ContextIndexHyperGenerator = 0, ContextIndexBassGenerator = 0,
-          ContextIndexChordGenerator = 0, ContextIndexNoiseGenerator = 0;
   ElementRect TrackWindowRect;
   int32_t VolumePopupHalfWidth = 0;
   int32_t VolumePopupHalfHeight = 0;

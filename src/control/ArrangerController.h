@@ -8,18 +8,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "control/FeatureController.h"
+#include "control/FeatureRegistry.h"
 
 class qb_WavPlayer;
 
 class ArrangerController : public FeatureController {
  public:
   using PublishedView = ArrangerController;
-  // The main scene's scene buttons (NOISEGENERATOR_I is "MA_CHORDGENERATOR";
-  // CHORDGENERATOR_I is never resolved).
-  int32_t MAIN_I = 0, MIXER_I = 0, FXSTUDIO_I = 0, RECORDINGSTUDIO_I = 0, ANIMATOR_I = 0, VOICEGENERATOR_I = 0,
-          HYPERGENERATOR_I = 0, BASSGENERATOR_I = 0, GROOVEGENERATOR_I = 0, NOISEGENERATOR_I = 0, CHORDGENERATOR_I = 0;
+  // The main scene's buttons others push: the main scene's and the effects studio's.
+  int32_t MAIN_I = 0, FXSTUDIO_I = 0;
   int32_t WORKINGAREA_NAME_I = 0;
   int32_t SAMPLEPOOL_I = 0;
   int32_t START_I = 0, END_I = 0, LOOP_I = 0, PLAY_I = 0, REWIND_I = 0, STOP_I = 0, WIND_I = 0;
@@ -55,10 +56,51 @@ class ArrangerController : public FeatureController {
     (void)scene, (void)bar, (void)noGL, (void)upDate, (void)paint;
   }
 
+  // The main scene's scene buttons: the button each scene's row names,
+  // resolved when the main scene loads. A button may serve several scenes
+  // (the drum pads and their matrix share one).
+  struct SceneButton {
+    int32_t element = 0;
+    const SceneOfFeature* scene = nullptr;
+  };
+  std::vector<SceneButton> sceneButtons;
+
+  // Resolves the button of every row's scenes with `indexOf` (a name); a
+  // button the skin lacks (0 or -1) is left out.
+  template <class IndexOf>
+  void findSceneButtons(const FeatureRegistry& features, IndexOf indexOf) {
+    sceneButtons.clear();
+    for (const FeatureRegistry::Entry& e : features.entries()) {
+      if (e.row == nullptr) continue;
+      for (const SceneOfFeature& s : e.row->scenes) {
+        if (s.button.empty()) continue;
+        const int32_t element = indexOf(s.button);
+        if (element > 0) sceneButtons.push_back({element, &s});
+      }
+    }
+  }
+  // The button of the scene; 0 when its row names none.
+  int32_t buttonOf(const SceneOfFeature& scene) const {
+    for (const SceneButton& b : sceneButtons)
+      if (b.scene == &scene) return b.element;
+    return 0;
+  }
+  // The scene a click on the element switches to ("" when it is no scene
+  // button): the page switch of a scene that has one, else the scene itself,
+  // unless that shows only as another's page.
+  std::string_view switchOf(int32_t elementIndex) const {
+    for (const SceneButton& b : sceneButtons) {
+      if (b.element != elementIndex) continue;
+      if (!b.scene->pageSwitch.empty()) return b.scene->pageSwitch;
+      if (!b.scene->pageOnly) return b.scene->name;
+    }
+    return {};
+  }
+  // Whether the element is the button of a screen, whose caption names the
+  // scene shown (the pool's button, an overlay's, is not).
   bool isSceneButton(int32_t elementIndex) const {
-    for (int32_t b : {ANIMATOR_I, RECORDINGSTUDIO_I, VOICEGENERATOR_I, MIXER_I, MAIN_I, FXSTUDIO_I, BASSGENERATOR_I,
-                      CHORDGENERATOR_I, GROOVEGENERATOR_I, HYPERGENERATOR_I, NOISEGENERATOR_I})
-      if (b == elementIndex) return true;
+    for (const SceneButton& b : sceneButtons)
+      if (b.element == elementIndex && b.scene->shows == SceneShows::Screen) return true;
     return false;
   }
 };

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "control/AppState.h"
-#include "control/ArrangerController.h"
 #include "control/FeatureController.h"
 
 class AppContext;
@@ -106,6 +105,9 @@ struct SceneOfFeature {
   bool closesPool = false;
   // The song stops (without its Stop button) and the transport hides while it shows.
   bool quiet = false;
+  // The song plays on across a switch between two scenes that say so; any
+  // other switch stops it.
+  bool songPlaysOn = false;
   // It lies over the scene shown: the transport stays as that scene has it,
   // and with `keepsPoolButton` the pool button too.
   bool keepsTransport = false;
@@ -147,8 +149,17 @@ struct SceneOfFeature {
   // The controller's SecondInit runs on every switch to it (it runs once itself):
   // before anything else, or after the scene is named current and the windows updated.
   enum class InitOnShow { None, First, AfterWindowsUpdate } initOnShow = InitOnShow::None;
-  // The main scene's button whose caption names the scene.
-  int32_t ArrangerController::*captionButton = nullptr;
+  // ---- how the main scene reaches it
+  // The main scene's button that switches to it, whose caption names it
+  // while it shows ("": none); Shift and `buttonKey` push that button.
+  std::string_view button{};
+  char buttonKey = 0;
+  // The main scene's context menu of the scene ("": none): the main menu
+  // button opens its part while the scene shows, and its choices go to the
+  // feature's TakeCommand, unless `sharesMenu` (a page that shows the menu
+  // of the feature whose page it is).
+  std::string_view menu{};
+  bool sharesMenu = false;
 };
 
 // When the start-up runs the feature's SecondInit beyond its scene's first load.

@@ -5,18 +5,18 @@
 
 namespace {
 namespace gui = plat::gui;
-constexpr int32_t pixels(int32_t twips) { return twips / gui::TwipsPerPixel; }
+constexpr int32_t explorerPixels(int32_t twips) { return twips / gui::TwipsPerPixel; }
 }  // namespace
 
 qB_Ex::qB_Ex(WindowServices& services) : services_(services) {
   gui::WindowSystem& ws = gui::ws();
   // Placed by the system by default: its top-left corner until the pane places it.
-  hwnd_ = ws.createWindow(0, plat::Rect::fromSize(0, 0, pixels(WidthTwips), pixels(HeightTwips)), gui::style::Popup, "",
-                          gui::exstyle::ToolWindow);
+  hwnd_ = ws.createWindow(0, plat::Rect::fromSize(0, 0, explorerPixels(WidthTwips), explorerPixels(HeightTwips)),
+                          gui::style::Popup, "", gui::exstyle::ToolWindow);
   // Activate is the only event of its own, and it does nothing.
   ws.setHandler(hwnd_, [](gui::Message&) { return false; });
   qbe_ = std::make_unique<plat::explorer::QBExplorer>(
-      hwnd_, plat::Rect::fromSize(0, 0, pixels(ControlWidthTwips), pixels(ControlHeightTwips)));
+      hwnd_, plat::Rect::fromSize(0, 0, explorerPixels(ControlWidthTwips), explorerPixels(ControlHeightTwips)));
   qbe_->FilePicked = [this](const std::string& path) { qbe_FilePicked(path); };
 }
 

@@ -19,18 +19,24 @@ WorkInSteps::~WorkInSteps() {
 bool WorkInSteps::next(std::size_t done) {
   if (stopped_ || !gui::running()) return !stopped_;
   const uint32_t now = clk::now();
-  if (!shown_ && clk::elapsed(started_, now) >= static_cast<int32_t>(kShowAfterMs)) {
-    window_.Starten(title_);
-    gui::WindowSystem& ws = gui::ws();
-    ws.setTopmost(window_.hWnd(), true);
-    ws.show(window_.hWnd(), true);
-    shown_ = true;
-  }
+  // A step may use the window for itself (an MP3 decoded under its own bar)
+  // and close it: it comes back for the rest of the work.
+  const bool due = shown_ ? !window_.loaded() : clk::elapsed(started_, now) >= static_cast<int32_t>(kShowAfterMs);
+  if (due) show();
   if (shown_) window_.SetProzent(steps_ == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(steps_));
   passMessages(now);
-  // Cancel closes the window; a close request from the desktop ends the work too.
-  stopped_ = (shown_ && (window_.CancelClick || !window_.loaded())) || gui::ws().quitRequested();
+  // Only Cancel closes the window while messages are passed; a close request
+  // from the desktop ends the work too.
+  stopped_ = (shown_ && !window_.loaded()) || gui::ws().quitRequested();
   return !stopped_;
+}
+
+void WorkInSteps::show() {
+  window_.Starten(title_);
+  gui::WindowSystem& ws = gui::ws();
+  ws.setTopmost(window_.hWnd(), true);
+  ws.show(window_.hWnd(), true);
+  shown_ = true;
 }
 
 void WorkInSteps::passMessages(uint32_t now) {

@@ -28,6 +28,7 @@ class WorkInSteps {
   bool shown() const { return shown_; }
 
  private:
+  void show();
   void passMessages(uint32_t now);
   void onePass();
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/FeatureTable.h"
 #include "control/AppContext.h"
 #include "features/arranger/qb_Arranger.h"
 #include "support/kit/RecordingMain.h"
@@ -16,13 +17,21 @@ TEST(ControllerProtocol, FirstInitResolvesNamesAndLeavesUnknownAtMinusOne) {
   kit::RecordingMain names;
   names.indexes = {{"MA_MAIN", 7}, {"MA_CHORDGENERATOR", 12}, {"MA_TRACKWINDOW", 3}};
   app.setMain(&names);
+  for (const FeatureRow& row : featureTable()) app.features.add(row, nullptr);
   qb_Arranger arranger(app);
   arranger.FirstInit();
   EXPECT_EQ(arranger.MAIN_I, 7);
-  EXPECT_EQ(arranger.NOISEGENERATOR_I, 12);  // the noise button carries the chord generator's name
+  // The noise generator's button carries the chord generator's name; the
+  // chord generator's own screen has no button, and a button the skin
+  // lacks switches nothing.
+  EXPECT_EQ(arranger.buttonOf(*app.features.scene("NOISEGENERATOR")), 12);
+  EXPECT_EQ(arranger.switchOf(12), "NOISEGENERATOR");
+  for (const FeatureRow& row : featureTable())
+    if (row.name == "qb_Arranger") EXPECT_EQ(arranger.buttonOf(row.scenes[1]), 0);
+  EXPECT_EQ(arranger.buttonOf(*app.features.scene("MIXER")), 0);
+  EXPECT_EQ(arranger.switchOf(-1), "");
   EXPECT_EQ(arranger.TRACKWINDOW_I, 3);
   EXPECT_EQ(arranger.PLAY_I, -1);
-  EXPECT_EQ(arranger.CHORDGENERATOR_I, 0);  // no element resolves it
 }
 
 TEST(ControllerProtocol, UnbuiltControllerAnswersNothing) {

@@ -86,20 +86,23 @@ class Keyboard : public ::testing::Test {
     name(find<qb_Arranger>().END_I, "END", 2);
     name(find<qb_Arranger>().PLAY_I, "PLAY", 3);
     name(find<qb_Arranger>().STOP_I, "STOP", 4);
-    const std::pair<int32_t qb_Arranger::*, const char*> scenes[] = {{&qb_Arranger::MAIN_I, "MA_MAIN"},
-                                                                     {&qb_Arranger::BASSGENERATOR_I, "MA_BASS"},
-                                                                     {&qb_Arranger::ANIMATOR_I, "MA_3D"},
-                                                                     {&qb_Arranger::FXSTUDIO_I, "MA_FX"},
-                                                                     {&qb_Arranger::GROOVEGENERATOR_I, "MA_GROOVE"},
-                                                                     {&qb_Arranger::HYPERGENERATOR_I, "MA_HYPER"},
-                                                                     {&qb_Arranger::SAMPLEPOOL_I, "MA_POOL"},
-                                                                     {&qb_Arranger::MIXER_I, "MA_MIXER"},
-                                                                     {&qb_Arranger::HELP_I, "MA_HELP"},
-                                                                     {&qb_Arranger::RECORDINGSTUDIO_I, "MA_REC"},
-                                                                     {&qb_Arranger::VOICEGENERATOR_I, "MA_VOICE"},
-                                                                     {&qb_Arranger::NOISEGENERATOR_I, "MA_NOISE"}};
+    // The scene buttons under the names their rows give them.
     int32_t at = 10;
-    for (const auto& [field, label] : scenes) name(find<qb_Arranger>().*field, label, at++);
+    for (const char* button : {"MA_MAIN", "MA_BASSGENERATOR", "MA_ANIMATOR", "MA_FXSTUDIO", "MA_GROOVEGENERATOR",
+                               "MA_HYPERGENERATOR", "MA_SAMPLEPOOL", "MA_MIXER", "MA_RECORDINGSTUDIO",
+                               "MA_VOICEGENERATOR", "MA_CHORDGENERATOR"}) {
+      int32_t element = 0;
+      name(element, button, at++);
+    }
+    find<qb_Arranger>().MAIN_I = 10;
+    find<qb_Arranger>().FXSTUDIO_I = 13;
+    find<qb_Arranger>().SAMPLEPOOL_I = 16;
+    name(find<qb_Arranger>().HELP_I, "MA_HELP", at++);
+    find<qb_Arranger>().findSceneButtons(main->features(), [&](std::string_view n) {
+      for (std::size_t i = 0; i < skin.names.size(); ++i)
+        if (skin.names[i] == n) return int32_t(i + 1);
+      return 0;
+    });
     qb_Options& options = find<qb_Options>();
     name(options.STARTHELP_I, "OB_STARTHELP", 30);
     name(options.STARTSHORTCUT_I, "OB_STARTSHORTCUT", 31);
@@ -224,9 +227,10 @@ TEST_F(Keyboard, SpaceTogglesTheArrangerOrTheEditor) {
 
 TEST_F(Keyboard, ShiftLettersSwitchScenes) {
   const std::pair<char, const char*> cases[] = {
-      {'A', "MA_MAIN"},  {'B', "MA_BASS"},          {'D', "MA_3D"},    {'F', "MA_FX"},    {'G', "MA_GROOVE"},
-      {'H', "MA_HYPER"}, {'K', "OB_STARTSHORTCUT"}, {'L', "MA_POOL"},  {'M', "MA_MIXER"}, {'O', "MA_HELP"},
-      {'R', "MA_REC"},   {'V', "MA_VOICE"},         {'P', "MA_NOISE"},
+      {'A', "MA_MAIN"},          {'B', "MA_BASSGENERATOR"},   {'D', "MA_ANIMATOR"},      {'F', "MA_FXSTUDIO"},
+      {'G', "MA_GROOVEGENERATOR"}, {'H', "MA_HYPERGENERATOR"}, {'K', "OB_STARTSHORTCUT"}, {'L', "MA_SAMPLEPOOL"},
+      {'M', "MA_MIXER"},         {'O', "MA_HELP"},            {'R', "MA_RECORDINGSTUDIO"}, {'V', "MA_VOICEGENERATOR"},
+      {'P', "MA_CHORDGENERATOR"},
   };
   for (const auto& [letter, element] : cases)
     EXPECT_EQ(press(letter, kShift), Log{std::string("PushButton ") + element}) << letter;

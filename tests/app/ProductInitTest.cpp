@@ -27,7 +27,6 @@ TEST_F(MainModuleTest, TheSecondInitialisationReadsNothingThroughUnresolvedEleme
   controller<qb_3DStudio>().FirstInit();
   EXPECT_EQ(controller<qb_Arranger>().CONTEXT_I, -1);
   main->InitProduktSecond();
-  EXPECT_EQ(state().ContextIndexArranger, 0);
   EXPECT_EQ(state().TrackWindowRect.width, 0);
   EXPECT_EQ(state().VolumePopupHalfWidth, 0);
   EXPECT_EQ(state().AnimatorTrackRect.left, 0);

@@ -141,10 +141,24 @@ class LongImport : public CatalogueProgramTest {
     for (int i = 0; i < kFiles; ++i) std::ofstream(folder / fileName(stem, i), std::ios::binary) << bytes;
     return folder;
   }
+  // An MP3 among the files, taken in the middle of the import.
+  static std::string mp3Name(const std::string& stem) { return stem + " 060 ムービー曲 mit einem langen Namen.mp3"; }
+  void addMp3(const std::filesystem::path& folder) {
+    const std::string stem = folder.filename().string().substr(0, 4);
+    ASSERT_TRUE(testsupport::wave::writeSine(folder / mp3Name(stem), SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2,
+                                             44100, 50000));
+  }
+  // The MP3 came in as its decoded wave.
+  bool mp3Imported(const std::filesystem::path& folder) {
+    const std::string mp3 = mp3Name(folder.filename().string().substr(0, 4));
+    const std::string wave = mp3.substr(0, mp3.size() - 4) + ".wav";
+    const int32_t item = samples().catalogue.find(wave);
+    return item != 0 && samples().catalogue.record(item)->file.find("WEBWAVES") != std::string::npos;
+  }
   static std::string fileName(const std::string& stem, int i) {
     char number[8];
     std::snprintf(number, sizeof number, "%03d", i);
-    return (i == 7 ? "ドラム " : stem + " ") + std::string(number) + ".wav";
+    return (i == 7 ? "ドラム " + stem + " " : stem + " ") + std::string(number) + ".wav";
   }
   // Where the progress window's Cancel will be: the window lays itself out alike on every start.
   plat::Point cancelButton() {
@@ -221,6 +235,31 @@ TEST_F(LongImport, CancelKeepsTheFilesTakenInAndTheNextImportWorks) {
   importAll(first, "wait 2000\n");
   EXPECT_EQ(imported(first), kFiles) << "an import left to run takes every file";
   expectListed(first);
+}
+
+// An MP3 among the files is decoded under the progress window's bar and
+// the import goes on under its own bar: every file arrives, the first time
+// and again when the folder is taken in once more, and on the next day.
+TEST_F(LongImport, AnMp3AmongTheFilesLeavesTheImportRunningToTheEnd) {
+  const std::filesystem::path first = folderOfSounds("Viele kleine Klänge aus einem recht langen Ordnernamen", "Viel");
+  const std::filesystem::path second =
+      folderOfSounds("Zweiter Ordner 日本語のとても長いフォルダ名 with more sounds", "Zwei");
+  addMp3(first);
+  addMp3(second);
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const auto importWhole = [&](const std::filesystem::path& folder) {
+    importAll(folder, "");
+    const VerlaufForm& window = main->services().windows.progressWindow();
+    EXPECT_FALSE(window.loaded()) << "the import is over";
+    EXPECT_EQ(window.Titel.Caption, "Importing samples") << "the import's own bar did not come back after the MP3's";
+    EXPECT_EQ(imported(folder), kFiles) << "the import stopped at the MP3";
+    EXPECT_TRUE(mp3Imported(folder));
+    expectListed(folder);
+  };
+  repeated(2, [&](int) { importWhole(first); });
+  restart();
+  repeated(2, [&](int) { importWhole(second); });
 }
 
 }  // namespace programtest

@@ -10,60 +10,21 @@
 
 namespace {
 
-// The scene each scene button switches to ("GrooveGenerator" is the drum
-// pads' current sub-screen; the noise generator's button is "MA_CHORDGENERATOR").
-struct SceneButton {
-  int32_t qb_Arranger::*element;
-  const char* scene;
-};
-constexpr SceneButton kSceneButtons[] = {
-    {&qb_Arranger::MAIN_I, "MAIN"},
-    {&qb_Arranger::MIXER_I, "MIXER"},
-    {&qb_Arranger::FXSTUDIO_I, "FXBOX"},
-    {&qb_Arranger::RECORDINGSTUDIO_I, "RECORDINGSTUDIO"},
-    {&qb_Arranger::ANIMATOR_I, "ANIMATOR"},
-    {&qb_Arranger::VOICEGENERATOR_I, "VOICEGENERATOR"},
-    {&qb_Arranger::HYPERGENERATOR_I, "HYPERGENERATOR"},
-    {&qb_Arranger::GROOVEGENERATOR_I, "GrooveGenerator"},
-    {&qb_Arranger::NOISEGENERATOR_I, "NOISEGENERATOR"},
-    {&qb_Arranger::BASSGENERATOR_I, "BASSGENERATOR"},
-    {&qb_Arranger::SAMPLEPOOL_I, "SAMPLEPOOL"},
-};
-
-// The part of the main menu each screen opens, as the index found at start.
-struct ScreenMenu {
-  const char* scene;
-  int32_t AppState::*menuIndex;
-};
-constexpr ScreenMenu kScreenMenus[] = {
-    {"ANIMATOR", &AppState::ContextIndex3DStudio},
-    {"MAIN", &AppState::ContextIndexArranger},
-    {"BASSGENERATOR", &AppState::ContextIndexBassGenerator},
-    {"DRUMMATRIX", &AppState::ContextIndexGrooveGenerator},
-    {"DRUMPADS", &AppState::ContextIndexGrooveGenerator},
-    {"HYPERGENERATOR", &AppState::ContextIndexHyperGenerator},
-    {"MIXER", &AppState::ContextIndexMixer},
-    {"RECORDINGSTUDIO", &AppState::ContextIndexRecordingStudio},
-    {"FXBOX", &AppState::ContextIndexSampleEditor},
-    {"VOICEGENERATOR", &AppState::ContextIndexVoiceGenerator},
-    {"NOISEGENERATOR", &AppState::ContextIndexNoiseGenerator},
-};
+// The main menu button's parts: the skin lists them as its specials
+// "CONTEXTMENU1", "CONTEXTMENU2" ..., each naming a menu element.
+int32_t menuPart(SkinEngineFacade& skin, int32_t button, std::string_view menu) {
+  for (int32_t n = 1; n <= 100; ++n) {
+    const std::string listed = skin.GetElemetSpecial(button, "CONTEXTMENU" + std::to_string(n));
+    if (listed.empty()) break;
+    if (plat::text::equalsNoCase(listed, menu)) return n;
+  }
+  return 0;
+}
 
 }  // namespace
 
 // In the order the elements are compared; the first match decides.
 const qb_Arranger::Route qb_Arranger::kRoutes[] = {
-    {&qb_Arranger::MAIN_I, &qb_Arranger::switchScene},
-    {&qb_Arranger::MIXER_I, &qb_Arranger::switchScene},
-    {&qb_Arranger::FXSTUDIO_I, &qb_Arranger::switchScene},
-    {&qb_Arranger::RECORDINGSTUDIO_I, &qb_Arranger::switchScene},
-    {&qb_Arranger::ANIMATOR_I, &qb_Arranger::switchScene},
-    {&qb_Arranger::VOICEGENERATOR_I, &qb_Arranger::switchScene},
-    {&qb_Arranger::HYPERGENERATOR_I, &qb_Arranger::switchScene},
-    {&qb_Arranger::GROOVEGENERATOR_I, &qb_Arranger::switchScene},
-    {&qb_Arranger::NOISEGENERATOR_I, &qb_Arranger::switchScene},
-    {&qb_Arranger::BASSGENERATOR_I, &qb_Arranger::switchScene},
-    {&qb_Arranger::SAMPLEPOOL_I, &qb_Arranger::switchScene},
     {&qb_Arranger::VOLUME_I, &qb_Arranger::popupVolume},
     {&qb_Arranger::PITCH_I, &qb_Arranger::popupPitch},
     {&qb_Arranger::START_I, &qb_Arranger::toStart},
@@ -102,30 +63,13 @@ const qb_Arranger::Route qb_Arranger::kRoutes[] = {
     {&qb_Arranger::UNIDLG_LOADSET_I, &qb_Arranger::fileDialog},
     {&qb_Arranger::SCENES_GROUP_I, &qb_Arranger::nothing},
     {&qb_Arranger::ARRANGER_CM_I, &qb_Arranger::menuKey},
-    {&qb_Arranger::MIXER_CM_I, &qb_Arranger::otherScreensMenu},
-    {&qb_Arranger::SAMPLEEDITOR_CM_I, &qb_Arranger::otherScreensMenu},
-    {&qb_Arranger::RECORDINGSTUDIO_CM_I, &qb_Arranger::otherScreensMenu},
-    {&qb_Arranger::DREIDSTUDIO_CM_I, &qb_Arranger::otherScreensMenu},
-    {&qb_Arranger::VOICEGENERATOR_CM_I, &qb_Arranger::otherScreensMenu},
-    {&qb_Arranger::GROOVEGENERATOR_CM_I, &qb_Arranger::otherScreensMenu},
-    {&qb_Arranger::HYPERGENERATOR_CM_I, &qb_Arranger::otherScreensMenu},
-    {&qb_Arranger::BASSGENERATOR_CM_I, &qb_Arranger::otherScreensMenu},
-    {&qb_Arranger::NOISEGENERATOR_CM_I, &qb_Arranger::otherScreensMenu},
     {&qb_Arranger::TRACKWINDOW_I, &qb_Arranger::nothing},
 };
 
 void qb_Arranger::FirstInit() {
   resolve({
       {"MA_MAIN", &MAIN_I},
-      {"MA_MIXER", &MIXER_I},
       {"MA_FXSTUDIO", &FXSTUDIO_I},
-      {"MA_RECORDINGSTUDIO", &RECORDINGSTUDIO_I},
-      {"MA_ANIMATOR", &ANIMATOR_I},
-      {"MA_VOICEGENERATOR", &VOICEGENERATOR_I},
-      {"MA_HYPERGENERATOR", &HYPERGENERATOR_I},
-      {"MA_BASSGENERATOR", &BASSGENERATOR_I},
-      {"MA_GROOVEGENERATOR", &GROOVEGENERATOR_I},
-      {"MA_CHORDGENERATOR", &NOISEGENERATOR_I},
       {"MA_SAMPLEPOOL", &SAMPLEPOOL_I},
       {"MA_START", &START_I},
       {"MA_REWIND", &REWIND_I},
@@ -160,15 +104,6 @@ void qb_Arranger::FirstInit() {
       {"MA_WWW_KONTEXTMENU_1", &WWW_KONTEXTMENU_1_I},
       {"MA_WWW_KONTEXTMENU_2", &WWW_KONTEXTMENU_2_I},
       {"MA_ARRANGER_CM", &ARRANGER_CM_I},
-      {"MA_MIXER_CM", &MIXER_CM_I},
-      {"MA_SAMPLEEDITOR_CM", &SAMPLEEDITOR_CM_I},
-      {"MA_RECORDINGSTUDIO_CM", &RECORDINGSTUDIO_CM_I},
-      {"MA_DREIDSTUDIO_CM", &DREIDSTUDIO_CM_I},
-      {"MA_VOICEGENERATOR_CM", &VOICEGENERATOR_CM_I},
-      {"MA_GROOVEGENERATOR_CM", &GROOVEGENERATOR_CM_I},
-      {"MA_HYPERGENERATOR_CM", &HYPERGENERATOR_CM_I},
-      {"MA_BASSGENERATOR_CM", &BASSGENERATOR_CM_I},
-      {"MA_NOISEGENERATOR_CM", &NOISEGENERATOR_CM_I},
       {"MA_UNIDLG_LOADMIX", &UNIDLG_LOADMIX_I},
       {"MA_UNIDLG_SAVEMIX", &UNIDLG_SAVEMIX_I},
       {"MA_UNIDLG_SAMPLEIMPORT", &UNIDLG_SAMPLEIMPORT_I},
@@ -181,6 +116,7 @@ void qb_Arranger::FirstInit() {
       {"MA_UNIDLG_LOADSET", &UNIDLG_LOADSET_I},
       {"MA_UNIDLG_SAVESET", &UNIDLG_SAVESET_I},
   });
+  findSceneButtons(app_.features, [&](std::string_view name) { return nameIndex(name); });
 }
 
 void qb_Arranger::SecondInit() {
@@ -199,6 +135,16 @@ int32_t qb_Arranger::TakeCommand(const std::string& befehl, const std::string& b
       handled = 1;
       break;
     }
+    if (handled == 0) {
+      const Command c{befehl, befehlValue, elementName, elementIndex, scrollValue};
+      if (!switchOf(elementIndex).empty()) {
+        guarded([&] { switchScene(c); });
+        handled = 1;
+      } else if (menuOwner(elementName) != nullptr) {
+        guarded([&] { otherScreensMenu(c); });
+        handled = 1;
+      }
+    }
   }
   // An opening file dialog keeps the wait cursor until it shows.
   if (!app_.state.FileDialogPending) guarded([&] { foundation().toolBox.ZeigeZeiger(); });
@@ -215,12 +161,8 @@ FoundationContext& qb_Arranger::foundation() { return app_.services->foundation;
 std::string qb_Arranger::buttonState(int32_t elementIndex) const { return facade().GetButtonState(elementIndex); }
 
 void qb_Arranger::switchScene(const Command& c) {
-  for (const SceneButton& b : kSceneButtons) {
-    if (this->*b.element != c.elementIndex) continue;
-    waitCursor();
-    app_.organizer().SzenenUmschalten(b.scene);
-    return;
-  }
+  waitCursor();
+  app_.organizer().SzenenUmschalten(std::string(switchOf(c.elementIndex)));
 }
 
 void qb_Arranger::popupVolume(const Command& c) {
@@ -249,12 +191,9 @@ void qb_Arranger::close(const Command&) { app_.main().AskEndProgram(); }
 
 void qb_Arranger::mainMenu(const Command& c) {
   if (!isActive(c.elementIndex)) return;
-  const std::string scene = app_.organizer().actualScene();
-  for (const ScreenMenu& m : kScreenMenus) {
-    if (!plat::text::equalsNoCase(scene, m.scene)) continue;
-    facade().ContextMenu_PopupContextMenu(CONTEXT_I, app_.state.*m.menuIndex);
-    return;
-  }
+  const SceneOfFeature* scene = app_.features.scene(app_.organizer().actualScene());
+  if (scene == nullptr || scene->menu.empty()) return;
+  facade().ContextMenu_PopupContextMenu(CONTEXT_I, menuPart(facade(), CONTEXT_I, scene->menu));
 }
 
 void qb_Arranger::menuKey(const Command& c) { OrganizeContextMenu(c.befehlValue); }
@@ -263,29 +202,19 @@ void qb_Arranger::fileDialog(const Command& c) {
   OrganizeFiledialog(c.befehl, c.befehlValue, c.elementName, c.elementIndex, c.scrollValue);
 }
 
+const FeatureRegistry::Entry* qb_Arranger::menuOwner(std::string_view menu) const {
+  if (menu.empty()) return nullptr;
+  for (const FeatureRegistry::Entry& e : app_.features.entries())
+    if (e.row != nullptr && e.controller != this)
+      for (const SceneOfFeature& s : e.row->scenes)
+        if (!s.sharesMenu && plat::text::equalsNoCase(s.menu, menu)) return &e;
+  return nullptr;
+}
+
 void qb_Arranger::otherScreensMenu(const Command& c) {
-  // Each menu goes to the owner of its screen's scene.
-  struct Owner {
-    int32_t qb_Arranger::*menu;
-    std::string_view scene;
-  };
-  static constexpr Owner kOwners[] = {
-      {&qb_Arranger::MIXER_CM_I, "MIXER"},
-      {&qb_Arranger::SAMPLEEDITOR_CM_I, "FXBOX"},
-      {&qb_Arranger::RECORDINGSTUDIO_CM_I, "RECORDINGSTUDIO"},
-      {&qb_Arranger::DREIDSTUDIO_CM_I, "ANIMATOR"},
-      {&qb_Arranger::VOICEGENERATOR_CM_I, "VOICEGENERATOR"},
-      {&qb_Arranger::GROOVEGENERATOR_CM_I, "DRUMPADS"},
-      {&qb_Arranger::HYPERGENERATOR_CM_I, "HYPERGENERATOR"},
-      {&qb_Arranger::BASSGENERATOR_CM_I, "BASSGENERATOR"},
-      {&qb_Arranger::NOISEGENERATOR_CM_I, "NOISEGENERATOR"},
-  };
-  for (const Owner& o : kOwners) {
-    if (this->*o.menu != c.elementIndex) continue;
-    if (const FeatureRegistry::Entry* owner = app_.features.ownerOfScene(o.scene); owner && owner->controller)
-      owner->controller->TakeCommand(c.befehl, c.befehlValue, c.elementName, c.elementIndex, c.scrollValue);
-    return;
-  }
+  // Each menu goes to the feature whose scene's menu it is.
+  if (const FeatureRegistry::Entry* owner = menuOwner(c.elementName); owner && owner->controller)
+    owner->controller->TakeCommand(c.befehl, c.befehlValue, c.elementName, c.elementIndex, c.scrollValue);
 }
 
 bool qb_Arranger::TakeKey(int16_t keyCode, int16_t shift, bool down) {
@@ -306,23 +235,14 @@ bool qb_Arranger::TakeKey(int16_t keyCode, int16_t shift, bool down) {
     return true;
   }
   if (shift == 1) {
-    const std::pair<char, int32_t> buttons[] = {
-        {'A', MAIN_I},
-        {'B', BASSGENERATOR_I},
-        {'D', ANIMATOR_I},
-        {'F', FXSTUDIO_I},
-        {'G', GROOVEGENERATOR_I},
-        {'H', HYPERGENERATOR_I},
-        {'L', SAMPLEPOOL_I},
-        {'M', MIXER_I},
-        {'O', HELP_I},
-        {'R', RECORDINGSTUDIO_I},
-        {'V', VOICEGENERATOR_I},
-        {'P', NOISEGENERATOR_I},
-    };
-    for (const auto& [letter, element] : buttons)
-      if (keyCode == letter) {
-        push(element);
+    // Shift+O opens Options; every other letter is a scene button's, as its row says.
+    if (keyCode == 'O') {
+      push(HELP_I);
+      return true;
+    }
+    for (const SceneButton& b : sceneButtons)
+      if (b.scene->buttonKey != 0 && keyCode == b.scene->buttonKey) {
+        push(b.element);
         return true;
       }
     return false;
@@ -359,7 +279,7 @@ DropAnswer qb_Arranger::TakeSoundDrop(const SoundDrop& drop) {
   const AppState& s = app_.state;
   if (inside(s.FxStudioRect, s, drop.x, drop.y)) {
     // The studio's scene takes it as a drop of its own.
-    if (auto* studio = app_.features.published<skin::scenes::SampleEditorController>()) studio->TakeSoundDrop(drop);
+    if (auto* studio = app_.features.published<SampleEditorController>()) studio->TakeSoundDrop(drop);
     guarded([&] { app_.skinEngine().PushButton(FXSTUDIO_I); });
     return DropAnswer::Taken;
   }

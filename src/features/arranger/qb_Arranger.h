@@ -19,7 +19,7 @@ class FoundationContext;
 class qb_AudioProxy;
 class qb_WavPlayer;
 
-// The scene buttons, transport and display indexes, the file dialogs others
+// The scene buttons (as the rows name them), transport and display indexes, the file dialogs others
 // open, isPlaying, isLooping, playStart and mp3_Player are published through
 // the arranger's view (control/ArrangerController.h).
 class qb_Arranger : public ControllerOf<ArrangerController> {
@@ -145,7 +145,9 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void clipVolume(const Command& c);
   void menuKey(const Command& c);
   void fileDialog(const Command& c);
+  // The scenes' own menus on the main scene go to the feature whose row names them.
   void otherScreensMenu(const Command& c);
+  const FeatureRegistry::Entry* menuOwner(std::string_view menu) const;
 
   // ---- steps shared by the transport
   void startHold(bool& holdWord, void (MainModuleCalls::*firstStep)());
@@ -182,9 +184,7 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
 
   // Private element indexes.
   int32_t VOLUME_I = 0, PITCH_I = 0, MIN_I = 0, CLOSE_I = 0, BACKGROUND_I = 0, SCENES_GROUP_I = 0,
-          WWW_KONTEXTMENU_1_I = 0, WWW_KONTEXTMENU_2_I = 0, ARRANGER_CM_I = 0, MIXER_CM_I = 0, SAMPLEEDITOR_CM_I = 0,
-          RECORDINGSTUDIO_CM_I = 0, DREIDSTUDIO_CM_I = 0, VOICEGENERATOR_CM_I = 0, GROOVEGENERATOR_CM_I = 0,
-          HYPERGENERATOR_CM_I = 0, BASSGENERATOR_CM_I = 0, NOISEGENERATOR_CM_I = 0, UNIDLG_SAMPLEIMPORT_I = 0,
+          WWW_KONTEXTMENU_1_I = 0, WWW_KONTEXTMENU_2_I = 0, ARRANGER_CM_I = 0, UNIDLG_SAMPLEIMPORT_I = 0,
           UNIDLG_BMPLOAD_I = 0;
 
   int32_t meterCalls_ = 0;  // SimulierePegel's call counter

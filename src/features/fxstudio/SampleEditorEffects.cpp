@@ -11,6 +11,7 @@
 #include "control/FeatureEvents.h"
 #include "engine/ProgramServices.h"
 #include "features/fxstudio/qb_SampleEditor.h"
+#include "features/fxstudio/ElementChecks.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
@@ -26,8 +27,8 @@ constexpr int32_t kGroup = 2;
 constexpr const char* kSeparator = "$%$";
 constexpr int32_t kEqSlots = 8;
 
-bool active(const std::string& state) { return t::equalsNoCase(state, "active"); }
-bool is(int32_t index, int32_t element) { return element > 0 && index == element; }
+using fxstudio::active;
+using fxstudio::is;
 
 // A number as the settings and the preset table hold it; the empty text is none.
 std::optional<double> numeric(const std::string& text) {

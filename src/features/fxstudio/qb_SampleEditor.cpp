@@ -1,4 +1,5 @@
 #include "features/fxstudio/qb_SampleEditor.h"
+#include "features/fxstudio/ElementChecks.h"
 
 #include <cmath>
 
@@ -26,8 +27,8 @@ constexpr const char* kEchoWords[] = {"EINS", "ZWEI", "DREI", "VIER", "FUENF"};
 constexpr const char* kHarmonizerNames[] = {"FX_HARMONIZER_PLUS12", "FX_HARMONIZER_PLUS7", "FX_HARMONIZER_PLUS5",
                                             "FX_HARMONIZER_MINUS5", "FX_HARMONIZER_MINUS12"};
 
-bool active(const std::string& state) { return t::equalsNoCase(state, "active"); }
-bool is(int32_t index, int32_t element) { return element > 0 && index == element; }
+using fxstudio::active;
+using fxstudio::is;
 
 }  // namespace
 

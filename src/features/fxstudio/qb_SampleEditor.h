@@ -11,6 +11,7 @@
 
 #include "control/AppContext.h"
 #include "features/fxstudio/AllFxPresetFile.h"
+#include "control/SampleEditorController.h"
 #include "features/mixer/EffectPresetChoice.h"
 #include "skin/scenes/FeatureViews.h"
 
@@ -21,7 +22,7 @@ namespace plat::waveeditor {
 class WaveEditor;
 }
 
-class qb_SampleEditor : public ControllerOf<skin::scenes::SampleEditorController>, public EffectPresetChoice {
+class qb_SampleEditor : public ControllerOf<SampleEditorController>, public EffectPresetChoice {
  public:
   explicit qb_SampleEditor(AppContext& app) : ControllerOf(app) {}
   void FirstInit() override;

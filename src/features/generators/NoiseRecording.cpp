@@ -131,7 +131,7 @@ void qb_NoiseGenerator::DLT001_SampleName_Answer(int32_t answer, const std::stri
   if (answer != 3 || recordSampleIndex == 0) return;  // 4
   const SampleRecord* record = pool->samples.catalogue.record(recordSampleIndex);
   if (record == nullptr) return;
-  if (auto* editor = app_.features.published<skin::scenes::SampleEditorController>())
+  if (auto* editor = app_.features.published<SampleEditorController>())
     guarded([&] { editor->OpenSample(record->displayName, recordSampleIndex); });
   guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
 }

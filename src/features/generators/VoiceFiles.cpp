@@ -25,7 +25,7 @@ using skin::Variant;
 
 constexpr std::size_t kVoiceDisplay = 4;
 constexpr int32_t kSettingsGroup = 2;
-constexpr int32_t kSampleNameAnswer = 8;
+constexpr int32_t kVoiceNameAnswer = 8;
 
 bool endsWithWav(const std::string& name) {
   return name.size() >= 4 && text::equalsNoCase(name.substr(name.size() - 4), ".wav");
@@ -147,8 +147,8 @@ void qB_VoiceGenerator::AskSampleName() {
   targetFolder = tb.NormalizePath(tb.FindPath(targetPath));
   auto* message = app_.features.find<qb_Message>();
   if (message == nullptr) return;
-  message->answerTo = kSampleNameAnswer;  // 3
-  const AppState& s = app_.state;         // 4
+  message->answerTo = kVoiceNameAnswer;  // 3
+  const AppState& s = app_.state;        // 4
   guarded([&] {
     message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, edit, s.TextOk,
                       proposedPath, s.TextQuit, "", true);
@@ -214,7 +214,7 @@ void qB_VoiceGenerator::InsertNewWav() {
   if (!withFX || newSampleItem == 0) return;  // 4
   const SampleRecord* record = pool->samples.catalogue.record(newSampleItem);
   if (record == nullptr) return;
-  if (auto* editor = app_.features.published<skin::scenes::SampleEditorController>())
+  if (auto* editor = app_.features.published<SampleEditorController>())
     guarded([&] { editor->OpenSample(record->displayName, newSampleItem); });
   guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
 }

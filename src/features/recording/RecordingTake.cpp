@@ -252,7 +252,7 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   auto* pool = app_.features.find<qb_SamplePool>();
   const SampleRecord* record = pool != nullptr ? pool->samples.catalogue.record(newSampleIndex) : nullptr;
   if (record == nullptr) return;
-  if (auto* editor = app_.features.published<skin::scenes::SampleEditorController>())
+  if (auto* editor = app_.features.published<SampleEditorController>())
     guarded([&] { editor->OpenSample(record->displayName, newSampleIndex); });
   guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
 }

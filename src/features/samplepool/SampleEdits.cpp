@@ -37,7 +37,7 @@ void allSamples::relayoutIfShown(int32_t group) {
   if (pool_.actualGroupNum == group) guarded([&] { pool_.ChangePool(app_.organizer().actualScene(), false); });
 }
 
-std::string allSamples::RenameSample(const std::string& oldNameArg, const std::string& newName) {
+std::string allSamples::RenameSample(const std::string& oldNameArg, const std::string& newName, bool refresh) {
   // A copy: the caller may hand the record's own name, which retiring empties.
   const std::string oldName = oldNameArg;
   // 1, 2.
@@ -56,7 +56,7 @@ std::string allSamples::RenameSample(const std::string& oldNameArg, const std::s
   const int32_t group = r->group;
   catalogue.retire(item);
   relayoutIfShown(group);
-  const int32_t newItem = storeNewSample(file, true, newName, group, m.length);
+  const int32_t newItem = storeNewSample(file, refresh, newName, group, m.length);
   const std::string renamed = catalogue.sampleTable[std::size_t(newItem)].displayName;
   if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_ReplaceText(oldName, renamed); });
   return renamed;

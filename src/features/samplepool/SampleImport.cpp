@@ -205,9 +205,12 @@ int32_t allSamples::storeNewSample(const std::string& path, bool refresh, const 
   // 5, 6.
   const int32_t item = catalogue.count() + 1;
   numberImports();
-  // 7. The same file again: it comes back under its file name in the group it had.
+  // 7. The same file again: it comes back under its file name in the group it
+  // had. Within an import of many files the one refresh at its end serves
+  // them all: a folder taken in again is sorted and saved once, not per file.
   if (const int32_t match = importedBefore(path); match != 0) {
-    RenameSample(catalogue.sampleTable[static_cast<std::size_t>(match)].displayName, files::fileName(path));
+    RenameSample(catalogue.sampleTable[static_cast<std::size_t>(match)].displayName, files::fileName(path),
+                 !importsIndexed_);
     return item;
   }
   // 8.
@@ -310,15 +313,21 @@ void allSamples::ImportFiles(const std::vector<std::string>& paths) {
                  guardedOr(std::string(), [&] { return app_.skinEngine().GetKonstante("M_IMPORT_PROGRESS"); }),
                  paths.size());
   bool added = false;
+  // A file taken in again returns to the group it had, which may be the one shown.
+  bool shownGroupChanged = false;
   // Nothing but the import changes the catalogue meanwhile: each file is
   // looked up among the earlier imports in one step, not compared with each.
   indexImports(true);
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (work && !work->next(i)) break;
     const std::string wave = IntakeSoundFile(paths[i]);
-    if (!wave.empty()) added = InsertNewSample(wave, false, "", 0) != 0 || added;
+    if (wave.empty()) continue;
+    const SampleRecord* r = catalogue.record(InsertNewSample(wave, false, "", 0));
+    if (r == nullptr) continue;
+    added = true;
+    shownGroupChanged = shownGroupChanged || r->group == pool_.actualGroupNum;
   }
   indexImports(false);
   work.reset();
-  if (added) refreshAfterChange(kOwnGroup);
+  if (added) refreshAfterChange(shownGroupChanged ? pool_.actualGroupNum : kOwnGroup);
 }

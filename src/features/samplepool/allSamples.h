@@ -73,8 +73,9 @@ class allSamples {
   std::string IntakeSoundFile(const std::string& path);
 
   // ---- renaming, regrouping, deleting, pre-listening (own samples only, but the last)
-  // The display name the sample has now (made unique); "" when nothing was renamed.
-  std::string RenameSample(const std::string& oldName, const std::string& newName);
+  // The display name the sample has now (made unique); "" when nothing was
+  // renamed. Without refresh the caller sorts, lays out and saves afterwards.
+  std::string RenameSample(const std::string& oldName, const std::string& newName, bool refresh = true);
   void ChangeSampleGroup(const std::string& displayName, int32_t newGroup);
   void DeleteSample(const std::string& displayName, bool refresh);
   // A library sample out of its block file into a wave file.

@@ -15,7 +15,7 @@ namespace {
 
 // stb_image allocates as much as the header claims; a garbled header must
 // not ask for more than any real picture of ours has.
-constexpr long long kMaxPixels = 1LL << 26;
+constexpr long long kMaxDecodedPixels = 1LL << 26;
 
 void appendBytes(void* context, void* data, int size) {
   if (size > 0) static_cast<std::string*>(context)->append(static_cast<const char*>(data), std::size_t(size));
@@ -29,7 +29,7 @@ std::optional<Surface> loadPicture(std::string_view bytes) {
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = int(bytes.size());
   int w = 0, h = 0, comp = 0;
-  if (!stbi_info_from_memory(data, length, &w, &h, &comp) || w <= 0 || h <= 0 || (long long)w * h > kMaxPixels)
+  if (!stbi_info_from_memory(data, length, &w, &h, &comp) || w <= 0 || h <= 0 || (long long)w * h > kMaxDecodedPixels)
     return std::nullopt;
   stbi_uc* rgba = stbi_load_from_memory(data, length, &w, &h, &comp, 4);
   if (!rgba) return std::nullopt;

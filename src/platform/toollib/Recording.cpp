@@ -22,7 +22,7 @@
 namespace plat::toollib {
 namespace {
 
-constexpr int32_t kRate = 44100;
+constexpr int32_t kRecordingRate = 44100;
 constexpr int32_t kStartLevel = 32768;
 const std::vector<std::string> kDefaultLines = {"Microphone", "Line In", "CD Audio"};
 
@@ -49,7 +49,7 @@ struct Recorder {
   float recordTime = 0.0f;
 };
 
-std::mutex& mutex() {
+std::mutex& recordingMutex() {
   static std::mutex m;
   return m;
 }
@@ -62,7 +62,7 @@ Recorder& rec() {
 SDL_AudioDeviceID openDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
   SDL_AudioSpec want{};
-  want.freq = kRate;
+  want.freq = kRecordingRate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
   want.samples = 1024;
@@ -98,9 +98,9 @@ bool readInputFile(plat::media::Pcm16& out) {
   }
   sf_close(f);
   if (!sane || pcm.samples.empty()) return false;
-  if (pcm.rate != kRate && !plat::media::resample(pcm, kRate)) return false;
+  if (pcm.rate != kRecordingRate && !plat::media::resample(pcm, kRecordingRate)) return false;
   // Mono doubled, more channels folded to their first two.
-  out.rate = kRate;
+  out.rate = kRecordingRate;
   out.channels = 2;
   out.samples.resize(static_cast<std::size_t>(pcm.frames()) * 2);
   for (int64_t i = 0; i < pcm.frames(); ++i) {
@@ -134,7 +134,7 @@ std::vector<int16_t> takeInput(Recorder& r) {
     return block;
   }
   // File and silence follow the clock.
-  const int64_t due = int64_t(plat::clock::elapsed(r.openedAt, plat::clock::now())) * kRate / 1000;
+  const int64_t due = int64_t(plat::clock::elapsed(r.openedAt, plat::clock::now())) * kRecordingRate / 1000;
   const int64_t n = std::max<int64_t>(due - r.framesTaken, 0);
   r.framesTaken += n;
   block.assign(static_cast<std::size_t>(n * 2), 0);
@@ -165,7 +165,7 @@ void pump(Recorder& r, std::optional<float> now) {
   } else if (now && r.beforeDownbeat) {
     // The downbeat came inside this block: only the frames after it belong to the take.
     r.beforeDownbeat = false;
-    keep = std::min(keep, static_cast<std::size_t>(std::llround(double(*now) * kRate)) * 2);
+    keep = std::min(keep, static_cast<std::size_t>(std::llround(double(*now) * kRecordingRate)) * 2);
   } else if (r.beforeDownbeat) {
     keep = 0;
   }
@@ -175,7 +175,7 @@ void pump(Recorder& r, std::optional<float> now) {
 }  // namespace
 
 int32_t AMixerInput(int32_t value, int32_t mode) {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   Recorder& r = rec();
   switch (mode) {
     case 0:
@@ -195,7 +195,7 @@ int32_t AMixerInput(int32_t value, int32_t mode) {
 }
 
 int32_t ASelectInput2(const std::string& lineName) {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   Recorder& r = rec();
   for (const std::string& line : r.lines)
     if (!lineName.empty() && plat::text::equalsNoCase(line, lineName)) {
@@ -206,7 +206,7 @@ int32_t ASelectInput2(const std::string& lineName) {
 }
 
 void AUpdateRecordTime(float value) {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   Recorder& r = rec();
   // -1 comes after the take has ended: nothing is due to it.
   if (value != -1.0f || r.recording) pump(r, value);
@@ -214,7 +214,7 @@ void AUpdateRecordTime(float value) {
 }
 
 int32_t AStartInput() {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   Recorder& r = rec();
   closeInput(r);
   r.openedAt = plat::clock::now();
@@ -231,12 +231,12 @@ int32_t AStartInput() {
 }
 
 void AStopInput() {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   closeInput(rec());
 }
 
 int32_t AStartRecord(const std::string& path, int32_t) {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   Recorder& r = rec();
   if (r.source == Source::Closed || path.empty()) return 0;
   pump(r, std::nullopt);  // what came before the start is not the take's
@@ -248,13 +248,13 @@ int32_t AStartRecord(const std::string& path, int32_t) {
 }
 
 int32_t AStopRecord() {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   Recorder& r = rec();
   if (!r.recording) return 0;
   pump(r, std::nullopt);
   r.recording = false;
   plat::media::Pcm16 pcm;
-  pcm.rate = kRate;
+  pcm.rate = kRecordingRate;
   pcm.channels = 2;
   pcm.samples = std::move(r.take);
   r.take = {};
@@ -262,29 +262,29 @@ int32_t AStopRecord() {
 }
 
 int32_t AGetInputPeek() {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   Recorder& r = rec();
   pump(r, std::nullopt);
   return r.source == Source::Closed ? 0 : r.peak;
 }
 
 float recordTime() {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   return rec().recordTime;
 }
 
 bool inputRunning() {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   return rec().source != Source::Closed;
 }
 
 bool recording() {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   return rec().recording;
 }
 
 std::string inputSource() {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   switch (rec().source) {
     case Source::Device:
       return "device";
@@ -299,18 +299,18 @@ std::string inputSource() {
 }
 
 std::string selectedLine() {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   return rec().selected;
 }
 
 void setInputLines(std::vector<std::string> lines) {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   rec().lines = std::move(lines);
 }
 
 namespace detail {
 void resetRecording() {
-  std::lock_guard lock(mutex());
+  std::lock_guard lock(recordingMutex());
   closeInput(rec());
   rec() = Recorder{};
 }

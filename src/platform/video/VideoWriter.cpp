@@ -11,7 +11,7 @@ namespace {
 
 // A fixed quantiser: small pictures of flat colours stay sharp and small.
 constexpr int kQuantiser = 3;
-constexpr int kSoundRate = 44100;
+constexpr int kWriterSoundRate = 44100;
 // Sound handed to an encoder that takes any amount at once, per call.
 constexpr int kSoundChunk = 1152;
 
@@ -104,8 +104,8 @@ struct VideoWriter::State {
     soundStream = libav().avformat_new_stream(format, nullptr);
     sound = libav().avcodec_alloc_context3(codec);
     if (!soundStream || !sound) return false;
-    sound->sample_rate = kSoundRate;
-    sound->time_base = AVRational{1, kSoundRate};
+    sound->sample_rate = kWriterSoundRate;
+    sound->time_base = AVRational{1, kWriterSoundRate};
     const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     if (libav().av_channel_layout_copy(&sound->ch_layout, &stereo) < 0) return false;
     sound->sample_fmt = codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
@@ -118,7 +118,7 @@ struct VideoWriter::State {
     soundFrame = libav().av_frame_alloc();
     if (!soundFrame) return false;
     soundFrame->format = sound->sample_fmt;
-    soundFrame->sample_rate = kSoundRate;
+    soundFrame->sample_rate = kWriterSoundRate;
     if (libav().av_channel_layout_copy(&soundFrame->ch_layout, &stereo) < 0) return false;
     soundFrame->nb_samples = soundFrameSize();
     return libav().av_frame_get_buffer(soundFrame, 0) >= 0;

@@ -16,7 +16,7 @@ namespace {
 constexpr double kFadeMs = 500.0;
 constexpr double kRunMs = 240.0;
 
-int32_t nearest(double v) { return plat::text::toInt32(v); }
+int32_t nearestPixel(double v) { return plat::text::toInt32(v); }
 
 void handOver(void (*set)(const plat::Surface*, int32_t, int32_t, int32_t), MCBitmap* picture) {
   if (picture) set(picture->data, picture->pitch, picture->BMPLeft, picture->BMPTop);
@@ -37,7 +37,7 @@ void MCButton::StartFade() {
 }
 
 bool MCButton::backwardRunStep(int32_t elapsedMs) {
-  const int32_t v = nearest(elapsedMs / kRunMs * 1000.0);
+  const int32_t v = nearestPixel(elapsedMs / kRunMs * 1000.0);
   const float f = float(v) / 1000.0f;
   if (f > 1.0f) {
     if (state_ == ElementState::PassiveRollover)
@@ -59,7 +59,7 @@ bool MCButton::backwardRunStep(int32_t elapsedMs) {
 }
 
 bool MCButton::crossFadeStep(int32_t elapsedMs) {
-  const int32_t v = nearest((1.0 - elapsedMs / kFadeMs) * 1000.0);
+  const int32_t v = nearestPixel((1.0 - elapsedMs / kFadeMs) * 1000.0);
   const float f = float(v) / 1000.0f;
   if (v < 0) {
     if (state_ == ElementState::PassiveRollover)
@@ -111,14 +111,14 @@ void MCButton::StartAnim() {
 
 bool MCButton::DoAnimControl(int32_t mausx, int32_t mausy) {
   const double deadTime = plat::text::val(deadTime_);
-  const int32_t e = nearest(plat::clock::elapsed(uint32_t(BFadestarttime), plat::clock::now()) - deadTime);
+  const int32_t e = nearestPixel(plat::clock::elapsed(uint32_t(BFadestarttime), plat::clock::now()) - deadTime);
   if (e > 0) AnimationActiveFlag = true;
   if (!AnimationActiveFlag && !HitTest(mausx, mausy)) {
     // The pointer left inside the dead time: no animation runs.
     SetElementState(ElementState::Passive, true, false);
     return false;
   }
-  const int32_t v = nearest((1.0 - e / kRunMs) * 1000.0);
+  const int32_t v = nearestPixel((1.0 - e / kRunMs) * 1000.0);
   const float f = float(v) / 1000.0f;
   if (v < 0) {
     ActualPhaseValue = Phases;

@@ -15,7 +15,7 @@ namespace {
 
 namespace t = plat::text;
 
-bool isOpenState(int32_t state) { return state == ElementState::Active || state == ElementState::ActiveRollover; }
+bool isPendrelOpen(int32_t state) { return state == ElementState::Active || state == ElementState::ActiveRollover; }
 
 int32_t numberAt(const skin::VariantList& values, std::size_t i) {
   const skin::Variant& v = skin::valueAt(values, i);
@@ -200,7 +200,7 @@ bool MCComboboxPendrel::MausDownCheck(int32_t mausx, int32_t mausy, int32_t, int
 bool MCComboboxPendrel::MausUpCheck(int32_t mausx, int32_t mausy, bool) { return HitTest(mausx, mausy); }
 
 void MCComboboxPendrel::PushMe(bool DoCalls) {
-  if (isOpenState(state_)) {
+  if (isPendrelOpen(state_)) {
     if (pictures_.passive) BStatus(ElementState::Passive);
   } else if ((state_ == ElementState::Passive || state_ == ElementState::PassiveRollover) && pictures_.active) {
     BStatus(ElementState::Active);

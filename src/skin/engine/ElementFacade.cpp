@@ -352,6 +352,3 @@ void MCAppMaster2::ContextMenu_PopupContextMenu(int32_t elementindex, int32_t me
   CloseComboListsSilently(true);
   if (ElementControl* el = element(elementindex)) guarded([&] { el->PopUpContextmenu(menu); });
 }
-
-#undef FORWARD
-#undef FORWARD_VOID

@@ -341,6 +341,3 @@ void MCAppMaster2::TimeAndTune_GetValuesByPromille(int32_t elementindex, int32_t
 void MCAppMaster2::TimeAndTune_GetValuesByPercent(int32_t elementindex, int32_t& x, int32_t& y, int32_t knob) {
   FORWARD_VOID(GetTTValuesByPercent(x, y, knob));
 }
-
-#undef FORWARD
-#undef FORWARD_VOID

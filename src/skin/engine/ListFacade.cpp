@@ -190,6 +190,3 @@ bool MCAppMaster2::PopupScroller_HidePopUpScroller(int32_t elementindex) {
   ElementControl* el = element(elementindex);
   return el && el->HidePopUpScroller();
 }
-
-#undef FORWARD
-#undef FORWARD_VOID

@@ -7,7 +7,7 @@
 
 namespace {
 
-int32_t whole(double v) { return plat::text::toInt32(v); }
+int32_t wholePixels(double v) { return plat::text::toInt32(v); }
 
 }  // namespace
 
@@ -57,11 +57,11 @@ int32_t MCAppMaster2::GetSceneTop(int32_t sceneIndex) {
 }
 
 int32_t MCAppMaster2::GetCenterX() {
-  return Display.TwipsPerPixelX ? whole(static_cast<double>(Display.CenterX) / Display.TwipsPerPixelX) : 0;
+  return Display.TwipsPerPixelX ? wholePixels(static_cast<double>(Display.CenterX) / Display.TwipsPerPixelX) : 0;
 }
 
 int32_t MCAppMaster2::GetCenterY() {
-  return Display.TwipsPerPixelY ? whole(static_cast<double>(Display.CenterY) / Display.TwipsPerPixelY) : 0;
+  return Display.TwipsPerPixelY ? wholePixels(static_cast<double>(Display.CenterY) / Display.TwipsPerPixelY) : 0;
 }
 
 int32_t MCAppMaster2::GetSceneIndex(const std::string& scenename) {
@@ -145,8 +145,8 @@ int32_t MCAppMaster2::Scene_ResetScenePos(int32_t sceneIndex) {
   if (sceneIndex < 1 || sceneIndex > sceneCount()) return 0;
   MCTransferScene& r = *SceneRecords[static_cast<std::size_t>(sceneIndex)];
   const plat::Size screen = plat::gui::ws().screenSize();
-  r.windowLeft = whole((screen.width - r.windowWidth) / 2.0 - GetCenterX());
-  r.windowTop = whole((screen.height - r.windowHeight) / 2.0 - GetCenterY());
+  r.windowLeft = wholePixels((screen.width - r.windowWidth) / 2.0 - GetCenterX());
+  r.windowTop = wholePixels((screen.height - r.windowHeight) / 2.0 - GetCenterY());
   guarded([&] {
     if (SceneWindow* w = sceneWindow(sceneIndex))
       plat::gui::ws().setWindowPos(static_cast<plat::gui::Hwnd>(w->hWnd()), plat::gui::HwndTop, r.windowLeft,

@@ -9,9 +9,11 @@
 // 0, false and "". An element index of 0 or -1 names no element.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "control/ArrangerController.h"
 #include "control/FeatureController.h"
+#include "control/SampleEditorController.h"
 
 namespace skin::scenes {
 
@@ -19,13 +21,10 @@ namespace skin::scenes {
 // since the other features use it too.
 using ::ArrangerController;
 
-// The mixer and the effects studio: the page shown.
-class EffectPresetController : public FeatureController {
- public:
-  using PublishedView = EffectPresetController;
-  std::string actualSubScene;
-  std::string ShownPage() override { return actualSubScene; }
-};
+// The effects studio's view lives below the features
+// (control/SampleEditorController.h), since the other features open samples there.
+using ::EffectPresetController;
+using ::SampleEditorController;
 
 class MixerController : public EffectPresetController {
  public:
@@ -33,23 +32,16 @@ class MixerController : public EffectPresetController {
   int32_t mixerOffset = 0;  // the first track the mixer shows
 };
 
-class SampleEditorController : public EffectPresetController {
- public:
-  using PublishedView = SampleEditorController;
-  // Opens a sample of the catalogue (its item) in the studio's editor; an
-  // empty name shows the catalogue's.
-  virtual void OpenSample(const std::string& name, int32_t item) { (void)name, (void)item; }
-  bool playEditor = false;
-  int32_t STOP_I = 0, METRO_I = 0, A_I = 0;
-  bool isClicky = false;
-  bool isA = false;
-};
-
 class StepGeneratorController : public FeatureController {
  public:
   using PublishedView = StepGeneratorController;
   int32_t PLAY_I = 0, STOP_I = 0, METRO_I = 0;
   bool isClicky = false;
+  std::vector<LeaveStep> LeavingScene(bool) override {
+    std::vector<LeaveStep> steps{{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}};
+    if (isClicky) steps.push_back({LeaveStep::Kind::Passive, METRO_I});
+    return steps;
+  }
   bool matrixPlay = false;  // the generator plays (preview or loop)
 };
 
@@ -71,6 +63,7 @@ class NoiseGeneratorController : public FeatureController {
  public:
   using PublishedView = NoiseGeneratorController;
   int32_t PLAY_I = 0, STOP_I = 0;
+  std::vector<LeaveStep> LeavingScene(bool) override { return {{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}}; }
   bool matrixPlay = false;
 };
 
@@ -80,6 +73,10 @@ class VoiceGeneratorController : public FeatureController {
   bool isSpeaking = false;
   int32_t STOP_I = 0;
   bool gabEsMichSchon = false;  // set by its SecondInit
+  std::vector<LeaveStep> LeavingScene(bool) override {
+    if (!isSpeaking) return {};
+    return {{LeaveStep::Kind::Push, STOP_I}};
+  }
 };
 
 class RecordingStudioController : public FeatureController {
@@ -95,6 +92,16 @@ class RecordingStudioController : public FeatureController {
   std::string actualSubScene;  // "RECORDINGREC" or "RECORDINGGRAB"
   std::string ShownPage() override { return actualSubScene; }
   bool secondInitFlag = false;  // set by its SecondInit
+  // The take list stops filling, and playing, recording and grabbing stop.
+  std::vector<LeaveStep> LeavingScene(bool) override {
+    using K = LeaveStep::Kind;
+    fillList = false;
+    std::vector<LeaveStep> steps;
+    if (Playing || rec) steps.push_back({K::Push, STOP_I});
+    if (grabPlay) steps.push_back({K::Push, GRABBING_STOP_I});
+    if (isClicky) steps.push_back({K::Passive, METRO_I});
+    return steps;
+  }
 };
 
 class DrumPadsController : public FeatureController {
@@ -112,12 +119,19 @@ class DrumMatrixController : public FeatureController {
   bool matrixPlay = false;  // the groove plays (started from DM_PLAY)
   int32_t DRUMTRACK_I = 0;
   int32_t TrackListElement() override { return DRUMTRACK_I; }
+  std::vector<LeaveStep> LeavingScene(bool) override {
+    std::vector<LeaveStep> steps{{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}};
+    if (isClicky) steps.push_back({LeaveStep::Kind::Passive, METRONOME_I});
+    return steps;
+  }
 };
 
 class Studio3DController : public FeatureController {
  public:
   using PublishedView = Studio3DController;
   int32_t ANIMATORTRACK_I = 0;
+  // Its main play stops in any case.
+  std::vector<LeaveStep> LeavingScene(bool) override { return {{LeaveStep::Kind::StopMainPlay}}; }
 };
 
 class VideoExportController : public FeatureController {

@@ -69,7 +69,7 @@ void MCSceneOrganizer::composeScreen(const Screen& screen) {
     const int32_t window = GetSceneIndex(scene.windowUpdate == WindowUpdate::Own ? actualScene : page);
     guarded([&] { n_.skin.UniversalBefehl("UB_UpDateWindow", {skin::Variant(window)}); });
   }
-  const int32_t button = scene.captionButton != nullptr ? arranger.*scene.captionButton : 0;
+  const int32_t button = arranger.buttonOf(scene);
   bool pageShown = scene.pageSlot;
   if (scene.pageWhileButtonDown) {
     std::string state = "passive";

@@ -79,7 +79,7 @@ TEST_F(ArrangerCommands, SceneButtonsSwitchToTheirScenesWithTheWaitCursor) {
     EXPECT_EQ(organizer.switches, std::vector<std::string>{scene});
     EXPECT_EQ(skinWords.words.front(), "UB_MausUhr");
   }
-  EXPECT_EQ(arranger->CHORDGENERATOR_I, 0);
+  EXPECT_EQ(arranger->switchOf(index("MA_CHORDGENERATOR_CM")), "") << "a menu is no scene button";
 }
 
 // Shift and a letter push a scene button, as a click on it would; a sound
@@ -129,14 +129,17 @@ TEST_F(ArrangerCommands, ShiftLettersPushSceneButtonsAndSoundsDropOnTracksOrTheS
 }
 
 TEST_F(ArrangerCommands, MenuElementsGoToTheirHandlers) {
-  // Each menu goes to the controller whose row owns its screen's scene.
-  static const FeatureRow mixerRow{.name = "qb_Mixer", .scenes = {{{nullptr, "MIXER"}}}};
-  static const FeatureRow padsRow{.name = "qb_DrumPads", .scenes = {{{nullptr, "DRUMPADS"}}}};
-  static const FeatureRow noiseRow{.name = "qb_NoiseGenerator", .scenes = {{{nullptr, "NOISEGENERATOR"}}}};
-  RecordingController mixer, drumPads, noise;
-  app.features.add(mixerRow, mixer);
-  app.features.add(padsRow, drumPads);
-  app.features.add(noiseRow, noise);
+  // Each menu goes to the controller whose row names it as its scene's menu;
+  // the matrix shows the pads' menu, which stays the pads'.
+  RecordingController mixer, drumMatrix, drumPads, noise;
+  app.features.clear();
+  for (const FeatureRow& row : kSceneRows) {
+    if (row.name == "qb_Mixer") app.features.add(row, mixer);
+    else if (row.name == "qb_DrumMatrix") app.features.add(row, drumMatrix);
+    else if (row.name == "qb_DrumPads") app.features.add(row, drumPads);
+    else if (row.name == "qb_NoiseGenerator") app.features.add(row, noise);
+    else app.features.add(row, nullptr);
+  }
   EXPECT_EQ(command("MA_MIXER_CM", "K_RESET_MIXER"), 1);
   EXPECT_EQ(command("MA_GROOVEGENERATOR_CM", "K_SAVE"), 1);
   EXPECT_EQ(command("MA_NOISEGENERATOR_CM", "K_LOAD_SET"), 1);
@@ -144,13 +147,12 @@ TEST_F(ArrangerCommands, MenuElementsGoToTheirHandlers) {
   EXPECT_EQ(mixer.commands, std::vector<std::string>{"MA_MIXER_CM K_RESET_MIXER"});
   EXPECT_EQ(drumPads.commands, std::vector<std::string>{"MA_GROOVEGENERATOR_CM K_SAVE"});
   EXPECT_EQ(noise.commands, std::vector<std::string>{"MA_NOISEGENERATOR_CM K_LOAD_SET"});
+  EXPECT_TRUE(drumMatrix.commands.empty());
 }
 
 TEST_F(ArrangerCommands, MainMenuOpensTheCurrentScreensPartOnlyWhenSwitchedOn) {
-  // The demo skin's menu button names the arranger's part first and the
-  // groove generator's seventh.
-  app.state.ContextIndexArranger = 1;
-  app.state.ContextIndexGrooveGenerator = 7;
+  // The part is the one the demo skin's menu button lists for the scene's
+  // menu (the arranger's first, the groove generator's seventh).
   const std::pair<const char*, std::vector<std::string>> cases[] = {
       {"MAIN", {"MA_ARRANGER_CM"}},
       {"drumpads", {"MA_GROOVEGENERATOR_CM"}},

@@ -59,6 +59,52 @@ class ToArranger : public CommunicationObject {
   }
 };
 
+// The rows of the scenes the main scene's buttons and menus reach, under the
+// names the demo skin gives them; the switch to the drum pads is their page's,
+// which the matrix, shown only as that page, shares with its menu.
+inline constexpr SceneShows kScreen = SceneShows::Screen;
+inline const FeatureRow kSceneRows[] = {
+    {.name = "qb_Arranger",
+     .scenes = {{{.name = "MAIN", .shows = kScreen, .button = "MA_MAIN", .buttonKey = 'A', .menu = "MA_ARRANGER_CM"}}}},
+    {.name = "qb_Mixer",
+     .scenes = {{{.name = "MIXER", .shows = kScreen, .button = "MA_MIXER", .buttonKey = 'M', .menu = "MA_MIXER_CM"}}}},
+    {.name = "qb_SampleEditor",
+     .scenes = {{{.name = "FXBOX", .shows = kScreen, .button = "MA_FXSTUDIO", .buttonKey = 'F'}}}},
+    {.name = "qb_RecordingStudio",
+     .scenes = {{{.name = "RECORDINGSTUDIO", .shows = kScreen, .button = "MA_RECORDINGSTUDIO"}}}},
+    {.name = "qb_3DStudio", .scenes = {{{.name = "ANIMATOR", .shows = kScreen, .button = "MA_ANIMATOR"}}}},
+    {.name = "qB_VoiceGenerator",
+     .scenes = {{{.name = "VOICEGENERATOR", .shows = kScreen, .button = "MA_VOICEGENERATOR"}}}},
+    {.name = "qb_HyperGenerator",
+     .scenes = {{{.name = "HYPERGENERATOR",
+                  .shows = kScreen,
+                  .button = "MA_HYPERGENERATOR",
+                  .menu = "MA_HYPERGENERATOR_CM"}}}},
+    {.name = "qb_DrumMatrix",
+     .scenes = {{{.name = "DRUMMATRIX",
+                  .shows = kScreen,
+                  .pageOnly = true,
+                  .button = "MA_GROOVEGENERATOR",
+                  .menu = "MA_GROOVEGENERATOR_CM",
+                  .sharesMenu = true}}}},
+    {.name = "qb_DrumPads",
+     .scenes = {{{.name = "DRUMPADS",
+                  .shows = kScreen,
+                  .pageSwitch = "GrooveGenerator",
+                  .pageOnly = true,
+                  .button = "MA_GROOVEGENERATOR",
+                  .menu = "MA_GROOVEGENERATOR_CM"}}}},
+    {.name = "qb_NoiseGenerator",
+     .scenes = {{{.name = "NOISEGENERATOR",
+                  .shows = kScreen,
+                  .button = "MA_CHORDGENERATOR",
+                  .menu = "MA_NOISEGENERATOR_CM"}}}},
+    {.name = "qb_BassGenerator",
+     .scenes = {{{.name = "BASSGENERATOR", .shows = kScreen, .button = "MA_BASSGENERATOR"}}}},
+    {.name = "qb_SamplePool",
+     .scenes = {{{.name = "SAMPLEPOOL", .shows = SceneShows::Pool, .button = "MA_SAMPLEPOOL", .buttonKey = 'L'}}}},
+};
+
 class ArrangerFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,6 +138,7 @@ class ArrangerFixture : public ::testing::Test {
     organizer.skin = master.get();
     app.setMain(&mainModule);
     app.setOrganizer(&organizer);
+    for (const FeatureRow& row : kSceneRows) app.features.add(row, nullptr);
     arranger = std::make_unique<qb_Arranger>(app);
     arranger->FirstInit();
     com.arranger = arranger.get();

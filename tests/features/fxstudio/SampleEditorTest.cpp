@@ -20,6 +20,7 @@
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCWaveEditor2.h"
 #include "support/kit/EngineCalls.h"
+#include "platform/gui/VirtualKeys.h"
 #include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
 #include "features/message/qb_Message.h"
@@ -283,6 +284,65 @@ TEST_F(SampleEditorTest, ADropOfASampleNotInTheCatalogueLoadsNothing) {
   studio->LoadSample(0, "gone", -1);
   EXPECT_EQ(control().UserFunction("GetLengthSamples"), 4000);
   EXPECT_EQ(store.GetPersistantValue("fxSamName", 2), "tone");
+}
+
+// Its keys: Space plays or stops, Ctrl+C, V, X, Y and Z push the edit
+// buttons; a release, another modifier or another letter is not its own.
+TEST_F(SampleEditorTest, ItsKeysPushItsButtons) {
+  namespace vk = plat::gui::vk;
+  std::vector<std::string> pushed;
+  skin.onNote = [&](const std::string& line) {
+    if (line.rfind("PushButton ", 0) == 0 || line.rfind("SetButtonState ", 0) == 0) pushed.push_back(line);
+  };
+  load();
+  struct Case {
+    int16_t code, shift;
+    bool down, playing;
+    const char* does;  // the first button it moves; nullptr: not taken
+  } cases[] = {
+      {vk::Space, 0, true, false, "SetButtonState FX_PLAY active force"},
+      {vk::Space, 0, true, true, "PushButton FX_STOP"},
+      {'C', 2, true, false, "PushButton FX_COPY"},
+      {'V', 2, true, false, "PushButton FX_PASTE"},
+      {'X', 2, true, false, "PushButton FX_CUT"},
+      {'Y', 2, true, false, "PushButton FX_REDO"},
+      {'Z', 2, true, false, "PushButton FX_UNDO"},
+      {'C', 2, false, false, nullptr},
+      {'C', 1, true, false, nullptr},
+      {'Q', 2, true, false, nullptr},
+      {vk::Space, 1, true, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " shift " + std::to_string(c.shift) + (c.down ? " down" : " up"));
+    studio->playEditor = c.playing;
+    pushed.clear();
+    EXPECT_EQ(studio->TakeKey(c.code, c.shift, c.down), c.does != nullptr);
+    if (c.does) {
+      ASSERT_FALSE(pushed.empty());
+      EXPECT_EQ(pushed.front(), c.does);
+    } else {
+      EXPECT_TRUE(pushed.empty());
+    }
+  }
+}
+
+// A dropped sound opens in the editor; a drop that names no item is found in
+// the catalogue by its name, a long one in any script too.
+TEST_F(SampleEditorTest, ADroppedSoundOpensFoundByItsItemOrName) {
+  const std::string longName = "Ночная запись の長いサンプル名 with a name that runs on past the field";
+  SampleRecord r;
+  r.name = longName;
+  r.file = "C:\\Quelbo\\QSB\\tone.wav";
+  const int32_t longItem = pool.samples.catalogue.append(r);
+  const std::pair<std::string, int32_t> drops[] = {{"tone", toneItem}, {"tone", 0}, {longName, 0}, {longName, longItem}};
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [name, item] : drops) {
+      SCOPED_TRACE(name + " " + std::to_string(item));
+      control().UserFunction("CloseAndEmptyButHoldGrafix");
+      EXPECT_EQ(studio->TakeSoundDrop({10, 0, name, item, false}), DropAnswer::Taken);
+      EXPECT_EQ(control().UserFunction("GetLengthSamples"), 4000);
+      EXPECT_EQ(store.GetPersistantValue("fxSamName", 2), name);
+    }
 }
 
 TEST_F(SampleEditorTest, SavingMakesANewSampleOfTheSelectionOrTheWhole) {

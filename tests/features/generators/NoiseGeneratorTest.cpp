@@ -20,6 +20,7 @@
 #include "platform/analogsynth/StepSynth.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/gui/VirtualKeys.h"
 #include "platform/text/Text.h"
 #include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
@@ -398,6 +399,25 @@ TEST_F(NoiseGenerator, SpaceStartsOrEndsARecordingAndNeverLosesOne) {
     if (c.recordsAfter) {
       EXPECT_TRUE(noise->matrixPlay) << c.what;
     }
+  }
+}
+
+// Its one key, Ctrl+Space, is the key event that starts a recording; a
+// release, Space alone or with Shift, and other Ctrl keys are not its own.
+TEST_F(NoiseGenerator, CtrlSpaceIsItsOnlyKey) {
+  namespace vk = plat::gui::vk;
+  struct Case {
+    int16_t code, shift;
+    bool down, taken;
+  } cases[] = {
+      {vk::Space, 2, false, false}, {vk::Space, 0, true, false}, {vk::Space, 1, true, false},
+      {'S', 2, true, false},        {vk::Space, 2, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " shift " + std::to_string(c.shift) + (c.down ? " down" : " up"));
+    EXPECT_EQ(noise->TakeKey(c.code, c.shift, c.down), c.taken);
+    EXPECT_EQ(as::isRecording(), c.taken);
+    EXPECT_EQ(noise->rec, c.taken);
   }
 }
 

@@ -23,9 +23,9 @@ namespace {
 using groovetest::Calls;
 using plat::text::zeroPadded;
 
-constexpr const char* kProgram = "C:\\Quelbo\\Morvel4\\Program\\";
+constexpr const char* kSynthProgram = "C:\\Quelbo\\Morvel4\\Program\\";
 
-std::vector<std::string> sceneNames() {
+std::vector<std::string> stepSynthSceneNames() {
   std::vector<std::string> names;
   for (const std::string p : {"HG_", "BG_"}) {
     for (const char* n : {"PLAY", "LOOP", "STOP", "METRO", "CLEAR"}) names.push_back(p + n);
@@ -51,9 +51,9 @@ std::string forBass(std::string text) {
 class StepSynthScenesTest : public ::testing::Test, public kit::FeatureWorld {
  protected:
   void SetUp() override {
-    world.services().foundation.values.ProgramFolder = kProgram;
-    app.state.ProgramFolder = kProgram;
-    skin.names = sceneNames();
+    world.services().foundation.values.ProgramFolder = kSynthProgram;
+    app.state.ProgramFolder = kSynthProgram;
+    skin.names = stepSynthSceneNames();
     organizer.scene = "DRUMPADS";
     arranger = std::make_unique<qb_Arranger>(app);
     arranger->PLAY_I = index("MA_PLAY");
@@ -329,7 +329,7 @@ TEST_F(StepSynthScenesTest, CtrlSSavesAndADroppedSoundIsPlayedAndNamed) {
 }
 
 TEST_F(StepSynthScenesTest, TheExportWritesThePatternAndMakesItASample) {
-  plat::files::createFolder(std::string(kProgram) + "..\\..\\RECSAV");
+  plat::files::createFolder(std::string(kSynthProgram) + "..\\..\\RECSAV");
   struct Case {
     const char* typed;
     const char* file;  // under C:\Quelbo\RECSAV
@@ -363,7 +363,7 @@ TEST_F(StepSynthScenesTest, AWaveThatWasNotWrittenIsNoSample) {
   // The pool's messages about files it refuses.
   kit::RecordingMessages messages;
   world.services().foundation.neighbours.setMessageDialog(&messages);
-  plat::files::createFolder(std::string(kProgram) + "..\\..\\RECSAV");
+  plat::files::createFolder(std::string(kSynthProgram) + "..\\..\\RECSAV");
   // A folder where the wave should go: the engine cannot write it.
   plat::files::createFolder("C:\\Quelbo\\RECSAV\\blocked.wav");
   eachScene([&](const Scene& s, auto& g) {

@@ -442,6 +442,27 @@ TEST_F(VoiceGenerator, TheTypedSampleNameMakesTheTargetPath) {
   EXPECT_EQ(dialog->shown.front(), "Sample name|voice_001.wav|C:\\Quelbo\\RECSAV\\voice_001.wav");
 }
 
+// Its one key, Ctrl+S, asks for the name of the sample the text is spoken
+// into, as its menu's "save sample" does; anything else is not its own.
+TEST_F(VoiceGenerator, CtrlSAsksForTheSamplesName) {
+  enter();
+  struct Case {
+    int16_t code, shift;
+    bool down, taken;
+  } cases[] = {
+      {'S', 2, false, false}, {'S', 0, true, false}, {'S', 1, true, false},
+      {'D', 2, true, false},  {'S', 2, true, true},  {'S', 2, true, true},
+  };
+  std::size_t asked = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, char(c.code)) + " shift " + std::to_string(c.shift) + (c.down ? " down" : " up"));
+    EXPECT_EQ(voice->TakeKey(c.code, c.shift, c.down), c.taken);
+    if (c.taken) ++asked;
+    EXPECT_EQ(dialog->shown.size(), asked);
+  }
+  EXPECT_EQ(dialog->answerTo, 8);
+}
+
 TEST_F(VoiceGenerator, RenderingSpeaksTheWholeTextIntoTheTemporaryFileAndConvertsIt) {
   enter();
   text() = "All of it";

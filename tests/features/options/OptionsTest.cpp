@@ -13,6 +13,7 @@
 #include "support/kit/RecordingSkin.h"
 #include "support/program/ProgramWorld.h"
 #include "features/options/qb_Options.h"
+#include "platform/gui/VirtualKeys.h"
 
 namespace {
 
@@ -129,6 +130,39 @@ TEST_F(Options, EachChoiceIsPassedOnAndKept) {
   EXPECT_EQ(stored("maQuickies"), "") << "the quick tips are kept at exit, not here";
   EXPECT_TRUE(app.state.QuicktipsOn);
   EXPECT_EQ(options.TakeCommand("CMD", "", "MX_ECHO_ON", 99, ""), 0);
+}
+
+// Its keys, taken on every scene: F1 the help strip, Shift+K the shortcut
+// help, Ctrl+F12 the background the other one of picture and animation;
+// a release, another modifier or another key is left to the others.
+TEST_F(Options, ItsKeysPushTheirButtonsEverywhere) {
+  namespace vk = plat::gui::vk;
+  constexpr int16_t kF12 = vk::F1 + 11;
+  struct Case {
+    int16_t code, shift;
+    bool down, pictureBackground;
+    const char* pushed;  // nullptr: not taken
+  } cases[] = {
+      {vk::F1, 0, true, false, "OB_STARTHELP"},     {'K', 1, true, false, "OB_STARTSHORTCUT"},
+      {kF12, 2, true, false, "OB_PICTURE"},         {kF12, 2, true, true, "OB_ANIMATION"},
+      {vk::F1, 0, false, false, nullptr},           {vk::F1, 2, true, false, nullptr},
+      {'K', 0, true, false, nullptr},               {kF12, 0, true, false, nullptr},
+      {'J', 1, true, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " shift " + std::to_string(c.shift) + (c.down ? " down" : " up") +
+                 (c.pictureBackground ? " over a picture" : ""));
+    app.state.PictureBackground = c.pictureBackground;
+    calls();
+    EXPECT_EQ(options.TakeKey(c.code, c.shift, c.down), c.pushed != nullptr);
+    const Log done = calls();
+    if (c.pushed) {
+      ASSERT_FALSE(done.empty());
+      EXPECT_EQ(done.front(), std::string("PushButton ") + c.pushed);
+    } else {
+      EXPECT_EQ(done, Log{});
+    }
+  }
 }
 
 }  // namespace

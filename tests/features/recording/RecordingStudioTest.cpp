@@ -4,6 +4,8 @@
 // display, the CD title list and where a saved take is placed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -18,27 +20,28 @@
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
+#include "platform/gui/VirtualKeys.h"
 #include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
 
 namespace {
 
-const std::vector<std::string> kNames = {"RS_RECORD",         "RS_STOP",
-                                         "RS_PLAY",           "RS_UP",
-                                         "RS_DOWN",           "RS_GRABBING_PLAY",
-                                         "RS_COUNTIN",        "RS_METRO",
-                                         "RS_PLAYBACK",       "RS_VOLUME",
-                                         "RS_VOLUME_PEGEL01", "RS_RECORDTRACK",
-                                         "RS_TITELLIST",      "RS_GRABBING_SCROLL",
-                                         "RS_REC_GRABBING",   "RS_GRABBING_PAUSE",
-                                         "RS_GRABBING_STOP",  "RS_PROGRESSBAR"};
+const std::vector<std::string> kStudioElements = {"RS_RECORD",         "RS_STOP",
+                                                  "RS_PLAY",           "RS_UP",
+                                                  "RS_DOWN",           "RS_GRABBING_PLAY",
+                                                  "RS_COUNTIN",        "RS_METRO",
+                                                  "RS_PLAYBACK",       "RS_VOLUME",
+                                                  "RS_VOLUME_PEGEL01", "RS_RECORDTRACK",
+                                                  "RS_TITELLIST",      "RS_GRABBING_SCROLL",
+                                                  "RS_REC_GRABBING",   "RS_GRABBING_PAUSE",
+                                                  "RS_GRABBING_STOP",  "RS_PROGRESSBAR"};
 
 class RecordingStudio : public ::testing::Test, public kit::FeatureWorld {
  protected:
   RecordingStudio() : FeatureWorld(testsupport::HeadlessWorld::Root::Process) {}
   void SetUp() override {
     plat::toollib::reset();
-    skin.names = kNames;
+    skin.names = kStudioElements;
     skin.konstanten = {{"T_OFF", "Off"}, {"T_TRACK", "Track"}, {"K_INPUT_MIC", "Microphone"}};
     studio = std::make_unique<qb_RecordingStudio>(app);
     skin.sendTo(studio.get());
@@ -207,6 +210,32 @@ TEST_F(RecordingStudio, TheReleaseAfterWindingPlaysOnFromThePause) {
 
 // A drive with a disc of twelve titles of a minute each; it answers the
 // player's commands and keeps them.
+// Its keys: Delete and Ctrl+S reach its menu's delete and save of the take,
+// Ctrl+Space switches the record button the other way; a release, and the
+// same letters with another modifier, are not its own.
+TEST_F(RecordingStudio, ItsKeysReachTheTakesMenuAndTheRecordButton) {
+  namespace vk = plat::gui::vk;
+  struct Case {
+    int16_t code, shift;
+    bool down, taken;
+    const char* recordAfter;  // the record button's state afterwards
+    bool menu;                // the menu's step ran (it unlocks the surface at its end)
+  } cases[] = {
+      {vk::Delete, 0, true, true, "passive", true}, {'S', 2, true, true, "passive", true},
+      {vk::Space, 2, true, true, "active", false},  {vk::Space, 2, true, true, "active", false},
+      {vk::Delete, 0, false, false, "active", false}, {vk::Delete, 1, true, false, "active", false},
+      {'S', 0, true, false, "active", false},       {vk::Space, 0, true, false, "active", false},
+  };
+  skin.states[index("RS_RECORD")] = "passive";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " shift " + std::to_string(c.shift) + (c.down ? " down" : " up"));
+    skin.sent.clear();
+    EXPECT_EQ(studio->TakeKey(c.code, c.shift, c.down), c.taken);
+    EXPECT_EQ(skin.states[index("RS_RECORD")], c.recordAfter);
+    EXPECT_EQ(std::count(skin.sent.begin(), skin.sent.end(), "UB_UnLockSurface"), c.menu ? 1 : 0);
+  }
+}
+
 struct FakeDrive {
   std::vector<std::string> commands;
   int32_t position = 0;

@@ -3,6 +3,7 @@
 // line steps of the list, and what each entry of the list's menu does.
 #include <map>
 
+#include "platform/gui/VirtualKeys.h"
 #include "PoolFixture.h"
 #include "support/kit/RecordingMain.h"
 #include "platform/text/Text.h"
@@ -321,15 +322,47 @@ TEST_F(PoolSceneTest, ASampleDroppedOnACategoryButtonMovesToItsGroup) {
     const char* button;
     int32_t group;
   } cases[] = {{"SP_SKYBOX", 12}, {"SP_EXPLORER", 12}, {"SP_KICK", 13}, {"SP_MYSOUNDS", 12}, {"SP_SAMPLES", 23}};
+  // Dropped as a sound dragged out of the pool's own list: the pool takes it.
   for (const auto& c : cases) {
     sceneSkin.hitButton = indexOf(c.button);
-    scene.DropInNewGroup("Mine A");
+    EXPECT_EQ(scene.TakeSoundDrop({10, 10, "Mine A", 0, false}), DropAnswer::Taken) << c.button;
     ASSERT_NE(cat().find("Mine A"), 0) << c.button;
     EXPECT_EQ(record("Mine A").group, c.group) << c.button;
   }
   sceneSkin.hitButton = 0;
-  scene.DropInNewGroup("Mine A");
+  EXPECT_EQ(scene.TakeSoundDrop({10, 10, "Mine A", 0, false}), DropAnswer::Taken);
   EXPECT_EQ(record("Mine A").group, 23);
+}
+
+// Its keys while it lies over the screen: Up and Down step the list a row,
+// Delete asks to delete the user's own samples, only in their group; a
+// release, a modifier or Delete elsewhere is left to the scene beneath.
+TEST_F(PoolSceneTest, ItsKeysStepTheListAndDeleteOnlyOwnSamples) {
+  namespace vk = plat::gui::vk;
+  startEngine();
+  started({own("Mine A", std::string(kLibrary) + "a.wav", "60001"), cattest::Rec{}});
+  const struct {
+    int32_t group;
+    int16_t code, shift;
+    bool down, taken;
+    bool steps, asks;
+  } cases[] = {
+      {13, vk::Down, 0, true, true, true, false},     {13, vk::Up, 0, true, true, true, false},
+      {13, vk::Up, 1, true, false, false, false},     {13, vk::Down, 0, false, false, false, false},
+      {13, vk::Delete, 0, true, false, false, false}, {12, vk::Delete, 2, true, false, false, false},
+      {12, vk::Delete, 0, true, true, false, true},   {12, vk::Delete, 0, true, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " shift " + std::to_string(c.shift) + " in group " +
+                 std::to_string(c.group) + (c.down ? " down" : " up"));
+    scene.actualGroupNum = c.group;
+    scene.samples.fill.rowsPerGroup[std::size_t(c.group)] = 13;
+    sceneSkin.log.clear();
+    dialogs.shown.clear();
+    EXPECT_EQ(scene.TakeKey(c.code, c.shift, c.down), c.taken);
+    EXPECT_EQ(!sceneSkin.calls("SetScrollerValueSilent SP_SCROLL ").empty(), c.steps);
+    EXPECT_EQ(dialogs.shown.size(), c.asks ? 1u : 0u);
+  }
 }
 
 }  // namespace

@@ -17,17 +17,17 @@ using cattest::Rec;
 
 namespace {
 
-constexpr const char* kLibrary = "C:\\Quelbo\\Morvel4\\QSB\\";
+constexpr const char* kLibraryFolder = "C:\\Quelbo\\Morvel4\\QSB\\";
 constexpr const char* kLibraryCatalogue = "C:\\Quelbo\\Morvel4\\QSB\\Morvel40.inf";
 constexpr const char* kWindowsCatalogue = "C:\\WINDOWS\\t_Quelbo4.inf";
 
 class SampleDatabaseTest : public ::testing::Test {
  protected:
   SampleDatabaseTest() {
-    for (const char* folder : {"C:\\Quelbo\\", "C:\\Quelbo\\Morvel4\\", kLibrary, "C:\\WINDOWS\\"})
+    for (const char* folder : {"C:\\Quelbo\\", "C:\\Quelbo\\Morvel4\\", kLibraryFolder, "C:\\WINDOWS\\"})
       files::createFolder(folder);
     app.services = &world.services();
-    app.state.SoundLibraryFolder = kLibrary;
+    app.state.SoundLibraryFolder = kLibraryFolder;
   }
 
   allSamples& samples() { return pool.samples; }
@@ -49,7 +49,7 @@ class SampleDatabaseTest : public ::testing::Test {
   qb_SamplePool pool{app};
 };
 
-Rec own(const std::string& name, const std::string& file) {
+Rec ownRecord(const std::string& name, const std::string& file) {
   Rec r;
   r.name = name, r.block = "99", r.file = file, r.group = "12", r.number = "90000";
   return r;
@@ -95,7 +95,7 @@ TEST_F(SampleDatabaseTest, TheEngineLearnsTheLibraryFolders) {
 TEST_F(SampleDatabaseTest, OwnSamplesWhoseFileHasGoneAreDropped) {
   put("C:\\Quelbo\\kept.wav", "RIFF");
   put(kLibraryCatalogue,
-      catalogueOf({Rec{}, own("Gone", "C:\\Quelbo\\gone.wav"), own("Kept", "C:\\Quelbo\\kept.wav")}));
+      catalogueOf({Rec{}, ownRecord("Gone", "C:\\Quelbo\\gone.wav"), ownRecord("Kept", "C:\\Quelbo\\kept.wav")}));
   samples().InitSampleDatabase();
   const SampleCatalogue& cat = samples().catalogue;
   EXPECT_EQ(cat.find("Gone"), 0);
@@ -104,7 +104,7 @@ TEST_F(SampleDatabaseTest, OwnSamplesWhoseFileHasGoneAreDropped) {
   EXPECT_EQ(cat.firstOwnItem, 2);
   EXPECT_EQ(cat.alphaStack[1].displayName, "");  // the dropped record stands first, nameless
   samples().SaveSampleDatabase();
-  EXPECT_EQ(contents(kLibraryCatalogue), catalogueOf({Rec{}, own("Kept", "C:\\Quelbo\\kept.wav")}));
+  EXPECT_EQ(contents(kLibraryCatalogue), catalogueOf({Rec{}, ownRecord("Kept", "C:\\Quelbo\\kept.wav")}));
 }
 
 // A damaged catalogue is moved aside, byte for byte, and what could be read
@@ -121,8 +121,8 @@ TEST_F(SampleDatabaseTest, ADamagedCatalogueIsKeptBesideAndRebuiltFromWhatWasRea
       {"the last record cut short", whole.substr(0, whole.size() - 20), 1},
       {"no header marker", header, 0},
   };
-  const std::string older = std::string(kLibrary) + "Morvel40.damaged.inf";
-  const std::string kept = std::string(kLibrary) + "Morvel40.damaged2.inf";
+  const std::string older = std::string(kLibraryFolder) + "Morvel40.damaged.inf";
+  const std::string kept = std::string(kLibraryFolder) + "Morvel40.damaged2.inf";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     files::deleteFile(kept);

@@ -3,6 +3,7 @@
 // from a text of paths.
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -244,6 +245,28 @@ TEST_F(ImportTest, ChosenFilesAreAddedOnceEachAndSavedTogether) {
   const std::string written = contents(kCatalogue);
   EXPECT_NE(written.find("\"a.wav\""), std::string::npos);
   EXPECT_NE(written.find("\"" + converted + "\""), std::string::npos);
+}
+
+// Files taken in again come back in the groups they had; the pool is
+// sorted, shown and written once for the lot, whichever of their groups is
+// shown.
+TEST_F(ImportTest, FilesTakenInAgainAreRefreshedOnceForTheLot) {
+  start({cattest::Rec{}});
+  const std::string paths = "C:\\Quelbo\\a.wav C:\\Quelbo\\b.wav C:\\Quelbo\\c.wav";
+  for (const char* name : {"a", "b", "c"}) put("C:\\Quelbo\\" + std::string(name) + ".wav", wave(4 * 75600));
+  samples().ImportDroppedFiles(paths);
+  samples().ChangeSampleGroup("b.wav", 3);
+  for (const int32_t shown : {12, 3}) {
+    SCOPED_TRACE("group " + std::to_string(shown) + " shown");
+    pool.actualGroupNum = shown;
+    put(kCatalogue, "");
+    pool.changes.clear();
+    samples().ImportDroppedFiles(paths);
+    EXPECT_EQ(std::count(pool.changes.begin(), pool.changes.end(), " force"), 1) << "one refresh for the lot";
+    EXPECT_EQ(record("a.wav").group, 12);
+    EXPECT_EQ(record("b.wav").group, 3);
+    EXPECT_NE(contents(kCatalogue).find("\"b.wav\""), std::string::npos) << "the catalogue was written";
+  }
 }
 
 TEST_F(ImportTest, AnMp3IsDecodedIntoTheWebWavesFolder) {

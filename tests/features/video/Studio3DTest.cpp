@@ -21,10 +21,10 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-const std::vector<std::string> kElements = {"AN_BACKGROUND", "AN_PREVIEWWINDOW", "AN_ANIMATORTRACK", "AN_FULLSCREEN",
-                                            "AN_COLOUR01",   "AN_INTENSITY01",   "AN_BRIGHTNESS01",  "AN_SCALE01",
-                                            "AN_SCALE02",    "AN_SCALE03",       "AN_COLOUR_PIC_1",  "AN_COLOUR_PIC_2",
-                                            "AN_CLOSE",      "MA_STOP"};
+const std::vector<std::string> kStudio3DElements = {
+    "AN_BACKGROUND",   "AN_PREVIEWWINDOW", "AN_ANIMATORTRACK", "AN_FULLSCREEN", "AN_COLOUR01",
+    "AN_INTENSITY01",  "AN_BRIGHTNESS01",  "AN_SCALE01",       "AN_SCALE02",    "AN_SCALE03",
+    "AN_COLOUR_PIC_1", "AN_COLOUR_PIC_2",  "AN_CLOSE",         "MA_STOP"};
 
 // Entry 0 (200, 100, 50), entry 40 (0, 128, 255): the demo skin's colour scroller starts at 40.
 std::string palette() {
@@ -42,7 +42,7 @@ std::string palette() {
 class Studio3D : public ::testing::Test, public kit::FeatureWorld {
  protected:
   void SetUp() override {
-    skin.names = kElements;
+    skin.names = kStudio3DElements;
     skin.range = kit::Range{};
     skin.sceneWindows = {{7, 4711}};
     organizer.sceneIndexes = {{"ANIMATOR", 7}};

@@ -10,7 +10,7 @@ namespace {
 namespace as = plat::analogsynth;
 
 // Root mean square of the left channel over frames [from, to).
-double rms(const std::vector<float>& s, int64_t from, int64_t to) {
+double leftRms(const std::vector<float>& s, int64_t from, int64_t to) {
   double sum = 0;
   for (int64_t i = from; i < to; ++i) sum += double(s[std::size_t(i) * 2]) * s[std::size_t(i) * 2];
   return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
@@ -50,7 +50,7 @@ TEST(StepSynth, StepsAndGatesFollowTheBar) {
 
 TEST(StepSynth, ASilentPatternIsSilentAndANoteSoundsForItsLength) {
   as::SynthParams silent;
-  EXPECT_EQ(rms(render(silent, as::kFramesPerBar), 0, as::kFramesPerBar), 0.0);
+  EXPECT_EQ(leftRms(render(silent, as::kFramesPerBar), 0, as::kFramesPerBar), 0.0);
 
   const struct {
     int32_t length;
@@ -62,9 +62,9 @@ TEST(StepSynth, ASilentPatternIsSilentAndANoteSoundsForItsLength) {
     p.length[0] = c.length;
     const auto out = render(p, as::kFramesPerBar);
     for (int s = 0; s < c.soundingSteps; ++s)
-      EXPECT_GT(rms(out, step(s), step(s + 1)), 0.01) << c.length << " step " << s;
+      EXPECT_GT(leftRms(out, step(s), step(s + 1)), 0.01) << c.length << " step " << s;
     // The release is over well within half a step.
-    EXPECT_LT(rms(out, step(c.soundingSteps) + int64_t(as::kFramesPerStep / 2), step(c.soundingSteps + 1)), 1e-4)
+    EXPECT_LT(leftRms(out, step(c.soundingSteps) + int64_t(as::kFramesPerStep / 2), step(c.soundingSteps + 1)), 1e-4)
         << c.length;
   }
 }
@@ -105,8 +105,8 @@ TEST(StepSynth, TheSoundControlsChangeWhatIsHeard) {
   as::SynthParams dark = base, bright = base;
   dark.cutOff = 0;
   bright.cutOff = 65535;
-  EXPECT_LT(rms(render(dark, as::kFramesPerBar), 0, as::kFramesPerBar) * 4,
-            rms(render(bright, as::kFramesPerBar), 0, as::kFramesPerBar));
+  EXPECT_LT(leftRms(render(dark, as::kFramesPerBar), 0, as::kFramesPerBar) * 4,
+            leftRms(render(bright, as::kFramesPerBar), 0, as::kFramesPerBar));
 }
 
 TEST(StepSynth, TheLoopIsOneBarAndNotesSoundOnTheirOwn) {
@@ -115,12 +115,13 @@ TEST(StepSynth, TheLoopIsOneBarAndNotesSoundOnTheirOwn) {
   p.length[15] = 16000;  // outlasts the bar: its tail opens the loop
   const auto loop = as::renderLoop(p);
   ASSERT_EQ(loop.size(), std::size_t(as::kFramesPerBar) * 2);
-  EXPECT_GT(rms(loop, 0, step(1)), 0.01);
-  EXPECT_LT(rms(loop, step(8), step(9)), 1e-4);
+  EXPECT_GT(leftRms(loop, 0, step(1)), 0.01);
+  EXPECT_LT(leftRms(loop, step(8), step(9)), 1e-4);
 
   const auto note = as::renderNote(as::SynthParams{}, 25);
-  EXPECT_GT(rms(note, 0, int64_t(note.size() / 2)), 0.01);
-  EXPECT_TRUE(as::renderNote(as::SynthParams{}, 0).empty() || rms(as::renderNote(as::SynthParams{}, 0), 0, 100) == 0.0);
+  EXPECT_GT(leftRms(note, 0, int64_t(note.size() / 2)), 0.01);
+  EXPECT_TRUE(as::renderNote(as::SynthParams{}, 0).empty() ||
+              leftRms(as::renderNote(as::SynthParams{}, 0), 0, 100) == 0.0);
 }
 
 }  // namespace

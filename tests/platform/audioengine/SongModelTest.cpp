@@ -8,7 +8,7 @@ using plat::audioengine::SongModel;
 
 namespace {
 
-Clip clip(int32_t track, double pos, double length, const char* name) {
+Clip songClip(int32_t track, double pos, double length, const char* name) {
   Clip c;
   c.track = track;
   c.pos = pos;
@@ -30,8 +30,8 @@ TEST(SongModel, RejectsClipsOutsideTheSong) {
   struct Case {
     Clip c;
     bool added;
-  } cases[] = {{clip(0, 0, 4, "a"), true},   {clip(-1, 0, 4, "a"), false}, {clip(256, 0, 4, "a"), false},
-               {clip(0, -1, 4, "a"), false}, {clip(0, 0, 0, "a"), false},  {clip(40, 8, 2, "a"), true}};
+  } cases[] = {{songClip(0, 0, 4, "a"), true},   {songClip(-1, 0, 4, "a"), false}, {songClip(256, 0, 4, "a"), false},
+               {songClip(0, -1, 4, "a"), false}, {songClip(0, 0, 0, "a"), false},  {songClip(40, 8, 2, "a"), true}};
   for (const Case& c : cases) EXPECT_EQ(m.addClip(c.c) != 0, c.added) << c.c.track << " " << c.c.pos;
   EXPECT_EQ(m.trackCount(), 41);  // tracks grow to the highest clip
   EXPECT_DOUBLE_EQ(m.lengthInBars(), 2.5);
@@ -40,8 +40,8 @@ TEST(SongModel, RejectsClipsOutsideTheSong) {
 TEST(SongModel, UndoAndRedoWalkTheHistory) {
   SongModel m;
   EXPECT_FALSE(m.canUndo());
-  const int32_t a = m.addClip(clip(0, 0, 4, "a"));
-  m.addClip(clip(1, 4, 4, "b"));
+  const int32_t a = m.addClip(songClip(0, 0, 4, "a"));
+  m.addClip(songClip(1, 4, 4, "b"));
   m.moveClip(a, 2, 8);
   EXPECT_TRUE(m.canUndo());
   EXPECT_EQ(places(m), (std::vector<std::pair<int32_t, double>>{{2, 8.0}, {1, 4.0}}));
@@ -58,7 +58,7 @@ TEST(SongModel, UndoAndRedoWalkTheHistory) {
   EXPECT_EQ(m.song().clips.size(), 2u);
   // A new change after undoing drops what could have been redone.
   m.undo();
-  m.addClip(clip(3, 0, 1, "c"));
+  m.addClip(songClip(3, 0, 1, "c"));
   EXPECT_FALSE(m.canRedo());
   m.clearHistory();
   EXPECT_FALSE(m.canUndo());
@@ -67,9 +67,9 @@ TEST(SongModel, UndoAndRedoWalkTheHistory) {
 
 TEST(SongModel, CutCopyPasteKeepTracksAndSpacing) {
   SongModel m;
-  const int32_t a = m.addClip(clip(0, 8, 4, "a"));
-  const int32_t b = m.addClip(clip(3, 10, 2, "b"));
-  m.addClip(clip(1, 0, 4, "c"));
+  const int32_t a = m.addClip(songClip(0, 8, 4, "a"));
+  const int32_t b = m.addClip(songClip(3, 10, 2, "b"));
+  m.addClip(songClip(1, 0, 4, "c"));
   m.select(a, false);
   m.select(b, true);
   ASSERT_TRUE(m.copySelected());
@@ -91,8 +91,8 @@ TEST(SongModel, CutCopyPasteKeepTracksAndSpacing) {
 
 TEST(SongModel, SelectionAndDeletion) {
   SongModel m;
-  const int32_t a = m.addClip(clip(0, 0, 4, "a"));
-  const int32_t b = m.addClip(clip(0, 4, 4, "b"));
+  const int32_t a = m.addClip(songClip(0, 0, 4, "a"));
+  const int32_t b = m.addClip(songClip(0, 4, 4, "b"));
   EXPECT_FALSE(m.deleteSelected());  // nothing selected, nothing to undo
   m.select(a, false);
   m.select(b, false);  // a plain click replaces the selection
@@ -108,13 +108,13 @@ TEST(SongModel, SelectionAndDeletion) {
 
 TEST(SongModel, SampleNamesAndPathsChangeEveryClipThatUsesThem) {
   SongModel m;
-  Clip lib = clip(0, 0, 4, "Kick");
+  Clip lib = songClip(0, 0, 4, "Kick");
   lib.sound.isWave = 0;
   lib.sound.blockType = 1;
   lib.sound.file = "blockA.qsb";
   m.addClip(lib);
-  m.addClip(clip(1, 0, 4, "kick"));
-  m.addClip(clip(2, 0, 4, "Snare"));
+  m.addClip(songClip(1, 0, 4, "kick"));
+  m.addClip(songClip(2, 0, 4, "Snare"));
   EXPECT_TRUE(m.replaceSampleName("KICK", "Kick 2"));
   EXPECT_EQ(m.song().clips[1].sound.name, "Kick 2");
   EXPECT_TRUE(m.setPathForName("kick 2", "C:\\MIXWAVES\\k.wav"));

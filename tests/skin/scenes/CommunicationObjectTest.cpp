@@ -110,8 +110,8 @@ TEST_F(OrganizerTest, HoveringASceneButtonPreviewsItsCaptionAndLeavingItBringsTh
   organizer.SzenenUmschalten("HYPERGENERATOR");
   auto& field = skin.labels[arranger.WORKINGAREA_NAME_I];
 
-  com.Universalereignis("MouseOverEvent", {V(arranger.MIXER_I), V("MA_MIXER")});
-  EXPECT_EQ(com.lastMouseOverElement, arranger.MIXER_I);
+  com.Universalereignis("MouseOverEvent", {V(button("MIXER")), V("MA_MIXER")});
+  EXPECT_EQ(com.lastMouseOverElement, button("MIXER"));
   EXPECT_EQ(field.text, "caption 102");
   EXPECT_EQ(field.colour, "&H00FFFF");
 
@@ -120,12 +120,12 @@ TEST_F(OrganizerTest, HoveringASceneButtonPreviewsItsCaptionAndLeavingItBringsTh
   com.Universalereignis("MouseOutEvent", {V(arranger.PLAY_I)});
   EXPECT_TRUE(skin.log.empty());
 
-  com.Universalereignis("MouseOutEvent", {V(arranger.MIXER_I)});
+  com.Universalereignis("MouseOutEvent", {V(button("MIXER"))});
   EXPECT_EQ(field.text, "caption 107");
   EXPECT_EQ(field.colour, "&HFFFFFF");
   EXPECT_EQ(skin.calls("SetText 111"), (Log{"SetText 111 '' '' ''", "SetText 111 'caption 107' '&HFFFFFF' ''"}));
   // Repeated reports repeat the same steps.
-  com.Universalereignis("MouseOutEvent", {V(arranger.MIXER_I)});
+  com.Universalereignis("MouseOutEvent", {V(button("MIXER"))});
   EXPECT_EQ(field.text, "caption 107");
 
   // A plain button: remembered, and its end redraws the current caption.

@@ -38,6 +38,8 @@ class DemoScenes : public ::testing::Test {
     scenestest::addOwner(controllers, "qb_SampleEditor", editor);
     scenestest::addOwner(controllers, "qb_Mixer", mixer);
     scenestest::addOtherRows(controllers);
+    arranger.findSceneButtons(controllers,
+                              [&](std::string_view name) { return master->GetElementIndex(std::string(name)); });
     editor.actualSubScene = "EQ";
     mixer.actualSubScene = "MIXEREFFECTS";
     master->SetComObject(com.get());
@@ -53,9 +55,7 @@ class DemoScenes : public ::testing::Test {
   void resolveArranger() {
     const std::pair<int32_t*, const char*> names[] = {
         {&arranger.MAIN_I, "MA_MAIN"},
-        {&arranger.MIXER_I, "MA_MIXER"},
         {&arranger.FXSTUDIO_I, "MA_FXSTUDIO"},
-        {&arranger.HYPERGENERATOR_I, "MA_HYPERGENERATOR"},
         {&arranger.SAMPLEPOOL_I, "MA_SAMPLEPOOL"},
         {&arranger.PLAY_I, "MA_PLAY"},
         {&arranger.STOP_I, "MA_STOP"},
@@ -131,7 +131,7 @@ TEST_F(DemoScenes, SwitchesByNameShowAndHideTheRightSceneWindows) {
   EXPECT_EQ(master->sceneBatch.items().back(), organizer->GetSceneIndex("SAMPLEPOOL"));
 
   // The mixer closes the pool and shows its page while its button is down.
-  master->SetButtonStateSilent(arranger.MIXER_I, "active", true);
+  master->SetButtonStateSilent(master->GetElementIndex("MA_MIXER"), "active", true);
   organizer->SzenenUmschalten("MIXER");
   EXPECT_EQ(shown(), (std::set<std::string>{"MAIN", "MIXEREFFECTS"}));
   // ... and takes its button away (invisible: neither passive nor active).

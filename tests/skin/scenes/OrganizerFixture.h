@@ -187,19 +187,19 @@ class OrganizerTest : public ::testing::Test {
     scenestest::addOwner(controllers, "qb_Impressum", impressum);
     scenestest::addOtherRows(controllers);
 
-    // The main scene's elements.
+    // The main scene's elements: the scene buttons by the names the rows give them, then the others.
     int32_t next = 101;
-    for (int32_t* e : {&arranger.MAIN_I,
-                       &arranger.MIXER_I,
-                       &arranger.FXSTUDIO_I,
-                       &arranger.RECORDINGSTUDIO_I,
-                       &arranger.ANIMATOR_I,
-                       &arranger.VOICEGENERATOR_I,
-                       &arranger.HYPERGENERATOR_I,
-                       &arranger.BASSGENERATOR_I,
-                       &arranger.GROOVEGENERATOR_I,
-                       &arranger.NOISEGENERATOR_I,
-                       &arranger.WORKINGAREA_NAME_I,
+    for (const char* button : {"MA_MAIN", "MA_MIXER", "MA_FXSTUDIO", "MA_RECORDINGSTUDIO", "MA_ANIMATOR",
+                               "MA_VOICEGENERATOR", "MA_HYPERGENERATOR", "MA_BASSGENERATOR", "MA_GROOVEGENERATOR",
+                               "MA_CHORDGENERATOR"}) {
+      buttons[button] = next;
+      skin.elements.insert(next);
+      skin.specials[next] = {{"CAPTION", "caption " + std::to_string(next)}};
+      ++next;
+    }
+    arranger.MAIN_I = buttons["MA_MAIN"];
+    arranger.FXSTUDIO_I = buttons["MA_FXSTUDIO"];
+    for (int32_t* e : {&arranger.WORKINGAREA_NAME_I,
                        &arranger.SAMPLEPOOL_I,
                        &arranger.START_I,
                        &arranger.END_I,
@@ -218,10 +218,13 @@ class OrganizerTest : public ::testing::Test {
       *e = next++;
       skin.elements.insert(*e);
     }
+    buttons["MA_SAMPLEPOOL"] = arranger.SAMPLEPOOL_I;
+    arranger.findSceneButtons(controllers, [&](std::string_view name) {
+      const auto it = buttons.find(std::string(name));
+      return it != buttons.end() ? it->second : 0;
+    });
     skin.specials[arranger.TRACKWINDOW_I] = {{"MIXERLEFT", "100"}, {"MIXERWIDTH", "500.5"}};
     skin.specials[arranger.WORKINGAREA_NAME_I] = {{"COLOR1", "&H00FFFF"}, {"COLOR2", "&HFFFFFF"}};
-    for (int32_t b = arranger.MAIN_I; b <= arranger.NOISEGENERATOR_I; ++b)
-      skin.specials[b] = {{"CAPTION", "caption " + std::to_string(b)}};
     // Feature elements the composers and OrganizePlay use.
     auto element = [&](int32_t& index, int32_t value) {
       index = value;
@@ -270,6 +273,8 @@ class OrganizerTest : public ::testing::Test {
   }
 
   int32_t index(const std::string& scene) { return organizer.GetSceneIndex(scene); }
+  // The main scene's button of a scene, as its row names it.
+  int32_t button(const char* scene) { return arranger.buttonOf(*controllers.scene(scene)); }
   // The engine calls whose names are listed, in order ("Name,arg,arg").
   static Log engineCalls(std::initializer_list<const char*> names) { return kit::takeEngineCalls(names); }
   static void forgetEngineCalls() { plat::audioengine::clearRecordedCalls(); }
@@ -297,6 +302,7 @@ class OrganizerTest : public ::testing::Test {
   FoundationContext& foundationContext = world.services().foundation;
   qb_AudioProxy& proxy = world.services().proxy;
   FeatureRegistry controllers;
+  std::map<std::string, int32_t> buttons;  // the main scene's scene buttons by name
   NotedArranger arranger{"qb_Arranger", &log};
   Noted<MixerController> mixer{"qb_Mixer", &log};
   Noted<SampleEditorController> editor{"qb_SampleEditor", &log};

@@ -90,7 +90,7 @@ TEST_F(OrganizerTest, EachFeatureScreenIsComposedOverTheMainScene) {
   };
   for (const Case& c : cases) {
     pads.actualSubScene = c.drumPage;
-    skin.states[arranger.MIXER_I] = c.mixerButtonDown ? "active" : "passive";
+    skin.states[button("MIXER")] = c.mixerButtonDown ? "active" : "passive";
     forgetEngineCalls();
     log.clear();
     skin.log.clear();

@@ -181,6 +181,8 @@ void out(char* buffer, std::string_view utf8) {
   buffer[n] = '\0';  // within the buffer: its own terminator stood at `capacity`
 }
 
+void moveToNow() { moveTo(clock::now()); }
+
 void moveTo(uint32_t nowMs) {
   State& s = state();
   if (!s.clockStarted) {

@@ -316,6 +316,7 @@ void playSynthSound(SoundPtr sound, bool loop);
 
 // ---- the clock and the views
 void moveTo(uint32_t nowMs);  // advance to a clock time
+void moveToNow();             // advance to the clock's time
 void ensureTimer();
 void redrawArranger();
 void redrawArchive();

@@ -17,7 +17,6 @@ using detail::state;
 using detail::ViewKind;
 
 namespace {
-void now() { detail::moveTo(plat::clock::now()); }
 
 // A click's sound, read when it is named: it is short, and a beat must not wait for the disk.
 SoundPtr clickSound(const std::string& path) {
@@ -45,7 +44,7 @@ int32_t DoAudioProxyInit(char* modulesFolder, char* layoutFile, char* unused, in
   if (beatsPerSecond > 0.0) s.transport.baseBpm = beatsPerSecond * 60.0;
   detail::createView(ViewKind::Arranger, 0, Rect::fromSize(x, y, width, height), false);
   detail::ensureTimer();
-  now();
+  detail::moveToNow();
   detail::openOutput();
   return 1;
 }
@@ -66,7 +65,7 @@ int32_t DoAudioProxyCleanUp() {
 
 int32_t UpdateDisplayWindows() {
   logCall("UpdateDisplayWindows", {});
-  now();
+  detail::moveToNow();
   detail::redrawAll();
   return 0;
 }
@@ -76,7 +75,7 @@ int32_t SendProxyCommand(char* word, double value) {
   detail::State& s = state();
   const std::string w = detail::in(word);
   auto is = [&](std::string_view name) { return plat::text::equalsNoCase(w, name); };
-  now();
+  detail::moveToNow();
   if (is("UpdateArranger"))
     detail::updateView(detail::ViewKind::Arranger);
   else if (is("Update3D"))
@@ -117,7 +116,7 @@ int32_t FirstTrackShouldBe(int32_t trackType) {
 
 int32_t SetMasterBeatRate(int32_t beatsPerMinute) {
   logCall("SetMasterBeatRate", {arg(beatsPerMinute)});
-  now();
+  detail::moveToNow();
   if (beatsPerMinute > 0) state().transport.baseBpm = beatsPerMinute;
   return 0;
 }
@@ -203,7 +202,7 @@ void SetShownNumberFlag(FlagWord* shownNumber) {
 
 int32_t MainPlay(int32_t play) {
   logCall("MainPlay", {arg(play)});
-  now();
+  detail::moveToNow();
   detail::Transport& t = state().transport;
   if (play != 0 && !t.playing) {
     t.playing = true;
@@ -222,7 +221,7 @@ int32_t MainPlay(int32_t play) {
 
 int32_t AudioMainLoop(int32_t use, double startLoop, double endLoop) {
   logCall("AudioMainLoop", {arg(use), arg(startLoop), arg(endLoop)});
-  now();
+  detail::moveToNow();
   detail::Transport& t = state().transport;
   t.loop = use != 0;
   if (!t.loop) return 0;
@@ -239,14 +238,14 @@ int32_t AudioMainLoop(int32_t use, double startLoop, double endLoop) {
 
 int32_t GetPlayPos(double* pos) {
   logCall("GetPlayPos", {argOut()});
-  now();
+  detail::moveToNow();
   if (pos != nullptr) *pos = state().transport.pos;
   return 0;
 }
 
 int32_t GetOfflinePlayPos(double* pos) {
   logCall("GetOfflinePlayPos", {argOut()});
-  now();
+  detail::moveToNow();
   if (pos != nullptr) *pos = state().transport.offlinePos;
   return 0;
 }
@@ -267,7 +266,7 @@ int32_t SeekToBar(double bar) {
 
 int32_t AudioSeekToBar(double bar) {
   logCall("AudioSeekToBar", {arg(bar)});
-  now();
+  detail::moveToNow();
   detail::Transport& t = state().transport;
   t.pos = std::max(0.0, bar) * 4.0;
   ++t.cue;
@@ -293,7 +292,7 @@ int32_t SetMainMixPos(double pos) {
 
 int32_t GetNewPositions(int32_t* newBar, int32_t* newTrack) {
   logCall("GetNewPositions", {argOut(), argOut()});
-  now();
+  detail::moveToNow();
   if (newBar != nullptr) *newBar = state().firstBar;
   if (newTrack != nullptr) *newTrack = state().firstTrack;
   return 0;
@@ -334,7 +333,7 @@ int32_t SetCountInWave(char* path) {
 
 int32_t GetCountInPlayPos(double* countPos) {
   logCall("GetCountInPlayPos", {argOut()});
-  now();
+  detail::moveToNow();
   const detail::Transport& t = state().transport;
   // Seconds since the downbeat; with a count-in the first bar counts in, below 0.
   if (countPos != nullptr) *countPos = t.playing ? t.playSeconds - t.countInSeconds() : 0.0;
@@ -349,7 +348,7 @@ int32_t NumberToBeShowm(double* number) {
 
 int32_t SetMasterPitch(double pitch) {
   logCall("SetMasterPitch", {arg(pitch)});
-  now();
+  detail::moveToNow();
   if (pitch > 0.0) state().transport.pitch = pitch;
   return 0;
 }
@@ -362,7 +361,7 @@ int32_t SetMasterVolume(double volume) {
 
 int32_t GetMasterVolume(double* left, double* right) {
   logCall("GetMasterVolume", {argOut(), argOut()});
-  now();
+  detail::moveToNow();
   if (left != nullptr) *left = state().transport.levelL;
   if (right != nullptr) *right = state().transport.levelR;
   return 0;
@@ -370,7 +369,7 @@ int32_t GetMasterVolume(double* left, double* right) {
 
 int32_t GetEditorVolume(double* left, double* right) {
   logCall("GetEditorVolume", {argOut(), argOut()});
-  now();
+  detail::moveToNow();
   if (left != nullptr) *left = state().editor.levelL;
   if (right != nullptr) *right = state().editor.levelR;
   return 0;

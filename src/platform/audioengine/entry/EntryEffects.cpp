@@ -14,8 +14,6 @@ using detail::state;
 
 namespace {
 
-void now() { detail::moveTo(plat::clock::now()); }
-
 int32_t setEditor(const char* key, double value) {
   state().editor.params[key] = value;
   return 0;
@@ -89,7 +87,7 @@ int32_t SetEditorSampleRate(int32_t rate) {
 
 int32_t GetNoStreamedSamples() {
   logCall("GetNoStreamedSamples", {});
-  now();
+  detail::moveToNow();
   const detail::Editor& e = state().editor;
   if (e.ended) return -1;
   return static_cast<int32_t>(e.streamed);
@@ -128,7 +126,7 @@ int32_t EditSetVoulme(double volume) {
 
 int32_t EditPlay(int32_t use) {
   logCall("EditPlay", {arg(use)});
-  now();
+  detail::moveToNow();
   detail::Editor& e = state().editor;
   // The stop the studio sends once a play has ended on its own lets that play's echo ring out.
   const bool ringsOut = use == 0 && !e.playing;

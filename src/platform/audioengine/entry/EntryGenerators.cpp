@@ -16,8 +16,6 @@ using detail::state;
 
 namespace {
 
-void now() { detail::moveTo(plat::clock::now()); }
-
 StepSynth& synth(ClipKind kind) { return kind == ClipKind::Hyper ? state().generators.hyper : state().generators.bass; }
 
 Pattern& patternOf(ClipKind kind) { return kind == ClipKind::Groove ? state().generators.groove : synth(kind).pattern; }
@@ -59,7 +57,7 @@ void patternEdited(ClipKind kind) {
 // A preview plays one bar of the pattern without the arrangement (the chord
 // generator renders nothing here: its preview is silent).
 int32_t preview(std::optional<ClipKind> kind) {
-  now();
+  detail::moveToNow();
   detail::State& s = state();
   detail::Transport& t = s.transport;
   t.previewing = true;
@@ -72,7 +70,7 @@ int32_t preview(std::optional<ClipKind> kind) {
 
 // A pad or a key heard once.
 int32_t playRow(ClipKind kind, int32_t row) {
-  now();
+  detail::moveToNow();
   if (row < 0 || row >= (kind == ClipKind::Groove ? kPads : kKeys)) return 0;
   const SoundRef sound = kind == ClipKind::Groove ? SoundRef{} : synth(kind).sound;
   detail::playShot(state().renderer.rowVoice(kind, row, sound));
@@ -81,7 +79,7 @@ int32_t playRow(ClipKind kind, int32_t row) {
 
 // A generator pattern looped with the song: the song's transport runs.
 int32_t playGenerator(ClipKind kind, int32_t use) {
-  now();
+  detail::moveToNow();
   detail::Transport& t = state().transport;
   if (use != 0) {
     t.loopingGenerator = kind;
@@ -256,7 +254,7 @@ int32_t GroovePreview() {
 int32_t GroovePlayPad(int32_t pad) {
   logCall("GroovePlayPad", {arg(pad)});
   detail::State& s = state();
-  now();
+  detail::moveToNow();
   // While recording, a hit lands on the step under the playhead.
   if (s.generators.recordPads && validPad(pad)) {
     const double beat = s.transport.playing ? s.transport.pos : s.transport.offlinePos;
@@ -512,7 +510,7 @@ int32_t ChordLoop(int32_t use) {
 }
 double GetChordPlayPos() {
   logCall("GetChordPlayPos", {});
-  now();
+  detail::moveToNow();
   return state().transport.offlinePos;
 }
 int32_t ChordGetMatrixState(int32_t* first, int32_t rows, int32_t columns) {

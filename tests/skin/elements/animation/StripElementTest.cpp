@@ -24,7 +24,7 @@ namespace {
 
 constexpr int32_t kIndex = 7;
 
-struct DropSink : ComObjectContract {
+struct StripDropSink : ComObjectContract {
   std::vector<std::string> events;
   skin::Variant Universalereignis(const std::string& n, const skin::VariantList&) override {
     events.push_back(n);
@@ -377,7 +377,7 @@ TEST_F(StripFixture, StateMembersOfTheContract) {
 TEST_F(StripFixture, DropsReachTheFacadeOnlyWhenForwardingIsOn) {
   record.AddSpecial("Phases", "3");
   MCAnimation& s = build(3);
-  DropSink com;
+  StripDropSink com;
   facade.ComObject = &com;
   const skin::VariantList values{skin::Variant("C:\\a.wav")};
   s.UniversalObjectBefehl("OLEDragDrop", values);

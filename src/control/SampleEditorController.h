@@ -1,0 +1,43 @@
+#pragma once
+// The effects studio as the scenes layer and the other features see it: the
+// page it shows, its play state and the buttons the scene change stops, and
+// the one member the others call, to open a sample there. The studio derives
+// from it and publishes it; the rest find it through the feature registry.
+// An element index of 0 or -1 names no element.
+#include <cstdint>
+#include <string>
+
+#include "control/FeatureController.h"
+#include "platform/text/Text.h"
+
+// The mixer and the effects studio: the page shown.
+class EffectPresetController : public FeatureController {
+ public:
+  using PublishedView = EffectPresetController;
+  std::string actualSubScene;
+  std::string ShownPage() override { return actualSubScene; }
+};
+
+class SampleEditorController : public EffectPresetController {
+ public:
+  using PublishedView = SampleEditorController;
+  // Opens a sample of the catalogue (its item) in the studio's editor; an
+  // empty name shows the catalogue's.
+  virtual void OpenSample(const std::string& name, int32_t item) { (void)name, (void)item; }
+  bool playEditor = false;
+  int32_t STOP_I = 0, METRO_I = 0, A_I = 0;
+  bool isClicky = false;
+  bool isA = false;
+
+  // Another page stops no playing, and a move to the time page leaves the
+  // metronome and A as they are.
+  std::vector<LeaveStep> LeavingScene(bool samePlace) override {
+    using K = LeaveStep::Kind;
+    if (samePlace && plat::text::equalsNoCase(actualSubScene, "TIME")) return {};
+    std::vector<LeaveStep> steps;
+    if (!samePlace && playEditor) steps.push_back({K::Push, STOP_I});
+    if (isClicky) steps.push_back({K::Passive, METRO_I});
+    if (isA) steps.push_back({K::Passive, A_I});
+    return steps;
+  }
+};
