@@ -43,7 +43,8 @@ class EffectsStudioSound : public studiotest::EffectsStudioTest {
     clickOn("DB_BUTTON1");
     const SampleRecord* added = pool->samples.catalogue.record(pool->samples.catalogue.count());
     if (added == nullptr) return {};
-    const std::string file = added->file.substr(added->file.rfind('\\') + 1);
+    const std::string path = added->file.str();
+    const std::string file = path.substr(path.rfind('\\') + 1);
     int channels = 0;
     std::vector<int16_t> wav = readWave(root.path() / "c" / "Quelbo" / "EFFECSAV" / file, channels);
     EXPECT_EQ(channels, 2);

@@ -92,7 +92,7 @@ TEST_F(CatalogueProgramTest, ADamagedCatalogueIsKeptBesideAndImportsSurviveTheNe
   // it was read, like every other one.
   std::vector<std::string> whole;
   for (int32_t item = 1; item <= samples().catalogue.count(); ++item)
-    if (const SampleRecord* r = samples().catalogue.record(item); r->number != 0) whole.push_back(r->displayName);
+    if (const SampleRecord* r = samples().catalogue.record(item); r->number != 0) whole.push_back(r->displayName.str());
   ASSERT_EQ(whole.size(), 21u);
   const Log shown = entries("ShowMessage");
   ASSERT_EQ(shown.size(), 1u);
@@ -109,7 +109,7 @@ TEST_F(CatalogueProgramTest, ADamagedCatalogueIsKeptBesideAndImportsSurviveTheNe
   ASSERT_NE(dialog("MA_UNIDLG_SAMPLEIMPORT", "Import samples"), 0u) << "the import dialog did not open";
   typeName("C:\\Quelbo\\Morvel4\\Program\\TonA.Wav");
   ASSERT_EQ(samples().catalogue.count(), 23) << "the import did not reach the pool";
-  const std::string imported = samples().catalogue.record(23)->displayName;
+  const std::string imported = samples().catalogue.record(23)->displayName.str();
   whole.push_back(imported);
 
   main->PrepareExit();
@@ -153,7 +153,7 @@ class LongImport : public CatalogueProgramTest {
     const std::string mp3 = mp3Name(folder.filename().string().substr(0, 4));
     const std::string wave = mp3.substr(0, mp3.size() - 4) + ".wav";
     const int32_t item = samples().catalogue.find(wave);
-    return item != 0 && samples().catalogue.record(item)->file.find("WEBWAVES") != std::string::npos;
+    return item != 0 && samples().catalogue.record(item)->file.view().find("WEBWAVES") != std::string_view::npos;
   }
   static std::string fileName(const std::string& stem, int i) {
     char number[8];

@@ -215,7 +215,7 @@ void qb_SampleEditor::SecondInit() {
       const std::string file = path.substr(path.rfind('\\') + 1);
       const int32_t item = catalogue.find(file.substr(0, file.rfind('.')));
       const SampleRecord* r = item > 0 ? catalogue.record(item) : nullptr;
-      if (r && t::endsWithNoCase(r->file, "\\" + file) && take(r->displayName)) return;
+      if (r && t::endsWithNoCase(r->file, "\\" + file) && take(r->displayName.str())) return;
     }
     if (WaveEditor* c = mainControl()) guarded([&] { c->LoadMix(placeholder()); });
     nullFlag = true;
@@ -489,7 +489,7 @@ void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int3
   if (record == nullptr || record->item == 0) return;  // not a sample of the catalogue
   // An import hands over the new item without a name: the catalogue's name
   // is shown and remembered for the next start, as for a dropped sample.
-  const std::string sampleName = droppedName.empty() ? record->displayName : droppedName;
+  const std::string sampleName = droppedName.empty() ? record->displayName.str() : droppedName;
   const bool toVocoder = vocoderTarget(y);
   const std::string app = app_.state.ProgramFolder;
   // 1: the source file.

@@ -132,7 +132,7 @@ void qb_NoiseGenerator::DLT001_SampleName_Answer(int32_t answer, const std::stri
   const SampleRecord* record = pool->samples.catalogue.record(recordSampleIndex);
   if (record == nullptr) return;
   if (auto* editor = app_.features.published<SampleEditorController>())
-    guarded([&] { editor->OpenSample(record->displayName, recordSampleIndex); });
+    guarded([&] { editor->OpenSample(record->displayName.str(), recordSampleIndex); });
   guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
 }
 

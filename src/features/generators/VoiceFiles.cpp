@@ -215,6 +215,6 @@ void qB_VoiceGenerator::InsertNewWav() {
   const SampleRecord* record = pool->samples.catalogue.record(newSampleItem);
   if (record == nullptr) return;
   if (auto* editor = app_.features.published<SampleEditorController>())
-    guarded([&] { editor->OpenSample(record->displayName, newSampleItem); });
+    guarded([&] { editor->OpenSample(record->displayName.str(), newSampleItem); });
   guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
 }

@@ -253,7 +253,7 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   const SampleRecord* record = pool != nullptr ? pool->samples.catalogue.record(newSampleIndex) : nullptr;
   if (record == nullptr) return;
   if (auto* editor = app_.features.published<SampleEditorController>())
-    guarded([&] { editor->OpenSample(record->displayName, newSampleIndex); });
+    guarded([&] { editor->OpenSample(record->displayName.str(), newSampleIndex); });
   guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
 }
 
@@ -271,7 +271,7 @@ void qb_RecordingStudio::placeTake() {
   const int32_t track = std::max(recordTrack, 1) - 1;
   guarded([&] {
     proxy().R_ArrangerCreateNewClip(track, static_cast<float>(recordBar * 4), plat::text::toInt32(record->length),
-                                    record->displayName, record->file, 1, record->group, 0, 0, 0, 0, -1);
+                                    record->displayName.str(), record->file.str(), 1, record->group, 0, 0, 0, 0, -1);
   });
 }
 

@@ -14,6 +14,9 @@ namespace catalogue {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isAscii(std::string_view t) {
+  return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
@@ -130,14 +133,14 @@ class RecordReader {
     int16_t bars = 0;
     std::string suffix;
     const bool whole = number(r.number) && number(r.block) && textItem(r.taggedName) && number(r.blockStart) &&
-                       number(r.blockLength) && textItem(r.name) && textItem(suffix) &&
+                       number(r.blockLength) && textItem(r.name) && items_.next(suffix) &&
                        number(bars, kLeastBars, kMostBars) && number(r.group) && fileItem(r) && number(r.spareNumber) &&
-                       textItem(r.spareText);
+                       commonItem(r.spareText);
     if (!whole) return false;
-    r.key = keyOfTaggedName(r.taggedName);
+    r.key = RecordText::common(keyOfTaggedName(r.taggedName));
     r.loopFlag = loopFlagOfTaggedName(r.taggedName);
     suffix = text::trim(suffix);
-    r.suffix = suffix.empty() ? std::string() : " " + suffix;
+    if (!suffix.empty()) r.suffix = RecordText::common(" " + suffix);
     r.length = static_cast<float>(bars * 4);
     r.displayLength = displayLengthOf(r.group, r.length);
     return true;
@@ -152,22 +155,34 @@ class RecordReader {
     return 0.0f;
   }
 
-  bool textItem(std::string& out) { return items_.next(out); }
+  bool textItem(RecordText& out) {
+    if (!items_.next(item_)) return false;
+    out = item_;
+    return true;
+  }
+  // An item that most records share.
+  bool commonItem(RecordText& out) {
+    if (!items_.next(item_)) return false;
+    out = RecordText::common(item_);
+    return true;
+  }
 
   template <class Int>
   bool number(Int& out, int64_t lowest = std::numeric_limits<Int>::min(),
               int64_t highest = std::numeric_limits<Int>::max()) {
-    std::string item;
-    if (!items_.next(item)) return false;
-    if (!readNumber(item, out, lowest, highest) && damage.empty()) damage = "an item is no number: \"" + item + "\"";
+    if (!items_.next(item_)) return false;
+    if (!readNumber(item_, out, lowest, highest) && damage.empty()) damage = "an item is no number: \"" + item_ + "\"";
     return true;
   }
 
   bool fileItem(SampleRecord& r) {
-    return r.block == sampleblock::kRawFileLine ? items_.line(r.file) : items_.next(r.file);
+    if (!(r.block == sampleblock::kRawFileLine ? items_.line(item_) : items_.next(item_))) return false;
+    r.file = item_;
+    return true;
   }
 
   ItemReader& items_;
+  std::string item_;  // the item being read, before it is kept
 };
 
 }  // namespace
@@ -175,8 +190,7 @@ class RecordReader {
 std::string read(std::string_view bytes, std::vector<std::string>& header,
                  const std::function<void(SampleRecord&)>& onRecord) {
   // Plain ASCII, as most catalogues are, reads as it stands.
-  const bool ascii =
-      std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii = isAscii(bytes);
   const std::string utf8 = ascii ? std::string() : text::fromCodePage(bytes);
   ItemReader items(ascii ? bytes : std::string_view(utf8));
   std::string item;
@@ -255,22 +269,76 @@ void writeRecord(std::string& out, const SampleRecord& r) {
 
 }  // namespace
 
-std::string write(const std::vector<std::string>& header, const std::vector<SampleRecord>& table) {
-  std::string out;
-  out.reserve(header.size() * 16 + table.size() * 96);
+namespace {
+
+// Whether the file's text goes out in UTF-8 or in Windows-1252, as
+// text::toCodePage decides for the whole text, known from the texts alone:
+// all else in the file is ASCII, which both write alike and which ends every
+// run of other characters, so each text is judged by itself.
+class CodePageChoice {
+ public:
+  void see(std::string_view t) {
+    if (isAscii(t)) return;
+    beyondAscii_ = true;
+    if (!fits_) return;
+    fits_ = text::fitsCp1252(t);
+    if (fits_ && readsAsUtf8_) {
+      // Bytes that would read back as UTF-8 are the ones reading leaves as they are.
+      const std::string bytes = text::toCp1252(t);
+      readsAsUtf8_ = text::fromCodePage(bytes) == bytes;
+    }
+  }
+  bool utf8() const { return beyondAscii_ && (!fits_ || readsAsUtf8_); }
+
+ private:
+  bool beyondAscii_ = false, fits_ = true, readsAsUtf8_ = true;
+};
+
+bool written(const SampleRecord& r) { return r.item != 0; }
+
+}  // namespace
+
+bool write(const std::vector<std::string>& header, const std::vector<SampleRecord>& table,
+           const std::function<bool(std::string_view)>& put, std::size_t pieceBytes) {
+  CodePageChoice choice;
+  for (const std::string& item : header) choice.see(item);
+  for (std::size_t slot = 1; slot < table.size(); ++slot)
+    if (const SampleRecord& r = table[slot]; written(r))
+      for (const RecordText* t : {&r.taggedName, &r.name, &r.suffix, &r.file, &r.spareText}) choice.see(*t);
+  const bool utf8 = choice.utf8();
+
+  // Handed on in pieces: the file of a million records is never held whole.
+  std::string piece;
+  piece.reserve(pieceBytes + 4096);
+  bool ok = true;
+  const auto handOn = [&] {
+    ok = ok && put(utf8 ? std::string_view(piece) : std::string_view(text::toCp1252(piece)));
+    piece.clear();
+  };
   for (std::size_t i = 0; i < header.size(); ++i) {
     if (i == 2 || i + 1 == header.size())
-      raw(out, header[i]);
+      raw(piece, header[i]);
     else
-      quoted(out, header[i]);
+      quoted(piece, header[i]);
   }
-  for (std::size_t slot = 1; slot < table.size(); ++slot) {
+  for (std::size_t slot = 1; slot < table.size() && ok; ++slot) {
     const SampleRecord& r = table[slot];
     // Every live record goes back, whatever its number: one read and not
     // written would be gone from the file at the next start.
-    if (r.item != 0) writeRecord(out, r);
+    if (written(r)) writeRecord(piece, r);
+    if (piece.size() >= pieceBytes) handOn();
   }
-  return text::toCodePage(out);
+  if (!piece.empty()) handOn();
+  return ok;
+}
+
+std::string write(const std::vector<std::string>& header, const std::vector<SampleRecord>& table) {
+  std::string out;
+  write(header, table, [&](std::string_view piece) {
+    out += piece;
+    return true;
+  });
+  return out;
 }
 
 }  // namespace catalogue

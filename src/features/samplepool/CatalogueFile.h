@@ -56,8 +56,12 @@ class ItemReader {
 std::string read(std::string_view bytes, std::vector<std::string>& header,
                  const std::function<void(SampleRecord&)>& onRecord);
 
-// The file's bytes for a header and a table: every slot from 1 whose item and
-// number are not 0, in slot order (slot 0 is never written).
+// The file's bytes for a header and a table: every live slot from 1, in slot
+// order (slot 0 is never written), handed to `put` in pieces of whole lines
+// of about `pieceBytes`. False as soon as `put` is.
+bool write(const std::vector<std::string>& header, const std::vector<SampleRecord>& table,
+           const std::function<bool(std::string_view)>& put, std::size_t pieceBytes = std::size_t(1) << 20);
+// The same bytes at once.
 std::string write(const std::vector<std::string>& header, const std::vector<SampleRecord>& table);
 
 }  // namespace catalogue

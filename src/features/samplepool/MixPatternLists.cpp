@@ -6,7 +6,7 @@ int32_t MixPatternList::add(SampleRecord entry, int32_t& counter) {
   if (count % kGrowth == 0) entries.resize(static_cast<std::size_t>(count + kGrowth) + 1);
   ++count;
   entry.item = count;
-  entry.displayName = entry.name.empty() ? std::string() : nameIndex.addUnique(entry.name, count, counter);
+  entry.displayName = entry.name.empty() ? RecordText() : nameIndex.addUnique(entry.name, count, counter);
   entries[static_cast<std::size_t>(count)] = std::move(entry);
   return count;
 }

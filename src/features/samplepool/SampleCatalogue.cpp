@@ -13,35 +13,6 @@
 
 namespace text = plat::text;
 
-// ---------------------------------------------------------------- texts
-
-std::string_view TextArena::store(std::string_view text) {
-  if (text.empty()) return {"", 0};
-  if (text.size() > left_) {
-    // Each block about as large as all stored before it: a few dozen blocks
-    // for a million names, none of them moved once filled.
-    constexpr std::size_t kFirst = std::size_t(64) << 10, kLargest = std::size_t(64) << 20;
-    const std::size_t size = std::max({text.size(), kFirst, std::min(stored_, kLargest)});
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    free_ = blocks_.back().get();
-    plat::files::preferLargePages(free_, size);
-    left_ = size;
-  }
-  std::memcpy(free_, text.data(), text.size());
-  const std::string_view kept(free_, text.size());
-  free_ += text.size();
-  left_ -= text.size();
-  stored_ += text.size();
-  return kept;
-}
-
-void TextArena::clear() {
-  blocks_.clear();
-  left_ = 0;
-  stored_ = 0;
-  free_ = nullptr;
-}
-
 // ---------------------------------------------------------------- name index
 
 std::string SampleNameIndex::keyOf(std::string_view name) { return text::toUpper(name); }
@@ -50,14 +21,21 @@ uint32_t SampleNameIndex::hashOf(std::string_view key) {
   return static_cast<uint32_t>(std::hash<std::string_view>{}(key));
 }
 
+bool SampleNameIndex::holds(const Entry& e, uint32_t hash, std::string_view key) {
+  if (e.hash != hash) return false;
+  // Folding keeps a name's length, so most names that differ are told apart before any folding.
+  const std::string_view name = e.name;
+  return name.size() == key.size() && keyOf(name) == key;
+}
+
 std::size_t SampleNameIndex::at(std::string_view key) const {
   if (entries_.empty()) return kNowhere;
   const uint32_t hash = hashOf(key);
   const std::size_t mask = entries_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Entry& e = entries_[i];
-    if (e.key == nullptr) return kNowhere;
-    if (e.hash == hash && e.length == key.size() && std::memcmp(e.key, key.data(), key.size()) == 0) return i;
+    if (e.name.empty()) return kNowhere;
+    if (holds(e, hash, key)) return i;
   }
 }
 
@@ -71,11 +49,11 @@ void SampleNameIndex::grow(std::size_t places) {
   plat::files::preferLargePages(entries_.data(), n * sizeof(Entry));
   entries_.resize(n);
   const std::size_t mask = n - 1;
-  for (const Entry& e : old) {
-    if (e.key == nullptr) continue;
+  for (Entry& e : old) {
+    if (e.name.empty()) continue;
     std::size_t i = e.hash & mask;
-    while (entries_[i].key != nullptr) i = (i + 1) & mask;
-    entries_[i] = e;
+    while (!entries_[i].name.empty()) i = (i + 1) & mask;
+    entries_[i] = std::move(e);
   }
 }
 
@@ -91,18 +69,16 @@ int32_t SampleNameIndex::find(std::string_view name) const {
   return i == kNowhere ? 0 : entries_[i].slot;
 }
 
-bool SampleNameIndex::add(std::string_view name, int32_t slot) {
+bool SampleNameIndex::add(const RecordText& name, int32_t slot) {
+  if (name.empty()) return false;
   reserve(size_ + 1);
   const std::string key = keyOf(name);
   const uint32_t hash = hashOf(key);
   const std::size_t mask = entries_.size() - 1;
   std::size_t i = hash & mask;
-  for (; entries_[i].key != nullptr; i = (i + 1) & mask) {
-    const Entry& e = entries_[i];
-    if (e.hash == hash && e.length == key.size() && std::memcmp(e.key, key.data(), key.size()) == 0) return false;
-  }
-  const std::string_view kept = keys_.store(key);
-  entries_[i] = {kept.data(), static_cast<uint32_t>(kept.size()), hash, slot};
+  for (; !entries_[i].name.empty(); i = (i + 1) & mask)
+    if (holds(entries_[i], hash, key)) return false;
+  entries_[i] = {hash, slot, name};
   ++size_;
   return true;
 }
@@ -113,10 +89,10 @@ void SampleNameIndex::remove(std::string_view name) {
   // The entries after the hole that would no longer be found past it move
   // back into it, so no search ever stops short at a removed name.
   const std::size_t mask = entries_.size() - 1;
-  for (std::size_t i = (hole + 1) & mask; entries_[i].key != nullptr; i = (i + 1) & mask) {
+  for (std::size_t i = (hole + 1) & mask; !entries_[i].name.empty(); i = (i + 1) & mask) {
     const std::size_t home = entries_[i].hash & mask;
     if (((i - home) & mask) >= ((i - hole) & mask)) {
-      entries_[hole] = entries_[i];
+      entries_[hole] = std::move(entries_[i]);
       hole = i;
     }
   }
@@ -124,11 +100,11 @@ void SampleNameIndex::remove(std::string_view name) {
   --size_;
 }
 
-std::string SampleNameIndex::addUnique(const std::string& base, int32_t slot, int32_t& counter) {
+RecordText SampleNameIndex::addUnique(const RecordText& base, int32_t slot, int32_t& counter) {
   if (add(base, slot)) return base;
   for (;;) {
     ++counter;
-    std::string name = base + " (" + std::to_string(counter) + ")";
+    const RecordText name = base + " (" + std::to_string(counter) + ")";
     if (add(name, slot)) return name;
   }
 }
@@ -161,8 +137,9 @@ int32_t SampleCatalogue::append(SampleRecord r) {
   makeRoom(item);
   r.item = item;
   countGroup(r.group, 1);
-  const std::string t = r.name + r.suffix;
-  r.displayName = t.empty() ? std::string() : nameIndex.addUnique(t, item);
+  // Most records have no suffix: their display name is their name's own text.
+  const RecordText t = r.suffix.empty() ? r.name : RecordText(r.name + r.suffix);
+  r.displayName = t.empty() ? RecordText() : nameIndex.addUnique(t, item);
   sampleTable[static_cast<std::size_t>(item)] = std::move(r);
   count_ = item;
   return item;
@@ -187,7 +164,10 @@ std::string SampleCatalogue::load(std::string_view fileBytes) {
     return static_cast<std::size_t>(std::count(fileBytes.begin(), fileBytes.end(), c));
   };
   const std::size_t records = (counted(',') + std::max(counted('\n'), counted('\r'))) / 12 + 1;
-  sampleTable.reserve(sampleTable.size() + records);
+  // The table's last step of 500 included: a step past the room reserved
+  // would move the whole table into room twice as large.
+  const std::size_t last = sampleTable.size() - 1 + records, step = kGrowth;
+  sampleTable.reserve((last + step - 1) / step * step + 1);
   plat::files::preferLargePages(sampleTable.data(), sampleTable.capacity() * sizeof(SampleRecord));
   nameIndex.reserve(nameIndex.size() + records);
   const auto store = [&](SampleRecord&& r) {
@@ -226,12 +206,14 @@ void SampleCatalogue::setBlockFolders() {
 }
 
 std::string SampleCatalogue::fileBytes() const { return catalogue::write(catalogueHeader, sampleTable); }
+bool SampleCatalogue::writeFile(const std::function<bool(std::string_view)>& put) const {
+  return catalogue::write(catalogueHeader, sampleTable, put);
+}
 
 // ---------------------------------------------------------------- sort stacks
 
 void SampleCatalogue::buildStacks() {
   const auto n = static_cast<std::size_t>(count_);
-  stackTexts_.clear();
   for (SortStack* s : {&alphaStack, &sizeStack, &harmonyStack}) {
     s->clear();
     s->shrink_to_fit();
@@ -245,19 +227,17 @@ void SampleCatalogue::buildStacks() {
 void SampleCatalogue::putInStacks(int32_t item, const SampleRecord& r) {
   if (item < 1) return;
   const auto slot = static_cast<std::size_t>(item);
-  const auto put = [slot](SortStack& s, const SampleSortEntry& e) {
+  const auto put = [slot](SortStack& s, SampleSortEntry e) {
     if (s.size() == slot) {
-      s.push_back(e);
+      s.push_back(std::move(e));
       return;
     }
     if (s.size() < slot) s.resize(slot + 1);
-    s[slot] = e;
+    s[slot] = std::move(e);
   };
-  // One copy of each text serves all three stacks.
-  const std::string_view name = stackTexts_.store(r.displayName);
-  put(alphaStack, {item, 0.0f, name, {}});
-  put(sizeStack, {item, r.length, name, {}});
-  put(harmonyStack, {item, 0.0f, name, stackTexts_.store(r.key)});
+  put(alphaStack, {item, 0.0f, r.displayName, {}});
+  put(sizeStack, {item, r.length, r.displayName, {}});
+  put(harmonyStack, {item, 0.0f, r.displayName, r.key});
 }
 
 namespace {
@@ -377,10 +357,10 @@ Ranks ranksOf(const SortStack& s, Text textOf) {
 }
 
 Ranks nameRanks(const SortStack& s) {
-  return ranksOf(s, [](const SampleSortEntry& e) { return e.displayName; });
+  return ranksOf(s, [](const SampleSortEntry& e) -> std::string_view { return e.displayName; });
 }
 Ranks keyRanks(const SortStack& s) {
-  return ranksOf(s, [](const SampleSortEntry& e) { return e.key; });
+  return ranksOf(s, [](const SampleSortEntry& e) -> std::string_view { return e.key; });
 }
 
 // The name ranks of a stack holding the same items under the same names as
@@ -445,8 +425,9 @@ void moveInto(SortStack& s, const Positions& at, int32_t low, int32_t high, Gath
     plat::files::preferLargePages(sorted.data(), n * sizeof(SampleSortEntry));
   }
   sorted.clear();
-  for (int32_t k = low; k <= high; ++k) sorted.push_back(s[at[static_cast<std::size_t>(k)]]);
-  std::copy(sorted.begin(), sorted.end(), s.begin() + low);
+  // `at` holds each slot of the range once: every entry is moved out once, its texts not copied.
+  for (int32_t k = low; k <= high; ++k) sorted.push_back(std::move(s[at[static_cast<std::size_t>(k)]]));
+  std::move(sorted.begin(), sorted.end(), s.begin() + low);
 }
 
 // The quicksort below on slots that carry their values: slot `base + k`

@@ -5,38 +5,24 @@
 // sample pool; every feature finds a sample by its display name here.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "features/samplepool/SampleRecord.h"
 
-// Texts that stay where they were stored until clear(): the long-lived
-// copies the name index and the sort stacks refer to, packed one after
-// another in a few large blocks instead of a heap block each.
-class TextArena {
- public:
-  std::string_view store(std::string_view text);
-  void clear();
-
- private:
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t left_ = 0;  // bytes free at the end of the last block
-  std::size_t stored_ = 0;
-  char* free_ = nullptr;
-};
-
 // Display name to slot; names compare without case. An open-addressing table
-// of small entries whose names lie packed in an arena: a lookup reads one
-// entry, not a chain of nodes each with its own name.
+// of small entries, each holding the name's text as the record holds it: a
+// lookup reads one entry, and the name is kept no second time.
 class SampleNameIndex {
  public:
   // 0 when the name is not there.
   int32_t find(std::string_view name) const;
   bool contains(std::string_view name) const { return at(keyOf(name)) != kNowhere; }
-  bool add(std::string_view name, int32_t slot);
+  // False when the name is there already (in any case) or empty.
+  bool add(const RecordText& name, int32_t slot);
   void remove(std::string_view name);
   std::size_t size() const { return size_; }
   void reserve(std::size_t names);
@@ -46,38 +32,37 @@ class SampleNameIndex {
   void prefetch(std::string_view name) const;
   // Adds `base`, or when that is taken `base (n)` with n counted on from
   // `counter` (raised before each try), and gives the name taken.
-  std::string addUnique(const std::string& base, int32_t slot, int32_t& counter);
-  std::string addUnique(const std::string& base, int32_t slot) {
+  RecordText addUnique(const RecordText& base, int32_t slot, int32_t& counter);
+  RecordText addUnique(const RecordText& base, int32_t slot) {
     int32_t counter = 0;
     return addUnique(base, slot, counter);
   }
 
  private:
   struct Entry {
-    const char* key = nullptr;  // nullptr: a free place
-    uint32_t length = 0;
     uint32_t hash = 0;
     int32_t slot = 0;
+    RecordText name;  // empty: a free place
   };
   static constexpr std::size_t kNowhere = ~std::size_t{0};
   static std::string keyOf(std::string_view name);
   static uint32_t hashOf(std::string_view key);
+  static bool holds(const Entry& e, uint32_t hash, std::string_view key);
   // The place holding `key`; kNowhere when it is not there.
   std::size_t at(std::string_view key) const;
   void grow(std::size_t places);
-  std::vector<Entry> entries_;  // a power of two places, at most half taken
+  std::vector<Entry> entries_;  // a power of two places, at most three in four taken
   std::size_t size_ = 0;
-  TextArena keys_;
 };
 
-// One entry of a sort stack: the item it stands for and copies of what it is sorted by.
-// The texts are copies kept by the catalogue for its stacks: they stay as
-// they were when the entry was made, whatever later becomes of the record.
+// One entry of a sort stack: the item it stands for and what it is sorted by.
+// The texts are the record's as they were when the entry was made: they stay
+// so, whatever later becomes of the record.
 struct SampleSortEntry {
   int32_t item = 0;
-  float length = 0.0f;           // size stack only
-  std::string_view displayName;  // all three stacks
-  std::string_view key;          // harmony stack only
+  float length = 0.0f;     // size stack only
+  RecordText displayName;  // all three stacks
+  RecordText key;          // harmony stack only
 };
 using SortStack = std::vector<SampleSortEntry>;
 
@@ -135,8 +120,9 @@ class SampleCatalogue {
 
   // The file's bytes as they are to be written back.
   std::string fileBytes() const;
+  // The same bytes handed to `put` a piece at a time; false as soon as `put` is.
+  bool writeFile(const std::function<bool(std::string_view)>& put) const;
 
  private:
   int32_t count_ = 0;
-  TextArena stackTexts_;  // what the stacks' entries refer to
 };

@@ -46,18 +46,18 @@ std::string allSamples::RenameSample(const std::string& oldNameArg, const std::s
   if (r == nullptr || r->file.empty()) return {};
   // The file is measured before the old record goes, so a file that cannot
   // be added again leaves the sample as it was.
-  const Measured m = sampleimport::measureWave(r->file);
+  const Measured m = sampleimport::measureWave(r->file.str());
   if (m.refusal != Refusal::None) {
-    reportRefusal(m.refusal, r->file);
+    reportRefusal(m.refusal, r->file.str());
     return {};
   }
   // 3 to 6.
-  const std::string file = r->file;
+  const std::string file = r->file.str();
   const int32_t group = r->group;
   catalogue.retire(item);
   relayoutIfShown(group);
   const int32_t newItem = storeNewSample(file, refresh, newName, group, m.length);
-  const std::string renamed = catalogue.sampleTable[std::size_t(newItem)].displayName;
+  const std::string renamed = catalogue.sampleTable[std::size_t(newItem)].displayName.str();
   if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_ReplaceText(oldName, renamed); });
   return renamed;
 }
@@ -67,14 +67,14 @@ void allSamples::ChangeSampleGroup(const std::string& displayName, int32_t newGr
   const int32_t item = catalogue.find(displayName);
   const SampleRecord* r = catalogue.record(item);
   if (r == nullptr || r->file.empty() || r->group == newGroup) return;
-  const Measured m = sampleimport::measureWave(r->file);
+  const Measured m = sampleimport::measureWave(r->file.str());
   if (m.refusal != Refusal::None) {
-    reportRefusal(m.refusal, r->file);
+    reportRefusal(m.refusal, r->file.str());
     return;
   }
   // 3 to 5. The name is free again once the old record is retired: it comes back unchanged.
-  const std::string file = r->file;
-  const std::string name = r->displayName;
+  const std::string file = r->file.str();
+  const std::string name = r->displayName.str();
   const int32_t oldGroup = r->group;
   catalogue.retire(item);
   relayoutIfShown(oldGroup);
@@ -140,7 +140,7 @@ void allSamples::PreviewSample(const std::string& displayName) {
   guarded([&] { player.PlayerStop(); });
   if (r != nullptr && !r->file.empty()) {
     // 3.
-    guarded([&] { player.PlayerStart(r->file); });
+    guarded([&] { player.PlayerStart(r->file.str()); });
   } else if (r != nullptr) {
     // 4.
     const std::string source = app_.state.ProgramFolder + "qsbTemp.wav";

@@ -209,7 +209,7 @@ int32_t allSamples::storeNewSample(const std::string& path, bool refresh, const 
   // had. Within an import of many files the one refresh at its end serves
   // them all: a folder taken in again is sorted and saved once, not per file.
   if (const int32_t match = importedBefore(path); match != 0) {
-    RenameSample(catalogue.sampleTable[static_cast<std::size_t>(match)].displayName, files::fileName(path),
+    RenameSample(catalogue.sampleTable[static_cast<std::size_t>(match)].displayName.str(), files::fileName(path),
                  !importsIndexed_);
     return item;
   }
@@ -222,7 +222,7 @@ int32_t allSamples::storeNewSample(const std::string& path, bool refresh, const 
   r.group = static_cast<int16_t>(group);
   r.file = path;
   r.block = sampleblock::kOwnImport;
-  r.key = keyOfTaggedName(r.taggedName);
+  r.key = RecordText::common(keyOfTaggedName(r.taggedName));
   // 9 to 11: the table's room, the unique display name, the group's count.
   if (importsIndexed_) importsByFile_[text::toLower(r.file)] = item;
   catalogue.append(std::move(r));

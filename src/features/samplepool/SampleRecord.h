@@ -3,27 +3,30 @@
 // pattern list, or a slot of the row being packed for the engine's list.
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "features/samplepool/RecordText.h"
 
 struct SampleRecord {
-  int32_t item = 0;        // own slot in its table; 0 marks a deleted record
-  int32_t number = 0;      // sample number
-  std::string taggedName;  // "$" + letter: harmony key, "(L)": looped
-  std::string name;
-  std::string suffix;          // " " + text, or empty
+  int32_t item = 0;       // own slot in its table; 0 marks a deleted record
+  int32_t number = 0;     // sample number
+  RecordText taggedName;  // "$" + letter: harmony key, "(L)": looped
+  RecordText name;
+  RecordText suffix;           // " " + text, or empty
   float length = 0.0f;         // quarter bars
   float displayLength = 0.0f;  // width of the entry in the sample list, quarter bars
   int16_t group = 0;
   int32_t blockStart = 0;
-  std::string file;        // own wave file; empty for library samples
-  std::string sourceFile;  // the mix or pattern file a 3D-mix or pattern entry stands for
+  RecordText file;        // own wave file; empty for library samples
+  RecordText sourceFile;  // the mix or pattern file a 3D-mix or pattern entry stands for
   int16_t block = 0;
   int32_t blockLength = 0;
   int16_t spareNumber = 0;  // eleventh and twelfth file items, kept as read
-  std::string spareText;
-  std::string displayName;  // unique: name + suffix, " (n)" added when taken
-  float rowX = 0.0f;        // x in the row being packed
-  std::string key;          // harmony key
-  int32_t loopFlag = 0;     // 1: the loop part is the next record's stretch
+  RecordText spareText;
+  RecordText displayName;  // unique: name + suffix, " (n)" added when taken
+  float rowX = 0.0f;       // x in the row being packed
+  RecordText key;          // harmony key
+  int32_t loopFlag = 0;    // 1: the loop part is the next record's stretch
 };
 
 // Block numbers with a meaning of their own.
@@ -33,5 +36,5 @@ constexpr int16_t kOwnImport = 99;
 }  // namespace sampleblock
 
 // The harmony key and loop flag a tagged name carries ("kick$C(L)": "C", 1).
-std::string keyOfTaggedName(const std::string& taggedName);
-int32_t loopFlagOfTaggedName(const std::string& taggedName);
+std::string keyOfTaggedName(std::string_view taggedName);
+int32_t loopFlagOfTaggedName(std::string_view taggedName);

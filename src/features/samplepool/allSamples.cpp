@@ -179,7 +179,11 @@ bool allSamples::SaveSampleDatabase() {
       files::folderOf(catalogue.catalogueFile) + "temp_" + files::fileName(catalogue.catalogueFile);
   files::deleteFile(temporary);
   bool written = false;
-  guarded([&] { written = files::writeAll(temporary, catalogue.fileBytes()); });
+  guarded([&] {
+    const std::unique_ptr<files::FileWriter> out = files::FileWriter::create(temporary);
+    written = out != nullptr && catalogue.writeFile([&](std::string_view piece) { return out->write(piece); }) &&
+              out->commit();
+  });
   if (!written || !files::renameFile(temporary, catalogue.catalogueFile)) {
     files::deleteFile(temporary);
     // Samples added since the start would be gone at the next one: the user is told.

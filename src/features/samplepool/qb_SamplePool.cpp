@@ -501,7 +501,7 @@ void qb_SamplePool::OrganizeContextMenu(const std::string& key) {
 
 void qb_SamplePool::AskRenameSample(const std::string& name) {
   const SampleRecord* r = samples.catalogue.record(samples.catalogue.find(name));
-  const std::string label = r != nullptr ? r->file : std::string();
+  const std::string label = r != nullptr ? r->file.str() : std::string();
   renameName_ = name;
   // The sample the question is about is the one selected.
   renameShownRow_ = 0;
@@ -724,5 +724,5 @@ std::optional<CatalogueEntry> qb_SamplePool::ImportSoundFile(const std::string& 
     if (r != nullptr && plat::text::equalsNoCase(r->file, wave)) record = r;
   }
   if (record == nullptr) return std::nullopt;
-  return CatalogueEntry{record->displayName, record->file, record->length, record->group, record->item};
+  return CatalogueEntry{record->displayName.str(), record->file.str(), record->length, record->group, record->item};
 }

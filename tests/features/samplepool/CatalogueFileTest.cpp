@@ -1,13 +1,16 @@
 // The sample catalogue file read into the sample table and written back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "features/samplepool/CatalogueFile.h"
 #include "features/samplepool/SampleCatalogue.h"
 #include "features/samplepool/CatalogueText.h"
+#include "platform/text/Text.h"
 
 using cattest::catalogueOf;
 using cattest::Rec;
@@ -233,4 +236,113 @@ TEST(CatalogueFile, CountersFirstOwnItemAndBlockFolders) {
   std::vector<std::string> header = cattest::headerLines();
   header[6] = "\"\"";
   EXPECT_EQ(loaded(cattest::lines(header)).blockFolders.count("1"), 0u);
+}
+
+TEST(CatalogueFile, ALongCatalogueIsWrittenInPiecesInTheCodePageOfTheWholeFile) {
+  // Names of the first and the last of many records, in UTF-8: the pieces
+  // must all take the code page the whole text is written in.
+  struct Case {
+    const char* what;
+    std::string first, last;
+  };
+  const std::vector<Case> cases = {
+      {"plain ASCII", "Kick", "Kick"},
+      {"a Windows-1252 letter at the start only", "Caf\xC3\xA9", "Kick"},
+      {"a Windows-1252 letter at each end", "Caf\xC3\xA9", "\xE2\x82\xAC Bass"},
+      {"a Japanese name at the end: all in UTF-8", "Caf\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+      {"Windows-1252 bytes that would read as UTF-8", "\xC3\x83\xC2\xA9", "Kick"},
+      {"those bytes and a letter that would not", "\xC3\x83\xC2\xA9", "Caf\xC3\xA9"},
+  };
+  constexpr std::size_t kPiece = 512;  // a few records a piece
+  for (const Case& c : cases) {
+    std::vector<Rec> recs(40);
+    for (std::size_t i = 0; i < recs.size(); ++i) recs[i].name = "Kick " + std::to_string(100 + i);
+    recs.front().name = c.first;
+    recs.back().name = c.last;
+    const std::string bytes = plat::text::toCodePage(catalogueOf(recs));
+    const SampleCatalogue cat = loaded(bytes);
+    ASSERT_EQ(cat.record(40)->name, c.last) << c.what;
+    std::string written;
+    int pieces = 0;
+    EXPECT_TRUE(catalogue::write(
+        cat.catalogueHeader, cat.sampleTable,
+        [&](std::string_view piece) {
+          written += piece;
+          ++pieces;
+          return true;
+        },
+        kPiece));
+    EXPECT_GT(pieces, 4) << c.what;
+    EXPECT_TRUE(written == bytes) << c.what;
+    EXPECT_EQ(cat.fileBytes(), bytes) << c.what;
+  }
+  // A piece that cannot be written ends the writing.
+  const SampleCatalogue cat = loaded(catalogueOf(std::vector<Rec>(40)));
+  int pieces = 0;
+  EXPECT_FALSE(catalogue::write(
+      cat.catalogueHeader, cat.sampleTable, [&](std::string_view) { return ++pieces < 1; }, kPiece));
+  EXPECT_EQ(pieces, 1);
+}
+
+TEST(CatalogueFile, ARecordsTextsStayItsOwnWhenOthersChangeOrGo) {
+  const std::string longFolder = "C:\\" + std::string(40, 'x') + "\\\xE9\x9F\xB3\xE6\xA5\xBD\\" + std::string(300, 'y');
+  std::vector<Rec> recs(4);
+  const std::vector<std::string> names = {"\xE3\x83\x89\xE3\x83\xA9\xE3\x83\xA0",                      // Japanese
+                                          "\xD8\xB7\xD8\xA8\xD9\x84",                                  // Arabic
+                                          "\xCE\xA4\xCF\x8D\xCE\xBC\xCF\x80\xCE\xB1\xCE\xBD\xCE\xBF",  // Greek
+                                          "Kick"};
+  for (std::size_t i = 0; i < recs.size(); ++i) {
+    recs[i].name = names[i];
+    recs[i].block = "99", recs[i].group = "12", recs[i].suffix = "Loop";
+    recs[i].file = longFolder + "\\" + names[i] + ".wav";
+  }
+  SampleCatalogue cat = loaded(plat::text::toCodePage(catalogueOf(recs)));
+  cat.buildStacks();
+  cat.sortStacks();
+  const auto displayed = [&](int32_t item) { return names[std::size_t(item - 1)] + " Loop"; };
+
+  // The second record is given other names and files, long after the others
+  // were read: the others keep theirs, and the room of the texts it no longer
+  // holds is taken again.
+  std::size_t room = 0;
+  for (int round = 0; round < 200; ++round) {
+    const std::string name = "Take " + std::to_string(1000 + round);
+    cat.record(2)->name = name;
+    cat.record(2)->file = longFolder + "\\" + name + ".wav";
+    ASSERT_EQ(cat.record(2)->name, name);
+    ASSERT_EQ(cat.record(2)->file, longFolder + "\\" + name + ".wav");
+    if (round == 2) room = recordTextUse().bytes;
+  }
+  EXPECT_EQ(recordTextUse().bytes, room) << "the room of texts let go is taken again";
+  for (const int32_t item : {1, 3, 4}) {
+    EXPECT_EQ(cat.record(item)->displayName, displayed(item)) << item;
+    EXPECT_EQ(cat.record(item)->file, recs[std::size_t(item - 1)].file) << item;
+    EXPECT_EQ(cat.record(item)->suffix, " Loop") << item;
+  }
+
+  // A record goes and new ones come with names as long as its: the stacks
+  // keep the names they were made with, the new records read their own.
+  cat.retire(3);
+  for (int n = 0; n < 3; ++n) {
+    SampleRecord r;
+    r.name = std::string(displayed(3).size(), char('a' + n));
+    r.file = longFolder + "\\" + r.name + ".wav";
+    r.group = 12;
+    const int32_t item = cat.append(std::move(r));
+    cat.putInStacks(item, cat.sampleTable[std::size_t(item)]);
+    EXPECT_EQ(cat.record(item)->displayName, std::string(displayed(3).size(), char('a' + n)));
+    EXPECT_EQ(cat.find(std::string(displayed(3).size(), char('A' + n))), item);
+  }
+  cat.sortStacks();
+  std::vector<std::string> stacked;
+  for (std::size_t i = 1; i < cat.alphaStack.size(); ++i) stacked.emplace_back(cat.alphaStack[i].displayName);
+  for (const int32_t item : {1, 2, 3, 4})
+    EXPECT_NE(std::find(stacked.begin(), stacked.end(), displayed(item)), stacked.end()) << item;
+
+  const SampleCatalogue back = loaded(cat.fileBytes());
+  ASSERT_EQ(back.count(), 6);
+  EXPECT_EQ(back.record(2)->name, "Take 1199");
+  EXPECT_EQ(back.record(3)->displayName, displayed(4));
+  EXPECT_EQ(back.record(6)->file, cat.record(7)->file);
+  EXPECT_EQ(back.fileBytes(), cat.fileBytes());
 }

@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::string> displayNames(const MixPatternList& list) {
   std::vector<std::string> out;
-  for (int32_t i = 1; i <= list.count; ++i) out.push_back(list.entries[static_cast<std::size_t>(i)].displayName);
+  for (int32_t i = 1; i <= list.count; ++i) out.emplace_back(list.entries[static_cast<std::size_t>(i)].displayName);
   return out;
 }
 

@@ -139,7 +139,7 @@ TEST_F(PoolTest, NamesAreMadeUniqueAndTheStacksGrowWithTheCatalogue) {
   samples().InsertNewSample("C:\\Quelbo\\b.wav", false, "Drums", 0);
   samples().InsertNewSample("C:\\Quelbo\\c.wav", true, "drums", 0);
   std::vector<std::string> names;
-  for (int32_t i = 2; i <= 4; ++i) names.push_back(cat().record(i)->displayName);
+  for (int32_t i = 2; i <= 4; ++i) names.emplace_back(cat().record(i)->displayName);
   EXPECT_EQ(names, (std::vector<std::string>{"Drums", "Drums (1)", "drums (2)"}));
   ASSERT_EQ(cat().alphaStack.size(), 5u);
   ASSERT_EQ(cat().sizeStack.size(), 5u);

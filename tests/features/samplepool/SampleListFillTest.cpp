@@ -19,7 +19,7 @@ class Recorder : public ArchiveCalls {
   void CreateArchiveClip(int32_t sItem, int32_t sTyp, int32_t& barsInPool, float& sOffset) override {
     const SampleRecord& e = fill_.rowBuffer[static_cast<std::size_t>(sItem)];
     char line[160];
-    std::snprintf(line, sizeof line, "%s x%g w%d off%g t%d", e.displayName.c_str(), static_cast<double>(e.rowX),
+    std::snprintf(line, sizeof line, "%s x%g w%d off%g t%d", e.displayName.str().c_str(), static_cast<double>(e.rowX),
                   barsInPool, static_cast<double>(sOffset), sTyp);
     calls.push_back(line);
   }
