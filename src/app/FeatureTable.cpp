@@ -78,9 +78,7 @@ const FeatureRow kFeatures[] = {
                      .buttonKey = 'A',
                      .menu = "MA_ARRANGER_CM"},
                     // The chord generator has no scene: the main scene alone.
-                    {.shows = SceneShows::Screen,
-                     .ownSlot = false,
-                     .changesPool = true}}},
+                    {.shows = SceneShows::Screen, .ownSlot = false, .changesPool = true}}},
         .initScene = "MAIN",
         .presence = &AppState::HasArranger,
         .answers = {{{9, 1, A::HelpMe},

@@ -88,9 +88,9 @@ class Keyboard : public ::testing::Test {
     name(find<qb_Arranger>().STOP_I, "STOP", 4);
     // The scene buttons under the names their rows give them.
     int32_t at = 10;
-    for (const char* button : {"MA_MAIN", "MA_BASSGENERATOR", "MA_ANIMATOR", "MA_FXSTUDIO", "MA_GROOVEGENERATOR",
-                               "MA_HYPERGENERATOR", "MA_SAMPLEPOOL", "MA_MIXER", "MA_RECORDINGSTUDIO",
-                               "MA_VOICEGENERATOR", "MA_CHORDGENERATOR"}) {
+    for (const char* button :
+         {"MA_MAIN", "MA_BASSGENERATOR", "MA_ANIMATOR", "MA_FXSTUDIO", "MA_GROOVEGENERATOR", "MA_HYPERGENERATOR",
+          "MA_SAMPLEPOOL", "MA_MIXER", "MA_RECORDINGSTUDIO", "MA_VOICEGENERATOR", "MA_CHORDGENERATOR"}) {
       int32_t element = 0;
       name(element, button, at++);
     }
@@ -227,9 +227,10 @@ TEST_F(Keyboard, SpaceTogglesTheArrangerOrTheEditor) {
 
 TEST_F(Keyboard, ShiftLettersSwitchScenes) {
   const std::pair<char, const char*> cases[] = {
-      {'A', "MA_MAIN"},          {'B', "MA_BASSGENERATOR"},   {'D', "MA_ANIMATOR"},      {'F', "MA_FXSTUDIO"},
-      {'G', "MA_GROOVEGENERATOR"}, {'H', "MA_HYPERGENERATOR"}, {'K', "OB_STARTSHORTCUT"}, {'L', "MA_SAMPLEPOOL"},
-      {'M', "MA_MIXER"},         {'O', "MA_HELP"},            {'R', "MA_RECORDINGSTUDIO"}, {'V', "MA_VOICEGENERATOR"},
+      {'A', "MA_MAIN"},           {'B', "MA_BASSGENERATOR"},   {'D', "MA_ANIMATOR"},
+      {'F', "MA_FXSTUDIO"},       {'G', "MA_GROOVEGENERATOR"}, {'H', "MA_HYPERGENERATOR"},
+      {'K', "OB_STARTSHORTCUT"},  {'L', "MA_SAMPLEPOOL"},      {'M', "MA_MIXER"},
+      {'O', "MA_HELP"},           {'R', "MA_RECORDINGSTUDIO"}, {'V', "MA_VOICEGENERATOR"},
       {'P', "MA_CHORDGENERATOR"},
   };
   for (const auto& [letter, element] : cases)

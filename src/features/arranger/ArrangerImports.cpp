@@ -59,8 +59,7 @@ void qb_Arranger::ImportSampleToFXStudio() {
   int32_t item = 0;
   if (auto* pool = app_.features.find<qb_SamplePool>())
     guarded([&] { item = pool->samples.InsertNewSample(path, true, "", 0); });
-  if (auto* editor = app_.features.published<SampleEditorController>())
-    guarded([&] { editor->OpenSample("", item); });
+  if (auto* editor = app_.features.published<SampleEditorController>()) guarded([&] { editor->OpenSample("", item); });
 }
 
 void qb_Arranger::LoadBackgroundPicture() {

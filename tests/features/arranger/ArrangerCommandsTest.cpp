@@ -134,11 +134,16 @@ TEST_F(ArrangerCommands, MenuElementsGoToTheirHandlers) {
   RecordingController mixer, drumMatrix, drumPads, noise;
   app.features.clear();
   for (const FeatureRow& row : kSceneRows) {
-    if (row.name == "qb_Mixer") app.features.add(row, mixer);
-    else if (row.name == "qb_DrumMatrix") app.features.add(row, drumMatrix);
-    else if (row.name == "qb_DrumPads") app.features.add(row, drumPads);
-    else if (row.name == "qb_NoiseGenerator") app.features.add(row, noise);
-    else app.features.add(row, nullptr);
+    if (row.name == "qb_Mixer")
+      app.features.add(row, mixer);
+    else if (row.name == "qb_DrumMatrix")
+      app.features.add(row, drumMatrix);
+    else if (row.name == "qb_DrumPads")
+      app.features.add(row, drumPads);
+    else if (row.name == "qb_NoiseGenerator")
+      app.features.add(row, noise);
+    else
+      app.features.add(row, nullptr);
   }
   EXPECT_EQ(command("MA_MIXER_CM", "K_RESET_MIXER"), 1);
   EXPECT_EQ(command("MA_GROOVEGENERATOR_CM", "K_SAVE"), 1);

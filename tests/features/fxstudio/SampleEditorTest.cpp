@@ -334,7 +334,8 @@ TEST_F(SampleEditorTest, ADroppedSoundOpensFoundByItsItemOrName) {
   r.name = longName;
   r.file = "C:\\Quelbo\\QSB\\tone.wav";
   const int32_t longItem = pool.samples.catalogue.append(r);
-  const std::pair<std::string, int32_t> drops[] = {{"tone", toneItem}, {"tone", 0}, {longName, 0}, {longName, longItem}};
+  const std::pair<std::string, int32_t> drops[] = {
+      {"tone", toneItem}, {"tone", 0}, {longName, 0}, {longName, longItem}};
   for (int round = 0; round < 2; ++round)
     for (const auto& [name, item] : drops) {
       SCOPED_TRACE(name + " " + std::to_string(item));

@@ -143,10 +143,10 @@ TEST_F(Options, ItsKeysPushTheirButtonsEverywhere) {
     bool down, pictureBackground;
     const char* pushed;  // nullptr: not taken
   } cases[] = {
-      {vk::F1, 0, true, false, "OB_STARTHELP"},     {'K', 1, true, false, "OB_STARTSHORTCUT"},
-      {kF12, 2, true, false, "OB_PICTURE"},         {kF12, 2, true, true, "OB_ANIMATION"},
-      {vk::F1, 0, false, false, nullptr},           {vk::F1, 2, true, false, nullptr},
-      {'K', 0, true, false, nullptr},               {kF12, 0, true, false, nullptr},
+      {vk::F1, 0, true, false, "OB_STARTHELP"}, {'K', 1, true, false, "OB_STARTSHORTCUT"},
+      {kF12, 2, true, false, "OB_PICTURE"},     {kF12, 2, true, true, "OB_ANIMATION"},
+      {vk::F1, 0, false, false, nullptr},       {vk::F1, 2, true, false, nullptr},
+      {'K', 0, true, false, nullptr},           {kF12, 0, true, false, nullptr},
       {'J', 1, true, false, nullptr},
   };
   for (const Case& c : cases) {

@@ -221,10 +221,10 @@ TEST_F(RecordingStudio, ItsKeysReachTheTakesMenuAndTheRecordButton) {
     const char* recordAfter;  // the record button's state afterwards
     bool menu;                // the menu's step ran (it unlocks the surface at its end)
   } cases[] = {
-      {vk::Delete, 0, true, true, "passive", true}, {'S', 2, true, true, "passive", true},
-      {vk::Space, 2, true, true, "active", false},  {vk::Space, 2, true, true, "active", false},
+      {vk::Delete, 0, true, true, "passive", true},   {'S', 2, true, true, "passive", true},
+      {vk::Space, 2, true, true, "active", false},    {vk::Space, 2, true, true, "active", false},
       {vk::Delete, 0, false, false, "active", false}, {vk::Delete, 1, true, false, "active", false},
-      {'S', 0, true, false, "active", false},       {vk::Space, 0, true, false, "active", false},
+      {'S', 0, true, false, "active", false},         {vk::Space, 0, true, false, "active", false},
   };
   skin.states[index("RS_RECORD")] = "passive";
   for (const Case& c : cases) {

@@ -353,8 +353,8 @@ TEST_F(PoolSceneTest, ItsKeysStepTheListAndDeleteOnlyOwnSamples) {
       {12, vk::Delete, 0, true, true, false, true},   {12, vk::Delete, 0, true, true, false, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.code) + " shift " + std::to_string(c.shift) + " in group " +
-                 std::to_string(c.group) + (c.down ? " down" : " up"));
+    SCOPED_TRACE(std::to_string(c.code) + " shift " + std::to_string(c.shift) + " in group " + std::to_string(c.group) +
+                 (c.down ? " down" : " up"));
     scene.actualGroupNum = c.group;
     scene.samples.fill.rowsPerGroup[std::size_t(c.group)] = 13;
     sceneSkin.log.clear();

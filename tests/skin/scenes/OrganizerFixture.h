@@ -189,9 +189,9 @@ class OrganizerTest : public ::testing::Test {
 
     // The main scene's elements: the scene buttons by the names the rows give them, then the others.
     int32_t next = 101;
-    for (const char* button : {"MA_MAIN", "MA_MIXER", "MA_FXSTUDIO", "MA_RECORDINGSTUDIO", "MA_ANIMATOR",
-                               "MA_VOICEGENERATOR", "MA_HYPERGENERATOR", "MA_BASSGENERATOR", "MA_GROOVEGENERATOR",
-                               "MA_CHORDGENERATOR"}) {
+    for (const char* button :
+         {"MA_MAIN", "MA_MIXER", "MA_FXSTUDIO", "MA_RECORDINGSTUDIO", "MA_ANIMATOR", "MA_VOICEGENERATOR",
+          "MA_HYPERGENERATOR", "MA_BASSGENERATOR", "MA_GROOVEGENERATOR", "MA_CHORDGENERATOR"}) {
       buttons[button] = next;
       skin.elements.insert(next);
       skin.specials[next] = {{"CAPTION", "caption " + std::to_string(next)}};
@@ -199,22 +199,11 @@ class OrganizerTest : public ::testing::Test {
     }
     arranger.MAIN_I = buttons["MA_MAIN"];
     arranger.FXSTUDIO_I = buttons["MA_FXSTUDIO"];
-    for (int32_t* e : {&arranger.WORKINGAREA_NAME_I,
-                       &arranger.SAMPLEPOOL_I,
-                       &arranger.START_I,
-                       &arranger.END_I,
-                       &arranger.LOOP_I,
-                       &arranger.PLAY_I,
-                       &arranger.REWIND_I,
-                       &arranger.STOP_I,
-                       &arranger.WIND_I,
-                       &arranger.DISPLAY_NAME_I,
-                       &arranger.DISPLAY_TAKT_I,
-                       &arranger.DISPLAY_TIME_I,
-                       &arranger.DISPLAY_NAME_LAB_I,
-                       &arranger.DISPLAY_TAKT_LAB_I,
-                       &arranger.DISPLAY_TIME_LAB_I,
-                       &arranger.TRACKWINDOW_I}) {
+    for (int32_t* e :
+         {&arranger.WORKINGAREA_NAME_I, &arranger.SAMPLEPOOL_I, &arranger.START_I, &arranger.END_I, &arranger.LOOP_I,
+          &arranger.PLAY_I, &arranger.REWIND_I, &arranger.STOP_I, &arranger.WIND_I, &arranger.DISPLAY_NAME_I,
+          &arranger.DISPLAY_TAKT_I, &arranger.DISPLAY_TIME_I, &arranger.DISPLAY_NAME_LAB_I,
+          &arranger.DISPLAY_TAKT_LAB_I, &arranger.DISPLAY_TIME_LAB_I, &arranger.TRACKWINDOW_I}) {
       *e = next++;
       skin.elements.insert(*e);
     }
