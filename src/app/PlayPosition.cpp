@@ -26,8 +26,6 @@ constexpr uint32_t kKeyStepPause = 125;
 constexpr uint32_t kFastStepPause = 700;
 constexpr int32_t kFastJump = 5;
 
-// The main screen's own display context.
-constexpr std::size_t kMainDisplay = 1;
 
 bool leftButtonHeld() { return plat::gui::running() && plat::gui::ws().getAsyncKeyState(plat::gui::vk::LButton) < 0; }
 
@@ -148,8 +146,8 @@ void PlayPosition::ShowPlayPosition() {
   if (k == s.CurrentBar - 1) return;
   trace("R_GetPlayPos: " + std::to_string(k));
   s.CurrentBar = k + 1;
-  s.DisplayTexts[kMainDisplay].PosText = s.BarLabel + " " + std::to_string(s.CurrentBar);
-  if (ArrangerController* a = arranger()) setDisplay(a->DISPLAY_TAKT_I, s.DisplayTexts[kMainDisplay].PosText);
+  s.DisplayTexts[kMainDisplayContext].PosText = s.BarLabel + " " + std::to_string(s.CurrentBar);
+  if (ArrangerController* a = arranger()) setDisplay(a->DISPLAY_TAKT_I, s.DisplayTexts[kMainDisplayContext].PosText);
 
   // The mixer's strip of the arrangement follows the play only at its start.
   if (shownScene().arranger != ArrangerView::MixerStrip || s.CurrentBar <= s.FollowLead) {
@@ -168,18 +166,18 @@ void PlayPosition::ShowPlayTime(double bar) {
   const int32_t timeIndex = a != nullptr ? a->DISPLAY_TIME_I : 0;
   UB_ToolBox& tools = foundation_.toolBox;
   if (bar < 0.0) {
-    s.DisplayTexts[kMainDisplay].TimeText = tools.TimeToString2(0);
-    setDisplay(timeIndex, s.DisplayTexts[kMainDisplay].TimeText);
+    s.DisplayTexts[kMainDisplayContext].TimeText = tools.TimeToString2(0);
+    setDisplay(timeIndex, s.DisplayTexts[kMainDisplayContext].TimeText);
     return;
   }
   const std::string& text = timeText(playTimeMs(bar, s.CurrentTempo, s.BpmBase));
-  if (plat::text::equalsNoCase(text, s.DisplayTexts[kMainDisplay].TimeText)) return;
+  if (plat::text::equalsNoCase(text, s.DisplayTexts[kMainDisplayContext].TimeText)) return;
 
   // A scene that records shows the recording's time: the play time waits.
   if (shownScene().listens) {
-    s.DisplayTexts[kMainDisplay].TimeText = text;
+    s.DisplayTexts[kMainDisplayContext].TimeText = text;
   } else if (EngineFlagWords::peek(proxy_.appState().Flags.ShownNumber) == 0) {
-    s.DisplayTexts[kMainDisplay].TimeText = text;
+    s.DisplayTexts[kMainDisplayContext].TimeText = text;
     setDisplay(timeIndex, text);
   }
 
@@ -200,8 +198,8 @@ const std::string& PlayPosition::timeText(int32_t ms) {
 
 void PlayPosition::ShowBarBeatReadout() {
   AppState& s = state();
-  s.DisplayTexts[kMainDisplay].TimeText = barBeatReadout(s.BarLabel, proxy_.R_NumberToBeShown());
-  if (ArrangerController* a = arranger()) setDisplay(a->DISPLAY_TIME_I, s.DisplayTexts[kMainDisplay].TimeText);
+  s.DisplayTexts[kMainDisplayContext].TimeText = barBeatReadout(s.BarLabel, proxy_.R_NumberToBeShown());
+  if (ArrangerController* a = arranger()) setDisplay(a->DISPLAY_TIME_I, s.DisplayTexts[kMainDisplayContext].TimeText);
 }
 
 // ---- arrow keys and wind buttons
@@ -272,7 +270,7 @@ void PlayPosition::seekTail() {
   AppState& s = state();
   proxy_.appState().CurrentBar = s.CurrentBar;
   proxy_.R_AudioSeekToBar(s.CurrentBar - 1, false);
-  if (proxy_.audioPI) s.DisplayTexts[kMainDisplay].PosText = proxy_.appState().ArrangerBarDisplayText;
+  if (proxy_.audioPI) s.DisplayTexts[kMainDisplayContext].PosText = proxy_.appState().ArrangerBarDisplayText;
   s.ViewFirstBar = std::max(0, s.CurrentBar - s.FollowLead);
   AfterSeek();
 }

@@ -7,6 +7,7 @@
 // write the values they share with the main module without linking against
 // the application core.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct ScreenPoint {
   int32_t x = 0;
   int32_t y = 0;
 };
+
+// The main screen's own display context among AppState::DisplayTexts.
+inline constexpr std::size_t kMainDisplayContext = 1;
 
 struct AppState {
   // ---- start-up values

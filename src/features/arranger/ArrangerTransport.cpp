@@ -19,9 +19,6 @@
 
 namespace {
 
-// The display context of the arranger's texts.
-constexpr int kMainDisplay = 1;
-
 bool sceneIs(const std::string& scene, const char* name) { return plat::text::equalsNoCase(scene, name); }
 
 }  // namespace
@@ -78,7 +75,7 @@ void qb_Arranger::seekEngineToCurrentBar() {
   // The engine proxy rewrites the bar display from its own copy of the bar.
   proxy.appState().CurrentBar = s.CurrentBar;
   proxy.R_AudioSeekToBar(double(s.CurrentBar - 1), false);
-  if (proxy.audioPI) s.DisplayTexts[kMainDisplay].PosText = proxy.appState().ArrangerBarDisplayText;
+  if (proxy.audioPI) s.DisplayTexts[kMainDisplayContext].PosText = proxy.appState().ArrangerBarDisplayText;
 }
 
 void qb_Arranger::toStart(const Command&) {
