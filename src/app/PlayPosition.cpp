@@ -26,7 +26,6 @@ constexpr uint32_t kKeyStepPause = 125;
 constexpr uint32_t kFastStepPause = 700;
 constexpr int32_t kFastJump = 5;
 
-
 bool leftButtonHeld() { return plat::gui::running() && plat::gui::ws().getAsyncKeyState(plat::gui::vk::LButton) < 0; }
 
 }  // namespace
