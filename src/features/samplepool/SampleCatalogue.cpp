@@ -34,7 +34,7 @@ std::size_t SampleNameIndex::at(std::string_view key) const {
   const std::size_t mask = entries_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Entry& e = entries_[i];
-    if (e.name.empty()) return kNowhere;
+    if (e.slot == kFree) return kNowhere;
     if (holds(e, hash, key)) return i;
   }
 }
@@ -50,9 +50,9 @@ void SampleNameIndex::grow(std::size_t places) {
   entries_.resize(n);
   const std::size_t mask = n - 1;
   for (Entry& e : old) {
-    if (e.name.empty()) continue;
+    if (e.slot == kFree) continue;
     std::size_t i = e.hash & mask;
-    while (!entries_[i].name.empty()) i = (i + 1) & mask;
+    while (entries_[i].slot != kFree) i = (i + 1) & mask;
     entries_[i] = std::move(e);
   }
 }
@@ -70,13 +70,12 @@ int32_t SampleNameIndex::find(std::string_view name) const {
 }
 
 bool SampleNameIndex::add(const RecordText& name, int32_t slot) {
-  if (name.empty()) return false;
   reserve(size_ + 1);
   const std::string key = keyOf(name);
   const uint32_t hash = hashOf(key);
   const std::size_t mask = entries_.size() - 1;
   std::size_t i = hash & mask;
-  for (; !entries_[i].name.empty(); i = (i + 1) & mask)
+  for (; entries_[i].slot != kFree; i = (i + 1) & mask)
     if (holds(entries_[i], hash, key)) return false;
   entries_[i] = {hash, slot, name};
   ++size_;
@@ -89,7 +88,7 @@ void SampleNameIndex::remove(std::string_view name) {
   // The entries after the hole that would no longer be found past it move
   // back into it, so no search ever stops short at a removed name.
   const std::size_t mask = entries_.size() - 1;
-  for (std::size_t i = (hole + 1) & mask; !entries_[i].name.empty(); i = (i + 1) & mask) {
+  for (std::size_t i = (hole + 1) & mask; entries_[i].slot != kFree; i = (i + 1) & mask) {
     const std::size_t home = entries_[i].hash & mask;
     if (((i - home) & mask) >= ((i - hole) & mask)) {
       entries_[hole] = std::move(entries_[i]);

@@ -21,7 +21,7 @@ class SampleNameIndex {
   // 0 when the name is not there.
   int32_t find(std::string_view name) const;
   bool contains(std::string_view name) const { return at(keyOf(name)) != kNowhere; }
-  // False when the name is there already (in any case) or empty.
+  // False when the name is there already (in any case).
   bool add(const RecordText& name, int32_t slot);
   void remove(std::string_view name);
   std::size_t size() const { return size_; }
@@ -39,10 +39,12 @@ class SampleNameIndex {
   }
 
  private:
+  // Marks a free place; the empty name is a name like any other.
+  static constexpr int32_t kFree = INT32_MIN;
   struct Entry {
     uint32_t hash = 0;
-    int32_t slot = 0;
-    RecordText name;  // empty: a free place
+    int32_t slot = kFree;
+    RecordText name;
   };
   static constexpr std::size_t kNowhere = ~std::size_t{0};
   static std::string keyOf(std::string_view name);
