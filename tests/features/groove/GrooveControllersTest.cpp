@@ -255,7 +255,9 @@ TEST_F(Pads, KeysPlayPadsAndSoundsDroppedOnEitherSceneGoToThePads) {
       SCOPED_TRACE(std::string(scene) + " " + name);
       FeatureController& owner = std::string(scene) == "DRUMPADS" ? static_cast<FeatureController&>(*pads) : *matrix;
       EXPECT_EQ(owner.TakeSoundDrop({500, 10, name, 0, false}), DropAnswer::Taken);
-      if (std::string(scene) == "DRUMPADS") EXPECT_EQ(pads->pad(pads->editPad)->name, name);
+      if (std::string(scene) == "DRUMPADS") {
+        EXPECT_EQ(pads->pad(pads->editPad)->name, name);
+      }
     }
   }
 }

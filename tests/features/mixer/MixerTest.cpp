@@ -379,7 +379,9 @@ TEST_F(Mixer, AChosenPresetReachesMixerWidgetsAndEngineWithoutACommand) {
       EXPECT_EQ(skin.commands, Calls{});
       EXPECT_EQ(engineCalls(), c.engine);
       for (const auto& [name, value] : c.shown) EXPECT_EQ(scroller(name), value) << name;
-      if (c.typeButton != nullptr) EXPECT_EQ(state(c.typeButton), "active");
+      if (c.typeButton != nullptr) {
+        EXPECT_EQ(state(c.typeButton), "active");
+      }
       EXPECT_EQ(mixer->WriteString(combo, c.entry), c.written);
     }
   }
