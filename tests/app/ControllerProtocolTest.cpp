@@ -27,7 +27,9 @@ TEST(ControllerProtocol, FirstInitResolvesNamesAndLeavesUnknownAtMinusOne) {
   EXPECT_EQ(arranger.buttonOf(*app.features.scene("NOISEGENERATOR")), 12);
   EXPECT_EQ(arranger.switchOf(12), "NOISEGENERATOR");
   for (const FeatureRow& row : featureTable())
-    if (row.name == "qb_Arranger") EXPECT_EQ(arranger.buttonOf(row.scenes[1]), 0);
+    if (row.name == "qb_Arranger") {
+      EXPECT_EQ(arranger.buttonOf(row.scenes[1]), 0);
+    }
   EXPECT_EQ(arranger.buttonOf(*app.features.scene("MIXER")), 0);
   EXPECT_EQ(arranger.switchOf(-1), "");
   EXPECT_EQ(arranger.TRACKWINDOW_I, 3);

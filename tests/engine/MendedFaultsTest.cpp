@@ -72,5 +72,7 @@ TEST_F(MendedFaults, EditorSamplesGoOnlyIntoABufferThatHoldsThem) {
   testsupport::AllocationWatch watch;
   proxy_.R_AlocateEditSample(2000000);
   EXPECT_EQ(ae::editBufferFrames(proxy_.editorSampleAddress), 2000000);
-  if (watch.sees()) EXPECT_LT(watch.largest(), std::size_t(1) << 20);
+  if (watch.sees()) {
+    EXPECT_LT(watch.largest(), std::size_t(1) << 20);
+  }
 }

@@ -113,7 +113,9 @@ TEST_F(Mp3Decode, TheOutcomeTellsAFileWithoutSoundFromTheUsersCancel) {
     int32_t rate = 0, channels = 0;
     const bool wave = plat::media::waveFileInfo("C:\\w\\out.wav", frames, rate, channels);
     EXPECT_EQ(wave, c.outcome == MP3Decode::Outcome::Decoded);
-    if (wave) EXPECT_EQ(rate, 44100) << "in the program's own form";
+    if (wave) {
+      EXPECT_EQ(rate, 44100) << "in the program's own form";
+    }
     files::deleteFile("C:\\w\\out.wav");
   }
 }

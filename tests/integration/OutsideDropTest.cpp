@@ -379,7 +379,9 @@ TEST_F(OutsideDrop, ADropGoesOnlyWhereTheSceneUnderThePointerTakesIt) {
     drop(std::string(c.dropOn) == "MA_BACKGROUND" ? freeSpot(c.dropOn) : centreOf(c.dropOn), tone);
     EXPECT_TRUE(clips().empty()) << "a clip in the song the scene hides";
     EXPECT_TRUE(engineCalls("ArrangerCreateNewClipAt").empty());
-    if (*c.engineCall != '\0') EXPECT_FALSE(engineCalls(c.engineCall).empty()) << "the scene did not take the sound";
+    if (*c.engineCall != '\0') {
+      EXPECT_FALSE(engineCalls(c.engineCall).empty()) << "the scene did not take the sound";
+    }
     EXPECT_EQ(catalogue().count(), c.imported ? samples + 1 : samples);
     EXPECT_EQ(converted(), c.imported ? copies + 1 : copies);
     if (c.imported) {

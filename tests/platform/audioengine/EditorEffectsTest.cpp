@@ -396,7 +396,9 @@ TEST_F(EditorChain, TheSaveRunsInBlocksAndWritesWhatTheWholeChainGives) {
   testsupport::AllocationWatch watch;
   Text path("C:\\Out\\long.wav");
   EXPECT_EQ(ae::EditSaveSample(path.p()), 0);
-  if (watch.sees()) EXPECT_LT(watch.largest(), std::size_t(2) << 20);
+  if (watch.sees()) {
+    EXPECT_LT(watch.largest(), std::size_t(2) << 20);
+  }
 }
 
 // A sample of another rate used to be saved frame for frame as 44100 Hz, so it

@@ -260,7 +260,9 @@ TEST(MixData, LinesThatCannotBeReadAreLeftOutAndCounted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::string(c.name) != "whole") ASSERT_NE(c.text, text) << "the case changes nothing";
+    if (std::string(c.name) != "whole") {
+      ASSERT_NE(c.text, text) << "the case changes nothing";
+    }
     ae::MixDocument read;
     ASSERT_TRUE(ae::parseMix(withText(c.text), read));
     EXPECT_EQ(read.song.clips.size(), c.clips);

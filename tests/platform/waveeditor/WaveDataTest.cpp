@@ -97,16 +97,22 @@ TEST(WaveDataEdits, EachEditLeavesExactSamplesAndUndoRedoRestore) {
       for (std::size_t i = 0; i < w.frames().size(); i += 2) EXPECT_EQ(w.frames()[i + 1], -w.frames()[i]);
       EXPECT_EQ(w.selectionStart(), c.selStartAfter);
       EXPECT_EQ(w.selectionEnd(), c.selEndAfter);
-      if (other) EXPECT_EQ(*other, stereo(kSample));
+      if (other) {
+        EXPECT_EQ(*other, stereo(kSample));
+      }
       ASSERT_TRUE(w.undo());
       EXPECT_EQ(leftOf(w), kSample);
       EXPECT_EQ(w.selectionStart(), c.selStart);
-      if (other) EXPECT_EQ(w.sharedFrames(), other);
+      if (other) {
+        EXPECT_EQ(w.sharedFrames(), other);
+      }
       EXPECT_FALSE(w.undo());
       ASSERT_TRUE(w.redo());
       EXPECT_EQ(leftOf(w), c.expected);
       EXPECT_FALSE(w.redo());
-      if (other) EXPECT_EQ(*other, stereo(kSample));
+      if (other) {
+        EXPECT_EQ(*other, stereo(kSample));
+      }
     }
 }
 
