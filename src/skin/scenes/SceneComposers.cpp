@@ -13,12 +13,10 @@
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/scenes/MCSceneOrganizer.h"
-#include "skin/scenes/SceneNameMatch.h"
 
 namespace skin::scenes {
 
 using plat::text::equalsNoCase;
-namespace names = SceneNames;
 
 // ---------------------------------------------------------------- feature screens
 
@@ -30,13 +28,17 @@ MCSceneOrganizer::Screen MCSceneOrganizer::screenOf(const std::string& name, boo
       // A scene without a name is still one a switch may name (a screen of the main scene alone).
       if (equalsNoCase(scene.name, name) && !(byPage && scene.pageOnly)) return {&owner, &scene};
       if (byPage && !scene.pageSwitch.empty() && equalsNoCase(scene.pageSwitch, name)) {
-        std::string page;
-        if (owner.controller != nullptr) guarded([&] { page = owner.controller->ShownPage(); });
-        return screenOf(page, false);
+        return screenOf(shownPage(owner), false);
       }
     }
   }
   return {};
+}
+
+std::string MCSceneOrganizer::shownPage(const FeatureRegistry::Entry& owner) {
+  std::string page;
+  if (owner.controller != nullptr) guarded([&] { page = owner.controller->ShownPage(); });
+  return page;
 }
 
 void MCSceneOrganizer::composeScreen(const Screen& screen) {
@@ -64,7 +66,8 @@ void MCSceneOrganizer::composeScreen(const Screen& screen) {
     guarded([&] { owner.SecondInit(); });
   }
   std::string page;
-  if (scene.pageSlot || scene.windowUpdate == WindowUpdate::Page) guarded([&] { page = owner.ShownPage(); });
+  if ((scene.pageSlot || scene.windowUpdate == WindowUpdate::Page) && screen.owner != nullptr)
+    page = shownPage(*screen.owner);
   if (scene.windowUpdate != WindowUpdate::None) {  // 5
     const int32_t window = GetSceneIndex(scene.windowUpdate == WindowUpdate::Own ? actualScene : page);
     guarded([&] { n_.skin.UniversalBefehl("UB_UpDateWindow", {skin::Variant(window)}); });
