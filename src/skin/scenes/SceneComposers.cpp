@@ -134,19 +134,19 @@ void MCSceneOrganizer::placeArrangerView(FeatureController& owner, const SceneOf
   ArrangerRect r;
   std::string host(scene.name);
   switch (scene.arranger) {
-    case ArrangerView::MixerStrip: {
-      // The strip of the main scene's track window its specials name, in skin coordinates.
+    case ArrangerView::TrackStrip: {
+      // The strip of the main scene's track window the row's keys name, in skin coordinates.
       const int32_t track = n_.controllers.view<ArrangerController>().TRACKWINDOW_I;
-      auto special = [&](const char* key) {
+      auto special = [&](std::string_view key) {
         int32_t value = 0;
         guarded([&] {
-          const auto number = plat::text::parseNumber(n_.skin.GetElemetSpecial(track, key));
+          const auto number = plat::text::parseNumber(n_.skin.GetElemetSpecial(track, std::string(key)));
           if (number) value = n_.skin.CalcKoordinate(plat::text::toInt32(*number), 0);
         });
         return value;
       };
       const ArrangerRect main = n_.app.MainArrangerRect();
-      r = {special("MIXERLEFT"), main.top, special("MIXERWIDTH"), main.height};
+      r = {special(scene.trackStrip.left), main.top, special(scene.trackStrip.width), main.height};
       host = baseScene();
       break;
     }
