@@ -18,7 +18,6 @@
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "features/message/qb_Message.h"
 
 namespace text = plat::text;
 using skin::Variant;
@@ -80,12 +79,11 @@ void qb_Arranger::openFileDialog(int32_t dialog, const std::string& how, const s
 }
 
 void qb_Arranger::askDiscard(int32_t answerCode) {
-  auto* message = app_.features.find<qb_Message>();
-  if (message == nullptr) return;
-  message->answerTo = answerCode;
+  auto& message = app_.features.view<skin::scenes::MessageController>();
+  message.answerTo = answerCode;
   SkinEngineFacade& f = facade();
-  message->ShowMessage(f.GetKonstante("M_TITLE"), f.GetKonstante("M_KILLMIX"), f.GetKonstante("M_YES"),
-                       f.GetKonstante("M_NO"), "", "", false);
+  message.ShowMessage(f.GetKonstante("M_TITLE"), f.GetKonstante("M_KILLMIX"), f.GetKonstante("M_YES"),
+                      f.GetKonstante("M_NO"), "", "", false);
 }
 
 // ---------------------------------------------------------------- menu keys
@@ -414,7 +412,7 @@ void qb_Arranger::ExportWavFromDialog() {
   if (path.empty()) return;
   if (!endsWithNoCase(path, ".wav")) path += ".wav";
   s.MixWavesFolder = foundation().toolBox2.FindPath(path);
-  auto* message = app_.features.find<qb_Message>();
+  auto* message = app_.features.published<skin::scenes::MessageController>();
   if (message != nullptr) {
     message->answerTo = -1;
     guarded([&] {

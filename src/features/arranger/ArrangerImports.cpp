@@ -6,24 +6,20 @@
 #include "skin/scenes/FeatureViews.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "features/message/qb_Message.h"
 
 namespace text = plat::text;
 
 // The pool's one door for sound files from elsewhere: an MP3 decoded, any
 // other WAV form converted; a file it refuses has been named with the reason.
 bool qb_Arranger::acceptedSample(std::string& path) {
-  auto* pool = app_.features.find<qb_SamplePool>();
-  if (pool == nullptr) return false;
   std::string wave;
-  guarded([&] { wave = pool->samples.IntakeSoundFile(path); });
+  guarded([&] { wave = app_.features.view<skin::scenes::SamplePoolController>().IntakeSoundFile(path); });
   path = wave;
   return !path.empty();
 }
@@ -35,7 +31,6 @@ void qb_Arranger::rememberImportFolder(const std::string& path) {
 }
 
 void qb_Arranger::ImportSamplesFromDialog() {
-  auto* pool = app_.features.find<qb_SamplePool>();
   int32_t n = 0;
   guarded([&] { n = text::toInt32(text::val(dialogAnswer(UNIDLG_SAMPLEIMPORT_I, "GETFILENAMECOUNT"))); });
   if (n <= 0) return;
@@ -45,7 +40,7 @@ void qb_Arranger::ImportSamplesFromDialog() {
     paths.push_back(dialogAnswer(UNIDLG_SAMPLEIMPORT_I, "GetFileName", std::to_string(i)));
   rememberImportFolder(paths.back());
   // Each file refused is named with its reason, one notice after the other.
-  if (pool != nullptr) guarded([&] { pool->samples.ImportFiles(paths); });
+  guarded([&] { app_.features.view<skin::scenes::SamplePoolController>().ImportSoundFiles(paths); });
 }
 
 void qb_Arranger::ImportSampleToFXStudio() {
@@ -54,8 +49,7 @@ void qb_Arranger::ImportSampleToFXStudio() {
   if (path.empty()) return;
   if (!acceptedSample(path)) return;
   int32_t item = 0;
-  if (auto* pool = app_.features.find<qb_SamplePool>())
-    guarded([&] { item = pool->samples.InsertNewSample(path, true, "", 0); });
+  guarded([&] { item = app_.features.view<skin::scenes::SamplePoolController>().AddSample(path); });
   if (auto* editor = app_.features.published<SampleEditorController>()) guarded([&] { editor->OpenSample("", item); });
 }
 

@@ -7,7 +7,7 @@
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_Mix.h"
 #include "features/arranger/qb_Arranger.h"
-#include "features/samplepool/qb_SamplePool.h"
+#include "features/samplepool/allSamples.h"
 #include "foundation/Guarded.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
@@ -15,7 +15,7 @@
 #include "platform/opensavedlg/OpenSaveDialog.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "features/message/qb_Message.h"
+#include "skin/scenes/FeatureViews.h"
 
 namespace text = plat::text;
 
@@ -107,7 +107,6 @@ void MainFileMenu::ShowContext(int32_t x, int32_t y) {
 
 void MainFileMenu::act(int32_t id) {
   AppState& s = app_.state;
-  auto* pool = app_.features.find<qb_SamplePool>();
   switch (id) {
     case 1:
       app_.features.view<ArrangerController>().OrganizeContextMenu("K_RESET_ALL");
@@ -120,7 +119,7 @@ void MainFileMenu::act(int32_t id) {
       return;
     }
     case 3:
-      if (pool != nullptr) pool->samples.SaveCurrentMix();
+      app_.features.view<skin::scenes::SamplePoolController>().SaveCurrentMix();
       return;
     case 4:
       saveAs();
@@ -132,7 +131,7 @@ void MainFileMenu::act(int32_t id) {
           static_cast<plat::gui::Hwnd>(background()), s.LastImportFolder);
       names = allSamples::StripLineBreaks(names);
       if (!names.empty()) arranger_.rememberImportFolder(names);
-      if (pool != nullptr && !names.empty()) pool->samples.ImportDroppedFiles(names);
+      if (!names.empty()) app_.features.view<skin::scenes::SamplePoolController>().ImportDroppedFiles(names);
       return;
     }
     case 6:
@@ -203,10 +202,10 @@ void MainFileMenu::saveAs() {
   if (app_.services != nullptr) guarded([&] { s.MixLength = app_.services->proxy.R_GetMixLength(); });
   if (r.wizard) {
     guarded([&] { app_.organizer().SzenenUmschalten("MAIN"); });
-    auto* pool = app_.features.find<qb_SamplePool>();
+    auto* pool = app_.features.published<skin::scenes::SamplePoolController>();
     if (pool == nullptr) return;
     // The wizard works on the song as it is now, written for it.
-    guarded([&] { pool->samples.SaveExportTempMix(); });
+    guarded([&] { pool->SaveExportTempMix(); });
     // Started from here the switches have two blanks between them.
     startWizard("Wizards\\QuelboOutputWizard.exe ", " /runwizardascomponent  /quelbohwnd ");
     return;
@@ -214,9 +213,8 @@ void MainFileMenu::saveAs() {
   if (result.size() <= 10 || r.path.empty()) return;
   const std::string previous = s.CurrentMixPath;
   s.CurrentMixPath = r.path;
-  auto* pool = app_.features.find<qb_SamplePool>();
   bool saved = false;
-  if (pool != nullptr) guarded([&] { saved = pool->samples.SaveCurrentMix(); });
+  guarded([&] { saved = app_.features.view<skin::scenes::SamplePoolController>().SaveCurrentMix(); });
   // A mix that was not written keeps its old name, title and author.
   if (!saved) {
     s.CurrentMixPath = previous;
@@ -229,9 +227,9 @@ void MainFileMenu::saveAs() {
 }
 
 void MainFileMenu::runWizard(int32_t id) {
-  auto* pool = app_.features.find<qb_SamplePool>();
+  auto* pool = app_.features.published<skin::scenes::SamplePoolController>();
   if (pool == nullptr) return;
-  guarded([&] { pool->samples.SaveExportTempMix(); });
+  guarded([&] { pool->SaveExportTempMix(); });
   if (id == 6) guarded([&] { app_.organizer().SzenenUmschalten("MAIN"); });
   const char* program = id == 6   ? "Wizards\\QuelboOutputWizard.exe "
                         : id == 7 ? "Wizards\\QuelboCDWizard.exe "
@@ -241,16 +239,16 @@ void MainFileMenu::runWizard(int32_t id) {
 
 void MainFileMenu::startWizard(const std::string& program, const std::string& switches) {
   AppState& s = app_.state;
-  auto* pool = app_.features.find<qb_SamplePool>();
+  auto* pool = app_.features.published<skin::scenes::SamplePoolController>();
   if (pool == nullptr) return;
   // The wizard gets the song as it is now: the mix just written for it.
   const bool ran = guardedOr(false, [&] {
-    return pool->samples.ShellModal(
+    return pool->RunProgramModal(
         WizardCommandLine(program, s.ProgramFolder + "export_temp.mix", switches, background(), s.ProductId));
   });
-  auto* message = app_.features.find<qb_Message>();
-  if (!ran && message != nullptr)
-    message->ShowNotice("M_NO_WIZARD", plat::files::currentFolder() + text::trim(program));
+  if (!ran)
+    app_.features.view<skin::scenes::MessageController>().ShowNotice(
+        "M_NO_WIZARD", plat::files::currentFolder() + text::trim(program));
   raiseBackground();
 }
 

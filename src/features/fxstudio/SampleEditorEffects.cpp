@@ -15,7 +15,6 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 
@@ -756,11 +755,8 @@ void qb_SampleEditor::SetFXPresetsGlobal() {
     std::string name = get("fxVocSam");
     if (name.empty()) name = "holow 01";
     vocoderSampleName = name;
-    auto* pool = app_.features.find<qb_SamplePool>();
-    if (!pool) return;
-    const int32_t item = pool->samples.catalogue.find(name);
-    const SampleRecord* r = item > 0 ? pool->samples.catalogue.record(item) : nullptr;
-    if (r && r->item != 0) LoadSample(-1, name, item);
+    int32_t item = 0;
+    if (app_.features.view<skin::scenes::SamplePoolController>().catalogueItem(name, item)) LoadSample(-1, name, item);
   });
   button("fxHarm+12", HARMONIZER_I[0]);  // 13
   button("fxHarm+7", HARMONIZER_I[1]);

@@ -6,7 +6,6 @@
 #include "engine/EditorFrames.h"
 #include "engine/ProgramServices.h"
 #include "control/ArrangerController.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
@@ -14,7 +13,6 @@
 #include "platform/text/Text.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCWaveEditor2.h"
-#include "features/message/qb_Message.h"
 #include "platform/gui/VirtualKeys.h"
 
 namespace {
@@ -198,24 +196,23 @@ void qb_SampleEditor::SecondInit() {
     std::string name;
     if (app_.persistenceMaster) name = app_.persistenceMaster->GetPersistantValue("fxSamName", kSettingsGroup);
     if (name.empty()) name = "holow 01";
-    auto* pool = app_.features.find<qb_SamplePool>();
+    auto* pool = app_.features.published<skin::scenes::SamplePoolController>();
     if (!pool) return;
-    const SampleCatalogue& catalogue = pool->samples.catalogue;
     AppState& s = app_.state;
     s.DisplayTexts[2].NameText.clear();
     auto take = [&](const std::string& wanted) {
-      const int32_t item = catalogue.find(wanted);
-      const SampleRecord* r = item > 0 ? catalogue.record(item) : nullptr;
-      if (r && r->item != 0) LoadSample(0, wanted, item);
+      if (int32_t item = 0; pool->catalogueItem(wanted, item)) LoadSample(0, wanted, item);
       return !s.DisplayTexts[2].NameText.empty();
     };
     if (take(name)) return;
     if (FxWaveEditor) {
       const std::string path = FxWaveEditor->Samplepath();
       const std::string file = path.substr(path.rfind('\\') + 1);
-      const int32_t item = catalogue.find(file.substr(0, file.rfind('.')));
-      const SampleRecord* r = item > 0 ? catalogue.record(item) : nullptr;
-      if (r && t::endsWithNoCase(r->file, "\\" + file) && take(r->displayName.str())) return;
+      int32_t item = 0;
+      CatalogueSample r;
+      if (pool->catalogueItem(file.substr(0, file.rfind('.')), item) && pool->catalogueRecord(item, r) &&
+          t::endsWithNoCase(r.file, "\\" + file) && take(r.displayName))
+        return;
     }
     if (WaveEditor* c = mainControl()) guarded([&] { c->LoadMix(placeholder()); });
     nullFlag = true;
@@ -484,18 +481,18 @@ bool qb_SampleEditor::vocoderTarget(int32_t y) {
 }
 
 void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int32_t sampleIndex) {
-  auto* pool = app_.features.find<qb_SamplePool>();
-  const SampleRecord* record = pool ? pool->samples.catalogue.record(sampleIndex) : nullptr;
-  if (record == nullptr || record->item == 0) return;  // not a sample of the catalogue
+  auto& pool = app_.features.view<skin::scenes::SamplePoolController>();
+  CatalogueSample record;
+  if (!pool.catalogueRecord(sampleIndex, record)) return;  // not a sample of the catalogue
   // An import hands over the new item without a name: the catalogue's name
   // is shown and remembered for the next start, as for a dropped sample.
-  const std::string sampleName = droppedName.empty() ? record->displayName.str() : droppedName;
+  const std::string sampleName = droppedName.empty() ? record.displayName : droppedName;
   const bool toVocoder = vocoderTarget(y);
   const std::string app = app_.state.ProgramFolder;
   // 1: the source file.
   std::string source;
-  if (!record->file.empty()) {
-    source = record->file;
+  if (!record.file.empty()) {
+    source = record.file;
   } else {
     if (toVocoder) {
       if (auto* p = proxy()) guarded([&] { p->R_VocoderSetSound(""); });
@@ -507,7 +504,7 @@ void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int3
       const std::string path = app + temp;
       if (f && f->toolBox2.WaitKill(path)) {
         source = path;
-        guarded([&] { pool->samples.DecompressQsbSample(sampleIndex, path); });
+        guarded([&] { pool.UnpackLibrarySample(sampleIndex, path); });
         break;
       }
     }
@@ -625,12 +622,11 @@ void qb_SampleEditor::AskSampleName() {
   savePath = f->toolBox.SearchSavePath("", "effect", line2, "");
   const std::string proposed = f->toolBox2.FindFile(savePath);
   saveFolder = f->toolBox2.NormalizePath(f->toolBox2.FindPath(savePath));
-  auto* message = app_.features.find<qb_Message>();
-  if (!message) return;
+  auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
-  message->answerTo = 6;
-  message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, proposed, s.TextOk,
-                    savePath, s.TextQuit, "", true);
+  message.answerTo = 6;
+  message.ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, proposed, s.TextOk,
+                   savePath, s.TextQuit, "", true);
 }
 
 void qb_SampleEditor::DLT001_SampleName_Answer(int32_t button, const std::string& typedName) {
@@ -661,8 +657,7 @@ void qb_SampleEditor::DLT001_SampleName_Answer(int32_t button, const std::string
     guarded([&] { facade().SetText(arranger->DISPLAY_NAME_I, t::toUpper(name), "", ""); });
     guarded([&] { facade().RefreshElement(arranger->DISPLAY_NAME_I); });
   }
-  if (auto* pool = app_.features.find<qb_SamplePool>())
-    guarded([&] { pool->samples.InsertNewSample(savePath, true, "", 0); });
+  guarded([&] { app_.features.view<skin::scenes::SamplePoolController>().AddSample(savePath); });
 }
 
 bool qb_SampleEditor::TakeKey(int16_t keyCode, int16_t shift, bool down) {
@@ -718,8 +713,7 @@ bool qb_SampleEditor::TakeKey(int16_t keyCode, int16_t shift, bool down) {
 
 DropAnswer qb_SampleEditor::TakeSoundDrop(const SoundDrop& drop) {
   int32_t item = drop.item;
-  if (item == 0)
-    if (auto* pool = app_.features.find<qb_SamplePool>()) item = std::max(0, pool->samples.catalogue.find(drop.name));
+  if (item == 0) app_.features.view<skin::scenes::SamplePoolController>().catalogueItem(drop.name, item);
   LoadSample(drop.y, drop.name, item);
   return DropAnswer::Taken;
 }

@@ -7,13 +7,11 @@
 #include "skin/scenes/FeatureViews.h"
 #include "control/ArrangerController.h"
 #include "features/generators/qb_NoiseGenerator.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/analogsynth/AnalogSynth.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
-#include "features/message/qb_Message.h"
 
 namespace {
 
@@ -93,7 +91,6 @@ void qb_NoiseGenerator::SaveRecordingAsSample() { AskSampleName(); }
 
 void qb_NoiseGenerator::AskSampleName() {
   FoundationContext* f = foundation();
-  auto* message = app_.features.find<qb_Message>();
   if (f == nullptr) return;
   guarded([&] {  // 1
     std::string label;
@@ -101,14 +98,14 @@ void qb_NoiseGenerator::AskSampleName() {
   });
   const std::string edit = f->toolBox2.FindFile(recordPath);  // 2
   recordFolder = f->toolBox2.NormalizePath(f->toolBox2.FindPath(recordPath));
-  if (message == nullptr) return;
-  message->answerTo = kSampleNameAnswer;  // 3
-  SkinEngineFacade& skin = facade();      // 4
+  auto& message = app_.features.view<skin::scenes::MessageController>();
+  message.answerTo = kSampleNameAnswer;  // 3
+  SkinEngineFacade& skin = facade();     // 4
   guarded([&] {
-    message->ShowEdit(
-        skin.GetKonstante("M_SAMPLE_NAME"),
-        skin.GetKonstante("M_CHANGE_SAMPLE_NAME_1") + "\r\n" + skin.GetKonstante("M_CHANGE_SAMPLE_NAME_2"), edit,
-        skin.GetKonstante("K_SAVE"), recordPath, skin.GetKonstante("M_QUIT"), skin.GetKonstante("K_EDIT"), false);
+    message.ShowEdit(skin.GetKonstante("M_SAMPLE_NAME"),
+                     skin.GetKonstante("M_CHANGE_SAMPLE_NAME_1") + "\r\n" + skin.GetKonstante("M_CHANGE_SAMPLE_NAME_2"),
+                     edit, skin.GetKonstante("K_SAVE"), recordPath, skin.GetKonstante("M_QUIT"),
+                     skin.GetKonstante("K_EDIT"), false);
   });
 }
 
@@ -125,14 +122,14 @@ void qb_NoiseGenerator::DLT001_SampleName_Answer(int32_t answer, const std::stri
   const bool written =
       guardedOr(0, [&] { return synth::fnWriteFile(recordPath); }) == 1 && plat::files::fileExists(recordPath);
   if (!written) return;
-  auto* pool = app_.features.find<qb_SamplePool>();  // 3
+  auto* pool = app_.features.published<skin::scenes::SamplePoolController>();  // 3
   if (pool == nullptr) return;
-  recordSampleIndex = guardedOr(0, [&] { return pool->samples.InsertNewSample(recordPath, true, "", 0); });
+  recordSampleIndex = guardedOr(0, [&] { return pool->AddSample(recordPath); });
   if (answer != 3 || recordSampleIndex == 0) return;  // 4
-  const SampleRecord* record = pool->samples.catalogue.record(recordSampleIndex);
-  if (record == nullptr) return;
+  CatalogueSample record;
+  if (!pool->catalogueRecord(recordSampleIndex, record)) return;
   if (auto* editor = app_.features.published<SampleEditorController>())
-    guarded([&] { editor->OpenSample(record->displayName.str(), recordSampleIndex); });
+    guarded([&] { editor->OpenSample(record.displayName, recordSampleIndex); });
   guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
 }
 

@@ -5,13 +5,11 @@
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
 #include "control/ArrangerController.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "features/message/qb_Message.h"
 
 using plat::text::equalsNoCase;
 using plat::text::zeroPadded;
@@ -250,11 +248,10 @@ void StepSynthScene<View>::AskClipName() {
 
 template <class View>
 void StepSynthScene<View>::askName(const std::string& proposed, const std::string& prompt) {
-  qb_Message* message = this->app_.features.template find<qb_Message>();
-  if (!message) return;
+  auto& message = this->app_.features.template view<skin::scenes::MessageController>();
   const AppState& s = this->app_.state;
-  message->answerTo = names_.answerCode;
-  message->ShowEdit(s.TextSampleName, prompt, proposed, s.TextOk, savePath_, s.TextQuit, "", true);
+  message.answerTo = names_.answerCode;
+  message.ShowEdit(s.TextSampleName, prompt, proposed, s.TextOk, savePath_, s.TextQuit, "", true);
 }
 
 template <class View>
@@ -282,8 +279,7 @@ void StepSynthScene<View>::DLT001_SampleName_Answer(int32_t button, const std::s
     if (failed != 0) guarded([&] { f.toolBox.FileMessage("M_WRITE_FAILED", target); });
     return;
   }
-  if (auto* pool = this->app_.features.template find<qb_SamplePool>())
-    guarded([&] { pool->samples.InsertNewSample(target, true, "", 0); });
+  guarded([&] { this->app_.features.template view<skin::scenes::SamplePoolController>().AddSample(target); });
 }
 
 template <class View>

@@ -6,7 +6,6 @@
 #include "control/ArrangerController.h"
 #include "features/generators/SpeechTextFile.h"
 #include "features/generators/qB_VoiceGenerator.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
@@ -16,7 +15,6 @@
 #include "platform/text/Text.h"
 #include "platform/xvoice/SpeechControl.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "features/message/qb_Message.h"
 
 namespace {
 
@@ -145,13 +143,12 @@ void qB_VoiceGenerator::AskSampleName() {
   MCToolBox2& tb = foundation().toolBox2;  // 2
   const std::string edit = tb.FindFile(targetPath);
   targetFolder = tb.NormalizePath(tb.FindPath(targetPath));
-  auto* message = app_.features.find<qb_Message>();
-  if (message == nullptr) return;
-  message->answerTo = kVoiceNameAnswer;  // 3
-  const AppState& s = app_.state;        // 4
+  auto& message = app_.features.view<skin::scenes::MessageController>();
+  message.answerTo = kVoiceNameAnswer;  // 3
+  const AppState& s = app_.state;       // 4
   guarded([&] {
-    message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, edit, s.TextOk,
-                      proposedPath, s.TextQuit, "", true);
+    message.ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, edit, s.TextOk,
+                     proposedPath, s.TextQuit, "", true);
   });
 }
 
@@ -208,13 +205,12 @@ void qB_VoiceGenerator::InsertNewWav() {
   // 3. Only a file that was written becomes a sample: registering a missing
   // one would wait for it and list a sample without sound.
   if (converted != 1 || !isWrittenWave(targetPath)) return;
-  auto* pool = app_.features.find<qb_SamplePool>();
-  if (pool == nullptr) return;
-  newSampleItem = guardedOr(0, [&] { return pool->samples.InsertNewSample(targetPath, true, "", 0); });
+  auto& pool = app_.features.view<skin::scenes::SamplePoolController>();
+  newSampleItem = guardedOr(0, [&] { return pool.AddSample(targetPath); });
   if (!withFX || newSampleItem == 0) return;  // 4
-  const SampleRecord* record = pool->samples.catalogue.record(newSampleItem);
-  if (record == nullptr) return;
+  CatalogueSample record;
+  if (!pool.catalogueRecord(newSampleItem, record)) return;
   if (auto* editor = app_.features.published<SampleEditorController>())
-    guarded([&] { editor->OpenSample(record->displayName.str(), newSampleItem); });
+    guarded([&] { editor->OpenSample(record.displayName, newSampleItem); });
   guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
 }

@@ -4,7 +4,6 @@
 
 #include "engine/ProgramServices.h"
 #include "control/ArrangerController.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
@@ -12,7 +11,6 @@
 #include "platform/gui/Types.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "features/message/qb_Message.h"
 #include "platform/gui/VirtualKeys.h"
 
 using plat::text::equalsNoCase;
@@ -458,12 +456,11 @@ void qb_DrumPads::SaveGrooveDialog() {
   grooveSavePath = f.toolBox.SearchSavePath(mixName, "groove", label, "");
   const std::string proposed = f.toolBox2.FindFile(grooveSavePath);
   grooveSaveFolder = f.toolBox2.NormalizePath(f.toolBox2.FindPath(grooveSavePath));
-  qb_Message* message = app_.features.find<qb_Message>();
-  if (!message) return;
+  auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
-  message->answerTo = 3;
-  message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, proposed, s.TextOk,
-                    grooveSavePath, s.TextQuit, "", true);
+  message.answerTo = 3;
+  message.ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, proposed, s.TextOk,
+                   grooveSavePath, s.TextQuit, "", true);
 }
 
 void qb_DrumPads::DLT001_SampleName_Answer(int32_t button, const std::string& newName) {
@@ -475,8 +472,7 @@ void qb_DrumPads::DLT001_SampleName_Answer(int32_t button, const std::string& ne
     guarded([&] { grooveSavePath = f.toolBox.CheckFile4Ext(grooveSavePath); });
   }
   guarded([&] { proxy().R_GrooveExportClip(grooveSavePath); });
-  if (auto* pool = app_.features.find<qb_SamplePool>())
-    guarded([&] { pool->samples.InsertNewSample(grooveSavePath, true, "", 0); });
+  guarded([&] { app_.features.view<skin::scenes::SamplePoolController>().AddSample(grooveSavePath); });
 }
 
 namespace {

@@ -30,13 +30,11 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   void ShowMessage(const std::string& Titel, const std::string& label2, const std::string& button1,
                    const std::string& button2, const std::string& label1, const std::string& checkLabel,
                    bool CheckStatus) override;
-  // A name dialog with the text field and one to three buttons; kS shows the
-  // proposed name in capitals, and that is the name an unchanged field hands back.
-  virtual void ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
-                        const std::string& button1, const std::string& label1, const std::string& button2,
-                        const std::string& button3, bool kS);
-  // A note without buttons, shown while the asker works; the asker or Esc closes it.
-  virtual void ShowEscMessage(const std::string& Titel, const std::string& label2);
+  // kS: the proposed name in capitals.
+  void ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
+                const std::string& button1, const std::string& label1, const std::string& button2,
+                const std::string& button3, bool kS) override;
+  void ShowEscMessage(const std::string& Titel, const std::string& label2) override;
   void ShowNotice(const std::string& textKey, const std::string& detail = {}) override;
 
   // ---- public state

@@ -8,7 +8,6 @@
 #include "engine/qb_WavPlayer.h"
 #include "control/ArrangerController.h"
 #include "features/recording/qb_RecordingStudio.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
@@ -18,7 +17,6 @@
 #include "platform/toollib/ToolLib.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "features/message/qb_Message.h"
 
 namespace {
 
@@ -191,13 +189,12 @@ void qb_RecordingStudio::StopTakePlayback() {
 void qb_RecordingStudio::SaveRecordingDialog() {
   const MCToolBox2& tb = foundation().toolBox2;
   saveFolder = tb.NormalizePath(tb.FindPath(savePath));
-  auto* message = app_.features.find<qb_Message>();
-  if (message == nullptr) return;
+  auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
-  message->answerTo = kSaveNameAnswer;
+  message.answerTo = kSaveNameAnswer;
   guarded([&] {
-    message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2,
-                      tb.FindFile(savePath), s.TextOk, savePath, s.TextQuit, "", true);
+    message.ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2,
+                     tb.FindFile(savePath), s.TextOk, savePath, s.TextQuit, "", true);
   });
 }
 
@@ -249,50 +246,47 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   showDisplayName("");       // 8
   emptyWaveDisplay();        // 9
   if (!written || !withFX || newSampleIndex == 0) return;
-  auto* pool = app_.features.find<qb_SamplePool>();
-  const SampleRecord* record = pool != nullptr ? pool->samples.catalogue.record(newSampleIndex) : nullptr;
-  if (record == nullptr) return;
+  CatalogueSample record;
+  if (!app_.features.view<skin::scenes::SamplePoolController>().catalogueRecord(newSampleIndex, record)) return;
   if (auto* editor = app_.features.published<SampleEditorController>())
-    guarded([&] { editor->OpenSample(record->displayName.str(), newSampleIndex); });
+    guarded([&] { editor->OpenSample(record.displayName, newSampleIndex); });
   guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
 }
 
 // Registers the saved take and puts it on the target track where the recording started.
 void qb_RecordingStudio::placeTake() {
-  auto* pool = app_.features.find<qb_SamplePool>();
+  auto* pool = app_.features.published<skin::scenes::SamplePoolController>();
   if (pool == nullptr) return;
-  newSampleIndex = guardedOr(0, [&] { return pool->samples.InsertNewSample(savePath, true, "", 0); });
-  const SampleRecord* record = newSampleIndex != 0 ? pool->samples.catalogue.record(newSampleIndex) : nullptr;
-  if (record == nullptr) return;
+  newSampleIndex = guardedOr(0, [&] { return pool->AddSample(savePath); });
+  CatalogueSample record;
+  if (!pool->catalogueRecord(newSampleIndex, record)) return;
   // The take goes on the row the target names: the arranger shows the song's
   // tracks from its first row, with no generator rows kept above them, so the
   // options' track offset would put it three rows further down. With the
   // target off it goes to the first track.
   const int32_t track = std::max(recordTrack, 1) - 1;
   guarded([&] {
-    proxy().R_ArrangerCreateNewClip(track, static_cast<float>(recordBar * 4), plat::text::toInt32(record->length),
-                                    record->displayName.str(), record->file.str(), 1, record->group, 0, 0, 0, 0, -1);
+    proxy().R_ArrangerCreateNewClip(track, static_cast<float>(recordBar * 4), plat::text::toInt32(record.length),
+                                    record.displayName, record.file, 1, record.group, 0, 0, 0, 0, -1);
   });
 }
 
 bool qb_RecordingStudio::hasTake() { return takeRecorded && foundation().toolBox2.CheckFile(takeFile); }
 
 void qb_RecordingStudio::noTakeNotice() {
-  auto* message = app_.features.find<qb_Message>();
-  if (message == nullptr) return;
+  auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
-  message->answerTo = -1;
+  message.answerTo = -1;
   const std::string text = guardedOr(std::string(), [&] { return facade().GetKonstante("M_NO_TAKE_YET"); });
-  guarded([&] { message->ShowMessage(s.TextTitle, text, s.TextOkSingle, "", "", "", false); });
+  guarded([&] { message.ShowMessage(s.TextTitle, text, s.TextOkSingle, "", "", "", false); });
 }
 
 void qb_RecordingStudio::DeleteRecordingDialog() {
-  auto* message = app_.features.find<qb_Message>();
-  if (message == nullptr) return;
+  auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
-  message->answerTo = kDeleteTakeAnswer;
+  message.answerTo = kDeleteTakeAnswer;
   const std::string text = guardedOr(std::string(), [&] { return facade().GetKonstante("M_DELETE_SAMPLE_TEXT"); });
-  guarded([&] { message->ShowMessage(s.TextDeleteSampleTitle, text, s.TextYes, s.TextNo, "", "", false); });
+  guarded([&] { message.ShowMessage(s.TextDeleteSampleTitle, text, s.TextYes, s.TextNo, "", "", false); });
 }
 
 void qb_RecordingStudio::DLS005_DeleteSample_Answer(int32_t button) {

@@ -11,7 +11,6 @@
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "ui/qB_Archiv.h"
-#include "features/message/qb_Message.h"
 #include "platform/gui/VirtualKeys.h"
 
 namespace text = plat::text;
@@ -168,15 +167,15 @@ void qb_SamplePool::LoadAtStart() { samples.InitSampleDatabase(); }
 // The catalogue is read before the dialog scene exists; one that could not be
 // moved aside stays as it is and is not written back.
 void qb_SamplePool::TellStartProblems() {
-  auto* message = app_.features.find<qb_Message>();
-  if (message == nullptr || samples.loadProblem().empty()) return;
+  if (samples.loadProblem().empty()) return;
   SkinEngineFacade& skin = app_.skinEngine();
   const std::string& kept = samples.damagedCopy();
   const std::string text = kept.empty()
                                ? skin.GetKonstante("M_CATALOGUE_DAMAGED") + "\r\n" + samples.catalogue.catalogueFile
                                : skin.GetKonstante("M_CATALOGUE_DAMAGED_KEPT") + "\r\n" + kept;
-  message->answerTo = -1;
-  message->ShowMessage(skin.GetKonstante("M_TITLE"), text, skin.GetKonstante("M_OK"), "", "", "", false);
+  auto& message = app_.features.view<skin::scenes::MessageController>();
+  message.answerTo = -1;
+  message.ShowMessage(skin.GetKonstante("M_TITLE"), text, skin.GetKonstante("M_OK"), "", "", "", false);
 }
 
 void qb_SamplePool::FirstInit() {
@@ -513,12 +512,11 @@ void qb_SamplePool::AskRenameSample(const std::string& name) {
     // A sample out of view (a name the pointer rested on before a scroll) comes back on the first row.
     if (row >= first && row < first + count) renameShownRow_ = row - first;
   }
-  auto* message = app_.features.find<qb_Message>();
-  if (message == nullptr) return;
+  auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
-  message->answerTo = 7;
-  message->ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, name, s.TextOk, label,
-                    s.TextQuit, "", true);
+  message.answerTo = 7;
+  message.ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2, name, s.TextOk, label,
+                   s.TextQuit, "", true);
 }
 
 void qb_SamplePool::DLT001_SampleName_Answer(int32_t answer, const std::string& newName) {
@@ -532,11 +530,10 @@ void qb_SamplePool::DLT001_SampleName_Answer(int32_t answer, const std::string& 
 void qb_SamplePool::AskDeleteSample() {
   std::string body;
   guarded([&] { body = app_.skinEngine().GetKonstante("M_DELETE_SAMPLE_TEXT"); });
-  auto* message = app_.features.find<qb_Message>();
-  if (message == nullptr) return;
+  auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
-  message->answerTo = 16;
-  message->ShowMessage(s.TextDeleteSampleTitle, body, s.TextYes, s.TextNo, "", "", false);
+  message.answerTo = 16;
+  message.ShowMessage(s.TextDeleteSampleTitle, body, s.TextYes, s.TextNo, "", "", false);
 }
 
 std::string qb_SamplePool::nextSelectedSample() {

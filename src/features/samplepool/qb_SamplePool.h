@@ -45,6 +45,15 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   void LoadAtStart() override;
   void TellStartProblems() override;
   void ImportDroppedFiles(const std::string& pathList) override { samples.ImportDroppedFiles(pathList); }
+  void ImportSoundFiles(const std::vector<std::string>& paths) override { samples.ImportFiles(paths); }
+  std::string IntakeSoundFile(const std::string& path) override { return samples.IntakeSoundFile(path); }
+  int32_t AddSample(const std::string& wavePath) override { return samples.InsertNewSample(wavePath, true, "", 0); }
+  void UnpackLibrarySample(int32_t item, const std::string& wavePath) override {
+    samples.DecompressQsbSample(item, wavePath);
+  }
+  bool SaveCurrentMix() override { return samples.SaveCurrentMix(); }
+  void SaveExportTempMix() override { samples.SaveExportTempMix(); }
+  bool RunProgramModal(const std::string& commandLine) override { return samples.ShellModal(commandLine); }
   bool catalogueItem(std::string_view displayName, int32_t& item) override;
   bool catalogueRecord(int32_t item, CatalogueSample& record) override;
   void setCatalogueFile(int32_t item, std::string_view file) override;

@@ -16,7 +16,6 @@
 #include "platform/gui/Gui.h"
 #include "platform/video/MediaEncoder.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "features/message/qb_Message.h"
 
 namespace {
 
@@ -90,15 +89,13 @@ void qb_VideoExport::startCommand(const std::string&) {
   // Without a profile the encode cannot work: refused before the song is rendered.
   if (mediaMode && chosenProfile.empty()) {
     normalCursor();
-    if (qb_Message* m = message()) m->ShowNotice("M_VIDEOEXPORT_NO_PROFILE");
+    message().ShowNotice("M_VIDEOEXPORT_NO_PROFILE");
     return;
   }
-  if (qb_Message* m = message()) {  // A1, M1
-    m->answerTo = -1;
-    guarded([&] {
-      m->ShowEscMessage(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"), f.GetKonstante("M_ESC_VIDEOEXPORT_TEXT"));
-    });
-  }
+  message().answerTo = -1;  // A1, M1
+  guarded([&] {
+    message().ShowEscMessage(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"), f.GetKonstante("M_ESC_VIDEOEXPORT_TEXT"));
+  });
   // The run passes no message loop: the progress window is what shows that
   // it goes on.
   guarded([&] {
@@ -192,7 +189,7 @@ bool qb_VideoExport::runMedia() {
 
 void qb_VideoExport::closingSteps() {
   SkinEngineFacade& f = facade();
-  if (qb_Message* m = message()) m->escMessage = false;                                  // C1
+  message().escMessage = false;                                                          // C1
   app_.state.EscBlockedUntil = plat::clock::now() + 2000;                                // C2
   guarded([&] { app_.organizer().SceneSwitch(-1, std::array<int32_t, 10>{}, false); });  // C3
   guarded([&] { f.Scene_ResetSceneModal(); });                                           // C4
@@ -203,13 +200,12 @@ void qb_VideoExport::closingSteps() {
 // The end of a run is told: a written video with the file it went to; one
 // that could not be written with the word that the target is as it was.
 void qb_VideoExport::tellEnd(bool written) {
-  qb_Message* m = message();
-  if (m == nullptr) return;
+  skin::scenes::MessageController& m = message();
   SkinEngineFacade& f = facade();
-  m->answerTo = -1;
+  m.answerTo = -1;
   guarded([&] {
     const std::string text =
         written ? f.GetKonstante("M_VIDEOEXPORT_DONE") + "\r\n" + finalPath : f.GetKonstante("M_VIDEOEXPORT_FAILED");
-    m->ShowMessage(f.GetKonstante("M_TITLE"), text, f.GetKonstante("M_OK"), "", "", "", false);
+    m.ShowMessage(f.GetKonstante("M_TITLE"), text, f.GetKonstante("M_OK"), "", "", "", false);
   });
 }

@@ -15,7 +15,6 @@
 #include "platform/video/MediaEncoder.h"
 #include "platform/video/VideoFiles.h"
 #include "skin/engine/SkinEngineFacade.h"
-#include "features/message/qb_Message.h"
 
 namespace text = plat::text;
 using skin::Variant;
@@ -70,7 +69,9 @@ qb_VideoExport::~qb_VideoExport() = default;
 
 qb_AudioProxy& qb_VideoExport::proxy() { return app_.services->proxy; }
 FoundationContext& qb_VideoExport::foundation() { return app_.services->foundation; }
-qb_Message* qb_VideoExport::message() { return app_.features.find<qb_Message>(); }
+skin::scenes::MessageController& qb_VideoExport::message() {
+  return app_.features.view<skin::scenes::MessageController>();
+}
 void qb_VideoExport::waitCursor() {
   guarded([&] { foundation().toolBox.ZeigeUhr(); });
 }

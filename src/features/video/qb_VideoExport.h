@@ -17,7 +17,6 @@
 
 class FoundationContext;
 class qb_AudioProxy;
-class qb_Message;
 namespace plat::video {
 class MediaEncoder;
 }
@@ -118,7 +117,8 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   SkinEngineFacade& facade() { return app_.skinEngine(); }
   qb_AudioProxy& proxy();
   FoundationContext& foundation();
-  qb_Message* message();
+  // The dialog through which the export tells and asks.
+  skin::scenes::MessageController& message();
   void waitCursor();
   void normalCursor();
   std::string programFile(const char* name);

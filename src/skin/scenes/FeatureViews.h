@@ -201,8 +201,39 @@ class SamplePoolController : public FeatureController {
   virtual void PreviewSample(const std::string& name) { (void)name; }
   // Files dropped from outside ("|"-separated paths) taken in as samples.
   virtual void ImportDroppedFiles(const std::string& pathList) { (void)pathList; }
+  // Files chosen in an import dialog, taken in one after the other.
+  virtual void ImportSoundFiles(const std::vector<std::string>& paths) { (void)paths; }
+  // The wave file a sound file from elsewhere enters the pool as (an MP3
+  // decoded, another WAV form converted); "" when it is refused, which the
+  // user has been told with the reason.
+  virtual std::string IntakeSoundFile(const std::string& path) {
+    (void)path;
+    return {};
+  }
+  // A wave file a feature made or took in, entered as a sample of the user's
+  // own group and the catalogue written: its item; 0 when it is refused.
+  virtual int32_t AddSample(const std::string& wavePath) {
+    (void)wavePath;
+    return 0;
+  }
+  // A sample of the sound library written out of its block file as a wave file.
+  virtual void UnpackLibrarySample(int32_t item, const std::string& wavePath) { (void)item, (void)wavePath; }
 
-  // ---- the catalogue and the list's rows as the engine reads and writes them
+  // ---- the song's files and the wizards of the main file menu
+  // The song written to its current path; false when there was no path or
+  // nothing was written.
+  virtual bool SaveCurrentMix() { return false; }
+  // The song as it is now written for a wizard to read ("export_temp.mix").
+  virtual void SaveExportTempMix() {}
+  // Runs an outside program and waits for it, the background window held;
+  // false when the program is not there, so nothing ran.
+  virtual bool RunProgramModal(const std::string& commandLine) {
+    (void)commandLine;
+    return false;
+  }
+
+  // ---- the catalogue and the list's rows as the engine reads and writes
+  // them; the other features find a sample's item and record here too
   // The catalogue item of a display name; false when the catalogue does not know it.
   virtual bool catalogueItem(std::string_view displayName, int32_t& item) {
     (void)displayName;
@@ -266,6 +297,18 @@ class MessageController : public FeatureController {
   // A notice with one OK button and no answer: the text of `textKey`, and
   // `detail` (a file name, say) on a line of its own when given.
   virtual void ShowNotice(const std::string& textKey, const std::string& detail = {}) { (void)textKey, (void)detail; }
+
+  // A name dialog with the text field and one to three buttons; `capitals`
+  // shows the proposed name in capitals, and that is the name an unchanged
+  // field hands back.
+  virtual void ShowEdit(const std::string& title, const std::string& text, const std::string& edit,
+                        const std::string& button1, const std::string& label, const std::string& button2,
+                        const std::string& button3, bool capitals) {
+    (void)title, (void)text, (void)edit, (void)button1, (void)label, (void)button2, (void)button3, (void)capitals;
+  }
+
+  // A note without buttons, shown while the asker works; the asker or Esc closes it.
+  virtual void ShowEscMessage(const std::string& title, const std::string& text) { (void)title, (void)text; }
 };
 
 }  // namespace skin::scenes

@@ -22,7 +22,7 @@
 #include "platform/xvoice/SpeechControl.h"
 #include "support/kit/FeatureWorld.h"
 #include "support/program/ProgramWorld.h"
-#include "features/message/qb_Message.h"
+#include "skin/scenes/FeatureViews.h"
 
 namespace {
 
@@ -77,10 +77,10 @@ class FakeControl : public plat::xvoice::SpeechControl {
   std::vector<std::string> names_;
 };
 
-// The save-name dialog as the rendering shows it.
-class Dialog : public qb_Message {
+// The save-name dialog as the rendering shows it, known only by the view it
+// publishes: the generator asks through that alone.
+class Dialog : public skin::scenes::MessageController {
  public:
-  using qb_Message::qb_Message;
   Log shown;
   void ShowEdit(const std::string& title, const std::string&, const std::string& edit, const std::string&,
                 const std::string& label, const std::string&, const std::string&, bool) override {
@@ -105,8 +105,8 @@ class VoiceGenerator : public ::testing::Test, public kit::FeatureWorld {
     arranger->UNIDLG_LOADTEXT_I = 60;
     arranger->UNIDLG_SAVETEXT_I = 61;
     app.features.add("qb_Arranger", *arranger);
-    dialog = std::make_unique<Dialog>(app);
-    app.features.add("qb_Message", static_cast<qb_Message&>(*dialog));
+    dialog = std::make_unique<Dialog>();
+    app.features.add("qb_Message", static_cast<skin::scenes::MessageController&>(*dialog));
   }
   // The controller made and shown for the first time, as at start-up.
   qB_VoiceGenerator& enter(std::vector<std::string> voices = {"Anna", "Bert", "Cleo", "Dora", "Emil", "Finn"}) {

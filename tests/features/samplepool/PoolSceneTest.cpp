@@ -7,7 +7,7 @@
 #include "PoolFixture.h"
 #include "support/kit/RecordingMain.h"
 #include "platform/text/Text.h"
-#include "features/message/qb_Message.h"
+#include "skin/scenes/FeatureViews.h"
 
 namespace pooltest {
 namespace {
@@ -26,9 +26,9 @@ int32_t indexOf(const std::string& name) {
   return -1;
 }
 
-class Dialogs : public qb_Message {
+// A dialog known only by the view it publishes: the pool asks through that alone.
+class Dialogs : public skin::scenes::MessageController {
  public:
-  using qb_Message::qb_Message;
   std::vector<std::string> shown;
   void ShowMessage(const std::string& title, const std::string&, const std::string&, const std::string&,
                    const std::string&, const std::string&, bool) override {
@@ -65,7 +65,7 @@ class PoolSceneTest : public PoolTest {
     names.skin = &sceneSkin;
     app.setMain(&names);
     app.setOrganizer(&scenes);
-    app.features.add("qb_Message", static_cast<qb_Message&>(dialogs));
+    app.features.add("qb_Message", static_cast<skin::scenes::MessageController&>(dialogs));
     sceneSkin.sendTo(&scene);
     scene.sortMode = "NO";
   }
@@ -109,7 +109,7 @@ class PoolSceneTest : public PoolTest {
   kit::RecordingMain names;
   kit::RecordingOrganizer scenes;
   kit::RecordingSkin sceneSkin;
-  Dialogs dialogs{app};
+  Dialogs dialogs;
   ScenePool scene{app};
 };
 
