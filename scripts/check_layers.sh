@@ -9,6 +9,8 @@
 # (src/platform/audioengine and its sub-folders): everything else reaches it
 # through the proxy. No two libraries may include each other, even where each
 # links the other (the feature folders, say, each their own library).
+# Nor may program code reach a feature controller by its class
+# (`find<qb_…>()`): it reaches a feature through the view that one publishes.
 # Usage: check_layers.sh [ROOT]   (ROOT holds CMakeLists.txt and src/)
 set -eu
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -50,6 +52,10 @@ find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk 
   }
   # ---- the includes of every source file
   FNR == 1 { sub(/^src\//, "", FILENAME); own = libraryOf(FILENAME) }
+  /find<[ \t]*q[bB]_/ {
+    printf "src/%s:%d: reaches a feature by its class: reach it through the view it publishes\n", FILENAME, FNR
+    bad++
+  }
   /^[ \t]*#[ \t]*include[ \t]*"platform\/audioengine\// && FILENAME !~ /^(engine|platform)\// {
     target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
     printf "src/%s:%d: includes %s: only the engine proxy (src/engine) calls the audio engine\n", FILENAME, FNR, target
@@ -80,5 +86,5 @@ find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk 
     exit bad > 0
   }
 ' CMakeLists.txt && exit 0
-echo "check_layers: includes break the layering (see above)" >&2
+echo "check_layers: includes or lookups break the layering (see above)" >&2
 exit 1

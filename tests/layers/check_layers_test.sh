@@ -65,6 +65,9 @@ low/L.cpp|#include "platform/audioengine/song/S.h"|1|program code reaches into a
 features/a/A.h|#include "features/b/B.h"|1|two features that include each other, though each links the other
 features/a/sub/S.cpp|#include "features/b/B.h"|1|a sub-folder of a feature including a feature that includes it
 features/b/B.h|#include "features/a/A.h"|0|a second include the same way
+features/b/B.cpp|  if (auto* pads = app_.features.find<qb_DrumPads>()) pads->SetDrumPads();|1|a feature reaching another by its class
+high/H.h|  auto* voice = features.find< qB_VoiceGenerator>();|1|program code reaching a feature by its class, either spelling
+features/b/B.cpp|  if (auto* pads = app_.features.published<DrumPadsView>()) pads->SetDrumPads();|0|a feature reaching another through its view
 CASES
 
 [ "$failures" -eq 0 ] && echo "all layer-check cases passed"
