@@ -25,7 +25,7 @@ void GeneratorMatrices::UpdateEngineWindows() {
       if (!fullScreen) send(SendProxyCommandWords::UpdateArranger);
       break;
     case ArrangerView::Song:
-    case ArrangerView::MixerStrip:
+    case ArrangerView::TrackStrip:
       send(SendProxyCommandWords::UpdateArranger);
       break;
     case ArrangerView::OwnTrack:

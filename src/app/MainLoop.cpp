@@ -123,7 +123,8 @@ void UniMatrix::flagWordChecks() {
 void UniMatrix::controllerChecks() {
   AppState& s = state();
   eachPass(PassPoint::First);
-  generatorPlayheads();
+  // The generator on screen moves its playheads while it or the song plays.
+  run(handlers.FollowPlayback);
   run(handlers.OrganizeMatrixStop);
   if (auto* arranger = features().published<ArrangerController>(); arranger != nullptr && handlers.OrganizeWindButtons)
     guarded([&] { handlers.OrganizeWindButtons(arranger->WIND_I, arranger->REWIND_I); });
@@ -145,29 +146,6 @@ void UniMatrix::eachPass(PassPoint point) {
 void UniMatrix::eachFeature(const std::function<void(FeatureController&)>& call) {
   for (const FeatureRegistry::Entry& e : features().entries())
     if (e.controller != nullptr) guarded([&] { call(*e.controller); });
-}
-
-// Step 28: the playhead of the generator on screen, the first case that holds.
-void UniMatrix::generatorPlayheads() {
-  AppState& s = state();
-  using namespace skin::scenes;
-  const bool arrangerPlays = features().view<ArrangerController>().isPlaying;
-  auto* hyper = features().published<HyperGeneratorController>();
-  auto* bass = features().published<BassGeneratorController>();
-  auto* noise = features().published<NoiseGeneratorController>();
-  auto* groove = features().published<DrumMatrixController>();
-  // The scene, asked for once: only the handler of the case that holds runs.
-  const std::string scene = organizer().actualScene();
-  const auto shown = [&](const std::string& name) { return plat::text::equalsNoCase(scene, name); };
-  if (shown(s.SceneHyperGenerator) && ((hyper != nullptr && hyper->matrixPlay) || arrangerPlays)) {
-    run(handlers.FollowHyperPlay);
-  } else if (shown(s.SceneBassGenerator) && ((bass != nullptr && bass->matrixPlay) || arrangerPlays)) {
-    run(handlers.FollowBassPlay);
-  } else if (shown(s.SceneNoiseGenerator) && noise != nullptr && noise->matrixPlay) {
-    run(handlers.FollowNoisePlay);
-  } else if (shown(s.SceneDrumMatrix) && ((groove != nullptr && groove->matrixPlay) || arrangerPlays)) {
-    run(handlers.FollowGroovePlay);
-  }
 }
 
 void UniMatrix::FirstLoopPass() {

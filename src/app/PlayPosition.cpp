@@ -148,8 +148,8 @@ void PlayPosition::ShowPlayPosition() {
   s.DisplayTexts[kMainDisplayContext].PosText = s.BarLabel + " " + std::to_string(s.CurrentBar);
   if (ArrangerController* a = arranger()) setDisplay(a->DISPLAY_TAKT_I, s.DisplayTexts[kMainDisplayContext].PosText);
 
-  // The mixer's strip of the arrangement follows the play only at its start.
-  if (shownScene().arranger != ArrangerView::MixerStrip || s.CurrentBar <= s.FollowLead) {
+  // A strip of the arrangement follows the play only at its start.
+  if (shownScene().arranger != ArrangerView::TrackStrip || s.CurrentBar <= s.FollowLead) {
     if (s.CurrentBar < s.FollowLead)
       s.ViewFirstBar = 0;
     else if (s.CurrentBar > kLastViewBar - s.VisibleBars + s.FollowLead)

@@ -94,9 +94,7 @@ void UniMatrix::wireLoopHandlers() {
   handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
   matrices_ = std::make_unique<GeneratorMatrices>(app_, services_.proxy);
   GeneratorMatrices& m = *matrices_;
-  // The main loop picks the case by the scene shown; that scene's generator follows its own playback.
-  const auto follow = [&m] { m.FollowPlayback(); };
-  handlers.FollowHyperPlay = handlers.FollowBassPlay = handlers.FollowNoisePlay = handlers.FollowGroovePlay = follow;
+  handlers.FollowPlayback = [&m] { m.FollowPlayback(); };
   handlers.OrganizeMatrixStop = [&m] { m.OrganizeMatrixStop(); };
   handlers.UpdateEngineWindows = [&m] { m.UpdateEngineWindows(); };
   wireDragAndDrop();

@@ -85,8 +85,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
         OrganizeArchiveDrag, FollowDragWindow, ShowClipVolumeScroller, AutoHideVolumeScroller, CallArchiveContextMenu,
         HideVolumeScroller, OrganizeSceneMouse, ClearArrangerMouseFlag, HideVolumeScrollerOnRelease,
         PreListenArchiveSample, FollowArchiveScroll, FollowNewBar, FollowNewTrack, OrganizeQuicktip, ShowBarBeatReadout,
-        FollowHyperPlay, FollowBassPlay, FollowNoisePlay, FollowGroovePlay, OrganizeMatrixStop, SeekForward,
-        SeekForwardFast, SeekBackward, SeekBackwardFast, AnimateEffectLeds;
+        FollowPlayback, OrganizeMatrixStop, SeekForward, SeekForwardFast, SeekBackward, SeekBackwardFast,
+        AnimateEffectLeds;
     std::function<void(int32_t windIndex, int32_t rewindIndex)> OrganizeWindButtons;
     // The drag window is open and follows the cursor.
     std::function<bool()> dragWindowFollows;
@@ -225,7 +225,6 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void eachPass(PassPoint point);
   // The call on every controller made, in the feature table's order.
   void eachFeature(const std::function<void(FeatureController&)>& call);
-  void generatorPlayheads();
   static void run(const std::function<void()>& handler);
   void wireLoopHandlers();
 

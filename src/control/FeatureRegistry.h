@@ -1,9 +1,9 @@
 #pragma once
 // The feature controllers of one run, as the start-up made them from the
-// feature table: found by class name, by element prefix, by answer code, as
-// their own class or as the view they publish to the scenes layer. A view
-// nobody publishes is a stand-in of its class, which handles nothing and
-// publishes 0, false and "".
+// feature table: found by their row, by the scene a row owns, by answer code
+// or as the view they publish; a feature reaches another only through that
+// view. A view nobody publishes is a stand-in of its class, which handles
+// nothing and publishes 0, false and "".
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -58,6 +58,8 @@ class FeatureRegistry {
     return nullptr;
   }
   // As its own class; nullptr when no controller of that class was made.
+  // For tests, which look inside a controller; the program reaches it
+  // through the view it publishes.
   template <class T>
   T* find() {
     for (const Entry& e : entries_)

@@ -76,8 +76,14 @@ enum class ArrangerView {
   None,        // it stays where the last scene put it, and is not redrawn
   Song,        // the main scene's track window
   Animator,    // the 3D studio's track window; its 3D view is redrawn too
-  MixerStrip,  // the strip of the main scene's track window the mixer leaves free
+  TrackStrip,  // a strip of the main scene's track window, where `trackStrip` says
   OwnTrack,    // the element the controller names as its track list (TrackListElement)
+};
+
+// The specials of the main scene's track window that give the strip's left
+// edge and width, in skin coordinates.
+struct TrackStripKeys {
+  std::string_view left{}, width{};
 };
 
 // The scene word the engine is told when the arranger view moves to the scene
@@ -134,6 +140,7 @@ struct SceneOfFeature {
   // The arrangement's lead bars and scroll step while it shows; 0: as they are.
   int32_t leadBars = 0, scrollStep = 0;
   ArrangerView arranger = ArrangerView::None;
+  TrackStripKeys trackStrip{};
   EngineWord engineWord{};
   // The scene itself in the feature slot (the main scene and the mixer leave it empty).
   bool ownSlot = true;

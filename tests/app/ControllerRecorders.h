@@ -59,6 +59,12 @@ class Recording : public T {
                    std::to_string(elementIndex));
     return T::TakeEvent(eventName, elementName, elementIndex, values);
   }
+  // Noted only when the playheads moved.
+  bool FollowPlayback(bool songPlays) override {
+    const bool followed = T::FollowPlayback(songPlays);
+    if (followed) log_.push_back(std::string("FollowPlayback ") + name_);
+    return followed;
+  }
 
  protected:
   std::string name_;

@@ -13,6 +13,7 @@ class MainLoopTest : public MainModuleTest {
   void SetUp() override {
     MainModuleTest::SetUp();
     UniMatrix::LoopHandlers& h = main->handlers;
+    followPlayback = h.FollowPlayback;
     for (auto [handler, name] : std::initializer_list<std::pair<std::function<void()>*, const char*>>{
              {&h.ShowPlayPosition, "ShowPlayPosition"},
              {&h.UpdateEngineWindows, "UpdateEngineWindows"},
@@ -31,10 +32,7 @@ class MainLoopTest : public MainModuleTest {
              {&h.FollowNewTrack, "FollowNewTrack"},
              {&h.OrganizeQuicktip, "OrganizeQuicktip"},
              {&h.ShowBarBeatReadout, "ShowBarBeatReadout"},
-             {&h.FollowHyperPlay, "FollowHyperPlay"},
-             {&h.FollowBassPlay, "FollowBassPlay"},
-             {&h.FollowNoisePlay, "FollowNoisePlay"},
-             {&h.FollowGroovePlay, "FollowGroovePlay"},
+             {&h.FollowPlayback, "FollowPlayback"},
              {&h.OrganizeMatrixStop, "OrganizeMatrixStop"},
              {&h.SeekForward, "SeekForward"},
              {&h.SeekForwardFast, "SeekForwardFast"},
@@ -60,11 +58,13 @@ class MainLoopTest : public MainModuleTest {
     return log;
   }
   static bool has(const Log& l, const std::string& entry) { return std::find(l.begin(), l.end(), entry) != l.end(); }
+  // The program's own handler: the generator on screen follows its playback.
+  std::function<void()> followPlayback;
 };
 
 TEST_F(MainLoopTest, AnIdlePassShowsThePositionAndKeepsTheRestQuiet) {
-  EXPECT_EQ(pass(), (Log{"ShowPlayPosition", "UpdateEngineWindows", "OrganizeMatrixStop", "OrganizeWindButtons 5 6",
-                         "AnimateEffectLeds"}));
+  EXPECT_EQ(pass(), (Log{"ShowPlayPosition", "UpdateEngineWindows", "FollowPlayback", "OrganizeMatrixStop",
+                         "OrganizeWindButtons 5 6", "AnimateEffectLeds"}));
   EXPECT_EQ(state().LoopTime, plat::clock::now());
 }
 
@@ -90,11 +90,11 @@ TEST_F(MainLoopTest, EveryRaisedFlagWordReachesItsHandlerInTheOrderOfThePass) {
     w->store(1);
   state().VolumePopupShown = true;
   const Log l = pass();
-  EXPECT_EQ(Log(l.begin() + 2, l.begin() + 18),
+  EXPECT_EQ(Log(l.begin() + 2, l.begin() + 19),
             (Log{"OrganizeArchiveDrop", "OrganizeArchiveDrag", "ShowClipVolumeScroller", "AutoHideVolumeScroller",
                  "CallArchiveContextMenu", "HideVolumeScroller", "OrganizeSceneMouse", "ClearArrangerMouseFlag",
                  "HideVolumeScroller", "HideVolumeScrollerOnRelease", "PreListenArchiveSample", "FollowNewBar",
-                 "FollowNewTrack", "OrganizeQuicktip", "ShowBarBeatReadout", "OrganizeMatrixStop"}));
+                 "FollowNewTrack", "OrganizeQuicktip", "ShowBarBeatReadout", "FollowPlayback", "OrganizeMatrixStop"}));
 }
 
 // The features' checks run at four points among the main module's, each
@@ -149,18 +149,19 @@ struct Playhead {
 };
 
 TEST_F(MainLoopTest, OnlyTheGeneratorOnScreenMovesItsPlayhead) {
+  main->handlers.FollowPlayback = followPlayback;
   state().SceneHyperGenerator = "HYPERGENERATOR";
   state().SceneBassGenerator = "BASSGENERATOR";
   state().SceneNoiseGenerator = "NOISEGENERATOR";
   state().SceneDrumMatrix = "DRUMMATRIX";
   const Playhead cases[] = {
-      {"HYPERGENERATOR", false, true, true, true, true, "FollowHyperPlay"},
-      {"hypergenerator", true, false, false, false, false, "FollowHyperPlay"},
+      {"HYPERGENERATOR", false, true, true, true, true, "FollowPlayback qb_HyperGenerator"},
+      {"hypergenerator", true, false, false, false, false, "FollowPlayback qb_HyperGenerator"},
       {"HYPERGENERATOR", false, true, true, true, false, ""},
-      {"BASSGENERATOR", true, false, false, false, true, "FollowBassPlay"},
+      {"BASSGENERATOR", true, false, false, false, true, "FollowPlayback qb_BassGenerator"},
       {"NOISEGENERATOR", false, false, false, false, true, ""},  // the noise generator does not follow the arrangement
-      {"NOISEGENERATOR", false, false, true, false, false, "FollowNoisePlay"},
-      {"DRUMMATRIX", false, false, false, true, false, "FollowGroovePlay"},
+      {"NOISEGENERATOR", false, false, true, false, false, "FollowPlayback qb_NoiseGenerator"},
+      {"DRUMMATRIX", false, false, false, true, false, "FollowPlayback qb_DrumMatrix"},
       {"MAIN", true, true, true, true, true, ""},
   };
   for (const Playhead& c : cases) {

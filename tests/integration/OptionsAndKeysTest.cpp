@@ -1,7 +1,10 @@
 // The options, the shortcut help, the about page and the keyboard in the
 // running program: options reach the engine and survive a restart, the help
-// pages back and forth, the about page goes when the mouse moves away, and
-// Space, Home, End and Shift+letter act on the main screen.
+// pages back and forth, the about page goes when the mouse moves away and
+// leaves the scene beneath as it was, and Space, Home, End and Shift+letter
+// act on the main screen.
+#include <set>
+
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
 #include "platform/audioengine/entry/EngineState.h"
@@ -190,3 +193,76 @@ TEST_F(OptionsAndKeysTest, TheHelpButtonIsLitExactlyWhileOptionsOrTheAboutPageSh
   EXPECT_TRUE(main->organizer().optionsInUse()) << "one click opens Options after the about page";
   expectInStep("opened again");
 }
+
+namespace {
+
+// The about page lies over whatever shows and goes without changing it.
+class AboutPageOver : public OptionsAndKeysTest, public ::testing::WithParamInterface<Installation> {
+ protected:
+  std::set<std::string> scenesShown() {
+    MCAppMaster2& m = *main->appMaster();
+    std::set<std::string> shown;
+    for (int32_t i = 1; i <= m.GetSceneNumber(); ++i) {
+      SceneWindow* w = m.sceneWindow(i);
+      if (w != nullptr && plat::gui::ws().isShown(static_cast<plat::gui::Hwnd>(w->hWnd())))
+        shown.insert(m.GetSceneName(i));
+    }
+    return shown;
+  }
+  // A click on a page tab, when the page that carries it shows.
+  void clickIfShown(const std::string& element) {
+    MCAppMaster2& m = *main->appMaster();
+    const int32_t index = m.GetElementIndex(element);
+    if (index > 0 && scenesShown().count(m.ElementRecords[std::size_t(index)]->scene) != 0) clickOn(element);
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Installations, AboutPageOver, ::testing::ValuesIn(kBothInstallations), installationName);
+
+// Each scene with each of its pages comes back as it was when the about page
+// opened over it (from the options) and went with the mouse.
+TEST_P(AboutPageOver, ClosingItGivesBackTheSceneAndPageBeneath) {
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  const struct {
+    const char* button;  // the main scene's scene button
+    const char* tab;     // the tab that leads to the page, on the scene's other page ("": none)
+    const char* page;    // the scene or page that shows
+  } cases[] = {
+      {"MA_MAIN", "", "MAIN"},
+      {"MA_MIXER", "MX_EFF_BOOSTER", "MIXERBOOSTER"},
+      {"MA_MIXER", "MX_BO_FXBOX", "MIXEREFFECTS"},
+      {"MA_FXSTUDIO", "FX_FXTIME", "TIME"},
+      {"MA_FXSTUDIO", "FX_FXEQ", "EQ"},
+      {"MA_GROOVEGENERATOR", "DM_GG_DRUMPADS", "DRUMPADS"},
+      {"MA_GROOVEGENERATOR", "DP_GG_MATRIX", "DRUMMATRIX"},
+      {"MA_RECORDINGSTUDIO", "RS_REC_GRABBING", "RECORDINGGRAB"},
+      {"MA_RECORDINGSTUDIO", "RS_GRAB_RECORDING", "RECORDINGREC"},
+      {"MA_HYPERGENERATOR", "", "HYPERGENERATOR"},
+      {"MA_CHORDGENERATOR", "", "NOISEGENERATOR"},
+  };
+  repeated(2, [&](int) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.page);
+      clickOn(c.button);
+      if (*c.tab) clickIfShown(c.tab);
+      const std::set<std::string> before = scenesShown();
+      const std::string scene = main->organizer().actualScene();
+      ASSERT_EQ(before.count(c.page), 1u);
+      clickOn("MA_HELP");
+      const plat::Point about = centreOf("OB_ABOUT");
+      script("click " + pointText(about) + "\nwait 100\n");
+      ASSERT_TRUE(runFor(300));
+      ASSERT_TRUE(main->state().AboutPageShown);
+      std::set<std::string> over = before;
+      over.insert("IMPRESSUM");
+      EXPECT_EQ(scenesShown(), over);
+      script("move " + pointText({about.x - 120, about.y - 100}) + "\nwait 100\n");
+      ASSERT_TRUE(runFor(300));
+      ASSERT_FALSE(main->state().AboutPageShown);
+      EXPECT_EQ(scenesShown(), before);
+      EXPECT_EQ(main->organizer().actualScene(), scene);
+    }
+  });
+}
+
+}  // namespace

@@ -13,9 +13,6 @@
 #include "engine/qb_Mix.h"
 #include "engine/qb_WavPlayer.h"
 #include "features/arranger/qb_Arranger.h"
-#include "features/generators/qb_NoiseGenerator.h"
-#include "features/groove/qb_DrumPads.h"
-#include "features/video/qb_VideoExport.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/WindowServices.h"
@@ -161,7 +158,7 @@ void qb_Arranger::MixKiller_Answer_RA(int32_t answer) {
   AppState& s = app_.state;
   guarded([&] { app_.features.view<skin::scenes::MixerController>().OrganizeContextMenu("K_RESET_MIXER"); });
   guarded([&] { proxy().R_ClearAll(); });
-  if (auto* pads = app_.features.find<qb_DrumPads>()) guarded([&] { pads->SetDrumPads(); });
+  if (auto* pads = app_.features.published<skin::scenes::DrumPadsController>()) guarded([&] { pads->SetDrumPads(); });
   guarded([&] { proxy().R_ClearUndoStack(); });
   s.CurrentMixPath = s.MixFolder + "new.mix";
   s.DisplayTexts[1].NameText = "new.mix";
@@ -197,7 +194,8 @@ void qb_Arranger::initializeDialog(int32_t dialog) {
     dialogCommand(dialog, "SETTEXT", "EDIT_SM_AUTHOR", s.MixAuthor);
   } else if (dialog == UNIDLG_SAMPLEIMPORT_I || dialog == UNIDLG_SAMPLEIMPORT_FX_I) {
     dialogCommand(dialog, "SETCHECK", "CHECKBOX_AUTOPLAY", autoPlay ? "CHECKED" : "UNCHECKED");
-  } else if (auto* noise = app_.features.find<qb_NoiseGenerator>(); noise && dialog == UNIDLG_LOADSET_I) {
+  } else if (auto* noise = app_.features.published<skin::scenes::NoiseGeneratorController>();
+             noise && dialog == UNIDLG_LOADSET_I) {
     dialogCommand(dialog, "SETCHECK", "CHECKBOX_SEQUENCE", noise->patFlag ? "CHECKED" : "UNCHECKED");
     dialogCommand(dialog, "SETCHECK", "CHECKBOX_SET", noise->setFlag ? "CHECKED" : "UNCHECKED");
   }
@@ -313,7 +311,7 @@ int32_t qb_Arranger::OrganizeFiledialog(const std::string& befehl, const std::st
       autoPlay = checked;
     } else if (byName > 0 && byName == UNIDLG_SAVEMIX_I) {
       saveImports = checked;
-    } else if (auto* noise = app_.features.find<qb_NoiseGenerator>();
+    } else if (auto* noise = app_.features.published<skin::scenes::NoiseGeneratorController>();
                noise && byName > 0 && byName == UNIDLG_LOADSET_I) {
       if (is(checky, "CHECKBOX_SEQUENCE")) noise->patFlag = checked;
       if (is(checky, "CHECKBOX_SET")) noise->setFlag = checked;
@@ -475,7 +473,7 @@ bool qb_Arranger::exportSongUnlessStopped(const std::string& path) {
 }
 
 void qb_Arranger::ExportAviFromDialog() {
-  auto* video = app_.features.find<qb_VideoExport>();
+  auto* video = app_.features.published<skin::scenes::VideoExportController>();
   if (video == nullptr) return;
   video->finalPath = dialogAnswer(UNIDLG_AVIEXPORT_I, "GETselectedFILENAME");
   video->CheckFinalPath();

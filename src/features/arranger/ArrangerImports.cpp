@@ -6,8 +6,6 @@
 #include "skin/scenes/FeatureViews.h"
 #include "engine/qb_AudioProxy.h"
 #include "features/arranger/qb_Arranger.h"
-#include "features/generators/qB_VoiceGenerator.h"
-#include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -16,7 +14,6 @@
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
 #include "features/message/qb_Message.h"
-#include "features/options/qb_Options.h"
 
 namespace text = plat::text;
 
@@ -70,21 +67,21 @@ void qb_Arranger::LoadBackgroundPicture() {
   guarded([&] { proxy().R_SetBackground(path, 1, 6, 6); });
   if (MCPersistanceMaster2* store = app_.persistenceMaster)
     guarded([&] { store->SetPersistantValue(2, "HinBild", path); });
-  if (auto* options = app_.features.find<qb_Options>()) {
+  if (auto* options = app_.features.published<skin::scenes::OptionsController>()) {
     guarded([&] { facade().SetText(options->LABEL_PATH_I, foundation().toolBox2.FindFile(path), "", ""); });
     guarded([&] { facade().RefreshElement(options->LABEL_PATH_I); });
   }
 }
 
 void qb_Arranger::LoadSpeechText() {
-  auto* voice = app_.features.find<qB_VoiceGenerator>();
+  auto* voice = app_.features.published<skin::scenes::VoiceGeneratorController>();
   if (voice == nullptr) return;
   voice->TextPath = dialogAnswer(UNIDLG_LOADTEXT_I, "GetFileName", "0");
   voice->LoadSpeachFromFile(voice->TextPath, true);
 }
 
 void qb_Arranger::SaveSpeechText() {
-  auto* voice = app_.features.find<qB_VoiceGenerator>();
+  auto* voice = app_.features.published<skin::scenes::VoiceGeneratorController>();
   if (voice == nullptr) return;
   voice->TextPath = dialogAnswer(UNIDLG_SAVETEXT_I, "GetFileName", "0");
   if (foundation().toolBox2.CheckFile(voice->TextPath))
@@ -94,12 +91,14 @@ void qb_Arranger::SaveSpeechText() {
 
 void qb_Arranger::SaveNoiseSetFromDialog() {
   const std::string path = dialogAnswer(UNIDLG_SAVESET_I, "GETselectedFILENAME");
-  if (auto* noise = app_.features.find<qb_NoiseGenerator>(); noise != nullptr && !path.empty())
+  if (auto* noise = app_.features.published<skin::scenes::NoiseGeneratorController>();
+      noise != nullptr && !path.empty())
     noise->SaveNoisyPresets(path, true);
 }
 
 void qb_Arranger::LoadNoiseSetFromDialog() {
   const std::string path = dialogAnswer(UNIDLG_LOADSET_I, "GETselectedFILENAME");
-  if (auto* noise = app_.features.find<qb_NoiseGenerator>(); noise != nullptr && !path.empty())
+  if (auto* noise = app_.features.published<skin::scenes::NoiseGeneratorController>();
+      noise != nullptr && !path.empty())
     noise->LoadNoisyPresets(path);
 }

@@ -6,11 +6,7 @@
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_WavPlayer.h"
 #include "features/arranger/qb_Arranger.h"
-#include "features/fxstudio/qb_SampleEditor.h"
-#include "features/generators/qb_BassGenerator.h"
-#include "features/generators/qb_HyperGenerator.h"
-#include "features/groove/qb_DrumMatrix.h"
-#include "features/video/qb_3DStudio.h"
+#include "skin/scenes/FeatureViews.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
@@ -120,17 +116,15 @@ void qb_Arranger::ScrollTracksSilent(const std::string& scene, double bar, bool 
     const char* name;
     int32_t scroller;
   };
-  auto* studio3D = app_.features.find<qb_3DStudio>();
-  auto* bass = app_.features.find<qb_BassGenerator>();
-  auto* matrix = app_.features.find<qb_DrumMatrix>();
-  auto* hyper = app_.features.find<qb_HyperGenerator>();
+  namespace views = skin::scenes;
+  FeatureRegistry& features = app_.features;
   const Screen screens[] = {
       {"MAIN", SCROLL_HOR_I},
       {"MIXER", SCROLL_HOR_S_I},
-      {"ANIMATOR", studio3D ? studio3D->SCROLL_HOR_I : 0},
-      {"BASSGENERATOR", bass ? bass->SCROLL_HOR_I : 0},
-      {"DRUMMATRIX", matrix ? matrix->SCROLL_HOR_I : 0},
-      {"HYPERGENERATOR", hyper ? hyper->SCROLL_HOR_I : 0},
+      {"ANIMATOR", features.view<views::Studio3DController>().SCROLL_HOR_I},
+      {"BASSGENERATOR", features.view<views::BassGeneratorController>().SCROLL_HOR_I},
+      {"DRUMMATRIX", features.view<views::DrumMatrixController>().SCROLL_HOR_I},
+      {"HYPERGENERATOR", features.view<views::HyperGeneratorController>().SCROLL_HOR_I},
   };
   for (const Screen& screen : screens) {
     if (!sceneIs(scene, screen.name)) {
@@ -163,7 +157,7 @@ void qb_Arranger::ShowPegel(bool zero) {
   if (zero) left = right = 0.0;
   guarded([&] {
     if (!sceneIs(app_.organizer().actualScene(), "FXBOX")) return;
-    auto* editor = app_.features.find<qb_SampleEditor>();
+    auto* editor = app_.features.published<SampleEditorController>();
     if (!editor) return;
     const double level = zero ? 0.0 : proxy().R_GetEditorVolume();
     facade().SetScrollerValueSilent(editor->LEVEL_I, level, false);

@@ -131,8 +131,7 @@ void MainFileMenu::act(int32_t id) {
           language("T_DialogSampleImport_FileFilter") + " (*.wav;*.mp3)|*.wav;*.mp3||",
           static_cast<plat::gui::Hwnd>(background()), s.LastImportFolder);
       names = allSamples::StripLineBreaks(names);
-      if (auto* arranger = app_.features.find<qb_Arranger>(); arranger != nullptr && !names.empty())
-        arranger->rememberImportFolder(names);
+      if (!names.empty()) arranger_.rememberImportFolder(names);
       if (pool != nullptr && !names.empty()) pool->samples.ImportDroppedFiles(names);
       return;
     }
@@ -162,13 +161,12 @@ void MainFileMenu::openMix(const std::string& path) {
   bool loadable = false;
   if (app_.services != nullptr) guarded([&] { loadable = app_.services->mix.CheckMix(path); });
   if (!loadable) return;
-  auto* arranger = app_.features.find<qb_Arranger>();
   // Changes are not thrown away unasked: the arranger asks, and loads the
   // chosen mix once the user agrees.
   int32_t canUndo = 0;
   if (app_.services != nullptr) guarded([&] { canUndo = app_.services->proxy.R_MainCanUndo(); });
-  if (canUndo == 1 && arranger != nullptr) {
-    arranger->AskToOpenMix(path);
+  if (canUndo == 1) {
+    arranger_.AskToOpenMix(path);
     return;
   }
   AppState& s = app_.state;
@@ -190,11 +188,7 @@ void MainFileMenu::openMix(const std::string& path) {
 void MainFileMenu::saveAs() {
   AppState& s = app_.state;
   SkinEngineFacade& skin = app_.skinEngine();
-  auto* arranger = app_.features.find<qb_Arranger>();
-  guarded([&] {
-    const int32_t dialog = arranger != nullptr ? arranger->UNIDLG_SAVEMIX_I : 0;
-    s.FileDialogCaption = skin.GetKonstante(skin.GetElemetSpecial(dialog, "TITEL"));
-  });
+  guarded([&] { s.FileDialogCaption = skin.GetKonstante(skin.GetElemetSpecial(arranger_.UNIDLG_SAVEMIX_I, "TITEL")); });
   const std::string filter = language("T_FileFilter_Mix") + " (*.mix)|*.mix|" + language("T_FileFilter_Mp3") +
                              " (*.mp3)|*.mp3|" + language("T_FileFilter_Mp4") + " (*.mp4)|*.mp4||";
   const std::string result = withoutLineBreaks(plat::opensavedlg::ShowSaveDialogWithWizards(

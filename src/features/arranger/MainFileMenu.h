@@ -8,10 +8,12 @@
 #include <string>
 
 class AppContext;
+class qb_Arranger;
 
 class MainFileMenu {
  public:
-  explicit MainFileMenu(AppContext& app) : app_(app) {}
+  // The arranger owns the menu, and carries out what asks more than the menu can.
+  MainFileMenu(AppContext& app, qb_Arranger& arranger) : app_(app), arranger_(arranger) {}
 
   // Builds the menu anew, shows it at the screen point and carries out the choice.
   void ShowContext(int32_t x, int32_t y);
@@ -44,4 +46,5 @@ class MainFileMenu {
   void raiseBackground();
 
   AppContext& app_;
+  qb_Arranger& arranger_;
 };

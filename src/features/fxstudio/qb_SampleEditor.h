@@ -116,7 +116,6 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t LED_ACTIVE01_I = 0, LED_ACTIVE02_I = 0, LED_ACTIVE04_I = 0, LED_ACTIVE05_I = 0, PLAY_I = 0, COPY_I = 0,
           PASTE_I = 0, CUT_I = 0, REDO_I = 0, UNDO_I = 0;
-  int32_t LEVEL_I = 0;  // the studio's level meter, set from the editor's output while it plays
   int32_t ZOOM_SCROLL_I = 0, VOCODERWAVE_I = 0;
   bool Hold = false;
 

@@ -79,7 +79,6 @@ class StepSynthScene : public ControllerOf<View> {
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
   int32_t MATRIX_I = 0, TAKTLEISTE_I = 0;
-  int32_t SCROLL_HOR_I = 0;  // the scene has no horizontal scroller: stays 0
   int32_t sceneHwnd = 0;
   double playStart = 0.0;   // offline position (beats) at which the one-bar preview started
   bool matrixStop = false;  // the main loop is to clear the playheads

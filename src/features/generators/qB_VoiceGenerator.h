@@ -49,8 +49,8 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   // ---- speech text files and settings
   void SaveRobotVoiceFile();
   void LoadRobotVoiceFile();
-  void SaveSpeachToFile(const std::string& path);
-  void LoadSpeachFromFile(const std::string& path, bool apply);
+  void SaveSpeachToFile(const std::string& path) override;
+  void LoadSpeachFromFile(const std::string& path, bool apply) override;
   // Stores text, voice, speed, tune and volume in the application-level settings.
   virtual void GetVGPresetsGlobal();
   void SetVGPresetsGlobal();
@@ -76,7 +76,6 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   int32_t voiceSpeach = 0;
   std::vector<std::string> speachColl;
   int32_t listAll = 0, listVisible = 0, listOffset = 0, listScrollStep = 0;
-  std::string TextPath;
   int32_t PLAY_I = 0, VOICELIST_I = 0, VOICELIST_SCROLL_BG_I = 0;
 
   // ---- what the tests look at

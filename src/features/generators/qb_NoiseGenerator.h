@@ -43,8 +43,8 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   void ReleaseAtEnd() override;
 
   // ---- sets
-  void LoadNoisyPresets(const std::string& path);
-  void SaveNoisyPresets(const std::string& path, bool withPattern);
+  void LoadNoisyPresets(const std::string& path) override;
+  void SaveNoisyPresets(const std::string& path, bool withPattern) override;
 
   // ---- recording
   // Applies the bar length chosen by barListIndex.
@@ -76,8 +76,6 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   // ---- public state
   int32_t barListIndex = 0;
   bool fnLoaded = false;  // the analog-synthesizer library has been started
-  bool setFlag = false;   // a set load applies the sound settings
-  bool patFlag = false;   // a set load applies the pattern
   bool matrixStop = false;
   bool rec = false;  // records
   int32_t recPos = 0;

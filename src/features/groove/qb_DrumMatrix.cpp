@@ -4,7 +4,6 @@
 #include "control/StepMatrix.h"
 #include "engine/ProgramServices.h"
 #include "control/ArrangerController.h"
-#include "features/groove/qb_DrumPads.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/text/Text.h"
@@ -47,7 +46,7 @@ void qb_DrumMatrix::SecondInit() {
     guarded([&] { stored = app_.persistenceMaster->GetPersistantValue("dmMetro", kGlobalGroup); });
   if (stored.empty()) stored = "passive";
   guarded([&] { skin().SetButtonState(METRONOME_I, stored, true); });
-  if (auto* pads = app_.features.find<qb_DrumPads>()) guarded([&] { pads->InitLabels(); });
+  if (auto* pads = padsPage()) guarded([&] { pads->InitLabels(); });
   guarded([&] { sceneHwnd = skin().GetSceneWindowHwnd(skin().GetSceneIndex("DRUMMATRIX")); });
 }
 
@@ -79,7 +78,7 @@ int32_t qb_DrumMatrix::TakeCommand(const std::string&, const std::string&, const
     guarded([&] { proxy().R_GrooveClearMatrix(); });
   } else if (is(GG_DRUMPADS_I)) {
     waitCursor();
-    if (auto* pads = app_.features.find<qb_DrumPads>()) {
+    if (auto* pads = padsPage()) {
       pads->actualSubScene = "DRUMPADS";
       guarded([&] { skin().SetButtonState(pads->GG_DRUMPADS_I, "active", true); });
     }
@@ -89,7 +88,7 @@ int32_t qb_DrumMatrix::TakeCommand(const std::string&, const std::string&, const
     // Characters 14 and 15 of "DM_SAMPLENAMEnn_TEXT": the pad's number.
     if (auto n = elementName.size() >= 15 ? plat::text::parseNumber(elementName.substr(13, 2)) : std::nullopt) {
       padActive = plat::text::toInt32(*n);
-      if (auto* pads = app_.features.find<qb_DrumPads>()) guarded([&] { pads->MakeDrumActive(padActive); });
+      if (auto* pads = padsPage()) guarded([&] { pads->MakeDrumActive(padActive); });
     }
   } else if (is(GG_MATRIX_I) || is(BACKGROUND_I) || is(MATRIX_I) || is(TAKTLEISTE_I) || is(DRUMTRACK_I) ||
              is(UNIDLG_SAVEMIX_I) || is(SCENEGROUP_I) ||
@@ -197,15 +196,15 @@ int32_t qb_DrumMatrix::TakeEvent(const std::string& eventName, const std::string
 }
 
 DropAnswer qb_DrumMatrix::TakeSoundDrop(const SoundDrop& drop) {
-  auto* pads = app_.features.find<qb_DrumPads>();
+  auto* pads = padsPage();
   return pads != nullptr ? pads->TakeSoundDrop(drop) : DropAnswer::None;
 }
 
 void qb_DrumMatrix::MouseReleased() {
   if (padActive <= 0) return;
-  if (auto* pads = app_.features.find<qb_DrumPads>()) guarded([&] { pads->MakeDrumPassive(padActive); });
+  if (auto* pads = padsPage()) guarded([&] { pads->MakeDrumPassive(padActive); });
 }
 
 void qb_DrumMatrix::FollowDrag(int32_t x, int32_t y, DragStep step) {
-  if (auto* pads = app_.features.find<qb_DrumPads>(); pads != nullptr && step == DragStep::Moved) pads->OnLabel(x, y);
+  if (auto* pads = padsPage(); pads != nullptr && step == DragStep::Moved) pads->OnLabel(x, y);
 }

@@ -42,8 +42,7 @@ class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
   bool EndStoppedPlayheads() override;
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t MATRIX_I = 0, TAKTLEISTE_I = 0, GG_MATRIX_I = 0;
-  int32_t SCROLL_HOR_I = 0;  // never resolved: the matrix page has no horizontal scroller
+  int32_t MATRIX_I = 0, TAKTLEISTE_I = 0;
   int32_t sceneHwnd = 0;
   double playStart = 0.0;   // offline position (beats) at which the one-bar preview started
   bool matrixStop = false;  // the main loop is to end the matrix playhead
@@ -58,6 +57,8 @@ class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
   void arrangerPlayOff();
   bool active(int32_t index);
   qb_AudioProxy& proxy();
+  // The pads' page, which owns the pads the matrix's labels name; nullptr when the product lacks it.
+  skin::scenes::DrumPadsController* padsPage() { return app_.features.published<skin::scenes::DrumPadsController>(); }
   SkinEngineFacade& skin() { return app_.skinEngine(); }
 
   int32_t LOOP_MATRIX_I = 0, RECORD_I = 0, RESET_I = 0, GG_DRUMPADS_I = 0, BACKGROUND_I = 0, UNIDLG_SAVEMIX_I = 0,

@@ -4,7 +4,6 @@
 
 #include "engine/ProgramServices.h"
 #include "control/ArrangerController.h"
-#include "features/groove/qb_DrumMatrix.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -134,7 +133,7 @@ int32_t qb_DrumPads::TakeCommand(const std::string& befehl, const std::string& b
   } else if (is(GG_MATRIX_I)) {
     guarded([&] { app_.services->foundation.toolBox.ZeigeUhr(); });
     actualSubScene = "DRUMMATRIX";
-    if (auto* matrix = app_.features.find<qb_DrumMatrix>())
+    if (auto* matrix = app_.features.published<skin::scenes::DrumMatrixController>())
       guarded([&] { skin().SetButtonState(matrix->GG_MATRIX_I, "active", true); });
     guarded([&] { app_.organizer().SzenenUmschalten("GrooveGenerator"); });
   } else if (among(ED_I)) {

@@ -60,8 +60,8 @@ class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
 
   // ---- pads and labels
   void InitDrums();
-  virtual void MakeDrumActive(int32_t pad);
-  virtual void MakeDrumPassive(int32_t pad);
+  void MakeDrumActive(int32_t pad) override;
+  void MakeDrumPassive(int32_t pad) override;
   void ReadDrumPadsFromEngine();
   // After a mix load: presses the edit button of the pad whose panel was open.
   void ReopenEditPad();
@@ -70,24 +70,23 @@ class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
   virtual void CheckDrums();
   void CheckDrumKey(const std::string& key, int32_t pad);
   void InitPadRects();
-  void InitLabels();
+  void InitLabels() override;
   int32_t GetPadAtPoint(int32_t x, int32_t y);
   int32_t GetLabelAtPoint(int32_t x, int32_t y);
-  virtual int32_t OnLabel(int32_t x, int32_t y);
+  int32_t OnLabel(int32_t x, int32_t y) override;
   int32_t OverPad(int32_t x, int32_t y);
   virtual void FreeWilly();
   virtual void KillWilly();
 
   // ---- settings in the mix and the groove export
   virtual void GetDrumPads();
-  virtual void SetDrumPads();
+  void SetDrumPads() override;
   void SaveGrooveDialog();
 
   // The record of a pad 1..16; nullptr before the records exist or outside the range.
   DrumPadRecord* pad(int32_t n);
 
   int32_t sceneHwnd = 0;
-  int32_t GG_DRUMPADS_I = 0;
   int32_t editPad = 0;  // pad whose edit panel is open, 1..16; 0 before the first selection
 
  private:

@@ -42,7 +42,6 @@ class qb_3DStudio : public ControllerOf<skin::scenes::Studio3DController> {
   virtual void SetAnimPresets();
 
   // Element indexes, resolved by FirstInit (-1: the skin lacks the element).
-  int32_t SCROLL_HOR_I = 0;  // the scene has no horizontal scroller: stays 0
   int32_t sceneHwnd = 0;
 
   // The ambient light as the colour scrollers last set it.

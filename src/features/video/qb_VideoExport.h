@@ -39,7 +39,7 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
 
   // The target path rule: an existing folder keeps the typed name with the
   // mode's ending; a missing one gives the default name in the remembered folder.
-  void CheckFinalPath();
+  void CheckFinalPath() override;
   void UpdateInfoText();
   // Polled while an encode is marked running.
   virtual void UpdateProgress();
@@ -97,7 +97,6 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
 
   // ---- public state
   bool exportingVideo = false;  // a media encode is marked running
-  std::string finalPath;
   int32_t userFPS = 0;
   bool mediaMode = false;
   bool audioOn = true;

@@ -1,12 +1,13 @@
 #pragma once
-// The feature controllers as the scenes layer sees them: the published
-// element indexes and state it reads and writes, and the members it calls;
-// nothing else (the events of a feature's elements reach it through the
-// router, not through these views).
+// The feature controllers as the scenes layer and the other features see
+// them: the published element indexes and state they read and write, and the
+// members they call; nothing else (the events of a feature's elements reach
+// it through the router, not through these views).
 // Each controller of the features layer derives from its interface here; the
-// scenes find it through the feature registry, and a controller not built
-// is a default object of its interface, which handles nothing and publishes
-// 0, false and "". An element index of 0 or -1 names no element.
+// scenes and the other features find it through the feature registry, and a
+// controller not built is a default object of its interface, which handles
+// nothing and publishes 0, false and "". An element index of 0 or -1 names
+// no element.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,7 +45,8 @@ class StepGeneratorController : public FeatureController {
     if (isClicky) steps.push_back({LeaveStep::Kind::Passive, METRO_I});
     return steps;
   }
-  bool matrixPlay = false;  // the generator plays (preview or loop)
+  bool matrixPlay = false;   // the generator plays (preview or loop)
+  int32_t SCROLL_HOR_I = 0;  // the scene has no horizontal scroller: stays 0
 };
 
 class HyperGeneratorController : public StepGeneratorController {
@@ -67,6 +69,11 @@ class NoiseGeneratorController : public FeatureController {
   int32_t PLAY_I = 0, STOP_I = 0;
   std::vector<LeaveStep> LeavingScene(bool) override { return {{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}}; }
   bool matrixPlay = false;
+  bool setFlag = false;  // a set load applies the sound settings
+  bool patFlag = false;  // a set load applies the pattern
+  // A noise set: loaded as setFlag and patFlag say, saved with or without the pattern.
+  virtual void LoadNoisyPresets(const std::string& path) { (void)path; }
+  virtual void SaveNoisyPresets(const std::string& path, bool withPattern) { (void)path, (void)withPattern; }
 };
 
 class VoiceGeneratorController : public FeatureController {
@@ -79,6 +86,10 @@ class VoiceGeneratorController : public FeatureController {
     if (!isSpeaking) return {};
     return {{LeaveStep::Kind::Push, STOP_I}};
   }
+  std::string TextPath;  // the speech text file last loaded or saved
+  // The speech text file read, and shown in the scene when apply is set; or written.
+  virtual void LoadSpeachFromFile(const std::string& path, bool apply) { (void)path, (void)apply; }
+  virtual void SaveSpeachToFile(const std::string& path) { (void)path; }
 };
 
 class RecordingStudioController : public FeatureController {
@@ -91,7 +102,7 @@ class RecordingStudioController : public FeatureController {
   bool grabPlay = false;
   int32_t STOP_I = 0, GRABBING_STOP_I = 0, METRO_I = 0;
   bool isClicky = false;
-  std::string actualSubScene;  // "RECORDINGREC" or "RECORDINGGRAB"
+  std::string actualSubScene;  // the page shown: recording or grabbing
   std::string ShownPage() override { return actualSubScene; }
   bool secondInitFlag = false;  // set by its SecondInit
   // The take list stops filling, and playing, recording and grabbing stop.
@@ -109,9 +120,23 @@ class RecordingStudioController : public FeatureController {
 class DrumPadsController : public FeatureController {
  public:
   using PublishedView = DrumPadsController;
-  std::string actualSubScene;  // "DRUMPADS" or "DRUMMATRIX"
+  std::string actualSubScene;  // the page shown: the pads or the step matrix
   std::string ShownPage() override { return actualSubScene; }
   void ShowPageFirst(const std::string& page) override { actualSubScene = page; }
+  int32_t GG_DRUMPADS_I = 0;  // the pads page's button to itself
+
+  // The screen rectangles of the matrix page's pad labels, taken once that page exists.
+  virtual void InitLabels() {}
+  // Plays the pad (1..16) and lights its label; or shows the label unlit, silently.
+  virtual void MakeDrumActive(int32_t pad) { (void)pad; }
+  virtual void MakeDrumPassive(int32_t pad) { (void)pad; }
+  // Lights the matrix page's pad label under the screen point as a drop target; the pad, 0 for none.
+  virtual int32_t OnLabel(int32_t x, int32_t y) {
+    (void)x, (void)y;
+    return 0;
+  }
+  // The pads' settings read from the mix's settings and sent to the engine.
+  virtual void SetDrumPads() {}
 };
 
 class DrumMatrixController : public FeatureController {
@@ -122,6 +147,8 @@ class DrumMatrixController : public FeatureController {
   bool matrixPlay = false;  // the groove plays (started from DM_PLAY)
   int32_t DRUMTRACK_I = 0;
   int32_t TrackListElement() override { return DRUMTRACK_I; }
+  int32_t GG_MATRIX_I = 0;   // the matrix page's button to itself
+  int32_t SCROLL_HOR_I = 0;  // never resolved: the matrix page has no horizontal scroller
   std::vector<LeaveStep> LeavingScene(bool) override {
     std::vector<LeaveStep> steps{{LeaveStep::Kind::PushIfActive, STOP_I, PLAY_I}};
     if (isClicky) steps.push_back({LeaveStep::Kind::Passive, METRONOME_I});
@@ -136,6 +163,7 @@ class Studio3DController : public FeatureController {
   // Its main play stops in any case.
   std::vector<LeaveStep> LeavingScene(bool) override { return {{LeaveStep::Kind::StopMainPlay}}; }
   int32_t FULLSCREEN_I = 0, PREVIEWWINDOW_I = 0;
+  int32_t SCROLL_HOR_I = 0;  // the scene has no horizontal scroller: stays 0
 };
 
 class VideoExportController : public FeatureController {
@@ -145,6 +173,10 @@ class VideoExportController : public FeatureController {
   // The export's compressor and picture size as the engine's export reads them.
   std::string actualCompressor;
   int32_t userWidth = 0, userHeight = 0;
+  std::string finalPath;  // the target file of the next export
+  // Gives finalPath the mode's ending, or the default name in the last video
+  // folder when its folder is missing, and shows it in the scene.
+  virtual void CheckFinalPath() {}
 };
 
 class SamplePoolController : public FeatureController {

@@ -8,12 +8,8 @@
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/scenes/DisplayModes.h"
-#include "skin/scenes/SceneNameMatch.h"
 
 namespace skin::scenes {
-
-using plat::text::equalsNoCase;
-namespace names = SceneNames;
 
 SceneChildren SceneComposition::children() const {
   SceneChildren c{};
@@ -294,19 +290,16 @@ int32_t MCSceneOrganizer::DestroyImpressum() {
   guarded([&] { n_.toolBox.ZeigeUhr(); });
   setFocusToBackground();
   const int32_t main = GetSceneIndex(baseScene());
-  int32_t feature = 0;
+  // The feature and page slots the switch to the scene shown composed; a
+  // page shown only while its button is down shows as that switch left it.
+  int32_t feature = GetSceneIndex(actualScene);
   int32_t subScene = 0;
-  if (equalsNoCase(actualScene, names::MAIN)) {
-  } else if (equalsNoCase(actualScene, names::MIXER)) {
-    // The mixer's page is shown only while the mixer is in use.
-    if (mixerInUse) feature = GetSceneIndex(n_.controllers.view<MixerController>().actualSubScene);
-  } else if (equalsNoCase(actualScene, names::FXBOX)) {
-    feature = GetSceneIndex(names::FXBOX);
-    subScene = GetSceneIndex(n_.controllers.view<SampleEditorController>().actualSubScene);
-  } else if (isAny(actualScene, {names::DRUMPADS, names::DRUMMATRIX})) {
-    feature = GetSceneIndex(n_.controllers.view<DrumPadsController>().actualSubScene);
-  } else {
-    feature = GetSceneIndex(actualScene);
+  const Screen screen = screenOf(actualScene, false);
+  if (screen.scene != nullptr) {
+    const SceneOfFeature& scene = *screen.scene;
+    if (!scene.ownSlot) feature = 0;
+    if (scene.pageSlot && (!scene.pageWhileButtonDown || mixerInUse))
+      subScene = GetSceneIndex(shownPage(*screen.owner));
   }
   // Only the about page goes: the pool, options, shortcut help, video
   // export and a message dialog stay shown, so their in-use flags and the

@@ -20,29 +20,6 @@
 
 namespace skin::scenes {
 
-// The scene-name constants; the chord generator's is the empty text.
-namespace SceneNames {
-inline constexpr const char* ANIMATOR = "ANIMATOR";
-inline constexpr const char* MAIN = "MAIN";
-inline constexpr const char* BASSGENERATOR = "BASSGENERATOR";
-inline constexpr const char* CHORDGENERATOR = "";
-inline constexpr const char* NOISEGENERATOR = "NOISEGENERATOR";
-inline constexpr const char* DRUMMATRIX = "DRUMMATRIX";
-inline constexpr const char* DRUMPADS = "DRUMPADS";
-inline constexpr const char* HYPERGENERATOR = "HYPERGENERATOR";
-inline constexpr const char* IMPRESSUM = "IMPRESSUM";
-inline constexpr const char* MIXER = "MIXER";
-inline constexpr const char* RECORDINGSTUDIO = "RECORDINGSTUDIO";
-inline constexpr const char* FXBOX = "FXBOX";
-inline constexpr const char* SAMPLEPOOL = "SAMPLEPOOL";
-inline constexpr const char* VOICEGENERATOR = "VOICEGENERATOR";
-inline constexpr const char* VIDEOEXPORT = "VIDEOEXPORT";
-inline constexpr const char* VIDEOEXPORTADVANCED = "VIDEOEXPORTADVANCED";
-inline constexpr const char* DIALOGBOX = "DIALOGBOX";
-inline constexpr const char* SHORTCUTBOX = "SHORTCUTBOX";
-inline constexpr const char* OPTIONBOX = "OPTIONBOX";
-}  // namespace SceneNames
-
 // Eleven scene indexes: slots 0 to 9 the children, slot 10 the parent; 0 no scene.
 struct SceneComposition {
   std::array<int32_t, 11> slot{};
@@ -73,6 +50,8 @@ class MCSceneOrganizer {
   // ---- public variables
   bool scrollOff = false;
   std::string actualScene;
+  // The page of the scene whose row shows it only while its button is down
+  // (the mixer's) was shown by the last switch to that scene.
   bool mixerInUse = false;
   bool poolInUse = false;
   bool shortsInUse = false;
@@ -144,6 +123,8 @@ class MCSceneOrganizer {
     const SceneOfFeature* scene = nullptr;
   };
   Screen screenOf(const std::string& name, bool byPage);
+  // The page the owner's controller shows; "" without one.
+  std::string shownPage(const FeatureRegistry::Entry& owner);
   // The scene a row shows as that overlay, and the base scene; "" when no row does.
   std::string sceneShowing(SceneShows kind) const;
   std::string baseScene() const;

@@ -13,12 +13,10 @@
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/scenes/MCSceneOrganizer.h"
-#include "skin/scenes/SceneNameMatch.h"
 
 namespace skin::scenes {
 
 using plat::text::equalsNoCase;
-namespace names = SceneNames;
 
 // ---------------------------------------------------------------- feature screens
 
@@ -30,13 +28,17 @@ MCSceneOrganizer::Screen MCSceneOrganizer::screenOf(const std::string& name, boo
       // A scene without a name is still one a switch may name (a screen of the main scene alone).
       if (equalsNoCase(scene.name, name) && !(byPage && scene.pageOnly)) return {&owner, &scene};
       if (byPage && !scene.pageSwitch.empty() && equalsNoCase(scene.pageSwitch, name)) {
-        std::string page;
-        if (owner.controller != nullptr) guarded([&] { page = owner.controller->ShownPage(); });
-        return screenOf(page, false);
+        return screenOf(shownPage(owner), false);
       }
     }
   }
   return {};
+}
+
+std::string MCSceneOrganizer::shownPage(const FeatureRegistry::Entry& owner) {
+  std::string page;
+  if (owner.controller != nullptr) guarded([&] { page = owner.controller->ShownPage(); });
+  return page;
 }
 
 void MCSceneOrganizer::composeScreen(const Screen& screen) {
@@ -64,7 +66,8 @@ void MCSceneOrganizer::composeScreen(const Screen& screen) {
     guarded([&] { owner.SecondInit(); });
   }
   std::string page;
-  if (scene.pageSlot || scene.windowUpdate == WindowUpdate::Page) guarded([&] { page = owner.ShownPage(); });
+  if ((scene.pageSlot || scene.windowUpdate == WindowUpdate::Page) && screen.owner != nullptr)
+    page = shownPage(*screen.owner);
   if (scene.windowUpdate != WindowUpdate::None) {  // 5
     const int32_t window = GetSceneIndex(scene.windowUpdate == WindowUpdate::Own ? actualScene : page);
     guarded([&] { n_.skin.UniversalBefehl("UB_UpDateWindow", {skin::Variant(window)}); });
@@ -131,19 +134,19 @@ void MCSceneOrganizer::placeArrangerView(FeatureController& owner, const SceneOf
   ArrangerRect r;
   std::string host(scene.name);
   switch (scene.arranger) {
-    case ArrangerView::MixerStrip: {
-      // The strip of the main scene's track window its specials name, in skin coordinates.
+    case ArrangerView::TrackStrip: {
+      // The strip of the main scene's track window the row's keys name, in skin coordinates.
       const int32_t track = n_.controllers.view<ArrangerController>().TRACKWINDOW_I;
-      auto special = [&](const char* key) {
+      auto special = [&](std::string_view key) {
         int32_t value = 0;
         guarded([&] {
-          const auto number = plat::text::parseNumber(n_.skin.GetElemetSpecial(track, key));
+          const auto number = plat::text::parseNumber(n_.skin.GetElemetSpecial(track, std::string(key)));
           if (number) value = n_.skin.CalcKoordinate(plat::text::toInt32(*number), 0);
         });
         return value;
       };
       const ArrangerRect main = n_.app.MainArrangerRect();
-      r = {special("MIXERLEFT"), main.top, special("MIXERWIDTH"), main.height};
+      r = {special(scene.trackStrip.left), main.top, special(scene.trackStrip.width), main.height};
       host = baseScene();
       break;
     }

@@ -274,28 +274,47 @@ TEST_F(OrganizerTest, ANameWithoutAComposerRunsOnlyTheCommonSteps) {
 
 // ---- closing the about page
 
-TEST_F(OrganizerTest, DestroyImpressumRecomposesTheFeatureSceneAlone) {
-  organizer.SzenenUmschalten("FXBOX");
-  organizer.SzenenUmschalten("IMPRESSUM");
-  ASSERT_TRUE(app.impressumShown);
-  ASSERT_EQ(organizer.composition().slot[Slot::ABOUT], index("IMPRESSUM"));
-  organizer.DestroyImpressum();
-  EXPECT_FALSE(app.impressumShown);
-  EXPECT_EQ(skin.calls("SetScene").back(), "SetScene 1 4,5,0,0,0,0,0,0,0,0");
-
-  // The mixer's page only while the mixer is in use.
-  organizer.actualScene = "MIXER";
-  organizer.mixerInUse = true;
-  organizer.DestroyImpressum();
-  EXPECT_EQ(skin.calls("SetScene").back(), "SetScene 1 3,0,0,0,0,0,0,0,0,0");
-  organizer.mixerInUse = false;
-  organizer.DestroyImpressum();
-  EXPECT_EQ(skin.calls("SetScene").back(), "SetScene 1 0,0,0,0,0,0,0,0,0,0");
-
-  pads.actualSubScene = "DRUMMATRIX";
-  organizer.actualScene = "DRUMPADS";
-  organizer.DestroyImpressum();
-  EXPECT_EQ(skin.calls("SetScene").back(), "SetScene 1 10,0,0,0,0,0,0,0,0,0");
+// Closing the about page gives back the screen the switch to the scene shown
+// composed, as its row says; the recording studio came back without its page.
+TEST_F(OrganizerTest, ClosingTheAboutPageGivesBackTheScreenEachRowComposes) {
+  struct Case {
+    const char* name;
+    std::string* page;  // where the scene's owner keeps the page it shows
+    const char* shownPage;
+    bool mixerButtonDown;
+  } cases[] = {
+      {"MAIN", nullptr, "", false},
+      {"MIXER", &mixer.actualSubScene, "MIXEREFFECTS", true},
+      {"MIXER", &mixer.actualSubScene, "MIXEREFFECTS", false},
+      {"FXBOX", &editor.actualSubScene, "EQ", false},
+      {"FXBOX", &editor.actualSubScene, "TIME", false},
+      {"RECORDINGSTUDIO", &studio.actualSubScene, "RECORDINGREC", false},
+      {"GrooveGenerator", &pads.actualSubScene, "DRUMPADS", false},
+      {"GrooveGenerator", &pads.actualSubScene, "DRUMMATRIX", false},
+      {"HYPERGENERATOR", nullptr, "", false},
+      {"BASSGENERATOR", nullptr, "", false},
+      {"NOISEGENERATOR", nullptr, "", false},
+      {"VOICEGENERATOR", nullptr, "", false},
+      {"ANIMATOR", nullptr, "", false},
+      {"", nullptr, "", false},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.name) + " " + c.shownPage;
+    if (c.page != nullptr) *c.page = c.shownPage;
+    skin.states[button("MIXER")] = c.mixerButtonDown ? "active" : "passive";
+    organizer.SzenenUmschalten(c.name);
+    const SceneComposition before = organizer.composition();
+    const std::string scene = organizer.actualScene;
+    organizer.SzenenUmschalten("IMPRESSUM");
+    ASSERT_EQ(organizer.composition().slot[Slot::ABOUT], index("IMPRESSUM")) << what;
+    organizer.DestroyImpressum();
+    EXPECT_FALSE(app.impressumShown) << what;
+    EXPECT_EQ(organizer.composition(), before) << what;
+    EXPECT_EQ(skin.calls("SetScene").back(), "SetScene 1 " + joined({before.slot.begin(), before.slot.end() - 1}))
+        << what;
+    EXPECT_EQ(organizer.actualScene, scene) << what;
+    EXPECT_EQ(organizer.mixerInUse, c.mixerButtonDown) << what;
+  }
 }
 
 // Closing the about page hid the pool, options and a message dialog while
