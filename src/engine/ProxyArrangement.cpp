@@ -214,6 +214,24 @@ int32_t qb_AudioProxy::R_ExportAudioMix(const std::string& fileName) {
   return call0(audioPI, [&] { ae::ExportAudioMix(p.p()); });
 }
 
+qb_AudioProxy::ExportEnd qb_AudioProxy::R_ExportAudioMixInSteps(const std::string& fileName,
+                                                                const std::function<bool(double done)>& goOn) {
+  if (!audioPI) return ExportEnd::Failed;
+  Ansi p(fileName);
+  if (guardedOr(1, [&] { return ae::BeginAudioMixExport(p.p()); }) != 0) return ExportEnd::Failed;
+  double done = 0.0;
+  int32_t step = 0;
+  while (step == 0) {
+    if (!goOn(done)) {
+      guarded([] { ae::EndAudioMixExport(0); });
+      return ExportEnd::Stopped;
+    }
+    step = guardedOr(-1, [&] { return ae::ExportAudioMixStep(&done); });
+  }
+  const bool placed = guardedOr(1, [&] { return ae::EndAudioMixExport(step == 1 ? 1 : 0); }) == 0;
+  return step == 1 && placed ? ExportEnd::Written : ExportEnd::Failed;
+}
+
 int32_t qb_AudioProxy::R_CompressedAudioExport(const std::string& fileName, const std::string& compressorName) {
   Ansi p(fileName), c(compressorName);
   return call0(audioPI, [&] { ae::CompressedAudioExport(p.p(), c.p()); });

@@ -17,6 +17,7 @@
 // values, the flag words among them, are appState(); the subsystems above it
 // are reached through the ProxyNeighbours the application core hands over.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -127,6 +128,11 @@ class qb_AudioProxy {
   int32_t R_MainUndo();
   int32_t R_MainRedo();
   int32_t R_ExportAudioMix(const std::string& fileName);
+  // The same export in steps: `goOn(done)` is asked before each step with the
+  // part written (0 to 1), and ends the export by answering false. A stopped
+  // or failed export leaves a file of that name as it was.
+  enum class ExportEnd { Written, Stopped, Failed };
+  ExportEnd R_ExportAudioMixInSteps(const std::string& fileName, const std::function<bool(double done)>& goOn);
   int32_t R_CompressedAudioExport(const std::string& fileName, const std::string& compressorName);
   int32_t R_ExportInterleaved(const std::string& fileName, const std::string& initialAviFile);
   // True when the export failed: the engine reported a failure, or it could not run at all.

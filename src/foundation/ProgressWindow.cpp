@@ -162,6 +162,16 @@ void VerlaufForm::ShowWhileWorking() {
   draw();
 }
 
+void VerlaufForm::PlaceAtFootOf(gui::Hwnd note) {
+  if (hwnd_ == 0 || note == 0 || !gui::running()) return;
+  gui::WindowSystem& ws = gui::ws();
+  const plat::Rect message = ws.windowRect(note), own = ws.windowRect(hwnd_);
+  if (message.empty() || own.empty()) return;
+  ws.setWindowPos(hwnd_, gui::HwndTop, message.left + (message.width() - own.width()) / 2,
+                  message.bottom - own.height() - 12, 0, 0,
+                  gui::swp::NoSize | gui::swp::NoZOrder | gui::swp::NoActivate);
+}
+
 bool VerlaufForm::handle(gui::Message& m) {
   const bool onCancel = Cancel.Visible && rectOf(Cancel).contains({m.x, m.y});
   switch (m.type) {

@@ -60,6 +60,9 @@ class VerlaufForm {
   // without passing a message loop and moves the bar between its steps: the
   // screen shows the window and every move of the bar at once.
   void ShowWhileWorking();
+  // Moves the window to the foot of a note shown for the same work, where the
+  // note's buttons would be, so that the note's text stays readable above it.
+  void PlaceAtFootOf(plat::gui::Hwnd note);
 
   bool loaded() const { return hwnd_ != 0; }
   plat::gui::Hwnd hWnd() const { return hwnd_; }

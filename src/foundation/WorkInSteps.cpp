@@ -9,8 +9,13 @@
 namespace clk = plat::clock;
 namespace gui = plat::gui;
 
-WorkInSteps::WorkInSteps(VerlaufForm& window, std::string title, std::size_t steps)
-    : window_(window), title_(std::move(title)), steps_(steps), started_(clk::now()), lastPass_(started_) {}
+WorkInSteps::WorkInSteps(VerlaufForm& window, std::string title, std::size_t steps, gui::Hwnd note)
+    : window_(window),
+      title_(std::move(title)),
+      steps_(steps),
+      note_(note),
+      started_(clk::now()),
+      lastPass_(started_) {}
 
 WorkInSteps::~WorkInSteps() {
   if (shown_) window_.Beenden();
@@ -33,6 +38,7 @@ bool WorkInSteps::next(std::size_t done) {
 
 void WorkInSteps::show() {
   window_.Starten(title_);
+  window_.PlaceAtFootOf(note_);
   gui::WindowSystem& ws = gui::ws();
   ws.setTopmost(window_.hWnd(), true);
   ws.show(window_.hWnd(), true);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/gui/Types.h"
+
 class VerlaufForm;
 
 class WorkInSteps {
@@ -16,7 +18,8 @@ class WorkInSteps {
   // The screen is brought up to date this often while the work goes on.
   static constexpr uint32_t kPassEveryMs = 25;
 
-  WorkInSteps(VerlaufForm& window, std::string title, std::size_t steps);
+  // With a note shown for the same work, the window shows at the note's foot.
+  WorkInSteps(VerlaufForm& window, std::string title, std::size_t steps, plat::gui::Hwnd note = 0);
   ~WorkInSteps();
   WorkInSteps(const WorkInSteps&) = delete;
   WorkInSteps& operator=(const WorkInSteps&) = delete;
@@ -35,6 +38,7 @@ class WorkInSteps {
   VerlaufForm& window_;
   std::string title_;
   std::size_t steps_;
+  plat::gui::Hwnd note_;
   uint32_t started_;
   uint32_t lastPass_;
   bool shown_ = false;

@@ -12,6 +12,7 @@
 
 #include "ProgramFixture.h"
 #include "engine/MixFile.h"
+#include "foundation/ProgressWindow.h"
 #include "features/arranger/qb_Arranger.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/song/MixData.h"
@@ -187,6 +188,74 @@ TEST_F(MixFiles, ExportWritesTheSongsSoundIntoAWaveFileOfItsLength) {
   EXPECT_EQ(info.frames, 8 * 75600);
   const float loudest = samples.empty() ? 0.0f : *std::max_element(samples.begin(), samples.end());
   EXPECT_GT(loudest, 0.05f) << "the clips' sound, not silence";
+}
+
+// A long song's export shows its progress, and its Cancel leaves the file
+// of that name as it was, with nothing half-written beside it and nothing
+// said; the next export writes the whole song. Again on the next day's start.
+TEST_F(MixFiles, ALongExportShowsItsProgressAndCancelKeepsTheOldFile) {
+  ae::MixDocument doc;
+  ASSERT_TRUE(ae::parseMix(startMix().engine, doc));
+  // The eight bars three times over: long enough to pass the half second.
+  const std::vector<ae::Clip> once = doc.song.clips;
+  for (int copy = 1; copy < 3; ++copy)
+    for (ae::Clip c : once) {
+      c.pos += copy * 32.0;
+      doc.song.clips.push_back(c);
+    }
+  writeMix("long song.mix", withSong(doc));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  menuEntry(1);
+  typeName("long song.mix");
+  ASSERT_EQ(proxy().R_GetMixLength(), 24);
+  // At the foot of the note that says the song is being written.
+  const plat::Point cancel =
+      progressCancelButton(static_cast<plat::gui::Hwnd>(skin().GetSceneWindowHwnd(skin().GetSceneIndex("DIALOGBOX"))));
+  const std::string old = "an older export, kept when the new one is stopped";
+  const auto folderListing = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(host("MIXWAVES")))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto exportTwice = [&](const std::string& name) {
+    const std::filesystem::path wav = host("MIXWAVES/" + name + ".wav");
+    const VerlaufForm& window = main->services().windows.progressWindow();
+    ASSERT_TRUE(plat::files::writeAll(plat::files::toWindows(wav), old));
+    const std::vector<std::string> before = folderListing();
+    menuEntry(3);
+    ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u);
+    script("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 700\nclick " + pointText(cancel) + "\nwait 300\n");
+    ASSERT_TRUE(runFor(1500));
+    EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
+    EXPECT_GT(window.awert, 0.05) << "the bar did not move";
+    EXPECT_FALSE(window.loaded());
+    EXPECT_TRUE(bytes(wav) == old) << "a stopped export replaced the file";
+    EXPECT_EQ(folderListing(), before) << "a stopped export left a file behind";
+    EXPECT_FALSE(noticeShown()) << "a stopped export is no failure to tell of";
+
+    menuEntry(3);
+    ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u);
+    script("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 1500\n");
+    ASSERT_TRUE(runFor(2000));
+    EXPECT_FALSE(window.CancelClick);
+    EXPECT_FALSE(window.loaded()) << "the window went with the end of the export";
+    EXPECT_FALSE(noticeShown());
+    SF_INFO info{};
+    SNDFILE* f = sf_open(wav.c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << "the whole song was not written";
+    sf_close(f);
+    EXPECT_EQ(info.frames, 24 * 75600);
+    EXPECT_EQ(folderListing(), before);
+  };
+  const std::string arabic = "أغنية طويلة جدا مع اسم طويل للتصدير إلى ملف صوتي";
+  const std::string japanese = "とても長い曲の書き出し 名前も長いファイル mit Umlauten äöü";
+  exportTwice(arabic);
+  restart();
+  ASSERT_EQ(proxy().R_GetMixLength(), 24) << "the long song is the start song of the next day";
+  exportTwice(japanese);
 }
 
 TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {

@@ -13,7 +13,9 @@
 
 #include "app/ControllerRecorders.h"
 #include "app/UniMatrix.h"
+#include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
+#include "foundation/ProgressWindow.h"
 #include "foundation/SystemFacts.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
@@ -242,6 +244,17 @@ class ProgramTest : public ::testing::Test {
     if (hwnd == 0 || !ws.isShown(hwnd)) return 0;
     EXPECT_EQ(ws.caption(hwnd), caption);
     return hwnd;
+  }
+  // Where the progress window's Cancel will be: the window lays itself out
+  // alike on every start, at the foot of the note when there is one.
+  plat::Point progressCancelButton(plat::gui::Hwnd note = 0) {
+    VerlaufForm& w = main->services().windows.progressWindow();
+    w.Starten("");
+    w.PlaceAtFootOf(note);
+    const plat::Point p = plat::gui::ws().clientToScreen(
+        w.hWnd(), {w.Cancel.Left + w.Cancel.Width / 2, w.Cancel.Top + w.Cancel.Height / 2});
+    w.Beenden();
+    return p;
   }
   // A name typed into the file dialog and confirmed with Enter.
   void typeName(const std::string& name) {

@@ -160,15 +160,6 @@ class LongImport : public CatalogueProgramTest {
     std::snprintf(number, sizeof number, "%03d", i);
     return (i == 7 ? "ドラム " + stem + " " : stem + " ") + std::string(number) + ".wav";
   }
-  // Where the progress window's Cancel will be: the window lays itself out alike on every start.
-  plat::Point cancelButton() {
-    VerlaufForm& w = main->services().windows.progressWindow();
-    w.Starten("");
-    const plat::Point p = plat::gui::ws().clientToScreen(
-        w.hWnd(), {w.Cancel.Left + w.Cancel.Width / 2, w.Cancel.Top + w.Cancel.Height / 2});
-    w.Beenden();
-    return p;
-  }
   // The folder opened in the import dialog, "Import all", Open, and then the
   // script's `after` while the import runs.
   void importAll(const std::filesystem::path& folder, const std::string& after) {
@@ -214,7 +205,7 @@ TEST_F(LongImport, CancelKeepsTheFilesTakenInAndTheNextImportWorks) {
       folderOfSounds("Zweiter Ordner 日本語のとても長いフォルダ名 with more sounds", "Zwei");
   started(false);
   ASSERT_TRUE(runFor(300));
-  const plat::Point cancel = cancelButton();
+  const plat::Point cancel = progressCancelButton();
   const VerlaufForm& window = main->services().windows.progressWindow();
   std::vector<int> kept;
   repeated(2, [&](int turn) {

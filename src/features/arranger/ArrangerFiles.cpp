@@ -3,6 +3,7 @@
 // actions of the mix dialogs (load, save, WAV export).
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "engine/ProgramServices.h"
@@ -14,6 +15,8 @@
 #include "features/arranger/qb_Arranger.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
+#include "foundation/WindowServices.h"
+#include "foundation/WorkInSteps.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
@@ -432,20 +435,39 @@ void qb_Arranger::ExportWavFromDialog() {
   const bool tooLong = bars * kFramesPerBar * 4.0 > kMostWaveBytes;
   // A song without a clip has no sound: a WAV of nothing would only replace a good file.
   const bool empty = !(bars > 0.0);
-  if (!tooLong && !empty) guarded([&] { proxy().R_ExportAudioMix(path); });
+  const bool stopped = !tooLong && !empty && exportSongUnlessStopped(path);
   const plat::files::FileStatus after = plat::files::fileStatus(path);
   if (message != nullptr) message->escMessage = false;
   guarded([&] { app_.organizer().SceneSwitch(-1, std::array<int32_t, 10>{}, false); });
   guarded([&] { facade().Scene_ResetSceneModal(); });
   guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });
   normalCursor();
-  if (after.file && after.lastWrite != before.lastWrite) return;
+  // A stopped export is what the person asked for: the old file is as it was, nothing to say.
+  if (stopped || (after.file && after.lastWrite != before.lastWrite)) return;
   // Said as it is: empty, too long, or failed with an old file kept, or with none written.
   const char* key = empty         ? "M_SONG_EMPTY_NOT_EXPORTED"
                     : tooLong     ? "M_SONG_TOO_LONG_TO_EXPORT"
                     : before.file ? "M_SONG_NOT_EXPORTED"
                                   : "M_SONG_NOT_WRITTEN";
   if (message != nullptr) guarded([&] { message->ShowNotice(key, path); });
+}
+
+// A long song is written for a while: the progress window shows it after
+// half a second, at the foot of the note, and its Cancel stops the export.
+bool qb_Arranger::exportSongUnlessStopped(const std::string& path) {
+  std::optional<WorkInSteps> work;
+  if (app_.services != nullptr)
+    work.emplace(
+        app_.services->windows.progressWindow(),
+        guardedOr(std::string(), [&] { return facade().GetKonstante("M_ESC_MIXEXPORT_TITLE"); }), kExportSteps,
+        guardedOr(plat::gui::Hwnd{0}, [&] {
+          return static_cast<plat::gui::Hwnd>(facade().GetSceneWindowHwnd(app_.organizer().GetSceneIndex("DIALOGBOX")));
+        }));
+  const auto end = guardedOr(qb_AudioProxy::ExportEnd::Failed, [&] {
+    return proxy().R_ExportAudioMixInSteps(
+        path, [&](double done) { return !work || work->next(static_cast<std::size_t>(done * kExportSteps)); });
+  });
+  return end == qb_AudioProxy::ExportEnd::Stopped;
 }
 
 void qb_Arranger::ExportAviFromDialog() {

@@ -170,6 +170,10 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void LoadMixFromDialog();
   void SaveMixFromDialog();
   void ExportWavFromDialog();
+  // Writes the song into the WAV file; true when the person stopped it.
+  bool exportSongUnlessStopped(const std::string& path);
+  // The progress bar's resolution while the song is written.
+  static constexpr std::size_t kExportSteps = 1000;
   void ExportAviFromDialog();
   void ImportSamplesFromDialog();
   void ImportSampleToFXStudio();

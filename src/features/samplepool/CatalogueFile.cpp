@@ -1,6 +1,7 @@
 #include "features/samplepool/CatalogueFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -220,9 +221,20 @@ std::string read(std::string_view bytes, std::vector<std::string>& header,
 
 namespace {
 
+// Appended in place, a quote inside doubled: a million records are written
+// without a copy of each text.
 void quoted(std::string& out, std::string_view t) {
   out += '"';
-  out += text::replaceAll(t, "\"", "\"\"");
+  for (std::size_t at = 0;;) {
+    const std::size_t quote = t.find('"', at);
+    if (quote == std::string_view::npos) {
+      out += t.substr(at);
+      break;
+    }
+    out += t.substr(at, quote + 1 - at);
+    out += '"';
+    at = quote + 1;
+  }
   out += "\"\r\n";
 }
 
@@ -236,7 +248,8 @@ void raw(std::string& out, std::string_view t) {
 }
 
 void decimal(std::string& out, int64_t v) {
-  out += std::to_string(v);
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
   out += "\r\n";
 }
 
@@ -289,6 +302,8 @@ class CodePageChoice {
     }
   }
   bool utf8() const { return beyondAscii_ && (!fits_ || readsAsUtf8_); }
+  // Nothing to convert: both code pages write it alike.
+  bool ascii() const { return !beyondAscii_; }
 
  private:
   bool beyondAscii_ = false, fits_ = true, readsAsUtf8_ = true;
@@ -305,14 +320,14 @@ bool write(const std::vector<std::string>& header, const std::vector<SampleRecor
   for (std::size_t slot = 1; slot < table.size(); ++slot)
     if (const SampleRecord& r = table[slot]; written(r))
       for (const RecordText* t : {&r.taggedName, &r.name, &r.suffix, &r.file, &r.spareText}) choice.see(*t);
-  const bool utf8 = choice.utf8();
+  const bool asItIs = choice.utf8() || choice.ascii();
 
   // Handed on in pieces: the file of a million records is never held whole.
   std::string piece;
   piece.reserve(pieceBytes + 4096);
   bool ok = true;
   const auto handOn = [&] {
-    ok = ok && put(utf8 ? std::string_view(piece) : std::string_view(text::toCp1252(piece)));
+    ok = ok && put(asItIs ? std::string_view(piece) : std::string_view(text::toCp1252(piece)));
     piece.clear();
   };
   for (std::size_t i = 0; i < header.size(); ++i) {

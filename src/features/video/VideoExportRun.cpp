@@ -101,7 +101,7 @@ void qb_VideoExport::startCommand(const std::string&) {
   guarded([&] {
     VerlaufForm& bar = app_.services->windows.progressWindow();
     bar.Starten(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"));
-    placeUnderMessage(bar.hWnd());
+    bar.PlaceAtFootOf(static_cast<plat::gui::Hwnd>(f.GetSceneWindowHwnd(app_.organizer().GetSceneIndex("DIALOGBOX"))));
     bar.ShowWhileWorking();
   });
   const bool written = guardedOr(false, [&] { return mediaMode ? runMedia() : runAvi(); });
@@ -116,19 +116,6 @@ void qb_VideoExport::startCommand(const std::string&) {
     if (plat::gui::running()) plat::gui::ws().discardPendingInput();
   });
   tellEnd(written);
-}
-
-// Where the message's buttons would be, so its text stays readable.
-void qb_VideoExport::placeUnderMessage(uint32_t window) {
-  if (!plat::gui::running()) return;
-  plat::gui::WindowSystem& ws = plat::gui::ws();
-  const auto dialog =
-      static_cast<plat::gui::Hwnd>(facade().GetSceneWindowHwnd(app_.organizer().GetSceneIndex("DIALOGBOX")));
-  const plat::Rect message = ws.windowRect(dialog), own = ws.windowRect(window);
-  if (message.empty() || own.empty()) return;
-  ws.setWindowPos(window, plat::gui::HwndTop, message.left + (message.width() - own.width()) / 2,
-                  message.bottom - own.height() - 12, 0, 0,
-                  plat::gui::swp::NoSize | plat::gui::swp::NoZOrder | plat::gui::swp::NoActivate);
 }
 
 void qb_VideoExport::showProgress(double fraction) {

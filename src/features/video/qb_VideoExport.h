@@ -130,7 +130,6 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   void tellEnd(bool written);
   // The progress window while the run lasts: moved on after each step.
   void showProgress(double fraction);
-  void placeUnderMessage(uint32_t window);
   void endProgress();
 
   // Element commands.

@@ -119,6 +119,18 @@ int32_t MainBeginUndo();
 int32_t MainUndo();
 int32_t MainRedo();
 int32_t ExportAudioMix(char* path);
+// The same export in steps, for a caller that shows how far it has come and
+// may stop it. BeginAudioMixExport: 0 begun, 1 not (no path, or no file can
+// be written there). ExportAudioMixStep mixes and writes the next stretch of
+// the song and gives the part written (0 to 1): 0 while more remains, 1 once
+// the whole song is written, -1 when a write failed or nothing was begun.
+// EndAudioMixExport(keep): with keep 1 after the whole song was written the
+// file takes the place of any file of that name (0 done, 1 not); otherwise
+// nothing of it is left and an older file stays as it was. A new begin ends
+// an export that was not ended.
+int32_t BeginAudioMixExport(char* path);
+int32_t ExportAudioMixStep(double* done);
+int32_t EndAudioMixExport(int32_t keep);
 int32_t CompressedAudioExport(char* path, char* compressorName);
 int32_t ExportInterleaved(char* path, char* initialAviFile);
 // 0 when the video was written with that compressor ("" uncompressed), 1 when it could not be.

@@ -1,6 +1,8 @@
 // Exports are real WAV files mixed from the clips' sample files, and the mix
 // data the engine saves reads back into the same song.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -73,7 +75,7 @@ TEST_F(Export, ALongSongIsWrittenInBlocksAsTheWholeMixAtOnceWouldBe) {
   const std::vector<float> whole =
       ae::detail::state().renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.speed(),
                                               s.transport.masterVolume, ae::masterFxFrom(s.masterFx));
-  ASSERT_EQ(whole.size(), std::size_t(69 * kBeat) * 2);  // 20 blocks
+  ASSERT_EQ(whole.size(), std::size_t(69 * kBeat) * 2);  // 80 blocks
   ASSERT_TRUE(ae::writeWave("C:\\Out\\whole.wav", whole));
   const auto bytes = [&](const char* name) {
     std::ifstream in(temp_.path() / "c" / "Out" / name, std::ios::binary);
@@ -82,6 +84,59 @@ TEST_F(Export, ALongSongIsWrittenInBlocksAsTheWholeMixAtOnceWouldBe) {
   EXPECT_TRUE(bytes("long.wav") == bytes("whole.wav"));
   // The whole song as floats would be 10 MB.
   EXPECT_LT(largest, std::size_t(2) << 20);
+}
+
+// The export in steps: done to the end it is the same file as the export in
+// one call; stopped at any step, or begun again over an unfinished one, it
+// leaves the file of that name as it was and nothing beside it.
+TEST_F(Export, AnExportInStepsIsTheWholeExportOrLeavesTheOldFile) {
+  writeFile("c/S/a.wav", wavBytes(std::vector<int16_t>(std::size_t(kBeat), 9000)));
+  start();
+  for (int t = 0; t < 3; ++t) clip(t, float(t * 5), 20.0, "a", "C:\\S\\a.wav");
+  Text whole("C:\\Out\\whole.wav");
+  ASSERT_EQ(ae::ExportAudioMix(whole.p()), 0);
+  const auto bytes = [&](const char* name) {
+    std::ifstream in(temp_.path() / "c" / "Out" / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(temp_.path() / "c" / "Out"))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  writeFile("c/Out/steps.wav", "the old file");
+  const std::vector<std::string> before = files();
+  // 30 beats of sound.
+  const int stepsInAll = int((30 * kBeat + ae::WaveBlockWriter::kBlock - 1) / ae::WaveBlockWriter::kBlock);
+  Text steps("C:\\Out\\steps.wav");
+  // Steps taken before the end: none, some, all but the last, all (then not kept).
+  for (int stopAfter : {0, 3, stepsInAll - 1, stepsInAll}) {
+    SCOPED_TRACE(stopAfter);
+    ASSERT_EQ(ae::BeginAudioMixExport(steps.p()), 0);
+    double done = 0.0;
+    for (int i = 0; i < stopAfter; ++i) ae::ExportAudioMixStep(&done);
+    EXPECT_NE(ae::EndAudioMixExport(0), 0);
+    EXPECT_EQ(bytes("steps.wav"), "the old file");
+    EXPECT_EQ(files(), before);
+  }
+  // An export begun over one never ended: the first is given up.
+  ASSERT_EQ(ae::BeginAudioMixExport(steps.p()), 0);
+  ae::ExportAudioMixStep(nullptr);
+  ASSERT_EQ(ae::BeginAudioMixExport(steps.p()), 0);
+  double done = 0.0, last = 0.0;
+  int result = 0, taken = 0;
+  while ((result = ae::ExportAudioMixStep(&done)) == 0) {
+    EXPECT_GT(done, last) << "the part done grows with each step";
+    last = done;
+    ++taken;
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(done, 1.0);
+  EXPECT_EQ(taken + 1, stepsInAll);
+  ASSERT_EQ(ae::EndAudioMixExport(1), 0);
+  EXPECT_TRUE(bytes("steps.wav") == bytes("whole.wav"));
 }
 
 TEST_F(Export, TempoPanVolumeAndMuteShapeTheMix) {

@@ -206,6 +206,12 @@ struct Playback {
   ClipKind loopKind = ClipKind::Sample;
 };
 
+// The arrangement's WAV export while it is done in steps.
+struct MixExport {
+  Renderer::SongBlocks song;
+  std::unique_ptr<WaveBlockWriter> file;
+};
+
 struct State {
   bool running = false;
   bool everStarted = false;
@@ -260,6 +266,7 @@ struct State {
   bool clockStarted = false;
 
   Playback playback;
+  std::unique_ptr<MixExport> mixExport;  // begun and not yet ended
 };
 
 State& state();

@@ -52,6 +52,34 @@ bool exportFrames(char* path, const std::vector<float>& frames) {
   return !p.empty() && writeWave(p, frames);
 }
 
+// The song is mixed and written a block at a time: a long song costs no more
+// memory than a short one, and the caller may stop between the blocks.
+int32_t beginMixExport(const std::string& path) {
+  detail::State& s = state();
+  s.mixExport.reset();
+  if (path.empty()) return 1;
+  Renderer::SongBlocks song(s.renderer, s.model.song(), s.transport.framesPerBeat(), s.transport.speed(),
+                            s.transport.masterVolume, masterFxFrom(s.masterFx));
+  std::unique_ptr<WaveBlockWriter> file = WaveBlockWriter::create(path, song.frames());
+  if (file == nullptr) return 1;
+  s.mixExport = std::make_unique<detail::MixExport>(detail::MixExport{std::move(song), std::move(file)});
+  return 0;
+}
+
+int32_t mixExportStep(double& done) {
+  detail::MixExport* job = state().mixExport.get();
+  if (job == nullptr) return -1;
+  WaveBlockWriter& file = *job->file;
+  if (!file.complete() && !file.next([&](float* block, int64_t count) { job->song.next(block, count); })) return -1;
+  done = file.frames() == 0 ? 1.0 : double(file.written()) / double(file.frames());
+  return file.complete() ? 1 : 0;
+}
+
+int32_t endMixExport(bool keep) {
+  const std::unique_ptr<detail::MixExport> job = std::move(state().mixExport);
+  return job != nullptr && keep && job->file->finish() ? 0 : 1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- mix data, exports, undo
@@ -141,13 +169,29 @@ int32_t MainRedo() {
 
 int32_t ExportAudioMix(char* path) {
   logCall("ExportAudioMix", {arg(path)});
-  detail::State& s = state();
-  const std::string p = detail::in(path);
-  if (p.empty()) return 1;
-  // Mixed and written a block at a time: a long song costs no more memory than a short one.
-  Renderer::SongBlocks song(s.renderer, s.model.song(), s.transport.framesPerBeat(), s.transport.speed(),
-                            s.transport.masterVolume, masterFxFrom(s.masterFx));
-  return writeWaveBlocks(p, song.frames(), [&](float* block, int64_t count) { song.next(block, count); }) ? 0 : 1;
+  if (beginMixExport(detail::in(path)) != 0) return 1;
+  double done = 0.0;
+  while (mixExportStep(done) == 0) {
+  }
+  return endMixExport(true);
+}
+
+int32_t BeginAudioMixExport(char* path) {
+  logCall("BeginAudioMixExport", {arg(path)});
+  return beginMixExport(detail::in(path));
+}
+
+int32_t ExportAudioMixStep(double* done) {
+  logCall("ExportAudioMixStep", {argOut()});
+  double part = 0.0;
+  const int32_t result = mixExportStep(part);
+  if (done != nullptr) *done = part;
+  return result;
+}
+
+int32_t EndAudioMixExport(int32_t keep) {
+  logCall("EndAudioMixExport", {arg(keep)});
+  return endMixExport(keep == 1);
 }
 
 int32_t CompressedAudioExport(char* path, char* compressorName) {

@@ -179,33 +179,67 @@ std::string waveHeader16(int64_t frames) {
 
 }  // namespace
 
+// The open file, and libsndfile's 16-bit conversion into memory, headerless,
+// from where each block goes to the file.
+struct WaveBlockWriter::Parts {
+  std::unique_ptr<plat::files::FileWriter> out;
+  MemoryFile raw;
+  SNDFILE* sf = nullptr;
+  std::vector<float> block;
+  ~Parts() {
+    if (sf != nullptr) sf_close(sf);
+  }
+};
+
+WaveBlockWriter::WaveBlockWriter(std::unique_ptr<Parts> parts, int64_t frames)
+    : parts_(std::move(parts)), frames_(frames) {}
+
+WaveBlockWriter::~WaveBlockWriter() = default;
+
+std::unique_ptr<WaveBlockWriter> WaveBlockWriter::create(std::string_view winPath, int64_t frames) {
+  // A WAV's sizes are 32-bit.
+  if (frames < 0 || frames * 4 + 36 > int64_t(UINT32_MAX)) return nullptr;
+  auto parts = std::make_unique<Parts>();
+  parts->out = plat::files::FileWriter::create(winPath);
+  if (parts->out == nullptr || !parts->out->write(waveHeader16(frames))) return nullptr;
+  parts->sf = openMemoryOutput(parts->raw, SF_FORMAT_RAW);
+  if (parts->sf == nullptr) return nullptr;
+  parts->block.resize(std::size_t(std::min(frames, kBlock)) * 2);
+  return std::unique_ptr<WaveBlockWriter>(new WaveBlockWriter(std::move(parts), frames));
+}
+
+bool WaveBlockWriter::next(const std::function<void(float* block, int64_t count)>& fill) {
+  if (failed_ || done_ >= frames_) return !failed_;
+  Parts& p = *parts_;
+  const int64_t n = std::min(kBlock, frames_ - done_);
+  std::fill(p.block.begin(), p.block.begin() + n * 2, 0.0f);
+  fill(p.block.data(), n);
+  for (int64_t i = 0; i < n * 2; ++i) p.block[std::size_t(i)] = std::clamp(p.block[std::size_t(i)], -1.0f, 1.0f);
+  failed_ = !(sf_writef_float(p.sf, p.block.data(), n) == n && p.raw.bytes.size() == std::size_t(n) * 4 &&
+              p.out->write(p.raw.bytes));
+  done_ += n;
+  // The file has them: the next block starts the memory again.
+  p.raw.bytes.clear();
+  p.raw.pos = 0;
+  return !failed_;
+}
+
+bool WaveBlockWriter::finish() {
+  if (failed_ || !complete() || parts_->out == nullptr) return false;
+  sf_close(parts_->sf);
+  parts_->sf = nullptr;
+  const bool placed = parts_->out->commit();
+  parts_->out.reset();
+  return placed;
+}
+
 bool writeWaveBlocks(std::string_view winPath, int64_t frames,
                      const std::function<void(float* block, int64_t count)>& fill) {
-  // A WAV's sizes are 32-bit.
-  if (frames < 0 || frames * 4 + 36 > int64_t(UINT32_MAX)) return false;
-  const std::unique_ptr<plat::files::FileWriter> out = plat::files::FileWriter::create(winPath);
-  if (out == nullptr || !out->write(waveHeader16(frames))) return false;
-  // The samples are made 16-bit by libsndfile as for writeWave, headerless,
-  // into memory a block at a time, and go to the file from there.
-  MemoryFile raw;
-  SNDFILE* sf = openMemoryOutput(raw, SF_FORMAT_RAW);
-  if (sf == nullptr) return false;
-  constexpr int64_t kBlock = 65536;
-  std::vector<float> block(std::size_t(std::min(frames, kBlock)) * 2);
-  bool ok = true;
-  for (int64_t done = 0; ok && done < frames;) {
-    const int64_t n = std::min(kBlock, frames - done);
-    std::fill(block.begin(), block.begin() + n * 2, 0.0f);
-    fill(block.data(), n);
-    for (int64_t i = 0; i < n * 2; ++i) block[std::size_t(i)] = std::clamp(block[std::size_t(i)], -1.0f, 1.0f);
-    ok = sf_writef_float(sf, block.data(), n) == n && raw.bytes.size() == std::size_t(n) * 4 && out->write(raw.bytes);
-    done += n;
-    // The file has them: the next block starts the memory again.
-    raw.bytes.clear();
-    raw.pos = 0;
-  }
-  sf_close(sf);
-  return ok && out->commit();
+  const std::unique_ptr<WaveBlockWriter> writer = WaveBlockWriter::create(winPath, frames);
+  if (writer == nullptr) return false;
+  while (!writer->complete())
+    if (!writer->next(fill)) return false;
+  return writer->finish();
 }
 
 bool writeWave16(std::string_view winPath, const int16_t* frames, int64_t frameCount) {

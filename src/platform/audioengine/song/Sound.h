@@ -67,6 +67,38 @@ bool writeWave(std::string_view winPath, const std::vector<float>& interleavedSt
 // the length. The file is the one writeWave writes of the same frames.
 bool writeWaveBlocks(std::string_view winPath, int64_t frames,
                      const std::function<void(float* block, int64_t count)>& fill);
+
+// What writeWaveBlocks does, a block at each call, for a caller that does
+// other things between the blocks or stops before the end. The file takes
+// the place of the old one only at finish(); until then, and when the writer
+// goes without it, a file of that name stays as it was and nothing of the
+// new one is left.
+class WaveBlockWriter {
+ public:
+  // About a third of a second of sound: short enough to keep a window answering between blocks.
+  static constexpr int64_t kBlock = 16384;
+  // nullptr when the file cannot be written there, or `frames` is more than a WAV holds.
+  static std::unique_ptr<WaveBlockWriter> create(std::string_view winPath, int64_t frames);
+  ~WaveBlockWriter();
+  WaveBlockWriter(const WaveBlockWriter&) = delete;
+  WaveBlockWriter& operator=(const WaveBlockWriter&) = delete;
+
+  // Makes the next block (at most kBlock frames, zeroed first) by `fill`
+  // and writes it; false when the write failed, and the file is no use then.
+  bool next(const std::function<void(float* block, int64_t count)>& fill);
+  int64_t written() const { return done_; }
+  int64_t frames() const { return frames_; }
+  bool complete() const { return done_ == frames_; }
+  // After the last block: true when the file is in its place.
+  bool finish();
+
+ private:
+  struct Parts;
+  explicit WaveBlockWriter(std::unique_ptr<Parts> parts, int64_t frames);
+  std::unique_ptr<Parts> parts_;
+  int64_t frames_, done_ = 0;
+  bool failed_ = false;
+};
 // The same for a buffer of 16-bit interleaved stereo frames.
 bool writeWave16(std::string_view winPath, const int16_t* frames, int64_t frameCount);
 

@@ -1,0 +1,99 @@
+// The song's WAV export of a long song: the demo song's eight bars repeated
+// for 10 and 60 minutes, on the demo installation's samples, written the way
+// the arranger's export writes it. Per export the wall time, and what the
+// export added to the process's peak resident memory (the peak is reset just
+// before it). Run from the build folder of a release build:
+//   build-bench/song_export_bench
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/MixFile.h"
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/audioengine/song/MixData.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+
+namespace ae = plat::audioengine;
+
+namespace {
+
+std::vector<char> text(const std::string& s) { return std::vector<char>(s.c_str(), s.c_str() + s.size() + 1); }
+
+// A field of /proc/self/status in KiB.
+long statusKib(const char* field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+  return -1;
+}
+
+// Starts the next peak at the present resident memory.
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The engine started on the demo installation with the start song repeated
+// until it lasts `minutes`; the export goes to `out` (a host path).
+bool loadLongSong(int minutes, const std::filesystem::path& work) {
+  const std::filesystem::path root = std::filesystem::path(QUELBO_BINARY_DIR) / "demo-root";
+  plat::files::setRoot(root);
+  std::string bytes;
+  mixfile::Parts parts;
+  ae::MixDocument doc;
+  if (!plat::files::readAll("C:\\Quelbo\\Mix\\start.mix", bytes) || !mixfile::parse(bytes, parts) ||
+      !ae::parseMix(parts.engine, doc) || doc.song.clips.empty())
+    return false;
+  double songBeats = 0.0;
+  for (const ae::Clip& c : doc.song.clips) songBeats = std::max(songBeats, c.end());
+  // 18900 frames a beat at 44100 Hz.
+  const int copies = int(std::ceil(minutes * 60.0 * 44100.0 / 18900.0 / songBeats));
+  const std::vector<ae::Clip> once = doc.song.clips;
+  doc.song.clips.clear();
+  for (int i = 0; i < copies; ++i)
+    for (ae::Clip c : once) {
+      c.pos += i * songBeats;
+      doc.song.clips.push_back(c);
+    }
+  const std::string mix = plat::files::toWindows(work / "long.mix");
+  if (!plat::files::writeAll(mix, ae::serializeMix(doc))) return false;
+  plat::clock::useFakeClock(0);
+  ae::resetForTests();
+  auto modules = text("C:\\Quelbo\\Morvel4\\Program\\Modules"), empty = text("");
+  auto layout = text("ArrangerConstants\\ArrangerConstants_a.txt");
+  ae::DoAudioProxyInit(modules.data(), layout.data(), empty.data(), 0, 0, 800, 400, 140.0 / 60.0, 48, 1, 1, 1);
+  auto blockA = text("C:\\Quelbo\\Morvel4\\QSB\\QSBBLOCKA"), blockB = text("C:\\Quelbo\\Morvel4\\QSB\\QSBBLOCKB");
+  ae::SetPathForBlockType(blockA.data(), 1);
+  ae::SetPathForBlockType(blockB.data(), 2);
+  auto path = text(mix);
+  return ae::LoadMix(path.data()) == 0;
+}
+
+void BM_ExportLongSong(benchmark::State& state) {
+  const int minutes = int(state.range(0));
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / "quelbo-song-export-bench";
+  std::filesystem::create_directories(work);
+  if (!loadLongSong(minutes, work)) {
+    state.SkipWithError("the demo installation's start song was not found: run from a build folder");
+    return;
+  }
+  auto out = text(plat::files::toWindows(work / "long.wav"));
+  long added = 0;
+  for (auto _ : state) {
+    const long before = statusKib("VmRSS:");
+    resetPeak();
+    if (ae::ExportAudioMix(out.data()) != 0) state.SkipWithError("the export failed");
+    added = std::max(added, statusKib("VmHWM:") - before);
+  }
+  state.counters["peak_added_MiB"] = double(added) / 1024.0;
+  state.counters["wav_MiB"] = double(std::filesystem::file_size(work / "long.wav")) / 1048576.0;
+  ae::resetForTests();
+  plat::clock::useRealClock();
+  std::filesystem::remove_all(work);
+}
+BENCHMARK(BM_ExportLongSong)->ArgName("minutes")->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
