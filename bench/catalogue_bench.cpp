@@ -114,3 +114,26 @@ void BM_SaveCatalogue(benchmark::State& state) {
 BENCHMARK(BM_SaveCatalogue)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// What the pool does after one sample was added to a long catalogue, without
+// showing a category: the new record goes in, the three stacks are sorted
+// and the catalogue is written back.
+void BM_SortAfterOneNewSample(benchmark::State& state) {
+  setup(int(state.range(0)));
+  Pool p;
+  p.pool.samples.InitSampleDatabase();
+  SampleCatalogue& c = p.pool.samples.catalogue;
+  int added = 0;
+  for (auto _ : state) {
+    SampleRecord r;
+    r.number = 900000 + added;
+    r.taggedName = r.name = "New " + std::to_string(added++);
+    r.group = 99;
+    r.file = "C:\\QSB\\own.wav";
+    const int32_t item = c.append(std::move(r));
+    c.putInStacks(item, c.sampleTable[static_cast<std::size_t>(item)]);
+    c.sortStacks();
+  }
+  perRecord(state);
+}
+BENCHMARK(BM_SortAfterOneNewSample)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 #include "features/samplepool/SampleCatalogue.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -213,6 +215,7 @@ bool SampleCatalogue::writeFile(const std::function<bool(std::string_view)>& put
 
 void SampleCatalogue::buildStacks() {
   const auto n = static_cast<std::size_t>(count_);
+  sortedSlots_ = 0;
   for (SortStack* s : {&alphaStack, &sizeStack, &harmonyStack}) {
     s->clear();
     s->shrink_to_fit();
@@ -226,6 +229,8 @@ void SampleCatalogue::buildStacks() {
 void SampleCatalogue::putInStacks(int32_t item, const SampleRecord& r) {
   if (item < 1) return;
   const auto slot = static_cast<std::size_t>(item);
+  // An entry put over a sorted one leaves that order to a whole sort.
+  if (item <= sortedSlots_) sortedSlots_ = 0;
   const auto put = [slot](SortStack& s, SampleSortEntry e) {
     if (s.size() == slot) {
       s.push_back(std::move(e));
@@ -585,10 +590,135 @@ void SampleCatalogue::AlphaSortNow(std::string_view mode) {
   }
 }
 
+namespace {
+
+// Which of the three orders a stack keeps.
+enum class StackOrder { Name, Length, Key };
+
+// A new entry with its texts folded once, to be compared with the sorted
+// entries while they are folded one at a time.
+struct Newcomer {
+  uint32_t slot;
+  float length;
+  std::string name, key;
+};
+
+int textOrder(std::string_view a, std::string_view b) {
+  const int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// The full sorts' order on the first value, then the folded name.
+int newcomerOrder(StackOrder order, const Newcomer& a, float length, std::string_view key, std::string_view name) {
+  int c = 0;
+  if (order == StackOrder::Length) c = numberOrder(a.length, length);
+  if (order == StackOrder::Key) c = textOrder(a.key, key);
+  return c != 0 ? c : textOrder(a.name, name);
+}
+
+// Where each newcomer (in order) goes among slots 1 to m of a sorted stack:
+// before the slot given. Nothing when one would meet an equal entry, old or
+// new: equal entries are left in the order the quicksort gives them.
+std::optional<std::vector<uint32_t>> placesAmong(const SortStack& s, int32_t m, StackOrder order,
+                                                 std::vector<Newcomer>& newcomers) {
+  const auto before = [order](const Newcomer& a, const Newcomer& b) {
+    return newcomerOrder(order, a, b.length, b.key, b.name) < 0;
+  };
+  std::sort(newcomers.begin(), newcomers.end(), before);
+  for (std::size_t k = 1; k < newcomers.size(); ++k)
+    if (!before(newcomers[k - 1], newcomers[k])) return std::nullopt;
+  std::string name, key;
+  const auto compareTo = [&](const Newcomer& a, std::size_t slot) {
+    const SampleSortEntry& e = s[slot];
+    name.clear();
+    key.clear();
+    appendFolded(name, e.displayName);
+    if (order == StackOrder::Key) appendFolded(key, e.key);
+    return newcomerOrder(order, a, e.length, key, name);
+  };
+  std::vector<uint32_t> places;
+  places.reserve(newcomers.size());
+  std::size_t low = 1;
+  for (const Newcomer& a : newcomers) {
+    // The first sorted slot not before the newcomer; later newcomers go no earlier.
+    std::size_t high = static_cast<std::size_t>(m) + 1;
+    while (low < high) {
+      const std::size_t mid = low + (high - low) / 2;
+      if (compareTo(a, mid) > 0)
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    if (low <= static_cast<std::size_t>(m) && compareTo(a, low) == 0) return std::nullopt;
+    places.push_back(static_cast<uint32_t>(low));
+  }
+  return places;
+}
+
+// Moves the newcomers (slots m + 1 to the end) into their places, the
+// sorted entries after each place moving up once.
+void mergeInto(SortStack& s, int32_t m, const std::vector<Newcomer>& newcomers, const std::vector<uint32_t>& places) {
+  std::vector<SampleSortEntry> moving;
+  moving.reserve(newcomers.size());
+  for (const Newcomer& a : newcomers) moving.push_back(std::move(s[a.slot]));
+  std::size_t write = s.size() - 1;
+  std::size_t old = static_cast<std::size_t>(m);
+  for (std::size_t k = newcomers.size(); k-- > 0;) {
+    while (old >= places[k]) s[write--] = std::move(s[old--]);
+    s[write--] = std::move(moving[k]);
+  }
+}
+
+}  // namespace
+
+bool SampleCatalogue::mergeNewEntries() {
+  const int32_t n = static_cast<int32_t>(alphaStack.size()) - 1;
+  const int32_t m = sortedSlots_;
+  // Many new entries at once are sorted with the rest as at start-up.
+  if (m < 1 || m >= n || !lengthsOrdered_ || static_cast<int64_t>(n - m) * 8 > n) return false;
+  if (static_cast<int32_t>(sizeStack.size()) - 1 != n || static_cast<int32_t>(harmonyStack.size()) - 1 != n)
+    return false;
+  struct Plan {
+    SortStack* stack;
+    StackOrder order;
+    std::vector<Newcomer> newcomers;
+    std::vector<uint32_t> places;
+  };
+  std::array<Plan, 3> plans{{{&alphaStack, StackOrder::Name, {}, {}},
+                             {&sizeStack, StackOrder::Length, {}, {}},
+                             {&harmonyStack, StackOrder::Key, {}, {}}}};
+  // Every stack is planned before any moves: the stacks change together or not at all.
+  for (Plan& p : plans) {
+    for (auto slot = static_cast<uint32_t>(m) + 1; slot <= static_cast<uint32_t>(n); ++slot) {
+      const SampleSortEntry& e = (*p.stack)[slot];
+      if (std::isnan(e.length)) return false;
+      Newcomer a{slot, e.length, {}, {}};
+      appendFolded(a.name, e.displayName);
+      if (p.order == StackOrder::Key) appendFolded(a.key, e.key);
+      p.newcomers.push_back(std::move(a));
+    }
+    std::optional<std::vector<uint32_t>> places = placesAmong(*p.stack, m, p.order, p.newcomers);
+    if (!places) return false;
+    p.places = std::move(*places);
+  }
+  for (const Plan& p : plans) mergeInto(*p.stack, m, p.newcomers, p.places);
+  return true;
+}
+
 void SampleCatalogue::sortStacks() {
+  // Entries added since the last sort go straight to their places when none
+  // meets an equal entry: those places are then the ones a whole sort gives
+  // them, and a long catalogue takes in a sample without sorting it all again.
+  if (mergeNewEntries()) {
+    sortedSlots_ = static_cast<int32_t>(alphaStack.size()) - 1;
+    return;
+  }
   // AlphaSort, SizeSort and HarmonySort over slots 1 to n, then AlphaSortNow
   // with "size" and "harmony", in one pass per stack: each name folded once.
   const int32_t n = static_cast<int32_t>(alphaStack.size()) - 1;
+  sortedSlots_ = n;
+  lengthsOrdered_ =
+      std::none_of(sizeStack.begin(), sizeStack.end(), [](const SampleSortEntry& e) { return std::isnan(e.length); });
   const Ranks names = nameRanks(alphaStack);
   const Ranks sizeNames = nameRanksLike(sizeStack, alphaStack, names);
   const Ranks harmonyNames = nameRanksLike(harmonyStack, alphaStack, names);

@@ -111,7 +111,10 @@ class SampleCatalogue {
   void buildStacks();
   // Each stack reaches slot `item` and holds there what it sorts the record by.
   void putInStacks(int32_t item, const SampleRecord& record);
-  // The start-up's order: by name, length and key, then names inside equal lengths and keys.
+  // The start-up's order: by name, length and key, then names inside equal
+  // lengths and keys. Entries put in since the last sort are merged in when
+  // each has a place of its own; the stacks change only through putInStacks
+  // and the sorts.
   void sortStacks();
   void AlphaSort(int32_t low, int32_t high);
   void SizeSort(int32_t low, int32_t high);
@@ -126,5 +129,13 @@ class SampleCatalogue {
   bool writeFile(const std::function<bool(std::string_view)>& put) const;
 
  private:
+  // Merges the entries put in since the last sort into the sorted ones; false,
+  // with nothing moved, when they need a whole sort.
+  bool mergeNewEntries();
+
   int32_t count_ = 0;
+  // Slots 1 to this stand in the order of the last sort; those after it are new.
+  int32_t sortedSlots_ = 0;
+  // No length that orders with nothing (not a number) stood in the last sort.
+  bool lengthsOrdered_ = false;
 };

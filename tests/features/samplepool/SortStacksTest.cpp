@@ -295,3 +295,82 @@ TEST(SortStacks, LongStacksEndAsTheQuicksortLeavesThem) {
     EXPECT_EQ(itemsOf(cat.harmonyStack), itemsOf(harmony)) << names;
   }
 }
+
+namespace {
+
+struct Sorted {
+  SortStack alpha, size, harmony;
+};
+
+// The stacks as they stand, sorted whole by the literal quicksorts.
+Sorted sortedWhole(const SampleCatalogue& cat) {
+  Sorted s{cat.alphaStack, cat.sizeStack, cat.harmonyStack};
+  const auto n = int32_t(s.alpha.size()) - 1;
+  quicksortAsSpecified(s.alpha, 1, n, byName);
+  quicksortAsSpecified(s.size, 1, n, byLength);
+  quicksortAsSpecified(s.harmony, 1, n, byKey);
+  thenByNameAsSpecified(s.size, byLength);
+  thenByNameAsSpecified(s.harmony, byKey);
+  return s;
+}
+
+// What a stack shows: entries equal in all they hold cannot be told apart.
+std::vector<std::string> shownOf(const SortStack& stack) {
+  std::vector<std::string> out;
+  for (std::size_t i = 1; i < stack.size(); ++i)
+    out.push_back(std::string(stack[i].displayName) + "|" + std::to_string(stack[i].length) + "|" +
+                  std::string(stack[i].key));
+  return out;
+}
+
+}  // namespace
+
+// Samples added to a sorted catalogue, a few at a time, end where sorting the
+// whole catalogue again puts them: names of their own go straight to their
+// places, names equal to others (in or out of case) are sorted with the rest.
+TEST(SortStacks, AddedEntriesEndWhereAWholeSortPutsThem) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Sample>> batches;  // each added, then sorted
+  };
+  const std::vector<Case> cases = {
+      {"names of their own, one at a time",
+       {{{"Aa", 8, "C"}}, {{"zz", 4, ""}}, {{"Loop 17x", 16, "c"}}, {{"ドラム ループ", 4, "D"}}, {{"طبلة", 8, "E"}}}},
+      {"several at once, in and out of order",
+       {{{"Éclair", 4, "d"}, {"bass 2", 8, "C"}, {"Bass 1", 8, "C"}, {"éclat", 4, "D"}}}},
+      {"a name an old one has but for case", {{{"LOOP 3", 4, "C"}}, {{"loop 3", 8, "D"}}}},
+      {"new names equal among themselves", {{{"Twin", 4, "C"}, {"twin", 4, "C"}}}},
+      {"names left by deleted samples", {{{"Gone", 8, "c"}}, {{"", 8, "c"}}, {{"Gonf", 8, "c"}}}},
+      {"too many at once to merge", {std::vector<Sample>(12, Sample{"Many", 4, "C"})}},
+  };
+  const std::vector<std::string> keys = {"C", "c", "D", "", "E"};
+  for (const Case& c : cases) {
+    SampleCatalogue cat;
+    const auto add = [&](const std::string& name, float length, const std::string& key) {
+      SampleRecord r;
+      r.number = 21500;
+      r.name = "n";
+      r.length = length;
+      r.key = key;
+      const int32_t item = cat.append(r);
+      cat.sampleTable[std::size_t(item)].displayName = name;
+      return item;
+    };
+    for (int32_t i = 0; i < 40; ++i) add("Loop " + std::to_string(i * 7 % 40), float(4 << (i % 3)), keys[i % 5]);
+    // Deleted samples leave their names, and empty ones, in the stacks.
+    for (const char* left : {"Gone", "Gone", "", ""}) add(left, 8, "c");
+    cat.buildStacks();
+    cat.sortStacks();
+    for (std::size_t b = 0; b < c.batches.size(); ++b) {
+      for (const Sample& s : c.batches[b]) {
+        const int32_t item = add(s.name, s.length, s.key);
+        cat.putInStacks(item, cat.sampleTable[std::size_t(item)]);
+      }
+      const Sorted whole = sortedWhole(cat);
+      cat.sortStacks();
+      EXPECT_EQ(shownOf(cat.alphaStack), shownOf(whole.alpha)) << c.what << ", batch " << b;
+      EXPECT_EQ(shownOf(cat.sizeStack), shownOf(whole.size)) << c.what << ", batch " << b;
+      EXPECT_EQ(shownOf(cat.harmonyStack), shownOf(whole.harmony)) << c.what << ", batch " << b;
+    }
+  }
+}
