@@ -137,3 +137,39 @@ void BM_SortAfterOneNewSample(benchmark::State& state) {
   perRecord(state);
 }
 BENCHMARK(BM_SortAfterOneNewSample)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One sound taken into the pool as a drop or a recording takes it: the file
+// measured, the record stored, the stacks sorted and the catalogue written
+// back (no category shown). Each round takes in a file of its own.
+void BM_TakeInOneSound(benchmark::State& state) {
+  Setup& installation = setup(int(state.range(0)));
+  Pool p;
+  p.pool.samples.InitSampleDatabase();
+  // Half a second of silence, 16-bit stereo 44.1 kHz.
+  const uint32_t bytes = 22050 * 4;
+  std::string wave = "RIFF";
+  const auto le32 = [&wave](uint32_t v) {
+    for (int b = 0; b < 4; ++b) wave += char(v >> (8 * b) & 0xFF);
+  };
+  le32(bytes + 36);
+  wave += "WAVEfmt ";
+  le32(16);
+  wave += std::string("\x01\x00\x02\x00", 4);
+  le32(44100);
+  le32(176400);
+  wave += std::string("\x04\x00\x10\x00", 4);
+  wave += "data";
+  le32(bytes);
+  wave += std::string(bytes, '\0');
+  int taken = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = "C:\\QSB\\Neuer Klang " + std::to_string(taken++) + ".wav";
+    plat::files::writeAll(path, wave);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(p.pool.samples.InsertNewSample(path, true, "", 0));
+  }
+  if (p.pool.samples.catalogue.count() != int(state.range(0)) + taken) state.SkipWithError("a sound was not taken in");
+  installation.records = 0;  // the catalogue on disk grew: written anew when next asked for
+}
+BENCHMARK(BM_TakeInOneSound)->Arg(30000)->Arg(1000000)->Iterations(8)->Unit(benchmark::kMillisecond);

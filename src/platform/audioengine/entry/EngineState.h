@@ -329,8 +329,9 @@ void redrawArranger();
 void redrawArchive();
 // The sample list changed under a pointer resting on it: its tip follows what lies there now.
 void followArchiveHover();
-// The sample list drawn again only if what shows of it changed.
-void archiveChanged();
+// Row `row` of the sample list was added or took a clip: the list is drawn
+// again only if what shows of it changed.
+void archiveRowGrew(std::size_t row);
 // The lines the name of clip `index` of a row of the sample list takes: one
 // where it fits its clip, else two of a smaller face, the second of which may
 // run on over the free row to the clip's right (up to the next clip or the

@@ -437,8 +437,9 @@ int32_t CreateArchiveView(char* layoutFile, int32_t left, int32_t top, int32_t w
 
 int32_t CreateArchiveTrack() {
   logCall("CreateArchiveTrack", {});
-  state().archiveRows.emplace_back();
-  detail::archiveChanged();
+  detail::State& s = state();
+  s.archiveRows.emplace_back();
+  detail::archiveRowGrew(s.archiveRows.size() - 1);
   return 0;
 }
 
@@ -459,7 +460,7 @@ int32_t CreateArchiveClip(int32_t ownFile, int32_t is3D, char* name, char* file,
   c.bars = std::max(1, barsInPool);
   c.group = group;
   s.archiveRows.back().push_back(std::move(c));
-  detail::archiveChanged();
+  detail::archiveRowGrew(s.archiveRows.size() - 1);
   return 0;
 }
 

@@ -487,13 +487,18 @@ uint64_t arrangerLook(const State& s, const Surface& surface) {
   return look.value();
 }
 
+// How many rows of the list a surface of its height shows, the last one maybe in part.
+std::size_t archiveRowsShown(const Surface& surface) {
+  return static_cast<std::size_t>(std::max(0, surface.height() - 1) / kArchiveRowHeight + 1);
+}
+
 uint64_t archiveLook(const State& s, const Surface& surface) {
   Look look = lookOf(s.archive, surface);
   look << s.archiveFirstRow;
   // Only the rows that show: a category of many thousand entries is filled a
   // clip at a time, and each clip looks whether the picture changed.
   const auto first = static_cast<std::size_t>(std::max(0, s.archiveFirstRow));
-  const auto shown = static_cast<std::size_t>(std::max(0, surface.height() - 1) / kArchiveRowHeight + 1);
+  const std::size_t shown = archiveRowsShown(surface);
   for (std::size_t r = first; r < s.archiveRows.size() && r - first < shown; ++r) {
     const auto& row = s.archiveRows[r];
     look << row.size();
@@ -608,7 +613,16 @@ std::vector<std::string> archiveLabelLines(const std::vector<ArchiveClip>& row, 
 
 void redrawArranger() { drawArranger(true); }
 void redrawArchive() { drawArchive(true); }
-void archiveChanged() { drawArchive(false); }
+void archiveRowGrew(std::size_t row) {
+  // A row below those shown changes nothing on screen: most of a long
+  // category is filled there, and looking at the shown rows for each of its
+  // entries was a large part of showing it.
+  const State& s = state();
+  const Surface* surface = canvas(s.archive);
+  const auto first = static_cast<std::size_t>(std::max(0, s.archiveFirstRow));
+  if (surface != nullptr && (row < first || row - first >= archiveRowsShown(*surface))) return;
+  drawArchive(false);
+}
 
 namespace {
 
