@@ -617,10 +617,13 @@ int newcomerOrder(StackOrder order, const Newcomer& a, float length, std::string
 }
 
 // Where each newcomer (in order) goes among slots 1 to m of a sorted stack:
-// before the slot given. Nothing when one would meet an equal entry, old or
-// new: equal entries are left in the order the quicksort gives them.
+// before the slot given. Nothing when one would meet an equal entry that
+// `shows`, old or new: equal entries are left in the order the quicksort
+// gives them. Those of deleted samples show nowhere, and a newcomer goes
+// before them.
+template <class Shows>
 std::optional<std::vector<uint32_t>> placesAmong(const SortStack& s, int32_t m, StackOrder order,
-                                                 std::vector<Newcomer>& newcomers) {
+                                                 std::vector<Newcomer>& newcomers, Shows shows) {
   const auto before = [order](const Newcomer& a, const Newcomer& b) {
     return newcomerOrder(order, a, b.length, b.key, b.name) < 0;
   };
@@ -649,7 +652,8 @@ std::optional<std::vector<uint32_t>> placesAmong(const SortStack& s, int32_t m, 
       else
         high = mid;
     }
-    if (low <= static_cast<std::size_t>(m) && compareTo(a, low) == 0) return std::nullopt;
+    for (std::size_t k = low; k <= static_cast<std::size_t>(m) && compareTo(a, k) == 0; ++k)
+      if (shows(s[k])) return std::nullopt;
     places.push_back(static_cast<uint32_t>(low));
   }
   return places;
@@ -687,6 +691,7 @@ bool SampleCatalogue::mergeNewEntries() {
   std::array<Plan, 3> plans{{{&alphaStack, StackOrder::Name, {}, {}},
                              {&sizeStack, StackOrder::Length, {}, {}},
                              {&harmonyStack, StackOrder::Key, {}, {}}}};
+  const auto shows = [this](const SampleSortEntry& e) { return record(e.item) != nullptr; };
   // Every stack is planned before any moves: the stacks change together or not at all.
   for (Plan& p : plans) {
     for (auto slot = static_cast<uint32_t>(m) + 1; slot <= static_cast<uint32_t>(n); ++slot) {
@@ -697,7 +702,7 @@ bool SampleCatalogue::mergeNewEntries() {
       if (p.order == StackOrder::Key) appendFolded(a.key, e.key);
       p.newcomers.push_back(std::move(a));
     }
-    std::optional<std::vector<uint32_t>> places = placesAmong(*p.stack, m, p.order, p.newcomers);
+    std::optional<std::vector<uint32_t>> places = placesAmong(*p.stack, m, p.order, p.newcomers, shows);
     if (!places) return false;
     p.places = std::move(*places);
   }
@@ -707,8 +712,9 @@ bool SampleCatalogue::mergeNewEntries() {
 
 void SampleCatalogue::sortStacks() {
   // Entries added since the last sort go straight to their places when none
-  // meets an equal entry: those places are then the ones a whole sort gives
-  // them, and a long catalogue takes in a sample without sorting it all again.
+  // meets an equal entry of a sample still there: the list then shows them
+  // where a whole sort puts them, and a long catalogue takes in a sample (or
+  // one moved to another group) without sorting it all again.
   if (mergeNewEntries()) {
     sortedSlots_ = static_cast<int32_t>(alphaStack.size()) - 1;
     return;

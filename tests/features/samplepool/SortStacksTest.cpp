@@ -314,24 +314,27 @@ Sorted sortedWhole(const SampleCatalogue& cat) {
   return s;
 }
 
-// What a stack shows: entries equal in all they hold cannot be told apart.
-std::vector<std::string> shownOf(const SortStack& stack) {
+// What the list shows of a stack: the entries of samples still there.
+std::vector<std::string> shownOf(const SampleCatalogue& cat, const SortStack& stack) {
   std::vector<std::string> out;
   for (std::size_t i = 1; i < stack.size(); ++i)
-    out.push_back(std::string(stack[i].displayName) + "|" + std::to_string(stack[i].length) + "|" +
-                  std::string(stack[i].key));
+    if (cat.record(stack[i].item) != nullptr)
+      out.push_back(std::string(stack[i].displayName) + "|" + std::to_string(stack[i].length) + "|" +
+                    std::string(stack[i].key));
   return out;
 }
 
 }  // namespace
 
-// Samples added to a sorted catalogue, a few at a time, end where sorting the
-// whole catalogue again puts them: names of their own go straight to their
-// places, names equal to others (in or out of case) are sorted with the rest.
+// Samples added to a sorted catalogue, a few at a time, show where sorting
+// the whole catalogue again puts them: names of their own, or of deleted
+// samples only, go straight to their places; names equal to others still
+// there (in or out of case) are sorted with the rest.
 TEST(SortStacks, AddedEntriesEndWhereAWholeSortPutsThem) {
   struct Case {
     const char* what;
     std::vector<std::vector<Sample>> batches;  // each added, then sorted
+    std::vector<std::string> deletedFirst;     // samples deleted before the first batch
   };
   const std::vector<Case> cases = {
       {"names of their own, one at a time",
@@ -340,7 +343,10 @@ TEST(SortStacks, AddedEntriesEndWhereAWholeSortPutsThem) {
        {{{"Éclair", 4, "d"}, {"bass 2", 8, "C"}, {"Bass 1", 8, "C"}, {"éclat", 4, "D"}}}},
       {"a name an old one has but for case", {{{"LOOP 3", 4, "C"}}, {{"loop 3", 8, "D"}}}},
       {"new names equal among themselves", {{{"Twin", 4, "C"}, {"twin", 4, "C"}}}},
-      {"names left by deleted samples", {{{"Gone", 8, "c"}}, {{"", 8, "c"}}, {{"Gonf", 8, "c"}}}},
+      {"names left by deleted samples", {{{"Gone", 4, "D"}}, {{"", 16, "E"}}, {{"Gonf", 8, "c"}}}},
+      {"a sample taken out and put back under its name, as a move to another group does",
+       {{{"Loop 5", 8, "E"}}, {{"Loop 6", 4, "c"}}},
+       {"Loop 5", "Loop 6"}},
       {"too many at once to merge", {std::vector<Sample>(12, Sample{"Many", 4, "C"})}},
   };
   const std::vector<std::string> keys = {"C", "c", "D", "", "E"};
@@ -357,10 +363,15 @@ TEST(SortStacks, AddedEntriesEndWhereAWholeSortPutsThem) {
       return item;
     };
     for (int32_t i = 0; i < 40; ++i) add("Loop " + std::to_string(i * 7 % 40), float(4 << (i % 3)), keys[i % 5]);
-    // Deleted samples leave their names, and empty ones, in the stacks.
-    for (const char* left : {"Gone", "Gone", "", ""}) add(left, 8, "c");
+    std::vector<int32_t> deleted;
+    for (const char* left : {"Gone", "Gone", "", ""}) deleted.push_back(add(left, 8, "c"));
     cat.buildStacks();
     cat.sortStacks();
+    // Deleted samples leave their names, and empty ones, in the stacks.
+    for (const int32_t item : deleted) cat.retire(item);
+    for (const std::string& name : c.deletedFirst)
+      for (int32_t item = 1; item <= cat.count(); ++item)
+        if (cat.record(item) != nullptr && cat.record(item)->displayName == name) cat.retire(item);
     for (std::size_t b = 0; b < c.batches.size(); ++b) {
       for (const Sample& s : c.batches[b]) {
         const int32_t item = add(s.name, s.length, s.key);
@@ -368,9 +379,9 @@ TEST(SortStacks, AddedEntriesEndWhereAWholeSortPutsThem) {
       }
       const Sorted whole = sortedWhole(cat);
       cat.sortStacks();
-      EXPECT_EQ(shownOf(cat.alphaStack), shownOf(whole.alpha)) << c.what << ", batch " << b;
-      EXPECT_EQ(shownOf(cat.sizeStack), shownOf(whole.size)) << c.what << ", batch " << b;
-      EXPECT_EQ(shownOf(cat.harmonyStack), shownOf(whole.harmony)) << c.what << ", batch " << b;
+      EXPECT_EQ(shownOf(cat, cat.alphaStack), shownOf(cat, whole.alpha)) << c.what << ", batch " << b;
+      EXPECT_EQ(shownOf(cat, cat.sizeStack), shownOf(cat, whole.size)) << c.what << ", batch " << b;
+      EXPECT_EQ(shownOf(cat, cat.harmonyStack), shownOf(cat, whole.harmony)) << c.what << ", batch " << b;
     }
   }
 }
