@@ -216,10 +216,13 @@ bool SampleCatalogue::writeFile(const std::function<bool(std::string_view)>& put
 void SampleCatalogue::buildStacks() {
   const auto n = static_cast<std::size_t>(count_);
   sortedSlots_ = 0;
+  // Room for as many items as the table has room for: a sample added later
+  // does not move a long catalogue's stacks (until the table itself moves).
+  const std::size_t room = std::max(n + 1, sampleTable.capacity());
   for (SortStack* s : {&alphaStack, &sizeStack, &harmonyStack}) {
     s->clear();
     s->shrink_to_fit();
-    s->reserve(n + 1);
+    s->reserve(room);
     plat::files::preferLargePages(s->data(), s->capacity() * sizeof(SampleSortEntry));
     s->emplace_back();
   }
