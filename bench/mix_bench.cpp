@@ -1,6 +1,6 @@
 // Saving and loading a mix of 64 tracks with 1,000 clips through the mix
 // container and the simulated engine: with the song's eight user samples
-// embedded and without.
+// embedded and without, the first of them one second long or an hour.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -51,7 +51,7 @@ class Side : public MediaNeighbours {
 
 // A started engine holding the song, and a mix container over it.
 struct Setup {
-  Setup() {
+  explicit Setup(int firstSeconds = 1) {
     root = std::filesystem::temp_directory_path() / "quelbo-mix-bench";
     std::filesystem::remove_all(root);
     for (const char* f : {"c/Quelbo/Morvel4/Program", "c/Mix", "c/Samples"})
@@ -65,6 +65,14 @@ struct Setup {
     for (std::size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = int16_t((i * 37) % 20000 - 10000);
     for (int i = 0; i < kUserSamples; ++i)
       plat::media::writeWaveFile("C:\\Samples\\user" + std::to_string(i) + ".wav", pcm);
+    if (firstSeconds > 1) {
+      plat::media::Pcm16 first;
+      first.rate = 44100;
+      first.channels = 2;
+      first.samples.resize(std::size_t(firstSeconds) * 44100 * 2);
+      for (std::size_t i = 0; i < first.samples.size(); ++i) first.samples[i] = pcm.samples[i % pcm.samples.size()];
+      plat::media::writeWaveFile("C:\\Samples\\user0.wav", first);
+    }
     proxy.setNeighbours(&catalogue);
     proxy.appState().ProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
     proxy.R_DoAudioProxyInit();
@@ -96,19 +104,29 @@ struct Setup {
 };
 
 void BM_SaveMix(benchmark::State& state) {
-  Setup s;
+  Setup s(int(state.range(1)));
   s.side.embed = state.range(0) != 0;
   for (auto _ : state) benchmark::DoNotOptimize(s.mix->SaveFinalMix("C:\\Mix\\bench.mix", "Author", "Title", 1));
   state.counters["bytes"] = double(plat::files::fileLength("C:\\Mix\\bench.mix"));
 }
-BENCHMARK(BM_SaveMix)->ArgName("embedded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveMix)
+    ->ArgNames({"embedded", "first_seconds"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 3600})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LoadMix(benchmark::State& state) {
-  Setup s;
+  Setup s(int(state.range(1)));
   s.side.embed = state.range(0) != 0;
   s.mix->SaveFinalMix("C:\\Mix\\bench.mix", "Author", "Title", 1);
   for (auto _ : state) benchmark::DoNotOptimize(s.mix->ReadPersistenz("C:\\Mix\\bench.mix", false));
 }
-BENCHMARK(BM_LoadMix)->ArgName("embedded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMix)
+    ->ArgNames({"embedded", "first_seconds"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 3600})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
