@@ -24,6 +24,8 @@
 #include "support/TempDir.h"
 #include "support/WaveFiles.h"
 #include "features/message/qb_Message.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "platform/text/Text.h"
 
 using namespace programtest;
 
@@ -92,6 +94,20 @@ class MixFiles : public DemoSongProgramTest {
     if (!typed.empty()) input += "type " + typed + "\nkey down RETURN\nkey up RETURN\nwait 200\n";
     script(input);
     ASSERT_TRUE(runFor(1000));
+  }
+  // The save dialog with its switch for embedding own samples on, the name typed, and `then`.
+  void saveEmbedding(const std::string& path, const std::string& then) {
+    menuEntry(2);
+    const plat::gui::Hwnd box = dialog("MA_UNIDLG_SAVEMIX", "Save mix");
+    ASSERT_NE(box, 0u);
+    if (!arranger().saveImports) {
+      const plat::Rect r = plat::gui::ws().windowRect(box);
+      script("click " + at({r.left + 100 + 10 + 8, r.top + 290 + 60 + 10}) + "\nwait 100\n");
+      ASSERT_TRUE(runFor(200));
+      ASSERT_TRUE(arranger().saveImports) << "the switch for embedding samples";
+    }
+    script("type " + path + "\nkey down RETURN\nkey up RETURN\n" + then);
+    ASSERT_TRUE(runFor(3000));
   }
   // Every name and folder the song carries, and the name shown.
   using Names = std::vector<std::string>;
@@ -281,27 +297,13 @@ TEST_F(MixFiles, ALongSaveShowsItsProgressAndCancelKeepsTheOldFile) {
   const plat::Point cancel = progressCancelButton();
   const std::string old = "an older mix, kept when the new save is stopped";
   const auto listing = [&] { return namesIn(host("Mixe")); };
-  // The save dialog with its switch for embedding samples on, the name typed, and `then`.
-  const auto saveAs = [&](const std::string& path, const std::string& then) {
-    menuEntry(2);
-    const plat::gui::Hwnd box = dialog("MA_UNIDLG_SAVEMIX", "Save mix");
-    ASSERT_NE(box, 0u);
-    if (!arranger().saveImports) {
-      const plat::Rect r = plat::gui::ws().windowRect(box);
-      script("click " + at({r.left + 100 + 10 + 8, r.top + 290 + 60 + 10}) + "\nwait 100\n");
-      ASSERT_TRUE(runFor(200));
-      ASSERT_TRUE(arranger().saveImports) << "the switch for embedding samples";
-    }
-    script("type " + path + "\nkey down RETURN\nkey up RETURN\n" + then);
-    ASSERT_TRUE(runFor(3000));
-  };
   const auto saveTwice = [&](const std::string& name) {
     const std::string path = "C:\\Quelbo\\Mixe\\" + name + ".mix";
     const std::filesystem::path file = host("Mixe/" + name + ".mix");
     const VerlaufForm& window = main->services().windows.progressWindow();
     ASSERT_TRUE(plat::files::writeAll(path, old));
     const std::vector<std::string> before = listing();
-    saveAs(path, "wait 600\nclick " + at(cancel) + "\nwait 300\n");
+    saveEmbedding(path, "wait 600\nclick " + at(cancel) + "\nwait 300\n");
     EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
     EXPECT_GT(window.awert, 0.05) << "the bar did not move";
     EXPECT_FALSE(window.loaded());
@@ -310,7 +312,7 @@ TEST_F(MixFiles, ALongSaveShowsItsProgressAndCancelKeepsTheOldFile) {
     EXPECT_FALSE(noticeShown()) << "a stopped save is no failure to tell of";
     EXPECT_NE(main->state().CurrentMixPath, path) << "the song took the name of a mix not saved";
 
-    saveAs(path, "wait 2500\n");
+    saveEmbedding(path, "wait 2500\n");
     EXPECT_FALSE(window.CancelClick);
     EXPECT_FALSE(window.loaded()) << "the window went with the end of the save";
     EXPECT_FALSE(noticeShown());
@@ -324,6 +326,51 @@ TEST_F(MixFiles, ALongSaveShowsItsProgressAndCancelKeepsTheOldFile) {
   saveTwice("أغنية طويلة جدا مع تسجيل طويل محفوظ");
   restart();
   saveTwice("とても長い曲 mit einer langen Aufnahme und Umlauten äöü");
+}
+
+// A mix saved with its own samples in it opens where their files are gone
+// (another machine, a cleaned disk): each sample comes out into the folder
+// for them, enters the pool and plays in its clips. Opened again, and on the
+// next day's start, the samples come out once.
+TEST_F(MixFiles, AMixWithItsSamplesInItOpensWhereTheirFilesAreGone) {
+  testsupport::TempDir outside;
+  const std::string stem = "ドラム ループ mit einem langen Namen طبلة";
+  const std::filesystem::path sound = outside.path() / (stem + ".wav");
+  ASSERT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 2));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  addClip(4, sound);
+  const std::vector<ae::Clip> song = clips();
+  const std::string path = "C:\\Quelbo\\Mix\\mitgenommen.mix";
+  saveEmbedding(path, "wait 500\n");
+  ASSERT_EQ(main->state().CurrentMixPath, path);
+  std::filesystem::remove(sound);
+  const std::string extracted = "C:\\Quelbo\\MIXWAVES\\" + stem + ".wav";
+  std::vector<std::string> samplesFolder = namesIn(host("MIXWAVES"));
+  samplesFolder.push_back(stem + ".wav");
+  std::sort(samplesFolder.begin(), samplesFolder.end());
+  const auto openIt = [&] {
+    menuEntry(1);
+    ASSERT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
+    typeName(path);
+    ASSERT_TRUE(runFor(300));
+    const std::vector<ae::Clip> now = clips();
+    EXPECT_EQ(placed(now), placed(song));
+    const auto own =
+        std::find_if(now.begin(), now.end(), [&](const ae::Clip& c) { return c.sound.name.find("ドラム") == 0; });
+    ASSERT_NE(own, now.end());
+    EXPECT_TRUE(plat::text::equalsNoCase(own->sound.file, extracted)) << own->sound.file;
+    const SampleCatalogue& catalogue = main->features().find<qb_SamplePool>()->samples.catalogue;
+    const SampleRecord* r = catalogue.record(catalogue.find(own->sound.name));
+    ASSERT_NE(r, nullptr) << "the sample is not in the pool";
+    EXPECT_TRUE(plat::text::equalsNoCase(r->file.view(), extracted)) << r->file.str();
+    EXPECT_EQ(namesIn(host("MIXWAVES")), samplesFolder) << "one copy of the sample";
+    EXPECT_FALSE(noticeShown());
+  };
+  openIt();
+  openIt();
+  restart();
+  openIt();
 }
 
 TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
