@@ -64,8 +64,10 @@ void qb_Mix::setNeighbours(MediaNeighbours* neighbours) {
   neighbours_ = neighbours != nullptr ? neighbours : &unanswered_;
 }
 
-std::string qb_Mix::programFile(std::string_view name) const {
-  return proxy_.appState().ProgramFolder + std::string(name);
+std::string qb_Mix::workFile(std::string_view name) const {
+  // In the user's temporary folder: a program folder one may not write into
+  // (an installation for all users) must not stop a save into one's own folder.
+  return files::tempFolder() + std::string(name);
 }
 
 std::string qb_Mix::extractionFolder() const {
@@ -240,9 +242,9 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
                           const std::function<bool(double)>& goOn) {
   if (Path.empty()) return false;
   const MCToolBox2& tb = foundation_.toolBox2;
-  const std::string saved = programFile("mix1.tmp");
-  const std::string moved = programFile("mix1.mix");
-  const std::string cleaned = programFile("mix5.mix");
+  const std::string saved = workFile("mix1.tmp");
+  const std::string moved = workFile("mix1.mix");
+  const std::string cleaned = workFile("mix5.mix");
 
   tb.WaitKill(saved);
   proxy_.R_SaveMix(saved, newMix == 1 ? 1 : 0);

@@ -6,9 +6,9 @@
 // label, author and title of a mix file for the load dialog.
 //
 // It keeps nothing between calls: each member works on the path it is given,
-// on fixed temporary files in the program folder ("mix1.tmp", "mix1.mix" and
-// "mix5.mix" while saving; loading hands the engine its part as "mix4.tmp"
-// held in memory), the settings store and the engine.
+// on fixed working files in the user's temporary folder ("mix1.tmp",
+// "mix1.mix" and "mix5.mix" while saving; loading hands the engine its part
+// as "mix4.tmp" held in memory), the settings store and the engine.
 //
 // A damaged or foreign file is refused whole, with the program's message
 // ("M_MIX_DAMAGED"); a save that cannot complete leaves the old file as it
@@ -59,7 +59,7 @@ class qb_Mix {
   std::string extractionFolder() const;
 
  private:
-  std::string programFile(std::string_view name) const;
+  std::string workFile(std::string_view name) const;
   std::string headerArea(std::string_view path) const;
   bool readParts(std::string_view fileName, mixfile::Parts& parts);
   // Whether samples went into the engine's file; `stopped` when `goOn` said no.

@@ -104,8 +104,7 @@ TEST_F(MixContainer, SavedBytesFollowTheLayout) {
   EXPECT_EQ(le32(b, 544 + l5 + l7), 0);
   EXPECT_EQ(b.substr(548 + l5 + l7), engine);
   // Nothing of the save's temporary files stays behind.
-  for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix", "mix2.temp"})
-    EXPECT_FALSE(files::fileExists(std::string(kProgram) + name)) << name;
+  for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix", "mix2.temp"}) EXPECT_FALSE(leftBehind(name)) << name;
 }
 
 // The waves ride behind the engine's data: "QBWAVES1", the count, per wave
@@ -153,8 +152,7 @@ TEST_F(MixContainer, EmbeddedSamplesFollowTheLayout) {
   EXPECT_EQ(le32(b, texts - 8), static_cast<int32_t>(engine.size() + section.size()) - 1);
   EXPECT_EQ(b.substr(texts, engine.size()), engine);
   EXPECT_TRUE(b.substr(texts + engine.size()) == section);  // not printed: mostly samples
-  for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix"})
-    EXPECT_FALSE(files::fileExists(std::string(kProgram) + name)) << name;
+  for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix"}) EXPECT_FALSE(leftBehind(name)) << name;
 }
 
 TEST_F(MixContainer, ThousandByteEnginePartExamples) {
@@ -395,6 +393,52 @@ TEST_F(MixContainer, DamagedMixIsRefusedWhole) {
   EXPECT_TRUE(messages().empty());
 }
 
+// A program folder no one may write into (an installation for all users)
+// stops no save into a folder of one's own, with samples embedded or not.
+TEST_F(MixContainer, AProgramFolderNoOneMayWriteIntoStopsNoSave) {
+  makeSong();
+  const std::filesystem::path program = files::toHost(kProgram);
+  std::filesystem::create_directories(program);
+  std::filesystem::permissions(
+      program,
+      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+      std::filesystem::perm_options::remove);
+  for (const bool embed : {false, true}) {
+    side_.embed = embed;
+    EXPECT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "Zweite", 1)) << embed;
+    EXPECT_EQ(mix_.ReadTitel("C:\\Mix\\song.mix"), "Zweite");
+    EXPECT_EQ(read("C:\\Mix\\song.mix").find("QBWAVEND") != std::string::npos, embed);
+    for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix"}) EXPECT_FALSE(leftBehind(name)) << name;
+  }
+  EXPECT_TRUE(messages().empty());
+  std::filesystem::permissions(program, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
+// A save stopped between its pieces leaves the old mix, nothing behind and
+// nothing said, wherever it stops.
+TEST_F(MixContainer, AStoppedSaveLeavesTheOldMix) {
+  makeSong();
+  side_.embed = true;
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "First", 1));
+  const std::string good = read("C:\\Mix\\song.mix");
+  int pieces = 0;
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\other.mix", "Anna", "Second", 1, [&](double) { return ++pieces > 0; }));
+  ASSERT_GT(pieces, 1);
+  for (int stopAt = 1; stopAt <= pieces; ++stopAt) {
+    int asked = 0;
+    double last = 0.0;
+    EXPECT_FALSE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "Second", 1, [&](double done) {
+      EXPECT_GE(done, last);
+      last = done;
+      return ++asked < stopAt;
+    })) << stopAt;
+    EXPECT_EQ(read("C:\\Mix\\song.mix"), good) << stopAt;
+    for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix"}) EXPECT_FALSE(leftBehind(name)) << name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp_.path() / "c" / "Mix"), {}), 2) << stopAt;
+  }
+  EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(MixContainer, FailedSaveKeepsTheGoodMixAndSaysSo) {
   makeSong();
   ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "First", 1));
@@ -416,8 +460,7 @@ TEST_F(MixContainer, FailedSaveKeepsTheGoodMixAndSaysSo) {
   std::filesystem::create_directories(temp_.path() / "c" / "Mix" / "folder.mix");
   EXPECT_FALSE(mix_.SaveFinalMix("C:\\Mix\\folder.mix", "", "", 1));
   EXPECT_EQ(messages().size(), 1u);
-  for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix"})
-    EXPECT_FALSE(files::fileExists(std::string(kProgram) + name)) << name;
+  for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix"}) EXPECT_FALSE(leftBehind(name)) << name;
 
   // A save that works replaces the old mix whole.
   EXPECT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "Second", 1));

@@ -98,6 +98,11 @@ class MixFixture : public ::testing::Test {
     plat::files::readAll(winPath, bytes);
     return bytes;
   }
+  // A save's working file left behind, where the program keeps them or in its program folder.
+  static bool leftBehind(const char* name) {
+    return plat::files::fileExists(plat::files::tempFolder() + name) ||
+           plat::files::fileExists(std::string(kProgram) + name);
+  }
   // The messages the dialog scene was asked to show.
   std::vector<std::string> messages() const {
     std::vector<std::string> out;

@@ -373,6 +373,47 @@ TEST_F(MixFiles, AMixWithItsSamplesInItOpensWhereTheirFilesAreGone) {
   openIt();
 }
 
+// Installed for all users, the program's own folder takes no writes: the
+// song is saved into the mix folder all the same, each time, with its
+// samples in it or not, and on the next day's start.
+TEST_F(MixFiles, AProgramFolderNoOneMayWriteIntoStopsNoSave) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const auto lockProgramFolder = [&] {
+    std::filesystem::permissions(host("Morvel4/Program"),
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+  };
+  lockProgramFolder();
+  const std::string path = "C:\\Quelbo\\Mix\\Alle Nutzer – 全員の曲.mix";
+  const auto saveTwice = [&](int bar) {
+    for (const bool embedding : {false, true}) {
+      addClip(bar + (embedding ? 1 : 0));
+      const std::size_t clipsNow = clips().size();
+      if (embedding)
+        saveEmbedding(path, "wait 500\n");
+      else
+        fileMenu(4, path);
+      EXPECT_FALSE(noticeShown()) << textShown("DB_LABEL2");
+      if (noticeShown()) answerNotice();
+      EXPECT_EQ(main->state().CurrentMixPath, path);
+      mixfile::Parts parts;
+      ASSERT_TRUE(mixfile::parse(bytes(host("Mix/Alle Nutzer – 全員の曲.mix")), parts)) << "the mix was not written";
+      ae::MixDocument saved;
+      ASSERT_TRUE(ae::parseMix(parts.engine, saved));
+      EXPECT_EQ(saved.song.clips.size(), clipsNow) << "the mix saved is not the song";
+    }
+  };
+  saveTwice(10);
+  // Ended once with its settings written, as the installer's own first start would.
+  std::filesystem::permissions(host("Morvel4/Program"), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  restart();
+  lockProgramFolder();
+  saveTwice(14);
+}
+
 TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   std::filesystem::create_directories(host("Locked"));
   ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Locked\\old.mix", "the old mix"));
