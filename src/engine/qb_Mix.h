@@ -14,6 +14,7 @@
 // ("M_MIX_DAMAGED"); a save that cannot complete leaves the old file as it
 // was and says so ("M_MIX_NOT_SAVED").
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ class qb_AudioProxy;
 class FoundationContext;
 namespace mixfile {
 struct Parts;
+struct EnginePart;
+}  // namespace mixfile
+namespace plat::files {
+class FileReader;
 }
 
 class qb_Mix {
@@ -56,9 +61,12 @@ class qb_Mix {
  private:
   std::string programFile(std::string_view name) const;
   std::string headerArea(std::string_view path) const;
-  bool readParts(std::string_view fileName, mixfile::Parts& parts);
+  // Reads the mix's parts but the engine's, which it only finds, through `in`
+  // (opened here): a long engine part with its samples is never read whole.
+  bool readParts(std::string_view fileName, std::shared_ptr<const plat::files::FileReader>& in, mixfile::Parts& parts,
+                 mixfile::EnginePart& engine);
   bool embedImports(const std::string& engineFile);
-  void extractImports(const std::string& engineFile);
+  void extractImports(std::string_view fileName, const mixfile::EnginePart& engine);
   int32_t catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath);
   void showMessage(std::string_view textKey, std::string_view path);
   void trace(std::string_view line);
