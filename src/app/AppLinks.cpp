@@ -278,6 +278,16 @@ MCPersistanceMaster2& MixLink::persistence() {
   MCPersistanceMaster2* store = main_.app().persistenceMaster;
   return store != nullptr ? *store : MediaNeighbours::persistence();
 }
+bool MixLink::saveImports() {
+  const ArrangerController* a = arranger(main_);
+  return a != nullptr && a->saveImports;
+}
+int32_t MixLink::InsertNewSample(std::string_view wavePath) {
+  // Sorted into the pool and written to the catalogue at once, as any sample taken in.
+  return samplePool(main_).AddSample(std::string(wavePath));
+}
+void MixLink::ChangePool(std::string_view sceneName) { samplePool(main_).ChangePool(std::string(sceneName), true); }
+std::string MixLink::actualScene() { return main_.organizer().actualScene(); }
 
 void AppLinks::registerAll(ProgramServices& services) {
   services.proxy.setNeighbours(&proxy);

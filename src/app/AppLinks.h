@@ -149,11 +149,17 @@ class OrganizerLink : public SceneOrganizerCalls {
 };
 
 // The mix container's neighbours: the program's settings store, whose groups
-// 5 to 7 are written into and read back from every mix.
+// 5 to 7 are written into and read back from every mix; the arranger's
+// switch for embedding own samples; the pool, which takes in the samples a
+// mix brings; and the scene shown.
 class MixLink : public MediaNeighbours {
  public:
   explicit MixLink(UniMatrix& main) : main_(main) {}
   MCPersistanceMaster2& persistence() override;
+  bool saveImports() override;
+  int32_t InsertNewSample(std::string_view wavePath) override;
+  void ChangePool(std::string_view sceneName) override;
+  std::string actualScene() override;
 
  private:
   UniMatrix& main_;

@@ -36,6 +36,7 @@ class ArrangerController : public FeatureController {
           UNIDLG_LOADSET_I = 0, UNIDLG_SAVESET_I = 0;
   bool isPlaying = false;
   bool isLooping = false;
+  bool saveImports = false;                  // the save dialog's switch: own samples are embedded in a saved mix
   double playStart = 0.0;                    // engine play position when playback last started
   double vertScrollVal = 0.0;                // track offset of the arranger view as the engine last reported it
   bool ichScrolleHorizontal = false;         // the program has just moved the arranger view

@@ -1,5 +1,6 @@
 #include "engine/qb_Mix.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -209,7 +210,11 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
 
 // ---------------------------------------------------------------- saving
 
-bool qb_Mix::embedImports(const std::string& engineFile) {
+// The share of a long save's progress that embedding the samples takes;
+// copying the mix into its file is the rest.
+constexpr double kEmbeddingShare = 0.8;
+
+bool qb_Mix::embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped) {
   media::fnOpenMixFile(cp(engineFile).c_str());
   media::fnWriteWaveList();
   std::string list;
@@ -231,12 +236,24 @@ bool qb_Mix::embedImports(const std::string& engineFile) {
     media::fnWriteNextWave(cp(name).c_str(), cp(record.file).c_str());
     embedded = true;
   }
-  media::fnCloseMixFile();
+  // The samples are read and written a piece at a time: an hour-long one
+  // would otherwise hold the program for seconds with nothing moving.
+  double done = 0.0;
+  int32_t step = 1;
+  while (step == 1) {
+    step = media::fnWriteWaveListStep(&done);
+    if (step == 1 && goOn && !goOn(done * kEmbeddingShare)) {
+      media::fnAbandonWaveList();
+      stopped = true;
+      return false;
+    }
+  }
   neighbours_->persistence().SetPersistantValue(kGroup5, kImportKey, list);
   return embedded;
 }
 
-bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix) {
+bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix,
+                          const std::function<bool(double)>& goOn) {
   if (Path.empty()) return false;
   const MCToolBox2& tb = foundation_.toolBox2;
   const std::string saved = programFile("mix1.tmp");
@@ -251,7 +268,12 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
     showMessage("M_MIX_NOT_SAVED", Path);
     return false;
   }
-  const bool embedded = neighbours_->saveImports() && embedImports(saved);
+  bool stopped = false;
+  const bool embedded = neighbours_->saveImports() && embedImports(saved, goOn, stopped);
+  if (stopped) {
+    tb.WaitKill(saved);
+    return false;
+  }
   const std::string source = files::renameFile(saved, moved) ? moved : saved;
   tb.WaitKill(cleaned);
   const bool clean = !embedded && media::fnCleanMixFile(cp(source).c_str(), cp(cleaned).c_str(), "", 0) != 0;
@@ -272,8 +294,16 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   // The whole new mix goes to a temporary file beside the target first, which then replaces the old one.
   const uint64_t engineSize = engine != nullptr ? engine->size() : 0;
   const std::unique_ptr<files::FileWriter> out = engineSize > 0 ? files::FileWriter::create(Path) : nullptr;
-  if (out == nullptr || !out->write(mixfile::head(parts, engineSize)) || !out->copyFrom(*engine, 0, engineSize) ||
-      !out->commit()) {
+  bool written = out != nullptr && out->write(mixfile::head(parts, engineSize));
+  // Copied in pieces, so a stop comes soon; until commit() the old file stays.
+  constexpr uint64_t kCopyPiece = uint64_t{64} << 20;
+  const double copyStart = embedded ? kEmbeddingShare : 0.0;
+  for (uint64_t at = 0; written && at < engineSize; at += kCopyPiece) {
+    if (goOn && !goOn(copyStart + (1.0 - copyStart) * static_cast<double>(at) / static_cast<double>(engineSize)))
+      return false;
+    written = out->copyFrom(*engine, at, std::min(kCopyPiece, engineSize - at));
+  }
+  if (!written || !out->commit()) {
     showMessage("M_MIX_NOT_SAVED", Path);
     return false;
   }

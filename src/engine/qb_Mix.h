@@ -14,6 +14,7 @@
 // ("M_MIX_DAMAGED"); a save that cannot complete leaves the old file as it
 // was and says so ("M_MIX_NOT_SAVED").
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,7 +54,11 @@ class qb_Mix {
   bool CheckMix(std::string_view fileName);
   // Saves the current song (newMix 1: the engine saves it as a new mix). False
   // when the mix was not written; the file at the path is then as it was.
-  bool SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix);
+  // Between the pieces of a long save (samples embedded, a large file copied)
+  // `goOn` is asked with the part done (0 to 1); once it answers false the
+  // save stops there, unsaid, and the file at the path is as it was.
+  bool SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix,
+                    const std::function<bool(double)>& goOn = {});
 
   // The folder embedded samples are unpacked into: "MIXWAVES" two levels above the program folder.
   std::string extractionFolder() const;
@@ -65,7 +70,8 @@ class qb_Mix {
   // (opened here): a long engine part with its samples is never read whole.
   bool readParts(std::string_view fileName, std::shared_ptr<const plat::files::FileReader>& in, mixfile::Parts& parts,
                  mixfile::EnginePart& engine);
-  bool embedImports(const std::string& engineFile);
+  // Whether samples went into the engine's file; `stopped` when `goOn` said no.
+  bool embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped);
   void extractImports(std::string_view fileName, const mixfile::EnginePart& engine);
   int32_t catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath);
   void showMessage(std::string_view textKey, std::string_view path);

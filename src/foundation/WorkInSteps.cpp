@@ -1,5 +1,6 @@
 #include "foundation/WorkInSteps.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "foundation/ProgressWindow.h"
@@ -34,6 +35,10 @@ bool WorkInSteps::next(std::size_t done) {
   // from the desktop ends the work too.
   stopped_ = (shown_ && !window_.loaded()) || gui::ws().quitRequested();
   return !stopped_;
+}
+
+bool WorkInSteps::nextPart(double done) {
+  return next(static_cast<std::size_t>(std::clamp(done, 0.0, 1.0) * static_cast<double>(steps_)));
 }
 
 void WorkInSteps::show() {

@@ -27,6 +27,10 @@ class WorkInSteps {
   // Called before each step with the number of steps done: false once Cancel
   // was pressed (or the program is asked to end), and the work stops there.
   bool next(std::size_t done);
+  // The same for work that knows the part of it done (0 to 1) rather than
+  // its steps: made with kParts steps.
+  static constexpr std::size_t kParts = 1000;
+  bool nextPart(double done);
   bool stopped() const { return stopped_; }
   bool shown() const { return shown_; }
 

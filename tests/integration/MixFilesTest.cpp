@@ -20,7 +20,12 @@
 #include "skin/elements/MCText.h"
 #include "skin/elements/dialogs/MCUnidialog.h"
 #include "platform/filedialog/FileDialog.h"
+#include "platform/media/WaveEmbed.h"
+#include "support/TempDir.h"
+#include "support/WaveFiles.h"
 #include "features/message/qb_Message.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "platform/text/Text.h"
 
 using namespace programtest;
 
@@ -50,13 +55,21 @@ class MixFiles : public DemoSongProgramTest {
     return out;
   }
   std::string nameShown() { return textShown("MA_DISPLAY_NAME"); }
+  // The names of the files in a folder, sorted: what a failed or stopped write must not add to.
+  static std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   bool noticeShown() {
     auto* message = main->features().find<qb_Message>();
     return message != nullptr && message->messageInUse;
   }
 
-  // A clip of the demo tone dropped on the second track.
-  void addClip(int bar) {
+  // A clip of the demo tone (or of the sound at `host`) dropped on the second track.
+  void addClip(int bar, const std::filesystem::path& sound = {}) {
     const int32_t index = skin().GetElementIndex("MA_TRACKWINDOW");
     ElementControl* e = skin().element(index);
     SceneWindow* scene = skin().sceneWindow(skin().GetSceneIndex("MAIN"));
@@ -64,7 +77,8 @@ class MixFiles : public DemoSongProgramTest {
         plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(scene->hWnd()),
                                        {e->BLeft + (bar - 1) * ae::detail::kBarWidth + 5 + 16,
                                         e->BTop + ae::detail::kRulerHeight + ae::detail::kTrackHeight + 20 + 16});
-    script("drop " + at(p) + " " + (root.path() / "c/Quelbo/Morvel4/Program/TonA.Wav").string() + "\n");
+    const std::filesystem::path dropped = sound.empty() ? root.path() / "c/Quelbo/Morvel4/Program/TonA.Wav" : sound;
+    script("drop " + at(p) + " " + dropped.string() + "\n");
     ASSERT_TRUE(runFor(300));
   }
   // The File menu opens just below the Menu button (56 pixels high on this
@@ -80,6 +94,20 @@ class MixFiles : public DemoSongProgramTest {
     if (!typed.empty()) input += "type " + typed + "\nkey down RETURN\nkey up RETURN\nwait 200\n";
     script(input);
     ASSERT_TRUE(runFor(1000));
+  }
+  // The save dialog with its switch for embedding own samples on, the name typed, and `then`.
+  void saveEmbedding(const std::string& path, const std::string& then) {
+    menuEntry(2);
+    const plat::gui::Hwnd box = dialog("MA_UNIDLG_SAVEMIX", "Save mix");
+    ASSERT_NE(box, 0u);
+    if (!arranger().saveImports) {
+      const plat::Rect r = plat::gui::ws().windowRect(box);
+      script("click " + at({r.left + 100 + 10 + 8, r.top + 290 + 60 + 10}) + "\nwait 100\n");
+      ASSERT_TRUE(runFor(200));
+      ASSERT_TRUE(arranger().saveImports) << "the switch for embedding samples";
+    }
+    script("type " + path + "\nkey down RETURN\nkey up RETURN\n" + then);
+    ASSERT_TRUE(runFor(3000));
   }
   // Every name and folder the song carries, and the name shown.
   using Names = std::vector<std::string>;
@@ -213,13 +241,7 @@ TEST_F(MixFiles, ALongExportShowsItsProgressAndCancelKeepsTheOldFile) {
   const plat::Point cancel =
       progressCancelButton(static_cast<plat::gui::Hwnd>(skin().GetSceneWindowHwnd(skin().GetSceneIndex("DIALOGBOX"))));
   const std::string old = "an older export, kept when the new one is stopped";
-  const auto folderListing = [&] {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(host("MIXWAVES")))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  };
+  const auto folderListing = [&] { return namesIn(host("MIXWAVES")); };
   const auto exportTwice = [&](const std::string& name) {
     const std::filesystem::path wav = host("MIXWAVES/" + name + ".wav");
     const VerlaufForm& window = main->services().windows.progressWindow();
@@ -256,6 +278,99 @@ TEST_F(MixFiles, ALongExportShowsItsProgressAndCancelKeepsTheOldFile) {
   restart();
   ASSERT_EQ(proxy().R_GetMixLength(), 24) << "the long song is the start song of the next day";
   exportTwice(japanese);
+}
+
+// A mix that embeds a long sample is saved under the progress window: its
+// Cancel leaves the file of that name as it was, with nothing beside it and
+// nothing said, and the next save writes the mix whole with the sample in it.
+// Again on the next day's start, under other names.
+TEST_F(MixFiles, ALongSaveShowsItsProgressAndCancelKeepsTheOldFile) {
+  testsupport::TempDir outside;
+  const std::filesystem::path sound = outside.path() / "Eine lange Aufnahme 長い録音.wav";
+  ASSERT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 120));
+  std::filesystem::create_directories(host("Mixe"));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const std::size_t clipsBefore = clips().size();
+  addClip(4, sound);
+  ASSERT_EQ(clips().size(), clipsBefore + 1) << "the long sound did not become a clip";
+  const plat::Point cancel = progressCancelButton();
+  const std::string old = "an older mix, kept when the new save is stopped";
+  const auto listing = [&] { return namesIn(host("Mixe")); };
+  const auto saveTwice = [&](const std::string& name) {
+    const std::string path = "C:\\Quelbo\\Mixe\\" + name + ".mix";
+    const std::filesystem::path file = host("Mixe/" + name + ".mix");
+    const VerlaufForm& window = main->services().windows.progressWindow();
+    ASSERT_TRUE(plat::files::writeAll(path, old));
+    const std::vector<std::string> before = listing();
+    saveEmbedding(path, "wait 600\nclick " + at(cancel) + "\nwait 300\n");
+    EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
+    EXPECT_GT(window.awert, 0.05) << "the bar did not move";
+    EXPECT_FALSE(window.loaded());
+    EXPECT_TRUE(bytes(file) == old) << "a stopped save replaced the file";
+    EXPECT_EQ(listing(), before) << "a stopped save left a file behind";
+    EXPECT_FALSE(noticeShown()) << "a stopped save is no failure to tell of";
+    EXPECT_NE(main->state().CurrentMixPath, path) << "the song took the name of a mix not saved";
+
+    saveEmbedding(path, "wait 2500\n");
+    EXPECT_FALSE(window.CancelClick);
+    EXPECT_FALSE(window.loaded()) << "the window went with the end of the save";
+    EXPECT_FALSE(noticeShown());
+    EXPECT_EQ(main->state().CurrentMixPath, path);
+    mixfile::Parts parts;
+    ASSERT_TRUE(mixfile::parse(bytes(file), parts)) << "the mix was not written whole";
+    EXPECT_LT(plat::media::waveSectionStart(parts.engine), parts.engine.size()) << "no samples embedded";
+    EXPECT_GT(parts.engine.size(), std::size_t(44100) * 120 * 4) << "the long sample is not in the mix";
+    EXPECT_EQ(listing(), before);
+  };
+  saveTwice("أغنية طويلة جدا مع تسجيل طويل محفوظ");
+  restart();
+  saveTwice("とても長い曲 mit einer langen Aufnahme und Umlauten äöü");
+}
+
+// A mix saved with its own samples in it opens where their files are gone
+// (another machine, a cleaned disk): each sample comes out into the folder
+// for them, enters the pool and plays in its clips. Opened again, and on the
+// next day's start, the samples come out once.
+TEST_F(MixFiles, AMixWithItsSamplesInItOpensWhereTheirFilesAreGone) {
+  testsupport::TempDir outside;
+  const std::string stem = "ドラム ループ mit einem langen Namen طبلة";
+  const std::filesystem::path sound = outside.path() / (stem + ".wav");
+  ASSERT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 2));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  addClip(4, sound);
+  const std::vector<ae::Clip> song = clips();
+  const std::string path = "C:\\Quelbo\\Mix\\mitgenommen.mix";
+  saveEmbedding(path, "wait 500\n");
+  ASSERT_EQ(main->state().CurrentMixPath, path);
+  std::filesystem::remove(sound);
+  const std::string extracted = "C:\\Quelbo\\MIXWAVES\\" + stem + ".wav";
+  std::vector<std::string> samplesFolder = namesIn(host("MIXWAVES"));
+  samplesFolder.push_back(stem + ".wav");
+  std::sort(samplesFolder.begin(), samplesFolder.end());
+  const auto openIt = [&] {
+    menuEntry(1);
+    ASSERT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
+    typeName(path);
+    ASSERT_TRUE(runFor(300));
+    const std::vector<ae::Clip> now = clips();
+    EXPECT_EQ(placed(now), placed(song));
+    const auto own =
+        std::find_if(now.begin(), now.end(), [&](const ae::Clip& c) { return c.sound.name.find("ドラム") == 0; });
+    ASSERT_NE(own, now.end());
+    EXPECT_TRUE(plat::text::equalsNoCase(own->sound.file, extracted)) << own->sound.file;
+    const SampleCatalogue& catalogue = main->features().find<qb_SamplePool>()->samples.catalogue;
+    const SampleRecord* r = catalogue.record(catalogue.find(own->sound.name));
+    ASSERT_NE(r, nullptr) << "the sample is not in the pool";
+    EXPECT_TRUE(plat::text::equalsNoCase(r->file.view(), extracted)) << r->file.str();
+    EXPECT_EQ(namesIn(host("MIXWAVES")), samplesFolder) << "one copy of the sample";
+    EXPECT_FALSE(noticeShown());
+  };
+  openIt();
+  openIt();
+  restart();
+  openIt();
 }
 
 TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {

@@ -390,10 +390,16 @@ void qb_Arranger::SaveMixFromDialog() {
   const std::string path = dialogAnswer(UNIDLG_SAVEMIX_I, "GETselectedFILENAME");
   const std::string author = dialogAnswer(UNIDLG_SAVEMIX_I, "GETTEXT", "EDIT_SM_AUTHOR");
   const std::string title = dialogAnswer(UNIDLG_SAVEMIX_I, "GETTEXT", "EDIT_SM_TITLE");
-  if (path.empty()) return;
+  if (path.empty() || app_.services == nullptr) return;
   guarded([&] { app_.main().MixPersistenzenSchreiben(); });
   bool saved = false;
-  guarded([&] { saved = app_.services->mix.SaveFinalMix(path, author, title, 1); });
+  // Embedded long samples take a while: shown, and stopped by Cancel, as any save of a mix.
+  WorkInSteps work(app_.services->windows.progressWindow(),
+                   guardedOr(std::string(), [&] { return facade().GetKonstante("M_SAVE_PROGRESS"); }),
+                   WorkInSteps::kParts);
+  guarded([&] {
+    saved = app_.services->mix.SaveFinalMix(path, author, title, 1, [&](double done) { return work.nextPart(done); });
+  });
   // A mix that was not written leaves the current path and the undo history
   // as they were: the changes are still unsaved (the container said so).
   if (!saved) return;

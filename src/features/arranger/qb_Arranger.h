@@ -94,7 +94,6 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   // ---- public state
   bool ichScrolleVertical = false;
   std::shared_ptr<qb_WavPlayer> wav_Player;  // pre-listen player for imports, made on first use
-  bool saveImports = false;                  // imported samples are embedded when a mix is saved
   // The program's File menu, shown by a button's numbered context menu.
   MainFileMenu mainFileMenu{app_, *this};
   // Pre-listening a file chosen in a sample-import dialog as soon as it is chosen.

@@ -4,6 +4,7 @@
 #include "engine/ProgramServices.h"
 #include "features/samplepool/allSamples.h"
 #include "foundation/Guarded.h"
+#include "foundation/WorkInSteps.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/Process.h"
@@ -72,8 +73,16 @@ bool allSamples::SaveCurrentMix() {
 bool allSamples::writeMix(const std::string& path) {
   guarded([&] { app_.main().MixPersistenzenSchreiben(); });
   bool written = false;
-  if (app_.services != nullptr)
-    guarded([&] { written = app_.services->mix.SaveFinalMix(path, app_.state.MixAuthor, app_.state.MixTitle, 1); });
+  if (app_.services == nullptr) return written;
+  // A mix that embeds long samples is written for a while: the progress
+  // window shows it after half a second, and its Cancel stops the save.
+  WorkInSteps work(app_.services->windows.progressWindow(),
+                   guardedOr(std::string(), [&] { return app_.skinEngine().GetKonstante("M_SAVE_PROGRESS"); }),
+                   WorkInSteps::kParts);
+  guarded([&] {
+    written = app_.services->mix.SaveFinalMix(path, app_.state.MixAuthor, app_.state.MixTitle, 1,
+                                              [&](double done) { return work.nextPart(done); });
+  });
   return written;
 }
 

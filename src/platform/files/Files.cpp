@@ -823,6 +823,21 @@ bool FileWriter::write(std::string_view bytes) {
   return !failed_;
 }
 
+bool FileWriter::writeAt(uint64_t offset, std::string_view bytes) {
+  auto at = static_cast<off_t>(offset);
+  while (!failed_ && !bytes.empty()) {
+    const ssize_t put = ::pwrite(fd_, bytes.data(), bytes.size(), at);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      failed_ = true;
+    } else {
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+      at += put;
+    }
+  }
+  return !failed_;
+}
+
 bool FileWriter::copyFrom(const FileReader& from, uint64_t offset, uint64_t count) {
   auto in = static_cast<off_t>(offset);
   while (!failed_ && count > 0) {

@@ -214,6 +214,9 @@ class FileWriter {
   FileWriter& operator=(const FileWriter&) = delete;
 
   bool write(std::string_view bytes);
+  // Puts `bytes` over what was written at `offset` (from the file's start),
+  // to fill in a field once its value is known; the next write goes on at the end.
+  bool writeAt(uint64_t offset, std::string_view bytes);
   // `count` bytes of `from` at `offset`, copied by the system without passing through this process.
   bool copyFrom(const FileReader& from, uint64_t offset, uint64_t count);
   // False when any write failed or the rename does; the target is then as it was.

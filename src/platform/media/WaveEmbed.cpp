@@ -1,11 +1,15 @@
 #include "platform/media/WaveEmbed.h"
 
+#include <algorithm>
 #include <bit>
+#include <functional>
+#include <memory>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "platform/files/Files.h"
+#include "platform/files/SoundFrames.h"
 #include "platform/media/WaveFile.h"
 #include "platform/text/Text.h"
 
@@ -69,6 +73,21 @@ enum class Mode { Closed, Open, Writing, Reading };
 
 constexpr uint64_t kToTheEnd = UINT64_MAX;
 
+class SectionWriter;
+
+// A wave to embed, read from its file when the section is written.
+struct WaveToEmbed {
+  std::string name;  // code-page bytes, as given
+  std::string listedPath;
+  std::string path;  // UTF-8 Windows path
+  uint64_t fileBytes = 0;
+  int32_t channels = 0;
+  int64_t claimedFrames = 0;
+  // The samples already at the engine's rate, for a file of another rate; a
+  // file at the engine's rate is read a piece at a time instead.
+  std::optional<Pcm16> resampled;
+};
+
 struct Library {
   Mode mode = Mode::Closed;
   std::string mixPath;  // UTF-8 Windows path
@@ -77,6 +96,8 @@ struct Library {
   uint64_t stretchSize = kToTheEnd;
   std::string destination;
   std::vector<Wave> waves;
+  std::vector<WaveToEmbed> toEmbed;
+  std::shared_ptr<SectionWriter> writer;  // while a list is being written
   // The list read; the file is opened again for a wave to extract, and only
   // while its size is still the one the list was read from.
   std::vector<EmbeddedWave> embedded;
@@ -156,46 +177,6 @@ class StretchReader {
   uint64_t bufferAt_ = 0;
   bool ok_ = true;
 };
-
-// The section goes to the file as it is made: each wave's samples straight
-// from where they are held.
-bool writeSamples(files::FileWriter& out, const std::vector<int16_t>& samples) {
-  if constexpr (std::endian::native == std::endian::little)
-    return out.write(std::string_view(reinterpret_cast<const char*>(samples.data()), samples.size() * 2));
-  std::string block;
-  for (std::size_t i = 0; i < samples.size(); i += 1u << 15) {
-    block.clear();
-    for (std::size_t k = i; k < std::min(samples.size(), i + (1u << 15)); ++k) {
-      const auto v = static_cast<uint16_t>(samples[k]);
-      block += static_cast<char>(v & 0xFF);
-      block += static_cast<char>(v >> 8);
-    }
-    if (!out.write(block)) return false;
-  }
-  return true;
-}
-
-bool writeSection(files::FileWriter& out, const std::vector<Wave>& waves) {
-  std::string head(kMagic);
-  put32(head, static_cast<uint32_t>(waves.size()));
-  uint64_t length = 0;  // from the magic on
-  for (const Wave& w : waves) {
-    putText(head, w.name);
-    putText(head, w.listedPath);
-    put64(head, w.source.size);
-    put64(head, w.source.hash);
-    put32(head, static_cast<uint32_t>(w.pcm.rate));
-    put32(head, static_cast<uint32_t>(w.pcm.channels));
-    put32(head, static_cast<uint32_t>(w.pcm.frames()));
-    if (!out.write(head) || !writeSamples(out, w.pcm.samples)) return false;
-    length += head.size() + w.pcm.samples.size() * 2;
-    head.clear();
-  }
-  length += head.size();
-  put32(head, static_cast<uint32_t>(length));
-  head.append(kEndMagic);
-  return out.write(head);
-}
 
 // The length of the section that a file's last bytes announce; none when they announce none.
 std::optional<uint64_t> announcedSection(std::string_view trailer, uint64_t fileSize) {
@@ -343,6 +324,186 @@ int32_t deliver(const std::string& pathUtf8, char* buffer) {
   return 1;
 }
 
+// ---- writing the section, a piece at a time
+
+// The section is written into the file as its waves are read: an hour-long
+// wave is never held whole, and each step does a bounded piece of the work
+// (hashing part of a file, or writing some of its samples), so a caller can
+// show the progress and stop between steps.
+class SectionWriter {
+ public:
+  SectionWriter(std::unique_ptr<files::FileWriter> out, uint64_t start, std::vector<WaveToEmbed> waves)
+      : out_(std::move(out)), start_(start), waves_(std::move(waves)) {
+    for (const WaveToEmbed& w : waves_)
+      total_ += w.fileBytes + static_cast<uint64_t>(w.claimedFrames) * static_cast<uint64_t>(w.channels) * 2;
+    std::string head(kMagic);
+    put32(head, static_cast<uint32_t>(waves_.size()));
+    failed_ = !put(head);
+  }
+  ~SectionWriter() { closeSound(); }
+  SectionWriter(const SectionWriter&) = delete;
+  SectionWriter& operator=(const SectionWriter&) = delete;
+
+  // 1 while pieces remain, 0 once the section is written whole, -1 when it
+  // cannot be (the file then keeps what it held before the section).
+  int32_t step(double& done) {
+    if (!failed_) failed_ = !(next_ < waves_.size() ? wavePiece(waves_[next_]) : finish());
+    done = total_ == 0 ? 1.0 : std::min(1.0, static_cast<double>(done_) / static_cast<double>(total_));
+    if (failed_) return -1;
+    return finished_ ? 0 : 1;
+  }
+
+ private:
+  static constexpr std::size_t kHashPiece = std::size_t{1} << 20;
+  static constexpr int64_t kFramesPiece = int64_t{1} << 16;
+
+  bool put(std::string_view bytes) {
+    written_ += bytes.size();
+    return out_->write(bytes);
+  }
+
+  // The next piece of a wave: its file hashed, then its head, then its samples.
+  bool wavePiece(const WaveToEmbed& w) {
+    if (hashIn_ == nullptr && !headDone_) {
+      hashIn_ = files::FileReader::open(w.path);
+      hash_ = 1469598103934665603ull;
+      hashed_ = 0;
+      if (hashIn_ == nullptr) return false;
+    }
+    if (!headDone_) return hashPiece(w);
+    return w.resampled ? heldPiece(w) : soundPiece();
+  }
+
+  bool hashPiece(const WaveToEmbed& w) {
+    const uint64_t size = hashIn_->size();
+    if (hashed_ < size) {
+      block_.resize(std::min<uint64_t>(size - hashed_, kHashPiece));
+      if (!hashIn_->readAt(hashed_, block_.data(), block_.size())) return false;
+      uint64_t h = hash_;
+      for (const char c : block_) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+      }
+      hash_ = h;
+      hashed_ += block_.size();
+      done_ += block_.size();
+      return true;
+    }
+    done_ += w.fileBytes > size ? w.fileBytes - size : 0;
+    // The head, with the frames the file claims; corrected should fewer come.
+    std::string head;
+    putText(head, w.name);
+    putText(head, w.listedPath);
+    put64(head, size);
+    put64(head, hash_);
+    const int32_t channels = w.resampled ? w.resampled->channels : w.channels;
+    const int64_t frames = w.resampled ? w.resampled->frames() : w.claimedFrames;
+    put32(head, static_cast<uint32_t>(w.resampled ? w.resampled->rate : kEngineRate));
+    put32(head, static_cast<uint32_t>(channels));
+    framesAt_ = start_ + written_ + head.size();
+    put32(head, static_cast<uint32_t>(frames));
+    hashIn_.reset();
+    headDone_ = true;
+    framesDone_ = 0;
+    channels_ = channels;
+    if (!put(head)) return false;
+    if (w.resampled) return true;
+    // Read as any wave file is read for the engine: libsndfile's floats held to 16 bits.
+    SF_INFO info{};
+    sound_ = sf_open(files::toHost(w.path).string().c_str(), SFM_READ, &info);
+    if (sound_ == nullptr || info.channels != w.channels) return false;
+    claimed_ = w.claimedFrames;
+    read_ = files::heldSamples<int16_t>(info.channels, [this](float* buffer, int64_t n) {
+      return static_cast<int64_t>(sf_readf_float(sound_, buffer, n));
+    });
+    return true;
+  }
+
+  bool writeFrames(const int16_t* samples, int64_t frames) {
+    bytes_.clear();
+    const auto count = static_cast<std::size_t>(frames * channels_);
+    bytes_.reserve(count * 2);
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto v = static_cast<uint16_t>(samples[k]);
+      bytes_ += static_cast<char>(v & 0xFF);
+      bytes_ += static_cast<char>(v >> 8);
+    }
+    framesDone_ += frames;
+    done_ += bytes_.size();
+    return put(bytes_);
+  }
+
+  bool heldPiece(const WaveToEmbed& w) {
+    const Pcm16& pcm = *w.resampled;
+    const int64_t frames = std::min(kFramesPiece, pcm.frames() - framesDone_);
+    if (frames > 0) return writeFrames(pcm.samples.data() + framesDone_ * channels_, frames);
+    return nextWave();
+  }
+
+  bool soundPiece() {
+    const int64_t want = std::min(kFramesPiece, claimed_ - framesDone_);
+    samples_.resize(static_cast<std::size_t>(std::max<int64_t>(want, 0) * channels_));
+    const int64_t got = want > 0 ? std::min(read_(samples_.data(), want), want) : 0;
+    if (got > 0) return writeFrames(samples_.data(), got);
+    // A file that gives fewer frames than it claims is held as far as it goes.
+    done_ += static_cast<uint64_t>(claimed_ - framesDone_) * static_cast<uint64_t>(channels_) * 2;
+    if (framesDone_ != claimed_) {
+      std::string frames;
+      put32(frames, static_cast<uint32_t>(framesDone_));
+      if (!out_->writeAt(framesAt_, frames)) return false;
+    }
+    closeSound();
+    return nextWave();
+  }
+
+  bool nextWave() {
+    headDone_ = false;
+    ++next_;
+    return true;
+  }
+
+  bool finish() {
+    std::string trailer;
+    put32(trailer, static_cast<uint32_t>(written_));
+    trailer.append(kEndMagic);
+    finished_ = true;
+    return out_->write(trailer) && out_->commit();
+  }
+
+  void closeSound() {
+    if (sound_ != nullptr) sf_close(sound_);
+    sound_ = nullptr;
+  }
+
+  std::unique_ptr<files::FileWriter> out_;
+  uint64_t start_;  // where the section begins in the file
+  std::vector<WaveToEmbed> waves_;
+  std::size_t next_ = 0;
+  uint64_t written_ = 0;  // the section's bytes so far, from its magic on
+  uint64_t total_ = 0, done_ = 0;
+  bool failed_ = false, finished_ = false;
+  // The wave being written.
+  bool headDone_ = false;
+  std::shared_ptr<const files::FileReader> hashIn_;
+  uint64_t hashed_ = 0, hash_ = 0;
+  uint64_t framesAt_ = 0;
+  int32_t channels_ = 0;
+  int64_t claimed_ = 0, framesDone_ = 0;
+  SNDFILE* sound_ = nullptr;
+  std::function<int64_t(int16_t*, int64_t)> read_;
+  std::string block_, bytes_;
+  std::vector<int16_t> samples_;
+};
+
+// Closes the file after a list was written, or given up: a writer not
+// finished takes its part back, so the file is as it was before the list.
+void endWaveList(Library& l) {
+  l.writer.reset();
+  l.toEmbed.clear();
+  l.waves.clear();
+  l.mode = Mode::Closed;
+}
+
 }  // namespace
 
 std::size_t waveSectionStart(std::string_view fileBytes) {
@@ -383,33 +544,64 @@ int32_t fnWriteWaveList() {
   if (l.mode == Mode::Closed) return 0;
   l.mode = Mode::Writing;
   l.waves.clear();
+  l.toEmbed.clear();
+  l.writer.reset();
   return 1;
 }
 
 int32_t fnWriteNextWave(const char* sampleName, const char* wavePath) {
   Library& l = lib();
-  if (l.mode != Mode::Writing || sampleName == nullptr || wavePath == nullptr) return 0;
-  Wave w;
+  if (l.mode != Mode::Writing || l.writer != nullptr || sampleName == nullptr || wavePath == nullptr) return 0;
+  WaveToEmbed w;
   w.name = sampleName;
   w.listedPath = wavePath;
-  const std::string path = utf8(wavePath);
-  const std::optional<Fingerprint> source = fingerprintOfFile(path);
-  if (!source || !readWaveFile(path, w.pcm) || !resample(w.pcm, kEngineRate)) return 0;
-  w.source = *source;
-  l.waves.push_back(std::move(w));
+  w.path = utf8(wavePath);
+  // Only looked at now: the samples are read while the list is written.
+  const int64_t bytes = files::fileLength(w.path);
+  int32_t rate = 0;
+  if (bytes < 0 || !waveFileInfo(w.path, w.claimedFrames, rate, w.channels) || w.claimedFrames < 0) return 0;
+  w.fileBytes = static_cast<uint64_t>(bytes);
+  if (rate != kEngineRate) {
+    Pcm16 pcm;
+    if (!readWaveFile(w.path, pcm) || !resample(pcm, kEngineRate)) return 0;
+    w.resampled = std::move(pcm);
+  }
+  l.toEmbed.push_back(std::move(w));
   return 1;
 }
 
-int32_t fnCloseMixFile() {
+int32_t fnWriteWaveListStep(double* done) {
   Library& l = lib();
-  const bool writing = l.mode == Mode::Writing;
-  int32_t result = 1;
-  if (writing) {
+  if (done != nullptr) *done = 0.0;
+  if (l.mode != Mode::Writing) return -1;
+  if (l.writer == nullptr) {
     // The engine's data stays in front, where it is; the waves replace whatever followed it.
     const std::shared_ptr<const files::FileReader> in = files::FileReader::open(l.mixPath);
-    const std::unique_ptr<files::FileWriter> out =
-        in ? files::FileWriter::update(l.mixPath, sectionStart(*in)) : nullptr;
-    result = out != nullptr && writeSection(*out, l.waves) && out->commit() ? 1 : 0;
+    std::unique_ptr<files::FileWriter> out = in ? files::FileWriter::update(l.mixPath, sectionStart(*in)) : nullptr;
+    if (out == nullptr) {
+      endWaveList(l);
+      return -1;
+    }
+    l.writer = std::make_shared<SectionWriter>(std::move(out), sectionStart(*in), std::move(l.toEmbed));
+    l.toEmbed.clear();
+  }
+  double part = 0.0;
+  const int32_t result = l.writer->step(part);
+  if (done != nullptr) *done = part;
+  if (result != 1) endWaveList(l);
+  return result;
+}
+
+void fnAbandonWaveList() { endWaveList(lib()); }
+
+int32_t fnCloseMixFile() {
+  Library& l = lib();
+  int32_t result = 1;
+  if (l.mode == Mode::Writing) {
+    double done = 0.0;
+    int32_t step = 1;
+    while (step == 1) step = fnWriteWaveListStep(&done);
+    result = step == 0 ? 1 : 0;
   }
   l.mode = Mode::Closed;
   l.waves.clear();

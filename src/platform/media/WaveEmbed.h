@@ -25,10 +25,18 @@ namespace plat::media {
 int32_t fnOpenMixFile(const char* path);
 // Starts a new list of waves for the open file (any waves it held are replaced on closing).
 int32_t fnWriteWaveList();
-// Embeds one wave file under the name; 1 when it could be read.
+// Embeds one wave file under the name; 1 when it can be read. Its samples
+// are read while the list is written.
 int32_t fnWriteNextWave(const char* sampleName, const char* wavePath);
 // Writes the list (after fnWriteWaveList) and closes the file; 1 when done.
 int32_t fnCloseMixFile();
+// Writes the next piece of the list instead, giving the part done so far
+// (0 to 1) in `done`: 1 while pieces remain, 0 once the list is written and
+// the file closed, -1 when it cannot be written (the file is then closed
+// and keeps what it held before the list).
+int32_t fnWriteWaveListStep(double* done);
+// Stops writing the list and closes the file, which keeps what it held before the list.
+void fnAbandonWaveList();
 // As fnOpenMixFile, for reading the waves embedded at the end of a stretch of
 // the file, `size` bytes from `offset` (the engine's part of a mix file).
 int32_t openMixFileStretch(std::string_view winPath, uint64_t offset, uint64_t size);

@@ -1,6 +1,8 @@
 // Embedding user waves into engine mix data, taking them out again, and the
 // cleaner that reduces mix data to the engine's part.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "MediaFixture.h"
 #include "platform/audioengine/song/MixData.h"
@@ -238,6 +240,83 @@ TEST_F(WaveEmbed, DamagedListIsEmpty) {
     EXPECT_EQ(next("Low", "C:\\w\\nothing.wav").first, 0) << c.name;
     fnCloseMixFile();
   }
+}
+
+// The section as stored mixes hold it, made here from the files' bytes and
+// their samples as the wave reader gives them at 44100 Hz.
+std::string expectedSection(const std::vector<std::pair<std::string, std::string>>& namesAndPaths) {
+  const auto le = [](std::string& out, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
+  };
+  std::string out = "QBWAVES1";
+  le(out, namesAndPaths.size(), 4);
+  for (const auto& [name, path] : namesAndPaths) {
+    std::string file;
+    files::readAll(path, file);
+    uint64_t hash = 1469598103934665603ull;
+    for (const char c : file) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    Pcm16 pcm;
+    EXPECT_TRUE(readWaveFile(path, pcm) && resample(pcm, 44100)) << path;
+    le(out, name.size(), 4);
+    out += name;
+    le(out, path.size(), 4);
+    out += path;
+    le(out, file.size(), 8);
+    le(out, hash, 8);
+    le(out, uint64_t(pcm.rate), 4);
+    le(out, uint64_t(pcm.channels), 4);
+    le(out, uint64_t(pcm.frames()), 4);
+    for (const int16_t v : pcm.samples) le(out, static_cast<uint16_t>(v), 2);
+  }
+  const std::size_t length = out.size();
+  le(out, length, 4);
+  return out + "QBWAVEND";
+}
+
+// A list is written a piece at a time: the part done grows to the whole, the
+// file ends as stored mixes hold their waves (a long wave read in pieces
+// gives the bytes of one read whole), and a list given up leaves the
+// engine's data.
+TEST_F(WaveEmbed, AListWrittenInPiecesIsTheStoredSection) {
+  writeTone("C:\\w\\long.wav", 44100, 2, 600000);  // longer than one piece
+  // A file that claims more frames than it holds gives those it holds.
+  writeTone("C:\\w\\cut.wav", 44100, 2, 50000);
+  std::string cut;
+  ASSERT_TRUE(files::readAll("C:\\w\\cut.wav", cut));
+  ASSERT_TRUE(files::writeAll("C:\\w\\cut.wav", cut.substr(0, cut.size() - 40000)));
+  const std::vector<std::pair<std::string, std::string>> waves = {
+      {"Kick", "C:\\w\\kick.wav"}, {"Low", "C:\\w\\low.wav"}, {"Long", "C:\\w\\long.wav"}, {"Cut", "C:\\w\\cut.wav"}};
+  const std::string section = expectedSection(waves);
+  for (const bool givenUp : {false, true}) {
+    embedBoth();  // an older list, replaced
+    ASSERT_EQ(fnOpenMixFile(kMix), 1);
+    fnWriteWaveList();
+    for (const auto& [name, path] : waves) ASSERT_EQ(fnWriteNextWave(name.c_str(), path.c_str()), 1) << name;
+    double done = 0.0, before = 0.0;
+    int32_t step = 1, steps = 0;
+    while (step == 1 && !(givenUp && steps == 3)) {
+      step = fnWriteWaveListStep(&done);
+      ++steps;
+      EXPECT_GE(done, before);
+      before = done;
+    }
+    if (givenUp) {
+      fnAbandonWaveList();
+      EXPECT_TRUE(mixBytes() == engine_) << "the list given up left " << mixBytes().size() - engine_.size() << " bytes";
+      continue;
+    }
+    EXPECT_EQ(step, 0);
+    EXPECT_DOUBLE_EQ(done, 1.0);
+    EXPECT_GT(steps, 4) << "the long wave was not written in pieces";
+    EXPECT_TRUE(mixBytes() == engine_ + section) << "not the stored section";
+    EXPECT_EQ(fnWriteWaveListStep(&done), -1) << "the file is closed";
+  }
+  // Written in one go, the same.
+  ASSERT_EQ(fnOpenMixFile(kMix), 1);
+  fnWriteWaveList();
+  for (const auto& [name, path] : waves) fnWriteNextWave(name.c_str(), path.c_str());
+  ASSERT_EQ(fnCloseMixFile(), 1);
+  EXPECT_TRUE(mixBytes() == engine_ + section) << "not the stored section";
 }
 
 TEST_F(WaveEmbed, UnreadableWaveIsNotEmbedded) {
