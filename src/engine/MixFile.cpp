@@ -106,31 +106,48 @@ std::string head(const Parts& p, std::size_t engineSize) {
 
 std::string compose(const Parts& p) { return head(p, p.engine.size()) + p.engine; }
 
-bool parse(std::string_view file, Parts& out) {
-  if (file.size() < kFixedBytes) return false;
+bool parseFront(uint64_t fileSize, const ReadBytes& read, Parts& out, EnginePart& engine) {
+  if (fileSize < kFixedBytes) return false;
+  const std::string front = read(0, kFixedBytes);
+  if (front.size() != kFixedBytes) return false;
   const auto code = static_cast<int16_t>(
-      static_cast<uint16_t>(static_cast<unsigned char>(file[0]) | (static_cast<unsigned char>(file[1]) << 8)));
+      static_cast<uint16_t>(static_cast<unsigned char>(front[0]) | (static_cast<unsigned char>(front[1]) << 8)));
   if (!isOwnFormat(code)) return false;
   Parts p;
   p.code = code;
-  p.header = std::string(file.substr(kHeaderAt, kHeaderArea));
-  std::size_t at = kFirstGroupAt;
+  p.header = front.substr(kHeaderAt, kHeaderArea);
+  uint64_t at = kFirstGroupAt;
   // Every field and every length is checked against what the file has left before anything is taken.
   auto field = [&](int32_t& value) {
-    if (file.size() - at < 8) return false;
-    value = get32(file, at);
+    if (fileSize - at < 8) return false;
+    const std::string bytes = read(at, 8);
+    if (bytes.size() != 8) return false;
+    value = get32(bytes, 0);
     at += 8;
     return true;
   };
   for (std::string& g : p.groups) {
     int32_t length = 0;
-    if (!field(length) || length < 0 || static_cast<std::size_t>(length) > file.size() - at) return false;
-    g = std::string(file.substr(at, static_cast<std::size_t>(length)));
-    at += static_cast<std::size_t>(length);
+    if (!field(length) || length < 0 || static_cast<uint64_t>(length) > fileSize - at) return false;
+    g = read(at, static_cast<std::size_t>(length));
+    if (g.size() != static_cast<std::size_t>(length)) return false;
+    at += static_cast<uint64_t>(length);
   }
   int32_t n = 0;
-  if (!field(n) || n < 0 || static_cast<std::size_t>(n) + 1 > file.size() - at) return false;
-  p.engine = std::string(file.substr(at, static_cast<std::size_t>(n) + 1));
+  if (!field(n) || n < 0 || static_cast<uint64_t>(n) + 1 > fileSize - at) return false;
+  out = std::move(p);
+  engine = {at, static_cast<uint64_t>(n) + 1};
+  return true;
+}
+
+bool parse(std::string_view file, Parts& out) {
+  const ReadBytes fromView = [file](uint64_t at, std::size_t count) {
+    return std::string(file.substr(static_cast<std::size_t>(at), count));
+  };
+  Parts p;
+  EnginePart engine;
+  if (!parseFront(file.size(), fromView, p, engine)) return false;
+  p.engine = std::string(file.substr(static_cast<std::size_t>(engine.at), static_cast<std::size_t>(engine.size)));
   out = std::move(p);
   return true;
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,5 +52,17 @@ std::string head(const Parts& parts, std::size_t engineSize);
 // False (and `out` untouched) unless the file is of the own format and every
 // length it holds stays inside it.
 bool parse(std::string_view file, Parts& out);
+
+// Where the engine's part lies in a file.
+struct EnginePart {
+  uint64_t at = 0;
+  uint64_t size = 0;
+};
+// `count` bytes of the file at `at`; fewer when they cannot be read.
+using ReadBytes = std::function<std::string(uint64_t at, std::size_t count)>;
+// As parse, for a file of `fileSize` bytes read through `read` a field at a
+// time: everything but the engine's part is taken (out.engine stays empty),
+// and that part is only found, so a long one is never read here.
+bool parseFront(uint64_t fileSize, const ReadBytes& read, Parts& out, EnginePart& engine);
 
 }  // namespace mixfile

@@ -113,24 +113,40 @@ std::string qb_Mix::ReadAutor(std::string_view fileName) {
 
 // ---------------------------------------------------------------- loading
 
-bool qb_Mix::readParts(std::string_view fileName, mixfile::Parts& parts) {
+bool qb_Mix::readParts(std::string_view fileName, std::shared_ptr<const files::FileReader>& in, mixfile::Parts& parts,
+                       mixfile::EnginePart& engine) {
   if (fileName.empty() || !foundation_.toolBox2.CheckFile(fileName)) return false;
-  std::string bytes;
-  if (files::readAll(fileName, bytes) && mixfile::parse(bytes, parts)) return true;
+  in = files::FileReader::open(fileName);
+  const mixfile::ReadBytes read = [&in](uint64_t at, std::size_t count) {
+    std::string bytes(count, '\0');
+    return in->readAt(at, bytes.data(), count) ? bytes : std::string();
+  };
+  if (in != nullptr && mixfile::parseFront(in->size(), read, parts, engine)) return true;
   showMessage("M_MIX_DAMAGED", fileName);
   return false;
 }
 
 bool qb_Mix::CheckMix(std::string_view fileName) {
+  std::shared_ptr<const files::FileReader> in;
   mixfile::Parts parts;
-  return readParts(fileName, parts);
+  mixfile::EnginePart engine;
+  return readParts(fileName, in, parts, engine);
 }
 
 bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
   trace("ReadPersistenz: Start   " + text::numberToText(plat::clock::now() / 1000.0));
+  std::shared_ptr<const files::FileReader> in;
   mixfile::Parts parts;
+  mixfile::EnginePart engine;
   // Refused before anything is changed: no group and no engine data of a damaged file is taken.
-  if (!readParts(fileName, parts)) return false;
+  if (!readParts(fileName, in, parts, engine)) return false;
+  // The engine is handed its own data without the samples embedded behind
+  // it, which it would pass over anyway: those are taken from the mix file
+  // itself, and only when a sample needs unpacking.
+  if (!noLoading) {
+    parts.engine.resize(static_cast<std::size_t>(media::bytesBeforeWaves(*in, engine.at, engine.size)));
+    if (!in->readAt(engine.at, parts.engine.data(), parts.engine.size())) parts.engine.clear();
+  }
   // The engine reads its part from a file that is only held in memory:
   // loading writes nothing, so it works on a full disk or a read-only installation.
   const files::HeldFile engineFile("mix4.tmp", std::move(parts.engine));
@@ -147,7 +163,7 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
   // are not kept: said now, before a save under the same name loses them.
   if (loaded == 2) showMessage("M_MIX_CLIPS_LEFT_OUT", fileName);
   if (loaded == 3) showMessage("M_MIX_PARTLY_DAMAGED", fileName);
-  extractImports(engineFile.path());
+  extractImports(fileName, engine);
   trace("ReadPersistenz: End   " + text::numberToText(plat::clock::now() / 1000.0));
   return true;
 }
@@ -163,11 +179,11 @@ int32_t qb_Mix::catalogueEntryFor(const std::string& name, const std::string& li
   return neighbours_->InsertNewSample(listedPath);
 }
 
-void qb_Mix::extractImports(const std::string& engineFile) {
+void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart& engine) {
   MCPersistanceMaster2& store = neighbours_->persistence();
   const std::string stored = store.GetPersistantValue(kImportKey, kGroup5);
   if (stored.empty()) return;
-  media::fnOpenMixFile(cp(engineFile).c_str());
+  media::openMixFileStretch(fileName, engine.at, engine.size);
   media::fnSetDefaultDestination(cp(extractionFolder()).c_str());
   media::fnReadWaveList();
   std::string rebuilt;

@@ -15,6 +15,7 @@
 // was and says so ("M_MIX_NOT_SAVED").
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ class qb_AudioProxy;
 class FoundationContext;
 namespace mixfile {
 struct Parts;
+struct EnginePart;
+}  // namespace mixfile
+namespace plat::files {
+class FileReader;
 }
 
 class qb_Mix {
@@ -61,10 +66,13 @@ class qb_Mix {
  private:
   std::string workFile(std::string_view name) const;
   std::string headerArea(std::string_view path) const;
-  bool readParts(std::string_view fileName, mixfile::Parts& parts);
+  // Reads the mix's parts but the engine's, which it only finds, through `in`
+  // (opened here): a long engine part with its samples is never read whole.
+  bool readParts(std::string_view fileName, std::shared_ptr<const plat::files::FileReader>& in, mixfile::Parts& parts,
+                 mixfile::EnginePart& engine);
   // Whether samples went into the engine's file; `stopped` when `goOn` said no.
   bool embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped);
-  void extractImports(const std::string& engineFile);
+  void extractImports(std::string_view fileName, const mixfile::EnginePart& engine);
   int32_t catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath);
   void showMessage(std::string_view textKey, std::string_view path);
   void trace(std::string_view line);

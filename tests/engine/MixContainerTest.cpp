@@ -341,6 +341,90 @@ TEST_F(MixContainer, EntryThatCannotBeExtractedStaysListed) {
   EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5), missing + "kick$#$C:\\Quelbo\\MIXWAVES\\kick.wav$%$");
 }
 
+// The samples are unpacked from the mix whatever its name, and a second load
+// finds the files the first one unpacked.
+TEST_F(MixContainer, EmbeddedSamplesComeOutOfAMixOfAnyNameEveryLoad) {
+  makeSong();
+  side_.embed = true;
+  std::string longName = "C:\\Mix\\";
+  for (int i = 0; i < 6; ++i) longName += "Ночная запись 夜の録音 ";
+  longName += ".mix";
+  const std::string folder = "C:\\Quelbo\\MIXWAVES\\";
+  const std::string unpacked = "low$#$" + folder + "low.wav$%$kick$#$" + folder + "kick.wav$%$";
+  const std::string names[] = {"C:\\Mix\\song.mix", longName};
+  for (const std::string& name : names) ASSERT_TRUE(mix_.SaveFinalMix(name, "", "", 1)) << name;
+  files::deleteFile("C:\\Samples\\low.wav");
+  files::deleteFile("C:\\Samples\\kick.wav");
+  for (const std::string& name : names) {
+    for (int load = 1; load <= 2; ++load) {
+      ASSERT_TRUE(mix_.ReadPersistenz(name, false)) << name << " load " << load;
+      EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5), unpacked) << name << " load " << load;
+      EXPECT_EQ(files::list(folder + "*.*"), (std::vector<std::string>{"kick.wav", "low.wav"}))
+          << name << " load " << load;
+    }
+    files::deleteFile(folder + "low.wav");
+    files::deleteFile(folder + "kick.wav");
+  }
+}
+
+// The samples lie at the end of the engine's part, wherever the file ends. A
+// list of them that is damaged gives no sample, yet the song loads whole and
+// the samples stay listed as they were.
+TEST_F(MixContainer, DamagedEmbeddedSamplesLeaveTheSongWhole) {
+  makeSong();
+  side_.embed = true;
+  const std::string songBefore = engineData().substr(16);
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "", "", 1));
+  const std::string listed = side_.store.GetPersistantValue("ImportSamples", 5);
+  files::deleteFile("C:\\Samples\\low.wav");
+  files::deleteFile("C:\\Samples\\kick.wav");
+  const std::string good = read("C:\\Mix\\song.mix");
+  const std::size_t lengthAt = good.size() - 12;
+  const std::size_t sectionAt = lengthAt - static_cast<std::size_t>(le32(good, lengthAt));
+  ASSERT_EQ(good.substr(sectionAt, 8), "QBWAVES1");
+  // Magic, count, "Low", its path, size, hash, rate and channels come before its frames.
+  const std::size_t lowFramesAt = sectionAt + 12 + 4 + 3 + 4 + std::strlen("C:\\Samples\\low.wav") + 8 + 8 + 4 + 4;
+  auto with = [&](std::size_t at, const std::string& bytes) {
+    std::string b = good;
+    b.replace(at, bytes.size(), bytes);
+    return b;
+  };
+  const std::string folder = "C:\\Quelbo\\MIXWAVES\\";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool unpacked;
+  } cases[] = {
+      {"intact", good, true},
+      {"bytes behind the engine part", good + "not the engine's", true},
+      {"length reaching into the groups", with(lengthAt, le32Bytes(le32(good, lengthAt) + 600)), false},
+      {"length past the file's start", with(lengthAt, le32Bytes(0x7FFFFFFF)), false},
+      {"no magic", with(sectionAt, "QBWAVESX"), false},
+      {"more waves counted than there are", with(sectionAt + 8, le32Bytes(3)), false},
+      {"a wave longer than the section", with(lowFramesAt, le32Bytes(0x7FFFFFFF)), false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(files::writeAll("C:\\Mix\\song.mix", c.bytes));
+    proxy_.R_ClearAll();
+    side_.store.SetPersistantValue(5, "ImportSamples", "stale");
+    ASSERT_TRUE(mix_.CheckMix("C:\\Mix\\song.mix")) << c.name;
+    ASSERT_TRUE(mix_.ReadPersistenz("C:\\Mix\\song.mix", false)) << c.name;
+    std::string song = songBefore;
+    std::string list = listed;
+    if (c.unpacked) {
+      song = plat::text::replaceAll(song, "Low,C:\\Samples\\low.wav", "low," + folder + "low.wav");
+      song = plat::text::replaceAll(song, "Kick,C:\\Samples\\kick.wav", "kick," + folder + "kick.wav");
+      list = "low$#$" + folder + "low.wav$%$kick$#$" + folder + "kick.wav$%$";
+    }
+    EXPECT_EQ(engineData().substr(16), song) << c.name;
+    EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5), list) << c.name;
+    EXPECT_EQ(files::fileExists(folder + "kick.wav"), c.unpacked) << c.name;
+    files::deleteFile(folder + "low.wav");
+    files::deleteFile(folder + "kick.wav");
+  }
+  EXPECT_TRUE(messages().empty());
+}
+
 // ---------------------------------------------------------------- damaged files and failed saves
 
 TEST_F(MixContainer, DamagedMixIsRefusedWhole) {
@@ -379,12 +463,13 @@ TEST_F(MixContainer, DamagedMixIsRefusedWhole) {
     recordEngineCalls();
     files::deleteFile(files::tempFolder() + "mix4.tmp");
 
+    EXPECT_FALSE(mix_.CheckMix("C:\\Mix\\bad.mix")) << c.name;
     EXPECT_FALSE(mix_.ReadPersistenz("C:\\Mix\\bad.mix", false)) << c.name;
     EXPECT_EQ(groupsText(), "untouched|untouched|untouched") << c.name;
     EXPECT_FALSE(engineCalled("LoadMix")) << c.name;
     EXPECT_FALSE(files::fileExists(files::tempFolder() + "mix4.tmp")) << c.name;
-    EXPECT_EQ(messages(), (std::vector<std::string>{"<M_TITLE>|<M_MIX_DAMAGED>\r\nC:\\Mix\\bad.mix|<M_OK>||||0"}))
-        << c.name;
+    const std::string damaged = "<M_TITLE>|<M_MIX_DAMAGED>\r\nC:\\Mix\\bad.mix|<M_OK>||||0";
+    EXPECT_EQ(messages(), (std::vector<std::string>{damaged, damaged})) << c.name;  // the check's and the load's
   }
   // A missing file or no path is no load and no message.
   dialog_.calls.clear();

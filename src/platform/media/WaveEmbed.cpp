@@ -57,7 +57,21 @@ struct Wave {
   bool delivered = false;
 };
 
+// A wave as a mix file lists it: its samples stay in the file, where `samplesAt` says.
+struct EmbeddedWave {
+  std::string name;  // code-page bytes, as stored
+  std::string listedPath;
+  Fingerprint source;
+  int32_t rate = 0;
+  int32_t channels = 0;
+  uint64_t frames = 0;
+  uint64_t samplesAt = 0;  // from the file's start
+  bool delivered = false;
+};
+
 enum class Mode { Closed, Open, Writing, Reading };
+
+constexpr uint64_t kToTheEnd = UINT64_MAX;
 
 class SectionWriter;
 
@@ -77,10 +91,17 @@ struct WaveToEmbed {
 struct Library {
   Mode mode = Mode::Closed;
   std::string mixPath;  // UTF-8 Windows path
+  // The stretch of the file whose end holds the waves read: the whole file, or the engine's part of a mix.
+  uint64_t stretchAt = 0;
+  uint64_t stretchSize = kToTheEnd;
   std::string destination;
   std::vector<Wave> waves;
   std::vector<WaveToEmbed> toEmbed;
   std::shared_ptr<SectionWriter> writer;  // while a list is being written
+  // The list read; the file is opened again for a wave to extract, and only
+  // while its size is still the one the list was read from.
+  std::vector<EmbeddedWave> embedded;
+  uint64_t listedFileSize = 0;
 };
 
 Library& lib() {
@@ -103,40 +124,64 @@ void putText(std::string& out, std::string_view t) {
   out.append(t);
 }
 
-// Reads fields front to back; every read checks what is left, and a short read fails the rest.
-class Reader {
+uint64_t littleEndian(std::string_view b) {
+  uint64_t v = 0;
+  for (std::size_t i = 0; i < b.size(); ++i) v |= uint64_t(static_cast<unsigned char>(b[i])) << (8 * i);
+  return v;
+}
+
+// Reads fields of a stretch of a file front to back, through a small buffer:
+// every read checks what is left, and a short read fails the rest. Nothing
+// is held but the fields taken, however long the stretch.
+class StretchReader {
  public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  StretchReader(const files::FileReader& in, uint64_t from, uint64_t to) : in_(in), pos_(from), end_(to) {}
   bool ok() const { return ok_; }
-  std::size_t left() const { return ok_ ? bytes_.size() - pos_ : 0; }
-  std::string_view take(std::size_t n) {
-    if (!ok_ || n > bytes_.size() - pos_) {
-      ok_ = false;
-      return {};
+  uint64_t at() const { return pos_; }
+  uint64_t left() const { return ok_ ? end_ - pos_ : 0; }
+  std::string take(uint64_t n) {
+    if (!ok_ || n > end_ - pos_) return fail();
+    std::string v(static_cast<std::size_t>(n), '\0');
+    if (n > kBuffer) {
+      if (!in_.readAt(pos_, v.data(), v.size())) return fail();
+    } else {
+      if (pos_ < bufferAt_ || pos_ + n > bufferAt_ + buffer_.size()) {
+        buffer_.resize(static_cast<std::size_t>(std::min<uint64_t>(kBuffer, end_ - pos_)));
+        bufferAt_ = pos_;
+        if (!in_.readAt(pos_, buffer_.data(), buffer_.size())) return fail();
+      }
+      std::memcpy(v.data(), buffer_.data() + (pos_ - bufferAt_), v.size());
     }
-    std::string_view v = bytes_.substr(pos_, n);
     pos_ += n;
     return v;
   }
-  uint64_t number(int width) {
-    std::string_view b = take(static_cast<std::size_t>(width));
-    uint64_t v = 0;
-    for (std::size_t i = 0; i < b.size(); ++i) v |= uint64_t(static_cast<unsigned char>(b[i])) << (8 * i);
-    return v;
+  void skip(uint64_t n) {
+    if (!ok_ || n > end_ - pos_)
+      fail();
+    else
+      pos_ += n;
   }
-  std::string text() { return std::string(take(static_cast<std::size_t>(number(4)))); }
+  uint64_t number(int width) { return littleEndian(take(static_cast<uint64_t>(width))); }
+  std::string text() { return take(number(4)); }
 
  private:
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
+  static constexpr uint64_t kBuffer = 4096;
+  std::string fail() {
+    ok_ = false;
+    return {};
+  }
+  const files::FileReader& in_;
+  uint64_t pos_;
+  uint64_t end_;
+  std::string buffer_;
+  uint64_t bufferAt_ = 0;
   bool ok_ = true;
 };
 
 // The length of the section that a file's last bytes announce; none when they announce none.
 std::optional<uint64_t> announcedSection(std::string_view trailer, uint64_t fileSize) {
   if (trailer.size() != kTrailer || trailer.substr(4) != kEndMagic) return std::nullopt;
-  Reader r(trailer.substr(0, 4));
-  const uint64_t length = r.number(4);
+  const uint64_t length = littleEndian(trailer.substr(0, 4));
   if (length == 0 || length > fileSize - kTrailer) return std::nullopt;
   return length;
 }
@@ -156,47 +201,88 @@ uint64_t sectionStart(const files::FileReader& in) {
   return length ? in.size() - kTrailer - *length : in.size();
 }
 
-bool parseSection(std::string_view section, std::vector<Wave>& out) {
-  Reader r(section);
-  if (r.take(kMagic.size()) != kMagic) return false;
+// The waves listed at the end of `size` bytes of a file from `at`, their
+// samples left where they are, and where the list starts in the file; none
+// when the stretch has no list, or one that does not read whole.
+std::optional<uint64_t> readEmbeddedList(const files::FileReader& in, uint64_t at, uint64_t size,
+                                         std::vector<EmbeddedWave>& out) {
+  if (at > in.size() || size > in.size() - at || size < kTrailer) return std::nullopt;
+  std::string trailer(kTrailer, '\0');
+  if (!in.readAt(at + size - kTrailer, trailer.data(), kTrailer)) return std::nullopt;
+  const std::optional<uint64_t> length = announcedSection(trailer, size);
+  if (!length) return std::nullopt;
+  const uint64_t end = at + size - kTrailer;
+  StretchReader r(in, end - *length, end);
+  if (r.take(kMagic.size()) != kMagic) return std::nullopt;
   const uint64_t count = r.number(4);
-  std::vector<Wave> waves;
+  std::vector<EmbeddedWave> waves;
   for (uint64_t i = 0; i < count && r.ok(); ++i) {
-    Wave w;
+    EmbeddedWave w;
     w.name = r.text();
     w.listedPath = r.text();
     w.source.size = r.number(8);
     w.source.hash = r.number(8);
-    w.pcm.rate = static_cast<int32_t>(r.number(4));
-    w.pcm.channels = static_cast<int32_t>(r.number(4));
-    const uint64_t frames = r.number(4);
-    if (!r.ok() || w.pcm.rate <= 0 || w.pcm.channels <= 0 || w.pcm.channels > 64) return false;
-    const uint64_t bytes = frames * static_cast<uint64_t>(w.pcm.channels) * 2;
-    if (bytes > r.left()) return false;
-    std::string_view data = r.take(static_cast<std::size_t>(bytes));
-    w.pcm.samples.resize(data.size() / 2);
-    for (std::size_t k = 0; k < w.pcm.samples.size(); ++k)
-      w.pcm.samples[k] = static_cast<int16_t>(static_cast<uint16_t>(
-          static_cast<unsigned char>(data[2 * k]) | (static_cast<unsigned char>(data[2 * k + 1]) << 8)));
+    w.rate = static_cast<int32_t>(r.number(4));
+    w.channels = static_cast<int32_t>(r.number(4));
+    w.frames = r.number(4);
+    if (!r.ok() || w.rate <= 0 || w.channels <= 0 || w.channels > 64) return std::nullopt;
+    const uint64_t bytes = w.frames * static_cast<uint64_t>(w.channels) * 2;
+    if (bytes > r.left()) return std::nullopt;
+    w.samplesAt = r.at();
+    r.skip(bytes);
     waves.push_back(std::move(w));
   }
-  if (!r.ok() || r.left() != 0) return false;
+  if (!r.ok() || r.left() != 0) return std::nullopt;
   out = std::move(waves);
+  return end - *length;
+}
+
+// A wave's samples a block at a time, as `use(samples, frames)` takes them;
+// false when the file cannot give them all or `use` refuses one.
+template <class Use>
+bool forEachBlock(const files::FileReader& in, const EmbeddedWave& w, Use use) {
+  const uint64_t blockFrames = std::max<uint64_t>(1, (1u << 16) / static_cast<uint64_t>(w.channels));
+  std::string bytes;
+  std::vector<int16_t> samples;
+  for (uint64_t done = 0; done < w.frames;) {
+    const uint64_t frames = std::min(blockFrames, w.frames - done);
+    samples.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(w.channels));
+    bytes.resize(samples.size() * 2);
+    if (!in.readAt(w.samplesAt + done * static_cast<uint64_t>(w.channels) * 2, bytes.data(), bytes.size()))
+      return false;
+    for (std::size_t k = 0; k < samples.size(); ++k)
+      samples[k] = static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(bytes[2 * k]) |
+                                                              (static_cast<unsigned char>(bytes[2 * k + 1]) << 8)));
+    if (!use(samples.data(), static_cast<int64_t>(frames))) return false;
+    done += frames;
+  }
   return true;
 }
 
-// ---- extraction
+// True when the file at the path holds exactly the wave's samples.
+bool holdsSamples(std::string_view winPath, const files::FileReader& in, const EmbeddedWave& w) {
+  WaveReader there;
+  if (!there.open(winPath) || there.rate() != w.rate || there.channels() != w.channels) return false;
+  std::vector<int16_t> theirs;
+  const bool same = forEachBlock(in, w, [&](const int16_t* ours, int64_t frames) {
+    theirs.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(w.channels));
+    return there.read(theirs.data(), frames) == frames && std::equal(theirs.begin(), theirs.end(), ours);
+  });
+  int16_t more[64];
+  return same && there.read(more, 1) == 0;
+}
 
-bool samePcm(std::string_view winPath, const Pcm16& pcm) {
-  Pcm16 there;
-  return readWaveFile(winPath, there) && there.rate == pcm.rate && there.channels == pcm.channels &&
-         there.samples == pcm.samples;
+bool writeEmbedded(std::string_view winPath, const files::FileReader& in, const EmbeddedWave& w) {
+  WaveWriter out;
+  return out.open(winPath, w.rate, w.channels) &&
+         forEachBlock(in, w, [&](const int16_t* samples, int64_t frames) { return out.write(samples, frames); }) &&
+         out.commit();
 }
 
 // A file in the destination folder for the wave: its listed file name, or a
 // numbered variant when a different file already has that name. A file there
 // that already holds the same samples (the mix loaded before) serves again.
-std::string extract(const Wave& w, const std::string& destination) {
+std::string extract(const EmbeddedWave& w, const files::FileReader& in, const std::string& destination) {
   if (destination.empty()) return {};
   std::string folder = destination;
   if (folder.back() != '\\') folder += '\\';
@@ -214,12 +300,20 @@ std::string extract(const Wave& w, const std::string& destination) {
   for (int n = 1; n < 1000; ++n) {
     const std::string candidate = folder + (n == 1 ? stem : stem + " (" + std::to_string(n) + ")") + ext;
     if (files::fileExists(candidate)) {
-      if (samePcm(candidate, w.pcm)) return candidate;
+      if (holdsSamples(candidate, in, w)) return candidate;
       continue;
     }
-    return writeWaveFile(candidate, w.pcm) ? candidate : std::string();
+    return writeEmbedded(candidate, in, w) ? candidate : std::string();
   }
   return {};
+}
+
+// The listed file is still the one embedded; a file of another size is not
+// read at all.
+bool unchangedSource(const std::string& listed, const Fingerprint& source) {
+  const int64_t length = files::fileLength(listed);
+  return length >= 0 && static_cast<uint64_t>(length) == source.size &&
+         fingerprintOfFile(listed) == std::optional<Fingerprint>(source);
 }
 
 int32_t deliver(const std::string& pathUtf8, char* buffer) {
@@ -417,12 +511,32 @@ std::size_t waveSectionStart(std::string_view fileBytes) {
   return section.empty() ? fileBytes.size() : static_cast<std::size_t>(section.data() - fileBytes.data());
 }
 
-int32_t fnOpenMixFile(const char* path) {
+namespace {
+
+int32_t openWaveStretch(std::string utf8Path, uint64_t at, uint64_t size) {
   Library& l = lib();
   l.mode = Mode::Open;
-  l.mixPath = utf8(path);
+  l.mixPath = std::move(utf8Path);
+  l.stretchAt = at;
+  l.stretchSize = size;
   l.waves.clear();
+  l.embedded.clear();
   return files::fileExists(l.mixPath) ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t fnOpenMixFile(const char* path) { return openWaveStretch(utf8(path), 0, kToTheEnd); }
+
+// The path as given: a name the code page cannot spell opens all the same.
+int32_t openMixFileStretch(std::string_view winPath, uint64_t offset, uint64_t size) {
+  return openWaveStretch(std::string(winPath), offset, size);
+}
+
+uint64_t bytesBeforeWaves(const files::FileReader& file, uint64_t offset, uint64_t size) {
+  std::vector<EmbeddedWave> waves;
+  const std::optional<uint64_t> listAt = readEmbeddedList(file, offset, size, waves);
+  return listAt ? *listAt - offset : size;
 }
 
 int32_t fnWriteWaveList() {
@@ -499,11 +613,15 @@ int32_t fnReadWaveList() {
   if (l.mode == Mode::Closed) return 0;
   l.mode = Mode::Reading;
   l.waves.clear();
-  std::string bytes;
-  if (!files::readAll(l.mixPath, bytes)) return 0;
-  std::string_view section = sectionBytes(bytes);
-  if (section.empty() || !parseSection(section, l.waves)) l.waves.clear();
-  return static_cast<int32_t>(l.waves.size());
+  l.embedded.clear();
+  // Only the list is read: the samples are taken from the file when a wave needs extracting.
+  const std::shared_ptr<const files::FileReader> in = files::FileReader::open(l.mixPath);
+  if (in == nullptr) return 0;
+  const uint64_t at = std::min(l.stretchAt, in->size());
+  const uint64_t size = std::min(l.stretchSize, in->size() - at);
+  if (!readEmbeddedList(*in, at, size, l.embedded)) l.embedded.clear();
+  l.listedFileSize = in->size();
+  return static_cast<int32_t>(l.embedded.size());
 }
 
 int32_t fnSetDefaultDestination(const char* folder) {
@@ -515,11 +633,13 @@ int32_t fnCreateNextWaveFile(const char* sampleName, const char* listedPath, cha
   Library& l = lib();
   if (l.mode != Mode::Reading || sampleName == nullptr || listedPath == nullptr) return 0;
   const std::string listed = utf8(listedPath);
-  for (Wave& w : l.waves) {
+  for (EmbeddedWave& w : l.embedded) {
     if (w.delivered || !text::equalsNoCase(utf8(w.name.c_str()), utf8(sampleName))) continue;
     w.delivered = true;
-    if (fingerprintOfFile(listed) == std::optional<Fingerprint>(w.source)) return deliver(listed, pathBuffer);
-    return deliver(extract(w, l.destination), pathBuffer);
+    if (unchangedSource(listed, w.source)) return deliver(listed, pathBuffer);
+    const std::shared_ptr<const files::FileReader> in = files::FileReader::open(l.mixPath);
+    if (in == nullptr || in->size() != l.listedFileSize) return 0;
+    return deliver(extract(w, *in, l.destination), pathBuffer);
   }
   return files::fileExists(listed) ? deliver(listed, pathBuffer) : 0;
 }

@@ -15,6 +15,10 @@
 #include <string>
 #include <string_view>
 
+namespace plat::files {
+class FileReader;
+}
+
 namespace plat::media {
 
 // Opens an engine mix data file for the calls that follow; 1 when it exists.
@@ -33,7 +37,14 @@ int32_t fnCloseMixFile();
 int32_t fnWriteWaveListStep(double* done);
 // Stops writing the list and closes the file, which keeps what it held before the list.
 void fnAbandonWaveList();
-// Reads the list of the open file; the number of waves (0 also for a damaged list).
+// As fnOpenMixFile, for reading the waves embedded at the end of a stretch of
+// the file, `size` bytes from `offset` (the engine's part of a mix file).
+int32_t openMixFileStretch(std::string_view winPath, uint64_t offset, uint64_t size);
+// The bytes of such a stretch in front of its waves: all `size` when it has
+// none, or a list that does not read whole. Reads the list, no samples.
+uint64_t bytesBeforeWaves(const plat::files::FileReader& file, uint64_t offset, uint64_t size);
+// Reads the list of the open file; the number of waves (0 also for a damaged
+// list). The samples stay in the file until a wave is extracted.
 int32_t fnReadWaveList();
 // Where extracted waves are written (a folder path).
 int32_t fnSetDefaultDestination(const char* folder);

@@ -83,6 +83,35 @@ bool resample(Pcm16& pcm, int32_t rate) {
   return true;
 }
 
+WaveReader::~WaveReader() {
+  if (file_ != nullptr) sf_close(file_);
+}
+
+bool WaveReader::open(std::string_view winPath) {
+  if (file_ != nullptr) sf_close(file_);
+  SF_INFO info;
+  file_ = openForReading(winPath, info);
+  if (file_ == nullptr) return false;
+  if (info.samplerate <= 0 || info.channels <= 0 || info.frames < 0) {
+    sf_close(file_);
+    file_ = nullptr;
+    return false;
+  }
+  rate_ = info.samplerate;
+  channels_ = info.channels;
+  left_ = info.frames;
+  return true;
+}
+
+int64_t WaveReader::read(int16_t* out, int64_t frames) {
+  if (file_ == nullptr) return 0;
+  auto held = plat::files::heldSamples<int16_t>(
+      channels_, [this](float* buffer, int64_t n) { return sf_readf_float(file_, buffer, n); });
+  const int64_t got = std::clamp<int64_t>(held(out, std::min(frames, left_)), 0, std::min(frames, left_));
+  left_ -= got;
+  return got;
+}
+
 bool writeWaveFile(std::string_view winPath, const Pcm16& pcm) {
   WaveWriter w;
   return w.open(winPath, pcm.rate, pcm.channels) && w.write(pcm.samples.data(), pcm.frames()) && w.commit();

@@ -27,6 +27,29 @@ bool waveFileInfo(std::string_view winPath, int64_t& frames, int32_t& rate, int3
 bool resample(Pcm16& pcm, int32_t rate);
 bool writeWaveFile(std::string_view winPath, const Pcm16& pcm);
 
+// A sound file read in pieces, its samples held as readWaveFile holds them.
+class WaveReader {
+ public:
+  WaveReader() = default;
+  ~WaveReader();
+  WaveReader(const WaveReader&) = delete;
+  WaveReader& operator=(const WaveReader&) = delete;
+
+  // False when the file cannot be read (as readWaveFile).
+  bool open(std::string_view winPath);
+  int32_t rate() const { return rate_; }
+  int32_t channels() const { return channels_; }
+  // Up to `frames` frames into `out` (room for frames x channels samples),
+  // never past the frames the header claims; the frames read, 0 at the end.
+  int64_t read(int16_t* out, int64_t frames);
+
+ private:
+  SNDFILE* file_ = nullptr;
+  int32_t rate_ = 0;
+  int32_t channels_ = 0;
+  int64_t left_ = 0;
+};
+
 // A WAV file written in pieces: the target appears only on commit().
 class WaveWriter {
  public:

@@ -108,6 +108,96 @@ TEST_F(WaveEmbed, MissingOrChangedFilesAreExtractedAt44kHz) {
   fnCloseMixFile();
 }
 
+// Only a listed file with the very bytes embedded serves; any other is
+// replaced by the embedded samples.
+TEST_F(WaveEmbed, WhichListedFilesServe) {
+  const struct {
+    const char* name;
+    void (*change)(const std::string& winPath);
+    bool serves;
+  } cases[] = {
+      {"unchanged", [](const std::string&) {}, true},
+      {"missing", [](const std::string& p) { files::deleteFile(p); }, false},
+      {"of another size", [](const std::string& p) { ASSERT_TRUE(files::appendAll(p, "x")); }, false},
+      {"one byte changed, same size",
+       [](const std::string& p) {
+         std::string b;
+         ASSERT_TRUE(files::readAll(p, b));
+         b[b.size() - 1] = static_cast<char>(b.back() ^ 1);
+         ASSERT_TRUE(files::writeAll(p, b));
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    writeTone("C:\\w\\kick.wav", 44100, 2, 4410);
+    embedBoth();
+    c.change("C:\\w\\kick.wav");
+    ASSERT_EQ(openForReading(), 2) << c.name;
+    EXPECT_EQ(next("Kick", "C:\\w\\kick.wav").second, c.serves ? "C:\\w\\kick.wav" : "C:\\MIXWAVES\\kick.wav")
+        << c.name;
+    fnCloseMixFile();
+    files::deleteFile("C:\\MIXWAVES\\kick.wav");
+  }
+}
+
+// A wave longer than the pieces it is taken out in: the file written is the
+// one the samples make written whole, and a file already in the folder is
+// used again only when it holds every one of them.
+TEST_F(WaveEmbed, LongWaveIsExtractedWholeAndRecognisedOnlyWhole) {
+  const int64_t frames = 100003;  // over three pieces of stereo frames, the last one short
+  const Pcm16 pcm = mediatest::tone(44100, 2, frames);
+  writeTone("C:\\w\\long.wav", 44100, 2, frames);
+  ASSERT_EQ(fnOpenMixFile(kMix), 1);
+  fnWriteWaveList();
+  ASSERT_EQ(fnWriteNextWave("Long", "C:\\w\\long.wav"), 1);
+  ASSERT_EQ(fnCloseMixFile(), 1);
+  std::string whole;
+  ASSERT_TRUE(files::readAll("C:\\w\\long.wav", whole));
+  files::deleteFile("C:\\w\\long.wav");
+
+  ASSERT_EQ(openForReading(), 1);
+  EXPECT_EQ(next("Long", "C:\\w\\long.wav").second, "C:\\MIXWAVES\\long.wav");
+  fnCloseMixFile();
+  std::string extracted;
+  ASSERT_TRUE(files::readAll("C:\\MIXWAVES\\long.wav", extracted));
+  EXPECT_TRUE(extracted == whole) << "not printed: mostly samples";
+
+  const auto changedAt = [&](std::size_t sample) {
+    Pcm16 p = pcm;
+    p.samples[sample] = static_cast<int16_t>(p.samples[sample] + 1);
+    return p;
+  };
+  const auto resized = [&](int64_t n) {
+    Pcm16 p = pcm;
+    p.samples.resize(static_cast<std::size_t>(n * 2), 0);
+    return p;
+  };
+  const struct {
+    const char* name;
+    Pcm16 there;
+    const char* served;
+  } cases[] = {
+      {"the same samples", pcm, "C:\\MIXWAVES\\long.wav"},
+      {"first sample differs", changedAt(0), "C:\\MIXWAVES\\long (2).wav"},
+      {"a sample of the second piece differs", changedAt(70001), "C:\\MIXWAVES\\long (2).wav"},
+      {"last sample differs", changedAt(pcm.samples.size() - 1), "C:\\MIXWAVES\\long (2).wav"},
+      {"one frame more", resized(frames + 1), "C:\\MIXWAVES\\long (2).wav"},
+      {"one frame less", resized(frames - 1), "C:\\MIXWAVES\\long (2).wav"},
+      {"mono", mediatest::tone(44100, 1, frames), "C:\\MIXWAVES\\long (2).wav"},
+      {"another rate", mediatest::tone(22050, 2, frames), "C:\\MIXWAVES\\long (2).wav"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(writeWaveFile("C:\\MIXWAVES\\long.wav", c.there)) << c.name;
+    files::deleteFile("C:\\MIXWAVES\\long (2).wav");
+    ASSERT_EQ(openForReading(), 1) << c.name;
+    EXPECT_EQ(next("Long", "C:\\w\\long.wav").second, c.served) << c.name;
+    fnCloseMixFile();
+  }
+  std::string numbered;
+  ASSERT_TRUE(files::readAll("C:\\MIXWAVES\\long (2).wav", numbered));
+  EXPECT_TRUE(numbered == whole);
+}
+
 TEST_F(WaveEmbed, WavesTheListLacks) {
   embedBoth();
   writeTone("C:\\w\\other.wav", 44100, 1, 10);
@@ -139,6 +229,10 @@ TEST_F(WaveEmbed, DamagedListIsEmpty) {
       {"no waves", engine_},
       {"length past the start", whole.substr(0, whole.size() - 12) + std::string("\xff\xff\xff\x7f", 4) + "QBWAVEND"},
       {"wave data cut inside", engine_ + whole.substr(engine_.size(), 60) + std::string("\x3c\0\0\0", 4) + "QBWAVEND"},
+      {"more waves counted than there are",
+       whole.substr(0, engine_.size() + 8) + std::string("\3\0\0\0", 4) + whole.substr(engine_.size() + 12)},
+      {"a name longer than the section",
+       whole.substr(0, engine_.size() + 12) + std::string("\xff\xff\xff\x7f", 4) + whole.substr(engine_.size() + 16)},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(files::writeAll(kMix, c.bytes));
