@@ -17,6 +17,8 @@
 # bench/startup_bench.sh).
 set -uo pipefail
 ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=bench/catalogue_records.sh
+. "$ROOT_DIR/bench/catalogue_records.sh"
 BUILD="$(cd "${1:-$ROOT_DIR/build-bench}" && pwd)"
 shift || true
 COUNTS=("$@")
@@ -30,16 +32,6 @@ WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 CATALOGUE="c/Quelbo/Morvel4/QSB/Morvel40.inf"
 
-# COUNT library records of group 1 (the pool's first category), one bar
-# each, with names of their own (12 items a record, CR LF).
-records() {
-  awk -v n="$1" 'BEGIN {
-    for (i = 0; i < n; ++i) {
-      name = sprintf("Bench %07d", (i * 7919) % n)
-      printf "%d\r\n0\r\n\"%s$C\"\r\n0\r\n75600\r\n\"%s\"\r\n\"\"\r\n1\r\n1\r\n\"\"\r\n0\r\n\"\"\r\n", 21500 + i % 15000, name, name
-    }
-  }'
-}
 
 # Screen point at 1024x768: the main scene's pool button.
 POOL="972 104"

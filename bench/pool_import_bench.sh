@@ -15,6 +15,8 @@
 # bench/startup_bench.sh).
 set -uo pipefail
 ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=bench/catalogue_records.sh
+. "$ROOT_DIR/bench/catalogue_records.sh"
 # shellcheck source=bench/wave.sh
 . "$ROOT_DIR/bench/wave.sh"
 BUILD="$(cd "${1:-$ROOT_DIR/build-bench}" && pwd)"
@@ -32,16 +34,6 @@ trap 'rm -rf "$WORK"' EXIT
 CATALOGUE="c/Quelbo/Morvel4/QSB/Morvel40.inf"
 write_wave 2 "$WORK/Neuer Klang.wav"
 
-# COUNT library records of group 1 (the pool's first category), as
-# bench/pool_category_bench.sh makes them.
-records() {
-  awk -v n="$1" 'BEGIN {
-    for (i = 0; i < n; ++i) {
-      name = sprintf("Bench %07d", (i * 7919) % n)
-      printf "%d\r\n0\r\n\"%s$C\"\r\n0\r\n75600\r\n\"%s\"\r\n\"\"\r\n1\r\n1\r\n\"\"\r\n0\r\n\"\"\r\n", 21500 + i % 15000, name, name
-    }
-  }'
-}
 
 # Screen points at 1024x768: the main scene's pool button, and the pool's list.
 POOL="972 104"

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 #include <memory>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "platform/files/Files.h"
-#include "platform/files/SoundFrames.h"
 #include "platform/media/WaveFile.h"
 #include "platform/text/Text.h"
 
@@ -340,7 +338,6 @@ class SectionWriter {
     put32(head, static_cast<uint32_t>(waves_.size()));
     failed_ = !put(head);
   }
-  ~SectionWriter() { closeSound(); }
   SectionWriter(const SectionWriter&) = delete;
   SectionWriter& operator=(const SectionWriter&) = delete;
 
@@ -408,15 +405,9 @@ class SectionWriter {
     channels_ = channels;
     if (!put(head)) return false;
     if (w.resampled) return true;
-    // Read as any wave file is read for the engine: libsndfile's floats held to 16 bits.
-    SF_INFO info{};
-    sound_ = sf_open(files::toHost(w.path).string().c_str(), SFM_READ, &info);
-    if (sound_ == nullptr || info.channels != w.channels) return false;
+    // Read as any wave file is read for the engine.
     claimed_ = w.claimedFrames;
-    read_ = files::heldSamples<int16_t>(info.channels, [this](float* buffer, int64_t n) {
-      return static_cast<int64_t>(sf_readf_float(sound_, buffer, n));
-    });
-    return true;
+    return sound_.open(w.path) && sound_.channels() == w.channels;
   }
 
   bool writeFrames(const int16_t* samples, int64_t frames) {
@@ -443,7 +434,7 @@ class SectionWriter {
   bool soundPiece() {
     const int64_t want = std::min(kFramesPiece, claimed_ - framesDone_);
     samples_.resize(static_cast<std::size_t>(std::max<int64_t>(want, 0) * channels_));
-    const int64_t got = want > 0 ? std::min(read_(samples_.data(), want), want) : 0;
+    const int64_t got = want > 0 ? sound_.read(samples_.data(), want) : 0;
     if (got > 0) return writeFrames(samples_.data(), got);
     // A file that gives fewer frames than it claims is held as far as it goes.
     done_ += static_cast<uint64_t>(claimed_ - framesDone_) * static_cast<uint64_t>(channels_) * 2;
@@ -452,7 +443,6 @@ class SectionWriter {
       put32(frames, static_cast<uint32_t>(framesDone_));
       if (!out_->writeAt(framesAt_, frames)) return false;
     }
-    closeSound();
     return nextWave();
   }
 
@@ -470,11 +460,6 @@ class SectionWriter {
     return out_->write(trailer) && out_->commit();
   }
 
-  void closeSound() {
-    if (sound_ != nullptr) sf_close(sound_);
-    sound_ = nullptr;
-  }
-
   std::unique_ptr<files::FileWriter> out_;
   uint64_t start_;  // where the section begins in the file
   std::vector<WaveToEmbed> waves_;
@@ -489,8 +474,7 @@ class SectionWriter {
   uint64_t framesAt_ = 0;
   int32_t channels_ = 0;
   int64_t claimed_ = 0, framesDone_ = 0;
-  SNDFILE* sound_ = nullptr;
-  std::function<int64_t(int16_t*, int64_t)> read_;
+  WaveReader sound_;  // the next wave's open() closes the last one's file
   std::string block_, bytes_;
   std::vector<int16_t> samples_;
 };
