@@ -49,7 +49,8 @@ void songReplaced() {
 
 bool exportFrames(char* path, const std::vector<float>& frames) {
   const std::string p = detail::in(path);
-  return !p.empty() && writeWave(p, frames);
+  // No sound, no file: one of none would only replace a good one.
+  return !p.empty() && !frames.empty() && writeWave(p, frames);
 }
 
 // The song is mixed and written a block at a time: a long song costs no more
@@ -60,6 +61,8 @@ int32_t beginMixExport(const std::string& path) {
   if (path.empty()) return 1;
   Renderer::SongBlocks song(s.renderer, s.model.song(), s.transport.framesPerBeat(), s.transport.speed(),
                             s.transport.masterVolume, masterFxFrom(s.masterFx));
+  // A song of no length has no sound: a file of none would only replace a good one.
+  if (song.frames() <= 0) return 1;
   std::unique_ptr<WaveBlockWriter> file = WaveBlockWriter::create(path, song.frames());
   if (file == nullptr) return 1;
   s.mixExport = std::make_unique<detail::MixExport>(detail::MixExport{std::move(song), std::move(file)});

@@ -58,6 +58,12 @@ struct Track {
 // Clip ids a stored mix may carry: the ids after them must still count on
 // without overflowing, so a mix from elsewhere with a larger id is damaged.
 inline constexpr int32_t kMaxClipId = 1 << 30;
+// The tempo the engine takes, as a ratio to the base tempo: three octaves of
+// speed either way, far past any tempo control's end.
+inline constexpr double kMinTempoRatio = 0.125;
+inline constexpr double kMaxTempoRatio = 8.0;
+// Where a clip may end, in beats: 100,000 bars, days of sound at any tempo.
+inline constexpr double kMaxSongBeats = 400000.0;
 
 struct Song {
   std::vector<Track> tracks;

@@ -37,7 +37,8 @@ constexpr Pixel kPlayhead = rgb(255, 60, 60);
 Pixel clipColour(int32_t colour) {
   static constexpr Pixel palette[] = {rgb(200, 120, 60),  rgb(90, 160, 220), rgb(120, 190, 90),  rgb(210, 180, 70),
                                       rgb(170, 110, 200), rgb(80, 190, 180), rgb(220, 100, 120), rgb(150, 150, 150)};
-  return palette[static_cast<std::size_t>(std::abs(colour)) % std::size(palette)];
+  // Any 32-bit number is a colour (a sample's group), the least one too.
+  return palette[static_cast<std::size_t>(std::abs(int64_t{colour})) % std::size(palette)];
 }
 
 const Font& smallFont() {
