@@ -606,6 +606,30 @@ TEST_F(MixContainer, AProgramFolderNoOneMayWriteIntoStopsNoSave) {
   std::filesystem::permissions(program, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
+// An installation no one may write into, its old temporary folder too,
+// stops no save into a folder of one's own: the working files go to the
+// system's temporary folder.
+TEST_F(MixContainer, AReadOnlyInstallationStopsNoSaveIntoOnesOwnFolder) {
+  makeSong();
+  testsupport::TempDir own;
+  const std::string target = files::toWindows(own.path() / "song.mix");
+  const std::filesystem::path c = temp_.path() / "c";
+  std::filesystem::create_directories(c / "WINDOWS" / "TEMP");
+  const auto everyFolder = [&](std::filesystem::perm_options change) {
+    std::filesystem::permissions(c, std::filesystem::perms::owner_write, change);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(c))
+      if (e.is_directory()) std::filesystem::permissions(e.path(), std::filesystem::perms::owner_write, change);
+  };
+  everyFolder(std::filesystem::perm_options::remove);
+  for (const bool embed : {false, true}) {
+    side_.embed = embed;
+    EXPECT_TRUE(mix_.SaveFinalMix(target, "Anna", embed ? "Inside" : "Outside", 1)) << embed;
+    EXPECT_EQ(mix_.ReadTitel(target), embed ? "Inside" : "Outside");
+  }
+  everyFolder(std::filesystem::perm_options::add);
+  EXPECT_TRUE(messages().empty());
+}
+
 // A save stopped between its pieces leaves the old mix, nothing behind and
 // nothing said, wherever it stops.
 TEST_F(MixContainer, AStoppedSaveLeavesTheOldMix) {

@@ -383,7 +383,7 @@ TEST(MixData, ValuesNoControlCanSetAreDamaged) {
       {"tempo below the least", "pitch", 1, "0.1", false},
       {"track 255", "track", 1, "255", true},
       {"track 256", "track", 1, "256", false},
-      {"track volume 1", "track", 2, "1", true},
+      {"track volume 0", "track", 2, "0", true},
       {"track volume 1e300", "track", 2, "1e300", false},
       {"track volume -0.5", "track", 2, "-0.5", false},
       {"track pan 0", "track", 3, "0", true},
