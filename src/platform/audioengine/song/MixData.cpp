@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/text/Text.h"
@@ -231,7 +232,8 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
       c.track = f.i32(0, SongModel::kMaxTracks - 1);
       c.pos = f.dbl(0.0, kMaxSongBeats);
       // A clip is heard for some time, and ends within the song.
-      c.length = f.dbl(std::nextafter(0.0, 1.0), kMaxSongBeats - c.pos);
+      // (The least normal number: where the sound runs with denormals as zero, a smaller one is 0.)
+      c.length = f.dbl(std::numeric_limits<double>::min(), kMaxSongBeats - c.pos);
       c.kind = static_cast<ClipKind>(f.i32(0, 3));
       c.colour = f.i32();
       c.volume = f.unit();
