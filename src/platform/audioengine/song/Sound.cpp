@@ -61,6 +61,17 @@ SNDFILE* openMemoryOutput(MemoryFile& file, int container) {
   return sf_open_virtual(&io, SFM_WRITE, &info, &file);
 }
 
+// Samples as 16-bit values on the scale they are read with (a 16-bit value v
+// reads as v / 32768), so a sample read and written unchanged keeps every bit;
+// libsndfile's own float conversion scales by 32767 and moves every value
+// above half scale one step nearer zero.
+void toPcm16(const float* in, int16_t* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const float v = std::isfinite(in[i]) ? in[i] * 32768.0f : 0.0f;
+    out[i] = static_cast<int16_t>(std::clamp(std::lrint(v), -32768L, 32767L));
+  }
+}
+
 bool encodeWave(MemoryFile& file, int64_t frames, const auto& writeFrames) {
   SNDFILE* sf = openMemoryOutput(file, SF_FORMAT_WAV);
   if (sf == nullptr) return false;
@@ -148,9 +159,9 @@ bool readSound(std::string_view winPath, SoundData& out) {
 bool writeWave(std::string_view winPath, const std::vector<float>& interleavedStereo) {
   MemoryFile file;
   const auto frames = static_cast<int64_t>(interleavedStereo.size() / 2);
-  std::vector<float> clipped(interleavedStereo);
-  for (float& v : clipped) v = std::clamp(v, -1.0f, 1.0f);
-  if (!encodeWave(file, frames, [&](SNDFILE* sf) { return sf_writef_float(sf, clipped.data(), frames); })) return false;
+  std::vector<int16_t> pcm(std::size_t(frames) * 2);
+  toPcm16(interleavedStereo.data(), pcm.data(), pcm.size());
+  if (!encodeWave(file, frames, [&](SNDFILE* sf) { return sf_writef_short(sf, pcm.data(), frames); })) return false;
   return plat::files::writeAll(winPath, file.bytes);
 }
 
@@ -186,6 +197,7 @@ struct WaveBlockWriter::Parts {
   MemoryFile raw;
   SNDFILE* sf = nullptr;
   std::vector<float> block;
+  std::vector<int16_t> pcm;
   ~Parts() {
     if (sf != nullptr) sf_close(sf);
   }
@@ -205,6 +217,7 @@ std::unique_ptr<WaveBlockWriter> WaveBlockWriter::create(std::string_view winPat
   parts->sf = openMemoryOutput(parts->raw, SF_FORMAT_RAW);
   if (parts->sf == nullptr) return nullptr;
   parts->block.resize(std::size_t(std::min(frames, kBlock)) * 2);
+  parts->pcm.resize(parts->block.size());
   return std::unique_ptr<WaveBlockWriter>(new WaveBlockWriter(std::move(parts), frames));
 }
 
@@ -214,8 +227,8 @@ bool WaveBlockWriter::next(const std::function<void(float* block, int64_t count)
   const int64_t n = std::min(kBlock, frames_ - done_);
   std::fill(p.block.begin(), p.block.begin() + n * 2, 0.0f);
   fill(p.block.data(), n);
-  for (int64_t i = 0; i < n * 2; ++i) p.block[std::size_t(i)] = std::clamp(p.block[std::size_t(i)], -1.0f, 1.0f);
-  failed_ = !(sf_writef_float(p.sf, p.block.data(), n) == n && p.raw.bytes.size() == std::size_t(n) * 4 &&
+  toPcm16(p.block.data(), p.pcm.data(), std::size_t(n) * 2);
+  failed_ = !(sf_writef_short(p.sf, p.pcm.data(), n) == n && p.raw.bytes.size() == std::size_t(n) * 4 &&
               p.out->write(p.raw.bytes));
   done_ += n;
   // The file has them: the next block starts the memory again.
