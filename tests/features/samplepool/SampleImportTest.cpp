@@ -154,25 +154,28 @@ TEST_F(PoolTest, NamesAreMadeUniqueAndTheStacksGrowWithTheCatalogue) {
   EXPECT_NE(contents(kCatalogue).find("\"drums\""), std::string::npos);
 }
 
-TEST_F(PoolTest, TheSameFileImportedAgainComesBackUnderItsFileNameInItsGroup) {
+// A file the pool holds already is that sample, under the name and in the
+// group the person gave it; nothing is renamed and no record is added.
+TEST_F(PoolTest, TheSameFileImportedAgainIsTheSampleThePoolHolds) {
   start({cattest::Rec{}});
   startEngine();
   put(kFile, wave(4 * 75600));
   const int32_t first = samples().InsertNewSample(kFile, false, "Loop", 0);
   samples().ChangeSampleGroup("Loop", 3);
-  const int32_t moved = cat().find("Loop");
+  samples().RenameSample("Loop", "Mein Lieblingsloop", true);
+  const int32_t renamed = cat().find("Mein Lieblingsloop");
+  const int32_t count = cat().count();
+  const std::size_t replaced = engineCalls("ReplaceText").size();
   const int32_t again = samples().InsertNewSample(kFile, false, "", 0);
   EXPECT_EQ(first, 2);
-  EXPECT_EQ(moved, 3);
-  EXPECT_EQ(again, 4);
-  EXPECT_EQ(cat().record(first), nullptr);
-  EXPECT_EQ(cat().record(moved), nullptr);
-  EXPECT_EQ(cat().find("Loop"), 0);
-  EXPECT_EQ(cat().find("in.wav"), 4);
+  EXPECT_EQ(again, renamed);
+  EXPECT_EQ(cat().count(), count);
+  EXPECT_EQ(cat().find("in.wav"), 0);
+  EXPECT_EQ(cat().record(again)->displayName.str(), "Mein Lieblingsloop");
   EXPECT_EQ(cat().record(again)->group, 3);
   EXPECT_EQ(cat().groupCounters[3], 1);
   EXPECT_EQ(cat().groupCounters[12], 0);
-  EXPECT_EQ(engineCalls("ReplaceText"), std::vector<std::string>{"ReplaceText,Loop,in.wav"});
+  EXPECT_EQ(engineCalls("ReplaceText").size(), replaced);
 }
 
 TEST_F(PoolTest, TheTableGrowsBeforeTheFiveHundredAndFirstRecord) {
