@@ -91,11 +91,11 @@ std::vector<Control> controls() {
   };
   // The engine counts the equalizers' bands from 0.
   for (int band = 1; band <= 10; ++band)
-    c.push_back({"MX_EQ_" + plat::text::zeroPadded(band, 2), "MEQSetFader," + std::to_string(band - 1),
-                 Shows::Fraction});
+    c.push_back(
+        {"MX_EQ_" + plat::text::zeroPadded(band, 2), "MEQSetFader," + std::to_string(band - 1), Shows::Fraction});
   for (int band = 1; band <= 21; ++band)
-    c.push_back({"FX_EQ_" + plat::text::zeroPadded(band, 2), "EQSetFader," + std::to_string(band - 1),
-                 Shows::Fraction});
+    c.push_back(
+        {"FX_EQ_" + plat::text::zeroPadded(band, 2), "EQSetFader," + std::to_string(band - 1), Shows::Fraction});
   return c;
 }
 
@@ -146,10 +146,15 @@ class EngineFollowsTheScreen : public ProgramTest {
       case Shows::Switch:
       case Shows::Voice:
         return lit(c.element) ? 1.0 : 0.0;
-      case Shows::Type:
-        for (int32_t i = 0; i < 5; ++i)
-          if (skin().GetButtonState(index + i) == "active") return double(i);
+      case Shows::Type: {
+        const std::string row = c.element.substr(0, c.element.size() - 4);
+        int place = 0;
+        for (const char* word : {"EINS", "ZWEI", "DREI", "VIER", "FUENF"}) {
+          if (lit(row + word)) return double(place);
+          ++place;
+        }
         return 0.0;
+      }
     }
     return std::nullopt;
   }
@@ -188,7 +193,7 @@ TEST_F(EngineFollowsTheScreen, EveryControlStartsTheEngineWhereItShowsAndEverySo
   struct Heard {
     const char* name;
     uint32_t from, to, quietTo;
-    double beatMs;  // 0: a tone, not clicks
+    double beatMs;           // 0: a tone, not clicks
     int clicks, mostClicks;  // heard, counting in included
   };
   std::vector<Heard> heard;
@@ -225,9 +230,11 @@ TEST_F(EngineFollowsTheScreen, EveryControlStartsTheEngineWhereItShowsAndEverySo
   // A mix saved with other values than the ones shown now, New mix, and that mix loaded.
   const std::pair<const char*, double> moved[] = {
       {"MX_REVERB_PREDELAY", 800}, {"MX_ECHO_TIME", 250}, {"MX_EQ_03", 700}, {"MX_COMPRESSOR_GAIN", 900}};
+  clickOn("MA_MIXER");
   for (const auto& [element, value] : moved) skin().SetScrollerValue(indexOf(element), value);
   clickOn("MX_ECHO_ON");
-  ASSERT_TRUE(runFor(100));
+  ASSERT_TRUE(lit("MX_ECHO_ON"));
+  clickOn("MA_MAIN");
   menuEntry(2);
   typeName("values");
   ASSERT_TRUE(std::filesystem::exists(root.path() / "c/Quelbo/Mix/values.mix"));
@@ -260,7 +267,8 @@ TEST_F(EngineFollowsTheScreen, EveryControlStartsTheEngineWhereItShowsAndEverySo
   const auto frameAt = [&](uint32_t clock) { return sound.frames() - int64_t(end - clock) * 44100 / 1000; };
   const auto level = [&](int64_t from, int64_t to) {
     double sum = 0;
-    for (int64_t f = from; f < to; ++f) sum += double(sound.values[std::size_t(f * 2)]) * sound.values[std::size_t(f * 2)];
+    for (int64_t f = from; f < to; ++f)
+      sum += double(sound.values[std::size_t(f * 2)]) * sound.values[std::size_t(f * 2)];
     return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
   };
   for (const Heard& h : heard) {

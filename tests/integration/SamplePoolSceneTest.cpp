@@ -590,8 +590,9 @@ TEST_P(PoolGesture, ARenamedSampleKeepsItsNameWhenItsFileIsDroppedAgain) {
   const std::string name = "Ωραίος ήχος με ένα πολύ μακρύ όνομα";
   const testsupport::TempDir outside;
   const std::filesystem::path file = outside.path() / "tone.wav";
-  std::ofstream(file, std::ios::binary) << testsupport::wave::riff(testsupport::wave::fmt(1, 1, 44100, 16) +
-                                                                   testsupport::wave::chunk("data", testsupport::wave::sine16(2 * 75600, 1)));
+  std::ofstream(file, std::ios::binary) << testsupport::wave::riff(
+      testsupport::wave::fmt(1, 1, 44100, 16) +
+      testsupport::wave::chunk("data", testsupport::wave::sine16(2 * 75600, 1)));
   openPoolOn();
   const auto drop = [&] {
     run("drop " + at(centreOf("SP_SAMPLE_WINDOW")) + " " + file.string() + "\nwait 100\n", 800);

@@ -48,12 +48,15 @@ TEST_F(PoolTest, ASampleTakesItsLengthFromItsDataChunkAndShortOnesAreRefused) {
       {"not a wave", "some text that is long enough to be something" + std::string(4000, '.'), false, 0,
        "M_IMPORT_NOT_A_SOUND"},
   };
+  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     notices.shown.clear();
-    put(kFile, c.bytes);
+    // A file of its own each: the pool holds one it took in before as it was.
+    const std::string file = "C:\\Quelbo\\in" + std::to_string(++n) + ".wav";
+    put(file, c.bytes);
     const int32_t before = cat().count();
-    const int32_t item = samples().InsertNewSample(kFile, false, c.what, 0);
+    const int32_t item = samples().InsertNewSample(file, false, c.what, 0);
     EXPECT_EQ(item != 0, c.added);
     EXPECT_EQ(cat().count(), before + (c.added ? 1 : 0));
     if (c.added) {
@@ -61,7 +64,7 @@ TEST_F(PoolTest, ASampleTakesItsLengthFromItsDataChunkAndShortOnesAreRefused) {
       EXPECT_EQ(cat().record(item)->displayLength, c.length);
     }
     EXPECT_EQ(notices.shown,
-              c.notice ? std::vector<std::string>{std::string(c.notice) + "|" + kFile} : std::vector<std::string>{});
+              c.notice ? std::vector<std::string>{std::string(c.notice) + "|" + file} : std::vector<std::string>{});
   }
   // Longer than the program holds: refused from its header, nothing of it read
   // (on disk as a sparse file).

@@ -98,10 +98,11 @@ TEST_F(Export, EverySixteenBitValueIsWrittenBackAsItWasRead) {
   const auto write = [&](const char* name, bool blocks) {
     const std::string path = std::string("C:\\Out\\") + name;
     if (!blocks) return ae::writeWave(path, values);
-    return ae::writeWaveBlocks(path, int64_t(values.size() / 2), [&, done = int64_t(0)](float* block, int64_t n) mutable {
-      std::copy_n(values.begin() + done * 2, n * 2, block);
-      done += n;
-    });
+    return ae::writeWaveBlocks(path, int64_t(values.size() / 2),
+                               [&, done = int64_t(0)](float* block, int64_t n) mutable {
+                                 std::copy_n(values.begin() + done * 2, n * 2, block);
+                                 done += n;
+                               });
   };
   for (const bool blocks : {false, true}) {
     SCOPED_TRACE(blocks ? "in blocks" : "whole");

@@ -61,17 +61,6 @@ SNDFILE* openMemoryOutput(MemoryFile& file, int container) {
   return sf_open_virtual(&io, SFM_WRITE, &info, &file);
 }
 
-// Samples as 16-bit values on the scale they are read with (a 16-bit value v
-// reads as v / 32768), so a sample read and written unchanged keeps every bit;
-// libsndfile's own float conversion scales by 32767 and moves every value
-// above half scale one step nearer zero.
-void toPcm16(const float* in, int16_t* out, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const float v = std::isfinite(in[i]) ? in[i] * 32768.0f : 0.0f;
-    out[i] = static_cast<int16_t>(std::clamp(std::lrint(v), -32768L, 32767L));
-  }
-}
-
 bool encodeWave(MemoryFile& file, int64_t frames, const auto& writeFrames) {
   SNDFILE* sf = openMemoryOutput(file, SF_FORMAT_WAV);
   if (sf == nullptr) return false;
@@ -81,6 +70,13 @@ bool encodeWave(MemoryFile& file, int64_t frames, const auto& writeFrames) {
 }
 
 }  // namespace
+
+void toPcm16(const float* in, int16_t* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const float v = std::isfinite(in[i]) ? in[i] * 32768.0f : 0.0f;
+    out[i] = static_cast<int16_t>(std::clamp(std::lrint(v), -32768L, 32767L));
+  }
+}
 
 std::vector<float> toStereo44k(const std::vector<float>& in, int channels, int rate) {
   const std::size_t frames = channels > 0 ? in.size() / static_cast<std::size_t>(channels) : 0;
