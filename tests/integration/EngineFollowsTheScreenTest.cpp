@@ -21,6 +21,7 @@ namespace {
 // How a control's place stands for the value the engine gets.
 enum class Shows {
   Fraction,  // a slider or fader: its value / 1000
+  Half,      // the compressor's drive: half of that (the engine's range is 0 to 0.5)
   Gain,      // the studio's Volume: the gain its place stands for
   Switch,    // lit 1, out 0
   Type,      // the first of five buttons ("..._EINS"), one lit: its place 0 to 4
@@ -43,7 +44,7 @@ std::vector<Control> controls() {
       {"MX_REVERB_VOLUME", "MReverbSetVolume", Shows::Fraction},
       {"MX_CHORUS_SPEED", "MChorusSetSpeed", Shows::Fraction},
       {"MX_CHORUS_VOLUME", "MChorusSetDrive", Shows::Fraction},
-      {"MX_COMPRESSOR_DRIVE", "SetCompressorDrive", Shows::Fraction},
+      {"MX_COMPRESSOR_DRIVE", "SetCompressorDrive", Shows::Half},
       {"MX_COMPRESSOR_GAIN", "SetCompressorGain", Shows::Fraction},
       {"MX_STEREOWIDE_INTENSITY", "SetStereoWide", Shows::Fraction},
       {"MX_ECHO_ON", "MEchoUse", Shows::Switch},
@@ -141,6 +142,8 @@ class EngineFollowsTheScreen : public ProgramTest {
     switch (c.shows) {
       case Shows::Fraction:
         return skin().GetScrollerValue_dbl(index) / 1000.0;
+      case Shows::Half:
+        return skin().GetScrollerValue_dbl(index) / 2000.0;
       case Shows::Gain:
         return qb_SampleEditor::volumeGain(skin().GetScrollerValue_dbl(index));
       case Shows::Switch:
