@@ -86,6 +86,38 @@ TEST_F(Export, ALongSongIsWrittenInBlocksAsTheWholeMixAtOnceWouldBe) {
   EXPECT_LT(largest, std::size_t(2) << 20);
 }
 
+// A 16-bit sample read is written back as the same 16 bits, by either
+// writer: every value, the loudest ones too (a scale of 32767 would move every
+// value above half scale one step nearer zero). Beyond full scale a value is
+// held at the nearest end.
+TEST_F(Export, EverySixteenBitValueIsWrittenBackAsItWasRead) {
+  std::vector<float> values;
+  for (int v = -32768; v <= 32767; ++v) values.push_back(float(v) / 32768.0f);
+  values.push_back(1.5f);
+  values.push_back(-1.5f);
+  const auto write = [&](const char* name, bool blocks) {
+    const std::string path = std::string("C:\\Out\\") + name;
+    if (!blocks) return ae::writeWave(path, values);
+    return ae::writeWaveBlocks(path, int64_t(values.size() / 2),
+                               [&, done = int64_t(0)](float* block, int64_t n) mutable {
+                                 std::copy_n(values.begin() + done * 2, n * 2, block);
+                                 done += n;
+                               });
+  };
+  for (const bool blocks : {false, true}) {
+    SCOPED_TRACE(blocks ? "in blocks" : "whole");
+    const char* name = blocks ? "blocks.wav" : "whole.wav";
+    ASSERT_TRUE(write(name, blocks));
+    const Wave back = readBack(temp_.path() / "c" / "Out" / name);
+    ASSERT_EQ(back.samples.size(), values.size());
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i + 2 < values.size(); ++i) moved += back.samples[i] != values[i];
+    EXPECT_EQ(moved, 0u);
+    EXPECT_EQ(back.samples[values.size() - 2], 32767.0f / 32768.0f);
+    EXPECT_EQ(back.samples[values.size() - 1], -1.0f);
+  }
+}
+
 // The export in steps: done to the end it is the same file as the export in
 // one call; stopped at any step, or begun again over an unfinished one, it
 // leaves the file of that name as it was and nothing beside it.

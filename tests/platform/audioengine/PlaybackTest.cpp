@@ -278,6 +278,50 @@ TEST_F(Playback, MetersShowWhatWasPlayed) {
   EXPECT_EQ(l, 0.0);  // the silence after it
 }
 
+// The editor's Metro clicks on every beat of the sample's original tempo,
+// the bar's first beat louder, and its A repeats the tuning tone, each for as
+// long as it is on; neither is in the sample the editor saves meanwhile.
+TEST_F(Playback, TheEditorsMetroAndTuningToneAreHeardWhileOnAndNeverSaved) {
+  writeFile("c/P/metro.wav", click(8192));  // 0.25
+  writeFile("c/P/TonA.Wav", click(4096));   // 0.125, one beat long
+  begin();
+  Text metro("C:\\P\\metro.wav"), tone("C:\\P\\TonA.Wav");
+  ae::SetMetronomeWave(metro.p());
+  ASSERT_EQ(ae::SetTuneAFile(tone.p()), 0);
+  ae::TimeTuneSetOriginalRate(120);  // a beat of 22050 frames
+  int32_t handle = 0;
+  ASSERT_EQ(ae::AlocateEditSample(100, &handle), 0);
+  int16_t* edit = ae::editBuffer(handle, nullptr);
+  edit[10 * 2] = edit[10 * 2 + 1] = 16384;
+
+  const int64_t metroFrom = frameNow();
+  ae::EditMetronomUse(1);
+  run(2100);
+  Text saved("C:\\Out\\edited.wav");
+  ASSERT_EQ(ae::EditSaveSample(saved.p()), 0);
+  ae::EditMetronomUse(0);
+  run(1000);
+  const int64_t toneFrom = frameNow();
+  ae::EditUseTuneA(1);
+  run(500);
+  ASSERT_EQ(ae::EditSaveSample(saved.p()), 0);
+  ae::EditUseTuneA(0);
+  run(1000);
+  const Wave w = played();
+
+  std::vector<std::pair<int64_t, float>> expected;
+  for (int64_t k = 0; k < 5; ++k) expected.push_back({metroFrom + k * 22050, k % 4 == 0 ? 0.25f : 0.125f});
+  for (int64_t k = 0; k < 2; ++k) expected.push_back({toneFrom + k * kBeat, 0.125f});
+  const std::vector<std::pair<int64_t, float>> heard = sounding(w, 0);
+  ASSERT_EQ(heard.size(), expected.size());
+  for (std::size_t k = 0; k < heard.size(); ++k) {
+    EXPECT_NEAR(double(heard[k].first), double(expected[k].first), 1.0) << "sound " << k;
+    EXPECT_NEAR(heard[k].second, expected[k].second, 0.001) << "sound " << k;
+  }
+  const std::vector<std::pair<int64_t, float>> inSample = sounding(readBack(temp_.path() / "c/Out/edited.wav"), 0);
+  EXPECT_EQ(inSample, (std::vector<std::pair<int64_t, float>>{{10, 0.5f}}));
+}
+
 TEST_F(Playback, PreviewsPadsKeysAndTheEditorSoundBesideTheSong) {
   begin();
   engine_test::padThreeOnSteps0And6();
