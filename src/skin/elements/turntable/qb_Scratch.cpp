@@ -273,9 +273,11 @@ bool qb_Scratch::handle(plat::gui::Message& m) {
       return true;
     case MessageType::DropFiles:
     case MessageType::DropText:
-      // Dropped data is the element's to handle, as if dropped on it.
-      if (ownerElement != nullptr)
-        guarded([&] { ownerElement->UniversalObjectBefehl("OLEDragDrop", skin::dropEventValues(m)); });
+      // Dropped data is the element's to handle, as if dropped on it; an
+      // element that takes no drops leaves it to the scene around it, which
+      // refuses it with a word instead of swallowing it.
+      if (ownerElement == nullptr || !ownerElement->TakesDrops()) return false;
+      guarded([&] { ownerElement->UniversalObjectBefehl("OLEDragDrop", skin::dropEventValues(m)); });
       return true;
     default:
       return false;
