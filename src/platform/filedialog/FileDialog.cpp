@@ -5,6 +5,7 @@
 
 #include "platform/editfield/EditField.h"
 #include "platform/files/Files.h"
+#include "platform/gfx/Clusters.h"
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
@@ -119,8 +120,8 @@ bool fitsPlace(const Font& font, std::string_view label, int width) {
 // too long for them keeps its end, which tells like-named folders apart.
 std::string fittedPlaceLabel(const Font& font, const std::string& label, int width) {
   if (fitsPlace(font, label, width)) return label;
-  for (std::size_t from = 1; from < label.size(); ++from) {
-    if ((static_cast<unsigned char>(label[from]) & 0xC0) == 0x80) continue;  // inside a character
+  // Whole letters as they show: never a part of an emoji sequence or a conjunct.
+  for (std::size_t from = clusters::next(label, 0); from < label.size(); from = clusters::next(label, from)) {
     std::string tail = "\u2026" + label.substr(from);
     if (fitsPlace(font, tail, width)) return tail;
   }

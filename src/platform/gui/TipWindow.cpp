@@ -21,10 +21,18 @@ constexpr unsigned kTipFlags = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
 
 }  // namespace
 
-Rect placeInside(Size size, Point wanted, const Rect& area) {
-  const int left = std::max(area.left, std::min(wanted.x, area.right - size.width));
-  const int top = std::max(area.top, std::min(wanted.y, area.bottom - size.height));
-  return Rect::fromSize(left, top, size.width, size.height);
+Rect placeInside(Size size, Point wanted, const Rect& area, std::optional<Point> clearOf) {
+  const auto inside = [&](Point at) {
+    const int left = std::max(area.left, std::min(at.x, area.right - size.width));
+    const int top = std::max(area.top, std::min(at.y, area.bottom - size.height));
+    return Rect::fromSize(left, top, size.width, size.height);
+  };
+  const Rect placed = inside(wanted);
+  if (!clearOf || !placed.contains(*clearOf)) return placed;
+  const Rect above = inside({placed.left, clearOf->y - size.height - 4});
+  if (!above.contains(*clearOf)) return above;
+  const Rect below = inside({placed.left, clearOf->y + kOffset.y});
+  return below.contains(*clearOf) ? placed : below;
 }
 
 int tipTextWidth(int screenWidth) { return std::max(40, screenWidth - 2 * kPadX - 10); }
@@ -43,7 +51,8 @@ void TipWindow::show(std::string_view text, Point pointer, const FontDesc& desc)
   const int widest = tipTextWidth(screen.width);
   const Rect extent = layoutText(metricsOf(*font), text_, Rect{0, 0, widest, 1 << 20}, kTipFlags | DT_CALCRECT).extent;
   const Size size{extent.width() + 2 * kPadX, extent.height() + 2 * kPadY};
-  const Rect r = placeInside(size, {pointer.x + kOffset.x, pointer.y + kOffset.y}, {0, 0, screen.width, screen.height});
+  const Rect r =
+      placeInside(size, {pointer.x + kOffset.x, pointer.y + kOffset.y}, {0, 0, screen.width, screen.height}, pointer);
   if (hwnd_ == 0 || !w.isWindow(hwnd_))
     hwnd_ = w.createWindow(0, r, style::Popup, "", exstyle::ToolWindow | exstyle::Topmost | exstyle::NoActivate);
   w.setCaption(hwnd_, text_);

@@ -5,6 +5,7 @@
 // as the screen needs; a text wider than the screen goes on over more lines
 // (a path broken after its folders). Its caption holds the text, so that it
 // can be found by it.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,10 @@ namespace plat::gui {
 
 // Where a tip of `size` stands when it would start at `wanted`: inside
 // `area` (the screen) wherever it fits, its left and top edges in view when
-// it is larger.
-Rect placeInside(Size size, Point wanted, const Rect& area);
+// it is larger. A tip moved over the pointer (`clearOf`) goes above it, or
+// below it when there is no room above: a tip under the pointer would take
+// the pointer from what it rests on, and go.
+Rect placeInside(Size size, Point wanted, const Rect& area, std::optional<Point> clearOf = std::nullopt);
 
 // The widest a tip's text may be on a screen of `screenWidth` pixels.
 int tipTextWidth(int screenWidth);

@@ -35,7 +35,6 @@ class ElementBase : public ElementControl {
   void AddSpecial(const std::string& name, const std::string& value) override;
   skin::Variant UniversalObjectBefehl(const std::string& FunctionName, const skin::VariantList& values) override;
   void ActivateDragDrop(bool dragdrop) override;
-  bool TakesDrops() const override { return dragDrop_; }
   skin::Variant GetValue(const std::string& parameter) override;
   void SetValue(const std::string& parameter, const skin::Variant& value) override;
   void SetBPMZahl(double BPMs) override;

@@ -288,8 +288,6 @@ class ElementControl : public ElementAttributes,
   }
   virtual void SetBPMZahl(double BPMs) { (void)BPMs; }
   virtual void ActivateDragDrop(bool dragdrop) { (void)dragdrop; }
-  // Whether ActivateDragDrop made the element take what is dropped on it.
-  virtual bool TakesDrops() const { return false; }
 
   // --- Scroller values (scroller, rotary knob, turntable) ---
   virtual void SetScrollerByPromille(int32_t promille, bool silent, bool Paintforceflag) {

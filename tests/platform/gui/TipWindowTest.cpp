@@ -23,6 +23,19 @@ TEST(PlaceInside, ATipMovesLeftOrUpUntilItIsOnTheScreen) {
       {"wider than the screen: its start in view", {400, 20}, {100, 100}, Rect::fromSize(0, 100, 400, 20)},
   };
   for (const auto& c : cases) EXPECT_EQ(placeInside(c.size, c.wanted, screen), c.placed) << c.what;
+
+  // A tip moved over the pointer would take it from what it rests on.
+  const struct {
+    const char* what;
+    Point wanted, pointer;
+    Rect placed;
+  } clear[] = {
+      {"clear of the pointer: where it was", {10, 118}, {190, 100}, Rect::fromSize(10, 118, 300, 20)},
+      {"moved left over the pointer: above it", {200, 95}, {190, 100}, Rect::fromSize(20, 76, 300, 20)},
+      {"no room above: below it", {200, 5}, {190, 10}, Rect::fromSize(20, 28, 300, 20)},
+  };
+  for (const auto& c : clear)
+    EXPECT_EQ(placeInside({300, 20}, c.wanted, screen, c.pointer), c.placed) << c.what;
 }
 
 class TipWindowTest : public GuiFixture {};
