@@ -742,12 +742,14 @@ std::vector<std::string> list(std::string_view winPattern, bool folders) {
 }
 
 std::string plainFileName(std::string_view name) {
-  const std::size_t cut = name.find_last_of("\\/:");
+  const std::size_t cut = name.find_last_of("\\/");
   if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
+  // A drive before the name ("C:x.wav").
+  if (name.size() >= 2 && isAsciiLetter(name[0]) && name[1] == ':') name.remove_prefix(2);
+  // Every other character a Linux name takes stays ("¿Listo? ya.wav").
   std::string plain;
   for (const char c : name)
-    if (static_cast<unsigned char>(c) >= 0x20 && std::string_view("<>\"|?*").find(c) == std::string_view::npos)
-      plain.push_back(c);
+    if (static_cast<unsigned char>(c) >= 0x20) plain.push_back(c);
   // Windows drops trailing dots and blanks, so "..", ". ." and the like name no file.
   while (!plain.empty() && (plain.back() == '.' || plain.back() == ' ')) plain.pop_back();
   return plain;

@@ -133,9 +133,9 @@ std::vector<std::string> list(std::string_view winPattern, bool folders = false)
 // Wildcard match of a name, "*" and "?", without case.
 bool matchesWildcard(std::string_view name, std::string_view pattern);
 // A name from elsewhere (a file's own listing of names) made a plain file
-// name: only its last path component, without a drive, without the
-// characters a Windows name cannot hold, and never "." or "..". Empty when
-// nothing of it is left.
+// name: only its last path component, without a drive, without control
+// characters, and never "." or ".."; every character a Linux name takes
+// ("?", "*", ...) stays. Empty when nothing of it is left.
 std::string plainFileName(std::string_view name);
 
 // The longest name of a file or folder the host's file systems take, in bytes.

@@ -403,6 +403,8 @@ TEST_F(WaveEmbed, ForeignNamesNeverLeaveTheDestination) {
       {"x", "..\\..\\ev.wav", "C:\\MIXWAVES\\ev.wav"},
       {"..", "C:\\ww\\lo\\..\\", "C:\\MIXWAVES\\Wave.wav"},  // nothing is left: a made-up name
       {"a:b/..", "C:\\www\\..\\..", "C:\\MIXWAVES\\Wave.wav"},
+      // A name Linux takes keeps every character.
+      {"\u00BFListo? ya", "C:\\w\\L?y.wav", "C:\\MIXWAVES\\L?y.wav"},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(fnOpenMixFile(kMix), 1);

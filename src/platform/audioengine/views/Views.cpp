@@ -16,6 +16,8 @@
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/views/Scene3D.h"
 #include "platform/clock/Clock.h"
+#include "platform/gfx/Clusters.h"
+#include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gui/Gui.h"
@@ -46,9 +48,11 @@ const Font& smallFont() {
   return *font;
 }
 
+// A name on a clip: cut where the clip ends, its beginning kept in view
+// whichever way it reads.
 void label(Painter& p, const Rect& r, const std::string& text) {
   p.pushClip(r);
-  smallFont().drawLine(p, {r.left + 3, r.top + 2}, text, kText);
+  drawFittedLine(p, smallFont(), text, {r.left + 3, r.top, r.right - 2, r.bottom}, r.top + 2, kText);
   p.popClip();
 }
 
@@ -586,8 +590,8 @@ std::vector<std::string> archiveLabelLines(const std::vector<ArchiveClip>& row, 
   const int freeWidth = freeRight - r.left;
   if (smallFont().width(text) <= room) return {text};
   std::size_t cut = 0, space = std::string::npos;
-  for (std::size_t i = 1; i <= text.size(); ++i) {
-    if (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
+  // Whole letters as they show: a conjunct or an emoji sequence stays on one line.
+  for (std::size_t i = clusters::next(text, 0); i > cut; i = clusters::next(text, i)) {
     if (f.width(std::string_view(text).substr(0, i)) > room) break;
     cut = i;
     if (i < text.size() && text[i] == ' ') space = i;
@@ -602,10 +606,10 @@ std::vector<std::string> archiveLabelLines(const std::vector<ArchiveClip>& row, 
   std::string second = text.substr(rest);
   if (f.width(second) > restRoom) {
     std::size_t from = text.size();
-    for (std::size_t i = text.size(); i > rest; --i) {
-      if ((static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) continue;  // inside a character
-      if (f.width("\u2026" + text.substr(i - 1)) > restRoom) break;
-      from = i - 1;
+    for (std::size_t i = clusters::previous(text, text.size()); i >= rest && i < from;
+         i = clusters::previous(text, i)) {
+      if (f.width("\u2026" + text.substr(i)) > restRoom) break;
+      from = i;
     }
     second = "\u2026" + text.substr(from);
   }
