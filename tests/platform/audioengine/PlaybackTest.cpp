@@ -200,6 +200,54 @@ TEST_F(Playback, TheMetronomeClicksOnEveryBeatAndTheCountInCountsOneBarIn) {
   EXPECT_EQ(sounding(e, 0).size(), 1u) << "the export holds its clip and no click";
 }
 
+// The count-in is the bar before the start on the song's own beats: from a
+// start inside a beat (or just before a bar's line) its clicks, the last of
+// them and the song's first beat are each one beat apart, and the click on a
+// bar's first beat is the louder one.
+TEST_F(Playback, TheCountInLeadsIntoAStartInsideABarOnTheSongsBeats) {
+  writeFile("c/P/metro.wav", click(8192));     // 0.25
+  writeFile("c/P/counter.wav", click(-8192));  // -0.25
+  begin();
+  Text metro("C:\\P\\metro.wav"), counter("C:\\P\\counter.wav");
+  ae::SetMetronomeWave(metro.p());
+  ae::SetCountInWave(counter.p());
+  const struct {
+    double bpm, start;  // beats
+  } cases[] = {{140, 7.0 / 3.0}, {140, 7.9}, {96, 7.0 / 3.0}, {96, 4.0}, {96, 6.0}};
+  constexpr uint32_t kSongMs = 1500;
+  ae::SetPlaybackType(7);
+  std::vector<int64_t> starts;
+  for (const auto& c : cases) {
+    ae::SetMasterPitch(c.bpm / 140.0);
+    ae::AudioSeekToBar(c.start / 4.0);
+    starts.push_back(play());
+    run(uint32_t(4 * 60000.0 / c.bpm) + kSongMs);
+    ae::MainPlay(0);
+    run(300);
+  }
+  const Wave w = played();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(std::to_string(int(c.bpm)) + " BPM from beat " + std::to_string(c.start));
+    const double beat = 44100.0 * 60.0 / c.bpm;
+    const int64_t until = std::llround(4 * beat) + int64_t(kSongMs - 50) * 44100 / 1000;
+    // Frames from the press: the song's beat b sounds at (b - start + 4) beats.
+    const auto frameOf = [&](int64_t b) { return std::llround((double(b) - c.start + 4.0) * beat); };
+    const auto first = static_cast<int64_t>(std::ceil(c.start - 1e-9));
+    std::vector<std::pair<int64_t, float>> expected;
+    for (int64_t b = first - 4; b < first; ++b) expected.push_back({frameOf(b), b % 4 == 0 ? -0.25f : -0.125f});
+    for (int64_t b = first; frameOf(b) < until; ++b) expected.push_back({frameOf(b), b % 4 == 0 ? 0.25f : 0.125f});
+    std::vector<std::pair<int64_t, float>> heard;
+    for (const auto& [frame, value] : sounding(w, 0))
+      if (frame >= starts[i] && frame - starts[i] < until) heard.push_back({frame - starts[i], value});
+    ASSERT_EQ(heard.size(), expected.size());
+    for (std::size_t k = 0; k < heard.size(); ++k) {
+      EXPECT_NEAR(double(heard[k].first), double(expected[k].first), 2.0) << "click " << k;
+      EXPECT_NEAR(heard[k].second, expected[k].second, 0.001) << "click " << k;
+    }
+  }
+}
+
 TEST_F(Playback, MasterVolumeScalesWhatIsPlayedAndTheExport) {
   const struct {
     double master;

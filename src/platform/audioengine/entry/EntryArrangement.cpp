@@ -302,7 +302,10 @@ int32_t CutClips() {
 
 int32_t PasteClips(double pos) {
   logCall("PasteClips", {arg(pos)});
-  if (state().model.paste(pos)) detail::songChanged();
+  SongModel& model = state().model;
+  if (model.clipboardEmpty() || pos < 0.0) return 0;
+  if (!model.paste(pos)) return 1;  // a clip lies where one would go
+  detail::songChanged();
   return 0;
 }
 
@@ -348,6 +351,7 @@ int32_t ArrangerCreateNewClipAt(int32_t x, int32_t y, double length, char* name,
            arg(lengthLeft), arg(offsetRight), arg(lengthRight), arg(blockType)});
   Clip c;
   if (!detail::arrangerCell({x, y}, c.track, c.pos)) return 1;
+  if (!state().model.placeFree(c.track, c.pos, length)) return 2;  // a drop onto a clip is refused
   c.length = length;
   c.colour = colour;
   c.sound = detail::soundFrom(name, file, isWave, offsetLeft, lengthLeft, offsetRight, lengthRight, blockType);
@@ -558,6 +562,7 @@ int32_t DoDrag(int32_t x, int32_t y) {
   d.row = d.index = -1;
   Clip c;
   if (!detail::arrangerCell({std::max(0, x), y + detail::kTrackHeight / 2}, c.track, c.pos)) return 2;
+  if (!s.model.placeFree(c.track, c.pos, source.length)) return 4;  // a drop onto a clip is refused
   c.length = source.length;
   c.colour = source.group;
   c.sound = source.sound;

@@ -94,6 +94,10 @@ class SongModel {
   const Clip* clip(int32_t id) const;
   // The topmost clip on a track that covers a position, or nullptr.
   const Clip* clipAt(int32_t track, double pos) const;
+  // Whether a clip of that length fits on the track at the position without
+  // lying over another clip (the clip `except` not counted: the one moved).
+  // Clips never lie on one another: only one of them would show.
+  bool placeFree(int32_t track, double pos, double length, int32_t except = 0) const;
   // The length in bars: the end of the last clip over 4.
   double lengthInBars() const;
   std::vector<int32_t> selectedIds() const;
@@ -101,6 +105,7 @@ class SongModel {
   // ---- changes (each one undoable); false when nothing changed
   int32_t addClip(Clip clip);  // the new clip's id, 0 when the track is outside the song
   bool clear();
+  // Moves and pastes onto a place a clip lies on already are refused.
   bool moveClip(int32_t id, int32_t track, double pos);
   bool setClipVolume(int32_t id, double volume);
   bool deleteSelected();

@@ -425,7 +425,10 @@ bool arrangerCell(Point client, int32_t& track, double& beat) {
   return true;
 }
 
-double barStartOf(double beat) { return std::max(0.0, std::floor(beat / 4.0) * 4.0); }
+// A point's beat is made of pixel sums that are not exact in binary: a left
+// edge let go on a bar's line may come out a hair before it, and the line
+// belongs to the bar it begins.
+double barStartOf(double beat) { return std::max(0.0, std::floor(beat / 4.0 + 1e-9) * 4.0); }
 
 View& view(ViewKind kind) {
   State& s = state();
