@@ -68,7 +68,8 @@ class MixFiles : public DemoSongProgramTest {
     return message != nullptr && message->messageInUse;
   }
 
-  // A clip of the demo tone (or of the sound at `host`) dropped on the second track.
+  // A clip of the demo tone (or of the sound at `host`) dropped on the fifth
+  // track, below the demo song's: a drop onto a clip is refused.
   void addClip(int bar, const std::filesystem::path& sound = {}) {
     const int32_t index = skin().GetElementIndex("MA_TRACKWINDOW");
     ElementControl* e = skin().element(index);
@@ -76,7 +77,7 @@ class MixFiles : public DemoSongProgramTest {
     const plat::Point p =
         plat::gui::ws().clientToScreen(static_cast<plat::gui::Hwnd>(scene->hWnd()),
                                        {e->BLeft + (bar - 1) * ae::detail::kBarWidth + 5 + 16,
-                                        e->BTop + ae::detail::kRulerHeight + ae::detail::kTrackHeight + 20 + 16});
+                                        e->BTop + ae::detail::kRulerHeight + 4 * ae::detail::kTrackHeight + 20 + 16});
     const std::filesystem::path dropped = sound.empty() ? root.path() / "c/Quelbo/Morvel4/Program/TonA.Wav" : sound;
     script("drop " + at(p) + " " + dropped.string() + "\n");
     ASSERT_TRUE(runFor(300));
