@@ -102,8 +102,11 @@ class UntrustedFiles : public ProgramTest {
   allSamples& samples() { return main->features().find<qb_SamplePool>()->samples; }
   std::size_t clipCount() { return ae::detail::state().model.song().clips.size(); }
 
-  void dropOnTrackWindow(const fs::path& host) {
-    script("drop " + pointText(centreOf("MA_TRACKWINDOW")) + " " + host.string() + "\n");
+  // At the centre, or `rowsDown` tracks below it: a drop onto a clip is refused.
+  void dropOnTrackWindow(const fs::path& host, int rowsDown = 0) {
+    const plat::Point centre = centreOf("MA_TRACKWINDOW");
+    script("drop " + pointText({centre.x, centre.y + rowsDown * ae::detail::kTrackHeight}) + " " + host.string() +
+           "\n");
     ASSERT_TRUE(runFor(1000));
   }
   // The notices shown, each once with the text of its key.
@@ -347,7 +350,7 @@ TEST_F(UntrustedFiles, ASoundFromOutsideBecomesItsClipWhereTheCatalogueCannotBeW
                                               std::string(120, 'x') + ".wav");
       put(tone, waveHeader(4 * 75600) + std::string(4 * 75600, '\x10'));
       const std::size_t before = clipCount();
-      dropOnTrackWindow(tone);
+      dropOnTrackWindow(tone, round - 1);
       EXPECT_EQ(clipCount(), before + 1) << "no clip";
       script("key down RETURN\nkey up RETURN\nwait 100\n");
       ASSERT_TRUE(runFor(300));
