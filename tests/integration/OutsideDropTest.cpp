@@ -222,11 +222,12 @@ TEST_F(OutsideDrop, EveryFormOfWaveIsTakenWithItsLengthOrRefusedWithItsReason) {
   };
   started(false);
   ASSERT_TRUE(runFor(300));
+  int accepted = 0;  // each on a place of its own (three bars apart, four to a row): a drop onto a clip is refused
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int32_t records = catalogue().count();
     const std::size_t placed = clips().size();
-    drop(atBar(0, 0), c.file);
+    drop(atBar(accepted % 4 * 3, accepted / 4), c.file);
     if (!c.refusal.empty()) {
       ASSERT_TRUE(noticeShown()) << "refused without a word";
       EXPECT_EQ(notice(), c.refusal + "\r\n" + plat::files::droppedFile(c.file.string()));
@@ -237,6 +238,7 @@ TEST_F(OutsideDrop, EveryFormOfWaveIsTakenWithItsLengthOrRefusedWithItsReason) {
       continue;
     }
     ASSERT_FALSE(noticeShown()) << notice();
+    ++accepted;
     ASSERT_EQ(catalogue().count(), records + 1);
     EXPECT_EQ(newest()->length, c.length);
     ASSERT_EQ(clips().size(), placed + 1);

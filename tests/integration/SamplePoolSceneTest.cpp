@@ -678,6 +678,7 @@ TEST_P(PoolGesture, AFileOfTheExplorerIsMarkedWhenHeardAndDraggedOntoTheTrackWin
   const plat::Rect pane = ws.windowRect(qbe.hWnd());
   const int rowHeight = qbe.rowHeight();
   const int visible = pane.height() / rowHeight;
+  int row = 0;  // each let go a row lower: a drop onto a clip is refused
   for (const std::string& name : {std::string("Kick.wav"), longName, std::string("Kick.wav")}) {
     SCOPED_TRACE(name);
     const auto& entries = qbe.entries();
@@ -703,7 +704,8 @@ TEST_P(PoolGesture, AFileOfTheExplorerIsMarkedWhenHeardAndDraggedOntoTheTrackWin
     const std::size_t clipsBefore = ae::detail::state().model.song().clips.size();
     const plat::Point track = centreOf("MA_TRACKWINDOW");
     run("move " + at(file) + "\ndown left\nwait 50\nmove " + at({file.x + 10, file.y + 5}) + "\nwait 50\nmove " +
-            at({track.x - 100, track.y}) + "\nwait 50\nmove " + at({track.x - 80, track.y + 40}) + "\nwait 50\n",
+            at({track.x - 100, track.y}) + "\nwait 50\nmove " +
+            at({track.x - 80, track.y + 40 + row++ * ae::detail::kTrackHeight}) + "\nwait 50\n",
         400);
     EXPECT_TRUE(main->dragWindow().isDrag) << "no drag picture";
     run("up left\nwait 300\n", 800);
