@@ -348,7 +348,7 @@ TEST_F(ArrangerMainScreen, EveryClipMovedInTurnLandsWhereItIsLetGo) {
 // installation; the song then plays one clip at a time. A clip lands on the
 // bar under its left edge, the line itself included, wherever it was grabbed.
 TEST_F(ArrangerMainScreen, ClipsNeverLieOnOneAnotherAndLandOnTheBarUnderTheirLeftEdge) {
-  startedOn(Installation::Used);
+  startedOn(Installation::Used, false);  // the program's own dialog: its notice shows its text
   namespace ae = plat::audioengine;
   const ae::SongModel& model = ae::detail::state().model;
   // A point `offset` pixels right of a bar's line (bars from 0), in a track's row (from 0).

@@ -558,7 +558,8 @@ TEST_F(RecordingStudioTest, ATakeSoundsWhereItWasPlayedAndTheCountInKeepsTheSong
     double sinceDownbeat = 0;
     proxy().R_GetCountInPlayPos(sinceDownbeat);
     row.downbeat = plat::clock::now() - sinceDownbeat * 1000.0;
-    ASSERT_TRUE(runFor(uint32_t((row.countIn ? 4 * beatSeconds : 0.0) * 1000) + 900));
+    // Long enough for two of the song's beats at 96 BPM after a start two thirds of a beat before one.
+    ASSERT_TRUE(runFor(uint32_t((row.countIn ? 4 * beatSeconds : 0.0) * 1000) + 1300));
     clickOn("RS_STOP");
     row.recordTo = plat::clock::now();
     ASSERT_TRUE(runFor(300));
