@@ -355,7 +355,9 @@ TEST_F(RecordingStudioTest, WithNoTakeEveryTakeGestureSaysThereIsNoneYet) {
         EXPECT_FALSE(studio().Playing);
         EXPECT_EQ(main->organizer().actualScene(), "RECORDINGSTUDIO");
       });
-    if (&s == &situations[0]) EXPECT_TRUE(std::filesystem::exists(program() / "RecordTemp.wav")) << "nothing deleted";
+    if (&s == &situations[0]) {
+      EXPECT_TRUE(std::filesystem::exists(program() / "RecordTemp.wav")) << "nothing deleted";
+    }
   }
   EXPECT_EQ(samples().catalogue.count(), before);
   EXPECT_TRUE(engineCalls({"ArrangerCreateNewClip"}).empty()) << "no clip";
