@@ -135,12 +135,12 @@ bool needsShaping(char32_t c) {
          (c >= 0x1A00 && c <= 0x1CFF) ||  // more of South-East Asia and India
          (c >= 0x200C && c <= 0x200F) ||  // joiners and direction marks
          (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
-         (c >= 0xA800 && c <= 0xABFF) ||                                  // more Indic and South-East Asian
-         (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||  // presentation forms
-         (c >= 0x10800 && c <= 0x11FFF) || (c >= 0x1E800 && c <= 0x1EFFF) || (c >= 0xFE00 && c <= 0xFE0F) ||
-         c == 0x20E3 ||                     // variation selectors, the keycap
-         (c >= 0x1F000 && c <= 0x1FAFF) ||  // emoji, their skin tones, flags' letters
-         (c >= 0xE0000 && c <= 0xE01EF);    // tags of flags, more selectors
+         (c >= 0xA800 && c <= 0xABFF) ||                                      // more Indic and South-East Asian
+         (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||      // presentation forms
+         (c >= 0x10800 && c <= 0x11FFF) || (c >= 0x1E800 && c <= 0x1EFFF) ||  // more scripts of Asia and Africa
+         (c >= 0xFE00 && c <= 0xFE0F) || c == 0x20E3 ||                       // variation selectors, the keycap
+         (c >= 0x1F000 && c <= 0x1FAFF) ||                                    // emoji, skin tones, flags' letters
+         (c >= 0xE0000 && c <= 0xE01EF);                                      // tags of flags, more selectors
 }
 
 // Pictographs drawn from a colour face where the system has one: each emoji
