@@ -39,7 +39,8 @@ constexpr Pixel kPlayhead = rgb(255, 60, 60);
 Pixel clipColour(int32_t colour) {
   static constexpr Pixel palette[] = {rgb(200, 120, 60),  rgb(90, 160, 220), rgb(120, 190, 90),  rgb(210, 180, 70),
                                       rgb(170, 110, 200), rgb(80, 190, 180), rgb(220, 100, 120), rgb(150, 150, 150)};
-  return palette[static_cast<std::size_t>(std::abs(colour)) % std::size(palette)];
+  // Any 32-bit number is a colour (a sample's group), the least one too.
+  return palette[static_cast<std::size_t>(std::abs(int64_t{colour})) % std::size(palette)];
 }
 
 const Font& smallFont() {
@@ -424,7 +425,10 @@ bool arrangerCell(Point client, int32_t& track, double& beat) {
   return true;
 }
 
-double barStartOf(double beat) { return std::max(0.0, std::floor(beat / 4.0) * 4.0); }
+// A point's beat is made of pixel sums that are not exact in binary: a left
+// edge let go on a bar's line may come out a hair before it, and the line
+// belongs to the bar it begins.
+double barStartOf(double beat) { return std::max(0.0, std::floor(beat / 4.0 + 1e-9) * 4.0); }
 
 View& view(ViewKind kind) {
   State& s = state();
