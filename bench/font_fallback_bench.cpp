@@ -16,9 +16,13 @@
 namespace {
 
 const std::vector<std::string> kNames = {
-    "Песня.wav",      "Τύμπανο.wav",   "שיר 2 mix.wav",  "أغنية ۲۰۲۴.wav", "गीत ग्रूव.wav",
-    "গান.wav",        "ฉิ่ง กลอง.wav",   "노래.wav",         "歌曲.wav",          "うたのミックス.wav",
-    "பாடல்.wav",      "ចម្រៀង.wav",     "ዘፈን.wav",        "\U0001F469\U0001F3FD\u200D\U0001F3A4 \U0001F1FB\U0001F1F3.wav"};
+    "Песня.wav",     "Τύμπανο.wav",
+    "שיר 2 mix.wav", "أغنية ۲۰۲۴.wav",
+    "गीत ग्रूव.wav",   "গান.wav",
+    "ฉิ่ง กลอง.wav",   "노래.wav",
+    "歌曲.wav",      "うたのミックス.wav",
+    "பாடல்.wav",      "ចម្រៀង.wav",
+    "ዘፈን.wav",       "\U0001F469\U0001F3FD\u200D\U0001F3A4 \U0001F1FB\U0001F1F3.wav"};
 
 long residentKib() {
   std::ifstream status("/proc/self/status");

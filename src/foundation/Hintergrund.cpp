@@ -173,8 +173,7 @@ void Hintergrund::ShowQuicktip(std::string& text, int32_t CenterX, int32_t Cente
   int32_t py = Centery - windowRect_.top - h - 10;
   if (px + w > areaWidth) px = areaWidth - w;
   if (py < 0) py = py + h + 30;
-  const plat::Rect place =
-      gui::placeInside({w, h}, {px, py}, {0, 0, areaWidth, windowRect_.bottom - windowRect_.top});
+  const plat::Rect place = gui::placeInside({w, h}, {px, py}, {0, 0, areaWidth, windowRect_.bottom - windowRect_.top});
 
   gui::WindowSystem& ws = gui::ws();
   // Above the scene windows, which are the background window's children too.

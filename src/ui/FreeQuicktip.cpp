@@ -49,8 +49,8 @@ void FreeQuicktip::ShowFreeQuicktip(const std::string& qtText, int32_t screenpos
   if (left + w > ws.screenSize().width) left = ws.screenSize().width - w - 5;
   if (top < 0) top = top + h + 30;
   // Never out of the screen, at its left or bottom edge either, nor over the pointer.
-  const plat::Rect r = plat::gui::placeInside({w, h}, {left, top}, {0, 0, ws.screenSize().width, ws.screenSize().height},
-                                              ws.cursorPos());
+  const plat::Rect r = plat::gui::placeInside({w, h}, {left, top},
+                                              {0, 0, ws.screenSize().width, ws.screenSize().height}, ws.cursorPos());
   ws.setWindowPos(form_.hWnd(), plat::gui::HwndTopmost, r.left, r.top, w, h, plat::gui::swp::NoActivate);
   ws.show(form_.hWnd(), true);
   form_.present();

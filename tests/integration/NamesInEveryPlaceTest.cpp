@@ -264,8 +264,7 @@ TEST_F(NamesInEveryPlace, EachScriptIsDrawnWholeAndToldApartWithItsBeginningInVi
 
   // Every place drew each row's two names apart.
   for (const NamePair& p : kPairs)
-    for (const char* place :
-         {"clip", "pool row", "explorer", "file list", "Mix display", "message", "name dialog"}) {
+    for (const char* place : {"clip", "pool row", "explorer", "file list", "Mix display", "message", "name dialog"}) {
       SCOPED_TRACE(std::string(p.script) + " in the " + place);
       ASSERT_TRUE(drawn[p.one].count(place) && drawn[p.other].count(place)) << "not shown";
       EXPECT_GT(plat::countDifferentPixels(drawn[p.one][place], drawn[p.other][place]), 10)

@@ -163,8 +163,8 @@ bool drawPath(Painter& p, const Font& font, const std::string& path, const Rect&
   bool cut = first > 0;
   for (std::size_t i = first; i < names.size(); ++i) {
     if (font.width(names[i]) > box.right - x - separatorWidth) {
-      const FittedLine last = drawFittedLine(p, font, names[i], {x, box.top, box.right - separatorWidth, box.bottom},
-                                             top, ink);
+      const FittedLine last =
+          drawFittedLine(p, font, names[i], {x, box.top, box.right - separatorWidth, box.bottom}, top, ink);
       x = last.x + last.width;
       cut = cut || last.cut;
     } else {
@@ -672,8 +672,8 @@ struct FileDialog::Impl {
     p.fillRect(folderBox, kWhite);
     p.frameRect(folderBox, kFrame);
     lookInRect = folderBox;
-    lookInCut = drawPath(p, *font, folder, Rect::fromSize(folderBox.left + 4, folderBox.top, folderBox.width() - 8, kRow),
-                         kInk);
+    lookInCut = drawPath(p, *font, folder,
+                         Rect::fromSize(folderBox.left + 4, folderBox.top, folderBox.width() - 8, kRow), kInk);
     button(upRect, "Up");
     for (const auto& [r, path] : placeRects) {
       const Rect inner{r.left + kPlaceInset, r.top, r.right - kPlaceInset, r.bottom};

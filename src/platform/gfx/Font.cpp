@@ -135,12 +135,12 @@ bool needsShaping(char32_t c) {
          (c >= 0x1A00 && c <= 0x1CFF) ||  // more of South-East Asia and India
          (c >= 0x200C && c <= 0x200F) ||  // joiners and direction marks
          (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
-         (c >= 0xA800 && c <= 0xABFF) ||                                  // more Indic and South-East Asian
-         (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||  // presentation forms
-         (c >= 0x10800 && c <= 0x11FFF) || (c >= 0x1E800 && c <= 0x1EFFF) ||
-         (c >= 0xFE00 && c <= 0xFE0F) || c == 0x20E3 ||  // variation selectors, the keycap
-         (c >= 0x1F000 && c <= 0x1FAFF) ||               // emoji, their skin tones, flags' letters
-         (c >= 0xE0000 && c <= 0xE01EF);                 // tags of flags, more selectors
+         (c >= 0xA800 && c <= 0xABFF) ||                                      // more Indic and South-East Asian
+         (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||      // presentation forms
+         (c >= 0x10800 && c <= 0x11FFF) || (c >= 0x1E800 && c <= 0x1EFFF) ||  // more scripts of Asia and Africa
+         (c >= 0xFE00 && c <= 0xFE0F) || c == 0x20E3 ||                       // variation selectors, the keycap
+         (c >= 0x1F000 && c <= 0x1FAFF) ||                                    // emoji, skin tones, flags' letters
+         (c >= 0xE0000 && c <= 0xE01EF);                                      // tags of flags, more selectors
 }
 
 // Pictographs drawn from a colour face where the system has one: each emoji
@@ -227,8 +227,7 @@ class FallbackFinder {
   // The face nearest to the asked weight and slant that has the character;
   // for an emoji a colour face first.
   std::optional<FallbackFace> faceFor(char32_t c, bool bold, bool italic, bool colour) {
-    const uint64_t key =
-        uint64_t(c) | (bold ? 1ull << 32 : 0) | (italic ? 1ull << 33 : 0) | (colour ? 1ull << 34 : 0);
+    const uint64_t key = uint64_t(c) | (bold ? 1ull << 32 : 0) | (italic ? 1ull << 33 : 0) | (colour ? 1ull << 34 : 0);
     const auto known = answers_.find(key);
     if (known != answers_.end()) return known->second;
     return answers_.emplace(key, lookUp(c, bold, italic, colour)).first->second;
@@ -372,8 +371,7 @@ struct Font::Impl {
   // sizes takes its nearest size at or above, shrunk when drawn.
   bool sized(FT_Face other) {
     const int px = std::clamp(desc.pixelHeight(), 1, 2048);
-    if (FT_IS_SCALABLE(other) || other->num_fixed_sizes <= 0)
-      return FT_Set_Pixel_Sizes(other, 0, FT_UInt(px)) == 0;
+    if (FT_IS_SCALABLE(other) || other->num_fixed_sizes <= 0) return FT_Set_Pixel_Sizes(other, 0, FT_UInt(px)) == 0;
     int best = 0;
     for (int i = 1; i < other->num_fixed_sizes; ++i) {
       const FT_Pos have = other->available_sizes[i].y_ppem, was = other->available_sizes[best].y_ppem;
@@ -508,7 +506,8 @@ struct Font::Impl {
         if (a == 0) continue;
         // Straight colour again, as the painter blends it.
         const auto straight = [&](uint64_t v) { return uint32_t(std::min<uint64_t>(255, v / n * 255 / a)); };
-        g.picture.row(y)[x] = (uint32_t(a) << 24) | (straight(sum[2]) << 16) | (straight(sum[1]) << 8) | straight(sum[0]);
+        g.picture.row(y)[x] =
+            (uint32_t(a) << 24) | (straight(sum[2]) << 16) | (straight(sum[1]) << 8) | straight(sum[0]);
       }
     }
     return g;
@@ -736,8 +735,7 @@ void Font::drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel
     for (const PlacedGlyph& placed : line.glyphs) {
       const Glyph& g = impl_->glyphAt(placed.face, placed.index);
       if (!g.picture.empty())
-        painter.blitAlpha(g.picture, g.picture.bounds(),
-                          {origin.x + placed.x + g.left, baseline - placed.y - g.top});
+        painter.blitAlpha(g.picture, g.picture.bounds(), {origin.x + placed.x + g.left, baseline - placed.y - g.top});
       else if (!g.coverage.empty())
         painter.drawCoverage({origin.x + placed.x + g.left, baseline - placed.y - g.top}, g.width, g.height,
                              g.coverage.data(), g.width, colour);

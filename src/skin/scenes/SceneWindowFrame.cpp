@@ -54,8 +54,8 @@ void MCSceneWindow::ShowQuicktip(const std::string& text, int32_t x, int32_t y, 
   if (top < 0) top += pic.Height + 30;
   auto& ws = plat::gui::ws();
   // Inside the scene, whose window clips it: moved up or right, never cut.
-  const plat::Rect place = plat::gui::placeInside({pic.Width, pic.Height}, {left, top},
-                                                  {0, 0, GetMyWidth(), ws.clientRect(hwnd_).height()});
+  const plat::Rect place =
+      plat::gui::placeInside({pic.Width, pic.Height}, {left, top}, {0, 0, GetMyWidth(), ws.clientRect(hwnd_).height()});
   ws.setWindowPos(QT->hWnd(), plat::gui::HwndTop, place.left, place.top, pic.Width, pic.Height, swp::NoActivate);
   ws.show(QT->hWnd(), true);
   QT->present();

@@ -11,7 +11,8 @@ namespace {
 
 // Every character 10 pixels wide, lines 16 high.
 TextMetrics fixedMetrics() {
-  return {16, [](std::string_view s) {
+  return {16,
+          [](std::string_view s) {
             int n = 0;
             for (unsigned char c : s) n += (c & 0xC0) != 0x80;
             return n * 10;
@@ -262,9 +263,7 @@ TEST(DrawText, ACutNameKeepsItsBeginningInView) {
     drawFittedLine(p, *font, name, room, 0, rgb(0, 0, 0));
     return s;
   };
-  EXPECT_GT(countDifferentPixels(drawn("שיר 2 mix version final.wav"),
-                                 drawn("לה 2 mix version final.wav")),
-            10);
+  EXPECT_GT(countDifferentPixels(drawn("שיר 2 mix version final.wav"), drawn("לה 2 mix version final.wav")), 10);
 }
 
 // DT_END_ELLIPSIS cuts the same way: a right-to-left line cut stands at the

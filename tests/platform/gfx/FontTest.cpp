@@ -221,8 +221,7 @@ TEST(Font, NamesInEveryScriptInCommonUseFindTheirGlyphs) {
 TEST(Font, ConjunctsAndStackedMarksAreShapedInOneFace) {
   FontManager fm;
   const FontHandle f = fm.resolve({"DejaVu Sans", 12});
-  EXPECT_LT(f->width("\u0917\u094D\u0930\u0942"), f->width("\u0917") + f->width("\u0930"))
-      << "ग्रू is one conjunct";
+  EXPECT_LT(f->width("\u0917\u094D\u0930\u0942"), f->width("\u0917") + f->width("\u0930")) << "ग्रू is one conjunct";
   EXPECT_EQ(f->width("\u0E09\u0E34\u0E48\u0E07"), f->width("\u0E09\u0E07")) << "ฉิ่ง: the marks take no room";
 }
 

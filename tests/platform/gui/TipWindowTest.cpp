@@ -34,8 +34,7 @@ TEST(PlaceInside, ATipMovesLeftOrUpUntilItIsOnTheScreen) {
       {"moved left over the pointer: above it", {200, 95}, {190, 100}, Rect::fromSize(20, 76, 300, 20)},
       {"no room above: below it", {200, 5}, {190, 10}, Rect::fromSize(20, 28, 300, 20)},
   };
-  for (const auto& c : clear)
-    EXPECT_EQ(placeInside({300, 20}, c.wanted, screen, c.pointer), c.placed) << c.what;
+  for (const auto& c : clear) EXPECT_EQ(placeInside({300, 20}, c.wanted, screen, c.pointer), c.placed) << c.what;
 }
 
 class TipWindowTest : public GuiFixture {};
@@ -43,8 +42,9 @@ class TipWindowTest : public GuiFixture {};
 TEST_F(TipWindowTest, ANameWiderThanTheScreenGoesOnOverMoreLinesInsideIt) {
   TipWindow tip(ws());
   const plat::FontDesc font{"DejaVu Sans", 9};
-  const std::string path = "C:\\Samples\\Breakbeats and loops of every kind\\Recorded live at the club\\"
-                           "Second night, the long set\\take 12 (the one with the crowd singing).wav";
+  const std::string path =
+      "C:\\Samples\\Breakbeats and loops of every kind\\Recorded live at the club\\"
+      "Second night, the long set\\take 12 (the one with the crowd singing).wav";
   for (const Point pointer : {Point{10, 10}, Point{300, 230}}) {
     tip.show(path, pointer, font);
     ASSERT_TRUE(tip.shown());
