@@ -45,8 +45,7 @@ Files demoSkinFiles() {
   const std::filesystem::path program = testsupport::sourceDir() / "demo/c/Quelbo/Morvel4/Program";
   Files files;
   for (const auto& entry : std::filesystem::directory_iterator(program / "Skin"))
-    if (entry.path().extension() == ".xml")
-      files["Skin\\" + entry.path().filename().string()] = readFile(entry.path());
+    if (entry.path().extension() == ".xml") files["Skin\\" + entry.path().filename().string()] = readFile(entry.path());
   files["Texts\\english.txt"] = readFile(program / "Texts/english.txt");
   return files;
 }
@@ -93,9 +92,8 @@ class SkinFacts {
           if (line.size() >= 2 && line[1] == '_') texts.insert(upper(line));
     for (const plat::xml::Node& group : list.getElementsByTagName("QUELBO_SKIN/SCENES"))
       for (const plat::xml::Node& s : group.childElements()) listed_[upper(s.baseName())] = attribute(s, "PATH");
-    readScene(upper(mainSceneName), [this](const plat::xml::Node& section, const plat::xml::Node& e) {
-      readMainElement(section, e);
-    });
+    readScene(upper(mainSceneName),
+              [this](const plat::xml::Node& section, const plat::xml::Node& e) { readMainElement(section, e); });
   }
   // The scene of that name in the skin list; nullptr when it is not listed.
   const Scene* scene(std::string_view name) const {
@@ -126,7 +124,8 @@ class SkinFacts {
       for (const plat::xml::Node& e : section.childElements()) {
         scene.elements.insert(upper(e.baseName()));
         const auto special = childAttributes(e, "SPECIAL");
-        if (const auto it = special.find("CONTEXTMENU"); it != special.end()) scene.menusNamed.insert(upper(it->second));
+        if (const auto it = special.find("CONTEXTMENU"); it != special.end())
+          scene.menusNamed.insert(upper(it->second));
         if (more) more(section, e);
       }
   }
@@ -245,9 +244,9 @@ Problems itsButtonSwitchesToIt(const FeatureRow& row, const SkinFacts& skin) {
       if (skin.scenesGroup.count(upper(button)) == 0)
         out.push_back(problem(row, "button " + button + " is no member of " + kScenesGroup));
     }
-    const bool switches = b.function == "SCENE" && (b.functionValue == upper(s.name) ||
-                                                    b.functionValue == upper(s.pageSwitch) ||
-                                                    (s.pageOnly && pageSwitches.count(b.functionValue) != 0));
+    const bool switches =
+        b.function == "SCENE" && (b.functionValue == upper(s.name) || b.functionValue == upper(s.pageSwitch) ||
+                                  (s.pageOnly && pageSwitches.count(b.functionValue) != 0));
     if (!switches)
       out.push_back(problem(row, "button " + button + " does not switch to scene " + std::string(s.name) + " (" +
                                      b.function + " " + b.functionValue + ")"));
@@ -271,8 +270,8 @@ Problems itsMenuOpensOnItsScene(const FeatureRow& row, const SkinFacts& skin) {
     // A scene missing from the skin is the first rule's to report.
     const SkinFacts::Scene* scene = skin.scene(s.name);
     if (scene != nullptr && scene->fileFound && scene->menusNamed.count(upper(menu)) == 0)
-      out.push_back(problem(row, "menu " + menu + " is named by no CONTEXTMENU special of scene " +
-                                     std::string(s.name) + "'s own file"));
+      out.push_back(problem(
+          row, "menu " + menu + " is named by no CONTEXTMENU special of scene " + std::string(s.name) + "'s own file"));
   });
   return out;
 }
@@ -378,8 +377,7 @@ std::vector<SkinLine> madeUpSkinLines(const Files& demo) {
        "<SPECIAL " + partKey + R"(="MA_LAB_CM"/>)"},
       {"menu", "Skin\\main.xml", "<SURFACEELEMENT>",
        R"(<MA_LAB_CM SUBTYP="CONTEXTMENU"><SPECIAL context01="K_LAB_RUN"/></MA_LAB_CM>)"},
-      {"scene file", "Skin\\lab.xml", "",
-       R"(<LAB_ELEMENTS><BUTTON><LB_RUN SUBTYP="BUTTON"/></BUTTON></LAB_ELEMENTS>)"},
+      {"scene file", "Skin\\lab.xml", "", R"(<LAB_ELEMENTS><BUTTON><LB_RUN SUBTYP="BUTTON"/></BUTTON></LAB_ELEMENTS>)"},
       {"background's menu", "Skin\\lab.xml", "<BUTTON>",
        R"(<LB_BACKGROUND SUBTYP="BUTTON notouch"><SPECIAL CONTEXTMENU="MA_LAB_CM"/></LB_BACKGROUND>)"},
       {"menu entry text", "Texts\\english.txt", "", "K_LAB_RUN\r\nRun\r\n"},
