@@ -11,6 +11,8 @@
 # links the other (the feature folders, say, each their own library).
 # Nor may program code reach a feature controller by its class
 # (`find<qb_…>()`): it reaches a feature through the view that one publishes.
+# The main module (src/app) includes no feature header but in its feature
+# table (src/app/FeatureTable.cpp), which is where it learns the features.
 # Usage: check_layers.sh [ROOT]   (ROOT holds CMakeLists.txt and src/)
 set -eu
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -59,6 +61,12 @@ find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk 
   /^[ \t]*#[ \t]*include[ \t]*"platform\/audioengine\// && FILENAME !~ /^(engine|platform)\// {
     target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
     printf "src/%s:%d: includes %s: only the engine proxy (src/engine) calls the audio engine\n", FILENAME, FNR, target
+    bad++
+    next
+  }
+  /^[ \t]*#[ \t]*include[ \t]*"features\// && FILENAME ~ /^app\// && FILENAME != "app/FeatureTable.cpp" {
+    target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+    printf "src/%s:%d: includes %s: the main module reaches the features through its feature table\n", FILENAME, FNR, target
     bad++
     next
   }

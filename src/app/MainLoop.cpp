@@ -1,7 +1,12 @@
 // The polling main loop: each pass processes the window messages, ticks the
 // skin engine and walks a fixed list of checks (the program's own requests,
-// the engine's flag words, the features' own checks), calling the handler
-// that owns each event. Only the exit flag ends it.
+// the engine's flag words, the features' own checks), calling the part of the
+// main module that owns each event. Only the exit flag ends it.
+#include "app/EffectLeds.h"
+#include "app/EngineViewEvents.h"
+#include "app/GeneratorMatrices.h"
+#include "app/PlayPosition.h"
+#include "app/Settings.h"
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
@@ -13,6 +18,7 @@
 #include "platform/volume/VolumeLibrary.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/FeatureViews.h"
+#include "ui/qb_DragDrop.h"
 
 namespace {
 
@@ -23,8 +29,10 @@ bool one(const EngineFlagWords::Word& word) { return EngineFlagWords::peek(word)
 
 }  // namespace
 
-void UniMatrix::run(const std::function<void()>& handler) {
-  if (handler) guarded(handler);
+template <class Call>
+void UniMatrix::step(std::string_view name, Call&& call) {
+  if (hooks_.passStep && !hooks_.passStep(name)) return;
+  guarded(call);
 }
 
 void UniMatrix::ApplicationLoop() {
@@ -76,13 +84,13 @@ bool UniMatrix::LoopPass() {
   });
   if (!s.FirstPassDone) guarded([&] { FirstLoopPass(); });
   if (s.SoundBlockCheckRequest) guarded([&] { CheckSoundBlocks(); });
-  if (s.ApplyMixSettingsRequest) run(handlers.MixPersistenzenUebernehmen);
+  if (s.ApplyMixSettingsRequest) step("MixPersistenzenUebernehmen", [&] { settings_->MixPersistenzenUebernehmen(); });
   if (s.FirstPassDone && !s.SoundBlockCheckRequest && !s.ApplyMixSettingsRequest && !startInputReleased_) {
     startInputReleased_ = true;
     guarded([] { plat::gui::ws().holdScriptInput(false); });
   }
-  run(handlers.ShowPlayPosition);
-  run(handlers.UpdateEngineWindows);
+  step("ShowPlayPosition", [&] { playPosition_->ShowPlayPosition(); });
+  step("UpdateEngineWindows", [&] { matrices_->UpdateEngineWindows(); });
   guarded([&] { s.MixLength = services_.proxy.R_GetMixLength(); });
   s.LoopTime = plat::clock::now();
   flagWordChecks();
@@ -93,47 +101,53 @@ bool UniMatrix::LoopPass() {
 // Steps 11 to 26: the engine's flag words.
 void UniMatrix::flagWordChecks() {
   EngineFlagWords& f = services_.proxy.appState().Flags;
-  if (one(f.Drop)) run(handlers.OrganizeArchiveDrop);
-  if (one(f.DragStart)) run(handlers.OrganizeArchiveDrag);
-  if (handlers.dragWindowFollows && handlers.dragWindowFollows()) run(handlers.FollowDragWindow);
-  if (set(f.ClipClicked)) run(handlers.ShowClipVolumeScroller);
-  if (state().VolumePopupShown) run(handlers.AutoHideVolumeScroller);
-  if (set(f.ArchiveMenu)) run(handlers.CallArchiveContextMenu);
-  if (set(f.ArrangerMouse2)) run(handlers.HideVolumeScroller);
-  if (set(f.ArrangerMouse1)) run(handlers.OrganizeSceneMouse);
-  if (set(f.ArrangerMouse3)) run(handlers.ClearArrangerMouseFlag);
-  if (set(f.ArchiveMouse2)) run(handlers.HideVolumeScroller);
+  EngineViewEvents& views = *viewEvents_;
+  PlayPosition& position = *playPosition_;
+  if (one(f.Drop)) step("OrganizeArchiveDrop", [&] { OrganizeArchiveDrop(); });
+  if (one(f.DragStart)) step("OrganizeArchiveDrag", [&] { OrganizeArchiveDrag(); });
+  if (dragDrop_ && dragDrop_->isDrag) step("FollowDragWindow", [&] { FollowDragWindow(); });
+  if (set(f.ClipClicked)) step("ShowClipVolumeScroller", [&] { views.ShowClipVolumeScroller(); });
+  if (state().VolumePopupShown) step("AutoHideVolumeScroller", [&] { views.AutoHideVolumeScroller(); });
+  if (set(f.ArchiveMenu)) step("CallArchiveContextMenu", [&] { views.CallArchiveContextMenu(); });
+  if (set(f.ArrangerMouse2)) step("HideVolumeScroller", [&] { views.HideVolumeScroller(); });
+  if (set(f.ArrangerMouse1)) step("OrganizeSceneMouse", [&] { OrganizeSceneMouse(); });
+  if (set(f.ArrangerMouse3)) step("ClearArrangerMouseFlag", [&] { ClearArrangerMouseFlag(); });
+  if (set(f.ArchiveMouse2)) step("HideVolumeScroller", [&] { views.HideVolumeScroller(); });
   bool leftUp = true;
   guarded([&] { leftUp = plat::gui::ws().getAsyncKeyState(kVkLeftButton) >= 0; });
-  if (leftUp && set(f.ArchiveMouse1)) run(handlers.HideVolumeScrollerOnRelease);
-  if (set(f.ArchiveSample)) run(handlers.PreListenArchiveSample);
-  if (set(f.Scroll1)) run(handlers.FollowArchiveScroll);
-  if (set(f.NewBar)) run(handlers.FollowNewBar);
-  if (set(f.NewTrack)) run(handlers.FollowNewTrack);
+  if (leftUp && set(f.ArchiveMouse1)) step("HideVolumeScrollerOnRelease", [&] { views.HideVolumeScrollerOnRelease(); });
+  if (set(f.ArchiveSample)) step("PreListenArchiveSample", [&] { PreListenArchiveSample(); });
+  if (set(f.Scroll1))
+    step("FollowArchiveScroll", [&] {
+      f.Scroll1.store(0);
+      if (auto* pool = features().published<skin::scenes::SamplePoolController>()) pool->FollowListScroll();
+    });
+  if (set(f.NewBar)) step("FollowNewBar", [&] { position.FollowNewBar(); });
+  if (set(f.NewTrack)) step("FollowNewTrack", [&] { position.FollowNewTrack(); });
   if (state().QuicktipsOn) {
-    run(handlers.OrganizeQuicktip);
+    step("OrganizeQuicktip", [&] { views.OrganizeQuicktip(); });
   } else {
     f.QuickTip.store(0);  // quicktip requests are dropped while quicktips are off
   }
-  if (set(f.ShownNumber)) run(handlers.ShowBarBeatReadout);
+  if (set(f.ShownNumber)) step("ShowBarBeatReadout", [&] { position.ShowBarBeatReadout(); });
 }
 
 // Steps 27 to 40: the features' own checks, at their points among the main
 // module's.
 void UniMatrix::controllerChecks() {
   AppState& s = state();
+  PlayPosition& position = *playPosition_;
   eachPass(PassPoint::First);
   // The generator on screen moves its playheads while it or the song plays.
-  run(handlers.FollowPlayback);
-  run(handlers.OrganizeMatrixStop);
-  if (auto* arranger = features().published<ArrangerController>(); arranger != nullptr && handlers.OrganizeWindButtons)
-    guarded([&] { handlers.OrganizeWindButtons(arranger->WIND_I, arranger->REWIND_I); });
-  if (s.KeyForward) run(handlers.SeekForward);
-  if (s.FastForward) run(handlers.SeekForwardFast);
-  if (s.KeyRewind) run(handlers.SeekBackward);
-  if (s.FastRewind) run(handlers.SeekBackwardFast);
+  step("FollowPlayback", [&] { matrices_->FollowPlayback(); });
+  step("OrganizeMatrixStop", [&] { matrices_->OrganizeMatrixStop(); });
+  step("OrganizeWindButtons", [&] { position.OrganizeWindButtons(); });
+  if (s.KeyForward) step("SeekForward", [&] { position.SeekForward(); });
+  if (s.FastForward) step("SeekForwardFast", [&] { position.SeekForwardFast(); });
+  if (s.KeyRewind) step("SeekBackward", [&] { position.SeekBackward(); });
+  if (s.FastRewind) step("SeekBackwardFast", [&] { position.SeekBackwardFast(); });
   eachPass(PassPoint::AfterTransport);
-  run(handlers.AnimateEffectLeds);
+  step("AnimateEffectLeds", [&] { effectLeds_->AnimateEffectLeds(); });
   eachPass(PassPoint::AfterLeds);
   eachPass(PassPoint::Last);
 }

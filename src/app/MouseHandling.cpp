@@ -2,6 +2,7 @@
 // releases and moves of every scene window, drags from outside, and a sample
 // carried from the engine's archive (or from another program) to where it is
 // dropped, through the drag window that follows the cursor.
+#include "app/EngineViewEvents.h"
 #include "app/OutsideDrops.h"
 #include "app/PlayPosition.h"
 #include "app/UniMatrix.h"
@@ -415,11 +416,10 @@ void UniMatrix::wireDragAndDrop() {
     services_.foundation.toolBox.FileMessage(reasonKey, item);
   };
   outsideDrops_ = std::make_unique<OutsideDrops>(state(), services_.foundation.toolBox2, std::move(drops));
+}
 
-  handlers.OrganizeArchiveDrag = [this] { OrganizeArchiveDrag(); };
-  handlers.OrganizeArchiveDrop = [this] { OrganizeArchiveDrop(); };
-  handlers.FollowDragWindow = [this] { FollowDragWindow(); };
-  handlers.dragWindowFollows = [this] { return dragDrop_->isDrag; };
-  handlers.OrganizeSceneMouse = [this] { OrganizeSceneMouse(); };
-  handlers.ClearArrangerMouseFlag = [this] { ClearArrangerMouseFlag(); };
+void UniMatrix::PreListenArchiveSample() {
+  viewEvents_->PreListenArchiveSample([this] {
+    if (dragDrop_ && dragDrop_->isDrag) closeDragWindow();
+  });
 }

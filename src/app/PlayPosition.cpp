@@ -203,10 +203,12 @@ void PlayPosition::ShowBarBeatReadout() {
 
 // ---- arrow keys and wind buttons
 
-void PlayPosition::OrganizeWindButtons(int32_t windIndex, int32_t rewindIndex) {
-  if (app_.organizer().noPlay() || state().DialogModalFlag) return;
-  organizeWind("->", windIndex, state().KeyForward);
-  organizeWind("<-", rewindIndex, state().KeyRewind);
+void PlayPosition::OrganizeWindButtons() {
+  const ArrangerController* a = arranger();
+  if (a == nullptr || app_.organizer().noPlay() || state().DialogModalFlag) return;
+  const int32_t wind = a->WIND_I, rewind = a->REWIND_I;
+  organizeWind("->", wind, state().KeyForward);
+  organizeWind("<-", rewind, state().KeyRewind);
 }
 
 void PlayPosition::organizeWind(const char* keyName, int32_t buttonIndex, bool& keyState) {

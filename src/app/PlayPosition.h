@@ -35,8 +35,9 @@ class PlayPosition {
   void ShowPlayPosition();
   // The time display for a 1-based bar; also ends playback at the song's end.
   void ShowPlayTime(double bar);
-  // Starts and ends the arrow-key winds and keeps the wind buttons' look.
-  void OrganizeWindButtons(int32_t windIndex, int32_t rewindIndex);
+  // Starts and ends the arrow-key winds and keeps the look of the arranger's
+  // wind buttons (nothing without an arranger).
+  void OrganizeWindButtons();
   void SeekForward();
   void SeekBackward();
   void SeekForwardFast();

@@ -12,7 +12,7 @@
 #include "app/UniMatrix.h"
 #include "control/ArrangerController.h"
 #include "engine/qb_AudioProxy.h"
-#include "features/video/qB_VideoPlayer.h"
+#include "ui/qB_VideoPlayer.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/KeyReceiver.h"

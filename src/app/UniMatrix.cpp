@@ -24,7 +24,7 @@
 #include "skin/scenes/FeatureViews.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
-#include "features/video/qB_VideoPlayer.h"
+#include "ui/qB_VideoPlayer.h"
 #include "ui/qB_Archiv.h"
 #include "ui/qb_DragDrop.h"
 
@@ -53,50 +53,19 @@ UniMatrix::UniMatrix(Hooks hooks) : hooks_(std::move(hooks)), links_(*this) {
   app_.setMain(this);
   app_.features.setMainModule(this);
   app_.setOrganizer(&links_.organizer);
-  wireLoopHandlers();
+  makeLoopParts();
 }
 
-// The main loop's handlers that the application core holds itself: the play
-// position, the mix settings and the engine's clicks in its views.
-void UniMatrix::wireLoopHandlers() {
+// The parts of the main module the main loop calls: the play position, the
+// mix settings, the engine's clicks in its views, the effect LEDs, the
+// generators' matrices, and drag and drop.
+void UniMatrix::makeLoopParts() {
   playPosition_ = std::make_unique<PlayPosition>(app_, services_.proxy, services_.foundation);
   settings_ = std::make_unique<AppSettings>(app_, services_.proxy, services_.mix, services_.foundation);
-  PlayPosition& p = *playPosition_;
-  handlers.ShowPlayPosition = [&p] { p.ShowPlayPosition(); };
-  handlers.MixPersistenzenUebernehmen = [this] { settings_->MixPersistenzenUebernehmen(); };
-  handlers.FollowNewBar = [&p] { p.FollowNewBar(); };
-  handlers.FollowNewTrack = [&p] { p.FollowNewTrack(); };
-  handlers.ShowBarBeatReadout = [&p] { p.ShowBarBeatReadout(); };
-  handlers.OrganizeWindButtons = [&p](int32_t wind, int32_t rewind) { p.OrganizeWindButtons(wind, rewind); };
-  handlers.SeekForward = [&p] { p.SeekForward(); };
-  handlers.SeekForwardFast = [&p] { p.SeekForwardFast(); };
-  handlers.SeekBackward = [&p] { p.SeekBackward(); };
-  handlers.SeekBackwardFast = [&p] { p.SeekBackwardFast(); };
   viewEvents_ =
       std::make_unique<EngineViewEvents>(app_, services_.proxy, services_.foundation, [this] { return master_.get(); });
-  EngineViewEvents& v = *viewEvents_;
-  handlers.ShowClipVolumeScroller = [&v] { v.ShowClipVolumeScroller(); };
-  handlers.AutoHideVolumeScroller = [&v] { v.AutoHideVolumeScroller(); };
-  handlers.HideVolumeScroller = [&v] { v.HideVolumeScroller(); };
-  handlers.HideVolumeScrollerOnRelease = [&v] { v.HideVolumeScrollerOnRelease(); };
-  handlers.CallArchiveContextMenu = [&v] { v.CallArchiveContextMenu(); };
-  handlers.OrganizeQuicktip = [&v] { v.OrganizeQuicktip(); };
-  handlers.PreListenArchiveSample = [this, &v] {
-    v.PreListenArchiveSample([this] {
-      if (dragDrop_ && dragDrop_->isDrag) closeDragWindow();
-    });
-  };
-  handlers.FollowArchiveScroll = [this] {
-    services_.proxy.appState().Flags.Scroll1.store(0);
-    if (auto* pool = features().published<skin::scenes::SamplePoolController>()) pool->FollowListScroll();
-  };
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
-  handlers.AnimateEffectLeds = [this] { effectLeds_->AnimateEffectLeds(); };
   matrices_ = std::make_unique<GeneratorMatrices>(app_, services_.proxy);
-  GeneratorMatrices& m = *matrices_;
-  handlers.FollowPlayback = [&m] { m.FollowPlayback(); };
-  handlers.OrganizeMatrixStop = [&m] { m.OrganizeMatrixStop(); };
-  handlers.UpdateEngineWindows = [&m] { m.UpdateEngineWindows(); };
   wireDragAndDrop();
 }
 

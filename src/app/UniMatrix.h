@@ -51,6 +51,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
     std::function<std::unique_ptr<FeatureController>(const FeatureRow& row, AppContext& app)> makeController;
     // The media control interface the intro player sends to; the default is the platform's.
     MciSendString mci;
+    // Sees each call of a main loop pass by the name of what it calls
+    // ("FollowNewBar", ...) before it is made; false leaves it out. Tests
+    // read the order of a pass through it; unset, every call is made.
+    std::function<bool(std::string_view call)> passStep;
   };
 
   UniMatrix();
@@ -78,20 +82,6 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   // One pass; false when it found the exit flag set (the loop ends there).
   bool LoopPass();
 
-  // The handlers the main loop calls by name. Each feature sets the ones it
-  // owns; a handler not set yet does nothing.
-  struct LoopHandlers {
-    std::function<void()> ShowPlayPosition, UpdateEngineWindows, MixPersistenzenUebernehmen, OrganizeArchiveDrop,
-        OrganizeArchiveDrag, FollowDragWindow, ShowClipVolumeScroller, AutoHideVolumeScroller, CallArchiveContextMenu,
-        HideVolumeScroller, OrganizeSceneMouse, ClearArrangerMouseFlag, HideVolumeScrollerOnRelease,
-        PreListenArchiveSample, FollowArchiveScroll, FollowNewBar, FollowNewTrack, OrganizeQuicktip, ShowBarBeatReadout,
-        FollowPlayback, OrganizeMatrixStop, SeekForward, SeekForwardFast, SeekBackward, SeekBackwardFast,
-        AnimateEffectLeds;
-    std::function<void(int32_t windIndex, int32_t rewindIndex)> OrganizeWindButtons;
-    // The drag window is open and follows the cursor.
-    std::function<bool()> dragWindowFollows;
-  };
-  LoopHandlers handlers;
   void FirstLoopPass();
   void CheckSoundBlocks();
   void FindSoundBlockB() override;
@@ -164,6 +154,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   int32_t GetSceneOffsetY(const std::string& sceneName);
   void OrganizeSceneMouse();
   void ClearArrangerMouseFlag();
+  // A sample of the pool's list is played; a drag window still open goes.
+  void PreListenArchiveSample();
   void DropWebFile(std::string& item);
   qb_DragDrop& dragWindow() { return *dragDrop_; }
   OutsideDrops& outsideDrops() { return *outsideDrops_; }
@@ -225,8 +217,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void eachPass(PassPoint point);
   // The call on every controller made, in the feature table's order.
   void eachFeature(const std::function<void(FeatureController&)>& call);
-  static void run(const std::function<void()>& handler);
-  void wireLoopHandlers();
+  // One call of the pass, guarded, unless the pass-step hook leaves it out.
+  template <class Call>
+  void step(std::string_view name, Call&& call);
+  void makeLoopParts();
 
   // mouse and drops
   void wireDragAndDrop();

@@ -12,41 +12,12 @@ class MainLoopTest : public MainModuleTest {
  protected:
   void SetUp() override {
     MainModuleTest::SetUp();
-    UniMatrix::LoopHandlers& h = main->handlers;
-    followPlayback = h.FollowPlayback;
-    for (auto [handler, name] : std::initializer_list<std::pair<std::function<void()>*, const char*>>{
-             {&h.ShowPlayPosition, "ShowPlayPosition"},
-             {&h.UpdateEngineWindows, "UpdateEngineWindows"},
-             {&h.MixPersistenzenUebernehmen, "MixPersistenzenUebernehmen"},
-             {&h.OrganizeArchiveDrop, "OrganizeArchiveDrop"},
-             {&h.OrganizeArchiveDrag, "OrganizeArchiveDrag"},
-             {&h.ShowClipVolumeScroller, "ShowClipVolumeScroller"},
-             {&h.AutoHideVolumeScroller, "AutoHideVolumeScroller"},
-             {&h.CallArchiveContextMenu, "CallArchiveContextMenu"},
-             {&h.HideVolumeScroller, "HideVolumeScroller"},
-             {&h.OrganizeSceneMouse, "OrganizeSceneMouse"},
-             {&h.ClearArrangerMouseFlag, "ClearArrangerMouseFlag"},
-             {&h.HideVolumeScrollerOnRelease, "HideVolumeScrollerOnRelease"},
-             {&h.PreListenArchiveSample, "PreListenArchiveSample"},
-             {&h.FollowNewBar, "FollowNewBar"},
-             {&h.FollowNewTrack, "FollowNewTrack"},
-             {&h.OrganizeQuicktip, "OrganizeQuicktip"},
-             {&h.ShowBarBeatReadout, "ShowBarBeatReadout"},
-             {&h.FollowPlayback, "FollowPlayback"},
-             {&h.OrganizeMatrixStop, "OrganizeMatrixStop"},
-             {&h.SeekForward, "SeekForward"},
-             {&h.SeekForwardFast, "SeekForwardFast"},
-             {&h.SeekBackward, "SeekBackward"},
-             {&h.SeekBackwardFast, "SeekBackwardFast"},
-             {&h.AnimateEffectLeds, "AnimateEffectLeds"},
-         }) {
-      *handler = [this, name = std::string(name)] { log.push_back(name); };
-    }
-    h.OrganizeWindButtons = [this](int32_t wind, int32_t rewind) {
-      log.push_back("OrganizeWindButtons " + std::to_string(wind) + " " + std::to_string(rewind));
+    // Each call of a pass is noted instead of made, but those a test lets run.
+    passStep = [this](std::string_view call) {
+      if (onCall && onCall(call)) return true;
+      log.emplace_back(call);
+      return false;
     };
-    arranger().WIND_I = 5;
-    arranger().REWIND_I = 6;
     // The first pass has run, so the requests stay quiet unless a test raises them.
     state().FirstPassDone = true;
   }
@@ -58,13 +29,13 @@ class MainLoopTest : public MainModuleTest {
     return log;
   }
   static bool has(const Log& l, const std::string& entry) { return std::find(l.begin(), l.end(), entry) != l.end(); }
-  // The program's own handler: the generator on screen follows its playback.
-  std::function<void()> followPlayback;
+  // Sees a call before it is noted; true makes it unnoted, as the program makes it.
+  std::function<bool(std::string_view call)> onCall;
 };
 
 TEST_F(MainLoopTest, AnIdlePassShowsThePositionAndKeepsTheRestQuiet) {
   EXPECT_EQ(pass(), (Log{"ShowPlayPosition", "UpdateEngineWindows", "FollowPlayback", "OrganizeMatrixStop",
-                         "OrganizeWindButtons 5 6", "AnimateEffectLeds"}));
+                         "OrganizeWindButtons", "AnimateEffectLeds"}));
   EXPECT_EQ(state().LoopTime, plat::clock::now());
 }
 
@@ -106,7 +77,7 @@ TEST_F(MainLoopTest, EachPointOfThePassReachesEveryFeatureInTheTablesOrder) {
   for (const std::string& entry : pass())
     if (entry.find(" pass ") != std::string::npos || entry.rfind("Organize", 0) == 0 || entry == "AnimateEffectLeds")
       seen.push_back(entry);
-  EXPECT_EQ(seen, (Log{"first pass 0", "failing pass 0", "last pass 0", "OrganizeMatrixStop", "OrganizeWindButtons 5 6",
+  EXPECT_EQ(seen, (Log{"first pass 0", "failing pass 0", "last pass 0", "OrganizeMatrixStop", "OrganizeWindButtons",
                        "first pass 1", "failing pass 1", "last pass 1", "AnimateEffectLeds", "first pass 2",
                        "failing pass 2", "last pass 2", "first pass 3", "failing pass 3", "last pass 3"}));
 }
@@ -149,7 +120,7 @@ struct Playhead {
 };
 
 TEST_F(MainLoopTest, OnlyTheGeneratorOnScreenMovesItsPlayhead) {
-  main->handlers.FollowPlayback = followPlayback;
+  onCall = [](std::string_view call) { return call == "FollowPlayback"; };
   state().SceneHyperGenerator = "HYPERGENERATOR";
   state().SceneBassGenerator = "BASSGENERATOR";
   state().SceneNoiseGenerator = "NOISEGENERATOR";
@@ -183,8 +154,8 @@ TEST_F(MainLoopTest, TheCdTitleListIsRefreshedEveryTwoSecondsAcrossTheClocksWrap
   state().SceneRecordingStudio = "RECORDINGSTUDIO";
   organizer.scene = "RECORDINGSTUDIO";
   studio.actualSubScene = "RecordingGrab";
-  main->handlers.ShowPlayPosition = nullptr;  // no pause: the clock moves only when the test says so
-  plat::clock::useFakeClock(0xFFFFFF00u);     // 256 ms before the 32-bit clock wraps
+  // The play position's pause is left out with the other calls: the clock moves only when the test says so.
+  plat::clock::useFakeClock(0xFFFFFF00u);  // 256 ms before the 32-bit clock wraps
   // The start value 0 is due at once, whatever the clock says.
   pass();
   EXPECT_EQ(studio.check, 0xFFFFFF00u + 2000);  // wrapped to a small number
@@ -204,9 +175,9 @@ TEST_F(MainLoopTest, TheCdTitleListIsRefreshedEveryTwoSecondsAcrossTheClocksWrap
 }
 
 TEST_F(MainLoopTest, AnExitFlagRaisedDuringAPassEndsTheLoopBeforeTheNextTick) {
-  main->handlers.UpdateEngineWindows = [this] {
-    log.push_back("UpdateEngineWindows");
-    state().ExitFlag = true;
+  onCall = [this](std::string_view call) {
+    if (call == "UpdateEngineWindows") state().ExitFlag = true;
+    return false;
   };
   const Log l = pass();
   EXPECT_EQ(l.back(), "AnimateEffectLeds");  // the rest of that pass still ran

@@ -4,6 +4,7 @@
 // kit's scene organizer noting what it is asked in the same log.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class MainModuleTest : public ::testing::Test {
     UniMatrix::Hooks hooks;
     hooks.endProcess = [this](int32_t code) { endedWith.push_back(code); };
     hooks.makeController = [this](const FeatureRow& row, AppContext& app) { return makeRecording(row, app, log); };
+    hooks.passStep = [this](std::string_view call) { return !passStep || passStep(call); };
     main = std::make_unique<UniMatrix>(std::move(hooks));
     organizer.onNote = [this](const std::string& line) { log.push_back(line); };
     main->setOrganizer(&organizer);
@@ -45,6 +47,8 @@ class MainModuleTest : public ::testing::Test {
   Log log;
   kit::RecordingOrganizer organizer;
   std::vector<int32_t> endedWith;
+  // Sees each call of a main loop pass; unset, every call is made.
+  std::function<bool(std::string_view call)> passStep;
   std::unique_ptr<UniMatrix> main;
 };
 

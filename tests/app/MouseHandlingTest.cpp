@@ -117,9 +117,9 @@ TEST_F(MouseHandling, APreListenClosesAnOpenDragWindow) {
   press(50, 40);
   main->OrganizeMausMove(1, 0, 58, 47, "SAMPLEPOOL", kPoolScene);
   ASSERT_TRUE(drag().isDrag);
-  main->handlers.PreListenArchiveSample();
+  main->PreListenArchiveSample();
   EXPECT_FALSE(drag().isDrag);
-  main->handlers.PreListenArchiveSample();  // and with none open, nothing happens
+  main->PreListenArchiveSample();  // and with none open, nothing happens
   EXPECT_FALSE(drag().isDrag);
 }
 

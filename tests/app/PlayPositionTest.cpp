@@ -297,7 +297,7 @@ class PlayPositionSkinTest : public PositionFixture<apptest::AppSkinFixture> {
     preparePosition();
     arranger.FirstInit();
   }
-  void organize() { position.OrganizeWindButtons(arranger.WIND_I, arranger.REWIND_I); }
+  void organize() { position.OrganizeWindButtons(); }
   static void key(int vk, bool down) { plat::gui::ws().injectKey(vk, down); }
   bool stopPushed() {
     for (const std::string& c : main.commands)

@@ -10,7 +10,8 @@ makeTree() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/src/platform/a" "$work/tree/src/platform/b" "$work/tree/src/platform/c" \
            "$work/tree/src/platform/late" "$work/tree/src/platform/audioengine/song" "$work/tree/src/engine" \
-           "$work/tree/src/low" "$work/tree/src/high/sub" "$work/tree/src/features/a/sub" "$work/tree/src/features/b"
+           "$work/tree/src/low" "$work/tree/src/high/sub" "$work/tree/src/features/a/sub" "$work/tree/src/features/b" \
+           "$work/tree/src/app"
   cat > "$work/tree/CMakeLists.txt" <<'CMAKE'
 quelbo_library(plat_a    src/platform/a)
 quelbo_library(plat_audioengine src/platform/audioengine)
@@ -23,10 +24,11 @@ quelbo_library(high      src/high          low)
 quelbo_library(plat_late src/platform/late)
 quelbo_library(feat_a    src/features/a    low feat_b)  # two features that link each other
 quelbo_library(feat_b    src/features/b    low feat_a)
+quelbo_library(app       src/app           high feat_a feat_b)
 CMAKE
   for f in platform/a/A.h platform/b/B.h platform/c/C.h platform/late/T.h platform/audioengine/E.h platform/audioengine/song/S.h \
            engine/P.cpp low/L.h low/L.cpp high/H.h high/sub/Deep.h features/a/A.h features/a/sub/S.cpp \
-           features/b/B.h features/b/B.cpp main.cpp; do
+           features/b/B.h features/b/B.cpp app/FeatureTable.cpp app/Startup.cpp main.cpp; do
     echo '#pragma once' > "$work/tree/src/$f"
   done
   echo '#include "low/L.h"' >> "$work/tree/src/high/H.h"
@@ -68,6 +70,9 @@ features/b/B.h|#include "features/a/A.h"|0|a second include the same way
 features/b/B.cpp|  if (auto* pads = app_.features.find<qb_DrumPads>()) pads->SetDrumPads();|1|a feature reaching another by its class
 high/H.h|  auto* voice = features.find< qB_VoiceGenerator>();|1|program code reaching a feature by its class, either spelling
 features/b/B.cpp|  if (auto* pads = app_.features.published<DrumPadsView>()) pads->SetDrumPads();|0|a feature reaching another through its view
+app/FeatureTable.cpp|#include "features/a/A.h"|0|the feature table includes a feature
+app/Startup.cpp|#include "features/a/A.h"|1|the main module includes a feature past its table
+app/Startup.cpp|#include "high/H.h"|0|the main module includes a library below it
 CASES
 
 [ "$failures" -eq 0 ] && echo "all layer-check cases passed"

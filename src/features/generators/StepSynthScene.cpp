@@ -68,8 +68,8 @@ void StepSynthScene<View>::SecondInit() {
   std::string metro;
   if (store) guarded([&] { metro = store->GetPersistantValue(names_.metroKey, kGlobalGroup); });
   if (metro.empty()) metro = "passive";
-  // Loudly: the button's own command sets the playback type and isClicky.
-  guarded([&] { skin().SetButtonState(this->METRO_I, metro, true); });
+  guarded([&] { skin().SetButtonStateSilent(this->METRO_I, metro, true); });
+  metroSwitch();
 
   std::string sound;
   if (store) guarded([&] { sound = store->GetPersistantValue(names_.soundKey, kGlobalGroup); });
@@ -124,8 +124,7 @@ int32_t StepSynthScene<View>::TakeCommand(const std::string& befehl, const std::
       guarded([&] { skin().SetButtonStateSilent(this->PLAY_I, "passive", true); });
     }
   } else if (is(this->METRO_I)) {
-    this->isClicky = active(this->METRO_I);
-    guarded([&] { proxy().R_SetPlaybackType(this->isClicky ? 3 : 1); });
+    metroSwitch();
   } else if (is(CLEAR_I)) {
     engine(names_.clear);
     guarded([&] { skin().UniversalBefehl("UB_ResetDrumMatrix", {skin::Variant(MATRIX_I)}); });
@@ -136,6 +135,12 @@ int32_t StepSynthScene<View>::TakeCommand(const std::string& befehl, const std::
   const int32_t result = ownElement(elementIndex) ? 1 : 0;
   if (result == 1) guarded([&] { tools.ZeigeZeiger(); });
   return result;
+}
+
+template <class View>
+void StepSynthScene<View>::metroSwitch() {
+  this->isClicky = active(this->METRO_I);
+  guarded([&] { proxy().R_SetPlaybackType(this->isClicky ? 3 : 1); });
 }
 
 template <class View>

@@ -101,6 +101,8 @@ class StepSynthScene : public ControllerOf<View> {
   void play();
   void loopSwitch();
   void stopSequence();
+  // The metronome as its button shows it: the engine's playback type and isClicky.
+  void metroSwitch();
   bool active(int32_t index);
   bool inRange(int32_t index, int32_t first, int32_t last) const;
   bool ownElement(int32_t index);

@@ -45,9 +45,15 @@ void qb_DrumMatrix::SecondInit() {
   if (app_.persistenceMaster)
     guarded([&] { stored = app_.persistenceMaster->GetPersistantValue("dmMetro", kGlobalGroup); });
   if (stored.empty()) stored = "passive";
-  guarded([&] { skin().SetButtonState(METRONOME_I, stored, true); });
+  guarded([&] { skin().SetButtonStateSilent(METRONOME_I, stored, true); });
+  metronomeSwitch();
   if (auto* pads = padsPage()) guarded([&] { pads->InitLabels(); });
   guarded([&] { sceneHwnd = skin().GetSceneWindowHwnd(skin().GetSceneIndex("DRUMMATRIX")); });
+}
+
+void qb_DrumMatrix::metronomeSwitch() {
+  isClicky = active(METRONOME_I);
+  guarded([&] { proxy().R_SetPlaybackType(isClicky ? 3 : 1); });
 }
 
 bool qb_DrumMatrix::active(int32_t index) { return equalsNoCase(skin().GetButtonState(index), "active"); }
@@ -71,8 +77,7 @@ int32_t qb_DrumMatrix::TakeCommand(const std::string&, const std::string&, const
     isRecording = active(RECORD_I);
     guarded([&] { proxy().R_GrooveRecordPads(isRecording ? 1 : 0); });
   } else if (is(METRONOME_I)) {
-    isClicky = active(METRONOME_I);
-    guarded([&] { proxy().R_SetPlaybackType(isClicky ? 3 : 1); });
+    metronomeSwitch();
   } else if (is(RESET_I)) {
     guarded([&] { skin().UniversalBefehl("UB_ResetDrumMatrix", {skin::Variant(MATRIX_I)}); });
     guarded([&] { proxy().R_GrooveClearMatrix(); });

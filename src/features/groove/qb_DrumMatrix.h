@@ -56,6 +56,8 @@ class qb_DrumMatrix : public ControllerOf<skin::scenes::DrumMatrixController> {
   void stop();
   void arrangerPlayOff();
   bool active(int32_t index);
+  // The metronome as its button shows it: the engine's playback type and isClicky.
+  void metronomeSwitch();
   qb_AudioProxy& proxy();
   // The pads' page, which owns the pads the matrix's labels name; nullptr when the product lacks it.
   skin::scenes::DrumPadsController* padsPage() { return app_.features.published<skin::scenes::DrumPadsController>(); }

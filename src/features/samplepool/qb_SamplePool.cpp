@@ -438,19 +438,21 @@ void qb_SamplePool::ChangePool(const std::string& sceneName, bool force) {
   if (!force) {
     if (text::equalsNoCase(sceneName, habIchSchon)) return;
     habIchSchon = sceneName;
-    guarded([&] { skin.PushButton(TRICK_I); });
     guarded([&] { ShowPoolButtonsForScene(sceneName); });
     guarded([&] { skin.SetScrollerValueSilent(SCROLL_I, groupScroll(actualGroupNum), true); });
     guarded([&] { seekGroup(actualGroupNum); });
   }
   forceSwitch_ = true;
   const int32_t family = sceneFamily(sceneName);
-  if (family >= 0) {
-    const int32_t button = lastPoolButton_[static_cast<std::size_t>(family)];
-    guarded([&] { skin.SetButtonState(button, "active", true); });
-  } else {
+  if (family < 0) {
     SwitchPool(actualGroupNum);
+    return;
   }
+  // The category the scene's family showed last is shown again, refilled
+  // even when it is the one shown (a new sort, a changed catalogue).
+  if (const Category* c = categoryOf(lastPoolButton_[static_cast<std::size_t>(family)]))
+    guarded([&] { categoryClick(*c); });
+  forceSwitch_ = false;
 }
 
 void qb_SamplePool::DropInNewGroup(const std::string& sampleName) {

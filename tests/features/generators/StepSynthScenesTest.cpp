@@ -278,7 +278,7 @@ TEST_F(StepSynthScenesTest, TheStartRestoresTheMetronomeAndTheSoundName) {
       store.SetPersistantValue(2, s.isBass ? "bgMetro" : "hgMetro", c.storedMetro);
       store.SetPersistantValue(2, s.isBass ? "bgSamName" : "hgSamName", c.storedSound);
       g.SecondInit();
-      EXPECT_EQ(calls({"SetPlaybackType"}), Calls{c.playbackCall}) << "through the button's own command";
+      EXPECT_EQ(calls({"SetPlaybackType"}), Calls{c.playbackCall}) << "as the button shows it";
       EXPECT_EQ(g.isClicky, std::string(c.storedMetro) == "active");
       const std::string name = s.isBass ? c.bassName : c.hyperName;
       EXPECT_EQ(skin.labels[index("MA_DISPLAY_NAME")].text, plat::text::toUpper(name));

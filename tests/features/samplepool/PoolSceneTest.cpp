@@ -182,7 +182,7 @@ TEST_F(PoolSceneTest, EachKindOfSceneComesBackToTheCategoryItUsedLast) {
   EXPECT_EQ(refills(), before);
   scene.ChangePool("MAIN", true);
   EXPECT_EQ(refills(), before + 1);
-  EXPECT_FALSE(scene.forceSwitch()) << "cleared by the command it let through";
+  EXPECT_FALSE(scene.forceSwitch()) << "cleared once the category shows again";
 
   // The menu's command is answered 0 and leaves the family slots alone.
   EXPECT_EQ(scene.TakeCommand("KontextMenu", "M_NOTHING", "SP_SAMPLE_WINDOW", indexOf("SP_SAMPLE_WINDOW"), ""), 0);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "control/AppContext.h"
-#include "features/video/qB_VideoPlayer.h"
+#include "ui/qB_VideoPlayer.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"

@@ -1,4 +1,4 @@
-#include "features/video/qB_VideoPlayer.h"
+#include "ui/qB_VideoPlayer.h"
 
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
