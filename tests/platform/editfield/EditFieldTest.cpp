@@ -315,6 +315,39 @@ TEST_F(EditFieldTest, AMultiLineFieldWrapsAfterTheLastBlankThatFits) {
   }
 }
 
+// A letter as a person sees it is one step of the caret and of Backspace or
+// Delete: an emoji sequence, a flag, a conjunct, a Thai letter with its
+// stacked vowel and tone. The caret stands before "x" in each text.
+TEST_F(EditFieldTest, ArrowsAndErasingTakeAWholeLetterAsItShows) {
+  const struct {
+    const char* what;
+    std::u32string letter;
+  } cases[] = {
+      {"singer with a skin tone", U"\U0001F469\U0001F3FD\u200D\U0001F3A4"},
+      {"flag", U"\U0001F1FB\U0001F1F3"},
+      {"Devanagari conjunct", U"\u0917\u094D\u0930\u0942"},
+      {"Thai letter, vowel and tone", U"\u0E09\u0E34\u0E48"},
+      {"accent typed apart", U"e\u0301"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string letter = plat::text::fromCharacters(c.letter);
+    const int n = static_cast<int>(c.letter.size());
+    EditField& f = make(false, "x" + letter + "x");
+    f.setSelStart(1);
+    key(vk::Right);
+    EXPECT_EQ(f.caret(), 1 + n);
+    key(vk::Left);
+    EXPECT_EQ(f.caret(), 1);
+    key(vk::Delete);
+    EXPECT_EQ(f.text(), "xx");
+    f.setText("x" + letter + "x");
+    f.setSelStart(1 + n);
+    key(vk::Back);
+    EXPECT_EQ(f.text(), "xx");
+  }
+}
+
 TEST_F(EditFieldTest, AOneLineFieldIsNeverLowerThanOneLine) {
   EditField& f = make(false, "abc", Rect::fromSize(0, 0, 100, 1));
   EXPECT_EQ(f.placement().height(), f.lineHeight());
