@@ -28,8 +28,8 @@ CATALOGUE="c/Quelbo/Morvel4/QSB/Morvel40.inf"
 # Screen points at 1024x768: the track window, the "Import samples..." entry
 # of its menu opened there, and the import dialog's "Import all".
 TRACKS="512 388"
-IMPORT_ENTRY="525 455"
-IMPORT_ALL="597 566"
+IMPORT_ENTRY="560 450"
+IMPORT_ALL="597 495"
 
 XVFB_PID=""
 APP_PID=""
@@ -61,7 +61,7 @@ one_run() {
     "$QUELBO" >"$WORK/out" 2>&1 &
   APP_PID=$!
   sleep 8
-  python3 - "$WORK/root/$CATALOGUE" "$IMPORT_ALL" <<'PY'
+  python3 - "$WORK/root/$CATALOGUE" "$IMPORT_ALL" 2>"$WORK/driver.log" <<'PY'
 import os, subprocess, sys, time
 catalogue, point = sys.argv[1], sys.argv[2].split()
 before = os.stat(catalogue).st_mtime_ns
