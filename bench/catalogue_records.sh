@@ -11,3 +11,34 @@ records() {
     }
   }'
 }
+
+# bench_program "DEFAULT COUNTS" [BUILD_DIR] [COUNT...]: BUILD, the build
+# folder (default build-bench beside bench/), COUNTS, the counts asked for
+# or else the default ones, QUELBO, the program built there with its demo
+# installation (the script ends when either is missing), and WORK, a folder
+# removed when the script ends.
+bench_program() {
+  local defaults="$1"
+  shift
+  BUILD="$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/../build-bench}" && pwd)"
+  shift || true
+  COUNTS=("$@")
+  ((${#COUNTS[@]})) || read -ra COUNTS <<<"$defaults"
+  QUELBO="$BUILD/quelbo"
+  for f in "$QUELBO" "$BUILD/demo-root/c"; do
+    [ -e "$f" ] || { echo "missing $f" >&2; exit 1; }
+  done
+  WORK="$(mktemp -d)"
+  trap 'rm -rf "$WORK"' EXIT
+}
+
+# timed_run SCRIPT: "user+system seconds, real seconds, how it ended"
+# (ended, stopped after TIMEOUT seconds, default 300, or failed) of one
+# headless run of the input script on a copy of $WORK/base.
+timed_run() {
+  rm -rf "$WORK/root" && cp -a "$WORK/base" "$WORK/root"
+  printf '%b' "$1" >"$WORK/script"
+  env QUELBO_BACKEND=headless QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
+    /usr/bin/time -f '%U %S %e %x' -o "$WORK/time" timeout "${TIMEOUT:-300}" "$QUELBO" >"$WORK/out" 2>&1
+  tail -n1 "$WORK/time" | awk '{ printf "%.2f %.2f %s\n", $1 + $2, $3, ($4 == 0 ? "ended" : ($4 == 124 ? "stopped" : "failed")) }'
+}

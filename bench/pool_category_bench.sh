@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# What showing a pool category costs with a large catalogue: the program
-# headless on a copy of the demo installation whose catalogue gets COUNT more
-# library samples, all in the category the pool opens on. Two starts are
-# measured for each count (/usr/bin/time: processor time user + system, peak
-# RSS):
+# What the first opening of a pool category costs with a large catalogue:
+# the program headless on a copy of the demo installation whose catalogue
+# gets COUNT more library samples, all in the category the pool opens on.
+# Two starts are measured for each count (/usr/bin/time: processor time
+# user + system, peak RSS):
 #   closed  the program started and ended, the pool never opened;
-#   shown   the same with the pool opened on its category, then shown again
-#           from the main scene (closed and opened a second time).
-# show_cpu is (shown minus closed) / 2: one showing of the category.
-# per_record_bytes is the closed start's peak above the demo's own, per record.
-# The goals: the show at 300,000 at most ten times the show at 30,000; at
-# 1,000,000 under 2 s; at most 400 bytes a record.
+#   shown   the same with the pool opened once on its category.
+# show_cpu is shown minus closed: the first opening, the one a person waits
+# for (a second opening of the same category reuses what the first made).
+# closed_bytes and shown_bytes are each start's peak above the demo's own,
+# per record.
+# The goals: the opening at 300,000 at most ten times the one at 30,000; at
+# 1,000,000 within 1 s; at most 300 bytes a record with the pool open.
 # Usage: bench/pool_category_bench.sh [BUILD_DIR] [COUNT...]
 #   (default: 30000 300000 1000000)
 # BUILD_DIR (default build-bench) is best built without the sanitizers (see
@@ -19,17 +20,7 @@ set -uo pipefail
 ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 # shellcheck source=bench/catalogue_records.sh
 . "$ROOT_DIR/bench/catalogue_records.sh"
-BUILD="$(cd "${1:-$ROOT_DIR/build-bench}" && pwd)"
-shift || true
-COUNTS=("$@")
-((${#COUNTS[@]})) || COUNTS=(30000 300000 1000000)
-QUELBO="$BUILD/quelbo"
-for f in "$QUELBO" "$BUILD/demo-root/c"; do
-  [ -e "$f" ] || { echo "missing $f" >&2; exit 1; }
-done
-
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+bench_program "30000 300000 1000000" "$@"
 CATALOGUE="c/Quelbo/Morvel4/QSB/Morvel40.inf"
 
 
@@ -46,17 +37,18 @@ run() {
 }
 
 closed="wait 1000\nquit\n"
-shown="wait 1000\nclick $POOL\nwait 1000\nclick $POOL\nwait 500\nclick $POOL\nwait 1000\nquit\n"
+shown="wait 1000\nclick $POOL\nwait 1000\nquit\n"
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 rm -rf "$WORK/base" && cp -a "$BUILD/demo-root" "$WORK/base"
 read -r _ demo_kib <<<"$(run "$closed")"
-printf '%-9s %10s %10s %10s %10s %17s\n' records closed_cpu shown_cpu show_cpu closed_mib per_record_bytes
+printf '%-9s %10s %10s %10s %12s %11s\n' records closed_cpu shown_cpu show_cpu closed_bytes shown_bytes
 for n in "${COUNTS[@]}"; do
   rm -rf "$WORK/base" && cp -a "$BUILD/demo-root" "$WORK/base"
   records "$n" >>"$WORK/base/$CATALOGUE"
   read -r closed_cpu closed_kib <<<"$(run "$closed")"
-  read -r shown_cpu _ <<<"$(run "$shown")"
-  printf '%-9s %10s %10s %10.2f %10d %17d\n' "$n" "$closed_cpu" "$shown_cpu" \
-    "$(awk -v a="$shown_cpu" -v b="$closed_cpu" 'BEGIN { print (a - b) / 2 }')" $((closed_kib / 1024)) $(((closed_kib - demo_kib) * 1024 / n))
+  read -r shown_cpu shown_kib <<<"$(run "$shown")"
+  printf '%-9s %10s %10s %10.2f %12d %11d\n' "$n" "$closed_cpu" "$shown_cpu" \
+    "$(awk -v a="$shown_cpu" -v b="$closed_cpu" 'BEGIN { print a - b }')" \
+    $(((closed_kib - demo_kib) * 1024 / n)) $(((shown_kib - demo_kib) * 1024 / n))
 done

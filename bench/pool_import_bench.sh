@@ -19,18 +19,8 @@ ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 . "$ROOT_DIR/bench/catalogue_records.sh"
 # shellcheck source=bench/wave.sh
 . "$ROOT_DIR/bench/wave.sh"
-BUILD="$(cd "${1:-$ROOT_DIR/build-bench}" && pwd)"
-shift || true
-COUNTS=("$@")
-((${#COUNTS[@]})) || COUNTS=(30000 300000 1000000)
 ROUNDS="${ROUNDS:-3}"
-QUELBO="$BUILD/quelbo"
-for f in "$QUELBO" "$BUILD/demo-root/c"; do
-  [ -e "$f" ] || { echo "missing $f" >&2; exit 1; }
-done
-
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+bench_program "30000 300000 1000000" "$@"
 CATALOGUE="c/Quelbo/Morvel4/QSB/Morvel40.inf"
 write_wave 2 "$WORK/Neuer Klang.wav"
 

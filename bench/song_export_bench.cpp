@@ -2,7 +2,11 @@
 // for 10 and 60 minutes, on the demo installation's samples, written the way
 // the arranger's export writes it. Per export the wall time, and what the
 // export added to the process's peak resident memory (the peak is reset just
-// before it). Run from the build folder of a release build:
+// before it). Then the song's video export at the export scene's default
+// settings (320 x 240, 12 pictures a second, Cinepak) with its sound track,
+// of the demo song and of its bars repeated for a minute: the wall time
+// beside the song's own length, and per picture. Run from the build folder
+// of a release build:
 //   build-bench/song_export_bench
 #include <benchmark/benchmark.h>
 
@@ -50,7 +54,7 @@ bool loadLongSong(int minutes, const std::filesystem::path& work) {
   double songBeats = 0.0;
   for (const ae::Clip& c : doc.song.clips) songBeats = std::max(songBeats, c.end());
   // 18900 frames a beat at 44100 Hz.
-  const int copies = int(std::ceil(minutes * 60.0 * 44100.0 / 18900.0 / songBeats));
+  const int copies = std::max(1, int(std::ceil(minutes * 60.0 * 44100.0 / 18900.0 / songBeats)));
   const std::vector<ae::Clip> once = doc.song.clips;
   doc.song.clips.clear();
   for (int i = 0; i < copies; ++i)
@@ -95,5 +99,35 @@ void BM_ExportLongSong(benchmark::State& state) {
   std::filesystem::remove_all(work);
 }
 BENCHMARK(BM_ExportLongSong)->ArgName("minutes")->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Minutes 0: the demo song once.
+void BM_ExportVideo(benchmark::State& state) {
+  const int minutes = int(state.range(0));
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / "quelbo-video-export-bench";
+  std::filesystem::create_directories(work);
+  if (!loadLongSong(minutes, work)) {
+    state.SkipWithError("the demo installation's start song was not found: run from a build folder");
+    return;
+  }
+  constexpr int kFps = 12;
+  auto pictures = text(plat::files::toWindows(work / "pictures.avi"));
+  auto video = text(plat::files::toWindows(work / "video.avi"));
+  auto codec = text("Cinepak Codec von Radius");
+  const double seconds = ae::GetMixLength() * 4.0 * 18900.0 / 44100.0;
+  for (auto _ : state) {
+    if (ae::DoLive3DExport(320, 240, pictures.data(), -1.0, -1.0, kFps, codec.data()) != 0 ||
+        ae::ExportInterleaved(video.data(), pictures.data()) != 0)
+      state.SkipWithError("the export failed");
+  }
+  state.counters["song_s"] = seconds;
+  // Each an export's wall time divided by the song's length, and by its pictures (in ms).
+  const auto perExport = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+  state.counters["times_song"] = benchmark::Counter(seconds, perExport);
+  state.counters["ms_per_picture"] = benchmark::Counter(std::ceil(seconds * kFps) / 1000.0, perExport);
+  ae::resetForTests();
+  plat::clock::useRealClock();
+  std::filesystem::remove_all(work);
+}
+BENCHMARK(BM_ExportVideo)->ArgName("minutes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

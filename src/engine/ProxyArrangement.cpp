@@ -244,6 +244,18 @@ int32_t qb_AudioProxy::R_ExportInterleaved(const std::string& fileName, const st
 
 bool qb_AudioProxy::R_DoLive3DExport(const std::string& fileName, double /*start*/, double /*endP*/, int32_t& width,
                                      int32_t& height, int32_t& fps, std::string& codec) {
+  return live3DExport(fileName, width, height, fps, codec, nullptr) != ExportEnd::Written;
+}
+
+qb_AudioProxy::ExportEnd qb_AudioProxy::R_DoLive3DExportInSteps(const std::string& fileName, int32_t& width,
+                                                                int32_t& height, int32_t& fps, std::string& codec,
+                                                                const std::function<bool(double done)>& goOn) {
+  return live3DExport(fileName, width, height, fps, codec, goOn);
+}
+
+qb_AudioProxy::ExportEnd qb_AudioProxy::live3DExport(const std::string& fileName, int32_t& width, int32_t& height,
+                                                     int32_t& fps, std::string& codec,
+                                                     const std::function<bool(double done)>& goOn) {
   ProxyNeighbours& n = neighbours();
   if (codec.empty())
     codec = n.actualCompressor();
@@ -265,15 +277,27 @@ bool qb_AudioProxy::R_DoLive3DExport(const std::string& fileName, double /*start
   }
   // An export that could not run at all is a failure too: the caller then tries its
   // next compressor instead of taking a video that was never written as done.
-  int32_t result = 1;
+  ExportEnd end = ExportEnd::Failed;
   if (audioPI) {
     Ansi p(fileName), c(codec);
-    result = guardedOr(1, [&] { return ae::DoLive3DExport(width, height, p.p(), -1.0, -1.0, fps, c.p()); });
+    if (!goOn) {
+      if (guardedOr(1, [&] { return ae::DoLive3DExport(width, height, p.p(), -1.0, -1.0, fps, c.p()); }) == 0)
+        end = ExportEnd::Written;
+    } else if (guardedOr(1, [&] { return ae::BeginLive3DExport(width, height, p.p(), fps, c.p()); }) == 0) {
+      double done = 0.0;
+      int32_t step = 0;
+      while (step == 0) {
+        if (!goOn(done)) break;
+        step = guardedOr(-1, [&] { return ae::Live3DExportStep(&done); });
+      }
+      guarded([] { ae::EndLive3DExport(); });
+      end = step == 1 ? ExportEnd::Written : step == 0 ? ExportEnd::Stopped : ExportEnd::Failed;
+    }
   }
   int32_t keep = -1, kx = -1, ky = -1, kw = -1, kh = -1;
   R_Move3DWindow(kx, ky, kw, kh);
   R_Set3DParent(keep, 1);
-  return result != 0;
+  return end;
 }
 
 int32_t qb_AudioProxy::R_ExportClip(const std::string& fileName, int32_t track, double pos) {

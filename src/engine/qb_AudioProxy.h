@@ -138,6 +138,10 @@ class qb_AudioProxy {
   // True when the export failed: the engine reported a failure, or it could not run at all.
   bool R_DoLive3DExport(const std::string& fileName, double start, double endP, int32_t& width, int32_t& height,
                         int32_t& fps, std::string& codec);
+  // The same export picture by picture, asking `goOn` before each as
+  // R_ExportAudioMixInSteps does; a video not written whole is removed.
+  ExportEnd R_DoLive3DExportInSteps(const std::string& fileName, int32_t& width, int32_t& height, int32_t& fps,
+                                    std::string& codec, const std::function<bool(double done)>& goOn);
   int32_t R_ExportClip(const std::string& fileName, int32_t track, double pos);
   int32_t R_GrooveExportClip(const std::string& filePath);
   int32_t R_HyperExportClip(const std::string& filePath);
@@ -374,6 +378,9 @@ class qb_AudioProxy {
   void resolveLibrary(const CatalogueSample& record, int32_t catalogueItem, bool matrixDefault, bool fallBackToBlockA,
                       Resolution& out);
   int32_t setSynthSound(int which, std::string& sample);
+  // The 3D export of both kinds: in steps when `goOn` is given.
+  ExportEnd live3DExport(const std::string& fileName, int32_t& width, int32_t& height, int32_t& fps, std::string& codec,
+                         const std::function<bool(double done)>& goOn);
   void trace(std::string_view line);
 
   FoundationContext& foundation_;

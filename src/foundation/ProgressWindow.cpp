@@ -125,9 +125,14 @@ void VerlaufForm::Starten(const std::string& title) {
 void VerlaufForm::SetProzent(double fraction) {
   fraction = std::clamp(fraction, 0.0, 1.0);
   if (fraction == awert) return;
+  const int32_t width = Farbe.Width;
+  const bool shown = Farbe.Visible;
   SetBarWidth(Farbe, Rahmen, fraction);
   Farbe.Visible = true;
   awert = fraction;
+  // Work of thousands of steps moves the bar by less than a pixel at most of
+  // them: the window is drawn again only when the bar has another width.
+  if (shown && Farbe.Width == width) return;
   draw();
 }
 

@@ -96,7 +96,7 @@ TEST_F(VideoExportScene, TheDemoSongBecomesAnAviAndAWmvThatPlayersRead) {
   typeInto("VE_PATH", "C:\\Quelbo\\MIXWAVES\\demo");
   testsupport::ProgramWorld::forgetEngineCalls();
   click("VE_START", 2000);
-  EXPECT_EQ(engineCalls({"DoLive3DExport"}).size(), 1u) << "one press, one export";
+  EXPECT_EQ(engineCalls({"BeginLive3DExport"}).size(), 1u) << "one press, one export";
   EXPECT_FALSE(main->services().windows.progressWindow().loaded()) << "the progress window goes at the end";
   // The end is told, with the file written.
   ASSERT_TRUE(noticeShown());
@@ -117,7 +117,7 @@ TEST_F(VideoExportScene, TheDemoSongBecomesAnAviAndAWmvThatPlayersRead) {
   EXPECT_EQ(video().chosenProfile, "Web video (256 kbit/s)");
   screenshot("video-export-wmv.png");
   click("VA_OK", 4000);
-  EXPECT_EQ(engineCalls({"DoLive3DExport"}).size(), 1u) << "the settings' Export exports once";
+  EXPECT_EQ(engineCalls({"BeginLive3DExport"}).size(), 1u) << "the settings' Export exports once";
   ASSERT_TRUE(noticeShown());
   click("DB_BUTTON1");
   EXPECT_EQ(video().finalPath, "C:\\Quelbo\\MIXWAVES\\demo.wmv");
@@ -142,6 +142,44 @@ TEST_F(VideoExportScene, AWmvExportOnFirstUseUsesTheFirstProfile) {
   ASSERT_TRUE(noticeShown());
   EXPECT_EQ(textShown("DB_LABEL2"), "The video was written to\r\n" + video().finalPath) << "the export worked";
   EXPECT_TRUE(plat::files::fileExists(video().finalPath)) << video().finalPath;
+}
+
+// A long export shows its progress picture by picture, and its Cancel stops
+// it: the file of that name stays as it was, with no working file left and
+// nothing said. Again on the next day's start, under another name.
+TEST_F(VideoExportScene, CancelStopsALongExportAndKeepsTheOlderFile) {
+  const std::string old = "an older video, kept when the new one is stopped";
+  const auto stopAnExport = [&](const std::string& name) {
+    const std::string target = "C:\\Quelbo\\MIXWAVES\\" + name + ".avi";
+    ASSERT_TRUE(plat::files::writeAll(target, old));
+    // Many small pictures: the render takes far longer than the half second before the window shows.
+    video().userWidth = 160;
+    video().userHeight = 120;
+    video().userFPS = 50;
+    const plat::Point cancel = progressCancelButton(static_cast<plat::gui::Hwnd>(
+        main->appMaster()->GetSceneWindowHwnd(main->appMaster()->GetSceneIndex("DIALOGBOX"))));
+    typeInto("VE_PATH", target);
+    const VerlaufForm& window = main->services().windows.progressWindow();
+    script("click " + pointText(centreOf("VE_START")) + "\nwait 800\nclick " + pointText(cancel) + "\nwait 300\n");
+    ASSERT_TRUE(runFor(1500));
+    EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
+    EXPECT_GT(window.awert, 0.05) << "the bar did not move with the pictures";
+    EXPECT_LT(window.awert, 0.6) << "the export was not stopped while rendering";
+    EXPECT_FALSE(window.loaded());
+    std::string kept;
+    ASSERT_TRUE(plat::files::readAll(target, kept));
+    EXPECT_TRUE(kept == old) << "a stopped export replaced the file";
+    for (const char* temp : {"videoTemp.avi", "videoIntTemp.avi", "videoComTemp.wmv"})
+      EXPECT_FALSE(std::filesystem::exists(program() / temp)) << temp;
+    EXPECT_FALSE(noticeShown()) << "a stopped export is no failure to tell of";
+    EXPECT_TRUE(shown("VIDEOEXPORT")) << "the export scene stays";
+  };
+  openExport();
+  stopAnExport("فيديو طويل جدا مع اسم طويل للتصدير");
+  restart();
+  menuEntry(4);
+  ASSERT_TRUE(shown("VIDEOEXPORT"));
+  stopAnExport("とても長い曲のビデオ mit einem langen Namen äöü");
 }
 
 TEST_F(VideoExportScene, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {

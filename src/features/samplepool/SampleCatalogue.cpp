@@ -84,9 +84,37 @@ bool SampleNameIndex::add(const RecordText& name, int32_t slot) {
   return true;
 }
 
+namespace {
+
+// `base (n)` taken apart: the base and n, or n = 0 for a name not so made.
+std::pair<std::string_view, int32_t> numberedName(std::string_view name) {
+  if (name.size() < 4 || name.back() != ')') return {name, 0};
+  const std::size_t open = name.rfind(" (");
+  if (open == std::string_view::npos) return {name, 0};
+  const std::string_view digits = name.substr(open + 2, name.size() - open - 3);
+  if (digits.empty() || digits.size() > 9 || digits[0] == '0') return {name, 0};
+  int32_t n = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return {name, 0};
+    n = n * 10 + (c - '0');
+  }
+  return {name.substr(0, open), n};
+}
+
+}  // namespace
+
 void SampleNameIndex::remove(std::string_view name) {
-  std::size_t hole = at(keyOf(name));
+  const std::string key = keyOf(name);
+  std::size_t hole = at(key);
   if (hole == kNowhere) return;
+  // A number freed below the count remembered for its base is the next one given.
+  if (!numbersTaken_.empty()) {
+    const auto [base, n] = numberedName(key);
+    if (n > 0) {
+      const auto it = numbersTaken_.find(std::string(base));
+      if (it != numbersTaken_.end() && it->second >= n) it->second = n - 1;
+    }
+  }
   // The entries after the hole that would no longer be found past it move
   // back into it, so no search ever stops short at a removed name.
   const std::size_t mask = entries_.size() - 1;
@@ -108,6 +136,20 @@ RecordText SampleNameIndex::addUnique(const RecordText& base, int32_t slot, int3
     const RecordText name = base + " (" + std::to_string(counter) + ")";
     if (add(name, slot)) return name;
   }
+}
+
+RecordText SampleNameIndex::addUnique(const RecordText& base, int32_t slot) {
+  if (add(base, slot)) return base;
+  std::string key = keyOf(base);
+  const auto known = numbersTaken_.find(key);
+  int32_t counter = known == numbersTaken_.end() ? 0 : known->second;
+  RecordText name = addUnique(base, slot, counter);
+  // A name met twice finds its number at the first try; only a longer count is remembered.
+  if (known != numbersTaken_.end())
+    known->second = counter;
+  else if (counter > 1)
+    numbersTaken_.emplace(std::move(key), counter);
+  return name;
 }
 
 // ---------------------------------------------------------------- records

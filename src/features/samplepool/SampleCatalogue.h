@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "features/samplepool/SampleRecord.h"
@@ -33,10 +34,8 @@ class SampleNameIndex {
   // Adds `base`, or when that is taken `base (n)` with n counted on from
   // `counter` (raised before each try), and gives the name taken.
   RecordText addUnique(const RecordText& base, int32_t slot, int32_t& counter);
-  RecordText addUnique(const RecordText& base, int32_t slot) {
-    int32_t counter = 0;
-    return addUnique(base, slot, counter);
-  }
+  // Adds `base`, or when that is taken `base (n)` with the lowest n free.
+  RecordText addUnique(const RecordText& base, int32_t slot);
 
  private:
   // Marks a free place; the empty name is a name like any other.
@@ -55,6 +54,10 @@ class SampleNameIndex {
   void grow(std::size_t places);
   std::vector<Entry> entries_;  // a power of two places, at most three in four taken
   std::size_t size_ = 0;
+  // For a name taken three times or more (its key): every `name (n)` up to
+  // the count given is taken, so a catalogue of many records of one name
+  // numbers each without trying all the numbers before it again.
+  std::unordered_map<std::string, int32_t> numbersTaken_;
 };
 
 // One entry of a sort stack: the item it stands for and what it is sorted by.

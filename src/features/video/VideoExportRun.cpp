@@ -11,6 +11,7 @@
 #include "foundation/Guarded.h"
 #include "foundation/ProgressWindow.h"
 #include "foundation/WindowServices.h"
+#include "foundation/WorkInSteps.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
@@ -40,12 +41,21 @@ std::optional<std::string> qb_VideoExport::FirstThatRenders(const std::function<
 std::optional<std::string> qb_VideoExport::ExportAviWithCodecFallback() {
   if (userFPS <= 0) userFPS = 12;
   const std::string video = programFile(kVideoTemp);
+  // A Cancel ends the tries too: the first "rendered" stops them.
   return FirstThatRenders([&](const std::string& name) {
-    int32_t width = userWidth, height = userHeight, fps = userFPS;
     std::string compressor = name;
-    return !guardedOr(true,
-                      [&] { return proxy().R_DoLive3DExport(video, -1.0, -1.0, width, height, fps, compressor); });
+    return renderPictures(video, compressor, 0.0, 0.5) || stopped_;
   });
+}
+
+bool qb_VideoExport::renderPictures(const std::string& video, std::string& compressor, double from, double to) {
+  int32_t width = userWidth, height = userHeight, fps = userFPS;
+  const auto end = guardedOr(qb_AudioProxy::ExportEnd::Failed, [&] {
+    return proxy().R_DoLive3DExportInSteps(video, width, height, fps, compressor,
+                                           [&](double done) { return goOn(from + (to - from) * done); });
+  });
+  stopped_ = stopped_ || end == qb_AudioProxy::ExportEnd::Stopped;
+  return end == qb_AudioProxy::ExportEnd::Written;
 }
 
 bool qb_VideoExport::EncodeMedia() {
@@ -96,13 +106,14 @@ void qb_VideoExport::startCommand(const std::string&) {
   guarded([&] {
     message().ShowEscMessage(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"), f.GetKonstante("M_ESC_VIDEOEXPORT_TEXT"));
   });
-  // The run passes no message loop: the progress window is what shows that
-  // it goes on.
+  // A long song is rendered for a while: the progress window shows it after
+  // half a second, at the foot of the note, its bar moving with the
+  // pictures, and its Cancel stops the run.
+  stopped_ = false;
   guarded([&] {
-    VerlaufForm& bar = app_.services->windows.progressWindow();
-    bar.Starten(f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"));
-    bar.PlaceAtFootOf(static_cast<plat::gui::Hwnd>(f.GetSceneWindowHwnd(app_.organizer().GetSceneIndex("DIALOGBOX"))));
-    bar.ShowWhileWorking();
+    work_ = std::make_unique<WorkInSteps>(
+        app_.services->windows.progressWindow(), f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"), WorkInSteps::kParts,
+        static_cast<plat::gui::Hwnd>(f.GetSceneWindowHwnd(app_.organizer().GetSceneIndex("DIALOGBOX"))));
   });
   const bool written = guardedOr(false, [&] { return mediaMode ? runMedia() : runAvi(); });
   endProgress();
@@ -115,27 +126,23 @@ void qb_VideoExport::startCommand(const std::string&) {
   guarded([&] {
     if (plat::gui::running()) plat::gui::ws().discardPendingInput();
   });
-  tellEnd(written);
+  // A stopped export is what the person asked for: the old file is as it was, nothing to say.
+  if (!stopped_) tellEnd(written);
 }
 
-void qb_VideoExport::showProgress(double fraction) {
-  guarded([&] { app_.services->windows.progressWindow().SetProzent(fraction); });
-}
+void qb_VideoExport::showProgress(double fraction) { goOn(fraction); }
 
-void qb_VideoExport::endProgress() {
-  guarded([&] { app_.services->windows.progressWindow().Beenden(); });
-}
+bool qb_VideoExport::goOn(double fraction) { return !work_ || work_->nextPart(fraction); }
+
+void qb_VideoExport::endProgress() { work_.reset(); }
 
 // The file is only replaced by a finished one: a render, join or encode that
 // failed leaves the target as it was (and renameFile replaces in one step).
 bool qb_VideoExport::runAvi() {
   MCToolBox2& tools = foundation().toolBox2;
   const std::string video = programFile(kVideoTemp), joined = programFile(kInterleavedTemp);
-  int32_t width = userWidth, height = userHeight, fps = userFPS;  // A2
-  std::string compressor;
-  const bool failed =
-      guardedOr(true, [&] { return proxy().R_DoLive3DExport(video, -1.0, -1.0, width, height, fps, compressor); });
-  showProgress(audioOn ? 0.7 : 0.95);
+  std::string compressor;  // A2
+  const bool failed = !renderPictures(video, compressor, 0.0, audioOn ? 0.7 : 0.95);
   guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });       // A3
   guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });  // A4
   if (failed || !fileExists(video)) return false;                          // A5
@@ -150,10 +157,10 @@ bool qb_VideoExport::runMedia() {
   MCToolBox2& tools = foundation().toolBox2;
   const std::string video = programFile(kVideoTemp), joined = programFile(kInterleavedTemp),
                     encoded = programFile(kEncodedTemp);
-  ExportAviWithCodecFallback();  // M2
-  showProgress(0.5);
+  ExportAviWithCodecFallback();                                            // M2
   guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });  // M3
-  tools.WaitKill(joined);                                                  // M4
+  if (stopped_) return false;
+  tools.WaitKill(joined);  // M4
   guarded([&] { proxy().R_ExportInterleaved(joined, video); });
   showProgress(0.7);
   plat::clock::sleep(500);  // M5

@@ -11,6 +11,7 @@
 #include "control/ArrangerController.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
+#include "foundation/WorkInSteps.h"
 #include "platform/text/Text.h"
 #include "platform/video/MediaEncoder.h"
 #include "platform/video/VideoFiles.h"

@@ -17,6 +17,7 @@
 
 class FoundationContext;
 class qb_AudioProxy;
+class WorkInSteps;
 namespace plat::video {
 class MediaEncoder;
 }
@@ -128,9 +129,14 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   void showPath();
   bool fileExists(const std::string& path);
   void tellEnd(bool written);
-  // The progress window while the run lasts: moved on after each step.
+  // The progress window while the run lasts: moved on after each step, and
+  // after each picture, where its Cancel stops the run.
   void showProgress(double fraction);
+  bool goOn(double fraction);
   void endProgress();
+  // Renders the song's pictures into `video` with the bar going from `from`
+  // to `to`: true when written; a Cancel sets stopped_.
+  bool renderPictures(const std::string& video, std::string& compressor, double from, double to);
 
   // Element commands.
   void nothing(const std::string&) {}
@@ -163,6 +169,8 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   std::vector<std::string> listEntries_;  // what "VA_LIST" holds
   bool enumeratorMade_ = false;
   bool cancelled_ = false;
+  std::unique_ptr<WorkInSteps> work_;  // the run's progress window
+  bool stopped_ = false;               // the run was stopped by Cancel
   std::string encodeSource_, encodeTarget_, encodeProfile_;
   int32_t progress_[3] = {0, 0, 0};
 

@@ -135,6 +135,15 @@ int32_t CompressedAudioExport(char* path, char* compressorName);
 int32_t ExportInterleaved(char* path, char* initialAviFile);
 // 0 when the video was written with that compressor ("" uncompressed), 1 when it could not be.
 int32_t DoLive3DExport(int32_t width, int32_t height, char* path, double start, double end, int32_t fps, char* codec);
+// The same export in steps, for a caller that shows how far it has come and
+// may stop it. BeginLive3DExport: 0 begun, 1 not. Live3DExportStep draws the
+// next picture and gives the part drawn (0 to 1): 0 while more remain, 1 once
+// the video is written whole, -1 when it could not be or nothing was begun.
+// EndLive3DExport ends it; a video not written whole is removed. A new begin
+// ends an export that was not ended.
+int32_t BeginLive3DExport(int32_t width, int32_t height, char* path, int32_t fps, char* codec);
+int32_t Live3DExportStep(double* done);
+int32_t EndLive3DExport();
 int32_t ExportClip(char* path, int32_t track, double pos);
 int32_t GrooveExportClip(char* path);
 int32_t HyperExportClip(char* path);

@@ -305,28 +305,67 @@ std::vector<int> EditField::caretsOf(int from, int to) const {
 }
 
 // Lines end at the field's line breaks and, in a multi-line field, wrap at the
-// last blank that lets them fit (inside a word when none does).
+// last blank that lets them fit (inside a word when none does). Each line is
+// found by measuring about its own length of text, never all that follows
+// it: a paragraph of millions of letters is laid out in one walk.
 std::vector<EditField::Line> EditField::layout() const {
   const int len = length();
   if (!multi_) return {{0, len}};
   const int width = std::max(1, placement().width() - 2 * kMargin);
+  const FontHandle font = fonts().resolve(font_);
   std::vector<Line> out;
   int i = 0;
   while (true) {
     int end = i;
     while (end < len && text_[end] != '\r' && text_[end] != '\n') ++end;
+    // Letters drawn one by one have widths that add up: the paragraph's
+    // running widths, measured once, give every stretch of it. A shaped
+    // paragraph is measured a stretch at a time.
+    const std::string paragraph = text::fromCharacters(std::u32string_view(text_).substr(i, end - i));
+    const std::vector<int> running = font->shapes(paragraph) ? std::vector<int>{} : font->caretOffsets(paragraph);
+    const auto span = [&](int from, int to) {
+      return running.empty() ? widthOf(from, to) : running[std::size_t(to - i)] - running[std::size_t(from - i)];
+    };
     int s = i;
+    int reach = 64;  // how far ahead a shaped line is first measured
     do {
       int cut = end;
-      if (widthOf(s, end) > width) {
+      // The first end past which the line cannot fit, if any before the paragraph's.
+      int over = -1;
+      if (!running.empty()) {
+        if (span(s, end) > width) over = end;
+      } else {
+        for (int probe = std::min(end, s + reach);; probe = std::min(end, s + 2 * (probe - s))) {
+          if (span(s, probe) > width) {
+            over = probe;
+            break;
+          }
+          if (probe == end) break;
+        }
+      }
+      if (over >= 0) {
+        // The most letters that fit, at least one.
         int e = s + 1;
-        while (e < end && widthOf(s, e + 1) <= width) ++e;
+        if (!running.empty()) {
+          while (e < end && span(s, e + 1) <= width) ++e;
+        } else {
+          int low = s + 1, high = over - 1;  // the answer lies in [low, high]
+          while (low < high) {
+            const int mid = low + (high - low + 1) / 2;
+            if (span(s, mid) <= width)
+              low = mid;
+            else
+              high = mid - 1;
+          }
+          e = std::max(s + 1, low);
+        }
         cut = e;
         for (int k = e; k > s + 1; --k)
           if (text_[k - 1] == ' ') {
             cut = k;
             break;
           }
+        reach = std::max(64, 2 * (e - s));
       }
       out.push_back({s, cut});
       s = cut;

@@ -847,8 +847,12 @@ void FileDialog::end(std::string_view how) {
 void FileDialog::selectAllItems() {
   Impl& d = *impl_;
   if (!d.list || !d.multi) return;
+  // All at once: the name field and the dialog's owner hear of the whole
+  // selection once, not of each of thousands of files as it is added.
+  std::vector<int> files;
   for (int i = 0; i < d.list->count() && i < int(d.entries.size()); ++i)
-    if (!d.entries[std::size_t(i)].folder) d.list->setSelected(i, true);
+    if (!d.entries[std::size_t(i)].folder) files.push_back(i);
+  d.list->selectEach(files);
 }
 
 bool FileDialog::showing() const { return impl_->shown; }

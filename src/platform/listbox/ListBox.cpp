@@ -90,6 +90,22 @@ bool ListBox::select(int index) {
   return true;
 }
 
+bool ListBox::selectEach(const std::vector<int>& indexes) {
+  for (const int index : indexes)
+    if (index < 0 || index >= count()) return false;
+  if (indexes.empty()) return true;
+  bool newly = false;
+  for (const int index : indexes) {
+    if (!multi_) std::fill(selected_.begin(), selected_.end(), false);
+    newly = newly || !selected_[index];
+    selected_[index] = true;
+    caret_ = index;
+  }
+  repaint();
+  if (newly) changed();
+  return true;
+}
+
 bool ListBox::setSelected(int index, bool on) {
   if (index < 0 || index >= count()) return false;
   if (on) return select(index);

@@ -73,6 +73,10 @@ class ListBox {
   // Sets one entry's selection on or off; a single-selection list takes on
   // as select and off as clearing the selection when that entry holds it.
   bool setSelected(int index, bool on);
+  // Selects every entry listed as select does one by one, with one repaint
+  // and at most one change report: a folder of thousands of files is
+  // selected at once. False when one has no entry (nothing is selected then).
+  bool selectEach(const std::vector<int>& indexes);
 
   // ---- scrolling: the first visible entry. An index outside the list is
   // refused; near the end the list scrolls as far as it can.

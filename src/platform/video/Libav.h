@@ -9,6 +9,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -26,6 +27,7 @@ extern "C" {
   X(av_guess_frame_rate)             \
   X(av_interleaved_write_frame)      \
   X(av_log_set_level)                \
+  X(av_opt_set)                      \
   X(av_new_packet)                   \
   X(av_packet_alloc)                 \
   X(av_packet_free)                  \

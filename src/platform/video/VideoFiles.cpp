@@ -1,7 +1,11 @@
 #include "platform/video/VideoFiles.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/text/Text.h"
 #include "platform/video/Libav.h"
@@ -16,17 +20,33 @@ constexpr int kSoundRate = 44100;
 struct Compressor {
   const char* name;
   const char* encoder;
+  // The encoder's own options, "name=value" with ":" between them; "" for none.
+  const char* options = "";
 };
 
 // The compressors, each on one of FFmpeg's encoders; the two MPEG-4 names
-// both write MPEG-4 part 2 pictures, which every player reads.
+// both write MPEG-4 part 2 pictures, which every player reads. Cinepak's
+// vector quantiser takes nearly all of an export's time: its codebooks are
+// made once a picture, without the extra passes that refine them.
 constexpr Compressor kCompressors[] = {
-    {"Cinepak Codec von Radius", "cinepak"},
+    {"Cinepak Codec von Radius", "cinepak", "max_extra_cb_iterations=0"},
     {"Video 1 Compressor", "msvideo1"},
     {"MJPEG Compressor", "mjpeg"},
     {"Microsoft MPEG-4 Video Codec V1", "mpeg4"},
     {"Microsoft MPEG-4 Video Codec V3", "mpeg4"},
 };
+
+std::vector<std::pair<std::string, std::string>> optionsOf(std::string_view text) {
+  std::vector<std::pair<std::string, std::string>> options;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find(':'), text.size());
+    const std::string_view option = text.substr(0, end);
+    const std::size_t is = option.find('=');
+    if (is != std::string_view::npos) options.emplace_back(option.substr(0, is), option.substr(is + 1));
+    text.remove_prefix(std::min(text.size(), end + 1));
+  }
+  return options;
+}
 
 bool hasEncoder(const char* name) { return openLibav() && libav().avcodec_find_encoder_by_name(name) != nullptr; }
 
@@ -96,6 +116,7 @@ std::optional<VideoEncoding> aviEncoding(std::string_view compressor) {
   for (const Compressor& c : kCompressors) {
     if (!plat::text::equalsNoCase(compressor, c.name) || !hasEncoder(c.encoder)) continue;
     e.encoder = c.encoder;
+    e.options = optionsOf(c.options);
     return e;
   }
   return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/video/VideoWriter.h"
 
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/video/Libav.h"
@@ -159,6 +160,8 @@ std::unique_ptr<VideoWriter> VideoWriter::create(const std::filesystem::path& ho
     c.global_quality = FF_QP2LAMBDA * kQuantiser;
   }
   if (s->format->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  for (const auto& [name, value] : encoding.options)
+    if (libav().av_opt_set(c.priv_data, name.c_str(), value.c_str(), 0) < 0) return nullptr;
   if (libav().avcodec_open2(s->codec, codec, nullptr) < 0) return nullptr;
   if (libav().avcodec_parameters_from_context(s->stream->codecpar, s->codec) < 0) return nullptr;
   s->stream->time_base = c.time_base;
@@ -225,6 +228,69 @@ bool VideoWriter::finish() {
   if (libav().avio_closep(&s.format->pb) < 0) return false;
   s.finished = true;
   return true;
+}
+
+std::unique_ptr<VideoWriterThread> VideoWriterThread::create(const std::filesystem::path& hostFile, Size size,
+                                                             int framesPerSecond, const VideoEncoding& encoding) {
+  std::unique_ptr<VideoWriter> writer = VideoWriter::create(hostFile, size, framesPerSecond, encoding);
+  if (!writer) return nullptr;
+  return std::unique_ptr<VideoWriterThread>(new VideoWriterThread(std::move(writer)));
+}
+
+VideoWriterThread::VideoWriterThread(std::unique_ptr<VideoWriter> writer)
+    : writer_(std::move(writer)), encoder_([this] { encode(); }) {}
+
+VideoWriterThread::~VideoWriterThread() {
+  {
+    std::lock_guard lock(mutex_);
+    ending_ = stopping_ = true;
+  }
+  changed_.notify_all();
+  if (encoder_.joinable()) encoder_.join();
+  // The writer, unfinished, removes its file.
+}
+
+void VideoWriterThread::encode() {
+  for (;;) {
+    Surface picture;
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return stopping_ || !waiting_.empty() || ending_; });
+      if (stopping_ || (waiting_.empty() && ending_)) return;
+      picture = std::move(waiting_.front());
+      waiting_.pop_front();
+    }
+    changed_.notify_all();
+    if (failed_) continue;
+    const bool added = writer_->add(picture);
+    if (!added) {
+      std::lock_guard lock(mutex_);
+      failed_ = true;
+    }
+  }
+}
+
+bool VideoWriterThread::add(Surface picture) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return failed_ || waiting_.size() < kWaiting; });
+  if (failed_ || ending_) return false;
+  waiting_.push_back(std::move(picture));
+  lock.unlock();
+  changed_.notify_all();
+  return true;
+}
+
+bool VideoWriterThread::finish() {
+  {
+    std::lock_guard lock(mutex_);
+    if (finished_) return !failed_;
+    ending_ = true;
+  }
+  changed_.notify_all();
+  if (encoder_.joinable()) encoder_.join();
+  finished_ = true;
+  failed_ = failed_ || !writer_->finish();
+  return !failed_;
 }
 
 }  // namespace plat::video

@@ -3,10 +3,16 @@
 // rate: by default an AVI of MPEG-4 pictures without sound. With the default
 // encoding the bytes depend only on the pictures, so a file written twice
 // from the same pictures is the same file.
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Surface.h"
@@ -21,6 +27,8 @@ struct VideoEncoding {
   // sound is 44100 Hz stereo.
   std::string audioEncoder;
   int64_t audioBitRate = 0;
+  // The picture encoder's own options, by FFmpeg's names.
+  std::vector<std::pair<std::string, std::string>> options;
 };
 
 class VideoWriter {
@@ -46,6 +54,40 @@ class VideoWriter {
   struct State;
   explicit VideoWriter(std::unique_ptr<State> s);
   std::unique_ptr<State> s_;
+};
+
+// A VideoWriter whose encoder works on a thread of its own: pictures are
+// handed over as they are made, and the next ones are drawn while earlier
+// ones are encoded. Only a few wait; `add` waits for room beyond them.
+class VideoWriterThread {
+ public:
+  // nullptr as VideoWriter::create.
+  static std::unique_ptr<VideoWriterThread> create(const std::filesystem::path& hostFile, Size size,
+                                                   int framesPerSecond, const VideoEncoding& encoding = {});
+  // Stops the encoder where it is: a video not finished is removed.
+  ~VideoWriterThread();
+  VideoWriterThread(const VideoWriterThread&) = delete;
+  VideoWriterThread& operator=(const VideoWriterThread&) = delete;
+
+  // The next picture; false once a picture could not be encoded.
+  bool add(Surface picture);
+  // Encodes the pictures still waiting and finishes the file.
+  bool finish();
+
+ private:
+  static constexpr std::size_t kWaiting = 4;
+  explicit VideoWriterThread(std::unique_ptr<VideoWriter> writer);
+  void encode();
+
+  std::unique_ptr<VideoWriter> writer_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Surface> waiting_;
+  bool failed_ = false;
+  bool ending_ = false;    // no more pictures come
+  bool stopping_ = false;  // the waiting ones are dropped
+  bool finished_ = false;
+  std::thread encoder_;
 };
 
 }  // namespace plat::video

@@ -57,3 +57,45 @@ TEST(SampleNameIndex, NamesCompareWithoutCaseInAnyScript) {
   EXPECT_EQ(index.addUnique("Größe", 5), "Größe (1)");
   EXPECT_EQ(index.size(), 4u);
 }
+
+TEST(SampleNameIndex, NumbersEachSameNameWithTheLowestFreeNumber) {
+  // Checked against trying every number from 1, through removals of numbered
+  // names below and above the highest given, in either case, and of names
+  // that only look numbered.
+  SampleNameIndex index;
+  std::map<std::string, int32_t> model;  // upper-case name -> slot
+  int32_t slot = 0;
+  const auto expected = [&](const std::string& base) {
+    if (!model.contains(plat::text::toUpper(base))) return base;
+    for (int32_t n = 1;; ++n) {
+      const std::string name = base + " (" + std::to_string(n) + ")";
+      if (!model.contains(plat::text::toUpper(name))) return name;
+    }
+  };
+  const auto addUnique = [&](const std::string& base) {
+    const std::string want = expected(base);
+    ++slot;
+    const std::string got(index.addUnique(base, slot).view());
+    model[plat::text::toUpper(got)] = slot;
+    return got == want ? testing::AssertionSuccess()
+                       : testing::AssertionFailure() << base << ": " << got << ", not " << want;
+  };
+  const auto remove = [&](const std::string& name) {
+    index.remove(name);
+    model.erase(plat::text::toUpper(name));
+  };
+  for (int32_t k = 0; k < 50; ++k) ASSERT_TRUE(addUnique(k % 2 ? "Kick" : "KICK"));
+  ASSERT_TRUE(index.add("Kick (60)", ++slot));
+  model["KICK (60)"] = slot;
+  for (const char* gone : {"kick (7)", "Kick (30)", "Kick (07)", "Kick (x)", "Kick (3", "Kick", "Kick (1) (1)"}) {
+    remove(gone);
+    for (int32_t k = 0; k < 3; ++k) ASSERT_TRUE(addUnique("Kick")) << "after removing " << gone;
+  }
+  remove("Kick (2)");
+  remove("Kick (5)");
+  for (int32_t k = 0; k < 15; ++k) ASSERT_TRUE(addUnique("kick"));
+  ASSERT_TRUE(addUnique("Kick (1)"));
+  ASSERT_TRUE(addUnique("Snare"));
+  EXPECT_EQ(index.size(), model.size());
+  for (const auto& [name, at] : model) EXPECT_EQ(index.find(name), at) << name;
+}

@@ -261,6 +261,60 @@ TEST_F(EditFieldTest, ARightToLeftNameIsEditedInTheOrderItIsStored) {
   EXPECT_EQ(lit(0, carets[6]), 0) << "\"wav\" is not";
 }
 
+// Where the lines of a multi-line field end, found by pressing End again and
+// again (End goes to the end of the caret's line, where a wrapped line's next
+// one begins), against the lines measured letter by letter: each takes the
+// most letters that fit the field's width less its margins, cut after its
+// last blank, inside a word only when it has none.
+TEST_F(EditFieldTest, AMultiLineFieldWrapsAfterTheLastBlankThatFits) {
+  std::string word;
+  for (int i = 0; i < 60; ++i) word += "abcdefghij";
+  std::string words, arabic;
+  for (int i = 0; i < 40; ++i) words += (i % 3 ? "wave " : "sample ") + std::to_string(i * 37) + " ";
+  for (int i = 0; i < 30; ++i) arabic += "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ";
+  const struct {
+    const char* what;
+    std::string text;
+  } kCases[] = {
+      {"one long word", word},
+      {"words", words},
+      {"blanks only before a long word", "a b " + word},
+      {"joined letters", arabic},
+  };
+  for (const auto& c : kCases) {
+    EditField& f = make(true, c.text, Rect::fromSize(10, 10, 200, 200));
+    const FontHandle font = fonts().resolve(f.font());
+    const std::u32string t = text::toCharacters(c.text);
+    const auto widthOf = [&](int from, int to) { return font->width(text::fromCharacters(t.substr(from, to - from))); };
+    const int width = 200 - 2;
+    std::vector<int> expected;
+    const int len = static_cast<int>(t.size());
+    for (int s = 0; s < len;) {
+      int cut = len;
+      if (widthOf(s, len) > width) {
+        int e = s + 1;
+        while (e < len && widthOf(s, e + 1) <= width) ++e;
+        cut = e;
+        for (int k = e; k > s + 1; --k)
+          if (t[std::size_t(k - 1)] == ' ') {
+            cut = k;
+            break;
+          }
+      }
+      expected.push_back(cut);
+      s = cut;
+    }
+    ASSERT_GT(expected.size(), 3u) << c.what << " wraps";
+    std::vector<int> ends;
+    f.setSelStart(0);
+    while (f.caret() < len && ends.size() <= expected.size()) {
+      key(vk::End);
+      ends.push_back(f.caret());
+    }
+    EXPECT_EQ(ends, expected) << c.what;
+  }
+}
+
 // A letter as a person sees it is one step of the caret and of Backspace or
 // Delete: an emoji sequence, a flag, a conjunct, a Thai letter with its
 // stacked vowel and tone. The caret stands before "x" in each text.

@@ -239,4 +239,28 @@ TEST_F(FileDialogTest, EndingFromOutsideConfirmsOrCancels) {
   EXPECT_EQ(events_.back(), "DIALOGEND||0");
 }
 
+// "Import all" in a folder of many files: every file is chosen at once, the
+// owner hears of the choice once (not once per file, each a sound to play),
+// and OK answers every file in the list's order, no folder among them.
+TEST_F(FileDialogTest, SelectingAllFilesChoosesThemAtOnce) {
+  constexpr int kFiles = 300;
+  for (int i = 0; i < kFiles; ++i) temp_.write("c/Many/hit " + std::to_string(1000 + i) + ".wav", "w");
+  temp_.write("c/Many/Sub/other.wav", "o");
+  dialog_->setDialogMode(true, true);
+  dialog_->setFilter("Sounds|*.wav||");
+  dialog_->setInitialDirectory("C:\\Many\\");
+  dialog_->start();
+  pass();
+  events_.clear();
+  dialog_->selectAllItems();
+  const auto changes = std::count_if(events_.begin(), events_.end(),
+                                     [](const std::string& e) { return e.rfind("FILECHANGED|", 0) == 0; });
+  EXPECT_EQ(changes, 1) << "the owner hears of the whole choice once";
+  EXPECT_EQ(events_.back(), "FILECHANGED|C:\\Many\\hit " + std::to_string(1000 + kFiles - 1) + ".wav|0");
+  dialog_->end("OK");
+  ASSERT_EQ(dialog_->fileNameCount(), kFiles);
+  for (int i = 0; i < kFiles; ++i)
+    ASSERT_EQ(dialog_->fileName(i), "C:\\Many\\hit " + std::to_string(1000 + i) + ".wav") << i;
+}
+
 }  // namespace

@@ -2,12 +2,15 @@
 // into an AVI, and that AVI joined with the song's mixdown as its sound track.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/mixing/MasterEffects.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Surface.h"
 #include "platform/video/VideoFiles.h"
+#include "platform/video/VideoWriter.h"
 
 namespace plat::audioengine {
 
@@ -23,26 +26,75 @@ int64_t songFrames() {
   return std::llround(s.model.lengthInBars() * 4.0 * s.transport.framesPerBeat());
 }
 
+// The export between BeginLive3DExport and EndLive3DExport: the pictures are
+// drawn here and encoded on the writer's thread meanwhile.
+struct Live3DExport {
+  std::unique_ptr<plat::video::VideoWriterThread> writer;
+  Surface picture;
+  double framesPerBeat = 0.0;
+  int32_t fps = 0;
+  int64_t pictures = 0;
+  int64_t drawn = 0;
+};
+
+std::unique_ptr<Live3DExport>& live3D() {
+  static std::unique_ptr<Live3DExport> e;
+  return e;
+}
+
+int32_t beginLive3D(int32_t width, int32_t height, const std::string& file, int32_t fps, const std::string& codec) {
+  live3D().reset();
+  const auto encoding = plat::video::aviEncoding(codec);
+  if (file.empty() || !encoding || width <= 0 || height <= 0 || fps <= 0) return 1;
+  auto e = std::make_unique<Live3DExport>();
+  e->writer = plat::video::VideoWriterThread::create(plat::files::toHost(file), {width, height}, fps, *encoding);
+  if (!e->writer) return 1;
+  e->picture = Surface(width, height);
+  e->framesPerBeat = state().transport.framesPerBeat();
+  e->fps = fps;
+  e->pictures = std::max<int64_t>(1, (songFrames() * fps + kRate - 1) / kRate);
+  live3D() = std::move(e);
+  return 0;
+}
+
+int32_t live3DStep(double* done) {
+  Live3DExport* e = live3D().get();
+  if (e == nullptr) return -1;
+  if (e->drawn < e->pictures) {
+    const double beat = static_cast<double>(e->drawn) * kRate / e->fps / e->framesPerBeat;
+    detail::draw3DFrame(e->picture, beat);
+    ++e->drawn;
+    if (!e->writer->add(e->picture)) return -1;
+  }
+  if (done != nullptr) *done = static_cast<double>(e->drawn) / static_cast<double>(e->pictures);
+  if (e->drawn < e->pictures) return 0;
+  return e->writer->finish() ? 1 : -1;
+}
+
 }  // namespace
 
 // The whole song from its start, whatever `start` and `end` say (the callers
 // always send -1); an empty song gives one picture.
 int32_t DoLive3DExport(int32_t width, int32_t height, char* path, double start, double end, int32_t fps, char* codec) {
   logCall("DoLive3DExport", {arg(width), arg(height), arg(path), arg(start), arg(end), arg(fps), arg(codec)});
-  const std::string file = detail::in(path);
-  const auto encoding = plat::video::aviEncoding(detail::in(codec));
-  if (file.empty() || !encoding || width <= 0 || height <= 0 || fps <= 0) return 1;
-  auto writer = plat::video::VideoWriter::create(plat::files::toHost(file), {width, height}, fps, *encoding);
-  if (!writer) return 1;
-  const double framesPerBeat = state().transport.framesPerBeat();
-  const int64_t pictures = std::max<int64_t>(1, (songFrames() * fps + kRate - 1) / kRate);
-  Surface picture(width, height);
-  for (int64_t i = 0; i < pictures; ++i) {
-    const double beat = static_cast<double>(i) * kRate / fps / framesPerBeat;
-    detail::draw3DFrame(picture, beat);
-    if (!writer->add(picture)) return 1;
-  }
-  return writer->finish() ? 0 : 1;
+  if (beginLive3D(width, height, detail::in(path), fps, detail::in(codec)) != 0) return 1;
+  int32_t step = 0;
+  while (step == 0) step = live3DStep(nullptr);
+  live3D().reset();
+  return step == 1 ? 0 : 1;
+}
+
+int32_t BeginLive3DExport(int32_t width, int32_t height, char* path, int32_t fps, char* codec) {
+  logCall("BeginLive3DExport", {arg(width), arg(height), arg(path), arg(fps), arg(codec)});
+  return beginLive3D(width, height, detail::in(path), fps, detail::in(codec));
+}
+
+int32_t Live3DExportStep(double* done) { return live3DStep(done); }
+
+int32_t EndLive3DExport() {
+  logCall("EndLive3DExport", {});
+  live3D().reset();
+  return 0;
 }
 
 int32_t ExportInterleaved(char* path, char* initialAviFile) {
