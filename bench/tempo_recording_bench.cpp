@@ -1,0 +1,162 @@
+// A long recording in a song at any tempo: a 16-bit stereo WAV of noise
+// (30 minutes unless QUELBO_BENCH_MINUTES says otherwise) dropped on a track
+// of a song at 140 beats a minute (the base tempo, where the recording plays
+// as it is) and at 132, 90 and 180, then the song played for a second; and
+// the song saved with it and opened again, as a later start does, and played.
+// Per tempo the wall time and what the work added to the process's peak
+// resident memory (the peak is reset before it), beside the WAV's size; the
+// goal is the same figures at every tempo: at most 1.2 times the WAV more
+// than before, in at most 1.3 times the time at 140. Run from the build
+// folder of a release build:
+//   build-bench/tempo_recording_bench
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Files.h"
+
+namespace ae = plat::audioengine;
+
+namespace {
+
+std::vector<char> text(const std::string& s) { return std::vector<char>(s.c_str(), s.c_str() + s.size() + 1); }
+
+long statusKib(const char* field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+  return -1;
+}
+
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+const std::filesystem::path& work() {
+  static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quelbo-tempo-recording-bench";
+  return folder;
+}
+
+// The recording, written once for all the runs.
+std::filesystem::path recording() {
+  const char* env = std::getenv("QUELBO_BENCH_MINUTES");
+  const int64_t minutes = env != nullptr ? std::max(1, std::atoi(env)) : 30;
+  const std::filesystem::path wav = work() / "c" / "take.wav";
+  const int64_t bytes = minutes * 60 * 44100 * 4;
+  if (std::filesystem::exists(wav) && int64_t(std::filesystem::file_size(wav)) == bytes + 44) return wav;
+  std::filesystem::create_directories(wav.parent_path());
+  std::ofstream out(wav, std::ios::binary);
+  const auto le = [&out](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) out.put(char((v >> (8 * i)) & 0xFF));
+  };
+  out << "RIFF";
+  le(uint32_t(bytes + 36), 4);
+  out << "WAVEfmt ";
+  for (const auto& [v, n] : {std::pair<uint32_t, int>{16, 4}, {1, 2}, {2, 2}, {44100, 4}, {176400, 4}, {4, 2}, {16, 2}})
+    le(v, n);
+  out << "data";
+  le(uint32_t(bytes), 4);
+  std::mt19937 noise(7);
+  std::vector<uint32_t> block(1 << 16);
+  for (int64_t done = 0; done < bytes; done += int64_t(block.size() * 4)) {
+    for (uint32_t& v : block) v = noise() & 0x3FFF3FFFu;  // quiet enough never to bend
+    out.write(reinterpret_cast<const char*>(block.data()),
+              std::streamsize(std::min<int64_t>(bytes - done, block.size() * 4)));
+  }
+  return wav;
+}
+
+// A fresh engine at a tempo on the fake clock.
+void startEngine(double bpm) {
+  plat::files::setRoot(work());
+  plat::clock::useFakeClock(0);
+  ae::resetForTests();
+  auto modules = text("C:\\Modules"), empty = text(""), layout = text("ArrangerConstants\\ArrangerConstants_a.txt");
+  ae::DoAudioProxyInit(modules.data(), layout.data(), empty.data(), 0, 0, 800, 400, 140.0 / 60.0, 48, 1, 1, 1);
+  ae::SetMasterPitch(bpm / 140.0);
+}
+
+// A second of the song, played as the clock moves.
+void playASecond() {
+  ae::MainPlay(1);
+  for (uint32_t ms = 10; ms <= 1000; ms += 10) {
+    plat::clock::advance(10);
+    ae::advance(plat::clock::now());
+  }
+  ae::MainPlay(0);
+}
+
+// One figure: the work's wall time (the benchmark's) and the memory it added.
+template <class Work>
+void measure(benchmark::State& state, Work work) {
+  const std::filesystem::path wav = recording();
+  long added = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    startEngine(double(state.range(0)));
+    const long before = statusKib("VmRSS:");
+    resetPeak();
+    state.ResumeTiming();
+    if (!work(wav)) state.SkipWithError("the recording was not taken");
+    state.PauseTiming();
+    added = std::max(added, statusKib("VmHWM:") - before);
+    ae::resetForTests();
+    state.ResumeTiming();
+  }
+  state.counters["peak_added_MiB"] = double(added) / 1024.0;
+  state.counters["wav_MiB"] = double(std::filesystem::file_size(wav)) / 1048576.0;
+  plat::clock::useRealClock();
+}
+
+bool dropAndPlay(const std::filesystem::path& wav) {
+  auto name = text("take"), file = text(plat::files::toWindows(wav));
+  const int32_t id = ae::ArrangerCreateNewClip(0, 0.0f, 4096.0, name.data(), file.data(), 1, 0, 0, 0, 0, 0, -1);
+  playASecond();
+  return id != 0 && ae::heldSounds().bytes > 0;
+}
+
+void BM_DropAtTempo(benchmark::State& state) { measure(state, dropAndPlay); }
+
+void BM_OpenSongAtTempo(benchmark::State& state) {
+  // The song saved with the recording at its tempo, opened by a fresh engine.
+  const double bpm = double(state.range(0));
+  const std::filesystem::path song = work() / "c" / ("song" + std::to_string(int(bpm)) + ".dat");
+  startEngine(bpm);
+  auto path = text(plat::files::toWindows(song));
+  auto name = text("take"), file = text(plat::files::toWindows(recording()));
+  ae::ArrangerCreateNewClip(0, 0.0f, 4096.0, name.data(), file.data(), 1, 0, 0, 0, 0, 0, -1);
+  ae::SaveMix(path.data(), 0);
+  ae::resetForTests();
+  measure(state, [&](const std::filesystem::path&) {
+    if (ae::LoadMix(path.data()) != 0) return false;
+    playASecond();
+    return ae::heldSounds().bytes > 0;
+  });
+}
+
+BENCHMARK(BM_DropAtTempo)
+    ->ArgName("bpm")
+    ->Arg(140)
+    ->Arg(132)
+    ->Arg(90)
+    ->Arg(180)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_OpenSongAtTempo)
+    ->ArgName("bpm")
+    ->Arg(140)
+    ->Arg(132)
+    ->Arg(90)
+    ->Arg(180)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
