@@ -21,6 +21,7 @@
 
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
+#include "BenchKit.h"
 #include "platform/files/Files.h"
 
 namespace ae = plat::audioengine;
@@ -28,15 +29,6 @@ namespace ae = plat::audioengine;
 namespace {
 
 std::vector<char> text(const std::string& s) { return std::vector<char>(s.c_str(), s.c_str() + s.size() + 1); }
-
-long statusKib(const char* field) {
-  std::ifstream in("/proc/self/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(line.find(':') + 1));
-  return -1;
-}
-
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 const std::filesystem::path& work() {
   static const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quelbo-tempo-recording-bench";
@@ -48,27 +40,8 @@ std::filesystem::path recording() {
   const char* env = std::getenv("QUELBO_BENCH_MINUTES");
   const int64_t minutes = env != nullptr ? std::max(1, std::atoi(env)) : 30;
   const std::filesystem::path wav = work() / "c" / "take.wav";
-  const int64_t bytes = minutes * 60 * 44100 * 4;
-  if (std::filesystem::exists(wav) && int64_t(std::filesystem::file_size(wav)) == bytes + 44) return wav;
-  std::filesystem::create_directories(wav.parent_path());
-  std::ofstream out(wav, std::ios::binary);
-  const auto le = [&out](uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) out.put(char((v >> (8 * i)) & 0xFF));
-  };
-  out << "RIFF";
-  le(uint32_t(bytes + 36), 4);
-  out << "WAVEfmt ";
-  for (const auto& [v, n] : {std::pair<uint32_t, int>{16, 4}, {1, 2}, {2, 2}, {44100, 4}, {176400, 4}, {4, 2}, {16, 2}})
-    le(v, n);
-  out << "data";
-  le(uint32_t(bytes), 4);
-  std::mt19937 noise(7);
-  std::vector<uint32_t> block(1 << 16);
-  for (int64_t done = 0; done < bytes; done += int64_t(block.size() * 4)) {
-    for (uint32_t& v : block) v = noise() & 0x3FFF3FFFu;  // quiet enough never to bend
-    out.write(reinterpret_cast<const char*>(block.data()),
-              std::streamsize(std::min<int64_t>(bytes - done, block.size() * 4)));
-  }
+  // Quiet enough never to bend at the mixer's headroom.
+  benchkit::writeNoise(wav, minutes * 60 * 44100 * 4, 0x3FFF3FFFu);
   return wav;
 }
 
@@ -100,12 +73,12 @@ void measure(benchmark::State& state, Work work) {
   for (auto _ : state) {
     state.PauseTiming();
     startEngine(double(state.range(0)));
-    const long before = statusKib("VmRSS:");
-    resetPeak();
+    const long before = benchkit::statusKib("VmRSS:");
+    benchkit::resetPeak();
     state.ResumeTiming();
     if (!work(wav)) state.SkipWithError("the recording was not taken");
     state.PauseTiming();
-    added = std::max(added, statusKib("VmHWM:") - before);
+    added = std::max(added, benchkit::statusKib("VmHWM:") - before);
     ae::resetForTests();
     state.ResumeTiming();
   }
