@@ -79,11 +79,17 @@ void BM_OpenMixWithLongSample(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     media::resetWaveEmbed();
-    if (!embed()) state.SkipWithError("not embedded");
+    if (!embed()) {
+      state.SkipWithError("not embedded");
+      break;
+    }
     if (opening == 1) openOnce();
     if (opening == 2) media::resetWaveEmbed();
     state.ResumeTiming();
-    if (!openOnce()) state.SkipWithError("the listed file was not delivered");
+    if (!openOnce()) {
+      state.SkipWithError("the listed file was not delivered");
+      break;
+    }
   }
 }
 BENCHMARK(BM_OpenMixWithLongSample)
@@ -103,7 +109,10 @@ void BM_OpenMixWithLongSampleInSteps(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     media::resetWaveEmbed();
-    if (!embed()) state.SkipWithError("not embedded");
+    if (!embed()) {
+      state.SkipWithError("not embedded");
+      break;
+    }
     media::resetWaveEmbed();
     media::fnOpenMixFile(kMix);
     media::fnSetDefaultDestination("C:\\MIXWAVES\\");

@@ -39,18 +39,19 @@ const std::filesystem::path& work() {
 std::filesystem::path recording() {
   const char* env = std::getenv("QUELBO_BENCH_MINUTES");
   const int64_t minutes = env != nullptr ? std::max(1, std::atoi(env)) : 30;
-  const std::filesystem::path wav = work() / "c" / "take.wav";
+  const std::filesystem::path wav = work() / "take.wav";
   // Quiet enough never to bend at the mixer's headroom.
   benchkit::writeNoise(wav, minutes * 60 * 44100 * 4, 0x3FFF3FFFu);
   return wav;
 }
 
-// A fresh engine at a tempo on the fake clock.
+// A fresh engine at a tempo on the fake clock, on the demo installation.
 void startEngine(double bpm) {
-  plat::files::setRoot(work());
+  plat::files::setRoot(std::filesystem::path(QUELBO_BINARY_DIR) / "demo-root");
   plat::clock::useFakeClock(0);
   ae::resetForTests();
-  auto modules = text("C:\\Modules"), empty = text(""), layout = text("ArrangerConstants\\ArrangerConstants_a.txt");
+  auto modules = text("C:\\Quelbo\\Morvel4\\Program\\Modules"), empty = text("");
+  auto layout = text("ArrangerConstants\\ArrangerConstants_a.txt");
   ae::DoAudioProxyInit(modules.data(), layout.data(), empty.data(), 0, 0, 800, 400, 140.0 / 60.0, 48, 1, 1, 1);
   ae::SetMasterPitch(bpm / 140.0);
 }
@@ -76,7 +77,10 @@ void measure(benchmark::State& state, Work work) {
     const long before = benchkit::statusKib("VmRSS:");
     benchkit::resetPeak();
     state.ResumeTiming();
-    if (!work(wav)) state.SkipWithError("the recording was not taken");
+    if (!work(wav)) {
+      state.SkipWithError("the recording was not taken");
+      break;
+    }
     state.PauseTiming();
     added = std::max(added, benchkit::statusKib("VmHWM:") - before);
     ae::resetForTests();
@@ -89,9 +93,9 @@ void measure(benchmark::State& state, Work work) {
 
 bool dropAndPlay(const std::filesystem::path& wav) {
   auto name = text("take"), file = text(plat::files::toWindows(wav));
-  const int32_t id = ae::ArrangerCreateNewClip(0, 0.0f, 4096.0, name.data(), file.data(), 1, 0, 0, 0, 0, 0, -1);
+  const int32_t failed = ae::ArrangerCreateNewClip(0, 0.0f, 4096.0, name.data(), file.data(), 1, 0, 0, 0, 0, 0, -1);
   playASecond();
-  return id != 0 && ae::heldSounds().bytes > 0;
+  return failed == 0 && ae::heldSounds().bytes > 0;
 }
 
 void BM_DropAtTempo(benchmark::State& state) { measure(state, dropAndPlay); }
@@ -99,7 +103,7 @@ void BM_DropAtTempo(benchmark::State& state) { measure(state, dropAndPlay); }
 void BM_OpenSongAtTempo(benchmark::State& state) {
   // The song saved with the recording at its tempo, opened by a fresh engine.
   const double bpm = double(state.range(0));
-  const std::filesystem::path song = work() / "c" / ("song" + std::to_string(int(bpm)) + ".dat");
+  const std::filesystem::path song = work() / ("song" + std::to_string(int(bpm)) + ".dat");
   startEngine(bpm);
   auto path = text(plat::files::toWindows(song));
   auto name = text("take"), file = text(plat::files::toWindows(recording()));

@@ -439,12 +439,6 @@ class SectionWriter {
       hash_ = kFnvStart;
       hashed_ = 0;
       if (hashIn_ == nullptr) return false;
-      // A file fingerprinted before, unchanged since, is not read again for it.
-      if (const std::optional<Fingerprint> known = rememberedPrint(w.path); known && known->size == hashIn_->size()) {
-        hash_ = known->hash;
-        hashed_ = known->size;
-        done_ += known->size;
-      }
     }
     if (!headDone_) return hashPiece(w);
     return w.resampled ? heldPiece(w) : soundPiece();

@@ -61,7 +61,8 @@ int32_t fnCreateNextWaveFile(const char* sampleName, const char* listedPath, cha
 // answers false the work stops, nothing is delivered, and `stopped` is set:
 // the wave is left as if never asked for, and no file is left half written.
 // A listed file fingerprinted before (by this call or by embedding it) that
-// kept its size and time of change since is known without reading it.
+// kept its size and time of change since is known without reading it; the
+// embedding itself always reads the file it embeds.
 int32_t createNextWaveFile(const char* sampleName, const char* listedPath, char* pathBuffer,
                            const std::function<bool(double)>& goOn, bool& stopped);
 

@@ -109,7 +109,8 @@ class WaveData {
   // Asked between the pieces of an edit, and while it waits for the
   // history's writing, with the part done (0 to 1): the caller shows the
   // work and keeps its window answering. An answer of false stops an edit
-  // before it changed anything, and the edit answers false.
+  // before it changed the sample (the redo steps are gone, as for any new
+  // edit), and the edit answers false.
   void setProgress(std::function<bool(double)> progress) { progress_ = std::move(progress); }
 
   // Counts every change of the frames (edits, undo, redo, loads).

@@ -385,8 +385,8 @@ TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
 
 // An edit of a long sample asks its caller between its pieces (who shows the
 // work and keeps the window answering); a stop there leaves the sample, its
-// selection and its history as they were, whether the edit writes new
-// frames or changes a stretch where it lies, and the next edit is whole.
+// selection and its undo steps as they were, for an edit of the whole sample
+// or of most of it, and the next edit is whole.
 TEST(WaveDataEdits, AnEditStoppedByItsCallerChangesNothing) {
   constexpr int kFrames = 800000;  // several pieces
   std::vector<int> left(kFrames);
