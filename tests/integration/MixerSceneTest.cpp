@@ -7,8 +7,8 @@
 #include "ProgramFixture.h"
 #include "platform/gfx/Painter.h"
 #include "app/DollarList.h"
+#include "features/arranger/qb_Arranger.h"
 #include "features/mixer/qb_Mixer.h"
-#include "features/samplepool/qb_SamplePool.h"
 
 using namespace programtest;
 
@@ -256,8 +256,7 @@ TEST_F(MixerSceneTest, ASavedMixBringsBackEveryMixerValueOnScreen) {
   setEveryValue();
 
   const std::string path = std::string(kProgramFolder) + "roundtrip.mix";
-  main->state().CurrentMixPath = path;
-  main->features().find<qb_SamplePool>()->samples.SaveCurrentMix();
+  main->features().find<qb_Arranger>()->SaveMix(path, "", "");
   ASSERT_TRUE(plat::files::fileExists(path));
   const Seen before = seen();
   changeEveryValue();

@@ -3,7 +3,6 @@
 // the studio's light and scales go into a saved mix and come back with it.
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
-#include "features/samplepool/qb_SamplePool.h"
 #include "features/video/qb_3DStudio.h"
 #include "foundation/KeyReceiver.h"
 #include "platform/audioengine/entry/EngineState.h"
@@ -177,8 +176,7 @@ TEST_F(Studio3DSceneTest, LightAndScalesGoIntoTheMixAndComeBack) {
   EXPECT_NEAR(scales.at(53), 1.4, 1e-9);
 
   const std::string path = std::string(kProgramFolder) + "studio.mix";
-  main->state().CurrentMixPath = path;
-  main->features().find<qb_SamplePool>()->samples.SaveCurrentMix();
+  main->features().find<qb_Arranger>()->SaveMix(path, "", "");
   ASSERT_TRUE(plat::files::fileExists(path));
 
   for (const auto& [element, value] : values) slide(element, value / 2);

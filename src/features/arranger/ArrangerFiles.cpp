@@ -159,6 +159,9 @@ void qb_Arranger::MixKiller_Answer_RA(int32_t answer) {
   if (auto* pads = app_.features.published<skin::scenes::DrumPadsController>()) guarded([&] { pads->SetDrumPads(); });
   guarded([&] { proxy().R_ClearUndoStack(); });
   s.CurrentMixPath = s.MixFolder + "new.mix";
+  // A new song is no one's yet: saved, it is not filed under the last one's title and author.
+  s.MixTitle.clear();
+  s.MixAuthor.clear();
   s.DisplayTexts[1].NameText = "new.mix";
   guarded([&] { facade().SetText(DISPLAY_NAME_I, "new.mix", "", ""); });
   guarded([&] { facade().RefreshElement(DISPLAY_NAME_I); });
@@ -386,33 +389,10 @@ void qb_Arranger::LoadMixFromDialog() {
 }
 
 void qb_Arranger::SaveMixFromDialog() {
-  AppState& s = app_.state;
   const std::string path = dialogAnswer(UNIDLG_SAVEMIX_I, "GETselectedFILENAME");
   const std::string author = dialogAnswer(UNIDLG_SAVEMIX_I, "GETTEXT", "EDIT_SM_AUTHOR");
   const std::string title = dialogAnswer(UNIDLG_SAVEMIX_I, "GETTEXT", "EDIT_SM_TITLE");
-  if (path.empty() || app_.services == nullptr) return;
-  guarded([&] { app_.main().MixPersistenzenSchreiben(); });
-  bool saved = false;
-  // Embedded long samples take a while: shown, and stopped by Cancel, as any save of a mix.
-  WorkInSteps work(app_.services->windows.progressWindow(),
-                   guardedOr(std::string(), [&] { return facade().GetKonstante("M_SAVE_PROGRESS"); }),
-                   WorkInSteps::kParts);
-  guarded([&] {
-    saved = app_.services->mix.SaveFinalMix(path, author, title, 1, [&](double done) { return work.nextPart(done); });
-  });
-  // A mix that was not written leaves the current path and the undo history
-  // as they were: the changes are still unsaved (the container said so).
-  if (!saved) return;
-  s.CurrentMixPath = path;
-  // The plain save of the file menu writes the title and author given here.
-  s.MixAuthor = author;
-  s.MixTitle = title;
-  const std::string name = foundation().toolBox2.FindFile(path);
-  s.DisplayTexts[1].NameText = name;
-  guarded([&] { facade().SetText(DISPLAY_NAME_I, name, "", ""); });
-  guarded([&] { facade().RefreshElement(DISPLAY_NAME_I); });
-  guarded([&] { proxy().R_ClearUndoStack(); });
-  s.MixFolder = foundation().toolBox2.FindPath(path);
+  SaveMix(path, author, title);
 }
 
 void qb_Arranger::ExportWavFromDialog() {

@@ -119,7 +119,7 @@ void MainFileMenu::act(int32_t id) {
       return;
     }
     case 3:
-      app_.features.view<skin::scenes::SamplePoolController>().SaveCurrentMix();
+      arranger_.SaveMix(s.CurrentMixPath, s.MixAuthor, s.MixTitle);
       return;
     case 4:
       saveAs();
@@ -196,40 +196,24 @@ void MainFileMenu::saveAs() {
       static_cast<plat::gui::Hwnd>(background())));
   if (result.empty()) return;
   const SaveResult r = ParseSaveResult(result);
-  const std::string authorBefore = s.MixAuthor, titleBefore = s.MixTitle;
-  s.MixAuthor = r.author;
-  s.MixTitle = r.title;
   if (app_.services != nullptr) guarded([&] { s.MixLength = app_.services->proxy.R_GetMixLength(); });
   if (r.wizard) {
+    // The wizard works on the song as it is now, written for it under the title and author given.
+    s.MixAuthor = r.author;
+    s.MixTitle = r.title;
     guarded([&] { app_.organizer().SzenenUmschalten("MAIN"); });
-    auto* pool = app_.features.published<skin::scenes::SamplePoolController>();
-    if (pool == nullptr) return;
-    // The wizard works on the song as it is now, written for it.
-    guarded([&] { pool->SaveExportTempMix(); });
+    guarded([&] { arranger_.SaveExportTempMix(); });
     // Started from here the switches have two blanks between them.
     startWizard("Wizards\\QuelboOutputWizard.exe ", " /runwizardascomponent  /quelbohwnd ");
     return;
   }
   if (result.size() <= 10 || r.path.empty()) return;
-  const std::string previous = s.CurrentMixPath;
-  s.CurrentMixPath = r.path;
-  bool saved = false;
-  guarded([&] { saved = app_.features.view<skin::scenes::SamplePoolController>().SaveCurrentMix(); });
   // A mix that was not written keeps its old name, title and author.
-  if (!saved) {
-    s.CurrentMixPath = previous;
-    s.MixAuthor = authorBefore;
-    s.MixTitle = titleBefore;
-    return;
-  }
-  remember(r.path);
-  s.LastMixPath = s.CurrentMixPath;
+  if (guardedOr(false, [&] { return arranger_.SaveMix(r.path, r.author, r.title); })) remember(r.path);
 }
 
 void MainFileMenu::runWizard(int32_t id) {
-  auto* pool = app_.features.published<skin::scenes::SamplePoolController>();
-  if (pool == nullptr) return;
-  guarded([&] { pool->SaveExportTempMix(); });
+  guarded([&] { arranger_.SaveExportTempMix(); });
   if (id == 6) guarded([&] { app_.organizer().SzenenUmschalten("MAIN"); });
   const char* program = id == 6   ? "Wizards\\QuelboOutputWizard.exe "
                         : id == 7 ? "Wizards\\QuelboCDWizard.exe "

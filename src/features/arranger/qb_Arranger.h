@@ -63,6 +63,15 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void AskToOpenMix(const std::string& path);
   // The folder of a file chosen for import, where the next import starts.
   void rememberImportFolder(const std::string& path);
+  // The one save of the song as a mix, for every door: with the progress
+  // window and its Cancel, the samples inside as the switch says, under the
+  // title and author given. Only a mix written whole becomes the song's
+  // name, folder, title and author and empties the undo history; false when
+  // it was not written (the file at the path is then as it was).
+  bool SaveMix(const std::string& path, const std::string& author, const std::string& title);
+  // The song as it is now written for a wizard to read ("export_temp.mix"),
+  // its name and undo history untouched.
+  bool SaveExportTempMix();
   // Every event of the main scene's universal file dialogs; runs the OK
   // action of a dialog that ends with OK. 1 when the event was handled.
   virtual int32_t OrganizeFiledialog(const std::string& befehl, const std::string& befehlValue,
@@ -168,6 +177,7 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void preListen(const std::string& path);
   void LoadMixFromDialog();
   void SaveMixFromDialog();
+  bool writeMix(const std::string& path, const std::string& author, const std::string& title);
   void ExportWavFromDialog();
   // Writes the song into the WAV file; true when the person stopped it.
   bool exportSongUnlessStopped(const std::string& path);

@@ -83,10 +83,7 @@ class allSamples {
   void PreviewSample(const std::string& displayName);
   static float PreviewPitchFactor(int32_t tempo);
 
-  // ---- the main file menu's mixes, wizards and texts
-  // False when there was no path or the mix was not written.
-  bool SaveCurrentMix();
-  void SaveExportTempMix();
+  // ---- the main file menu's wizards and texts
   // False when the program is not there, so nothing ran.
   bool ShellModal(const std::string& commandLine);
   static std::string StripLineBreaks(const std::string& text);
@@ -116,7 +113,6 @@ class allSamples {
   std::string webWavesTarget(const std::string& waveName);
   std::string blockFileOf(const SampleRecord& record) const;
   int32_t previewTempo();
-  bool writeMix(const std::string& path);
 
   AppContext& app_;
   qb_SamplePool& pool_;

@@ -51,8 +51,6 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   void UnpackLibrarySample(int32_t item, const std::string& wavePath) override {
     samples.DecompressQsbSample(item, wavePath);
   }
-  bool SaveCurrentMix() override { return samples.SaveCurrentMix(); }
-  void SaveExportTempMix() override { samples.SaveExportTempMix(); }
   bool RunProgramModal(const std::string& commandLine) override { return samples.ShellModal(commandLine); }
   bool catalogueItem(std::string_view displayName, int32_t& item) override;
   bool catalogueRecord(int32_t item, CatalogueSample& record) override;

@@ -124,6 +124,10 @@ bool WaveWriter::open(std::string_view winPath, int32_t rate, int32_t channels) 
   if (rate <= 0 || channels <= 0) return false;
   target_ = plat::files::toHost(winPath);
   if (target_.empty() || fs::is_directory(target_)) return false;
+  // As every write of the files layer: a folder its owner may not write into
+  // takes no file, for the superuser too.
+  std::error_code ec;
+  if ((fs::status(target_.parent_path(), ec).permissions() & fs::perms::owner_write) == fs::perms::none) return false;
   temp_ = target_;
   temp_ += ".part~";
   SF_INFO info{};

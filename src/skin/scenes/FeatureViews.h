@@ -219,12 +219,7 @@ class SamplePoolController : public FeatureController {
   // A sample of the sound library written out of its block file as a wave file.
   virtual void UnpackLibrarySample(int32_t item, const std::string& wavePath) { (void)item, (void)wavePath; }
 
-  // ---- the song's files and the wizards of the main file menu
-  // The song written to its current path; false when there was no path or
-  // nothing was written.
-  virtual bool SaveCurrentMix() { return false; }
-  // The song as it is now written for a wizard to read ("export_temp.mix").
-  virtual void SaveExportTempMix() {}
+  // ---- the wizards of the main file menu
   // Runs an outside program and waits for it, the background window held;
   // false when the program is not there, so nothing ran.
   virtual bool RunProgramModal(const std::string& commandLine) {

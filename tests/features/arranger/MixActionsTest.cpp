@@ -2,7 +2,9 @@
 // as the File menu reads it, the wizards' command lines, the expected size
 // of a WAV export; and what the reset and the dialog cancellation leave.
 #include "ArrangerFixture.h"
+#include "engine/qb_Mix.h"
 #include "features/arranger/MainFileMenu.h"
+#include "platform/files/Files.h"
 
 using namespace arrangertest;
 
@@ -59,6 +61,74 @@ TEST(ExportSize, EightBarsAtTheBaseTempoAndFaster) {
 }
 
 class MixActions : public ArrangerFixture {};
+
+// Every door saves through the one save: the track window's "Save mix…" with
+// the dialog's title and author, the File menu's Save with the song's own.
+TEST_F(MixActions, AMixWrittenWholeBecomesTheSongsNameFolderTitleAndAuthor) {
+  struct Case {
+    const char* door;
+    const char* path;
+    const char* folder;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"dialog", "C:\\Mixes\\Song.mix", "C:\\Mixes\\", "Song.mix"},
+      {"file menu", "C:\\Song.mix files\\Song.mix", "C:\\Song.mix files\\", "Song.mix"},
+      {"dialog", "C:\\Mixes\\\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F \xE6\x9B\xB2 a rather long name of a song.mix",
+       "C:\\Mixes\\", "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F \xE6\x9B\xB2 a rather long name of a song.mix"},
+  };
+  for (const char* folder : {"C:\\Mixes\\", "C:\\Song.mix files\\"}) plat::files::createFolder(folder);
+  songOfBars(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.door) + " " + c.path);
+    engineCalls({});
+    if (std::string(c.door) == "dialog") {
+      EXPECT_TRUE(arranger->SaveMix(c.path, "Me", "Song"));
+    } else {
+      app.state.CurrentMixPath = c.path;
+      app.state.MixAuthor = "Me";
+      app.state.MixTitle = "Song";
+      arranger->mainFileMenu.act(3);
+    }
+    EXPECT_TRUE(plat::files::fileExists(c.path));
+    EXPECT_EQ(services().mix.ReadTitel(c.path), "Song");
+    EXPECT_EQ(services().mix.ReadAutor(c.path), "Me");
+    EXPECT_EQ(app.state.CurrentMixPath, c.path);
+    EXPECT_EQ(app.state.LastMixPath, c.path);
+    EXPECT_EQ(app.state.MixFolder, c.folder);
+    EXPECT_EQ(app.state.MixTitle, "Song");
+    EXPECT_EQ(app.state.MixAuthor, "Me");
+    EXPECT_EQ(app.state.DisplayTexts[1].NameText, c.name);
+    EXPECT_FALSE(engineCalls({"ClearUndoStack"}).empty());
+  }
+}
+
+TEST_F(MixActions, AMixNotWrittenLeavesTheSongsNameTitleAndUndoHistory) {
+  app.state.CurrentMixPath = "C:\\Mixes\\Old.mix";
+  app.state.MixFolder = "C:\\Mixes\\";
+  app.state.MixTitle = "Old";
+  app.state.DisplayTexts[1].NameText = "Old.mix";
+  songOfBars(2);
+  engineCalls({});
+  EXPECT_FALSE(arranger->SaveMix("C:\\No such folder\\New.mix", "Me", "New"));
+  EXPECT_EQ(app.state.CurrentMixPath, "C:\\Mixes\\Old.mix");
+  EXPECT_EQ(app.state.MixFolder, "C:\\Mixes\\");
+  EXPECT_EQ(app.state.MixTitle, "Old");
+  EXPECT_EQ(app.state.DisplayTexts[1].NameText, "Old.mix");
+  EXPECT_TRUE(engineCalls({"ClearUndoStack"}).empty());
+}
+
+TEST_F(MixActions, TheWizardsMixLeavesTheEditedMixAsItWas) {
+  app.state.ProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
+  app.state.CurrentMixPath = "C:\\Mixes\\Song.mix";
+  songOfBars(2);
+  engineCalls({});
+  EXPECT_TRUE(arranger->SaveExportTempMix());
+  EXPECT_TRUE(plat::files::fileExists("C:\\Quelbo\\Morvel4\\Program\\export_temp.mix"));
+  EXPECT_TRUE(engineCalls({"ClearUndoStack", "LoadMix"}).empty()) << "the undo history stays, nothing is loaded back";
+  EXPECT_EQ(app.state.CurrentMixPath, "C:\\Mixes\\Song.mix");
+  EXPECT_EQ(app.state.LastMixPath, "");
+}
 
 TEST_F(MixActions, ResetWithoutChangesEmptiesTheSongAndNamesItNew) {
   app.state.MixFolder = "C:\\Quelbo\\Mix\\";

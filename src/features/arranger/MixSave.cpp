@@ -1,0 +1,50 @@
+// The one save of the song as a mix file, whichever door asks: the track
+// window's "Save mix…", the File menu's Save and Save as, Ctrl+S; and the
+// wizards' copy of the song.
+#include "engine/ProgramServices.h"
+#include "engine/qb_AudioProxy.h"
+#include "engine/qb_Mix.h"
+#include "features/arranger/qb_Arranger.h"
+#include "foundation/FoundationContext.h"
+#include "foundation/Guarded.h"
+#include "foundation/WorkInSteps.h"
+#include "platform/files/Files.h"
+#include "skin/engine/SkinEngineFacade.h"
+
+bool qb_Arranger::SaveMix(const std::string& path, const std::string& author, const std::string& title) {
+  if (path.empty() || !writeMix(path, author, title)) return false;
+  // Only a mix written whole changes the song's name, folder, title and
+  // author and empties its undo history: after a failed save the changes
+  // are still unsaved, under the name they had.
+  AppState& s = app_.state;
+  s.CurrentMixPath = path;
+  s.LastMixPath = path;
+  s.MixAuthor = author;
+  s.MixTitle = title;
+  const std::string name = plat::files::fileName(path);
+  s.DisplayTexts[1].NameText = name;
+  guarded([&] { facade().SetText(DISPLAY_NAME_I, name, "", ""); });
+  guarded([&] { facade().RefreshElement(DISPLAY_NAME_I); });
+  s.MixFolder = plat::files::folderOf(path);
+  guarded([&] { proxy().R_ClearUndoStack(); });
+  return true;
+}
+
+bool qb_Arranger::SaveExportTempMix() {
+  // The wizards read the file while the person goes on editing: the song's
+  // name and undo history stay, and nothing is loaded back.
+  return writeMix(app_.state.ProgramFolder + "export_temp.mix", app_.state.MixAuthor, app_.state.MixTitle);
+}
+
+bool qb_Arranger::writeMix(const std::string& path, const std::string& author, const std::string& title) {
+  if (app_.services == nullptr) return false;
+  guarded([&] { app_.main().MixPersistenzenSchreiben(); });
+  // A mix that carries long samples is written for a while: the progress
+  // window shows it after half a second, and its Cancel stops the save.
+  WorkInSteps work(app_.services->windows.progressWindow(),
+                   guardedOr(std::string(), [&] { return facade().GetKonstante("M_SAVE_PROGRESS"); }),
+                   WorkInSteps::kParts);
+  return guardedOr(false, [&] {
+    return app_.services->mix.SaveFinalMix(path, author, title, 1, [&](double done) { return work.nextPart(done); });
+  });
+}
