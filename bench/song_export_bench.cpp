@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchKit.h"
 #include "engine/MixFile.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/audioengine/song/MixData.h"
@@ -28,17 +29,6 @@ namespace ae = plat::audioengine;
 namespace {
 
 std::vector<char> text(const std::string& s) { return std::vector<char>(s.c_str(), s.c_str() + s.size() + 1); }
-
-// A field of /proc/self/status in KiB.
-long statusKib(const char* field) {
-  std::ifstream in("/proc/self/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(line.find(':') + 1));
-  return -1;
-}
-
-// Starts the next peak at the present resident memory.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The engine started on the demo installation with the start song repeated
 // until it lasts `minutes`; the export goes to `out` (a host path).
@@ -87,10 +77,10 @@ void BM_ExportLongSong(benchmark::State& state) {
   auto out = text(plat::files::toWindows(work / "long.wav"));
   long added = 0;
   for (auto _ : state) {
-    const long before = statusKib("VmRSS:");
-    resetPeak();
+    const long before = benchkit::statusKib("VmRSS:");
+    benchkit::resetPeak();
     if (ae::ExportAudioMix(out.data()) != 0) state.SkipWithError("the export failed");
-    added = std::max(added, statusKib("VmHWM:") - before);
+    added = std::max(added, benchkit::statusKib("VmHWM:") - before);
   }
   state.counters["peak_added_MiB"] = double(added) / 1024.0;
   state.counters["wav_MiB"] = double(std::filesystem::file_size(work / "long.wav")) / 1048576.0;

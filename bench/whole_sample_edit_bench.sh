@@ -9,7 +9,13 @@
 # a busy machine disturbs less). sox makes the same edit on the same file in
 # the same round, and the rounds take their turns, so both see the machine
 # alike. Medians over the rounds, with the load.
-# Usage: bench/whole_sample_edit_bench.sh [BUILD_DIR] [ROUNDS] [MINUTES]
+# A day's work is timed the same way: normalise, fade in and fade out of the
+# whole sample and Ctrl+S (saved as the name dialog proposes), beside sox
+# making the three edits file to file one after the other.
+# With BACKEND=sdl the program runs on the SDL backend under Xvfb, in real
+# time, as a person waits (the progress window of a long edit moves on its
+# own clock there); the script's own waits are taken off the figures.
+# Usage: [BACKEND=sdl] bench/whole_sample_edit_bench.sh [BUILD_DIR] [ROUNDS] [MINUTES]
 # (defaults build-bench, 5, 10). BUILD_DIR is best built without the
 # sanitizers (see bench/startup_bench.sh); run it pinned, e.g. taskset -c 6,7.
 set -uo pipefail
@@ -37,7 +43,17 @@ if ((${#missing[@]})); then
 fi
 
 WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+XVFB_PID=""
+trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -rf "$WORK"' EXIT
+BACKEND="${BACKEND:-headless}"
+if [ "$BACKEND" = sdl ]; then
+  command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
+  display=":$((100 + RANDOM % 400))"
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  sleep 1
+  export DISPLAY="$display" SDL_AUDIODRIVER=dummy
+fi
 WAV="$WORK/long.wav"
 sox -q -n -r 44100 -c 2 -b 16 "$WAV" synth "$((MINUTES * 60))" sine 300 vol 0.4
 
@@ -46,9 +62,15 @@ sox -q -n -r 44100 -c 2 -b 16 "$WAV" synth "$((MINUTES * 60))" sine 300 vol 0.4
 STUDIO="236 104"
 EDITOR="264 228"
 SELECT_ALL="move 17 228\ndown left\nmove 600 228\nup left\nwait 100\n"
-declare -A BUTTON=([fade-out]="222 362" [normalise]="54 362" [silence]="390 330")
-declare -A SOX=([fade-out]="fade t 0 $((MINUTES * 60)) $((MINUTES * 60))" [normalise]="norm" [silence]="vol 0")
-EDIT_NAMES=(fade-out normalise silence)
+declare -A BUTTON=([fade-out]="222 362" [normalise]="54 362" [silence]="390 330" [fade-in]="138 362")
+declare -A SOX=([fade-out]="fade t 0 $((MINUTES * 60)) $((MINUTES * 60))" [normalise]="norm" [silence]="vol 0"
+  [fade-in]="fade t $((MINUTES * 60))")
+EDIT_NAMES=(fade-out normalise silence day)
+# The name dialog's OK.
+OK="375 486"
+SAVE="key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 500\nclick $OK\nwait 100\n"
+# The script's own waits in a run of the edits, in milliseconds.
+declare -A WAITS=([fade-out]=$((EDITS * 100)) [normalise]=$((EDITS * 100)) [silence]=$((EDITS * 100)) [day]=900)
 
 # run SCRIPT: "WALL CPU", the milliseconds one headless run of the script
 # takes on the clock and of processor time.
@@ -57,7 +79,7 @@ run() {
   printf '%b' "$1" >"$WORK/script"
   local start end
   start=$(date +%s%N)
-  env QUELBO_BACKEND=headless QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
+  env QUELBO_BACKEND="$BACKEND" QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
     /usr/bin/time -f '%U %S' -o "$WORK/time" "$QUELBO" >"$WORK/out" 2>&1 || cat "$WORK/out" >&2
   end=$(date +%s%N)
   echo "$(((end - start) / 1000000)) $(tail -n1 "$WORK/time" | awk '{printf "%d", ($1 + $2) * 1000}')"
@@ -66,10 +88,16 @@ run() {
 sox_ms() {
   local start end
   start=$(date +%s%N)
-  # shellcheck disable=SC2086
-  sox -q -V1 -D "$WAV" "$WORK/out.wav" ${SOX[$1]}
+  if [ "$1" = day ]; then
+    # shellcheck disable=SC2086
+    sox -q -V1 -D "$WAV" "$WORK/out1.wav" ${SOX[normalise]} && sox -q -V1 -D "$WORK/out1.wav" "$WORK/out2.wav" ${SOX[fade-in]} &&
+      sox -q -V1 -D "$WORK/out2.wav" "$WORK/out.wav" ${SOX[fade-out]}
+  else
+    # shellcheck disable=SC2086
+    sox -q -V1 -D "$WAV" "$WORK/out.wav" ${SOX[$1]}
+  fi
   end=$(date +%s%N)
-  rm -f "$WORK/out.wav"
+  rm -f "$WORK/out.wav" "$WORK/out1.wav" "$WORK/out2.wav"
   echo $(((end - start) / 1000000))
 }
 
@@ -80,12 +108,19 @@ for round in $(seq "$ROUNDS"); do
   for e in "${EDIT_NAMES[@]}"; do
     prefix="$base"
     [ "$e" = silence ] && prefix="$base$SELECT_ALL"
-    edits=""
-    for _ in $(seq "$EDITS"); do edits="${edits}click ${BUTTON[$e]}\nwait 100\n"; done
+    edits="" count=$EDITS
+    if [ "$e" = day ]; then
+      edits="click ${BUTTON[normalise]}\nwait 100\nclick ${BUTTON[fade-in]}\nwait 100\nclick ${BUTTON[fade-out]}\nwait 100\n$SAVE"
+      count=1
+    else
+      for _ in $(seq "$EDITS"); do edits="${edits}click ${BUTTON[$e]}\nwait 100\n"; done
+    fi
     read -r wall0 cpu0 <<<"$(run "${prefix}quit\n")"
     read -r wall1 cpu1 <<<"$(run "${prefix}${edits}quit\n")"
     s=$(sox_ms "$e")
-    wall=$(((wall1 - wall0) / EDITS)) cpu=$(((cpu1 - cpu0) / EDITS))
+    waited=0
+    [ "$BACKEND" = sdl ] && waited=${WAITS[$e]}
+    wall=$(((wall1 - wall0 - waited) / count)) cpu=$(((cpu1 - cpu0) / count))
     echo "round $round $e: studio $wall ms, processor $cpu ms (runs $wall0 / $wall1 ms), sox $s ms"
     echo "$e $wall $cpu $s" >>"$WORK/times"
   done

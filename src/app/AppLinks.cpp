@@ -288,6 +288,7 @@ int32_t MixLink::InsertNewSample(std::string_view wavePath) {
 }
 void MixLink::ChangePool(std::string_view sceneName) { samplePool(main_).ChangePool(std::string(sceneName), true); }
 std::string MixLink::actualScene() { return main_.organizer().actualScene(); }
+VerlaufForm* MixLink::progressWindow() { return &main_.services().windows.progressWindow(); }
 
 void AppLinks::registerAll(ProgramServices& services) {
   services.proxy.setNeighbours(&proxy);

@@ -160,6 +160,7 @@ class MixLink : public MediaNeighbours {
   int32_t InsertNewSample(std::string_view wavePath) override;
   void ChangePool(std::string_view sceneName) override;
   std::string actualScene() override;
+  VerlaufForm* progressWindow() override;
 
  private:
   UniMatrix& main_;

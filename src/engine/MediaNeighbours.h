@@ -12,6 +12,8 @@
 
 #include "foundation/MCPersistanceMaster2.h"
 
+class VerlaufForm;
+
 // The recording studio's timing fields, in milliseconds; the CD player fills
 // them when it opens a track, and every WAV player writes wength.
 struct CDTrackTiming {
@@ -39,6 +41,10 @@ class MediaNeighbours {
   virtual int32_t InsertNewSample(std::string_view /*wavePath*/) { return 0; }
   // qb_SamplePool.ChangePool(scene, force true)
   virtual void ChangePool(std::string_view /*sceneName*/) {}
+
+  // ---- window services: the progress window long work shows under; none
+  // (nullptr) where there is no window system
+  virtual VerlaufForm* progressWindow() { return nullptr; }
 
   // ---- scene organizer: MCSceneOrganizer.actualScene
   virtual std::string actualScene() { return {}; }

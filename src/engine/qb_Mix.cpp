@@ -1,6 +1,7 @@
 #include "engine/qb_Mix.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -8,8 +9,10 @@
 #include "engine/MixFile.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
+#include "foundation/WorkInSteps.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/gui/Gui.h"
 #include "platform/media/MixCleaner.h"
 #include "platform/media/WaveEmbed.h"
 #include "platform/text/Text.h"
@@ -158,10 +161,24 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
   media::openMixFileStretch(fileName, engine.at, engine.size);
   media::fnSetDefaultDestination(cp(extractionFolder()).c_str());
   media::fnReadWaveList();
+  const std::vector<importlist::Entry> entries = importlist::read(stored);
+  // Telling an hour-long sample's file from the one embedded reads all of
+  // it, and unpacking one writes it: after half a second the progress window
+  // shows the work. Its Cancel leaves the samples not yet taken as listed,
+  // played from their listed files where those are.
+  std::optional<WorkInSteps> work;
+  if (VerlaufForm* window = neighbours_->progressWindow(); window != nullptr && plat::gui::running())
+    work.emplace(*window, foundation_.neighbours.skinEngine().GetKonstante("M_LOAD_PROGRESS"), WorkInSteps::kParts);
+  bool stopped = false;
   std::vector<importlist::Entry> rebuilt;
-  for (const importlist::Entry& e : importlist::read(stored)) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const importlist::Entry& e = entries[i];
     std::string buffer(media::kWaveEmbedPathBuffer, ' ');
-    if (media::fnCreateNextWaveFile(cp(e.name).c_str(), cp(e.path).c_str(), buffer.data()) == 0) {
+    const auto goOn = [&](double done) {
+      return !work || work->nextPart((static_cast<double>(i) + done) / static_cast<double>(entries.size()));
+    };
+    if (stopped ||
+        media::createNextWaveFile(cp(e.name).c_str(), cp(e.path).c_str(), buffer.data(), goOn, stopped) == 0) {
       // Not delivered now, perhaps on a later load: the entry stays listed as it was.
       rebuilt.push_back(e);
       continue;

@@ -2,6 +2,7 @@
 #include "features/fxstudio/ElementChecks.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/EditorFrames.h"
 #include "engine/ProgramServices.h"
@@ -9,6 +10,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
+#include "foundation/WorkInSteps.h"
 #include "platform/gui/Types.h"
 #include "platform/text/Text.h"
 #include "platform/waveeditor/WaveEditor.h"
@@ -351,6 +353,15 @@ void qb_SampleEditor::editVerb(int32_t index) {
   WaveEditor* c = mainControl();
   bool sync = false;
   if (c) {
+    // An edit of a long sample (an hour of it) takes a while: after half a
+    // second the progress window shows it, and its Cancel stops the edit
+    // before it changed the sample.
+    std::optional<WorkInSteps> work;
+    if (app_.services != nullptr)
+      work.emplace(app_.services->windows.progressWindow(),
+                   guardedOr(std::string(), [&] { return facade().GetKonstante("M_EDIT_PROGRESS"); }),
+                   WorkInSteps::kParts);
+    c->data().setProgress([&work](double done) { return !work || work->nextPart(done); });
     guarded([&] {
       if (is(index, CUT_I))
         c->cut(), sync = true;
@@ -375,6 +386,7 @@ void qb_SampleEditor::editVerb(int32_t index) {
       else if (is(index, REDO_I))
         c->Redo(), sync = true;
     });
+    c->data().setProgress({});
   }
   if (sync) guarded([&] { UpDateScrollerFromEditor(); });
   focusReset();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
 #include <cstring>
 #include <optional>
@@ -33,22 +36,85 @@ struct Fingerprint {
   bool operator==(const Fingerprint&) const = default;
 };
 
-// FNV-1a over the file's bytes, read a block at a time.
-std::optional<Fingerprint> fingerprintOfFile(std::string_view winPath) {
+// FNV-1a, as a wave's source is fingerprinted in the list.
+constexpr uint64_t kFnvStart = 1469598103934665603ull;
+uint64_t fnv1a(uint64_t h, const unsigned char* bytes, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) {
+    h ^= bytes[k];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// Fingerprints of files taken before, each with the file's time of change:
+// while a file keeps its size and that time it is the file fingerprinted,
+// and an hour-long sample is not read again to be recognised (a mix saved
+// with it, then opened; a mix opened twice).
+struct Remembered {
+  int64_t lastWrite = 0;
+  Fingerprint print;
+};
+std::map<std::string, Remembered>& remembered() {
+  static std::map<std::string, Remembered> prints;
+  return prints;
+}
+
+std::string rememberedKey(std::string_view winPath) { return files::toHost(winPath).string(); }
+
+std::optional<Fingerprint> rememberedPrint(std::string_view winPath) {
+  const auto it = remembered().find(rememberedKey(winPath));
+  if (it == remembered().end()) return std::nullopt;
+  const files::FileStatus now = files::fileStatus(winPath);
+  const int64_t length = files::fileLength(winPath);
+  if (!now.file || now.lastWrite != it->second.lastWrite || length < 0 ||
+      static_cast<uint64_t>(length) != it->second.print.size)
+    return std::nullopt;
+  return it->second.print;
+}
+
+// Remembered only when the file was not changed while it was read, nor in
+// the last seconds: the system stamps a change with a coarse clock, so a
+// file written again at once, with the same size, could keep the time.
+void rememberPrint(std::string_view winPath, int64_t lastWriteBefore, const Fingerprint& print) {
+  constexpr int64_t kTicksPerSecond = 10'000'000;
+  constexpr int64_t kUnixEpochTicks = 116'444'736'000'000'000;
+  const int64_t nowTicks =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count() *
+          10 +
+      kUnixEpochTicks;
+  const files::FileStatus now = files::fileStatus(winPath);
+  if (now.file && now.lastWrite == lastWriteBefore && lastWriteBefore < nowTicks - 2 * kTicksPerSecond)
+    remembered()[rememberedKey(winPath)] = {lastWriteBefore, print};
+}
+
+// Asked between the pieces of long work with the part done (0 to 1); once it
+// answers false the work stops there.
+using GoOn = std::function<bool(double)>;
+
+// The file's fingerprint: remembered, or FNV-1a over its bytes, read a piece
+// at a time, `goOn` asked between the pieces (none, and `stopped`, once it
+// answers false).
+std::optional<Fingerprint> fingerprintOfFile(std::string_view winPath, const GoOn& goOn, bool& stopped) {
+  if (const std::optional<Fingerprint> known = rememberedPrint(winPath)) return known;
+  const int64_t lastWrite = files::fileStatus(winPath).lastWrite;
   const std::shared_ptr<const files::FileReader> in = files::FileReader::open(winPath);
   if (in == nullptr) return std::nullopt;
-  uint64_t h = 1469598103934665603ull;
-  std::vector<unsigned char> block(std::min<uint64_t>(in->size(), 1u << 16));
+  uint64_t h = kFnvStart;
+  std::vector<unsigned char> block(std::min<uint64_t>(in->size(), 1u << 20));
   for (uint64_t at = 0; at < in->size();) {
     const std::size_t n = std::min<uint64_t>(in->size() - at, block.size());
     if (!in->readAt(at, block.data(), n)) return std::nullopt;
-    for (std::size_t k = 0; k < n; ++k) {
-      h ^= block[k];
-      h *= 1099511628211ull;
-    }
+    h = fnv1a(h, block.data(), n);
     at += n;
+    if (goOn && at < in->size() && !goOn(static_cast<double>(at) / static_cast<double>(in->size()))) {
+      stopped = true;
+      return std::nullopt;
+    }
   }
-  return Fingerprint{in->size(), h};
+  const Fingerprint print{in->size(), h};
+  rememberPrint(winPath, lastWrite, print);
+  return print;
 }
 
 struct Wave {
@@ -256,7 +322,7 @@ std::optional<uint64_t> readEmbeddedList(const files::FileReader& in, uint64_t a
 // A wave's samples a block at a time, as `use(samples, frames)` takes them;
 // false when the file cannot give them all or `use` refuses one.
 template <class Use>
-bool forEachBlock(const files::FileReader& in, const EmbeddedWave& w, Use use) {
+bool forEachBlock(const files::FileReader& in, const EmbeddedWave& w, Use use, const GoOn& goOn = {}) {
   const uint64_t blockFrames = std::max<uint64_t>(1, (1u << 16) / static_cast<uint64_t>(w.channels));
   std::string bytes;
   std::vector<int16_t> samples;
@@ -271,34 +337,40 @@ bool forEachBlock(const files::FileReader& in, const EmbeddedWave& w, Use use) {
                                                               (static_cast<unsigned char>(bytes[2 * k + 1]) << 8)));
     if (!use(samples.data(), static_cast<int64_t>(frames))) return false;
     done += frames;
+    if (goOn && done < w.frames && !goOn(static_cast<double>(done) / static_cast<double>(w.frames))) return false;
   }
   return true;
 }
 
 // True when the file at the path holds exactly the wave's samples.
-bool holdsSamples(std::string_view winPath, const files::FileReader& in, const EmbeddedWave& w) {
+bool holdsSamples(std::string_view winPath, const files::FileReader& in, const EmbeddedWave& w, const GoOn& goOn) {
   WaveReader there;
   if (!there.open(winPath) || there.rate() != w.rate || there.channels() != w.channels) return false;
   std::vector<int16_t> theirs;
-  const bool same = forEachBlock(in, w, [&](const int16_t* ours, int64_t frames) {
-    theirs.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(w.channels));
-    return there.read(theirs.data(), frames) == frames && std::equal(theirs.begin(), theirs.end(), ours);
-  });
+  const bool same = forEachBlock(
+      in, w,
+      [&](const int16_t* ours, int64_t frames) {
+        theirs.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(w.channels));
+        return there.read(theirs.data(), frames) == frames && std::equal(theirs.begin(), theirs.end(), ours);
+      },
+      goOn);
   int16_t more[64];
   return same && there.read(more, 1) == 0;
 }
 
-bool writeEmbedded(std::string_view winPath, const files::FileReader& in, const EmbeddedWave& w) {
+bool writeEmbedded(std::string_view winPath, const files::FileReader& in, const EmbeddedWave& w, const GoOn& goOn) {
   WaveWriter out;
   return out.open(winPath, w.rate, w.channels) &&
-         forEachBlock(in, w, [&](const int16_t* samples, int64_t frames) { return out.write(samples, frames); }) &&
+         forEachBlock(
+             in, w, [&](const int16_t* samples, int64_t frames) { return out.write(samples, frames); }, goOn) &&
          out.commit();
 }
 
 // A file in the destination folder for the wave: its listed file name, or a
 // numbered variant when a different file already has that name. A file there
 // that already holds the same samples (the mix loaded before) serves again.
-std::string extract(const EmbeddedWave& w, const files::FileReader& in, const std::string& destination) {
+std::string extract(const EmbeddedWave& w, const files::FileReader& in, const std::string& destination,
+                    const GoOn& goOn) {
   if (destination.empty()) return {};
   std::string folder = destination;
   if (folder.back() != '\\') folder += '\\';
@@ -316,20 +388,20 @@ std::string extract(const EmbeddedWave& w, const files::FileReader& in, const st
   for (int n = 1; n < 1000; ++n) {
     const std::string candidate = folder + (n == 1 ? stem : stem + " (" + std::to_string(n) + ")") + ext;
     if (files::fileExists(candidate)) {
-      if (holdsSamples(candidate, in, w)) return candidate;
+      if (holdsSamples(candidate, in, w, goOn)) return candidate;
       continue;
     }
-    return writeEmbedded(candidate, in, w) ? candidate : std::string();
+    return writeEmbedded(candidate, in, w, goOn) ? candidate : std::string();
   }
   return {};
 }
 
 // The listed file is still the one embedded; a file of another size is not
 // read at all.
-bool unchangedSource(const std::string& listed, const Fingerprint& source) {
+bool unchangedSource(const std::string& listed, const Fingerprint& source, const GoOn& goOn, bool& stopped) {
   const int64_t length = files::fileLength(listed);
   return length >= 0 && static_cast<uint64_t>(length) == source.size &&
-         fingerprintOfFile(listed) == std::optional<Fingerprint>(source);
+         fingerprintOfFile(listed, goOn, stopped) == std::optional<Fingerprint>(source);
 }
 
 int32_t deliver(const std::string& pathUtf8, char* buffer) {
@@ -380,8 +452,9 @@ class SectionWriter {
   // The next piece of a wave: its file hashed, then its head, then its samples.
   bool wavePiece(const WaveToEmbed& w) {
     if (hashIn_ == nullptr && !headDone_) {
+      hashWrite_ = files::fileStatus(w.path).lastWrite;
       hashIn_ = files::FileReader::open(w.path);
-      hash_ = 1469598103934665603ull;
+      hash_ = kFnvStart;
       hashed_ = 0;
       if (hashIn_ == nullptr) return false;
     }
@@ -394,16 +467,12 @@ class SectionWriter {
     if (hashed_ < size) {
       block_.resize(std::min<uint64_t>(size - hashed_, kHashPiece));
       if (!hashIn_->readAt(hashed_, block_.data(), block_.size())) return false;
-      uint64_t h = hash_;
-      for (const char c : block_) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-      }
-      hash_ = h;
+      hash_ = fnv1a(hash_, reinterpret_cast<const unsigned char*>(block_.data()), block_.size());
       hashed_ += block_.size();
       done_ += block_.size();
       return true;
     }
+    rememberPrint(w.path, hashWrite_, Fingerprint{size, hash_});
     done_ += w.fileBytes > size ? w.fileBytes - size : 0;
     // The head, with the frames the file claims; corrected should fewer come.
     std::string head;
@@ -486,6 +555,7 @@ class SectionWriter {
   bool headDone_ = false;
   std::shared_ptr<const files::FileReader> hashIn_;
   uint64_t hashed_ = 0, hash_ = 0;
+  int64_t hashWrite_ = 0;  // the file's time of change when its hashing began
   uint64_t framesAt_ = 0;
   int32_t channels_ = 0;
   int64_t claimed_ = 0, framesDone_ = 0;
@@ -642,16 +712,35 @@ int32_t fnSetDefaultDestination(const char* folder) {
 }
 
 int32_t fnCreateNextWaveFile(const char* sampleName, const char* listedPath, char* pathBuffer) {
+  bool stopped = false;
+  return createNextWaveFile(sampleName, listedPath, pathBuffer, {}, stopped);
+}
+
+int32_t createNextWaveFile(const char* sampleName, const char* listedPath, char* pathBuffer,
+                           const std::function<bool(double)>& goOn, bool& stopped) {
   Library& l = lib();
+  stopped = false;
   if (l.mode != Mode::Reading || sampleName == nullptr || listedPath == nullptr) return 0;
   const std::string listed = utf8(listedPath);
   for (EmbeddedWave& w : l.embedded) {
     if (w.delivered || !text::equalsNoCase(utf8(w.name.c_str()), utf8(sampleName))) continue;
+    if (unchangedSource(listed, w.source, goOn, stopped)) {
+      w.delivered = true;
+      return deliver(listed, pathBuffer);
+    }
+    // Stopped: left for another call, as if never asked.
+    if (stopped) return 0;
     w.delivered = true;
-    if (unchangedSource(listed, w.source)) return deliver(listed, pathBuffer);
     const std::shared_ptr<const files::FileReader> in = files::FileReader::open(l.mixPath);
     if (in == nullptr || in->size() != l.listedFileSize) return 0;
-    const std::string extracted = extract(w, *in, l.destination);
+    bool goesOn = true;
+    const std::string extracted =
+        extract(w, *in, l.destination, [&](double done) { return goesOn = !goOn || goOn(done); });
+    if (!goesOn) {
+      stopped = true;
+      w.delivered = false;
+      return 0;
+    }
     l.unwritten = l.unwritten || extracted.empty();
     return deliver(extracted, pathBuffer);
   }
@@ -667,6 +756,9 @@ int32_t fnConvert22KTo44K(const char* source, const char* target) {
   return writeWaveFile(utf8(target), pcm) ? 1 : 0;
 }
 
-void resetWaveEmbed() { lib() = Library{}; }
+void resetWaveEmbed() {
+  lib() = Library{};
+  remembered().clear();
+}
 
 }  // namespace plat::media

@@ -13,6 +13,7 @@
 // All integers little-endian. Waves of another rate (22050 Hz, ...) are
 // embedded at 44100 Hz, the engine's rate.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,16 @@ int32_t fnSetDefaultDestination(const char* folder);
 // destination folder. A wave the list lacks is delivered by its listed file
 // when that exists. 0 when it cannot be delivered.
 int32_t fnCreateNextWaveFile(const char* sampleName, const char* listedPath, char* pathBuffer);
+// The same for a caller that shows long work: `goOn` is asked between the
+// pieces of it (reading the listed file to see whether it is still the one
+// embedded, unpacking the wave) with the part done (0 to 1). Once it
+// answers false the work stops, nothing is delivered, and `stopped` is set:
+// the wave is left as if never asked for, and no file is left half written.
+// A listed file fingerprinted before (by this call or by embedding it) that
+// kept its size and time of change since is known without reading it; the
+// embedding itself always reads the file it embeds.
+int32_t createNextWaveFile(const char* sampleName, const char* listedPath, char* pathBuffer,
+                           const std::function<bool(double)>& goOn, bool& stopped);
 
 constexpr int32_t kWaveEmbedPathBuffer = 500;
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <span>
+#include <thread>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,6 +27,15 @@ namespace {
 // edits cost memory for the sample and one more copy, not one per edit.
 constexpr std::size_t kMaxUndo = 32;
 constexpr std::size_t kHistoryMemory = std::size_t(64) << 20;
+// States written to disk on a thread of their own, beside the edit; a smaller
+// one is written at once, in less time than a thread takes to start.
+constexpr std::size_t kWriteOnThreadAbove = std::size_t(1) << 20;
+// Frames taken for an edit beyond this wait for the history's writing first.
+constexpr std::size_t kWaitForWritingAbove = std::size_t(16) << 20;
+// Frames an edit works on a block at a time, and between two questions to
+// its caller (about a twentieth of a second of work).
+constexpr int64_t kEditStep = 16384;
+constexpr int64_t kAskEvery = 16 * kEditStep;
 
 // Nearest, halves away from zero, held to 16 bits; by hand and without
 // branches, as the library's rounding call costs more than the rest of a
@@ -87,6 +98,39 @@ void ramp(const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count,
 }
 
 }  // namespace
+
+// A state's frames on their way to a file, written by a thread of its own:
+// nothing here is touched by anyone else until the thread has ended.
+struct WaveData::Spill {
+  Frames before, after;
+  files::SharedFrames whole;
+  std::unique_ptr<files::ScratchFile> file;
+  std::atomic<bool> stop{false}, ended{false};
+  bool written = false;
+  std::thread thread;
+  ~Spill() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+  }
+  void write() {
+    // In pieces, so that a stop (the state is needed back) comes soon.
+    constexpr std::size_t kPiece = std::size_t(4) << 20;
+    bool ok = true;
+    for (std::span<const int16_t> part : {std::span<const int16_t>(before), std::span<const int16_t>(after),
+                                          whole ? std::span<const int16_t>(*whole) : std::span<const int16_t>()}) {
+      const auto* bytes = reinterpret_cast<const char*>(part.data());
+      for (std::size_t at = 0; ok && at < part.size_bytes(); at += kPiece)
+        ok = !stop && file->append(bytes + at, std::min(kPiece, part.size_bytes() - at));
+    }
+    written = ok;
+    ended = true;
+  }
+};
+
+WaveData::Edit::Edit() = default;
+WaveData::Edit::~Edit() = default;
+WaveData::Edit::Edit(Edit&&) noexcept = default;
+WaveData::Edit& WaveData::Edit::operator=(Edit&&) noexcept = default;
 
 WaveData::WaveData() : historyMemory_(kHistoryMemory) {}
 
@@ -196,6 +240,9 @@ void WaveData::takeWhole(Edit& e, std::shared_ptr<Frames> frames) {
 }
 
 Frames WaveData::roomFor(std::size_t samples) {
+  // Much memory is taken only once the states being written have let go of
+  // theirs, which may then serve as the spare.
+  if (samples * sizeof(int16_t) > kWaitForWritingAbove) settleAll(true);
   Frames frames = std::exchange(spare_, Frames());
   // Not one far larger than needed: its memory would stay taken.
   if (frames.capacity() >= samples && frames.capacity() / 2 <= samples) {
@@ -217,11 +264,18 @@ std::size_t WaveData::keptBytes(const Edit& e) {
 std::size_t WaveData::historyBytesInMemory() const {
   std::size_t bytes = 0;
   for (const std::vector<Edit>* stack : {&undo_, &redo_})
-    for (const Edit& e : *stack) bytes += keptBytes(e);
+    for (const Edit& e : *stack) {
+      bytes += keptBytes(e);
+      if (const Spill* s = e.spilling.get()) {
+        const bool wholeAlone = s->whole && s->whole.use_count() == 1;
+        bytes += (s->before.size() + s->after.size() + (wholeAlone ? s->whole->size() : 0)) * sizeof(int16_t);
+      }
+    }
   return bytes;
 }
 
 void WaveData::release(Edit& e) {
+  if (e.spilling) settle(e, true, true);
   const auto keep = [this](Frames& frames) {
     if (frames.capacity() > spare_.capacity()) spare_ = std::move(frames);
     frames = Frames();
@@ -239,6 +293,7 @@ void WaveData::release(Edit& e) {
 }
 
 void WaveData::makeRoom(std::size_t bytes) {
+  settleAll(false);
   for (Edit& e : redo_) release(e);
   redo_.clear();
   while (!undo_.empty() && undo_.size() + 1 > kMaxUndo) {
@@ -248,9 +303,17 @@ void WaveData::makeRoom(std::size_t bytes) {
   keepWithinMemory(bytes, nullptr);
 }
 
+std::size_t WaveData::keptInMemory() const {
+  std::size_t bytes = 0;
+  for (const std::vector<Edit>* stack : {&undo_, &redo_})
+    for (const Edit& e : *stack) bytes += keptBytes(e);
+  return bytes;
+}
+
 void WaveData::keepWithinMemory(std::size_t bytes, const std::vector<Edit>* keep) {
   for (;;) {
-    if (historyBytesInMemory() + bytes <= historyMemory_) return;
+    // States on their way to disk count as there.
+    if (keptInMemory() + bytes <= historyMemory_) return;
     // The state in memory farthest from now on each side (a side's front is its farthest).
     std::vector<Edit>* side = nullptr;
     std::size_t at = 0, farthest = 0;
@@ -264,18 +327,16 @@ void WaveData::keepWithinMemory(std::size_t bytes, const std::vector<Edit>* keep
           break;
         }
     }
-    if (side == nullptr) return;
-    if (!spill((*side)[at])) {
-      // Undo and redo go one state at a time: past one that is gone, none can be reached.
-      for (std::size_t i = 0; i <= at; ++i) release((*side)[i]);
-      side->erase(side->begin(), side->begin() + std::ptrdiff_t(at) + 1);
-    }
+    // Where no folder takes a state (a read-only installation, a full
+    // disk) it stays in memory, past the history's measure: undo and redo
+    // go one state at a time, so a state let go would make every one past
+    // it unreachable without a word.
+    if (side == nullptr || !spill((*side)[at])) return;
   }
 }
 
-std::unique_ptr<files::ScratchFile> WaveData::writeAside(std::initializer_list<std::span<const int16_t>> parts) {
-  std::size_t bytes = 0;
-  for (const auto& part : parts) bytes += part.size_bytes();
+std::unique_ptr<files::ScratchFile> WaveData::scratchFor(std::size_t bytes,
+                                                         std::initializer_list<std::span<const int16_t>> parts) {
   for (const std::string& folder : {historyFolder_, files::tempFolder()}) {
     if (folder.empty()) continue;
     // Never more than half of what the disk has free: the history must not fill it.
@@ -289,17 +350,75 @@ std::unique_ptr<files::ScratchFile> WaveData::writeAside(std::initializer_list<s
   return nullptr;
 }
 
+std::unique_ptr<files::ScratchFile> WaveData::writeAside(std::initializer_list<std::span<const int16_t>> parts) {
+  std::size_t bytes = 0;
+  for (const auto& part : parts) bytes += part.size_bytes();
+  return scratchFor(bytes, parts);
+}
+
 bool WaveData::spill(Edit& e) {
-  auto file =
-      writeAside({e.before, e.after, e.whole ? std::span<const int16_t>(*e.whole) : std::span<const int16_t>()});
+  const std::size_t bytes = keptBytes(e);
+  if (bytes < kWriteOnThreadAbove) {
+    auto file =
+        writeAside({e.before, e.after, e.whole ? std::span<const int16_t>(*e.whole) : std::span<const int16_t>()});
+    if (!file) return false;
+    e.fileBefore = e.before.size();
+    e.fileAfter = e.after.size();
+    e.fileWhole = e.whole ? e.whole->size() : 0;
+    e.file = std::move(file);
+    release(e);
+    return true;
+  }
+  // The folder is chosen now, so that a state no folder takes stays as it is.
+  auto file = scratchFor(bytes, {});
   if (!file) return false;
-  e.fileBefore = e.before.size();
-  e.fileAfter = e.after.size();
-  e.fileWhole = e.whole ? e.whole->size() : 0;
-  e.file = std::move(file);
-  release(e);
+  auto job = std::make_unique<Spill>();
+  job->file = std::move(file);
+  job->before = std::move(e.before);
+  job->after = std::move(e.after);
+  job->whole = std::move(e.whole);
+  e.before = Frames();
+  e.after = Frames();
+  e.spilling = std::move(job);
+  Spill* running = e.spilling.get();
+  running->thread = std::thread([running] { running->write(); });
   return true;
 }
+
+void WaveData::settle(Edit& e, bool wait, bool stop) {
+  Spill* job = e.spilling.get();
+  if (job == nullptr || (!wait && !stop && !job->ended)) return;
+  if (stop) job->stop = true;
+  job->thread.join();
+  if (job->written && !stop) {
+    e.fileBefore = job->before.size();
+    e.fileAfter = job->after.size();
+    e.fileWhole = job->whole ? job->whole->size() : 0;
+    e.file = std::move(job->file);
+  }
+  // Let go of (on disk) or taken back (a failed or stopped write: the state
+  // stays in memory, as where no folder takes it).
+  e.before = std::move(job->before);
+  e.after = std::move(job->after);
+  e.whole = std::move(job->whole);
+  e.spilling.reset();
+  if (e.file) release(e);
+}
+
+void WaveData::settleAll(bool wait) {
+  for (std::vector<Edit>* stack : {&undo_, &redo_})
+    for (Edit& e : *stack) {
+      if (!e.spilling) continue;
+      // While it waits, the program's window goes on answering.
+      while (wait && progress_ && !e.spilling->ended) {
+        progress_(0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      settle(e, wait);
+    }
+}
+
+void WaveData::finishWritingHistory() { settleAll(true); }
 
 WaveData::Traded WaveData::tradeOnDisk(Edit& e) {
   // The frames on disk stand for frames [at, at + n) of the sample now.
@@ -409,42 +528,32 @@ void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart,
   pushUndo(std::move(e));
 }
 
-void WaveData::changeInPlace(int64_t from, int64_t to, const Change& change) {
+bool WaveData::changeInPlace(int64_t from, int64_t to, const Change& change) {
   Edit e;
   e.at = from;
   e.inPlace = true;
   e.selStartBefore = e.selStartAfter = selStart_;
   e.selEndBefore = e.selEndAfter = selEnd_;
-  if (alone() && std::size_t(to - from) * 2 * sizeof(int16_t) > historyMemory_) {
-    // More than the history keeps in memory, of frames no one else holds:
-    // the range goes to disk as it is and is changed where it lies, so the
-    // sample costs no second copy (which, beside frames the engine still
-    // holds, would be a third).
-    makeRoom(0);
-    e.file = writeAside({std::span<const int16_t>(frames().data() + from * 2, std::size_t(to - from) * 2)});
-    if (e.file) {
-      e.fileBefore = std::size_t(to - from) * 2;
-      int16_t* range = own().data() + from * 2;
-      change(range, range, to - from, 0, to - from);
-      ++revision_;
-      rebuildSummary(from, to);
-      pushUndo(std::move(e));
-      return;
-    }
-  }
-  if (!alone() || (from == 0 && to == length())) {
+  const bool large = std::size_t(to - from) * 2 * sizeof(int16_t) > historyMemory_;
+  if (!alone() || (from == 0 && to == length()) || large) {
     // Written into new frames in one pass from the old ones, which the undo
-    // keeps: no copy is made first, and frames others hold stay as they are.
+    // keeps: no copy is made first, frames others hold stay as they are,
+    // and the old frames go to disk on a thread of their own, beside the
+    // edit, when the history's memory cannot keep them.
     const Frames& old = frames();
     makeRoom(old.size() * sizeof(int16_t));
     auto next = std::make_shared<Frames>(roomFor(old.size()));
     next->insert(next->end(), old.begin(), old.begin() + from * 2);
     // A block at a time through a buffer the caches hold: the new frames are
     // written once, not zeroed first.
-    constexpr int64_t kStep = 16384;
-    Frames block(std::size_t(std::min(kStep, to - from)) * 2);
-    for (int64_t at = 0; at < to - from; at += kStep) {
-      const int64_t count = std::min(kStep, to - from - at);
+    Frames block(std::size_t(std::min(kEditStep, to - from)) * 2);
+    for (int64_t at = 0; at < to - from; at += kEditStep) {
+      if (progress_ && at > 0 && at % kAskEvery == 0 && !progress_(double(at) / double(to - from))) {
+        // Stopped before anything changed: the frames made serve the next edit.
+        spare_ = std::move(*next);
+        return false;
+      }
+      const int64_t count = std::min(kEditStep, to - from - at);
       change(old.data() + from * 2, block.data(), to - from, at, count);
       next->insert(next->end(), block.begin(), block.begin() + count * 2);
     }
@@ -459,6 +568,7 @@ void WaveData::changeInPlace(int64_t from, int64_t to, const Change& change) {
   ++revision_;
   rebuildSummary(from, to);
   pushUndo(std::move(e));
+  return true;
 }
 
 void WaveData::swapKept(Edit& e) {
@@ -481,6 +591,9 @@ void WaveData::pushUndo(Edit e) {
   selStart_ = e.selStartAfter;
   selEnd_ = e.selEndAfter;
   undo_.push_back(std::move(e));
+  // The newest state too, when it alone is more than the memory keeps: it is
+  // written now, beside the edit, not when the next edit needs its room.
+  keepWithinMemory(0, nullptr);
 }
 
 bool WaveData::undo() { return step(undo_, redo_, true); }
@@ -488,6 +601,9 @@ bool WaveData::redo() { return step(redo_, undo_, false); }
 
 bool WaveData::step(std::vector<Edit>& from, std::vector<Edit>& to, bool back) {
   if (from.empty()) return false;
+  settleAll(false);
+  // Needed now: still in memory if it is being written.
+  if (from.back().spilling) settle(from.back(), true, true);
   // A state on disk trades places with the frames where they lie when it can: nothing more is held.
   const Traded traded = tradeOnDisk(from.back());
   if (traded == Traded::Lost) return false;
@@ -548,10 +664,9 @@ bool WaveData::trim() {
 
 bool WaveData::silence() {
   if (!hasSelection()) return false;
-  changeInPlace(selStart_, selEnd_, [](const int16_t*, int16_t* out, int64_t, int64_t, int64_t count) {
+  return changeInPlace(selStart_, selEnd_, [](const int16_t*, int16_t* out, int64_t, int64_t, int64_t count) {
     std::fill(out, out + count * 2, int16_t(0));
   });
-  return true;
 }
 
 bool WaveData::insertSilence() {
@@ -577,52 +692,40 @@ bool WaveData::normalize() {
   // A sample has 65536 values: each is worked out once, and the frames look theirs up.
   std::vector<int16_t> scaled(65536);
   for (int v = -32768; v <= 32767; ++v) scaled[std::size_t(v + 32768)] = clip16(v * gain);
-  changeInPlace(from, to, [&scaled](const int16_t* in, int16_t* out, int64_t, int64_t at, int64_t count) {
+  return changeInPlace(from, to, [&scaled](const int16_t* in, int16_t* out, int64_t, int64_t at, int64_t count) {
     const int16_t* of = scaled.data() + 32768;
     for (const int16_t *s = in + at * 2, *end = s + count * 2; s != end; ++s, ++out) *out = of[*s];
   });
-  return true;
 }
 
 bool WaveData::fadeIn() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 1) return false;
-  changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
+  return changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
     ramp(in, out, n, at, count, 0.0, 1.0);
   });
-  return true;
 }
 
 bool WaveData::fadeOut() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 1) return false;
-  changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
+  return changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
     ramp(in, out, n, at, count, 1.0, 0.0);
   });
-  return true;
 }
 
 bool WaveData::reverse() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 2) return false;
-  changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
-    if (in == out) {
-      // Where they lie: the frames of either half trade places.
-      for (int64_t i = 0, j = n - 1; i < j; ++i, --j) {
-        std::swap(out[i * 2], out[j * 2]);
-        std::swap(out[i * 2 + 1], out[j * 2 + 1]);
-      }
-      return;
-    }
+  return changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
     for (int64_t i = 0; i < count; ++i) {
       out[i * 2] = in[(n - 1 - at - i) * 2];
       out[i * 2 + 1] = in[(n - 1 - at - i) * 2 + 1];
     }
   });
-  return true;
 }
 
 void WaveData::rebuildSummary(int64_t fromFrame, int64_t toFrame) {

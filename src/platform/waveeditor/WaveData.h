@@ -7,7 +7,8 @@
 // engine): they are never changed where others can see them. An edit of
 // shared frames, or of the whole sample, writes new frames and keeps the old
 // ones whole for its undo. The history holds a few tens of megabytes in
-// memory; beyond that its states wait on disk until undo or redo needs them,
+// memory; beyond that its states wait on disk until undo or redo needs them
+// (in memory still where no folder takes them),
 // and an edit of more than that, of frames no one else holds, keeps what it
 // changes on disk and changes it where it lies: a long sample costs itself
 // and at most one more copy, however many hold it and however many edits
@@ -92,12 +93,25 @@ class WaveData {
   // States past the history's memory (those farthest from the sample as it
   // is now first) go to files without names in `winFolder`, or in the
   // temporary folder when that one takes none, and come back when undo or
-  // redo reaches them. A state no folder takes goes, with every one farther
-  // from now, as those past the history's length do.
+  // redo reaches them. A state no folder takes stays in memory, past the
+  // history's measure: every state of the history's length can be reached.
   void keepHistoryIn(std::string winFolder) { historyFolder_ = std::move(winFolder); }
   void setHistoryMemory(std::size_t bytes) { historyMemory_ = bytes; }
-  // Bytes of frames the history alone holds in memory now.
+  // Bytes of frames the history alone holds in memory now, or will until
+  // the states on their way to disk are written.
   std::size_t historyBytesInMemory() const;
+  // States are written to disk on a thread of their own while the program
+  // goes on; done with every one of them (tests, and before the next edit
+  // takes the memory they leave).
+  void finishWritingHistory();
+
+  // ---- long work
+  // Asked between the pieces of an edit, and while it waits for the
+  // history's writing, with the part done (0 to 1): the caller shows the
+  // work and keeps its window answering. An answer of false stops an edit
+  // before it changed the sample (the redo steps are gone, as for any new
+  // edit), and the edit answers false.
+  void setProgress(std::function<bool(double)> progress) { progress_ = std::move(progress); }
 
   // Counts every change of the frames (edits, undo, redo, loads).
   uint64_t revision() const { return revision_; }
@@ -107,7 +121,12 @@ class WaveData {
   Peak peak(int64_t from, int64_t to) const;
 
  private:
+  struct Spill;
   struct Edit {
+    Edit();
+    ~Edit();
+    Edit(Edit&&) noexcept;
+    Edit& operator=(Edit&&) noexcept;
     int64_t at = 0;
     Frames before, after;  // frames at `at` before and after the edit
     // An edit that kept the length holds only `before`, the frames the
@@ -122,6 +141,9 @@ class WaveData {
     // each of this many samples.
     std::unique_ptr<files::ScratchFile> file;
     std::size_t fileBefore = 0, fileAfter = 0, fileWhole = 0;
+    // Or, while they are being written there, the frames with the thread
+    // that writes them.
+    std::unique_ptr<Spill> spilling;
     int64_t selStartBefore = 0, selEndBefore = 0, selStartAfter = 0, selEndAfter = 0;
   };
   // The range the gain edits work on.
@@ -130,11 +152,11 @@ class WaveData {
   void replace(int64_t at, int64_t count, Frames with, int64_t selStart, int64_t selEnd);
   void apply(int64_t at, int64_t removeCount, const Frames& with);
   // Writes frames [at, at + count) of a range of `frames` anew into `out`
-  // from what the range was (`in`, all of it); the two never overlap, except
-  // that `in` may be `out` itself when all of the range is written at once.
+  // from what the range was (`in`, all of it); the two never overlap.
   using Change = std::function<void(const int16_t* in, int16_t* out, int64_t frames, int64_t at, int64_t count)>;
-  // Lets `change` write frames [from, to) anew, kept for undo.
-  void changeInPlace(int64_t from, int64_t to, const Change& change);
+  // Lets `change` write frames [from, to) anew, kept for undo; false when
+  // the caller stopped it (nothing changed).
+  bool changeInPlace(int64_t from, int64_t to, const Change& change);
   void swapKept(Edit& e);
   // The frames to change in place: ours alone, copied first when shared.
   Frames& own();
@@ -153,14 +175,25 @@ class WaveData {
   void release(Edit& e);
   // Writes the history's states to disk, farthest from now first, until
   // what it holds in memory and `bytes` more fit its memory (the nearest
-  // state of `keep` stays); a state that cannot be written goes with all
-  // farther ones of its side.
+  // state of `keep` stays), or until a state cannot be written: the rest
+  // stay in memory.
   void keepWithinMemory(std::size_t bytes, const std::vector<Edit>* keep);
   // A file holding `parts` one after the other, in the history's folder or
   // the temporary one; null when no folder takes it.
   std::unique_ptr<files::ScratchFile> writeAside(std::initializer_list<std::span<const int16_t>> parts);
-  // Moves the frames `e` holds to disk; false, with `e` as it was, when no folder takes them.
+  // The same, chosen for `bytes` (which `parts` may not hold yet).
+  std::unique_ptr<files::ScratchFile> scratchFor(std::size_t bytes,
+                                                 std::initializer_list<std::span<const int16_t>> parts);
+  // Bytes of frames the history keeps in memory, less those on their way to disk.
+  std::size_t keptInMemory() const;
+  // Starts writing the frames `e` holds to disk, on a thread of its own;
+  // false, with `e` as it was, when no folder takes them.
   bool spill(Edit& e);
+  // A state whose writing ended: on disk now, its frames let go; or, where
+  // the writing failed, in memory as before. With `wait`, or `stop` (the
+  // state is needed now: its frames stay), the writing is waited for first.
+  void settle(Edit& e, bool wait, bool stop = false);
+  void settleAll(bool wait);
   // Undo or redo of `e`, on disk, by trading its frames with the sample's
   // where they lie, when the sample is ours alone and they are one range of
   // it. No: everything as it was; Lost: a read failed half way, and the
@@ -194,6 +227,7 @@ class WaveData {
   std::size_t historyMemory_;
   std::vector<Peak> summary_;  // one per kBlock frames
   uint64_t revision_ = 0;
+  std::function<bool(double)> progress_;
 };
 
 }  // namespace plat::waveeditor

@@ -7,9 +7,11 @@
 #include <thread>
 
 #include "AudioEngineFixture.h"
+#include "platform/audioengine/mixing/Mixdown.h"
 #include "platform/audioengine/mixing/Mixer.h"
 #include "platform/audioengine/output/Output.h"
 #include "platform/sounddevice/SoundDevice.h"
+#include "support/AllocationWatch.h"
 
 namespace ae = plat::audioengine;
 using engine_test::click;
@@ -98,6 +100,40 @@ TEST_F(Playback, PlaysTheSongFrameForFrameAsTheExportAndStopsWhenStopped) {
   std::vector<int64_t> beats;  // the every-beat clicks up to the stop, nothing after it
   for (int64_t f = playAt; f < stopAt; f += kBeat) beats.push_back(f);
   EXPECT_EQ(clickFrames(w), beats);
+}
+
+// A long recording in a song at another tempo than the base is played and
+// exported at the song's speed as it goes: starting and playing such a song
+// takes no memory that grows with the recording (its re-pitched copy would
+// be twice the recording as read), and the export plays it as it sounds.
+TEST_F(Playback, ALongRecordingAtAnotherTempoIsPlayedWithoutARepitchedCopy) {
+  constexpr int64_t kFrames = 300000;  // 1.2 MB as read; a re-pitched copy in floats would be 2.5 MB
+  std::vector<int16_t> noise(std::size_t(kFrames) * 2);
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = int16_t((i * 7919) % 30000 - 15000);
+  writeFile("c/S/long.wav", engine_test::wavBytes(noise, 2));
+  begin();
+  ae::SetMasterPitch(132.0 / 140.0);
+  clip(0, 0, 16, "long", "C:\\S\\long.wav");
+  testsupport::AllocationWatch watch;
+  run(100);
+  const int64_t playAt = play();
+  run(2 * kBarMs);
+  ae::MainPlay(0);
+  Text path("C:\\Out\\long.wav");
+  ASSERT_EQ(ae::ExportAudioMix(path.p()), 0);
+  EXPECT_LT(watch.largest(), std::size_t(1) << 20);
+  const Wave e = readBack(temp_.path() / "c/Out/long.wav");
+  const Wave w = played();
+  // What was heard is what the export holds, the recording at the song's speed.
+  const double speed = 132.0 / 140.0;
+  for (int64_t i = 0; i < 3 * kBeat; i += 97) {
+    const double src = double(i) * speed;
+    const auto a = int64_t(src);
+    const double t = src - double(a);
+    const double expected = (noise[std::size_t(a) * 2] * (1 - t) + noise[std::size_t(a + 1) * 2] * t) / 32768.0;
+    ASSERT_NEAR(e.at(i, 0), expected, 1e-3) << "frame " << i;
+    ASSERT_EQ(w.at(playAt + i, 0), e.at(i, 0)) << "frame " << i;
+  }
 }
 
 // With the count-in the song holds its place for a bar, silent, and then
@@ -502,6 +538,47 @@ TEST(Mixer, BlockSizesDoNotChangeWhatIsPlayed) {
   shotOnly.song.reset();
   const std::vector<float> shot = renderInBlocks(shotOnly, 3000, 100);
   for (int64_t i = 0; i < 3000; ++i) ASSERT_EQ(shot[i * 2] != 0.0f, i < 150) << i;
+}
+
+// A song at another tempo plays each sound at the song's speed as it mixes,
+// a block at a time: every frame is the one the sound re-pitched whole and
+// played at its own speed gives, at any speed, from any frame and in any
+// block size, where the sound repeats too; and the song holds the sound it
+// was given, no re-pitched copy of it.
+TEST(Mixer, ASoundPlayedAtASpeedIsTheSoundRepitchedWholeFrameForFrame) {
+  auto pcm = std::make_shared<ae::SoundData>();
+  auto frames = std::make_shared<std::vector<int16_t>>();
+  for (int i = 0; i < 2 * 977; ++i) frames->push_back(int16_t((i * 7919) % 65536 - 32768));
+  pcm->pcm = frames;
+  const struct Case {
+    const char* what;
+    ae::SoundPtr sound;
+    double speed;
+  } cases[] = {
+      {"floats slower (132 of 140)", ramp(1000), 132.0 / 140.0},
+      {"floats faster", ramp(1000), 180.0 / 140.0},
+      {"16-bit frames slower", pcm, 90.0 / 140.0},
+      {"16-bit frames faster", pcm, 1.5},
+      {"a sound shorter than a frame at the speed", ramp(3), 2.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto atSpeed = std::make_shared<ae::VoiceList>(), whole = std::make_shared<ae::VoiceList>();
+    // Long enough to repeat the sound several times; a second voice starts in the middle of the first.
+    atSpeed->add({c.sound, 17, 4000, 0.8f, 0.6f, c.speed});
+    atSpeed->add({c.sound, 1500, 700, 0.5f, 1.0f, c.speed});
+    const ae::SoundPtr repitched = ae::atSpeed(c.sound, c.speed);
+    whole->add({repitched, 17, 4000, 0.8f, 0.6f});
+    whole->add({repitched, 1500, 700, 0.5f, 1.0f});
+    std::vector<float> expected(2 * 6000, 0.0f);
+    ae::mixVoices(*whole, 0, expected.data(), 6000);
+    for (int64_t block : {1, 333, 6000}) {
+      std::vector<float> got(2 * 6000, 0.0f);
+      for (int64_t at = 0; at < 6000; at += block)
+        ae::mixVoices(*atSpeed, at, got.data() + at * 2, std::min<int64_t>(block, 6000 - at));
+      EXPECT_EQ(got, expected) << "in blocks of " << block;
+    }
+  }
 }
 
 // A device that opens (the dummy driver here) plays on its own thread from the scene it was handed.

@@ -1,6 +1,7 @@
 // Embedding user waves into engine mix data, taking them out again, and the
 // cleaner that reduces mix data to the engine's part.
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,15 @@ class WaveEmbed : public MediaFixture {
     char buffer[kWaveEmbedPathBuffer];
     std::fill(std::begin(buffer), std::end(buffer), ' ');
     const int32_t r = fnCreateNextWaveFile(name, listed, buffer);
+    const std::string all(buffer, sizeof buffer);
+    return {r, r != 0 ? all.substr(0, all.find('\0')) : std::string()};
+  }
+  // createNextWaveFile's result and the path it wrote, asking `goOn` between the pieces.
+  std::pair<int32_t, std::string> nextAsked(const char* name, const char* listed,
+                                            const std::function<bool(double)>& goOn, bool& stopped) {
+    char buffer[kWaveEmbedPathBuffer];
+    std::fill(std::begin(buffer), std::end(buffer), ' ');
+    const int32_t r = createNextWaveFile(name, listed, buffer, goOn, stopped);
     const std::string all(buffer, sizeof buffer);
     return {r, r != 0 ? all.substr(0, all.find('\0')) : std::string()};
   }
@@ -427,3 +437,74 @@ TEST_F(WaveEmbed, ForeignNamesNeverLeaveTheDestination) {
 }
 
 }  // namespace
+
+// A long listed file is read to tell it from the one embedded a piece at a
+// time, the caller asked between the pieces (to show the work and to stop
+// it); a file fingerprinted before, by the save that embedded it or by an
+// earlier opening, that has kept its size and time of change, is not read
+// again at all. A stop leaves the wave as if never asked for.
+TEST_F(WaveEmbed, ALongListedFileIsReadInPiecesOrKnownByItsSizeAndTimeOfChange) {
+  const int64_t frames = 700000;  // 2.8 MB: a few pieces
+  const char* const kLong = "C:\\w\\long.wav";
+  const auto hourAgo = [](const char* path) {
+    files::FileTimes t;
+    ASSERT_TRUE(files::getFileTimes(path, t));
+    t.lastWrite -= int64_t(36'000'000'000);
+    ASSERT_TRUE(files::setFileTimes(path, t));
+  };
+  const auto embed = [&] {
+    ASSERT_EQ(fnOpenMixFile(kMix), 1);
+    fnWriteWaveList();
+    ASSERT_EQ(fnWriteNextWave("Long", kLong), 1);
+    ASSERT_EQ(fnCloseMixFile(), 1);
+  };
+  // Opens the mix and asks for the wave: its path and how often the caller was asked.
+  const auto open = [&](bool stop) {
+    EXPECT_EQ(openForReading(), 1);
+    int asked = 0;
+    bool stopped = false;
+    const auto got = nextAsked(
+        "Long", kLong, [&](double) { return ++asked, !stop; }, stopped);
+    EXPECT_EQ(stopped, stop);
+    fnCloseMixFile();
+    return std::make_pair(got.second, asked);
+  };
+  const struct {
+    const char* what;
+    bool remembered;  // the save's fingerprint is kept (the file was not changed in the last seconds)
+    bool stop;
+    std::string served;
+    bool read;
+  } cases[] = {
+      {"a file changed just before the save is read in pieces", false, false, kLong, true},
+      {"a stop leaves it undelivered", false, true, "", true},
+      {"a file the save fingerprinted is known unread", true, false, kLong, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetWaveEmbed();
+    writeTone(kLong, 44100, 2, frames);
+    if (c.remembered) hourAgo(kLong);
+    embed();
+    const auto [served, asked] = open(c.stop);
+    EXPECT_EQ(served, c.served);
+    EXPECT_EQ(asked > 0, c.read) << asked;
+    EXPECT_EQ(asked == 1, c.stop) << asked;
+    EXPECT_FALSE(files::folderExists("C:\\MIXWAVES") && !files::list("C:\\MIXWAVES\\*").empty());
+  }
+  // A file read whole once is known the next time while unchanged; rewritten
+  // with the same size it is read again and found to differ.
+  resetWaveEmbed();
+  writeTone(kLong, 44100, 2, frames);
+  embed();
+  hourAgo(kLong);
+  EXPECT_GT(open(false).second, 1);
+  EXPECT_EQ(open(false), std::make_pair(std::string(kLong), 0));
+  std::string bytes;
+  ASSERT_TRUE(files::readAll(kLong, bytes));
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
+  ASSERT_TRUE(files::writeAll(kLong, bytes));
+  const auto [served, asked] = open(false);
+  EXPECT_EQ(served, "C:\\MIXWAVES\\long.wav");
+  EXPECT_GT(asked, 1);
+}

@@ -279,16 +279,17 @@ TEST(WaveDataEdits, GainEditsGiveEverySampleItsExactlyRoundedValue) {
 // the frames an edit lets go of are written again by the next one. Whatever
 // another holds (as the engine holds what it was handed to play) never
 // changes under it, and undo gives back every state the history still keeps,
-// exactly, then redo. The history keeps `undos` states at least, and in
-// memory no more than `memory` bytes (0: its own measure) beside the newest.
-void repeatWholeEdits(const std::string& historyFolder, std::size_t memory, std::size_t undos) {
+// exactly, then redo: all of the last 32. Where the disk takes its states
+// (`diskTakes`) it holds in memory no more than `memory` bytes (0: its own
+// measure) beside the newest.
+void repeatWholeEdits(const std::string& historyFolder, std::size_t memory, bool diskTakes) {
   constexpr int kFrames = 3000;
   std::vector<int> left(kFrames);
   for (int i = 0; i < kFrames; ++i) left[std::size_t(i)] = (i * 131) % 4001 - 2000;
   WaveData w;
   w.keepHistoryIn(historyFolder);
   if (memory > 0) w.setHistoryMemory(memory);
-  const std::size_t inMemory = memory > 0 ? memory + kFrames * 4 : SIZE_MAX;
+  const std::size_t inMemory = memory > 0 && diskTakes ? memory + kFrames * 4 : SIZE_MAX;
   w.assign(stereo(left), 44100);
   // Whole-sample edits, which write new frames, and edits of nearly all of
   // it, which keep what they change for the undo.
@@ -305,7 +306,9 @@ void repeatWholeEdits(const std::string& historyFolder, std::size_t memory, std:
   std::vector<std::pair<plat::files::SharedFrames, Frames>> held;  // the frames, as they were handed over
   const auto editAndHold = [&](int k) {
     ASSERT_TRUE(edits[k % 6](w)) << "edit " << k;
-    EXPECT_LE(w.historyBytesInMemory(), inMemory) << "edit " << k;
+    // Written beside the edit; some edits go on before it is done.
+    if (k % 3 != 0) w.finishWritingHistory();
+    EXPECT_LE(w.historyBytesInMemory(), k % 3 != 0 ? inMemory : SIZE_MAX) << "edit " << k;
     states.push_back(w.frames());
     if (k % 7 == 3) held.emplace_back(w.sharedFrames(), w.frames());
     if (k == 60) held.clear();  // the holder lets go: those frames may be written again
@@ -316,33 +319,34 @@ void repeatWholeEdits(const std::string& historyFolder, std::size_t memory, std:
   held.emplace_back(w.sharedFrames(), w.frames());
   std::size_t back = 0;
   while (back < 4 && w.undo()) ++back;
-  ASSERT_GE(back, std::min<std::size_t>(undos, 4));
+  ASSERT_EQ(back, 4u);
   ASSERT_TRUE(w.redo());
   states.resize(states.size() - (back - 1));
   EXPECT_EQ(w.frames(), states.back());
   for (int k = 80; k < 90; ++k) editAndHold(k);
   for (const auto& [frames, asHanded] : held) EXPECT_EQ(*frames, asHanded);
-  // The history keeps the last 32 edits, or as many as it could.
+  // The history keeps the last 32 edits.
   std::size_t done = 0;
   for (; w.undo(); ++done) {
     EXPECT_EQ(w.frames(), states[states.size() - 2 - done]) << "undo " << done;
+    w.finishWritingHistory();
     EXPECT_LE(w.historyBytesInMemory(), inMemory) << "undo " << done;
   }
-  EXPECT_GE(done, undos);
-  EXPECT_LE(done, 32u);
-  // Redo as far as the history could keep what undo let go of: all of it
-  // where the disk takes it.
+  EXPECT_EQ(done, 32u);
+  // Redo all the way back.
   std::size_t redone = 0;
   for (; w.redo(); ++redone) {
     EXPECT_EQ(w.frames(), states[states.size() - done + redone]) << "redo " << redone;
+    w.finishWritingHistory();
     EXPECT_LE(w.historyBytesInMemory(), inMemory) << "redo " << redone;
   }
-  EXPECT_GE(redone, undos < 32 ? 1 : done);
+  EXPECT_EQ(redone, done);
   for (const auto& [frames, asHanded] : held) EXPECT_EQ(*frames, asHanded);
 }
 
 // In memory, and past a memory of its own on disk, as a long sample's
-// history; where no folder takes a state it keeps fewer, never a wrong one.
+// history; where no folder takes a state it keeps it in memory, past its
+// measure, and undo and redo still reach every state exactly.
 TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
   constexpr std::size_t kSampleBytes = 3000 * 4;
   enum class Disk { Takes, ReadOnly, Full };
@@ -350,14 +354,13 @@ TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
     const char* name;
     std::size_t memory;
     Disk disk;
-    std::size_t undos;
   };
   const Case cases[] = {
-      {"in memory", 0, Disk::Takes, 32},
-      {"on disk", 1, Disk::Takes, 32},
-      {"partly on disk", kSampleBytes * 5 / 2, Disk::Takes, 32},
-      {"folders that refuse", 1, Disk::ReadOnly, 1},
-      {"a full disk", kSampleBytes * 5 / 2, Disk::Full, 2},
+      {"in memory", 0, Disk::Takes},
+      {"on disk", 1, Disk::Takes},
+      {"partly on disk", kSampleBytes * 5 / 2, Disk::Takes},
+      {"folders that refuse", 1, Disk::ReadOnly},
+      {"a full disk", kSampleBytes * 5 / 2, Disk::Full},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -374,10 +377,61 @@ TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
         std::filesystem::permissions(f, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
     std::optional<testsupport::FullDisk> full;
     if (c.disk == Disk::Full) full.emplace(1000);
-    repeatWholeEdits("C:\\History\\", c.memory, c.undos);
+    repeatWholeEdits("C:\\History\\", c.memory, c.disk == Disk::Takes);
     full.reset();
     EXPECT_TRUE(std::filesystem::is_empty(folder) && std::filesystem::is_empty(temp)) << "nothing left behind";
     plat::files::setRoot(oldRoot);
+  }
+}
+
+// An edit of a long sample asks its caller between its pieces (who shows the
+// work and keeps the window answering); a stop there leaves the sample, its
+// selection and its undo steps as they were, for an edit of the whole sample
+// or of most of it, and the next edit is whole.
+TEST(WaveDataEdits, AnEditStoppedByItsCallerChangesNothing) {
+  constexpr int kFrames = 800000;  // several pieces
+  std::vector<int> left(kFrames);
+  for (int i = 0; i < kFrames; ++i) left[std::size_t(i)] = (i * 37) % 3001 - 1500;
+  const struct {
+    const char* what;
+    int64_t selStart, selLength;
+    bool (WaveData::*edit)();
+  } cases[] = {
+      {"fade out of the whole sample", 0, 0, &WaveData::fadeOut},
+      {"normalize of the whole sample", 0, 0, &WaveData::normalize},
+      {"reverse of most of it", 10, kFrames - 20, &WaveData::reverse},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WaveData w;
+    w.setHistoryMemory(1);
+    w.assign(stereo(left), 44100);
+    ASSERT_TRUE(w.fadeIn());
+    const Frames before = w.frames();
+    w.select(c.selStart, c.selLength);
+    std::vector<double> asked;
+    w.setProgress([&](double done) {
+      asked.push_back(done);
+      return asked.size() < 2;
+    });
+    EXPECT_FALSE((w.*c.edit)());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_GT(asked[1], asked[0]);
+    EXPECT_LT(asked[1], 1.0);
+    EXPECT_EQ(w.frames(), before);
+    EXPECT_EQ(w.selectionStart(), c.selStart);
+    EXPECT_FALSE(w.canRedo());
+    w.setProgress({});
+    ASSERT_TRUE((w.*c.edit)());
+    const Frames after = w.frames();
+    EXPECT_NE(after, before);
+    ASSERT_TRUE(w.undo());
+    EXPECT_EQ(w.frames(), before);
+    ASSERT_TRUE(w.undo());
+    EXPECT_EQ(leftOf(w), left);
+    ASSERT_TRUE(w.redo());
+    ASSERT_TRUE(w.redo());
+    EXPECT_EQ(w.frames(), after);
   }
 }
 

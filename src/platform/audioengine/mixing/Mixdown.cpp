@@ -8,30 +8,15 @@ namespace plat::audioengine {
 
 namespace {
 
-// How many frames a sound of `frames` frames lasts played at `ratio`.
-// Rounded, not cut: a bar played at a speed is then as long as the song's bar
-// at that speed, and the clip does not start it again for a frame.
-int64_t framesAt(int64_t frames, double ratio) {
-  return frames == 0 || !(ratio > 0.0) ? 0 : std::llround(double(frames) / ratio);
-}
-
-// The sound played faster (ratio > 1, higher) or slower, by linear
-// interpolation; only its first `count` frames when count >= 0 (each frame as
-// the whole would have it), since a bar hears no more of a long sound.
+// The sound played faster (ratio > 1, higher) or slower; only its first
+// `count` frames when count >= 0 (each frame as the whole would have it),
+// since a bar hears no more of a long sound.
 SoundData repitch(const SoundData& in, double ratio, bool reverse, int64_t count = -1) {
   SoundData out;
-  const int64_t frames = in.frames();
-  const int64_t outFrames = framesAt(frames, ratio);
+  const int64_t outFrames = framesAtSpeed(in.frames(), ratio);
   const int64_t made = count < 0 ? outFrames : std::min(count, outFrames);
   out.samples.resize(static_cast<std::size_t>(made) * 2);
-  for (int64_t o = 0; o < made; ++o) {
-    const int64_t i = reverse ? outFrames - 1 - o : o;
-    const double src = double(i) * ratio;
-    const auto a = std::min<int64_t>(static_cast<int64_t>(src), frames - 1);
-    const int64_t b = std::min<int64_t>(a + 1, frames - 1);
-    const auto t = static_cast<float>(src - double(a));
-    for (int ch = 0; ch < 2; ++ch) out.samples[o * 2 + ch] = in.at(a * 2 + ch) * (1 - t) + in.at(b * 2 + ch) * t;
-  }
+  for (int64_t o = 0; o < made; ++o) frameAtSpeed(in, ratio, reverse ? outFrames - 1 - o : o, &out.samples[o * 2]);
   return out;
 }
 
@@ -142,7 +127,7 @@ std::vector<float> Renderer::renderPattern(ClipKind kind, const Pattern& pattern
       }
       if (!r) {
         r = rowSound(kind, row, sound);
-        whole = framesAt(r->base->frames(), r->ratio);
+        whole = framesAtSpeed(r->base->frames(), r->ratio);
         if (whole == 0) break;
         bar = barOf(*r);
       }
@@ -176,18 +161,6 @@ SoundPtr atSpeed(SoundPtr sound, double speed) {
   return std::make_shared<const SoundData>(repitch(*sound, speed, false));
 }
 
-SoundPtr Renderer::keptAtSpeed(const SoundPtr& sound, double speed) {
-  if (!sound || speed == 1.0 || !(speed > 0.0)) return sound;
-  if (speed != cachedSpeed_) {
-    speedCache_.clear();
-    cachedSpeed_ = speed;
-  }
-  auto& slot = speedCache_[sound.get()];
-  // The source is kept with its result, so its address is never another sound's.
-  if (slot.first != sound) slot = {sound, atSpeed(sound, speed)};
-  return slot.second;
-}
-
 std::shared_ptr<const VoiceList> Renderer::voices(const Song& song, double framesPerBeat, double speed) {
   auto list = std::make_shared<VoiceList>();
   const bool solo = anySolo(song);
@@ -196,8 +169,8 @@ std::shared_ptr<const VoiceList> Renderer::voices(const Song& song, double frame
   for (const Clip& c : song.clips) {
     if (!audible(song, c, solo)) continue;
     const auto [l, r] = clipGains(song, c);
-    list->add({keptAtSpeed(soundOf(c, baseFramesPerBeat), speed), std::llround(c.pos * framesPerBeat),
-               std::llround(c.length * framesPerBeat), float(l), float(r)});
+    list->add({soundOf(c, baseFramesPerBeat), std::llround(c.pos * framesPerBeat),
+               std::llround(c.length * framesPerBeat), float(l), float(r), speed > 0.0 ? speed : 1.0});
   }
   list->sort();
   return list;

@@ -54,8 +54,6 @@ class Renderer {
   };
   // One clip alone, as long as the clip.
   std::vector<float> renderClip(const Clip& clip, double framesPerBeat);
-  // A sound of the song at a speed, kept for the speed last asked.
-  SoundPtr keptAtSpeed(const SoundPtr& sound, double speed);
   // One bar of a generator's pattern with its sound (pads for the groove).
   std::vector<float> renderPattern(ClipKind kind, const Pattern& pattern, const SoundRef& sound, double framesPerBeat);
   // The sound a generator row plays (a pad, or a key of the synth's sound) with its gains.
@@ -64,10 +62,7 @@ class Renderer {
     float gainL = 0.0f, gainR = 0.0f;
   };
   RowVoice rowVoice(ClipKind kind, int32_t row, const SoundRef& synthSound);
-  void forget() {
-    patternCache_.clear();
-    speedCache_.clear();
-  }
+  void forget() { patternCache_.clear(); }
 
  private:
   // A row's sound as read, with the pitch, direction and gains it plays at.
@@ -83,8 +78,6 @@ class Renderer {
   SoundLibrary& library_;
   const GeneratorSet& generators_;
   std::map<std::string, SoundPtr> patternCache_;
-  double cachedSpeed_ = 1.0;
-  std::map<const SoundData*, std::pair<SoundPtr, SoundPtr>> speedCache_;  // source -> (source, at speed)
 };
 
 // A sound played at a speed (above 1 faster and higher); 1 gives the sound itself.

@@ -61,6 +61,25 @@ void mixRepeated(const SoundData& sound, int64_t offset, float* out, int64_t fra
     mixRepeatedFrom(sound.samples.data(), 1.0f, n, offset, out, frames, gainL, gainR);
 }
 
+int64_t framesAtSpeed(int64_t frames, double speed) {
+  return frames == 0 || !(speed > 0.0) ? 0 : std::llround(double(frames) / speed);
+}
+
+void mixRepeatedAt(const SoundData& sound, double speed, int64_t offset, float* out, int64_t frames, float gainL,
+                   float gainR) {
+  if (speed == 1.0) return mixRepeated(sound, offset, out, frames, gainL, gainR);
+  const int64_t n = framesAtSpeed(sound.frames(), speed);
+  if (n == 0 || frames <= 0) return;
+  int64_t s = offset % n;
+  for (int64_t i = 0; i < frames; ++i) {
+    float lr[2];
+    frameAtSpeed(sound, speed, s, lr);
+    out[i * 2] += lr[0] * gainL;
+    out[i * 2 + 1] += lr[1] * gainR;
+    if (++s == n) s = 0;
+  }
+}
+
 void mixVoices(const VoiceList& list, int64_t from, float* out, int64_t frames) {
   const int64_t to = from + frames;
   const std::vector<Voice>& v = list.voices;
@@ -69,7 +88,7 @@ void mixVoices(const VoiceList& list, int64_t from, float* out, int64_t frames) 
   for (; it != v.end() && it->start < to; ++it) {
     const int64_t a = std::max(from, it->start);
     const int64_t b = std::min(to, it->end());
-    if (a < b) mixRepeated(*it->sound, a - it->start, out + (a - from) * 2, b - a, it->gainL, it->gainR);
+    if (a < b) mixRepeatedAt(*it->sound, it->speed, a - it->start, out + (a - from) * 2, b - a, it->gainL, it->gainR);
   }
 }
 

@@ -5,6 +5,7 @@
 // picture of what should sound, handed from the user-interface thread to the
 // player; the player keeps its own position, so a slow user-interface pass
 // never stalls the sound.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -15,12 +16,16 @@
 
 namespace plat::audioengine {
 
-// A sound on the song's timeline, repeated to fill its length.
+// A sound on the song's timeline, played at a speed (above 1 faster and
+// higher) and repeated to fill its length. The speed is applied as the
+// frames are mixed, a block at a time: a long recording in a song at
+// another tempo costs no second, re-pitched copy of itself.
 struct Voice {
   SoundPtr sound;
   int64_t start = 0;   // song frame
   int64_t length = 0;  // frames
   float gainL = 1.0f, gainR = 1.0f;
+  double speed = 1.0;
   int64_t end() const { return start + length; }
 };
 
@@ -80,6 +85,25 @@ struct MixScene {
 void mixVoices(const VoiceList& list, int64_t from, float* out, int64_t frames);
 // Adds frames [offset, offset + frames) of a sound repeated end to end.
 void mixRepeated(const SoundData& sound, int64_t offset, float* out, int64_t frames, float gainL, float gainR);
+// The same of the sound played at `speed`: every frame the very one a copy
+// made at that speed (atSpeed) would give.
+void mixRepeatedAt(const SoundData& sound, double speed, int64_t offset, float* out, int64_t frames, float gainL,
+                   float gainR);
+// How many frames a sound of `frames` frames lasts played at `speed`.
+// Rounded, not cut: a bar played at a speed is then as long as the song's bar
+// at that speed, and the clip does not start it again for a frame.
+int64_t framesAtSpeed(int64_t frames, double speed);
+// Frame `frame` of a sound played at `speed`, by linear interpolation between
+// the frames it falls between, into `lr` (left, right).
+inline void frameAtSpeed(const SoundData& sound, double speed, int64_t frame, float* lr) {
+  const int64_t frames = sound.frames();
+  const double src = double(frame) * speed;
+  const auto a = std::min<int64_t>(static_cast<int64_t>(src), frames - 1);
+  const int64_t b = std::min<int64_t>(a + 1, frames - 1);
+  const auto t = static_cast<float>(src - double(a));
+  for (int ch = 0; ch < 2; ++ch)
+    lr[ch] = sound.at(std::size_t(a * 2 + ch)) * (1 - t) + sound.at(std::size_t(b * 2 + ch)) * t;
+}
 // Master volume, then headroom: linear up to half of full scale, bending
 // smoothly towards full scale above it, so a loud sum never hard-clips.
 float headroom(float v);
