@@ -284,7 +284,8 @@ TEST_P(SaveDoors, AFailedSaveKeepsTheEarlierFileSaysSoAndLeavesNothingAfterTheNe
 
   restart(true);
   Log left = leftovers();
-  left.erase(std::remove(left.begin(), left.end(), running.string()), left.end());
+  for (const fs::path& kept : {running, alike})
+    left.erase(std::remove(left.begin(), left.end(), kept.string()), left.end());
   EXPECT_EQ(left, Log{});
   EXPECT_TRUE(fs::exists(alike)) << "a file of the person's own was taken for a leftover";
   EXPECT_TRUE(fs::exists(running)) << "the working file of a running process was removed";
@@ -300,26 +301,33 @@ TEST_P(SaveDoors, AReadOnlyInstallationSavesIntoAFolderOfOnesOwnOrSaysWhyNot) {
   ASSERT_TRUE(runFor(300));
   const std::string folder = plat::files::toWindows(own()) + "\\";
   ASSERT_NE(folder, "\\");
-  std::vector<std::string> earlier;
-  for (const Door& door : doors())
-    earlier.push_back(earlierFile(door, std::string("C:\\") + door.folder + kName + door.ending));
+  // The earlier files of the doors that save into the installation, each
+  // under a name of its own, put there as the installation was made.
+  std::vector<std::string> earlier(doors().size());
+  const auto nameFor = [](std::size_t d) { return kName + " " + std::to_string(d); };
+  for (std::size_t d = 0; d < doors().size(); ++d)
+    if (!doors()[d].choosesFolder)
+      earlier[d] = earlierFile(doors()[d], std::string("C:\\") + doors()[d].folder + nameFor(d) + doors()[d].ending);
   writable(root.path() / "c" / "Quelbo", false);
-  for (std::size_t d = 0; d < doors().size(); ++d) {
-    const Door& door = doors()[d];
-    if (!door.worksReadOnly) continue;
-    SCOPED_TRACE(door.name);
-    log.clear();
-    if (!door.choosesFolder) {
-      door.save(*this, kName + door.ending);
-      expectFailed(door, std::string("C:\\") + door.folder + kName + door.ending, earlier[d]);
-      continue;
+  // The doors into the installation first, then those that choose a folder.
+  for (const bool choosing : {false, true}) {
+    for (std::size_t d = 0; d < doors().size(); ++d) {
+      const Door& door = doors()[d];
+      if (!door.worksReadOnly || door.choosesFolder != choosing) continue;
+      SCOPED_TRACE(door.name);
+      log.clear();
+      if (!choosing) {
+        door.save(*this, nameFor(d) + door.ending);
+        expectFailed(door, std::string("C:\\") + door.folder + nameFor(d) + door.ending, earlier[d]);
+        continue;
+      }
+      const std::string winPath = folder + kName + door.ending;
+      door.save(*this, winPath);
+      closeNotice();
+      const std::string written = bytesOf(plat::files::toHost(winPath));
+      EXPECT_GT(written.size(), 44u) << "nothing was saved";
+      if (door.showsSaved) EXPECT_TRUE(door.showsSaved(*this, winPath)) << "the screen does not show the save";
     }
-    const std::string winPath = folder + kName + door.ending;
-    door.save(*this, winPath);
-    closeNotice();
-    const std::string written = bytesOf(plat::files::toHost(winPath));
-    EXPECT_GT(written.size(), 44u) << "nothing was saved";
-    if (door.showsSaved) EXPECT_TRUE(door.showsSaved(*this, winPath)) << "the screen does not show the save";
   }
   writable(root.path() / "c" / "Quelbo", true);
   EXPECT_EQ(leftovers(), Log{});
