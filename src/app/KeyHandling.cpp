@@ -127,7 +127,8 @@ void UniMatrix::engineEditKey(int16_t key) {
       break;
     case 'V':
       // At the start of the current bar, four beats a bar.
-      if (song) guarded([&] { proxy.R_PasteClips((state().CurrentBar - 1) * 4.0); });
+      if (song && guardedOr(0, [&] { return proxy.R_PasteClips((state().CurrentBar - 1) * 4.0); }) == 1)
+        showNotice("M_PLACE_TAKEN");
       break;
     case 'Y':
       guarded([&] { proxy.R_MainRedo(); });

@@ -188,7 +188,10 @@ void UniMatrix::OrganizeArchiveDrop() {
     const ScreenPoint at = arrangerPoint(x, y);
     const int32_t result =
         guardedOr(0, [&] { return services_.proxy.R_DoDrag(at.x - dragDrop_->xSample, at.y - dragDrop_->ySample); });
-    if (result > 1) guarded([&] { refusedDropMessage(); });
+    if (result == 4)
+      showNotice("M_PLACE_TAKEN");
+    else if (result > 1)
+      guarded([&] { refusedDropMessage(); });
   }
   services_.proxy.appState().Flags.Drop.store(0);
   s.DragWindowShown = false;
@@ -398,8 +401,9 @@ void UniMatrix::wireDragAndDrop() {
         DropAnswer::Clip)
       return;
     const ScreenPoint p = arrangerPoint(at.x, at.y);
-    services_.proxy.R_ArrangerCreateNewClipAt(p.x, p.y, plat::text::toInt32(sample.length), sample.name, sample.file, 1,
-                                              sample.group, 0, 0, 0, 0, -1);
+    if (services_.proxy.R_ArrangerCreateNewClipAt(p.x, p.y, plat::text::toInt32(sample.length), sample.name,
+                                                  sample.file, 1, sample.group, 0, 0, 0, 0, -1) == 2)
+      showNotice("M_PLACE_TAKEN");
   };
   drops.pointer = [this](bool wait) {
     if (wait)

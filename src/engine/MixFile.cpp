@@ -100,7 +100,12 @@ std::string head(const Parts& p, std::size_t engineSize) {
     out.replace(at + 8, g.size(), g);
     at += 8 + g.size();
   }
-  put(out, at, static_cast<int64_t>(engineSize) - 1, 4);
+  // N's high half goes into the reserved bytes behind it: zero below 4 GiB,
+  // as every mix of that size has it, so such a mix reads as ever, and one
+  // whose samples inside take it past 2 GiB or 4 GiB still reads whole.
+  const uint64_t n = static_cast<uint64_t>(engineSize) - 1;
+  put(out, at, static_cast<int64_t>(n & 0xFFFFFFFFu), 4);
+  put(out, at + 4, static_cast<int64_t>(n >> 32), 4);
   return out;
 }
 
@@ -133,10 +138,15 @@ bool parseFront(uint64_t fileSize, const ReadBytes& read, Parts& out, EnginePart
     if (g.size() != static_cast<std::size_t>(length)) return false;
     at += static_cast<uint64_t>(length);
   }
-  int32_t n = 0;
-  if (!field(n) || n < 0 || static_cast<uint64_t>(n) + 1 > fileSize - at) return false;
+  // N is 64 bits wide, its high half in the reserved bytes (zero in every mix below 4 GiB).
+  if (fileSize - at < 8) return false;
+  const std::string nField = read(at, 8);
+  if (nField.size() != 8) return false;
+  at += 8;
+  const uint64_t n = uint64_t(uint32_t(get32(nField, 0))) | (uint64_t(uint32_t(get32(nField, 4))) << 32);
+  if (n >= fileSize - at) return false;
   out = std::move(p);
-  engine = {at, static_cast<uint64_t>(n) + 1};
+  engine = {at, n + 1};
   return true;
 }
 

@@ -7,7 +7,7 @@
 //    16 500   header area: author, 0, 1, "s", 1, title, 0, then zero bytes
 //   516   4   L5, then 4 zero bytes, then the text of group 5
 //             L6, 4 zero bytes, group 6; L7, 4 zero bytes, group 7
-//    ..   4   N = size of the engine part - 1, then 4 zero bytes
+//    ..   8   N = size of the engine part - 1 (its high 4 bytes zero below 4 GiB)
 //    ..       the engine part, N + 1 bytes, to the end of the file
 // Texts are code-page bytes without terminator.
 #include <array>

@@ -346,8 +346,9 @@ int32_t qb_AudioProxy::R_CutClips() {
   return call0(audioPI, [] { ae::CutClips(); });
 }
 
+// 1 when refused: a clip lies where one would go.
 int32_t qb_AudioProxy::R_PasteClips(double pos) {
-  return call0(audioPI, [&] { ae::PasteClips(pos); });
+  return call<int32_t>(audioPI, [&] { return ae::PasteClips(pos); });
 }
 
 int32_t qb_AudioProxy::R_DeleteClips() {
@@ -374,14 +375,15 @@ int32_t qb_AudioProxy::R_ArrangerCreateNewClip(int32_t track, float pos, int32_t
   });
 }
 
+// 0 when placed; 1 outside the tracks; 2 refused: a clip lies there.
 int32_t qb_AudioProxy::R_ArrangerCreateNewClipAt(int32_t x, int32_t y, int32_t length, const std::string& sampleName,
                                                  const std::string& filePath, int32_t isWave, int32_t colour,
                                                  int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
                                                  int32_t lengthRight, int32_t /*blockIndex*/) {
   Ansi name(sampleName), file(filePath);
-  return call0(audioPI, [&] {
-    ae::ArrangerCreateNewClipAt(x, y, double(length), name.p(), file.p(), isWave, colour, offsetLeft, lengthLeft,
-                                offsetRight, lengthRight, -1);
+  return call<int32_t>(audioPI, [&] {
+    return ae::ArrangerCreateNewClipAt(x, y, double(length), name.p(), file.p(), isWave, colour, offsetLeft, lengthLeft,
+                                       offsetRight, lengthRight, -1);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/ImportSamplesList.h"
 #include "engine/MixFile.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
@@ -22,38 +23,9 @@ namespace {
 
 constexpr int32_t kGroup5 = 5;
 constexpr std::string_view kImportKey = "ImportSamples";
-constexpr std::string_view kNameEnd = "$#$";
-constexpr std::string_view kEntryEnd = "$%$";
 constexpr std::size_t kImportNameBuffer = 500;
 
 std::string cp(std::string_view utf8) { return text::toCodePage(utf8); }
-
-struct ImportEntry {
-  std::string name;
-  std::string path;
-};
-
-// The entries of an ImportSamples value: name "$#$" path "$%$" each. A tail
-// without "$#$" is no entry; a last path without "$%$" runs to the end.
-std::vector<ImportEntry> importEntries(std::string_view list) {
-  std::vector<ImportEntry> entries;
-  std::size_t at = 0;
-  while (at < list.size()) {
-    const std::size_t nameEnd = list.find(kNameEnd, at);
-    if (nameEnd == std::string_view::npos) break;
-    const std::size_t pathStart = nameEnd + kNameEnd.size();
-    std::size_t pathEnd = list.find(kEntryEnd, pathStart);
-    if (pathEnd == std::string_view::npos) pathEnd = list.size();
-    entries.push_back(
-        {std::string(list.substr(at, nameEnd - at)), std::string(list.substr(pathStart, pathEnd - pathStart))});
-    at = pathEnd + kEntryEnd.size();
-  }
-  return entries;
-}
-
-std::string importEntry(std::string_view name, std::string_view path) {
-  return std::string(name) + std::string(kNameEnd) + std::string(path) + std::string(kEntryEnd);
-}
 
 bool onlySpaces(std::string_view t) { return t.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -188,12 +160,12 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
   media::openMixFileStretch(fileName, engine.at, engine.size);
   media::fnSetDefaultDestination(cp(extractionFolder()).c_str());
   media::fnReadWaveList();
-  std::string rebuilt;
-  for (const ImportEntry& e : importEntries(stored)) {
+  std::vector<importlist::Entry> rebuilt;
+  for (const importlist::Entry& e : importlist::read(stored)) {
     std::string buffer(media::kWaveEmbedPathBuffer, ' ');
     if (media::fnCreateNextWaveFile(cp(e.name).c_str(), cp(e.path).c_str(), buffer.data()) == 0) {
       // Not delivered now, perhaps on a later load: the entry stays listed as it was.
-      rebuilt += importEntry(e.name, e.path);
+      rebuilt.push_back(e);
       continue;
     }
     std::string newPath = text::fromCodePage(foundation_.toolBox.TrimNull(buffer));
@@ -203,11 +175,14 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
     if (item <= 0 || !proxy_.neighbours().catalogueRecord(item, record)) continue;
     if (record.displayName != e.name) proxy_.R_ReplaceText(e.name, record.displayName);
     if (!text::equalsNoCase(newPath, e.path)) proxy_.R_ReplacePathForText(record.displayName, record.file);
-    rebuilt += importEntry(record.displayName, record.file);
+    rebuilt.push_back({record.displayName, record.file});
   }
+  // Their clips stay silent: said, with the folder that would not take them.
+  if (media::waveNotWritten()) showMessage("M_MIX_SAMPLES_NOT_UNPACKED", extractionFolder());
   media::fnCloseMixFile();
-  if (!text::equalsNoCase(rebuilt, stored)) {
-    store.SetPersistantValue(kGroup5, kImportKey, rebuilt);
+  const std::string list = importlist::write(rebuilt);
+  if (!text::equalsNoCase(list, stored)) {
+    store.SetPersistantValue(kGroup5, kImportKey, list);
     neighbours_->ChangePool(neighbours_->actualScene());
   }
 }
@@ -222,7 +197,7 @@ constexpr double kEmbeddingShare = 0.8;
 bool qb_Mix::embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped) {
   media::fnOpenMixFile(cp(engineFile).c_str());
   media::fnWriteWaveList();
-  std::string list;
+  std::vector<importlist::Entry> list;
   bool embedded = false;
   std::set<std::string> seen;
   for (;;) {
@@ -237,7 +212,7 @@ bool qb_Mix::embedImports(const std::string& engineFile, const std::function<boo
     if (!proxy_.neighbours().catalogueItem(name, item) || !proxy_.neighbours().catalogueRecord(item, record) ||
         record.file.empty())
       continue;
-    list += importEntry(name, record.file);
+    list.push_back({name, record.file});
     media::fnWriteNextWave(cp(name).c_str(), cp(record.file).c_str());
     embedded = true;
   }
@@ -259,7 +234,7 @@ bool qb_Mix::embedImports(const std::string& engineFile, const std::function<boo
     stopped = true;
     return false;
   }
-  neighbours_->persistence().SetPersistantValue(kGroup5, kImportKey, list);
+  neighbours_->persistence().SetPersistantValue(kGroup5, kImportKey, importlist::write(list));
   return embedded;
 }
 

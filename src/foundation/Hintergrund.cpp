@@ -5,6 +5,7 @@
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/TipWindow.h"
 #include "platform/text/Text.h"
 
 namespace {
@@ -172,10 +173,12 @@ void Hintergrund::ShowQuicktip(std::string& text, int32_t CenterX, int32_t Cente
   int32_t py = Centery - windowRect_.top - h - 10;
   if (px + w > areaWidth) px = areaWidth - w;
   if (py < 0) py = py + h + 30;
+  const plat::Rect place =
+      gui::placeInside({w, h}, {px, py}, {0, 0, areaWidth, windowRect_.bottom - windowRect_.top});
 
   gui::WindowSystem& ws = gui::ws();
   // Above the scene windows, which are the background window's children too.
-  ws.setWindowPos(QT->hWnd(), gui::HwndTop, px, py, w, h, gui::swp::NoActivate);
+  ws.setWindowPos(QT->hWnd(), gui::HwndTop, place.left, place.top, w, h, gui::swp::NoActivate);
   ws.show(QT->hWnd(), true);
   QT->present();
   ws.updateWindow(QT->hWnd());

@@ -185,7 +185,8 @@ std::string MCPersistanceMaster2::FindPersistantValue(int32_t group, std::string
 
 void MCPersistanceMaster2::StorePersistantValue(int32_t group, std::string_view key, std::string_view value) {
   if (!validGroup(group)) return;
-  if (text::equalsNoCase(value, FindPersistantValue(group, key))) return;
+  // Compared as written: a name corrected only in its letter case is stored too.
+  if (value == FindPersistantValue(group, key)) return;
   std::vector<Entry> entries = entriesOf(groupText(group));
   // A match inside a longer key ("quickies" in "maQuickies") changes that
   // entry under its own key, so no other entry is touched; copies of it

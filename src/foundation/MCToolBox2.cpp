@@ -68,6 +68,8 @@ bool MCToolBox2::CheckFile(std::string_view path) const {
   if (path.empty()) return false;
   std::string p(path);
   if (p.back() == '\\') p.pop_back();
+  // A name holding "?" or "*" is first a name: the file of just that name.
+  if (files::fileExists(p) && !isHiddenName(FindFile(p))) return true;
   if (hasWildcard(FindFile(p))) {
     for (const std::string& name : files::list(p)) {
       if (!isHiddenName(name)) return true;

@@ -5,6 +5,7 @@
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/TipWindow.h"
 #include "platform/text/Text.h"
 
 namespace {
@@ -57,7 +58,8 @@ void QuicktipForm::PaintTip(const std::string& text, std::optional<int32_t> char
   HelpPic.Left = 0;
   HelpPic.Top = 0;
   Cls();
-  drawText(text, {0, 0, HelpPic.Width, HelpPic.Height}, plat::DT_CENTER);
+  // Broken as the label measured it: in the width of its widest line.
+  drawText(text, plat::Rect::fromSize(4, 0, HelpText.Width, HelpPic.Height), plat::DT_CENTER | plat::DT_WORDBREAK);
 }
 
 void QuicktipForm::UnloadAll() {
@@ -75,7 +77,11 @@ plat::FontHandle QuicktipForm::labelFont() const {
 void QuicktipForm::setCaption(const std::string& text) {
   HelpText.Caption = text;
   const plat::FontHandle font = labelFont();
-  const plat::Rect extent = plat::layoutText(plat::metricsOf(*font), text, {0, 0, 0, 0}, plat::DT_CALCRECT).extent;
+  // A text wider than the screen goes on over more lines, so that the tip stays on it.
+  const int widest = plat::gui::tipTextWidth(plat::gui::running() ? plat::gui::ws().screenSize().width : 1024);
+  const plat::Rect extent =
+      plat::layoutText(plat::metricsOf(*font), text, {0, 0, widest, 1 << 20}, plat::DT_WORDBREAK | plat::DT_CALCRECT)
+          .extent;
   HelpText.Width = extent.width();
   HelpText.Height = extent.height();
 }

@@ -23,8 +23,10 @@ constexpr SaveKind kSaveKinds[] = {
     {"hyper", "..\\..\\RECSAV"}, {"moph", "..\\..\\NOISESAV"},
 };
 
-// Characters a typed file name loses, in this order.
-constexpr std::array<std::string_view, 9> kMistCharacters = {"\\", "/", ":", "*", "\"", "<", ">", "|", "?"};
+// Characters a typed file name loses: the folder separators, which no name
+// can hold. Every other character a person types ("?", ":", "*", ...) is one
+// a Linux file name takes, and is kept.
+constexpr std::array<std::string_view, 2> kMistCharacters = {"\\", "/"};
 
 }  // namespace
 
@@ -77,6 +79,8 @@ std::string UB_ToolBox::CheckFile4Ext(std::string& filepath) {
 std::string UB_ToolBox::Check4Mist(std::string_view filName) const {
   std::string out(filName);
   for (const std::string_view mist : kMistCharacters) out = Ersetzen(out, mist, "");
+  // Control characters name nothing a person could read back.
+  std::erase_if(out, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Guarded.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/TipWindow.h"
 #include "platform/text/Text.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/engine/MCAppMaster2.h"
@@ -47,7 +48,10 @@ void FreeQuicktip::ShowFreeQuicktip(const std::string& qtText, int32_t screenpos
   int32_t top = screenposY - h - 10;
   if (left + w > ws.screenSize().width) left = ws.screenSize().width - w - 5;
   if (top < 0) top = top + h + 30;
-  ws.setWindowPos(form_.hWnd(), plat::gui::HwndTopmost, left, top, w, h, plat::gui::swp::NoActivate);
+  // Never out of the screen, at its left or bottom edge either, nor over the pointer.
+  const plat::Rect r = plat::gui::placeInside({w, h}, {left, top}, {0, 0, ws.screenSize().width, ws.screenSize().height},
+                                              ws.cursorPos());
+  ws.setWindowPos(form_.hWnd(), plat::gui::HwndTopmost, r.left, r.top, w, h, plat::gui::swp::NoActivate);
   ws.show(form_.hWnd(), true);
   form_.present();
   ws.updateWindow(form_.hWnd());

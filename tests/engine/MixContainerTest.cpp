@@ -1,11 +1,13 @@
 // The mix file container: the byte layout, the header and version rules, a
 // save and load round trip with embedded user samples, and damaged files.
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "MixFixture.h"
 #include "engine/MixFile.h"
+#include "support/FullDisk.h"
 #include "platform/audioengine/song/MixData.h"
 #include "platform/media/WaveFile.h"
 
@@ -170,6 +172,46 @@ TEST_F(MixContainer, ThousandByteEnginePartExamples) {
   ASSERT_TRUE(mixfile::parse(b, back));
   EXPECT_EQ(back.engine, parts.engine);
   EXPECT_EQ(back.groups, parts.groups);
+}
+
+// An engine part with samples inside may pass 2 GiB and 4 GiB: its length
+// is read back whole (the file's bytes behind the head are not needed for
+// that), and a mix below 4 GiB keeps the head it always had.
+TEST_F(MixContainer, EnginePartsPastTwoAndFourGiBReadBackWhole) {
+  constexpr uint64_t kGiB = uint64_t{1} << 30;
+  const struct {
+    const char* name;
+    uint64_t engine;
+  } cases[] = {
+      {"a small mix", 1000},
+      {"just under 2 GiB", 2 * kGiB - 1},
+      {"past 2 GiB", 2 * kGiB + 5},
+      {"exactly 4 GiB", 4 * kGiB},
+      {"past 4 GiB (seven hour-long samples)", 4 * kGiB + 440'000'000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mixfile::Parts parts;
+    parts.header = mixfile::headerText("Al", "Go");
+    parts.groups[0] = "pitch#\xB0_#1%\xB0_%";
+    const std::string head = mixfile::head(parts, static_cast<std::size_t>(c.engine));
+    if (c.engine < 2 * kGiB) {
+      EXPECT_EQ(le32(head, head.size() - 8), static_cast<int32_t>(c.engine - 1));
+      EXPECT_EQ(le32(head, head.size() - 4), 0) << "the reserved bytes stay zero";
+    }
+    const uint64_t fileSize = head.size() + c.engine;
+    const mixfile::ReadBytes read = [&](uint64_t at, std::size_t count) {
+      return at < head.size() ? head.substr(static_cast<std::size_t>(at), count) : std::string(count, '\0');
+    };
+    mixfile::Parts back;
+    mixfile::EnginePart engine;
+    ASSERT_TRUE(mixfile::parseFront(fileSize, read, back, engine));
+    EXPECT_EQ(engine.at, head.size());
+    EXPECT_EQ(engine.size, c.engine);
+    EXPECT_EQ(back.groups, parts.groups);
+    // A file cut short of its engine part is still refused.
+    EXPECT_FALSE(mixfile::parseFront(fileSize - 1, read, back, engine));
+  }
 }
 
 // ---------------------------------------------------------------- header and version
@@ -367,6 +409,71 @@ TEST_F(MixContainer, EmbeddedSamplesComeOutOfAMixOfAnyNameEveryLoad) {
   }
 }
 
+// Names and files holding the list's separators break none of its entries:
+// opened where the files are gone, every sample comes out.
+TEST_F(MixContainer, SeparatorsInNamesAndFilesBreakNoSampleInside) {
+  startEngine();
+  const struct {
+    const char* name;
+    const char* file;
+  } samples[] = {
+      {"Kick $#$ 1", "C:\\Samples\\kick.wav"}, {"Snare $%$ 2", "C:\\Samples\\snare.wav"},
+      {"Hat", "C:\\Samples\\hat$%$1.wav"},     {"Tom", "C:\\Samples\\tom$#$1.wav"},
+      {"Low", "C:\\Samples\\low.wav"},
+  };
+  for (const auto& s : samples) {
+    writeTone(s.file, 44100, 1, 441);
+    catalogue_.add(s.name, s.file);
+    proxy_.R_ArrangerCreateNewClip(0, 0.0f, 4, s.name, s.file, 1, 3, 0, 0, 0, 0, -1);
+  }
+  side_.embed = true;
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "", "", 1));
+  for (const auto& s : samples) files::deleteFile(s.file);
+  ASSERT_TRUE(mix_.ReadPersistenz("C:\\Mix\\song.mix", false));
+  EXPECT_EQ(files::list("C:\\Quelbo\\MIXWAVES\\*.*"),
+            (std::vector<std::string>{"hat$%$1.wav", "kick.wav", "low.wav", "snare.wav", "tom$#$1.wav"}));
+  EXPECT_TRUE(messages().empty());
+}
+
+// Opened where the samples' files are gone and their folder takes no file,
+// the song loads, and the person is told which folder would not take them.
+TEST_F(MixContainer, SamplesThatCannotBeTakenOutAreToldWithTheirFolder) {
+  makeSong();
+  side_.embed = true;
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "", "", 1));
+  files::deleteFile("C:\\Samples\\low.wav");
+  files::deleteFile("C:\\Samples\\kick.wav");
+  const std::filesystem::path quelbo = temp_.path() / "c" / "Quelbo", waves = quelbo / "MIXWAVES";
+  enum class Place { ReadOnlyFolder, ReadOnlyInstallation, FullDisk };
+  const struct {
+    const char* name;
+    Place place;
+  } cases[] = {
+      {"a folder one may not write into", Place::ReadOnlyFolder},
+      {"an installation one may not write into", Place::ReadOnlyInstallation},
+      {"a full disk", Place::FullDisk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog_.calls.clear();
+    std::filesystem::create_directories(quelbo);
+    if (c.place == Place::ReadOnlyFolder) std::filesystem::create_directories(waves);
+    if (c.place != Place::FullDisk)
+      std::filesystem::permissions(c.place == Place::ReadOnlyFolder ? waves : quelbo, std::filesystem::perms(0555));
+    std::optional<testsupport::FullDisk> full;
+    if (c.place == Place::FullDisk) full.emplace(1000);
+    EXPECT_TRUE(mix_.ReadPersistenz("C:\\Mix\\song.mix", false));
+    full.reset();
+    EXPECT_EQ(
+        messages(),
+        (std::vector<std::string>{"<M_TITLE>|<M_MIX_SAMPLES_NOT_UNPACKED>\r\nC:\\Quelbo\\MIXWAVES\\|<M_OK>||||0"}));
+    for (const auto& folder : {quelbo, waves})
+      if (std::filesystem::exists(folder)) std::filesystem::permissions(folder, std::filesystem::perms(0755));
+    EXPECT_TRUE(files::list("C:\\Quelbo\\MIXWAVES\\*.*").empty()) << "nothing half-written";
+    std::filesystem::remove_all(quelbo);
+  }
+}
+
 // The samples lie at the end of the engine's part, wherever the file ends. A
 // list of them that is damaged gives no sample, yet the song loads whole and
 // the samples stay listed as they were.
@@ -497,6 +604,30 @@ TEST_F(MixContainer, AProgramFolderNoOneMayWriteIntoStopsNoSave) {
   }
   EXPECT_TRUE(messages().empty());
   std::filesystem::permissions(program, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
+// An installation no one may write into, its old temporary folder too,
+// stops no save into a folder of one's own: the working files go to the
+// system's temporary folder.
+TEST_F(MixContainer, AReadOnlyInstallationStopsNoSaveIntoOnesOwnFolder) {
+  makeSong();
+  testsupport::TempDir own;
+  const std::string target = files::toWindows(own.path() / "song.mix");
+  const std::filesystem::path c = temp_.path() / "c";
+  std::filesystem::create_directories(c / "WINDOWS" / "TEMP");
+  const auto everyFolder = [&](std::filesystem::perm_options change) {
+    std::filesystem::permissions(c, std::filesystem::perms::owner_write, change);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(c))
+      if (e.is_directory()) std::filesystem::permissions(e.path(), std::filesystem::perms::owner_write, change);
+  };
+  everyFolder(std::filesystem::perm_options::remove);
+  for (const bool embed : {false, true}) {
+    side_.embed = embed;
+    EXPECT_TRUE(mix_.SaveFinalMix(target, "Anna", embed ? "Inside" : "Outside", 1)) << embed;
+    EXPECT_EQ(mix_.ReadTitel(target), embed ? "Inside" : "Outside");
+  }
+  everyFolder(std::filesystem::perm_options::add);
+  EXPECT_TRUE(messages().empty());
 }
 
 // A save stopped between its pieces leaves the old mix, nothing behind and

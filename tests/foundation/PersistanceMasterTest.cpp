@@ -30,7 +30,11 @@ TEST(PersistanceMaster, StoresMoveTheChangedEntryToTheEnd) {
       {"two new keys", "", {{"a", "1"}, {"b", "2"}}, entry("a", "1") + entry("b", "2")},
       {"changed key moves last", "", {{"a", "1"}, {"b", "2"}, {"a", "3"}}, entry("b", "2") + entry("a", "3")},
       {"same value", entry("a", "1") + entry("b", "2"), {{"a", "1"}}, entry("a", "1") + entry("b", "2")},
-      {"case change only", entry("a", "x") + entry("b", "2"), {{"a", "X"}}, entry("a", "x") + entry("b", "2")},
+      // A name corrected only in its letter case is kept as corrected.
+      {"case change only",
+       entry("a", "hello world") + entry("b", "2"),
+       {{"a", "Hello World"}},
+       entry("b", "2") + entry("a", "Hello World")},
       {"empty value, missing key", entry("b", "2"), {{"a", ""}}, entry("b", "2")},
       {"empty value, present key", entry("a", "1") + entry("b", "2"), {{"a", ""}}, entry("b", "2") + entry("a", "")},
       {"key spelled in another case", entry("MXLOPass", "1"), {{"MXLoPass", "2"}}, entry("MXLoPass", "2")},

@@ -68,9 +68,11 @@ TEST_F(SaveNames, TypedNamesAreCleanedAndStayInTheSaveFolder) {
     std::string filepath;
   };
   const std::vector<Case> cases = {
-      {"C:\\A\\a:b?c", "C:\\A\\abc.wav", "C:\\A\\abc"},
+      {"C:\\A\\a:b?c", "C:\\A\\a:b?c.wav", "C:\\A\\a:b?c"},
       {"C:\\A\\Take.WAV", "C:\\A\\Take.WAV", "C:\\A\\Take.WAV"},
-      {"C:\\A\\x*\"<>|y", "C:\\A\\xy.wav", "C:\\A\\xy"},
+      {"C:\\A\\x*\"<>|y", "C:\\A\\x*\"<>|y.wav", "C:\\A\\x*\"<>|y"},
+      {"C:\\A\\\u00BFListo? ya", "C:\\A\\\u00BFListo? ya.wav", "C:\\A\\\u00BFListo? ya"},
+      {"C:\\A\\tab\there", "C:\\A\\tabhere.wav", "C:\\A\\tabhere"},
       {"C:\\Quelbo\\RECSAV\\..\\..\\victim", "C:\\Quelbo\\RECSAV\\victim.wav", "C:\\Quelbo\\RECSAV\\victim"},
       {"C:\\Quelbo\\RECSAV\\sub\\deeper/take", "C:\\Quelbo\\RECSAV\\take.wav", "C:\\Quelbo\\RECSAV\\take"},
       {"c:\\quelbo\\recsav\\C:\\WINDOWS\\x", "C:\\Quelbo\\RECSAV\\x.wav", "C:\\Quelbo\\RECSAV\\x"},
@@ -91,7 +93,7 @@ TEST_F(SaveNames, CheckFile4ExtLeavesTheOldFileForTheSaveToReplace) {
   std::string filepath = "C:\\Quelbo\\RECSAV\\take";
   EXPECT_EQ(tb.CheckFile4Ext(filepath), "C:\\Quelbo\\RECSAV\\take.wav");
   EXPECT_EQ(read("Quelbo/RECSAV/take.wav"), "old") << "a save that then fails would have lost it";
-  EXPECT_EQ(tb.Check4Mist("\\/:*\"<>|?name.wav"), "name.wav");
+  EXPECT_EQ(tb.Check4Mist("\\/:*\"<>|?name.wav"), ":*\"<>|?name.wav") << "only the folder separators go";
 }
 
 TEST_F(SaveNames, FileMessages) {

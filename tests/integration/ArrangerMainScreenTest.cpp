@@ -2,13 +2,17 @@
 // and jumps to the end of the song; the displays and the level meters follow
 // the engine; the volume and tempo scrollers reach the system mixer and the
 // engine; the scene buttons switch screens.
+#include <functional>
+
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/message/qb_Message.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/gui/HeadlessBackend.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCScroller.h"
+#include "support/WaveFiles.h"
 
 using namespace programtest;
 
@@ -138,17 +142,19 @@ TEST_F(ArrangerMainScreen, EndOfATwelveBarSongWithTenVisibleBars) {
   EXPECT_EQ(engineCalls("SeekToBar").back(), "SeekToBar,2");
 
   // End stops at the start of the last bar, not past the song: Ctrl+V there
-  // pastes the song's first bar over its last one.
+  // pastes the song's first bar on its last one (cut first: clips do not lie
+  // on one another).
   const auto& clips = plat::audioengine::detail::state().model.song().clips;
   const auto at = [&](double pos) {
     return std::count_if(clips.begin(), clips.end(), [&](const auto& c) { return c.pos == pos; });
   };
-  const auto first = at(0.0), last = at(44.0);
+  const auto first = at(0.0);
   script(
-      "key down CONTROL\nkey down A\nkey up A\nkey down C\nkey up C\nkey down V\nkey up V\nkey up CONTROL\n"
+      "key down CONTROL\nkey down A\nkey up A\nkey down X\nkey up X\nkey down V\nkey up V\nkey up CONTROL\n"
       "wait 100\n");
   ASSERT_TRUE(runFor(200));
-  EXPECT_EQ(at(44.0), last + first);
+  EXPECT_EQ(at(0.0), 0);
+  EXPECT_EQ(at(44.0), first);
 }
 
 // The wind buttons step while they are held and stop on the release; a wind
@@ -334,6 +340,127 @@ TEST_F(ArrangerMainScreen, EveryClipMovedInTurnLandsWhereItIsLetGo) {
       ASSERT_TRUE(runFor(apartMs));
       EXPECT_EQ(trackOfClipAt(bar), to);
     }
+}
+
+// What is heard is what is seen: a clip moved onto another's place (wholly or
+// in part), a file dropped there and a clip pasted there are refused, the
+// moved clip back where it came from, each gesture twice on a used
+// installation; the song then plays one clip at a time. A clip lands on the
+// bar under its left edge, the line itself included, wherever it was grabbed.
+TEST_F(ArrangerMainScreen, ClipsNeverLieOnOneAnotherAndLandOnTheBarUnderTheirLeftEdge) {
+  startedOn(Installation::Used);
+  namespace ae = plat::audioengine;
+  const ae::SongModel& model = ae::detail::state().model;
+  // A point `offset` pixels right of a bar's line (bars from 0), in a track's row (from 0).
+  const auto at = [](int bar, int offset, int track) {
+    return plat::gui::ws().clientToScreen(
+        ae::arrangerWindow(),
+        {bar * ae::detail::kBarWidth + offset,
+         ae::detail::kRulerHeight + track * ae::detail::kTrackHeight + ae::detail::kTrackHeight / 2});
+  };
+  // Pressed, drawn across in four steps and let go.
+  const auto drag = [&](plat::Point from, plat::Point onto) {
+    std::string s = "move " + pointText(from) + "\ndown left\n";
+    for (int i = 1; i <= 4; ++i)
+      s +=
+          "wait 40\nmove " + pointText({from.x + (onto.x - from.x) * i / 4, from.y + (onto.y - from.y) * i / 4}) + "\n";
+    script(s + "up left\nwait 100\n");
+    ASSERT_TRUE(runFor(400));
+  };
+  using Places = std::vector<std::pair<int32_t, double>>;  // track, beat
+  const auto places = [&] {
+    Places out;
+    for (const ae::Clip& c : model.song().clips) out.emplace_back(c.track, c.pos);
+    return out;
+  };
+  const auto stacked = [&] {
+    const auto& clips = model.song().clips;
+    for (std::size_t i = 0; i < clips.size(); ++i)
+      for (std::size_t j = i + 1; j < clips.size(); ++j)
+        if (clips[i].track == clips[j].track && clips[i].pos < clips[j].end() && clips[j].pos < clips[i].end())
+          return true;
+    return false;
+  };
+  const std::string tone = (program() / "TonA.Wav").string();
+  for (int bar : {0, 2}) {
+    script("drop " + pointText(at(bar, 10, 4)) + " " + tone + "\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  ASSERT_EQ(places(), (Places{{4, 0.0}, {4, 8.0}}));
+  ASSERT_LE(model.song().clips[0].length, 8.0);
+  const int32_t first = model.song().clips[0].id;
+  const qb_Message& message = *main->features().find<qb_Message>();
+
+  // A move goes back before the eyes; a drop or a paste that brings nothing says why.
+  const struct {
+    const char* gesture;
+    bool told;
+    std::function<void()> make;
+  } refused[] = {
+      {"the second clip moved onto the first", false, [&] { drag(at(2, 1, 4), at(0, 1, 4)); }},
+      {"the second clip moved half onto the first", false, [&] { drag(at(2, 4, 4), at(0, 28, 4)); }},
+      {"the first clip moved onto the second from another row", false,
+       [&] {
+         drag(at(0, 25, 4), at(0, 25, 6));
+         ASSERT_EQ(places(), (Places{{6, 0.0}, {4, 8.0}}));
+         drag(at(0, 25, 6), at(2, 25, 4));
+         ASSERT_EQ(places(), (Places{{6, 0.0}, {4, 8.0}}));
+         drag(at(0, 25, 6), at(0, 25, 4));
+       }},
+      {"the file dropped on the first clip", true,
+       [&] {
+         script("drop " + pointText(at(0, 20, 4)) + " " + tone + "\nwait 100\n");
+         ASSERT_TRUE(runFor(300));
+       }},
+      {"the first clip copied and pasted on itself", true,
+       [&] {
+         script("click " + pointText(at(0, 10, 4)) + "\nwait 100\n");
+         ASSERT_TRUE(runFor(300));
+         ASSERT_EQ(model.selectedIds(), std::vector<int32_t>{first});
+         proxy().R_AudioSeekToBar(0, false);
+         ASSERT_TRUE(runFor(100));
+         keys("key down CONTROL\nkey down C\nkey up C\nkey up CONTROL\n");
+         keys("key down CONTROL\nkey down V\nkey up V\nkey up CONTROL\n");
+       }},
+  };
+  for (const auto& r : refused)
+    repeated(2, [&](int) {
+      SCOPED_TRACE(r.gesture);
+      r.make();
+      EXPECT_EQ(places(), (Places{{4, 0.0}, {4, 8.0}})) << "refused: each clip where it was";
+      EXPECT_FALSE(stacked());
+      EXPECT_EQ(message.messageInUse, r.told);
+      if (!message.messageInUse) return;
+      EXPECT_EQ(shown("DB_LABEL2"), skin().GetKonstante("M_PLACE_TAKEN"));
+      keys("key down ESCAPE\nkey up ESCAPE\n");
+      EXPECT_FALSE(message.messageInUse);
+    });
+
+  // Moved to the next bar and back, grabbed at pixels of its first bar where
+  // the sums of pixels and beats came out a hair short of the line (1 and 4
+  // there, 2 and 5 back) and at others: the left edge let go on a line lands
+  // on that line's bar.
+  for (const int grab : {0, 1, 2, 4, 5, 24, 46, 47}) {
+    SCOPED_TRACE("grabbed " + std::to_string(grab) + " pixels into it");
+    drag(at(0, grab, 4), at(1, grab, 4));
+    ASSERT_EQ(places(), (Places{{4, 4.0}, {4, 8.0}}));
+    drag(at(1, grab, 4), at(0, grab, 4));
+    ASSERT_EQ(places(), (Places{{4, 0.0}, {4, 8.0}}));
+  }
+
+  // Played, one clip sounds at a time: the first bar is as loud as the third,
+  // where the other clip lies alone.
+  ASSERT_EQ(proxy().R_ExportAudioMix("C:\\song.wav"), 0);
+  const testsupport::wave::Samples heard = testsupport::wave::read(root.path() / "c" / "song.wav");
+  const auto peakOf = [&](int bar) {
+    const int64_t barFrames = std::llround(4 * ae::detail::state().transport.framesPerBeat());
+    float p = 0.0f;
+    for (int64_t f = bar * barFrames; f < (bar + 1) * barFrames && f < heard.frames(); ++f)
+      p = std::max(p, std::fabs(heard.values[std::size_t(f * heard.channels)]));
+    return p;
+  };
+  ASSERT_GT(peakOf(2), 0.01f);
+  EXPECT_NEAR(peakOf(0), peakOf(2), 0.01f * peakOf(2));
 }
 
 TEST_F(ArrangerMainScreen, ASceneButtonSwitchesToItsSceneAndTheMainButtonBack) {

@@ -4,6 +4,7 @@
 // tempo ratio; and after a restart the engine gets back what was set, so
 // the same sample saved again carries the same effects.
 #include <cmath>
+#include <fstream>
 #include <map>
 
 #include "EffectsStudioFixture.h"
@@ -274,6 +275,51 @@ TEST_F(EffectsStudioSound, TheVolumeWhereItStartsLeavesTheSampleAsItCameAtEveryS
   end();
   startWithTheFile();
   EXPECT_NEAR(peak(save()), lowered, 0.001) << "the kept volume means the same at the next start";
+}
+
+// A sample dropped on the studio and saved unchanged (the Volume where it
+// starts, no effect) is saved sample for sample as it came, its loudest
+// samples too, and so is that copy dropped and saved again; the Time page's
+// Metro and A, lit meanwhile, are heard but never saved. On a used
+// installation, each drop and save twice.
+TEST_F(EffectsStudioSound, ASampleSavedAsItCameKeepsEverySample) {
+  const testsupport::TempDir outside;
+  const std::filesystem::path file = outside.path() / "loud.wav";
+  std::vector<int16_t> source;
+  for (int i = 0; i < 30000; ++i) {
+    const double v = std::sin(i * 0.01);
+    source.push_back(int16_t(std::lround(32767 * v)));
+    source.push_back(int16_t(std::clamp(std::lround(-32768 * v), -32768L, 32767L)));
+  }
+  source[0] = 32767, source[1] = -32768, source[2] = 16385, source[3] = -16385;
+  std::string data;
+  for (int16_t v : source) data += testsupport::wave::le16(uint16_t(v));
+  std::ofstream(file, std::ios::binary) << testsupport::wave::riff(testsupport::wave::fmt(1, 2, 44100, 16) +
+                                                                   testsupport::wave::chunk("data", data));
+  startedOn(Installation::Used, false);
+  clickOn("MA_FXSTUDIO");
+  clickOn("FX_FXTIME");
+  clickOn("FX_METRO");
+  clickOn("FX_A");
+  ASSERT_EQ(stateOf("FX_METRO"), "active");
+  ASSERT_EQ(stateOf("FX_A"), "active");
+  std::filesystem::path dropped = file;
+  repeated(2, [&](int) {
+    script("drop " + pointText(centreOf("FX_WAVEEDITOR")) + " " + dropped.string() + "\nwait 100\n");
+    ASSERT_TRUE(runFor(400));
+    ASSERT_EQ(control().UserFunction("GetLengthSamples"), 30000);
+    const std::vector<int16_t> saved = save();
+    ASSERT_EQ(saved.size(), source.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < saved.size(); ++i) differ += saved[i] != source[i];
+    EXPECT_EQ(differ, 0u) << "first samples saved: " << saved[0] << ", " << saved[1] << ", " << saved[2];
+    // The copy just saved is dropped and saved in turn.
+    const auto* pool = main->features().find<qb_SamplePool>();
+    const std::string path = pool->samples.catalogue.record(pool->samples.catalogue.count())->file.str();
+    dropped = root.path() / "c" / "Quelbo" / "EFFECSAV" / path.substr(path.rfind('\\') + 1);
+  });
+  EXPECT_EQ(stateOf("FX_METRO"), "active");
+  EXPECT_EQ(stateOf("FX_A"), "active");
 }
 
 }  // namespace

@@ -181,6 +181,9 @@ TEST_F(MixFiles, SaveUnderANewNameStartAnewOpenAgainAndSaveTheSameBytes) {
   ASSERT_TRUE(runFor(300));
   EXPECT_TRUE(clips().empty());
   EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\new.mix");
+  // A new song is no one's yet: it is not saved under the last one's title and author.
+  EXPECT_EQ(main->state().MixTitle, "");
+  EXPECT_EQ(main->state().MixAuthor, "");
 
   // Open the saved mix: the clips come back.
   menuEntry(1);
@@ -666,6 +669,8 @@ TEST_F(MixFiles, PartsOfAMixThatCannotBeReadAreToldOf) {
        "M_MIX_CLIPS_LEFT_OUT"},
       {"clip volume nan.mix", changed([&](ae::MixDocument& d) { d.song.clips[0].volume = nan; }),
        "M_MIX_CLIPS_LEFT_OUT"},
+      // A number, but none the tempo control can set; the song is exported below.
+      {"tempo 1e300.mix", changed([](ae::MixDocument& d) { d.pitch = 1e300; }), "M_MIX_PARTLY_DAMAGED"},
   };
   for (const auto& c : cases) writeMix(c.name, c.engine);
   started(false);
@@ -678,12 +683,26 @@ TEST_F(MixFiles, PartsOfAMixThatCannotBeReadAreToldOf) {
     EXPECT_EQ(textShown("DB_LABEL2"), skin().GetKonstante(c.key) + "\r\nC:\\Quelbo\\Mix\\" + c.name);
     answerNotice();
     EXPECT_EQ(main->state().CurrentMixPath, std::string("C:\\Quelbo\\Mix\\") + c.name);
-    EXPECT_TRUE(std::isfinite(ae::detail::state().transport.pitch));
+    EXPECT_LE(ae::detail::state().transport.pitch, ae::kMaxTempoRatio);
     for (const ae::Clip& clip : clips()) {
       EXPECT_TRUE(clip.pos >= 0.0) << clip.pos;
       EXPECT_TRUE(std::isfinite(clip.volume));
     }
   }
+  // The song of the last one, exported over a good file, is heard in it.
+  ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\MIXWAVES\\good.wav", std::string(604844, 'w')));
+  menuEntry(3);
+  ASSERT_NE(dialog("MA_UNIDLG_WAVEXPORT", "Export song as WAV"), 0u);
+  typeName("good");
+  SF_INFO info{};
+  SNDFILE* f = sf_open(host("MIXWAVES/good.wav").c_str(), SFM_READ, &info);
+  ASSERT_NE(f, nullptr) << "the export wrote no WAV";
+  std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
+  sf_readf_float(f, samples.data(), info.frames);
+  sf_close(f);
+  EXPECT_GT(info.frames, 0);
+  const float loudest = samples.empty() ? 0.0f : *std::max_element(samples.begin(), samples.end());
+  EXPECT_GT(loudest, 0.05f) << "the clips' sound, not silence";
 }
 
 // A name the file system cannot take is told in the dialog where it was

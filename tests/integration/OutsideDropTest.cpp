@@ -354,6 +354,7 @@ TEST_F(OutsideDrop, ADropGoesOnlyWhereTheSceneUnderThePointerTakesIt) {
       {"MA_BASSGENERATOR", "BG_MATRIX", "BassSetSound", true},
       {"MA_GROOVEGENERATOR", "DM_SAMPLENAME01_TEXT", "GrooveSetPadSound", true},
       {"MA_RECORDINGSTUDIO", "RS_WAVEGRAPH", "", false},
+      {"MA_RECORDINGSTUDIO", "RS_SCRATCH", "", false},  // the scratch panel, a window of its own
       // The main scene takes sounds only on its track window (and its effects studio's button).
       {"MA_MAIN", "MA_DISPLAY_NAME", "", false},
       {"MA_MAIN", "MA_MIXER", "", false},

@@ -302,8 +302,9 @@ TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOn
 }
 
 // Before anything is recorded (and with the take file an earlier run left
-// behind, which the studio does not show), whatever acts on the take says
-// that there is none yet and opens nothing else; Esc then just closes that.
+// behind, which the studio does not show), and after a take stopped during
+// its count-in (nothing recorded), whatever acts on the take says that there
+// is none yet and opens nothing else; Esc then just closes that.
 TEST_F(RecordingStudioTest, WithNoTakeEveryTakeGestureSaysThereIsNoneYet) {
   startedOn(Installation::Used, false);
   ASSERT_TRUE(plat::media::writeWaveFile(plat::files::toWindows(program() / "RecordTemp.wav"), input));
@@ -322,20 +323,42 @@ TEST_F(RecordingStudioTest, WithNoTakeEveryTakeGestureSaysThereIsNoneYet) {
       {"Edit recording", [&] { chooseFromMenu(freeSpot("RS_BACKGROUND"), 2, 3); }},
       {"Delete recording", [&] { chooseFromMenu(freeSpot("RS_BACKGROUND"), 3, 3); }},
   };
-  for (const auto& g : gestures)
-    repeated(2, [&](int) {
-      SCOPED_TRACE(g.gesture);
-      g.make();
-      ASSERT_TRUE(message->messageInUse) << "a word on screen";
-      EXPECT_EQ(textShown("DB_LABEL2"), noTake);
-      EXPECT_EQ(message->answerTo, -1) << "no question and no name dialog";
-      keys("key down ESCAPE\nkey up ESCAPE\n");
-      EXPECT_FALSE(message->messageInUse) << "Esc closes it and opens nothing else";
-      EXPECT_FALSE(studio().Playing);
-      EXPECT_EQ(main->organizer().actualScene(), "RECORDINGSTUDIO");
-    });
+  const struct {
+    const char* situation;
+    int tries;
+    std::function<void()> make;
+  } situations[] = {
+      {"before anything is recorded", 2, [] {}},
+      {"after a take stopped during its count-in", 1,
+       [&] {
+         if (!studio().countIn) clickOn("RS_COUNTIN");
+         clickOn("RS_RECORD");
+         ASSERT_TRUE(studio().rec);
+         ASSERT_TRUE(timeText().rfind("-", 0) == 0) << "counting in";
+         clickOn("RS_STOP");
+         EXPECT_EQ(main->state().DisplayTexts[3].NameText, "") << "no take's name";
+       }},
+  };
+  testsupport::ProgramWorld::forgetEngineCalls();
+  for (const auto& s : situations) {
+    SCOPED_TRACE(s.situation);
+    s.make();
+    for (const auto& g : gestures)
+      repeated(s.tries, [&](int) {
+        SCOPED_TRACE(g.gesture);
+        g.make();
+        ASSERT_TRUE(message->messageInUse) << "a word on screen";
+        EXPECT_EQ(textShown("DB_LABEL2"), noTake);
+        EXPECT_EQ(message->answerTo, -1) << "no question and no name dialog";
+        keys("key down ESCAPE\nkey up ESCAPE\n");
+        EXPECT_FALSE(message->messageInUse) << "Esc closes it and opens nothing else";
+        EXPECT_FALSE(studio().Playing);
+        EXPECT_EQ(main->organizer().actualScene(), "RECORDINGSTUDIO");
+      });
+    if (&s == &situations[0]) EXPECT_TRUE(std::filesystem::exists(program() / "RecordTemp.wav")) << "nothing deleted";
+  }
   EXPECT_EQ(samples().catalogue.count(), before);
-  EXPECT_TRUE(std::filesystem::exists(program() / "RecordTemp.wav")) << "nothing deleted";
+  EXPECT_TRUE(engineCalls({"ArrangerCreateNewClip"}).empty()) << "no clip";
 }
 
 // A click heard: the output frame it starts at and its peak.
@@ -463,6 +486,134 @@ TEST_F(RecordingStudioTest, TheMetronomeIsHeardOnTheBeatsExactlyWhileItsLightSho
           EXPECT_NEAR(in[i].peak, in[1].peak, 0.1f * in[1].peak) << "click " << i;
       }
     }
+  }
+}
+
+// A take sounds in the song where it was played, and the count-in leads into
+// the start on the song's beats, from any stopped position: on a bar's line,
+// inside a bar (where Stop left the song 2.33 beats into it) and a tenth of a
+// beat before a line, with and without the count-in, at 140 and 96 BPM. The
+// input holds a burst a quarter of a second after the song starts; the take
+// is saved on the bar where recording started, and the song played from the
+// start's place must sound it a quarter of a second later. While recording,
+// every click (count-in and metronome) is a beat from the next, and the
+// song's first beat is on its beat, not a beat after the start.
+TEST_F(RecordingStudioTest, ATakeSoundsWhereItWasPlayedAndTheCountInKeepsTheSongsBeat) {
+  struct Row {
+    int32_t bpm;
+    const char* where;
+    double start;  // beats
+    bool countIn;
+    // Found while the program runs, checked after its end: clocks in ms.
+    double downbeat = 0, replayed = 0;
+    uint32_t recordFrom = 0, recordTo = 0, replayTo = 0;
+  };
+  std::vector<Row> rows;
+  for (const int32_t bpm : {140, 96})
+    for (const auto& [where, start] : {std::pair<const char*, double>{"on a bar's line", 4.0},
+                                       {"inside a bar", 7.0 / 3.0},
+                                       {"just before a bar's line", 7.9}})
+      for (const bool countIn : {false, true}) rows.push_back({bpm, where, start, countIn});
+  const std::filesystem::path played = root.path() / "played.wav";
+  std::optional<AudioOutSetting> out(played);
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  MCAppMaster2& m = *main->appMaster();
+  const auto light = [&](const char* element, bool on) {
+    if ((m.GetButtonState(m.GetElementIndex(element)) == "active") != on) clickOn(element);
+  };
+  light("RS_PLAYBACK", true);
+  light("RS_METRO", true);
+  constexpr double kBurstAfter = 0.25;  // seconds after the song starts
+  const auto soonAfterPass = [&](const std::function<bool()>& done) {
+    for (int pass = 0; pass < 100 && !done(); ++pass) ASSERT_TRUE(main->LoopPass());
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.bpm) + " BPM, " + row.where + (row.countIn ? ", count-in" : ""));
+    const double beatSeconds = 60.0 / row.bpm;
+    ASSERT_EQ(proxy().R_ClearAll(), 0);
+    m.SetScrollerValue(main->features().find<qb_Arranger>()->PITCH_SCROLL_I, row.bpm);
+    light("RS_COUNTIN", row.countIn);
+    // The input: silence up to the burst, a square wave of 50 ms.
+    Pcm16 burst;
+    burst.rate = 44100;
+    burst.channels = 2;
+    const auto at = std::lround(((row.countIn ? 4 * beatSeconds : 0.0) + kBurstAfter) * 44100);
+    burst.samples.assign(std::size_t(at + 3 * 44100) * 2, 0);
+    for (int64_t i = 0; i < 2205; ++i)
+      burst.samples[std::size_t(at + i) * 2] = burst.samples[std::size_t(at + i) * 2 + 1] =
+          int16_t((i / 50) % 2 == 0 ? 24000 : -24000);
+    ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", burst));
+    proxy().R_AudioSeekToBar(row.start / 4.0, false);
+    ASSERT_TRUE(runFor(200));
+    double pos = -1;
+    proxy().R_GetPlayPos(pos);
+    ASSERT_NEAR(pos, row.start, 1e-9);
+
+    // Record: the song's downbeat is where the engine's count-in position is 0.
+    row.recordFrom = plat::clock::now();
+    script("click " + pointText(centreOf("RS_RECORD")) + "\nwait 100\n");
+    soonAfterPass([&] { return studio().rec; });
+    ASSERT_TRUE(studio().rec);
+    double sinceDownbeat = 0;
+    proxy().R_GetCountInPlayPos(sinceDownbeat);
+    row.downbeat = plat::clock::now() - sinceDownbeat * 1000.0;
+    ASSERT_TRUE(runFor(uint32_t((row.countIn ? 4 * beatSeconds : 0.0) * 1000) + 900));
+    clickOn("RS_STOP");
+    row.recordTo = plat::clock::now();
+    ASSERT_TRUE(runFor(300));
+    testsupport::ProgramWorld::forgetEngineCalls();
+    keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+    keys("key down RETURN\nkey up RETURN\n");
+    const int32_t bar = int32_t(std::floor(row.start / 4.0));
+    const Log clips = engineCalls({"ArrangerCreateNewClip"});
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(clips[0].rfind("ArrangerCreateNewClip,0," + std::to_string(bar * 4) + ",", 0), 0u)
+        << clips[0] << ": placed on the bar where it started";
+
+    // Played from where recording started.
+    proxy().R_AudioSeekToBar(row.start / 4.0, false);
+    proxy().R_SetPlaybackType(1);
+    proxy().R_MainPlay(1);
+    double sincePlay = 0;
+    proxy().R_GetCountInPlayPos(sincePlay);
+    row.replayed = plat::clock::now() - sincePlay * 1000.0;
+    ASSERT_TRUE(runFor(uint32_t(kBurstAfter * 1000) + 300));
+    proxy().R_MainPlay(0);
+    row.replayTo = plat::clock::now();
+    ASSERT_TRUE(runFor(200));
+  }
+  const uint32_t end = plat::clock::now();
+  main->PrepareExit();
+  main.reset();
+  out.reset();
+
+  const testsupport::wave::Samples heard = testsupport::wave::read(played);
+  ASSERT_EQ(heard.channels, 2);
+  // The output follows the clock: its last frame is the end.
+  const auto frameAt = [&](double clock) { return double(heard.frames()) - (end - clock) * 44.1; };
+  const std::vector<Heard> clicks = clicksIn(heard);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.bpm) + " BPM, " + row.where + (row.countIn ? ", count-in" : ""));
+    const double beat = 44100.0 * 60.0 / row.bpm;
+    std::vector<int64_t> in;
+    for (const Heard& h : clicks)
+      if (h.frame >= frameAt(row.recordFrom) && h.frame < frameAt(row.recordTo)) in.push_back(h.frame);
+    const std::size_t counting = row.countIn ? 4 : 0;
+    ASSERT_GT(in.size(), counting + 1);
+    for (std::size_t i = 1; i < in.size(); ++i)
+      EXPECT_NEAR(double(in[i] - in[i - 1]), beat, 2.0) << "click " << i << " a beat after the one before";
+    // The song's first beat: on the start when it is on a beat, else on the next beat.
+    const double firstBeat = frameAt(row.downbeat) + (std::ceil(row.start - 1e-9) - row.start) * beat;
+    EXPECT_NEAR(double(in[counting]), firstBeat, 220.0) << "the song's first beat";
+
+    // The burst in the song played from the start's place.
+    int64_t sounded = -1;
+    for (auto f = int64_t(frameAt(row.replayed)); f < int64_t(frameAt(row.replayTo)) && sounded < 0; ++f)
+      if (std::fabs(heard.values[std::size_t(f * 2)]) > 0.1f) sounded = f;
+    ASSERT_GE(sounded, 0) << "the take sounds";
+    const double expected = frameAt(row.replayed) + kBurstAfter * 44100.0;
+    EXPECT_NEAR(double(sounded), expected, 220.0) << "heard " << (double(sounded) - expected) / 44.1 << " ms off";
   }
 }
 

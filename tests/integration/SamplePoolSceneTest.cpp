@@ -583,6 +583,44 @@ TEST_P(PoolGesture, AFileDroppedOnTheOpenPoolShowsMySoundsWithItSelected) {
   }
 }
 
+// A sample renamed in the pool keeps the person's name when its file is
+// dropped again: the file is already in the pool, and that sample is
+// selected, in the list and in the catalogue, across a restart. Twice.
+TEST_P(PoolGesture, ARenamedSampleKeepsItsNameWhenItsFileIsDroppedAgain) {
+  const std::string name = "Ωραίος ήχος με ένα πολύ μακρύ όνομα";
+  const testsupport::TempDir outside;
+  const std::filesystem::path file = outside.path() / "tone.wav";
+  std::ofstream(file, std::ios::binary) << testsupport::wave::riff(
+      testsupport::wave::fmt(1, 1, 44100, 16) +
+      testsupport::wave::chunk("data", testsupport::wave::sine16(2 * 75600, 1)));
+  openPoolOn();
+  const auto drop = [&] {
+    run("drop " + at(centreOf("SP_SAMPLE_WINDOW")) + " " + file.string() + "\nwait 100\n", 800);
+  };
+  drop();
+  const auto dropped = sampleInList("tone.wav");
+  ASSERT_TRUE(dropped);
+  run("move " + at(*dropped) + "\ndown right\nup right\nwait 100\n");
+  pickMenuEntry(4, 6);
+  ASSERT_TRUE(main->features().find<qb_Message>()->messageInUse);
+  run("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 700\n", 1000);
+  ASSERT_NE(cat().find(name), 0);
+  restart();
+  clickOn("MA_SAMPLEPOOL");
+  const int32_t samples = cat().count();
+  repeated(2, [&](int) {
+    drop();
+    EXPECT_NE(cat().find(name), 0);
+    EXPECT_EQ(cat().find("tone.wav"), 0) << "the file's name came back";
+    EXPECT_EQ(cat().count(), samples) << "a second sample of the file";
+    EXPECT_EQ(pool().actualGroupNum, 12) << "My Sounds shows";
+    EXPECT_EQ(selectedInList(), std::vector<std::string>{name});
+  });
+  restart();
+  EXPECT_NE(cat().find(name), 0) << "the catalogue lost the name";
+  EXPECT_EQ(cat().find("tone.wav"), 0);
+}
+
 // A rename re-sorts a list too short to scroll, so another sample comes
 // under the pointer: the tip names that one, not the old name, and the
 // renamed sample stays selected and in view. Twice in a row.

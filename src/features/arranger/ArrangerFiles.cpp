@@ -159,6 +159,9 @@ void qb_Arranger::MixKiller_Answer_RA(int32_t answer) {
   if (auto* pads = app_.features.published<skin::scenes::DrumPadsController>()) guarded([&] { pads->SetDrumPads(); });
   guarded([&] { proxy().R_ClearUndoStack(); });
   s.CurrentMixPath = s.MixFolder + "new.mix";
+  // A new song is no one's yet: saved, it is not filed under the last one's title and author.
+  s.MixTitle.clear();
+  s.MixAuthor.clear();
   s.DisplayTexts[1].NameText = "new.mix";
   guarded([&] { facade().SetText(DISPLAY_NAME_I, "new.mix", "", ""); });
   guarded([&] { facade().RefreshElement(DISPLAY_NAME_I); });

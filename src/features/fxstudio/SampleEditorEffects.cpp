@@ -75,6 +75,55 @@ double qb_SampleEditor::baseTempo() const {
 
 // ---------------------------------------------------------------- effect controls
 
+namespace {
+
+// The effect switches, Metro and A: the LED group each lights, the engine
+// switch it drives and the flag that follows it.
+struct EffectSwitch {
+  int32_t qb_SampleEditor::*element;
+  const char* led;
+  int32_t (qb_AudioProxy::*use)(int32_t);
+  bool qb_SampleEditor::*flag;
+};
+const EffectSwitch kEffectSwitches[] = {
+    {&qb_SampleEditor::ECHO_ON_I, "fxEcho1", &qb_AudioProxy::R_EchoUseToggle, nullptr},
+    {&qb_SampleEditor::REVERB_ON_I, "fxEcho2", &qb_AudioProxy::R_ReverbUseToggle, nullptr},
+    {&qb_SampleEditor::EQ_ON_I, "fxEQ", &qb_AudioProxy::R_EQUseToggle, &qb_SampleEditor::equalOn},
+    {&qb_SampleEditor::POWERSWEEP_ON_I, "fxPower1", &qb_AudioProxy::R_PowerSweepUseToggle, nullptr},
+    {&qb_SampleEditor::OVERDRIVE_ON_I, "fxPower2", &qb_AudioProxy::R_OverdriveUseToggle, nullptr},
+    {&qb_SampleEditor::CHORUS_ON_I, "fxPower3", &qb_AudioProxy::R_ChorusUseToggle, nullptr},
+    {&qb_SampleEditor::VOCODER_ON_I, "fxVoc1", &qb_AudioProxy::R_VocoderUseToggle, nullptr},
+    {&qb_SampleEditor::HARMONIZER_ON_I, "fxVoc2", &qb_AudioProxy::R_UseHarmonizer, &qb_SampleEditor::harmonizerOn},
+    {&qb_SampleEditor::TIME_ON_I, "fxTime", &qb_AudioProxy::R_TimeTuneUseToggle, nullptr},
+    {&qb_SampleEditor::METRO_I, nullptr, &qb_AudioProxy::R_EditMetronomUseToggle, &qb_SampleEditor::isClicky},
+    {&qb_SampleEditor::A_I, nullptr, &qb_AudioProxy::R_TimeTuneSetTuneA, &qb_SampleEditor::isA},
+};
+// The sliders, each sending the fraction of its 0..1000 (the volume a gain).
+struct EffectSlider {
+  int32_t qb_SampleEditor::*element;
+  int32_t (qb_AudioProxy::*set)(double);
+  bool sweep;
+};
+const EffectSlider kEffectSliders[] = {
+    {&qb_SampleEditor::SAMPLE_VOLUME_I, &qb_AudioProxy::R_EditSetVoulme, false},
+    {&qb_SampleEditor::ECHO_TIME_I, &qb_AudioProxy::R_EchoSetTime, false},
+    {&qb_SampleEditor::ECHO_FEEDBACK_I, &qb_AudioProxy::R_EchoSetFeedback, false},
+    {&qb_SampleEditor::ECHO_VOLUME_I, &qb_AudioProxy::R_EchoSetVolume, false},
+    {&qb_SampleEditor::REVERB_PREDELAY_I, &qb_AudioProxy::R_ReverbSetPredelay, false},
+    {&qb_SampleEditor::REVERB_TIME_I, &qb_AudioProxy::R_ReverbSetTime, false},
+    {&qb_SampleEditor::REVERB_VOLUME_I, &qb_AudioProxy::R_ReverbSetVolume, false},
+    {&qb_SampleEditor::POWERSWEEP_CUTOFF_I, &qb_AudioProxy::R_PowerSweepSetCutOff, true},
+    {&qb_SampleEditor::POWERSWEEP_RESONANCE_I, &qb_AudioProxy::R_PowerSweepSetResonance, true},
+    {&qb_SampleEditor::POWERSWEEP_SWEEPDIR_I, &qb_AudioProxy::R_PowerSweepSetDirection, true},
+    {&qb_SampleEditor::POWERSWEEP_TIME_I, &qb_AudioProxy::R_PowerSweepSetTime, true},
+    {&qb_SampleEditor::OVERDRIVE_DRIVE_I, &qb_AudioProxy::R_OverdriveSetDrive, false},
+    {&qb_SampleEditor::CHORUS_SPEED_I, &qb_AudioProxy::R_ChorusSetSpeed, false},
+    {&qb_SampleEditor::CHORUS_DRIVE_I, &qb_AudioProxy::R_ChorusSetDrive, false},
+    {&qb_SampleEditor::VOCODER_CONTOUR_I, &qb_AudioProxy::R_VocoderSetContour, false},
+    {&qb_SampleEditor::VOCODER_TONE_I, &qb_AudioProxy::R_VocoderSetTone, false},
+};
+}  // namespace
+
 bool qb_SampleEditor::effectControl(int32_t index, const std::string& scrollValue, const std::string& elementName) {
   qb_AudioProxy* p = proxy();
   SkinEngineFacade& f = facade();
@@ -84,27 +133,7 @@ bool qb_SampleEditor::effectControl(int32_t index, const std::string& scrollValu
   };
   auto leds = [&](const char* key) { guarded([&] { app_.main().SetFxEffectLeds(index, key); }); };
 
-  // Effect switches.
-  struct Switch {
-    int32_t qb_SampleEditor::*element;
-    const char* led;
-    int32_t (qb_AudioProxy::*use)(int32_t);
-    bool qb_SampleEditor::*flag;
-  };
-  static const Switch kSwitches[] = {
-      {&qb_SampleEditor::ECHO_ON_I, "fxEcho1", &qb_AudioProxy::R_EchoUseToggle, nullptr},
-      {&qb_SampleEditor::REVERB_ON_I, "fxEcho2", &qb_AudioProxy::R_ReverbUseToggle, nullptr},
-      {&qb_SampleEditor::EQ_ON_I, "fxEQ", &qb_AudioProxy::R_EQUseToggle, &qb_SampleEditor::equalOn},
-      {&qb_SampleEditor::POWERSWEEP_ON_I, "fxPower1", &qb_AudioProxy::R_PowerSweepUseToggle, nullptr},
-      {&qb_SampleEditor::OVERDRIVE_ON_I, "fxPower2", &qb_AudioProxy::R_OverdriveUseToggle, nullptr},
-      {&qb_SampleEditor::CHORUS_ON_I, "fxPower3", &qb_AudioProxy::R_ChorusUseToggle, nullptr},
-      {&qb_SampleEditor::VOCODER_ON_I, "fxVoc1", &qb_AudioProxy::R_VocoderUseToggle, nullptr},
-      {&qb_SampleEditor::HARMONIZER_ON_I, "fxVoc2", &qb_AudioProxy::R_UseHarmonizer, &qb_SampleEditor::harmonizerOn},
-      {&qb_SampleEditor::TIME_ON_I, "fxTime", &qb_AudioProxy::R_TimeTuneUseToggle, nullptr},
-      {&qb_SampleEditor::METRO_I, nullptr, &qb_AudioProxy::R_EditMetronomUseToggle, &qb_SampleEditor::isClicky},
-      {&qb_SampleEditor::A_I, nullptr, &qb_AudioProxy::R_TimeTuneSetTuneA, &qb_SampleEditor::isA},
-  };
-  for (const Switch& s : kSwitches) {
+  for (const EffectSwitch& s : kEffectSwitches) {
     if (!is(index, this->*s.element)) continue;
     if (s.led) leds(s.led);
     const bool state = on(index);
@@ -117,31 +146,7 @@ bool qb_SampleEditor::effectControl(int32_t index, const std::string& scrollValu
     return true;
   }
 
-  // Sliders: the fraction of their 0..1000.
-  struct Slider {
-    int32_t qb_SampleEditor::*element;
-    int32_t (qb_AudioProxy::*set)(double);
-    bool sweep;
-  };
-  static const Slider kSliders[] = {
-      {&qb_SampleEditor::SAMPLE_VOLUME_I, &qb_AudioProxy::R_EditSetVoulme, false},
-      {&qb_SampleEditor::ECHO_TIME_I, &qb_AudioProxy::R_EchoSetTime, false},
-      {&qb_SampleEditor::ECHO_FEEDBACK_I, &qb_AudioProxy::R_EchoSetFeedback, false},
-      {&qb_SampleEditor::ECHO_VOLUME_I, &qb_AudioProxy::R_EchoSetVolume, false},
-      {&qb_SampleEditor::REVERB_PREDELAY_I, &qb_AudioProxy::R_ReverbSetPredelay, false},
-      {&qb_SampleEditor::REVERB_TIME_I, &qb_AudioProxy::R_ReverbSetTime, false},
-      {&qb_SampleEditor::REVERB_VOLUME_I, &qb_AudioProxy::R_ReverbSetVolume, false},
-      {&qb_SampleEditor::POWERSWEEP_CUTOFF_I, &qb_AudioProxy::R_PowerSweepSetCutOff, true},
-      {&qb_SampleEditor::POWERSWEEP_RESONANCE_I, &qb_AudioProxy::R_PowerSweepSetResonance, true},
-      {&qb_SampleEditor::POWERSWEEP_SWEEPDIR_I, &qb_AudioProxy::R_PowerSweepSetDirection, true},
-      {&qb_SampleEditor::POWERSWEEP_TIME_I, &qb_AudioProxy::R_PowerSweepSetTime, true},
-      {&qb_SampleEditor::OVERDRIVE_DRIVE_I, &qb_AudioProxy::R_OverdriveSetDrive, false},
-      {&qb_SampleEditor::CHORUS_SPEED_I, &qb_AudioProxy::R_ChorusSetSpeed, false},
-      {&qb_SampleEditor::CHORUS_DRIVE_I, &qb_AudioProxy::R_ChorusSetDrive, false},
-      {&qb_SampleEditor::VOCODER_CONTOUR_I, &qb_AudioProxy::R_VocoderSetContour, false},
-      {&qb_SampleEditor::VOCODER_TONE_I, &qb_AudioProxy::R_VocoderSetTone, false},
-  };
-  for (const Slider& s : kSliders) {
+  for (const EffectSlider& s : kEffectSliders) {
     if (!is(index, this->*s.element)) continue;
     const double value = t::parseNumber(scrollValue).value_or(0.0);
     // The volume is a gain, not the fraction of the track the others are.
@@ -205,6 +210,44 @@ bool qb_SampleEditor::effectControl(int32_t index, const std::string& scrollValu
     return true;
   }
   return false;
+}
+
+void qb_SampleEditor::TellEngine() {
+  qb_AudioProxy* p = proxy();
+  if (p == nullptr) return;
+  SkinEngineFacade& f = facade();
+  auto on = [&](int32_t element) { return guardedOr(false, [&] { return active(f.GetButtonState(element)); }); };
+  for (const EffectSlider& s : kEffectSliders) {
+    const int32_t element = this->*s.element;
+    if (element <= 0) continue;
+    const double value = guardedOr(0.0, [&] { return f.GetScrollerValue_dbl(element); });
+    const double sent = s.element == &qb_SampleEditor::SAMPLE_VOLUME_I ? volumeGain(value) : value / 1000.0;
+    guarded([&] { (p->*s.set)(sent); });
+  }
+  guarded([&] { p->R_EchoSetType(echoType); });
+  guarded([&] { p->R_ReverbSetType(reverbType); });
+  for (int32_t band = 1; band <= 21; ++band)
+    if (eqBands[band].elementIndex > 0) guarded([&] { p->R_EQSetFader(band, eqBands[band].value / 1000.0); });
+  static constexpr int32_t kIntervals[] = {12, 7, 5, -5, -12};
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (HARMONIZER_I[i] <= 0) continue;
+    if (on(HARMONIZER_I[i]))
+      guarded([&] { p->R_VocoderAddHarmonizer(kIntervals[i]); });
+    else
+      guarded([&] { p->R_VocoderRemoveHarmonizer(kIntervals[i]); });
+  }
+  // The tempi and the tune as their fields show them; an empty field has none to give.
+  for (int32_t field : {WS_ORG_TEXT_I, NEW_TUNE_TEXT_I, WS_NEW_TEXT_I})
+    if (field > 0 && numeric(guardedOr(std::string(), [&] { return f.TextEdit_GetText(field); })))
+      guarded([&] { TakeValues(field); });
+  // The switches last, so that every effect has its values before it sounds.
+  for (const EffectSwitch& s : kEffectSwitches) {
+    const int32_t element = this->*s.element;
+    if (element <= 0) continue;
+    const bool state = on(element);
+    guarded([&] { (p->*s.use)(state ? 1 : 0); });
+    if (s.flag) this->*s.flag = state;
+  }
 }
 
 // ---------------------------------------------------------------- equalizer
@@ -785,6 +828,8 @@ void qb_SampleEditor::SetFXPresetsGlobal() {
   button("fxHarmOn", HARMONIZER_ON_I);
   button("fxTTOn", TIME_ON_I);
   slider("fxVol", SAMPLE_VOLUME_I);  // 17
+  // What the settings left as it was is told too: the engine plays from what shows.
+  TellEngine();
 }
 
 // ---------------------------------------------------------------- all-effects presets

@@ -58,6 +58,9 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   void ReadString(int32_t comboIndex, int32_t listIndex) override;
   virtual void GetFXPresetsGlobal();
   void SetFXPresetsGlobal();
+  // Every control's value as it shows to the engine, so that the engine
+  // plays from what the screen shows rather than from its own defaults.
+  void TellEngine();
   // ---- the all-effects presets and their file
   virtual void WriteAllFXPreset(int32_t row);
   virtual void ReadAllFXPreset(int32_t row);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "control/FeatureEvents.h"
@@ -231,7 +232,32 @@ void qb_Mixer::SecondInit() {
   static_assert(std::size(kScrollers) == std::tuple_size_v<decltype(levels)>);
   for (std::size_t i = 0; i < levels.size(); ++i)
     guarded([&] { levels[i] = facade().GetScrollerValue_dbl(this->*kScrollers[i].element); });
+  static_assert(std::size(kSwitches) == std::tuple_size_v<decltype(switchedOn)>);
+  for (std::size_t i = 0; i < switchedOn.size(); ++i)
+    guarded([&] { switchedOn[i] = isActive(facade().GetButtonState(this->*kSwitches[i].element)); });
+  for (const Effect& e : kEffects) {
+    if (e.type == nullptr) continue;
+    const std::array<int32_t, 5>& buttons = this->*e.typeButtons;
+    for (int32_t t = 0; t < 5; ++t)
+      if (buttons[t] > 0 && guardedOr(false, [&] { return isActive(facade().GetButtonState(buttons[t])); }))
+        this->*e.type = t;
+  }
   FillPresetComboBoxes();
+  TellEngine();
+}
+
+void qb_Mixer::TellEngine() {
+  qb_AudioProxy& p = proxy();
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    if (this->*kScrollers[i].element > 0) std::invoke(kScrollers[i].set, p, levels[i] / 1000.0);
+  if (eqBands)
+    for (int32_t band = 1; band <= 10; ++band)
+      guarded([&] { p.R_MEQSetFader(band, (*eqBands)[band - 1].value / 1000.0); });
+  for (const Effect& e : kEffects)
+    if (e.type != nullptr) std::invoke(e.sendType, p, this->*e.type);
+  // The switches last, so that every effect has its values before it sounds.
+  for (std::size_t i = 0; i < switchedOn.size(); ++i)
+    if (this->*kSwitches[i].element > 0) std::invoke(kSwitches[i].use, p, switchedOn[i] ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- events
@@ -312,13 +338,28 @@ void qb_Mixer::switchPage(const char* page, int32_t ownTab) {
 void qb_Mixer::onOff(const Command& c) { switchOn(c.index, isActive(facade().GetButtonState(c.index))); }
 
 void qb_Mixer::switchOn(int32_t element, bool on) {
-  for (const Switch& s : kSwitches) {
+  if (element <= 0) return;
+  for (std::size_t i = 0; i < switchedOn.size(); ++i) {
+    const Switch& s = kSwitches[i];
     if (this->*s.element != element) continue;
+    switchedOn[i] = on;
     guarded([&] { app_.main().SetMixerEffectLeds(element, s.ledKey); });
     guarded([&] { (proxy().*s.use)(on ? 1 : 0); });
     if (s.element == &qb_Mixer::EQ_ON_I) equalOn = on;
     return;
   }
+}
+
+void qb_Mixer::showSwitch(int32_t element, bool on) {
+  if (element <= 0) return;
+  guarded([&] { facade().SetButtonStateSilent(element, on ? "active" : "passive", true); });
+  switchOn(element, on);
+}
+
+bool qb_Mixer::isOn(int32_t element) const {
+  for (std::size_t i = 0; i < switchedOn.size(); ++i)
+    if (element > 0 && this->*kSwitches[i].element == element) return switchedOn[i];
+  return false;
 }
 
 void qb_Mixer::switchEqualizerOn(SkinEngineFacade& skin) {
@@ -380,7 +421,7 @@ void qb_Mixer::OrganizeContextMenu(const std::string& key) {
   } else if (equalsNoCase(key, "K_RESET_MIXER")) {
     guarded([&] { proxy().R_SendProxyCommand("ResetMixer", 0); });
     for (int32_t sw : {EQ_ON_I, ECHO_ON_I, CHORUS_ON_I, REVERB_ON_I, COMPRESSOR_ON_I, STEREOWIDE_ON_I})
-      guarded([&] { facade().SetButtonState(sw, "passive", true); });
+      showSwitch(sw, false);
   }
   if (app_.state.QuicktipsOn) guarded([&] { facade().UniversalBefehl("UB_QuickTipsOn", {}); });
   guarded([&] { facade().UniversalBefehl("UB_UnLockSurface", {}); });
@@ -592,18 +633,19 @@ void qb_Mixer::GetMixerFX() {
     guarded([&] { s = f.GetButtonState(element); });
     return s;
   };
+  auto switched = [&](int32_t element) { return std::string(isOn(element) ? "active" : "passive"); };
   auto scroll = [&](int32_t element) { return std::to_string(plat::text::toInt32(level(element))); };
   set("mxEQPre", std::to_string(eqListIndex));
   set("mxEQString", WriteEQString(eqListIndex));
   set("mxChorPre", std::to_string(cListIndex));
   set("mxEchoPre", std::to_string(eListIndex));
   set("mxRevPre", std::to_string(rListIndex));
-  set("mxEQOn", state(EQ_ON_I));
-  set("mxChorOn", state(CHORUS_ON_I));
-  set("mxEchoOn", state(ECHO_ON_I));
-  set("mxRevOn", state(REVERB_ON_I));
-  set("mxCompOn", state(COMPRESSOR_ON_I));
-  set("mxStereoOn", state(STEREOWIDE_ON_I));
+  set("mxEQOn", switched(EQ_ON_I));
+  set("mxChorOn", switched(CHORUS_ON_I));
+  set("mxEchoOn", switched(ECHO_ON_I));
+  set("mxRevOn", switched(REVERB_ON_I));
+  set("mxCompOn", switched(COMPRESSOR_ON_I));
+  set("mxStereoOn", switched(STEREOWIDE_ON_I));
   const bool slotExists = eqListIndex >= 0 && eqListIndex < kEqSlots;
   set("mxEQFader", slotExists ? app_.state.MixerEqPresets[eqListIndex] : std::string());
   set("mxEQLink", state(LINKEDFADERS_I));
@@ -659,12 +701,13 @@ void qb_Mixer::SetMixerFX() {
   if (const std::string curve = get("mxEQString"); !curve.empty())
     eqCurve(curve);
   else
-    guarded([&] { f.PushButton(CLEAR_I); });
+    ClearEQ(eqListIndex);
   applyListPosition("mxChorPre", COMBOBOX_CHORUS_I, cListIndex);
   applyListPosition("mxEchoPre", COMBOBOX_ECHO_I, eListIndex);
   applyListPosition("mxRevPre", COMBOBOX_REVERB_I, rListIndex);
   if (const std::string curve = get("mxEQFader"); !curve.empty()) eqCurve(curve);
-  guarded([&] { f.SetButtonState(isActive(get("mxEQLink")) ? LINKEDFADERS_I : INDIVIDUALFADERS_I, "active", true); });
+  linkedFaders = isActive(get("mxEQLink"));
+  guarded([&] { f.SetButtonStateSilent(linkedFaders ? LINKEDFADERS_I : INDIVIDUALFADERS_I, "active", true); });
   scrollers({{"mxChorSpeed", CHORUS_SPEED_I},
              {"mxChorVol", CHORUS_VOLUME_I},
              {"mxEchoTime", ECHO_TIME_I},
@@ -681,7 +724,7 @@ void qb_Mixer::SetMixerFX() {
                                                       {"mxEchoOn", ECHO_ON_I},       {"mxRevOn", REVERB_ON_I},
                                                       {"mxCompOn", COMPRESSOR_ON_I}, {"mxStereoOn", STEREOWIDE_ON_I}};
   for (const auto& [key, element] : switches)
-    if (const std::string s = get(key); !s.empty()) guarded([&] { f.SetButtonState(element, s, true); });
+    if (const std::string s = get(key); !s.empty()) showSwitch(element, isActive(s));
   // The LED set starts empty for each mix; a switch the mix stores nothing
   // for keeps its state, and its LEDs must go on showing it.
   for (const Switch& sw : kSwitches) guarded([&] { app_.main().SetMixerEffectLeds(this->*sw.element, sw.ledKey); });

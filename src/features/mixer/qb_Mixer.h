@@ -92,7 +92,13 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public Effe
   // The eleven effect scrollers' values (0..1000), in the order of their
   // elements above from ECHO_TIME_I on; the scrollers only show them.
   std::array<double, 11> levels{};
+  // The six switches (echo, chorus, reverb, equalizer, compressor, stereo
+  // width), on or off, kept as the levels are.
+  std::array<bool, 6> switchedOn{};
   bool linkedFaders = false;
+  // Every control's value as it shows to the engine, so that the engine
+  // plays from what the screen shows rather than from its own defaults.
+  void TellEngine();
 
   struct EQBandRecord {
     int32_t elementIndex = 0;
@@ -152,6 +158,9 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public Effe
   void setLevel(int32_t element, double value);
   double level(int32_t element) const;
   void switchOn(int32_t element, bool on);
+  // A switch set on or off as a click would, without pressing it through the skin.
+  void showSwitch(int32_t element, bool on);
+  bool isOn(int32_t element) const;
   void fader(const Command& c);
   void FillPresetComboBoxes();
   void MoveEQFader(const std::string& elementName, const std::string& scrollValue);

@@ -2,6 +2,7 @@
 // playing the take back, saving it as a pool sample with a clip on the target
 // track, and deleting it.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ProgramServices.h"
 #include "skin/scenes/FeatureViews.h"
@@ -79,7 +80,14 @@ void qb_RecordingStudio::recordCommand(const std::string&) {
 void qb_RecordingStudio::stopCommand(const std::string&) {
   if (rec) {
     StopRecording();
-    takeRecorded = true;
+    // Stopped before the count-in's downbeat, nothing was recorded: there is no take.
+    int64_t frames = 0;
+    int32_t rate = 0, channels = 0;
+    takeRecorded = plat::media::waveFileInfo(takeFile, frames, rate, channels) && frames > 0;
+    if (!takeRecorded) {
+      showDisplayName("");
+      emptyWaveDisplay();
+    }
     guarded([&] { facade().SetButtonStateSilent(RECORD_I, "passive", true); });
     rec = false;
     guarded([&] { facade().Animation_SetPhase(FLASH_I, 1); });
@@ -110,8 +118,21 @@ void qb_RecordingStudio::playCommand(const std::string&) {
 // ---------------------------------------------------------------- recording
 
 void qb_RecordingStudio::StartRecording() {
-  recordBar = app_.state.CurrentBar - 1;  // 1
-  guarded([&] {                           // 2
+  // 1. The bar the song starts from, and how far into it: the take is placed
+  // on that bar and sounds where it was played. (The bar shown is the
+  // nearest, so just before a bar's line it names the next one.) A take from
+  // the CD is not played along with the song: it starts on the bar.
+  recordBar = app_.state.CurrentBar - 1;
+  recordLead = 0.0;
+  if (equalsNoCase(actualSubScene, "RECORDINGREC")) {
+    double beats = -1.0;
+    guarded([&] { proxy().R_GetPlayPos(beats); });
+    if (beats >= 0.0) {
+      recordBar = static_cast<int32_t>(std::floor(beats / 4.0 + 1e-9));
+      recordLead = std::max(0.0, beats - recordBar * 4.0);
+    }
+  }
+  guarded([&] {  // 2
     std::string label;
     savePath = foundation().toolBox.SearchSavePath(app_.state.CurrentMixName, "record", label, "");
   });
@@ -200,16 +221,20 @@ void qb_RecordingStudio::SaveRecordingDialog() {
 
 namespace {
 
-// A take's clip takes whole bars, and a clip longer than its sample repeats
-// it: so the take is saved with silence up to its clip's length and is heard
-// once. It is saved at the base tempo, where a bar is 75600 frames at 44.1 kHz.
-bool padToWholeBars(const std::string& path) {
+// A take's clip takes whole bars from the bar the recording started on, and
+// a clip longer than its sample repeats it: so the take is saved led by
+// silence for the beats of that bar before it began (`leadBeats`) and
+// followed by silence up to its clip's length, and is heard once, where it
+// was played. It is saved at the base tempo, where a bar is 75600 frames at 44.1 kHz.
+bool fitToWholeBars(const std::string& path, double leadBeats) {
   plat::media::Pcm16 take;
   if (!plat::media::readWaveFile(path, take) || take.rate <= 0 || take.channels <= 0) return false;
   const int64_t bar = int64_t(75600) * take.rate / 44100;
+  const auto lead = static_cast<int64_t>(std::llround(leadBeats * double(bar) / 4.0));
+  if (lead > 0) take.samples.insert(take.samples.begin(), static_cast<std::size_t>(lead * take.channels), 0);
   const int64_t frames = take.frames();
   const int64_t whole = std::max<int64_t>(1, (frames + bar - 1) / bar) * bar;
-  if (whole == frames) return true;
+  if (whole == frames && lead <= 0) return true;
   take.samples.resize(static_cast<std::size_t>(whole * take.channels), 0);
   return plat::media::writeWaveFile(path, take);
 }
@@ -240,7 +265,7 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   guarded([&] { plat::toollib::APitchWaveFile(takeFile, pitchedTakeFile, factor); });  // 4
   // 5. A take that was not written (no recording, a failed re-pitch) must not
   // leave an older file at the save path to be taken for it.
-  const bool written = tb.CheckFile(pitchedTakeFile) && padToWholeBars(pitchedTakeFile) &&
+  const bool written = tb.CheckFile(pitchedTakeFile) && fitToWholeBars(pitchedTakeFile, recordLead) &&
                        plat::files::renameFile(pitchedTakeFile, savePath);
   // A take that was not written is still held, its wave and name shown: it
   // is told, and can be saved again or played, not recorded over unawares.

@@ -95,7 +95,9 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // ---- what the tests look at
   int32_t recordTrack = 0;  // 0: off, else 1..48
   int32_t recordBar = 0;    // bar (from 0) at which the take starts
-  int32_t inputMode = 0;    // 0 microphone, 1 CD
+  // Beats of that bar the song had played when the take began: they lead the take as silence.
+  double recordLead = 0.0;
+  int32_t inputMode = 0;  // 0 microphone, 1 CD
   std::array<int32_t, 2> inputLevels{};
   std::string savePath;
   std::string takeFile, pitchedTakeFile;

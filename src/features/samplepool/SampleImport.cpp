@@ -205,14 +205,9 @@ int32_t allSamples::storeNewSample(const std::string& path, bool refresh, const 
   // 5, 6.
   const int32_t item = catalogue.count() + 1;
   numberImports();
-  // 7. The same file again: it comes back under its file name in the group it
-  // had. Within an import of many files the one refresh at its end serves
-  // them all: a folder taken in again is sorted and saved once, not per file.
-  if (const int32_t match = importedBefore(path); match != 0) {
-    RenameSample(catalogue.sampleTable[static_cast<std::size_t>(match)].displayName.str(), files::fileName(path),
-                 !importsIndexed_);
-    return item;
-  }
+  // 7. The same file again is the sample the pool already holds, under the
+  // name it has there: one the person gave it is theirs, not the file's.
+  if (const int32_t match = importedBefore(path); match != 0) return match;
   // 8.
   SampleRecord r;
   r.number = ++lastImportNumber_;

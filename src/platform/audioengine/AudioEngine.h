@@ -153,6 +153,9 @@ int32_t GetExplorerFile(char* path);
 // ---------------------------------------------------------------- clips and tracks
 int32_t CopyClips();
 int32_t CutClips();
+// A paste, a drop (`ArrangerCreateNewClipAt`, `DoDrag`) or a move in the
+// arranger's view onto a place where a clip lies already is refused: clips
+// never lie on one another. Pasting: 1 when refused so, else 0.
 int32_t PasteClips(double pos);
 int32_t DeleteClips();
 int32_t SetClickedClipVolume(double volume);
@@ -160,6 +163,7 @@ double GetClickedClipVolume();
 int32_t ArrangerCreateNewClip(int32_t track, float pos, double length, char* name, char* file, int32_t isWave,
                               int32_t colour, int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
                               int32_t lengthRight, int32_t blockType);
+// 0: placed; 1: the point lies outside the tracks; 2: a clip lies there.
 int32_t ArrangerCreateNewClipAt(int32_t x, int32_t y, double length, char* name, char* file, int32_t isWave,
                                 int32_t colour, int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
                                 int32_t lengthRight, int32_t blockType);
@@ -194,7 +198,7 @@ int32_t IsArchiveDragging();
 int32_t DidArchiveDrop();
 int32_t GetDragInfo(int32_t* x, int32_t* y, int32_t* width, int32_t* height, char* name);
 int32_t GetDropPos(int32_t* x, int32_t* y);
-// 0 or 1: the clip was placed; 2: the point lies outside the tracks; 3: nothing is dragged.
+// 0 or 1: the clip was placed; 2: the point lies outside the tracks; 3: nothing is dragged; 4: a clip lies there.
 int32_t DoDrag(int32_t x, int32_t y);
 
 // ---------------------------------------------------------------- 3D view

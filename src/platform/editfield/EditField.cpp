@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/Clusters.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
@@ -175,14 +176,14 @@ bool EditField::keyDown(int key, int shift) {
       else if (withCtrl)
         moveTo(left ? wordLeft(caret_) : wordRight(caret_), withShift);
       else
-        moveTo(caret_ + (left ? -1 : 1), withShift);
+        moveTo(stepped(caret_, left ? -1 : 1), withShift);
       return true;
     }
     case vk::Up:
     case vk::Down: {
       const int step = key == vk::Up ? -1 : 1;
       // A one-line field takes them as Left and Right.
-      moveTo(multi_ ? verticalMove(step) : caret_ + step, withShift);
+      moveTo(multi_ ? verticalMove(step) : stepped(caret_, step), withShift);
       return true;
     }
     case vk::Home:
@@ -195,7 +196,7 @@ bool EditField::keyDown(int key, int shift) {
       if (selected)
         insert({});
       else if (caret_ > 0)
-        eraseRange(withCtrl ? wordLeft(caret_) : caret_ - (lineBreakBefore(caret_) ? 2 : 1), caret_);
+        eraseRange(withCtrl ? wordLeft(caret_) : lineBreakBefore(caret_) ? caret_ - 2 : stepped(caret_, -1), caret_);
       return true;
     case vk::Delete:
       if (withShift && selected) {
@@ -204,7 +205,7 @@ bool EditField::keyDown(int key, int shift) {
       } else if (selected) {
         insert({});
       } else if (caret_ < length()) {
-        eraseRange(caret_, caret_ + (lineBreakBefore(caret_ + 2) ? 2 : 1));
+        eraseRange(caret_, lineBreakBefore(caret_ + 2) ? caret_ + 2 : stepped(caret_, 1));
       }
       return true;
     case vk::Insert:
@@ -248,6 +249,14 @@ void EditField::copy() {
 }
 
 void EditField::paste() { insert(text::toCharacters(ws_.clipboardText())); }
+
+// One letter as a person sees it: an emoji sequence, a conjunct or a letter
+// with its marks is stepped over, and erased, whole.
+int EditField::stepped(int from, int direction) const {
+  const std::u32string_view all(text_);
+  return static_cast<int>(direction < 0 ? clusters::previous(all, static_cast<std::size_t>(std::max(from, 0)))
+                                        : clusters::next(all, static_cast<std::size_t>(std::max(from, 0))));
+}
 
 void EditField::moveTo(int position, bool extend) {
   position = std::clamp(position, 0, length());
@@ -349,11 +358,14 @@ int EditField::lineX(const Line& line) const {
 int EditField::positionAt(int line, int x) const {
   const Line& l = lines_[static_cast<std::size_t>(line)];
   const int rel = x - lineX(l);
-  // The character boundary nearest to x, wherever the line's order puts it.
+  // The letter boundary nearest to x, wherever the line's order puts it;
+  // never inside an emoji sequence or a conjunct.
   const std::vector<int> carets = caretsOf(l.start, l.end);
   int best = 0;
   for (int p = 1; p < static_cast<int>(carets.size()); ++p)
-    if (std::abs(carets[std::size_t(p)] - rel) < std::abs(carets[std::size_t(best)] - rel)) best = p;
+    if ((l.start + p >= length() || stepped(stepped(l.start + p, -1), 1) == l.start + p) &&
+        std::abs(carets[std::size_t(p)] - rel) < std::abs(carets[std::size_t(best)] - rel))
+      best = p;
   return l.start + best;
 }
 

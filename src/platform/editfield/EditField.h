@@ -82,6 +82,7 @@ class EditField {
   bool keyDown(int key, int shift);
   void typed(const gui::Message& m);
   void mouseAt(int x, int y, bool extend);
+  int stepped(int from, int direction) const;
   void moveTo(int position, bool extend);
   void insert(const std::u32string& characters);
   void eraseRange(int from, int to);

@@ -22,11 +22,21 @@ constexpr int kTextIndent = 3;
 // A press moved this far (across plus down) becomes a drag.
 constexpr int kDragDistance = 4;
 
-FontHandle listFont() {
+constexpr uint32_t kTipTimer = 1;
+constexpr uint32_t kTipCheckMs = 200;
+
+FontDesc listFontDesc() {
   FontDesc desc;
   desc.face = "DejaVu Sans";
   desc.pointSize = 8;
-  return fonts().resolve(desc);
+  return desc;
+}
+
+FontHandle listFont() { return fonts().resolve(listFontDesc()); }
+
+// The text a row shows for an entry: a folder in brackets.
+std::string labelOf(const QBExplorer::Entry& entry) {
+  return entry.folder && entry.name != ".." ? "[" + entry.name + "]" : entry.name;
 }
 
 // The folder above, or "" at a drive's root.
@@ -47,7 +57,35 @@ QBExplorer::QBExplorer(gui::Hwnd parent, const Rect& placement) {
 }
 
 QBExplorer::~QBExplorer() {
+  if (tip_ && !gui::running()) tip_->abandon();
+  tip_.reset();
   if (hwnd_ != 0 && gui::running()) gui::ws().destroyWindow(hwnd_);
+}
+
+void QBExplorer::hover(Point client, Point screen) {
+  gui::WindowSystem& ws = gui::ws();
+  const int row = topRow_ + client.y / std::max(1, rowHeight());
+  const int width = ws.clientRect(hwnd_).width() - kTextIndent;
+  if (client.y >= 0 && client.y / std::max(1, rowHeight()) < visibleRows() && row >= 0 &&
+      row < static_cast<int>(entries_.size())) {
+    const std::string label = labelOf(entries_[static_cast<std::size_t>(row)]);
+    if (listFont()->width(label) > width) {
+      if (!tip_) tip_ = std::make_unique<gui::TipWindow>(ws);
+      tip_->show(label, screen, listFontDesc());
+      // No word comes when the pointer leaves: the tip looks for it.
+      ws.setTimer(hwnd_, kTipTimer, kTipCheckMs, [this](uint32_t) {
+        gui::WindowSystem& w = gui::ws();
+        if (!w.windowRect(hwnd_).contains(w.cursorPos()) || !w.isShown(hwnd_)) hideTip();
+      });
+      return;
+    }
+  }
+  hideTip();
+}
+
+void QBExplorer::hideTip() {
+  if (tip_) tip_->hide();
+  if (gui::running()) gui::ws().killTimer(hwnd_, kTipTimer);
 }
 
 void QBExplorer::place(const Rect& placement) {
@@ -121,6 +159,7 @@ std::string QBExplorer::pickedFile() const {
 bool QBExplorer::handle(gui::Message& m) {
   switch (m.type) {
     case gui::MessageType::MouseDown: {
+      hideTip();
       const uint32_t now = clock::now();
       const bool secondOfDoubleClick = folderOpened_ && clock::elapsed(openedAt_, now) <= kDoubleClickMs &&
                                        std::abs(m.x - openedPoint_.x) <= kDoubleClickSlop &&
@@ -145,6 +184,7 @@ bool QBExplorer::handle(gui::Message& m) {
       return true;
     }
     case gui::MessageType::MouseMove:
+      if (m.held == 0) hover({m.x, m.y}, {m.screenX, m.screenY});
       if (filePressed_ && !dragging_ &&
           std::abs(m.screenX - pressScreen_.x) + std::abs(m.screenY - pressScreen_.y) >= kDragDistance) {
         dragging_ = true;
@@ -181,11 +221,10 @@ void QBExplorer::draw() {
     const Entry& entry = entries_[static_cast<std::size_t>(row)];
     Rect line{0, y, surface->width(), y + height};
     if (row == selected_) painter.fillRect(line, selectionBack_);
-    const std::string label = entry.folder && entry.name != ".." ? "[" + entry.name + "]" : entry.name;
     line.left += kTextIndent;
     // The list's own background as text only where the selection has a colour of its own.
     const bool inverted = row == selected_ && selectionBack_ != back_;
-    drawText(painter, *font, label, line, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, inverted ? back_ : fore_);
+    drawFittedLine(painter, *font, labelOf(entry), line, y + (height - font->height()) / 2, inverted ? back_ : fore_);
   }
   ws.invalidate(hwnd_);
 }

@@ -5,14 +5,18 @@
 // of its patterns. A click on a row picks it: a folder is opened, a file
 // raises FilePicked with the file's full Windows path and stays marked. A
 // file pressed and moved a few pixels raises DragStarted; the control keeps
-// the mouse until the release. The wheel scrolls.
+// the mouse until the release. The wheel scrolls. A name longer than the
+// list is wide is cut with an ellipsis, its beginning in view, and shown
+// whole in a tip while the pointer rests on it.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Surface.h"
+#include "platform/gui/TipWindow.h"
 #include "platform/gui/Types.h"
 
 namespace plat::explorer {
@@ -62,6 +66,9 @@ class QBExplorer {
   bool handle(gui::Message& m);
   void draw();
   int visibleRows() const;
+  // The tip of the name under the pointer, when its row cuts it.
+  void hover(Point client, Point screen);
+  void hideTip();
 
   gui::Hwnd hwnd_ = 0;
   std::string folder_;
@@ -78,6 +85,7 @@ class QBExplorer {
   bool filePressed_ = false;
   bool dragging_ = false;
   Point pressScreen_{};
+  std::unique_ptr<gui::TipWindow> tip_;
   Pixel back_ = rgb(255, 255, 255);
   Pixel fore_ = rgb(0, 0, 0);
   Pixel selectionBack_ = rgb(0, 120, 215);

@@ -5,9 +5,11 @@
 
 #include "platform/editfield/EditField.h"
 #include "platform/files/Files.h"
+#include "platform/gfx/Clusters.h"
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gui/TipWindow.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 #include "platform/listbox/ListBox.h"
@@ -118,12 +120,60 @@ bool fitsPlace(const Font& font, std::string_view label, int width) {
 // too long for them keeps its end, which tells like-named folders apart.
 std::string fittedPlaceLabel(const Font& font, const std::string& label, int width) {
   if (fitsPlace(font, label, width)) return label;
-  for (std::size_t from = 1; from < label.size(); ++from) {
-    if ((static_cast<unsigned char>(label[from]) & 0xC0) == 0x80) continue;  // inside a character
+  // Whole letters as they show: never a part of an emoji sequence or a conjunct.
+  for (std::size_t from = clusters::next(label, 0); from < label.size(); from = clusters::next(label, from)) {
     std::string tail = "\u2026" + label.substr(from);
     if (fitsPlace(font, tail, width)) return tail;
   }
   return "\u2026";
+}
+
+// A path as "Look in" shows it: each folder's name ordered alone (a name
+// written right to left reads so within its own stretch), the folders left
+// to right as the path goes. A path too long for the box keeps its end, the
+// folder looked in, and shows an ellipsis for the folders before it; a last
+// name too long even alone keeps its beginning. Answers whether it was cut.
+bool drawPath(Painter& p, const Font& font, const std::string& path, const Rect& box, Pixel ink) {
+  std::vector<std::string> names;
+  for (std::size_t from = 0; from < path.size();) {
+    const std::size_t end = std::min(path.find('\\', from), path.size());
+    names.push_back(path.substr(from, end - from));
+    from = end + 1;
+  }
+  const std::string separator = "\\", ellipsis = "\u2026";
+  const int separatorWidth = font.width(separator);
+  const auto widthFrom = [&](std::size_t first) {
+    int w = first > 0 ? font.width(ellipsis) + separatorWidth : 0;
+    for (std::size_t i = first; i < names.size(); ++i) w += font.width(names[i]) + separatorWidth;
+    return w;
+  };
+  std::size_t first = 0;
+  while (first + 1 < names.size() && widthFrom(first) > box.width()) ++first;
+  const int top = box.top + (box.height() - font.height()) / 2;
+  p.pushClip(box);
+  int x = box.left;
+  const auto put = [&](const std::string& piece) {
+    font.drawLine(p, {x, top}, piece, ink);
+    x += font.width(piece);
+  };
+  if (first > 0) {
+    put(ellipsis);
+    put(separator);
+  }
+  bool cut = first > 0;
+  for (std::size_t i = first; i < names.size(); ++i) {
+    if (font.width(names[i]) > box.right - x - separatorWidth) {
+      const FittedLine last = drawFittedLine(p, font, names[i], {x, box.top, box.right - separatorWidth, box.bottom},
+                                             top, ink);
+      x = last.x + last.width;
+      cut = cut || last.cut;
+    } else {
+      put(names[i]);
+    }
+    put(separator);
+  }
+  p.popClip();
+  return cut;
 }
 
 }  // namespace
@@ -204,8 +254,10 @@ struct FileDialog::Impl {
   Rect upRect, okRect, cancelRect, filterRect;
   std::vector<std::pair<Rect, std::string>> placeRects;
   // The whole text of a place or a list entry shown cut, while the pointer rests on it.
-  gui::Hwnd tipHwnd = 0;
-  std::string tipText;
+  gui::TipWindow tip{ws};
+  // Where "Look in" shows the folder, and whether it shows it cut.
+  Rect lookInRect;
+  bool lookInCut = false;
 
   UserControl* control(std::string_view id) const {
     for (const auto& c : controls)
@@ -225,9 +277,7 @@ struct FileDialog::Impl {
   // ---- the window
 
   void destroyWindow() {
-    if (tipHwnd != 0) ws.destroyWindow(tipHwnd);
-    tipHwnd = 0;
-    tipText.clear();
+    tip.hide();
     if (hwnd == 0) return;
     for (const int id : filterIds) ws.removeFilter(id);
     filterIds.clear();
@@ -559,36 +609,13 @@ struct FileDialog::Impl {
         const std::string label = placeLabel(path);
         if (fittedPlaceLabel(*font, label, r.width() - 2 * kPlaceInset) != label) return showTip(path, screen);
       }
+    if (lookInCut && lookInRect.contains(p)) return showTip(folder, screen);
     hideTip();
   }
 
-  void showTip(const std::string& text, Point screen) {
-    if (text == tipText && tipHwnd != 0 && ws.isShown(tipHwnd)) return;
-    tipText = text;
-    const FontHandle font = dialogFont();
-    // The caption holds the text too, so the tip can be found by it.
-    const Rect r = Rect::fromSize(screen.x + 12, screen.y + 18, font->width(text) + 8, font->height() + 6);
-    if (tipHwnd == 0 || !ws.isWindow(tipHwnd))
-      tipHwnd = ws.createWindow(0, r, gui::style::Popup, "",
-                                gui::exstyle::ToolWindow | gui::exstyle::Topmost | gui::exstyle::NoActivate);
-    ws.setCaption(tipHwnd, text);
-    ws.setWindowPos(tipHwnd, gui::HwndTopmost, r.left, r.top, r.width(), r.height(), gui::swp::NoActivate);
-    if (Surface* surface = ws.surface(tipHwnd)) {
-      Painter p(*surface);
-      const Rect all = Rect::fromSize(0, 0, r.width(), r.height());
-      p.fillRect(all, kTip);
-      p.frameRect(all, kFrame);
-      Rect line = Rect::fromSize(4, 0, r.width() - 8, r.height());
-      drawText(p, *font, text, line, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, kInk);
-      ws.invalidate(tipHwnd);
-    }
-    ws.show(tipHwnd, true);
-  }
+  void showTip(const std::string& text, Point screen) { tip.show(text, screen, {"", 9}); }
 
-  void hideTip() {
-    if (tipHwnd != 0 && ws.isWindow(tipHwnd)) ws.show(tipHwnd, false);
-    tipText.clear();
-  }
+  void hideTip() { tip.hide(); }
 
   void click(Point p) {
     if (upRect.contains(p)) return goUp();
@@ -644,8 +671,9 @@ struct FileDialog::Impl {
     const Rect folderBox = Rect::fromSize(boxLeft, kTitle + kPad, upRect.left - kPad - boxLeft, kRow);
     p.fillRect(folderBox, kWhite);
     p.frameRect(folderBox, kFrame);
-    textAt(folder, Rect::fromSize(folderBox.left + 4, folderBox.top, folderBox.width() - 8, kRow), DT_LEFT | DT_VCENTER,
-           kInk);
+    lookInRect = folderBox;
+    lookInCut = drawPath(p, *font, folder, Rect::fromSize(folderBox.left + 4, folderBox.top, folderBox.width() - 8, kRow),
+                         kInk);
     button(upRect, "Up");
     for (const auto& [r, path] : placeRects) {
       const Rect inner{r.left + kPlaceInset, r.top, r.right - kPlaceInset, r.bottom};

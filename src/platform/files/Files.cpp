@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <cstdlib>
 #include <fstream>
@@ -58,6 +59,10 @@ struct State {
   std::unordered_map<std::string, Listing> listings;  // by host folder
   std::unordered_map<std::string, std::shared_ptr<const std::string>>
       held;  // HeldFile's bytes by path, normalised and lower-case
+  // The host folder that C:\WINDOWS\TEMP stands for, made for `tempFor`
+  // (the root it was made under); empty when it stays in the installation.
+  fs::path tempFor;
+  fs::path temp;
 
   State() {
     const char* env = std::getenv("QUELBO_ROOT");
@@ -68,6 +73,10 @@ struct State {
       root = fs::read_symlink("/proc/self/exe", ec).parent_path() / "demo-root";
     }
     current = parseAbsolute("C:\\Quelbo\\Morvel4\\Program\\", nullptr);
+  }
+  // The temporary folder goes with the program when nothing is left in it.
+  ~State() {
+    if (!temp.empty()) ::rmdir(temp.c_str());
   }
 };
 
@@ -218,10 +227,11 @@ void forgetListings(const fs::path& host) {
   }
 }
 
-fs::path hostOf(const WinPath& p, const fs::path& rootFolder) {
-  fs::path host = driveFolder(rootFolder, p.drive);
+// The host path of the components from `first` on, below `host`.
+fs::path hostBelow(fs::path host, const std::vector<std::string>& parts, std::size_t first) {
   bool missing = false;
-  for (const std::string& part : p.parts) {
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
     if (!missing) {
       if (const auto found = matchComponent(host, part)) {
         host /= *found;
@@ -234,11 +244,76 @@ fs::path hostOf(const WinPath& p, const fs::path& rootFolder) {
   return host;
 }
 
+fs::path hostOf(const WinPath& p, const fs::path& rootFolder) {
+  return hostBelow(driveFolder(rootFolder, p.drive), p.parts, 0);
+}
+
 fs::path canonicalOf(const fs::path& p) {
   std::error_code ec;
   fs::path c = fs::weakly_canonical(p, ec);
   if (!ec) return c;
   return fs::absolute(p, ec).lexically_normal();
+}
+
+// ---- the temporary folder
+
+constexpr std::string_view kTemp = "C:\\WINDOWS\\TEMP\\";
+
+bool isTempPath(const WinPath& p) {
+  return p.drive == 'C' && p.parts.size() >= 2 && text::equalsNoCase(p.parts[0], "WINDOWS") &&
+         text::equalsNoCase(p.parts[1], "TEMP");
+}
+
+// A folder of ours alone: no link, ours, and no one else may look in.
+bool ownPrivateFolder(const fs::path& folder) {
+  struct stat st {};
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+// The system's temporary folder (TMPDIR, else the system's default) holds one
+// folder per installation and user, found again by the next start of the
+// same installation. Where another has taken that name, a fresh one of this
+// process's own serves; where the system's folder takes none, nothing does
+// (the installation's own folder stays).
+fs::path makeTempFolder(const fs::path& rootFolder) {
+  std::error_code ec;
+  fs::path base;
+  if (const char* env = std::getenv("TMPDIR"); env != nullptr && *env != '\0' && fs::is_directory(env, ec))
+    base = env;
+  else
+    base = "/tmp";
+  uint64_t hash = 1469598103934665603ull;
+  for (const char c : canonicalOf(rootFolder).string())
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  const std::string stem = "quelbo-" + std::to_string(::geteuid()) + "-";
+  const fs::path folder = base / (stem + hex);
+  if ((::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) && ownPrivateFolder(folder)) return folder;
+  std::string fresh = (base / (stem + "XXXXXX")).string();
+  return ::mkdtemp(fresh.data()) != nullptr ? fs::path(fresh) : fs::path();
+}
+
+// The host folder C:\WINDOWS\TEMP stands for under the current root; empty
+// when it is the installation's own.
+fs::path mappedTemp() {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  if (s.tempFor != s.root) {
+    s.tempFor = s.root;
+    s.temp = makeTempFolder(s.root);
+  }
+  return s.temp;
+}
+
+// The host path of a Windows path under the current root.
+fs::path hostHere(const WinPath& p) {
+  if (isTempPath(p)) {
+    const fs::path temp = mappedTemp();
+    if (!temp.empty()) return hostBelow(temp, p.parts, 2);
+  }
+  return hostOf(p, root());
 }
 
 bool isFile(const fs::path& host) {
@@ -380,6 +455,10 @@ void setRoot(const fs::path& rootFolder) {
   std::lock_guard lock(s.mutex);
   s.root = rootFolder;
   s.listings.clear();
+  // The last installation's temporary folder goes when nothing is left in it.
+  if (!s.temp.empty()) ::rmdir(s.temp.c_str());
+  s.temp.clear();
+  s.tempFor.clear();
 }
 
 void failWritesPastSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
@@ -418,13 +497,18 @@ std::string currentFolder() {
   return format(p);
 }
 
-constexpr std::string_view kTemp = "C:\\WINDOWS\\TEMP\\";
-
 std::string tempFolder() {
-  const fs::path host = toHost(kTemp);
-  std::error_code ec;
+  fs::path host = toHost(kTemp);
   if (!isFolder(host)) {
-    fs::create_directories(host, ec);
+    // Gone since it was made (the system's folder was cleaned): made afresh.
+    {
+      State& s = state();
+      std::lock_guard lock(s.mutex);
+      s.tempFor.clear();
+    }
+    host = toHost(kTemp);
+    std::error_code ec;
+    if (!isFolder(host)) fs::create_directories(host, ec);
     forgetListings(host.parent_path());
   }
   return std::string(kTemp);
@@ -517,7 +601,7 @@ HeldFile::~HeldFile() {
 
 std::string normalize(std::string_view winPath) { return format(parse(winPath)); }
 
-fs::path toHost(std::string_view winPath) { return hostOf(parse(winPath), root()); }
+fs::path toHost(std::string_view winPath) { return hostHere(parse(winPath)); }
 
 fs::path toHostUnder(const fs::path& rootFolder, std::string_view winPath) {
   return hostOf(parseAbsolute(winPath, nullptr), rootFolder);
@@ -545,6 +629,13 @@ std::optional<std::string> windowsBelow(const fs::path& host, const fs::path& ba
 
 std::string toWindows(const fs::path& host) {
   const fs::path path = canonicalOf(host);
+  if (const fs::path temp = mappedTemp(); !temp.empty()) {
+    if (auto w = windowsBelow(path, canonicalOf(temp), 'C')) {
+      WinPath p = parse(*w);
+      p.parts.insert(p.parts.begin(), {"WINDOWS", "TEMP"});
+      return format(p);
+    }
+  }
   const fs::path relative = path.lexically_relative(canonicalOf(root()));
   if (!relative.empty() && *relative.begin() != "..") {
     const std::string drive = relative.begin()->string();
@@ -700,6 +791,10 @@ bool copyFile(std::string_view from, std::string_view to, bool overwrite) {
 bool createFolder(std::string_view winPath) {
   const fs::path host = toHost(winPath);
   std::error_code ec;
+  // As for a file: a folder its owner may not write into takes no folder.
+  struct stat parent {};
+  if (!isFolder(host) && ::stat(host.parent_path().c_str(), &parent) == 0 && (parent.st_mode & S_IWUSR) == 0)
+    return false;
   fs::create_directory(host, ec);
   forgetListings(host);
   return isFolder(host);
@@ -723,7 +818,7 @@ std::vector<std::string> list(std::string_view winPattern, bool folders) {
   }
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(hostOf(folder, root()), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(hostHere(folder), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
     const bool wanted = folders ? it->is_directory(typeError) : it->is_regular_file(typeError);
     std::string name = it->path().filename().string();
@@ -737,12 +832,14 @@ std::vector<std::string> list(std::string_view winPattern, bool folders) {
 }
 
 std::string plainFileName(std::string_view name) {
-  const std::size_t cut = name.find_last_of("\\/:");
+  const std::size_t cut = name.find_last_of("\\/");
   if (cut != std::string_view::npos) name.remove_prefix(cut + 1);
+  // A drive before the name ("C:x.wav").
+  if (name.size() >= 2 && isAsciiLetter(name[0]) && name[1] == ':') name.remove_prefix(2);
+  // Every other character a Linux name takes stays ("¿Listo? ya.wav").
   std::string plain;
   for (const char c : name)
-    if (static_cast<unsigned char>(c) >= 0x20 && std::string_view("<>\"|?*").find(c) == std::string_view::npos)
-      plain.push_back(c);
+    if (static_cast<unsigned char>(c) >= 0x20) plain.push_back(c);
   // Windows drops trailing dots and blanks, so "..", ". ." and the like name no file.
   while (!plain.empty() && (plain.back() == '.' || plain.back() == ' ')) plain.pop_back();
   return plain;

@@ -3,10 +3,11 @@
 // "..\QSB\"); only this layer translates: a drive letter is a folder under the
 // installation root (drive C is <root>/c), except drive Z, which is the host's
 // whole file system (Z:\home\me\a.wav is /home/me/a.wav), so that a file
-// anywhere on the computer has a Windows path; "\" becomes "/", "." and ".." are
-// resolved, and each component is matched without regard to case against what
-// exists. A relative path is taken from the current folder (the program folder
-// by default).
+// anywhere on the computer has a Windows path, and C:\WINDOWS\TEMP, which is
+// the user's temporary folder outside the installation (tempFolder); "\"
+// becomes "/", "." and ".." are resolved, and each component is matched
+// without regard to case against what exists. A relative path is taken from
+// the current folder (the program folder by default).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -37,7 +38,11 @@ std::string currentFolder();
 
 // The user's temporary folder, "C:\WINDOWS\TEMP\", made when missing. Files
 // the program needs only for a moment go there: the program folder may be
-// read-only.
+// read-only. It is no folder of the installation but one of the system's
+// temporary folder (TMPDIR, else /tmp) that only this user may enter, one
+// for each installation, so a read-only installation stops no save and the
+// next start of the same installation finds what an earlier one left there.
+// Where the system's folder takes none, the installation's own serves.
 std::string tempFolder();
 // Bytes handed to a reader that takes only a path, as a file of that name in
 // the temporary folder that lives in memory while the object lives: nothing
@@ -128,9 +133,9 @@ std::vector<std::string> list(std::string_view winPattern, bool folders = false)
 // Wildcard match of a name, "*" and "?", without case.
 bool matchesWildcard(std::string_view name, std::string_view pattern);
 // A name from elsewhere (a file's own listing of names) made a plain file
-// name: only its last path component, without a drive, without the
-// characters a Windows name cannot hold, and never "." or "..". Empty when
-// nothing of it is left.
+// name: only its last path component, without a drive, without control
+// characters, and never "." or ".."; every character a Linux name takes
+// ("?", "*", ...) stays. Empty when nothing of it is left.
 std::string plainFileName(std::string_view name);
 
 // The longest name of a file or folder the host's file systems take, in bytes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/Clusters.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Utf8.h"
 #include "platform/text/Text.h"
@@ -12,6 +13,8 @@ namespace {
 
 constexpr int kTabColumns = 8;
 constexpr std::string_view kEllipsis = "...";
+// Names cut outside DrawText's flags end in the one-character ellipsis.
+constexpr std::string_view kNameEllipsis = "\u2026";
 
 // A paragraph after prefix processing: the text to show and the characters
 // an "&" marks.
@@ -114,23 +117,68 @@ std::vector<std::pair<std::size_t, std::size_t>> breakWords(const TextMetrics& m
   return lines;
 }
 
+// How much of a line's beginning fits before the ellipsis: whole letters as
+// a person sees them, never a part of a conjunct or an emoji sequence.
+// Found by halving: a shaped line costs its shaping for every width asked.
+std::size_t keptBeforeEllipsis(const TextMetrics& m, std::string_view t, int maxWidth, std::string_view ellipsis) {
+  std::vector<std::size_t> ends{0};
+  for (std::size_t at = 0; at < t.size();) ends.push_back(at = clusters::next(t, at));
+  const auto fits = [&](std::size_t end) {
+    return m.width(std::string(t.substr(0, end)) + std::string(ellipsis)) <= maxWidth;
+  };
+  // The most letters that fit, the whole text excepted (it was too wide).
+  std::size_t low = 0, high = ends.size() - 1;
+  while (low + 1 < high) {
+    const std::size_t mid = (low + high) / 2;
+    if (fits(ends[mid]))
+      low = mid;
+    else
+      high = mid;
+  }
+  return ends[low];
+}
+
+// The ellipsis follows the kept beginning in the text: a right-to-left line
+// shows it at its left end, and is moved to the right edge of the room
+// (anchorRight) so that its beginning stays in view.
 void addEllipsis(const TextMetrics& m, TextLine& line, int maxWidth) {
   if (line.width <= maxWidth) return;
-  std::string_view t = line.text;
-  std::size_t keep = t.size();
-  while (keep > 0) {
-    keep = utf8::previous(t, keep);
-    if (m.width(std::string(t.substr(0, keep)) + std::string(kEllipsis)) <= maxWidth) break;
-  }
-  line.text = std::string(t.substr(0, keep)) + std::string(kEllipsis);
+  const std::size_t keep = keptBeforeEllipsis(m, line.text, maxWidth, kEllipsis);
+  line.text = line.text.substr(0, keep) + std::string(kEllipsis);
   std::erase_if(line.marked, [&](std::size_t o) { return o >= keep; });
   line.width = m.width(line.text);
+  line.anchorRight = m.rightToLeft && m.rightToLeft(line.text);
 }
 
 }  // namespace
 
+FittedLine fitLine(const Font& font, std::string_view text, const Rect& room) {
+  FittedLine out;
+  out.text = std::string(text);
+  out.width = font.width(text);
+  out.x = room.left;
+  const int maxWidth = std::max(0, room.width());
+  if (out.width <= maxWidth) return out;
+  const std::size_t keep = keptBeforeEllipsis(metricsOf(font), text, maxWidth, kNameEllipsis);
+  out.text = std::string(text.substr(0, keep)) + std::string(kNameEllipsis);
+  out.width = font.width(out.text);
+  out.cut = true;
+  if (font.rightToLeft(out.text)) out.x = room.right - out.width;
+  return out;
+}
+
+FittedLine drawFittedLine(Painter& painter, const Font& font, std::string_view text, const Rect& room, int top,
+                          Pixel colour) {
+  FittedLine line = fitLine(font, text, room);
+  painter.pushClip(Rect{room.left, top, room.right, top + font.height()});
+  font.drawLine(painter, {line.x, top}, line.text, colour);
+  painter.popClip();
+  return line;
+}
+
 TextMetrics metricsOf(const Font& font) {
-  return {font.height(), [&font](std::string_view s) { return font.width(s); }};
+  return {font.height(), [&font](std::string_view s) { return font.width(s); },
+          [&font](std::string_view s) { return font.rightToLeft(s); }};
 }
 
 TextLayout layoutText(const TextMetrics& metrics, std::string_view utf8Text, const Rect& rect, unsigned flags) {
@@ -174,7 +222,7 @@ TextLayout layoutText(const TextMetrics& metrics, std::string_view utf8Text, con
   for (TextLine& l : layout.lines) {
     if (flags & DT_CENTER)
       l.x = rect.left + (rectWidth - l.width) / 2;
-    else if (flags & DT_RIGHT)
+    else if ((flags & DT_RIGHT) || l.anchorRight)
       l.x = rect.right - l.width;
     else
       l.x = rect.left;

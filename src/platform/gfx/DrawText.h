@@ -36,6 +36,8 @@ constexpr unsigned DT_END_ELLIPSIS = 0x8000;
 struct TextMetrics {
   int lineHeight = 0;
   std::function<int(std::string_view)> width;
+  // Whether a line reads from its right end; none: every line reads from its left.
+  std::function<bool(std::string_view)> rightToLeft;
 };
 TextMetrics metricsOf(const Font& font);
 
@@ -45,6 +47,9 @@ struct TextLine {
   int y = 0;         // top of the line
   int width = 0;
   std::vector<std::size_t> marked;  // byte offsets of the characters an "&" underlines
+  // A right-to-left line cut with DT_END_ELLIPSIS stands at the right edge,
+  // where it begins.
+  bool anchorRight = false;
   friend bool operator==(const TextLine&, const TextLine&) = default;
 };
 
@@ -67,5 +72,21 @@ int drawText(Painter& painter, const Font& font, std::string_view utf8, Rect& re
 
 // Width and height of one line, no prefix processing.
 Size measureText(const Font& font, std::string_view line);
+
+// One line of a name in the width of `room`: whole when it fits, else cut
+// after whole letters with an ellipsis, so that its beginning stays in view
+// in either direction: a left-to-right line stands at room.left and is cut
+// at its right end, a right-to-left one stands at room.right and is cut at
+// its left end, where the ellipsis then shows.
+struct FittedLine {
+  std::string text;  // as drawn, the ellipsis included
+  int x = 0;         // the left end of the drawn line
+  int width = 0;
+  bool cut = false;
+};
+FittedLine fitLine(const Font& font, std::string_view text, const Rect& room);
+// Draws the fitted line with its top at `top`, clipped to the room's width.
+FittedLine drawFittedLine(Painter& painter, const Font& font, std::string_view text, const Rect& room, int top,
+                          Pixel colour);
 
 }  // namespace plat

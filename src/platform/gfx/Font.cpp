@@ -118,6 +118,7 @@ struct Glyph {
   int height = 0;
   int advance = 0;
   std::vector<uint8_t> coverage;
+  Surface picture;  // a colour glyph (an emoji) instead of coverage
 };
 
 int roundFixed(FT_Pos v) { return int((v + 32) >> 6); }
@@ -127,20 +128,30 @@ int roundFixed(FT_Pos v) { return int((v + 32) >> 6); }
 // ordered as a whole. Any other line keeps the plain letter-by-letter
 // drawing, which costs nothing to set up.
 bool needsShaping(char32_t c) {
-  return (c >= 0x0590 && c <= 0x109F) ||  // Hebrew, Arabic, Syriac .. Indic, Thai, Tibetan, Myanmar
+  return (c >= 0x0300 && c <= 0x036F) ||  // accents stacked on a letter
+         (c >= 0x0590 && c <= 0x109F) ||  // Hebrew, Arabic, Syriac .. Indic, Thai, Tibetan, Myanmar
+         (c >= 0x1100 && c <= 0x11FF) ||  // Hangul letters that make a syllable
          (c >= 0x1780 && c <= 0x18AF) ||  // Khmer, Mongolian
          (c >= 0x1A00 && c <= 0x1CFF) ||  // more of South-East Asia and India
          (c >= 0x200C && c <= 0x200F) ||  // joiners and direction marks
          (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
          (c >= 0xA800 && c <= 0xABFF) ||                                  // more Indic and South-East Asian
          (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||  // presentation forms
-         (c >= 0x10800 && c <= 0x11FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+         (c >= 0x10800 && c <= 0x11FFF) || (c >= 0x1E800 && c <= 0x1EFFF) ||
+         (c >= 0xFE00 && c <= 0xFE0F) || c == 0x20E3 ||  // variation selectors, the keycap
+         (c >= 0x1F000 && c <= 0x1FAFF) ||               // emoji, their skin tones, flags' letters
+         (c >= 0xE0000 && c <= 0xE01EF);                 // tags of flags, more selectors
 }
+
+// Pictographs drawn from a colour face where the system has one: each emoji
+// sequence (a person with a skin tone, a job, a flag) is one sign there.
+bool isEmoji(char32_t c) { return c >= 0x1F000 && c <= 0x1FAFF; }
 
 // Characters with no look of their own (direction marks, joiners): they go
 // with their neighbour's face so that they do not split a run.
 bool isFormatCharacter(char32_t c) {
-  return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+  return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
+         (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0000 && c <= 0xE007F);
 }
 
 // A glyph of a shaped line: which face, which glyph, where from the line's
@@ -213,16 +224,18 @@ class FallbackFinder {
     if (config_ != nullptr) FcConfigDestroy(config_);
   }
 
-  // The face nearest to the asked weight and slant that has the character.
-  std::optional<FallbackFace> faceFor(char32_t c, bool bold, bool italic) {
-    const uint64_t key = uint64_t(c) | (bold ? 1ull << 32 : 0) | (italic ? 1ull << 33 : 0);
+  // The face nearest to the asked weight and slant that has the character;
+  // for an emoji a colour face first.
+  std::optional<FallbackFace> faceFor(char32_t c, bool bold, bool italic, bool colour) {
+    const uint64_t key =
+        uint64_t(c) | (bold ? 1ull << 32 : 0) | (italic ? 1ull << 33 : 0) | (colour ? 1ull << 34 : 0);
     const auto known = answers_.find(key);
     if (known != answers_.end()) return known->second;
-    return answers_.emplace(key, lookUp(c, bold, italic)).first->second;
+    return answers_.emplace(key, lookUp(c, bold, italic, colour)).first->second;
   }
 
  private:
-  std::optional<FallbackFace> lookUp(char32_t c, bool bold, bool italic) {
+  std::optional<FallbackFace> lookUp(char32_t c, bool bold, bool italic, bool colour) {
     if (!tried_) {
       tried_ = true;
       config_ = FcInitLoadConfigAndFonts();
@@ -232,8 +245,11 @@ class FallbackFinder {
     FcCharSet* wanted = FcCharSetCreate();
     FcCharSetAddChar(wanted, FcChar32(c));
     FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(colour ? "emoji" : "sans-serif"));
+    if (colour)
+      FcPatternAddBool(pattern, FC_COLOR, FcTrue);
+    else
+      FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(config_, pattern, FcMatchPattern);
@@ -245,12 +261,14 @@ class FallbackFinder {
       FcPattern* font = sorted->fonts[i];
       FcCharSet* has = nullptr;
       FcChar8* file = nullptr;
-      FcBool outline = FcFalse;
+      FcBool outline = FcFalse, coloured = FcFalse;
       int index = 0;
-      // Outlines only: glyphs are drawn as coverage, in the text's colour.
+      // Outlines, drawn as coverage in the text's colour; for an emoji also
+      // a face of colour pictures, scaled to the line.
+      FcPatternGetBool(font, FC_OUTLINE, 0, &outline);
+      FcPatternGetBool(font, FC_COLOR, 0, &coloured);
       if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, FcChar32(c)) ||
-          FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline ||
-          FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+          !(outline || (colour && coloured)) || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
         continue;
       FcPatternGetInteger(font, FC_INDEX, 0, &index);
       found = FallbackFace{reinterpret_cast<const char*>(file), index};
@@ -296,6 +314,13 @@ struct Font::Impl {
   std::unordered_map<char32_t, Glyph> glyphs;
   // Faces the characters this face lacks are drawn from, opened at its size.
   std::map<FallbackFace, FT_Face> fallbackFaces;
+  // The fallback face chosen for the first letter of each script this face
+  // lacks: the script's other letters come from it too where it has them, so
+  // that a word is shaped in one face, its marks on its letters.
+  std::map<hb_script_t, FT_Face> scriptFaces;
+  // Faces of colour pictures (emoji) and how much their pictures shrink to
+  // the line's size.
+  std::map<FT_Face, double> pictureScale;
   // For shaped lines: the shaper's view of each face used, the glyphs by
   // face and index, and the lines shaped lately.
   std::map<FT_Face, hb_font_t*> shapers;
@@ -311,21 +336,63 @@ struct Font::Impl {
 
   // The face to draw a character from: this one, or where it has no such
   // glyph a face of the system that has it, so that no letter shows as a box.
+  // An emoji is taken from a colour face before this one; a letter of a
+  // script this face lacks from the face its script was given.
   FT_Face faceFor(char32_t c) {
-    if (!face || c < 0x20 || FT_Get_Char_Index(face, c) != 0) return face;
-    const std::optional<FallbackFace> where = fallbacks().faceFor(c, desc.bold, desc.italic);
-    if (!where) return face;
-    auto it = fallbackFaces.find(*where);
-    if (it == fallbackFaces.end()) {
-      FT_Face other = nullptr;
-      if (FT_New_Face(library->lib, where->file.c_str(), where->index, &other) != 0 ||
-          FT_Set_Pixel_Sizes(other, 0, FT_UInt(std::clamp(desc.pixelHeight(), 1, 2048))) != 0) {
-        if (other) FT_Done_Face(other);
-        other = nullptr;
-      }
-      it = fallbackFaces.emplace(*where, other).first;
+    if (!face || c < 0x20) return face;
+    const bool emoji = isEmoji(c);
+    if (!emoji && FT_Get_Char_Index(face, c) != 0) return face;
+    const hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), c);
+    const bool ownScript =
+        !emoji && script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
+    if (ownScript) {
+      const auto given = scriptFaces.find(script);
+      if (given != scriptFaces.end() && FT_Get_Char_Index(given->second, c) != 0) return given->second;
     }
-    return it->second ? it->second : face;
+    const std::optional<FallbackFace> where = fallbacks().faceFor(c, desc.bold, desc.italic, emoji);
+    FT_Face other = where ? opened(*where) : nullptr;
+    if (other == nullptr) return face;
+    if (ownScript) scriptFaces.try_emplace(script, other);
+    return other;
+  }
+
+  // A fallback face at this font's size, opened on its first letter.
+  FT_Face opened(const FallbackFace& where) {
+    auto it = fallbackFaces.find(where);
+    if (it != fallbackFaces.end()) return it->second;
+    FT_Face other = nullptr;
+    if (FT_New_Face(library->lib, where.file.c_str(), where.index, &other) != 0 || !sized(other)) {
+      if (other) FT_Done_Face(other);
+      other = nullptr;
+    }
+    return fallbackFaces.emplace(where, other).first->second;
+  }
+
+  // Sets a fallback face to the line's size; a face of pictures in fixed
+  // sizes takes its nearest size at or above, shrunk when drawn.
+  bool sized(FT_Face other) {
+    const int px = std::clamp(desc.pixelHeight(), 1, 2048);
+    if (FT_IS_SCALABLE(other) || other->num_fixed_sizes <= 0)
+      return FT_Set_Pixel_Sizes(other, 0, FT_UInt(px)) == 0;
+    int best = 0;
+    for (int i = 1; i < other->num_fixed_sizes; ++i) {
+      const FT_Pos have = other->available_sizes[i].y_ppem, was = other->available_sizes[best].y_ppem;
+      const bool bigEnough = have >= FT_Pos(px) * 64, wasBigEnough = was >= FT_Pos(px) * 64;
+      if ((bigEnough && (!wasBigEnough || have < was)) || (!bigEnough && !wasBigEnough && have > was)) best = i;
+    }
+    if (FT_Select_Size(other, best) != 0) return false;
+    const FT_Pos ppem = other->available_sizes[best].y_ppem;
+    pictureScale[other] = ppem > 0 ? double(px) * 64.0 / double(ppem) : 1.0;
+    return true;
+  }
+
+  double scaleOf(FT_Face from) const {
+    const auto it = pictureScale.find(from);
+    return it == pictureScale.end() ? 1.0 : it->second;
+  }
+  bool drawsPictures(FT_Face from) const { return pictureScale.count(from) != 0; }
+  FT_Int32 loadFlags(FT_Face from) const {
+    return drawsPictures(from) ? FT_LOAD_DEFAULT | FT_LOAD_COLOR : FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
   }
 
   void setUp() {
@@ -358,7 +425,7 @@ struct Font::Impl {
     if (it != glyphs.end()) return it->second;
     Glyph g;
     FT_Face from = faceFor(c);
-    if (from && c >= 0x20 && FT_Load_Char(from, c, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) g = rasterise(from);
+    if (from && c >= 0x20 && FT_Load_Char(from, c, loadFlags(from)) == 0) g = rasterise(from);
     return glyphs.emplace(c, std::move(g)).first->second;
   }
 
@@ -367,13 +434,14 @@ struct Font::Impl {
     auto it = shapedGlyphs.find(key);
     if (it != shapedGlyphs.end()) return it->second;
     Glyph g;
-    if (FT_Load_Glyph(from, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) g = rasterise(from);
+    if (FT_Load_Glyph(from, index, loadFlags(from)) == 0) g = rasterise(from);
     return shapedGlyphs.emplace(key, std::move(g)).first->second;
   }
 
   // A face drawn from lacks the asked weight or slant: this face when its
   // file has none, a fallback face when it has none where the font asks it.
   bool emboldens(FT_Face from) const {
+    if (drawsPictures(from)) return false;
     return from == face ? synthBold : desc.bold && (from->style_flags & FT_STYLE_FLAG_BOLD) == 0;
   }
   bool slants(FT_Face from) const {
@@ -394,6 +462,7 @@ struct Font::Impl {
         slot->advance.x += emboldenStrength;
     }
     Glyph g;
+    if (drawsPictures(from)) return picture(slot, scaleOf(from));
     g.advance = roundFixed(slot->advance.x);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
       const FT_Bitmap& b = slot->bitmap;
@@ -411,6 +480,40 @@ struct Font::Impl {
     return g;
   }
 
+  // A colour picture (premultiplied blue, green, red, alpha) shrunk by
+  // `scale`, each pixel the mean of the picture's pixels it covers.
+  static Glyph picture(FT_GlyphSlot slot, double scale) {
+    Glyph g;
+    g.advance = int(std::lround(double(slot->advance.x) * scale / 64.0));
+    const FT_Bitmap& b = slot->bitmap;
+    if (b.pixel_mode != FT_PIXEL_MODE_BGRA || b.width == 0 || b.rows == 0 || scale <= 0) return g;
+    const int w = int(b.width), h = int(b.rows);
+    g.width = std::max(1, int(std::lround(w * scale)));
+    g.height = std::max(1, int(std::lround(h * scale)));
+    g.left = int(std::lround(slot->bitmap_left * scale));
+    g.top = int(std::lround(slot->bitmap_top * scale));
+    g.picture = Surface(g.width, g.height, Pixel(0));
+    for (int y = 0; y < g.height; ++y) {
+      const int y0 = y * h / g.height, y1 = std::max(y0 + 1, (y + 1) * h / g.height);
+      for (int x = 0; x < g.width; ++x) {
+        const int x0 = x * w / g.width, x1 = std::max(x0 + 1, (x + 1) * w / g.width);
+        uint64_t sum[4] = {0, 0, 0, 0};
+        for (int sy = y0; sy < y1; ++sy) {
+          const unsigned char* row = b.buffer + std::ptrdiff_t(sy) * b.pitch;
+          for (int sx = x0; sx < x1; ++sx)
+            for (int k = 0; k < 4; ++k) sum[k] += row[sx * 4 + k];
+        }
+        const uint64_t n = uint64_t(y1 - y0) * uint64_t(x1 - x0);
+        const uint64_t a = sum[3] / n;
+        if (a == 0) continue;
+        // Straight colour again, as the painter blends it.
+        const auto straight = [&](uint64_t v) { return uint32_t(std::min<uint64_t>(255, v / n * 255 / a)); };
+        g.picture.row(y)[x] = (uint32_t(a) << 24) | (straight(sum[2]) << 16) | (straight(sum[1]) << 8) | straight(sum[0]);
+      }
+    }
+    return g;
+  }
+
   bool shapes(std::string_view utf8) const {
     if (!face) return false;
     for (std::size_t pos = 0; pos < utf8.size();)
@@ -423,7 +526,7 @@ struct Font::Impl {
     if (it != shapers.end()) return it->second;
     hb_font_t* shaper = hb_ft_font_create_referenced(from);
     // Hinted advances, as the letter-by-letter drawing has them.
-    hb_ft_font_set_load_flags(shaper, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
+    hb_ft_font_set_load_flags(shaper, loadFlags(from));
     return shapers.emplace(from, shaper).first->second;
   }
 
@@ -498,12 +601,15 @@ struct Font::Impl {
       const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
       const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
       const FT_Pos extra = emboldens(run.face) ? emboldenStrength : 0;
+      // A face of pictures places them at its own size: shrunk to the line.
+      const double k = scaleOf(run.face);
+      const auto scaled = [k](hb_position_t v) { return FT_Pos(std::lround(double(v) * k)); };
       // Each cluster's stretch; its characters share it in their direction.
       std::map<unsigned, std::pair<int, int>> clusters;
       for (unsigned g = 0; g < count; ++g) {
-        const FT_Pos advance = position[g].x_advance + (position[g].x_advance != 0 ? extra : 0);
-        out.glyphs.push_back(
-            {run.face, info[g].codepoint, roundFixed(pen + position[g].x_offset), roundFixed(position[g].y_offset)});
+        const FT_Pos advance = scaled(position[g].x_advance) + (position[g].x_advance != 0 ? extra : 0);
+        out.glyphs.push_back({run.face, info[g].codepoint, roundFixed(pen + scaled(position[g].x_offset)),
+                              roundFixed(scaled(position[g].y_offset))});
         const std::pair<int, int> box{roundFixed(pen), roundFixed(pen + advance)};
         auto [at, added] = clusters.try_emplace(info[g].cluster, box);
         if (!added)
@@ -552,12 +658,37 @@ int Font::width(std::string_view utf8) const {
 
 std::size_t Font::glyphBytes() const {
   std::size_t bytes = 0;
-  for (const auto& [code, glyph] : impl_->glyphs) bytes += sizeof(Glyph) + glyph.coverage.size();
-  for (const auto& [key, glyph] : impl_->shapedGlyphs) bytes += sizeof(Glyph) + glyph.coverage.size();
+  const auto of = [](const Glyph& g) {
+    return sizeof(Glyph) + g.coverage.size() + std::size_t(g.picture.width()) * std::size_t(g.picture.height()) * 4;
+  };
+  for (const auto& [code, glyph] : impl_->glyphs) bytes += of(glyph);
+  for (const auto& [key, glyph] : impl_->shapedGlyphs) bytes += of(glyph);
   return bytes;
 }
 
 bool Font::shapes(std::string_view utf8) const { return impl_->shapes(utf8); }
+
+bool Font::rightToLeft(std::string_view utf8) const {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const FriBidiCharType type = fribidi_get_bidi_type(FriBidiChar(utf8::next(utf8, pos)));
+    if (FRIBIDI_IS_LETTER(type)) return FRIBIDI_IS_RTL(type);
+  }
+  return false;
+}
+
+int Font::missingGlyphs(std::string_view utf8) const {
+  int missing = 0;
+  if (impl_->face == nullptr) return 0;
+  if (impl_->shapes(utf8)) {
+    for (const PlacedGlyph& placed : impl_->shaped(utf8).glyphs) missing += placed.index == 0 ? 1 : 0;
+    return missing;
+  }
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const char32_t c = utf8::next(utf8, pos);
+    if (c >= 0x20 && !isFormatCharacter(c) && FT_Get_Char_Index(impl_->faceFor(c), c) == 0) ++missing;
+  }
+  return missing;
+}
 
 std::vector<int> Font::caretOffsets(std::string_view utf8) const {
   std::vector<int> out{0};
@@ -604,7 +735,10 @@ void Font::drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel
     const ShapedLine& line = impl_->shaped(utf8);
     for (const PlacedGlyph& placed : line.glyphs) {
       const Glyph& g = impl_->glyphAt(placed.face, placed.index);
-      if (!g.coverage.empty())
+      if (!g.picture.empty())
+        painter.blitAlpha(g.picture, g.picture.bounds(),
+                          {origin.x + placed.x + g.left, baseline - placed.y - g.top});
+      else if (!g.coverage.empty())
         painter.drawCoverage({origin.x + placed.x + g.left, baseline - placed.y - g.top}, g.width, g.height,
                              g.coverage.data(), g.width, colour);
     }

@@ -6,13 +6,18 @@
 // be registered under the face name they carry and removed again. A face that
 // is not known falls back to "DejaVu Sans". Bold and italic are synthesised
 // when a face has no such file. A character the face lacks (Japanese,
-// Chinese, an emoji) is drawn from a face of the system's fonts that has it,
-// found through the font configuration, on the same baseline, in the
-// nearest weight and slant the system has (made bold or slanted where it has
-// none). A line with letters that join or run right to left (Arabic, Hebrew,
-// the Indic scripts) is ordered by the bidirectional algorithm, its base
-// direction from its first strong letter, and shaped as a whole; any other
-// line is drawn letter by letter from each letter's glyph.
+// Chinese, Devanagari, Thai) is drawn from a face of the system's fonts that
+// has it, found through the font configuration when the first such letter
+// is drawn, on the same baseline, in the nearest weight and slant the system
+// has (made bold or slanted where it has none); the face found for a
+// script's first letter serves the script's other letters. An emoji comes
+// from a face of colour pictures where there is one, shrunk to the line's
+// size. A line with letters that join, stack or run right to left (Arabic,
+// Hebrew, the Indic scripts, Thai, emoji sequences) is ordered by the
+// bidirectional algorithm, its base direction from its first strong letter,
+// and shaped as a whole, so that an emoji sequence (a skin tone, a job, a
+// flag) is one sign; any other line is drawn letter by letter from each
+// letter's glyph.
 //
 // Fonts keep glyph caches and are meant for the user-interface thread.
 #include <filesystem>
@@ -75,6 +80,12 @@ class Font {
   // Whether the line is shaped as a whole (see above) rather than drawn
   // letter by letter.
   bool shapes(std::string_view utf8) const;
+  // Whether the line's base direction is right to left (its first strong
+  // letter is Hebrew, Arabic, ...): such a line is read from its right end.
+  bool rightToLeft(std::string_view utf8) const;
+  // How many glyphs of the line no face of the system has: each is drawn as
+  // the face's missing-letter box.
+  int missingGlyphs(std::string_view utf8) const;
   // Where the caret stands before each character of one line and after the
   // last, in pixels from the line's left end, as the line is drawn: before a
   // letter of a right-to-left run is at its right edge.

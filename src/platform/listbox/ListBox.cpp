@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/clock/Clock.h"
+#include "platform/gfx/DrawText.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
@@ -362,7 +363,8 @@ void ListBox::repaint() {
     const Rect row = Rect::fromSize(0, y, right, h);
     const int lineTop = y + (h - f->height()) / 2;
     p.pushClip(Rect{0, y, right, std::max(row.bottom, lineTop + f->height())});
-    f->drawLine(p, Point{2, lineTop}, entries_[i], selected_[i] ? kHighlightText : fore_);
+    // A name longer than the row keeps its beginning, with the ellipsis where it is cut.
+    drawFittedLine(p, *f, entries_[i], Rect{2, y, right, row.bottom}, lineTop, selected_[i] ? kHighlightText : fore_);
     p.popClip();
     if (i == caret_ && multi_) p.frameRect(row, fore_);
   }

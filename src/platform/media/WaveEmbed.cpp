@@ -20,7 +20,11 @@ namespace text = plat::text;
 
 constexpr std::string_view kMagic = "QBWAVES1";
 constexpr std::string_view kEndMagic = "QBWAVEND";
+// A section past 4 GiB ends in a 64-bit length and this instead, so that
+// every section of a 32-bit length is written, and read, as it always was.
+constexpr std::string_view kLongEndMagic = "QBWAVE64";
 constexpr std::size_t kTrailer = 4 + kEndMagic.size();
+constexpr std::size_t kLongTrailer = 8 + kLongEndMagic.size();
 constexpr int32_t kEngineRate = 44100;
 
 struct Fingerprint {
@@ -100,6 +104,8 @@ struct Library {
   // while its size is still the one the list was read from.
   std::vector<EmbeddedWave> embedded;
   uint64_t listedFileSize = 0;
+  // Since the list was read, a wave it holds could not be written into the destination.
+  bool unwritten = false;
 };
 
 Library& lib() {
@@ -176,27 +182,41 @@ class StretchReader {
   bool ok_ = true;
 };
 
-// The length of the section that a file's last bytes announce; none when they announce none.
-std::optional<uint64_t> announcedSection(std::string_view trailer, uint64_t fileSize) {
-  if (trailer.size() != kTrailer || trailer.substr(4) != kEndMagic) return std::nullopt;
-  const uint64_t length = littleEndian(trailer.substr(0, 4));
-  if (length == 0 || length > fileSize - kTrailer) return std::nullopt;
-  return length;
+// The section that the last bytes of a stretch (`tail`, up to kLongTrailer of
+// them) announce: its length and that of its trailer; none when they announce none.
+struct Announced {
+  uint64_t length = 0;
+  std::size_t trailer = 0;
+};
+std::optional<Announced> announcedSection(std::string_view tail, uint64_t stretchSize) {
+  Announced a;
+  if (tail.size() >= kTrailer && tail.ends_with(kEndMagic))
+    a = {littleEndian(tail.substr(tail.size() - kTrailer, 4)), kTrailer};
+  else if (tail.size() >= kLongTrailer && tail.ends_with(kLongEndMagic))
+    a = {littleEndian(tail.substr(tail.size() - kLongTrailer, 8)), kLongTrailer};
+  else
+    return std::nullopt;
+  if (a.length == 0 || stretchSize < a.trailer || a.length > stretchSize - a.trailer) return std::nullopt;
+  return a;
+}
+
+// The last bytes of `size` bytes of a file from `at`: as many as a trailer can take.
+std::string tailOf(const files::FileReader& in, uint64_t at, uint64_t size) {
+  std::string tail(static_cast<std::size_t>(std::min<uint64_t>(size, kLongTrailer)), '\0');
+  return in.readAt(at + size - tail.size(), tail.data(), tail.size()) ? tail : std::string();
 }
 
 // The section's bytes (from its magic up to its length field); empty when the file has none.
 std::string_view sectionBytes(std::string_view file) {
-  if (file.size() < kTrailer) return {};
-  const std::optional<uint64_t> length = announcedSection(file.substr(file.size() - kTrailer), file.size());
-  return length ? file.substr(file.size() - kTrailer - *length, *length) : std::string_view();
+  const std::optional<Announced> a =
+      announcedSection(file.substr(file.size() - std::min(file.size(), kLongTrailer)), file.size());
+  return a ? file.substr(file.size() - a->trailer - a->length, a->length) : std::string_view();
 }
 
 // Where the section of an open file starts (the file's size when it has none).
 uint64_t sectionStart(const files::FileReader& in) {
-  std::string trailer(kTrailer, '\0');
-  if (in.size() < kTrailer || !in.readAt(in.size() - kTrailer, trailer.data(), kTrailer)) return in.size();
-  const std::optional<uint64_t> length = announcedSection(trailer, in.size());
-  return length ? in.size() - kTrailer - *length : in.size();
+  const std::optional<Announced> a = announcedSection(tailOf(in, 0, in.size()), in.size());
+  return a ? in.size() - a->trailer - a->length : in.size();
 }
 
 // The waves listed at the end of `size` bytes of a file from `at`, their
@@ -205,12 +225,10 @@ uint64_t sectionStart(const files::FileReader& in) {
 std::optional<uint64_t> readEmbeddedList(const files::FileReader& in, uint64_t at, uint64_t size,
                                          std::vector<EmbeddedWave>& out) {
   if (at > in.size() || size > in.size() - at || size < kTrailer) return std::nullopt;
-  std::string trailer(kTrailer, '\0');
-  if (!in.readAt(at + size - kTrailer, trailer.data(), kTrailer)) return std::nullopt;
-  const std::optional<uint64_t> length = announcedSection(trailer, size);
-  if (!length) return std::nullopt;
-  const uint64_t end = at + size - kTrailer;
-  StretchReader r(in, end - *length, end);
+  const std::optional<Announced> a = announcedSection(tailOf(in, at, size), size);
+  if (!a) return std::nullopt;
+  const uint64_t end = at + size - a->trailer;
+  StretchReader r(in, end - a->length, end);
   if (r.take(kMagic.size()) != kMagic) return std::nullopt;
   const uint64_t count = r.number(4);
   std::vector<EmbeddedWave> waves;
@@ -232,7 +250,7 @@ std::optional<uint64_t> readEmbeddedList(const files::FileReader& in, uint64_t a
   }
   if (!r.ok() || r.left() != 0) return std::nullopt;
   out = std::move(waves);
-  return end - *length;
+  return end - a->length;
 }
 
 // A wave's samples a block at a time, as `use(samples, frames)` takes them;
@@ -453,11 +471,8 @@ class SectionWriter {
   }
 
   bool finish() {
-    std::string trailer;
-    put32(trailer, static_cast<uint32_t>(written_));
-    trailer.append(kEndMagic);
     finished_ = true;
-    return out_->write(trailer) && out_->commit();
+    return out_->write(waveSectionTrailer(written_)) && out_->commit();
   }
 
   std::unique_ptr<files::FileWriter> out_;
@@ -489,6 +504,16 @@ void endWaveList(Library& l) {
 }
 
 }  // namespace
+
+std::string waveSectionTrailer(uint64_t sectionBytes) {
+  std::string trailer;
+  if (sectionBytes <= UINT32_MAX) {
+    put32(trailer, static_cast<uint32_t>(sectionBytes));
+    return trailer.append(kEndMagic);
+  }
+  put64(trailer, sectionBytes);
+  return trailer.append(kLongEndMagic);
+}
 
 std::size_t waveSectionStart(std::string_view fileBytes) {
   std::string_view section = sectionBytes(fileBytes);
@@ -550,6 +575,8 @@ int32_t fnWriteNextWave(const char* sampleName, const char* wavePath) {
     if (!readWaveFile(w.path, pcm) || !resample(pcm, kEngineRate)) return 0;
     w.resampled = std::move(pcm);
   }
+  // The list counts a wave's frames in 32 bits.
+  if ((w.resampled ? w.resampled->frames() : w.claimedFrames) > int64_t{UINT32_MAX}) return 0;
   l.toEmbed.push_back(std::move(w));
   return 1;
 }
@@ -598,6 +625,7 @@ int32_t fnReadWaveList() {
   l.mode = Mode::Reading;
   l.waves.clear();
   l.embedded.clear();
+  l.unwritten = false;
   // Only the list is read: the samples are taken from the file when a wave needs extracting.
   const std::shared_ptr<const files::FileReader> in = files::FileReader::open(l.mixPath);
   if (in == nullptr) return 0;
@@ -623,10 +651,14 @@ int32_t fnCreateNextWaveFile(const char* sampleName, const char* listedPath, cha
     if (unchangedSource(listed, w.source)) return deliver(listed, pathBuffer);
     const std::shared_ptr<const files::FileReader> in = files::FileReader::open(l.mixPath);
     if (in == nullptr || in->size() != l.listedFileSize) return 0;
-    return deliver(extract(w, *in, l.destination), pathBuffer);
+    const std::string extracted = extract(w, *in, l.destination);
+    l.unwritten = l.unwritten || extracted.empty();
+    return deliver(extracted, pathBuffer);
   }
   return files::fileExists(listed) ? deliver(listed, pathBuffer) : 0;
 }
+
+bool waveNotWritten() { return lib().unwritten; }
 
 int32_t fnConvert22KTo44K(const char* source, const char* target) {
   if (source == nullptr || target == nullptr) return 0;

@@ -8,7 +8,8 @@
 //   "QBWAVES1", count (u32), per wave: name (u32 length + bytes), listed path
 //   (u32 length + bytes), the source file's size (u64) and FNV-1a hash (u64),
 //   rate (u32), channels (u32), frames (u32), 16-bit samples;
-//   then the section's length (u32, from "QBWAVES1" on) and "QBWAVEND".
+//   then the section's length (u32, from "QBWAVES1" on) and "QBWAVEND"; a
+//   section past 4 GiB ends in its length as a u64 and "QBWAVE64" instead.
 // All integers little-endian. Waves of another rate (22050 Hz, ...) are
 // embedded at 44100 Hz, the engine's rate.
 #include <cstdint>
@@ -57,11 +58,17 @@ int32_t fnCreateNextWaveFile(const char* sampleName, const char* listedPath, cha
 
 constexpr int32_t kWaveEmbedPathBuffer = 500;
 
+// True when, since the list was read, a wave it holds could not be written
+// into the destination folder (a full disk, a folder one may not write).
+bool waveNotWritten();
+
 // Writes the wave file at `source` (any rate, the speech's 22050 Hz among
 // them) as a 16-bit wave file at 44100 Hz at `target`; 1 when written. The
 // target appears only when complete.
 int32_t fnConvert22KTo44K(const char* source, const char* target);
 
+// The bytes that end a section of that many bytes (from "QBWAVES1" on).
+std::string waveSectionTrailer(uint64_t sectionBytes);
 // The embedding section's bytes for tests and the cleaner: where it starts in
 // a file image (the image's size when it has none).
 std::size_t waveSectionStart(std::string_view fileBytes);

@@ -6,7 +6,7 @@
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
-#include "platform/gfx/Utf8.h"
+#include "platform/gfx/Clusters.h"
 #include "platform/text/Text.h"
 #include "foundation/CF.h"
 #include "skin/elements/MCInterface.h"
@@ -17,13 +17,14 @@ constexpr int32_t kCalcRect = 1024;
 // Twips per pixel vertically on the 96-dpi screen.
 constexpr double kTwipsPerPixelY = 15.0;
 
-// The characters of a UTF-8 text, each as its bytes.
+// The letters of a UTF-8 text as they show, each as its bytes: a text is
+// shortened by whole letters, never inside an emoji sequence or a conjunct.
 std::vector<std::string_view> characters(std::string_view text) {
   std::vector<std::string_view> out;
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t start = pos;
-    plat::utf8::next(text, pos);
+    pos = plat::clusters::next(text, pos);
     out.push_back(text.substr(start, pos - start));
   }
   return out;

@@ -7,6 +7,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/TipWindow.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/QuicktipPicture.h"
 #include "skin/engine/SceneWindowContract.h"
@@ -80,7 +81,8 @@ class BasicSceneWindow : public SceneWindow {
     int32_t top = y - rect_.top - size.height - 10;
     if (left + size.width > rect_.width()) left = rect_.width() - size.width;
     if (top < 0) top += size.height + 30;
-    ws.setWindowPos(qt_, plat::gui::HwndTop, left, top, size.width, size.height, swp::NoActivate);
+    const plat::Rect place = plat::gui::placeInside(size, {left, top}, {0, 0, rect_.width(), rect_.height()});
+    ws.setWindowPos(qt_, plat::gui::HwndTop, place.left, place.top, size.width, size.height, swp::NoActivate);
     ws.show(qt_, true);
   }
   void HideQuickTip() override {

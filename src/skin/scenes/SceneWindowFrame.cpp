@@ -7,6 +7,7 @@
 #include "foundation/Guarded.h"
 #include "platform/gfx/DrawText.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/TipWindow.h"
 #include "platform/text/Text.h"
 #include "skin/elements/MCInterface.h"
 #include "skin/engine/MCAppMaster2.h"
@@ -52,7 +53,10 @@ void MCSceneWindow::ShowQuicktip(const std::string& text, int32_t x, int32_t y, 
   if (left + pic.Width > GetMyWidth()) left = GetMyWidth() - pic.Width;
   if (top < 0) top += pic.Height + 30;
   auto& ws = plat::gui::ws();
-  ws.setWindowPos(QT->hWnd(), plat::gui::HwndTop, left, top, pic.Width, pic.Height, swp::NoActivate);
+  // Inside the scene, whose window clips it: moved up or right, never cut.
+  const plat::Rect place = plat::gui::placeInside({pic.Width, pic.Height}, {left, top},
+                                                  {0, 0, GetMyWidth(), ws.clientRect(hwnd_).height()});
+  ws.setWindowPos(QT->hWnd(), plat::gui::HwndTop, place.left, place.top, pic.Width, pic.Height, swp::NoActivate);
   ws.show(QT->hWnd(), true);
   QT->present();
   ws.updateWindow(QT->hWnd());

@@ -105,6 +105,8 @@ class SampleEditorEffectsTest : public ::testing::Test, public kit::FeatureWorld
     app.features.add("qb_SamplePool", pool);
     app.features.add("qb_Message", message);
     for (int i = 1; i <= 21; ++i) skin.scrollers[index("FX_EQ_" + plat::text::zeroPadded(i, 2))] = 500;
+    // The Volume where the skin has it start: the sample as it came.
+    skin.scrollers[index("FX_SAMPLE_VOLUME")] = 500;
     start();
   }
   void start() {

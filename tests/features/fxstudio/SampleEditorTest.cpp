@@ -71,6 +71,8 @@ class SampleEditorTest : public ::testing::Test, public kit::FeatureWorld {
     studio = std::make_unique<qb_SampleEditor>(app);
     skin.sendTo(studio.get());
     studio->FirstInit();
+    // The Volume where the skin has it start: the sample as it came.
+    skin.scrollers[index("FX_SAMPLE_VOLUME")] = 500;
     studio->SecondInit();
     studio->actualSubScene = "EQ";
     // A sample of 4000 frames: left 0..3999, right the negation.

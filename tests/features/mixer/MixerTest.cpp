@@ -411,7 +411,7 @@ TEST_F(Mixer, EverySettingSurvivesASaveAndALoad) {
                             "MX_REVERB_ON", "MX_COMPRESSOR_ON", "MX_STEREOWIDE_ON"};
   int v = 10;
   for (const char* s : scrollers) command(s, std::to_string(v += 37));
-  for (std::size_t i = 0; i < 6; ++i) skin.states[index(switches[i])] = i % 2 ? "active" : "passive";
+  for (std::size_t i = 0; i < 6; ++i) toggle(switches[i], i % 2 ? "active" : "passive");
   skin.states[index("MX_LINKEDFADERS")] = "active";
   mixer->eqListIndex = 5;
   mixer->cListIndex = 3;

@@ -48,12 +48,15 @@ TEST_F(PoolTest, ASampleTakesItsLengthFromItsDataChunkAndShortOnesAreRefused) {
       {"not a wave", "some text that is long enough to be something" + std::string(4000, '.'), false, 0,
        "M_IMPORT_NOT_A_SOUND"},
   };
+  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     notices.shown.clear();
-    put(kFile, c.bytes);
+    // A file of its own each: the pool holds one it took in before as it was.
+    const std::string file = "C:\\Quelbo\\in" + std::to_string(++n) + ".wav";
+    put(file, c.bytes);
     const int32_t before = cat().count();
-    const int32_t item = samples().InsertNewSample(kFile, false, c.what, 0);
+    const int32_t item = samples().InsertNewSample(file, false, c.what, 0);
     EXPECT_EQ(item != 0, c.added);
     EXPECT_EQ(cat().count(), before + (c.added ? 1 : 0));
     if (c.added) {
@@ -61,7 +64,7 @@ TEST_F(PoolTest, ASampleTakesItsLengthFromItsDataChunkAndShortOnesAreRefused) {
       EXPECT_EQ(cat().record(item)->displayLength, c.length);
     }
     EXPECT_EQ(notices.shown,
-              c.notice ? std::vector<std::string>{std::string(c.notice) + "|" + kFile} : std::vector<std::string>{});
+              c.notice ? std::vector<std::string>{std::string(c.notice) + "|" + file} : std::vector<std::string>{});
   }
   // Longer than the program holds: refused from its header, nothing of it read
   // (on disk as a sparse file).
@@ -154,25 +157,28 @@ TEST_F(PoolTest, NamesAreMadeUniqueAndTheStacksGrowWithTheCatalogue) {
   EXPECT_NE(contents(kCatalogue).find("\"drums\""), std::string::npos);
 }
 
-TEST_F(PoolTest, TheSameFileImportedAgainComesBackUnderItsFileNameInItsGroup) {
+// A file the pool holds already is that sample, under the name and in the
+// group the person gave it; nothing is renamed and no record is added.
+TEST_F(PoolTest, TheSameFileImportedAgainIsTheSampleThePoolHolds) {
   start({cattest::Rec{}});
   startEngine();
   put(kFile, wave(4 * 75600));
   const int32_t first = samples().InsertNewSample(kFile, false, "Loop", 0);
   samples().ChangeSampleGroup("Loop", 3);
-  const int32_t moved = cat().find("Loop");
+  samples().RenameSample("Loop", "Mein Lieblingsloop", true);
+  const int32_t renamed = cat().find("Mein Lieblingsloop");
+  const int32_t count = cat().count();
+  const std::size_t replaced = engineCalls("ReplaceText").size();
   const int32_t again = samples().InsertNewSample(kFile, false, "", 0);
   EXPECT_EQ(first, 2);
-  EXPECT_EQ(moved, 3);
-  EXPECT_EQ(again, 4);
-  EXPECT_EQ(cat().record(first), nullptr);
-  EXPECT_EQ(cat().record(moved), nullptr);
-  EXPECT_EQ(cat().find("Loop"), 0);
-  EXPECT_EQ(cat().find("in.wav"), 4);
+  EXPECT_EQ(again, renamed);
+  EXPECT_EQ(cat().count(), count);
+  EXPECT_EQ(cat().find("in.wav"), 0);
+  EXPECT_EQ(cat().record(again)->displayName.str(), "Mein Lieblingsloop");
   EXPECT_EQ(cat().record(again)->group, 3);
   EXPECT_EQ(cat().groupCounters[3], 1);
   EXPECT_EQ(cat().groupCounters[12], 0);
-  EXPECT_EQ(engineCalls("ReplaceText"), std::vector<std::string>{"ReplaceText,Loop,in.wav"});
+  EXPECT_EQ(engineCalls("ReplaceText").size(), replaced);
 }
 
 TEST_F(PoolTest, TheTableGrowsBeforeTheFiveHundredAndFirstRecord) {

@@ -86,6 +86,38 @@ TEST_F(Export, ALongSongIsWrittenInBlocksAsTheWholeMixAtOnceWouldBe) {
   EXPECT_LT(largest, std::size_t(2) << 20);
 }
 
+// A 16-bit sample read is written back as the same 16 bits, by either
+// writer: every value, the loudest ones too (a scale of 32767 would move every
+// value above half scale one step nearer zero). Beyond full scale a value is
+// held at the nearest end.
+TEST_F(Export, EverySixteenBitValueIsWrittenBackAsItWasRead) {
+  std::vector<float> values;
+  for (int v = -32768; v <= 32767; ++v) values.push_back(float(v) / 32768.0f);
+  values.push_back(1.5f);
+  values.push_back(-1.5f);
+  const auto write = [&](const char* name, bool blocks) {
+    const std::string path = std::string("C:\\Out\\") + name;
+    if (!blocks) return ae::writeWave(path, values);
+    return ae::writeWaveBlocks(path, int64_t(values.size() / 2),
+                               [&, done = int64_t(0)](float* block, int64_t n) mutable {
+                                 std::copy_n(values.begin() + done * 2, n * 2, block);
+                                 done += n;
+                               });
+  };
+  for (const bool blocks : {false, true}) {
+    SCOPED_TRACE(blocks ? "in blocks" : "whole");
+    const char* name = blocks ? "blocks.wav" : "whole.wav";
+    ASSERT_TRUE(write(name, blocks));
+    const Wave back = readBack(temp_.path() / "c" / "Out" / name);
+    ASSERT_EQ(back.samples.size(), values.size());
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i + 2 < values.size(); ++i) moved += back.samples[i] != values[i];
+    EXPECT_EQ(moved, 0u);
+    EXPECT_EQ(back.samples[values.size() - 2], 32767.0f / 32768.0f);
+    EXPECT_EQ(back.samples[values.size() - 1], -1.0f);
+  }
+}
+
 // The export in steps: done to the end it is the same file as the export in
 // one call; stopped at any step, or begun again over an unfinished one, it
 // leaves the file of that name as it was and nothing beside it.
@@ -137,6 +169,19 @@ TEST_F(Export, AnExportInStepsIsTheWholeExportOrLeavesTheOldFile) {
   EXPECT_EQ(taken + 1, stepsInAll);
   ASSERT_EQ(ae::EndAudioMixExport(1), 0);
   EXPECT_TRUE(bytes("steps.wav") == bytes("whole.wav"));
+}
+
+// A song of no length has no sound: its export writes no file, and the one
+// of that name stays as it was.
+TEST_F(Export, AnExportWithoutSoundLeavesTheOldFile) {
+  start();
+  writeFile("c/Out/old.wav", "the old file");
+  Text old("C:\\Out\\old.wav");
+  EXPECT_NE(ae::ExportAudioMix(old.p()), 0);
+  EXPECT_NE(ae::BeginAudioMixExport(old.p()), 0);
+  std::ifstream in(temp_.path() / "c" / "Out" / "old.wav", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "the old file");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp_.path() / "c" / "Out"), {}), 1);
 }
 
 TEST_F(Export, TempoPanVolumeAndMuteShapeTheMix) {
@@ -324,6 +369,97 @@ TEST(MixData, LinesThatCannotBeReadAreLeftOutAndCounted) {
     EXPECT_EQ(read.clipsLeftOut, c.leftOut);
     EXPECT_EQ(read.linesDamaged, c.damaged);
     EXPECT_TRUE(std::isfinite(read.pitch));
+  }
+}
+
+// Every value of a clip, a track, a drum pad and the song's tempo, at the ends
+// of what the engine's controls can set and past them: a value none can set
+// is damage (a clip with one is left out, another line counted), as a value
+// that is no number is.
+TEST(MixData, ValuesNoControlCanSetAreDamaged) {
+  ae::MixDocument doc;
+  doc.song.tracks.resize(1);
+  ae::Clip c;
+  c.length = 1.0;
+  doc.song.clips.push_back(c);
+  const std::string good = ae::serializeMix(doc);
+  // The song's text with field `field` of the first `record` line set to `value`.
+  const auto withField = [&](const std::string& record, std::size_t field, const std::string& value) {
+    std::string out;
+    bool done = false;
+    for (const std::string& line : plat::text::splitLines(good.substr(16))) {
+      if (line.empty()) continue;
+      std::vector<std::string> fields = plat::text::split(line, ",");
+      if (!done && fields[0] == record) {
+        fields.at(field) = value;
+        done = true;
+      }
+      for (std::size_t i = 0; i < fields.size(); ++i) out += (i ? "," : "") + fields[i];
+      out += "\r\n";
+    }
+    std::string bytes = good.substr(0, 12);
+    for (int b = 0; b < 4; ++b) bytes += char((out.size() >> (8 * b)) & 0xFF);
+    return bytes + out;
+  };
+  const struct {
+    const char* name;
+    const char* record;
+    std::size_t field;
+    const char* value;
+    bool kept;
+  } cases[] = {
+      {"tempo at its least", "pitch", 1, "0.125", true},
+      {"tempo at its most", "pitch", 1, "8", true},
+      {"tempo 1e300", "pitch", 1, "1e300", false},
+      {"tempo 0", "pitch", 1, "0", false},
+      {"tempo below the least", "pitch", 1, "0.1", false},
+      {"track 255", "track", 1, "255", true},
+      {"track 256", "track", 1, "256", false},
+      {"track volume 0", "track", 2, "0", true},
+      {"track volume 1e300", "track", 2, "1e300", false},
+      {"track volume -0.5", "track", 2, "-0.5", false},
+      {"track pan 0", "track", 3, "0", true},
+      {"track pan 2", "track", 3, "2", false},
+      {"track chorus 1.5", "track", 4, "1.5", false},
+      {"track reverb -1", "track", 5, "-1", false},
+      {"track echo 1e300", "track", 6, "1e300", false},
+      {"track mute 2", "track", 7, "2", false},
+      {"track solo -1", "track", 8, "-1", false},
+      {"clip on track 256", "clip", 2, "256", false},
+      {"clip at 1e300", "clip", 3, "1e300", false},
+      {"clip at the song's end", "clip", 3, "399999", true},
+      {"clip past the song's end", "clip", 3, "399999.5", false},
+      {"clip length 0", "clip", 4, "0", false},
+      {"clip length -8", "clip", 4, "-8", false},
+      {"clip length 1e300", "clip", 4, "1e300", false},
+      {"clip of a kind there is none of", "clip", 5, "4", false},
+      {"clip colour of any number", "clip", 6, "-2147483648", true},
+      {"clip volume 0", "clip", 7, "0", true},
+      {"clip volume 1e300", "clip", 7, "1e300", false},
+      {"clip volume -1", "clip", 7, "-1", false},
+      {"clip pan 1", "clip", 8, "1", true},
+      {"clip pan 1.01", "clip", 8, "1.01", false},
+      {"clip mute 2", "clip", 9, "2", false},
+      {"clip solo 7", "clip", 10, "7", false},
+      {"clip of a wave 2", "clip", 11, "2", false},
+      {"clip's place in a library block", "clip", 12, "-5", true},
+      {"pad pitch -1", "pad", 4, "-1", true},
+      {"pad pitch 2", "pad", 4, "2", false},
+      {"pad volume 1e300", "pad", 5, "1e300", false},
+      {"pad pan -1", "pad", 6, "-1", false},
+      {"pad effect 2", "pad", 3, "2", false},
+      {"pad reversed 2", "pad", 7, "2", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = withField(c.record, c.field, c.value);
+    ASSERT_NE(bytes, good) << "the case changes nothing";
+    ae::MixDocument read;
+    ASSERT_TRUE(ae::parseMix(bytes, read));
+    const bool clip = std::string(c.record) == "clip";
+    EXPECT_EQ(read.song.clips.size(), clip && !c.kept ? 0u : 1u);
+    EXPECT_EQ(read.clipsLeftOut, clip && !c.kept ? 1 : 0);
+    EXPECT_EQ(read.linesDamaged, !clip && !c.kept ? 1 : 0);
   }
 }
 

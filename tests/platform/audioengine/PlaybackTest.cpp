@@ -200,6 +200,54 @@ TEST_F(Playback, TheMetronomeClicksOnEveryBeatAndTheCountInCountsOneBarIn) {
   EXPECT_EQ(sounding(e, 0).size(), 1u) << "the export holds its clip and no click";
 }
 
+// The count-in is the bar before the start on the song's own beats: from a
+// start inside a beat (or just before a bar's line) its clicks, the last of
+// them and the song's first beat are each one beat apart, and the click on a
+// bar's first beat is the louder one.
+TEST_F(Playback, TheCountInLeadsIntoAStartInsideABarOnTheSongsBeats) {
+  writeFile("c/P/metro.wav", click(8192));     // 0.25
+  writeFile("c/P/counter.wav", click(-8192));  // -0.25
+  begin();
+  Text metro("C:\\P\\metro.wav"), counter("C:\\P\\counter.wav");
+  ae::SetMetronomeWave(metro.p());
+  ae::SetCountInWave(counter.p());
+  const struct {
+    double bpm, start;  // beats
+  } cases[] = {{140, 7.0 / 3.0}, {140, 7.9}, {96, 7.0 / 3.0}, {96, 4.0}, {96, 6.0}};
+  constexpr uint32_t kSongMs = 1500;
+  ae::SetPlaybackType(7);
+  std::vector<int64_t> starts;
+  for (const auto& c : cases) {
+    ae::SetMasterPitch(c.bpm / 140.0);
+    ae::AudioSeekToBar(c.start / 4.0);
+    starts.push_back(play());
+    run(uint32_t(4 * 60000.0 / c.bpm) + kSongMs);
+    ae::MainPlay(0);
+    run(300);
+  }
+  const Wave w = played();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(std::to_string(int(c.bpm)) + " BPM from beat " + std::to_string(c.start));
+    const double beat = 44100.0 * 60.0 / c.bpm;
+    const int64_t until = std::llround(4 * beat) + int64_t(kSongMs - 50) * 44100 / 1000;
+    // Frames from the press: the song's beat b sounds at (b - start + 4) beats.
+    const auto frameOf = [&](int64_t b) { return std::llround((double(b) - c.start + 4.0) * beat); };
+    const auto first = static_cast<int64_t>(std::ceil(c.start - 1e-9));
+    std::vector<std::pair<int64_t, float>> expected;
+    for (int64_t b = first - 4; b < first; ++b) expected.push_back({frameOf(b), b % 4 == 0 ? -0.25f : -0.125f});
+    for (int64_t b = first; frameOf(b) < until; ++b) expected.push_back({frameOf(b), b % 4 == 0 ? 0.25f : 0.125f});
+    std::vector<std::pair<int64_t, float>> heard;
+    for (const auto& [frame, value] : sounding(w, 0))
+      if (frame >= starts[i] && frame - starts[i] < until) heard.push_back({frame - starts[i], value});
+    ASSERT_EQ(heard.size(), expected.size());
+    for (std::size_t k = 0; k < heard.size(); ++k) {
+      EXPECT_NEAR(double(heard[k].first), double(expected[k].first), 2.0) << "click " << k;
+      EXPECT_NEAR(heard[k].second, expected[k].second, 0.001) << "click " << k;
+    }
+  }
+}
+
 TEST_F(Playback, MasterVolumeScalesWhatIsPlayedAndTheExport) {
   const struct {
     double master;
@@ -276,6 +324,50 @@ TEST_F(Playback, MetersShowWhatWasPlayed) {
   run(100);
   ae::GetMasterVolume(&l, &r);
   EXPECT_EQ(l, 0.0);  // the silence after it
+}
+
+// The editor's Metro clicks on every beat of the sample's original tempo,
+// the bar's first beat louder, and its A repeats the tuning tone, each for as
+// long as it is on; neither is in the sample the editor saves meanwhile.
+TEST_F(Playback, TheEditorsMetroAndTuningToneAreHeardWhileOnAndNeverSaved) {
+  writeFile("c/P/metro.wav", click(8192));  // 0.25
+  writeFile("c/P/TonA.Wav", click(4096));   // 0.125, one beat long
+  begin();
+  Text metro("C:\\P\\metro.wav"), tone("C:\\P\\TonA.Wav");
+  ae::SetMetronomeWave(metro.p());
+  ASSERT_EQ(ae::SetTuneAFile(tone.p()), 0);
+  ae::TimeTuneSetOriginalRate(120);  // a beat of 22050 frames
+  int32_t handle = 0;
+  ASSERT_EQ(ae::AlocateEditSample(100, &handle), 0);
+  int16_t* edit = ae::editBuffer(handle, nullptr);
+  edit[10 * 2] = edit[10 * 2 + 1] = 16384;
+
+  const int64_t metroFrom = frameNow();
+  ae::EditMetronomUse(1);
+  run(2100);
+  Text saved("C:\\Out\\edited.wav");
+  ASSERT_EQ(ae::EditSaveSample(saved.p()), 0);
+  ae::EditMetronomUse(0);
+  run(1000);
+  const int64_t toneFrom = frameNow();
+  ae::EditUseTuneA(1);
+  run(500);
+  ASSERT_EQ(ae::EditSaveSample(saved.p()), 0);
+  ae::EditUseTuneA(0);
+  run(1000);
+  const Wave w = played();
+
+  std::vector<std::pair<int64_t, float>> expected;
+  for (int64_t k = 0; k < 5; ++k) expected.push_back({metroFrom + k * 22050, k % 4 == 0 ? 0.25f : 0.125f});
+  for (int64_t k = 0; k < 2; ++k) expected.push_back({toneFrom + k * kBeat, 0.125f});
+  const std::vector<std::pair<int64_t, float>> heard = sounding(w, 0);
+  ASSERT_EQ(heard.size(), expected.size());
+  for (std::size_t k = 0; k < heard.size(); ++k) {
+    EXPECT_NEAR(double(heard[k].first), double(expected[k].first), 1.0) << "sound " << k;
+    EXPECT_NEAR(heard[k].second, expected[k].second, 0.001) << "sound " << k;
+  }
+  const std::vector<std::pair<int64_t, float>> inSample = sounding(readBack(temp_.path() / "c/Out/edited.wav"), 0);
+  EXPECT_EQ(inSample, (std::vector<std::pair<int64_t, float>>{{10, 0.5f}}));
 }
 
 TEST_F(Playback, PreviewsPadsKeysAndTheEditorSoundBesideTheSong) {

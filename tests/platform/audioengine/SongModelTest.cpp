@@ -89,6 +89,54 @@ TEST(SongModel, CutCopyPasteKeepTracksAndSpacing) {
   EXPECT_FALSE(m.paste(-1));
 }
 
+// Clips never lie on one another: a move or a paste onto a place a clip
+// covers, wholly or in part, is refused and changes nothing; a place that
+// only touches a clip's end, another track, or the moved clip's own place is free.
+TEST(SongModel, MovesAndPastesOntoAClipAreRefused) {
+  SongModel m;
+  const int32_t a = m.addClip(songClip(4, 0, 4, "a"));  // bar 1
+  const int32_t b = m.addClip(songClip(4, 8, 8, "b"));  // bars 3 and 4
+  const int32_t c = m.addClip(songClip(5, 0, 2, "c"));  // half a bar
+  const struct {
+    const char* what;
+    int32_t id, track;
+    double pos;
+    bool moved;
+  } moves[] = {{"a onto b's start", a, 4, 8, false},
+               {"a into b's second bar", a, 4, 12, false},
+               {"a over b's start from before it", a, 4, 6, false},
+               {"b back over a's end", b, 4, 2, false},
+               {"c onto a", c, 4, 0, false},
+               {"a to the bar between, touching both", a, 4, 4, true},
+               {"b over its own place", b, 4, 10, true},
+               {"c beside a on the next track", c, 5, 2, true},
+               {"a to another track", a, 6, 8, true}};
+  for (const auto& mv : moves) {
+    SCOPED_TRACE(mv.what);
+    const auto before = places(m);
+    const Clip* clip = m.clip(mv.id);
+    EXPECT_EQ(m.moveClip(mv.id, mv.track, mv.pos), mv.moved);
+    if (!mv.moved) {
+      EXPECT_EQ(places(m), before) << "refused: back where it came from";
+    } else {
+      EXPECT_EQ(clip->track, mv.track);
+      EXPECT_EQ(clip->pos, mv.pos);
+    }
+  }
+  // Now: a on track 6 at 8, b on track 4 at 10..18, c on track 5 at 2..4.
+  m.select(b, false);
+  m.select(c, true);
+  ASSERT_TRUE(m.copySelected());  // b and c, c first: c at 0, b at 8 beats after it
+  const std::size_t clips = m.song().clips.size();
+  for (const double pos : {0.0, 2.0, 8.0}) {
+    SCOPED_TRACE(pos);
+    EXPECT_FALSE(m.paste(pos)) << "one of the pasted clips would lie on b or c";
+    EXPECT_EQ(m.song().clips.size(), clips);
+  }
+  EXPECT_TRUE(m.paste(18.0));  // c at 18 on its track, b at 26 on its own
+  EXPECT_EQ(m.song().clips.size(), clips + 2);
+}
+
 TEST(SongModel, SelectionAndDeletion) {
   SongModel m;
   const int32_t a = m.addClip(songClip(0, 0, 4, "a"));

@@ -10,6 +10,7 @@
 #include "platform/gfx/SurfaceTools.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
+#include "platform/text/Text.h"
 #include "support/world/HeadlessWorld.h"
 
 namespace {
@@ -258,6 +259,39 @@ TEST_F(EditFieldTest, ARightToLeftNameIsEditedInTheOrderItIsStored) {
   EXPECT_EQ(f.selectedText(), "\u0628\u062A");
   EXPECT_GT(lit(carets[2], carets[0]), 0) << "the word is lit";
   EXPECT_EQ(lit(0, carets[6]), 0) << "\"wav\" is not";
+}
+
+// A letter as a person sees it is one step of the caret and of Backspace or
+// Delete: an emoji sequence, a flag, a conjunct, a Thai letter with its
+// stacked vowel and tone. The caret stands before "x" in each text.
+TEST_F(EditFieldTest, ArrowsAndErasingTakeAWholeLetterAsItShows) {
+  const struct {
+    const char* what;
+    std::u32string letter;
+  } cases[] = {
+      {"singer with a skin tone", U"\U0001F469\U0001F3FD\u200D\U0001F3A4"},
+      {"flag", U"\U0001F1FB\U0001F1F3"},
+      {"Devanagari conjunct", U"\u0917\u094D\u0930\u0942"},
+      {"Thai letter, vowel and tone", U"\u0E09\u0E34\u0E48"},
+      {"accent typed apart", U"e\u0301"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string letter = plat::text::fromCharacters(c.letter);
+    const int n = static_cast<int>(c.letter.size());
+    EditField& f = make(false, "x" + letter + "x");
+    f.setSelStart(1);
+    key(vk::Right);
+    EXPECT_EQ(f.caret(), 1 + n);
+    key(vk::Left);
+    EXPECT_EQ(f.caret(), 1);
+    key(vk::Delete);
+    EXPECT_EQ(f.text(), "xx");
+    f.setText("x" + letter + "x");
+    f.setSelStart(1 + n);
+    key(vk::Back);
+    EXPECT_EQ(f.text(), "xx");
+  }
 }
 
 TEST_F(EditFieldTest, AOneLineFieldIsNeverLowerThanOneLine) {

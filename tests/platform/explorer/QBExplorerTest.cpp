@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,41 @@ TEST_F(QBExplorerTest, ShowsOnlyWholeRows) {
   ws_->injectMouseButton(plat::gui::button::Left, false);
   ws_->processPendingMessagesOnce();
   EXPECT_TRUE(picked_.empty());
+}
+
+// Resting on a name longer than the list is wide (cut there with an
+// ellipsis) shows the whole name in a tip on the screen, which goes when the
+// pointer leaves the list; a name that fits shows no tip.
+TEST_F(QBExplorerTest, ALongNameIsCutWithAnEllipsisAndShownWholeOnResting) {
+  const std::string longName =
+      "Breakbeat loop recorded live at the club on the second night, take twelve of twenty.wav";
+  dir_.write("c/Samples/" + longName, "x");
+  explorer_->refresh();
+  const auto& entries = explorer_->entries();
+  const int row = int(std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == longName; }) -
+                      entries.begin());
+  ASSERT_LT(row, int(entries.size()));
+  const auto tip = [&](const std::string& text) {
+    const plat::gui::Hwnd h = ws_->findWindow(text);
+    return h != 0 && ws_->isShown(h) ? h : plat::gui::Hwnd(0);
+  };
+  const auto restOn = [&](int onRow) {
+    ws_->injectMouseMove({300, 50 + onRow * explorer_->rowHeight() + explorer_->rowHeight() / 2});
+    ws_->processPendingMessagesOnce();
+  };
+  restOn(row);
+  const plat::gui::Hwnd shown = tip(longName);
+  ASSERT_NE(shown, 0u) << "no whole name on resting";
+  const plat::Rect r = ws_->windowRect(shown);
+  EXPECT_TRUE(r.left >= 0 && r.right <= 800 && r.top >= 0 && r.bottom <= 600) << "the tip leaves the screen";
+  restOn(int(std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.name == "kick.wav"; }) -
+             entries.begin()));
+  EXPECT_EQ(tip(longName), 0u) << "a name that fits shows no tip";
+  restOn(row);
+  ASSERT_NE(tip(longName), 0u);
+  ws_->injectMouseMove({700, 500});  // off the list, onto no window of it
+  world_.run(400);
+  EXPECT_EQ(tip(longName), 0u) << "the tip stays after the pointer left";
 }
 
 // The second press of the double click that opens a folder lands on the

@@ -235,6 +235,72 @@ TEST_F(Files, ExistenceTellsFilesFromFolders) {
   EXPECT_EQ(files::fileLength("C:\\Quelbo\\Mix\\none"), -1);
 }
 
+// The temporary folder lies outside the installation, in the system's
+// (TMPDIR), one that only this user may enter for each installation: a
+// read-only installation writes its working files all the same, and the
+// same installation finds its folder again. A name someone else has put
+// there first (a link, a folder open to all) is passed over.
+TEST_F(Files, TheTemporaryFolderIsTheSystemsOutsideTheInstallation) {
+  testsupport::TempDir system;
+  const char* oldTmp = std::getenv("TMPDIR");
+  const std::string savedTmp = oldTmp != nullptr ? oldTmp : "";
+  ::setenv("TMPDIR", system.path().c_str(), 1);
+  files::setRoot(dir_.path());  // made afresh under this TMPDIR
+  fs::permissions(dir_.path() / "c", fs::perms(0555));
+  const std::string work = files::tempFolder() + "mix1.tmp";
+  EXPECT_EQ(work, "C:\\WINDOWS\\TEMP\\mix1.tmp");
+  EXPECT_TRUE(files::writeAll(work, "working")) << "a read-only installation writes its working files";
+  const fs::path host = files::toHost("c:\\windows\\temp\\MIX1.TMP");
+  EXPECT_EQ(host.parent_path().parent_path(), system.path());
+  EXPECT_EQ(fs::status(host.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(files::toWindows(host), "C:\\WINDOWS\\TEMP\\mix1.tmp");
+  EXPECT_EQ(files::list("C:\\WINDOWS\\TEMP\\*.tmp"), Names{"mix1.tmp"});
+  EXPECT_FALSE(fs::exists(dir_.path() / "c" / "WINDOWS"));
+  fs::permissions(dir_.path() / "c", fs::perms(0755));
+
+  // The same installation again: the same folder. Another: one of its own.
+  files::setRoot(dir_.path());
+  EXPECT_EQ(files::toHost(work), host);
+  testsupport::TempDir other;
+  files::setRoot(other.path());
+  EXPECT_NE(files::toHost(work).parent_path(), host.parent_path());
+  EXPECT_EQ(files::toHost(work).parent_path().parent_path(), system.path());
+
+  // Someone else's name, a link or a folder all may enter, is not taken.
+  const fs::path taken = host.parent_path();
+  fs::remove_all(taken);
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "a link" : "an open folder");
+    testsupport::TempDir elsewhere;
+    if (link) {
+      fs::create_directory_symlink(elsewhere.path(), taken);
+    } else {
+      fs::create_directory(taken);
+      fs::permissions(taken, fs::perms(0777));
+    }
+    files::setRoot(dir_.path());
+    ASSERT_TRUE(files::writeAll(work, "working"));
+    const fs::path used = files::toHost(work).parent_path();
+    EXPECT_NE(used, taken);
+    EXPECT_EQ(used.parent_path(), system.path());
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+    files::deleteFile(work);
+    fs::remove(taken);
+  }
+  // With the folder empty, the program takes it with it.
+  files::setRoot(dir_.path());
+  ASSERT_TRUE(fs::exists(files::toHost(files::tempFolder())));
+  const fs::path made = files::toHost(files::tempFolder());
+  files::setRoot(other.path());
+  EXPECT_FALSE(fs::exists(made));
+
+  if (oldTmp != nullptr)
+    ::setenv("TMPDIR", savedTmp.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  files::setRoot(dir_.path());
+}
+
 // A held file is read by its path, in any case, while it is held, and is
 // never on the disk: a read-only installation cannot stop it.
 TEST_F(Files, AHeldFileIsReadFromMemoryWhileItIsHeld) {
@@ -447,7 +513,9 @@ TEST(PlainFileName, ForeignNamesKeepOnlyAFileName) {
       {"..\\..\\x.wav", "x.wav"},
       {"../../x.wav", "x.wav"},
       {"C:x.wav", "x.wav"},
-      {"a<b>c|d?e*f\"g", "abcdefg"},
+      {"a<b>c|d?e*f\"g", "a<b>c|d?e*f\"g"},
+      {"\u00BFListo? ya.wav", "\u00BFListo? ya.wav"},
+      {"Time: 1.wav", "Time: 1.wav"},
       {"..", ""},
       {".", ""},
       {"dir\\", ""},

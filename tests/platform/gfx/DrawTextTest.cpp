@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/DrawText.h"
+#include "platform/gfx/Clusters.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/SurfaceTools.h"
 
@@ -14,7 +15,8 @@ TextMetrics fixedMetrics() {
             int n = 0;
             for (unsigned char c : s) n += (c & 0xC0) != 0x80;
             return n * 10;
-          }};
+          },
+          {}};
 }
 
 struct Placed {
@@ -216,6 +218,69 @@ TEST(DrawText, PrefixUnderlinesTheMarkedCharacter) {
   EXPECT_EQ(countPixels(a, {0, y, w, y + font->lineThickness()}, rgb(0, 0, 0)), w * font->lineThickness());
   EXPECT_EQ(countDifferentPixels(copyRect(a, {w + 1, 0, 80, y}), copyRect(b, {w + 1, 0, 80, y})), 0)
       << "the rest is as without the prefix";
+}
+
+// A name cut to its room keeps its beginning, whichever way it reads: a
+// left-to-right name stands at the room's left and loses its end, a
+// right-to-left one stands at the room's right and loses its left end. The
+// cut falls between letters as they show, the ellipsis in the name's place.
+TEST(DrawText, ACutNameKeepsItsBeginningInView) {
+  auto font = fonts().resolve({"DejaVu Sans", 8});
+  const Rect room{20, 0, 90, 14};
+  const struct {
+    const char* what;
+    std::string name;
+    bool rightToLeft;
+  } cases[] = {
+      {"Latin", "Breakbeat loop number 17 take 2.wav", false},
+      {"Hebrew with Latin and digits", "שיר 2 mix version final.wav", true},
+      {"Arabic", "أمين مطبع ريمكس.wav", true},
+      {"emoji sequences", "👩🏽‍🎤🇻🇳 singer of the year.wav", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FittedLine line = fitLine(*font, c.name, room);
+    ASSERT_TRUE(line.cut);
+    ASSERT_TRUE(line.text.ends_with("…"));
+    const std::string kept = line.text.substr(0, line.text.size() - std::string("…").size());
+    EXPECT_TRUE(c.name.starts_with(kept)) << line.text;
+    EXPECT_FALSE(kept.empty());
+    EXPECT_EQ(clusters::next(c.name, clusters::previous(c.name, kept.size())), kept.size()) << "whole letters";
+    EXPECT_LE(line.width, room.width());
+    EXPECT_EQ(line.x, c.rightToLeft ? room.right - line.width : room.left);
+  }
+  const FittedLine whole = fitLine(*font, "שיר.wav", room);
+  EXPECT_FALSE(whole.cut);
+  EXPECT_EQ(whole.text, "שיר.wav");
+  EXPECT_EQ(whole.x, room.left) << "a name that fits stands where it did";
+
+  // Two right-to-left names alike at their end, apart at their beginning:
+  // cut, they still draw apart.
+  const auto drawn = [&](const std::string& name) {
+    Surface s(110, 14, rgb(255, 255, 255));
+    Painter p(s);
+    drawFittedLine(p, *font, name, room, 0, rgb(0, 0, 0));
+    return s;
+  };
+  EXPECT_GT(countDifferentPixels(drawn("שיר 2 mix version final.wav"),
+                                 drawn("לה 2 mix version final.wav")),
+            10);
+}
+
+// DT_END_ELLIPSIS cuts the same way: a right-to-left line cut stands at the
+// rectangle's right edge, where it begins.
+TEST(DrawTextLayout, AnEllipsisCutRightToLeftLineStandsAtTheRight) {
+  TextMetrics m = fixedMetrics();
+  m.rightToLeft = [](std::string_view s) { return s.starts_with("R"); };
+  const Rect box{10, 20, 110, 84};
+  const TextLayout cut = layoutText(m, "Rabcdefghijklm", box, DT_END_ELLIPSIS | DT_SINGLELINE);
+  ASSERT_EQ(cut.lines.size(), 1u);
+  EXPECT_EQ(cut.lines[0].text, "Rabcdef...");
+  EXPECT_EQ(cut.lines[0].x, 110 - cut.lines[0].width);
+  const TextLayout fits = layoutText(m, "Rabc", box, DT_END_ELLIPSIS | DT_SINGLELINE);
+  EXPECT_EQ(fits.lines[0].x, 10);
+  const TextLayout latin = layoutText(m, "abcdefghijklmn", box, DT_END_ELLIPSIS | DT_SINGLELINE);
+  EXPECT_EQ(latin.lines[0].x, 10);
 }
 
 }  // namespace

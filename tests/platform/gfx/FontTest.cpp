@@ -1,6 +1,7 @@
 // Fonts: face look-up and fall-back, registration, sizes and drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -169,6 +170,94 @@ TEST(Font, CaretsAndSelectionsFollowTheDrawnOrder) {
   ASSERT_EQ(plain.size(), latin.size() + 1);
   for (std::size_t i = 0; i <= latin.size(); ++i) EXPECT_EQ(plain[i], f->width(latin.substr(0, i))) << i;
   EXPECT_EQ(f->spansOf(latin, 2, 5), (Spans{{plain[2], plain[5]}}));
+}
+
+// The scripts people name their files in are drawn from faces the system
+// has: no glyph of a name is the missing-letter box, and two names of one
+// script draw apart (boxes would draw alike). A letter that is no character
+// at all still counts as a box, so the check would see one.
+TEST(Font, NamesInEveryScriptInCommonUseFindTheirGlyphs) {
+  FontManager fm;
+  const FontHandle f = fm.resolve({"DejaVu Sans", 10});
+  const struct {
+    const char* script;
+    const char* one;
+    const char* other;
+  } cases[] = {
+      {"Latin with stacked accents", "Bài hát mới", "Nhạc sống"},
+      {"Cyrillic", "Песня", "Бочка"},
+      {"Greek", "Τύμπανο", "Κιθάρα"},
+      {"Armenian", "Երգ", "Թմբուկ"},
+      {"Georgian", "სიმღერა", "დოლი"},
+      {"Hebrew", "שיר", "תוף"},
+      {"Arabic", "أغنية", "طبلة"},
+      {"Persian digits", "آهنگ ۲۰۲۴", "آهنگ ۱۹۹۹"},
+      {"Devanagari", "गीत ग्रू", "ताल क्ष"},
+      {"Bengali", "গান", "ঢোল"},
+      {"Tamil", "பாடல்", "மேளம்"},
+      {"Sinhala", "ගීතය", "බෙරය"},
+      {"Thai", "ฉิ่ง", "กลอง"},
+      {"Lao", "ເພງ", "ກອງ"},
+      {"Khmer", "ចម្រៀង", "ស្គរ"},
+      {"Myanmar", "သီချင်း", "ဗုံ"},
+      {"Ethiopic", "ዘፈን", "ከበሮ"},
+      {"Korean", "노래", "북소리"},
+      {"Chinese", "歌曲", "鼓声"},
+      {"Japanese", "うた カタカナ", "たいこ ドラム"},
+      {"emoji", "\U0001F469\U0001F3FD\u200D\U0001F3A4", "\U0001F1FB\U0001F1F3"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(f->missingGlyphs(c.one), 0) << c.script << ": " << c.one;
+    EXPECT_EQ(f->missingGlyphs(c.other), 0) << c.script << ": " << c.other;
+    EXPECT_GT(countDifferentPixels(drawnLine(*f, c.one, 200), drawnLine(*f, c.other, 200)), 10) << c.script;
+  }
+  EXPECT_EQ(f->missingGlyphs("\u0378"), 1) << "no character: the box";
+  EXPECT_EQ(f->missingGlyphs("Demo Loop"), 0);
+}
+
+// Letters that stack or join in their script are shaped together, in the
+// face the script's first letter found: a Devanagari conjunct takes less room
+// than its letters apart, and a Thai letter's vowel and tone sit on it.
+TEST(Font, ConjunctsAndStackedMarksAreShapedInOneFace) {
+  FontManager fm;
+  const FontHandle f = fm.resolve({"DejaVu Sans", 12});
+  EXPECT_LT(f->width("\u0917\u094D\u0930\u0942"), f->width("\u0917") + f->width("\u0930"))
+      << "ग्रू is one conjunct";
+  EXPECT_EQ(f->width("\u0E09\u0E34\u0E48\u0E07"), f->width("\u0E09\u0E07")) << "ฉิ่ง: the marks take no room";
+}
+
+// An emoji sequence is one sign, drawn in its own colours whatever the text's
+// colour, at the line's size: a singer with a skin tone is as wide as one
+// emoji, not three; a flag is one, not two letters.
+TEST(Font, EmojiSequencesAreOneSignInTheirColours) {
+  FontManager fm;
+  const FontHandle f = fm.resolve({"DejaVu Sans", 10});
+  const int em = FontDesc{"", 10}.pixelHeight();
+  const auto colourful = [](const Surface& s) {
+    int n = 0;
+    for (int y = 0; y < s.height(); ++y)
+      for (int x = 0; x < s.width(); ++x) {
+        const Pixel p = s.row(y)[x];
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        n += std::max({r, g, b}) - std::min({r, g, b}) > 60 ? 1 : 0;
+      }
+    return n;
+  };
+  for (const char* sign : {"\U0001F469\U0001F3FD\u200D\U0001F3A4", "\U0001F1FB\U0001F1F3", "\U0001F941"}) {
+    EXPECT_GT(f->width(sign), em / 2) << sign;
+    EXPECT_LE(f->width(sign), em * 3 / 2) << sign << " is one sign";
+    const Surface s = drawnLine(*f, sign, 60);
+    EXPECT_GT(colourful(s), 10) << sign << " in colour";
+    // Inside the line, a pixel of slack either side.
+    Surface outside = s;
+    Painter o(outside);
+    o.fillRect({4, 4, 6 + f->width(sign), 6 + f->height()}, rgb(255, 255, 255));
+    EXPECT_EQ(countDifferentPixels(outside, Surface(60, 30, rgb(255, 255, 255))), 0) << sign;
+  }
+  EXPECT_GT(countDifferentPixels(drawnLine(*f, "\U0001F469\U0001F3FD\u200D\U0001F3A4", 60),
+                                 drawnLine(*f, "\U0001F469\U0001F3FD\U0001F3A4", 60)),
+            10)
+      << "the joined sequence is not its parts";
 }
 
 // A letter from a fallback face takes the font's weight: Japanese in a bold

@@ -1,5 +1,6 @@
 // Embedding user waves into engine mix data, taking them out again, and the
 // cleaner that reduces mix data to the engine's part.
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -242,6 +243,51 @@ TEST_F(WaveEmbed, DamagedListIsEmpty) {
   }
 }
 
+// Seven hour-long samples take a section past 4 GiB: its end tells its
+// length whole, and the list and the engine's data in front are found. The
+// file is sparse: its samples take no room on the disk.
+TEST_F(WaveEmbed, ASectionPastFourGiBIsFoundWhole) {
+  constexpr uint64_t kFrames = 1'100'000'000;  // stereo 16-bit: 4.4 GB of samples
+  const auto le = [](std::string& out, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
+  };
+  std::string head = "QBWAVES1";
+  le(head, 1, 4);
+  for (const std::string t : {"Hour", "C:\\w\\hour.wav"}) {
+    le(head, t.size(), 4);
+    head += t;
+  }
+  le(head, 4 * kFrames + 44, 8);
+  le(head, 12345, 8);
+  le(head, 44100, 4);
+  le(head, 2, 4);
+  le(head, kFrames, 4);
+  const uint64_t section = head.size() + 4 * kFrames;
+  const std::string trailer = waveSectionTrailer(section);
+  ASSERT_EQ(trailer.size(), 16u) << "a section past 4 GiB ends in a 64-bit length";
+  EXPECT_EQ(waveSectionTrailer(1000), std::string("\xE8\x03\0\0QBWAVEND", 12)) << "a smaller one as ever";
+
+  const std::filesystem::path host = files::toHost(kMix);
+  const uint64_t size = engine_.size() + section + trailer.size();
+  std::filesystem::resize_file(host, size);
+  {
+    std::fstream f(host, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(engine_.size()));
+    f.write(head.data(), static_cast<std::streamsize>(head.size()));
+    f.seekp(static_cast<std::streamoff>(size - trailer.size()));
+    f.write(trailer.data(), static_cast<std::streamsize>(trailer.size()));
+    ASSERT_TRUE(f.good());
+  }
+  files::noteChanged(host);
+  const auto in = files::FileReader::open(kMix);
+  ASSERT_NE(in, nullptr);
+  ASSERT_EQ(in->size(), size);
+  EXPECT_EQ(bytesBeforeWaves(*in, 0, size), engine_.size());
+  EXPECT_EQ(openForReading(), 1);
+  fnCloseMixFile();
+  std::filesystem::remove(host);
+}
+
 // The section as stored mixes hold it, made here from the files' bytes and
 // their samples as the wave reader gives them at 44100 Hz.
 std::string expectedSection(const std::vector<std::pair<std::string, std::string>>& namesAndPaths) {
@@ -357,6 +403,8 @@ TEST_F(WaveEmbed, ForeignNamesNeverLeaveTheDestination) {
       {"x", "..\\..\\ev.wav", "C:\\MIXWAVES\\ev.wav"},
       {"..", "C:\\ww\\lo\\..\\", "C:\\MIXWAVES\\Wave.wav"},  // nothing is left: a made-up name
       {"a:b/..", "C:\\www\\..\\..", "C:\\MIXWAVES\\Wave.wav"},
+      // A name Linux takes keeps every character.
+      {"\u00BFListo? ya", "C:\\w\\L?y.wav", "C:\\MIXWAVES\\L?y.wav"},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(fnOpenMixFile(kMix), 1);

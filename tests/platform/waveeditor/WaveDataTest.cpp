@@ -365,7 +365,8 @@ TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
     const std::filesystem::path oldRoot = plat::files::root();
     plat::files::setRoot(dir.path());
     // The history's folder and the temporary one it turns to next.
-    const std::filesystem::path folder = dir.path() / "c" / "History", temp = dir.path() / "c" / "WINDOWS" / "TEMP";
+    const std::filesystem::path folder = dir.path() / "c" / "History",
+                                temp = plat::files::toHost(plat::files::tempFolder());
     std::filesystem::create_directories(folder);
     std::filesystem::create_directories(temp);
     if (c.disk == Disk::ReadOnly)

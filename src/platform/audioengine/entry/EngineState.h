@@ -172,6 +172,11 @@ struct Editor {
   std::string vocoderSound;
   SoundPtr vocoderCarrier;  // read when it is set: the file may be a temporary one
   std::string tuneAFile;
+  SoundPtr tuneA;  // the tuning tone, read when its file is named
+  // The Time page's Metro (clicks at the sample's original tempo) and A (the
+  // tuning tone): heard while on, never saved with the sample.
+  bool metronome = false;
+  bool tuneAOn = false;
   double tempo = 1.0;  // the time stretch's tempo factor, taken at each start of playback
 };
 
@@ -192,6 +197,10 @@ struct Playback {
   OneShot previewClicks;  // the metronome's bar beside it
   OneShot editor;         // the editor's buffer, made for the play number below
   uint64_t editorPlay = 0;
+  OneShot editorClicks;  // the editor's metronome, a bar at the tempo below, repeating
+  double editorClicksFramesPerBeat = 0.0;
+  uint64_t editorClicksPlay = 0;  // the editor's play the clicks started with
+  OneShot tuningTone;             // repeating while the A is on
   struct Shot {
     OneShot sound;
     int64_t framesLeft = 0;
@@ -298,6 +307,9 @@ SoundRef soundFrom(const char* name, const char* file, int32_t isWave, int32_t s
 void out(char* buffer, std::string_view utf8);
 
 // ---- the editor
+// The edited sample's original tempo (beats per minute): the one the program
+// gave, else the engine's base tempo.
+int32_t editorOriginalRate(const State& s);
 // The edited sample at 44100 Hz with the editor's effects applied; the editor
 // volume only when `withVolume` (playback applies it as it plays).
 std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume, bool ringOut = false);

@@ -49,7 +49,8 @@ void songReplaced() {
 
 bool exportFrames(char* path, const std::vector<float>& frames) {
   const std::string p = detail::in(path);
-  return !p.empty() && writeWave(p, frames);
+  // No sound, no file: one of none would only replace a good one.
+  return !p.empty() && !frames.empty() && writeWave(p, frames);
 }
 
 // The song is mixed and written a block at a time: a long song costs no more
@@ -60,6 +61,8 @@ int32_t beginMixExport(const std::string& path) {
   if (path.empty()) return 1;
   Renderer::SongBlocks song(s.renderer, s.model.song(), s.transport.framesPerBeat(), s.transport.speed(),
                             s.transport.masterVolume, masterFxFrom(s.masterFx));
+  // A song of no length has no sound: a file of none would only replace a good one.
+  if (song.frames() <= 0) return 1;
   std::unique_ptr<WaveBlockWriter> file = WaveBlockWriter::create(path, song.frames());
   if (file == nullptr) return 1;
   s.mixExport = std::make_unique<detail::MixExport>(detail::MixExport{std::move(song), std::move(file)});
@@ -299,7 +302,10 @@ int32_t CutClips() {
 
 int32_t PasteClips(double pos) {
   logCall("PasteClips", {arg(pos)});
-  if (state().model.paste(pos)) detail::songChanged();
+  SongModel& model = state().model;
+  if (model.clipboardEmpty() || pos < 0.0) return 0;
+  if (!model.paste(pos)) return 1;  // a clip lies where one would go
+  detail::songChanged();
   return 0;
 }
 
@@ -345,6 +351,7 @@ int32_t ArrangerCreateNewClipAt(int32_t x, int32_t y, double length, char* name,
            arg(lengthLeft), arg(offsetRight), arg(lengthRight), arg(blockType)});
   Clip c;
   if (!detail::arrangerCell({x, y}, c.track, c.pos)) return 1;
+  if (!state().model.placeFree(c.track, c.pos, length)) return 2;  // a drop onto a clip is refused
   c.length = length;
   c.colour = colour;
   c.sound = detail::soundFrom(name, file, isWave, offsetLeft, lengthLeft, offsetRight, lengthRight, blockType);
@@ -555,6 +562,7 @@ int32_t DoDrag(int32_t x, int32_t y) {
   d.row = d.index = -1;
   Clip c;
   if (!detail::arrangerCell({std::max(0, x), y + detail::kTrackHeight / 2}, c.track, c.pos)) return 2;
+  if (!s.model.placeFree(c.track, c.pos, source.length)) return 4;  // a drop onto a clip is refused
   c.length = source.length;
   c.colour = source.group;
   c.sound = source.sound;

@@ -1,5 +1,6 @@
 // Entry points: start and shut-down, refresh and command words, flag-word
 // registrations, transport and positions, placement and look of the views.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audioengine/entry/EngineState.h"
@@ -349,7 +350,7 @@ int32_t NumberToBeShowm(double* number) {
 int32_t SetMasterPitch(double pitch) {
   logCall("SetMasterPitch", {arg(pitch)});
   detail::moveToNow();
-  if (pitch > 0.0) state().transport.pitch = pitch;
+  if (pitch > 0.0) state().transport.pitch = std::clamp(pitch, kMinTempoRatio, kMaxTempoRatio);
   return 0;
 }
 

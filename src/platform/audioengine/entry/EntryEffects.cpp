@@ -33,11 +33,7 @@ double editorParam(const char* key) {
   const auto it = p.find(key);
   return it != p.end() ? it->second : 0.0;
 }
-// Tempi count from the engine's base tempo until the program sends others.
-int32_t originalRate() {
-  const auto rate = static_cast<int32_t>(editorParam("TimeTuneOriginalRate"));
-  return rate > 0 ? rate : static_cast<int32_t>(std::lround(state().transport.baseBpm));
-}
+int32_t originalRate() { return detail::editorOriginalRate(state()); }
 int32_t newRate() {
   const auto rate = static_cast<int32_t>(editorParam("TimeTuneNewRate"));
   return rate > 0 ? rate : originalRate();
@@ -142,7 +138,9 @@ int32_t EditPlay(int32_t use) {
 
 int32_t EditMetronomUse(int32_t use) {
   logCall("EditMetronomUse", {arg(use)});
-  return setEditor("MetronomUse", use);
+  detail::moveToNow();
+  state().editor.metronome = use != 0;
+  return 0;
 }
 
 int32_t EditStop() {
@@ -160,12 +158,19 @@ int32_t EditLoop(int32_t use) {
 
 int32_t EditUseTuneA(int32_t onOff) {
   logCall("EditUseTuneA", {arg(onOff)});
-  return setEditor("UseTuneA", onOff);
+  detail::moveToNow();
+  state().editor.tuneAOn = onOff != 0;
+  return 0;
 }
 
 int32_t SetTuneAFile(char* path) {
   logCall("SetTuneAFile", {arg(path)});
-  state().editor.tuneAFile = detail::in(path);
+  detail::Editor& e = state().editor;
+  e.tuneAFile = detail::in(path);
+  e.tuneA.reset();
+  auto tone = std::make_shared<SoundData>();
+  if (e.tuneAFile.empty() || !readWave(e.tuneAFile, *tone) || tone->frames() == 0) return e.tuneAFile.empty() ? 0 : 1;
+  e.tuneA = std::move(tone);
   return 0;
 }
 
@@ -464,6 +469,14 @@ double GetSweepSliderValue(double position, int32_t points) {
 }
 
 namespace detail {
+
+int32_t editorOriginalRate(const State& s) {
+  // Tempi count from the engine's base tempo until the program sends others.
+  const auto& p = s.editor.params;
+  const auto it = p.find("TimeTuneOriginalRate");
+  const auto rate = it != p.end() && std::isfinite(it->second) ? static_cast<int32_t>(it->second) : 0;
+  return rate > 0 ? rate : static_cast<int32_t>(std::lround(s.transport.baseBpm));
+}
 
 std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume, bool ringOut) {
   const auto it = e.buffers.find(e.handle);

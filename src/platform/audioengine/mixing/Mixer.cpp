@@ -130,9 +130,18 @@ void Player::findClicks(const Clicks& clicks, int64_t from, int64_t frames, int6
       clickStarts_[clickCount_++] = {offset + at - from, countIn, accent};
   };
   const bool countingIn = clicks.songFrom != Clicks::kNoCountIn;
-  if (countingIn)
-    for (int64_t beat = kBeatsPerBar; beat >= 1; --beat)
-      note(clicks.songFrom - std::llround(double(beat) * fpb), true, beat == kBeatsPerBar);
+  if (countingIn) {
+    // The bar before the start, counted on the song's own beats: from a start
+    // inside a beat the last click falls a beat before the song's next beat,
+    // not a beat before the start.
+    auto last = static_cast<int64_t>(std::ceil(double(clicks.songFrom) / fpb)) - 1;
+    while (std::llround(double(last + 1) * fpb) < clicks.songFrom) ++last;
+    while (std::llround(double(last) * fpb) >= clicks.songFrom) --last;
+    for (int64_t beat = last - kBeatsPerBar + 1; beat <= last; ++beat) {
+      const int64_t inBar = ((beat % kBeatsPerBar) + kBeatsPerBar) % kBeatsPerBar;
+      note(std::llround(double(beat) * fpb), true, inBar == 0);
+    }
+  }
   if (!clicks.metronome) return;
   // The song's beats from the song's start, none before the count-in ends.
   const int64_t first = countingIn ? std::max(from, clicks.songFrom) : from;

@@ -72,7 +72,7 @@ struct MixScene {
   float master = 1.0f;
   MasterFx fx;    // on the song only: previews, pads and the editor sound dry
   Clicks clicks;  // heard while the song plays, dry
-  static constexpr std::size_t kMaxOneShots = 10;
+  static constexpr std::size_t kMaxOneShots = 12;
   std::vector<OneShot> oneShots;  // at most kMaxOneShots
 };
 

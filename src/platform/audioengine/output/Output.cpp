@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audioengine/song/Sound.h"
 #include "platform/sounddevice/SoundDevice.h"
 
 namespace plat::audioengine {
@@ -58,13 +59,18 @@ class ClockOutput final : public Output {
     static const MixScene kNothing;
     const MixScene& scene = scene_ ? *scene_ : kNothing;
     block_.resize(kBlock * 2);
+    pcm_.resize(kBlock * 2);
     while (frames_ < target) {
       const int64_t n = std::min(kBlock, target - frames_);
       const Levels l = player_.render(scene, block_.data(), n);
       levels_.left = std::max(levels_.left, l.left);
       levels_.right = std::max(levels_.right, l.right);
       plat::sounddevice::applyWaveVolume(block_.data(), n);
-      if (file_ != nullptr) sf_writef_float(file_, block_.data(), n);
+      if (file_ != nullptr) {
+        // As a file of the program's is written: what plays is what an export holds.
+        toPcm16(block_.data(), pcm_.data(), std::size_t(n) * 2);
+        sf_writef_short(file_, pcm_.data(), n);
+      }
       frames_ += n;
     }
   }
@@ -81,6 +87,7 @@ class ClockOutput final : public Output {
   int64_t frames_ = 0;
   Levels levels_;
   std::vector<float> block_;
+  std::vector<int16_t> pcm_;
 };
 
 // The player on an SDL audio device's callback thread.

@@ -59,6 +59,40 @@ std::optional<OneShot> editorSound(State& s) {
   return p.editor;
 }
 
+// The editor's metronome: a bar of clicks at the sample's original tempo,
+// repeating while it is on; each start of the editor's playback starts it
+// again with the sample's first frame.
+std::optional<OneShot> editorClicks(State& s) {
+  Playback& p = s.playback;
+  const Editor& e = s.editor;
+  if (!e.metronome) {
+    p.editorClicks = OneShot{};
+    return std::nullopt;
+  }
+  const double fpb = kRate * 60.0 / editorOriginalRate(s);
+  const bool restarted = e.playing && p.editorClicksPlay != e.plays;
+  if (!p.editorClicks.sound || p.editorClicksFramesPerBeat != fpb || restarted) {
+    SoundPtr bar = clickBar(s.metronomeClick, fpb);
+    if (!bar) return std::nullopt;
+    p.editorClicks = OneShot{p.nextShot++, std::move(bar), -1, 1.0f, 1.0f};
+    p.editorClicksFramesPerBeat = fpb;
+  }
+  if (e.playing) p.editorClicksPlay = e.plays;
+  return p.editorClicks;
+}
+
+// The tuning tone, repeating while the editor's A is on.
+std::optional<OneShot> tuningTone(State& s) {
+  Playback& p = s.playback;
+  const Editor& e = s.editor;
+  if (!e.tuneAOn || !e.tuneA) {
+    p.tuningTone = OneShot{};
+    return std::nullopt;
+  }
+  if (p.tuningTone.sound != e.tuneA) p.tuningTone = OneShot{p.nextShot++, e.tuneA, -1, 1.0f, 1.0f};
+  return p.tuningTone;
+}
+
 MixScene sceneOf(State& s) {
   Playback& p = s.playback;
   const Transport& t = s.transport;
@@ -98,6 +132,8 @@ MixScene sceneOf(State& s) {
   if (t.playing && p.loopKind != ClipKind::Sample && t.loopingGenerator == p.loopKind && p.generatorLoop.sound)
     scene.oneShots.push_back(p.generatorLoop);
   if (const std::optional<OneShot> editor = editorSound(s)) scene.oneShots.push_back(*editor);
+  if (const std::optional<OneShot> clicks = editorClicks(s)) scene.oneShots.push_back(*clicks);
+  if (const std::optional<OneShot> tone = tuningTone(s)) scene.oneShots.push_back(*tone);
   for (const Playback::Shot& shot : p.shots) scene.oneShots.push_back(shot.sound);
   if (p.outside.sound.sound) scene.oneShots.push_back(p.outside.sound);
   if (p.synthLoop.sound) scene.oneShots.push_back(p.synthLoop);
@@ -112,8 +148,8 @@ bool lastSceneHolds(const State& s) {
   const Playback& p = s.playback;
   const Transport& t = s.transport;
   if (!p.scene || p.scene->playing || !p.scene->oneShots.empty()) return false;
-  if (t.playing || t.previewing || s.editor.playing || !p.shots.empty() || p.outside.sound.sound || p.synthLoop.sound ||
-      p.synthNote.sound.sound)
+  if (t.playing || t.previewing || s.editor.playing || s.editor.metronome || s.editor.tuneAOn || !p.shots.empty() ||
+      p.outside.sound.sound || p.synthLoop.sound || p.synthNote.sound.sound)
     return false;
   if (p.scene->song != p.voices || p.songRevision != s.model.revision() ||
       p.libraryGeneration != s.library.generation() || p.framesPerBeat != t.framesPerBeat() ||
@@ -162,7 +198,8 @@ void playShot(const Renderer::RowVoice& voice) {
   Playback& p = state().playback;
   if (!voice.sound || voice.sound->frames() == 0) return;
   // The scene has room for a few: the oldest sound gives way.
-  if (p.shots.size() + 2 >= MixScene::kMaxOneShots) p.shots.erase(p.shots.begin());
+  constexpr std::size_t kMostShots = 8;
+  if (p.shots.size() >= kMostShots) p.shots.erase(p.shots.begin());
   const int64_t frames = voice.sound->frames();
   p.shots.push_back({OneShot{p.nextShot++, voice.sound, frames, voice.gainL, voice.gainR}, frames});
 }

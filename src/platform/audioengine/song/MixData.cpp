@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/text/Text.h"
@@ -119,27 +120,34 @@ struct Fields {
     }
     return items[next++];
   }
-  int32_t i32() {
+  // A value outside [lo, hi] is none the engine's controls can set: the
+  // record is damaged, as one that cannot be read.
+  int32_t i32(int32_t lo = INT32_MIN, int32_t hi = INT32_MAX) {
     const std::string& f = take();
     int32_t v = 0;
     auto r = std::from_chars(f.data(), f.data() + f.size(), v);
-    if (r.ec != std::errc() || r.ptr != f.data() + f.size()) ok = false;
+    if (r.ec != std::errc() || r.ptr != f.data() + f.size() || v < lo || v > hi) ok = false;
     return v;
   }
-  double dbl() {
+  bool flag() { return i32(0, 1) != 0; }
+  double dbl(double lo, double hi) {
     const std::string& f = take();
     double v = 0;
     auto r = std::from_chars(f.data(), f.data() + f.size(), v);
     // "inf" and "nan" are read, but no value of a song means them.
-    if (r.ec != std::errc() || r.ptr != f.data() + f.size() || !std::isfinite(v)) ok = false;
+    if (r.ec != std::errc() || r.ptr != f.data() + f.size() || !std::isfinite(v) || v < lo || v > hi) ok = false;
     return v;
   }
+  // A level, a pan or an effect's amount.
+  double unit() { return dbl(0.0, 1.0); }
   // Every field was read and none is left over (a line run into the next one has some).
   bool whole() const { return ok && next == items.size(); }
   std::string text() { return unescape(take()); }
   SoundRef sound() {
     SoundRef s;
-    s.isWave = i32();
+    s.isWave = i32(0, 1);
+    // Where a library sound lies in its block file, as the catalogue has it:
+    // any number, taken only as far as the block reaches.
     s.start = i32();
     s.len = i32();
     s.start2 = i32();
@@ -197,22 +205,22 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
     Fields f{plat::text::split(line, ",")};
     const std::string& kind = f.items[0];
     if (kind == "pitch") {
-      const double p = f.dbl();
-      if (f.whole() && p > 0.0)
+      const double p = f.dbl(kMinTempoRatio, kMaxTempoRatio);
+      if (f.whole())
         doc.pitch = p;
       else
         ++doc.linesDamaged;
     } else if (kind == "track") {
-      const int32_t index = f.i32();
+      const int32_t index = f.i32(0, SongModel::kMaxTracks - 1);
       Track t;
-      t.volume = f.dbl();
-      t.pan = f.dbl();
-      t.chorus = f.dbl();
-      t.reverb = f.dbl();
-      t.echo = f.dbl();
-      t.mute = f.i32() != 0;
-      t.solo = f.i32() != 0;
-      if (!f.whole() || index < 0 || index >= SongModel::kMaxTracks) {
+      t.volume = f.unit();
+      t.pan = f.unit();
+      t.chorus = f.unit();
+      t.reverb = f.unit();
+      t.echo = f.unit();
+      t.mute = f.flag();
+      t.solo = f.flag();
+      if (!f.whole()) {
         ++doc.linesDamaged;
         continue;
       }
@@ -220,20 +228,21 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
       doc.song.tracks[static_cast<std::size_t>(index)] = t;
     } else if (kind == "clip") {
       Clip c;
-      c.id = f.i32();
-      c.track = f.i32();
-      c.pos = f.dbl();
-      c.length = f.dbl();
-      c.kind = static_cast<ClipKind>(f.i32());
+      c.id = f.i32(0, kMaxClipId);
+      c.track = f.i32(0, SongModel::kMaxTracks - 1);
+      c.pos = f.dbl(0.0, kMaxSongBeats);
+      // A clip is heard for some time, and ends within the song.
+      // (The least normal number: where the sound runs with denormals as zero, a smaller one is 0.)
+      c.length = f.dbl(std::numeric_limits<double>::min(), kMaxSongBeats - c.pos);
+      c.kind = static_cast<ClipKind>(f.i32(0, 3));
       c.colour = f.i32();
-      c.volume = f.dbl();
-      c.pan = f.dbl();
-      c.mute = f.i32() != 0;
-      c.solo = f.i32() != 0;
+      c.volume = f.unit();
+      c.pan = f.unit();
+      c.mute = f.flag();
+      c.solo = f.flag();
       c.sound = f.sound();
       c.pattern = patternCells(f.take());
-      if (!f.whole() || c.track < 0 || c.track >= SongModel::kMaxTracks || int32_t(c.kind) < 0 || int32_t(c.kind) > 3 ||
-          c.id < 0 || c.id > kMaxClipId || c.pos < 0.0) {
+      if (!f.whole()) {
         ++doc.clipsLeftOut;
         continue;
       }
@@ -256,16 +265,16 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
       else
         ++doc.linesDamaged;
     } else if (kind == "pad") {
-      const int32_t index = f.i32();
+      const int32_t index = f.i32(0, kPads - 1);
       Pad p;
       p.length = f.i32();
-      p.fx = f.i32();
-      p.pitch = f.dbl();
-      p.volume = f.dbl();
-      p.pan = f.dbl();
-      p.reverse = f.i32();
+      p.fx = f.i32(0, 1);
+      p.pitch = f.dbl(-1.0, 1.0);
+      p.volume = f.unit();
+      p.pan = f.unit();
+      p.reverse = f.i32(0, 1);
       p.sound = f.sound();
-      if (f.whole() && index >= 0 && index < kPads)
+      if (f.whole())
         doc.pads[static_cast<std::size_t>(index)] = p;
       else
         ++doc.linesDamaged;

@@ -35,6 +35,12 @@ const Clip* SongModel::clipAt(int32_t track, double pos) const {
   return nullptr;
 }
 
+bool SongModel::placeFree(int32_t track, double pos, double length, int32_t except) const {
+  return std::none_of(song_.clips.begin(), song_.clips.end(), [&](const Clip& c) {
+    return c.id != except && c.track == track && c.pos < pos + length && pos < c.end();
+  });
+}
+
 double SongModel::lengthInBars() const {
   if (length_ >= 0.0 && lengthRevision_ == revision_) return length_;
   double end = 0.0;
@@ -83,6 +89,7 @@ bool SongModel::moveClip(int32_t id, int32_t track, double pos) {
   Clip* c = find(id);
   if (c == nullptr || track < 0 || track >= kMaxTracks || pos < 0.0) return false;
   if (c->track == track && c->pos == pos) return false;
+  if (!placeFree(track, pos, c->length, id)) return false;
   remember();
   ensureTrack(track);
   c = find(id);
@@ -128,6 +135,8 @@ bool SongModel::cutSelected() { return copySelected() && deleteSelected(); }
 
 bool SongModel::paste(double pos) {
   if (clipboard_.empty() || pos < 0.0) return false;
+  for (const Clip& c : clipboard_)
+    if (!placeFree(c.track, c.pos + pos, c.length)) return false;
   remember();
   for (Clip& c : song_.clips) c.selected = false;
   for (Clip c : clipboard_) {

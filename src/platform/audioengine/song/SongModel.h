@@ -58,6 +58,12 @@ struct Track {
 // Clip ids a stored mix may carry: the ids after them must still count on
 // without overflowing, so a mix from elsewhere with a larger id is damaged.
 inline constexpr int32_t kMaxClipId = 1 << 30;
+// The tempo the engine takes, as a ratio to the base tempo: three octaves of
+// speed either way, far past any tempo control's end.
+inline constexpr double kMinTempoRatio = 0.125;
+inline constexpr double kMaxTempoRatio = 8.0;
+// Where a clip may end, in beats: 100,000 bars, days of sound at any tempo.
+inline constexpr double kMaxSongBeats = 400000.0;
 
 struct Song {
   std::vector<Track> tracks;
@@ -88,6 +94,10 @@ class SongModel {
   const Clip* clip(int32_t id) const;
   // The topmost clip on a track that covers a position, or nullptr.
   const Clip* clipAt(int32_t track, double pos) const;
+  // Whether a clip of that length fits on the track at the position without
+  // lying over another clip (the clip `except` not counted: the one moved).
+  // Clips never lie on one another: only one of them would show.
+  bool placeFree(int32_t track, double pos, double length, int32_t except = 0) const;
   // The length in bars: the end of the last clip over 4.
   double lengthInBars() const;
   std::vector<int32_t> selectedIds() const;
@@ -95,6 +105,7 @@ class SongModel {
   // ---- changes (each one undoable); false when nothing changed
   int32_t addClip(Clip clip);  // the new clip's id, 0 when the track is outside the song
   bool clear();
+  // Moves and pastes onto a place a clip lies on already are refused.
   bool moveClip(int32_t id, int32_t track, double pos);
   bool setClipVolume(int32_t id, double volume);
   bool deleteSelected();

@@ -71,6 +71,13 @@ bool encodeWave(MemoryFile& file, int64_t frames, const auto& writeFrames) {
 
 }  // namespace
 
+void toPcm16(const float* in, int16_t* out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const float v = std::isfinite(in[i]) ? in[i] * 32768.0f : 0.0f;
+    out[i] = static_cast<int16_t>(std::clamp(std::lrint(v), -32768L, 32767L));
+  }
+}
+
 std::vector<float> toStereo44k(const std::vector<float>& in, int channels, int rate) {
   const std::size_t frames = channels > 0 ? in.size() / static_cast<std::size_t>(channels) : 0;
   std::vector<float> stereo(frames * 2);
@@ -148,9 +155,9 @@ bool readSound(std::string_view winPath, SoundData& out) {
 bool writeWave(std::string_view winPath, const std::vector<float>& interleavedStereo) {
   MemoryFile file;
   const auto frames = static_cast<int64_t>(interleavedStereo.size() / 2);
-  std::vector<float> clipped(interleavedStereo);
-  for (float& v : clipped) v = std::clamp(v, -1.0f, 1.0f);
-  if (!encodeWave(file, frames, [&](SNDFILE* sf) { return sf_writef_float(sf, clipped.data(), frames); })) return false;
+  std::vector<int16_t> pcm(std::size_t(frames) * 2);
+  toPcm16(interleavedStereo.data(), pcm.data(), pcm.size());
+  if (!encodeWave(file, frames, [&](SNDFILE* sf) { return sf_writef_short(sf, pcm.data(), frames); })) return false;
   return plat::files::writeAll(winPath, file.bytes);
 }
 
@@ -186,6 +193,7 @@ struct WaveBlockWriter::Parts {
   MemoryFile raw;
   SNDFILE* sf = nullptr;
   std::vector<float> block;
+  std::vector<int16_t> pcm;
   ~Parts() {
     if (sf != nullptr) sf_close(sf);
   }
@@ -205,6 +213,7 @@ std::unique_ptr<WaveBlockWriter> WaveBlockWriter::create(std::string_view winPat
   parts->sf = openMemoryOutput(parts->raw, SF_FORMAT_RAW);
   if (parts->sf == nullptr) return nullptr;
   parts->block.resize(std::size_t(std::min(frames, kBlock)) * 2);
+  parts->pcm.resize(parts->block.size());
   return std::unique_ptr<WaveBlockWriter>(new WaveBlockWriter(std::move(parts), frames));
 }
 
@@ -214,8 +223,8 @@ bool WaveBlockWriter::next(const std::function<void(float* block, int64_t count)
   const int64_t n = std::min(kBlock, frames_ - done_);
   std::fill(p.block.begin(), p.block.begin() + n * 2, 0.0f);
   fill(p.block.data(), n);
-  for (int64_t i = 0; i < n * 2; ++i) p.block[std::size_t(i)] = std::clamp(p.block[std::size_t(i)], -1.0f, 1.0f);
-  failed_ = !(sf_writef_float(p.sf, p.block.data(), n) == n && p.raw.bytes.size() == std::size_t(n) * 4 &&
+  toPcm16(p.block.data(), p.pcm.data(), std::size_t(n) * 2);
+  failed_ = !(sf_writef_short(p.sf, p.pcm.data(), n) == n && p.raw.bytes.size() == std::size_t(n) * 4 &&
               p.out->write(p.raw.bytes));
   done_ += n;
   // The file has them: the next block starts the memory again.

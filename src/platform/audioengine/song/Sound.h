@@ -60,6 +60,11 @@ void stereo44kPart(const At& at, int64_t frames, int rate, int64_t first, int64_
 // or `count` frames of it from frame `first` (both at 44100 Hz). False, with
 // nothing read, when it is longer than the program holds.
 bool readWave(std::string_view winPath, SoundData& out, int64_t first = 0, int64_t count = -1);
+// Samples as 16-bit values on the scale they are read with (a 16-bit value v
+// reads as v / 32768), so a sample read and written unchanged keeps every bit
+// (libsndfile's own conversion scales by 32767 and moves every value above
+// half scale one step nearer zero); beyond full scale a value is held at the end.
+void toPcm16(const float* in, int16_t* out, std::size_t count);
 // 16-bit PCM stereo WAV at 44100 Hz, written through a temporary file.
 bool writeWave(std::string_view winPath, const std::vector<float>& interleavedStereo);
 // The same, `frames` frames long, made a block at a time by `fill(block,

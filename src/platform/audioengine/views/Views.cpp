@@ -16,6 +16,8 @@
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/views/Scene3D.h"
 #include "platform/clock/Clock.h"
+#include "platform/gfx/Clusters.h"
+#include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gui/Gui.h"
@@ -37,7 +39,8 @@ constexpr Pixel kPlayhead = rgb(255, 60, 60);
 Pixel clipColour(int32_t colour) {
   static constexpr Pixel palette[] = {rgb(200, 120, 60),  rgb(90, 160, 220), rgb(120, 190, 90),  rgb(210, 180, 70),
                                       rgb(170, 110, 200), rgb(80, 190, 180), rgb(220, 100, 120), rgb(150, 150, 150)};
-  return palette[static_cast<std::size_t>(std::abs(colour)) % std::size(palette)];
+  // Any 32-bit number is a colour (a sample's group), the least one too.
+  return palette[static_cast<std::size_t>(std::abs(int64_t{colour})) % std::size(palette)];
 }
 
 const Font& smallFont() {
@@ -45,9 +48,11 @@ const Font& smallFont() {
   return *font;
 }
 
+// A name on a clip: cut where the clip ends, its beginning kept in view
+// whichever way it reads.
 void label(Painter& p, const Rect& r, const std::string& text) {
   p.pushClip(r);
-  smallFont().drawLine(p, {r.left + 3, r.top + 2}, text, kText);
+  drawFittedLine(p, smallFont(), text, {r.left + 3, r.top, r.right - 2, r.bottom}, r.top + 2, kText);
   p.popClip();
 }
 
@@ -420,7 +425,10 @@ bool arrangerCell(Point client, int32_t& track, double& beat) {
   return true;
 }
 
-double barStartOf(double beat) { return std::max(0.0, std::floor(beat / 4.0) * 4.0); }
+// A point's beat is made of pixel sums that are not exact in binary: a left
+// edge let go on a bar's line may come out a hair before it, and the line
+// belongs to the bar it begins.
+double barStartOf(double beat) { return std::max(0.0, std::floor(beat / 4.0 + 1e-9) * 4.0); }
 
 View& view(ViewKind kind) {
   State& s = state();
@@ -585,8 +593,8 @@ std::vector<std::string> archiveLabelLines(const std::vector<ArchiveClip>& row, 
   const int freeWidth = freeRight - r.left;
   if (smallFont().width(text) <= room) return {text};
   std::size_t cut = 0, space = std::string::npos;
-  for (std::size_t i = 1; i <= text.size(); ++i) {
-    if (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
+  // Whole letters as they show: a conjunct or an emoji sequence stays on one line.
+  for (std::size_t i = clusters::next(text, 0); i > cut; i = clusters::next(text, i)) {
     if (f.width(std::string_view(text).substr(0, i)) > room) break;
     cut = i;
     if (i < text.size() && text[i] == ' ') space = i;
@@ -601,10 +609,10 @@ std::vector<std::string> archiveLabelLines(const std::vector<ArchiveClip>& row, 
   std::string second = text.substr(rest);
   if (f.width(second) > restRoom) {
     std::size_t from = text.size();
-    for (std::size_t i = text.size(); i > rest; --i) {
-      if ((static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) continue;  // inside a character
-      if (f.width("\u2026" + text.substr(i - 1)) > restRoom) break;
-      from = i - 1;
+    for (std::size_t i = clusters::previous(text, text.size()); i >= rest && i < from;
+         i = clusters::previous(text, i)) {
+      if (f.width("\u2026" + text.substr(i)) > restRoom) break;
+      from = i;
     }
     second = "\u2026" + text.substr(from);
   }

@@ -273,10 +273,9 @@ bool qb_Scratch::handle(plat::gui::Message& m) {
       return true;
     case MessageType::DropFiles:
     case MessageType::DropText:
-      // Dropped data is the element's to handle, as if dropped on it.
-      if (ownerElement != nullptr)
-        guarded([&] { ownerElement->UniversalObjectBefehl("OLEDragDrop", skin::dropEventValues(m)); });
-      return true;
+      // A drop on the panel is a drop on the scene around it, which takes or
+      // refuses it with a word; as an element event it would end unheard.
+      return false;
     default:
       return false;
   }

@@ -1,0 +1,306 @@
+// Names in the scripts people name their files in, in every place a person
+// reads one: a clip, the pool's row and its tip, the explorer, the file
+// dialog's list, its tip and "Look in", a name dialog while typing, the Mix
+// display and a message. Each row is two names of one script alike at their
+// end and apart at their beginning: each place draws them apart, so no name
+// is a row of missing-letter boxes, an emoji sequence is one sign, and a name
+// cut to its place keeps its beginning in view whichever way it reads. Every
+// tip stays inside the screen.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "ProgramFixture.h"
+#include "features/message/qb_Message.h"
+#include "foundation/ExplorerHost.h"
+#include "platform/audioengine/entry/EngineState.h"
+#include "platform/filedialog/FileDialog.h"
+#include "platform/gfx/SurfaceTools.h"
+#include "skin/elements/dialogs/MCUnidialog.h"
+#include "support/WaveFiles.h"
+
+using namespace programtest;
+
+// Named: the test program is compiled in batches of files.
+namespace every_place {
+
+namespace ae = plat::audioengine;
+namespace wave = testsupport::wave;
+
+constexpr int kBarFrames = 75600;  // one bar at the demo tempo, 140 BPM
+
+struct NamePair {
+  const char* script;
+  std::string one;
+  std::string other;
+};
+
+// Two names of a script, alike at the end. Where the letters of a script
+// were drawn as boxes, its two first words have as many characters, so that
+// the boxes would draw alike.
+const NamePair kPairs[] = {
+    {"Latin with stacked Vietnamese accents", "Bài hát mới nhất của tôi.wav", "Nhạc sống mới nhất của tôi.wav"},
+    {"Cyrillic", "Песня для вечеринки в субботу.wav", "Бочка для вечеринки в субботу.wav"},
+    {"Greek", "Τύμπανο για το πάρτι του Σαββάτου.wav", "Κιθάρα για το πάρτι του Σαββάτου.wav"},
+    {"Arabic with Persian digits", "أغنية ريمكس ۲۰۲۴ الجديدة.wav", "طبلة ريمكس ۲۰۲۴ الجديدة.wav"},
+    {"Arabic after digits", "2024 ريمكس.wav", "1999 ريمكس.wav"},
+    {"Arabic, two words", "أمين مطبع.wav", "سامي مطبع.wav"},
+    {"Hebrew with Latin", "שיר 2 mix.wav", "ים 2 mix.wav"},
+    {"Hebrew with brackets", "לה-12 (גרסה 3).wav", "דו-12 (גרסה 3).wav"},
+    {"Hebrew, two words", "ליין היפר.wav", "באס היפר.wav"},
+    {"Devanagari", "गीत ग्रूव नया मिक्स.wav", "ताल ग्रूव नया मिक्स.wav"},
+    {"Bengali", "গান নতুন মিক্স সংস্করণ.wav", "ঢোল নতুন মিক্স সংস্করণ.wav"},
+    {"Thai", "ฉิ่ง กลองชุด ใหม่ล่าสุด.wav", "ฆ้อง กลองชุด ใหม่ล่าสุด.wav"},
+    {"Korean", "노래 새로운 믹스 버전.wav", "북소 새로운 믹스 버전.wav"},
+    {"Chinese", "歌曲新的混音版本.wav", "鼓声新的混音版本.wav"},
+    {"Japanese", "うたの新しいミックス.wav", "たいこ新しいミックス.wav"},
+    {"emoji sequence", "\U0001F469\U0001F3FD\u200D\U0001F3A4 singer of the year.wav",
+     "\U0001F469\U0001F3FD\U0001F3A4 singer of the year.wav"},
+    {"flag", "\U0001F1FB\U0001F1F3 Hà Nội mix.wav", "\U0001F1FB\u200C\U0001F1F3 Hà Nội mix.wav"},
+};
+
+// A name no tip holds on one line of the screen.
+const std::string kVeryLong =
+    "A very long name of a sound from an old library of loops, recorded live at the club on the second night of the "
+    "long weekend, with the crowd singing along and the drummer counting in, take twelve of twenty.wav";
+
+class NamesInEveryPlace : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    copyDemoLibrary(std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+  void run(const std::string& lines, uint32_t ms = 300) {
+    script(lines + "wait 100\n");
+    ASSERT_TRUE(runFor(ms));
+  }
+  plat::Surface shot(plat::gui::Hwnd window, const plat::Rect& client) {
+    auto& ws = plat::gui::ws();
+    const plat::Point at = ws.clientToScreen(window, {client.left, client.top});
+    return plat::copyRect(ws.screen(), plat::Rect::fromSize(at.x, at.y, client.width(), client.height()));
+  }
+  plat::Surface shotOf(const std::string& element) {
+    const plat::Point a = pointIn(element, 0, 0), b = pointIn(element, 1, 1);
+    return plat::copyRect(plat::gui::ws().screen(), {a.x, a.y, b.x, b.y});
+  }
+  qb_Message& message() { return *main->features().find<qb_Message>(); }
+  // Every tip shown (a window of its own that never takes the focus) lies
+  // inside the screen.
+  void expectEveryTipOnTheScreen(const std::string& when) {
+    auto& ws = plat::gui::ws();
+    const plat::Size screen = ws.screenSize();
+    for (const plat::gui::Hwnd h : ws.children(0)) {
+      if (!ws.isShown(h) || !(ws.exStyleOf(h) & plat::gui::exstyle::NoActivate)) continue;
+      const plat::Rect r = ws.windowRect(h);
+      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= screen.width && r.bottom <= screen.height)
+          << when << ": \"" << ws.caption(h) << "\" at " << r.left << "," << r.top << " to " << r.right << ","
+          << r.bottom;
+    }
+  }
+  // The tip found by its text, shown.
+  bool tipShown(const std::string& whole) {
+    auto& ws = plat::gui::ws();
+    const plat::gui::Hwnd tip = ws.findWindow(whole);
+    return tip != 0 && ws.isShown(tip);
+  }
+
+  testsupport::TempDir outside;
+};
+
+TEST_F(NamesInEveryPlace, EachScriptIsDrawnWholeAndToldApartWithItsBeginningInView) {
+  // A folder per row named in its script, holding the row's two names; a
+  // folder of the very long name.
+  std::vector<std::filesystem::path> folders;
+  for (const NamePair& p : kPairs) {
+    const std::filesystem::path folder = outside.path() / (p.one.substr(0, p.one.find(' ')) + " 文件夹");
+    for (const std::string* name : {&p.one, &p.other})
+      ASSERT_TRUE(wave::writeSine(folder / *name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, kBarFrames)) << *name;
+    folders.push_back(folder);
+  }
+  const std::filesystem::path longFolder = outside.path() / "long";
+  ASSERT_TRUE(wave::writeSine(longFolder / kVeryLong, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, kBarFrames));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  auto& ws = plat::gui::ws();
+  // What each place drew of each name.
+  std::map<std::string, std::map<std::string, plat::Surface>> drawn;
+
+  // The clips: one bar each, every name on a track of its own.
+  MCAppMaster2& m = *main->appMaster();
+  const plat::gui::Hwnd arranger = ae::detail::state().arranger.hwnd;
+  const int tracks = (ws.clientRect(arranger).height() - ae::detail::kRulerHeight) / ae::detail::kTrackHeight;
+  int slot = 0;
+  const auto dropOnATrack = [&](const std::filesystem::path& file) {
+    const int track = slot % tracks, bar = 2 + 2 * (slot / tracks);
+    ++slot;
+    ElementControl* e = m.element(m.GetElementIndex("MA_TRACKWINDOW"));
+    const plat::Point at = ws.clientToScreen(
+        static_cast<plat::gui::Hwnd>(m.sceneWindow(m.GetSceneIndex("MAIN"))->hWnd()),
+        {e->BLeft + bar * ae::detail::kBarWidth + 5,
+         e->BTop + ae::detail::kRulerHeight + track * ae::detail::kTrackHeight + ae::detail::kTrackHeight / 2});
+    run("drop " + pointText(at) + " " + file.string() + "\n");
+    drawn[file.filename().string()]["clip"] =
+        shot(arranger, plat::Rect::fromSize(bar * ae::detail::kBarWidth,
+                                            ae::detail::kRulerHeight + track * ae::detail::kTrackHeight + 2,
+                                            ae::detail::kBarWidth, ae::detail::kTrackHeight - 4));
+    return at;
+  };
+  for (const NamePair& p : kPairs)
+    for (const std::string* name : {&p.one, &p.other}) dropOnATrack(folders[std::size_t(&p - kPairs)] / *name);
+  // Resting on a clip shows its name whole, on the screen.
+  const plat::Point longClip = dropOnATrack(longFolder / kVeryLong);
+  run("move " + pointText(longClip) + "\nmove " + pointText({longClip.x + 1, longClip.y}) + "\n", 1000);
+  EXPECT_TRUE(m.FreeQuicktipShown) << "no name on resting on a clip";
+  expectEveryTipOnTheScreen("a clip's tip");
+
+  // The Mix display, as a saved mix's name shows there, and a message naming
+  // the file; a name dialog while the name is typed.
+  const int32_t display = m.GetElementIndex("MA_DISPLAY_NAME");
+  for (const NamePair& p : kPairs)
+    for (const std::string* name : {&p.one, &p.other}) {
+      m.SetText(display, *name, "", "");
+      m.RefreshElement(display);
+      ASSERT_TRUE(runFor(50));
+      drawn[*name]["Mix display"] = shotOf("MA_DISPLAY_NAME");
+      message().ShowNotice("M_NO_HELPFILE", *name);
+      ASSERT_TRUE(runFor(100));
+      drawn[*name]["message"] = shotOf("DB_LABEL2");
+      run("key down RETURN\nkey up RETURN\n");
+      message().answerTo = -1;
+      message().ShowEdit("Name", "Name of the sample:", "", "OK", "", "Cancel", "", false);
+      run("type " + *name + "\n");
+      drawn[*name]["name dialog"] = shotOf("DB_TEXTEDIT");
+      run("key down ESCAPE\nkey up ESCAPE\n");
+    }
+
+  // The pool's own sounds, where the dropped names are listed; its tip.
+  clickOn("MA_SAMPLEPOOL");
+  clickOn("SP_MYSOUNDS");
+  const ae::detail::State& engine = ae::detail::state();
+  for (int turns = 0; turns < 40; ++turns) {
+    const int rowsShown = ws.clientRect(engine.archive.hwnd).height() / ae::detail::kArchiveRowHeight;
+    std::optional<plat::Point> longOne;
+    for (int row = engine.archiveFirstRow;
+         row < std::min(int(engine.archiveRows.size()), engine.archiveFirstRow + rowsShown); ++row)
+      for (const ae::detail::ArchiveClip& c : engine.archiveRows[std::size_t(row)]) {
+        const plat::Rect cell =
+            plat::Rect::fromSize(int(std::lround(c.x * ae::detail::kArchiveBeatWidth)),
+                                 (row - engine.archiveFirstRow) * ae::detail::kArchiveRowHeight + 2,
+                                 c.bars * ae::detail::kArchiveBeatWidth, ae::detail::kArchiveRowHeight - 4);
+        drawn[c.sound.name]["pool row"] = shot(engine.archive.hwnd, cell);
+        if (c.sound.name == kVeryLong && !drawn[kVeryLong].count("pool tip"))
+          longOne = ws.clientToScreen(engine.archive.hwnd, {cell.left + 6, cell.top + cell.height() / 2});
+      }
+    if (longOne) {
+      // Resting on it shows its whole name, on the screen.
+      run("move " + pointText(*longOne) + "\nmove " + pointText({longOne->x + 1, longOne->y}) + "\n", 1000);
+      EXPECT_TRUE(m.FreeQuicktipShown) << "no name on resting in the pool";
+      expectEveryTipOnTheScreen("the pool's tip");
+      drawn[kVeryLong]["pool tip"] = plat::Surface();
+    }
+    if (engine.archiveFirstRow + rowsShown >= int(engine.archiveRows.size())) break;
+    const plat::Rect list = ws.windowRect(engine.archive.hwnd);
+    run("move " + pointText({list.left + 5, list.top + 5}) + "\nwheel -1\n");
+  }
+
+  // The explorer on each folder.
+  clickOn("SP_EXPLORER");
+  plat::explorer::QBExplorer& qbe = main->services().windows.explorerHost().qbe();
+  const plat::Rect pane = ws.clientRect(qbe.hWnd());
+  for (const std::filesystem::path& folder : folders) {
+    qbe.setFolder(plat::files::toWindows(folder));
+    ASSERT_TRUE(runFor(50));
+    for (std::size_t i = 0; i < qbe.entries().size(); ++i)
+      drawn[qbe.entries()[i].name]["explorer"] =
+          shot(qbe.hWnd(), plat::Rect::fromSize(0, int(i) * qbe.rowHeight(), pane.width(), qbe.rowHeight()));
+  }
+  // Resting on a name the pane cuts shows it whole, on the screen.
+  qbe.setFolder(plat::files::toWindows(longFolder));
+  ASSERT_TRUE(runFor(50));
+  const plat::Rect paneOnScreen = ws.windowRect(qbe.hWnd());
+  const int longRow = qbe.entries()[0].name == ".." ? 1 : 0;
+  run("move " + pointText({paneOnScreen.left + 30, paneOnScreen.top + longRow * qbe.rowHeight() + 4}) + "\nwait 300\n",
+      500);
+  EXPECT_TRUE(tipShown(kVeryLong)) << "no whole name on resting in the explorer";
+  expectEveryTipOnTheScreen("the explorer's tip");
+  showScene("MAIN");
+
+  // The file dialog on each folder: its list, then its tip and "Look in".
+  const auto openOn = [&](const std::filesystem::path& folder) {
+    menuEntry(5);  // "Import samples..."
+    typeName(plat::files::toWindows(folder));
+    return dialog("MA_UNIDLG_SAMPLEIMPORT", "Import samples");
+  };
+  const auto widgetOf = [&]() -> const plat::filedialog::FileDialog& {
+    auto* element = dynamic_cast<ui::MCUnidialog*>(m.element(m.GetElementIndex("MA_UNIDLG_SAMPLEIMPORT")));
+    return element->host()->control().widget();
+  };
+  constexpr int kListLeft = 100, kListTop = 62, kListRow = 13;
+  for (const std::filesystem::path& folder : folders) {
+    const plat::gui::Hwnd box = openOn(folder);
+    ASSERT_NE(box, 0u) << folder;
+    const plat::Rect r = ws.clientRect(box);
+    const std::vector<std::string> lines = widgetOf().lines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      drawn[lines[i]]["file list"] =
+          shot(box, plat::Rect::fromSize(kListLeft, kListTop + int(i) * kListRow, r.width() - kListLeft - 8, kListRow));
+    run("key down ESCAPE\nkey up ESCAPE\n");
+  }
+  {
+    const plat::gui::Hwnd box = openOn(longFolder);
+    ASSERT_NE(box, 0u);
+    const plat::Rect r = ws.windowRect(box);
+    const std::vector<std::string> lines = widgetOf().lines();
+    const int row = int(std::find(lines.begin(), lines.end(), kVeryLong) - lines.begin());
+    run("move " + pointText({r.left + kListLeft + 40, r.top + kListTop + row * kListRow + 6}) + "\nwait 300\n", 500);
+    EXPECT_TRUE(tipShown(kVeryLong)) << "no whole name on resting in the file list";
+    expectEveryTipOnTheScreen("the file list's tip");
+    run("key down ESCAPE\nkey up ESCAPE\n");
+  }
+
+  EXPECT_TRUE(drawn[kVeryLong].count("pool tip")) << "the very long name is not in the pool";
+
+  // Every place drew each row's two names apart.
+  for (const NamePair& p : kPairs)
+    for (const char* place :
+         {"clip", "pool row", "explorer", "file list", "Mix display", "message", "name dialog"}) {
+      SCOPED_TRACE(std::string(p.script) + " in the " + place);
+      ASSERT_TRUE(drawn[p.one].count(place) && drawn[p.other].count(place)) << "not shown";
+      EXPECT_GT(plat::countDifferentPixels(drawn[p.one][place], drawn[p.other][place]), 10)
+          << p.one << " and " << p.other << " look the same: boxes, an emoji apart, or their beginnings cut away";
+    }
+
+  // "Look in" on a path with folders written right to left: each folder's
+  // name reads in its own order, the folders in the path's, as the same path
+  // does whose right-to-left names each end in a left-to-right mark.
+  const std::filesystem::path mixed = outside.path() / "2026" / "ديسمبر" / "שבוע 51" / "주말";
+  const std::filesystem::path marked = outside.path() / "2026" / "ديسمبر\u200E" / "שבוע 51\u200E" / "주말";
+  std::map<std::string, plat::Surface> lookIn;
+  for (const std::filesystem::path& folder : {mixed, marked}) {
+    std::filesystem::create_directories(folder);
+    const plat::gui::Hwnd box = openOn(folder);
+    ASSERT_NE(box, 0u);
+    const plat::Rect r = ws.clientRect(box);
+    lookIn[folder.string()] = shot(box, plat::Rect::fromSize(kListLeft, 24 + 8, r.width() - kListLeft - 66, 22));
+    run("key down ESCAPE\nkey up ESCAPE\n");
+  }
+  EXPECT_EQ(plat::countDifferentPixels(lookIn[mixed.string()], lookIn[marked.string()]), 0)
+      << "\"Look in\" orders the path as one text: the right-to-left folders swap";
+
+  // A path too long for "Look in" shows whole on resting, on the screen.
+  std::filesystem::path deep = longFolder;
+  for (const char* name : {"Ударные петли и наборы", "каждый час новые", "second night of the long weekend"})
+    deep /= name;
+  std::filesystem::create_directories(deep);
+  const plat::gui::Hwnd box = openOn(deep);
+  ASSERT_NE(box, 0u);
+  const plat::Rect r = ws.windowRect(box);
+  run("move " + pointText({r.left + kListLeft + 60, r.top + 24 + 8 + 11}) + "\nwait 300\n", 500);
+  EXPECT_TRUE(tipShown(plat::files::toWindows(deep) + "\\")) << "no whole path on resting on \"Look in\"";
+  expectEveryTipOnTheScreen("the tip of \"Look in\"");
+  run("key down ESCAPE\nkey up ESCAPE\n");
+}
+
+}  // namespace every_place
