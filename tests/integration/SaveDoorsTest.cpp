@@ -206,6 +206,9 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
   // failure told with the file's name, the screen not showing it saved.
   void expectFailed(const Door& door, const std::string& winPath, const std::string& earlier) {
     const Log shown = notices();
+    // How a notice with a long name in two scripts looks, for a person to check.
+    if (std::string(door.name) == "the recording studio's Ctrl+S")
+      plat::gui::ws().saveScreenshot((testsupport::binaryDir() / "save-door-notice.png").string());
     closeNotice();
     EXPECT_EQ(bytesOf(plat::files::toHost(winPath)), earlier) << "the earlier file changed";
     bool told = false;
