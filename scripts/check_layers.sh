@@ -13,6 +13,11 @@
 # (`find<qb_…>()`): it reaches a feature through the view that one publishes.
 # The main module (src/app) includes no feature header but in its feature
 # table (src/app/FeatureTable.cpp), which is where it learns the features.
+# A feature writes a file only through the platform's files layer
+# (plat::files: writeAll, FileWriter, copyFile, renameFile) or the engine:
+# never by a stream, the C library, a system call or std::filesystem, whose
+# failed writes would pass unseen and whose half-written files would stand
+# in place of the person's own.
 # Usage: check_layers.sh [ROOT]   (ROOT holds CMakeLists.txt and src/)
 set -eu
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -56,6 +61,10 @@ find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk 
   FNR == 1 { sub(/^src\//, "", FILENAME); own = libraryOf(FILENAME) }
   /find<[ \t]*q[bB]_/ {
     printf "src/%s:%d: reaches a feature by its class: reach it through the view it publishes\n", FILENAME, FNR
+    bad++
+  }
+  FILENAME ~ /^features\// && /ofstream|std::fstream[^a-zA-Z_]|FILE[ \t]*\*|[^a-zA-Z_.>](fopen|freopen|fwrite|fputs|fprintf|creat|ftruncate|sf_open|sf_open_fd)[ \t]*\(|O_(WRONLY|RDWR|CREAT)|(filesystem|fs)::(copy|copy_file|rename|resize_file|create_symlink)[ \t]*\(/ {
+    printf "src/%s:%d: writes a file past the files layer: write it with plat::files (writeAll, FileWriter)\n", FILENAME, FNR
     bad++
   }
   /^[ \t]*#[ \t]*include[ \t]*"platform\/audioengine\// && FILENAME !~ /^(engine|platform)\// {

@@ -5,6 +5,7 @@
 
 #include "app/DollarList.h"
 #include "app/FeatureTable.h"
+#include "engine/MixSamplesInside.h"
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_Mix.h"
 #include "control/ArrangerController.h"
@@ -215,8 +216,12 @@ void AppSettings::MixPersistenzenUebernehmen() {
   // A mix there that could not be read (which was said) is neither shown nor
   // later saved under its name: the song stays the one before, under its
   // own name, and at the start a new song.
-  if (!mix_.ReadPersistenz(s.CurrentMixPath, false) && plat::files::fileExists(s.CurrentMixPath))
+  const bool loaded = mix_.ReadPersistenz(s.CurrentMixPath, false);
+  if (!loaded && plat::files::fileExists(s.CurrentMixPath))
     s.CurrentMixPath = !s.LastMixPath.empty() ? s.LastMixPath : plat::files::folderOf(s.CurrentMixPath) + "new.mix";
+  // A mix that carries its samples is saved with them again: the switch follows the mix.
+  if (auto* arranger = app_.features.published<ArrangerController>(); arranger != nullptr && loaded)
+    arranger->saveImports = mixfile::carriesSamples(s.CurrentMixPath);
   s.LastMixPath = s.CurrentMixPath;
   s.MixAuthor = mix_.ReadAutor(s.CurrentMixPath);
   s.MixTitle = mix_.ReadTitel(s.CurrentMixPath);

@@ -21,6 +21,7 @@
 #include "foundation/WindowServices.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/gui/Gui.h"
 #include "platform/language/LanguageLibrary.h"
 #include "platform/text/Text.h"
@@ -77,6 +78,9 @@ bool UniMatrix::StartUp() {
     endProcess(0);
     return false;
   }
+  // What a run killed in the middle of a save or an export left is gone
+  // before anything is written again.
+  guarded([] { plat::files::removeLeftovers(); });
   // Scripted input waits until the start song is in: a click made earlier
   // would reach a program that then loads the song over what it did.
   guarded([] { plat::gui::ws().holdScriptInput(true); });

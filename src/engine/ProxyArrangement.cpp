@@ -307,7 +307,7 @@ int32_t qb_AudioProxy::R_ExportClip(const std::string& fileName, int32_t track, 
 
 int32_t qb_AudioProxy::R_GrooveExportClip(const std::string& filePath) {
   Ansi p(filePath);
-  return call0(audioPI, [&] { ae::GrooveExportClip(p.p()); });
+  return audioPI ? guardedOr(1, [&] { return ae::GrooveExportClip(p.p()); }) : 1;
 }
 
 int32_t qb_AudioProxy::R_HyperExportClip(const std::string& filePath) {

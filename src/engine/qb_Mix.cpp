@@ -13,6 +13,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/media/MixCleaner.h"
 #include "platform/media/WaveEmbed.h"
 #include "platform/text/Text.h"
@@ -42,7 +43,8 @@ void qb_Mix::setNeighbours(MediaNeighbours* neighbours) {
 std::string qb_Mix::workFile(std::string_view name) const {
   // In the user's temporary folder: a program folder one may not write into
   // (an installation for all users) must not stop a save into one's own folder.
-  return files::tempFolder() + std::string(name);
+  // Named for this process: a start after it was killed mid-save removes them.
+  return files::workingName(files::tempFolder() + std::string(name));
 }
 
 std::string qb_Mix::extractionFolder() const {
@@ -208,6 +210,7 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
 // copying the mix into its file is the rest.
 constexpr double kEmbeddingShare = 0.8;
 
+// `stopped` also when the list could not be written whole (a disk filling up).
 bool qb_Mix::embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped) {
   media::fnOpenMixFile(cp(engineFile).c_str());
   media::fnWriteWaveList();
@@ -242,6 +245,12 @@ bool qb_Mix::embedImports(const std::string& engineFile, const std::function<boo
       return false;
     }
   }
+  // A list that could not be written whole (the disk filled up) is no save:
+  // a mix without the samples it was asked to carry must not replace one.
+  if (step < 0) {
+    stopped = true;
+    return false;
+  }
   neighbours_->persistence().SetPersistantValue(kGroup5, kImportKey, importlist::write(list));
   return embedded;
 }
@@ -262,10 +271,17 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
     showMessage("M_MIX_NOT_SAVED", Path);
     return false;
   }
-  bool stopped = false;
-  const bool embedded = neighbours_->saveImports() && embedImports(saved, goOn, stopped);
+  // A stop the person asked for is no failure to tell of; samples that
+  // could not all be written are.
+  bool stopped = false, asked = false;
+  const auto goOnAsked = [&](double done) {
+    if (goOn && !goOn(done)) asked = true;
+    return !asked;
+  };
+  const bool embedded = neighbours_->saveImports() && embedImports(saved, goOnAsked, stopped);
   if (stopped) {
     tb.WaitKill(saved);
+    if (!asked) showMessage("M_MIX_NOT_SAVED", Path);
     return false;
   }
   const std::string source = files::renameFile(saved, moved) ? moved : saved;

@@ -71,7 +71,8 @@ std::string UB_ToolBox::CheckFile4Ext(std::string& filepath) {
   if (filepath.empty()) return {};
   std::string result = filepath;
   if (!text::endsWithNoCase(result, ".wav")) result += ".wav";
-  tb.WaitKill(result);
+  // A file of that name stays until a whole new one replaces it: a save that
+  // fails must not have taken the old one with it.
   return result;
 }
 

@@ -32,8 +32,12 @@ bool WorkInSteps::next(std::size_t done) {
   if (shown_) window_.SetProzent(steps_ == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(steps_));
   passMessages(now);
   // Only Cancel closes the window while messages are passed; a close request
-  // from the desktop ends the work too.
-  stopped_ = (shown_ && !window_.loaded()) || gui::ws().quitRequested();
+  // from the desktop ends the work too, but for a save that finishes first
+  // (the request closed the window as well, not the person's Cancel).
+  if (finishBeforeQuit_)
+    stopped_ = shown_ && !window_.loaded() && !gui::ws().quitRequested();
+  else
+    stopped_ = (shown_ && !window_.loaded()) || gui::ws().quitRequested();
   return !stopped_;
 }
 

@@ -32,6 +32,10 @@ class WorkInSteps {
   static constexpr std::size_t kParts = 1000;
   bool nextPart(double done);
   bool stopped() const { return stopped_; }
+  // A save goes on to its end through a close request (which also closes
+  // the window: it comes back); only Cancel stops it. The request is still
+  // there when the work is done.
+  void finishBeforeQuit() { finishBeforeQuit_ = true; }
   bool shown() const { return shown_; }
 
  private:
@@ -47,4 +51,5 @@ class WorkInSteps {
   uint32_t lastPass_;
   bool shown_ = false;
   bool stopped_ = false;
+  bool finishBeforeQuit_ = false;
 };

@@ -655,6 +655,46 @@ TEST_F(MixContainer, AStoppedSaveLeavesTheOldMix) {
   EXPECT_TRUE(messages().empty());
 }
 
+// A disk that fills up while the samples go into the mix, or while the mix
+// is copied into its file, is a failed save either way: told, and the good
+// mix stays whole. (The disk gets its room back once the part written of
+// the samples is cut off again, as a real one does.)
+TEST_F(MixContainer, ADiskFillingUpInEitherPhaseOfAnEmbeddingSaveIsToldAndKeepsTheGoodMix) {
+  makeSong();
+  side_.embed = true;
+  ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "First", 1));
+  const std::string good = read("C:\\Mix\\song.mix");
+  ASSERT_NE(good.find("QBWAVEND"), std::string::npos);
+  const auto whole = static_cast<int64_t>(good.size());
+  struct Case {
+    const char* phase;
+    int64_t atStart;     // room when the save starts
+    int64_t afterWaves;  // room once the copy starts (-1: all it needs)
+  };
+  const Case cases[] = {
+      {"while the samples go in", whole / 2, -1},
+      {"while the mix is copied", -1, whole / 2},
+  };
+  for (const Case& c : cases) {
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(std::string(c.phase) + ", round " + std::to_string(round));
+      dialog_.calls.clear();
+      files::setWriteBudget(c.atStart);
+      bool copying = false;
+      const bool saved = mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "Second", 1, [&](double done) {
+        if (!copying && done >= 0.8) files::setWriteBudget(c.afterWaves);
+        copying = copying || done >= 0.8;
+        return true;
+      });
+      files::setWriteBudget(-1);
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(read("C:\\Mix\\song.mix"), good) << "a mix without its samples replaced the good one";
+      EXPECT_EQ(messages(), (std::vector<std::string>{"<M_TITLE>|<M_MIX_NOT_SAVED>\r\nC:\\Mix\\song.mix|<M_OK>||||0"}));
+      for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix"}) EXPECT_FALSE(leftBehind(name)) << name;
+    }
+  }
+}
+
 TEST_F(MixContainer, FailedSaveKeepsTheGoodMixAndSaysSo) {
   makeSong();
   ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "First", 1));

@@ -15,6 +15,7 @@
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/text/Text.h"
 #include "support/program/ProgramWorld.h"
 
@@ -100,7 +101,8 @@ class MixFixture : public ::testing::Test {
   }
   // A save's working file left behind, where the program keeps them or in its program folder.
   static bool leftBehind(const char* name) {
-    return plat::files::fileExists(plat::files::tempFolder() + name) ||
+    return plat::files::fileExists(plat::files::workingName(plat::files::tempFolder() + name)) ||
+           plat::files::fileExists(plat::files::tempFolder() + name) ||
            plat::files::fileExists(std::string(kProgram) + name);
   }
   // The messages the dialog scene was asked to show.

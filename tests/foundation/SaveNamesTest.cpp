@@ -88,12 +88,11 @@ TEST_F(SaveNames, TypedNamesAreCleanedAndStayInTheSaveFolder) {
   EXPECT_EQ(read("victim.wav"), "keep me");
 }
 
-TEST_F(SaveNames, CheckFile4ExtClearsTheWayForWriting) {
+TEST_F(SaveNames, CheckFile4ExtLeavesTheOldFileForTheSaveToReplace) {
   write("Quelbo/RECSAV/take.wav", "old");
-  ASSERT_TRUE(setReadOnlyFile("C:\\Quelbo\\RECSAV\\take.wav", true));
   std::string filepath = "C:\\Quelbo\\RECSAV\\take";
   EXPECT_EQ(tb.CheckFile4Ext(filepath), "C:\\Quelbo\\RECSAV\\take.wav");
-  EXPECT_FALSE(exists("Quelbo/RECSAV/take.wav"));
+  EXPECT_EQ(read("Quelbo/RECSAV/take.wav"), "old") << "a save that then fails would have lost it";
   EXPECT_EQ(tb.Check4Mist("\\/:*\"<>|?name.wav"), ":*\"<>|?name.wav") << "only the folder separators go";
 }
 

@@ -98,6 +98,12 @@ class MixFiles : public DemoSongProgramTest {
   }
   // The save dialog with its switch for embedding own samples on, the name typed, and `then`.
   void saveEmbedding(const std::string& path, const std::string& then) {
+    openSaveWithSamplesInside();
+    script("type " + path + "\nkey down RETURN\nkey up RETURN\n" + then);
+    ASSERT_TRUE(runFor(3000));
+  }
+  // "Save mix..." open, its switch for the samples inside ticked.
+  void openSaveWithSamplesInside() {
     menuEntry(2);
     const plat::gui::Hwnd box = dialog("MA_UNIDLG_SAVEMIX", "Save mix");
     ASSERT_NE(box, 0u);
@@ -107,8 +113,6 @@ class MixFiles : public DemoSongProgramTest {
       ASSERT_TRUE(runFor(200));
       ASSERT_TRUE(arranger().saveImports) << "the switch for embedding samples";
     }
-    script("type " + path + "\nkey down RETURN\nkey up RETURN\n" + then);
-    ASSERT_TRUE(runFor(3000));
   }
   // Every name and folder the song carries, and the name shown.
   using Names = std::vector<std::string>;
@@ -332,6 +336,28 @@ TEST_F(MixFiles, ALongSaveShowsItsProgressAndCancelKeepsTheOldFile) {
   saveTwice("とても長い曲 mit einer langen Aufnahme und Umlauten äöü");
 }
 
+// A close request while a long save is written (the desktop's close, the
+// end of a session) lets the save finish: the mix is whole, with its sample
+// in it, and the program ends after it without asking about changes that
+// are saved now.
+TEST_F(MixFiles, AClosingRequestDuringALongSaveLetsItFinishFirst) {
+  testsupport::TempDir outside;
+  const std::filesystem::path sound = outside.path() / "Eine lange Aufnahme.wav";
+  ASSERT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 120));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  addClip(4, sound);
+  const std::string path =
+      "C:\\Quelbo\\Mix\\\xD0\xB7\xD0\xB0\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C while it is saved.mix";
+  ASSERT_TRUE(plat::files::writeAll(path, "an older mix"));
+  openSaveWithSamplesInside();
+  script("type " + path + "\nkey down RETURN\nkey up RETURN\nwait 600\nquit\n");
+  EXPECT_FALSE(runFor(10000)) << "the program did not end after the save";
+  mixfile::Parts parts;
+  ASSERT_TRUE(mixfile::parse(bytes(plat::files::toHost(path)), parts)) << "the save was dropped";
+  EXPECT_GT(parts.engine.size(), std::size_t(44100) * 120 * 4) << "the long sample is not in the mix";
+}
+
 // A mix saved with its own samples in it opens where their files are gone
 // (another machine, a cleaned disk): each sample comes out into the folder
 // for them, enters the pool and plays in its clips. Opened again, and on the
@@ -375,6 +401,40 @@ TEST_F(MixFiles, AMixWithItsSamplesInItOpensWhereTheirFilesAreGone) {
   openIt();
   restart();
   openIt();
+}
+
+// A mix saved with its samples inside carries them at every later save:
+// the switch comes back with the mix after a restart, for the File menu's
+// Save and for "Save mix..." with Enter alike.
+TEST_F(MixFiles, AMixThatCarriesItsSamplesKeepsCarryingThemWhenSavedAgain) {
+  testsupport::TempDir outside;
+  const std::filesystem::path sound = outside.path() / "Probe mit einem langen Namen \xE6\x9B\xB2.wav";
+  ASSERT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 2));
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  addClip(4, sound);
+  const std::string path = "C:\\Quelbo\\Mix\\mit Proben.mix";
+  saveEmbedding(path, "wait 500\n");
+  const auto carries = [&] {
+    mixfile::Parts parts;
+    return mixfile::parse(bytes(plat::files::toHost(path)), parts) &&
+           plat::media::waveSectionStart(parts.engine) < parts.engine.size();
+  };
+  ASSERT_TRUE(carries());
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    restart();
+    ASSERT_EQ(main->state().CurrentMixPath, path);
+    EXPECT_TRUE(arranger().saveImports) << "the switch came back unticked";
+    main->features().find<qb_Arranger>()->mainFileMenu.act(3);
+    ASSERT_TRUE(runFor(1000));
+    EXPECT_TRUE(carries()) << "the File menu's Save left the samples out";
+    menuEntry(2);
+    ASSERT_NE(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u);
+    script("key down RETURN\nkey up RETURN\nwait 500\n");
+    ASSERT_TRUE(runFor(1000));
+    EXPECT_TRUE(carries()) << "\"Save mix...\" and Enter left the samples out";
+  }
 }
 
 // Installed for all users, the program's own folder takes no writes: the

@@ -73,6 +73,16 @@ features/b/B.cpp|  if (auto* pads = app_.features.published<DrumPadsView>()) pad
 app/FeatureTable.cpp|#include "features/a/A.h"|0|the feature table includes a feature
 app/Startup.cpp|#include "features/a/A.h"|1|the main module includes a feature past its table
 app/Startup.cpp|#include "high/H.h"|0|the main module includes a library below it
+features/b/B.cpp|  std::ofstream out(path, std::ios::binary);|1|a feature writing a file by a stream
+features/a/sub/S.cpp|  FILE* f = fopen(path.c_str(), "wb");|1|a feature writing a file by the C library
+features/b/B.cpp|  const int fd = ::open(host.c_str(), O_WRONLY, 0644);|1|a feature writing a file by a system call
+features/b/B.cpp|  std::filesystem::rename(temp, target);|1|a feature renaming a file over another past the files layer
+features/b/B.cpp|  fs::copy_file(from, to);|1|a feature copying a file past the files layer
+features/b/B.cpp|  SNDFILE* sf = sf_open(path, SFM_WRITE, &info);|1|a feature writing a wave past the files layer
+features/b/B.cpp|  plat::files::writeAll(path, bytes);|0|a feature writing through the files layer
+features/b/B.cpp|  if (!plat::files::renameFile(take, savePath)) tellFailure();|0|a feature renaming through the files layer
+high/H.h|  std::ofstream out(path);|0|below the features a stream is the platform's own business
+features/b/B.cpp|  std::ifstream in(file, std::ios::binary);|0|a feature reading a file by a stream
 CASES
 
 [ "$failures" -eq 0 ] && echo "all layer-check cases passed"

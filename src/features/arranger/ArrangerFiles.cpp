@@ -193,6 +193,8 @@ void qb_Arranger::initializeDialog(int32_t dialog) {
     // mix saved under a new name keeps them.
     dialogCommand(dialog, "SETTEXT", "EDIT_SM_TITLE", s.MixTitle);
     dialogCommand(dialog, "SETTEXT", "EDIT_SM_AUTHOR", s.MixAuthor);
+    // The switch as the song has it: a mix loaded with its samples inside keeps them.
+    dialogCommand(dialog, "SETCHECK", "CHECKBOX_SM_SAVEIMPORTS", saveImports ? "CHECKED" : "UNCHECKED");
   } else if (dialog == UNIDLG_SAMPLEIMPORT_I || dialog == UNIDLG_SAMPLEIMPORT_FX_I) {
     dialogCommand(dialog, "SETCHECK", "CHECKBOX_AUTOPLAY", autoPlay ? "CHECKED" : "UNCHECKED");
   } else if (auto* noise = app_.features.published<skin::scenes::NoiseGeneratorController>();
@@ -449,6 +451,8 @@ bool qb_Arranger::exportSongUnlessStopped(const std::string& path) {
         guardedOr(plat::gui::Hwnd{0}, [&] {
           return static_cast<plat::gui::Hwnd>(facade().GetSceneWindowHwnd(app_.organizer().GetSceneIndex("DIALOGBOX")));
         }));
+  // A close request while the song is written waits for the file: the program then ends with it whole.
+  if (work) work->finishBeforeQuit();
   const auto end = guardedOr(qb_AudioProxy::ExportEnd::Failed, [&] {
     return proxy().R_ExportAudioMixInSteps(
         path, [&](double done) { return !work || work->next(static_cast<std::size_t>(done * kExportSteps)); });

@@ -78,8 +78,7 @@ void qb_Arranger::SaveSpeechText() {
   auto* voice = app_.features.published<skin::scenes::VoiceGeneratorController>();
   if (voice == nullptr) return;
   voice->TextPath = dialogAnswer(UNIDLG_SAVETEXT_I, "GetFileName", "0");
-  if (foundation().toolBox2.CheckFile(voice->TextPath))
-    guarded([&] { foundation().toolBox2.WaitKill(voice->TextPath); });
+  // The old file is replaced only by a whole new one: it is not deleted first.
   voice->SaveSpeachToFile(voice->TextPath);
 }
 

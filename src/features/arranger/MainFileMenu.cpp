@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "control/AppContext.h"
+#include "engine/MixSamplesInside.h"
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_Mix.h"
@@ -172,6 +173,8 @@ void MainFileMenu::openMix(const std::string& path) {
   bool loaded = false;
   if (app_.services != nullptr) guarded([&] { loaded = app_.services->mix.ReadPersistenz(path, false); });
   if (!loaded) return;
+  // A mix that carries its samples is saved with them again: the switch follows the mix.
+  arranger_.saveImports = mixfile::carriesSamples(path);
   s.CurrentMixPath = path;
   remember(path);
   s.LastMixPath = s.CurrentMixPath;

@@ -44,6 +44,8 @@ bool qb_Arranger::writeMix(const std::string& path, const std::string& author, c
   WorkInSteps work(app_.services->windows.progressWindow(),
                    guardedOr(std::string(), [&] { return facade().GetKonstante("M_SAVE_PROGRESS"); }),
                    WorkInSteps::kParts);
+  // A close request while the mix is written waits for it: the program then ends with the song saved.
+  work.finishBeforeQuit();
   return guardedOr(false, [&] {
     return app_.services->mix.SaveFinalMix(path, author, title, 1, [&](double done) { return work.nextPart(done); });
   });

@@ -653,15 +653,22 @@ void qb_SampleEditor::DLT001_SampleName_Answer(int32_t button, const std::string
   const int32_t start = static_cast<int32_t>(c->UserFunction("GetSelectionStart"));
   const int32_t end = static_cast<int32_t>(c->UserFunction("GetSelectionEnd"));
   qb_AudioProxy* p = proxy();
+  int32_t failed = 1;
   if (end != start) {
     StreamEditSample();
-    if (p) guarded([&] { p->R_EditSaveSample(savePath); });
+    if (p) failed = guardedOr(1, [&] { return p->R_EditSaveSample(savePath); });
   } else {
     c->UserFunctionLL("SetSelection", 0, 0);
     StreamEditSample();
-    if (p) guarded([&] { p->R_EditSaveSample(savePath); });
+    if (p) failed = guardedOr(1, [&] { return p->R_EditSaveSample(savePath); });
     c->UserFunctionLL("SetSelection", start, end - start);
     c->UserFunction("ReDraw");
+  }
+  // The studio takes the new name, and the pool the sample, only once the
+  // file is whole; a failed save is told and the studio stays as it was.
+  if (failed != 0) {
+    guarded([&] { f->toolBox.FileMessage("M_WRITE_FAILED", savePath); });
+    return;
   }
   const std::string name = f->toolBox2.FindFile(savePath);
   app_.state.DisplayTexts[2].NameText = name;

@@ -30,9 +30,6 @@ void qb_NoiseGenerator::showSetName(const std::string& path) {
 }
 
 void qb_NoiseGenerator::SaveNoisyPresets(const std::string& path, bool withPattern) {
-  if (app_.persistenceMaster != nullptr)  // 1
-    guarded([&] { app_.persistenceMaster->SetPersistantValue(2, "ngDef", path); });
-  showSetName(path);        // 2
   noiseset::NoisePreset p;  // 3
   const int32_t flagElements[noiseset::kFlags] = {MOD_I[0], MOD_I[1], MOD_I[2], MOD_I[3], RANDOM_I, PERMUTATE_I};
   for (int i = 0; i < noiseset::kFlags; ++i) p.flags[std::size_t(i)] = active(flagElements[i]) ? 1 : 0;
@@ -53,7 +50,14 @@ void qb_NoiseGenerator::SaveNoisyPresets(const std::string& path, bool withPatte
   std::string bytes = noiseset::encode(p, withPattern);
   std::string old;
   if (plat::files::readAll(path, old) && old.size() > bytes.size()) bytes += old.substr(bytes.size());
-  plat::files::writeAll(path, bytes);
+  // Remembered and named only once the file is whole; a failed save is told.
+  if (!plat::files::writeAll(path, bytes)) {
+    if (FoundationContext* f = foundation()) guarded([&] { f->toolBox.FileMessage("M_WRITE_FAILED", path); });
+    return;
+  }
+  if (app_.persistenceMaster != nullptr)  // 1
+    guarded([&] { app_.persistenceMaster->SetPersistantValue(2, "ngDef", path); });
+  showSetName(path);  // 2
 }
 
 void qb_NoiseGenerator::LoadNoisyPresets(const std::string& path) {

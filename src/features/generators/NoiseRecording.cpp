@@ -121,7 +121,10 @@ void qb_NoiseGenerator::DLT001_SampleName_Answer(int32_t answer, const std::stri
   // would wait for a file that never comes and list a sample without sound.
   const bool written =
       guardedOr(0, [&] { return synth::fnWriteFile(recordPath); }) == 1 && plat::files::fileExists(recordPath);
-  if (!written) return;
+  if (!written) {
+    if (!synth::lastRecording().empty()) guarded([&] { f->toolBox.FileMessage("M_WRITE_FAILED", recordPath); });
+    return;
+  }
   auto* pool = app_.features.published<skin::scenes::SamplePoolController>();  // 3
   if (pool == nullptr) return;
   recordSampleIndex = guardedOr(0, [&] { return pool->AddSample(recordPath); });

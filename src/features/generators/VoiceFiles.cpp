@@ -77,9 +77,13 @@ void qB_VoiceGenerator::showDisplayName(const std::string& path) {
 }
 
 void qB_VoiceGenerator::SaveSpeachToFile(const std::string& path) {
-  showDisplayName(path);  // 1
   const SpeechSettings settings{speedScroll, tuneScroll, volScroll, voiceSpeach, speachText};
-  plat::files::writeAll(path, writeSpeechTextFile(settings));  // 2 to 4
+  // 2 to 4 first: the scene names the file only once it is whole; a failed save is told.
+  if (!plat::files::writeAll(path, writeSpeechTextFile(settings))) {
+    guarded([&] { foundation().toolBox.FileMessage("M_WRITE_FAILED", path); });
+    return;
+  }
+  showDisplayName(path);  // 1
 }
 
 void qB_VoiceGenerator::LoadSpeachFromFile(const std::string& path, bool apply) {

@@ -471,7 +471,12 @@ void qb_DrumPads::DLT001_SampleName_Answer(int32_t button, const std::string& ne
     if (newName.find('\\') == std::string::npos) grooveSavePath = grooveSaveFolder + newName;
     guarded([&] { grooveSavePath = f.toolBox.CheckFile4Ext(grooveSavePath); });
   }
-  guarded([&] { proxy().R_GrooveExportClip(grooveSavePath); });
+  // Only a wave written whole becomes a sample; a failed one is told, and
+  // whatever file had the name before is as it was.
+  if (guardedOr(1, [&] { return proxy().R_GrooveExportClip(grooveSavePath); }) != 0) {
+    guarded([&] { f.toolBox.FileMessage("M_WRITE_FAILED", grooveSavePath); });
+    return;
+  }
   guarded([&] { app_.features.view<skin::scenes::SamplePoolController>().AddSample(grooveSavePath); });
 }
 

@@ -267,10 +267,17 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   // leave an older file at the save path to be taken for it.
   const bool written = tb.CheckFile(pitchedTakeFile) && fitToWholeBars(pitchedTakeFile, recordLead) &&
                        plat::files::renameFile(pitchedTakeFile, savePath);
-  if (written) placeTake();  // 6, 7
-  showDisplayName("");       // 8
-  emptyWaveDisplay();        // 9
-  if (!written || !withFX || newSampleIndex == 0) return;
+  // A take that was not written is still held, its wave and name shown: it
+  // is told, and can be saved again or played, not recorded over unawares.
+  if (!written) {
+    if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });
+    guarded([&] { foundation().toolBox.FileMessage("M_WRITE_FAILED", savePath); });
+    return;
+  }
+  placeTake();          // 6, 7
+  showDisplayName("");  // 8
+  emptyWaveDisplay();   // 9
+  if (!withFX || newSampleIndex == 0) return;
   CatalogueSample record;
   if (!app_.features.view<skin::scenes::SamplePoolController>().catalogueRecord(newSampleIndex, record)) return;
   if (auto* editor = app_.features.published<SampleEditorController>())

@@ -1,4 +1,5 @@
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -381,7 +383,7 @@ bool setHostTicks(const fs::path& host, int64_t ticks) {
 }
 
 // Beside the target, so the final rename stays on one file system.
-fs::path tempBeside(const fs::path& target) { return fs::path(target.string() + ".tmp~" + std::to_string(::getpid())); }
+fs::path tempBeside(const fs::path& target) { return temporaryBeside(target); }
 
 // Exactly `count` bytes at `offset` of an open file into `out`; false when it is shorter.
 bool readExactly(int fd, uint64_t offset, void* out, std::size_t count) {
@@ -461,6 +463,22 @@ void setRoot(const fs::path& rootFolder) {
 
 void failWritesPastSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
 
+namespace {
+std::atomic<int64_t> writeBudget{-1};
+
+// How many of `count` bytes the budget lets through (all without one), taken from it.
+std::size_t withinBudget(std::size_t count) {
+  int64_t left = writeBudget.load();
+  while (left >= 0) {
+    const auto granted = static_cast<int64_t>(std::min<uint64_t>(count, static_cast<uint64_t>(left)));
+    if (writeBudget.compare_exchange_weak(left, left - granted)) return static_cast<std::size_t>(granted);
+  }
+  return count;
+}
+}  // namespace
+
+void setWriteBudget(int64_t bytes) { writeBudget.store(bytes < 0 ? -1 : bytes); }
+
 void noteChanged(const fs::path& host) { forgetListings(host); }
 
 const fs::path& root() { return state().root; }
@@ -494,6 +512,78 @@ std::string tempFolder() {
     forgetListings(host.parent_path());
   }
   return std::string(kTemp);
+}
+
+// ---------------------------------------------------------------- working files and their leftovers
+
+namespace {
+
+constexpr std::string_view kWorking = ".tmp~";
+// The list of this process's files written beside their targets, in the
+// temporary folder under a working name of its own.
+constexpr std::string_view kWritesList = "quelbo-writes";
+
+std::string processMark() { return std::string(kWorking) + std::to_string(::getpid()); }
+
+// The process id of a working name ("a.mix.tmp~123" -> 123); 0 for any other name.
+pid_t workingProcess(std::string_view name) {
+  const std::size_t at = name.rfind(kWorking);
+  if (at == std::string_view::npos || at + kWorking.size() == name.size()) return 0;
+  pid_t pid = 0;
+  for (const char c : name.substr(at + kWorking.size())) {
+    if (c < '0' || c > '9' || pid > 100'000'000) return 0;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+// A process that is gone can leave no write unfinished any more.
+bool processGone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+std::string workingName(std::string_view winPath) { return std::string(winPath) + processMark(); }
+
+fs::path temporaryBeside(const fs::path& target) {
+  fs::path temp(target.string() + processMark());
+  // Noted before the file is made: a kill in between leaves nothing unlisted.
+  const fs::path list = toHost(tempFolder() + std::string(kWritesList) + processMark());
+  const int fd = ::open(list.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    const std::string line = temp.string() + "\n";
+    [[maybe_unused]] const ssize_t put = ::write(fd, line.data(), line.size());
+    ::close(fd);
+    forgetListings(list);
+  }
+  return temp;
+}
+
+int32_t removeLeftovers() {
+  const fs::path folder = toHost(kTemp);
+  std::error_code ec;
+  int32_t removed = 0;
+  const auto remove = [&removed](const fs::path& p) {
+    std::error_code failed;
+    if (fs::is_regular_file(fs::symlink_status(p, failed)) && fs::remove(p, failed)) {
+      ++removed;
+      forgetListings(p);
+    }
+  };
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const pid_t pid = workingProcess(name);
+    if (!processGone(pid)) continue;
+    if (name.rfind(kWritesList, 0) == 0) {
+      // Only a working name of that very process is removed, whatever else the list holds.
+      std::ifstream list(it->path());
+      const std::string mark = std::string(kWorking) + std::to_string(pid);
+      for (std::string line; std::getline(list, line);)
+        if (line.size() > mark.size() && line.compare(line.size() - mark.size(), mark.size(), mark) == 0)
+          remove(fs::path(line));
+    }
+    remove(it->path());
+  }
+  return removed;
 }
 
 HeldFile::HeldFile(std::string_view name, std::string bytes)
@@ -910,7 +1000,9 @@ void FileWriter::abandon() {
 
 bool FileWriter::write(std::string_view bytes) {
   while (!failed_ && !bytes.empty()) {
-    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+    const std::size_t room = withinBudget(bytes.size());
+    const ssize_t put = room == 0 ? -1 : ::write(fd_, bytes.data(), room);
+    if (room == 0) errno = ENOSPC;
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0)
       failed_ = true;
@@ -923,7 +1015,9 @@ bool FileWriter::write(std::string_view bytes) {
 bool FileWriter::writeAt(uint64_t offset, std::string_view bytes) {
   auto at = static_cast<off_t>(offset);
   while (!failed_ && !bytes.empty()) {
-    const ssize_t put = ::pwrite(fd_, bytes.data(), bytes.size(), at);
+    const std::size_t room = withinBudget(bytes.size());
+    const ssize_t put = room == 0 ? -1 : ::pwrite(fd_, bytes.data(), room, at);
+    if (room == 0) errno = ENOSPC;
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       failed_ = true;
@@ -938,7 +1032,12 @@ bool FileWriter::writeAt(uint64_t offset, std::string_view bytes) {
 bool FileWriter::copyFrom(const FileReader& from, uint64_t offset, uint64_t count) {
   auto in = static_cast<off_t>(offset);
   while (!failed_ && count > 0) {
-    const ssize_t put = ::copy_file_range(from.fd_, &in, fd_, nullptr, static_cast<std::size_t>(count), 0);
+    const std::size_t room = withinBudget(static_cast<std::size_t>(count));
+    if (room == 0) {
+      failed_ = true;
+      break;
+    }
+    const ssize_t put = ::copy_file_range(from.fd_, &in, fd_, nullptr, room, 0);
     if (put < 0 && errno == EINTR) continue;
     if (put > 0) {
       count -= static_cast<uint64_t>(put);

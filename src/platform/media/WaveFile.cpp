@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/files/SoundFrames.h"
 
 namespace plat::media {
@@ -119,54 +120,68 @@ bool writeWaveFile(std::string_view winPath, const Pcm16& pcm) {
 
 WaveWriter::~WaveWriter() { abandon(); }
 
+namespace {
+
+// The 44-byte header of a 16-bit PCM WAV holding `dataBytes` of samples.
+std::string pcm16Header(int32_t rate, int32_t channels, uint64_t dataBytes) {
+  std::string h;
+  const auto le = [&h](uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) h.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  const auto blockAlign = static_cast<uint64_t>(channels) * 2;
+  h += "RIFF";
+  le(36 + dataBytes, 4);
+  h += "WAVEfmt ";
+  le(16, 4);
+  le(1, 2);  // PCM
+  le(static_cast<uint64_t>(channels), 2);
+  le(static_cast<uint64_t>(rate), 4);
+  le(static_cast<uint64_t>(rate) * blockAlign, 4);
+  le(blockAlign, 2);
+  le(16, 2);
+  h += "data";
+  le(dataBytes, 4);
+  return h;
+}
+
+}  // namespace
+
 bool WaveWriter::open(std::string_view winPath, int32_t rate, int32_t channels) {
   abandon();
-  if (rate <= 0 || channels <= 0) return false;
-  target_ = plat::files::toHost(winPath);
-  if (target_.empty() || fs::is_directory(target_)) return false;
-  // As every write of the files layer: a folder its owner may not write into
-  // takes no file, for the superuser too.
-  std::error_code ec;
-  if ((fs::status(target_.parent_path(), ec).permissions() & fs::perms::owner_write) == fs::perms::none) return false;
-  temp_ = target_;
-  temp_ += ".part~";
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = channels;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  file_ = sf_open(temp_.string().c_str(), SFM_WRITE, &info);
+  if (rate <= 0 || channels <= 0 || channels > 0xFFFF) return false;
+  rate_ = rate;
+  channels_ = channels;
+  dataBytes_ = 0;
   failed_ = false;
-  return file_ != nullptr;
+  // The sizes are filled in on commit(), once they are known.
+  out_ = plat::files::FileWriter::create(winPath);
+  if (out_ != nullptr && !out_->write(pcm16Header(rate, channels, 0))) out_.reset();
+  return out_ != nullptr;
 }
 
 bool WaveWriter::write(const int16_t* interleaved, int64_t frames) {
-  if (file_ == nullptr || failed_) return false;
-  if (frames > 0 && sf_writef_short(file_, interleaved, frames) != frames) failed_ = true;
+  if (out_ == nullptr || failed_) return false;
+  if (frames <= 0) return true;
+  const auto count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
+  std::string bytes(count * 2, '\0');
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto v = static_cast<uint16_t>(interleaved[i]);
+    bytes[2 * i] = static_cast<char>(v & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(v >> 8);
+  }
+  dataBytes_ += bytes.size();
+  // A WAV's sizes are 32-bit: more cannot be one file.
+  failed_ = dataBytes_ + 36 > UINT32_MAX || !out_->write(bytes);
   return !failed_;
 }
 
 bool WaveWriter::commit() {
-  if (file_ == nullptr) return false;
-  const bool closed = sf_close(file_) == 0;
-  file_ = nullptr;
-  std::error_code ec;
-  if (failed_ || !closed) {
-    fs::remove(temp_, ec);
-    return false;
-  }
-  fs::rename(temp_, target_, ec);
-  plat::files::noteChanged(target_);
-  if (!ec) return true;
-  fs::remove(temp_, ec);
-  return false;
+  if (out_ == nullptr) return false;
+  const bool whole = !failed_ && out_->writeAt(0, pcm16Header(rate_, channels_, dataBytes_)) && out_->commit();
+  out_.reset();
+  return whole;
 }
 
-void WaveWriter::abandon() {
-  if (file_ == nullptr) return;
-  sf_close(file_);
-  file_ = nullptr;
-  std::error_code ec;
-  fs::remove(temp_, ec);
-}
+void WaveWriter::abandon() { out_.reset(); }
 
 }  // namespace plat::media

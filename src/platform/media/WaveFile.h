@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files/Files.h"
 
 namespace plat::media {
 
@@ -50,7 +53,8 @@ class WaveReader {
   int64_t left_ = 0;
 };
 
-// A WAV file written in pieces: the target appears only on commit().
+// A 16-bit PCM WAV file written in pieces through the files layer's writer:
+// the target appears only on commit(), whole, or stays as it was.
 class WaveWriter {
  public:
   WaveWriter() = default;
@@ -64,12 +68,13 @@ class WaveWriter {
   bool commit();
   // Closes and removes the temporary file.
   void abandon();
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return out_ != nullptr; }
 
  private:
-  SNDFILE* file_ = nullptr;
-  std::filesystem::path temp_;
-  std::filesystem::path target_;
+  std::unique_ptr<plat::files::FileWriter> out_;
+  int32_t rate_ = 0;
+  int32_t channels_ = 0;
+  uint64_t dataBytes_ = 0;
   bool failed_ = false;
 };
 

@@ -16,6 +16,7 @@
 #endif
 
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/files/SoundFrames.h"
 
 namespace plat::waveeditor {
@@ -172,8 +173,7 @@ bool WaveData::load(std::string_view winPath) {
 
 bool WaveData::save(std::string_view winPath) const {
   const std::filesystem::path host = files::toHost(winPath);
-  std::filesystem::path temp = host;
-  temp += ".part";
+  const std::filesystem::path temp = files::temporaryBeside(host);
   SF_INFO info{};
   info.samplerate = rate_;
   info.channels = channels_;
@@ -188,7 +188,8 @@ bool WaveData::save(std::string_view winPath) const {
     for (int64_t i = 0; i < length(); ++i) mono[std::size_t(i)] = frames()[std::size_t(i) * 2];
     ok = sf_writef_short(sf, mono.data(), length()) == length();
   }
-  sf_close(sf);
+  // The header is written on closing: a close that fails leaves no whole file.
+  ok = sf_close(sf) == 0 && ok;
   std::error_code ec;
   if (ok) std::filesystem::rename(temp, host, ec);
   if (!ok || ec) {

@@ -1,0 +1,32 @@
+#pragma once
+// The names files are written under until they are whole, what a killed run
+// left of them, and a disk that fills up for tests. Every file a person
+// keeps is written through plat::files::FileWriter (and writeAll): into its
+// working file beside the target, renamed over the old one only once every
+// write and the closing succeeded.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace plat::files {
+
+// A working file's name for a file about to be written: "<path>.tmp~<process
+// id>". In the temporary folder it needs nothing more to be found again.
+std::string workingName(std::string_view winPath);
+// The host path a file is written under beside its target until it is whole
+// (its working name), noted in this process's list of writes in the
+// temporary folder: a start after the process was killed finds it there.
+std::filesystem::path temporaryBeside(const std::filesystem::path& target);
+// At start: removes what processes of the program that are gone (killed
+// while writing) left: working files in the temporary folder, and those
+// their lists name beside their targets. Never a file of a running process.
+// The number of files removed.
+int32_t removeLeftovers();
+
+// For tests: a disk that fills up, without a file system of its own. Once
+// `bytes` more have been written through FileWriter (and so writeAll), its
+// writes fail as on a full disk; a negative budget lifts the limit.
+void setWriteBudget(int64_t bytes);
+
+}  // namespace plat::files

@@ -1,0 +1,339 @@
+// Every door through which a person saves a file, under every way a write
+// fails: the disk full before the save, the disk filling during it, a
+// file-size limit, and a process killed in the middle; and a read-only
+// installation saving into a folder of one's own, which must simply work.
+// A failed save leaves the earlier file byte for byte, says so naming the
+// file, and the screen does not show the save as done; the next start
+// leaves nothing of any of it behind.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "ProgramFixture.h"
+#include "features/arranger/qb_Arranger.h"
+#include "features/message/qb_Message.h"
+#include "features/samplepool/qb_SamplePool.h"
+#include "platform/media/WaveFile.h"
+#include "platform/toollib/ToolLib.h"
+#include "platform/files/WorkingFiles.h"
+#include "support/FullDisk.h"
+
+using namespace programtest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A name a person might give, long and in more than one script.
+const std::string kName = "\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F \xE6\x9B\xB2 a rather long name I gave my work";
+
+// How a write fails, for as long as the object lives.
+enum class Failure { FullBefore, FillingDuring, SizeLimit };
+struct FailingDisk {
+  explicit FailingDisk(Failure f) {
+    if (f == Failure::FullBefore) plat::files::setWriteBudget(0);
+    // Room for the first pieces of a file, not for a whole one.
+    if (f == Failure::FillingDuring) plat::files::setWriteBudget(3000);
+    if (f == Failure::SizeLimit) limit.emplace(4096);
+  }
+  ~FailingDisk() { plat::files::setWriteBudget(-1); }
+  std::optional<testsupport::FullDisk> limit;
+};
+const char* nameOf(Failure f) {
+  return f == Failure::FullBefore ? "a full disk" : f == Failure::FillingDuring ? "a disk filling up" : "a size limit";
+}
+
+class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterface<Installation> {
+ protected:
+  void SetUp() override {
+    DemoSongProgramTest::SetUp();
+    if (IsSkipped()) return;
+    copyDemoLibrary(fs::copy_options::recursive | fs::copy_options::skip_existing);
+    plat::toollib::reset();
+    Pcm16 input;
+    input.rate = 44100;
+    input.channels = 2;
+    for (int32_t i = 0; i < 4 * 44100; ++i)
+      for (int c = 0; c < 2; ++c) input.samples.push_back(int16_t((i * (c + 3)) % 20000 - 10000));
+    ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", input));
+    setenv("QUELBO_RECORD_INPUT", (root.path() / "c" / "input.wav").c_str(), 1);
+    fs::create_directories(own());
+  }
+  void TearDown() override {
+    unsetenv("QUELBO_RECORD_INPUT");
+    writable(root.path() / "c" / "Quelbo", true);
+    ProgramTest::TearDown();
+    plat::toollib::reset();
+  }
+  using Pcm16 = plat::media::Pcm16;
+
+  // A folder of the person's own, outside the installation.
+  fs::path own() const { return root.path() / "own"; }
+  static void writable(const fs::path& top, bool on) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      fs::permissions(it->path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      on ? fs::perm_options::add : fs::perm_options::remove, ec);
+    fs::permissions(top, fs::perms::owner_write, on ? fs::perm_options::add : fs::perm_options::remove, ec);
+  }
+
+  allSamples& samples() { return main->features().find<qb_SamplePool>()->samples; }
+  bool catalogued(const std::string& winPath) {
+    for (int32_t i = 1; i <= samples().catalogue.count(); ++i)
+      if (const SampleRecord* r = samples().catalogue.record(i); r && plat::text::equalsNoCase(r->file, winPath))
+        return true;
+    return false;
+  }
+  Log notices() { return entries("ShowMessage"); }
+  // A notice still open is closed, as a person would.
+  void closeNotice() {
+    if (main->features().find<qb_Message>()->messageInUse) keys("key down RETURN\nkey up RETURN\n");
+  }
+  void ctrlS() { keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n"); }
+  // The studio shows a take held: its name.
+  bool takeShown() { return !main->state().DisplayTexts[3].NameText.empty(); }
+  void recordTakeUnlessHeld() {
+    if (takeShown()) return;
+    clickOn("RS_RECORD");
+    ASSERT_TRUE(runFor(1200));
+    clickOn("RS_STOP");
+    ASSERT_TRUE(takeShown());
+  }
+
+  // A door: how a person saves through it, under a typed name (or a whole
+  // path), where it saves by default, and whether the screen shows the file
+  // as saved.
+  struct Door {
+    const char* name;
+    const char* folder;  // the default folder, below drive C
+    const char* ending;
+    std::function<void(SaveDoors&, const std::string& typed)> save;
+    std::function<bool(SaveDoors&, const std::string& winPath)> showsSaved;
+    // A file dialog: any folder can be chosen, one's own too. The other doors
+    // save into the installation's folder for their kind.
+    bool choosesFolder = false;
+    // The door works on a read-only installation at all (a take is recorded into it).
+    bool worksReadOnly = true;
+    // What there must be to save, made while the disk still takes it.
+    std::function<void(SaveDoors&)> prepare = nullptr;
+  };
+  static const std::vector<Door>& doors() {
+    static const std::vector<Door> all = {
+        {"the track window's Save mix", "Quelbo\\Mix\\", ".mix",
+         [](SaveDoors& t, const std::string& typed) {
+           t.main->organizer().SzenenUmschalten("MAIN");
+           ASSERT_TRUE(t.runFor(200));
+           t.ctrlS();
+           t.typeName(typed);
+         },
+         [](SaveDoors& t, const std::string& path) {
+           return plat::text::equalsNoCase(t.main->state().CurrentMixPath, path);
+         },
+         true},
+        {"the File menu's Save", "Quelbo\\Mix\\", ".mix",
+         [](SaveDoors& t, const std::string& typed) {
+           // The song under that name, as after an earlier save or open.
+           t.main->state().CurrentMixPath = typed.find('\\') != std::string::npos ? typed : "C:\\Quelbo\\Mix\\" + typed;
+           t.main->features().find<qb_Arranger>()->mainFileMenu.act(3);
+           ASSERT_TRUE(t.runFor(200));
+         },
+         [](SaveDoors& t, const std::string& path) {
+           return plat::text::equalsNoCase(t.main->state().LastMixPath, path);
+         },
+         true},
+        {"the song's WAV export", "Quelbo\\MIXWAVES\\", ".wav",
+         [](SaveDoors& t, const std::string& typed) {
+           t.main->organizer().SzenenUmschalten("MAIN");
+           ASSERT_TRUE(t.runFor(200));
+           t.menuEntry(3);
+           t.typeName(typed);
+           ASSERT_TRUE(t.runFor(1500));
+         },
+         nullptr, true},
+        {"the groove's Ctrl+S", "Quelbo\\RECSAV\\", ".wav",
+         [](SaveDoors& t, const std::string& typed) {
+           t.showScene("DRUMPADS");
+           t.ctrlS();
+           t.typeName(typed);
+         },
+         [](SaveDoors& t, const std::string& path) { return t.catalogued(path); }},
+        {"the hyper synth's Ctrl+S", "Quelbo\\RECSAV\\", ".wav",
+         [](SaveDoors& t, const std::string& typed) {
+           t.showScene("HYPERGENERATOR");
+           t.ctrlS();
+           t.typeName(typed);
+         },
+         [](SaveDoors& t, const std::string& path) { return t.catalogued(path); }},
+        {"the effects studio's Ctrl+S", "Quelbo\\EFFECSAV\\", ".wav",
+         [](SaveDoors& t, const std::string& typed) {
+           t.showScene("FXBOX");
+           t.ctrlS();
+           t.typeName(typed);
+         },
+         [](SaveDoors& t, const std::string& path) {
+           return t.catalogued(path) || t.main->state().DisplayTexts[2].NameText == plat::files::fileName(path);
+         }},
+        {"the recording studio's Ctrl+S", "Quelbo\\RECSAV\\", ".wav",
+         [](SaveDoors& t, const std::string& typed) {
+           t.ctrlS();
+           t.typeName(typed);
+         },
+         [](SaveDoors& t, const std::string& path) {
+           // Saved, the take is let go: its name and wave leave the studio.
+           return t.catalogued(path) || !t.takeShown();
+         },
+         // The take itself is recorded into the installation.
+         false, false,
+         [](SaveDoors& t) {
+           t.showScene("RECORDINGSTUDIO");
+           t.recordTakeUnlessHeld();
+         }},
+    };
+    return all;
+  }
+
+  // A save through the door that failed: the earlier file as it was, the
+  // failure told with the file's name, the screen not showing it saved.
+  void expectFailed(const Door& door, const std::string& winPath, const std::string& earlier) {
+    const Log shown = notices();
+    // How a notice with a long name in two scripts looks, for a person to check.
+    if (std::string(door.name) == "the recording studio's Ctrl+S")
+      plat::gui::ws().saveScreenshot((testsupport::binaryDir() / "save-door-notice.png").string());
+    closeNotice();
+    EXPECT_EQ(bytesOf(plat::files::toHost(winPath)), earlier) << "the earlier file changed";
+    bool told = false;
+    for (const std::string& n : shown)
+      told = told || (n.find(plat::files::fileName(winPath)) != std::string::npos &&
+                      n.find("could not be") != std::string::npos);
+    EXPECT_TRUE(told) << (shown.empty() ? std::string("nothing was said") : shown.back());
+    if (door.showsSaved) EXPECT_FALSE(door.showsSaved(*this, winPath)) << "the screen shows the save as done";
+  }
+  // The person's earlier file of that name.
+  static std::string earlierFile(const Door& door, const std::string& winPath) {
+    const std::string earlier = std::string("the person's earlier file, ") + door.name + std::string(2000, '.');
+    const fs::path host = plat::files::toHost(winPath);
+    fs::create_directories(host.parent_path());
+    std::ofstream(host, std::ios::binary | std::ios::trunc) << earlier;
+    return earlier;
+  }
+
+  // Files a write left behind anywhere in the installation or the
+  // temporary folder; this process's own list of its writes aside.
+  Log leftovers() {
+    Log found;
+    const std::string ownList = "quelbo-writes.tmp~" + std::to_string(::getpid());
+    for (const fs::path& top : {root.path(), plat::files::toHost(plat::files::tempFolder())}) {
+      std::error_code ec;
+      for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator();
+           it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name != ownList && (name.find(".tmp~") != std::string::npos || name.find(".part") != std::string::npos))
+          found.push_back(it->path().string());
+      }
+    }
+    return found;
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Installations, SaveDoors, ::testing::ValuesIn(kBothInstallations), installationName);
+
+TEST_P(SaveDoors, AFailedSaveKeepsTheEarlierFileSaysSoAndLeavesNothingAfterTheNextStart) {
+  startedOn(GetParam(), true);
+  ASSERT_TRUE(runFor(300));
+  for (const Door& door : doors()) {
+    SCOPED_TRACE(door.name);
+    const std::string winPath = std::string("C:\\") + door.folder + kName + door.ending;
+    const std::string earlier = earlierFile(door, winPath);
+    for (const Failure failure :
+         {Failure::FullBefore, Failure::FullBefore, Failure::FillingDuring, Failure::SizeLimit}) {
+      SCOPED_TRACE(nameOf(failure));
+      if (door.prepare) door.prepare(*this);
+      log.clear();
+      {
+        const FailingDisk disk(failure);
+        door.save(*this, kName + door.ending);
+      }
+      expectFailed(door, winPath, earlier);
+    }
+  }
+
+  // A save or an export killed in the middle, by a run that is gone now,
+  // left its working files: beside a mix and an export, and in the
+  // temporary folder.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string mark = ".tmp~" + std::to_string(gone);
+  const fs::path temp = plat::files::toHost(plat::files::tempFolder());
+  const fs::path mixes = root.path() / "c" / "Quelbo" / "Mix", waves = root.path() / "c" / "Quelbo" / "MIXWAVES";
+  const std::vector<fs::path> killed = {mixes / ("old.mix" + mark), waves / ("victim.wav" + mark),
+                                        temp / ("mix1.tmp" + mark)};
+  for (const fs::path& p : killed) std::ofstream(p) << "half written";
+  std::ofstream(temp / ("quelbo-writes" + mark)) << killed[0].string() << "\n" << killed[1].string() << "\n";
+  // A file that only looks like one, and one of a process still running.
+  const fs::path alike = mixes / "notes.tmp~draft", running = mixes / ("live.mix.tmp~" + std::to_string(::getppid()));
+  std::ofstream(alike) << "mine";
+  std::ofstream(running) << "still being written";
+
+  restart(true);
+  Log left = leftovers();
+  for (const fs::path& kept : {running, alike})
+    left.erase(std::remove(left.begin(), left.end(), kept.string()), left.end());
+  EXPECT_EQ(left, Log{});
+  EXPECT_TRUE(fs::exists(alike)) << "a file of the person's own was taken for a leftover";
+  EXPECT_TRUE(fs::exists(running)) << "the working file of a running process was removed";
+  fs::remove(running);
+}
+
+// Where the installation may not be written (an installation for all
+// users), a door with a file dialog saves into a folder of the person's
+// own; a door that saves into the installation's folder for its kind says
+// that it could not, and the earlier file there stays.
+TEST_P(SaveDoors, AReadOnlyInstallationSavesIntoAFolderOfOnesOwnOrSaysWhyNot) {
+  startedOn(GetParam(), true);
+  ASSERT_TRUE(runFor(300));
+  const std::string folder = plat::files::toWindows(own()) + "\\";
+  ASSERT_NE(folder, "\\");
+  // The earlier files of the doors that save into the installation, each
+  // under a name of its own, put there as the installation was made.
+  std::vector<std::string> earlier(doors().size());
+  const auto nameFor = [](std::size_t d) { return kName + " " + std::to_string(d); };
+  for (std::size_t d = 0; d < doors().size(); ++d)
+    if (!doors()[d].choosesFolder)
+      earlier[d] = earlierFile(doors()[d], std::string("C:\\") + doors()[d].folder + nameFor(d) + doors()[d].ending);
+  writable(root.path() / "c" / "Quelbo", false);
+  // The doors into the installation first, then those that choose a folder.
+  for (const bool choosing : {false, true}) {
+    for (std::size_t d = 0; d < doors().size(); ++d) {
+      const Door& door = doors()[d];
+      if (!door.worksReadOnly || door.choosesFolder != choosing) continue;
+      SCOPED_TRACE(door.name);
+      log.clear();
+      if (!choosing) {
+        door.save(*this, nameFor(d) + door.ending);
+        expectFailed(door, std::string("C:\\") + door.folder + nameFor(d) + door.ending, earlier[d]);
+        continue;
+      }
+      const std::string winPath = folder + kName + door.ending;
+      door.save(*this, winPath);
+      closeNotice();
+      const std::string written = bytesOf(plat::files::toHost(winPath));
+      EXPECT_GT(written.size(), 44u) << "nothing was saved";
+      if (door.showsSaved) EXPECT_TRUE(door.showsSaved(*this, winPath)) << "the screen does not show the save";
+    }
+  }
+  writable(root.path() / "c" / "Quelbo", true);
+  EXPECT_EQ(leftovers(), Log{});
+}
+
+}  // namespace
