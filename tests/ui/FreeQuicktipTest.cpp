@@ -50,7 +50,7 @@ TEST_F(FreeQuicktipTest, PlacedAboveThePointBelowItAtTheTopAndPulledInAtTheRight
       {300, 5, 300, 25},                        // no room above: 20 below the point
       {1024 - w, 300, 1024 - w, 300 - h - 10},  // the right edge exactly on the screen's stays
       {1024 - w + 1, 300, 1024 - w - 5, 300 - h - 10},
-      {-40, 300, -40, 300 - h - 10},  // the left edge is not held on the screen
+      {-40, 300, 0, 300 - h - 10},  // nor does it leave the screen at the left
   };
   for (const Case& c : cases) {
     tip.ShowFreeQuicktip("Tip", c.x, c.y);

@@ -445,7 +445,7 @@ TEST_F(NoiseGenerator, ANameAnswerWritesTheRecordingWhereTheUserSaidAndNothingWi
   } cases[] = {{"", "moph_001.wav"},
                {"MOPH_001.WAV", "moph_001.wav"},
                {"deep", "deep.wav"},
-               {"a:b", "ab.wav"},
+               {"a:b?", "a:b?.wav"},
                {"sub\\x", "moph_001.wav"}};
   for (const auto& c : cases) {
     const std::string target = std::string("C:\\Quelbo\\NOISESAV\\") + c.file;

@@ -425,7 +425,7 @@ TEST_F(VoiceGenerator, TheTypedSampleNameMakesTheTargetPath) {
   for (const Case c :
        {Case{"voice_001.WAV", 1, "C:\\Quelbo\\RECSAV\\voice_001.wav"}, Case{"take", 1, "C:\\Quelbo\\RECSAV\\take.wav"},
         Case{"Take.Wav", 1, "C:\\Quelbo\\RECSAV\\Take.Wav"}, Case{"ab", 1, "C:\\Quelbo\\RECSAV\\ab.wav"},
-        Case{"x?y*z", 1, "C:\\Quelbo\\RECSAV\\xyz.wav"}, Case{"other\\name", 1, "C:\\Quelbo\\RECSAV\\voice_001.wav"},
+        Case{"x?y*z", 1, "C:\\Quelbo\\RECSAV\\x?y*z.wav"}, Case{"other\\name", 1, "C:\\Quelbo\\RECSAV\\voice_001.wav"},
         Case{"take", 2, ""}, Case{"", 1, ""}}) {
     voice->OrganizeContextMenu("K_SAVE_SAMPLE");
     ASSERT_FALSE(dialog->shown.empty());

@@ -47,9 +47,9 @@ TEST_F(SceneWindowFrame, TheQuicktipSitsAboveThePointWithinTheRightEdge) {
   w->ShowQuicktip("Hello", 395, 105);
   EXPECT_EQ(tip().left + width, 300);
   EXPECT_EQ(tip().top, 5 + 20);
-  // Nothing corrects the left edge.
+  // Nor does it leave its scene at the left.
   w->ShowQuicktip("Hello", 90, 200);
-  EXPECT_EQ(tip().left, -10);
+  EXPECT_EQ(tip().left, 0);
 
   w->HideQuickTip();
   EXPECT_FALSE(*w->QTVisible());

@@ -74,13 +74,14 @@ TEST_F(ScratchWindow, AMoveWithTheLeftButtonUpEndsTheDragWithoutMovingTheLine) {
   EXPECT_EQ(window->GetScratchFadenPos(), 120);
 }
 
-TEST_F(ScratchWindow, ADropOnTheWindowGoesToItsElement) {
+// The scene around the panel takes or refuses a drop with its word; as an
+// element event it would end unheard.
+TEST_F(ScratchWindow, ADropOnTheWindowIsLeftToTheSceneAroundIt) {
   world.ws().show(window->hwnd(), true);
   const plat::Rect r = world.ws().windowRect(window->hwnd());
   world.ws().injectDrop({r.left + 10, r.top + 10}, "/tmp/kick.wav");
   world.ws().processPendingMessagesOnce();
-  ASSERT_EQ(owner.calls.size(), 1u);
-  EXPECT_EQ(owner.calls[0].rfind("OLEDragDrop ", 0), 0u) << owner.calls[0];
+  EXPECT_TRUE(owner.calls.empty()) << owner.calls[0];
 }
 
 TEST_F(ScratchWindow, AMissingSampleChangesNothing) {
