@@ -596,7 +596,7 @@ TEST_F(MixFiles, ClipsThatDoNotFitTheSongAreToldOf) {
   outside.song.clips[1].track = -3;
   written(outside, "outside.mix");
   ae::MixDocument endless = doc;
-  endless.song.clips[0].length = 1e12;
+  endless.song.clips[0].length = 300000.0;  // beats: a song may be so long, a WAV cannot
   written(endless, "endless.mix");
   started(false);
   ASSERT_TRUE(runFor(300));

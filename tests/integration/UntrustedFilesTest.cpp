@@ -350,7 +350,7 @@ TEST_F(UntrustedFiles, ASoundFromOutsideBecomesItsClipWhereTheCatalogueCannotBeW
                                               std::string(120, 'x') + ".wav");
       put(tone, waveHeader(4 * 75600) + std::string(4 * 75600, '\x10'));
       const std::size_t before = clipCount();
-      dropOnTrackWindow(tone, round - 1);
+      dropOnTrackWindow(tone, round - 1 + (used ? 2 : 0));  // the first start's clips stay in the song
       EXPECT_EQ(clipCount(), before + 1) << "no clip";
       script("key down RETURN\nkey up RETURN\nwait 100\n");
       ASSERT_TRUE(runFor(300));

@@ -239,7 +239,7 @@ void qb_SampleEditor::TellEngine() {
   // The tempi and the tune as their fields show them; an empty field has none to give.
   for (int32_t field : {WS_ORG_TEXT_I, NEW_TUNE_TEXT_I, WS_NEW_TEXT_I})
     if (field > 0 && numeric(guardedOr(std::string(), [&] { return f.TextEdit_GetText(field); })))
-      guarded([&] { TakeValues(field); });
+      guarded([&] { takeFieldValues(field, false); });  // telling is no typing: the Time switch stays as shown
   // The switches last, so that every effect has its values before it sounds.
   for (const EffectSwitch& s : kEffectSwitches) {
     const int32_t element = this->*s.element;
@@ -566,7 +566,9 @@ void qb_SampleEditor::OrganizeTT(double x, double y) {
   ttSwitchStep();
 }
 
-void qb_SampleEditor::TakeValues(int32_t elementIndex) {
+void qb_SampleEditor::TakeValues(int32_t elementIndex) { takeFieldValues(elementIndex, true); }
+
+void qb_SampleEditor::takeFieldValues(int32_t elementIndex, bool switchTimeOn) {
   qb_AudioProxy* p = proxy();
   SkinEngineFacade& f = facade();
   const double base = baseTempo();
@@ -626,7 +628,7 @@ void qb_SampleEditor::TakeValues(int32_t elementIndex) {
     }
     if (p) guarded([&] { p->R_TimeTuneSetTune(t::toInt32(padY)); });
   }
-  ttSwitchStep();
+  if (switchTimeOn) ttSwitchStep();
 }
 
 // ---------------------------------------------------------------- power-sweep display

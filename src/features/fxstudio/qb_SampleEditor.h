@@ -89,6 +89,8 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   // ---- time stretch and tune
   virtual void OrganizeTT(double x, double y);
   virtual void TakeValues(int32_t elementIndex);
+  // switchTimeOn: a typed value lights the Time switch; telling the engine does not.
+  void takeFieldValues(int32_t elementIndex, bool switchTimeOn);
   // The pad's x for a tempo ratio; none where the curve has no such point.
   static std::optional<double> padXForRatio(double ratio);
   static int32_t rateForPadX(double x, int32_t originalRate);
