@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytesOf(const fs::path& file) {
+std::string doorFileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -210,7 +210,7 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
     if (std::string(door.name) == "the recording studio's Ctrl+S")
       plat::gui::ws().saveScreenshot((testsupport::binaryDir() / "save-door-notice.png").string());
     closeNotice();
-    EXPECT_EQ(bytesOf(plat::files::toHost(winPath)), earlier) << "the earlier file changed";
+    EXPECT_EQ(doorFileBytes(plat::files::toHost(winPath)), earlier) << "the earlier file changed";
     bool told = false;
     for (const std::string& n : shown)
       told = told || (n.find(plat::files::fileName(winPath)) != std::string::npos &&
@@ -327,7 +327,7 @@ TEST_P(SaveDoors, AReadOnlyInstallationSavesIntoAFolderOfOnesOwnOrSaysWhyNot) {
       const std::string winPath = folder + kName + door.ending;
       door.save(*this, winPath);
       closeNotice();
-      const std::string written = bytesOf(plat::files::toHost(winPath));
+      const std::string written = doorFileBytes(plat::files::toHost(winPath));
       EXPECT_GT(written.size(), 44u) << "nothing was saved";
       if (door.showsSaved) EXPECT_TRUE(door.showsSaved(*this, winPath)) << "the screen does not show the save";
     }

@@ -358,7 +358,7 @@ TEST_F(SampleEditorTest, SavingMakesANewSampleOfTheSelectionOrTheWhole) {
   } cases[] = {
       {"EFFECT_001.WAV", 0, 0, "C:\\Quelbo\\EFFECSAV\\effect_001.wav", 4000},  // proposed name, whole sample
       {"sub\\x", 100, 1000, "C:\\Quelbo\\EFFECSAV\\effect_002.wav", 1000},     // a backslash keeps the proposal
-      {"my:take?", 10, 900, "C:\\Quelbo\\EFFECSAV\\my:take?.wav", 900},  // Linux takes both in a name
+      {"my:take?", 10, 900, "C:\\Quelbo\\EFFECSAV\\my:take?.wav", 900},        // Linux takes both in a name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
