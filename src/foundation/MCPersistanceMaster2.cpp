@@ -161,8 +161,7 @@ std::vector<Entry> entriesOf(std::string_view g) {
     const std::string_view piece = g.substr(0, marker);
     g = marker == std::string_view::npos ? std::string_view() : g.substr(marker + end.size());
     const std::size_t s = piece.find(sep);
-    if (s != std::string_view::npos)
-      entries.push_back({piece.substr(0, s), piece.substr(s + sep.size())});
+    if (s != std::string_view::npos) entries.push_back({piece.substr(0, s), piece.substr(s + sep.size())});
   }
   return entries;
 }
