@@ -63,34 +63,36 @@ void SampleListFill::fill(ArchiveCalls& calls, std::string_view sortMode, int32_
 
 void SampleListFill::FillRowsSorted(ArchiveCalls& calls, const std::vector<SampleRecord>& entries,
                                     const SortStack& order, bool useOrder, int32_t group, int32_t target) {
-  std::vector<const SampleRecord*> scan;
-  scan.reserve(order.size());
-  for (std::size_t k = 1; k < order.size(); ++k)
-    scan.push_back(entryAt(entries, useOrder ? order[k].item : static_cast<int32_t>(k)));
-  pack(calls, scan, group, target);
+  const std::size_t count = order.empty() ? 0 : order.size() - 1;
+  const auto scan = [&](std::size_t k) {
+    return entryAt(entries, useOrder ? order[k + 1].item : static_cast<int32_t>(k + 1));
+  };
+  pack(calls, count, scan, group, target);
 }
 
 void SampleListFill::FillRowsSpecial(ArchiveCalls& calls, const MixPatternList& list, int32_t group, int32_t target) {
-  std::vector<const SampleRecord*> scan;
-  scan.reserve(list.entries.size());
-  for (std::size_t k = 1; k < list.entries.size(); ++k) scan.push_back(&list.entries[k]);
-  pack(calls, scan, group, target);
+  const std::size_t count = list.entries.empty() ? 0 : list.entries.size() - 1;
+  const auto scan = [&](std::size_t k) { return &list.entries[k + 1]; };
+  pack(calls, count, scan, group, target);
 }
 
 void SampleListFill::FillRowsUnsorted(ArchiveCalls& calls, const std::vector<SampleRecord>& entries, int32_t last,
                                       int32_t firstOwnItem, int32_t group, int32_t target) {
   // The two passes make one scan: a row may end the own imports and begin the library.
   const int32_t firstOwn = std::max(firstOwnItem, 1);
-  std::vector<const SampleRecord*> scan;
-  for (int32_t k = last; k >= firstOwn; --k) scan.push_back(entryAt(entries, k));
-  for (int32_t k = 1; k < firstOwn; ++k) scan.push_back(entryAt(entries, k));
-  pack(calls, scan, group, target);
+  const auto own = static_cast<std::size_t>(std::max(0, last - firstOwn + 1));
+  const auto library = static_cast<std::size_t>(firstOwn - 1);
+  const auto scan = [&](std::size_t k) {
+    const auto i = static_cast<int32_t>(k);
+    return entryAt(entries, k < own ? last - i : i - static_cast<int32_t>(own) + 1);
+  };
+  pack(calls, own + library, scan, group, target);
 }
 
-void SampleListFill::pack(ArchiveCalls& calls, const std::vector<const SampleRecord*>& scan, int32_t group,
-                          int32_t target) {
+void SampleListFill::pack(ArchiveCalls& calls, std::size_t count,
+                          const std::function<const SampleRecord*(std::size_t)>& scan, int32_t group, int32_t target) {
   if (int32_t* rows = rowsOf(group)) *rows = 0;
-  const auto end = scan.size();
+  const std::size_t end = count;
   const float rightLimit = static_cast<float>(geometry.listWidth) - geometry.xEdge;
   std::size_t resume = 0;
   int32_t placed = 0;
@@ -101,7 +103,7 @@ void SampleListFill::pack(ArchiveCalls& calls, const std::vector<const SampleRec
     int32_t n = 0;
     bool closed = false;
     for (std::size_t k = resume; k < end && !closed; ++k) {
-      const SampleRecord* e = scan[k];
+      const SampleRecord* e = scan(k);
       if (e != nullptr && e->group == group && !e->displayName.empty()) {
         ++placed;
         ++n;

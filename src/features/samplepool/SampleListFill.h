@@ -4,7 +4,9 @@
 // width, each row centred and handed to the engine, the list padded to six
 // rows. All positions and widths are in quarter bars.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -67,7 +69,10 @@ class SampleListFill {
   void AddArchiveRow(ArchiveCalls& calls, float& sOffset);
 
  private:
-  // Packs the entries met along a scan, row by row.
-  void pack(ArchiveCalls& calls, const std::vector<const SampleRecord*>& scan, int32_t group, int32_t target);
+  // Packs the entries met along a scan of `count` places, row by row; a
+  // place may hold no entry (nullptr). The scan is walked, not listed: a
+  // list of a million entries would be as large as what it lists.
+  void pack(ArchiveCalls& calls, std::size_t count, const std::function<const SampleRecord*(std::size_t)>& scan,
+            int32_t group, int32_t target);
   int32_t* rowsOf(int32_t group);
 };

@@ -27,9 +27,12 @@ struct Compressor {
 // The compressors, each on one of FFmpeg's encoders; the two MPEG-4 names
 // both write MPEG-4 part 2 pictures, which every player reads. Cinepak's
 // vector quantiser takes nearly all of an export's time: its codebooks are
-// made once a picture, without the extra passes that refine them.
+// made once a picture, without the extra passes that refine them, for the
+// whole picture as one strip (the encoder otherwise tries one, two and
+// three strips and keeps the best, three times the work for a picture a
+// little sharper).
 constexpr Compressor kCompressors[] = {
-    {"Cinepak Codec von Radius", "cinepak", "max_extra_cb_iterations=0"},
+    {"Cinepak Codec von Radius", "cinepak", "max_extra_cb_iterations=0:min_strips=1:max_strips=1"},
     {"Video 1 Compressor", "msvideo1"},
     {"MJPEG Compressor", "mjpeg"},
     {"Microsoft MPEG-4 Video Codec V1", "mpeg4"},

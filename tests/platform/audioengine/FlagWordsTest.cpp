@@ -1,6 +1,7 @@
 // The flag words: set by what happens in the engine's views and generators,
 // left set until the program clears them (ArchiveMouse2 and ShownNumber the
 // engine clears itself).
+#include <algorithm>
 #include <functional>
 
 #include "AudioEngineFixture.h"
@@ -185,6 +186,43 @@ TEST_F(FlagWords, ClickDragAndDropOutOfTheSampleList) {
   press(archive(30, 10), gui::button::Right);
   release(archive(30, 10), gui::button::Right);
   EXPECT_EQ(take(w_.archiveMenu), 1);
+}
+
+// The list keeps each file once for all its clips: a clip dragged into the
+// song still sounds from its own file and stretch, whichever list it was in.
+TEST_F(FlagWords, ASampleDraggedOutOfTheListKeepsItsSound) {
+  struct Case {
+    const char* name;
+    const char* file;
+    int32_t isWave, start, len, start2, len2, blockType;
+  };
+  const Case cases[] = {
+      {"Own Kick", "C:\\S\\kick.wav", 1, 0, 0, 0, 0, -1},
+      {"Library Loop", "C:\\Lib\\block1.qsb", 0, 75600, 18900, 302400, 9450, 3},
+      {"Second Block", "C:\\Lib\\block7.qsb", 0, 100, 200, 0, 0, 4},
+  };
+  int32_t track = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A list of other files before it, and one after it in the same row.
+    ae::ClearArchive();
+    ae::CreateArchiveTrack();
+    Text name(c.name), file(c.file), other("Other"), otherFile("C:\\S\\other.wav");
+    ae::CreateArchiveClip(1, 0, other.p(), otherFile.p(), 8.0f, 4.0, 4, 0, 0, 0, 0, 0, -1);
+    ae::CreateArchiveTrack();
+    ae::CreateArchiveClip(c.isWave, 0, name.p(), file.p(), 2.0f, 4.0, 4, 0, c.start, c.len, c.start2, c.len2,
+                          c.blockType);
+    ae::CreateArchiveClip(1, 0, other.p(), otherFile.p(), 8.0f, 4.0, 4, 0, 0, 0, 0, 0, -1);
+    press(archive(30, 40));
+    moveTo(archive(40, 35));
+    release(arranger(150, 80));
+    ASSERT_EQ(ae::DoDrag(0, ae::detail::kRulerHeight + track++ * ae::detail::kTrackHeight), 0);
+    const auto& clips = ae::detail::state().model.song().clips;
+    const auto dropped =
+        std::find_if(clips.begin(), clips.end(), [&](const ae::Clip& clip) { return clip.sound.name == c.name; });
+    ASSERT_NE(dropped, clips.end());
+    EXPECT_EQ(dropped->sound, (ae::SoundRef{c.name, c.file, c.isWave, c.start, c.len, c.start2, c.len2, c.blockType}));
+  }
 }
 
 // A long list is filled a clip at a time and draws only when what shows of

@@ -169,6 +169,45 @@ SoundRef soundFrom(const char* name, const char* file, int32_t isWave, int32_t s
   return SoundRef{in(name), in(file), isWave, start, len, start2, len2, blockType};
 }
 
+namespace {
+
+std::pmr::monotonic_buffer_resource& archiveRoomItself() {
+  // Never destroyed: rows left in a state at the end of main give back nothing to it.
+  static auto* const room = new std::pmr::monotonic_buffer_resource(std::size_t(64) << 10);
+  return *room;
+}
+
+}  // namespace
+
+std::pmr::memory_resource& archiveRoom() { return archiveRoomItself(); }
+
+void releaseArchiveRoom() { archiveRoomItself().release(); }
+
+ArchiveSound archiveSoundFrom(const char* name, const char* file, int32_t isWave, int32_t start, int32_t len,
+                              int32_t start2, int32_t len2, int32_t blockType) {
+  State& s = state();
+  ArchiveSound sound{
+      in(name), 0, start, len, start2, len2, static_cast<int16_t>(isWave), static_cast<int16_t>(blockType)};
+  std::string path = in(file);
+  if (path.empty()) return sound;
+  // The clips of a row mostly name the file the one before named.
+  const uint32_t last = static_cast<uint32_t>(s.archiveFiles.size() - 1);
+  if (s.archiveFiles[last] == path) {
+    sound.file = last;
+    return sound;
+  }
+  const auto [at, added] = s.archiveFileIds.try_emplace(path, static_cast<uint32_t>(s.archiveFiles.size()));
+  if (added) s.archiveFiles.push_back(std::move(path));
+  sound.file = at->second;
+  return sound;
+}
+
+SoundRef soundOf(const ArchiveSound& sound) {
+  const State& s = state();
+  const std::string& file = sound.file < s.archiveFiles.size() ? s.archiveFiles[sound.file] : s.archiveFiles[0];
+  return SoundRef{sound.name, file, sound.isWave, sound.start, sound.len, sound.start2, sound.len2, sound.blockType};
+}
+
 void out(char* buffer, std::string_view utf8) {
   if (buffer == nullptr) return;
   const std::size_t capacity = std::strlen(buffer);

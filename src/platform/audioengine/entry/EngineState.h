@@ -2,11 +2,15 @@
 // The simulated engine's inside: one state for the library, shared by the
 // entry points, the views and the clock. Not for the program's code.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audioengine/AudioEngine.h"
@@ -90,16 +94,38 @@ struct Transport {
   bool clicking() const { return (playbackType & 2) != 0 || metronome; }
 };
 
+// A sample-list clip's sound, as a SoundRef says it but smaller: a long
+// category lists a million of them, nearly all in one library block file,
+// which the state keeps once (State::archiveFiles).
+struct ArchiveSound {
+  std::string name;
+  uint32_t file = 0;  // in State::archiveFiles; 0: none
+  int32_t start = 0;
+  int32_t len = 0;
+  int32_t start2 = 0;
+  int32_t len2 = 0;
+  int16_t isWave = 1;
+  int16_t blockType = -1;
+};
+
 struct ArchiveClip {
-  SoundRef sound;
-  int32_t ownFile = 0;
-  int32_t is3D = 0;
-  float x = 0.0f;  // beats from the row's start
-  double length = 4.0;
+  ArchiveSound sound;
+  float x = 0.0f;    // beats from the row's start
   int32_t bars = 4;  // width in beats
+  double length = 4.0;
   int32_t group = 0;
+  int8_t ownFile = 0;
+  int8_t is3D = 0;
   bool selected = false;
 };
+
+// A row of the sample list. The rows of a long category are many thousand,
+// each given its clips once: they take their room one after another from
+// the list's own (archiveRoom), which a clearing of the list hands back whole.
+using ArchiveRow = std::pmr::vector<ArchiveClip>;
+std::pmr::memory_resource& archiveRoom();
+// Only once no row of the room is left.
+void releaseArchiveRoom();
 
 struct View {
   uint32_t hwnd = 0;
@@ -259,7 +285,9 @@ struct State {
   double shownNumber = 0.0;
 
   // The sample list.
-  std::vector<std::vector<ArchiveClip>> archiveRows;
+  std::vector<ArchiveRow> archiveRows;
+  std::vector<std::string> archiveFiles{std::string()};  // the files the list's clips name, "" first
+  std::unordered_map<std::string, uint32_t> archiveFileIds;
   int32_t archiveFirstRow = 0;
   std::string archiveSampleName;  // the sample under the mouse
   ArchiveDrag drag;
@@ -303,6 +331,11 @@ std::string in(const char* text);
 // A sound as the entry points pass it: name, file, wave marker, two ranges, block type.
 SoundRef soundFrom(const char* name, const char* file, int32_t isWave, int32_t start, int32_t len, int32_t start2,
                    int32_t len2, int32_t blockType);
+// The same for a clip of the sample list, its file kept once in the state.
+ArchiveSound archiveSoundFrom(const char* name, const char* file, int32_t isWave, int32_t start, int32_t len,
+                              int32_t start2, int32_t len2, int32_t blockType);
+// The sound a clip of the sample list stands for, as a clip of the song takes it.
+SoundRef soundOf(const ArchiveSound& sound);
 // Writes a zero-terminated text into a buffer of spaces, no longer than the buffer was.
 void out(char* buffer, std::string_view utf8);
 
@@ -348,7 +381,7 @@ void archiveRowGrew(std::size_t row);
 // where it fits its clip, else two of a smaller face, the second of which may
 // run on over the free row to the clip's right (up to the next clip or the
 // list's edge, `listWidth`) and is cut only where even that is short.
-std::vector<std::string> archiveLabelLines(const std::vector<ArchiveClip>& row, std::size_t index, int listWidth);
+std::vector<std::string> archiveLabelLines(std::span<const ArchiveClip> row, std::size_t index, int listWidth);
 void redraw3D();
 // One picture of the 3D view at a song position (beats): the live view and
 // the video export draw through it.
@@ -372,6 +405,8 @@ constexpr int kTrackHeight = 28;
 constexpr int kBarWidth = 48;
 constexpr int kArchiveRowHeight = 30;
 constexpr int kArchiveBeatWidth = 12;
+// The clips the program puts in one row of the sample list at most.
+constexpr std::size_t kArchiveRowClips = 10;
 // The track and the first beat of the bar at a point of the arranger window;
 // false above the tracks. Dropped and moved clips start there.
 bool arrangerCell(Point client, int32_t& track, double& beat);

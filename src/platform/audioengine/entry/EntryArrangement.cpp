@@ -445,7 +445,7 @@ int32_t CreateArchiveView(char* layoutFile, int32_t left, int32_t top, int32_t w
 int32_t CreateArchiveTrack() {
   logCall("CreateArchiveTrack", {});
   detail::State& s = state();
-  s.archiveRows.emplace_back();
+  s.archiveRows.emplace_back(&detail::archiveRoom());
   detail::archiveRowGrew(s.archiveRows.size() - 1);
   return 0;
 }
@@ -457,16 +457,20 @@ int32_t CreateArchiveClip(int32_t ownFile, int32_t is3D, char* name, char* file,
           {arg(ownFile), arg(is3D), arg(name), arg(file), arg(double(x)), arg(length), arg(barsInPool), arg(group),
            arg(start), arg(len), arg(start2), arg(len2), arg(blockType)});
   detail::State& s = state();
-  if (s.archiveRows.empty()) s.archiveRows.emplace_back();
+  if (s.archiveRows.empty()) s.archiveRows.emplace_back(&detail::archiveRoom());
   detail::ArchiveClip c;
-  c.sound = detail::soundFrom(name, file, ownFile, start, len, start2, len2, blockType);
-  c.ownFile = ownFile;
-  c.is3D = is3D;
+  c.sound = detail::archiveSoundFrom(name, file, ownFile, start, len, start2, len2, blockType);
+  c.ownFile = static_cast<int8_t>(ownFile);
+  c.is3D = static_cast<int8_t>(is3D);
   c.x = x;
   c.length = length;
   c.bars = std::max(1, barsInPool);
   c.group = group;
-  s.archiveRows.back().push_back(std::move(c));
+  // A row is given its clips one by one, up to ten: room for them at once
+  // instead of four moves of the row as it grows.
+  detail::ArchiveRow& row = s.archiveRows.back();
+  if (row.empty()) row.reserve(detail::kArchiveRowClips);
+  row.push_back(std::move(c));
   detail::archiveRowGrew(s.archiveRows.size() - 1);
   return 0;
 }
@@ -475,6 +479,9 @@ int32_t ClearArchive() {
   logCall("ClearArchive", {});
   detail::State& s = state();
   s.archiveRows.clear();
+  detail::releaseArchiveRoom();
+  s.archiveFiles.assign(1, std::string());
+  s.archiveFileIds.clear();
   s.archiveFirstRow = 0;
   s.selectedWaveCursor = 0;
   s.drag = detail::ArchiveDrag{};
@@ -565,7 +572,7 @@ int32_t DoDrag(int32_t x, int32_t y) {
   if (!s.model.placeFree(c.track, c.pos, source.length)) return 4;  // a drop onto a clip is refused
   c.length = source.length;
   c.colour = source.group;
-  c.sound = source.sound;
+  c.sound = detail::soundOf(source.sound);
   return detail::createClip(std::move(c)) != 0 ? 0 : 2;
 }
 

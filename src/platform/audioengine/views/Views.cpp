@@ -580,7 +580,7 @@ void drawArchive(bool always) {
 
 // The first line stays on the clip (cut after the last space that fits, else
 // after the last character that fits); the rest takes the second.
-std::vector<std::string> archiveLabelLines(const std::vector<ArchiveClip>& row, std::size_t index, int listWidth) {
+std::vector<std::string> archiveLabelLines(std::span<const ArchiveClip> row, std::size_t index, int listWidth) {
   const std::string& text = row[index].sound.name;
   const Rect r = archiveClipRect(row[index], 0);
   int freeRight = listWidth;
