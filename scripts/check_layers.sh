@@ -18,6 +18,9 @@
 # never by a stream, the C library, a system call or std::filesystem, whose
 # failed writes would pass unseen and whose half-written files would stand
 # in place of the person's own.
+# A feature does its buttons' work by calling its own members and shows a
+# press with the skin's ShowButtonPushed or a state setter: it never presses
+# a button through the skin (PushButton), which would hide who calls whom.
 # Usage: check_layers.sh [ROOT]   (ROOT holds CMakeLists.txt and src/)
 set -eu
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -65,6 +68,10 @@ find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk 
   }
   FILENAME ~ /^features\// && /ofstream|std::fstream[^a-zA-Z_]|FILE[ \t]*\*|[^a-zA-Z_.>](fopen|freopen|fwrite|fputs|fprintf|creat|ftruncate|sf_open|sf_open_fd)[ \t]*\(|O_(WRONLY|RDWR|CREAT)|(filesystem|fs)::(copy|copy_file|rename|resize_file|create_symlink)[ \t]*\(/ {
     printf "src/%s:%d: writes a file past the files layer: write it with plat::files (writeAll, FileWriter)\n", FILENAME, FNR
+    bad++
+  }
+  FILENAME ~ /^features\// && /[^a-zA-Z_]PushButton[ \t]*\(/ {
+    printf "src/%s:%d: presses a button through the skin: call the member that does its work (ShowButtonPushed shows the press)\n", FILENAME, FNR
     bad++
   }
   /^[ \t]*#[ \t]*include[ \t]*"platform\/audioengine\// && FILENAME !~ /^(engine|platform)\// {

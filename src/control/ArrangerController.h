@@ -47,6 +47,11 @@ class ArrangerController : public FeatureController {
 
   // Stops the arrangement without pushing the STOP button.
   virtual void TuStop() {}
+  // Stops the arrangement as its Stop button does, the button shown pushed.
+  virtual void stopPushed() {}
+  // Shows the scene of one of the main scene's scene buttons as a click on
+  // it does, the button shown chosen.
+  virtual void showSceneOf(int32_t sceneButton) { (void)sceneButton; }
   // Opens a main-scene file dialog: its title, the dialog command (a start folder), the wait cursor.
   virtual void openFileDialog(int32_t dialog, const std::string& how, const std::string& where) {
     (void)dialog, (void)how, (void)where;

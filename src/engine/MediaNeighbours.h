@@ -1,11 +1,10 @@
 #pragma once
 // What the mix container and the CD, WAV and MP3 players need of the
 // subsystems above them: the settings store, the arranger's embed switch, the
-// sample catalogue's insertion and the pool's refresh, the scene on show, the
-// skin engine's button press and the recording studio's fields and title
-// list. The application core hands an implementation to each of them; until
-// then every call is "not answered": nothing found, nothing done, and the few
-// values kept here.
+// sample catalogue's insertion and the pool's refresh, the scene on show and
+// the recording studio's fields, title list and Stop. The application core
+// hands an implementation to each of them; until then every call is "not
+// answered": nothing found, nothing done, and the few values kept here.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,16 +48,14 @@ class MediaNeighbours {
   // ---- scene organizer: MCSceneOrganizer.actualScene
   virtual std::string actualScene() { return {}; }
 
-  // ---- skin engine: MCAppMaster2.PushButton
-  virtual void PushButton(int32_t /*elementIndex*/) {}
-
   // ---- recording studio
   virtual CDTrackTiming& cdTrackTiming() { return timing_; }
   virtual bool fillList() { return fillList_; }
   virtual void setFillList(bool on) { fillList_ = on; }
   virtual bool grabPlay() { return false; }
   virtual void FillTitleList() {}
-  virtual int32_t STOP_I() { return 0; }
+  // The studio's Stop, as its button: a take's playback reached its end.
+  virtual void stopTake() {}
 
   // ---- application core: clears the done flag of the sound-library search,
   // so that the search for the library's block file may run again

@@ -45,7 +45,7 @@ void qb_WavPlayer::OnTimer() {
   // A position that has gone past the length is the end too, not only the exact value.
   if (position < länge) return;
   if (plat::text::equalsNoCase(neighbours_->actualScene(), "RECORDINGSTUDIO")) {
-    neighbours_->PushButton(neighbours_->STOP_I());
+    neighbours_->stopTake();
   } else {
     PlayerStop();
   }

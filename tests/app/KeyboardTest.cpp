@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/ControllerRecorders.h"
@@ -73,9 +74,9 @@ class Keyboard : public ::testing::Test {
     };
     main = std::make_unique<UniMatrix>(std::move(hooks));
     organizer.onNote = [this](const std::string& line) { log.push_back(line); };
-    // The buttons the keys push and set join the log.
+    // The buttons the keys push, show pushed and set join the log.
     skin.onNote = [this](const std::string& line) {
-      for (const char* member : {"PushButton ", "SetButtonState ", "SetButtonStateSilent "})
+      for (const char* member : {"PushButton ", "ShowButtonPushed ", "SetButtonState ", "SetButtonStateSilent "})
         if (line.rfind(member, 0) == 0) log.push_back(line);
     };
     main->setOrganizer(&organizer);
@@ -162,8 +163,17 @@ struct KeyCase {
 
 TEST_F(Keyboard, PlainKeysActInEveryScene) {
   const KeyCase cases[] = {
-      {36, 0, "MAIN", {"PushButton START"}},
-      {35, 0, "MIXER", {"PushButton END"}},
+      // Home and End do their buttons' work, the buttons shown pushed.
+      {36,
+       0,
+       "MAIN",
+       {"ShowButtonPushed START", "engine AudioSeekToBar,0", "engine AudioSeekToBar,0", "engine SeekToBar,0",
+        "engine SendProxyCommand,UpdateArranger,0", "engine GetNewPositions,out,out"}},
+      {35,
+       0,
+       "MIXER",
+       {"ShowButtonPushed END", "engine GetMixLength", "engine AudioSeekToBar,0", "engine AudioSeekToBar,0",
+        "engine SeekToBar,0", "engine SendProxyCommand,UpdateArranger,0", "engine GetNewPositions,out,out"}},
       // The view scrolled by a page of bars (none are visible here, so it stays at bar 0).
       {33,
        0,
@@ -176,7 +186,10 @@ TEST_F(Keyboard, PlainKeysActInEveryScene) {
       {37, 0, "MAIN", {}},
       {39, 0, "MAIN", {}},
       {38, 0, "MAIN", {}},  // the pool is not shown
-      {112, 0, "ANIMATOR", {"PushButton OB_STARTHELP"}},
+      {112,
+       0,
+       "ANIMATOR",
+       {"ShowButtonPushed OB_STARTHELP", "ShowMessage -1|M_TITLE|M_NO_HELPFILE\r\n\\Plenko4.hlp|M_OK|"}},
       {'E', 0, "MAIN", {"pads active 1"}},
       {'V', 0, "FXBOX", {"pads active 6"}},
       {'1', 0, "MAIN", {"pads active 7"}},
@@ -217,7 +230,8 @@ TEST_F(Keyboard, SpaceTogglesTheArrangerOrTheEditor) {
   find<qb_SampleEditor>().playEditor = false;
   EXPECT_EQ(press(32, 0, "FXBOX"), Log{"SetButtonState FX_PLAY active force"});
   find<qb_SampleEditor>().playEditor = true;
-  EXPECT_EQ(press(32, 0, "FXBOX"), Log{"PushButton FX_STOP"});
+  EXPECT_EQ(press(32, 0, "FXBOX"), (Log{"ShowButtonPushed FX_STOP", "SetButtonStateSilent FX_PLAY passive force",
+                                        "engine EditPlay,0", "engine GetMasterVolume,out,out"}));
   organizer.locked = false;
   arranger.isPlaying = false;
   const Log started = press(32);
@@ -226,15 +240,25 @@ TEST_F(Keyboard, SpaceTogglesTheArrangerOrTheEditor) {
 }
 
 TEST_F(Keyboard, ShiftLettersSwitchScenes) {
-  const std::pair<char, const char*> cases[] = {
-      {'A', "MA_MAIN"},           {'B', "MA_BASSGENERATOR"},   {'D', "MA_ANIMATOR"},
-      {'F', "MA_FXSTUDIO"},       {'G', "MA_GROOVEGENERATOR"}, {'H', "MA_HYPERGENERATOR"},
-      {'K', "OB_STARTSHORTCUT"},  {'L', "MA_SAMPLEPOOL"},      {'M', "MA_MIXER"},
-      {'O', "MA_HELP"},           {'R', "MA_RECORDINGSTUDIO"}, {'V', "MA_VOICEGENERATOR"},
-      {'P', "MA_CHORDGENERATOR"},
+  // Each letter's button is shown pushed and its work done: a scene switched,
+  // the options or the shortcut help shown.
+  const std::tuple<char, const char*, const char*> cases[] = {
+      {'A', "MA_MAIN", "SzenenUmschalten MAIN"},
+      {'B', "MA_BASSGENERATOR", "SzenenUmschalten BASSGENERATOR"},
+      {'D', "MA_ANIMATOR", "SzenenUmschalten ANIMATOR"},
+      {'F', "MA_FXSTUDIO", "SzenenUmschalten FXBOX"},
+      {'G', "MA_GROOVEGENERATOR", "SzenenUmschalten GrooveGenerator"},
+      {'H', "MA_HYPERGENERATOR", "SzenenUmschalten HYPERGENERATOR"},
+      {'K', "OB_STARTSHORTCUT", "ShowShorts"},
+      {'L', "MA_SAMPLEPOOL", "SzenenUmschalten SAMPLEPOOL"},
+      {'M', "MA_MIXER", "SzenenUmschalten MIXER"},
+      {'O', "MA_HELP", "ShowOptions"},
+      {'R', "MA_RECORDINGSTUDIO", "SzenenUmschalten RECORDINGSTUDIO"},
+      {'V', "MA_VOICEGENERATOR", "SzenenUmschalten VOICEGENERATOR"},
+      {'P', "MA_CHORDGENERATOR", "SzenenUmschalten NOISEGENERATOR"},
   };
-  for (const auto& [letter, element] : cases)
-    EXPECT_EQ(press(letter, kShift), Log{std::string("PushButton ") + element}) << letter;
+  for (const auto& [letter, element, does] : cases)
+    EXPECT_EQ(press(letter, kShift), (Log{std::string("ShowButtonPushed ") + element, does})) << letter;
   EXPECT_EQ(press('E', kShift), Log{}) << "Shift+E plays no pad";
   EXPECT_EQ(press('E', kAlt), Log{});
   EXPECT_EQ(press('Z', kCtrl | kShift), Log{}) << "two modifiers do nothing";
@@ -254,7 +278,7 @@ TEST_F(Keyboard, CtrlKeysActByScene) {
       {'S', kCtrl, "MAIN", {"arranger menu K_SAVE_MIX"}},
       {'Y', kCtrl, "MAIN", {"engine MainRedo"}},
       {'Z', kCtrl, "MAIN", {"engine MainUndo"}},
-      {'F', kCtrl, "ANIMATOR", {"PushButton AN_FULLSCREEN"}},
+      {'F', kCtrl, "ANIMATOR", {"ShowButtonPushed AN_FULLSCREEN"}},
       {'F', kCtrl, "MAIN", {}},
       {'A', kCtrl, "HYPERGENERATOR", {"engine SendProxyCommand,SelectAll,1"}},
       {'S', kCtrl, "HYPERGENERATOR", {"hyper menu K_SAVE"}},
@@ -263,11 +287,11 @@ TEST_F(Keyboard, CtrlKeysActByScene) {
       {'S', kCtrl, "DRUMPADS", {"pads menu K_SAVE"}},
       {'Z', kCtrl, "DRUMPADS", {"engine MainUndo"}},
       {'C', kCtrl, "HYPERGENERATOR", {}},
-      {'C', kCtrl, "FXBOX", {"PushButton FX_COPY"}},
-      {'V', kCtrl, "FXBOX", {"PushButton FX_PASTE"}},
-      {'X', kCtrl, "FXBOX", {"PushButton FX_CUT"}},
-      {'Y', kCtrl, "FXBOX", {"PushButton FX_REDO"}},
-      {'Z', kCtrl, "FXBOX", {"PushButton FX_UNDO"}},
+      {'C', kCtrl, "FXBOX", {"ShowButtonPushed FX_COPY"}},
+      {'V', kCtrl, "FXBOX", {"ShowButtonPushed FX_PASTE"}},
+      {'X', kCtrl, "FXBOX", {"ShowButtonPushed FX_CUT"}},
+      {'Y', kCtrl, "FXBOX", {"ShowButtonPushed FX_REDO"}},
+      {'Z', kCtrl, "FXBOX", {"ShowButtonPushed FX_UNDO"}},
       {'I', kCtrl, "FXBOX", {"editor menu K_IMPORT_SAMPLE"}},
       {'S', kCtrl, "FXBOX", {"editor menu K_SAVE_SAMPLE"}},
       {'S', kCtrl, "RECORDINGSTUDIO", {"recording menu K_SAVE_REC"}},
@@ -287,9 +311,12 @@ TEST_F(Keyboard, CtrlKeysActByScene) {
 }
 
 TEST_F(Keyboard, CtrlF12SwapsTheBackground) {
-  EXPECT_EQ(press(123, kCtrl), Log{"PushButton OB_PICTURE"});
+  EXPECT_EQ(press(123, kCtrl),
+            (Log{"SetButtonStateSilent OB_PICTURE active force", "engine SendProxyCommand,AnimationOff,0",
+                 "engine SendProxyCommand,AnimationOff,1"}));
   state().PictureBackground = true;
-  EXPECT_EQ(press(123, kCtrl), Log{"PushButton OB_ANIMATION"});
+  EXPECT_EQ(press(123, kCtrl), (Log{"SetButtonStateSilent OB_ANIMATION active force",
+                                    "engine SendProxyCommand,AnimationOn,0", "engine SendProxyCommand,AnimationOn,1"}));
 }
 
 TEST_F(Keyboard, ADialogHoldsBackEveryOtherKey) {

@@ -27,8 +27,7 @@ class StudioSide : public MediaNeighbours {
   void setFillList(bool on) override { fill = on; }
   bool grabPlay() override { return grab; }
   void FillTitleList() override { log.push_back("FillTitleList"); }
-  int32_t STOP_I() override { return 42; }
-  void PushButton(int32_t index) override { log.push_back("PushButton " + std::to_string(index)); }
+  void stopTake() override { log.push_back("stopTake"); }
   std::string actualScene() override { return scene; }
   void clearSoundBlockSearchDone() override { log.push_back("clearSoundBlockSearchDone"); }
 };
@@ -255,11 +254,11 @@ TEST_F(WavPlayer, PlaysToTheEndAndStops) {
   plat::clock::advance(100);
   EXPECT_EQ(player.GetPosition(), 100);
 
-  // In the recording studio the end presses its stop button instead.
+  // In the recording studio the end is the studio's Stop instead.
   studio_.scene = "RecordingStudio";
   plat::clock::advance(5000);
   player.OnTimer();
-  EXPECT_EQ(studio_.log, std::vector<std::string>{"PushButton 42"});
+  EXPECT_EQ(studio_.log, std::vector<std::string>{"stopTake"});
   EXPECT_TRUE(player.isPlaying);
 }
 

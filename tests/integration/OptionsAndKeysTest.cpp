@@ -135,16 +135,22 @@ TEST_F(OptionsAndKeysTest, TheShortcutHelpPagesAndTheAboutPageGoesWithTheMouse) 
 TEST_F(OptionsAndKeysTest, SpaceHomeEndAndShiftLettersActOnTheMainScreen) {
   started();
   auto& arranger = *main->features().find<qb_Arranger>();
-  // The transport buttons take the seeks (an empty song here: both stay at bar 1).
+  // End and Home do their transport buttons' work themselves, no command
+  // sent round through the skin: the seeks of an empty song, which brings
+  // the song position and the view back to its start either way.
   auto took = [&](const char* element) {
     for (const std::string& line : log)
       if (line.find(std::string("|") + element + "|") != std::string::npos) return true;
     return false;
   };
-  keys("key down 35\nkey up 35\n");  // End
-  EXPECT_TRUE(took("MA_END"));
-  keys("key down 36\nkey up 36\n");  // Home
-  EXPECT_TRUE(took("MA_START"));
+  for (const auto& [key, button] : {std::pair{"35", "MA_END"}, std::pair{"36", "MA_START"}}) {
+    main->state().CurrentBar = 3;
+    main->state().ViewFirstBar = 2;
+    keys(std::string("key down ") + key + "\nkey up " + key + "\n");
+    EXPECT_EQ(main->state().CurrentBar, 1) << button;
+    EXPECT_EQ(main->state().ViewFirstBar, 0) << button;
+    EXPECT_FALSE(took(button)) << button;
+  }
 
   keys("key down SPACE\nkey up SPACE\nwait 500\n");
   EXPECT_TRUE(arranger.isPlaying);

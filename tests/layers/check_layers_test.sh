@@ -83,6 +83,10 @@ features/b/B.cpp|  plat::files::writeAll(path, bytes);|0|a feature writing throu
 features/b/B.cpp|  if (!plat::files::renameFile(take, savePath)) tellFailure();|0|a feature renaming through the files layer
 high/H.h|  std::ofstream out(path);|0|below the features a stream is the platform's own business
 features/b/B.cpp|  std::ifstream in(file, std::ios::binary);|0|a feature reading a file by a stream
+features/b/B.cpp|  if (playing) guarded([&] { facade().PushButton(STOP_I); });|1|a feature pressing a button through the skin
+features/a/sub/S.cpp|  skin.PushButton (COPY_I);|1|a feature pressing a button, spaced
+features/b/B.cpp|  guarded([&] { facade().ShowButtonPushed(STOP_I); });|0|a feature showing a press it does itself
+high/H.h|  skinEngine().PushButton(message.BUTTON1_I);|0|below the features a press is the caller's own business
 CASES
 
 [ "$failures" -eq 0 ] && echo "all layer-check cases passed"

@@ -93,7 +93,7 @@ void qb_Arranger::askDiscard(int32_t answerCode) {
 
 void qb_Arranger::OrganizeContextMenu(const std::string& key) {
   AppState& s = app_.state;
-  if (isPlaying) guarded([&] { facade().PushButton(STOP_I); });
+  if (isPlaying) stopPushed();
   guarded([&] { proxy().R_SendProxyCommand("UpdateArranger", 0); });
   auto canUndo = [&] {
     int32_t answer = 0;

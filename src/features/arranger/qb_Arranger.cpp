@@ -156,6 +156,20 @@ int32_t qb_Arranger::TakeCommand(const std::string& befehl, const std::string& b
   return handled;
 }
 
+void qb_Arranger::pushedOwn(int32_t element, Action action) {
+  if (element <= 0) return;
+  AppState& s = app_.state;
+  if (s.VolumePopupShown) {
+    guarded([&] { facade().PopupScroller_HidePopUpScroller(SAMPLEVOLUME_SCROLL_I); });
+    s.VolumePopupShown = false;
+  }
+  guarded([&] { facade().ShowButtonPushed(element); });
+  const std::string none;
+  const Command c{none, none, none, element, none};
+  guarded([&] { (this->*action)(c); });
+  if (!s.FileDialogPending) guarded([&] { foundation().toolBox.ZeigeZeiger(); });
+}
+
 void qb_Arranger::waitCursor() {
   guarded([&] { foundation().toolBox.ZeigeUhr(); });
 }
@@ -227,10 +241,10 @@ bool qb_Arranger::TakeKey(int16_t keyCode, int16_t shift, bool down) {
   if (!down) return false;
   SkinEngineFacade& skin = app_.skinEngine();
   SceneOrganizerCalls& o = app_.organizer();
-  const auto push = [&](int32_t element) { guarded([&] { skin.PushButton(element); }); };
   if (shift == 0) {
     if (keyCode == vk::End || keyCode == vk::Home) {
-      if (!o.noPlay()) push(keyCode == vk::End ? END_I : START_I);
+      if (!o.noPlay())
+        keyCode == vk::End ? pushedOwn(END_I, &qb_Arranger::toEnd) : pushedOwn(START_I, &qb_Arranger::toStart);
       return true;
     }
     if (keyCode != vk::Space || o.noPlay()) return false;
@@ -242,12 +256,12 @@ bool qb_Arranger::TakeKey(int16_t keyCode, int16_t shift, bool down) {
   if (shift == 1) {
     // Shift+O opens Options; every other letter is a scene button's, as its row says.
     if (keyCode == 'O') {
-      push(HELP_I);
+      pushedOwn(HELP_I, &qb_Arranger::help);
       return true;
     }
     for (const SceneButton& b : sceneButtons)
       if (b.scene->buttonKey != 0 && keyCode == b.scene->buttonKey) {
-        push(b.element);
+        showSceneOf(b.element);
         return true;
       }
     return false;
@@ -285,7 +299,7 @@ DropAnswer qb_Arranger::TakeSoundDrop(const SoundDrop& drop) {
   if (inside(s.FxStudioRect, s, drop.x, drop.y)) {
     // The studio's scene takes it as a drop of its own.
     if (auto* studio = app_.features.published<SampleEditorController>()) studio->TakeSoundDrop(drop);
-    guarded([&] { app_.skinEngine().PushButton(FXSTUDIO_I); });
+    showSceneOf(FXSTUDIO_I);
     return DropAnswer::Taken;
   }
   return inside(s.TrackWindowRect, s, drop.x, drop.y) ? DropAnswer::Clip : DropAnswer::None;

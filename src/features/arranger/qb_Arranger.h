@@ -84,6 +84,8 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   // ---- playback, view and meters
   void TuPlay();
   void TuStop() override;
+  void stopPushed() override { pushedOwn(STOP_I, &qb_Arranger::stop); }
+  void showSceneOf(int32_t sceneButton) override { pushedOwn(sceneButton, &qb_Arranger::switchScene); }
   void ScrollTracksSilent(const std::string& scene, double bar, bool noGL, bool upDate, bool paint) override;
   void ShowPegel(bool zero) override;
   // Meter test pattern: new random levels every 40th call.
@@ -131,6 +133,11 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void waitCursor();
   std::string buttonState(int32_t elementIndex) const;
   bool isActive(int32_t elementIndex) const { return buttonState(elementIndex) == "active"; }
+
+  // One of its own buttons' work done for a key, a drop or a menu: the
+  // button shows the press as a click shows it, and the clip-volume popup
+  // closes as it does before any of its commands.
+  void pushedOwn(int32_t element, Action action);
 
   // ---- actions of the elements
   void nothing(const Command&) {}

@@ -124,19 +124,15 @@ const EffectSlider kEffectSliders[] = {
 };
 }  // namespace
 
-bool qb_SampleEditor::effectControl(int32_t index, const std::string& scrollValue, const std::string& elementName) {
+bool qb_SampleEditor::effectSwitched(int32_t index) {
   qb_AudioProxy* p = proxy();
-  SkinEngineFacade& f = facade();
-  auto on = [&](int32_t element) { return guardedOr(false, [&] { return active(f.GetButtonState(element)); }); };
   auto engine = [&](auto&& call) {
     if (p) guarded([&] { call(*p); });
   };
-  auto leds = [&](const char* key) { guarded([&] { app_.main().SetFxEffectLeds(index, key); }); };
-
   for (const EffectSwitch& s : kEffectSwitches) {
     if (!is(index, this->*s.element)) continue;
-    if (s.led) leds(s.led);
-    const bool state = on(index);
+    if (s.led) guarded([&] { app_.main().SetFxEffectLeds(index, s.led); });
+    const bool state = guardedOr(false, [&] { return active(facade().GetButtonState(index)); });
     engine([&](qb_AudioProxy& a) { (a.*s.use)(state ? 1 : 0); });
     if (state && s.element == &qb_SampleEditor::TIME_ON_I) {
       engine([&](qb_AudioProxy& a) { a.R_TimeTuneSetRate(newRate); });
@@ -145,6 +141,17 @@ bool qb_SampleEditor::effectControl(int32_t index, const std::string& scrollValu
     if (s.flag) this->*s.flag = state;
     return true;
   }
+  return false;
+}
+
+bool qb_SampleEditor::effectControl(int32_t index, const std::string& scrollValue, const std::string& elementName) {
+  qb_AudioProxy* p = proxy();
+  SkinEngineFacade& f = facade();
+  auto on = [&](int32_t element) { return guardedOr(false, [&] { return active(f.GetButtonState(element)); }); };
+  auto engine = [&](auto&& call) {
+    if (p) guarded([&] { call(*p); });
+  };
+  if (effectSwitched(index)) return true;
 
   for (const EffectSlider& s : kEffectSliders) {
     if (!is(index, this->*s.element)) continue;
@@ -498,10 +505,17 @@ void qb_SampleEditor::movePad() {
   guarded([&] { facade().TimeAndTune_SetValues(TIMEANDTUNE_I, padX, padY, 1); });
 }
 
+void qb_SampleEditor::switchEqualizerOn(SkinEngineFacade& skin) {
+  guarded([&] { skin.SetButtonStateSilent(EQ_ON_I, "active", true); });
+  effectSwitched(EQ_ON_I);
+  normalPointer();
+}
+
 void qb_SampleEditor::ttSwitchStep() {
-  guarded([&] {
-    if (t::equalsNoCase(facade().GetButtonState(TIME_ON_I), "passive")) facade().PushButton(TIME_ON_I);
-  });
+  if (!t::equalsNoCase(guardedOr(std::string(), [&] { return facade().GetButtonState(TIME_ON_I); }), "passive")) return;
+  guarded([&] { facade().SetButtonStateSilent(TIME_ON_I, "active", true); });
+  effectSwitched(TIME_ON_I);
+  normalPointer();
 }
 
 int32_t qb_SampleEditor::TakeEvent(const std::string& eventName, const std::string&, int32_t elementIndex,
@@ -762,8 +776,10 @@ void qb_SampleEditor::SetFXPresetsGlobal() {
   if (const std::string curve = get("fxEQString"); !curve.empty()) {  // 3
     if (slot) app_.state.FxEqPresets[std::size_t(eqListIndex)] = curve;
     ReadEQString(eqListIndex);
-  } else {
-    guarded([&] { f.PushButton(CLEAR_I); });
+  } else if (CLEAR_I > 0) {  // the Clear button's work, as a click does it
+    guarded([&] { f.ShowButtonPushed(CLEAR_I); });
+    guarded([&] { ClearEQ(eqListIndex); });
+    normalPointer();
   }
   pListIndex = listIndex("fxSweepPre");  // 4
   selectSilently(POWERSWEEP_COMBOBOX_I, pListIndex);

@@ -252,7 +252,7 @@ void qb_SampleEditor::SecondInit() {
 }
 
 void qb_SampleEditor::OrganizeContextMenu(const std::string& key) {
-  if (playEditor) guarded([&] { facade().PushButton(STOP_I); });
+  if (playEditor) stopPushed();
   if (t::equalsNoCase(key, "K_IMPORT_SAMPLE")) {
     // The main scene's dialog, opened as the main scene opens its own: its
     // title, the pending flag and the open dialog let its answer and its
@@ -347,7 +347,7 @@ void qb_SampleEditor::editVerb(int32_t index) {
   waitCursor();
   const bool changes = !is(index, COPY_I);
   if (changes) {
-    if (playEditor) guarded([&] { facade().PushButton(STOP_I); });
+    if (playEditor) stopPushed();
     editSaved = false;
   }
   WaveEditor* c = mainControl();
@@ -437,6 +437,19 @@ void qb_SampleEditor::stop() {
     stopSteps();
   }
   focusReset();
+}
+
+void qb_SampleEditor::stopPushed() {
+  guarded([&] { facade().ShowButtonPushed(STOP_I); });
+  guarded([&] { stop(); });
+  normalPointer();
+}
+
+void qb_SampleEditor::editVerbPushed(int32_t index) {
+  if (index <= 0) return;  // a skin without the button offers no such edit
+  guarded([&] { facade().ShowButtonPushed(index); });
+  guarded([&] { editVerb(index); });
+  normalPointer();
 }
 
 void qb_SampleEditor::loop() {
@@ -548,7 +561,7 @@ void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int3
 void qb_SampleEditor::loadMain(const std::string& source, const std::string& sampleName) {
   WaveEditor* c = mainControl();
   if (c) guarded([&] { c->UserFunction("CloseAndEmptyButHoldGrafix"); });
-  if (playEditor) guarded([&] { facade().PushButton(STOP_I); });
+  if (playEditor) stopPushed();
   if (c) guarded([&] { c->LoadMix(source); });
   nullFlag = t::equalsNoCase(source, placeholder());
   lastStreamStart = -1;
@@ -686,7 +699,7 @@ bool qb_SampleEditor::TakeKey(int16_t keyCode, int16_t shift, bool down) {
   namespace vk = plat::gui::vk;
   if (shift == 0 && keyCode == vk::Space) {
     if (playEditor)
-      skin.PushButton(STOP_I);
+      stopPushed();
     else
       skin.SetButtonState(PLAY_I, "active", true);
     return true;
@@ -705,19 +718,19 @@ bool qb_SampleEditor::TakeKey(int16_t keyCode, int16_t shift, bool down) {
       }
       return true;
     case vk::KeyA + ('C' - 'A'):
-      skin.PushButton(COPY_I);
+      editVerbPushed(COPY_I);
       return true;
     case vk::KeyA + ('V' - 'A'):
-      skin.PushButton(PASTE_I);
+      editVerbPushed(PASTE_I);
       return true;
     case vk::KeyA + ('X' - 'A'):
-      skin.PushButton(CUT_I);
+      editVerbPushed(CUT_I);
       return true;
     case vk::KeyA + ('Y' - 'A'):
-      skin.PushButton(REDO_I);
+      editVerbPushed(REDO_I);
       return true;
     case vk::KeyA + ('Z' - 'A'):
-      skin.PushButton(UNDO_I);
+      editVerbPushed(UNDO_I);
       return true;
     case vk::KeyA + ('I' - 'A'):
       OrganizeContextMenu("K_IMPORT_SAMPLE");

@@ -73,6 +73,7 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   // ---- equalizer
   std::string WriteEQString(int32_t listIndex) override;
   void ReadEQString(int32_t listIndex) override;
+  void switchEqualizerOn(SkinEngineFacade& skin) override;
   void applyEQCurve(const std::string& text);
   void ClearEQ(int32_t listIndex);
   void MoveEQFader(const std::string& elementName, int32_t elementIndex, const std::string& scrollValue);
@@ -163,15 +164,22 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   // 1 for the studio's own elements, 0 for others and for a refused play.
   int32_t dispatch(int32_t index, const std::string& scrollValue, const std::string& elementName);
   bool effectControl(int32_t index, const std::string& scrollValue, const std::string& elementName);
+  // An effect's switch (or the metronome's, the tuning tone's) as it now
+  // stands, told to the engine; false for any other element.
+  bool effectSwitched(int32_t index);
   void FillPresetComboBoxes();
   void selectSilently(int32_t combo, int32_t entry);
   void ttSwitchStep();
   void movePad();
   void showPage(const char* page);
   void editVerb(int32_t index);
+  // An edit button's or the Stop button's work done for a key or a change
+  // of the sample: the button shows the press, as a click shows it.
+  void editVerbPushed(int32_t index);
   bool play();
   void stopSteps();
   void stop();
+  void stopPushed();
   void loop();
   void focusReset();
   bool vocoderTarget(int32_t y);

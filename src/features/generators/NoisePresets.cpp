@@ -107,7 +107,7 @@ void qb_NoiseGenerator::LoadNoisyPresets(const std::string& path) {
 }
 
 void qb_NoiseGenerator::OrganizeContextMenu(const std::string& key) {
-  if (matrixPlay) guarded([&] { facade().PushButton(STOP_I); });   // 1
+  if (matrixPlay) stopPushed();                                    // 1
   auto* arranger = app_.features.published<ArrangerController>();  // 2
   const bool save = plat::text::equalsNoCase(key, "K_SAVE_SET");
   if (arranger != nullptr && (save || plat::text::equalsNoCase(key, "K_LOAD_SET")))

@@ -83,7 +83,7 @@ void qb_NoiseGenerator::ShowNoiseRecordProgress() {
   }
   if (recPos >= recLength) {
     rec = false;
-    guarded([&] { facade().PushButton(STOP_I); });
+    stopPushed();
   }
 }
 
@@ -133,7 +133,8 @@ void qb_NoiseGenerator::DLT001_SampleName_Answer(int32_t answer, const std::stri
   if (!pool->catalogueRecord(recordSampleIndex, record)) return;
   if (auto* editor = app_.features.published<SampleEditorController>())
     guarded([&] { editor->OpenSample(record.displayName, recordSampleIndex); });
-  guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
+  auto& arranger = app_.features.view<skin::scenes::ArrangerController>();
+  guarded([&] { arranger.showSceneOf(arranger.FXSTUDIO_I); });
 }
 
 // Space in the scene. With the pattern playing and RECORD off, RECORD is

@@ -119,10 +119,7 @@ int32_t StepSynthScene<View>::TakeCommand(const std::string& befehl, const std::
   } else if (is(LOOP_I)) {
     loopSwitch();
   } else if (is(this->STOP_I)) {
-    if (this->matrixPlay) {
-      stopSequence();
-      guarded([&] { skin().SetButtonStateSilent(this->PLAY_I, "passive", true); });
-    }
+    stop();
   } else if (is(this->METRO_I)) {
     metroSwitch();
   } else if (is(CLEAR_I)) {
@@ -141,6 +138,22 @@ template <class View>
 void StepSynthScene<View>::metroSwitch() {
   this->isClicky = active(this->METRO_I);
   guarded([&] { proxy().R_SetPlaybackType(this->isClicky ? 3 : 1); });
+}
+
+template <class View>
+void StepSynthScene<View>::stop() {
+  if (!this->matrixPlay) return;
+  stopSequence();
+  guarded([&] { skin().SetButtonStateSilent(this->PLAY_I, "passive", true); });
+}
+
+template <class View>
+void StepSynthScene<View>::stopPushed() {
+  UB_ToolBox& tools = this->app_.services->foundation.toolBox;
+  guarded([&] { skin().ShowButtonPushed(this->STOP_I); });
+  guarded([&] { tools.ZeigeUhr(); });
+  stop();
+  guarded([&] { tools.ZeigeZeiger(); });
 }
 
 template <class View>
@@ -230,9 +243,9 @@ int32_t StepSynthScene<View>::MatrixEvent(const std::string&, int32_t, int32_t x
 
 template <class View>
 void StepSynthScene<View>::OrganizeContextMenu(const std::string& key) {
-  if (this->matrixPlay) guarded([&] { skin().PushButton(this->STOP_I); });
+  if (this->matrixPlay) stopPushed();
   if (auto* arranger = this->app_.features.template published<ArrangerController>(); arranger && arranger->isPlaying)
-    guarded([&] { skin().PushButton(arranger->STOP_I); });
+    arranger->stopPushed();
   if (equalsNoCase(key, "K_SAVE")) guarded([&] { AskClipName(); });
   if (this->app_.state.QuicktipsOn) guarded([&] { skin().UniversalBefehl("UB_QuickTipsOn", {}); });
   guarded([&] { skin().UniversalBefehl("UB_UnLockSurface", {}); });

@@ -101,6 +101,9 @@ class StepSynthScene : public ControllerOf<View> {
   void play();
   void loopSwitch();
   void stopSequence();
+  // The Stop button's work; stopPushed does it for a menu, the button shown pushed.
+  void stop();
+  void stopPushed();
   // The metronome as its button shows it: the engine's playback type and isClicky.
   void metroSwitch();
   bool active(int32_t index);

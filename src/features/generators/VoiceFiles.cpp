@@ -216,5 +216,6 @@ void qB_VoiceGenerator::InsertNewWav() {
   if (!pool.catalogueRecord(newSampleItem, record)) return;
   if (auto* editor = app_.features.published<SampleEditorController>())
     guarded([&] { editor->OpenSample(record.displayName, newSampleItem); });
-  guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
+  auto& arranger = app_.features.view<skin::scenes::ArrangerController>();
+  guarded([&] { arranger.showSceneOf(arranger.FXSTUDIO_I); });
 }

@@ -185,7 +185,7 @@ void qB_VoiceGenerator::SpeakSelection() {
     if (!speachText.empty())
       chosen = speachText;
     else
-      guarded([&] { facade().PushButton(STOP_I); });
+      stopPushed();
   }
   if (control_) guarded([&] { control_->speak(chosen); });
 }
@@ -283,6 +283,11 @@ void qB_VoiceGenerator::SetScrollerToValue(const std::string& selector, int32_t 
   guarded([&] { facade().SetScrollerValue(element, value); });
 }
 
+void qB_VoiceGenerator::stopPushed() {
+  guarded([&] { facade().ShowButtonPushed(STOP_I); });
+  guarded([&] { stopCommand(); });
+}
+
 void qB_VoiceGenerator::UpdateScrollList(const std::string& selector, int32_t row) {
   if (!text::equalsNoCase(selector, "ROBOT_VOICELIST")) return;
   guarded([&] { facade().List_SetSelectedIndex(VOICELIST_I, row); });
@@ -291,8 +296,8 @@ void qB_VoiceGenerator::UpdateScrollList(const std::string& selector, int32_t ro
 // ---------------------------------------------------------------- context menu
 
 void qB_VoiceGenerator::OrganizeContextMenu(const std::string& key) {
-  if (isSpeaking) guarded([&] { facade().PushButton(STOP_I); });  // 1
-  if (text::equalsNoCase(key, "K_LOAD_TEXT")) {                   // 2
+  if (isSpeaking) stopPushed();                  // 1
+  if (text::equalsNoCase(key, "K_LOAD_TEXT")) {  // 2
     LoadRobotVoiceFile();
   } else if (text::equalsNoCase(key, "K_SAVE_TEXT")) {
     SaveRobotVoiceFile();

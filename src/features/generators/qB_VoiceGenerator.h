@@ -113,6 +113,8 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   // commands
   void playCommand();
   void stopCommand();
+  // The Stop button's work done for the program, the button shown pushed.
+  void stopPushed();
   void voiceListCommand();
   void voiceListScroll(const std::string& value);
 

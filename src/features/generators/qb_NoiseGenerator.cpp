@@ -136,6 +136,12 @@ int32_t qb_NoiseGenerator::TakeCommand(const std::string& befehl, const std::str
   return 1;
 }
 
+void qb_NoiseGenerator::stopPushed() {
+  guarded([&] { facade().ShowButtonPushed(STOP_I); });
+  guarded([&] { stopCommand(); });
+  normalCursor();
+}
+
 bool qb_NoiseGenerator::isStepScroller(int32_t element) const {
   for (int s = 1; s <= 16; ++s)
     if (element > 0 && SCROLL_I[std::size_t(s)] == element) return true;

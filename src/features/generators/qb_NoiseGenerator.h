@@ -100,6 +100,8 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   void waitCursor();
   void normalCursor();
   void stopCommand();
+  // The Stop button's work done for a menu or a full recording, the button shown pushed.
+  void stopPushed();
   void playCommand();
   void recordCommand();
   void startRecording();

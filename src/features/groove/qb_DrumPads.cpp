@@ -81,7 +81,7 @@ void qb_DrumPads::FirstInit() {
 void qb_DrumPads::SecondInit() {
   InitDrums();
   guarded([&] { InitPadRects(); });
-  guarded([&] { skin().PushButton(ED_I[0]); });
+  chooseEditPad(1);
   guarded([&] { sceneHwnd = skin().GetSceneWindowHwnd(skin().GetSceneIndex("DRUMPADS")); });
 }
 
@@ -164,12 +164,18 @@ int32_t qb_DrumPads::TakeCommand(const std::string& befehl, const std::string& b
   return result;
 }
 
+void qb_DrumPads::chooseEditPad(int32_t n) {
+  guarded([&] { skin().SetButtonStateSilent(elementOf("DP_ED" + nn(n)), "active", true); });
+  guarded([&] { selectEditPad(n); });
+  guarded([&] { app_.services->foundation.toolBox.ZeigeZeiger(); });
+}
+
 void qb_DrumPads::selectEditPad(int32_t n) {
   guarded([&] { app_.services->foundation.toolBox.ZeigeUhr(); });
   if (n == editPad || n < 1 || n > kPads) return;
   isUpdatingEdit = true;
   editPad = n;
-  guarded([&] { skin().PushButton(elementOf("DP_ED_PAD" + nn(n))); });
+  guarded([&] { skin().SetButtonStateSilent(elementOf("DP_ED_PAD" + nn(n)), "active", true); });
   if (const DrumPadRecord* r = pad(n)) {
     setText(SAMPLENAME_TEXT_I, toUpper(r->name));
     guarded([&] { skin().SetButtonStateSilent(PAD01_FX_I, r->fx != 0 ? "active" : "passive", true); });
@@ -348,7 +354,7 @@ void qb_DrumPads::DropOnPad(int32_t x, int32_t y, const std::string& sampleName)
     n = GetLabelAtPoint(x, y);
     if (n == 0) return;
   }
-  if (n != 0) guarded([&] { skin().PushButton(elementOf("DP_ED" + nn(n))); });
+  if (n != 0) chooseEditPad(n);
   DrumPadRecord* r = pad(editPad);
   if (!r) return;  // no edit pad yet: the sample has no pad to go to
   r->name = sampleName;
@@ -441,7 +447,7 @@ void qb_DrumPads::SetDrumPads() {
 
 void qb_DrumPads::OrganizeContextMenu(const std::string& key) {
   if (auto* arranger = app_.features.published<ArrangerController>(); arranger && arranger->isPlaying)
-    guarded([&] { skin().PushButton(arranger->STOP_I); });
+    arranger->stopPushed();
   if (equalsNoCase(key, "K_SAVE")) guarded([&] { SaveGrooveDialog(); });
   if (app_.state.QuicktipsOn) guarded([&] { skin().UniversalBefehl("UB_QuickTipsOn", {}); });
   guarded([&] { skin().UniversalBefehl("UB_UnLockSurface", {}); });

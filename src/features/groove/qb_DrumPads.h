@@ -91,6 +91,8 @@ class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
 
  private:
   void selectEditPad(int32_t n);
+  // Pad n's edit button shown chosen and its pad made the edit pad, as a click on the button does.
+  void chooseEditPad(int32_t n);
   void fillRects(const std::string& sceneName, std::string (*elementName)(int32_t), int32_t DrumPadRecord::*left,
                  int32_t DrumPadRecord::*top, int32_t DrumPadRecord::*right, int32_t DrumPadRecord::*bottom);
   void showLabel(int32_t n, const std::string& colour);

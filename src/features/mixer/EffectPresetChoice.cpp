@@ -15,8 +15,6 @@ void EffectPresetChoice::chooseEqualizerPreset(int32_t position, SkinEngineFacad
   if (!equalOn) switchEqualizerOn(skin);
 }
 
-void EffectPresetChoice::switchEqualizerOn(SkinEngineFacade& skin) { skin.SetButtonState(EQ_ON_I, "active", true); }
-
 void EffectPresetChoice::showEqualizerPreset(SkinEngineFacade& skin, int32_t comboIndex, bool changed) {
   const std::string name = skin.ComboBox2_GetItemText(comboIndex, eqListIndex);
   if (name.empty()) return;

@@ -26,9 +26,8 @@ class EffectPresetChoice {
     return {};
   }
   virtual void ReadEQString(int32_t listIndex) { (void)listIndex; }
-  // Turns the equalizer on for a chosen curve. The switch sends its own
-  // command, so by default the owner hears of it there.
-  virtual void switchEqualizerOn(SkinEngineFacade& skin);
+  // Turns the equalizer on for a chosen curve: its switch shown on, the engine told.
+  virtual void switchEqualizerOn(SkinEngineFacade& skin) = 0;
 
  protected:
   // The slot being left keeps the effect's present settings; the chosen one is applied.

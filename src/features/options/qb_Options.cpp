@@ -47,13 +47,10 @@ void qb_Options::SecondInit() {
       guarded([&] { v = app_.persistenceMaster->GetPersistantValue(key, kGlobal); });
     return v;
   };
-  // The buttons are pushed, so the choice reaches the engine and is kept as a click would.
-  const std::string anim = get("animOn");
-  guarded([&] { skin.PushButton(anim == "0" ? PICTURE_I : ANIMATION_I); });
+  // The choices reach the engine and are kept as a click would.
+  chooseAnimation(get("animOn") != "0");
   const std::string type = get("animType");
-  guarded([&] {
-    skin.PushButton(type == "3" ? ANIMATIONTYPE03_I : type == "2" ? ANIMATIONTYPE02_I : ANIMATIONTYPE01_I);
-  });
+  chooseStyle(type == "3" ? 2 : type == "2" ? 1 : 0);
   const bool onTop = get("trackOrder") == "1";
   guarded([&] { skin.SetButtonStateSilent(onTop ? ONTOP_I : ATBOTTOM_I, "active", true); });
   if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_SetTrackOrderMode(onTop ? 1 : 0); });
@@ -63,12 +60,36 @@ void qb_Options::SecondInit() {
   app_.state.QuicktipsOn = quicktips;
 }
 
+void qb_Options::busy() {
+  if (app_.services != nullptr) guarded([&] { app_.services->foundation.toolBox.ZeigeUhr(); });
+}
+
+void qb_Options::idle() {
+  if (app_.services != nullptr) guarded([&] { app_.services->foundation.toolBox.ZeigeZeiger(); });
+}
+
+bool qb_Options::chooseAnimation(bool on) {
+  const int32_t button = on ? ANIMATION_I : PICTURE_I;
+  if (button <= 0) return false;
+  guarded([&] { app_.skinEngine().SetButtonStateSilent(button, "active", true); });
+  busy();
+  animation(on);
+  idle();
+  return true;
+}
+
+void qb_Options::chooseStyle(int32_t chosen) {
+  const int32_t button = chosen == 2 ? ANIMATIONTYPE03_I : chosen == 1 ? ANIMATIONTYPE02_I : ANIMATIONTYPE01_I;
+  if (button <= 0) return;
+  guarded([&] { app_.skinEngine().SetButtonStateSilent(button, "active", true); });
+  busy();
+  style(chosen);
+  idle();
+}
+
 int32_t qb_Options::TakeCommand(const std::string&, const std::string&, const std::string&, int32_t elementIndex,
                                 const std::string&) {
   SkinEngineFacade& skin = app_.skinEngine();
-  auto busy = [&] {
-    if (app_.services != nullptr) guarded([&] { app_.services->foundation.toolBox.ZeigeUhr(); });
-  };
   int32_t handled = 1;
   const int32_t e = elementIndex;
   if (e <= 0) {
@@ -105,7 +126,7 @@ int32_t qb_Options::TakeCommand(const std::string&, const std::string&, const st
   } else if (e != BACKGROUND_I && e != LABEL_PATH_I && e != TITLEMOVER_I) {
     handled = 0;
   }
-  if (app_.services != nullptr) guarded([&] { app_.services->foundation.toolBox.ZeigeZeiger(); });
+  idle();
   return handled;
 }
 
@@ -146,11 +167,20 @@ void qb_Options::store(const char* key, const char* value) {
 
 bool qb_Options::TakeKey(int16_t keyCode, int16_t shift, bool down) {
   namespace vk = plat::gui::vk;
-  int32_t element = 0;
-  if (shift == 0 && keyCode == vk::F1) element = STARTHELP_I;
-  if (shift == 1 && keyCode == 'K') element = STARTSHORTCUT_I;
-  if (shift == 2 && keyCode == vk::F1 + 11) element = app_.state.PictureBackground ? ANIMATION_I : PICTURE_I;
-  if (!down || element == 0) return false;
-  guarded([&] { app_.skinEngine().PushButton(element); });
-  return true;
+  if (!down) return false;
+  // The help buttons show the press as a click does; a skin without the
+  // button leaves the key to the others.
+  const auto pushed = [&](int32_t button, auto&& work) {
+    if (button <= 0) return false;
+    guarded([&] { app_.skinEngine().ShowButtonPushed(button); });
+    busy();
+    work();
+    idle();
+    return true;
+  };
+  if (shift == 0 && keyCode == vk::F1) return pushed(STARTHELP_I, [&] { openHelpFile(); });
+  if (shift == 1 && keyCode == 'K')
+    return pushed(STARTSHORTCUT_I, [&] { guarded([&] { app_.organizer().ShowShorts(); }); });
+  if (shift == 2 && keyCode == vk::F1 + 11) return chooseAnimation(app_.state.PictureBackground);
+  return false;
 }

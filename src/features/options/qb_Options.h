@@ -31,6 +31,13 @@ class qb_Options : public ControllerOf<skin::scenes::OptionsController> {
  private:
   void animation(bool on);
   void style(int32_t style);
+  // A choice made for the person (at start, by a key): its button shown as
+  // a click leaves it, then the choice's work under the wait cursor; a skin
+  // without the button makes no choice (false).
+  bool chooseAnimation(bool on);
+  void chooseStyle(int32_t style);
+  void busy();
+  void idle();
   void trackOrder(int32_t mode);
   void openHelpFile();
   void store(const char* key, const char* value);

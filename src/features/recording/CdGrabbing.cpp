@@ -81,8 +81,8 @@ void qb_RecordingStudio::grabPlayCommand(const std::string&) {
     guarded([&] { facade().SetButtonStateSilent(GRABBING_PLAY_I, "passive"); });
     return;
   }
-  if (Playing) guarded([&] { facade().PushButton(STOP_I); });  // 2
-  CDTrackTiming& t = timing();                                 // 3
+  if (Playing) stopPushed();    // 2
+  CDTrackTiming& t = timing();  // 3
   guarded([&] { cd().OpenTitel(); });
   if (t.playPosTitel < 0)
     guarded([&] { cd().PlayCD(); });
@@ -179,9 +179,9 @@ void qb_RecordingStudio::ShowCDGrabPosition() {
       foundation().toolBox.MakeMSG("AMixerInput: " + std::to_string(level), false, false, true, false);
     });
   showMeter(peak);
-  t.playPosCD = guardedOr(t.playPosCD, [&] { return cd().GetCDPosition(); });                              // 3
-  if (t.playPosCD - t.offsetTitel > t.playLength) guarded([&] { facade().PushButton(GRABBING_STOP_I); });  // 4
-  t.playPosTitel = t.playPosCD - t.offsetTitel;                                                            // 5
+  t.playPosCD = guardedOr(t.playPosCD, [&] { return cd().GetCDPosition(); });  // 3
+  if (t.playPosCD - t.offsetTitel > t.playLength) grabStopPushed();            // 4
+  t.playPosTitel = t.playPosCD - t.offsetTitel;                                // 5
   guarded([&] {
     facade().SetText(PLAYTIME_I, foundation().toolBox.TimeToString(t.playPosTitel, 0, true));
     facade().RefreshElement(PLAYTIME_I);

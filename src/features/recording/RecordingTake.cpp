@@ -72,7 +72,7 @@ void qb_RecordingStudio::recordCommand(const std::string&) {
     guarded([&] { facade().SetButtonStateSilent(RECORD_I, "active"); });
     return;
   }
-  if (Playing) guarded([&] { facade().PushButton(STOP_I); });
+  if (Playing) stopPushed();
   rec = true;
   StartRecording();
 }
@@ -110,7 +110,7 @@ void qb_RecordingStudio::playCommand(const std::string&) {
     noTakeNotice();
     return;
   }
-  if (rec) guarded([&] { facade().PushButton(STOP_I); });
+  if (rec) stopPushed();
   Playing = true;
   StartTakePlayback();
 }
@@ -282,7 +282,8 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   if (!app_.features.view<skin::scenes::SamplePoolController>().catalogueRecord(newSampleIndex, record)) return;
   if (auto* editor = app_.features.published<SampleEditorController>())
     guarded([&] { editor->OpenSample(record.displayName, newSampleIndex); });
-  guarded([&] { facade().PushButton(app_.features.view<skin::scenes::ArrangerController>().FXSTUDIO_I); });
+  auto& scenes = app_.features.view<skin::scenes::ArrangerController>();
+  guarded([&] { scenes.showSceneOf(scenes.FXSTUDIO_I); });
 }
 
 // Registers the saved take and puts it on the target track where the recording started.

@@ -80,7 +80,20 @@ bool qb_RecordingStudio::active(int32_t elementIndex) {
 }
 
 std::string qb_RecordingStudio::Neighbours::actualScene() { return studio_.app_.organizer().actualScene(); }
-void qb_RecordingStudio::Neighbours::PushButton(int32_t elementIndex) { studio_.facade().PushButton(elementIndex); }
+
+void qb_RecordingStudio::stopPushed() {
+  guarded([&] { facade().ShowButtonPushed(STOP_I); });
+  waitCursor();
+  guarded([&] { stopCommand({}); });
+  normalCursor();
+}
+
+void qb_RecordingStudio::grabStopPushed() {
+  guarded([&] { facade().ShowButtonPushed(GRABBING_STOP_I); });
+  waitCursor();
+  guarded([&] { grabStopCommand({}); });
+  normalCursor();
+}
 
 // After the transport: the disc's position while it plays (not while a wind
 // button is held), the record light, the take's playback. After the LEDs: the
@@ -358,9 +371,9 @@ void qb_RecordingStudio::downCommand(const std::string&) {
 // ---------------------------------------------------------------- context menu
 
 void qb_RecordingStudio::OrganizeContextMenu(const std::string& key) {
-  if (rec) guarded([&] { facade().PushButton(STOP_I); });  // 1
-  if (Playing) guarded([&] { facade().PushButton(STOP_I); });
-  if (grabPlay) guarded([&] { facade().PushButton(GRABBING_STOP_I); });
+  if (rec) stopPushed();  // 1
+  if (Playing) stopPushed();
+  if (grabPlay) grabStopPushed();
   const bool aboutTheTake =
       equalsNoCase(key, "K_SAVE_REC") || equalsNoCase(key, "K_EDIT_REC") || equalsNoCase(key, "K_DELETE_REC");
   if (aboutTheTake && !hasTake()) {

@@ -109,12 +109,11 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
    public:
     explicit Neighbours(qb_RecordingStudio& studio) : studio_(studio) {}
     std::string actualScene() override;
-    void PushButton(int32_t elementIndex) override;
+    void stopTake() override { studio_.stopPushed(); }
     bool fillList() override { return studio_.fillList; }
     void setFillList(bool on) override { studio_.fillList = on; }
     bool grabPlay() override { return studio_.grabPlay; }
     void FillTitleList() override { studio_.FillTitleList(); }
-    int32_t STOP_I() override { return studio_.STOP_I; }
 
    private:
     qb_RecordingStudio& studio_;
@@ -140,6 +139,9 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   void nothing(const std::string&) {}
   void recordCommand(const std::string&);
   void stopCommand(const std::string&);
+  // The Stop buttons' work done for the program, the button shown pushed.
+  void stopPushed();
+  void grabStopPushed();
   void playCommand(const std::string&);
   void upCommand(const std::string&);
   void downCommand(const std::string&);

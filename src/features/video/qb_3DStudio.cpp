@@ -71,6 +71,11 @@ void qb_3DStudio::sendAmbient() {
   if (qb_AudioProxy* p = proxy()) guarded([&] { p->R_SetAmbientColors(red, green, blue); });
 }
 
+void qb_3DStudio::fullScreen() {
+  if (qb_AudioProxy* p = proxy())
+    guarded([&] { p->R_AnimatorFullScreen(app_.state.ScreenWidthPixels, app_.state.ScreenHeightPixels); });
+}
+
 void qb_3DStudio::normalCursor() {
   if (FoundationContext* f = foundation()) guarded([&] { f->toolBox.ZeigeZeiger(); });
 }
@@ -92,8 +97,7 @@ int32_t qb_3DStudio::TakeCommand(const std::string& befehl, const std::string& b
   const double value = plat::text::val(scrollValue);
   if (is(FULLSCREEN_I)) {
     handled = 1;
-    if (qb_AudioProxy* p = proxy())
-      guarded([&] { p->R_AnimatorFullScreen(app_.state.ScreenWidthPixels, app_.state.ScreenHeightPixels); });
+    fullScreen();
   } else if (is(COLOUR01_I) || is(INTENSITY01_I) || is(BRIGHTNESS01_I)) {
     handled = 1;
     int32_t& kept = is(COLOUR01_I) ? ambColour : is(INTENSITY01_I) ? ambIntensity : ambBrightness;
@@ -114,7 +118,7 @@ int32_t qb_3DStudio::TakeCommand(const std::string& befehl, const std::string& b
 
 void qb_3DStudio::OrganizeContextMenu(const std::string& key) {
   auto& arranger = app_.features.view<skin::scenes::ArrangerController>();
-  if (arranger.isPlaying) guarded([&] { facade().PushButton(arranger.STOP_I); });
+  if (arranger.isPlaying) arranger.stopPushed();
   if (equalsNoCase(key, "K_RESET_VIDEO")) {
     if (qb_AudioProxy* p = proxy()) guarded([&] { p->R_Clear3D(); });
   } else if (equalsNoCase(key, "K_EXPORT_AVI")) {
@@ -179,7 +183,11 @@ void qb_3DStudio::SetAnimPresets() {
 
 bool qb_3DStudio::TakeKey(int16_t keyCode, int16_t shift, bool down) {
   if (!down || shift != 2 || keyCode != 'F') return false;
-  guarded([&] { facade().PushButton(FULLSCREEN_I); });
+  if (FULLSCREEN_I > 0) {
+    guarded([&] { facade().ShowButtonPushed(FULLSCREEN_I); });
+    fullScreen();
+    normalCursor();
+  }
   return true;
 }
 

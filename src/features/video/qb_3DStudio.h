@@ -54,6 +54,8 @@ class qb_3DStudio : public ControllerOf<skin::scenes::Studio3DController> {
   FoundationContext* foundation();
   SkinEngineFacade& facade() { return app_.skinEngine(); }
   void sendAmbient();
+  // The full-screen button's work: the animation over the whole screen.
+  void fullScreen();
   void normalCursor();
 
   int32_t COLOUR01_I = 0, INTENSITY01_I = 0, BRIGHTNESS01_I = 0;

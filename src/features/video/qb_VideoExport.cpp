@@ -125,8 +125,8 @@ void qb_VideoExport::SecondInit() {
   // A WMV export needs a profile: the first one serves until the user picks
   // another, so the first export does not render the whole song for nothing.
   if (chosenProfile.empty() && !profiles.empty()) chosenProfile = profiles.front();
-  guarded([&] { facade().PushButton(MEDIAEXPORT_I); });  // 5
-  guarded([&] { facade().PushButton(VIDEOEXPORT_I); });
+  chooseMode(true);  // 5
+  chooseMode(false);
   showPath();                 // 6
   userWidth = kDefaultWidth;  // 7
   userHeight = kDefaultHeight;
@@ -277,7 +277,9 @@ void qb_VideoExport::okCommand(const std::string&) {
   waitCursor();
   takeFieldValues();
   app_.organizer().SzenenUmschalten("VIDEOEXPORT");
-  facade().PushButton(START_I);
+  if (START_I <= 0) return;
+  guarded([&] { facade().ShowButtonPushed(START_I); });
+  startCommand({});
 }
 
 void qb_VideoExport::browseCommand(const std::string&) {
@@ -343,6 +345,14 @@ void qb_VideoExport::aviModeCommand(const std::string&) {
   ClearProfileList();
   FillKompressorList();
   guarded([&] { f.SetScrollerValueSilent(LIST_SCROLL_I, 1000, true); });
+}
+
+void qb_VideoExport::chooseMode(bool media) {
+  const int32_t button = media ? MEDIAEXPORT_I : VIDEOEXPORT_I;
+  if (button <= 0) return;
+  guarded([&] { facade().SetButtonStateSilent(button, "active", true); });
+  guarded([&] { media ? mediaModeCommand({}) : aviModeCommand({}); });
+  normalCursor();
 }
 
 void qb_VideoExport::mediaModeCommand(const std::string&) {

@@ -147,6 +147,8 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   void pathCommand(const std::string&);
   void aviModeCommand(const std::string&);
   void mediaModeCommand(const std::string&);
+  // The export's kind chosen for the person, its button shown chosen as a click leaves it.
+  void chooseMode(bool media);
   void listCommand(const std::string&);
   void listScrollCommand(const std::string&);
   void widthCommand(const std::string&);

@@ -253,6 +253,9 @@ class ElementControl : public ElementAttributes,
   }
   // The click action; DoCalls left out means true (the command is sent).
   virtual void PushMe(bool DoCalls = true) { (void)DoCalls; }
+  // What a click shows, without its command and without moving a transport
+  // group: the owner does the button's work itself.
+  virtual void ShowPushed() { PushMe(false); }
   virtual void ShortcutEvent(const std::string& message, int32_t Button, int32_t Shift, int32_t x, int32_t y) {
     (void)message, (void)Button, (void)Shift, (void)x, (void)y;
   }

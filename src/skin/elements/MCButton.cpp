@@ -73,7 +73,11 @@ void MCButton::sendCommand() {
   if (interface_) interface_->BefehlDown(BFunctionName, BFunctionValue, BName, elementIndex_, "");
 }
 
-void MCButton::PushMe(bool DoCalls) {
+void MCButton::PushMe(bool DoCalls) { press(DoCalls, true); }
+
+void MCButton::ShowPushed() { press(false, false); }
+
+void MCButton::press(bool DoCalls, bool tellPlayer) {
   if (state_ != ElementState::Active && state_ != ElementState::ActiveRollover) {
     if ((state_ == ElementState::Passive || state_ == ElementState::PassiveRollover) && modes_.on)
       BStatus(ElementState::Active);
@@ -85,7 +89,7 @@ void MCButton::PushMe(bool DoCalls) {
       BStatus(ElementState::Passive);
     }
   }
-  if (playerMember_ && player_) player_->Memberpushed(playerIndex_, true);
+  if (tellPlayer && playerMember_ && player_) player_->Memberpushed(playerIndex_, true);
   if (radioMember_) {
     // A radio member always ends a press active; the group reacts first.
     if (state_ == ElementState::Active) {

@@ -32,6 +32,7 @@ class MCButton : public ButtonElementBase {
   bool MausMoveCheck(int32_t mausx, int32_t mausy, int32_t Button = 0, int32_t Shift = 0) override;
   bool MausDownCheck(int32_t mausx, int32_t mausy, int32_t Button, int32_t Shift, bool itsme = false) override;
   void PushMe(bool DoCalls = true) override;
+  void ShowPushed() override;
   bool MausUpCheck(int32_t mausx, int32_t mausy, bool itsme = false) override;
   // Also stores the state word when the button keeps its state.
   bool BStatus(int32_t value) override;
@@ -97,6 +98,8 @@ class MCButton : public ButtonElementBase {
   bool HitTest(int32_t mausx, int32_t mausy);
   void StartReleaseFade(int32_t targetState);
   void sendCommand();
+  // A click's state change; the transport group hears of it only from a real press.
+  void press(bool DoCalls, bool tellPlayer);
   void readSpecial(const std::string& key, const std::string& value);
   void placeShapeBox();
   bool crossFadeStep(int32_t elapsedMs);

@@ -188,6 +188,10 @@ void MCAppMaster2::PushButtonSilent(int32_t elementindex) {
   if (ElementControl* el = element(elementindex)) el->PushMe(false);
 }
 
+void MCAppMaster2::ShowButtonPushed(int32_t elementindex) {
+  if (ElementControl* el = element(elementindex)) el->ShowPushed();
+}
+
 void MCAppMaster2::SetButtonStateSilent(int32_t elementindex, const std::string& elementState, bool Paintforceflag) {
   if (elementindex == 0) return;
   if (ElementControl* el = element(elementindex)) el->SetElementState(CF::GetPhaseIndex(elementState), Paintforceflag);

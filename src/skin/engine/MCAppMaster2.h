@@ -246,6 +246,7 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
   int32_t GetDrumMatrixElement(int32_t elementindex, int32_t x, int32_t y);
   void PushButton(int32_t elementindex) override;
   void PushButtonSilent(int32_t elementindex);
+  void ShowButtonPushed(int32_t elementindex) override;
   void SetButtonStateSilent(int32_t elementindex, const std::string& elementState, bool Paintforceflag = true) override;
   void SetButtonState(int32_t elementindex, const std::string& elementState, bool Paintforceflag = true) override;
   std::string GetButtonState(int32_t elementindex) override;

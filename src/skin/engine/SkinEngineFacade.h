@@ -47,6 +47,11 @@ class SkinEngineFacade {
   // ---- elements (an index of 0 or -1 is no element)
   virtual int32_t GetElementIndex(const std::string& /*Elementname*/) { return 0; }
   virtual void PushButton(int32_t /*elementindex*/) {}
+  // The button shows what a click shows (its state switched as its kind
+  // switches it, a push button lit until the tick releases it) without
+  // sending its command and without moving its transport group: a
+  // controller doing its own button's work itself.
+  virtual void ShowButtonPushed(int32_t /*elementindex*/) {}
   virtual std::string GetButtonState(int32_t /*elementindex*/) { return std::string(); }
   virtual void SetButtonState(int32_t /*elementindex*/, const std::string& /*elementState*/,
                               bool /*Paintforceflag*/ = true) {}

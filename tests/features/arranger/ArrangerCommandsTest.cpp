@@ -82,7 +82,7 @@ TEST_F(ArrangerCommands, SceneButtonsSwitchToTheirScenesWithTheWaitCursor) {
   EXPECT_EQ(arranger->switchOf(index("MA_CHORDGENERATOR_CM")), "") << "a menu is no scene button";
 }
 
-// Shift and a letter push a scene button, as a click on it would; a sound
+// Shift and a letter do a scene button's work, the button shown pushed; a sound
 // dropped on the track window becomes a clip there (the main module asks the
 // engine for it), one on the effects studio's button opens the studio, and
 // anywhere else nothing takes it.
@@ -91,16 +91,29 @@ TEST_F(ArrangerCommands, ShiftLettersPushSceneButtonsAndSoundsDropOnTracksOrTheS
     int16_t code, shift;
     bool down;
     const char* pushed;  // nullptr: the key is not the arranger's
+    const char* scene;
   };
   const KeyCase keys[] = {
-      {'M', 1, true, "MA_MIXER"}, {'F', 1, true, "MA_FXSTUDIO"}, {'L', 1, true, "MA_SAMPLEPOOL"},
-      {'M', 1, false, nullptr},   {'Q', 1, true, nullptr},       {'M', 4, true, nullptr},
+      {'M', 1, true, "MA_MIXER", "MIXER"},
+      {'F', 1, true, "MA_FXSTUDIO", "FXBOX"},
+      {'L', 1, true, "MA_SAMPLEPOOL", "SAMPLEPOOL"},
+      {'M', 1, false, nullptr, nullptr},
+      {'Q', 1, true, nullptr, nullptr},
+      {'M', 4, true, nullptr, nullptr},
+  };
+  // The arranger does the button's work itself: the button lit, the scene
+  // switched, no command sent round through the skin.
+  const auto pushedItself = [&](const char* button, const char* scene) {
+    EXPECT_EQ(organizer.switches, scene ? std::vector<std::string>{scene} : std::vector<std::string>{});
+    EXPECT_EQ(com.names, std::vector<std::string>{});
+    if (button) EXPECT_EQ(element(button)->BStatus(), ElementState::Active) << button;
   };
   for (const KeyCase& k : keys) {
     SCOPED_TRACE(std::string(1, char(k.code)) + " shift " + std::to_string(k.shift) + (k.down ? " down" : " up"));
     com.names.clear();
+    organizer.switches.clear();
     EXPECT_EQ(arranger->TakeKey(k.code, k.shift, k.down), k.pushed != nullptr);
-    EXPECT_EQ(com.names, k.pushed ? std::vector<std::string>{k.pushed} : std::vector<std::string>{});
+    pushedItself(k.pushed, k.scene);
   }
 
   // The track window and the studio's button on a screen centred 8, 16 further on.
@@ -122,9 +135,10 @@ TEST_F(ArrangerCommands, ShiftLettersPushSceneButtonsAndSoundsDropOnTracksOrTheS
   for (const DropCase& d : drops) {
     SCOPED_TRACE(std::to_string(d.x) + "," + std::to_string(d.y));
     com.names.clear();
+    organizer.switches.clear();
     EXPECT_EQ(arranger->TakeSoundDrop({d.x, d.y, "Pad C Major", 7, false}), d.answer);
     EXPECT_EQ(arranger->TakesSoundAt(d.x, d.y), d.answer != DropAnswer::None);
-    EXPECT_EQ(com.names, d.pushed ? std::vector<std::string>{d.pushed} : std::vector<std::string>{});
+    pushedItself(d.pushed, d.pushed ? "FXBOX" : nullptr);
   }
 }
 

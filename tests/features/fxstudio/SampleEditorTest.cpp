@@ -4,6 +4,7 @@
 // engine and saving a new sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -185,7 +186,8 @@ TEST_F(SampleEditorTest, ChangingEditsStopPlaybackFirstAndCopyDoesNot) {
   EXPECT_EQ(command("FX_TRIM"), 1);
   EXPECT_FALSE(studio->playEditor);
   EXPECT_FALSE(studio->editSaved);
-  EXPECT_EQ(skin.sent.front(), "FX_STOP");
+  EXPECT_EQ(skin.calls("ShowButtonPushed "), kit::Log{"ShowButtonPushed FX_STOP"});
+  EXPECT_EQ(std::count(skin.sent.begin(), skin.sent.end(), "FX_STOP"), 0) << "the studio stops itself";
   EXPECT_EQ(skin.states[index("FX_PLAY")], "passive");
   EXPECT_EQ(control().UserFunction("GetLengthSamples"), 200);
   EXPECT_EQ(engineCalls({"EditPlay"}), (Calls{"EditPlay,1", "EditPlay,0"}));
@@ -288,13 +290,16 @@ TEST_F(SampleEditorTest, ADropOfASampleNotInTheCatalogueLoadsNothing) {
   EXPECT_EQ(store.GetPersistantValue("fxSamName", 2), "tone");
 }
 
-// Its keys: Space plays or stops, Ctrl+C, V, X, Y and Z push the edit
-// buttons; a release, another modifier or another letter is not its own.
-TEST_F(SampleEditorTest, ItsKeysPushItsButtons) {
+// Its keys: Space plays or stops, Ctrl+C, V, X, Y and Z do the edit
+// buttons' work, each button shown pushed; a release, another modifier or
+// another letter is not its own.
+TEST_F(SampleEditorTest, ItsKeysDoItsButtonsWork) {
   namespace vk = plat::gui::vk;
   std::vector<std::string> pushed;
   skin.onNote = [&](const std::string& line) {
-    if (line.rfind("PushButton ", 0) == 0 || line.rfind("SetButtonState ", 0) == 0) pushed.push_back(line);
+    if (line.rfind("PushButton ", 0) == 0 || line.rfind("ShowButtonPushed ", 0) == 0 ||
+        line.rfind("SetButtonState ", 0) == 0)
+      pushed.push_back(line);
   };
   load();
   struct Case {
@@ -303,12 +308,12 @@ TEST_F(SampleEditorTest, ItsKeysPushItsButtons) {
     const char* does;  // the first button it moves; nullptr: not taken
   } cases[] = {
       {vk::Space, 0, true, false, "SetButtonState FX_PLAY active force"},
-      {vk::Space, 0, true, true, "PushButton FX_STOP"},
-      {'C', 2, true, false, "PushButton FX_COPY"},
-      {'V', 2, true, false, "PushButton FX_PASTE"},
-      {'X', 2, true, false, "PushButton FX_CUT"},
-      {'Y', 2, true, false, "PushButton FX_REDO"},
-      {'Z', 2, true, false, "PushButton FX_UNDO"},
+      {vk::Space, 0, true, true, "ShowButtonPushed FX_STOP"},
+      {'C', 2, true, false, "ShowButtonPushed FX_COPY"},
+      {'V', 2, true, false, "ShowButtonPushed FX_PASTE"},
+      {'X', 2, true, false, "ShowButtonPushed FX_CUT"},
+      {'Y', 2, true, false, "ShowButtonPushed FX_REDO"},
+      {'Z', 2, true, false, "ShowButtonPushed FX_UNDO"},
       {'C', 2, false, false, nullptr},
       {'C', 1, true, false, nullptr},
       {'Q', 2, true, false, nullptr},
@@ -322,6 +327,7 @@ TEST_F(SampleEditorTest, ItsKeysPushItsButtons) {
     if (c.does) {
       ASSERT_FALSE(pushed.empty());
       EXPECT_EQ(pushed.front(), c.does);
+      if (c.playing) EXPECT_FALSE(studio->playEditor);
     } else {
       EXPECT_TRUE(pushed.empty());
     }

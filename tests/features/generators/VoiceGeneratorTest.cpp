@@ -240,11 +240,11 @@ TEST_F(VoiceGenerator, PlaySpeaksTheSelectionOrTheWholeTextWithTheVoiceAndSettin
     skin.selection = c.selection;
     click("VG_TEXTFELD");
     calls.clear();
-    skin.sent.clear();
+    const std::size_t shown = skin.calls("ShowButtonPushed ").size();
     EXPECT_EQ(click("VG_PLAY"), 1);
     EXPECT_EQ(calls, (Log{"voice 2", "speed 270", "pitch 75", "vol1 0", "vol2 10", "target card", c.spoken}))
         << c.text << "|" << c.selection;
-    EXPECT_EQ(has(skin.sent, "VG_STOP"), c.stopPushed);
+    EXPECT_EQ(skin.calls("ShowButtonPushed ").size() - shown, c.stopPushed ? 1u : 0u);
     EXPECT_TRUE(voice->isSpeaking);
     finished();
     EXPECT_FALSE(voice->isSpeaking);
@@ -405,9 +405,10 @@ TEST_F(VoiceGenerator, TheContextMenuStopsTheVoiceAndOpensTheTextDialogs) {
     EXPECT_FALSE(voice->isSpeaking) << c.key;
     EXPECT_EQ(calls.front(), "stop") << c.key;
     const std::string d = std::to_string(c.dialog);
-    EXPECT_EQ(skin.sent, (Log{"VG_STOP", "UB_UniDialogBefehl " + d + " SETdefDIRECTORY C:\\Quelbo\\Mix\\",
-                              "UB_ShowDialog " + d, "UB_UnLockSurface"}))
+    EXPECT_EQ(skin.sent, (Log{"UB_UniDialogBefehl " + d + " SETdefDIRECTORY C:\\Quelbo\\Mix\\", "UB_ShowDialog " + d,
+                              "UB_UnLockSurface"}))
         << c.key;
+    EXPECT_EQ(skin.calls("ShowButtonPushed ").back(), "ShowButtonPushed VG_STOP") << c.key;
     EXPECT_EQ(app.state.OpenFileDialog, c.dialog);
     EXPECT_EQ(app.state.FileDialogTitle, "<T_DLG>");
     EXPECT_TRUE(app.state.FileDialogPending);

@@ -65,7 +65,7 @@ TEST_F(Pads, CommandsReachTheEngineForTheEditPad) {
   EXPECT_EQ(pads->pad(3)->pitch, -5);
   EXPECT_EQ(pads->pad(3)->pan, 250);
   EXPECT_EQ(text("DP_PAD01_PITCH_TEXT"), "-5");
-  EXPECT_EQ(state("DP_ED_PAD03"), "") << "the recording skin has no radio groups";
+  EXPECT_EQ(state("DP_ED_PAD03"), "active") << "the edit pad's light is lit";
 
   toggle("DP_PAD01_FX", "active");
   toggle("DP_PAD01_REVERSE", "active");

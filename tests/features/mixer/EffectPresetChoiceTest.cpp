@@ -103,9 +103,8 @@ class FeatureEvents : public ::testing::Test {
     editor.COMBOBOX_PRESET_I = 75;
     editor.EQ_ON_I = 76;
     noise.LENGTH_COMBO_I = 80;
-    // The equalizer switch's command turns the owner's equalizer on.
+    // A command a loud setter sends back to its owner shows in the log.
     skin.onCommand = [this](int32_t e, const std::string&, const std::string&) {
-      if (e == 76) editor.equalOn = true;
       log.push_back("command " + std::to_string(e));
     };
   }
@@ -144,14 +143,14 @@ TEST_F(FeatureEvents, AnEffectPresetStoresTheOldSlotAndAppliesTheChosenOne) {
   EXPECT_EQ(log, (Log{"qb_SampleEditor.WriteString 72,1", "qb_SampleEditor.ReadString 72,3"}));
 }
 
-// The mixer switches its equalizer on itself (its own tests show it); the
-// effects studio still hears of it through the switch's command.
-TEST_F(FeatureEvents, AnEqualizerPresetSwitchesTheStudiosEqualizerOnThroughItsOwnCommand) {
+// The mixer switches its equalizer on itself (its own tests show it), and so
+// does the effects studio: the switch shown on, no command of its own.
+TEST_F(FeatureEvents, AnEqualizerPresetSwitchesTheStudiosEqualizerOnItself) {
   organizer.scene = "fxbox";
   editor.eqListIndex = 1;
   chosen(editor, 74, 6);
-  EXPECT_EQ(log, (Log{"qb_SampleEditor.WriteEQString 1", "qb_SampleEditor.ReadEQString 6", "command 76"}));
-  EXPECT_EQ(skin.calls("SetButtonState "), Log{"SetButtonState 76 active force"});
+  EXPECT_EQ(log, (Log{"qb_SampleEditor.WriteEQString 1", "qb_SampleEditor.ReadEQString 6"}));
+  EXPECT_EQ(skin.calls("SetButtonState"), Log{"SetButtonStateSilent 76 active force"});
   EXPECT_TRUE(editor.equalOn);
   log.clear();
   chosen(editor, 74, 2);

@@ -2,6 +2,7 @@
 // passed to the engine or the skin engine and kept as it is chosen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,7 +69,8 @@ class Options : public ::testing::Test {
 TEST_F(Options, AFirstStartTakesTheDefaults) {
   options.SecondInit();
   EXPECT_EQ(calls(),
-            (Log{"PushButton OB_ANIMATION", "UB_SetFocus 1", "PushButton OB_ANIMATIONTYPE01",
+            (Log{"SetButtonStateSilent OB_ANIMATION active force", "UB_SetFocus 1",
+                 "SetButtonStateSilent OB_ANIMATIONTYPE01 active force",
                  "SetButtonStateSilent OB_ATBOTTOM active force", "SetButtonStateSilent OB_QUICKTIPON active force",
                  "engine SendProxyCommand,AnimationOn,0", "engine SendProxyCommand,AnimationOn,1",
                  "engine SendProxyCommand,AnimationStyle,0", "engine SetTrackOrderMode,0"}));
@@ -86,10 +88,11 @@ TEST_F(Options, StoredOptionsComeBack) {
     store.SetPersistantValue(2, key, value);
   options.SecondInit();
   EXPECT_EQ(calls(),
-            (Log{"PushButton OB_PICTURE", "UB_SetFocus 1", "PushButton OB_ANIMATIONTYPE03",
-                 "SetButtonStateSilent OB_ONTOP active force", "SetButtonStateSilent OB_QUICKTIPOFF active force",
-                 "engine SendProxyCommand,AnimationOff,0", "engine SendProxyCommand,AnimationOff,1",
-                 "engine SendProxyCommand,AnimationStyle,2", "engine SetTrackOrderMode,1"}));
+            (Log{"SetButtonStateSilent OB_PICTURE active force", "UB_SetFocus 1",
+                 "SetButtonStateSilent OB_ANIMATIONTYPE03 active force", "SetButtonStateSilent OB_ONTOP active force",
+                 "SetButtonStateSilent OB_QUICKTIPOFF active force", "engine SendProxyCommand,AnimationOff,0",
+                 "engine SendProxyCommand,AnimationOff,1", "engine SendProxyCommand,AnimationStyle,2",
+                 "engine SetTrackOrderMode,1"}));
   EXPECT_TRUE(app.state.PictureBackground);
   EXPECT_FALSE(app.state.QuicktipsOn);
 }
@@ -133,20 +136,25 @@ TEST_F(Options, EachChoiceIsPassedOnAndKept) {
 }
 
 // Its keys, taken on every scene: F1 the help strip, Shift+K the shortcut
-// help, Ctrl+F12 the background the other one of picture and animation;
-// a release, another modifier or another key is left to the others.
-TEST_F(Options, ItsKeysPushTheirButtonsEverywhere) {
+// help, Ctrl+F12 the background the other one of picture and animation,
+// each button shown as a click leaves it; a release, another modifier or
+// another key is left to the others.
+TEST_F(Options, ItsKeysDoTheirButtonsWorkEverywhere) {
   namespace vk = plat::gui::vk;
   constexpr int16_t kF12 = vk::F1 + 11;
   struct Case {
     int16_t code, shift;
     bool down, pictureBackground;
-    const char* pushed;  // nullptr: not taken
+    const char* shown;  // the first call, the button shown; nullptr: not taken
   } cases[] = {
-      {vk::F1, 0, true, false, "OB_STARTHELP"}, {'K', 1, true, false, "OB_STARTSHORTCUT"},
-      {kF12, 2, true, false, "OB_PICTURE"},     {kF12, 2, true, true, "OB_ANIMATION"},
-      {vk::F1, 0, false, false, nullptr},       {vk::F1, 2, true, false, nullptr},
-      {'K', 0, true, false, nullptr},           {kF12, 0, true, false, nullptr},
+      {vk::F1, 0, true, false, "ShowButtonPushed OB_STARTHELP"},
+      {'K', 1, true, false, "ShowButtonPushed OB_STARTSHORTCUT"},
+      {kF12, 2, true, false, "SetButtonStateSilent OB_PICTURE active force"},
+      {kF12, 2, true, true, "SetButtonStateSilent OB_ANIMATION active force"},
+      {vk::F1, 0, false, false, nullptr},
+      {vk::F1, 2, true, false, nullptr},
+      {'K', 0, true, false, nullptr},
+      {kF12, 0, true, false, nullptr},
       {'J', 1, true, false, nullptr},
   };
   for (const Case& c : cases) {
@@ -154,11 +162,13 @@ TEST_F(Options, ItsKeysPushTheirButtonsEverywhere) {
                  (c.pictureBackground ? " over a picture" : ""));
     app.state.PictureBackground = c.pictureBackground;
     calls();
-    EXPECT_EQ(options.TakeKey(c.code, c.shift, c.down), c.pushed != nullptr);
+    EXPECT_EQ(options.TakeKey(c.code, c.shift, c.down), c.shown != nullptr);
     const Log done = calls();
-    if (c.pushed) {
+    if (c.shown) {
       ASSERT_FALSE(done.empty());
-      EXPECT_EQ(done.front(), std::string("PushButton ") + c.pushed);
+      EXPECT_EQ(done.front(), c.shown);
+      if (c.code == kF12) EXPECT_NE(app.state.PictureBackground, c.pictureBackground);
+      if (c.code == 'K') EXPECT_NE(std::find(done.begin(), done.end(), "ShowShorts"), done.end());
     } else {
       EXPECT_EQ(done, Log{});
     }

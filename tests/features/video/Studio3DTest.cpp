@@ -79,7 +79,11 @@ class Studio3D : public ::testing::Test, public kit::FeatureWorld {
     for (const auto& [key, value] : values) store.SetPersistantValue(5, key, value);
   }
 
-  skin::scenes::ArrangerController arranger;
+  // The arranger, whose stop the studio asks for.
+  struct StoppedArranger : skin::scenes::ArrangerController {
+    int32_t stops = 0;
+    void stopPushed() override { ++stops; }
+  } arranger;
   std::unique_ptr<qb_3DStudio> studio;
 };
 
@@ -125,7 +129,8 @@ TEST_F(Studio3D, ATrackScrollsUnderADraggedSoundOnlyWhileItsWindowIsOpen) {
   }
 }
 
-// Its one key, Ctrl+F, pushes the full-screen button; a sound dropped on its
+// Its one key, Ctrl+F, does the full-screen button's work, the button shown
+// pushed and no command sent round; a sound dropped on its
 // track, which shows the song, becomes a clip there, anywhere else nothing.
 TEST_F(Studio3D, TakesCtrlFAndSoundsOnItsTrackOnly) {
   struct KeyCase {
@@ -138,8 +143,10 @@ TEST_F(Studio3D, TakesCtrlFAndSoundsOnItsTrackOnly) {
   for (const KeyCase& k : keys) {
     SCOPED_TRACE(std::string(1, char(k.code)) + " shift " + std::to_string(k.shift) + (k.down ? " down" : " up"));
     skin.commands.clear();
+    const std::size_t shown = skin.calls("ShowButtonPushed AN_FULLSCREEN").size();
     EXPECT_EQ(studio->TakeKey(k.code, k.shift, k.down), k.taken);
-    EXPECT_EQ(skin.commands, k.taken ? Calls{"AN_FULLSCREEN"} : Calls{});
+    EXPECT_EQ(skin.commands, Calls{});
+    EXPECT_EQ(skin.calls("ShowButtonPushed AN_FULLSCREEN").size() - shown, k.taken ? 1u : 0u);
   }
 
   engineCalls();
@@ -190,13 +197,13 @@ TEST_F(Studio3D, ContextMenuStopsTheSongThenActs) {
        true,
        {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0", "Clear3D"},
        {},
-       {"MA_STOP", "UB_QuicktipsOn", "UB_UnlockSurface", "UB_SetFocus"}},
+       {"UB_QuicktipsOn", "UB_UnlockSurface", "UB_SetFocus"}},
       {"K_EXPORT_AVI",
        true,
        false,
        {"SendProxyCommand,Update3D,0", "SendProxyCommand,UpdateArranger,0"},
        {"VIDEOEXPORT"},
-       {"MA_STOP", "UB_UnlockSurface", "UB_SetFocus"}},
+       {"UB_UnlockSurface", "UB_SetFocus"}},
       {"K_NOTHING",
        false,
        false,
@@ -210,10 +217,12 @@ TEST_F(Studio3D, ContextMenuStopsTheSongThenActs) {
     app.state.QuicktipsOn = c.quicktips;
     organizer.switches.clear();
     skin.sent.clear();
+    arranger.stops = 0;
     EXPECT_EQ(studio->TakeCommand("kontextmenu", c.key, "MA_DREIDSTUDIO_CM", 0, ""), 0);
     EXPECT_EQ(engineCalls(), c.engine);
     EXPECT_EQ(organizer.switches, c.switches);
     EXPECT_EQ(skin.sent, c.sent);
+    EXPECT_EQ(arranger.stops, c.playing ? 1 : 0) << "a playing song is stopped first";
   }
 }
 

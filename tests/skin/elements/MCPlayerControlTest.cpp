@@ -159,6 +159,20 @@ TEST_F(PlayerControlTest, SlotsOutsideTheInterplaySendOnlyTheirOwnCommand) {
   }
 }
 
+// The owner doing its stop button's work itself shows the button pushed:
+// no command goes out and the group's play and loop keep their state.
+TEST_F(PlayerControlTest, AShownPushSendsNothingAndMovesNoMember) {
+  button("PLAY", kOnOff, A);
+  button("STOP", "on push", P);
+  button("LOOP", kOnOff, A);
+  group({"PLAY", "STOP", "LOOP"});
+  buttons.at("STOP")->ShowPushed();
+  EXPECT_EQ(sent(), std::vector<std::string>{});
+  EXPECT_EQ(state("STOP"), A) << "lit until the tick releases it";
+  EXPECT_EQ(state("PLAY"), A);
+  EXPECT_EQ(state("LOOP"), A);
+}
+
 TEST_F(PlayerControlTest, MembersAreBoundOnlyWhenTheyAreButtonsMadeBeforeTheGroup) {
   button("PLAY", kOnOff, A);
   MCCommon notAButton;

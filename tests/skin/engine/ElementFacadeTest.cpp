@@ -42,6 +42,7 @@ TEST_F(ElementFacadeTest, AbsentElementsGiveTheDefaults) {
     EXPECT_EQ(master->GetButtonState(e), "passive") << e;  // a test that cannot be made counts as passed
     EXPECT_EQ(master->SetText(e, "x"), "") << e;
     master->PushButton(e);
+    master->ShowButtonPushed(e);
     master->SetButtonState(e, "active");
     master->SetScrollerValue(e, 3);
   }
@@ -82,6 +83,7 @@ TEST_F(ElementFacadeTest, ArgumentsReachTheElementInTheirOrder) {
   master->SetButtonState(idx("BTN"), "nonsense");
   master->PushButton(idx("BTN"));
   master->PushButtonSilent(idx("BTN"));
+  master->ShowButtonPushed(idx("BTN"));
   master->SetScrollerValueSilent(idx("SCR"), 4.5, false);
   master->SetScrollerPercent(idx("KNOB"), 50);
   master->SetScrollerPromilleSilent(idx("SCR"), 500);
@@ -99,6 +101,7 @@ TEST_F(ElementFacadeTest, ArgumentsReachTheElementInTheirOrder) {
                        "BTN.SetElementStateLoud(0,true)",
                        "BTN.PushMe(true)",
                        "BTN.PushMe(false)",
+                       "BTN.ShowPushed()",
                        "SCR.SetScrollerByValue(4.5,true,false)",
                        "KNOB.SetScrollerByPercent(50,false,false)",
                        "SCR.SetScrollerByPromille(500,true,true)",

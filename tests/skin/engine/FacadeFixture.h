@@ -91,6 +91,7 @@ class FacadeElement : public ElementControl, public ListViewMembers, public TagM
   void SetElementStateLoud(int32_t s, bool force) override { note("SetElementStateLoud", s, force); }
   void SetElementVisible(bool v) override { note("SetElementVisible", v); }
   void PushMe(bool calls) override { note("PushMe", calls); }
+  void ShowPushed() override { note("ShowPushed"); }
   void ShortcutEvent(const std::string& m, int32_t b, int32_t s, int32_t x, int32_t y) override {
     note("ShortcutEvent", m, b, s, x, y);
   }

@@ -113,6 +113,12 @@ void RecordingSkin::PushButton(int32_t i) {
   send(i);
 }
 
+void RecordingSkin::ShowButtonPushed(int32_t i) {
+  note("ShowButtonPushed " + label(i));
+  if (pushToggles && isElement(i))
+    states[i] = plat::text::equalsNoCase(GetButtonState(i), "active") ? "passive" : "active";
+}
+
 std::string RecordingSkin::GetButtonState(int32_t i) {
   if (!isElement(i)) return defaultState;
   const auto it = states.find(i);

@@ -139,6 +139,7 @@ class RecordingSkin : public SkinEngineFacade {
 
   int32_t GetElementIndex(const std::string& Elementname) override;
   void PushButton(int32_t elementindex) override;
+  void ShowButtonPushed(int32_t elementindex) override;
   std::string GetButtonState(int32_t elementindex) override;
   void SetButtonState(int32_t elementindex, const std::string& elementState, bool Paintforceflag) override;
   void SetButtonStateSilent(int32_t elementindex, const std::string& elementState, bool Paintforceflag) override;
