@@ -97,9 +97,11 @@ void MCPersistanceMaster2::UnloadAll() {
 
 namespace {
 
+// Views into a group text (or into the caller's own strings): a group can
+// hold a text of megabytes, which is never copied to read or change one entry.
 struct Entry {
-  std::string key;
-  std::string value;
+  std::string_view key;
+  std::string_view value;
 };
 
 // A value holding "°_" would end its entry early (with the end marker after
@@ -159,8 +161,7 @@ std::vector<Entry> entriesOf(std::string_view g) {
     const std::string_view piece = g.substr(0, marker);
     g = marker == std::string_view::npos ? std::string_view() : g.substr(marker + end.size());
     const std::size_t s = piece.find(sep);
-    if (s != std::string_view::npos)
-      entries.push_back({std::string(piece.substr(0, s)), std::string(piece.substr(s + sep.size()))});
+    if (s != std::string_view::npos) entries.push_back({piece.substr(0, s), piece.substr(s + sep.size())});
   }
   return entries;
 }
@@ -193,14 +194,18 @@ void MCPersistanceMaster2::StorePersistantValue(int32_t group, std::string_view 
   // (a file written twice over) go with it.
   const auto found = entryFor(entries, key);
   const bool longer = found != entries.end() && found->key.size() > key.size();
-  const std::string storedKey = longer ? found->key : std::string(key);
+  const std::string storedKey(longer ? found->key : key);
+  const std::string newValue = storedValue(value);
   std::erase_if(entries, [&](const Entry& e) { return text::equalsNoCase(e.key, storedKey); });
   // The changed entry goes last, unless another entry the key also matches
   // would then be found first: the value stored is the value read back.
   const auto other = entryFor(entries, key);
-  entries.insert(other, {storedKey, storedValue(value)});
+  entries.insert(other, {storedKey, newValue});
+  std::size_t size = 0;
+  for (const Entry& e : entries) size += e.key.size() + kSeparator.size() + e.value.size() + kEndMarker.size();
   std::string g;
-  for (const Entry& e : entries) g += e.key + std::string(kSeparator) + e.value + std::string(kEndMarker);
+  g.reserve(size);
+  for (const Entry& e : entries) g.append(e.key).append(kSeparator).append(e.value).append(kEndMarker);
   groupText(group) = std::move(g);
 }
 
