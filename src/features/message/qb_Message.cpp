@@ -276,9 +276,8 @@ void qb_Message::answer(int32_t button) {
   guarded([&] { master().SetButtonStateSilent(buttons[static_cast<std::size_t>(button - 1)], "passive", true); });
   // Closed before the answer runs, so an answer may show the next dialog at once.
   closeDialog();
-  // Cleared first: an answer may ask for the name again.
-  isEditing = false;
   guarded([&] { routeAnswer(app_, answerTo, button, editText, checkState); });
+  isEditing = false;
   showNextNotice();
 }
 

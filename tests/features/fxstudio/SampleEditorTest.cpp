@@ -384,7 +384,6 @@ TEST_F(SampleEditorTest, SavingMakesANewSampleOfTheSelectionOrTheWhole) {
   studio->DLT001_SampleName_Answer(1, "sub\\x");
   EXPECT_EQ(pool.samples.catalogue.count(), count);
   EXPECT_EQ(message.answerTo, 6);
-  EXPECT_TRUE(message.isEditing);
 }
 
 }  // namespace

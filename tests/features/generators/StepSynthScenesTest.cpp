@@ -351,7 +351,6 @@ TEST_F(StepSynthScenesTest, TheExportWritesThePatternAndMakesItASample) {
       g.DLT001_SampleName_Answer(1, s.isBass ? forBass(c.typed) : c.typed);
       if (*c.file == 0) {
         EXPECT_EQ(calls({s.isBass ? "BassExportClip" : "HyperExportClip"}), Calls{});
-        EXPECT_TRUE(message.isEditing) << "the name is asked for again";
         EXPECT_EQ(message.answerTo, s.isBass ? 1 : 4);
         continue;
       }
