@@ -32,6 +32,23 @@ bench_program() {
   trap 'rm -rf "$WORK"' EXIT
 }
 
+# start_xvfb: an X server with a 1024x768 screen for the program's SDL
+# backend, DISPLAY exported for it and XVFB_PID its process (the caller stops
+# it); the script ends when none starts. Needs WORK.
+start_xvfb() {
+  command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  # A loaded machine may take a while to start it.
+  for _ in $(seq 300); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  DISPLAY=":$(head -n1 "$WORK/display")"
+  export DISPLAY
+}
+
 # timed_run SCRIPT: "user+system seconds, real seconds, how it ended"
 # (ended, stopped after TIMEOUT seconds, default 300, or failed) of one
 # headless run of the input script on a copy of $WORK/base.

@@ -12,14 +12,14 @@
 # with another sanitizer build.
 set -uo pipefail
 ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=bench/catalogue_records.sh
+. "$ROOT_DIR/bench/catalogue_records.sh"
 BUILD="$(cd "${1:-$ROOT_DIR/build-bench}" && pwd)"
 RUNS="${2:-3}"
 QUELBO="$BUILD/quelbo"
 for f in "$QUELBO" "$BUILD/demo-root/c"; do
   [ -e "$f" ] || { echo "missing $f" >&2; exit 1; }
 done
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
-
 WORK="$(mktemp -d)"
 XVFB_PID=""
 APP_PID=""
@@ -30,15 +30,7 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(cat "$WORK/display")"
+start_xvfb
 
 # Processor time of a process so far, in clock ticks (user and system).
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

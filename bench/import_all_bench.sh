@@ -20,7 +20,7 @@ ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 . "$ROOT_DIR/bench/wave.sh"
 bench_program "1000 5000" "$@"
 RUNS="${RUNS:-3}"
-for tool in Xvfb xdotool python3; do
+for tool in xdotool python3; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
 done
 CATALOGUE="c/Quelbo/Morvel4/QSB/Morvel40.inf"
@@ -40,14 +40,7 @@ stop_all() {
   rm -rf "$WORK"
 }
 trap stop_all EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$WORK/display" ] && break
-  sleep 0.1
-done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$WORK/display")"
+start_xvfb
 
 # one_run COUNT: the seconds from the click on "Import all" to the catalogue written.
 one_run() {
@@ -55,12 +48,19 @@ one_run() {
   local folder="$WORK/root/c/Users/Many sounds"
   mkdir -p "$folder"
   for ((i = 0; i < $1; ++i)); do cp "$WORK/hit.wav" "$folder/hit $i.wav"; done
-  printf 'wait 3000\nmove %s\ndown right\nup right\nwait 500\nclick %s\nwait 1000\ntype C:\\Users\\Many sounds\\\nkey down RETURN\nkey up RETURN\nwait 120000\nquit\n' \
-    "$TRACKS" "$IMPORT_ENTRY" >"$WORK/script"
+  # The script's screenshot, taken once the folder shows in the dialog, tells
+  # the bench when to click: a loaded machine starts the program later.
+  rm -f "$WORK/ready.png"
+  printf 'wait 3000\nmove %s\ndown right\nup right\nwait 500\nclick %s\nwait 1000\ntype C:\\Users\\Many sounds\\\nkey down RETURN\nkey up RETURN\nwait 1000\nscreenshot %s\nwait 120000\nquit\n' \
+    "$TRACKS" "$IMPORT_ENTRY" "$WORK/ready.png" >"$WORK/script"
   env -u QUELBO_SCREEN QUELBO_BACKEND=sdl QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" \
     "$QUELBO" >"$WORK/out" 2>&1 &
   APP_PID=$!
-  sleep 8
+  for _ in $(seq 1200); do
+    [ -s "$WORK/ready.png" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
   python3 - "$WORK/root/$CATALOGUE" "$IMPORT_ALL" 2>"$WORK/driver.log" <<'PY'
 import os, subprocess, sys, time
 catalogue, point = sys.argv[1], sys.argv[2].split()

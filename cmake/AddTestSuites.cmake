@@ -40,8 +40,9 @@ macro(flush_suite)
       "add_test([==[${TEST_PREFIX}${suite}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${TEST_PREFIX}${suite}]==] PROPERTIES\n"
       "  ENVIRONMENT [==[${TEST_ENVIRONMENT}]==]\n"
-      # Skipped only when no test of the suite ran to a pass.
-      "  SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests]==]\n"
+      # Skipped only when no test of the suite ran to a pass and tests were
+      # skipped: a suite whose every test failed passes none either.
+      "  SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests\\.[^[]*\\[  SKIPPED \\]]==]\n"
       "  COST ${cost})\n")
   endif()
 endmacro()

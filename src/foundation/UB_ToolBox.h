@@ -70,8 +70,18 @@ class UB_ToolBox {
   // Save names, file-name cleaning, file messages and the wait cursor.
   std::string SearchSavePath(std::string_view sampleName, std::string_view scene, std::string& line2,
                              std::string_view endung);
-  std::string CheckFile4Ext(std::string& filepath);
-  std::string Check4Mist(std::string_view filName) const;
+  // The wave file a name typed into a save-name dialog names: the proposed
+  // file for an empty name or the proposal's own, else the name in the
+  // proposal's folder (or in a save folder the name starts with), ".wav"
+  // added when missing. No character is dropped: a name no file can have
+  // gives no path but the text key of the reason, for the dialog to ask again.
+  struct TypedSaveName {
+    std::string path;
+    std::string trouble;
+  };
+  TypedSaveName CheckFile4Ext(std::string_view proposedPath, std::string_view typed) const;
+  // The text key of the reason no file can be called `name`; "" when one can.
+  std::string Check4Mist(std::string_view name) const;
   void NoFileFound(std::string_view pfad);
   // A notice with one OK button: the text of a key, then the file's path on a line of its own.
   void FileMessage(std::string_view textKey, std::string_view pfad);

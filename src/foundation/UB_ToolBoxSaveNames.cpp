@@ -1,5 +1,4 @@
 // Save names for new samples, file-name cleaning, the file messages and the wait cursor.
-#include <array>
 #include <cstdio>
 
 #include "foundation/FoundationContext.h"
@@ -22,11 +21,6 @@ constexpr SaveKind kSaveKinds[] = {
     {"bass", "..\\..\\RECSAV"},  {"groove", "..\\..\\RECSAV"},   {"chord", "..\\..\\RECSAV"},
     {"hyper", "..\\..\\RECSAV"}, {"moph", "..\\..\\NOISESAV"},
 };
-
-// Characters a typed file name loses: the folder separators, which no name
-// can hold. Every other character a person types ("?", ":", "*", ...) is one
-// a Linux file name takes, and is kept.
-constexpr std::array<std::string_view, 2> kMistCharacters = {"\\", "/"};
 
 }  // namespace
 
@@ -56,32 +50,42 @@ std::string UB_ToolBox::SearchSavePath(std::string_view /*sampleName*/, std::str
   return {};
 }
 
-std::string UB_ToolBox::CheckFile4Ext(std::string& filepath) {
+UB_ToolBox::TypedSaveName UB_ToolBox::CheckFile4Ext(std::string_view proposedPath, std::string_view typed) const {
   const MCToolBox2& tb = context_.toolBox2;
-  const std::string name = tb.FindFile(filepath);
-  std::string folder = filepath.substr(0, filepath.size() - name.size());
-  // The typed part of a save name (after the proposed save folder) keeps only
-  // its last name: "..\" and folders the user typed never lead out of the folder.
-  if (files::isRelative(filepath)) folder.clear();
-  for (const SaveKind& k : kSaveKinds) {
-    const std::string saveFolder = tb.NormalizePath(tb.AddPaths(context_.values.ProgramFolder, k.folder));
-    if (text::startsWithNoCase(filepath, saveFolder)) folder = saveFolder;
+  const std::string proposed = tb.FindFile(proposedPath);
+  if (typed.empty() || text::equalsNoCase(typed, proposed) || text::equalsNoCase(std::string(typed) + ".wav", proposed))
+    return {std::string(proposedPath), {}};
+  std::string folder = tb.FindPath(proposedPath);
+  std::string name(typed);
+  // A typed path is taken only into one of the save folders: "..\" and the
+  // folders a person types never lead anywhere else.
+  if (typed.find_first_of("\\/") != std::string_view::npos) {
+    const std::string typedFolder = tb.NormalizePath(tb.FindPath(typed));
+    name = tb.FindFile(typed);
+    folder.clear();
+    for (const SaveKind& k : kSaveKinds) {
+      const std::string saveFolder = tb.NormalizePath(tb.AddPaths(context_.values.ProgramFolder, k.folder));
+      if (text::equalsNoCase(typedFolder, saveFolder)) folder = saveFolder;
+    }
+    if (folder.empty() || name.empty()) return {{}, "M_NAME_HOLDS_FOLDERS"};
   }
-  filepath = folder + Check4Mist(name);
-  if (filepath.empty()) return {};
-  std::string result = filepath;
-  if (!text::endsWithNoCase(result, ".wav")) result += ".wav";
+  if (std::string trouble = Check4Mist(name); !trouble.empty()) return {{}, std::move(trouble)};
+  std::string path = folder + name;
+  if (!text::endsWithNoCase(path, ".wav")) path += ".wav";
+  if (files::nameTooLong(path)) return {{}, "M_NAME_TOO_LONG"};
   // A file of that name stays until a whole new one replaces it: a save that
   // fails must not have taken the old one with it.
-  return result;
+  return {std::move(path), {}};
 }
 
-std::string UB_ToolBox::Check4Mist(std::string_view filName) const {
-  std::string out(filName);
-  for (const std::string_view mist : kMistCharacters) out = Ersetzen(out, mist, "");
-  // Control characters name nothing a person could read back.
-  std::erase_if(out, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-  return out;
+std::string UB_ToolBox::Check4Mist(std::string_view name) const {
+  // Every other character a person types ("?", ":", "*", ...) is one a Linux
+  // file name takes, and is kept.
+  if (name.find_first_of("\\/") != std::string_view::npos) return "M_NAME_HOLDS_FOLDERS";
+  // Control characters (a pasted tab) name nothing a person could read back.
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "M_NAME_HOLDS_CONTROL";
+  return {};
 }
 
 void UB_ToolBox::NoFileFound(std::string_view pfad) { FileMessage("M_WAVE_SAMLEPOOL_DELETED", pfad); }

@@ -61,39 +61,48 @@ TEST_F(SaveNames, AllNumbersTakenGivesNothing) {
   EXPECT_EQ(line2, "untouched");
 }
 
-TEST_F(SaveNames, TypedNamesAreCleanedAndStayInTheSaveFolder) {
+// A typed name keeps every character a Linux file name takes; one no file
+// can have gives the reason instead of a shortened name.
+TEST_F(SaveNames, TypedNamesKeepEveryCharacterAndStayInTheSaveFolders) {
+  const std::string proposed = "C:\\Quelbo\\RECSAV\\record_001.wav";
   struct Case {
     std::string typed;
-    std::string result;
-    std::string filepath;
+    std::string path;     // "" when refused
+    std::string trouble;  // the reason's text key
   };
   const std::vector<Case> cases = {
-      {"C:\\A\\a:b?c", "C:\\A\\a:b?c.wav", "C:\\A\\a:b?c"},
-      {"C:\\A\\Take.WAV", "C:\\A\\Take.WAV", "C:\\A\\Take.WAV"},
-      {"C:\\A\\x*\"<>|y", "C:\\A\\x*\"<>|y.wav", "C:\\A\\x*\"<>|y"},
-      {"C:\\A\\\u00BFListo? ya", "C:\\A\\\u00BFListo? ya.wav", "C:\\A\\\u00BFListo? ya"},
-      {"C:\\A\\tab\there", "C:\\A\\tabhere.wav", "C:\\A\\tabhere"},
-      {"C:\\Quelbo\\RECSAV\\..\\..\\victim", "C:\\Quelbo\\RECSAV\\victim.wav", "C:\\Quelbo\\RECSAV\\victim"},
-      {"C:\\Quelbo\\RECSAV\\sub\\deeper/take", "C:\\Quelbo\\RECSAV\\take.wav", "C:\\Quelbo\\RECSAV\\take"},
-      {"c:\\quelbo\\recsav\\C:\\WINDOWS\\x", "C:\\Quelbo\\RECSAV\\x.wav", "C:\\Quelbo\\RECSAV\\x"},
-      {"..\\..\\victim", "victim.wav", "victim"},
-      {"", "", ""},
+      {"", proposed, ""},
+      {"RECORD_001.WAV", proposed, ""},
+      {"record_001", proposed, ""},
+      {"a:b?c", "C:\\Quelbo\\RECSAV\\a:b?c.wav", ""},
+      {"Take.WAV", "C:\\Quelbo\\RECSAV\\Take.WAV", ""},
+      {"x*\"<>|y", "C:\\Quelbo\\RECSAV\\x*\"<>|y.wav", ""},
+      {"\u00BFListo? ya", "C:\\Quelbo\\RECSAV\\\u00BFListo? ya.wav", ""},
+      {std::string(251, 'k'), "C:\\Quelbo\\RECSAV\\" + std::string(251, 'k') + ".wav", ""},
+      {std::string(252, 'k'), "", "M_NAME_TOO_LONG"},
+      {"c:\\quelbo\\effecsav\\mine", "C:\\Quelbo\\EFFECSAV\\mine.wav", ""},  // a save folder typed
+      {"a/b", "", "M_NAME_HOLDS_FOLDERS"},
+      {"a\\b", "", "M_NAME_HOLDS_FOLDERS"},
+      {"..\\..\\victim", "", "M_NAME_HOLDS_FOLDERS"},
+      {"C:\\Quelbo\\RECSAV\\..\\..\\victim", "", "M_NAME_HOLDS_FOLDERS"},
+      {"C:\\Quelbo\\RECSAV\\sub\\deeper/take", "", "M_NAME_HOLDS_FOLDERS"},
+      {"c:\\quelbo\\recsav\\C:\\WINDOWS\\x", "", "M_NAME_HOLDS_FOLDERS"},
+      {"C:\\Quelbo\\RECSAV\\", "", "M_NAME_HOLDS_FOLDERS"},
+      {"tab\there", "", "M_NAME_HOLDS_CONTROL"},
   };
   write("victim.wav", "keep me");
   for (const Case& c : cases) {
-    std::string filepath = c.typed;
-    EXPECT_EQ(tb.CheckFile4Ext(filepath), c.result) << c.typed;
-    EXPECT_EQ(filepath, c.filepath) << c.typed;
+    const UB_ToolBox::TypedSaveName name = tb.CheckFile4Ext(proposed, c.typed);
+    EXPECT_EQ(name.path, c.path) << c.typed;
+    EXPECT_EQ(name.trouble, c.trouble) << c.typed;
   }
   EXPECT_EQ(read("victim.wav"), "keep me");
 }
 
 TEST_F(SaveNames, CheckFile4ExtLeavesTheOldFileForTheSaveToReplace) {
   write("Quelbo/RECSAV/take.wav", "old");
-  std::string filepath = "C:\\Quelbo\\RECSAV\\take";
-  EXPECT_EQ(tb.CheckFile4Ext(filepath), "C:\\Quelbo\\RECSAV\\take.wav");
+  EXPECT_EQ(tb.CheckFile4Ext("C:\\Quelbo\\RECSAV\\record_001.wav", "take").path, "C:\\Quelbo\\RECSAV\\take.wav");
   EXPECT_EQ(read("Quelbo/RECSAV/take.wav"), "old") << "a save that then fails would have lost it";
-  EXPECT_EQ(tb.Check4Mist("\\/:*\"<>|?name.wav"), ":*\"<>|?name.wav") << "only the folder separators go";
 }
 
 TEST_F(SaveNames, FileMessages) {

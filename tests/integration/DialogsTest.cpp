@@ -43,6 +43,56 @@ class Dialogs : public DemoSongProgramTest {
     return picture && picture->Text() ? picture->Text()->shownText() : std::string("<no label>");
   }
   std::string text(const char* key) { return skin().GetKonstante(key); }
+
+  // Every name dialog that saves a new sample: how a person brings it up,
+  // its answer code and the folder the sample goes into (under C:\Quelbo).
+  struct NameDialog {
+    const char* what;
+    std::function<void()> ask;
+    int32_t answerTo;
+    const char* folder;
+    std::function<void()> after;  // waits for the sample to be written
+  };
+  std::vector<NameDialog> nameDialogs() {
+    auto waitForVoice = [this] {
+      auto* voice = main->features().find<qB_VoiceGenerator>();
+      for (int i = 0; i < 100 && voice->isSaving; ++i) ASSERT_TRUE(runFor(100));
+    };
+    auto sceneAndCtrlS = [this](const char* button) {
+      return [this, button] {
+        clickOn(button);
+        ctrlS();
+      };
+    };
+    return {
+        {"hyper", sceneAndCtrlS("MA_HYPERGENERATOR"), 4, "RECSAV", {}},
+        {"bass", sceneAndCtrlS("MA_BASSGENERATOR"), 1, "RECSAV", {}},
+        {"groove", sceneAndCtrlS("MA_GROOVEGENERATOR"), 3, "RECSAV", {}},
+        {"voice", sceneAndCtrlS("MA_VOICEGENERATOR"), 8, "RECSAV", waitForVoice},
+        {"noise",
+         [this] {
+           clickOn("MA_CHORDGENERATOR");
+           clickOn("NG_RECORD");
+           clickOn("NG_PLAY");
+           ASSERT_TRUE(runFor(2500));  // one bar, then the name is asked
+         },
+         24,
+         "NOISESAV",
+         {}},
+        {"take",
+         [this] {
+           clickOn("MA_RECORDINGSTUDIO");
+           clickOn("RS_RECORD");
+           ASSERT_TRUE(runFor(2500));
+           clickOn("RS_STOP");
+           ctrlS();
+         },
+         5,
+         "RECSAV",
+         {}},
+        {"fxstudio", sceneAndCtrlS("MA_FXSTUDIO"), 6, "EFFECSAV", {}},
+    };
+  }
 };
 
 // Right after Ctrl+S the typed name replaces the proposal, in every scene
@@ -50,88 +100,67 @@ class Dialogs : public DemoSongProgramTest {
 TEST_F(Dialogs, ANameTypedRightAfterCtrlSNamesTheNewSample) {
   started(false);
   ASSERT_TRUE(runFor(300));
-  auto waitForVoice = [&] {
-    auto* voice = main->features().find<qB_VoiceGenerator>();
-    for (int i = 0; i < 100 && voice->isSaving; ++i) ASSERT_TRUE(runFor(100));
-  };
-  struct Case {
-    const char* what;
-    std::function<void()> ask;  // brings up the name dialog
-    int32_t answerTo;
-    const char* typed;
-    const char* saved;  // under C:\Quelbo
-    std::function<void()> after;
-  };
-  const Case cases[] = {
-      {"hyper",
-       [&] {
-         clickOn("MA_HYPERGENERATOR");
-         ctrlS();
-       },
-       4,
-       "my hyper",
-       "RECSAV/my hyper.wav",
-       {}},
-      {"bass",
-       [&] {
-         clickOn("MA_BASSGENERATOR");
-         ctrlS();
-       },
-       1,
-       "my bass",
-       "RECSAV/my bass.wav",
-       {}},
-      {"groove",
-       [&] {
-         clickOn("MA_GROOVEGENERATOR");
-         ctrlS();
-       },
-       3,
-       "my groove",
-       "RECSAV/my groove.wav",
-       {}},
-      {"voice",
-       [&] {
-         clickOn("MA_VOICEGENERATOR");
-         ctrlS();
-       },
-       8, "my voice", "RECSAV/my voice.wav", waitForVoice},
-      {"noise",
-       [&] {
-         clickOn("MA_CHORDGENERATOR");
-         clickOn("NG_RECORD");
-         clickOn("NG_PLAY");
-         ASSERT_TRUE(runFor(2500));  // one bar, then the name is asked
-       },
-       24,
-       "my noise",
-       "NOISESAV/my noise.wav",
-       {}},
-      {"take",
-       [&] {
-         clickOn("MA_RECORDINGSTUDIO");
-         clickOn("RS_RECORD");
-         ASSERT_TRUE(runFor(2500));
-         clickOn("RS_STOP");
-         ctrlS();
-       },
-       5,
-       "my take",
-       "RECSAV/my take.wav",
-       {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    c.ask();
+  for (const NameDialog& d : nameDialogs()) {
+    SCOPED_TRACE(d.what);
+    d.ask();
     ASSERT_TRUE(message().messageInUse) << "no name dialog";
-    EXPECT_EQ(message().answerTo, c.answerTo);
-    run(std::string("type ") + c.typed + "\n");
+    EXPECT_EQ(message().answerTo, d.answerTo);
+    const std::string typed = std::string("my ") + d.what;
+    run("type " + typed + "\n");
     enter();
-    if (c.after) c.after();
+    if (d.after) d.after();
     EXPECT_FALSE(message().messageInUse);
-    EXPECT_TRUE(std::filesystem::exists(host(c.saved))) << host(c.saved);
+    const std::filesystem::path saved = host(std::string(d.folder) + "/" + typed + ".wav");
+    EXPECT_TRUE(std::filesystem::exists(saved)) << saved;
   }
 }
+
+// Every name dialog keeps what was typed: a name with a folder separator is
+// asked for again with the reason, the typed name standing in the field and
+// nothing saved; a long name in other scripts with a "?" is saved whole.
+class NameDialogAnswers : public Dialogs, public ::testing::WithParamInterface<Installation> {};
+
+TEST_P(NameDialogAnswers, ANameNoFileCanHaveIsAskedForAgainAndAnyOtherIsKeptWhole) {
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  const int32_t field = skin().GetElementIndex("DB_TEXTEDIT");
+  const std::string kept =
+      "\u00BFListo? ya \u2014 \u0917\u094D\u0930\u0942\u0935 \u0E09\u0E34\u0E48\u0E07 "
+      "\u0631\u064A\u0645\u0643\u0633 \u05E9\u05D9\u05E8 \u0422\u0435\u043A\u0443\u0449\u0438\u0439 "
+      "\u6DF7\u97F3 \uD55C\uAD6D\uC5B4 \U0001F1FB\U0001F1F3 and a long way to go";
+  const auto wavesIn = [&](const char* folder) {
+    std::error_code ec;
+    auto files = std::filesystem::directory_iterator(host(folder), ec);
+    return ec ? 0 : std::distance(begin(files), end(files));
+  };
+  for (const NameDialog& d : nameDialogs()) {
+    SCOPED_TRACE(d.what);
+    d.ask();
+    ASSERT_TRUE(message().messageInUse) << "no name dialog";
+    const auto before = wavesIn(d.folder);
+    for (const char* refused : {"a/b", "a\\b"}) {
+      SCOPED_TRACE(refused);
+      run(std::string("type ") + refused + "\n");
+      enter();
+      ASSERT_TRUE(message().messageInUse) << "the dialog went away";
+      EXPECT_EQ(message().answerTo, d.answerTo);
+      EXPECT_EQ(skin().TextEdit_GetText(field), refused);
+      EXPECT_EQ(messageShown(), text("M_NAME_HOLDS_FOLDERS"));
+      EXPECT_EQ(wavesIn(d.folder), before);
+    }
+    run("screenshot " + (testsupport::binaryDir() / (std::string("name-asked-again-") + d.what + ".png")).string() +
+        "\n");
+    run("type " + kept + "\n");
+    enter();
+    if (d.after) d.after();
+    EXPECT_FALSE(message().messageInUse);
+    const std::filesystem::path saved = host(std::string(d.folder) + "/" + kept + ".wav");
+    EXPECT_TRUE(std::filesystem::exists(saved)) << saved;
+    std::filesystem::remove(saved);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Installations, NameDialogAnswers, ::testing::ValuesIn(kBothInstallations), installationName);
 
 // A click in a one-line field puts the caret at the character nearest to it,
 // also where the field centres its text.

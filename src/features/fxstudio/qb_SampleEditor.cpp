@@ -646,7 +646,6 @@ void qb_SampleEditor::AskSampleName() {
   if (!f) return;
   savePath = f->toolBox.SearchSavePath("", "effect", line2, "");
   const std::string proposed = f->toolBox2.FindFile(savePath);
-  saveFolder = f->toolBox2.NormalizePath(f->toolBox2.FindPath(savePath));
   auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
   message.answerTo = 6;
@@ -659,10 +658,11 @@ void qb_SampleEditor::DLT001_SampleName_Answer(int32_t button, const std::string
   FoundationContext* f = foundation();
   WaveEditor* c = mainControl();
   if (!f || !c || savePath.empty()) return;
-  if (!typedName.empty() && !t::equalsNoCase(typedName, f->toolBox2.FindFile(savePath))) {
-    if (typedName.find('\\') == std::string::npos) savePath = saveFolder + typedName;
-    savePath = f->toolBox.CheckFile4Ext(savePath);
-  }
+  // A name no file can have is asked for again, with the reason.
+  const UB_ToolBox::TypedSaveName typed = f->toolBox.CheckFile4Ext(savePath, typedName);
+  if (!typed.trouble.empty())
+    return app_.features.view<skin::scenes::MessageController>().AskNameAgain(typed.trouble, typedName);
+  savePath = typed.path;
   const int32_t start = static_cast<int32_t>(c->UserFunction("GetSelectionStart"));
   const int32_t end = static_cast<int32_t>(c->UserFunction("GetSelectionEnd"));
   qb_AudioProxy* p = proxy();

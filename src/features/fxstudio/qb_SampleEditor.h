@@ -135,7 +135,7 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   // ---- state the other members keep (read by tests)
   bool editSaved = false;
   int32_t lastStreamStart = -1, lastStreamLength = 0;
-  std::string savePath, saveFolder, vocoderSampleName;
+  std::string savePath, vocoderSampleName;
   double editorScroll = 0.0, editorZoom = 1.0;
   double sliderFraction = 0.0;  // of the command running
 

@@ -97,7 +97,6 @@ void qb_NoiseGenerator::AskSampleName() {
     recordPath = f->toolBox.SearchSavePath(app_.state.CurrentMixName, "moph", label, "");
   });
   const std::string edit = f->toolBox2.FindFile(recordPath);  // 2
-  recordFolder = f->toolBox2.NormalizePath(f->toolBox2.FindPath(recordPath));
   auto& message = app_.features.view<skin::scenes::MessageController>();
   message.answerTo = kSampleNameAnswer;  // 3
   SkinEngineFacade& skin = facade();     // 4
@@ -113,10 +112,11 @@ void qb_NoiseGenerator::DLT001_SampleName_Answer(int32_t answer, const std::stri
   if (answer != 1 && answer != 3) return;
   FoundationContext* f = foundation();
   if (f == nullptr || recordPath.empty()) return;
-  if (!name.empty() && !equalsNoCase(name, f->toolBox2.FindFile(recordPath))) {  // 1
-    if (name.find('\\') == std::string::npos) recordPath = recordFolder + name;
-    guarded([&] { recordPath = f->toolBox.CheckFile4Ext(recordPath); });
-  }
+  // 1. A name no file can have is asked for again, with the reason.
+  const UB_ToolBox::TypedSaveName typed = f->toolBox.CheckFile4Ext(recordPath, name);
+  if (!typed.trouble.empty())
+    return app_.features.view<skin::scenes::MessageController>().AskNameAgain(typed.trouble, name);
+  recordPath = typed.path;
   // 2. A recording that was not written is not offered to the pool: the pool
   // would wait for a file that never comes and list a sample without sound.
   const bool written =

@@ -259,37 +259,27 @@ void StepSynthScene<View>::AskClipName() {
   std::string label;
   const std::string mixName = this->app_.state.CurrentMixName.empty() ? "Start" : this->app_.state.CurrentMixName;
   savePath_ = f.toolBox.SearchSavePath(mixName, names_.saveKind, label, "");
-  saveFolder_ = f.toolBox2.NormalizePath(f.toolBox2.FindPath(savePath_));
-  const AppState& s = this->app_.state;
-  askName(f.toolBox2.FindFile(savePath_), s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2);
-}
-
-template <class View>
-void StepSynthScene<View>::askName(const std::string& proposed, const std::string& prompt) {
   auto& message = this->app_.features.template view<skin::scenes::MessageController>();
   const AppState& s = this->app_.state;
   message.answerTo = names_.answerCode;
-  message.ShowEdit(s.TextSampleName, prompt, proposed, s.TextOk, savePath_, s.TextQuit, "", true);
+  message.ShowEdit(s.TextSampleName, s.TextChangeSampleName1 + "\r\n" + s.TextChangeSampleName2,
+                   f.toolBox2.FindFile(savePath_), s.TextOk, savePath_, s.TextQuit, "", true);
 }
 
 template <class View>
 void StepSynthScene<View>::DLT001_SampleName_Answer(int32_t button, const std::string& typedName) {
   if (button != 1 || savePath_.empty()) return;
   FoundationContext& f = this->app_.services->foundation;
-  std::string target = savePath_;
-  if (!typedName.empty() && !equalsNoCase(typedName, f.toolBox2.FindFile(savePath_))) {
-    if (typedName.find('\\') == std::string::npos) target = saveFolder_ + typedName;
-    guarded([&] { target = f.toolBox.CheckFile4Ext(target); });
-  }
   // A name no file can have is asked for again with the reason, the typed
   // name standing to be mended: nothing is exported under it.
-  const char* nameTrouble = !plat::files::folderExists(plat::files::folderOf(target)) ? "M_NAME_HOLDS_FOLDERS"
-                            : plat::files::nameTooLong(target)                        ? "M_NAME_TOO_LONG"
-                                                                                      : nullptr;
-  if (nameTrouble != nullptr) {
-    guarded([&] { askName(typedName, skin().GetKonstante(nameTrouble)); });
+  const UB_ToolBox::TypedSaveName name = f.toolBox.CheckFile4Ext(savePath_, typedName);
+  if (!name.trouble.empty()) {
+    guarded([&] {
+      this->app_.features.template view<skin::scenes::MessageController>().AskNameAgain(name.trouble, typedName);
+    });
     return;
   }
+  const std::string& target = name.path;
   const int32_t failed = engine(names_.exportClip, target);
   // Only a wave the engine wrote becomes a sample: nothing is registered, or
   // waited for, when the export failed or the engine was not there to write it.

@@ -91,8 +91,6 @@ class StepSynthScene : public ControllerOf<View> {
   // The index of the element the engine's arranger view is placed in.
   virtual int32_t& trackIndex() = 0;
   void AskClipName();
-  // The name dialog, with a name proposed and the prompt (or why the last name was not taken).
-  void askName(const std::string& proposed, const std::string& prompt);
   void HighlightKey(int32_t elementIndex);
   // The sound of the bar playing, or the chosen one, in the main scene's name display.
   void showSound();
@@ -119,8 +117,7 @@ class StepSynthScene : public ControllerOf<View> {
   const StepSynthNames& names_;
   int32_t LOOP_I = 0, CLEAR_I = 0, BACKGROUND_I = 0;
   int32_t FIRST_STEP_I = 0, LAST_STEP_I = 0, FIRST_KEY_I = 0, LAST_KEY_I = 0;
-  std::string savePath_;    // the proposed export path
-  std::string saveFolder_;  // its folder, with a trailing "\"
+  std::string savePath_;  // the proposed export path
 };
 
 extern template class StepSynthScene<skin::scenes::HyperGeneratorController>;

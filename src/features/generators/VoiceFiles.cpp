@@ -25,10 +25,6 @@ constexpr std::size_t kVoiceDisplay = 4;
 constexpr int32_t kSettingsGroup = 2;
 constexpr int32_t kVoiceNameAnswer = 8;
 
-bool endsWithWav(const std::string& name) {
-  return name.size() >= 4 && text::equalsNoCase(name.substr(name.size() - 4), ".wav");
-}
-
 // A file the conversion really wrote: a wave file of the program's form with sound in it.
 bool isWrittenWave(const std::string& path) {
   plat::soundfile::WaveHeader header;
@@ -144,9 +140,7 @@ void qB_VoiceGenerator::AskSampleName() {
     return foundation().toolBox.SearchSavePath(app_.state.CurrentMixName, "voice", label, "");
   });
   targetPath = proposedPath;
-  MCToolBox2& tb = foundation().toolBox2;  // 2
-  const std::string edit = tb.FindFile(targetPath);
-  targetFolder = tb.NormalizePath(tb.FindPath(targetPath));
+  const std::string edit = foundation().toolBox2.FindFile(targetPath);  // 2
   auto& message = app_.features.view<skin::scenes::MessageController>();
   message.answerTo = kVoiceNameAnswer;  // 3
   const AppState& s = app_.state;       // 4
@@ -157,15 +151,12 @@ void qB_VoiceGenerator::AskSampleName() {
 }
 
 void qB_VoiceGenerator::DLT001_SampleName_Answer(int32_t button, const std::string& typed) {
-  if (typed.empty()) return;                                       // 1
-  std::string name = endsWithWav(typed) ? typed : typed + ".wav";  // 2
-  if (button != 1) return;                                         // 3
-  MCToolBox2& tb = foundation().toolBox2;
-  targetPath = proposedPath;
-  if (!text::equalsNoCase(name, tb.FindFile(proposedPath))) {                       // 4
-    if (name.find('\\') == std::string::npos) targetPath = targetFolder + name;     // 5
-    guarded([&] { targetPath = foundation().toolBox.CheckFile4Ext(targetPath); });  // 6
-  }
+  if (typed.empty() || button != 1) return;  // 1-3
+  // 4-6. A name no file can have is asked for again, with the reason.
+  const UB_ToolBox::TypedSaveName name = foundation().toolBox.CheckFile4Ext(proposedPath, typed);
+  if (!name.trouble.empty())
+    return app_.features.view<skin::scenes::MessageController>().AskNameAgain(name.trouble, typed);
+  targetPath = name.path;
   SaveRobotVoiceWav();  // 7
 }
 

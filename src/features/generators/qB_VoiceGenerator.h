@@ -128,6 +128,6 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   int32_t speedStart = 0, speedEnd = 0, pitchStart = 0, pitchEnd = 0;
   int32_t vol1Start = 0, vol1End = 0, vol2Start = 0, vol2End = 0;
   int32_t speedSet = 0, pitchSet = 0, vol1Set = 0, vol2Set = 0;
-  std::string targetPath, targetFolder, proposedPath, tempPath;
+  std::string targetPath, proposedPath, tempPath;
   int32_t newSampleItem = 0;
 };

@@ -90,7 +90,7 @@ class qb_NoiseGenerator : public ControllerOf<skin::scenes::NoiseGeneratorContro
   double padTime = 0.0, padTune = 0.0;
   int32_t sentIntensity = 0, sentPitchMod = 0;
   // The recording's target.
-  std::string recordPath, recordFolder;
+  std::string recordPath;
   int32_t recordSampleIndex = 0;
 
  private:

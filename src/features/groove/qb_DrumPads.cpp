@@ -461,7 +461,6 @@ void qb_DrumPads::SaveGrooveDialog() {
   const std::string mixName = app_.state.CurrentMixName.empty() ? "Start" : app_.state.CurrentMixName;
   grooveSavePath = f.toolBox.SearchSavePath(mixName, "groove", label, "");
   const std::string proposed = f.toolBox2.FindFile(grooveSavePath);
-  grooveSaveFolder = f.toolBox2.NormalizePath(f.toolBox2.FindPath(grooveSavePath));
   auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
   message.answerTo = 3;
@@ -472,11 +471,11 @@ void qb_DrumPads::SaveGrooveDialog() {
 void qb_DrumPads::DLT001_SampleName_Answer(int32_t button, const std::string& newName) {
   if (button != 1) return;
   FoundationContext& f = app_.services->foundation;
-  const std::string proposed = f.toolBox2.FindFile(grooveSavePath);
-  if (!newName.empty() && !equalsNoCase(newName, proposed)) {
-    if (newName.find('\\') == std::string::npos) grooveSavePath = grooveSaveFolder + newName;
-    guarded([&] { grooveSavePath = f.toolBox.CheckFile4Ext(grooveSavePath); });
-  }
+  // A name no file can have is asked for again, with the reason.
+  const UB_ToolBox::TypedSaveName name = f.toolBox.CheckFile4Ext(grooveSavePath, newName);
+  if (!name.trouble.empty())
+    return app_.features.view<skin::scenes::MessageController>().AskNameAgain(name.trouble, newName);
+  grooveSavePath = name.path;
   // Only a wave written whole becomes a sample; a failed one is told, and
   // whatever file had the name before is as it was.
   if (guardedOr(1, [&] { return proxy().R_GrooveExportClip(grooveSavePath); }) != 0) {

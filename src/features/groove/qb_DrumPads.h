@@ -108,7 +108,7 @@ class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
   int32_t lastPitch = 0;
   bool overPadOn = false, onLabelOn = false;
   int32_t overPadElement = 0, onLabelElement = 0, onLabelPad = 0;
-  std::string grooveSavePath, grooveSaveFolder;
+  std::string grooveSavePath;
 
   std::array<int32_t, kPads> PAD_I{}, ED_I{}, ED_PAD_I{};
   int32_t PAD01_FX_I = 0, PAD01_REVERSE_I = 0, GG_MATRIX_I = 0, VOLUME_SCROLL_I = 0, PITCH_SCROLL_I = 0, PAN_I = 0,

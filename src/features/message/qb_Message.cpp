@@ -180,11 +180,20 @@ void qb_Message::FillMessageDialog(const std::string& Titel, const std::string& 
 void qb_Message::ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
                           const std::string& button1, const std::string& label1, const std::string& button2,
                           const std::string& button3, bool) {
+  lastName_ = {answerTo, Titel, button1, label1, button2, button3};
   isEditing = true;
   noticeShown_ = false;
   ShowDialogParts(true, !label1.empty(), !button2.empty() || !button3.empty(), false, true, !button3.empty());
   FillEditDialog(Titel, label2, edit, button1, label1, button2, button3);
   showSequence();
+}
+
+void qb_Message::AskNameAgain(const std::string& textKey, const std::string& typed) {
+  answerTo = lastName_.answerTo;
+  const NameQuestion q = lastName_;
+  std::string reason = textKey;
+  guarded([&] { reason = master().GetKonstante(textKey); });
+  ShowEdit(q.title, reason, typed, q.button1, q.label1, q.button2, q.button3, false);
 }
 
 void qb_Message::FillEditDialog(const std::string& Titel, const std::string& label2, const std::string& edit,

@@ -34,6 +34,7 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   void ShowEdit(const std::string& Titel, const std::string& label2, const std::string& edit,
                 const std::string& button1, const std::string& label1, const std::string& button2,
                 const std::string& button3, bool kS) override;
+  void AskNameAgain(const std::string& textKey, const std::string& typed) override;
   void ShowEscMessage(const std::string& Titel, const std::string& label2) override;
   void ShowNotice(const std::string& textKey, const std::string& detail = {}) override;
 
@@ -77,6 +78,13 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   };
   std::deque<Notice> pendingNotices_;
   bool noticeShown_ = false;
+
+  // The last name dialog, for asking again.
+  struct NameQuestion {
+    int32_t answerTo = -1;
+    std::string title, button1, label1, button2, button3;
+  };
+  NameQuestion lastName_;
 
   std::string editText;
   bool checkState = false;

@@ -209,7 +209,6 @@ void qb_RecordingStudio::StopTakePlayback() {
 
 void qb_RecordingStudio::SaveRecordingDialog() {
   const MCToolBox2& tb = foundation().toolBox2;
-  saveFolder = tb.NormalizePath(tb.FindPath(savePath));
   auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
   message.answerTo = kSaveNameAnswer;
@@ -253,10 +252,11 @@ float qb_RecordingStudio::GetCorrectPitch(int32_t tempo) {
 void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::string& name) {
   if (button != 1) return;
   MCToolBox2& tb = foundation().toolBox2;
-  if (!name.empty() && !equalsNoCase(name, tb.FindFile(savePath))) {  // 1
-    if (name.find('\\') == std::string::npos) savePath = saveFolder + name;
-    guarded([&] { savePath = foundation().toolBox.CheckFile4Ext(savePath); });
-  }
+  // 1. A name no file can have is asked for again, with the reason.
+  const UB_ToolBox::TypedSaveName typed = foundation().toolBox.CheckFile4Ext(savePath, name);
+  if (!typed.trouble.empty())
+    return app_.features.view<skin::scenes::MessageController>().AskNameAgain(typed.trouble, name);
+  savePath = typed.path;
   const auto* arranger = app_.features.published<ArrangerController>();  // 2
   const int32_t tempo =
       arranger != nullptr ? guardedOr(0, [&] { return facade().GetScrollerValue(arranger->PITCH_SCROLL_I); }) : 0;

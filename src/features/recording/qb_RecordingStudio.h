@@ -195,7 +195,6 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
 
   Neighbours neighbours_{*this};
   std::string offText;
-  std::string saveFolder;
   uint32_t nextRepeatTime = 0;
   uint32_t windTime = 0;
   bool seekRestart = false;

@@ -302,6 +302,11 @@ class MessageController : public FeatureController {
     (void)title, (void)text, (void)edit, (void)button1, (void)label, (void)button2, (void)button3, (void)capitals;
   }
 
+  // The last name dialog up again, with the same answer code, title and
+  // buttons: the text of `textKey` (why no file can have the name) for its
+  // question and the typed name standing in its field to be mended.
+  virtual void AskNameAgain(const std::string& textKey, const std::string& typed) { (void)textKey, (void)typed; }
+
   // A note without buttons, shown while the asker works; the asker or Esc closes it.
   virtual void ShowEscMessage(const std::string& title, const std::string& text) { (void)title, (void)text; }
 };

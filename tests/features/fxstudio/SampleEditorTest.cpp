@@ -363,7 +363,6 @@ TEST_F(SampleEditorTest, SavingMakesANewSampleOfTheSelectionOrTheWhole) {
     int64_t frames;
   } cases[] = {
       {"EFFECT_001.WAV", 0, 0, "C:\\Quelbo\\EFFECSAV\\effect_001.wav", 4000},  // proposed name, whole sample
-      {"sub\\x", 100, 1000, "C:\\Quelbo\\EFFECSAV\\effect_002.wav", 1000},     // a backslash keeps the proposal
       {"my:take?", 10, 900, "C:\\Quelbo\\EFFECSAV\\my:take?.wav", 900},        // Linux takes both in a name
   };
   for (const Case& c : cases) {
@@ -386,6 +385,11 @@ TEST_F(SampleEditorTest, SavingMakesANewSampleOfTheSelectionOrTheWhole) {
   studio->OrganizeContextMenu("K_SAVE_SAMPLE");
   studio->DLT001_SampleName_Answer(2, "ignored");
   EXPECT_EQ(pool.samples.catalogue.count(), count);
+  // A name no file can have saves nothing: the name is asked for again.
+  studio->OrganizeContextMenu("K_SAVE_SAMPLE");
+  studio->DLT001_SampleName_Answer(1, "sub\\x");
+  EXPECT_EQ(pool.samples.catalogue.count(), count);
+  EXPECT_EQ(message.answerTo, 6);
 }
 
 }  // namespace

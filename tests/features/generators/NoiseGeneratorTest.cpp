@@ -441,16 +441,15 @@ TEST_F(NoiseGenerator, StopDuringARecordingDropsItAndTheNextPlayRecordsAgain) {
 TEST_F(NoiseGenerator, ANameAnswerWritesTheRecordingWhereTheUserSaidAndNothingWithoutOne) {
   const struct {
     const char* typed;
-    const char* file;
+    const char* file;  // "" for a name no file can have: asked again, nothing written
   } cases[] = {{"", "moph_001.wav"},
                {"MOPH_001.WAV", "moph_001.wav"},
                {"deep", "deep.wav"},
                {"a:b?", "a:b?.wav"},
-               {"sub\\x", "moph_001.wav"}};
+               {"sub\\x", ""}};
   for (const auto& c : cases) {
-    const std::string target = std::string("C:\\Quelbo\\NOISESAV\\") + c.file;
+    const std::string target = std::string("C:\\Quelbo\\NOISESAV\\") + (*c.file ? c.file : "moph_001.wav");
     as::reset();
-    noise->recordFolder = "C:\\Quelbo\\NOISESAV\\";
     noise->recordPath = "C:\\Quelbo\\NOISESAV\\moph_001.wav";
     noise->DLT001_SampleName_Answer(1, c.typed);  // nothing recorded: nothing written
     EXPECT_FALSE(plat::files::fileExists(target)) << c.typed;
@@ -461,7 +460,8 @@ TEST_F(NoiseGenerator, ANameAnswerWritesTheRecordingWhereTheUserSaidAndNothingWi
     plat::clock::advance(500);
     noise->recordPath = "C:\\Quelbo\\NOISESAV\\moph_001.wav";
     noise->DLT001_SampleName_Answer(1, c.typed);
-    EXPECT_TRUE(plat::files::fileExists(target)) << c.typed;
+    EXPECT_EQ(plat::files::fileExists(target), *c.file != 0) << c.typed;
+    EXPECT_EQ(noise->recordPath, *c.file ? target : "C:\\Quelbo\\NOISESAV\\moph_001.wav") << c.typed;
     plat::files::deleteFile(target);
   }
 }

@@ -332,14 +332,14 @@ TEST_F(StepSynthScenesTest, TheExportWritesThePatternAndMakesItASample) {
   plat::files::createFolder(std::string(kSynthProgram) + "..\\..\\RECSAV");
   struct Case {
     const char* typed;
-    const char* file;  // under C:\Quelbo\RECSAV
+    const char* file;  // under C:\Quelbo\RECSAV; "" when nothing is exported
   } cases[] = {
       {"", "hyper_001.wav"},               // an emptied name keeps the proposal
       {"HYPER_002.WAV", "hyper_002.wav"},  // the proposal, as the dialog shows it
       {"my line", "my line.wav"},
-      {"dir\\x", "hyper_003.wav"},  // a name with a backslash keeps the proposal
-      {"lead.wav", "lead.wav"},     // no second extension
-      {"my line", "my line.wav"},   // the same name again replaces the file
+      {"dir\\x", ""},              // a name with a backslash is asked for again
+      {"lead.wav", "lead.wav"},    // no second extension
+      {"my line", "my line.wav"},  // the same name again replaces the file
   };
   eachScene([&](const Scene& s, auto& g) {
     for (const Case& c : cases) {
@@ -349,6 +349,11 @@ TEST_F(StepSynthScenesTest, TheExportWritesThePatternAndMakesItASample) {
       EXPECT_EQ(message.answerTo, s.isBass ? 1 : 4);
       const int32_t before = pool.samples.catalogue.count();
       g.DLT001_SampleName_Answer(1, s.isBass ? forBass(c.typed) : c.typed);
+      if (*c.file == 0) {
+        EXPECT_EQ(calls({s.isBass ? "BassExportClip" : "HyperExportClip"}), Calls{});
+        EXPECT_EQ(message.answerTo, s.isBass ? 1 : 4);
+        continue;
+      }
       const std::string file = "C:\\Quelbo\\RECSAV\\" + (s.isBass ? forBass(c.file) : std::string(c.file));
       EXPECT_EQ(calls({s.isBass ? "BassExportClip" : "HyperExportClip"}),
                 Calls{(s.isBass ? "BassExportClip," : "HyperExportClip,") + file});

@@ -86,6 +86,9 @@ class Dialog : public skin::scenes::MessageController {
                 const std::string& label, const std::string&, const std::string&, bool) override {
     shown.push_back(title + "|" + edit + "|" + label);
   }
+  void AskNameAgain(const std::string& textKey, const std::string& typed) override {
+    shown.push_back("again|" + textKey + "|" + typed);
+  }
 };
 
 class VoiceGenerator : public ::testing::Test, public kit::FeatureWorld {
@@ -426,8 +429,8 @@ TEST_F(VoiceGenerator, TheTypedSampleNameMakesTheTargetPath) {
   for (const Case c :
        {Case{"voice_001.WAV", 1, "C:\\Quelbo\\RECSAV\\voice_001.wav"}, Case{"take", 1, "C:\\Quelbo\\RECSAV\\take.wav"},
         Case{"Take.Wav", 1, "C:\\Quelbo\\RECSAV\\Take.Wav"}, Case{"ab", 1, "C:\\Quelbo\\RECSAV\\ab.wav"},
-        Case{"x?y*z", 1, "C:\\Quelbo\\RECSAV\\x?y*z.wav"}, Case{"other\\name", 1, "C:\\Quelbo\\RECSAV\\voice_001.wav"},
-        Case{"take", 2, ""}, Case{"", 1, ""}}) {
+        Case{"x?y*z", 1, "C:\\Quelbo\\RECSAV\\x?y*z.wav"}, Case{"other\\name", 1, ""}, Case{"take", 2, ""},
+        Case{"", 1, ""}}) {
     voice->OrganizeContextMenu("K_SAVE_SAMPLE");
     ASSERT_FALSE(dialog->shown.empty());
     EXPECT_EQ(dialog->answerTo, 8);
@@ -441,6 +444,7 @@ TEST_F(VoiceGenerator, TheTypedSampleNameMakesTheTargetPath) {
     }
   }
   EXPECT_EQ(dialog->shown.front(), "Sample name|voice_001.wav|C:\\Quelbo\\RECSAV\\voice_001.wav");
+  EXPECT_TRUE(has(dialog->shown, "again|M_NAME_HOLDS_FOLDERS|other\\name"));
 }
 
 // Its one key, Ctrl+S, asks for the name of the sample the text is spoken
