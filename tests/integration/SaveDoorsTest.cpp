@@ -245,7 +245,6 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
       ASSERT_TRUE(runFor(200));
     };
     if (std::string(door.name) == "the recording studio's Ctrl+S") screenshot("save-door-notice.png");
-    if (std::string(door.name) == "the video export") screenshot("save-door-video-notice.png");
     closeNotice();
     EXPECT_EQ(doorFileBytes(plat::files::toHost(winPath)), earlier) << "the earlier file changed";
     bool told = false;
