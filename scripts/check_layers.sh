@@ -14,8 +14,9 @@
 # The main module (src/app) includes no feature header but in its feature
 # table (src/app/FeatureTable.cpp), which is where it learns the features.
 # A feature writes a file only through the platform's files layer
-# (plat::files: writeAll, FileWriter, copyFile, renameFile) or the engine:
-# never by a stream, the C library, a system call or std::filesystem, whose
+# (plat::files: writeAll, FileWriter, copyFile, placeFile, renameFile) or the
+# engine: never by a stream, the C library (a rename too), a system call,
+# std::filesystem, libsndfile or libav's own file opening, whose
 # failed writes would pass unseen and whose half-written files would stand
 # in place of the person's own.
 # A feature does its buttons' work by calling its own members and shows a
@@ -66,7 +67,7 @@ find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk 
     printf "src/%s:%d: reaches a feature by its class: reach it through the view it publishes\n", FILENAME, FNR
     bad++
   }
-  FILENAME ~ /^features\// && /ofstream|std::fstream[^a-zA-Z_]|FILE[ \t]*\*|[^a-zA-Z_.>](fopen|freopen|fwrite|fputs|fprintf|creat|ftruncate|sf_open|sf_open_fd)[ \t]*\(|O_(WRONLY|RDWR|CREAT)|(filesystem|fs)::(copy|copy_file|rename|resize_file|create_symlink)[ \t]*\(/ {
+  FILENAME ~ /^features\// && /ofstream|std::fstream[^a-zA-Z_]|FILE[ \t]*\*|[^a-zA-Z_.>](fopen|freopen|fdopen|fwrite|fputs|fprintf|creat|ftruncate|truncate|rename|renameat|renameat2|link|linkat|sendfile|copy_file_range|sf_open|sf_open_fd|sf_open_virtual|avio_open|avio_open2)[ \t]*\(|(^|[^a-zA-Z0-9_])::(write|pwrite|writev)[ \t]*\(|O_(WRONLY|RDWR|CREAT)|(filesystem|fs)::(copy|copy_file|rename|resize_file|create_symlink|create_hard_link)[ \t]*\(/ {
     printf "src/%s:%d: writes a file past the files layer: write it with plat::files (writeAll, FileWriter)\n", FILENAME, FNR
     bad++
   }

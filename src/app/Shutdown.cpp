@@ -10,6 +10,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/downloader/Downloader.h"
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/gui/Gui.h"
 #include "platform/toollib/ToolLib.h"
 #include "skin/engine/MCAppMaster2.h"
@@ -45,6 +46,8 @@ void UniMatrix::ExitApplication() {
   guarded([&] { services_.proxy.R_SetArrangerParent(0, 0); });
   guarded([&] { services_.proxy.R_DoAudioProxyCleanUp(); });
   guarded([&] { plat::downloader::Release(); });
+  // A take not saved, a sample unpacked to be heard: nothing of it outlives the run.
+  guarded([] { plat::files::removeOwnWorkingFiles(); });
 
   bool slowEnd = false;
   guarded([&] { slowEnd = plat::files::fileExists("c:\\tolvek_debug"); });

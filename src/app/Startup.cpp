@@ -81,6 +81,8 @@ bool UniMatrix::StartUp() {
   // What a run killed in the middle of a save or an export left is gone
   // before anything is written again.
   guarded([] { plat::files::removeLeftovers(); });
+  // A try of such a kill, asked for by the environment.
+  guarded([] { plat::files::killAfterBytesFromEnvironment(); });
   // Scripted input waits until the start song is in: a click made earlier
   // would reach a program that then loads the song over what it did.
   guarded([] { plat::gui::ws().holdScriptInput(true); });

@@ -9,6 +9,7 @@
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/audioengine/song/Sound.h"
 #include "platform/text/Text.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/waveeditor/WaveEditor.h"
 #include "skin/elements/MCComboBox.h"
 #include "skin/elements/MCTimeAndTune.h"
@@ -246,15 +247,15 @@ TEST_F(EffectsStudioTest, ALibrarySampleIsUnpackedIntoTheEditorsTemporaryFile) {
     std::string dropped = name;
     main->DropSample(editorAt.x, editorAt.y, dropped);
     ASSERT_TRUE(runFor(100));
-    const std::filesystem::path temp = program() / "qsbEditTemp1.wav";
+    const std::filesystem::path temp = plat::files::toHost(plat::files::workingFile("qsbEditTemp1.wav"));
     ASSERT_TRUE(std::filesystem::exists(temp));
     plat::waveeditor::WaveData unpacked;
-    ASSERT_TRUE(unpacked.load(std::string(kProgramFolder) + "qsbEditTemp1.wav"));
+    ASSERT_TRUE(unpacked.load(plat::files::workingFile("qsbEditTemp1.wav")));
     EXPECT_EQ(control().data().frames(), unpacked.frames());
     EXPECT_FALSE(studio().nullFlag);
     EXPECT_EQ(main->state().DisplayTexts[2].NameText, name);
   }
-  EXPECT_FALSE(std::filesystem::exists(program() / "qsbEditTemp2.wav"));
+  EXPECT_FALSE(std::filesystem::exists(plat::files::toHost(plat::files::workingFile("qsbEditTemp2.wav"))));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/media/WaveFile.h"
 #include "platform/scratch/Scratch.h"
 #include "platform/toollib/ToolLib.h"
@@ -245,7 +246,7 @@ TEST_F(RecordingStudioTest, ADeletedTakeIsGoneAndTheDisplaysAreReset) {
   const auto picture = [&] { return *world.ws().surface(wave->editor->editCtrl()->hwnd()); };
   const plat::Surface empty = picture();
   recordTake(500);
-  const std::filesystem::path takeFile = program() / "RecordTemp.wav";
+  const std::filesystem::path takeFile = plat::files::toHost(plat::files::workingFile("RecordTemp.wav"));
   ASSERT_TRUE(std::filesystem::exists(takeFile));
   EXPECT_EQ(main->state().DisplayTexts[3].NameText, "record_001.wav");
   EXPECT_FALSE(picture() == empty) << "the take is shown";
@@ -294,7 +295,7 @@ TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOn
   // Saved again after the take is gone: nothing is written, so the sample
   // saved before is not placed a second time as if it were this take.
   testsupport::ProgramWorld::forgetEngineCalls();
-  ASSERT_TRUE(std::filesystem::remove(program() / "RecordTemp.wav"));
+  ASSERT_TRUE(std::filesystem::remove(plat::files::toHost(plat::files::workingFile("RecordTemp.wav"))));
   keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
   keys("key down RETURN\nkey up RETURN\n");
   for (const std::string& call : testsupport::ProgramWorld::engineCalls())
@@ -307,7 +308,7 @@ TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOn
 // is none yet and opens nothing else; Esc then just closes that.
 TEST_F(RecordingStudioTest, WithNoTakeEveryTakeGestureSaysThereIsNoneYet) {
   startedOn(Installation::Used, false);
-  ASSERT_TRUE(plat::media::writeWaveFile(plat::files::toWindows(program() / "RecordTemp.wav"), input));
+  ASSERT_TRUE(plat::media::writeWaveFile(plat::files::workingFile("RecordTemp.wav"), input));
   clickOn("MA_RECORDINGSTUDIO");
   auto* message = main->features().find<qb_Message>();
   const std::string noTake = main->appMaster()->GetKonstante("M_NO_TAKE_YET");
@@ -356,7 +357,8 @@ TEST_F(RecordingStudioTest, WithNoTakeEveryTakeGestureSaysThereIsNoneYet) {
         EXPECT_EQ(main->organizer().actualScene(), "RECORDINGSTUDIO");
       });
     if (&s == &situations[0]) {
-      EXPECT_TRUE(std::filesystem::exists(program() / "RecordTemp.wav")) << "nothing deleted";
+      EXPECT_TRUE(std::filesystem::exists(plat::files::toHost(plat::files::workingFile("RecordTemp.wav"))))
+          << "nothing deleted";
     }
   }
   EXPECT_EQ(samples().catalogue.count(), before);

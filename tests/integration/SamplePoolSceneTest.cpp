@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "ProgramFixture.h"
+#include "platform/files/WorkingFiles.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/ExplorerHost.h"
@@ -178,7 +179,7 @@ TEST_F(PoolScene, AClickPreListensASampleAndADragPutsItOnTheTrackWindow) {
   const auto sample = sampleInList("Low Bass C");
   ASSERT_TRUE(sample);
   run("click " + at(*sample) + "\nwait 100\n");
-  EXPECT_EQ(plat::media::mciState().wavePath, std::string(kProgramFolder) + "PitchQsbTemp.wav");
+  EXPECT_EQ(plat::media::mciState().wavePath, plat::files::workingFile("PitchQsbTemp.wav"));
   EXPECT_TRUE(plat::media::mciState().wavePlaying);
 
   const std::size_t clipsBefore = ae::detail::state().model.song().clips.size();

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "ProgramFixture.h"
+#include "platform/files/WorkingFiles.h"
 #include "support/TempDir.h"
 #include "support/WaveFiles.h"
 #include "features/samplepool/qb_SamplePool.h"
@@ -142,9 +143,9 @@ TEST_F(SamplePoolTest, ALibrarySampleIsPreListenedFromItsBlockThroughTheEngine) 
   ASSERT_TRUE(runFor(200));
   main->features().find<qb_SamplePool>()->actualGroupNum = 13;
   samples().PreviewSample("Deep Kick");
-  EXPECT_EQ(plat::media::mciState().wavePath, std::string(kProgramFolder) + "PitchQsbTemp.wav");
+  EXPECT_EQ(plat::media::mciState().wavePath, plat::files::workingFile("PitchQsbTemp.wav"));
   EXPECT_TRUE(plat::media::mciState().wavePlaying);
-  EXPECT_TRUE(std::filesystem::exists(program() / "qsbTemp.wav"));
+  EXPECT_TRUE(plat::files::fileExists(plat::files::workingFile("qsbTemp.wav")));
   ASSERT_TRUE(runFor(600));
   main->ExitApplication();
   SF_INFO info{};

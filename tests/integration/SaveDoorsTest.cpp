@@ -9,12 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <optional>
 
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
+#include "features/generators/qB_VoiceGenerator.h"
+#include "features/video/qb_VideoExport.h"
 #include "features/message/qb_Message.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/media/WaveFile.h"
@@ -122,11 +126,25 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
     // A file dialog: any folder can be chosen, one's own too. The other doors
     // save into the installation's folder for their kind.
     bool choosesFolder = false;
-    // The door works on a read-only installation at all (a take is recorded into it).
-    bool worksReadOnly = true;
     // What there must be to save, made while the disk still takes it.
     std::function<void(SaveDoors&)> prepare = nullptr;
   };
+  // Entry `row` of the track window's menu on the main scene.
+  void trackWindowMenu(int row) {
+    main->organizer().SzenenUmschalten("MAIN");
+    ASSERT_TRUE(runFor(200));
+    menuEntry(row);
+  }
+  // Ctrl+S in a scene, and the name typed into its dialog.
+  static std::function<void(SaveDoors&, const std::string&)> ctrlSIn(const char* scene) {
+    return [scene](SaveDoors& t, const std::string& typed) {
+      t.showScene(scene);
+      t.ctrlS();
+      t.typeName(typed);
+    };
+  }
+  // Saved, a wave becomes a sample of the pool.
+  static bool inThePool(SaveDoors& t, const std::string& path) { return t.catalogued(path); }
   static const std::vector<Door>& doors() {
     static const std::vector<Door> all = {
         {"the track window's Save mix", "Quelbo\\Mix\\", ".mix",
@@ -153,33 +171,14 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
          true},
         {"the song's WAV export", "Quelbo\\MIXWAVES\\", ".wav",
          [](SaveDoors& t, const std::string& typed) {
-           t.main->organizer().SzenenUmschalten("MAIN");
-           ASSERT_TRUE(t.runFor(200));
-           t.menuEntry(3);
+           t.trackWindowMenu(3);
            t.typeName(typed);
            ASSERT_TRUE(t.runFor(1500));
          },
          nullptr, true},
-        {"the groove's Ctrl+S", "Quelbo\\RECSAV\\", ".wav",
-         [](SaveDoors& t, const std::string& typed) {
-           t.showScene("DRUMPADS");
-           t.ctrlS();
-           t.typeName(typed);
-         },
-         [](SaveDoors& t, const std::string& path) { return t.catalogued(path); }},
-        {"the hyper synth's Ctrl+S", "Quelbo\\RECSAV\\", ".wav",
-         [](SaveDoors& t, const std::string& typed) {
-           t.showScene("HYPERGENERATOR");
-           t.ctrlS();
-           t.typeName(typed);
-         },
-         [](SaveDoors& t, const std::string& path) { return t.catalogued(path); }},
-        {"the effects studio's Ctrl+S", "Quelbo\\EFFECSAV\\", ".wav",
-         [](SaveDoors& t, const std::string& typed) {
-           t.showScene("FXBOX");
-           t.ctrlS();
-           t.typeName(typed);
-         },
+        {"the groove's Ctrl+S", "Quelbo\\RECSAV\\", ".wav", ctrlSIn("DRUMPADS"), inThePool},
+        {"the hyper synth's Ctrl+S", "Quelbo\\RECSAV\\", ".wav", ctrlSIn("HYPERGENERATOR"), inThePool},
+        {"the effects studio's Ctrl+S", "Quelbo\\EFFECSAV\\", ".wav", ctrlSIn("FXBOX"),
          [](SaveDoors& t, const std::string& path) {
            return t.catalogued(path) || t.main->state().DisplayTexts[2].NameText == plat::files::fileName(path);
          }},
@@ -192,12 +191,46 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
            // Saved, the take is let go: its name and wave leave the studio.
            return t.catalogued(path) || !t.takeShown();
          },
-         // The take itself is recorded into the installation.
-         false, false,
+         false,
          [](SaveDoors& t) {
            t.showScene("RECORDINGSTUDIO");
            t.recordTakeUnlessHeld();
          }},
+        {"the bass synth's Ctrl+S", "Quelbo\\RECSAV\\", ".wav", ctrlSIn("BASSGENERATOR"), inThePool},
+        {"the noise generator's recording", "Quelbo\\NOISESAV\\", ".wav",
+         [](SaveDoors& t, const std::string& typed) {
+           t.showScene("NOISEGENERATOR");
+           t.clickOn("NG_RECORD");
+           t.clickOn("NG_PLAY");
+           // One bar, and the name is asked for.
+           ASSERT_TRUE(t.runFor(2500));
+           t.typeName(typed);
+         },
+         inThePool},
+        {"the voice generator's Ctrl+S", "Quelbo\\RECSAV\\", ".wav",
+         [](SaveDoors& t, const std::string& typed) {
+           ctrlSIn("VOICEGENERATOR")(t, typed);
+           auto* voice = t.main->features().find<qB_VoiceGenerator>();
+           for (int i = 0; i < 100 && voice->isSaving; ++i) ASSERT_TRUE(t.runFor(100));
+           ASSERT_FALSE(voice->isSaving);
+         },
+         inThePool},
+        {"the video export", "Quelbo\\MIXWAVES\\", ".avi",
+         [](SaveDoors& t, const std::string& typed) {
+           t.trackWindowMenu(4);
+           // Few small pictures: what is written counts here, not how it looks.
+           auto* video = t.main->features().find<qb_VideoExport>();
+           video->userWidth = 32;
+           video->userHeight = 32;
+           video->userFPS = 2;
+           const std::string path = typed.find('\\') != std::string::npos ? typed : "C:\\Quelbo\\MIXWAVES\\" + typed;
+           t.script("click " + pointText(t.centreOf("VE_PATH")) +
+                    "\nkey down CONTROL\nkey down A\nkey up A\nkey up CONTROL\ntype " + path + "\nwait 100\n");
+           ASSERT_TRUE(t.runFor(300));
+           t.clickOn("VE_START");
+           ASSERT_TRUE(t.runFor(1000));
+         },
+         nullptr, true},
     };
     return all;
   }
@@ -207,8 +240,11 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
   void expectFailed(const Door& door, const std::string& winPath, const std::string& earlier) {
     const Log shown = notices();
     // How a notice with a long name in two scripts looks, for a person to check.
-    if (std::string(door.name) == "the recording studio's Ctrl+S")
-      plat::gui::ws().saveScreenshot((testsupport::binaryDir() / "save-door-notice.png").string());
+    const auto screenshot = [&](const char* file) {
+      script("screenshot " + (testsupport::binaryDir() / file).string() + "\nwait 100\n");
+      ASSERT_TRUE(runFor(200));
+    };
+    if (std::string(door.name) == "the recording studio's Ctrl+S") screenshot("save-door-notice.png");
     closeNotice();
     EXPECT_EQ(doorFileBytes(plat::files::toHost(winPath)), earlier) << "the earlier file changed";
     bool told = false;
@@ -216,7 +252,9 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
       told = told || (n.find(plat::files::fileName(winPath)) != std::string::npos &&
                       n.find("could not be") != std::string::npos);
     EXPECT_TRUE(told) << (shown.empty() ? std::string("nothing was said") : shown.back());
-    if (door.showsSaved) EXPECT_FALSE(door.showsSaved(*this, winPath)) << "the screen shows the save as done";
+    if (door.showsSaved) {
+      EXPECT_FALSE(door.showsSaved(*this, winPath)) << "the screen shows the save as done";
+    }
   }
   // The person's earlier file of that name.
   static std::string earlierFile(const Door& door, const std::string& winPath) {
@@ -228,16 +266,19 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
   }
 
   // Files a write left behind anywhere in the installation or the
-  // temporary folder; this process's own list of its writes aside.
+  // temporary folder; this process's own list of its writes aside, and the
+  // working files the running program still holds (a take not saved yet).
   Log leftovers() {
     Log found;
     const std::string ownList = "quelbo-writes.tmp~" + std::to_string(::getpid());
+    const std::string held = ".tmp~" + std::to_string(::getpid()) + ".";
     for (const fs::path& top : {root.path(), plat::files::toHost(plat::files::tempFolder())}) {
       std::error_code ec;
       for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator();
            it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name != ownList && (name.find(".tmp~") != std::string::npos || name.find(".part") != std::string::npos))
+        if (name != ownList && name.find(held) == std::string::npos &&
+            (name.find(".tmp~") != std::string::npos || name.find(".part") != std::string::npos))
           found.push_back(it->path().string());
       }
     }
@@ -266,9 +307,32 @@ TEST_P(SaveDoors, AFailedSaveKeepsTheEarlierFileSaysSoAndLeavesNothingAfterTheNe
     }
   }
 
-  // A save or an export killed in the middle, by a run that is gone now,
-  // left its working files: beside a mix and an export, and in the
-  // temporary folder.
+  // A long save or export killed in the middle (kill -9), in a run of its
+  // own: the earlier file stays byte for byte.
+  for (const char* name : {"the track window's Save mix", "the song's WAV export", "the video export"}) {
+    const auto door =
+        std::find_if(doors().begin(), doors().end(), [&](const Door& d) { return d.name == std::string(name); });
+    ASSERT_NE(door, doors().end()) << name;
+    SCOPED_TRACE(std::string("killed: ") + name);
+    const std::string winPath = std::string("C:\\") + door->folder + kName + door->ending;
+    const std::string earlier = doorFileBytes(plat::files::toHost(winPath));
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+      ::alarm(120);  // a save that never ends ends here, by another signal
+      plat::files::setKillAfter(3000);
+      door->save(*this, kName + door->ending);
+      ::_exit(3);
+    }
+    ASSERT_GT(killed, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not killed in the middle";
+    EXPECT_EQ(doorFileBytes(plat::files::toHost(winPath)), earlier) << "the earlier file changed";
+  }
+  EXPECT_NE(leftovers(), Log{}) << "the saves were not killed while writing";
+
+  // Working files planted as such kills leave them, by a run that is gone
+  // now: beside a mix and an export, and in the temporary folder.
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ASSERT_GT(gone, 0);
@@ -316,8 +380,9 @@ TEST_P(SaveDoors, AReadOnlyInstallationSavesIntoAFolderOfOnesOwnOrSaysWhyNot) {
   for (const bool choosing : {false, true}) {
     for (std::size_t d = 0; d < doors().size(); ++d) {
       const Door& door = doors()[d];
-      if (!door.worksReadOnly || door.choosesFolder != choosing) continue;
+      if (door.choosesFolder != choosing) continue;
       SCOPED_TRACE(door.name);
+      if (door.prepare) door.prepare(*this);
       log.clear();
       if (!choosing) {
         door.save(*this, nameFor(d) + door.ending);
@@ -329,7 +394,9 @@ TEST_P(SaveDoors, AReadOnlyInstallationSavesIntoAFolderOfOnesOwnOrSaysWhyNot) {
       closeNotice();
       const std::string written = doorFileBytes(plat::files::toHost(winPath));
       EXPECT_GT(written.size(), 44u) << "nothing was saved";
-      if (door.showsSaved) EXPECT_TRUE(door.showsSaved(*this, winPath)) << "the screen does not show the save";
+      if (door.showsSaved) {
+        EXPECT_TRUE(door.showsSaved(*this, winPath)) << "the screen does not show the save";
+      }
     }
   }
   writable(root.path() / "c" / "Quelbo", true);

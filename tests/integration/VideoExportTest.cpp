@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "ProgramFixture.h"
+#include "platform/files/WorkingFiles.h"
 #include "features/video/qb_VideoExport.h"
 #include "foundation/ProgressWindow.h"
 #include "support/VideoProbe.h"
@@ -124,7 +125,7 @@ TEST_F(VideoExportScene, TheDemoSongBecomesAnAviAndAWmvThatPlayersRead) {
   expectSong("MIXWAVES/demo.wmv", "asf", "wmv2", "wmav2");
   EXPECT_FALSE(video().exportingVideo) << "nothing left for the main loop to follow";
   for (const char* temp : {"videoTemp.avi", "videoIntTemp.avi", "videoComTemp.wmv"})
-    EXPECT_FALSE(std::filesystem::exists(program() / temp)) << temp;
+    EXPECT_FALSE(plat::files::fileExists(plat::files::workingFile(temp))) << temp;
 }
 
 // A WMV export on first use, before any profile was picked: the first
@@ -170,7 +171,7 @@ TEST_F(VideoExportScene, CancelStopsALongExportAndKeepsTheOlderFile) {
     ASSERT_TRUE(plat::files::readAll(target, kept));
     EXPECT_TRUE(kept == old) << "a stopped export replaced the file";
     for (const char* temp : {"videoTemp.avi", "videoIntTemp.avi", "videoComTemp.wmv"})
-      EXPECT_FALSE(std::filesystem::exists(program() / temp)) << temp;
+      EXPECT_FALSE(plat::files::fileExists(plat::files::workingFile(temp))) << temp;
     EXPECT_FALSE(noticeShown()) << "a stopped export is no failure to tell of";
     EXPECT_TRUE(shown("VIDEOEXPORT")) << "the export scene stays";
   };

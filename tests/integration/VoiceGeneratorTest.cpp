@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ProgramFixture.h"
+#include "platform/files/WorkingFiles.h"
 #include "features/generators/qB_VoiceGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/media/WaveFile.h"
@@ -85,7 +86,7 @@ TEST_F(VoiceGeneratorTest, TypedTextBecomesAPoolSampleThatHoldsSpeech) {
   const int32_t item = samples().catalogue.find("voice_001.wav");
   ASSERT_GT(item, 0);
   EXPECT_EQ(samples().catalogue.record(item)->group, 12);
-  EXPECT_FALSE(plat::files::fileExists(std::string(kProgramFolder) + "vgTemp.wav"));
+  EXPECT_FALSE(plat::files::fileExists(plat::files::workingFile("vgTemp.wav")));
   EXPECT_EQ(main->organizer().actualScene(), "VOICEGENERATOR");
 }
 
@@ -132,6 +133,10 @@ TEST_F(VoiceGeneratorTest, ARenderingThatCannotBeWrittenLeavesNoSampleAndTheScen
   enter();
   waitForRendering();
   EXPECT_EQ(samples().catalogue.find("voice_001.wav"), 0);
+  // Told, naming the file; the notice closed as a person would.
+  EXPECT_EQ(textShown("DB_LABEL2"),
+            main->appMaster()->GetKonstante("M_WRITE_FAILED") + "\r\nC:\\Quelbo\\RECSAV\\voice_001.wav");
+  enter();
   clickOn("VG_PLAY");
   EXPECT_TRUE(voice().isSpeaking) << "PLAY is not left locked";
   clickOn("VG_STOP");

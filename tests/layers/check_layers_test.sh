@@ -79,6 +79,14 @@ features/b/B.cpp|  const int fd = ::open(host.c_str(), O_WRONLY, 0644);|1|a feat
 features/b/B.cpp|  std::filesystem::rename(temp, target);|1|a feature renaming a file over another past the files layer
 features/b/B.cpp|  fs::copy_file(from, to);|1|a feature copying a file past the files layer
 features/b/B.cpp|  SNDFILE* sf = sf_open(path, SFM_WRITE, &info);|1|a feature writing a wave past the files layer
+features/b/B.cpp|  if (std::rename(temp.c_str(), target.c_str()) != 0) return false;|1|a feature renaming by the C library
+features/b/B.cpp|  ::rename(temp.c_str(), target.c_str());|1|a feature renaming by a system call
+features/b/B.cpp|  ::write(fd, bytes.data(), bytes.size());|1|a feature writing to a descriptor it was handed
+features/b/B.cpp|  std::filesystem::copy(from, to, std::filesystem::copy_options::overwrite_existing);|1|a feature copying a folder past the files layer
+features/b/B.cpp|  avio_open(&pb, host.c_str(), AVIO_FLAG_WRITE);|1|a feature writing a video past the files layer
+features/b/B.cpp|  if (!plat::files::placeFile(joined, finalPath)) tellFailure();|0|a feature putting a working file in place through the files layer
+features/b/B.cpp|  out->write(bytes);|0|a feature writing through the files layer's writer
+features/b/B.cpp|  return catalogue::write(header, table, put);|0|a function of a feature's own called write
 features/b/B.cpp|  plat::files::writeAll(path, bytes);|0|a feature writing through the files layer
 features/b/B.cpp|  if (!plat::files::renameFile(take, savePath)) tellFailure();|0|a feature renaming through the files layer
 high/H.h|  std::ofstream out(path);|0|below the features a stream is the platform's own business

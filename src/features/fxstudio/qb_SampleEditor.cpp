@@ -11,6 +11,8 @@
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "foundation/WorkInSteps.h"
+#include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/gui/Types.h"
 #include "platform/text/Text.h"
 #include "platform/waveeditor/WaveEditor.h"
@@ -164,7 +166,7 @@ void qb_SampleEditor::SecondInit() {
     c->UserFunctionL("SetUseMouseRghtOnOff", 0);
     c->UserFunctionL("SetUseMouseLeftOnOff", 1);
     c->UserFunctionF("SetVerticalTouchBorderSize", 0.0f);
-    c->UserFunctionSSS("SetTempWavsPathAndName", app, "WEtemp", ".tmp");
+    c->UserFunctionSSS("SetTempWavsPathAndName", plat::files::tempFolder(), "WEtemp", ".tmp");
     c->UserFunctionL("SetMouseInvertMask", 32896);
     c->UserFunctionL("SetZeroLineRgb", 13948116);
     c->UserFunctionL("SetLoopMode", 1);
@@ -513,7 +515,6 @@ void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int3
   // is shown and remembered for the next start, as for a dropped sample.
   const std::string sampleName = droppedName.empty() ? record.displayName : droppedName;
   const bool toVocoder = vocoderTarget(y);
-  const std::string app = app_.state.ProgramFolder;
   // 1: the source file.
   std::string source;
   if (!record.file.empty()) {
@@ -526,7 +527,7 @@ void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int3
     }
     FoundationContext* f = foundation();
     for (const char* temp : {"qsbEditTemp1.wav", "qsbEditTemp2.wav"}) {
-      const std::string path = app + temp;
+      const std::string path = plat::files::workingFile(temp);
       if (f && f->toolBox2.WaitKill(path)) {
         source = path;
         guarded([&] { pool.UnpackLibrarySample(sampleIndex, path); });
@@ -535,7 +536,9 @@ void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int3
     }
     if (source.empty()) {
       if (f && f->trace.TraceOn)
-        guarded([&] { f->toolBox.MakeMSG("WaitKill: " + app + "qsbEditTemp2.wav", true, false, true, false); });
+        guarded([&] {
+          f->toolBox.MakeMSG("WaitKill: " + plat::files::workingFile("qsbEditTemp2.wav"), true, false, true, false);
+        });
       source = placeholder();
     }
   }

@@ -10,6 +10,7 @@
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/media/WaveEmbed.h"
 #include "platform/soundfile/SoundFile.h"
 #include "platform/text/Text.h"
@@ -179,7 +180,8 @@ void qB_VoiceGenerator::SaveRobotVoiceWav() {
   SelectVoice();  // 5
   ReadVoiceRanges();
   ApplyVoiceSettings();
-  tempPath = app_.state.ProgramFolder + "vgTemp.wav";
+  // Outside the installation, which may be read-only.
+  tempPath = plat::files::workingFile("vgTemp.wav");
   guarded([&] { foundation().toolBox2.WaitKill(tempPath); });  // 6
   plat::xvoice::SpeechControl& c = *control_;
   isSaving = true;                                // 11, before speaking: the end may be reported at once
@@ -198,8 +200,12 @@ void qB_VoiceGenerator::InsertNewWav() {
   guarded([&] { foundation().toolBox2.WaitKill(tempPath); });  // 2
   newSampleItem = 0;
   // 3. Only a file that was written becomes a sample: registering a missing
-  // one would wait for it and list a sample without sound.
-  if (converted != 1 || !isWrittenWave(targetPath)) return;
+  // one would wait for it and list a sample without sound. A rendering that
+  // could not be written (a full disk) is told; the earlier file stays.
+  if (converted != 1 || !isWrittenWave(targetPath)) {
+    guarded([&] { foundation().toolBox.FileMessage("M_WRITE_FAILED", targetPath); });
+    return;
+  }
   auto& pool = app_.features.view<skin::scenes::SamplePoolController>();
   newSampleItem = guardedOr(0, [&] { return pool.AddSample(targetPath); });
   if (!withFX || newSampleItem == 0) return;  // 4

@@ -384,7 +384,8 @@ void qb_Mixer::scroller(const Command& c) {
 }
 
 void qb_Mixer::setLevel(int32_t element, double value) {
-  if (element <= 0) return;
+  // A stored value that is no number (inf, nan) has no nearest level: not taken.
+  if (element <= 0 || !std::isfinite(value)) return;
   // A stored value beyond the scroller's range would reach the engine as a
   // fraction above 1 or below 0.
   value = std::clamp(value, 0.0, 1000.0);
@@ -512,7 +513,8 @@ void qb_Mixer::ReadEQString(int32_t slot) {
       // A short text carries no value for the remaining bands: they go flat.
       value = kFlatBand;
     } else {
-      if (const auto v = number(rest.substr(0, end))) value = *v;
+      // One that is no number (inf, nan) leaves the band as it was.
+      if (const auto v = number(rest.substr(0, end)); v && std::isfinite(*v)) value = *v;
       rest.remove_prefix(end + kSeparator.size());
     }
     // A stored value beyond the fader's range would reach the engine as a

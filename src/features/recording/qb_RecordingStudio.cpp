@@ -9,6 +9,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "platform/waveeditor/WaveEditor.h"
@@ -162,9 +163,9 @@ void qb_RecordingStudio::SecondInit() {
   guarded([&] { facade().SetScrollerValue(VOLUME_I, inputLevels[0]); });  // 3
   actualSubScene = kRecPage;                                              // 4
   SelectRecordInput("mic");
-  const std::string folder = app_.state.ProgramFolder;  // 5
-  takeFile = folder + "RecordTemp.wav";
-  pitchedTakeFile = folder + "PitchRecordTemp.wav";
+  // 5: outside the installation, which may be read-only.
+  takeFile = plat::files::workingFile("RecordTemp.wav");
+  pitchedTakeFile = plat::files::workingFile("PitchRecordTemp.wav");
   recordWaveEditor = guardedOr<plat::waveeditor::WaveEditor*>(nullptr, [&]() -> plat::waveeditor::WaveEditor* {  // 6
     auto* element = dynamic_cast<MCWaveEditor2*>(facade().GetWaveeditorElement("RS_WAVEGRAPH"));
     return element != nullptr && element->editor ? element->editor->editCtrl() : nullptr;

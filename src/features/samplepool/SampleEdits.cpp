@@ -8,6 +8,7 @@
 #include "features/samplepool/allSamples.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "foundation/Guarded.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/toollib/ToolLib.h"
 
 using sampleimport::Measured;
@@ -143,8 +144,8 @@ void allSamples::PreviewSample(const std::string& displayName) {
     guarded([&] { player.PlayerStart(r->file.str()); });
   } else if (r != nullptr) {
     // 4.
-    const std::string source = app_.state.ProgramFolder + "qsbTemp.wav";
-    const std::string pitched = app_.state.ProgramFolder + "PitchQsbTemp.wav";
+    const std::string source = plat::files::workingFile("qsbTemp.wav");
+    const std::string pitched = plat::files::workingFile("PitchQsbTemp.wav");
     DecompressQsbSample(r->item, source);
     const float factor = PreviewPitchFactor(previewTempo());
     if (s.foundation.toolBox2.CheckFile(pitched)) s.foundation.toolBox2.WaitKill(pitched);

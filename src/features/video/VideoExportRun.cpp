@@ -1,5 +1,5 @@
 // The export run behind "VE_START": the engine renders the 3D view into a
-// temporary AVI, the mix is joined with it as its sound track, in media mode
+// working AVI in the temporary folder, the mix is joined with it as its sound track, in media mode
 // the media encoder converts the result, and the finished file replaces the
 // target.
 #include <array>
@@ -40,7 +40,7 @@ std::optional<std::string> qb_VideoExport::FirstThatRenders(const std::function<
 
 std::optional<std::string> qb_VideoExport::ExportAviWithCodecFallback() {
   if (userFPS <= 0) userFPS = 12;
-  const std::string video = programFile(kVideoTemp);
+  const std::string video = workingFile(kVideoTemp);
   // A Cancel ends the tries too: the first "rendered" stops them.
   return FirstThatRenders([&](const std::string& name) {
     std::string compressor = name;
@@ -60,8 +60,8 @@ bool qb_VideoExport::renderPictures(const std::string& video, std::string& compr
 
 bool qb_VideoExport::EncodeMedia() {
   if (chosenProfile.empty() || !encoder_) return false;
-  encodeSource_ = programFile(kVideoTemp);
-  encodeTarget_ = programFile(kEncodedTemp);
+  encodeSource_ = workingFile(kVideoTemp);
+  encodeTarget_ = workingFile(kEncodedTemp);
   encodeProfile_ = chosenProfile;
   return guardedOr(false, [&] { return encoder_->encode(encodeSource_, encodeTarget_, encodeProfile_); });
 }
@@ -120,7 +120,9 @@ void qb_VideoExport::startCommand(const std::string&) {
   closingSteps();
   AppState& s = app_.state;  // E1
   if (s.BpmBase != 0.0) guarded([&] { proxy().R_SetMasterPitch(double(s.CurrentTempo) / s.BpmBase); });
-  guarded([&] { foundation().toolBox2.WaitKill(programFile(kVideoTemp)); });  // E2
+  // E2, and what a failed join or encode left.
+  for (const char* temp : {kVideoTemp, kInterleavedTemp, kEncodedTemp})
+    guarded([&] { foundation().toolBox2.WaitKill(workingFile(temp)); });
   // Clicks made while the run blocked the program (on Export again, most
   // likely) are not run once it is over: one press, one export.
   guarded([&] {
@@ -137,26 +139,27 @@ bool qb_VideoExport::goOn(double fraction) { return !work_ || work_->nextPart(fr
 void qb_VideoExport::endProgress() { work_.reset(); }
 
 // The file is only replaced by a finished one: a render, join or encode that
-// failed leaves the target as it was (and renameFile replaces in one step).
+// failed leaves the target as it was, and the finished one is put in place
+// through the files layer's writer (placeFile), which a full disk stops too.
 bool qb_VideoExport::runAvi() {
   MCToolBox2& tools = foundation().toolBox2;
-  const std::string video = programFile(kVideoTemp), joined = programFile(kInterleavedTemp);
+  const std::string video = workingFile(kVideoTemp), joined = workingFile(kInterleavedTemp);
   std::string compressor;  // A2
   const bool failed = !renderPictures(video, compressor, 0.0, audioOn ? 0.7 : 0.95);
   guarded([&] { facade().UniversalBefehl("UB_UpdateWindow", {}); });       // A3
   guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });  // A4
   if (failed || !fileExists(video)) return false;                          // A5
-  if (!audioOn) return plat::files::renameFile(video, finalPath);
+  if (!audioOn) return plat::files::placeFile(video, finalPath);
   tools.WaitKill(joined);
   guarded([&] { proxy().R_ExportInterleaved(joined, video); });
   showProgress(0.95);
-  return fileExists(joined) && plat::files::renameFile(joined, finalPath);
+  return fileExists(joined) && plat::files::placeFile(joined, finalPath);
 }
 
 bool qb_VideoExport::runMedia() {
   MCToolBox2& tools = foundation().toolBox2;
-  const std::string video = programFile(kVideoTemp), joined = programFile(kInterleavedTemp),
-                    encoded = programFile(kEncodedTemp);
+  const std::string video = workingFile(kVideoTemp), joined = workingFile(kInterleavedTemp),
+                    encoded = workingFile(kEncodedTemp);
   ExportAviWithCodecFallback();                                            // M2
   guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });  // M3
   if (stopped_) return false;
@@ -178,7 +181,7 @@ bool qb_VideoExport::runMedia() {
   StopEncoder();  // M8
   plat::clock::sleep(1000);
   plat::clock::sleep(500);
-  return fileExists(encoded) && plat::files::renameFile(encoded, finalPath);
+  return fileExists(encoded) && plat::files::placeFile(encoded, finalPath);
 }
 
 void qb_VideoExport::closingSteps() {
@@ -191,15 +194,15 @@ void qb_VideoExport::closingSteps() {
   normalCursor();                                                                        // C6
 }
 
-// The end of a run is told: a written video with the file it went to; one
-// that could not be written with the word that the target is as it was.
+// The end of a run is told with the file: a written video where it went;
+// one that could not be written with the word that the target is as it was.
 void qb_VideoExport::tellEnd(bool written) {
   skin::scenes::MessageController& m = message();
   SkinEngineFacade& f = facade();
   m.answerTo = -1;
   guarded([&] {
     const std::string text =
-        written ? f.GetKonstante("M_VIDEOEXPORT_DONE") + "\r\n" + finalPath : f.GetKonstante("M_VIDEOEXPORT_FAILED");
+        f.GetKonstante(written ? "M_VIDEOEXPORT_DONE" : "M_VIDEOEXPORT_FAILED") + "\r\n" + finalPath;
     m.ShowMessage(f.GetKonstante("M_TITLE"), text, f.GetKonstante("M_OK"), "", "", "", false);
   });
 }

@@ -12,6 +12,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/WorkInSteps.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/text/Text.h"
 #include "platform/video/MediaEncoder.h"
 #include "platform/video/VideoFiles.h"
@@ -79,7 +80,7 @@ void qb_VideoExport::waitCursor() {
 void qb_VideoExport::normalCursor() {
   guarded([&] { foundation().toolBox.ZeigeZeiger(); });
 }
-std::string qb_VideoExport::programFile(const char* name) { return app_.state.ProgramFolder + name; }
+std::string qb_VideoExport::workingFile(const char* name) { return plat::files::workingFile(name); }
 bool qb_VideoExport::fileExists(const std::string& path) { return foundation().toolBox2.CheckFile(path); }
 
 void qb_VideoExport::FirstInit() {

@@ -122,7 +122,9 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   skin::scenes::MessageController& message();
   void waitCursor();
   void normalCursor();
-  std::string programFile(const char* name);
+  // The run's own file `name` in the temporary folder (the installation may
+  // be read-only); what a killed run left there goes at the next start.
+  std::string workingFile(const char* name);
   // The remembered folder + the mix's file name without its ending + "_Video" + the mode's ending.
   std::string defaultPath();
   const char* ending() const { return mediaMode ? ".wmv" : ".avi"; }

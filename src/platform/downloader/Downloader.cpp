@@ -53,12 +53,13 @@ const Curl* curl() {
 }
 
 size_t writeToFile(char* data, size_t size, size_t count, void* file) {
-  return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+  // A write that fails (a full disk) ends the transfer: curl takes fewer bytes than given as an error.
+  return static_cast<plat::files::FileWriter*>(file)->write(std::string_view(data, size * count)) ? size * count : 0;
 }
 
-// The whole transfer into an open file; true when it completed with a
+// The whole transfer into the writer; true when it completed with a
 // success status (a web server's error page is no download).
-bool transfer(const std::string& url, std::FILE* file) {
+bool transfer(const std::string& url, plat::files::FileWriter* file) {
   const Curl* c = curl();
   CURL* handle = c ? c->init() : nullptr;
   if (handle == nullptr) return false;
@@ -113,22 +114,11 @@ bool released() { return g_released; }
 
 int32_t URLDownloadToFile(std::string_view url, std::string_view targetPath) {
   if (url.empty() || targetPath.empty()) return kDownloadFailed;
-  const std::filesystem::path host = plat::files::toHost(targetPath);
-  // Into a partial file first: a failed download must not leave a file, nor
-  // destroy one that was there.
-  std::filesystem::path partial = host;
-  partial += ".part";
-  std::FILE* file = std::fopen(partial.c_str(), "wb");
+  // Through the files layer's writer: a failed download leaves no file, nor
+  // destroys one that was there.
+  const std::unique_ptr<plat::files::FileWriter> file = plat::files::FileWriter::create(targetPath);
   if (file == nullptr) return kDownloadFailed;
-  const bool ok = transfer(std::string(url), file);
-  const bool closed = std::fclose(file) == 0;
-  std::error_code error;
-  if (ok && closed) {
-    std::filesystem::rename(partial, host, error);
-    if (!error) return 0;
-  }
-  std::filesystem::remove(partial, error);
-  return kDownloadFailed;
+  return transfer(std::string(url), file.get()) && file->commit() ? 0 : kDownloadFailed;
 }
 
 }  // namespace plat::downloader

@@ -465,9 +465,19 @@ void failWritesPastSizeLimit() { ::signal(SIGXFSZ, SIG_IGN); }
 
 namespace {
 std::atomic<int64_t> writeBudget{-1};
+std::atomic<int64_t> killAfter{-1};
 
-// How many of `count` bytes the budget lets through (all without one), taken from it.
+// How many of `count` bytes the budget lets through (all without one), taken
+// from it; the process ends here once the bytes it may live for are written.
 std::size_t withinBudget(std::size_t count) {
+  for (int64_t alive = killAfter.load(); alive >= 0;) {
+    if (alive == 0) ::kill(::getpid(), SIGKILL);
+    const auto granted = static_cast<int64_t>(std::min<uint64_t>(count, static_cast<uint64_t>(alive)));
+    if (killAfter.compare_exchange_weak(alive, alive - granted)) {
+      count = static_cast<std::size_t>(granted);
+      break;
+    }
+  }
   int64_t left = writeBudget.load();
   while (left >= 0) {
     const auto granted = static_cast<int64_t>(std::min<uint64_t>(count, static_cast<uint64_t>(left)));
@@ -478,6 +488,13 @@ std::size_t withinBudget(std::size_t count) {
 }  // namespace
 
 void setWriteBudget(int64_t bytes) { writeBudget.store(bytes < 0 ? -1 : bytes); }
+
+void setKillAfter(int64_t bytes) { killAfter.store(bytes < 0 ? -1 : bytes); }
+
+void killAfterBytesFromEnvironment() {
+  const char* bytes = std::getenv("QUELBO_KILL_AFTER_BYTES");
+  if (bytes != nullptr && *bytes != '\0') setKillAfter(std::strtoll(bytes, nullptr, 10));
+}
 
 void noteChanged(const fs::path& host) { forgetListings(host); }
 
@@ -525,12 +542,21 @@ constexpr std::string_view kWritesList = "quelbo-writes";
 
 std::string processMark() { return std::string(kWorking) + std::to_string(::getpid()); }
 
-// The process id of a working name ("a.mix.tmp~123" -> 123); 0 for any other name.
+// The process id of a working name ("a.mix.tmp~123" -> 123, "take.tmp~123.wav"
+// -> 123); 0 for any other name.
 pid_t workingProcess(std::string_view name) {
   const std::size_t at = name.rfind(kWorking);
-  if (at == std::string_view::npos || at + kWorking.size() == name.size()) return 0;
+  if (at == std::string_view::npos) return 0;
+  std::string_view digits = name.substr(at + kWorking.size());
+  // An ending after the number (workingFile's) is one "." and letters, no further name.
+  if (const std::size_t dot = digits.find('.'); dot != std::string_view::npos) {
+    const std::string_view ending = digits.substr(dot + 1);
+    if (ending.empty() || ending.find_first_of(".~") != std::string_view::npos) return 0;
+    digits = digits.substr(0, dot);
+  }
+  if (digits.empty()) return 0;
   pid_t pid = 0;
-  for (const char c : name.substr(at + kWorking.size())) {
+  for (const char c : digits) {
     if (c < '0' || c > '9' || pid > 100'000'000) return 0;
     pid = pid * 10 + (c - '0');
   }
@@ -543,6 +569,13 @@ bool processGone(pid_t pid) { return pid > 0 && ::kill(pid, 0) != 0 && errno == 
 }  // namespace
 
 std::string workingName(std::string_view winPath) { return std::string(winPath) + processMark(); }
+
+std::string workingFile(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  const std::string_view stem = dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
+  const std::string_view ending = name.substr(stem.size());
+  return tempFolder() + std::string(stem) + processMark() + std::string(ending);
+}
 
 fs::path temporaryBeside(const fs::path& target) {
   fs::path temp(target.string() + processMark());
@@ -584,6 +617,18 @@ int32_t removeLeftovers() {
     remove(it->path());
   }
   return removed;
+}
+
+void removeOwnWorkingFiles() {
+  const fs::path folder = toHost(kTemp);
+  std::error_code ec;
+  std::vector<fs::path> own;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (workingProcess(it->path().filename().string()) == ::getpid()) own.push_back(it->path());
+  for (const fs::path& p : own) {
+    if (fs::is_regular_file(fs::symlink_status(p, ec))) fs::remove(p, ec);
+    forgetListings(p);
+  }
 }
 
 HeldFile::HeldFile(std::string_view name, std::string bytes)
@@ -778,15 +823,18 @@ bool copyFile(std::string_view from, std::string_view to, bool overwrite) {
   std::error_code ec;
   if (!isFile(source) || isFolder(target)) return false;
   if (!overwrite && fs::exists(target, ec)) return false;
-  const fs::path temp = tempBeside(target);
+  // Through the one writer, as every file a person keeps.
+  const std::shared_ptr<const FileReader> in = FileReader::open(from);
   int64_t ticks = 0;
-  if (!fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec) || !hostTicks(source, ticks)) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  setHostTicks(temp, ticks);  // a copy keeps the original's modification time
-  return commitTemp(temp, target);
+  if (in == nullptr || !hostTicks(source, ticks)) return false;
+  const std::unique_ptr<FileWriter> out = FileWriter::create(to);
+  if (out == nullptr || !out->copyFrom(*in, 0, in->size())) return false;
+  if (!out->commit()) return false;
+  setHostTicks(target, ticks);  // a copy keeps the original's modification time
+  return true;
 }
+
+bool placeFile(std::string_view from, std::string_view to) { return copyFile(from, to, true) && deleteFile(from); }
 
 bool createFolder(std::string_view winPath) {
   const fs::path host = toHost(winPath);

@@ -124,6 +124,10 @@ bool deleteFile(std::string_view winPath);
 bool deleteFileOnce(std::string_view winPath);
 bool renameFile(std::string_view from, std::string_view to);  // replaces `to`
 bool copyFile(std::string_view from, std::string_view to, bool overwrite = true);
+// A finished working file put at `to` through the one writer (copied, then
+// removed), so that the target is only ever replaced by a whole file: false,
+// and the target as it was, when that fails.
+bool placeFile(std::string_view from, std::string_view to);
 bool createFolder(std::string_view winPath);  // one level; true if it exists afterwards
 bool removeFolder(std::string_view winPath);  // an empty folder
 

@@ -18,15 +18,30 @@ std::string workingName(std::string_view winPath);
 // (its working name), noted in this process's list of writes in the
 // temporary folder: a start after the process was killed finds it there.
 std::filesystem::path temporaryBeside(const std::filesystem::path& target);
+// A working file of this process in the temporary folder, for what a feature
+// needs only while it works (a rendering before its conversion, a sample
+// unpacked to be played): "C:\WINDOWS\TEMP\<stem>.tmp~<process id><ending>",
+// its ending kept for readers that go by it. Never in the installation, which
+// may be read-only; removeLeftovers takes what a killed run left of it.
+std::string workingFile(std::string_view name);
 // At start: removes what processes of the program that are gone (killed
 // while writing) left: working files in the temporary folder, and those
 // their lists name beside their targets. Never a file of a running process.
 // The number of files removed.
 int32_t removeLeftovers();
+// At the end of a run: this process's own working files in the temporary
+// folder, which no one needs any more.
+void removeOwnWorkingFiles();
 
 // For tests: a disk that fills up, without a file system of its own. Once
 // `bytes` more have been written through FileWriter (and so writeAll), its
 // writes fail as on a full disk; a negative budget lifts the limit.
 void setWriteBudget(int64_t bytes);
+// For tests: a program killed in the middle of a save. Once `bytes` more
+// have been written through FileWriter, the process kills itself (SIGKILL),
+// its working files half written; a negative count lifts it. Also taken
+// from QUELBO_KILL_AFTER_BYTES at the start (killAfterBytesFromEnvironment).
+void setKillAfter(int64_t bytes);
+void killAfterBytesFromEnvironment();
 
 }  // namespace plat::files

@@ -16,7 +16,6 @@
 #endif
 
 #include "platform/files/Files.h"
-#include "platform/files/WorkingFiles.h"
 #include "platform/files/SoundFrames.h"
 
 namespace plat::waveeditor {
@@ -172,32 +171,44 @@ bool WaveData::load(std::string_view winPath) {
 }
 
 bool WaveData::save(std::string_view winPath) const {
-  const std::filesystem::path host = files::toHost(winPath);
-  const std::filesystem::path temp = files::temporaryBeside(host);
-  SF_INFO info{};
-  info.samplerate = rate_;
-  info.channels = channels_;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* sf = sf_open(temp.c_str(), SFM_WRITE, &info);
-  if (sf == nullptr) return false;
-  bool ok = true;
-  if (channels_ == 2) {
-    ok = sf_writef_short(sf, frames().data(), length()) == length();
-  } else {
-    std::vector<short> mono(static_cast<std::size_t>(length()));
-    for (int64_t i = 0; i < length(); ++i) mono[std::size_t(i)] = frames()[std::size_t(i) * 2];
-    ok = sf_writef_short(sf, mono.data(), length()) == length();
+  // 16-bit PCM behind the 44-byte header, through the one writer of the
+  // files layer: the target is replaced only by a whole file.
+  const uint64_t frameBytes = uint64_t(channels_) * 2;
+  const uint64_t dataBytes = uint64_t(length()) * frameBytes;
+  if (dataBytes + 36 > UINT32_MAX) return false;  // past what a WAV's sizes can say
+  std::string header;
+  const auto le = [&header](uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) header.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  header += "RIFF";
+  le(36 + dataBytes, 4);
+  header += "WAVEfmt ";
+  le(16, 4);
+  le(1, 2);  // PCM
+  le(uint64_t(channels_), 2);
+  le(uint64_t(rate_), 4);
+  le(uint64_t(rate_) * frameBytes, 4);
+  le(frameBytes, 2);
+  le(16, 2);
+  header += "data";
+  le(dataBytes, 4);
+  const std::unique_ptr<files::FileWriter> out = files::FileWriter::create(winPath);
+  if (out == nullptr || !out->write(header)) return false;
+  constexpr int64_t kBlockFrames = 1 << 15;
+  std::string block;
+  const Frames& all = frames();
+  for (int64_t first = 0; first < length(); first += kBlockFrames) {
+    const int64_t count = std::min(kBlockFrames, length() - first);
+    block.clear();
+    for (int64_t f = first; f < first + count; ++f)
+      for (int c = 0; c < channels_; ++c) {
+        const auto v = static_cast<uint16_t>(all[std::size_t(f) * 2 + std::size_t(c)]);
+        block.push_back(static_cast<char>(v & 0xFF));
+        block.push_back(static_cast<char>(v >> 8));
+      }
+    if (!out->write(block)) return false;
   }
-  // The header is written on closing: a close that fails leaves no whole file.
-  ok = sf_close(sf) == 0 && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, host, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  files::noteChanged(host);
-  return true;
+  return out->commit();
 }
 
 void WaveData::assign(Frames frames, int32_t rate, int channels) {

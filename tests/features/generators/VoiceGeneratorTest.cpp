@@ -17,10 +17,12 @@
 #include "features/generators/qB_VoiceGenerator.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/media/WaveFile.h"
 #include "platform/text/Text.h"
 #include "platform/xvoice/SpeechControl.h"
 #include "support/kit/FeatureWorld.h"
+#include "support/kit/RecordingMessages.h"
 #include "support/program/ProgramWorld.h"
 #include "skin/scenes/FeatureViews.h"
 
@@ -480,7 +482,9 @@ TEST_F(VoiceGenerator, RenderingSpeaksTheWholeTextIntoTheTemporaryFileAndConvert
   voice->DLT001_SampleName_Answer(1, "spoken");
   EXPECT_EQ(calls, (Log{"stop", "voice 2", "speed 270", "pitch 50", "vol1 100", "vol2 15", "target file", "filemode -1",
                         "tag \\spd=270", "tag \\pit=50", "tag \\vol=100", "speak All of it"}));
-  EXPECT_TRUE(plat::text::equalsNoCase(fake->target, "C:\\Quelbo\\Morvel4\\Program\\vgTemp.wav"));
+  // Rendered outside the installation, which may be read-only.
+  EXPECT_EQ(fake->target, plat::files::workingFile("vgTemp.wav"));
+  EXPECT_TRUE(fake->target.starts_with(plat::files::tempFolder())) << fake->target;
   EXPECT_EQ(skin.sent, (Log{"UB_LockButton 50", "UB_LockButton 1", "UB_LockButton 2"}));
   EXPECT_TRUE(voice->isSaving);
 
@@ -492,7 +496,7 @@ TEST_F(VoiceGenerator, RenderingSpeaksTheWholeTextIntoTheTemporaryFileAndConvert
   ASSERT_TRUE(plat::media::readWaveFile("C:\\Quelbo\\RECSAV\\spoken.wav", sample));
   EXPECT_EQ(sample.rate, 44100);
   EXPECT_NEAR(double(sample.frames()), 4410.0, 20.0) << "a tenth of a second at the new rate";
-  EXPECT_FALSE(plat::files::fileExists("C:\\Quelbo\\Morvel4\\Program\\vgTemp.wav"));
+  EXPECT_FALSE(plat::files::fileExists(fake->target));
 }
 
 TEST_F(VoiceGenerator, NothingToRenderLeavesTheButtonsUsable) {
@@ -520,6 +524,8 @@ TEST_F(VoiceGenerator, NothingToRenderLeavesTheButtonsUsable) {
 }
 
 TEST_F(VoiceGenerator, ASpeechThatWasNotWrittenLeavesNoSampleAndUnlocks) {
+  kit::RecordingMessages messages;
+  world.services().foundation.neighbours.setMessageDialog(&messages);
   enter();
   fake->writesFiles = false;
   voice->OrganizeContextMenu("K_SAVE_SAMPLE");
@@ -530,6 +536,10 @@ TEST_F(VoiceGenerator, ASpeechThatWasNotWrittenLeavesNoSampleAndUnlocks) {
   EXPECT_EQ(voice->newSample(), 0);
   EXPECT_FALSE(voice->isSaving);
   EXPECT_EQ(skin.sent, (Log{"UB_UnlockButton 50", "UB_UnlockButton 1", "UB_UnlockButton 2"}));
+  // Told, naming the file, as at every door.
+  ASSERT_EQ(messages.shown.size(), 1u) << ::testing::PrintToString(messages.shown);
+  EXPECT_NE(messages.shown[0].find("C:\\Quelbo\\RECSAV\\silent.wav"), std::string::npos) << messages.shown[0];
+  world.services().foundation.neighbours.setMessageDialog(nullptr);
 }
 
 }  // namespace

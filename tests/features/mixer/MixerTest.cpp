@@ -1,6 +1,8 @@
 // The mixer controller: which elements it takes, the switches, types and
 // scrollers that reach the engine, the equalizer's linked faders and curves,
 // the effect preset strings and the settings it stores with a mix.
+#include <cmath>
+
 #include "MixerFixture.h"
 
 using namespace mixertest;
@@ -466,6 +468,44 @@ TEST_F(Mixer, AMixWithoutMixerSettingsResetsTheEqualizerAndLeavesTheRest) {
   EXPECT_FALSE(mixer->linkedFaders);
   EXPECT_EQ(scroller("MX_ECHO_TIME"), 321);
   EXPECT_EQ(state("MX_ECHO_ON"), "active");
+}
+
+// A level a mix stores that no scroller can set reaches the engine as the
+// nearest one a scroller can; one that is no number at all is not taken.
+TEST_F(Mixer, AStoredLevelNoScrollerCanSetReachesTheEngineWithinItsRange) {
+  struct Case {
+    const char* stored;
+    Calls engine;
+  };
+  const Case cases[] = {
+      {"250", {"MEchoSetVolume,0.25"}},
+      {"1e300", {"MEchoSetVolume,1"}},
+      {"-8", {"MEchoSetVolume,0"}},
+      {"1.#INF", {}},
+      {"-1.#IND", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    store.SetPersistanceString(5, "");
+    store.SetPersistantValue(5, "mxEchoVol", c.stored);
+    engineCalls();
+    mixer->SetMixerFX();
+    Calls volume;
+    for (const std::string& call : engineCalls())
+      if (call.rfind("MEchoSetVolume,", 0) == 0) volume.push_back(call);
+    EXPECT_EQ(volume, c.engine);
+    EXPECT_GE(scroller("MX_ECHO_VOLUME"), 0);
+    EXPECT_LE(scroller("MX_ECHO_VOLUME"), 1000);
+  }
+  // The equalizer's bands alike.
+  (*mixer->eqBands)[0].value = 300;
+  store.SetPersistanceString(5, "");
+  store.SetPersistantValue(5, "mxEQString", "-1.#IND$%$1e300$%$-8$%$1.#INF$%$");
+  mixer->SetMixerFX();
+  EXPECT_DOUBLE_EQ((*mixer->eqBands)[0].value, 300);
+  EXPECT_DOUBLE_EQ((*mixer->eqBands)[1].value, 1000);
+  EXPECT_DOUBLE_EQ((*mixer->eqBands)[2].value, 0);
+  EXPECT_TRUE(std::isfinite((*mixer->eqBands)[3].value));
 }
 
 TEST_F(Mixer, DamagedMixValuesStayInTheirPlace) {

@@ -5,6 +5,7 @@
 #include "PoolFixture.h"
 #include "engine/qb_AudioProxy.h"
 #include "platform/audioengine/AudioEngine.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/media/Mci.h"
 #include "platform/media/WaveFile.h"
 #include "platform/soundfile/SoundFile.h"
@@ -188,7 +189,7 @@ TEST_F(LibraryTest, ALibrarySampleIsTakenFromItsBlockWithItsLoopPart) {
 TEST_F(LibraryTest, APreListenPlaysTheOwnFileOrTheLibrarySampleAtTheTempo) {
   put(kDrums, wave(4 * 75600));
   samples().InsertNewSample(kDrums, false, "", 0);
-  const std::string pitched = std::string(kProgram) + "PitchQsbTemp.wav";
+  const std::string pitched = plat::files::workingFile("PitchQsbTemp.wav");
   struct Case {
     const char* name;
     int32_t shownGroup;

@@ -18,6 +18,7 @@
 #include "engine/qb_AudioProxy.h"
 #include "features/video/qb_VideoExport.h"
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/text/Text.h"
 #include "support/VideoProbe.h"
 #include "support/kit/FeatureWorld.h"
@@ -328,7 +329,7 @@ TEST_F(VideoExport, AnAviRunWritesTheTargetWithOrWithoutTheSoundTrack) {
   EXPECT_EQ(p.height, 120);
   EXPECT_EQ(p.audioCodec, "pcm_s16le");
   for (const char* temp : {"videoTemp.avi", "videoIntTemp.avi"})
-    EXPECT_FALSE(std::filesystem::exists(host(std::string("C:\\Prog\\") + temp))) << temp;
+    EXPECT_FALSE(std::filesystem::exists(host(plat::files::workingFile(temp)))) << temp;
 
   skin.states[index("VA_AUDIOCHECKBOX")] = "passive";
   click("VA_AUDIOCHECKBOX");
@@ -354,7 +355,9 @@ TEST_F(VideoExport, AFailedRunKeepsWhatWasAtTheTarget) {
   exportTo("C:\\Other\\old.avi");
   ASSERT_TRUE(plat::files::readAll("C:\\Other\\old.avi", kept));
   EXPECT_TRUE(kept == "earlier video");
-  EXPECT_FALSE(std::filesystem::exists(host("C:\\Prog\\videoTemp.avi")));
+  // The run's working files, the joined one that found no place too, are gone.
+  for (const char* temp : {"videoTemp.avi", "videoIntTemp.avi"})
+    EXPECT_FALSE(std::filesystem::exists(host(plat::files::workingFile(temp)))) << temp;
 }
 
 TEST_F(VideoExport, AMediaRunEncodesAWmvWithTheChosenProfileOnly) {
@@ -370,7 +373,7 @@ TEST_F(VideoExport, AMediaRunEncodesAWmvWithTheChosenProfileOnly) {
     std::string kept;
     ASSERT_TRUE(plat::files::readAll("C:\\Other\\clip.wmv", kept));
     EXPECT_TRUE(kept == "earlier video");
-    EXPECT_FALSE(std::filesystem::exists(host("C:\\Prog\\videoTemp.avi")));
+    EXPECT_FALSE(std::filesystem::exists(host(plat::files::workingFile("videoTemp.avi"))));
     EXPECT_FALSE(video->exportingVideo);
   }
 
@@ -383,7 +386,7 @@ TEST_F(VideoExport, AMediaRunEncodesAWmvWithTheChosenProfileOnly) {
   EXPECT_EQ(p.width, 320);
   EXPECT_EQ(p.height, 240);
   EXPECT_FALSE(video->exportingVideo);
-  EXPECT_FALSE(std::filesystem::exists(host("C:\\Prog\\videoComTemp.wmv")));
+  EXPECT_FALSE(std::filesystem::exists(host(plat::files::workingFile("videoComTemp.wmv"))));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/downloader/Downloader.h"
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -43,21 +44,27 @@ TEST_F(DownloadToFile, AFailedDownloadLeavesNoFileAndKeepsTheOldOne) {
     std::string url;
     const char* target;
     const char* hostTarget;
+    int64_t diskRoom = -1;  // bytes the disk still takes; -1 for no limit
   };
   const Case cases[] = {
       {"missing file", fileUrl("c/web/none.wav"), "C:\\Quelbo\\none.wav", "c/Quelbo/none.wav"},
       {"no network", "http://example.invalid/a.wav", "C:\\Quelbo\\a.wav", "c/Quelbo/a.wav"},
       {"over an existing file", fileUrl("c/web/none.wav"), "C:\\Quelbo\\old.wav", "c/Quelbo/old.wav"},
       {"empty address", "", "C:\\Quelbo\\e.wav", "c/Quelbo/e.wav"},
+      {"a disk that fills up", fileUrl("c/web/song.wav"), "C:\\Quelbo\\old.wav", "c/Quelbo/old.wav", 4},
+      {"a full disk", fileUrl("c/web/song.wav"), "C:\\Quelbo\\new.wav", "c/Quelbo/new.wav", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    plat::files::setWriteBudget(c.diskRoom);
     EXPECT_NE(plat::downloader::URLDownloadToFile(c.url, c.target), 0);
-    if (std::string(c.name) == "over an existing file")
+    plat::files::setWriteBudget(-1);
+    if (std::string(c.hostTarget) == "c/Quelbo/old.wav")
       EXPECT_EQ(dir_.read(c.hostTarget), "kept");
     else
       EXPECT_FALSE(std::filesystem::exists(dir_.path() / c.hostTarget));
-    EXPECT_FALSE(std::filesystem::exists(dir_.path() / (std::string(c.hostTarget) + ".part")));
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "c/Quelbo"))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp~"), std::string::npos) << entry.path();
   }
 }
 

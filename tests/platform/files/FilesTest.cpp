@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -625,6 +629,62 @@ TEST_F(Files, WriterPutsPiecesAndCopiedStretchesTogether) {
   EXPECT_EQ(files::FileWriter::update("C:\\Quelbo\\Mix\\song.mix", 3), nullptr);  // longer than the file
   EXPECT_EQ(files::FileWriter::update("C:\\Quelbo\\Mix\\none.mix", 0), nullptr);
   EXPECT_EQ(files::FileWriter::update("C:\\Quelbo\\Mix\\Sub", 0), nullptr);
+}
+
+// A feature's working file lies in the temporary folder, its ending kept;
+// what a run that is gone left there goes at the next start, and nothing
+// else: not this run's files, nor a person's that only look alike.
+TEST_F(Files, WorkingFilesOfARunThatIsGoneAreRemovedAtTheNextStart) {
+  const std::string own = files::workingFile("vgTemp.wav");
+  EXPECT_EQ(own, files::tempFolder() + "vgTemp.tmp~" + std::to_string(::getpid()) + ".wav");
+  EXPECT_EQ(files::workingFile("noending"), files::tempFolder() + "noending.tmp~" + std::to_string(::getpid()));
+  ASSERT_TRUE(files::writeAll(own, "mine"));
+
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string mark = ".tmp~" + std::to_string(gone);
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"vgTemp" + mark + ".wav", true}, {"videoTemp" + mark + ".avi", true}, {"mix1.tmp" + mark, true},
+      {"notes.tmp~draft", false},       {"take" + mark + ".wav.bak", false}, {"take" + mark + ".", false},
+      {"take" + mark + "x.wav", false},
+  };
+  const fs::path temp = files::toHost(files::tempFolder());
+  for (const Case& c : cases) std::ofstream(temp / c.name) << "left";
+  files::removeLeftovers();
+  for (const Case& c : cases) EXPECT_NE(fs::exists(temp / c.name), c.removed) << c.name;
+  EXPECT_TRUE(files::fileExists(own)) << "a file of this run was removed";
+  // At the end of this run its own go, and only they.
+  files::removeOwnWorkingFiles();
+  EXPECT_FALSE(files::fileExists(own));
+  EXPECT_TRUE(fs::exists(temp / "notes.tmp~draft"));
+  for (const Case& c : cases) fs::remove(temp / c.name);
+}
+
+// A copy, and so a working file put in place, goes through the one writer:
+// a disk that fills up stops it and leaves the target as it was.
+TEST_F(Files, ACopyThatFindsNoRoomLeavesTheTargetAsItWas) {
+  const std::string big(10000, 'b');
+  ASSERT_TRUE(files::writeAll(files::workingFile("joined.avi"), big));
+  for (const int64_t room : {int64_t(0), int64_t(4000)}) {
+    SCOPED_TRACE(room);
+    files::setWriteBudget(room);
+    EXPECT_FALSE(files::copyFile(files::workingFile("joined.avi"), "C:\\Quelbo\\Mix\\other.mix"));
+    EXPECT_FALSE(files::placeFile(files::workingFile("joined.avi"), "C:\\Quelbo\\Mix\\other.mix"));
+    files::setWriteBudget(-1);
+    EXPECT_EQ(dir_.read("c/Quelbo/Mix/other.mix"), "other!");
+    EXPECT_TRUE(files::fileExists(files::workingFile("joined.avi"))) << "the working file went without a copy";
+  }
+  EXPECT_TRUE(files::placeFile(files::workingFile("joined.avi"), "C:\\Quelbo\\Mix\\other.mix"));
+  EXPECT_EQ(dir_.read("c/Quelbo/Mix/other.mix"), big);
+  EXPECT_FALSE(files::fileExists(files::workingFile("joined.avi")));
+  for (const auto& entry : fs::directory_iterator(dir_.path() / "c/Quelbo/Mix"))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp~"), std::string::npos) << entry.path();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 #include "support/TempDir.h"
@@ -188,6 +189,27 @@ TEST_F(WaveEditorTest, SavedFileLoadsBackAndAFileThatIsNoSoundEmptiesTheControl)
   EXPECT_EQ(other.UserFunction("GetLengthSamples"), 500);
   EXPECT_EQ(other.UserFunction("GetFrequency"), 44100);
   EXPECT_EQ(other.data().frames(), ed_->data().frames());
+  // A disk full before the save or filling during it: the saved file stays as it was, no working file is left.
+  const std::string saved = dir.read("c/edit.wav");
+  ed_->Reverse();
+  for (const int64_t room : {int64_t(0), int64_t(1000)}) {
+    SCOPED_TRACE(room);
+    files::setWriteBudget(room);
+    EXPECT_FALSE(ed_->save("C:\\edit.wav", true));
+    files::setWriteBudget(-1);
+    EXPECT_EQ(dir.read("c/edit.wav"), saved);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "c"))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp~"), std::string::npos) << entry.path();
+  }
+  // One channel is saved as one: the left of the held pairs.
+  plat::waveeditor::WaveData mono, monoBack;
+  mono.assign(ramp(300), 22050, 1);
+  ASSERT_TRUE(mono.save("C:\\mono.wav"));
+  ASSERT_TRUE(monoBack.load("C:\\mono.wav"));
+  EXPECT_EQ(monoBack.channels(), 1);
+  EXPECT_EQ(monoBack.rate(), 22050);
+  EXPECT_EQ(monoBack.length(), 300);
+  EXPECT_EQ(monoBack.frames()[200], mono.frames()[200]);
   other.LoadMix("C:\\null");
   EXPECT_EQ(other.UserFunction("GetLengthSamples"), 0);
   EXPECT_FALSE(other.save("C:\\empty.wav", true));
