@@ -106,7 +106,9 @@ TEST_F(ArrangerCommands, ShiftLettersPushSceneButtonsAndSoundsDropOnTracksOrTheS
   const auto pushedItself = [&](const char* button, const char* scene) {
     EXPECT_EQ(organizer.switches, scene ? std::vector<std::string>{scene} : std::vector<std::string>{});
     EXPECT_EQ(com.names, std::vector<std::string>{});
-    if (button) EXPECT_EQ(element(button)->BStatus(), ElementState::Active) << button;
+    if (button) {
+      EXPECT_EQ(element(button)->BStatus(), ElementState::Active) << button;
+    }
   };
   for (const KeyCase& k : keys) {
     SCOPED_TRACE(std::string(1, char(k.code)) + " shift " + std::to_string(k.shift) + (k.down ? " down" : " up"));

@@ -327,7 +327,9 @@ TEST_F(SampleEditorTest, ItsKeysDoItsButtonsWork) {
     if (c.does) {
       ASSERT_FALSE(pushed.empty());
       EXPECT_EQ(pushed.front(), c.does);
-      if (c.playing) EXPECT_FALSE(studio->playEditor);
+      if (c.playing) {
+        EXPECT_FALSE(studio->playEditor);
+      }
     } else {
       EXPECT_TRUE(pushed.empty());
     }

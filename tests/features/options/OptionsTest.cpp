@@ -167,8 +167,12 @@ TEST_F(Options, ItsKeysDoTheirButtonsWorkEverywhere) {
     if (c.shown) {
       ASSERT_FALSE(done.empty());
       EXPECT_EQ(done.front(), c.shown);
-      if (c.code == kF12) EXPECT_NE(app.state.PictureBackground, c.pictureBackground);
-      if (c.code == 'K') EXPECT_NE(std::find(done.begin(), done.end(), "ShowShorts"), done.end());
+      if (c.code == kF12) {
+        EXPECT_NE(app.state.PictureBackground, c.pictureBackground);
+      }
+      if (c.code == 'K') {
+        EXPECT_NE(std::find(done.begin(), done.end(), "ShowShorts"), done.end());
+      }
     } else {
       EXPECT_EQ(done, Log{});
     }

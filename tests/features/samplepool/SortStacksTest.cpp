@@ -338,16 +338,18 @@ TEST(SortStacks, AddedEntriesEndWhereAWholeSortPutsThem) {
   };
   const std::vector<Case> cases = {
       {"names of their own, one at a time",
-       {{{"Aa", 8, "C"}}, {{"zz", 4, ""}}, {{"Loop 17x", 16, "c"}}, {{"ドラム ループ", 4, "D"}}, {{"طبلة", 8, "E"}}}},
+       {{{"Aa", 8, "C"}}, {{"zz", 4, ""}}, {{"Loop 17x", 16, "c"}}, {{"ドラム ループ", 4, "D"}}, {{"طبلة", 8, "E"}}},
+       {}},
       {"several at once, in and out of order",
-       {{{"Éclair", 4, "d"}, {"bass 2", 8, "C"}, {"Bass 1", 8, "C"}, {"éclat", 4, "D"}}}},
-      {"a name an old one has but for case", {{{"LOOP 3", 4, "C"}}, {{"loop 3", 8, "D"}}}},
-      {"new names equal among themselves", {{{"Twin", 4, "C"}, {"twin", 4, "C"}}}},
-      {"names left by deleted samples", {{{"Gone", 4, "D"}}, {{"", 16, "E"}}, {{"Gonf", 8, "c"}}}},
+       {{{"Éclair", 4, "d"}, {"bass 2", 8, "C"}, {"Bass 1", 8, "C"}, {"éclat", 4, "D"}}},
+       {}},
+      {"a name an old one has but for case", {{{"LOOP 3", 4, "C"}}, {{"loop 3", 8, "D"}}}, {}},
+      {"new names equal among themselves", {{{"Twin", 4, "C"}, {"twin", 4, "C"}}}, {}},
+      {"names left by deleted samples", {{{"Gone", 4, "D"}}, {{"", 16, "E"}}, {{"Gonf", 8, "c"}}}, {}},
       {"a sample taken out and put back under its name, as a move to another group does",
        {{{"Loop 5", 8, "E"}}, {{"Loop 6", 4, "c"}}},
        {"Loop 5", "Loop 6"}},
-      {"too many at once to merge", {std::vector<Sample>(12, Sample{"Many", 4, "C"})}},
+      {"too many at once to merge", {std::vector<Sample>(12, Sample{"Many", 4, "C"})}, {}},
   };
   const std::vector<std::string> keys = {"C", "c", "D", "", "E"};
   for (const Case& c : cases) {
