@@ -68,8 +68,14 @@ declare -A SOX=([fade-out]="fade t 0 $((MINUTES * 60)) $((MINUTES * 60))" [norma
 EDIT_NAMES=(fade-out normalise silence day)
 # The name dialog's OK.
 OK="375 486"
-SAVE="key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 500\nclick $OK\nwait 100\n"
-# The script's own waits in a run of the edits, in milliseconds.
+# The wait after each edit: headless, a long edit's progress window takes a
+# step a pass and takes no click meanwhile, so the script waits long enough
+# for the edit to end (0.5 s a minute of sound); the run without the edits
+# waits as long, so that the waits' own passes are not counted.
+STEP=$((MINUTES * 500 > 100 ? MINUTES * 500 : 100))
+[ "$BACKEND" = sdl ] && STEP=100
+SAVE="key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 500\nclick $OK\nwait $STEP\n"
+# The script's own waits in a run of the edits, in milliseconds (SDL only).
 declare -A WAITS=([fade-out]=$((EDITS * 100)) [normalise]=$((EDITS * 100)) [silence]=$((EDITS * 100)) [day]=900)
 
 # run SCRIPT: "WALL CPU", the milliseconds one headless run of the script
@@ -110,12 +116,14 @@ for round in $(seq "$ROUNDS"); do
     [ "$e" = silence ] && prefix="$base$SELECT_ALL"
     edits="" count=$EDITS
     if [ "$e" = day ]; then
-      edits="click ${BUTTON[normalise]}\nwait 100\nclick ${BUTTON[fade-in]}\nwait 100\nclick ${BUTTON[fade-out]}\nwait 100\n$SAVE"
+      edits="click ${BUTTON[normalise]}\nwait $STEP\nclick ${BUTTON[fade-in]}\nwait $STEP\nclick ${BUTTON[fade-out]}\nwait $STEP\n$SAVE"
       count=1
     else
-      for _ in $(seq "$EDITS"); do edits="${edits}click ${BUTTON[$e]}\nwait 100\n"; done
+      for _ in $(seq "$EDITS"); do edits="${edits}click ${BUTTON[$e]}\nwait $STEP\n"; done
     fi
-    read -r wall0 cpu0 <<<"$(run "${prefix}quit\n")"
+    waits=""
+    [ "$BACKEND" = sdl ] || waits=$(printf '%b' "$edits" | grep '^wait' | sed 's/$/\\n/' | tr -d '\n')
+    read -r wall0 cpu0 <<<"$(run "${prefix}${waits}quit\n")"
     read -r wall1 cpu1 <<<"$(run "${prefix}${edits}quit\n")"
     s=$(sox_ms "$e")
     waited=0
