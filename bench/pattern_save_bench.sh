@@ -15,17 +15,10 @@
 # bench/startup_bench.sh).
 set -uo pipefail
 ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="$(cd "${1:-$ROOT_DIR/build-bench}" && pwd)"
-shift || true
-LENGTHS=("$@")
-((${#LENGTHS[@]})) || LENGTHS=(2 600)
-QUELBO="$BUILD/quelbo"
-for f in "$QUELBO" "$BUILD/demo-root/c"; do
-  [ -e "$f" ] || { echo "missing $f" >&2; exit 1; }
-done
-
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+# shellcheck source=bench/catalogue_records.sh
+. "$ROOT_DIR/bench/catalogue_records.sh"
+bench_program "2 600" "$@"
+LENGTHS=("${COUNTS[@]}")
 
 # shellcheck source=bench/wave.sh
 source "$(dirname "$0")/wave.sh"
