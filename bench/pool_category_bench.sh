@@ -2,8 +2,9 @@
 # What the first opening of a pool category costs with a large catalogue:
 # the program headless on a copy of the demo installation whose catalogue
 # gets COUNT more library samples, all in the category the pool opens on.
-# Two starts are measured for each count (/usr/bin/time: processor time
-# user + system, peak RSS):
+# Two starts are measured for each count, ROUNDS times each (default 3; the
+# least of each figure is kept, as other work on the machine only adds to
+# them; /usr/bin/time: processor time user + system, peak RSS):
 #   closed  the program started and ended, the pool never opened;
 #   shown   the same with the pool opened once on its category.
 # show_cpu is shown minus closed: the first opening, the one a person waits
@@ -27,13 +28,21 @@ CATALOGUE="c/Quelbo/Morvel4/QSB/Morvel40.inf"
 # Screen point at 1024x768: the main scene's pool button.
 POOL="972 104"
 
-# run SCRIPT: "user+system seconds, peak KiB" of one run on the prepared root.
-run() {
+ROUNDS="${ROUNDS:-3}"
+
+# once SCRIPT: "user+system seconds, peak KiB" of one run on the prepared root.
+once() {
   rm -rf "$WORK/root" && cp -a "$WORK/base" "$WORK/root"
   printf '%b' "$1" >"$WORK/script"
   env QUELBO_BACKEND=headless QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
     /usr/bin/time -f '%U %S %M' -o "$WORK/time" "$QUELBO" >"$WORK/out" 2>&1 || { cat "$WORK/out" >&2; }
   tail -n1 "$WORK/time" | awk '{ printf "%.2f %d\n", $1 + $2, $3 }'
+}
+
+# run SCRIPT: the least processor time and the least peak of ROUNDS runs.
+run() {
+  for ((r = 0; r < ROUNDS; ++r)); do once "$1"; done |
+    awk 'NR == 1 || $1 < c { c = $1 } NR == 1 || $2 < k { k = $2 } END { printf "%.2f %d\n", c, k }'
 }
 
 closed="wait 1000\nquit\n"

@@ -355,7 +355,7 @@ TEST_F(FlagWords, AViewAskedForIsDrawnOnlyWhenWhatItShowsChanged) {
       {"move undone", "UpdateArranger", ae::arrangerWindow(), [&] { s.model.undo(); }},
       {"first bar shown", "UpdateArranger", ae::arrangerWindow(), [&] { ++s.firstBar; }},
       {"sample list row", "UpdateSampleWindow", ae::archiveWindow(),
-       [&] { s.archiveRows.push_back({ae::detail::ArchiveClip{}}); }},
+       [&] { s.archiveRoom.append(s.archiveRows.emplace_back(), ae::detail::ArchiveClip{}); }},
   };
   constexpr plat::Pixel kMark = plat::rgb(1, 2, 3);
   for (const Case& c : cases) {

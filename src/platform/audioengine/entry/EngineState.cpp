@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "platform/audioengine/mixing/EditorEffects.h"
 #include "platform/clock/Clock.h"
@@ -171,17 +175,53 @@ SoundRef soundFrom(const char* name, const char* file, int32_t isWave, int32_t s
 
 namespace {
 
-std::pmr::monotonic_buffer_resource& archiveRoomItself() {
-  // Never destroyed: rows left in a state at the end of main give back nothing to it.
-  static auto* const room = new std::pmr::monotonic_buffer_resource(std::size_t(64) << 10);
-  return *room;
-}
+// A block after the first comes with its pages: a category of a million
+// clips then takes them in a few hundred calls instead of twenty thousand
+// faults. The first is small, as most categories are.
+constexpr std::size_t kArchiveBlockBytes = std::size_t(512) << 10;
+constexpr std::size_t kArchiveFirstBlockBytes = std::size_t(64) << 10;
 
 }  // namespace
 
-std::pmr::memory_resource& archiveRoom() { return archiveRoomItself(); }
+ArchiveRoom& ArchiveRoom::operator=(ArchiveRoom&& other) noexcept {
+  if (this != &other) {
+    clear();
+    blocks_ = std::move(other.blocks_);
+    other.blocks_.clear();
+  }
+  return *this;
+}
 
-void releaseArchiveRoom() { archiveRoomItself().release(); }
+ArchiveRoom::Block& ArchiveRoom::newBlock(std::size_t atLeast) {
+  const std::size_t unit = blocks_.empty() ? kArchiveFirstBlockBytes : kArchiveBlockBytes;
+  const std::size_t bytes = (std::max(atLeast * sizeof(ArchiveClip), unit) + unit - 1) / unit * unit;
+  void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
+  return blocks_.emplace_back(Block{static_cast<ArchiveClip*>(memory), 0, bytes / sizeof(ArchiveClip), bytes});
+}
+
+void ArchiveRoom::append(ArchiveRow& row, ArchiveClip clip) {
+  Block* block = blocks_.empty() ? nullptr : &blocks_.back();
+  const bool atTheEnd = block != nullptr && (row.empty() || row.end() == block->clips + block->used);
+  if (!atTheEnd || block->used == block->capacity) {
+    // A new block for the row, its clips so far moved there; those left
+    // behind stay unused until the list is cleared.
+    block = &newBlock(row.size() + 1);
+    for (ArchiveClip& c : row) new (block->clips + block->used++) ArchiveClip(std::move(c));
+    row.first_ = block->clips;
+  }
+  if (row.empty()) row.first_ = block->clips + block->used;
+  new (block->clips + block->used++) ArchiveClip(std::move(clip));
+  ++row.count_;
+}
+
+void ArchiveRoom::clear() {
+  for (Block& b : blocks_) {
+    std::destroy_n(b.clips, b.used);
+    ::munmap(b.clips, b.bytes);
+  }
+  blocks_.clear();
+}
 
 ArchiveSound archiveSoundFrom(const char* name, const char* file, int32_t isWave, int32_t start, int32_t len,
                               int32_t start2, int32_t len2, int32_t blockType) {

@@ -1,12 +1,12 @@
 #pragma once
 // The simulated engine's inside: one state for the library, shared by the
 // entry points, the views and the clock. Not for the program's code.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
@@ -108,24 +108,69 @@ struct ArchiveSound {
   int16_t blockType = -1;
 };
 
+// Packed: a long category holds a million of them. Whether the clip is an own
+// file is its sound's isWave.
 struct ArchiveClip {
   ArchiveSound sound;
   float x = 0.0f;    // beats from the row's start
-  int32_t bars = 4;  // width in beats
-  double length = 4.0;
-  int32_t group = 0;
-  int8_t ownFile = 0;
-  int8_t is3D = 0;
+  int16_t bars = 4;  // width in beats, at most a view's width
+  int8_t group = 0;  // the pool group, 0 to 32: the clip's colour
   bool selected = false;
+  double length = 4.0;
+};
+static_assert(sizeof(ArchiveClip) <= 72, "the sample list's clips take twice a long category's memory");
+
+// A row of the sample list: its clips side by side in the list's room
+// (ArchiveRoom). A long category has many thousand rows of a few clips each;
+// a row that kept room of its own for the ten it may get held twice and more
+// the clips it got.
+class ArchiveRow {
+ public:
+  ArchiveClip* begin() const { return first_; }
+  ArchiveClip* end() const { return first_ + count_; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  ArchiveClip& operator[](std::size_t i) const { return first_[i]; }
+  operator std::span<const ArchiveClip>() const { return {first_, count_}; }
+  // Takes out the clips `drop` is true of; the rest keep their order.
+  template <class Pred>
+  void eraseIf(Pred drop) {
+    count_ = static_cast<uint32_t>(std::remove_if(begin(), end(), drop) - first_);
+  }
+
+ private:
+  friend class ArchiveRoom;
+  ArchiveClip* first_ = nullptr;
+  uint32_t count_ = 0;
 };
 
-// A row of the sample list. The rows of a long category are many thousand,
-// each given its clips once: they take their room one after another from
-// the list's own (archiveRoom), which a clearing of the list hands back whole.
-using ArchiveRow = std::pmr::vector<ArchiveClip>;
-std::pmr::memory_resource& archiveRoom();
-// Only once no row of the room is left.
-void releaseArchiveRoom();
+// The sample list's clips, in blocks that never move: a row takes its clips
+// from the end of the newest block, one after another, so the rows of a
+// category lie packed. Cleared whole with the list.
+class ArchiveRoom {
+ public:
+  ArchiveRoom() = default;
+  ~ArchiveRoom() { clear(); }
+  // Rows point into the blocks: the room moves with them, it is never copied.
+  ArchiveRoom(ArchiveRoom&& other) noexcept : blocks_(std::move(other.blocks_)) { other.blocks_.clear(); }
+  ArchiveRoom& operator=(ArchiveRoom&& other) noexcept;
+  ArchiveRoom(const ArchiveRoom&) = delete;
+  ArchiveRoom& operator=(const ArchiveRoom&) = delete;
+
+  // `row` gets `clip` after its others (moved to a new block when the
+  // newest one has no room left beside them).
+  void append(ArchiveRow& row, ArchiveClip clip);
+  void clear();
+
+ private:
+  struct Block {
+    ArchiveClip* clips = nullptr;
+    std::size_t used = 0, capacity = 0;
+    std::size_t bytes = 0;
+  };
+  Block& newBlock(std::size_t atLeast);
+  std::vector<Block> blocks_;
+};
 
 struct View {
   uint32_t hwnd = 0;
@@ -286,6 +331,7 @@ struct State {
 
   // The sample list.
   std::vector<ArchiveRow> archiveRows;
+  ArchiveRoom archiveRoom;                               // the rows' clips
   std::vector<std::string> archiveFiles{std::string()};  // the files the list's clips name, "" first
   std::unordered_map<std::string, uint32_t> archiveFileIds;
   int32_t archiveFirstRow = 0;
@@ -405,8 +451,6 @@ constexpr int kTrackHeight = 28;
 constexpr int kBarWidth = 48;
 constexpr int kArchiveRowHeight = 30;
 constexpr int kArchiveBeatWidth = 12;
-// The clips the program puts in one row of the sample list at most.
-constexpr std::size_t kArchiveRowClips = 10;
 // The track and the first beat of the bar at a point of the arranger window;
 // false above the tracks. Dropped and moved clips start there.
 bool arrangerCell(Point client, int32_t& track, double& beat);

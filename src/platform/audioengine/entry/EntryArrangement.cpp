@@ -236,7 +236,7 @@ int32_t DeleteSound(char* name) {
   const std::string n = detail::in(name);
   if (s.model.deleteSound(n)) detail::songChanged();
   for (auto& row : s.archiveRows)
-    std::erase_if(row, [&](const detail::ArchiveClip& c) { return plat::text::equalsNoCase(c.sound.name, n); });
+    row.eraseIf([&](const detail::ArchiveClip& c) { return plat::text::equalsNoCase(c.sound.name, n); });
   detail::redrawArchive();
   return 0;
 }
@@ -445,7 +445,7 @@ int32_t CreateArchiveView(char* layoutFile, int32_t left, int32_t top, int32_t w
 int32_t CreateArchiveTrack() {
   logCall("CreateArchiveTrack", {});
   detail::State& s = state();
-  s.archiveRows.emplace_back(&detail::archiveRoom());
+  s.archiveRows.emplace_back();
   detail::archiveRowGrew(s.archiveRows.size() - 1);
   return 0;
 }
@@ -457,20 +457,14 @@ int32_t CreateArchiveClip(int32_t ownFile, int32_t is3D, char* name, char* file,
           {arg(ownFile), arg(is3D), arg(name), arg(file), arg(double(x)), arg(length), arg(barsInPool), arg(group),
            arg(start), arg(len), arg(start2), arg(len2), arg(blockType)});
   detail::State& s = state();
-  if (s.archiveRows.empty()) s.archiveRows.emplace_back(&detail::archiveRoom());
+  if (s.archiveRows.empty()) s.archiveRows.emplace_back();
   detail::ArchiveClip c;
   c.sound = detail::archiveSoundFrom(name, file, ownFile, start, len, start2, len2, blockType);
-  c.ownFile = static_cast<int8_t>(ownFile);
-  c.is3D = static_cast<int8_t>(is3D);
   c.x = x;
   c.length = length;
-  c.bars = std::max(1, barsInPool);
-  c.group = group;
-  // A row is given its clips one by one, up to ten: room for them at once
-  // instead of four moves of the row as it grows.
-  detail::ArchiveRow& row = s.archiveRows.back();
-  if (row.empty()) row.reserve(detail::kArchiveRowClips);
-  row.push_back(std::move(c));
+  c.bars = static_cast<int16_t>(std::clamp(barsInPool, 1, int32_t{INT16_MAX}));
+  c.group = static_cast<int8_t>(std::clamp(group, int32_t{INT8_MIN}, int32_t{INT8_MAX}));
+  s.archiveRoom.append(s.archiveRows.back(), std::move(c));
   detail::archiveRowGrew(s.archiveRows.size() - 1);
   return 0;
 }
@@ -479,7 +473,7 @@ int32_t ClearArchive() {
   logCall("ClearArchive", {});
   detail::State& s = state();
   s.archiveRows.clear();
-  detail::releaseArchiveRoom();
+  s.archiveRoom.clear();
   s.archiveFiles.assign(1, std::string());
   s.archiveFileIds.clear();
   s.archiveFirstRow = 0;
@@ -571,7 +565,7 @@ int32_t DoDrag(int32_t x, int32_t y) {
   if (!detail::arrangerCell({std::max(0, x), y + detail::kTrackHeight / 2}, c.track, c.pos)) return 2;
   if (!s.model.placeFree(c.track, c.pos, source.length)) return 4;  // a drop onto a clip is refused
   c.length = source.length;
-  c.colour = source.group;
+  c.colour = int32_t{source.group};
   c.sound = detail::soundOf(source.sound);
   return detail::createClip(std::move(c)) != 0 ? 0 : 2;
 }

@@ -510,7 +510,8 @@ uint64_t archiveLook(const State& s, const Surface& surface) {
   for (std::size_t r = first; r < s.archiveRows.size() && r - first < shown; ++r) {
     const auto& row = s.archiveRows[r];
     look << row.size();
-    for (const ArchiveClip& c : row) look << c.x << c.bars << c.group << c.selected << std::string_view(c.sound.name);
+    for (const ArchiveClip& c : row)
+      look << c.x << int32_t{c.bars} << int32_t{c.group} << c.selected << std::string_view(c.sound.name);
   }
   return look.value();
 }
