@@ -83,7 +83,7 @@ PY
   APP_PID=""
 }
 
-rm -rf "$WORK/base" && cp -a "$BUILD/demo-root" "$WORK/base"
+rm -rf "$WORK/base" && cp -a "$BUILD/demo-root/." "$WORK/base"
 write_wave 1 "$WORK/hit.wav"
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-7s %s\n' files "seconds per run, then the median"

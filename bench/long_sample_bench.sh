@@ -41,7 +41,7 @@ OK="375 486"
 
 # peak_kib SCRIPT: the run's peak resident memory in KiB.
 peak_kib() {
-  rm -rf "$WORK/root" && cp -a "$BUILD/demo-root" "$WORK/root"
+  rm -rf "$WORK/root" && cp -a "$BUILD/demo-root/." "$WORK/root"
   printf '%b' "$1" >"$WORK/script"
   env QUELBO_BACKEND=headless QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
     /usr/bin/time -f '%M' -o "$WORK/time" "$QUELBO" >"$WORK/out" 2>&1 || { cat "$WORK/out" >&2; }

@@ -32,7 +32,7 @@ OK="375 486"
 
 # run SCRIPT: "user+system seconds, peak KiB" of one run.
 run() {
-  rm -rf "$WORK/root" && cp -a "$BUILD/demo-root" "$WORK/root"
+  rm -rf "$WORK/root" && cp -a "$BUILD/demo-root/." "$WORK/root"
   printf '%b' "$1" >"$WORK/script"
   env QUELBO_BACKEND=headless QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
     /usr/bin/time -f '%U %S %M' -o "$WORK/time" "$QUELBO" >"$WORK/out" 2>&1 || { cat "$WORK/out" >&2; }

@@ -49,11 +49,11 @@ closed="wait 1000\nquit\n"
 shown="wait 1000\nclick $POOL\nwait 1000\nquit\n"
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
-rm -rf "$WORK/base" && cp -a "$BUILD/demo-root" "$WORK/base"
+rm -rf "$WORK/base" && cp -a "$BUILD/demo-root/." "$WORK/base"
 read -r _ demo_kib <<<"$(run "$closed")"
 printf '%-9s %10s %10s %10s %12s %11s\n' records closed_cpu shown_cpu show_cpu closed_bytes shown_bytes
 for n in "${COUNTS[@]}"; do
-  rm -rf "$WORK/base" && cp -a "$BUILD/demo-root" "$WORK/base"
+  rm -rf "$WORK/base" && cp -a "$BUILD/demo-root/." "$WORK/base"
   records "$n" >>"$WORK/base/$CATALOGUE"
   read -r closed_cpu closed_kib <<<"$(run "$closed")"
   read -r shown_cpu shown_kib <<<"$(run "$shown")"

@@ -49,7 +49,7 @@ dropped="wait 1000\nclick $POOL\nwait 1000\ndrop $LIST $WORK/Neuer Klang.wav\nwa
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-9s %10s %12s %10s\n' records open_cpu dropped_cpu drop_cpu
 for n in "${COUNTS[@]}"; do
-  rm -rf "$WORK/base" && cp -a "$BUILD/demo-root" "$WORK/base"
+  rm -rf "$WORK/base" && cp -a "$BUILD/demo-root/." "$WORK/base"
   records "$n" >>"$WORK/base/$CATALOGUE"
   open_cpu="$(least "$open")"
   dropped_cpu="$(least "$dropped")"

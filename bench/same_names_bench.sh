@@ -23,7 +23,7 @@ bench_program "5000 10000 20000 40000 1100000" "$@"
 CATALOGUE="c/Quelbo/Morvel4/QSB/Morvel40.inf"
 
 prepare() {
-  rm -rf "$WORK/base" && cp -a "$BUILD/demo-root" "$WORK/base"
+  rm -rf "$WORK/base" && cp -a "$BUILD/demo-root/." "$WORK/base"
   case "$1" in
     different) records "$2" ;;
     same) records "$2" | sed 's/Bench [0-9]*/Kick/g' ;;

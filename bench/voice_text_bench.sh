@@ -20,7 +20,7 @@ bench_program "16000 64000 3000000" "$@"
 VOICE="512 104"
 
 # The settings a first start wrote, kept as the base of every measured start.
-rm -rf "$WORK/base" && cp -a "$BUILD/demo-root" "$WORK/base"
+rm -rf "$WORK/base" && cp -a "$BUILD/demo-root/." "$WORK/base"
 touch "$WORK/before-first"
 timed_run "wait 500\nquit\n" >/dev/null
 cp -a "$WORK/root/." "$WORK/base/"

@@ -81,7 +81,7 @@ declare -A WAITS=([fade-out]=$((EDITS * 100)) [normalise]=$((EDITS * 100)) [sile
 # run SCRIPT: "WALL CPU", the milliseconds one headless run of the script
 # takes on the clock and of processor time.
 run() {
-  rm -rf "$WORK/root" && cp -a "$BUILD/demo-root" "$WORK/root"
+  rm -rf "$WORK/root" && cp -a "$BUILD/demo-root/." "$WORK/root"
   printf '%b' "$1" >"$WORK/script"
   local start end
   start=$(date +%s%N)
