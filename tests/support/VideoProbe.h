@@ -4,6 +4,7 @@
 // encoder, rate and channels, read with FFmpeg's libraries.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/video/Libav.h"
 
@@ -15,7 +16,8 @@ struct VideoProbe {
   std::string videoCodec, audioCodec;
   int width = 0, height = 0;
   double framesPerSecond = 0.0;
-  int pictures = 0;  // picture packets in the file
+  int pictures = 0;              // picture packets in the file
+  std::vector<int> keyPictures;  // which of them are keyframes, from 0
   int sampleRate = 0, channels = 0;
   double seconds = 0.0;  // the file's length as its index gives it
 };
@@ -47,6 +49,7 @@ inline VideoProbe probeVideo(const std::filesystem::path& file) {
     }
     AVPacket* packet = av_packet_alloc();
     while (packet != nullptr && av_read_frame(f, packet) >= 0) {
+      if (packet->stream_index == video && (packet->flags & AV_PKT_FLAG_KEY)) p.keyPictures.push_back(p.pictures);
       if (packet->stream_index == video) ++p.pictures;
       av_packet_unref(packet);
     }

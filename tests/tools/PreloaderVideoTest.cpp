@@ -2,23 +2,12 @@
 // their order, in the size and length of the start-up's preloader window.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "demo_video/PreloaderVideo.h"
 #include "platform/video/VideoDecoder.h"
 #include "support/TempDir.h"
+#include "support/VideoFiles.h"
 
 namespace {
-
-// Mean difference per colour channel.
-double difference(const plat::Surface& a, const plat::Surface& b) {
-  double sum = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      for (int shift : {0, 8, 16})
-        sum += std::abs(int((a.row(y)[x] >> shift) & 0xFF) - int((b.row(y)[x] >> shift) & 0xFF));
-  return sum / (3.0 * a.width() * a.height());
-}
 
 TEST(PreloaderVideo, DecodesToThePicturesDrawnInTheirOrder) {
   testsupport::TempDir temp;
@@ -35,10 +24,10 @@ TEST(PreloaderVideo, DecodesToThePicturesDrawnInTheirOrder) {
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     ASSERT_TRUE(video->next()) << "picture " << i;
     ASSERT_TRUE(video->picture(picture));
-    EXPECT_LT(difference(picture, drawn[i]), 4.0) << "picture " << i;
+    EXPECT_LT(testsupport::meanDifference(picture, drawn[i]), 4.0) << "picture " << i;
     // It moves: every picture is another than the one before.
     if (i > 0) {
-      EXPECT_GT(difference(drawn[i], drawn[i - 1]), 0.05) << "picture " << i;
+      EXPECT_GT(testsupport::meanDifference(drawn[i], drawn[i - 1]), 0.05) << "picture " << i;
     }
   }
   EXPECT_FALSE(video->next());

@@ -22,17 +22,22 @@ struct Compressor {
   const char* encoder;
   // The encoder's own options, "name=value" with ":" between them; "" for none.
   const char* options = "";
+  // Each keyframe's run of pictures can have an encoder of its own (VideoEncoding).
+  bool keyframeRuns = false;
 };
 
 // The compressors, each on one of FFmpeg's encoders; the two MPEG-4 names
 // both write MPEG-4 part 2 pictures, which every player reads. Cinepak's
-// vector quantiser takes nearly all of an export's time: its codebooks are
-// made once a picture, without the extra passes that refine them, for the
-// whole picture as one strip (the encoder otherwise tries one, two and
-// three strips and keeps the best, three times the work for a picture a
-// little sharper).
+// vector quantiser takes nearly all of an export's time (about 0.1 s of a
+// core for a 320x240 picture): its codebooks are made once a picture,
+// without the extra passes that refine them, for the whole picture as one
+// strip (the encoder otherwise tries one, two and three strips and keeps the
+// best, three times the work for a picture a little sharper); and as an
+// inter picture refers only to the one before it, the runs from one
+// keyframe to the next are encoded side by side, each by an encoder of its
+// own. The others take a few milliseconds a picture on one encoder.
 constexpr Compressor kCompressors[] = {
-    {"Cinepak Codec von Radius", "cinepak", "max_extra_cb_iterations=0:min_strips=1:max_strips=1"},
+    {"Cinepak Codec von Radius", "cinepak", "max_extra_cb_iterations=0:min_strips=1:max_strips=1", true},
     {"Video 1 Compressor", "msvideo1"},
     {"MJPEG Compressor", "mjpeg"},
     {"Microsoft MPEG-4 Video Codec V1", "mpeg4"},
@@ -120,6 +125,7 @@ std::optional<VideoEncoding> aviEncoding(std::string_view compressor) {
     if (!plat::text::equalsNoCase(compressor, c.name) || !hasEncoder(c.encoder)) continue;
     e.encoder = c.encoder;
     e.options = optionsOf(c.options);
+    e.keyframeRuns = c.keyframeRuns;
     return e;
   }
   return std::nullopt;

@@ -1,6 +1,13 @@
 #include "platform/video/VideoWriter.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,10 +30,41 @@ AVPixelFormat pictureFormat(const AVCodec& codec) {
   return AV_PIX_FMT_YUV420P;
 }
 
+// A frame for the encoder's pictures.
+AVFrame* pictureFrame(const AVCodecContext& c) {
+  AVFrame* frame = libav().av_frame_alloc();
+  if (!frame) return nullptr;
+  frame->format = c.pix_fmt;
+  frame->width = c.width;
+  frame->height = c.height;
+  frame->quality = c.global_quality;
+  if (libav().av_frame_get_buffer(frame, 0) < 0) libav().av_frame_free(&frame);
+  return frame;
+}
+
+// `picture` into `frame`, in the encoder's format, as picture number `number`.
+bool toFrame(SwsContext*& scaler, const Surface& picture, AVFrame& frame, int64_t number) {
+  if (picture.width() != frame.width || picture.height() != frame.height) return false;
+  if (libav().av_frame_make_writable(&frame) < 0) return false;
+  scaler = libav().sws_getCachedContext(scaler, picture.width(), picture.height(), AV_PIX_FMT_RGB32, frame.width,
+                                        frame.height, static_cast<AVPixelFormat>(frame.format), SWS_BILINEAR, nullptr,
+                                        nullptr, nullptr);
+  if (!scaler) return false;
+  const uint8_t* planes[4] = {reinterpret_cast<const uint8_t*>(picture.data()), nullptr, nullptr, nullptr};
+  const int strides[4] = {picture.pitch() * static_cast<int>(sizeof(Pixel)), 0, 0, 0};
+  libav().sws_scale(scaler, planes, strides, 0, picture.height(), frame.data, frame.linesize);
+  frame.pts = number;
+  return true;
+}
+
 }  // namespace
 
 struct VideoWriter::State {
   std::filesystem::path file;
+  VideoEncoding encoding;
+  Size size;
+  int framesPerSecond = 0;
+  bool globalHeader = false;
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
   AVStream* stream = nullptr;
@@ -56,15 +94,48 @@ struct VideoWriter::State {
     if (headerWritten && !finished) std::filesystem::remove(file, ec);
   }
 
+  // A picture encoder as this file's settings ask, opened; nullptr when it cannot be.
+  AVCodecContext* openPictureEncoder() const {
+    const AVCodec* codec = libav().avcodec_find_encoder_by_name(encoding.encoder.c_str());
+    AVCodecContext* c = codec ? libav().avcodec_alloc_context3(codec) : nullptr;
+    if (!c) return nullptr;
+    c->width = size.width;
+    c->height = size.height;
+    c->time_base = AVRational{1, framesPerSecond};
+    c->framerate = AVRational{framesPerSecond, 1};
+    c->pix_fmt = pictureFormat(*codec);
+    if (c->pix_fmt == AV_PIX_FMT_YUVJ420P) c->color_range = AVCOL_RANGE_JPEG;
+    c->gop_size = framesPerSecond;
+    c->max_b_frames = 0;
+    c->thread_count = 1;
+    c->flags |= AV_CODEC_FLAG_BITEXACT;
+    if (encoding.bitRate > 0) {
+      c->bit_rate = encoding.bitRate;
+    } else {
+      c->flags |= AV_CODEC_FLAG_QSCALE;
+      c->global_quality = FF_QP2LAMBDA * kQuantiser;
+    }
+    if (globalHeader) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    bool ok = true;
+    for (const auto& [name, value] : encoding.options)
+      ok = ok && libav().av_opt_set(c->priv_data, name.c_str(), value.c_str(), 0) >= 0;
+    if (!ok || libav().avcodec_open2(c, codec, nullptr) < 0) libav().avcodec_free_context(&c);
+    return c;
+  }
+
+  // One packet of `from`, an encoder of this file's settings, into the file.
+  bool write(AVPacket* p, const AVCodecContext* from, const AVStream* to) {
+    libav().av_packet_rescale_ts(p, from->time_base, to->time_base);
+    p->stream_index = to->index;
+    return libav().av_interleaved_write_frame(format, p) >= 0;
+  }
+
   // Everything an encoder has ready goes into the file.
   bool drain(AVCodecContext* from, AVStream* to) {
     for (;;) {
       const int r = libav().avcodec_receive_packet(from, packet);
       if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
-      if (r < 0) return false;
-      libav().av_packet_rescale_ts(packet, from->time_base, to->time_base);
-      packet->stream_index = to->index;
-      if (libav().av_interleaved_write_frame(format, packet) < 0) return false;
+      if (r < 0 || !write(packet, from, to)) return false;
     }
   }
 
@@ -140,41 +211,20 @@ std::unique_ptr<VideoWriter> VideoWriter::create(const std::filesystem::path& ho
   const AVCodec* codec = libav().avcodec_find_encoder_by_name(encoding.encoder.c_str());
   if (!codec || codec->type != AVMEDIA_TYPE_VIDEO) return nullptr;
   s->stream = libav().avformat_new_stream(s->format, nullptr);
-  s->codec = libav().avcodec_alloc_context3(codec);
-  if (!s->stream || !s->codec) return nullptr;
-  AVCodecContext& c = *s->codec;
-  c.width = size.width;
-  c.height = size.height;
-  c.time_base = AVRational{1, framesPerSecond};
-  c.framerate = AVRational{framesPerSecond, 1};
-  c.pix_fmt = pictureFormat(*codec);
-  if (c.pix_fmt == AV_PIX_FMT_YUVJ420P) c.color_range = AVCOL_RANGE_JPEG;
-  c.gop_size = framesPerSecond;
-  c.max_b_frames = 0;
-  c.thread_count = 1;
-  c.flags |= AV_CODEC_FLAG_BITEXACT;
-  if (encoding.bitRate > 0) {
-    c.bit_rate = encoding.bitRate;
-  } else {
-    c.flags |= AV_CODEC_FLAG_QSCALE;
-    c.global_quality = FF_QP2LAMBDA * kQuantiser;
-  }
-  if (s->format->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  for (const auto& [name, value] : encoding.options)
-    if (libav().av_opt_set(c.priv_data, name.c_str(), value.c_str(), 0) < 0) return nullptr;
-  if (libav().avcodec_open2(s->codec, codec, nullptr) < 0) return nullptr;
+  if (!s->stream) return nullptr;
+  s->encoding = encoding;
+  s->size = size;
+  s->framesPerSecond = framesPerSecond;
+  s->globalHeader = (s->format->oformat->flags & AVFMT_GLOBALHEADER) != 0;
+  s->codec = s->openPictureEncoder();
+  if (!s->codec) return nullptr;
   if (libav().avcodec_parameters_from_context(s->stream->codecpar, s->codec) < 0) return nullptr;
-  s->stream->time_base = c.time_base;
-  s->stream->avg_frame_rate = c.framerate;
+  s->stream->time_base = s->codec->time_base;
+  s->stream->avg_frame_rate = s->codec->framerate;
   if (!encoding.audioEncoder.empty() && !s->openSound(encoding)) return nullptr;
-  s->frame = libav().av_frame_alloc();
+  s->frame = pictureFrame(*s->codec);
   s->packet = libav().av_packet_alloc();
   if (!s->frame || !s->packet) return nullptr;
-  s->frame->format = c.pix_fmt;
-  s->frame->width = c.width;
-  s->frame->height = c.height;
-  s->frame->quality = c.global_quality;
-  if (libav().av_frame_get_buffer(s->frame, 0) < 0) return nullptr;
   if (libav().avio_open(&s->format->pb, hostFile.c_str(), AVIO_FLAG_WRITE) < 0) return nullptr;
   // No library version in the file: the same pictures give the same bytes.
   s->format->flags |= AVFMT_FLAG_BITEXACT;
@@ -185,15 +235,7 @@ std::unique_ptr<VideoWriter> VideoWriter::create(const std::filesystem::path& ho
 
 bool VideoWriter::add(const Surface& picture) {
   State& s = *s_;
-  if (s.finished || picture.width() != s.codec->width || picture.height() != s.codec->height) return false;
-  if (libav().av_frame_make_writable(s.frame) < 0) return false;
-  s.scaler = libav().sws_getCachedContext(s.scaler, picture.width(), picture.height(), AV_PIX_FMT_RGB32, s.codec->width,
-                                          s.codec->height, s.codec->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!s.scaler) return false;
-  const uint8_t* planes[4] = {reinterpret_cast<const uint8_t*>(picture.data()), nullptr, nullptr, nullptr};
-  const int strides[4] = {picture.pitch() * static_cast<int>(sizeof(Pixel)), 0, 0, 0};
-  libav().sws_scale(s.scaler, planes, strides, 0, picture.height(), s.frame->data, s.frame->linesize);
-  s.frame->pts = s.count++;
+  if (s.finished || !toFrame(s.scaler, picture, *s.frame, s.count++)) return false;
   return libav().avcodec_send_frame(s.codec, s.frame) >= 0 && s.drain(s.codec, s.stream);
 }
 
@@ -230,67 +272,271 @@ bool VideoWriter::finish() {
   return true;
 }
 
-std::unique_ptr<VideoWriterThread> VideoWriterThread::create(const std::filesystem::path& hostFile, Size size,
-                                                             int framesPerSecond, const VideoEncoding& encoding) {
-  std::unique_ptr<VideoWriter> writer = VideoWriter::create(hostFile, size, framesPerSecond, encoding);
-  if (!writer) return nullptr;
-  return std::unique_ptr<VideoWriterThread>(new VideoWriterThread(std::move(writer)));
+namespace {
+
+// A keyframe run's pictures are held while they wait for their encoder, up
+// to a run per encoder: more encoders need room for more runs, but never
+// more than this many bytes of pictures (on large pictures, fewer encoders
+// are kept busy instead).
+constexpr std::size_t kHeldBytes = std::size_t{32} << 20;
+// One encoder takes all the pictures, a few of them waiting.
+constexpr std::size_t kOneEncoderWaiting = 4;
+constexpr int kMostEncoders = 4;
+
+int encodersForThisMachine() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores, 2, kMostEncoders);
 }
 
-VideoWriterThread::VideoWriterThread(std::unique_ptr<VideoWriter> writer)
-    : writer_(std::move(writer)), encoder_([this] { encode(); }) {}
+void freePackets(std::vector<AVPacket*>& packets) {
+  for (AVPacket*& p : packets) libav().av_packet_free(&p);
+  packets.clear();
+}
+
+// Encodes one run of pictures with an encoder opened for it alone.
+class RunEncoder {
+ public:
+  // Owns `codec`, opened (nullptr when it could not be).
+  explicit RunEncoder(AVCodecContext* codec) : codec_(codec), frame_(codec_ ? pictureFrame(*codec_) : nullptr) {}
+  ~RunEncoder() {
+    libav().sws_freeContext(scaler_);
+    libav().av_frame_free(&frame_);
+    libav().avcodec_free_context(&codec_);
+  }
+  RunEncoder(const RunEncoder&) = delete;
+  RunEncoder& operator=(const RunEncoder&) = delete;
+
+  // Picture number `number` of the file; what the encoder has ready goes to `out`.
+  bool add(const Surface& picture, int64_t number, std::vector<AVPacket*>& out) {
+    return frame_ && toFrame(scaler_, picture, *frame_, number) && send(frame_, out);
+  }
+  // The rest of the run's packets.
+  bool end(std::vector<AVPacket*>& out) { return codec_ && send(nullptr, out); }
+
+ private:
+  bool send(const AVFrame* frame, std::vector<AVPacket*>& out) {
+    if (libav().avcodec_send_frame(codec_, frame) < 0) return false;
+    for (;;) {
+      AVPacket* p = libav().av_packet_alloc();
+      if (!p) return false;
+      const int r = libav().avcodec_receive_packet(codec_, p);
+      if (r < 0) {
+        libav().av_packet_free(&p);
+        return r == AVERROR(EAGAIN) || r == AVERROR_EOF;
+      }
+      out.push_back(p);
+    }
+  }
+
+  AVCodecContext* codec_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  SwsContext* scaler_ = nullptr;
+};
+
+}  // namespace
+
+// The pictures are cut into runs, taken by the encoders in order; a run's
+// packets go into the file once every run before it is in.
+struct VideoWriterThread::Work {
+  struct Run {
+    int64_t first = 0;  // the number of its first picture in the file
+    int64_t given = 0;  // pictures handed over for it so far
+    std::deque<Surface> waiting;
+    std::vector<AVPacket*> packets;  // encoded, in the time base of the writer's encoder
+    bool taken = false, encoded = false;
+    ~Run() { freePackets(packets); }
+  };
+
+  std::unique_ptr<VideoWriter> writer;
+  int64_t runLength = 0;     // pictures a run holds at most
+  std::size_t mostHeld = 0;  // pictures waiting or being encoded, at most
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::unique_ptr<Run>> runs;  // from the oldest not yet in the file
+  std::size_t held = 0;
+  int64_t given = 0, encoded = 0;
+  int working = 0;       // encoders not ended
+  bool writing = false;  // an encoder puts runs into the file
+  bool failed = false;
+  bool ending = false;    // no more pictures come
+  bool stopping = false;  // the waiting ones are dropped
+  bool finished = false;
+  std::vector<std::thread> encoders;
+
+  bool complete(const Run& r) const { return r.given == runLength || ending; }
+  bool quit() const { return stopping || failed; }
+
+  Run* nextRun() {
+    for (auto& r : runs)
+      if (!r->taken) return r.get();
+    return nullptr;
+  }
+
+  void encode() {
+    for (;;) {
+      Run* run = nullptr;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return quit() || nextRun() != nullptr || ending; });
+        run = quit() ? nullptr : nextRun();
+        if (run == nullptr) {
+          --working;
+          changed.notify_all();
+          return;
+        }
+        run->taken = true;
+      }
+      const bool ok = encodeRun(*run);
+      std::unique_lock lock(mutex);
+      failed = failed || !ok;
+      if (!quit()) writeEncodedRuns(*run, lock);
+    }
+  }
+
+  // The run's pictures as they come; false when one could not be encoded.
+  // Without keyframe runs the one run is every picture, for the writer's own encoder.
+  bool encodeRun(Run& run) {
+    std::optional<RunEncoder> encoder;
+    if (writer->s_->encoding.keyframeRuns) encoder.emplace(writer->s_->openPictureEncoder());
+    std::vector<AVPacket*> packets;
+    for (int64_t number = run.first;; ++number) {
+      Surface picture;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return quit() || !run.waiting.empty() || complete(run); });
+        if (quit()) return true;
+        if (run.waiting.empty()) break;
+        picture = std::move(run.waiting.front());
+        run.waiting.pop_front();
+      }
+      const bool ok = encoder ? encoder->add(picture, number, packets) : writer->add(picture);
+      {
+        std::lock_guard lock(mutex);
+        --held;
+        ++encoded;
+        run.packets.insert(run.packets.end(), packets.begin(), packets.end());
+      }
+      packets.clear();
+      changed.notify_all();
+      if (!ok) return false;
+    }
+    if (!encoder) return true;
+    const bool ended = encoder->end(packets);
+    std::lock_guard lock(mutex);
+    run.packets.insert(run.packets.end(), packets.begin(), packets.end());
+    return ended;
+  }
+
+  // Marks `run` encoded and puts every encoded run at the front into the
+  // file, unless another encoder does that already.
+  void writeEncodedRuns(Run& run, std::unique_lock<std::mutex>& lock) {
+    run.encoded = true;
+    if (writing) return;
+    writing = true;
+    while (!quit() && !runs.empty() && runs.front()->encoded) {
+      std::unique_ptr<Run> front = std::move(runs.front());
+      runs.pop_front();
+      lock.unlock();
+      bool ok = true;
+      VideoWriter::State& file = *writer->s_;
+      for (AVPacket* p : front->packets) ok = ok && file.write(p, file.codec, file.stream);
+      front.reset();
+      lock.lock();
+      failed = failed || !ok;
+    }
+    writing = false;
+    changed.notify_all();
+  }
+};
+
+std::unique_ptr<VideoWriterThread> VideoWriterThread::create(const std::filesystem::path& hostFile, Size size,
+                                                             int framesPerSecond, const VideoEncoding& encoding,
+                                                             int encoders) {
+  std::unique_ptr<VideoWriter> writer = VideoWriter::create(hostFile, size, framesPerSecond, encoding);
+  if (!writer) return nullptr;
+  auto w = std::make_unique<Work>();
+  w->writer = std::move(writer);
+  if (encoding.keyframeRuns) {
+    w->runLength = framesPerSecond;
+    const std::size_t pictureBytes = std::size_t(size.width) * std::size_t(size.height) * sizeof(Pixel);
+    const int count = encoders > 0 ? encoders : encodersForThisMachine();
+    w->mostHeld = std::clamp(std::size_t(count) * std::size_t(framesPerSecond), kOneEncoderWaiting,
+                             std::max(kOneEncoderWaiting, kHeldBytes / pictureBytes));
+    w->working = count;
+  } else {
+    w->runLength = std::numeric_limits<int64_t>::max();
+    w->mostHeld = kOneEncoderWaiting;
+    w->working = 1;
+  }
+  Work* work = w.get();
+  for (int i = 0; i < w->working; ++i) w->encoders.emplace_back([work] { work->encode(); });
+  return std::unique_ptr<VideoWriterThread>(new VideoWriterThread(std::move(w)));
+}
+
+VideoWriterThread::VideoWriterThread(std::unique_ptr<Work> work) : w_(std::move(work)) {}
 
 VideoWriterThread::~VideoWriterThread() {
   {
-    std::lock_guard lock(mutex_);
-    ending_ = stopping_ = true;
+    std::lock_guard lock(w_->mutex);
+    w_->ending = w_->stopping = true;
   }
-  changed_.notify_all();
-  if (encoder_.joinable()) encoder_.join();
-  // The writer, unfinished, removes its file.
-}
-
-void VideoWriterThread::encode() {
-  for (;;) {
-    Surface picture;
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return stopping_ || !waiting_.empty() || ending_; });
-      if (stopping_ || (waiting_.empty() && ending_)) return;
-      picture = std::move(waiting_.front());
-      waiting_.pop_front();
-    }
-    changed_.notify_all();
-    if (failed_) continue;
-    const bool added = writer_->add(picture);
-    if (!added) {
-      std::lock_guard lock(mutex_);
-      failed_ = true;
-    }
-  }
+  w_->changed.notify_all();
+  for (std::thread& t : w_->encoders)
+    if (t.joinable()) t.join();
+  // The runs' packets go before the writer, which, unfinished, removes its file.
+  w_->runs.clear();
 }
 
 bool VideoWriterThread::add(Surface picture) {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return failed_ || waiting_.size() < kWaiting; });
-  if (failed_ || ending_) return false;
-  waiting_.push_back(std::move(picture));
+  Work& w = *w_;
+  std::unique_lock lock(w.mutex);
+  w.changed.wait(lock, [&] { return w.failed || w.held < w.mostHeld; });
+  if (w.failed || w.ending) return false;
+  if (w.runs.empty() || w.runs.back()->given == w.runLength) {
+    w.runs.push_back(std::make_unique<Work::Run>());
+    w.runs.back()->first = w.given;
+  }
+  w.runs.back()->waiting.push_back(std::move(picture));
+  ++w.runs.back()->given;
+  ++w.given;
+  ++w.held;
   lock.unlock();
-  changed_.notify_all();
+  w.changed.notify_all();
   return true;
 }
 
-bool VideoWriterThread::finish() {
+int64_t VideoWriterThread::encoded() const {
+  std::lock_guard lock(w_->mutex);
+  return w_->encoded;
+}
+
+std::optional<bool> VideoWriterThread::finishWithin(std::chrono::milliseconds most) {
+  Work& w = *w_;
   {
-    std::lock_guard lock(mutex_);
-    if (finished_) return !failed_;
-    ending_ = true;
+    std::unique_lock lock(w.mutex);
+    if (!w.finished) {
+      w.ending = true;
+      w.changed.notify_all();
+      if (!w.changed.wait_for(lock, most, [&] { return w.working == 0; })) return std::nullopt;
+    }
   }
-  changed_.notify_all();
-  if (encoder_.joinable()) encoder_.join();
-  finished_ = true;
-  failed_ = failed_ || !writer_->finish();
-  return !failed_;
+  return finish();
+}
+
+bool VideoWriterThread::finish() {
+  Work& w = *w_;
+  {
+    std::lock_guard lock(w.mutex);
+    if (w.finished) return !w.failed;
+    w.ending = true;
+  }
+  w.changed.notify_all();
+  for (std::thread& t : w.encoders)
+    if (t.joinable()) t.join();
+  w.finished = true;
+  // Every run is in the file unless an encoder failed.
+  w.failed = w.failed || !w.runs.empty() || !w.writer->finish();
+  return !w.failed;
 }
 
 }  // namespace plat::video

@@ -3,14 +3,12 @@
 // rate: by default an AVI of MPEG-4 pictures without sound. With the default
 // encoding the bytes depend only on the pictures, so a file written twice
 // from the same pictures is the same file.
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +27,11 @@ struct VideoEncoding {
   int64_t audioBitRate = 0;
   // The picture encoder's own options, by FFmpeg's names.
   std::vector<std::pair<std::string, std::string>> options;
+  // The encoder keeps nothing from one keyframe's run of pictures to the next
+  // that a player needs, so a fresh encoder can take each run: for a slow
+  // encoder without threads of its own, which then runs on several
+  // (VideoWriterThread). Its keyframes come once a second.
+  bool keyframeRuns = false;
 };
 
 class VideoWriter {
@@ -51,43 +54,45 @@ class VideoWriter {
   bool finish();
 
  private:
+  friend class VideoWriterThread;
   struct State;
   explicit VideoWriter(std::unique_ptr<State> s);
   std::unique_ptr<State> s_;
 };
 
-// A VideoWriter whose encoder works on a thread of its own: pictures are
+// A VideoWriter whose encoding works on threads of its own: pictures are
 // handed over as they are made, and the next ones are drawn while earlier
-// ones are encoded. Only a few wait; `add` waits for room beyond them.
+// ones are encoded. With an encoding of `keyframeRuns`, each run of pictures
+// from one keyframe to the next is encoded by an encoder of its own, several
+// runs side by side; the file is the same whatever the number of encoders.
+// Otherwise one encoder takes every picture. Only a few pictures wait (at
+// most a run per encoder); `add` waits for room beyond them.
 class VideoWriterThread {
  public:
-  // nullptr as VideoWriter::create.
+  // nullptr as VideoWriter::create. `encoders` is the number of runs encoded
+  // side by side, 0 for as many as suit this machine.
   static std::unique_ptr<VideoWriterThread> create(const std::filesystem::path& hostFile, Size size,
-                                                   int framesPerSecond, const VideoEncoding& encoding = {});
-  // Stops the encoder where it is: a video not finished is removed.
+                                                   int framesPerSecond, const VideoEncoding& encoding = {},
+                                                   int encoders = 0);
+  // Stops the encoders where they are: a video not finished is removed.
   ~VideoWriterThread();
   VideoWriterThread(const VideoWriterThread&) = delete;
   VideoWriterThread& operator=(const VideoWriterThread&) = delete;
 
   // The next picture; false once a picture could not be encoded.
   bool add(Surface picture);
+  // The pictures encoded so far.
+  int64_t encoded() const;
   // Encodes the pictures still waiting and finishes the file.
   bool finish();
+  // As finish, once the pictures still waiting are encoded within `most`;
+  // nothing while some are left (no more pictures can be added then).
+  std::optional<bool> finishWithin(std::chrono::milliseconds most);
 
  private:
-  static constexpr std::size_t kWaiting = 4;
-  explicit VideoWriterThread(std::unique_ptr<VideoWriter> writer);
-  void encode();
-
-  std::unique_ptr<VideoWriter> writer_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Surface> waiting_;
-  bool failed_ = false;
-  bool ending_ = false;    // no more pictures come
-  bool stopping_ = false;  // the waiting ones are dropped
-  bool finished_ = false;
-  std::thread encoder_;
+  struct Work;
+  explicit VideoWriterThread(std::unique_ptr<Work> work);
+  std::unique_ptr<Work> w_;
 };
 
 }  // namespace plat::video

@@ -3,17 +3,24 @@
 // player reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/video/VideoDecoder.h"
 #include "platform/video/VideoFiles.h"
 #include "support/TempDir.h"
+#include "support/VideoFiles.h"
 #include "support/VideoProbe.h"
 
 namespace {
 
 using plat::Surface;
 using plat::video::VideoWriter;
+using plat::video::VideoWriterThread;
+using testsupport::meanDifference;
 using testsupport::probeVideo;
 
 class VideoExportFiles : public ::testing::Test {
@@ -80,6 +87,103 @@ TEST_F(VideoExportFiles, EachCompressorWritesAnAviOfItsOwnKind) {
     // The bar stands at the left of the first picture, the rest is dark.
     EXPECT_GT((first.row(60)[2] >> 16) & 0xFF, 150u);
     EXPECT_LT((first.row(60)[100] >> 16) & 0xFF, 80u);
+  }
+}
+
+// A picture of the export's kind: a still background, a bar moving across
+// and a patch that changes colour.
+Surface exportPicture(plat::Size size, int i) {
+  auto level = [](int v) { return static_cast<uint8_t>(v & 0xFF); };
+  Surface s(size.width, size.height);
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x) {
+      plat::Pixel c = plat::rgb(level(x * 2), level(y * 3), 90);
+      if (x >= i * 3 && x < i * 3 + 12) c = plat::rgb(240, 200, 40);
+      if (x > size.width / 2 && y > size.height / 2) c = plat::rgb(level(i * 40), 60, level(200 - i * 5));
+      s.row(y)[x] = c;
+    }
+  return s;
+}
+
+TEST_F(VideoExportFiles, CinepakRunsEncodedSideBySideMakeTheSameFileAsOneAtATime) {
+  const auto e = plat::video::aviEncoding("Cinepak Codec von Radius");
+  ASSERT_TRUE(e.has_value());
+  ASSERT_TRUE(e->keyframeRuns);
+  constexpr plat::Size kSize{96, 72};
+  constexpr int kFps = 6, kCount = 27;  // runs of 6 pictures: four whole ones and a short one
+  auto write = [&](const char* name, int encoders, bool stepwise) {
+    auto writer = VideoWriterThread::create(file(name), kSize, kFps, *e, encoders);
+    if (!writer) return false;
+    for (int i = 0; i < kCount; ++i)
+      if (!writer->add(exportPicture(kSize, i))) return false;
+    if (!stepwise) return writer->finish();
+    std::optional<bool> finished;
+    while (!finished) finished = writer->finishWithin(std::chrono::milliseconds(5));
+    return *finished && writer->encoded() == kCount;
+  };
+  ASSERT_TRUE(write("one.avi", 1, false));
+  ASSERT_TRUE(write("three.avi", 3, true));
+  EXPECT_EQ(testsupport::fileBytes(file("one.avi")), testsupport::fileBytes(file("three.avi")));
+  const auto p = probeVideo(file("three.avi"));
+  EXPECT_EQ(p.videoCodec, "cinepak");
+  EXPECT_EQ(p.pictures, kCount);
+  EXPECT_DOUBLE_EQ(p.framesPerSecond, kFps);
+  // Every run starts with a keyframe.
+  for (int first = 0; first < kCount; first += kFps)
+    EXPECT_NE(std::find(p.keyPictures.begin(), p.keyPictures.end(), first), p.keyPictures.end()) << first;
+
+  // One encoder for the whole file shows the same pictures.
+  {
+    auto single = VideoWriter::create(file("single.avi"), kSize, kFps, *e);
+    ASSERT_NE(single, nullptr);
+    for (int i = 0; i < kCount; ++i) ASSERT_TRUE(single->add(exportPicture(kSize, i)));
+    ASSERT_TRUE(single->finish());
+  }
+  auto runs = plat::video::VideoDecoder::open(file("three.avi"));
+  auto whole = plat::video::VideoDecoder::open(file("single.avi"));
+  ASSERT_TRUE(runs && whole);
+  Surface a(kSize.width, kSize.height), b(kSize.width, kSize.height);
+  for (int i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(runs->next() && whole->next());
+    ASSERT_TRUE(runs->picture(a) && whole->picture(b));
+    EXPECT_LT(meanDifference(a, exportPicture(kSize, i)), 8.0);
+    EXPECT_LT(meanDifference(a, b), 2.0);
+  }
+  EXPECT_FALSE(runs->next());
+}
+
+TEST_F(VideoExportFiles, AThreadedVideoStoppedOrFailingLeavesNoFile) {
+  constexpr plat::Size kSize{96, 72};
+  struct Case {
+    const char* compressor;
+    int encoders;
+    int wrongSizeAt;  // -1: every picture fits, and the writer is dropped unfinished
+  } cases[] = {
+      {"Cinepak Codec von Radius", 1, -1},       {"Cinepak Codec von Radius", 3, -1},
+      {"Cinepak Codec von Radius", 3, 9},        {"Microsoft MPEG-4 Video Codec V1", 0, -1},
+      {"Microsoft MPEG-4 Video Codec V1", 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.compressor) + ", " + std::to_string(c.encoders) + " encoders, wrong size at " +
+                 std::to_string(c.wrongSizeAt));
+    const auto avi = file("v.avi");
+    auto writer = VideoWriterThread::create(avi, kSize, 6, *plat::video::aviEncoding(c.compressor), c.encoders);
+    ASSERT_NE(writer, nullptr);
+    for (int i = 0; i < 20; ++i) {
+      const bool added =
+          writer->add(i == c.wrongSizeAt ? Surface(kSize.width + 2, kSize.height) : exportPicture(kSize, i));
+      if (c.wrongSizeAt < 0) {
+        ASSERT_TRUE(added);
+      }
+    }
+    EXPECT_TRUE(std::filesystem::exists(avi));
+    if (c.wrongSizeAt >= 0) {
+      EXPECT_FALSE(writer->finish());
+      EXPECT_FALSE(writer->add(exportPicture(kSize, 20)));
+    }
+    writer.reset();
+    EXPECT_FALSE(std::filesystem::exists(avi));
   }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/video/VideoDecoder.h"
@@ -19,11 +18,6 @@ using testsupport::nearColour;
 
 const std::vector<Pixel> kColours = {plat::rgb(220, 30, 30),   plat::rgb(30, 200, 40), plat::rgb(30, 40, 220),
                                      plat::rgb(240, 240, 240), plat::rgb(10, 10, 10),  plat::rgb(230, 210, 20)};
-
-std::string bytesOf(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class VideoFile : public ::testing::Test {
  protected:
@@ -100,9 +94,9 @@ TEST_F(VideoFile, TheSamePicturesMakeTheSameBytes) {
   // The demo installation's assembly rewrites a generated file only when its bytes change.
   ASSERT_TRUE(testsupport::writeColourVideo(file("a.avi"), kColours, 25));
   ASSERT_TRUE(testsupport::writeColourVideo(file("b.avi"), kColours, 25));
-  const std::string a = bytesOf(file("a.avi"));
+  const std::string a = testsupport::fileBytes(file("a.avi"));
   EXPECT_FALSE(a.empty());
-  EXPECT_EQ(a, bytesOf(file("b.avi")));
+  EXPECT_EQ(a, testsupport::fileBytes(file("b.avi")));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Entry points of the video export: the 3D view rendered picture by picture
 // into an AVI, and that AVI joined with the song's mixdown as its sound track.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/audioengine/entry/EngineState.h"
@@ -19,6 +21,8 @@ using detail::logCall;
 using detail::state;
 
 namespace {
+
+constexpr std::chrono::milliseconds kFinishStep{50};
 
 // The song's length in frames of 44100 Hz, from its start to the end of its last clip.
 int64_t songFrames() {
@@ -60,15 +64,23 @@ int32_t beginLive3D(int32_t width, int32_t height, const std::string& file, int3
 int32_t live3DStep(double* done) {
   Live3DExport* e = live3D().get();
   if (e == nullptr) return -1;
+  std::optional<bool> finished;
   if (e->drawn < e->pictures) {
     const double beat = static_cast<double>(e->drawn) * kRate / e->fps / e->framesPerBeat;
     detail::draw3DFrame(e->picture, beat);
     ++e->drawn;
     if (!e->writer->add(e->picture)) return -1;
+  } else {
+    // The last pictures are encoded a step at a time, so the progress moves
+    // and a Cancel is heard until the file is done.
+    finished = e->writer->finishWithin(kFinishStep);
   }
-  if (done != nullptr) *done = static_cast<double>(e->drawn) / static_cast<double>(e->pictures);
-  if (e->drawn < e->pictures) return 0;
-  return e->writer->finish() ? 1 : -1;
+  // The pictures drawn, against all of them and those drawn but not yet
+  // encoded: the bar moves as they are drawn, then as the last are encoded.
+  if (done != nullptr)
+    *done = static_cast<double>(e->drawn) / static_cast<double>(e->pictures + e->drawn - e->writer->encoded());
+  if (!finished) return 0;
+  return *finished ? 1 : -1;
 }
 
 }  // namespace
