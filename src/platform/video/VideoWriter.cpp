@@ -1,5 +1,7 @@
 #include "platform/video/VideoWriter.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -283,8 +285,13 @@ constexpr std::size_t kHeldBytes = std::size_t{32} << 20;
 constexpr std::size_t kOneEncoderWaiting = 4;
 constexpr int kMostEncoders = 4;
 
+// One for each core this program may run on (fewer than the machine has when
+// it is held to some), the drawing beside them.
 int encodersForThisMachine() {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  cpu_set_t cpus;
+  const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                        ? CPU_COUNT(&cpus)
+                        : static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(cores, 2, kMostEncoders);
 }
 
