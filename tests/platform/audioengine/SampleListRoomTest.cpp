@@ -62,8 +62,5 @@ TEST(SampleListRoom, RowsKeepTheirClipsAcrossBlocks) {
       }
     }
     for (std::size_t r = 0; r < rows.size(); ++r) ASSERT_EQ(namesOf(rows[r]), expected[r]) << "row " << r;
-    // A room moved keeps the clips where the rows point.
-    detail::ArchiveRoom moved = std::move(room);
-    EXPECT_EQ(namesOf(rows.back()), expected.back());
   }
 }

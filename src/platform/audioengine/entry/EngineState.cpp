@@ -183,27 +183,18 @@ constexpr std::size_t kArchiveFirstBlockBytes = std::size_t(64) << 10;
 
 }  // namespace
 
-ArchiveRoom& ArchiveRoom::operator=(ArchiveRoom&& other) noexcept {
-  if (this != &other) {
-    clear();
-    blocks_ = std::move(other.blocks_);
-    other.blocks_.clear();
-  }
-  return *this;
-}
-
 ArchiveRoom::Block& ArchiveRoom::newBlock(std::size_t atLeast) {
   const std::size_t unit = blocks_.empty() ? kArchiveFirstBlockBytes : kArchiveBlockBytes;
   const std::size_t bytes = (std::max(atLeast * sizeof(ArchiveClip), unit) + unit - 1) / unit * unit;
   void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (memory == MAP_FAILED) throw std::bad_alloc();
-  return blocks_.emplace_back(Block{static_cast<ArchiveClip*>(memory), 0, bytes / sizeof(ArchiveClip), bytes});
+  return blocks_.emplace_back(Block{static_cast<ArchiveClip*>(memory), 0, bytes});
 }
 
 void ArchiveRoom::append(ArchiveRow& row, ArchiveClip clip) {
   Block* block = blocks_.empty() ? nullptr : &blocks_.back();
   const bool atTheEnd = block != nullptr && (row.empty() || row.end() == block->clips + block->used);
-  if (!atTheEnd || block->used == block->capacity) {
+  if (!atTheEnd || block->used == block->capacity()) {
     // A new block for the row, its clips so far moved there; those left
     // behind stay unused until the list is cleared.
     block = &newBlock(row.size() + 1);

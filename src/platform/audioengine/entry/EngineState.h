@@ -151,9 +151,7 @@ class ArchiveRoom {
  public:
   ArchiveRoom() = default;
   ~ArchiveRoom() { clear(); }
-  // Rows point into the blocks: the room moves with them, it is never copied.
-  ArchiveRoom(ArchiveRoom&& other) noexcept : blocks_(std::move(other.blocks_)) { other.blocks_.clear(); }
-  ArchiveRoom& operator=(ArchiveRoom&& other) noexcept;
+  // Rows point into the blocks: the room stays where it was made.
   ArchiveRoom(const ArchiveRoom&) = delete;
   ArchiveRoom& operator=(const ArchiveRoom&) = delete;
 
@@ -165,8 +163,9 @@ class ArchiveRoom {
  private:
   struct Block {
     ArchiveClip* clips = nullptr;
-    std::size_t used = 0, capacity = 0;
+    std::size_t used = 0;
     std::size_t bytes = 0;
+    std::size_t capacity() const { return bytes / sizeof(ArchiveClip); }
   };
   Block& newBlock(std::size_t atLeast);
   std::vector<Block> blocks_;
