@@ -15,14 +15,20 @@ namespace fuzz {
 
 namespace {
 
+// One folder of this run holds the installation and, as TMPDIR, the
+// program's working folder, so both go at the end.
 const fs::path& ownRoot() {
   static const fs::path root = [] {
-    const fs::path p = fs::temp_directory_path() / ("quelbo-fuzz-" + std::to_string(::getpid()));
+    const fs::path run = fs::temp_directory_path() / ("quelbo-fuzz-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::create_directories(run / "tmp", ec);
+    ::setenv("TMPDIR", (run / "tmp").c_str(), 1);
+    static const fs::path ownRun = run;
     std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(ownRoot(), ec);
+      std::error_code failed;
+      fs::remove_all(ownRun, failed);
     });
-    return p;
+    return run / "root";
   }();
   return root;
 }

@@ -15,6 +15,9 @@ if [ ! -d "$DEMO_ROOT/c" ]; then
 fi
 
 WORK="$(mktemp -d)"
+# The program's working folders go with the work folder, not into the system's.
+mkdir -p "$WORK/tmp"
+export TMPDIR="$WORK/tmp"
 trap 'rm -rf "$WORK"' EXIT
 cp -r "$DEMO_ROOT" "$WORK/root"
 SHOT="$WORK/root/screenshot.png"

@@ -9,6 +9,9 @@ if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
 fi
 
 WORK="$(mktemp -d)"
+# The program's working folders go with the work folder, not into the system's.
+mkdir -p "$WORK/tmp"
+export TMPDIR="$WORK/tmp"
 XVFB_PID=""
 APP_PID=""
 cleanup() {
