@@ -9,6 +9,7 @@ QUELBO_PACKAGES=(
   libsndfile1-dev libmpg123-dev libsamplerate0-dev libcurl4-openssl-dev
   libavformat-dev libavcodec-dev libswscale-dev
   libsoundtouch-dev
+  unicode-data unicode-cldr-core
   libespeak-ng-dev espeak-ng-data
   xvfb xdotool
   clang-format

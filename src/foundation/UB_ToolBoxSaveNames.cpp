@@ -85,6 +85,9 @@ std::string UB_ToolBox::Check4Mist(std::string_view name) const {
   // Control characters (a pasted tab) name nothing a person could read back.
   for (const char c : name)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "M_NAME_HOLDS_CONTROL";
+  // A name beginning with "." ("." itself too) would be written as a hidden
+  // file, which no list shows the person again.
+  if (!name.empty() && name.front() == '.') return "M_NAME_HIDDEN";
   return {};
 }
 

@@ -89,6 +89,11 @@ TEST_F(SaveNames, TypedNamesKeepEveryCharacterAndStayInTheSaveFolders) {
       {"c:\\quelbo\\recsav\\C:\\WINDOWS\\x", "", "M_NAME_HOLDS_FOLDERS"},
       {"C:\\Quelbo\\RECSAV\\", "", "M_NAME_HOLDS_FOLDERS"},
       {"tab\there", "", "M_NAME_HOLDS_CONTROL"},
+      {".", "", "M_NAME_HIDDEN"},  // would be "..wav", a hidden file
+      {".take", "", "M_NAME_HIDDEN"},
+      {".wav", "", "M_NAME_HIDDEN"},
+      {"c:\\quelbo\\recsav\\.take", "", "M_NAME_HIDDEN"},
+      {"take.", "C:\\Quelbo\\RECSAV\\take..wav", ""},
   };
   write("victim.wav", "keep me");
   for (const Case& c : cases) {

@@ -115,9 +115,10 @@ TEST_F(Dialogs, ANameTypedRightAfterCtrlSNamesTheNewSample) {
   }
 }
 
-// Every name dialog keeps what was typed: a name with a folder separator is
-// asked for again with the reason, the typed name standing in the field and
-// nothing saved; a long name in other scripts with a "?" is saved whole.
+// Every name dialog keeps what was typed: a name with a folder separator, a
+// tab or a leading "." (a hidden file) is asked for again with the reason,
+// the typed name standing in the field and nothing saved; a long name in
+// other scripts with a "?" is saved whole.
 class NameDialogAnswers : public Dialogs, public ::testing::WithParamInterface<Installation> {};
 
 TEST_P(NameDialogAnswers, ANameNoFileCanHaveIsAskedForAgainAndAnyOtherIsKeptWhole) {
@@ -138,14 +139,24 @@ TEST_P(NameDialogAnswers, ANameNoFileCanHaveIsAskedForAgainAndAnyOtherIsKeptWhol
     d.ask();
     ASSERT_TRUE(message().messageInUse) << "no name dialog";
     const auto before = wavesIn(d.folder);
-    for (const char* refused : {"a/b", "a\\b"}) {
-      SCOPED_TRACE(refused);
-      run(std::string("type ") + refused + "\n");
+    struct Refused {
+      const char* typed;  // a "\t" is the Tab key
+      const char* reason;
+    };
+    for (const Refused& r : {Refused{"a/b", "M_NAME_HOLDS_FOLDERS"}, Refused{"a\\b", "M_NAME_HOLDS_FOLDERS"},
+                             Refused{"a\tb", "M_NAME_HOLDS_CONTROL"}, Refused{".", "M_NAME_HIDDEN"}}) {
+      SCOPED_TRACE(r.typed);
+      const std::string_view typed = r.typed;
+      std::string keys;
+      std::size_t from = 0;
+      for (std::size_t tab; (tab = typed.find('\t', from)) != std::string_view::npos; from = tab + 1)
+        keys += "type " + std::string(typed.substr(from, tab - from)) + "\nkey down TAB\nkey up TAB\n";
+      run(keys + "type " + std::string(typed.substr(from)) + "\n");
       enter();
       ASSERT_TRUE(message().messageInUse) << "the dialog went away";
       EXPECT_EQ(message().answerTo, d.answerTo);
-      EXPECT_EQ(skin().TextEdit_GetText(field), refused);
-      EXPECT_EQ(messageShown(), text("M_NAME_HOLDS_FOLDERS"));
+      EXPECT_EQ(skin().TextEdit_GetText(field), r.typed);
+      EXPECT_EQ(messageShown(), text(r.reason));
       EXPECT_EQ(wavesIn(d.folder), before);
     }
     run("screenshot " + (testsupport::binaryDir() / (std::string("name-asked-again-") + d.what + ".png")).string() +

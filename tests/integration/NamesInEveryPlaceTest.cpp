@@ -52,12 +52,16 @@ const NamePair kPairs[] = {
     {"Devanagari", "गीत ग्रूव नया मिक्स.wav", "ताल ग्रूव नया मिक्स.wav"},
     {"Bengali", "গান নতুন মিক্স সংস্করণ.wav", "ঢোল নতুন মিক্স সংস্করণ.wav"},
     {"Thai", "ฉิ่ง กลองชุด ใหม่ล่าสุด.wav", "ฆ้อง กลองชุด ใหม่ล่าสุด.wav"},
+    {"Tamil with vowel signs on letters two faces have", "போல பாடல்.wav", "வார பாடல்.wav"},
     {"Korean", "노래 새로운 믹스 버전.wav", "북소 새로운 믹스 버전.wav"},
     {"Chinese", "歌曲新的混音版本.wav", "鼓声新的混音版本.wav"},
     {"Japanese", "うたの新しいミックス.wav", "たいこ新しいミックス.wav"},
     {"emoji sequence", "\U0001F469\U0001F3FD\u200D\U0001F3A4 singer of the year.wav",
      "\U0001F469\U0001F3FD\U0001F3A4 singer of the year.wav"},
     {"flag", "\U0001F1FB\U0001F1F3 Hà Nội mix.wav", "\U0001F1FB\u200C\U0001F1F3 Hà Nội mix.wav"},
+    {"emoji sequences with a text-style part",
+     "\U0001F64B\U0001F3FE\u200D\u2640\uFE0F \u2764\uFE0F\u200D\U0001F525 mix.wav",
+     "\U0001F469\u200D\u2764\uFE0F\u200D\U0001F468 1\uFE0F\u20E3 mix.wav"},
 };
 
 // A name no tip holds on one line of the screen.

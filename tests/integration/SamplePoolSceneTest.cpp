@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "ProgramFixture.h"
 #include "platform/files/WorkingFiles.h"
@@ -270,6 +271,53 @@ TEST_F(PoolScene, TheExplorerPaneListsTheSampleFolderAndPreListensAPick) {
   EXPECT_FALSE(ws.isShown(host.hWnd()));
   EXPECT_EQ(ws.parent(host.hWnd()), 0u);
   EXPECT_EQ(main->dragWindow().sampleMode, 0);
+}
+
+// The explorer leaves the installation as the file dialogs do: from the
+// sample folder ".." leads up to the places above the drive, "Computer" to
+// the top of the computer's files, and from there, folder by folder, to one
+// outside the installation, where a WAV clicked is heard.
+TEST_F(PoolScene, TheExplorerWalksOutOfTheInstallationToAWaveThatIsHeard) {
+  testsupport::TempDir outside;
+  const std::filesystem::path folder = outside.path() / "Field recordings";
+  ASSERT_TRUE(
+      testsupport::wave::writeSine(folder / "Rain on the roof.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100));
+  const std::filesystem::path played = root.path() / "played.wav";
+  std::optional<AudioOutSetting> audio(played);
+  openPool();
+  clickOn("SP_EXPLORER");
+  auto& ws = plat::gui::ws();
+  plat::explorer::QBExplorer& qbe = main->services().windows.explorerHost().qbe();
+  ASSERT_EQ(qbe.folder(), "C:\\Quelbo\\Morvel4\\QSB\\");
+  const plat::Rect pane = ws.windowRect(qbe.hWnd());
+  const int visible = pane.height() / qbe.rowHeight();
+  // A click on an entry, scrolled into view first; the next comes later than
+  // a double click would.
+  const auto clickEntry = [&](const std::string& name) {
+    const auto& entries = qbe.entries();
+    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.name == name; });
+    ASSERT_NE(entry, entries.end()) << name << " is not listed in " << qbe.folder();
+    const int index = int(entry - entries.begin());
+    for (int turns = 0; turns < 200 && index >= qbe.topRow() + visible; ++turns)
+      run("move " + at({pane.left + 20, pane.top + 20}) + "\nwheel -1\n", 50);
+    for (int turns = 0; turns < 200 && index < qbe.topRow(); ++turns)
+      run("move " + at({pane.left + 20, pane.top + 20}) + "\nwheel 1\n", 50);
+    const int y = pane.top + (index - qbe.topRow()) * qbe.rowHeight() + qbe.rowHeight() / 2;
+    run("click " + at({pane.left + 20, y}) + "\nwait 600\n", 700);
+  };
+  for (int up = 0; up < 8 && !qbe.folder().empty(); ++up) clickEntry("..");
+  ASSERT_EQ(qbe.folder(), "") << "the places above the drive";
+  run("screenshot " + (testsupport::binaryDir() / "explorer-places.png").string() + "\n", 100);
+  clickEntry("Computer");
+  ASSERT_EQ(qbe.folder(), "Z:\\");
+  for (const std::filesystem::path& part : folder.relative_path()) clickEntry(part.string());
+  EXPECT_EQ(qbe.folder(), plat::files::toWindows(folder) + "\\");
+  clickEntry("Rain on the roof.wav");
+  run("screenshot " + (testsupport::binaryDir() / "explorer-outside.png").string() + "\n", 100);
+  EXPECT_EQ(plat::media::mciState().wavePath, plat::files::toWindows(folder / "Rain on the roof.wav"));
+  ASSERT_TRUE(runFor(600));
+  main->ExitApplication();
+  EXPECT_GT(testsupport::wave::read(played).peak(), 0.1f) << "the WAV outside was not heard";
 }
 
 TEST_F(PoolScene, TheArchivePaneShowsItsPageAndADownloadLandsInThePool) {

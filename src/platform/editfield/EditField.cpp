@@ -217,6 +217,13 @@ bool EditField::keyDown(int key, int shift) {
     case vk::Return:
       if (multi_) insert(U"\r\n");
       return true;
+    case vk::Tab:
+      // No field moves the focus on: the tab is taken as typed, so that
+      // whoever reads the text sees it (a name refuses it with the reason)
+      // rather than losing it unseen.
+      if (withCtrl || (shift & gui::shift::Alt) != 0) return false;
+      insert(U"\t");
+      return true;
     default:
       break;
   }

@@ -39,7 +39,7 @@ std::string labelOf(const QBExplorer::Entry& entry) {
   return entry.folder && entry.name != ".." ? "[" + entry.name + "]" : entry.name;
 }
 
-// The folder above, or "" at a drive's root.
+// The folder above, or "" at a drive's root: the places.
 std::string parentOf(const std::string& folder) {
   if (folder.size() < 2) return {};
   const std::size_t cut = folder.find_last_of('\\', folder.size() - 2);
@@ -96,6 +96,11 @@ void QBExplorer::place(const Rect& placement) {
 void QBExplorer::setFolder(std::string_view winPath) {
   std::string folder = files::normalize(winPath);
   if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  start_ = folder;
+  open(std::move(folder));
+}
+
+void QBExplorer::open(std::string folder) {
   folder_ = std::move(folder);
   topRow_ = 0;
   refresh();
@@ -116,8 +121,10 @@ void QBExplorer::setColours(Pixel back, Pixel fore, Pixel selectionBack) {
 void QBExplorer::refresh() {
   entries_.clear();
   selected_ = -1;
-  if (!folder_.empty()) {
-    if (!parentOf(folder_).empty()) entries_.push_back({"..", true});
+  if (folder_.empty()) {
+    for (std::string& place : files::places(start_)) entries_.push_back({files::placeName(place), true, place});
+  } else {
+    entries_.push_back({"..", true});
     for (std::string& name : files::list(folder_ + "*", true)) entries_.push_back({std::move(name), true});
     std::vector<std::string> names;
     for (std::string& name : files::list(folder_ + "*")) {
@@ -142,7 +149,7 @@ void QBExplorer::pick(int row) {
   if (row < 0 || row >= static_cast<int>(entries_.size())) return;
   const Entry entry = entries_[static_cast<std::size_t>(row)];
   if (entry.folder) {
-    setFolder(entry.name == ".." ? parentOf(folder_) : folder_ + entry.name + "\\");
+    open(!entry.place.empty() ? entry.place : entry.name == ".." ? parentOf(folder_) : folder_ + entry.name + "\\");
     return;
   }
   selected_ = row;

@@ -1,8 +1,11 @@
 #pragma once
 // Stand-in for the file-explorer control qB_Explorer.qBExplorer: a plain file
-// list of our own in a child window. It shows one folder: ".." (except at a
-// drive's root), its sub-folders in brackets, then the files that match any
-// of its patterns. A click on a row picks it: a folder is opened, a file
+// list of our own in a child window. It shows one folder: "..", its
+// sub-folders in brackets, then the files that match any of its patterns.
+// Above a drive's root ".." shows the places the file dialogs offer (the
+// folder it was set to, the installation's drive, the person's home folder,
+// the whole computer), so that any folder of the computer can be reached.
+// A click on a row picks it: a folder or place is opened, a file
 // raises FilePicked with the file's full Windows path and stays marked. A
 // file pressed and moved a few pixels raises DragStarted; the control keeps
 // the mouse until the release. The wheel scrolls. A name longer than the
@@ -26,6 +29,7 @@ class QBExplorer {
   struct Entry {
     std::string name;
     bool folder = false;
+    std::string place;  // a place's folder; empty in a folder's list
     friend bool operator==(const Entry&, const Entry&) = default;
   };
 
@@ -38,7 +42,8 @@ class QBExplorer {
   gui::Hwnd hWnd() const { return hwnd_; }
   void place(const Rect& placement);
 
-  // The folder shown, a Windows path; it ends in "\".
+  // The folder shown, a Windows path; it ends in "\". The folder set is the
+  // first of the places. Empty while the places are shown.
   void setFolder(std::string_view winPath);
   const std::string& folder() const { return folder_; }
   // Wildcards such as "*.mp3"; none shows every file.
@@ -64,6 +69,8 @@ class QBExplorer {
 
  private:
   bool handle(gui::Message& m);
+  // Opens a folder, or the places for "".
+  void open(std::string folder);
   void draw();
   int visibleRows() const;
   // The tip of the name under the pointer, when its row cuts it.
@@ -72,6 +79,7 @@ class QBExplorer {
 
   gui::Hwnd hwnd_ = 0;
   std::string folder_;
+  std::string start_;
   std::vector<std::string> patterns_;
   std::vector<Entry> entries_;
   int selected_ = -1;

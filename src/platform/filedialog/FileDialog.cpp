@@ -100,13 +100,6 @@ TypedName resolveTypedName(std::string_view folder, std::string_view typed, bool
 
 namespace {
 
-// A drive by its letter, the host's whole file system as the computer, a
-// folder by its name.
-std::string placeLabel(const std::string& path) {
-  if (path.size() > 3) return files::fileName(path.substr(0, path.size() - 1));
-  return !path.empty() && path[0] == files::kHostDrive ? std::string("Computer") : path;
-}
-
 constexpr unsigned kPlaceFlags = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
 constexpr int kPlaceLines = 2;
 
@@ -313,21 +306,10 @@ struct FileDialog::Impl {
     placeRects.clear();
     if (places) {
       int y = kListTop;
-      auto addPlace = [&](const std::string& label, const std::string& path) {
+      for (const std::string& path : files::places(initialFolder)) {
         placeRects.push_back({Rect::fromSize(kPad, y, kPlacesWidth, 40), path});
-        (void)label;
         y += 48;
-      };
-      const std::string start = initialFolder.empty() ? std::string() : withSlash(files::normalize(initialFolder));
-      if (!start.empty() && !text::equalsNoCase(start, "C:\\")) addPlace("Start", start);
-      addPlace("C:\\", "C:\\");
-      // The computer's own files: the user's home folder and the whole file system.
-      if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-        const std::string folder = files::toWindows(home);
-        if (!folder.empty() && files::folderExists(folder)) addPlace("Home", withSlash(folder));
       }
-      const std::string host{files::kHostDrive, ':', '\\'};
-      addPlace(host, host);
     }
 
     list = std::make_unique<listbox::ListBox>(ws, hwnd, multi, false);
@@ -606,7 +588,7 @@ struct FileDialog::Impl {
     const FontHandle font = dialogFont();
     for (const auto& [r, path] : placeRects)
       if (r.contains(p)) {
-        const std::string label = placeLabel(path);
+        const std::string label = files::placeName(path);
         if (fittedPlaceLabel(*font, label, r.width() - 2 * kPlaceInset) != label) return showTip(path, screen);
       }
     if (lookInCut && lookInRect.contains(p)) return showTip(folder, screen);
@@ -677,7 +659,7 @@ struct FileDialog::Impl {
     button(upRect, "Up");
     for (const auto& [r, path] : placeRects) {
       const Rect inner{r.left + kPlaceInset, r.top, r.right - kPlaceInset, r.bottom};
-      const std::string label = fittedPlaceLabel(*font, placeLabel(path), inner.width());
+      const std::string label = fittedPlaceLabel(*font, files::placeName(path), inner.width());
       if (font->width(label) <= inner.width()) {
         button(r, label);
         continue;
@@ -870,7 +852,7 @@ std::vector<std::string> FileDialog::placeLabels() const {
   std::vector<std::string> out;
   const FontHandle font = impl_->dialogFont();
   for (const auto& [r, path] : impl_->placeRects)
-    out.push_back(fittedPlaceLabel(*font, placeLabel(path), r.width() - 2 * Impl::kPlaceInset));
+    out.push_back(fittedPlaceLabel(*font, files::placeName(path), r.width() - 2 * Impl::kPlaceInset));
   return out;
 }
 

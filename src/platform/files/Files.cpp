@@ -721,6 +721,28 @@ std::string freeFileName(std::string_view folder, std::string_view name) {
   return target;
 }
 
+std::vector<std::string> places(std::string_view start) {
+  const auto withSlash = [](std::string folder) {
+    if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
+    return folder;
+  };
+  std::vector<std::string> out;
+  const std::string from = start.empty() ? std::string() : withSlash(normalize(start));
+  if (!from.empty() && !text::equalsNoCase(from, "C:\\")) out.push_back(from);
+  out.emplace_back("C:\\");
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    const std::string folder = toWindows(home);
+    if (!folder.empty() && folderExists(folder)) out.push_back(withSlash(folder));
+  }
+  out.push_back({kHostDrive, ':', '\\'});
+  return out;
+}
+
+std::string placeName(std::string_view place) {
+  if (place.size() > 3) return fileName(place.substr(0, place.size() - 1));
+  return !place.empty() && place[0] == kHostDrive ? std::string("Computer") : std::string(place);
+}
+
 bool isRelative(std::string_view winPath) {
   const bool drive = winPath.size() >= 2 && isAsciiLetter(winPath[0]) && winPath[1] == ':';
   return !drive && (winPath.empty() || winPath.front() != '\\');

@@ -92,6 +92,15 @@ std::string freeFileName(std::string_view folder, std::string_view name);
 // Neither a drive nor a leading "\": the path is taken from the current folder.
 bool isRelative(std::string_view winPath);
 
+// Where a person starts browsing, each a folder ending in "\": the folder
+// the browser opened in (unless it is the installation's drive), the
+// installation's drive, the person's home folder (HOME, when it is there)
+// and the whole computer (drive Z). Every browser offers the same places.
+std::vector<std::string> places(std::string_view start);
+// A place as a person reads it: a drive by its letter ("C:\"), the whole
+// computer as "Computer", a folder by its name.
+std::string placeName(std::string_view place);
+
 bool fileExists(std::string_view winPath);      // a file, not a folder
 bool folderExists(std::string_view winPath);    // a folder, not a file
 bool folderReadable(std::string_view winPath);  // a folder whose names can be listed

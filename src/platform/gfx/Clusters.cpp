@@ -22,15 +22,7 @@ bool extends(char32_t c) {
       (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0x1F3FB && c <= 0x1F3FF))
     return true;
   // Thai and Lao "am" sit on the letter before them.
-  if (c == 0x0E33 || c == 0x0EB3) return true;
-  switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c)) {
-    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-      return true;
-    default:
-      return false;
-  }
+  return c == 0x0E33 || c == 0x0EB3 || isMark(c);
 }
 
 bool isLetter(char32_t c) {
@@ -99,6 +91,17 @@ std::size_t indexOf(const Decoded& d, std::size_t byte) {
 }
 
 }  // namespace
+
+bool isMark(char32_t c) {
+  switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), c)) {
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::size_t next(std::u32string_view characters, std::size_t pos) {
   if (pos >= characters.size()) return characters.size();

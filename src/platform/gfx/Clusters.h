@@ -9,6 +9,10 @@
 
 namespace plat::clusters {
 
+// A mark of any script (an accent, a vowel sign, a virama, a keycap's
+// frame): it goes with the letter before it.
+bool isMark(char32_t c);
+
 // The end of the cluster that starts at `pos` (a character count in
 // `characters`, a byte offset in `utf8`); the text's length at its end.
 std::size_t next(std::u32string_view characters, std::size_t pos);

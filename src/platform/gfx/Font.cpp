@@ -24,6 +24,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/gfx/Clusters.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Utf8.h"
 
@@ -147,6 +148,22 @@ bool needsShaping(char32_t c) {
 // sequence (a person with a skin tone, a job, a flag) is one sign there.
 bool isEmoji(char32_t c) { return c >= 0x1F000 && c <= 0x1FAFF; }
 
+// The signs below the emoji block that are emoji without a selector (a
+// watch, a zodiac sign, a check mark): drawn in colour as they stand.
+bool isEmojiByDefault(char32_t c) {
+  static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+      {0x231A, 0x231B}, {0x23E9, 0x23EC}, {0x23F0, 0x23F0}, {0x23F3, 0x23F3}, {0x25FD, 0x25FE}, {0x2614, 0x2615},
+      {0x2648, 0x2653}, {0x267F, 0x267F}, {0x2693, 0x2693}, {0x26A1, 0x26A1}, {0x26AA, 0x26AB}, {0x26BD, 0x26BE},
+      {0x26C4, 0x26C5}, {0x26CE, 0x26CE}, {0x26D4, 0x26D4}, {0x26EA, 0x26EA}, {0x26F2, 0x26F3}, {0x26F5, 0x26F5},
+      {0x26FA, 0x26FA}, {0x26FD, 0x26FD}, {0x2705, 0x2705}, {0x270A, 0x270B}, {0x2728, 0x2728}, {0x274C, 0x274C},
+      {0x274E, 0x274E}, {0x2753, 0x2755}, {0x2757, 0x2757}, {0x2795, 0x2797}, {0x27B0, 0x27B0}, {0x27BF, 0x27BF},
+      {0x2B1B, 0x2B1C}, {0x2B50, 0x2B50}, {0x2B55, 0x2B55}};
+  if (c < 0x231A || c > 0x2B55) return false;
+  for (const auto& [first, last] : kRanges)
+    if (c >= first && c <= last) return true;
+  return false;
+}
+
 // Characters with no look of their own (direction marks, joiners): they go
 // with their neighbour's face so that they do not split a run.
 bool isFormatCharacter(char32_t c) {
@@ -161,6 +178,7 @@ struct PlacedGlyph {
   FT_UInt index = 0;
   int x = 0;
   int y = 0;
+  int advance = 0;
 };
 
 // A line ordered and shaped: its glyphs in drawing order, its width, and the
@@ -168,6 +186,7 @@ struct PlacedGlyph {
 struct ShapedLine {
   std::vector<PlacedGlyph> glyphs;
   int width = 0;
+  int strayMarks = 0;  // marks drawn on the shaper's dotted circle
   std::vector<int> left;
   std::vector<int> right;
   std::vector<bool> rightToLeft;
@@ -224,17 +243,21 @@ class FallbackFinder {
     if (config_ != nullptr) FcConfigDestroy(config_);
   }
 
-  // The face nearest to the asked weight and slant that has the character;
-  // for an emoji a colour face first.
-  std::optional<FallbackFace> faceFor(char32_t c, bool bold, bool italic, bool colour) {
-    const uint64_t key = uint64_t(c) | (bold ? 1ull << 32 : 0) | (italic ? 1ull << 33 : 0) | (colour ? 1ull << 34 : 0);
+  // The face nearest to the asked weight and slant that has every one of the
+  // characters (a letter, a cluster or a word of one script); for an emoji a
+  // colour face first.
+  std::optional<FallbackFace> faceFor(std::u32string_view characters, bool bold, bool italic, bool colour) {
+    std::u32string key(characters);
+    key += char32_t((bold ? 1 : 0) | (italic ? 2 : 0) | (colour ? 4 : 0));
     const auto known = answers_.find(key);
     if (known != answers_.end()) return known->second;
-    return answers_.emplace(key, lookUp(c, bold, italic, colour)).first->second;
+    // The words of a long list of names come and go.
+    if (answers_.size() >= 4096) answers_.clear();
+    return answers_.emplace(std::move(key), lookUp(characters, bold, italic, colour)).first->second;
   }
 
  private:
-  std::optional<FallbackFace> lookUp(char32_t c, bool bold, bool italic, bool colour) {
+  std::optional<FallbackFace> lookUp(std::u32string_view characters, bool bold, bool italic, bool colour) {
     if (!tried_) {
       tried_ = true;
       config_ = FcInitLoadConfigAndFonts();
@@ -242,7 +265,8 @@ class FallbackFinder {
     if (config_ == nullptr) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     FcCharSet* wanted = FcCharSetCreate();
-    FcCharSetAddChar(wanted, FcChar32(c));
+    for (const char32_t c : characters)
+      if (c >= 0x20 && !isFormatCharacter(c)) FcCharSetAddChar(wanted, FcChar32(c));
     FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(colour ? "emoji" : "sans-serif"));
     if (colour)
@@ -266,7 +290,7 @@ class FallbackFinder {
       // a face of colour pictures, scaled to the line.
       FcPatternGetBool(font, FC_OUTLINE, 0, &outline);
       FcPatternGetBool(font, FC_COLOR, 0, &coloured);
-      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetHasChar(has, FcChar32(c)) ||
+      if (FcPatternGetCharSet(font, FC_CHARSET, 0, &has) != FcResultMatch || !FcCharSetIsSubset(wanted, has) ||
           !(outline || (colour && coloured)) || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
         continue;
       FcPatternGetInteger(font, FC_INDEX, 0, &index);
@@ -280,7 +304,7 @@ class FallbackFinder {
 
   bool tried_ = false;
   FcConfig* config_ = nullptr;
-  std::unordered_map<uint64_t, std::optional<FallbackFace>> answers_;
+  std::unordered_map<std::u32string, std::optional<FallbackFace>> answers_;
 };
 
 FallbackFinder& fallbacks() {
@@ -313,10 +337,10 @@ struct Font::Impl {
   std::unordered_map<char32_t, Glyph> glyphs;
   // Faces the characters this face lacks are drawn from, opened at its size.
   std::map<FallbackFace, FT_Face> fallbackFaces;
-  // The fallback face chosen for the first letter of each script this face
-  // lacks: the script's other letters come from it too where it has them, so
-  // that a word is shaped in one face, its marks on its letters.
-  std::map<hb_script_t, FT_Face> scriptFaces;
+  // The fallback faces found for each script this face lacks, the first
+  // found first: a later word of the script comes from one of them where it
+  // has the whole word, so that a script's words keep one face.
+  std::map<hb_script_t, std::vector<FT_Face>> scriptFaces;
   // Faces of colour pictures (emoji) and how much their pictures shrink to
   // the line's size.
   std::map<FT_Face, double> pictureScale;
@@ -335,24 +359,114 @@ struct Font::Impl {
 
   // The face to draw a character from: this one, or where it has no such
   // glyph a face of the system that has it, so that no letter shows as a box.
-  // An emoji is taken from a colour face before this one; a letter of a
-  // script this face lacks from the face its script was given.
+  // An emoji is taken from a colour face before this one.
   FT_Face faceFor(char32_t c) {
     if (!face || c < 0x20) return face;
-    const bool emoji = isEmoji(c);
-    if (!emoji && FT_Get_Char_Index(face, c) != 0) return face;
-    const hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), c);
-    const bool ownScript =
-        !emoji && script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
-    if (ownScript) {
-      const auto given = scriptFaces.find(script);
-      if (given != scriptFaces.end() && FT_Get_Char_Index(given->second, c) != 0) return given->second;
-    }
-    const std::optional<FallbackFace> where = fallbacks().faceFor(c, desc.bold, desc.italic, emoji);
+    const std::u32string_view one(&c, 1);
+    const bool emoji = isEmoji(c) || isEmojiByDefault(c);
+    FT_Face found = faceCovering(one, scriptOf(c), emoji);
+    if (found == nullptr && emoji) found = faceCovering(one, HB_SCRIPT_COMMON, false);
+    return found != nullptr ? found : face;
+  }
+
+  static hb_script_t scriptOf(char32_t c) { return hb_unicode_script(hb_unicode_funcs_get_default(), c); }
+  static bool ownScript(hb_script_t script) {
+    return script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
+  }
+
+  // Whether a face has every character that shows of a stretch of text.
+  static bool covers(FT_Face from, std::u32string_view characters) {
+    if (from == nullptr) return false;
+    for (const char32_t c : characters)
+      if (c >= 0x20 && !isFormatCharacter(c) && FT_Get_Char_Index(from, c) == 0) return false;
+    return true;
+  }
+
+  // The face for a stretch of text drawn as one (a letter with its marks, an
+  // emoji sequence, a run of one script): this face, one the script was
+  // given before, or a face of the system, whichever has it whole; for an
+  // emoji a colour face. Null when no face has it whole.
+  FT_Face faceCovering(std::u32string_view characters, hb_script_t script, bool emoji) {
+    if (!face) return nullptr;
+    if (!emoji && covers(face, characters)) return face;
+    const bool given = !emoji && ownScript(script);
+    if (given)
+      for (FT_Face known : scriptFaces[script])
+        if (covers(known, characters)) return known;
+    const std::optional<FallbackFace> where = fallbacks().faceFor(characters, desc.bold, desc.italic, emoji);
     FT_Face other = where ? opened(*where) : nullptr;
-    if (other == nullptr) return face;
-    if (ownScript) scriptFaces.try_emplace(script, other);
+    if (!covers(other, characters)) return nullptr;
+    if (given) {
+      std::vector<FT_Face>& known = scriptFaces[script];
+      if (std::find(known.begin(), known.end(), other) == known.end()) known.push_back(other);
+    }
     return other;
+  }
+
+  // Whether a cluster is an emoji drawn in colour: a pictograph, a sign that
+  // is an emoji by default, or any sign asked for in emoji style (a heart or
+  // a digit with the emoji selector, a keycap, a skin tone); never one asked
+  // for in text style.
+  static bool isEmojiCluster(std::u32string_view cluster) {
+    bool emoji = false;
+    for (const char32_t c : cluster) {
+      if (c == 0xFE0E) return false;
+      emoji =
+          emoji || isEmoji(c) || isEmojiByDefault(c) || c == 0xFE0F || c == 0x20E3 || (c >= 0xE0020 && c <= 0xE007F);
+    }
+    return emoji;
+  }
+
+  // The face each character of a line is drawn from. A run of one script
+  // (with the spaces, digits and signs among it) takes one face where a
+  // face has the whole run; else each cluster takes a face that has the
+  // whole cluster. A letter and its marks, or the parts of an emoji
+  // sequence, never come from two faces, so no mark is left to stand alone.
+  std::vector<FT_Face> facesOf(std::u32string_view text) {
+    struct Cluster {
+      std::size_t start;
+      std::size_t end;
+      hb_script_t script;
+      bool emoji;
+      bool format;  // only characters with no look of their own
+    };
+    std::vector<Cluster> parts;
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t end = std::max(clusters::next(text, i), i + 1);
+      Cluster c{i, end, HB_SCRIPT_COMMON, isEmojiCluster(text.substr(i, end - i)), true};
+      for (std::size_t k = i; k < end; ++k) {
+        if (c.script == HB_SCRIPT_COMMON && ownScript(scriptOf(text[k]))) c.script = scriptOf(text[k]);
+        c.format = c.format && isFormatCharacter(text[k]);
+      }
+      parts.push_back(c);
+      i = end;
+    }
+    std::vector<FT_Face> out(text.size(), face);
+    for (std::size_t a = 0; a < parts.size();) {
+      std::size_t b = a + 1;
+      hb_script_t script = parts[a].script;
+      if (!parts[a].emoji)
+        for (; b < parts.size() && !parts[b].emoji; ++b) {
+          if (parts[b].script == HB_SCRIPT_COMMON) continue;
+          if (script != HB_SCRIPT_COMMON && parts[b].script != script) break;
+          script = parts[b].script;
+        }
+      const std::size_t from = parts[a].start, to = parts[b - 1].end;
+      FT_Face whole = faceCovering(text.substr(from, to - from), script, parts[a].emoji);
+      for (std::size_t k = a; k < b; ++k) {
+        const Cluster& c = parts[k];
+        const std::u32string_view cluster = text.substr(c.start, c.end - c.start);
+        FT_Face chosen = whole;
+        if (chosen == nullptr && c.format && c.start > 0) chosen = out[c.start - 1];
+        if (chosen == nullptr) chosen = faceCovering(cluster, c.script, c.emoji);
+        if (chosen == nullptr && c.emoji) chosen = faceCovering(cluster, c.script, false);
+        // No face has the whole cluster: its first letter's, the rest boxes.
+        if (chosen == nullptr) chosen = faceFor(text[c.start]);
+        std::fill(out.begin() + std::ptrdiff_t(c.start), out.begin() + std::ptrdiff_t(c.end), chosen);
+      }
+      a = b;
+    }
+    return out;
   }
 
   // A fallback face at this font's size, opened on its first letter.
@@ -515,8 +629,10 @@ struct Font::Impl {
 
   bool shapes(std::string_view utf8) const {
     if (!face) return false;
-    for (std::size_t pos = 0; pos < utf8.size();)
-      if (needsShaping(utf8::next(utf8, pos))) return true;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+      const char32_t c = utf8::next(utf8, pos);
+      if (needsShaping(c) || isEmojiByDefault(c) || (c >= 0x0300 && clusters::isMark(c))) return true;
+    }
     return false;
   }
 
@@ -558,24 +674,28 @@ struct Font::Impl {
     if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &base, levels.data()) == 0)
       std::fill(levels.begin(), levels.end(), FriBidiLevel(0));
 
-    // Runs of one level, face and script; marks and format characters stay
-    // with the letter before them.
+    // A cluster keeps one level and one script run: an emoji sequence's
+    // joiners, or a mark of a script of its own, stay with it.
+    const std::u32string characters(text.begin(), text.end());
+    std::vector<bool> clusterStart(text.size(), false);
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t end = std::max(clusters::next(characters, i), i + 1);
+      std::fill(levels.begin() + std::ptrdiff_t(i), levels.begin() + std::ptrdiff_t(end), levels[i]);
+      clusterStart[i] = true;
+      i = end;
+    }
+
+    // Runs of one level, face and script.
+    const std::vector<FT_Face> faces = facesOf(characters);
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
     std::vector<Run> runs;
     hb_script_t runScript = HB_SCRIPT_COMMON;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char32_t c = text[i];
-      FT_Face from = face;
-      const bool follows =
-          !runs.empty() &&
-          (isFormatCharacter(c) || (types[i] == FRIBIDI_TYPE_NSM && FT_Get_Char_Index(runs.back().face, c) != 0));
-      if (follows)
-        from = runs.back().face;
-      else
-        from = faceFor(c);
+      FT_Face from = faces[i];
       hb_script_t script = hb_unicode_script(unicode, c);
       const bool neutral = script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
-      const bool newScript = !neutral && runScript != HB_SCRIPT_COMMON && script != runScript;
+      const bool newScript = !neutral && runScript != HB_SCRIPT_COMMON && script != runScript && clusterStart[i];
       if (runs.empty() || runs.back().level != levels[i] || runs.back().face != from || newScript) {
         runs.push_back({i, i + 1, levels[i], from});
         runScript = neutral ? HB_SCRIPT_COMMON : script;
@@ -600,6 +720,9 @@ struct Font::Impl {
       const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
       const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
       const FT_Pos extra = emboldens(run.face) ? emboldenStrength : 0;
+      // The shaper's dotted circle, put under a mark it found no letter for.
+      hb_codepoint_t dotted = 0;
+      const bool hasDotted = hb_font_get_nominal_glyph(shaperFor(run.face), 0x25CC, &dotted) != 0;
       // A face of pictures places them at its own size: shrunk to the line.
       const double k = scaleOf(run.face);
       const auto scaled = [k](hb_position_t v) { return FT_Pos(std::lround(double(v) * k)); };
@@ -607,8 +730,11 @@ struct Font::Impl {
       std::map<unsigned, std::pair<int, int>> clusters;
       for (unsigned g = 0; g < count; ++g) {
         const FT_Pos advance = scaled(position[g].x_advance) + (position[g].x_advance != 0 ? extra : 0);
+        if (hasDotted && info[g].codepoint == dotted && info[g].cluster < text.size() &&
+            text[info[g].cluster] != 0x25CC)
+          ++out.strayMarks;
         out.glyphs.push_back({run.face, info[g].codepoint, roundFixed(pen + scaled(position[g].x_offset)),
-                              roundFixed(scaled(position[g].y_offset))});
+                              roundFixed(scaled(position[g].y_offset)), roundFixed(advance)});
         const std::pair<int, int> box{roundFixed(pen), roundFixed(pen + advance)};
         auto [at, added] = clusters.try_emplace(info[g].cluster, box);
         if (!added)
@@ -687,6 +813,29 @@ int Font::missingGlyphs(std::string_view utf8) const {
     if (c >= 0x20 && !isFormatCharacter(c) && FT_Get_Char_Index(impl_->faceFor(c), c) == 0) ++missing;
   }
   return missing;
+}
+
+int Font::strayMarks(std::string_view utf8) const {
+  return impl_->face != nullptr && impl_->shapes(utf8) ? impl_->shaped(utf8).strayMarks : 0;
+}
+
+std::vector<Font::Sign> Font::signs(std::string_view utf8) const {
+  std::vector<Sign> out;
+  if (impl_->shapes(utf8)) {
+    // From the shaping alone: a sign with no room and no ink (a joiner the
+    // face hides) is none.
+    for (const PlacedGlyph& placed : impl_->shaped(utf8).glyphs)
+      if (placed.advance != 0 || impl_->glyphAt(placed.face, placed.index).width != 0)
+        out.push_back({placed.x, placed.advance, impl_->drawsPictures(placed.face)});
+    return out;
+  }
+  int pen = 0;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const Glyph& g = impl_->glyph(utf8::next(utf8, pos));
+    if (g.advance != 0 || g.width != 0) out.push_back({pen, g.advance, !g.picture.empty()});
+    pen += g.advance;
+  }
+  return out;
 }
 
 std::vector<int> Font::caretOffsets(std::string_view utf8) const {

@@ -7,17 +7,21 @@
 // is not known falls back to "DejaVu Sans". Bold and italic are synthesised
 // when a face has no such file. A character the face lacks (Japanese,
 // Chinese, Devanagari, Thai) is drawn from a face of the system's fonts that
-// has it, found through the font configuration when the first such letter
-// is drawn, on the same baseline, in the nearest weight and slant the system
-// has (made bold or slanted where it has none); the face found for a
-// script's first letter serves the script's other letters. An emoji comes
-// from a face of colour pictures where there is one, shrunk to the line's
-// size. A line with letters that join, stack or run right to left (Arabic,
-// Hebrew, the Indic scripts, Thai, emoji sequences) is ordered by the
-// bidirectional algorithm, its base direction from its first strong letter,
-// and shaped as a whole, so that an emoji sequence (a skin tone, a job, a
-// flag) is one sign; any other line is drawn letter by letter from each
-// letter's glyph.
+// has it, found through the font configuration when it is first drawn, on
+// the same baseline, in the nearest weight and slant the system has (made
+// bold or slanted where it has none). A face is chosen for a whole run of
+// one script where a face has all of it (a face found for the script before
+// first), else for each whole letter as a person sees it (a letter with its
+// marks, a conjunct, an emoji sequence), never for a part of one: a vowel
+// sign never comes from another face than its letter. An emoji (a
+// pictograph, a sign that is an emoji by default, or one asked for in
+// emoji style) comes from a face of colour pictures where one has the
+// whole sequence, shrunk to the line's size. A line with letters that
+// join, stack or run right to left (Arabic, Hebrew, the Indic scripts,
+// Thai, marks, emoji) is ordered by the bidirectional algorithm, its base
+// direction from its first strong letter, and shaped as a whole, so that
+// an emoji sequence (a skin tone, a job, a flag, a keycap) is one sign; any
+// other line is drawn letter by letter from each letter's glyph.
 //
 // Fonts keep glyph caches and are meant for the user-interface thread.
 #include <filesystem>
@@ -86,6 +90,18 @@ class Font {
   // How many glyphs of the line no face of the system has: each is drawn as
   // the face's missing-letter box.
   int missingGlyphs(std::string_view utf8) const;
+  // How many marks of the line have no letter to stand on in the face they
+  // are drawn from: each is drawn on a dotted circle.
+  int strayMarks(std::string_view utf8) const;
+  // The signs a line is drawn as, left to right as shaped: where each
+  // starts from the line's left end, its advance, and whether it is a
+  // picture in colour (an emoji) rather than a letter in the text's colour.
+  struct Sign {
+    int left = 0;
+    int advance = 0;
+    bool picture = false;
+  };
+  std::vector<Sign> signs(std::string_view utf8) const;
   // Where the caret stands before each character of one line and after the
   // last, in pixels from the line's left end, as the line is drawn: before a
   // letter of a right-to-left run is at its right edge.

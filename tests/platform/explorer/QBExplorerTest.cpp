@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,9 +82,49 @@ TEST_F(QBExplorerTest, AClickOnAFilePicksItsPathAndOnAFolderOpensIt) {
   clickRow(0);
   clickRow(0);
   EXPECT_EQ(explorer_->folder(), "C:\\");
-  EXPECT_EQ(explorer_->entries().front(), (Entry{"Samples", true}));  // no ".." at the drive's root
-  clickRow(12);                                                       // below the last row: nothing
+  EXPECT_EQ(explorer_->entries(), (std::vector<Entry>{{"..", true}, {"Samples", true}}));
+  clickRow(12);  // below the last row: nothing
   EXPECT_EQ(picked_.size(), 2u);
+}
+
+// Above a drive's root lie the places the file dialogs offer: the folder the
+// pane was set to, the installation's drive, the person's home folder and
+// the whole computer, from where a file outside the installation is picked
+// by its path on drive Z.
+TEST_F(QBExplorerTest, AboveADrivesRootLieThePlacesOfTheWholeComputer) {
+  testsupport::TempDir home;
+  home.write("My Loops/far.wav", "data");
+  const char* savedHome = std::getenv("HOME");
+  const std::string saved = savedHome ? savedHome : "";
+  setenv("HOME", home.path().c_str(), 1);
+  const std::string homeOnZ = plat::files::toWindows(home.path()) + "\\";
+  explorer_->setFolder("c:\\samples\\drums");
+  clickRow(0);
+  clickRow(0);
+  EXPECT_EQ(explorer_->folder(), "C:\\");
+  clickRow(0);
+  EXPECT_EQ(explorer_->folder(), "");
+  EXPECT_EQ(explorer_->entries(), (std::vector<Entry>{{"drums", true, "C:\\samples\\drums\\"},
+                                                      {"C:\\", true, "C:\\"},
+                                                      {home.path().filename().string(), true, homeOnZ},
+                                                      {"Computer", true, "Z:\\"}}));
+  clickRow(2);
+  EXPECT_EQ(explorer_->folder(), homeOnZ);
+  clickRow(1);
+  clickRow(1);
+  EXPECT_EQ(picked_, (std::vector<std::string>{homeOnZ + "My Loops\\far.wav"}));
+  // ".." from folder to folder up to the computer's top, then the places.
+  for (int up = 0; up < 64 && !explorer_->folder().empty(); ++up) clickRow(0);
+  EXPECT_EQ(explorer_->folder(), "");
+  clickRow(3);
+  EXPECT_EQ(explorer_->folder(), "Z:\\");
+  EXPECT_EQ(explorer_->entries().front(), (Entry{"..", true}));
+  clickRow(0);
+  EXPECT_EQ(explorer_->folder(), "") << "above the computer's top: the places again";
+  if (savedHome)
+    setenv("HOME", saved.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 TEST_F(QBExplorerTest, WheelScrollsWithinTheList) {

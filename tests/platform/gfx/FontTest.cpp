@@ -215,14 +215,26 @@ TEST(Font, NamesInEveryScriptInCommonUseFindTheirGlyphs) {
   EXPECT_EQ(f->missingGlyphs("Demo Loop"), 0);
 }
 
-// Letters that stack or join in their script are shaped together, in the
-// face the script's first letter found: a Devanagari conjunct takes less room
-// than its letters apart, and a Thai letter's vowel and tone sit on it.
+// Letters that stack or join in their script are shaped together, in one
+// face: a Devanagari conjunct takes less room than its letters apart, a
+// Thai letter's vowel and tone sit on it, and a Tamil letter a face of
+// another script has too (Grantha's ப, வ) takes its vowel sign in the face
+// that has both, whichever letter the font met first.
 TEST(Font, ConjunctsAndStackedMarksAreShapedInOneFace) {
   FontManager fm;
   const FontHandle f = fm.resolve({"DejaVu Sans", 12});
   EXPECT_LT(f->width("\u0917\u094D\u0930\u0942"), f->width("\u0917") + f->width("\u0930")) << "ग्रू is one conjunct";
   EXPECT_EQ(f->width("\u0E09\u0E34\u0E48\u0E07"), f->width("\u0E09\u0E07")) << "ฉิ่ง: the marks take no room";
+  for (const char* first : {"\u0BAA", "\u0BB5 \u0BAA\u0BBE\u0B9F\u0BB2\u0BCD"}) {
+    SCOPED_TRACE(first);
+    FontManager own;
+    const FontHandle tamil = own.resolve({"DejaVu Sans", 9});
+    EXPECT_EQ(tamil->missingGlyphs(first), 0);
+    for (const char* word : {"\u0BAA\u0BCB\u0BB2", "\u0BB5\u0BBE\u0BB0"}) {
+      EXPECT_EQ(tamil->strayMarks(word), 0) << word << " drawn with a dotted circle";
+      EXPECT_EQ(tamil->missingGlyphs(word), 0) << word;
+    }
+  }
 }
 
 // An emoji sequence is one sign, drawn in its own colours whatever the text's
