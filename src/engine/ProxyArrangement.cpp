@@ -18,6 +18,12 @@ int32_t qb_AudioProxy::R_MainPlay(int32_t play) {
   return call0(audioPI, [&] { ae::MainPlay(play); });
 }
 
+bool qb_AudioProxy::R_MainPlaying() {
+  int32_t playing = 0;
+  call0(audioPI, [&] { playing = ae::IsMainPlaying(); });
+  return playing != 0;
+}
+
 int32_t qb_AudioProxy::R_ToggleMainLoop(int32_t use, int32_t startLoop, int32_t endLoop) {
   return call0(audioPI, [&] { ae::AudioMainLoop(use, double(startLoop), double(endLoop)); });
 }

@@ -67,6 +67,9 @@ void SetShownNumberFlag(FlagWord* shownNumber);
 
 // ---------------------------------------------------------------- transport and positions
 int32_t MainPlay(int32_t play);
+// 1 while the song plays (a count-in included), 0 while it stands or only a
+// generator's pattern loops.
+int32_t IsMainPlaying();
 int32_t AudioMainLoop(int32_t use, double startLoop, double endLoop);
 int32_t GetPlayPos(double* pos);
 int32_t GetOfflinePlayPos(double* pos);

@@ -1,0 +1,60 @@
+// What the screen shows is what the program holds and plays: Play is lit
+// exactly while the song plays, whatever scene stopped it, each gesture made
+// twice on a fresh and on a used installation.
+#include "ProgramFixture.h"
+#include "platform/audioengine/entry/EngineState.h"
+
+using namespace programtest;
+
+namespace {
+
+namespace ae = plat::audioengine;
+
+class ScreenShowsWhatPlays : public DemoSongProgramTest, public ::testing::WithParamInterface<Installation> {
+ protected:
+  static bool songPlays() { return ae::detail::state().transport.playing; }
+  bool playLit() {
+    MCAppMaster2& m = *main->appMaster();
+    return m.GetButtonState(m.GetElementIndex("MA_PLAY")) == "active";
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Installations, ScreenShowsWhatPlays, ::testing::ValuesIn(kBothInstallations),
+                         installationName);
+
+// A scene's button clicked while the song plays, and the main scene's after it.
+struct SceneVisit {
+  const char* button;
+  bool songPlaysOn;
+};
+
+TEST_P(ScreenShowsWhatPlays, PlayIsLitExactlyWhileTheSongPlaysAndOneClickPlaysAfterEveryScene) {
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  const SceneVisit visits[] = {
+      {"MA_FXSTUDIO", false},       {"MA_RECORDINGSTUDIO", false}, {"MA_VOICEGENERATOR", false},
+      {"MA_CHORDGENERATOR", false}, {"MA_ANIMATOR", false},        {"MA_HYPERGENERATOR", false},
+      {"MA_BASSGENERATOR", false},  {"MA_GROOVEGENERATOR", false}, {"MA_MIXER", true},
+  };
+  for (const SceneVisit& visit : visits) {
+    SCOPED_TRACE(visit.button);
+    repeated(2, [&](int) {
+      clickOn("MA_PLAY");
+      ASSERT_TRUE(songPlays());
+      clickOn(visit.button);
+      clickOn("MA_MAIN");
+      ASSERT_EQ(main->organizer().actualScene(), "MAIN");
+      EXPECT_EQ(songPlays(), visit.songPlaysOn);
+      EXPECT_EQ(playLit(), songPlays()) << "Play is lit exactly while the song plays";
+      if (!songPlays()) {
+        clickOn("MA_PLAY");
+        EXPECT_TRUE(songPlays()) << "one click on Play plays";
+        EXPECT_TRUE(playLit());
+      }
+      clickOn("MA_STOP");
+      EXPECT_FALSE(songPlays());
+      EXPECT_FALSE(playLit());
+    });
+  }
+}
+
+}  // namespace
