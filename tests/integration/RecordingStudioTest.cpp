@@ -21,6 +21,7 @@
 #include "ProgramFixture.h"
 #include "skin/elements/MCWaveEditor2.h"
 #include "skin/elements/turntable/MCScratchModul.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "support/WaveFiles.h"
 
 using namespace programtest;
@@ -28,6 +29,7 @@ using namespace programtest;
 namespace {
 
 using plat::media::Pcm16;
+namespace ae = plat::audioengine;
 
 // Four seconds of a ramp that never repeats within them: frame i holds
 // (i % 30000) left and -(i % 30000) / 2 right.
@@ -300,6 +302,75 @@ TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOn
   keys("key down RETURN\nkey up RETURN\n");
   for (const std::string& call : testsupport::ProgramWorld::engineCalls())
     EXPECT_NE(call.rfind("ArrangerCreateNewClip", 0), 0u) << call;
+}
+
+// Where a take goes when its bars are taken, on a fresh and on a used
+// installation, each take made twice: every take shows on a row of its own.
+class TakePlaces : public RecordingStudioTest, public ::testing::WithParamInterface<Installation> {
+ protected:
+  static const ae::Song& song() { return ae::detail::state().model.song(); }
+  // A take recorded from bar `bar` (from 0) for half a second and saved: the clip it became.
+  ae::Clip take(int32_t bar) {
+    proxy().R_AudioSeekToBar(bar, false);
+    EXPECT_TRUE(runFor(100));
+    clickOn("RS_RECORD");
+    EXPECT_TRUE(runFor(600));
+    clickOn("RS_STOP");
+    keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+    keys("key down RETURN\nkey up RETURN\n");
+    EXPECT_FALSE(song().clips.empty());
+    return song().clips.empty() ? ae::Clip{} : song().clips.back();
+  }
+  // No two clips of the song lie on one another.
+  static void noClipsOnOneAnother() {
+    const auto& clips = song().clips;
+    for (std::size_t i = 0; i < clips.size(); ++i)
+      for (std::size_t j = i + 1; j < clips.size(); ++j)
+        EXPECT_FALSE(clips[i].track == clips[j].track && clips[i].pos < clips[j].end() && clips[j].pos < clips[i].end())
+            << clips[i].sound.name << " and " << clips[j].sound.name << " on track " << clips[i].track;
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Installations, TakePlaces, ::testing::ValuesIn(kBothInstallations), installationName);
+
+TEST_P(TakePlaces, ATakeWhoseBarsAreTakenGoesOnTheNearestFreeTrack) {
+  startedOn(GetParam(), false);
+  clickOn("MA_RECORDINGSTUDIO");
+  clickOn("RS_PLAYBACK");
+  while (studio().recordTrack != 3) clickOn("RS_UP");
+  struct Lying {
+    int32_t track;
+    float pos;  // beats
+    double length;
+  };
+  struct Row {
+    const char* what;
+    std::vector<Lying> before;  // the clips on the song before the take
+    int32_t track;              // where the take from bar 2 goes (from 0)
+  };
+  const Row rows[] = {
+      {"a free place", {}, 2},
+      {"a free place between two clips", {{2, 0.0f, 4.0}, {2, 8.0f, 4.0}}, 2},
+      {"an occupied track", {{2, 4.0f, 8.0}}, 3},
+      {"the tracks below and above it taken", {{2, 0.0f, 8.0}, {3, 6.0f, 4.0}}, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    repeated(2, [&](int) {
+      ASSERT_EQ(proxy().R_ClearAll(), 0);
+      char name[] = "Other";
+      char file[] = "C:\\Quelbo\\Morvel4\\Program\\TonA.Wav";
+      for (const Lying& c : row.before)
+        ASSERT_EQ(ae::ArrangerCreateNewClip(c.track, c.pos, c.length, name, file, 1, 0, 0, 0, 0, 0, -1), 0);
+      const ae::Clip first = take(1);
+      EXPECT_EQ(first.track, row.track);
+      EXPECT_EQ(first.pos, 4.0) << "on the bar where recording started";
+      // The same bars recorded again: the next take goes on the nearest free track, below first.
+      const ae::Clip again = take(1);
+      EXPECT_EQ(again.pos, 4.0);
+      EXPECT_NE(again.track, first.track);
+      noClipsOnOneAnother();
+    });
+  }
 }
 
 // Before anything is recorded (and with the take file an earlier run left

@@ -296,12 +296,22 @@ void qb_RecordingStudio::placeTake() {
   // The take goes on the row the target names: the arranger shows the song's
   // tracks from its first row, with no generator rows kept above them, so the
   // options' track offset would put it three rows further down. With the
-  // target off it goes to the first track.
-  const int32_t track = std::max(recordTrack, 1) - 1;
-  guarded([&] {
-    proxy().R_ArrangerCreateNewClip(track, static_cast<float>(recordBar * 4), plat::text::toInt32(record.length),
-                                    record.displayName, record.file, 1, record.group, 0, 0, 0, 0, -1);
-  });
+  // target off it goes to the first track. Where a clip lies on its bars
+  // there already (an earlier take of them), it goes on the nearest track
+  // where they are free, below before above: every take shows and is heard
+  // on its own row, none hidden under another.
+  const int32_t target = std::max(recordTrack, 1) - 1;
+  constexpr int32_t kPlaceTaken = 2;
+  for (int32_t step = 0; step < 2 * kTargetTracks; ++step) {
+    const int32_t track = step % 2 == 1 ? target + (step + 1) / 2 : target - step / 2;
+    if (track < 0 || track >= kTargetTracks) continue;
+    const int32_t answer = guardedOr(0, [&] {
+      return proxy().R_ArrangerCreateNewClip(track, static_cast<float>(recordBar * 4),
+                                             plat::text::toInt32(record.length), record.displayName, record.file, 1,
+                                             record.group, 0, 0, 0, 0, -1);
+    });
+    if (answer != kPlaceTaken) return;
+  }
 }
 
 bool qb_RecordingStudio::hasTake() { return takeRecorded && foundation().toolBox2.CheckFile(takeFile); }

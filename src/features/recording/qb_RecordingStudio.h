@@ -92,6 +92,9 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // The selected title's timing, shared with the CD and WAV players.
   CDTrackTiming& timing() { return neighbours_.cdTrackTiming(); }
 
+  // The tracks the target can name, and a take be placed on.
+  static constexpr int32_t kTargetTracks = 48;
+
   // ---- what the tests look at
   int32_t recordTrack = 0;  // 0: off, else 1..48
   int32_t recordBar = 0;    // bar (from 0) at which the take starts
