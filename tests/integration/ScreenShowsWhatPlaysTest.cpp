@@ -57,4 +57,28 @@ TEST_P(ScreenShowsWhatPlays, PlayIsLitExactlyWhileTheSongPlaysAndOneClickPlaysAf
   }
 }
 
+// Metro and A lit on the effects studio's Time page when the program ends
+// (its window closed) are out at the next start: nothing of them is heard
+// over the scenes until the page shows and they are lit again.
+TEST_P(ScreenShowsWhatPlays, MetroAndALitAtTheEndAreOutAtTheNextStart) {
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  MCAppMaster2* m = main->appMaster();
+  const auto lit = [&](const char* element) { return m->GetButtonState(m->GetElementIndex(element)) == "active"; };
+  repeated(2, [&](int) {
+    clickOn("MA_FXSTUDIO");
+    clickOn("FX_FXTIME");
+    for (const char* element : {"FX_METRO", "FX_A"})
+      if (!lit(element)) clickOn(element);
+    ASSERT_TRUE(ae::detail::state().editor.metronome);
+    ASSERT_TRUE(ae::detail::state().editor.tuneAOn);
+    restart(false);
+    m = main->appMaster();
+    EXPECT_FALSE(ae::detail::state().editor.metronome) << "the metronome clicks after the start";
+    EXPECT_FALSE(ae::detail::state().editor.tuneAOn) << "A sounds after the start";
+    EXPECT_FALSE(lit("FX_METRO"));
+    EXPECT_FALSE(lit("FX_A"));
+  });
+}
+
 }  // namespace

@@ -834,8 +834,9 @@ void qb_SampleEditor::SetFXPresetsGlobal() {
     guarded([&] { f.TextEdit_SetTextSilent(field, v); });
     guarded([&] { TakeValues(field); });
   }
-  button("fxTTMetro", METRO_I);  // 15
-  button("fxTTA", A_I);
+  // 15: the metronome and A sound only while the Time page shows, and no
+  // start shows it: whatever the last run left, they start out.
+  for (const int32_t element : {METRO_I, A_I}) guarded([&] { f.SetButtonState(element, "passive", true); });
   button("fxEQOn", EQ_ON_I);  // 16
   button("fxSweepOn", POWERSWEEP_ON_I);
   button("fxDriveOn", OVERDRIVE_ON_I);
