@@ -304,6 +304,59 @@ TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOn
     EXPECT_NE(call.rfind("ArrangerCreateNewClip", 0), 0u) << call;
 }
 
+// A take of minutes at any tempo is heard where it was played, to the
+// sample: the song plays every sound at its tempo's share of the base speed,
+// and the take is kept at the base tempo by exactly that share, however far
+// from a whole number of hertz the share puts it.
+TEST_F(RecordingStudioTest, EveryClickOfALongTakeIsHeardWhereItWasPlayedAtEveryTempo) {
+  constexpr int64_t kEvery = 5 * 44100;  // a click every five seconds
+  constexpr int64_t kClicks = 37;        // three minutes of them
+  Pcm16 clicks;
+  clicks.rate = 44100;
+  clicks.channels = 2;
+  clicks.samples.assign(std::size_t((kClicks + 1) * kEvery) * 2, 0);
+  // A click: a short rounded pulse, its peak on its middle frame.
+  for (int64_t k = 0; k < kClicks; ++k)
+    for (int64_t i = -16; i <= 16; ++i)
+      clicks.samples[std::size_t((k * kEvery + kEvery / 2 + i) * 2)] =
+          clicks.samples[std::size_t((k * kEvery + kEvery / 2 + i) * 2 + 1)] =
+              int16_t(std::lround(20000.0 * (0.5 + 0.5 * std::cos(M_PI * double(i) / 17.0))));
+  ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", clicks));
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  int32_t saved = 0;
+  for (const int32_t bpm : {97, 132, 140, 180}) {
+    SCOPED_TRACE(std::to_string(bpm) + " BPM");
+    ASSERT_EQ(proxy().R_ClearAll(), 0);
+    main->appMaster()->SetScrollerValue(main->features().find<qb_Arranger>()->PITCH_SCROLL_I, bpm);
+    ASSERT_TRUE(runFor(100));
+    clickOn("RS_RECORD");
+    ASSERT_TRUE(studio().rec);
+    plat::clock::advance(uint32_t((kClicks + 1) * kEvery / 44100 * 1000));
+    clickOn("RS_STOP");
+    keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+    keys("key down RETURN\nkey up RETURN\n");
+    const std::string song = "C:\\long" + std::to_string(++saved) + ".wav";
+    ASSERT_EQ(proxy().R_ExportAudioMix(song), 0);
+    Pcm16 heard;
+    ASSERT_TRUE(plat::media::readWaveFile(song, heard));
+    // Each click where its pulse peaks: the loudest frame of its stretch.
+    std::vector<int64_t> peaks;
+    for (int64_t f = 0; f < heard.frames(); ++f) {
+      if (std::abs(heard.samples[std::size_t(f) * 2]) < 4000) continue;
+      int64_t peak = f;
+      for (int64_t g = f; g < std::min(heard.frames(), f + 200); ++g)
+        if (std::abs(heard.samples[std::size_t(g) * 2]) > std::abs(heard.samples[std::size_t(peak) * 2])) peak = g;
+      peaks.push_back(peak);
+      f += 200;
+    }
+    ASSERT_GE(peaks.size(), std::size_t(kClicks - 1)) << "the clicks of three minutes are heard";
+    for (std::size_t k = 1; k < peaks.size(); ++k)
+      EXPECT_NEAR(double(peaks[k] - peaks[0]), double(int64_t(k) * kEvery), 1.0)
+          << "click " << k << ", " << double(int64_t(k) * kEvery) / 44100.0 << " s after the first";
+  }
+}
+
 // Where a take goes when its bars are taken, on a fresh and on a used
 // installation, each take made twice: every take shows on a row of its own.
 class TakePlaces : public RecordingStudioTest, public ::testing::WithParamInterface<Installation> {

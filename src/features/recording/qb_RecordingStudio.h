@@ -55,8 +55,6 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // ---- saving and deleting a take
   void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
   void DLS005_DeleteSample_Answer(int32_t button) override;
-  // The re-pitch factor that brings a take to the song tempo: 140 / tempo.
-  static float GetCorrectPitch(int32_t tempo);
 
   // ---- CD grabbing
   virtual void FillTitleList();
