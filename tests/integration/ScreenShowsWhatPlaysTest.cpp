@@ -81,4 +81,48 @@ TEST_P(ScreenShowsWhatPlays, MetroAndALitAtTheEndAreOutAtTheNextStart) {
   });
 }
 
+// A file dropped on the 3D studio's track becomes a clip at the bar and
+// track under the pointer, as on the main scene's track window; on a clip it
+// is not placed, and on the studio's picture or sliders nothing lands.
+TEST_P(ScreenShowsWhatPlays, AFileDroppedOnTheStudiosTrackLandsUnderThePointerAndNowhereElse) {
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  clickOn("MA_ANIMATOR");
+  ASSERT_EQ(main->organizer().actualScene(), "ANIMATOR");
+  MCAppMaster2& m = *main->appMaster();
+  const auto& clips = ae::detail::state().model.song().clips;
+  ASSERT_FALSE(clips.empty());
+  const ae::Clip lying = clips.front();
+  // The middle of a row of the studio's track, a few pixels into a bar (both from 0).
+  const auto onTrack = [&](int32_t bar, int32_t track) {
+    ElementControl* e = m.element(m.GetElementIndex("AN_ANIMATORTRACK"));
+    SceneWindow* scene = m.sceneWindow(m.GetSceneIndex("ANIMATOR"));
+    return plat::gui::ws().clientToScreen(
+        static_cast<plat::gui::Hwnd>(scene->hWnd()),
+        {e->BLeft + bar * ae::detail::kBarWidth + 5,
+         e->BTop + ae::detail::kRulerHeight + track * ae::detail::kTrackHeight + ae::detail::kTrackHeight / 2});
+  };
+  const std::filesystem::path file = root.path() / "c/Quelbo/Morvel4/Program/TonA.Wav";
+  const auto drop = [&](plat::Point at) {
+    script("drop " + pointText(at) + " " + file.string() + "\n");
+    ASSERT_TRUE(runFor(300));
+    keys("key down RETURN\nkey up RETURN\n");  // a notice, if one shows
+  };
+  repeated(2, [&](int i) {
+    std::size_t before = clips.size();
+    drop(onTrack(8 + i, 2));
+    ASSERT_EQ(clips.size(), before + 1) << "a drop on a free place of the track";
+    EXPECT_EQ(clips.back().track, 2);
+    EXPECT_EQ(clips.back().pos, (8.0 + i) * 4.0);
+    before = clips.size();
+    drop(onTrack(int32_t(lying.pos / 4.0), lying.track));
+    EXPECT_EQ(clips.size(), before) << "a drop on a clip";
+    for (const char* elsewhere : {"AN_PREVIEWWINDOW", "AN_SCALE01", "AN_INTENSITY01"}) {
+      SCOPED_TRACE(elsewhere);
+      drop(centreOf(elsewhere));
+      EXPECT_EQ(clips.size(), before) << "nothing lands off the track";
+    }
+  });
+}
+
 }  // namespace
