@@ -125,4 +125,39 @@ TEST_P(ScreenShowsWhatPlays, AFileDroppedOnTheStudiosTrackLandsUnderThePointerAn
   });
 }
 
+// While a clip is dragged the display under "Bar" shows the bar it would
+// start on, and the song's bar again once it is let go; "Time" keeps the time.
+TEST_P(ScreenShowsWhatPlays, ADraggedClipsBarShowsUnderBar) {
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  MCAppMaster2& m = *main->appMaster();
+  const auto& clips = ae::detail::state().model.song().clips;
+  ASSERT_FALSE(clips.empty());
+  const auto at = [&](double beat, int32_t track) {
+    ElementControl* e = m.element(m.GetElementIndex("MA_TRACKWINDOW"));
+    SceneWindow* scene = m.sceneWindow(m.GetSceneIndex("MAIN"));
+    return plat::gui::ws().clientToScreen(
+        static_cast<plat::gui::Hwnd>(scene->hWnd()),
+        {e->BLeft + int(beat / 4.0 * ae::detail::kBarWidth) + 5,
+         e->BTop + ae::detail::kRulerHeight + track * ae::detail::kTrackHeight + ae::detail::kTrackHeight / 2});
+  };
+  repeated(2, [&](int) {
+    const ae::Clip clip = clips.front();
+    const std::string bar = textShown("MA_DISPLAY_POS"), time = textShown("MA_DISPLAY_TIME");
+    // Held three bars further on.
+    script("move " + pointText(at(clip.pos, clip.track)) + "\ndown left\nwait 50\nmove " +
+           pointText(at(clip.pos + 6.0, clip.track)) + "\nwait 50\nmove " + pointText(at(clip.pos + 12.0, clip.track)) +
+           "\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    const int32_t lands = int32_t(clip.pos / 4.0) + 4;
+    EXPECT_EQ(textShown("MA_DISPLAY_POS"), "Bar " + std::to_string(lands));
+    EXPECT_EQ(textShown("MA_DISPLAY_TIME"), time);
+    script("up left\nwait 100\n");
+    ASSERT_TRUE(runFor(300));
+    EXPECT_EQ(textShown("MA_DISPLAY_POS"), bar) << "the song's bar again";
+    // Back where it was, for the next try.
+    keys("key down CONTROL\nkey down Z\nkey up Z\nkey up CONTROL\n");
+  });
+}
+
 }  // namespace
