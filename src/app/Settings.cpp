@@ -222,6 +222,9 @@ void AppSettings::MixPersistenzenUebernehmen() {
   // A mix that carries its samples is saved with them again: the switch follows the mix.
   if (auto* arranger = app_.features.published<ArrangerController>(); arranger != nullptr && loaded)
     arranger->saveImports = mixfile::carriesSamples(s.CurrentMixPath);
+  // A mix opened by any door is one of the File menu's mixes; the song a
+  // start opens by itself is not.
+  if (loaded && s.MixSettingsAppliedOnce) s.rememberMix(s.CurrentMixPath);
   s.LastMixPath = s.CurrentMixPath;
   s.MixAuthor = mix_.ReadAutor(s.CurrentMixPath);
   s.MixTitle = mix_.ReadTitel(s.CurrentMixPath);

@@ -160,4 +160,24 @@ TEST_P(ScreenShowsWhatPlays, ADraggedClipsBarShowsUnderBar) {
   });
 }
 
+// The File menu lists every mix saved or opened in this run, by whatever
+// door: here the track window's "Save mix..." and "Load mix...".
+TEST_P(ScreenShowsWhatPlays, TheFileMenuListsEveryMixSavedOrOpened) {
+  startedOn(GetParam(), false);
+  ASSERT_TRUE(runFor(300));
+  const auto& recent = main->state().RecentMixes;
+  repeated(2, [&](int i) {
+    const std::string name = "listed " + std::to_string(i);
+    menuEntry(2);
+    typeName(name);
+    ASSERT_FALSE(recent.empty());
+    EXPECT_EQ(recent.back(), "C:\\Quelbo\\Mix\\" + name + ".mix");
+  });
+  menuEntry(1);
+  typeName("listed 1.mix");
+  ASSERT_TRUE(runFor(200));
+  ASSERT_EQ(recent.size(), 2u);
+  EXPECT_EQ(recent.back(), "C:\\Quelbo\\Mix\\listed 1.mix") << "opened last";
+}
+
 }  // namespace
