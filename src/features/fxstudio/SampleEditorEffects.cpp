@@ -255,6 +255,8 @@ void qb_SampleEditor::TellEngine() {
     guarded([&] { (p->*s.use)(state ? 1 : 0); });
     if (s.flag) this->*s.flag = state;
   }
+  // The sweep drawn is the one the engine now holds.
+  SetPowerSweepDisplay();
 }
 
 // ---------------------------------------------------------------- equalizer
@@ -457,8 +459,10 @@ std::string qb_SampleEditor::WriteString(int32_t comboIndex, int32_t listIndex) 
     text += t::zeroPadded(v, 4);
   }
   if (e->type != nullptr) text += ' ' + std::to_string(this->*e->type);
-  // A position outside the list would land in another effect's slots.
-  if (listIndex < 0 || listIndex >= e->entries) return text;
+  // A position outside the list would land in another effect's slots, and
+  // a factory row (all but the last five) keeps its values: left with other
+  // sliders, it would no longer do what its name says.
+  if (listIndex < e->entries - 5 || listIndex >= e->entries) return text;
   const std::size_t slot = std::size_t(e->firstSlot + listIndex);
   if (slot >= table.size()) return text;
   table[slot] = text;
@@ -646,13 +650,6 @@ void qb_SampleEditor::takeFieldValues(int32_t elementIndex, bool switchTimeOn) {
 }
 
 // ---------------------------------------------------------------- power-sweep display
-
-void qb_SampleEditor::InitPowerSweepDisplay() {
-  for (int32_t i = 1; i <= 23; ++i) {
-    const double v = 1000.0 / 24.0 * i;
-    guarded([&] { facade().TimeAndTune_SetValues(POWERSWEEP_DISPLAY_I, v, v, i); });
-  }
-}
 
 void qb_SampleEditor::SetPowerSweepDisplay() {
   qb_AudioProxy* p = proxy();
