@@ -254,9 +254,13 @@ DropAnswer UniMatrix::offerDrop(const SoundDrop& drop, FeatureController* target
 ScreenPoint UniMatrix::arrangerPoint(int32_t x, int32_t y) {
   const AppState& s = state();
   const SceneOfFeature* scene = features().scene(organizer().actualScene());
-  const bool animator = scene != nullptr && scene->arranger == ArrangerView::Animator;
-  const int32_t left = animator ? s.AnimatorTrackRect.left : s.TrackWindowRect.left;
-  return {x - s.CenterOffsetX - left, y - s.CenterOffsetY - s.TrackWindowRect.top};
+  if (scene == nullptr || scene->arranger != ArrangerView::Animator)
+    return {x - s.CenterOffsetX - s.TrackWindowRect.left, y - s.CenterOffsetY - s.TrackWindowRect.top};
+  // The 3D studio's track lies in its own window, which lies inside the main scene.
+  const int32_t index = organizer().GetSceneIndex(organizer().actualScene());
+  const int32_t left = guardedOr(0, [&] { return skinEngine().Scene_GetSceneLeft(index); }) / plat::gui::TwipsPerPixel;
+  const int32_t top = guardedOr(0, [&] { return skinEngine().Scene_GetSceneTop(index); }) / plat::gui::TwipsPerPixel;
+  return {x - s.CenterOffsetX - left - s.AnimatorTrackRect.left, y - s.CenterOffsetY - top - s.AnimatorTrackRect.top};
 }
 
 void UniMatrix::DropSample(int32_t x, int32_t y, std::string& name) {

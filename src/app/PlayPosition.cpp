@@ -140,8 +140,13 @@ void PlayPosition::ShowPlayPosition() {
   proxy_.R_GetPlayPos(pos);
   ShowPlayTime(pos / 4.0 + 1.0);
 
-  const int32_t k = plat::text::toInt32(pos) / 4;
   AppState& s = state();
+  // The drag over, the Bar display shows the song's bar again.
+  if (dragBarShown_ && EngineFlagWords::peek(proxy_.appState().Flags.ShownNumber) == 0) {
+    dragBarShown_ = false;
+    if (ArrangerController* a = arranger()) setDisplay(a->DISPLAY_TAKT_I, s.DisplayTexts[kMainDisplayContext].PosText);
+  }
+  const int32_t k = plat::text::toInt32(pos) / 4;
   if (k == s.CurrentBar - 1) return;
   trace("R_GetPlayPos: " + std::to_string(k));
   s.CurrentBar = k + 1;
@@ -196,9 +201,11 @@ const std::string& PlayPosition::timeText(int32_t ms) {
 }
 
 void PlayPosition::ShowBarBeatReadout() {
-  AppState& s = state();
-  s.DisplayTexts[kMainDisplayContext].TimeText = barBeatReadout(s.BarLabel, proxy_.R_NumberToBeShown());
-  if (ArrangerController* a = arranger()) setDisplay(a->DISPLAY_TIME_I, s.DisplayTexts[kMainDisplayContext].TimeText);
+  const AppState& s = state();
+  dragBarShown_ = true;
+  const double bar = std::floor(proxy_.R_NumberToBeShown());
+  if (ArrangerController* a = arranger())
+    setDisplay(a->DISPLAY_TAKT_I, s.BarLabel + " " + plat::text::numberToText(bar));
 }
 
 // ---- arrow keys and wind buttons

@@ -49,6 +49,7 @@ class PlayPosition {
   void ScrollBarsForward();
   void FollowNewBar();
   void FollowNewTrack();
+  // While a clip is dragged the Bar display shows the bar it would start on.
   void ShowBarBeatReadout();
 
  private:
@@ -78,4 +79,5 @@ class PlayPosition {
   FoundationContext& foundation_;
   int32_t timeTextMs_ = -1;
   std::string timeText_;
+  bool dragBarShown_ = false;  // the Bar display shows a dragged clip's bar
 };

@@ -197,17 +197,27 @@ void AppSettings::readGeneratorSoundsPerBar() {
 
 void AppSettings::applyTempo() {
   AppState& s = app_.state;
-  std::string text = get("maPitch", kMix);
-  const auto value = numeric(text);
+  const auto value = numeric(get("maPitch", kMix));
   if (!value) return;
-  if (plat::text::toInt32(*value) <= 0) text = plat::text::numberToText(s.BpmBase);
-  const double tempo = plat::text::val(text);
-  const int32_t whole = plat::text::toInt32(tempo);
-  if (auto* arranger = app_.features.published<ArrangerController>()) {
-    app_.skinEngine().SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
-    showText(arranger->PITCH_TEXT_I, std::to_string(whole));
+  // 0 or below: the base tempo.
+  double tempo = plat::text::toInt32(*value) <= 0 ? s.BpmBase : *value;
+  auto* arranger = app_.features.published<ArrangerController>();
+  if (arranger != nullptr) {
+    SkinEngineFacade& skin = app_.skinEngine();
+    skin.SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
+    // A tempo the control cannot be set to (99999, 1e300) is damage: said,
+    // and the song has the base tempo, as a new one has.
+    if (skin.GetScrollerValue_dbl(arranger->PITCH_SCROLL_I) != tempo) {
+      tempo = s.BpmBase;
+      skin.SetScrollerValueSilent(arranger->PITCH_SCROLL_I, tempo, true);
+      mix_.tellPartlyDamaged(s.CurrentMixPath);
+    }
   }
+  const int32_t whole = plat::text::toInt32(tempo);
+  if (arranger != nullptr) showText(arranger->PITCH_TEXT_I, std::to_string(whole));
   s.CurrentTempo = whole;
+  // The engine plays at the tempo shown, whatever its own part of the mix held.
+  if (s.BpmBase != 0.0) proxy_.R_SetMasterPitch(double(whole) / s.BpmBase);
 }
 
 void AppSettings::MixPersistenzenUebernehmen() {
@@ -222,6 +232,9 @@ void AppSettings::MixPersistenzenUebernehmen() {
   // A mix that carries its samples is saved with them again: the switch follows the mix.
   if (auto* arranger = app_.features.published<ArrangerController>(); arranger != nullptr && loaded)
     arranger->saveImports = mixfile::carriesSamples(s.CurrentMixPath);
+  // A mix opened by any door is one of the File menu's mixes; the song a
+  // start opens by itself is not.
+  if (loaded && s.MixSettingsAppliedOnce) s.rememberMix(s.CurrentMixPath);
   s.LastMixPath = s.CurrentMixPath;
   s.MixAuthor = mix_.ReadAutor(s.CurrentMixPath);
   s.MixTitle = mix_.ReadTitel(s.CurrentMixPath);

@@ -194,6 +194,11 @@ struct AppState {
 
   // ---- main file menu
   std::vector<std::string> RecentMixes;  // least recently used first; a path once
+  // A mix opened or saved, by whatever door: the most recent of the menu's mixes.
+  void rememberMix(const std::string& path) {
+    std::erase(RecentMixes, path);
+    RecentMixes.push_back(path);
+  }
   std::string FileDialogCaption;
 
   // ---- full-screen 3D view, hidden timer window

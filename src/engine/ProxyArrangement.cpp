@@ -18,6 +18,12 @@ int32_t qb_AudioProxy::R_MainPlay(int32_t play) {
   return call0(audioPI, [&] { ae::MainPlay(play); });
 }
 
+bool qb_AudioProxy::R_MainPlaying() {
+  int32_t playing = 0;
+  call0(audioPI, [&] { playing = ae::IsMainPlaying(); });
+  return playing != 0;
+}
+
 int32_t qb_AudioProxy::R_ToggleMainLoop(int32_t use, int32_t startLoop, int32_t endLoop) {
   return call0(audioPI, [&] { ae::AudioMainLoop(use, double(startLoop), double(endLoop)); });
 }
@@ -387,15 +393,16 @@ double qb_AudioProxy::R_GetClickedClipVolume() {
   return call<double>(audioPI, [] { return ae::GetClickedClipVolume(); });
 }
 
+// 0 when placed; 1 outside the tracks; 2 refused: a clip lies there.
 int32_t qb_AudioProxy::R_ArrangerCreateNewClip(int32_t track, float pos, int32_t length, const std::string& sampleName,
                                                const std::string& filePath, int32_t isWave, int32_t colour,
                                                int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
                                                int32_t lengthRight, int32_t /*blockIndex*/) {
   Ansi name(sampleName), file(filePath);
   // Clips made here come from wave files: block type -1, whatever the caller's block index says.
-  return call0(audioPI, [&] {
-    ae::ArrangerCreateNewClip(track, pos, double(length), name.p(), file.p(), isWave, colour, offsetLeft, lengthLeft,
-                              offsetRight, lengthRight, -1);
+  return call<int32_t>(audioPI, [&] {
+    return ae::ArrangerCreateNewClip(track, pos, double(length), name.p(), file.p(), isWave, colour, offsetLeft,
+                                     lengthLeft, offsetRight, lengthRight, -1);
   });
 }
 

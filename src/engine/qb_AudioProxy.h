@@ -79,6 +79,8 @@ class qb_AudioProxy {
 
   // ---- transport, positions, metronome
   int32_t R_MainPlay(int32_t play);
+  // Whether the engine plays the song; false while it has not started.
+  bool R_MainPlaying();
   int32_t R_ToggleMainLoop(int32_t use, int32_t startLoop, int32_t endLoop);
   int32_t R_GetPlayPos(double& pos);
   int32_t R_GetOfflinePlayPos(double& pos);

@@ -60,6 +60,9 @@ class qb_Mix {
   bool SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix,
                     const std::function<bool(double)>& goOn = {});
 
+  // Says that the mix at the path held values no song can have, which were left out.
+  void tellPartlyDamaged(std::string_view path) { showMessage("M_MIX_PARTLY_DAMAGED", path); }
+
   // The folder embedded samples are unpacked into: "MIXWAVES" two levels above the program folder.
   std::string extractionFolder() const;
 

@@ -17,6 +17,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/MCPersistanceMaster2.h"
 #include "platform/audioengine/AudioEngine.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 
@@ -270,6 +271,30 @@ TEST_F(SettingsSkinTest, TheTempoOfAMixShowsOnTheTempoScrollerAndDisplay) {
   EXPECT_EQ(shownText("MA_PITCH_TEXT"), "96");
   settings.MixPersistenzenSchreiben();
   EXPECT_EQ(app.persistenceMaster->GetPersistantValue("maPitch", 5), "96");
+}
+
+// The tempo of a mix's head is shown and played alike; one the Tempo control
+// cannot be set to is damage, and the song has the base tempo.
+TEST_F(SettingsSkinTest, TheTempoShownIsTheTempoPlayed) {
+  static apptest::EngineSide engineSide;  // outlives the program's proxy
+  services().proxy.setNeighbours(&engineSide);
+  services().proxy.appState().ProgramFolder = kProgram;
+  services().proxy.R_DoAudioProxyInit();
+  ASSERT_TRUE(services().proxy.audioPI);
+  const struct {
+    const char* stored;
+    int32_t tempo;
+  } cases[] = {{"60", 60}, {"97", 97}, {"200", 200}, {"201", 140}, {"59", 140}, {"99999", 140}, {"1e300", 140}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    app.persistenceMaster->SetPersistantValue(5, "maPitch", c.stored);
+    services().proxy.R_SetMasterPitch(1.5);
+    settings.MixPersistenzenAnwenden();
+    EXPECT_EQ(master->GetScrollerValue(arranger.PITCH_SCROLL_I), c.tempo);
+    EXPECT_EQ(shownText("MA_PITCH_TEXT"), std::to_string(c.tempo));
+    EXPECT_EQ(app.state.CurrentTempo, c.tempo);
+    EXPECT_DOUBLE_EQ(ae::detail::state().transport.pitch, c.tempo / 140.0) << "the tempo played";
+  }
 }
 
 TEST_F(SettingsSkinTest, TheQuicktipSettingSwitchesTheSkinsQuicktips) {

@@ -21,6 +21,7 @@
 #include "ProgramFixture.h"
 #include "skin/elements/MCWaveEditor2.h"
 #include "skin/elements/turntable/MCScratchModul.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "support/WaveFiles.h"
 
 using namespace programtest;
@@ -28,6 +29,7 @@ using namespace programtest;
 namespace {
 
 using plat::media::Pcm16;
+namespace ae = plat::audioengine;
 
 // Four seconds of a ramp that never repeats within them: frame i holds
 // (i % 30000) left and -(i % 30000) / 2 right.
@@ -300,6 +302,128 @@ TEST_F(RecordingStudioTest, NoTakeRegistersNothingAndATakeWithTheTargetOffGoesOn
   keys("key down RETURN\nkey up RETURN\n");
   for (const std::string& call : testsupport::ProgramWorld::engineCalls())
     EXPECT_NE(call.rfind("ArrangerCreateNewClip", 0), 0u) << call;
+}
+
+// A take of minutes at any tempo is heard where it was played, to the
+// sample: the song plays every sound at its tempo's share of the base speed,
+// and the take is kept at the base tempo by exactly that share, however far
+// from a whole number of hertz the share puts it.
+TEST_F(RecordingStudioTest, EveryClickOfALongTakeIsHeardWhereItWasPlayedAtEveryTempo) {
+  constexpr int64_t kEvery = 5 * 44100;  // a click every five seconds
+  constexpr int64_t kClicks = 37;        // three minutes of them
+  Pcm16 clicks;
+  clicks.rate = 44100;
+  clicks.channels = 2;
+  clicks.samples.assign(std::size_t((kClicks + 1) * kEvery) * 2, 0);
+  // A click: a short rounded pulse, its peak on its middle frame.
+  for (int64_t k = 0; k < kClicks; ++k)
+    for (int64_t i = -16; i <= 16; ++i)
+      clicks.samples[std::size_t((k * kEvery + kEvery / 2 + i) * 2)] =
+          clicks.samples[std::size_t((k * kEvery + kEvery / 2 + i) * 2 + 1)] =
+              int16_t(std::lround(20000.0 * (0.5 + 0.5 * std::cos(M_PI * double(i) / 17.0))));
+  ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", clicks));
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  int32_t saved = 0;
+  for (const int32_t bpm : {97, 132, 140, 180}) {
+    SCOPED_TRACE(std::to_string(bpm) + " BPM");
+    ASSERT_EQ(proxy().R_ClearAll(), 0);
+    main->appMaster()->SetScrollerValue(main->features().find<qb_Arranger>()->PITCH_SCROLL_I, bpm);
+    ASSERT_TRUE(runFor(100));
+    clickOn("RS_RECORD");
+    ASSERT_TRUE(studio().rec);
+    plat::clock::advance(uint32_t((kClicks + 1) * kEvery / 44100 * 1000));
+    clickOn("RS_STOP");
+    keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+    keys("key down RETURN\nkey up RETURN\n");
+    const std::string song = "C:\\long" + std::to_string(++saved) + ".wav";
+    ASSERT_EQ(proxy().R_ExportAudioMix(song), 0);
+    Pcm16 heard;
+    ASSERT_TRUE(plat::media::readWaveFile(song, heard));
+    // Each click where its pulse peaks: the loudest frame of its stretch.
+    std::vector<int64_t> peaks;
+    for (int64_t f = 0; f < heard.frames(); ++f) {
+      if (std::abs(heard.samples[std::size_t(f) * 2]) < 4000) continue;
+      int64_t peak = f;
+      for (int64_t g = f; g < std::min(heard.frames(), f + 200); ++g)
+        if (std::abs(heard.samples[std::size_t(g) * 2]) > std::abs(heard.samples[std::size_t(peak) * 2])) peak = g;
+      peaks.push_back(peak);
+      f += 200;
+    }
+    ASSERT_GE(peaks.size(), std::size_t(kClicks - 1)) << "the clicks of three minutes are heard";
+    for (std::size_t k = 1; k < peaks.size(); ++k)
+      EXPECT_NEAR(double(peaks[k] - peaks[0]), double(int64_t(k) * kEvery), 1.0)
+          << "click " << k << ", " << double(int64_t(k) * kEvery) / 44100.0 << " s after the first";
+  }
+}
+
+// Where a take goes when its bars are taken, on a fresh and on a used
+// installation, each take made twice: every take shows on a row of its own.
+class TakePlaces : public RecordingStudioTest, public ::testing::WithParamInterface<Installation> {
+ protected:
+  static const ae::Song& song() { return ae::detail::state().model.song(); }
+  // A take recorded from bar `bar` (from 0) for half a second and saved: the clip it became.
+  ae::Clip take(int32_t bar) {
+    proxy().R_AudioSeekToBar(bar, false);
+    EXPECT_TRUE(runFor(100));
+    clickOn("RS_RECORD");
+    EXPECT_TRUE(runFor(600));
+    clickOn("RS_STOP");
+    keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+    keys("key down RETURN\nkey up RETURN\n");
+    EXPECT_FALSE(song().clips.empty());
+    return song().clips.empty() ? ae::Clip{} : song().clips.back();
+  }
+  // No two clips of the song lie on one another.
+  static void noClipsOnOneAnother() {
+    const auto& clips = song().clips;
+    for (std::size_t i = 0; i < clips.size(); ++i)
+      for (std::size_t j = i + 1; j < clips.size(); ++j)
+        EXPECT_FALSE(clips[i].track == clips[j].track && clips[i].pos < clips[j].end() && clips[j].pos < clips[i].end())
+            << clips[i].sound.name << " and " << clips[j].sound.name << " on track " << clips[i].track;
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Installations, TakePlaces, ::testing::ValuesIn(kBothInstallations), installationName);
+
+TEST_P(TakePlaces, ATakeWhoseBarsAreTakenGoesOnTheNearestFreeTrack) {
+  startedOn(GetParam(), false);
+  clickOn("MA_RECORDINGSTUDIO");
+  clickOn("RS_PLAYBACK");
+  while (studio().recordTrack != 3) clickOn("RS_UP");
+  struct Lying {
+    int32_t track;
+    float pos;  // beats
+    double length;
+  };
+  struct Row {
+    const char* what;
+    std::vector<Lying> before;  // the clips on the song before the take
+    int32_t track;              // where the take from bar 2 goes (from 0)
+  };
+  const Row rows[] = {
+      {"a free place", {}, 2},
+      {"a free place between two clips", {{2, 0.0f, 4.0}, {2, 8.0f, 4.0}}, 2},
+      {"an occupied track", {{2, 4.0f, 8.0}}, 3},
+      {"the tracks below and above it taken", {{2, 0.0f, 8.0}, {3, 6.0f, 4.0}}, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    repeated(2, [&](int) {
+      ASSERT_EQ(proxy().R_ClearAll(), 0);
+      char name[] = "Other";
+      char file[] = "C:\\Quelbo\\Morvel4\\Program\\TonA.Wav";
+      for (const Lying& c : row.before)
+        ASSERT_EQ(ae::ArrangerCreateNewClip(c.track, c.pos, c.length, name, file, 1, 0, 0, 0, 0, 0, -1), 0);
+      const ae::Clip first = take(1);
+      EXPECT_EQ(first.track, row.track);
+      EXPECT_EQ(first.pos, 4.0) << "on the bar where recording started";
+      // The same bars recorded again: the next take goes on the nearest free track, below first.
+      const ae::Clip again = take(1);
+      EXPECT_EQ(again.pos, 4.0);
+      EXPECT_NE(again.track, first.track);
+      noClipsOnOneAnother();
+    });
+  }
 }
 
 // Before anything is recorded (and with the take file an earlier run left

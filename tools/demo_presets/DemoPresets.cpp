@@ -96,7 +96,7 @@ constexpr std::array<std::array<int, 4>, 10> kReverbs{{{100, 300, 500, 0},
                                                        {50, 100, 500, 3},
                                                        {500, 500, 500, 4}}};
 constexpr std::array<std::array<int, 4>, 5> kSweeps{
-    {{0, 500, 1000, 20}, {1000, 700, 0, 300}, {300, 900, 500, 100}, {200, 1000, 800, 600}, {500, 300, 600, 800}}};
+    {{0, 500, 1000, 1000}, {1000, 700, 0, 300}, {300, 900, 500, 100}, {200, 1000, 800, 600}, {500, 300, 600, 800}}};
 constexpr std::array<std::array<int, 2>, 5> kChoruses{{{5, 999}, {500, 500}, {200, 700}, {800, 300}, {100, 200}}};
 
 // One factory all-effects preset, in the studio's terms. The equalizer curve

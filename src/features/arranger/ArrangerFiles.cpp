@@ -139,8 +139,7 @@ void qb_Arranger::MixKiller_Answer_LM(int32_t answer) {
     // A mix chosen in the file menu: loaded on the main loop's next pass, and
     // the most recent of the menu's mixes.
     s.CurrentMixPath = chosen;
-    s.RecentMixes.erase(std::remove(s.RecentMixes.begin(), s.RecentMixes.end(), chosen), s.RecentMixes.end());
-    s.RecentMixes.push_back(chosen);
+    s.rememberMix(chosen);
     guarded([&] { app_.main().FindSoundBlockB(); });
   } else if (answer == 1) {
     openFileDialog(UNIDLG_LOADMIX_I, "SETdefDIRECTORY", s.MixFolder);

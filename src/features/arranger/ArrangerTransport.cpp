@@ -145,7 +145,20 @@ void qb_Arranger::SeekArranger(double bar, const std::string&, bool noGL, bool) 
   guarded([&] { proxy.R_GetNewPositions(newBar, newTrack); });
 }
 
+void qb_Arranger::followEnginePlay() {
+  const AppState& s = app_.state;
+  // A wind or a held arrow key pauses the song and plays it again on release.
+  if (s.ResumePlay || s.FastForward || s.FastRewind || s.KeyForward || s.KeyRewind) return;
+  if (!isPlaying && !isActive(PLAY_I)) return;
+  bool playing = true;
+  guarded([&] { playing = proxy().R_MainPlaying(); });
+  if (playing) return;
+  isPlaying = false;
+  guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
+}
+
 void qb_Arranger::EachPass(PassPoint point) {
+  if (point == PassPoint::AfterTransport) followEnginePlay();
   if (point != PassPoint::Last || !ichScrolleHorizontal || app_.main().IsKeyDown("MausLinks")) return;
   guarded([&] { proxy().R_SendProxyCommand("SoftScrollOn", 0); });
   ichScrolleHorizontal = false;

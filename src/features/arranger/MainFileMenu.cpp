@@ -146,12 +146,7 @@ void MainFileMenu::act(int32_t id) {
   }
 }
 
-void MainFileMenu::remember(const std::string& path) {
-  std::vector<std::string>& recent = app_.state.RecentMixes;
-  recent.erase(std::remove_if(recent.begin(), recent.end(), [&](const std::string& p) { return p == path; }),
-               recent.end());
-  recent.push_back(path);
-}
+void MainFileMenu::remember(const std::string& path) { app_.state.rememberMix(path); }
 
 void MainFileMenu::openMix(const std::string& path) {
   if (path.empty() || !plat::files::fileExists(path) || plat::files::fileLength(path) <= 10) return;

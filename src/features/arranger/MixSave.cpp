@@ -26,6 +26,7 @@ bool qb_Arranger::SaveMix(const std::string& path, const std::string& author, co
   guarded([&] { facade().SetText(DISPLAY_NAME_I, name, "", ""); });
   guarded([&] { facade().RefreshElement(DISPLAY_NAME_I); });
   s.MixFolder = plat::files::folderOf(path);
+  s.rememberMix(path);
   guarded([&] { proxy().R_ClearUndoStack(); });
   return true;
 }

@@ -255,6 +255,8 @@ void qb_SampleEditor::TellEngine() {
     guarded([&] { (p->*s.use)(state ? 1 : 0); });
     if (s.flag) this->*s.flag = state;
   }
+  // The sweep drawn is the one the engine now holds.
+  SetPowerSweepDisplay();
 }
 
 // ---------------------------------------------------------------- equalizer
@@ -457,8 +459,10 @@ std::string qb_SampleEditor::WriteString(int32_t comboIndex, int32_t listIndex) 
     text += t::zeroPadded(v, 4);
   }
   if (e->type != nullptr) text += ' ' + std::to_string(this->*e->type);
-  // A position outside the list would land in another effect's slots.
-  if (listIndex < 0 || listIndex >= e->entries) return text;
+  // A position outside the list would land in another effect's slots, and
+  // a factory row (all but the last five) keeps its values: left with other
+  // sliders, it would no longer do what its name says.
+  if (listIndex < e->entries - 5 || listIndex >= e->entries) return text;
   const std::size_t slot = std::size_t(e->firstSlot + listIndex);
   if (slot >= table.size()) return text;
   table[slot] = text;
@@ -647,13 +651,6 @@ void qb_SampleEditor::takeFieldValues(int32_t elementIndex, bool switchTimeOn) {
 
 // ---------------------------------------------------------------- power-sweep display
 
-void qb_SampleEditor::InitPowerSweepDisplay() {
-  for (int32_t i = 1; i <= 23; ++i) {
-    const double v = 1000.0 / 24.0 * i;
-    guarded([&] { facade().TimeAndTune_SetValues(POWERSWEEP_DISPLAY_I, v, v, i); });
-  }
-}
-
 void qb_SampleEditor::SetPowerSweepDisplay() {
   qb_AudioProxy* p = proxy();
   for (int32_t i = 1; i <= 23; ++i) {
@@ -834,8 +831,9 @@ void qb_SampleEditor::SetFXPresetsGlobal() {
     guarded([&] { f.TextEdit_SetTextSilent(field, v); });
     guarded([&] { TakeValues(field); });
   }
-  button("fxTTMetro", METRO_I);  // 15
-  button("fxTTA", A_I);
+  // 15: the metronome and A sound only while the Time page shows, and no
+  // start shows it: whatever the last run left, they start out.
+  for (const int32_t element : {METRO_I, A_I}) guarded([&] { f.SetButtonState(element, "passive", true); });
   button("fxEQOn", EQ_ON_I);  // 16
   button("fxSweepOn", POWERSWEEP_ON_I);
   button("fxDriveOn", OVERDRIVE_ON_I);

@@ -241,11 +241,11 @@ void qb_SampleEditor::SecondInit() {
   guarded([&] { facade().TextEdit_SetTextSilent(WS_NEW_TEXT_I, std::to_string(originalRate)); });
   guarded([&] { facade().TextEdit_SetTextSilent(NEW_TUNE_TEXT_I, "0"); });
   guarded([&] { facade().TextEdit_SetTextSilent(WS_ORG_TEXT_I, std::to_string(originalRate)); });
-  guarded([&] { InitPowerSweepDisplay(); });  // 14
-  guarded([&] { SetPresetStrings(); });       // 15
-  guarded([&] { SetUserStringsGlobal(); });   // 16
-  guarded([&] { SetFXPresetsGlobal(); });     // 17
-  guarded([&] {                               // 18
+  // 14: the power-sweep display draws the sweep the engine is told at 17.
+  guarded([&] { SetPresetStrings(); });      // 15
+  guarded([&] { SetUserStringsGlobal(); });  // 16
+  guarded([&] { SetFXPresetsGlobal(); });    // 17
+  guarded([&] {                              // 18
     if (!app_.persistenceMaster) return;
     const std::string leds = app_.persistenceMaster->GetPersistantValue("ledCollFX", kSettingsGroup);
     if (!leds.empty()) app_.main().SetFxLedList(leds);

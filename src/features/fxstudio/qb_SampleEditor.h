@@ -99,7 +99,7 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   double padX = 500.0, padY = 0.0;
   double baseTempo() const;
   // ---- power-sweep display
-  void InitPowerSweepDisplay();
+  // Draws the sweep the engine holds.
   virtual void SetPowerSweepDisplay();
   // The points on a sine of random height.
   void ShowPS();

@@ -220,34 +220,37 @@ void qb_RecordingStudio::SaveRecordingDialog() {
 
 namespace {
 
+// The take as the song keeps it. The song plays every sound at its tempo's
+// share of the base tempo's speed, so a take played at `tempo` is kept
+// tempo / base as long at 44.1 kHz: resampled from its rate times `base` to
+// 44100 times `tempo`, a ratio of whole numbers, so that no rate is rounded
+// to whole hertz on the way and every moment of a take of hours is heard
+// where it was played. A tempo of 0 (or below) keeps the take's speed.
 // A take's clip takes whole bars from the bar the recording started on, and
-// a clip longer than its sample repeats it: so the take is saved led by
-// silence for the beats of that bar before it began (`leadBeats`) and
-// followed by silence up to its clip's length, and is heard once, where it
-// was played. It is saved at the base tempo, where a bar is 75600 frames at 44.1 kHz.
-bool fitToWholeBars(const std::string& path, double leadBeats) {
+// a clip longer than its sample repeats it: so the take is led by silence
+// for the beats of that bar before it began (`leadBeats`) and followed by
+// silence up to its clip's length, and is heard once, where it was played.
+bool keepTake(const std::string& source, const std::string& target, int32_t tempo, int32_t base, double leadBeats) {
+  constexpr int32_t kRate = 44100;
   plat::media::Pcm16 take;
-  if (!plat::media::readWaveFile(path, take) || take.rate <= 0 || take.channels <= 0) return false;
-  const int64_t bar = int64_t(75600) * take.rate / 44100;
+  if (!plat::media::readWaveFile(source, take) || take.rate <= 0 || take.channels <= 0) return false;
+  if (tempo <= 0 || base <= 0) tempo = base = 1;
+  if (tempo != base || take.rate != kRate) {
+    const int32_t rate = take.rate;
+    take.rate = rate * base;
+    if (!plat::media::resample(take, kRate * tempo)) return false;
+    take.rate = kRate;
+  }
+  const int64_t bar = 75600;  // at the base tempo
   const auto lead = static_cast<int64_t>(std::llround(leadBeats * double(bar) / 4.0));
   if (lead > 0) take.samples.insert(take.samples.begin(), static_cast<std::size_t>(lead * take.channels), 0);
   const int64_t frames = take.frames();
   const int64_t whole = std::max<int64_t>(1, (frames + bar - 1) / bar) * bar;
-  if (whole == frames && lead <= 0) return true;
   take.samples.resize(static_cast<std::size_t>(whole * take.channels), 0);
-  return plat::media::writeWaveFile(path, take);
+  return plat::media::writeWaveFile(target, take);
 }
 
 }  // namespace
-
-float qb_RecordingStudio::GetCorrectPitch(int32_t tempo) {
-  // The curve through the factors 1.4 at tempo 100 and 1 at 140: 140 / tempo.
-  // A tempo of 0 (or below) has no factor, and the curve's divisor is only
-  // nearly 0 there: the take then keeps its speed.
-  if (tempo <= 0) return 1.0f;
-  const double divisor = 100.0 / 140.0 + 2.0 * (double(tempo) - 100.0) / 80.0 * (1.0 - 100.0 / 140.0);
-  return static_cast<float>(1.0 / divisor);
-}
 
 void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::string& name) {
   if (button != 1) return;
@@ -260,13 +263,12 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   const auto* arranger = app_.features.published<ArrangerController>();  // 2
   const int32_t tempo =
       arranger != nullptr ? guardedOr(0, [&] { return facade().GetScrollerValue(arranger->PITCH_SCROLL_I); }) : 0;
-  const float factor = GetCorrectPitch(tempo);
-  if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });   // 3
-  guarded([&] { plat::toollib::APitchWaveFile(takeFile, pitchedTakeFile, factor); });  // 4
-  // 5. A take that was not written (no recording, a failed re-pitch) must not
-  // leave an older file at the save path to be taken for it.
-  const bool written = tb.CheckFile(pitchedTakeFile) && fitToWholeBars(pitchedTakeFile, recordLead) &&
-                       plat::files::renameFile(pitchedTakeFile, savePath);
+  if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });  // 3
+  const int32_t base = plat::text::toInt32(app_.state.BpmBase);
+  // 4, 5. A take that was not written (no recording, a failed re-pitch) must
+  // not leave an older file at the save path to be taken for it.
+  const bool written = guardedOr(false, [&] { return keepTake(takeFile, pitchedTakeFile, tempo, base, recordLead); }) &&
+                       tb.CheckFile(pitchedTakeFile) && plat::files::renameFile(pitchedTakeFile, savePath);
   // A take that was not written is still held, its wave and name shown: it
   // is told, and can be saved again or played, not recorded over unawares.
   if (!written) {
@@ -296,12 +298,22 @@ void qb_RecordingStudio::placeTake() {
   // The take goes on the row the target names: the arranger shows the song's
   // tracks from its first row, with no generator rows kept above them, so the
   // options' track offset would put it three rows further down. With the
-  // target off it goes to the first track.
-  const int32_t track = std::max(recordTrack, 1) - 1;
-  guarded([&] {
-    proxy().R_ArrangerCreateNewClip(track, static_cast<float>(recordBar * 4), plat::text::toInt32(record.length),
-                                    record.displayName, record.file, 1, record.group, 0, 0, 0, 0, -1);
-  });
+  // target off it goes to the first track. Where a clip lies on its bars
+  // there already (an earlier take of them), it goes on the nearest track
+  // where they are free, below before above: every take shows and is heard
+  // on its own row, none hidden under another.
+  const int32_t target = std::max(recordTrack, 1) - 1;
+  constexpr int32_t kPlaceTaken = 2;
+  for (int32_t step = 0; step < 2 * kTargetTracks; ++step) {
+    const int32_t track = step % 2 == 1 ? target + (step + 1) / 2 : target - step / 2;
+    if (track < 0 || track >= kTargetTracks) continue;
+    const int32_t answer = guardedOr(0, [&] {
+      return proxy().R_ArrangerCreateNewClip(track, static_cast<float>(recordBar * 4),
+                                             plat::text::toInt32(record.length), record.displayName, record.file, 1,
+                                             record.group, 0, 0, 0, 0, -1);
+    });
+    if (answer != kPlaceTaken) return;
+  }
 }
 
 bool qb_RecordingStudio::hasTake() { return takeRecorded && foundation().toolBox2.CheckFile(takeFile); }

@@ -21,7 +21,7 @@ namespace {
 
 using plat::text::equalsNoCase;
 
-constexpr int32_t kMaxTracks = 48;
+constexpr int32_t kMaxTracks = qb_RecordingStudio::kTargetTracks;
 constexpr const char* kRecPage = "RECORDINGREC";
 constexpr const char* kGrabPage = "RECORDINGGRAB";
 constexpr const char* kLineSeparator = "&%&";

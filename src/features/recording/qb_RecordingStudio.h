@@ -55,8 +55,6 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // ---- saving and deleting a take
   void DLT001_SampleName_Answer(int32_t button, const std::string& text) override;
   void DLS005_DeleteSample_Answer(int32_t button) override;
-  // The re-pitch factor that brings a take to the song tempo: 140 / tempo.
-  static float GetCorrectPitch(int32_t tempo);
 
   // ---- CD grabbing
   virtual void FillTitleList();
@@ -91,6 +89,9 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   double pos = 0.0;  // the position scroller, per mille of the title
   // The selected title's timing, shared with the CD and WAV players.
   CDTrackTiming& timing() { return neighbours_.cdTrackTiming(); }
+
+  // The tracks the target can name, and a take be placed on.
+  static constexpr int32_t kTargetTracks = 48;
 
   // ---- what the tests look at
   int32_t recordTrack = 0;  // 0: off, else 1..48

@@ -6,6 +6,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
+#include "platform/gui/Types.h"
 #include "platform/text/Text.h"
 #include "ui/qb_Color.h"
 
@@ -195,12 +196,14 @@ DropAnswer qb_3DStudio::TakeSoundDrop(const SoundDrop& drop) {
   return TakesSoundAt(drop.x, drop.y) ? DropAnswer::Clip : DropAnswer::None;
 }
 
-// Only its track, which shows the song.
+// Only its track, which shows the song. The track's place is the studio's
+// window's own, and the window lies inside the main scene.
 bool qb_3DStudio::TakesSoundAt(int32_t x, int32_t y) {
   const AppState& s = app_.state;
   const ElementRect& r = s.AnimatorTrackRect;
-  x -= s.CenterOffsetX;
-  y -= s.CenterOffsetY;
+  const int32_t scene = guardedOr(0, [&] { return facade().GetSceneIndex("ANIMATOR"); });
+  x -= s.CenterOffsetX + guardedOr(0, [&] { return facade().Scene_GetSceneLeft(scene); }) / plat::gui::TwipsPerPixel;
+  y -= s.CenterOffsetY + guardedOr(0, [&] { return facade().Scene_GetSceneTop(scene); }) / plat::gui::TwipsPerPixel;
   return r.left < x && x < r.left + r.width && r.top < y && y < r.top + r.height;
 }
 

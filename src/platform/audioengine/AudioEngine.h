@@ -67,6 +67,9 @@ void SetShownNumberFlag(FlagWord* shownNumber);
 
 // ---------------------------------------------------------------- transport and positions
 int32_t MainPlay(int32_t play);
+// 1 while the song plays (a count-in included), 0 while it stands or only a
+// generator's pattern loops.
+int32_t IsMainPlaying();
 int32_t AudioMainLoop(int32_t use, double startLoop, double endLoop);
 int32_t GetPlayPos(double* pos);
 int32_t GetOfflinePlayPos(double* pos);
@@ -169,6 +172,7 @@ int32_t PasteClips(double pos);
 int32_t DeleteClips();
 int32_t SetClickedClipVolume(double volume);
 double GetClickedClipVolume();
+// 0: placed; 1: the track lies outside the song's tracks (or nothing to place); 2: a clip lies there.
 int32_t ArrangerCreateNewClip(int32_t track, float pos, double length, char* name, char* file, int32_t isWave,
                               int32_t colour, int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
                               int32_t lengthRight, int32_t blockType);

@@ -265,6 +265,10 @@ TEST_F(SampleEditorEffectsTest, PresetStringsOfEachEffect) {
     for (const auto& [name, v] : c.sliders) EXPECT_EQ(skin.scrollers[index(name)], v) << name;
   }
   EXPECT_EQ(engineCalls({"EchoSetType"}).back(), "EchoSetType,3");
+  // A factory row keeps its values, whatever the sliders show as it is left.
+  skin.scrollers[index("FX_POWERSWEEP_TIME")] = 123;
+  studio->WriteString(index("FX_POWERSWEEP_COMBOBOX"), 0);
+  EXPECT_EQ(app.state.EffectPresetList[31], "0000 0500 1000 0020");
   // The factory presets come from the texts.
   EXPECT_EQ(app.state.EffectPresetList[1], "0250 0700 1000 3");
   EXPECT_EQ(app.state.EffectPresetList[41], "0005 0999");
@@ -319,11 +323,9 @@ TEST_F(SampleEditorEffectsTest, SwitchesTypesVoicesAndSlidersReachTheEngine) {
 TEST_F(SampleEditorEffectsTest, PowerSweepPointsStandOnTheEnginesCurve) {
   const int32_t display = index("FX_POWERSWEEP_DISPLAY");
   auto point = [&](int32_t i) { return skin.knobs[{display, i}]; };
-  // After set-up the points stand on the rising diagonal.
-  EXPECT_DOUBLE_EQ(point(12).first, 500);
-  EXPECT_DOUBLE_EQ(point(12).second, 500);
-  EXPECT_DOUBLE_EQ(point(23).first, 1000.0 / 24 * 23);
-  EXPECT_DOUBLE_EQ(point(23).second, 1000.0 / 24 * 23);
+  // Set up before the engine runs, the points lie on the bottom line: no
+  // sweep drawn that the engine does not hold.
+  for (int32_t i = 1; i <= 23; ++i) EXPECT_DOUBLE_EQ(point(i).second, 0) << i;
   EXPECT_EQ(skin.knobs.count({display, 24}), 0u);
 
   // A slider change lays them on the engine's curve, asked once per point.

@@ -59,17 +59,6 @@ class RecordingStudio : public ::testing::Test, public kit::FeatureWorld {
   std::unique_ptr<qb_RecordingStudio> studio;
 };
 
-TEST(GetCorrectPitch, TheTakeIsBroughtToTheSongTempo) {
-  struct Case {
-    int32_t tempo;
-    float factor;
-  };
-  for (const Case c : {Case{100, 1.4f}, Case{140, 1.0f}, Case{180, 0.7777778f}, Case{120, 1.1666666f}, Case{70, 2.0f},
-                       Case{0, 1.0f}}) {
-    EXPECT_FLOAT_EQ(qb_RecordingStudio::GetCorrectPitch(c.tempo), c.factor) << c.tempo;
-  }
-}
-
 TEST_F(RecordingStudio, FirstEntryShowsTrackOffAndTheMicrophoneLevel) {
   EXPECT_EQ(field(), "Off");
   EXPECT_EQ(studio->recordTrack, 0);

@@ -463,6 +463,48 @@ TEST(MixData, ValuesNoControlCanSetAreDamaged) {
   }
 }
 
+// Clips saved on one another (as earlier versions saved takes of the same
+// bars) are laid apart as they are read: each goes on the nearest track where
+// its place is free, below before above, so what shows is what is heard.
+TEST(MixData, ClipsSavedOnOneAnotherAreLaidApart) {
+  struct Saved {
+    int32_t track;
+    double pos, length;
+  };
+  const struct {
+    const char* name;
+    std::vector<Saved> clips;
+    std::vector<int32_t> tracks;  // where they are read, in the file's order
+  } cases[] = {
+      {"apart already", {{2, 0, 4}, {2, 4, 4}, {3, 0, 8}}, {2, 2, 3}},
+      {"three takes on one place", {{2, 4, 4}, {2, 4, 4}, {2, 4, 4}}, {2, 3, 1}},
+      {"one reaching into the next", {{0, 0, 8}, {0, 6, 4}}, {0, 1}},
+      {"on the first track, the next below", {{0, 0, 4}, {0, 2, 1}, {0, 0, 4}}, {0, 1, 2}},
+      {"on the last track, the one above", {{255, 0, 4}, {255, 0, 4}}, {255, 254}},
+      {"the one below taken", {{5, 0, 4}, {6, 0, 4}, {5, 0, 4}}, {5, 6, 4}},
+      {"a short clip inside a long one", {{1, 0, 16}, {1, 5, 1e-300}}, {1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ae::MixDocument doc;
+    for (const Saved& saved : c.clips) {
+      ae::Clip clip;
+      clip.id = int32_t(doc.song.clips.size()) + 1;
+      clip.track = saved.track;
+      clip.pos = saved.pos;
+      clip.length = saved.length;
+      doc.song.clips.push_back(clip);
+    }
+    doc.song.tracks.resize(256);
+    ae::MixDocument read;
+    ASSERT_TRUE(ae::parseMix(ae::serializeMix(doc), read));
+    std::vector<int32_t> tracks;
+    for (const ae::Clip& clip : read.song.clips) tracks.push_back(clip.track);
+    EXPECT_EQ(tracks, c.tracks);
+    EXPECT_EQ(read.clipsLeftOut, 0);
+  }
+}
+
 // Without a sample sound the hyper and bass synthesizers play voices of their
 // own: one bar, a note where its step is and silence elsewhere, ties holding
 // the note on, accents louder, keys two octaves apart at four times the

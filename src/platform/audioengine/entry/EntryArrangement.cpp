@@ -338,6 +338,7 @@ int32_t ArrangerCreateNewClip(int32_t track, float pos, double length, char* nam
   c.track = track;
   c.pos = pos;
   c.length = length;
+  if (track >= 0 && !state().model.placeFree(track, pos, length)) return 2;
   c.colour = colour;
   c.sound = detail::soundFrom(name, file, isWave, offsetLeft, lengthLeft, offsetRight, lengthRight, blockType);
   return detail::createClip(std::move(c)) != 0 ? 0 : 1;

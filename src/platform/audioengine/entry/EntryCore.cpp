@@ -220,6 +220,13 @@ int32_t MainPlay(int32_t play) {
   return 0;
 }
 
+int32_t IsMainPlaying() {
+  logCall("IsMainPlaying", {});
+  detail::moveToNow();
+  const detail::Transport& t = state().transport;
+  return t.playing && t.loopingGenerator == ClipKind::Sample ? 1 : 0;
+}
+
 int32_t AudioMainLoop(int32_t use, double startLoop, double endLoop) {
   logCall("AudioMainLoop", {arg(use), arg(startLoop), arg(endLoop)});
   detail::moveToNow();

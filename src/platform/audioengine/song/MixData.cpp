@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "platform/text/Text.h"
@@ -159,6 +161,34 @@ struct Fields {
   }
 };
 
+// The places the clips read so far lie on, track by track: each track's
+// clips by start, none on another, so only the last one starting before an
+// end can reach past a start.
+class Places {
+ public:
+  bool free(int32_t track, double pos, double end) const {
+    if (track < 0 || track >= SongModel::kMaxTracks) return false;
+    const auto& taken = tracks_[static_cast<std::size_t>(track)];
+    // Two clips starting together lie on one another, however short.
+    if (taken.count(pos) != 0) return false;
+    auto after = taken.lower_bound(end);
+    return after == taken.begin() || std::prev(after)->second <= pos;
+  }
+  void take(int32_t track, double pos, double end) { tracks_[static_cast<std::size_t>(track)][pos] = end; }
+  // The nearest track to `track` where the place is free, below before
+  // above; -1 when every track has it taken.
+  int32_t nearestFree(int32_t track, double pos, double end) const {
+    for (int32_t step = 0; step < 2 * SongModel::kMaxTracks; ++step) {
+      const int32_t t = step % 2 == 1 ? track + (step + 1) / 2 : track - step / 2;
+      if (free(t, pos, end)) return t;
+    }
+    return -1;
+  }
+
+ private:
+  std::vector<std::map<double, double>> tracks_ = std::vector<std::map<double, double>>(SongModel::kMaxTracks);
+};
+
 }  // namespace
 
 std::string serializeMix(const MixDocument& doc) {
@@ -200,6 +230,7 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
   if (size == 0 || get32(bytes, 8) < 1) return false;
   MixDocument doc;
   doc.song.tracks.clear();
+  Places places;
   for (const std::string& line : plat::text::splitLines(bytes.substr(kHeader, size - kHeader))) {
     if (line.empty()) continue;
     Fields f{plat::text::split(line, ",")};
@@ -246,6 +277,15 @@ bool parseMix(std::string_view bytes, MixDocument& out) {
         ++doc.clipsLeftOut;
         continue;
       }
+      // Clips never lie on one another (only one would show, both would be
+      // heard): one saved over an earlier one's place goes on the nearest
+      // track where its place is free.
+      c.track = places.nearestFree(c.track, c.pos, c.end());
+      if (c.track < 0) {
+        ++doc.clipsLeftOut;
+        continue;
+      }
+      places.take(c.track, c.pos, c.end());
       if (c.track >= int32_t(doc.song.tracks.size())) doc.song.tracks.resize(static_cast<std::size_t>(c.track) + 1);
       doc.song.nextClipId = std::max(doc.song.nextClipId, c.id + 1);
       doc.song.clips.push_back(std::move(c));
