@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock/Clock.h"
+#include "platform/gui/StepWatch.h"
 #include "platform/gui/WindowState.h"
 
 namespace plat::gui {
@@ -144,7 +145,24 @@ void dispatchQueued(WindowSystem& ws, WindowSystem::State& s, Message m) {
 
 }  // namespace
 
+namespace {
+std::function<void()>& passObserver() {
+  static std::function<void()> observer;
+  return observer;
+}
+int g_passDepth = 0;
+}  // namespace
+
+void setPassObserver(std::function<void()> observer) { passObserver() = std::move(observer); }
+
+int passDepth() { return g_passDepth; }
+
 void WindowSystem::processPendingMessagesOnce() {
+  struct Depth {
+    Depth() { ++g_passDepth; }
+    ~Depth() { --g_passDepth; }
+  } depth;
+  if (passObserver()) passObserver()();
   s_->backend->pump(*this);
   if (s_->script) s_->script->step(*this);
   // Only what was queued before the pass: messages posted by handlers wait
