@@ -162,7 +162,11 @@ void UniMatrix::controllerChecks() {
 }
 
 void UniMatrix::eachPass(PassPoint point) {
-  eachFeature([point](FeatureController& c) { c.EachPass(point); });
+  for (const FeatureRegistry::Entry& e : features().entries())
+    if (e.controller != nullptr) {
+      const plat::clock::WorkSpan span(e.name);
+      guarded([&] { e.controller->EachPass(point); });
+    }
 }
 
 // One feature's fault does not keep the call from the features after it.

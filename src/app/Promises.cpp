@@ -1,6 +1,7 @@
 #include "app/Promises.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "control/AppContext.h"
 #include "control/ArrangerController.h"
+#include "control/ShownValues.h"
 #include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
 #include "foundation/MessagesShown.h"
@@ -28,7 +30,7 @@ namespace {
 // Beats are sums of quarters and tempo fractions: a hair's overlap is none.
 constexpr double kBeatTolerance = 1e-6;
 
-std::string beats(double b) { return plat::text::numberToText(b); }
+std::string number(double b) { return plat::text::numberToText(b); }
 
 // Microseconds of [from, to] the progress window showed in.
 uint64_t progressShownIn(uint64_t from, uint64_t to) {
@@ -64,16 +66,20 @@ std::vector<BrokenPromise> ProgramPromises::broken() {
   };
   add(playLight());
   add(clipsApart());
+  add(controlValues());
   add(failureTold());
   add(memory());
   add(std::exchange(held_, {}));
   return out;
 }
 
-// ---- play-light: the main scene's Play is lit exactly while the song plays.
+// ---- play-light: the main scene's Play is lit exactly while the song plays,
+// whenever the main scene shows.
 std::vector<BrokenPromise> ProgramPromises::playLight() {
   const auto* arranger = app_.features.published<ArrangerController>();
   if (arranger == nullptr || arranger->PLAY_I <= 0 || !services_.proxy.audioPI) return {};
+  // Play shows in the main scene only.
+  if (!plat::text::equalsNoCase(app_.organizer().actualScene(), app_.state.SceneMain)) return {};
   const bool lit = app_.skinEngine().GetButtonState(arranger->PLAY_I) == "active";
   const bool playing = enginefacts::songPlaying();
   if (lit == playing) return {};
@@ -93,12 +99,26 @@ std::vector<BrokenPromise> ProgramPromises::clipsApart() {
       const auto& before = clips[reach];
       if (clips[i].pos < before.pos + before.length - kBeatTolerance)
         out.push_back({promise::kClipsOverlap, "track " + std::to_string(track + 1) + ": \"" + clips[i].name +
-                                                   "\" at beat " + beats(clips[i].pos) + " lies on \"" + before.name +
-                                                   "\" at beat " + beats(before.pos) + " (" + beats(before.length) +
+                                                   "\" at beat " + number(clips[i].pos) + " lies on \"" + before.name +
+                                                   "\" at beat " + number(before.pos) + " (" + number(before.length) +
                                                    " beats long)"});
       if (clips[i].pos + clips[i].length > before.pos + before.length) reach = i;
     }
   }
+  return out;
+}
+
+// ---- control-value: every control whose value the engine holds shows that
+// value, as the features' own tables list them (the tables that tell the
+// engine what the screen shows when they start).
+std::vector<BrokenPromise> ProgramPromises::controlValues() {
+  // A slider's place is a whole promille: a value sent between two is still the one shown.
+  constexpr double kTolerance = 0.0015;
+  std::vector<BrokenPromise> out;
+  for (const ShownValue& v : shownvalues::all(app_))
+    if (!(std::abs(v.shown - v.engine) <= kTolerance))
+      out.push_back({promise::kControlValue,
+                     v.control + " shows " + number(v.shown) + " and the engine holds " + number(v.engine)});
   return out;
 }
 
@@ -140,6 +160,7 @@ void ProgramPromises::watchPasses(bool on) {
   idleBytes_ = on && resident > sounds ? resident - sounds : 0;
   passStart_ = plat::clock::realMicros();
   sleptAtStart_ = plat::clock::realMicrosSlept();
+  cpuAtStart_ = plat::clock::threadCpuMicros();
   plat::clock::takeLongestWork(0);
 }
 
@@ -150,9 +171,12 @@ void ProgramPromises::passStarts() {
   const uint64_t span = now - passStart_;
   const uint64_t asleep = std::min(span, slept - sleptAtStart_);
   const uint64_t shown = progressShownIn(passStart_, now);
-  const uint64_t work = span - asleep - std::min(span - asleep, shown);
+  const uint64_t cpu = plat::clock::threadCpuMicros();
+  uint64_t work = span - asleep - std::min(span - asleep, shown);
+  if (kHeldByOwnWorkOnly) work = std::min(work, cpu - cpuAtStart_);
   passStart_ = now;
   sleptAtStart_ = slept;
+  cpuAtStart_ = cpu;
   if (work <= uint64_t(kHeldScreenMs) * 1000) {
     plat::clock::takeLongestWork(0);
     return;

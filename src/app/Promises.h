@@ -57,6 +57,10 @@ class ProgramPromises {
   static constexpr bool kSanitized = false;
 #endif
   static constexpr uint32_t kHeldScreenMs = kSanitized ? 2000 : 500;
+  // A sanitized build runs the tests on a shared machine: there a pass holds
+  // the screen only when the interface thread itself worked that long, so
+  // that other work on the machine never makes one.
+  static constexpr bool kHeldByOwnWorkOnly = kSanitized;
   // Resident memory may reach the idle size (when the start is over, less the
   // sounds then held) and this margin for the scenes' pictures shown since,
   // plus 2.2 times the sounds held.
@@ -84,6 +88,7 @@ class ProgramPromises {
  private:
   std::vector<BrokenPromise> playLight();
   std::vector<BrokenPromise> clipsApart();
+  std::vector<BrokenPromise> controlValues();
   std::vector<BrokenPromise> failureTold();
   std::vector<BrokenPromise> memory();
   uint64_t messagesShown();
@@ -94,6 +99,7 @@ class ProgramPromises {
   bool watching_ = false;
   uint64_t passStart_ = 0;
   uint64_t sleptAtStart_ = 0;
+  uint64_t cpuAtStart_ = 0;
   std::vector<BrokenPromise> held_;  // since the last look
   uint64_t failuresSeen_ = 0;        // the files layer's failures at the last look
   uint64_t messagesSeen_ = 0;        // and the notices shown

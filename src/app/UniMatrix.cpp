@@ -24,6 +24,7 @@
 #include "platform/text/Text.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "control/ArrangerController.h"
+#include "control/ShownValues.h"
 #include "skin/scenes/FeatureViews.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
@@ -120,6 +121,7 @@ void UniMatrix::GlobalPersistenzenSchreiben() { settings_->GlobalPersistenzenSch
 
 UniMatrix::~UniMatrix() {
   watchPromises(false);
+  shownvalues::forget(app_);
   links_.unregisterAll(services_);
   if (master_) {
     if (com_ && master_->ComObject == com_.get()) master_->SetComObject(nullptr);

@@ -4,8 +4,11 @@
 // plays, where its clips lie (beats; tracks from 0), and the bytes of the
 // sounds it holds, the effects studio's sample among them.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/qb_AudioProxy.h"
 
 namespace enginefacts {
 
@@ -18,5 +21,11 @@ struct SongClip {
 };
 std::vector<SongClip> songClips();
 uint64_t soundBytes();
+
+// The value the engine holds for what a proxy call sends, in the call's
+// units (what the call would have to be given to make it); nothing for a
+// call whose value is not read back, or one never made.
+std::optional<double> held(int32_t (qb_AudioProxy::*set)(double));
+std::optional<double> held(int32_t (qb_AudioProxy::*use)(int32_t));
 
 }  // namespace enginefacts

@@ -20,5 +20,10 @@ struct ClipPlace {
 std::vector<ClipPlace> songClips();
 // As 16-bit stereo, the frames of every buffer handed out.
 std::size_t editorBytes();
+// A master effect's value as the engine keeps it ("MEchoTime", "MEQUse",
+// ...); false when it was never set.
+bool masterEffect(const std::string& key, double& value);
+// The speed the song plays at, as a ratio to the base tempo.
+double masterPitch();
 
 }  // namespace plat::audioengine

@@ -128,13 +128,23 @@ uint64_t realMicros() {
 
 uint64_t realMicrosSlept() { return t_sleptUs; }
 
+uint64_t threadCpuMicros() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return uint64_t(t.tv_sec) * 1'000'000u + uint64_t(t.tv_nsec) / 1000u;
+}
+
 WorkSpan::WorkSpan(std::string_view what) : what_(what), start_(realMicros() - t_sleptUs) { ++t_spanDepth; }
+
+WorkSpan::WorkSpan(std::string&& what) : owned_(std::move(what)), what_(owned_), start_(realMicros() - t_sleptUs) {
+  ++t_spanDepth;
+}
 
 WorkSpan::~WorkSpan() {
   const uint64_t took = realMicros() - t_sleptUs - start_;
   const auto depth = std::size_t(--t_spanDepth);
   if (t_longest.size() <= depth) t_longest.resize(depth + 1);
-  if (took >= t_longest[depth].micros) t_longest[depth] = {std::move(what_), took};
+  if (took >= t_longest[depth].micros) t_longest[depth] = {std::string(what_), took};
 }
 
 std::string takeLongestWork(uint64_t micros, double share) {

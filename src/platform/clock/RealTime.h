@@ -10,6 +10,9 @@
 namespace plat::clock {
 
 uint64_t realMicros();
+// The processor time this thread has taken, in microseconds: its own work,
+// whatever else the machine does meanwhile.
+uint64_t threadCpuMicros();
 // Real microseconds this thread has spent in sleep and pause so far: waiting
 // is no work (a fake clock sleeps none).
 uint64_t realMicrosSlept();
@@ -19,13 +22,17 @@ uint64_t realMicrosSlept();
 // takeLongestWork.
 class WorkSpan {
  public:
+  // A name that lives longer than the span (a literal), or one of its own.
   explicit WorkSpan(std::string_view what);
+  explicit WorkSpan(const char* what) : WorkSpan(std::string_view(what)) {}
+  explicit WorkSpan(std::string&& what);
   ~WorkSpan();
   WorkSpan(const WorkSpan&) = delete;
   WorkSpan& operator=(const WorkSpan&) = delete;
 
  private:
-  std::string what_;
+  std::string owned_;
+  std::string_view what_;
   uint64_t start_;
 };
 // The innermost span on this thread that took at least `share` of `micros`

@@ -352,6 +352,16 @@ std::vector<ClipPlace> songClips() {
   return out;
 }
 
+bool masterEffect(const std::string& key, double& value) {
+  const auto& fx = detail::state().masterFx;
+  const auto it = fx.find(key);
+  if (it == fx.end()) return false;
+  value = it->second;
+  return true;
+}
+
+double masterPitch() { return detail::state().transport.pitch; }
+
 std::size_t editorBytes() {
   std::size_t bytes = 0;
   for (const auto& [handle, buffer] : detail::state().editor.buffers) bytes += std::size_t(buffer.frames) * 4;
