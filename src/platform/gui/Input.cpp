@@ -168,7 +168,8 @@ StepsObserver& stepsObserver() {
 
 void setStepsObserver(StepsObserver observer) { stepsObserver() = std::move(observer); }
 
-bool stepsDone(int firstStep, int lastStep) { return !stepsObserver() || stepsObserver()(firstStep, lastStep); }
+// With nobody to tell, the steps wait for one who listens.
+bool stepsDone(int firstStep, int lastStep) { return stepsObserver() && stepsObserver()(firstStep, lastStep); }
 
 void tellScriptSteps(WindowSystem& ws) {
   if (const InputScript* script = ws.inputScript()) script->tellDone();

@@ -11,7 +11,7 @@ class WindowSystem;
 // carried out and the program has passed its loop over them: before the next
 // command starts, or after the last. Answers false to hear of them again
 // later (the program is in the middle of something). One at a time; empty
-// for none.
+// for none: the steps are then kept until one is set.
 using StepsObserver = std::function<bool(int firstStep, int lastStep)>;
 void setStepsObserver(StepsObserver observer);
 bool stepsDone(int firstStep, int lastStep);
