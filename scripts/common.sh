@@ -13,6 +13,7 @@ QUELBO_PACKAGES=(
   libespeak-ng-dev espeak-ng-data
   xvfb xdotool
   clang-format
+  python3
 )
 
 install_missing_packages() {

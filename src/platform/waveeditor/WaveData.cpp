@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/files/SoundFrames.h"
 
@@ -399,7 +400,10 @@ bool WaveData::spill(Edit& e) {
 
 void WaveData::settle(Edit& e, bool wait, bool stop) {
   Spill* job = e.spilling.get();
-  if (job == nullptr || (!wait && !stop && !job->ended)) return;
+  // On the fake clock (headless, tests) a write is taken at the first look,
+  // finished or not yet, so that what follows never depends on how fast the
+  // machine wrote it.
+  if (job == nullptr || (!wait && !stop && !job->ended && !plat::clock::isFake())) return;
   if (stop) job->stop = true;
   job->thread.join();
   if (job->written && !stop) {
@@ -421,8 +425,10 @@ void WaveData::settleAll(bool wait) {
   for (std::vector<Edit>* stack : {&undo_, &redo_})
     for (Edit& e : *stack) {
       if (!e.spilling) continue;
-      // While it waits, the program's window goes on answering.
-      while (wait && progress_ && !e.spilling->ended) {
+      // While it waits, the program's window goes on answering (on the fake
+      // clock it just waits: passes made meanwhile would move the clock by
+      // as much as the machine was slow).
+      while (wait && progress_ && !e.spilling->ended && !plat::clock::isFake()) {
         progress_(0.0);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }

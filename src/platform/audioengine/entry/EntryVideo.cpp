@@ -9,6 +9,7 @@
 
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/mixing/MasterEffects.h"
+#include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Surface.h"
 #include "platform/video/VideoFiles.h"
@@ -70,15 +71,20 @@ int32_t live3DStep(double* done) {
     detail::draw3DFrame(e->picture, beat);
     ++e->drawn;
     if (!e->writer->add(e->picture)) return -1;
+  } else if (plat::clock::isFake()) {
+    // On the fake clock the steps never depend on how fast the encoders
+    // run: the last pictures are waited for in one step.
+    finished = e->writer->finish();
   } else {
     // The last pictures are encoded a step at a time, so the progress moves
     // and a Cancel is heard until the file is done.
     finished = e->writer->finishWithin(kFinishStep);
   }
   // The pictures drawn, against all of them and those drawn but not yet
-  // encoded: the bar moves as they are drawn, then as the last are encoded.
-  if (done != nullptr)
-    *done = static_cast<double>(e->drawn) / static_cast<double>(e->pictures + e->drawn - e->writer->encoded());
+  // encoded: the bar moves as they are drawn, then as the last are encoded
+  // (on the fake clock as they are drawn only).
+  const int64_t encoded = plat::clock::isFake() ? e->drawn : e->writer->encoded();
+  if (done != nullptr) *done = static_cast<double>(e->drawn) / static_cast<double>(e->pictures + e->drawn - encoded);
   if (!finished) return 0;
   return *finished ? 1 : -1;
 }
