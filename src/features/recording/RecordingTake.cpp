@@ -190,10 +190,13 @@ void qb_RecordingStudio::AnimateRecording() {
 }
 
 void qb_RecordingStudio::StopRecording() {
-  guarded([] { plat::toollib::AStopRecord(); });                                              // 1
+  const bool recorded = guardedOr(false, [] { return plat::toollib::recording(); });
+  const bool written = guardedOr(0, [] { return plat::toollib::AStopRecord(); }) == 1;        // 1
   if (equalsNoCase(actualSubScene, "RECORDINGREC")) guarded([&] { proxy().R_MainPlay(0); });  // 2
   guarded([] { plat::toollib::AUpdateRecordTime(-1.0f); });                                   // 3
   showFile(takeFile);                                                                         // 4
+  // A take whose wave could not be written (the temporary folder full) is told at once.
+  if (recorded && !written) guarded([&] { foundation().toolBox.FileMessage("M_WRITE_FAILED", takeFile); });
 }
 
 void qb_RecordingStudio::StartTakePlayback() {
@@ -261,11 +264,12 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   const int32_t tempo =
       arranger != nullptr ? guardedOr(0, [&] { return facade().GetScrollerValue(arranger->PITCH_SCROLL_I); }) : 0;
   const float factor = GetCorrectPitch(tempo);
-  if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });   // 3
-  guarded([&] { plat::toollib::APitchWaveFile(takeFile, pitchedTakeFile, factor); });  // 4
+  if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });  // 3
+  const bool pitched =
+      guardedOr(0, [&] { return plat::toollib::APitchWaveFile(takeFile, pitchedTakeFile, factor); }) == 1;  // 4
   // 5. A take that was not written (no recording, a failed re-pitch) must not
   // leave an older file at the save path to be taken for it.
-  const bool written = tb.CheckFile(pitchedTakeFile) && fitToWholeBars(pitchedTakeFile, recordLead) &&
+  const bool written = pitched && tb.CheckFile(pitchedTakeFile) && fitToWholeBars(pitchedTakeFile, recordLead) &&
                        plat::files::renameFile(pitchedTakeFile, savePath);
   // A take that was not written is still held, its wave and name shown: it
   // is told, and can be saved again or played, not recorded over unawares.
