@@ -1,10 +1,13 @@
 # quelbo_library(NAME DIR [DEPS...]): a static library of every .cpp under DIR.
-# Folders are globbed so that a new file needs no edit here.
+# Folders are globbed so that a new file needs no edit here. A result marked
+# [[nodiscard]] (a file that could not be read, written, converted or put in
+# place) that a caller drops is an error, with g++ and clang alike.
 function(quelbo_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_compile_options(${name} PRIVATE -Werror=unused-result)
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE)

@@ -19,6 +19,11 @@
 # std::filesystem, libsndfile or libav's own file opening, whose
 # failed writes would pass unseen and whose half-written files would stand
 # in place of the person's own.
+# Nor may a feature cast away a result the compiler makes it look at (a
+# function marked [[nodiscard]], or one returning a type so marked: a file
+# that could not be read, written, converted or put in place) by `(void)`,
+# `static_cast<void>` or `std::ignore =`: it tells the person, or the layer
+# below says why that failure may pass.
 # A feature does its buttons' work by calling its own members and shows a
 # press with the skin's ShowButtonPushed or a state setter: it never presses
 # a button through the skin (PushButton), which would hide who calls whom.
@@ -30,7 +35,29 @@ cmake="$root/CMakeLists.txt"
 [ -d "$root/src" ] || { echo "check_layers: no $root/src" >&2; exit 2; }
 
 cd "$root"
-find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk '
+# The functions whose result may not be dropped: those marked [[nodiscard]],
+# and those returning a type so marked, by their last name.
+sources() { find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort; }
+keptTypes=$(sources | xargs awk '
+  match($0, /(struct|class)[ \t]+\[\[nodiscard[^]]*\]\][ \t]+[A-Za-z_][A-Za-z0-9_]*/) {
+    t = substr($0, RSTART, RLENGTH); sub(/.*[ \t]/, "", t); print t
+  }' | LC_ALL=C sort -u | tr '\n' ' ')
+keptCalls=$(sources | xargs awk -v types="$keptTypes" '
+  BEGIN { n = split(types, t, " "); for (i = 1; i <= n; i++) kept[t[i]] = 1 }
+  function nameBefore(text) { sub(/[ \t]*\(.*/, "", text); sub(/.*[^A-Za-z0-9_~]/, "", text); return text }
+  /\[\[nodiscard[^]]*\]\]/ && !/(struct|class)[ \t]+\[\[nodiscard/ {
+    text = $0; sub(/.*\[\[nodiscard[^]]*\]\]/, "", text)
+    if (text ~ /\(/) print nameBefore(text)
+    next
+  }
+  /^[ \t]*((static|virtual|inline|constexpr)[ \t]+)*([A-Za-z_][A-Za-z0-9_]*::)*[A-Za-z_][A-Za-z0-9_]*[ \t]+([A-Za-z_][A-Za-z0-9_]*::)*[A-Za-z_][A-Za-z0-9_]*[ \t]*\(/ {
+    text = $0; sub(/^[ \t]*((static|virtual|inline|constexpr)[ \t]+)*/, "", text)
+    type = text; sub(/[ \t].*/, "", type); sub(/.*::/, "", type)
+    if (type in kept) print nameBefore(text)
+  }' | LC_ALL=C sort -u | tr '\n' ' ')
+
+sources | xargs awk -v keptCalls="$keptCalls" '
+  BEGIN { keptCount = split(keptCalls, keptCall, " ") }
   # ---- the libraries, in order, from the quelbo_library calls
   FILENAME == "CMakeLists.txt" {
     if (!inCall && $0 ~ /^[ \t]*quelbo_library[ \t]*\(/) { inCall = 1; call = "" }
@@ -70,6 +97,14 @@ find src -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort | xargs awk 
   FILENAME ~ /^features\// && /ofstream|std::fstream[^a-zA-Z_]|FILE[ \t]*\*|[^a-zA-Z_.>](fopen|freopen|fdopen|fwrite|fputs|fprintf|creat|ftruncate|truncate|rename|renameat|renameat2|link|linkat|sendfile|copy_file_range|sf_open|sf_open_fd|sf_open_virtual|avio_open|avio_open2)[ \t]*\(|(^|[^a-zA-Z0-9_])::(write|pwrite|writev)[ \t]*\(|O_(WRONLY|RDWR|CREAT)|(filesystem|fs)::(copy|copy_file|rename|resize_file|create_symlink|create_hard_link)[ \t]*\(/ {
     printf "src/%s:%d: writes a file past the files layer: write it with plat::files (writeAll, FileWriter)\n", FILENAME, FNR
     bad++
+  }
+  FILENAME ~ /^features\// && /\(void\)|static_cast[ \t]*<[ \t]*void[ \t]*>|std::ignore[ \t]*=/ {
+    for (i = 1; i <= keptCount; i++)
+      if (match($0, "(\\(void\\)|static_cast[ \t]*<[ \t]*void[ \t]*>|std::ignore[ \t]*=).*(^|[^A-Za-z0-9_])" keptCall[i] "[ \t]*\\(")) {
+        printf "src/%s:%d: casts away what %s() answers: tell the person, or say in the layer below why it may pass\n", FILENAME, FNR, keptCall[i]
+        bad++
+        break
+      }
   }
   FILENAME ~ /^features\// && /[^a-zA-Z_]PushButton[ \t]*\(/ {
     printf "src/%s:%d: presses a button through the skin: call the member that does its work (ShowButtonPushed shows the press)\n", FILENAME, FNR

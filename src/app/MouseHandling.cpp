@@ -390,6 +390,8 @@ void UniMatrix::wireDragAndDrop() {
     // Text named .mp3, an empty or a cut file is refused with a word; the user's own Cancel is not.
     if (outcome == MP3Decode::Outcome::NoSound)
       guarded([&] { services_.foundation.toolBox.FileMessage("M_IMPORT_NOT_A_SOUND", mp3); });
+    if (outcome == MP3Decode::Outcome::NotWritten)
+      guarded([&] { services_.foundation.toolBox.FileMessage("M_WRITE_FAILED", wave); });
     return outcome == MP3Decode::Outcome::Decoded;
   };
   // The place is asked before the file is taken in, and kept: a notice the

@@ -152,7 +152,7 @@ class FeatureController {
   // ---- the sample library: answered by the controller whose row keeps the
   // catalogue. A sound file entered as a sample, converted where it must be;
   // none when it is refused, which the library has told the user.
-  virtual std::optional<CatalogueEntry> ImportSoundFile(const std::string& path) {
+  [[nodiscard]] virtual std::optional<CatalogueEntry> ImportSoundFile(const std::string& path) {
     (void)path;
     return std::nullopt;
   }

@@ -103,8 +103,12 @@ MP3Decode::Outcome MP3Decode::DecodeToProgramForm(std::string_view source, std::
     plat::files::deleteFile(wave);
     return Outcome::NoSound;
   }
-  // The decoder writes at the MP3's own rate.
-  plat::soundfile::toProgramFormInPlace(wave);
+  // The decoder writes at the MP3's own rate: a file left at it would play
+  // at the wrong speed as if it were in the program's form.
+  if (!plat::soundfile::toProgramFormInPlace(wave)) {
+    plat::files::deleteFile(wave);
+    return Outcome::NotWritten;
+  }
   return Outcome::Decoded;
 }
 

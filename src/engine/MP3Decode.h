@@ -37,12 +37,14 @@ class MP3Decode {
   // (MitVerlauf false) it is carried to its end at once.
   void StartFile(std::string_view source, std::string_view Dest, bool MitVerlauf);
 
-  enum class Outcome { Decoded, NoSound, Cancelled };
+  enum class Outcome { Decoded, NoSound, Cancelled, NotWritten };
   // The source decoded, under the progress window, into `wave` in the
   // program's own form (16-bit 44.1 kHz). A source with no sound in it (not
-  // MPEG audio, empty, cut before its first frame) and one the user
-  // cancelled leave no wave file; the first is for the user to be told of.
-  Outcome DecodeToProgramForm(std::string_view source, std::string_view wave);
+  // MPEG audio, empty, cut before its first frame), one the user cancelled
+  // and a decoding that could not be brought into that form (the disk
+  // filled up) leave no wave file; the first and the last are for the user
+  // to be told of.
+  [[nodiscard]] Outcome DecodeToProgramForm(std::string_view source, std::string_view wave);
   void StopFile();
   std::string WhoAmI() const { return "MP3Decode"; }
   void DTimer_Timer();

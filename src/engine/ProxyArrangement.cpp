@@ -191,7 +191,7 @@ int32_t qb_AudioProxy::R_ShowFilterPropertyPage(int32_t handleParent, const std:
 
 int32_t qb_AudioProxy::R_SaveMix(const std::string& mixName, int32_t createNew) {
   Ansi p(mixName);
-  return call0(audioPI, [&] { ae::SaveMix(p.p(), createNew); });
+  return proxycall::writing(audioPI, [&] { return ae::SaveMix(p.p(), createNew); });
 }
 
 int32_t qb_AudioProxy::R_LoadMix(const std::string& mixName) {
@@ -217,7 +217,7 @@ int32_t qb_AudioProxy::R_MainCanUndo() {
 
 int32_t qb_AudioProxy::R_ExportAudioMix(const std::string& fileName) {
   Ansi p(fileName);
-  return call0(audioPI, [&] { ae::ExportAudioMix(p.p()); });
+  return proxycall::writing(audioPI, [&] { return ae::ExportAudioMix(p.p()); });
 }
 
 qb_AudioProxy::ExportEnd qb_AudioProxy::R_ExportAudioMixInSteps(const std::string& fileName,
@@ -240,12 +240,12 @@ qb_AudioProxy::ExportEnd qb_AudioProxy::R_ExportAudioMixInSteps(const std::strin
 
 int32_t qb_AudioProxy::R_CompressedAudioExport(const std::string& fileName, const std::string& compressorName) {
   Ansi p(fileName), c(compressorName);
-  return call0(audioPI, [&] { ae::CompressedAudioExport(p.p(), c.p()); });
+  return proxycall::writing(audioPI, [&] { return ae::CompressedAudioExport(p.p(), c.p()); });
 }
 
 int32_t qb_AudioProxy::R_ExportInterleaved(const std::string& fileName, const std::string& initialAviFile) {
   Ansi p(fileName), a(initialAviFile);
-  return call0(audioPI, [&] { ae::ExportInterleaved(p.p(), a.p()); });
+  return proxycall::writing(audioPI, [&] { return ae::ExportInterleaved(p.p(), a.p()); });
 }
 
 bool qb_AudioProxy::R_DoLive3DExport(const std::string& fileName, double /*start*/, double /*endP*/, int32_t& width,
@@ -308,24 +308,24 @@ qb_AudioProxy::ExportEnd qb_AudioProxy::live3DExport(const std::string& fileName
 
 int32_t qb_AudioProxy::R_ExportClip(const std::string& fileName, int32_t track, double pos) {
   Ansi p(fileName);
-  return call0(audioPI, [&] { ae::ExportClip(p.p(), track, pos); });
+  return proxycall::writing(audioPI, [&] { return ae::ExportClip(p.p(), track, pos); });
 }
 
 int32_t qb_AudioProxy::R_GrooveExportClip(const std::string& filePath) {
   Ansi p(filePath);
-  return audioPI ? guardedOr(1, [&] { return ae::GrooveExportClip(p.p()); }) : 1;
+  return proxycall::writing(audioPI, [&] { return ae::GrooveExportClip(p.p()); });
 }
 
 int32_t qb_AudioProxy::R_HyperExportClip(const std::string& filePath) {
   Ansi p(filePath);
   // The engine's answer (0 written) is passed on: a wave it could not write is no new sample.
-  return call<int32_t>(audioPI, [&] { return ae::HyperExportClip(p.p()); });
+  return proxycall::writing(audioPI, [&] { return ae::HyperExportClip(p.p()); });
 }
 
 int32_t qb_AudioProxy::R_BassExportClip(const std::string& filePath) {
   Ansi p(filePath);
   // The engine's answer (0 written) is passed on: a wave it could not write is no new sample.
-  return call<int32_t>(audioPI, [&] { return ae::BassExportClip(p.p()); });
+  return proxycall::writing(audioPI, [&] { return ae::BassExportClip(p.p()); });
 }
 
 int32_t qb_AudioProxy::R_GrooveRecordPads(int32_t onOff) {

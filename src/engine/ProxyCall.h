@@ -44,6 +44,13 @@ int32_t call0(bool ready, F&& f) {
   return 0;
 }
 
+// An engine call that writes a file: its answer (0 written), else 1 (not
+// written) when the engine is not ready or the call failed.
+template <class F>
+int32_t writing(bool ready, F&& f) {
+  return ready ? guardedOr(1, std::forward<F>(f)) : 1;
+}
+
 // An out-text: the caller's buffer goes to the engine and comes back whole.
 template <class F>
 int32_t outText(bool ready, std::string& text, F&& f) {

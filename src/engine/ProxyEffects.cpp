@@ -55,7 +55,7 @@ int32_t qb_AudioProxy::R_GetNoStreamedSamples() {
 }
 int32_t qb_AudioProxy::R_EditSaveSample(const std::string& filePath) {
   Ansi p(filePath);
-  return audioPI ? guardedOr(1, [&] { return ae::EditSaveSample(p.p()); }) : 1;
+  return proxycall::writing(audioPI, [&] { return ae::EditSaveSample(p.p()); });
 }
 int32_t qb_AudioProxy::R_EditSetVoulme(double percent) {
   return call0(audioPI, [&] { ae::EditSetVoulme(percent); });

@@ -173,7 +173,7 @@ int32_t qb_AudioProxy::R_ChordCreateStroke(int32_t key, int32_t pos, int32_t len
 }
 int32_t qb_AudioProxy::R_ChordSave(const std::string& filePath) {
   Ansi p(filePath);
-  return call0(audioPI, [&] { ae::ChordSave(p.p()); });
+  return proxycall::writing(audioPI, [&] { return ae::ChordSave(p.p()); });
 }
 int32_t qb_AudioProxy::R_ChordLoopToggle(int32_t use) {
   return call0(audioPI, [&] { ae::ChordLoop(use); });

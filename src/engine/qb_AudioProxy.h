@@ -120,8 +120,8 @@ class qb_AudioProxy {
   int32_t R_ShowFilterPropertyPage(int32_t handleParent, const std::string& category, const std::string& name);
 
   // ---- mix files, exports, undo
-  int32_t R_SaveMix(const std::string& mixName, int32_t createNew);
-  int32_t R_LoadMix(const std::string& mixName);
+  [[nodiscard]] int32_t R_SaveMix(const std::string& mixName, int32_t createNew);
+  [[nodiscard]] int32_t R_LoadMix(const std::string& mixName);
   int32_t R_ClearAll();
   int32_t R_ClearAudio();
   int32_t R_ClearUndoStack();
@@ -129,25 +129,27 @@ class qb_AudioProxy {
   int32_t R_MainBeginUndo();
   int32_t R_MainUndo();
   int32_t R_MainRedo();
-  int32_t R_ExportAudioMix(const std::string& fileName);
+  [[nodiscard]] int32_t R_ExportAudioMix(const std::string& fileName);
   // The same export in steps: `goOn(done)` is asked before each step with the
   // part written (0 to 1), and ends the export by answering false. A stopped
   // or failed export leaves a file of that name as it was.
   enum class ExportEnd { Written, Stopped, Failed };
-  ExportEnd R_ExportAudioMixInSteps(const std::string& fileName, const std::function<bool(double done)>& goOn);
-  int32_t R_CompressedAudioExport(const std::string& fileName, const std::string& compressorName);
-  int32_t R_ExportInterleaved(const std::string& fileName, const std::string& initialAviFile);
+  [[nodiscard]] ExportEnd R_ExportAudioMixInSteps(const std::string& fileName,
+                                                  const std::function<bool(double done)>& goOn);
+  [[nodiscard]] int32_t R_CompressedAudioExport(const std::string& fileName, const std::string& compressorName);
+  [[nodiscard]] int32_t R_ExportInterleaved(const std::string& fileName, const std::string& initialAviFile);
   // True when the export failed: the engine reported a failure, or it could not run at all.
-  bool R_DoLive3DExport(const std::string& fileName, double start, double endP, int32_t& width, int32_t& height,
-                        int32_t& fps, std::string& codec);
+  [[nodiscard]] bool R_DoLive3DExport(const std::string& fileName, double start, double endP, int32_t& width,
+                                      int32_t& height, int32_t& fps, std::string& codec);
   // The same export picture by picture, asking `goOn` before each as
   // R_ExportAudioMixInSteps does; a video not written whole is removed.
-  ExportEnd R_DoLive3DExportInSteps(const std::string& fileName, int32_t& width, int32_t& height, int32_t& fps,
-                                    std::string& codec, const std::function<bool(double done)>& goOn);
-  int32_t R_ExportClip(const std::string& fileName, int32_t track, double pos);
-  int32_t R_GrooveExportClip(const std::string& filePath);
-  int32_t R_HyperExportClip(const std::string& filePath);
-  int32_t R_BassExportClip(const std::string& filePath);
+  [[nodiscard]] ExportEnd R_DoLive3DExportInSteps(const std::string& fileName, int32_t& width, int32_t& height,
+                                                  int32_t& fps, std::string& codec,
+                                                  const std::function<bool(double done)>& goOn);
+  [[nodiscard]] int32_t R_ExportClip(const std::string& fileName, int32_t track, double pos);
+  [[nodiscard]] int32_t R_GrooveExportClip(const std::string& filePath);
+  [[nodiscard]] int32_t R_HyperExportClip(const std::string& filePath);
+  [[nodiscard]] int32_t R_BassExportClip(const std::string& filePath);
   int32_t R_GrooveRecordPads(int32_t onOff);
 
   // ---- samples used by the arrangement
@@ -272,7 +274,7 @@ class qb_AudioProxy {
   int32_t R_ChordSetEffect(int32_t effect);
   int32_t R_ChordPlay(int32_t play);
   int32_t R_ChordCreateStroke(int32_t key, int32_t pos, int32_t length);
-  int32_t R_ChordSave(const std::string& filePath);
+  [[nodiscard]] int32_t R_ChordSave(const std::string& filePath);
   int32_t R_ChordLoopToggle(int32_t use);
   double R_GetChordPlayPos();
 
@@ -286,7 +288,7 @@ class qb_AudioProxy {
   int32_t R_EditSamplePosIs(int32_t start);
   // Samples of the editor playback streamed so far; -1 once it has ended.
   int32_t R_GetNoStreamedSamples();
-  int32_t R_EditSaveSample(const std::string& filePath);
+  [[nodiscard]] int32_t R_EditSaveSample(const std::string& filePath);
   int32_t R_EditSetVoulme(double percent);
   int32_t R_EditPlay(int32_t use);
   int32_t R_EditMetronomUseToggle(int32_t use);

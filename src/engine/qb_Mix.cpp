@@ -160,7 +160,8 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
   MCPersistanceMaster2& store = neighbours_->persistence();
   const std::string stored = store.GetPersistantValue(kImportKey, kGroup5);
   if (stored.empty()) return;
-  media::openMixFileStretch(fileName, engine.at, engine.size);
+  // A mix without waves inside still delivers the listed files that are there.
+  static_cast<void>(media::openMixFileStretch(fileName, engine.at, engine.size));
   media::fnSetDefaultDestination(cp(extractionFolder()).c_str());
   media::fnReadWaveList();
   const std::vector<importlist::Entry> entries = importlist::read(stored);
@@ -196,7 +197,8 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
   }
   // Their clips stay silent: said, with the folder that would not take them.
   if (media::waveNotWritten()) showMessage("M_MIX_SAMPLES_NOT_UNPACKED", extractionFolder());
-  media::fnCloseMixFile();
+  // Closing a file that was only read writes nothing: it cannot fail to.
+  static_cast<void>(media::fnCloseMixFile());
   const std::string list = importlist::write(rebuilt);
   if (!text::equalsNoCase(list, stored)) {
     store.SetPersistantValue(kGroup5, kImportKey, list);
@@ -211,9 +213,13 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
 constexpr double kEmbeddingShare = 0.8;
 
 // `stopped` also when the list could not be written whole (a disk filling up).
-bool qb_Mix::embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped) {
-  media::fnOpenMixFile(cp(engineFile).c_str());
-  media::fnWriteWaveList();
+bool qb_Mix::embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped,
+                          std::string& unread) {
+  if (media::fnOpenMixFile(cp(engineFile).c_str()) != 1 || media::fnWriteWaveList() != 1) {
+    static_cast<void>(media::fnCloseMixFile());  // nothing was written into it yet
+    stopped = true;
+    return false;
+  }
   std::vector<importlist::Entry> list;
   bool embedded = false;
   std::set<std::string> seen;
@@ -230,7 +236,14 @@ bool qb_Mix::embedImports(const std::string& engineFile, const std::function<boo
         record.file.empty())
       continue;
     list.push_back({name, record.file});
-    media::fnWriteNextWave(cp(name).c_str(), cp(record.file).c_str());
+    // A sample left out would leave its clip silent wherever the mix is
+    // opened: no mix at all replaces the earlier one, and the file is named.
+    if (media::fnWriteNextWave(cp(name).c_str(), cp(record.file).c_str()) != 1) {
+      media::fnAbandonWaveList();
+      stopped = true;
+      unread = record.file;
+      return false;
+    }
     embedded = true;
   }
   // The samples are read and written a piece at a time: an hour-long one
@@ -264,9 +277,9 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   const std::string cleaned = workFile("mix5.mix");
 
   tb.WaitKill(saved);
-  proxy_.R_SaveMix(saved, newMix == 1 ? 1 : 0);
+  const bool engineSaved = proxy_.R_SaveMix(saved, newMix == 1 ? 1 : 0) == 0;
   // Without the engine's data there is no mix to write: the file at the path stays as it was.
-  if (files::fileLength(saved) <= 0) {
+  if (!engineSaved || files::fileLength(saved) <= 0) {
     tb.WaitKill(saved);
     showMessage("M_MIX_NOT_SAVED", Path);
     return false;
@@ -278,10 +291,14 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
     if (goOn && !goOn(done)) asked = true;
     return !asked;
   };
-  const bool embedded = neighbours_->saveImports() && embedImports(saved, goOnAsked, stopped);
+  std::string unread;
+  const bool embedded = neighbours_->saveImports() && embedImports(saved, goOnAsked, stopped, unread);
   if (stopped) {
     tb.WaitKill(saved);
-    if (!asked) showMessage("M_MIX_NOT_SAVED", Path);
+    if (!unread.empty())
+      showMessage("M_MIX_SAMPLE_NOT_INSIDE", unread);
+    else if (!asked)
+      showMessage("M_MIX_NOT_SAVED", Path);
     return false;
   }
   const std::string source = files::renameFile(saved, moved) ? moved : saved;

@@ -47,7 +47,7 @@ class qb_Mix {
   // Restores groups 5 to 7, hands the engine its data (unless noLoading) and
   // unpacks embedded samples. False when nothing was loaded: no path, no
   // file, or a file refused as damaged (the engine's part too), which is said.
-  bool ReadPersistenz(std::string_view fileName, bool noLoading);
+  [[nodiscard]] bool ReadPersistenz(std::string_view fileName, bool noLoading);
   // True when the file is a mix that ReadPersistenz would load; otherwise
   // false, with the damaged-file message for a file that is there. Nothing
   // is loaded.
@@ -57,8 +57,8 @@ class qb_Mix {
   // Between the pieces of a long save (samples embedded, a large file copied)
   // `goOn` is asked with the part done (0 to 1); once it answers false the
   // save stops there, unsaid, and the file at the path is as it was.
-  bool SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix,
-                    const std::function<bool(double)>& goOn = {});
+  [[nodiscard]] bool SaveFinalMix(std::string_view Path, std::string_view autor, std::string_view Titel, int32_t newMix,
+                                  const std::function<bool(double)>& goOn = {});
 
   // Says that the mix at the path held values no song can have, which were left out.
   void tellPartlyDamaged(std::string_view path) { showMessage("M_MIX_PARTLY_DAMAGED", path); }
@@ -71,10 +71,13 @@ class qb_Mix {
   std::string headerArea(std::string_view path) const;
   // Reads the mix's parts but the engine's, which it only finds, through `in`
   // (opened here): a long engine part with its samples is never read whole.
-  bool readParts(std::string_view fileName, std::shared_ptr<const plat::files::FileReader>& in, mixfile::Parts& parts,
-                 mixfile::EnginePart& engine);
-  // Whether samples went into the engine's file; `stopped` when `goOn` said no.
-  bool embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped);
+  [[nodiscard]] bool readParts(std::string_view fileName, std::shared_ptr<const plat::files::FileReader>& in,
+                               mixfile::Parts& parts, mixfile::EnginePart& engine);
+  // Whether samples went into the engine's file; `stopped` when `goOn` said
+  // no or they could not all go in, `unread` then the file of a sample that
+  // could not be read.
+  [[nodiscard]] bool embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped,
+                                  std::string& unread);
   void extractImports(std::string_view fileName, const mixfile::EnginePart& engine);
   int32_t catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath);
   void showMessage(std::string_view textKey, std::string_view path);

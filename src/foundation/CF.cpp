@@ -65,7 +65,9 @@ int32_t GetPhaseIndex(std::string_view stateName) {
 }
 
 void WriteAuthorDebug(std::string_view line) {
-  plat::files::appendAll("c:\\vdebug.txt", text::toCodePage("qBAutor: " + std::string(line) + "\r\n"));
+  // A line the author's debug file could not take is no loss to anyone's work.
+  static_cast<void>(
+      plat::files::appendAll("c:\\vdebug.txt", text::toCodePage("qBAutor: " + std::string(line) + "\r\n")));
 }
 
 bool CutToken(std::string& textIn, std::string_view word) {

@@ -29,7 +29,7 @@ class MCPersistanceMaster2 {
   // Writes the ten groups through a temporary file renamed over the old one,
   // so a failed write keeps the good file. Always 1 for the callers; whether
   // the file was written is told by lastWriteSucceeded().
-  int32_t WriteIni(std::string_view path);
+  [[nodiscard]] int32_t WriteIni(std::string_view path);
   // -1 when no file exists at the path (also for ""), the groups left as they
   // are; else reads it and gives 1.
   int32_t ReadIni(std::string_view path);

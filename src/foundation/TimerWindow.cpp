@@ -110,7 +110,9 @@ void iconForm::answerWithFacts(int32_t /*taskId*/) {
   tv::VSet("quelbo_result_author", calls.MixAuthor());
   tv::VSet("quelbo_result_duration", std::to_string(plat::text::toInt32(calls.MixFileLength() * kSecondsPerBar)));
   tv::VSet("quelbo_test", ResultMarker);
-  tv::TV_SaveValueTextFile(programFile(kResultFile));
+  // The answer goes to the program that asked, which waits for this file:
+  // one that could not be written it never finds, and takes as no answer.
+  static_cast<void>(tv::TV_SaveValueTextFile(programFile(kResultFile)));
   plat::files::deleteFile(programFile(kRequestFile));
 }
 

@@ -16,7 +16,8 @@ namespace {
 // missing line or one that is no number repeats the number before it.
 void readSwitchFile(const std::string& path, TraceSwitches& t) {
   std::string bytes;
-  files::readAll(path, bytes);
+  // A file that cannot be read turns no switch on, as one that is not there.
+  static_cast<void>(files::readAll(path, bytes));
   const std::vector<std::string> lines = text::splitLines(bytes);
   bool* const switches[7] = {&t.ProtocolSwitch, &t.MessageBoxSwitch, &t.DebugWindowSwitch,   &t.SortDepthSwitch,
                              &t.NoIntroSwitch,  &t.MainLoopSwitch,   &t.OldWindowsPathSwitch};
@@ -52,7 +53,9 @@ void UB_ToolBox::MakeMSG(std::string_view msgText, bool pIt, bool mIt, bool dIt,
     OpenTraceChannels();
   }
   if (pIt && t.ProtocolSwitch && !t.protocolPath.empty()) {
-    files::appendAll(t.protocolPath, text::toCodePage(protocolLine(msgText, context_.facts.systemTime())));
+    // The trace is the author's: a line it could not take must not stop the work it traces.
+    static_cast<void>(
+        files::appendAll(t.protocolPath, text::toCodePage(protocolLine(msgText, context_.facts.systemTime()))));
   }
   if (mIt && t.MessageBoxSwitch) {
     context_.neighbours.windowSystem().MsgBox(msgText, MessageBoxButtons::Ok, "MakeMSG");

@@ -1,6 +1,7 @@
 // The mix file container: the byte layout, the header and version rules, a
 // save and load round trip with embedded user samples, and damaged files.
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ class MixContainer : public MixFixture {
   }
   // The engine's data for the song as it stands.
   std::string engineData() {
-    proxy_.R_SaveMix("C:\\Mix\\engine.dat", 0);
+    EXPECT_EQ(proxy_.R_SaveMix("C:\\Mix\\engine.dat", 0), 0);
     return read("C:\\Mix\\engine.dat");
   }
   std::string groupsText() const {
@@ -692,6 +693,35 @@ TEST_F(MixContainer, ADiskFillingUpInEitherPhaseOfAnEmbeddingSaveIsToldAndKeepsT
       EXPECT_EQ(messages(), (std::vector<std::string>{"<M_TITLE>|<M_MIX_NOT_SAVED>\r\nC:\\Mix\\song.mix|<M_OK>||||0"}));
       for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix"}) EXPECT_FALSE(leftBehind(name)) << name;
     }
+  }
+}
+
+// A sample that cannot be read when the mix is to carry it (its file gone,
+// or no longer a sound) would leave its clip silent wherever the mix is
+// opened: the save is refused naming that file, and the good mix stays.
+TEST_F(MixContainer, ASampleThatCannotGoInsideIsToldAndKeepsTheGoodMix) {
+  struct Case {
+    const char* trouble;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"its file is gone", [&] { files::deleteFile("C:\\Samples\\kick.wav"); }},
+      {"its file holds no sound", [&] { ASSERT_TRUE(files::writeAll("C:\\Samples\\kick.wav", "no longer a wave")); }},
+  };
+  makeSong();
+  side_.embed = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trouble);
+    writeTone("C:\\Samples\\kick.wav", 44100, 2, 4410);
+    ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "First", 1));
+    const std::string good = read("C:\\Mix\\song.mix");
+    c.spoil();
+    dialog_.calls.clear();
+    EXPECT_FALSE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "Second", 1));
+    EXPECT_EQ(read("C:\\Mix\\song.mix"), good) << "a mix without one of its samples replaced the good one";
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"<M_TITLE>|<M_MIX_SAMPLE_NOT_INSIDE>\r\nC:\\Samples\\kick.wav|<M_OK>||||0"}));
+    for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix"}) EXPECT_FALSE(leftBehind(name)) << name;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/ProgressWindow.h"
 #include "platform/gui/Gui.h"
 #include "platform/media/MediaFixture.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/media/QsbKom.h"
 #include "support/world/HeadlessWorld.h"
 
@@ -89,7 +90,8 @@ TEST_F(Mp3Decode, CancelStopsTheConversion) {
 }
 
 // What the drop and the imports tell the user: a file with no sound in it is
-// refused with a word, the user's own Cancel is not; neither leaves a wave.
+// refused with a word, the user's own Cancel is not, and a decoding the disk
+// had no room for in the program's form is no success; none leaves a wave.
 TEST_F(Mp3Decode, TheOutcomeTellsAFileWithoutSoundFromTheUsersCancel) {
   temp_.write("c/w/text.mp3", "This is a plain text file, no sound at all.\n");
   temp_.write("c/w/empty.mp3", "");
@@ -97,18 +99,23 @@ TEST_F(Mp3Decode, TheOutcomeTellsAFileWithoutSoundFromTheUsersCancel) {
   struct Case {
     const char* source;
     bool cancel;
+    int64_t writeBudget;  // bytes the disk takes; -1 for no limit
     MP3Decode::Outcome outcome;
   } cases[] = {
-      {"C:\\w\\low.mp3", false, MP3Decode::Outcome::Decoded},
-      {"C:\\w\\song.mp3", true, MP3Decode::Outcome::Cancelled},
-      {"C:\\w\\text.mp3", false, MP3Decode::Outcome::NoSound},
-      {"C:\\w\\empty.mp3", false, MP3Decode::Outcome::NoSound},
+      {"C:\\w\\low.mp3", false, -1, MP3Decode::Outcome::Decoded},
+      {"C:\\w\\song.mp3", true, -1, MP3Decode::Outcome::Cancelled},
+      {"C:\\w\\text.mp3", false, -1, MP3Decode::Outcome::NoSound},
+      {"C:\\w\\empty.mp3", false, -1, MP3Decode::Outcome::NoSound},
+      // Its 22.05 kHz wave (88 KB) is written, the 44.1 kHz one is not.
+      {"C:\\w\\low.mp3", false, 120000, MP3Decode::Outcome::NotWritten},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     MP3Decode decoder(foundation_, window_);
     if (c.cancel) cancelAfter(150);
+    files::setWriteBudget(c.writeBudget);
     EXPECT_EQ(decoder.DecodeToProgramForm(c.source, "C:\\w\\out.wav"), c.outcome);
+    files::setWriteBudget(-1);
     int64_t frames = 0;
     int32_t rate = 0, channels = 0;
     const bool wave = plat::media::waveFileInfo("C:\\w\\out.wav", frames, rate, channels);

@@ -1,6 +1,10 @@
 // Members that do more than forward a call: seeks, clip creation, the 3D view's
-// kept rectangle, the live video export, full screen, value conversions.
+// kept rectangle, the live video export, full screen, value conversions, and
+// the engine's word on a file it could not write.
+#include <functional>
+
 #include "ProxyFixture.h"
+#include "platform/files/WorkingFiles.h"
 
 namespace ae = plat::audioengine;
 
@@ -93,7 +97,7 @@ TEST_F(ProxyMembers, LiveVideoExportPlacesTheViewAndReportsFailure) {
                                                "Move3DWindow,50,60,320,240", "Set3DParent,503,1"}));
   forgetCalls();
   std::string none = "none";
-  proxy_.R_DoLive3DExport("C:\\Out\\v.avi", 0, 10, w, h, fps, none);
+  EXPECT_TRUE(proxy_.R_DoLive3DExport("C:\\Out\\v.avi", 0, 10, w, h, fps, none));
   EXPECT_EQ(none, "");
   EXPECT_EQ(calls()[2], "DoLive3DExport,320,240,C:\\Out\\v.avi,-1,-1,25,");
 }
@@ -114,4 +118,38 @@ TEST_F(ProxyMembers, FullScreenOnlyWhilePlaying) {
   EXPECT_TRUE(proxy_.appState().FullScreen3D);
   EXPECT_EQ(calls()[0], "AnimatorFullScreen,640,480,600");
   EXPECT_EQ(calls()[1], "Set3DParent,500,1");
+}
+
+// Every member by which the engine writes a file passes on that it could
+// not (0 is written): on a full disk, and while there is no engine at all.
+TEST_F(ProxyMembers, AFileTheEngineCouldNotWriteIsNoSuccess) {
+  struct Case {
+    const char* member;
+    std::function<int32_t(qb_AudioProxy&)> write;
+  };
+  const Case cases[] = {
+      {"R_SaveMix", [](qb_AudioProxy& p) { return p.R_SaveMix("C:\\Out\\engine.dat", 1); }},
+      {"R_ExportAudioMix", [](qb_AudioProxy& p) { return p.R_ExportAudioMix("C:\\Out\\song.wav"); }},
+      {"R_CompressedAudioExport",
+       [](qb_AudioProxy& p) { return p.R_CompressedAudioExport("C:\\Out\\song.wma", "any"); }},
+      {"R_ExportInterleaved",
+       [](qb_AudioProxy& p) { return p.R_ExportInterleaved("C:\\Out\\both.avi", "C:\\Out\\video.avi"); }},
+      {"R_ExportClip", [](qb_AudioProxy& p) { return p.R_ExportClip("C:\\Out\\clip.wav", 0, 0.0); }},
+      {"R_ChordSave", [](qb_AudioProxy& p) { return p.R_ChordSave("C:\\Out\\chord.wav"); }},
+      {"R_GrooveExportClip", [](qb_AudioProxy& p) { return p.R_GrooveExportClip("C:\\Out\\groove.wav"); }},
+      {"R_HyperExportClip", [](qb_AudioProxy& p) { return p.R_HyperExportClip("C:\\Out\\hyper.wav"); }},
+      {"R_BassExportClip", [](qb_AudioProxy& p) { return p.R_BassExportClip("C:\\Out\\bass.wav"); }},
+      {"R_EditSaveSample", [](qb_AudioProxy& p) { return p.R_EditSaveSample("C:\\Out\\edit.wav"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    EXPECT_NE(c.write(proxy_), 0) << "without an engine";
+  }
+  startEngine();
+  plat::files::setWriteBudget(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    EXPECT_NE(c.write(proxy_), 0) << "on a full disk";
+  }
+  plat::files::setWriteBudget(-1);
 }

@@ -32,6 +32,17 @@ CMAKE
     echo '#pragma once' > "$work/tree/src/$f"
   done
   echo '#include "low/L.h"' >> "$work/tree/src/high/H.h"
+  cat >> "$work/tree/src/platform/a/A.h" <<'HEADER'
+[[nodiscard]] bool writeAll(std::string_view winPath, std::string_view bytes);
+class FileWriter {
+ public:
+  [[nodiscard]] static std::unique_ptr<FileWriter> create(std::string_view winPath);
+  [[nodiscard]] bool commit();
+};
+struct [[nodiscard]] TakeSaved { bool written = false; };
+TakeSaved keepTake(std::string_view path);
+bool refreshList();
+HEADER
   echo '#include "features/a/A.h"' >> "$work/tree/src/features/b/B.cpp"
 }
 
@@ -91,6 +102,14 @@ features/b/B.cpp|  plat::files::writeAll(path, bytes);|0|a feature writing throu
 features/b/B.cpp|  if (!plat::files::renameFile(take, savePath)) tellFailure();|0|a feature renaming through the files layer
 high/H.h|  std::ofstream out(path);|0|below the features a stream is the platform's own business
 features/b/B.cpp|  std::ifstream in(file, std::ios::binary);|0|a feature reading a file by a stream
+features/b/B.cpp|  (void)plat::files::writeAll(path, bytes);|1|a feature casting away a failed write
+features/a/sub/S.cpp|  static_cast<void>(out->commit());|1|a feature casting away a failed rename over the target, by a cast
+features/b/B.cpp|  std::ignore = FileWriter::create(path);|1|a feature casting away a writer it could not have
+features/b/B.cpp|  (void) keepTake(savePath);|1|a feature casting away a result whose type must be looked at
+features/b/B.cpp|  (void)listIndex, (void)comboIndex;|0|a feature naming a parameter it does not use
+features/b/B.cpp|  (void)refreshList();|0|a feature casting away a result that may pass
+features/b/B.cpp|  if (!plat::files::writeAll(path, bytes)) tellFailure(path);|0|a feature telling a failed write
+low/L.cpp|  (void)writeAll(path, bytes);  // a lost log line is no loss|0|below the features the layer says why a failure may pass
 features/b/B.cpp|  if (playing) guarded([&] { facade().PushButton(STOP_I); });|1|a feature pressing a button through the skin
 features/a/sub/S.cpp|  skin.PushButton (COPY_I);|1|a feature pressing a button, spaced
 features/b/B.cpp|  guarded([&] { facade().ShowButtonPushed(STOP_I); });|0|a feature showing a press it does itself

@@ -393,7 +393,7 @@ void qb_Arranger::SaveMixFromDialog() {
   const std::string path = dialogAnswer(UNIDLG_SAVEMIX_I, "GETselectedFILENAME");
   const std::string author = dialogAnswer(UNIDLG_SAVEMIX_I, "GETTEXT", "EDIT_SM_AUTHOR");
   const std::string title = dialogAnswer(UNIDLG_SAVEMIX_I, "GETTEXT", "EDIT_SM_TITLE");
-  SaveMix(path, author, title);
+  SaveMix(path, author, title);  // a mix not written is told there
 }
 
 void qb_Arranger::ExportWavFromDialog() {

@@ -200,7 +200,8 @@ void MainFileMenu::saveAs() {
     s.MixAuthor = r.author;
     s.MixTitle = r.title;
     guarded([&] { app_.organizer().SzenenUmschalten("MAIN"); });
-    guarded([&] { arranger_.SaveExportTempMix(); });
+    // A song that could not be written for it is told, and no wizard starts on an older one.
+    if (!guardedOr(false, [&] { return arranger_.SaveExportTempMix(); })) return;
     // Started from here the switches have two blanks between them.
     startWizard("Wizards\\QuelboOutputWizard.exe ", " /runwizardascomponent  /quelbohwnd ");
     return;
@@ -211,7 +212,7 @@ void MainFileMenu::saveAs() {
 }
 
 void MainFileMenu::runWizard(int32_t id) {
-  guarded([&] { arranger_.SaveExportTempMix(); });
+  if (!guardedOr(false, [&] { return arranger_.SaveExportTempMix(); })) return;  // told; no wizard on an older song
   if (id == 6) guarded([&] { app_.organizer().SzenenUmschalten("MAIN"); });
   const char* program = id == 6   ? "Wizards\\QuelboOutputWizard.exe "
                         : id == 7 ? "Wizards\\QuelboCDWizard.exe "

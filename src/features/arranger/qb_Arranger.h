@@ -69,11 +69,12 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   // window and its Cancel, the samples inside as the switch says, under the
   // title and author given. Only a mix written whole becomes the song's
   // name, folder, title and author and empties the undo history; false when
-  // it was not written (the file at the path is then as it was).
+  // it was not written (the file at the path is then as it was), which is
+  // told here unless the person stopped it: a caller may go on without looking.
   bool SaveMix(const std::string& path, const std::string& author, const std::string& title);
   // The song as it is now written for a wizard to read ("export_temp.mix"),
   // its name and undo history untouched.
-  bool SaveExportTempMix();
+  [[nodiscard]] bool SaveExportTempMix();
   // Every event of the main scene's universal file dialogs; runs the OK
   // action of a dialog that ends with OK. 1 when the event was handled.
   virtual int32_t OrganizeFiledialog(const std::string& befehl, const std::string& befehlValue,
@@ -188,10 +189,10 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void preListen(const std::string& path);
   void LoadMixFromDialog();
   void SaveMixFromDialog();
-  bool writeMix(const std::string& path, const std::string& author, const std::string& title);
+  [[nodiscard]] bool writeMix(const std::string& path, const std::string& author, const std::string& title);
   void ExportWavFromDialog();
   // Writes the song into the WAV file; true when the person stopped it.
-  bool exportSongUnlessStopped(const std::string& path);
+  [[nodiscard]] bool exportSongUnlessStopped(const std::string& path);
   // The progress bar's resolution while the song is written.
   static constexpr std::size_t kExportSteps = 1000;
   void ExportAviFromDialog();

@@ -529,8 +529,12 @@ void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int3
     for (const char* temp : {"qsbEditTemp1.wav", "qsbEditTemp2.wav"}) {
       const std::string path = plat::files::workingFile(temp);
       if (f && f->toolBox2.WaitKill(path)) {
+        // A sample that could not be unpacked (the temporary folder full) is told, and not opened.
+        if (!guardedOr(false, [&] { return pool.UnpackLibrarySample(sampleIndex, path); })) {
+          guarded([&] { f->toolBox.FileMessage("M_WRITE_FAILED", path); });
+          return;
+        }
         source = path;
-        guarded([&] { pool.UnpackLibrarySample(sampleIndex, path); });
         break;
       }
     }

@@ -63,9 +63,10 @@ void qb_NoiseGenerator::SaveNoisyPresets(const std::string& path, bool withPatte
 void qb_NoiseGenerator::LoadNoisyPresets(const std::string& path) {
   if (!plat::files::fileExists(path)) return;  // 1
   std::string bytes;
-  plat::files::readAll(path, bytes);
-  // A short or garbled file is refused whole: the sound and pattern in use
-  // stay, and it is not remembered as the set to load at the next start.
+  // A file that cannot be read, is short or garbled is refused whole: the
+  // sound and pattern in use stay, and it is not remembered as the set to
+  // load at the next start.
+  if (!plat::files::readAll(path, bytes)) return;
   const std::optional<noiseset::NoisePreset> read = noiseset::decode(bytes);
   if (!read) return;
   const noiseset::NoisePreset& p = *read;

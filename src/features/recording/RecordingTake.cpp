@@ -190,10 +190,13 @@ void qb_RecordingStudio::AnimateRecording() {
 }
 
 void qb_RecordingStudio::StopRecording() {
-  guarded([] { plat::toollib::AStopRecord(); });                                              // 1
+  const bool recorded = guardedOr(false, [] { return plat::toollib::recording(); });
+  const bool written = guardedOr(0, [] { return plat::toollib::AStopRecord(); }) == 1;        // 1
   if (equalsNoCase(actualSubScene, "RECORDINGREC")) guarded([&] { proxy().R_MainPlay(0); });  // 2
   guarded([] { plat::toollib::AUpdateRecordTime(-1.0f); });                                   // 3
   showFile(takeFile);                                                                         // 4
+  // A take whose wave could not be written (the temporary folder full) is told at once.
+  if (recorded && !written) guarded([&] { foundation().toolBox.FileMessage("M_WRITE_FAILED", takeFile); });
 }
 
 void qb_RecordingStudio::StartTakePlayback() {

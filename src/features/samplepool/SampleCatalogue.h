@@ -129,7 +129,7 @@ class SampleCatalogue {
   // The file's bytes as they are to be written back.
   std::string fileBytes() const;
   // The same bytes handed to `put` a piece at a time; false as soon as `put` is.
-  bool writeFile(const std::function<bool(std::string_view)>& put) const;
+  [[nodiscard]] bool writeFile(const std::function<bool(std::string_view)>& put) const;
 
  private:
   // Merges the entries put in since the last sort into the sorted ones; false,

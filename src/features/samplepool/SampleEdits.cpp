@@ -102,9 +102,9 @@ std::string allSamples::blockFileOf(const SampleRecord& r) const {
   return it == catalogue.blockFolders.end() ? std::string() : it->second;
 }
 
-void allSamples::DecompressQsbSample(int32_t item, const std::string& target) {
+bool allSamples::DecompressQsbSample(int32_t item, const std::string& target) {
   const SampleRecord* r = catalogue.record(item);
-  if (r == nullptr || app_.services == nullptr) return;
+  if (r == nullptr || app_.services == nullptr) return false;
   // 1, 2.
   const std::string blockFile = blockFileOf(*r);
   int32_t loopStart = 0, loopLength = 0;
@@ -115,11 +115,12 @@ void allSamples::DecompressQsbSample(int32_t item, const std::string& target) {
     loopLength = loop.blockLength;
   }
   // 3 to 5.
-  if (!app_.services->foundation.toolBox2.WaitKill(target)) return;
+  if (!app_.services->foundation.toolBox2.WaitKill(target)) return false;
   const int32_t output = decompressedLength(r->length, looped);
-  guarded([&] {
-    plat::toollib::ADecompress(blockFile, r->blockStart, r->blockLength, loopStart, loopLength, output, target);
-  });
+  return guardedOr(0, [&] {
+           return plat::toollib::ADecompress(blockFile, r->blockStart, r->blockLength, loopStart, loopLength, output,
+                                             target);
+         }) == 1;
 }
 
 int32_t allSamples::previewTempo() {
@@ -146,11 +147,15 @@ void allSamples::PreviewSample(const std::string& displayName) {
     // 4.
     const std::string source = plat::files::workingFile("qsbTemp.wav");
     const std::string pitched = plat::files::workingFile("PitchQsbTemp.wav");
-    DecompressQsbSample(r->item, source);
     const float factor = PreviewPitchFactor(previewTempo());
     if (s.foundation.toolBox2.CheckFile(pitched)) s.foundation.toolBox2.WaitKill(pitched);
-    guarded([&] { plat::toollib::APitchWaveFile(source, pitched, factor); });
-    if (s.foundation.toolBox2.CheckFile(pitched)) guarded([&] { player.PlayerStart(pitched); });
+    // A library sample is heard from its unpacked wave in the temporary
+    // folder: one that could not be written there (a full disk) is told.
+    const bool unpacked = DecompressQsbSample(r->item, source);
+    if (unpacked && guardedOr(0, [&] { return plat::toollib::APitchWaveFile(source, pitched, factor); }) == 1)
+      guarded([&] { player.PlayerStart(pitched); });
+    else
+      guarded([&] { s.foundation.toolBox.FileMessage("M_WRITE_FAILED", unpacked ? pitched : source); });
   }
   // 5.
   guarded([&] { s.foundation.toolBox.ZeigeZeiger(); });

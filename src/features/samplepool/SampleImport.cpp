@@ -253,7 +253,8 @@ MP3Decode::Outcome allSamples::ImportToWebWaves(std::string& path) {
   // 4, 5.
   const MP3Decode::Outcome outcome = guardedOr(
       MP3Decode::Outcome::NoSound, [&] { return app_.services->mp3Decode().DecodeToProgramForm(path, target); });
-  if (outcome == MP3Decode::Outcome::Decoded) path = target;
+  // A decoding that could not be written is told by the file it was to be.
+  if (outcome == MP3Decode::Outcome::Decoded || outcome == MP3Decode::Outcome::NotWritten) path = target;
   return outcome;
 }
 
@@ -275,6 +276,10 @@ std::string allSamples::IntakeSoundFile(const std::string& path) {
         return wave;
       case MP3Decode::Outcome::Cancelled:
         return {};  // the user's own choice needs no word
+      case MP3Decode::Outcome::NotWritten:
+        if (app_.services != nullptr)
+          guarded([&] { app_.services->foundation.toolBox.FileMessage("M_WRITE_FAILED", wave); });
+        return {};
       case MP3Decode::Outcome::NoSound:
         break;
     }

@@ -33,7 +33,9 @@ class allSamples {
   void InitSampleDatabase();
   // Writes the catalogue back through a temporary file. Refused (false) when
   // the catalogue found at start could not be read whole and could not be
-  // moved aside either, so a damaged or unreadable file is never lost.
+  // moved aside either, so a damaged or unreadable file is never lost. A
+  // write that fails is told here (WriteFailed), so a caller with nothing
+  // else to do may go on without looking.
   bool SaveSampleDatabase();
   // Why the catalogue found at start could not be read whole; "" when it
   // could, or when there was none.
@@ -79,7 +81,8 @@ class allSamples {
   void ChangeSampleGroup(const std::string& displayName, int32_t newGroup);
   void DeleteSample(const std::string& displayName, bool refresh);
   // A library sample out of its block file into a wave file.
-  void DecompressQsbSample(int32_t item, const std::string& target);
+  // False when the sample's wave could not be written there.
+  [[nodiscard]] bool DecompressQsbSample(int32_t item, const std::string& target);
   void PreviewSample(const std::string& displayName);
   static float PreviewPitchFactor(int32_t tempo);
 

@@ -48,8 +48,8 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   void ImportSoundFiles(const std::vector<std::string>& paths) override { samples.ImportFiles(paths); }
   std::string IntakeSoundFile(const std::string& path) override { return samples.IntakeSoundFile(path); }
   int32_t AddSample(const std::string& wavePath) override { return samples.InsertNewSample(wavePath, true, "", 0); }
-  void UnpackLibrarySample(int32_t item, const std::string& wavePath) override {
-    samples.DecompressQsbSample(item, wavePath);
+  bool UnpackLibrarySample(int32_t item, const std::string& wavePath) override {
+    return samples.DecompressQsbSample(item, wavePath);
   }
   bool RunProgramModal(const std::string& commandLine) override { return samples.ShellModal(commandLine); }
   bool catalogueItem(std::string_view displayName, int32_t& item) override;
@@ -73,7 +73,7 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   // file from outside is in "My Sounds" already.
   DropAnswer TakeSoundDrop(const SoundDrop& drop) override;
   // The pool keeps the catalogue: a dropped file enters it here.
-  std::optional<CatalogueEntry> ImportSoundFile(const std::string& path) override;
+  [[nodiscard]] std::optional<CatalogueEntry> ImportSoundFile(const std::string& path) override;
   int32_t ShownSampleGroup() override { return actualGroupNum; }
   bool ArchiveHolds(float x, float y) override {
     return archivLeft <= x && x <= archivLeft + archivWidth && archivTop <= y && y <= archivTop + archivHeight;

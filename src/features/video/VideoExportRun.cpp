@@ -151,9 +151,9 @@ bool qb_VideoExport::runAvi() {
   if (failed || !fileExists(video)) return false;                          // A5
   if (!audioOn) return plat::files::placeFile(video, finalPath);
   tools.WaitKill(joined);
-  guarded([&] { proxy().R_ExportInterleaved(joined, video); });
+  const bool interleaved = guardedOr(1, [&] { return proxy().R_ExportInterleaved(joined, video); }) == 0;
   showProgress(0.95);
-  return fileExists(joined) && plat::files::placeFile(joined, finalPath);
+  return interleaved && fileExists(joined) && plat::files::placeFile(joined, finalPath);
 }
 
 bool qb_VideoExport::runMedia() {
@@ -164,11 +164,11 @@ bool qb_VideoExport::runMedia() {
   guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });  // M3
   if (stopped_) return false;
   tools.WaitKill(joined);  // M4
-  guarded([&] { proxy().R_ExportInterleaved(joined, video); });
+  const bool interleaved = guardedOr(1, [&] { return proxy().R_ExportInterleaved(joined, video); }) == 0;
   showProgress(0.7);
   plat::clock::sleep(500);  // M5
   tools.WaitKill(video);
-  if (!fileExists(joined) || !plat::files::renameFile(joined, video)) return false;
+  if (!interleaved || !fileExists(joined) || !plat::files::renameFile(joined, video)) return false;
   exportingVideo = true;  // M6
   waitCursor();
   // An encoded file of an earlier run must not pass for this one's.

@@ -52,7 +52,7 @@ int32_t fnGetRecordLength();
 int32_t fnGetStepPos();
 // Writes the last recording as a 16-bit stereo 44.1 kHz WAV; 1 when written,
 // 0 when there is nothing recorded or the file cannot be written.
-int32_t fnWriteFile(const std::string& path);
+[[nodiscard]] int32_t fnWriteFile(const std::string& path);
 
 // ---- beyond the entry points
 struct SynthParams;

@@ -109,11 +109,11 @@ int32_t GetArchiveSampleName(char* name);
 int32_t ShowFilterPropertyPage(int32_t window, char* category, char* name);
 
 // ---------------------------------------------------------------- mix files, exports, undo
-int32_t SaveMix(char* path, int32_t createNew);
+[[nodiscard]] int32_t SaveMix(char* path, int32_t createNew);
 // 0 loaded, 1 not read (nothing changed), 2 loaded with clips that fit no
 // track of the song (or cannot be placed) left out, 3 loaded with lines that
 // could not be read left out.
-int32_t LoadMix(char* path);
+[[nodiscard]] int32_t LoadMix(char* path);
 int32_t ClearAll();
 int32_t ClearAudio();
 int32_t ClearUndoStack();
@@ -121,7 +121,7 @@ int32_t MainCanUndo();
 int32_t MainBeginUndo();
 int32_t MainUndo();
 int32_t MainRedo();
-int32_t ExportAudioMix(char* path);
+[[nodiscard]] int32_t ExportAudioMix(char* path);
 // The same export in steps, for a caller that shows how far it has come and
 // may stop it. BeginAudioMixExport: 0 begun, 1 not (no path, or no file can
 // be written there). ExportAudioMixStep mixes and writes the next stretch of
@@ -131,26 +131,27 @@ int32_t ExportAudioMix(char* path);
 // file takes the place of any file of that name (0 done, 1 not); otherwise
 // nothing of it is left and an older file stays as it was. A new begin ends
 // an export that was not ended.
-int32_t BeginAudioMixExport(char* path);
-int32_t ExportAudioMixStep(double* done);
+[[nodiscard]] int32_t BeginAudioMixExport(char* path);
+[[nodiscard]] int32_t ExportAudioMixStep(double* done);
 int32_t EndAudioMixExport(int32_t keep);
-int32_t CompressedAudioExport(char* path, char* compressorName);
-int32_t ExportInterleaved(char* path, char* initialAviFile);
+[[nodiscard]] int32_t CompressedAudioExport(char* path, char* compressorName);
+[[nodiscard]] int32_t ExportInterleaved(char* path, char* initialAviFile);
 // 0 when the video was written with that compressor ("" uncompressed), 1 when it could not be.
-int32_t DoLive3DExport(int32_t width, int32_t height, char* path, double start, double end, int32_t fps, char* codec);
+[[nodiscard]] int32_t DoLive3DExport(int32_t width, int32_t height, char* path, double start, double end, int32_t fps,
+                                     char* codec);
 // The same export in steps, for a caller that shows how far it has come and
 // may stop it. BeginLive3DExport: 0 begun, 1 not. Live3DExportStep draws the
 // next picture and gives the part drawn (0 to 1): 0 while more remain, 1 once
 // the video is written whole, -1 when it could not be or nothing was begun.
 // EndLive3DExport ends it; a video not written whole is removed. A new begin
 // ends an export that was not ended.
-int32_t BeginLive3DExport(int32_t width, int32_t height, char* path, int32_t fps, char* codec);
-int32_t Live3DExportStep(double* done);
+[[nodiscard]] int32_t BeginLive3DExport(int32_t width, int32_t height, char* path, int32_t fps, char* codec);
+[[nodiscard]] int32_t Live3DExportStep(double* done);
 int32_t EndLive3DExport();
-int32_t ExportClip(char* path, int32_t track, double pos);
-int32_t GrooveExportClip(char* path);
-int32_t HyperExportClip(char* path);
-int32_t BassExportClip(char* path);
+[[nodiscard]] int32_t ExportClip(char* path, int32_t track, double pos);
+[[nodiscard]] int32_t GrooveExportClip(char* path);
+[[nodiscard]] int32_t HyperExportClip(char* path);
+[[nodiscard]] int32_t BassExportClip(char* path);
 int32_t RecordPads(int32_t onOff);
 
 // ---------------------------------------------------------------- samples used by the arrangement
@@ -294,7 +295,7 @@ int32_t ChordCreateNewClip();
 int32_t ChordSetEffect(int32_t effect);
 int32_t ChordPlay(int32_t play);
 int32_t ChordCreateStroke(int32_t key, int32_t pos, int32_t length);
-int32_t ChordSave(char* path);
+[[nodiscard]] int32_t ChordSave(char* path);
 int32_t ChordLoop(int32_t use);
 double GetChordPlayPos();
 int32_t ChordGetMatrixState(int32_t* first, int32_t rows, int32_t columns);
@@ -310,7 +311,7 @@ int32_t EditSamplePosIs(int32_t start);
 int32_t SetEditorSampleRate(int32_t rate);
 // Frames of the editor playback streamed so far; -1 once it has ended.
 int32_t GetNoStreamedSamples();
-int32_t EditSaveSample(char* path);
+[[nodiscard]] int32_t EditSaveSample(char* path);
 int32_t EditSetVoulme(double volume);
 int32_t EditPlay(int32_t use);
 int32_t EditMetronomUse(int32_t use);

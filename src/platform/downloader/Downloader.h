@@ -28,6 +28,6 @@ bool released();
 // download has ended: 0 when it succeeded, a failure code otherwise. A failed
 // download leaves no file behind, as the system's download does.
 constexpr int32_t kDownloadFailed = int32_t(0x800C0005u);  // the resource could not be found
-int32_t URLDownloadToFile(std::string_view url, std::string_view targetPath);
+[[nodiscard]] int32_t URLDownloadToFile(std::string_view url, std::string_view targetPath);
 
 }  // namespace plat::downloader

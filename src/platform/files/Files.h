@@ -131,12 +131,12 @@ bool setReadOnly(std::string_view winPath, bool readOnly);
 bool deleteFile(std::string_view winPath);
 // One attempt of deleteFile, no waiting: true when the file is gone.
 bool deleteFileOnce(std::string_view winPath);
-bool renameFile(std::string_view from, std::string_view to);  // replaces `to`
-bool copyFile(std::string_view from, std::string_view to, bool overwrite = true);
+[[nodiscard]] bool renameFile(std::string_view from, std::string_view to);  // replaces `to`
+[[nodiscard]] bool copyFile(std::string_view from, std::string_view to, bool overwrite = true);
 // A finished working file put at `to` through the one writer (copied, then
 // removed), so that the target is only ever replaced by a whole file: false,
 // and the target as it was, when that fails.
-bool placeFile(std::string_view from, std::string_view to);
+[[nodiscard]] bool placeFile(std::string_view from, std::string_view to);
 bool createFolder(std::string_view winPath);  // one level; true if it exists afterwards
 bool removeFolder(std::string_view winPath);  // an empty folder
 
@@ -163,7 +163,7 @@ int64_t freeSpace(std::string_view winPath);
 enum class DriveType { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6 };
 DriveType driveType(std::string_view winPath);
 
-bool readAll(std::string_view winPath, std::string& bytes);
+[[nodiscard]] bool readAll(std::string_view winPath, std::string& bytes);
 // Up to `count` bytes at `offset`: fewer when the file is shorter, none when
 // it cannot be read.
 std::string readPart(std::string_view winPath, std::size_t offset, std::size_t count);
@@ -172,14 +172,14 @@ std::string readPart(std::string_view winPath, std::size_t offset, std::size_t c
 class FileReader {
  public:
   // nullptr when there is no such file.
-  static std::shared_ptr<const FileReader> open(std::string_view winPath);
+  [[nodiscard]] static std::shared_ptr<const FileReader> open(std::string_view winPath);
   ~FileReader();
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
 
   uint64_t size() const { return size_; }
   // Exactly `count` bytes at `offset` into `out`; false when the file is shorter.
-  bool readAt(uint64_t offset, void* out, std::size_t count) const;
+  [[nodiscard]] bool readAt(uint64_t offset, void* out, std::size_t count) const;
 
  private:
   friend class FileWriter;
@@ -195,17 +195,17 @@ class ScratchFile {
  public:
   // nullptr when the folder takes no files: missing, not writable by its
   // owner (as FileWriter::create), or its file system refuses.
-  static std::unique_ptr<ScratchFile> create(std::string_view winFolder);
+  [[nodiscard]] static std::unique_ptr<ScratchFile> create(std::string_view winFolder);
   ~ScratchFile();
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
 
   // Adds `count` bytes at the end; false when not all of them could be
   // written (a full disk), and the file is no use then.
-  bool append(const void* data, std::size_t count);
+  [[nodiscard]] bool append(const void* data, std::size_t count);
   uint64_t size() const { return size_; }
   // Exactly `count` bytes at `offset` into `out`; false when the file is shorter.
-  bool readAt(uint64_t offset, void* out, std::size_t count) const;
+  [[nodiscard]] bool readAt(uint64_t offset, void* out, std::size_t count) const;
 
  private:
   explicit ScratchFile(int fd) : fd_(fd) {}
@@ -221,24 +221,24 @@ class FileWriter {
  public:
   // nullptr when the target cannot be written: a folder, or in a folder its
   // owner may not write into (the superuser's writes would otherwise pass).
-  static std::unique_ptr<FileWriter> create(std::string_view winPath);
+  [[nodiscard]] static std::unique_ptr<FileWriter> create(std::string_view winPath);
   // Writes behind the first `keep` bytes of an existing file, in place: what
   // followed them goes, and they stay whatever happens (a failed or
   // abandoned write is cut off again). For a program's own working files,
   // where no rename over the old one is needed.
-  static std::unique_ptr<FileWriter> update(std::string_view winPath, uint64_t keep);
+  [[nodiscard]] static std::unique_ptr<FileWriter> update(std::string_view winPath, uint64_t keep);
   ~FileWriter();
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
-  bool write(std::string_view bytes);
+  [[nodiscard]] bool write(std::string_view bytes);
   // Puts `bytes` over what was written at `offset` (from the file's start),
   // to fill in a field once its value is known; the next write goes on at the end.
-  bool writeAt(uint64_t offset, std::string_view bytes);
+  [[nodiscard]] bool writeAt(uint64_t offset, std::string_view bytes);
   // `count` bytes of `from` at `offset`, copied by the system without passing through this process.
-  bool copyFrom(const FileReader& from, uint64_t offset, uint64_t count);
+  [[nodiscard]] bool copyFrom(const FileReader& from, uint64_t offset, uint64_t count);
   // False when any write failed or the rename does; the target is then as it was.
-  bool commit();
+  [[nodiscard]] bool commit();
 
  private:
   FileWriter(int fd, std::filesystem::path temp, std::filesystem::path target, uint64_t keep = 0)
@@ -253,7 +253,7 @@ class FileWriter {
 
 // Writes through a temporary file beside the target and renames it over the
 // target, so a failed write never destroys the good copy.
-bool writeAll(std::string_view winPath, std::string_view bytes);
-bool appendAll(std::string_view winPath, std::string_view bytes);
+[[nodiscard]] bool writeAll(std::string_view winPath, std::string_view bytes);
+[[nodiscard]] bool appendAll(std::string_view winPath, std::string_view bytes);
 
 }  // namespace plat::files

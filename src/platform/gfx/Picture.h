@@ -19,7 +19,7 @@ std::optional<std::string> savePng(const Surface& surface, bool keepAlpha = fals
 // The same on files named by Windows paths. Writing goes through a temporary
 // file, so a failed write leaves the old file as it was.
 std::optional<Surface> loadPictureFile(std::string_view winPath);
-bool savePngFile(const Surface& surface, std::string_view winPath);
-bool saveBmpFile(const Surface& surface, std::string_view winPath, int bitsPerPixel = 24);
+[[nodiscard]] bool savePngFile(const Surface& surface, std::string_view winPath);
+[[nodiscard]] bool saveBmpFile(const Surface& surface, std::string_view winPath, int bitsPerPixel = 24);
 
 }  // namespace plat

@@ -94,13 +94,13 @@ class LetterTag {
   void redo();
   // The tag id of the file, "" when it could not be read.
   std::string load(const std::string& path);
-  bool save(const std::string& path, const std::string& id);
+  [[nodiscard]] bool save(const std::string& path, const std::string& id);
   // An empty path (or a picture that cannot be read) shows none.
   void loadBackground(const std::string& path);
   void setColor(uint32_t colorref);
   void setMarkColors(uint32_t inside, uint32_t outside, uint32_t point);
   // Writes the tag as a 24-bit bitmap of the given size.
-  bool exportBitmap(int32_t width, int32_t height, const std::string& path);
+  [[nodiscard]] bool exportBitmap(int32_t width, int32_t height, const std::string& path);
 
   // ---- what it shows
   std::string text() const;

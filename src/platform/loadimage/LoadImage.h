@@ -42,7 +42,7 @@ class ImageLibrary {
   // pictures read from their files are then the block's, let go by
   // releaseDecoded like those of a loaded block. Completes the block begun
   // there, if any: the pictures already in it are not written again.
-  bool Save_Information(std::string_view folder, std::string_view name);
+  [[nodiscard]] bool Save_Information(std::string_view folder, std::string_view name);
   // Begins the block `name` in the folder: from now on each picture read from
   // its file goes into the block at once and is let go when the next one
   // loads (or at releaseDecoded), to be read again when drawn. Save_Information

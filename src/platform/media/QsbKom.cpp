@@ -56,7 +56,9 @@ Handle openDecoder(const std::string& hostPath) {
 
 void finish(Conversion& c, bool complete) {
   if (complete) {
-    c.writer.commit();
+    // A WAV file that could not be put in place is not there, and the
+    // caller goes by the file: a conversion that leaves none has failed.
+    static_cast<void>(c.writer.commit());
   } else {
     c.writer.abandon();
   }

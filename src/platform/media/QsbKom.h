@@ -18,7 +18,7 @@ constexpr int32_t kSoundStepFrames = 32768;
 
 // Starts converting `source` into `destination` (any earlier conversion is
 // cancelled first). `mode` is unused.
-int32_t SoundPlay(const char* source, int32_t mode, const char* destination);
+[[nodiscard]] int32_t SoundPlay(const char* source, int32_t mode, const char* destination);
 // 0: converts the next piece and answers the progress in per mille (1000 once
 // the WAV file is complete, and while no conversion runs). 1000: ends the
 // conversion; an unfinished one is cancelled.

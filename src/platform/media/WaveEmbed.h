@@ -24,24 +24,24 @@ class FileReader;
 namespace plat::media {
 
 // Opens an engine mix data file for the calls that follow; 1 when it exists.
-int32_t fnOpenMixFile(const char* path);
+[[nodiscard]] int32_t fnOpenMixFile(const char* path);
 // Starts a new list of waves for the open file (any waves it held are replaced on closing).
-int32_t fnWriteWaveList();
+[[nodiscard]] int32_t fnWriteWaveList();
 // Embeds one wave file under the name; 1 when it can be read. Its samples
 // are read while the list is written.
-int32_t fnWriteNextWave(const char* sampleName, const char* wavePath);
+[[nodiscard]] int32_t fnWriteNextWave(const char* sampleName, const char* wavePath);
 // Writes the list (after fnWriteWaveList) and closes the file; 1 when done.
-int32_t fnCloseMixFile();
+[[nodiscard]] int32_t fnCloseMixFile();
 // Writes the next piece of the list instead, giving the part done so far
 // (0 to 1) in `done`: 1 while pieces remain, 0 once the list is written and
 // the file closed, -1 when it cannot be written (the file is then closed
 // and keeps what it held before the list).
-int32_t fnWriteWaveListStep(double* done);
+[[nodiscard]] int32_t fnWriteWaveListStep(double* done);
 // Stops writing the list and closes the file, which keeps what it held before the list.
 void fnAbandonWaveList();
 // As fnOpenMixFile, for reading the waves embedded at the end of a stretch of
 // the file, `size` bytes from `offset` (the engine's part of a mix file).
-int32_t openMixFileStretch(std::string_view winPath, uint64_t offset, uint64_t size);
+[[nodiscard]] int32_t openMixFileStretch(std::string_view winPath, uint64_t offset, uint64_t size);
 // The bytes of such a stretch in front of its waves: all `size` when it has
 // none, or a list that does not read whole. Reads the list, no samples.
 uint64_t bytesBeforeWaves(const plat::files::FileReader& file, uint64_t offset, uint64_t size);
@@ -55,7 +55,7 @@ int32_t fnSetDefaultDestination(const char* folder);
 // path when that file is still the one embedded, else a new file in the
 // destination folder. A wave the list lacks is delivered by its listed file
 // when that exists. 0 when it cannot be delivered.
-int32_t fnCreateNextWaveFile(const char* sampleName, const char* listedPath, char* pathBuffer);
+[[nodiscard]] int32_t fnCreateNextWaveFile(const char* sampleName, const char* listedPath, char* pathBuffer);
 // The same for a caller that shows long work: `goOn` is asked between the
 // pieces of it (reading the listed file to see whether it is still the one
 // embedded, unpacking the wave) with the part done (0 to 1). Once it
@@ -64,8 +64,8 @@ int32_t fnCreateNextWaveFile(const char* sampleName, const char* listedPath, cha
 // A listed file fingerprinted before (by this call or by embedding it) that
 // kept its size and time of change since is known without reading it; the
 // embedding itself always reads the file it embeds.
-int32_t createNextWaveFile(const char* sampleName, const char* listedPath, char* pathBuffer,
-                           const std::function<bool(double)>& goOn, bool& stopped);
+[[nodiscard]] int32_t createNextWaveFile(const char* sampleName, const char* listedPath, char* pathBuffer,
+                                         const std::function<bool(double)>& goOn, bool& stopped);
 
 constexpr int32_t kWaveEmbedPathBuffer = 500;
 
@@ -76,7 +76,7 @@ bool waveNotWritten();
 // Writes the wave file at `source` (any rate, the speech's 22050 Hz among
 // them) as a 16-bit wave file at 44100 Hz at `target`; 1 when written. The
 // target appears only when complete.
-int32_t fnConvert22KTo44K(const char* source, const char* target);
+[[nodiscard]] int32_t fnConvert22KTo44K(const char* source, const char* target);
 
 // The bytes that end a section of that many bytes (from "QBWAVES1" on).
 std::string waveSectionTrailer(uint64_t sectionBytes);

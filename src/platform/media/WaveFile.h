@@ -23,12 +23,12 @@ struct Pcm16 {
   int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
 };
 
-bool readWaveFile(std::string_view winPath, Pcm16& out);
+[[nodiscard]] bool readWaveFile(std::string_view winPath, Pcm16& out);
 // Frames and rate of a wave file without reading its samples; false when it cannot be read.
-bool waveFileInfo(std::string_view winPath, int64_t& frames, int32_t& rate, int32_t& channels);
+[[nodiscard]] bool waveFileInfo(std::string_view winPath, int64_t& frames, int32_t& rate, int32_t& channels);
 // Brings the samples to another rate (libsamplerate); false when the conversion fails.
-bool resample(Pcm16& pcm, int32_t rate);
-bool writeWaveFile(std::string_view winPath, const Pcm16& pcm);
+[[nodiscard]] bool resample(Pcm16& pcm, int32_t rate);
+[[nodiscard]] bool writeWaveFile(std::string_view winPath, const Pcm16& pcm);
 
 // A sound file read in pieces, its samples held as readWaveFile holds them.
 class WaveReader {
@@ -39,12 +39,12 @@ class WaveReader {
   WaveReader& operator=(const WaveReader&) = delete;
 
   // False when the file cannot be read (as readWaveFile).
-  bool open(std::string_view winPath);
+  [[nodiscard]] bool open(std::string_view winPath);
   int32_t rate() const { return rate_; }
   int32_t channels() const { return channels_; }
   // Up to `frames` frames into `out` (room for frames x channels samples),
   // never past the frames the header claims; the frames read, 0 at the end.
-  int64_t read(int16_t* out, int64_t frames);
+  [[nodiscard]] int64_t read(int16_t* out, int64_t frames);
 
  private:
   SNDFILE* file_ = nullptr;
@@ -62,10 +62,10 @@ class WaveWriter {
   WaveWriter(const WaveWriter&) = delete;
   WaveWriter& operator=(const WaveWriter&) = delete;
 
-  bool open(std::string_view winPath, int32_t rate, int32_t channels);
-  bool write(const int16_t* interleaved, int64_t frames);
+  [[nodiscard]] bool open(std::string_view winPath, int32_t rate, int32_t channels);
+  [[nodiscard]] bool write(const int16_t* interleaved, int64_t frames);
   // Closes and renames the temporary file over the target; false when that fails.
-  bool commit();
+  [[nodiscard]] bool commit();
   // Closes and removes the temporary file.
   void abandon();
   bool isOpen() const { return out_ != nullptr; }

@@ -39,10 +39,10 @@ void scratchStartAbsoluteCursor(int32_t left, int32_t top, int32_t right, int32_
 int32_t scratchGetAbsoluteCursorX();
 void scratchStopAbsoluteCursor();
 int32_t scratchStartRecord(const std::string& movementPath);
-int32_t scratchStopRecord();
-int32_t scratchSaveAudioStreamWithVolume(const std::string& wavePath, const std::string& target,
-                                         const std::string& movementPath, int32_t startMs, int32_t flowFactor,
-                                         int32_t attenuation);
+[[nodiscard]] int32_t scratchStopRecord();
+[[nodiscard]] int32_t scratchSaveAudioStreamWithVolume(const std::string& wavePath, const std::string& target,
+                                                       const std::string& movementPath, int32_t startMs,
+                                                       int32_t flowFactor, int32_t attenuation);
 
 // ---- ScratchDLL.dll
 void Sinit(const std::string& wavePath, int32_t startOffset, int32_t flowFactor, int32_t volume);

@@ -48,7 +48,7 @@ enum class Access {
   Unreadable,  // the file exists but cannot be opened
 };
 // One attempt to open a file and read its header; never waits.
-Access readWaveHeader(std::string_view winPath, WaveHeader& out);
+[[nodiscard]] Access readWaveHeader(std::string_view winPath, WaveHeader& out);
 
 // 16-bit PCM at 44100 Hz, one or two channels, with the 16-byte format chunk:
 // what the program's own wave check accepts.
@@ -58,11 +58,11 @@ bool isProgramForm(const WaveHeader& header);
 // bits, the rate converted to 44100 Hz (libsamplerate), channels past two
 // dropped. The target appears only when complete; the
 // source may be the target. False when the source cannot be read as sound.
-bool convertToProgramForm(std::string_view source, std::string_view target);
+[[nodiscard]] bool convertToProgramForm(std::string_view source, std::string_view target);
 
 // Converts a WAV file where it lies when it is not in the program's form
 // (a decoder's output at another rate). False when it is no sound at all.
-bool toProgramFormInPlace(std::string_view path);
+[[nodiscard]] bool toProgramFormInPlace(std::string_view path);
 
 // An exclusive hold on a file, as a program that is still writing it keeps
 // one: while it lasts, readWaveHeader answers Locked. Released when it goes.

@@ -17,7 +17,7 @@ int32_t TV_LoadValueTextFile(std::string_view path);
 std::string VGet(std::string_view key);
 void VSet(std::string_view key, std::string_view value);
 // Writes the whole set (through a temporary file). 1 when written, else 0.
-int32_t TV_SaveValueTextFile(std::string_view path);
+[[nodiscard]] int32_t TV_SaveValueTextFile(std::string_view path);
 void TV_RemoveAll();
 
 }  // namespace plat::threadvars

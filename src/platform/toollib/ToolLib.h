@@ -47,7 +47,7 @@ void AStopInput();
 int32_t AStartRecord(const std::string& path, int32_t unused);
 // Ends the take: the wave file (16-bit stereo, 44.1 kHz) is complete and
 // closed afterwards. 1 when it was written, 0 otherwise.
-int32_t AStopRecord();
+[[nodiscard]] int32_t AStopRecord();
 // The peak of the input taken since the last call, 0..32767; the last peak
 // while no time has passed; 0 while no input runs.
 int32_t AGetInputPeek();
@@ -65,11 +65,12 @@ void AScreenExit();
 // frame): a sample shorter than that without a loop is followed by silence.
 // A block file is a 16-bit stereo WAV at 44.1 kHz holding its samples one
 // after another. 1 when the target was written, 0 otherwise.
-int32_t ADecompress(const std::string& blockFile, int32_t blockStart, int32_t blockLength, int32_t loopStart,
-                    int32_t loopLength, int32_t outputLength, const std::string& target);
+[[nodiscard]] int32_t ADecompress(const std::string& blockFile, int32_t blockStart, int32_t blockLength,
+                                  int32_t loopStart, int32_t loopLength, int32_t outputLength,
+                                  const std::string& target);
 // Writes the target as the source played `factor` times as fast: higher and
 // shorter above 1, lower and longer below. 1 when written, 0 otherwise.
-int32_t APitchWaveFile(const std::string& source, const std::string& target, float factor);
+[[nodiscard]] int32_t APitchWaveFile(const std::string& source, const std::string& target, float factor);
 
 // What the stand-in keeps, for tests and for showing it.
 struct ScreenModeCall {

@@ -48,9 +48,9 @@ class WaveData {
 
   // ---- the sample
   // Reads any sound file libsndfile knows; false (and empty) when it cannot.
-  bool load(std::string_view winPath);
+  [[nodiscard]] bool load(std::string_view winPath);
   // Writes a 16-bit PCM WAV (through a temporary file); false when it cannot.
-  bool save(std::string_view winPath) const;
+  [[nodiscard]] bool save(std::string_view winPath) const;
   void assign(Frames frames, int32_t rate, int channels = 2);
   void clear();
   int64_t length() const { return static_cast<int64_t>(frames_->size() / 2); }

@@ -84,7 +84,8 @@ void WaveEditor::SetScrollPosX(int32_t start, int32_t end) {
 // ---------------------------------------------------------------- loading and saving
 
 void WaveEditor::LoadMix(std::string_view winPath) {
-  wave_.load(winPath);  // a failed load leaves the control empty
+  // A failed load leaves the control empty, which is what it then shows.
+  static_cast<void>(wave_.load(winPath));
   holdPicture_ = false;
   playing_ = false;
   hasPlayed_ = false;

@@ -59,7 +59,7 @@ class WaveEditor {
   void FadeOut(int16_t shape);
   void Reverse();
   // Writes the sample as a 16-bit WAV; false when it cannot.
-  bool save(std::string_view winPath, bool whole);
+  [[nodiscard]] bool save(std::string_view winPath, bool whole);
   void GetScrollPosX(int32_t& start, int32_t& end, int32_t& total) const;
   void SetScrollPosX(int32_t start, int32_t end);
 

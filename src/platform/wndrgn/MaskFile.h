@@ -43,7 +43,7 @@ std::optional<MaskRuns> parseMaskFile(std::string_view bytes);
 
 // Through the files layer (temporary file and rename); false when the file
 // could not be written.
-bool writeMaskFile(std::string_view winPath, const MaskRuns& mask);
+[[nodiscard]] bool writeMaskFile(std::string_view winPath, const MaskRuns& mask);
 std::optional<MaskRuns> readMaskFile(std::string_view winPath);
 
 }  // namespace plat::wndrgn

@@ -126,7 +126,9 @@ class EspeakControl : public SpeechControl {
       pcm.samples.push_back(scaled(s, right_));
     }
     if (!target_.empty()) {
-      media::writeWaveFile(target_, pcm);
+      // A rendering that could not be written leaves no file: the caller
+      // converts the file next, and tells when there is none to convert.
+      static_cast<void>(media::writeWaveFile(target_, pcm));
       reportEndAfter(0);
       return;
     }

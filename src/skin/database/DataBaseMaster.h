@@ -175,8 +175,8 @@ class MCDataBaseMaster {
   // The record caches.
   bool ReadRawApplication(const std::string& path);
   bool ReadRawElements(const std::string& path);
-  bool WriteRawApplication(const std::string& path);
-  bool WriteRawElements(const std::string& path);
+  [[nodiscard]] bool WriteRawApplication(const std::string& path);
+  [[nodiscard]] bool WriteRawElements(const std::string& path);
   void IndexButtonRecords();
   void IndexBitmapRecords();
 

@@ -76,14 +76,17 @@ void MCSourceMaster::BMPBlockbearbeitung(bool blockbearbeitung, std::string_view
 
 void MCSourceMaster::SaveGrafikBlock() {
   authorLine("blockbearbeitung Save" + blockFolder_);
-  library_.Save_Information(blockFolder_, "data");
+  // The block only spares a later start reading every picture on its own:
+  // one that could not be written is made again then.
+  static_cast<void>(library_.Save_Information(blockFolder_, "data"));
 }
 
 void MCSourceMaster::PrintBmpListe(std::string_view path) const {
   std::string out;
   for (const auto& [name, position] : SourceIndex_.entries())
     out += toolBox_.FindFile(sources_[std::size_t(position)].Path) + "\r\n";
-  plat::files::writeAll(path, plat::text::toCodePage(out));
+  // The skin author's listing, asked for by a command that answers nothing.
+  static_cast<void>(plat::files::writeAll(path, plat::text::toCodePage(out)));
 }
 
 void MCSourceMaster::DeLoadAll() {

@@ -24,14 +24,17 @@ int32_t TextStore::WriteKonstListe(std::string_view path) const {
   std::string out;
   for (const auto& key : requests_)
     if (isKey(key)) out += key + "\r\n";
-  plat::files::writeAll(path, plat::text::toCodePage(out));
+  // A listing the skin's author asks for by a command that answers nothing:
+  // one that could not be written is simply not there to read.
+  static_cast<void>(plat::files::writeAll(path, plat::text::toCodePage(out)));
   return 0;
 }
 
 int32_t TextStore::WriteTexte(std::string_view path) const {
   std::string out;
   for (const auto& e : entries_) out += e.key + "\r\n" + e.text + "\r\n";
-  plat::files::writeAll(path, plat::text::toCodePage(out));
+  // As the key list: the author's listing, not there when it could not be written.
+  static_cast<void>(plat::files::writeAll(path, plat::text::toCodePage(out)));
   return int32_t(entries_.size());
 }
 

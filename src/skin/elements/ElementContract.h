@@ -447,7 +447,8 @@ class ElementControl : public ElementAttributes,
     return 0;
   }
   virtual int32_t DoLiveScratchControl() { return 0; }
-  virtual int32_t SaveScratchFile(const std::string& path) {
+  // 0 when written, -1 when the file could not be.
+  [[nodiscard]] virtual int32_t SaveScratchFile(const std::string& path) {
     (void)path;
     return 0;
   }

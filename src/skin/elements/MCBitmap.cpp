@@ -264,7 +264,7 @@ void MCBitmap::Stanzen(ElementCanvas* Leinwand, int32_t transparency, bool killh
     runs =
         plat::wndrgn::runsFromPicture(*pixels, Leinwand->ScaleWidth(), Leinwand->ScaleHeight(), uint32_t(transparency));
   // A mask that cannot be written is built again at the next load.
-  if (!maskpath.empty()) plat::wndrgn::writeMaskFile(maskpath, {{}, runs});
+  if (!maskpath.empty()) static_cast<void>(plat::wndrgn::writeMaskFile(maskpath, {{}, runs}));
   Leinwand->ScaleMode = scaleMode;
   setRegion(Leinwand, std::move(runs), killhandle);
 }

@@ -28,13 +28,13 @@ class MCTaggenerator : public ElementBase, public TagMembers {
   void Redo() override { host_->Redo(); }
   void ChangeFontPath(const std::string& path) override { host_->ChangeFontPath(path); }
   void LoadBGPicture(std::string& path) override { host_->LoadBGPic(path); }
-  void SaveTag(const std::string& path, const std::string& tagId) override { host_->SaveTagAsFile(path, tagId); }
+  bool SaveTag(const std::string& path, const std::string& tagId) override { return host_->SaveTagAsFile(path, tagId); }
   std::string LoadTag(const std::string& path) override { return host_->LoadTagFromFile(path); }
   void Clear_Tag() override { host_->ClearTag(); }
   void TagSetTempPath(const std::string& path) override { host_->SetTempPath(path); }
-  void Tag_ExportTag(const std::string& path) override { host_->ExportTag(path); }
-  void Tag_ExportMiniTag(int32_t height, int32_t width, const std::string& path) override {
-    host_->ExportMiniTag(height, width, path);
+  bool Tag_ExportTag(const std::string& path) override { return host_->ExportTag(path); }
+  bool Tag_ExportMiniTag(int32_t height, int32_t width, const std::string& path) override {
+    return host_->ExportMiniTag(height, width, path);
   }
 
   // ---- element contract

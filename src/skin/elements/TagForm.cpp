@@ -48,14 +48,14 @@ class LetterTagControl : public TagControl {
   void TagUndo() override { tag_.undo(); }
   void TagRedo() override { tag_.redo(); }
   std::string TagLoad(const std::string& path) override { return tag_.load(path); }
-  void TagSave(const std::string& path, const std::string& id) override { tag_.save(path, id); }
+  bool TagSave(const std::string& path, const std::string& id) override { return tag_.save(path, id); }
   void TagLoadBackground(const std::string& path) override { tag_.loadBackground(path); }
   void TagSetColor(int32_t colour) override { tag_.setColor(uint32_t(colour)); }
   void TagSetMarkColors(int32_t inside, int32_t outside, int32_t point) override {
     tag_.setMarkColors(uint32_t(inside), uint32_t(outside), uint32_t(point));
   }
-  void TagExport(int16_t, int16_t, float width, float height, const std::string& path, plat::gui::Hwnd) override {
-    tag_.exportBitmap(static_cast<int32_t>(std::lround(width)), static_cast<int32_t>(std::lround(height)), path);
+  bool TagExport(int16_t, int16_t, float width, float height, const std::string& path, plat::gui::Hwnd) override {
+    return tag_.exportBitmap(static_cast<int32_t>(std::lround(width)), static_cast<int32_t>(std::lround(height)), path);
   }
 
  private:
@@ -220,8 +220,10 @@ void TagForm::LoadBGPic(std::string& path) {
   call([&](TagControl& c) { c.TagLoadBackground(path); });
 }
 
-void TagForm::SaveTagAsFile(const std::string& path, const std::string& tagId) {
-  call([&](TagControl& c) { c.TagSave(path, tagId); });
+bool TagForm::SaveTagAsFile(const std::string& path, const std::string& tagId) {
+  bool saved = false;
+  call([&](TagControl& c) { saved = c.TagSave(path, tagId); });
+  return saved;
 }
 
 std::string TagForm::LoadTagFromFile(const std::string& path) {
@@ -235,13 +237,19 @@ void TagForm::ClearTag() {
   currentText_.clear();
 }
 
-void TagForm::ExportTag(const std::string& path) {
+bool TagForm::ExportTag(const std::string& path) {
   const plat::Rect r = window_ && plat::gui::running() ? plat::gui::ws().clientRect(window_) : plat::Rect{};
+  bool exported = false;
   call([&](TagControl& c) {
-    c.TagExport(0, 0, static_cast<float>(r.width()), static_cast<float>(r.height()), path, window_);
+    exported = c.TagExport(0, 0, static_cast<float>(r.width()), static_cast<float>(r.height()), path, window_);
   });
+  return exported;
 }
 
-void TagForm::ExportMiniTag(int32_t height, int32_t width, const std::string& path) {
-  call([&](TagControl& c) { c.TagExport(0, 0, static_cast<float>(width), static_cast<float>(height), path, window_); });
+bool TagForm::ExportMiniTag(int32_t height, int32_t width, const std::string& path) {
+  bool exported = false;
+  call([&](TagControl& c) {
+    exported = c.TagExport(0, 0, static_cast<float>(width), static_cast<float>(height), path, window_);
+  });
+  return exported;
 }

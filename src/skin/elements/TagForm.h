@@ -41,12 +41,13 @@ class TagControl {
   virtual void TagUndo() = 0;
   virtual void TagRedo() = 0;
   virtual std::string TagLoad(const std::string& path) = 0;
-  virtual void TagSave(const std::string& path, const std::string& id) = 0;
+  // False when the file could not be written.
+  [[nodiscard]] virtual bool TagSave(const std::string& path, const std::string& id) = 0;
   virtual void TagLoadBackground(const std::string& path) = 0;
   virtual void TagSetColor(int32_t colour) = 0;
   virtual void TagSetMarkColors(int32_t inside, int32_t outside, int32_t point) = 0;
-  virtual void TagExport(int16_t x, int16_t y, float width, float height, const std::string& path,
-                         plat::gui::Hwnd window) = 0;
+  [[nodiscard]] virtual bool TagExport(int16_t x, int16_t y, float width, float height, const std::string& path,
+                                       plat::gui::Hwnd window) = 0;
 };
 
 // Makes the control as a child of the host window.
@@ -81,11 +82,11 @@ class TagForm {
   void ChangeTagColor(int32_t colour);
   void ChangeFontPath(const std::string& path) { fontPath_ = path; }
   void LoadBGPic(std::string& path);
-  void SaveTagAsFile(const std::string& path, const std::string& tagId);
+  [[nodiscard]] bool SaveTagAsFile(const std::string& path, const std::string& tagId);
   std::string LoadTagFromFile(const std::string& path);
   void ClearTag();
-  void ExportTag(const std::string& path);
-  void ExportMiniTag(int32_t height, int32_t width, const std::string& path);
+  [[nodiscard]] bool ExportTag(const std::string& path);
+  [[nodiscard]] bool ExportMiniTag(int32_t height, int32_t width, const std::string& path);
 
   const std::string& currentText() const { return currentText_; }
   const std::string& fontPath() const { return fontPath_; }

@@ -21,7 +21,11 @@ class TagMembers {
   virtual void ChangeFontPath(const std::string& path) { (void)path; }
   // The caller's path is emptied when the picture does not exist.
   virtual void LoadBGPicture(std::string& path) { (void)path; }
-  virtual void SaveTag(const std::string& path, const std::string& tagId) { (void)path, (void)tagId; }
+  // The saves and exports: false when no file was written.
+  [[nodiscard]] virtual bool SaveTag(const std::string& path, const std::string& tagId) {
+    (void)path, (void)tagId;
+    return false;
+  }
   virtual std::string LoadTag(const std::string& path) {
     (void)path;
     return {};
@@ -32,8 +36,12 @@ class TagMembers {
                           int32_t height) {
     (void)dc, (void)path, (void)left, (void)top, (void)width, (void)height;
   }
-  virtual void Tag_ExportTag(const std::string& path) { (void)path; }
-  virtual void Tag_ExportMiniTag(int32_t height, int32_t width, const std::string& path) {
+  [[nodiscard]] virtual bool Tag_ExportTag(const std::string& path) {
+    (void)path;
+    return false;
+  }
+  [[nodiscard]] virtual bool Tag_ExportMiniTag(int32_t height, int32_t width, const std::string& path) {
     (void)height, (void)width, (void)path;
+    return false;
   }
 };

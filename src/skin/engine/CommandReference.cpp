@@ -131,6 +131,7 @@ std::string MCAppMaster2::WriteUniversalCommandDoc(const std::string& path) {
   if (path.empty()) return text;
   // Written as one printed line: a line break follows the text. The file is
   // in the system code page.
-  plat::files::writeAll(path, plat::text::toCodePage(text + "\r\n"));
+  // The skin author's listing: one that could not be written is not there to read.
+  static_cast<void>(plat::files::writeAll(path, plat::text::toCodePage(text + "\r\n")));
   return {};
 }

@@ -164,8 +164,9 @@ void MCAppMaster2::Tag_LoadBackgroundPicture(int32_t elementindex, const std::st
   FORWARD_TAG(LoadBGPicture(picture));
 }
 
-void MCAppMaster2::Tag_SaveTag(int32_t elementindex, const std::string& path, const std::string& tagId) {
-  FORWARD_TAG(SaveTag(path, tagId));
+bool MCAppMaster2::Tag_SaveTag(int32_t elementindex, const std::string& path, const std::string& tagId) {
+  auto* p = dynamic_cast<TagMembers*>(element(elementindex));
+  return p != nullptr && p->SaveTag(path, tagId);
 }
 
 std::string MCAppMaster2::Tag_LoadTag(int32_t elementindex, const std::string& path) {
@@ -185,13 +186,15 @@ void MCAppMaster2::Tag_Paint(int32_t elementindex, int32_t sceneIndex, const std
   guarded([&] { w->Refresh(); });
 }
 
-void MCAppMaster2::Tag_ExportTagAsBmp(int32_t elementindex, const std::string& path) {
-  FORWARD_TAG(Tag_ExportTag(path));
+bool MCAppMaster2::Tag_ExportTagAsBmp(int32_t elementindex, const std::string& path) {
+  auto* p = dynamic_cast<TagMembers*>(element(elementindex));
+  return p != nullptr && p->Tag_ExportTag(path);
 }
 
-void MCAppMaster2::Tag_ExportMiniTagAsBMP(int32_t elementindex, int32_t height, int32_t width,
+bool MCAppMaster2::Tag_ExportMiniTagAsBMP(int32_t elementindex, int32_t height, int32_t width,
                                           const std::string& path) {
-  FORWARD_TAG(Tag_ExportMiniTag(height, width, path));
+  auto* p = dynamic_cast<TagMembers*>(element(elementindex));
+  return p != nullptr && p->Tag_ExportMiniTag(height, width, path);
 }
 
 #undef FORWARD_TAG

@@ -341,7 +341,7 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
   int32_t SetScratchFlowFaktor(int32_t elementindex, int32_t factor);
   int32_t SetScratchFlowFile(int32_t elementindex, const std::string& path);
   int32_t Scratch_DoLiveScratchControl(int32_t elementindex);
-  int32_t ScratchSaveFile(int32_t elementindex, const std::string& path);
+  [[nodiscard]] int32_t ScratchSaveFile(int32_t elementindex, const std::string& path);
   int32_t ScratchSetVolume(int32_t elementindex, int32_t volume);
   int32_t Scratch_StartRecord(int32_t elementindex, std::string path);
   int32_t Scratch_StopRecord(int32_t elementindex);
@@ -365,14 +365,16 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
   void Tag_ChangeTagColor(int32_t elementindex, int32_t colour);
   void Tag_ChangeFontPath(int32_t elementindex, const std::string& path);
   void Tag_LoadBackgroundPicture(int32_t elementindex, const std::string& path);
-  void Tag_SaveTag(int32_t elementindex, const std::string& path, const std::string& tagId);
+  // The tag's saves and exports: false when no file was written.
+  [[nodiscard]] bool Tag_SaveTag(int32_t elementindex, const std::string& path, const std::string& tagId);
   std::string Tag_LoadTag(int32_t elementindex, const std::string& path);
   void Tag_ClearTag(int32_t elementindex);
   void Tag_SetTempPath(int32_t elementindex, const std::string& path);
   void Tag_Paint(int32_t elementindex, int32_t sceneIndex, const std::string& path, int32_t left, int32_t top,
                  int32_t width, int32_t height);
-  void Tag_ExportTagAsBmp(int32_t elementindex, const std::string& path);
-  void Tag_ExportMiniTagAsBMP(int32_t elementindex, int32_t height, int32_t width, const std::string& path);
+  [[nodiscard]] bool Tag_ExportTagAsBmp(int32_t elementindex, const std::string& path);
+  [[nodiscard]] bool Tag_ExportMiniTagAsBMP(int32_t elementindex, int32_t height, int32_t width,
+                                            const std::string& path);
   void Image_LoadPicture(int32_t elementindex, const std::string& path);
   void Image_SetBGColor(int32_t elementindex, const std::string& colour);
   void ListView_SetListItemText(int32_t elementindex, int32_t item, int32_t subItem, const std::string& text) override;

@@ -217,7 +217,11 @@ class SamplePoolController : public FeatureController {
     return 0;
   }
   // A sample of the sound library written out of its block file as a wave file.
-  virtual void UnpackLibrarySample(int32_t item, const std::string& wavePath) { (void)item, (void)wavePath; }
+  // False when the wave could not be written there.
+  [[nodiscard]] virtual bool UnpackLibrarySample(int32_t item, const std::string& wavePath) {
+    (void)item, (void)wavePath;
+    return false;
+  }
 
   // ---- the wizards of the main file menu
   // Runs an outside program and waits for it, the background window held;

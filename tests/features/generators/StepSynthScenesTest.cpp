@@ -387,6 +387,9 @@ TEST_F(StepSynthScenesTest, AWaveThatWasNotWrittenIsNoSample) {
     g.DLT001_SampleName_Answer(1, "");
     EXPECT_EQ(pool.samples.catalogue.count(), before);
     EXPECT_FALSE(plat::files::fileExists(g.proposedPath()));
+    // A wave no engine wrote is told as not written, too.
+    EXPECT_EQ(messages.shown.size(), 1u) << ::testing::PrintToString(messages.shown);
+    messages.shown.clear();
     world.services().proxy.audioPI = true;
     (void)s;
   });

@@ -175,11 +175,11 @@ TEST_F(LibraryTest, ALibrarySampleIsTakenFromItsBlockWithItsLoopPart) {
   const std::string target = std::string(kProgram) + "qsbTemp.wav";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    samples().DecompressQsbSample(c.item, target);
+    EXPECT_TRUE(samples().DecompressQsbSample(c.item, target));
     EXPECT_EQ(frames(target), c.frames);
     EXPECT_EQ(lefts(target, 2), c.first);
   }
-  samples().DecompressQsbSample(1, target);
+  ASSERT_TRUE(samples().DecompressQsbSample(1, target));
   const V loop = lefts(target, 31);
   EXPECT_EQ(loop[19], 29) << "the end of the sample's own stretch";
   EXPECT_EQ(loop[20], 40) << "then its loop part";
@@ -195,21 +195,32 @@ TEST_F(LibraryTest, APreListenPlaysTheOwnFileOrTheLibrarySampleAtTheTempo) {
     int32_t shownGroup;
     int32_t tempo;
     std::string playing;
-    int64_t frames;  // of the pitched file; 0: none made
+    int64_t frames;            // of the pitched file; 0: none made
+    int64_t writeBudget = -1;  // what the disk takes; -1: all
+    std::vector<std::string> notices = {};
   };
+  const std::string unpacked = plat::files::workingFile("qsbTemp.wav");
   const Case cases[] = {
-      {"drums.wav", 12, 140, kDrums, 0}, {"Hat", 15, 140, pitched, 75600},
-      {"Hat", 15, 175, pitched, 60480},  {"Blip", 25, 140, "", 0},  // a 3D category is shown: nothing at all
+      {"drums.wav", 12, 140, kDrums, 0},
+      {"Hat", 15, 140, pitched, 75600},
+      {"Hat", 15, 175, pitched, 60480},
+      {"Blip", 25, 140, "", 0},  // a 3D category is shown: nothing at all
       {"Pattern", 22, 140, "", 0},
+      // The temporary folder takes no wave: the library sample cannot be heard, and that is told.
+      {"Hat", 15, 140, "", 0, 0, {"M_WRITE_FAILED|" + unpacked}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.tempo));
     world.services().poolPlayer.PlayerStop();
     files::deleteFile(pitched);
+    notices.shown.clear();
     pool.actualGroupNum = c.shownGroup;
     app.state.CurrentTempo = c.tempo;
+    files::setWriteBudget(c.writeBudget);
     samples().PreviewSample(c.name);
+    files::setWriteBudget(-1);
     EXPECT_EQ(plat::media::mciState().wavePath, c.playing);
+    EXPECT_EQ(notices.shown, c.notices);
     if (c.frames > 0) {
       EXPECT_NEAR(double(frames(pitched)), double(c.frames), 2.0);
     }

@@ -41,15 +41,19 @@ class RecordingControl : public TagControl {
   void TagUndo() override { note("Undo"); }
   void TagRedo() override { note("Redo"); }
   std::string TagLoad(const std::string& p) override { return note("Load " + p), "id7"; }
-  void TagSave(const std::string& p, const std::string& id) override { note("Save " + p + " " + id); }
+  bool TagSave(const std::string& p, const std::string& id) override {
+    note("Save " + p + " " + id);
+    return true;
+  }
   void TagLoadBackground(const std::string& p) override { note("Background '" + p + "'"); }
   void TagSetColor(int32_t c) override { note("Color " + hex(c)); }
   void TagSetMarkColors(int32_t i, int32_t o, int32_t p) override {
     note("Marks " + hex(i) + " " + hex(o) + " " + hex(p));
   }
-  void TagExport(int16_t x, int16_t y, float w, float h, const std::string& p, plat::gui::Hwnd win) override {
+  bool TagExport(int16_t x, int16_t y, float w, float h, const std::string& p, plat::gui::Hwnd win) override {
     note("Export " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(int(w)) + "x" +
          std::to_string(int(h)) + " " + p + (win ? " window" : " none"));
+    return true;
   }
 
  private:
@@ -141,9 +145,9 @@ TEST_F(TagFormTest, OperationsPassTheirArgumentsAsTheControlTakesThem) {
            Case{"a 16-bit mode", [&] { form.Distort(-32768); }, {"Distort -32768"}},
            Case{"a mode beyond 16 bits", [&] { form.Distort(40000); }, {}},
            Case{"mini export: width first",
-                [&] { form.ExportMiniTag(50, 200, "C:\\m.bmp"); },
+                [&] { EXPECT_TRUE(form.ExportMiniTag(50, 200, "C:\\m.bmp")); },
                 {"Export 0,0 200x50 C:\\m.bmp window"}},
-           Case{"save", [&] { form.SaveTagAsFile("C:\\t.qbt", "me"); }, {"Save C:\\t.qbt me"}},
+           Case{"save", [&] { EXPECT_TRUE(form.SaveTagAsFile("C:\\t.qbt", "me")); }, {"Save C:\\t.qbt me"}},
            Case{"colour", [&] { form.ChangeTagColor(0x0000FF); }, {"Color &H0000FF"}},
        }) {
     calls.clear();
@@ -269,8 +273,8 @@ TEST_F(TagElementTest, TagMembersReachTheHost) {
   t.ChangeFontPath("C:\\strip\\");
   t.Change_Text("QB");
   t.Set_Text("Z", "&HFFFFFF", "1");
-  t.Tag_ExportMiniTag(50, 200, "C:\\m.bmp");
-  t.Tag_ExportTag("C:\\t.bmp");
+  EXPECT_TRUE(t.Tag_ExportMiniTag(50, 200, "C:\\m.bmp"));
+  EXPECT_TRUE(t.Tag_ExportTag("C:\\t.bmp"));
   EXPECT_EQ(calls, (Calls{"Count 2", "Add C:\\strip\\Q.bmp 0 Q", "Add C:\\strip\\B.bmp 1 B", "Remove 2", "Remove 1",
                           "Add C:\\strip\\Z.bmp 1 Z", "Export 0,0 200x50 C:\\m.bmp window",
                           "Export 0,0 200x40 C:\\t.bmp window"}));

@@ -59,14 +59,14 @@ void stereo44kPart(const At& at, int64_t frames, int rate, int64_t first, int64_
 // interpolation when the rate differs, mono doubled, channels past two dropped);
 // or `count` frames of it from frame `first` (both at 44100 Hz). False, with
 // nothing read, when it is longer than the program holds.
-bool readWave(std::string_view winPath, SoundData& out, int64_t first = 0, int64_t count = -1);
+[[nodiscard]] bool readWave(std::string_view winPath, SoundData& out, int64_t first = 0, int64_t count = -1);
 // Samples as 16-bit values on the scale they are read with (a 16-bit value v
 // reads as v / 32768), so a sample read and written unchanged keeps every bit
 // (libsndfile's own conversion scales by 32767 and moves every value above
 // half scale one step nearer zero); beyond full scale a value is held at the end.
 void toPcm16(const float* in, int16_t* out, std::size_t count);
 // 16-bit PCM stereo WAV at 44100 Hz, written through a temporary file.
-bool writeWave(std::string_view winPath, const std::vector<float>& interleavedStereo);
+[[nodiscard]] bool writeWave(std::string_view winPath, const std::vector<float>& interleavedStereo);
 // The same, `frames` frames long, made a block at a time by `fill(block,
 // count)` and written as they come: the memory it takes does not grow with
 // the length. The file is the one writeWave writes of the same frames.
@@ -105,7 +105,7 @@ class WaveBlockWriter {
   bool failed_ = false;
 };
 // The same for a buffer of 16-bit interleaved stereo frames.
-bool writeWave16(std::string_view winPath, const int16_t* frames, int64_t frameCount);
+[[nodiscard]] bool writeWave16(std::string_view winPath, const int16_t* frames, int64_t frameCount);
 
 // A whole wave file as readWave reads it, except that a 16-bit file at 44100 Hz
 // is kept as its frames, shared with whoever else holds that file's frames.

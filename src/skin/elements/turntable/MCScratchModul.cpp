@@ -103,7 +103,7 @@ int32_t MCScratchModul::SetSaveFile(const std::string& path) { return window_->S
 int32_t MCScratchModul::SetWaveFile(const std::string& path) { return window_->SetWavFile(path), 0; }
 int32_t MCScratchModul::SetFlowFaktor(int32_t factor) { return window_->SetFlowFaktor(factor), 0; }
 int32_t MCScratchModul::SetFlowFile(const std::string& path) { return window_->SetFloFile(path), 0; }
-int32_t MCScratchModul::SaveScratchFile(const std::string& path) { return window_->SaveScratch(path), 0; }
+int32_t MCScratchModul::SaveScratchFile(const std::string& path) { return window_->SaveScratch(path) ? 0 : -1; }
 int32_t MCScratchModul::SetScratchVolume(int32_t volume) { return window_->SetVolume(volume), 0; }
 int32_t MCScratchModul::Scratch_StartRecord(std::string path) { return window_->Scratch_scratchStartRecord(path); }
 int32_t MCScratchModul::Scratch_StopRecord() { return window_->Scratch_scratchStopRecord(); }

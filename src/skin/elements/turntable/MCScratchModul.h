@@ -41,7 +41,7 @@ class MCScratchModul : public ElementBase {
   int32_t SetFlowFaktor(int32_t factor) override;
   int32_t SetFlowFile(const std::string& path) override;
   int32_t DoLiveScratchControl() override;
-  int32_t SaveScratchFile(const std::string& path) override;
+  [[nodiscard]] int32_t SaveScratchFile(const std::string& path) override;
   int32_t SetScratchVolume(int32_t volume) override;
   int32_t Scratch_StartRecord(std::string path) override;
   int32_t Scratch_StopRecord() override;

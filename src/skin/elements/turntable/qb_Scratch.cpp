@@ -75,12 +75,14 @@ int32_t qb_Scratch::wrapped(int32_t x, int32_t w) {
   return r < 0 ? r + w : r;
 }
 
-void qb_Scratch::SaveScratch(const std::string& target) {
+bool qb_Scratch::SaveScratch(const std::string& target) {
   // A width of 0 or a product past 32 bits leaves the start at the wave's.
   const int32_t start = saveStart(fadenPos, waveLengthMs, width());
   if (toolBox != nullptr && toolBox->CheckFile(target)) guarded([&] { toolBox->WaitKill(target); });
   const int32_t attenuation = nearest(1000.0 - double(volume) * 1000.0 / 32767.0);
-  guarded([&] { sl::scratchSaveAudioStreamWithVolume(wavFile, target, floFile, start, flowFaktor, attenuation); });
+  return guardedOr(0, [&] {
+           return sl::scratchSaveAudioStreamWithVolume(wavFile, target, floFile, start, flowFaktor, attenuation);
+         }) == 1;
 }
 
 int32_t qb_Scratch::Do_LiveScratchControl() {
@@ -197,7 +199,8 @@ void qb_Scratch::SetTmpFile(const std::string& path) {
     guarded([&] { toolBox->WaitKill(tmpFile); });
   tmpFile = path;
   if (toolBox != nullptr && toolBox->CheckFile(wavFile))
-    guarded([&] { plat::files::copyFile(wavFile, tmpFile, true); });
+    // A copy nothing reads back: it is only ever removed again.
+    guarded([&] { static_cast<void>(plat::files::copyFile(wavFile, tmpFile, true)); });
 }
 
 int32_t qb_Scratch::Scratch_scratchStartRecord(const std::string& path) {

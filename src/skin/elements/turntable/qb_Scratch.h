@@ -25,7 +25,8 @@ class qb_Scratch {
   // ---- operations
   void UnloadAll();
   void SetVolume(int32_t volume);
-  void SaveScratch(const std::string& target);
+  // False when the target could not be written.
+  [[nodiscard]] bool SaveScratch(const std::string& target);
   int32_t GetScratchFadenPos() const { return fadenPos; }
   int32_t Do_LiveScratchControl();
   int32_t StartLiveScratch(int32_t left, int32_t right, int32_t top, int32_t bottom);
