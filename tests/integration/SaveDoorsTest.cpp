@@ -403,4 +403,58 @@ TEST_P(SaveDoors, AReadOnlyInstallationSavesIntoAFolderOfOnesOwnOrSaysWhyNot) {
   EXPECT_EQ(leftovers(), Log{});
 }
 
+// A take ends at Stop into the temporary folder; where that folder takes no
+// file then (its disk full, a size limit, no longer writable), the take is
+// kept, its name shown, and the person is told at Stop; once the folder
+// takes files again, Ctrl+S saves it whole.
+TEST_P(SaveDoors, ATakeTheTemporaryFolderRefusesAtStopIsKeptToldAndSavedLater) {
+  startedOn(GetParam(), true);
+  ASSERT_TRUE(runFor(300));
+  const fs::path temp = plat::files::toHost(plat::files::tempFolder());
+  const struct {
+    const char* refusal;
+    std::function<std::shared_ptr<void>()> make;
+  } refusals[] = {
+      {"a full disk", [] { return std::make_shared<FailingDisk>(Failure::FullBefore); }},
+      {"a size limit", [] { return std::make_shared<FailingDisk>(Failure::SizeLimit); }},
+      {"a temporary folder not writable",
+       [&] {
+         fs::permissions(temp, fs::perms::owner_write, fs::perm_options::remove);
+         return std::shared_ptr<void>(
+             nullptr, [temp](void*) { fs::permissions(temp, fs::perms::owner_write, fs::perm_options::add); });
+       }},
+  };
+  const std::string held = main->appMaster()->GetKonstante("M_TAKE_HELD");
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.refusal);
+    showScene("RECORDINGSTUDIO");
+    clickOn("RS_RECORD");
+    ASSERT_TRUE(runFor(1200));
+    log.clear();
+    {
+      const std::shared_ptr<void> refusing = refusal.make();
+      clickOn("RS_STOP");
+    }
+    EXPECT_TRUE(takeShown()) << "the take was thrown away";
+    const Log shown = notices();
+    EXPECT_TRUE(!shown.empty() && shown.back().find(held) != std::string::npos &&
+                shown.back().find(temp.string()) != std::string::npos)
+        << (shown.empty() ? std::string("nothing was said") : shown.back());
+    // How the notice with the folder's path looks, for a person to check.
+    script("screenshot " + (testsupport::binaryDir() / "take-held-notice.png").string() + "\nwait 100\n");
+    ASSERT_TRUE(runFor(200));
+    closeNotice();
+    const std::string name = std::string("kept through ") + refusal.refusal;
+    ctrlS();
+    typeName(name);
+    closeNotice();
+    const std::string winPath = "C:\\Quelbo\\RECSAV\\" + name + ".wav";
+    EXPECT_TRUE(catalogued(winPath)) << "the take was not saved";
+    int64_t frames = 0;
+    int32_t rate = 0, channels = 0;
+    EXPECT_TRUE(plat::media::waveFileInfo(winPath, frames, rate, channels) && frames >= 44100)
+        << "the saved take holds less than the second recorded";
+  }
+}
+
 }  // namespace
