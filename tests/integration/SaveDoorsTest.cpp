@@ -176,7 +176,17 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
            ASSERT_TRUE(t.runFor(1500));
          },
          nullptr, true},
-        {"the groove's Ctrl+S", "Quelbo\\RECSAV\\", ".wav", ctrlSIn("DRUMPADS"), inThePool},
+        {"the groove's Ctrl+S", "Quelbo\\RECSAV\\", ".wav",
+         [](SaveDoors& t, const std::string& typed) {
+           // Through its button, as a person opens it: the pads then take the keys.
+           t.main->organizer().SzenenUmschalten("MAIN");
+           ASSERT_TRUE(t.runFor(200));
+           t.clickOn("MA_GROOVEGENERATOR");
+           ASSERT_EQ(t.main->organizer().actualScene(), "DRUMPADS");
+           t.ctrlS();
+           t.typeName(typed);
+         },
+         inThePool},
         {"the hyper synth's Ctrl+S", "Quelbo\\RECSAV\\", ".wav", ctrlSIn("HYPERGENERATOR"), inThePool},
         {"the effects studio's Ctrl+S", "Quelbo\\EFFECSAV\\", ".wav", ctrlSIn("FXBOX"),
          [](SaveDoors& t, const std::string& path) {
@@ -400,6 +410,61 @@ TEST_P(SaveDoors, AReadOnlyInstallationSavesIntoAFolderOfOnesOwnOrSaysWhyNot) {
     }
   }
   writable(root.path() / "c" / "Quelbo", true);
+  EXPECT_EQ(leftovers(), Log{});
+}
+
+// What a person's earlier file is on the disk stays what it was after a save
+// over it: a link (to a synced folder) stays a link, and the file it names
+// is the one written; a private file stays private.
+TEST_P(SaveDoors, ASaveOverALinkWritesTheFileItNamesAndAPrivateFileStaysPrivate) {
+  startedOn(GetParam(), true);
+  ASSERT_TRUE(runFor(300));
+  const std::string earlier = "the person's earlier file";
+  std::string said;  // the last notice of the save, for a failure to show
+  const struct {
+    const char* situation;
+    std::function<void(const fs::path& host, const fs::path& elsewhere)> make;
+    std::function<void(const fs::path& host, const fs::path& elsewhere)> check;
+  } situations[] = {
+      {"a link to a file elsewhere",
+       [&](const fs::path& host, const fs::path& elsewhere) {
+         std::ofstream(elsewhere, std::ios::binary | std::ios::trunc) << earlier;
+         fs::create_symlink(elsewhere, host);
+       },
+       [&](const fs::path& host, const fs::path& elsewhere) {
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(host))) << "the link was replaced by a file";
+         EXPECT_GT(doorFileBytes(elsewhere).size(), 44u) << "the file the link names was not written; " << said;
+       }},
+      {"a file of mode 600",
+       [&](const fs::path& host, const fs::path&) {
+         std::ofstream(host, std::ios::binary | std::ios::trunc) << earlier;
+         fs::permissions(host, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+       },
+       [&](const fs::path& host, const fs::path&) {
+         EXPECT_GT(doorFileBytes(host).size(), 44u) << "nothing was saved; " << said;
+         EXPECT_EQ(fs::status(host).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+       }},
+  };
+  for (const auto& situation : situations) {
+    SCOPED_TRACE(situation.situation);
+    for (std::size_t d = 0; d < doors().size(); ++d) {
+      const Door& door = doors()[d];
+      SCOPED_TRACE(door.name);
+      std::string name = std::string(situation.situation) + " " + std::to_string(d) + " ";
+      name += door.ending;
+      const fs::path host = plat::files::toHost(std::string("C:\\") + door.folder + name);
+      const fs::path elsewhere = own() / name;
+      fs::create_directories(host.parent_path());
+      situation.make(host, elsewhere);
+      if (door.prepare) door.prepare(*this);
+      log.clear();
+      door.save(*this, name);
+      const Log shown = notices();
+      said = shown.empty() ? "nothing was said" : shown.back();
+      closeNotice();
+      situation.check(host, elsewhere);
+    }
+  }
   EXPECT_EQ(leftovers(), Log{});
 }
 

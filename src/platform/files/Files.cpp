@@ -385,6 +385,27 @@ bool setHostTicks(const fs::path& host, int64_t ticks) {
 // Beside the target, so the final rename stays on one file system.
 fs::path tempBeside(const fs::path& target) { return temporaryBeside(target); }
 
+// The file a save of `host` writes: where `host` is a link (to a synced
+// folder, say), the file it names, so the link stays a link; a link that
+// leads round in a circle stays as it is, and the rename replaces it.
+fs::path linkedFile(fs::path host) {
+  std::error_code ec;
+  for (int step = 0; step < 40 && fs::is_symlink(fs::symlink_status(host, ec)); ++step) {
+    const fs::path to = fs::read_symlink(host, ec);
+    if (ec) break;
+    host = (to.is_absolute() ? to : host.parent_path() / to).lexically_normal();
+  }
+  return host;
+}
+
+// The permissions of the file a new one is about to replace (a private
+// file stays private); nothing when there is none.
+std::optional<mode_t> earlierMode(const fs::path& host) {
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return st.st_mode & 07777;
+}
+
 // Exactly `count` bytes at `offset` of an open file into `out`; false when it is shorter.
 bool readExactly(int fd, uint64_t offset, void* out, std::size_t count) {
   auto* to = static_cast<char*>(out);
@@ -797,9 +818,12 @@ bool deleteFile(std::string_view winPath) {
 
 bool renameFile(std::string_view from, std::string_view to) {
   const fs::path source = toHost(from);
-  fs::path target = toHost(to);
+  // As for writing: a link's file is replaced, and keeps its permissions.
+  fs::path target = linkedFile(toHost(to));
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(source, ec))) return false;
+  if (const std::optional<mode_t> mode = earlierMode(target); mode && !fs::is_symlink(fs::symlink_status(source, ec)))
+    ::chmod(source.c_str(), *mode);
   // As for writing: a folder its owner may not write into takes no file.
   struct stat folder {};
   if (::stat(target.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) return false;
@@ -1011,13 +1035,19 @@ bool ScratchFile::readAt(uint64_t offset, void* out, std::size_t count) const {
 }
 
 std::unique_ptr<FileWriter> FileWriter::create(std::string_view winPath) {
-  fs::path target = toHost(winPath);
+  fs::path target = linkedFile(toHost(winPath));
   if (isFolder(target)) return nullptr;
   struct stat folder {};
   if (::stat(target.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) return nullptr;
   fs::path temp = tempBeside(target);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
+  if (const std::optional<mode_t> mode = earlierMode(target); mode && ::fchmod(fd, *mode) != 0) {
+    ::close(fd);
+    std::error_code ec;
+    fs::remove(temp, ec);
+    return nullptr;
+  }
   return std::unique_ptr<FileWriter>(new FileWriter(fd, std::move(temp), std::move(target)));
 }
 
