@@ -211,7 +211,8 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
 constexpr double kEmbeddingShare = 0.8;
 
 // `stopped` also when the list could not be written whole (a disk filling up).
-bool qb_Mix::embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped) {
+bool qb_Mix::embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped,
+                          std::string& unreadable) {
   media::fnOpenMixFile(cp(engineFile).c_str());
   media::fnWriteWaveList();
   std::vector<importlist::Entry> list;
@@ -229,9 +230,20 @@ bool qb_Mix::embedImports(const std::string& engineFile, const std::function<boo
     if (!proxy_.neighbours().catalogueItem(name, item) || !proxy_.neighbours().catalogueRecord(item, record) ||
         record.file.empty())
       continue;
+    // A sample whose file has gone (a stick pulled out) cannot go in: a mix
+    // without it must not replace one that may still hold it. The engine's
+    // list is still asked to its end, so the next save starts at its top.
+    if (media::fnWriteNextWave(cp(name).c_str(), cp(record.file).c_str()) == 0) {
+      if (unreadable.empty()) unreadable = record.file;
+      continue;
+    }
     list.push_back({name, record.file});
-    media::fnWriteNextWave(cp(name).c_str(), cp(record.file).c_str());
     embedded = true;
+  }
+  if (!unreadable.empty()) {
+    media::fnAbandonWaveList();
+    stopped = true;
+    return false;
   }
   // The samples are read and written a piece at a time: an hour-long one
   // would otherwise hold the program for seconds with nothing moving.
@@ -278,10 +290,14 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
     if (goOn && !goOn(done)) asked = true;
     return !asked;
   };
-  const bool embedded = neighbours_->saveImports() && embedImports(saved, goOnAsked, stopped);
+  std::string unreadable;
+  const bool embedded = neighbours_->saveImports() && embedImports(saved, goOnAsked, stopped, unreadable);
   if (stopped) {
     tb.WaitKill(saved);
-    if (!asked) showMessage("M_MIX_NOT_SAVED", Path);
+    if (!unreadable.empty())
+      showMessage("M_MIX_SAMPLE_UNREADABLE", std::string(Path) + "\r\n" + unreadable);
+    else if (!asked)
+      showMessage("M_MIX_NOT_SAVED", Path);
     return false;
   }
   const std::string source = files::renameFile(saved, moved) ? moved : saved;
