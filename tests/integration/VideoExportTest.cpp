@@ -201,4 +201,25 @@ TEST_F(VideoExportScene, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   screenshot("video-export-failed.png");
 }
 
+// A close request while a long export is rendered (the desktop's close, the
+// end of a session) lets the video be finished first, as a mix save and a
+// WAV export are: the program then ends, the video whole in place of the
+// older file.
+TEST_F(VideoExportScene, AClosingRequestDuringALongExportLetsItFinishFirst) {
+  const std::string target =
+      "C:\\Quelbo\\MIXWAVES\\\xD0\xB7\xD0\xB0\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C while exported.avi";
+  ASSERT_TRUE(plat::files::writeAll(target, "an older video"));
+  openExport();
+  // Many small pictures: the render takes far longer than the half second before the window shows.
+  video().userWidth = 160;
+  video().userHeight = 120;
+  video().userFPS = 50;
+  typeInto("VE_PATH", target);
+  script("click " + pointText(centreOf("VE_START")) + "\nwait 800\nquit\n");
+  EXPECT_FALSE(runFor(60000)) << "the program did not end after the export";
+  const auto p = testsupport::probeVideo(plat::files::toHost(target));
+  EXPECT_TRUE(p.opened) << "the export was dropped";
+  EXPECT_GT(p.pictures, 500) << "the video is not whole";
+}
+
 }  // namespace
