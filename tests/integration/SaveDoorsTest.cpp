@@ -415,8 +415,9 @@ TEST_P(SaveDoors, AReadOnlyInstallationSavesIntoAFolderOfOnesOwnOrSaysWhyNot) {
 
 // What a person's earlier file is on the disk stays what it was after a save
 // over it: a link (to a synced folder) stays a link, and the file it names
-// is the one written; a private file stays private.
-TEST_P(SaveDoors, ASaveOverALinkWritesTheFileItNamesAndAPrivateFileStaysPrivate) {
+// is the one written; a private file stays private. A name as long as the
+// system takes is saved under it.
+TEST_P(SaveDoors, ASaveKeepsALinkAndAPrivateFileAndTakesANameAsLongAsTheSystemDoes) {
   startedOn(GetParam(), true);
   ASSERT_TRUE(runFor(300));
   const std::string earlier = "the person's earlier file";
@@ -425,6 +426,7 @@ TEST_P(SaveDoors, ASaveOverALinkWritesTheFileItNamesAndAPrivateFileStaysPrivate)
     const char* situation;
     std::function<void(const fs::path& host, const fs::path& elsewhere)> make;
     std::function<void(const fs::path& host, const fs::path& elsewhere)> check;
+    bool longName = false;
   } situations[] = {
       {"a link to a file elsewhere",
        [&](const fs::path& host, const fs::path& elsewhere) {
@@ -444,6 +446,12 @@ TEST_P(SaveDoors, ASaveOverALinkWritesTheFileItNamesAndAPrivateFileStaysPrivate)
          EXPECT_GT(doorFileBytes(host).size(), 44u) << "nothing was saved; " << said;
          EXPECT_EQ(fs::status(host).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
        }},
+      {"a name of 250 bytes", [&](const fs::path&, const fs::path&) {},
+       [&](const fs::path& host, const fs::path&) {
+         EXPECT_EQ(host.filename().string().size(), 250u);
+         EXPECT_GT(doorFileBytes(host).size(), 44u) << "nothing was saved; " << said;
+       },
+       true},
   };
   for (const auto& situation : situations) {
     SCOPED_TRACE(situation.situation);
@@ -451,6 +459,10 @@ TEST_P(SaveDoors, ASaveOverALinkWritesTheFileItNamesAndAPrivateFileStaysPrivate)
       const Door& door = doors()[d];
       SCOPED_TRACE(door.name);
       std::string name = std::string(situation.situation) + " " + std::to_string(d) + " ";
+      // A name as long as a file's may be, less a few bytes: two-byte letters up to it.
+      if (situation.longName)
+        while (name.size() + std::string_view(door.ending).size() < 250)
+          name += name.size() + std::string_view(door.ending).size() + 2 <= 250 ? "\xC3\xA9" : "x";
       name += door.ending;
       const fs::path host = plat::files::toHost(std::string("C:\\") + door.folder + name);
       const fs::path elsewhere = own() / name;

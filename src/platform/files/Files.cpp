@@ -599,7 +599,16 @@ std::string workingFile(std::string_view name) {
 }
 
 fs::path temporaryBeside(const fs::path& target) {
-  fs::path temp(target.string() + processMark());
+  // A name as long as the file system takes leaves no room for the mark: the
+  // working file's is cut short before it (between letters), as no one reads it.
+  const std::string mark = processMark();
+  std::string name = target.filename().string();
+  if (name.size() + mark.size() > kMostNameBytes) {
+    std::size_t keep = kMostNameBytes - mark.size();
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    name.resize(keep);
+  }
+  fs::path temp = target.parent_path() / (name + mark);
   // Noted before the file is made: a kill in between leaves nothing unlisted.
   const fs::path list = toHost(tempFolder() + std::string(kWritesList) + processMark());
   const int fd = ::open(list.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
