@@ -222,4 +222,26 @@ TEST_F(VideoExportScene, AClosingRequestDuringALongExportLetsItFinishFirst) {
   EXPECT_GT(p.pictures, 500) << "the video is not whole";
 }
 
+// A path typed as the host writes it ("/home/me/...") is taken as the file
+// dialogs take it: the video goes there, and an earlier export under the
+// default name stays as it was.
+TEST_F(VideoExportScene, AHostPathTypedIntoTheFieldIsWhereTheVideoGoes) {
+  openExport();
+  video().userWidth = 160;
+  video().userHeight = 120;
+  video().userFPS = 1;
+  const std::filesystem::path own = root.path() / "own videos";
+  std::filesystem::create_directories(own);
+  const std::string earlier = "an earlier export under the default name";
+  const std::string byDefault = "C:\\Quelbo\\VIDEO\\start_Video.avi";
+  std::filesystem::create_directories(plat::files::toHost(byDefault).parent_path());
+  ASSERT_TRUE(plat::files::writeAll(byDefault, earlier));
+  const std::filesystem::path target = own / "\xE6\x9B\xB2 typed as the host writes it.avi";
+  typeInto("VE_PATH", target.string());
+  click("VE_START", 3000);
+  EXPECT_TRUE(testsupport::probeVideo(target).opened) << "the video is not where the path says";
+  std::string kept;
+  EXPECT_TRUE(plat::files::readAll(byDefault, kept) && kept == earlier) << "the earlier export was replaced";
+}
+
 }  // namespace
