@@ -280,7 +280,14 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   // Without the engine's data there is no mix to write: the file at the path stays as it was.
   if (files::fileLength(saved) <= 0) {
     tb.WaitKill(saved);
-    showMessage("M_MIX_NOT_SAVED", Path);
+    // The engine writes its data into the temporary folder first: where that
+    // takes no file, it is the folder to name, by its place on the computer.
+    const bool tempTakesFiles = files::writeAll(saved, std::string(1, '\0'));
+    tb.WaitKill(saved);
+    if (tempTakesFiles)
+      showMessage("M_MIX_NOT_SAVED", Path);
+    else
+      showMessage("M_MIX_TEMP_UNWRITABLE", std::string(Path) + "\r\n" + files::toHost(files::tempFolder()).string());
     return false;
   }
   // A stop the person asked for is no failure to tell of; samples that

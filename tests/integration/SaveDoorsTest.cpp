@@ -534,4 +534,29 @@ TEST_P(SaveDoors, ATakeTheTemporaryFolderRefusesAtStopIsKeptToldAndSavedLater) {
   }
 }
 
+// A mix saved into a folder of one's own where the temporary folder takes
+// no file either (a read-only installation, that folder not writable): the
+// notice names the mix and that folder, the reason it could not be saved.
+TEST_P(SaveDoors, AMixSaveTheTemporaryFolderRefusesNamesThatFolder) {
+  startedOn(GetParam(), true);
+  ASSERT_TRUE(runFor(300));
+  const fs::path temp = plat::files::toHost(plat::files::tempFolder());
+  const auto door = std::find_if(doors().begin(), doors().end(),
+                                 [](const Door& d) { return d.name == std::string("the track window's Save mix"); });
+  ASSERT_NE(door, doors().end());
+  const std::string winPath = plat::files::toWindows(own()) + "\\" + kName + ".mix";
+  writable(root.path() / "c" / "Quelbo", false);
+  fs::permissions(temp, fs::perms::owner_write, fs::perm_options::remove);
+  log.clear();
+  door->save(*this, winPath);
+  fs::permissions(temp, fs::perms::owner_write, fs::perm_options::add);
+  writable(root.path() / "c" / "Quelbo", true);
+  const Log shown = notices();
+  EXPECT_TRUE(!shown.empty() && shown.back().find(kName + ".mix") != std::string::npos &&
+              shown.back().find(temp.string()) != std::string::npos)
+      << (shown.empty() ? std::string("nothing was said") : shown.back());
+  closeNotice();
+  EXPECT_FALSE(fs::exists(plat::files::toHost(winPath)));
+}
+
 }  // namespace
