@@ -273,8 +273,9 @@ bool ownPrivateFolder(const fs::path& folder) {
 
 // The system's temporary folder (TMPDIR, else the system's default) holds one
 // folder per installation and user, found again by the next start of the
-// same installation. Where another has taken that name, a fresh one of this
-// process's own serves; where the system's folder takes none, nothing does
+// same installation. Where another has taken that name, the next free name
+// after it serves, found again at the next start; after many such, a fresh
+// one of this process's own; where the system's folder takes none, nothing does
 // (the installation's own folder stays).
 fs::path makeTempFolder(const fs::path& rootFolder) {
   std::error_code ec;
@@ -289,8 +290,12 @@ fs::path makeTempFolder(const fs::path& rootFolder) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
   const std::string stem = "quelbo-" + std::to_string(::geteuid()) + "-";
-  const fs::path folder = base / (stem + hex);
-  if ((::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) && ownPrivateFolder(folder)) return folder;
+  // Where another has taken that name, the next of ours after it serves, so
+  // the next start finds it again, and what a killed run left there.
+  for (int n = 1; n <= 16; ++n) {
+    const fs::path folder = base / (stem + hex + (n == 1 ? std::string() : "-" + std::to_string(n)));
+    if ((::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) && ownPrivateFolder(folder)) return folder;
+  }
   std::string fresh = (base / (stem + "XXXXXX")).string();
   return ::mkdtemp(fresh.data()) != nullptr ? fs::path(fresh) : fs::path();
 }
