@@ -517,9 +517,6 @@ TEST_P(SaveDoors, ATakeTheTemporaryFolderRefusesAtStopIsKeptToldAndSavedLater) {
     EXPECT_TRUE(!shown.empty() && shown.back().find(held) != std::string::npos &&
                 shown.back().find(temp.string()) != std::string::npos)
         << (shown.empty() ? std::string("nothing was said") : shown.back());
-    // How the notice with the folder's path looks, for a person to check.
-    script("screenshot " + (testsupport::binaryDir() / "take-held-notice.png").string() + "\nwait 100\n");
-    ASSERT_TRUE(runFor(200));
     closeNotice();
     const std::string name = std::string("kept through ") + refusal.refusal;
     ctrlS();
