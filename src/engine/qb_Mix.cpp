@@ -214,7 +214,7 @@ constexpr double kEmbeddingShare = 0.8;
 
 // `stopped` also when the list could not be written whole (a disk filling up).
 bool qb_Mix::embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped,
-                          std::string& unread) {
+                          std::string& unreadable) {
   if (media::fnOpenMixFile(cp(engineFile).c_str()) != 1 || media::fnWriteWaveList() != 1) {
     static_cast<void>(media::fnCloseMixFile());  // nothing was written into it yet
     stopped = true;
@@ -235,16 +235,20 @@ bool qb_Mix::embedImports(const std::string& engineFile, const std::function<boo
     if (!proxy_.neighbours().catalogueItem(name, item) || !proxy_.neighbours().catalogueRecord(item, record) ||
         record.file.empty())
       continue;
-    list.push_back({name, record.file});
-    // A sample left out would leave its clip silent wherever the mix is
-    // opened: no mix at all replaces the earlier one, and the file is named.
+    // A sample whose file has gone (a stick pulled out) cannot go in: a mix
+    // without it must not replace one that may still hold it. The engine's
+    // list is still asked to its end, so the next save starts at its top.
     if (media::fnWriteNextWave(cp(name).c_str(), cp(record.file).c_str()) != 1) {
-      media::fnAbandonWaveList();
-      stopped = true;
-      unread = record.file;
-      return false;
+      if (unreadable.empty()) unreadable = record.file;
+      continue;
     }
+    list.push_back({name, record.file});
     embedded = true;
+  }
+  if (!unreadable.empty()) {
+    media::fnAbandonWaveList();
+    stopped = true;
+    return false;
   }
   // The samples are read and written a piece at a time: an hour-long one
   // would otherwise hold the program for seconds with nothing moving.
@@ -281,7 +285,14 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   // Without the engine's data there is no mix to write: the file at the path stays as it was.
   if (!engineSaved || files::fileLength(saved) <= 0) {
     tb.WaitKill(saved);
-    showMessage("M_MIX_NOT_SAVED", Path);
+    // The engine writes its data into the temporary folder first: where that
+    // takes no file, it is the folder to name, by its place on the computer.
+    const bool tempTakesFiles = files::writeAll(saved, std::string(1, '\0'));
+    tb.WaitKill(saved);
+    if (tempTakesFiles)
+      showMessage("M_MIX_NOT_SAVED", Path);
+    else
+      showMessage("M_MIX_TEMP_UNWRITABLE", std::string(Path) + "\r\n" + files::toHost(files::tempFolder()).string());
     return false;
   }
   // A stop the person asked for is no failure to tell of; samples that
@@ -291,12 +302,12 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
     if (goOn && !goOn(done)) asked = true;
     return !asked;
   };
-  std::string unread;
-  const bool embedded = neighbours_->saveImports() && embedImports(saved, goOnAsked, stopped, unread);
+  std::string unreadable;
+  const bool embedded = neighbours_->saveImports() && embedImports(saved, goOnAsked, stopped, unreadable);
   if (stopped) {
     tb.WaitKill(saved);
-    if (!unread.empty())
-      showMessage("M_MIX_SAMPLE_NOT_INSIDE", unread);
+    if (!unreadable.empty())
+      showMessage("M_MIX_SAMPLE_UNREADABLE", std::string(Path) + "\r\n" + unreadable);
     else if (!asked)
       showMessage("M_MIX_NOT_SAVED", Path);
     return false;

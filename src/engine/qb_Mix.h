@@ -74,10 +74,10 @@ class qb_Mix {
   [[nodiscard]] bool readParts(std::string_view fileName, std::shared_ptr<const plat::files::FileReader>& in,
                                mixfile::Parts& parts, mixfile::EnginePart& engine);
   // Whether samples went into the engine's file; `stopped` when `goOn` said
-  // no or they could not all go in, `unread` then the file of a sample that
-  // could not be read.
+  // no, when the list could not be written whole, or when a sample's file
+  // could not be read (that file then in `unreadable`).
   [[nodiscard]] bool embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped,
-                                  std::string& unread);
+                                  std::string& unreadable);
   void extractImports(std::string_view fileName, const mixfile::EnginePart& engine);
   int32_t catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath);
   void showMessage(std::string_view textKey, std::string_view path);

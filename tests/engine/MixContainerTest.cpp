@@ -720,7 +720,8 @@ TEST_F(MixContainer, ASampleThatCannotGoInsideIsToldAndKeepsTheGoodMix) {
     EXPECT_FALSE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "Second", 1));
     EXPECT_EQ(read("C:\\Mix\\song.mix"), good) << "a mix without one of its samples replaced the good one";
     EXPECT_EQ(messages(),
-              (std::vector<std::string>{"<M_TITLE>|<M_MIX_SAMPLE_NOT_INSIDE>\r\nC:\\Samples\\kick.wav|<M_OK>||||0"}));
+              (std::vector<std::string>{
+                  "<M_TITLE>|<M_MIX_SAMPLE_UNREADABLE>\r\nC:\\Mix\\song.mix\r\nC:\\Samples\\kick.wav|<M_OK>||||0"}));
     for (const char* name : {"mix1.tmp", "mix1.mix", "mix5.mix"}) EXPECT_FALSE(leftBehind(name)) << name;
   }
 }

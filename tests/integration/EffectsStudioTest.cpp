@@ -258,6 +258,31 @@ TEST_F(EffectsStudioTest, ALibrarySampleIsUnpackedIntoTheEditorsTemporaryFile) {
   EXPECT_FALSE(std::filesystem::exists(plat::files::toHost(plat::files::workingFile("qsbEditTemp2.wav"))));
 }
 
+// Where the temporary folder takes no file for a library sample dropped on
+// the studio (full, or not writable), that is told with the file, and the
+// studio keeps the sample it had.
+TEST_F(EffectsStudioTest, ALibrarySampleTheTemporaryFolderTakesNoFileForIsTold) {
+  started(true);
+  clickOn("MA_FXSTUDIO");
+  const plat::Point editorAt = centreOf("FX_WAVEEDITOR");
+  std::string dropped = "Deep Kick";
+  main->DropSample(editorAt.x, editorAt.y, dropped);
+  ASSERT_TRUE(runFor(100));
+  const std::filesystem::path temp = plat::files::toHost(plat::files::tempFolder());
+  std::filesystem::permissions(temp, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  log.clear();
+  dropped = "Warm Pad";
+  main->DropSample(editorAt.x, editorAt.y, dropped);
+  ASSERT_TRUE(runFor(100));
+  std::filesystem::permissions(temp, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  const Log shown = entries("ShowMessage");
+  EXPECT_TRUE(!shown.empty() &&
+              shown.back().find(main->appMaster()->GetKonstante("M_WRITE_FAILED")) != std::string::npos &&
+              shown.back().find("qsbEditTemp") != std::string::npos)
+      << (shown.empty() ? std::string("nothing was said") : shown.back());
+  EXPECT_EQ(main->state().DisplayTexts[2].NameText, "Deep Kick");
+}
+
 }  // namespace
 
 namespace {

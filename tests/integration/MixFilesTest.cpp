@@ -102,6 +102,18 @@ class MixFiles : public DemoSongProgramTest {
     script("type " + path + "\nkey down RETURN\nkey up RETURN\n" + then);
     ASSERT_TRUE(runFor(3000));
   }
+  // A song with a two-second sound of its own from a folder outside the
+  // installation, saved at `path` with its samples inside.
+  std::filesystem::path savedCarrying(const testsupport::TempDir& outside, const std::string& soundName,
+                                      const std::string& path, bool recording = false) {
+    const std::filesystem::path sound = outside.path() / soundName;
+    EXPECT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 2));
+    started(recording);
+    EXPECT_TRUE(runFor(300));
+    addClip(4, sound);
+    saveEmbedding(path, "wait 500\n");
+    return sound;
+  }
   // "Save mix..." open, its switch for the samples inside ticked.
   void openSaveWithSamplesInside() {
     menuEntry(2);
@@ -408,13 +420,8 @@ TEST_F(MixFiles, AMixWithItsSamplesInItOpensWhereTheirFilesAreGone) {
 // Save and for "Save mix..." with Enter alike.
 TEST_F(MixFiles, AMixThatCarriesItsSamplesKeepsCarryingThemWhenSavedAgain) {
   testsupport::TempDir outside;
-  const std::filesystem::path sound = outside.path() / "Probe mit einem langen Namen \xE6\x9B\xB2.wav";
-  ASSERT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 2));
-  started(false);
-  ASSERT_TRUE(runFor(300));
-  addClip(4, sound);
   const std::string path = "C:\\Quelbo\\Mix\\mit Proben.mix";
-  saveEmbedding(path, "wait 500\n");
+  savedCarrying(outside, "Probe mit einem langen Namen \xE6\x9B\xB2.wav", path);
   const auto carries = [&] {
     mixfile::Parts parts;
     return mixfile::parse(bytes(plat::files::toHost(path)), parts) &&
@@ -434,6 +441,46 @@ TEST_F(MixFiles, AMixThatCarriesItsSamplesKeepsCarryingThemWhenSavedAgain) {
     script("key down RETURN\nkey up RETURN\nwait 500\n");
     ASSERT_TRUE(runFor(1000));
     EXPECT_TRUE(carries()) << "\"Save mix...\" and Enter left the samples out";
+  }
+}
+
+// A mix that carries its samples is not saved without one whose file has
+// gone since (a stick pulled out between two saves): the earlier mix stays
+// byte for byte, and the notice names the mix and the sample's file.
+TEST_F(MixFiles, AMixToCarryASampleWhoseFileHasGoneIsNotSavedAndSaysWhy) {
+  testsupport::TempDir outside;
+  const std::string path = "C:\\Quelbo\\Mix\\vom Stick.mix";
+  const std::filesystem::path sound = savedCarrying(outside, "vom Stick \xE6\x9B\xB2.wav", path, true);
+  const std::string earlier = bytes(plat::files::toHost(path));
+  ASSERT_FALSE(earlier.empty());
+  std::filesystem::remove(sound);
+  const struct {
+    const char* save;
+    std::function<void()> make;
+  } saves[] = {
+      {"the File menu's Save",
+       [&] {
+         arranger().mainFileMenu.act(3);
+         ASSERT_TRUE(runFor(1000));
+       }},
+      {"\"Save mix...\" and Enter",
+       [&] {
+         menuEntry(2);
+         ASSERT_NE(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u);
+         script("key down RETURN\nkey up RETURN\nwait 500\n");
+         ASSERT_TRUE(runFor(1000));
+       }},
+  };
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.save);
+    log.clear();
+    save.make();
+    EXPECT_TRUE(bytes(plat::files::toHost(path)) == earlier) << "the mix was saved without its sample";
+    const Log shown = entries("ShowMessage");
+    EXPECT_TRUE(!shown.empty() && shown.back().find("vom Stick.mix") != std::string::npos &&
+                shown.back().find(sound.filename().string()) != std::string::npos)
+        << (shown.empty() ? std::string("nothing was said") : shown.back());
+    answerNotice();
   }
 }
 

@@ -176,7 +176,17 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
            ASSERT_TRUE(t.runFor(1500));
          },
          nullptr, true},
-        {"the groove's Ctrl+S", "Quelbo\\RECSAV\\", ".wav", ctrlSIn("DRUMPADS"), inThePool},
+        {"the groove's Ctrl+S", "Quelbo\\RECSAV\\", ".wav",
+         [](SaveDoors& t, const std::string& typed) {
+           // Through its button, as a person opens it: the pads then take the keys.
+           t.main->organizer().SzenenUmschalten("MAIN");
+           ASSERT_TRUE(t.runFor(200));
+           t.clickOn("MA_GROOVEGENERATOR");
+           ASSERT_EQ(t.main->organizer().actualScene(), "DRUMPADS");
+           t.ctrlS();
+           t.typeName(typed);
+         },
+         inThePool},
         {"the hyper synth's Ctrl+S", "Quelbo\\RECSAV\\", ".wav", ctrlSIn("HYPERGENERATOR"), inThePool},
         {"the effects studio's Ctrl+S", "Quelbo\\EFFECSAV\\", ".wav", ctrlSIn("FXBOX"),
          [](SaveDoors& t, const std::string& path) {
@@ -401,6 +411,149 @@ TEST_P(SaveDoors, AReadOnlyInstallationSavesIntoAFolderOfOnesOwnOrSaysWhyNot) {
   }
   writable(root.path() / "c" / "Quelbo", true);
   EXPECT_EQ(leftovers(), Log{});
+}
+
+// What a person's earlier file is on the disk stays what it was after a save
+// over it: a link (to a synced folder) stays a link, and the file it names
+// is the one written; a private file stays private. A name as long as the
+// system takes is saved under it.
+TEST_P(SaveDoors, ASaveKeepsALinkAndAPrivateFileAndTakesANameAsLongAsTheSystemDoes) {
+  startedOn(GetParam(), true);
+  ASSERT_TRUE(runFor(300));
+  const std::string earlier = "the person's earlier file";
+  std::string said;  // the last notice of the save, for a failure to show
+  const struct {
+    const char* situation;
+    std::function<void(const fs::path& host, const fs::path& elsewhere)> make;
+    std::function<void(const fs::path& host, const fs::path& elsewhere)> check;
+    bool longName = false;
+  } situations[] = {
+      {"a link to a file elsewhere",
+       [&](const fs::path& host, const fs::path& elsewhere) {
+         std::ofstream(elsewhere, std::ios::binary | std::ios::trunc) << earlier;
+         fs::create_symlink(elsewhere, host);
+       },
+       [&](const fs::path& host, const fs::path& elsewhere) {
+         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(host))) << "the link was replaced by a file";
+         EXPECT_GT(doorFileBytes(elsewhere).size(), 44u) << "the file the link names was not written; " << said;
+       }},
+      {"a file of mode 600",
+       [&](const fs::path& host, const fs::path&) {
+         std::ofstream(host, std::ios::binary | std::ios::trunc) << earlier;
+         fs::permissions(host, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+       },
+       [&](const fs::path& host, const fs::path&) {
+         EXPECT_GT(doorFileBytes(host).size(), 44u) << "nothing was saved; " << said;
+         EXPECT_EQ(fs::status(host).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+       }},
+      {"a name of 250 bytes", [&](const fs::path&, const fs::path&) {},
+       [&](const fs::path& host, const fs::path&) {
+         EXPECT_EQ(host.filename().string().size(), 250u);
+         EXPECT_GT(doorFileBytes(host).size(), 44u) << "nothing was saved; " << said;
+       },
+       true},
+  };
+  for (const auto& situation : situations) {
+    SCOPED_TRACE(situation.situation);
+    for (std::size_t d = 0; d < doors().size(); ++d) {
+      const Door& door = doors()[d];
+      SCOPED_TRACE(door.name);
+      std::string name = std::string(situation.situation) + " " + std::to_string(d) + " ";
+      // A name as long as a file's may be, less a few bytes: two-byte letters up to it.
+      if (situation.longName)
+        while (name.size() + std::string_view(door.ending).size() < 250)
+          name += name.size() + std::string_view(door.ending).size() + 2 <= 250 ? "\xC3\xA9" : "x";
+      name += door.ending;
+      const fs::path host = plat::files::toHost(std::string("C:\\") + door.folder + name);
+      const fs::path elsewhere = own() / name;
+      fs::create_directories(host.parent_path());
+      situation.make(host, elsewhere);
+      if (door.prepare) door.prepare(*this);
+      log.clear();
+      door.save(*this, name);
+      const Log shown = notices();
+      said = shown.empty() ? "nothing was said" : shown.back();
+      closeNotice();
+      situation.check(host, elsewhere);
+    }
+  }
+  EXPECT_EQ(leftovers(), Log{});
+}
+
+// A take ends at Stop into the temporary folder; where that folder takes no
+// file then (its disk full, a size limit, no longer writable), the take is
+// kept, its name shown, and the person is told at Stop; once the folder
+// takes files again, Ctrl+S saves it whole.
+TEST_P(SaveDoors, ATakeTheTemporaryFolderRefusesAtStopIsKeptToldAndSavedLater) {
+  startedOn(GetParam(), true);
+  ASSERT_TRUE(runFor(300));
+  const fs::path temp = plat::files::toHost(plat::files::tempFolder());
+  const struct {
+    const char* refusal;
+    std::function<std::shared_ptr<void>()> make;
+  } refusals[] = {
+      {"a full disk", [] { return std::make_shared<FailingDisk>(Failure::FullBefore); }},
+      {"a size limit", [] { return std::make_shared<FailingDisk>(Failure::SizeLimit); }},
+      {"a temporary folder not writable",
+       [&] {
+         fs::permissions(temp, fs::perms::owner_write, fs::perm_options::remove);
+         return std::shared_ptr<void>(
+             nullptr, [temp](void*) { fs::permissions(temp, fs::perms::owner_write, fs::perm_options::add); });
+       }},
+  };
+  const std::string held = main->appMaster()->GetKonstante("M_TAKE_HELD");
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.refusal);
+    showScene("RECORDINGSTUDIO");
+    clickOn("RS_RECORD");
+    ASSERT_TRUE(runFor(1200));
+    log.clear();
+    {
+      const std::shared_ptr<void> refusing = refusal.make();
+      clickOn("RS_STOP");
+    }
+    EXPECT_TRUE(takeShown()) << "the take was thrown away";
+    const Log shown = notices();
+    EXPECT_TRUE(!shown.empty() && shown.back().find(held) != std::string::npos &&
+                shown.back().find(temp.string()) != std::string::npos)
+        << (shown.empty() ? std::string("nothing was said") : shown.back());
+    closeNotice();
+    const std::string name = std::string("kept through ") + refusal.refusal;
+    ctrlS();
+    typeName(name);
+    closeNotice();
+    const std::string winPath = "C:\\Quelbo\\RECSAV\\" + name + ".wav";
+    EXPECT_TRUE(catalogued(winPath)) << "the take was not saved";
+    int64_t frames = 0;
+    int32_t rate = 0, channels = 0;
+    EXPECT_TRUE(plat::media::waveFileInfo(winPath, frames, rate, channels) && frames >= 44100)
+        << "the saved take holds less than the second recorded";
+  }
+}
+
+// A mix saved into a folder of one's own where the temporary folder takes
+// no file either (a read-only installation, that folder not writable): the
+// notice names the mix and that folder, the reason it could not be saved.
+TEST_P(SaveDoors, AMixSaveTheTemporaryFolderRefusesNamesThatFolder) {
+  startedOn(GetParam(), true);
+  ASSERT_TRUE(runFor(300));
+  const fs::path temp = plat::files::toHost(plat::files::tempFolder());
+  const auto door = std::find_if(doors().begin(), doors().end(),
+                                 [](const Door& d) { return d.name == std::string("the track window's Save mix"); });
+  ASSERT_NE(door, doors().end());
+  const std::string winPath = plat::files::toWindows(own()) + "\\" + kName + ".mix";
+  writable(root.path() / "c" / "Quelbo", false);
+  fs::permissions(temp, fs::perms::owner_write, fs::perm_options::remove);
+  log.clear();
+  door->save(*this, winPath);
+  fs::permissions(temp, fs::perms::owner_write, fs::perm_options::add);
+  writable(root.path() / "c" / "Quelbo", true);
+  const Log shown = notices();
+  EXPECT_TRUE(!shown.empty() && shown.back().find(kName + ".mix") != std::string::npos &&
+              shown.back().find(temp.string()) != std::string::npos)
+      << (shown.empty() ? std::string("nothing was said") : shown.back());
+  closeNotice();
+  EXPECT_FALSE(fs::exists(plat::files::toHost(winPath)));
 }
 
 }  // namespace

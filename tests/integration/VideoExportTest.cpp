@@ -201,4 +201,47 @@ TEST_F(VideoExportScene, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   screenshot("video-export-failed.png");
 }
 
+// A close request while a long export is rendered (the desktop's close, the
+// end of a session) lets the video be finished first, as a mix save and a
+// WAV export are: the program then ends, the video whole in place of the
+// older file.
+TEST_F(VideoExportScene, AClosingRequestDuringALongExportLetsItFinishFirst) {
+  const std::string target =
+      "C:\\Quelbo\\MIXWAVES\\\xD0\xB7\xD0\xB0\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C while exported.avi";
+  ASSERT_TRUE(plat::files::writeAll(target, "an older video"));
+  openExport();
+  // Many small pictures: the render takes far longer than the half second before the window shows.
+  video().userWidth = 160;
+  video().userHeight = 120;
+  video().userFPS = 50;
+  typeInto("VE_PATH", target);
+  script("click " + pointText(centreOf("VE_START")) + "\nwait 800\nquit\n");
+  EXPECT_FALSE(runFor(60000)) << "the program did not end after the export";
+  const auto p = testsupport::probeVideo(plat::files::toHost(target));
+  EXPECT_TRUE(p.opened) << "the export was dropped";
+  EXPECT_GT(p.pictures, 500) << "the video is not whole";
+}
+
+// A path typed as the host writes it ("/home/me/...") is taken as the file
+// dialogs take it: the video goes there, and an earlier export under the
+// default name stays as it was.
+TEST_F(VideoExportScene, AHostPathTypedIntoTheFieldIsWhereTheVideoGoes) {
+  openExport();
+  video().userWidth = 160;
+  video().userHeight = 120;
+  video().userFPS = 1;
+  const std::filesystem::path own = root.path() / "own videos";
+  std::filesystem::create_directories(own);
+  const std::string earlier = "an earlier export under the default name";
+  const std::string byDefault = "C:\\Quelbo\\VIDEO\\start_Video.avi";
+  std::filesystem::create_directories(plat::files::toHost(byDefault).parent_path());
+  ASSERT_TRUE(plat::files::writeAll(byDefault, earlier));
+  const std::filesystem::path target = own / "\xE6\x9B\xB2 typed as the host writes it.avi";
+  typeInto("VE_PATH", target.string());
+  click("VE_START", 3000);
+  EXPECT_TRUE(testsupport::probeVideo(target).opened) << "the video is not where the path says";
+  std::string kept;
+  EXPECT_TRUE(plat::files::readAll(byDefault, kept) && kept == earlier) << "the earlier export was replaced";
+}
+
 }  // namespace

@@ -549,7 +549,13 @@ void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int3
   // 2
   bool exists = false;
   guarded([&] { exists = foundation() && foundation()->toolBox2.CheckFile(source); });
-  if (!exists) return;
+  if (!exists) {
+    // A library sample the temporary folder took no file for (full, not
+    // writable) is told; the studio keeps the sample it had.
+    if (record.file.empty())
+      if (FoundationContext* f = foundation()) guarded([&] { f->toolBox.FileMessage("M_WRITE_FAILED", source); });
+    return;
+  }
   if (toVocoder) {  // 3
     if (auto* p = proxy()) guarded([&] { p->R_VocoderSetSound(source); });
     if (WaveEditor* c = vocoderControl()) {

@@ -84,6 +84,11 @@ void qb_RecordingStudio::stopCommand(const std::string&) {
     int64_t frames = 0;
     int32_t rate = 0, channels = 0;
     takeRecorded = plat::media::waveFileInfo(takeFile, frames, rate, channels) && frames > 0;
+    // A take its file could not take is held in memory: it stays, told.
+    if (!takeRecorded && guardedOr(int64_t(0), [] { return plat::toollib::AHeldTakeFrames(); }) > 0) {
+      takeRecorded = true;
+      takeHeldNotice();
+    }
     if (!takeRecorded) {
       showDisplayName("");
       emptyWaveDisplay();
@@ -110,7 +115,14 @@ void qb_RecordingStudio::playCommand(const std::string&) {
     noTakeNotice();
     return;
   }
+  const bool wasRecording = rec;
   if (rec) stopPushed();
+  if (!takeFileWritten()) {
+    guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive"); });
+    // Stopped just now, the take was told held at its Stop already.
+    if (!wasRecording) takeHeldNotice();
+    return;
+  }
   Playing = true;
   StartTakePlayback();
 }
@@ -266,6 +278,7 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   const auto* arranger = app_.features.published<ArrangerController>();  // 2
   const int32_t tempo =
       arranger != nullptr ? guardedOr(0, [&] { return facade().GetScrollerValue(arranger->PITCH_SCROLL_I); }) : 0;
+  if (!takeFileWritten()) return takeHeldNotice();
   if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });  // 3
   const int32_t base = plat::text::toInt32(app_.state.BpmBase);
   // 4, 5. A take that was not written (no recording, a failed re-pitch) must
@@ -319,7 +332,21 @@ void qb_RecordingStudio::placeTake() {
   }
 }
 
-bool qb_RecordingStudio::hasTake() { return takeRecorded && foundation().toolBox2.CheckFile(takeFile); }
+bool qb_RecordingStudio::hasTake() {
+  return takeRecorded && (foundation().toolBox2.CheckFile(takeFile) ||
+                          guardedOr(int64_t(0), [] { return plat::toollib::AHeldTakeFrames(); }) > 0);
+}
+
+bool qb_RecordingStudio::takeFileWritten() {
+  if (foundation().toolBox2.CheckFile(takeFile)) return true;
+  return guardedOr(0, [] { return plat::toollib::AWriteHeldTake(); }) == 1;
+}
+
+void qb_RecordingStudio::takeHeldNotice() {
+  // The folder by its place on the computer: that is where room is to be made.
+  const std::string folder = plat::files::toHost(plat::files::tempFolder()).string();
+  guarded([&] { foundation().toolBox.FileMessage("M_TAKE_HELD", folder); });
+}
 
 void qb_RecordingStudio::noTakeNotice() {
   auto& message = app_.features.view<skin::scenes::MessageController>();

@@ -185,8 +185,13 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   void SaveRecordingDialog();
   void DeleteRecordingDialog();
   void placeTake();
-  // A take recorded since the start and not deleted, whose file is still there.
+  // A take recorded since the start and not deleted, whose file is still
+  // there, or held in memory where its file could not be written.
   bool hasTake();
+  // The take's file, written now from memory when it was held: false when it still cannot be.
+  bool takeFileWritten();
+  // Says that the take is held, its file not written in the temporary folder.
+  void takeHeldNotice();
   void noTakeNotice();
 
   // CD grabbing

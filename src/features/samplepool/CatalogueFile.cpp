@@ -39,7 +39,8 @@ bool ItemReader::next(std::string& item) {
   item.clear();
   if (pos_ >= text_.size()) return false;
   while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
-  if (pos_ < text_.size() && text_[pos_] == '"') {
+  quoted_ = pos_ < text_.size() && text_[pos_] == '"';
+  if (quoted_) {
     ++pos_;
     bool closed = false;
     while (!closed) {
@@ -131,10 +132,12 @@ class RecordReader {
   // One record from the next 12 items into a fresh record; false when the text ended first.
   bool read(SampleRecord& r) {
     r = SampleRecord{};
+    inStep_ = true;
+    shaped_ = true;
     int16_t bars = 0;
     std::string suffix;
     const bool whole = number(r.number) && number(r.block) && textItem(r.taggedName) && number(r.blockStart) &&
-                       number(r.blockLength) && textItem(r.name) && items_.next(suffix) &&
+                       number(r.blockLength) && textItem(r.name) && quotedItem(suffix) &&
                        number(bars, kLeastBars, kMostBars) && number(r.group) && fileItem(r) && number(r.spareNumber) &&
                        commonItem(r.spareText);
     if (!whole) return false;
@@ -148,6 +151,10 @@ class RecordReader {
   }
 
   std::string damage;
+  // The last record read had every number readable; and it had the shape
+  // the writer gives a record.
+  bool inStep() const { return inStep_; }
+  bool shaped() const { return inStep_ && shaped_; }
 
  private:
   static float displayLengthOf(int16_t group, float length) {
@@ -158,12 +165,19 @@ class RecordReader {
 
   bool textItem(RecordText& out) {
     if (!items_.next(item_)) return false;
+    shaped_ = shaped_ && items_.quoted();
     out = item_;
+    return true;
+  }
+  bool quotedItem(std::string& out) {
+    if (!items_.next(out)) return false;
+    shaped_ = shaped_ && items_.quoted();
     return true;
   }
   // An item that most records share.
   bool commonItem(RecordText& out) {
     if (!items_.next(item_)) return false;
+    shaped_ = shaped_ && items_.quoted();
     out = RecordText::common(item_);
     return true;
   }
@@ -172,19 +186,47 @@ class RecordReader {
   bool number(Int& out, int64_t lowest = std::numeric_limits<Int>::min(),
               int64_t highest = std::numeric_limits<Int>::max()) {
     if (!items_.next(item_)) return false;
-    if (!readNumber(item_, out, lowest, highest) && damage.empty()) damage = "an item is no number: \"" + item_ + "\"";
+    shaped_ = shaped_ && !items_.quoted() && !item_.empty();
+    if (!readNumber(item_, out, lowest, highest)) {
+      inStep_ = false;
+      if (damage.empty()) damage = "an item is no number: \"" + item_ + "\"";
+    }
     return true;
   }
 
   bool fileItem(SampleRecord& r) {
-    if (!(r.block == sampleblock::kRawFileLine ? items_.line(item_) : items_.next(item_))) return false;
+    const bool raw = r.block == sampleblock::kRawFileLine;
+    if (!(raw ? items_.line(item_) : items_.next(item_))) return false;
+    shaped_ = shaped_ && (raw || items_.quoted());
     r.file = item_;
     return true;
   }
 
   ItemReader& items_;
   std::string item_;  // the item being read, before it is kept
+  bool inStep_ = true, shaped_ = true;
 };
+
+// Where a record does not read in step (an item that is no number) and the
+// one after it does not either, lines are missing: the item from which two
+// records in a row have the writer's shape again, within two records' items
+// of the damaged one's start, or nothing.
+std::optional<std::size_t> stepAgain(ItemReader& items, RecordReader& reader, std::size_t start) {
+  const std::string damage = reader.damage;
+  SampleRecord probe;
+  std::string skipped;
+  std::optional<std::size_t> found;
+  for (std::size_t skip = 1; skip <= 2 * kItemsPerRecord && !found; ++skip) {
+    items.seek(start);
+    for (std::size_t i = 0; i < skip; ++i) items.next(skipped);
+    const std::size_t from = items.at();
+    if (items.atEnd()) break;
+    if (reader.read(probe) && reader.shaped() && (items.atEnd() || (reader.read(probe) && reader.shaped())))
+      found = from;
+  }
+  reader.damage = damage;
+  return found;
+}
 
 }  // namespace
 
@@ -204,11 +246,28 @@ std::string read(std::string_view bytes, std::vector<std::string>& header,
   std::string damage = marker ? std::string() : "no item holds " + std::string(kHeaderMarker);
 
   RecordReader reader(items);
-  SampleRecord r;
+  SampleRecord r, next;
   while (!items.atEnd()) {
+    const std::size_t start = items.at();
     if (!reader.read(r)) {
       if (damage.empty()) damage = "the last record is cut short";
       break;
+    }
+    if (!reader.inStep()) {
+      // One item that is no number in a record in step keeps the record, that field at its default.
+      const std::size_t after = items.at();
+      const std::string first = reader.damage;
+      const bool nextInStep = items.atEnd() || (reader.read(next) && reader.inStep());
+      reader.damage = first;
+      items.seek(after);
+      if (!nextInStep) {
+        if (const std::optional<std::size_t> from = stepAgain(items, reader, start)) {
+          if (damage.empty()) damage = "a record is cut short inside the file";
+          items.seek(*from);
+          continue;
+        }
+        items.seek(after);
+      }
     }
     onRecord(r);
   }

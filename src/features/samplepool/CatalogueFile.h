@@ -38,18 +38,27 @@ class ItemReader {
   bool line(std::string& out);
   // A quoted item ran to the end of the text without its closing quote.
   bool unterminatedQuote() const { return unterminated_; }
+  // The last item read was in double quotes.
+  bool quoted() const { return quoted_; }
+  // Where the next item begins, to come back to it.
+  std::size_t at() const { return pos_; }
+  void seek(std::size_t at) { pos_ = at; }
 
  private:
   void skipLineEnd();
   std::string_view text_;
   std::size_t pos_ = 0;
   bool unterminated_ = false;
+  bool quoted_ = false;
 };
 
 // Reads a whole catalogue file's bytes: the header items up to and
 // including the marker into `header`, and each whole record, read into a
 // fresh record, to `onRecord`. A record cut short by the end of the file is
 // not handed on; a field whose item cannot be read stays at its default.
+// Where lines are missing inside, the records after them are found again by
+// their shape (numbers bare, texts quoted, as the writer puts them) and read
+// on; the record cut short is not handed on.
 // Gives why the file is not a whole catalogue ("" when it is): no marker, a
 // record cut short, an item that is no number of its field's size, an
 // unterminated quote.

@@ -114,6 +114,8 @@ void qb_VideoExport::startCommand(const std::string&) {
     work_ = std::make_unique<WorkInSteps>(
         app_.services->windows.progressWindow(), f.GetKonstante("M_ESC_VIDEOEXPORT_TITLE"), WorkInSteps::kParts,
         static_cast<plat::gui::Hwnd>(f.GetSceneWindowHwnd(app_.organizer().GetSceneIndex("DIALOGBOX"))));
+    // A close request lets the video be finished first, as a save does.
+    work_->finishBeforeQuit();
   });
   const bool written = guardedOr(false, [&] { return mediaMode ? runMedia() : runAvi(); });
   endProgress();

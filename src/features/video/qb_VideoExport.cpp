@@ -172,6 +172,11 @@ void qb_VideoExport::showPath() {
 
 void qb_VideoExport::CheckFinalPath() {
   const MCToolBox2& tools = foundation().toolBox2;
+  // A path as the host writes it ("/home/me/song.avi") is taken by its
+  // Windows path, as the file dialogs take it.
+  if (plat::files::isHostPath(finalPath)) {
+    if (std::string windows = plat::files::toWindows(finalPath); !windows.empty()) finalPath = std::move(windows);
+  }
   const auto slash = static_cast<std::size_t>(tools.FindLast(finalPath, "\\"));  // 1
   const std::string folder = finalPath.substr(0, slash);
   std::string name = finalPath.substr(slash);

@@ -274,8 +274,9 @@ bool ownPrivateFolder(const fs::path& folder) {
 
 // The system's temporary folder (TMPDIR, else the system's default) holds one
 // folder per installation and user, found again by the next start of the
-// same installation. Where another has taken that name, a fresh one of this
-// process's own serves; where the system's folder takes none, nothing does
+// same installation. Where another has taken that name, the next free name
+// after it serves, found again at the next start; after many such, a fresh
+// one of this process's own; where the system's folder takes none, nothing does
 // (the installation's own folder stays).
 fs::path makeTempFolder(const fs::path& rootFolder) {
   std::error_code ec;
@@ -290,8 +291,12 @@ fs::path makeTempFolder(const fs::path& rootFolder) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
   const std::string stem = "quelbo-" + std::to_string(::geteuid()) + "-";
-  const fs::path folder = base / (stem + hex);
-  if ((::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) && ownPrivateFolder(folder)) return folder;
+  // Where another has taken that name, the next of ours after it serves, so
+  // the next start finds it again, and what a killed run left there.
+  for (int n = 1; n <= 16; ++n) {
+    const fs::path folder = base / (stem + hex + (n == 1 ? std::string() : "-" + std::to_string(n)));
+    if ((::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) && ownPrivateFolder(folder)) return folder;
+  }
   std::string fresh = (base / (stem + "XXXXXX")).string();
   return ::mkdtemp(fresh.data()) != nullptr ? fs::path(fresh) : fs::path();
 }
@@ -385,6 +390,27 @@ bool setHostTicks(const fs::path& host, int64_t ticks) {
 
 // Beside the target, so the final rename stays on one file system.
 fs::path tempBeside(const fs::path& target) { return temporaryBeside(target); }
+
+// The file a save of `host` writes: where `host` is a link (to a synced
+// folder, say), the file it names, so the link stays a link; a link that
+// leads round in a circle stays as it is, and the rename replaces it.
+fs::path linkedFile(fs::path host) {
+  std::error_code ec;
+  for (int step = 0; step < 40 && fs::is_symlink(fs::symlink_status(host, ec)); ++step) {
+    const fs::path to = fs::read_symlink(host, ec);
+    if (ec) break;
+    host = (to.is_absolute() ? to : host.parent_path() / to).lexically_normal();
+  }
+  return host;
+}
+
+// The permissions of the file a new one is about to replace (a private
+// file stays private); nothing when there is none.
+std::optional<mode_t> earlierMode(const fs::path& host) {
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return st.st_mode & 07777;
+}
 
 // Exactly `count` bytes at `offset` of an open file into `out`; false when it is shorter.
 bool readExactly(int fd, uint64_t offset, void* out, std::size_t count) {
@@ -579,7 +605,16 @@ std::string workingFile(std::string_view name) {
 }
 
 fs::path temporaryBeside(const fs::path& target) {
-  fs::path temp(target.string() + processMark());
+  // A name as long as the file system takes leaves no room for the mark: the
+  // working file's is cut short before it (between letters), as no one reads it.
+  const std::string mark = processMark();
+  std::string name = target.filename().string();
+  if (name.size() + mark.size() > kMostNameBytes) {
+    std::size_t keep = kMostNameBytes - mark.size();
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    name.resize(keep);
+  }
+  fs::path temp = target.parent_path() / (name + mark);
   // Noted before the file is made: a kill in between leaves nothing unlisted.
   const fs::path list = toHost(tempFolder() + std::string(kWritesList) + processMark());
   const int fd = ::open(list.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
@@ -820,9 +855,12 @@ bool deleteFile(std::string_view winPath) {
 
 bool renameFile(std::string_view from, std::string_view to) {
   const fs::path source = toHost(from);
-  fs::path target = toHost(to);
+  // As for writing: a link's file is replaced, and keeps its permissions.
+  fs::path target = linkedFile(toHost(to));
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(source, ec))) return false;
+  if (const std::optional<mode_t> mode = earlierMode(target); mode && !fs::is_symlink(fs::symlink_status(source, ec)))
+    ::chmod(source.c_str(), *mode);
   // As for writing: a folder its owner may not write into takes no file.
   struct stat folder {};
   if (::stat(target.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) return false;
@@ -1042,7 +1080,7 @@ void noteFailure() { ++g_failures; }
 uint64_t failures() { return g_failures.load(); }
 
 std::unique_ptr<FileWriter> FileWriter::create(std::string_view winPath) {
-  fs::path target = toHost(winPath);
+  fs::path target = linkedFile(toHost(winPath));
   struct stat folder {};
   if (isFolder(target) || (::stat(target.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0)) {
     noteFailure();
@@ -1051,6 +1089,13 @@ std::unique_ptr<FileWriter> FileWriter::create(std::string_view winPath) {
   fs::path temp = tempBeside(target);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
+    noteFailure();
+    return nullptr;
+  }
+  if (const std::optional<mode_t> mode = earlierMode(target); mode && ::fchmod(fd, *mode) != 0) {
+    ::close(fd);
+    std::error_code ec;
+    fs::remove(temp, ec);
     noteFailure();
     return nullptr;
   }

@@ -45,6 +45,7 @@ struct Recorder {
   bool recording = false;
   std::string takePath;
   std::vector<int16_t> take;  // interleaved stereo
+  plat::media::Pcm16 held;    // a finished take its file could not take
   bool beforeDownbeat = false;
   float recordTime = 0.0f;
 };
@@ -243,6 +244,7 @@ int32_t AStartRecord(const std::string& path, int32_t) {
   r.recording = true;
   r.takePath = path;
   r.take.clear();
+  r.held = {};
   r.beforeDownbeat = false;
   return 1;
 }
@@ -258,7 +260,22 @@ int32_t AStopRecord() {
   pcm.channels = 2;
   pcm.samples = std::move(r.take);
   r.take = {};
-  return plat::media::writeWaveFile(r.takePath, pcm) ? 1 : 0;
+  if (plat::media::writeWaveFile(r.takePath, pcm)) return 1;
+  if (pcm.frames() > 0) r.held = std::move(pcm);
+  return 0;
+}
+
+int64_t AHeldTakeFrames() {
+  std::lock_guard lock(recordingMutex());
+  return rec().held.frames();
+}
+
+int32_t AWriteHeldTake() {
+  std::lock_guard lock(recordingMutex());
+  Recorder& r = rec();
+  if (r.held.frames() <= 0 || !plat::media::writeWaveFile(r.takePath, r.held)) return 0;
+  r.held = {};
+  return 1;
 }
 
 int32_t AGetInputPeek() {

@@ -48,6 +48,13 @@ int32_t AStartRecord(const std::string& path, int32_t unused);
 // Ends the take: the wave file (16-bit stereo, 44.1 kHz) is complete and
 // closed afterwards. 1 when it was written, 0 otherwise.
 [[nodiscard]] int32_t AStopRecord();
+// A take whose file could not be written at its end (a full disk, a
+// file-size limit, a temporary folder that takes no file) is not lost: it
+// stays held in memory until AWriteHeldTake writes it or a new take starts.
+// Its frames; 0 when none is held.
+int64_t AHeldTakeFrames();
+// Writes the held take to its path again: 1 when written, and it is no longer held.
+[[nodiscard]] int32_t AWriteHeldTake();
 // The peak of the input taken since the last call, 0..32767; the last peak
 // while no time has passed; 0 while no input runs.
 int32_t AGetInputPeek();

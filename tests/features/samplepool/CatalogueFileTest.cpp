@@ -173,6 +173,11 @@ TEST(CatalogueFile, DamageIsNamedAndNoFieldCarriesOver) {
   cutShort += cattest::lines({"36693", "7", "\"hat\"", "5", "6"});
   std::string openQuote = catalogueOf({Rec{}});
   openQuote += cattest::lines({"1", "3", "\"never closed", "5"});
+  // Five lines of the third record gone: the records after it read on in step.
+  std::string cutInside = catalogueOf({named("One"), named("Two")});
+  const std::vector<std::string> third = named("Three").toLines();
+  cutInside += cattest::lines({third.begin(), third.begin() + 7});
+  cutInside += catalogueOf({named("Four"), named("Five"), named("Six")}).substr(catalogueOf({}).size());
   const std::vector<Case> cases = {
       {"record cut short", cutShort, 1},
       {"item is no number", catalogueOf({Rec{}, badNumber}), 2},
@@ -180,6 +185,7 @@ TEST(CatalogueFile, DamageIsNamedAndNoFieldCarriesOver) {
       {"no marker", cattest::lines({"\"a\"", "\"b\""}), 0},
       {"empty file", "", 0},
       {"quote never closed", openQuote, 1},
+      {"a record cut short inside", cutInside, 5},
   };
   for (const Case& c : cases) {
     std::string damage;
@@ -192,6 +198,8 @@ TEST(CatalogueFile, DamageIsNamedAndNoFieldCarriesOver) {
   EXPECT_EQ(cat.record(1)->block, 1);
   EXPECT_EQ(cat.record(2)->block, 0);
   EXPECT_EQ(cat.record(2)->number, 21500);
+  const SampleCatalogue after = loaded(cutInside);
+  for (const char* name : {"One", "Two", "Four", "Five", "Six"}) EXPECT_NE(after.find(name), 0) << name;
 }
 
 TEST(CatalogueFile, DeletedRecordsAreLeftOutAndTheRestNumberedWithoutGap) {

@@ -243,7 +243,8 @@ TEST_F(Files, ExistenceTellsFilesFromFolders) {
 // (TMPDIR), one that only this user may enter for each installation: a
 // read-only installation writes its working files all the same, and the
 // same installation finds its folder again. A name someone else has put
-// there first (a link, a folder open to all) is passed over.
+// there first (a link, a folder open to all) is passed over, for one that
+// the next start finds again.
 TEST_F(Files, TheTemporaryFolderIsTheSystemsOutsideTheInstallation) {
   testsupport::TempDir system;
   const char* oldTmp = std::getenv("TMPDIR");
@@ -288,6 +289,9 @@ TEST_F(Files, TheTemporaryFolderIsTheSystemsOutsideTheInstallation) {
     EXPECT_NE(used, taken);
     EXPECT_EQ(used.parent_path(), system.path());
     EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+    // The next start finds the same one, and what a killed run left in it.
+    files::setRoot(dir_.path());
+    EXPECT_EQ(files::toHost(work).parent_path(), used);
     files::deleteFile(work);
     fs::remove(taken);
   }
