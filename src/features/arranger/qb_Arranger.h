@@ -67,7 +67,9 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   // window and its Cancel, the samples inside as the switch says, under the
   // title and author given. Only a mix written whole becomes the song's
   // name, folder, title and author and empties the undo history; false when
-  // it was not written (the file at the path is then as it was).
+  // it was not written (the file at the path is then as it was). Another
+  // file of that name than the song's own is replaced only when the person
+  // says yes to the question.
   bool SaveMix(const std::string& path, const std::string& author, const std::string& title);
   // The song as it is now written for a wizard to read ("export_temp.mix"),
   // its name and undo history untouched.
