@@ -81,7 +81,8 @@ void OutsideDrops::DropWebFile(std::string& item) {
       if (n_.pointer) guarded([&] { n_.pointer(false); });
       return;
     }
-    item = target;
+    // A file decoded before is the copy made then, and so the sample it became.
+    item = plat::files::keepEarlierCopy(target, waveName);
   }
   placeSample(item);
   if (n_.pointer) guarded([&] { n_.pointer(false); });

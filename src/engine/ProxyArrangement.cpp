@@ -349,6 +349,11 @@ int32_t qb_AudioProxy::R_ReplacePath(const std::string& oldPath, const std::stri
   return call0(audioPI, [&] { ae::ReplacePath(o.p(), n.p()); });
 }
 
+int32_t qb_AudioProxy::R_SoundFileChanged(const std::string& path) {
+  Ansi p(path);
+  return call0(audioPI, [&] { ae::SoundFileChanged(p.p()); });
+}
+
 int32_t qb_AudioProxy::R_DeleteSound(const std::string& name) {
   Ansi n(name);
   return call0(audioPI, [&] { ae::DeleteSound(n.p()); });

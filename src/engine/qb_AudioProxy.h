@@ -156,6 +156,7 @@ class qb_AudioProxy {
   int32_t R_ReplaceText(const std::string& oldText, const std::string& newText);
   int32_t R_ReplacePathForText(const std::string& text, const std::string& newPath);
   int32_t R_ReplacePath(const std::string& oldPath, const std::string& newPath);
+  int32_t R_SoundFileChanged(const std::string& path);
   int32_t R_DeleteSound(const std::string& name);
   int32_t R_GetImportSample(std::string& path);
   int32_t R_GetArchiveSelectedWave(std::string& name);

@@ -80,6 +80,12 @@ class UB_ToolBox {
     std::string trouble;
   };
   TypedSaveName CheckFile4Ext(std::string_view proposedPath, std::string_view typed) const;
+  // The file a new sample is saved as, as CheckFile4Ext gives it; where a
+  // file of that name is there already (its letters in any case), only when
+  // the person says it may be replaced: else the reason's text key, the name
+  // to be asked for again. Every door that saves a sample under a typed name
+  // goes through here.
+  TypedSaveName SaveNameFor(std::string_view proposedPath, std::string_view typed);
   // The text key of the reason no file can be called `name`; "" when one can.
   std::string Check4Mist(std::string_view name) const;
   void NoFileFound(std::string_view pfad);
@@ -89,6 +95,9 @@ class UB_ToolBox {
   // for each file, as a notice and on standard error (which outlasts a
   // notice shown while the program ends).
   void WriteFailed(std::string_view pfad);
+  // True when no file has that name, or the person says the one there may
+  // be replaced; the question names the file as it is called there. The
+  // file stays until the save puts a whole new one in its place.
   bool OverwriteFile(std::string_view Path);
   void ZeigeUhr();
   void ZeigeZeiger();

@@ -78,6 +78,12 @@ UB_ToolBox::TypedSaveName UB_ToolBox::CheckFile4Ext(std::string_view proposedPat
   return {std::move(path), {}};
 }
 
+UB_ToolBox::TypedSaveName UB_ToolBox::SaveNameFor(std::string_view proposedPath, std::string_view typed) {
+  TypedSaveName name = CheckFile4Ext(proposedPath, typed);
+  if (!name.trouble.empty() || OverwriteFile(name.path)) return name;
+  return {{}, "M_NAME_KEPT"};
+}
+
 std::string UB_ToolBox::Check4Mist(std::string_view name) const {
   // Every other character a person types ("?", ":", "*", ...) is one a Linux
   // file name takes, and is kept.
@@ -114,13 +120,16 @@ bool UB_ToolBox::OverwriteFile(std::string_view Path) {
   if (Path.empty()) return false;
   const MCToolBox2& tb = context_.toolBox2;
   if (!tb.CheckFile(Path)) return true;
+  // The name the file has there: one typed in other capitals finds it too.
+  const std::string there = files::toHost(Path).filename().string();
   SkinEngineCalls& skin = context_.neighbours.skinEngine();
+  // A skin that names no task-bar title has the program's message title over the question.
+  std::string title = skin.GetApplicationSpecialValue("TASKBARNAME");
+  if (title.empty()) title = skin.GetKonstante("M_TITLE");
   const MessageBoxAnswer answer = context_.neighbours.windowSystem().MsgBox(
-      skin.GetKonstante("K_OVERWRITE_FILE1") + "\r\n" + skin.GetKonstante("K_OVERWRITE_FILE2"),
-      MessageBoxButtons::YesNo, skin.GetApplicationSpecialValue("TASKBARNAME"));
-  if (answer != MessageBoxAnswer::Yes) return false;
-  tb.WaitKill(Path);
-  return true;
+      skin.GetKonstante("K_OVERWRITE_FILE1") + "\r\n" + there + "\r\n" + skin.GetKonstante("K_OVERWRITE_FILE2"),
+      MessageBoxButtons::YesNo, title);
+  return answer == MessageBoxAnswer::Yes;
 }
 
 void UB_ToolBox::waitCursor(std::string_view command, int32_t value, std::string_view traceText) {

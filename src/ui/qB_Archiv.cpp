@@ -130,6 +130,12 @@ void qB_Archiv::qbi_CommandStateChange() {
   }
 }
 
+bool qB_Archiv::queued(const std::string& target) const {
+  for (const std::string& t : queue_.targets)
+    if (plat::text::equalsNoCase(t, target)) return true;
+  return false;
+}
+
 void qB_Archiv::handOver(plat::pageview::PageView::Element& urls) {
   const std::vector<std::string> parts = splitAtSemicolons(urls.value);
   if (parts.size() < 2) return;
@@ -151,7 +157,10 @@ void qB_Archiv::handOver(plat::pageview::PageView::Element& urls) {
     if (d.IsDownloadActive(part) == 1 || d.IsAlreadyDownloaded(part) == 1) continue;
     const std::string folder = webWavesFolder();
     if (!plat::files::folderExists(folder)) plat::files::createFolder(folder);
-    const std::string target = folder + name;
+    // A file there (a person's converted sample, whatever the case of its
+    // letters) or one still on its way keeps its name: this one is numbered.
+    const std::string target =
+        plat::files::freeFileName(folder, name, [&](const std::string& path) { return queued(path); });
     d.AddDownload(part, plat::text::replaceAll(name, "-", " "), target);
     queue_.add(part, target);
   }

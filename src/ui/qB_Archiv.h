@@ -58,6 +58,8 @@ class qB_Archiv {
   void fitBrowser();
   // Hands each address of the page's list to the downloader; throws on a failing step.
   void handOver(plat::pageview::PageView::Element& urls);
+  // A download of the queue goes to that file (any case).
+  bool queued(const std::string& target) const;
 
   DownloadQueue& queue_;
   std::string programFolder_;

@@ -124,12 +124,41 @@ TEST_F(SaveNames, FileMessages) {
   write("there.wav", "x");
   neighbours.answer = MessageBoxAnswer::No;
   EXPECT_FALSE(tb.OverwriteFile("C:\\there.wav"));
-  EXPECT_TRUE(exists("there.wav"));
   neighbours.answer = MessageBoxAnswer::Yes;
-  EXPECT_TRUE(tb.OverwriteFile("C:\\there.wav"));
-  EXPECT_FALSE(exists("there.wav"));
-  const std::string box = "MsgBox <K_OVERWRITE_FILE1>\r\n<K_OVERWRITE_FILE2>|YesNo|{TASKBARNAME}";
+  EXPECT_TRUE(tb.OverwriteFile("C:\\THERE.WAV"));
+  EXPECT_EQ(read("there.wav"), "x") << "the save that follows replaces it, once whole";
+  const std::string box = "MsgBox <K_OVERWRITE_FILE1>\r\nthere.wav\r\n<K_OVERWRITE_FILE2>|YesNo|{TASKBARNAME}";
   EXPECT_EQ(neighbours.calls, (std::vector<std::string>{box, box}));
+}
+
+// A name a file has already, in any capitals, is the file's only when the
+// person says so; else the name is asked for again. A free name asks nothing.
+TEST_F(SaveNames, ANameAFileHasIsTakenOnlyWhenThePersonSaysItMayBeReplaced) {
+  write("Quelbo/RECSAV/take.wav", "old");
+  const std::string proposed = "C:\\Quelbo\\RECSAV\\record_001.wav";
+  struct Case {
+    const char* typed;
+    MessageBoxAnswer answer;
+    std::string path;  // "" when the name is asked for again
+    bool asked;
+  };
+  const Case cases[] = {
+      {"take", MessageBoxAnswer::No, "", true},
+      {"take", MessageBoxAnswer::Yes, "C:\\Quelbo\\RECSAV\\take.wav", true},
+      {"TAKE", MessageBoxAnswer::No, "", true},
+      {"Take.WAV", MessageBoxAnswer::Yes, "C:\\Quelbo\\RECSAV\\Take.WAV", true},
+      {"another take", MessageBoxAnswer::No, "C:\\Quelbo\\RECSAV\\another take.wav", false},
+      {"", MessageBoxAnswer::No, proposed, false},
+  };
+  for (const Case& c : cases) {
+    neighbours.calls.clear();
+    neighbours.answer = c.answer;
+    const UB_ToolBox::TypedSaveName name = tb.SaveNameFor(proposed, c.typed);
+    EXPECT_EQ(name.path, c.path) << c.typed;
+    EXPECT_EQ(name.trouble, c.path.empty() ? "M_NAME_KEPT" : "") << c.typed;
+    EXPECT_EQ(neighbours.calls.size(), c.asked ? 1u : 0u) << c.typed;
+    EXPECT_EQ(read("Quelbo/RECSAV/take.wav"), "old") << c.typed;
+  }
 }
 
 TEST_F(SaveNames, WaitCursorReachesSurfaceEngineAndTrace) {

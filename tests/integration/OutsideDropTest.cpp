@@ -3,7 +3,9 @@
 // from anywhere on the computer (drive Z), in any common WAV form, and plays
 // there and from a mix saved with it; a file that cannot be taken is named
 // with the reason.
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include "ProgramFixture.h"
@@ -248,6 +250,121 @@ TEST_F(OutsideDrop, EveryFormOfWaveIsTakenWithItsLengthOrRefusedWithItsReason) {
     EXPECT_EQ(s.rate, 44100);
     EXPECT_NEAR(double(s.frames()), double(c.frames), 16.0);
     EXPECT_GT(s.peak(), 0.2f);
+  }
+}
+
+// A tone of `hz` in a given form (SF_FORMAT_...), one bar long at 44.1 kHz.
+bool writeTone(const std::filesystem::path& host, int format, int rate, double hz) {
+  std::filesystem::create_directories(host.parent_path());
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = 2;
+  info.format = format;
+  SNDFILE* f = sf_open(host.c_str(), SFM_WRITE, &info);
+  if (f == nullptr) return false;
+  const int frames = int(kBarFrames * rate / 44100);
+  std::vector<double> s(std::size_t(frames) * 2);
+  for (int i = 0; i < frames; ++i)
+    s[std::size_t(2 * i)] = s[std::size_t(2 * i + 1)] = 0.5 * std::sin(2 * M_PI * hz * i / rate);
+  const sf_count_t n = sf_writef_double(f, s.data(), frames);
+  sf_close(f);
+  return n == frames;
+}
+
+// The pitch of what the engine plays for a clip, from its sound's rises through zero.
+double playedHz(const ae::Clip& clip) {
+  const ae::SoundPtr sound = ae::detail::state().library.load(clip.sound);
+  if (!sound || sound->frames() < 2) return 0.0;
+  int64_t rises = 0;
+  for (int64_t i = 1; i < sound->frames(); ++i)
+    rises += sound->at(std::size_t(2 * (i - 1))) < 0.0f && sound->at(std::size_t(2 * i)) >= 0.0f ? 1 : 0;
+  return double(rises) * ae::kRate / double(sound->frames());
+}
+
+// A file of the person's is one sample, whatever it is dropped after and
+// however often: two files whose names differ only in case are two samples,
+// each with its own sound; a file that had to be converted is, dropped again
+// (on a free place or an occupied one, after a restart, after its sample
+// was renamed), the sample made of it the first time, with no second copy.
+TEST_F(OutsideDrop, EachFileIsOneSampleWithItsOwnSoundHoweverOftenItIsDropped) {
+  const std::filesystem::path own = outside.path() / "mine";
+  constexpr int kWav = SF_FORMAT_WAV;
+  ASSERT_TRUE(writeTone(own / "Kick.wav", kWav | SF_FORMAT_PCM_16, 44100, 440));
+  ASSERT_TRUE(writeTone(own / "kick.wav", kWav | SF_FORMAT_PCM_16, 44100, 880));
+  ASSERT_TRUE(writeTone(own / "deep.wav", kWav | SF_FORMAT_PCM_24, 44100, 220));
+  ASSERT_TRUE(writeTone(own / "low.wav", kWav | SF_FORMAT_PCM_16, 22050, 330));
+  ASSERT_TRUE(writeTone(own / "high.wav", kWav | SF_FORMAT_PCM_16, 96000, 660));
+  ASSERT_TRUE(writeTone(own / "song.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 550));
+  ASSERT_TRUE(writeTone(own / "Song.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 770));
+  enum class Then { Nothing, Restart, Rename };
+  struct Step {
+    const char* file;
+    int bar, track;    // where it is dropped
+    Then before;       // what happens first
+    bool sampleIsNew;  // a sample the pool did not hold
+    bool placed;       // the place was free: a clip
+    double hz;         // the clip's sound
+  };
+  const Step steps[] = {
+      {"Kick.wav", 0, 0, Then::Nothing, true, true, 440},   // 16-bit 44.1 kHz: taken as it is
+      {"kick.wav", 2, 0, Then::Nothing, true, true, 880},   // the same name in other capitals
+      {"Kick.wav", 4, 0, Then::Nothing, false, true, 440},  // each again
+      {"kick.wav", 6, 0, Then::Nothing, false, true, 880},  //
+      {"deep.wav", 0, 1, Then::Nothing, true, true, 220},   // 24-bit: converted
+      {"deep.wav", 2, 1, Then::Nothing, false, true, 220},  // again, on a free place
+      {"deep.wav", 0, 1, Then::Nothing, false, false, 0},   // onto its own clip: refused there
+      {"low.wav", 4, 1, Then::Nothing, true, true, 330},    // 22.05 kHz
+      {"high.wav", 6, 1, Then::Nothing, true, true, 660},   // 96 kHz
+      {"song.mp3", 0, 2, Then::Nothing, true, true, 550},   // decoded
+      {"Song.mp3", 2, 2, Then::Nothing, true, true, 770},   // another file, in other capitals
+      {"song.mp3", 4, 2, Then::Nothing, false, true, 550},  // again
+      {"deep.wav", 0, 3, Then::Restart, false, true, 220},  // after a restart
+      {"low.wav", 2, 3, Then::Nothing, false, true, 330},   //
+      {"high.wav", 4, 3, Then::Rename, false, true, 660},   // after its sample was renamed
+      {"Song.mp3", 6, 3, Then::Rename, false, true, 770},   //
+      {"kick.wav", 8, 3, Then::Rename, false, true, 880},   //
+  };
+  // The pool's catalogue, kept from one start to the next.
+  copyDemoLibrary(std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const std::filesystem::path webWaves = root.path() / "c/Quelbo/WEBWAVES";
+  const auto copies = [&] {
+    std::error_code ec;
+    return std::distance(std::filesystem::directory_iterator(webWaves, ec), std::filesystem::directory_iterator());
+  };
+  std::map<std::string, std::string> sampleOf;  // the file dropped, the sample file it became
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.file) + " dropped at bar " + std::to_string(step.bar + 1) + ", track " +
+                 std::to_string(step.track + 1));
+    if (step.before == Then::Restart) restart();
+    if (step.before == Then::Rename) {
+      allSamples& samples = main->features().find<qb_SamplePool>()->samples;
+      std::string name;
+      for (int32_t i = 1; i <= samples.catalogue.count(); ++i)
+        if (const SampleRecord* r = samples.catalogue.record(i); r && r->file == sampleOf[step.file])
+          name = r->displayName.str();
+      ASSERT_FALSE(samples.RenameSample(name, std::string("renamed ") + step.file).empty()) << name;
+    }
+    const int32_t records = catalogue().count();
+    const auto made = copies();
+    const std::size_t placed = clips().size();
+    drop(atBar(step.bar, step.track), own / step.file);
+    if (noticeShown()) dismissNotice();
+    EXPECT_EQ(catalogue().count(), records + (step.sampleIsNew ? 1 : 0)) << "samples in the pool";
+    if (!step.sampleIsNew) {
+      EXPECT_EQ(copies(), made) << "the file was converted into another copy";
+    }
+    if (!step.placed) {
+      EXPECT_EQ(clips().size(), placed);
+      continue;
+    }
+    ASSERT_EQ(clips().size(), placed + 1);
+    const ae::Clip clip = clips().back();
+    EXPECT_NEAR(playedHz(clip), step.hz, step.hz / 50) << clip.sound.file;
+    const auto [known, fresh] = sampleOf.emplace(step.file, clip.sound.file);
+    EXPECT_EQ(fresh, step.sampleIsNew) << clip.sound.file;
+    EXPECT_EQ(clip.sound.file, known->second) << "another copy of the file";
   }
 }
 

@@ -97,6 +97,32 @@ TEST_F(ArchivePane, AddressesBeforeEachSemicolonAreHandedOverAndQueued) {
   EXPECT_TRUE(plat::files::folderExists(kWaves)) << "the download folder is made when missing";
 }
 
+// A download never takes the name of a file in the folder, whatever its
+// letters' case (a person's converted sample), nor of one still on its way.
+TEST_F(ArchivePane, ADownloadTakesAFreeNameBesideTheFilesThere) {
+  plat::files::createFolder(kWaves);
+  ASSERT_TRUE(plat::files::writeAll(std::string(kWaves) + "kick.wav", "the person's kick"));
+  ASSERT_TRUE(plat::files::writeAll(std::string(kWaves) + "Snare.wav", "the person's snare"));
+  const struct {
+    const char* value;
+    std::vector<std::string> targets;
+  } cases[] = {
+      {"a/kick.wav;", {"kick (2).wav"}},
+      {"a/snare.wav;", {"snare (2).wav"}},
+      {"a/hat.wav;b/hat.wav;", {"hat.wav", "hat (2).wav"}},
+  };
+  for (const auto& c : cases) {
+    queue = DownloadQueue{};
+    handOver(c.value);
+    std::vector<std::string> targets;
+    for (const std::string& t : queue.targets) targets.push_back(t.substr(std::string(kWaves).size()));
+    EXPECT_EQ(targets, c.targets) << c.value;
+  }
+  std::string bytes;
+  ASSERT_TRUE(plat::files::readAll(std::string(kWaves) + "kick.wav", bytes));
+  EXPECT_EQ(bytes, "the person's kick");
+}
+
 TEST_F(ArchivePane, APageWithoutTheListOrWithAnEmptyOneChangesNothing) {
   handOver("");
   EXPECT_TRUE(calls.empty());

@@ -12,7 +12,13 @@
 #include "skin/engine/SkinEngineFacade.h"
 
 bool qb_Arranger::SaveMix(const std::string& path, const std::string& author, const std::string& title) {
-  if (path.empty() || !writeMix(path, author, title)) return false;
+  if (path.empty()) return false;
+  // Another mix of that name, its letters in any case, is replaced only when
+  // the person says so; the song's own file is saved over without a question.
+  const std::string& own = app_.state.CurrentMixPath;
+  const bool ownFile = !own.empty() && plat::files::toHost(own) == plat::files::toHost(path);
+  if (!ownFile && !guardedOr(false, [&] { return foundation().toolBox.OverwriteFile(path); })) return false;
+  if (!writeMix(path, author, title)) return false;
   // Only a mix written whole changes the song's name, folder, title and
   // author and empties its undo history: after a failed save the changes
   // are still unsaved, under the name they had.

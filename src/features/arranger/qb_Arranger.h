@@ -71,6 +71,8 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   // name, folder, title and author and empties the undo history; false when
   // it was not written (the file at the path is then as it was), which is
   // told here unless the person stopped it: a caller may go on without looking.
+  // Another file of that name than the song's own is replaced only when the
+  // person says yes to the question.
   bool SaveMix(const std::string& path, const std::string& author, const std::string& title);
   // The song as it is now written for a wizard to read ("export_temp.mix"),
   // its name and undo history untouched.

@@ -672,7 +672,7 @@ void qb_SampleEditor::DLT001_SampleName_Answer(int32_t button, const std::string
   WaveEditor* c = mainControl();
   if (!f || !c || savePath.empty()) return;
   // A name no file can have is asked for again, with the reason.
-  const UB_ToolBox::TypedSaveName typed = f->toolBox.CheckFile4Ext(savePath, typedName);
+  const UB_ToolBox::TypedSaveName typed = f->toolBox.SaveNameFor(savePath, typedName);
   if (!typed.trouble.empty())
     return app_.features.view<skin::scenes::MessageController>().AskNameAgain(typed.trouble, typedName);
   savePath = typed.path;

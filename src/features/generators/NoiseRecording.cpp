@@ -113,7 +113,7 @@ void qb_NoiseGenerator::DLT001_SampleName_Answer(int32_t answer, const std::stri
   FoundationContext* f = foundation();
   if (f == nullptr || recordPath.empty()) return;
   // 1. A name no file can have is asked for again, with the reason.
-  const UB_ToolBox::TypedSaveName typed = f->toolBox.CheckFile4Ext(recordPath, name);
+  const UB_ToolBox::TypedSaveName typed = f->toolBox.SaveNameFor(recordPath, name);
   if (!typed.trouble.empty())
     return app_.features.view<skin::scenes::MessageController>().AskNameAgain(typed.trouble, name);
   recordPath = typed.path;

@@ -272,7 +272,7 @@ void StepSynthScene<View>::DLT001_SampleName_Answer(int32_t button, const std::s
   FoundationContext& f = this->app_.services->foundation;
   // A name no file can have is asked for again with the reason, the typed
   // name standing to be mended: nothing is exported under it.
-  const UB_ToolBox::TypedSaveName name = f.toolBox.CheckFile4Ext(savePath_, typedName);
+  const UB_ToolBox::TypedSaveName name = f.toolBox.SaveNameFor(savePath_, typedName);
   if (!name.trouble.empty()) {
     guarded([&] {
       this->app_.features.template view<skin::scenes::MessageController>().AskNameAgain(name.trouble, typedName);

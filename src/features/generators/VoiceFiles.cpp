@@ -154,7 +154,7 @@ void qB_VoiceGenerator::AskSampleName() {
 void qB_VoiceGenerator::DLT001_SampleName_Answer(int32_t button, const std::string& typed) {
   if (typed.empty() || button != 1) return;  // 1-3
   // 4-6. A name no file can have is asked for again, with the reason.
-  const UB_ToolBox::TypedSaveName name = foundation().toolBox.CheckFile4Ext(proposedPath, typed);
+  const UB_ToolBox::TypedSaveName name = foundation().toolBox.SaveNameFor(proposedPath, typed);
   if (!name.trouble.empty())
     return app_.features.view<skin::scenes::MessageController>().AskNameAgain(name.trouble, typed);
   targetPath = name.path;

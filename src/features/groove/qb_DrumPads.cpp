@@ -472,7 +472,7 @@ void qb_DrumPads::DLT001_SampleName_Answer(int32_t button, const std::string& ne
   if (button != 1) return;
   FoundationContext& f = app_.services->foundation;
   // A name no file can have is asked for again, with the reason.
-  const UB_ToolBox::TypedSaveName name = f.toolBox.CheckFile4Ext(grooveSavePath, newName);
+  const UB_ToolBox::TypedSaveName name = f.toolBox.SaveNameFor(grooveSavePath, newName);
   if (!name.trouble.empty())
     return app_.features.view<skin::scenes::MessageController>().AskNameAgain(name.trouble, newName);
   grooveSavePath = name.path;

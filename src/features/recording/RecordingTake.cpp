@@ -271,7 +271,7 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   if (button != 1) return;
   MCToolBox2& tb = foundation().toolBox2;
   // 1. A name no file can have is asked for again, with the reason.
-  const UB_ToolBox::TypedSaveName typed = foundation().toolBox.CheckFile4Ext(savePath, name);
+  const UB_ToolBox::TypedSaveName typed = foundation().toolBox.SaveNameFor(savePath, name);
   if (!typed.trouble.empty())
     return app_.features.view<skin::scenes::MessageController>().AskNameAgain(typed.trouble, name);
   savePath = typed.path;

@@ -115,6 +115,11 @@ Measured measureWave(const std::string& path) {
   return {Refusal::None, std::max(lengthOfFrames(frames), 4.0f)};
 }
 
+bool namesOneFile(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  return text::equalsNoCase(a, b) && files::toHost(a) == files::toHost(b);
+}
+
 std::vector<std::string> cutDroppedPaths(std::string_view t) {
   std::vector<std::string> out;
   // Positions of ":\" from the second character on: each is a drive letter's colon.
@@ -178,13 +183,16 @@ int32_t allSamples::importedBefore(const std::string& path) const {
   if (lastImportNumber_ <= firstImportNumber_) return 0;
   if (importsIndexed_) {
     const auto known = importsByFile_.find(text::toLower(path));
+    if (known == importsByFile_.end()) return 0;
     // A record retired since (a rename stores the sample anew) is no import any more.
-    return known != importsByFile_.end() && catalogue.record(known->second) != nullptr ? known->second : 0;
+    for (auto it = known->second.rbegin(); it != known->second.rend(); ++it)
+      if (const SampleRecord* r = catalogue.record(*it); r != nullptr && namesOneFile(r->file.str(), path)) return *it;
+    return 0;
   }
   for (int32_t i = catalogue.count(); i >= 1; --i) {
     const SampleRecord& r = catalogue.sampleTable[static_cast<std::size_t>(i)];
     if (r.number < firstImportNumber_) break;
-    if (r.item != 0 && text::equalsNoCase(r.file, path)) return i;
+    if (r.item != 0 && text::equalsNoCase(r.file, path) && namesOneFile(r.file.str(), path)) return i;
   }
   return 0;
 }
@@ -196,7 +204,7 @@ void allSamples::indexImports(bool on) {
   numberImports();
   for (int32_t i = 1; i <= catalogue.count(); ++i) {
     const SampleRecord& r = catalogue.sampleTable[static_cast<std::size_t>(i)];
-    if (r.number >= firstImportNumber_ && r.item != 0) importsByFile_[text::toLower(r.file)] = i;
+    if (r.number >= firstImportNumber_ && r.item != 0) importsByFile_[text::toLower(r.file)].push_back(i);
   }
 }
 
@@ -207,7 +215,17 @@ int32_t allSamples::storeNewSample(const std::string& path, bool refresh, const 
   numberImports();
   // 7. The same file again is the sample the pool already holds, under the
   // name it has there: one the person gave it is theirs, not the file's.
-  if (const int32_t match = importedBefore(path); match != 0) return match;
+  if (const int32_t match = importedBefore(path); match != 0) {
+    // A file saved anew over its earlier self (the person said so) is that
+    // sample still, as long as the file is now.
+    SampleRecord& known = catalogue.sampleTable[static_cast<std::size_t>(match)];
+    if (known.length != length) {
+      known.length = known.displayLength = length;
+      catalogue.putInStacks(match, known);
+      if (refresh) refreshAfterChange(known.group);
+    }
+    return match;
+  }
   // 8.
   SampleRecord r;
   r.number = ++lastImportNumber_;
@@ -219,7 +237,7 @@ int32_t allSamples::storeNewSample(const std::string& path, bool refresh, const 
   r.block = sampleblock::kOwnImport;
   r.key = RecordText::common(keyOfTaggedName(r.taggedName));
   // 9 to 11: the table's room, the unique display name, the group's count.
-  if (importsIndexed_) importsByFile_[text::toLower(r.file)] = item;
+  if (importsIndexed_) importsByFile_[text::toLower(r.file)].push_back(item);
   catalogue.append(std::move(r));
   // 12.
   catalogue.putInStacks(item, catalogue.sampleTable[static_cast<std::size_t>(item)]);
@@ -248,13 +266,16 @@ std::string allSamples::webWavesTarget(const std::string& waveName) {
 MP3Decode::Outcome allSamples::ImportToWebWaves(std::string& path) {
   // 1 to 3.
   const std::string name = files::fileName(path);
-  const std::string target = webWavesTarget(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0) + ".wav");
+  const std::string waveName = name.substr(0, name.size() >= 4 ? name.size() - 4 : 0) + ".wav";
+  const std::string target = webWavesTarget(waveName);
   if (target.empty()) return MP3Decode::Outcome::NoSound;
   // 4, 5.
   const MP3Decode::Outcome outcome = guardedOr(
       MP3Decode::Outcome::NoSound, [&] { return app_.services->mp3Decode().DecodeToProgramForm(path, target); });
-  // A decoding that could not be written is told by the file it was to be.
-  if (outcome == MP3Decode::Outcome::Decoded || outcome == MP3Decode::Outcome::NotWritten) path = target;
+  // A file decoded before is the copy made then; a decoding that could not be
+  // written is told by the file it was to be.
+  if (outcome == MP3Decode::Outcome::Decoded) path = files::keepEarlierCopy(target, waveName);
+  if (outcome == MP3Decode::Outcome::NotWritten) path = target;
   return outcome;
 }
 
@@ -296,7 +317,8 @@ std::string allSamples::IntakeSoundFile(const std::string& path) {
   sf::WaveHeader converted;
   const bool read = sf::readWaveHeader(target, converted) == sf::Access::Read;
   const Refusal after = !read || converted.frames() == 0 ? Refusal::NotSound : measureWave(target).refusal;
-  if (after == Refusal::None) return target;
+  // A file converted before is the copy made then, and so the sample it became.
+  if (after == Refusal::None) return files::keepEarlierCopy(target, files::fileName(path));
   files::deleteFile(target);
   return refuse(after);
 }

@@ -53,6 +53,13 @@ Refusal refusalBeforeConversion(const std::string& path);
 // anything else holds no sound.
 Refusal refusalOfFailedConversion(const std::string& path);
 
+// True when two paths name one file: the same text, or the same but for the
+// case of letters where no file of the one's exact name stands beside the
+// other's (the installation's own names differ so from what its mixes and
+// catalogue say). Two files of a person's whose names differ only in case
+// are two files.
+bool namesOneFile(std::string_view a, std::string_view b);
+
 // The paths in a text that holds one or more full paths with drive letters,
 // each running to the next drive letter; repeated ones (without case) once,
 // blanks around each trimmed. A host path before the first drive letter (a

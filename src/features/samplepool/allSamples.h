@@ -123,7 +123,9 @@ class allSamples {
   std::string damagedCopy_;
   bool writable_ = false;
   int32_t firstImportNumber_ = 0;
-  int32_t lastImportNumber_ = 0;                            // the number given last; 0 before the first insertion
-  std::unordered_map<std::string, int32_t> importsByFile_;  // lower-cased file to the newest live import's item
+  int32_t lastImportNumber_ = 0;  // the number given last; 0 before the first insertion
+  // Lower-cased file to its imports' items, oldest first: files whose names
+  // differ only in case share a key, each its own sample.
+  std::unordered_map<std::string, std::vector<int32_t>> importsByFile_;
   bool importsIndexed_ = false;
 };

@@ -710,6 +710,13 @@ void qb_SamplePool::showTakenIn(const std::string& name) {
   seekGroup(actualGroupNum);
 }
 
+int32_t qb_SamplePool::AddSample(const std::string& wavePath) {
+  // A file saved over an earlier one (the person said it may be) is heard
+  // as it is now wherever the song plays it, in this run as in the next.
+  if (app_.services != nullptr) guarded([&] { app_.services->proxy.R_SoundFileChanged(wavePath); });
+  return samples.InsertNewSample(wavePath, true, "", 0);
+}
+
 std::optional<CatalogueEntry> qb_SamplePool::ImportSoundFile(const std::string& path) {
   const std::string wave = samples.IntakeSoundFile(path);
   if (wave.empty()) return std::nullopt;
@@ -720,7 +727,7 @@ std::optional<CatalogueEntry> qb_SamplePool::ImportSoundFile(const std::string& 
   // A file imported before comes back as its old record.
   for (int32_t i = catalogue.count(); record == nullptr && i >= 1; --i) {
     const SampleRecord* r = catalogue.record(i);
-    if (r != nullptr && plat::text::equalsNoCase(r->file, wave)) record = r;
+    if (r != nullptr && sampleimport::namesOneFile(r->file.str(), wave)) record = r;
   }
   if (record == nullptr) return std::nullopt;
   return CatalogueEntry{record->displayName.str(), record->file.str(), record->length, record->group, record->item};

@@ -47,7 +47,7 @@ class qb_SamplePool : public ControllerOf<skin::scenes::SamplePoolController> {
   void ImportDroppedFiles(const std::string& pathList) override { samples.ImportDroppedFiles(pathList); }
   void ImportSoundFiles(const std::vector<std::string>& paths) override { samples.ImportFiles(paths); }
   std::string IntakeSoundFile(const std::string& path) override { return samples.IntakeSoundFile(path); }
-  int32_t AddSample(const std::string& wavePath) override { return samples.InsertNewSample(wavePath, true, "", 0); }
+  int32_t AddSample(const std::string& wavePath) override;
   bool UnpackLibrarySample(int32_t item, const std::string& wavePath) override {
     return samples.DecompressQsbSample(item, wavePath);
   }

@@ -158,6 +158,8 @@ int32_t RecordPads(int32_t onOff);
 int32_t ReplaceText(char* oldName, char* newName);
 int32_t ReplacePathForText(char* name, char* newPath);
 int32_t ReplacePath(char* oldPath, char* newPath);
+// A wave file written anew: the clips that play it read it again.
+int32_t SoundFileChanged(char* path);
 int32_t DeleteSound(char* name);
 int32_t GetImportSample(char* name);
 int32_t GetArchiveSelectedWave(char* name);

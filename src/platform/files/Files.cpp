@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -747,12 +748,15 @@ std::string folderOf(std::string_view winPath) {
   return cut == std::string_view::npos ? std::string() : std::string(winPath.substr(0, cut + 1));
 }
 
-std::string freeFileName(std::string_view folder, std::string_view name) {
+std::string freeFileName(std::string_view folder, std::string_view name) { return freeFileName(folder, name, nullptr); }
+
+std::string freeFileName(std::string_view folder, std::string_view name,
+                         const std::function<bool(const std::string&)>& alsoTaken) {
   const std::size_t dot = name.rfind('.');
   const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
   const std::string_view ending = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
   std::string target = std::string(folder) + std::string(name);
-  for (int32_t n = 2; isFile(toHost(target)) || isFolder(toHost(target)); ++n)
+  for (int32_t n = 2; isFile(toHost(target)) || isFolder(toHost(target)) || (alsoTaken && alsoTaken(target)); ++n)
     target = std::string(folder) + std::string(stem) + " (" + std::to_string(n) + ")" + std::string(ending);
   return target;
 }
@@ -777,6 +781,51 @@ std::vector<std::string> places(std::string_view start) {
 std::string placeName(std::string_view place) {
   if (place.size() > 3) return fileName(place.substr(0, place.size() - 1));
   return !place.empty() && place[0] == kHostDrive ? std::string("Computer") : std::string(place);
+}
+
+namespace {
+
+// `there` is `name`, or `name` numbered by freeFileName ("a (2).wav").
+bool numberedFrom(std::string_view there, std::string_view name) {
+  if (there == name) return true;
+  const std::size_t dot = name.rfind('.');
+  const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
+  const std::string_view ending = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+  if (there.size() < stem.size() + ending.size() + 4 || !there.starts_with(stem) || !there.ends_with(ending))
+    return false;
+  const std::string_view number = there.substr(stem.size(), there.size() - stem.size() - ending.size());
+  return number.starts_with(" (") && number.ends_with(")") &&
+         number.substr(2, number.size() - 3).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool sameBytes(const FileReader& a, const FileReader& b) {
+  if (a.size() != b.size()) return false;
+  constexpr std::size_t kPiece = 1 << 20;
+  std::vector<char> x(kPiece), y(kPiece);
+  for (uint64_t at = 0; at < a.size(); at += kPiece) {
+    const auto count = static_cast<std::size_t>(std::min<uint64_t>(kPiece, a.size() - at));
+    if (!a.readAt(at, x.data(), count) || !b.readAt(at, y.data(), count) || std::memcmp(x.data(), y.data(), count) != 0)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string keepEarlierCopy(std::string_view made, std::string_view name) {
+  const std::string folder = folderOf(made);
+  const std::shared_ptr<const FileReader> copy = FileReader::open(made);
+  if (copy == nullptr) return std::string(made);
+  const fs::path self = toHost(made);
+  for (const std::string& there : list(folder + "*")) {
+    const std::string path = folder + there;
+    if (!numberedFrom(there, name) || toHost(path) == self) continue;
+    const std::shared_ptr<const FileReader> earlier = FileReader::open(path);
+    if (earlier == nullptr || !sameBytes(*copy, *earlier)) continue;
+    deleteFile(made);
+    return path;
+  }
+  return std::string(made);
 }
 
 bool isRelative(std::string_view winPath) {

@@ -10,6 +10,7 @@
 // the current folder (the program folder by default).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,14 @@ std::string folderOf(std::string_view winPath);
 // The path of a file called `name` in `folder` (ending in "\") that is not
 // there yet: "name.wav", else "name (2).wav", "name (3).wav", ...
 std::string freeFileName(std::string_view folder, std::string_view name);
+// The same, passing over the paths `alsoTaken` says are spoken for too.
+std::string freeFileName(std::string_view folder, std::string_view name,
+                         const std::function<bool(const std::string&)>& alsoTaken);
+// A copy just made at `made`, a path freeFileName gave for `name`: where an
+// earlier file of that folder, `name` or numbered from it by freeFileName,
+// holds the same bytes, the new one goes and that one is given, so a file
+// copied in again is the copy made before; else `made`.
+std::string keepEarlierCopy(std::string_view made, std::string_view name);
 // Neither a drive nor a leading "\": the path is taken from the current folder.
 bool isRelative(std::string_view winPath);
 

@@ -97,6 +97,8 @@ Answer show(std::string_view text, std::string_view title, Buttons buttons) {
       ws.createWindow(0, Rect::fromSize((screen.width - width) / 2, (screen.height - height) / 2, width, height),
                       gui::style::Popup, title, gui::exstyle::Topmost);
   if (h == 0) return Answer::None;
+  // Answered, the box gives the keys back to the window that had them.
+  const gui::Hwnd activeBefore = ws.activeWindow(), focusBefore = ws.focus();
   auto finish = [&box](Answer a) {
     box.answer = a;
     box.done = true;
@@ -118,6 +120,8 @@ Answer show(std::string_view text, std::string_view title, Buttons buttons) {
   ws.setFocus(h);
   ws.runModalLoop(h, [&box] { return box.done; });
   ws.destroyWindow(h);
+  if (activeBefore != 0 && ws.isWindow(activeBefore)) ws.setActiveWindow(activeBefore);
+  if (focusBefore != 0 && ws.isWindow(focusBefore)) ws.setFocus(focusBefore);
   return box.answer;
 }
 

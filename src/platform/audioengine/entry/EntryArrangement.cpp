@@ -230,6 +230,12 @@ int32_t ReplacePath(char* oldPath, char* newPath) {
   return 0;
 }
 
+int32_t SoundFileChanged(char* path) {
+  logCall("SoundFileChanged", {arg(path)});
+  state().library.forget(detail::in(path));
+  return 0;
+}
+
 int32_t DeleteSound(char* name) {
   logCall("DeleteSound", {arg(name)});
   detail::State& s = state();

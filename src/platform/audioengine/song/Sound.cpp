@@ -12,6 +12,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/files/SoundFrames.h"
+#include "platform/text/Text.h"
 
 namespace plat::audioengine {
 
@@ -275,6 +276,22 @@ std::string SoundLibrary::pathOf(const SoundRef& ref) const {
   const std::string& folder = blockFolder(ref.blockType);
   if (folder.empty()) return {};
   return folder.back() == '\\' ? folder + ref.file : folder + "\\" + ref.file;
+}
+
+void SoundLibrary::forget(std::string_view winPath) {
+  const std::filesystem::path host = plat::files::toHost(winPath);
+  bool forgot = false;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    const std::string_view key = it->first;
+    const std::string_view path = key.substr(0, key.find('|'));
+    if (plat::text::equalsNoCase(path, winPath) && plat::files::toHost(path) == host) {
+      it = cache_.erase(it);
+      forgot = true;
+    } else {
+      ++it;
+    }
+  }
+  if (forgot) ++generation_;
 }
 
 SoundPtr SoundLibrary::load(const SoundRef& ref) {

@@ -125,6 +125,8 @@ class SoundLibrary {
     cache_.clear();
     ++generation_;
   }
+  // Only what was read from the file a path names (in any case of its letters).
+  void forget(std::string_view winPath);
   // Changes whenever what a SoundRef reads from may have changed.
   uint64_t generation() const { return generation_; }
   // The sounds kept and their samples' bytes.
