@@ -3,14 +3,19 @@
 // track, and deleting it.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "engine/ProgramServices.h"
 #include "skin/scenes/FeatureViews.h"
 #include "engine/qb_WavPlayer.h"
 #include "control/ArrangerController.h"
+#include "features/recording/TakeFile.h"
 #include "features/recording/qb_RecordingStudio.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
+#include "foundation/WorkInSteps.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/media/WaveFile.h"
@@ -218,28 +223,6 @@ void qb_RecordingStudio::SaveRecordingDialog() {
   });
 }
 
-namespace {
-
-// A take's clip takes whole bars from the bar the recording started on, and
-// a clip longer than its sample repeats it: so the take is saved led by
-// silence for the beats of that bar before it began (`leadBeats`) and
-// followed by silence up to its clip's length, and is heard once, where it
-// was played. It is saved at the base tempo, where a bar is 75600 frames at 44.1 kHz.
-bool fitToWholeBars(const std::string& path, double leadBeats) {
-  plat::media::Pcm16 take;
-  if (!plat::media::readWaveFile(path, take) || take.rate <= 0 || take.channels <= 0) return false;
-  const int64_t bar = int64_t(75600) * take.rate / 44100;
-  const auto lead = static_cast<int64_t>(std::llround(leadBeats * double(bar) / 4.0));
-  if (lead > 0) take.samples.insert(take.samples.begin(), static_cast<std::size_t>(lead * take.channels), 0);
-  const int64_t frames = take.frames();
-  const int64_t whole = std::max<int64_t>(1, (frames + bar - 1) / bar) * bar;
-  if (whole == frames && lead <= 0) return true;
-  take.samples.resize(static_cast<std::size_t>(whole * take.channels), 0);
-  return plat::media::writeWaveFile(path, take);
-}
-
-}  // namespace
-
 float qb_RecordingStudio::GetCorrectPitch(int32_t tempo) {
   // The curve through the factors 1.4 at tempo 100 and 1 at 140: 140 / tempo.
   // A tempo of 0 (or below) has no factor, and the curve's divisor is only
@@ -261,12 +244,26 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   const int32_t tempo =
       arranger != nullptr ? guardedOr(0, [&] { return facade().GetScrollerValue(arranger->PITCH_SCROLL_I); }) : 0;
   const float factor = GetCorrectPitch(tempo);
-  if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });   // 3
-  guarded([&] { plat::toollib::APitchWaveFile(takeFile, pitchedTakeFile, factor); });  // 4
+  if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });  // 3
+  // 4. A long take is written for a while: the progress window shows it
+  // after half a second, and its Cancel gives the save up, the take still held.
+  std::optional<WorkInSteps> work;
+  if (app_.services != nullptr)
+    work.emplace(app_.services->windows.progressWindow(),
+                 guardedOr(std::string(), [&] { return facade().GetKonstante("M_SAVE_SAMPLE_PROGRESS"); }),
+                 WorkInSteps::kParts);
+  // A close request meanwhile waits for the take: the program then ends with it saved.
+  if (work) work->finishBeforeQuit();
+  const bool pitched = guardedOr(false, [&] {
+    return recording::saveTakeAtBaseTempo(takeFile, pitchedTakeFile, factor, recordLead,
+                                          [&](double done) { return !work || work->nextPart(done); });
+  });
+  const bool cancelled = work && work->stopped();
+  work.reset();
+  if (cancelled) return;
   // 5. A take that was not written (no recording, a failed re-pitch) must not
   // leave an older file at the save path to be taken for it.
-  const bool written = tb.CheckFile(pitchedTakeFile) && fitToWholeBars(pitchedTakeFile, recordLead) &&
-                       plat::files::renameFile(pitchedTakeFile, savePath);
+  const bool written = pitched && plat::files::renameFile(pitchedTakeFile, savePath);
   // A take that was not written is still held, its wave and name shown: it
   // is told, and can be saved again or played, not recorded over unawares.
   if (!written) {
