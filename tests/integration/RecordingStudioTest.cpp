@@ -10,6 +10,7 @@
 
 #include "features/arranger/qb_Arranger.h"
 #include "features/message/qb_Message.h"
+#include "foundation/ProgressWindow.h"
 #include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/files/Files.h"
@@ -197,6 +198,57 @@ TEST_F(RecordingStudioTest, ATakeLandsOnItsBarAndRowAndKeepsItsLengthAtEveryTemp
     EXPECT_NEAR(double(last - first), 44100.0, 441.0) << "and lasts as long as the phrase";
     ASSERT_TRUE(runFor(100));
   }
+}
+
+// A long take saved at a tempo other than the base one is re-pitched under
+// the progress window: its Cancel gives the save up with nothing written and
+// nothing said, the take still held; saved again it is written whole, on
+// whole bars, as long as it was played at that tempo.
+TEST_F(RecordingStudioTest, ALongTakeIsSavedUnderTheProgressWindowAndCancelKeepsTheTake) {
+  Pcm16 phrase;
+  phrase.rate = 44100;
+  phrase.channels = 2;
+  for (int32_t i = 0; i < 70 * 44100; ++i) {
+    phrase.samples.push_back(int16_t(9000 * std::sin(i * 2 * M_PI * 441 / 44100.0)));
+    phrase.samples.push_back(int16_t(i % 20000));
+  }
+  ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", phrase));
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  ASSERT_EQ(proxy().R_ClearAll(), 0);
+  main->appMaster()->SetScrollerValue(main->features().find<qb_Arranger>()->PITCH_SCROLL_I, 97);
+  const plat::Point cancel = progressCancelButton();
+  clickOn("RS_RECORD");
+  ASSERT_TRUE(runFor(60000));
+  clickOn("RS_STOP");
+  const VerlaufForm& window = main->services().windows.progressWindow();
+  const std::string path = "C:\\Quelbo\\RECSAV\\record_001.wav";
+  auto* message = main->features().find<qb_Message>();
+
+  keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+  script("key down RETURN\nkey up RETURN\nwait 700\nclick " + pointText(cancel) + "\nwait 300\n");
+  ASSERT_TRUE(runFor(1500));
+  EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
+  EXPECT_GT(window.awert, 0.05) << "the bar did not move";
+  EXPECT_FALSE(window.loaded());
+  EXPECT_FALSE(plat::files::fileExists(path)) << "a stopped save wrote the take";
+  EXPECT_FALSE(message != nullptr && message->messageInUse) << "a stopped save is no failure to tell of";
+  EXPECT_TRUE(plat::files::fileExists(studio().takeFile)) << "the take is still held";
+
+  // A click on the studio first: the keys went to the progress window, which is gone.
+  keys("click " + pointText(freeSpot("RS_BACKGROUND")) + "\nkey down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+  EXPECT_TRUE(message != nullptr && message->messageInUse) << "the name is asked for again";
+  script("key down RETURN\nkey up RETURN\nwait 3000\n");
+  ASSERT_TRUE(runFor(4000));
+  EXPECT_FALSE(window.CancelClick);
+  EXPECT_FALSE(window.loaded()) << "the window went with the end of the save";
+  Pcm16 take;
+  ASSERT_TRUE(plat::media::readWaveFile(path, take));
+  EXPECT_EQ(take.frames() % 75600, 0);
+  // Sixty seconds played at 97 last 97/140 of them at the base tempo.
+  int64_t last = take.frames() - 1;
+  while (last > 0 && take.samples[std::size_t(last) * 2 + 1] == 0) --last;
+  EXPECT_NEAR(double(last), 60.0 * 44100 * 97 / 140, 2 * 75600.0) << "the whole take, re-pitched";
 }
 
 // A clip takes whole bars and repeats a shorter sample, yet a take is heard

@@ -14,7 +14,11 @@
 #include "support/TempDir.h"
 #include "support/WaveFiles.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "platform/audioengine/AudioEngine.h"
+#include "platform/audioengine/song/Sound.h"
 #include "platform/media/Mci.h"
+#include "platform/media/WaveFile.h"
+#include "platform/sounddevice/SoundDevice.h"
 
 using namespace programtest;
 
@@ -157,6 +161,69 @@ TEST_F(SamplePoolTest, ALibrarySampleIsPreListenedFromItsBlockThroughTheEngine) 
   float peak = 0.0f;
   for (float v : out) peak = std::max(peak, std::fabs(v));
   EXPECT_GT(peak, 0.1f) << "the kick was heard";
+}
+
+// A sample file is heard from the disk as it plays: longer than what the
+// engine holds of it at a time, at any rate and channel count, from any
+// position, the output holds it frame for frame as the whole file brought
+// to 44.1 kHz stereo.
+TEST_F(SamplePoolTest, ASampleFileIsPreListenedFrameForFrameFromWhereItStarts) {
+  const struct {
+    const char* what;
+    int32_t rate, channels, fromMs;
+  } cases[] = {
+      {"44.1 kHz stereo from its start", 44100, 2, 0},
+      {"44.1 kHz stereo from a second in", 44100, 2, 1000},
+      {"22.05 kHz mono", 22050, 1, 0},
+      {"48 kHz stereo from half a second in", 48000, 2, 500},
+  };
+  const std::filesystem::path played = root.path() / "played.wav";
+  const AudioOutSetting setting(played);
+  started(false);
+  // Full, and the sound below the mixer's headroom: the output holds it as the file does.
+  plat::sounddevice::setWaveVolume({1.0, 1.0});
+  plat::audioengine::SetMasterVolume(1.0);
+  qb_WavPlayer& player = main->services().poolPlayer;
+  std::filesystem::create_directories(root.path() / "c" / "Heard");
+  std::vector<std::vector<int16_t>> expected;
+  for (const auto& c : cases) {
+    // Six seconds that never repeat and never fall silent, each channel its own.
+    plat::media::Pcm16 file;
+    file.rate = c.rate, file.channels = c.channels;
+    const int64_t frames = int64_t(6) * c.rate;
+    for (int64_t i = 0; i < frames; ++i)
+      for (int32_t ch = 0; ch < c.channels; ++ch)
+        file.samples.push_back(int16_t((ch == 0 ? 1 : -1) * (1000 + (i * 7 + ch * 333) % 11000)));
+    const std::string path = std::string("C:\\Heard\\") + std::to_string(expected.size()) + ".wav";
+    ASSERT_TRUE(plat::media::writeWaveFile(path, file));
+    const int64_t first = int64_t(c.fromMs) * c.rate / 1000;
+    std::vector<float> floats;
+    for (std::size_t i = std::size_t(first * c.channels); i < file.samples.size(); ++i)
+      floats.push_back(float(file.samples[i]) / 32768.0f);
+    const std::vector<float> stereo = plat::audioengine::toStereo44k(floats, c.channels, c.rate);
+    std::vector<int16_t> pcm(stereo.size());
+    plat::audioengine::toPcm16(stereo.data(), pcm.data(), pcm.size());
+    expected.push_back(std::move(pcm));
+    ASSERT_TRUE(runFor(200));
+    player.PlayerStop();
+    player.position = c.fromMs;
+    player.PlayerStart(path);
+    ASSERT_TRUE(runFor(7000 - c.fromMs));
+  }
+  main->ExitApplication();
+  plat::sounddevice::setWaveVolume({});
+  plat::media::Pcm16 out;
+  ASSERT_TRUE(plat::media::readWaveFile(plat::files::toWindows(played), out));
+  // Each sound follows a silence: it begins at the first frame that sounds after one.
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    while (at < out.samples.size() && out.samples[at] == 0 && out.samples[at + 1] == 0) at += 2;
+    ASSERT_LE(at + expected[k].size(), out.samples.size()) << cases[k].what;
+    // The player may end it a millisecond before its last frame: the last tenth of a second is left out.
+    const auto heard = expected[k].end() - 2 * 4410;
+    EXPECT_TRUE(std::equal(expected[k].begin(), heard, out.samples.begin() + std::ptrdiff_t(at))) << cases[k].what;
+    at += expected[k].size();
+  }
 }
 
 }  // namespace

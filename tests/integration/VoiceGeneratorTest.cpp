@@ -9,7 +9,9 @@
 #include "ProgramFixture.h"
 #include "platform/files/WorkingFiles.h"
 #include "features/generators/qB_VoiceGenerator.h"
+#include "features/message/qb_Message.h"
 #include "features/samplepool/qb_SamplePool.h"
+#include "foundation/ProgressWindow.h"
 #include "platform/media/WaveFile.h"
 
 using namespace programtest;
@@ -88,6 +90,43 @@ TEST_F(VoiceGeneratorTest, TypedTextBecomesAPoolSampleThatHoldsSpeech) {
   EXPECT_EQ(samples().catalogue.record(item)->group, 12);
   EXPECT_FALSE(plat::files::fileExists(plat::files::workingFile("vgTemp.wav")));
   EXPECT_EQ(main->organizer().actualScene(), "VOICEGENERATOR");
+}
+
+// A long text is saved under the progress window, its bar moving with the
+// speech: Cancel gives the sample up with nothing written and nothing said,
+// and the scene goes on; saved again, it becomes the sample.
+TEST_F(VoiceGeneratorTest, ALongTextIsSavedUnderTheProgressWindowAndCancelGivesItUp) {
+  openScene();
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "The quick brown fox jumps over the lazy dog. ";
+  typeText(text);
+  const plat::Point cancel = progressCancelButton();
+  const VerlaufForm& window = main->services().windows.progressWindow();
+  const std::string path = "C:\\Quelbo\\RECSAV\\voice_001.wav";
+  auto* message = main->features().find<qb_Message>();
+
+  menuEntry(3);  // "Save sample"
+  script("key down RETURN\nkey up RETURN\nwait 700\nclick " + pointText(cancel) + "\nwait 300\n");
+  ASSERT_TRUE(runFor(1500));
+  waitForRendering();
+  EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
+  EXPECT_GT(window.awert, 0.0) << "the bar did not move";
+  EXPECT_FALSE(window.loaded());
+  EXPECT_FALSE(plat::files::fileExists(path)) << "a sample given up was written";
+  EXPECT_EQ(samples().catalogue.find("voice_001.wav"), 0);
+  EXPECT_FALSE(plat::files::fileExists(plat::files::workingFile("vgTemp.wav")));
+  EXPECT_FALSE(message != nullptr && message->messageInUse) << "a save given up is no failure to tell of";
+
+  menuEntry(3);
+  enter();
+  for (int i = 0; i < 100 && voice().isSaving; ++i) ASSERT_TRUE(runFor(1000));
+  EXPECT_FALSE(voice().isSaving);
+  EXPECT_FALSE(window.CancelClick);
+  EXPECT_FALSE(window.loaded()) << "the window went with the end of the save";
+  plat::media::Pcm16 sample;
+  ASSERT_TRUE(plat::media::readWaveFile(path, sample));
+  EXPECT_GT(double(sample.frames()) / sample.rate, 60.0) << "three hundred words and more take minutes";
+  EXPECT_GT(samples().catalogue.find("voice_001.wav"), 0);
 }
 
 // The scene stays as it was under the name dialog: what the dialog does not

@@ -9,8 +9,10 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
+#include "foundation/WorkInSteps.h"
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
+#include "platform/gui/Gui.h"
 #include "platform/media/WaveEmbed.h"
 #include "platform/soundfile/SoundFile.h"
 #include "platform/text/Text.h"
@@ -166,6 +168,11 @@ void qB_VoiceGenerator::setLocks(const char* word) {
   for (int32_t element : {arranger != nullptr ? arranger->CONTEXT_I : 0, PLAY_I, STOP_I}) universal(word, element);
 }
 
+namespace {
+// The part of a saving's bar for the speech; its conversion to 44.1 kHz takes the rest.
+constexpr double kSpeechPart = 0.7;
+}  // namespace
+
 void qB_VoiceGenerator::SaveRobotVoiceWav() {
   waitCursor();               // 1
   setLocks("UB_LockButton");  // 2
@@ -184,6 +191,17 @@ void qB_VoiceGenerator::SaveRobotVoiceWav() {
   tempPath = plat::files::workingFile("vgTemp.wav");
   guarded([&] { foundation().toolBox2.WaitKill(tempPath); });  // 6
   plat::xvoice::SpeechControl& c = *control_;
+  // A long text takes a while: after half a second the progress window shows
+  // it, most of the bar for the speech, the rest for its conversion, and its
+  // Cancel gives the sample up.
+  if (app_.services != nullptr) {
+    saving_.emplace(app_.services->windows.progressWindow(),
+                    guardedOr(std::string(), [&] { return facade().GetKonstante("M_SAVE_SAMPLE_PROGRESS"); }),
+                    WorkInSteps::kParts);
+    // A close request meanwhile waits for the sample: the program then ends with it saved.
+    saving_->finishBeforeQuit();
+    c.rendering = [this](double done) { return !saving_ || saving_->nextPart(kSpeechPart * done); };
+  }
   isSaving = true;                                // 11, before speaking: the end may be reported at once
   guarded([&] { c.setOutputTarget(tempPath); });  // 7
   guarded([&] { c.setFileMode(-1); });            // 8
@@ -191,14 +209,27 @@ void qB_VoiceGenerator::SaveRobotVoiceWav() {
   guarded([&] { c.injectTag("\\pit=" + std::to_string(pitchSet)); });
   guarded([&] { c.injectTag("\\vol=" + std::to_string(vol1Set)); });
   guarded([&] { c.speak(speachText); });  // 10
+  // A close request that came while a long text was rendered waits for the
+  // sample: the end is taken now, before the program ends.
+  if (isSaving && saving_ && plat::gui::running() && plat::gui::ws().quitRequested()) SpeakingFinished();
 }
 
 void qB_VoiceGenerator::InsertNewWav() {
-  const int32_t converted = guardedOr(0, [&] {  // 1
-    return plat::media::fnConvert22KTo44K(text::toCodePage(tempPath).c_str(), text::toCodePage(targetPath).c_str());
+  if (control_) control_->rendering = nullptr;
+  const auto goOn = [this](double done) {
+    return !saving_ || saving_->nextPart(kSpeechPart + (1 - kSpeechPart) * done);
+  };
+  const bool givenUp = saving_ && saving_->stopped();
+  const int32_t converted = givenUp ? 0 : guardedOr(0, [&] {  // 1
+    return plat::media::fnConvert22KTo44K(text::toCodePage(tempPath).c_str(), text::toCodePage(targetPath).c_str(),
+                                          goOn);
   });
+  const bool cancelled = saving_ && saving_->stopped();
+  saving_.reset();
   guarded([&] { foundation().toolBox2.WaitKill(tempPath); });  // 2
   newSampleItem = 0;
+  // A save given up with Cancel is no failure to tell of.
+  if (cancelled) return;
   // 3. Only a file that was written becomes a sample: registering a missing
   // one would wait for it and list a sample without sound. A rendering that
   // could not be written (a full disk) is told; the earlier file stays.

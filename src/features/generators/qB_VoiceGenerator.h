@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/AppContext.h"
+#include "foundation/WorkInSteps.h"
 #include "skin/scenes/FeatureViews.h"
 
 class FoundationContext;
@@ -129,5 +130,7 @@ class qB_VoiceGenerator : public ControllerOf<skin::scenes::VoiceGeneratorContro
   int32_t vol1Start = 0, vol1End = 0, vol2Start = 0, vol2End = 0;
   int32_t speedSet = 0, pitchSet = 0, vol1Set = 0, vol2Set = 0;
   std::string targetPath, proposedPath, tempPath;
+  // A long text's saving: its progress window, from the rendering to the sample's conversion.
+  std::optional<WorkInSteps> saving_;
   int32_t newSampleItem = 0;
 };

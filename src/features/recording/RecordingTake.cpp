@@ -3,14 +3,19 @@
 // track, and deleting it.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "engine/ProgramServices.h"
 #include "skin/scenes/FeatureViews.h"
 #include "engine/qb_WavPlayer.h"
 #include "control/ArrangerController.h"
+#include "features/recording/TakeFile.h"
 #include "features/recording/qb_RecordingStudio.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
+#include "foundation/WorkInSteps.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/media/WaveFile.h"
@@ -233,40 +238,6 @@ void qb_RecordingStudio::SaveRecordingDialog() {
   });
 }
 
-namespace {
-
-// The take as the song keeps it. The song plays every sound at its tempo's
-// share of the base tempo's speed, so a take played at `tempo` is kept
-// tempo / base as long at 44.1 kHz: resampled from its rate times `base` to
-// 44100 times `tempo`, a ratio of whole numbers, so that no rate is rounded
-// to whole hertz on the way and every moment of a take of hours is heard
-// where it was played. A tempo of 0 (or below) keeps the take's speed.
-// A take's clip takes whole bars from the bar the recording started on, and
-// a clip longer than its sample repeats it: so the take is led by silence
-// for the beats of that bar before it began (`leadBeats`) and followed by
-// silence up to its clip's length, and is heard once, where it was played.
-bool keepTake(const std::string& source, const std::string& target, int32_t tempo, int32_t base, double leadBeats) {
-  constexpr int32_t kRate = 44100;
-  plat::media::Pcm16 take;
-  if (!plat::media::readWaveFile(source, take) || take.rate <= 0 || take.channels <= 0) return false;
-  if (tempo <= 0 || base <= 0) tempo = base = 1;
-  if (tempo != base || take.rate != kRate) {
-    const int32_t rate = take.rate;
-    take.rate = rate * base;
-    if (!plat::media::resample(take, kRate * tempo)) return false;
-    take.rate = kRate;
-  }
-  const int64_t bar = 75600;  // at the base tempo
-  const auto lead = static_cast<int64_t>(std::llround(leadBeats * double(bar) / 4.0));
-  if (lead > 0) take.samples.insert(take.samples.begin(), static_cast<std::size_t>(lead * take.channels), 0);
-  const int64_t frames = take.frames();
-  const int64_t whole = std::max<int64_t>(1, (frames + bar - 1) / bar) * bar;
-  take.samples.resize(static_cast<std::size_t>(whole * take.channels), 0);
-  return plat::media::writeWaveFile(target, take);
-}
-
-}  // namespace
-
 void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::string& name) {
   if (button != 1) return;
   MCToolBox2& tb = foundation().toolBox2;
@@ -279,12 +250,27 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   const int32_t tempo =
       arranger != nullptr ? guardedOr(0, [&] { return facade().GetScrollerValue(arranger->PITCH_SCROLL_I); }) : 0;
   if (!takeFileWritten()) return takeHeldNotice();
-  if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });  // 3
   const int32_t base = plat::text::toInt32(app_.state.BpmBase);
-  // 4, 5. A take that was not written (no recording, a failed re-pitch) must
-  // not leave an older file at the save path to be taken for it.
-  const bool written = guardedOr(false, [&] { return keepTake(takeFile, pitchedTakeFile, tempo, base, recordLead); }) &&
-                       tb.CheckFile(pitchedTakeFile) && plat::files::renameFile(pitchedTakeFile, savePath);
+  if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });  // 3
+  // 4. A long take is written for a while: the progress window shows it
+  // after half a second, and its Cancel gives the save up, the take still held.
+  std::optional<WorkInSteps> work;
+  if (app_.services != nullptr)
+    work.emplace(app_.services->windows.progressWindow(),
+                 guardedOr(std::string(), [&] { return facade().GetKonstante("M_SAVE_SAMPLE_PROGRESS"); }),
+                 WorkInSteps::kParts);
+  // A close request meanwhile waits for the take: the program then ends with it saved.
+  if (work) work->finishBeforeQuit();
+  const bool pitched = guardedOr(false, [&] {
+    return recording::saveTakeAtBaseTempo(takeFile, pitchedTakeFile, tempo, base, recordLead,
+                                          [&](double done) { return !work || work->nextPart(done); });
+  });
+  const bool cancelled = work && work->stopped();
+  work.reset();
+  if (cancelled) return;
+  // 5. A take that was not written (no recording, a failed re-pitch) must not
+  // leave an older file at the save path to be taken for it.
+  const bool written = pitched && plat::files::renameFile(pitchedTakeFile, savePath);
   // A take that was not written is still held, its wave and name shown: it
   // is told, and can be saved again or played, not recorded over unawares.
   if (!written) {

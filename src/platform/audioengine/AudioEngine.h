@@ -29,6 +29,7 @@
 // comma-separated (out-arguments as "out").
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,10 @@ HeldSounds heldSounds();
 // engine's own sounds. A new one replaces the one playing. False while the
 // engine is not running: the player then sounds on its own.
 bool playOutside(std::vector<float> interleavedStereo44k);
+// The same for a long sound, `frames` frames made a block at a time by `fill`
+// a few seconds ahead of what plays (see SoundStream): it sounds at once and
+// holds only those seconds.
+bool playOutsideStream(int64_t frames, std::function<int64_t(float* block, int64_t count)> fill);
 void stopOutside();
 
 // The step synthesizer's sound beside everything else, through the same

@@ -69,6 +69,64 @@ struct CdDrive {
 
 // ---------------------------------------------------------------- a WAV file under an alias
 
+// A file read a block at a time as 44100 Hz stereo, each frame the one
+// toStereo44k makes of the whole file read at once.
+struct HeardFile {
+  WaveReader reader;
+  int64_t frames = 0;         // of the file, from where the play starts
+  std::vector<int16_t> pcm;   // a block as read
+  std::vector<float> stereo;  // frames [windowStart, ...) as stereo, on their way to 44100 Hz
+  int64_t windowStart = 0;
+  int64_t next = 0;  // the next frame at 44100 Hz
+
+  // Up to `count` more frames at 44100 Hz into `out`.
+  int64_t make(float* out, int64_t count) {
+    const int32_t rate = reader.rate();
+    if (rate == plat::audioengine::kRate) {
+      const int64_t got = readStereo(count);
+      std::copy_n(stereo.begin(), got * 2, out);
+      stereo.clear();
+      return got;
+    }
+    const double step = double(rate) / plat::audioengine::kRate;
+    int64_t made = 0;
+    for (; made < count; ++made, ++next) {
+      const double src = double(next) * step;
+      const auto a = static_cast<int64_t>(src);
+      const int64_t b = std::min(a + 1, frames - 1);
+      if (a >= frames) break;
+      while (b >= windowStart + int64_t(stereo.size() / 2)) {
+        // The frames before `a` are past: the window keeps what is still to come.
+        const int64_t drop = std::min<int64_t>(a - windowStart, int64_t(stereo.size() / 2));
+        stereo.erase(stereo.begin(), stereo.begin() + drop * 2);
+        windowStart += drop;
+        if (readStereo(4096) == 0) return made;
+      }
+      const auto t = static_cast<float>(src - double(a));
+      const std::size_t ia = std::size_t(a - windowStart) * 2, ib = std::size_t(b - windowStart) * 2;
+      for (int ch = 0; ch < 2; ++ch) out[made * 2 + ch] = stereo[ia + ch] * (1 - t) + stereo[ib + ch] * t;
+    }
+    return made;
+  }
+
+  // Reads up to `count` frames of the file onto the end of `stereo`, the
+  // first channel left, the second right (or the first again in a mono file).
+  int64_t readStereo(int64_t count) {
+    const int channels = reader.channels();
+    pcm.resize(std::size_t(count * channels));
+    const int64_t got = reader.read(pcm.data(), count);
+    const std::size_t at = stereo.size();
+    stereo.resize(at + std::size_t(got) * 2);
+    for (int64_t i = 0; i < got; ++i) {
+      const float l = float(pcm[std::size_t(i * channels)]) / 32768.0f;
+      const float r = channels > 1 ? float(pcm[std::size_t(i * channels + 1)]) / 32768.0f : l;
+      stereo[at + std::size_t(i) * 2] = l;
+      stereo[at + std::size_t(i) * 2 + 1] = r;
+    }
+    return got;
+  }
+};
+
 class SoundOut {
  public:
   ~SoundOut() { stop(); }
@@ -79,13 +137,13 @@ class SoundOut {
   // otherwise where an audio device opens, never on the fake clock.
   void start(const std::string& path, int32_t fromMs) {
     stop();
-    if (!plat::audioengine::isRunning() && (plat::clock::isFake() || !audioAvailable())) return;
-    if (!loaded_ && !readWaveFile(path, pcm_)) return;
-    loaded_ = true;
     if (plat::audioengine::isRunning()) {
-      startInEngine(fromMs);
+      startInEngine(path, fromMs);
       return;
     }
+    if (plat::clock::isFake() || !audioAvailable()) return;
+    if (!loaded_ && !readWaveFile(path, pcm_)) return;
+    loaded_ = true;
     SDL_AudioSpec want{};
     want.freq = pcm_.rate;
     want.format = AUDIO_S16SYS;
@@ -119,13 +177,18 @@ class SoundOut {
     static const bool available = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     return available;
   }
-  void startInEngine(int32_t fromMs) {
-    if (pcm_.rate <= 0 || pcm_.channels <= 0) return;
-    const int64_t first = std::min<int64_t>(pcm_.frames(), int64_t(fromMs) * pcm_.rate / 1000);
-    std::vector<float> samples(pcm_.samples.begin() + static_cast<std::ptrdiff_t>(first * pcm_.channels),
-                               pcm_.samples.end());
-    for (float& v : samples) v /= 32768.0f;
-    inEngine_ = plat::audioengine::playOutside(plat::audioengine::toStereo44k(samples, pcm_.channels, pcm_.rate));
+  // Heard from the disk as it plays, however long the file: the engine holds
+  // a few seconds of it at a time, and the first sound comes at once.
+  void startInEngine(const std::string& path, int32_t fromMs) {
+    auto heard = std::make_shared<HeardFile>();
+    if (!heard->reader.open(path)) return;
+    const int32_t rate = heard->reader.rate();
+    const int64_t first = std::min<int64_t>(heard->reader.frames(), int64_t(fromMs) * rate / 1000);
+    if (first > 0 && !heard->reader.seek(first)) return;
+    heard->frames = heard->reader.frames() - first;
+    const int64_t frames = plat::audioengine::framesAt44k(heard->frames, rate);
+    inEngine_ = plat::audioengine::playOutsideStream(
+        frames, [heard](float* block, int64_t count) { return heard->make(block, count); });
   }
 
   SDL_AudioDeviceID device_ = 0;

@@ -749,11 +749,12 @@ int32_t createNextWaveFile(const char* sampleName, const char* listedPath, char*
 
 bool waveNotWritten() { return lib().unwritten; }
 
-int32_t fnConvert22KTo44K(const char* source, const char* target) {
+int32_t fnConvert22KTo44K(const char* source, const char* target, const std::function<bool(double)>& goOn) {
   if (source == nullptr || target == nullptr) return 0;
-  Pcm16 pcm;
-  if (!readWaveFile(utf8(source), pcm) || pcm.frames() == 0 || !resample(pcm, kEngineRate)) return 0;
-  return writeWaveFile(utf8(target), pcm) ? 1 : 0;
+  WaveReader in;
+  WaveWriter out;
+  if (!in.open(utf8(source)) || in.frames() <= 0 || !out.open(utf8(target), kEngineRate, in.channels())) return 0;
+  return copyAtRate(in, in.rate(), kEngineRate, out, goOn) > 0 && out.commit() ? 1 : 0;
 }
 
 void resetWaveEmbed() {

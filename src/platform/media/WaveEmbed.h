@@ -75,8 +75,10 @@ bool waveNotWritten();
 
 // Writes the wave file at `source` (any rate, the speech's 22050 Hz among
 // them) as a 16-bit wave file at 44100 Hz at `target`; 1 when written. The
-// target appears only when complete.
-[[nodiscard]] int32_t fnConvert22KTo44K(const char* source, const char* target);
+// target appears only when complete. It is read, converted and written a
+// block at a time, `goOn(done)` told the part done (0 to 1) between blocks:
+// an answer of false stops it, nothing written.
+[[nodiscard]] int32_t fnConvert22KTo44K(const char* source, const char* target, const std::function<bool(double)>& goOn = {});
 
 // The bytes that end a section of that many bytes (from "QBWAVES1" on).
 std::string waveSectionTrailer(uint64_t sectionBytes);

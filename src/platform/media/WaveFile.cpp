@@ -100,6 +100,7 @@ bool WaveReader::open(std::string_view winPath) {
   }
   rate_ = info.samplerate;
   channels_ = info.channels;
+  frames_ = info.frames;
   left_ = info.frames;
   return true;
 }
@@ -111,6 +112,90 @@ int64_t WaveReader::read(int16_t* out, int64_t frames) {
   const int64_t got = std::clamp<int64_t>(held(out, std::min(frames, left_)), 0, std::min(frames, left_));
   left_ -= got;
   return got;
+}
+
+bool WaveReader::seek(int64_t frame) {
+  if (file_ == nullptr || frame < 0) return false;
+  const sf_count_t at = sf_seek(file_, frame, SEEK_SET);
+  if (at != frame) return false;
+  left_ = std::max<int64_t>(0, frames_ - at);
+  return true;
+}
+
+struct Resampler::State {
+  SRC_STATE* src = nullptr;
+};
+
+Resampler::~Resampler() {
+  if (state_ != nullptr) src_delete(state_->src);
+  delete state_;
+}
+
+bool Resampler::open(int32_t fromRate, int32_t toRate, int32_t channels) {
+  if (fromRate <= 0 || toRate <= 0 || channels <= 0 || state_ != nullptr) return false;
+  int error = 0;
+  SRC_STATE* src = src_new(SRC_SINC_MEDIUM_QUALITY, channels, &error);
+  if (src == nullptr) return false;
+  state_ = new State{src};
+  ratio_ = double(toRate) / fromRate;
+  channels_ = channels;
+  return true;
+}
+
+bool Resampler::convert(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out) {
+  if (state_ == nullptr || frames < 0) return false;
+  const auto samples = static_cast<std::size_t>(frames * channels_);
+  // Never a null block: the converter refuses one even with no frames in it.
+  in_.resize(std::max<std::size_t>(samples, std::size_t(channels_)));
+  if (samples > 0) src_short_to_float_array(in, in_.data(), static_cast<int>(samples));
+  constexpr long kOutFrames = 8192;
+  out_.resize(static_cast<std::size_t>(kOutFrames * channels_));
+  long used = 0;
+  while (true) {
+    SRC_DATA data{};
+    data.data_in = in_.data() + used * channels_;
+    data.input_frames = static_cast<long>(frames) - used;
+    data.data_out = out_.data();
+    data.output_frames = kOutFrames;
+    data.src_ratio = ratio_;
+    data.end_of_input = last ? 1 : 0;
+    if (src_process(state_->src, &data) != 0) return false;
+    used += data.input_frames_used;
+    const std::size_t at = out.size(), n = static_cast<std::size_t>(data.output_frames_gen * channels_);
+    out.resize(at + n);
+    if (n > 0) src_float_to_short_array(out_.data(), out.data() + at, static_cast<int>(n));
+    // Done when the block is taken in and nothing more comes out of it.
+    if (used >= frames && data.output_frames_gen == 0) return true;
+  }
+}
+
+int64_t copyAtRate(WaveReader& in, int32_t fromRate, int32_t toRate, WaveWriter& out,
+                   const std::function<bool(double)>& goOn) {
+  const int32_t channels = in.channels();
+  Resampler convert;
+  if (channels <= 0 || (fromRate != toRate && !convert.open(fromRate, toRate, channels))) return -1;
+  constexpr int64_t kBlock = 16384;
+  const double frames = double(std::max<int64_t>(1, in.frames()));
+  std::vector<int16_t> block, converted;
+  int64_t read = 0, written = 0;
+  for (bool last = false; !last;) {
+    if (goOn && !goOn(std::min(1.0, double(read) / frames))) return -1;
+    block.resize(static_cast<std::size_t>(kBlock * channels));
+    const int64_t got = in.read(block.data(), kBlock);
+    read += got;
+    last = got < kBlock;
+    const int16_t* made = block.data();
+    int64_t count = got;
+    if (fromRate != toRate) {
+      converted.clear();
+      if (!convert.convert(block.data(), got, last, converted)) return -1;
+      made = converted.data();
+      count = static_cast<int64_t>(converted.size()) / channels;
+    }
+    if (!out.write(made, count)) return -1;
+    written += count;
+  }
+  return written;
 }
 
 bool writeWaveFile(std::string_view winPath, const Pcm16& pcm) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,30 @@ struct Pcm16 {
 [[nodiscard]] bool waveFileInfo(std::string_view winPath, int64_t& frames, int32_t& rate, int32_t& channels);
 // Brings the samples to another rate (libsamplerate); false when the conversion fails.
 [[nodiscard]] bool resample(Pcm16& pcm, int32_t rate);
+
+// The same conversion a block at a time, for a sound too long to hold: the
+// frames that come out, all blocks together, are the very ones resample()
+// makes of the whole.
+class Resampler {
+ public:
+  Resampler() = default;
+  ~Resampler();
+  Resampler(const Resampler&) = delete;
+  Resampler& operator=(const Resampler&) = delete;
+
+  // False when the conversion cannot be made.
+  [[nodiscard]] bool open(int32_t fromRate, int32_t toRate, int32_t channels);
+  // Converts `frames` more frames (the last block with `last` set, however
+  // short) and appends what comes out to `out`; false when the conversion fails.
+  [[nodiscard]] bool convert(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out);
+
+ private:
+  struct State;
+  State* state_ = nullptr;
+  double ratio_ = 1.0;
+  int32_t channels_ = 0;
+  std::vector<float> in_, out_;
+};
 [[nodiscard]] bool writeWaveFile(std::string_view winPath, const Pcm16& pcm);
 
 // A sound file read in pieces, its samples held as readWaveFile holds them.
@@ -42,16 +67,31 @@ class WaveReader {
   [[nodiscard]] bool open(std::string_view winPath);
   int32_t rate() const { return rate_; }
   int32_t channels() const { return channels_; }
+  // The frames the header claims.
+  int64_t frames() const { return frames_; }
   // Up to `frames` frames into `out` (room for frames x channels samples),
   // never past the frames the header claims; the frames read, 0 at the end.
   [[nodiscard]] int64_t read(int16_t* out, int64_t frames);
+  // Goes to frame `frame` of the file (0 the first); false when it cannot.
+  [[nodiscard]] bool seek(int64_t frame);
 
  private:
   SNDFILE* file_ = nullptr;
   int32_t rate_ = 0;
   int32_t channels_ = 0;
+  int64_t frames_ = 0;
   int64_t left_ = 0;
 };
+
+class WaveWriter;
+
+// Reads `in` to its end a block at a time, its frames taken as at `fromRate`
+// and brought to `toRate` as resample() brings them, and writes them to
+// `out`; `goOn(done)`, when given, is told the part read (0 to 1) before each
+// block, and an answer of false stops it. The frames written, or -1 when it
+// was stopped or failed.
+int64_t copyAtRate(WaveReader& in, int32_t fromRate, int32_t toRate, WaveWriter& out,
+                   const std::function<bool(double)>& goOn = {});
 
 // A 16-bit PCM WAV file written in pieces through the files layer's writer:
 // the target appears only on commit(), whole, or stays as it was.

@@ -3,6 +3,7 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "platform/audioengine/AudioEngine.h"
@@ -26,11 +27,32 @@ struct Voice {
   std::string id;
 };
 
+// Where the speech of one text goes, and who is told how far it is.
+struct Rendering {
+  std::vector<int16_t> out;
+  const std::function<bool(double)>* going = nullptr;
+  std::size_t letters = 1;  // of the text, as the library counts its positions
+  bool givenUp = false;
+};
+
 int collect(short* wav, int count, espeak_EVENT* events) {
-  if (wav == nullptr || count <= 0 || events == nullptr || events->user_data == nullptr) return 0;
-  auto* out = static_cast<std::vector<int16_t>*>(events->user_data);
-  out->insert(out->end(), wav, wav + count);
-  return 0;
+  if (events == nullptr || events->user_data == nullptr) return 0;
+  auto* r = static_cast<Rendering*>(events->user_data);
+  if (wav != nullptr && count > 0) r->out.insert(r->out.end(), wav, wav + count);
+  if (r->going == nullptr || !*r->going) return 0;
+  // The list's end holds where in the text the sound of this call ends.
+  int position = 0;
+  const espeak_EVENT* e = events;
+  for (; e->type != espeakEVENT_LIST_TERMINATED; ++e) position = std::max(position, e->text_position);
+  position = std::max(position, e->text_position);
+  if ((*r->going)(std::min(1.0, double(position) / double(r->letters)))) return 0;
+  r->givenUp = true;
+  return 1;  // the library stops speaking the text
+}
+
+// The letters of a UTF-8 text: its bytes but those that go on a letter.
+std::size_t lettersOf(const std::string& text) {
+  return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 // The library is one per process and keeps its state between calls; it is
@@ -117,8 +139,18 @@ class EspeakControl : public SpeechControl {
 
   void speak(const std::string& words) override {
     stop();
+    bool givenUp = false;
+    const std::function<bool(double)> going = [&](double done) {
+      if (target_.empty() || !rendering) return true;
+      givenUp = !rendering(done);
+      return !givenUp;
+    };
     const std::vector<int16_t> mono =
-        synthesize(words, valid(voice_) ? voices()[std::size_t(voice_ - 1)].id : "", speed_, pitch_);
+        synthesize(words, valid(voice_) ? voices()[std::size_t(voice_ - 1)].id : "", speed_, pitch_, going);
+    if (givenUp) {
+      reportEndAfter(0);
+      return;
+    }
     media::Pcm16 pcm{kSpeechRate, 2, {}};
     pcm.samples.reserve(mono.size() * 2);
     for (int16_t s : mono) {
@@ -173,16 +205,19 @@ class EspeakControl : public SpeechControl {
 }  // namespace
 
 std::vector<int16_t> synthesize(const std::string& words, const std::string& voiceId, int32_t wordsPerMinute,
-                                int32_t pitch) {
-  std::vector<int16_t> out;
-  if (!libraryReady() || words.empty()) return out;
+                                int32_t pitch, const std::function<bool(double)>& going) {
+  Rendering r;
+  if (!libraryReady() || words.empty()) return r.out;
+  r.going = &going;
+  r.letters = std::max<std::size_t>(1, lettersOf(words));
   if (!voiceId.empty()) espeak_SetVoiceByName(voiceId.c_str());
   espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
   espeak_SetParameter(espeakPITCH, pitch, 0);
   espeak_SetParameter(espeakVOLUME, 100, 0);
-  espeak_Synth(words.c_str(), words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &out);
+  espeak_Synth(words.c_str(), words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &r);
   espeak_Synchronize();
-  return out;
+  if (r.givenUp) r.out.clear();
+  return r.out;
 }
 
 std::unique_ptr<SpeechControl> openSpeechControl() {

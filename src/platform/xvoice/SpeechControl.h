@@ -58,6 +58,10 @@ class SpeechControl {
 
   // The end of speaking a text.
   std::function<void()> onFinished;
+  // Asked while a text is rendered into a file, with the part of it done (0
+  // to 1): an answer of false gives the rendering up, no file written (the
+  // end is reported all the same).
+  std::function<bool(double)> rendering;
 };
 
 // A new control; nullptr when the speech library cannot start (no voice data).
@@ -65,8 +69,9 @@ std::unique_ptr<SpeechControl> openSpeechControl();
 
 // espeak-ng's speech of a text at 22050 Hz, mono: what the control renders
 // before the channel levels are applied (tests and the benchmark).
+// `going`, when given, is asked as for `rendering`; given up, it is empty.
 std::vector<int16_t> synthesize(const std::string& text, const std::string& voiceId, int32_t wordsPerMinute,
-                                int32_t pitch);
+                                int32_t pitch, const std::function<bool(double)>& going = {});
 
 constexpr int32_t kSpeechRate = 22050;
 

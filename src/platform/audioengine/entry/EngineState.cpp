@@ -376,6 +376,14 @@ bool playOutside(std::vector<float> interleavedStereo44k) {
   return true;
 }
 
+bool playOutsideStream(int64_t frames, std::function<int64_t(float* block, int64_t count)> fill) {
+  if (!detail::state().running) return false;
+  auto sound = std::make_shared<SoundData>();
+  sound->stream = std::make_shared<SoundStream>(frames, std::move(fill));
+  detail::playOutsideSound(std::move(sound));
+  return true;
+}
+
 void stopOutside() { detail::playOutsideSound(nullptr); }
 
 namespace {

@@ -55,7 +55,9 @@ void mixRepeatedFrom(const Sample* in, float scale, int64_t n, int64_t offset, f
 void mixRepeated(const SoundData& sound, int64_t offset, float* out, int64_t frames, float gainL, float gainR) {
   const int64_t n = sound.frames();
   if (n == 0 || frames <= 0) return;
-  if (sound.pcm)
+  if (sound.stream)
+    sound.stream->mixInto(offset, out, frames, gainL, gainR);
+  else if (sound.pcm)
     mixRepeatedFrom(sound.pcm->data(), SoundData::kPcmScale, n, offset, out, frames, gainL, gainR);
   else
     mixRepeatedFrom(sound.samples.data(), 1.0f, n, offset, out, frames, gainL, gainR);

@@ -83,7 +83,8 @@ struct MixScene {
 
 // Adds the voices sounding in [from, from + frames) into an interleaved stereo block.
 void mixVoices(const VoiceList& list, int64_t from, float* out, int64_t frames);
-// Adds frames [offset, offset + frames) of a sound repeated end to end.
+// Adds frames [offset, offset + frames) of a sound repeated end to end (a
+// streamed sound plays once, its offsets going forward only).
 void mixRepeated(const SoundData& sound, int64_t offset, float* out, int64_t frames, float gainL, float gainR);
 // The same of the sound played at `speed`: every frame the very one a copy
 // made at that speed (atSpeed) would give.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audioengine/song/SongModel.h"
+#include "platform/audioengine/song/SoundStream.h"
 #include "platform/files/SharedFrames.h"
 
 namespace plat::audioengine {
@@ -26,9 +27,18 @@ struct SoundData {
   // Or, for a 16-bit file at 44100 Hz, its frames as read, shared with the
   // wave editor: sample i is pcm[i] / 32768, the float libsndfile gives.
   files::SharedFrames pcm;
-  int64_t frames() const { return static_cast<int64_t>((pcm ? pcm->size() : samples.size()) / 2); }
+  // Or frames made while they play (a long file heard from the disk), which
+  // only the player reads: at() has none of them.
+  std::shared_ptr<SoundStream> stream;
+  int64_t frames() const {
+    return stream ? stream->frames() : static_cast<int64_t>((pcm ? pcm->size() : samples.size()) / 2);
+  }
   float at(std::size_t i) const { return pcm ? float((*pcm)[i]) * kPcmScale : samples[i]; }
-  std::size_t bytes() const { return pcm ? pcm->size() * sizeof(int16_t) : samples.size() * sizeof(float); }
+  std::size_t bytes() const {
+    return stream ? std::size_t(SoundStream::kAhead) * 2 * sizeof(float)
+           : pcm  ? pcm->size() * sizeof(int16_t)
+                  : samples.size() * sizeof(float);
+  }
   static constexpr float kPcmScale = 1.0f / 32768.0f;
 };
 using SoundPtr = std::shared_ptr<const SoundData>;
