@@ -98,8 +98,11 @@ class MixFiles : public DemoSongProgramTest {
   }
   // The save dialog with its switch for embedding own samples on, the name typed, and `then`.
   void saveEmbedding(const std::string& path, const std::string& then) {
+    // Another mix of that name is replaced only when the person says yes.
+    const bool asked = plat::files::fileExists(path) && !plat::text::equalsNoCase(main->state().CurrentMixPath, path);
     openSaveWithSamplesInside();
-    script("type " + path + "\nkey down RETURN\nkey up RETURN\n" + then);
+    script("type " + path + "\nkey down RETURN\nkey up RETURN\n" +
+           (asked ? "wait 200\nkey down RETURN\nkey up RETURN\n" : "") + then);
     ASSERT_TRUE(runFor(3000));
   }
   // "Save mix..." open, its switch for the samples inside ticked.
