@@ -354,7 +354,9 @@ TEST_F(MixFiles, AClosingRequestDuringALongSaveLetsItFinishFirst) {
       "C:\\Quelbo\\Mix\\\xD0\xB7\xD0\xB0\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C while it is saved.mix";
   ASSERT_TRUE(plat::files::writeAll(path, "an older mix"));
   openSaveWithSamplesInside();
-  script("type " + path + "\nkey down RETURN\nkey up RETURN\nwait 600\nquit\n");
+  // Yes, the older mix may be replaced; then the close request.
+  script("type " + path +
+         "\nkey down RETURN\nkey up RETURN\nwait 200\nkey down RETURN\nkey up RETURN\nwait 600\nquit\n");
   EXPECT_FALSE(runFor(10000)) << "the program did not end after the save";
   mixfile::Parts parts;
   ASSERT_TRUE(mixfile::parse(bytes(plat::files::toHost(path)), parts)) << "the save was dropped";
