@@ -98,8 +98,11 @@ class MixFiles : public DemoSongProgramTest {
   }
   // The save dialog with its switch for embedding own samples on, the name typed, and `then`.
   void saveEmbedding(const std::string& path, const std::string& then) {
+    // Another mix of that name is replaced only when the person says yes.
+    const bool asked = plat::files::fileExists(path) && !plat::text::equalsNoCase(main->state().CurrentMixPath, path);
     openSaveWithSamplesInside();
-    script("type " + path + "\nkey down RETURN\nkey up RETURN\n" + then);
+    script("type " + path + "\nkey down RETURN\nkey up RETURN\n" +
+           (asked ? "wait 200\nkey down RETURN\nkey up RETURN\n" : "") + then);
     ASSERT_TRUE(runFor(3000));
   }
   // A song with a two-second sound of its own from a folder outside the
@@ -363,7 +366,9 @@ TEST_F(MixFiles, AClosingRequestDuringALongSaveLetsItFinishFirst) {
       "C:\\Quelbo\\Mix\\\xD0\xB7\xD0\xB0\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C while it is saved.mix";
   ASSERT_TRUE(plat::files::writeAll(path, "an older mix"));
   openSaveWithSamplesInside();
-  script("type " + path + "\nkey down RETURN\nkey up RETURN\nwait 600\nquit\n");
+  // Yes, the older mix may be replaced; then the close request.
+  script("type " + path +
+         "\nkey down RETURN\nkey up RETURN\nwait 200\nkey down RETURN\nkey up RETURN\nwait 600\nquit\n");
   EXPECT_FALSE(runFor(10000)) << "the program did not end after the save";
   mixfile::Parts parts;
   ASSERT_TRUE(mixfile::parse(bytes(plat::files::toHost(path)), parts)) << "the save was dropped";
