@@ -155,19 +155,12 @@ void twoTakesOnTheSameBars(PromiseGestures& base) {
 const Gesture kGestures[] = {
     {"PlayAndTheMixer", [](PromiseGestures& t) { playThenScene(t, "MA_MIXER"); }},
     {"PlayAndTheHyperGenerator", [](PromiseGestures& t) { playThenScene(t, "MA_HYPERGENERATOR"); }},
-};
-INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Gestures that still break a promise, each until its fault is mended: move
-// a row up into kGestures once its mend lands.
-const Gesture kGesturesAwaitingMends[] = {
     {"PlayAndTheEffectsStudio", [](PromiseGestures& t) { playThenScene(t, "MA_FXSTUDIO"); }},
     {"PlayAndTheRecordingStudio", [](PromiseGestures& t) { playThenScene(t, "MA_RECORDINGSTUDIO"); }},
     {"ALongWavePreListenedInThePoolsExplorer", preListenLongWave},
     {"TwoTakesOnTheSameBars", twoTakesOnTheSameBars},
 };
-INSTANTIATE_TEST_SUITE_P(DISABLED_AwaitingMends, PromiseGesture, ::testing::ValuesIn(kGesturesAwaitingMends),
+INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
