@@ -18,7 +18,7 @@ namespace recording {
 // re-pitched and written a block at a time; `going(done)` is told the part
 // done (0 to 1) and stops the save when it answers false. False, with no
 // file written, when the take cannot be read or the save was stopped.
-bool saveTakeAtBaseTempo(const std::string& take, const std::string& target, int32_t tempo, int32_t base, double leadBeats,
-                         const std::function<bool(double)>& going);
+bool saveTakeAtBaseTempo(const std::string& take, const std::string& target, int32_t tempo, int32_t base,
+                         double leadBeats, const std::function<bool(double)>& going);
 
 }  // namespace recording

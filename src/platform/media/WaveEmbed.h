@@ -78,7 +78,8 @@ bool waveNotWritten();
 // target appears only when complete. It is read, converted and written a
 // block at a time, `goOn(done)` told the part done (0 to 1) between blocks:
 // an answer of false stops it, nothing written.
-[[nodiscard]] int32_t fnConvert22KTo44K(const char* source, const char* target, const std::function<bool(double)>& goOn = {});
+[[nodiscard]] int32_t fnConvert22KTo44K(const char* source, const char* target,
+                                        const std::function<bool(double)>& goOn = {});
 
 // The bytes that end a section of that many bytes (from "QBWAVES1" on).
 std::string waveSectionTrailer(uint64_t sectionBytes);
