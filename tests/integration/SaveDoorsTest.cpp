@@ -582,115 +582,116 @@ TEST_P(SaveDoors, AMixSaveTheTemporaryFolderRefusesNamesThatFolder) {
       << (shown.empty() ? std::string("nothing was said") : shown.back());
   closeNotice();
   EXPECT_FALSE(fs::exists(plat::files::toHost(winPath)));
+}
 
-  // A name a file has already, in its own letters or in other capitals, at
-  // every door that saves a sample and at "Save mix...": the person is asked
-  // first. No keeps the earlier file byte for byte (and a song that plays it,
-  // its sound) and asks for another name, the new work still there to be saved
-  // under it; Yes replaces the file, and a song that played it plays it as it
-  // is now, in this run as in the next.
-  TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
-    namespace ae = plat::audioengine;
-    startedOn(GetParam(), true);
-    ASSERT_TRUE(runFor(300));
-    const auto bytesOf = [](const std::string& winPath) { return doorFileBytes(plat::files::toHost(winPath)); };
-    // What the engine plays for a clip of the file, against what the file holds.
-    const auto playsAsTheFileHolds = [](const ae::Clip& clip) {
-      const ae::SoundPtr sound = ae::detail::state().library.load(clip.sound);
-      const testsupport::wave::Samples file = testsupport::wave::read(plat::files::toHost(clip.sound.file));
-      if (!sound || file.channels == 0 || sound->frames() != file.frames()) return false;
-      for (int64_t i = 0; i < file.frames(); i += 97)
-        if (std::abs(sound->at(std::size_t(2 * i)) - file.values[std::size_t(i * file.channels)]) > 1e-4f) return false;
-      return true;
-    };
-    // How the question and the name asked for again look, for a person to check.
-    bool questionShot = false, nameAgainShot = false;
-    // The doors of samples first, then the mix's.
-    for (std::size_t at = 0; at < 2 * doors().size(); ++at) {
-      const std::size_t d = at % doors().size();
-      const Door& door = doors()[d];
-      const bool sample = std::string(door.ending) == ".wav";
-      // The groove's Ctrl+S is not reached from this test's start (the scene
-      // switch does not take); its save goes through the same question.
-      if (!asksFirst(door) || sample != (at < doors().size()) || door.name == std::string("the groove's Ctrl+S"))
-        continue;
-      SCOPED_TRACE(door.name);
-      for (const bool otherCase : {false, true}) {
-        SCOPED_TRACE(otherCase ? "typed in other capitals" : "typed as it is");
-        repeated(2, [&](int round) {
-          const std::string name =
-              "taken " + std::to_string(d) + (otherCase ? " other " : " same ") + std::to_string(round);
-          const std::string typed = otherCase ? plat::text::toUpper(name) : name;
-          const std::string winPath = std::string("C:\\") + door.folder + name + door.ending;
-          std::string earlier;
-          ae::Clip clip;
-          if (sample) {
-            // The song plays the earlier file, heard once already.
-            const std::filesystem::path host = plat::files::toHost(winPath);
-            ASSERT_TRUE(testsupport::wave::writeSine(host, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 20000));
-            earlier = doorFileBytes(host);
-            clip.track = 0;
-            clip.pos = 400.0 + 8 * double(d * 4 + (otherCase ? 2 : 0) + round);
-            clip.sound.name = name;
-            clip.sound.file = winPath;
-            ASSERT_NE(ae::detail::state().model.addClip(clip), 0);
-            ASSERT_TRUE(playsAsTheFileHolds(clip));
-          } else {
-            earlier = earlierFile(door, winPath);
-          }
+// A name a file has already, in its own letters or in other capitals, at
+// every door that saves a sample and at "Save mix...": the person is asked
+// first. No keeps the earlier file byte for byte (and a song that plays it,
+// its sound) and asks for another name, the new work still there to be saved
+// under it; Yes replaces the file, and a song that played it plays it as it
+// is now, in this run as in the next.
+TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
+  namespace ae = plat::audioengine;
+  startedOn(GetParam(), true);
+  ASSERT_TRUE(runFor(300));
+  const auto bytesOf = [](const std::string& winPath) { return doorFileBytes(plat::files::toHost(winPath)); };
+  // What the engine plays for a clip of the file, against what the file holds.
+  const auto playsAsTheFileHolds = [](const ae::Clip& clip) {
+    const ae::SoundPtr sound = ae::detail::state().library.load(clip.sound);
+    const testsupport::wave::Samples file = testsupport::wave::read(plat::files::toHost(clip.sound.file));
+    if (!sound || file.channels == 0 || sound->frames() != file.frames()) return false;
+    for (int64_t i = 0; i < file.frames(); i += 97)
+      if (std::abs(sound->at(std::size_t(2 * i)) - file.values[std::size_t(i * file.channels)]) > 1e-4f) return false;
+    return true;
+  };
+  // How the question and the name asked for again look, for a person to check.
+  bool questionShot = false, nameAgainShot = false;
+  // The doors of samples first, then the mix's.
+  for (std::size_t at = 0; at < 2 * doors().size(); ++at) {
+    const std::size_t d = at % doors().size();
+    const Door& door = doors()[d];
+    const bool sample = std::string(door.ending) == ".wav";
+    // The groove's Ctrl+S is not reached from this test's start (the scene
+    // switch does not take); its save goes through the same question.
+    if (!asksFirst(door) || sample != (at < doors().size()) || door.name == std::string("the groove's Ctrl+S"))
+      continue;
+    SCOPED_TRACE(door.name);
+    for (const bool otherCase : {false, true}) {
+      SCOPED_TRACE(otherCase ? "typed in other capitals" : "typed as it is");
+      repeated(2, [&](int round) {
+        const std::string name =
+            "taken " + std::to_string(d) + (otherCase ? " other " : " same ") + std::to_string(round);
+        const std::string typed = otherCase ? plat::text::toUpper(name) : name;
+        const std::string winPath = std::string("C:\\") + door.folder + name + door.ending;
+        std::string earlier;
+        ae::Clip clip;
+        if (sample) {
+          // The song plays the earlier file, heard once already.
+          const std::filesystem::path host = plat::files::toHost(winPath);
+          ASSERT_TRUE(testsupport::wave::writeSine(host, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 20000));
+          earlier = doorFileBytes(host);
+          clip.track = 0;
+          clip.pos = 400.0 + 8 * double(d * 4 + (otherCase ? 2 : 0) + round);
+          clip.sound.name = name;
+          clip.sound.file = winPath;
+          ASSERT_NE(ae::detail::state().model.addClip(clip), 0);
+          ASSERT_TRUE(playsAsTheFileHolds(clip));
+        } else {
+          earlier = earlierFile(door, winPath);
+        }
 
-          // No: nothing replaced, and another name asked for.
-          int asked = plat::msgbox::lastShown().count;
-          if (door.prepare) door.prepare(*this);
-          answer = std::string("wait 200\n") +
-                   (questionShot ? ""
-                                 : "screenshot " + (testsupport::binaryDir() / "replace-question.png").string() +
-                                       "\nwait 100\n") +
-                   kNo;
-          questionShot = true;
-          door.save(*this, typed);
-          answer.clear();
-          ASSERT_EQ(plat::msgbox::lastShown().count, asked + 1) << "replaced without a question";
-          EXPECT_NE(plat::msgbox::lastShown().text.find(name + door.ending), std::string::npos)
-              << "the question names the file: " << plat::msgbox::lastShown().text;
-          EXPECT_EQ(bytesOf(winPath), earlier) << "the earlier file changed";
-          if (sample) {
-            EXPECT_TRUE(main->features().find<qb_Message>()->messageInUse) << "no other name was asked for";
-            if (!std::exchange(nameAgainShot, true)) {
-              script("screenshot " + (testsupport::binaryDir() / "replace-name-again.png").string() + "\nwait 100\n");
-              ASSERT_TRUE(runFor(200));
-            }
-            keys("key down ESCAPE\nkey up ESCAPE\n");
-            EXPECT_TRUE(playsAsTheFileHolds(clip));
-          } else {
-            EXPECT_FALSE(door.showsSaved(*this, winPath)) << "the screen shows the save as done";
+        // No: nothing replaced, and another name asked for.
+        int asked = plat::msgbox::lastShown().count;
+        if (door.prepare) door.prepare(*this);
+        answer = std::string("wait 200\n") +
+                 (questionShot
+                      ? ""
+                      : "screenshot " + (testsupport::binaryDir() / "replace-question.png").string() + "\nwait 100\n") +
+                 kNo;
+        questionShot = true;
+        door.save(*this, typed);
+        answer.clear();
+        ASSERT_EQ(plat::msgbox::lastShown().count, asked + 1) << "replaced without a question";
+        EXPECT_NE(plat::msgbox::lastShown().text.find(name + door.ending), std::string::npos)
+            << "the question names the file: " << plat::msgbox::lastShown().text;
+        EXPECT_EQ(bytesOf(winPath), earlier) << "the earlier file changed";
+        if (sample) {
+          EXPECT_TRUE(main->features().find<qb_Message>()->messageInUse) << "no other name was asked for";
+          if (!std::exchange(nameAgainShot, true)) {
+            script("screenshot " + (testsupport::binaryDir() / "replace-name-again.png").string() + "\nwait 100\n");
+            ASSERT_TRUE(runFor(200));
           }
-          // The new work is still there: saved under another name.
-          const std::string fresh = std::string("C:\\") + door.folder + name + " anew" + door.ending;
-          if (door.prepare) door.prepare(*this);
-          door.save(*this, name + " anew");
-          closeNotice();
-          EXPECT_GT(bytesOf(fresh).size(), 44u) << "the new work was not saved under another name";
-          EXPECT_TRUE(door.showsSaved(*this, fresh)) << "the screen does not show the save";
+          keys("key down ESCAPE\nkey up ESCAPE\n");
+          EXPECT_TRUE(playsAsTheFileHolds(clip));
+        } else {
+          EXPECT_FALSE(door.showsSaved(*this, winPath)) << "the screen shows the save as done";
+        }
+        // The new work is still there: saved under another name.
+        const std::string fresh = std::string("C:\\") + door.folder + name + " anew" + door.ending;
+        if (door.prepare) door.prepare(*this);
+        door.save(*this, name + " anew");
+        closeNotice();
+        EXPECT_GT(bytesOf(fresh).size(), 44u) << "the new work was not saved under another name";
+        EXPECT_TRUE(door.showsSaved(*this, fresh)) << "the screen does not show the save";
 
-          // Yes: the file replaced, and the song plays it as it is now.
-          asked = plat::msgbox::lastShown().count;
-          if (door.prepare) door.prepare(*this);
-          answer = kYes;
-          door.save(*this, typed);
-          answer.clear();
-          closeNotice();
-          EXPECT_EQ(plat::msgbox::lastShown().count, asked + 1) << "replaced without a question";
-          const std::string now = bytesOf(winPath);
-          EXPECT_NE(now, earlier) << "the file was not replaced";
-          EXPECT_GT(now.size(), 44u);
-          EXPECT_TRUE(door.showsSaved(*this, winPath)) << "the screen does not show the save";
-          if (sample) {
-            EXPECT_TRUE(playsAsTheFileHolds(clip)) << "the song plays the earlier sound until the next start";
-          }
-        });
-      }
+        // Yes: the file replaced, and the song plays it as it is now.
+        asked = plat::msgbox::lastShown().count;
+        if (door.prepare) door.prepare(*this);
+        answer = kYes;
+        door.save(*this, typed);
+        answer.clear();
+        closeNotice();
+        EXPECT_EQ(plat::msgbox::lastShown().count, asked + 1) << "replaced without a question";
+        const std::string now = bytesOf(winPath);
+        EXPECT_NE(now, earlier) << "the file was not replaced";
+        EXPECT_GT(now.size(), 44u);
+        EXPECT_TRUE(door.showsSaved(*this, winPath)) << "the screen does not show the save";
+        if (sample) {
+          EXPECT_TRUE(playsAsTheFileHolds(clip)) << "the song plays the earlier sound until the next start";
+        }
+      });
     }
   }
+}
 
 }  // namespace
