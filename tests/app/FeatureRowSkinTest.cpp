@@ -7,10 +7,13 @@
 // omission fails the rule it belongs to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +30,7 @@ using Files = std::map<std::string, std::string>;  // path under the program fol
 using Problems = std::vector<std::string>;
 
 // The main scene's elements the arranger reaches the scenes through.
-constexpr const char* kMenuButton = "MA_CONTEXT";        // the Menu button: its CONTEXTMENU<n> are the scenes' menus
+constexpr const char* kMenuButton = "MA_CONTEXT";        // the Menu button: its CONTEXTMENU<n> list the scenes' menus
 constexpr const char* kScenesGroup = "MA_SCENES_GROUP";  // lights one scene button alone
 constexpr const char* kTrackWindow = "MA_TRACKWINDOW";   // its specials place a scene's strip of the song
 
@@ -74,7 +77,11 @@ class SkinFacts {
     std::set<std::string> menusNamed;  // by an element's CONTEXTMENU special
   };
   struct Button {
-    std::string radioGroup, function, functionValue, quicktip;
+    std::string function, functionValue, quicktip;
+  };
+  struct Listed {
+    std::string file;
+    bool window = false;  // a WINDOW of some width and height: without one the scene shows nowhere
   };
   std::map<std::string, Button> mainButtons;
   std::set<std::string> scenesGroup;
@@ -91,10 +98,18 @@ class SkinFacts {
         for (const std::string& line : text::splitLines(*bytes))
           if (line.size() >= 2 && line[1] == '_') texts.insert(upper(line));
     for (const plat::xml::Node& group : list.getElementsByTagName("QUELBO_SKIN/SCENES"))
-      for (const plat::xml::Node& s : group.childElements()) listed_[upper(s.baseName())] = attribute(s, "PATH");
+      for (const plat::xml::Node& s : group.childElements()) {
+        Listed& entry = listed[upper(s.baseName())];
+        entry.file = attribute(s, "PATH");
+        for (const plat::xml::Node& window : s.getElementsByTagName("WINDOW"))
+          entry.window =
+              std::atoi(attribute(window, "WIDTH").c_str()) > 0 && std::atoi(attribute(window, "HEIGHT").c_str()) > 0;
+      }
     readScene(upper(mainSceneName),
               [this](const plat::xml::Node& section, const plat::xml::Node& e) { readMainElement(section, e); });
   }
+  std::map<std::string, Listed> listed;  // the skin list's scenes
+
   // The scene of that name in the skin list; nullptr when it is not listed.
   const Scene* scene(std::string_view name) const {
     const std::string key = upper(name);
@@ -111,10 +126,10 @@ class SkinFacts {
   // Reads the scene's file once; `more` sees each of its elements too.
   void readScene(const std::string& name,
                  const std::function<void(const plat::xml::Node&, const plat::xml::Node&)>& more) const {
-    const auto listed = listed_.find(name);
-    if (listed == listed_.end()) return;
+    const auto entry = listed.find(name);
+    if (entry == listed.end()) return;
     Scene& scene = scenes_[name];
-    scene.file = listed->second;
+    scene.file = entry->second.file;
     const std::string* bytes = file(scene.file);
     scene.fileFound = bytes != nullptr;
     if (bytes == nullptr) return;
@@ -138,8 +153,8 @@ class SkinFacts {
         const auto it = m.find(key);
         return it != m.end() ? it->second : std::string();
       };
-      mainButtons[name] = {upper(attribute(e, "RADIOGROUP")), upper(value(function, "FUNCTIONNAME")),
-                           upper(value(function, "FUNCTIONVALUE")), upper(attribute(e, "QUICKTIP"))};
+      mainButtons[name] = {upper(value(function, "FUNCTIONNAME")), upper(value(function, "FUNCTIONVALUE")),
+                           upper(attribute(e, "QUICKTIP"))};
     }
     if (name == kScenesGroup)
       for (const auto& [key, member] : special) scenesGroup.insert(upper(member));
@@ -156,7 +171,6 @@ class SkinFacts {
   }
 
   Files files_;
-  std::map<std::string, std::string> listed_;  // scene -> its file's path
   mutable std::map<std::string, Scene> scenes_;
 };
 
@@ -170,7 +184,8 @@ void eachScene(const FeatureRow& row, Each each) {
     if (!scene.name.empty()) each(scene);
 }
 
-// Every scene it owns, loads or shows first is in the skin list, with its file.
+// Every scene it owns, loads or shows first is in the skin list, with its file
+// and a window to show in.
 Problems scenesAreInTheSkinList(const FeatureRow& row, const SkinFacts& skin) {
   Problems out;
   std::vector<std::string_view> names{row.initScene, row.firstPage};
@@ -183,18 +198,23 @@ Problems scenesAreInTheSkinList(const FeatureRow& row, const SkinFacts& skin) {
       out.push_back(problem(row, "scene " + std::string(name) + " is not in Skin\\Quelbo1024.xml"));
     else if (!scene->fileFound)
       out.push_back(problem(row, "scene " + std::string(name) + "'s file " + scene->file + " is missing"));
+    if (scene != nullptr && !skin.listed.at(upper(name)).window)
+      out.push_back(problem(
+          row, "scene " + std::string(name) + " has no WINDOW of some width and height in Skin\\Quelbo1024.xml"));
   }
   return out;
+}
+
+bool carriesItsPrefix(const FeatureRow& row, const std::string& element) {
+  for (std::string_view p : row.prefixes)
+    if (!p.empty() && element.rfind(upper(p), 0) == 0) return true;
+  return false;
 }
 
 // Its scenes' elements carry its prefix, so their commands and events reach it.
 Problems elementsCarryItsPrefix(const FeatureRow& row, const SkinFacts& skin) {
   Problems out;
-  const auto ours = [&](const std::string& element) {
-    for (std::string_view p : row.prefixes)
-      if (!p.empty() && element.rfind(upper(p), 0) == 0) return true;
-    return false;
-  };
+  const auto ours = [&](const std::string& element) { return carriesItsPrefix(row, element); };
   eachScene(row, [&](const SceneOfFeature& s) {
     const SkinFacts::Scene* scene = skin.scene(s.name);
     if (scene == nullptr) return;
@@ -218,9 +238,10 @@ Problems aSceneWithAButtonShowsSomething(const FeatureRow& row, const SkinFacts&
   return out;
 }
 
-// Its button is a scene button of the main scene: in the scenes' radio group,
-// a member of the group element, and switching to the scene (or to the page
-// switch whose page it is).
+// Its button is a scene button of the main scene: a member of the group
+// element, and switching to the scene (or to the page switch whose page it
+// is). The button's RADIOGROUP attribute is not asked for: nothing resets a
+// radio group by that name, the group element alone lights one scene button.
 Problems itsButtonSwitchesToIt(const FeatureRow& row, const SkinFacts& skin) {
   Problems out;
   std::set<std::string> pageSwitches;
@@ -238,12 +259,8 @@ Problems itsButtonSwitchesToIt(const FeatureRow& row, const SkinFacts& skin) {
     const SkinFacts::Button& b = it->second;
     // A screen takes the place of the one shown, so its button lights alone;
     // an overlay's (the pool's) goes on and off by itself.
-    if (s.shows == SceneShows::Screen) {
-      if (b.radioGroup != "SCENES")
-        out.push_back(problem(row, "button " + button + " is not in the SCENES radio group"));
-      if (skin.scenesGroup.count(upper(button)) == 0)
-        out.push_back(problem(row, "button " + button + " is no member of " + kScenesGroup));
-    }
+    if (s.shows == SceneShows::Screen && skin.scenesGroup.count(upper(button)) == 0)
+      out.push_back(problem(row, "button " + button + " is no member of " + kScenesGroup));
     const bool switches =
         b.function == "SCENE" && (b.functionValue == upper(s.name) || b.functionValue == upper(s.pageSwitch) ||
                                   (s.pageOnly && pageSwitches.count(b.functionValue) != 0));
@@ -254,9 +271,11 @@ Problems itsButtonSwitchesToIt(const FeatureRow& row, const SkinFacts& skin) {
   return out;
 }
 
-// Its menu is a menu of the main scene that the Menu button lists (before any
-// gap: the list ends there), named by an element of the scene's own file, so
-// that the Menu button opens it while the scene shows.
+// Its menu is a menu of the main scene, named by an element of the scene's
+// own file (a right click there opens it), and listed by the Menu button
+// (before any gap: the list ends there). The Menu button opens the File menu
+// on every scene whose menu it lists, and nothing on the others; where in the
+// list the menu stands changes nothing.
 Problems itsMenuOpensOnItsScene(const FeatureRow& row, const SkinFacts& skin) {
   Problems out;
   eachScene(row, [&](const SceneOfFeature& s) {
@@ -330,6 +349,51 @@ const Rule kRules[] = {
     {"ItsPlacesAreInTheSkin", itsPlacesAreInTheSkin},
 };
 
+// The other way round: every scene of the skin list, every scene button of
+// the main scene, and every main-scene menu that the Menu button lists or a
+// scene's element opens is some row's. A page a feature shows by its name
+// in code (the effect pages, the recording pages) is its row's by the
+// prefix all its elements carry. A piece no row claims is dead: its
+// scene never loads, its button switches to nothing, its menu's commands
+// reach no feature. Each line names the skin piece.
+constexpr const char* kEverySkinPieceIsClaimed = "EverySkinPieceIsClaimed";
+
+Problems unclaimedSkinPieces(std::span<const FeatureRow> rows, const SkinFacts& skin) {
+  std::set<std::string> scenes, buttons, menus;
+  for (const FeatureRow& row : rows) {
+    for (std::string_view name : {row.initScene, row.firstPage}) scenes.insert(upper(name));
+    for (std::string_view name : row.loadedAtStart) scenes.insert(upper(name));
+    for (const SceneOfFeature& s : row.scenes) {
+      scenes.insert(upper(s.name));
+      buttons.insert(upper(s.button));
+      menus.insert(upper(s.menu));
+    }
+  }
+  const auto aRowsPage = [&](const SkinFacts::Scene* scene) {
+    if (scene == nullptr || scene->elements.empty()) return false;
+    for (const FeatureRow& row : rows) {
+      const auto ours = [&](const std::string& element) { return carriesItsPrefix(row, element); };
+      if (std::all_of(scene->elements.begin(), scene->elements.end(), ours)) return true;
+    }
+    return false;
+  };
+  Problems out;
+  std::set<std::string> menusUsed(skin.menuParts.begin(), skin.menuParts.end());
+  for (const auto& [name, entry] : skin.listed) {
+    if (scenes.count(name) == 0 && !aRowsPage(skin.scene(name)))
+      out.push_back(name + ": scene of Skin\\Quelbo1024.xml (file " + entry.file + ") is no row's scene");
+    if (const SkinFacts::Scene* scene = skin.scene(name))
+      for (const std::string& menu : scene->menusNamed)
+        if (skin.mainMenus.count(menu) != 0) menusUsed.insert(menu);
+  }
+  for (const auto& [name, button] : skin.mainButtons)
+    if (button.function == "SCENE" && buttons.count(name) == 0)
+      out.push_back(name + ": scene button (to " + button.functionValue + ") is no row's button");
+  for (const std::string& menu : menusUsed)
+    if (menus.count(menu) == 0) out.push_back(menu + ": menu is no row's menu");
+  return out;
+}
+
 std::string_view mainSceneName() {
   for (const FeatureRow& row : featureTable())
     for (const SceneOfFeature& s : row.scenes)
@@ -346,6 +410,12 @@ TEST_P(EveryFeatureRow, HoldsOnTheDemoSkin) {
   ASSERT_FALSE(skin.mainButtons.empty()) << "the demo skin's main scene was not read";
   for (const FeatureRow& row : featureTable())
     for (const std::string& p : GetParam().check(row, skin)) ADD_FAILURE() << p;
+}
+
+TEST(EverySkinPiece, IsClaimedByARow) {
+  const SkinFacts skin(demoSkinFiles(), mainSceneName());
+  ASSERT_FALSE(skin.listed.empty()) << "the demo skin's list was not read";
+  for (const std::string& p : unclaimedSkinPieces(featureTable(), skin)) ADD_FAILURE() << p;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, EveryFeatureRow, ::testing::ValuesIn(kRules),
@@ -366,10 +436,11 @@ std::vector<SkinLine> madeUpSkinLines(const Files& demo) {
   while (main.find("CONTEXTMENU" + std::to_string(part) + "=") != std::string::npos) ++part;
   const std::string partKey = "CONTEXTMENU" + std::to_string(part);
   return {
-      {"skin list entry", "Skin\\Quelbo1024.xml", "<SCENES>",
-       R"(<LAB PATH="Skin\lab.xml"><WINDOW LEFT="0" TOP="160" WIDTH="1280" HEIGHT="650" WINDOWNAME="LAB"/></LAB>)"},
+      {"skin list entry", "Skin\\Quelbo1024.xml", "<SCENES>", R"(<LAB PATH="Skin\lab.xml"></LAB>)"},
+      {"WINDOW", "Skin\\Quelbo1024.xml", R"(<LAB PATH="Skin\lab.xml">)",
+       R"(<WINDOW LEFT="0" TOP="160" WIDTH="1280" HEIGHT="650" WINDOWNAME="LAB"/>)"},
       {"button", "Skin\\main.xml", "<BUTTON>",
-       R"(<MA_LAB SUBTYP="BUTTON on rollover" QUICKTIP="Q_MA_LAB" RADIOGROUP="SCENES">)"
+       R"(<MA_LAB SUBTYP="BUTTON on rollover" QUICKTIP="Q_MA_LAB">)"
        R"(<FUNCTION FUNCTIONNAME="SCENE" FUNCTIONVALUE="LAB"/></MA_LAB>)"},
       {"group member", "Skin\\main.xml", R"(<MA_SCENES_GROUP SUBTYP="RADIOGROUP">)",
        R"(<SPECIAL memberLab="MA_LAB"/>)"},
@@ -406,7 +477,8 @@ Files withMadeUpFeature(const Files& demo, std::string_view leftOut) {
   for (const SkinLine& l : madeUpSkinLines(demo)) {
     if (l.id == leftOut) continue;
     // Element lines go inside the anchor's element, in a file that is there;
-    // the other lines lead their file.
+    // the other lines lead their file. An anchor another line was to make is
+    // missing when that line is left out.
     if (l.anchor.empty()) {
       files[l.file].insert(0, l.line);
       continue;
@@ -414,7 +486,9 @@ Files withMadeUpFeature(const Files& demo, std::string_view leftOut) {
     const auto file = files.find(l.file);
     if (file == files.end()) continue;
     const std::size_t at = file->second.find(l.anchor);
-    EXPECT_NE(at, std::string::npos) << l.file << " lacks " << l.anchor;
+    if (leftOut.empty()) {
+      EXPECT_NE(at, std::string::npos) << l.file << " lacks " << l.anchor;
+    }
     if (at != std::string::npos) file->second.insert(at + l.anchor.size(), l.line);
   }
   return files;
@@ -422,31 +496,41 @@ Files withMadeUpFeature(const Files& demo, std::string_view leftOut) {
 
 TEST(FeatureRowRules, AMadeUpFeatureFailsTheRuleOfWhatItLeavesOut) {
   struct Case {
-    const char* leftOut;                   // a skin line's id, or a row field
-    std::function<void(FeatureRow&)> row;  // the row field left out or mistaken
-    const char* failing;                   // the rule that says so; "" for none
+    const char* leftOut;                    // a skin line's id, or a row field
+    std::function<void(FeatureRow&)> row;   // the row field left out or mistaken
+    std::vector<std::string_view> failing;  // the rules that say so
+    bool rowInTable = true;                 // false: the whole row left out, its skin lines kept
   };
   const auto scene = [](FeatureRow& r) -> SceneOfFeature& { return r.scenes[0]; };
+  const auto keep = [](FeatureRow&) {};
+  const std::string_view claimed = kEverySkinPieceIsClaimed;
   const Case cases[] = {
-      {"", nullptr, ""},  // whole, it holds every rule
-      {".shows", [&](FeatureRow& r) { scene(r).shows = {}; }, "ASceneWithAButtonShowsSomething"},
-      {"background's menu", nullptr, "ItsMenuOpensOnItsScene"},
-      {"menu part", nullptr, "ItsMenuOpensOnItsScene"},
-      {"menu", nullptr, "ItsMenuOpensOnItsScene"},
-      {".menu naming another scene's menu", [&](FeatureRow& r) { scene(r).menu = "MA_MIXER_CM"; },
-       "ItsMenuOpensOnItsScene"},
-      {"skin list entry", nullptr, "ScenesAreInTheSkinList"},
-      {"scene file", nullptr, "ScenesAreInTheSkinList"},
-      {".initScene misspelt", [](FeatureRow& r) { r.initScene = "LABS"; }, "ScenesAreInTheSkinList"},
-      {".prefixes", [](FeatureRow& r) { r.prefixes = {}; }, "ElementsCarryItsPrefix"},
-      {".prefixes naming another", [](FeatureRow& r) { r.prefixes = {"LA_"}; }, "ElementsCarryItsPrefix"},
-      {"button", nullptr, "ItsButtonSwitchesToIt"},
-      {"group member", nullptr, "ItsButtonSwitchesToIt"},
-      {".button naming another scene's", [&](FeatureRow& r) { scene(r).button = "MA_MIXER"; }, "ItsButtonSwitchesToIt"},
-      {"menu entry text", nullptr, "ItsTextsAreInTheTextFile"},
-      {"quicktip text", nullptr, "ItsTextsAreInTheTextFile"},
-      {"label text", nullptr, "ItsTextsAreInTheTextFile"},
-      {".poolCategory misspelt", [&](FeatureRow& r) { scene(r).poolCategory = "SP_LAB"; }, "ItsPlacesAreInTheSkin"},
+      {"", nullptr, {}},  // whole, it holds every rule
+      {".shows", [&](FeatureRow& r) { scene(r).shows = {}; }, {"ASceneWithAButtonShowsSomething"}},
+      {".button", [&](FeatureRow& r) { scene(r).button = {}; }, {claimed}},
+      {".menu", [&](FeatureRow& r) { scene(r).menu = {}; }, {claimed}},
+      {"the whole row", keep, {claimed}, false},
+      {"background's menu", nullptr, {"ItsMenuOpensOnItsScene"}},
+      {"menu part", nullptr, {"ItsMenuOpensOnItsScene"}},
+      {"menu", nullptr, {"ItsMenuOpensOnItsScene"}},
+      {".menu naming another scene's menu",
+       [&](FeatureRow& r) { scene(r).menu = "MA_MIXER_CM"; },
+       {"ItsMenuOpensOnItsScene", claimed}},
+      {"skin list entry", nullptr, {"ScenesAreInTheSkinList"}},
+      {"WINDOW", nullptr, {"ScenesAreInTheSkinList"}},
+      {"scene file", nullptr, {"ScenesAreInTheSkinList"}},
+      {".initScene misspelt", [](FeatureRow& r) { r.initScene = "LABS"; }, {"ScenesAreInTheSkinList"}},
+      {".prefixes", [](FeatureRow& r) { r.prefixes = {}; }, {"ElementsCarryItsPrefix"}},
+      {".prefixes naming another", [](FeatureRow& r) { r.prefixes = {"LA_"}; }, {"ElementsCarryItsPrefix"}},
+      {"button", nullptr, {"ItsButtonSwitchesToIt"}},
+      {"group member", nullptr, {"ItsButtonSwitchesToIt"}},
+      {".button naming another scene's",
+       [&](FeatureRow& r) { scene(r).button = "MA_MIXER"; },
+       {"ItsButtonSwitchesToIt", claimed}},
+      {"menu entry text", nullptr, {"ItsTextsAreInTheTextFile"}},
+      {"quicktip text", nullptr, {"ItsTextsAreInTheTextFile"}},
+      {"label text", nullptr, {"ItsTextsAreInTheTextFile"}},
+      {".poolCategory misspelt", [&](FeatureRow& r) { scene(r).poolCategory = "SP_LAB"; }, {"ItsPlacesAreInTheSkin"}},
   };
   const Files demo = demoSkinFiles();
   for (const Case& c : cases) {
@@ -454,15 +538,21 @@ TEST(FeatureRowRules, AMadeUpFeatureFailsTheRuleOfWhatItLeavesOut) {
     FeatureRow row = madeUpRow();
     if (c.row) c.row(row);
     const SkinFacts skin(withMadeUpFeature(demo, c.row ? "" : c.leftOut), mainSceneName());
-    for (const Rule& rule : kRules) {
-      const Problems problems = rule.check(row, skin);
-      if (std::string_view(rule.name) != c.failing) {
-        EXPECT_EQ(problems, Problems{}) << rule.name;
-        continue;
+    std::vector<FeatureRow> rows(featureTable().begin(), featureTable().end());
+    if (c.rowInTable) rows.push_back(row);
+    const auto expect = [&](std::string_view rule, const Problems& problems, std::string_view named) {
+      if (std::find(c.failing.begin(), c.failing.end(), rule) == c.failing.end()) {
+        EXPECT_EQ(problems, Problems{}) << rule;
+        return;
       }
-      ASSERT_FALSE(problems.empty()) << rule.name << " passed";
-      for (const std::string& p : problems) EXPECT_EQ(p.rfind("qb_Lab: ", 0), 0u) << p;
-    }
+      ASSERT_FALSE(problems.empty()) << rule << " passed";
+      for (const std::string& p : problems) EXPECT_NE(p.find(named), std::string::npos) << p;
+    };
+    // The row's own rules name the row; the other way round names the skin
+    // piece, which carries the feature's name.
+    if (c.rowInTable)
+      for (const Rule& rule : kRules) expect(rule.name, rule.check(row, skin), "qb_Lab: ");
+    expect(claimed, unclaimedSkinPieces(rows, skin), "LAB");
   }
 }
 

@@ -153,7 +153,9 @@ class NotedVideo : public Noted<VideoExportController> {
 
 class OrganizerTest : public ::testing::Test {
  protected:
-  // The scenes of the test skin, indexes 1 to 22.
+  // The scenes of the test skin, indexes from 1. The tests hold these
+  // indexes and the buttons' element numbers below: a scene or button
+  // added at the end of its list leaves them as they are.
   static std::vector<std::string> sceneNames() {
     return {"MAIN",           "MIXER",           "MIXEREFFECTS",        "FXBOX",          "EQ",
             "TIME",           "RECORDINGSTUDIO", "RECORDINGREC",        "DRUMPADS",       "DRUMMATRIX",

@@ -13,13 +13,14 @@ TEST_F(OrganizerTest, ScenesAreKnownByNameInAnyCase) {
   EXPECT_EQ(index("DialogBox"), 22);
   EXPECT_EQ(index("NOSUCH"), 0);
   EXPECT_EQ(index(""), 0);
-  for (int32_t i = 1; i <= 22; ++i) EXPECT_EQ(organizer.sceneLoaded(i), std::optional<bool>(false)) << i;
-  EXPECT_FALSE(organizer.sceneLoaded(23).has_value());
+  const auto scenes = static_cast<int32_t>(sceneNames().size());
+  for (int32_t i = 1; i <= scenes; ++i) EXPECT_EQ(organizer.sceneLoaded(i), std::optional<bool>(false)) << i;
+  EXPECT_FALSE(organizer.sceneLoaded(scenes + 1).has_value());
 
   // A second scene of the same name: the first one wins.
   skin.scenes.push_back("main");
   MCSceneOrganizer again(neighbours);
-  EXPECT_EQ(again.GetScenes(), 23);
+  EXPECT_EQ(again.GetScenes(), scenes + 1);
   EXPECT_EQ(again.GetSceneIndex("MAIN"), 1);
 }
 
