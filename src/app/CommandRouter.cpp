@@ -7,6 +7,8 @@
 #include "foundation/KeyedCollection.h"
 #include "control/ArrangerController.h"
 #include "foundation/Guarded.h"
+#include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
 
@@ -27,6 +29,7 @@ const FeatureRow* ownerOf(std::string_view prefix) {
 int32_t UniMatrix::DispatchCommand(const std::string& befehl, const std::string& befehlValue,
                                    const std::string& elementName, int32_t elementIndex,
                                    const std::string& scrollValue) {
+  const plat::clock::WorkSpan span("the command " + befehl + " of " + elementName);
   AppState& s = state();
   const std::string prefix = elementName.substr(0, 3);
   // Moving the mouse out of the locked range closes the about page.
@@ -70,6 +73,7 @@ std::string UniMatrix::ElementNameOf(int32_t elementIndex) {
 int32_t UniMatrix::DispatchEvent(const std::string& eventName, const std::string& elementName, int32_t elementIndex,
                                  const skin::VariantList& values) {
   const std::string name = elementName.empty() ? ElementNameOf(elementIndex) : elementName;
+  const plat::clock::WorkSpan span("the event " + eventName + " of " + name);
   const FeatureRow* owner = ownerOf(std::string_view(name).substr(0, 3));
   if (owner == nullptr) return 0;
   if (FeatureController* receiver = features().of(*owner))

@@ -10,6 +10,8 @@
 #include "app/UniMatrix.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/Guarded.h"
+#include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/text/Text.h"
@@ -51,6 +53,7 @@ bool UniMatrix::offerKey(int16_t keyCode, int16_t shift, bool down) {
 }
 
 void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
+  const plat::clock::WorkSpan span("the key " + std::to_string(keyCode));
   const bool messageInUse = features().view<skin::scenes::MessageController>().messageInUse;
   if (state().DialogModalFlag) {
     if (!messageInUse) return;

@@ -12,7 +12,9 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/StepWatch.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "platform/volume/VolumeLibrary.h"
@@ -32,6 +34,7 @@ bool one(const EngineFlagWords::Word& word) { return EngineFlagWords::peek(word)
 template <class Call>
 void UniMatrix::step(std::string_view name, Call&& call) {
   if (hooks_.passStep && !hooks_.passStep(name)) return;
+  const plat::clock::WorkSpan span(name);
   guarded(call);
 }
 
@@ -75,11 +78,15 @@ bool UniMatrix::LoopPass() {
   // ends the program as a confirmed end.
   guarded([&] { plat::gui::ws().processPendingMessagesOnce(); });
   guarded([&] {
-    if (plat::gui::ws().quitRequested()) closeRequested();
+    if (!plat::gui::ws().quitRequested()) return;
+    // What the script did last is looked at before the program ends.
+    plat::gui::tellScriptSteps(plat::gui::ws());
+    closeRequested();
   });
   if (s.ExitFlag) return false;
   // 3 to 10.
   guarded([&] {
+    const plat::clock::WorkSpan span("the skin's tick");
     if (master_) master_->MainLoop();
   });
   if (!s.FirstPassDone) guarded([&] { FirstLoopPass(); });
@@ -88,6 +95,8 @@ bool UniMatrix::LoopPass() {
   if (s.FirstPassDone && !s.SoundBlockCheckRequest && !s.ApplyMixSettingsRequest && !startInputReleased_) {
     startInputReleased_ = true;
     guarded([] { plat::gui::ws().holdScriptInput(false); });
+    // The start is over: from here on a pass that holds the screen is one too long.
+    watchPromises(true);
   }
   step("ShowPlayPosition", [&] { playPosition_->ShowPlayPosition(); });
   step("UpdateEngineWindows", [&] { matrices_->UpdateEngineWindows(); });
@@ -153,7 +162,11 @@ void UniMatrix::controllerChecks() {
 }
 
 void UniMatrix::eachPass(PassPoint point) {
-  eachFeature([point](FeatureController& c) { c.EachPass(point); });
+  for (const FeatureRegistry::Entry& e : features().entries())
+    if (e.controller != nullptr) {
+      const plat::clock::WorkSpan span(e.name);
+      guarded([&] { e.controller->EachPass(point); });
+    }
 }
 
 // One feature's fault does not keep the call from the features after it.

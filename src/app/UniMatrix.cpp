@@ -2,6 +2,8 @@
 // procedures share, and the dialog scene's keys.
 #include "app/UniMatrix.h"
 
+#include <cstdlib>
+
 #include "app/DollarList.h"
 
 #include "app/EngineViewEvents.h"
@@ -18,9 +20,11 @@
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/Process.h"
+#include "platform/gui/StepWatch.h"
 #include "platform/text/Text.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "control/ArrangerController.h"
+#include "control/ShownValues.h"
 #include "skin/scenes/FeatureViews.h"
 #include "skin/scenes/MCCommunicationObject.h"
 #include "skin/scenes/MCSceneOrganizer.h"
@@ -66,7 +70,28 @@ void UniMatrix::makeLoopParts() {
       std::make_unique<EngineViewEvents>(app_, services_.proxy, services_.foundation, [this] { return master_.get(); });
   effectLeds_ = std::make_unique<EffectLeds>(app_, services_.foundation.toolBox);
   matrices_ = std::make_unique<GeneratorMatrices>(app_, services_.proxy);
+  promises_ = std::make_unique<ProgramPromises>(app_, services_);
   wireDragAndDrop();
+}
+
+void UniMatrix::watchPromises(bool on) {
+  guarded([&] {
+    promises_->watchPasses(on);
+    if (!on) {
+      plat::gui::setPassObserver({});
+      plat::gui::setStepsObserver({});
+      return;
+    }
+    plat::gui::setPassObserver([this] { promises_->passStarts(); });
+    if (!hooks_.stepChecked && std::getenv("QUELBO_STEP_LOG") == nullptr) return;
+    plat::gui::setStepsObserver([this](int first, int last) {
+      // Inside a modal loop or a work that passes the loop itself, the step
+      // is looked at once the pass around it is over.
+      if (plat::gui::passDepth() > 1) return false;
+      promises_->stepsDone(first, last, hooks_.stepChecked);
+      return true;
+    });
+  });
 }
 
 void UniMatrix::SetMixerEffectLeds(int32_t elementIndex, const std::string& key) {
@@ -95,6 +120,8 @@ void UniMatrix::GlobalPersistenzenUebernehmen() { settings_->GlobalPersistenzenU
 void UniMatrix::GlobalPersistenzenSchreiben() { settings_->GlobalPersistenzenSchreiben(); }
 
 UniMatrix::~UniMatrix() {
+  watchPromises(false);
+  shownvalues::forget(app_);
   links_.unregisterAll(services_);
   if (master_) {
     if (com_ && master_->ComObject == com_.get()) master_->SetComObject(nullptr);

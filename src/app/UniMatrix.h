@@ -15,6 +15,7 @@
 
 #include "control/AppContext.h"
 #include "app/AppLinks.h"
+#include "app/Promises.h"
 #include "control/FeatureRow.h"
 #include "engine/MciCommand.h"
 #include "engine/ProgramServices.h"
@@ -55,6 +56,10 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
     // ("FollowNewBar", ...) before it is made; false leaves it out. Tests
     // read the order of a pass through it; unset, every call is made.
     std::function<bool(std::string_view call)> passStep;
+    // Sees the program's promises checked after the input script's steps
+    // (tests fail on a broken one); with it or QUELBO_STEP_LOG set the
+    // program checks them after every step.
+    std::function<void(const StepCheck&)> stepChecked;
   };
 
   UniMatrix();
@@ -182,6 +187,8 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   void setOrganizer(SceneOrganizerCalls* organizer);
   skin::scenes::MCSceneOrganizer* sceneOrganizer() { return sceneOrganizer_.get(); }
   skin::scenes::MCCommunicationObject* communicationObject() { return com_.get(); }
+  // The program's promises, checked after each step of an input script.
+  ProgramPromises& promises() { return *promises_; }
   // The exit code the program ended with; -1 while it runs.
   int32_t exitCode() const { return exitCode_; }
 
@@ -221,6 +228,9 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   template <class Call>
   void step(std::string_view name, Call&& call);
   void makeLoopParts();
+  // The checks of the program's promises and the watch over the screen
+  // hooked to the message loop's passes and the input script's steps, or unhooked.
+  void watchPromises(bool on);
 
   // mouse and drops
   void wireDragAndDrop();
@@ -281,6 +291,7 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   std::unique_ptr<AppSettings> settings_;
   std::unique_ptr<EffectLeds> effectLeds_;
   std::unique_ptr<GeneratorMatrices> matrices_;
+  std::unique_ptr<ProgramPromises> promises_;
   std::unique_ptr<skin::scenes::SceneNeighbours> sceneNeighbours_;
   std::unique_ptr<skin::scenes::MCSceneOrganizer> sceneOrganizer_;
   std::unique_ptr<skin::scenes::MCCommunicationObject> com_;

@@ -1,12 +1,36 @@
 #include "foundation/ProgressWindow.h"
+#include "foundation/ProgressShown.h"
 
 #include <algorithm>
 
+#include "platform/clock/RealTime.h"
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
+
+namespace {
+
+uint64_t g_progressShownAt = 0;
+uint64_t g_progressHiddenAt = 0;
+
+// The window shows from now on, or no longer.
+void markProgressShown() {
+  if (g_progressShownAt != 0 && g_progressHiddenAt == 0) return;
+  g_progressShownAt = plat::clock::realMicros();
+  g_progressHiddenAt = 0;
+}
+
+void markProgressHidden() {
+  if (g_progressShownAt != 0 && g_progressHiddenAt == 0) g_progressHiddenAt = plat::clock::realMicros();
+}
+
+}  // namespace
+
+uint64_t progressShownAtMicros() { return g_progressShownAt; }
+
+uint64_t progressHiddenAtMicros() { return g_progressHiddenAt; }
 
 namespace {
 
@@ -142,6 +166,7 @@ void VerlaufForm::Beenden() {
   hwnd_ = 0;
   cancelPressed_ = false;
   working_ = false;
+  markProgressHidden();
   gui::ws().destroyWindow(h);
 }
 
@@ -154,6 +179,7 @@ void VerlaufForm::ShowModal(const std::function<bool()>& until) {
   if (hwnd_ == 0) return;
   gui::WindowSystem& ws = gui::ws();
   ws.show(hwnd_, true);
+  markProgressShown();
   ws.runModalLoop(hwnd_, until);
 }
 
@@ -164,6 +190,7 @@ void VerlaufForm::ShowWhileWorking() {
   gui::WindowSystem& ws = gui::ws();
   ws.setTopmost(hwnd_, true);
   ws.show(hwnd_, true);
+  markProgressShown();
   draw();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ControllerRecorders.h"
+#include "app/Promises.h"
 #include "app/UniMatrix.h"
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
@@ -22,6 +23,7 @@
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/InputScript.h"
+#include "platform/gui/StepWatch.h"
 #include "platform/language/LanguageLibrary.h"
 #include "platform/text/Text.h"
 #include "skin/elements/MCButton.h"
@@ -56,6 +58,21 @@ inline std::string installationName(const ::testing::TestParamInfo<Installation>
   return info.param == Installation::Fresh ? "Fresh" : "Used";
 }
 
+// Tests that meet a fault still being mended, by the start of their full
+// name ("Suite.Test"), and the promise they may find broken meanwhile. Keep
+// it short: each entry goes when its fault is mended.
+struct KnownBroken {
+  const char* test;
+  const char* promise;
+};
+inline constexpr KnownBroken kKnownBroken[] = {
+    // A write that fails where nothing can be written is told once, not at
+    // every door it fails at again (the catalogue, the save's second try).
+    {"UntrustedFiles.WhereNothingCanBeWrittenTheSongIsReadWholeAndNoFileIsEmptied", "failure-told"},
+    {"UntrustedFiles.ASoundFromOutsideBecomesItsClipWhereTheCatalogueCannotBeWritten", "failure-told"},
+    {"UntrustedFiles.AFullDiskDuringADropAndTheEffectsSaveIsToldOnceForEachFileAndLeavesNothingBehind", "failure-told"},
+};
+
 class ProgramTest : public ::testing::Test {
  protected:
   static constexpr const char* kProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
@@ -64,7 +81,10 @@ class ProgramTest : public ::testing::Test {
     if (!world.demoInstalled()) GTEST_SKIP() << "demo installation not assembled";
   }
 
-  void TearDown() override { main.reset(); }
+  void TearDown() override {
+    if (main) plat::gui::tellScriptSteps(plat::gui::ws());
+    main.reset();
+  }
 
   std::filesystem::path program() const { return world.programFolder(); }
   // The start mix and the sounds its clips name, beside the program folder.
@@ -87,6 +107,7 @@ class ProgramTest : public ::testing::Test {
     if (recording)
       hooks.makeController = [this](const FeatureRow& row, AppContext& app) { return makeRecording(row, app, log); };
     hooks.mci = mci;
+    hooks.stepChecked = [this](const StepCheck& check) { promisesChecked(check); };
     main = std::make_unique<UniMatrix>(std::move(hooks));
     facts().executableFolder = [] { return std::string(kProgramFolder); };
     facts().otherInstanceRunning = [] { return false; };
@@ -132,9 +153,46 @@ class ProgramTest : public ::testing::Test {
     }
   }
 
+  // The program's promises hold after every step of every script a test
+  // gives: a broken one fails the test with the step, the scene and what
+  // differs, unless the test is named for it in kKnownBroken.
+  void promisesChecked(const StepCheck& check) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : std::string();
+    for (const BrokenPromise& b : check.broken) {
+      const bool known = std::any_of(std::begin(kKnownBroken), std::end(kKnownBroken), [&](const KnownBroken& k) {
+        return name.rfind(k.test, 0) == 0 && b.promise == k.promise;
+      });
+      if (known) continue;
+      ADD_FAILURE() << "broken: " << b.promise << ": " << b.differs << "\n  after " << stepsText(check)
+                    << " in the scene " << check.scene;
+    }
+  }
+  // The script's lines of the steps, as the test wrote them.
+  std::string stepsText(const StepCheck& check) const {
+    std::vector<std::string> lines;
+    std::string::size_type at = 0;
+    while (at < scriptText_.size()) {
+      const auto end = scriptText_.find('\n', at);
+      std::string line = scriptText_.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      at = end == std::string::npos ? scriptText_.size() : end + 1;
+      const auto first = line.find_first_not_of(" \t");
+      if (first == std::string::npos || line[first] == '#') continue;
+      lines.push_back(line.substr(first));
+    }
+    std::string out = "step " + std::to_string(check.firstStep);
+    if (check.lastStep != check.firstStep) out += " to " + std::to_string(check.lastStep);
+    out += " of the script:";
+    for (int n = check.firstStep; n <= check.lastStep; ++n)
+      out += " \"" + (std::size_t(n - 1) < lines.size() ? lines[std::size_t(n - 1)] : std::string("?")) + "\"";
+    return out;
+  }
+
   // Input as a person would give it; the script then waits, so the close
   // request that ends every replay does not come within the test.
   void script(const std::string& text) {
+    plat::gui::tellScriptSteps(plat::gui::ws());
+    scriptText_ = text + "wait 100000000\n";
     plat::gui::ws().setInputScript(
         std::make_unique<plat::gui::InputScript>(plat::gui::InputScript::parse(text + "wait 100000000\n")));
   }
@@ -289,6 +347,7 @@ class ProgramTest : public ::testing::Test {
   // The media control interface the program's intro player sends to (the platform's when empty).
   MciSendString mci;
   std::vector<int32_t> endedWith;
+  std::string scriptText_;  // the script given last, for the steps a failure names
   std::unique_ptr<UniMatrix> main;
 };
 

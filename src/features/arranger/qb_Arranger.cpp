@@ -1,5 +1,7 @@
 #include "features/arranger/qb_Arranger.h"
 
+#include "control/ShownValues.h"
+#include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
 #include "skin/scenes/FeatureViews.h"
 #include "foundation/FoundationContext.h"
@@ -126,6 +128,15 @@ void qb_Arranger::FirstInit() {
 
 void qb_Arranger::SecondInit() {
   guarded([&] { facade().SetScrollerValueSilent(PITCH_SCROLL_I, app_.state.BpmBase, true); });
+  // The tempo shown is the one the song plays at, a whole number of BPM as tempo() sends it.
+  shownvalues::give(app_, this, [this] {
+    std::vector<ShownValue> out;
+    const std::optional<double> pitch = enginefacts::held(&qb_AudioProxy::R_SetMasterPitch);
+    if (PITCH_SCROLL_I > 0 && pitch && app_.state.BpmBase != 0.0)
+      out.push_back({"MA_PITCH_SCROLL",
+                     plat::text::toInt32(facade().GetScrollerValue_dbl(PITCH_SCROLL_I)) / app_.state.BpmBase, *pitch});
+    return out;
+  });
 }
 
 int32_t qb_Arranger::TakeCommand(const std::string& befehl, const std::string& befehlValue,

@@ -4,6 +4,7 @@
 
 #include "engine/ProgramServices.h"
 #include "foundation/Guarded.h"
+#include "foundation/MessagesShown.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
 
@@ -151,6 +152,7 @@ void qb_Message::ShowMessage(const std::string& Titel, const std::string& label2
                              const std::string& button2, const std::string& label1, const std::string& checkLabel,
                              bool CheckStatus) {
   const bool notice = button2.empty() && label1.empty() && checkLabel.empty() && answerTo == -1;
+  noteMessageShown();
   if (notice && noticeShown_ && messageInUse) {
     pendingNotices_.push_back({Titel, label2, button1});
     return;
@@ -189,6 +191,7 @@ void qb_Message::ShowEdit(const std::string& Titel, const std::string& label2, c
 }
 
 void qb_Message::AskNameAgain(const std::string& textKey, const std::string& typed) {
+  noteMessageShown();
   answerTo = lastName_.answerTo;
   const NameQuestion q = lastName_;
   std::string reason = textKey;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "control/FeatureEvents.h"
+#include "control/ShownValues.h"
+#include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -64,33 +66,35 @@ struct qb_Mixer::Switch {
   int32_t qb_Mixer::*element;
   const char* ledKey;
   int32_t (qb_AudioProxy::*use)(int32_t);
+  const char* name;
 };
 const qb_Mixer::Switch qb_Mixer::kSwitches[] = {
-    {&qb_Mixer::ECHO_ON_I, "mxEffects1", &qb_AudioProxy::R_MEchoUse},
-    {&qb_Mixer::CHORUS_ON_I, "mxEffects2", &qb_AudioProxy::R_MChorusUse},
-    {&qb_Mixer::REVERB_ON_I, "mxEffects3", &qb_AudioProxy::R_MReverbUse},
-    {&qb_Mixer::EQ_ON_I, "mxBooster1", &qb_AudioProxy::R_MEQUse},
-    {&qb_Mixer::COMPRESSOR_ON_I, "mxBooster2", &qb_AudioProxy::R_UseComperssor},
-    {&qb_Mixer::STEREOWIDE_ON_I, "mxBooster3", &qb_AudioProxy::R_UseStereoWide},
+    {&qb_Mixer::ECHO_ON_I, "mxEffects1", &qb_AudioProxy::R_MEchoUse, "MX_ECHO_ON"},
+    {&qb_Mixer::CHORUS_ON_I, "mxEffects2", &qb_AudioProxy::R_MChorusUse, "MX_CHORUS_ON"},
+    {&qb_Mixer::REVERB_ON_I, "mxEffects3", &qb_AudioProxy::R_MReverbUse, "MX_REVERB_ON"},
+    {&qb_Mixer::EQ_ON_I, "mxBooster1", &qb_AudioProxy::R_MEQUse, "MX_EQ_ON"},
+    {&qb_Mixer::COMPRESSOR_ON_I, "mxBooster2", &qb_AudioProxy::R_UseComperssor, "MX_COMPRESSOR_ON"},
+    {&qb_Mixer::STEREOWIDE_ON_I, "mxBooster3", &qb_AudioProxy::R_UseStereoWide, "MX_STEREOWIDE_ON"},
 };
 
 // The eleven scrollers, each sending its value / 1000 to one engine call.
 struct qb_Mixer::Scroller {
   int32_t qb_Mixer::*element;
   int32_t (qb_AudioProxy::*set)(double);
+  const char* name;
 };
 const qb_Mixer::Scroller qb_Mixer::kScrollers[] = {
-    {&qb_Mixer::ECHO_TIME_I, &qb_AudioProxy::R_MEchoSetTime},
-    {&qb_Mixer::ECHO_FEEDBACK_I, &qb_AudioProxy::R_MEchoSetFeedback},
-    {&qb_Mixer::ECHO_VOLUME_I, &qb_AudioProxy::R_MEchoSetVolume},
-    {&qb_Mixer::REVERB_PREDELAY_I, &qb_AudioProxy::R_MReverbSetPredelay},
-    {&qb_Mixer::REVERB_TIME_I, &qb_AudioProxy::R_MReverbSetTime},
-    {&qb_Mixer::REVERB_VOLUME_I, &qb_AudioProxy::R_MReverbSetVolume},
-    {&qb_Mixer::CHORUS_SPEED_I, &qb_AudioProxy::R_MChorusSetSpeed},
-    {&qb_Mixer::CHORUS_VOLUME_I, &qb_AudioProxy::R_MChorusSetDrive},
-    {&qb_Mixer::COMPRESSOR_DRIVE_I, &qb_AudioProxy::R_SetCompressorDrive},
-    {&qb_Mixer::COMPRESSOR_GAIN_I, &qb_AudioProxy::R_SetCompressorGain},
-    {&qb_Mixer::STEREOWIDE_INTENSITY_I, &qb_AudioProxy::R_SetStereoWide},
+    {&qb_Mixer::ECHO_TIME_I, &qb_AudioProxy::R_MEchoSetTime, "MX_ECHO_TIME"},
+    {&qb_Mixer::ECHO_FEEDBACK_I, &qb_AudioProxy::R_MEchoSetFeedback, "MX_ECHO_FEEDBACK"},
+    {&qb_Mixer::ECHO_VOLUME_I, &qb_AudioProxy::R_MEchoSetVolume, "MX_ECHO_VOLUME"},
+    {&qb_Mixer::REVERB_PREDELAY_I, &qb_AudioProxy::R_MReverbSetPredelay, "MX_REVERB_PREDELAY"},
+    {&qb_Mixer::REVERB_TIME_I, &qb_AudioProxy::R_MReverbSetTime, "MX_REVERB_TIME"},
+    {&qb_Mixer::REVERB_VOLUME_I, &qb_AudioProxy::R_MReverbSetVolume, "MX_REVERB_VOLUME"},
+    {&qb_Mixer::CHORUS_SPEED_I, &qb_AudioProxy::R_MChorusSetSpeed, "MX_CHORUS_SPEED"},
+    {&qb_Mixer::CHORUS_VOLUME_I, &qb_AudioProxy::R_MChorusSetDrive, "MX_CHORUS_VOLUME"},
+    {&qb_Mixer::COMPRESSOR_DRIVE_I, &qb_AudioProxy::R_SetCompressorDrive, "MX_COMPRESSOR_DRIVE"},
+    {&qb_Mixer::COMPRESSOR_GAIN_I, &qb_AudioProxy::R_SetCompressorGain, "MX_COMPRESSOR_GAIN"},
+    {&qb_Mixer::STEREOWIDE_INTENSITY_I, &qb_AudioProxy::R_SetStereoWide, "MX_STEREOWIDE_INTENSITY"},
 };
 
 // Echo, reverb and chorus as their preset strings see them: the combo box,
@@ -244,6 +248,24 @@ void qb_Mixer::SecondInit() {
   }
   FillPresetComboBoxes();
   TellEngine();
+  shownvalues::give(app_, this, [this] { return ShownValues(); });
+}
+
+// What each control of TellEngine's tables shows, as it sends it, beside what
+// the engine holds.
+std::vector<ShownValue> qb_Mixer::ShownValues() {
+  std::vector<ShownValue> out;
+  for (const Scroller& c : kScrollers) {
+    const std::optional<double> engine = enginefacts::held(c.set);
+    if (this->*c.element > 0 && engine)
+      out.push_back({c.name, facade().GetScrollerValue_dbl(this->*c.element) / 1000.0, *engine});
+  }
+  for (const Switch& c : kSwitches) {
+    const std::optional<double> engine = enginefacts::held(c.use);
+    if (this->*c.element > 0 && engine)
+      out.push_back({c.name, isActive(facade().GetButtonState(this->*c.element)) ? 1.0 : 0.0, *engine});
+  }
+  return out;
 }
 
 void qb_Mixer::TellEngine() {

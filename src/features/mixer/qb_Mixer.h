@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/AppContext.h"
+#include "control/ShownValues.h"
 #include "features/mixer/EffectPresetChoice.h"
 #include "skin/scenes/FeatureViews.h"
 
@@ -99,6 +100,8 @@ class qb_Mixer : public ControllerOf<skin::scenes::MixerController>, public Effe
   // Every control's value as it shows to the engine, so that the engine
   // plays from what the screen shows rather than from its own defaults.
   void TellEngine();
+  // The controls TellEngine tells of, each with what it shows and what the engine holds.
+  std::vector<ShownValue> ShownValues();
 
   struct EQBandRecord {
     int32_t elementIndex = 0;

@@ -1,9 +1,11 @@
 #include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 
 #include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <ctime>
+#include <vector>
 
 #include <sys/prctl.h>
 
@@ -39,6 +41,16 @@ timespec plusNs(timespec t, long ns) {
   return t;
 }
 
+thread_local uint64_t t_sleptUs = 0;
+
+// The spans open on this thread and, by depth, the longest ended one.
+struct Longest {
+  std::string what;
+  uint64_t micros = 0;
+};
+thread_local int t_spanDepth = 0;
+thread_local std::vector<Longest> t_longest;
+
 bool before(const timespec& a, const timespec& b) {
   return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
@@ -51,6 +63,11 @@ void sleepFor(uint32_t ms, long awakeNs) {
     g_fakeNow += ms;
     return;
   }
+  const uint64_t sleepStart = realMicros();
+  struct Counted {
+    uint64_t from;
+    ~Counted() { t_sleptUs += realMicros() - from; }
+  } counted{sleepStart};
   // The program's pauses are short (1 and 10 ms, hundreds of them while it
   // starts): with the kernel's default slack each one wakes 50 us or more
   // late, and that adds up. Asked once per thread.
@@ -102,6 +119,40 @@ bool isFake() { return g_fake; }
 
 void advance(uint32_t ms) {
   if (g_fake) g_fakeNow += ms;
+}
+
+uint64_t realMicros() {
+  using namespace std::chrono;
+  return uint64_t(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+uint64_t realMicrosSlept() { return t_sleptUs; }
+
+uint64_t threadCpuMicros() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return uint64_t(t.tv_sec) * 1'000'000u + uint64_t(t.tv_nsec) / 1000u;
+}
+
+WorkSpan::WorkSpan(std::string_view what) : what_(what), start_(realMicros() - t_sleptUs) { ++t_spanDepth; }
+
+WorkSpan::WorkSpan(std::string&& what) : owned_(std::move(what)), what_(owned_), start_(realMicros() - t_sleptUs) {
+  ++t_spanDepth;
+}
+
+WorkSpan::~WorkSpan() {
+  const uint64_t took = realMicros() - t_sleptUs - start_;
+  const auto depth = std::size_t(--t_spanDepth);
+  if (t_longest.size() <= depth) t_longest.resize(depth + 1);
+  if (took >= t_longest[depth].micros) t_longest[depth] = {std::string(what_), took};
+}
+
+std::string takeLongestWork(uint64_t micros, double share) {
+  std::string found;
+  for (const Longest& l : t_longest)
+    if (!l.what.empty() && double(l.micros) >= double(micros) * share) found = l.what;
+  t_longest.clear();
+  return found;
 }
 
 }  // namespace plat::clock

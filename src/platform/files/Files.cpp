@@ -1,4 +1,5 @@
 #include "platform/files/Files.h"
+#include "platform/files/Failures.h"
 #include "platform/files/WorkingFiles.h"
 
 #include <dirent.h>
@@ -1010,14 +1011,27 @@ bool ScratchFile::readAt(uint64_t offset, void* out, std::size_t count) const {
   return offset <= size_ && count <= size_ - offset && readExactly(fd_, offset, out, count);
 }
 
+namespace {
+std::atomic<uint64_t> g_failures{0};
+}  // namespace
+
+void noteFailure() { ++g_failures; }
+
+uint64_t failures() { return g_failures.load(); }
+
 std::unique_ptr<FileWriter> FileWriter::create(std::string_view winPath) {
   fs::path target = toHost(winPath);
-  if (isFolder(target)) return nullptr;
   struct stat folder {};
-  if (::stat(target.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0) return nullptr;
+  if (isFolder(target) || (::stat(target.parent_path().c_str(), &folder) == 0 && (folder.st_mode & S_IWUSR) == 0)) {
+    noteFailure();
+    return nullptr;
+  }
   fs::path temp = tempBeside(target);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    noteFailure();
+    return nullptr;
+  }
   return std::unique_ptr<FileWriter>(new FileWriter(fd, std::move(temp), std::move(target)));
 }
 
@@ -1039,6 +1053,7 @@ FileWriter::~FileWriter() {
 }
 
 void FileWriter::abandon() {
+  if (failed_) noteFailure();
   if (temp_.empty() && ::ftruncate(fd_, static_cast<off_t>(keep_)) != 0) failed_ = true;
   ::close(fd_);
   fd_ = -1;
@@ -1114,14 +1129,17 @@ bool FileWriter::commit() {
   }
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
+  bool done = closed;
   if (temp_.empty()) {
     forgetListings(target_);
-    return closed;
+  } else if (closed) {
+    done = commitTemp(temp_, target_);
+  } else {
+    std::error_code ec;
+    fs::remove(temp_, ec);
   }
-  if (closed) return commitTemp(temp_, target_);
-  std::error_code ec;
-  fs::remove(temp_, ec);
-  return false;
+  if (!done) noteFailure();
+  return done;
 }
 
 bool writeAll(std::string_view winPath, std::string_view bytes) {
@@ -1134,6 +1152,7 @@ bool appendAll(std::string_view winPath, std::string_view bytes) {
   if (isFolder(target)) return false;
   const bool written = writeBytes(target, bytes, std::ios::app);
   forgetListings(target);
+  if (!written) noteFailure();
   return written;
 }
 

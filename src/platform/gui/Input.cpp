@@ -5,6 +5,8 @@
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Picture.h"
+#include "platform/gui/InputScript.h"
+#include "platform/gui/StepWatch.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowState.h"
 
@@ -145,13 +147,33 @@ void WindowSystem::injectDrop(Point screen, std::string_view pathOrText, bool is
   postMessage(std::move(m));
 }
 
-void WindowSystem::setInputScript(std::unique_ptr<InputScript> script) { s_->script = std::move(script); }
+void WindowSystem::setInputScript(std::unique_ptr<InputScript> script) {
+  // What the script before did is looked at before it goes.
+  tellScriptSteps(*this);
+  s_->script = std::move(script);
+}
 
 const InputScript* WindowSystem::inputScript() const { return s_->script.get(); }
 
 void WindowSystem::holdScriptInput(bool held) { s_->scriptInputHeld = held; }
 
 bool WindowSystem::scriptInputHeld() const { return s_->scriptInputHeld; }
+
+namespace {
+StepsObserver& stepsObserver() {
+  static StepsObserver observer;
+  return observer;
+}
+}  // namespace
+
+void setStepsObserver(StepsObserver observer) { stepsObserver() = std::move(observer); }
+
+// With nobody to tell, the steps wait for one who listens.
+bool stepsDone(int firstStep, int lastStep) { return stepsObserver() && stepsObserver()(firstStep, lastStep); }
+
+void tellScriptSteps(WindowSystem& ws) {
+  if (const InputScript* script = ws.inputScript()) script->tellDone();
+}
 
 int16_t WindowSystem::getAsyncKeyState(int virtualKey) {
   if (!validKey(virtualKey)) return 0;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/clock/Clock.h"
+#include "platform/gui/StepWatch.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 #include "platform/text/Text.h"
@@ -175,12 +176,18 @@ std::unique_ptr<InputScript> InputScript::load(const std::string& hostPath, std:
   return std::make_unique<InputScript>(parse(text, errors));
 }
 
+void InputScript::tellDone() const {
+  if (next_ > told_ && stepsDone(int(told_) + 1, int(next_))) told_ = next_;
+}
+
 void InputScript::step(WindowSystem& ws) {
   const uint32_t now = plat::clock::now();
   const bool clockMoved = !clockSeen_ || now != lastClock_;
   bool inputSent = false;
   while (next_ < commands_.size()) {
     const ScriptCommand& c = commands_[next_];
+    // What was done is told before the next command starts, once its input was handled.
+    if (!inputSent && !(c.kind == Kind::Wait && waiting_)) tellDone();
     if (c.kind == Kind::Wait) {
       if (!waiting_) {
         waiting_ = true;
@@ -247,6 +254,7 @@ void InputScript::step(WindowSystem& ws) {
     }
     inputSent = inputSent || c.kind != Kind::Screenshot;
   }
+  if (next_ >= commands_.size() && !inputSent) tellDone();
   if (next_ >= commands_.size() && !quitSent_) {
     quitSent_ = true;
     ws.requestEnd();

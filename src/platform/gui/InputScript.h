@@ -21,6 +21,10 @@
 // so waits end (and timers fire) even when the program never sleeps.
 // While the program holds script input (WindowSystem::holdScriptInput), the
 // commands that give input wait where they stand; waits run on.
+// Commands carried out are told (StepWatch.h's stepsDone) before the
+// next one starts, with nothing of the same pass's input before it, and once
+// more after the last: a command followed at once by another is told with it
+// after their input was handled; one followed by a wait, when the wait ends.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,10 +62,14 @@ class InputScript {
   bool finished() const { return next_ >= commands_.size() && quitSent_; }
   // Runs what is due; called by the window system at the start of a pass.
   void step(WindowSystem& ws);
+  // Tells of the commands carried out and not yet told (a record kept
+  // beside the script's own progress).
+  void tellDone() const;
 
  private:
   std::vector<ScriptCommand> commands_;
   std::size_t next_ = 0;
+  mutable std::size_t told_ = 0;  // the commands told as done
   bool waiting_ = false;
   uint32_t waitUntil_ = 0;
   bool clockSeen_ = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
+#include "platform/gui/StepWatch.h"
 #include "platform/gui/WindowState.h"
 
 namespace plat::gui {
@@ -144,7 +146,60 @@ void dispatchQueued(WindowSystem& ws, WindowSystem::State& s, Message m) {
 
 }  // namespace
 
+namespace {
+std::function<void()>& passObserver() {
+  static std::function<void()> observer;
+  return observer;
+}
+int g_passDepth = 0;
+
+// What a message is, for the watch that names what held the screen.
+std::string workOf(const WindowSystem& ws, const Message& m) {
+  const char* what = "a message";
+  switch (m.type) {
+    case MessageType::MouseDown:
+      what = "a mouse press";
+      break;
+    case MessageType::MouseUp:
+      what = "a mouse release";
+      break;
+    case MessageType::MouseMove:
+      what = "a mouse move";
+      break;
+    case MessageType::MouseWheel:
+      what = "a wheel turn";
+      break;
+    case MessageType::KeyDown:
+    case MessageType::KeyUp:
+    case MessageType::Char:
+      what = "a key";
+      break;
+    case MessageType::DropFiles:
+    case MessageType::DropText:
+      what = "a drop";
+      break;
+    case MessageType::Close:
+      what = "a close request";
+      break;
+    default:
+      break;
+  }
+  const std::string caption = m.hwnd != 0 ? ws.caption(m.hwnd) : std::string();
+  return caption.empty() ? std::string(what) : std::string(what) + " in \"" + caption + "\"";
+}
+
+}  // namespace
+
+void setPassObserver(std::function<void()> observer) { passObserver() = std::move(observer); }
+
+int passDepth() { return g_passDepth; }
+
 void WindowSystem::processPendingMessagesOnce() {
+  struct Depth {
+    Depth() { ++g_passDepth; }
+    ~Depth() { --g_passDepth; }
+  } depth;
+  if (passObserver()) passObserver()();
   s_->backend->pump(*this);
   if (s_->script) s_->script->step(*this);
   // Only what was queued before the pass: messages posted by handlers wait
@@ -152,9 +207,13 @@ void WindowSystem::processPendingMessagesOnce() {
   for (std::size_t n = s_->queue.size(); n > 0 && !s_->queue.empty(); --n) {
     Message m = std::move(s_->queue.front());
     s_->queue.pop_front();
+    const plat::clock::WorkSpan work(workOf(*this, m));
     dispatchQueued(*this, *s_, std::move(m));
   }
-  fireDueTimers();
+  {
+    const plat::clock::WorkSpan work("the timers");
+    fireDueTimers();
+  }
   deliverPaints();
   composite();
   s_->packHidden();

@@ -9,6 +9,7 @@
 
 #include <sys/mman.h>
 
+#include "platform/audioengine/Facts.h"
 #include "platform/audioengine/mixing/EditorEffects.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
@@ -342,6 +343,30 @@ void resetForTests() {
 }
 
 bool isRunning() { return detail::state().running; }
+
+bool songPlaying() { return detail::state().transport.playing; }
+
+std::vector<ClipPlace> songClips() {
+  std::vector<ClipPlace> out;
+  for (const Clip& c : detail::state().model.song().clips) out.push_back({c.track, c.pos, c.length, c.sound.name});
+  return out;
+}
+
+bool masterEffect(const std::string& key, double& value) {
+  const auto& fx = detail::state().masterFx;
+  const auto it = fx.find(key);
+  if (it == fx.end()) return false;
+  value = it->second;
+  return true;
+}
+
+double masterPitch() { return detail::state().transport.pitch; }
+
+std::size_t editorBytes() {
+  std::size_t bytes = 0;
+  for (const auto& [handle, buffer] : detail::state().editor.buffers) bytes += std::size_t(buffer.frames) * 4;
+  return bytes;
+}
 
 bool playOutside(std::vector<float> interleavedStereo44k) {
   if (!detail::state().running) return false;

@@ -1,0 +1,211 @@
+#include "app/Promises.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <utility>
+
+#include <unistd.h>
+
+#include "control/AppContext.h"
+#include "control/ArrangerController.h"
+#include "control/ShownValues.h"
+#include "engine/EngineFacts.h"
+#include "engine/ProgramServices.h"
+#include "foundation/MessagesShown.h"
+#include "foundation/ProgressShown.h"
+#include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
+#include "platform/files/Failures.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/gui/Gui.h"
+#include "platform/text/Text.h"
+#include "skin/engine/SkinEngineFacade.h"
+
+namespace {
+
+// Beats are sums of quarters and tempo fractions: a hair's overlap is none.
+constexpr double kBeatTolerance = 1e-6;
+
+std::string number(double b) { return plat::text::numberToText(b); }
+
+// Microseconds of [from, to] the progress window showed in.
+uint64_t progressShownIn(uint64_t from, uint64_t to) {
+  const uint64_t shown = progressShownAtMicros();
+  if (shown == 0) return 0;
+  const uint64_t hidden = progressHiddenAtMicros() == 0 ? to : progressHiddenAtMicros();
+  const uint64_t a = std::max(from, shown);
+  const uint64_t b = std::min(to, hidden);
+  return b > a ? b - a : 0;
+}
+
+uint64_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  uint64_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * uint64_t(::sysconf(_SC_PAGESIZE));
+}
+
+std::string mib(double bytes) { return std::to_string(int64_t(bytes / 1048576.0 + 0.5)) + " MiB"; }
+
+}  // namespace
+
+ProgramPromises::ProgramPromises(AppContext& app, ProgramServices& services) : app_(app), services_(services) {
+  if (const char* log = std::getenv("QUELBO_STEP_LOG")) stepLog_ = log;
+}
+
+ProgramPromises::~ProgramPromises() = default;
+
+std::vector<BrokenPromise> ProgramPromises::broken() {
+  std::vector<BrokenPromise> out;
+  const auto add = [&out](std::vector<BrokenPromise> more) {
+    out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  };
+  add(playLight());
+  add(clipsApart());
+  add(controlValues());
+  add(failureTold());
+  add(memory());
+  add(std::exchange(held_, {}));
+  return out;
+}
+
+// ---- play-light: the main scene's Play is lit exactly while the song plays,
+// whenever the main scene shows.
+std::vector<BrokenPromise> ProgramPromises::playLight() {
+  const auto* arranger = app_.features.published<ArrangerController>();
+  if (arranger == nullptr || arranger->PLAY_I <= 0 || !services_.proxy.audioPI) return {};
+  // Play shows in the main scene only.
+  if (!plat::text::equalsNoCase(app_.organizer().actualScene(), app_.state.SceneMain)) return {};
+  const bool lit = app_.skinEngine().GetButtonState(arranger->PLAY_I) == "active";
+  const bool playing = enginefacts::songPlaying();
+  if (lit == playing) return {};
+  return {{promise::kPlayLight, lit ? "Play is lit and the song does not play" : "the song plays and Play is not lit"}};
+}
+
+// ---- clips-overlap: no two clips of the song lie on one another on a track.
+std::vector<BrokenPromise> ProgramPromises::clipsApart() {
+  std::map<int32_t, std::vector<enginefacts::SongClip>> byTrack;
+  for (enginefacts::SongClip& c : enginefacts::songClips()) byTrack[c.track].push_back(std::move(c));
+  std::vector<BrokenPromise> out;
+  for (auto& [track, clips] : byTrack) {
+    std::sort(clips.begin(), clips.end(), [](const auto& a, const auto& b) { return a.pos < b.pos; });
+    // Each clip against the one reaching furthest among those before it.
+    std::size_t reach = 0;
+    for (std::size_t i = 1; i < clips.size(); ++i) {
+      const auto& before = clips[reach];
+      if (clips[i].pos < before.pos + before.length - kBeatTolerance)
+        out.push_back({promise::kClipsOverlap, "track " + std::to_string(track + 1) + ": \"" + clips[i].name +
+                                                   "\" at beat " + number(clips[i].pos) + " lies on \"" + before.name +
+                                                   "\" at beat " + number(before.pos) + " (" + number(before.length) +
+                                                   " beats long)"});
+      if (clips[i].pos + clips[i].length > before.pos + before.length) reach = i;
+    }
+  }
+  return out;
+}
+
+// ---- control-value: every control whose value the engine holds shows that
+// value, as the features' own tables list them (the tables that tell the
+// engine what the screen shows when they start).
+std::vector<BrokenPromise> ProgramPromises::controlValues() {
+  // A slider's place is a whole promille: a value sent between two is still the one shown.
+  constexpr double kTolerance = 0.0015;
+  std::vector<BrokenPromise> out;
+  for (const ShownValue& v : shownvalues::all(app_))
+    if (!(std::abs(v.shown - v.engine) <= kTolerance))
+      out.push_back({promise::kControlValue,
+                     v.control + " shows " + number(v.shown) + " and the engine holds " + number(v.engine)});
+  return out;
+}
+
+// ---- failure-told: a write, conversion or unpacking that failed is told in
+// the step it failed in, by a notice or a question (the program's own or the
+// system's message box).
+uint64_t ProgramPromises::messagesShown() { return ::messagesShown() + uint64_t(plat::msgbox::lastShown().count); }
+
+std::vector<BrokenPromise> ProgramPromises::failureTold() {
+  const uint64_t failures = plat::files::failures();
+  const uint64_t messages = messagesShown();
+  const uint64_t fresh = failures - std::exchange(failuresSeen_, failures);
+  const bool told = messages != std::exchange(messagesSeen_, messages);
+  if (fresh == 0 || told) return {};
+  return {{promise::kFailureTold, std::to_string(fresh) + (fresh == 1 ? " write failed" : " writes failed") +
+                                      " in this step and no notice was shown"}};
+}
+
+// ---- memory: resident within the idle size plus 2.2 times the sounds held.
+std::vector<BrokenPromise> ProgramPromises::memory() {
+  if (kSanitized || idleBytes_ == 0) return {};
+  const double sounds = double(enginefacts::soundBytes());
+  const double resident = double(residentBytes());
+  const double allowed = double(idleBytes_ + kScenesMarginBytes) + kSoundsFactor * sounds;
+  if (resident <= allowed) return {};
+  return {{promise::kMemory, "resident " + mib(resident) + " where idle " + mib(double(idleBytes_)) + " + " +
+                                 mib(double(kScenesMarginBytes)) + " + 2.2 x " + mib(sounds) +
+                                 " of sounds held allow " + mib(allowed)}};
+}
+
+// ---- held-screen: a pass of the interface thread's own work (what it
+// slept not counted) over the limit while no progress window showed.
+void ProgramPromises::watchPasses(bool on) {
+  watching_ = on;
+  // What failed and what was told while the program started is the start's.
+  failuresSeen_ = plat::files::failures();
+  messagesSeen_ = messagesShown();
+  const uint64_t resident = residentBytes(), sounds = enginefacts::soundBytes();
+  idleBytes_ = on && resident > sounds ? resident - sounds : 0;
+  passStart_ = plat::clock::realMicros();
+  sleptAtStart_ = plat::clock::realMicrosSlept();
+  cpuAtStart_ = plat::clock::threadCpuMicros();
+  plat::clock::takeLongestWork(0);
+}
+
+void ProgramPromises::passStarts() {
+  if (!watching_) return;
+  const uint64_t now = plat::clock::realMicros();
+  const uint64_t slept = plat::clock::realMicrosSlept();
+  const uint64_t span = now - passStart_;
+  const uint64_t asleep = std::min(span, slept - sleptAtStart_);
+  const uint64_t shown = progressShownIn(passStart_, now);
+  const uint64_t cpu = plat::clock::threadCpuMicros();
+  uint64_t work = span - asleep - std::min(span - asleep, shown);
+  if (kHeldByOwnWorkOnly) work = std::min(work, cpu - cpuAtStart_);
+  passStart_ = now;
+  sleptAtStart_ = slept;
+  cpuAtStart_ = cpu;
+  if (work <= uint64_t(kHeldScreenMs) * 1000) {
+    plat::clock::takeLongestWork(0);
+    return;
+  }
+  std::string what = plat::clock::takeLongestWork(work);
+  if (what.empty()) what = "the main loop's pass";
+  const std::string ms = std::to_string(work / 1000);
+  std::fprintf(stderr, "quelbo: the screen was held %s ms by %s\n", ms.c_str(), what.c_str());
+  held_.push_back({promise::kHeldScreen, ms + " ms by " + what});
+}
+
+void ProgramPromises::stepsDone(int firstStep, int lastStep, const std::function<void(const StepCheck&)>& told) {
+  StepCheck check;
+  check.firstStep = firstStep;
+  check.lastStep = lastStep;
+  check.scene = app_.organizer().actualScene();
+  std::replace(check.scene.begin(), check.scene.end(), ' ', '_');
+  if (check.scene.empty()) check.scene = "-";
+  check.broken = broken();
+  if (!stepLog_.empty()) {
+    if (std::FILE* f = std::fopen(stepLog_.c_str(), "a")) {
+      for (int n = firstStep; n <= lastStep; ++n) {
+        const std::string head = "step " + std::to_string(n) + " " + check.scene;
+        if (check.broken.empty()) std::fprintf(f, "%s ok\n", head.c_str());
+        for (const BrokenPromise& b : check.broken)
+          std::fprintf(f, "%s broken: %s: %s\n", head.c_str(), b.promise.c_str(), b.differs.c_str());
+      }
+      std::fclose(f);
+    }
+  }
+  if (told) told(check);
+}

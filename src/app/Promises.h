@@ -1,0 +1,108 @@
+#pragma once
+// What the program promises a person at every moment, checked by the program
+// itself after each step of an input script (and by the whole-program tests
+// after each of theirs): the screen shows what the engine does, the song's
+// clips lie apart, a failure is told, a person's files change only when they
+// said so, memory stays in proportion to the sounds held, and the screen is
+// never held. A broken promise is named with what differs; QUELBO_STEP_LOG
+// writes them a step a line.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class AppContext;
+class ProgramServices;
+
+// The promises' names, as the step log writes them.
+namespace promise {
+inline constexpr const char* kPlayLight = "play-light";
+inline constexpr const char* kClipsOverlap = "clips-overlap";
+inline constexpr const char* kControlValue = "control-value";
+inline constexpr const char* kFailureTold = "failure-told";
+inline constexpr const char* kFileUntouched = "file-untouched";
+inline constexpr const char* kMemory = "memory";
+inline constexpr const char* kHeldScreen = "held-screen";
+}  // namespace promise
+
+struct BrokenPromise {
+  std::string promise;  // one of the names above
+  std::string differs;  // what the screen, the engine, the disk or the clock says
+  friend bool operator==(const BrokenPromise&, const BrokenPromise&) = default;
+};
+
+// The outcome of the steps an input script carried out since the last check.
+struct StepCheck {
+  int firstStep = 0;
+  int lastStep = 0;
+  std::string scene;
+  std::vector<BrokenPromise> broken;
+};
+
+class ProgramPromises {
+ public:
+  // A pass's own work longer than this, with no progress window showing,
+  // holds the screen. Sanitized builds run the same work several times slower.
+  // A sanitized build's memory is the sanitizer's: its resident size says
+  // nothing of the program's, and the memory promise is not checked there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  static constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  static constexpr bool kSanitized = true;
+#else
+  static constexpr bool kSanitized = false;
+#endif
+#else
+  static constexpr bool kSanitized = false;
+#endif
+  static constexpr uint32_t kHeldScreenMs = kSanitized ? 2000 : 500;
+  // A sanitized build runs the tests on a shared machine: there a pass holds
+  // the screen only when the interface thread itself worked that long, so
+  // that other work on the machine never makes one.
+  static constexpr bool kHeldByOwnWorkOnly = kSanitized;
+  // Resident memory may reach the idle size (when the start is over, less the
+  // sounds then held) and this margin for the scenes' pictures shown since,
+  // plus 2.2 times the sounds held.
+  static constexpr double kSoundsFactor = 2.2;
+  static constexpr uint64_t kScenesMarginBytes = uint64_t(64) << 20;
+
+  ProgramPromises(AppContext& app, ProgramServices& services);
+  ~ProgramPromises();
+  ProgramPromises(const ProgramPromises&) = delete;
+  ProgramPromises& operator=(const ProgramPromises&) = delete;
+
+  // The promises broken now (the screen held since the last look included).
+  std::vector<BrokenPromise> broken();
+
+  // ---- the watch over the screen
+  // From now on every pass of the message loop is measured (the start-up's
+  // own are not); a pass started.
+  void watchPasses(bool on);
+  void passStarts();
+
+  // ---- after each step of an input script: checked, written to the step
+  // log when QUELBO_STEP_LOG names one, and handed to `told` (tests).
+  void stepsDone(int firstStep, int lastStep, const std::function<void(const StepCheck&)>& told);
+
+ private:
+  std::vector<BrokenPromise> playLight();
+  std::vector<BrokenPromise> clipsApart();
+  std::vector<BrokenPromise> controlValues();
+  std::vector<BrokenPromise> failureTold();
+  std::vector<BrokenPromise> memory();
+  uint64_t messagesShown();
+
+  AppContext& app_;
+  ProgramServices& services_;
+  // The watch: the last pass's start, real and slept time then.
+  bool watching_ = false;
+  uint64_t passStart_ = 0;
+  uint64_t sleptAtStart_ = 0;
+  uint64_t cpuAtStart_ = 0;
+  std::vector<BrokenPromise> held_;  // since the last look
+  uint64_t failuresSeen_ = 0;        // the files layer's failures at the last look
+  uint64_t messagesSeen_ = 0;        // and the notices shown
+  uint64_t idleBytes_ = 0;           // resident when the start was over, the sounds then held not counted
+  std::string stepLog_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// What the engine holds, read for the program's own checks of what the
+// screen shows: whether the song plays, where its clips lie, and the bytes of
+// the sample editor's buffers.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat::audioengine {
+
+// A count-in too.
+bool songPlaying();
+struct ClipPlace {
+  int32_t track = 0;
+  double pos = 0.0;     // beats
+  double length = 0.0;  // beats
+  std::string name;     // the sound's name as the clip shows it
+};
+std::vector<ClipPlace> songClips();
+// As 16-bit stereo, the frames of every buffer handed out.
+std::size_t editorBytes();
+// A master effect's value as the engine keeps it ("MEchoTime", "MEQUse",
+// ...); false when it was never set.
+bool masterEffect(const std::string& key, double& value);
+// The speed the song plays at, as a ratio to the base tempo.
+double masterPitch();
+
+}  // namespace plat::audioengine

@@ -1,0 +1,42 @@
+#pragma once
+// Real time, whichever clock plat::clock::now() follows: what the program's
+// own work takes, also where the input script's clock is virtual; and names
+// for that work, so that a watch over the interface thread can say what took
+// its time.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plat::clock {
+
+uint64_t realMicros();
+// The processor time this thread has taken, in microseconds: its own work,
+// whatever else the machine does meanwhile.
+uint64_t threadCpuMicros();
+// Real microseconds this thread has spent in sleep and pause so far: waiting
+// is no work (a fake clock sleeps none).
+uint64_t realMicrosSlept();
+
+// Names the work done while it lives (a command, a key, a step of the main
+// loop's pass). Spans nest; each depth keeps its longest span since the last
+// takeLongestWork.
+class WorkSpan {
+ public:
+  // A name that lives longer than the span (a literal), or one of its own.
+  explicit WorkSpan(std::string_view what);
+  explicit WorkSpan(const char* what) : WorkSpan(std::string_view(what)) {}
+  explicit WorkSpan(std::string&& what);
+  ~WorkSpan();
+  WorkSpan(const WorkSpan&) = delete;
+  WorkSpan& operator=(const WorkSpan&) = delete;
+
+ private:
+  std::string owned_;
+  std::string_view what_;
+  uint64_t start_;
+};
+// The innermost span on this thread that took at least `share` of `micros`
+// since the last call ("" when none did); all of them are forgotten.
+std::string takeLongestWork(uint64_t micros, double share = 0.5);
+
+}  // namespace plat::clock

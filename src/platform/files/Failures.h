@@ -1,0 +1,14 @@
+#pragma once
+// The writes, conversions and unpackings that failed since the program
+// started. Every write through the one writer (Files.h) that did not put its
+// file in place counts itself; a conversion or an unpacking that fails says
+// so here. Each is to be told to the person, and the program checks that it
+// was.
+#include <cstdint>
+
+namespace plat::files {
+
+void noteFailure();
+uint64_t failures();
+
+}  // namespace plat::files

@@ -1,0 +1,27 @@
+#pragma once
+// Watching the message loop from outside its passes: told of the input
+// script's commands once they are done, and of the start of every pass.
+#include <functional>
+
+namespace plat::gui {
+
+class WindowSystem;
+
+// Told of the input script's commands (numbered from 1) once they are
+// carried out and the program has passed its loop over them: before the next
+// command starts, or after the last. Answers false to hear of them again
+// later (the program is in the middle of something). One at a time; empty
+// for none: the steps are then kept until one is set.
+using StepsObserver = std::function<bool(int firstStep, int lastStep)>;
+void setStepsObserver(StepsObserver observer);
+bool stepsDone(int firstStep, int lastStep);
+// The current script's commands carried out and not yet told, told now.
+void tellScriptSteps(WindowSystem& ws);
+
+// Called at the start of every pass of the message loop, modal loops and
+// nested passes included.
+void setPassObserver(std::function<void()> observer);
+// The passes of the message loop running now, one inside another.
+int passDepth();
+
+}  // namespace plat::gui

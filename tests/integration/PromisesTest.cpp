@@ -1,0 +1,173 @@
+// The program's promises, as it checks them itself after every step: each is
+// found broken when something behind the program's back breaks it, and the
+// gestures where a person met one broken keep them (the fixture fails a
+// test at any step that breaks one).
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+
+#include "foundation/ExplorerHost.h"
+#include "platform/files/Files.h"
+#include "platform/media/WaveFile.h"
+#include "ProgramFixture.h"
+#include "support/WaveFiles.h"
+
+using namespace programtest;
+
+namespace {
+
+// ---- each promise found broken when the state breaks it
+
+struct Breach {
+  const char* name;
+  const char* promise;
+  std::function<void(UniMatrix&, const testsupport::TempDir&)> breakIt;
+  friend void PrintTo(const Breach& b, std::ostream* os) { *os << b.name; }
+};
+
+const Breach kBreaches[] = {
+    {"PlayLitWithNothingPlaying", promise::kPlayLight,
+     [](UniMatrix& m, const testsupport::TempDir&) {
+       MCAppMaster2& skin = *m.appMaster();
+       skin.SetButtonStateSilent(skin.GetElementIndex("MA_PLAY"), "active", true);
+     }},
+    {"TwoClipsOnOnePlace", promise::kClipsOverlap,
+     [](UniMatrix& m, const testsupport::TempDir& root) {
+       ASSERT_TRUE(testsupport::wave::writeSine(root.path() / "c" / "tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2,
+                                                44100, 44100));
+       for (float at : {0.0f, 2.0f})
+         m.services().proxy.R_ArrangerCreateNewClip(0, at, 4, "tone.wav", "C:\\tone.wav", 1, 12, 0, 0, 0, 0, -1);
+     }},
+    {"TheMixersEchoLitAgainstTheEngine", promise::kControlValue,
+     [](UniMatrix& m, const testsupport::TempDir&) {
+       MCAppMaster2& skin = *m.appMaster();
+       const int32_t echo = skin.GetElementIndex("MX_ECHO_ON");
+       skin.SetButtonStateSilent(echo, skin.GetButtonState(echo) == "active" ? "passive" : "active", true);
+     }},
+    {"AWriteFailedAndNobodyWasTold", promise::kFailureTold,
+     [](UniMatrix&, const testsupport::TempDir&) { EXPECT_FALSE(plat::files::writeAll("C:\\Quelbo", "x")); }},
+};
+
+class PromiseBreach : public ProgramTest, public ::testing::WithParamInterface<Breach> {};
+
+TEST_P(PromiseBreach, IsFoundBrokenWithWhatDiffers) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  EXPECT_EQ(main->promises().broken(), std::vector<BrokenPromise>{}) << "all hold after the start";
+  GetParam().breakIt(*main, root);
+  const std::vector<BrokenPromise> broken = main->promises().broken();
+  ASSERT_EQ(broken.size(), 1u);
+  EXPECT_EQ(broken[0].promise, GetParam().promise);
+  EXPECT_FALSE(broken[0].differs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Promises, PromiseBreach, ::testing::ValuesIn(kBreaches),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- gestures where a person met a promise broken
+
+class PromiseGestures : public DemoSongProgramTest {
+ protected:
+  void SetUp() override {
+    DemoSongProgramTest::SetUp();
+    if (IsSkipped()) return;
+    copyDemoLibrary(std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+};
+
+struct Gesture {
+  const char* name;
+  std::function<void(PromiseGestures&)> make;
+  friend void PrintTo(const Gesture& g, std::ostream* os) { *os << g.name; }
+};
+
+class PromiseGesture : public PromiseGestures, public ::testing::WithParamInterface<Gesture> {
+ public:
+  using PromiseGestures::clickOn;
+  using PromiseGestures::keys;
+  using PromiseGestures::runFor;
+  using PromiseGestures::script;
+  using PromiseGestures::started;
+  UniMatrix& program() { return *main; }
+  const testsupport::TempDir& installation() const { return root; }
+};
+
+TEST_P(PromiseGesture, KeepsEveryPromise) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  GetParam().make(*this);
+}
+
+// Scenes that stop the song, and back in the main scene.
+void playThenScene(PromiseGestures& base, const char* sceneButton) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  t.clickOn("MA_PLAY");
+  t.clickOn(sceneButton);
+  t.clickOn("MA_MAIN");
+}
+
+// A ten-minute recording among the library's files, picked in the pool's explorer.
+void preListenLongWave(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  ASSERT_TRUE(testsupport::wave::writeSine(t.installation().path() / "c/Quelbo/Morvel4/QSB/A Long One.wav",
+                                           SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 10 * 60 * 44100));
+  t.clickOn("MA_SAMPLEPOOL");
+  t.clickOn("SP_EXPLORER");
+  plat::explorer::QBExplorer& qbe = t.program().services().windows.explorerHost().qbe();
+  const auto& entries = qbe.entries();
+  const auto it =
+      std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.name == "A Long One.wav"; });
+  ASSERT_NE(it, entries.end());
+  const plat::Rect r = plat::gui::ws().windowRect(qbe.hWnd());
+  const int row = int(it - entries.begin()) - qbe.topRow();
+  t.script("click " + std::to_string(r.left + 20) + " " +
+           std::to_string(r.top + row * qbe.rowHeight() + qbe.rowHeight() / 2) + "\nwait 300\n");
+  ASSERT_TRUE(t.runFor(600));
+}
+
+// Two takes recorded over the same bars, each saved with Ctrl+S and Enter.
+void twoTakesOnTheSameBars(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  plat::media::Pcm16 input;
+  input.rate = 44100;
+  input.channels = 2;
+  for (int32_t i = 0; i < 3 * 44100; ++i) input.samples.insert(input.samples.end(), 2, int16_t(i % 20000));
+  ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", input));
+  setenv("QUELBO_RECORD_INPUT", (t.installation().path() / "c" / "input.wav").c_str(), 1);
+  t.clickOn("MA_RECORDINGSTUDIO");
+  t.clickOn("RS_PLAYBACK");
+  for (int take = 1; take <= 2; ++take) {
+    SCOPED_TRACE("take " + std::to_string(take));
+    t.program().services().proxy.R_AudioSeekToBar(1, false);
+    ASSERT_TRUE(t.runFor(100));
+    t.clickOn("RS_RECORD");
+    ASSERT_TRUE(t.runFor(1500));
+    t.clickOn("RS_STOP");
+    t.keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+    t.keys("key down RETURN\nkey up RETURN\n");
+  }
+  unsetenv("QUELBO_RECORD_INPUT");
+}
+
+const Gesture kGestures[] = {
+    {"PlayAndTheMixer", [](PromiseGestures& t) { playThenScene(t, "MA_MIXER"); }},
+    {"PlayAndTheHyperGenerator", [](PromiseGestures& t) { playThenScene(t, "MA_HYPERGENERATOR"); }},
+};
+INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Gestures that still break a promise, each until its fault is mended: move
+// a row up into kGestures once its mend lands.
+const Gesture kGesturesAwaitingMends[] = {
+    {"PlayAndTheEffectsStudio", [](PromiseGestures& t) { playThenScene(t, "MA_FXSTUDIO"); }},
+    {"PlayAndTheRecordingStudio", [](PromiseGestures& t) { playThenScene(t, "MA_RECORDINGSTUDIO"); }},
+    {"ALongWavePreListenedInThePoolsExplorer", preListenLongWave},
+    {"TwoTakesOnTheSameBars", twoTakesOnTheSameBars},
+};
+INSTANTIATE_TEST_SUITE_P(DISABLED_AwaitingMends, PromiseGesture, ::testing::ValuesIn(kGesturesAwaitingMends),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
