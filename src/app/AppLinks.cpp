@@ -267,6 +267,19 @@ std::string OrganizerLink::actualScene() { return organizer != nullptr ? organiz
 void OrganizerLink::setActualScene(const std::string& sceneName) {
   if (organizer != nullptr) organizer->actualScene = sceneName;
 }
+std::string OrganizerLink::sceneOnTop() {
+  if (organizer == nullptr) return {};
+  namespace Slot = skin::scenes::Slot;
+  const skin::scenes::SceneComposition& shown = organizer->composition();
+  for (const int slot : {Slot::DIALOG, Slot::ABOUT, Slot::OPTIONS, Slot::SHORTCUTS, Slot::VIDEOADVANCED, Slot::VIDEO,
+                         Slot::SUBSCENE, Slot::POOL}) {
+    const int32_t index = shown.slot[static_cast<std::size_t>(slot)];
+    if (index == 0) continue;
+    for (int32_t i = 1; i <= organizer->szenenCol.count(); ++i)
+      if (organizer->GetSceneIndex(organizer->szenenCol.keyAt(i)) == index) return organizer->szenenCol.keyAt(i);
+  }
+  return organizer->actualScene;
+}
 bool OrganizerLink::noPlay() { return organizer != nullptr && organizer->noPlay; }
 bool OrganizerLink::poolInUse() { return organizer != nullptr && organizer->poolInUse; }
 bool OrganizerLink::mixerInUse() { return organizer != nullptr && organizer->mixerInUse; }

@@ -142,6 +142,7 @@ class OrganizerLink : public SceneOrganizerCalls {
   void ShowShorts() override;
   std::string actualScene() override;
   void setActualScene(const std::string& sceneName) override;
+  std::string sceneOnTop() override;
   bool noPlay() override;
   bool poolInUse() override;
   bool mixerInUse() override;

@@ -192,7 +192,7 @@ void ProgramPromises::stepsDone(int firstStep, int lastStep, const std::function
   StepCheck check;
   check.firstStep = firstStep;
   check.lastStep = lastStep;
-  check.scene = app_.organizer().actualScene();
+  check.scene = app_.organizer().sceneOnTop();
   std::replace(check.scene.begin(), check.scene.end(), ' ', '_');
   if (check.scene.empty()) check.scene = "-";
   check.broken = broken();

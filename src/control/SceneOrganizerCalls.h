@@ -36,6 +36,9 @@ class SceneOrganizerCalls {
   // The name of the scene on screen.
   virtual std::string actualScene() { return {}; }
   virtual void setActualScene(const std::string& sceneName) { (void)sceneName; }
+  // The scene a person sees on top: a dialog or window over the screen, else
+  // the page the scene shows, else the pool beside it, else the scene itself.
+  virtual std::string sceneOnTop() { return actualScene(); }
   virtual bool noPlay() { return false; }
   virtual bool poolInUse() { return false; }
   // The mixer's page is shown over the main scene.
