@@ -11,6 +11,7 @@
 
 #include "control/AppContext.h"
 #include "control/FeatureRow.h"
+#include "foundation/MessagesShown.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/generators/qB_VoiceGenerator.h"
@@ -80,6 +81,7 @@ class RecordingMessage : public Recording<qb_Message> {
                    const std::string& button2, const std::string&, const std::string&, bool) override {
     log_.push_back("ShowMessage " + std::to_string(answerTo) + "|" + title + "|" + text + "|" + button1 + "|" +
                    button2);
+    noteMessageShown();
     messageInUse = true;
   }
 };

@@ -422,10 +422,11 @@ TEST_F(MixContainer, SeparatorsInNamesAndFilesBreakNoSampleInside) {
       {"Hat", "C:\\Samples\\hat$%$1.wav"},     {"Tom", "C:\\Samples\\tom$#$1.wav"},
       {"Low", "C:\\Samples\\low.wav"},
   };
+  int32_t track = 0;  // one a track: the engine lays no clip on another
   for (const auto& s : samples) {
     writeTone(s.file, 44100, 1, 441);
     catalogue_.add(s.name, s.file);
-    proxy_.R_ArrangerCreateNewClip(0, 0.0f, 4, s.name, s.file, 1, 3, 0, 0, 0, 0, -1);
+    proxy_.R_ArrangerCreateNewClip(track++, 0.0f, 4, s.name, s.file, 1, 3, 0, 0, 0, 0, -1);
   }
   side_.embed = true;
   ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "", "", 1));

@@ -539,7 +539,12 @@ TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   addClip(4);
   menuEntry(2);
   ASSERT_NE(dialog("MA_UNIDLG_SAVEMIX", "Save mix"), 0u);
-  typeName("C:\\Quelbo\\Locked\\old.mix");
+  // The person says yes to replacing the old mix there; the folder refuses it all the same.
+  script(
+      "type C:\\Quelbo\\Locked\\old.mix\nkey down RETURN\nkey up RETURN\nwait 200\nkey down RETURN\nkey up "
+      "RETURN\nwait "
+      "100\n");
+  ASSERT_TRUE(runFor(600));
   EXPECT_EQ(bytes(host("Locked/old.mix")), "the old mix");
   EXPECT_TRUE(noticeShown()) << "the failure is told";
   EXPECT_EQ(main->state().CurrentMixPath, "C:\\Quelbo\\Mix\\start.mix") << "the mix keeps its own name";

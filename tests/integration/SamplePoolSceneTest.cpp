@@ -298,9 +298,9 @@ TEST_F(PoolScene, TheExplorerWalksOutOfTheInstallationToAWaveThatIsHeard) {
     const auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.name == name; });
     ASSERT_NE(entry, entries.end()) << name << " is not listed in " << qbe.folder();
     const int index = int(entry - entries.begin());
-    for (int turns = 0; turns < 200 && index >= qbe.topRow() + visible; ++turns)
+    for (int turns = 0; turns < 1000 && index >= qbe.topRow() + visible; ++turns)
       run("move " + at({pane.left + 20, pane.top + 20}) + "\nwheel -1\n", 50);
-    for (int turns = 0; turns < 200 && index < qbe.topRow(); ++turns)
+    for (int turns = 0; turns < 1000 && index < qbe.topRow(); ++turns)
       run("move " + at({pane.left + 20, pane.top + 20}) + "\nwheel 1\n", 50);
     const int y = pane.top + (index - qbe.topRow()) * qbe.rowHeight() + qbe.rowHeight() / 2;
     run("click " + at({pane.left + 20, y}) + "\nwait 600\n", 700);

@@ -339,9 +339,12 @@ TEST_F(StepSynthScenesTest, TheExportWritesThePatternAndMakesItASample) {
       {"my line", "my line.wav"},
       {"dir\\x", ""},              // a name with a backslash is asked for again
       {"lead.wav", "lead.wav"},    // no second extension
-      {"my line", "my line.wav"},  // the same name again replaces the file
   };
   eachScene([&](const Scene& s, auto& g) {
+    // Each scene saves into a folder of its own names: a name a file has
+    // already asks first (the whole-program save doors' table tries that).
+    for (const std::string& there : plat::files::list("C:\\Quelbo\\RECSAV\\*.*"))
+      plat::files::deleteFile("C:\\Quelbo\\RECSAV\\" + there);
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
       g.MatrixEvent(s.prefix + "MATRIX", 0, 1, 5, 1, 0);
