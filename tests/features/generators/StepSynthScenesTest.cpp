@@ -337,8 +337,8 @@ TEST_F(StepSynthScenesTest, TheExportWritesThePatternAndMakesItASample) {
       {"", "hyper_001.wav"},               // an emptied name keeps the proposal
       {"HYPER_002.WAV", "hyper_002.wav"},  // the proposal, as the dialog shows it
       {"my line", "my line.wav"},
-      {"dir\\x", ""},              // a name with a backslash is asked for again
-      {"lead.wav", "lead.wav"},    // no second extension
+      {"dir\\x", ""},            // a name with a backslash is asked for again
+      {"lead.wav", "lead.wav"},  // no second extension
   };
   eachScene([&](const Scene& s, auto& g) {
     // Each scene saves into a folder of its own names: a name a file has
