@@ -339,8 +339,11 @@ std::unique_ptr<qB_Archiv> UniMatrix::makeArchivePane() {
   d.ShowDownloader = [](int32_t show) { return plat::downloader::ShowDownloader(show); };
   d.IsDownloadActive = [](const std::string& url) { return plat::downloader::IsDownloadActive(url); };
   d.IsAlreadyDownloaded = [](const std::string& url) { return plat::downloader::IsAlreadyDownloaded(url); };
-  d.AddDownload = [](const std::string& url, const std::string& description, const std::string& target) {
-    return plat::downloader::AddDownload(url, description, target);
+  d.AddDownload = [this](const std::string& url, const std::string& description, const std::string& target) {
+    const int32_t result = plat::downloader::AddDownload(url, description, target);
+    if (result == plat::downloader::kDownloadNotWritten)
+      guarded([&] { services_.foundation.toolBox.FileMessage("M_WRITE_FAILED", target); });
+    return result;
   };
   const std::string host = "file://" + plat::files::toHost(state().ProgramFolder + "soundarchive").string();
   return std::make_unique<qB_Archiv>(services_.windows.values.downloadQueue, state().ProgramFolder, host, std::move(d));
@@ -383,7 +386,10 @@ void UniMatrix::wireDragAndDrop() {
 
   OutsideDrops::Neighbours drops;
   drops.download = [](const std::string& url, const std::string& target) {
-    return plat::downloader::URLDownloadToFile(url, target) == 0;
+    const int32_t result = plat::downloader::URLDownloadToFile(url, target);
+    return result == 0                                       ? OutsideDrops::Download::Done
+           : result == plat::downloader::kDownloadNotWritten ? OutsideDrops::Download::NotWritten
+                                                             : OutsideDrops::Download::Failed;
   };
   drops.decode = [this](const std::string& mp3, const std::string& wave) {
     const MP3Decode::Outcome outcome = services_.mp3Decode().DecodeToProgramForm(mp3, wave);

@@ -53,8 +53,18 @@ void OutsideDrops::DropWebFile(std::string& item) {
     if (name.empty()) return;
     guarded(makeWebWaves);
     const std::string target = plat::files::freeFileName(webWaves, name);
-    guarded([&] { downloaded = n_.download && n_.download(item, target); });
+    Download download = Download::Failed;
+    guarded([&] {
+      if (n_.download) download = n_.download(item, target);
+    });
+    downloaded = download == Download::Done;
     item = target;
+    // Where the disk took none of it, that is the reason, not a file missing.
+    if (download == Download::NotWritten) {
+      refuse(item, "M_WRITE_FAILED");
+      if (n_.pointer) guarded([&] { n_.pointer(false); });
+      return;
+    }
   }
   const bool mp3 = endsWithNoCase(item, ".mp3");
   if (!mp3 && !endsWithNoCase(item, ".wav")) {

@@ -18,9 +18,11 @@ class MCToolBox2;
 class OutsideDrops {
  public:
   // What the drop reaches outside itself; tests replace each.
+  // How a download ended: the file there, the address not found (or not
+  // reached), or the file not written (a full disk).
+  enum class Download { Done, Failed, NotWritten };
   struct Neighbours {
-    // True when the address was downloaded into the file.
-    std::function<bool(const std::string& url, const std::string& target)> download;
+    std::function<Download(const std::string& url, const std::string& target)> download;
     // True when the MP3 file was decoded into the wave file; false when it
     // failed or the user cancelled.
     std::function<bool(const std::string& mp3, const std::string& wave)> decode;

@@ -21,7 +21,7 @@ constexpr int64_t kShortestSource = 10;  // bytes
 
 }  // namespace
 
-QsbKomCalls systemQsbKom() { return {plat::media::SoundPlay, plat::media::SoundSchritt}; }
+QsbKomCalls systemQsbKom() { return {plat::media::SoundPlay, plat::media::SoundSchritt, plat::media::SoundNotWritten}; }
 
 MP3Decode::MP3Decode(FoundationContext& foundation, VerlaufForm& progressWindow, QsbKomCalls calls)
     : foundation_(foundation), progressWindow_(progressWindow), calls_(std::move(calls)) {}
@@ -57,6 +57,7 @@ void MP3Decode::StopFile() {
 void MP3Decode::StartFile(std::string_view source, std::string_view Dest, bool MitVerlauf) {
   progressWindow_.CancelClick = false;
   cancelled_ = false;
+  played_ = false;
   Load();
   progress_ = 0;
   if (!foundation_.toolBox2.CheckFile(source) || plat::files::fileLength(source) < kShortestSource) {
@@ -68,6 +69,7 @@ void MP3Decode::StartFile(std::string_view source, std::string_view Dest, bool M
   const std::string from = plat::text::toCodePage(source);
   const std::string to = plat::text::toCodePage(Dest);
   const int32_t r = guardedOr(0, [&] { return calls_.SoundPlay(from.c_str(), 0, to.c_str()); });
+  played_ = true;
   if (r == plat::media::kSoundCannotOpen || r == plat::media::kSoundNotMpeg) {
     progress_ = kDone;
     progressWindow_.CancelClick = true;
@@ -98,18 +100,27 @@ MP3Decode::Outcome MP3Decode::DecodeToProgramForm(std::string_view source, std::
   // A failed start sets CancelClick too: what tells is the wave file and its frames.
   int64_t frames = 0;
   int32_t rate = 0, channels = 0;
-  if (!plat::files::fileExists(wave)) return Outcome::NoSound;
+  // No file for want of room is no file for want of sound.
+  if (!plat::files::fileExists(wave))
+    return played_ && calls_.SoundNotWritten && guardedOr(false, calls_.SoundNotWritten) ? Outcome::NotWritten
+                                                                                         : Outcome::NoSound;
   if (!plat::media::waveFileInfo(wave, frames, rate, channels) || frames <= 0) {
     plat::files::deleteFile(wave);
     return Outcome::NoSound;
   }
   // The decoder writes at the MP3's own rate: a file left at it would play
   // at the wrong speed as if it were in the program's form.
-  if (!plat::soundfile::toProgramFormInPlace(wave)) {
-    plat::files::deleteFile(wave);
-    return Outcome::NotWritten;
+  switch (plat::soundfile::toProgramFormInPlace(wave)) {
+    case plat::soundfile::Conversion::Done:
+      return Outcome::Decoded;
+    case plat::soundfile::Conversion::NoSound:
+      plat::files::deleteFile(wave);
+      return Outcome::NoSound;
+    case plat::soundfile::Conversion::NotWritten:
+      break;
   }
-  return Outcome::Decoded;
+  plat::files::deleteFile(wave);
+  return Outcome::NotWritten;
 }
 
 void MP3Decode::DTimer_Timer() {

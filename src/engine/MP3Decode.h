@@ -16,10 +16,12 @@
 class FoundationContext;
 class VerlaufForm;
 
-// The library's two entry points (SoundPlay, SoundSchritt).
+// The library's two entry points (SoundPlay, SoundSchritt), and whether the
+// last conversion's WAV file could not be written (none: it always could).
 struct QsbKomCalls {
   std::function<int32_t(const char* source, int32_t mode, const char* destination)> SoundPlay;
   std::function<int32_t(int32_t value)> SoundSchritt;
+  std::function<bool()> SoundNotWritten;
 };
 QsbKomCalls systemQsbKom();
 
@@ -65,4 +67,5 @@ class MP3Decode {
   int32_t progress_ = 1000;
   bool windowFlag_ = false;
   bool cancelled_ = false;  // the window's Cancel ended the last conversion
+  bool played_ = false;     // the last StartFile reached the library's SoundPlay
 };

@@ -174,6 +174,8 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
     work.emplace(*window, foundation_.neighbours.skinEngine().GetKonstante("M_LOAD_PROGRESS"), WorkInSteps::kParts);
   bool stopped = false;
   std::vector<importlist::Entry> rebuilt;
+  // Samples a damaged list lost: neither their entries nor their files were there to take.
+  std::string lost;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const importlist::Entry& e = entries[i];
     std::string buffer(media::kWaveEmbedPathBuffer, ' ');
@@ -182,6 +184,7 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
     };
     if (stopped ||
         media::createNextWaveFile(cp(e.name).c_str(), cp(e.path).c_str(), buffer.data(), goOn, stopped) == 0) {
+      if (!stopped && media::waveListDamaged()) lost += (lost.empty() ? "" : ", ") + e.name;
       // Not delivered now, perhaps on a later load: the entry stays listed as it was.
       rebuilt.push_back(e);
       continue;
@@ -197,6 +200,7 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
   }
   // Their clips stay silent: said, with the folder that would not take them.
   if (media::waveNotWritten()) showMessage("M_MIX_SAMPLES_NOT_UNPACKED", extractionFolder());
+  if (!lost.empty()) showMessage("M_MIX_SAMPLES_LOST", lost);
   // Closing a file that was only read writes nothing: it cannot fail to.
   static_cast<void>(media::fnCloseMixFile());
   const std::string list = importlist::write(rebuilt);

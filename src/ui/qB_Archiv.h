@@ -17,7 +17,10 @@ struct DownloadQueue;
 
 class qB_Archiv {
  public:
-  // The downloader library's six operations.
+  // The downloader library's six operations. AddDownload answers 0 when it
+  // started (or did) the download, plat::downloader::kDownloadNotWritten when
+  // the file could not be written, which it has told: nothing is then queued
+  // to be taken in, where the person would hear of a file not found.
   struct Downloader {
     std::function<int32_t()> IsActive;
     std::function<int32_t()> Initialize;

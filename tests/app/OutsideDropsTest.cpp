@@ -43,9 +43,10 @@ class DroppedItems : public ::testing::Test {
     OutsideDrops::Neighbours n;
     n.download = [this](const std::string& url, const std::string& target) {
       log.push_back("download " + url + " -> " + target);
-      if (url.find("missing") != std::string::npos) return false;
+      if (url.find("missing") != std::string::npos) return OutsideDrops::Download::Failed;
+      if (url.find("full disk") != std::string::npos) return OutsideDrops::Download::NotWritten;
       plat::files::writeAll(target, url.find(".mp3") != std::string::npos ? "ID3 mp3" : waveOf(300));
-      return true;
+      return OutsideDrops::Download::Done;
     };
     n.decode = [this](const std::string& mp3, const std::string& wave) {
       log.push_back("decode " + mp3 + " -> " + wave);
@@ -122,6 +123,12 @@ TEST_F(DroppedItems, EachKindOfItem) {
        "http://host/missing.wav",
        {"download http://host/missing.wav -> " + ww + "missing.wav", "intake refused " + ww + "missing.wav"},
        ww + "missing.wav"},
+      // The disk took none of it: that is said, with where it was to go, and nothing is taken in.
+      {"download onto a full disk",
+       "http://host/full disk.wav",
+       {"download http://host/full disk.wav -> " + ww + "full disk.wav",
+        "refused " + ww + "full disk.wav M_WRITE_FAILED"},
+       ww + "full disk.wav"},
       {"MP3 file",
        "C:\\home\\song.mp3",
        {"decode C:\\home\\song.mp3 -> " + ww + "song.wav", "insert " + ww + "song.wav", clip + ww + "song.wav"},

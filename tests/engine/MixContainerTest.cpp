@@ -1,6 +1,7 @@
 // The mix file container: the byte layout, the header and version rules, a
 // save and load round trip with embedded user samples, and damaged files.
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "MixFixture.h"
 #include "engine/MixFile.h"
+#include "support/AllocationWatch.h"
 #include "support/FullDisk.h"
 #include "platform/audioengine/song/MixData.h"
 #include "platform/media/WaveFile.h"
@@ -477,61 +479,122 @@ TEST_F(MixContainer, SamplesThatCannotBeTakenOutAreToldWithTheirFolder) {
 }
 
 // The samples lie at the end of the engine's part, wherever the file ends. A
-// list of them that is damaged gives no sample, yet the song loads whole and
-// the samples stay listed as they were.
+// list of them that does not read as written (its place, its count, an
+// entry) still gives every sample whose entry is whole, where the sample's
+// file is gone; what it lost is told by name; the song loads whole, the
+// samples not given stay listed as they were, and only the engine's own data
+// is read into memory. Where the files are there, they are the samples, and
+// nothing is lost.
 TEST_F(MixContainer, DamagedEmbeddedSamplesLeaveTheSongWhole) {
   makeSong();
   side_.embed = true;
   const std::string songBefore = engineData().substr(16);
   ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "", "", 1));
   const std::string listed = side_.store.GetPersistantValue("ImportSamples", 5);
-  files::deleteFile("C:\\Samples\\low.wav");
-  files::deleteFile("C:\\Samples\\kick.wav");
   const std::string good = read("C:\\Mix\\song.mix");
   const std::size_t lengthAt = good.size() - 12;
   const std::size_t sectionAt = lengthAt - static_cast<std::size_t>(le32(good, lengthAt));
   ASSERT_EQ(good.substr(sectionAt, 8), "QBWAVES1");
   // Magic, count, "Low", its path, size, hash, rate and channels come before its frames.
   const std::size_t lowFramesAt = sectionAt + 12 + 4 + 3 + 4 + std::strlen("C:\\Samples\\low.wav") + 8 + 8 + 4 + 4;
+  const std::size_t kickAt = lowFramesAt + 4 + static_cast<std::size_t>(le32(good, lowFramesAt)) * 2;
   auto with = [&](std::size_t at, const std::string& bytes) {
     std::string b = good;
     b.replace(at, bytes.size(), bytes);
     return b;
   };
+  // The section past 4 GiB (a third, long sample no clip uses any more, its
+  // samples a hole of the file), its length cut to 32 bits as a writer of
+  // 32-bit lengths left it: written sparse, as such a file is made.
+  const uint64_t fillerFrames = (uint64_t{1} << 30) + 1000;
+  const auto pastFourGiB = [&](const std::string& path) {
+    mixfile::Parts parts;
+    ASSERT_TRUE(mixfile::parse(good, parts));
+    std::string front = parts.engine.substr(0, parts.engine.size() - 12);
+    front.replace(sectionAt - (good.size() - parts.engine.size()) + 8, 4, le32Bytes(3));
+    const std::string fillerFile = "C:\\Samples\\fill.wav";
+    front += le32Bytes(6) + "Filler" + le32Bytes(static_cast<int32_t>(fillerFile.size())) + fillerFile +
+             std::string(16, '\1') + le32Bytes(44100) + le32Bytes(2) + le32Bytes(static_cast<int32_t>(fillerFrames));
+    const uint64_t section = front.size() - (sectionAt - (good.size() - parts.engine.size())) + fillerFrames * 4;
+    const uint64_t engine = front.size() + fillerFrames * 4 + 12;
+    std::ofstream out(files::toHost(path), std::ios::binary | std::ios::trunc);
+    out << mixfile::head(parts, static_cast<std::size_t>(engine)) << front;
+    out.seekp(static_cast<std::streamoff>(fillerFrames * 4), std::ios::cur);
+    out << le32Bytes(static_cast<int32_t>(section & 0xFFFFFFFFu)) << "QBWAVEND";
+  };
   const std::string folder = "C:\\Quelbo\\MIXWAVES\\";
   struct Case {
     const char* name;
     std::string bytes;
-    bool unpacked;
+    bool lowWhole, kickWhole;                                      // their entries read whole
+    std::function<void(const std::string& path)> write = nullptr;  // instead of the bytes
   } cases[] = {
-      {"intact", good, true},
-      {"bytes behind the engine part", good + "not the engine's", true},
-      {"length reaching into the groups", with(lengthAt, le32Bytes(le32(good, lengthAt) + 600)), false},
-      {"length past the file's start", with(lengthAt, le32Bytes(0x7FFFFFFF)), false},
-      {"no magic", with(sectionAt, "QBWAVESX"), false},
-      {"more waves counted than there are", with(sectionAt + 8, le32Bytes(3)), false},
-      {"a wave longer than the section", with(lowFramesAt, le32Bytes(0x7FFFFFFF)), false},
+      {"intact", good, true, true},
+      {"bytes behind the engine part", good + "not the engine's", true, true},
+      {"a section length one byte long", with(lengthAt, le32Bytes(le32(good, lengthAt) + 1)), true, true},
+      {"a section length one byte short", with(lengthAt, le32Bytes(le32(good, lengthAt) - 1)), true, true},
+      {"a 32-bit length where a 64-bit one belongs",
+       good.substr(0, lengthAt) + le32Bytes(le32(good, lengthAt)) + "QBWAVE64", true, true},
+      {"a 32-bit length of a section past 4 GiB", "", true, true, pastFourGiB},
+      {"more waves counted than there are", with(sectionAt + 8, le32Bytes(3)), true, true},
+      {"fewer waves counted than there are", with(sectionAt + 8, le32Bytes(1)), true, true},
+      {"length reaching into the groups", with(lengthAt, le32Bytes(le32(good, lengthAt) + 600)), true, true},
+      {"length past the file's start", with(lengthAt, le32Bytes(0x7FFFFFFF)), true, true},
+      {"the second wave's channels none",
+       with(kickAt + 4 + 4 + 4 + std::strlen("C:\\Samples\\kick.wav") + 16 + 4, le32Bytes(0)), true, false},
+      {"no magic", with(sectionAt, "QBWAVESX"), false, false},
+      {"a wave longer than the section", with(lowFramesAt, le32Bytes(0x7FFFFFFF)), false, false},
   };
-  for (const Case& c : cases) {
-    ASSERT_TRUE(files::writeAll("C:\\Mix\\song.mix", c.bytes));
-    proxy_.R_ClearAll();
-    side_.store.SetPersistantValue(5, "ImportSamples", "stale");
-    ASSERT_TRUE(mix_.CheckMix("C:\\Mix\\song.mix")) << c.name;
-    ASSERT_TRUE(mix_.ReadPersistenz("C:\\Mix\\song.mix", false)) << c.name;
-    std::string song = songBefore;
-    std::string list = listed;
-    if (c.unpacked) {
-      song = plat::text::replaceAll(song, "Low,C:\\Samples\\low.wav", "low," + folder + "low.wav");
-      song = plat::text::replaceAll(song, "Kick,C:\\Samples\\kick.wav", "kick," + folder + "kick.wav");
-      list = "low$#$" + folder + "low.wav$%$kick$#$" + folder + "kick.wav$%$";
+  for (const bool filesThere : {false, true}) {
+    if (!filesThere) {
+      files::deleteFile("C:\\Samples\\low.wav");
+      files::deleteFile("C:\\Samples\\kick.wav");
+    } else {
+      writeTone("C:\\Samples\\low.wav", 22050, 1, 11025);
+      writeTone("C:\\Samples\\kick.wav", 44100, 2, 4410);
     }
-    EXPECT_EQ(engineData().substr(16), song) << c.name;
-    EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5), list) << c.name;
-    EXPECT_EQ(files::fileExists(folder + "kick.wav"), c.unpacked) << c.name;
-    files::deleteFile(folder + "low.wav");
-    files::deleteFile(folder + "kick.wav");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (filesThere ? ", the samples' files there" : ", their files gone"));
+      if (c.write) {
+        c.write("C:\\Mix\\song.mix");
+      } else {
+        ASSERT_TRUE(files::writeAll("C:\\Mix\\song.mix", c.bytes));
+      }
+      proxy_.R_ClearAll();
+      side_.store.SetPersistantValue(5, "ImportSamples", "stale");
+      dialog_.calls.clear();
+      ASSERT_TRUE(mix_.CheckMix("C:\\Mix\\song.mix"));
+      {
+        testsupport::AllocationWatch watch;
+        ASSERT_TRUE(mix_.ReadPersistenz("C:\\Mix\\song.mix", false));
+        EXPECT_LT(watch.largest(), std::size_t(64) << 20) << "more than the engine's data was read";
+      }
+      std::string song = songBefore;
+      std::string list = listed;
+      std::vector<std::string> told;
+      if (!filesThere) {
+        if (c.lowWhole) {
+          song = plat::text::replaceAll(song, "Low,C:\\Samples\\low.wav", "low," + folder + "low.wav");
+          list = plat::text::replaceAll(list, "Low$#$C:\\Samples\\low.wav", "low$#$" + folder + "low.wav");
+        }
+        if (c.kickWhole) {
+          song = plat::text::replaceAll(song, "Kick,C:\\Samples\\kick.wav", "kick," + folder + "kick.wav");
+          list = plat::text::replaceAll(list, "Kick$#$C:\\Samples\\kick.wav", "kick$#$" + folder + "kick.wav");
+        }
+        const std::string lost = std::string(c.lowWhole ? "" : "Low") + (c.lowWhole || c.kickWhole ? "" : ", ") +
+                                 (c.kickWhole ? "" : "Kick");
+        if (!lost.empty()) told.push_back("<M_TITLE>|<M_MIX_SAMPLES_LOST>\r\n" + lost + "|<M_OK>||||0");
+      }
+      EXPECT_EQ(engineData().substr(16), song);
+      EXPECT_EQ(side_.store.GetPersistantValue("ImportSamples", 5), list);
+      EXPECT_EQ(files::fileExists(folder + "low.wav"), !filesThere && c.lowWhole);
+      EXPECT_EQ(files::fileExists(folder + "kick.wav"), !filesThere && c.kickWhole);
+      EXPECT_EQ(messages(), told);
+      files::deleteFile(folder + "low.wav");
+      files::deleteFile(folder + "kick.wav");
+    }
   }
-  EXPECT_TRUE(messages().empty());
+  files::deleteFile("C:\\Mix\\song.mix");
 }
 
 // ---------------------------------------------------------------- damaged files and failed saves

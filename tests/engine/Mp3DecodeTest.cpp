@@ -108,6 +108,9 @@ TEST_F(Mp3Decode, TheOutcomeTellsAFileWithoutSoundFromTheUsersCancel) {
       {"C:\\w\\empty.mp3", false, -1, MP3Decode::Outcome::NoSound},
       // Its 22.05 kHz wave (88 KB) is written, the 44.1 kHz one is not.
       {"C:\\w\\low.mp3", false, 120000, MP3Decode::Outcome::NotWritten},
+      // The decoder's own wave finds no room, from the start or part of the way: no sound missing.
+      {"C:\\w\\song.mp3", false, 0, MP3Decode::Outcome::NotWritten},
+      {"C:\\w\\song.mp3", false, 300000, MP3Decode::Outcome::NotWritten},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);

@@ -19,6 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::require(fromFile.dataBytes == fromBytes.dataBytes && fromFile.blockAlign == fromBytes.blockAlign &&
                     sf::isProgramForm(fromFile) == sf::isProgramForm(fromBytes),
                 "the file and its bytes give the same header");
-  sf::convertToProgramForm("C:\\in.wav", "C:\\out.wav");
+  static_cast<void>(sf::convertToProgramForm("C:\\in.wav", "C:\\out.wav"));
   return 0;
 }

@@ -510,8 +510,9 @@ TEST_P(SaveDoors, ASaveKeepsALinkAndAPrivateFileAndTakesANameAsLongAsTheSystemDo
 
 // A take ends at Stop into the temporary folder; where that folder takes no
 // file then (its disk full, a size limit, no longer writable), the take is
-// kept, its name shown, and the person is told at Stop; once the folder
-// takes files again, Ctrl+S saves it whole.
+// kept, its name shown, and the person is told at Stop. Ctrl+S while the
+// folder still takes none saves it, or says why not and keeps it; once the
+// folder takes files again, Ctrl+S saves it whole.
 TEST_P(SaveDoors, ATakeTheTemporaryFolderRefusesAtStopIsKeptToldAndSavedLater) {
   startedOn(GetParam(), true);
   ASSERT_TRUE(runFor(300));
@@ -536,21 +537,35 @@ TEST_P(SaveDoors, ATakeTheTemporaryFolderRefusesAtStopIsKeptToldAndSavedLater) {
     clickOn("RS_RECORD");
     ASSERT_TRUE(runFor(1200));
     log.clear();
-    {
-      const std::shared_ptr<void> refusing = refusal.make();
-      clickOn("RS_STOP");
-    }
+    std::shared_ptr<void> refusing = refusal.make();
+    clickOn("RS_STOP");
     EXPECT_TRUE(takeShown()) << "the take was thrown away";
-    const Log shown = notices();
+    Log shown = notices();
     EXPECT_TRUE(!shown.empty() && shown.back().find(held) != std::string::npos &&
                 shown.back().find(temp.string()) != std::string::npos)
         << (shown.empty() ? std::string("nothing was said") : shown.back());
     closeNotice();
-    const std::string name = std::string("kept through ") + refusal.refusal;
+    // Saved while the folder still refuses: done, or told why not with the take still there.
+    const std::string meanwhile = std::string("saved meanwhile through ") + refusal.refusal;
+    log.clear();
     ctrlS();
-    typeName(name);
+    typeName(meanwhile);
+    shown = notices();
     closeNotice();
-    const std::string winPath = "C:\\Quelbo\\RECSAV\\" + name + ".wav";
+    refusing.reset();
+    std::string winPath = "C:\\Quelbo\\RECSAV\\" + meanwhile + ".wav";
+    if (!catalogued(winPath)) {
+      EXPECT_TRUE(takeShown()) << "the take was let go unsaved";
+      EXPECT_TRUE(!shown.empty() && (shown.back().find(held) != std::string::npos ||
+                                     shown.back().find("could not be written") != std::string::npos))
+          << (shown.empty() ? std::string("nothing was said") : shown.back());
+      // Room made: saved now.
+      const std::string name = std::string("kept through ") + refusal.refusal;
+      ctrlS();
+      typeName(name);
+      closeNotice();
+      winPath = "C:\\Quelbo\\RECSAV\\" + name + ".wav";
+    }
     EXPECT_TRUE(catalogued(winPath)) << "the take was not saved";
     int64_t frames = 0;
     int32_t rate = 0, channels = 0;
@@ -611,10 +626,7 @@ TEST_P(SaveDoors, ANameAFileHasAlreadyIsReplacedOnlyWhenThePersonSaysSo) {
     const std::size_t d = at % doors().size();
     const Door& door = doors()[d];
     const bool sample = std::string(door.ending) == ".wav";
-    // The groove's Ctrl+S is not reached from this test's start (the scene
-    // switch does not take); its save goes through the same question.
-    if (!asksFirst(door) || sample != (at < doors().size()) || door.name == std::string("the groove's Ctrl+S"))
-      continue;
+    if (!asksFirst(door) || sample != (at < doors().size())) continue;
     SCOPED_TRACE(door.name);
     for (const bool otherCase : {false, true}) {
       SCOPED_TRACE(otherCase ? "typed in other capitals" : "typed as it is");

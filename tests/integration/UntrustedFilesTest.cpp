@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "features/generators/qb_NoiseGenerator.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "integration/ProgramFixture.h"
+#include "platform/pageview/PageView.h"
+#include "ui/qB_Archiv.h"
 #include "platform/analogsynth/AnalogSynth.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "support/AllocationWatch.h"
@@ -146,16 +149,27 @@ TEST_F(UntrustedFiles, AHugeWaveDroppedOnTheTrackWindowIsRefusedAtOnceWithoutBei
   EXPECT_TRUE(says(notices(), "too long to be added")) << notices().back();
 }
 
-// Each refusal names its true reason, whichever way the file came.
+// Each refusal names its true reason, whichever way the file came; a copy
+// the disk has no room for (a conversion, a decoding, a download) is told as
+// that, with the folder it was to go into, not as a file without sound or
+// one not found.
 TEST_F(UntrustedFiles, RefusedFilesAreToldWithTheirTrueReason) {
   const fs::path users = root.path() / "c" / "Users";
   const std::string mp3 = mp3Bytes(root.path() / "whole.mp3");
+  // A second of 24-bit sound at 48 kHz: taken in as a converted copy.
+  std::string deep = waveHeader(48000 * 6, 48000, 2, 24);
+  for (int i = 0; i < 48000 * 6; ++i) deep += char((i * 7919) % 251);
+  // How the file comes in.
+  enum class Way { Dropped, Imported, DroppedAddress, FromTheArchive };
   struct Case {
     const char* name;
     std::string bytes;
     uint64_t size;  // on disk, sparse past the bytes; 0: the bytes alone
     const char* says;
+    Way way = Way::Dropped;
+    bool fullDisk = false;  // no room for a file of more than a few bytes meanwhile
   };
+  constexpr const char* kNotWritten = "could not be written";
   const Case cases[] = {
       {"long8bit.wav", waveHeader(3601 * 44100, 44100, 1, 8), 44 + 3601 * 44100, "too long to be added"},
       {"tenhours.wav", waveHeader(0xFFFFFF00u), 44 + uint64_t(0xFFFFFF00u), "too long to be added"},
@@ -163,22 +177,68 @@ TEST_F(UntrustedFiles, RefusedFilesAreToldWithTheirTrueReason) {
       {"text.mp3", "This is a plain text file, no sound at all.\n", 0, "holds no sound"},
       {"empty.mp3", "", 0, "holds no sound"},
       {"cut.mp3", mp3.substr(0, 1000), 0, "holds no sound"},
+      {"deep.wav", deep, 0, kNotWritten, Way::Dropped, true},
+      {"whole.mp3", mp3, 0, kNotWritten, Way::Dropped, true},
+      {"deep.wav", deep, 0, kNotWritten, Way::Imported, true},
+      {"whole.mp3", mp3, 0, kNotWritten, Way::Imported, true},
+      {"deep.wav", deep, 0, kNotWritten, Way::DroppedAddress, true},
+      {"Wood-Block.wav", "", 0, kNotWritten, Way::FromTheArchive, true},
   };
   started();
   ASSERT_TRUE(runFor(300));
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) +
+                 (c.way == Way::Imported         ? ", imported"
+                  : c.way == Way::DroppedAddress ? ", dropped as an address"
+                  : c.way == Way::FromTheArchive ? ", from the archive"
+                                                 : ", dropped") +
+                 (c.fullDisk ? " on a full disk" : ""));
     put(users / c.name, c.bytes);
     if (c.size != 0) fs::resize_file(users / c.name, c.size);
+    if (c.way == Way::FromTheArchive) {
+      clickOn("MA_SAMPLEPOOL");
+      clickOn("SP_WWWARCHIVE");
+    }
     log.clear();
-    dropOnTrackWindow(users / c.name);
+    {
+      std::optional<FullDisk> full;
+      if (c.fullDisk) full.emplace(4096);
+      if (c.way == Way::Dropped) dropOnTrackWindow(users / c.name);
+      if (c.way == Way::DroppedAddress) {
+        // An address comes as text, as a browser drags it.
+        const plat::Point centre = centreOf("MA_TRACKWINDOW");
+        plat::gui::ws().injectMouseMove(centre);
+        plat::gui::ws().injectDrop(centre, "file://" + (users / c.name).string(), true);
+        ASSERT_TRUE(runFor(1000));
+      }
+      if (c.way == Way::Imported) samples().ImportDroppedFiles(plat::files::toWindows(users / c.name));
+      if (c.way == Way::FromTheArchive) {
+        // The archive page's line for the sound, clicked.
+        plat::pageview::PageView& page = main->archivePane()->qbi();
+        const auto& lines = page.lines();
+        const auto line =
+            std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.text.rfind("Wood Block", 0) == 0; });
+        ASSERT_NE(line, lines.end());
+        const plat::Rect r = plat::gui::ws().windowRect(page.hWnd());
+        script("click " +
+               pointText(
+                   {r.left + 30, r.top + 8 + int(line - lines.begin()) * page.lineHeight() + page.lineHeight() / 2}) +
+               "\nwait 600\n");
+        ASSERT_TRUE(runFor(900));
+      }
+    }
     const Log shown = notices();
-    EXPECT_EQ(shown.size(), 1u) << "refused without a word";
+    EXPECT_EQ(shown.size(), 1u) << "refused without a word, or told more than once";
     EXPECT_TRUE(says(shown, c.says)) << (shown.empty() ? "" : shown.back());
+    if (c.fullDisk) {
+      EXPECT_TRUE(says(shown, "\\WEBWAVES\\")) << "not told where: " << (shown.empty() ? "" : shown.back());
+      EXPECT_EQ(leftovers(root.path() / "c" / "Quelbo" / "WEBWAVES"), Log{});
+    }
     script("key down RETURN\nkey up RETURN\nwait 100\n");
     ASSERT_TRUE(runFor(300));
+    if (c.way == Way::FromTheArchive) clickOn("MA_SAMPLEPOOL");
   }
-  // A host name holding a "\", brought in by the File menu's Import as its
+  // A host name holding a "\\", brought in by the File menu's Import as its
   // host path (the file dialog's answer for it).
   const fs::path odd = users / "a\\b.wav";
   put(odd, waveHeader(3001) + std::string(3001, '\x10'));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/WindowNeighbours.h"
+#include "platform/downloader/Downloader.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "support/TempDir.h"
@@ -37,7 +38,7 @@ class ArchivePane : public ::testing::Test {
     d.IsAlreadyDownloaded = [this](const std::string& url) { return url == done ? 1 : 0; };
     d.AddDownload = [this](const std::string& url, const std::string& description, const std::string& target) {
       calls.push_back("Add " + url + "|" + description + "|" + target);
-      return 0;
+      return url.find("full disk") != std::string::npos ? plat::downloader::kDownloadNotWritten : 0;
     };
     pane = std::make_unique<qB_Archiv>(queue, "C:\\Quelbo\\Morvel4\\Program\\", "file://host", std::move(d));
   }
@@ -63,6 +64,7 @@ TEST_F(ArchivePane, AddressesBeforeEachSemicolonAreHandedOverAndQueued) {
     const char* value;
     std::vector<std::string> added;  // url|description
     bool shown;
+    std::size_t unwritten = 0;  // of those added, files the disk did not take: told, not queued
   } cases[] = {
       {"a/b/x-y.wav;c/z.wav;", {"a/b/x-y.wav|x y.wav", "c/z.wav|z.wav"}, true},
       {"a/one.wav;a/two.wav", {"a/one.wav|one.wav"}, true},  // nothing after the last ";" is used
@@ -73,6 +75,7 @@ TEST_F(ArchivePane, AddressesBeforeEachSemicolonAreHandedOverAndQueued) {
       {"a/..\\..\\evil.wav;b/C:\\x.wav;c/good.wav;", {"c/good.wav|good.wav"}, true},
       // Fetched before or being fetched: not again, but the downloader still shows.
       {"a/done.wav;a/active.wav;", {}, true},
+      {"a/full disk.wav;c/z.wav;", {"a/full disk.wav|full disk.wav", "c/z.wav|z.wav"}, true, 1},
   };
   active = "a/active.wav";
   done = "a/done.wav";
@@ -88,8 +91,8 @@ TEST_F(ArchivePane, AddressesBeforeEachSemicolonAreHandedOverAndQueued) {
         added.push_back(call.substr(4, bar - 4));
       }
     EXPECT_EQ(added, c.added) << c.value;
-    EXPECT_EQ(queue.addresses.size(), c.added.size()) << c.value;
-    EXPECT_EQ(queue.targets.size(), c.added.size()) << c.value;
+    EXPECT_EQ(queue.addresses.size(), c.added.size() - c.unwritten) << c.value;
+    EXPECT_EQ(queue.targets.size(), c.added.size() - c.unwritten) << c.value;
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "Show 1"), c.shown ? 1 : 0) << c.value;
     EXPECT_EQ(pane->qbi().getElementById("urls")->value, "") << c.value;
   }

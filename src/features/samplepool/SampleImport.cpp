@@ -288,6 +288,12 @@ std::string allSamples::IntakeSoundFile(const std::string& path) {
     }
     return std::string();
   };
+  // A copy the disk would not take is told as that, with where it was to go.
+  const auto notWritten = [&](const std::string& copy) {
+    if (app_.services != nullptr)
+      guarded([&] { app_.services->foundation.toolBox.FileMessage("M_WRITE_FAILED", copy); });
+    return std::string();
+  };
   if (files::isHostPath(path)) return refuse(Refusal::BadName);
   if (!files::fileExists(path)) return refuse(Refusal::Missing);
   if (text::endsWithNoCase(path, ".mp3")) {
@@ -298,9 +304,7 @@ std::string allSamples::IntakeSoundFile(const std::string& path) {
       case MP3Decode::Outcome::Cancelled:
         return {};  // the user's own choice needs no word
       case MP3Decode::Outcome::NotWritten:
-        if (app_.services != nullptr)
-          guarded([&] { app_.services->foundation.toolBox.FileMessage("M_WRITE_FAILED", wave); });
-        return {};
+        return notWritten(wave);
       case MP3Decode::Outcome::NoSound:
         break;
     }
@@ -312,7 +316,9 @@ std::string allSamples::IntakeSoundFile(const std::string& path) {
   if (sf::readWaveHeader(path, h) == sf::Access::Read && sf::isProgramForm(h)) return path;
   // Any other WAV is brought to 16-bit 44.1 kHz first, beside the decoded MP3s.
   const std::string target = webWavesTarget(files::fileName(path));
-  if (target.empty() || !sf::convertToProgramForm(path, target)) return refuse(refusalOfFailedConversion(path));
+  const sf::Conversion conversion = target.empty() ? sf::Conversion::NoSound : sf::convertToProgramForm(path, target);
+  if (conversion == sf::Conversion::NotWritten) return notWritten(target);
+  if (conversion != sf::Conversion::Done) return refuse(refusalOfFailedConversion(path));
   // What the conversion gave is judged as the file it came from: no copy of a refused file stays.
   sf::WaveHeader converted;
   const bool read = sf::readWaveHeader(target, converted) == sf::Access::Read;

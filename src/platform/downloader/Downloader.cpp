@@ -52,20 +52,29 @@ const Curl* curl() {
   return loaded.get();
 }
 
-size_t writeToFile(char* data, size_t size, size_t count, void* file) {
+// The file a transfer goes into, and whether it refused a write.
+struct Target {
+  plat::files::FileWriter* file = nullptr;
+  bool refused = false;
+};
+
+size_t writeToFile(char* data, size_t size, size_t count, void* target) {
   // A write that fails (a full disk) ends the transfer: curl takes fewer bytes than given as an error.
-  return static_cast<plat::files::FileWriter*>(file)->write(std::string_view(data, size * count)) ? size * count : 0;
+  auto* t = static_cast<Target*>(target);
+  if (t->file->write(std::string_view(data, size * count))) return size * count;
+  t->refused = true;
+  return 0;
 }
 
-// The whole transfer into the writer; true when it completed with a
+// The whole transfer into the target; true when it completed with a
 // success status (a web server's error page is no download).
-bool transfer(const std::string& url, plat::files::FileWriter* file) {
+bool transfer(const std::string& url, Target& target) {
   const Curl* c = curl();
   CURL* handle = c ? c->init() : nullptr;
   if (handle == nullptr) return false;
   c->setopt(handle, CURLOPT_URL, url.c_str());
   c->setopt(handle, CURLOPT_WRITEFUNCTION, writeToFile);
-  c->setopt(handle, CURLOPT_WRITEDATA, file);
+  c->setopt(handle, CURLOPT_WRITEDATA, &target);
   c->setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
   c->setopt(handle, CURLOPT_FAILONERROR, 1L);
   c->setopt(handle, CURLOPT_NOSIGNAL, 1L);
@@ -117,8 +126,11 @@ int32_t URLDownloadToFile(std::string_view url, std::string_view targetPath) {
   // Through the files layer's writer: a failed download leaves no file, nor
   // destroys one that was there.
   const std::unique_ptr<plat::files::FileWriter> file = plat::files::FileWriter::create(targetPath);
-  if (file == nullptr) return kDownloadFailed;
-  return transfer(std::string(url), file.get()) && file->commit() ? 0 : kDownloadFailed;
+  if (file == nullptr) return kDownloadNotWritten;
+  // A transfer ended by a write the disk refused is no missing address.
+  Target target{file.get()};
+  if (!transfer(std::string(url), target)) return target.refused ? kDownloadNotWritten : kDownloadFailed;
+  return file->commit() ? 0 : kDownloadNotWritten;
 }
 
 }  // namespace plat::downloader

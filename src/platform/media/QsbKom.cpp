@@ -29,6 +29,7 @@ struct Conversion {
   int64_t totalFrames = 0;  // 0 when unknown
   int64_t doneFrames = 0;
   bool finished = true;
+  bool notWritten = false;  // the WAV file could not be written
 };
 
 Conversion& conversion() {
@@ -58,7 +59,7 @@ void finish(Conversion& c, bool complete) {
   if (complete) {
     // A WAV file that could not be put in place is not there, and the
     // caller goes by the file: a conversion that leaves none has failed.
-    static_cast<void>(c.writer.commit());
+    c.notWritten = !c.writer.commit();
   } else {
     c.writer.abandon();
   }
@@ -92,6 +93,7 @@ int32_t step(Conversion& c) {
   c.doneFrames += frames;
   if (!c.writer.write(buffer.data(), frames)) {
     finish(c, false);
+    c.notWritten = true;
     return kSoundStepDone;
   }
   if (ended) finish(c, true);
@@ -103,6 +105,7 @@ int32_t step(Conversion& c) {
 int32_t SoundPlay(const char* source, int32_t /*mode*/, const char* destination) {
   Conversion& c = conversion();
   if (!c.finished) finish(c, false);
+  c.notWritten = false;
   if (source == nullptr || destination == nullptr) return kSoundCannotOpen;
   const std::string sourcePath = plat::text::fromCodePage(source);
   if (!plat::files::fileExists(sourcePath)) return kSoundCannotOpen;
@@ -116,8 +119,10 @@ int32_t SoundPlay(const char* source, int32_t /*mode*/, const char* destination)
   mpg123_format_none(decoder.get());
   mpg123_format(decoder.get(), rate, channels, encoding);
   mpg123_scan(decoder.get());
-  if (!c.writer.open(plat::text::fromCodePage(destination), static_cast<int32_t>(rate), channels))
+  if (!c.writer.open(plat::text::fromCodePage(destination), static_cast<int32_t>(rate), channels)) {
+    c.notWritten = true;
     return kSoundCannotOpen;
+  }
   c.decoder = std::move(decoder);
   c.channels = channels;
   c.totalFrames = std::max<int64_t>(0, mpg123_length(c.decoder.get()));
@@ -135,12 +140,15 @@ int32_t SoundSchritt(int32_t value) {
   return step(c);
 }
 
+bool SoundNotWritten() { return conversion().notWritten; }
+
 void resetQsbKom() {
   Conversion& c = conversion();
   if (!c.finished) finish(c, false);
   c.channels = 0;
   c.totalFrames = 0;
   c.doneFrames = 0;
+  c.notWritten = false;
 }
 
 }  // namespace plat::media

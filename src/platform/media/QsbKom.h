@@ -23,6 +23,10 @@ constexpr int32_t kSoundStepFrames = 32768;
 // the WAV file is complete, and while no conversion runs). 1000: ends the
 // conversion; an unfinished one is cancelled.
 int32_t SoundSchritt(int32_t value);
+// True when the last conversion left no WAV file because that file could not
+// be written (a full disk, a folder one may not write), not for want of
+// sound; until the next SoundPlay.
+bool SoundNotWritten();
 
 // Drops a conversion under way: a fresh start (tests).
 void resetQsbKom();

@@ -172,6 +172,8 @@ struct Library {
   uint64_t listedFileSize = 0;
   // Since the list was read, a wave it holds could not be written into the destination.
   bool unwritten = false;
+  // The list read did not read as written; its whole entries were read.
+  bool damaged = false;
 };
 
 Library& lib() {
@@ -285,20 +287,116 @@ uint64_t sectionStart(const files::FileReader& in) {
   return a ? in.size() - a->trailer - a->length : in.size();
 }
 
-// The waves listed at the end of `size` bytes of a file from `at`, their
-// samples left where they are, and where the list starts in the file; none
-// when the stretch has no list, or one that does not read whole.
-std::optional<uint64_t> readEmbeddedList(const files::FileReader& in, uint64_t at, uint64_t size,
-                                         std::vector<EmbeddedWave>& out) {
+// The trailer's endings as a damaged list may carry them, besides as written
+// (announcedSection): a 32-bit length before the 64-bit trailer's magic.
+// Each is a section length that may be cut to 32 bits (`wide` false) and the
+// trailer's size.
+struct TrailerReading {
+  uint64_t length = 0;
+  std::size_t trailer = 0;
+  bool wide = false;
+};
+std::vector<TrailerReading> trailerReadings(std::string_view tail) {
+  std::vector<TrailerReading> out;
+  if (tail.size() >= kTrailer && tail.ends_with(kEndMagic))
+    out.push_back({littleEndian(tail.substr(tail.size() - kTrailer, 4)), kTrailer, false});
+  if (tail.size() >= kLongTrailer && tail.ends_with(kLongEndMagic)) {
+    out.push_back({littleEndian(tail.substr(tail.size() - kLongTrailer, 8)), kLongTrailer, true});
+    const std::size_t narrow = 4 + kLongEndMagic.size();
+    out.push_back({littleEndian(tail.substr(tail.size() - narrow, 4)), narrow, false});
+  }
+  return out;
+}
+
+// Where the section's magic lies between `from` and `to`, looked for within
+// `window` bytes of `near` (the nearest first), reading only that stretch.
+std::optional<uint64_t> magicNear(const files::FileReader& in, uint64_t near, uint64_t window, uint64_t from,
+                                  uint64_t to) {
+  const uint64_t lo = near > from + window ? near - window : from;
+  const uint64_t hi = std::min(to, near + window + kMagic.size());
+  if (lo >= hi || hi - lo < kMagic.size()) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(hi - lo), '\0');
+  if (!in.readAt(lo, bytes.data(), bytes.size())) return std::nullopt;
+  std::optional<uint64_t> best;
+  for (std::size_t p = bytes.find(kMagic); p != std::string::npos; p = bytes.find(kMagic, p + 1)) {
+    const uint64_t found = lo + p;
+    const uint64_t distance = found > near ? found - near : near - found;
+    if (!best || distance < (*best > near ? *best - near : near - *best)) best = found;
+  }
+  return best;
+}
+
+// The first magic from `from` on, read a block at a time.
+std::optional<uint64_t> firstMagic(const files::FileReader& in, uint64_t from, uint64_t to) {
+  constexpr uint64_t kBlock = uint64_t{1} << 20;
+  std::string bytes;
+  for (uint64_t at = from; at + kMagic.size() <= to; at += kBlock) {
+    bytes.resize(static_cast<std::size_t>(std::min(to - at, kBlock + kMagic.size() - 1)));
+    if (!in.readAt(at, bytes.data(), bytes.size())) return std::nullopt;
+    if (const std::size_t p = bytes.find(kMagic); p != std::string::npos) return at + p;
+  }
+  return std::nullopt;
+}
+
+// Where a list announced by the stretch's trailer begins, and where it ends
+// (its trailer's start); `moved` when not where the trailer says: a length
+// one byte off, a 32-bit length where the section is past 4 GiB or where a
+// 64-bit one belongs. Failing those, the first magic of the stretch. None
+// when the stretch ends in no trailer.
+struct Located {
+  uint64_t start = 0;
+  uint64_t end = 0;
+  bool moved = false;
+};
+std::optional<Located> locateList(const files::FileReader& in, uint64_t at, uint64_t size) {
   if (at > in.size() || size > in.size() - at || size < kTrailer) return std::nullopt;
-  const std::optional<Announced> a = announcedSection(tailOf(in, at, size), size);
-  if (!a) return std::nullopt;
-  const uint64_t end = at + size - a->trailer;
-  StretchReader r(in, end - a->length, end);
-  if (r.take(kMagic.size()) != kMagic) return std::nullopt;
+  const std::string tail = tailOf(in, at, size);
+  if (const std::optional<Announced> a = announcedSection(tail, size)) {
+    const uint64_t end = at + size - a->trailer;
+    if (magicNear(in, end - a->length, 0, at, end) == std::optional<uint64_t>(end - a->length))
+      return Located{end - a->length, end, false};
+  }
+  const std::vector<TrailerReading> readings = trailerReadings(tail);
+  if (readings.empty()) return std::nullopt;
+  constexpr uint64_t kNear = 4096;
+  constexpr uint64_t k4GiB = uint64_t{1} << 32;
+  for (const TrailerReading& t : readings) {
+    if (size < t.trailer) continue;
+    const uint64_t end = at + size - t.trailer;
+    // The length as written, and for a 32-bit one each length it may have been cut from.
+    for (uint64_t length = t.length; length <= end - at; length += k4GiB) {
+      if (const std::optional<uint64_t> m = magicNear(in, end - length, kNear, at, end)) return Located{*m, end, true};
+      if (t.wide) break;
+    }
+  }
+  const uint64_t end = at + size - readings.front().trailer;
+  if (const std::optional<uint64_t> m = firstMagic(in, at, end)) return Located{*m, end, true};
+  // A list announced and not found: none of it can be read.
+  return Located{at + size, at + size, true};
+}
+
+// The waves listed at the end of `size` bytes of a file from `at`, their
+// samples left where they are: every entry read whole up to the first one
+// that is not (its fields or samples running past the list, a rate or
+// channel count no wave has). Where the list starts in the file; none when
+// the stretch has no list. `damaged` when the list does not read as written:
+// not where its trailer says, its count not the entries it holds, an entry
+// cut.
+struct ListRead {
+  uint64_t start = 0;
+  bool damaged = false;
+};
+std::optional<ListRead> readEmbeddedList(const files::FileReader& in, uint64_t at, uint64_t size,
+                                         std::vector<EmbeddedWave>& out) {
+  const std::optional<Located> list = locateList(in, at, size);
+  if (!list) return std::nullopt;
+  out.clear();
+  StretchReader r(in, list->start, list->end);
+  if (r.take(kMagic.size()) != kMagic) return ListRead{list->start, true};
   const uint64_t count = r.number(4);
+  bool damaged = list->moved || !r.ok();
   std::vector<EmbeddedWave> waves;
-  for (uint64_t i = 0; i < count && r.ok(); ++i) {
+  while (r.ok() && r.left() > 0) {
     EmbeddedWave w;
     w.name = r.text();
     w.listedPath = r.text();
@@ -307,16 +405,17 @@ std::optional<uint64_t> readEmbeddedList(const files::FileReader& in, uint64_t a
     w.rate = static_cast<int32_t>(r.number(4));
     w.channels = static_cast<int32_t>(r.number(4));
     w.frames = r.number(4);
-    if (!r.ok() || w.rate <= 0 || w.channels <= 0 || w.channels > 64) return std::nullopt;
-    const uint64_t bytes = w.frames * static_cast<uint64_t>(w.channels) * 2;
-    if (bytes > r.left()) return std::nullopt;
+    const uint64_t bytes = w.frames * static_cast<uint64_t>(std::max(w.channels, 0)) * 2;
+    if (!r.ok() || w.rate <= 0 || w.channels <= 0 || w.channels > 64 || bytes > r.left()) {
+      damaged = true;
+      break;
+    }
     w.samplesAt = r.at();
     r.skip(bytes);
     waves.push_back(std::move(w));
   }
-  if (!r.ok() || r.left() != 0) return std::nullopt;
   out = std::move(waves);
-  return end - a->length;
+  return ListRead{list->start, damaged || out.size() != count};
 }
 
 // A wave's samples a block at a time, as `use(samples, frames)` takes them;
@@ -614,8 +713,8 @@ int32_t openMixFileStretch(std::string_view winPath, uint64_t offset, uint64_t s
 
 uint64_t bytesBeforeWaves(const files::FileReader& file, uint64_t offset, uint64_t size) {
   std::vector<EmbeddedWave> waves;
-  const std::optional<uint64_t> listAt = readEmbeddedList(file, offset, size, waves);
-  return listAt ? *listAt - offset : size;
+  const std::optional<ListRead> list = readEmbeddedList(file, offset, size, waves);
+  return list ? list->start - offset : size;
 }
 
 int32_t fnWriteWaveList() {
@@ -696,12 +795,14 @@ int32_t fnReadWaveList() {
   l.waves.clear();
   l.embedded.clear();
   l.unwritten = false;
+  l.damaged = false;
   // Only the list is read: the samples are taken from the file when a wave needs extracting.
   const std::shared_ptr<const files::FileReader> in = files::FileReader::open(l.mixPath);
   if (in == nullptr) return 0;
   const uint64_t at = std::min(l.stretchAt, in->size());
   const uint64_t size = std::min(l.stretchSize, in->size() - at);
-  if (!readEmbeddedList(*in, at, size, l.embedded)) l.embedded.clear();
+  const std::optional<ListRead> list = readEmbeddedList(*in, at, size, l.embedded);
+  l.damaged = list && list->damaged;
   l.listedFileSize = in->size();
   return static_cast<int32_t>(l.embedded.size());
 }
@@ -748,6 +849,8 @@ int32_t createNextWaveFile(const char* sampleName, const char* listedPath, char*
 }
 
 bool waveNotWritten() { return lib().unwritten; }
+
+bool waveListDamaged() { return lib().damaged; }
 
 int32_t fnConvert22KTo44K(const char* source, const char* target, const std::function<bool(double)>& goOn) {
   if (source == nullptr || target == nullptr) return 0;

@@ -43,10 +43,12 @@ void fnAbandonWaveList();
 // the file, `size` bytes from `offset` (the engine's part of a mix file).
 [[nodiscard]] int32_t openMixFileStretch(std::string_view winPath, uint64_t offset, uint64_t size);
 // The bytes of such a stretch in front of its waves: all `size` when it has
-// none, or a list that does not read whole. Reads the list, no samples.
+// none. A list its trailer places wrongly (a length one byte off, or cut to
+// 32 bits) is found near where it says. Reads the list, no samples.
 uint64_t bytesBeforeWaves(const plat::files::FileReader& file, uint64_t offset, uint64_t size);
-// Reads the list of the open file; the number of waves (0 also for a damaged
-// list). The samples stay in the file until a wave is extracted.
+// Reads the list of the open file; the number of waves read. Of a damaged
+// list (see waveListDamaged) the entries read whole up to the first that is
+// not. The samples stay in the file until a wave is extracted.
 int32_t fnReadWaveList();
 // Where extracted waves are written (a folder path).
 int32_t fnSetDefaultDestination(const char* folder);
@@ -72,6 +74,9 @@ constexpr int32_t kWaveEmbedPathBuffer = 500;
 // True when, since the list was read, a wave it holds could not be written
 // into the destination folder (a full disk, a folder one may not write).
 bool waveNotWritten();
+// True when the list read last did not read as written: not where its
+// trailer says, its count not the entries it holds, or an entry cut short.
+bool waveListDamaged();
 
 // Writes the wave file at `source` (any rate, the speech's 22050 Hz among
 // them) as a 16-bit wave file at 44100 Hz at `target`; 1 when written. The

@@ -110,15 +110,15 @@ bool isProgramForm(const WaveHeader& h) {
          h.bitsPerSample == 16 && (h.channels == 1 || h.channels == 2) && h.blockAlign == 2 * h.channels;
 }
 
-bool convertToProgramForm(std::string_view source, std::string_view target) {
+Conversion convertToProgramForm(std::string_view source, std::string_view target) {
   // A sound longer than the program holds is not read at all.
   int64_t frames = 0;
   int32_t rate = 0;
   int32_t channels = 0;
   if (!plat::media::waveFileInfo(source, frames, rate, channels) || frames > plat::files::mostSoundFramesAt(rate))
-    return false;
+    return Conversion::NoSound;
   plat::media::Pcm16 pcm;
-  if (!plat::media::readWaveFile(source, pcm) || pcm.channels <= 0) return false;
+  if (!plat::media::readWaveFile(source, pcm) || pcm.channels <= 0) return Conversion::NoSound;
   if (pcm.channels > 2) {
     plat::media::Pcm16 stereo;
     stereo.rate = pcm.rate;
@@ -128,12 +128,13 @@ bool convertToProgramForm(std::string_view source, std::string_view target) {
       for (int c = 0; c < 2; ++c) stereo.samples.push_back(pcm.samples[std::size_t(i * pcm.channels + c)]);
     pcm = std::move(stereo);
   }
-  return plat::media::resample(pcm, kProgramRate) && plat::media::writeWaveFile(target, pcm);
+  if (!plat::media::resample(pcm, kProgramRate)) return Conversion::NoSound;
+  return plat::media::writeWaveFile(target, pcm) ? Conversion::Done : Conversion::NotWritten;
 }
 
-bool toProgramFormInPlace(std::string_view path) {
+Conversion toProgramFormInPlace(std::string_view path) {
   WaveHeader h;
-  if (readWaveHeader(path, h) == Access::Read && isProgramForm(h)) return true;
+  if (readWaveHeader(path, h) == Access::Read && isProgramForm(h)) return Conversion::Done;
   return convertToProgramForm(path, path);
 }
 

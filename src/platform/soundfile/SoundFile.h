@@ -54,15 +54,22 @@ enum class Access {
 // what the program's own wave check accepts.
 bool isProgramForm(const WaveHeader& header);
 
+// What a conversion into the program's form came to.
+enum class [[nodiscard]] Conversion{
+    Done,
+    NoSound,     // the source cannot be read as sound (or is longer than the program holds)
+    NotWritten,  // the target could not be written (a full disk, a folder one may not write)
+};
+
 // Writes `target` as `source` in the program's form: samples converted to 16
 // bits, the rate converted to 44100 Hz (libsamplerate), channels past two
-// dropped. The target appears only when complete; the
-// source may be the target. False when the source cannot be read as sound.
-[[nodiscard]] bool convertToProgramForm(std::string_view source, std::string_view target);
+// dropped. The target appears only when complete; the source may be the
+// target.
+Conversion convertToProgramForm(std::string_view source, std::string_view target);
 
 // Converts a WAV file where it lies when it is not in the program's form
-// (a decoder's output at another rate). False when it is no sound at all.
-[[nodiscard]] bool toProgramFormInPlace(std::string_view path);
+// (a decoder's output at another rate); Done when it is in that form now.
+Conversion toProgramFormInPlace(std::string_view path);
 
 // An exclusive hold on a file, as a program that is still writing it keeps
 // one: while it lasts, readWaveHeader answers Locked. Released when it goes.

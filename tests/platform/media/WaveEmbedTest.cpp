@@ -229,27 +229,48 @@ TEST_F(WaveEmbed, WavesTheListLacks) {
   EXPECT_EQ(next("Low", "C:\\w\\low.wav").first, 0);  // nothing is open
 }
 
-TEST_F(WaveEmbed, DamagedListIsEmpty) {
+// A damaged list gives the waves whose entries read whole, up to the first
+// that does not, found where its trailer places it wrongly; the engine's data
+// in front is found with it, and the damage is known.
+TEST_F(WaveEmbed, ADamagedListGivesItsWholeEntries) {
   embedBoth();
   const std::string whole = mixBytes();
+  const std::string length = whole.substr(whole.size() - 12, 4);
   struct Case {
     const char* name;
     std::string bytes;
+    int32_t waves;  // read whole
+    bool damaged;
+    uint64_t engine;  // the bytes in front of the waves
   } cases[] = {
-      {"cut short", whole.substr(0, whole.size() - 100)},
-      {"no waves", engine_},
-      {"length past the start", whole.substr(0, whole.size() - 12) + std::string("\xff\xff\xff\x7f", 4) + "QBWAVEND"},
-      {"wave data cut inside", engine_ + whole.substr(engine_.size(), 60) + std::string("\x3c\0\0\0", 4) + "QBWAVEND"},
+      {"whole", whole, 2, false, engine_.size()},
+      {"cut short", whole.substr(0, whole.size() - 100), 0, false, whole.size() - 100},
+      {"no waves", engine_, 0, false, engine_.size()},
+      {"length past the start", whole.substr(0, whole.size() - 12) + std::string("\xff\xff\xff\x7f", 4) + "QBWAVEND", 2,
+       true, engine_.size()},
+      {"length one byte long", whole.substr(0, whole.size() - 12) + char(length[0] + 1) + length.substr(1) + "QBWAVEND",
+       2, true, engine_.size()},
+      {"a 32-bit length before the 64-bit trailer", whole.substr(0, whole.size() - 8) + "QBWAVE64", 2, true,
+       engine_.size()},
+      {"wave data cut inside", engine_ + whole.substr(engine_.size(), 60) + std::string("\x3c\0\0\0", 4) + "QBWAVEND",
+       0, true, engine_.size()},
       {"more waves counted than there are",
-       whole.substr(0, engine_.size() + 8) + std::string("\3\0\0\0", 4) + whole.substr(engine_.size() + 12)},
+       whole.substr(0, engine_.size() + 8) + std::string("\3\0\0\0", 4) + whole.substr(engine_.size() + 12), 2, true,
+       engine_.size()},
       {"a name longer than the section",
-       whole.substr(0, engine_.size() + 12) + std::string("\xff\xff\xff\x7f", 4) + whole.substr(engine_.size() + 16)},
+       whole.substr(0, engine_.size() + 12) + std::string("\xff\xff\xff\x7f", 4) + whole.substr(engine_.size() + 16), 0,
+       true, engine_.size()},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ASSERT_TRUE(files::writeAll(kMix, c.bytes));
-    EXPECT_EQ(openForReading(), 0) << c.name;
-    EXPECT_EQ(next("Low", "C:\\w\\nothing.wav").first, 0) << c.name;
+    EXPECT_EQ(openForReading(), c.waves);
+    EXPECT_EQ(waveListDamaged(), c.damaged);
+    EXPECT_EQ(next("Low", "C:\\w\\nothing.wav").first, c.waves > 0 ? 1 : 0);
     fnCloseMixFile();
+    const auto in = files::FileReader::open(kMix);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(bytesBeforeWaves(*in, 0, in->size()), c.engine);
   }
 }
 

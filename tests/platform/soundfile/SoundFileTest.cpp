@@ -109,7 +109,7 @@ TEST_F(SoundFileOnDisk, EveryCommonWaveFormComesOutIn16Bit44kHz) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(writeSine("C:\\w\\in.wav", c.format, c.channels, c.rate, c.frames));
-    ASSERT_TRUE(sf::convertToProgramForm("C:\\w\\in.wav", "C:\\w\\out.wav"));
+    ASSERT_EQ(sf::convertToProgramForm("C:\\w\\in.wav", "C:\\w\\out.wav"), sf::Conversion::Done);
     sf::WaveHeader h;
     ASSERT_EQ(sf::readWaveHeader("C:\\w\\out.wav", h), sf::Access::Read);
     EXPECT_TRUE(sf::isProgramForm(h));
@@ -123,7 +123,7 @@ TEST_F(SoundFileOnDisk, EveryCommonWaveFormComesOutIn16Bit44kHz) {
 // full scale as full scale, instead of noise.
 TEST_F(SoundFileOnDisk, ADamagedFloatFileComesInWithSilenceForWhatIsNoNumber) {
   ASSERT_TRUE(testsupport::wave::writeDamagedFloats(plat::files::toHost("C:\\w\\damaged.wav")));
-  ASSERT_TRUE(sf::convertToProgramForm("C:\\w\\damaged.wav", "C:\\w\\out.wav"));
+  ASSERT_EQ(sf::convertToProgramForm("C:\\w\\damaged.wav", "C:\\w\\out.wav"), sf::Conversion::Done);
   SF_INFO info{};
   SNDFILE* f = sf_open(plat::files::toHost("C:\\w\\out.wav").c_str(), SFM_READ, &info);
   ASSERT_NE(f, nullptr);
@@ -138,14 +138,14 @@ TEST_F(SoundFileOnDisk, ADamagedFloatFileComesInWithSilenceForWhatIsNoNumber) {
 
 TEST_F(SoundFileOnDisk, AFileThatHoldsNoSoundIsNotConverted) {
   put("C:\\w\\text.wav", "just some words, no sound at all");
-  EXPECT_FALSE(sf::convertToProgramForm("C:\\w\\text.wav", "C:\\w\\out.wav"));
+  EXPECT_EQ(sf::convertToProgramForm("C:\\w\\text.wav", "C:\\w\\out.wav"), sf::Conversion::NoSound);
   EXPECT_FALSE(plat::files::fileExists("C:\\w\\out.wav"));
-  EXPECT_FALSE(sf::convertToProgramForm("C:\\w\\none.wav", "C:\\w\\out.wav"));
+  EXPECT_EQ(sf::convertToProgramForm("C:\\w\\none.wav", "C:\\w\\out.wav"), sf::Conversion::NoSound);
 }
 
 TEST_F(SoundFileOnDisk, AFileIsConvertedInPlace) {
   ASSERT_TRUE(writeSine("C:\\w\\a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, 4800));
-  ASSERT_TRUE(sf::convertToProgramForm("C:\\w\\a.wav", "C:\\w\\a.wav"));
+  ASSERT_EQ(sf::convertToProgramForm("C:\\w\\a.wav", "C:\\w\\a.wav"), sf::Conversion::Done);
   sf::WaveHeader h;
   ASSERT_EQ(sf::readWaveHeader("C:\\w\\a.wav", h), sf::Access::Read);
   EXPECT_TRUE(sf::isProgramForm(h));
