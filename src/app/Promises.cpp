@@ -128,7 +128,8 @@ std::vector<BrokenPromise> ProgramPromises::controlValues() {
 uint64_t ProgramPromises::messagesShown() { return ::messagesShown() + uint64_t(plat::msgbox::lastShown().count); }
 
 std::vector<BrokenPromise> ProgramPromises::failureTold() {
-  const uint64_t failures = plat::files::failures();
+  // A file told of once a run was told at its first failure.
+  const uint64_t failures = plat::files::failures() - plat::files::failuresToldBefore();
   const uint64_t messages = messagesShown();
   const uint64_t fresh = failures - std::exchange(failuresSeen_, failures);
   const bool told = messages != std::exchange(messagesSeen_, messages);
@@ -154,7 +155,7 @@ std::vector<BrokenPromise> ProgramPromises::memory() {
 void ProgramPromises::watchPasses(bool on) {
   watching_ = on;
   // What failed and what was told while the program started is the start's.
-  failuresSeen_ = plat::files::failures();
+  failuresSeen_ = plat::files::failures() - plat::files::failuresToldBefore();
   messagesSeen_ = messagesShown();
   const uint64_t resident = residentBytes(), sounds = enginefacts::soundBytes();
   idleBytes_ = on && resident > sounds ? resident - sounds : 0;

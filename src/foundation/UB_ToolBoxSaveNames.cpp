@@ -3,6 +3,7 @@
 
 #include "foundation/FoundationContext.h"
 #include "foundation/UB_ToolBox.h"
+#include "platform/files/Failures.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 
@@ -109,7 +110,10 @@ void UB_ToolBox::FileMessage(std::string_view textKey, std::string_view pfad) {
 
 void UB_ToolBox::WriteFailed(std::string_view pfad) {
   for (const std::string& told : writeFailuresTold_)
-    if (text::equalsNoCase(told, pfad)) return;
+    if (text::equalsNoCase(told, pfad)) {
+      files::noteFailureToldBefore();
+      return;
+    }
   writeFailuresTold_.emplace_back(pfad);
   const std::string said = context_.neighbours.skinEngine().GetKonstante("M_WRITE_FAILED");
   std::fprintf(stderr, "%s %s\n", said.c_str(), std::string(pfad).c_str());

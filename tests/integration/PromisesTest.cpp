@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <functional>
 #include <ostream>
+#include <vector>
 
+#include "features/message/qb_Message.h"
 #include "foundation/ExplorerHost.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/files/Files.h"
 #include "platform/media/WaveFile.h"
 #include "ProgramFixture.h"
+#include "support/FullDisk.h"
 #include "support/WaveFiles.h"
 
 using namespace programtest;
@@ -94,8 +97,10 @@ struct Gesture {
 
 class PromiseGesture : public PromiseGestures, public ::testing::WithParamInterface<Gesture> {
  public:
+  using PromiseGestures::centreOf;
   using PromiseGestures::clickOn;
   using PromiseGestures::keys;
+  using PromiseGestures::pointText;
   using PromiseGestures::runFor;
   using PromiseGestures::script;
   using PromiseGestures::started;
@@ -160,12 +165,48 @@ void twoTakesOnTheSameBars(PromiseGestures& base) {
   unsetenv("QUELBO_RECORD_INPUT");
 }
 
+// On a disk that takes no file: an edit played in the effects studio (its
+// working copy is written first), and sounds from outside dropped one after
+// another on the studio (the catalogue is written at each). A notice is closed as it comes.
+void closeNotice(PromiseGesture& t) {
+  if (t.program().features().find<qb_Message>()->messageInUse) t.keys("key down RETURN\nkey up RETURN\n");
+}
+void anEditPlayedOnAFullDisk(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  t.clickOn("MA_FXSTUDIO");
+  const testsupport::FullDisk full(1);
+  for (int round = 1; round <= 2; ++round) {
+    t.clickOn("FX_FADEOUT");
+    t.clickOn("FX_PLAY");
+    ASSERT_TRUE(t.runFor(100));
+    closeNotice(t);
+    t.clickOn("FX_STOP");
+  }
+}
+void soundsDroppedOnAFullDisk(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  std::vector<std::filesystem::path> files;
+  for (const char* name : {"one.wav", "two.wav", "three.wav"}) {
+    files.push_back(t.installation().path() / "outside" / name);
+    ASSERT_TRUE(testsupport::wave::writeSine(files.back(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100));
+  }
+  t.clickOn("MA_FXSTUDIO");
+  const testsupport::FullDisk full(1);
+  for (const std::filesystem::path& file : files) {
+    t.script("drop " + PromiseGesture::pointText(t.centreOf("FX_WAVEEDITOR")) + " " + file.string() + "\nwait 300\n");
+    ASSERT_TRUE(t.runFor(500));
+    closeNotice(t);
+  }
+}
+
 const Gesture kGestures[] = {
     {"PlayAndTheMixer", [](PromiseGestures& t) { playThenScene(t, "MA_MIXER"); }},
     {"PlayAndTheHyperGenerator", [](PromiseGestures& t) { playThenScene(t, "MA_HYPERGENERATOR"); }},
     {"PlayAndTheEffectsStudio", [](PromiseGestures& t) { playThenScene(t, "MA_FXSTUDIO"); }},
     {"PlayAndTheRecordingStudio", [](PromiseGestures& t) { playThenScene(t, "MA_RECORDINGSTUDIO"); }},
     {"TwoTakesOnTheSameBars", twoTakesOnTheSameBars},
+    {"AnEditPlayedOnAFullDisk", anEditPlayedOnAFullDisk},
+    {"SoundsDroppedOnAFullDisk", soundsDroppedOnAFullDisk},
 };
 INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
                          [](const auto& info) { return std::string(info.param.name); });

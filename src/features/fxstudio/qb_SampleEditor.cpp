@@ -411,10 +411,15 @@ bool qb_SampleEditor::play() {
     }
     playEditor = true;
     if (!editSaved) {
-      // The working copy counts as saved only when it was written.
+      // The working copy counts as saved only when it was written; the play
+      // goes on from memory, and a disk that took no copy is told once.
+      const std::string copy = app_.state.ProgramFolder + "SampleEdit.wav";
       bool saved = false;
-      guarded([&] { saved = mainControl()->save(app_.state.ProgramFolder + "SampleEdit.wav", true); });
-      if (saved) editSaved = true;
+      guarded([&] { saved = mainControl()->save(copy, true); });
+      if (saved)
+        editSaved = true;
+      else if (FoundationContext* f = foundation())
+        guarded([&] { f->toolBox.WriteFailed(copy); });
     }
     waitCursor();
     guarded([&] { StreamEditSample(); });

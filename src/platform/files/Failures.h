@@ -10,5 +10,10 @@ namespace plat::files {
 
 void noteFailure();
 uint64_t failures();
+// Of those, the failures of a file the person was told of earlier in the run:
+// a file the program tells of once a run (the catalogue, the settings) is
+// told once, not again at every later write that fails.
+void noteFailureToldBefore();
+uint64_t failuresToldBefore();
 
 }  // namespace plat::files

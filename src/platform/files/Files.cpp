@@ -1122,11 +1122,16 @@ bool ScratchFile::readAt(uint64_t offset, void* out, std::size_t count) const {
 
 namespace {
 std::atomic<uint64_t> g_failures{0};
+std::atomic<uint64_t> g_failuresToldBefore{0};
 }  // namespace
 
 void noteFailure() { ++g_failures; }
 
 uint64_t failures() { return g_failures.load(); }
+
+void noteFailureToldBefore() { ++g_failuresToldBefore; }
+
+uint64_t failuresToldBefore() { return g_failuresToldBefore.load(); }
 
 std::unique_ptr<FileWriter> FileWriter::create(std::string_view winPath) {
   fs::path target = linkedFile(toHost(winPath));
