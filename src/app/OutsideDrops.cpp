@@ -2,6 +2,7 @@
 
 #include "foundation/Guarded.h"
 #include "foundation/MCToolBox2.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 
@@ -53,6 +54,7 @@ void OutsideDrops::DropWebFile(std::string& item) {
     if (name.empty()) return;
     guarded(makeWebWaves);
     const std::string target = plat::files::freeFileName(webWaves, name);
+    plat::files::confirmChange(target);  // the drop's new copy, under a name no file has
     Download download = Download::Failed;
     guarded([&] {
       if (n_.download) download = n_.download(item, target);
@@ -82,6 +84,7 @@ void OutsideDrops::DropWebFile(std::string& item) {
     waveName = waveName.substr(0, waveName.size() - 4) + ".wav";
     guarded(makeWebWaves);
     const std::string target = plat::files::freeFileName(webWaves, waveName);
+    plat::files::confirmChange(target);
     bool decoded = false;
     guarded([&] { decoded = n_.decode && n_.decode(item, target); });
     if (downloaded) guarded([&] { tools_.WaitKill(item); });

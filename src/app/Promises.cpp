@@ -10,6 +10,22 @@
 
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUELBO_ALLOCATOR_COUNT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QUELBO_ALLOCATOR_COUNT 1
+#endif
+#endif
+#if QUELBO_ALLOCATOR_COUNT
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#else
+// The sanitizer's runtime has it whether or not the compiler ships its header.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+#endif
+
 #include "control/AppContext.h"
 #include "control/ArrangerController.h"
 #include "control/ShownValues.h"
@@ -19,7 +35,9 @@
 #include "foundation/ProgressShown.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Failures.h"
+#include "platform/files/Files.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
@@ -42,11 +60,24 @@ uint64_t progressShownIn(uint64_t from, uint64_t to) {
   return b > a ? b - a : 0;
 }
 
-uint64_t residentBytes() {
+// The memory the program holds: resident, or in a sanitized build the heap
+// in use as the sanitizer's allocator counts it (a sum it keeps, cheap to read).
+uint64_t heldBytes() {
+#if QUELBO_ALLOCATOR_COUNT
+  return __sanitizer_get_current_allocated_bytes();
+#else
   std::ifstream statm("/proc/self/statm");
   uint64_t pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * uint64_t(::sysconf(_SC_PAGESIZE));
+#endif
+}
+
+// `host` is `folder` or lies inside it.
+bool inside(const std::filesystem::path& host, const std::filesystem::path& folder) {
+  if (folder.empty()) return false;
+  const std::string f = folder.lexically_normal().string(), h = host.lexically_normal().string();
+  return h.rfind(f, 0) == 0 && (h.size() == f.size() || f.back() == '/' || h[f.size()] == '/');
 }
 
 std::string mib(double bytes) { return std::to_string(int64_t(bytes / 1048576.0 + 0.5)) + " MiB"; }
@@ -68,6 +99,7 @@ std::vector<BrokenPromise> ProgramPromises::broken() {
   add(clipsApart());
   add(controlValues());
   add(failureTold());
+  add(filesUntouched());
   add(memory());
   add(std::exchange(held_, {}));
   return out;
@@ -138,16 +170,56 @@ std::vector<BrokenPromise> ProgramPromises::failureTold() {
                                       " in this step and no notice was shown"}};
 }
 
-// ---- memory: resident within the idle size plus 2.2 times the sounds held.
+// ---- file-untouched: a file a person keeps changes only in the step a save,
+// export or import of exactly that file was confirmed in. A person's files
+// are those of the installation's folder (C:\Quelbo\: the mixes, the save
+// folders, backgrounds, videos, downloads and the samples mixes bring) but
+// its product folder (the program beside its skin, settings and catalogue,
+// and the sound library), and every file outside the installation but the
+// temporary folder's.
+void ProgramPromises::personsFolder(const std::filesystem::path& host) { personsFolders_.push_back(host); }
+
+bool ProgramPromises::personsFile(const std::filesystem::path& host) const {
+  for (const auto& folder : programsFolders_)
+    if (inside(host, folder)) return false;
+  for (const auto& folder : personsFolders_)
+    if (inside(host, folder)) return true;
+  return !inside(host, plat::files::root());
+}
+
+// A confirmation holds in the step it was given in and the next (the work it
+// starts may go on under a progress window while the next lines of input are
+// handled), and on while its file keeps changing.
+std::vector<BrokenPromise> ProgramPromises::filesUntouched() {
+  using plat::files::Changes;
+  const Changes changes = plat::files::takeChanges();
+  for (const std::string& key : changes.confirmed) confirmed_[key] = 2;
+  std::vector<BrokenPromise> out;
+  for (const auto& [host, what] : changes.changed)
+    if (const auto it = confirmed_.find(Changes::key(host)); it != confirmed_.end()) {
+      it->second = 2;
+    } else if (personsFile(host)) {
+      std::string name = plat::files::toWindows(host);
+      if (name.empty()) name = host.string();
+      out.push_back({promise::kFileUntouched, name + " was " + what +
+                                                  ", and no save, export or import of exactly that file was "
+                                                  "confirmed"});
+    }
+  for (auto it = confirmed_.begin(); it != confirmed_.end();)
+    it = --it->second <= 0 ? confirmed_.erase(it) : std::next(it);
+  return out;
+}
+
+// ---- memory: held within the idle size plus 2.2 times the sounds held.
 std::vector<BrokenPromise> ProgramPromises::memory() {
-  if (kSanitized || idleBytes_ == 0) return {};
+  if (idleBytes_ == 0) return {};
   const double sounds = double(enginefacts::soundBytes());
-  const double resident = double(residentBytes());
+  const double held = double(heldBytes());
   const double allowed = double(idleBytes_ + kScenesMarginBytes) + kSoundsFactor * sounds;
-  if (resident <= allowed) return {};
-  return {{promise::kMemory, "resident " + mib(resident) + " where idle " + mib(double(idleBytes_)) + " + " +
-                                 mib(double(kScenesMarginBytes)) + " + 2.2 x " + mib(sounds) +
-                                 " of sounds held allow " + mib(allowed)}};
+  if (held <= allowed) return {};
+  return {{promise::kMemory, std::string(kSanitized ? "heap in use " : "resident ") + mib(held) + " where idle " +
+                                 mib(double(idleBytes_)) + " + " + mib(double(kScenesMarginBytes)) + " + 2.2 x " +
+                                 mib(sounds) + " of sounds held allow " + mib(allowed)}};
 }
 
 // ---- held-screen: a pass of the interface thread's own work (what it
@@ -157,8 +229,21 @@ void ProgramPromises::watchPasses(bool on) {
   // What failed and what was told while the program started is the start's.
   failuresSeen_ = plat::files::failures() - plat::files::failuresToldBefore();
   messagesSeen_ = messagesShown();
-  const uint64_t resident = residentBytes(), sounds = enginefacts::soundBytes();
-  idleBytes_ = on && resident > sounds ? resident - sounds : 0;
+  // So is what it wrote; the folders are known now.
+  plat::files::takeChanges();
+  confirmed_.clear();
+  const std::string& program = app_.state.ProgramFolder;
+  std::erase_if(personsFolders_, [this](const auto& f) { return f == installationFolder_; });
+  programsFolders_.clear();
+  installationFolder_.clear();
+  if (on && !program.empty()) {
+    installationFolder_ = plat::files::toHost(plat::files::normalize(program + "..\\..\\"));
+    personsFolders_.push_back(installationFolder_);
+    programsFolders_ = {plat::files::toHost(plat::files::normalize(program + "..\\")),
+                        plat::files::toHost(plat::files::tempFolder())};
+  }
+  const uint64_t held = heldBytes(), sounds = enginefacts::soundBytes();
+  idleBytes_ = on && held > sounds ? held - sounds : 0;
   passStart_ = plat::clock::realMicros();
   sleptAtStart_ = plat::clock::realMicrosSlept();
   cpuAtStart_ = plat::clock::threadCpuMicros();

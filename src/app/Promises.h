@@ -7,7 +7,9 @@
 // never held. A broken promise is named with what differs; QUELBO_STEP_LOG
 // writes them a step a line.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,8 +45,9 @@ class ProgramPromises {
  public:
   // A pass's own work longer than this, with no progress window showing,
   // holds the screen. Sanitized builds run the same work several times slower.
-  // A sanitized build's memory is the sanitizer's: its resident size says
-  // nothing of the program's, and the memory promise is not checked there.
+  // A sanitized build's resident size is mostly the sanitizer's (its shadow
+  // and the freed blocks it holds back): there the memory promise weighs the
+  // heap in use as the sanitizer's allocator counts it.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   static constexpr bool kSanitized = true;
 #elif defined(__has_feature)
@@ -61,9 +64,9 @@ class ProgramPromises {
   // the screen only when the interface thread itself worked that long, so
   // that other work on the machine never makes one.
   static constexpr bool kHeldByOwnWorkOnly = kSanitized;
-  // Resident memory may reach the idle size (when the start is over, less the
-  // sounds then held) and this margin for the scenes' pictures shown since,
-  // plus 2.2 times the sounds held.
+  // Resident memory (a sanitized build's heap in use) may reach the idle size
+  // (when the start is over, less the sounds then held) and this margin for
+  // the scenes' pictures shown since, plus 2.2 times the sounds held.
   static constexpr double kSoundsFactor = 2.2;
   static constexpr uint64_t kScenesMarginBytes = uint64_t(64) << 20;
 
@@ -81,6 +84,10 @@ class ProgramPromises {
   void watchPasses(bool on);
   void passStarts();
 
+  // ---- the files a person keeps, beside the installation's own: a folder
+  // of theirs outside the installation (a test's) is named here.
+  void personsFolder(const std::filesystem::path& host);
+
   // ---- after each step of an input script: checked, written to the step
   // log when QUELBO_STEP_LOG names one, and handed to `told` (tests).
   void stepsDone(int firstStep, int lastStep, const std::function<void(const StepCheck&)>& told);
@@ -90,6 +97,8 @@ class ProgramPromises {
   std::vector<BrokenPromise> clipsApart();
   std::vector<BrokenPromise> controlValues();
   std::vector<BrokenPromise> failureTold();
+  std::vector<BrokenPromise> filesUntouched();
+  bool personsFile(const std::filesystem::path& host) const;
   std::vector<BrokenPromise> memory();
   uint64_t messagesShown();
 
@@ -103,6 +112,11 @@ class ProgramPromises {
   std::vector<BrokenPromise> held_;  // since the last look
   uint64_t failuresSeen_ = 0;        // the files layer's failures at the last look
   uint64_t messagesSeen_ = 0;        // and the notices shown
-  uint64_t idleBytes_ = 0;           // resident when the start was over, the sounds then held not counted
+  uint64_t idleBytes_ = 0;           // held when the start was over, the sounds then held not counted
   std::string stepLog_;
+  // The folders whose files a person keeps, and those inside them the
+  // program keeps for itself (host paths).
+  std::vector<std::filesystem::path> personsFolders_, programsFolders_;
+  std::filesystem::path installationFolder_;
+  std::map<std::string, int> confirmed_;  // confirmed files by key, and the step checks each still holds for
 };

@@ -23,17 +23,20 @@ std::vector<SongClip> songClips() {
 
 namespace {
 
-// Each call whose value is read back: the engine's key and what the proxy
-// multiplies the value by on its way.
+// Each call whose value is read back: where the engine keeps it (a master
+// effect, else one of the effects studio's), its key there and what the
+// proxy multiplies the value by on its way.
 template <class Call>
 struct Readback {
   Call call;
   const char* key;
   double factor;
+  bool studio = false;
 };
 
 using SetCall = int32_t (qb_AudioProxy::*)(double);
 using UseCall = int32_t (qb_AudioProxy::*)(int32_t);
+using FaderCall = int32_t (qb_AudioProxy::*)(int32_t, double);
 
 const Readback<SetCall> kSetCalls[] = {
     {&qb_AudioProxy::R_MEchoSetTime, "MEchoTime", 1.0},
@@ -47,20 +50,60 @@ const Readback<SetCall> kSetCalls[] = {
     {&qb_AudioProxy::R_SetCompressorDrive, "CompressorDrive", 0.5},
     {&qb_AudioProxy::R_SetCompressorGain, "CompressorGain", 1.0},
     {&qb_AudioProxy::R_SetStereoWide, "StereoWide", 1.0},
+    {&qb_AudioProxy::R_EditSetVoulme, "Volume", 1.0, true},
+    {&qb_AudioProxy::R_EchoSetTime, "EchoTime", 1.0, true},
+    {&qb_AudioProxy::R_EchoSetFeedback, "EchoFeedback", 1.0, true},
+    {&qb_AudioProxy::R_EchoSetVolume, "EchoVolume", 1.0, true},
+    {&qb_AudioProxy::R_ReverbSetPredelay, "ReverbPredelay", 1.0, true},
+    {&qb_AudioProxy::R_ReverbSetTime, "ReverbTime", 1.0, true},
+    {&qb_AudioProxy::R_ReverbSetVolume, "ReverbVolume", 1.0, true},
+    {&qb_AudioProxy::R_PowerSweepSetCutOff, "PowerSweepCutOff", 1.0, true},
+    {&qb_AudioProxy::R_PowerSweepSetResonance, "PowerSweepResonance", 1.0, true},
+    {&qb_AudioProxy::R_PowerSweepSetDirection, "PowerSweepDirection", 1.0, true},
+    {&qb_AudioProxy::R_PowerSweepSetTime, "PowerSweepTime", 1.0, true},
+    {&qb_AudioProxy::R_OverdriveSetDrive, "OverdriveDrive", 1.0, true},
+    {&qb_AudioProxy::R_ChorusSetSpeed, "ChorusSpeed", 1.0, true},
+    {&qb_AudioProxy::R_ChorusSetDrive, "ChorusDrive", 1.0, true},
+    {&qb_AudioProxy::R_VocoderSetContour, "VocoderContour", 1.0, true},
+    {&qb_AudioProxy::R_VocoderSetTone, "VocoderTone", 1.0, true},
 };
 const Readback<UseCall> kUseCalls[] = {
-    {&qb_AudioProxy::R_MEchoUse, "MEchoUse", 1.0},           {&qb_AudioProxy::R_MChorusUse, "MChorusUse", 1.0},
-    {&qb_AudioProxy::R_MReverbUse, "MReverbUse", 1.0},       {&qb_AudioProxy::R_MEQUse, "MEQUse", 1.0},
-    {&qb_AudioProxy::R_UseComperssor, "CompressorUse", 1.0}, {&qb_AudioProxy::R_UseStereoWide, "StereoWideUse", 1.0},
+    {&qb_AudioProxy::R_MEchoUse, "MEchoUse", 1.0},
+    {&qb_AudioProxy::R_MChorusUse, "MChorusUse", 1.0},
+    {&qb_AudioProxy::R_MReverbUse, "MReverbUse", 1.0},
+    {&qb_AudioProxy::R_MEQUse, "MEQUse", 1.0},
+    {&qb_AudioProxy::R_UseComperssor, "CompressorUse", 1.0},
+    {&qb_AudioProxy::R_UseStereoWide, "StereoWideUse", 1.0},
+    {&qb_AudioProxy::R_EchoUseToggle, "EchoUse", 1.0, true},
+    {&qb_AudioProxy::R_ReverbUseToggle, "ReverbUse", 1.0, true},
+    {&qb_AudioProxy::R_EQUseToggle, "EQUse", 1.0, true},
+    {&qb_AudioProxy::R_PowerSweepUseToggle, "PowerSweepUse", 1.0, true},
+    {&qb_AudioProxy::R_OverdriveUseToggle, "OverdriveUse", 1.0, true},
+    {&qb_AudioProxy::R_ChorusUseToggle, "ChorusUse", 1.0, true},
+    {&qb_AudioProxy::R_VocoderUseToggle, "VocoderUse", 1.0, true},
+    {&qb_AudioProxy::R_UseHarmonizer, "HarmonizerUse", 1.0, true},
+    {&qb_AudioProxy::R_TimeTuneUseToggle, "TimeTuneUse", 1.0, true},
+    {&qb_AudioProxy::R_EditMetronomUseToggle, "Metronome", 1.0, true},
+    {&qb_AudioProxy::R_TimeTuneSetTuneA, "TuneA", 1.0, true},
+};
+// The faders' keys: the key and the band counted from 0.
+const Readback<FaderCall> kFaderCalls[] = {
+    {&qb_AudioProxy::R_MEQSetFader, "MEQ", 1.0},
+    {&qb_AudioProxy::R_EQSetFader, "EQ", 1.0, true},
 };
 
+std::optional<double> keptValue(const std::string& key, bool studio) {
+  double value = 0.0;
+  if (!(studio ? ae::editorEffect(key, value) : ae::masterEffect(key, value))) return std::nullopt;
+  return value;
+}
+
 template <class Call, std::size_t N>
-std::optional<double> readBack(const Readback<Call> (&table)[N], Call call) {
+std::optional<double> readBack(const Readback<Call> (&table)[N], Call call, const std::string& suffix = {}) {
   if (!ae::isRunning()) return std::nullopt;
-  for (const Readback<Call>& r : table) {
-    double value = 0.0;
-    if (r.call == call && ae::masterEffect(r.key, value)) return value / r.factor;
-  }
+  for (const Readback<Call>& r : table)
+    if (r.call == call)
+      if (const std::optional<double> value = keptValue(r.key + suffix, r.studio)) return *value / r.factor;
   return std::nullopt;
 }
 
@@ -72,6 +115,18 @@ std::optional<double> held(SetCall set) {
 }
 
 std::optional<double> held(UseCall use) { return readBack(kUseCalls, use); }
+
+std::optional<double> held(FaderCall set, int32_t fader) {
+  return readBack(kFaderCalls, set, std::to_string(fader - 1));
+}
+
+std::optional<int32_t> playbackType() { return ae::isRunning() ? std::optional(ae::playbackType()) : std::nullopt; }
+
+std::optional<PadValues> groovePad(int32_t pad) {
+  ae::PadLevels p;
+  if (!ae::isRunning() || !ae::groovePad(pad, p)) return std::nullopt;
+  return PadValues{p.fx ? 1.0 : 0.0, p.reverse ? 1.0 : 0.0, p.volume, p.pitch, p.pan};
+}
 
 uint64_t soundBytes() { return uint64_t(ae::heldSounds().bytes) + uint64_t(ae::editorBytes()); }
 

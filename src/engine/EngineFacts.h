@@ -27,5 +27,17 @@ uint64_t soundBytes();
 // call whose value is not read back, or one never made.
 std::optional<double> held(int32_t (qb_AudioProxy::*set)(double));
 std::optional<double> held(int32_t (qb_AudioProxy::*use)(int32_t));
+// The same for an equalizer fader (the effects studio's or the mixer's),
+// counted from 1 as the call counts it.
+std::optional<double> held(int32_t (qb_AudioProxy::*set)(int32_t, double), int32_t fader);
+// The playback type a start of the song plays with (1 the playback, 2 the
+// click, 4 the count-in); nothing while the engine is not running.
+std::optional<int32_t> playbackType();
+// A drum pad's switches (1 on) and levels as the engine keeps them, in the
+// units its calls take; pads counted from 0.
+struct PadValues {
+  double fx = 0.0, reverse = 0.0, volume = 0.0, pitch = 0.0, pan = 0.0;
+};
+std::optional<PadValues> groovePad(int32_t pad);
 
 }  // namespace enginefacts

@@ -11,6 +11,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/WorkInSteps.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/files/WorkingFiles.h"
@@ -191,6 +192,8 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
     }
     std::string newPath = text::fromCodePage(foundation_.toolBox.TrimNull(buffer));
     if (onlySpaces(newPath)) newPath.clear();
+    // A sample unpacked into a new file is part of the mix the person opened.
+    if (!newPath.empty() && !text::equalsNoCase(newPath, e.path)) files::confirmChange(newPath);
     const int32_t item = catalogueEntryFor(e.name, e.path, newPath);
     CatalogueSample record;
     if (item <= 0 || !proxy_.neighbours().catalogueRecord(item, record)) continue;

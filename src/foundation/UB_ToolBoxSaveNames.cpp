@@ -4,6 +4,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/UB_ToolBox.h"
 #include "platform/files/Failures.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 
@@ -123,7 +124,8 @@ void UB_ToolBox::WriteFailed(std::string_view pfad) {
 bool UB_ToolBox::OverwriteFile(std::string_view Path) {
   if (Path.empty()) return false;
   const MCToolBox2& tb = context_.toolBox2;
-  if (!tb.CheckFile(Path)) return true;
+  // The name the person gave, and their answer, confirm writing exactly that file.
+  if (!tb.CheckFile(Path)) return files::confirmChange(Path), true;
   // The name the file has there: one typed in other capitals finds it too.
   const std::string there = files::toHost(Path).filename().string();
   SkinEngineCalls& skin = context_.neighbours.skinEngine();
@@ -133,7 +135,9 @@ bool UB_ToolBox::OverwriteFile(std::string_view Path) {
   const MessageBoxAnswer answer = context_.neighbours.windowSystem().MsgBox(
       skin.GetKonstante("K_OVERWRITE_FILE1") + "\r\n" + there + "\r\n" + skin.GetKonstante("K_OVERWRITE_FILE2"),
       MessageBoxButtons::YesNo, title);
-  return answer == MessageBoxAnswer::Yes;
+  if (answer != MessageBoxAnswer::Yes) return false;
+  files::confirmChange(Path);
+  return true;
 }
 
 void UB_ToolBox::waitCursor(std::string_view command, int32_t value, std::string_view traceText) {

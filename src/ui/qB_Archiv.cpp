@@ -6,6 +6,7 @@
 #include "foundation/Guarded.h"
 #include "foundation/WindowNeighbours.h"
 #include "platform/downloader/Downloader.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
@@ -162,6 +163,8 @@ void qB_Archiv::handOver(plat::pageview::PageView::Element& urls) {
     // letters) or one still on its way keeps its name: this one is numbered.
     const std::string target =
         plat::files::freeFileName(folder, name, [&](const std::string& path) { return queued(path); });
+    // The person's click on the page's sound asked for exactly this new file.
+    plat::files::confirmChange(target);
     if (d.AddDownload(part, plat::text::replaceAll(name, "-", " "), target) == plat::downloader::kDownloadNotWritten)
       continue;
     queue_.add(part, target);

@@ -20,6 +20,7 @@
 #include "foundation/SystemFacts.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/InputScript.h"
@@ -194,6 +195,8 @@ class ProgramTest : public ::testing::Test {
   // request that ends every replay does not come within the test.
   void script(const std::string& text) {
     plat::gui::tellScriptSteps(plat::gui::ws());
+    // What the test itself wrote before its input (an older file to be kept) is no step's.
+    plat::files::takeChanges();
     scriptText_ = text + "wait 100000000\n";
     plat::gui::ws().setInputScript(
         std::make_unique<plat::gui::InputScript>(plat::gui::InputScript::parse(text + "wait 100000000\n")));

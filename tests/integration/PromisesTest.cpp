@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/files/Files.h"
 #include "platform/media/WaveFile.h"
+#include "platform/toollib/ToolLib.h"
 #include "ProgramFixture.h"
 #include "support/FullDisk.h"
 #include "support/WaveFiles.h"
@@ -24,6 +26,12 @@ using namespace programtest;
 namespace {
 
 // ---- each promise found broken when the state breaks it
+
+// Memory a breach holds until its test ends.
+std::vector<char>& ballast() {
+  static std::vector<char> held;
+  return held;
+}
 
 struct Breach {
   const char* name;
@@ -60,18 +68,50 @@ const Breach kBreaches[] = {
      }},
     {"AWriteFailedAndNobodyWasTold", promise::kFailureTold,
      [](UniMatrix&, const testsupport::TempDir&) { EXPECT_FALSE(plat::files::writeAll("C:\\Quelbo", "x")); }},
+    {"TheMasterVolumeMovedBehindItsSlider", promise::kControlValue,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       int32_t left = 0, right = 0;
+       plat::toollib::AMixerVol(left, right, 2);
+       left = right = left > 30000 ? 1000 : 60000;
+       plat::toollib::AMixerVol(left, right, 3);
+     }},
+    {"TheStudiosMetroLitAndSilent", promise::kControlValue,
+     [](UniMatrix& m, const testsupport::TempDir&) {
+       m.organizer().SzenenUmschalten("FXBOX");
+       MCAppMaster2& skin = *m.appMaster();
+       skin.SetButtonStateSilent(skin.GetElementIndex("FX_METRO"), "active", true);
+     }},
+    {"AMixOfThePersonsRewrittenUnasked", promise::kFileUntouched,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       EXPECT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\a.mix", "x"));
+     }},
+    {"AFileOutsideTheInstallationRemovedUnasked", promise::kFileUntouched,
+     [](UniMatrix&, const testsupport::TempDir& root) {
+       const std::filesystem::path outside = root.path().parent_path() / (root.path().filename().string() + "-outside");
+       std::filesystem::create_directories(outside);
+       std::ofstream(outside / "keep.wav") << "x";
+       EXPECT_TRUE(plat::files::deleteFile(plat::files::toWindows(outside / "keep.wav")));
+       std::filesystem::remove_all(outside);
+     }},
+    {"MemoryHeldWithNoSoundToHoldItFor", promise::kMemory,
+     [](UniMatrix&, const testsupport::TempDir&) { ballast().assign(std::size_t(256) << 20, 1); }},
 };
 
 class PromiseBreach : public ProgramTest, public ::testing::WithParamInterface<Breach> {};
 
 TEST_P(PromiseBreach, IsFoundBrokenWithWhatDiffers) {
+  struct Release {
+    ~Release() { std::vector<char>().swap(ballast()); }
+  } release;
   started(false);
   ASSERT_TRUE(runFor(300));
   EXPECT_EQ(main->promises().broken(), std::vector<BrokenPromise>{}) << "all hold after the start";
   GetParam().breakIt(*main, root);
   const std::vector<BrokenPromise> broken = main->promises().broken();
-  ASSERT_EQ(broken.size(), 1u);
-  EXPECT_EQ(broken[0].promise, GetParam().promise);
+  std::string said;
+  for (const BrokenPromise& b : broken) said += "\n  " + b.promise + ": " + b.differs;
+  ASSERT_EQ(broken.size(), 1u) << said;
+  EXPECT_EQ(broken[0].promise, GetParam().promise) << said;
   EXPECT_FALSE(broken[0].differs.empty());
 }
 

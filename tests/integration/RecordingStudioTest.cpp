@@ -132,6 +132,30 @@ TEST_F(RecordingStudioTest, ATakeRecordedWhileTheSongPlaysBecomesASampleOnTheTar
   EXPECT_EQ(main->state().DisplayTexts[3].NameText, "");
 }
 
+// Space while the target field holds the keyboard is typed into the field:
+// the song does not start, and what is typed is taken when the field lets go
+// of the keyboard.
+TEST_F(RecordingStudioTest, SpaceInTheTargetFieldIsTypedThereAndPlaysNothing) {
+  started(false);
+  clickOn("MA_RECORDINGSTUDIO");
+  auto& arranger = *main->features().find<qb_Arranger>();
+  MCAppMaster2& m = *main->appMaster();
+  const int32_t field = m.GetElementIndex("RS_RECORDTRACK");
+  clickOn("RS_RECORDTRACK");
+  ASSERT_TRUE(m.TextEdit_HoldsKeyboard(field));
+  m.TextEdit_SetTextSilent(field, "");
+  // The space bar as a keyboard gives it: the key, and the character it types.
+  keys("type 1\nkey down SPACE\ntype  \nkey up SPACE\ntype 2\nwait 500\n");
+  EXPECT_EQ(m.TextEdit_GetText(field), "1 2") << "the space is in the field";
+  EXPECT_FALSE(arranger.isPlaying);
+  EXPECT_FALSE(ae::detail::state().transport.playing) << "the song did not start";
+  // "1 2" names no track: the target is off, as the field then shows.
+  clickOn("RS_BACKGROUND");
+  EXPECT_FALSE(m.TextEdit_HoldsKeyboard(field));
+  EXPECT_EQ(studio().recordTrack, 0);
+  EXPECT_EQ(m.TextEdit_GetText(field), m.GetKonstante("T_OFF"));
+}
+
 // A take lands where it was heard, at any tempo: the song waits for the
 // count-in, the take begins on the bar where recording started, on the row
 // the target names, and in the song it lasts as long as the phrase did.

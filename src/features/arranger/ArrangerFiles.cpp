@@ -17,6 +17,7 @@
 #include "foundation/Guarded.h"
 #include "foundation/WindowServices.h"
 #include "foundation/WorkInSteps.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
@@ -401,6 +402,7 @@ void qb_Arranger::ExportWavFromDialog() {
   std::string path = dialogAnswer(UNIDLG_WAVEXPORT_I, "GETselectedFILENAME");
   if (path.empty()) return;
   if (!endsWithNoCase(path, ".wav")) path += ".wav";
+  plat::files::confirmChange(path);
   s.MixWavesFolder = foundation().toolBox2.FindPath(path);
   auto* message = app_.features.published<skin::scenes::MessageController>();
   if (message != nullptr) {

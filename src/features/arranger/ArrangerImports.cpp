@@ -9,6 +9,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
@@ -78,12 +79,14 @@ void qb_Arranger::SaveSpeechText() {
   auto* voice = app_.features.published<skin::scenes::VoiceGeneratorController>();
   if (voice == nullptr) return;
   voice->TextPath = dialogAnswer(UNIDLG_SAVETEXT_I, "GetFileName", "0");
+  plat::files::confirmChange(voice->TextPath);
   // The old file is replaced only by a whole new one: it is not deleted first.
   voice->SaveSpeachToFile(voice->TextPath);
 }
 
 void qb_Arranger::SaveNoiseSetFromDialog() {
   const std::string path = dialogAnswer(UNIDLG_SAVESET_I, "GETselectedFILENAME");
+  plat::files::confirmChange(path);
   if (auto* noise = app_.features.published<skin::scenes::NoiseGeneratorController>();
       noise != nullptr && !path.empty())
     noise->SaveNoisyPresets(path, true);

@@ -36,6 +36,12 @@ void qb_Arranger::masterVolume(const Command& c) {
   guarded([&] { facade().RefreshElement(VOLUME_TEXT_I); });
 }
 
+double qb_Arranger::heldMasterVolume() {
+  int32_t left = 0, right = 0;
+  guarded([&] { plat::toollib::AMixerVol(left, right, 2); });
+  return double(left) / 65536.0;
+}
+
 void qb_Arranger::tempo(const Command& c) {
   AppState& s = app_.state;
   const int32_t t = wholeNumber(c.scrollValue);

@@ -8,6 +8,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/WorkInSteps.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "skin/engine/SkinEngineFacade.h"
 
@@ -18,6 +19,8 @@ bool qb_Arranger::SaveMix(const std::string& path, const std::string& author, co
   const std::string& own = app_.state.CurrentMixPath;
   const bool ownFile = !own.empty() && plat::files::toHost(own) == plat::files::toHost(path);
   if (!ownFile && !guardedOr(false, [&] { return foundation().toolBox.OverwriteFile(path); })) return false;
+  // Saving the song's own file is the person's Save of it.
+  if (ownFile) plat::files::confirmChange(path);
   if (!writeMix(path, author, title)) return false;
   // Only a mix written whole changes the song's name, folder, title and
   // author and empties its undo history: after a failed save the changes

@@ -163,6 +163,8 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void close(const Command& c);
   void mainMenu(const Command& c);
   void masterVolume(const Command& c);
+  // The master volume the system mixer holds, as a fraction of full.
+  double heldMasterVolume();
   void tempo(const Command& c);
   void clipVolume(const Command& c);
   void menuKey(const Command& c);

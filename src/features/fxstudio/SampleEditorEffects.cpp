@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "control/FeatureEvents.h"
+#include "control/ShownValues.h"
+#include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
 #include "features/fxstudio/qb_SampleEditor.h"
 #include "features/fxstudio/ElementChecks.h"
@@ -54,17 +56,27 @@ bool leftNamedCurve(const std::array<qb_SampleEditor::EQBandRecord, 22>& bands, 
   return false;
 }
 
+// The volume slider: the middle, where it starts, leaves the sample as it
+// is; the right half lifts it up to 12 dB, the left half lowers it down to
+// 48 dB, evenly in decibels as the ear hears it.
+constexpr double kVolumeMiddle = 500.0, kVolumeLift = 12.0, kVolumeDrop = 48.0;
+
 }  // namespace
 
 double qb_SampleEditor::volumeGain(double sliderValue) {
-  // The middle, where the slider starts, leaves the sample as it is; the
-  // right half lifts it up to 12 dB, the left half lowers it down to 48 dB,
-  // evenly in decibels as the ear hears it.
-  constexpr double kStart = 500.0, kLift = 12.0, kDrop = 48.0;
   const double v = std::clamp(sliderValue, 0.0, 1000.0);
   if (v <= 0.0) return 0.0;
-  const double db = v >= kStart ? (v - kStart) / (1000.0 - kStart) * kLift : (v - kStart) / kStart * kDrop;
+  const double db = v >= kVolumeMiddle ? (v - kVolumeMiddle) / (1000.0 - kVolumeMiddle) * kVolumeLift
+                                       : (v - kVolumeMiddle) / kVolumeMiddle * kVolumeDrop;
   return std::pow(10.0, db / 20.0);
+}
+
+double qb_SampleEditor::volumeSlider(double gain) {
+  if (!(gain > 0.0)) return 0.0;
+  const double db = 20.0 * std::log10(gain);
+  return std::clamp(db >= 0.0 ? kVolumeMiddle + db / kVolumeLift * (1000.0 - kVolumeMiddle)
+                              : kVolumeMiddle + db / kVolumeDrop * kVolumeMiddle,
+                    0.0, 1000.0);
 }
 
 double qb_SampleEditor::baseTempo() const {
@@ -84,43 +96,48 @@ struct EffectSwitch {
   const char* led;
   int32_t (qb_AudioProxy::*use)(int32_t);
   bool qb_SampleEditor::*flag;
+  const char* name;
 };
 const EffectSwitch kEffectSwitches[] = {
-    {&qb_SampleEditor::ECHO_ON_I, "fxEcho1", &qb_AudioProxy::R_EchoUseToggle, nullptr},
-    {&qb_SampleEditor::REVERB_ON_I, "fxEcho2", &qb_AudioProxy::R_ReverbUseToggle, nullptr},
-    {&qb_SampleEditor::EQ_ON_I, "fxEQ", &qb_AudioProxy::R_EQUseToggle, &qb_SampleEditor::equalOn},
-    {&qb_SampleEditor::POWERSWEEP_ON_I, "fxPower1", &qb_AudioProxy::R_PowerSweepUseToggle, nullptr},
-    {&qb_SampleEditor::OVERDRIVE_ON_I, "fxPower2", &qb_AudioProxy::R_OverdriveUseToggle, nullptr},
-    {&qb_SampleEditor::CHORUS_ON_I, "fxPower3", &qb_AudioProxy::R_ChorusUseToggle, nullptr},
-    {&qb_SampleEditor::VOCODER_ON_I, "fxVoc1", &qb_AudioProxy::R_VocoderUseToggle, nullptr},
-    {&qb_SampleEditor::HARMONIZER_ON_I, "fxVoc2", &qb_AudioProxy::R_UseHarmonizer, &qb_SampleEditor::harmonizerOn},
-    {&qb_SampleEditor::TIME_ON_I, "fxTime", &qb_AudioProxy::R_TimeTuneUseToggle, nullptr},
-    {&qb_SampleEditor::METRO_I, nullptr, &qb_AudioProxy::R_EditMetronomUseToggle, &qb_SampleEditor::isClicky},
-    {&qb_SampleEditor::A_I, nullptr, &qb_AudioProxy::R_TimeTuneSetTuneA, &qb_SampleEditor::isA},
+    {&qb_SampleEditor::ECHO_ON_I, "fxEcho1", &qb_AudioProxy::R_EchoUseToggle, nullptr, "FX_ECHO_ON"},
+    {&qb_SampleEditor::REVERB_ON_I, "fxEcho2", &qb_AudioProxy::R_ReverbUseToggle, nullptr, "FX_REVERB_ON"},
+    {&qb_SampleEditor::EQ_ON_I, "fxEQ", &qb_AudioProxy::R_EQUseToggle, &qb_SampleEditor::equalOn, "FX_EQ_ON"},
+    {&qb_SampleEditor::POWERSWEEP_ON_I, "fxPower1", &qb_AudioProxy::R_PowerSweepUseToggle, nullptr, "FX_POWERSWEEP_ON"},
+    {&qb_SampleEditor::OVERDRIVE_ON_I, "fxPower2", &qb_AudioProxy::R_OverdriveUseToggle, nullptr, "FX_OVERDRIVE_ON"},
+    {&qb_SampleEditor::CHORUS_ON_I, "fxPower3", &qb_AudioProxy::R_ChorusUseToggle, nullptr, "FX_CHORUS_ON"},
+    {&qb_SampleEditor::VOCODER_ON_I, "fxVoc1", &qb_AudioProxy::R_VocoderUseToggle, nullptr, "FX_VOCODER_ON"},
+    {&qb_SampleEditor::HARMONIZER_ON_I, "fxVoc2", &qb_AudioProxy::R_UseHarmonizer, &qb_SampleEditor::harmonizerOn,
+     "FX_HARMONIZER_ON"},
+    {&qb_SampleEditor::TIME_ON_I, "fxTime", &qb_AudioProxy::R_TimeTuneUseToggle, nullptr, "FX_TIME_ON"},
+    {&qb_SampleEditor::METRO_I, nullptr, &qb_AudioProxy::R_EditMetronomUseToggle, &qb_SampleEditor::isClicky,
+     "FX_METRO"},
+    {&qb_SampleEditor::A_I, nullptr, &qb_AudioProxy::R_TimeTuneSetTuneA, &qb_SampleEditor::isA, "FX_A"},
 };
 // The sliders, each sending the fraction of its 0..1000 (the volume a gain).
 struct EffectSlider {
   int32_t qb_SampleEditor::*element;
   int32_t (qb_AudioProxy::*set)(double);
   bool sweep;
+  const char* name;
 };
 const EffectSlider kEffectSliders[] = {
-    {&qb_SampleEditor::SAMPLE_VOLUME_I, &qb_AudioProxy::R_EditSetVoulme, false},
-    {&qb_SampleEditor::ECHO_TIME_I, &qb_AudioProxy::R_EchoSetTime, false},
-    {&qb_SampleEditor::ECHO_FEEDBACK_I, &qb_AudioProxy::R_EchoSetFeedback, false},
-    {&qb_SampleEditor::ECHO_VOLUME_I, &qb_AudioProxy::R_EchoSetVolume, false},
-    {&qb_SampleEditor::REVERB_PREDELAY_I, &qb_AudioProxy::R_ReverbSetPredelay, false},
-    {&qb_SampleEditor::REVERB_TIME_I, &qb_AudioProxy::R_ReverbSetTime, false},
-    {&qb_SampleEditor::REVERB_VOLUME_I, &qb_AudioProxy::R_ReverbSetVolume, false},
-    {&qb_SampleEditor::POWERSWEEP_CUTOFF_I, &qb_AudioProxy::R_PowerSweepSetCutOff, true},
-    {&qb_SampleEditor::POWERSWEEP_RESONANCE_I, &qb_AudioProxy::R_PowerSweepSetResonance, true},
-    {&qb_SampleEditor::POWERSWEEP_SWEEPDIR_I, &qb_AudioProxy::R_PowerSweepSetDirection, true},
-    {&qb_SampleEditor::POWERSWEEP_TIME_I, &qb_AudioProxy::R_PowerSweepSetTime, true},
-    {&qb_SampleEditor::OVERDRIVE_DRIVE_I, &qb_AudioProxy::R_OverdriveSetDrive, false},
-    {&qb_SampleEditor::CHORUS_SPEED_I, &qb_AudioProxy::R_ChorusSetSpeed, false},
-    {&qb_SampleEditor::CHORUS_DRIVE_I, &qb_AudioProxy::R_ChorusSetDrive, false},
-    {&qb_SampleEditor::VOCODER_CONTOUR_I, &qb_AudioProxy::R_VocoderSetContour, false},
-    {&qb_SampleEditor::VOCODER_TONE_I, &qb_AudioProxy::R_VocoderSetTone, false},
+    {&qb_SampleEditor::SAMPLE_VOLUME_I, &qb_AudioProxy::R_EditSetVoulme, false, "FX_SAMPLE_VOLUME"},
+    {&qb_SampleEditor::ECHO_TIME_I, &qb_AudioProxy::R_EchoSetTime, false, "FX_ECHO_TIME"},
+    {&qb_SampleEditor::ECHO_FEEDBACK_I, &qb_AudioProxy::R_EchoSetFeedback, false, "FX_ECHO_FEEDBACK"},
+    {&qb_SampleEditor::ECHO_VOLUME_I, &qb_AudioProxy::R_EchoSetVolume, false, "FX_ECHO_VOLUME"},
+    {&qb_SampleEditor::REVERB_PREDELAY_I, &qb_AudioProxy::R_ReverbSetPredelay, false, "FX_REVERB_PREDELAY"},
+    {&qb_SampleEditor::REVERB_TIME_I, &qb_AudioProxy::R_ReverbSetTime, false, "FX_REVERB_TIME"},
+    {&qb_SampleEditor::REVERB_VOLUME_I, &qb_AudioProxy::R_ReverbSetVolume, false, "FX_REVERB_VOLUME"},
+    {&qb_SampleEditor::POWERSWEEP_CUTOFF_I, &qb_AudioProxy::R_PowerSweepSetCutOff, true, "FX_POWERSWEEP_CUTOFF"},
+    {&qb_SampleEditor::POWERSWEEP_RESONANCE_I, &qb_AudioProxy::R_PowerSweepSetResonance, true,
+     "FX_POWERSWEEP_RESONANCE"},
+    {&qb_SampleEditor::POWERSWEEP_SWEEPDIR_I, &qb_AudioProxy::R_PowerSweepSetDirection, true, "FX_POWERSWEEP_SWEEPDIR"},
+    {&qb_SampleEditor::POWERSWEEP_TIME_I, &qb_AudioProxy::R_PowerSweepSetTime, true, "FX_POWERSWEEP_TIME"},
+    {&qb_SampleEditor::OVERDRIVE_DRIVE_I, &qb_AudioProxy::R_OverdriveSetDrive, false, "FX_OVERDRIVE_DRIVE"},
+    {&qb_SampleEditor::CHORUS_SPEED_I, &qb_AudioProxy::R_ChorusSetSpeed, false, "FX_CHORUS_SPEED"},
+    {&qb_SampleEditor::CHORUS_DRIVE_I, &qb_AudioProxy::R_ChorusSetDrive, false, "FX_CHORUS_DRIVE"},
+    {&qb_SampleEditor::VOCODER_CONTOUR_I, &qb_AudioProxy::R_VocoderSetContour, false, "FX_VOCODER_CONTOUR"},
+    {&qb_SampleEditor::VOCODER_TONE_I, &qb_AudioProxy::R_VocoderSetTone, false, "FX_VOCODER_TONE"},
 };
 }  // namespace
 
@@ -257,6 +274,37 @@ void qb_SampleEditor::TellEngine() {
   }
   // The sweep drawn is the one the engine now holds.
   SetPowerSweepDisplay();
+  shownvalues::give(app_, this, [this] { return ShownValues(); });
+}
+
+// What each control of TellEngine's tables shows, as it sends it, beside what
+// the engine holds; the volume in the slider's own units, as its gain is
+// steep at the top.
+std::vector<ShownValue> qb_SampleEditor::ShownValues() {
+  std::vector<ShownValue> out;
+  SkinEngineFacade& f = facade();
+  for (const EffectSlider& s : kEffectSliders) {
+    const int32_t element = this->*s.element;
+    const std::optional<double> engine = enginefacts::held(s.set);
+    if (element <= 0 || !engine) continue;
+    const double shown = guardedOr(0.0, [&] { return f.GetScrollerValue_dbl(element); }) / 1000.0;
+    const bool volume = s.element == &qb_SampleEditor::SAMPLE_VOLUME_I;
+    out.push_back({s.name, shown, volume ? volumeSlider(*engine) / 1000.0 : *engine});
+  }
+  for (int32_t band = 1; band <= 21; ++band) {
+    const std::optional<double> engine = enginefacts::held(&qb_AudioProxy::R_EQSetFader, band);
+    const int32_t element = eqBands[band].elementIndex;
+    if (element > 0 && engine)
+      out.push_back({"FX_EQ_" + t::zeroPadded(band, 2),
+                     guardedOr(0.0, [&] { return f.GetScrollerValue_dbl(element); }) / 1000.0, *engine});
+  }
+  for (const EffectSwitch& s : kEffectSwitches) {
+    const int32_t element = this->*s.element;
+    const std::optional<double> engine = enginefacts::held(s.use);
+    if (element > 0 && engine)
+      out.push_back({s.name, guardedOr(false, [&] { return active(f.GetButtonState(element)); }) ? 1.0 : 0.0, *engine});
+  }
+  return out;
 }
 
 // ---------------------------------------------------------------- equalizer

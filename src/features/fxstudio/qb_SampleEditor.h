@@ -12,6 +12,7 @@
 #include "control/AppContext.h"
 #include "features/fxstudio/AllFxPresetFile.h"
 #include "control/SampleEditorController.h"
+#include "control/ShownValues.h"
 #include "features/mixer/EffectPresetChoice.h"
 #include "skin/scenes/FeatureViews.h"
 
@@ -61,6 +62,7 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   // Every control's value as it shows to the engine, so that the engine
   // plays from what the screen shows rather than from its own defaults.
   void TellEngine();
+  std::vector<ShownValue> ShownValues();
   // ---- the all-effects presets and their file
   virtual void WriteAllFXPreset(int32_t row);
   virtual void ReadAllFXPreset(int32_t row);
@@ -87,6 +89,8 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   // The gain the Volume slider's value (0..1000) stands for: unity where it
   // starts, decibels along its track, silence only at its left end.
   static double volumeGain(double sliderValue);
+  // The slider's place of a gain volumeGain gave.
+  static double volumeSlider(double gain);
   // ---- time stretch and tune
   virtual void OrganizeTT(double x, double y);
   virtual void TakeValues(int32_t elementIndex);

@@ -1,7 +1,9 @@
 #include "features/generators/StepSynthScene.h"
 
 #include "control/FeatureEvents.h"
+#include "control/ShownValues.h"
 #include "control/StepMatrix.h"
+#include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
 #include "control/ArrangerController.h"
@@ -81,6 +83,15 @@ void StepSynthScene<View>::SecondInit() {
   }
   this->app_.state.DisplayTexts[static_cast<std::size_t>(names_.displayMode)].NameText = sound;
   guarded([&] { sceneHwnd = skin().GetSceneWindowHwnd(skin().GetSceneIndex(names_.scene)); });
+  // The click shown beside the engine's while the scene shows: the engine's
+  // one playback type is the scene's then.
+  shownvalues::give(this->app_, this, [this] {
+    std::vector<ShownValue> out;
+    const std::optional<int32_t> type = enginefacts::playbackType();
+    if (type && this->METRO_I > 0 && equalsNoCase(this->app_.organizer().actualScene(), names_.scene))
+      out.push_back({name("METRO"), active(this->METRO_I) ? 1.0 : 0.0, (*type & 2) != 0 ? 1.0 : 0.0});
+    return out;
+  });
 }
 
 template <class View>

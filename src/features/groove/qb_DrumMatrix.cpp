@@ -1,7 +1,9 @@
 #include "features/groove/qb_DrumMatrix.h"
 
 #include "control/FeatureEvents.h"
+#include "control/ShownValues.h"
 #include "control/StepMatrix.h"
+#include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
 #include "control/ArrangerController.h"
 #include "foundation/Guarded.h"
@@ -49,6 +51,15 @@ void qb_DrumMatrix::SecondInit() {
   metronomeSwitch();
   if (auto* pads = padsPage()) guarded([&] { pads->InitLabels(); });
   guarded([&] { sceneHwnd = skin().GetSceneWindowHwnd(skin().GetSceneIndex("DRUMMATRIX")); });
+  // The click shown beside the engine's while the page shows: the engine's
+  // one playback type is the page's then.
+  shownvalues::give(app_, this, [this] {
+    std::vector<ShownValue> out;
+    const std::optional<int32_t> type = enginefacts::playbackType();
+    if (type && METRONOME_I > 0 && equalsNoCase(app_.organizer().actualScene(), app_.state.SceneDrumMatrix))
+      out.push_back({"DM_METRONOME", active(METRONOME_I) ? 1.0 : 0.0, (*type & 2) != 0 ? 1.0 : 0.0});
+    return out;
+  });
 }
 
 void qb_DrumMatrix::metronomeSwitch() {

@@ -1,7 +1,10 @@
 #include "features/groove/qb_DrumPads.h"
 
 #include <algorithm>
+#include <tuple>
 
+#include "control/ShownValues.h"
+#include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
 #include "control/ArrangerController.h"
 #include "foundation/FoundationContext.h"
@@ -83,6 +86,27 @@ void qb_DrumPads::SecondInit() {
   guarded([&] { InitPadRects(); });
   chooseEditPad(1);
   guarded([&] { sceneHwnd = skin().GetSceneWindowHwnd(skin().GetSceneIndex("DRUMPADS")); });
+  shownvalues::give(app_, this, [this] { return ShownValues(); });
+}
+
+// The edit panel's switches and sliders, as their commands send them, beside
+// what the engine holds for the edit pad.
+std::vector<ShownValue> qb_DrumPads::ShownValues() {
+  std::vector<ShownValue> out;
+  const std::optional<enginefacts::PadValues> held = enginefacts::groovePad(editPad - 1);
+  if (!held || pad(editPad) == nullptr) return out;
+  const auto lit = [&](int32_t element) { return guardedOr(false, [&] { return active(element); }) ? 1.0 : 0.0; };
+  const auto at = [&](int32_t element) { return guardedOr(0.0, [&] { return skin().GetScrollerValue_dbl(element); }); };
+  const std::tuple<const char*, int32_t, double, double> rows[] = {
+      {"DP_PAD01_FX", PAD01_FX_I, lit(PAD01_FX_I), held->fx},
+      {"DP_PAD01_REVERSE", PAD01_REVERSE_I, lit(PAD01_REVERSE_I), held->reverse},
+      {"DP_PAD01_VOLUME_SCROLL", VOLUME_SCROLL_I, at(VOLUME_SCROLL_I) / 1000.0, held->volume},
+      {"DP_PAD01_PITCH_SCROLL", PITCH_SCROLL_I, at(PITCH_SCROLL_I) / 12.0, held->pitch},
+      {"DP_PAN", PAN_I, at(PAN_I) / 1000.0, held->pan},
+  };
+  for (const auto& [name, element, shown, engine] : rows)
+    if (element > 0) out.push_back({name, shown, engine});
+  return out;
 }
 
 void qb_DrumPads::InitDrums() {

@@ -10,8 +10,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "control/AppContext.h"
+#include "control/ShownValues.h"
 #include "skin/scenes/FeatureViews.h"
 
 class qb_AudioProxy;
@@ -40,6 +42,7 @@ class qb_DrumPads : public ControllerOf<skin::scenes::DrumPadsController> {
   // ---- the controller protocol
   void FirstInit() override;
   void SecondInit() override;
+  std::vector<ShownValue> ShownValues();
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,
                       int32_t elementIndex, const std::string& scrollValue) override;
   void OrganizeContextMenu(const std::string& key) override;

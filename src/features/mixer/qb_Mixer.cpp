@@ -260,6 +260,11 @@ std::vector<ShownValue> qb_Mixer::ShownValues() {
     if (this->*c.element > 0 && engine)
       out.push_back({c.name, facade().GetScrollerValue_dbl(this->*c.element) / 1000.0, *engine});
   }
+  for (int32_t band = 1; band <= 10; ++band) {
+    const std::optional<double> engine = enginefacts::held(&qb_AudioProxy::R_MEQSetFader, band);
+    if (EQ_I[band - 1] > 0 && engine)
+      out.push_back({"MX_EQ_" + twoDigits(band), facade().GetScrollerValue_dbl(EQ_I[band - 1]) / 1000.0, *engine});
+  }
   for (const Switch& c : kSwitches) {
     const std::optional<double> engine = enginefacts::held(c.use);
     if (this->*c.element > 0 && engine)

@@ -4,6 +4,8 @@
 #include "features/recording/qb_RecordingStudio.h"
 
 #include "control/FeatureEvents.h"
+#include "control/ShownValues.h"
+#include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
 #include "engine/qb_WavPlayer.h"
 #include "foundation/FoundationContext.h"
@@ -198,6 +200,25 @@ void qb_RecordingStudio::SecondInit() {
       flashAll = plat::text::toInt32(*phases);
   });
   isEmpty = true;  // 13
+  shownvalues::give(app_, this, [this] { return ShownValues(); });
+}
+
+// The playback-type switches while the studio shows (the engine's one type
+// is the studio's only then), and the target track the field shows beside
+// the one a take goes to, unless the field holds the keyboard: what is typed
+// there is taken when it lets go.
+std::vector<ShownValue> qb_RecordingStudio::ShownValues() {
+  std::vector<ShownValue> out;
+  const std::optional<int32_t> type = enginefacts::playbackType();
+  if (type && equalsNoCase(app_.organizer().actualScene(), app_.state.SceneRecordingStudio)) {
+    const std::tuple<const char*, int32_t, int32_t> switches[] = {
+        {"RS_PLAYBACK", PLAYBACK_I, 1}, {"RS_METRO", METRO_I, 2}, {"RS_COUNTIN", COUNTIN_I, 4}};
+    for (const auto& [name, element, bit] : switches)
+      if (element > 0) out.push_back({name, active(element) ? 1.0 : 0.0, (*type & bit) != 0 ? 1.0 : 0.0});
+  }
+  if (RECORDTRACK_I > 0 && !guardedOr(false, [&] { return facade().TextEdit_HoldsKeyboard(RECORDTRACK_I); }))
+    out.push_back({"RS_RECORDTRACK", double(typedTrack()), double(recordTrack)});
+  return out;
 }
 
 // ---------------------------------------------------------------- commands

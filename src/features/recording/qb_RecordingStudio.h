@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "control/AppContext.h"
+#include "control/ShownValues.h"
 #include "engine/MediaNeighbours.h"
 #include "skin/scenes/FeatureViews.h"
 
@@ -30,6 +33,8 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   void FirstInit() override;
   // The first entry's set-up; later calls return at once.
   void SecondInit() override;
+  // The switches and the target track as shown beside what they hold.
+  std::vector<ShownValue> ShownValues();
   // 0 for the context-menu path and for elements not the studio's, else 1
   // (0 too for the record light and for CD play without a disc).
   int32_t TakeCommand(const std::string& befehl, const std::string& befehlValue, const std::string& elementName,

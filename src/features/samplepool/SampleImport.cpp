@@ -13,6 +13,7 @@
 #include "foundation/Guarded.h"
 #include "foundation/WorkInSteps.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/files/SoundFrames.h"
 #include "platform/gui/Gui.h"
@@ -259,8 +260,11 @@ std::string allSamples::webWavesTarget(const std::string& waveName) {
   const MCToolBox2& tb = app_.services->foundation.toolBox2;
   const std::string folder = tb.NormalizePath(tb.AddPaths(app_.state.ProgramFolder, "..\\..\\WEBWAVES"));
   if (!tb.CheckDir(folder)) files::createFolder(folder);
-  // Two files of one name from different folders: an earlier sample's file is never replaced.
-  return files::freeFileName(folder, waveName);
+  // Two files of one name from different folders: an earlier sample's file is
+  // never replaced. The import's new copy is the file the person's import makes.
+  std::string target = files::freeFileName(folder, waveName);
+  files::confirmChange(target);
+  return target;
 }
 
 MP3Decode::Outcome allSamples::ImportToWebWaves(std::string& path) {

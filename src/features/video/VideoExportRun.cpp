@@ -13,6 +13,7 @@
 #include "foundation/WindowServices.h"
 #include "foundation/WorkInSteps.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/video/MediaEncoder.h"
@@ -96,6 +97,8 @@ void qb_VideoExport::startCommand(const std::string&) {
   waitCursor();                                                                  // 1
   finalPath = guardedOr(finalPath, [&] { return f.TextEdit_GetText(PATH_I); });  // 2
   CheckFinalPath();                                                              // 3
+  // The path shown when the person starts the export is the file they asked for.
+  plat::files::confirmChange(finalPath);
   // Without a profile the encode cannot work: refused before the song is rendered.
   if (mediaMode && chosenProfile.empty()) {
     normalCursor();

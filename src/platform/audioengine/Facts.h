@@ -1,7 +1,7 @@
 #pragma once
 // What the engine holds, read for the program's own checks of what the
 // screen shows: whether the song plays, where its clips lie, and the bytes of
-// the sample editor's buffers.
+// the sample editor's buffers, the effect values and the playback type.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,5 +25,22 @@ std::size_t editorBytes();
 bool masterEffect(const std::string& key, double& value);
 // The speed the song plays at, as a ratio to the base tempo.
 double masterPitch();
+// An effect value of the effects studio as the engine keeps it ("EchoTime",
+// "EQ3", ...; "Volume", "Metronome" and "TuneA" too); false when it was
+// never set.
+bool editorEffect(const std::string& key, double& value);
+// The playback type a start of the song plays with (1 the playback, 2 the
+// click, 4 the count-in).
+int32_t playbackType();
+// A drum pad's switches and levels as the engine keeps them, in the units its
+// calls take (the pitch in octaves); false for no such pad.
+struct PadLevels {
+  bool fx = false;
+  bool reverse = false;
+  double volume = 0.0;
+  double pitch = 0.0;
+  double pan = 0.0;
+};
+bool groovePad(int32_t pad, PadLevels& out);
 
 }  // namespace plat::audioengine

@@ -1,4 +1,5 @@
 #include "platform/files/Files.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Failures.h"
 #include "platform/files/WorkingFiles.h"
 
@@ -20,6 +21,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/clock/Clock.h"
 #include "platform/text/Text.h"
@@ -214,6 +216,22 @@ std::optional<std::string> matchComponent(const fs::path& dir, const std::string
   return matchIn(it->second, name);
 }
 
+// The journal of changes (Changes.h), between two looks.
+struct Journal {
+  std::mutex mutex;
+  Changes now;
+};
+Journal& journal() {
+  static Journal j;
+  return j;
+}
+void noteChange(const fs::path& host, const char* what) {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  j.now.changed[host] = what;
+}
+std::string lowerPath(const fs::path& host) { return plat::text::toLower(host.lexically_normal().string()); }
+
 // The program changed `host` (made, removed or renamed it): what its folder
 // and, for a folder, everything below held is listed again when next needed.
 void forgetListings(const fs::path& host) {
@@ -351,6 +369,7 @@ std::shared_ptr<const std::string> heldBytes(std::string_view winPath) {
 bool unlinkOnce(const fs::path& host) {
   if (::unlink(host.c_str()) != 0) return errno == ENOENT || errno == ENOTDIR;
   forgetListings(host);
+  noteChange(host, "removed");
   return true;
 }
 
@@ -432,6 +451,7 @@ bool commitTemp(const fs::path& temp, const fs::path& target) {
   std::error_code ec;
   fs::rename(temp, target, ec);
   forgetListings(target);
+  if (!ec) noteChange(target, "written");
   if (ec) fs::remove(temp, ec);
   return isFile(target) && !fs::exists(temp, ec);
 }
@@ -864,7 +884,10 @@ bool getFileTimes(std::string_view winPath, FileTimes& out) {
 }
 
 bool setFileTimes(std::string_view winPath, const FileTimes& times) {
-  return setHostTicks(toHost(winPath), times.lastWrite);
+  const fs::path host = toHost(winPath);
+  if (!setHostTicks(host, times.lastWrite)) return false;
+  noteChange(host, "written");
+  return true;
 }
 
 FileStatus fileStatus(std::string_view winPath) {
@@ -885,6 +908,7 @@ bool setReadOnly(std::string_view winPath, bool readOnly) {
   const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
   fs::permissions(host, readOnly ? write : fs::perms::owner_write,
                   readOnly ? fs::perm_options::remove : fs::perm_options::add, ec);
+  if (!ec) noteChange(host, "written");
   return !ec;
 }
 
@@ -921,6 +945,10 @@ bool renameFile(std::string_view from, std::string_view to) {
   fs::rename(source, target, ec);
   forgetListings(source);
   forgetListings(target);
+  if (!ec) {
+    noteChange(source, "removed");
+    noteChange(target, "written");
+  }
   if (ec == std::errc::cross_device_link && isFile(source)) {
     return copyFile(from, to, true) && deleteFile(from);
   }
@@ -1125,6 +1153,22 @@ std::atomic<uint64_t> g_failures{0};
 std::atomic<uint64_t> g_failuresToldBefore{0};
 }  // namespace
 
+void confirmChange(std::string_view winPath) {
+  const fs::path host = toHost(winPath);
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  j.now.confirmed.insert(lowerPath(host));
+  j.now.confirmed.insert(lowerPath(linkedFile(host)));
+}
+
+std::string Changes::key(const fs::path& host) { return lowerPath(host); }
+
+Changes takeChanges() {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  return std::exchange(j.now, {});
+}
+
 void noteFailure() { ++g_failures; }
 
 uint64_t failures() { return g_failures.load(); }
@@ -1253,6 +1297,7 @@ bool FileWriter::commit() {
   bool done = closed;
   if (temp_.empty()) {
     forgetListings(target_);
+    noteChange(target_, "written");
   } else if (closed) {
     done = commitTemp(temp_, target_);
   } else {
@@ -1273,6 +1318,7 @@ bool appendAll(std::string_view winPath, std::string_view bytes) {
   if (isFolder(target)) return false;
   const bool written = writeBytes(target, bytes, std::ios::app);
   forgetListings(target);
+  noteChange(target, "written");
   if (!written) noteFailure();
   return written;
 }

@@ -46,6 +46,11 @@ bool MCTextEdit::TakeKeyboard(bool selectAll) {
   return true;
 }
 
+bool MCTextEdit::HoldsKeyboard() {
+  if (!host_ || !host_->Text1() || !plat::gui::running()) return false;
+  return plat::gui::ws().focus() == host_->Text1()->hwnd();
+}
+
 template <class Member, class Value>
 void MCTextEdit::setAndRefresh(Member member, const Value& value, bool refresh) {
   if (!host_) return;

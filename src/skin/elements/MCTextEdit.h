@@ -23,6 +23,7 @@ class MCTextEdit : public StatePictureElement {
   void SetTEText(const std::string& value, bool refresh = true);
   void SetSelectedText(int32_t start, int32_t end, bool refresh = false) override;
   bool TakeKeyboard(bool selectAll) override;
+  bool HoldsKeyboard() override;
   std::string GetSelectedText() { return GetEditSelectedText(); }
   void SetTEAlignment(const std::string& value, bool refresh = true);
   void SetTEBackcolor(const std::string& value, bool refresh = true);

@@ -33,6 +33,8 @@ class TextEditMembers {
     (void)selectAll;
     return false;
   }
+  // The field has the keyboard now.
+  virtual bool HoldsKeyboard() { return false; }
   // Nothing when the edit field cannot be read.
   virtual std::optional<std::string> GetTEText() { return std::nullopt; }
 };

@@ -134,6 +134,11 @@ void MCAppMaster2::TextEdit_TakeKeyboard(int32_t elementindex) {
   Display.ModalKeyboard = elementindex;
 }
 
+bool MCAppMaster2::TextEdit_HoldsKeyboard(int32_t elementindex) {
+  auto* p = element(elementindex);
+  return p != nullptr && p->HoldsKeyboard();
+}
+
 bool MCAppMaster2::KeepModalKeyboard() {
   const int32_t holder = std::exchange(Display.ModalKeyboard, 0);
   if (holder <= 0 || static_cast<std::size_t>(holder) >= ElementRecords.size() || Display.ModalLevels.empty())

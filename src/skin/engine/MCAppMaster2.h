@@ -311,6 +311,7 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
   int32_t TextEdit_SetTextSilent(int32_t elementindex, const std::string& text) override;
   void TextEdit_SetSelectedText(int32_t elementindex, int32_t start, int32_t end);
   void TextEdit_TakeKeyboard(int32_t elementindex) override;
+  bool TextEdit_HoldsKeyboard(int32_t elementindex) override;
   // A text field that took the keyboard in the modal scene gets it back
   // when focus is asked for elsewhere while that scene is modal: typing
   // goes into the dialog, not behind it. False when there is no such field.

@@ -128,6 +128,8 @@ class SkinEngineFacade {
   // The field takes the keyboard with its whole text selected; while its
   // scene is the modal one, it keeps the keyboard (see UB_SetFocus).
   virtual void TextEdit_TakeKeyboard(int32_t /*elementindex*/) {}
+  // The field has the keyboard now: what is typed goes into it.
+  virtual bool TextEdit_HoldsKeyboard(int32_t /*elementindex*/) { return false; }
   virtual void ListView_InsertListItem(int32_t /*elementindex*/, int32_t /*item*/, const std::string& /*text*/,
                                        int32_t /*iconIndex*/, int32_t /*fontIndex*/) {}
   virtual void ListView_SetListItemText(int32_t /*elementindex*/, int32_t /*item*/, int32_t /*subItem*/,

@@ -362,6 +362,27 @@ bool masterEffect(const std::string& key, double& value) {
 
 double masterPitch() { return detail::state().transport.pitch; }
 
+bool editorEffect(const std::string& key, double& value) {
+  const detail::Editor& e = detail::state().editor;
+  if (key == "Volume") return value = e.volume, true;
+  if (key == "Metronome") return value = e.metronome ? 1.0 : 0.0, true;
+  if (key == "TuneA") return value = e.tuneAOn ? 1.0 : 0.0, true;
+  const auto it = e.params.find(key);
+  if (it == e.params.end()) return false;
+  value = it->second;
+  return true;
+}
+
+int32_t playbackType() { return detail::state().transport.playbackType; }
+
+bool groovePad(int32_t pad, PadLevels& out) {
+  const auto& pads = detail::state().generators.pads;
+  if (pad < 0 || std::size_t(pad) >= pads.size()) return false;
+  const Pad& p = pads[std::size_t(pad)];
+  out = {p.fx != 0, p.reverse != 0, p.volume, p.pitch, p.pan};
+  return true;
+}
+
 std::size_t editorBytes() {
   std::size_t bytes = 0;
   for (const auto& [handle, buffer] : detail::state().editor.buffers) bytes += std::size_t(buffer.frames) * 4;
