@@ -10,17 +10,22 @@
 // resident memory (the peak is reset before it), beside the take's size; and
 // whether the streamed file is byte for byte the whole one (same_bytes 1; at
 // 140 only: elsewhere the build before rounded the rate to whole hertz, and
-// its take drifted from where it was played).
+// its take drifted from where it was played). Beside a re-pitched take, the
+// largest difference of a sample (most_apart, in steps of 16 bits) from the
+// same take re-pitched by the converter itself, a frame at a time, as the
+// streamed save did before it took the kernel from a table.
 // The goal: at every tempo within 1.3 times the time and memory of the save
 // at 140. Run from the build folder of a release build:
 //   build-bench/take_save_bench
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "BenchKit.h"
 #include "features/recording/TakeFile.h"
@@ -66,6 +71,32 @@ bool saveStreamed(const std::string& source, const std::string& target, int32_t 
   return recording::saveTakeAtBaseTempo(source, target, tempo, 140, kLeadBeats, [](double) { return true; });
 }
 
+// The streamed save, re-pitched by the converter itself.
+bool saveThroughConverter(const std::string& source, const std::string& target, int32_t tempo) {
+  plat::media::WaveReader in;
+  plat::media::WaveWriter out;
+  if (!in.open(source) || !out.open(target, 44100, in.channels())) return false;
+  const int64_t bar = 75600;
+  const auto lead = static_cast<int64_t>(std::llround(kLeadBeats * double(bar) / 4.0));
+  const std::vector<int16_t> silence(static_cast<std::size_t>(bar * in.channels()), 0);
+  if (!out.write(silence.data(), lead)) return false;
+  const int64_t pitched =
+      plat::media::copyAtRate(in, in.rate() * 140, 44100 * tempo, out, {}, plat::media::Kernel::Converter);
+  if (pitched < 0) return false;
+  const int64_t written = lead + pitched, whole = std::max<int64_t>(1, (written + bar - 1) / bar) * bar;
+  return out.write(silence.data(), whole - written) && out.commit();
+}
+
+// The largest difference of two wave files' samples; -1 when their lengths differ.
+int mostApart(const std::string& a, const std::string& b) {
+  plat::media::Pcm16 x, y;
+  if (!plat::media::readWaveFile(a, x) || !plat::media::readWaveFile(b, y) || x.samples.size() != y.samples.size())
+    return -1;
+  int most = 0;
+  for (std::size_t i = 0; i < x.samples.size(); ++i) most = std::max(most, std::abs(x.samples[i] - y.samples[i]));
+  return most;
+}
+
 std::string bytesOf(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -96,6 +127,8 @@ void measure(benchmark::State& state, Save save, const char* name) {
   const std::filesystem::path streamed = work() / "root" / "c" / ("streamed" + std::to_string(state.range(0)) + ".wav");
   if (std::filesystem::exists(whole) && std::filesystem::exists(streamed))
     state.counters["same_bytes"] = bytesOf(whole) == bytesOf(streamed) ? 1 : 0;
+  if (std::string(name) == "streamed" && tempo != 140 && saveThroughConverter(source, "C:\\converter.wav", tempo))
+    state.counters["most_apart"] = mostApart(target, "C:\\converter.wav");
 }
 
 void BM_Whole(benchmark::State& state) { measure(state, saveWhole, "whole"); }

@@ -2,7 +2,9 @@
 #include "foundation/ProgressShown.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
@@ -66,6 +68,7 @@ void VerlaufForm::designLayout() {
   Farbe = {16, 36, 260, 17, std::nullopt, false, ""};
   Rahmen = {16, 36, 260, 17, std::nullopt, true, ""};
   Cancel = {110, 64, 73, 23, 8.25, true, "Cancel"};
+  TimeLeft = {16, 36, 260, 17, 8.25, true, ""};
 }
 
 void VerlaufForm::load() {
@@ -111,7 +114,7 @@ void VerlaufForm::SetBarWidth(Control& bar, const Control& frame, double fractio
 void VerlaufForm::ScaleControlsOnce() {
   const double x = kTwipsPerPixel / kDesignTwipsPerPixel;
   const double y = kTwipsPerPixel / kDesignTwipsPerPixel;
-  for (Control* c : {&Titel, &Farbe, &Rahmen, &Cancel}) {
+  for (Control* c : {&Titel, &Farbe, &Rahmen, &Cancel, &TimeLeft}) {
     c->Left = toInt32(c->Left * x);
     c->Top = toInt32(c->Top * y);
     c->Width = toInt32(c->Width * x);
@@ -143,21 +146,47 @@ void VerlaufForm::Starten(const std::string& title) {
   Farbe.Top += 1;
   Farbe.Height = Rahmen.Height - 1;
   SetBarWidth(Farbe, Rahmen, 0);
+  TimeLeft.Left = Rahmen.Left;
+  TimeLeft.Top = Rahmen.Top;
+  TimeLeft.Width = Rahmen.Width;
+  TimeLeft.Height = Rahmen.Height;
+  TimeLeft.Caption.clear();
   draw();
 }
 
 void VerlaufForm::SetProzent(double fraction) {
   fraction = std::clamp(fraction, 0.0, 1.0);
   if (fraction == awert) return;
-  const int32_t width = Farbe.Width;
+  const int32_t width = Farbe.Width, shade = lastColumnShade();
   const bool shown = Farbe.Visible;
   SetBarWidth(Farbe, Rahmen, fraction);
   Farbe.Visible = true;
   awert = fraction;
   // Work of thousands of steps moves the bar by less than a pixel at most of
-  // them: the window is drawn again only when the bar has another width.
-  if (shown && Farbe.Width == width) return;
+  // them: the window is drawn again only when the bar has another width, or
+  // a while after its last column took another shade.
+  const bool shaded = lastColumnShade() != shade &&
+                      plat::clock::elapsed(drawnAt_, plat::clock::now()) >= static_cast<int32_t>(kShadeEveryMs);
+  if (shown && Farbe.Width == width && !shaded) return;
   draw();
+}
+
+void VerlaufForm::SetTimeLeft(const std::string& text) {
+  if (TimeLeft.Caption == text) return;
+  TimeLeft.Caption = text;
+  draw();
+}
+
+namespace {
+
+// Long work fills a column of the bar over many seconds: it fills in these shades meanwhile.
+constexpr int32_t kShades = 64;
+
+}  // namespace
+
+int32_t VerlaufForm::lastColumnShade() const {
+  const double filled = std::clamp(awert, 0.0, 1.0) * Rahmen.Width;
+  return std::clamp(static_cast<int32_t>((filled - std::floor(filled)) * kShades), 0, kShades);
 }
 
 void VerlaufForm::Beenden() {
@@ -225,6 +254,7 @@ bool VerlaufForm::handle(gui::Message& m) {
 
 void VerlaufForm::draw() {
   if (hwnd_ == 0) return;
+  drawnAt_ = plat::clock::now();
   gui::WindowSystem& ws = gui::ws();
   plat::Surface* surface = ws.surface(hwnd_);
   if (surface == nullptr) return;
@@ -233,8 +263,28 @@ void VerlaufForm::draw() {
 
   plat::Rect title = rectOf(Titel);
   plat::drawText(painter, *fontOf(Titel, true), Titel.Caption, title, plat::DT_CENTER | plat::DT_WORDBREAK, kText);
-  if (Farbe.Visible && Farbe.Width > 0) painter.fillRect(rectOf(Farbe), plat::fromColorref(BarColour));
+  if (Farbe.Visible) {
+    // The whole columns filled, and the next one partly in a lighter shade,
+    // so the bar moves from the first second of an hour's work.
+    const plat::Pixel bar = plat::fromColorref(BarColour);
+    const auto full = static_cast<int32_t>(std::floor(std::clamp(awert, 0.0, 1.0) * Rahmen.Width));
+    const int32_t columns = std::min(full, Rahmen.Width - 1);
+    if (columns > 0) painter.fillRect(plat::Rect::fromSize(Farbe.Left, Farbe.Top, columns, Farbe.Height), bar);
+    if (const int32_t shade = lastColumnShade(); shade > 0 && columns < Rahmen.Width - 1) {
+      const auto mix = [shade, bar](int shift) {
+        const uint32_t face = (kFace >> shift) & 0xFF, filled = (bar >> shift) & 0xFF;
+        return static_cast<uint8_t>((face * uint32_t(kShades - shade) + filled * uint32_t(shade)) / kShades);
+      };
+      const plat::Pixel partly = plat::rgb(mix(16), mix(8), mix(0));
+      painter.fillRect(plat::Rect::fromSize(Farbe.Left + columns, Farbe.Top, 1, Farbe.Height), partly);
+    }
+  }
   painter.frameRect(rectOf(Rahmen), kText);
+  if (!TimeLeft.Caption.empty()) {
+    plat::Rect line = rectOf(TimeLeft);
+    plat::drawText(painter, *fontOf(TimeLeft, false), TimeLeft.Caption, line,
+                   plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE, kText);
+  }
 
   if (Cancel.Visible) {
     const plat::Rect button = rectOf(Cancel);

@@ -44,11 +44,14 @@ class VerlaufForm {
   Control Farbe;
   Control Rahmen;
   Control Cancel;
+  // The time the work will still take, written over the bar (empty: none).
+  Control TimeLeft;
 
   // Loads the window when it is not loaded, resets, lays out and titles it;
   // does not show it.
   void Starten(const std::string& title);
   void SetProzent(double fraction);
+  void SetTimeLeft(const std::string& text);
   // Closes (unloads) the window.
   void Beenden();
   void Cancel_Click();
@@ -80,6 +83,8 @@ class VerlaufForm {
   void ScaleControlsOnce();
   int32_t parentWidth() const;
   int32_t parentHeight() const;
+  // The bar's last column, partly filled: 0 to kShades.
+  int32_t lastColumnShade() const;
   void draw();
   bool handle(plat::gui::Message& m);
 
@@ -88,4 +93,6 @@ class VerlaufForm {
   int32_t top_ = 0;
   bool cancelPressed_ = false;
   bool working_ = false;
+  static constexpr uint32_t kShadeEveryMs = 250;
+  uint32_t drawnAt_ = 0;
 };

@@ -23,13 +23,22 @@ WorkInSteps::~WorkInSteps() {
 }
 
 bool WorkInSteps::next(std::size_t done) {
+  return nextFraction(steps_ == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(steps_));
+}
+
+bool WorkInSteps::nextPart(double done) { return nextFraction(std::clamp(done, 0.0, 1.0)); }
+
+bool WorkInSteps::nextFraction(double done) {
   if (stopped_ || !gui::running()) return !stopped_;
   const uint32_t now = clk::now();
   // A step may use the window for itself (an MP3 decoded under its own bar)
   // and close it: it comes back for the rest of the work.
   const bool due = shown_ ? !window_.loaded() : clk::elapsed(started_, now) >= static_cast<int32_t>(kShowAfterMs);
   if (due) show();
-  if (shown_) window_.SetProzent(steps_ == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(steps_));
+  if (shown_) {
+    window_.SetProzent(done);
+    tellTimeLeftAt(now, done);
+  }
   passMessages(now);
   // Only Cancel closes the window while messages are passed; a close request
   // from the desktop ends the work too, but for a save that finishes first
@@ -41,8 +50,30 @@ bool WorkInSteps::next(std::size_t done) {
   return !stopped_;
 }
 
-bool WorkInSteps::nextPart(double done) {
-  return next(static_cast<std::size_t>(std::clamp(done, 0.0, 1.0) * static_cast<double>(steps_)));
+// Said once a second, from the first second on: the part done in the time
+// it took tells the time the rest will take.
+void WorkInSteps::tellTimeLeftAt(uint32_t now, double done) {
+  if (timeLeft_.empty() || done <= 0.0 || (told_ && clk::elapsed(lastTold_, now) < 1000)) return;
+  const int32_t spent = clk::elapsed(started_, now);
+  if (spent < 1000) return;
+  const double left = double(spent) * (1.0 - done) / done;
+  const std::size_t at = timeLeft_.find("%1");
+  const std::string time = timeText(static_cast<uint32_t>(std::min(left, 4.0e9)));
+  window_.SetTimeLeft(at == std::string::npos ? timeLeft_ + " " + time
+                                              : timeLeft_.substr(0, at) + time + timeLeft_.substr(at + 2));
+  lastTold_ = now;
+  told_ = true;
+}
+
+std::string WorkInSteps::timeText(uint32_t ms) {
+  const uint32_t seconds = (ms + 999) / 1000;
+  // Below a minute to the next five seconds, below an hour to the next
+  // minute: a count that goes down, never one that says too little.
+  if (seconds <= 55) return std::to_string(std::max<uint32_t>(5, (seconds + 4) / 5 * 5)) + " s";
+  const uint32_t minutes = (seconds + 59) / 60;
+  if (minutes < 60) return std::to_string(minutes) + " min";
+  const uint32_t rest = minutes % 60;
+  return std::to_string(minutes / 60) + " h " + (rest < 10 ? "0" : "") + std::to_string(rest) + " min";
 }
 
 void WorkInSteps::show() {

@@ -37,9 +37,17 @@ class WorkInSteps {
   // there when the work is done.
   void finishBeforeQuit() { finishBeforeQuit_ = true; }
   bool shown() const { return shown_; }
+  // Work long enough for a person to plan around says how long it will
+  // still take, from how fast it went so far: `pattern` with "%1" where
+  // the time goes ("%1 left").
+  void tellTimeLeft(std::string pattern) { timeLeft_ = std::move(pattern); }
+  // The time left as the window says it ("1 h 05 min", "12 min", "40 s").
+  static std::string timeText(uint32_t ms);
 
  private:
+  bool nextFraction(double done);
   void show();
+  void tellTimeLeftAt(uint32_t now, double done);
   void passMessages(uint32_t now);
   void onePass();
 
@@ -52,4 +60,7 @@ class WorkInSteps {
   bool shown_ = false;
   bool stopped_ = false;
   bool finishBeforeQuit_ = false;
+  std::string timeLeft_;
+  uint32_t lastTold_ = 0;
+  bool told_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "HeadlessWindowsFixture.h"
 #include "foundation/ProgressWindow.h"
+#include "foundation/WorkInSteps.h"
 
 namespace {
 
@@ -115,6 +116,55 @@ TEST_F(ProgressWindowTest, CancelEndsTheModalDisplay) {
   form.Beenden();
   EXPECT_FALSE(form.loaded());
   EXPECT_FALSE(form.CancelClick);
+}
+
+// An hour's song exported in 1.7 hours: a column of the bar is half a minute
+// of it. The bar still moves, and the window says the time left, from the
+// first second on; both go on as the work does.
+TEST_F(ProgressWindowTest, AnHoursWorkMovesTheBarAndSaysTheTimeLeftFromTheFirstSecond) {
+  constexpr double kWorkMs = 6120000.0;
+  WorkInSteps work(form, "Exporting the video", WorkInSteps::kParts);
+  work.tellTimeLeft("%1 left");
+  const auto workFor = [&](uint32_t ms) {
+    for (uint32_t end = plat::clock::now() + ms; plat::clock::now() != end;) {
+      plat::clock::advance(50);
+      ASSERT_TRUE(work.nextPart(double(plat::clock::now() - 1000) / kWorkMs));
+    }
+  };
+  const plat::Pixel face = plat::rgb(240, 240, 240);
+  const auto firstColumn = [&] { return ws().surface(form.hWnd())->at(form.Farbe.Left, form.Farbe.Top + 2); };
+  workFor(1000);
+  ASSERT_TRUE(work.shown());
+  EXPECT_GT(form.awert, 0.0);
+  EXPECT_NE(firstColumn(), face) << "the bar has not moved";
+  EXPECT_EQ(form.TimeLeft.Caption, "1 h 42 min left");
+  const plat::Pixel afterASecond = firstColumn();
+  workFor(10000);
+  EXPECT_NE(firstColumn(), afterASecond) << "the bar has not moved on";
+  EXPECT_EQ(form.TimeLeft.Caption, "1 h 42 min left");
+  workFor(60000);
+  EXPECT_EQ(form.TimeLeft.Caption, "1 h 41 min left");
+}
+
+TEST(WorkInStepsTimeLeft, SaysHoursMinutesOrSecondsNeverTooLittle) {
+  const struct {
+    uint32_t ms;
+    const char* text;
+  } cases[] = {
+      {0, "5 s"},
+      {4001, "5 s"},
+      {40000, "40 s"},
+      {54001, "55 s"},
+      {55001, "1 min"},
+      {60000, "1 min"},
+      {60001, "2 min"},
+      {3540000, "59 min"},
+      {3540001, "1 h 00 min"},
+      {3600000, "1 h 00 min"},
+      {6119000, "1 h 42 min"},
+      {36000000, "10 h 00 min"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WorkInSteps::timeText(c.ms), c.text) << c.ms;
 }
 
 }  // namespace

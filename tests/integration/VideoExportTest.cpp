@@ -161,10 +161,11 @@ TEST_F(VideoExportScene, CancelStopsALongExportAndKeepsTheOlderFile) {
         main->appMaster()->GetSceneWindowHwnd(main->appMaster()->GetSceneIndex("DIALOGBOX"))));
     typeInto("VE_PATH", target);
     const VerlaufForm& window = main->services().windows.progressWindow();
-    script("click " + pointText(centreOf("VE_START")) + "\nwait 800\nclick " + pointText(cancel) + "\nwait 300\n");
-    ASSERT_TRUE(runFor(1500));
+    script("click " + pointText(centreOf("VE_START")) + "\nwait 1200\nclick " + pointText(cancel) + "\nwait 300\n");
+    ASSERT_TRUE(runFor(2000));
     EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
     EXPECT_GT(window.awert, 0.05) << "the bar did not move with the pictures";
+    EXPECT_TRUE(window.TimeLeft.Caption.ends_with(" s left")) << "the window did not say the time left";
     EXPECT_LT(window.awert, 0.6) << "the export was not stopped while rendering";
     EXPECT_FALSE(window.loaded());
     std::string kept;

@@ -34,8 +34,8 @@ bool saveTakeAtBaseTempo(const std::string& take, const std::string& target, int
   };
   const auto lead = std::max<int64_t>(0, std::llround(leadBeats * double(bar) / 4.0));
   if (!writeSilence(lead)) return false;
-  const int64_t pitched =
-      plat::media::copyAtRate(in, static_cast<int32_t>(fromRate), static_cast<int32_t>(toRate), out, going);
+  const int64_t pitched = plat::media::copyAtRate(in, static_cast<int32_t>(fromRate), static_cast<int32_t>(toRate), out,
+                                                  going, plat::media::Kernel::PhaseTable);
   if (pitched < 0) return false;
   const int64_t written = lead + pitched;
   const int64_t whole = std::max<int64_t>(1, (written + bar - 1) / bar) * bar;

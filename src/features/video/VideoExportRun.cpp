@@ -119,6 +119,8 @@ void qb_VideoExport::startCommand(const std::string&) {
         static_cast<plat::gui::Hwnd>(f.GetSceneWindowHwnd(app_.organizer().GetSceneIndex("DIALOGBOX"))));
     // A close request lets the video be finished first, as a save does.
     work_->finishBeforeQuit();
+    // An hour's song takes longer than that to export: the window says how long.
+    work_->tellTimeLeft(f.GetKonstante("M_VIDEOEXPORT_TIME_LEFT"));
   });
   const bool written = guardedOr(false, [&] { return mediaMode ? runMedia() : runAvi(); });
   endProgress();

@@ -9,6 +9,7 @@
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
 #include "platform/files/SoundFrames.h"
+#include "platform/media/PhaseResampler.h"
 
 namespace plat::media {
 
@@ -169,11 +170,11 @@ bool Resampler::convert(const int16_t* in, int64_t frames, bool last, std::vecto
   }
 }
 
-int64_t copyAtRate(WaveReader& in, int32_t fromRate, int32_t toRate, WaveWriter& out,
-                   const std::function<bool(double)>& goOn) {
+namespace {
+
+template <class Converter>
+int64_t copyThrough(WaveReader& in, Converter* convert, WaveWriter& out, const std::function<bool(double)>& goOn) {
   const int32_t channels = in.channels();
-  Resampler convert;
-  if (channels <= 0 || (fromRate != toRate && !convert.open(fromRate, toRate, channels))) return -1;
   constexpr int64_t kBlock = 16384;
   const double frames = double(std::max<int64_t>(1, in.frames()));
   std::vector<int16_t> block, converted;
@@ -186,9 +187,9 @@ int64_t copyAtRate(WaveReader& in, int32_t fromRate, int32_t toRate, WaveWriter&
     last = got < kBlock;
     const int16_t* made = block.data();
     int64_t count = got;
-    if (fromRate != toRate) {
+    if (convert != nullptr) {
       converted.clear();
-      if (!convert.convert(block.data(), got, last, converted)) return -1;
+      if (!convert->convert(block.data(), got, last, converted)) return -1;
       made = converted.data();
       count = static_cast<int64_t>(converted.size()) / channels;
     }
@@ -196,6 +197,22 @@ int64_t copyAtRate(WaveReader& in, int32_t fromRate, int32_t toRate, WaveWriter&
     written += count;
   }
   return written;
+}
+
+}  // namespace
+
+int64_t copyAtRate(WaveReader& in, int32_t fromRate, int32_t toRate, WaveWriter& out,
+                   const std::function<bool(double)>& goOn, Kernel kernel) {
+  const int32_t channels = in.channels();
+  if (channels <= 0) return -1;
+  if (fromRate == toRate) return copyThrough<Resampler>(in, nullptr, out, goOn);
+  if (kernel == Kernel::PhaseTable) {
+    PhaseResampler table;
+    if (table.open(fromRate, toRate, channels)) return copyThrough(in, &table, out, goOn);
+  }
+  Resampler convert;
+  if (!convert.open(fromRate, toRate, channels)) return -1;
+  return copyThrough(in, &convert, out, goOn);
 }
 
 bool writeWaveFile(std::string_view winPath, const Pcm16& pcm) {

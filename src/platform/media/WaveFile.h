@@ -89,9 +89,12 @@ class WaveWriter;
 // and brought to `toRate` as resample() brings them, and writes them to
 // `out`; `goOn(done)`, when given, is told the part read (0 to 1) before each
 // block, and an answer of false stops it. The frames written, or -1 when it
-// was stopped or failed.
+// was stopped or failed. With Kernel::PhaseTable the frames are those to
+// within float rounding, made many times faster where the ratio is of small
+// whole numbers (PhaseResampler).
+enum class Kernel { Converter, PhaseTable };
 int64_t copyAtRate(WaveReader& in, int32_t fromRate, int32_t toRate, WaveWriter& out,
-                   const std::function<bool(double)>& goOn = {});
+                   const std::function<bool(double)>& goOn = {}, Kernel kernel = Kernel::Converter);
 
 // A 16-bit PCM WAV file written in pieces through the files layer's writer:
 // the target appears only on commit(), whole, or stays as it was.

@@ -1,0 +1,232 @@
+#include "platform/media/PhaseResampler.h"
+
+#include <samplerate.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+namespace plat::media {
+
+namespace {
+
+// Beyond these the table, or the clicks that fill it, grow too large.
+constexpr int64_t kMostPhases = 4096;
+constexpr int64_t kMostClickFrames = int64_t(1) << 22;
+// Further than the kernel reaches either side at the rate kept (in frames).
+constexpr double kReachAtOne = 160.0;
+// A row's floats are a multiple of two vectors of sixteen; each machine
+// works them in the widest registers it has.
+constexpr int64_t kLanes = 16;
+constexpr int64_t kRowStep = 2 * kLanes;
+
+// Where the next frame is made: the first input frame its row reaches (as
+// an index of the held floats) and its phase.
+struct Place {
+  int64_t at = 0;
+  int64_t phase = 0;
+};
+
+// A sample made, to 16 bits as the converter takes it there.
+inline int16_t toShort(float v) {
+  const float scaled = v * 32768.0f;
+  if (scaled >= 32767.0f) return 32767;
+  if (scaled <= -32768.0f) return -32768;
+  return static_cast<int16_t>(static_cast<int32_t>(std::rint(scaled)));
+}
+
+// Makes `count` frames into `made`, each the products of its phase's row and
+// the held frames under it, summed per channel; moves `place` on past them.
+__attribute__((target_clones("avx512f", "arch=haswell", "default"))) void makeFrames(
+    const float* table, int64_t rowFloats, const float* held, int32_t channels, int64_t up, int64_t down, Place& place,
+    int64_t count, int16_t* made) {
+  using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+  using Half = float __attribute__((vector_size(kLanes / 2 * sizeof(float))));
+  using Quarter = float __attribute__((vector_size(kLanes / 4 * sizeof(float))));
+  using Pair = float __attribute__((vector_size(2 * sizeof(float))));
+  const int64_t step = (down / up) * channels, carry = down % up;
+  int64_t at = place.at, phase = place.phase;
+  for (int64_t n = 0; n < count; ++n) {
+    const float* row = table + phase * rowFloats;
+    const float* x = held + at;
+    Lanes a{}, b{};
+    for (int64_t i = 0; i < rowFloats; i += kRowStep) {
+      Lanes r0, r1, x0, x1;
+      std::memcpy(&r0, row + i, sizeof r0);
+      std::memcpy(&r1, row + i + kLanes, sizeof r1);
+      std::memcpy(&x0, x + i, sizeof x0);
+      std::memcpy(&x1, x + i + kLanes, sizeof x1);
+      a += r0 * x0;
+      b += r1 * x1;
+    }
+    a += b;
+    // Lane i holds channel i % channels: halves are added until a lane a channel is left.
+    const Half h = __builtin_shufflevector(a, a, 0, 1, 2, 3, 4, 5, 6, 7) +
+                   __builtin_shufflevector(a, a, 8, 9, 10, 11, 12, 13, 14, 15);
+    const Quarter q = __builtin_shufflevector(h, h, 0, 1, 2, 3) + __builtin_shufflevector(h, h, 4, 5, 6, 7);
+    const Pair p = __builtin_shufflevector(q, q, 0, 1) + __builtin_shufflevector(q, q, 2, 3);
+    if (channels == 2) {
+      made[2 * n] = toShort(p[0]);
+      made[2 * n + 1] = toShort(p[1]);
+    } else {
+      made[n] = toShort(p[0] + p[1]);
+    }
+    at += step;
+    phase += carry;
+    if (phase >= up) {
+      phase -= up;
+      at += channels;
+    }
+  }
+  place = {at, phase};
+}
+
+// The converter's answer to `in` (one channel), as Resampler's, whole.
+bool convertWhole(std::vector<float>& in, double ratio, std::vector<float>& out) {
+  out.assign(static_cast<std::size_t>(std::ceil(double(in.size()) * ratio)) + 16, 0.0f);
+  SRC_DATA data{};
+  data.data_in = in.data();
+  data.input_frames = static_cast<long>(in.size());
+  data.data_out = out.data();
+  data.output_frames = static_cast<long>(out.size());
+  data.src_ratio = ratio;
+  if (src_simple(&data, SRC_SINC_MEDIUM_QUALITY, 1) != 0) return false;
+  out.resize(static_cast<std::size_t>(data.output_frames_gen));
+  return true;
+}
+
+}  // namespace
+
+bool PhaseResampler::open(int32_t fromRate, int32_t toRate, int32_t channels) {
+  if (fromRate <= 0 || toRate <= 0 || channels < 1 || channels > 2 || !table_.empty()) return false;
+  const int64_t common = std::gcd(int64_t(fromRate), int64_t(toRate));
+  up_ = toRate / common;
+  down_ = fromRate / common;
+  channels_ = channels;
+  if (up_ > kMostPhases || down_ > kMostPhases || !learnKernel(fromRate, toRate)) {
+    table_.clear();
+    return false;
+  }
+  // Before the first frame the converter hears silence.
+  heldFrom_ = first_;
+  held_.assign(static_cast<std::size_t>(-first_ * channels_), 0.0f);
+  return true;
+}
+
+// A click (a single frame at full scale) comes out as the kernel itself,
+// each frame made from it the kernel's value for that frame's phase at the
+// click's distance. Clicks far enough apart that their answers never meet,
+// and at every distance from a multiple of `down_` input frames (where the
+// phases repeat), give each phase's row whole.
+bool PhaseResampler::learnKernel(int32_t fromRate, int32_t toRate) {
+  const double ratio = double(toRate) / double(fromRate);
+  const auto baseOf = [this](int64_t k) { return k * down_ / up_; };
+  // The kernel's reach, from the answer to one click.
+  const auto reach = static_cast<int64_t>(std::ceil(kReachAtOne / std::min(ratio, 1.0)));
+  std::vector<float> in(static_cast<std::size_t>(2 * reach + 1), 0.0f), out;
+  in[static_cast<std::size_t>(reach)] = 1.0f;
+  if (!convertWhole(in, ratio, out) || out.empty()) return false;
+  int64_t lowest = INT64_MAX, highest = INT64_MIN;
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    if (out[k] == 0.0f) continue;
+    // A kernel reaching the ends of the probe may reach further.
+    if (k == 0 || k + 1 == out.size()) return false;
+    lowest = std::min(lowest, reach - baseOf(int64_t(k)));
+    highest = std::max(highest, reach - baseOf(int64_t(k)));
+  }
+  if (lowest > highest) return false;
+  // A frame more either side: other phases reach a little further.
+  first_ = lowest - 1;
+  const int64_t width = highest + 1 - first_ + 1;
+  rowFloats_ = (width * channels_ + kRowStep - 1) / kRowStep * kRowStep;
+  int64_t spacing = width + 1;
+  while (std::gcd(spacing, down_) != 1) ++spacing;
+  const int64_t start = width + spacing;
+  const int64_t length = start + down_ * spacing + width + down_ / up_ + 2;
+  if (length > kMostClickFrames) return false;
+  in.assign(static_cast<std::size_t>(length), 0.0f);
+  for (int64_t i = 0; i < down_; ++i) in[static_cast<std::size_t>(start + i * spacing)] = 1.0f;
+  if (!convertWhole(in, ratio, out)) return false;
+  table_.assign(static_cast<std::size_t>(up_ * rowFloats_), 0.0f);
+  std::vector<bool> filled(static_cast<std::size_t>(up_ * width), false);
+  int64_t count = 0;
+  for (int64_t i = 0; i < down_; ++i) {
+    const int64_t click = start + i * spacing;
+    // The frames whose reach takes in the click: first_ <= click - base <= first_ + width - 1.
+    const int64_t from = ((click - first_ - width + 1) * up_ + down_ - 1) / down_;
+    for (int64_t k = std::max<int64_t>(0, from); baseOf(k) <= click - first_; ++k) {
+      if (k >= int64_t(out.size())) return false;
+      const int64_t at = click - baseOf(k) - first_, phase = k * down_ % up_;
+      if (at >= width) continue;
+      const auto slot = static_cast<std::size_t>(phase * width + at);
+      if (filled[slot]) continue;
+      filled[slot] = true;
+      ++count;
+      for (int32_t c = 0; c < channels_; ++c)
+        table_[static_cast<std::size_t>(phase * rowFloats_ + at * channels_ + c)] = out[static_cast<std::size_t>(k)];
+    }
+  }
+  return count == up_ * width;
+}
+
+bool PhaseResampler::convert(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out) {
+  if (table_.empty() || frames < 0 || ended_) return false;
+  // A piece at a time: only a piece and a row's reach are held as floats.
+  constexpr int64_t kPiece = 2048;
+  for (int64_t at = 0; at + kPiece < frames; at += kPiece) takeIn(in + at * channels_, kPiece, false, out);
+  const int64_t rest = frames - std::max<int64_t>(0, (frames - 1) / kPiece) * kPiece;
+  takeIn(in + (frames - rest) * channels_, rest, last, out);
+  return true;
+}
+
+void PhaseResampler::takeIn(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out) {
+  const std::size_t at = held_.size(), samples = static_cast<std::size_t>(frames * channels_);
+  held_.resize(at + samples);
+  // As the converter takes them: exactly, a power of two apart.
+  for (std::size_t i = 0; i < samples; ++i) held_[at + i] = static_cast<float>(in[i]) * (1.0f / 32768.0f);
+  received_ += frames;
+  const int64_t rowFrames = rowFloats_ / channels_;
+  if (last) {
+    // The converter makes a frame while the next would start before the
+    // end (one channel: or at it), the input followed by silence; it counts
+    // the whole frames before a place in samples but its part of a frame as
+    // it is, so with two channels it makes a frame or so more.
+    int64_t end = received_ * up_ / down_;
+    const auto within = [this](int64_t k) {
+      const int64_t base = k * down_ / up_;
+      const int64_t next = channels_ * up_ * base + (k * down_ - base * up_) + down_, all = channels_ * up_ * received_;
+      return channels_ == 1 ? next <= all : next < all;
+    };
+    while (within(end)) ++end;
+    if (end > 0) {
+      const int64_t reached = (end - 1) * down_ / up_ + first_ + rowFrames;
+      held_.resize(std::max(held_.size(), static_cast<std::size_t>((reached - heldFrom_) * channels_)), 0.0f);
+    }
+    makeUpTo(end, out);
+    ended_ = true;
+  } else {
+    // A frame is made once every frame its row reaches is in.
+    const int64_t lastBase = received_ - first_ - rowFrames;
+    if (lastBase >= 0) makeUpTo(lastBase * up_ / down_ + 1, out);
+  }
+  // What no frame to come reaches goes.
+  const int64_t drop = std::clamp<int64_t>(base_ + first_ - heldFrom_, 0, int64_t(held_.size()) / channels_);
+  held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(drop * channels_));
+  heldFrom_ += drop;
+}
+
+void PhaseResampler::makeUpTo(int64_t end, std::vector<int16_t>& out) {
+  if (next_ >= end) return;
+  // The first frame's row starts at `base_ + first_`; its frames, and those
+  // the rows after it reach, are held.
+  Place place{(base_ + first_ - heldFrom_) * channels_, phase_};
+  const std::size_t before = out.size();
+  out.resize(before + static_cast<std::size_t>((end - next_) * channels_));
+  makeFrames(table_.data(), rowFloats_, held_.data(), channels_, up_, down_, place, end - next_, out.data() + before);
+  base_ = place.at / channels_ + heldFrom_ - first_;
+  phase_ = place.phase;
+  next_ = end;
+}
+
+}  // namespace plat::media

@@ -1,0 +1,43 @@
+#pragma once
+// Resampler's conversion, for two rates whose ratio is of small whole numbers
+// (a tempo's share of another). The converter works its kernel out anew for
+// every frame it makes; here the kernel is laid out once, a row for each of
+// the ratio's phases, so a frame costs one row's products. The kernel is the
+// converter's own, taken from its answer to single clicks, so the frames are
+// Resampler's to within float rounding.
+#include <cstdint>
+#include <vector>
+
+namespace plat::media {
+
+class PhaseResampler {
+ public:
+  // False when the ratio has too many phases for a table or there are more
+  // than two channels: Resampler serves there.
+  [[nodiscard]] bool open(int32_t fromRate, int32_t toRate, int32_t channels);
+  // As Resampler::convert.
+  [[nodiscard]] bool convert(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out);
+
+ private:
+  bool learnKernel(int32_t fromRate, int32_t toRate);
+  void takeIn(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out);
+  void makeUpTo(int64_t end, std::vector<int16_t>& out);
+
+  // `up_` frames come out for every `down_` that go in.
+  int64_t up_ = 0, down_ = 0;
+  int32_t channels_ = 0;
+  // The first input frame a row reaches, from the one at or before the
+  // frame made; a row's floats (frames times channels, with zeros after).
+  int64_t first_ = 0;
+  int64_t rowFloats_ = 0;
+  std::vector<float> table_;
+  // The input frames still reached, from frame `heldFrom_` on.
+  std::vector<float> held_;
+  int64_t heldFrom_ = 0;
+  int64_t received_ = 0;
+  // The next frame to make: the input frame at or before it, and its phase.
+  int64_t next_ = 0, base_ = 0, phase_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace plat::media
