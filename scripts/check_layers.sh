@@ -25,8 +25,10 @@
 # `static_cast<void>` or `std::ignore =`: it tells the person, or the layer
 # below says why that failure may pass.
 # A feature does its buttons' work by calling its own members and shows a
-# press with the skin's ShowButtonPushed or a state setter: it never presses
-# a button through the skin (PushButton), which would hide who calls whom.
+# press with the skin's ShowButtonPushed or a silent state setter: it never
+# presses a button through the skin (PushButton) nor sets one that sends its
+# command (SetButtonStateAndSend, or a SetButtonState of another object),
+# which would hide who calls whom.
 # Usage: check_layers.sh [ROOT]   (ROOT holds CMakeLists.txt and src/)
 set -eu
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
@@ -108,6 +110,10 @@ sources | xargs awk -v keptCalls="$keptCalls" '
   }
   FILENAME ~ /^features\// && /[^a-zA-Z_]PushButton[ \t]*\(/ {
     printf "src/%s:%d: presses a button through the skin: call the member that does its work (ShowButtonPushed shows the press)\n", FILENAME, FNR
+    bad++
+  }
+  FILENAME ~ /^features\// && /[^a-zA-Z_]SetButtonState(AndSend)?[ \t]*\(/ {
+    printf "src/%s:%d: sets a button that sends its command: set it with SetButtonStateSilent and call the member that does its work\n", FILENAME, FNR
     bad++
   }
   /^[ \t]*#[ \t]*include[ \t]*"platform\/audioengine\// && FILENAME !~ /^(engine|platform)\// {

@@ -62,8 +62,8 @@ void ProxyLink::SetText(int32_t elementIndex, std::string_view text) {
 
 void ProxyLink::RefreshElement(int32_t elementIndex) { main_.skinEngine().RefreshElement(elementIndex); }
 
-void ProxyLink::SetButtonState(int32_t elementIndex, std::string_view state, bool paintForce) {
-  main_.skinEngine().SetButtonState(elementIndex, std::string(state), paintForce);
+void ProxyLink::SetButtonStateAndSend(int32_t elementIndex, std::string_view state, bool paintForce) {
+  main_.skinEngine().SetButtonStateAndSend(elementIndex, std::string(state), paintForce);
 }
 
 void ProxyLink::UniversalBefehl(std::string_view command) {

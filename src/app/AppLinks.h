@@ -35,7 +35,7 @@ class ProxyLink : public ProxyNeighbours {
   int32_t GetSceneWindowHwnd(int32_t sceneIndex) override;
   void SetText(int32_t elementIndex, std::string_view text) override;
   void RefreshElement(int32_t elementIndex) override;
-  void SetButtonState(int32_t elementIndex, std::string_view state, bool paintForce) override;
+  void SetButtonStateAndSend(int32_t elementIndex, std::string_view state, bool paintForce) override;
   void UniversalBefehl(std::string_view command) override;
   int32_t GetSceneIndex(std::string_view sceneName) override;
   bool poolInUse() override;

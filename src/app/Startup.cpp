@@ -5,8 +5,11 @@
 // step is guarded: a failing step is skipped and the next one runs; only a
 // skin engine that cannot start ends the start-up early.
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <vector>
 
+#include "app/FeatureRowSkin.h"
 #include "app/FeatureTable.h"
 #include "app/StartupFigures.h"
 #include "app/UniMatrix.h"
@@ -89,6 +92,7 @@ bool UniMatrix::StartUp() {
   stepsBeforeSkinEngine();
   writeStartupFigures("before_skin");
   if (!startSkinEngine()) return false;
+  guarded([&] { checkSkinAgainstRows(); });
   writeStartupFigures("skin_engine");
   stepsAfterSkinEngine();
   return !ended_;
@@ -202,6 +206,20 @@ bool UniMatrix::startSkinEngine() {
     return false;
   }
   return true;
+}
+
+void UniMatrix::checkSkinAgainstRows() {
+  if (!master_ || !master_->Skin) return;
+  const std::string folder = master_->AppPath;
+  const featureskin::SkinFacts skin(
+      [&folder](const std::string& path) -> std::optional<std::string> {
+        std::string bytes;
+        if (path.empty() || !plat::files::readAll(folder + path, bytes)) return std::nullopt;
+        return bytes;
+      },
+      master_->Skin->SkinListFile(), featureskin::mainSceneName(featureTable()));
+  for (const std::string& problem : featureskin::check(featureTable(), skin))
+    std::fprintf(stderr, "quelbo: the skin and the feature table disagree: %s\n", problem.c_str());
 }
 
 void UniMatrix::stepsAfterSkinEngine() {

@@ -251,14 +251,14 @@ void UniMatrix::closeSceneOf(int32_t elementIndex) {
     if (auto* options = features().published<skin::scenes::OptionsController>()) options->Close();
   } else if (plat::text::equalsNoCase(scene, features().sceneShowing(SceneShows::Pool)) && arranger != nullptr) {
     // As its own close does: the main screen's pool button goes off and switches the pool away.
-    master_->SetButtonState(arranger->SAMPLEPOOL_I, "passive", true);
+    master_->SetButtonStateAndSend(arranger->SAMPLEPOOL_I, "passive", true);
   } else if (plat::text::equalsNoCase(scene, state().SceneImpressum)) {
     organizer().SzenenUmschalten(scene);
   } else if (!plat::text::equalsNoCase(scene, features().baseScene())) {  // the main scene's X asks to end the program
     const bool toMain = plat::text::equalsNoCase(scene, current);
     // Back to the main screen as its own tab goes there: the closed screen's tab goes out with it.
     if (toMain && arranger != nullptr)
-      master_->SetButtonState(arranger->MAIN_I, "active", true);
+      master_->SetButtonStateAndSend(arranger->MAIN_I, "active", true);
     else
       organizer().SzenenUmschalten(toMain ? std::string(features().baseScene()) : current);
   }

@@ -196,6 +196,9 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   // start-up
   void stepsBeforeSkinEngine();
   bool startSkinEngine();
+  // The feature table against the skin just read: each problem one line on
+  // standard error, naming the row or the skin piece; the start goes on.
+  void checkSkinAgainstRows();
   void stepsAfterSkinEngine();
   void makeScenes();
   void playIntroVideos();

@@ -52,6 +52,10 @@ class ArrangerController : public FeatureController {
   // Shows the scene of one of the main scene's scene buttons as a click on
   // it does, the button shown chosen.
   virtual void showSceneOf(int32_t sceneButton) { (void)sceneButton; }
+  // The same two without touching the button: for a caller that shows the
+  // button's state itself.
+  virtual void stopLeavingButton() {}
+  virtual void showSceneLeavingButton(int32_t sceneButton) { (void)sceneButton; }
   // Opens a main-scene file dialog: its title, the dialog command (a start folder), the wait cursor.
   virtual void openFileDialog(int32_t dialog, const std::string& how, const std::string& where) {
     (void)dialog, (void)how, (void)where;

@@ -66,7 +66,7 @@ class ProxyNeighbours {
   virtual int32_t GetSceneWindowHwnd(int32_t /*sceneIndex*/) { return 0; }
   virtual void SetText(int32_t /*elementIndex*/, std::string_view /*text*/) {}
   virtual void RefreshElement(int32_t /*elementIndex*/) {}
-  virtual void SetButtonState(int32_t /*elementIndex*/, std::string_view /*state*/, bool /*paintForce*/) {}
+  virtual void SetButtonStateAndSend(int32_t /*elementIndex*/, std::string_view /*state*/, bool /*paintForce*/) {}
   virtual void UniversalBefehl(std::string_view /*command*/) {}
 
   // ---- scene organizer

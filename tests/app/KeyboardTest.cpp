@@ -76,7 +76,7 @@ class Keyboard : public ::testing::Test {
     organizer.onNote = [this](const std::string& line) { log.push_back(line); };
     // The buttons the keys push, show pushed and set join the log.
     skin.onNote = [this](const std::string& line) {
-      for (const char* member : {"PushButton ", "ShowButtonPushed ", "SetButtonState ", "SetButtonStateSilent "})
+      for (const char* member : {"PushButton ", "ShowButtonPushed ", "SetButtonStateAndSend ", "SetButtonStateSilent "})
         if (line.rfind(member, 0) == 0) log.push_back(line);
     };
     main->setOrganizer(&organizer);
@@ -228,7 +228,9 @@ TEST_F(Keyboard, SpaceTogglesTheArrangerOrTheEditor) {
   organizer.locked = true;
   EXPECT_EQ(press(32, 0, "RECORDINGSTUDIO"), Log{});
   find<qb_SampleEditor>().playEditor = false;
-  EXPECT_EQ(press(32, 0, "FXBOX"), Log{"SetButtonState FX_PLAY active force"});
+  // Play is lit and its work done: with nothing loaded it goes out again.
+  EXPECT_EQ(press(32, 0, "FXBOX"),
+            (Log{"SetButtonStateSilent FX_PLAY active force", "SetButtonStateSilent FX_PLAY passive force"}));
   find<qb_SampleEditor>().playEditor = true;
   EXPECT_EQ(press(32, 0, "FXBOX"), (Log{"ShowButtonPushed FX_STOP", "SetButtonStateSilent FX_PLAY passive force",
                                         "engine EditPlay,0", "engine GetMasterVolume,out,out"}));
@@ -295,7 +297,7 @@ TEST_F(Keyboard, CtrlKeysActByScene) {
       {'I', kCtrl, "FXBOX", {"editor menu K_IMPORT_SAMPLE"}},
       {'S', kCtrl, "FXBOX", {"editor menu K_SAVE_SAMPLE"}},
       {'S', kCtrl, "RECORDINGSTUDIO", {"recording menu K_SAVE_REC"}},
-      {32, kCtrl, "RECORDINGSTUDIO", {"SetButtonState RS_RECORD active force"}},
+      {32, kCtrl, "RECORDINGSTUDIO", {"SetButtonStateSilent RS_RECORD active force"}},
       {32, kCtrl, "NOISEGENERATOR", {"noise key"}},
       {'S', kCtrl, "VOICEGENERATOR", {"voice menu K_SAVE_SAMPLE"}},
       {'S', kCtrl, "SAMPLEPOOL", {}},
@@ -306,8 +308,11 @@ TEST_F(Keyboard, CtrlKeysActByScene) {
   find<qb_Arranger>().isPlaying = true;
   EXPECT_EQ(press('Z', kCtrl), (Log{"PushButton STOP", "engine MainUndo"}));
   EXPECT_EQ(press('Z', kCtrl, "HYPERGENERATOR"), Log{"engine MainUndo"});
+  // While it records, Record's work lights it again: only Stop ends a take.
   find<qb_RecordingStudio>().rec = true;
-  EXPECT_EQ(press(32, kCtrl, "RECORDINGSTUDIO"), Log{"SetButtonState RS_RECORD passive force"});
+  EXPECT_EQ(press(32, kCtrl, "RECORDINGSTUDIO"),
+            (Log{"SetButtonStateSilent RS_RECORD passive force", "SetButtonStateSilent RS_RECORD active force"}));
+  EXPECT_TRUE(find<qb_RecordingStudio>().rec);
 }
 
 TEST_F(Keyboard, CtrlF12SwapsTheBackground) {

@@ -41,8 +41,8 @@ class FakeNeighbours : public ProxyNeighbours {
     log.push_back("SetText " + std::to_string(i) + " " + std::string(text));
   }
   void RefreshElement(int32_t i) override { log.push_back("RefreshElement " + std::to_string(i)); }
-  void SetButtonState(int32_t i, std::string_view s, bool) override {
-    log.push_back("SetButtonState " + std::to_string(i) + " " + std::string(s));
+  void SetButtonStateAndSend(int32_t i, std::string_view s, bool) override {
+    log.push_back("SetButtonStateAndSend " + std::to_string(i) + " " + std::string(s));
   }
   void UniversalBefehl(std::string_view c) override { log.push_back(std::string(c)); }
   void ShowPlayTime(int32_t mode, double bar) override {

@@ -3,6 +3,8 @@
 // a second instance, the first start that builds the graphics block, and the
 // minimum-resolution exit.
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "ProgramFixture.h"
 #include "platform/gui/HeadlessBackend.h"
@@ -147,6 +149,53 @@ TEST_F(ProgramTest, ASecondInstanceEndsAtOnce) {
   EXPECT_TRUE(plat::audioengine::recordedCalls().empty());
   EXPECT_EQ(plat::gui::ws().children(0).size(), windowsBefore);
 }
+
+struct SkinAndRowsCase {
+  const char* name;
+  const char* file;  // in the program's Skin folder; "" leaves the demo skin whole
+  const char* cut;   // taken out of the file
+  const char* said;  // the line the start says on standard error; "" for none
+};
+
+class SkinAndRowsTest : public ProgramTest, public ::testing::WithParamInterface<SkinAndRowsCase> {};
+
+// The start checks the skin against the feature table: a piece a row needs
+// that the skin leaves out is one line on standard error naming the row,
+// and the program starts all the same; the demo skin says nothing.
+TEST_P(SkinAndRowsTest, TheStartSaysWhatTheSkinLeavesOutWithTheRowsName) {
+  const SkinAndRowsCase& c = GetParam();
+  if (*c.file != '\0') {
+    const std::filesystem::path file = program() / "Skin" / c.file;
+    std::ostringstream read;
+    read << std::ifstream(file, std::ios::binary).rdbuf();
+    std::string bytes = read.str();
+    const std::size_t at = bytes.find(c.cut);
+    ASSERT_NE(at, std::string::npos) << c.cut;
+    bytes.erase(at, std::string_view(c.cut).size());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  UniMatrix& m = make();
+  ::testing::internal::CaptureStderr();
+  const bool started = m.StartUp();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(started);
+  Log lines;
+  for (const std::string& line : plat::text::splitLines(said))
+    if (line.find("the skin and the feature table disagree") != std::string::npos) lines.push_back(line);
+  if (*c.said == '\0')
+    EXPECT_EQ(lines, Log{});
+  else
+    EXPECT_EQ(lines, Log{std::string("quelbo: the skin and the feature table disagree: ") + c.said});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, SkinAndRowsTest,
+    ::testing::Values(SkinAndRowsCase{"DemoSkin", "", "", ""},
+                      SkinAndRowsCase{"SceneWithoutItsMenu", "voicegenerator.xml",
+                                      "CONTEXTMENU=\"MA_VOICEGENERATOR_CM\"",
+                                      "qB_VoiceGenerator: menu MA_VOICEGENERATOR_CM is named by no CONTEXTMENU special "
+                                      "of scene VOICEGENERATOR's own file"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct MissingIniCase {
   bool keepTextFile;

@@ -114,6 +114,10 @@ features/b/B.cpp|  if (playing) guarded([&] { facade().PushButton(STOP_I); });|1
 features/a/sub/S.cpp|  skin.PushButton (COPY_I);|1|a feature pressing a button, spaced
 features/b/B.cpp|  guarded([&] { facade().ShowButtonPushed(STOP_I); });|0|a feature showing a press it does itself
 high/H.h|  skinEngine().PushButton(message.BUTTON1_I);|0|below the features a press is the caller's own business
+features/b/B.cpp|  guarded([&] { facade().SetButtonStateAndSend(arranger.STOP_I, "passive", true); });|1|a feature setting a button that sends its command
+features/a/sub/S.cpp|  skin->SetButtonState (PLAY_I, "active");|1|a feature setting a button loudly by the old name, spaced
+features/b/B.cpp|  guarded([&] { facade().SetButtonStateSilent(STOP_I, "passive", true); });|0|a feature setting a button's picture silently
+high/H.h|  skinEngine().SetButtonStateAndSend(arranger->SAMPLEPOOL_I, "passive", true);|0|below the features a loud setting is the caller's own business
 CASES
 
 [ "$failures" -eq 0 ] && echo "all layer-check cases passed"

@@ -171,14 +171,14 @@ int32_t qb_Arranger::TakeCommand(const std::string& befehl, const std::string& b
   return handled;
 }
 
-void qb_Arranger::pushedOwn(int32_t element, Action action) {
+void qb_Arranger::pushedOwn(int32_t element, Action action, bool showPress) {
   if (element <= 0) return;
   AppState& s = app_.state;
   if (s.VolumePopupShown) {
     guarded([&] { facade().PopupScroller_HidePopUpScroller(SAMPLEVOLUME_SCROLL_I); });
     s.VolumePopupShown = false;
   }
-  guarded([&] { facade().ShowButtonPushed(element); });
+  if (showPress) guarded([&] { facade().ShowButtonPushed(element); });
   const std::string none;
   const Command c{none, none, none, element, none};
   guarded([&] { (this->*action)(c); });

@@ -91,6 +91,10 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void TuStop() override;
   void stopPushed() override { pushedOwn(STOP_I, &qb_Arranger::stop); }
   void showSceneOf(int32_t sceneButton) override { pushedOwn(sceneButton, &qb_Arranger::switchScene); }
+  void stopLeavingButton() override { pushedOwn(STOP_I, &qb_Arranger::stop, false); }
+  void showSceneLeavingButton(int32_t sceneButton) override {
+    pushedOwn(sceneButton, &qb_Arranger::switchScene, false);
+  }
   void ScrollTracksSilent(const std::string& scene, double bar, bool noGL, bool upDate, bool paint) override;
   void ShowPegel(bool zero) override;
   // Meter test pattern: new random levels every 40th call.
@@ -142,9 +146,10 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void followEnginePlay();
 
   // One of its own buttons' work done for a key, a drop or a menu: the
-  // button shows the press as a click shows it, and the clip-volume popup
-  // closes as it does before any of its commands.
-  void pushedOwn(int32_t element, Action action);
+  // button shows the press as a click shows it (unless `showPress` is false:
+  // the caller shows its state), and the clip-volume popup closes as it does
+  // before any of its commands.
+  void pushedOwn(int32_t element, Action action, bool showPress = true);
 
   // ---- actions of the elements
   void nothing(const Command&) {}

@@ -39,7 +39,11 @@ void qb_SampleEditor::FollowEditorPlay() {
   guarded([&] { app_.features.view<ArrangerController>().ShowPegel(false); });
   const int32_t n = engine->R_GetNoStreamedSamples();
   if (n == -1) {
-    guarded([&] { app_.skinEngine().SetButtonState(STOP_I, "passive", true); });
+    if (STOP_I > 0) {  // as the Stop button's click does it
+      guarded([&] { app_.skinEngine().SetButtonStateSilent(STOP_I, "passive", true); });
+      guarded([&] { stop(); });
+      normalPointer();
+    }
     return;
   }
   plat::waveeditor::WaveEditor* control = mainControl();

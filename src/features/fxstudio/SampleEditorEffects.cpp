@@ -161,6 +161,13 @@ bool qb_SampleEditor::effectSwitched(int32_t index) {
   return false;
 }
 
+void qb_SampleEditor::setEffectButton(int32_t index, const std::string& state) {
+  if (index <= 0) return;
+  guarded([&] { facade().SetButtonStateSilent(index, state, true); });
+  guarded([&] { effectControl(index, {}, {}); });
+  normalPointer();
+}
+
 bool qb_SampleEditor::effectControl(int32_t index, const std::string& scrollValue, const std::string& elementName) {
   qb_AudioProxy* p = proxy();
   SkinEngineFacade& f = facade();
@@ -202,7 +209,7 @@ bool qb_SampleEditor::effectControl(int32_t index, const std::string& scrollValu
     if (!is(index, HARMONIZER_I[i])) continue;
     if (on(index)) {
       engine([&](qb_AudioProxy& a) { a.R_VocoderAddHarmonizer(kIntervals[i]); });
-      if (!harmonizerOn) guarded([&] { f.SetButtonState(HARMONIZER_ON_I, "active", true); });
+      if (!harmonizerOn) setEffectButton(HARMONIZER_ON_I, "active");
     } else {
       engine([&](qb_AudioProxy& a) { a.R_VocoderRemoveHarmonizer(kIntervals[i]); });
     }
@@ -536,8 +543,7 @@ void qb_SampleEditor::ReadString(int32_t comboIndex, int32_t listIndex) {
     type = 0;
   else if (text.size() >= 16 && text[15] >= '0' && text[15] <= '9')
     type = text[15] - '0';
-  if (type >= 0 && type <= 4)
-    guarded([&] { f.SetButtonState((this->*e->typeButtons)[std::size_t(type)], "active", true); });
+  if (type >= 0 && type <= 4) setEffectButton((this->*e->typeButtons)[std::size_t(type)], "active");
 }
 
 // ---------------------------------------------------------------- time stretch and tune
@@ -804,13 +810,13 @@ void qb_SampleEditor::SetFXPresetsGlobal() {
   };
   auto button = [&](const char* key, int32_t element) {
     const std::string state = get(key);
-    if (!state.empty()) guarded([&] { f.SetButtonState(element, state, true); });
+    if (!state.empty()) setEffectButton(element, state);
   };
   auto type = [&](const char* key, int32_t& member, const std::array<int32_t, 5>& buttons) {
     const auto v = numeric(get(key));
     if (!v) return;
     member = t::toInt32(*v);
-    if (member >= 0 && member <= 4) guarded([&] { f.SetButtonState(buttons[std::size_t(member)], "active", true); });
+    if (member >= 0 && member <= 4) setEffectButton(buttons[std::size_t(member)], "active");
   };
   aListIndex = listIndex("fxAllPre");  // 1
   allFXIndex = aListIndex + 1;
@@ -881,7 +887,7 @@ void qb_SampleEditor::SetFXPresetsGlobal() {
   }
   // 15: the metronome and A sound only while the Time page shows, and no
   // start shows it: whatever the last run left, they start out.
-  for (const int32_t element : {METRO_I, A_I}) guarded([&] { f.SetButtonState(element, "passive", true); });
+  for (const int32_t element : {METRO_I, A_I}) setEffectButton(element, "passive");
   button("fxEQOn", EQ_ON_I);  // 16
   button("fxSweepOn", POWERSWEEP_ON_I);
   button("fxDriveOn", OVERDRIVE_ON_I);
@@ -935,7 +941,7 @@ void qb_SampleEditor::ReadAllFXPreset(int32_t row) {
     const auto v = numeric(r[std::size_t(column)]);
     if (!v) return;
     member = t::toInt32(*v);
-    if (member >= 0 && member <= 4) guarded([&] { f.SetButtonState(buttons[std::size_t(member)], "active", true); });
+    if (member >= 0 && member <= 4) setEffectButton(buttons[std::size_t(member)], "active");
   };
   lock("UB_LockButton");                 // 1
   for (std::size_t i = 0; i < 5; ++i) {  // 2
@@ -955,7 +961,7 @@ void qb_SampleEditor::ReadAllFXPreset(int32_t row) {
   for (int32_t c = 13; c <= 15; ++c) sliderAt(c, this->*kReverbColumns[c - 13]);  // 6
   typeAt(16, reverbType, REVERB_TYPE_I);                                          // 7
   for (std::size_t i = 0; i < 5; ++i)                                             // 8
-    if (!r[17 + i].empty()) guarded([&] { f.SetButtonState(HARMONIZER_I[i], r[17 + i], true); });
+    if (!r[17 + i].empty()) setEffectButton(HARMONIZER_I[i], r[17 + i]);
   const std::pair<int32_t, int32_t> fields[] = {{22, NEW_TUNE_TEXT_I}, {23, WS_NEW_TEXT_I}};  // 9, 10
   for (const auto& [column, field] : fields) {
     if (!numeric(r[std::size_t(column)])) continue;
@@ -964,7 +970,7 @@ void qb_SampleEditor::ReadAllFXPreset(int32_t row) {
   }
   lock("UB_UnlockButton");             // 11
   for (std::size_t i = 0; i < 8; ++i)  // 12
-    if (!r[24 + i].empty()) guarded([&] { f.SetButtonState(this->*kSwitchColumns[i], r[24 + i], true); });
+    if (!r[24 + i].empty()) setEffectButton(this->*kSwitchColumns[i], r[24 + i]);
 }
 
 void qb_SampleEditor::WriteAllFXPreset(int32_t row) {

@@ -570,7 +570,7 @@ void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int3
     guarded([&] { facade().SetText(NAME_TEXT_I, sampleName, "", ""); });
     guarded([&] { facade().RefreshElement(NAME_TEXT_I); });
     vocoderSampleName = sampleName;
-    guarded([&] { facade().SetButtonState(VOCODER_ON_I, "active", true); });
+    setEffectButton(VOCODER_ON_I, "active");
     return;
   }
   loadMain(source, sampleName);
@@ -716,10 +716,13 @@ bool qb_SampleEditor::TakeKey(int16_t keyCode, int16_t shift, bool down) {
   WaveEditor* control = mainControl();
   namespace vk = plat::gui::vk;
   if (shift == 0 && keyCode == vk::Space) {
-    if (playEditor)
+    if (playEditor) {
       stopPushed();
-    else
-      skin.SetButtonState(PLAY_I, "active", true);
+    } else if (PLAY_I > 0) {
+      skin.SetButtonStateSilent(PLAY_I, "active", true);
+      guarded([&] { play(); });
+      normalPointer();
+    }
     return true;
   }
   if (shift == 0 && keyCode == vk::Delete) {

@@ -171,6 +171,9 @@ class qb_SampleEditor : public ControllerOf<SampleEditorController>, public Effe
   // An effect's switch (or the metronome's, the tuning tone's) as it now
   // stands, told to the engine; false for any other element.
   bool effectSwitched(int32_t index);
+  // A button of the effect pages set to a state and its work done as its
+  // click does it (a switch told to the engine, a type or a voice taken).
+  void setEffectButton(int32_t index, const std::string& state);
   void FillPresetComboBoxes();
   void selectSilently(int32_t combo, int32_t entry);
   void ttSwitchStep();

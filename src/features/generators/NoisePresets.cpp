@@ -74,9 +74,17 @@ void qb_NoiseGenerator::LoadNoisyPresets(const std::string& path) {
     guarded([&] { app_.persistenceMaster->SetPersistantValue(2, "ngDef", path); });
   showSetName(path);
   const int32_t flagElements[noiseset::kFlags] = {MOD_I[0], MOD_I[1], MOD_I[2], MOD_I[3], RANDOM_I, PERMUTATE_I};
-  for (int i = 0; i < noiseset::kFlags; ++i)  // 3
-    if (p.flags[std::size_t(i)] == 1 && setFlag)
-      guarded([&] { facade().SetButtonState(flagElements[i], "active", true); });
+  for (int i = 0; i < noiseset::kFlags; ++i)  // 3: each switch lit, its work done as its click does it
+    if (p.flags[std::size_t(i)] == 1 && setFlag && flagElements[i] > 0) {
+      guarded([&] { facade().SetButtonStateSilent(flagElements[i], "active", true); });
+      if (i < 4) {
+        guarded([&] { plat::analogsynth::fnSetMixerMode(i); });
+      } else {
+        waitCursor();
+        guarded([&] { i == 4 ? RandomPattern() : PermutatePattern(); });
+      }
+      normalCursor();
+    }
   const int32_t knobElements[noiseset::kKnobs] = {WAVE1_PITCH_I, WAVE2_PITCH_I, PHASE_I, BALANCE_I,
                                                   TRIGGER_I,     CUT_OFF_I,     D_TUNE_I};
   if (setFlag)  // 4

@@ -145,18 +145,23 @@ void qb_NoiseGenerator::DLT001_SampleName_Answer(int32_t answer, const std::stri
 void qb_NoiseGenerator::OrganizeKeyEvent() {
   const bool playing = active(PLAY_I);
   const bool armed = active(RECORD_I);
-  const auto loud = [&](int32_t element, const char* state) {
-    guarded([&] { facade().SetButtonState(element, state, true); });
+  // A button set as a click leaves it, and its work done as its click does it.
+  using Work = void (qb_NoiseGenerator::*)();
+  const auto set = [&](int32_t element, const char* state, Work work) {
+    if (element <= 0) return;
+    guarded([&] { facade().SetButtonStateSilent(element, state, true); });
+    guarded([&] { (this->*work)(); });
+    normalCursor();
   };
   if (!playing && !armed) {
-    loud(RECORD_I, "active");
-    loud(PLAY_I, "active");
+    set(RECORD_I, "active", &qb_NoiseGenerator::recordCommand);
+    set(PLAY_I, "active", &qb_NoiseGenerator::playCommand);
   } else if (!playing) {
-    loud(PLAY_I, "active");
+    set(PLAY_I, "active", &qb_NoiseGenerator::playCommand);
   } else if (armed) {
-    loud(STOP_I, "passive");
-    loud(RECORD_I, "passive");
+    set(STOP_I, "passive", &qb_NoiseGenerator::stopCommand);
+    set(RECORD_I, "passive", &qb_NoiseGenerator::recordCommand);
   } else {
-    loud(RECORD_I, "active");
+    set(RECORD_I, "active", &qb_NoiseGenerator::recordCommand);
   }
 }

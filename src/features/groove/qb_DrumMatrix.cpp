@@ -96,7 +96,8 @@ int32_t qb_DrumMatrix::TakeCommand(const std::string&, const std::string&, const
     waitCursor();
     if (auto* pads = padsPage()) {
       pads->actualSubScene = "DRUMPADS";
-      guarded([&] { skin().SetButtonState(pads->GG_DRUMPADS_I, "active", true); });
+      // The pads' page button lit; a click on it does nothing more.
+      guarded([&] { skin().SetButtonStateSilent(pads->GG_DRUMPADS_I, "active", true); });
     }
     guarded([&] { app_.organizer().SzenenUmschalten("GrooveGenerator"); });
   } else if (std::find(SAMPLENAME_I.begin(), SAMPLENAME_I.end(), elementIndex) != SAMPLENAME_I.end() &&

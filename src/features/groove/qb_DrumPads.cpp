@@ -155,8 +155,9 @@ int32_t qb_DrumPads::TakeCommand(const std::string& befehl, const std::string& b
   } else if (is(GG_MATRIX_I)) {
     guarded([&] { app_.services->foundation.toolBox.ZeigeUhr(); });
     actualSubScene = "DRUMMATRIX";
+    // The matrix page's button lit; a click on it does nothing more.
     if (auto* matrix = app_.features.published<skin::scenes::DrumMatrixController>())
-      guarded([&] { skin().SetButtonState(matrix->GG_MATRIX_I, "active", true); });
+      guarded([&] { skin().SetButtonStateSilent(matrix->GG_MATRIX_I, "active", true); });
     guarded([&] { app_.organizer().SzenenUmschalten("GrooveGenerator"); });
   } else if (among(ED_I)) {
     selectEditPad(lastTwoDigits(elementName));
@@ -217,12 +218,12 @@ void qb_DrumPads::selectEditPad(int32_t n) {
 
 void qb_DrumPads::ReopenEditPad() {
   // The pad number indexes the pads' records: a pad outside 1..16 (0 before
-  // any panel was opened) reopens pad 1, and whatever the button's command
-  // does or does not do, the edit pad ends inside 1..16.
+  // any panel was opened) reopens pad 1, as a click on its button does, and
+  // with or without that button in the skin the edit pad ends inside 1..16.
   int32_t n = editPad;
   if (n < 1 || n > kPads) n = 1;
   editPad = -1;
-  guarded([&] { skin().SetButtonState(elementOf("DP_ED" + nn(n)), "active", true); });
+  if (elementOf("DP_ED" + nn(n)) > 0) chooseEditPad(n);
   if (editPad < 1 || editPad > kPads) editPad = n;
 }
 

@@ -443,7 +443,10 @@ std::vector<int32_t> qb_Mixer::EffectGroupLeds(std::string_view effectKey) {
 
 void qb_Mixer::OrganizeContextMenu(const std::string& key) {
   auto& arranger = app_.features.view<skin::scenes::ArrangerController>();
-  if (arranger.isPlaying) guarded([&] { facade().SetButtonState(arranger.STOP_I, "passive", true); });
+  if (arranger.isPlaying) {
+    guarded([&] { facade().SetButtonStateSilent(arranger.STOP_I, "passive", true); });
+    guarded([&] { arranger.stopLeavingButton(); });
+  }
   if (equalsNoCase(key, "K_LOAD_MIX") || equalsNoCase(key, "K_SAVE_MIX") || equalsNoCase(key, "K_EXPORT_SONG")) {
     guarded([&] { app_.features.view<ArrangerController>().OrganizeContextMenu(key); });
   } else if (equalsNoCase(key, "K_RESET_MIXER")) {

@@ -145,11 +145,18 @@ void qb_RecordingStudio::SeekGrabPosition(const std::string& value) {
   }
 }
 
+void qb_RecordingStudio::setPause(const char* state) {
+  if (GRABBING_PAUSE_I <= 0) return;
+  guarded([&] { facade().SetButtonStateSilent(GRABBING_PAUSE_I, state); });
+  guarded([&] { grabPauseCommand({}); });  // as the Pause button's click does it
+  normalCursor();
+}
+
 void qb_RecordingStudio::wind(bool& direction, double step) {
   app_.state.MouseHeld = false;  // 1
   const uint32_t now = plat::clock::now();
   if (!direction) {  // 2
-    if (grabPlay) guarded([&] { facade().SetButtonState(GRABBING_PAUSE_I, "active"); });
+    if (grabPlay) setPause("active");
     direction = true;
     windTime = now + 40;
   }
@@ -164,7 +171,7 @@ void qb_RecordingStudio::windForwardCommand(const std::string&) { wind(forward, 
 void qb_RecordingStudio::EndWinding() {
   if (!forward && !reverse) return;
   forward = reverse = false;
-  if (grabPlay) guarded([&] { facade().SetButtonState(GRABBING_PAUSE_I, "passive"); });
+  if (grabPlay) setPause("passive");
 }
 
 // ---------------------------------------------------------------- following the disc

@@ -422,7 +422,11 @@ bool qb_RecordingStudio::TakeKey(int16_t keyCode, int16_t shift, bool down) {
   }
   if (shift != 2) return false;
   if (keyCode == 'S') guarded([&] { OrganizeContextMenu("K_SAVE_REC"); });
-  if (keyCode == vk::Space)
-    guarded([&] { app_.skinEngine().SetButtonState(RECORD_I, rec ? "passive" : "active", true); });
+  if (keyCode == vk::Space && RECORD_I > 0) {  // as a click on Record does it
+    guarded([&] { app_.skinEngine().SetButtonStateSilent(RECORD_I, rec ? "passive" : "active", true); });
+    waitCursor();
+    guarded([&] { recordCommand({}); });
+    normalCursor();
+  }
   return keyCode == 'S' || keyCode == vk::Space;
 }

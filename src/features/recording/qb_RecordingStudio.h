@@ -202,6 +202,8 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // CD grabbing
   void SeekGrabPosition(const std::string& value);
   void wind(bool& direction, double step);
+  // The Pause button set, and its work done as its click does it.
+  void setPause(const char* state);
   void readListGeometry();
 
   Neighbours neighbours_{*this};

@@ -267,8 +267,10 @@ int32_t qb_SamplePool::TakeCommand(const std::string& befehl, const std::string&
   if (mine(CLOSE_I)) {
     hourglass();
     guarded([&] {
-      if (const ArrangerController* arranger = app_.features.published<ArrangerController>())
-        app_.skinEngine().SetButtonState(arranger->SAMPLEPOOL_I, "passive", true);
+      if (ArrangerController* arranger = app_.features.published<ArrangerController>()) {
+        app_.skinEngine().SetButtonStateSilent(arranger->SAMPLEPOOL_I, "passive", true);
+        arranger->showSceneLeavingButton(arranger->SAMPLEPOOL_I);
+      }
     });
   } else if (const Category* c = categoryOf(elementIndex)) {
     hourglass();

@@ -197,7 +197,7 @@ void MCAppMaster2::SetButtonStateSilent(int32_t elementindex, const std::string&
   if (ElementControl* el = element(elementindex)) el->SetElementState(CF::GetPhaseIndex(elementState), Paintforceflag);
 }
 
-void MCAppMaster2::SetButtonState(int32_t elementindex, const std::string& elementState, bool Paintforceflag) {
+void MCAppMaster2::SetButtonStateAndSend(int32_t elementindex, const std::string& elementState, bool Paintforceflag) {
   if (ElementControl* el = element(elementindex))
     el->SetElementStateLoud(CF::GetPhaseIndex(elementState), Paintforceflag);
 }

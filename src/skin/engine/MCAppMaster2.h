@@ -248,7 +248,8 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
   void PushButtonSilent(int32_t elementindex);
   void ShowButtonPushed(int32_t elementindex) override;
   void SetButtonStateSilent(int32_t elementindex, const std::string& elementState, bool Paintforceflag = true) override;
-  void SetButtonState(int32_t elementindex, const std::string& elementState, bool Paintforceflag = true) override;
+  void SetButtonStateAndSend(int32_t elementindex, const std::string& elementState,
+                             bool Paintforceflag = true) override;
   std::string GetButtonState(int32_t elementindex) override;
   void SetElementVisible(int32_t elementindex, bool visiblestate) override;
   void RefreshElement(int32_t elementindex) override;

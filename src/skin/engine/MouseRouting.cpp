@@ -214,7 +214,7 @@ bool MCAppMaster2::MausUp(int32_t, int32_t, int32_t x, int32_t y, const std::str
         Hintergrund->UpdateRect();
       }
     });
-    guarded([&] { SetButtonState(i, "passive", true); });
+    guarded([&] { SetButtonStateAndSend(i, "passive", true); });
     ResizeList.remove(i);
   }
   RestoreListFocus();  // 9

@@ -29,6 +29,7 @@ class DatabaseMasterLink : public SkinDatabaseLink {
     return database_->ReadDataBase(applikationsPath, appIniPath, noResize, forceResolution, useOnlyRaw);
   }
   std::string UnreadableFile() override { return database_->unreadable(); }
+  std::string SkinListFile() override { return database_->settings().XmlFile; }
   std::string GetPicPath() override { return database_->GetPicPath(); }
   std::string GetGrafikstring() override { return database_->GetGrafikstring(); }
   void GetApplication(MCTransferApplication& record) override { database_->GetApplication(record); }

@@ -32,6 +32,8 @@ class SkinDatabaseLink {
                                    int32_t forceResolution, bool& useOnlyRaw) = 0;
   // The first database file the read could not take, and why; "" when all was read.
   virtual std::string UnreadableFile() { return {}; }
+  // The skin list the database read, under the program folder ("Skin\Quelbo1024.xml").
+  virtual std::string SkinListFile() { return {}; }
   virtual std::string GetPicPath() = 0;
   virtual std::string GetGrafikstring() = 0;
   virtual void GetApplication(MCTransferApplication& record) = 0;

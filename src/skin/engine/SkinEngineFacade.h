@@ -53,8 +53,11 @@ class SkinEngineFacade {
   // controller doing its own button's work itself.
   virtual void ShowButtonPushed(int32_t /*elementindex*/) {}
   virtual std::string GetButtonState(int32_t /*elementindex*/) { return std::string(); }
-  virtual void SetButtonState(int32_t /*elementindex*/, const std::string& /*elementState*/,
-                              bool /*Paintforceflag*/ = true) {}
+  // The state set, then the button's command sent as a click sends it: the
+  // owner's TakeCommand runs before this returns. A feature never calls it
+  // (the layer check refuses it there): it does the button's work itself.
+  virtual void SetButtonStateAndSend(int32_t /*elementindex*/, const std::string& /*elementState*/,
+                                     bool /*Paintforceflag*/ = true) {}
   virtual void SetButtonStateSilent(int32_t /*elementindex*/, const std::string& /*elementState*/,
                                     bool /*Paintforceflag*/ = true) {}
   virtual void SetElementVisible(int32_t /*elementindex*/, bool /*visiblestate*/) {}

@@ -16,7 +16,7 @@ void MCSceneOrganizer::OrganizePlay(const std::string& newScene) {
   FeatureRegistry& c = n_.controllers;
   SkinEngineFacade& skin = n_.skin;
   auto push = [&](int32_t button) { guarded([&] { skin.PushButton(button); }); };
-  auto passive = [&](int32_t button) { guarded([&] { skin.SetButtonState(button, "passive", true); }); };
+  auto passive = [&](int32_t button) { guarded([&] { skin.SetButtonStateAndSend(button, "passive", true); }); };
   auto playing = [&](int32_t playButton) {
     std::string state = "passive";
     guarded([&] { state = skin.GetButtonState(playButton); });

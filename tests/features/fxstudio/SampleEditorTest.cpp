@@ -298,7 +298,7 @@ TEST_F(SampleEditorTest, ItsKeysDoItsButtonsWork) {
   std::vector<std::string> pushed;
   skin.onNote = [&](const std::string& line) {
     if (line.rfind("PushButton ", 0) == 0 || line.rfind("ShowButtonPushed ", 0) == 0 ||
-        line.rfind("SetButtonState ", 0) == 0)
+        line.rfind("SetButtonState", 0) == 0)
       pushed.push_back(line);
   };
   load();
@@ -307,7 +307,7 @@ TEST_F(SampleEditorTest, ItsKeysDoItsButtonsWork) {
     bool down, playing;
     const char* does;  // the first button it moves; nullptr: not taken
   } cases[] = {
-      {vk::Space, 0, true, false, "SetButtonState FX_PLAY active force"},
+      {vk::Space, 0, true, false, "SetButtonStateSilent FX_PLAY active force"},
       {vk::Space, 0, true, true, "ShowButtonPushed FX_STOP"},
       {'C', 2, true, false, "ShowButtonPushed FX_COPY"},
       {'V', 2, true, false, "ShowButtonPushed FX_PASTE"},
@@ -327,9 +327,7 @@ TEST_F(SampleEditorTest, ItsKeysDoItsButtonsWork) {
     if (c.does) {
       ASSERT_FALSE(pushed.empty());
       EXPECT_EQ(pushed.front(), c.does);
-      if (c.playing) {
-        EXPECT_FALSE(studio->playEditor);
-      }
+      if (c.code == vk::Space) EXPECT_EQ(studio->playEditor, !c.playing) << "Space plays or stops";
     } else {
       EXPECT_TRUE(pushed.empty());
     }

@@ -43,7 +43,7 @@ TEST_F(ElementFacadeTest, AbsentElementsGiveTheDefaults) {
     EXPECT_EQ(master->SetText(e, "x"), "") << e;
     master->PushButton(e);
     master->ShowButtonPushed(e);
-    master->SetButtonState(e, "active");
+    master->SetButtonStateAndSend(e, "active");
     master->SetScrollerValue(e, 3);
   }
   EXPECT_TRUE(calls.empty());
@@ -79,8 +79,8 @@ TEST_F(ElementFacadeTest, ArgumentsReachTheElementInTheirOrder) {
   master->SendShortcut(idx("BTN"), "PUSH", 65, 2, 7, 8);
   master->SetText(idx("BTN"), "Go", "", "active");
   master->SetButtonStateSilent(idx("BTN"), "ActiveRollover");
-  master->SetButtonState(idx("BTN"), "invisible", false);
-  master->SetButtonState(idx("BTN"), "nonsense");
+  master->SetButtonStateAndSend(idx("BTN"), "invisible", false);
+  master->SetButtonStateAndSend(idx("BTN"), "nonsense");
   master->PushButton(idx("BTN"));
   master->PushButtonSilent(idx("BTN"));
   master->ShowButtonPushed(idx("BTN"));

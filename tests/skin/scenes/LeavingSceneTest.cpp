@@ -17,7 +17,7 @@ class LeavingScene : public OrganizerTest {
     organizer.OrganizePlay(to);
     Log out;
     for (const auto& l : skin.log)
-      if (l.rfind("PushButton", 0) == 0 || l.rfind("SetButtonState ", 0) == 0) out.push_back(l);
+      if (l.rfind("PushButton", 0) == 0 || l.rfind("SetButtonStateAndSend ", 0) == 0) out.push_back(l);
     for (const auto& l : log)
       if (l == "qb_Arranger.TuStop") out.push_back(l);
     for (const auto& l : engineCalls({"MainPlay"})) out.push_back(l);
@@ -65,16 +65,18 @@ TEST_F(LeavingScene, TheSceneBeingLeftStopsItsOwnSound) {
     const char* to;
     Log done;
   } cases[] = {
-      {"RECORDINGSTUDIO", "MAIN", {"PushButton 261", "PushButton 262", "SetButtonState 263 passive force"}},
-      {"FXBOX", "MAIN", {"PushButton 251", "SetButtonState 252 passive force", "SetButtonState 253 passive force"}},
+      {"RECORDINGSTUDIO", "MAIN", {"PushButton 261", "PushButton 262", "SetButtonStateAndSend 263 passive force"}},
+      {"FXBOX",
+       "MAIN",
+       {"PushButton 251", "SetButtonStateAndSend 252 passive force", "SetButtonStateAndSend 253 passive force"}},
       // Another page of the effects studio: never the editor's STOP.
-      {"FXBOX", "FXBOX", {"SetButtonState 252 passive force", "SetButtonState 253 passive force"}},
+      {"FXBOX", "FXBOX", {"SetButtonStateAndSend 252 passive force", "SetButtonStateAndSend 253 passive force"}},
       {"VOICEGENERATOR", "MAIN", {"PushButton 271"}},
       {"ANIMATOR", "MAIN", {"MainPlay,0"}},
-      {"BASSGENERATOR", "MAIN", {"PushButton 222", "SetButtonState 223 passive force"}},
-      {"HYPERGENERATOR", "HYPERGENERATOR", {"PushButton 212", "SetButtonState 213 passive force"}},
+      {"BASSGENERATOR", "MAIN", {"PushButton 222", "SetButtonStateAndSend 223 passive force"}},
+      {"HYPERGENERATOR", "HYPERGENERATOR", {"PushButton 212", "SetButtonStateAndSend 213 passive force"}},
       {"NOISEGENERATOR", "MAIN", {"PushButton 232"}},
-      {"DRUMMATRIX", "MAIN", {"PushButton 242", "SetButtonState 243 passive force"}},
+      {"DRUMMATRIX", "MAIN", {"PushButton 242", "SetButtonStateAndSend 243 passive force"}},
       {"MAIN", "HYPERGENERATOR", {}},
       {"DRUMPADS", "MAIN", {}},
       {"MIXER", "MAIN", {}},

@@ -125,8 +125,8 @@ std::string RecordingSkin::GetButtonState(int32_t i) {
   return it != states.end() ? it->second : defaultState;
 }
 
-void RecordingSkin::SetButtonState(int32_t i, const std::string& state, bool force) {
-  note("SetButtonState " + label(i) + " " + state + (force ? " force" : ""));
+void RecordingSkin::SetButtonStateAndSend(int32_t i, const std::string& state, bool force) {
+  note("SetButtonStateAndSend " + label(i) + " " + state + (force ? " force" : ""));
   if (!isElement(i)) return;
   states[i] = plat::text::toLower(state);
   send(i);

@@ -141,7 +141,7 @@ class RecordingSkin : public SkinEngineFacade {
   void PushButton(int32_t elementindex) override;
   void ShowButtonPushed(int32_t elementindex) override;
   std::string GetButtonState(int32_t elementindex) override;
-  void SetButtonState(int32_t elementindex, const std::string& elementState, bool Paintforceflag) override;
+  void SetButtonStateAndSend(int32_t elementindex, const std::string& elementState, bool Paintforceflag) override;
   void SetButtonStateSilent(int32_t elementindex, const std::string& elementState, bool Paintforceflag) override;
   void SetElementVisible(int32_t elementindex, bool visiblestate) override;
   int32_t GetHitButton(int32_t, int32_t) override { return hitButton; }

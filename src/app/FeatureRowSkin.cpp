@@ -1,0 +1,335 @@
+#include "app/FeatureRowSkin.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/FeatureTable.h"
+#include "platform/text/Text.h"
+#include "platform/xml/Xml.h"
+
+namespace featureskin {
+
+namespace {
+
+namespace text = plat::text;
+
+std::string upper(std::string_view s) { return text::toUpper(s); }
+
+std::string attribute(const plat::xml::Node& node, std::string_view name) {
+  return std::string(node.getAttribute(name).value_or(""));
+}
+
+// The attributes of an element's child of that tag (SPECIAL, FUNCTION), keys upper-cased.
+std::map<std::string, std::string> childAttributes(const plat::xml::Node& element, std::string_view tag) {
+  std::map<std::string, std::string> out;
+  for (const plat::xml::Node& child : element.childElements())
+    if (child.baseName() == tag)
+      for (const plat::xml::Attribute& a : child.attributes()) out[upper(a.name)] = std::string(a.value);
+  return out;
+}
+
+// What the rules read of the main scene's element.
+void readMainElement(SkinFacts& facts, const plat::xml::Node& section, const plat::xml::Node& e,
+                     const std::string& name, const std::map<std::string, std::string>& special) {
+  if (section.baseName() == "BUTTON") {
+    const auto function = childAttributes(e, "FUNCTION");
+    const auto value = [](const std::map<std::string, std::string>& m, const char* key) {
+      const auto it = m.find(key);
+      return it != m.end() ? it->second : std::string();
+    };
+    facts.mainButtons[name] = {upper(value(function, "FUNCTIONNAME")), upper(value(function, "FUNCTIONVALUE")),
+                               upper(attribute(e, "QUICKTIP"))};
+  }
+  if (name == kScenesGroup)
+    for (const auto& [key, member] : special) facts.scenesGroup.insert(upper(member));
+  if (name == kMenuButton)
+    for (int n = 1; special.count("CONTEXTMENU" + std::to_string(n)) != 0; ++n)
+      facts.menuParts.push_back(upper(special.at("CONTEXTMENU" + std::to_string(n))));
+  if (name == kTrackWindow)
+    for (const auto& [key, v] : special) facts.trackWindowSpecials.insert(key);
+  if (upper(attribute(e, "SUBTYP")) == "CONTEXTMENU") {
+    std::vector<std::string>& entries = facts.mainMenus[name];
+    for (const auto& [key, entry] : special)
+      if (key.rfind("CONTEXT", 0) == 0) entries.push_back(upper(entry));
+  }
+}
+
+}  // namespace
+
+SkinFacts::SkinFacts(ReadFile read, const std::string& skinList, std::string_view mainSceneName)
+    : read_(std::move(read)) {
+  plat::xml::Document list;
+  if (const std::optional<std::string> bytes = read_(skinList)) list.parse(*bytes);
+  for (const plat::xml::Node& app : list.getElementsByTagName("QUELBO_SKIN/APPLICATION"))
+    if (const std::optional<std::string> bytes = read_(attribute(app, "TEXTPATH")))
+      for (const std::string& line : text::splitLines(*bytes))
+        if (line.size() >= 2 && line[1] == '_') texts.insert(upper(line));
+  for (const plat::xml::Node& group : list.getElementsByTagName("QUELBO_SKIN/SCENES"))
+    for (const plat::xml::Node& s : group.childElements()) {
+      Listed& entry = listed[upper(s.baseName())];
+      entry.file = attribute(s, "PATH");
+      for (const plat::xml::Node& window : s.getElementsByTagName("WINDOW"))
+        entry.window =
+            std::atoi(attribute(window, "WIDTH").c_str()) > 0 && std::atoi(attribute(window, "HEIGHT").c_str()) > 0;
+    }
+  readScene(upper(mainSceneName), this);
+}
+
+const SkinFacts::Scene* SkinFacts::scene(std::string_view name) const {
+  const std::string key = upper(name);
+  if (!scenes_.count(key)) readScene(key, nullptr);
+  const auto it = scenes_.find(key);
+  return it != scenes_.end() ? &it->second : nullptr;
+}
+
+// Reads the scene's file once; the main scene's buttons, group, Menu button,
+// menus and track window too.
+void SkinFacts::readScene(const std::string& name, SkinFacts* main) const {
+  const auto entry = listed.find(name);
+  if (entry == listed.end()) return;
+  Scene& scene = scenes_[name];
+  scene.file = entry->second.file;
+  const std::optional<std::string> bytes = read_(scene.file);
+  scene.fileFound = bytes.has_value();
+  if (!bytes) return;
+  plat::xml::Document xml;
+  xml.parse(*bytes);
+  for (const plat::xml::Node& section : xml.documentElement().childElements())
+    for (const plat::xml::Node& e : section.childElements()) {
+      const std::string element = upper(e.baseName());
+      scene.elements.insert(element);
+      const auto special = childAttributes(e, "SPECIAL");
+      if (const auto it = special.find("CONTEXTMENU"); it != special.end()) scene.menusNamed.insert(upper(it->second));
+      if (main != nullptr) readMainElement(*main, section, e, element, special);
+    }
+}
+
+namespace {
+
+// ---- the rules: each lists what a row breaks, every line naming the row
+
+std::string problem(const FeatureRow& row, const std::string& what) { return std::string(row.name) + ": " + what; }
+
+template <class Each>
+void eachScene(const FeatureRow& row, Each each) {
+  for (const SceneOfFeature& scene : row.scenes)
+    if (!scene.name.empty()) each(scene);
+}
+
+// Every scene it owns, loads or shows first is in the skin list, with its file
+// and a window to show in.
+Problems scenesAreInTheSkinList(const FeatureRow& row, const SkinFacts& skin) {
+  Problems out;
+  std::vector<std::string_view> names{row.initScene, row.firstPage};
+  names.insert(names.end(), row.loadedAtStart.begin(), row.loadedAtStart.end());
+  eachScene(row, [&](const SceneOfFeature& s) { names.push_back(s.name); });
+  for (std::string_view name : names) {
+    if (name.empty()) continue;
+    const SkinFacts::Scene* scene = skin.scene(name);
+    if (scene == nullptr)
+      out.push_back(problem(row, "scene " + std::string(name) + " is not in Skin\\Quelbo1024.xml"));
+    else if (!scene->fileFound)
+      out.push_back(problem(row, "scene " + std::string(name) + "'s file " + scene->file + " is missing"));
+    if (scene != nullptr && !skin.listed.at(upper(name)).window)
+      out.push_back(problem(
+          row, "scene " + std::string(name) + " has no WINDOW of some width and height in Skin\\Quelbo1024.xml"));
+  }
+  return out;
+}
+
+bool carriesItsPrefix(const FeatureRow& row, const std::string& element) {
+  for (std::string_view p : row.prefixes)
+    if (!p.empty() && element.rfind(upper(p), 0) == 0) return true;
+  return false;
+}
+
+// Its scenes' elements carry its prefix, so their commands and events reach it.
+Problems elementsCarryItsPrefix(const FeatureRow& row, const SkinFacts& skin) {
+  Problems out;
+  const auto ours = [&](const std::string& element) { return carriesItsPrefix(row, element); };
+  eachScene(row, [&](const SceneOfFeature& s) {
+    const SkinFacts::Scene* scene = skin.scene(s.name);
+    if (scene == nullptr) return;
+    for (const std::string& element : scene->elements)
+      if (!ours(element))
+        out.push_back(problem(row, "element " + element + " of scene " + std::string(s.name) +
+                                       " carries none of the row's prefixes, so its input reaches another feature"));
+  });
+  if (row.prefixes[0].empty() && row.prefixes[1].empty()) out.push_back(problem(row, "no element prefix"));
+  return out;
+}
+
+// A scene the main scene has a button for shows something when switched to.
+Problems aSceneWithAButtonShowsSomething(const FeatureRow& row, const SkinFacts&) {
+  Problems out;
+  eachScene(row, [&](const SceneOfFeature& s) {
+    if (!s.button.empty() && s.shows == SceneShows::Nothing)
+      out.push_back(problem(row, "scene " + std::string(s.name) + " has the button " + std::string(s.button) +
+                                     " but its .shows composes nothing"));
+  });
+  return out;
+}
+
+// Its button is a scene button of the main scene: a member of the group
+// element, and switching to the scene (or to the page switch whose page it
+// is). The button's RADIOGROUP attribute is not asked for: nothing resets a
+// radio group by that name, the group element alone lights one scene button.
+Problems itsButtonSwitchesToIt(const FeatureRow& row, const SkinFacts& skin) {
+  Problems out;
+  std::set<std::string> pageSwitches;
+  for (const FeatureRow& r : featureTable())
+    for (const SceneOfFeature& s : r.scenes)
+      if (!s.pageSwitch.empty()) pageSwitches.insert(upper(s.pageSwitch));
+  eachScene(row, [&](const SceneOfFeature& s) {
+    if (s.button.empty()) return;
+    const std::string button(s.button);
+    const auto it = skin.mainButtons.find(upper(button));
+    if (it == skin.mainButtons.end()) {
+      out.push_back(problem(row, "button " + button + " is not a button of the main scene"));
+      return;
+    }
+    const SkinFacts::Button& b = it->second;
+    // A screen takes the place of the one shown, so its button lights alone;
+    // an overlay's (the pool's) goes on and off by itself.
+    if (s.shows == SceneShows::Screen && skin.scenesGroup.count(upper(button)) == 0)
+      out.push_back(problem(row, "button " + button + " is no member of " + kScenesGroup));
+    const bool switches =
+        b.function == "SCENE" && (b.functionValue == upper(s.name) || b.functionValue == upper(s.pageSwitch) ||
+                                  (s.pageOnly && pageSwitches.count(b.functionValue) != 0));
+    if (!switches)
+      out.push_back(problem(row, "button " + button + " does not switch to scene " + std::string(s.name) + " (" +
+                                     b.function + " " + b.functionValue + ")"));
+  });
+  return out;
+}
+
+// Its menu is a menu of the main scene, named by an element of the scene's
+// own file (a right click there opens it), and listed by the Menu button
+// (before any gap: the list ends there). The Menu button opens the File menu
+// on every scene whose menu it lists, and nothing on the others; where in the
+// list the menu stands changes nothing.
+Problems itsMenuOpensOnItsScene(const FeatureRow& row, const SkinFacts& skin) {
+  Problems out;
+  eachScene(row, [&](const SceneOfFeature& s) {
+    if (s.menu.empty()) return;
+    const std::string menu(s.menu);
+    if (skin.mainMenus.count(upper(menu)) == 0)
+      out.push_back(problem(row, "menu " + menu + " is not a CONTEXTMENU element of the main scene"));
+    if (std::find(skin.menuParts.begin(), skin.menuParts.end(), upper(menu)) == skin.menuParts.end())
+      out.push_back(problem(row, "menu " + menu + " is not among the CONTEXTMENU<n> specials of " + kMenuButton +
+                                     " (numbered from 1 without a gap)"));
+    // A scene missing from the skin is the first rule's to report.
+    const SkinFacts::Scene* scene = skin.scene(s.name);
+    if (scene != nullptr && scene->fileFound && scene->menusNamed.count(upper(menu)) == 0)
+      out.push_back(problem(
+          row, "menu " + menu + " is named by no CONTEXTMENU special of scene " + std::string(s.name) + "'s own file"));
+  });
+  return out;
+}
+
+// Every text the row shows is in the skin's text file: the transport labels,
+// its button's quicktip and its menu's entries.
+Problems itsTextsAreInTheTextFile(const FeatureRow& row, const SkinFacts& skin) {
+  Problems out;
+  const auto need = [&](const std::string& key, const std::string& what) {
+    if (!key.empty() && skin.texts.count(upper(key)) == 0)
+      out.push_back(problem(row, "text " + key + " (" + what + ") is not in the text file"));
+  };
+  eachScene(row, [&](const SceneOfFeature& s) {
+    for (std::string_view label : {s.display.nameLabel, s.display.barLabel, s.display.timeLabel})
+      need(std::string(label), "transport label");
+    if (const auto b = skin.mainButtons.find(upper(s.button)); !s.button.empty() && b != skin.mainButtons.end())
+      need(b->second.quicktip, "quicktip of " + std::string(s.button));
+    if (const auto m = skin.mainMenus.find(upper(s.menu)); !s.menu.empty() && m != skin.mainMenus.end())
+      for (const std::string& entry : m->second) need(entry, "entry of " + std::string(s.menu));
+  });
+  return out;
+}
+
+// What the switch places in the skin: the pool's category button and the
+// track window's specials of its strip.
+Problems itsPlacesAreInTheSkin(const FeatureRow& row, const SkinFacts& skin) {
+  Problems out;
+  std::set<std::string> poolElements;
+  for (const FeatureRow& r : featureTable())
+    for (const SceneOfFeature& s : r.scenes)
+      if (s.shows == SceneShows::Pool)
+        if (const SkinFacts::Scene* pool = skin.scene(s.name))
+          poolElements.insert(pool->elements.begin(), pool->elements.end());
+  eachScene(row, [&](const SceneOfFeature& s) {
+    if (!s.poolCategory.empty() && poolElements.count(upper(s.poolCategory)) == 0)
+      out.push_back(problem(row, "pool category " + std::string(s.poolCategory) + " is no element of the pool"));
+    for (std::string_view key : {s.trackStrip.left, s.trackStrip.width})
+      if (!key.empty() && skin.trackWindowSpecials.count(upper(key)) == 0)
+        out.push_back(problem(row, "track strip special " + std::string(key) + " is not on " + kTrackWindow));
+  });
+  return out;
+}
+
+const Rule kRules[] = {
+    {"ScenesAreInTheSkinList", scenesAreInTheSkinList},
+    {"ElementsCarryItsPrefix", elementsCarryItsPrefix},
+    {"ASceneWithAButtonShowsSomething", aSceneWithAButtonShowsSomething},
+    {"ItsButtonSwitchesToIt", itsButtonSwitchesToIt},
+    {"ItsMenuOpensOnItsScene", itsMenuOpensOnItsScene},
+    {"ItsTextsAreInTheTextFile", itsTextsAreInTheTextFile},
+    {"ItsPlacesAreInTheSkin", itsPlacesAreInTheSkin},
+};
+
+}  // namespace
+
+std::span<const Rule> rules() { return kRules; }
+
+Problems unclaimedSkinPieces(std::span<const FeatureRow> rows, const SkinFacts& skin) {
+  std::set<std::string> scenes, buttons, menus;
+  for (const FeatureRow& row : rows) {
+    for (std::string_view name : {row.initScene, row.firstPage}) scenes.insert(upper(name));
+    for (std::string_view name : row.loadedAtStart) scenes.insert(upper(name));
+    for (const SceneOfFeature& s : row.scenes) {
+      scenes.insert(upper(s.name));
+      buttons.insert(upper(s.button));
+      menus.insert(upper(s.menu));
+    }
+  }
+  const auto aRowsPage = [&](const SkinFacts::Scene* scene) {
+    if (scene == nullptr || scene->elements.empty()) return false;
+    for (const FeatureRow& row : rows) {
+      const auto ours = [&](const std::string& element) { return carriesItsPrefix(row, element); };
+      if (std::all_of(scene->elements.begin(), scene->elements.end(), ours)) return true;
+    }
+    return false;
+  };
+  Problems out;
+  std::set<std::string> menusUsed(skin.menuParts.begin(), skin.menuParts.end());
+  for (const auto& [name, entry] : skin.listed) {
+    if (scenes.count(name) == 0 && !aRowsPage(skin.scene(name)))
+      out.push_back(name + ": scene of Skin\\Quelbo1024.xml (file " + entry.file + ") is no row's scene");
+    if (const SkinFacts::Scene* scene = skin.scene(name))
+      for (const std::string& menu : scene->menusNamed)
+        if (skin.mainMenus.count(menu) != 0) menusUsed.insert(menu);
+  }
+  for (const auto& [name, button] : skin.mainButtons)
+    if (button.function == "SCENE" && buttons.count(name) == 0)
+      out.push_back(name + ": scene button (to " + button.functionValue + ") is no row's button");
+  for (const std::string& menu : menusUsed)
+    if (menus.count(menu) == 0) out.push_back(menu + ": menu is no row's menu");
+  return out;
+}
+
+std::string_view mainSceneName(std::span<const FeatureRow> rows) {
+  for (const FeatureRow& row : rows)
+    for (const SceneOfFeature& s : row.scenes)
+      if (s.base) return s.name;
+  return "MAIN";
+}
+
+Problems check(std::span<const FeatureRow> rows, const SkinFacts& skin) {
+  Problems out;
+  for (const FeatureRow& row : rows)
+    for (const Rule& rule : kRules)
+      for (std::string& p : rule.check(row, skin)) out.push_back(std::move(p));
+  for (std::string& p : unclaimedSkinPieces(rows, skin)) out.push_back(std::move(p));
+  return out;
+}
+
+}  // namespace featureskin
