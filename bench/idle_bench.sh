@@ -6,7 +6,10 @@
 # medians. Beside every timed start runs a loop that only waits 10 ms at a
 # time (bench/idle/idle_floor.cpp, when built): what the machine charges for
 # the wake-ups alone, the floor under the main thread's figure.
-# Usage: bench/idle_bench.sh [BUILD_DIR] [RUNS]
+# With "play" the program plays the demo song over and over instead (Loop
+# and Play clicked as it starts), and the minute from 10 to 70 seconds after
+# its start is timed.
+# Usage: bench/idle_bench.sh [BUILD_DIR] [RUNS] [idle|play]
 # BUILD_DIR (default build-bench) is best built without the sanitizers (see
 # bench/startup_bench.sh); a sanitizer build gives figures only to compare
 # with another sanitizer build.
@@ -16,6 +19,12 @@ ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 . "$ROOT_DIR/bench/catalogue_records.sh"
 BUILD="$(cd "${1:-$ROOT_DIR/build-bench}" && pwd)"
 RUNS="${2:-3}"
+MODE="${3:-idle}"
+case "$MODE" in
+  idle) SPAN=10 ;;
+  play) SPAN=60 ;;
+  *) echo "unknown mode $MODE: idle or play" >&2; exit 1 ;;
+esac
 QUELBO="$BUILD/quelbo"
 for f in "$QUELBO" "$BUILD/demo-root/c"; do
   [ -e "$f" ] || { echo "missing $f" >&2; exit 1; }
@@ -31,6 +40,10 @@ cleanup() {
 }
 trap cleanup EXIT
 start_xvfb
+# Loop, then Play; the script's last wait keeps it from ending the program.
+printf 'click 347 687\nclick 195 687\nwait 86400000\n' >"$WORK/play.txt"
+INPUT=()
+[ "$MODE" = play ] && INPUT=(QUELBO_INPUT="$WORK/play.txt")
 
 # Processor time of a process so far, in clock ticks (user and system).
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -65,14 +78,14 @@ APP_PID=""
 for run in $(seq "$RUNS"); do
   rm -rf "$WORK/root" && mkdir "$WORK/root" && cp -a "$WORK/warm/." "$WORK/root/"
   env -u QUELBO_INPUT -u QUELBO_SCREEN DISPLAY="$DISPLAY" QUELBO_BACKEND=sdl QUELBO_ROOT="$WORK/root" \
-    ASAN_OPTIONS=detect_leaks=0 "$QUELBO" >"$WORK/out.log" 2>&1 &
+    ASAN_OPTIONS=detect_leaks=0 "${INPUT[@]}" "$QUELBO" >"$WORK/out.log" 2>&1 &
   APP_PID=$!
   sleep 10
   floor="-"
-  [ -x "$FLOOR" ] && { "$FLOOR" 10 >"$WORK/floor.now" & FLOOR_PID=$!; }
+  [ -x "$FLOOR" ] && { "$FLOOR" "$SPAN" >"$WORK/floor.now" & FLOOR_PID=$!; }
   t0="$(ticks "$APP_PID")"
   m0="$(mainNs "$APP_PID")"
-  sleep 10
+  sleep "$SPAN"
   t1="$(ticks "$APP_PID")"
   m1="$(mainNs "$APP_PID")"
   rss="$(awk '/VmHWM/ { print $2 }' "/proc/$APP_PID/status")"
@@ -84,13 +97,13 @@ for run in $(seq "$RUNS"); do
     floor="$(cat "$WORK/floor.now")"
     echo "$floor" >>"$WORK/floor"
   fi
-  cpu="$(awk -v a="$t0" -v b="$t1" -v hz="$HZ" 'BEGIN { printf "%.2f", (b - a) * 100 / hz / 10 }')"
-  main="$(awk -v a="$m0" -v b="$m1" 'BEGIN { printf "%.2f", (b - a) / 1e8 }')"
-  echo "run $run: idle ${cpu} % of a core (main thread ${main} %, wake-up floor ${floor} %), peak RSS $((rss / 1024)) MiB"
+  cpu="$(awk -v a="$t0" -v b="$t1" -v hz="$HZ" -v s="$SPAN" 'BEGIN { printf "%.2f", (b - a) * 100 / hz / s }')"
+  main="$(awk -v a="$m0" -v b="$m1" -v s="$SPAN" 'BEGIN { printf "%.2f", (b - a) / 1e7 / s }')"
+  echo "run $run: $MODE ${cpu} % of a core (main thread ${main} %, wake-up floor ${floor} %), peak RSS $((rss / 1024)) MiB"
   echo "$cpu" >>"$WORK/cpu"
   echo "$main" >>"$WORK/main"
   echo "$((rss / 1024))" >>"$WORK/rss"
 done
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "-" }'; }
-echo "median: idle $(median "$WORK/cpu") % of a core (main thread $(median "$WORK/main") %, wake-up floor" \
+echo "median: $MODE $(median "$WORK/cpu") % of a core (main thread $(median "$WORK/main") %, wake-up floor" \
   "$(median "$WORK/floor") %), peak RSS $(median "$WORK/rss") MiB (load: $(cut -d' ' -f1-3 /proc/loadavg))"

@@ -6,6 +6,7 @@
 
 #include "AudioEngineFixture.h"
 #include "platform/audioengine/entry/EngineState.h"
+#include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/VirtualKeys.h"
 
 namespace ae = plat::audioengine;
@@ -370,4 +371,40 @@ TEST_F(FlagWords, AViewAskedForIsDrawnOnlyWhenWhatItShowsChanged) {
     ae::SendProxyCommand(word.p(), 0);
     EXPECT_NE(surface.row(0)[0], kMark) << "drawn again for the change";
   }
+}
+
+// While the song plays only the playhead moves: the arranger draws again the
+// column it left and the one it reached, and the screen takes no more of it,
+// however often the engine is asked in between; the picture stays the one
+// drawn whole, over clips, their names and the bar lines.
+TEST_F(FlagWords, APlayingSongDrawsOnlyThePlayheadsColumnsAgain) {
+  engine_test::clip(0, 0, 8, "A clip whose name is longer than it is", "C:\\S\\one.wav");
+  engine_test::clip(1, 2, 4, "two", "C:\\S\\two.wav");
+  auto& backend = static_cast<gui::HeadlessBackend&>(ws().backend());
+  plat::Surface& surface = *ws().surface(ae::arrangerWindow());
+  // A pixel far right of where the playhead gets to.
+  const int farX = surface.width() - 1, farY = surface.height() / 2;
+  constexpr plat::Pixel kMark = plat::rgb(1, 2, 3);
+  ae::MainPlay(1);
+  ws().processPendingMessagesOnce();
+  backend.takePresented();
+  int moved = 0;
+  for (int step = 0; step < 250; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const plat::Pixel far = surface.row(farY)[farX];
+    surface.row(farY)[farX] = kMark;
+    run(10);
+    ae::IsMainPlaying();  // the engine asked between passes too
+    const plat::Rect shown = backend.takePresented();
+    EXPECT_EQ(surface.row(farY)[farX], kMark) << "drawn again far from the playhead";
+    EXPECT_LE(shown.width(), 2) << "more of the arranger put on the screen than the playhead's columns";
+    if (!shown.empty()) ++moved;
+    surface.row(farY)[farX] = far;
+    const plat::Surface kept = surface;
+    ae::detail::redrawArranger();
+    ASSERT_EQ(surface, kept) << "the picture differs from the one drawn whole";
+    ws().composite();
+    backend.takePresented();
+  }
+  EXPECT_GT(moved, 40) << "the playhead moved across the clips";
 }

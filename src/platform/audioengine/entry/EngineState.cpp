@@ -134,7 +134,7 @@ void advanceBy(int32_t ms, uint32_t now) {
     raise(s.flags.quickTip, 1);
   }
   if (t.playing) {
-    redrawArranger();
+    updateView(ViewKind::Arranger);
     if (s.sceneWord == "3DAnimator") redraw3D();
   }
 }

@@ -178,6 +178,7 @@ struct View {
   bool created = false;
   bool drawn = false;
   uint64_t look = 0;  // what the last picture was made of (see Views.cpp)
+  int lineX = 0;      // the arranger's playhead column in its last picture
 };
 
 struct ArchiveDrag {

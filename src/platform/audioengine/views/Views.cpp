@@ -485,11 +485,12 @@ int playheadX(const State& s) {
   return static_cast<int>(std::lround((s.transport.pos / 4.0 - s.firstBar) * kBarWidth));
 }
 
+// What the arranger shows under its playhead line.
 uint64_t arrangerLook(const State& s, const Surface& surface) {
   Look look = lookOf(s.arranger, surface);
   // The clips by the model's count of changes: hashing each clip on every
   // pass was most of an idle program's drawing work.
-  look << s.firstTrack << s.firstBar << playheadX(s) << s.model.shownRevision();
+  look << s.firstTrack << s.firstBar << s.model.shownRevision();
   const bool moving = s.pointer.pressed && s.pointer.moved;
   look << moving << (moving ? s.pointer.movingClip : 0);
   return look.value();
@@ -516,12 +517,10 @@ uint64_t archiveLook(const State& s, const Surface& surface) {
   return look.value();
 }
 
-void drawArranger(bool always) {
-  State& s = state();
-  Surface* surface = canvas(s.arranger);
-  if (surface == nullptr || !takeLook(s.arranger, arrangerLook(s, *surface), always)) return;
-  Painter p(*surface);
-  const int w = surface->width(), h = surface->height();
+// The arranger without its playhead line, where the painter's clip lets it
+// draw: what lies wholly outside that clip is not drawn at all.
+void drawArrangerGround(Painter& p, const State& s, int w, int h) {
+  const Rect area = p.clip();
   p.fillRect({0, 0, w, h}, kBackground);
   p.fillRect({0, 0, w, kRulerHeight}, kRuler);
   // Only whole lanes show: a lane cut at the view's lower edge reads as a
@@ -533,9 +532,10 @@ void drawArranger(bool always) {
   }
   for (int x = 0, bar = s.firstBar; x < w; x += kBarWidth, ++bar) {
     p.drawLine({x, 0}, {x, lanesBottom}, kRuler);
-    label(p, Rect::fromSize(x, 0, kBarWidth, kRulerHeight), std::to_string(bar + 1));
+    const Rect number = Rect::fromSize(x, 0, kBarWidth, kRulerHeight);
+    if (!number.intersect(area).empty()) label(p, number, std::to_string(bar + 1));
   }
-  const Rect all{0, kRulerHeight, w, lanesBottom};
+  const Rect all = Rect{0, kRulerHeight, w, lanesBottom}.intersect(area);
   for (const Clip& c : s.model.song().clips) {
     const Rect r = clipRectOf(s, c, c.track, c.pos);
     if (r.intersect(all).empty()) continue;
@@ -548,9 +548,36 @@ void drawArranger(bool always) {
   if (s.pointer.pressed && s.pointer.moved) {
     if (const Clip* c = s.model.clip(s.pointer.movingClip)) p.frameRect(clipRectOf(s, *c, c->track, c->pos), kText);
   }
+}
+
+// While the song plays only the playhead moves: then the column it left gets
+// back what lies under it and the line is drawn in the column it reached,
+// and only those two columns go to the screen again.
+void drawArranger(bool always) {
+  State& s = state();
+  View& v = s.arranger;
+  Surface* surface = canvas(v);
+  if (surface == nullptr) return;
   const int x = playheadX(s);
+  const int w = surface->width(), h = surface->height();
+  const uint64_t look = arrangerLook(s, *surface);
+  const bool lineOnly = !always && v.drawn && v.look == look;
+  if (lineOnly && x == v.lineX) return;
+  Painter p(*surface);
+  if (lineOnly) {
+    const Rect left{v.lineX, 0, v.lineX + 1, h};
+    p.pushClip(left);
+    drawArrangerGround(p, s, w, h);
+    p.popClip();
+    gui::ws().contentChanged(v.hwnd, left);
+    gui::ws().contentChanged(v.hwnd, Rect{x, 0, x + 1, h});
+  } else {
+    takeLook(v, look, true);
+    drawArrangerGround(p, s, w, h);
+    gui::ws().contentChanged(v.hwnd);
+  }
   p.drawLine({x, 0}, {x, h}, kPlayhead);
-  gui::ws().contentChanged(s.arranger.hwnd);
+  v.lineX = x;
 }
 
 void drawArchive(bool always) {
