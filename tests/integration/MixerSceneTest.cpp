@@ -250,6 +250,22 @@ TEST_F(MixerSceneTest, TheTabsSwitchPagesAndTheBoosterReachesTheEngine) {
   EXPECT_EQ(main->features().find<qb_Mixer>()->actualSubScene, "MIXEREFFECTS");
 }
 
+// Its menu while the song plays stops the song as the Stop button does:
+// the engine stopped, Play put out, Stop left as it was shown.
+TEST_F(MixerSceneTest, ItsMenuStopsThePlayingSongAsStopDoes) {
+  started(false);
+  clickOn("MA_MIXER");
+  clickOn("MA_PLAY");
+  qb_Arranger& arranger = *main->features().find<qb_Arranger>();
+  ASSERT_TRUE(arranger.isPlaying);
+  testsupport::ProgramWorld::forgetEngineCalls();
+  mixer().OrganizeContextMenu("K_RESET_MIXER");
+  EXPECT_FALSE(arranger.isPlaying);
+  EXPECT_EQ(engineCalls({"MainPlay"}), Log{"MainPlay,0"});
+  EXPECT_EQ(master().GetButtonState(arranger.PLAY_I), "passive");
+  EXPECT_EQ(master().GetButtonState(arranger.STOP_I), "passive");
+}
+
 TEST_F(MixerSceneTest, ASavedMixBringsBackEveryMixerValueOnScreen) {
   started(false);
   clickOn("MA_MIXER");
