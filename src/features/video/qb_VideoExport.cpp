@@ -12,6 +12,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/WorkInSteps.h"
+#include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
 #include "platform/text/Text.h"
 #include "platform/video/MediaEncoder.h"
