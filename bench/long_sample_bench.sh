@@ -13,7 +13,10 @@
 # The goals the figures are held to: drop <= idle + 1.1 x the WAV's size (the
 # sample once, shared by engine and editor); edit, day and many <= idle + 2 x
 # the WAV's size (the sample and one more copy, however many edits are kept
-# for undo: the older ones wait on disk).
+# for undo: the older ones wait on disk). Headless, a long load or edit shows
+# its progress window a step a pass and takes no click meanwhile, so the
+# script waits for each to end (0.5 s of its clock a minute of sound); the
+# day's and the many's saves must be there, whole, for the goal to be met.
 # Usage: bench/long_sample_bench.sh [BUILD_DIR] [MINUTES...]   (default: 10 60)
 # BUILD_DIR (default build-bench) is best built without the sanitizers (see
 # bench/startup_bench.sh).
@@ -48,11 +51,14 @@ peak_kib() {
   tail -n1 "$WORK/time"
 }
 
-# clicks POINT N: N clicks on a point, each followed by a wait.
+# clicks POINT N: N clicks on a point, each followed by the wait for its work.
 clicks() {
   local i
-  for ((i = 0; i < $2; i++)); do printf 'click %s\\nwait 1000\\n' "$1"; done
+  for ((i = 0; i < $2; i++)); do printf 'click %s\\nwait %s\\n' "$1" "$STEP"; done
 }
+
+# saved: whether the last run left a WAV of the dropped one's size (its save).
+saved() { [ -n "$(find "$WORK/root" -name '*.wav' -size "$(stat -c %s "$wav")c" | head -n1)" ]; }
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s %8s %8s %8s %8s %8s %8s %8s %8s %s\n' minutes wav_mib idle_mib drop_mib edit_mib day_mib many_mib \
@@ -61,20 +67,26 @@ for m in "${MINUTES[@]}"; do
   wav="$WORK/long $m.wav"
   write_wave $((m * 60)) "$wav"
   size_kib=$(($(stat -c %s "$wav") / 1024))
+  STEP=$((m * 500 > 1000 ? m * 500 : 1000))
   open="click $STUDIO\nwait 1000\n"
-  drop="drop $EDITOR $wav\nwait 3000\n"
-  save="key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 500\nclick $OK\nwait 2000\n"
+  drop="drop $EDITOR $wav\nwait $((STEP + 2000))\n"
+  save="key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 500\nclick $OK\nwait $((STEP + 1000))\n"
   five="$(clicks "$NORMALIZE" 1)$(clicks "$FADEIN" 1)$(clicks "$FADEOUT" 1)$(clicks "$NORMALIZE" 1)$(clicks "$FADEOUT" 1)"
   idle=$(peak_kib "${open}wait 3000\nquit\n")
   dropped=$(peak_kib "${open}${drop}quit\n")
   edited=$(peak_kib "${open}${drop}$(clicks "$FADEOUT" 1)quit\n")
   day=$(peak_kib "${open}${drop}$(clicks "$NORMALIZE" 1)$(clicks "$FADEIN" 1)$(clicks "$FADEOUT" 1)${save}quit\n")
+  day_saved=yes
+  saved || day_saved=no
   many=$(peak_kib "${open}${drop}${five}${save}$(clicks "$UNDO" 5)$(clicks "$REDO" 5)quit\n")
+  many_saved=yes
+  saved || many_saved=no
   drop_goal=$((idle + 11 * size_kib / 10))
   goal=$((idle + 2 * size_kib))
   met=yes
   [ "$dropped" -le "$drop_goal" ] || met=no
   for kib in "$edited" "$day" "$many"; do [ "$kib" -le "$goal" ] || met=no; done
+  [ "$day_saved$many_saved" = yesyes ] || met="no (saved: day $day_saved, many $many_saved)"
   printf '%-8s' "$m"
   for kib in "$size_kib" "$idle" "$dropped" "$edited" "$day" "$many" "$drop_goal" "$goal"; do
     printf ' %8.1f' "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"

@@ -53,9 +53,9 @@ int32_t qb_AudioProxy::R_GetNoStreamedSamples() {
   // A failed ask counts as the end of playback: the studio stops instead of waiting on.
   return guardedOr(int32_t{-1}, [] { return ae::GetNoStreamedSamples(); });
 }
-int32_t qb_AudioProxy::R_EditSaveSample(const std::string& filePath) {
+int32_t qb_AudioProxy::R_EditSaveSample(const std::string& filePath, const std::function<bool(double done)>& goOn) {
   Ansi p(filePath);
-  return proxycall::writing(audioPI, [&] { return ae::EditSaveSample(p.p()); });
+  return proxycall::writing(audioPI, [&] { return ae::EditSaveSample(p.p(), goOn); });
 }
 int32_t qb_AudioProxy::R_EditSetVoulme(double percent) {
   return call0(audioPI, [&] { ae::EditSetVoulme(percent); });

@@ -289,7 +289,9 @@ class qb_AudioProxy {
   int32_t R_EditSamplePosIs(int32_t start);
   // Samples of the editor playback streamed so far; -1 once it has ended.
   int32_t R_GetNoStreamedSamples();
-  [[nodiscard]] int32_t R_EditSaveSample(const std::string& filePath);
+  // 0 written, 1 not, 2 given up by `goOn` (asked as R_ExportAudioMixInSteps does).
+  [[nodiscard]] int32_t R_EditSaveSample(const std::string& filePath,
+                                         const std::function<bool(double done)>& goOn = {});
   int32_t R_EditSetVoulme(double percent);
   int32_t R_EditPlay(int32_t use);
   int32_t R_EditMetronomUseToggle(int32_t use);

@@ -204,6 +204,11 @@ void VerlaufForm::Cancel_Click() {
   Beenden();
 }
 
+void VerlaufForm::HideCancel() {
+  Cancel.Visible = false;
+  draw();
+}
+
 void VerlaufForm::ShowModal(const std::function<bool()>& until) {
   if (hwnd_ == 0) return;
   gui::WindowSystem& ws = gui::ws();
@@ -245,7 +250,7 @@ bool VerlaufForm::handle(gui::Message& m) {
       return true;
     case gui::MessageType::KeyDown:
       // The only button has the focus: space and Enter press it.
-      if (m.key == 0x20 || m.key == 0x0D) Cancel_Click();
+      if (Cancel.Visible && (m.key == 0x20 || m.key == 0x0D)) Cancel_Click();
       return true;
     default:
       return false;

@@ -55,6 +55,8 @@ class VerlaufForm {
   // Closes (unloads) the window.
   void Beenden();
   void Cancel_Click();
+  // For work that cannot be given up: until the window is unloaded.
+  void HideCancel();
 
   // Shows the window and runs a modal loop until it is unloaded (Beenden or
   // Cancel) or `until` answers true.

@@ -5,7 +5,9 @@
 
 #include "foundation/ProgressWindow.h"
 #include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/StepWatch.h"
 
 namespace clk = plat::clock;
 namespace gui = plat::gui;
@@ -33,7 +35,8 @@ bool WorkInSteps::nextFraction(double done) {
   const uint32_t now = clk::now();
   // A step may use the window for itself (an MP3 decoded under its own bar)
   // and close it: it comes back for the rest of the work.
-  const bool due = shown_ ? !window_.loaded() : clk::elapsed(started_, now) >= static_cast<int32_t>(kShowAfterMs);
+  const bool due =
+      shown_ ? !window_.loaded() : clk::elapsed(started_, now) >= static_cast<int32_t>(kShowAfterMs) || screenHeld();
   if (due) show();
   if (shown_) {
     window_.SetProzent(done);
@@ -76,8 +79,15 @@ std::string WorkInSteps::timeText(uint32_t ms) {
   return std::to_string(minutes / 60) + " h " + (rest < 10 ? "0" : "") + std::to_string(rest) + " min";
 }
 
+bool WorkInSteps::screenHeld() const {
+  // The fake clock's work shows after the same half second of it on every machine.
+  if (clk::isFake() || gui::passStartedAtMicros() == 0) return false;
+  return clk::realMicros() - gui::passStartedAtMicros() >= uint64_t(kShowAfterHeldMs) * 1000;
+}
+
 void WorkInSteps::show() {
   window_.Starten(title_);
+  if (!cancel_) window_.HideCancel();
   window_.PlaceAtFootOf(note_);
   gui::WindowSystem& ws = gui::ws();
   ws.setTopmost(window_.hWnd(), true);

@@ -1,7 +1,8 @@
 #pragma once
 // Long work on the interface's thread (an import of many files, a rebuild of
-// the catalogue), done in steps. Once it has gone on for half a second the
-// progress window shows it with its bar and Cancel; window messages are
+// the catalogue), done in steps. Once it has gone on for half a second, or
+// the screen has waited for it and what came before it in the same pass
+// for most of that, the progress window shows it with its bar and Cancel; window messages are
 // passed between steps, so the screen is drawn and the Cancel button
 // answers, while every other window ignores input until the work is over.
 #include <cstddef>
@@ -15,6 +16,8 @@ class VerlaufForm;
 class WorkInSteps {
  public:
   static constexpr uint32_t kShowAfterMs = 500;
+  // On the real clock: the screen not brought up to date for this long.
+  static constexpr uint32_t kShowAfterHeldMs = 300;
   // The screen is brought up to date this often while the work goes on.
   static constexpr uint32_t kPassEveryMs = 25;
 
@@ -36,6 +39,8 @@ class WorkInSteps {
   // the window: it comes back); only Cancel stops it. The request is still
   // there when the work is done.
   void finishBeforeQuit() { finishBeforeQuit_ = true; }
+  // Work that cannot be given up shows no Cancel.
+  void withoutCancel() { cancel_ = false; }
   bool shown() const { return shown_; }
   // Work long enough for a person to plan around says how long it will
   // still take, from how fast it went so far: `pattern` with "%1" where
@@ -48,6 +53,7 @@ class WorkInSteps {
   bool nextFraction(double done);
   void show();
   void tellTimeLeftAt(uint32_t now, double done);
+  bool screenHeld() const;
   void passMessages(uint32_t now);
   void onePass();
 
@@ -63,4 +69,5 @@ class WorkInSteps {
   std::string timeLeft_;
   uint32_t lastTold_ = 0;
   bool told_ = false;
+  bool cancel_ = true;
 };

@@ -72,8 +72,6 @@ inline constexpr KnownBroken kKnownBroken[] = {
     {"UntrustedFiles.WhereNothingCanBeWrittenTheSongIsReadWholeAndNoFileIsEmptied", "failure-told"},
     {"UntrustedFiles.ASoundFromOutsideBecomesItsClipWhereTheCatalogueCannotBeWritten", "failure-told"},
     {"UntrustedFiles.AFullDiskDuringADropAndTheEffectsSaveIsToldOnceForEachFileAndLeavesNothingBehind", "failure-told"},
-    // A take of minutes is written whole at Stop, holding the screen while it is.
-    {"RecordingStudioTest.EveryClickOfALongTakeIsHeardWhereItWasPlayedAtEveryTempo", "held-screen"},
 };
 
 class ProgramTest : public ::testing::Test {

@@ -10,7 +10,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/MCPersistanceMaster2.h"
-#include "foundation/WorkInSteps.h"
+#include "control/LongWork.h"
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
 #include "platform/gui/Types.h"
@@ -358,11 +358,7 @@ void qb_SampleEditor::editVerb(int32_t index) {
     // An edit of a long sample (an hour of it) takes a while: after half a
     // second the progress window shows it, and its Cancel stops the edit
     // before it changed the sample.
-    std::optional<WorkInSteps> work;
-    if (app_.services != nullptr)
-      work.emplace(app_.services->windows.progressWindow(),
-                   guardedOr(std::string(), [&] { return facade().GetKonstante("M_EDIT_PROGRESS"); }),
-                   WorkInSteps::kParts);
+    std::optional<WorkInSteps> work = longWork(app_, "M_EDIT_PROGRESS");
     c->data().setProgress([&work](double done) { return !work || work->nextPart(done); });
     guarded([&] {
       if (is(index, CUT_I))
@@ -580,7 +576,18 @@ void qb_SampleEditor::loadMain(const std::string& source, const std::string& sam
   WaveEditor* c = mainControl();
   if (c) guarded([&] { c->UserFunction("CloseAndEmptyButHoldGrafix"); });
   if (playEditor) stopPushed();
-  if (c) guarded([&] { c->LoadMix(source); });
+  if (c) {
+    // An hour of sound takes seconds to read: after half a second the
+    // progress window shows it, and its Cancel leaves the studio empty.
+    std::optional<WorkInSteps> work = longWork(app_, "M_OPEN_SAMPLE_PROGRESS");
+    c->data().setProgress([&work](double done) { return !work || work->nextPart(done); });
+    guarded([&] { c->LoadMix(source); });
+    c->data().setProgress({});
+    if (work && work->stopped()) {
+      work.reset();
+      return loadMain(placeholder(), "");
+    }
+  }
   nullFlag = t::equalsNoCase(source, placeholder());
   lastStreamStart = -1;
   int32_t rate = 0;
@@ -684,17 +691,26 @@ void qb_SampleEditor::DLT001_SampleName_Answer(int32_t button, const std::string
   const int32_t start = static_cast<int32_t>(c->UserFunction("GetSelectionStart"));
   const int32_t end = static_cast<int32_t>(c->UserFunction("GetSelectionEnd"));
   qb_AudioProxy* p = proxy();
+  // An hour of sound is written for a while: after half a second the
+  // progress window shows it, and its Cancel keeps the old file. A close
+  // request meanwhile waits for the sample to be written.
+  std::optional<WorkInSteps> work = longWork(app_, "M_SAVE_SAMPLE_PROGRESS");
+  if (work) work->finishBeforeQuit();
+  const auto goOn = [&work](double done) { return !work || work->nextPart(done); };
   int32_t failed = 1;
   if (end != start) {
     StreamEditSample();
-    if (p) failed = guardedOr(1, [&] { return p->R_EditSaveSample(savePath); });
+    if (p) failed = guardedOr(1, [&] { return p->R_EditSaveSample(savePath, goOn); });
   } else {
     c->UserFunctionLL("SetSelection", 0, 0);
     StreamEditSample();
-    if (p) failed = guardedOr(1, [&] { return p->R_EditSaveSample(savePath); });
+    if (p) failed = guardedOr(1, [&] { return p->R_EditSaveSample(savePath, goOn); });
     c->UserFunctionLL("SetSelection", start, end - start);
     c->UserFunction("ReDraw");
   }
+  work.reset();
+  constexpr int32_t kGivenUp = 2;
+  if (failed == kGivenUp) return;
   // The studio takes the new name, and the pool the sample, only once the
   // file is whole; a failed save is told and the studio stays as it was.
   if (failed != 0) {

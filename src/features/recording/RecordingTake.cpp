@@ -15,7 +15,7 @@
 #include "features/recording/qb_RecordingStudio.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
-#include "foundation/WorkInSteps.h"
+#include "control/LongWork.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/media/WaveFile.h"
@@ -207,11 +207,26 @@ void qb_RecordingStudio::AnimateRecording() {
 }
 
 void qb_RecordingStudio::StopRecording() {
+  // The take is written as it comes in; input that waited (a program that
+  // could not pass for minutes) is written now, and the take's picture read
+  // from its file: after half a second the progress window shows both. A
+  // take is not given up: no Cancel, and a close request waits for it.
+  std::optional<WorkInSteps> work = longWork(app_, "M_TAKE_PROGRESS");
+  if (work) {
+    work->withoutCancel();
+    work->finishBeforeQuit();
+  }
+  const auto shown = [&work](double done) { return !work || work->nextPart(done); };
   const bool recorded = guardedOr(false, [] { return plat::toollib::recording(); });
-  const bool written = guardedOr(0, [] { return plat::toollib::AStopRecord(); }) == 1;        // 1
-  if (equalsNoCase(actualSubScene, "RECORDINGREC")) guarded([&] { proxy().R_MainPlay(0); });  // 2
-  guarded([] { plat::toollib::AUpdateRecordTime(-1.0f); });                                   // 3
-  showFile(takeFile);                                                                         // 4
+  const bool written =
+      guardedOr(0, [&] { return plat::toollib::AStopRecord([&](double done) { shown(done / 2); }); }) == 1;  // 1
+  if (equalsNoCase(actualSubScene, "RECORDINGREC")) guarded([&] { proxy().R_MainPlay(0); });                 // 2
+  guarded([] { plat::toollib::AUpdateRecordTime(-1.0f); });                                                  // 3
+  if (recordWaveEditor != nullptr)
+    recordWaveEditor->data().setProgress([&](double done) { return shown(0.5 + done / 2); });
+  showFile(takeFile);  // 4
+  if (recordWaveEditor != nullptr) recordWaveEditor->data().setProgress({});
+  work.reset();
   // A take whose wave could not be written (the temporary folder full) is told at once.
   if (recorded && !written) guarded([&] { foundation().toolBox.FileMessage("M_WRITE_FAILED", takeFile); });
 }
@@ -254,11 +269,7 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });  // 3
   // 4. A long take is written for a while: the progress window shows it
   // after half a second, and its Cancel gives the save up, the take still held.
-  std::optional<WorkInSteps> work;
-  if (app_.services != nullptr)
-    work.emplace(app_.services->windows.progressWindow(),
-                 guardedOr(std::string(), [&] { return facade().GetKonstante("M_SAVE_SAMPLE_PROGRESS"); }),
-                 WorkInSteps::kParts);
+  std::optional<WorkInSteps> work = longWork(app_, "M_SAVE_SAMPLE_PROGRESS");
   // A close request meanwhile waits for the take: the program then ends with it saved.
   if (work) work->finishBeforeQuit();
   const bool pitched = guardedOr(false, [&] {

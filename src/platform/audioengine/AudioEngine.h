@@ -314,7 +314,11 @@ int32_t EditSamplePosIs(int32_t start);
 int32_t SetEditorSampleRate(int32_t rate);
 // Frames of the editor playback streamed so far; -1 once it has ended.
 int32_t GetNoStreamedSamples();
-[[nodiscard]] int32_t EditSaveSample(char* path);
+// Writes the editor buffer with the studio's effects as a WAV: 0 written, 1
+// not. A long one is written a stretch at a time, `goOn(done)` asked between
+// the stretches with the part written (0 to 1); its false gives the save up
+// (2), a file of that name left as it was.
+[[nodiscard]] int32_t EditSaveSample(char* path, const std::function<bool(double done)>& goOn = {});
 int32_t EditSetVoulme(double volume);
 int32_t EditPlay(int32_t use);
 int32_t EditMetronomUse(int32_t use);

@@ -152,6 +152,7 @@ std::function<void()>& passObserver() {
   return observer;
 }
 int g_passDepth = 0;
+uint64_t g_passStartedAt = 0;
 
 // What a message is, for the watch that names what held the screen.
 std::string workOf(const WindowSystem& ws, const Message& m) {
@@ -194,11 +195,14 @@ void setPassObserver(std::function<void()> observer) { passObserver() = std::mov
 
 int passDepth() { return g_passDepth; }
 
+uint64_t passStartedAtMicros() { return g_passStartedAt; }
+
 void WindowSystem::processPendingMessagesOnce() {
   struct Depth {
     Depth() { ++g_passDepth; }
     ~Depth() { --g_passDepth; }
   } depth;
+  g_passStartedAt = plat::clock::realMicros();
   if (passObserver()) passObserver()();
   s_->backend->pump(*this);
   if (s_->script) s_->script->step(*this);

@@ -1,6 +1,7 @@
 #pragma once
 // Watching the message loop from outside its passes: told of the input
 // script's commands once they are done, and of the start of every pass.
+#include <cstdint>
 #include <functional>
 
 namespace plat::gui {
@@ -23,5 +24,9 @@ void tellScriptSteps(WindowSystem& ws);
 void setPassObserver(std::function<void()> observer);
 // The passes of the message loop running now, one inside another.
 int passDepth();
+// When the last pass of the message loop began (any depth), in real
+// microseconds (plat::clock::realMicros); 0 before the first. What the
+// screen shows was last brought up to date then.
+uint64_t passStartedAtMicros();
 
 }  // namespace plat::gui

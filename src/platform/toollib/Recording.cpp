@@ -5,9 +5,11 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -38,14 +40,23 @@ struct Recorder {
   SDL_AudioDeviceID device = 0;
   plat::media::Pcm16 file;  // stereo, 44.1 kHz
   int64_t filePos = 0;      // frames of the file taken so far
+  // A file at 44.1 kHz is read as it is taken, not whole when it opens: an
+  // input of minutes opens at once.
+  SNDFILE* stream = nullptr;
+  int streamChannels = 0;
   uint32_t openedAt = 0;    // clock when the input opened
   int64_t framesTaken = 0;  // since it opened
   int32_t peak = 0;
 
   bool recording = false;
+  bool stopping = false;  // the take's last input is being taken: only the stop takes it
   std::string takePath;
   std::vector<int16_t> take;  // interleaved stereo
-  plat::media::Pcm16 held;    // a finished take its file could not take
+  // The take's file, written as the frames come, so that Stop has only the
+  // last of them to write; null where it could not be opened. A write that
+  // failed is told at Stop, where the take is written whole or held.
+  std::unique_ptr<plat::media::WaveWriter> takeWriter;
+  plat::media::Pcm16 held;  // a finished take its file could not take
   bool beforeDownbeat = false;
   float recordTime = 0.0f;
 };
@@ -77,8 +88,10 @@ SDL_AudioDeviceID openDevice() {
   return id;
 }
 
-// The setting's WAV (a host path) as 16-bit stereo at 44.1 kHz; false when unreadable.
-bool readInputFile(plat::media::Pcm16& out) {
+// The setting's WAV (a host path) as 16-bit stereo at 44.1 kHz: open to be
+// read as it is taken at that rate, else read whole into `out`; false when
+// unreadable.
+bool readInputFile(Recorder& r, plat::media::Pcm16& out) {
   const char* path = std::getenv("QUELBO_RECORD_INPUT");
   if (path == nullptr || *path == '\0') return false;
   SF_INFO info{};
@@ -88,6 +101,11 @@ bool readInputFile(plat::media::Pcm16& out) {
   pcm.rate = info.samplerate;
   pcm.channels = info.channels;
   const bool sane = info.channels > 0 && info.channels <= 16 && info.frames > 0 && info.frames < (int64_t(1) << 31);
+  if (sane && info.samplerate == kRecordingRate) {
+    r.stream = f;
+    r.streamChannels = info.channels;
+    return true;
+  }
   if (sane) {
     // As floats, whatever the coding: a float file read straight as 16-bit would be cut to silence.
     std::error_code ec;
@@ -112,6 +130,12 @@ bool readInputFile(plat::media::Pcm16& out) {
   return true;
 }
 
+// Frames of a file or of silence the clock has brought since the last call.
+int64_t dueFrames(const Recorder& r) {
+  const int64_t due = int64_t(plat::clock::elapsed(r.openedAt, plat::clock::now())) * kRecordingRate / 1000;
+  return std::max<int64_t>(due - r.framesTaken, 0);
+}
+
 void closeInput(Recorder& r) {
   if (r.device != 0) {
     SDL_CloseAudioDevice(r.device);
@@ -120,11 +144,28 @@ void closeInput(Recorder& r) {
   }
   r.source = Source::Closed;
   r.file = {};
+  if (r.stream != nullptr) sf_close(r.stream);
+  r.stream = nullptr;
   r.peak = 0;
 }
 
-// What the input gave since the last call, as interleaved stereo.
-std::vector<int16_t> takeInput(Recorder& r) {
+// Up to `count` frames of the open file into `out` as stereo (mono doubled,
+// more channels folded to their first two), each sample as the whole file's
+// read would hold it.
+void readStream(Recorder& r, int16_t* out, int64_t count) {
+  const int channels = r.streamChannels;
+  std::vector<float> floats(static_cast<std::size_t>(std::max<int64_t>(count, 0) * channels));
+  const int64_t got = std::clamp<int64_t>(sf_readf_float(r.stream, floats.data(), count), 0, count);
+  for (int64_t i = 0; i < got; ++i) {
+    const float* frame = &floats[static_cast<std::size_t>(i * channels)];
+    out[i * 2] = plat::files::heldSample16(frame[0]);
+    out[i * 2 + 1] = plat::files::heldSample16(frame[channels > 1 ? 1 : 0]);
+  }
+}
+
+// What the input gave since the last call, as interleaved stereo; from a
+// file or silence at most `most` frames of it, the rest left for the next call.
+std::vector<int16_t> takeInput(Recorder& r, int64_t most = INT64_MAX) {
   std::vector<int16_t> block;
   if (r.source == Source::Device) {
     const Uint32 bytes = SDL_GetQueuedAudioSize(r.device);
@@ -135,11 +176,12 @@ std::vector<int16_t> takeInput(Recorder& r) {
     return block;
   }
   // File and silence follow the clock.
-  const int64_t due = int64_t(plat::clock::elapsed(r.openedAt, plat::clock::now())) * kRecordingRate / 1000;
-  const int64_t n = std::max<int64_t>(due - r.framesTaken, 0);
+  const int64_t n = std::min(dueFrames(r), most);
   r.framesTaken += n;
   block.assign(static_cast<std::size_t>(n * 2), 0);
-  if (r.source == Source::File) {
+  if (r.source == Source::File && r.stream != nullptr) {
+    readStream(r, block.data(), n);
+  } else if (r.source == Source::File) {
     const int64_t have = std::clamp<int64_t>(r.file.frames() - r.filePos, 0, n);
     std::copy_n(r.file.samples.begin() + r.filePos * 2, have * 2, block.begin());
     r.filePos += have;
@@ -147,18 +189,20 @@ std::vector<int16_t> takeInput(Recorder& r) {
   return block;
 }
 
-// Takes what came in: the peak is measured and, while a take runs past the
-// downbeat, the frames are written. `now` is the record time this pass
-// reports, or nothing when only the peak is asked.
-void pump(Recorder& r, std::optional<float> now) {
-  if (r.source == Source::Closed) return;
-  const std::vector<int16_t> block = takeInput(r);
+// Takes what came in (from a file or silence at most `most` frames): the
+// peak is measured and, while a take runs past the downbeat, the frames are
+// kept and written. `now` is the record time this pass reports, or nothing
+// when only the peak is asked. The frames taken.
+int64_t pump(Recorder& r, std::optional<float> now, int64_t most = INT64_MAX, bool forStop = false) {
+  if (r.source == Source::Closed || (r.stopping && !forStop)) return 0;
+  const std::vector<int16_t> block = takeInput(r, most);
   if (!block.empty()) {
     int32_t peak = 0;
     for (int16_t v : block) peak = std::max(peak, std::abs(int32_t(v)));
     r.peak = std::min(peak, 32767);
   }
-  if (!r.recording) return;
+  const auto taken = static_cast<int64_t>(block.size() / 2);
+  if (!r.recording) return taken;
   std::size_t keep = block.size();
   if (now && *now < 0.0f) {
     r.beforeDownbeat = true;
@@ -170,7 +214,11 @@ void pump(Recorder& r, std::optional<float> now) {
   } else if (r.beforeDownbeat) {
     keep = 0;
   }
-  r.take.insert(r.take.end(), block.end() - static_cast<std::ptrdiff_t>(keep), block.end());
+  const int16_t* kept = block.data() + (block.size() - keep);
+  r.take.insert(r.take.end(), kept, kept + keep);
+  // A failed write stays with the writer, whose commit at Stop then fails.
+  if (r.takeWriter && keep > 0) static_cast<void>(r.takeWriter->write(kept, static_cast<int64_t>(keep / 2)));
+  return taken;
 }
 
 }  // namespace
@@ -223,7 +271,7 @@ int32_t AStartInput() {
   r.filePos = 0;
   if (plat::sounddevice::wanted() && (r.device = openDevice()) != 0) {
     r.source = Source::Device;
-  } else if (readInputFile(r.file)) {
+  } else if (readInputFile(r, r.file)) {
     r.source = Source::File;
   } else {
     r.source = Source::Silence;
@@ -246,20 +294,46 @@ int32_t AStartRecord(const std::string& path, int32_t) {
   r.take.clear();
   r.held = {};
   r.beforeDownbeat = false;
+  r.takeWriter = std::make_unique<plat::media::WaveWriter>();
+  if (!r.takeWriter->open(path, kRecordingRate, 2)) r.takeWriter.reset();
   return 1;
 }
 
-int32_t AStopRecord() {
+int32_t AStopRecord(const std::function<void(double done)>& progress) {
+  int64_t due = 0;
+  {
+    std::lock_guard lock(recordingMutex());
+    Recorder& r = rec();
+    if (!r.recording || r.stopping) return 0;
+    r.stopping = true;
+    due = dueFrames(r);
+  }
+  // What came in since the last pass, a stretch at a time: a take's pass
+  // has milliseconds of it, a program that could not pass for a while
+  // minutes, whose writing the caller shows between the stretches (outside
+  // the lock: its window's passes may ask for the input's peak).
+  constexpr int64_t kStretch = int64_t(kRecordingRate) * 10;
+  for (int64_t done = 0;;) {
+    int64_t taken = 0;
+    {
+      std::lock_guard lock(recordingMutex());
+      taken = pump(rec(), std::nullopt, kStretch, true);
+    }
+    done += taken;
+    if (taken == 0 || done >= due) break;
+    if (progress) progress(double(done) / double(due));
+  }
   std::lock_guard lock(recordingMutex());
   Recorder& r = rec();
-  if (!r.recording) return 0;
-  pump(r, std::nullopt);
   r.recording = false;
+  r.stopping = false;
+  const std::unique_ptr<plat::media::WaveWriter> file = std::move(r.takeWriter);
   plat::media::Pcm16 pcm;
   pcm.rate = kRecordingRate;
   pcm.channels = 2;
   pcm.samples = std::move(r.take);
   r.take = {};
+  if (file && file->commit()) return 1;
   if (plat::media::writeWaveFile(r.takePath, pcm)) return 1;
   if (pcm.frames() > 0) r.held = std::move(pcm);
   return 0;

@@ -15,6 +15,7 @@
 // with the millisecond clock, so a headless run records the file frame for
 // frame as its virtual time passes.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +47,11 @@ void AStopInput();
 // 1 when started, 0 without an open input. The second argument is not used.
 int32_t AStartRecord(const std::string& path, int32_t unused);
 // Ends the take: the wave file (16-bit stereo, 44.1 kHz) is complete and
-// closed afterwards. 1 when it was written, 0 otherwise.
-[[nodiscard]] int32_t AStopRecord();
+// closed afterwards. 1 when it was written, 0 otherwise. The file is written
+// as the input comes; what came since the last call that took input is
+// taken now, and `progress(done)` is told the part taken (0 to 1) between
+// stretches of it, where it is long.
+[[nodiscard]] int32_t AStopRecord(const std::function<void(double done)>& progress = {});
 // A take whose file could not be written at its end (a full disk, a
 // file-size limit, a temporary folder that takes no file) is not lost: it
 // stays held in memory until AWriteHeldTake writes it or a new take starts.

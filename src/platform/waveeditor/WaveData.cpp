@@ -148,20 +148,36 @@ bool WaveData::load(std::string_view winPath) {
   const bool ok = info.channels > 0 && info.frames >= 0 && info.samplerate > 0 &&
                   info.frames <= files::mostSoundFramesAt(info.samplerate);
   files::SharedFrames frames;
+  bool stopped = false;
   if (ok) {
     // Whoever read this file before (the engine) may still hold its frames.
     frames = files::sharedFrames(host, [&] {
       std::error_code ec;
       const auto bytes = static_cast<int64_t>(std::filesystem::file_size(host, ec));
       const files::FrameSource src{info.channels, 2, info.frames, info.frames, ec ? 0 : bytes};
+      // An hour of sound takes seconds to read: the caller is asked between
+      // the blocks, and a load it gives up keeps nothing of the file.
+      // On the fake clock every question is a pass of its clock: asked as an edit asks.
+      const int64_t every = plat::clock::isFake() ? kAskEvery : kEditStep;
+      int64_t done = 0, asked = 0;
+      const auto readFloats = [&](float* buffer, int64_t n) -> int64_t {
+        if (progress_ && done - asked >= every) {
+          asked = done;
+          stopped = !progress_(double(done) / double(info.frames));
+          if (stopped) return 0;
+        }
+        const int64_t got = sf_readf_float(sf, buffer, n);
+        done += std::max<int64_t>(got, 0);
+        return got;
+      };
       // As floats, whatever the coding: a float file read straight as 16-bit would be cut to silence.
-      return files::readFrames<int16_t>(src, files::heldSamples<int16_t>(info.channels, [&](float* buffer, int64_t n) {
-                                          return sf_readf_float(sf, buffer, n);
-                                        }));
+      Frames read = files::readFrames<int16_t>(src, files::heldSamples<int16_t>(info.channels, readFloats));
+      if (stopped) return Frames();
+      return read;
     });
   }
   sf_close(sf);
-  if (!ok) return false;
+  if (!ok || stopped) return false;
   assign(Frames{}, info.samplerate, info.channels > 1 ? 2 : 1);
   if (frames) {
     frames_ = std::move(frames);

@@ -47,7 +47,8 @@ class WaveData {
   WaveData& operator=(const WaveData&) = delete;
 
   // ---- the sample
-  // Reads any sound file libsndfile knows; false (and empty) when it cannot.
+  // Reads any sound file libsndfile knows; false (and empty) when it cannot,
+  // or when the progress (below) gave the load up.
   [[nodiscard]] bool load(std::string_view winPath);
   // Writes a 16-bit PCM WAV (through a temporary file); false when it cannot.
   [[nodiscard]] bool save(std::string_view winPath) const;
@@ -106,11 +107,12 @@ class WaveData {
   void finishWritingHistory();
 
   // ---- long work
-  // Asked between the pieces of an edit, and while it waits for the
-  // history's writing, with the part done (0 to 1): the caller shows the
-  // work and keeps its window answering. An answer of false stops an edit
-  // before it changed the sample (the redo steps are gone, as for any new
-  // edit), and the edit answers false.
+  // Asked between the pieces of an edit or a load, and while an edit waits
+  // for the history's writing, with the part done (0 to 1): the caller shows
+  // the work and keeps its window answering. An answer of false stops an
+  // edit before it changed the sample (the redo steps are gone, as for any
+  // new edit), and the edit answers false; a load it stops leaves the
+  // sample empty.
   void setProgress(std::function<bool(double)> progress) { progress_ = std::move(progress); }
 
   // Counts every change of the frames (edits, undo, redo, loads).

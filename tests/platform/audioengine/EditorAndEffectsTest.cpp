@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "AudioEngineFixture.h"
 
@@ -50,6 +53,39 @@ TEST_F(EditorAndEffects, EditorPlaybackStreamsAndEnds) {
   Text path("C:\\Out\\edit.wav");
   EXPECT_EQ(ae::EditSaveSample(path.p()), 0);
   EXPECT_TRUE(plat::files::fileExists("C:\\Out\\edit.wav"));
+}
+
+// A long sample is saved a stretch at a time, its caller asked between the
+// stretches how far the save is; a save given up there leaves the file that
+// was there, and one gone on with writes the very bytes of a save not asked.
+TEST_F(EditorAndEffects, ALongSaveTellsHowFarItIsAndOneGivenUpKeepsTheOldFile) {
+  start();
+  int32_t address = 0;
+  ASSERT_EQ(ae::AlocateEditSample(44100 * 30, &address), 0);
+  int32_t frames = 0;
+  int16_t* buffer = ae::editBuffer(address, &frames);
+  for (int32_t i = 0; i < 2 * frames; ++i) buffer[i] = int16_t((i * 7) % 20000 - 10000);
+  const auto bytes = [](const char* winPath) {
+    std::ifstream in(plat::files::toHost(winPath), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  Text plain("C:\\Out\\plain.wav"), asked("C:\\Out\\asked.wav");
+  ASSERT_EQ(ae::EditSaveSample(plain.p()), 0);
+  ASSERT_TRUE(plat::files::writeAll("C:\\Out\\asked.wav", "an older file"));
+  for (const bool goOn : {false, true}) {
+    SCOPED_TRACE(goOn ? "gone on" : "given up");
+    std::vector<double> told;
+    EXPECT_EQ(ae::EditSaveSample(asked.p(),
+                                 [&](double done) {
+                                   told.push_back(done);
+                                   return goOn;
+                                 }),
+              goOn ? 0 : 2);
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_TRUE(told.front() > 0.0 && told.back() < 1.0);
+    EXPECT_EQ(bytes("C:\\Out\\asked.wav"), goOn ? bytes("C:\\Out\\plain.wav") : "an older file");
+  }
 }
 
 TEST_F(EditorAndEffects, PadSettingsReadBackAsSet) {

@@ -2,8 +2,10 @@
 // the clock, its peak, and the takes written from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
@@ -102,6 +104,39 @@ TEST_F(Recording, TheTakeHoldsTheInputFileAsTheClockRan) {
   ASSERT_EQ(take.frames(), 22050);  // half a second
   const Pcm16 input = ramp(22050);
   EXPECT_EQ(take.samples, input.samples);
+}
+
+// The take is written as the input comes: Stop takes only what came since
+// the last pass, and tells the part taken between the stretches of input
+// that waited (a program that could not pass for a while), which it still
+// writes whole and in order.
+TEST_F(Recording, StopTakesWhatWaitedInStretchesAndTellsHowFarItIs) {
+  struct Case {
+    const char* what;
+    int32_t passes, msApart;  // passes while recording, and the clock between them
+    bool told;                // the stop tells its progress
+  };
+  for (const Case c : {Case{"passes every 50 ms", 40, 50, false}, Case{"one pass, then a minute", 1, 60000, true}}) {
+    SCOPED_TRACE(c.what);
+    tl::reset();
+    const int32_t frames = int32_t(int64_t(c.passes) * c.msApart * 44100 / 1000);
+    useInput(ramp(frames));
+    tl::AStartInput();
+    ASSERT_EQ(tl::AStartRecord("C:\\take.wav", 0), 1);
+    for (int32_t i = 0; i < c.passes; ++i) {
+      if (i > 0) tl::AUpdateRecordTime(1.0f);
+      plat::clock::advance(uint32_t(c.msApart));
+    }
+    std::vector<double> told;
+    ASSERT_EQ(tl::AStopRecord([&](double done) { told.push_back(done); }), 1);
+    tl::AUpdateRecordTime(-1.0f);
+    EXPECT_EQ(!told.empty(), c.told);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    for (double done : told) EXPECT_TRUE(done > 0.0 && done < 1.0) << done;
+    const Pcm16 take = takeAt("C:\\take.wav");
+    ASSERT_EQ(take.frames(), frames);
+    EXPECT_EQ(take.samples, ramp(frames).samples);
+  }
 }
 
 // A float input file is taken as floats, not as silence; what is no number

@@ -435,6 +435,34 @@ TEST(WaveDataEdits, AnEditStoppedByItsCallerChangesNothing) {
   }
 }
 
+// A long file is read with its caller asked between the blocks, how far the
+// read is; a read given up leaves the sample empty and keeps nothing of the
+// file for its next reader, who reads it whole.
+TEST(WaveDataLoad, ALongReadTellsHowFarItIsAndOneGivenUpLeavesNothing) {
+  testsupport::TempDir dir;
+  const std::filesystem::path oldRoot = plat::files::root();
+  plat::files::setRoot(dir.path());
+  constexpr int64_t kFrames = 44100 * 30;
+  ASSERT_TRUE(
+      testsupport::wave::writeSine(dir.path() / "c" / "long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, kFrames));
+  for (const bool givenUp : {true, false}) {
+    SCOPED_TRACE(givenUp ? "given up" : "read whole");
+    WaveData w;
+    std::vector<double> asked;
+    w.setProgress([&](double done) {
+      asked.push_back(done);
+      return !givenUp || asked.size() < 3;
+    });
+    EXPECT_EQ(w.load("C:\\long.wav"), !givenUp);
+    EXPECT_EQ(w.length(), givenUp ? 0 : kFrames);
+    ASSERT_GE(asked.size(), givenUp ? 3u : 4u);
+    EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
+    EXPECT_GT(asked.front(), 0.0);
+    EXPECT_LT(asked.back(), 1.0);
+  }
+  plat::files::setRoot(oldRoot);
+}
+
 // A float file is read as floats, not cut to silence as if it were 16-bit;
 // what is no number in a damaged one is silence, the rest held to full scale.
 TEST(WaveDataLoad, AFloatFileIsReadAsFloatsAndWhatIsNoNumberIsSilent) {

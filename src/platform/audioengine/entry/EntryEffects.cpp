@@ -89,7 +89,7 @@ int32_t GetNoStreamedSamples() {
   return static_cast<int32_t>(e.streamed);
 }
 
-int32_t EditSaveSample(char* path) {
+int32_t EditSaveSample(char* path, const std::function<bool(double done)>& goOn) {
   logCall("EditSaveSample", {arg(path)});
   const detail::Editor& e = state().editor;
   const std::string p = detail::in(path);
@@ -103,15 +103,21 @@ int32_t EditSaveSample(char* path) {
   const auto sample = [&b](int64_t i) { return float(b.at(std::size_t(i)) / 32768.0); };
   const int64_t frames = framesAt44k(b.frames, e.rate);
   EditorEffectsRun run(fx, e.vocoderCarrier.get(), frames);
+  const std::unique_ptr<WaveBlockWriter> file = WaveBlockWriter::create(p, frames);
+  if (file == nullptr) return 1;
+  // The caller is asked about every six seconds of sound, not at each block.
+  constexpr int64_t kAskEvery = 16 * WaveBlockWriter::kBlock;
   int64_t done = 0;
-  return writeWaveBlocks(p, frames,
-                         [&](float* block, int64_t count) {
-                           stereo44kPart(sample, b.frames, e.rate, done, count, block);
-                           run.process(block, count);
-                           done += count;
-                         })
-             ? 0
-             : 1;
+  while (!file->complete()) {
+    if (goOn && done > 0 && done % kAskEvery == 0 && !goOn(double(done) / double(frames))) return 2;
+    if (!file->next([&](float* block, int64_t count) {
+          stereo44kPart(sample, b.frames, e.rate, done, count, block);
+          run.process(block, count);
+          done += count;
+        }))
+      return 1;
+  }
+  return file->finish() ? 0 : 1;
 }
 
 int32_t EditSetVoulme(double volume) {
