@@ -205,6 +205,9 @@ class ProgramTest : public ::testing::Test {
     const uint32_t until = plat::clock::now() + ms;
     while (!plat::clock::reached(plat::clock::now(), until))
       if (!main->LoopPass()) return false;
+    // The steps carried out are looked at now, before the test goes on to
+    // change anything itself (an older file it writes to be kept).
+    plat::gui::tellScriptSteps(plat::gui::ws());
     return true;
   }
 
