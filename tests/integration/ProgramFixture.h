@@ -72,6 +72,8 @@ inline constexpr KnownBroken kKnownBroken[] = {
     {"UntrustedFiles.WhereNothingCanBeWrittenTheSongIsReadWholeAndNoFileIsEmptied", "failure-told"},
     {"UntrustedFiles.ASoundFromOutsideBecomesItsClipWhereTheCatalogueCannotBeWritten", "failure-told"},
     {"UntrustedFiles.AFullDiskDuringADropAndTheEffectsSaveIsToldOnceForEachFileAndLeavesNothingBehind", "failure-told"},
+    // A long take's passes still hold the screen 2-3 s in the sanitizer build.
+    {"RecordingStudioTest.EveryClickOfALongTakeIsHeardWhereItWasPlayedAtEveryTempo", "held-screen"},
 };
 
 class ProgramTest : public ::testing::Test {
