@@ -1,4 +1,4 @@
-# Sourced by the bench scripts that fill the demo catalogue.
+# Sourced by the bench scripts that run the program on a copy of the demo installation.
 
 # records COUNT: COUNT library records of group 1 (the pool's first category),
 # one bar each, with names of their own (12 items a record, CR LF), to be
@@ -58,4 +58,35 @@ timed_run() {
   env QUELBO_BACKEND=headless QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
     /usr/bin/time -f '%U %S %e %x' -o "$WORK/time" timeout "${TIMEOUT:-300}" "$QUELBO" >"$WORK/out" 2>&1
   tail -n1 "$WORK/time" | awk '{ printf "%.2f %.2f %s\n", $1 + $2, $3, ($4 == 0 ? "ended" : ($4 == 124 ? "stopped" : "failed")) }'
+}
+
+# voice_settings: $WORK/base, the demo installation with the settings its
+# first start wrote, INI their path in it and $WORK/settings a copy, the
+# base of every voice text set by with_text. Needs bench_program.
+voice_settings() {
+  rm -rf "$WORK/base" && cp -a "$BUILD/demo-root/." "$WORK/base"
+  touch "$WORK/before-first"
+  timed_run "wait 500\nquit\n" >/dev/null
+  cp -a "$WORK/root/." "$WORK/base/"
+  INI="$(cd "$WORK/base" && find . -iname '*.ini' -newer "$WORK/before-first" | head -n1)"
+  [ -n "$INI" ] || { echo "the first start wrote no settings" >&2; exit 1; }
+  cp "$WORK/base/$INI" "$WORK/settings"
+}
+
+# with_text LETTERS PATTERN: the settings' second group (the voice's) starts
+# with a text of LETTERS letters, PATTERN repeated.
+with_text() {
+  python3 - "$WORK/settings" "$WORK/base/$INI" "$1" "$2" <<'PY'
+import sys
+source, target, letters, pattern = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4].encode()
+lines = open(source, 'rb').read().split(b'\r\n')
+text = (pattern * (letters // len(pattern) + 1))[:letters]
+entry = b'vgText#\xb0_#' + text + b'%\xb0_%'
+line = lines[1]
+if line.startswith(b'"'):
+    lines[1] = b'"' + entry + line[1:]
+else:
+    lines[1] = b'"' + entry + b'"'
+open(target, 'wb').write(b'\r\n'.join(lines))
+PY
 }

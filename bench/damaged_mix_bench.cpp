@@ -21,6 +21,7 @@
 #include <string>
 
 #include "BenchKit.h"
+#include "MixBenchWorld.h"
 #include "engine/MixFile.h"
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_Mix.h"
@@ -74,14 +75,8 @@ enum Damage { kIntact, kLengthOneByteOff, kLengthCutTo32Bits, kLyingCount };
 
 // The engine, a song of two user samples saved with them inside, and a big
 // mix made of it with the damage asked for.
-struct Setup {
-  explicit Setup(Damage damage) {
-    root = std::filesystem::temp_directory_path() / "quelbo-damaged-mix-bench";
-    std::filesystem::remove_all(root);
-    for (const char* f : {"c/Quelbo/Morvel4/Program", "c/Mix", "c/Samples"})
-      std::filesystem::create_directories(root / f);
-    files::setRoot(root);
-    plat::audioengine::resetForTests();
+struct Setup : benchkit::MixBenchWorld<Catalogue, Side> {
+  explicit Setup(Damage damage) : MixBenchWorld("quelbo-damaged-mix-bench") {
     for (const auto& [file, channels] :
          {std::pair<const char*, int>{"C:\\Samples\\low.wav", 1}, {"C:\\Samples\\kick.wav", 2}}) {
       plat::media::Pcm16 pcm;
@@ -91,13 +86,10 @@ struct Setup {
       for (std::size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = int16_t((i * 37) % 20000 - 10000);
       if (!plat::media::writeWaveFile(file, pcm)) return;
     }
-    proxy.setNeighbours(&catalogue);
-    proxy.appState().ProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
-    proxy.R_DoAudioProxyInit();
+    startEngine();
     proxy.R_ArrangerCreateNewClip(0, 0.0f, 4, "Low", "C:\\Samples\\low.wav", 1, 3, 0, 0, 0, 0, -1);
     proxy.R_ArrangerCreateNewClip(1, 0.0f, 4, "Kick", "C:\\Samples\\kick.wav", 1, 3, 0, 0, 0, 0, -1);
-    mix = std::make_unique<qb_Mix>(proxy, foundation);
-    mix->setNeighbours(&side);
+    makeMix();
     if (!mix->SaveFinalMix("C:\\Mix\\small.mix", "Author", "Title", 1)) return;
     files::deleteFile("C:\\Samples\\low.wav");
     files::deleteFile("C:\\Samples\\kick.wav");
@@ -130,18 +122,6 @@ struct Setup {
     out << trailer;
     made = bool(out);
   }
-  ~Setup() {
-    mix.reset();
-    plat::audioengine::resetForTests();
-    std::filesystem::remove_all(root);
-  }
-
-  std::filesystem::path root;
-  FoundationContext foundation;
-  Catalogue catalogue;
-  Side side;
-  qb_AudioProxy proxy{foundation};
-  std::unique_ptr<qb_Mix> mix;
   bool made = false;
 };
 

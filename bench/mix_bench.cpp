@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "MixBenchWorld.h"
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_Mix.h"
 #include "foundation/FoundationContext.h"
@@ -50,32 +51,24 @@ class Side : public MediaNeighbours {
 };
 
 // A started engine holding the song, and a mix container over it.
-struct Setup {
-  explicit Setup(int firstSeconds = 1) {
-    root = std::filesystem::temp_directory_path() / "quelbo-mix-bench";
-    std::filesystem::remove_all(root);
-    for (const char* f : {"c/Quelbo/Morvel4/Program", "c/Mix", "c/Samples"})
-      std::filesystem::create_directories(root / f);
-    plat::files::setRoot(root);
-    plat::audioengine::resetForTests();
+struct Setup : benchkit::MixBenchWorld<Catalogue, Side> {
+  explicit Setup(int firstSeconds = 1) : MixBenchWorld("quelbo-mix-bench") {
     plat::media::Pcm16 pcm;
     pcm.rate = 44100;
     pcm.channels = 2;
     pcm.samples.assign(44100 * 2, 0);
     for (std::size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = int16_t((i * 37) % 20000 - 10000);
     for (int i = 0; i < kUserSamples; ++i)
-      plat::media::writeWaveFile("C:\\Samples\\user" + std::to_string(i) + ".wav", pcm);
+      made = plat::media::writeWaveFile("C:\\Samples\\user" + std::to_string(i) + ".wav", pcm) && made;
     if (firstSeconds > 1) {
       plat::media::Pcm16 first;
       first.rate = 44100;
       first.channels = 2;
       first.samples.resize(std::size_t(firstSeconds) * 44100 * 2);
       for (std::size_t i = 0; i < first.samples.size(); ++i) first.samples[i] = pcm.samples[i % pcm.samples.size()];
-      plat::media::writeWaveFile("C:\\Samples\\user0.wav", first);
+      made = plat::media::writeWaveFile("C:\\Samples\\user0.wav", first) && made;
     }
-    proxy.setNeighbours(&catalogue);
-    proxy.appState().ProgramFolder = "C:\\Quelbo\\Morvel4\\Program\\";
-    proxy.R_DoAudioProxyInit();
+    startEngine();
     for (int i = 0; i < kClips; ++i) {
       const bool user = i % 10 == 0;
       const std::string name = user ? "user" + std::to_string(i % kUserSamples) : "Library" + std::to_string(i % 50);
@@ -86,26 +79,18 @@ struct Setup {
     for (int g = 5; g <= 7; ++g)
       for (int k = 0; k < 60; ++k)
         side.store.SetPersistantValue(g, "key" + std::to_string(k), "value " + std::to_string(k * g));
-    mix = std::make_unique<qb_Mix>(proxy, foundation);
-    mix->setNeighbours(&side);
+    makeMix();
   }
-  ~Setup() {
-    mix.reset();
-    plat::audioengine::resetForTests();
-    std::filesystem::remove_all(root);
-  }
-
-  std::filesystem::path root;
-  FoundationContext foundation;
-  Catalogue catalogue;
-  Side side;
-  qb_AudioProxy proxy{foundation};
-  std::unique_ptr<qb_Mix> mix;
+  bool made = true;
 };
 
 void BM_SaveMix(benchmark::State& state) {
   Setup s(int(state.range(1)));
   s.side.embed = state.range(0) != 0;
+  if (!s.made) {
+    state.SkipWithError("the samples were not written");
+    return;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(s.mix->SaveFinalMix("C:\\Mix\\bench.mix", "Author", "Title", 1));
   state.counters["bytes"] = double(plat::files::fileLength("C:\\Mix\\bench.mix"));
 }
@@ -119,7 +104,10 @@ BENCHMARK(BM_SaveMix)
 void BM_LoadMix(benchmark::State& state) {
   Setup s(int(state.range(1)));
   s.side.embed = state.range(0) != 0;
-  s.mix->SaveFinalMix("C:\\Mix\\bench.mix", "Author", "Title", 1);
+  if (!s.made || !s.mix->SaveFinalMix("C:\\Mix\\bench.mix", "Author", "Title", 1)) {
+    state.SkipWithError("the mix was not saved");
+    return;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(s.mix->ReadPersistenz("C:\\Mix\\bench.mix", false));
 }
 BENCHMARK(BM_LoadMix)

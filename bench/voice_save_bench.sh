@@ -20,31 +20,7 @@ bench_program "2000 20000" "$@"
 # Screen point at 1024x768: the main scene's Voice button.
 VOICE="512 104"
 
-# The settings a first start wrote, kept as the base of every measured start.
-rm -rf "$WORK/base" && cp -a "$BUILD/demo-root/." "$WORK/base"
-touch "$WORK/before-first"
-timed_run "wait 500\nquit\n" >/dev/null
-cp -a "$WORK/root/." "$WORK/base/"
-INI="$(cd "$WORK/base" && find . -iname '*.ini' -newer "$WORK/before-first" | head -n1)"
-[ -n "$INI" ] || { echo "the first start wrote no settings" >&2; exit 1; }
-cp "$WORK/base/$INI" "$WORK/settings"
-
-# with_text LETTERS: the settings' second group (the voice's) starts with a text of that many letters.
-with_text() {
-  python3 - "$WORK/settings" "$WORK/base/$INI" "$1" <<'PY'
-import sys
-source, target, letters = sys.argv[1], sys.argv[2], int(sys.argv[3])
-lines = open(source, 'rb').read().split(b'\r\n')
-words = (b'abcdefg hijklmn opqrstu vwxyz ' * (letters // 30 + 1))[:letters]
-entry = b'vgText#\xb0_#' + words + b'%\xb0_%'
-line = lines[1]
-if line.startswith(b'"'):
-    lines[1] = b'"' + entry + line[1:]
-else:
-    lines[1] = b'"' + entry + b'"'
-open(target, 'wb').write(b'\r\n'.join(lines))
-PY
-}
+voice_settings
 
 # run SCRIPT: "cpu real peak_mib" of one headless run on a copy of $WORK/base.
 run() {
@@ -60,7 +36,7 @@ save="key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 300\nkey down
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s %8s %8s %9s %9s %10s %s\n' letters cpu_s real_s peak_mib save_cpu wav_mib md5
 for n in "${COUNTS[@]}"; do
-  with_text "$n"
+  with_text "$n" "abcdefg hijklmn opqrstu vwxyz "
   read -r cpu0 _ _ <<<"$(run "${open}quit\n")"
   read -r cpu real peak <<<"$(run "${open}${save}quit\n")"
   wav="$(find "$WORK/root" -iname 'voice_001.wav' | head -n1)"
