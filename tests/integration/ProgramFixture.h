@@ -103,14 +103,15 @@ class ProgramTest : public ::testing::Test {
   }
   qb_AudioProxy& proxy() { return main->services().proxy; }
 
-  // The program with recording controllers, or with its own ones.
-  UniMatrix& make(bool recording = true) {
+  // The program with recording controllers, or with its own ones; its
+  // promises looked at after every step, or, as in ordinary use, not.
+  UniMatrix& make(bool recording = true, bool stepsLooked = true) {
     UniMatrix::Hooks hooks;
     hooks.endProcess = [this](int32_t code) { endedWith.push_back(code); };
     if (recording)
       hooks.makeController = [this](const FeatureRow& row, AppContext& app) { return makeRecording(row, app, log); };
     hooks.mci = mci;
-    hooks.stepChecked = [this](const StepCheck& check) { promisesChecked(check); };
+    if (stepsLooked) hooks.stepChecked = [this](const StepCheck& check) { promisesChecked(check); };
     main = std::make_unique<UniMatrix>(std::move(hooks));
     facts().executableFolder = [] { return std::string(kProgramFolder); };
     facts().otherInstanceRunning = [] { return false; };
