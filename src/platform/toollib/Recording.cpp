@@ -339,6 +339,12 @@ int32_t AStopRecord(const std::function<void(double done)>& progress) {
   return 0;
 }
 
+bool takeWithoutFile() {
+  std::lock_guard lock(recordingMutex());
+  const Recorder& r = rec();
+  return r.recording && !r.takeWriter;
+}
+
 int64_t AHeldTakeFrames() {
   std::lock_guard lock(recordingMutex());
   return rec().held.frames();
