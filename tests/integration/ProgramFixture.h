@@ -67,11 +67,6 @@ struct KnownBroken {
   const char* promise;
 };
 inline constexpr KnownBroken kKnownBroken[] = {
-    // A write that fails where nothing can be written is told once, not at
-    // every door it fails at again (the catalogue, the save's second try).
-    {"UntrustedFiles.WhereNothingCanBeWrittenTheSongIsReadWholeAndNoFileIsEmptied", "failure-told"},
-    {"UntrustedFiles.ASoundFromOutsideBecomesItsClipWhereTheCatalogueCannotBeWritten", "failure-told"},
-    {"UntrustedFiles.AFullDiskDuringADropAndTheEffectsSaveIsToldOnceForEachFileAndLeavesNothingBehind", "failure-told"},
     // A long take's passes still hold the screen 2-3 s in the sanitizer build.
     {"RecordingStudioTest.EveryClickOfALongTakeIsHeardWhereItWasPlayedAtEveryTempo", "held-screen"},
 };
