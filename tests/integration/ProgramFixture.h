@@ -66,10 +66,7 @@ struct KnownBroken {
   const char* test;
   const char* promise;
 };
-inline constexpr KnownBroken kKnownBroken[] = {
-    // A long take's passes still hold the screen 2-3 s in the sanitizer build.
-    {"RecordingStudioTest.EveryClickOfALongTakeIsHeardWhereItWasPlayedAtEveryTempo", "held-screen"},
-};
+inline const std::vector<KnownBroken> kKnownBroken = {};
 
 class ProgramTest : public ::testing::Test {
  protected:
