@@ -18,6 +18,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/Changes.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/Process.h"
 #include "platform/gui/StepWatch.h"
@@ -77,13 +78,15 @@ void UniMatrix::makeLoopParts() {
 void UniMatrix::watchPromises(bool on) {
   guarded([&] {
     promises_->watchPasses(on);
+    const bool stepsLooked = on && (hooks_.stepChecked || std::getenv("QUELBO_STEP_LOG") != nullptr);
+    plat::files::recordChanges(stepsLooked);
     if (!on) {
       plat::gui::setPassObserver({});
       plat::gui::setStepsObserver({});
       return;
     }
     plat::gui::setPassObserver([this] { promises_->passStarts(); });
-    if (!hooks_.stepChecked && std::getenv("QUELBO_STEP_LOG") == nullptr) return;
+    if (!stepsLooked) return;
     plat::gui::setStepsObserver([this](int first, int last) {
       // Inside a modal loop or a work that passes the loop itself, the step
       // is looked at once the pass around it is over.

@@ -66,13 +66,9 @@ struct KnownBroken {
   const char* test;
   const char* promise;
 };
-inline constexpr KnownBroken kKnownBroken[] = {
-    // A write that fails where nothing can be written is told once, not at
-    // every door it fails at again (the catalogue, the save's second try).
-    {"UntrustedFiles.WhereNothingCanBeWrittenTheSongIsReadWholeAndNoFileIsEmptied", "failure-told"},
-    {"UntrustedFiles.ASoundFromOutsideBecomesItsClipWhereTheCatalogueCannotBeWritten", "failure-told"},
-    {"UntrustedFiles.AFullDiskDuringADropAndTheEffectsSaveIsToldOnceForEachFileAndLeavesNothingBehind", "failure-told"},
-    // A long take's passes still hold the screen 2-3 s in the sanitizer build.
+inline const std::vector<KnownBroken> kKnownBroken = {
+    // A long take's save (the pass of its name's OK) still holds the screen
+    // about 2 s in the sanitizer build on a loaded machine.
     {"RecordingStudioTest.EveryClickOfALongTakeIsHeardWhereItWasPlayedAtEveryTempo", "held-screen"},
 };
 
@@ -103,14 +99,15 @@ class ProgramTest : public ::testing::Test {
   }
   qb_AudioProxy& proxy() { return main->services().proxy; }
 
-  // The program with recording controllers, or with its own ones.
-  UniMatrix& make(bool recording = true) {
+  // The program with recording controllers, or with its own ones; its
+  // promises looked at after every step, or, as in ordinary use, not.
+  UniMatrix& make(bool recording = true, bool stepsLooked = true) {
     UniMatrix::Hooks hooks;
     hooks.endProcess = [this](int32_t code) { endedWith.push_back(code); };
     if (recording)
       hooks.makeController = [this](const FeatureRow& row, AppContext& app) { return makeRecording(row, app, log); };
     hooks.mci = mci;
-    hooks.stepChecked = [this](const StepCheck& check) { promisesChecked(check); };
+    if (stepsLooked) hooks.stepChecked = [this](const StepCheck& check) { promisesChecked(check); };
     main = std::make_unique<UniMatrix>(std::move(hooks));
     facts().executableFolder = [] { return std::string(kProgramFolder); };
     facts().otherInstanceRunning = [] { return false; };

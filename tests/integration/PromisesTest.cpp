@@ -14,6 +14,7 @@
 #include "features/message/qb_Message.h"
 #include "foundation/ExplorerHost.h"
 #include "platform/audioengine/entry/EngineState.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/media/WaveFile.h"
 #include "platform/toollib/ToolLib.h"
@@ -117,6 +118,28 @@ TEST_P(PromiseBreach, IsFoundBrokenWithWhatDiffers) {
 
 INSTANTIATE_TEST_SUITE_P(Promises, PromiseBreach, ::testing::ValuesIn(kBreaches),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// In ordinary use nobody looks at the steps: the files the program writes
+// then leave no record behind, which would grow by every one of them for as
+// long as the program runs.
+class PromisesUnlooked : public ProgramTest {};
+
+TEST_F(PromisesUnlooked, FilesWrittenLeaveNoRecord) {
+  make(false, false);
+  ASSERT_TRUE(main->StartUp());
+  main->organizer().SzenenUmschalten("MAIN");
+  main->InitLoopState();
+  ASSERT_TRUE(runFor(300));
+  for (int n = 0; n < 200; ++n) {
+    const std::string path = "C:\\Quelbo\\Mix\\written " + std::to_string(n) + ".mix";
+    ASSERT_TRUE(plat::files::writeAll(path, "x"));
+    plat::files::confirmChange(path);
+  }
+  ASSERT_TRUE(runFor(300));
+  const plat::files::Changes kept = plat::files::takeChanges();
+  EXPECT_EQ(kept.changed.size(), 0u);
+  EXPECT_EQ(kept.confirmed.size(), 0u);
+}
 
 // ---- gestures where a person met a promise broken
 

@@ -21,6 +21,7 @@
 #include "features/generators/qB_VoiceGenerator.h"
 #include "features/video/qb_VideoExport.h"
 #include "features/message/qb_Message.h"
+#include "features/recording/qb_RecordingStudio.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/media/WaveFile.h"
@@ -510,9 +511,11 @@ TEST_P(SaveDoors, ASaveKeepsALinkAndAPrivateFileAndTakesANameAsLongAsTheSystemDo
 
 // A take ends at Stop into the temporary folder; where that folder takes no
 // file then (its disk full, a size limit, no longer writable), the take is
-// kept, its name shown, and the person is told at Stop. Ctrl+S while the
-// folder still takes none saves it, or says why not and keeps it; once the
-// folder takes files again, Ctrl+S saves it whole.
+// kept, its name shown, and the person is told at Stop. Where it takes none
+// from Record on, the person is told at Record, once, and recording goes on
+// into memory. Ctrl+S while the folder still takes none saves it, or says
+// why not and keeps it; once the folder takes files again, Ctrl+S saves it
+// whole.
 TEST_P(SaveDoors, ATakeTheTemporaryFolderRefusesAtStopIsKeptToldAndSavedLater) {
   startedOn(GetParam(), true);
   ASSERT_TRUE(runFor(300));
@@ -531,52 +534,70 @@ TEST_P(SaveDoors, ATakeTheTemporaryFolderRefusesAtStopIsKeptToldAndSavedLater) {
        }},
   };
   const std::string held = main->appMaster()->GetKonstante("M_TAKE_HELD");
-  for (const auto& refusal : refusals) {
-    SCOPED_TRACE(refusal.refusal);
-    showScene("RECORDINGSTUDIO");
-    clickOn("RS_RECORD");
-    ASSERT_TRUE(runFor(1200));
-    log.clear();
-    std::shared_ptr<void> refusing = refusal.make();
-    clickOn("RS_STOP");
-    EXPECT_TRUE(takeShown()) << "the take was thrown away";
-    // The take is written as it comes: where its frames were all in its file
-    // before the folder began to refuse, Stop loses nothing and says nothing.
-    // Where Stop could not finish the file (a full disk), it says so.
-    Log shown = notices();
-    const bool fullDisk = std::string_view(refusal.refusal) == "a full disk";
-    if (fullDisk || !shown.empty())
-      EXPECT_TRUE(!shown.empty() && shown.back().find(held) != std::string::npos &&
-                  shown.back().find(temp.string()) != std::string::npos)
-          << (shown.empty() ? std::string("nothing was said") : shown.back());
-    closeNotice();
-    // Saved while the folder still refuses: done, or told why not with the take still there.
-    const std::string meanwhile = std::string("saved meanwhile through ") + refusal.refusal;
-    log.clear();
-    ctrlS();
-    typeName(meanwhile);
-    shown = notices();
-    closeNotice();
-    refusing.reset();
-    std::string winPath = "C:\\Quelbo\\RECSAV\\" + meanwhile + ".wav";
-    if (!catalogued(winPath)) {
-      EXPECT_TRUE(takeShown()) << "the take was let go unsaved";
-      EXPECT_TRUE(!shown.empty() && (shown.back().find(held) != std::string::npos ||
-                                     shown.back().find("could not be written") != std::string::npos))
-          << (shown.empty() ? std::string("nothing was said") : shown.back());
-      // Room made: saved now.
-      const std::string name = std::string("kept through ") + refusal.refusal;
-      ctrlS();
-      typeName(name);
+  const auto toldHeld = [&](const Log& shown) {
+    return !shown.empty() && shown.back().find(held) != std::string::npos &&
+           shown.back().find(temp.string()) != std::string::npos;
+  };
+  const auto saidText = [](const Log& shown) { return shown.empty() ? std::string("nothing was said") : shown.back(); };
+  for (const bool beforeRecord : {false, true})
+    for (const auto& refusal : refusals) {
+      const std::string row =
+          std::string(beforeRecord ? "refusing before Record, " : "refusing at Stop, ") + refusal.refusal;
+      SCOPED_TRACE(row);
+      showScene("RECORDINGSTUDIO");
+      log.clear();
+      std::shared_ptr<void> refusing = beforeRecord ? refusal.make() : nullptr;
+      clickOn("RS_RECORD");
+      EXPECT_TRUE(main->features().find<qb_RecordingStudio>()->rec) << "recording did not go on";
+      // A file that cannot even be begun is told at once; the take goes on into memory.
+      const bool noFile = beforeRecord && std::string_view(refusal.refusal) != "a size limit";
+      Log shown = notices();
+      if (noFile) EXPECT_TRUE(toldHeld(shown)) << saidText(shown);
+      const bool toldAtRecord = !shown.empty();
       closeNotice();
-      winPath = "C:\\Quelbo\\RECSAV\\" + name + ".wav";
+      ASSERT_TRUE(runFor(1200));
+      log.clear();
+      if (!beforeRecord) refusing = refusal.make();
+      clickOn("RS_STOP");
+      EXPECT_TRUE(takeShown()) << "the take was thrown away";
+      // The take is written as it comes: where its frames were all in its file
+      // before the folder began to refuse, Stop loses nothing and says nothing.
+      // Where Stop could not finish the file (a full disk), it says so, unless
+      // the person was told at Record already.
+      shown = notices();
+      const bool fullDisk = std::string_view(refusal.refusal) == "a full disk";
+      if (toldAtRecord)
+        EXPECT_EQ(shown, Log{}) << "told again at Stop";
+      else if (fullDisk || !shown.empty())
+        EXPECT_TRUE(toldHeld(shown)) << saidText(shown);
+      closeNotice();
+      // Saved while the folder still refuses: done, or told why not with the take still there.
+      const std::string meanwhile = "saved meanwhile " + row;
+      log.clear();
+      ctrlS();
+      typeName(meanwhile);
+      shown = notices();
+      closeNotice();
+      refusing.reset();
+      std::string winPath = "C:\\Quelbo\\RECSAV\\" + meanwhile + ".wav";
+      if (!catalogued(winPath)) {
+        EXPECT_TRUE(takeShown()) << "the take was let go unsaved";
+        EXPECT_TRUE(!shown.empty() && (shown.back().find(held) != std::string::npos ||
+                                       shown.back().find("could not be written") != std::string::npos))
+            << (shown.empty() ? std::string("nothing was said") : shown.back());
+        // Room made: saved now.
+        const std::string name = "kept " + row;
+        ctrlS();
+        typeName(name);
+        closeNotice();
+        winPath = "C:\\Quelbo\\RECSAV\\" + name + ".wav";
+      }
+      EXPECT_TRUE(catalogued(winPath)) << "the take was not saved";
+      int64_t frames = 0;
+      int32_t rate = 0, channels = 0;
+      EXPECT_TRUE(plat::media::waveFileInfo(winPath, frames, rate, channels) && frames >= 44100)
+          << "the saved take holds less than the second recorded";
     }
-    EXPECT_TRUE(catalogued(winPath)) << "the take was not saved";
-    int64_t frames = 0;
-    int32_t rate = 0, channels = 0;
-    EXPECT_TRUE(plat::media::waveFileInfo(winPath, frames, rate, channels) && frames >= 44100)
-        << "the saved take holds less than the second recorded";
-  }
 }
 
 // A mix saved into a folder of one's own where the temporary folder takes

@@ -17,6 +17,7 @@
 #include "foundation/Guarded.h"
 #include "control/LongWork.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/Failures.h"
 #include "platform/files/Files.h"
 #include "platform/media/WaveFile.h"
 #include "platform/text/Text.h"
@@ -89,11 +90,13 @@ void qb_RecordingStudio::stopCommand(const std::string&) {
     int64_t frames = 0;
     int32_t rate = 0, channels = 0;
     takeRecorded = plat::media::waveFileInfo(takeFile, frames, rate, channels) && frames > 0;
-    // A take its file could not take is held in memory: it stays, told.
+    // A take its file could not take is held in memory: it stays, told once
+    // (at Record already where its file could not be begun).
     if (!takeRecorded && guardedOr(int64_t(0), [] { return plat::toollib::AHeldTakeFrames(); }) > 0) {
       takeRecorded = true;
-      takeHeldNotice();
+      if (!heldTold) takeHeldNotice();
     }
+    heldTold = false;
     if (!takeRecorded) {
       showDisplayName("");
       emptyWaveDisplay();
@@ -161,7 +164,11 @@ void qb_RecordingStudio::StartRecording() {
     plat::toollib::AStartInput();
   });
   guarded([&] { plat::toollib::AStartRecord(takeFile, 0); });  // 7
-  if (equalsNoCase(actualSubScene, "RECORDINGREC"))            // 8
+  // A temporary folder that takes no file now is told now, not at Stop: the
+  // take goes on into memory, to be saved once room is made.
+  heldTold = guardedOr(false, [] { return plat::toollib::takeWithoutFile(); });
+  if (heldTold) takeHeldNotice();
+  if (equalsNoCase(actualSubScene, "RECORDINGREC"))  // 8
     guarded([&] {
       const auto& mask = app_.state.PlaybackTypeMask;
       proxy().R_SetPlaybackType(mask[0] + mask[1] + mask[2]);
@@ -218,6 +225,7 @@ void qb_RecordingStudio::StopRecording() {
   }
   const auto shown = [&work](double done) { return !work || work->nextPart(done); };
   const bool recorded = guardedOr(false, [] { return plat::toollib::recording(); });
+  const uint64_t failedBefore = plat::files::failures();
   const bool written =
       guardedOr(0, [&] { return plat::toollib::AStopRecord([&](double done) { shown(done / 2); }); }) == 1;  // 1
   if (equalsNoCase(actualSubScene, "RECORDINGREC")) guarded([&] { proxy().R_MainPlay(0); });                 // 2
@@ -227,8 +235,13 @@ void qb_RecordingStudio::StopRecording() {
   showFile(takeFile);  // 4
   if (recordWaveEditor != nullptr) recordWaveEditor->data().setProgress({});
   work.reset();
-  // A take whose wave could not be written (the temporary folder full) is told at once.
-  if (recorded && !written) guarded([&] { foundation().toolBox.FileMessage("M_WRITE_FAILED", takeFile); });
+  // A take whose wave could not be written (the temporary folder full) is
+  // told at once, unless it was told at Record that it could not be.
+  if (heldTold) {
+    for (uint64_t n = plat::files::failures() - failedBefore; n > 0; --n) plat::files::noteFailureToldBefore();
+  } else if (recorded && !written) {
+    guarded([&] { foundation().toolBox.FileMessage("M_WRITE_FAILED", takeFile); });
+  }
 }
 
 void qb_RecordingStudio::StartTakePlayback() {

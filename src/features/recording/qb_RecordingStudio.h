@@ -214,5 +214,7 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   bool noCDShown = false;
   // The take file of an earlier run is not this run's take: the display shows none.
   bool takeRecorded = false;
+  // The running take was told at Record to be kept in memory, its file not begun.
+  bool heldTold = false;
   plat::waveeditor::WaveEditor* recordWaveEditor = nullptr;  // the wave display's control
 };

@@ -23,6 +23,11 @@ struct Changes {
   std::set<std::string> confirmed;
   static std::string key(const std::filesystem::path& host);
 };
+// Changes are recorded only while someone looks at them (the program's
+// check of each step): nobody takes them in ordinary use, and the record
+// would grow by every file written for as long as the program runs. Off,
+// what was recorded is forgotten.
+void recordChanges(bool on);
 // What changed and was confirmed since the last look; both are forgotten.
 Changes takeChanges();
 

@@ -220,6 +220,7 @@ std::optional<std::string> matchComponent(const fs::path& dir, const std::string
 struct Journal {
   std::mutex mutex;
   Changes now;
+  bool recording = false;
 };
 Journal& journal() {
   static Journal j;
@@ -228,7 +229,7 @@ Journal& journal() {
 void noteChange(const fs::path& host, const char* what) {
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
-  j.now.changed[host] = what;
+  if (j.recording) j.now.changed[host] = what;
 }
 std::string lowerPath(const fs::path& host) { return plat::text::toLower(host.lexically_normal().string()); }
 
@@ -1157,11 +1158,19 @@ void confirmChange(std::string_view winPath) {
   const fs::path host = toHost(winPath);
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
+  if (!j.recording) return;
   j.now.confirmed.insert(lowerPath(host));
   j.now.confirmed.insert(lowerPath(linkedFile(host)));
 }
 
 std::string Changes::key(const fs::path& host) { return lowerPath(host); }
+
+void recordChanges(bool on) {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  j.recording = on;
+  if (!on) j.now = {};
+}
 
 Changes takeChanges() {
   Journal& j = journal();

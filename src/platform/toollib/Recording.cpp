@@ -26,6 +26,8 @@ namespace {
 
 constexpr int32_t kRecordingRate = 44100;
 constexpr int32_t kStartLevel = 32768;
+// The input a take's pass, or a step of its stop, takes at most.
+constexpr int64_t kStretch = int64_t(kRecordingRate) * 10;
 const std::vector<std::string> kDefaultLines = {"Microphone", "Line In", "CD Audio"};
 
 enum class Source { Closed, Device, File, Silence };
@@ -195,6 +197,11 @@ std::vector<int16_t> takeInput(Recorder& r, int64_t most = INT64_MAX) {
 // when only the peak is asked. The frames taken.
 int64_t pump(Recorder& r, std::optional<float> now, int64_t most = INT64_MAX, bool forStop = false) {
   if (r.source == Source::Closed || (r.stopping && !forStop)) return 0;
+  // Past its downbeat a take's pass takes a stretch at most: input that
+  // waited longer (a program that could not pass for minutes) is taken over
+  // the next passes, or by the stop under its progress window, and no pass
+  // holds the screen for it.
+  if (r.recording && !r.beforeDownbeat && !(now && *now < 0.0f)) most = std::min(most, kStretch);
   const std::vector<int16_t> block = takeInput(r, most);
   if (!block.empty()) {
     int32_t peak = 0;
@@ -312,7 +319,6 @@ int32_t AStopRecord(const std::function<void(double done)>& progress) {
   // has milliseconds of it, a program that could not pass for a while
   // minutes, whose writing the caller shows between the stretches (outside
   // the lock: its window's passes may ask for the input's peak).
-  constexpr int64_t kStretch = int64_t(kRecordingRate) * 10;
   for (int64_t done = 0;;) {
     int64_t taken = 0;
     {
@@ -337,6 +343,12 @@ int32_t AStopRecord(const std::function<void(double done)>& progress) {
   if (plat::media::writeWaveFile(r.takePath, pcm)) return 1;
   if (pcm.frames() > 0) r.held = std::move(pcm);
   return 0;
+}
+
+bool takeWithoutFile() {
+  std::lock_guard lock(recordingMutex());
+  const Recorder& r = rec();
+  return r.recording && !r.takeWriter;
 }
 
 int64_t AHeldTakeFrames() {

@@ -59,6 +59,9 @@ int32_t AStartRecord(const std::string& path, int32_t unused);
 int64_t AHeldTakeFrames();
 // Writes the held take to its path again: 1 when written, and it is no longer held.
 [[nodiscard]] int32_t AWriteHeldTake();
+// The running take's file could not be begun (its folder takes no file):
+// the take is kept in memory only, to be written at its end or held.
+bool takeWithoutFile();
 // The peak of the input taken since the last call, 0..32767; the last peak
 // while no time has passed; 0 while no input runs.
 int32_t AGetInputPeek();
