@@ -291,7 +291,7 @@ bool PhaseResampler::learnKernel(int32_t fromRate, int32_t toRate) {
 bool PhaseResampler::convert(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out) {
   if (table_.empty() || frames < 0 || ended_) return false;
   // A piece at a time: only a piece and a row's reach are held as floats.
-  constexpr int64_t kPiece = 8192;
+  constexpr int64_t kPiece = 4096;
   for (int64_t at = 0; at + kPiece < frames; at += kPiece) takeIn(in + at * channels_, kPiece, false, out);
   const int64_t rest = frames - std::max<int64_t>(0, (frames - 1) / kPiece) * kPiece;
   takeIn(in + (frames - rest) * channels_, rest, last, out);

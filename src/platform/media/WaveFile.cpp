@@ -178,11 +178,10 @@ namespace {
 
 constexpr int64_t kCopyBlock = 16384;
 
-// The blocks of a copy converted on a thread of their own, while the
-// blocks before them are written and those after them read: a ring of a few
-// blocks, each read, converted and written in turn. One block at a time in
-// each hand would make each thread wait for the other to be woken at every
-// block, which on a busy machine costs as much as the work.
+// The blocks of a copy converted on a thread of their own: a ring of two,
+// each read, converted and written in turn, so that a block is converted
+// while the one before it is written and the next is read. More blocks in
+// the ring cost memory the save at the same rate does not need.
 template <class Converter>
 class ConvertingRing {
  public:
@@ -232,7 +231,7 @@ class ConvertingRing {
   }
 
  private:
-  static constexpr int64_t kSlots = 3;
+  static constexpr int64_t kSlots = 2;
 
   void convertAll() {
     std::unique_lock lock(mutex_);
