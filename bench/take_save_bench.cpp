@@ -135,6 +135,12 @@ void BM_Whole(benchmark::State& state) { measure(state, saveWhole, "whole"); }
 void BM_Streamed(benchmark::State& state) { measure(state, saveStreamed, "streamed"); }
 
 BENCHMARK(BM_Whole)->Arg(140)->Arg(97)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Streamed)->Arg(140)->Arg(97)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Streamed)
+    ->Arg(140)
+    ->Arg(97)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

@@ -36,42 +36,112 @@ inline int16_t toShort(float v) {
   return static_cast<int16_t>(static_cast<int32_t>(std::rint(scaled)));
 }
 
-// Makes `count` frames into `made`, each the products of its phase's row and
-// the held frames under it, summed per channel; moves `place` on past them.
-__attribute__((target_clones("avx512f", "arch=haswell", "default"))) void makeFrames(
-    const float* table, int64_t rowFloats, const float* held, int32_t channels, int64_t up, int64_t down, Place& place,
-    int64_t count, int16_t* made) {
-  using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+using Eight = float __attribute__((vector_size(8 * sizeof(float))));
+using Four = float __attribute__((vector_size(4 * sizeof(float))));
+
+// Lane i of a frame's sums holds channel i % channels: halves are added until
+// a lane a channel is left.
+[[gnu::always_inline]] inline void putFrame(const Lanes& sums, int32_t channels, int16_t* made) {
   using Half = float __attribute__((vector_size(kLanes / 2 * sizeof(float))));
   using Quarter = float __attribute__((vector_size(kLanes / 4 * sizeof(float))));
   using Pair = float __attribute__((vector_size(2 * sizeof(float))));
-  const int64_t step = (down / up) * channels, carry = down % up;
-  int64_t at = place.at, phase = place.phase;
-  for (int64_t n = 0; n < count; ++n) {
-    const float* row = table + phase * rowFloats;
-    const float* x = held + at;
-    Lanes a{}, b{};
-    for (int64_t i = 0; i < rowFloats; i += kRowStep) {
-      Lanes r0, r1, x0, x1;
-      std::memcpy(&r0, row + i, sizeof r0);
-      std::memcpy(&r1, row + i + kLanes, sizeof r1);
-      std::memcpy(&x0, x + i, sizeof x0);
-      std::memcpy(&x1, x + i + kLanes, sizeof x1);
-      a += r0 * x0;
-      b += r1 * x1;
+  const Half h = __builtin_shufflevector(sums, sums, 0, 1, 2, 3, 4, 5, 6, 7) +
+                 __builtin_shufflevector(sums, sums, 8, 9, 10, 11, 12, 13, 14, 15);
+  const Quarter q = __builtin_shufflevector(h, h, 0, 1, 2, 3) + __builtin_shufflevector(h, h, 4, 5, 6, 7);
+  const Pair p = __builtin_shufflevector(q, q, 0, 1) + __builtin_shufflevector(q, q, 2, 3);
+  if (channels == 2) {
+    made[0] = toShort(p[0]);
+    made[1] = toShort(p[1]);
+  } else {
+    made[0] = toShort(p[0] + p[1]);
+  }
+}
+
+// Sums `kSame` frames of one phase: the row at `row`, the held frames under
+// each from `x` on, `apart` floats from one frame's to the next's.
+template <int kSame>
+[[gnu::always_inline]] inline void sumRow(const float* row, int64_t rowFloats, const float* x, int64_t apart,
+                                          Lanes (&sums)[kSame]) {
+  Lanes a[kSame] = {}, b[kSame] = {};
+  for (int64_t i = 0; i < rowFloats; i += kRowStep) {
+    Lanes r0, r1;
+    std::memcpy(&r0, row + i, sizeof r0);
+    std::memcpy(&r1, row + i + kLanes, sizeof r1);
+#pragma GCC unroll 8
+    for (int j = 0; j < kSame; ++j) {
+      Lanes x0, x1;
+      std::memcpy(&x0, x + j * apart + i, sizeof x0);
+      std::memcpy(&x1, x + j * apart + i + kLanes, sizeof x1);
+      a[j] += r0 * x0;
+      b[j] += r1 * x1;
     }
-    a += b;
-    // Lane i holds channel i % channels: halves are added until a lane a channel is left.
-    const Half h = __builtin_shufflevector(a, a, 0, 1, 2, 3, 4, 5, 6, 7) +
-                   __builtin_shufflevector(a, a, 8, 9, 10, 11, 12, 13, 14, 15);
-    const Quarter q = __builtin_shufflevector(h, h, 0, 1, 2, 3) + __builtin_shufflevector(h, h, 4, 5, 6, 7);
-    const Pair p = __builtin_shufflevector(q, q, 0, 1) + __builtin_shufflevector(q, q, 2, 3);
+  }
+#pragma GCC unroll 8
+  for (int j = 0; j < kSame; ++j) sums[j] = a[j] + b[j];
+}
+
+// Four frames' sums folded side by side, each lane added as putFrame adds
+// it: lanes 2j and 2j + 1 of `p` are frame j's last two.
+[[gnu::always_inline]] inline void foldFour(const Lanes (&s)[4], Eight& p) {
+  const Lanes h01 = __builtin_shufflevector(s[0], s[1], 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23) +
+                    __builtin_shufflevector(s[0], s[1], 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31);
+  const Lanes h23 = __builtin_shufflevector(s[2], s[3], 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23) +
+                    __builtin_shufflevector(s[2], s[3], 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31);
+  const Lanes q = __builtin_shufflevector(h01, h23, 0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27) +
+                  __builtin_shufflevector(h01, h23, 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31);
+  p = __builtin_shufflevector(q, q, 0, 1, 4, 5, 8, 9, 12, 13) +
+      __builtin_shufflevector(q, q, 2, 3, 6, 7, 10, 11, 14, 15);
+}
+
+// toShort of each lane: below 2^22 adding and taking away 1.5 * 2^23 rounds
+// to the nearest whole number as rint does.
+template <class Floats>
+[[gnu::always_inline]] inline void toShorts(Floats& v) {
+  v *= 32768.0f;
+  v = v > 32767.0f ? 32767.0f : v;
+  v = v < -32768.0f ? -32768.0f : v;
+  v = (v + 12582912.0f) - 12582912.0f;
+}
+
+// Puts `kSame` frames' sums, `apart` samples from one frame's place to the next's.
+template <int kSame>
+[[gnu::always_inline]] inline void putFrames(const Lanes (&sums)[kSame], int32_t channels, int16_t* made,
+                                             int64_t apart) {
+  if constexpr (kSame == 4) {
+    Eight p;
+    foldFour(sums, p);
     if (channels == 2) {
-      made[2 * n] = toShort(p[0]);
-      made[2 * n + 1] = toShort(p[1]);
+      toShorts(p);
+#pragma GCC unroll 8
+      for (int j = 0; j < 4; ++j) {
+        made[j * apart] = static_cast<int16_t>(p[2 * j]);
+        made[j * apart + 1] = static_cast<int16_t>(p[2 * j + 1]);
+      }
     } else {
-      made[n] = toShort(p[0] + p[1]);
+      Four mono = __builtin_shufflevector(p, p, 0, 2, 4, 6) + __builtin_shufflevector(p, p, 1, 3, 5, 7);
+      toShorts(mono);
+#pragma GCC unroll 8
+      for (int j = 0; j < 4; ++j) made[j * apart] = static_cast<int16_t>(mono[j]);
     }
+  } else {
+#pragma GCC unroll 8
+    for (int j = 0; j < kSame; ++j) putFrame(sums[j], channels, made + j * apart);
+  }
+}
+
+// Makes `frames` frames into `made` from `place` on, each with the
+// `kSame - 1` frames of its phase after it (`up` frames later each).
+template <int kSame>
+[[gnu::always_inline]] inline Place walkPhases(const float* table, int64_t rowFloats, const float* held,
+                                               int32_t channels, int64_t up, int64_t down, Place place, int64_t frames,
+                                               int16_t* made) {
+  const int64_t step = (down / up) * channels, carry = down % up, apart = down * channels;
+  int64_t at = place.at, phase = place.phase;
+  for (int64_t k = 0; k < frames; ++k) {
+    Lanes sums[kSame];
+    sumRow<kSame>(table + phase * rowFloats, rowFloats, held + at, apart, sums);
+    putFrames<kSame>(sums, channels, made + k * channels, up * channels);
     at += step;
     phase += carry;
     if (phase >= up) {
@@ -79,7 +149,56 @@ __attribute__((target_clones("avx512f", "arch=haswell", "default"))) void makeFr
       at += channels;
     }
   }
-  place = {at, phase};
+  return {at, phase};
+}
+
+// Makes `count` frames into `made`, each the products of its phase's row and
+// the held frames under it, summed per channel; moves `place` on past them.
+// A phase comes again every `up` frames, `down` input frames on: `kSame`
+// frames of a phase are summed together, so its row is read once for them
+// (the table is larger than the nearest cache) and their additions do not
+// wait on each other. Each frame is summed in the same order as alone, so
+// every sample is the same.
+template <int kSame>
+[[gnu::always_inline]] inline void makeFramesBy(const float* table, int64_t rowFloats, const float* held,
+                                                int32_t channels, int64_t up, int64_t down, Place& place, int64_t count,
+                                                int16_t* made) {
+  // Whole rounds of the phases, `kSame` at a time: a round ends where it began, `down` input frames on.
+  for (; count >= kSame * up; count -= kSame * up, made += kSame * up * channels) {
+    walkPhases<kSame>(table, rowFloats, held, channels, up, down, place, up, made);
+    place.at += kSame * down * channels;
+  }
+  if (count > 0) place = walkPhases<1>(table, rowFloats, held, channels, up, down, place, count, made);
+}
+
+// The machine's widest registers take more frames side by side.
+__attribute__((target("avx512f"))) void makeFramesAvx512(const float* table, int64_t rowFloats, const float* held,
+                                                         int32_t channels, int64_t up, int64_t down, Place& place,
+                                                         int64_t count, int16_t* made) {
+  makeFramesBy<4>(table, rowFloats, held, channels, up, down, place, count, made);
+}
+
+__attribute__((target("avx2,fma"))) void makeFramesAvx2(const float* table, int64_t rowFloats, const float* held,
+                                                        int32_t channels, int64_t up, int64_t down, Place& place,
+                                                        int64_t count, int16_t* made) {
+  makeFramesBy<2>(table, rowFloats, held, channels, up, down, place, count, made);
+}
+
+void makeFramesPlain(const float* table, int64_t rowFloats, const float* held, int32_t channels, int64_t up,
+                     int64_t down, Place& place, int64_t count, int16_t* made) {
+  makeFramesBy<1>(table, rowFloats, held, channels, up, down, place, count, made);
+}
+
+using MakeFrames = void (*)(const float*, int64_t, const float*, int32_t, int64_t, int64_t, Place&, int64_t, int16_t*);
+
+MakeFrames makeFrames() {
+  static const MakeFrames chosen = [] {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return &makeFramesAvx512;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return &makeFramesAvx2;
+    return &makeFramesPlain;
+  }();
+  return chosen;
 }
 
 // The converter's answer to `in` (one channel), as Resampler's, whole.
@@ -121,7 +240,6 @@ bool PhaseResampler::open(int32_t fromRate, int32_t toRate, int32_t channels) {
 // phases repeat), give each phase's row whole.
 bool PhaseResampler::learnKernel(int32_t fromRate, int32_t toRate) {
   const double ratio = double(toRate) / double(fromRate);
-  const auto baseOf = [this](int64_t k) { return k * down_ / up_; };
   // The kernel's reach, from the answer to one click.
   const auto reach = static_cast<int64_t>(std::ceil(kReachAtOne / std::min(ratio, 1.0)));
   std::vector<float> in(static_cast<std::size_t>(2 * reach + 1), 0.0f), out;
@@ -173,7 +291,7 @@ bool PhaseResampler::learnKernel(int32_t fromRate, int32_t toRate) {
 bool PhaseResampler::convert(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out) {
   if (table_.empty() || frames < 0 || ended_) return false;
   // A piece at a time: only a piece and a row's reach are held as floats.
-  constexpr int64_t kPiece = 2048;
+  constexpr int64_t kPiece = 4096;
   for (int64_t at = 0; at + kPiece < frames; at += kPiece) takeIn(in + at * channels_, kPiece, false, out);
   const int64_t rest = frames - std::max<int64_t>(0, (frames - 1) / kPiece) * kPiece;
   takeIn(in + (frames - rest) * channels_, rest, last, out);
@@ -211,21 +329,19 @@ void PhaseResampler::takeIn(const int16_t* in, int64_t frames, bool last, std::v
     if (lastBase >= 0) makeUpTo(lastBase * up_ / down_ + 1, out);
   }
   // What no frame to come reaches goes.
-  const int64_t drop = std::clamp<int64_t>(base_ + first_ - heldFrom_, 0, int64_t(held_.size()) / channels_);
+  const int64_t drop = std::clamp<int64_t>(baseOf(next_) + first_ - heldFrom_, 0, int64_t(held_.size()) / channels_);
   held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(drop * channels_));
   heldFrom_ += drop;
 }
 
 void PhaseResampler::makeUpTo(int64_t end, std::vector<int16_t>& out) {
   if (next_ >= end) return;
-  // The first frame's row starts at `base_ + first_`; its frames, and those
-  // the rows after it reach, are held.
-  Place place{(base_ + first_ - heldFrom_) * channels_, phase_};
+  // The first frame's row starts at its base frame plus `first_`; its
+  // frames, and those the rows after it reach, are held.
+  Place place{(baseOf(next_) + first_ - heldFrom_) * channels_, next_ * down_ % up_};
   const std::size_t before = out.size();
   out.resize(before + static_cast<std::size_t>((end - next_) * channels_));
-  makeFrames(table_.data(), rowFloats_, held_.data(), channels_, up_, down_, place, end - next_, out.data() + before);
-  base_ = place.at / channels_ + heldFrom_ - first_;
-  phase_ = place.phase;
+  makeFrames()(table_.data(), rowFloats_, held_.data(), channels_, up_, down_, place, end - next_, out.data() + before);
   next_ = end;
 }
 

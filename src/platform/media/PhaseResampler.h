@@ -22,6 +22,8 @@ class PhaseResampler {
   bool learnKernel(int32_t fromRate, int32_t toRate);
   void takeIn(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out);
   void makeUpTo(int64_t end, std::vector<int16_t>& out);
+  // The input frame at or before frame `k` made.
+  int64_t baseOf(int64_t k) const { return k * down_ / up_; }
 
   // `up_` frames come out for every `down_` that go in.
   int64_t up_ = 0, down_ = 0;
@@ -35,8 +37,8 @@ class PhaseResampler {
   std::vector<float> held_;
   int64_t heldFrom_ = 0;
   int64_t received_ = 0;
-  // The next frame to make: the input frame at or before it, and its phase.
-  int64_t next_ = 0, base_ = 0, phase_ = 0;
+  // The next frame to make.
+  int64_t next_ = 0;
   bool ended_ = false;
 };
 

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
@@ -172,31 +176,140 @@ bool Resampler::convert(const int16_t* in, int64_t frames, bool last, std::vecto
 
 namespace {
 
+constexpr int64_t kCopyBlock = 16384;
+
+// The blocks of a copy converted on a thread of their own: a ring of two,
+// each read, converted and written in turn, so that a block is converted
+// while the one before it is written and the next is read. More blocks in
+// the ring cost memory the save at the same rate does not need.
 template <class Converter>
-int64_t copyThrough(WaveReader& in, Converter* convert, WaveWriter& out, const std::function<bool(double)>& goOn) {
-  const int32_t channels = in.channels();
-  constexpr int64_t kBlock = 16384;
-  const double frames = double(std::max<int64_t>(1, in.frames()));
-  std::vector<int16_t> block, converted;
-  int64_t read = 0, written = 0;
-  for (bool last = false; !last;) {
-    if (goOn && !goOn(std::min(1.0, double(read) / frames))) return -1;
-    block.resize(static_cast<std::size_t>(kBlock * channels));
-    const int64_t got = in.read(block.data(), kBlock);
-    read += got;
-    last = got < kBlock;
-    const int16_t* made = block.data();
-    int64_t count = got;
-    if (convert != nullptr) {
-      converted.clear();
-      if (!convert->convert(block.data(), got, last, converted)) return -1;
-      made = converted.data();
-      count = static_cast<int64_t>(converted.size()) / channels;
+class ConvertingRing {
+ public:
+  struct Slot {
+    std::vector<int16_t> block, made;
+    int64_t frames = 0;
+    bool last = false;
+  };
+
+  explicit ConvertingRing(Converter& convert) : convert_(convert), thread_([this] { convertAll(); }) {}
+  ~ConvertingRing() {
+    {
+      const std::lock_guard lock(mutex_);
+      quit_ = true;
     }
-    if (!out.write(made, count)) return -1;
-    written += count;
+    changed_.notify_all();
+    thread_.join();
   }
+  ConvertingRing(const ConvertingRing&) = delete;
+  ConvertingRing& operator=(const ConvertingRing&) = delete;
+
+  // The caller's side: read into toRead() while there is room, then give it
+  // with read(); write nextMade() once it is converted, then written().
+  bool hasRoom() const { return read_ - written_ < kSlots; }
+  bool pending() const { return read_ > written_; }
+  Slot& toRead() { return slots_[read_ % kSlots]; }
+  void read() {
+    {
+      const std::lock_guard lock(mutex_);
+      ++read_;
+    }
+    changed_.notify_all();
+  }
+  bool madeReady() {
+    const std::lock_guard lock(mutex_);
+    return converted_ > written_;
+  }
+  // Null when a conversion failed.
+  const Slot* nextMade() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return failed_ || converted_ > written_; });
+    return converted_ > written_ ? &slots_[written_ % kSlots] : nullptr;
+  }
+  void written() {
+    const std::lock_guard lock(mutex_);
+    ++written_;
+  }
+
+ private:
+  static constexpr int64_t kSlots = 2;
+
+  void convertAll() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      changed_.wait(lock, [this] { return quit_ || (!failed_ && read_ > converted_); });
+      if (quit_) return;
+      Slot& slot = slots_[converted_ % kSlots];
+      lock.unlock();
+      slot.made.clear();
+      const bool done = convert_.convert(slot.block.data(), slot.frames, slot.last, slot.made);
+      lock.lock();
+      if (done)
+        ++converted_;
+      else
+        failed_ = true;
+      changed_.notify_all();
+    }
+  }
+
+  Converter& convert_;
+  Slot slots_[kSlots];
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  // Blocks read, converted and written so far; the caller alone moves
+  // `read_` and `written_`.
+  int64_t read_ = 0, converted_ = 0, written_ = 0;
+  bool failed_ = false, quit_ = false;
+  std::thread thread_;
+};
+
+// Reads the next block into `block` and says whether it was the last;
+// false when the copy is to stop.
+struct BlockReader {
+  WaveReader& in;
+  const std::function<bool(double)>& goOn;
+  double frames = double(std::max<int64_t>(1, in.frames()));
+  int64_t read = 0;
+
+  bool next(std::vector<int16_t>& block, int64_t& got, bool& last) {
+    if (goOn && !goOn(std::min(1.0, double(read) / frames))) return false;
+    block.resize(static_cast<std::size_t>(kCopyBlock * in.channels()));
+    got = in.read(block.data(), kCopyBlock);
+    read += got;
+    last = got < kCopyBlock;
+    return true;
+  }
+};
+
+int64_t copyAsIs(WaveReader& in, WaveWriter& out, const std::function<bool(double)>& goOn) {
+  BlockReader reader{in, goOn};
+  std::vector<int16_t> block;
+  int64_t written = 0, got = 0;
+  for (bool last = false; !last; written += got)
+    if (!reader.next(block, got, last) || !out.write(block.data(), got)) return -1;
   return written;
+}
+
+template <class Converter>
+int64_t copyThrough(WaveReader& in, Converter& convert, WaveWriter& out, const std::function<bool(double)>& goOn) {
+  BlockReader reader{in, goOn};
+  ConvertingRing<Converter> ring(convert);
+  int64_t written = 0;
+  for (bool last = false;;) {
+    if (!last && ring.hasRoom() && !ring.madeReady()) {
+      auto& slot = ring.toRead();
+      if (!reader.next(slot.block, slot.frames, last)) return -1;
+      slot.last = last;
+      ring.read();
+      continue;
+    }
+    if (!ring.pending()) return written;
+    const auto* slot = ring.nextMade();
+    if (slot == nullptr) return -1;
+    const auto count = static_cast<int64_t>(slot->made.size()) / in.channels();
+    if (!out.write(slot->made.data(), count)) return -1;
+    written += count;
+    ring.written();
+  }
 }
 
 }  // namespace
@@ -205,14 +318,14 @@ int64_t copyAtRate(WaveReader& in, int32_t fromRate, int32_t toRate, WaveWriter&
                    const std::function<bool(double)>& goOn, Kernel kernel) {
   const int32_t channels = in.channels();
   if (channels <= 0) return -1;
-  if (fromRate == toRate) return copyThrough<Resampler>(in, nullptr, out, goOn);
+  if (fromRate == toRate) return copyAsIs(in, out, goOn);
   if (kernel == Kernel::PhaseTable) {
     PhaseResampler table;
-    if (table.open(fromRate, toRate, channels)) return copyThrough(in, &table, out, goOn);
+    if (table.open(fromRate, toRate, channels)) return copyThrough(in, table, out, goOn);
   }
   Resampler convert;
   if (!convert.open(fromRate, toRate, channels)) return -1;
-  return copyThrough(in, &convert, out, goOn);
+  return copyThrough(in, convert, out, goOn);
 }
 
 bool writeWaveFile(std::string_view winPath, const Pcm16& pcm) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MediaFixture.h"
 #include "platform/media/PhaseResampler.h"
 #include "platform/media/WaveFile.h"
 
@@ -24,18 +25,23 @@ std::string nameOf(const Case& c) {
          std::to_string(c.frames) + " frames in blocks of " + std::to_string(c.block);
 }
 
+plat::media::Pcm16 noise(int32_t rate, int32_t channels, int64_t frames, int16_t loudest) {
+  plat::media::Pcm16 pcm;
+  pcm.rate = rate;
+  pcm.channels = channels;
+  uint32_t state = 12345;
+  for (int64_t i = 0; i < frames * channels; ++i) {
+    state = state * 1103515245u + 12345u;
+    pcm.samples.push_back(int16_t(int32_t(int16_t(state >> 16)) * loudest / 32767));
+  }
+  return pcm;
+}
+
 // Noise no louder than `loudest`: the sound converted whole, and block by
 // block through `converter`.
 template <class Converter>
 void convertNoise(const Case& c, int16_t loudest, std::vector<int16_t>& whole, std::vector<int16_t>& blocks) {
-  plat::media::Pcm16 pcm;
-  pcm.rate = c.from;
-  pcm.channels = c.channels;
-  uint32_t state = 12345;
-  for (int64_t i = 0; i < c.frames * c.channels; ++i) {
-    state = state * 1103515245u + 12345u;
-    pcm.samples.push_back(int16_t(int32_t(int16_t(state >> 16)) * loudest / 32767));
-  }
+  plat::media::Pcm16 pcm = noise(c.from, c.channels, c.frames, loudest);
   const std::vector<int16_t> in = pcm.samples;
   ASSERT_TRUE(plat::media::resample(pcm, c.to));
   whole = pcm.samples;
@@ -94,6 +100,66 @@ TEST(PhaseResampler, LeavesRatiosOfTooManyPhasesToTheConverter) {
   plat::media::PhaseResampler table;
   EXPECT_FALSE(table.open(44100, 44099, 2));
   EXPECT_FALSE(table.open(44100 * 140, 44100 * 97, 3));
+}
+
+// A file copied at another rate is converted while it is read and written:
+// what is written is the whole conversion, in order; a stop, even with
+// blocks under way, is told.
+class CopyAtRate : public MediaFixture {};
+
+TEST_F(CopyAtRate, WritesTheWholeConversionInOrderOrNothingWhenStopped) {
+  struct CopyCase {
+    plat::media::Kernel kernel;
+    Case c;
+  };
+  using plat::media::Kernel;
+  // Several blocks of the copy and a part of one.
+  const int64_t frames = 16384 * 7 + 123;
+  const CopyCase cases[] = {
+      {Kernel::PhaseTable, {44100 * 140, 44100 * 97, 2, frames, 0}},
+      {Kernel::PhaseTable, {44100 * 140, 44100 * 180, 1, frames, 0}},
+      {Kernel::Converter, {48000, 44100, 2, frames, 0}},
+      {Kernel::PhaseTable, {44100, 44100, 2, frames, 0}},  // copied as it is
+  };
+  for (const CopyCase& cc : cases) {
+    const Case& c = cc.c;
+    SCOPED_TRACE(nameOf(c));
+    const plat::media::Pcm16 in = noise(44100, c.channels, c.frames, 16000);
+    ASSERT_TRUE(plat::media::writeWaveFile("C:\\in.wav", in));
+    // What the converter makes of it in one go.
+    std::vector<int16_t> expected;
+    if (c.from == c.to) {
+      expected = in.samples;
+    } else if (cc.kernel == Kernel::PhaseTable) {
+      plat::media::PhaseResampler table;
+      ASSERT_TRUE(table.open(c.from, c.to, c.channels));
+      ASSERT_TRUE(table.convert(in.samples.data(), c.frames, true, expected));
+    } else {
+      plat::media::Pcm16 whole = in;
+      whole.rate = c.from;
+      ASSERT_TRUE(plat::media::resample(whole, c.to));
+      expected = whole.samples;
+    }
+    for (const int stopAt : {0, 1, 4}) {
+      SCOPED_TRACE("stopped at the block " + std::to_string(stopAt));
+      plat::media::WaveReader reader;
+      plat::media::WaveWriter writer;
+      ASSERT_TRUE(reader.open("C:\\in.wav"));
+      ASSERT_TRUE(writer.open("C:\\out.wav", 44100, c.channels));
+      int asked = 0;
+      const auto goOn = [&](double) { return stopAt == 0 || ++asked < stopAt; };
+      const int64_t written = plat::media::copyAtRate(reader, c.from, c.to, writer, goOn, cc.kernel);
+      if (stopAt != 0) {
+        EXPECT_EQ(written, -1);
+        continue;
+      }
+      ASSERT_TRUE(writer.commit());
+      plat::media::Pcm16 out;
+      ASSERT_TRUE(plat::media::readWaveFile("C:\\out.wav", out));
+      EXPECT_EQ(written, out.frames());
+      EXPECT_TRUE(out.samples == expected) << out.samples.size() << " samples, " << expected.size() << " expected";
+    }
+  }
 }
 
 }  // namespace
