@@ -11,6 +11,7 @@
 #include <ostream>
 #include <vector>
 
+#include "features/arranger/qb_Arranger.h"
 #include "features/message/qb_Message.h"
 #include "foundation/ExplorerHost.h"
 #include "platform/audioengine/entry/EngineState.h"
@@ -179,6 +180,8 @@ void preListenLongWave(PromiseGestures& base) {
   t.script("click " + std::to_string(r.left + 20) + " " +
            std::to_string(r.top + row * qbe.rowHeight() + qbe.rowHeight() / 2) + "\nwait 300\n");
   ASSERT_TRUE(t.runFor(600));
+  const qb_Arranger* arranger = t.program().features().find<qb_Arranger>();
+  EXPECT_TRUE(arranger->mp3_Player && arranger->mp3_Player->imPlaying()) << "the long wave sounds";
 }
 
 // Two takes recorded over the same bars, each saved with Ctrl+S and Enter.
@@ -247,17 +250,9 @@ const Gesture kGestures[] = {
     {"TwoTakesOnTheSameBars", twoTakesOnTheSameBars},
     {"AnEditPlayedOnAFullDisk", anEditPlayedOnAFullDisk},
     {"SoundsDroppedOnAFullDisk", soundsDroppedOnAFullDisk},
-};
-INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Gestures that still break a promise, each until its fault is mended: move
-// a row up into kGestures once its mend lands. Opening the pool while a long
-// wave lies in the library folder holds the screen for seconds.
-const Gesture kGesturesAwaitingMends[] = {
     {"ALongWavePreListenedInThePoolsExplorer", preListenLongWave},
 };
-INSTANTIATE_TEST_SUITE_P(DISABLED_AwaitingMends, PromiseGesture, ::testing::ValuesIn(kGesturesAwaitingMends),
+INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
