@@ -244,10 +244,20 @@ void ProgramPromises::watchPasses(bool on) {
   }
   const uint64_t held = heldBytes(), sounds = enginefacts::soundBytes();
   idleBytes_ = on && held > sounds ? held - sounds : 0;
+  passStartsNow();
+}
+
+void ProgramPromises::passStartsNow() {
   passStart_ = plat::clock::realMicros();
   sleptAtStart_ = plat::clock::realMicrosSlept();
   cpuAtStart_ = plat::clock::threadCpuMicros();
   plat::clock::takeLongestWork(0);
+}
+
+void ProgramPromises::leavesLoop() { passStarts(); }
+
+void ProgramPromises::backInLoop() {
+  if (watching_) passStartsNow();
 }
 
 void ProgramPromises::passStarts() {

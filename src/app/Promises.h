@@ -83,6 +83,11 @@ class ProgramPromises {
   // own are not); a pass started.
   void watchPasses(bool on);
   void passStarts();
+  // The interface thread leaves the loop and comes back to it later (a
+  // test's own work between its runs): the pass in course is measured when
+  // it leaves, and what the thread does meanwhile is no pass's.
+  void leavesLoop();
+  void backInLoop();
 
   // ---- the files a person keeps, beside the installation's own: a folder
   // of theirs outside the installation (a test's) is named here.
@@ -101,6 +106,7 @@ class ProgramPromises {
   bool personsFile(const std::filesystem::path& host) const;
   std::vector<BrokenPromise> memory();
   uint64_t messagesShown();
+  void passStartsNow();
 
   AppContext& app_;
   ProgramServices& services_;

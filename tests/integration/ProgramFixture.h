@@ -200,10 +200,13 @@ class ProgramTest : public ::testing::Test {
   }
 
   // Passes of the main loop until it ends or the clock has moved on by `ms`.
+  // What the test does between two runs (a long file written) holds no pass.
   bool runFor(uint32_t ms) {
+    main->promises().backInLoop();
     const uint32_t until = plat::clock::now() + ms;
     while (!plat::clock::reached(plat::clock::now(), until))
       if (!main->LoopPass()) return false;
+    main->promises().leavesLoop();
     // The steps carried out are looked at now, before the test goes on to
     // change anything itself (an older file it writes to be kept).
     plat::gui::tellScriptSteps(plat::gui::ws());

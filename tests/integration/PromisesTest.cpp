@@ -11,8 +11,10 @@
 #include <ostream>
 #include <vector>
 
+#include "features/arranger/qb_Arranger.h"
 #include "features/message/qb_Message.h"
 #include "foundation/ExplorerHost.h"
+#include "platform/audioengine/Facts.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/files/Changes.h"
 #include "platform/files/Files.h"
@@ -185,10 +187,10 @@ void playThenScene(PromiseGestures& base, const char* sceneButton) {
   t.clickOn("MA_MAIN");
 }
 
-// A ten-minute recording among the library's files, picked in the pool's explorer.
-void preListenLongWave(PromiseGestures& base) {
-  auto& t = static_cast<PromiseGesture&>(base);
-  ASSERT_TRUE(testsupport::wave::writeSine(t.installation().path() / "c/Quelbo/Morvel4/QSB/A Long One.wav",
+// A ten-minute recording among the library's files, shown in the pool's
+// explorer: the point of its row on the screen.
+plat::Point longWaveInTheExplorer(PromiseGesture& t) {
+  EXPECT_TRUE(testsupport::wave::writeSine(t.installation().path() / "c/Quelbo/Morvel4/QSB/A Long One.wav",
                                            SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 10 * 60 * 44100));
   t.clickOn("MA_SAMPLEPOOL");
   t.clickOn("SP_EXPLORER");
@@ -196,12 +198,36 @@ void preListenLongWave(PromiseGestures& base) {
   const auto& entries = qbe.entries();
   const auto it =
       std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.name == "A Long One.wav"; });
-  ASSERT_NE(it, entries.end());
+  EXPECT_NE(it, entries.end());
   const plat::Rect r = plat::gui::ws().windowRect(qbe.hWnd());
   const int row = int(it - entries.begin()) - qbe.topRow();
-  t.script("click " + std::to_string(r.left + 20) + " " +
-           std::to_string(r.top + row * qbe.rowHeight() + qbe.rowHeight() / 2) + "\nwait 300\n");
+  return {r.left + 20, r.top + row * qbe.rowHeight() + qbe.rowHeight() / 2};
+}
+
+// It picked there, and heard.
+void preListenLongWave(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  const plat::Point row = longWaveInTheExplorer(t);
+  t.script("click " + PromiseGesture::pointText(row) + "\nwait 300\n");
   ASSERT_TRUE(t.runFor(600));
+  const qb_Arranger* arranger = t.program().features().find<qb_Arranger>();
+  EXPECT_TRUE(arranger->mp3_Player && arranger->mp3_Player->imPlaying()) << "the long wave sounds";
+}
+
+// It dragged from there onto the tracks, and laid there as a clip.
+void dragLongWaveOntoTheTracks(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  const plat::Point row = longWaveInTheExplorer(t);
+  const plat::Point tracks = t.centreOf("MA_TRACKWINDOW");
+  std::string drag = "move " + PromiseGesture::pointText(row) + "\ndown left\nwait 100\n";
+  for (int step = 1; step <= 8; ++step)
+    drag += "move " + std::to_string(row.x + (tracks.x - row.x) * step / 8) + " " +
+            std::to_string(row.y + (tracks.y - row.y) * step / 8) + "\nwait 50\n";
+  t.script(drag + "up left\nwait 300\n");
+  ASSERT_TRUE(t.runFor(1200));
+  const std::vector<plat::audioengine::ClipPlace> clips = plat::audioengine::songClips();
+  EXPECT_TRUE(std::any_of(clips.begin(), clips.end(), [](const auto& c) { return c.name == "A Long One.wav"; }))
+      << "the long wave lies on the tracks";
 }
 
 // Two takes recorded over the same bars, each saved with Ctrl+S and Enter.
@@ -270,17 +296,10 @@ const Gesture kGestures[] = {
     {"TwoTakesOnTheSameBars", twoTakesOnTheSameBars},
     {"AnEditPlayedOnAFullDisk", anEditPlayedOnAFullDisk},
     {"SoundsDroppedOnAFullDisk", soundsDroppedOnAFullDisk},
+    {"ALongWavePreListenedInThePoolsExplorer", preListenLongWave},
+    {"ALongWaveDraggedFromThePoolsExplorerOntoTheTracks", dragLongWaveOntoTheTracks},
 };
 INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Gestures that still break a promise, each until its fault is mended: move
-// a row up into kGestures once its mend lands. Opening the pool while a long
-// wave lies in the library folder holds the screen for seconds.
-const Gesture kGesturesAwaitingMends[] = {
-    {"ALongWavePreListenedInThePoolsExplorer", preListenLongWave},
-};
-INSTANTIATE_TEST_SUITE_P(DISABLED_AwaitingMends, PromiseGesture, ::testing::ValuesIn(kGesturesAwaitingMends),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
