@@ -49,9 +49,7 @@ std::optional<OneShot> editorSound(State& s) {
   const auto buffer = e.buffers.find(e.handle);
   if (buffer == e.buffers.end()) return std::nullopt;
   if (p.editorPlay != e.plays || !p.editor.sound) {
-    auto sound = std::make_shared<SoundData>();
-    sound->samples = editorSoundWithEffects(e, false, !e.loop);
-    p.editor = OneShot{p.nextShot++, std::move(sound), 0, 1.0f, 1.0f};
+    p.editor = OneShot{p.nextShot++, editorSoundToPlay(e, !e.loop), 0, 1.0f, 1.0f};
     p.editorPlay = e.plays;
   }
   p.editor.length = e.loop ? -1 : p.editor.sound->frames();
