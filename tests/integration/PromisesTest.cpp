@@ -240,8 +240,9 @@ void soundsDroppedOnAFullDisk(PromiseGestures& base) {
 }
 
 // A ten-minute sample dropped on the effects studio, normalised, saved with
-// Ctrl+S and Enter, then played and stopped: each long work waited for.
-void aLongSampleEditedSavedAndPlayed(PromiseGestures& base) {
+// Ctrl+S and Enter, played and stopped, then a short one dropped in its
+// place: each long work waited for.
+void aLongSampleEditedSavedPlayedAndReplaced(PromiseGestures& base) {
   auto& t = static_cast<PromiseGesture&>(base);
   const std::filesystem::path file = t.installation().path() / "outside" / "ten minutes.wav";
   {
@@ -270,6 +271,11 @@ void aLongSampleEditedSavedAndPlayed(PromiseGestures& base) {
   t.clickOn("FX_PLAY");
   ASSERT_TRUE(t.runFor(300));
   t.clickOn("FX_STOP");
+  const std::filesystem::path shortOne = t.installation().path() / "outside" / "short.wav";
+  ASSERT_TRUE(testsupport::wave::writeSine(shortOne, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100));
+  t.script("drop " + PromiseGesture::pointText(t.centreOf("FX_WAVEEDITOR")) + " " + shortOne.string() + "\n" +
+           waitForIt);
+  ASSERT_TRUE(t.runFor(8100));
 }
 
 const Gesture kGestures[] = {
@@ -280,7 +286,7 @@ const Gesture kGestures[] = {
     {"TwoTakesOnTheSameBars", twoTakesOnTheSameBars},
     {"AnEditPlayedOnAFullDisk", anEditPlayedOnAFullDisk},
     {"SoundsDroppedOnAFullDisk", soundsDroppedOnAFullDisk},
-    {"ALongSampleEditedSavedAndPlayed", aLongSampleEditedSavedAndPlayed},
+    {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced},
 };
 INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -45,7 +45,12 @@ void followSong(State& s) {
 std::optional<OneShot> editorSound(State& s) {
   Playback& p = s.playback;
   const Editor& e = s.editor;
-  if (!e.playing && !(e.ringing >= 0.0 && p.editorPlay == e.plays && p.editor.sound)) return std::nullopt;
+  if (!e.playing && !(e.ringing >= 0.0 && p.editorPlay == e.plays && p.editor.sound)) {
+    // Heard no more, and every play makes its own: what this one played
+    // goes (a long sample's frames, which the editor may have let go of).
+    p.editor = OneShot{};
+    return std::nullopt;
+  }
   const auto buffer = e.buffers.find(e.handle);
   if (buffer == e.buffers.end()) return std::nullopt;
   if (p.editorPlay != e.plays || !p.editor.sound) {
