@@ -288,6 +288,45 @@ void soundsDroppedOnAFullDisk(PromiseGestures& base) {
   }
 }
 
+// A ten-minute sample dropped on the effects studio, normalised, saved with
+// Ctrl+S and Enter, played and stopped, then a short one dropped in its
+// place: each long work waited for.
+void aLongSampleEditedSavedPlayedAndReplaced(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  const std::filesystem::path file = t.installation().path() / "outside" / "ten minutes.wav";
+  {
+    // A second of a sine over and over, written a second at a time: the
+    // test's own work between two passes stays short and small.
+    namespace wave = testsupport::wave;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    const std::string second = wave::sine16(44100, 2), format = wave::fmt(1, 2, 44100, 16);
+    const auto data = uint32_t(second.size() * 600);
+    out << "RIFF" << wave::le32(uint32_t(4 + format.size() + 8 + data)) << "WAVE" << format << "data"
+        << wave::le32(data);
+    for (int s = 0; s < 600; ++s) out << second;
+    ASSERT_TRUE(out.good());
+  }
+  t.clickOn("MA_FXSTUDIO");
+  // Each step waits for its long work (its progress window) to end.
+  const std::string waitForIt = "wait 8000\n";
+  t.script("drop " + PromiseGesture::pointText(t.centreOf("FX_WAVEEDITOR")) + " " + file.string() + "\n" + waitForIt);
+  ASSERT_TRUE(t.runFor(8100));
+  t.script("click " + PromiseGesture::pointText(t.centreOf("FX_NORMALIZE")) + "\n" + waitForIt);
+  ASSERT_TRUE(t.runFor(8100));
+  t.keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+  t.keys("key down RETURN\nkey up RETURN\n" + waitForIt);
+  closeNotice(t);
+  t.clickOn("FX_PLAY");
+  ASSERT_TRUE(t.runFor(300));
+  t.clickOn("FX_STOP");
+  const std::filesystem::path shortOne = t.installation().path() / "outside" / "short.wav";
+  ASSERT_TRUE(testsupport::wave::writeSine(shortOne, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100));
+  t.script("drop " + PromiseGesture::pointText(t.centreOf("FX_WAVEEDITOR")) + " " + shortOne.string() + "\n" +
+           waitForIt);
+  ASSERT_TRUE(t.runFor(8100));
+}
+
 const Gesture kGestures[] = {
     {"PlayAndTheMixer", [](PromiseGestures& t) { playThenScene(t, "MA_MIXER"); }},
     {"PlayAndTheHyperGenerator", [](PromiseGestures& t) { playThenScene(t, "MA_HYPERGENERATOR"); }},
@@ -298,6 +337,7 @@ const Gesture kGestures[] = {
     {"SoundsDroppedOnAFullDisk", soundsDroppedOnAFullDisk},
     {"ALongWavePreListenedInThePoolsExplorer", preListenLongWave},
     {"ALongWaveDraggedFromThePoolsExplorerOntoTheTracks", dragLongWaveOntoTheTracks},
+    {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced},
 };
 INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
                          [](const auto& info) { return std::string(info.param.name); });

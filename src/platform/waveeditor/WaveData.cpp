@@ -562,13 +562,57 @@ void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart,
   pushUndo(std::move(e));
 }
 
-bool WaveData::changeInPlace(int64_t from, int64_t to, const Change& change) {
+WaveData::Lies WaveData::changeWhereItLies(Edit& e, int64_t from, int64_t to, const Change& change) {
+  const int64_t n = to - from;
+  makeRoom(0);
+  auto file = scratchFor(std::size_t(n) * 2 * sizeof(int16_t), {});
+  if (!file) return Lies::No;
+  int16_t* range = own().data() + from * 2;
+  // Frames [0, done) of the range as they were, from the disk.
+  const auto putBack = [&](int64_t done) { return file->readAt(0, range, std::size_t(done) * 2 * sizeof(int16_t)); };
+  bool mayStop = true;
+  for (int64_t at = 0; at < n; at += kAskEvery) {
+    if (mayStop && progress_ && at > 0 && !progress_(double(at) / double(n))) {
+      if (putBack(at)) return Lies::Stopped;
+      mayStop = false;  // what changed cannot be put back: the edit goes on to its end
+    }
+    const int64_t count = std::min(kAskEvery, n - at);
+    int16_t* part = range + at * 2;
+    if (!file->append(part, std::size_t(count) * 2 * sizeof(int16_t))) {
+      // The disk took part of it: what changed goes back, and the edit
+      // makes new frames instead.
+      if (putBack(at)) return Lies::No;
+      // Where even that fails the sample is no state the history knows, and
+      // none of them can be reached.
+      undo_.clear();
+      redo_.clear();
+      ++revision_;
+      rebuildSummary(from, to);
+      return Lies::Changed;
+    }
+    change(range, part, n, at, count);
+  }
+  e.file = std::move(file);
+  e.fileBefore = std::size_t(n) * 2;
+  ++revision_;
+  rebuildSummary(from, to);
+  pushUndo(std::move(e));
+  return Lies::Changed;
+}
+
+bool WaveData::changeInPlace(int64_t from, int64_t to, bool frameByFrame, const Change& change) {
   Edit e;
   e.at = from;
   e.inPlace = true;
   e.selStartBefore = e.selStartAfter = selStart_;
   e.selEndBefore = e.selEndAfter = selEnd_;
   const bool large = std::size_t(to - from) * 2 * sizeof(int16_t) > historyMemory_;
+  if (large && frameByFrame && alone()) {
+    // Beside frames someone else still holds (the engine, the sample as it
+    // was loaded), a new copy would be the third.
+    const Lies lies = changeWhereItLies(e, from, to, change);
+    if (lies != Lies::No) return lies == Lies::Changed;
+  }
   if (!alone() || (from == 0 && to == length()) || large) {
     // Written into new frames in one pass from the old ones, which the undo
     // keeps: no copy is made first, frames others hold stay as they are,
@@ -698,7 +742,7 @@ bool WaveData::trim() {
 
 bool WaveData::silence() {
   if (!hasSelection()) return false;
-  return changeInPlace(selStart_, selEnd_, [](const int16_t*, int16_t* out, int64_t, int64_t, int64_t count) {
+  return changeInPlace(selStart_, selEnd_, true, [](const int16_t*, int16_t* out, int64_t, int64_t, int64_t count) {
     std::fill(out, out + count * 2, int16_t(0));
   });
 }
@@ -726,7 +770,7 @@ bool WaveData::normalize() {
   // A sample has 65536 values: each is worked out once, and the frames look theirs up.
   std::vector<int16_t> scaled(65536);
   for (int v = -32768; v <= 32767; ++v) scaled[std::size_t(v + 32768)] = clip16(v * gain);
-  return changeInPlace(from, to, [&scaled](const int16_t* in, int16_t* out, int64_t, int64_t at, int64_t count) {
+  return changeInPlace(from, to, true, [&scaled](const int16_t* in, int16_t* out, int64_t, int64_t at, int64_t count) {
     const int16_t* of = scaled.data() + 32768;
     for (const int16_t *s = in + at * 2, *end = s + count * 2; s != end; ++s, ++out) *out = of[*s];
   });
@@ -736,7 +780,7 @@ bool WaveData::fadeIn() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 1) return false;
-  return changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
+  return changeInPlace(from, to, true, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
     ramp(in, out, n, at, count, 0.0, 1.0);
   });
 }
@@ -745,7 +789,7 @@ bool WaveData::fadeOut() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 1) return false;
-  return changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
+  return changeInPlace(from, to, true, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
     ramp(in, out, n, at, count, 1.0, 0.0);
   });
 }
@@ -754,7 +798,7 @@ bool WaveData::reverse() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 2) return false;
-  return changeInPlace(from, to, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
+  return changeInPlace(from, to, false, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
     for (int64_t i = 0; i < count; ++i) {
       out[i * 2] = in[(n - 1 - at - i) * 2];
       out[i * 2 + 1] = in[(n - 1 - at - i) * 2 + 1];

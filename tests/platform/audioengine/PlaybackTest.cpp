@@ -1,9 +1,11 @@
 // What the engine plays: on the headless backend the output runs with the
 // clock and QUELBO_AUDIO_OUT receives it, frame for frame as the export mixes
 // the same song; with a (dummy) audio device the callback thread plays it.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "AudioEngineFixture.h"
@@ -450,6 +452,45 @@ TEST_F(Playback, PreviewsPadsKeysAndTheEditorSoundBesideTheSong) {
   }
   for (int64_t i = 0; i < exported.frames(); ++i)  // the preview is the exported bar
     ASSERT_EQ(w.at(starts[0] + i, 1), exported.at(i, 1)) << i;
+}
+
+// The wave editor's frames shared with the editor's buffer sound as the same
+// frames written into it, sample for sample; heard without effects they play
+// as they are, without a copy of the sample being made.
+TEST_F(Playback, TheEditorsSharedFramesSoundAsWrittenOnesWithoutACopy) {
+  begin();
+  constexpr int32_t kFrames = 10 * 44100;
+  auto frames = std::make_shared<plat::files::Frames16>();
+  for (int32_t i = 0; i < kFrames; ++i) {
+    frames->push_back(int16_t((i * 97) % 30001 - 15000));
+    frames->push_back(int16_t((i * 31) % 20001 - 10000));
+  }
+  ae::EditSetVoulme(0.5);
+  const struct {
+    const char* what;
+    bool shared;
+  } cases[] = {{"written", false}, {"shared", true}};
+  std::vector<int64_t> starts;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int32_t handle = 0;
+    ASSERT_EQ(ae::AlocateEditSample(kFrames, &handle), 0);
+    if (c.shared)
+      ASSERT_TRUE(ae::shareEditBuffer(handle, frames, 0, kFrames));
+    else
+      std::copy(frames->begin(), frames->end(), ae::editBuffer(handle, nullptr));
+    const testsupport::AllocationWatch watch;
+    starts.push_back(frameNow());
+    ae::EditPlay(1);
+    run(1000);
+    if (c.shared && testsupport::AllocationWatch::sees()) EXPECT_LT(watch.largest(), frames->size() * sizeof(int16_t));
+    ae::EditPlay(0);
+    run(200);
+  }
+  const Wave w = played();
+  for (int64_t i = 0; i < 44100 / 2; ++i)
+    for (int ch = 0; ch < 2; ++ch)
+      ASSERT_EQ(w.at(starts[1] + i, ch), w.at(starts[0] + i, ch)) << "frame " << i << " channel " << ch;
 }
 
 // With no clip of the song holding it, a synthesizer played with the song

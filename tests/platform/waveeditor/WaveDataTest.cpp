@@ -361,6 +361,7 @@ TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
       {"partly on disk", kSampleBytes * 5 / 2, Disk::Takes},
       {"folders that refuse", 1, Disk::ReadOnly},
       {"a full disk", kSampleBytes * 5 / 2, Disk::Full},
+      {"a disk that fills within an edit", 1, Disk::Full},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -384,6 +385,67 @@ TEST(WaveDataEdits, RepeatedWholeEditsNeverChangeHeldFramesAndUndoExactly) {
   }
 }
 
+// An edit of a selection (none: the whole sample).
+struct SelectedEdit {
+  const char* name;
+  int64_t selStart, selLength;
+  bool (WaveData::*edit)();
+};
+
+// A long sample that someone else holds too (the engine, as it was loaded):
+// the first edit makes new frames beside the held ones, and each edit after
+// it changes the frames, ours alone now, where they lie, its undo on disk, so
+// that the sample never costs a third copy. Undo and redo give back every
+// state exactly, and the held frames never change.
+TEST(WaveDataEdits, LongEditsBesideHeldFramesChangeTheSampleWhereItLies) {
+  constexpr int kFrames = 5000;
+  std::vector<int> left(kFrames);
+  for (int i = 0; i < kFrames; ++i) left[std::size_t(i)] = (i * 53) % 2001 - 1000;
+  testsupport::TempDir dir;
+  const std::filesystem::path oldRoot = plat::files::root();
+  plat::files::setRoot(dir.path());
+  std::filesystem::create_directories(dir.path() / "c" / "History");
+  std::filesystem::create_directories(plat::files::toHost(plat::files::tempFolder()));
+  {
+    WaveData w;
+    w.keepHistoryIn("C:\\History\\");
+    w.setHistoryMemory(1);
+    w.assign(stereo(left), 44100);
+    const plat::files::SharedFrames held = w.sharedFrames();
+    const Frames asHeld = *held;
+    const SelectedEdit edits[] = {
+        {"fade out of the whole sample", 0, 0, &WaveData::fadeOut},
+        {"normalize of the whole sample", 0, 0, &WaveData::normalize},
+        {"fade in of the whole sample", 0, 0, &WaveData::fadeIn},
+        {"fade out of most of it", 2, kFrames - 4, &WaveData::fadeOut},
+        {"silence of most of it", 1, kFrames - 2, &WaveData::silence},
+    };
+    std::vector<Frames> states{w.frames()};
+    const int16_t* sample = nullptr;
+    for (const auto& e : edits) {
+      SCOPED_TRACE(e.name);
+      w.select(e.selStart, e.selLength);
+      ASSERT_TRUE((w.*e.edit)());
+      w.finishWritingHistory();
+      if (sample != nullptr) EXPECT_EQ(w.frames().data(), sample) << "the frames were copied";
+      sample = w.frames().data();
+      EXPECT_EQ(w.historyBytesInMemory(), 0u);
+      states.push_back(w.frames());
+    }
+    EXPECT_NE(w.frames().data(), held->data());
+    for (std::size_t back = 1; back < states.size(); ++back) {
+      ASSERT_TRUE(w.undo());
+      EXPECT_EQ(w.frames(), states[states.size() - 1 - back]) << "undo " << back;
+    }
+    for (std::size_t again = 1; again < states.size(); ++again) {
+      ASSERT_TRUE(w.redo());
+      EXPECT_EQ(w.frames(), states[again]) << "redo " << again;
+    }
+    EXPECT_EQ(*held, asHeld);
+  }
+  plat::files::setRoot(oldRoot);
+}
+
 // An edit of a long sample asks its caller between its pieces (who shows the
 // work and keeps the window answering); a stop there leaves the sample, its
 // selection and its undo steps as they were, for an edit of the whole sample
@@ -392,17 +454,13 @@ TEST(WaveDataEdits, AnEditStoppedByItsCallerChangesNothing) {
   constexpr int kFrames = 800000;  // several pieces
   std::vector<int> left(kFrames);
   for (int i = 0; i < kFrames; ++i) left[std::size_t(i)] = (i * 37) % 3001 - 1500;
-  const struct {
-    const char* what;
-    int64_t selStart, selLength;
-    bool (WaveData::*edit)();
-  } cases[] = {
+  const SelectedEdit cases[] = {
       {"fade out of the whole sample", 0, 0, &WaveData::fadeOut},
       {"normalize of the whole sample", 0, 0, &WaveData::normalize},
       {"reverse of most of it", 10, kFrames - 20, &WaveData::reverse},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(c.name);
     WaveData w;
     w.setHistoryMemory(1);
     w.assign(stereo(left), 44100);

@@ -392,6 +392,8 @@ int32_t editorOriginalRate(const State& s);
 // The edited sample at 44100 Hz with the editor's effects applied; the editor
 // volume only when `withVolume` (playback applies it as it plays).
 std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume, bool ringOut = false);
+// The same as the editor's play sounds it (without the volume).
+SoundPtr editorSoundToPlay(const Editor& e, bool ringOut);
 
 // ---- the sound output
 // Opens the output (a device where the backend shows a display, the clock otherwise) and closes it.

@@ -484,6 +484,26 @@ int32_t editorOriginalRate(const State& s) {
   return rate > 0 ? rate : static_cast<int32_t>(std::lround(s.transport.baseBpm));
 }
 
+SoundPtr editorSoundToPlay(const Editor& e, bool ringOut) {
+  auto sound = std::make_shared<SoundData>();
+  const auto it = e.buffers.find(e.handle);
+  // Heard as it is, the buffer being all of the editor's frames at the
+  // engine's rate: those frames play, shared, not a copy of them as floats
+  // made through the effects (seconds of work and twice the sample's memory
+  // for a long one), which would give the very same sound.
+  if (it != e.buffers.end()) {
+    const EditBuffer& b = it->second;
+    if (b.own.empty() && b.shared && b.first == 0 && b.count == b.frames &&
+        b.shared->size() == std::size_t(b.count) * 2 && e.rate == kRate &&
+        EditorEffectsRun::changesNothing(editorFx(e, 1.0), e.vocoderCarrier.get())) {
+      sound->pcm = b.shared;
+      return sound;
+    }
+  }
+  sound->samples = editorSoundWithEffects(e, false, ringOut);
+  return sound;
+}
+
 std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume, bool ringOut) {
   const auto it = e.buffers.find(e.handle);
   if (it == e.buffers.end()) return {};

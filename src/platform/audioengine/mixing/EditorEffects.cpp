@@ -121,6 +121,13 @@ EditorEffectsRun::EditorEffectsRun(const EditorFx& fx, const SoundData* carrier,
 
 EditorEffectsRun::~EditorEffectsRun() = default;
 
+bool EditorEffectsRun::changesNothing(const EditorFx& fx, const SoundData* carrier) {
+  const bool vocodes = fx.vocoderOn && carrier != nullptr && carrier->frames() > 0;
+  const bool equalizes = fx.eqOn && std::any_of(fx.eq.begin(), fx.eq.end(), [](float band) { return band != 0.5f; });
+  return runsInBlocks(fx) && !vocodes && !equalizes && !fx.sweepOn && !fx.overdriveOn && !fx.delays.any() &&
+         fx.volume == 1.0;
+}
+
 void EditorEffectsRun::process(float* block, int64_t count) {
   vocode(block, count);
   shape(block, count);

@@ -80,6 +80,9 @@ class EditorEffectsRun {
   EditorEffectsRun(const EditorFx& fx, const SoundData* carrier, int64_t frames);
   ~EditorEffectsRun();
   static bool runsInBlocks(const EditorFx& fx) { return !fx.timeTuneOn && !fx.harmonizerOn; }
+  // Whether the chain gives every sample back as it was: nothing switched on
+  // that changes it, and the volume 1.
+  static bool changesNothing(const EditorFx& fx, const SoundData* carrier);
   // The next `count` frames (interleaved stereo), in place.
   void process(float* block, int64_t count);
 

@@ -45,13 +45,16 @@ void followSong(State& s) {
 std::optional<OneShot> editorSound(State& s) {
   Playback& p = s.playback;
   const Editor& e = s.editor;
-  if (!e.playing && !(e.ringing >= 0.0 && p.editorPlay == e.plays && p.editor.sound)) return std::nullopt;
+  if (!e.playing && !(e.ringing >= 0.0 && p.editorPlay == e.plays && p.editor.sound)) {
+    // Heard no more, and every play makes its own: what this one played
+    // goes (a long sample's frames, which the editor may have let go of).
+    p.editor = OneShot{};
+    return std::nullopt;
+  }
   const auto buffer = e.buffers.find(e.handle);
   if (buffer == e.buffers.end()) return std::nullopt;
   if (p.editorPlay != e.plays || !p.editor.sound) {
-    auto sound = std::make_shared<SoundData>();
-    sound->samples = editorSoundWithEffects(e, false, !e.loop);
-    p.editor = OneShot{p.nextShot++, std::move(sound), 0, 1.0f, 1.0f};
+    p.editor = OneShot{p.nextShot++, editorSoundToPlay(e, !e.loop), 0, 1.0f, 1.0f};
     p.editorPlay = e.plays;
   }
   p.editor.length = e.loop ? -1 : p.editor.sound->frames();
