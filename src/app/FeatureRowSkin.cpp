@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/FeatureTable.h"
+#include "skin/database/DataBaseMaster.h"
 #include "platform/text/Text.h"
 #include "platform/xml/Xml.h"
 
@@ -28,18 +29,25 @@ std::map<std::string, std::string> childAttributes(const plat::xml::Node& elemen
   return out;
 }
 
+// The sections whose elements the program makes controls of; the others
+// (BITMAP, CURSOR, CLICKMASK) hold pictures.
+bool controlSection(std::string_view section) {
+  for (const char* s : {"BUTTON", "MULTIBITMAP", "SURFACEELEMENT", "SCROLLER", "SPECIAL"})
+    if (text::equalsNoCase(section, s)) return true;
+  return false;
+}
+
+}  // namespace
+
 // What the rules read of the main scene's element.
-void readMainElement(SkinFacts& facts, const plat::xml::Node& section, const plat::xml::Node& e,
-                     const std::string& name, const std::map<std::string, std::string>& special) {
-  if (section.baseName() == "BUTTON") {
-    const auto function = childAttributes(e, "FUNCTION");
-    const auto value = [](const std::map<std::string, std::string>& m, const char* key) {
-      const auto it = m.find(key);
-      return it != m.end() ? it->second : std::string();
-    };
-    facts.mainButtons[name] = {upper(value(function, "FUNCTIONNAME")), upper(value(function, "FUNCTIONVALUE")),
-                               upper(attribute(e, "QUICKTIP"))};
-  }
+void SkinFacts::addElement(Scene& scene, const Element& e, SkinFacts* main) {
+  const std::string name = upper(e.name);
+  scene.elements.insert(name);
+  const auto& special = e.specials;
+  if (const auto it = special.find("CONTEXTMENU"); it != special.end()) scene.menusNamed.insert(upper(it->second));
+  if (main == nullptr) return;
+  SkinFacts& facts = *main;
+  if (e.control) facts.mainButtons[name] = {upper(e.function), upper(e.functionValue), upper(e.quicktip)};
   if (name == kScenesGroup)
     for (const auto& [key, member] : special) facts.scenesGroup.insert(upper(member));
   if (name == kMenuButton)
@@ -47,14 +55,12 @@ void readMainElement(SkinFacts& facts, const plat::xml::Node& section, const pla
       facts.menuParts.push_back(upper(special.at("CONTEXTMENU" + std::to_string(n))));
   if (name == kTrackWindow)
     for (const auto& [key, v] : special) facts.trackWindowSpecials.insert(key);
-  if (upper(attribute(e, "SUBTYP")) == "CONTEXTMENU") {
+  if (upper(e.subtype) == "CONTEXTMENU") {
     std::vector<std::string>& entries = facts.mainMenus[name];
     for (const auto& [key, entry] : special)
       if (key.rfind("CONTEXT", 0) == 0) entries.push_back(upper(entry));
   }
 }
-
-}  // namespace
 
 SkinFacts::SkinFacts(ReadFile read, const std::string& skinList, std::string_view mainSceneName)
     : read_(std::move(read)) {
@@ -75,9 +81,45 @@ SkinFacts::SkinFacts(ReadFile read, const std::string& skinList, std::string_vie
   readScene(upper(mainSceneName), this);
 }
 
+SkinFacts::SkinFacts(const MCDataBaseMaster& database, const std::vector<std::string>& textKeys,
+                     std::string_view mainSceneName) {
+  for (const std::string& key : textKeys) texts.insert(upper(key));
+  // The database read every scene's file, or the start went no further.
+  for (const skin::SkinSceneRecord& s : database.sceneRecords()) {
+    if (s.name.empty()) continue;
+    const std::string name = upper(s.name);
+    // The database puts a "\" before the path, to follow the program folder.
+    const std::string file = !s.XMLpath.empty() && s.XMLpath.front() == '\\' ? s.XMLpath.substr(1) : s.XMLpath;
+    listed[name] = {file, s.windowWidth > 0 && s.windowHeight > 0};
+    Scene& scene = scenes_[name];
+    scene.file = file;
+    scene.fileFound = true;
+  }
+  const std::string mainScene = upper(mainSceneName);
+  const auto sceneOf = [&](const std::string& sceneName) -> std::pair<Scene*, SkinFacts*> {
+    const std::string key = upper(sceneName);
+    const auto it = scenes_.find(key);
+    return {it != scenes_.end() ? &it->second : nullptr, key == mainScene ? this : nullptr};
+  };
+  const auto& buttons = database.buttonRecords();
+  for (std::size_t i = 1; i < buttons.size(); ++i) {
+    const skin::SkinButtonRecord& r = buttons[i];
+    const auto [scene, main] = sceneOf(r.scene);
+    if (scene == nullptr) continue;
+    Element e{r.buttonname, true, r.Buttonsubtyp, r.FunctionName, r.FunctionValue, r.QuickTip, {}};
+    for (int32_t n = 1; n <= r.Specials.count(); ++n) e.specials[upper(r.Specials.name(n))] = r.Specials.value(n);
+    addElement(*scene, e, main);
+  }
+  const auto& bitmaps = database.bitmapRecords();
+  for (std::size_t i = 1; i < bitmaps.size(); ++i) {
+    const auto [scene, main] = sceneOf(bitmaps[i].scene);
+    if (scene != nullptr) addElement(*scene, Element{bitmaps[i].name, false, bitmaps[i].SubTyp, {}, {}, {}, {}}, main);
+  }
+}
+
 const SkinFacts::Scene* SkinFacts::scene(std::string_view name) const {
   const std::string key = upper(name);
-  if (!scenes_.count(key)) readScene(key, nullptr);
+  if (!scenes_.count(key) && read_) readScene(key, nullptr);
   const auto it = scenes_.find(key);
   return it != scenes_.end() ? &it->second : nullptr;
 }
@@ -96,11 +138,16 @@ void SkinFacts::readScene(const std::string& name, SkinFacts* main) const {
   xml.parse(*bytes);
   for (const plat::xml::Node& section : xml.documentElement().childElements())
     for (const plat::xml::Node& e : section.childElements()) {
-      const std::string element = upper(e.baseName());
-      scene.elements.insert(element);
-      const auto special = childAttributes(e, "SPECIAL");
-      if (const auto it = special.find("CONTEXTMENU"); it != special.end()) scene.menusNamed.insert(upper(it->second));
-      if (main != nullptr) readMainElement(*main, section, e, element, special);
+      const auto function = childAttributes(e, "FUNCTION");
+      const auto value = [&function](const char* key) {
+        const auto it = function.find(key);
+        return it != function.end() ? it->second : std::string();
+      };
+      addElement(scene,
+                 Element{std::string(e.baseName()), controlSection(section.baseName()), attribute(e, "SUBTYP"),
+                         value("FUNCTIONNAME"), value("FUNCTIONVALUE"), attribute(e, "QUICKTIP"),
+                         childAttributes(e, "SPECIAL")},
+                 main);
     }
 }
 

@@ -5,8 +5,9 @@
 // shows, or the main menu opens another scene's menu. And a scene, scene
 // button or menu of the skin that no row claims is dead: its scene never
 // loads, its button switches to nothing, its menu's commands reach no
-// feature. The start runs these checks and says each problem on standard
-// error; the row test runs the same on the demo skin and on made-up skins.
+// feature. The start runs these checks on the skin it loaded and says each
+// problem on standard error; the row test runs the same on the demo skin's
+// files and on made-up skins.
 #include <functional>
 #include <map>
 #include <optional>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "control/FeatureRow.h"
+
+class MCDataBaseMaster;
 
 namespace featureskin {
 
@@ -31,7 +34,8 @@ inline constexpr const char* kScenesGroup = "MA_SCENES_GROUP";  // lights one sc
 inline constexpr const char* kTrackWindow = "MA_TRACKWINDOW";   // its specials place a scene's strip of the song
 
 // What the rules read of a skin, names upper-cased as the program compares
-// them. A scene's file is read when a rule first asks for it.
+// them: from the skin's files (a scene's file read when a rule first asks for
+// it), or from the records and texts the skin engine loaded.
 class SkinFacts {
  public:
   struct Scene {
@@ -55,8 +59,18 @@ class SkinFacts {
   std::set<std::string> texts;
   std::map<std::string, Listed> listed;  // the skin list's scenes
 
+  // An element of a scene's file as the rules read it.
+  struct Element {
+    std::string name;
+    bool control = false;  // one the program makes a control of (not a picture's)
+    std::string subtype, function, functionValue, quicktip;
+    std::map<std::string, std::string> specials;  // keys upper-cased
+  };
+
   // `skinList`: the skin list's path ("Skin\Quelbo1024.xml").
   SkinFacts(ReadFile read, const std::string& skinList, std::string_view mainSceneName);
+  // The skin as loaded: the database's records and the keys of its texts.
+  SkinFacts(const MCDataBaseMaster& database, const std::vector<std::string>& textKeys, std::string_view mainSceneName);
 
   // The scene of that name in the skin list; nullptr when it is not listed.
   const Scene* scene(std::string_view name) const;
@@ -65,6 +79,8 @@ class SkinFacts {
   // Reads the scene's file once; `main` (the facts being made) takes the
   // main scene's buttons, group, Menu button, menus and track window too.
   void readScene(const std::string& name, SkinFacts* main) const;
+  // The element into its scene and, with `main`, into the main scene's facts.
+  static void addElement(Scene& scene, const Element& e, SkinFacts* main);
 
   ReadFile read_;
   mutable std::map<std::string, Scene> scenes_;

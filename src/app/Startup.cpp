@@ -6,7 +6,6 @@
 // skin engine that cannot start ends the start-up early.
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <vector>
 
 #include "app/FeatureRowSkin.h"
@@ -208,16 +207,13 @@ bool UniMatrix::startSkinEngine() {
   return true;
 }
 
+// On the records and texts the skin engine loaded: its files are not read again.
 void UniMatrix::checkSkinAgainstRows() {
-  if (!master_ || !master_->Skin) return;
-  const std::string folder = master_->AppPath;
-  const featureskin::SkinFacts skin(
-      [&folder](const std::string& path) -> std::optional<std::string> {
-        std::string bytes;
-        if (path.empty() || !plat::files::readAll(folder + path, bytes)) return std::nullopt;
-        return bytes;
-      },
-      master_->Skin->SkinListFile(), featureskin::mainSceneName(featureTable()));
+  const MCDataBaseMaster* database = master_ && master_->Skin ? master_->Skin->Database() : nullptr;
+  const skin::TextStore* texts = database != nullptr ? master_->Skin->Texts() : nullptr;
+  if (database == nullptr) return;
+  const featureskin::SkinFacts skin(*database, texts != nullptr ? texts->keys() : std::vector<std::string>{},
+                                    featureskin::mainSceneName(featureTable()));
   for (const std::string& problem : featureskin::check(featureTable(), skin))
     std::fprintf(stderr, "quelbo: the skin and the feature table disagree: %s\n", problem.c_str());
 }

@@ -4,13 +4,17 @@
 // minimum-resolution exit.
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "ProgramFixture.h"
+#include "app/FeatureRowSkin.h"
+#include "app/FeatureTable.h"
 #include "platform/gui/HeadlessBackend.h"
 #include "platform/language/LanguageLibrary.h"
 #include "platform/loadimage/LoadImage.h"
 #include "platform/msgbox/MessageBox.h"
+#include "skin/database/TextMaster.h"
 
 using namespace programtest;
 
@@ -196,6 +200,64 @@ INSTANTIATE_TEST_SUITE_P(
                                       "qB_VoiceGenerator: menu MA_VOICEGENERATOR_CM is named by no CONTEXTMENU special "
                                       "of scene VOICEGENERATOR's own file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the rules read of a skin, a line a fact.
+Log factLines(const featureskin::SkinFacts& skin) {
+  Log out;
+  for (const auto& [name, entry] : skin.listed) {
+    out.push_back("listed " + name + " " + entry.file + (entry.window ? " window" : ""));
+    const featureskin::SkinFacts::Scene* scene = skin.scene(name);
+    if (scene == nullptr) continue;
+    out.push_back("scene " + name + (scene->fileFound ? " found" : " missing"));
+    for (const std::string& e : scene->elements) out.push_back("element " + name + " " + e);
+    for (const std::string& m : scene->menusNamed) out.push_back("names menu " + name + " " + m);
+  }
+  for (const auto& [name, b] : skin.mainButtons)
+    out.push_back("button " + name + " " + b.function + " " + b.functionValue + " " + b.quicktip);
+  for (const std::string& g : skin.scenesGroup) out.push_back("group " + g);
+  for (const std::string& p : skin.menuParts) out.push_back("menu part " + p);
+  for (const auto& [name, entries] : skin.mainMenus)
+    for (const std::string& e : entries) out.push_back("menu " + name + " " + e);
+  for (const std::string& k : skin.trackWindowSpecials) out.push_back("track window " + k);
+  for (const std::string& t : skin.texts) out.push_back("text " + t);
+  return out;
+}
+
+// The start checks the skin as the skin engine loaded it; the row test reads
+// the skin's files. Both must see the same skin, or one of them misses what
+// the other catches.
+TEST_F(ProgramTest, TheLoadedSkinShowsTheRowChecksWhatItsFilesSay) {
+  UniMatrix& m = make();
+  ASSERT_TRUE(m.StartUp());
+  SkinDatabaseLink& link = *m.appMaster()->Skin;
+  ASSERT_NE(link.Database(), nullptr);
+  ASSERT_NE(link.Texts(), nullptr);
+  const std::string_view mainScene = featureskin::mainSceneName(featureTable());
+  const featureskin::SkinFacts loaded(*link.Database(), link.Texts()->keys(), mainScene);
+  const std::filesystem::path folder = program();
+  const featureskin::SkinFacts files(
+      [&folder](const std::string& path) -> std::optional<std::string> {
+        std::string host = path;
+        std::replace(host.begin(), host.end(), '\\', '/');
+        std::ifstream in(folder / host, std::ios::binary);
+        if (path.empty() || !in) return std::nullopt;
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+      },
+      link.SkinListFile(), mainScene);
+  const Log fromFiles = factLines(files), fromLoaded = factLines(loaded);
+  ASSERT_GT(fromFiles.size(), 100u) << "the skin's files were not read";
+  // Either side's lines the other lacks.
+  const auto lacking = [](const Log& a, const Log& b) {
+    Log out;
+    for (const std::string& line : a)
+      if (std::find(b.begin(), b.end(), line) == b.end()) out.push_back(line);
+    return out;
+  };
+  EXPECT_EQ(lacking(fromFiles, fromLoaded), Log{}) << "in the files, not in the loaded skin";
+  EXPECT_EQ(lacking(fromLoaded, fromFiles), Log{}) << "in the loaded skin, not in the files";
+}
 
 struct MissingIniCase {
   bool keepTextFile;

@@ -86,6 +86,13 @@ std::string TextStore::GetText(std::string_view Textkonstante) {
   return at > 0 ? entries_[std::size_t(at - 1)].text : std::string(Textkonstante);
 }
 
+std::vector<std::string> TextStore::keys() const {
+  std::vector<std::string> out;
+  out.reserve(entries_.size());
+  for (const Entry& e : entries_) out.push_back(e.key);
+  return out;
+}
+
 }  // namespace skin
 
 void MCTextMaster::reportError(const std::string& fileName) {

@@ -42,6 +42,8 @@ class TextStore {
   std::string GetText(std::string_view Textkonstante);
 
   const std::vector<std::string>& requestLog() const { return requests_; }
+  // Every key with a stored text, as the file wrote it; nothing is logged.
+  std::vector<std::string> keys() const;
 
  protected:
   // A duplicate key or a read error in the named file.

@@ -49,6 +49,7 @@ class DatabaseMasterLink : public SkinDatabaseLink {
     database_->SetPersistanceMaster(persistence);
   }
   void UnloadDatabase() override { database_->UnloadAll(); }
+  const MCDataBaseMaster* Database() const override { return database_.get(); }
 
   void LoadTexts(skin::TraceSink* trace, MCToolBox2* toolBox, const std::string& textFile) override {
     texts_ = std::make_unique<MCTextMaster>();
@@ -59,6 +60,7 @@ class DatabaseMasterLink : public SkinDatabaseLink {
   }
   std::string GetText(const std::string& key) override { return texts_ ? texts_->GetText(key) : key; }
   void* TextMasterObject() override { return texts_.get(); }
+  const skin::TextStore* Texts() const override { return texts_.get(); }
   void UnloadTexts() override {
     if (texts_) texts_->UnloadAll();
   }

@@ -14,9 +14,11 @@
 
 class MCSourceMaster;
 class MCInterface;
+class MCDataBaseMaster;
 namespace skin {
 class TraceSink;
-}
+class TextStore;
+}  // namespace skin
 class MCPersistanceMaster2;
 class MCToolBox2;
 
@@ -47,6 +49,9 @@ class SkinDatabaseLink {
   virtual int32_t CalcCoordinate(int32_t coordinate, int32_t resolution) = 0;
   virtual void SetPersistanceMaster(MCPersistanceMaster2* persistence) = 0;
   virtual void UnloadDatabase() = 0;
+  // The records as read, for the start's check of the skin against the
+  // feature table; nullptr from a link without a database master.
+  virtual const MCDataBaseMaster* Database() const { return nullptr; }
 
   // --- text master ---
   // A fresh text master reads the text file; the database master resolves
@@ -56,6 +61,8 @@ class SkinDatabaseLink {
   virtual std::string GetText(const std::string& key) = 0;
   // Handed to the elements that take the text master.
   virtual void* TextMasterObject() = 0;
+  // The texts as read (nullptr before LoadTexts, or without a text master).
+  virtual const skin::TextStore* Texts() const { return nullptr; }
   virtual void UnloadTexts() = 0;
 
   // --- bitmap sources ---
