@@ -198,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SkinAndRowsCase{"SceneWithoutItsMenu", "voicegenerator.xml",
                                       "CONTEXTMENU=\"MA_VOICEGENERATOR_CM\"",
                                       "qB_VoiceGenerator: menu MA_VOICEGENERATOR_CM is named by no CONTEXTMENU special "
-                                      "of scene VOICEGENERATOR's own file"}),
+                                      "of scene VOICEGENERATOR's own file"},
+                      SkinAndRowsCase{"SceneButtonOutOfTheGroup", "main.xml", "member02=\"MA_MIXER\"",
+                                      "qb_Mixer: button MA_MIXER is no member of MA_SCENES_GROUP"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the rules read of a skin, a line a fact.
