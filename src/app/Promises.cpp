@@ -39,6 +39,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/files/Failures.h"
 #include "platform/files/Files.h"
 #include "platform/msgbox/MessageBox.h"
+#include "platform/toollib/ToolLib.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
@@ -210,16 +211,18 @@ std::vector<BrokenPromise> ProgramPromises::filesUntouched() {
   return out;
 }
 
-// ---- memory: held within the idle size plus 2.2 times the sounds held.
+// ---- memory: held within the idle size plus 2.2 times the sounds held,
+// and a take the recording holds in memory (its frames as they come).
 std::vector<BrokenPromise> ProgramPromises::memory() {
   if (idleBytes_ == 0) return {};
   const double sounds = double(enginefacts::soundBytes());
+  const double take = double(plat::toollib::takeBytes());
   const double held = double(heldBytes());
-  const double allowed = double(idleBytes_ + kScenesMarginBytes) + kSoundsFactor * sounds;
+  const double allowed = double(idleBytes_ + kScenesMarginBytes) + kSoundsFactor * sounds + take;
   if (held <= allowed) return {};
   return {{promise::kMemory, std::string(kSanitized ? "heap in use " : "resident ") + mib(held) + " where idle " +
                                  mib(double(idleBytes_)) + " + " + mib(double(kScenesMarginBytes)) + " + 2.2 x " +
-                                 mib(sounds) + " of sounds held allow " + mib(allowed)}};
+                                 mib(sounds) + " of sounds held + " + mib(take) + " of a take allow " + mib(allowed)}};
 }
 
 // ---- held-screen: a pass of the interface thread's own work (what it

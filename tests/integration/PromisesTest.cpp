@@ -13,11 +13,14 @@
 
 #include "features/arranger/qb_Arranger.h"
 #include "features/message/qb_Message.h"
+#include "features/recording/TakeFile.h"
+#include "features/recording/qb_RecordingStudio.h"
 #include "foundation/ExplorerHost.h"
 #include "platform/audioengine/Facts.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/files/Changes.h"
 #include "platform/files/Files.h"
+#include "platform/files/SoundFrames.h"
 #include "platform/media/WaveFile.h"
 #include "platform/toollib/ToolLib.h"
 #include "ProgramFixture.h"
@@ -327,6 +330,51 @@ void aLongSampleEditedSavedPlayedAndReplaced(PromiseGestures& base) {
   ASSERT_TRUE(t.runFor(8100));
 }
 
+// A take recorded at the fastest tempo until it ends by itself: told a
+// minute before, it stops where, saved at that tempo, it is as long as a
+// sound can be, and is saved and placed like any other.
+void aTakeToItsEnd(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  plat::media::Pcm16 input;
+  input.rate = 44100;
+  input.channels = 2;
+  for (int32_t i = 0; i < 44100; ++i) input.samples.insert(input.samples.end(), 2, int16_t(i % 20000));
+  ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", input));
+  setenv("QUELBO_RECORD_INPUT", (t.installation().path() / "c" / "input.wav").c_str(), 1);
+  t.program().appMaster()->SetScrollerValue(t.program().features().find<qb_Arranger>()->PITCH_SCROLL_I, 200);
+  t.clickOn("MA_RECORDINGSTUDIO");
+  const auto& studio = *t.program().features().find<qb_RecordingStudio>();
+  const auto& message = *t.program().features().find<qb_Message>();
+  t.clickOn("RS_RECORD");
+  ASSERT_TRUE(studio.rec);
+  const int64_t end = recording::mostTakeFrames(200, 140, studio.recordLead);
+  int64_t toldAt = -1;
+  // The input of minutes comes in a few passes, as after a program that
+  // could not pass for a while; the person waits meanwhile (the clock goes
+  // on while the take is stopped and its picture read).
+  t.script("");
+  for (int n = 0; n < 400 && studio.rec; ++n) {
+    plat::clock::advance(10000);
+    ASSERT_TRUE(t.runFor(20));
+    if (toldAt < 0 && message.messageInUse) toldAt = plat::toollib::takeFrames();
+  }
+  unsetenv("QUELBO_RECORD_INPUT");
+  EXPECT_FALSE(studio.rec) << "the take did not end by itself";
+  EXPECT_TRUE(toldAt >= end - 61 * 44100 && toldAt < end) << "told at frame " << toldAt << " of " << end;
+  t.keys("key down RETURN\nkey up RETURN\n");
+  int64_t frames = 0;
+  int32_t rate = 0, channels = 0;
+  ASSERT_TRUE(plat::media::waveFileInfo(studio.takeFile, frames, rate, channels));
+  EXPECT_EQ(frames, end) << "the take is whole up to its end";
+  t.keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+  t.keys("key down RETURN\nkey up RETURN\n");
+  ASSERT_TRUE(t.runFor(500));
+  EXPECT_FALSE(message.messageInUse) << "the save was refused";
+  EXPECT_NE(studio.newSampleIndex, 0) << "the take was not added";
+  ASSERT_TRUE(plat::media::waveFileInfo(studio.savePath, frames, rate, channels));
+  EXPECT_LE(frames, plat::files::kMostSoundFrames);
+}
+
 const Gesture kGestures[] = {
     {"PlayAndTheMixer", [](PromiseGestures& t) { playThenScene(t, "MA_MIXER"); }},
     {"PlayAndTheHyperGenerator", [](PromiseGestures& t) { playThenScene(t, "MA_HYPERGENERATOR"); }},
@@ -338,6 +386,7 @@ const Gesture kGestures[] = {
     {"ALongWavePreListenedInThePoolsExplorer", preListenLongWave},
     {"ALongWaveDraggedFromThePoolsExplorerOntoTheTracks", dragLongWaveOntoTheTracks},
     {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced},
+    {"ATakeToItsEnd", aTakeToItsEnd},
 };
 INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -164,6 +164,10 @@ void qb_RecordingStudio::StartRecording() {
     plat::toollib::AStartInput();
   });
   guarded([&] { plat::toollib::AStartRecord(takeFile, 0); });  // 7
+  // The take ends where, saved at the song's tempo, it would be longer than a sound can be.
+  takeEnd = recording::mostTakeFrames(songTempo(), plat::text::toInt32(app_.state.BpmBase), recordLead);
+  endTold = false;
+  guarded([&] { plat::toollib::limitTake(takeEnd); });
   // A temporary folder that takes no file now is told now, not at Stop: the
   // take goes on into memory, to be saved once room is made.
   heldTold = guardedOr(false, [] { return plat::toollib::takeWithoutFile(); });
@@ -205,12 +209,35 @@ void qb_RecordingStudio::OnTimer() {
 // The record light's step: one phase every 125 ms.
 void qb_RecordingStudio::AnimateRecording() {
   OnTimer();
+  if (takeAtItsEnd()) return;
   uint32_t& next = app_.state.NextFlashTime;
   // Measured against the pass's clock, so the light and the effect LEDs share one step.
   if (plat::clock::elapsed(app_.state.LoopTime, next) >= 0) return;
   next = plat::clock::now() + 125;
   ++flashCount;
   if (flashAll != 0) guarded([&] { facade().Animation_SetPhase(FLASH_I, flashCount % flashAll + 1); });
+}
+
+// A minute before the take's end the person is told; at its end it stops,
+// whole, to be saved like any other.
+bool qb_RecordingStudio::takeAtItsEnd() {
+  if (!rec) return false;
+  const int64_t frames = guardedOr(int64_t(0), [] { return plat::toollib::takeFrames(); });
+  if (frames >= takeEnd) {
+    stopPushed();
+    return true;
+  }
+  constexpr int64_t kWarning = int64_t(44100) * 60;
+  if (!endTold && frames >= takeEnd - kWarning) {
+    endTold = true;
+    showNotice("M_TAKE_ENDS_SOON");
+  }
+  return false;
+}
+
+int32_t qb_RecordingStudio::songTempo() {
+  const auto* arranger = app_.features.published<ArrangerController>();
+  return arranger != nullptr ? guardedOr(0, [&] { return facade().GetScrollerValue(arranger->PITCH_SCROLL_I); }) : 0;
 }
 
 void qb_RecordingStudio::StopRecording() {
@@ -274,11 +301,18 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   if (!typed.trouble.empty())
     return app_.features.view<skin::scenes::MessageController>().AskNameAgain(typed.trouble, name);
   savePath = typed.path;
-  const auto* arranger = app_.features.published<ArrangerController>();  // 2
-  const int32_t tempo =
-      arranger != nullptr ? guardedOr(0, [&] { return facade().GetScrollerValue(arranger->PITCH_SCROLL_I); }) : 0;
+  const int32_t tempo = songTempo();  // 2
   if (!takeFileWritten()) return takeHeldNotice();
   const int32_t base = plat::text::toInt32(app_.state.BpmBase);
+  // Saved at a faster tempo than it was recorded at, a take can be longer
+  // than a sound can be: it is kept, and said so, before anything is written.
+  int64_t frames = 0;
+  int32_t rate = 0, channels = 0;
+  if (plat::media::waveFileInfo(takeFile, frames, rate, channels) &&
+      frames > recording::mostTakeFrames(tempo, base, recordLead)) {
+    guarded([&] { foundation().toolBox.FileMessage("M_IMPORT_FILE_TOO_LONG", savePath); });
+    return;
+  }
   if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });  // 3
   // 4. A long take is written for a while: the progress window shows it
   // after half a second, and its Cancel gives the save up, the take still held.
@@ -358,11 +392,13 @@ void qb_RecordingStudio::takeHeldNotice() {
   guarded([&] { foundation().toolBox.FileMessage("M_TAKE_HELD", folder); });
 }
 
-void qb_RecordingStudio::noTakeNotice() {
+void qb_RecordingStudio::noTakeNotice() { showNotice("M_NO_TAKE_YET"); }
+
+void qb_RecordingStudio::showNotice(const char* key) {
   auto& message = app_.features.view<skin::scenes::MessageController>();
   const AppState& s = app_.state;
   message.answerTo = -1;
-  const std::string text = guardedOr(std::string(), [&] { return facade().GetKonstante("M_NO_TAKE_YET"); });
+  const std::string text = guardedOr(std::string(), [&] { return facade().GetKonstante(key); });
   guarded([&] { message.ShowMessage(s.TextTitle, text, s.TextOkSingle, "", "", "", false); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The recording studio's take as it is saved.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,5 +21,9 @@ namespace recording {
 // file written, when the take cannot be read or the save was stopped.
 bool saveTakeAtBaseTempo(const std::string& take, const std::string& target, int32_t tempo, int32_t base,
                          double leadBeats, const std::function<bool(double)>& going);
+
+// The most frames of a take at 44.1 kHz that, saved so at `tempo`, still
+// make a sound the program can hold (an hour at 44.1 kHz).
+int64_t mostTakeFrames(int32_t tempo, int32_t base, double leadBeats);
 
 }  // namespace recording

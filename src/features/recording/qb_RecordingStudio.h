@@ -198,6 +198,12 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // Says that the take is held, its file not written in the temporary folder.
   void takeHeldNotice();
   void noTakeNotice();
+  // The text of `key` in a notice with its one button.
+  void showNotice(const char* key);
+  // Tells of the take's end a minute before it, and stops the take there: true when it stopped.
+  bool takeAtItsEnd();
+  // The tempo the main screen sets the song to.
+  int32_t songTempo();
 
   // CD grabbing
   void SeekGrabPosition(const std::string& value);
@@ -216,5 +222,8 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   bool takeRecorded = false;
   // The running take was told at Record to be kept in memory, its file not begun.
   bool heldTold = false;
+  // The frames the running take ends at, and whether that was told.
+  int64_t takeEnd = INT64_MAX;
+  bool endTold = false;
   plat::waveeditor::WaveEditor* recordWaveEditor = nullptr;  // the wave display's control
 };

@@ -59,6 +59,8 @@ struct Recorder {
   // failed is told at Stop, where the take is written whole or held.
   std::unique_ptr<plat::media::WaveWriter> takeWriter;
   plat::media::Pcm16 held;  // a finished take its file could not take
+  int64_t takeFrames = 0;   // the running take's, past its downbeat
+  int64_t mostFrames = INT64_MAX;
   bool beforeDownbeat = false;
   float recordTime = 0.0f;
 };
@@ -222,6 +224,9 @@ int64_t pump(Recorder& r, std::optional<float> now, int64_t most = INT64_MAX, bo
     keep = 0;
   }
   const int16_t* kept = block.data() + (block.size() - keep);
+  // Past its end the take's input is only measured.
+  keep = std::min(keep, static_cast<std::size_t>(std::max<int64_t>(r.mostFrames - r.takeFrames, 0)) * 2);
+  r.takeFrames += static_cast<int64_t>(keep / 2);
   r.take.insert(r.take.end(), kept, kept + keep);
   // A failed write stays with the writer, whose commit at Stop then fails.
   if (r.takeWriter && keep > 0) static_cast<void>(r.takeWriter->write(kept, static_cast<int64_t>(keep / 2)));
@@ -300,6 +305,8 @@ int32_t AStartRecord(const std::string& path, int32_t) {
   r.takePath = path;
   r.take.clear();
   r.held = {};
+  r.takeFrames = 0;
+  r.mostFrames = INT64_MAX;
   r.beforeDownbeat = false;
   r.takeWriter = std::make_unique<plat::media::WaveWriter>();
   if (!r.takeWriter->open(path, kRecordingRate, 2)) r.takeWriter.reset();
@@ -343,6 +350,23 @@ int32_t AStopRecord(const std::function<void(double done)>& progress) {
   if (plat::media::writeWaveFile(r.takePath, pcm)) return 1;
   if (pcm.frames() > 0) r.held = std::move(pcm);
   return 0;
+}
+
+void limitTake(int64_t frames) {
+  std::lock_guard lock(recordingMutex());
+  rec().mostFrames = std::max<int64_t>(frames, 0);
+}
+
+int64_t takeFrames() {
+  std::lock_guard lock(recordingMutex());
+  const Recorder& r = rec();
+  return r.recording ? r.takeFrames : 0;
+}
+
+uint64_t takeBytes() {
+  std::lock_guard lock(recordingMutex());
+  const Recorder& r = rec();
+  return (r.take.capacity() + r.held.samples.capacity()) * sizeof(int16_t);
 }
 
 bool takeWithoutFile() {

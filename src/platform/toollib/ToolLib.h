@@ -59,6 +59,13 @@ int32_t AStartRecord(const std::string& path, int32_t unused);
 int64_t AHeldTakeFrames();
 // Writes the held take to its path again: 1 when written, and it is no longer held.
 [[nodiscard]] int32_t AWriteHeldTake();
+// The running take keeps at most `frames` past its downbeat; the input after
+// them is measured, not kept. A new take has no end until it is given one.
+void limitTake(int64_t frames);
+// The frames the running take has kept; 0 when none runs.
+int64_t takeFrames();
+// The bytes of takes held in memory: the running one's and one held.
+uint64_t takeBytes();
 // The running take's file could not be begun (its folder takes no file):
 // the take is kept in memory only, to be written at its end or held.
 bool takeWithoutFile();

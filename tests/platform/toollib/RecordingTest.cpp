@@ -116,7 +116,8 @@ TEST_F(Recording, StopTakesWhatWaitedInStretchesAndTellsHowFarItIs) {
     int32_t passes, msApart;  // passes while recording, and the clock between them
     bool told;                // the stop tells its progress
   };
-  for (const Case c : {Case{"passes every 50 ms", 40, 50, false}, Case{"one pass, then a minute", 1, 60000, true}}) {
+  for (const Case c : {Case{"passes every 50 ms", 40, 50, false}, Case{"one pass, then a minute", 1, 60000, true},
+                       Case{"a pass after a minute, then another", 2, 60000, true}}) {
     SCOPED_TRACE(c.what);
     tl::reset();
     const int32_t frames = int32_t(int64_t(c.passes) * c.msApart * 44100 / 1000);
@@ -137,6 +138,26 @@ TEST_F(Recording, StopTakesWhatWaitedInStretchesAndTellsHowFarItIs) {
     ASSERT_EQ(take.frames(), frames);
     EXPECT_EQ(take.samples, ramp(frames).samples);
   }
+}
+
+// A take given an end keeps the input up to it, whole and in order, and
+// only measures what comes after it.
+TEST_F(Recording, ATakeKeepsNothingPastItsEnd) {
+  useInput(ramp(44100));
+  tl::AStartInput();
+  ASSERT_EQ(tl::AStartRecord("C:\\take.wav", 0), 1);
+  tl::limitTake(11025);
+  for (int i = 0; i < 10; ++i) {
+    plat::clock::advance(100);
+    tl::AUpdateRecordTime(1.0f);
+    EXPECT_LE(tl::takeFrames(), 11025);
+  }
+  EXPECT_EQ(tl::takeFrames(), 11025);
+  EXPECT_GT(tl::AGetInputPeek(), 0) << "the input past the end is still measured";
+  ASSERT_EQ(tl::AStopRecord(), 1);
+  const Pcm16 take = takeAt("C:\\take.wav");
+  ASSERT_EQ(take.frames(), 11025);
+  EXPECT_EQ(take.samples, ramp(11025).samples);
 }
 
 // A float input file is taken as floats, not as silence; what is no number
