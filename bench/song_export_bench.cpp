@@ -5,7 +5,8 @@
 // before it). Then the song's video export at the export scene's default
 // settings (320 x 240, 12 pictures a second, Cinepak) with its sound track,
 // of the demo song and of its bars repeated for a minute: the wall time
-// beside the song's own length, and per picture. Run from the build folder
+// beside the song's own length, and per picture; and the join of a long
+// song's pictures with its sound track alone. Run from the build folder
 // of a release build:
 //   build-bench/song_export_bench
 #include <benchmark/benchmark.h>
@@ -119,5 +120,39 @@ void BM_ExportVideo(benchmark::State& state) {
   std::filesystem::remove_all(work);
 }
 BENCHMARK(BM_ExportVideo)->ArgName("minutes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The video export's join of the pictures with the song's sound track, for a
+// long song: its wall time and what it added to the process's peak resident
+// memory, beside the sound track's size. The pictures are few and small (one
+// a second, 32 x 32, uncompressed), so the sound is nearly all of the file.
+void BM_JoinSoundTrack(benchmark::State& state) {
+  const int minutes = int(state.range(0));
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / "quelbo-sound-track-bench";
+  std::filesystem::create_directories(work);
+  if (!loadLongSong(minutes, work)) {
+    state.SkipWithError("the demo installation's start song was not found: run from a build folder");
+    return;
+  }
+  auto pictures = text(plat::files::toWindows(work / "pictures.avi"));
+  auto video = text(plat::files::toWindows(work / "video.avi"));
+  auto raw = text("");
+  if (ae::DoLive3DExport(32, 32, pictures.data(), -1.0, -1.0, 1, raw.data()) != 0) {
+    state.SkipWithError("the pictures were not rendered");
+    return;
+  }
+  long added = 0;
+  for (auto _ : state) {
+    const long before = benchkit::statusKib("VmRSS:");
+    benchkit::resetPeak();
+    if (ae::ExportInterleaved(video.data(), pictures.data()) != 0) state.SkipWithError("the join failed");
+    added = std::max(added, benchkit::statusKib("VmHWM:") - before);
+  }
+  state.counters["peak_added_MiB"] = double(added) / 1024.0;
+  state.counters["sound_MiB"] = double(ae::GetMixLength() * 4.0 * 18900.0 * 4.0) / 1048576.0;
+  ae::resetForTests();
+  plat::clock::useRealClock();
+  std::filesystem::remove_all(work);
+}
+BENCHMARK(BM_JoinSoundTrack)->ArgName("minutes")->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

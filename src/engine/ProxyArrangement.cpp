@@ -248,6 +248,22 @@ int32_t qb_AudioProxy::R_ExportInterleaved(const std::string& fileName, const st
   return proxycall::writing(audioPI, [&] { return ae::ExportInterleaved(p.p(), a.p()); });
 }
 
+qb_AudioProxy::ExportEnd qb_AudioProxy::R_ExportInterleavedInSteps(const std::string& fileName,
+                                                                   const std::string& initialAviFile,
+                                                                   const std::function<bool(double done)>& goOn) {
+  if (!audioPI) return ExportEnd::Failed;
+  Ansi p(fileName), a(initialAviFile);
+  if (guardedOr(1, [&] { return ae::BeginInterleavedExport(p.p(), a.p()); }) != 0) return ExportEnd::Failed;
+  double done = 0.0;
+  int32_t step = 0;
+  while (step == 0) {
+    if (!goOn(done)) break;
+    step = guardedOr(-1, [&] { return ae::ExportInterleavedStep(&done); });
+  }
+  guarded([] { ae::EndInterleavedExport(); });
+  return step == 1 ? ExportEnd::Written : step == 0 ? ExportEnd::Stopped : ExportEnd::Failed;
+}
+
 bool qb_AudioProxy::R_DoLive3DExport(const std::string& fileName, double /*start*/, double /*endP*/, int32_t& width,
                                      int32_t& height, int32_t& fps, std::string& codec) {
   return live3DExport(fileName, width, height, fps, codec, nullptr) != ExportEnd::Written;

@@ -138,6 +138,10 @@ class qb_AudioProxy {
                                                   const std::function<bool(double done)>& goOn);
   [[nodiscard]] int32_t R_CompressedAudioExport(const std::string& fileName, const std::string& compressorName);
   [[nodiscard]] int32_t R_ExportInterleaved(const std::string& fileName, const std::string& initialAviFile);
+  // The same join a stretch at a time, asking `goOn` before each as
+  // R_ExportAudioMixInSteps does; a file not written whole is removed.
+  [[nodiscard]] ExportEnd R_ExportInterleavedInSteps(const std::string& fileName, const std::string& initialAviFile,
+                                                     const std::function<bool(double done)>& goOn);
   // True when the export failed: the engine reported a failure, or it could not run at all.
   [[nodiscard]] bool R_DoLive3DExport(const std::string& fileName, double start, double endP, int32_t& width,
                                       int32_t& height, int32_t& fps, std::string& codec);

@@ -1,5 +1,6 @@
 // The export run behind "VE_START": the engine renders the 3D view into a
-// working AVI in the temporary folder, the mix is joined with it as its sound track, in media mode
+// working AVI in the temporary folder, the mix is joined with it as its sound
+// track (mixed a stretch at a time under the progress window), in media mode
 // the media encoder converts the result, and the finished file replaces the
 // target.
 #include <array>
@@ -56,6 +57,17 @@ bool qb_VideoExport::renderPictures(const std::string& video, std::string& compr
                                            [&](double done) { return goOn(from + (to - from) * done); });
   });
   stopped_ = stopped_ || end == qb_AudioProxy::ExportEnd::Stopped;
+  return end == qb_AudioProxy::ExportEnd::Written;
+}
+
+bool qb_VideoExport::joinSoundTrack(const std::string& joined, const std::string& video, double from, double to) {
+  const auto end = guardedOr(qb_AudioProxy::ExportEnd::Failed, [&] {
+    return proxy().R_ExportInterleavedInSteps(joined, video,
+                                              [&](double done) { return goOn(from + (to - from) * done); });
+  });
+  stopped_ = stopped_ || end == qb_AudioProxy::ExportEnd::Stopped;
+  if (stopped_) return false;
+  showProgress(to);
   return end == qb_AudioProxy::ExportEnd::Written;
 }
 
@@ -158,8 +170,7 @@ bool qb_VideoExport::runAvi() {
   if (failed || !fileExists(video)) return false;                          // A5
   if (!audioOn) return plat::files::placeFile(video, finalPath);
   tools.WaitKill(joined);
-  const bool interleaved = guardedOr(1, [&] { return proxy().R_ExportInterleaved(joined, video); }) == 0;
-  showProgress(0.95);
+  const bool interleaved = joinSoundTrack(joined, video, 0.7, 0.95);
   return interleaved && fileExists(joined) && plat::files::placeFile(joined, finalPath);
 }
 
@@ -171,8 +182,8 @@ bool qb_VideoExport::runMedia() {
   guarded([&] { proxy().R_SeekToBar(double(app_.state.ViewFirstBar)); });  // M3
   if (stopped_) return false;
   tools.WaitKill(joined);  // M4
-  const bool interleaved = guardedOr(1, [&] { return proxy().R_ExportInterleaved(joined, video); }) == 0;
-  showProgress(0.7);
+  const bool interleaved = joinSoundTrack(joined, video, 0.5, 0.7);
+  if (stopped_) return false;
   plat::clock::sleep(500);  // M5
   tools.WaitKill(video);
   if (!interleaved || !fileExists(joined) || !plat::files::renameFile(joined, video)) return false;

@@ -139,6 +139,9 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   // Renders the song's pictures into `video` with the bar going from `from`
   // to `to`: true when written; a Cancel sets stopped_.
   bool renderPictures(const std::string& video, std::string& compressor, double from, double to);
+  // `joined` becomes `video` with the song's sound track, the bar moving
+  // from `from` to `to` as it is mixed: true when written; a Cancel sets stopped_.
+  bool joinSoundTrack(const std::string& joined, const std::string& video, double from, double to);
 
   // Element commands.
   void nothing(const std::string&) {}

@@ -137,6 +137,16 @@ int32_t MainRedo();
 int32_t EndAudioMixExport(int32_t keep);
 [[nodiscard]] int32_t CompressedAudioExport(char* path, char* compressorName);
 [[nodiscard]] int32_t ExportInterleaved(char* path, char* initialAviFile);
+// The same join in steps, for a caller that shows how far it has come and may
+// stop it. BeginInterleavedExport: 0 begun, 1 not. ExportInterleavedStep
+// mixes and writes the next stretch of the sound track with its pictures and
+// gives the part written (0 to 1): 0 while more remains, 1 once the file is
+// whole, -1 when a write failed or nothing was begun. EndInterleavedExport
+// ends it; a file not written whole is removed. A new begin ends a join that
+// was not ended.
+[[nodiscard]] int32_t BeginInterleavedExport(char* path, char* initialAviFile);
+[[nodiscard]] int32_t ExportInterleavedStep(double* done);
+int32_t EndInterleavedExport();
 // 0 when the video was written with that compressor ("" uncompressed), 1 when it could not be.
 [[nodiscard]] int32_t DoLive3DExport(int32_t width, int32_t height, char* path, double start, double end, int32_t fps,
                                      char* codec);

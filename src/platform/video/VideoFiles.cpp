@@ -58,24 +58,6 @@ std::vector<std::pair<std::string, std::string>> optionsOf(std::string_view text
 
 bool hasEncoder(const char* name) { return openLibav() && libav().avcodec_find_encoder_by_name(name) != nullptr; }
 
-// Frees what the copying of a video opened, and removes a target it did not finish.
-struct Remux {
-  AVFormatContext* in = nullptr;
-  AVFormatContext* out = nullptr;
-  AVPacket* packet = nullptr;
-  std::filesystem::path target;
-  bool headerWritten = false, finished = false;
-
-  ~Remux() {
-    libav().av_packet_free(&packet);
-    if (out && out->pb) libav().avio_closep(&out->pb);
-    libav().avformat_free_context(out);
-    libav().avformat_close_input(&in);
-    std::error_code ec;
-    if (headerWritten && !finished) std::filesystem::remove(target, ec);
-  }
-};
-
 void toStereo16(const AVFrame& f, std::vector<int16_t>& out) {
   const int n = f.nb_samples;
   auto clip = [](float v) { return static_cast<int16_t>(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)); };
@@ -131,79 +113,142 @@ std::optional<VideoEncoding> aviEncoding(std::string_view compressor) {
   return std::nullopt;
 }
 
-bool addSoundTrack(const std::filesystem::path& video, const std::filesystem::path& target,
-                   const std::vector<int16_t>& sound) {
-  if (!openLibav()) return false;
-  Remux r;
-  r.target = target;
-  if (libav().avformat_open_input(&r.in, video.c_str(), nullptr, nullptr) < 0) return false;
-  if (libav().avformat_find_stream_info(r.in, nullptr) < 0) return false;
-  const int videoIndex = libav().av_find_best_stream(r.in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (videoIndex < 0) return false;
-  const AVStream* inVideo = r.in->streams[videoIndex];
-  if (libav().avformat_alloc_output_context2(&r.out, nullptr, "avi", target.c_str()) < 0) return false;
-  AVStream* outVideo = libav().avformat_new_stream(r.out, nullptr);
-  AVStream* outSound = libav().avformat_new_stream(r.out, nullptr);
-  if (!outVideo || !outSound) return false;
-  if (libav().avcodec_parameters_copy(outVideo->codecpar, inVideo->codecpar) < 0) return false;
-  outVideo->time_base = inVideo->time_base;
-  outVideo->avg_frame_rate = inVideo->avg_frame_rate;
-  AVCodecParameters& a = *outSound->codecpar;
+// Frees what the copying of a video opened, and removes a target it did not
+// finish; keeps where the copy has come to between the steps.
+struct SoundTrackJoin::Remux {
+  AVFormatContext* in = nullptr;
+  AVFormatContext* out = nullptr;
+  AVPacket* packet = nullptr;
+  std::filesystem::path target;
+  bool headerWritten = false, finished = false;
+  int videoIndex = -1;
+  const AVStream* inVideo = nullptr;
+  AVStream* outVideo = nullptr;
+  AVStream* outSound = nullptr;
+  int64_t soundFrames = 0, written = 0;
+  Sound sound;
+
+  ~Remux() {
+    libav().av_packet_free(&packet);
+    if (out && out->pb) libav().avio_closep(&out->pb);
+    libav().avformat_free_context(out);
+    libav().avformat_close_input(&in);
+    std::error_code ec;
+    if (headerWritten && !finished) std::filesystem::remove(target, ec);
+  }
+
+  // The sound goes in beside the pictures, up to the end of each one, so a
+  // player never waits for one while holding the other.
+  bool writeSoundUpTo(int64_t frame) {
+    frame = std::min(frame, soundFrames);
+    while (written < frame) {
+      const int64_t n = std::min<int64_t>(frame - written, kSoundRate / 10);
+      if (libav().av_new_packet(packet, static_cast<int>(n * 4)) < 0) return false;
+      sound(reinterpret_cast<int16_t*>(packet->data), n);
+      packet->pts = packet->dts = written;
+      packet->duration = n;
+      packet->stream_index = outSound->index;
+      packet->flags |= AV_PKT_FLAG_KEY;
+      libav().av_packet_rescale_ts(packet, AVRational{1, kSoundRate}, outSound->time_base);
+      if (libav().av_interleaved_write_frame(out, packet) < 0) return false;
+      written += n;
+    }
+    return true;
+  }
+};
+
+std::unique_ptr<SoundTrackJoin> SoundTrackJoin::begin(const std::filesystem::path& video,
+                                                      const std::filesystem::path& target, int64_t soundFrames,
+                                                      Sound sound) {
+  if (!openLibav() || !sound) return nullptr;
+  auto r = std::make_unique<Remux>();
+  r->target = target;
+  r->soundFrames = std::max<int64_t>(0, soundFrames);
+  r->sound = std::move(sound);
+  if (libav().avformat_open_input(&r->in, video.c_str(), nullptr, nullptr) < 0) return nullptr;
+  if (libav().avformat_find_stream_info(r->in, nullptr) < 0) return nullptr;
+  r->videoIndex = libav().av_find_best_stream(r->in, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (r->videoIndex < 0) return nullptr;
+  r->inVideo = r->in->streams[r->videoIndex];
+  if (libav().avformat_alloc_output_context2(&r->out, nullptr, "avi", target.c_str()) < 0) return nullptr;
+  r->outVideo = libav().avformat_new_stream(r->out, nullptr);
+  r->outSound = libav().avformat_new_stream(r->out, nullptr);
+  if (!r->outVideo || !r->outSound) return nullptr;
+  if (libav().avcodec_parameters_copy(r->outVideo->codecpar, r->inVideo->codecpar) < 0) return nullptr;
+  r->outVideo->time_base = r->inVideo->time_base;
+  r->outVideo->avg_frame_rate = r->inVideo->avg_frame_rate;
+  AVCodecParameters& a = *r->outSound->codecpar;
   a.codec_type = AVMEDIA_TYPE_AUDIO;
   a.codec_id = AV_CODEC_ID_PCM_S16LE;
   a.sample_rate = kSoundRate;
   const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  if (libav().av_channel_layout_copy(&a.ch_layout, &stereo) < 0) return false;
+  if (libav().av_channel_layout_copy(&a.ch_layout, &stereo) < 0) return nullptr;
   a.format = AV_SAMPLE_FMT_S16;
   a.bits_per_coded_sample = 16;
   a.block_align = 4;
   a.bit_rate = int64_t{kSoundRate} * 32;
-  outSound->time_base = AVRational{1, kSoundRate};
-  r.packet = libav().av_packet_alloc();
-  if (!r.packet) return false;
-  if (libav().avio_open(&r.out->pb, target.c_str(), AVIO_FLAG_WRITE) < 0) return false;
-  r.out->flags |= AVFMT_FLAG_BITEXACT;
-  if (libav().avformat_write_header(r.out, nullptr) < 0) return false;
-  r.headerWritten = true;
+  r->outSound->time_base = AVRational{1, kSoundRate};
+  r->packet = libav().av_packet_alloc();
+  if (!r->packet) return nullptr;
+  if (libav().avio_open(&r->out->pb, target.c_str(), AVIO_FLAG_WRITE) < 0) return nullptr;
+  r->out->flags |= AVFMT_FLAG_BITEXACT;
+  if (libav().avformat_write_header(r->out, nullptr) < 0) return nullptr;
+  r->headerWritten = true;
+  return std::unique_ptr<SoundTrackJoin>(new SoundTrackJoin(std::move(r)));
+}
 
-  // The sound goes in beside the pictures, up to the end of each one, so a
-  // player never waits for one while holding the other.
-  const auto soundFrames = static_cast<int64_t>(sound.size() / 2);
-  int64_t written = 0;
-  auto writeSoundUpTo = [&](int64_t frame) {
-    frame = std::min(frame, soundFrames);
-    while (written < frame) {
-      const int64_t n = std::min<int64_t>(frame - written, kSoundRate / 10);
-      if (libav().av_new_packet(r.packet, static_cast<int>(n * 4)) < 0) return false;
-      std::copy_n(reinterpret_cast<const uint8_t*>(sound.data() + 2 * written), n * 4, r.packet->data);
-      r.packet->pts = r.packet->dts = written;
-      r.packet->duration = n;
-      r.packet->stream_index = outSound->index;
-      r.packet->flags |= AV_PKT_FLAG_KEY;
-      libav().av_packet_rescale_ts(r.packet, AVRational{1, kSoundRate}, outSound->time_base);
-      if (libav().av_interleaved_write_frame(r.out, r.packet) < 0) return false;
-      written += n;
+SoundTrackJoin::SoundTrackJoin(std::unique_ptr<Remux> remux) : remux_(std::move(remux)) {}
+
+SoundTrackJoin::~SoundTrackJoin() = default;
+
+bool SoundTrackJoin::complete() const { return remux_->finished; }
+
+double SoundTrackJoin::done() const {
+  if (remux_->finished || remux_->soundFrames == 0) return remux_->finished ? 1.0 : 0.0;
+  return double(remux_->written) / double(remux_->soundFrames);
+}
+
+bool SoundTrackJoin::step() {
+  Remux& r = *remux_;
+  if (r.finished) return true;
+  // A second of the sound, or as many pictures where the sound has ended.
+  const int64_t stretchEnd = r.written + kSoundRate;
+  for (int pictures = 0; r.written < stretchEnd && pictures < 50;) {
+    if (libav().av_read_frame(r.in, r.packet) < 0) {
+      if (!r.writeSoundUpTo(r.soundFrames)) return false;
+      if (libav().av_write_trailer(r.out) < 0 || libav().avio_closep(&r.out->pb) < 0) return false;
+      r.finished = true;
+      return true;
     }
-    return true;
-  };
-  while (libav().av_read_frame(r.in, r.packet) >= 0) {
-    if (r.packet->stream_index != videoIndex) {
+    if (r.packet->stream_index != r.videoIndex) {
       libav().av_packet_unref(r.packet);
       continue;
     }
     int64_t end = r.packet->dts != AV_NOPTS_VALUE ? r.packet->dts : r.packet->pts;
     if (end == AV_NOPTS_VALUE) end = 0;
     end += std::max<int64_t>(r.packet->duration, 1);
-    const int64_t soundEnd = libav().av_rescale_q(end, inVideo->time_base, AVRational{1, kSoundRate});
-    libav().av_packet_rescale_ts(r.packet, inVideo->time_base, outVideo->time_base);
-    r.packet->stream_index = outVideo->index;
+    const int64_t soundEnd = libav().av_rescale_q(end, r.inVideo->time_base, AVRational{1, kSoundRate});
+    libav().av_packet_rescale_ts(r.packet, r.inVideo->time_base, r.outVideo->time_base);
+    r.packet->stream_index = r.outVideo->index;
     r.packet->pos = -1;
     if (libav().av_interleaved_write_frame(r.out, r.packet) < 0) return false;
-    if (!writeSoundUpTo(soundEnd)) return false;
+    if (!r.writeSoundUpTo(soundEnd)) return false;
+    ++pictures;
   }
-  if (!writeSoundUpTo(soundFrames)) return false;
-  if (libav().av_write_trailer(r.out) < 0 || libav().avio_closep(&r.out->pb) < 0) return false;
-  r.finished = true;
+  return true;
+}
+
+bool addSoundTrack(const std::filesystem::path& video, const std::filesystem::path& target,
+                   const std::vector<int16_t>& sound) {
+  int64_t at = 0;
+  auto join =
+      SoundTrackJoin::begin(video, target, static_cast<int64_t>(sound.size() / 2), [&](int16_t* out, int64_t frames) {
+        std::copy_n(sound.data() + 2 * at, 2 * frames, out);
+        at += frames;
+      });
+  if (!join) return false;
+  while (!join->complete())
+    if (!join->step()) return false;
   return true;
 }
 

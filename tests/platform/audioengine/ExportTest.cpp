@@ -12,6 +12,7 @@
 #include "platform/audioengine/song/MixData.h"
 #include "platform/audioengine/song/Sound.h"
 #include "platform/text/Text.h"
+#include "platform/video/VideoFiles.h"
 #include "support/AllocationWatch.h"
 #include "support/WaveFiles.h"
 
@@ -26,7 +27,21 @@ using engine_test::Text;
 using engine_test::wavBytes;
 using engine_test::Wave;
 
-class Export : public EngineFixture {};
+class Export : public EngineFixture {
+ protected:
+  // A song of 69 beats: a sawtooth beat repeated on four tracks, through
+  // the echo and the reverb, at a master volume.
+  void startLongSong() {
+    std::vector<int16_t> saw(kBeat);
+    for (int i = 0; i < kBeat; ++i) saw[std::size_t(i)] = int16_t((i * 37) % 20000 - 10000);
+    writeFile("c/S/a.wav", engine_test::wavBytes(saw));
+    start();
+    for (int t = 0; t < 4; ++t) clip(t, float(t * 3), 60.0, "a", "C:\\S\\a.wav");
+    ae::MEchoUse(1);
+    ae::MReverbUse(1);
+    ae::SetMasterVolume(0.8);
+  }
+};
 
 TEST_F(Export, MixdownHoldsEachClipAtItsOffset) {
   writeFile("c/S/a.wav", click(16384));  // 0.5
@@ -59,14 +74,7 @@ TEST_F(Export, MixdownHoldsEachClipAtItsOffset) {
 // the whole mix at once makes (through the master effects' tails, across the
 // blocks' seams), and no allocation grows with the song's length.
 TEST_F(Export, ALongSongIsWrittenInBlocksAsTheWholeMixAtOnceWouldBe) {
-  std::vector<int16_t> saw(kBeat);
-  for (int i = 0; i < kBeat; ++i) saw[std::size_t(i)] = int16_t((i * 37) % 20000 - 10000);
-  writeFile("c/S/a.wav", engine_test::wavBytes(saw));
-  start();
-  for (int t = 0; t < 4; ++t) clip(t, float(t * 3), 60.0, "a", "C:\\S\\a.wav");
-  ae::MEchoUse(1);
-  ae::MReverbUse(1);
-  ae::SetMasterVolume(0.8);
+  startLongSong();
   Text out("C:\\Out\\long.wav");
   testsupport::AllocationWatch watch;
   ASSERT_EQ(ae::ExportAudioMix(out.p()), 0);
@@ -84,6 +92,57 @@ TEST_F(Export, ALongSongIsWrittenInBlocksAsTheWholeMixAtOnceWouldBe) {
   EXPECT_TRUE(bytes("long.wav") == bytes("whole.wav"));
   // The whole song as floats would be 10 MB.
   EXPECT_LT(largest, std::size_t(2) << 20);
+}
+
+// A video's sound track is the song's whole mix, mixed a block at a time as
+// the pictures are joined with it: no allocation grows with the song's
+// length. The join in steps, done to the end, is the same file; stopped at
+// any step, or begun again over an unfinished one, it leaves no file.
+TEST_F(Export, AVideosSoundTrackIsTheWholeMixMixedAsItIsJoined) {
+  startLongSong();
+  Text video("C:\\Out\\video.avi"), joined("C:\\Out\\joined.avi"), steps("C:\\Out\\steps.avi"), raw("");
+  ASSERT_EQ(ae::DoLive3DExport(32, 32, video.p(), -1.0, -1.0, 1, raw.p()), 0);
+  testsupport::AllocationWatch watch;
+  ASSERT_EQ(ae::ExportInterleaved(joined.p(), video.p()), 0);
+  const std::size_t largest = watch.largest();
+  const ae::detail::State& s = ae::detail::state();
+  const std::vector<float> whole =
+      ae::detail::state().renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.speed(),
+                                              s.transport.masterVolume, ae::masterFxFrom(s.masterFx));
+  std::vector<int16_t> expected(whole.size());
+  std::transform(whole.begin(), whole.end(), expected.begin(),
+                 [](float v) { return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); });
+  const auto sound = plat::video::readSoundTrack(temp_.path() / "c" / "Out" / "joined.avi");
+  ASSERT_TRUE(sound.has_value());
+  EXPECT_EQ(sound->size(), expected.size());
+  EXPECT_TRUE(*sound == expected) << "the sound track is not the song's mix";
+  // The whole song as floats would be 10 MB.
+  EXPECT_LT(largest, std::size_t(2) << 20);
+
+  const auto bytes = [&](const char* name) {
+    std::ifstream in(temp_.path() / "c" / "Out" / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  for (int stopAfter : {0, 1, 5}) {
+    SCOPED_TRACE(stopAfter);
+    ASSERT_EQ(ae::BeginInterleavedExport(steps.p(), video.p()), 0);
+    for (int i = 0; i < stopAfter; ++i) ASSERT_EQ(ae::ExportInterleavedStep(nullptr), 0);
+    ae::EndInterleavedExport();
+    EXPECT_FALSE(std::filesystem::exists(temp_.path() / "c" / "Out" / "steps.avi"));
+  }
+  ASSERT_EQ(ae::BeginInterleavedExport(steps.p(), video.p()), 0);
+  ASSERT_EQ(ae::ExportInterleavedStep(nullptr), 0);
+  ASSERT_EQ(ae::BeginInterleavedExport(steps.p(), video.p()), 0);
+  double done = 0.0, last = 0.0;
+  int result = 0;
+  while ((result = ae::ExportInterleavedStep(&done)) == 0) {
+    EXPECT_GT(done, last) << "the part done grows with each step";
+    last = done;
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(done, 1.0);
+  ae::EndInterleavedExport();
+  EXPECT_TRUE(bytes("steps.avi") == bytes("joined.avi"));
 }
 
 // A 16-bit sample read is written back as the same 16 bits, by either

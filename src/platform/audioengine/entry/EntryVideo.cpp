@@ -1,5 +1,6 @@
 // Entry points of the video export: the 3D view rendered picture by picture
-// into an AVI, and that AVI joined with the song's mixdown as its sound track.
+// into an AVI, and that AVI joined with the song's mixdown as its sound track,
+// mixed a block at a time as the join goes.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -89,6 +90,48 @@ int32_t live3DStep(double* done) {
   return *finished ? 1 : -1;
 }
 
+// The song's sound track joined with the rendered pictures, mixed as the
+// join needs it: a block of the song at a time, never the whole of it.
+struct InterleavedExport {
+  explicit InterleavedExport(Renderer::SongBlocks blocks) : song(std::move(blocks)) {}
+  Renderer::SongBlocks song;
+  std::vector<float> mixed;
+  std::unique_ptr<plat::video::SoundTrackJoin> join;
+};
+
+std::unique_ptr<InterleavedExport>& interleaved() {
+  static std::unique_ptr<InterleavedExport> e;
+  return e;
+}
+
+int32_t beginInterleaved(const std::string& target, const std::string& video) {
+  interleaved().reset();
+  if (target.empty() || video.empty()) return 1;
+  detail::State& s = state();
+  auto e = std::make_unique<InterleavedExport>(
+      Renderer::SongBlocks(s.renderer, s.model.song(), s.transport.framesPerBeat(), s.transport.speed(),
+                           s.transport.masterVolume, masterFxFrom(s.masterFx)));
+  InterleavedExport& job = *e;
+  job.join = plat::video::SoundTrackJoin::begin(
+      plat::files::toHost(video), plat::files::toHost(target), job.song.frames(), [&job](int16_t* out, int64_t frames) {
+        job.mixed.resize(static_cast<std::size_t>(frames * 2));
+        job.song.next(job.mixed.data(), frames);
+        std::transform(job.mixed.begin(), job.mixed.end(), out, [](float v) {
+          return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        });
+      });
+  if (!job.join) return 1;
+  interleaved() = std::move(e);
+  return 0;
+}
+
+int32_t interleavedStep(double* done) {
+  InterleavedExport* e = interleaved().get();
+  if (e == nullptr || !e->join->step()) return -1;
+  if (done != nullptr) *done = e->join->done();
+  return e->join->complete() ? 1 : 0;
+}
+
 }  // namespace
 
 // The whole song from its start, whatever `start` and `end` say (the callers
@@ -117,15 +160,24 @@ int32_t EndLive3DExport() {
 
 int32_t ExportInterleaved(char* path, char* initialAviFile) {
   logCall("ExportInterleaved", {arg(path), arg(initialAviFile)});
-  detail::State& s = state();
-  const std::string target = detail::in(path), video = detail::in(initialAviFile);
-  if (target.empty() || video.empty()) return 1;
-  const std::vector<float> mix = s.renderer.renderSong(s.model.song(), s.transport.framesPerBeat(), s.transport.speed(),
-                                                       s.transport.masterVolume, masterFxFrom(s.masterFx));
-  std::vector<int16_t> sound(mix.size());
-  std::transform(mix.begin(), mix.end(), sound.begin(),
-                 [](float v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)); });
-  return plat::video::addSoundTrack(plat::files::toHost(video), plat::files::toHost(target), sound) ? 0 : 1;
+  if (beginInterleaved(detail::in(path), detail::in(initialAviFile)) != 0) return 1;
+  int32_t step = 0;
+  while (step == 0) step = interleavedStep(nullptr);
+  interleaved().reset();
+  return step == 1 ? 0 : 1;
+}
+
+int32_t BeginInterleavedExport(char* path, char* initialAviFile) {
+  logCall("BeginInterleavedExport", {arg(path), arg(initialAviFile)});
+  return beginInterleaved(detail::in(path), detail::in(initialAviFile));
+}
+
+int32_t ExportInterleavedStep(double* done) { return interleavedStep(done); }
+
+int32_t EndInterleavedExport() {
+  logCall("EndInterleavedExport", {});
+  interleaved().reset();
+  return 0;
 }
 
 }  // namespace plat::audioengine
