@@ -199,6 +199,10 @@ int32_t qb_AudioProxy::R_LoadMix(const std::string& mixName) {
   return call<int32_t>(audioPI, [&] { return ae::LoadMix(p.p()); });
 }
 
+bool qb_AudioProxy::R_ReadSongSounds(const std::function<bool(double done)>& goOn) {
+  return call<int32_t>(audioPI, [&] { return ae::ReadSongSounds(goOn); }) == 0;
+}
+
 int32_t qb_AudioProxy::R_ClearAll() {
   return call0(audioPI, [] { ae::ClearAll(); });
 }

@@ -122,6 +122,9 @@ class qb_AudioProxy {
   // ---- mix files, exports, undo
   [[nodiscard]] int32_t R_SaveMix(const std::string& mixName, int32_t createNew);
   [[nodiscard]] int32_t R_LoadMix(const std::string& mixName);
+  // The song's sounds read now, a stretch at a time, `goOn` asked between
+  // them with the part read (0 to 1); false once it gave the read up.
+  bool R_ReadSongSounds(const std::function<bool(double done)>& goOn);
   int32_t R_ClearAll();
   int32_t R_ClearAudio();
   int32_t R_ClearUndoStack();

@@ -1,6 +1,7 @@
 #include "engine/qb_Mix.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <set>
 #include <vector>
@@ -111,8 +112,20 @@ bool qb_Mix::CheckMix(std::string_view fileName) {
   return readParts(fileName, in, parts, engine);
 }
 
+// The share of a long open's progress that taking the samples out of the
+// mix takes (reading or writing all of them); reading the song's sounds for
+// the engine is the rest.
+constexpr double kUnpackShare = 0.5;
+
 bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
   trace("ReadPersistenz: Start   " + text::numberToText(plat::clock::now() / 1000.0));
+  // A mix with an hour of sound inside takes seconds to open: the progress
+  // window shows it from its first half second. Its Cancel gives the open up
+  // while the samples are taken out, the song before kept; once the engine
+  // has the new song, the rest is read without it.
+  std::optional<WorkInSteps> work;
+  if (VerlaufForm* window = neighbours_->progressWindow(); window != nullptr && plat::gui::running())
+    work.emplace(*window, foundation_.neighbours.skinEngine().GetKonstante("M_LOAD_PROGRESS"), WorkInSteps::kParts);
   std::shared_ptr<const files::FileReader> in;
   mixfile::Parts parts;
   mixfile::EnginePart engine;
@@ -125,23 +138,49 @@ bool qb_Mix::ReadPersistenz(std::string_view fileName, bool noLoading) {
     parts.engine.resize(static_cast<std::size_t>(media::bytesBeforeWaves(*in, engine.at, engine.size)));
     if (!in->readAt(engine.at, parts.engine.data(), parts.engine.size())) parts.engine.clear();
   }
+  MCPersistanceMaster2& store = neighbours_->persistence();
+  std::array<std::string, 3> before;
+  for (int32_t g = 0; g < 3; ++g) {
+    before[static_cast<std::size_t>(g)] = store.GetPersistanceString(kGroup5 + g);
+    store.SetPersistanceString(kGroup5 + g, text::fromCodePage(parts.groups[static_cast<std::size_t>(g)]));
+  }
+  const auto restoreGroups = [&] {
+    for (int32_t g = 0; g < 3; ++g) store.SetPersistanceString(kGroup5 + g, before[static_cast<std::size_t>(g)]);
+  };
+  Unpacked unpacked;
+  const auto unpacking = [&](double done) { return !work || work->nextPart(done * kUnpackShare); };
+  if (!unpackImports(fileName, engine, unpacking, unpacked)) {
+    restoreGroups();
+    return false;
+  }
   // The engine reads its part from a file that is only held in memory:
   // loading writes nothing, so it works on a full disk or a read-only installation.
   const files::HeldFile engineFile("mix4.tmp", std::move(parts.engine));
   const int32_t loaded = noLoading ? 0 : proxy_.R_LoadMix(engineFile.path());
   // Engine data it cannot read leaves its song as it was, and the groups with it.
   if (loaded == 1) {
+    restoreGroups();
+    work.reset();
     showMessage("M_MIX_DAMAGED", fileName);
     return false;
   }
-  MCPersistanceMaster2& store = neighbours_->persistence();
-  for (int32_t g = 0; g < 3; ++g)
-    store.SetPersistanceString(kGroup5 + g, text::fromCodePage(parts.groups[static_cast<std::size_t>(g)]));
+  const bool poolChanged = takeImports(unpacked);
+  // Read here, a stretch at a time: the playback would read an hour-long
+  // sample whole at its next turn, holding the screen.
+  if (!noLoading) {
+    if (work) work->withoutCancel();
+    proxy_.R_ReadSongSounds(
+        [&](double done) { return !work || work->nextPart(kUnpackShare + done * (1.0 - kUnpackShare)); });
+  }
+  work.reset();
   // Clips the song has no track for, and lines the engine could not read,
   // are not kept: said now, before a save under the same name loses them.
   if (loaded == 2) showMessage("M_MIX_CLIPS_LEFT_OUT", fileName);
   if (loaded == 3) showMessage("M_MIX_PARTLY_DAMAGED", fileName);
-  extractImports(fileName, engine);
+  // Their clips stay silent: said, with the folder that would not take them.
+  if (unpacked.notWritten) showMessage("M_MIX_SAMPLES_NOT_UNPACKED", extractionFolder());
+  if (!unpacked.lost.empty()) showMessage("M_MIX_SAMPLES_LOST", unpacked.lost);
+  if (poolChanged) neighbours_->ChangePool(neighbours_->actualScene());
   trace("ReadPersistenz: End   " + text::numberToText(plat::clock::now() / 1000.0));
   return true;
 }
@@ -157,43 +196,51 @@ int32_t qb_Mix::catalogueEntryFor(const std::string& name, const std::string& li
   return neighbours_->InsertNewSample(listedPath);
 }
 
-void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart& engine) {
-  MCPersistanceMaster2& store = neighbours_->persistence();
-  const std::string stored = store.GetPersistantValue(kImportKey, kGroup5);
-  if (stored.empty()) return;
+bool qb_Mix::unpackImports(std::string_view fileName, const mixfile::EnginePart& engine,
+                           const std::function<bool(double)>& goOn, Unpacked& out) {
+  out.stored = neighbours_->persistence().GetPersistantValue(kImportKey, kGroup5);
+  if (out.stored.empty()) return true;
   // A mix without waves inside still delivers the listed files that are there.
   static_cast<void>(media::openMixFileStretch(fileName, engine.at, engine.size));
   media::fnSetDefaultDestination(cp(extractionFolder()).c_str());
   media::fnReadWaveList();
-  const std::vector<importlist::Entry> entries = importlist::read(stored);
+  out.entries = importlist::read(out.stored);
+  out.newPaths.assign(out.entries.size(), std::nullopt);
   // Telling an hour-long sample's file from the one embedded reads all of
-  // it, and unpacking one writes it: after half a second the progress window
-  // shows the work. Its Cancel leaves the samples not yet taken as listed,
-  // played from their listed files where those are.
-  std::optional<WorkInSteps> work;
-  if (VerlaufForm* window = neighbours_->progressWindow(); window != nullptr && plat::gui::running())
-    work.emplace(*window, foundation_.neighbours.skinEngine().GetKonstante("M_LOAD_PROGRESS"), WorkInSteps::kParts);
+  // it, and unpacking one writes it.
   bool stopped = false;
-  std::vector<importlist::Entry> rebuilt;
-  // Samples a damaged list lost: neither their entries nor their files were there to take.
-  std::string lost;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const importlist::Entry& e = entries[i];
+  for (std::size_t i = 0; i < out.entries.size() && !stopped; ++i) {
+    const importlist::Entry& e = out.entries[i];
     std::string buffer(media::kWaveEmbedPathBuffer, ' ');
-    const auto goOn = [&](double done) {
-      return !work || work->nextPart((static_cast<double>(i) + done) / static_cast<double>(entries.size()));
+    const auto part = [&](double done) {
+      return goOn((static_cast<double>(i) + done) / static_cast<double>(out.entries.size()));
     };
-    if (stopped ||
-        media::createNextWaveFile(cp(e.name).c_str(), cp(e.path).c_str(), buffer.data(), goOn, stopped) == 0) {
-      if (!stopped && media::waveListDamaged()) lost += (lost.empty() ? "" : ", ") + e.name;
+    if (media::createNextWaveFile(cp(e.name).c_str(), cp(e.path).c_str(), buffer.data(), part, stopped) == 0) {
       // Not delivered now, perhaps on a later load: the entry stays listed as it was.
-      rebuilt.push_back(e);
+      if (!stopped && media::waveListDamaged()) out.lost += (out.lost.empty() ? "" : ", ") + e.name;
       continue;
     }
     std::string newPath = text::fromCodePage(foundation_.toolBox.TrimNull(buffer));
     if (onlySpaces(newPath)) newPath.clear();
     // A sample unpacked into a new file is part of the mix the person opened.
     if (!newPath.empty() && !text::equalsNoCase(newPath, e.path)) files::confirmChange(newPath);
+    out.newPaths[i] = newPath;
+  }
+  out.notWritten = media::waveNotWritten();
+  // Closing a file that was only read writes nothing: it cannot fail to.
+  static_cast<void>(media::fnCloseMixFile());
+  return !stopped;
+}
+
+bool qb_Mix::takeImports(const Unpacked& unpacked) {
+  std::vector<importlist::Entry> rebuilt;
+  for (std::size_t i = 0; i < unpacked.entries.size(); ++i) {
+    const importlist::Entry& e = unpacked.entries[i];
+    if (!unpacked.newPaths[i]) {
+      rebuilt.push_back(e);
+      continue;
+    }
+    const std::string& newPath = *unpacked.newPaths[i];
     const int32_t item = catalogueEntryFor(e.name, e.path, newPath);
     CatalogueSample record;
     if (item <= 0 || !proxy_.neighbours().catalogueRecord(item, record)) continue;
@@ -201,16 +248,11 @@ void qb_Mix::extractImports(std::string_view fileName, const mixfile::EnginePart
     if (!text::equalsNoCase(newPath, e.path)) proxy_.R_ReplacePathForText(record.displayName, record.file);
     rebuilt.push_back({record.displayName, record.file});
   }
-  // Their clips stay silent: said, with the folder that would not take them.
-  if (media::waveNotWritten()) showMessage("M_MIX_SAMPLES_NOT_UNPACKED", extractionFolder());
-  if (!lost.empty()) showMessage("M_MIX_SAMPLES_LOST", lost);
-  // Closing a file that was only read writes nothing: it cannot fail to.
-  static_cast<void>(media::fnCloseMixFile());
+  if (unpacked.stored.empty()) return false;
   const std::string list = importlist::write(rebuilt);
-  if (!text::equalsNoCase(list, stored)) {
-    store.SetPersistantValue(kGroup5, kImportKey, list);
-    neighbours_->ChangePool(neighbours_->actualScene());
-  }
+  if (text::equalsNoCase(list, unpacked.stored)) return false;
+  neighbours_->persistence().SetPersistantValue(kGroup5, kImportKey, list);
+  return true;
 }
 
 // ---------------------------------------------------------------- saving

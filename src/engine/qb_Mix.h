@@ -16,9 +16,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/ImportSamplesList.h"
 #include "engine/MediaNeighbours.h"
 
 class qb_AudioProxy;
@@ -78,7 +81,22 @@ class qb_Mix {
   // could not be read (that file then in `unreadable`).
   [[nodiscard]] bool embedImports(const std::string& engineFile, const std::function<bool(double)>& goOn, bool& stopped,
                                   std::string& unreadable);
-  void extractImports(std::string_view fileName, const mixfile::EnginePart& engine);
+  // The samples a mix carries, taken out of it (or found where they are
+  // listed) before the engine has the song: the path each was delivered at,
+  // none where it was not.
+  struct Unpacked {
+    std::string stored;
+    std::vector<importlist::Entry> entries;
+    std::vector<std::optional<std::string>> newPaths;
+    std::string lost;  // samples a damaged list lost, by name
+    bool notWritten = false;
+  };
+  // False once `goOn` (asked with the part done, 0 to 1) gave it up.
+  bool unpackImports(std::string_view fileName, const mixfile::EnginePart& engine,
+                     const std::function<bool(double)>& goOn, Unpacked& out);
+  // Enters the delivered samples into the pool and the engine's song; true
+  // when the list of the mix's samples changed with it.
+  bool takeImports(const Unpacked& unpacked);
   int32_t catalogueEntryFor(const std::string& name, const std::string& listedPath, const std::string& newPath);
   void showMessage(std::string_view textKey, std::string_view path);
   void trace(std::string_view line);

@@ -24,6 +24,11 @@ WorkInSteps::~WorkInSteps() {
   if (shown_) window_.Beenden();
 }
 
+void WorkInSteps::withoutCancel() {
+  cancel_ = false;
+  if (shown_ && window_.loaded()) window_.HideCancel();
+}
+
 bool WorkInSteps::next(std::size_t done) {
   return nextFraction(steps_ == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(steps_));
 }

@@ -39,8 +39,9 @@ class WorkInSteps {
   // the window: it comes back); only Cancel stops it. The request is still
   // there when the work is done.
   void finishBeforeQuit() { finishBeforeQuit_ = true; }
-  // Work that cannot be given up shows no Cancel.
-  void withoutCancel() { cancel_ = false; }
+  // Work that cannot be given up shows no Cancel; work that can be given up
+  // only at first loses it from here on.
+  void withoutCancel();
   bool shown() const { return shown_; }
   // Work long enough for a person to plan around says how long it will
   // still take, from how fast it went so far: `pattern` with "%1" where

@@ -117,6 +117,15 @@ class MixFiles : public DemoSongProgramTest {
     saveEmbedding(path, "wait 500\n");
     return sound;
   }
+  // A two-minute sound from outside the installation, started on the demo
+  // song with a clip of it: long enough for its save or open to show progress.
+  std::filesystem::path withLongSound(const testsupport::TempDir& outside, const std::string& name) {
+    const std::filesystem::path sound = outside.path() / name;
+    EXPECT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 120));
+    started(false);
+    EXPECT_TRUE(runFor(300));
+    return sound;
+  }
   // "Save mix..." open, its switch for the samples inside ticked.
   void openSaveWithSamplesInside() {
     menuEntry(2);
@@ -357,11 +366,7 @@ TEST_F(MixFiles, ALongSaveShowsItsProgressAndCancelKeepsTheOldFile) {
 // are saved now.
 TEST_F(MixFiles, AClosingRequestDuringALongSaveLetsItFinishFirst) {
   testsupport::TempDir outside;
-  const std::filesystem::path sound = outside.path() / "Eine lange Aufnahme.wav";
-  ASSERT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 44100 * 120));
-  started(false);
-  ASSERT_TRUE(runFor(300));
-  addClip(4, sound);
+  addClip(4, withLongSound(outside, "Eine lange Aufnahme.wav"));
   const std::string path =
       "C:\\Quelbo\\Mix\\\xD0\xB7\xD0\xB0\xD0\xBA\xD1\x80\xD1\x8B\xD1\x82\xD1\x8C while it is saved.mix";
   ASSERT_TRUE(plat::files::writeAll(path, "an older mix"));
@@ -418,6 +423,48 @@ TEST_F(MixFiles, AMixWithItsSamplesInItOpensWhereTheirFilesAreGone) {
   openIt();
   restart();
   openIt();
+}
+
+// A mix that carries a long sample whose file has gone is opened under the
+// progress window while the sample is taken out: Cancel gives the open up,
+// the song before kept under its own name and nothing said; opened to its
+// end, the song is the mix's.
+TEST_F(MixFiles, CancelWhileAMixWithALongSampleInsideOpensKeepsTheSongBefore) {
+  testsupport::TempDir outside;
+  const std::filesystem::path sound = withLongSound(outside, "Eine lange Aufnahme zum Mitnehmen.wav");
+  const std::vector<ae::Clip> startSong = clips();
+  addClip(4, sound);
+  const std::vector<ae::Clip> song = clips();
+  const std::string path = "C:\\Quelbo\\Mix\\lang mitgenommen.mix";
+  const std::string start = "C:\\Quelbo\\Mix\\start.mix";
+  saveEmbedding(path, "wait 2500\n");
+  ASSERT_EQ(main->state().CurrentMixPath, path);
+  std::filesystem::remove(sound);
+  const plat::Point cancel = progressCancelButton();
+  const VerlaufForm& window = main->services().windows.progressWindow();
+  const auto open = [&](const std::string& mix, const std::string& then) {
+    menuEntry(1);
+    ASSERT_NE(dialog("MA_UNIDLG_LOADMIX", "Load mix"), 0u);
+    script("type " + mix + "\nkey down RETURN\nkey up RETURN\n" + then);
+    ASSERT_TRUE(runFor(3000));
+  };
+  open(start, "wait 500\n");
+  ASSERT_EQ(placed(clips()), placed(startSong)) << "the start song did not open";
+
+  open(path, "wait 600\nclick " + at(cancel) + "\nwait 300\n");
+  EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
+  EXPECT_GT(window.awert, 0.05) << "the bar did not move";
+  EXPECT_FALSE(window.loaded());
+  EXPECT_EQ(placed(clips()), placed(startSong)) << "a given-up open changed the song";
+  EXPECT_EQ(main->state().CurrentMixPath, start);
+  EXPECT_EQ(nameShown(), "start.mix");
+  EXPECT_FALSE(noticeShown()) << "a given-up open is no failure to tell of";
+
+  open(path, "wait 3000\n");
+  EXPECT_FALSE(window.loaded()) << "the window went with the end of the open";
+  EXPECT_EQ(placed(clips()), placed(song));
+  EXPECT_EQ(main->state().CurrentMixPath, path);
+  EXPECT_FALSE(noticeShown());
 }
 
 // A mix saved with its samples inside carries them at every later save:

@@ -115,6 +115,11 @@ int32_t ShowFilterPropertyPage(int32_t window, char* category, char* name);
 // track of the song (or cannot be placed) left out, 3 loaded with lines that
 // could not be read left out.
 [[nodiscard]] int32_t LoadMix(char* path);
+// Reads the sounds of the song's sample clips that are not yet held, a
+// stretch at a time, asking `goOn` between the stretches with the part read
+// (0 to 1, by the files' sizes): 0 all read, 2 given up by its false (the
+// rest is read when the song is played).
+int32_t ReadSongSounds(const std::function<bool(double done)>& goOn);
 int32_t ClearAll();
 int32_t ClearAudio();
 int32_t ClearUndoStack();

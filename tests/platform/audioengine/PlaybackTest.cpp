@@ -724,3 +724,56 @@ TEST_F(Playback, AnEchoSwitchedOffWhileStoppedEndsItsTailAtOnce) {
   EXPECT_FALSE(ringing.empty()) << "the tail rings while stopped";
   EXPECT_EQ(afterOff, std::vector<int64_t>{}) << "and ends with the switch";
 }
+
+// The sounds of a song just opened are read a stretch at a time, the caller
+// asked between the stretches with the part read; the playback, whose turns
+// come between them, does not read the long sound whole meanwhile. A read
+// given up keeps nothing of the long sound: the playback reads it later.
+TEST_F(Playback, ASongsSoundsAreReadInStretchesThatCanBeGivenUp) {
+  constexpr int64_t kFrames = 400000;  // over ten stretches of reading
+  std::vector<int16_t> noise(std::size_t(kFrames) * 2);
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = int16_t((i * 7919) % 30000 - 15000);
+  constexpr std::size_t kLongBytes = std::size_t(kFrames) * 4;
+  const struct Case {
+    const char* what;
+    int giveUpAt;  // the question answered false; 0 for none
+    int32_t answer;
+  } cases[] = {{"read to its end", 0, 0}, {"given up at the third question", 3, 2}};
+  begin();
+  clip(0, 0, 4, "a", "C:\\S\\a.wav");
+  run(100);  // the playback follows the song it has
+  int32_t track = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++track;
+    const std::string name = "long" + std::to_string(track);
+    writeFile("c/S/" + name + ".wav", engine_test::wavBytes(noise, 2));
+    clip(track, 0, 16, name.c_str(), ("C:\\S\\" + name + ".wav").c_str());
+    // Saved and opened again: the song as a mix brings it, its sounds not yet read.
+    Text mix("C:\\Mix\\song.dat");
+    ASSERT_EQ(ae::SaveMix(mix.p(), 0), 0);
+    ASSERT_EQ(ae::LoadMix(mix.p()), 0);
+    const auto held = [] { return ae::detail::state().library.heldBytes(); };
+    const std::size_t heldBefore = held();
+    std::vector<double> parts;
+    std::size_t mostHeld = 0;
+    const int32_t answer = ae::ReadSongSounds([&](double done) {
+      parts.push_back(done);
+      run(20);  // the passes between the stretches: the playback takes its turns
+      mostHeld = std::max(mostHeld, held() - heldBefore);
+      return int(parts.size()) != c.giveUpAt;
+    });
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_LT(mostHeld, kLongBytes) << "the playback read the long sound whole between the stretches";
+    ASSERT_GT(parts.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(parts.begin(), parts.end()));
+    EXPECT_GE(parts.front(), 0.0);
+    EXPECT_LE(parts.back(), 1.0);
+    if (c.giveUpAt == 0) {
+      EXPECT_GT(parts.back(), 0.9) << "the bar stopped short";
+      EXPECT_GE(held() - heldBefore, kLongBytes) << "the long sound was not kept for the playback";
+    } else {
+      EXPECT_LT(held() - heldBefore, kLongBytes) << "a given-up read kept the long sound";
+    }
+  }
+}

@@ -302,6 +302,9 @@ struct State {
   GeneratorSet generators;
   SoundLibrary library;
   Renderer renderer{library, generators};
+  // While the song's sounds are read a stretch at a time (ReadSongSounds),
+  // the playback keeps the voices it has: it would read them whole.
+  bool readingSongSounds = false;
   FlagWords flags;
   std::map<std::string, double> masterFx;  // master effect values by name
   uint64_t masterFxRevision = 1;           // counts the changes of masterFx

@@ -118,6 +118,37 @@ int32_t LoadMix(char* path) {
   return answer;
 }
 
+int32_t ReadSongSounds(const std::function<bool(double done)>& goOn) {
+  logCall("ReadSongSounds", {});
+  detail::State& s = state();
+  // Copies: the song may change while messages are passed between the stretches.
+  std::vector<SoundRef> sounds;
+  std::vector<int64_t> sizes;
+  int64_t total = 0;
+  for (const Clip& c : s.model.song().clips) {
+    if (c.kind != ClipKind::Sample) continue;
+    sounds.push_back(c.sound);
+    // A library sample is a short stretch of its block file, whatever the block's size.
+    const bool whole = c.sound.isWave == 1 || c.sound.blockType == -1;
+    sizes.push_back(whole ? std::max<int64_t>(1, plat::files::fileLength(s.library.pathOf(c.sound))) : 1);
+    total += sizes.back();
+  }
+  s.readingSongSounds = true;
+  int64_t before = 0;
+  for (std::size_t i = 0; i < sounds.size(); ++i) {
+    const auto part = [&](double done) {
+      return goOn(double(before + int64_t(done * double(sizes[i]))) / double(std::max<int64_t>(1, total)));
+    };
+    if (!goOn(double(before) / double(std::max<int64_t>(1, total))) || s.library.load(sounds[i], part) == nullptr) {
+      s.readingSongSounds = false;
+      return 2;
+    }
+    before += sizes[i];
+  }
+  s.readingSongSounds = false;
+  return 0;
+}
+
 int32_t ClearAll() {
   logCall("ClearAll", {});
   detail::State& s = state();

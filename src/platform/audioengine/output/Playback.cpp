@@ -28,6 +28,7 @@ bool sameSound(const MixScene& a, const MixScene& b) {
 void followSong(State& s) {
   Playback& p = s.playback;
   const double fpb = s.transport.framesPerBeat();
+  if (p.voices && s.readingSongSounds) return;
   if (p.voices && p.songRevision == s.model.revision() && p.libraryGeneration == s.library.generation() &&
       p.framesPerBeat == fpb)
     return;

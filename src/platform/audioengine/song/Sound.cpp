@@ -128,7 +128,7 @@ bool readWave(std::string_view winPath, SoundData& out, int64_t first, int64_t c
   return ok;
 }
 
-bool readSound(std::string_view winPath, SoundData& out) {
+bool readSound(std::string_view winPath, SoundData& out, const std::function<bool(double)>& goOn) {
   if (winPath.empty() || !plat::files::fileExists(winPath)) return false;
   const std::filesystem::path host = plat::files::toHost(winPath);
   SF_INFO info{};
@@ -142,12 +142,24 @@ bool readSound(std::string_view winPath, SoundData& out) {
     return readWave(winPath, out);
   }
   const int64_t fileBytes = plat::files::fileLength(winPath);
+  bool stopped = false;
   files::SharedFrames frames = files::sharedFrames(host, [&] {
     const plat::files::FrameSource src{info.channels, 2, info.frames, info.frames, fileBytes};
-    return plat::files::readFrames<int16_t>(
-        src, [&](int16_t* buffer, int64_t count) { return sf_readf_short(sf, buffer, count); });
+    int64_t done = 0;
+    files::Frames16 read = plat::files::readFrames<int16_t>(src, [&](int16_t* buffer, int64_t count) -> int64_t {
+      if (goOn && done > 0 && !goOn(double(done) / double(std::max<int64_t>(1, info.frames)))) {
+        stopped = true;
+        return 0;
+      }
+      const int64_t got = sf_readf_short(sf, buffer, count);
+      done += std::max<int64_t>(got, 0);
+      return got;
+    });
+    if (stopped) return files::Frames16();
+    return read;
   });
   sf_close(sf);
+  if (stopped) return false;
   out.samples.clear();
   out.pcm = std::move(frames);
   return true;
@@ -294,7 +306,7 @@ void SoundLibrary::forget(std::string_view winPath) {
   if (forgot) ++generation_;
 }
 
-SoundPtr SoundLibrary::load(const SoundRef& ref) {
+SoundPtr SoundLibrary::load(const SoundRef& ref, const std::function<bool(double)>& goOn) {
   const std::string path = pathOf(ref);
   const bool block = !(ref.isWave == 1 || ref.blockType == -1);
   std::string key = path;
@@ -307,7 +319,10 @@ SoundPtr SoundLibrary::load(const SoundRef& ref) {
 
   auto sound = std::make_shared<SoundData>();
   if (!block || ref.len <= 0) {
-    if (!path.empty()) readSound(path, *sound);
+    bool gaveUp = false;
+    const std::function<bool(double)> asked = [&](double done) { return !(gaveUp = !goOn(done)); };
+    if (!path.empty()) readSound(path, *sound, goOn ? asked : nullptr);
+    if (gaveUp) return nullptr;
   } else {
     // A library sample is a stretch of its block file, continued by the second
     // stretch; only the stretches are read, however long the block is.

@@ -119,7 +119,10 @@ class WaveBlockWriter {
 
 // A whole wave file as readWave reads it, except that a 16-bit file at 44100 Hz
 // is kept as its frames, shared with whoever else holds that file's frames.
-bool readSound(std::string_view winPath, SoundData& out);
+// An hour of such frames takes seconds to read: `goOn`, when given, is asked
+// between the blocks with the part read (0 to 1), and its false gives the
+// read up (false, nothing kept).
+bool readSound(std::string_view winPath, SoundData& out, const std::function<bool(double)>& goOn = {});
 
 // The sounds clips, pads and generators name, decoded once and kept.
 class SoundLibrary {
@@ -127,8 +130,9 @@ class SoundLibrary {
   // The folder of a sound-library block type 1..8.
   void setBlockFolder(int32_t blockType, std::string folder);
   const std::string& blockFolder(int32_t blockType) const;
-  // The sound, or an empty one when its file cannot be read.
-  SoundPtr load(const SoundRef& ref);
+  // The sound, or an empty one when its file cannot be read; null when
+  // `goOn` (asked as readSound asks it) gave the read up.
+  SoundPtr load(const SoundRef& ref, const std::function<bool(double)>& goOn = {});
   // The Windows path a sound is read from ("" when it names none).
   std::string pathOf(const SoundRef& ref) const;
   void forget() {
