@@ -1,7 +1,5 @@
 #include "platform/video/Libav.h"
 
-#include <atomic>
-#include <chrono>
 #include <future>
 #include <memory>
 
@@ -29,18 +27,9 @@ std::shared_future<std::shared_ptr<const Libav>>& loading() {
   return f;
 }
 
-std::atomic<bool> loadingAhead{false};
-
 }  // namespace
 
-void loadVideoLibrariesAhead() {
-  loading();
-  loadingAhead = true;
-}
-
-bool videoLibrariesLoading() {
-  return loadingAhead && loading().wait_for(std::chrono::seconds(0)) != std::future_status::ready;
-}
+void loadVideoLibrariesAhead() { loading(); }
 
 const Libav* loadedLibav() {
   static const Libav* const loaded = loading().get().get();
