@@ -138,6 +138,8 @@ TEST_F(AnimatedElementsTest, TheRecordLightFlashesWhileATakeIsRecorded) {
 TEST_F(AnimatedElementsTest, TheMixerLedsFlickerWhileAnEffectIsOn) {
   copyDemoSong();
   started(false);
+  // The start song's mixer settings are taken in the first passes.
+  ASSERT_TRUE(runFor(300));
   clickOn("MA_MIXER");
   const plat::Pixel dark = rgb(0x1B, 0x26, 0x31);
   ASSERT_EQ(pixelIn("MX_EFF_LED_ACTIVE01", 50, 4), dark);

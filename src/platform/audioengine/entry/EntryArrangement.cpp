@@ -119,6 +119,7 @@ int32_t LoadMix(char* path) {
 }
 
 int32_t ReadSongSounds(const std::function<bool(double done)>& goOn) {
+  constexpr int64_t kAskBeforeBytes = int64_t(1) << 20;
   logCall("ReadSongSounds", {});
   detail::State& s = state();
   // Copies: the song may change while messages are passed between the stretches.
@@ -139,7 +140,11 @@ int32_t ReadSongSounds(const std::function<bool(double done)>& goOn) {
     const auto part = [&](double done) {
       return goOn(double(before + int64_t(done * double(sizes[i]))) / double(std::max<int64_t>(1, total)));
     };
-    if (!goOn(double(before) / double(std::max<int64_t>(1, total))) || s.library.load(sounds[i], part) == nullptr) {
+    // Asked before a long sound only: a song of short ones reads in one go,
+    // and each question passes the messages once (a step of the test clock).
+    const bool ask = sizes[i] >= kAskBeforeBytes;
+    if ((ask && !goOn(double(before) / double(std::max<int64_t>(1, total)))) ||
+        s.library.load(sounds[i], part) == nullptr) {
       s.readingSongSounds = false;
       return 2;
     }
