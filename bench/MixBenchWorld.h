@@ -5,6 +5,7 @@
 // and its files go when it does.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_Mix.h"
@@ -13,6 +14,16 @@
 #include "platform/files/Files.h"
 
 namespace benchkit {
+
+// The track window a mix benchmark's engine asks about; each bench's
+// catalogue adds the samples it knows.
+class TrackWindowOfTheBench : public ProxyNeighbours {
+ public:
+  int32_t TRACKWINDOW_I() override { return 7; }
+  int32_t GetElemetWidth(int32_t) override { return 800; }
+  int32_t GetElemetHeight(int32_t) override { return 400; }
+  std::string GetGrafikStr() override { return "grafika\\"; }
+};
 
 template <class Catalogue, class Side>
 struct MixBenchWorld {

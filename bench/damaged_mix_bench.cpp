@@ -45,12 +45,8 @@ uint32_t le32At(const std::string& b, std::size_t at) {
   return v;
 }
 
-class Catalogue : public ProxyNeighbours {
+class Catalogue : public benchkit::TrackWindowOfTheBench {
  public:
-  int32_t TRACKWINDOW_I() override { return 7; }
-  int32_t GetElemetWidth(int32_t) override { return 800; }
-  int32_t GetElemetHeight(int32_t) override { return 400; }
-  std::string GetGrafikStr() override { return "grafika\\"; }
   bool catalogueItem(std::string_view name, int32_t& item) override {
     item = name == "Low" ? 1 : name == "Kick" ? 2 : 0;
     return item != 0;

@@ -23,12 +23,8 @@ constexpr int kTracks = 64;
 constexpr int kClips = 1000;
 constexpr int kUserSamples = 8;
 
-class Catalogue : public ProxyNeighbours {
+class Catalogue : public benchkit::TrackWindowOfTheBench {
  public:
-  int32_t TRACKWINDOW_I() override { return 7; }
-  int32_t GetElemetWidth(int32_t) override { return 800; }
-  int32_t GetElemetHeight(int32_t) override { return 400; }
-  std::string GetGrafikStr() override { return "grafika\\"; }
   bool catalogueItem(std::string_view name, int32_t& item) override {
     const int n = name.size() > 4 ? name[4] - '0' : -1;
     if (n < 0 || n >= kUserSamples) return false;
