@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "AudioEngineFixture.h"
+#include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/mixing/Mixdown.h"
 #include "platform/audioengine/mixing/Mixer.h"
 #include "platform/audioengine/output/Output.h"
