@@ -7,3 +7,9 @@
 
 uint64_t progressShownAtMicros();
 uint64_t progressHiddenAtMicros();
+
+// The window shows from now on, or no longer. Long work on the test clock
+// marks where the real clock would have shown the window: its passes take
+// real time there, while the window waits for the test clock's half second.
+void markProgressShown();
+void markProgressHidden();

@@ -17,7 +17,8 @@ namespace {
 uint64_t g_progressShownAt = 0;
 uint64_t g_progressHiddenAt = 0;
 
-// The window shows from now on, or no longer.
+}  // namespace
+
 void markProgressShown() {
   if (g_progressShownAt != 0 && g_progressHiddenAt == 0) return;
   g_progressShownAt = plat::clock::realMicros();
@@ -27,8 +28,6 @@ void markProgressShown() {
 void markProgressHidden() {
   if (g_progressShownAt != 0 && g_progressHiddenAt == 0) g_progressHiddenAt = plat::clock::realMicros();
 }
-
-}  // namespace
 
 uint64_t progressShownAtMicros() { return g_progressShownAt; }
 

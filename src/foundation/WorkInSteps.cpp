@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/ProgressShown.h"
 #include "foundation/ProgressWindow.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
@@ -18,10 +19,12 @@ WorkInSteps::WorkInSteps(VerlaufForm& window, std::string title, std::size_t ste
       steps_(steps),
       note_(note),
       started_(clk::now()),
+      realStarted_(clk::realMicros()),
       lastPass_(started_) {}
 
 WorkInSteps::~WorkInSteps() {
   if (shown_) window_.Beenden();
+  if (shownOnRealClock_ && !shown_) markProgressHidden();
 }
 
 void WorkInSteps::withoutCancel() {
@@ -43,6 +46,7 @@ bool WorkInSteps::nextFraction(double done) {
   const bool due =
       shown_ ? !window_.loaded() : clk::elapsed(started_, now) >= static_cast<int32_t>(kShowAfterMs) || screenHeld();
   if (due) show();
+  markWhereTheRealClockShows();
   if (shown_) {
     window_.SetProzent(done);
     tellTimeLeftAt(now, done);
@@ -88,6 +92,18 @@ bool WorkInSteps::screenHeld() const {
   // The fake clock's work shows after the same half second of it on every machine.
   if (clk::isFake() || gui::passStartedAtMicros() == 0) return false;
   return clk::realMicros() - gui::passStartedAtMicros() >= uint64_t(kShowAfterHeldMs) * 1000;
+}
+
+// The test clock shows the window after the same half second of it on every
+// machine, however long its steps take in real time; a person's clock would
+// have shown it once the screen waited for the work. The screen's watch takes
+// the window as shown from there, so slow steps on a fast test clock are not
+// a held screen, and nothing seen depends on the machine.
+void WorkInSteps::markWhereTheRealClockShows() {
+  if (shown_ || shownOnRealClock_ || !clk::isFake()) return;
+  if (clk::realMicros() - realStarted_ < uint64_t(kShowAfterHeldMs) * 1000) return;
+  shownOnRealClock_ = true;
+  markProgressShown();
 }
 
 void WorkInSteps::show() {

@@ -55,6 +55,7 @@ class WorkInSteps {
   void show();
   void tellTimeLeftAt(uint32_t now, double done);
   bool screenHeld() const;
+  void markWhereTheRealClockShows();
   void passMessages(uint32_t now);
   void onePass();
 
@@ -63,8 +64,11 @@ class WorkInSteps {
   std::size_t steps_;
   plat::gui::Hwnd note_;
   uint32_t started_;
+  uint64_t realStarted_;
   uint32_t lastPass_;
   bool shown_ = false;
+  // On the test clock: past where the real clock would have shown the window.
+  bool shownOnRealClock_ = false;
   bool stopped_ = false;
   bool finishBeforeQuit_ = false;
   std::string timeLeft_;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HeadlessWindowsFixture.h"
+#include "foundation/ProgressShown.h"
 #include "foundation/ProgressWindow.h"
 #include "foundation/WorkInSteps.h"
+#include "platform/clock/RealTime.h"
 
 namespace {
 
@@ -144,6 +148,37 @@ TEST_F(ProgressWindowTest, AnHoursWorkMovesTheBarAndSaysTheTimeLeftFromTheFirstS
   EXPECT_EQ(form.TimeLeft.Caption, "1 h 42 min left");
   workFor(60000);
   EXPECT_EQ(form.TimeLeft.Caption, "1 h 41 min left");
+}
+
+// The test clock shows the window after half a second of its own, however
+// long the steps take in real time. Where a person's clock would have shown
+// it, the screen's watch takes the progress as shown, until the work ends;
+// quick steps are no progress shown at all.
+TEST_F(ProgressWindowTest, SlowStepsOnTheTestClockShowProgressWhereAPersonsClockWould) {
+  const struct {
+    int stepMs;
+    bool shownToTheWatch;
+  } cases[] = {{0, false}, {60, true}};
+  for (const auto& c : cases) {
+    const uint64_t before = progressShownAtMicros(), start = plat::clock::realMicros();
+    {
+      WorkInSteps work(form, "Exporting the video", 100);
+      for (std::size_t i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.stepMs));
+        ASSERT_TRUE(work.next(i));
+      }
+      EXPECT_FALSE(work.shown()) << c.stepMs << " ms steps: the window shows by the test clock only";
+      if (c.shownToTheWatch) {
+        ASSERT_GT(progressShownAtMicros(), before) << "the screen's watch never saw the progress";
+        EXPECT_GE(progressShownAtMicros(), start + WorkInSteps::kShowAfterHeldMs * 1000)
+            << "taken as shown before a person's clock would have shown it";
+        EXPECT_EQ(progressHiddenAtMicros(), 0u);
+      } else {
+        EXPECT_EQ(progressShownAtMicros(), before) << "quick steps taken for progress shown";
+      }
+    }
+    if (c.shownToTheWatch) EXPECT_NE(progressHiddenAtMicros(), 0u) << "the work ended and still shows progress";
+  }
 }
 
 TEST(WorkInStepsTimeLeft, SaysHoursMinutesOrSecondsNeverTooLittle) {

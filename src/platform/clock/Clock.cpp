@@ -128,6 +128,8 @@ uint64_t realMicros() {
 
 uint64_t realMicrosSlept() { return t_sleptUs; }
 
+void countAsPause(uint64_t micros) { t_sleptUs += micros; }
+
 uint64_t threadCpuMicros() {
   timespec t{};
   ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);

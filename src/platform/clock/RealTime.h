@@ -16,6 +16,11 @@ uint64_t threadCpuMicros();
 // Real microseconds this thread has spent in sleep and pause so far: waiting
 // is no work (a fake clock sleeps none).
 uint64_t realMicrosSlept();
+// Counts `micros` this thread waited for other threads as a pause: on the
+// test clock, work whose steps would depend on how fast those threads run
+// waits for them in one step, where the real clock takes steps that show
+// their progress.
+void countAsPause(uint64_t micros);
 
 // Names the work done while it lives (a command, a key, a step of the main
 // loop's pass). Spans nest; each depth keeps its longest span since the last

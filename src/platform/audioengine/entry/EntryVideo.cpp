@@ -11,6 +11,7 @@
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/mixing/MasterEffects.h"
 #include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Surface.h"
 #include "platform/video/VideoFiles.h"
@@ -74,8 +75,11 @@ int32_t live3DStep(double* done) {
     if (!e->writer->add(e->picture)) return -1;
   } else if (plat::clock::isFake()) {
     // On the fake clock the steps never depend on how fast the encoders
-    // run: the last pictures are waited for in one step.
+    // run: the last pictures are waited for in one step, a wait the real
+    // clock spends in steps under the progress window.
+    const uint64_t from = plat::clock::realMicros();
     finished = e->writer->finish();
+    plat::clock::countAsPause(plat::clock::realMicros() - from);
   } else {
     // The last pictures are encoded a step at a time, so the progress moves
     // and a Cancel is heard until the file is done.
