@@ -3,6 +3,8 @@
 // resident memory with its peak.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -11,6 +13,13 @@
 #include <vector>
 
 namespace benchkit {
+
+// A bench whose set-up could not write what it times would time nothing.
+inline void mustHave(bool done, const char* what) {
+  if (done) return;
+  std::fprintf(stderr, "bench: %s failed\n", what);
+  std::exit(1);
+}
 
 // A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
 inline long statusKib(const char* field) {

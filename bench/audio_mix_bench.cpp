@@ -14,6 +14,7 @@
 #include "platform/audioengine/mixing/Mixdown.h"
 #include "platform/audioengine/mixing/Mixer.h"
 #include "platform/files/Files.h"
+#include "BenchKit.h"
 
 namespace ae = plat::audioengine;
 
@@ -34,7 +35,7 @@ struct Song {
       std::vector<float> tone(18900 * 2);
       for (std::size_t i = 0; i < tone.size(); ++i)
         tone[i] = 0.3f * float(std::sin(double(i / 2) * (0.01 + 0.005 * k)));
-      ae::writeWave(path(k), tone);
+      benchkit::mustHave(ae::writeWave(path(k), tone), "writing the sample");
     }
     song.tracks.resize(kTracks);
     for (int i = 0; i < kClips; ++i) {

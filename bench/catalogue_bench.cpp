@@ -11,6 +11,7 @@
 #include "control/AppContext.h"
 #include "features/samplepool/qb_SamplePool.h"
 #include "platform/files/Files.h"
+#include "BenchKit.h"
 
 namespace {
 
@@ -47,12 +48,12 @@ struct Setup {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "c" / "QSB");
     plat::files::setRoot(root);
-    plat::files::writeAll("C:\\QSB\\own.wav", "RIFF");
+    benchkit::mustHave(plat::files::writeAll("C:\\QSB\\own.wav", "RIFF"), "writing the sample");
   }
   ~Setup() { std::filesystem::remove_all(root); }
   void catalogue(int n) {
     if (n == records) return;
-    plat::files::writeAll(kCatalogue, catalogueBytes(n));
+    benchkit::mustHave(plat::files::writeAll(kCatalogue, catalogueBytes(n)), "writing the catalogue");
     records = n;
   }
   std::filesystem::path root;
@@ -165,7 +166,7 @@ void BM_TakeInOneSound(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const std::string path = "C:\\QSB\\Neuer Klang " + std::to_string(taken++) + ".wav";
-    plat::files::writeAll(path, wave);
+    benchkit::mustHave(plat::files::writeAll(path, wave), "writing the sample");
     state.ResumeTiming();
     benchmark::DoNotOptimize(p.pool.samples.InsertNewSample(path, true, "", 0));
   }

@@ -11,6 +11,7 @@
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "BenchKit.h"
 
 namespace ae = plat::audioengine;
 
@@ -48,7 +49,7 @@ void advanceSong(benchmark::State& state, bool playing) {
   const auto root = std::filesystem::temp_directory_path() / "quelbo-engine-bench";
   std::filesystem::create_directories(root / "c" / "S");
   plat::files::setRoot(root);
-  plat::files::writeAll("C:\\S\\tone.wav", tone());
+  benchkit::mustHave(plat::files::writeAll("C:\\S\\tone.wav", tone()), "writing the sample");
   plat::clock::useFakeClock(0);
   ae::resetForTests();
   std::vector<char> modules(std::begin("C:\\P\\Modules"), std::end("C:\\P\\Modules"));

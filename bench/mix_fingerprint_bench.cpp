@@ -56,20 +56,20 @@ void prepare() {
 // Embeds the listed file into a fresh mix.
 bool embed() {
   if (!files::writeAll(kMix, "engine data")) return false;
-  media::fnOpenMixFile(kMix);
-  media::fnWriteWaveList();
+  (void)media::fnOpenMixFile(kMix);
+  (void)media::fnWriteWaveList();
   return media::fnWriteNextWave("Long", kListed) == 1 && media::fnCloseMixFile() == 1;
 }
 
 // One opening: true when the listed file was delivered.
 bool openOnce() {
-  media::fnOpenMixFile(kMix);
+  (void)media::fnOpenMixFile(kMix);
   media::fnSetDefaultDestination("C:\\MIXWAVES\\");
   media::fnReadWaveList();
   char buffer[media::kWaveEmbedPathBuffer];
   std::fill(std::begin(buffer), std::end(buffer), ' ');
   const bool delivered = media::fnCreateNextWaveFile("Long", kListed, buffer) == 1 && std::string(buffer) == kListed;
-  media::fnCloseMixFile();
+  (void)media::fnCloseMixFile();
   return delivered;
 }
 
@@ -114,7 +114,7 @@ void BM_OpenMixWithLongSampleInSteps(benchmark::State& state) {
       break;
     }
     media::resetWaveEmbed();
-    media::fnOpenMixFile(kMix);
+    (void)media::fnOpenMixFile(kMix);
     media::fnSetDefaultDestination("C:\\MIXWAVES\\");
     media::fnReadWaveList();
     state.ResumeTiming();
@@ -131,7 +131,7 @@ void BM_OpenMixWithLongSampleInSteps(benchmark::State& state) {
       state.SkipWithError("the listed file was not delivered");
     longest =
         std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count());
-    media::fnCloseMixFile();
+    (void)media::fnCloseMixFile();
   }
   state.counters["longest_step_ms"] = longest;
 }

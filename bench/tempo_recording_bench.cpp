@@ -108,7 +108,7 @@ void BM_OpenSongAtTempo(benchmark::State& state) {
   auto path = text(plat::files::toWindows(song));
   auto name = text("take"), file = text(plat::files::toWindows(recording()));
   ae::ArrangerCreateNewClip(0, 0.0f, 4096.0, name.data(), file.data(), 1, 0, 0, 0, 0, 0, -1);
-  ae::SaveMix(path.data(), 0);
+  benchkit::mustHave(ae::SaveMix(path.data(), 0) == 0, "saving the song");
   ae::resetForTests();
   measure(state, [&](const std::filesystem::path&) {
     if (ae::LoadMix(path.data()) != 0) return false;

@@ -45,19 +45,19 @@ class DroppedItems : public ::testing::Test {
       log.push_back("download " + url + " -> " + target);
       if (url.find("missing") != std::string::npos) return OutsideDrops::Download::Failed;
       if (url.find("full disk") != std::string::npos) return OutsideDrops::Download::NotWritten;
-      plat::files::writeAll(target, url.find(".mp3") != std::string::npos ? "ID3 mp3" : waveOf(300));
+      EXPECT_TRUE(plat::files::writeAll(target, url.find(".mp3") != std::string::npos ? "ID3 mp3" : waveOf(300)));
       return OutsideDrops::Download::Done;
     };
     n.decode = [this](const std::string& mp3, const std::string& wave) {
       log.push_back("decode " + mp3 + " -> " + wave);
-      plat::files::writeAll(wave, waveOf(cancelDecode ? 100 : 500));  // a cancel leaves a part behind
+      EXPECT_TRUE(plat::files::writeAll(wave, waveOf(cancelDecode ? 100 : 500)));  // a cancel leaves a part behind
       return !cancelDecode;
     };
     n.accepts = [this](ScreenPoint at) { return at.x == cursor.x && at.y == cursor.y && sceneTakesSounds; };
     // The library's door: here a RIFF file of 200 bytes or more is taken as it is.
     n.import = [this](const std::string& path) -> std::optional<CatalogueEntry> {
       std::string head;
-      plat::files::readAll(path, head);
+      EXPECT_TRUE(plat::files::readAll(path, head));
       if (head.rfind("RIFF", 0) != 0 || head.size() < 200) {
         log.push_back("intake refused " + path);
         return std::nullopt;

@@ -96,7 +96,7 @@ class MixFixture : public ::testing::Test {
   }
   std::string read(const std::string& winPath) {
     std::string bytes;
-    plat::files::readAll(winPath, bytes);
+    EXPECT_TRUE(plat::files::readAll(winPath, bytes));
     return bytes;
   }
   // A save's working file left behind, where the program keeps them or in its program folder.

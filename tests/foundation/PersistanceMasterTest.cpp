@@ -180,7 +180,7 @@ TEST_F(PersistanceIni, WriteThenReadRestoresAllTenGroups) {
   written.SetPersistantValue(5, "lines", "one\r\ntwo\nthree\rfour");
   written.SetPersistantValue(6, "percent", "100%25 %22 ~\"");
   written.SetPersistantValue(8, "wide", "\xE2\x82\xAC and \xE6\x97\xA5");  // euro sign (in the code page), a CJK letter
-  written.WriteIni(kIni);
+  (void)written.WriteIni(kIni);
 
   MCPersistanceMaster2 readBack;
   readBack.SetPersistanceString(4, "stale");
@@ -197,7 +197,7 @@ TEST_F(PersistanceIni, OrdinaryGroupsStayInThePlainLineForm) {
   pm.SetPersistantValue(2, "q", "\"a\"b\"");
   pm.SetPersistantValue(3, "plain", "50%");
   pm.SetPersistantValue(4, "break", "a\r\nb");
-  pm.WriteIni(kIni);
+  (void)pm.WriteIni(kIni);
   const std::vector<std::string> lines = plat::text::splitLines(iniBytes());
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[1], "\"q#\xB0_#\"a\"b\"%\xB0_%\"");
@@ -246,7 +246,7 @@ TEST_F(PersistanceIni, WritingReplacesTheFileInOneStep) {
   std::filesystem::create_hard_link(host("Quelbo/Morvel4/Program/QSB/quelbo.ini"), host("old-copy"));
   MCPersistanceMaster2 pm;
   pm.SetPersistantValue(1, "a", "1");
-  pm.WriteIni(kIni);
+  (void)pm.WriteIni(kIni);
   EXPECT_EQ(read("old-copy"), "old");
   EXPECT_EQ(iniBytes().substr(0, 4), "\"a#\xB0");
 }
@@ -263,7 +263,7 @@ TEST_F(PersistanceIni, AFailedWriteIsReportedAndStillAnswersOne) {
 TEST_F(PersistanceIni, UnloadAllEmptiesTheGroupsAndReadingStillWorks) {
   MCPersistanceMaster2 pm;
   pm.SetPersistantValue(2, "a", "1");
-  pm.WriteIni(kIni);
+  (void)pm.WriteIni(kIni);
   pm.UnloadAll();
   EXPECT_EQ(pm.GetPersistanceString(2), "");
   EXPECT_EQ(pm.ReadIni(kIni), 1);

@@ -40,7 +40,7 @@ class DemoSong : public ProgramTest {
   // The song the engine holds, as it would save it.
   plat::audioengine::Song engineSong() {
     char path[] = "C:\\Quelbo\\Mix\\engine-check.tmp";
-    plat::audioengine::SaveMix(path, 0);
+    (void)plat::audioengine::SaveMix(path, 0);
     std::string bytes;
     plat::audioengine::MixDocument doc;
     EXPECT_TRUE(plat::files::readAll(path, bytes) && plat::audioengine::parseMix(bytes, doc));

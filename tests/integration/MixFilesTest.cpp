@@ -51,7 +51,7 @@ class MixFiles : public DemoSongProgramTest {
   std::filesystem::path host(const std::string& rest) { return root.path() / "c" / "Quelbo" / rest; }
   static std::string bytes(const std::filesystem::path& p) {
     std::string out;
-    plat::files::readAll(plat::files::toWindows(p), out);
+    EXPECT_TRUE(plat::files::readAll(plat::files::toWindows(p), out));
     return out;
   }
   std::string nameShown() { return textShown("MA_DISPLAY_NAME"); }

@@ -37,10 +37,15 @@ class VoiceGeneratorTest : public ProgramTest {
     clickOn("MA_VOICEGENERATOR");
     ASSERT_EQ(main->organizer().actualScene(), "VOICEGENERATOR");
   }
+  // Typed a line at a time, as fast as a person types: a whole long text
+  // in one pass of the loop is no person's typing.
   void typeText(const std::string& text) {
     clickOn("VG_TEXTFELD");
-    input("key down CONTROL\nkey down A\nkey up A\nkey up CONTROL\ntype " + text + "\n");
+    std::string keys = "key down CONTROL\nkey down A\nkey up A\nkey up CONTROL\n";
+    for (std::size_t at = 0; at < text.size(); at += kLine) keys += "type " + text.substr(at, kLine) + "\nwait 20\n";
+    input(keys);
   }
+  static constexpr std::size_t kLine = 90;
   void ctrlS() { input("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n"); }
   void enter() { input("key down RETURN\nkey up RETURN\n"); }
   // The scene's menu from a right click on the voice list, and its entry `row` (1 to 4) clicked.

@@ -44,8 +44,8 @@ class ArchivePane : public ::testing::Test {
   }
   // A page with the list element holding `value`, shown and its script run.
   void handOver(const std::string& value, const std::string& extra = "") {
-    plat::files::writeAll("C:\\Quelbo\\page.html",
-                          "<h1>Archive</h1><input id=\"urls\" value=\"" + value + "\">" + extra);
+    EXPECT_TRUE(plat::files::writeAll("C:\\Quelbo\\page.html",
+                                      "<h1>Archive</h1><input id=\"urls\" value=\"" + value + "\">" + extra));
     pane->SetURL("C:\\Quelbo\\page.html");
   }
 
@@ -129,7 +129,7 @@ TEST_F(ArchivePane, ADownloadTakesAFreeNameBesideTheFilesThere) {
 TEST_F(ArchivePane, APageWithoutTheListOrWithAnEmptyOneChangesNothing) {
   handOver("");
   EXPECT_TRUE(calls.empty());
-  plat::files::writeAll("C:\\Quelbo\\page.html", "<p>no list here</p>");
+  EXPECT_TRUE(plat::files::writeAll("C:\\Quelbo\\page.html", "<p>no list here</p>"));
   pane->SetURL("C:\\Quelbo\\page.html");
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(queue.addresses.empty());

@@ -72,8 +72,8 @@ TEST(ColorTable, WithoutATableOrAFullPaletteTheMissingColoursAreBlack) {
   table.InitColors();  // no palette file
   EXPECT_EQ(change(table, 0, 100, 100), (Derived{"&H000000", 0, 0, 0}));
 
-  plat::files::writeAll(std::string(testsupport::HeadlessWorld::kProgramFolder) + "regenbogen.raw",
-                        palette().substr(0, 4));
+  EXPECT_TRUE(plat::files::writeAll(std::string(testsupport::HeadlessWorld::kProgramFolder) + "regenbogen.raw",
+                                    palette().substr(0, 4)));
   table.InitColors();
   EXPECT_EQ(change(table, 0, 100, 100), (Derived{"&H3264C8", 200, 100, 50}));
   EXPECT_EQ(change(table, 1, 100, 100), (Derived{"&H0000FF", 255, 0, 0})) << "the one byte there is red";

@@ -67,7 +67,7 @@ class FakeControl : public plat::xvoice::SpeechControl {
     if (target.empty() || !writesFiles) return;
     plat::media::Pcm16 pcm{plat::xvoice::kSpeechRate, 2, {}};
     for (int i = 0; i < 2205; ++i) pcm.samples.insert(pcm.samples.end(), 2, int16_t(i % 100 * 200));
-    plat::media::writeWaveFile(target, pcm);
+    EXPECT_TRUE(plat::media::writeWaveFile(target, pcm));
   }
   void stop() override { write("stop"); }
 

@@ -49,7 +49,7 @@ class PoolTest : public ::testing::Test {
   void put(const std::string& path, const std::string& bytes) { ASSERT_TRUE(plat::files::writeAll(path, bytes)); }
   std::string contents(const std::string& path) {
     std::string bytes;
-    plat::files::readAll(path, bytes);
+    EXPECT_TRUE(plat::files::readAll(path, bytes));
     return bytes;
   }
   // Writes the catalogue and reads it as the start-up does.

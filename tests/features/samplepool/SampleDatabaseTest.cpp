@@ -34,7 +34,7 @@ class SampleDatabaseTest : public ::testing::Test {
   void put(const std::string& path, const std::string& bytes) { ASSERT_TRUE(files::writeAll(path, bytes)); }
   std::string contents(const std::string& path) {
     std::string bytes;
-    files::readAll(path, bytes);
+    EXPECT_TRUE(files::readAll(path, bytes));
     return bytes;
   }
   std::vector<std::string> engineCalls(const std::string& entryPoint) {

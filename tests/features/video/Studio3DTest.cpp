@@ -49,7 +49,7 @@ class Studio3D : public ::testing::Test, public kit::FeatureWorld {
     app.state.ProgramFolder = testsupport::HeadlessWorld::kProgramFolder;
     app.state.ScreenWidthPixels = 1024;
     app.state.ScreenHeightPixels = 768;
-    plat::files::writeAll(app.state.ProgramFolder + "regenbogen.raw", palette());
+    EXPECT_TRUE(plat::files::writeAll(app.state.ProgramFolder + "regenbogen.raw", palette()));
     arranger.STOP_I = index("MA_STOP");
     app.features.add("qb_Arranger", arranger);
     // The demo skin's ranges and start positions.

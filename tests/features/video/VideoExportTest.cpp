@@ -341,7 +341,7 @@ TEST_F(VideoExport, AnAviRunWritesTheTargetWithOrWithoutTheSoundTrack) {
 }
 
 TEST_F(VideoExport, AFailedRunKeepsWhatWasAtTheTarget) {
-  plat::files::writeAll("C:\\Other\\old.avi", "earlier video");
+  EXPECT_TRUE(plat::files::writeAll("C:\\Other\\old.avi", "earlier video"));
   // A compressor the engine does not have: the render fails.
   video->actualCompressor = "Indeo Video 5.10";
   exportTo("C:\\Other\\old.avi");
@@ -361,7 +361,7 @@ TEST_F(VideoExport, AFailedRunKeepsWhatWasAtTheTarget) {
 }
 
 TEST_F(VideoExport, AMediaRunEncodesAWmvWithTheChosenProfileOnly) {
-  plat::files::writeAll("C:\\Other\\clip.wmv", "earlier video");
+  EXPECT_TRUE(plat::files::writeAll("C:\\Other\\clip.wmv", "earlier video"));
   click("VA_MEDIAEXPORT");
   // No profile at all (an encoder that offers none: refused before anything
   // is rendered), or one the encoder does not know: the target stays.

@@ -207,14 +207,14 @@ TEST_F(Export, AnExportInStepsIsTheWholeExportOrLeavesTheOldFile) {
     SCOPED_TRACE(stopAfter);
     ASSERT_EQ(ae::BeginAudioMixExport(steps.p()), 0);
     double done = 0.0;
-    for (int i = 0; i < stopAfter; ++i) ae::ExportAudioMixStep(&done);
+    for (int i = 0; i < stopAfter; ++i) (void)ae::ExportAudioMixStep(&done);
     EXPECT_NE(ae::EndAudioMixExport(0), 0);
     EXPECT_EQ(bytes("steps.wav"), "the old file");
     EXPECT_EQ(files(), before);
   }
   // An export begun over one never ended: the first is given up.
   ASSERT_EQ(ae::BeginAudioMixExport(steps.p()), 0);
-  ae::ExportAudioMixStep(nullptr);
+  (void)ae::ExportAudioMixStep(nullptr);
   ASSERT_EQ(ae::BeginAudioMixExport(steps.p()), 0);
   double done = 0.0, last = 0.0;
   int result = 0, taken = 0;
@@ -330,9 +330,9 @@ TEST_F(Export, SavedMixLoadsBackAsTheSameSong) {
   ASSERT_TRUE(plat::files::writeAll("C:\\Mix\\song.tmp", bytes + "WAVELIST and embedded waves"));
   ASSERT_EQ(ae::LoadMix(path.p()), 0);
   Text again("C:\\Mix\\again.tmp");
-  ae::SaveMix(again.p(), 1);
+  (void)ae::SaveMix(again.p(), 1);
   std::string bytes2;
-  plat::files::readAll("C:\\Mix\\again.tmp", bytes2);
+  EXPECT_TRUE(plat::files::readAll("C:\\Mix\\again.tmp", bytes2));
   EXPECT_EQ(bytes2, bytes);
   EXPECT_EQ(saved.song.clips.size(), 3u);
   EXPECT_EQ(saved.song.clips[0].sound.name, "Kick, hard");
@@ -352,9 +352,9 @@ TEST_F(Export, DamagedMixDataIsRefused) {
   start();
   clip(0, 0, 4, "a", "C:\\S\\a.wav");
   Text path("C:\\Mix\\m.tmp");
-  ae::SaveMix(path.p(), 1);
+  (void)ae::SaveMix(path.p(), 1);
   std::string bytes;
-  plat::files::readAll("C:\\Mix\\m.tmp", bytes);
+  EXPECT_TRUE(plat::files::readAll("C:\\Mix\\m.tmp", bytes));
   EXPECT_EQ(ae::mixSectionSize(bytes), bytes.size());
   for (const std::string& bad : {bytes.substr(0, bytes.size() - 1), bytes.substr(0, 10), std::string("RIFF....")}) {
     ASSERT_TRUE(plat::files::writeAll("C:\\Mix\\bad.tmp", bad));

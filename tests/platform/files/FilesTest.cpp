@@ -166,24 +166,25 @@ TEST_F(Files, RememberedListingsFollowChanges) {
     const char* host;
   };
   const std::vector<Step> steps = {
-      {"a new file", [] { files::writeAll("C:\\Quelbo\\Mix\\Fresh.mix", "x"); }, "c:\\quelbo\\mix\\FRESH.MIX",
-       "c/Quelbo/Mix/Fresh.mix"},
-      {"a renamed file", [] { files::renameFile("C:\\Quelbo\\Mix\\fresh.mix", "C:\\Quelbo\\Mix\\Moved.mix"); },
+      {"a new file", [] { EXPECT_TRUE(files::writeAll("C:\\Quelbo\\Mix\\Fresh.mix", "x")); },
+       "c:\\quelbo\\mix\\FRESH.MIX", "c/Quelbo/Mix/Fresh.mix"},
+      {"a renamed file",
+       [] { EXPECT_TRUE(files::renameFile("C:\\Quelbo\\Mix\\fresh.mix", "C:\\Quelbo\\Mix\\Moved.mix")); },
        "c:\\quelbo\\mix\\moved.MIX", "c/Quelbo/Mix/Moved.mix"},
       {"the name it had", [] {}, "C:\\Quelbo\\Mix\\FRESH.mix", "c/Quelbo/Mix/FRESH.mix"},
       {"deleted and made again in another spelling",
        [] {
          files::deleteFile("C:\\Quelbo\\Mix\\moved.mix");
-         files::writeAll("C:\\Quelbo\\Mix\\MOVED.MIX", "y");
+         EXPECT_TRUE(files::writeAll("C:\\Quelbo\\Mix\\MOVED.MIX", "y"));
        },
        "c:\\quelbo\\mix\\moved.mix", "c/Quelbo/Mix/MOVED.MIX"},
-      {"a copy", [] { files::copyFile("C:\\Quelbo\\Mix\\other.mix", "C:\\Quelbo\\Mix\\Copied.mix"); },
+      {"a copy", [] { EXPECT_TRUE(files::copyFile("C:\\Quelbo\\Mix\\other.mix", "C:\\Quelbo\\Mix\\Copied.mix")); },
        "C:\\Quelbo\\Mix\\COPIED.mix", "c/Quelbo/Mix/Copied.mix"},
-      {"a file begun by appending", [] { files::appendAll("C:\\Quelbo\\Mix\\Log.txt", "a"); },
+      {"a file begun by appending", [] { EXPECT_TRUE(files::appendAll("C:\\Quelbo\\Mix\\Log.txt", "a")); },
        "C:\\Quelbo\\Mix\\log.TXT", "c/Quelbo/Mix/Log.txt"},
       {"a new folder", [] { files::createFolder("C:\\Quelbo\\Mix\\Songs"); }, "C:\\Quelbo\\MIX\\songs\\a.mix",
        "c/Quelbo/Mix/Songs/a.mix"},
-      {"a renamed folder", [] { files::renameFile("C:\\Quelbo\\Mix\\Sub", "C:\\Quelbo\\Mix\\Deeper"); },
+      {"a renamed folder", [] { EXPECT_TRUE(files::renameFile("C:\\Quelbo\\Mix\\Sub", "C:\\Quelbo\\Mix\\Deeper")); },
        "c:\\quelbo\\mix\\DEEPER\\Deep.MIX", "c/Quelbo/Mix/Deeper/deep.mix"},
       {"a removed folder made again in another spelling",
        [] {

@@ -29,14 +29,14 @@ class WaveEmbed : public MediaFixture {
   }
   void embedBoth() {
     ASSERT_EQ(fnOpenMixFile(kMix), 1);
-    fnWriteWaveList();
+    (void)fnWriteWaveList();
     ASSERT_EQ(fnWriteNextWave("Low", "C:\\w\\low.wav"), 1);
     ASSERT_EQ(fnWriteNextWave("Kick", "C:\\w\\kick.wav"), 1);
     ASSERT_EQ(fnCloseMixFile(), 1);
   }
   // Opens the mix for reading; the number of waves listed.
   int32_t openForReading() {
-    fnOpenMixFile(kMix);
+    (void)fnOpenMixFile(kMix);
     fnSetDefaultDestination("C:\\MIXWAVES\\");
     return fnReadWaveList();
   }
@@ -59,7 +59,7 @@ class WaveEmbed : public MediaFixture {
   }
   std::string mixBytes() {
     std::string b;
-    files::readAll(kMix, b);
+    EXPECT_TRUE(files::readAll(kMix, b));
     return b;
   }
 
@@ -78,12 +78,12 @@ TEST_F(WaveEmbed, EngineDataStaysInFrontOfTheWaves) {
 
   // Embedding again replaces the waves instead of adding a second list.
   ASSERT_EQ(fnOpenMixFile(kMix), 1);
-  fnWriteWaveList();
-  fnWriteNextWave("Kick", "C:\\w\\kick.wav");
-  fnCloseMixFile();
+  (void)fnWriteWaveList();
+  (void)fnWriteNextWave("Kick", "C:\\w\\kick.wav");
+  (void)fnCloseMixFile();
   EXPECT_EQ(waveSectionStart(mixBytes()), engine_.size());
   EXPECT_EQ(openForReading(), 1);
-  fnCloseMixFile();
+  (void)fnCloseMixFile();
 }
 
 TEST_F(WaveEmbed, ListedFileServesWhileItIsUnchanged) {
@@ -91,7 +91,7 @@ TEST_F(WaveEmbed, ListedFileServesWhileItIsUnchanged) {
   ASSERT_EQ(openForReading(), 2);
   EXPECT_EQ(next("low", "C:\\w\\low.wav"), std::make_pair(1, std::string("C:\\w\\low.wav")));
   EXPECT_FALSE(files::folderExists("C:\\MIXWAVES"));
-  fnCloseMixFile();
+  (void)fnCloseMixFile();
 }
 
 TEST_F(WaveEmbed, MissingOrChangedFilesAreExtractedAt44kHz) {
@@ -101,7 +101,7 @@ TEST_F(WaveEmbed, MissingOrChangedFilesAreExtractedAt44kHz) {
   ASSERT_EQ(openForReading(), 2);
   EXPECT_EQ(next("Low", "C:\\w\\low.wav"), std::make_pair(1, std::string("C:\\MIXWAVES\\low.wav")));
   EXPECT_EQ(next("Kick", "C:\\w\\kick.wav"), std::make_pair(1, std::string("C:\\MIXWAVES\\kick.wav")));
-  fnCloseMixFile();
+  (void)fnCloseMixFile();
 
   Pcm16 low, kick;
   ASSERT_TRUE(readWaveFile("C:\\MIXWAVES\\low.wav", low));
@@ -116,7 +116,7 @@ TEST_F(WaveEmbed, MissingOrChangedFilesAreExtractedAt44kHz) {
   openForReading();
   EXPECT_EQ(next("Low", "C:\\w\\low.wav").second, "C:\\MIXWAVES\\low.wav");
   EXPECT_EQ(next("Kick", "C:\\w\\kick.wav").second, "C:\\MIXWAVES\\kick (2).wav");
-  fnCloseMixFile();
+  (void)fnCloseMixFile();
 }
 
 // Only a listed file with the very bytes embedded serves; any other is
@@ -146,7 +146,7 @@ TEST_F(WaveEmbed, WhichListedFilesServe) {
     ASSERT_EQ(openForReading(), 2) << c.name;
     EXPECT_EQ(next("Kick", "C:\\w\\kick.wav").second, c.serves ? "C:\\w\\kick.wav" : "C:\\MIXWAVES\\kick.wav")
         << c.name;
-    fnCloseMixFile();
+    (void)fnCloseMixFile();
     files::deleteFile("C:\\MIXWAVES\\kick.wav");
   }
 }
@@ -159,7 +159,7 @@ TEST_F(WaveEmbed, LongWaveIsExtractedWholeAndRecognisedOnlyWhole) {
   const Pcm16 pcm = mediatest::tone(44100, 2, frames);
   writeTone("C:\\w\\long.wav", 44100, 2, frames);
   ASSERT_EQ(fnOpenMixFile(kMix), 1);
-  fnWriteWaveList();
+  (void)fnWriteWaveList();
   ASSERT_EQ(fnWriteNextWave("Long", "C:\\w\\long.wav"), 1);
   ASSERT_EQ(fnCloseMixFile(), 1);
   std::string whole;
@@ -168,7 +168,7 @@ TEST_F(WaveEmbed, LongWaveIsExtractedWholeAndRecognisedOnlyWhole) {
 
   ASSERT_EQ(openForReading(), 1);
   EXPECT_EQ(next("Long", "C:\\w\\long.wav").second, "C:\\MIXWAVES\\long.wav");
-  fnCloseMixFile();
+  (void)fnCloseMixFile();
   std::string extracted;
   ASSERT_TRUE(files::readAll("C:\\MIXWAVES\\long.wav", extracted));
   EXPECT_TRUE(extracted == whole) << "not printed: mostly samples";
@@ -202,7 +202,7 @@ TEST_F(WaveEmbed, LongWaveIsExtractedWholeAndRecognisedOnlyWhole) {
     files::deleteFile("C:\\MIXWAVES\\long (2).wav");
     ASSERT_EQ(openForReading(), 1) << c.name;
     EXPECT_EQ(next("Long", "C:\\w\\long.wav").second, c.served) << c.name;
-    fnCloseMixFile();
+    (void)fnCloseMixFile();
   }
   std::string numbered;
   ASSERT_TRUE(files::readAll("C:\\MIXWAVES\\long (2).wav", numbered));
@@ -225,7 +225,7 @@ TEST_F(WaveEmbed, WavesTheListLacks) {
       {"Kick", "C:\\w\\missing.wav", 0, ""},  // the one "Kick" was delivered already
   };
   for (const Case& c : cases) EXPECT_EQ(next(c.name, c.listed), std::make_pair(c.result, c.path)) << c.name;
-  fnCloseMixFile();
+  (void)fnCloseMixFile();
   EXPECT_EQ(next("Low", "C:\\w\\low.wav").first, 0);  // nothing is open
 }
 
@@ -267,7 +267,7 @@ TEST_F(WaveEmbed, ADamagedListGivesItsWholeEntries) {
     EXPECT_EQ(openForReading(), c.waves);
     EXPECT_EQ(waveListDamaged(), c.damaged);
     EXPECT_EQ(next("Low", "C:\\w\\nothing.wav").first, c.waves > 0 ? 1 : 0);
-    fnCloseMixFile();
+    (void)fnCloseMixFile();
     const auto in = files::FileReader::open(kMix);
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(bytesBeforeWaves(*in, 0, in->size()), c.engine);
@@ -315,7 +315,7 @@ TEST_F(WaveEmbed, ASectionPastFourGiBIsFoundWhole) {
   ASSERT_EQ(in->size(), size);
   EXPECT_EQ(bytesBeforeWaves(*in, 0, size), engine_.size());
   EXPECT_EQ(openForReading(), 1);
-  fnCloseMixFile();
+  (void)fnCloseMixFile();
   std::filesystem::remove(host);
 }
 
@@ -329,7 +329,7 @@ std::string expectedSection(const std::vector<std::pair<std::string, std::string
   le(out, namesAndPaths.size(), 4);
   for (const auto& [name, path] : namesAndPaths) {
     std::string file;
-    files::readAll(path, file);
+    EXPECT_TRUE(files::readAll(path, file));
     uint64_t hash = 1469598103934665603ull;
     for (const char c : file) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     Pcm16 pcm;
@@ -367,7 +367,7 @@ TEST_F(WaveEmbed, AListWrittenInPiecesIsTheStoredSection) {
   for (const bool givenUp : {false, true}) {
     embedBoth();  // an older list, replaced
     ASSERT_EQ(fnOpenMixFile(kMix), 1);
-    fnWriteWaveList();
+    (void)fnWriteWaveList();
     for (const auto& [name, path] : waves) ASSERT_EQ(fnWriteNextWave(name.c_str(), path.c_str()), 1) << name;
     double done = 0.0, before = 0.0;
     int32_t step = 1, steps = 0;
@@ -390,8 +390,8 @@ TEST_F(WaveEmbed, AListWrittenInPiecesIsTheStoredSection) {
   }
   // Written in one go, the same.
   ASSERT_EQ(fnOpenMixFile(kMix), 1);
-  fnWriteWaveList();
-  for (const auto& [name, path] : waves) fnWriteNextWave(name.c_str(), path.c_str());
+  (void)fnWriteWaveList();
+  for (const auto& [name, path] : waves) (void)fnWriteNextWave(name.c_str(), path.c_str());
   ASSERT_EQ(fnCloseMixFile(), 1);
   EXPECT_TRUE(mixBytes() == engine_ + section) << "not the stored section";
 }
@@ -399,14 +399,14 @@ TEST_F(WaveEmbed, AListWrittenInPiecesIsTheStoredSection) {
 TEST_F(WaveEmbed, UnreadableWaveIsNotEmbedded) {
   temp_.write("c/w/broken.wav", "RIFF....");
   ASSERT_EQ(fnOpenMixFile(kMix), 1);
-  fnWriteWaveList();
+  (void)fnWriteWaveList();
   EXPECT_EQ(fnWriteNextWave("Broken", "C:\\w\\broken.wav"), 0);
   EXPECT_EQ(fnWriteNextWave("Missing", "C:\\w\\missing.wav"), 0);
-  fnCloseMixFile();
+  (void)fnCloseMixFile();
   EXPECT_EQ(openForReading(), 0);
-  fnCloseMixFile();
+  (void)fnCloseMixFile();
   EXPECT_EQ(fnOpenMixFile("C:\\w\\nothing.tmp"), 0);
-  fnCloseMixFile();
+  (void)fnCloseMixFile();
 }
 
 TEST_F(WaveEmbed, CleanerKeepsOnlyTheEnginePart) {
@@ -439,7 +439,7 @@ TEST_F(WaveEmbed, ForeignNamesNeverLeaveTheDestination) {
   };
   for (const auto& c : cases) {
     ASSERT_EQ(fnOpenMixFile(kMix), 1);
-    fnWriteWaveList();
+    (void)fnWriteWaveList();
     ASSERT_EQ(fnWriteNextWave(c.name, "C:\\w\\low.wav"), 1);
     ASSERT_EQ(fnCloseMixFile(), 1);
     std::string bytes = mixBytes();
@@ -450,7 +450,7 @@ TEST_F(WaveEmbed, ForeignNamesNeverLeaveTheDestination) {
 
     ASSERT_EQ(openForReading(), 1) << c.name;
     EXPECT_EQ(next(c.name, "C:\\w\\gone.wav"), std::make_pair(1, std::string(c.written))) << c.name;
-    fnCloseMixFile();
+    (void)fnCloseMixFile();
     EXPECT_EQ(files::list("C:\\*.wav").size(), 0u) << c.name;
     EXPECT_EQ(files::list("C:\\MIXWAVES\\*.*").size(), 1u) << c.name;
     files::deleteFile(c.written);
@@ -475,7 +475,7 @@ TEST_F(WaveEmbed, ALongListedFileIsReadInPiecesOrKnownByItsSizeAndTimeOfChange) 
   };
   const auto embed = [&] {
     ASSERT_EQ(fnOpenMixFile(kMix), 1);
-    fnWriteWaveList();
+    (void)fnWriteWaveList();
     ASSERT_EQ(fnWriteNextWave("Long", kLong), 1);
     ASSERT_EQ(fnCloseMixFile(), 1);
   };
@@ -487,7 +487,7 @@ TEST_F(WaveEmbed, ALongListedFileIsReadInPiecesOrKnownByItsSizeAndTimeOfChange) 
     const auto got = nextAsked(
         "Long", kLong, [&](double) { return ++asked, !stop; }, stopped);
     EXPECT_EQ(stopped, stop);
-    fnCloseMixFile();
+    (void)fnCloseMixFile();
     return std::make_pair(got.second, asked);
   };
   const struct {

@@ -196,7 +196,7 @@ TEST_F(Recording, InputBeforeTheDownbeatIsNotWritten) {
   tl::AUpdateRecordTime(0.1f);  // the downbeat was 100 ms ago
   plat::clock::advance(100);
   tl::AUpdateRecordTime(0.2f);
-  tl::AStopRecord();
+  (void)tl::AStopRecord();
   const Pcm16 take = takeAt("C:\\take.wav");
   ASSERT_EQ(take.frames(), 8820);              // the 200 ms since the downbeat
   EXPECT_EQ(take.samples[0], int16_t(13230));  // input frame at 300 ms
@@ -225,7 +225,7 @@ TEST_F(Recording, WithoutAnInputFileTheTakeIsSilence) {
   plat::clock::advance(100);
   tl::AUpdateRecordTime(1.0f);
   EXPECT_EQ(tl::AGetInputPeek(), 0);
-  tl::AStopRecord();
+  (void)tl::AStopRecord();
   const Pcm16 take = takeAt("C:\\take.wav");
   EXPECT_EQ(take.frames(), 4410);
   EXPECT_TRUE(std::all_of(take.samples.begin(), take.samples.end(), [](int16_t v) { return v == 0; }));

@@ -199,7 +199,7 @@ class MaskTest : public ::testing::Test {
   }
   std::string readFile(const char* winPath) {
     std::string bytes;
-    plat::files::readAll(winPath, bytes);
+    EXPECT_TRUE(plat::files::readAll(winPath, bytes));
     return bytes;
   }
   static constexpr int32_t kMagenta = 0xFF00FF;
@@ -271,7 +271,7 @@ TEST_F(MaskTest, BrushPicturesReadTheNamedMaskAndNeverWriteOne) {
   EXPECT_EQ(box.regionSets, 1);
   EXPECT_FALSE(box.region) << "missing mask: the window shows whole";
   EXPECT_FALSE(plat::files::fileExists("C:\\skin\\grafika\\outline.msk"));
-  plat::wndrgn::writeMaskFile("C:\\skin\\grafika\\outline.msk", {{}, cross});
+  EXPECT_TRUE(plat::wndrgn::writeMaskFile("C:\\skin\\grafika\\outline.msk", {{}, cross}));
   b.ApplyShapeMask(&box, kMagenta, "OUTLINE.MSK", true);
   ASSERT_TRUE(box.region);
   EXPECT_EQ(*box.region, cross);
