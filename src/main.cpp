@@ -15,6 +15,7 @@
 #include "app/StartupFigures.h"
 #include "app/UniMatrix.h"
 #include "foundation/SystemFacts.h"
+#include "platform/clock/RealTime.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/InputScript.h"
@@ -56,6 +57,11 @@ int main() {
   }
   plat::gui::WindowSystem& ws = plat::gui::init();
   writeStartupFigures("window_system");
+  // The video libraries' loading holds the dynamic loader's lock for a good
+  // part of the start, so this thread first does what it would otherwise
+  // wait for that lock to do: a thread-local's first use registers its
+  // destructor under it.
+  (void)plat::clock::takeLongestWork(0);
   // After the window system's set-up, which loads libraries of its own.
   plat::video::loadVideoLibrariesAhead();
   int32_t exitCode = 0;

@@ -101,6 +101,11 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
   b->cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   b->cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
   b->cursors_[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  // Xlib looks its cursor library up when it first makes a bitmap and a
+  // cursor from it, under the dynamic loader's lock, which the video
+  // libraries' loading (main.cpp) then holds for a good part of the start:
+  // the start-up's first hiding of the pointer would wait for all of it.
+  b->x_.lookUpCursorLibrary();
   SDL_StartTextInput();
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);

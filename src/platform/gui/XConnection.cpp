@@ -78,4 +78,16 @@ bool XConnection::readable(uint32_t ms) const {
 
 bool XConnection::lost() { return lostConnection.load(); }
 
+void XConnection::lookUpCursorLibrary() const {
+  if (!display_) return;
+  Display* d = static_cast<Display*>(display_);
+  const char blank = 0;
+  const Pixmap bitmap = XCreateBitmapFromData(d, DefaultRootWindow(d), &blank, 1, 1);
+  if (bitmap == None) return;
+  XColor black{};
+  const Cursor cursor = XCreatePixmapCursor(d, bitmap, bitmap, &black, &black, 0, 0);
+  XFreePixmap(d, bitmap);
+  if (cursor != None) XFreeCursor(d, cursor);
+}
+
 }  // namespace plat::gui

@@ -23,6 +23,11 @@ class XConnection {
   // Whether something comes on the connection within ms (0: has come);
   // true when it cannot tell.
   bool readable(uint32_t ms) const;
+  // Makes a blank bitmap cursor and lets it go, as SDL does to hide the
+  // pointer, so that Xlib has looked its cursor library up. No window gets
+  // the cursor: the X server may show its own pointer over a window once one
+  // was given a cursor.
+  void lookUpCursorLibrary() const;
 
  private:
   void* display_ = nullptr;

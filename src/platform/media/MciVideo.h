@@ -4,7 +4,10 @@
 //   open "PATH" type mpegVideo alias NAME [parent HWND] [style child|popup]
 // it makes its window (a child of HWND with style child) at 0, 0 in the
 // video's own size, shown at once with the first picture, so the picture is
-// there as soon as the parent shows. Then:
+// there as soon as the parent shows (on the real clock, a device opened while
+// the video libraries are still being loaded ahead stands black, its file
+// opened and played from its start once they came; a status waits for them).
+// Then:
 //   put NAME window at X Y W H   places and sizes the window (negative
 //                                places allowed); the picture is scaled
 //   play NAME [repeat]           plays from where it stands (from the start
@@ -56,6 +59,11 @@ class VideoDevice {
   int32_t position();
   void play(int32_t fromMs);
   void halt(Mode to);
+  // The decoder at the file's first picture; false when it cannot read it.
+  bool openDecoder();
+  // Whether the decoder is there, opening it when it waited for the video
+  // libraries and they came (or, with `wait`, once they come).
+  bool decoderReady(bool wait);
   // Decodes up to the picture due now and shows it.
   void advance();
   void showPicture();
@@ -72,6 +80,8 @@ class VideoDevice {
   int32_t lengthMs_ = 0;
   Mode mode_ = Mode::Stopped;
   bool repeat_ = false;
+  bool waiting_ = false;    // for the video libraries, before the decoder opens
+  bool placed_ = false;     // by "put", so the window keeps its place and size
   int32_t positionMs_ = 0;  // while playing: where the play started
   uint32_t startedAt_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/video/Libav.h"
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 
@@ -27,9 +29,18 @@ std::shared_future<std::shared_ptr<const Libav>>& loading() {
   return f;
 }
 
+std::atomic<bool> loadingAhead{false};
+
 }  // namespace
 
-void loadVideoLibrariesAhead() { loading(); }
+void loadVideoLibrariesAhead() {
+  loading();
+  loadingAhead = true;
+}
+
+bool videoLibrariesLoading() {
+  return loadingAhead && loading().wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
 
 const Libav* loadedLibav() {
   static const Libav* const loaded = loading().get().get();

@@ -6,5 +6,8 @@
 namespace plat::video {
 
 void loadVideoLibrariesAhead();
+// True while that thread is still at it: a caller that can do without the
+// libraries for now need not wait for them.
+bool videoLibrariesLoading();
 
 }  // namespace plat::video
