@@ -395,7 +395,10 @@ int32_t editorOriginalRate(const State& s);
 // The edited sample at 44100 Hz with the editor's effects applied; the editor
 // volume only when `withVolume` (playback applies it as it plays).
 std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume, bool ringOut = false);
-// The same as the editor's play sounds it (without the volume).
+// The same as the editor's play sounds it (without the volume): the shared
+// frames themselves when the effects change nothing, else made a block at a
+// time while it plays (repeating while the editor loops), or made whole for
+// the time stretch and the harmonizer, which need the whole sound.
 SoundPtr editorSoundToPlay(const Editor& e, bool ringOut);
 
 // ---- the sound output

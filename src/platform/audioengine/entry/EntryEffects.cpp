@@ -484,21 +484,105 @@ int32_t editorOriginalRate(const State& s) {
   return rate > 0 ? rate : static_cast<int32_t>(std::lround(s.transport.baseBpm));
 }
 
+namespace {
+
+// The editor's frames through its effects, made a block at a time as the
+// player asks for them: the start holds no copy of the sample, as floats or
+// otherwise, and a long one sounds at once. Looped, each time round starts
+// the chain afresh, as the sound made whole repeats; played once, the echo's
+// and the reverb's ring-out follows the last frame.
+class EffectsAhead {
+ public:
+  EffectsAhead(const EditBuffer& b, int rate, const EditorFx& fx, SoundPtr carrier, bool loop, bool ringOut)
+      : frames_(b.shared),
+        first_(b.first),
+        count_(b.count),
+        bufferFrames_(b.frames),
+        rate_(rate),
+        fx_(fx),
+        carrier_(std::move(carrier)),
+        loop_(loop),
+        ringOut_(ringOut && !loop),
+        length_(framesAt44k(b.frames, rate)) {
+    // Frames written into the buffer may change or go while this plays: a
+    // copy of them (16-bit, as they are) is played. A long sample's are shared.
+    if (!b.own.empty()) {
+      frames_ = std::make_shared<const files::Frames16>(b.own);
+      first_ = 0;
+      count_ = b.frames;
+    }
+    run_ = std::make_unique<EditorEffectsRun>(fx_, carrier_.get(), length_);
+  }
+  // The frames the player counts: the sample and the longest ring-out.
+  int64_t frames() const {
+    return length_ + (ringOut_ && (fx_.delays.echoOn || fx_.delays.reverbOn) ? kRingOutFrames : 0);
+  }
+  bool loops() const { return loop_; }
+  int64_t fill(float* block, int64_t count) {
+    const auto sample = [this](int64_t i) {
+      const int16_t v = frames_ && i < count_ * 2 ? (*frames_)[std::size_t(first_ * 2 + i)] : int16_t(0);
+      return float(v / 32768.0);
+    };
+    int64_t made = 0;
+    while (made < count && length_ > 0) {
+      float* out = block + made * 2;
+      if (at_ < length_) {
+        const int64_t n = std::min(count - made, length_ - at_);
+        stereo44kPart(sample, bufferFrames_, rate_, at_, n, out);
+        run_->process(out, n);
+        at_ += n;
+        made += n;
+        if (at_ == length_ && loop_) {
+          at_ = 0;
+          run_ = std::make_unique<EditorEffectsRun>(fx_, carrier_.get(), length_);
+        }
+        continue;
+      }
+      if (at_ == length_ && ringOut_) tail_ = run_->ringOut();
+      const int64_t tailAt = at_ - length_;
+      const int64_t n = std::min(count - made, int64_t(tail_.size() / 2) - tailAt);
+      if (n > 0) std::copy_n(tail_.begin() + tailAt * 2, n * 2, out);
+      // Past the ring-out the block stays silent, as it came.
+      at_ += count - made;
+      made = count;
+    }
+    return count;
+  }
+
+ private:
+  files::SharedFrames frames_;
+  int64_t first_, count_, bufferFrames_;
+  int rate_;
+  EditorFx fx_;
+  SoundPtr carrier_;
+  bool loop_, ringOut_;
+  int64_t length_;  // frames at 44100 Hz
+  int64_t at_ = 0;  // the next frame to make, from the start of this time round
+  std::unique_ptr<EditorEffectsRun> run_;
+  std::vector<float> tail_;
+};
+
+}  // namespace
+
 SoundPtr editorSoundToPlay(const Editor& e, bool ringOut) {
   auto sound = std::make_shared<SoundData>();
   const auto it = e.buffers.find(e.handle);
+  if (it == e.buffers.end()) return sound;
+  const EditBuffer& b = it->second;
+  const EditorFx fx = editorFx(e, 1.0);
   // Heard as it is, the buffer being all of the editor's frames at the
-  // engine's rate: those frames play, shared, not a copy of them as floats
-  // made through the effects (seconds of work and twice the sample's memory
-  // for a long one), which would give the very same sound.
-  if (it != e.buffers.end()) {
-    const EditBuffer& b = it->second;
-    if (b.own.empty() && b.shared && b.first == 0 && b.count == b.frames &&
-        b.shared->size() == std::size_t(b.count) * 2 && e.rate == kRate &&
-        EditorEffectsRun::changesNothing(editorFx(e, 1.0), e.vocoderCarrier.get())) {
-      sound->pcm = b.shared;
-      return sound;
-    }
+  // engine's rate: those frames play, shared, not a copy of them.
+  if (b.own.empty() && b.shared && b.first == 0 && b.count == b.frames &&
+      b.shared->size() == std::size_t(b.count) * 2 && e.rate == kRate &&
+      EditorEffectsRun::changesNothing(fx, e.vocoderCarrier.get())) {
+    sound->pcm = b.shared;
+    return sound;
+  }
+  if (EditorEffectsRun::runsInBlocks(fx)) {
+    auto ahead = std::make_shared<EffectsAhead>(b, e.rate, fx, e.vocoderCarrier, e.loop, ringOut);
+    sound->stream = std::make_shared<SoundStream>(
+        ahead->frames(), [ahead](float* block, int64_t count) { return ahead->fill(block, count); }, ahead->loops());
+    return sound;
   }
   sound->samples = editorSoundWithEffects(e, false, ringOut);
   return sound;

@@ -33,6 +33,14 @@ void harmonize(const EditorFx& fx, std::vector<float>& s) {
   }
 }
 
+// Drops the quiet end of a ring-out: the frames past `length` from the last
+// one in which a channel is still heard.
+void trimRingOut(std::vector<float>& s, std::size_t length) {
+  std::size_t end = s.size();
+  while (end > length && std::fabs(s[end - 1]) < kSilent && std::fabs(s[end - 2]) < kSilent) end -= 2;
+  s.resize(end);
+}
+
 }  // namespace
 
 const std::array<double, EditorFx::kBands> kEditorEqBandHz = [] {
@@ -100,11 +108,7 @@ std::vector<float> applyEditorEffects(const EditorFx& fx, std::vector<float> s, 
   ringOut = ringOut && (fx.delays.echoOn || fx.delays.reverbOn);
   if (ringOut) s.resize(length + 2 * static_cast<std::size_t>(kRingOutFrames), 0.0f);
   run.delays(s.data(), static_cast<int64_t>(s.size() / 2));
-  if (ringOut) {
-    std::size_t end = s.size();
-    while (end > length && std::fabs(s[end - 1]) < kSilent && std::fabs(s[end - 2]) < kSilent) end -= 2;
-    s.resize(end);
-  }
+  if (ringOut) trimRingOut(s, length);
   run.volume(s.data(), static_cast<int64_t>(s.size() / 2));
   return s;
 }
@@ -133,6 +137,16 @@ void EditorEffectsRun::process(float* block, int64_t count) {
   shape(block, count);
   delays(block, count);
   volume(block, count);
+}
+
+std::vector<float> EditorEffectsRun::ringOut() {
+  std::vector<float> tail;
+  if (!fx_.delays.echoOn && !fx_.delays.reverbOn) return tail;
+  tail.assign(2 * static_cast<std::size_t>(kRingOutFrames), 0.0f);
+  delays(tail.data(), kRingOutFrames);
+  trimRingOut(tail, 0);
+  volume(tail.data(), static_cast<int64_t>(tail.size() / 2));
+  return tail;
 }
 
 // The sample's level (fast attack, a release the contour sets) shapes the

@@ -1,9 +1,9 @@
 #pragma once
 // The sample editor's effect chain: time stretch and tune, vocoder and
 // harmonizer, a 21-band equalizer, the power sweep, overdrive, chorus, echo
-// and reverb, then the editor volume. It runs over a whole sound at once
-// when the edited sample is played, and a block at a time when it is saved
-// without the two effects that need the whole sound. EditorFx holds the values the
+// and reverb, then the editor volume. It runs a block at a time when the
+// edited sample is played or saved, and over the whole sound at once only
+// with the two effects that need the whole sound. EditorFx holds the values the
 // program hands the engine (0..1 each unless said otherwise); a value never
 // sent is the middle one, where the studio's sliders start.
 #include <array>
@@ -75,6 +75,8 @@ std::vector<float> applyEditorEffects(const EditorFx& fx, std::vector<float> ste
 // in their order come out as applyEditorEffects gives the whole sound, while
 // what is held does not grow with the length. Only without the time stretch
 // and the harmonizer (`runsInBlocks`), which work on the whole sound.
+// Saving and playing with effects go this way, so that a long sample is
+// never held a second time.
 class EditorEffectsRun {
  public:
   EditorEffectsRun(const EditorFx& fx, const SoundData* carrier, int64_t frames);
@@ -85,6 +87,10 @@ class EditorEffectsRun {
   static bool changesNothing(const EditorFx& fx, const SoundData* carrier);
   // The next `count` frames (interleaved stereo), in place.
   void process(float* block, int64_t count);
+  // After the last frame: what the echo and reverb ring on past the sound's
+  // end until they fall silent (at most kRingOutFrames), as applyEditorEffects
+  // with `ringOut` adds it; nothing while both are off.
+  std::vector<float> ringOut();
 
  private:
   friend std::vector<float> applyEditorEffects(const EditorFx&, std::vector<float>, const SoundData*, bool);
