@@ -506,7 +506,7 @@ TEST_F(Playback, TheEditorsSharedFramesSoundAsWrittenOnesWithoutACopy) {
 // of what plays: the start holds no copy of the sample, and what is heard is
 // the whole sample through the effects, sample for sample, as the same chain
 // gives it made whole (the echo ringing on past the end; looped, each time
-// round alike).
+// round alike; the time stretch and the harmonizer too).
 TEST_F(Playback, TheEditorsSampleThroughEffectsIsMadeAsItPlays) {
   begin();
   constexpr int32_t kFrames = 10 * 44100;
@@ -524,24 +524,37 @@ TEST_F(Playback, TheEditorsSampleThroughEffectsIsMadeAsItPlays) {
   const struct {
     const char* what;
     bool loop;
-    int64_t heard;  // frames compared
-  } cases[] = {{"once", false, kFrames + ae::kRingOutFrames}, {"looped", true, 2 * kFrames + 44100}};
+    std::function<void()> set;
+  } cases[] = {
+      {"once", false, [] {}},
+      {"looped", true, [] {}},
+      {"stretched and harmonized", false,
+       [] {
+         ae::TimeTuneSetOriginalRate(120);
+         ae::TimeTuneSetNewRate(97);
+         ae::TimeTuneUse(1);
+         ae::AddHarmonizerVoice(7);
+         ae::UseHarmonizer(1);
+       }},
+  };
   struct Heard {
-    int64_t wholeAt, streamedAt, length;
+    int64_t wholeAt, streamedAt, length, compared;
   };
   std::vector<Heard> heard;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ae::EditLoop(c.loop ? 1 : 0);
+    c.set();
     const std::vector<float> whole = ae::detail::editorSoundWithEffects(ae::detail::state().editor, false, !c.loop);
     ASSERT_TRUE(ae::playOutside(whole));
     const int64_t wholeAt = frameNow();
     run(uint32_t(1000 * (whole.size() / 2) / 44100 + 500));
     ae::stopOutside();
     const testsupport::AllocationWatch watch;
-    heard.push_back({wholeAt, frameNow(), int64_t(whole.size() / 2)});
+    const auto n = int64_t(whole.size() / 2);
+    heard.push_back({wholeAt, frameNow(), n, (c.loop ? 2 * n : n) + 44100});
     ae::EditPlay(1);
-    run(uint32_t(1000 * c.heard / 44100 + 200));
+    run(uint32_t(1000 * heard.back().compared / 44100 + 200));
     ae::EditPlay(0);
     if (testsupport::AllocationWatch::sees()) EXPECT_LT(watch.largest(), frames->size() * sizeof(int16_t));
     run(500);
@@ -550,7 +563,7 @@ TEST_F(Playback, TheEditorsSampleThroughEffectsIsMadeAsItPlays) {
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     SCOPED_TRACE(cases[k].what);
     const Heard& h = heard[k];
-    for (int64_t i = 0; i < cases[k].heard; ++i) {
+    for (int64_t i = 0; i < h.compared; ++i) {
       for (int ch = 0; ch < 2; ++ch) {
         const float expected = cases[k].loop || i < h.length ? w.at(h.wholeAt + i % h.length, ch) : 0.0f;
         ASSERT_EQ(w.at(h.streamedAt + i, ch), expected) << "frame " << i << " channel " << ch;
