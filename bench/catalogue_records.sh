@@ -12,6 +12,13 @@ records() {
   }'
 }
 
+# median_of FILE KEY COLUMN: the median of column COLUMN of the lines of
+# FILE whose first field is KEY (of two in the middle, their mean, whole).
+median_of() {
+  awk -v k="$2" -v c="$3" '$1 == k {print $c}' "$1" | sort -n |
+    awk '{v[NR]=$1} END {print (NR % 2 ? v[(NR+1)/2] : int((v[NR/2]+v[NR/2+1])/2))}'
+}
+
 # bench_program "DEFAULT COUNTS" [BUILD_DIR] [COUNT...]: BUILD, the build
 # folder (default build-bench beside bench/), COUNTS, the counts asked for
 # or else the default ones, QUELBO, the program built there with its demo

@@ -23,6 +23,8 @@ ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="$(cd "${1:-$ROOT_DIR/build-bench}" && pwd)"
 ROUNDS="${2:-5}"
 MINUTES="${3:-10}"
+# shellcheck source=bench/catalogue_records.sh
+. "$ROOT_DIR/bench/catalogue_records.sh"
 EDITS=5
 QUELBO="$BUILD/quelbo"
 for f in "$QUELBO" "$BUILD/demo-root/c"; do
@@ -134,13 +136,9 @@ for round in $(seq "$ROUNDS"); do
   done
 done
 
-median() {  # the median of column $2 of the lines for edit $1
-  awk -v e="$1" -v c="$2" '$1 == e {print $c}' "$WORK/times" | sort -n |
-    awk '{v[NR]=$1} END {print (NR % 2 ? v[(NR+1)/2] : int((v[NR/2]+v[NR/2+1])/2))}'
-}
 printf '%-10s %10s %12s %10s %s\n' edit studio_ms processor_ms sox_ms met
 for e in "${EDIT_NAMES[@]}"; do
-  st=$(median "$e" 2) cpu=$(median "$e" 3) sx=$(median "$e" 4)
+  st=$(median_of "$WORK/times" "$e" 2) cpu=$(median_of "$WORK/times" "$e" 3) sx=$(median_of "$WORK/times" "$e" 4)
   printf '%-10s %10d %12d %10d %s\n' "$e" "$st" "$cpu" "$sx" "$([ "$st" -le "$sx" ] && echo yes || echo no)"
 done
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

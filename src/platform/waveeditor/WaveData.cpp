@@ -562,7 +562,7 @@ void WaveData::replace(int64_t at, int64_t count, Frames with, int64_t selStart,
   pushUndo(std::move(e));
 }
 
-WaveData::Lies WaveData::changeWhereItLies(Edit& e, int64_t from, int64_t to, const Change& change) {
+WaveData::Lies WaveData::changeWhereItLies(Edit& e, int64_t from, int64_t to, Reads reads, const Change& change) {
   const int64_t n = to - from;
   makeRoom(0);
   auto file = scratchFor(std::size_t(n) * 2 * sizeof(int16_t), {});
@@ -570,10 +570,24 @@ WaveData::Lies WaveData::changeWhereItLies(Edit& e, int64_t from, int64_t to, co
   int16_t* range = own().data() + from * 2;
   // Frames [0, done) of the range as they were, from the disk.
   const auto putBack = [&](int64_t done) { return file->readAt(0, range, std::size_t(done) * 2 * sizeof(int16_t)); };
+  // Where even putting back fails the sample is no state the history knows,
+  // and none of them can be reached.
+  const auto lost = [&] {
+    undo_.clear();
+    redo_.clear();
+    ++revision_;
+    rebuildSummary(from, to);
+    return Lies::Changed;
+  };
+  // Turned end for end, a frame's mirror may already have changed when it is
+  // read: the whole range goes to disk before anything changes, then the
+  // frames trade places with their mirrors, half of the range's steps.
+  const bool mirrored = reads == Reads::Mirrored;
+  const double steps = double(mirrored ? n + n / 2 : n);
   bool mayStop = true;
   for (int64_t at = 0; at < n; at += kAskEvery) {
-    if (mayStop && progress_ && at > 0 && !progress_(double(at) / double(n))) {
-      if (putBack(at)) return Lies::Stopped;
+    if (mayStop && progress_ && at > 0 && !progress_(double(at) / steps)) {
+      if (mirrored || putBack(at)) return Lies::Stopped;
       mayStop = false;  // what changed cannot be put back: the edit goes on to its end
     }
     const int64_t count = std::min(kAskEvery, n - at);
@@ -581,16 +595,20 @@ WaveData::Lies WaveData::changeWhereItLies(Edit& e, int64_t from, int64_t to, co
     if (!file->append(part, std::size_t(count) * 2 * sizeof(int16_t))) {
       // The disk took part of it: what changed goes back, and the edit
       // makes new frames instead.
-      if (putBack(at)) return Lies::No;
-      // Where even that fails the sample is no state the history knows, and
-      // none of them can be reached.
-      undo_.clear();
-      redo_.clear();
-      ++revision_;
-      rebuildSummary(from, to);
-      return Lies::Changed;
+      if (mirrored || putBack(at)) return Lies::No;
+      return lost();
     }
-    change(range, part, n, at, count);
+    if (!mirrored) change(range, part, n, at, count);
+  }
+  for (int64_t at = 0; mirrored && at < n / 2; at += kAskEvery) {
+    if (progress_ && !progress_(double(n + at) / steps)) {
+      if (putBack(n)) return Lies::Stopped;
+      return lost();
+    }
+    for (int64_t i = at, end = std::min(at + kAskEvery, n / 2); i < end; ++i) {
+      std::swap(range[i * 2], range[(n - 1 - i) * 2]);
+      std::swap(range[i * 2 + 1], range[(n - 1 - i) * 2 + 1]);
+    }
   }
   e.file = std::move(file);
   e.fileBefore = std::size_t(n) * 2;
@@ -600,17 +618,17 @@ WaveData::Lies WaveData::changeWhereItLies(Edit& e, int64_t from, int64_t to, co
   return Lies::Changed;
 }
 
-bool WaveData::changeInPlace(int64_t from, int64_t to, bool frameByFrame, const Change& change) {
+bool WaveData::changeInPlace(int64_t from, int64_t to, Reads reads, const Change& change) {
   Edit e;
   e.at = from;
   e.inPlace = true;
   e.selStartBefore = e.selStartAfter = selStart_;
   e.selEndBefore = e.selEndAfter = selEnd_;
   const bool large = std::size_t(to - from) * 2 * sizeof(int16_t) > historyMemory_;
-  if (large && frameByFrame && alone()) {
+  if (large && alone()) {
     // Beside frames someone else still holds (the engine, the sample as it
     // was loaded), a new copy would be the third.
-    const Lies lies = changeWhereItLies(e, from, to, change);
+    const Lies lies = changeWhereItLies(e, from, to, reads, change);
     if (lies != Lies::No) return lies == Lies::Changed;
   }
   if (!alone() || (from == 0 && to == length()) || large) {
@@ -742,9 +760,10 @@ bool WaveData::trim() {
 
 bool WaveData::silence() {
   if (!hasSelection()) return false;
-  return changeInPlace(selStart_, selEnd_, true, [](const int16_t*, int16_t* out, int64_t, int64_t, int64_t count) {
-    std::fill(out, out + count * 2, int16_t(0));
-  });
+  return changeInPlace(selStart_, selEnd_, Reads::FrameByFrame,
+                       [](const int16_t*, int16_t* out, int64_t, int64_t, int64_t count) {
+                         std::fill(out, out + count * 2, int16_t(0));
+                       });
 }
 
 bool WaveData::insertSilence() {
@@ -770,40 +789,44 @@ bool WaveData::normalize() {
   // A sample has 65536 values: each is worked out once, and the frames look theirs up.
   std::vector<int16_t> scaled(65536);
   for (int v = -32768; v <= 32767; ++v) scaled[std::size_t(v + 32768)] = clip16(v * gain);
-  return changeInPlace(from, to, true, [&scaled](const int16_t* in, int16_t* out, int64_t, int64_t at, int64_t count) {
-    const int16_t* of = scaled.data() + 32768;
-    for (const int16_t *s = in + at * 2, *end = s + count * 2; s != end; ++s, ++out) *out = of[*s];
-  });
+  return changeInPlace(from, to, Reads::FrameByFrame,
+                       [&scaled](const int16_t* in, int16_t* out, int64_t, int64_t at, int64_t count) {
+                         const int16_t* of = scaled.data() + 32768;
+                         for (const int16_t *s = in + at * 2, *end = s + count * 2; s != end; ++s, ++out) *out = of[*s];
+                       });
 }
 
 bool WaveData::fadeIn() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 1) return false;
-  return changeInPlace(from, to, true, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
-    ramp(in, out, n, at, count, 0.0, 1.0);
-  });
+  return changeInPlace(from, to, Reads::FrameByFrame,
+                       [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
+                         ramp(in, out, n, at, count, 0.0, 1.0);
+                       });
 }
 
 bool WaveData::fadeOut() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 1) return false;
-  return changeInPlace(from, to, true, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
-    ramp(in, out, n, at, count, 1.0, 0.0);
-  });
+  return changeInPlace(from, to, Reads::FrameByFrame,
+                       [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
+                         ramp(in, out, n, at, count, 1.0, 0.0);
+                       });
 }
 
 bool WaveData::reverse() {
   int64_t from, to;
   workRange(from, to);
   if (to - from < 2) return false;
-  return changeInPlace(from, to, false, [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
-    for (int64_t i = 0; i < count; ++i) {
-      out[i * 2] = in[(n - 1 - at - i) * 2];
-      out[i * 2 + 1] = in[(n - 1 - at - i) * 2 + 1];
-    }
-  });
+  return changeInPlace(from, to, Reads::Mirrored,
+                       [](const int16_t* in, int16_t* out, int64_t n, int64_t at, int64_t count) {
+                         for (int64_t i = 0; i < count; ++i) {
+                           out[i * 2] = in[(n - 1 - at - i) * 2];
+                           out[i * 2 + 1] = in[(n - 1 - at - i) * 2 + 1];
+                         }
+                       });
 }
 
 void WaveData::rebuildSummary(int64_t fromFrame, int64_t toFrame) {

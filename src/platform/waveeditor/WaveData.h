@@ -155,18 +155,23 @@ class WaveData {
   void apply(int64_t at, int64_t removeCount, const Frames& with);
   // Writes frames [at, at + count) of a range of `frames` anew into `out`
   // from what the range was (`in`, all of it). The two never overlap, but
-  // for a change `frameByFrame` (below): its `out` may be frame `at` of `in`.
+  // for a change that reads frame by frame (below): its `out` may be frame
+  // `at` of `in`.
   using Change = std::function<void(const int16_t* in, int16_t* out, int64_t frames, int64_t at, int64_t count)>;
+  // What a change reads: each frame only to write that frame, or the frame
+  // as far from the range's other end (the range turned end for end).
+  enum class Reads { FrameByFrame, Mirrored };
   // Lets `change` write frames [from, to) anew, kept for undo; false when
-  // the caller stopped it (nothing changed). A change `frameByFrame` reads
-  // each frame only to write that frame.
-  bool changeInPlace(int64_t from, int64_t to, bool frameByFrame, const Change& change);
+  // the caller stopped it (nothing changed).
+  bool changeInPlace(int64_t from, int64_t to, Reads reads, const Change& change);
   enum class Lies { Changed, Stopped, No };
-  // A change frame by frame of a range more than the history's memory, of
-  // frames ours alone: each piece goes to disk as it is, then is changed
-  // where it lies, so the edit takes no second copy of the sample. No: no
-  // folder took the range (nothing changed, the caller makes new frames).
-  Lies changeWhereItLies(Edit& e, int64_t from, int64_t to, const Change& change);
+  // A change of a range more than the history's memory, of frames ours
+  // alone, where it lies, so the edit takes no second copy of the sample:
+  // frame by frame each piece goes to disk as it is, then is changed; a
+  // range turned end for end goes to disk whole first, then its frames
+  // trade places with their mirrors. No: no folder took the range (nothing
+  // changed, the caller makes new frames).
+  Lies changeWhereItLies(Edit& e, int64_t from, int64_t to, Reads reads, const Change& change);
   void swapKept(Edit& e);
   // The frames to change in place: ours alone, copied first when shared.
   Frames& own();

@@ -333,8 +333,9 @@ TEST_F(EditorChain, TheSavedSampleCarriesTheEffectsSwitchedOn) {
 }
 
 // A save runs the chain a block at a time from the frames to the file: with
-// every effect that can run so, the file is the one the whole sound through
-// the chain gives, and a long sample is never held again on the way.
+// every effect, the time stretch and the harmonizer too, the file is the one
+// the whole sound through the chain gives, and a long sample is never held
+// again on the way.
 TEST_F(EditorChain, TheSaveRunsInBlocksAndWritesWhatTheWholeChainGives) {
   struct Case {
     const char* name;
@@ -374,6 +375,24 @@ TEST_F(EditorChain, TheSaveRunsInBlocksAndWritesWhatTheWholeChainGives) {
          ae::ReverbUse(1);
          ae::ChorusUse(1);
          ae::EditSetVoulme(0.6);
+       }},
+      {"time stretch and tune", 44100,
+       [] {
+         ae::TimeTuneSetOriginalRate(120);
+         ae::TimeTuneSetNewRate(97);
+         ae::TimeTuneSetTune(3);
+         ae::TimeTuneUse(1);
+       }},
+      {"harmonizer beside everything", 22050,
+       [] {
+         ae::AddHarmonizerVoice(4);
+         ae::AddHarmonizerVoice(-5);
+         ae::UseHarmonizer(1);
+         ae::TimeTuneSetNewRate(190);
+         ae::TimeTuneUse(1);
+         ae::EQSetFader(3, 0.9);
+         ae::EQUse(1);
+         ae::EchoUse(1);
        }},
   };
   for (const Case& c : cases) {

@@ -455,17 +455,25 @@ TEST_F(Playback, PreviewsPadsKeysAndTheEditorSoundBesideTheSong) {
     ASSERT_EQ(w.at(starts[0] + i, 1), exported.at(i, 1)) << i;
 }
 
+namespace {
+// Frames for the wave editor, loud and never silent.
+std::shared_ptr<plat::files::Frames16> editorFrames(int32_t count) {
+  auto frames = std::make_shared<plat::files::Frames16>();
+  for (int32_t i = 0; i < count; ++i) {
+    frames->push_back(int16_t((i * 97) % 30001 - 15000));
+    frames->push_back(int16_t((i * 31) % 20001 - 10000));
+  }
+  return frames;
+}
+}  // namespace
+
 // The wave editor's frames shared with the editor's buffer sound as the same
 // frames written into it, sample for sample; heard without effects they play
 // as they are, without a copy of the sample being made.
 TEST_F(Playback, TheEditorsSharedFramesSoundAsWrittenOnesWithoutACopy) {
   begin();
   constexpr int32_t kFrames = 10 * 44100;
-  auto frames = std::make_shared<plat::files::Frames16>();
-  for (int32_t i = 0; i < kFrames; ++i) {
-    frames->push_back(int16_t((i * 97) % 30001 - 15000));
-    frames->push_back(int16_t((i * 31) % 20001 - 10000));
-  }
+  const std::shared_ptr<plat::files::Frames16> frames = editorFrames(kFrames);
   ae::EditSetVoulme(0.5);
   const struct {
     const char* what;
@@ -492,6 +500,76 @@ TEST_F(Playback, TheEditorsSharedFramesSoundAsWrittenOnesWithoutACopy) {
   for (int64_t i = 0; i < 44100 / 2; ++i)
     for (int ch = 0; ch < 2; ++ch)
       ASSERT_EQ(w.at(starts[1] + i, ch), w.at(starts[0] + i, ch)) << "frame " << i << " channel " << ch;
+}
+
+// Heard through effects the editor's frames are made a block at a time ahead
+// of what plays: the start holds no copy of the sample, and what is heard is
+// the whole sample through the effects, sample for sample, as the same chain
+// gives it made whole (the echo ringing on past the end; looped, each time
+// round alike; the time stretch and the harmonizer too).
+TEST_F(Playback, TheEditorsSampleThroughEffectsIsMadeAsItPlays) {
+  begin();
+  constexpr int32_t kFrames = 10 * 44100;
+  const std::shared_ptr<plat::files::Frames16> frames = editorFrames(kFrames);
+  int32_t handle = 0;
+  ASSERT_EQ(ae::AlocateEditSample(kFrames, &handle), 0);
+  ASSERT_TRUE(ae::shareEditBuffer(handle, frames, 0, kFrames));
+  ae::EditSetVoulme(1.0);  // the outside player's gain: the two compare as they are
+  ae::EQUse(1);
+  ae::EQSetFader(4, 0.8);
+  ae::OverdriveUse(1);
+  ae::EchoUse(1);
+  ae::EchoSetTime(0.2);
+  ae::EchoSetFeedback(0.6);
+  const struct {
+    const char* what;
+    bool loop;
+    std::function<void()> set;
+  } cases[] = {
+      {"once", false, [] {}},
+      {"looped", true, [] {}},
+      {"stretched and harmonized", false,
+       [] {
+         ae::TimeTuneSetOriginalRate(120);
+         ae::TimeTuneSetNewRate(97);
+         ae::TimeTuneUse(1);
+         ae::AddHarmonizerVoice(7);
+         ae::UseHarmonizer(1);
+       }},
+  };
+  struct Heard {
+    int64_t wholeAt, streamedAt, length, compared;
+  };
+  std::vector<Heard> heard;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ae::EditLoop(c.loop ? 1 : 0);
+    c.set();
+    const std::vector<float> whole = ae::detail::editorSoundWithEffects(ae::detail::state().editor, false, !c.loop);
+    ASSERT_TRUE(ae::playOutside(whole));
+    const int64_t wholeAt = frameNow();
+    run(uint32_t(1000 * (whole.size() / 2) / 44100 + 500));
+    ae::stopOutside();
+    const testsupport::AllocationWatch watch;
+    const auto n = int64_t(whole.size() / 2);
+    heard.push_back({wholeAt, frameNow(), n, (c.loop ? 2 * n : n) + 44100});
+    ae::EditPlay(1);
+    run(uint32_t(1000 * heard.back().compared / 44100 + 200));
+    ae::EditPlay(0);
+    if (testsupport::AllocationWatch::sees()) EXPECT_LT(watch.largest(), frames->size() * sizeof(int16_t));
+    run(500);
+  }
+  const Wave w = played();
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(cases[k].what);
+    const Heard& h = heard[k];
+    for (int64_t i = 0; i < h.compared; ++i) {
+      for (int ch = 0; ch < 2; ++ch) {
+        const float expected = cases[k].loop || i < h.length ? w.at(h.wholeAt + i % h.length, ch) : 0.0f;
+        ASSERT_EQ(w.at(h.streamedAt + i, ch), expected) << "frame " << i << " channel " << ch;
+      }
+    }
+  }
 }
 
 // With no clip of the song holding it, a synthesizer played with the song

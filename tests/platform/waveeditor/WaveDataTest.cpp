@@ -419,6 +419,8 @@ TEST(WaveDataEdits, LongEditsBesideHeldFramesChangeTheSampleWhereItLies) {
         {"fade in of the whole sample", 0, 0, &WaveData::fadeIn},
         {"fade out of most of it", 2, kFrames - 4, &WaveData::fadeOut},
         {"silence of most of it", 1, kFrames - 2, &WaveData::silence},
+        {"reverse of the whole sample", 0, 0, &WaveData::reverse},
+        {"reverse of an odd number of frames", 3, kFrames - 6, &WaveData::reverse},
     };
     std::vector<Frames> states{w.frames()};
     const int16_t* sample = nullptr;
@@ -449,48 +451,75 @@ TEST(WaveDataEdits, LongEditsBesideHeldFramesChangeTheSampleWhereItLies) {
 // An edit of a long sample asks its caller between its pieces (who shows the
 // work and keeps the window answering); a stop there leaves the sample, its
 // selection and its undo steps as they were, for an edit of the whole sample
-// or of most of it, and the next edit is whole.
+// or of most of it, and the next edit is whole: beside frames someone else
+// holds (new frames made), and of frames ours alone (changed where they lie,
+// beside their undo on disk; a reverse stopped while its frames trade places
+// is put back from there).
 TEST(WaveDataEdits, AnEditStoppedByItsCallerChangesNothing) {
   constexpr int kFrames = 800000;  // several pieces
   std::vector<int> left(kFrames);
   for (int i = 0; i < kFrames; ++i) left[std::size_t(i)] = (i * 37) % 3001 - 1500;
-  const SelectedEdit cases[] = {
-      {"fade out of the whole sample", 0, 0, &WaveData::fadeOut},
-      {"normalize of the whole sample", 0, 0, &WaveData::normalize},
-      {"reverse of most of it", 10, kFrames - 20, &WaveData::reverse},
+  const struct {
+    SelectedEdit edit;
+    std::size_t stopAt[2];  // the caller's answer that stops it: beside held frames, alone
+  } cases[] = {
+      {{"fade out of the whole sample", 0, 0, &WaveData::fadeOut}, {2, 2}},
+      {{"normalize of the whole sample", 0, 0, &WaveData::normalize}, {2, 2}},
+      {{"reverse of most of it", 10, kFrames - 20, &WaveData::reverse}, {2, 2}},
+      {{"reverse of most of it, stopped late", 10, kFrames - 20, &WaveData::reverse}, {3, 5}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    WaveData w;
-    w.setHistoryMemory(1);
-    w.assign(stereo(left), 44100);
-    ASSERT_TRUE(w.fadeIn());
-    const Frames before = w.frames();
-    w.select(c.selStart, c.selLength);
-    std::vector<double> asked;
-    w.setProgress([&](double done) {
-      asked.push_back(done);
-      return asked.size() < 2;
-    });
-    EXPECT_FALSE((w.*c.edit)());
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_GT(asked[1], asked[0]);
-    EXPECT_LT(asked[1], 1.0);
-    EXPECT_EQ(w.frames(), before);
-    EXPECT_EQ(w.selectionStart(), c.selStart);
-    EXPECT_FALSE(w.canRedo());
-    w.setProgress({});
-    ASSERT_TRUE((w.*c.edit)());
-    const Frames after = w.frames();
-    EXPECT_NE(after, before);
-    ASSERT_TRUE(w.undo());
-    EXPECT_EQ(w.frames(), before);
-    ASSERT_TRUE(w.undo());
-    EXPECT_EQ(leftOf(w), left);
-    ASSERT_TRUE(w.redo());
-    ASSERT_TRUE(w.redo());
-    EXPECT_EQ(w.frames(), after);
+  testsupport::TempDir dir;
+  const std::filesystem::path oldRoot = plat::files::root();
+  plat::files::setRoot(dir.path());
+  std::filesystem::create_directories(dir.path() / "c" / "History");
+  std::filesystem::create_directories(plat::files::toHost(plat::files::tempFolder()));
+  std::vector<Frames> madeNew;  // each edit's frames beside held ones: where they lie it makes the same
+  for (const bool alone : {false, true}) {
+    SCOPED_TRACE(alone ? "alone" : "beside held frames");
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+      const auto& [c, stopAt] = cases[k];
+      SCOPED_TRACE(c.name);
+      WaveData w;
+      w.keepHistoryIn("C:\\History\\");
+      w.setHistoryMemory(1);
+      w.assign(stereo(left), 44100);
+      ASSERT_TRUE(w.fadeIn());
+      const Frames before = w.frames();
+      const plat::files::SharedFrames held = alone ? nullptr : w.sharedFrames();
+      w.select(c.selStart, c.selLength);
+      std::vector<double> asked;
+      const std::size_t stop = stopAt[alone ? 1 : 0];
+      w.setProgress([&](double done) {
+        asked.push_back(done);
+        return asked.size() < stop;
+      });
+      EXPECT_FALSE((w.*c.edit)());
+      ASSERT_EQ(asked.size(), stop);
+      EXPECT_TRUE(std::is_sorted(asked.begin(), asked.end()));
+      EXPECT_LT(asked.back(), 1.0);
+      EXPECT_EQ(w.frames(), before);
+      EXPECT_EQ(w.selectionStart(), c.selStart);
+      EXPECT_FALSE(w.canRedo());
+      w.setProgress({});
+      const int16_t* sample = w.frames().data();
+      ASSERT_TRUE((w.*c.edit)());
+      EXPECT_EQ(w.frames().data() == sample, alone) << "changed where it lies";
+      const Frames after = w.frames();
+      EXPECT_NE(after, before);
+      if (alone)
+        EXPECT_EQ(after, madeNew[k]);
+      else
+        madeNew.push_back(after);
+      ASSERT_TRUE(w.undo());
+      EXPECT_EQ(w.frames(), before);
+      ASSERT_TRUE(w.undo());
+      EXPECT_EQ(leftOf(w), left);
+      ASSERT_TRUE(w.redo());
+      ASSERT_TRUE(w.redo());
+      EXPECT_EQ(w.frames(), after);
+    }
   }
+  plat::files::setRoot(oldRoot);
 }
 
 // A long file is read with its caller asked between the blocks, how far the

@@ -392,10 +392,13 @@ void out(char* buffer, std::string_view utf8);
 // The edited sample's original tempo (beats per minute): the one the program
 // gave, else the engine's base tempo.
 int32_t editorOriginalRate(const State& s);
-// The edited sample at 44100 Hz with the editor's effects applied; the editor
-// volume only when `withVolume` (playback applies it as it plays).
+// The edited sample at 44100 Hz with the editor's effects applied, made
+// whole at once; the editor volume only when `withVolume` (playback applies
+// it as it plays). Play and save make the same a block at a time.
 std::vector<float> editorSoundWithEffects(const Editor& e, bool withVolume, bool ringOut = false);
-// The same as the editor's play sounds it (without the volume).
+// The same as the editor's play sounds it (without the volume): the shared
+// frames themselves when the effects change nothing, else made a block at a
+// time while it plays (repeating while the editor loops).
 SoundPtr editorSoundToPlay(const Editor& e, bool ringOut);
 
 // ---- the sound output

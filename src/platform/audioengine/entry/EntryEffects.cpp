@@ -95,14 +95,17 @@ int32_t EditSaveSample(char* path, const std::function<bool(double done)>& goOn)
   const std::string p = detail::in(path);
   const auto it = e.buffers.find(e.handle);
   if (it == e.buffers.end() || p.empty()) return 1;
-  const EditorFx fx = editorFx(e, e.volume);
-  if (!EditorEffectsRun::runsInBlocks(fx)) return writeWave(p, detail::editorSoundWithEffects(e, true)) ? 0 : 1;
   // A block at a time from the frames to the file: a long sample is never
   // held a second time, as floats or as the file's bytes.
   const detail::EditBuffer& b = it->second;
   const auto sample = [&b](int64_t i) { return float(b.at(std::size_t(i)) / 32768.0); };
-  const int64_t frames = framesAt44k(b.frames, e.rate);
-  EditorEffectsRun run(fx, e.vocoderCarrier.get(), frames);
+  int64_t read = 0;
+  EditorEffectsStream chain(editorFx(e, e.volume), e.vocoderCarrier.get(), framesAt44k(b.frames, e.rate),
+                            [&](float* block, int64_t count) {
+                              stereo44kPart(sample, b.frames, e.rate, read, count, block);
+                              read += count;
+                            });
+  const int64_t frames = chain.frames();
   const std::unique_ptr<WaveBlockWriter> file = WaveBlockWriter::create(p, frames);
   if (file == nullptr) return 1;
   // The caller is asked about every six seconds of sound, not at each block.
@@ -111,8 +114,7 @@ int32_t EditSaveSample(char* path, const std::function<bool(double done)>& goOn)
   while (!file->complete()) {
     if (goOn && done > 0 && done % kAskEvery == 0 && !goOn(double(done) / double(frames))) return 2;
     if (!file->next([&](float* block, int64_t count) {
-          stereo44kPart(sample, b.frames, e.rate, done, count, block);
-          run.process(block, count);
+          chain.next(block, count);
           done += count;
         }))
       return 1;
@@ -484,23 +486,94 @@ int32_t editorOriginalRate(const State& s) {
   return rate > 0 ? rate : static_cast<int32_t>(std::lround(s.transport.baseBpm));
 }
 
+namespace {
+
+// The editor's frames through its effects, made a block at a time as the
+// player asks for them: the start holds no copy of the sample, as floats or
+// otherwise, and a long one sounds at once. Looped, each time round starts
+// the chain afresh, as the sound made whole repeats; played once, the echo's
+// and the reverb's ring-out follows the last frame.
+class EffectsAhead {
+ public:
+  EffectsAhead(const EditBuffer& b, int rate, const EditorFx& fx, SoundPtr carrier, bool loop, bool ringOut)
+      : frames_(b.shared),
+        first_(b.first),
+        count_(b.count),
+        bufferFrames_(b.frames),
+        rate_(rate),
+        fx_(fx),
+        carrier_(std::move(carrier)),
+        loop_(loop),
+        ringOut_(ringOut && !loop) {
+    // Frames written into the buffer may change or go while this plays: a
+    // copy of them (16-bit, as they are) is played. A long sample's are shared.
+    if (!b.own.empty()) {
+      frames_ = std::make_shared<const files::Frames16>(b.own);
+      first_ = 0;
+      count_ = b.frames;
+    }
+    start();
+  }
+  int64_t frames() const { return length_; }
+  bool loops() const { return loop_; }
+  int64_t fill(float* block, int64_t count) {
+    for (int64_t made = 0; made < count && length_ > 0;) {
+      const int64_t n = loop_ ? std::min(count - made, length_ - given_) : count - made;
+      chain_->next(block + made * 2, n);
+      made += n;
+      given_ += n;
+      if (loop_ && given_ == length_) start();
+    }
+    return count;
+  }
+
+ private:
+  void start() {
+    read_ = given_ = 0;
+    const auto sample = [this](int64_t i) {
+      const int16_t v = frames_ && i < count_ * 2 ? (*frames_)[std::size_t(first_ * 2 + i)] : int16_t(0);
+      return float(v / 32768.0);
+    };
+    chain_ = std::make_unique<EditorEffectsStream>(
+        fx_, carrier_.get(), framesAt44k(bufferFrames_, rate_),
+        [this, sample](float* block, int64_t count) {
+          stereo44kPart(sample, bufferFrames_, rate_, read_, count, block);
+          read_ += count;
+        },
+        ringOut_);
+    length_ = chain_->frames();
+  }
+
+  files::SharedFrames frames_;
+  int64_t first_, count_, bufferFrames_;
+  int rate_;
+  EditorFx fx_;
+  SoundPtr carrier_;
+  bool loop_, ringOut_;
+  std::unique_ptr<EditorEffectsStream> chain_;  // this time round's
+  int64_t length_ = 0;                          // the frames a time round gives
+  int64_t read_ = 0, given_ = 0;                // the sample's frames read and the chain's given, this time round
+};
+
+}  // namespace
+
 SoundPtr editorSoundToPlay(const Editor& e, bool ringOut) {
   auto sound = std::make_shared<SoundData>();
   const auto it = e.buffers.find(e.handle);
+  if (it == e.buffers.end()) return sound;
+  const EditBuffer& b = it->second;
+  const EditorFx fx = editorFx(e, 1.0);
   // Heard as it is, the buffer being all of the editor's frames at the
-  // engine's rate: those frames play, shared, not a copy of them as floats
-  // made through the effects (seconds of work and twice the sample's memory
-  // for a long one), which would give the very same sound.
-  if (it != e.buffers.end()) {
-    const EditBuffer& b = it->second;
-    if (b.own.empty() && b.shared && b.first == 0 && b.count == b.frames &&
-        b.shared->size() == std::size_t(b.count) * 2 && e.rate == kRate &&
-        EditorEffectsRun::changesNothing(editorFx(e, 1.0), e.vocoderCarrier.get())) {
-      sound->pcm = b.shared;
-      return sound;
-    }
+  // engine's rate: those frames play, shared, not a copy of them.
+  if (b.own.empty() && b.shared && b.first == 0 && b.count == b.frames &&
+      b.shared->size() == std::size_t(b.count) * 2 && e.rate == kRate &&
+      EditorEffectsRun::changesNothing(fx, e.vocoderCarrier.get())) {
+    sound->pcm = b.shared;
+    return sound;
   }
-  sound->samples = editorSoundWithEffects(e, false, ringOut);
+  auto ahead = std::make_shared<EffectsAhead>(b, e.rate, fx, e.vocoderCarrier, e.loop, ringOut);
+  sound->stream = std::make_shared<SoundStream>(
+      ahead->frames(), [ahead](float* block, int64_t count) { return ahead->fill(block, count); }, ahead->loops());
   return sound;
 }
 

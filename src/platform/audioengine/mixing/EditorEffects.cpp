@@ -33,6 +33,14 @@ void harmonize(const EditorFx& fx, std::vector<float>& s) {
   }
 }
 
+// Drops the quiet end of a ring-out: the frames past `length` from the last
+// one in which a channel is still heard.
+void trimRingOut(std::vector<float>& s, std::size_t length) {
+  std::size_t end = s.size();
+  while (end > length && std::fabs(s[end - 1]) < kSilent && std::fabs(s[end - 2]) < kSilent) end -= 2;
+  s.resize(end);
+}
+
 }  // namespace
 
 const std::array<double, EditorFx::kBands> kEditorEqBandHz = [] {
@@ -100,11 +108,7 @@ std::vector<float> applyEditorEffects(const EditorFx& fx, std::vector<float> s, 
   ringOut = ringOut && (fx.delays.echoOn || fx.delays.reverbOn);
   if (ringOut) s.resize(length + 2 * static_cast<std::size_t>(kRingOutFrames), 0.0f);
   run.delays(s.data(), static_cast<int64_t>(s.size() / 2));
-  if (ringOut) {
-    std::size_t end = s.size();
-    while (end > length && std::fabs(s[end - 1]) < kSilent && std::fabs(s[end - 2]) < kSilent) end -= 2;
-    s.resize(end);
-  }
+  if (ringOut) trimRingOut(s, length);
   run.volume(s.data(), static_cast<int64_t>(s.size() / 2));
   return s;
 }
@@ -133,6 +137,16 @@ void EditorEffectsRun::process(float* block, int64_t count) {
   shape(block, count);
   delays(block, count);
   volume(block, count);
+}
+
+std::vector<float> EditorEffectsRun::ringOut() {
+  std::vector<float> tail;
+  if (!fx_.delays.echoOn && !fx_.delays.reverbOn) return tail;
+  tail.assign(2 * static_cast<std::size_t>(kRingOutFrames), 0.0f);
+  delays(tail.data(), kRingOutFrames);
+  trimRingOut(tail, 0);
+  volume(tail.data(), static_cast<int64_t>(tail.size() / 2));
+  return tail;
 }
 
 // The sample's level (fast attack, a release the contour sets) shapes the
@@ -188,6 +202,105 @@ void EditorEffectsRun::delays(float* s, int64_t count) {
 void EditorEffectsRun::volume(float* s, int64_t count) const {
   if (fx_.volume != 1.0)
     for (int64_t i = 0; i < count * 2; ++i) s[i] = static_cast<float>(s[i] * fx_.volume);
+}
+
+// The harmonizer's voices beside the dry sound (stretched and vocoded), each
+// the dry sound at its interval. A voice takes the dry sound ahead of what is
+// given, by what the library holds back: the dry frames are kept from the
+// earliest one still wanted.
+struct EditorEffectsStream::Voices {
+  std::function<void(float*, int64_t)> dry;  // the dry sound's next frames
+  std::vector<std::unique_ptr<soundtouch::TempoPitchStream>> voices;
+  std::vector<int64_t> fed;  // the dry frames each voice has taken
+  std::vector<float> kept;   // dry frames from `first` on
+  int64_t first = 0, given = 0;
+  std::vector<float> voice;
+
+  // Dry frames [from, from + count) into `out`, taken from the dry sound as needed.
+  void copyDry(int64_t from, int64_t count, float* out) {
+    const int64_t have = first + int64_t(kept.size() / 2);
+    if (from + count > have) {
+      const std::size_t at = kept.size();
+      kept.resize(at + std::size_t(from + count - have) * 2);
+      dry(kept.data() + at, from + count - have);
+    }
+    std::copy_n(kept.begin() + (from - first) * 2, count * 2, out);
+  }
+  void next(float* out, int64_t count) {
+    copyDry(given, count, out);
+    voice.resize(std::size_t(count) * 2);
+    for (const auto& v : voices) {
+      v->next(voice.data(), count);
+      for (int64_t i = 0; i < count * 2; ++i) out[i] += 0.5f * voice[std::size_t(i)];
+    }
+    given += count;
+    const int64_t done = std::min(given, *std::min_element(fed.begin(), fed.end()));
+    if (done - first > kRate) {  // dropped now and then, not at every block
+      kept.erase(kept.begin(), kept.begin() + (done - first) * 2);
+      first = done;
+    }
+  }
+};
+
+EditorEffectsStream::EditorEffectsStream(const EditorFx& fx, const SoundData* carrier, int64_t frames, Source source,
+                                         bool ringOut)
+    : fx_(fx), ringOut_(ringOut) {
+  stretch_ = std::make_unique<soundtouch::TempoPitchStream>(frames, kRate, fx.timeTuneOn ? fx.tempo() : 1.0,
+                                                            fx.timeTuneOn ? fx.tune : 0.0, std::move(source));
+  length_ = stretch_->frames();
+  run_ = std::make_unique<EditorEffectsRun>(fx, carrier, length_);
+  if (!fx.harmonizerOn) return;
+  voices_ = std::make_unique<Voices>();
+  Voices& h = *voices_;
+  h.dry = [this](float* block, int64_t count) {
+    stretch_->next(block, count);
+    run_->vocode(block, count);
+  };
+  for (const int32_t interval : fx.voices) {
+    if (interval == 0) continue;
+    const std::size_t k = h.fed.size();
+    h.fed.push_back(0);
+    h.voices.push_back(std::make_unique<soundtouch::TempoPitchStream>(length_, kRate, 1.0, interval,
+                                                                      [&h, k](float* block, int64_t count) {
+                                                                        h.copyDry(h.fed[k], count, block);
+                                                                        h.fed[k] += count;
+                                                                      }));
+  }
+  if (h.voices.empty()) voices_.reset();
+}
+
+EditorEffectsStream::~EditorEffectsStream() = default;
+
+int64_t EditorEffectsStream::frames() const {
+  return length_ + (ringOut_ && (fx_.delays.echoOn || fx_.delays.reverbOn) ? kRingOutFrames : 0);
+}
+
+void EditorEffectsStream::next(float* out, int64_t count) {
+  for (int64_t made = 0; made < count;) {
+    float* o = out + made * 2;
+    if (at_ < length_) {
+      const int64_t n = std::min(count - made, length_ - at_);
+      if (voices_) {
+        voices_->next(o, n);
+      } else {
+        stretch_->next(o, n);
+        run_->vocode(o, n);
+      }
+      run_->shape(o, n);
+      run_->delays(o, n);
+      run_->volume(o, n);
+      at_ += n;
+      made += n;
+      continue;
+    }
+    if (at_ == length_ && ringOut_) tail_ = run_->ringOut();
+    const int64_t tailAt = at_ - length_;
+    const int64_t n = std::clamp<int64_t>(int64_t(tail_.size() / 2) - tailAt, 0, count - made);
+    if (n > 0) std::copy_n(tail_.begin() + tailAt * 2, n * 2, o);
+    std::fill(o + n * 2, out + count * 2, 0.0f);
+    at_ += count - made;
+    made = count;
+  }
 }
 
 }  // namespace plat::audioengine

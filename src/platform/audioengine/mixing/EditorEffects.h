@@ -1,19 +1,21 @@
 #pragma once
 // The sample editor's effect chain: time stretch and tune, vocoder and
 // harmonizer, a 21-band equalizer, the power sweep, overdrive, chorus, echo
-// and reverb, then the editor volume. It runs over a whole sound at once
-// when the edited sample is played, and a block at a time when it is saved
-// without the two effects that need the whole sound. EditorFx holds the values the
+// and reverb, then the editor volume. It runs a block at a time when the
+// edited sample is played or saved (EditorEffectsStream); made whole at once
+// (applyEditorEffects) it gives the very same sound. EditorFx holds the values the
 // program hands the engine (0..1 each unless said otherwise); a value never
 // sent is the middle one, where the studio's sliders start.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audioengine/mixing/MasterEffects.h"
+#include "platform/soundtouch/TimePitch.h"
 
 namespace plat::audioengine {
 
@@ -74,7 +76,8 @@ std::vector<float> applyEditorEffects(const EditorFx& fx, std::vector<float> ste
 // The chain over a sound `frames` frames long, a block at a time: the blocks
 // in their order come out as applyEditorEffects gives the whole sound, while
 // what is held does not grow with the length. Only without the time stretch
-// and the harmonizer (`runsInBlocks`), which work on the whole sound.
+// and the harmonizer (`runsInBlocks`), whose library works on blocks of
+// its own (EditorEffectsStream runs them).
 class EditorEffectsRun {
  public:
   EditorEffectsRun(const EditorFx& fx, const SoundData* carrier, int64_t frames);
@@ -85,9 +88,14 @@ class EditorEffectsRun {
   static bool changesNothing(const EditorFx& fx, const SoundData* carrier);
   // The next `count` frames (interleaved stereo), in place.
   void process(float* block, int64_t count);
+  // After the last frame: what the echo and reverb ring on past the sound's
+  // end until they fall silent (at most kRingOutFrames), as applyEditorEffects
+  // with `ringOut` adds it; nothing while both are off.
+  std::vector<float> ringOut();
 
  private:
   friend std::vector<float> applyEditorEffects(const EditorFx&, std::vector<float>, const SoundData*, bool);
+  friend class EditorEffectsStream;
   // The steps of the chain, each keeping what it needs from block to block.
   void vocode(float* s, int64_t count);
   void shape(float* s, int64_t count);  // equalizer, power sweep, overdrive
@@ -102,6 +110,34 @@ class EditorEffectsRun {
   std::vector<Biquad> eq_;  // the bands that are not flat, lowest first
   Biquad sweep_;
   std::unique_ptr<MasterEffects> delays_;
+};
+
+// The whole chain, the time stretch and the harmonizer too, over a sound
+// `frames` frames long that `source` gives in order (44100 Hz stereo), a
+// block at a time: the blocks in their order come out as applyEditorEffects
+// gives the whole sound, while what is held does not grow with the length.
+class EditorEffectsStream {
+ public:
+  using Source = std::function<void(float* block, int64_t count)>;
+  EditorEffectsStream(const EditorFx& fx, const SoundData* carrier, int64_t frames, Source source,
+                      bool ringOut = false);
+  ~EditorEffectsStream();
+  // The frames it gives: the sound at the stretch's tempo, and with
+  // `ringOut` the longest ring-out the echo and reverb may add (silent
+  // past the one they do add).
+  int64_t frames() const;
+  // The next `count` frames (interleaved stereo); past frames() silence.
+  void next(float* out, int64_t count);
+
+ private:
+  struct Voices;
+  EditorFx fx_;
+  std::unique_ptr<soundtouch::TempoPitchStream> stretch_;
+  std::unique_ptr<Voices> voices_;  // the harmonizer's, when it is on
+  std::unique_ptr<EditorEffectsRun> run_;
+  int64_t length_, at_ = 0;
+  bool ringOut_;
+  std::vector<float> tail_;
 };
 
 }  // namespace plat::audioengine

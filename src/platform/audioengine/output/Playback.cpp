@@ -40,7 +40,7 @@ void followSong(State& s) {
   p.framesPerBeat = fpb;
 }
 
-// The editor's buffer through its effects, made once for each start. A play
+// The editor's buffer through its effects, a sound of its own for each start. A play
 // that ended on its own rings on (its echo's and reverb's repeats past the
 // sample's end) unless the sample changed or the editor was stopped.
 std::optional<OneShot> editorSound(State& s) {

@@ -16,8 +16,11 @@ constexpr int64_t kMakeBlock = 4096;
 constexpr auto kLongestWait = std::chrono::milliseconds(200);
 }  // namespace
 
-SoundStream::SoundStream(int64_t frames, Fill fill)
-    : frames_(std::max<int64_t>(0, frames)), fill_(std::move(fill)), ring_(std::size_t(kAhead) * 2) {
+SoundStream::SoundStream(int64_t frames, Fill fill, bool repeats)
+    : frames_(std::max<int64_t>(0, frames)),
+      end_(repeats && frames_ > 0 ? INT64_MAX : frames_),
+      fill_(std::move(fill)),
+      ring_(std::size_t(kAhead) * 2) {
   maker_ = std::thread([this] { make(); });
 }
 
@@ -39,7 +42,7 @@ void SoundStream::make() {
       changed_.wait(lock, [&] { return stopping_ || made_ - given_up_ < kAhead; });
       if (stopping_) return;
       at = made_;
-      room = std::min({kMakeBlock, kAhead - (made_ - given_up_), frames_ - made_});
+      room = std::min({kMakeBlock, kAhead - (made_ - given_up_), end_ - made_});
     }
     int64_t got = 0;
     if (room > 0) {
@@ -54,7 +57,7 @@ void SoundStream::make() {
     {
       std::lock_guard lock(mutex_);
       made_ += got;
-      if (got < room || made_ >= frames_) ended_ = true;
+      if (got < room || made_ >= end_) ended_ = true;
     }
     changed_.notify_all();
     if (ended_) return;
@@ -62,7 +65,7 @@ void SoundStream::make() {
 }
 
 void SoundStream::mixInto(int64_t from, float* out, int64_t count, float gainL, float gainR) {
-  count = std::min(count, frames_ - from);
+  count = std::min(count, end_ - from);
   while (count > 0) {
     const int64_t run = std::min(count, kAhead / 2);
     int64_t got = 0;

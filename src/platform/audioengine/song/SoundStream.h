@@ -19,7 +19,9 @@ class SoundStream {
   // About three seconds of sound ahead of the player.
   static constexpr int64_t kAhead = int64_t(1) << 17;
 
-  SoundStream(int64_t frames, Fill fill);
+  // A repeating stream plays its `frames` frames over and over: `fill` goes
+  // on past the end with the next time round, and the player never runs out.
+  SoundStream(int64_t frames, Fill fill, bool repeats = false);
   ~SoundStream();
   SoundStream(const SoundStream&) = delete;
   SoundStream& operator=(const SoundStream&) = delete;
@@ -34,6 +36,7 @@ class SoundStream {
   void make();
 
   const int64_t frames_;
+  const int64_t end_;  // where the frames made end: past frames_ when they repeat
   Fill fill_;
   std::vector<float> ring_;  // kAhead frames, interleaved
   std::mutex mutex_;
