@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/ProgressShown.h"
 #include "foundation/ProgressWindow.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
@@ -97,6 +98,7 @@ void WorkInSteps::show() {
   gui::WindowSystem& ws = gui::ws();
   ws.setTopmost(window_.hWnd(), true);
   ws.show(window_.hWnd(), true);
+  progressAppears();
   shown_ = true;
 }
 
