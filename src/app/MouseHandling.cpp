@@ -6,6 +6,7 @@
 #include "app/OutsideDrops.h"
 #include "app/PlayPosition.h"
 #include "app/UniMatrix.h"
+#include "control/LongWork.h"
 #include "engine/MP3Decode.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/ExplorerHost.h"
@@ -412,6 +413,11 @@ void UniMatrix::wireDragAndDrop() {
   drops.place = [this](ScreenPoint at, const CatalogueEntry& sample) {
     if (offerDrop({at.x, at.y, sample.name, sample.item, true}, std::exchange(outsideDropTarget_, nullptr)) !=
         DropAnswer::Clip)
+      return;
+    // An hour's sound takes seconds to read: read before its clip is placed,
+    // under the progress window, whose Cancel places none.
+    if (std::optional<WorkInSteps> work = longWork(app_, "M_OPEN_SAMPLE_PROGRESS");
+        !services_.proxy.R_ReadWaveSound(sample.file, [&](double done) { return !work || work->nextPart(done); }))
       return;
     const ScreenPoint p = arrangerPoint(at.x, at.y);
     if (services_.proxy.R_ArrangerCreateNewClipAt(p.x, p.y, plat::text::toInt32(sample.length), sample.name,

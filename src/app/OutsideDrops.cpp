@@ -3,6 +3,7 @@
 #include "foundation/Guarded.h"
 #include "foundation/MCToolBox2.h"
 #include "platform/files/Changes.h"
+#include "platform/clock/RealTime.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 
@@ -121,12 +122,14 @@ ScreenPoint OutsideDrops::cursor() {
 void OutsideDrops::placeSample(std::string& item) {
   std::optional<CatalogueEntry> sample;
   guarded([&] {
+    const plat::clock::WorkSpan work("the dropped file's import");
     if (n_.import) sample = n_.import(item);
   });
   if (!sample) return;
   item = sample->file;
   const ScreenPoint at = cursor();
   guarded([&] {
+    const plat::clock::WorkSpan work("the dropped sample's placing");
     if (n_.place) n_.place(at, *sample);
   });
 }

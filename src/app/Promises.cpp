@@ -26,6 +26,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 #endif
 
+#include "app/StartupFigures.h"
 #include "control/AppContext.h"
 #include "control/ArrangerController.h"
 #include "control/ShownValues.h"
@@ -41,6 +42,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/msgbox/MessageBox.h"
 #include "platform/toollib/ToolLib.h"
 #include "platform/gui/Gui.h"
+#include "platform/gui/StepWatch.h"
 #include "platform/text/Text.h"
 #include "skin/engine/SkinEngineFacade.h"
 
@@ -276,6 +278,12 @@ void ProgramPromises::passStarts() {
   passStart_ = now;
   sleptAtStart_ = slept;
   cpuAtStart_ = cpu;
+  // For the benches: how long after the person's input the progress window came.
+  if (const uint64_t came = progressAppearedAtMicros(); came != progressSeen_) {
+    progressSeen_ = came;
+    const uint64_t input = plat::gui::inputHandledAtMicros();
+    writeStartupFigures("progress_shown after_input_ms " + std::to_string(came > input ? (came - input) / 1000 : 0));
+  }
   if (work <= uint64_t(kHeldScreenMs) * 1000) {
     plat::clock::takeLongestWork(0);
     return;

@@ -13,3 +13,9 @@ uint64_t progressHiddenAtMicros();
 // real time there, while the window waits for the test clock's half second.
 void markProgressShown();
 void markProgressHidden();
+
+// When the progress window last came on the screen, also for work that
+// passes the loop under it (foundation/WorkInSteps.h), whose passes keep the
+// screen up to date and so are not counted above; 0 before it ever came.
+uint64_t progressAppearedAtMicros();
+void progressAppears();

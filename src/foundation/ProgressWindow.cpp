@@ -16,6 +16,7 @@ namespace {
 
 uint64_t g_progressShownAt = 0;
 uint64_t g_progressHiddenAt = 0;
+uint64_t g_progressAppearedAt = 0;
 
 }  // namespace
 
@@ -23,6 +24,7 @@ void markProgressShown() {
   if (g_progressShownAt != 0 && g_progressHiddenAt == 0) return;
   g_progressShownAt = plat::clock::realMicros();
   g_progressHiddenAt = 0;
+  g_progressAppearedAt = g_progressShownAt;
 }
 
 void markProgressHidden() {
@@ -32,6 +34,10 @@ void markProgressHidden() {
 uint64_t progressShownAtMicros() { return g_progressShownAt; }
 
 uint64_t progressHiddenAtMicros() { return g_progressHiddenAt; }
+
+uint64_t progressAppearedAtMicros() { return g_progressAppearedAt; }
+
+void progressAppears() { g_progressAppearedAt = plat::clock::realMicros(); }
 
 namespace {
 

@@ -113,6 +113,7 @@ void WorkInSteps::show() {
   gui::WindowSystem& ws = gui::ws();
   ws.setTopmost(window_.hWnd(), true);
   ws.show(window_.hWnd(), true);
+  progressAppears();
   shown_ = true;
 }
 

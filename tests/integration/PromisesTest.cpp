@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "features/arranger/qb_Arranger.h"
+#include "features/generators/qB_VoiceGenerator.h"
 #include "features/message/qb_Message.h"
 #include "features/recording/TakeFile.h"
 #include "features/recording/qb_RecordingStudio.h"
@@ -375,6 +376,23 @@ void aTakeToItsEnd(PromiseGestures& base) {
   EXPECT_LE(frames, plat::files::kMostSoundFrames);
 }
 
+// A voice text of 20,000 letters (about 25 minutes of speech) saved as a
+// sample with Ctrl+S and the proposed name, waited for to its end.
+void aLongVoiceTextSavedAsASample(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  t.clickOn("MA_VOICEGENERATOR");
+  auto& voice = *t.program().features().find<qB_VoiceGenerator>();
+  std::string text;
+  while (text.size() < 20000) text += "abcdefg hijklmn opqrstu vwxyz ";
+  text.resize(20000);
+  voice.UpdateText(text);
+  t.keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+  t.keys("key down RETURN\nkey up RETURN\n");
+  for (int n = 0; n < 600 && voice.isSaving; ++n) ASSERT_TRUE(t.runFor(1000));
+  EXPECT_FALSE(voice.isSaving) << "the save did not end";
+  EXPECT_NE(voice.newSample(), 0) << "the sample was not added";
+}
+
 const Gesture kGestures[] = {
     {"PlayAndTheMixer", [](PromiseGestures& t) { playThenScene(t, "MA_MIXER"); }},
     {"PlayAndTheHyperGenerator", [](PromiseGestures& t) { playThenScene(t, "MA_HYPERGENERATOR"); }},
@@ -387,6 +405,7 @@ const Gesture kGestures[] = {
     {"ALongWaveDraggedFromThePoolsExplorerOntoTheTracks", dragLongWaveOntoTheTracks},
     {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced},
     {"ATakeToItsEnd", aTakeToItsEnd},
+    {"ALongVoiceTextSavedAsASample", aLongVoiceTextSavedAsASample},
 };
 INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -153,6 +153,7 @@ std::function<void()>& passObserver() {
 }
 int g_passDepth = 0;
 uint64_t g_passStartedAt = 0;
+uint64_t g_inputHandledAt = 0;
 
 // What a message is, for the watch that names what held the screen.
 std::string workOf(const WindowSystem& ws, const Message& m) {
@@ -197,6 +198,8 @@ int passDepth() { return g_passDepth; }
 
 uint64_t passStartedAtMicros() { return g_passStartedAt; }
 
+uint64_t inputHandledAtMicros() { return g_inputHandledAt; }
+
 void WindowSystem::processPendingMessagesOnce() {
   struct Depth {
     Depth() { ++g_passDepth; }
@@ -211,6 +214,7 @@ void WindowSystem::processPendingMessagesOnce() {
   for (std::size_t n = s_->queue.size(); n > 0 && !s_->queue.empty(); --n) {
     Message m = std::move(s_->queue.front());
     s_->queue.pop_front();
+    if (isInput(m.type) && m.type != MessageType::MouseMove) g_inputHandledAt = plat::clock::realMicros();
     const plat::clock::WorkSpan work(workOf(*this, m));
     dispatchQueued(*this, *s_, std::move(m));
   }

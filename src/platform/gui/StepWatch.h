@@ -28,5 +28,8 @@ int passDepth();
 // microseconds (plat::clock::realMicros); 0 before the first. What the
 // screen shows was last brought up to date then.
 uint64_t passStartedAtMicros();
+// When the loop last began to handle a person's press, key, wheel turn or drop, in real
+// microseconds; 0 before the first.
+uint64_t inputHandledAtMicros();
 
 }  // namespace plat::gui

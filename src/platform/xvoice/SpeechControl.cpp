@@ -30,6 +30,8 @@ struct Voice {
 // Where the speech of one text goes, and who is told how far it is.
 struct Rendering {
   std::vector<int16_t> out;
+  // Where the speech goes instead, a piece at a time, when set.
+  std::function<void(const int16_t*, std::size_t)> sink;
   const std::function<bool(double)>* going = nullptr;
   std::size_t letters = 1;  // of the text, as the library counts its positions
   bool givenUp = false;
@@ -38,7 +40,12 @@ struct Rendering {
 int collect(short* wav, int count, espeak_EVENT* events) {
   if (events == nullptr || events->user_data == nullptr) return 0;
   auto* r = static_cast<Rendering*>(events->user_data);
-  if (wav != nullptr && count > 0) r->out.insert(r->out.end(), wav, wav + count);
+  if (wav != nullptr && count > 0) {
+    if (r->sink)
+      r->sink(wav, std::size_t(count));
+    else
+      r->out.insert(r->out.end(), wav, wav + count);
+  }
   if (r->going == nullptr || !*r->going) return 0;
   // The list's end holds where in the text the sound of this call ends.
   int position = 0;
@@ -103,6 +110,20 @@ int16_t scaled(int16_t s, int32_t percent) {
   return static_cast<int16_t>(std::clamp<int32_t>(int32_t(s) * percent / 100, -32768, 32767));
 }
 
+// The speech of a text into `r`, asking `going` how far it is.
+void render(const std::string& words, const std::string& voiceId, int32_t wordsPerMinute, int32_t pitch,
+            const std::function<bool(double)>& going, Rendering& r) {
+  if (!libraryReady() || words.empty()) return;
+  r.going = &going;
+  r.letters = std::max<std::size_t>(1, lettersOf(words));
+  if (!voiceId.empty()) espeak_SetVoiceByName(voiceId.c_str());
+  espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
+  espeak_SetParameter(espeakPITCH, pitch, 0);
+  espeak_SetParameter(espeakVOLUME, 100, 0);
+  espeak_Synth(words.c_str(), words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &r);
+  espeak_Synchronize();
+}
+
 class EspeakControl : public SpeechControl {
  public:
   ~EspeakControl() override { stop(); }
@@ -145,8 +166,30 @@ class EspeakControl : public SpeechControl {
       givenUp = !rendering(done);
       return !givenUp;
     };
-    const std::vector<int16_t> mono =
-        synthesize(words, valid(voice_) ? voices()[std::size_t(voice_ - 1)].id : "", speed_, pitch_, going);
+    const std::string voice = valid(voice_) ? voices()[std::size_t(voice_ - 1)].id : "";
+    if (!target_.empty()) {
+      // Written as it is spoken: a text of an hour's speech holds neither its
+      // sound nor the screen. A rendering that could not be written leaves
+      // no file: the caller converts the file next, and tells when there is
+      // none to convert.
+      media::WaveWriter file;
+      const bool opened = file.open(target_, kSpeechRate, 2);
+      std::vector<int16_t> stereo;
+      Rendering r;
+      r.sink = [&](const int16_t* mono, std::size_t count) {
+        stereo.resize(count * 2);
+        for (std::size_t i = 0; i < count; ++i) {
+          stereo[2 * i] = scaled(mono[i], left_);
+          stereo[2 * i + 1] = scaled(mono[i], right_);
+        }
+        if (opened) static_cast<void>(file.write(stereo.data(), int64_t(count)));
+      };
+      render(words, voice, speed_, pitch_, going, r);
+      if (givenUp || !opened || !file.commit()) file.abandon();
+      reportEndAfter(0);
+      return;
+    }
+    const std::vector<int16_t> mono = synthesize(words, voice, speed_, pitch_, going);
     if (givenUp) {
       reportEndAfter(0);
       return;
@@ -156,13 +199,6 @@ class EspeakControl : public SpeechControl {
     for (int16_t s : mono) {
       pcm.samples.push_back(scaled(s, left_));
       pcm.samples.push_back(scaled(s, right_));
-    }
-    if (!target_.empty()) {
-      // A rendering that could not be written leaves no file: the caller
-      // converts the file next, and tells when there is none to convert.
-      static_cast<void>(media::writeWaveFile(target_, pcm));
-      reportEndAfter(0);
-      return;
     }
     const int64_t ms = pcm.frames() * 1000 / kSpeechRate;
     if (pcm.frames() > 0 && media::resample(pcm, kEngineRate)) {
@@ -207,15 +243,7 @@ class EspeakControl : public SpeechControl {
 std::vector<int16_t> synthesize(const std::string& words, const std::string& voiceId, int32_t wordsPerMinute,
                                 int32_t pitch, const std::function<bool(double)>& going) {
   Rendering r;
-  if (!libraryReady() || words.empty()) return r.out;
-  r.going = &going;
-  r.letters = std::max<std::size_t>(1, lettersOf(words));
-  if (!voiceId.empty()) espeak_SetVoiceByName(voiceId.c_str());
-  espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
-  espeak_SetParameter(espeakPITCH, pitch, 0);
-  espeak_SetParameter(espeakVOLUME, 100, 0);
-  espeak_Synth(words.c_str(), words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &r);
-  espeak_Synchronize();
+  render(words, voiceId, wordsPerMinute, pitch, going, r);
   if (r.givenUp) r.out.clear();
   return r.out;
 }
