@@ -188,11 +188,15 @@ void UniMatrix::OrganizeArchiveDrop() {
   s.EngineTextBuffer.assign(513, ' ');
   if (!s.DropTaken && s.DragWindowShown) {
     const ScreenPoint at = arrangerPoint(x, y);
-    const int32_t result =
-        guardedOr(0, [&] { return services_.proxy.R_DoDrag(at.x - dragDrop_->xSample, at.y - dragDrop_->ySample); });
+    constexpr int32_t kGivenUp = 5;
+    const int32_t result = guardedOr(0, [&] {
+      return layClipReading(app_, true, [&](const auto& goOn) {
+        return services_.proxy.R_DoDrag(at.x - dragDrop_->xSample, at.y - dragDrop_->ySample, goOn);
+      });
+    });
     if (result == 4)
       showNotice("M_PLACE_TAKEN");
-    else if (result > 1)
+    else if (result > 1 && result != kGivenUp)
       guarded([&] { refusedDropMessage(); });
   }
   services_.proxy.appState().Flags.Drop.store(0);
@@ -420,9 +424,11 @@ void UniMatrix::wireDragAndDrop() {
         !services_.proxy.R_ReadWaveSound(sample.file, [&](double done) { return !work || work->nextPart(done); }))
       return;
     const ScreenPoint p = arrangerPoint(at.x, at.y);
-    if (services_.proxy.R_ArrangerCreateNewClipAt(p.x, p.y, plat::text::toInt32(sample.length), sample.name,
-                                                  sample.file, 1, sample.group, 0, 0, 0, 0, -1) == 2)
-      showNotice("M_PLACE_TAKEN");
+    const int32_t answer = layClipReading(app_, true, [&](const auto& goOn) {
+      return services_.proxy.R_ArrangerCreateNewClipAt(p.x, p.y, plat::text::toInt32(sample.length), sample.name,
+                                                       sample.file, 1, sample.group, 0, 0, 0, 0, -1, goOn);
+    });
+    if (answer == 2) showNotice("M_PLACE_TAKEN");
   };
   drops.pointer = [this](bool wait) {
     if (wait)

@@ -1,6 +1,8 @@
 #pragma once
 // A feature's long work on the interface's thread, shown by the progress
 // window once it takes a while (foundation/WorkInSteps.h).
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,4 +18,19 @@ inline std::optional<WorkInSteps> longWork(AppContext& app, const char* titleKey
   return std::optional<WorkInSteps>(std::in_place, app.services->windows.progressWindow(),
                                     guardedOr(std::string(), [&] { return app.skinEngine().GetKonstante(titleKey); }),
                                     WorkInSteps::kParts);
+}
+
+// A sample clip laid on the tracks by `lay`, which is handed what to ask
+// between the stretches of its sound's read: an hour of sound is read a
+// stretch at a time, under the progress window once it takes a while.
+// Where the clip may be given up, the window's Cancel does so (lay's
+// answer then says so, and nothing of the sound is kept).
+inline int32_t layClipReading(AppContext& app, bool mayGiveUp,
+                              const std::function<int32_t(const std::function<bool(double done)>& goOn)>& lay) {
+  std::optional<WorkInSteps> work = longWork(app, "M_OPEN_SAMPLE_PROGRESS");
+  if (work && !mayGiveUp) {
+    work->withoutCancel();
+    work->finishBeforeQuit();
+  }
+  return lay([&work](double done) { return !work || work->nextPart(done); });
 }

@@ -423,28 +423,30 @@ double qb_AudioProxy::R_GetClickedClipVolume() {
   return call<double>(audioPI, [] { return ae::GetClickedClipVolume(); });
 }
 
-// 0 when placed; 1 outside the tracks; 2 refused: a clip lies there.
+// 0 when placed; 1 outside the tracks; 2 refused: a clip lies there; 3 given up.
 int32_t qb_AudioProxy::R_ArrangerCreateNewClip(int32_t track, float pos, int32_t length, const std::string& sampleName,
                                                const std::string& filePath, int32_t isWave, int32_t colour,
                                                int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
-                                               int32_t lengthRight, int32_t /*blockIndex*/) {
+                                               int32_t lengthRight, int32_t /*blockIndex*/,
+                                               const std::function<bool(double done)>& goOn) {
   Ansi name(sampleName), file(filePath);
   // Clips made here come from wave files: block type -1, whatever the caller's block index says.
   return call<int32_t>(audioPI, [&] {
     return ae::ArrangerCreateNewClip(track, pos, double(length), name.p(), file.p(), isWave, colour, offsetLeft,
-                                     lengthLeft, offsetRight, lengthRight, -1);
+                                     lengthLeft, offsetRight, lengthRight, -1, goOn);
   });
 }
 
-// 0 when placed; 1 outside the tracks; 2 refused: a clip lies there.
+// 0 when placed; 1 outside the tracks; 2 refused: a clip lies there; 3 given up.
 int32_t qb_AudioProxy::R_ArrangerCreateNewClipAt(int32_t x, int32_t y, int32_t length, const std::string& sampleName,
                                                  const std::string& filePath, int32_t isWave, int32_t colour,
                                                  int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
-                                                 int32_t lengthRight, int32_t /*blockIndex*/) {
+                                                 int32_t lengthRight, int32_t /*blockIndex*/,
+                                                 const std::function<bool(double done)>& goOn) {
   Ansi name(sampleName), file(filePath);
   return call<int32_t>(audioPI, [&] {
     return ae::ArrangerCreateNewClipAt(x, y, double(length), name.p(), file.p(), isWave, colour, offsetLeft, lengthLeft,
-                                       offsetRight, lengthRight, -1);
+                                       offsetRight, lengthRight, -1, goOn);
   });
 }
 

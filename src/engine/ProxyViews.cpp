@@ -76,8 +76,8 @@ int32_t qb_AudioProxy::R_DidArchiveDrop() {
   return call0(audioPI, [] { ae::DidArchiveDrop(); });
 }
 
-int32_t qb_AudioProxy::R_DoDrag(int32_t arrangerX, int32_t arrangerY) {
-  return call<int32_t>(audioPI, [&] { return ae::DoDrag(arrangerX, arrangerY); });
+int32_t qb_AudioProxy::R_DoDrag(int32_t arrangerX, int32_t arrangerY, const std::function<bool(double done)>& goOn) {
+  return call<int32_t>(audioPI, [&] { return ae::DoDrag(arrangerX, arrangerY, goOn); });
 }
 
 int32_t qb_AudioProxy::R_GetDropPos(int32_t& x, int32_t& y) {

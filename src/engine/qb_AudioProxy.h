@@ -178,14 +178,16 @@ class qb_AudioProxy {
   int32_t R_DeleteClips();
   int32_t R_SetClickedClipVolume(double volume);
   double R_GetClickedClipVolume();
+  // The clip's sound is read first, `goOn` asked between its stretches
+  // (its false gives the clip up: 3).
   int32_t R_ArrangerCreateNewClip(int32_t track, float pos, int32_t length, const std::string& sampleName,
                                   const std::string& filePath, int32_t isWave, int32_t colour, int32_t qsbOffsetLeft,
                                   int32_t qsbLengthLeft, int32_t qsbOffsetRight, int32_t qsbLengthRight,
-                                  int32_t blockIndex);
+                                  int32_t blockIndex, const std::function<bool(double done)>& goOn = {});
   int32_t R_ArrangerCreateNewClipAt(int32_t x, int32_t y, int32_t length, const std::string& sampleName,
                                     const std::string& filePath, int32_t isWave, int32_t colour, int32_t qsbOffsetLeft,
                                     int32_t qsbLengthLeft, int32_t qsbOffsetRight, int32_t qsbLengthRight,
-                                    int32_t blockIndex);
+                                    int32_t blockIndex, const std::function<bool(double done)>& goOn = {});
   int32_t R_SetTrackVol(int32_t track, double value);
   int32_t R_SetTrackPan(int32_t track, double panorama);
   int32_t R_SetTrackChorus(int32_t track, double value);
@@ -211,7 +213,8 @@ class qb_AudioProxy {
   int32_t R_IsArchiveDragging();
   int32_t R_GetDragInfo(int32_t& xPos, int32_t& yPos, int32_t& width, int32_t& height, std::string& sampleName);
   int32_t R_DidArchiveDrop();
-  int32_t R_DoDrag(int32_t arrangerX, int32_t arrangerY);
+  // The same reading: 5 when given up.
+  int32_t R_DoDrag(int32_t arrangerX, int32_t arrangerY, const std::function<bool(double done)>& goOn = {});
   int32_t R_GetDropPos(int32_t& x, int32_t& y);
 
   // ---- 3D view

@@ -191,11 +191,11 @@ void playThenScene(PromiseGestures& base, const char* sceneButton) {
   t.clickOn("MA_MAIN");
 }
 
-// A ten-minute recording among the library's files, shown in the pool's
+// A recording of some minutes among the library's files, shown in the pool's
 // explorer: the point of its row on the screen.
-plat::Point longWaveInTheExplorer(PromiseGesture& t) {
-  EXPECT_TRUE(testsupport::wave::writeSine(t.installation().path() / "c/Quelbo/Morvel4/QSB/A Long One.wav",
-                                           SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 10 * 60 * 44100));
+plat::Point longWaveInTheExplorer(PromiseGesture& t, int minutes) {
+  EXPECT_TRUE(testsupport::wave::writeLongSine16(t.installation().path() / "c/Quelbo/Morvel4/QSB/A Long One.wav",
+                                                 minutes * 60));
   t.clickOn("MA_SAMPLEPOOL");
   t.clickOn("SP_EXPLORER");
   plat::explorer::QBExplorer& qbe = t.program().services().windows.explorerHost().qbe();
@@ -211,27 +211,35 @@ plat::Point longWaveInTheExplorer(PromiseGesture& t) {
 // It picked there, and heard.
 void preListenLongWave(PromiseGestures& base) {
   auto& t = static_cast<PromiseGesture&>(base);
-  const plat::Point row = longWaveInTheExplorer(t);
+  const plat::Point row = longWaveInTheExplorer(t, 10);
   t.script("click " + PromiseGesture::pointText(row) + "\nwait 300\n");
   ASSERT_TRUE(t.runFor(600));
   const qb_Arranger* arranger = t.program().features().find<qb_Arranger>();
   EXPECT_TRUE(arranger->mp3_Player && arranger->mp3_Player->imPlaying()) << "the long wave sounds";
 }
 
-// It dragged from there onto the tracks, and laid there as a clip.
-void dragLongWaveOntoTheTracks(PromiseGestures& base) {
-  auto& t = static_cast<PromiseGesture&>(base);
-  const plat::Point row = longWaveInTheExplorer(t);
+// The script of a drag from that row onto the tracks, released there.
+std::string dragOntoTheTracks(PromiseGesture& t, plat::Point row) {
   const plat::Point tracks = t.centreOf("MA_TRACKWINDOW");
   std::string drag = "move " + PromiseGesture::pointText(row) + "\ndown left\nwait 100\n";
   for (int step = 1; step <= 8; ++step)
     drag += "move " + std::to_string(row.x + (tracks.x - row.x) * step / 8) + " " +
             std::to_string(row.y + (tracks.y - row.y) * step / 8) + "\nwait 50\n";
-  t.script(drag + "up left\nwait 300\n");
-  ASSERT_TRUE(t.runFor(1200));
+  return drag + "up left\n";
+}
+bool longWaveOnTheTracks() {
   const std::vector<plat::audioengine::ClipPlace> clips = plat::audioengine::songClips();
-  EXPECT_TRUE(std::any_of(clips.begin(), clips.end(), [](const auto& c) { return c.name == "A Long One.wav"; }))
-      << "the long wave lies on the tracks";
+  return std::any_of(clips.begin(), clips.end(), [](const auto& c) { return c.name == "A Long One.wav"; });
+}
+
+// It dragged from there onto the tracks, and laid there as a clip: long
+// enough that a read in one go holds the screen past the limit even here.
+void dragLongWaveOntoTheTracks(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  const plat::Point row = longWaveInTheExplorer(t, 45);
+  t.script(dragOntoTheTracks(t, row) + "wait 300\n");
+  ASSERT_TRUE(t.runFor(1200));
+  EXPECT_TRUE(longWaveOnTheTracks()) << "the long wave lies on the tracks";
 }
 
 // Two takes recorded over the same bars, each saved with Ctrl+S and Enter.
@@ -298,19 +306,7 @@ void soundsDroppedOnAFullDisk(PromiseGestures& base) {
 void aLongSampleEditedSavedPlayedAndReplaced(PromiseGestures& base) {
   auto& t = static_cast<PromiseGesture&>(base);
   const std::filesystem::path file = t.installation().path() / "outside" / "ten minutes.wav";
-  {
-    // A second of a sine over and over, written a second at a time: the
-    // test's own work between two passes stays short and small.
-    namespace wave = testsupport::wave;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    const std::string second = wave::sine16(44100, 2), format = wave::fmt(1, 2, 44100, 16);
-    const auto data = uint32_t(second.size() * 600);
-    out << "RIFF" << wave::le32(uint32_t(4 + format.size() + 8 + data)) << "WAVE" << format << "data"
-        << wave::le32(data);
-    for (int s = 0; s < 600; ++s) out << second;
-    ASSERT_TRUE(out.good());
-  }
+  ASSERT_TRUE(testsupport::wave::writeLongSine16(file, 10 * 60));
   t.clickOn("MA_FXSTUDIO");
   // Each step waits for its long work (its progress window) to end.
   const std::string waitForIt = "wait 8000\n";

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -41,6 +42,19 @@ inline std::string sine16(int frames, int channels) {
   for (int i = 0; i < frames; ++i)
     for (int ch = 0; ch < channels; ++ch) out += le16(uint16_t(int16_t(12000 * std::sin(i * 0.05))));
   return out;
+}
+
+// Minutes or an hour of a 16-bit stereo WAV at 44.1 kHz: a second of a sine
+// over and over, written a second at a time, so that neither the test's
+// memory nor its time grows much with the length.
+inline bool writeLongSine16(const std::filesystem::path& host, int seconds) {
+  std::filesystem::create_directories(host.parent_path());
+  std::ofstream out(host, std::ios::binary);
+  const std::string second = sine16(44100, 2), format = fmt(1, 2, 44100, 16);
+  const auto data = uint32_t(second.size() * std::size_t(seconds));
+  out << "RIFF" << le32(uint32_t(4 + format.size() + 8 + data)) << "WAVE" << format << "data" << le32(data);
+  for (int s = 0; s < seconds; ++s) out << second;
+  return out.good();
 }
 
 // A sine written by libsndfile in the given form (SF_FORMAT_...).

@@ -367,10 +367,13 @@ void qb_RecordingStudio::placeTake() {
   for (int32_t step = 0; step < 2 * kTargetTracks; ++step) {
     const int32_t track = step % 2 == 1 ? target + (step + 1) / 2 : target - step / 2;
     if (track < 0 || track >= kTargetTracks) continue;
+    // The take is saved: its clip is laid, however long its read.
     const int32_t answer = guardedOr(0, [&] {
-      return proxy().R_ArrangerCreateNewClip(track, static_cast<float>(recordBar * 4),
-                                             plat::text::toInt32(record.length), record.displayName, record.file, 1,
-                                             record.group, 0, 0, 0, 0, -1);
+      return layClipReading(app_, false, [&](const auto& goOn) {
+        return proxy().R_ArrangerCreateNewClip(track, static_cast<float>(recordBar * 4),
+                                               plat::text::toInt32(record.length), record.displayName, record.file, 1,
+                                               record.group, 0, 0, 0, 0, -1, goOn);
+      });
     });
     if (answer != kPlaceTaken) return;
   }

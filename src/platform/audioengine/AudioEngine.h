@@ -195,14 +195,19 @@ int32_t PasteClips(double pos);
 int32_t DeleteClips();
 int32_t SetClickedClipVolume(double volume);
 double GetClickedClipVolume();
-// 0: placed; 1: the track lies outside the song's tracks (or nothing to place); 2: a clip lies there.
+// A clip's sound is read before the clip is laid: a long one a stretch at a
+// time, `goOn` asked between the stretches with the part read (0 to 1); its
+// false gives the clip up, with nothing of the sound kept.
+// 0: placed; 1: the track lies outside the song's tracks (or nothing to place); 2: a clip lies there; 3: given up.
 int32_t ArrangerCreateNewClip(int32_t track, float pos, double length, char* name, char* file, int32_t isWave,
                               int32_t colour, int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
-                              int32_t lengthRight, int32_t blockType);
-// 0: placed; 1: the point lies outside the tracks; 2: a clip lies there.
+                              int32_t lengthRight, int32_t blockType,
+                              const std::function<bool(double done)>& goOn = {});
+// 0: placed; 1: the point lies outside the tracks; 2: a clip lies there; 3: given up.
 int32_t ArrangerCreateNewClipAt(int32_t x, int32_t y, double length, char* name, char* file, int32_t isWave,
                                 int32_t colour, int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
-                                int32_t lengthRight, int32_t blockType);
+                                int32_t lengthRight, int32_t blockType,
+                                const std::function<bool(double done)>& goOn = {});
 int32_t SetTrackVol(int32_t track, double value);
 int32_t SetTrackPan(int32_t track, double value);
 int32_t SetTrackChorus(int32_t track, double value);
@@ -234,8 +239,9 @@ int32_t IsArchiveDragging();
 int32_t DidArchiveDrop();
 int32_t GetDragInfo(int32_t* x, int32_t* y, int32_t* width, int32_t* height, char* name);
 int32_t GetDropPos(int32_t* x, int32_t* y);
-// 0 or 1: the clip was placed; 2: the point lies outside the tracks; 3: nothing is dragged; 4: a clip lies there.
-int32_t DoDrag(int32_t x, int32_t y);
+// 0 or 1: the clip was placed; 2: the point lies outside the tracks; 3: nothing is dragged; 4: a clip lies there;
+// 5: the read of its sound given up by `goOn` (as ArrangerCreateNewClip asks it).
+int32_t DoDrag(int32_t x, int32_t y, const std::function<bool(double done)>& goOn = {});
 
 // ---------------------------------------------------------------- 3D view
 int32_t Do3DInit(char* resources, char* textures, int32_t x, int32_t y, int32_t width, int32_t height, int32_t parent,
@@ -424,7 +430,8 @@ void advance(uint32_t nowMs);
 // Forgets everything (song, views, registrations, log file): a fresh library.
 void resetForTests();
 bool isRunning();
-// The sounds the engine keeps decoded and their samples' bytes.
+// The sounds the engine keeps decoded and their samples' bytes, with the
+// room a sound still being read takes.
 struct HeldSounds {
   std::size_t sounds = 0;
   std::size_t bytes = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -316,11 +317,20 @@ void followGeneratorClips(int64_t bar) {
   }
 }
 
-int32_t createClip(Clip clip) {
-  // Decoded now, while the user waits for the clip, and kept: the first
-  // play pass then finds the sound ready instead of reading the file.
-  if (clip.kind == ClipKind::Sample) state().library.load(clip.sound);
-  const int32_t id = state().model.addClip(std::move(clip));
+int32_t createClip(Clip clip, const std::function<bool(double)>& goOn) {
+  State& s = state();
+  if (clip.kind == ClipKind::Sample) {
+    // Decoded now, while the user waits for the clip, and kept: the first
+    // play pass then finds the sound ready instead of reading the file. The
+    // playback keeps its voices meanwhile, as while the song's sounds are read.
+    const bool reading = std::exchange(s.readingSongSounds, true);
+    const bool read = s.library.load(clip.sound, goOn) != nullptr;
+    s.readingSongSounds = reading;
+    if (!read) return kClipGivenUp;
+    // Messages passed between the stretches may have laid a clip there.
+    if (!s.model.placeFree(clip.track, clip.pos, clip.length)) return 0;
+  }
+  const int32_t id = s.model.addClip(std::move(clip));
   if (id != 0) songChanged();
   return id;
 }
@@ -329,7 +339,8 @@ int32_t createClip(Clip clip) {
 
 HeldSounds heldSounds() {
   const SoundLibrary& library = detail::state().library;
-  return {library.soundCount(), library.heldBytes()};
+  // A sound being read takes its room from the start of the read.
+  return {library.soundCount(), library.heldBytes() + library.readingBytes()};
 }
 
 void advance(uint32_t nowMs) { detail::moveTo(nowMs); }

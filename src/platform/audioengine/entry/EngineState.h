@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -469,6 +470,10 @@ double barStartOf(double beat);
 void songChanged();
 // The generator patterns of the song's clip at the play position, made current.
 void followGeneratorClips(int64_t bar);
-int32_t createClip(Clip clip);
+// The new clip's id, 0 when it was not added. A sample clip's sound is read
+// first, a stretch at a time with `goOn` asked between them as
+// SoundLibrary::load asks it: its false gives the clip up (kClipGivenUp).
+constexpr int32_t kClipGivenUp = -1;
+int32_t createClip(Clip clip, const std::function<bool(double)>& goOn = {});
 
 }  // namespace plat::audioengine::detail

@@ -36,6 +36,10 @@ MixDocument currentDocument() {
   return doc;
 }
 
+// The answer of an entry that lays a clip, from createClip's: 0 placed, 1
+// not, 3 the read of its sound given up.
+int32_t placedAnswer(int32_t id) { return id == detail::kClipGivenUp ? 3 : id != 0 ? 0 : 1; }
+
 // The song changed as a whole (loaded, cleared, undone): every generator scene follows it.
 void songReplaced() {
   detail::State& s = state();
@@ -378,7 +382,7 @@ double GetClickedClipVolume() {
 
 int32_t ArrangerCreateNewClip(int32_t track, float pos, double length, char* name, char* file, int32_t isWave,
                               int32_t colour, int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
-                              int32_t lengthRight, int32_t blockType) {
+                              int32_t lengthRight, int32_t blockType, const std::function<bool(double done)>& goOn) {
   logCall("ArrangerCreateNewClip",
           {arg(track), arg(double(pos)), arg(length), arg(name), arg(file), arg(isWave), arg(colour), arg(offsetLeft),
            arg(lengthLeft), arg(offsetRight), arg(lengthRight), arg(blockType)});
@@ -389,12 +393,12 @@ int32_t ArrangerCreateNewClip(int32_t track, float pos, double length, char* nam
   if (track >= 0 && !state().model.placeFree(track, pos, length)) return 2;
   c.colour = colour;
   c.sound = detail::soundFrom(name, file, isWave, offsetLeft, lengthLeft, offsetRight, lengthRight, blockType);
-  return detail::createClip(std::move(c)) != 0 ? 0 : 1;
+  return placedAnswer(detail::createClip(std::move(c), goOn));
 }
 
 int32_t ArrangerCreateNewClipAt(int32_t x, int32_t y, double length, char* name, char* file, int32_t isWave,
                                 int32_t colour, int32_t offsetLeft, int32_t lengthLeft, int32_t offsetRight,
-                                int32_t lengthRight, int32_t blockType) {
+                                int32_t lengthRight, int32_t blockType, const std::function<bool(double done)>& goOn) {
   logCall("ArrangerCreateNewClipAt",
           {arg(x), arg(y), arg(length), arg(name), arg(file), arg(isWave), arg(colour), arg(offsetLeft),
            arg(lengthLeft), arg(offsetRight), arg(lengthRight), arg(blockType)});
@@ -404,7 +408,7 @@ int32_t ArrangerCreateNewClipAt(int32_t x, int32_t y, double length, char* name,
   c.length = length;
   c.colour = colour;
   c.sound = detail::soundFrom(name, file, isWave, offsetLeft, lengthLeft, offsetRight, lengthRight, blockType);
-  return detail::createClip(std::move(c)) != 0 ? 0 : 1;
+  return placedAnswer(detail::createClip(std::move(c), goOn));
 }
 
 namespace {
@@ -601,7 +605,7 @@ int32_t GetDropPos(int32_t* x, int32_t* y) {
   return 0;
 }
 
-int32_t DoDrag(int32_t x, int32_t y) {
+int32_t DoDrag(int32_t x, int32_t y, const std::function<bool(double done)>& goOn) {
   logCall("DoDrag", {arg(x), arg(y)});
   detail::State& s = state();
   detail::ArchiveDrag& d = s.drag;
@@ -616,7 +620,8 @@ int32_t DoDrag(int32_t x, int32_t y) {
   c.length = source.length;
   c.colour = int32_t{source.group};
   c.sound = detail::soundOf(source.sound);
-  return detail::createClip(std::move(c)) != 0 ? 0 : 2;
+  const int32_t id = detail::createClip(std::move(c), goOn);
+  return id == detail::kClipGivenUp ? 5 : id != 0 ? 0 : 2;
 }
 
 // ---------------------------------------------------------------- 3D view

@@ -321,7 +321,15 @@ SoundPtr SoundLibrary::load(const SoundRef& ref, const std::function<bool(double
   if (!block || ref.len <= 0) {
     bool gaveUp = false;
     const std::function<bool(double)> asked = [&](double done) { return !(gaveUp = !goOn(done)); };
-    if (!path.empty()) readSound(path, *sound, goOn ? asked : nullptr);
+    if (!path.empty()) {
+      // The frames' room is taken at the start: about the file's size.
+      struct Reading {
+        std::size_t& bytes;
+        ~Reading() { bytes = 0; }
+      } reading{readingBytes_};
+      if (goOn) readingBytes_ = std::size_t(std::max<int64_t>(0, plat::files::fileLength(path)));
+      readSound(path, *sound, goOn ? asked : nullptr);
+    }
     if (gaveUp) return nullptr;
   } else {
     // A library sample is a stretch of its block file, continued by the second
