@@ -418,11 +418,6 @@ void UniMatrix::wireDragAndDrop() {
     if (offerDrop({at.x, at.y, sample.name, sample.item, true}, std::exchange(outsideDropTarget_, nullptr)) !=
         DropAnswer::Clip)
       return;
-    // An hour's sound takes seconds to read: read before its clip is placed,
-    // under the progress window, whose Cancel places none.
-    if (std::optional<WorkInSteps> work = longWork(app_, "M_OPEN_SAMPLE_PROGRESS");
-        !services_.proxy.R_ReadWaveSound(sample.file, [&](double done) { return !work || work->nextPart(done); }))
-      return;
     const ScreenPoint p = arrangerPoint(at.x, at.y);
     const int32_t answer = layClipReading(app_, true, [&](const auto& goOn) {
       return services_.proxy.R_ArrangerCreateNewClipAt(p.x, p.y, plat::text::toInt32(sample.length), sample.name,

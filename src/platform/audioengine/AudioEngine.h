@@ -120,10 +120,6 @@ int32_t ShowFilterPropertyPage(int32_t window, char* category, char* name);
 // (0 to 1, by the files' sizes): 0 all read, 2 given up by its false (the
 // rest is read when the song is played).
 int32_t ReadSongSounds(const std::function<bool(double done)>& goOn);
-// Reads the sound of a wave file as a clip placed with
-// ArrangerCreateNewClipAt(..., file, 1, ...) plays it, unless it is held,
-// asking `goOn` as ReadSongSounds does: 0 read, 2 given up.
-int32_t ReadWaveSound(char* file, const std::function<bool(double done)>& goOn);
 int32_t ClearAll();
 int32_t ClearAudio();
 int32_t ClearUndoStack();
