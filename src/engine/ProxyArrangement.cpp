@@ -203,6 +203,11 @@ bool qb_AudioProxy::R_ReadSongSounds(const std::function<bool(double done)>& goO
   return call<int32_t>(audioPI, [&] { return ae::ReadSongSounds(goOn); }) == 0;
 }
 
+bool qb_AudioProxy::R_ReadWaveSound(const std::string& file, const std::function<bool(double done)>& goOn) {
+  Ansi f(file);
+  return call<int32_t>(audioPI, [&] { return ae::ReadWaveSound(f.p(), goOn); }) == 0;
+}
+
 int32_t qb_AudioProxy::R_ClearAll() {
   return call0(audioPI, [] { ae::ClearAll(); });
 }

@@ -125,6 +125,8 @@ class qb_AudioProxy {
   // The song's sounds read now, a stretch at a time, `goOn` asked between
   // them with the part read (0 to 1); false once it gave the read up.
   bool R_ReadSongSounds(const std::function<bool(double done)>& goOn);
+  // A wave file a clip is about to name, read now the same way.
+  bool R_ReadWaveSound(const std::string& file, const std::function<bool(double done)>& goOn);
   int32_t R_ClearAll();
   int32_t R_ClearAudio();
   int32_t R_ClearUndoStack();

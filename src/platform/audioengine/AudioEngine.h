@@ -120,6 +120,10 @@ int32_t ShowFilterPropertyPage(int32_t window, char* category, char* name);
 // (0 to 1, by the files' sizes): 0 all read, 2 given up by its false (the
 // rest is read when the song is played).
 int32_t ReadSongSounds(const std::function<bool(double done)>& goOn);
+// Reads the wave file a clip is about to name (as ArrangerCreateNewClip
+// names a wave file) the same way, so that placing the clip finds its sound
+// held: 0 read, 2 given up by `goOn`'s false (the clip then reads it whole).
+int32_t ReadWaveSound(char* file, const std::function<bool(double done)>& goOn);
 int32_t ClearAll();
 int32_t ClearAudio();
 int32_t ClearUndoStack();

@@ -154,6 +154,15 @@ int32_t ReadSongSounds(const std::function<bool(double done)>& goOn) {
   return 0;
 }
 
+int32_t ReadWaveSound(char* file, const std::function<bool(double done)>& goOn) {
+  logCall("ReadWaveSound", {arg(file)});
+  detail::State& s = state();
+  s.readingSongSounds = true;
+  const bool read = s.library.load(detail::soundFrom("", file, 1, 0, 0, 0, 0, -1), goOn) != nullptr;
+  s.readingSongSounds = false;
+  return read ? 0 : 2;
+}
+
 int32_t ClearAll() {
   logCall("ClearAll", {});
   detail::State& s = state();
