@@ -66,14 +66,7 @@ struct KnownBroken {
   const char* test;
   const char* promise;
 };
-inline const std::vector<KnownBroken> kKnownBroken = {
-    // A long take's save (the pass of its name's OK) still holds the screen
-    // about 2 s in the sanitizer build on a loaded machine.
-    {"RecordingStudioTest.EveryClickOfALongTakeIsHeardWhereItWasPlayedAtEveryTempo", "held-screen"},
-    // A take of most of an hour still holds the screen 2-5 s in the sanitizer
-    // build at its stop at its end and at its save.
-    {"Promises/PromiseGesture.KeepsEveryPromise/ATakeToItsEnd", "held-screen"},
-};
+inline const std::vector<KnownBroken> kKnownBroken = {};
 
 class ProgramTest : public ::testing::Test {
  protected:

@@ -319,24 +319,29 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   std::optional<WorkInSteps> work = longWork(app_, "M_SAVE_SAMPLE_PROGRESS");
   // A close request meanwhile waits for the take: the program then ends with it saved.
   if (work) work->finishBeforeQuit();
+  // The bar's share of writing the take; the engine's read of it for its clip has the rest.
+  constexpr double kWritingShare = 0.8;
+  const auto shown = [&work](double done) { return !work || work->nextPart(done); };
   const bool pitched = guardedOr(false, [&] {
     return recording::saveTakeAtBaseTempo(takeFile, pitchedTakeFile, tempo, base, recordLead,
-                                          [&](double done) { return !work || work->nextPart(done); });
+                                          [&](double done) { return shown(done * kWritingShare); });
   });
-  const bool cancelled = work && work->stopped();
-  work.reset();
-  if (cancelled) return;
+  if (work && work->stopped()) return;
   // 5. A take that was not written (no recording, a failed re-pitch) must not
   // leave an older file at the save path to be taken for it.
   const bool written = pitched && plat::files::renameFile(pitchedTakeFile, savePath);
   // A take that was not written is still held, its wave and name shown: it
   // is told, and can be saved again or played, not recorded over unawares.
   if (!written) {
+    work.reset();
     if (tb.CheckFile(pitchedTakeFile)) guarded([&] { tb.WaitKill(pitchedTakeFile); });
     guarded([&] { foundation().toolBox.FileMessage("M_WRITE_FAILED", savePath); });
     return;
   }
-  placeTake();          // 6, 7
+  // Saved, the take is no longer given up: the engine's read goes on to its end.
+  if (work) work->withoutCancel();
+  placeTake([&](double done) { return shown(kWritingShare + done * (1.0 - kWritingShare)); });  // 6, 7
+  work.reset();
   showDisplayName("");  // 8
   emptyWaveDisplay();   // 9
   if (!withFX || newSampleIndex == 0) return;
@@ -348,8 +353,7 @@ void qb_RecordingStudio::DLT001_SampleName_Answer(int32_t button, const std::str
   guarded([&] { scenes.showSceneOf(scenes.FXSTUDIO_I); });
 }
 
-// Registers the saved take and puts it on the target track where the recording started.
-void qb_RecordingStudio::placeTake() {
+void qb_RecordingStudio::placeTake(const std::function<bool(double)>& reading) {
   auto* pool = app_.features.published<skin::scenes::SamplePoolController>();
   if (pool == nullptr) return;
   newSampleIndex = guardedOr(0, [&] { return pool->AddSample(savePath); });
@@ -367,13 +371,13 @@ void qb_RecordingStudio::placeTake() {
   for (int32_t step = 0; step < 2 * kTargetTracks; ++step) {
     const int32_t track = step % 2 == 1 ? target + (step + 1) / 2 : target - step / 2;
     if (track < 0 || track >= kTargetTracks) continue;
-    // The take is saved: its clip is laid, however long its read.
+    // The take is saved: its clip is laid, however long its read, which
+    // goes a stretch at a time under the save's window (read once: a place
+    // taken tries the next track with the sound held).
     const int32_t answer = guardedOr(0, [&] {
-      return layClipReading(app_, false, [&](const auto& goOn) {
-        return proxy().R_ArrangerCreateNewClip(track, static_cast<float>(recordBar * 4),
-                                               plat::text::toInt32(record.length), record.displayName, record.file, 1,
-                                               record.group, 0, 0, 0, 0, -1, goOn);
-      });
+      return proxy().R_ArrangerCreateNewClip(track, static_cast<float>(recordBar * 4),
+                                             plat::text::toInt32(record.length), record.displayName, record.file, 1,
+                                             record.group, 0, 0, 0, 0, -1, reading);
     });
     if (answer != kPlaceTaken) return;
   }

@@ -6,6 +6,7 @@
 // song tempo, as a new pool sample with a clip on a chosen track, or deleted.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -189,7 +190,9 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // saving
   void SaveRecordingDialog();
   void DeleteRecordingDialog();
-  void placeTake();
+  // Registers the saved take, reads it for the engine (`reading` told the
+  // part read) and puts it on the target track where the recording started.
+  void placeTake(const std::function<bool(double)>& reading);
   // A take recorded since the start and not deleted, whose file is still
   // there, or held in memory where its file could not be written.
   bool hasTake();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "platform/clock/Clock.h"
 #include "platform/files/SoundFrames.h"
@@ -31,6 +32,48 @@ constexpr int64_t kStretch = int64_t(kRecordingRate) * 10;
 const std::vector<std::string> kDefaultLines = {"Microphone", "Line In", "CD Audio"};
 
 enum class Source { Closed, Device, File, Silence };
+
+// A take's stereo frames as they came, in pieces of a stretch: a take of an
+// hour grows without being copied (one vector doubling its hundreds of
+// megabytes holds the pass that makes it grow for seconds).
+class TakeFrames {
+ public:
+  void append(const int16_t* samples, std::size_t count) {
+    constexpr std::size_t kPiece = std::size_t(kStretch) * 2;
+    while (count > 0) {
+      if (pieces_.empty() || pieces_.back().size() == pieces_.back().capacity()) {
+        pieces_.emplace_back();
+        pieces_.back().reserve(kPiece);
+      }
+      std::vector<int16_t>& piece = pieces_.back();
+      const std::size_t n = std::min(count, piece.capacity() - piece.size());
+      piece.insert(piece.end(), samples, samples + n);
+      samples += n;
+      count -= n;
+    }
+  }
+  int64_t frames() const {
+    std::size_t samples = 0;
+    for (const auto& piece : pieces_) samples += piece.size();
+    return static_cast<int64_t>(samples / 2);
+  }
+  std::size_t bytes() const {
+    std::size_t samples = 0;
+    for (const auto& piece : pieces_) samples += piece.capacity();
+    return samples * sizeof(int16_t);
+  }
+  // As a 16-bit stereo WAV at 44.1 kHz at the path; false when it cannot be.
+  bool write(const std::string& path) const {
+    plat::media::WaveWriter out;
+    if (!out.open(path, kRecordingRate, 2)) return false;
+    for (const auto& piece : pieces_)
+      if (!out.write(piece.data(), static_cast<int64_t>(piece.size() / 2))) return false;
+    return out.commit();
+  }
+
+ private:
+  std::vector<std::vector<int16_t>> pieces_;
+};
 
 struct Recorder {
   int32_t micLevel = kStartLevel;
@@ -53,13 +96,13 @@ struct Recorder {
   bool recording = false;
   bool stopping = false;  // the take's last input is being taken: only the stop takes it
   std::string takePath;
-  std::vector<int16_t> take;  // interleaved stereo
+  TakeFrames take;
   // The take's file, written as the frames come, so that Stop has only the
   // last of them to write; null where it could not be opened. A write that
   // failed is told at Stop, where the take is written whole or held.
   std::unique_ptr<plat::media::WaveWriter> takeWriter;
-  plat::media::Pcm16 held;  // a finished take its file could not take
-  int64_t takeFrames = 0;   // the running take's, past its downbeat
+  TakeFrames held;         // a finished take its file could not take
+  int64_t takeFrames = 0;  // the running take's, past its downbeat
   int64_t mostFrames = INT64_MAX;
   bool beforeDownbeat = false;
   float recordTime = 0.0f;
@@ -227,7 +270,7 @@ int64_t pump(Recorder& r, std::optional<float> now, int64_t most = INT64_MAX, bo
   // Past its end the take's input is only measured.
   keep = std::min(keep, static_cast<std::size_t>(std::max<int64_t>(r.mostFrames - r.takeFrames, 0)) * 2);
   r.takeFrames += static_cast<int64_t>(keep / 2);
-  r.take.insert(r.take.end(), kept, kept + keep);
+  r.take.append(kept, keep);
   // A failed write stays with the writer, whose commit at Stop then fails.
   if (r.takeWriter && keep > 0) static_cast<void>(r.takeWriter->write(kept, static_cast<int64_t>(keep / 2)));
   return taken;
@@ -303,7 +346,7 @@ int32_t AStartRecord(const std::string& path, int32_t) {
   pump(r, std::nullopt);  // what came before the start is not the take's
   r.recording = true;
   r.takePath = path;
-  r.take.clear();
+  r.take = {};
   r.held = {};
   r.takeFrames = 0;
   r.mostFrames = INT64_MAX;
@@ -341,14 +384,10 @@ int32_t AStopRecord(const std::function<void(double done)>& progress) {
   r.recording = false;
   r.stopping = false;
   const std::unique_ptr<plat::media::WaveWriter> file = std::move(r.takeWriter);
-  plat::media::Pcm16 pcm;
-  pcm.rate = kRecordingRate;
-  pcm.channels = 2;
-  pcm.samples = std::move(r.take);
-  r.take = {};
+  TakeFrames take = std::exchange(r.take, {});
   if (file && file->commit()) return 1;
-  if (plat::media::writeWaveFile(r.takePath, pcm)) return 1;
-  if (pcm.frames() > 0) r.held = std::move(pcm);
+  if (take.write(r.takePath)) return 1;
+  if (take.frames() > 0) r.held = std::move(take);
   return 0;
 }
 
@@ -366,7 +405,7 @@ int64_t takeFrames() {
 uint64_t takeBytes() {
   std::lock_guard lock(recordingMutex());
   const Recorder& r = rec();
-  return (r.take.capacity() + r.held.samples.capacity()) * sizeof(int16_t);
+  return r.take.bytes() + r.held.bytes();
 }
 
 bool takeWithoutFile() {
@@ -383,7 +422,7 @@ int64_t AHeldTakeFrames() {
 int32_t AWriteHeldTake() {
   std::lock_guard lock(recordingMutex());
   Recorder& r = rec();
-  if (r.held.frames() <= 0 || !plat::media::writeWaveFile(r.takePath, r.held)) return 0;
+  if (r.held.frames() <= 0 || !r.held.write(r.takePath)) return 0;
   r.held = {};
   return 1;
 }
