@@ -56,9 +56,9 @@ class DroppedItems : public ::testing::Test {
     n.accepts = [this](ScreenPoint at) { return at.x == cursor.x && at.y == cursor.y && sceneTakesSounds; };
     // The library's door: here a RIFF file of 200 bytes or more is taken as it is.
     n.import = [this](const std::string& path) -> std::optional<CatalogueEntry> {
+      // A file the drop left no trace of is refused as a short one is.
       std::string head;
-      EXPECT_TRUE(plat::files::readAll(path, head));
-      if (head.rfind("RIFF", 0) != 0 || head.size() < 200) {
+      if (!plat::files::readAll(path, head) || head.rfind("RIFF", 0) != 0 || head.size() < 200) {
         log.push_back("intake refused " + path);
         return std::nullopt;
       }

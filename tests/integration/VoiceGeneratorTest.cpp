@@ -42,7 +42,12 @@ class VoiceGeneratorTest : public ProgramTest {
   void typeText(const std::string& text) {
     clickOn("VG_TEXTFELD");
     std::string keys = "key down CONTROL\nkey down A\nkey up A\nkey up CONTROL\n";
-    for (std::size_t at = 0; at < text.size(); at += kLine) keys += "type " + text.substr(at, kLine) + "\nwait 20\n";
+    for (std::size_t at = 0, end = 0; at < text.size(); at = end) {
+      // A line ends between letters, not inside one's bytes.
+      end = std::min(text.size(), at + kLine);
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+      keys += "type " + text.substr(at, end - at) + "\nwait 20\n";
+    }
     input(keys);
   }
   static constexpr std::size_t kLine = 90;
