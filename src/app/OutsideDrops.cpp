@@ -2,8 +2,8 @@
 
 #include "foundation/Guarded.h"
 #include "foundation/MCToolBox2.h"
-#include "platform/files/Changes.h"
 #include "platform/clock/RealTime.h"
+#include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 
