@@ -323,11 +323,18 @@ TEST_F(RecordingStudioTest, ADeletedTakeIsGoneAndTheDisplaysAreReset) {
   ASSERT_TRUE(wave != nullptr && wave->editor && wave->editor->editCtrl());
   const auto picture = [&] { return *world.ws().surface(wave->editor->editCtrl()->hwnd()); };
   const plat::Surface empty = picture();
-  recordTake(500);
+  // Long enough for the picture's columns to take whole blocks of its frames.
+  recordTake(3000);
   const std::filesystem::path takeFile = plat::files::toHost(plat::files::workingFile("RecordTemp.wav"));
   ASSERT_TRUE(std::filesystem::exists(takeFile));
   EXPECT_EQ(main->state().DisplayTexts[3].NameText, "record_001.wav");
-  EXPECT_FALSE(picture() == empty) << "the take is shown";
+  const plat::Surface shown = picture();
+  EXPECT_FALSE(shown == empty) << "the take is shown";
+  // Drawn from what was kept as the take came, the picture is the one its file gives.
+  plat::waveeditor::WaveEditor& editor = *wave->editor->editCtrl();
+  editor.LoadMix(studio().takeFile);
+  editor.UserFunction("CloseAndEmptyButHoldGrafix");
+  EXPECT_TRUE(picture() == shown) << "the take's picture is not its file's";
 
   keys("key down DELETE\nkey up DELETE\n");
   keys("key down RETURN\nkey up RETURN\n");

@@ -18,7 +18,9 @@
 #include "control/LongWork.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Failures.h"
+#include "platform/files/FramePeaks.h"
 #include "platform/files/Files.h"
+#include "platform/files/SoundFrames.h"
 #include "platform/media/WaveFile.h"
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
@@ -63,6 +65,30 @@ void qb_RecordingStudio::showFile(const std::string& path) {
   guarded([&] { recordWaveEditor->UserFunction("CloseAndEmptyButHoldGrafix"); });
 }
 void qb_RecordingStudio::emptyWaveDisplay() { showFile(app_.state.ProgramFolder + "null"); }
+
+// The take's picture is drawn from the peaks of its frames kept as they
+// came, so that even an hour's take shows at once: only the frames of the
+// blocks a column of the picture takes a part of are read from its file.
+// Where the file does not hold the frames kept (it could not be written) or
+// more than the display takes, the file is shown as it is, read under the
+// progress window (`shown`).
+void qb_RecordingStudio::showTake(const std::function<bool(double)>& shown) {
+  if (recordWaveEditor == nullptr) return;
+  const auto peaks = guardedOr(plat::files::FramePeaks(), [] { return plat::toollib::takePeaks(); });
+  plat::media::WaveReader file;
+  if (peaks.frames() <= plat::files::kMostSoundFrames && file.open(takeFile) && file.channels() == 2 &&
+      file.frames() == peaks.frames()) {
+    guarded([&] {
+      recordWaveEditor->showHeldPicture(peaks, [&file](int64_t first, int64_t count, int16_t* out) {
+        return file.seek(first) && file.read(out, count) == count;
+      });
+    });
+    return;
+  }
+  recordWaveEditor->data().setProgress(shown);
+  showFile(takeFile);
+  recordWaveEditor->data().setProgress({});
+}
 
 void qb_RecordingStudio::showMeter(int32_t peak) {
   const int64_t m = int64_t(peak) * 1000;
@@ -242,9 +268,9 @@ int32_t qb_RecordingStudio::songTempo() {
 
 void qb_RecordingStudio::StopRecording() {
   // The take is written as it comes in; input that waited (a program that
-  // could not pass for minutes) is written now, and the take's picture read
-  // from its file: after half a second the progress window shows both. A
-  // take is not given up: no Cancel, and a close request waits for it.
+  // could not pass for minutes) is written now: after half a second the
+  // progress window shows it. A take is not given up: no Cancel, and a
+  // close request waits for it.
   std::optional<WorkInSteps> work = longWork(app_, "M_TAKE_PROGRESS");
   if (work) {
     work->withoutCancel();
@@ -254,13 +280,10 @@ void qb_RecordingStudio::StopRecording() {
   const bool recorded = guardedOr(false, [] { return plat::toollib::recording(); });
   const uint64_t failedBefore = plat::files::failures();
   const bool written =
-      guardedOr(0, [&] { return plat::toollib::AStopRecord([&](double done) { shown(done / 2); }); }) == 1;  // 1
-  if (equalsNoCase(actualSubScene, "RECORDINGREC")) guarded([&] { proxy().R_MainPlay(0); });                 // 2
-  guarded([] { plat::toollib::AUpdateRecordTime(-1.0f); });                                                  // 3
-  if (recordWaveEditor != nullptr)
-    recordWaveEditor->data().setProgress([&](double done) { return shown(0.5 + done / 2); });
-  showFile(takeFile);  // 4
-  if (recordWaveEditor != nullptr) recordWaveEditor->data().setProgress({});
+      guardedOr(0, [&] { return plat::toollib::AStopRecord([&](double done) { shown(done); }); }) == 1;  // 1
+  if (equalsNoCase(actualSubScene, "RECORDINGREC")) guarded([&] { proxy().R_MainPlay(0); });             // 2
+  guarded([] { plat::toollib::AUpdateRecordTime(-1.0f); });                                              // 3
+  showTake(shown);                                                                                       // 4
   work.reset();
   // A take whose wave could not be written (the temporary folder full) is
   // told at once, unless it was told at Record that it could not be.

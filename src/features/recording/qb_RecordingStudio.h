@@ -185,6 +185,8 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   void showDisplayTime(const std::string& text);
   void showFile(const std::string& path);
   void emptyWaveDisplay();
+  // The take just stopped in the wave display.
+  void showTake(const std::function<bool(double)>& shown);
   void showMeter(int32_t peak);
 
   // saving

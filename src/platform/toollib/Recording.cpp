@@ -97,6 +97,7 @@ struct Recorder {
   bool stopping = false;  // the take's last input is being taken: only the stop takes it
   std::string takePath;
   TakeFrames take;
+  files::FramePeaks peaks;  // of the running take's frames, or the last one's
   // The take's file, written as the frames come, so that Stop has only the
   // last of them to write; null where it could not be opened. A write that
   // failed is told at Stop, where the take is written whole or held.
@@ -271,6 +272,7 @@ int64_t pump(Recorder& r, std::optional<float> now, int64_t most = INT64_MAX, bo
   keep = std::min(keep, static_cast<std::size_t>(std::max<int64_t>(r.mostFrames - r.takeFrames, 0)) * 2);
   r.takeFrames += static_cast<int64_t>(keep / 2);
   r.take.append(kept, keep);
+  r.peaks.append(kept, static_cast<int64_t>(keep / 2));
   // A failed write stays with the writer, whose commit at Stop then fails.
   if (r.takeWriter && keep > 0) static_cast<void>(r.takeWriter->write(kept, static_cast<int64_t>(keep / 2)));
   return taken;
@@ -347,6 +349,7 @@ int32_t AStartRecord(const std::string& path, int32_t) {
   r.recording = true;
   r.takePath = path;
   r.take = {};
+  r.peaks.clear();
   r.held = {};
   r.takeFrames = 0;
   r.mostFrames = INT64_MAX;
@@ -368,7 +371,9 @@ int32_t AStopRecord(const std::function<void(double done)>& progress) {
   // What came in since the last pass, a stretch at a time: a take's pass
   // has milliseconds of it, a program that could not pass for a while
   // minutes, whose writing the caller shows between the stretches (outside
-  // the lock: its window's passes may ask for the input's peak).
+  // the lock: its window's passes may ask for the input's peak), the first
+  // one too: the screen may have waited already.
+  if (progress && due > kStretch) progress(0.0);
   for (int64_t done = 0;;) {
     int64_t taken = 0;
     {
@@ -406,6 +411,11 @@ uint64_t takeBytes() {
   std::lock_guard lock(recordingMutex());
   const Recorder& r = rec();
   return r.take.bytes() + r.held.bytes();
+}
+
+files::FramePeaks takePeaks() {
+  std::lock_guard lock(recordingMutex());
+  return rec().peaks;
 }
 
 bool takeWithoutFile() {

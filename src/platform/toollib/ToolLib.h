@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/FramePeaks.h"
+
 namespace plat::toollib {
 
 // Mode 2 reports the left and right master volume (0..65536, 65536 = full);
@@ -66,6 +68,10 @@ void limitTake(int64_t frames);
 int64_t takeFrames();
 // The bytes of takes held in memory: the running one's and one held.
 uint64_t takeBytes();
+// The lowest and highest sample of each block of the take's frames, kept as
+// they came: the running take's, or the last one's after its stop (until
+// the next starts). Its picture is drawn from them, without a read of its file.
+files::FramePeaks takePeaks();
 // The running take's file could not be begun (its folder takes no file):
 // the take is kept in memory only, to be written at its end or held.
 bool takeWithoutFile();

@@ -830,51 +830,14 @@ bool WaveData::reverse() {
 }
 
 void WaveData::rebuildSummary(int64_t fromFrame, int64_t toFrame) {
-  const int64_t blocks = (length() + kBlock - 1) / kBlock;
-  const int64_t first = std::clamp<int64_t>(fromFrame / kBlock, 0, blocks);
-  const int64_t last = std::clamp<int64_t>(toFrame / kBlock + 1, first, blocks);
-  summary_.resize(static_cast<std::size_t>(blocks));
-  const auto peakOf = [](const int16_t* s, int64_t count) {
-    int16_t low = 32767, high = -32768;
-    for (int64_t i = 0; i < count; ++i) {
-      low = std::min(low, s[i]);
-      high = std::max(high, s[i]);
-    }
-    return Peak{low, high};
-  };
-  for (int64_t b = first; b < last; ++b) {
-    const int64_t count = (std::min(length(), (b + 1) * kBlock) - b * kBlock) * 2;
-    const int16_t* s = frames().data() + b * kBlock * 2;
-    // A whole block's count known here lets the compiler take many samples a step.
-    summary_[std::size_t(b)] = count == kBlock * 2 ? peakOf(s, kBlock * 2) : peakOf(s, count);
-  }
+  summary_.rebuild(frames().data(), length(), fromFrame, toFrame);
 }
 
 Peak WaveData::peak(int64_t from, int64_t to) const {
-  from = std::clamp<int64_t>(from, 0, length());
-  to = std::clamp<int64_t>(to, from, length());
-  if (from >= to) return {};
-  Peak p{32767, -32768};
-  auto frame = [&](int64_t f) {
-    for (int c = 0; c < 2; ++c) {
-      const int16_t s = frames()[std::size_t(f * 2 + c)];
-      p.low = std::min(p.low, s);
-      p.high = std::max(p.high, s);
-    }
-  };
-  // Loose frames up to the first whole block, whole blocks from the summary, loose frames after.
-  const int64_t firstBlock = (from + kBlock - 1) / kBlock, lastBlock = to / kBlock;
-  if (firstBlock >= lastBlock) {
-    for (int64_t f = from; f < to; ++f) frame(f);
-    return p;
-  }
-  for (int64_t f = from; f < firstBlock * kBlock; ++f) frame(f);
-  for (int64_t b = firstBlock; b < lastBlock; ++b) {
-    p.low = std::min(p.low, summary_[std::size_t(b)].low);
-    p.high = std::max(p.high, summary_[std::size_t(b)].high);
-  }
-  for (int64_t f = lastBlock * kBlock; f < to; ++f) frame(f);
-  return p;
+  return summary_.peak(from, to, [this](int64_t first, int64_t count, int16_t* out) {
+    std::copy_n(frames().data() + first * 2, count * 2, out);
+    return true;
+  });
 }
 
 }  // namespace plat::waveeditor

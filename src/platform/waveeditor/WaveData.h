@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/FramePeaks.h"
 #include "platform/files/SharedFrames.h"
 
 namespace plat::files {
@@ -33,11 +34,9 @@ namespace plat::waveeditor {
 using Frames = std::vector<int16_t>;  // interleaved left, right
 
 // Frames per summary block.
-constexpr int64_t kBlock = 256;
+constexpr int64_t kBlock = files::FramePeaks::kBlock;
 
-struct Peak {
-  int16_t low = 0, high = 0;
-};
+using files::Peak;
 
 class WaveData {
  public:
@@ -240,7 +239,7 @@ class WaveData {
   Frames spare_;
   std::string historyFolder_;
   std::size_t historyMemory_;
-  std::vector<Peak> summary_;  // one per kBlock frames
+  files::FramePeaks summary_;
   uint64_t revision_ = 0;
   std::function<bool(double)> progress_;
 };

@@ -30,6 +30,13 @@ int columnOfFrame(int64_t frame, int width, int64_t start, int64_t frames) {
 
 void drawWaveform(const WaveData& wave, int64_t start, int64_t frames, Pixel* pixels, int width, int height, int pitch,
                   const WaveLook& look) {
+  drawWaveform(
+      wave.length(), [&wave](int64_t from, int64_t to) { return wave.peak(from, to); }, start, frames, pixels, width,
+      height, pitch, look);
+}
+
+void drawWaveform(int64_t length, const PeakOf& peakOf, int64_t start, int64_t frames, Pixel* pixels, int width,
+                  int height, int pitch, const WaveLook& look) {
   if (pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return;
   for (int y = 0; y < height; ++y) {
     Pixel* row = pixels + std::size_t(y) * std::size_t(pitch);
@@ -47,12 +54,12 @@ void drawWaveform(const WaveData& wave, int64_t start, int64_t frames, Pixel* pi
   // The zero line first: the waveform stands over it.
   std::fill(pixels + std::size_t(mid) * std::size_t(pitch), pixels + std::size_t(mid) * std::size_t(pitch) + width,
             look.zero);
-  if (!wave.empty() && frames > 0) {
+  if (length > 0 && frames > 0) {
     for (int x = 0; x < width; ++x) {
       const int64_t from = frameAtColumn(x, width, start, frames);
       const int64_t to = std::max(from + 1, frameAtColumn(x + 1, width, start, frames));
-      if (from >= wave.length()) break;
-      const Peak p = wave.peak(from, to);
+      if (from >= length) break;
+      const Peak p = peakOf(from, to);
       const int top = yOf(p.high), bottom = yOf(p.low);
       for (int y = top; y <= bottom; ++y)
         pixels[std::size_t(y) * std::size_t(pitch) + std::size_t(x)] =

@@ -4,6 +4,7 @@
 // sample's summary, so a long sample costs no more than a short one), over a
 // background and with the zero line.
 #include <cstdint>
+#include <functional>
 
 #include "platform/gfx/Surface.h"
 #include "platform/waveeditor/WaveData.h"
@@ -31,5 +32,10 @@ int columnOfFrame(int64_t frame, int width, int64_t start, int64_t frames);
 // pixels at `pitch` pixels a row; writes nothing outside them.
 void drawWaveform(const WaveData& wave, int64_t start, int64_t frames, Pixel* pixels, int width, int height, int pitch,
                   const WaveLook& look);
+// The same for a sample of `length` frames known by the peaks of its frames
+// (WaveData::peak's): the very pixels the sample itself draws.
+using PeakOf = std::function<Peak(int64_t from, int64_t to)>;
+void drawWaveform(int64_t length, const PeakOf& peakOf, int64_t start, int64_t frames, Pixel* pixels, int width,
+                  int height, int pitch, const WaveLook& look);
 
 }  // namespace plat::waveeditor

@@ -86,13 +86,27 @@ void WaveEditor::SetScrollPosX(int32_t start, int32_t end) {
 void WaveEditor::LoadMix(std::string_view winPath) {
   // A failed load leaves the control empty, which is what it then shows.
   static_cast<void>(wave_.load(winPath));
+  wholeFromTheStart(wave_.length());
+  repaint();
+}
+
+void WaveEditor::wholeFromTheStart(int64_t length) {
   holdPicture_ = false;
   playing_ = false;
   hasPlayed_ = false;
   playPos_ = playFrom_ = playTo_ = 0;
   visStart_ = 0;
-  visFrames_ = wave_.length();
-  repaint();
+  visFrames_ = length;
+}
+
+void WaveEditor::showHeldPicture(const files::FramePeaks& peaks, const files::FramePeaks::LooseFrames& loose) {
+  wave_.clear();
+  wholeFromTheStart(peaks.frames());
+  // As loaded: nothing selected, the cursor on the first frame.
+  paint(
+      peaks.frames(), [&](int64_t from, int64_t to) { return peaks.peak(from, to, loose); }, 0, 0);
+  holdPicture_ = true;
+  visStart_ = visFrames_ = 0;
 }
 
 bool WaveEditor::save(std::string_view winPath, bool) { return !wave_.empty() && wave_.save(winPath); }
@@ -331,21 +345,29 @@ bool WaveEditor::handle(gui::Message& m) {
 // ---------------------------------------------------------------- drawing
 
 void WaveEditor::repaint() {
+  if (holdPicture_) return;
+  paint(
+      wave_.length(), [this](int64_t from, int64_t to) { return wave_.peak(from, to); }, wave_.selectionStart(),
+      wave_.selectionEnd());
+}
+
+void WaveEditor::paint(int64_t length, const std::function<Peak(int64_t, int64_t)>& peakOf, int64_t selStart,
+                       int64_t selEnd) {
   Surface* s = ws_.surface(hwnd_);
-  if (s == nullptr || holdPicture_) return;
+  if (s == nullptr) return;
   WaveLook look;
   look.zero = zeroLine_;
   look.background = back_ ? &*back_ : nullptr;
   look.foreground = fore_ ? &*fore_ : nullptr;
-  drawWaveform(wave_, visStart_, visFrames_, s->data(), s->width(), s->height(), s->pitch(), look);
+  drawWaveform(length, peakOf, visStart_, visFrames_, s->data(), s->width(), s->height(), s->pitch(), look);
   const int w = s->width(), h = s->height();
-  if (wave_.hasSelection()) {
-    const int x0 = std::clamp(columnOfFrame(wave_.selectionStart(), w, visStart_, visFrames_), 0, w);
-    const int x1 = std::clamp(columnOfFrame(wave_.selectionEnd(), w, visStart_, visFrames_), x0 + 1, w);
+  if (selEnd - selStart >= 1) {
+    const int x0 = std::clamp(columnOfFrame(selStart, w, visStart_, visFrames_), 0, w);
+    const int x1 = std::clamp(columnOfFrame(selEnd, w, visStart_, visFrames_), x0 + 1, w);
     for (int y = 0; y < h; ++y)
       for (int x = x0; x < x1; ++x) s->row(y)[x] ^= invertMask_;
-  } else if (!wave_.empty()) {
-    const int x = columnOfFrame(wave_.selectionStart(), w, visStart_, visFrames_);
+  } else if (length > 0) {
+    const int x = columnOfFrame(selStart, w, visStart_, visFrames_);
     if (x >= 0 && x < w)
       for (int y = 0; y < h; ++y) s->row(y)[x] ^= 0x00FFFFFFu;
   }

@@ -40,6 +40,10 @@ class WaveEditor {
   // ---- the members callers name
   // Opens a wave file; a path that names no readable sound file leaves the control empty.
   void LoadMix(std::string_view winPath);
+  // Shows the picture LoadMix would show of a sample of these peaks (its
+  // loose frames read by `loose`), and holds it as "CloseAndEmptyButHoldGrafix"
+  // does: no sample is held, and no file read whole.
+  void showHeldPicture(const files::FramePeaks& peaks, const files::FramePeaks::LooseFrames& loose);
   // Numbers for the query verbs (truth as -1 and 0), 0 for the others and for unknown verbs.
   int64_t UserFunction(std::string_view verb);
   void UserFunctionL(std::string_view verb, int32_t value);
@@ -101,7 +105,12 @@ class WaveEditor {
   double scroll() const;
   int64_t minVisible() const;
   void fitView();
+  // A sample of `length` frames shown whole, from its start, not playing.
+  void wholeFromTheStart(int64_t length);
   void repaint();
+  // The waveform of a sample of `length` frames known by its peaks, with
+  // its selection [selStart, selEnd) and the play cursor.
+  void paint(int64_t length, const std::function<Peak(int64_t, int64_t)>& peakOf, int64_t selStart, int64_t selEnd);
 
   gui::WindowSystem& ws_;
   gui::Hwnd hwnd_ = 0;

@@ -107,9 +107,9 @@ TEST_F(Recording, TheTakeHoldsTheInputFileAsTheClockRan) {
 }
 
 // The take is written as the input comes: Stop takes only what came since
-// the last pass, and tells the part taken between the stretches of input
-// that waited (a program that could not pass for a while), which it still
-// writes whole and in order.
+// the last pass, and tells the part taken before each stretch of input
+// that waited (a program that could not pass for a while), the first one
+// too, which it still writes whole and in order.
 TEST_F(Recording, StopTakesWhatWaitedInStretchesAndTellsHowFarItIs) {
   struct Case {
     const char* what;
@@ -128,12 +128,22 @@ TEST_F(Recording, StopTakesWhatWaitedInStretchesAndTellsHowFarItIs) {
       if (i > 0) tl::AUpdateRecordTime(1.0f);
       plat::clock::advance(uint32_t(c.msApart));
     }
+    const int64_t before = tl::takeFrames();
     std::vector<double> told;
-    ASSERT_EQ(tl::AStopRecord([&](double done) { told.push_back(done); }), 1);
+    std::vector<int64_t> kept;  // the take's frames at each
+    ASSERT_EQ(tl::AStopRecord([&](double done) {
+                told.push_back(done);
+                kept.push_back(tl::takeFrames());
+              }),
+              1);
     tl::AUpdateRecordTime(-1.0f);
     EXPECT_EQ(!told.empty(), c.told);
+    if (!told.empty()) {
+      EXPECT_EQ(told.front(), 0.0);
+      EXPECT_EQ(kept.front(), before) << "a stretch was taken before the first question";
+    }
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
-    for (double done : told) EXPECT_TRUE(done > 0.0 && done < 1.0) << done;
+    for (std::size_t i = 1; i < told.size(); ++i) EXPECT_TRUE(told[i] > 0.0 && told[i] < 1.0) << told[i];
     const Pcm16 take = takeAt("C:\\take.wav");
     ASSERT_EQ(take.frames(), frames);
     EXPECT_EQ(take.samples, ramp(frames).samples);

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/clock/Clock.h"
+#include "platform/files/FramePeaks.h"
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
 #include "platform/gui/VirtualKeys.h"
@@ -213,6 +215,47 @@ TEST_F(WaveEditorTest, SavedFileLoadsBackAndAFileThatIsNoSoundEmptiesTheControl)
   other.LoadMix("C:\\null");
   EXPECT_EQ(other.UserFunction("GetLengthSamples"), 0);
   EXPECT_FALSE(other.save("C:\\empty.wav", true));
+  files::setRoot(oldRoot);
+}
+
+// A sample known only by the peaks of its frames, kept as they came in
+// pieces of any length (a take as it is recorded), is shown held as the
+// sample itself shows loaded and then let go: the very pixels, at lengths
+// within a column's block, across a block's edge and of many blocks.
+TEST_F(WaveEditorTest, APictureFromPeaksKeptAsFramesCameIsTheOneTheSampleShows) {
+  testsupport::TempDir dir;
+  const std::filesystem::path oldRoot = files::root();
+  files::setRoot(dir.path());
+  dir.write("c/none.wav", "no sound here");
+  for (const int64_t length : {int64_t(1), int64_t(255), int64_t(300), int64_t(256 * 7), int64_t(300007)}) {
+    SCOPED_TRACE(length);
+    // Ramps: which frames a column's lowest and highest come from shows in its height.
+    Frames frames(std::size_t(length) * 2);
+    for (int64_t i = 0; i < length; ++i) {
+      frames[std::size_t(i) * 2] = int16_t((i % 3001) * 10 - 15000);
+      frames[std::size_t(i) * 2 + 1] = int16_t((i % 1237) * -20);
+    }
+    waveeditor::WaveData sample;
+    sample.assign(frames, 44100);
+    ASSERT_TRUE(sample.save("C:\\sample.wav"));
+    ed_->LoadMix("C:\\sample.wav");
+    ed_->UserFunction("CloseAndEmptyButHoldGrafix");
+    const Surface loaded = *ws_->surface(ed_->hwnd());
+
+    ed_->LoadMix("C:\\none.wav");
+    files::FramePeaks peaks;
+    for (int64_t at = 0, piece = 1; at < length; at += piece, piece = piece * 3 + 1)
+      peaks.append(frames.data() + at * 2, std::min(piece, length - at));
+    ed_->showHeldPicture(peaks, [&frames](int64_t first, int64_t count, int16_t* out) {
+      std::copy_n(frames.data() + first * 2, count * 2, out);
+      return true;
+    });
+    EXPECT_TRUE(*ws_->surface(ed_->hwnd()) == loaded);
+    // Held: nothing the control does draws over it.
+    ed_->UserFunctionLL("SetSelection", 0, 10);
+    EXPECT_TRUE(*ws_->surface(ed_->hwnd()) == loaded);
+    EXPECT_EQ(ed_->data().length(), 0);
+  }
   files::setRoot(oldRoot);
 }
 
