@@ -9,13 +9,16 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/files/Files.h"
 #include "platform/gui/HeadlessBackend.h"
 #include "platform/gui/WindowSystem.h"
 #include "platform/waveeditor/WaveData.h"
@@ -42,6 +45,16 @@ const plat::waveeditor::Frames& tenMinuteFrames() {
 }
 
 void loadTenMinutes(WaveData& w) { w.assign(tenMinuteFrames(), 44100); }
+
+// The studio keeps its history on disk, in the program's folder: here the
+// system's temporary one. Without one, a long edit makes new frames.
+void keepHistoryAsTheStudio(WaveData& w) {
+  w.keepHistoryIn(plat::files::toWindows(std::filesystem::temp_directory_path()));
+}
+
+// The whole-sample edits by their number, and sox's effect for the same edit of ten minutes.
+constexpr const char* kEditNames[] = {"fade-out", "normalise", "silence", "reverse"};
+constexpr const char* kSoxEffects[] = {"fade t 0 600 600", "norm", "vol 0", "reverse"};
 
 const WaveData& tenMinutes() {
   static WaveData wave;
@@ -86,22 +99,68 @@ void BM_FadeOutAllThenRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_FadeOutAllThenRedraw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 0 fade-out, 1 normalise, 2 silence; the edit alone, its undo outside the timing.
+// 0 fade-out, 1 normalise, 2 silence, 3 reverse; the edit alone, its undo outside the timing.
 void BM_WholeSampleEdit(benchmark::State& state) {
   WaveData wave;
+  keepHistoryAsTheStudio(wave);
   loadTenMinutes(wave);
   const auto edit = state.range(0);
-  state.SetLabel(edit == 0 ? "fade-out" : edit == 1 ? "normalise" : "silence");
+  state.SetLabel(kEditNames[edit]);
   for (auto _ : state) {
     if (edit == 2) wave.selectAll();
-    const bool changed = edit == 0 ? wave.fadeOut() : edit == 1 ? wave.normalize() : wave.silence();
+    const bool changed = edit == 0   ? wave.fadeOut()
+                         : edit == 1 ? wave.normalize()
+                         : edit == 2 ? wave.silence()
+                                     : wave.reverse();
     benchmark::DoNotOptimize(changed);
     state.PauseTiming();
     wave.undo();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_WholeSampleEdit)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WholeSampleEdit)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The process's resident memory now and at its peak since the last reset, in bytes (Linux).
+uint64_t residentBytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stoull(line.substr(std::string(field).size())) * 1024;
+  return 0;
+}
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Reverse of a whole sample of MINUTES minutes as the studio makes it, the
+// editor alone holding it: the peak resident memory over what the process
+// held before the sample came (the goal: at most twice the sample), beside
+// the sample's own size.
+void BM_WholeSampleReverseMemory(benchmark::State& state) {
+  const int64_t frames = int64_t(44100) * 60 * state.range(0);
+  const uint64_t sampleBytes = uint64_t(frames) * 2 * sizeof(int16_t);
+  double overMiB = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const uint64_t before = residentBytes("VmRSS:");
+    WaveData wave;
+    keepHistoryAsTheStudio(wave);
+    {
+      plat::waveeditor::Frames f(std::size_t(frames) * 2);
+      for (std::size_t i = 0; i < f.size(); ++i) f[i] = int16_t((i * 37) % 20000 - 10000);
+      wave.assign(std::move(f), 44100);
+    }
+    resetPeakResident();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(wave.reverse());
+    state.PauseTiming();
+    overMiB =
+        std::max(overMiB, double(residentBytes("VmHWM:") - std::min(before, residentBytes("VmHWM:"))) / 1048576.0);
+    state.ResumeTiming();
+  }
+  state.counters["sample_mib"] = double(sampleBytes) / 1048576.0;
+  state.counters["over_mib"] = overMiB;
+  state.counters["goal_mib"] = 2.0 * double(sampleBytes) / 1048576.0;
+}
+BENCHMARK(BM_WholeSampleReverseMemory)->Arg(10)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same edits as the studio makes them: through the wave-editor widget at
 // the studio's size on a headless screen, from the verb to the screen
@@ -122,7 +181,7 @@ void editsToScreen(benchmark::State& state, bool inARow) {
   editor.SetScrollPosX(0, int32_t(editor.data().length()));
   ws.composite();
   const auto edit = state.range(0);
-  state.SetLabel(edit == 0 ? "fade-out" : edit == 1 ? "normalise" : "silence");
+  state.SetLabel(kEditNames[edit]);
   const auto editOnce = [&] {
     if (edit == 0) editor.FadeOut(0);
     if (edit == 1) editor.Normalize();
@@ -158,7 +217,7 @@ BENCHMARK(BM_WholeSampleEditsInARow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kM
 // The same edits by sox, reading and writing a 10-minute 16-bit stereo WAV in the temporary folder.
 void BM_SoxFileToFile(benchmark::State& state) {
   const auto edit = state.range(0);
-  state.SetLabel(edit == 0 ? "fade-out" : edit == 1 ? "normalise" : "silence");
+  state.SetLabel(kEditNames[edit]);
   if (std::system("command -v sox >/dev/null 2>&1") != 0) {
     state.SkipWithError("sox is not installed");
     for (auto _ : state) {
@@ -175,7 +234,7 @@ void BM_SoxFileToFile(benchmark::State& state) {
     }
     return;
   }
-  const char* effect = edit == 0 ? "fade t 0 600 600" : edit == 1 ? "norm" : "vol 0";
+  const char* effect = kSoxEffects[edit];
   const std::string command = "sox -q -V1 -D '" + in + "' '" + out + "' " + effect;
   // sox's own processor time, beside the edits' CPU column.
   const auto childSeconds = [] {
@@ -189,6 +248,13 @@ void BM_SoxFileToFile(benchmark::State& state) {
   state.counters["sox_cpu_ms"] = (childSeconds() - before) * 1000.0 / double(state.iterations());
   std::filesystem::remove(out);
 }
-BENCHMARK(BM_SoxFileToFile)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_SoxFileToFile)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 }  // namespace

@@ -366,12 +366,13 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   const bool clean = !embedded && media::fnCleanMixFile(cp(source).c_str(), cp(cleaned).c_str(), "", 0) != 0;
 
   // The engine's data goes from its file into the mix file by the system, not
-  // through memory; the file stays readable while held open, deleted or not.
+  // through memory; the other working files go now.
   std::shared_ptr<const files::FileReader> engine = clean ? files::FileReader::open(cleaned) : nullptr;
-  if (engine == nullptr || engine->size() == 0) engine = files::FileReader::open(source);
-  tb.WaitKill(moved);
-  tb.WaitKill(cleaned);
-  tb.WaitKill(saved);
+  const bool fromCleaned = engine != nullptr && engine->size() > 0;
+  if (!fromCleaned) engine = files::FileReader::open(source);
+  const std::string& engineFile = fromCleaned ? cleaned : source;
+  for (const std::string& f : {moved, cleaned, saved})
+    if (f != engineFile) tb.WaitKill(f);
 
   mixfile::Parts parts;
   parts.header = mixfile::headerText(cp(autor), cp(Titel));
@@ -382,14 +383,22 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   const uint64_t engineSize = engine != nullptr ? engine->size() : 0;
   const std::unique_ptr<files::FileWriter> out = engineSize > 0 ? files::FileWriter::create(Path) : nullptr;
   bool written = out != nullptr && out->write(mixfile::head(parts, engineSize));
-  // Copied in pieces, so a stop comes soon; until commit() the old file stays.
-  constexpr uint64_t kCopyPiece = uint64_t{64} << 20;
+  // Copied in pieces, so a stop comes soon and the window's bar moves; until
+  // commit() the old file stays. A piece is copied by the file system, byte
+  // for byte: on a busy machine one of 64 MiB took most of a second.
+  constexpr uint64_t kCopyPiece = uint64_t{4} << 20;
   const double copyStart = embedded ? kEmbeddingShare : 0.0;
-  for (uint64_t at = 0; written && at < engineSize; at += kCopyPiece) {
-    if (goOn && !goOn(copyStart + (1.0 - copyStart) * static_cast<double>(at) / static_cast<double>(engineSize)))
-      return false;
-    written = out->copyFrom(*engine, at, std::min(kCopyPiece, engineSize - at));
+  bool goesOn = true;
+  for (uint64_t at = 0; written && goesOn && at < engineSize; at += kCopyPiece) {
+    goesOn = !goOn || goOn(copyStart + (1.0 - copyStart) * static_cast<double>(at) / static_cast<double>(engineSize));
+    if (goesOn) written = out->copyFrom(*engine, at, std::min(kCopyPiece, engineSize - at));
   }
+  // The engine's file holds every sample inside: the system takes a while to
+  // give back so much at once, so it goes a stretch at a time, still asked.
+  engine.reset();
+  if (written && goesOn) goesOn = files::deleteFileInStretches(engineFile, [&] { return !goOn || goOn(1.0); });
+  tb.WaitKill(engineFile);
+  if (!goesOn) return false;
   if (!written || !out->commit()) {
     showMessage("M_MIX_NOT_SAVED", Path);
     return false;

@@ -720,6 +720,27 @@ TEST_F(MixContainer, AStoppedSaveLeavesTheOldMix) {
   EXPECT_TRUE(messages().empty());
 }
 
+// A save that carries a long sample asks whether to go on between short
+// stretches of writing, its copy into the mix file too: each ask passes the
+// screen's messages and moves the window's bar, so no stretch may hold the
+// screen on a busy machine.
+TEST_F(MixContainer, AnEmbeddingSaveWritesInShortStretchesBetweenItsAsks) {
+  startEngine();
+  writeTone("C:\\Samples\\long.wav", 44100, 2, 3'300'000);  // over 12 MiB
+  catalogue_.add("Long", "C:\\Samples\\long.wav");
+  proxy_.R_ArrangerCreateNewClip(0, 0.0f, 4, "Long", "C:\\Samples\\long.wav", 1, 3, 0, 0, 0, 0, -1);
+  side_.embed = true;
+  // The disk takes 8 MiB after each ask: a longer stretch fails the save.
+  const bool saved = mix_.SaveFinalMix("C:\\Mix\\long.mix", "", "", 1, [](double) {
+    files::setWriteBudget(int64_t{8} << 20);
+    return true;
+  });
+  files::setWriteBudget(-1);
+  EXPECT_TRUE(saved) << "over 8 MiB written between two asks";
+  EXPECT_GT(files::fileLength("C:\\Mix\\long.mix"), int64_t{12} << 20);
+  EXPECT_TRUE(messages().empty());
+}
+
 // A disk that fills up while the samples go into the mix, or while the mix
 // is copied into its file, is a failed save either way: told, and the good
 // mix stays whole. (The disk gets its room back once the part written of

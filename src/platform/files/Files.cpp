@@ -915,6 +915,21 @@ bool setReadOnly(std::string_view winPath, bool readOnly) {
 
 bool deleteFileOnce(std::string_view winPath) { return unlinkOnce(toHost(winPath)); }
 
+bool deleteFileInStretches(std::string_view winPath, const std::function<bool()>& goOn) {
+  // About a tenth of a second of the system's work on a busy machine.
+  constexpr off_t kStretch = off_t{64} << 20;
+  const fs::path host = toHost(winPath);
+  bool goesOn = true;
+  struct stat st {};
+  for (off_t size = ::stat(host.c_str(), &st) == 0 ? st.st_size : 0; goesOn && size > kStretch;) {
+    goesOn = !goOn || goOn();
+    size -= kStretch;
+    if (goesOn && ::truncate(host.c_str(), size) != 0) break;
+  }
+  deleteFile(winPath);
+  return goesOn;
+}
+
 bool deleteFile(std::string_view winPath) {
   constexpr uint32_t kStepMs = 50;
   constexpr uint32_t kPatienceMs = 800;

@@ -140,6 +140,11 @@ bool setReadOnly(std::string_view winPath, bool readOnly);
 bool deleteFile(std::string_view winPath);
 // One attempt of deleteFile, no waiting: true when the file is gone.
 bool deleteFileOnce(std::string_view winPath);
+// Deletes a long working file of the program's own a stretch at a time from
+// its end, `goOn` asked before each: the system gives back the pages of an
+// hour of sound for a while, which in one call would hold the caller. False
+// when goOn said stop; the file is deleted all the same (at once, then).
+bool deleteFileInStretches(std::string_view winPath, const std::function<bool()>& goOn);
 [[nodiscard]] bool renameFile(std::string_view from, std::string_view to);  // replaces `to`
 [[nodiscard]] bool copyFile(std::string_view from, std::string_view to, bool overwrite = true);
 // A finished working file put at `to` through the one writer (copied, then

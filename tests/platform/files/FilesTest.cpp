@@ -423,6 +423,36 @@ TEST_F(Files, DeleteOnceDoesNotWait) {
   EXPECT_EQ(plat::clock::now(), 1000u);
 }
 
+// A long working file goes a stretch at a time from its end, asked before
+// each; a stop lets the rest go at once. It is gone either way.
+TEST_F(Files, ALongFileIsDeletedInStretchesWhileAsked) {
+  constexpr uintmax_t kMiB = uintmax_t{1} << 20;
+  struct Case {
+    const char* name;
+    uintmax_t mib;
+    std::size_t stopAt;  // the ask that says stop, 0 for none
+    Names seen;          // the file's MiB at each ask
+  };
+  const Case cases[] = {
+      {"short", 10, 0, {}},
+      {"long", 200, 0, {"200", "136", "72"}},
+      {"stopped", 200, 2, {"200", "136"}},
+  };
+  for (const Case& c : cases) {
+    const fs::path host = dir_.path() / "c/long.tmp";
+    std::ofstream(host).close();
+    fs::resize_file(host, c.mib * kMiB);  // sparse: no disk needed
+    Names seen;
+    const bool goesOn = files::deleteFileInStretches("C:\\long.tmp", [&] {
+      seen.push_back(std::to_string(fs::file_size(host) / kMiB));
+      return seen.size() != c.stopAt;
+    });
+    EXPECT_EQ(goesOn, c.stopAt == 0) << c.name;
+    EXPECT_EQ(seen, c.seen) << c.name;
+    EXPECT_FALSE(fs::exists(host)) << c.name;
+  }
+}
+
 TEST_F(Files, RenameCopyAndFolders) {
   EXPECT_TRUE(files::renameFile("C:\\Quelbo\\Mix\\song.mix", "C:\\Quelbo\\Mix\\other.MIX"));  // replaces
   EXPECT_EQ(dir_.read("c/Quelbo/Mix/other.mix"), "song");
