@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 #include "platform/gui/SdlKeymap.h"
 #include "platform/gui/WindowSystem.h"
 #include "platform/text/Text.h"
@@ -242,7 +243,10 @@ void SdlBackend::waitForInput(uint32_t maxMs) {
     plat::clock::sleep(maxMs);
     return;
   }
+  const uint64_t from = plat::clock::realMicros();
   SDL_WaitEventTimeout(nullptr, int(maxMs));
+  // Waiting for input is no work of the interface thread.
+  plat::clock::countAsPause(plat::clock::realMicros() - from);
 }
 
 void SdlBackend::sleep(uint32_t ms) {
@@ -251,7 +255,12 @@ void SdlBackend::sleep(uint32_t ms) {
     return;
   }
   const uint32_t start = plat::clock::now();
-  if (!x_.readable(ms)) {
+  // Watching the connection is this pause's sleep: the watch over the
+  // interface thread must not take it for work.
+  const uint64_t from = plat::clock::realMicros();
+  const bool came = x_.readable(ms);
+  plat::clock::countAsPause(plat::clock::realMicros() - from);
+  if (!came) {
     quietSleep_ = true;
     return;
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/clock/Clock.h"
+#include "platform/clock/RealTime.h"
 #include "platform/gui/Gui.h"
 
 namespace {
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
   ws.processPendingMessagesOnce();
   status(statusFile, "ready");
   const uint32_t start = plat::clock::now();
+  // The watch over the interface thread takes what is not counted as sleep
+  // for work: the pauses' time must be counted, wherever the backend waits.
+  const uint64_t sleptBefore = plat::clock::realMicrosSlept();
+  uint64_t pausedUs = 0;
   while (!ws.quitRequested()) {
     ws.processPendingMessagesOnce();
     if (plat::clock::elapsed(start, plat::clock::now()) > 20000) {
@@ -63,8 +68,16 @@ int main(int argc, char** argv) {
     }
     // The program's main loop pauses so between its passes; the input that
     // comes meanwhile must reach the next pass.
+    const uint64_t from = plat::clock::realMicros();
     ws.sleep(10);
+    pausedUs += plat::clock::realMicros() - from;
   }
+  const uint64_t counted = plat::clock::realMicrosSlept() - sleptBefore;
   shutdown();
+  if (counted < pausedUs * 9 / 10) {
+    std::fprintf(stderr, "gui_smoke_demo: of %llu us paused only %llu us were counted as sleep\n",
+                 (unsigned long long)pausedUs, (unsigned long long)counted);
+    return 4;
+  }
   return clicked ? 0 : 1;
 }
