@@ -3,6 +3,7 @@
 #include "foundation/Guarded.h"
 #include "platform/audioengine/AudioEngine.h"
 #include "platform/audioengine/Facts.h"
+#include "platform/files/SharedFrames.h"
 
 namespace enginefacts {
 
@@ -128,6 +129,9 @@ std::optional<PadValues> groovePad(int32_t pad) {
   return PadValues{p.fx ? 1.0 : 0.0, p.reverse ? 1.0 : 0.0, p.volume, p.pitch, p.pan};
 }
 
-uint64_t soundBytes() { return uint64_t(ae::heldSounds().bytes) + uint64_t(ae::editorBytes()); }
+// Frames of a read given up count until the system has them back.
+uint64_t soundBytes() {
+  return uint64_t(ae::heldSounds().bytes) + uint64_t(ae::editorBytes()) + uint64_t(plat::files::bytesBeingLetGo());
+}
 
 }  // namespace enginefacts

@@ -170,6 +170,7 @@ class PromiseGesture : public PromiseGestures, public ::testing::WithParamInterf
   using PromiseGestures::clickOn;
   using PromiseGestures::keys;
   using PromiseGestures::pointText;
+  using PromiseGestures::progressCancelButton;
   using PromiseGestures::runFor;
   using PromiseGestures::script;
   using PromiseGestures::started;
@@ -240,6 +241,26 @@ void dragLongWaveOntoTheTracks(PromiseGestures& base) {
   t.script(dragOntoTheTracks(t, row) + "wait 300\n");
   ASSERT_TRUE(t.runFor(1200));
   EXPECT_TRUE(longWaveOnTheTracks()) << "the long wave lies on the tracks";
+}
+
+// The same drop given up with the progress window's Cancel while the wave
+// is read: no clip, nothing of its sound held, nothing to tell.
+void dragLongWaveOntoTheTracksAndCancel(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  const plat::Point row = longWaveInTheExplorer(t, 45);
+  const plat::Point cancel = t.progressCancelButton();
+  const plat::audioengine::HeldSounds before = plat::audioengine::heldSounds();
+  t.script(dragOntoTheTracks(t, row) + "wait 700\nclick " + PromiseGesture::pointText(cancel) + "\nwait 300\n");
+  ASSERT_TRUE(t.runFor(1500));
+  const VerlaufForm& window = t.program().services().windows.progressWindow();
+  EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
+  EXPECT_GT(window.awert, 0.0) << "the bar did not move";
+  EXPECT_FALSE(window.loaded());
+  EXPECT_FALSE(longWaveOnTheTracks()) << "a drop given up laid its clip";
+  const plat::audioengine::HeldSounds after = plat::audioengine::heldSounds();
+  EXPECT_EQ(after.sounds, before.sounds) << "a sound given up is held";
+  EXPECT_EQ(after.bytes, before.bytes);
+  EXPECT_FALSE(t.program().features().find<qb_Message>()->messageInUse) << "a drop given up is no failure to tell of";
 }
 
 // Two takes recorded over the same bars, each saved with Ctrl+S and Enter.
@@ -399,6 +420,7 @@ const Gesture kGestures[] = {
     {"SoundsDroppedOnAFullDisk", soundsDroppedOnAFullDisk},
     {"ALongWavePreListenedInThePoolsExplorer", preListenLongWave},
     {"ALongWaveDraggedFromThePoolsExplorerOntoTheTracks", dragLongWaveOntoTheTracks},
+    {"ALongWaveDraggedOntoTheTracksAndCancelledWhileRead", dragLongWaveOntoTheTracksAndCancel},
     {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced},
     {"ATakeToItsEnd", aTakeToItsEnd},
     {"ALongVoiceTextSavedAsASample", aLongVoiceTextSavedAsASample},

@@ -1,9 +1,11 @@
 #include "platform/files/SharedFrames.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform/files/LargePages.h"
 
@@ -53,6 +55,37 @@ SharedFrames sharedFrames(const std::filesystem::path& host, const std::function
   }
   return shared;
 }
+
+namespace {
+
+// One at a time, the last waited for at the end of the program.
+struct LetGo {
+  std::thread thread;
+  ~LetGo() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+std::atomic<std::size_t>& beingLetGo() {
+  static std::atomic<std::size_t> bytes{0};
+  return bytes;
+}
+
+}  // namespace
+
+void letGoAside(Frames16 frames) {
+  const std::size_t bytes = frames.capacity() * sizeof(int16_t);
+  if (bytes == 0) return;
+  static LetGo last;
+  if (last.thread.joinable()) last.thread.join();
+  beingLetGo() += bytes;
+  last.thread = std::thread([kept = std::move(frames), bytes]() mutable {
+    Frames16().swap(kept);
+    beingLetGo() -= bytes;
+  });
+}
+
+std::size_t bytesBeingLetGo() { return beingLetGo().load(); }
 
 Frames16 withRoomFor(std::size_t samples) {
   Frames16 frames;

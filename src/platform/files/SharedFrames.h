@@ -19,6 +19,13 @@ using SharedFrames = std::shared_ptr<const Frames16>;
 // what `read` gives, kept for the next reader. Null when `read` gives nothing.
 SharedFrames sharedFrames(const std::filesystem::path& host, const std::function<Frames16()>& read);
 
+// Frames of a read given up, let go on a thread of their own: handing the
+// room of an hour's read back to the system (in a checked build, every byte
+// of it marked free) would hold the interface's thread after Cancel.
+void letGoAside(Frames16 frames);
+// The bytes of such frames not yet handed back: still the program's.
+std::size_t bytesBeingLetGo();
+
 // Empty frames with room for `samples` samples, not yet touched, in large
 // pages where long (an edit writes them whole).
 Frames16 withRoomFor(std::size_t samples);

@@ -172,7 +172,10 @@ bool WaveData::load(std::string_view winPath) {
       };
       // As floats, whatever the coding: a float file read straight as 16-bit would be cut to silence.
       Frames read = files::readFrames<int16_t>(src, files::heldSamples<int16_t>(info.channels, readFloats));
-      if (stopped) return Frames();
+      if (stopped) {
+        files::letGoAside(std::move(read));
+        return Frames();
+      }
       return read;
     });
   }

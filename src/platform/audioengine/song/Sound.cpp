@@ -155,7 +155,10 @@ bool readSound(std::string_view winPath, SoundData& out, const std::function<boo
       done += std::max<int64_t>(got, 0);
       return got;
     });
-    if (stopped) return files::Frames16();
+    if (stopped) {
+      files::letGoAside(std::move(read));
+      return files::Frames16();
+    }
     return read;
   });
   sf_close(sf);
