@@ -34,3 +34,14 @@ inline int32_t layClipReading(AppContext& app, bool mayGiveUp,
   }
   return lay([&work](double done) { return !work || work->nextPart(done); });
 }
+
+// The sounds the engine plays read now, a generator's or a pad's just given
+// included, a stretch at a time under the progress window once it takes a
+// while: unread, an hour-long one would be read whole at its first note
+// (a Play, a key, a pad), holding the screen.
+inline void readPlayedSounds(AppContext& app) {
+  if (app.services == nullptr) return;
+  layClipReading(app, false, [&app](const std::function<bool(double done)>& goOn) {
+    return guardedOr(false, [&] { return app.services->proxy.R_ReadSongSounds(goOn); }) ? 0 : 2;
+  });
+}

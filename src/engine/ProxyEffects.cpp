@@ -157,9 +157,9 @@ int32_t qb_AudioProxy::R_ReverbSetVolume(double percent) {
 int32_t qb_AudioProxy::R_VocoderUseToggle(int32_t use) {
   return call0(audioPI, [&] { ae::VocoderUse(use); });
 }
-int32_t qb_AudioProxy::R_VocoderSetSound(const std::string& sample) {
+int32_t qb_AudioProxy::R_VocoderSetSound(const std::string& sample, const std::function<bool(double done)>& goOn) {
   Ansi p(sample);
-  return call0(audioPI, [&] { ae::VocoderSetSound(p.p()); });
+  return call<int32_t>(audioPI, [&] { return ae::VocoderSetSound(p.p(), goOn); });
 }
 int32_t qb_AudioProxy::R_VocoderSetContour(double percent) {
   return call0(audioPI, [&] { ae::VocoderSetContour(percent); });

@@ -335,7 +335,8 @@ class qb_AudioProxy {
   int32_t R_ReverbSetPredelay(double percent);
   int32_t R_ReverbSetVolume(double percent);
   int32_t R_VocoderUseToggle(int32_t use);
-  int32_t R_VocoderSetSound(const std::string& sample);
+  // The vocoder's carrier, read now; `goOn` as R_ReadSongSounds's.
+  int32_t R_VocoderSetSound(const std::string& sample, const std::function<bool(double done)>& goOn = {});
   int32_t R_VocoderSetContour(double percent);
   int32_t R_VocoderSetTone(double percent);
   int32_t R_VocoderAddHarmonizer(int32_t position);

@@ -515,4 +515,66 @@ TEST_F(OutsideDrop, ADropGoesOnlyWhereTheSceneUnderThePointerTakesIt) {
   }
 }
 
+// A long sound given to a generator or a pad is read when it is given, under
+// the progress window where it takes a while, and after a restart when the
+// program gives it again: its first note (a Play, a key, a pad) reads nothing,
+// where it would read the whole sound in one pass, holding the screen.
+TEST_F(OutsideDrop, ALongSoundGivenToAGeneratorOrPadIsReadBeforeItsFirstNote) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  struct Case {
+    const char* scene;                 // the main scene's button that shows it
+    const char* dropOn;                // where the sound is given
+    std::vector<const char*> gesture;  // the clicks that play it
+    bool restarted;                    // the program ended and started again between
+  };
+  const Case cases[] = {
+      {"MA_BASSGENERATOR", "BG_MATRIX", {"BG_LOOP", "BG_PLAY"}, false},                       // with the song
+      {"MA_HYPERGENERATOR", "HG_MATRIX", {"HG_PLAY"}, false},                                 // a preview
+      {"MA_BASSGENERATOR", "BG_MATRIX", {"BG_KEY_05"}, false},                                // a key
+      {"MA_GROOVEGENERATOR", "DM_SAMPLENAME01_TEXT", {"DM_GG_DRUMPADS", "DP_PAD01"}, false},  // a pad
+      {"MA_HYPERGENERATOR", "HG_MATRIX", {"HG_LOOP", "HG_PLAY"}, true},
+  };
+  const std::size_t soundBytes = std::size_t(20) * 44100 * 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dropOn) + " then " + c.gesture.back() + (c.restarted ? " after a restart" : ""));
+    // A file of its own each time: one read before is held already.
+    const std::filesystem::path tone =
+        outside.path() / (std::string(c.gesture.back()) + (c.restarted ? " again" : "") + ".wav");
+    ASSERT_TRUE(wave::writeLongSine16(tone, 20));
+    clickOn(c.scene);
+    ASSERT_TRUE(runFor(400));
+    drop(centreOf(c.dropOn), tone);
+    if (c.restarted) {
+      restart();
+      clickOn(c.scene);
+      ASSERT_TRUE(runFor(400));
+    }
+    const std::size_t before = ae::heldSounds().bytes;
+    for (const char* element : c.gesture) clickOn(element);
+    ASSERT_TRUE(runFor(500));
+    const std::size_t after = ae::heldSounds().bytes;
+    EXPECT_LT(after - std::min(after, before), soundBytes / 2) << "the first note read the sound";
+    EXPECT_GE(after, soundBytes) << "the sound is not held";
+  }
+}
+
+// A long sound dropped on the vocoder's box becomes its carrier read under the
+// progress window, and is counted among the sounds the program holds: the
+// program's promises (the screen never held, memory in proportion to the
+// sounds held) hold at every step.
+TEST_F(OutsideDrop, ALongCarrierForTheVocoderIsReadInTheOpen) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const std::filesystem::path carrier = outside.path() / "ten minutes.wav";
+  ASSERT_TRUE(wave::writeLongSine16(carrier, 600));
+  clickOn("MA_FXSTUDIO");
+  clickOn("FX_FXVOCODER");
+  ae::clearRecordedCalls();
+  drop(centreOf("FX_VOCODERWAVE"), carrier);
+  ASSERT_TRUE(runFor(500));
+  EXPECT_EQ(engineCalls("VocoderSetSound").size(), 1u);
+  EXPECT_FALSE(noticeShown()) << notice();
+}
+
 }  // namespace

@@ -558,11 +558,20 @@ void qb_SampleEditor::LoadSample(int32_t y, const std::string& droppedName, int3
     return;
   }
   if (toVocoder) {  // 3
-    if (auto* p = proxy()) guarded([&] { p->R_VocoderSetSound(source); });
+    // The carrier is read twice, by the engine and for its picture: an hour
+    // of it under the progress window, as a sample opened in the studio.
+    std::optional<WorkInSteps> work = longWork(app_, "M_OPEN_SAMPLE_PROGRESS");
+    if (work) work->withoutCancel();
+    if (auto* p = proxy())
+      guarded(
+          [&] { p->R_VocoderSetSound(source, [&work](double done) { return !work || work->nextPart(done / 2); }); });
     if (WaveEditor* c = vocoderControl()) {
+      c->data().setProgress([&work](double done) { return !work || work->nextPart(0.5 + done / 2); });
       guarded([&] { c->LoadMix(source); });
+      c->data().setProgress({});
       guarded([&] { c->UserFunction("CloseAndEmptyButHoldGrafix"); });
     }
+    work.reset();
     guarded([&] { facade().SetText(NAME_TEXT_I, sampleName, "", ""); });
     guarded([&] { facade().RefreshElement(NAME_TEXT_I); });
     vocoderSampleName = sampleName;

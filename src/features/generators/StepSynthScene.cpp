@@ -1,6 +1,7 @@
 #include "features/generators/StepSynthScene.h"
 
 #include "control/FeatureEvents.h"
+#include "control/LongWork.h"
 #include "control/ShownValues.h"
 #include "control/StepMatrix.h"
 #include "engine/EngineFacts.h"
@@ -77,6 +78,7 @@ void StepSynthScene<View>::SecondInit() {
   if (store) guarded([&] { sound = store->GetPersistantValue(names_.soundKey, kGlobalGroup); });
   if (sound.empty()) sound = names_.defaultSound;
   guarded([&] { proxy().R_SetMatrixDefaultSound(names_.engineMatrix, sound); });
+  readPlayedSounds(this->app_);
   if (auto* arranger = this->app_.features.template published<ArrangerController>()) {
     guarded([&] { skin().SetText(arranger->DISPLAY_NAME_I, plat::text::toUpper(sound), "", ""); });
     guarded([&] { skin().RefreshElement(arranger->DISPLAY_NAME_I); });
@@ -312,6 +314,7 @@ template <class View>
 DropAnswer StepSynthScene<View>::TakeSoundDrop(const SoundDrop& drop) {
   std::string sound = drop.name;
   guarded([&] { (proxy().*names_.setSound)(sound); });
+  readPlayedSounds(this->app_);
   // The scene's "Sample" display names the sound it now plays.
   if (auto* arranger = this->app_.features.template published<ArrangerController>()) {
     guarded([&] { skin().SetText(arranger->DISPLAY_NAME_I, plat::text::toUpper(drop.name), "", ""); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "control/LongWork.h"
 #include "control/ShownValues.h"
 #include "engine/EngineFacts.h"
 #include "engine/ProgramServices.h"
@@ -385,6 +386,7 @@ void qb_DrumPads::DropOnPad(int32_t x, int32_t y, const std::string& sampleName)
   r->name = sampleName;
   std::string name = sampleName;
   guarded([&] { proxy().R_GrooveSetPadSound(int16_t(editPad - 1), name); });
+  readPlayedSounds(app_);
   setText(elementOf(labelName(editPad)), toUpper(app_.services->foundation.toolBox2.FindFile(r->name)));
   setText(SAMPLENAME_TEXT_I, toUpper(r->name));
 }
@@ -466,6 +468,7 @@ void qb_DrumPads::SetDrumPads() {
     if (const auto v = number("dpNummer")) r->nummer = plat::text::toInt32(*v);
     MakeDrumPassive(i);
   }
+  readPlayedSounds(app_);
 }
 
 // ---------------------------------------------------------------- the groove export

@@ -115,8 +115,8 @@ int32_t ShowFilterPropertyPage(int32_t window, char* category, char* name);
 // track of the song (or cannot be placed) left out, 3 loaded with lines that
 // could not be read left out.
 [[nodiscard]] int32_t LoadMix(char* path);
-// Reads the sounds of the song's sample clips that are not yet held, a
-// stretch at a time, asking `goOn` between the stretches with the part read
+// Reads the sounds of the song's clips and of the generators (their sounds and
+// pads) that are not yet held, a stretch at a time, asking `goOn` between the stretches with the part read
 // (0 to 1, by the files' sizes): 0 all read, 2 given up by its false (the
 // rest is read when the song is played).
 int32_t ReadSongSounds(const std::function<bool(double done)>& goOn);
@@ -371,7 +371,9 @@ int32_t ReverbSetTime(double value);
 int32_t ReverbSetPredelay(double value);
 int32_t ReverbSetVolume(double value);
 int32_t VocoderUse(int32_t use);
-int32_t VocoderSetSound(char* path);
+// The carrier read whole now (the file may be a temporary one), a stretch at a
+// time, `goOn` asked between the stretches: 2 where it gave the read up.
+int32_t VocoderSetSound(char* path, const std::function<bool(double done)>& goOn = {});
 int32_t VocoderSetContour(double value);
 int32_t VocoderSetTone(double value);
 int32_t AddHarmonizerVoice(int32_t interval);

@@ -396,7 +396,10 @@ bool groovePad(int32_t pad, PadLevels& out) {
 
 std::size_t editorBytes() {
   std::size_t bytes = 0;
-  for (const auto& [handle, buffer] : detail::state().editor.buffers) bytes += std::size_t(buffer.frames) * 4;
+  const detail::Editor& editor = detail::state().editor;
+  for (const auto& [handle, buffer] : editor.buffers) bytes += std::size_t(buffer.frames) * 4;
+  // The vocoder's carrier, shared with the picture of it the studio shows.
+  if (editor.vocoderCarrier) bytes += editor.vocoderCarrier->bytes();
   return bytes;
 }
 

@@ -130,14 +130,22 @@ int32_t ReadSongSounds(const std::function<bool(double done)>& goOn) {
   std::vector<SoundRef> sounds;
   std::vector<int64_t> sizes;
   int64_t total = 0;
-  for (const Clip& c : s.model.song().clips) {
-    if (c.kind != ClipKind::Sample) continue;
-    sounds.push_back(c.sound);
+  const auto add = [&](const SoundRef& sound) {
+    if (sound.file.empty()) return;
+    sounds.push_back(sound);
     // A library sample is a short stretch of its block file, whatever the block's size.
-    const bool whole = c.sound.isWave == 1 || c.sound.blockType == -1;
-    sizes.push_back(whole ? std::max<int64_t>(1, plat::files::fileLength(s.library.pathOf(c.sound))) : 1);
+    const bool whole = sound.isWave == 1 || sound.blockType == -1;
+    sizes.push_back(whole ? std::max<int64_t>(1, plat::files::fileLength(s.library.pathOf(sound))) : 1);
     total += sizes.back();
-  }
+  };
+  // Every sound the playback may render, the generators' as well as the clips':
+  // one left unread would be read whole at its first note, holding the screen.
+  for (const Clip& c : s.model.song().clips)
+    if (c.kind != ClipKind::Groove) add(c.sound);
+  add(s.generators.hyper.sound);
+  add(s.generators.bass.sound);
+  add(s.generators.chord.sound);
+  for (const Pad& pad : s.generators.pads) add(pad.sound);
   s.readingSongSounds = true;
   int64_t before = 0;
   for (std::size_t i = 0; i < sounds.size(); ++i) {

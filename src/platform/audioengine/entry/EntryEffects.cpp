@@ -283,14 +283,16 @@ int32_t VocoderUse(int32_t use) {
   logCall("VocoderUse", {arg(use)});
   return setEditor("VocoderUse", use);
 }
-int32_t VocoderSetSound(char* path) {
+int32_t VocoderSetSound(char* path, const std::function<bool(double done)>& goOn) {
   logCall("VocoderSetSound", {arg(path)});
   detail::Editor& e = state().editor;
   e.vocoderSound = detail::in(path);
   e.vocoderCarrier.reset();
   if (e.vocoderSound.empty()) return 0;
   auto carrier = std::make_shared<SoundData>();
-  if (!readSound(e.vocoderSound, *carrier)) return 1;
+  bool gaveUp = false;
+  const std::function<bool(double)> asked = [&](double done) { return !(gaveUp = !goOn(done)); };
+  if (!readSound(e.vocoderSound, *carrier, goOn ? asked : nullptr)) return gaveUp ? 2 : 1;
   e.vocoderCarrier = std::move(carrier);
   return 0;
 }
