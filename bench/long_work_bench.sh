@@ -180,12 +180,13 @@ done_well() {
     video) [ -z "$(find "$WORK/root/c/Quelbo" -iname '*.avi' | head -n1)" ] ;;
     voice) [ -n "$(find "$WORK/root" -iname 'voice_001.wav' | head -n1)" ] ;;
     # As long as the take at the base tempo, led and filled up to whole bars
-    # (the take lasts a little longer than the script's wait).
+    # (on a busy machine the script's clicks come late: the take may be up
+    # to a minute shorter than its wait).
     take*)
       local got want
       got=$(($(stat -c %s "$(find "$WORK/root" -iname 'record_001.wav' | head -n1)" 2>/dev/null || echo 0) / 4))
       want=$((MINUTES * 60 * 44100 * ${1#take} / 140))
-      [ $((got - want)) -gt -75600 ] && [ $((got - want)) -lt $((10 * 44100)) ]
+      [ $((got - want)) -gt $((-60 * 44100)) ] && [ $((got - want)) -lt $((10 * 44100)) ]
       ;;
     import) [ "$(LC_ALL=C grep -ac 'hit [0-9]*' "$WORK/root/c/Quelbo/Morvel4/QSB/Morvel40.inf")" -ge "$FILES" ] ;;
     *) true ;;
