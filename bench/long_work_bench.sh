@@ -16,8 +16,12 @@
 #           window's Cancel three seconds later;
 #   voice   the voice scene's text of LETTERS letters (default 20000) saved
 #           as a sample (Ctrl+S, the proposed name);
-#   import  "Import all" of a folder of FILES one-second WAVs (default 5000).
-# WORKS (default all of them, in this order) chooses some.
+#   import  "Import all" of a folder of FILES one-second WAVs (default 5000);
+#   takeBPM a take recorded in the recording studio from the WAV (the sound
+#           input) for its MINUTES in real time, the song's tempo set to BPM
+#           (60 to 200) first, then stopped and saved (Ctrl+S, the name
+#           dialog's OK), re-pitched to the base tempo 140: take97, take140.
+# WORKS (default all of them but the takes, in this order) chooses some.
 # For each, the median of ROUNDS runs (default 3) of
 #   held_ms  the longest pass the program's own watch reports, which names
 #            every pass of the message loop that worked over half a second
@@ -25,6 +29,9 @@
 #            MS ms by WHAT" on standard error), 0 when none did; the runs
 #            hold the start's too, and what comes before the work (the save's
 #            run the drop's; each line is listed);
+#   wait_ms  the same below half a second too: the longest pass that kept
+#            the screen waiting 100 ms or more, from the program's own
+#            figures (0 when none did);
 #   shown_ms how long after the person's last press, key or drop the last
 #            progress window came ("-" when none did), from the program's
 #            own figures (QUELBO_STARTUP_FIGURES);
@@ -62,6 +69,12 @@ STUDIO="236 104"
 EDITOR="264 228"
 OK="375 486"
 VOICE="512 104"
+# The recording studio's scene button, its Record and Stop; the Tempo
+# button, whose pop-up moves a beat a minute a pixel.
+RECORDING="327 104"
+RECORD="63 199"
+STOP="167 199"
+TEMPO="716 688"
 # The arranger: a free row of its track window, a spot for its menu, the
 # menu's "Load mix...", "Save mix...", "Export song as WAV...", "Export
 # video..." and "Import samples...", the save dialog's switch for the
@@ -93,7 +106,8 @@ run() {
   rm -f "$WORK/figs"
   env QUELBO_BACKEND=sdl SDL_AUDIODRIVER=dummy QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" \
     QUELBO_STARTUP_FIGURES="$WORK/figs" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
-    /usr/bin/time -f '%U %S %M' -o "$WORK/time" "$QUELBO" >"$WORK/out" 2>"$WORK/err" || cat "$WORK/err" >&2
+    QUELBO_RECORD_INPUT="$wav" /usr/bin/time -f '%U %S %M' -o "$WORK/time" "$QUELBO" >"$WORK/out" 2>"$WORK/err" ||
+    cat "$WORK/err" >&2
   tail -n1 "$WORK/time" | awk '{printf "%d %d\n", ($1 + $2) * 1000, $3}'
 }
 
@@ -101,6 +115,9 @@ run() {
 holds() { sed -n 's/^quelbo: the screen was held \([0-9]*\) ms by \(.*\)$/\1 \2/p' "$WORK/err"; }
 # held: the longest held pass of the last run.
 held() { holds | awk 'BEGIN {m = 0} $1 > m {m = $1} END {print m}'; }
+# waited: the longest pass of the last run that kept the screen waiting 100 ms or more, as the
+# program's watch measures it, 0 when none did.
+waited() { awk 'BEGIN {m = 0} $1 == "screen_waited" && $3 > m {m = $3} END {print m}' "$WORK/figs" 2>/dev/null || echo 0; }
 # shown: the milliseconds from the input to the last run's first progress window, "-" for none.
 shown() { awk '$1 == "progress_shown" {v = $3} END {print (v == "" ? "-" : v)}' "$WORK/figs" 2>/dev/null || echo -; }
 
@@ -120,6 +137,13 @@ export="${song}${menu}click $EXPORT\nwait 500\ntype $SONG\n${enter}wait $SETTLE\
 video="${song}${menu}click $VIDEO\nwait 1000\nclick $VIDEO_EXPORT\nwait 3000\nclick $VIDEO_CANCEL\nwait 3000\n"
 voice="wait 1000\nclick $VOICE\nwait 1000\nkey down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 300\n${enter}wait 20000\n"
 import="wait 1000\nmove 512 388\ndown right\nup right\nwait 500\nclick 560 450\nwait 1000\ntype C:\\\\Users\\\\Many sounds\\\\\n${enter}wait 1000\nclick $IMPORT_ALL\n${enter}wait 20000\n"
+# take SCRIPT for a tempo: set on the main scene, then the take recorded, stopped and saved.
+take() {
+  local x=${TEMPO% *} y=${TEMPO#* }
+  printf '%s' "wait 1000\nmove $TEMPO\ndown left\nwait 100\nmove $x $((y + 1))\nmove $x $((y + 140 - $1))\n"
+  printf '%s' "wait 100\nup left\nwait 500\nclick $RECORDING\nwait 1000\nclick $RECORD\nwait $((MINUTES * 60000))\n"
+  printf '%s' "click $STOP\nwait 3000\n${save}"
+}
 # The mix with the WAV inside, made once, headless; the program starts on its own start song.
 printf '%b' "${mixsave}quit\n" >"$WORK/script"
 cp -a "$BUILD/demo-root" "$WORK/mixbase"
@@ -155,6 +179,15 @@ done_well() {
     export) [ "$(stat -c %s "$WORK/root/c/Quelbo/MIXWAVES/long song.wav" 2>/dev/null || echo 0)" -gt "$(stat -c %s "$wav")" ] ;;
     video) [ -z "$(find "$WORK/root/c/Quelbo" -iname '*.avi' | head -n1)" ] ;;
     voice) [ -n "$(find "$WORK/root" -iname 'voice_001.wav' | head -n1)" ] ;;
+    # As long as the take at the base tempo, led and filled up to whole bars
+    # (on a busy machine the script's clicks come late: the take may be up
+    # to a minute shorter than its wait).
+    take*)
+      local got want
+      got=$(($(stat -c %s "$(find "$WORK/root" -iname 'record_001.wav' | head -n1)" 2>/dev/null || echo 0) / 4))
+      want=$((MINUTES * 60 * 44100 * ${1#take} / 140))
+      [ $((got - want)) -gt $((-60 * 44100)) ] && [ $((got - want)) -lt $((10 * 44100)) ]
+      ;;
     import) [ "$(LC_ALL=C grep -ac 'hit [0-9]*' "$WORK/root/c/Quelbo/Morvel4/QSB/Morvel40.inf")" -ge "$FILES" ] ;;
     *) true ;;
   esac
@@ -176,6 +209,7 @@ for round in $(seq "$ROUNDS"); do
       video) script="$video" ;;
       voice) script="$voice" base="$WORK/voicebase" ;;
       import) script="$import" base="$WORK/importbase" ;;
+      take[0-9]*) script="$(take "${w#take}")" ;;
       *) echo "unknown work $w" >&2 && exit 1 ;;
     esac
     read -r cpu peak <<<"$(BASE="$base" run "${script}quit\n")"
@@ -183,14 +217,15 @@ for round in $(seq "$ROUNDS"); do
     ok=no
     done_well "$w" && ok=yes
     over=$(((peak - idle_peak) / 1024))
-    echo "$w $round $(held) $(shown) $cpu $over $ok" >>"$WORK/figures"
-    echo "round $round: $w held $(held) ms, shown $(shown) ms, cpu $cpu ms, over idle $over MiB, done: $ok" \
+    echo "$w $round $(held) $(shown) $cpu $over $ok $(waited)" >>"$WORK/figures"
+    echo "round $round: $w held $(held) ms, waited $(waited) ms, shown $(shown) ms, cpu $cpu ms," \
+      "over idle $over MiB, done: $ok" \
       "(load $(cut -d' ' -f1 /proc/loadavg))"
     holds | sed "s/^/  $w: /"
   done
 done
 echo "sound: $(($(stat -c %s "$wav") / 1048576)) MiB; idle peak: $((idle_peak / 1024)) MiB"
-printf '%-8s %8s %8s %8s %8s %s\n' work held_ms shown_ms cpu_ms over_mib met
+printf '%-8s %8s %8s %8s %8s %8s %s\n' work held_ms wait_ms shown_ms cpu_ms over_mib met
 for w in $WORKS; do
   col() { awk -v w="$w" -v c="$1" '$1 == w && $c != "-" {print $c}' "$WORK/figures" | median; }
   held=$(col 3) shown=$(col 4)
@@ -198,6 +233,6 @@ for w in $WORKS; do
   [ "$held" = 0 ] || met=no
   [ "$shown" = - ] || [ "$shown" -le 500 ] || met=no
   awk -v w="$w" '$1 == w && $7 == "no" {f = 1} END {exit !f}' "$WORK/figures" && met="no (not done)"
-  printf '%-8s %8s %8s %8s %8s %s\n' "$w" "$held" "$shown" "$(col 5)" "$(col 6)" "$met"
+  printf '%-8s %8s %8s %8s %8s %8s %s\n' "$w" "$held" "$(col 8)" "$shown" "$(col 5)" "$(col 6)" "$met"
 done
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -284,6 +284,8 @@ void ProgramPromises::passStarts() {
     const uint64_t input = plat::gui::inputHandledAtMicros();
     writeStartupFigures("progress_shown after_input_ms " + std::to_string(came > input ? (came - input) / 1000 : 0));
   }
+  // For the benches: a pass that kept the screen waiting a tenth of a second or more, however short of the limit.
+  if (work >= 100'000) writeStartupFigures("screen_waited ms " + std::to_string(work / 1000));
   if (work <= uint64_t(kHeldScreenMs) * 1000) {
     plat::clock::takeLongestWork(0);
     return;

@@ -43,10 +43,11 @@ bool WorkInSteps::nextFraction(double done) {
   const uint32_t now = clk::now();
   // A step may use the window for itself (an MP3 decoded under its own bar)
   // and close it: it comes back for the rest of the work.
-  const bool due =
-      shown_ ? !window_.loaded() : clk::elapsed(started_, now) >= static_cast<int32_t>(kShowAfterMs) || screenHeld();
+  const bool due = shown_ ? !window_.loaded()
+                          : clk::elapsed(started_, now) >= static_cast<int32_t>(kShowAfterMs) || screenHeld() ||
+                                (!clk::isFake() && seenToTakeLong(done));
   if (due) show();
-  markWhereTheRealClockShows();
+  markWhereTheRealClockShows(done);
   if (shown_) {
     window_.SetProzent(done);
     tellTimeLeftAt(now, done);
@@ -94,14 +95,23 @@ bool WorkInSteps::screenHeld() const {
   return clk::realMicros() - gui::passStartedAtMicros() >= uint64_t(kShowAfterHeldMs) * 1000;
 }
 
+// Work whose pace over its first tenth of a second or more says it will take
+// half a second in all keeps the screen waiting that long: its window need
+// not wait until the screen has.
+bool WorkInSteps::seenToTakeLong(double done) const {
+  const uint64_t spent = clk::realMicros() - realStarted_;
+  return done > 0.0 && spent >= uint64_t(kForeseenAfterMs) * 1000 && double(spent) >= done * kShowAfterMs * 1000.0;
+}
+
 // The test clock shows the window after the same half second of it on every
 // machine, however long its steps take in real time; a person's clock would
-// have shown it once the screen waited for the work. The screen's watch takes
-// the window as shown from there, so slow steps on a fast test clock are not
-// a held screen, and nothing seen depends on the machine.
-void WorkInSteps::markWhereTheRealClockShows() {
+// have shown it once the screen waited for the work, or the work was seen to
+// take long. The screen's watch takes the window as shown from there, so
+// slow steps on a fast test clock are not a held screen, and nothing seen
+// depends on the machine.
+void WorkInSteps::markWhereTheRealClockShows(double done) {
   if (shown_ || shownOnRealClock_ || !clk::isFake()) return;
-  if (clk::realMicros() - realStarted_ < uint64_t(kShowAfterHeldMs) * 1000) return;
+  if (clk::realMicros() - realStarted_ < uint64_t(kShowAfterHeldMs) * 1000 && !seenToTakeLong(done)) return;
   shownOnRealClock_ = true;
   markProgressShown();
 }

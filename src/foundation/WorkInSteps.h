@@ -2,7 +2,9 @@
 // Long work on the interface's thread (an import of many files, a rebuild of
 // the catalogue), done in steps. Once it has gone on for half a second, or
 // the screen has waited for it and what came before it in the same pass
-// for most of that, the progress window shows it with its bar and Cancel; window messages are
+// for most of that, or its first tenth of a second and the part it did then
+// say that it will take half a second in all, the progress window shows it
+// with its bar and Cancel; window messages are
 // passed between steps, so the screen is drawn and the Cancel button
 // answers, while every other window ignores input until the work is over.
 #include <cstddef>
@@ -18,6 +20,8 @@ class WorkInSteps {
   static constexpr uint32_t kShowAfterMs = 500;
   // On the real clock: the screen not brought up to date for this long.
   static constexpr uint32_t kShowAfterHeldMs = 300;
+  // On the real clock: work this far on that will take kShowAfterMs in all.
+  static constexpr uint32_t kForeseenAfterMs = 100;
   // The screen is brought up to date this often while the work goes on.
   static constexpr uint32_t kPassEveryMs = 25;
 
@@ -55,7 +59,8 @@ class WorkInSteps {
   void show();
   void tellTimeLeftAt(uint32_t now, double done);
   bool screenHeld() const;
-  void markWhereTheRealClockShows();
+  bool seenToTakeLong(double done) const;
+  void markWhereTheRealClockShows(double done);
   void passMessages(uint32_t now);
   void onePass();
 

@@ -152,32 +152,40 @@ TEST_F(ProgressWindowTest, AnHoursWorkMovesTheBarAndSaysTheTimeLeftFromTheFirstS
 
 // The test clock shows the window after half a second of its own, however
 // long the steps take in real time. Where a person's clock would have shown
-// it, the screen's watch takes the progress as shown, until the work ends;
-// quick steps are no progress shown at all.
+// it, the screen's watch takes the progress as shown, until the work ends:
+// once the screen has waited for the work, or its first tenth of a second
+// says that it will take half a second in all; quick steps are no progress
+// shown at all.
 TEST_F(ProgressWindowTest, SlowStepsOnTheTestClockShowProgressWhereAPersonsClockWould) {
   const struct {
-    int stepMs;
-    bool shownToTheWatch;
-  } cases[] = {{0, false}, {60, true}};
+    int stepMs, steps, done;  // `done` steps of `steps` taken
+    uint32_t shownAfterMs;    // where a person's clock shows the window; 0: it does not
+  } cases[] = {
+      {0, 100, 10, 0}, {60, 100, 10, WorkInSteps::kForeseenAfterMs}, {10, 32, 32, WorkInSteps::kShowAfterHeldMs}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stepMs) + " ms steps of " + std::to_string(c.steps));
     const uint64_t before = progressShownAtMicros(), start = plat::clock::realMicros();
     {
-      WorkInSteps work(form, "Exporting the video", 100);
-      for (std::size_t i = 0; i < 10; ++i) {
+      WorkInSteps work(form, "Exporting the video", std::size_t(c.steps));
+      for (std::size_t i = 0; i < std::size_t(c.done); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(c.stepMs));
         ASSERT_TRUE(work.next(i));
       }
-      EXPECT_FALSE(work.shown()) << c.stepMs << " ms steps: the window shows by the test clock only";
-      if (c.shownToTheWatch) {
+      EXPECT_FALSE(work.shown()) << "the window shows by the test clock only";
+      if (c.shownAfterMs > 0) {
         ASSERT_GT(progressShownAtMicros(), before) << "the screen's watch never saw the progress";
-        EXPECT_GE(progressShownAtMicros(), start + WorkInSteps::kShowAfterHeldMs * 1000)
+        EXPECT_GE(progressShownAtMicros(), start + c.shownAfterMs * 1000)
             << "taken as shown before a person's clock would have shown it";
+        // Seen to take long, it need not wait for the screen to have waited.
+        if (c.shownAfterMs < WorkInSteps::kShowAfterHeldMs)
+          EXPECT_LT(progressShownAtMicros(), start + WorkInSteps::kShowAfterHeldMs * 1000)
+              << "work seen to take long waited for the screen";
         EXPECT_EQ(progressHiddenAtMicros(), 0u);
       } else {
         EXPECT_EQ(progressShownAtMicros(), before) << "quick steps taken for progress shown";
       }
     }
-    if (c.shownToTheWatch) EXPECT_NE(progressHiddenAtMicros(), 0u) << "the work ended and still shows progress";
+    if (c.shownAfterMs > 0) EXPECT_NE(progressHiddenAtMicros(), 0u) << "the work ended and still shows progress";
   }
 }
 
