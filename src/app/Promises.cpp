@@ -121,6 +121,22 @@ std::vector<BrokenPromise> ProgramPromises::playLight() {
   return {{promise::kPlayLight, lit ? "Play is lit and the song does not play" : "the song plays and Play is not lit"}};
 }
 
+// ---- screen-state: every shown element's pixels are what its Paint draws
+// from its state now (a switch that is on shows lit).
+std::vector<BrokenPromise> ProgramPromises::screenState() {
+  std::vector<BrokenPromise> out;
+  for (const StalePicture& p : app_.skinEngine().StalePictures())
+    out.push_back({promise::kScreenState,
+                   p.scene + " " + p.element + ": " + std::to_string(p.pixels) + " pixels not as its state draws"});
+  const plat::gui::WindowSystem::StaleScreen stale = plat::gui::ws().staleScreen();
+  if (stale.pixels > 0)
+    out.push_back({promise::kScreenState,
+                   "the screen shows " + std::to_string(stale.pixels) + " pixels its windows no longer hold, within " +
+                       std::to_string(stale.area.left) + "," + std::to_string(stale.area.top) + " to " +
+                       std::to_string(stale.area.right) + "," + std::to_string(stale.area.bottom)});
+  return out;
+}
+
 // ---- clips-overlap: no two clips of the song lie on one another on a track.
 std::vector<BrokenPromise> ProgramPromises::clipsApart() {
   std::map<int32_t, std::vector<enginefacts::SongClip>> byTrack;
@@ -305,6 +321,14 @@ void ProgramPromises::stepsDone(int firstStep, int lastStep, const std::function
   std::replace(check.scene.begin(), check.scene.end(), ' ', '_');
   if (check.scene.empty()) check.scene = "-";
   check.broken = broken();
+  // A fresh paint of every shown element costs a sanitized build a third of
+  // a second: a step log weighs the screen against the elements' state when
+  // another scene or page came on top (where a picture left from before
+  // shows); the whole-program tests weigh it at each test's end.
+  if (!stepLog_.empty() && check.scene != screenCheckedIn_) {
+    screenCheckedIn_ = check.scene;
+    for (BrokenPromise& b : screenState()) check.broken.push_back(std::move(b));
+  }
   if (!stepLog_.empty()) {
     if (std::FILE* f = std::fopen(stepLog_.c_str(), "a")) {
       for (int n = firstStep; n <= lastStep; ++n) {

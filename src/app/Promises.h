@@ -3,8 +3,8 @@
 // itself after each step of an input script (and by the whole-program tests
 // after each of theirs): the screen shows what the engine does, the song's
 // clips lie apart, a failure is told, a person's files change only when they
-// said so, memory stays in proportion to the sounds held, and the screen is
-// never held. A broken promise is named with what differs; QUELBO_STEP_LOG
+// said so, memory stays in proportion to the sounds held, the screen is
+// never held, and it shows what its elements' state draws. A broken promise is named with what differs; QUELBO_STEP_LOG
 // writes them a step a line.
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +25,7 @@ inline constexpr const char* kFailureTold = "failure-told";
 inline constexpr const char* kFileUntouched = "file-untouched";
 inline constexpr const char* kMemory = "memory";
 inline constexpr const char* kHeldScreen = "held-screen";
+inline constexpr const char* kScreenState = "screen-state";
 }  // namespace promise
 
 struct BrokenPromise {
@@ -97,6 +98,12 @@ class ProgramPromises {
   // log when QUELBO_STEP_LOG names one, and handed to `told` (tests).
   void stepsDone(int firstStep, int lastStep, const std::function<void(const StepCheck&)>& told);
 
+  // ---- screen-state: every shown element's pixels are what its Paint draws
+  // from its state now, and the screen is what its windows hold. With a step
+  // log, after a step that brought another scene on top; tests look at
+  // their end.
+  std::vector<BrokenPromise> screenState();
+
  private:
   std::vector<BrokenPromise> playLight();
   std::vector<BrokenPromise> clipsApart();
@@ -121,6 +128,7 @@ class ProgramPromises {
   uint64_t messagesSeen_ = 0;        // and the notices shown
   uint64_t idleBytes_ = 0;           // held when the start was over, the sounds then held not counted
   std::string stepLog_;
+  std::string screenCheckedIn_;  // the scene on top when the screen was last weighed
   // The folders whose files a person keeps, and those inside them the
   // program keeps for itself (host paths).
   std::vector<std::filesystem::path> personsFolders_, programsFolders_;

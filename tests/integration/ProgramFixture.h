@@ -78,6 +78,10 @@ class ProgramTest : public ::testing::Test {
 
   void TearDown() override {
     if (main) plat::gui::tellScriptSteps(plat::gui::ws());
+    // What the test leaves on the screen is what its elements' state draws.
+    if (main && stepsLooked_)
+      for (const BrokenPromise& b : main->promises().screenState())
+        if (!knownBroken(b)) ADD_FAILURE() << "broken: " << b.promise << ": " << b.differs << "\n  at the test's end";
     main.reset();
   }
 
@@ -104,6 +108,7 @@ class ProgramTest : public ::testing::Test {
       hooks.makeController = [this](const FeatureRow& row, AppContext& app) { return makeRecording(row, app, log); };
     hooks.mci = mci;
     if (stepsLooked) hooks.stepChecked = [this](const StepCheck& check) { promisesChecked(check); };
+    stepsLooked_ = stepsLooked;
     main = std::make_unique<UniMatrix>(std::move(hooks));
     facts().executableFolder = [] { return std::string(kProgramFolder); };
     facts().otherInstanceRunning = [] { return false; };
@@ -153,16 +158,17 @@ class ProgramTest : public ::testing::Test {
   // gives: a broken one fails the test with the step, the scene and what
   // differs, unless the test is named for it in kKnownBroken.
   void promisesChecked(const StepCheck& check) {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : std::string();
     for (const BrokenPromise& b : check.broken) {
-      const bool known = std::any_of(std::begin(kKnownBroken), std::end(kKnownBroken), [&](const KnownBroken& k) {
-        return name.rfind(k.test, 0) == 0 && b.promise == k.promise;
-      });
-      if (known) continue;
+      if (knownBroken(b)) continue;
       ADD_FAILURE() << "broken: " << b.promise << ": " << b.differs << "\n  after " << stepsText(check)
                     << " in the scene " << check.scene;
     }
+  }
+  static bool knownBroken(const BrokenPromise& b) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : std::string();
+    return std::any_of(std::begin(kKnownBroken), std::end(kKnownBroken),
+                       [&](const KnownBroken& k) { return name.rfind(k.test, 0) == 0 && b.promise == k.promise; });
   }
   // The script's lines of the steps, as the test wrote them.
   std::string stepsText(const StepCheck& check) const {
@@ -351,7 +357,8 @@ class ProgramTest : public ::testing::Test {
   // The media control interface the program's intro player sends to (the platform's when empty).
   MciSendString mci;
   std::vector<int32_t> endedWith;
-  std::string scriptText_;  // the script given last, for the steps a failure names
+  std::string scriptText_;   // the script given last, for the steps a failure names
+  bool stepsLooked_ = true;  // the promises are looked at (the program made with them)
   std::unique_ptr<UniMatrix> main;
 };
 

@@ -259,6 +259,21 @@ Rect WindowSystem::composite() {
   return changed;
 }
 
+WindowSystem::StaleScreen WindowSystem::staleScreen() {
+  const Surface& shown = screen();
+  Compositor fresh;
+  fresh.resize({shown.width(), shown.height()});
+  fresh.recompose(*s_);
+  StaleScreen out;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (shown.row(y)[x] != fresh.screen().row(y)[x]) {
+        ++out.pixels;
+        out.area = out.area.unite(Rect{x, y, x + 1, y + 1});
+      }
+  return out;
+}
+
 bool WindowSystem::saveScreenshot(const std::string& hostPath) {
   const auto png = plat::savePng(screen());
   if (!png || hostPath.empty()) return false;

@@ -252,6 +252,14 @@ class WindowSystem {
   const Surface& screen();
   // Recomposites what changed and shows it; the changed area, empty when none.
   Rect composite();
+  // Where the screen, brought up to date, differs from every shown window
+  // composited afresh (a window's pixels changed without being marked):
+  // the pixels that differ and the area holding them.
+  struct StaleScreen {
+    int pixels = 0;
+    Rect area;
+  };
+  StaleScreen staleScreen();
   bool saveScreenshot(const std::string& hostPath);
 
   struct State;

@@ -321,6 +321,8 @@ void MCComboBox::paintFace() {
   if (!canvas_) return;
   MCBitmap* b = picture(state_);
   if (b) guarded([&] { b->Paint(canvas_, this, 0, 0, false, state_ == ElementState::Invisible); });
+  // The face is drawn without its text: the field shows the chosen entry.
+  if (state_ != ElementState::Invisible) guarded([&] { PaintTextField(); });
   if (GetElementNumber() == 0 && state_ != ElementState::Invisible) guarded([&] { dimDropButton(); });
 }
 

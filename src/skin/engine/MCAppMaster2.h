@@ -167,6 +167,7 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
   // The same with the ten child codes in slot order.
   int32_t SetScene(int32_t parentindex, const SceneChildren& children) override;
   int32_t PaintScene(int32_t sceneIndex) override;
+  std::vector<StalePicture> StalePictures() override;
   void HideAllScenes();
   void ShowScene(int32_t p);
   void ReshowScene(int32_t s);

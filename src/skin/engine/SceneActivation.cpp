@@ -1,7 +1,10 @@
 // Putting a composition on screen: one parent scene in the background window
 // and up to ten children, each hosted by a scene window or standing free;
 // and painting a scene's elements into its window.
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "foundation/Guarded.h"
 #include "platform/gui/Gui.h"
@@ -205,15 +208,78 @@ void MCAppMaster2::UpdateSceneRects(int32_t s) {
 int32_t MCAppMaster2::PaintScene(int32_t s) {
   SetPriority(true);
   if (SceneWindow* w = sceneWindow(s)) {
+    // A hidden element draws the patch that covers it; shown elements lying
+    // where it lies come after it in its layer, so the patch never hides them.
+    const auto hidden = [](ElementControl* el) { return el->BStatus() == ElementState::Invisible; };
     for (auto* layers : {&SceneFirstElements, &SceneSecondElements, &SceneLastElements})
-      for (int32_t e : (*layers)[static_cast<std::size_t>(s)].items())
-        guarded([&] {
-          if (ElementControl* el = element(e)) {
+      for (const bool hiddenOnes : {true, false})
+        for (int32_t e : (*layers)[static_cast<std::size_t>(s)].items())
+          guarded([&] {
+            ElementControl* el = element(e);
+            if (el == nullptr || hidden(el) != hiddenOnes) return;
             el->SetLeinwand(w);
             el->Paint();
-          }
-        });
+          });
   }
   SetPriority(false);
   return 0;
+}
+
+std::vector<StalePicture> MCAppMaster2::StalePictures() {
+  std::vector<StalePicture> out;
+  if (Busy || SurfaceLocked) return out;
+  // A colour no skin picture uses: where an element's Paint leaves it, the
+  // element draws less than its state shows.
+  constexpr plat::Pixel kUnpainted = 0xFF13FE07u;
+  for (int32_t s : Display.ShownScenes.items()) {
+    SceneWindow* w = sceneWindow(s);
+    plat::Surface* surface = w ? w->hDC() : nullptr;
+    if (surface == nullptr || surface->empty()) continue;
+    const plat::Surface held = *surface;
+    std::fill(surface->data(), surface->data() + std::size_t(surface->width()) * std::size_t(surface->height()),
+              kUnpainted);
+    PaintScene(s);
+    plat::Surface fresh = *surface;
+    *surface = held;
+    // Each differing pixel is the smallest element's that holds it (a
+    // group's member rather than the group), the topmost of equal ones.
+    std::vector<int32_t> order;
+    for (auto* layers : {&SceneFirstElements, &SceneSecondElements, &SceneLastElements})
+      for (int32_t e : (*layers)[static_cast<std::size_t>(s)].items()) order.push_back(e);
+    // What time moves (a fade after the pointer left, an animation, a
+    // playhead, a turning record) is drawn by the tick between two states.
+    const auto moving = [this](int32_t e) {
+      for (const IndexList* l :
+           {&FadeList, &AnimList, &AnimationOnList, &AnimationOffList, &PlayingList, &TurntableList})
+        if (l->contains(e)) return true;
+      return false;
+    };
+    std::vector<int32_t> counts(order.size(), 0);
+    int32_t nobody = 0;
+    for (int y = 0; y < held.height(); ++y)
+      for (int x = 0; x < held.width(); ++x) {
+        if (held.row(y)[x] == fresh.row(y)[x]) continue;
+        std::optional<std::size_t> owner;
+        bool moved = false;
+        int64_t ownerArea = 0;
+        for (std::size_t i = order.size(); i-- > 0;) {
+          const ElementControl* el = element(order[i]);
+          if (!el || x < el->BLeft || x >= el->BLeft + el->BWidth || y < el->BTop || y >= el->BTop + el->BHeight)
+            continue;
+          moved = moved || moving(order[i]);
+          const int64_t area = int64_t(el->BWidth) * el->BHeight;
+          if (!owner || area < ownerArea) owner = i, ownerArea = area;
+        }
+        if (moved) continue;
+        if (owner)
+          ++counts[*owner];
+        else
+          ++nobody;
+      }
+    const std::string scene = GetSceneName(s);
+    for (std::size_t i = 0; i < order.size(); ++i)
+      if (counts[i] > 0) out.push_back({scene, element(order[i])->BName, counts[i]});
+    if (nobody > 0) out.push_back({scene, "-", nobody});
+  }
+  return out;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "skin/elements/Variant.h"
 
@@ -18,6 +19,14 @@ class ElementControl;
 namespace plat {
 class Surface;
 }
+
+// An element whose pixels on the screen are not what its Paint draws from
+// its state now: the scene, the element and how many of its pixels differ.
+struct StalePicture {
+  std::string scene;
+  std::string element;
+  int32_t pixels = 0;
+};
 
 // The ten child codes of a composition, in slot order.
 using SceneChildren = std::array<int32_t, 10>;
@@ -35,6 +44,9 @@ class SkinEngineFacade {
   virtual SceneWindow* GetSceneWindow(int32_t /*sceneIndex*/) { return nullptr; }
   virtual int32_t LoadSources(int32_t /*sceneIndex*/) { return 0; }
   virtual int32_t PaintScene(int32_t /*sceneIndex*/) { return 0; }
+  // Every shown scene painted afresh beside its window's picture, and the
+  // elements where the two differ; the window keeps what it held.
+  virtual std::vector<StalePicture> StalePictures() { return {}; }
   virtual int32_t SetScene(int32_t /*parentindex*/, const SceneChildren& /*children*/) { return 0; }
   virtual int32_t Scene_ResetScenePos(int32_t /*sceneIndex*/) { return 0; }
   virtual int32_t Scene_SetFreeSceneOnTop(int32_t /*sceneIndex*/) { return 0; }
