@@ -156,7 +156,8 @@ class EngineFollowsTheScreen : public ProgramTest {
           if (lit(row + word)) return double(place);
           ++place;
         }
-        return 0.0;
+        // No type lit shows none, whichever the engine plays.
+        return -1.0;
       }
     }
     return std::nullopt;

@@ -813,9 +813,8 @@ void qb_SampleEditor::SetFXPresetsGlobal() {
     if (!state.empty()) setEffectButton(element, state);
   };
   auto type = [&](const char* key, int32_t& member, const std::array<int32_t, 5>& buttons) {
-    const auto v = numeric(get(key));
-    if (!v) return;
-    member = t::toInt32(*v);
+    if (const auto v = numeric(get(key))) member = t::toInt32(*v);
+    // Nothing stored (a first start): the type the engine is told shows lit.
     if (member >= 0 && member <= 4) setEffectButton(buttons[std::size_t(member)], "active");
   };
   aListIndex = listIndex("fxAllPre");  // 1
