@@ -1,6 +1,8 @@
 #include "platform/gui/SdlBackend.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +67,37 @@ void chooseVideoDrivers() {
   if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+// SDL asks the session's message bus for input methods and to keep the
+// screen saver away. With no bus to be found, the bus library would start
+// one through dbus-launch, forking this process (whose pages then fault
+// afresh at each first write); where that program is missing too it fails
+// all the same, so SDL is told at once that there is no bus. Its input
+// methods and the screen saver then go through X, as they did. What the
+// environment said comes back once SDL is up.
+class NoSessionBusToStart {
+ public:
+  NoSessionBusToStart() {
+    const char* address = std::getenv(kAddress);
+    if (address != nullptr && *address != '\0') return;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+      struct stat st {};
+      if (::stat((std::string(runtime) + "/bus").c_str(), &st) == 0) return;
+    }
+    for (const char* launcher : {"/usr/bin/dbus-launch", "/usr/local/bin/dbus-launch", "/bin/dbus-launch"})
+      if (::access(launcher, X_OK) == 0) return;
+    set_ = ::setenv(kAddress, "disabled:", 1) == 0;
+  }
+  ~NoSessionBusToStart() {
+    if (set_) ::unsetenv(kAddress);
+  }
+  NoSessionBusToStart(const NoSessionBusToStart&) = delete;
+  NoSessionBusToStart& operator=(const NoSessionBusToStart&) = delete;
+
+ private:
+  static constexpr const char* kAddress = "DBUS_SESSION_BUS_ADDRESS";
+  bool set_ = false;
+};
+
 }  // namespace
 
 bool videoDriverShowsWindows(std::string_view driver) {
@@ -74,11 +107,35 @@ bool videoDriverShowsWindows(std::string_view driver) {
                      [&](std::string_view shown) { return plat::text::equalsNoCase(driver, shown); });
 }
 
+ScreenPlacement ScreenPlacement::of(Size screen, Size window) {
+  ScreenPlacement p;
+  if (screen.width <= 0 || screen.height <= 0 || window.width <= 0 || window.height <= 0) {
+    p.area = Rect::fromSize(0, 0, screen.width, screen.height);
+    return p;
+  }
+  p.scale = std::min(float(window.width) / float(screen.width), float(window.height) / float(screen.height));
+  const int w = std::min(window.width, int(std::floor(float(screen.width) * p.scale)));
+  const int h = std::min(window.height, int(std::floor(float(screen.height) * p.scale)));
+  p.area = Rect::fromSize((window.width - w) / 2, (window.height - h) / 2, w, h);
+  return p;
+}
+
+Point ScreenPlacement::toScreen(Point inWindow) const {
+  return {int(float(inWindow.x - area.left) / scale), int(float(inWindow.y - area.top) / scale)};
+}
+
+Point ScreenPlacement::toWindow(Point onScreen) const {
+  return {area.left + int(float(onScreen.x) * scale), area.top + int(float(onScreen.y) * scale)};
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
   // The click that brings the window forward is a click like any other.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   chooseVideoDrivers();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  {
+    const NoSessionBusToStart noBus;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  }
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!videoDriverShowsWindows(driver ? driver : "")) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -90,15 +147,14 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
                                 SDL_WINDOW_SHOWN);
   if (!b->window_) return nullptr;
   b->x_ = XConnection::of(b->window_);
-  // The screen is composited in memory and only copied to the window, which
-  // SDL's software renderer does as fast as OpenGL. An OpenGL renderer (or a
-  // window surface kept by one) costs a GL context and the window made a
-  // second time for it: hundreds of milliseconds before the first frame
-  // with a software GL.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, 0);
-  if (!b->renderer_ || !b->makeTexture()) return nullptr;
+  // On X the window's pixels are the X server's own image of it. Left to
+  // itself SDL would keep them in an OpenGL texture instead, which costs a
+  // GL context and the window made a second time for it: hundreds of
+  // milliseconds before the first frame with a software GL. Drivers with no
+  // such image of their own (Wayland) keep that texture.
+  if (plat::text::equalsNoCase(driver, "x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* pixels = SDL_GetWindowSurface(b->window_);
+  if (!pixels) return nullptr;
   b->cursors_[0] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   b->cursors_[1] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
   b->cursors_[2] = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -110,9 +166,8 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
   SDL_StartTextInput();
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);
-  SDL_SetRenderDrawColor(b->renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(b->renderer_);
-  SDL_RenderPresent(b->renderer_);
+  SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
+  SDL_UpdateWindowSurface(b->window_);
   return b;
 }
 
@@ -122,31 +177,40 @@ SdlBackend::~SdlBackend() {
   if (XConnection::lost()) return;
   for (SDL_Cursor* c : cursors_)
     if (c) SDL_FreeCursor(c);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (source_) SDL_FreeSurface(source_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// The software renderer draws into the window's own pixels, which keep what
-// was drawn from one present to the next; at the screen's own size a part
-// then lands exactly where the whole would. Other renderers start every
-// frame undefined, and a scaled window may round a part differently.
-bool SdlBackend::keepsWindowContent() const {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return false;
+ScreenPlacement SdlBackend::placement() const {
   int w = 0, h = 0;
-  return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == screen_.width && h == screen_.height;
+  SDL_GetWindowSize(window_, &w, &h);
+  return ScreenPlacement::of(screen_, {w, h});
 }
 
-bool SdlBackend::makeTexture() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  // 0xAARRGGBB in a 32-bit word is SDL's ARGB8888.
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen_.width,
-                               screen_.height);
-  SDL_RenderSetLogicalSize(renderer_, screen_.width, screen_.height);
-  wholeWindow_ = true;
-  return texture_ != nullptr;
+// The screen's pixels as SDL sees them, without a copy; their top byte is
+// not looked at (the compositor makes every pixel opaque).
+SDL_Surface* SdlBackend::source(const Surface& screen) {
+  if (source_ && source_->pixels == screen.data() && source_->w == screen.width() && source_->h == screen.height())
+    return source_;
+  if (source_) SDL_FreeSurface(source_);
+  source_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(screen.data()), screen.width(), screen.height(), 32,
+                                               screen.pitch() * int(sizeof(Pixel)), SDL_PIXELFORMAT_RGB888);
+  return source_;
+}
+
+void SdlBackend::drawWhole() {
+  SDL_Surface* window = SDL_GetWindowSurface(window_);
+  SDL_Surface* from = shown_ ? source(*shown_) : nullptr;
+  if (!window || !from) return;
+  const ScreenPlacement p = ScreenPlacement::of(screen_, {window->w, window->h});
+  SDL_Rect to{p.area.left, p.area.top, p.area.width(), p.area.height()};
+  if (to.w != window->w || to.h != window->h) SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
+  if (to.w == screen_.width && to.h == screen_.height)
+    SDL_BlitSurface(from, nullptr, window, &to);
+  else
+    SDL_BlitScaled(from, nullptr, window, &to);
+  if (SDL_UpdateWindowSurface(window_) == 0) wholeWindow_ = false;
 }
 
 // Whether SDL's pump may find something: events in SDL's queue or on the X
@@ -178,13 +242,14 @@ void SdlBackend::pump(WindowSystem& ws) {
           ws.requestQuit();
         break;
       case SDL_MOUSEMOTION:
-        ws.injectMouseMove({e.motion.x, e.motion.y});
+        ws.injectMouseMove(placement().toScreen({e.motion.x, e.motion.y}));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const int b = ourButton(e.button.button);
         if (!b) break;
-        if (ws.cursorPos() != Point{e.button.x, e.button.y}) ws.injectMouseMove({e.button.x, e.button.y});
+        const Point at = placement().toScreen({e.button.x, e.button.y});
+        if (ws.cursorPos() != at) ws.injectMouseMove(at);
         ws.injectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
         break;
       }
@@ -214,10 +279,8 @@ void SdlBackend::pump(WindowSystem& ws) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          SDL_RenderClear(renderer_);
-          SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-          SDL_RenderPresent(renderer_);
-          wholeWindow_ = e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+          wholeWindow_ = true;
+          drawWhole();
         }
         break;
       default:
@@ -232,9 +295,7 @@ Point SdlBackend::dropPoint(const WindowSystem& ws) const {
   int gx = 0, gy = 0, wx = 0, wy = 0;
   SDL_GetGlobalMouseState(&gx, &gy);
   SDL_GetWindowPosition(window_, &wx, &wy);
-  float lx = 0, ly = 0;
-  SDL_RenderWindowToLogical(renderer_, gx - wx, gy - wy, &lx, &ly);
-  const Point p{int(lx), int(ly)};
+  const Point p = placement().toScreen({gx - wx, gy - wy});
   return Rect{0, 0, screen_.width, screen_.height}.contains(p) ? p : ws.cursorPos();
 }
 
@@ -273,18 +334,24 @@ void SdlBackend::sleep(uint32_t ms) {
 void SdlBackend::present(const Surface& screen, const Rect& changed) {
   const Rect r = changed.intersect(screen.bounds());
   if (r.empty() || screen.width() != screen_.width || screen.height() != screen_.height) return;
-  const SDL_Rect area{r.left, r.top, r.width(), r.height()};
-  SDL_UpdateTexture(texture_, &area, screen.row(r.top) + r.left, screen.pitch() * int(sizeof(Pixel)));
-  if (wholeWindow_ || !keepsWindowContent()) {
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    wholeWindow_ = false;
-  } else {
-    // Only the changed part: a small animation (the start-up's preloader)
-    // would otherwise clear and copy the whole screen for every picture.
-    SDL_RenderCopy(renderer_, texture_, &area, &area);
+  shown_ = &screen;
+  SDL_Surface* window = wholeWindow_ ? nullptr : SDL_GetWindowSurface(window_);
+  SDL_Surface* from = source(screen);
+  if (!from) return;
+  const ScreenPlacement p = ScreenPlacement::of(screen_, {window ? window->w : 0, window ? window->h : 0});
+  // A scaled window may round a part differently from the whole: it is
+  // drawn whole. At the screen's own size a part lands exactly where the
+  // whole would, and only it is copied and sent: a small animation (the
+  // start-up's preloader) would otherwise send the whole screen for every
+  // picture.
+  if (!window || p.area.width() != screen_.width || p.area.height() != screen_.height) {
+    drawWhole();
+    return;
   }
-  SDL_RenderPresent(renderer_);
+  SDL_Rect part{r.left, r.top, r.width(), r.height()};
+  SDL_Rect to{p.area.left + r.left, p.area.top + r.top, r.width(), r.height()};
+  SDL_BlitSurface(from, &part, window, &to);
+  SDL_UpdateWindowSurfaceRects(window_, &to, 1);
 }
 
 void SdlBackend::setCursor(CursorShape shape, bool visible) {
@@ -294,9 +361,8 @@ void SdlBackend::setCursor(CursorShape shape, bool visible) {
 }
 
 void SdlBackend::warpCursor(Point screen) {
-  int x = screen.x, y = screen.y;
-  SDL_RenderLogicalToWindow(renderer_, float(screen.x), float(screen.y), &x, &y);
-  SDL_WarpMouseInWindow(window_, x, y);
+  const Point p = placement().toWindow(screen);
+  SDL_WarpMouseInWindow(window_, p.x, p.y);
 }
 
 void SdlBackend::setTitle(std::string_view title) { SDL_SetWindowTitle(window_, std::string(title).c_str()); }
@@ -313,7 +379,8 @@ void SdlBackend::setIcon(const Surface& icon) {
 bool SdlBackend::setScreenSize(Size size) {
   screen_ = size;
   if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowSize(window_, size.width, size.height);
-  return makeTexture();
+  wholeWindow_ = true;
+  return true;
 }
 
 bool SdlBackend::minimize() {

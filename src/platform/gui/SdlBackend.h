@@ -2,6 +2,11 @@
 // SDL2: one window (windowed, or full screen scaled to the display) showing
 // the composited screen. SDL's mouse, wheel, keyboard, text and drop events
 // become the window system's input; its cursors stand for ours.
+//
+// The screen is copied straight into the window's own pixels (SDL's window
+// surface, shared with the X server where it can be): a renderer would keep
+// a texture of the screen's size besides, a third copy of every frame, whose
+// zero-filled pages alone cost the start a few milliseconds.
 #include <array>
 #include <memory>
 #include <string_view>
@@ -10,8 +15,7 @@
 #include "platform/gui/XConnection.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_Cursor;
 
 namespace plat::gui {
@@ -20,6 +24,16 @@ namespace plat::gui {
 // ...); SDL falls back to drivers that draw nowhere ("offscreen", "dummy")
 // when no display exists, and those do not count as a display.
 bool videoDriverShowsWindows(std::string_view driver);
+
+// Where a screen of `screen` size shows in a window of `window` size: as
+// large as fits with its shape kept, centred, the rest of the window black.
+struct ScreenPlacement {
+  Rect area;           // in the window's pixels
+  float scale = 1.0f;  // window pixels per screen pixel
+  static ScreenPlacement of(Size screen, Size window);
+  Point toScreen(Point inWindow) const;
+  Point toWindow(Point onScreen) const;
+};
 
 class SdlBackend : public Backend {
  public:
@@ -43,17 +57,21 @@ class SdlBackend : public Backend {
 
  private:
   SdlBackend() = default;
-  bool makeTexture();
-  bool keepsWindowContent() const;
+  // Where the screen shows in the window, in the window's coordinates.
+  ScreenPlacement placement() const;
+  SDL_Surface* source(const Surface& screen);
+  // Draws the screen last shown into the whole window and sends it.
+  void drawWhole();
   Point dropPoint(const WindowSystem& ws) const;
   bool inputMayWait(uint32_t now);
 
   Size screen_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  // The whole window is drawn on the next present (after the window was
-  // exposed, resized or made anew).
+  // The screen last shown, drawn again whole when the window lost its pixels.
+  const Surface* shown_ = nullptr;
+  SDL_Surface* source_ = nullptr;  // shown_'s pixels as SDL sees them
+  // The whole window is drawn on the next present (after it was resized or
+  // made anew).
   bool wholeWindow_ = true;
   std::array<SDL_Cursor*, 3> cursors_{};  // arrow, hourglass, hand
   float wheelRest_ = 0;                   // wheel turn not yet sent (finer than a unit of delta)

@@ -72,6 +72,34 @@ TEST(Settings, OnlyVideoDriversThatShowAWindowCountAsADisplay) {
     EXPECT_FALSE(videoDriverShowsWindows(hidden)) << hidden;
 }
 
+// A window of another size than the screen (full screen on another display)
+// shows the screen as large as fits, centred; a point in the window and on
+// the screen must name the same pixel both ways, or clicks land beside
+// what they aim at.
+TEST(Settings, ScreenPlacementInAWindowOfAnySize) {
+  struct Case {
+    Size window;
+    Rect area;
+    Point inWindow, onScreen;
+  };
+  const Size screen{1024, 768};
+  const Case cases[] = {
+      {{1024, 768}, {0, 0, 1024, 768}, {1023, 767}, {1023, 767}},          // its own size
+      {{2048, 1536}, {0, 0, 2048, 1536}, {1001, 3}, {500, 1}},             // twice, the same shape
+      {{1920, 1080}, {240, 0, 1680, 1080}, {240 + 720, 540}, {512, 384}},  // wider: bars left and right
+      {{1024, 1024}, {0, 128, 1024, 896}, {10, 128}, {10, 0}},             // taller: bars above and below
+      {{800, 600}, {0, 0, 800, 600}, {400, 300}, {512, 384}},              // smaller
+  };
+  for (const Case& c : cases) {
+    const ScreenPlacement p = ScreenPlacement::of(screen, c.window);
+    const std::string at = std::to_string(c.window.width) + "x" + std::to_string(c.window.height);
+    EXPECT_EQ(p.area, c.area) << at;
+    EXPECT_EQ(p.toScreen(c.inWindow), c.onScreen) << at;
+    EXPECT_EQ(p.toScreen(p.toWindow(c.onScreen)), c.onScreen) << at;
+    EXPECT_EQ(p.toScreen({p.area.left, p.area.top}), (Point{0, 0})) << at;
+  }
+}
+
 TEST(Settings, Backends) {
   using B = settings::BackendChoice;
   EXPECT_EQ(settings::parseBackend("sdl"), B::Sdl);
