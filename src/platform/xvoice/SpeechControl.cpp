@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/audioengine/AudioEngine.h"
+#include "platform/files/SharedLibraries.h"
 #include "platform/gui/Gui.h"
 #include "platform/media/WaveFile.h"
 #include "platform/text/Text.h"
@@ -37,6 +38,25 @@ struct Rendering {
   bool givenUp = false;
 };
 
+// The speech library's entry points. It and what it brings (sound output
+// libraries of its own) are loaded when speech is first asked for: most
+// starts never speak, and the dynamic loader would map and relocate them
+// before the first frame.
+#define QUELBO_ESPEAK_CALLS(X) \
+  X(espeak_Initialize)         \
+  X(espeak_ListVoices)         \
+  X(espeak_SetParameter)       \
+  X(espeak_SetSynthCallback)   \
+  X(espeak_SetVoiceByName)     \
+  X(espeak_Synchronize)        \
+  X(espeak_Synth)
+
+struct Espeak {
+#define QUELBO_ESPEAK_ENTRY(name) decltype(&::name) name = nullptr;
+  QUELBO_ESPEAK_CALLS(QUELBO_ESPEAK_ENTRY)
+#undef QUELBO_ESPEAK_ENTRY
+};
+
 int collect(short* wav, int count, espeak_EVENT* events) {
   if (events == nullptr || events->user_data == nullptr) return 0;
   auto* r = static_cast<Rendering*>(events->user_data);
@@ -63,16 +83,26 @@ std::size_t lettersOf(const std::string& text) {
 }
 
 // The library is one per process and keeps its state between calls; it is
-// started once, with the speech handed back to us rather than played.
-bool libraryReady() {
-  static const bool ready = [] {
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (rate != kSpeechRate) return false;
-    espeak_SetSynthCallback(collect);
-    return true;
+// loaded and started once, with the speech handed back to us rather than
+// played. Null when it is not installed or does not start.
+const Espeak* library() {
+  static const std::optional<Espeak> loaded = []() -> std::optional<Espeak> {
+    const plat::files::SharedLibraries libraries({"libespeak-ng.so.1"});
+    Espeak e;
+    bool ok = libraries.ok();
+#define QUELBO_ESPEAK_FIND(name) ok = ok && libraries.find(#name, e.name);
+    QUELBO_ESPEAK_CALLS(QUELBO_ESPEAK_FIND)
+#undef QUELBO_ESPEAK_FIND
+    if (!ok) return std::nullopt;
+    const int rate = e.espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (rate != kSpeechRate) return std::nullopt;
+    e.espeak_SetSynthCallback(collect);
+    return e;
   }();
-  return ready;
+  return loaded ? &*loaded : nullptr;
 }
+
+bool libraryReady() { return library() != nullptr; }
 
 bool isEnglish(const espeak_VOICE& v) {
   // The languages field is a priority byte followed by the language name.
@@ -86,7 +116,7 @@ const std::vector<Voice>& voices() {
   static const std::vector<Voice> list = [] {
     std::vector<Voice> english, others;
     if (!libraryReady()) return english;
-    const espeak_VOICE** all = espeak_ListVoices(nullptr);
+    const espeak_VOICE** all = library()->espeak_ListVoices(nullptr);
     for (std::size_t i = 0; all != nullptr && all[i] != nullptr; ++i) {
       const espeak_VOICE& v = *all[i];
       if (v.name == nullptr || v.identifier == nullptr) continue;
@@ -113,15 +143,16 @@ int16_t scaled(int16_t s, int32_t percent) {
 // The speech of a text into `r`, asking `going` how far it is.
 void render(const std::string& words, const std::string& voiceId, int32_t wordsPerMinute, int32_t pitch,
             const std::function<bool(double)>& going, Rendering& r) {
-  if (!libraryReady() || words.empty()) return;
+  const Espeak* e = library();
+  if (e == nullptr || words.empty()) return;
   r.going = &going;
   r.letters = std::max<std::size_t>(1, lettersOf(words));
-  if (!voiceId.empty()) espeak_SetVoiceByName(voiceId.c_str());
-  espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
-  espeak_SetParameter(espeakPITCH, pitch, 0);
-  espeak_SetParameter(espeakVOLUME, 100, 0);
-  espeak_Synth(words.c_str(), words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &r);
-  espeak_Synchronize();
+  if (!voiceId.empty()) e->espeak_SetVoiceByName(voiceId.c_str());
+  e->espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
+  e->espeak_SetParameter(espeakPITCH, pitch, 0);
+  e->espeak_SetParameter(espeakVOLUME, 100, 0);
+  e->espeak_Synth(words.c_str(), words.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &r);
+  e->espeak_Synchronize();
 }
 
 class EspeakControl : public SpeechControl {
