@@ -17,9 +17,11 @@ function(quelbo_library name dir)
 endfunction()
 
 # quelbo_test(NAME DIR [DEPS...]): one GoogleTest program of every .cpp under
-# tests/DIR, and one ctest entry NAME.Suite per test suite in it
+# tests/DIR, and one ctest entry NAME.Suite per test suite in it, or
+# NAME.Suite1,Suite2 for neighbouring small suites of quick tests
 # (cmake/AddTestSuites.cmake says why). QUELBO_TEST_COST, when set, is the
-# weight of one of its tests, so that ctest starts the long suites first.
+# weight of one of its tests, so that ctest starts the long suites first;
+# the suites of such long tests keep an entry each.
 function(quelbo_test name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT srcs)
@@ -35,9 +37,13 @@ function(quelbo_test name dir)
   if(NOT QUELBO_TEST_COST)
     set(QUELBO_TEST_COST 1)
   endif()
+  set(group 1)
+  if(QUELBO_TEST_COST EQUAL 1)
+    set(group 20)
+  endif()
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${name}> -DTEST_PREFIX=${name}.
-            -DCTEST_FILE=${suites} -DTEST_COST=${QUELBO_TEST_COST}
+            -DCTEST_FILE=${suites} -DTEST_COST=${QUELBO_TEST_COST} -DTEST_GROUP=${group}
             "-DTEST_ENVIRONMENT=QUELBO_BACKEND=headless$<SEMICOLON>ASAN_OPTIONS=detect_leaks=1"
             -P ${CMAKE_SOURCE_DIR}/cmake/AddTestSuites.cmake
     BYPRODUCTS ${suites}

@@ -15,7 +15,7 @@ extern "C" {
 
 #include <algorithm>
 
-// Every entry point this folder calls.
+// Every entry point this folder calls (and the tests' video probe).
 #define QUELBO_LIBAV_CALLS(X)        \
   X(av_channel_layout_copy)          \
   X(av_find_best_stream)             \
@@ -42,6 +42,7 @@ extern "C" {
   X(avcodec_find_encoder_by_name)    \
   X(avcodec_flush_buffers)           \
   X(avcodec_free_context)            \
+  X(avcodec_get_name)                \
   X(avcodec_open2)                   \
   X(avcodec_parameters_copy)         \
   X(avcodec_parameters_from_context) \
