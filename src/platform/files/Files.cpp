@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1125,6 +1126,19 @@ FileReader::~FileReader() { ::close(fd_); }
 
 bool FileReader::readAt(uint64_t offset, void* out, std::size_t count) const {
   return readExactly(fd_, offset, out, count);
+}
+
+std::shared_ptr<const void> FileReader::mapAt(uint64_t offset, std::size_t count) const {
+  if (count == 0 || offset > size_ || count > size_ - offset) return nullptr;
+  static const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
+  const uint64_t start = offset - offset % page;
+  const std::size_t length = std::size_t(offset - start) + count;
+  // Mapped with its page table filled at once: one call instead of a fault
+  // for every few pages when the bytes are read.
+  void* base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, off_t(start));
+  if (base == MAP_FAILED) return nullptr;
+  const std::shared_ptr<void> mapping(base, [length](void* p) { ::munmap(p, length); });
+  return std::shared_ptr<const void>(mapping, static_cast<const char*>(base) + (offset - start));
 }
 
 std::unique_ptr<ScratchFile> ScratchFile::create(std::string_view winFolder) {

@@ -194,6 +194,10 @@ class FileReader {
   uint64_t size() const { return size_; }
   // Exactly `count` bytes at `offset` into `out`; false when the file is shorter.
   [[nodiscard]] bool readAt(uint64_t offset, void* out, std::size_t count) const;
+  // The `count` bytes at `offset` as the file system caches them, mapped
+  // read-only and copied nowhere; they stay while the answer is held.
+  // nullptr when the file is shorter or cannot be mapped.
+  [[nodiscard]] std::shared_ptr<const void> mapAt(uint64_t offset, std::size_t count) const;
 
  private:
   friend class FileWriter;
@@ -220,6 +224,10 @@ class ScratchFile {
   uint64_t size() const { return size_; }
   // Exactly `count` bytes at `offset` into `out`; false when the file is shorter.
   [[nodiscard]] bool readAt(uint64_t offset, void* out, std::size_t count) const;
+  // The `count` bytes at `offset` as the file system caches them, mapped
+  // read-only and copied nowhere; they stay while the answer is held.
+  // nullptr when the file is shorter or cannot be mapped.
+  [[nodiscard]] std::shared_ptr<const void> mapAt(uint64_t offset, std::size_t count) const;
 
  private:
   explicit ScratchFile(int fd) : fd_(fd) {}

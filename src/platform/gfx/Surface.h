@@ -2,6 +2,7 @@
 // A 32-bit pixel surface: width, height, pitch (in pixels) and pixels
 // 0xAARRGGBB, top row first. Windows colours (COLORREF 0x00BBGGRR) are turned
 // into pixels with fromColorref.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -37,16 +38,42 @@ class Surface {
         height_(height > 0 ? height : 0),
         pixels_(std::size_t(width_) * std::size_t(height_)) {}
 
+  // A surface over pixels kept elsewhere (a picture mapped from its file),
+  // which `keeper` holds: nothing is copied until the surface is written to.
+  Surface(int width, int height, const Pixel* pixels, std::shared_ptr<const void> keeper)
+      : width_(width > 0 ? width : 0),
+        height_(height > 0 ? height : 0),
+        borrowed_(pixels),
+        keeper_(std::move(keeper)) {}
+
+  Surface(const Surface&) = default;
+  Surface& operator=(const Surface&) = default;
+  // A surface moved from keeps no pointer into pixels it no longer holds.
+  Surface(Surface&& o) noexcept
+      : width_(o.width_),
+        height_(o.height_),
+        pixels_(std::move(o.pixels_)),
+        borrowed_(std::exchange(o.borrowed_, nullptr)),
+        keeper_(std::move(o.keeper_)) {}
+  Surface& operator=(Surface&& o) noexcept {
+    width_ = o.width_;
+    height_ = o.height_;
+    pixels_ = std::move(o.pixels_);
+    borrowed_ = std::exchange(o.borrowed_, nullptr);
+    keeper_ = std::move(o.keeper_);
+    return *this;
+  }
+
   int width() const { return width_; }
   int height() const { return height_; }
   int pitch() const { return width_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
   Rect bounds() const { return {0, 0, width_, height_}; }
 
-  Pixel* data() { return pixels_.data(); }
-  const Pixel* data() const { return pixels_.data(); }
-  Pixel* row(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
-  const Pixel* row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
+  Pixel* data() { return own(); }
+  const Pixel* data() const { return borrowed_ != nullptr ? borrowed_ : pixels_.data(); }
+  Pixel* row(int y) { return own() + std::size_t(y) * std::size_t(width_); }
+  const Pixel* row(int y) const { return data() + std::size_t(y) * std::size_t(width_); }
 
   // Unchecked access is row()[x]; these check and answer 0 / do nothing outside.
   Pixel at(int x, int y) const { return (x >= 0 && y >= 0 && x < width_ && y < height_) ? row(y)[x] : 0; }
@@ -54,9 +81,22 @@ class Surface {
     if (x >= 0 && y >= 0 && x < width_ && y < height_) row(y)[x] = p;
   }
 
-  friend bool operator==(const Surface&, const Surface&) = default;
+  friend bool operator==(const Surface& a, const Surface& b) {
+    const std::size_t n = std::size_t(a.width_) * std::size_t(a.height_);
+    return a.width_ == b.width_ && a.height_ == b.height_ && std::equal(a.data(), a.data() + n, b.data());
+  }
 
  private:
+  // Borrowed pixels become the surface's own before the first write.
+  Pixel* own() {
+    if (borrowed_ != nullptr) [[unlikely]] {
+      pixels_.assign(borrowed_, borrowed_ + std::size_t(width_) * std::size_t(height_));
+      borrowed_ = nullptr;
+      keeper_.reset();
+    }
+    return pixels_.data();
+  }
+
   // Constructs elements made without a value by leaving them as they are.
   template <typename T>
   struct LeftAsIs : std::allocator<T> {
@@ -80,6 +120,8 @@ class Surface {
   int width_ = 0;
   int height_ = 0;
   std::vector<Pixel, LeftAsIs<Pixel>> pixels_;
+  const Pixel* borrowed_ = nullptr;
+  std::shared_ptr<const void> keeper_;
 };
 
 }  // namespace plat

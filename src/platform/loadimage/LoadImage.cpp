@@ -159,9 +159,18 @@ const Surface* ImageLibrary::readPixels(BlockPicture& b) const {
     b.surface = tracked(std::move(*loaded));
     return b.surface.get();
   }
+  const std::size_t bytes = std::size_t(b.width) * std::size_t(b.height) * sizeof(Pixel);
+  if constexpr (std::endian::native == std::endian::little) {
+    // The block holds the pixels as a surface does: drawn from where the
+    // file system keeps them, not copied.
+    if (auto mapped = b.companion->mapAt(b.offset, bytes)) {
+      const auto* pixels = static_cast<const Pixel*>(mapped.get());
+      b.surface = tracked(Surface(b.width, b.height, pixels, std::move(mapped)));
+      return b.surface.get();
+    }
+  }
   // Every pixel is read over, so none is filled first.
   Surface surface(b.width, b.height, Surface::kUnfilled);
-  const std::size_t bytes = std::size_t(b.width) * std::size_t(b.height) * sizeof(Pixel);
   if (!b.companion->readAt(b.offset, surface.data(), bytes)) return nullptr;
   if constexpr (std::endian::native == std::endian::big) {
     for (int y = 0; y < surface.height(); ++y)

@@ -78,6 +78,15 @@ skin::Variant MCBitmap::SetText(const std::string& text, const std::string& Text
 
 MCText* MCBitmap::Text() { return hasText ? text_.get() : nullptr; }
 
+plat::Surface* MCBitmap::WritablePixels() {
+  if (!own_ && exclusive_ && loaded)
+    if (const plat::Surface* shared = memdc) {
+      own_ = std::make_unique<plat::Surface>(*shared);
+      memdc = data = own_.get();
+    }
+  return own_.get();
+}
+
 void MCBitmap::AdoptPixels(plat::Surface pixels) {
   own_ = std::make_unique<plat::Surface>(std::move(pixels));
   memdc = data = own_.get();
@@ -117,10 +126,8 @@ void MCBitmap::LoadGraphics(MCSourceMaster* sourcemaster, bool exclusive) {
     if (index == -1) return;
     const skin::source::SourceInfo info = skin::source::Info(sourcemaster, index);
     memdc = info.memdc;
-    if (exclusive && info.memdc) {
-      own_ = std::make_unique<plat::Surface>(*info.memdc);
-      memdc = own_.get();
-    }
+    // An exclusive picture is copied when it is first written to.
+    if (exclusive) own_.reset();
     data = memdc;
     loaded = info.loaded;
     pitch = info.pitch;

@@ -77,9 +77,10 @@ class MCBitmap {
   // The overlay while the bitmap has text, otherwise nullptr.
   MCText* Text();
 
-  // Pixels of the bitmap's own (an exclusive load): the cross-fade blends
-  // into them. nullptr while the bitmap shares the cache's picture.
-  plat::Surface* WritablePixels() { return own_.get(); }
+  // Pixels of the bitmap's own (an exclusive load), copied from the cache's
+  // picture when first asked for: the cross-fade blends into them. nullptr
+  // for a bitmap that shares the cache's picture.
+  plat::Surface* WritablePixels();
   // Takes pixels of its own and shows them (loaded).
   void AdoptPixels(plat::Surface pixels);
 

@@ -167,6 +167,9 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
   // The same with the ten child codes in slot order.
   int32_t SetScene(int32_t parentindex, const SceneChildren& children) override;
   int32_t PaintScene(int32_t sceneIndex) override;
+  // The paint PaintScene left until the scene shows, if any.
+  void paintWhenFirstShown(int32_t sceneIndex);
+  int32_t paintSceneNow(int32_t sceneIndex);
   std::vector<StalePicture> StalePictures() override;
   void HideAllScenes();
   void ShowScene(int32_t p);
@@ -487,6 +490,7 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
   std::vector<std::unique_ptr<ElementControl>> Elements;
   std::vector<std::unique_ptr<SceneWindow>> SceneWindows;
   std::vector<IndexList> SceneFirstElements, SceneSecondElements, SceneLastElements;
+  std::vector<bool> ScenesToPaint;                     // by scene: loaded off the screen, not painted yet
   std::vector<KeyedCollection<int32_t>> HitTestLists;  // element index keyed by element name
   IndexList ButtonElements, ScrollerElements, TurnerElements, ComboBoxElements, TextEditElements, ListBoxElements,
       TextListBoxElements, TaktleisteElements, DrumMatrixElements, WaveGraphElements, EqualizerElements,

@@ -121,6 +121,7 @@ void MCAppMaster2::ShowScene(int32_t p) {
       Display.ShownScenes.add(i);
       sceneBatch.add(i);
       if (!w) return;
+      paintWhenFirstShown(i);
       if (!w->Free) {
         const MCTransferScene& r = *SceneRecords[static_cast<std::size_t>(i)];
         if (w->freeMoveable)  // keeps the place it was dragged to, takes its record size
@@ -157,6 +158,7 @@ void MCAppMaster2::ShowScene(int32_t p) {
       setWindowPos(w->hWnd(), r.windowLeft, r.windowTop, r.windowWidth, r.windowHeight, swp::NoActivate);
     }
     attachAsChild(*w, background);
+    paintWhenFirstShown(p);
     w->Visible(true);
     w->LoadPictureBoxes();
     Hintergrund->Visible(true);
@@ -205,7 +207,26 @@ void MCAppMaster2::UpdateSceneRects(int32_t s) {
   });
 }
 
+// A scene off the screen is painted when it is first shown: its elements
+// draw what they show by then once, and a start that loads every scene
+// paints only those a person sees.
 int32_t MCAppMaster2::PaintScene(int32_t s) {
+  if (!Display.ShownScenes.contains(s) && s >= 1 && s < static_cast<int32_t>(SceneWindows.size())) {
+    if (ScenesToPaint.size() < SceneWindows.size()) ScenesToPaint.resize(SceneWindows.size(), false);
+    ScenesToPaint[static_cast<std::size_t>(s)] = true;
+    return 0;
+  }
+  return paintSceneNow(s);
+}
+
+void MCAppMaster2::paintWhenFirstShown(int32_t s) {
+  if (s < 1 || s >= static_cast<int32_t>(ScenesToPaint.size()) || !ScenesToPaint[static_cast<std::size_t>(s)]) return;
+  ScenesToPaint[static_cast<std::size_t>(s)] = false;
+  paintSceneNow(s);
+}
+
+int32_t MCAppMaster2::paintSceneNow(int32_t s) {
+  if (s >= 1 && s < static_cast<int32_t>(ScenesToPaint.size())) ScenesToPaint[static_cast<std::size_t>(s)] = false;
   SetPriority(true);
   if (SceneWindow* w = sceneWindow(s)) {
     // A hidden element draws the patch that covers it; shown elements lying

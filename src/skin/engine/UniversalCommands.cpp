@@ -232,6 +232,7 @@ const std::vector<MCAppMaster2::UniversalCommand>& MCAppMaster2::UniversalComman
          SceneWindow* w = m.sceneWindow(*s);
          if (!w) return;
          w->WindowState(2);
+         m.paintWhenFirstShown(*s);
          w->Visible(true);
          w->LoadPictureBoxes();
        }},

@@ -81,6 +81,12 @@ TEST_F(PictureLibrary, GraphicsBlockServesPicturesWithoutTheirFiles) {
   EXPECT_EQ(*reader.surfaceOf(dc), red);
   EXPECT_EQ(*reader.surfaceOf(load(reader, "C:\\Pics\\green.bmp")), green);
   EXPECT_EQ(reader.fileLoads(), 0);
+  // A copy drawn into (a cross-fade's own picture) is the copy's alone.
+  plat::Surface copy = *reader.surfaceOf(dc);
+  copy.set(0, 0, plat::rgb(1, 2, 3));
+  EXPECT_EQ(copy.at(0, 0), plat::rgb(1, 2, 3));
+  EXPECT_EQ(copy.at(2, 1), plat::rgb(0, 0, 255));
+  EXPECT_EQ(*reader.surfaceOf(dc), red);
 }
 
 // A block's pictures are read only when asked for, from the files as they

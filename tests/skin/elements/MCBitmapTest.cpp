@@ -314,6 +314,16 @@ TEST(MCBitmap, LoadsItsPictureFromTheSourceCache) {
     b.Paint(&canvas, &owner, 0, 0, false, false);
     EXPECT_EQ(canvas.surface.at(1, 1), plat::rgb(2, 0, 0)) << c.name;
   }
+  // What is drawn into an own copy shows there alone, not in the shared picture.
+  record.width = record.height = 0;
+  MCBitmap own, shared;
+  for (MCBitmap* b : {&own, &shared}) b->CreateBitmap(record, nullptr, false);
+  own.LoadGraphics(&sources, true);
+  shared.LoadGraphics(&sources, false);
+  ASSERT_NE(own.WritablePixels(), nullptr);
+  own.WritablePixels()->set(0, 25, plat::rgb(9, 9, 9));
+  EXPECT_EQ(own.memdc->at(0, 25), plat::rgb(9, 9, 9));
+  EXPECT_EQ(shared.memdc->at(0, 25), plat::rgb(2, 0, 0));
   MCBitmap missing;
   record.Path = "none.bmp";
   missing.CreateBitmap(record, nullptr, false);

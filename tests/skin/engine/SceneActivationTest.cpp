@@ -172,18 +172,42 @@ TEST_F(SceneActivationTest, ShowingEndsASurfaceLockAndClosesOpenComboListsWithou
   EXPECT_FALSE(master->Busy);
 }
 
-TEST_F(SceneActivationTest, PaintSceneDrawsFirstSecondLastLayersAndSceneZeroNothing) {
+TEST_F(SceneActivationTest, PaintSceneDrawsTheLayersInOrderOnceTheSceneShowsAndSceneZeroNothing) {
   add(ElementDef("L", "BUTTON", "MAIN", "LAST"));
   add(ElementDef("F", "BUTTON", "MAIN", "FIRST"));
   add(ElementDef("S", "BUTTON", "MAIN", "SECOND"));
+  addScene("S2", plat::Rect::fromSize(0, 0, 100, 100));
+  add(ElementDef("X", "BUTTON", "S2"));
   ASSERT_NE(start(), -1);
+  const std::string w = std::to_string(hwndOf(1));
+  const std::vector<std::string> mainPainted{"F.SetLeinwand(" + w + ")", "F.Paint()",
+                                             "S.SetLeinwand(" + w + ")", "S.Paint()",
+                                             "L.SetLeinwand(" + w + ")", "L.Paint()"};
+  const auto painted = [this] {
+    std::vector<std::string> out;
+    for (const std::string& c : calls)
+      if (c.find(".Paint()") != std::string::npos || c.find(".SetLeinwand(") != std::string::npos) out.push_back(c);
+    return out;
+  };
   calls.clear();
   master->PaintScene(0);
   EXPECT_TRUE(calls.empty());
+  // Off the screen nothing is drawn, nor given a canvas, until the scene shows.
   master->PaintScene(1);
-  const std::string w = std::to_string(hwndOf(1));
-  EXPECT_EQ(calls, (std::vector<std::string>{"F.SetLeinwand(" + w + ")", "F.Paint()", "S.SetLeinwand(" + w + ")",
-                                             "S.Paint()", "L.SetLeinwand(" + w + ")", "L.Paint()"}));
+  master->PaintScene(2);
+  EXPECT_TRUE(calls.empty());
+  master->SetScene(1);
+  EXPECT_EQ(painted(), mainPainted);
+  // Once painted, showing it again draws nothing; the scene never shown waits still.
+  calls.clear();
+  master->SetScene(1);
+  EXPECT_TRUE(painted().empty());
+  // A shown scene is painted at once.
+  master->PaintScene(1);
+  EXPECT_EQ(painted(), mainPainted);
+  calls.clear();
+  master->SetScene(1, 2);
+  EXPECT_EQ(painted(), (std::vector<std::string>{"X.SetLeinwand(" + std::to_string(hwndOf(2)) + ")", "X.Paint()"}));
 }
 
 }  // namespace
