@@ -55,8 +55,11 @@ bool UniMatrix::offerKey(int16_t keyCode, int16_t shift, bool down) {
 void UniMatrix::OrganizeKeyDown(int16_t keyCode, int16_t shift) {
   const plat::clock::WorkSpan span("the key " + std::to_string(keyCode));
   const bool messageInUse = features().view<skin::scenes::MessageController>().messageInUse;
-  if (state().DialogModalFlag) {
-    if (!messageInUse) return;
+  // A dialog keeps the keyboard: the arranger's file dialogs all of it, the
+  // program's own (a notice, a question, a name asked for) all but the keys
+  // that answer it, so nothing reaches the scenes beneath.
+  if (state().DialogModalFlag || messageInUse) {
+    if (!messageInUse || shift != 0) return;
     if (keyCode != vk::Return && keyCode != vk::Escape && keyCode != vk::Space) return;
   }
   if (shift == kAlt) {

@@ -10,6 +10,7 @@
 #include "ProgramFixture.h"
 #include "features/arranger/qb_Arranger.h"
 #include "features/generators/qB_VoiceGenerator.h"
+#include "platform/audioengine/AudioEngine.h"
 #include "platform/gui/Process.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCText.h"
@@ -302,6 +303,98 @@ TEST_F(Dialogs, HelpAndWizardsThatCannotBeOpenedAreSaid) {
   main->features().find<qb_Arranger>()->mainFileMenu.act(7);
   ASSERT_TRUE(runFor(100));
   noticeSays("M_NO_WIZARD", std::string(kProgramFolder) + "Wizards\\QuelboCDWizard.exe");
+}
+
+// A notice up over a scene shows what it says and keeps the keyboard to
+// itself: a fresh paint of the screen (the program's own check) brings back
+// no field it hid, and no key of the key table reaches the scene beneath it
+// (a pad played, a take started, clips deleted); only Enter, Esc and Space
+// answer it.
+TEST_F(Dialogs, ANoticeShowsNoFieldAndKeepsTheKeysFromTheSceneBeneath) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const char* const scenes[] = {"MA_MAIN",           "MA_FXSTUDIO",      "MA_RECORDINGSTUDIO", "MA_GROOVEGENERATOR",
+                                "MA_HYPERGENERATOR", "MA_VOICEGENERATOR"};
+  const std::vector<std::string> chords[] = {{"0x24"},
+                                             {"0x23"},
+                                             {"UP"},
+                                             {"DOWN"},
+                                             {"LEFT"},
+                                             {"RIGHT"},
+                                             {"DELETE"},
+                                             {"0x21"},
+                                             {"0x22"},
+                                             {"E"},
+                                             {"D"},
+                                             {"C"},
+                                             {"R"},
+                                             {"F"},
+                                             {"V"},
+                                             {"1"},
+                                             {"5"},
+                                             {"0"},
+                                             {"CONTROL", "A"},
+                                             {"CONTROL", "C"},
+                                             {"CONTROL", "X"},
+                                             {"CONTROL", "V"},
+                                             {"CONTROL", "Z"},
+                                             {"CONTROL", "Y"},
+                                             {"CONTROL", "D"},
+                                             {"CONTROL", "I"},
+                                             {"CONTROL", "F"},
+                                             {"CONTROL", "S"},
+                                             {"CONTROL", "SPACE"},
+                                             {"SHIFT", "K"},
+                                             {"SHIFT", "LEFT"},
+                                             {"SHIFT", "RIGHT"}};
+  const plat::Point field = centreOf("DB_TEXTEDIT");
+  const auto calls = [] {
+    std::vector<std::string> made = plat::audioengine::recordedCalls();
+    plat::audioengine::clearRecordedCalls();
+    // A call by its name and first value: what moves with the clock (a position) left out.
+    for (std::string& call : made) call = call.substr(0, call.find(',', call.find(',') + 1));
+    std::sort(made.begin(), made.end());
+    made.erase(std::unique(made.begin(), made.end()), made.end());
+    return made;
+  };
+  for (const char* scene : scenes) {
+    clickOn(scene);
+    {
+      // The screen's own check paints every shown element afresh: the notice keeps its field hidden.
+      SCOPED_TRACE(scene);
+      message().ShowNotice("M_WRITE_FAILED", "C:\\Quelbo\\Mix\\a.mix");
+      ASSERT_TRUE(runFor(300));
+      const uint32_t ground = plat::gui::ws().screen().at(field.x, field.y) & 0xFFFFFFu;
+      main->promises().screenState();
+      ASSERT_TRUE(runFor(100));
+      EXPECT_EQ(plat::gui::ws().screen().at(field.x, field.y) & 0xFFFFFFu, ground) << "a field shows in the notice";
+      enter();
+    }
+    for (const std::vector<std::string>& chord : chords) {
+      std::string keys, name;
+      for (const std::string& k : chord) keys += "key down " + k + "\n", name += k + " ";
+      for (auto k = chord.rbegin(); k != chord.rend(); ++k) keys += "key up " + *k + "\n";
+      SCOPED_TRACE(std::string(scene) + ": " + name);
+      message().ShowNotice("M_WRITE_FAILED", "C:\\Quelbo\\Mix\\a.mix");
+      ASSERT_TRUE(runFor(300));
+      const std::string shown = messageShown();
+      const uint32_t ground = plat::gui::ws().screen().at(field.x, field.y) & 0xFFFFFFu;
+      plat::audioengine::recordCalls(true);
+      calls();
+      ASSERT_TRUE(runFor(300));
+      const std::vector<std::string> idle = calls();
+      run(keys);
+      std::vector<std::string> made = calls();
+      plat::audioengine::recordCalls(false);
+      std::erase_if(made, [&](const std::string& c) { return std::binary_search(idle.begin(), idle.end(), c); });
+      EXPECT_EQ(made, std::vector<std::string>{}) << "the engine was told by the scene beneath";
+      EXPECT_TRUE(message().messageInUse);
+      EXPECT_EQ(messageShown(), shown);
+      EXPECT_EQ(plat::gui::ws().screen().at(field.x, field.y) & 0xFFFFFFu, ground) << "a field shows in the notice";
+      enter();
+      ASSERT_FALSE(message().messageInUse) << "Enter answers the notice";
+    }
+  }
 }
 
 }  // namespace

@@ -348,6 +348,23 @@ void aLongSampleEditedSavedPlayedAndReplaced(PromiseGestures& base) {
   ASSERT_TRUE(t.runFor(8100));
 }
 
+// A long sample dropped on the effects studio, changed by the cheapest edit
+// (an Undo with nothing to undo) and played at once: the working copy
+// written before the play is long work too, long enough here that written
+// in one go it holds the screen past the limit even with the sanitizers.
+void aLongSampleChangedAndPlayedAtOnce(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  const std::filesystem::path file = t.installation().path() / "outside" / "long.wav";
+  ASSERT_TRUE(testsupport::wave::writeLongSine16(file, 45 * 60));
+  t.clickOn("MA_FXSTUDIO");
+  t.script("drop " + PromiseGesture::pointText(t.centreOf("FX_WAVEEDITOR")) + " " + file.string() + "\nwait 30000\n");
+  ASSERT_TRUE(t.runFor(30100));
+  t.clickOn("FX_UNDO");
+  t.clickOn("FX_PLAY");
+  ASSERT_TRUE(t.runFor(300));
+  t.clickOn("FX_STOP");
+}
+
 // A take recorded at the fastest tempo until it ends by itself: told a
 // minute before, it stops where, saved at that tempo, it is as long as a
 // sound can be, and is saved and placed like any other.
@@ -422,6 +439,7 @@ const Gesture kGestures[] = {
     {"ALongWaveDraggedFromThePoolsExplorerOntoTheTracks", dragLongWaveOntoTheTracks},
     {"ALongWaveDraggedOntoTheTracksAndCancelledWhileRead", dragLongWaveOntoTheTracksAndCancel},
     {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced},
+    {"ALongSampleChangedAndPlayedAtOnce", aLongSampleChangedAndPlayedAtOnce},
     {"ATakeToItsEnd", aTakeToItsEnd},
     {"ALongVoiceTextSavedAsASample", aLongVoiceTextSavedAsASample},
 };

@@ -408,10 +408,20 @@ bool qb_SampleEditor::play() {
     playEditor = true;
     if (!editSaved) {
       // The working copy counts as saved only when it was written; the play
-      // goes on from memory, and a disk that took no copy is told once.
+      // goes on from memory, and a disk that took no copy is told once. An
+      // hour of sound is written for a while: after half a second the
+      // progress window shows it, to its end (the play waits for it).
       const std::string copy = app_.state.ProgramFolder + "SampleEdit.wav";
       bool saved = false;
-      guarded([&] { saved = mainControl()->save(copy, true); });
+      std::optional<WorkInSteps> work = longWork(app_, "M_SAVE_SAMPLE_PROGRESS");
+      if (work) {
+        work->withoutCancel();
+        work->finishBeforeQuit();
+      }
+      c->data().setProgress([&work](double done) { return !work || work->nextPart(done); });
+      guarded([&] { saved = c->save(copy, true); });
+      c->data().setProgress({});
+      work.reset();
       if (saved)
         editSaved = true;
       else if (FoundationContext* f = foundation())

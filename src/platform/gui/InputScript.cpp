@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/clock/Clock.h"
+#include "platform/files/WorkingFiles.h"
 #include "platform/gui/StepWatch.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
@@ -127,6 +128,12 @@ std::optional<std::string> parseLine(std::string_view line, ScriptCommand& c) {
     c.kind = Kind::Screenshot;
     c.text = std::string(rest);
     if (c.text.empty()) return "screenshot needs a file name";
+  } else if (name == "disk") {
+    c.kind = Kind::Disk;
+    const std::string room = plat::text::toLower(word(rest));
+    const auto bytes = room == "free" ? std::optional<int>(-1) : integer(room);
+    if (!bytes || (*bytes < 0 && room != "free") || !rest.empty()) return "disk needs a number of bytes or free";
+    c.value = *bytes;
   } else if (name == "quit") {
     c.kind = Kind::Quit;
     if (!rest.empty()) return "quit takes nothing";
@@ -205,8 +212,8 @@ void InputScript::step(WindowSystem& ws) {
     // The program handles the input before the screenshot in a pass of its own.
     if (c.kind == Kind::Screenshot && inputSent) break;
     // Input the program is not ready for waits, as a person would; the
-    // clock goes on meanwhile.
-    if (ws.scriptInputHeld() && c.kind != Kind::Screenshot && c.kind != Kind::Quit) {
+    // clock goes on meanwhile. The disk fills whatever the program does.
+    if (ws.scriptInputHeld() && c.kind != Kind::Screenshot && c.kind != Kind::Quit && c.kind != Kind::Disk) {
       if (plat::clock::isFake() && !clockMoved) plat::clock::advance(kWaitStepMs);
       break;
     }
@@ -249,10 +256,13 @@ void InputScript::step(WindowSystem& ws) {
       case Kind::Quit:
         ws.requestQuit();
         break;
+      case Kind::Disk:
+        plat::files::setWriteBudget(c.value);
+        break;
       case Kind::Wait:
         break;
     }
-    inputSent = inputSent || c.kind != Kind::Screenshot;
+    inputSent = inputSent || (c.kind != Kind::Screenshot && c.kind != Kind::Disk);
   }
   if (next_ >= commands_.size() && !inputSent) tellDone();
   if (next_ >= commands_.size() && !quitSent_) {

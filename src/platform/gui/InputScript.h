@@ -11,6 +11,8 @@
 //   drop X Y PATH            a file dropped from outside (host path)
 //   screenshot FILE.png      the screen as PNG (relative to the current folder)
 //   quit                     the close request a window manager sends
+//   disk BYTES|free          from here on the disk takes only BYTES more
+//                            (0: it is full), or as much as it has room for
 // The script runs as the program passes its message loop: each pass runs the
 // commands that are due, up to a wait that has not run out. A screenshot is
 // taken at the start of a pass, after the program has handled the input
@@ -36,12 +38,12 @@ namespace plat::gui {
 class WindowSystem;
 
 struct ScriptCommand {
-  enum class Kind { Wait, Move, Down, Up, Click, Wheel, KeyDown, KeyUp, Type, Drop, Screenshot, Quit };
+  enum class Kind { Wait, Move, Down, Up, Click, Wheel, KeyDown, KeyUp, Type, Drop, Screenshot, Quit, Disk };
   Kind kind = Kind::Wait;
   int line = 0;
   int x = 0;
   int y = 0;
-  int value = 0;  // ms, button, wheel delta or virtual key
+  int value = 0;  // ms, button, wheel delta, virtual key or bytes (-1: any)
   std::string text;
   friend bool operator==(const ScriptCommand&, const ScriptCommand&) = default;
 };

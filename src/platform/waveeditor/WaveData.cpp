@@ -218,6 +218,8 @@ bool WaveData::save(std::string_view winPath) const {
   std::string block;
   const Frames& all = frames();
   for (int64_t first = 0; first < length(); first += kBlockFrames) {
+    // An hour of sound takes seconds to write: the caller is asked between the blocks.
+    if (progress_ && first > 0 && !progress_(double(first) / double(length()))) return false;
     const int64_t count = std::min(kBlockFrames, length() - first);
     block.clear();
     for (int64_t f = first; f < first + count; ++f)

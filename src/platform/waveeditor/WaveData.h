@@ -49,7 +49,8 @@ class WaveData {
   // Reads any sound file libsndfile knows; false (and empty) when it cannot,
   // or when the progress (below) gave the load up.
   [[nodiscard]] bool load(std::string_view winPath);
-  // Writes a 16-bit PCM WAV (through a temporary file); false when it cannot.
+  // Writes a 16-bit PCM WAV (through a temporary file); false when it cannot,
+  // or when the progress (below) gave the write up (the file as it was).
   [[nodiscard]] bool save(std::string_view winPath) const;
   void assign(Frames frames, int32_t rate, int channels = 2);
   void clear();
@@ -106,7 +107,7 @@ class WaveData {
   void finishWritingHistory();
 
   // ---- long work
-  // Asked between the pieces of an edit or a load, and while an edit waits
+  // Asked between the pieces of an edit, a load or a save, and while an edit waits
   // for the history's writing, with the part done (0 to 1): the caller shows
   // the work and keeps its window answering. An answer of false stops an
   // edit before it changed the sample (the redo steps are gone, as for any

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "foundation/Guarded.h"
@@ -257,9 +258,18 @@ std::vector<StalePicture> MCAppMaster2::StalePictures() {
     plat::Surface* surface = w ? w->hDC() : nullptr;
     if (surface == nullptr || surface->empty()) continue;
     const plat::Surface held = *surface;
+    // A Paint shows or hides an element's own window by its state (a text
+    // field hidden only as a window would come back): the look leaves the
+    // windows as a person sees them.
+    std::vector<std::pair<plat::gui::Hwnd, bool>> windows;
+    if (plat::gui::running())
+      for (const plat::gui::Hwnd child : plat::gui::ws().children(static_cast<plat::gui::Hwnd>(w->hWnd())))
+        windows.emplace_back(child, plat::gui::ws().isVisible(child));
     std::fill(surface->data(), surface->data() + std::size_t(surface->width()) * std::size_t(surface->height()),
               kUnpainted);
     PaintScene(s);
+    for (const auto& [child, visible] : windows)
+      if (plat::gui::ws().isVisible(child) != visible) plat::gui::ws().show(child, visible);
     plat::Surface fresh = *surface;
     *surface = held;
     // Each differing pixel is the smallest element's that holds it (a

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/Files.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gui/InputScript.h"
 #include "platform/gui/VirtualKeys.h"
@@ -48,6 +49,9 @@ TEST(InputScriptParse, EachLineReadsAsOneCommand) {
       {"drop 3 4 /tmp/my song.wav", Kind::Drop, 3, 4, 0, "/tmp/my song.wav"},
       {"screenshot out/shot 1.png", Kind::Screenshot, 0, 0, 0, "out/shot 1.png"},
       {"quit", Kind::Quit, 0, 0, 0, ""},
+      {"disk 0", Kind::Disk, 0, 0, 0, ""},
+      {"disk 20000", Kind::Disk, 0, 0, 20000, ""},
+      {"DISK Free", Kind::Disk, 0, 0, -1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -79,14 +83,17 @@ TEST(InputScriptParse, LinesThatCannotBeReadAreReportedAndLeftOut) {
       "quit now\n"
       "type\n"
       "drop 1 2\n"
+      "disk\n"
+      "disk -1\n"
+      "disk full\n"
       "wait 10\r\n";
   std::vector<ScriptError> errors;
   const auto script = InputScript::parse(text, &errors);
   ASSERT_EQ(script.commands().size(), 1u);
-  EXPECT_EQ(script.commands()[0].line, 14);
+  EXPECT_EQ(script.commands()[0].line, 17);
   std::vector<int> lines;
   for (const auto& e : errors) lines.push_back(e.line);
-  EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+  EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
 }
 
 // A small program: clicks leave squares, shifted A paints a corner, a timer
@@ -231,6 +238,24 @@ TEST(InputScriptStep, AScreenshotWaitsForThePassAfterTheInputBeforeIt) {
   EXPECT_TRUE(ws.quitRequested());
   EXPECT_FALSE(ws.saveScreenshot((dir.path() / "no such folder" / "s.png").string()));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "no such folder"));
+  plat::clock::useRealClock();
+}
+
+// The disk fills at the script's point, even while input is held, and is
+// given room again at its own.
+TEST(InputScriptStep, TheDiskFillsWhereTheScriptSays) {
+  plat::clock::useFakeClock(1000);
+  testsupport::TempDir dir;
+  const std::string file = "Z:" + (dir.path() / "a.txt").string();
+  WindowSystem ws(std::make_unique<HeadlessBackend>(Size{40, 30}));
+  ws.createWindow(0, {0, 0, 40, 30}, style::Visible);
+  ws.holdScriptInput(true);
+  ws.setInputScript(std::make_unique<InputScript>(InputScript::parse("disk 4\nwait 50\ndisk free")));
+  ws.processPendingMessagesOnce();
+  EXPECT_TRUE(plat::files::writeAll(file, "abc"));
+  EXPECT_FALSE(plat::files::writeAll(file, "abc")) << "only one byte of room was left";
+  for (int pass = 0; pass < 30 && !ws.quitRequested(); ++pass) ws.processPendingMessagesOnce();
+  EXPECT_TRUE(plat::files::writeAll(file, std::string(1000, 'x')));
   plat::clock::useRealClock();
 }
 
