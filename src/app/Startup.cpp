@@ -24,6 +24,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
+#include "platform/gfx/Font.h"
 #include "platform/gui/Gui.h"
 #include "platform/language/LanguageLibrary.h"
 #include "platform/text/Text.h"
@@ -80,6 +81,9 @@ bool UniMatrix::StartUp() {
     endProcess(0);
     return false;
   }
+  // The skin engine asks for the system's faces first; they are read while
+  // the windows and the preloader come up.
+  guarded([] { plat::fonts().scanSystemAhead(); });
   // What a run killed in the middle of a save or an export left is gone
   // before anything is written again.
   guarded([] { plat::files::removeLeftovers(); });

@@ -7,14 +7,18 @@
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
+#include <fcntl.h>
 #include <fribidi.h>
 #include <hb-ft.h>
 #include <hb.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <future>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -52,6 +56,39 @@ struct Library {
   ~Library() {
     if (lib) FT_Done_FreeType(lib);
   }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+};
+
+// A font file's bytes, mapped rather than read: the face touches only the
+// tables and glyphs it draws, and the pages stay the file cache's own
+// instead of being copied into the program's memory.
+class FileBytes {
+ public:
+  // Nothing for a file that is not a regular, non-empty one: a folder put in
+  // a font's place has no bytes to map.
+  static std::shared_ptr<const FileBytes> map(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    void* data = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+      data = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (data == MAP_FAILED) return nullptr;
+    return std::shared_ptr<const FileBytes>(new FileBytes(data, std::size_t(st.st_size)));
+  }
+  ~FileBytes() { ::munmap(data_, size_); }
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  const FT_Byte* data() const { return static_cast<const FT_Byte*>(data_); }
+  std::size_t size() const { return size_; }
+
+ private:
+  FileBytes(void* data, std::size_t size) : data_(data), size_(size) {}
+  void* data_;
+  std::size_t size_;
 };
 
 // The face name Windows shows for a font file is the legacy family name
@@ -322,7 +359,7 @@ int FontDesc::pixelHeight() const {
 
 struct Font::Impl {
   std::shared_ptr<Library> library;
-  std::shared_ptr<const std::string> fileBytes;  // the face reads from them while it lives
+  std::shared_ptr<const FileBytes> fileBytes;  // the face reads from them while it lives
   FT_Face face = nullptr;
   FontDesc desc;
   std::string faceName;
@@ -921,40 +958,48 @@ struct FontManager::State {
   std::vector<Registration> registered;
   std::vector<FaceFile> system;
   bool systemScanned = false;
+  // The system's faces read beside the start-up (scanSystemAhead), taken when first needed.
+  std::future<std::vector<FaceFile>> systemAhead;
   std::map<std::string, FontHandle> cache;
-  // Font files read once for all the sizes and styles opened from them: a
+  // Font files mapped once for all the sizes and styles opened from them: a
   // face opened from the file would map it again for each.
-  std::map<std::filesystem::path, std::weak_ptr<const std::string>> files;
+  std::map<std::filesystem::path, std::weak_ptr<const FileBytes>> files;
 
-  std::shared_ptr<const std::string> fileBytes(const std::filesystem::path& path) {
-    std::weak_ptr<const std::string>& slot = files[path];
+  std::shared_ptr<const FileBytes> fileBytes(const std::filesystem::path& path) {
+    std::weak_ptr<const FileBytes>& slot = files[path];
     if (auto held = slot.lock()) return held;
-    // In one read of the file's size: taken a character at a time, a font
-    // of some megabytes costs the start-up milliseconds.
-    // Only a regular file: a folder put in a font's place would report a
-    // size no read can fill.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(std::size_t(size), '\0');
-    if (!in.read(bytes.data(), std::streamsize(size))) return nullptr;
-    auto shared = std::make_shared<const std::string>(std::move(bytes));
-    slot = shared;
-    return shared;
+    auto mapped = FileBytes::map(path);
+    slot = mapped;
+    return mapped;
   }
 
-  void scanSystem() {
-    if (systemScanned) return;
-    systemScanned = true;
+  // On a library of its own, so that it may run on another thread.
+  static std::vector<FaceFile> readSystemFaces() {
+    const Library own;
     std::error_code ec;
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::directory_iterator(kSystemFontFolder, ec))
       if (e.is_regular_file(ec)) files.push_back(e.path());
     std::sort(files.begin(), files.end());
+    std::vector<FaceFile> faces;
     for (const auto& f : files)
-      for (auto& face : readFaces(library->lib, f)) system.push_back(std::move(face));
+      for (auto& face : readFaces(own.lib, f)) faces.push_back(std::move(face));
+    return faces;
+  }
+
+  void scanSystemAhead() {
+    if (systemScanned || systemAhead.valid()) return;
+    try {
+      systemAhead = std::async(std::launch::async, &State::readSystemFaces);
+    } catch (const std::system_error&) {
+      // No thread to be had: the scan is made when first needed.
+    }
+  }
+
+  void scanSystem() {
+    if (systemScanned) return;
+    systemScanned = true;
+    system = systemAhead.valid() ? systemAhead.get() : readSystemFaces();
   }
 
   // Registered faces first, so a registered file wins over a system face of
@@ -986,9 +1031,8 @@ struct FontManager::State {
     impl->library = library;
     impl->desc = desc;
     if (best && library->lib) impl->fileBytes = fileBytes(best->path);
-    if (impl->fileBytes && !impl->fileBytes->empty() &&
-        FT_New_Memory_Face(library->lib, reinterpret_cast<const FT_Byte*>(impl->fileBytes->data()),
-                           FT_Long(impl->fileBytes->size()), best->index, &impl->face) == 0) {
+    if (impl->fileBytes && FT_New_Memory_Face(library->lib, impl->fileBytes->data(), FT_Long(impl->fileBytes->size()),
+                                              best->index, &impl->face) == 0) {
       impl->faceName = best->family;
       impl->synthBold = desc.bold && !best->bold;
       impl->synthItalic = desc.italic && !best->italic;
@@ -1031,6 +1075,8 @@ bool FontManager::removeFontFile(const std::filesystem::path& file) {
   }
   return true;
 }
+
+void FontManager::scanSystemAhead() { state_->scanSystemAhead(); }
 
 bool FontManager::hasFace(std::string_view face) { return !face.empty() && !state_->family(face).empty(); }
 

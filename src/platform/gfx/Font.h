@@ -134,6 +134,10 @@ class FontManager {
   // Undoes one registration; false when the file is not registered.
   bool removeFontFile(const std::filesystem::path& file);
 
+  // Starts reading the system's faces on a thread of their own, for a
+  // program that asks for a face only later: the first question then waits
+  // for what is left of the reading instead of making all of it.
+  void scanSystemAhead();
   // Whole face names, compared without case: "Arial Black" is not "Arial".
   bool hasFace(std::string_view face);
   // Every face name there is, registered ones and the system's, sorted.

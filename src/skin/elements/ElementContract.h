@@ -12,6 +12,7 @@
 // the kind does not have them.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,11 +48,46 @@ struct ElementState {
 
 namespace skin {
 
-// The bitmap collection (MCTransferBitmap by bitmap name) and the element
-// record collection (MCTransferbutton by element name): keys without case,
-// a lookup of a name the collection lacks answers nullptr.
-using BitmapCollection = ::KeyedCollection<MCTransferBitmap>;
-using ElementRecordCollection = ::KeyedCollection<MCTransferbutton>;
+// Records found by name, without regard to case: the first record of a name
+// wins, and a name no record has answers nullptr. The skin engine's lookup is
+// an index into the records it keeps by position, so that a skin's records
+// are held once; records added here (a small skin made in a test) are its own.
+template <class T>
+class RecordsByName {
+ public:
+  RecordsByName() { own_.resize(1); }
+  // The records and their names live on elsewhere: positions 1..n of `store`,
+  // `index` from name to position. Both must outlive the lookup.
+  RecordsByName(std::vector<std::unique_ptr<T>>& store, const KeyedCollection<int32_t>& index)
+      : store_(&store), index_(&index) {}
+  RecordsByName(const RecordsByName&) = delete;
+  RecordsByName& operator=(const RecordsByName&) = delete;
+
+  // False when the name is taken; only for a lookup of its own records.
+  bool add(std::string_view name, T record) {
+    if (store_ != &own_ || ownIndex_.contains(name)) return false;
+    own_.push_back(std::make_unique<T>(std::move(record)));
+    return ownIndex_.add(name, static_cast<int32_t>(own_.size()) - 1);
+  }
+  const T* find(std::string_view name) const { return at(name); }
+  T* find(std::string_view name) { return at(name); }
+
+ private:
+  T* at(std::string_view name) const {
+    const int32_t* position = index_->find(name);
+    if (position == nullptr || *position < 1 || static_cast<std::size_t>(*position) >= store_->size()) return nullptr;
+    return (*store_)[static_cast<std::size_t>(*position)].get();
+  }
+
+  std::vector<std::unique_ptr<T>> own_;
+  KeyedCollection<int32_t> ownIndex_;
+  std::vector<std::unique_ptr<T>>* store_ = &own_;
+  const KeyedCollection<int32_t>* index_ = &ownIndex_;
+};
+
+// The bitmap records by bitmap name and the element records by element name.
+using BitmapCollection = RecordsByName<MCTransferBitmap>;
+using ElementRecordCollection = RecordsByName<MCTransferbutton>;
 
 // A list of element indexes keyed by the index as decimal text (the engine's
 // fade, animation, push and dragged lists): each index at most once, in the

@@ -474,10 +474,11 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
 
   // Skin records and maps (arrays 1..n, slot 0 empty).
   std::vector<std::unique_ptr<MCTransferbutton>> ElementRecords;
-  skin::ElementRecordCollection ElementRecordByName;
   KeyedCollection<int32_t> ElementIndexByName;
+  skin::ElementRecordCollection ElementRecordByName{ElementRecords, ElementIndexByName};
   std::vector<std::unique_ptr<MCTransferBitmap>> BitmapRecords;
-  skin::BitmapCollection BitmapRecordByName;
+  KeyedCollection<int32_t> BitmapIndexByName;
+  skin::BitmapCollection BitmapRecordByName{BitmapRecords, BitmapIndexByName};
   std::vector<std::unique_ptr<MCTransferScene>> SceneRecords;
   std::vector<SceneLink> SceneLinks;
   KeyedCollection<int32_t> SceneIndexByName;

@@ -87,11 +87,10 @@ void MCAppMaster2::UnloadAll() {
     if (PersistenceMaster) PersistenceMaster->UnloadAll();
     PersistenceMaster.reset();
     InterfaceObject.UnloadAll();
-    ElementRecordByName.clear();
   });
   for (std::size_t i = 1; i < BitmapRecords.size(); ++i) BitmapRecords[i].reset();  // 17
   guarded([&] {                                                                     // 18
-    BitmapRecordByName.clear();
+    BitmapIndexByName.clear();
     ElementIndexByName.clear();
     for (IndexList* l : {&PlayingList, &FadeList, &ScrollDragList, &MatrixDragList}) l->clear();
   });

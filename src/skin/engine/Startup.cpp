@@ -230,7 +230,6 @@ void MCAppMaster2::LoadElementRecords() {
   for (int32_t i = 1; i <= n; ++i) {
     auto record = std::make_unique<MCTransferbutton>();
     bool ok = Skin->GetButton(*record, i);
-    ok = ElementRecordByName.add(record->buttonname, *record) && ok;
     ok = ElementIndexByName.add(record->buttonname, i) && ok;
     if (!ok) SpyMessage("457 " + record->buttonname);
     ElementRecords[static_cast<std::size_t>(i)] = std::move(record);
@@ -244,7 +243,7 @@ void MCAppMaster2::LoadBitmapRecords() {
   for (int32_t i = 1; i <= n; ++i) {
     auto record = std::make_unique<MCTransferBitmap>();
     Skin->GetBitmap(*record, i);
-    BitmapRecordByName.add(record->name, *record);
+    BitmapIndexByName.add(record->name, i);
     BitmapRecords[static_cast<std::size_t>(i)] = std::move(record);
   }
 }

@@ -31,21 +31,32 @@ TEST(Font, PointSizesAtNinetySixDpi) {
   for (const auto& c : cases) EXPECT_EQ((FontDesc{"x", c.points}.pixelHeight()), c.pixels) << c.points;
 }
 
+// The system's faces read when first asked for, or beforehand on a thread of
+// their own: the same faces either way.
 TEST(Font, SystemFacesAndFallBack) {
-  FontManager fm;
-  auto faces = fm.listFaces();
-  EXPECT_NE(std::find(faces.begin(), faces.end(), "DejaVu Sans"), faces.end());
-  EXPECT_TRUE(fm.hasFace("dejavu sans"));
-  EXPECT_TRUE(fm.hasFace("DejaVu Serif"));
-  EXPECT_FALSE(fm.hasFace("DejaVu"));
-  EXPECT_FALSE(fm.hasFace("Arial"));
-  EXPECT_FALSE(fm.hasFace(""));
+  std::vector<std::string> onDemand;
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "read ahead" : "read on demand");
+    FontManager fm;
+    if (ahead) fm.scanSystemAhead();
+    auto faces = fm.listFaces();
+    EXPECT_NE(std::find(faces.begin(), faces.end(), "DejaVu Sans"), faces.end());
+    if (ahead) {
+      EXPECT_EQ(faces, onDemand);
+    }
+    onDemand = faces;
+    EXPECT_TRUE(fm.hasFace("dejavu sans"));
+    EXPECT_TRUE(fm.hasFace("DejaVu Serif"));
+    EXPECT_FALSE(fm.hasFace("DejaVu"));
+    EXPECT_FALSE(fm.hasFace("Arial"));
+    EXPECT_FALSE(fm.hasFace(""));
 
-  auto unknown = fm.resolve({"No Such Face", 10});
-  EXPECT_EQ(unknown->faceName(), "DejaVu Sans");
-  auto serif = fm.resolve({"dejavu serif", 10});
-  EXPECT_EQ(serif->faceName(), "DejaVu Serif");
-  EXPECT_EQ(fm.resolve({"No Such Face", 10}), unknown) << "resolved fonts are cached";
+    auto unknown = fm.resolve({"No Such Face", 10});
+    EXPECT_EQ(unknown->faceName(), "DejaVu Sans");
+    auto serif = fm.resolve({"dejavu serif", 10});
+    EXPECT_EQ(serif->faceName(), "DejaVu Serif");
+    EXPECT_EQ(fm.resolve({"No Such Face", 10}), unknown) << "resolved fonts are cached";
+  }
 }
 
 TEST(Font, MeasuresGrowWithSizeAndBold) {

@@ -173,6 +173,27 @@ TEST_F(FactoryTest, EachClassGetsItsOwnArguments) {
   EXPECT_EQ(el("S")->args.AnimationOffColl, &master->AnimationOffList);
 }
 
+// An element finds the records its specials name among the ones the engine
+// keeps by position, not in a copy of its own: without case, the first of
+// two equal names, nothing for a name no record has.
+TEST_F(FactoryTest, RecordsByNameAreTheRecordsKeptByPosition) {
+  addElement(skin, {"Pad", "button"});
+  addElement(skin, {"PAD", "button"});
+  for (const char* name : {"Knob", "KNOB"}) {
+    MCTransferBitmap picture;
+    picture.name = name;
+    skin.bitmaps.push_back(picture);
+  }
+  start();
+  const auto& args = el("Pad")->args;
+  ASSERT_NE(args.buttoncoll, nullptr);
+  ASSERT_NE(args.bitmapcoll, nullptr);
+  EXPECT_EQ(args.buttoncoll->find("pAd"), master->ElementRecords[1].get());
+  EXPECT_EQ(args.buttoncoll->find("Pads"), nullptr);
+  EXPECT_EQ(args.bitmapcoll->find("knob"), master->BitmapRecords[1].get());
+  EXPECT_EQ(args.bitmapcoll->find(""), nullptr);
+}
+
 TEST_F(FactoryTest, ComboBoxesAreLinkedToTheirListScrollers) {
   addElement(skin, {"SC", "scroller"});
   addElement(skin, {"C1", "COMBOBOX"});
