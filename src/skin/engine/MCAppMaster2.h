@@ -168,6 +168,7 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
   int32_t SetScene(int32_t parentindex, const SceneChildren& children) override;
   int32_t PaintScene(int32_t sceneIndex) override;
   std::vector<StalePicture> StalePictures() override;
+  std::string ElementAt(int32_t s, int32_t x, int32_t y) override;
   void HideAllScenes();
   void ShowScene(int32_t p);
   void ReshowScene(int32_t s);
