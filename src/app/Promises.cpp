@@ -41,6 +41,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/files/Files.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/toollib/ToolLib.h"
+#include "platform/gfx/TextCuts.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/StepWatch.h"
 #include "platform/text/Text.h"
@@ -104,6 +105,7 @@ std::vector<BrokenPromise> ProgramPromises::broken() {
   add(failureTold());
   add(filesUntouched());
   add(memory());
+  add(textWhole());
   add(std::exchange(held_, {}));
   return out;
 }
@@ -125,6 +127,8 @@ std::vector<BrokenPromise> ProgramPromises::playLight() {
 // from its state now (a switch that is on shows lit).
 std::vector<BrokenPromise> ProgramPromises::screenState() {
   std::vector<BrokenPromise> out;
+  // The fresh paint draws the texts again where they were.
+  const plat::textcuts::Paused paused;
   for (const StalePicture& p : app_.skinEngine().StalePictures())
     out.push_back({promise::kScreenState,
                    p.scene + " " + p.element + ": " + std::to_string(p.pixels) + " pixels not as its state draws"});
@@ -134,6 +138,67 @@ std::vector<BrokenPromise> ProgramPromises::screenState() {
                    "the screen shows " + std::to_string(stale.pixels) + " pixels its windows no longer hold, within " +
                        std::to_string(stale.area.left) + "," + std::to_string(stale.area.top) + " to " +
                        std::to_string(stale.area.right) + "," + std::to_string(stale.area.bottom)});
+  return out;
+}
+
+// ---- text-whole: every text drawn into a shown window in the step shows
+// whole within its place and on the screen; a name cut by design ends in an
+// ellipsis and fits, a view a person scrolls is not cut. The drawing notes
+// what it drew cut; here each is named by its scene and element (or the
+// window that is no scene's).
+namespace {
+
+// Every shown window, each with what of it lies on the screen (screen pixels).
+void shownWindows(plat::gui::Hwnd parent, const plat::Rect& room,
+                  std::vector<std::pair<plat::gui::Hwnd, plat::Rect>>& out) {
+  auto& ws = plat::gui::ws();
+  for (plat::gui::Hwnd h : ws.children(parent)) {
+    if (!ws.isVisible(h)) continue;
+    const plat::Rect seen = ws.windowRect(h).intersect(room);
+    out.emplace_back(h, seen);
+    shownWindows(h, seen, out);
+  }
+}
+
+std::string rectText(const plat::Rect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+}  // namespace
+
+std::vector<BrokenPromise> ProgramPromises::textWhole() {
+  std::vector<plat::textcuts::Cut> cuts = plat::textcuts::take();
+  if (!plat::gui::running()) return {};
+  auto& ws = plat::gui::ws();
+  const plat::Size screen = ws.screenSize();
+  std::vector<std::pair<plat::gui::Hwnd, plat::Rect>> shown;
+  shownWindows(0, plat::Rect{0, 0, screen.width, screen.height}, shown);
+  std::vector<BrokenPromise> out;
+  // A window with a caption of its own names itself; a scene's by the scene
+  // and its element under the text.
+  SkinEngineFacade& skin = app_.skinEngine();
+  const auto where = [&](plat::gui::Hwnd h, const plat::Rect& ink) {
+    for (plat::gui::Hwnd w = h; w != 0; w = ws.parent(w))
+      for (int32_t s = 1; s <= skin.GetSceneNumber(); ++s)
+        if (skin.GetSceneWindowHwnd(s) == int32_t(w)) {
+          const int x = ws.windowRect(h).left - ws.windowRect(w).left + (ink.left + ink.right) / 2;
+          const int y = ws.windowRect(h).top - ws.windowRect(w).top + (ink.top + ink.bottom) / 2;
+          std::string element = skin.ElementAt(s, x, y);
+          return skin.GetSceneName(s) + " " + (element.empty() ? "-" : element);
+        }
+    const std::string caption = ws.caption(h);
+    return "window \"" + (caption.empty() ? std::to_string(h) : caption) + "\"";
+  };
+  for (const plat::textcuts::Cut& cut : cuts) {
+    const auto it =
+        std::find_if(shown.begin(), shown.end(), [&](const auto& w) { return ws.surface(w.first) == cut.surface; });
+    if (it == shown.end()) continue;
+    const std::string how = cut.ink == cut.place
+                                ? " is shortened to fit its place " + rectText(cut.place)
+                                : " reaches " + rectText(cut.ink) + " beyond its place " + rectText(cut.place);
+    out.push_back({promise::kTextWhole, where(it->first, cut.ink) + ": \"" + cut.text + "\"" + how});
+  }
   return out;
 }
 
@@ -247,6 +312,7 @@ std::vector<BrokenPromise> ProgramPromises::memory() {
 // slept not counted) over the limit while no progress window showed.
 void ProgramPromises::watchPasses(bool on) {
   watching_ = on;
+  plat::textcuts::watch(on);
   // What failed and what was told while the program started is the start's.
   failuresSeen_ = plat::files::failures() - plat::files::failuresToldBefore();
   messagesSeen_ = messagesShown();

@@ -4,7 +4,8 @@
 // after each of theirs): the screen shows what the engine does, the song's
 // clips lie apart, a failure is told, a person's files change only when they
 // said so, memory stays in proportion to the sounds held, the screen is
-// never held, and it shows what its elements' state draws. A broken promise is named with what differs; QUELBO_STEP_LOG
+// never held, it shows what its elements' state draws, and every text it
+// shows can be read whole. A broken promise is named with what differs; QUELBO_STEP_LOG
 // writes them a step a line.
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +27,7 @@ inline constexpr const char* kFileUntouched = "file-untouched";
 inline constexpr const char* kMemory = "memory";
 inline constexpr const char* kHeldScreen = "held-screen";
 inline constexpr const char* kScreenState = "screen-state";
+inline constexpr const char* kTextWhole = "text-whole";
 }  // namespace promise
 
 struct BrokenPromise {
@@ -112,6 +114,7 @@ class ProgramPromises {
   std::vector<BrokenPromise> filesUntouched();
   bool personsFile(const std::filesystem::path& host) const;
   std::vector<BrokenPromise> memory();
+  std::vector<BrokenPromise> textWhole();
   uint64_t messagesShown();
   void passStartsNow();
 

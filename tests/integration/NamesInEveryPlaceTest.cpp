@@ -10,12 +10,16 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
+#include <regex>
+#include <fstream>
 
 #include "ProgramFixture.h"
 #include "features/message/qb_Message.h"
 #include "foundation/ExplorerHost.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/filedialog/FileDialog.h"
+#include "platform/gfx/Clusters.h"
 #include "platform/gfx/SurfaceTools.h"
 #include "skin/elements/dialogs/MCUnidialog.h"
 #include "support/WaveFiles.h"
@@ -307,3 +311,147 @@ TEST_F(NamesInEveryPlace, EachScriptIsDrawnWholeAndToldApartWithItsBeginningInVi
 }
 
 }  // namespace every_place
+
+// Long texts in the scripts people write in, where a person reads them: the
+// notice of every door that fails to write, naming paths of 200 letters in
+// Thai, Arabic, Chinese and emoji made from the system's Unicode data (the
+// names CLDR gives the languages in each, the emoji list's sequences), a
+// name typed into the name dialog. After
+// every step the program's text-whole promise holds: the fixture fails the
+// step where a text showed cut, naming it.
+namespace long_texts {
+
+const std::filesystem::path kEmojiList = "/usr/share/unicode/emoji/emoji-test.txt";
+const std::filesystem::path kCldrMain = "/usr/share/unicode/cldr/common/main";
+constexpr std::size_t kPathLetters = 200;
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::size_t lettersIn(std::string_view text) {
+  std::size_t n = 0;
+  for (std::size_t at = 0; at < text.size(); at = plat::clusters::next(text, at)) ++n;
+  return n;
+}
+
+// A Windows path of folders named by the words, to kPathLetters letters.
+std::string pathOf(const std::vector<std::string>& words) {
+  std::string path = "C:\\Quelbo";
+  for (std::size_t i = 0; lettersIn(path) < kPathLetters - 10 && !words.empty(); ++i)
+    path += "\\" + words[i % words.size()];
+  return path + "\\song.mix";
+}
+
+// The names of the languages as the language's own CLDR file writes them.
+std::vector<std::string> languageNames(const std::string& locale) {
+  const std::string data = readFile(kCldrMain / (locale + ".xml"));
+  const std::regex name("<language type=\"[a-z]+\">([^<&]+)</language>");
+  std::vector<std::string> out;
+  for (auto it = std::sregex_iterator(data.begin(), data.end(), name); it != std::sregex_iterator() && out.size() < 60;
+       ++it)
+    out.push_back((*it)[1]);
+  return out;
+}
+
+// Runs of the emoji list's fully qualified sequences, a few to a folder.
+std::vector<std::string> emojiWords() {
+  std::istringstream in(readFile(kEmojiList));
+  const std::regex line("^([0-9A-F ]+?)\\s*; fully-qualified\\s*#\\s*(\\S+)");
+  std::vector<std::string> out;
+  std::string word;
+  for (std::string l; std::getline(in, l) && out.size() < 60;) {
+    std::smatch m;
+    if (!std::regex_search(l, m, line)) continue;
+    word += m[2];
+    if (lettersIn(word) == 4) out.push_back(std::exchange(word, {}));
+  }
+  return out;
+}
+
+struct Script {
+  const char* name;
+  std::vector<std::string> words;
+};
+
+std::vector<Script> scripts() {
+  return {{"Thai", languageNames("th")},
+          {"Arabic", languageNames("ar")},
+          {"Chinese", languageNames("zh")},
+          {"emoji", emojiWords()}};
+}
+
+// The notices the doors that write show when the file cannot be written,
+// and the second file a notice names after the long path, as it names it.
+struct Door {
+  const char* key;
+  const char* second;
+};
+const Door kDoors[] = {
+    {"M_MIX_NOT_SAVED", nullptr},
+    {"M_MIX_TEMP_UNWRITABLE", "/tmp"},
+    {"M_MIX_SAMPLE_UNREADABLE", "C:\\Quelbo\\Samples\\kick 01.wav"},
+    {"M_SONG_NOT_EXPORTED", nullptr},
+    {"M_SONG_NOT_WRITTEN", nullptr},
+    {"M_WRITE_FAILED", nullptr},
+    {"M_VIDEOEXPORT_FAILED", nullptr},
+    {"M_TAKE_HELD", nullptr},
+};
+
+class LongTexts : public ProgramTest {
+ protected:
+  void run(const std::string& lines) {
+    script(lines + "wait 100\n");
+    ASSERT_TRUE(runFor(300));
+  }
+  qb_Message& message() { return *main->features().find<qb_Message>(); }
+  void noticesShowWhole(bool namingTwo);
+};
+
+void LongTexts::noticesShowWhole(bool namingTwo) {
+  if (!std::filesystem::exists(kEmojiList) || !std::filesystem::exists(kCldrMain))
+    GTEST_SKIP() << "the Unicode data packages are not installed";
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  for (const Script& s : scripts()) {
+    ASSERT_GE(s.words.size(), 10u) << s.name;
+    const std::string path = pathOf(s.words);
+    for (const Door& door : kDoors) {
+      if ((door.second != nullptr) != namingTwo) continue;
+      SCOPED_TRACE(std::string(door.key) + " naming paths in " + s.name);
+      message().ShowNotice(door.key, door.second ? path + "\r\n" + door.second : path);
+      run("");
+      EXPECT_EQ(main->organizer().sceneOnTop(), "DIALOGBOX");
+      run("key down RETURN\nkey up RETURN\n");
+    }
+  }
+}
+
+TEST_F(LongTexts, EveryFailureNoticeNamingAFileShowsItsPathWhole) { noticesShowWhole(false); }
+
+TEST_F(LongTexts, EveryFailureNoticeNamingTwoFilesShowsThemWhole) { noticesShowWhole(true); }
+
+// A name as long as a path's folders, in each script.
+std::string longName(const Script& s) {
+  std::string name;
+  for (std::size_t i = 0; lettersIn(name) < 60; ++i) name += s.words[i % s.words.size()] + " ";
+  return name;
+}
+
+TEST_F(LongTexts, ALongNameTypedScrollsInTheNameDialog) {
+  if (!std::filesystem::exists(kCldrMain)) GTEST_SKIP() << "the Unicode data packages are not installed";
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  for (const Script& s : scripts()) {
+    SCOPED_TRACE(s.name);
+    message().answerTo = -1;
+    message().ShowEdit("Name", "Name of the sample:", "", "OK", "", "Cancel", "", false);
+    run("type " + longName(s) + "\n");
+    run("key down ESCAPE\nkey up ESCAPE\n");
+  }
+}
+
+}  // namespace long_texts

@@ -1,3 +1,4 @@
+#include "platform/gfx/TextCuts.h"
 #include "platform/editfield/EditField.h"
 
 #include <algorithm>
@@ -452,6 +453,8 @@ void EditField::repaint() {
   Surface* s = ws_.surface(hwnd_);
   if (!s) return;
   Painter p(*s);
+  // Its text scrolls, the caret kept in view.
+  const textcuts::Scrolls scrolls(true, true);
   const Rect all = Rect::fromSize(0, 0, s->width(), s->height());
   p.fillRect(all, back_);
   const FontHandle f = fonts().resolve(font_);

@@ -1,3 +1,4 @@
+#include "platform/gfx/TextCuts.h"
 #include "platform/explorer/QBExplorer.h"
 
 #include <algorithm>
@@ -219,6 +220,8 @@ void QBExplorer::draw() {
   Surface* surface = ws.surface(hwnd_);
   if (surface == nullptr) return;
   Painter painter(*surface);
+  // A row half shown at the bottom is scrolled to.
+  const textcuts::Scrolls scrolls(false, true);
   painter.fillRect(surface->bounds(), back_);
   const FontHandle font = listFont();
   const int height = rowHeight();

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/Clusters.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gfx/TextCuts.h"
 #include "platform/gfx/Utf8.h"
 #include "platform/text/Text.h"
 
@@ -252,6 +253,7 @@ int drawText(Painter& painter, const Font& font, std::string_view utf8Text, Rect
   for (const TextLine& l : layout.lines)
     if (l.y + font.ascent() <= rect.bottom) clipRect.bottom = std::max(clipRect.bottom, l.y + font.height());
   if (clip) painter.pushClip(clipRect);
+  const textcuts::WholeText whole(utf8Text);
   const int t = font.lineThickness();
   for (const TextLine& l : layout.lines) {
     font.drawLine(painter, {l.x, l.y}, l.text, colour);

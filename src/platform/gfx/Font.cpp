@@ -19,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <future>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -30,6 +31,7 @@
 
 #include "platform/gfx/Clusters.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gfx/TextCuts.h"
 #include "platform/gfx/Utf8.h"
 
 namespace plat {
@@ -916,22 +918,35 @@ std::vector<std::pair<int, int>> Font::spansOf(std::string_view utf8, int from, 
 void Font::drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel colour) const {
   int pen = origin.x;
   int baseline = origin.y + impl_->ascent;
+  // Where the letters reach, for the note of a text drawn cut.
+  const bool noting = textcuts::watching();
+  Rect ink{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+           std::numeric_limits<int>::min()};
+  const auto reach = [&](int x, int y, int w, int h) {
+    if (!noting || w <= 0 || h <= 0) return;
+    ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + w), std::max(ink.bottom, y + h)};
+  };
   if (impl_->shapes(utf8)) {
     const ShapedLine& line = impl_->shaped(utf8);
     for (const PlacedGlyph& placed : line.glyphs) {
       const Glyph& g = impl_->glyphAt(placed.face, placed.index);
-      if (!g.picture.empty())
-        painter.blitAlpha(g.picture, g.picture.bounds(), {origin.x + placed.x + g.left, baseline - placed.y - g.top});
-      else if (!g.coverage.empty())
-        painter.drawCoverage({origin.x + placed.x + g.left, baseline - placed.y - g.top}, g.width, g.height,
-                             g.coverage.data(), g.width, colour);
+      const Point at{origin.x + placed.x + g.left, baseline - placed.y - g.top};
+      if (!g.picture.empty()) {
+        painter.blitAlpha(g.picture, g.picture.bounds(), at);
+        reach(at.x, at.y, g.picture.width(), g.picture.height());
+      } else if (!g.coverage.empty()) {
+        painter.drawCoverage(at, g.width, g.height, g.coverage.data(), g.width, colour);
+        reach(at.x, at.y, g.width, g.height);
+      }
     }
     pen += line.width;
   } else {
     for (std::size_t pos = 0; pos < utf8.size();) {
       const Glyph& g = impl_->glyph(utf8::next(utf8, pos));
-      if (!g.coverage.empty())
+      if (!g.coverage.empty()) {
         painter.drawCoverage({pen + g.left, baseline - g.top}, g.width, g.height, g.coverage.data(), g.width, colour);
+        reach(pen + g.left, baseline - g.top, g.width, g.height);
+      }
       pen += g.advance;
     }
   }
@@ -943,6 +958,10 @@ void Font::drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel
   if (impl_->desc.strikeout) {
     int y = origin.y + impl_->strikeoutOffset;
     painter.fillRect({origin.x, y, pen, y + t}, colour);
+  }
+  if (noting && ink.left < ink.right) {
+    const Point at = painter.translation();
+    textcuts::drawn(&painter.target(), utf8, painter.clip().offset(at.x, at.y), ink.offset(at.x, at.y));
   }
 }
 

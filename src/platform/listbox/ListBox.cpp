@@ -1,3 +1,4 @@
+#include "platform/gfx/TextCuts.h"
 #include "platform/listbox/ListBox.h"
 
 #include <algorithm>
@@ -364,6 +365,8 @@ void ListBox::repaint() {
   Surface* s = ws_.surface(hwnd_);
   if (!s) return;
   Painter p(*s);
+  // A row half shown at the bottom is scrolled to.
+  const textcuts::Scrolls scrolls(false, true);
   const Rect all = Rect::fromSize(0, 0, s->width(), s->height());
   p.fillRect(all, back_);
   const FontHandle f = fonts().resolve(descOf(font_));

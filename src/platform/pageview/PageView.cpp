@@ -1,3 +1,4 @@
+#include "platform/gfx/TextCuts.h"
 #include "platform/pageview/PageView.h"
 
 #include <algorithm>
@@ -318,6 +319,8 @@ void PageView::draw() {
   Surface* surface = ws.surface(hwnd_);
   if (surface == nullptr) return;
   Painter painter(*surface);
+  // A line half shown at the bottom is scrolled to.
+  const textcuts::Scrolls scrolls(false, true);
   painter.fillRect(surface->bounds(), rgb(250, 248, 240));
   const int height = lineHeight();
   int y = kMargin;

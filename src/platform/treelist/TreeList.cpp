@@ -1,3 +1,4 @@
+#include "platform/gfx/TextCuts.h"
 #include "platform/treelist/TreeList.h"
 
 #include <algorithm>
@@ -461,6 +462,8 @@ void TreeList::repaint() {
   Surface* s = ws_.surface(hwnd_);
   if (!s) return;
   Painter p(*s);
+  // A row half shown at the bottom is scrolled to.
+  const textcuts::Scrolls scrolls(false, true);
   const int width = s->width();
   p.fillRect(Rect::fromSize(0, 0, width, s->height()), kBackground);
   if (background_)

@@ -1,12 +1,14 @@
 #include "skin/elements/MCText.h"
 
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Clusters.h"
+#include "platform/gfx/TextCuts.h"
 #include "platform/text/Text.h"
 #include "foundation/CF.h"
 #include "skin/elements/MCInterface.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr int32_t kCalcRect = 1024;
 // Twips per pixel vertically on the 96-dpi screen.
 constexpr double kTwipsPerPixelY = 15.0;
+// The letters a text of several lines takes at least before it is shortened.
+constexpr int32_t kSmallestLetters = 9;
 
 // The letters of a UTF-8 text as they show, each as its bytes: a text is
 // shortened by whole letters, never inside an emoji sequence or a conjunct.
@@ -233,6 +237,25 @@ MCText::Fitted MCText::Fit(const Measure& measure, int32_t left, int32_t top, in
   return fitted;
 }
 
+// A text of several lines (a message naming a long path) too long for its
+// place takes smaller letters, down to a size still read with ease, before
+// any of it is left out.
+plat::FontHandle MCText::smallestNeeded(plat::FontHandle font, plat::FontDesc desc, int32_t left, int32_t top,
+                                        int32_t width, int32_t height) const {
+  const plat::Rect rect{left + 1, top + 1, left + width - 2, top + height};
+  const auto fits = [&](const plat::Font& f) {
+    return plat::layoutText(plat::metricsOf(f), text_, rect, unsigned(DT_Flags + kCalcRect)).extent.bottom <=
+           top + height;
+  };
+  if (fits(*font)) return font;
+  for (int32_t size = std::abs(desc.pointSize) - 1; size >= kSmallestLetters; --size) {
+    desc.pointSize = -size;
+    plat::FontHandle smaller = plat::fonts().resolve(desc);
+    if (smaller && fits(*smaller)) return smaller;
+  }
+  return font;
+}
+
 void MCText::Paint(ElementCanvas* Leinwand, MCBitmap*, ElementControl* Target) {
   if (text_.empty() || !Target) return;
   draw(Leinwand, Target->BLeft, Target->BTop, Target->BWidth, Target->BHeight, true);
@@ -263,8 +286,9 @@ void MCText::draw(ElementCanvas* Leinwand, int32_t left, int32_t top, int32_t wi
   desc.bold = weight_ >= 700;
   desc.italic = italic_ != 0;
   desc.underline = underline_ != 0;
-  const plat::FontHandle font = plat::fonts().resolve(desc);
+  plat::FontHandle font = plat::fonts().resolve(desc);
   if (!font) return;
+  if (multiLine_) font = smallestNeeded(font, desc, left, top, width, height);
   const plat::TextMetrics metrics = plat::metricsOf(*font);
   const Measure measure = [&](const std::string& text, const plat::Rect& rect, int32_t flags) {
     return plat::layoutText(metrics, text, rect, unsigned(flags)).extent;
@@ -275,5 +299,8 @@ void MCText::draw(ElementCanvas* Leinwand, int32_t left, int32_t top, int32_t wi
   if (!surface) return;
   plat::Painter painter(*surface);
   plat::drawText(painter, *font, fitted.text, fitted.rect, unsigned(DT_Flags), plat::fromColorref(Leinwand->ForeColor));
+  // A line cut ends in the shortening mark, as a name too long for its place
+  // does; a message of several lines is never to lose any of it.
+  if (multiLine_ && fitted.text != text_) plat::textcuts::shortened(surface, text_, fitted.rect);
   Leinwand->invalidate(fitted.rect);
 }

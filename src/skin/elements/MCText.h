@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
 #include "skin/database/TransferRecords.h"
 #include "skin/elements/ElementContract.h"
@@ -89,6 +90,8 @@ class MCText {
 
  private:
   void draw(ElementCanvas* Leinwand, int32_t left, int32_t top, int32_t width, int32_t height, bool centre);
+  plat::FontHandle smallestNeeded(plat::FontHandle font, plat::FontDesc desc, int32_t left, int32_t top, int32_t width,
+                                  int32_t height) const;
 
   std::string text_;
   std::string shown_;

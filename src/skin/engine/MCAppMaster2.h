@@ -171,6 +171,7 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
   void paintWhenFirstShown(int32_t sceneIndex);
   int32_t paintSceneNow(int32_t sceneIndex);
   std::vector<StalePicture> StalePictures() override;
+  std::string ElementAt(int32_t s, int32_t x, int32_t y) override;
   void HideAllScenes();
   void ShowScene(int32_t p);
   void ReshowScene(int32_t s);

@@ -247,6 +247,22 @@ int32_t MCAppMaster2::paintSceneNow(int32_t s) {
   return 0;
 }
 
+std::string MCAppMaster2::ElementAt(int32_t s, int32_t x, int32_t y) {
+  if (s < 0 || std::size_t(s) >= SceneFirstElements.size()) return {};
+  const ElementControl* found = nullptr;
+  int64_t foundArea = 0;
+  for (auto* layers : {&SceneFirstElements, &SceneSecondElements, &SceneLastElements})
+    for (int32_t e : (*layers)[static_cast<std::size_t>(s)].items()) {
+      ElementControl* el = element(e);
+      if (!el || el->BStatus() == ElementState::Invisible || x < el->BLeft || x >= el->BLeft + el->BWidth ||
+          y < el->BTop || y >= el->BTop + el->BHeight)
+        continue;
+      const int64_t area = int64_t(el->BWidth) * el->BHeight;
+      if (!found || area <= foundArea) found = el, foundArea = area;
+    }
+  return found ? found->BName : std::string();
+}
+
 std::vector<StalePicture> MCAppMaster2::StalePictures() {
   std::vector<StalePicture> out;
   if (Busy || SurfaceLocked) return out;

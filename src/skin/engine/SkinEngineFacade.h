@@ -47,6 +47,9 @@ class SkinEngineFacade {
   // Every shown scene painted afresh beside its window's picture, and the
   // elements where the two differ; the window keeps what it held.
   virtual std::vector<StalePicture> StalePictures() { return {}; }
+  // The name of the smallest shown element of the scene at a point of its
+  // window (the topmost of equal ones); empty where none lies.
+  virtual std::string ElementAt(int32_t /*sceneIndex*/, int32_t /*x*/, int32_t /*y*/) { return std::string(); }
   virtual int32_t SetScene(int32_t /*parentindex*/, const SceneChildren& /*children*/) { return 0; }
   virtual int32_t Scene_ResetScenePos(int32_t /*sceneIndex*/) { return 0; }
   virtual int32_t Scene_SetFreeSceneOnTop(int32_t /*sceneIndex*/) { return 0; }

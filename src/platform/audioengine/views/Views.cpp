@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/gfx/TextCuts.h"
 #include "platform/audioengine/entry/EngineState.h"
 #include "platform/audioengine/views/Scene3D.h"
 #include "platform/clock/Clock.h"
@@ -564,6 +565,8 @@ void drawArranger(bool always) {
   const bool lineOnly = !always && v.drawn && v.look == look;
   if (lineOnly && x == v.lineX) return;
   Painter p(*surface);
+  // The song scrolls both ways: a clip's name at an edge is scrolled to.
+  const textcuts::Scrolls scrolls(true, true);
   if (lineOnly) {
     const Rect left{v.lineX, 0, v.lineX + 1, h};
     p.pushClip(left);
@@ -585,6 +588,8 @@ void drawArchive(bool always) {
   Surface* surface = canvas(s.archive);
   if (surface == nullptr || !takeLook(s.archive, archiveLook(s, *surface), always)) return;
   Painter p(*surface);
+  // A row half shown at the bottom is scrolled to.
+  const textcuts::Scrolls scrolls(false, true);
   const int w = surface->width(), h = surface->height();
   p.fillRect({0, 0, w, h}, kBackground);
   for (int32_t row = s.archiveFirstRow; row < int32_t(s.archiveRows.size()); ++row) {
