@@ -204,7 +204,11 @@ TEST_F(Keyboard, PlainKeysActInEveryScene) {
       {46, 0, "FXBOX", {}},  // the studio's wave editor cuts; it has none here
       {46, 0, "SAMPLEPOOL", {}},
   };
-  for (const KeyCase& c : cases) EXPECT_EQ(press(c.key, c.shift, c.scene), c.does) << c.key << " in " << c.scene;
+  for (const KeyCase& c : cases) {
+    // Each key comes with no notice up: F1's notice would keep the keys after it.
+    find<qb_Message>().messageInUse = false;
+    EXPECT_EQ(press(c.key, c.shift, c.scene), c.does) << c.key << " in " << c.scene;
+  }
 }
 
 TEST_F(Keyboard, TransportAndPoolKeysFollowTheScreen) {

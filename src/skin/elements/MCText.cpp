@@ -216,8 +216,11 @@ MCText::Fitted MCText::Fit(const Measure& measure, int32_t left, int32_t top, in
   const std::size_t markLength = characters(shorten_).size();
   plat::Rect rect{left + 1, top + 1, left + width - 2, top + height};
   plat::Rect extent = measure(fitted.text, rect, DT_Flags + kCalcRect);
+  // The limit is the right edge the line is drawn within: a line measured
+  // against the place's own edge lost up to two pixels of its last letter.
+  const int32_t lineEnd = left + width - 2;
   for (;;) {
-    const bool tooLarge = multiLine_ ? extent.bottom > top + height : extent.right > left + width;
+    const bool tooLarge = multiLine_ ? extent.bottom > top + height : extent.right > lineEnd;
     if (characters(fitted.text).size() <= markLength + 1 || !tooLarge) break;
     if (!ShortenText(fitted.text)) break;
     rect.right = left + width;
