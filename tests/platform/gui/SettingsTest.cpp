@@ -14,6 +14,9 @@ namespace guitest {
 namespace {
 
 using namespace plat::gui;
+using plat::Point;
+using plat::Rect;
+using plat::Size;
 
 TEST(Settings, ScreenSizes) {
   struct Case {
