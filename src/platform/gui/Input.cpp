@@ -1,6 +1,7 @@
 // Input as the backends and tests inject it, the key-state table, the cursor
 // and the screen.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
@@ -265,12 +266,15 @@ WindowSystem::StaleScreen WindowSystem::staleScreen() {
   fresh.resize({shown.width(), shown.height()});
   fresh.recompose(*s_);
   StaleScreen out;
-  for (int y = 0; y < shown.height(); ++y)
+  const std::size_t rowBytes = std::size_t(shown.width()) * sizeof(Pixel);
+  for (int y = 0; y < shown.height(); ++y) {
+    if (std::memcmp(shown.row(y), fresh.screen().row(y), rowBytes) == 0) continue;
     for (int x = 0; x < shown.width(); ++x)
       if (shown.row(y)[x] != fresh.screen().row(y)[x]) {
         ++out.pixels;
         out.area = out.area.unite(Rect{x, y, x + 1, y + 1});
       }
+  }
   return out;
 }
 

@@ -3,6 +3,7 @@
 // and painting a scene's elements into its window.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -303,7 +304,10 @@ std::vector<StalePicture> MCAppMaster2::StalePictures() {
     };
     std::vector<int32_t> counts(order.size(), 0);
     int32_t nobody = 0;
-    for (int y = 0; y < held.height(); ++y)
+    const std::size_t rowBytes = std::size_t(held.width()) * sizeof(plat::Pixel);
+    for (int y = 0; y < held.height(); ++y) {
+      // Nearly every row is the same; only a differing one is looked at pixel by pixel.
+      if (std::memcmp(held.row(y), fresh.row(y), rowBytes) == 0) continue;
       for (int x = 0; x < held.width(); ++x) {
         if (held.row(y)[x] == fresh.row(y)[x]) continue;
         std::optional<std::size_t> owner;
@@ -323,6 +327,7 @@ std::vector<StalePicture> MCAppMaster2::StalePictures() {
         else
           ++nobody;
       }
+    }
     const std::string scene = GetSceneName(s);
     for (std::size_t i = 0; i < order.size(); ++i)
       if (counts[i] > 0) out.push_back({scene, element(order[i])->BName, counts[i]});
