@@ -3,12 +3,51 @@
 // 100 MiB sample or a table of a million records then costs a few hundred
 // page faults instead of one for every 4 KiB, which on a virtual machine
 // took longer than the work done in that memory.
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
+#include <thread>
 
 namespace plat::files {
 
 // Advice only, for memory allocated but not yet touched; where the system
 // has no large pages, or for runs of a few megabytes, nothing changes.
 void preferLargePages(const void* data, std::size_t bytes);
+
+// Fresh memory a long read fills from its start a block at a time on the
+// interface's thread, its pages faulted in by a thread of its own a stretch
+// ahead of the reader. The system may take seconds to give one fresh page
+// (compacting memory for a large one first, or just busy): a block waiting
+// for that would hold the screen, where the reader can instead ask again
+// between passes of the loop. Runs of a few megabytes are ready at once.
+class RoomAhead {
+ public:
+  // How far ahead of what the reader asked for pages are faulted in: enough
+  // for the reader never to catch up while the system is quick, little
+  // enough that a read given up took no more memory than it had read.
+  static constexpr std::size_t kLead = std::size_t(64) << 20;
+
+  RoomAhead(void* data, std::size_t bytes);
+  ~RoomAhead();
+  RoomAhead(const RoomAhead&) = delete;
+  RoomAhead& operator=(const RoomAhead&) = delete;
+
+  // Whether the first `bytes` of the room (past its end: all of it) are
+  // faulted in, waiting at most `wait` for them.
+  bool ready(std::size_t bytes, std::chrono::milliseconds wait);
+
+ private:
+  void faultIn();
+
+  char* data_;
+  std::size_t bytes_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t ready_ = 0;
+  std::size_t wanted_ = 0;
+  bool stop_ = false;
+  std::thread thread_;
+};
 
 }  // namespace plat::files

@@ -5,6 +5,7 @@
 // program keeps in memory. A float file may hold any value, so every reader
 // keeps its samples within full scale and a damaged one silent.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -67,9 +68,13 @@ auto heldSamples(int channels, ReadFloats readFloats) {
 }
 
 // Reads up to `most` frames through `read(buffer, frames)`, which answers the
-// frames it got, and keeps `kept` channels of each, interleaved.
-template <class Sample, class Read>
-std::vector<Sample> readFrames(const FrameSource& src, Read read) {
+// frames it got, and keeps `kept` channels of each, interleaved. The frames'
+// memory is faulted in ahead of the read on a thread of its own (RoomAhead);
+// while the next block's room is not yet there, `pause()` is asked every few
+// milliseconds (a reader on the interface's thread passes the loop's
+// messages there) and stops the read by answering false.
+template <class Sample, class Read, class Pause>
+std::vector<Sample> readFrames(const FrameSource& src, Read read, Pause pause) {
   std::vector<Sample> out;
   if (src.channels <= 0 || src.kept <= 0) return out;
   // About 64 K samples a block, however many channels a header claims.
@@ -79,9 +84,14 @@ std::vector<Sample> readFrames(const FrameSource& src, Read read) {
     out.reserve(static_cast<std::size_t>(expected * src.kept));
     preferLargePages(out.data(), out.capacity() * sizeof(Sample));
   }
+  RoomAhead room(out.data(), out.capacity() * sizeof(Sample));
   std::vector<Sample> block(static_cast<std::size_t>(kBlock * src.channels));
   for (int64_t done = 0; done < src.most;) {
-    const int64_t got = std::min<int64_t>(read(block.data(), std::min(kBlock, src.most - done)), kBlock);
+    const int64_t asked = std::min(kBlock, src.most - done);
+    const std::size_t needed = (out.size() + static_cast<std::size_t>(asked * src.kept)) * sizeof(Sample);
+    while (!room.ready(needed, std::chrono::milliseconds(5)))
+      if (!pause()) return out;
+    const int64_t got = std::min<int64_t>(read(block.data(), asked), kBlock);
     if (got <= 0) break;
     if (src.kept == src.channels) {
       out.insert(out.end(), block.begin(), block.begin() + got * src.channels);
@@ -95,6 +105,12 @@ std::vector<Sample> readFrames(const FrameSource& src, Read read) {
     done += got;
   }
   return out;
+}
+
+// The same, for a reader off the interface's thread: it just waits.
+template <class Sample, class Read>
+std::vector<Sample> readFrames(const FrameSource& src, Read read) {
+  return readFrames<Sample>(src, std::move(read), [] { return true; });
 }
 
 }  // namespace plat::files

@@ -171,7 +171,12 @@ bool WaveData::load(std::string_view winPath) {
         return got;
       };
       // As floats, whatever the coding: a float file read straight as 16-bit would be cut to silence.
-      Frames read = files::readFrames<int16_t>(src, files::heldSamples<int16_t>(info.channels, readFloats));
+      // While the frames' next memory is still being faulted in, the caller is asked too.
+      const auto pause = [&] {
+        stopped = progress_ && !progress_(double(done) / double(info.frames));
+        return !stopped;
+      };
+      Frames read = files::readFrames<int16_t>(src, files::heldSamples<int16_t>(info.channels, readFloats), pause);
       if (stopped) {
         files::letGoAside(std::move(read));
         return Frames();

@@ -1,7 +1,11 @@
 // Reading frames in blocks: channels kept, mono made stereo, the limit and a
 // reader that stops early; float samples held within full scale, a damaged
-// one silent, as floats and as 16-bit samples.
+// one silent, as floats and as 16-bit samples; the frames' memory faulted in
+// off the reading thread.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +97,34 @@ TEST(SoundFrames, FloatSamplesAreHeldWithinFullScaleAndDamagedOnesAreSilent) {
     EXPECT_EQ(held[i * 2 + 1], -c.held) << -c.stored;
     EXPECT_EQ(held16[i * 2], c.held16) << c.stored;
   }
+}
+
+// The system may take seconds to give a fresh page; the interface's thread
+// reads an hour of sound and must not be the one waiting for them.
+TEST(SoundFrames, TheReadingThreadFaultsInNoneOfTheFramesMemory) {
+  // Ordinary pages only, so that a fault is a page (and a large page's
+  // stall is not left to chance).
+  prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
+  const int64_t frames = int64_t(16) << 20;  // 64 MiB of 16-bit stereo
+  int64_t given = 0;
+  const auto read = [&](int16_t* buffer, int64_t n) {
+    const int64_t got = std::min(n, frames - given);
+    std::fill_n(buffer, got * 2, static_cast<int16_t>(given & 0x7FFF));
+    given += got;
+    return got;
+  };
+  const FrameSource src{2, 2, frames, frames, frames * 4};
+  rusage before{}, after{};
+  getrusage(RUSAGE_THREAD, &before);
+  const std::vector<int16_t> held = plat::files::readFrames<int16_t>(src, read);
+  getrusage(RUSAGE_THREAD, &after);
+  prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+  ASSERT_EQ(static_cast<int64_t>(held.size()), frames * 2);
+  const long pages = static_cast<long>(held.size() * sizeof(int16_t)) / sysconf(_SC_PAGESIZE);
+  // The checked build's own bookkeeping of that memory faults on this thread
+  // too, a quarter as much; without it, a few dozen of the reader's own.
+  EXPECT_LT(after.ru_minflt - before.ru_minflt, pages / 2)
+      << "of the frames' " << pages << " pages, the reading thread faulted in that many";
 }
 
 }  // namespace

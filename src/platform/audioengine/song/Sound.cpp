@@ -146,15 +146,20 @@ bool readSound(std::string_view winPath, SoundData& out, const std::function<boo
   files::SharedFrames frames = files::sharedFrames(host, [&] {
     const plat::files::FrameSource src{info.channels, 2, info.frames, info.frames, fileBytes};
     int64_t done = 0;
-    files::Frames16 read = plat::files::readFrames<int16_t>(src, [&](int16_t* buffer, int64_t count) -> int64_t {
-      if (goOn && done > 0 && !goOn(double(done) / double(std::max<int64_t>(1, info.frames)))) {
-        stopped = true;
-        return 0;
-      }
+    // Asked between the blocks, and while the frames' next memory is still
+    // being faulted in: the screen goes on.
+    const auto pause = [&] {
+      if (!goOn || goOn(double(done) / double(std::max<int64_t>(1, info.frames)))) return true;
+      stopped = true;
+      return false;
+    };
+    const auto readShorts = [&](int16_t* buffer, int64_t count) -> int64_t {
+      if (done > 0 && !pause()) return 0;
       const int64_t got = sf_readf_short(sf, buffer, count);
       done += std::max<int64_t>(got, 0);
       return got;
-    });
+    };
+    files::Frames16 read = plat::files::readFrames<int16_t>(src, readShorts, pause);
     if (stopped) {
       files::letGoAside(std::move(read));
       return files::Frames16();
