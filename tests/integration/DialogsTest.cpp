@@ -11,6 +11,9 @@
 #include "features/arranger/qb_Arranger.h"
 #include "features/generators/qB_VoiceGenerator.h"
 #include "platform/audioengine/AudioEngine.h"
+#include "platform/audioengine/entry/EngineState.h"
+#include "platform/media/WaveFile.h"
+#include "platform/text/Text.h"
 #include "platform/gui/Process.h"
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCText.h"
@@ -44,6 +47,19 @@ class Dialogs : public DemoSongProgramTest {
     return picture && picture->Text() ? picture->Text()->shownText() : std::string("<no label>");
   }
   std::string text(const char* key) { return skin().GetKonstante(key); }
+  // The scenes a notice is tried over, each shown by its button.
+  static constexpr const char* kScenes[] = {
+      "MA_MAIN", "MA_FXSTUDIO", "MA_RECORDINGSTUDIO", "MA_GROOVEGENERATOR", "MA_HYPERGENERATOR", "MA_VOICEGENERATOR"};
+  // The engine's entry calls since the last look, each by its name and first
+  // value (what moves with the clock, a position, left out), once, sorted.
+  static std::vector<std::string> engineCallsSinceLastLook() {
+    std::vector<std::string> made = plat::audioengine::recordedCalls();
+    plat::audioengine::clearRecordedCalls();
+    for (std::string& call : made) call = call.substr(0, call.find(',', call.find(',') + 1));
+    std::sort(made.begin(), made.end());
+    made.erase(std::unique(made.begin(), made.end()), made.end());
+    return made;
+  }
 
   // Every name dialog that saves a new sample: how a person brings it up,
   // its answer code and the folder the sample goes into (under C:\Quelbo).
@@ -313,8 +329,6 @@ TEST_F(Dialogs, HelpAndWizardsThatCannotBeOpenedAreSaid) {
 TEST_F(Dialogs, ANoticeShowsNoFieldAndKeepsTheKeysFromTheSceneBeneath) {
   started(false);
   ASSERT_TRUE(runFor(300));
-  const char* const scenes[] = {"MA_MAIN",           "MA_FXSTUDIO",      "MA_RECORDINGSTUDIO", "MA_GROOVEGENERATOR",
-                                "MA_HYPERGENERATOR", "MA_VOICEGENERATOR"};
   const std::vector<std::string> chords[] = {{"0x24"},
                                              {"0x23"},
                                              {"UP"},
@@ -348,16 +362,8 @@ TEST_F(Dialogs, ANoticeShowsNoFieldAndKeepsTheKeysFromTheSceneBeneath) {
                                              {"SHIFT", "LEFT"},
                                              {"SHIFT", "RIGHT"}};
   const plat::Point field = centreOf("DB_TEXTEDIT");
-  const auto calls = [] {
-    std::vector<std::string> made = plat::audioengine::recordedCalls();
-    plat::audioengine::clearRecordedCalls();
-    // A call by its name and first value: what moves with the clock (a position) left out.
-    for (std::string& call : made) call = call.substr(0, call.find(',', call.find(',') + 1));
-    std::sort(made.begin(), made.end());
-    made.erase(std::unique(made.begin(), made.end()), made.end());
-    return made;
-  };
-  for (const char* scene : scenes) {
+  const auto calls = engineCallsSinceLastLook;
+  for (const char* scene : kScenes) {
     clickOn(scene);
     {
       // The screen's own check paints every shown element afresh: the notice keeps its field hidden.
@@ -394,6 +400,144 @@ TEST_F(Dialogs, ANoticeShowsNoFieldAndKeepsTheKeysFromTheSceneBeneath) {
       enter();
       ASSERT_FALSE(message().messageInUse) << "Enter answers the notice";
     }
+  }
+}
+
+// A notice up over a scene keeps the mouse and what is dropped from
+// outside to itself as it keeps the keys: no gesture on any element the
+// skin shows beneath it (a click, a double or right click, a drag, the
+// wheel, a file dropped, the pointer resting there) reaches the scene, the
+// engine's views in it, or the pop-ups and lists of its elements.
+TEST_F(Dialogs, ANoticeKeepsTheMouseAndDropsFromTheScenesBeneath) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const std::string dropped = (root.path() / "c" / "dropped.wav").string();
+  {
+    plat::media::Pcm16 sound;
+    sound.rate = 44100;
+    sound.channels = 1;
+    sound.samples.assign(44100, 1000);
+    ASSERT_TRUE(plat::media::writeWaveFile("C:\\dropped.wav", sound));
+  }
+  const auto at = [](plat::Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
+  const struct {
+    const char* door;
+    std::function<std::string(plat::Point)> gesture;
+  } doors[] = {
+      {"a click", [&](plat::Point p) { return "click " + at(p) + "\nwait 20\n"; }},
+      {"a double click", [&](plat::Point p) { return "click " + at(p) + "\nclick " + at(p) + "\nwait 20\n"; }},
+      {"a right click", [&](plat::Point p) { return "click " + at(p) + " right\nwait 20\n"; }},
+      {"a drag",
+       [&](plat::Point p) {
+         return "move " + at(p) + "\ndown left\nwait 20\nmove " + at({p.x + 25, p.y + 8}) + "\nwait 20\nup left\n";
+       }},
+      {"the wheel", [&](plat::Point p) { return "move " + at(p) + "\nwheel 2\nwheel -3\nwait 20\n"; }},
+      {"a drop", [&](plat::Point p) { return "drop " + at(p) + " " + dropped + "\nwait 20\n"; }},
+      {"the pointer resting", [&](plat::Point p) { return "move " + at(p) + "\nwait 40\n"; }},
+  };
+  MCAppMaster2& m = skin();
+  plat::gui::WindowSystem& ws = plat::gui::ws();
+  const int32_t dialogScene = m.GetSceneIndex("DIALOGBOX");
+  const auto dialog = static_cast<plat::gui::Hwnd>(m.sceneWindow(dialogScene)->hWnd());
+  const auto& clips = plat::audioengine::detail::state().model.song().clips;
+  // Whatever a gesture beneath could change, as it stands.
+  struct Seen {
+    std::vector<std::string> states;
+    std::vector<plat::audioengine::Clip> clips;
+    std::string scene;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto seen = [&] {
+    Seen now{{}, clips, main->organizer().actualScene()};
+    for (std::size_t i = 1; i < m.ElementRecords.size(); ++i)
+      if (m.element(int32_t(i)) != nullptr && m.ElementRecords[i] &&
+          !plat::text::equalsNoCase(m.ElementRecords[i]->scene, "DIALOGBOX"))
+        now.states.push_back(m.GetButtonState(int32_t(i)) + " " + std::to_string(m.GetScrollerValue(int32_t(i))));
+    return now;
+  };
+  // The centre of every element the skin puts in a scene shown, where the pointer finds it and not the notice.
+  const auto targets = [&] {
+    std::vector<std::pair<std::string, plat::Point>> out;
+    for (int32_t scene : m.Display.ShownScenes.items()) {
+      SceneWindow* w = m.sceneWindow(scene);
+      if (w == nullptr || scene == dialogScene) continue;
+      const auto window = static_cast<plat::gui::Hwnd>(w->hWnd());
+      for (std::size_t i = 1; i < m.ElementRecords.size(); ++i) {
+        ElementControl* e = m.element(int32_t(i));
+        if (e == nullptr || !m.ElementRecords[i] ||
+            !plat::text::equalsNoCase(m.ElementRecords[i]->scene, w->mvarSceneName))
+          continue;
+        const plat::Point p = ws.clientToScreen(window, {e->BLeft + e->BWidth / 2, e->BTop + e->BHeight / 2});
+        const plat::gui::Hwnd under = ws.windowFromPoint(p);
+        if (under != 0 && !ws.isDescendant(dialog, under) && ws.onScreen(p) == p) out.push_back({e->BName, p});
+      }
+    }
+    // The engine's own view takes the mouse itself: the song's first clip in it.
+    const auto view = plat::gui::Hwnd(plat::audioengine::arrangerWindow());
+    if (const plat::Point clip = ws.clientToScreen(view, {20, 32});
+        ws.isShown(view) && ws.windowFromPoint(clip) == view)
+      out.push_back({"a clip in the track window", clip});
+    return out;
+  };
+  // An element of a scene beneath lit by the pointer, or its quicktip shown.
+  const auto hoveredBeneath = [&] {
+    const int32_t hover = m.Mouse.HoverElement;
+    return m.Quicktip.Visible || (hover != 0 && m.ElementRecords[std::size_t(hover)] &&
+                                  !plat::text::equalsNoCase(m.ElementRecords[std::size_t(hover)]->scene, "DIALOGBOX"));
+  };
+  const auto noticeUp = [&] {
+    if (message().messageInUse) return;
+    message().ShowNotice("M_WRITE_FAILED", "C:\\Quelbo\\Mix\\a.mix");
+    ASSERT_TRUE(runFor(300));
+  };
+  // The gestures made, and what came of them beyond what the program does by
+  // itself meanwhile: nothing when the notice kept them.
+  const auto cameThrough = [&](const std::string& gestures, uint32_t ms) {
+    noticeUp();
+    plat::audioengine::recordCalls(true);
+    runFor(300);
+    const std::vector<std::string> idle = engineCallsSinceLastLook();
+    const Seen before = seen();
+    const std::string shown = messageShown();
+    script(gestures + "move 1 1\nwait 100\n");
+    bool hovered = false;
+    for (uint32_t t = 0; t < ms + 300; t += 20) {
+      runFor(20);
+      hovered = hovered || hoveredBeneath();
+    }
+    std::vector<std::string> made = engineCallsSinceLastLook();
+    plat::audioengine::recordCalls(false);
+    std::erase_if(made, [&](const std::string& c) { return std::binary_search(idle.begin(), idle.end(), c); });
+    std::string through;
+    for (const std::string& call : made) through += " the engine told " + call + ";";
+    if (!(seen() == before)) through += " the scene beneath changed;";
+    if (!message().messageInUse || messageShown() != shown) through += " the notice went;";
+    if (hovered) through += " the pointer lit an element beneath or showed its quicktip;";
+    if (!m.InterfaceObject.activeContextFormColl.empty() || main->state().VolumePopupShown)
+      through += " a menu opened;";
+    return through;
+  };
+  for (const char* scene : kScenes) {
+    clickOn(scene);
+    noticeUp();
+    const auto points = targets();
+    ASSERT_FALSE(points.empty()) << scene;
+    for (const auto& door : doors) {
+      std::string gestures;
+      for (const auto& [name, p] : points) gestures += door.gesture(p);
+      const std::string through = cameThrough(gestures, uint32_t(points.size()) * 60);
+      if (through.empty()) continue;
+      // The first element that lets it through on its own is named.
+      std::string first = "no element on its own";
+      for (const auto& [name, p] : points)
+        if (const std::string alone = cameThrough(door.gesture(p), 60); !alone.empty()) {
+          first = name + ":" + alone;
+          break;
+        }
+      ADD_FAILURE() << scene << ", " << door.door << " reached the scene beneath:" << through << " first " << first;
+    }
+    if (message().messageInUse) enter();
+    ASSERT_FALSE(message().messageInUse) << "Enter answers the notice";
   }
 }
 

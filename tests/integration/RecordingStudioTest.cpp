@@ -910,4 +910,33 @@ TEST_F(RecordingStudioTest, TheTurntableFollowsTheHandAndSpringsBack) {
   EXPECT_EQ(m->GetScrollerValue(table), 0);
 }
 
+// A notice told at Record (the temporary folder takes no file: the take is
+// kept in memory) lies over the studio while the take runs: the person's
+// Stop then still ends the take, its lights go out with it, and the notice
+// waits to be answered. The click on Record that brought the notice ends
+// with its release, as any click does.
+TEST_F(RecordingStudioTest, StopEndsATakeWhileANoticeAboutItIsUp) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  showScene("RECORDINGSTUDIO");
+  const std::filesystem::path temp = plat::files::toHost(plat::files::tempFolder());
+  std::filesystem::permissions(temp, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  const std::shared_ptr<void> writable(nullptr, [&](void*) {
+    std::filesystem::permissions(temp, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  });
+  auto& message = *main->features().find<qb_Message>();
+  clickOn("RS_RECORD");
+  ASSERT_TRUE(studio().rec);
+  ASSERT_TRUE(message.messageInUse) << "the take is told held at Record";
+  EXPECT_FALSE(main->appMaster()->Busy) << "the press that brought the notice is held on";
+  ASSERT_TRUE(runFor(500));
+  clickOn("RS_STOP");
+  EXPECT_FALSE(studio().rec) << "the take still records after Stop";
+  EXPECT_EQ(main->appMaster()->GetButtonState(studio().RECORD_I), "passive") << "Record stays lit";
+  EXPECT_FALSE(main->state().DisplayTexts[3].NameText.empty()) << "the take was let go";
+  EXPECT_TRUE(message.messageInUse) << "the notice went unanswered";
+  keys("key down RETURN\nkey up RETURN\n");
+  EXPECT_FALSE(message.messageInUse);
+}
+
 }  // namespace

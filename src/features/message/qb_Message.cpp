@@ -1,6 +1,7 @@
 #include "features/message/qb_Message.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/ProgramServices.h"
 #include "foundation/Guarded.h"
@@ -152,6 +153,7 @@ void qb_Message::ShowMessage(const std::string& Titel, const std::string& label2
                              const std::string& button2, const std::string& label1, const std::string& checkLabel,
                              bool CheckStatus) {
   const bool notice = button2.empty() && label1.empty() && checkLabel.empty() && answerTo == -1;
+  const bool holdsScenes = !std::exchange(nextLeavesScenesFree, false) || !notice;
   noteMessageShown();
   if (notice && noticeShown_ && messageInUse) {
     pendingNotices_.push_back({Titel, label2, button1});
@@ -163,7 +165,7 @@ void qb_Message::ShowMessage(const std::string& Titel, const std::string& label2
   ShowDialogParts(false, withLabel1, withButton2, withCheck, true, false);
   FillMessageDialog(Titel, label2, button1, label1, withButton2 ? button2 : std::string(),
                     withCheck ? checkLabel : std::string(), withCheck && CheckStatus);
-  showSequence();
+  showSequence(holdsScenes);
 }
 
 void qb_Message::FillMessageDialog(const std::string& Titel, const std::string& label2, const std::string& button1,
@@ -232,11 +234,14 @@ void qb_Message::ShowNotice(const std::string& textKey, const std::string& detai
   });
 }
 
-void qb_Message::showSequence() {
+void qb_Message::showSequence(bool holdsScenes) {
+  // Shown over a dialog that holds the scenes, it holds them too.
+  holdsScenes = holdsScenes || (messageInUse && holdsScenes_);
+  holdsScenes_ = holdsScenes;
   guarded([&] { app_.organizer().SceneSwitch(-1, {}, true); });
   const int32_t scene = dialogSceneIndex();
   guarded([&] { master().Scene_SetFreeSceneOnTop(scene); });
-  guarded([&] { master().Scene_SetSceneModal(scene); });
+  if (holdsScenes) guarded([&] { master().Scene_SetSceneModal(scene); });
   guarded([&] { master().UniversalBefehl("UB_SetFocus", {skin::Variant(scene)}); });
   // A name dialog is there to be typed into: its field takes the keyboard
   // with the proposal selected, so typing replaces it.

@@ -197,7 +197,10 @@ void qb_RecordingStudio::StartRecording() {
   // A temporary folder that takes no file now is told now, not at Stop: the
   // take goes on into memory, to be saved once room is made.
   heldTold = guardedOr(false, [] { return plat::toollib::takeWithoutFile(); });
-  if (heldTold) takeHeldNotice();
+  if (heldTold) {
+    aboutTheRunningTake();
+    takeHeldNotice();
+  }
   if (equalsNoCase(actualSubScene, "RECORDINGREC"))  // 8
     guarded([&] {
       const auto& mask = app_.state.PlaybackTypeMask;
@@ -256,6 +259,7 @@ bool qb_RecordingStudio::takeAtItsEnd() {
   constexpr int64_t kWarning = int64_t(44100) * 60;
   if (!endTold && frames >= takeEnd - kWarning) {
     endTold = true;
+    aboutTheRunningTake();
     showNotice("M_TAKE_ENDS_SOON");
   }
   return false;
@@ -420,6 +424,12 @@ void qb_RecordingStudio::takeHeldNotice() {
   // The folder by its place on the computer: that is where room is to be made.
   const std::string folder = plat::files::toHost(plat::files::tempFolder()).string();
   guarded([&] { foundation().toolBox.FileMessage("M_TAKE_HELD", folder); });
+}
+
+// A notice told while the take runs leaves the studio in reach: the
+// person's Stop must end the take, not be kept back by news of it.
+void qb_RecordingStudio::aboutTheRunningTake() {
+  app_.features.view<skin::scenes::MessageController>().nextLeavesScenesFree = true;
 }
 
 void qb_RecordingStudio::noTakeNotice() { showNotice("M_NO_TAKE_YET"); }

@@ -202,6 +202,7 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   bool takeFileWritten();
   // Says that the take is held, its file not written in the temporary folder.
   void takeHeldNotice();
+  void aboutTheRunningTake();
   void noTakeNotice();
   // The text of `key` in a notice with its one button.
   void showNotice(const char* key);

@@ -98,6 +98,22 @@ Hwnd routeInput(WindowSystem& ws, const WindowSystem::State& s, const Message& m
 
 namespace {
 
+bool isKey(MessageType t) { return t == MessageType::KeyDown || t == MessageType::KeyUp || t == MessageType::Char; }
+
+// While a modal window is shown, input goes only to it and its descendants.
+// A release still reaches the window that holds the mouse since a press
+// made before the modal window came up, so that the press ends there and
+// leaves nothing held. A window held modal leaves the keys to the focus.
+bool passesModal(const WindowSystem& ws, const WindowSystem::State& s, const Message& m) {
+  for (auto it = s.modalStack.rbegin(); it != s.modalStack.rend(); ++it) {
+    if (!ws.isShown(it->hwnd)) continue;
+    if (ws.isDescendant(it->hwnd, m.hwnd)) return true;
+    if (m.type == MessageType::MouseUp && m.hwnd == s.capture) return true;
+    return it->keysPass && isKey(m.type);
+  }
+  return true;
+}
+
 void dispatchQueued(WindowSystem& ws, WindowSystem::State& s, Message m) {
   if (m.hwnd == 0 && isInput(m.type)) {
     m.hwnd = routeInput(ws, s, m);
@@ -108,7 +124,7 @@ void dispatchQueued(WindowSystem& ws, WindowSystem::State& s, Message m) {
     // A disabled window takes no input; while a modal loop runs, only its
     // window and that window's descendants do.
     if (!ws.isEnabled(m.hwnd) || !ws.isEnabled(ws.topLevel(m.hwnd))) return;
-    if (const Hwnd modal = ws.modalWindow(); modal && !ws.isDescendant(modal, m.hwnd)) return;
+    if (!passesModal(ws, s, m)) return;
     const Point c = ws.screenToClient(m.hwnd, {m.screenX, m.screenY});
     m.x = c.x;
     m.y = c.y;
@@ -281,9 +297,21 @@ void WindowSystem::deliverPaints() {
   }
 }
 
+namespace {
+
+// The innermost entry of the window, as it was put there.
+void dropModal(WindowSystem::State& s, Hwnd modal, bool held) {
+  const auto it = std::find_if(s.modalStack.rbegin(), s.modalStack.rend(), [&](const WindowSystem::State::Modal& m) {
+    return m.hwnd == modal && m.keysPass == held;
+  });
+  if (it != s.modalStack.rend()) s.modalStack.erase(std::next(it).base());
+}
+
+}  // namespace
+
 bool WindowSystem::runModalLoop(Hwnd modal, const std::function<bool()>& until) {
   if (modal != 0 && !s_->find(modal)) return true;
-  if (modal != 0) s_->modalStack.push_back(modal);
+  if (modal != 0) s_->modalStack.push_back({modal, false});
   bool endedByQuit = false;
   for (;;) {
     if (until && until()) break;
@@ -298,14 +326,17 @@ bool WindowSystem::runModalLoop(Hwnd modal, const std::function<bool()>& until) 
     if (auto due = nextTimerDue()) wait = std::min(wait, *due);
     if (wait > 0) s_->backend->waitForInput(wait);
   }
-  if (modal != 0) {
-    auto it = std::find(s_->modalStack.rbegin(), s_->modalStack.rend(), modal);
-    if (it != s_->modalStack.rend()) s_->modalStack.erase(std::next(it).base());
-  }
+  if (modal != 0) dropModal(*s_, modal, false);
   return !endedByQuit;
 }
 
-Hwnd WindowSystem::modalWindow() const { return s_->modalStack.empty() ? 0 : s_->modalStack.back(); }
+void WindowSystem::holdModal(Hwnd modal) {
+  if (s_->find(modal)) s_->modalStack.push_back({modal, true});
+}
+
+void WindowSystem::letGoModal(Hwnd modal) { dropModal(*s_, modal, true); }
+
+Hwnd WindowSystem::modalWindow() const { return s_->modalStack.empty() ? 0 : s_->modalStack.back().hwnd; }
 
 void WindowSystem::requestQuit() {
   s_->quitMayAsk = !s_->quit || s_->quitMayAsk;

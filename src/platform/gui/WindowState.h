@@ -172,7 +172,14 @@ struct WindowSystem::State {
   std::vector<std::shared_ptr<TimerEntry>> timers;
   uint32_t nextTimerId = 0x7F00;
   uint64_t nextTimerOrder = 0;
-  std::vector<Hwnd> modalStack;
+  // The windows input is kept to, the innermost last: a modal loop's (all
+  // input) or one held modal while the program's own loop goes on (the
+  // mouse and drops; the keys still go to the focus).
+  struct Modal {
+    Hwnd hwnd = 0;
+    bool keysPass = false;
+  };
+  std::vector<Modal> modalStack;
   bool quit = false;
   bool quitMayAsk = false;
   std::string clipboard;

@@ -178,6 +178,13 @@ class WindowSystem {
   // `modal` and its descendants is dropped. Loops nest. Answers false when it
   // ended by a quit request.
   bool runModalLoop(Hwnd modal, const std::function<bool()>& until);
+  // A window shown modally while the program's own loop goes on (its
+  // skinned dialogs): until it is let go, or while it is hidden, the mouse
+  // and drops reach only it and its descendants, as in a modal loop; the
+  // keys still go to the focus, and the program keeps back those that do
+  // not answer the window. Holds and loops nest.
+  void holdModal(Hwnd modal);
+  void letGoModal(Hwnd modal);
   Hwnd modalWindow() const;  // the innermost modal window, 0 when none
   // The close request a window manager sends: Close to every shown top-level
   // window (to every top-level window when none is shown), and quitRequested.

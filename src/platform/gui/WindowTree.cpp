@@ -89,7 +89,7 @@ void WindowSystem::destroyWindow(Hwnd h) {
     for (auto& f : s_->filters)
       if (f->hwnd == d) f->removed = s_->filtersRemoved = true;
     s_->dropRemovedFilters();
-    std::erase(s_->modalStack, d);
+    std::erase_if(s_->modalStack, [d](const State::Modal& m) { return m.hwnd == d; });
     if (s_->focus == d) s_->focus = 0;
     if (s_->capture == d) s_->capture = 0;
     if (s_->active == d) s_->active = 0;

@@ -42,6 +42,8 @@ struct SceneDisplayState {
     std::vector<bool> blocksBefore;
   };
   std::vector<ModalLevel> ModalLevels;
+  // The window of the innermost modal scene, held modal by the window system (0: none).
+  uint32_t ModalWindowHeld = 0;
   // The text edit holding the keyboard in the modal scene (0: none).
   int32_t ModalKeyboard = 0;
 };

@@ -200,6 +200,7 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
   int32_t CalcKoordinate(int32_t koordinateValue, int32_t XResolution = 0) override;
   int32_t Scene_SetSceneModal(int32_t sceneIndex) override;
   int32_t Scene_ResetSceneModal() override;
+  void holdInputToModalScene();
   int32_t Scene_ResetScenePos(int32_t sceneIndex) override;
   int32_t Scene_SetFreeSceneOnTop(int32_t sceneIndex) override;
   int32_t SetAlwaysOnTopState(int32_t sceneIndex, bool alwaysOnTop);

@@ -115,7 +115,22 @@ int32_t MCAppMaster2::Scene_SetSceneModal(int32_t sceneIndex) {
     guarded([&] {
       if (SceneWindow* w = sceneWindow(s)) w->ichDarfNichtSenden = s != sceneIndex;
     });
+  holdInputToModalScene();
   return 0;
+}
+
+// The blocks above stop what a scene window passes on; the windows inside
+// the scenes beneath (the engine's views, lists, fields, an element's own
+// window) take the mouse themselves, so the window system keeps it, and
+// every drop, to the modal scene.
+void MCAppMaster2::holdInputToModalScene() {
+  SceneWindow* modal = Display.ModalLevels.empty() ? nullptr : sceneWindow(Display.ModalLevels.back().scene);
+  const auto window = modal != nullptr ? static_cast<plat::gui::Hwnd>(modal->hWnd()) : plat::gui::Hwnd(0);
+  if (window == Display.ModalWindowHeld || !plat::gui::running()) return;
+  plat::gui::WindowSystem& ws = plat::gui::ws();
+  if (Display.ModalWindowHeld != 0) ws.letGoModal(Display.ModalWindowHeld);
+  Display.ModalWindowHeld = window;
+  if (window != 0) ws.holdModal(window);
 }
 
 int32_t MCAppMaster2::Scene_ResetSceneModal() {
@@ -128,6 +143,7 @@ int32_t MCAppMaster2::Scene_ResetSceneModal() {
   if (Display.ModalLevels.empty()) {
     for (int32_t s = 1; s <= sceneCount(); ++s)
       if (SceneWindow* w = sceneWindow(s)) w->ichDarfNichtSenden = false;
+    holdInputToModalScene();
     return 0;
   }
   restore(Display.ModalLevels.back());
@@ -136,6 +152,7 @@ int32_t MCAppMaster2::Scene_ResetSceneModal() {
     restore(Display.ModalLevels.back());
     Display.ModalLevels.pop_back();
   }
+  holdInputToModalScene();
   return 0;
 }
 

@@ -97,7 +97,8 @@ void MCAppMaster2::CursorStep() {
   const plat::gui::Hwnd under = ws.windowFromPoint(Mouse.Pos);
   for (int32_t s : Display.ShownScenes.items()) {
     SceneWindow* w = sceneWindow(s);
-    if (!w || !w->CheckRect(Mouse.Pos.x, Mouse.Pos.y)) continue;
+    // A scene blocked behind a modal one lights nothing and shows no quicktip.
+    if (!w || w->ichDarfNichtSenden || !w->CheckRect(Mouse.Pos.x, Mouse.Pos.y)) continue;
     found = s;
     if (static_cast<int32_t>(under) == w->hWnd()) break;
   }

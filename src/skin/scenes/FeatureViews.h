@@ -279,6 +279,10 @@ class MessageController : public FeatureController {
   int32_t answerTo = -1;    // answer code of the dialog shown next; -1 calls no answer member
   bool isEditing = false;   // a name dialog is up
   bool escMessage = false;  // an Esc note is shown
+  // The next notice tells of work still under way (a take being recorded):
+  // it leaves the scenes beneath taking the mouse, so that the work's own
+  // Stop stays in reach; the keys still go to the notice alone.
+  bool nextLeavesScenesFree = false;
   int32_t BUTTON1_I = 0, BUTTON2_I = 0;
 
   // Once the dialog has closed: the next notice of those that came while

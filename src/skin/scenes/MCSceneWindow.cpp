@@ -1,6 +1,7 @@
 #include "skin/scenes/MCSceneWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/Guarded.h"
 #include "platform/files/Files.h"
@@ -206,6 +207,7 @@ void MCSceneWindow::raiseIfFreeMoveable() {
 
 void MCSceneWindow::MouseDown(int32_t button, int32_t shift, float x, float y) {
   guarded([&] { raiseIfFreeMoveable(); });
+  pressPassed_ = !ichDarfNichtSenden;
   if (ichDarfNichtSenden) return;
   pressRouting(button, shift, x, y);
 }
@@ -223,7 +225,9 @@ void MCSceneWindow::pressRouting(int32_t button, int32_t shift, float x, float y
 }
 
 void MCSceneWindow::MouseUp(int32_t button, int32_t shift, float x, float y) {
-  if (ichDarfNichtSenden) return;
+  // A press passed on before a modal scene came up (the one whose command
+  // brought it) ends with its release, so nothing stays held or lit.
+  if (!std::exchange(pressPassed_, false) && ichDarfNichtSenden) return;
   releaseRouting(button, shift, x, y);
 }
 

@@ -162,6 +162,7 @@ class MCSceneWindow : public SceneWindow {
   bool universalEvents_ = false;
   bool dragEvents_ = false;
   bool shortcutHandled_ = false;
+  bool pressPassed_ = false;             // the press now held was passed on, before any block
   std::vector<ShortcutTarget> targets_;  // registration order; no placeholder entry
   std::vector<int32_t> childHwnds_;
   bool quicktipLoaded_ = false;

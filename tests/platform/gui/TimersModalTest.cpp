@@ -1,6 +1,9 @@
 // Timers fire from any message loop; modal loops nest and block the windows
 // outside them.
+#include <functional>
+
 #include "GuiFixture.h"
+#include "platform/gui/VirtualKeys.h"
 
 namespace guitest {
 namespace {
@@ -72,6 +75,64 @@ TEST_F(TimersModal, AModalLoopBlocksInputOutsideItsWindow) {
   // Outside the loop the background takes input again.
   click({10, 10});
   EXPECT_EQ(take(MessageType::MouseDown).size(), 2u);
+}
+
+// A window held modal without a loop (the program's skinned dialogs) keeps
+// the mouse, the wheel and drops to itself while it shows; the keys still go
+// to the focus, and a press made before it came up ends on its own window.
+TEST_F(TimersModal, AWindowHeldModalKeepsThePointerAndDropsButNotTheKeys) {
+  const auto reached = [&](MessageType type) {
+    std::vector<Hwnd> to;
+    for (const Message& m : take(type)) to.push_back(m.hwnd);
+    log_.clear();
+    return to;
+  };
+  ws().injectMouseMove({10, 10});
+  ws().injectMouseButton(button::Left, true);
+  ws().processPendingMessagesOnce();
+  ws().holdModal(dialog);
+  ws().injectMouseButton(button::Left, false);
+  ws().processPendingMessagesOnce();
+  EXPECT_EQ(reached(MessageType::MouseUp), std::vector<Hwnd>{background}) << "the earlier press is left held";
+
+  const struct {
+    const char* gesture;
+    MessageType type;
+    std::function<void(Point)> make;
+  } gestures[] = {
+      {"a click", MessageType::MouseDown, [&](Point p) { click(p); }},
+      {"a move", MessageType::MouseMove, [&](Point p) { ws().injectMouseMove(p); }},
+      {"the wheel", MessageType::MouseWheel,
+       [&](Point p) {
+         ws().injectMouseMove(p);
+         ws().injectWheel(120);
+       }},
+      {"a drop", MessageType::DropFiles, [&](Point p) { ws().injectDrop(p, "/tmp/a.wav"); }},
+  };
+  for (const auto& g : gestures) {
+    SCOPED_TRACE(g.gesture);
+    g.make({10, 10});
+    ws().processPendingMessagesOnce();
+    EXPECT_EQ(reached(g.type), std::vector<Hwnd>{}) << "outside the held window";
+    g.make({110, 90});
+    ws().processPendingMessagesOnce();
+    EXPECT_EQ(reached(g.type), std::vector<Hwnd>{dialog});
+  }
+  ws().setFocus(background);
+  ws().injectKey(vk::Return, true);
+  ws().processPendingMessagesOnce();
+  EXPECT_EQ(reached(MessageType::KeyDown), std::vector<Hwnd>{background}) << "the keys go to the focus";
+
+  // Hidden, it holds nothing; shown again, it holds again; let go, nothing.
+  ws().show(dialog, false);
+  click({10, 10});
+  EXPECT_EQ(reached(MessageType::MouseDown), std::vector<Hwnd>{background});
+  ws().show(dialog, true);
+  click({10, 10});
+  EXPECT_EQ(reached(MessageType::MouseDown), std::vector<Hwnd>{});
+  ws().letGoModal(dialog);
+  click({10, 10});
+  EXPECT_EQ(reached(MessageType::MouseDown), std::vector<Hwnd>{background});
 }
 
 TEST_F(TimersModal, ModalLoopsNestAndEndWithTheirWindow) {
