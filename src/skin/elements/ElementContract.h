@@ -132,6 +132,13 @@ class ElementCanvas {
     return hDC();
   }
   virtual void invalidate(const plat::Rect& r) = 0;
+  // Whether what elements draw now would never be seen: a scene off the
+  // screen is painted whole when it is first shown, so until then its
+  // elements keep their state and draw nothing.
+  virtual bool drawsLater() const { return false; }
+  // The backing image an element draws on: none while it draws later.
+  plat::Surface* drawingSurface() { return drawsLater() ? nullptr : hDC(); }
+  plat::Surface* drawingSurfaceToCover(const plat::Rect& area) { return drawsLater() ? nullptr : hDCToCover(area); }
   // Forces the window to repaint at once (UpdateWindow).
   virtual void UpdateWindow() {}
   // The scene window's ChildHwnds collection (keyed by the handle as decimal

@@ -199,7 +199,7 @@ void MCBitmap::blitToCanvas(ElementCanvas* Leinwand, int32_t x, int32_t y, int32
   // The painter clips against the source picture: nothing outside it is
   // read, and only the part inside it is drawn over.
   const plat::Rect part = plat::Rect::fromSize(sx, sy, w, h).intersect(picture->bounds());
-  plat::Surface* target = Leinwand->hDCToCover(part.offset(x - sx, y - sy));
+  plat::Surface* target = Leinwand->drawingSurfaceToCover(part.offset(x - sx, y - sy));
   if (!target) return;
   plat::Painter painter(*target);
   painter.blit(*picture, plat::Rect::fromSize(sx, sy, w, h), {x, y});
@@ -214,7 +214,7 @@ void MCBitmap::Paint(ElementCanvas* Leinwand, ElementControl* owner, int32_t X_O
   if (BMPSourceType == PatternBrush || BMPSourceType == SolidBrush) {
     const skin::Brush* brush =
         interface_ && interface_->BrushManager ? interface_->BrushManager->brush(brush_) : nullptr;
-    plat::Surface* target = Leinwand->hDC();
+    plat::Surface* target = Leinwand->drawingSurface();
     if (brush && target) {
       const auto r = plat::Rect::fromSize(x, y, owner->BWidth, owner->BHeight);
       skin::fillWithBrush(*target, r, *brush);

@@ -328,7 +328,7 @@ void MCComboBox::paintFace() {
 
 // An empty combo box shows its drop button greyed: it has nothing to offer.
 void MCComboBox::dimDropButton() {
-  plat::Surface* surface = canvas_->hDC();
+  plat::Surface* surface = canvas_->drawingSurface();
   if (!surface || startButton_.width <= 0 || startButton_.height <= 0) return;
   const std::vector<uint8_t> coverage(static_cast<std::size_t>(startButton_.width * startButton_.height), 150);
   plat::Painter p(*surface);

@@ -298,7 +298,7 @@ void MCText::draw(ElementCanvas* Leinwand, int32_t left, int32_t top, int32_t wi
   };
   Fitted fitted = Fit(measure, left, top, width, height, centre);
   shown_ = fitted.text;
-  plat::Surface* surface = Leinwand->hDC();
+  plat::Surface* surface = Leinwand->drawingSurface();
   if (!surface) return;
   plat::Painter painter(*surface);
   plat::drawText(painter, *font, fitted.text, fitted.rect, unsigned(DT_Flags), plat::fromColorref(Leinwand->ForeColor));

@@ -493,7 +493,6 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
   std::vector<std::unique_ptr<ElementControl>> Elements;
   std::vector<std::unique_ptr<SceneWindow>> SceneWindows;
   std::vector<IndexList> SceneFirstElements, SceneSecondElements, SceneLastElements;
-  std::vector<bool> ScenesToPaint;                     // by scene: loaded off the screen, not painted yet
   std::vector<KeyedCollection<int32_t>> HitTestLists;  // element index keyed by element name
   IndexList ButtonElements, ScrollerElements, TurnerElements, ComboBoxElements, TextEditElements, ListBoxElements,
       TextListBoxElements, TaktleisteElements, DrumMatrixElements, WaveGraphElements, EqualizerElements,

@@ -214,21 +214,19 @@ void MCAppMaster2::UpdateSceneRects(int32_t s) {
 // paints only those a person sees.
 int32_t MCAppMaster2::PaintScene(int32_t s) {
   if (!Display.ShownScenes.contains(s) && s >= 1 && s < static_cast<int32_t>(SceneWindows.size())) {
-    if (ScenesToPaint.size() < SceneWindows.size()) ScenesToPaint.resize(SceneWindows.size(), false);
-    ScenesToPaint[static_cast<std::size_t>(s)] = true;
+    if (SceneWindow* w = sceneWindow(s)) w->paintWhenFirstShown = true;
     return 0;
   }
   return paintSceneNow(s);
 }
 
 void MCAppMaster2::paintWhenFirstShown(int32_t s) {
-  if (s < 1 || s >= static_cast<int32_t>(ScenesToPaint.size()) || !ScenesToPaint[static_cast<std::size_t>(s)]) return;
-  ScenesToPaint[static_cast<std::size_t>(s)] = false;
-  paintSceneNow(s);
+  const SceneWindow* w = sceneWindow(s);
+  if (w && w->paintWhenFirstShown) paintSceneNow(s);
 }
 
 int32_t MCAppMaster2::paintSceneNow(int32_t s) {
-  if (s >= 1 && s < static_cast<int32_t>(ScenesToPaint.size())) ScenesToPaint[static_cast<std::size_t>(s)] = false;
+  if (SceneWindow* w = sceneWindow(s)) w->paintWhenFirstShown = false;
   SetPriority(true);
   if (SceneWindow* w = sceneWindow(s)) {
     // A hidden element draws the patch that covers it; shown elements lying

@@ -136,6 +136,11 @@ class SceneWindow : public ElementCanvas {
   // Releases the window's extra windows and references before it goes.
   virtual void UnloadAll() {}
 
+  bool drawsLater() const override { return paintWhenFirstShown; }
+
+  // Loaded off the screen and not painted yet: painted whole when first shown.
+  bool paintWhenFirstShown = false;
+
   bool Free = false;
   bool alwaysOnTop = false;
   bool freeMoveable = false;

@@ -225,3 +225,21 @@ TEST_F(MCButtonTest, TextGoesToThePicturesOfTheNamedState) {
     }
   }
 }
+
+// A scene off the screen is painted whole when it is first shown: until then
+// its buttons follow their state and draw nothing, text included.
+TEST_F(MCButtonTest, OnACanvasThatDrawsLaterTheStateMovesAndNothingIsDrawn) {
+  bitmaps.find("act")->text = "On";
+  MCButton& b = build("BUTTON on off");
+  const plat::Surface before = canvas.surface;
+  canvas.later = true;
+  b.SetElementState(ElementState::Active, true);
+  b.Paint();
+  EXPECT_EQ(*b.BStatus(), ElementState::Active);
+  EXPECT_TRUE(canvas.surface == before);
+  EXPECT_TRUE(canvas.invalidated.empty());
+  canvas.later = false;
+  b.Paint();
+  EXPECT_EQ(shown(), colourOf(ElementState::Active));
+  EXPECT_FALSE(canvas.invalidated.empty());
+}

@@ -196,6 +196,8 @@ TEST_F(SceneActivationTest, PaintSceneDrawsTheLayersInOrderOnceTheSceneShowsAndS
   master->PaintScene(1);
   master->PaintScene(2);
   EXPECT_TRUE(calls.empty());
+  // Nor do its elements draw on it meanwhile.
+  EXPECT_TRUE(master->sceneWindow(2)->drawsLater());
   master->SetScene(1);
   EXPECT_EQ(painted(), mainPainted);
   // Once painted, showing it again draws nothing; the scene never shown waits still.
@@ -208,6 +210,8 @@ TEST_F(SceneActivationTest, PaintSceneDrawsTheLayersInOrderOnceTheSceneShowsAndS
   calls.clear();
   master->SetScene(1, 2);
   EXPECT_EQ(painted(), (std::vector<std::string>{"X.SetLeinwand(" + std::to_string(hwndOf(2)) + ")", "X.Paint()"}));
+  EXPECT_FALSE(master->sceneWindow(1)->drawsLater());
+  EXPECT_FALSE(master->sceneWindow(2)->drawsLater());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ class FakeCanvas : public ElementCanvas {
     return &surface;
   }
   void invalidate(const plat::Rect& r) override { invalidated.push_back(r); }
+  bool drawsLater() const override { return later; }
   void UpdateWindow() override { ++updates; }
   void AddChildHwnd(int32_t hwnd) override { childHwnds.push_back(hwnd); }
   void SetWindowRgn(const std::vector<plat::Rect>* rects) override {
@@ -24,6 +25,7 @@ class FakeCanvas : public ElementCanvas {
   }
 
   plat::Surface surface;
+  bool later = false;
   std::vector<plat::Rect> invalidated;
   std::vector<plat::Rect> covered;
   std::vector<int32_t> childHwnds;
