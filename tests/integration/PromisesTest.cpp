@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -161,6 +162,8 @@ class PromiseGestures : public DemoSongProgramTest {
 struct Gesture {
   const char* name;
   std::function<void(PromiseGestures&)> make;
+  // Made a second time too (minutes of input each time are made once).
+  bool twice = true;
   friend void PrintTo(const Gesture& g, std::ostream* os) { *os << g.name; }
 };
 
@@ -440,10 +443,35 @@ const Gesture kGestures[] = {
     {"ALongWaveDraggedOntoTheTracksAndCancelledWhileRead", dragLongWaveOntoTheTracksAndCancel},
     {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced},
     {"ALongSampleChangedAndPlayedAtOnce", aLongSampleChangedAndPlayedAtOnce},
-    {"ATakeToItsEnd", aTakeToItsEnd},
-    {"ALongVoiceTextSavedAsASample", aLongVoiceTextSavedAsASample},
+    {"ATakeToItsEnd", aTakeToItsEnd, false},
+    {"ALongVoiceTextSavedAsASample", aLongVoiceTextSavedAsASample, false},
 };
 INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each gesture again at once, and on an installation a day of use left,
+// each time from the main scene.
+class PromiseGestureAgain : public PromiseGesture {};
+
+TEST_P(PromiseGestureAgain, KeepsEveryPromiseTheSecondTime) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  secondTime([&](int) {
+    main->organizer().SzenenUmschalten("MAIN");
+    ASSERT_TRUE(runFor(300));
+    // The pool a gesture opened is closed by its button, as a person does.
+    if (main->organizer().poolInUse()) clickOn("MA_SAMPLEPOOL");
+    GetParam().make(*this);
+  });
+}
+
+std::vector<Gesture> gesturesMadeTwice() {
+  std::vector<Gesture> out;
+  std::copy_if(std::begin(kGestures), std::end(kGestures), std::back_inserter(out),
+               [](const Gesture& g) { return g.twice; });
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(Promises, PromiseGestureAgain, ::testing::ValuesIn(gesturesMadeTwice()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
