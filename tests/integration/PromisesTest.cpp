@@ -162,7 +162,8 @@ class PromiseGestures : public DemoSongProgramTest {
 struct Gesture {
   const char* name;
   std::function<void(PromiseGestures&)> make;
-  // Made a second time too (minutes of input each time are made once).
+  // Made a second time too; for the suite's time, the longest are made once
+  // where a shorter row makes the same second time.
   bool twice = true;
   friend void PrintTo(const Gesture& g, std::ostream* os) { *os << g.name; }
 };
@@ -439,9 +440,9 @@ const Gesture kGestures[] = {
     {"AnEditPlayedOnAFullDisk", anEditPlayedOnAFullDisk},
     {"SoundsDroppedOnAFullDisk", soundsDroppedOnAFullDisk},
     {"ALongWavePreListenedInThePoolsExplorer", preListenLongWave},
-    {"ALongWaveDraggedFromThePoolsExplorerOntoTheTracks", dragLongWaveOntoTheTracks},
+    {"ALongWaveDraggedFromThePoolsExplorerOntoTheTracks", dragLongWaveOntoTheTracks, false},
     {"ALongWaveDraggedOntoTheTracksAndCancelledWhileRead", dragLongWaveOntoTheTracksAndCancel},
-    {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced},
+    {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced, false},
     {"ALongSampleChangedAndPlayedAtOnce", aLongSampleChangedAndPlayedAtOnce},
     {"ATakeToItsEnd", aTakeToItsEnd, false},
     {"ALongVoiceTextSavedAsASample", aLongVoiceTextSavedAsASample, false},
