@@ -30,6 +30,7 @@
 #include "skin/elements/MCButton.h"
 #include "skin/elements/MCText.h"
 #include "skin/engine/MCAppMaster2.h"
+#include "support/WaveFiles.h"
 #include "support/program/ProgramWorld.h"
 
 namespace programtest {
@@ -70,6 +71,9 @@ inline const std::vector<KnownBroken> kKnownBroken = {
     // A notice naming a path of 200 emoji and a second file does not fit the
     // dialog's lines even in its smallest letters: the dialog is to grow.
     {"LongTexts.EveryFailureNoticeNamingTwoFilesShowsThemWhole", "text-whole"},
+    // A long sample dropped on the effects studio a second time, over the one
+    // changed and played there, holds the screen two seconds in its placing.
+    {"Promises/PromiseGestureAgain.KeepsEveryPromiseTheSecondTime/ALongSampleChangedAndPlayedAtOnce", "held-screen"},
 };
 
 class ProgramTest : public ::testing::Test {
@@ -113,6 +117,7 @@ class ProgramTest : public ::testing::Test {
     hooks.mci = mci;
     if (stepsLooked) hooks.stepChecked = [this](const StepCheck& check) { promisesChecked(check); };
     stepsLooked_ = stepsLooked;
+    recording_ = recording;
     main = std::make_unique<UniMatrix>(std::move(hooks));
     facts().executableFolder = [] { return std::string(kProgramFolder); };
     facts().otherInstanceRunning = [] { return false; };
@@ -147,6 +152,45 @@ class ProgramTest : public ::testing::Test {
       restart(recording);
     }
     return *main;
+  }
+  // A day of a person's use of the running program, then the program ended:
+  // the tempo changed, a sound of their own dropped on the tracks (a clip and
+  // a sample of the pool), and the song saved under a long name in two
+  // scripts, which the next start opens. What a second start meets.
+  void dayOfUse() {
+    SCOPED_TRACE("a day of use");
+    main->organizer().SzenenUmschalten("MAIN");
+    ASSERT_TRUE(runFor(200));
+    UniMatrix& m = *main;
+    const int32_t tempo = m.appMaster()->GetElementIndex("MA_PITCH_SCROLL");
+    if (tempo > 0) m.appMaster()->SetScrollerValue(tempo, 118);
+    const std::string name = "\xE6\x98\xA8\xE6\x97\xA5 \xD0\xB4\xD0\xB5\xD0\xBD\xD1\x8C of a long day's work";
+    const std::filesystem::path mine = root.path() / "outside" / (name + ".wav");
+    ASSERT_TRUE(testsupport::wave::writeSine(mine, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 30000));
+    script("drop " + pointText(pointIn("MA_TRACKWINDOW", 0.3, 0.6)) + " " + mine.string() + "\nwait 300\n");
+    ASSERT_TRUE(runFor(600));
+    keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+    // Over an earlier day's mix of that name the person says yes.
+    const bool there = std::filesystem::exists(root.path() / "c" / "Quelbo" / "Mix" / (name + ".mix"));
+    script("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 300\n" +
+           (there ? "key down RETURN\nkey up RETURN\nwait 100\n" : ""));
+    ASSERT_TRUE(runFor(800));
+  }
+  // A gesture row the second time, in both ways a person makes it: at once
+  // again on the same installation, and after a day of use and a new start
+  // on what that left. `gesture(n)` makes the row's gesture and checks what
+  // the person expects at try n (1, 2 at once, 3 on the used installation).
+  template <class Gesture>
+  void secondTime(Gesture&& gesture) {
+    for (int n = 1; n <= 3; ++n) {
+      SCOPED_TRACE(n == 1 ? "the first time" : n == 2 ? "the second time, at once" : "on a used installation");
+      if (n == 3) {
+        dayOfUse();
+        restart(recording_);
+      }
+      if (HasFatalFailure()) return;
+      gesture(n);
+    }
   }
   // A gesture made several times in a row: a fault that hides from the first
   // try shows on the second. A failure names the try.
@@ -363,6 +407,7 @@ class ProgramTest : public ::testing::Test {
   std::vector<int32_t> endedWith;
   std::string scriptText_;   // the script given last, for the steps a failure names
   bool stepsLooked_ = true;  // the promises are looked at (the program made with them)
+  bool recording_ = true;    // the program made with recording controllers
   std::unique_ptr<UniMatrix> main;
 };
 

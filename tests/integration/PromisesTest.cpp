@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -161,6 +162,9 @@ class PromiseGestures : public DemoSongProgramTest {
 struct Gesture {
   const char* name;
   std::function<void(PromiseGestures&)> make;
+  // Made a second time too; for the suite's time, the longest are made once
+  // where a shorter row makes the same second time.
+  bool twice = true;
   friend void PrintTo(const Gesture& g, std::ostream* os) { *os << g.name; }
 };
 
@@ -436,14 +440,39 @@ const Gesture kGestures[] = {
     {"AnEditPlayedOnAFullDisk", anEditPlayedOnAFullDisk},
     {"SoundsDroppedOnAFullDisk", soundsDroppedOnAFullDisk},
     {"ALongWavePreListenedInThePoolsExplorer", preListenLongWave},
-    {"ALongWaveDraggedFromThePoolsExplorerOntoTheTracks", dragLongWaveOntoTheTracks},
+    {"ALongWaveDraggedFromThePoolsExplorerOntoTheTracks", dragLongWaveOntoTheTracks, false},
     {"ALongWaveDraggedOntoTheTracksAndCancelledWhileRead", dragLongWaveOntoTheTracksAndCancel},
-    {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced},
+    {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced, false},
     {"ALongSampleChangedAndPlayedAtOnce", aLongSampleChangedAndPlayedAtOnce},
-    {"ATakeToItsEnd", aTakeToItsEnd},
-    {"ALongVoiceTextSavedAsASample", aLongVoiceTextSavedAsASample},
+    {"ATakeToItsEnd", aTakeToItsEnd, false},
+    {"ALongVoiceTextSavedAsASample", aLongVoiceTextSavedAsASample, false},
 };
 INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each gesture again at once, and on an installation a day of use left,
+// each time from the main scene.
+class PromiseGestureAgain : public PromiseGesture {};
+
+TEST_P(PromiseGestureAgain, KeepsEveryPromiseTheSecondTime) {
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  secondTime([&](int) {
+    main->organizer().SzenenUmschalten("MAIN");
+    ASSERT_TRUE(runFor(300));
+    // The pool a gesture opened is closed by its button, as a person does.
+    if (main->organizer().poolInUse()) clickOn("MA_SAMPLEPOOL");
+    GetParam().make(*this);
+  });
+}
+
+std::vector<Gesture> gesturesMadeTwice() {
+  std::vector<Gesture> out;
+  std::copy_if(std::begin(kGestures), std::end(kGestures), std::back_inserter(out),
+               [](const Gesture& g) { return g.twice; });
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(Promises, PromiseGestureAgain, ::testing::ValuesIn(gesturesMadeTwice()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
