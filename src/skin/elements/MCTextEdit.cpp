@@ -148,6 +148,12 @@ void MCTextEdit::UnloadAll() {
 
 void MCTextEdit::SetElementVisible(bool visiblestate) {
   if (!host_ || !host_->hwnd() || !plat::gui::running()) return;
+  // The state keeps the choice: the next paint of the scene (a dialog shown
+  // again, a page opened again) shows the field only where it was not hidden.
+  if (!visiblestate)
+    state_ = ElementState::Invisible;
+  else if (state_ == ElementState::Invisible)
+    state_ = ElementState::Passive;
   auto& ws = plat::gui::ws();
   // Before the first Paint the window is no child of its scene yet: shown,
   // it would stand on its own at the screen's corner.

@@ -237,7 +237,11 @@ TEST_F(TextEditTest, TheStateShowsOrHidesTheField) {
   EXPECT_FALSE(ws->isVisible(w));
   e.SetElementState(0);
   EXPECT_TRUE(ws->isVisible(w));
+  // A field its scene hid stays hidden when the scene is painted again, until it is shown.
   e.SetElementVisible(false);
+  e.Paint();
+  EXPECT_FALSE(ws->isVisible(w));
+  e.SetElementVisible(true);
   e.Paint();
   EXPECT_TRUE(ws->isVisible(w));
   EXPECT_EQ(ws->styleOf(w) & ~plat::gui::style::Visible,
