@@ -66,11 +66,7 @@ struct KnownBroken {
   const char* test;
   const char* promise;
 };
-inline const std::vector<KnownBroken> kKnownBroken = {
-    // A notice naming a path of 200 emoji and a second file does not fit the
-    // dialog's lines even in its smallest letters: the dialog is to grow.
-    {"LongTexts.EveryFailureNoticeNamingTwoFilesShowsThemWhole", "text-whole"},
-};
+inline const std::vector<KnownBroken> kKnownBroken = {};
 
 class ProgramTest : public ::testing::Test {
  protected:
