@@ -371,6 +371,8 @@ TEST_F(Dialogs, ANoticeShowsNoFieldAndKeepsTheKeysFromTheSceneBeneath) {
       message().ShowNotice("M_WRITE_FAILED", "C:\\Quelbo\\Mix\\a.mix");
       ASSERT_TRUE(runFor(300));
       const uint32_t ground = plat::gui::ws().screen().at(field.x, field.y) & 0xFFFFFFu;
+      // The field is white; the dialog around it is not.
+      EXPECT_NE(ground, 0xFFFFFFu) << "a field shows in the notice as it is shown";
       main->promises().screenState();
       ASSERT_TRUE(runFor(100));
       EXPECT_EQ(plat::gui::ws().screen().at(field.x, field.y) & 0xFFFFFFu, ground) << "a field shows in the notice";

@@ -68,9 +68,6 @@ struct KnownBroken {
   const char* promise;
 };
 inline const std::vector<KnownBroken> kKnownBroken = {
-    // A notice naming a path of 200 emoji and a second file does not fit the
-    // dialog's lines even in its smallest letters: the dialog is to grow.
-    {"LongTexts.EveryFailureNoticeNamingTwoFilesShowsThemWhole", "text-whole"},
     // A long sample dropped on the effects studio a second time, over the one
     // changed and played there, holds the screen two seconds in its placing.
     {"Promises/PromiseGestureAgain.KeepsEveryPromiseTheSecondTime/ALongSampleChangedAndPlayedAtOnce", "held-screen"},

@@ -1,5 +1,6 @@
 #include "features/message/qb_Message.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -123,8 +124,26 @@ int32_t qb_Message::dialogSceneIndex() { return app_.organizer().GetSceneIndex(k
 
 // ---- composing the dialog
 
+// A text with no part shown beneath it (a notice naming long paths) may
+// take the room down to the buttons, as far from them as the skin keeps it
+// from the part below.
+void qb_Message::giveTextRoom(bool partsBelow) {
+  int32_t room = 0;
+  if (!partsBelow)
+    guarded([&] {
+      const int32_t top = master().GetElemetTop(LABEL2_I);
+      const int32_t gap = master().GetElemetTop(LABEL1_I) - top - master().GetElemetHeight(LABEL2_I);
+      room = std::max(0, master().GetElemetTop(BUTTON1_I) - gap - top);
+    });
+  if (room == textRoom_) return;
+  textRoom_ = room;
+  guarded([&] { master().SetTextRoom(LABEL2_I, room); });
+}
+
 void qb_Message::ShowDialogParts(bool showEdit, bool showLabel1, bool showButton2, bool showCheck, bool showButton1,
                                  bool showButton3) {
+  // First, so that the parts shown paint over the room a text gives up.
+  giveTextRoom(showEdit || showLabel1 || showCheck);
   if (showEdit && !editShown) {
     // The text field and the check box share their place.
     if (checkShown) {
@@ -132,10 +151,14 @@ void qb_Message::ShowDialogParts(bool showEdit, bool showLabel1, bool showButton
       setVisible(LABEL3_I, false);
       checkShown = false;
     }
+    guarded([&] { master().SetButtonStateSilent(TEXTEDIT_I, "passive", false); });
     setVisible(TEXTEDIT_I, true);
     editShown = true;
   } else if (!showEdit && editShown) {
     setVisible(TEXTEDIT_I, false);
+    // Invisible by its state too: the scene painted anew as it is shown
+    // would bring the field back over the text.
+    guarded([&] { master().SetButtonStateSilent(TEXTEDIT_I, "invisible", false); });
     editShown = false;
   }
   showPart(showLabel1, label1Shown, LABEL1_I);
@@ -172,9 +195,10 @@ void qb_Message::FillMessageDialog(const std::string& Titel, const std::string& 
                                    const std::string& label1, const std::string& button2, const std::string& checkLabel,
                                    bool CheckStatus) {
   setText(TITLEMOVER_I, Titel);
-  setText(LABEL2_I, label2);
   setText(BUTTON1_I, button1);
   setText(LABEL1_I, label1);
+  // After the hidden label, whose picture would cover the room a long text takes.
+  setText(LABEL2_I, label2);
   if (!button2.empty()) setText(BUTTON2_I, button2);
   if (checkLabel.empty()) return;
   setText(LABEL3_I, checkLabel);

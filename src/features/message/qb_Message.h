@@ -59,6 +59,7 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   void FillMessageDialog(const std::string& Titel, const std::string& label2, const std::string& button1,
                          const std::string& label1, const std::string& button2, const std::string& checkLabel,
                          bool CheckStatus);
+  void giveTextRoom(bool partsBelow);
   void showSequence(bool holdsScenes = true);
   void closeDialog();
   void answer(int32_t button);
@@ -79,6 +80,7 @@ class qb_Message : public ControllerOf<skin::scenes::MessageController> {
   std::deque<Notice> pendingNotices_;
   bool noticeShown_ = false;
   bool holdsScenes_ = false;  // the dialog shown last made its scene modal
+  int32_t textRoom_ = 0;      // what the text was last given
 
   // The last name dialog, for asking again.
   struct NameQuestion {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Picture.h"
@@ -59,10 +60,9 @@ bool cellLess(const std::string& a, const std::string& b) {
   return text::compareNoCase(a, b) < 0;
 }
 
-void drawClipped(Painter& p, const Rect& box, const Font& f, std::string_view s, Pixel ink) {
-  p.pushClip(box);
-  f.drawLine(p, Point{box.left, box.top + (box.height() - f.height()) / 2}, s, ink);
-  p.popClip();
+// A text too wide for its cell ends in an ellipsis, as in the other lists.
+void drawFitted(Painter& p, const Rect& box, const Font& f, std::string_view s, Pixel ink) {
+  drawFittedLine(p, f, s, box, box.top + (box.height() - f.height()) / 2, ink);
 }
 
 }  // namespace
@@ -415,7 +415,7 @@ void TreeList::paintHeader(Painter& p, int width) {
     std::string title = col.title;
     // The sorted column says which way it runs.
     if (c == sortColumn_) title += ascending_ ? " \u25B2" : " \u25BC";
-    drawClipped(p, Rect{box.left + kPadding, 0, box.right - kPadding, h}, *f, title, col.fontColour);
+    drawFitted(p, Rect{box.left + kPadding, 0, box.right - kPadding, h}, *f, title, col.fontColour);
   }
 }
 
@@ -451,8 +451,8 @@ void TreeList::paintRow(Painter& p, const Row& row, int y, int width) {
       }
     }
     if (c < static_cast<int32_t>(row.cells.size()))
-      drawClipped(p, Rect{cell.left + kPadding, y, cell.right - kPadding, y + h}, *f, row.cells[c],
-                  chosen ? kHighlightText : row.colour);
+      drawFitted(p, Rect{cell.left + kPadding, y, cell.right - kPadding, y + h}, *f, row.cells[c],
+                 chosen ? kHighlightText : row.colour);
   }
   p.drawLine({0, y + h - 1}, {width - 1, y + h - 1}, kGrid);
 }

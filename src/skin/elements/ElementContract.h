@@ -273,6 +273,8 @@ class ElementControl : public ElementAttributes,
   }
   virtual void PaintSilent(int32_t elementState) { (void)elementState; }
   virtual void SetElementVisible(bool visiblestate) { (void)visiblestate; }
+  // See SkinEngineFacade::SetTextRoom.
+  virtual void SetTextRoom(int32_t height) { (void)height; }
   virtual void ResetElement() {}
   virtual void ResetRadioGroup(const std::string& RadioGroupName = {}) { (void)RadioGroupName; }
   virtual void SetRadioGroup(ElementControl* RGroup, int32_t mindex) { (void)RGroup, (void)mindex; }

@@ -55,6 +55,10 @@ void MCBitmap::SetMultilineText(bool multiline) {
   if (hasText && text_) text_->SetMultilineText(multiline);
 }
 
+void MCBitmap::SetTextRoom(int32_t height) {
+  if (hasText && text_) text_->SetRoom(height);
+}
+
 void MCBitmap::SetShortenString(const std::string& shortenstring) {
   if (hasText && text_) text_->SetShortenString(shortenstring);
 }
@@ -223,7 +227,10 @@ void MCBitmap::Paint(ElementCanvas* Leinwand, ElementControl* owner, int32_t X_O
   } else {
     if (!loaded) return;
     if (BMPSourceType == MultiBitmap || BMPSourceType == MultiJpeg) paintFrame(owner);
-    blitToCanvas(Leinwand, x, y, owner->BWidth, owner->BHeight, BMPLeft, BMPTop + memTop);
+    // Over the text's room as far as the picture reaches, never into the
+    // rows of another picture sharing its source.
+    const int32_t room = hasText && text_ ? std::min(text_->room(), BMPheight - BMPTop) : 0;
+    blitToCanvas(Leinwand, x, y, owner->BWidth, std::max(owner->BHeight, room), BMPLeft, BMPTop + memTop);
   }
   if (paintText && hasText && text_) text_->Paint(Leinwand, this, owner);
 }

@@ -58,6 +58,10 @@ class MCBitmap {
   bool hasText = false;
 
   void SetMultilineText(bool multiline);
+  // The room its text of several lines may take (MCText::SetRoom); the
+  // picture is painted over all of it, so a longer text shown before leaves
+  // no letters there.
+  void SetTextRoom(int32_t height);
   void SetShortenString(const std::string& shortenstring);
   void SetLeadingChars(int32_t leadingChars);
   skin::Variant GetValue(const std::string& parameter);

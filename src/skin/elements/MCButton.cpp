@@ -1,5 +1,7 @@
 #include "skin/elements/MCButton.h"
 
+#include <algorithm>
+
 #include "foundation/MCPersistanceMaster2.h"
 #include "foundation/MCToolBox2.h"
 #include "platform/clock/Clock.h"
@@ -284,6 +286,20 @@ void MCButton::Paint() {
   }
   b->Paint(shapeBox_, this, -BLeft, -BTop, false, true);
   placeShapeBox();
+}
+
+void MCButton::SetTextRoom(int32_t height) {
+  const int32_t before = textRoom_;
+  textRoom_ = height;
+  for (MCBitmap* b :
+       {active_.get(), invisible_.get(), activeRollover_.get(), passive_.get(), passiveRollover_.get(), fade_.get()})
+    if (b) b->SetTextRoom(height);
+  // The room given up is cleared of the letters a longer text left there.
+  MCBitmap* b = picture(state_);
+  const int32_t kept = std::max(BHeight, height);
+  const int32_t below = std::min(before, b ? b->BMPheight - b->BMPTop : 0) - kept;
+  if (below > 0 && !modes_.shaped && canvas_)
+    b->PartialPaint(canvas_, BLeft, BTop + kept, BWidth, below, 0, 0, b->BMPLeft, b->BMPTop + kept);
 }
 
 void MCButton::SetElementState(int32_t elementState, bool Paintforceflag, bool fromfade) {

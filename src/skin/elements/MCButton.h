@@ -44,6 +44,7 @@ class MCButton : public ButtonElementBase {
   void PopUpContextmenu(int32_t menuIndex) override;
   void UnloadAll() override;
   void Paint() override;
+  void SetTextRoom(int32_t height) override;
   void StartFade() override;
   bool DoFadeControl(int32_t actualMouseX, int32_t actualMouseY) override;
   void SetElementState(int32_t elementState, bool Paintforceflag = false, bool fromfade = false) override;
@@ -128,4 +129,5 @@ class MCButton : public ButtonElementBase {
   bool multiLine_ = false;
   std::string shortenText_;
   int32_t leadingChars_ = -1;
+  int32_t textRoom_ = 0;
 };

@@ -240,21 +240,22 @@ MCText::Fitted MCText::Fit(const Measure& measure, int32_t left, int32_t top, in
   return fitted;
 }
 
+bool MCText::fits(const plat::Font& font, int32_t left, int32_t top, int32_t width, int32_t height) const {
+  const plat::Rect rect{left + 1, top + 1, left + width - 2, top + height};
+  return plat::layoutText(plat::metricsOf(font), text_, rect, unsigned(DT_Flags + kCalcRect)).extent.bottom <=
+         top + height;
+}
+
 // A text of several lines (a message naming a long path) too long for its
 // place takes smaller letters, down to a size still read with ease, before
 // any of it is left out.
 plat::FontHandle MCText::smallestNeeded(plat::FontHandle font, plat::FontDesc desc, int32_t left, int32_t top,
                                         int32_t width, int32_t height) const {
-  const plat::Rect rect{left + 1, top + 1, left + width - 2, top + height};
-  const auto fits = [&](const plat::Font& f) {
-    return plat::layoutText(plat::metricsOf(f), text_, rect, unsigned(DT_Flags + kCalcRect)).extent.bottom <=
-           top + height;
-  };
-  if (fits(*font)) return font;
+  if (fits(*font, left, top, width, height)) return font;
   for (int32_t size = std::abs(desc.pointSize) - 1; size >= kSmallestLetters; --size) {
     desc.pointSize = -size;
     plat::FontHandle smaller = plat::fonts().resolve(desc);
-    if (smaller && fits(*smaller)) return smaller;
+    if (smaller && fits(*smaller, left, top, width, height)) return smaller;
   }
   return font;
 }
@@ -291,6 +292,9 @@ void MCText::draw(ElementCanvas* Leinwand, int32_t left, int32_t top, int32_t wi
   desc.underline = underline_ != 0;
   plat::FontHandle font = plat::fonts().resolve(desc);
   if (!font) return;
+  // The room below is taken only by a text its element cannot hold, so that
+  // a short message stands where it always stood.
+  if (multiLine_ && centre && room_ > height && !fits(*font, left, top, width, height)) height = room_;
   if (multiLine_) font = smallestNeeded(font, desc, left, top, width, height);
   const plat::TextMetrics metrics = plat::metricsOf(*font);
   const Measure measure = [&](const std::string& text, const plat::Rect& rect, int32_t flags) {

@@ -40,6 +40,11 @@ class MCText {
 
   void UnloadAll();
   void SetMultilineText(bool multiline);
+  // The height a text of several lines may take below the element's top
+  // when it does not fit the element (the parts of a dialog beneath it are
+  // hidden); 0: the element's own height only.
+  void SetRoom(int32_t height) { room_ = height; }
+  int32_t room() const { return room_; }
   void SetShortenString(const std::string& shortenstring);
   void SetLeadingChars(int32_t leadingChars);
   skin::Variant GetValue(const std::string& parameter);
@@ -90,12 +95,14 @@ class MCText {
 
  private:
   void draw(ElementCanvas* Leinwand, int32_t left, int32_t top, int32_t width, int32_t height, bool centre);
+  bool fits(const plat::Font& font, int32_t left, int32_t top, int32_t width, int32_t height) const;
   plat::FontHandle smallestNeeded(plat::FontHandle font, plat::FontDesc desc, int32_t left, int32_t top, int32_t width,
                                   int32_t height) const;
 
   std::string text_;
   std::string shown_;
   bool multiLine_ = false;
+  int32_t room_ = 0;
   int32_t lineMode_ = 32;
   int32_t leadingChars_ = -1;
   std::string shorten_ = "...";

@@ -219,6 +219,10 @@ void MCAppMaster2::SetElementVisible(int32_t elementindex, bool visiblestate) {
   if (ElementControl* el = element(elementindex)) el->SetElementVisible(visiblestate);
 }
 
+void MCAppMaster2::SetTextRoom(int32_t elementindex, int32_t height) {
+  if (ElementControl* el = element(elementindex)) el->SetTextRoom(height);
+}
+
 void MCAppMaster2::RefreshElement(int32_t elementindex) {
   if (ElementControl* el = element(elementindex)) el->Paint();
 }

@@ -258,6 +258,7 @@ class MCAppMaster2 : public SkinEngineFacade, public AppMasterContract, public B
                              bool Paintforceflag = true) override;
   std::string GetButtonState(int32_t elementindex) override;
   void SetElementVisible(int32_t elementindex, bool visiblestate) override;
+  void SetTextRoom(int32_t elementindex, int32_t height) override;
   void RefreshElement(int32_t elementindex) override;
   std::string SetText(int32_t elementindex, const std::string& text, const std::string& Textcolor = {},
                       const std::string& Buttonstate = {}) override;

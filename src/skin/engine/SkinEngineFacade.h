@@ -76,6 +76,9 @@ class SkinEngineFacade {
   virtual void SetButtonStateSilent(int32_t /*elementindex*/, const std::string& /*elementState*/,
                                     bool /*Paintforceflag*/ = true) {}
   virtual void SetElementVisible(int32_t /*elementindex*/, bool /*visiblestate*/) {}
+  // The height below its top an element's text of several lines may take
+  // when the element cannot hold it, over parts hidden beneath it; 0: its own.
+  virtual void SetTextRoom(int32_t /*elementindex*/, int32_t /*height*/) {}
   // A pointer moving at a screen point without a press (a dragged sound's
   // window), as a move over the scene under it: its elements light as under the mouse.
   virtual void MoveOverScene(int32_t /*x_pos_screen*/, int32_t /*y_pos_screen*/) {}

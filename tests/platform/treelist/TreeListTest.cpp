@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/TextCuts.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
@@ -200,6 +201,17 @@ TEST_F(TreeListTest, ScrollingKeepsAWholePageInView) {
   lib().SwitchToList("L");
   lib().SelectListItem(25);
   EXPECT_EQ(l.topRow(), 26 - page);
+}
+
+TEST_F(TreeListTest, ACellTooNarrowForItsTextEndsInAnEllipsisAndIsNotCut) {
+  textcuts::watch(true);
+  make({{"A name of a sound far too long for the column it stands in.wav", "12345678901234567890 bytes"},
+        {"أغنية ريمكس الجديدة "
+         "أغنية ريمكس الجديدة.wav",
+         "1 KB"}});
+  const std::vector<textcuts::Cut> cuts = textcuts::take();
+  textcuts::watch(false);
+  for (const textcuts::Cut& c : cuts) ADD_FAILURE() << "drawn cut: " << c.text;
 }
 
 TEST_F(TreeListTest, CallsOnNoListAnswerNothing) {
