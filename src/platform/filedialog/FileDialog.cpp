@@ -177,6 +177,8 @@ constexpr int kWidth = 620;
 constexpr int kTitle = 24;
 constexpr int kPad = 8;
 constexpr int kRow = 22;
+// The reason a typed name was not taken: broken into lines, a long name too.
+constexpr unsigned kProblemFlags = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
 constexpr int kPlacesWidth = 84;
 constexpr int kLookInWidth = 72;
 constexpr int kListTop = 62;
@@ -237,8 +239,10 @@ struct FileDialog::Impl {
   std::vector<Entry> entries;
   std::string folder;
   std::vector<std::string> result;
-  // Why the name typed last was not taken, shown on a line of its own under the buttons.
+  // Why the name typed last was not taken, shown under the buttons on as
+  // many lines as it needs: it names what was typed, which may be long.
   std::string problem;
+  int problemHeight = 0;
 
   // Layout of the showing.
   int listLeft = kPad;
@@ -294,6 +298,7 @@ struct FileDialog::Impl {
     if (panelHeight > 0) panelHeight += kPad;
     nameTop = panelTop + panelHeight;
     problem.clear();
+    problemHeight = 0;
     const int height = nameTop + 2 * (kRow + kPad) + kPad;
     const Size screen = ws.screenSize();
     hwnd = ws.createWindow(0,
@@ -526,12 +531,17 @@ struct FileDialog::Impl {
   }
 
   void refuse(const std::string& why) {
-    if (problem.empty()) {
-      // One row more for the reason.
-      const Rect r = ws.windowRect(hwnd);
-      ws.moveWindow(hwnd, Rect::fromSize(r.left, r.top, r.width(), r.height() + kRow));
-    }
+    // The dialog grows by the reason's lines, and moves up where it would
+    // reach below the screen.
+    const int lines =
+        layoutText(metricsOf(*dialogFont()), why, Rect{0, 0, kWidth - 2 * kPad, 1 << 20}, kProblemFlags).result;
+    const int height = std::max(kRow, lines + kPad / 2);
+    const Rect r = ws.windowRect(hwnd);
+    const int grown = r.height() - problemHeight + height;
+    const int top = std::max(0, std::min(r.top, ws.screenSize().height - grown));
+    ws.moveWindow(hwnd, Rect::fromSize(r.left, top, r.width(), grown));
     problem = why;
+    problemHeight = height;
     paint();
   }
 
@@ -703,9 +713,13 @@ struct FileDialog::Impl {
            kInk);
     button(okRect, openMode ? "Open" : "Save");
     button(cancelRect, "Cancel");
-    if (!problem.empty())
+    if (problemHeight == kRow) {
       textAt(problem, Rect::fromSize(kPad, cancelRect.bottom + kPad / 2, all.width() - 2 * kPad, kRow),
              DT_LEFT | DT_VCENTER, kProblemInk);
+    } else if (!problem.empty()) {
+      Rect place = Rect::fromSize(kPad, cancelRect.bottom + kPad / 2, all.width() - 2 * kPad, problemHeight);
+      drawText(p, *font, problem, place, kProblemFlags, kProblemInk);
+    }
     ws.invalidate(hwnd);
   }
 };

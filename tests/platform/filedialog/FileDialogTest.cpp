@@ -9,6 +9,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/gfx/TextCuts.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 #include "support/TempDir.h"
@@ -100,6 +101,9 @@ TEST_F(FileDialogTest, ATypedNameConfirmedWithEnterIsTheAnswer) {
   outside.write("Sounds/tone.mix", "t");
   std::string onZ = "Z:" + (outside.path() / "Sounds" / "tone.mix").string();
   std::replace(onZ.begin(), onZ.end(), '/', '\\');
+  std::string longHan;
+  for (int i = 0; i < 80; ++i) longHan += "\u66f2";  // 240 bytes
+  const std::string longLatin = std::string(246, 'X') + ".mix", longHanName = longHan + ".mix";
   const Typed cases[] = {
       {true, (temp_.path() / "c/Mix/a.mix").string(), "C:\\Mix\\a.mix", ""},  // a host path in the root: its drive
       {true, (outside.path() / "Sounds/tone.mix").string(), onZ, ""},
@@ -117,7 +121,12 @@ TEST_F(FileDialogTest, ATypedNameConfirmedWithEnterIsTheAnswer) {
       {false, std::string(251, 'n'), "C:\\Mix\\" + std::string(251, 'n') + ".mix", ""},  // 255 bytes with its ending
       {false, std::string(252, 'n'), "", "This name is longer than a file name may be (255 bytes)."},
       {true, std::string(300, 'n') + ".mix", "", "This name is longer than a file name may be (255 bytes)."},
+      // A long name that is not there is named whole, on as many lines as it needs.
+      {true, longLatin, "", "There is no file \"" + longLatin + "\" here."},
+      {true, longHanName, "", "There is no file \"" + longHanName + "\" here."},
   };
+  // Every reason shows whole: no letter of it cut at the dialog's edge.
+  plat::textcuts::watch(true);
   for (const Typed& c : cases) {
     SCOPED_TRACE(c.typed);
     events_.clear();
@@ -127,6 +136,10 @@ TEST_F(FileDialogTest, ATypedNameConfirmedWithEnterIsTheAnswer) {
     if (c.answer.empty()) {
       EXPECT_TRUE(dialog_->showing());
       EXPECT_EQ(dialog_->problem(), c.why);
+      for (const plat::textcuts::Cut& cut : plat::textcuts::take())
+        ADD_FAILURE() << "drawn cut: " << cut.text << " reaching " << cut.ink.right << "," << cut.ink.bottom
+                      << " in a place to " << cut.place.right << "," << cut.place.bottom;
+      EXPECT_LE(ws_->windowRect(dialog_->hwnd()).bottom, ws_->screenSize().height);
       dialog_->end("CANCEL");
       continue;
     }
@@ -136,6 +149,7 @@ TEST_F(FileDialogTest, ATypedNameConfirmedWithEnterIsTheAnswer) {
     EXPECT_EQ(dialog_->fileNameCount(), 1);
     EXPECT_EQ(events_.back(), "DIALOGEND||1");
   }
+  plat::textcuts::watch(false);
 }
 
 TEST_F(FileDialogTest, ATypedFolderIsOpenedAndEscCancels) {
