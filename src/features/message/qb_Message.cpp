@@ -151,14 +151,10 @@ void qb_Message::ShowDialogParts(bool showEdit, bool showLabel1, bool showButton
       setVisible(LABEL3_I, false);
       checkShown = false;
     }
-    guarded([&] { master().SetButtonStateSilent(TEXTEDIT_I, "passive", false); });
     setVisible(TEXTEDIT_I, true);
     editShown = true;
   } else if (!showEdit && editShown) {
     setVisible(TEXTEDIT_I, false);
-    // Invisible by its state too: the scene painted anew as it is shown
-    // would bring the field back over the text.
-    guarded([&] { master().SetButtonStateSilent(TEXTEDIT_I, "invisible", false); });
     editShown = false;
   }
   showPart(showLabel1, label1Shown, LABEL1_I);
