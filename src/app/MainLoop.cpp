@@ -157,6 +157,7 @@ void UniMatrix::controllerChecks() {
   if (s.FastRewind) step("SeekBackwardFast", [&] { position.SeekBackwardFast(); });
   eachPass(PassPoint::AfterTransport);
   step("AnimateEffectLeds", [&] { effectLeds_->AnimateEffectLeds(); });
+  step("TellFilesCutShort", [&] { tellFilesCutShort(); });
   eachPass(PassPoint::AfterLeds);
   eachPass(PassPoint::Last);
 }

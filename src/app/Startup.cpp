@@ -23,6 +23,7 @@
 #include "foundation/WindowServices.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/files/MappedFiles.h"
 #include "platform/files/WorkingFiles.h"
 #include "platform/gfx/Font.h"
 #include "platform/gui/Gui.h"
@@ -301,12 +302,23 @@ void UniMatrix::stepsAfterSkinEngine() {
 // A skin picture that is there but cannot be read leaves what shows it
 // empty; the start names such pictures once, and the program goes on.
 void UniMatrix::reportUnreadablePictures() {
+  const MCSourceMaster* sources = master_ && master_->Skin ? master_->Skin->SourceMaster() : nullptr;
+  if (sources != nullptr) tellUnreadableSkinFiles(sources->unreadablePictures());
+}
+
+// A file of the skin (its pictures' block, a font) that another program cut
+// short while it was in use: what lay past its new end shows empty, and the
+// file is named once, as a picture that cannot be read is.
+void UniMatrix::tellFilesCutShort() {
+  const std::vector<std::string> cut = plat::files::takeMappedFilesCutShort();
+  if (!cut.empty()) tellUnreadableSkinFiles(cut);
+}
+
+void UniMatrix::tellUnreadableSkinFiles(const std::vector<std::string>& names) {
   // File names on the line after the text, as many as the notice shows whole.
   constexpr std::size_t kNamesShown = 2;
-  const MCSourceMaster* sources = master_ && master_->Skin ? master_->Skin->SourceMaster() : nullptr;
   auto* message = features().published<skin::scenes::MessageController>();
-  if (sources == nullptr || message == nullptr || sources->unreadablePictures().empty()) return;
-  const std::vector<std::string>& names = sources->unreadablePictures();
+  if (message == nullptr || names.empty()) return;
   SkinEngineFacade& skin = skinEngine();
   std::string body = skin.GetKonstante("M_SKIN_PICTURES_UNREADABLE");
   body += "\r\n";

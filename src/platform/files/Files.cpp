@@ -1,6 +1,7 @@
 #include "platform/files/Files.h"
 #include "platform/files/Changes.h"
 #include "platform/files/Failures.h"
+#include "platform/files/MappedFiles.h"
 #include "platform/files/WorkingFiles.h"
 
 #include <dirent.h>
@@ -1119,7 +1120,8 @@ std::shared_ptr<const FileReader> FileReader::open(std::string_view winPath) {
     ::close(fd);
     return nullptr;
   }
-  return std::shared_ptr<const FileReader>(new FileReader(fd, static_cast<uint64_t>(st.st_size)));
+  return std::shared_ptr<const FileReader>(
+      new FileReader(fd, static_cast<uint64_t>(st.st_size), toHost(winPath).string()));
 }
 
 FileReader::~FileReader() { ::close(fd_); }
@@ -1130,6 +1132,12 @@ bool FileReader::readAt(uint64_t offset, void* out, std::size_t count) const {
 
 std::shared_ptr<const void> FileReader::mapAt(uint64_t offset, std::size_t count) const {
   if (count == 0 || offset > size_ || count > size_ - offset) return nullptr;
+  // Cut short since it was opened: what is past its end now is no longer there.
+  struct stat now {};
+  if (::fstat(fd_, &now) != 0 || uint64_t(now.st_size) < offset + count) {
+    noteMappedFileCutShort(host_);
+    return nullptr;
+  }
   static const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
   const uint64_t start = offset - offset % page;
   const std::size_t length = std::size_t(offset - start) + count;
@@ -1137,7 +1145,11 @@ std::shared_ptr<const void> FileReader::mapAt(uint64_t offset, std::size_t count
   // for every few pages when the bytes are read.
   void* base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, off_t(start));
   if (base == MAP_FAILED) return nullptr;
-  const std::shared_ptr<void> mapping(base, [length](void* p) { ::munmap(p, length); });
+  auto noted = std::make_shared<MappedRange>(base, length, host_);
+  const std::shared_ptr<void> mapping(base, [length, noted](void* p) mutable {
+    noted.reset();
+    ::munmap(p, length);
+  });
   return std::shared_ptr<const void>(mapping, static_cast<const char*>(base) + (offset - start));
 }
 

@@ -196,14 +196,17 @@ class FileReader {
   [[nodiscard]] bool readAt(uint64_t offset, void* out, std::size_t count) const;
   // The `count` bytes at `offset` as the file system caches them, mapped
   // read-only and copied nowhere; they stay while the answer is held.
-  // nullptr when the file is shorter or cannot be mapped.
+  // nullptr when the file is shorter or cannot be mapped. Another program
+  // may cut the file short meanwhile: what is then past its end reads as
+  // zeros, and the file is named by takeMappedFilesCutShort.
   [[nodiscard]] std::shared_ptr<const void> mapAt(uint64_t offset, std::size_t count) const;
 
  private:
   friend class FileWriter;
-  FileReader(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  FileReader(int fd, uint64_t size, std::string host) : fd_(fd), size_(size), host_(std::move(host)) {}
   int fd_;
   uint64_t size_;
+  std::string host_;
 };
 
 // A file without a name in a folder, for data a program keeps aside for a

@@ -29,6 +29,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/files/MappedFiles.h"
 #include "platform/gfx/Clusters.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/TextCuts.h"
@@ -78,9 +79,12 @@ class FileBytes {
       data = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
     if (data == MAP_FAILED) return nullptr;
-    return std::shared_ptr<const FileBytes>(new FileBytes(data, std::size_t(st.st_size)));
+    return std::shared_ptr<const FileBytes>(new FileBytes(data, std::size_t(st.st_size), path.string()));
   }
-  ~FileBytes() { ::munmap(data_, size_); }
+  ~FileBytes() {
+    noted_.reset();
+    ::munmap(data_, size_);
+  }
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
 
@@ -88,9 +92,12 @@ class FileBytes {
   std::size_t size() const { return size_; }
 
  private:
-  FileBytes(void* data, std::size_t size) : data_(data), size_(size) {}
+  // A font file another program cuts short while mapped reads as zeros past its end, and is told.
+  FileBytes(void* data, std::size_t size, std::string host)
+      : data_(data), size_(size), noted_(std::make_unique<plat::files::MappedRange>(data, size, std::move(host))) {}
   void* data_;
   std::size_t size_;
+  std::unique_ptr<plat::files::MappedRange> noted_;
 };
 
 // The face name Windows shows for a font file is the legacy family name

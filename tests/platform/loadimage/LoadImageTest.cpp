@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/Files.h"
+#include "platform/files/MappedFiles.h"
 #include "platform/gfx/Picture.h"
 #include "support/TempDir.h"
 
@@ -241,4 +242,43 @@ TEST_F(PictureLibrary, IncompleteOrMismatchedBlockIsRefusedWhole) {
   }
   ImageLibrary reader;
   EXPECT_FALSE(reader.Load_Information("C:\\Nowhere", "data"));
+}
+
+// Another program cuts the block's companion short while its pictures are in
+// use: a picture read before shows empty where its bytes went, one first
+// asked for after is not there; neither ends the program, and the companion
+// is named once, to be told.
+TEST_F(PictureLibrary, ACompanionCutShortWhileInUseEndsNothingAndIsNamedOnce) {
+  struct Case {
+    const char* name;
+    bool readBefore;
+  };
+  for (const Case& c : {Case{"a picture read before the cut", true}, Case{"a picture asked for after it", false}}) {
+    SCOPED_TRACE(c.name);
+    ImageLibrary writer;
+    load(writer, "C:\\Pics\\red.bmp");
+    load(writer, "C:\\Pics\\green.bmp");
+    ASSERT_TRUE(writer.Save_Information("C:\\Pics", "data"));
+    ImageLibrary reader;
+    ASSERT_TRUE(reader.Load_Information("C:\\Pics", "data"));
+    int32_t dc = 0;
+    if (c.readBefore) {
+      dc = load(reader, "C:\\Pics\\green.bmp");
+      ASSERT_EQ(*reader.surfaceOf(dc), green);
+    }
+    std::filesystem::resize_file(dir.path() / "c" / "Pics" / "data01.bin", 0);
+    if (c.readBefore) {
+      const plat::Surface* shown = reader.surfaceOf(dc);
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(*shown, plat::Surface(green.width(), green.height(), plat::Pixel(0)));
+    } else {
+      int32_t w, h, pitch, data;
+      dc = reader.LoadRGBBitmap("C:\\Pics\\green.bmp", w, h, pitch, data, dc);
+      EXPECT_EQ(reader.surfaceOf(dc), nullptr);
+    }
+    const std::vector<std::string> cut = plat::files::takeMappedFilesCutShort();
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(cut[0]).filename(), "data01.bin");
+    EXPECT_TRUE(plat::files::takeMappedFilesCutShort().empty()) << "named once";
+  }
 }
