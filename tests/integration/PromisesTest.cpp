@@ -352,6 +352,20 @@ void aLongSampleEditedSavedPlayedAndReplaced(PromiseGestures& base) {
   ASSERT_TRUE(t.runFor(8100));
 }
 
+// A ten-minute sample dropped where it is read under a progress window, the
+// promises looked at every tenth of a second while it is read: the frames it
+// has read by then are a sound held, whichever reader takes it in.
+void aLongSampleLookedAtWhileRead(PromiseGestures& base, const char* sceneButton, const char* target) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  const std::filesystem::path file = t.installation().path() / "outside" / "ten minutes.wav";
+  ASSERT_TRUE(testsupport::wave::writeLongSine16(file, 10 * 60));
+  t.clickOn(sceneButton);
+  std::string looks;
+  for (int n = 0; n < 60; ++n) looks += "wait 100\n";
+  t.script("drop " + PromiseGesture::pointText(t.centreOf(target)) + " " + file.string() + "\n" + looks);
+  ASSERT_TRUE(t.runFor(6100));
+}
+
 // A long sample dropped on the effects studio, changed by the cheapest edit
 // (an Undo with nothing to undo) and played at once: the working copy
 // written before the play is long work too, long enough here that written
@@ -444,6 +458,10 @@ const Gesture kGestures[] = {
     {"ALongWaveDraggedOntoTheTracksAndCancelledWhileRead", dragLongWaveOntoTheTracksAndCancel},
     {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced, false},
     {"ALongSampleChangedAndPlayedAtOnce", aLongSampleChangedAndPlayedAtOnce},
+    {"ALongSampleLookedAtWhileTheEffectsStudioReadsIt",
+     [](PromiseGestures& t) { aLongSampleLookedAtWhileRead(t, "MA_FXSTUDIO", "FX_WAVEEDITOR"); }, false},
+    {"ALongSampleLookedAtWhileTheTracksReadIt",
+     [](PromiseGestures& t) { aLongSampleLookedAtWhileRead(t, "MA_MAIN", "MA_TRACKWINDOW"); }, false},
     {"ATakeToItsEnd", aTakeToItsEnd, false},
     {"ALongVoiceTextSavedAsASample", aLongVoiceTextSavedAsASample, false},
 };

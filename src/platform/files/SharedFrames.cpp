@@ -87,6 +87,16 @@ void letGoAside(Frames16 frames) {
 
 std::size_t bytesBeingLetGo() { return beingLetGo().load(); }
 
+namespace {
+std::atomic<std::size_t> g_beingRead{0};
+}  // namespace
+
+SoundBeingRead::SoundBeingRead(std::size_t bytes) : bytes_(bytes) { g_beingRead += bytes; }
+
+SoundBeingRead::~SoundBeingRead() { g_beingRead -= bytes_; }
+
+std::size_t bytesBeingRead() { return g_beingRead.load(); }
+
 Frames16 withRoomFor(std::size_t samples) {
   Frames16 frames;
   frames.reserve(samples);

@@ -26,6 +26,23 @@ void letGoAside(Frames16 frames);
 // The bytes of such frames not yet handed back: still the program's.
 std::size_t bytesBeingLetGo();
 
+// A sound being read whole for someone who waits for it under a progress
+// window (the song's tracks, the effects studio) while the interface goes
+// on: the room its frames take is the program's sound from the start of the
+// read, for as long as the object lives.
+class SoundBeingRead {
+ public:
+  explicit SoundBeingRead(std::size_t bytes);
+  ~SoundBeingRead();
+  SoundBeingRead(const SoundBeingRead&) = delete;
+  SoundBeingRead& operator=(const SoundBeingRead&) = delete;
+
+ private:
+  std::size_t bytes_;
+};
+// The bytes of the sounds being read so now.
+std::size_t bytesBeingRead();
+
 // Empty frames with room for `samples` samples, not yet touched, in large
 // pages where long (an edit writes them whole).
 Frames16 withRoomFor(std::size_t samples);

@@ -154,6 +154,8 @@ bool WaveData::load(std::string_view winPath) {
     frames = files::sharedFrames(host, [&] {
       std::error_code ec;
       const auto bytes = static_cast<int64_t>(std::filesystem::file_size(host, ec));
+      // Its room, as 16-bit stereo frames, is a sound held from the start of the read.
+      const files::SoundBeingRead reading(progress_ ? std::size_t(info.frames) * 4 : 0);
       const files::FrameSource src{info.channels, 2, info.frames, info.frames, ec ? 0 : bytes};
       // An hour of sound takes seconds to read: the caller is asked between
       // the blocks, and a load it gives up keeps nothing of the file.

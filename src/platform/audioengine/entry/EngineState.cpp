@@ -13,6 +13,7 @@
 #include "platform/audioengine/Facts.h"
 #include "platform/audioengine/mixing/EditorEffects.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/SharedFrames.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 
@@ -340,7 +341,7 @@ int32_t createClip(Clip clip, const std::function<bool(double)>& goOn) {
 HeldSounds heldSounds() {
   const SoundLibrary& library = detail::state().library;
   // A sound being read takes its room from the start of the read.
-  return {library.soundCount(), library.heldBytes() + library.readingBytes()};
+  return {library.soundCount(), library.heldBytes() + plat::files::bytesBeingRead()};
 }
 
 void advance(uint32_t nowMs) { detail::moveTo(nowMs); }

@@ -331,11 +331,8 @@ SoundPtr SoundLibrary::load(const SoundRef& ref, const std::function<bool(double
     const std::function<bool(double)> asked = [&](double done) { return !(gaveUp = !goOn(done)); };
     if (!path.empty()) {
       // The frames' room is taken at the start: about the file's size.
-      struct Reading {
-        std::size_t& bytes;
-        ~Reading() { bytes = 0; }
-      } reading{readingBytes_};
-      if (goOn) readingBytes_ = std::size_t(std::max<int64_t>(0, plat::files::fileLength(path)));
+      const plat::files::SoundBeingRead reading(goOn ? std::size_t(std::max<int64_t>(0, plat::files::fileLength(path)))
+                                                     : 0);
       readSound(path, *sound, goOn ? asked : nullptr);
     }
     if (gaveUp) return nullptr;

@@ -151,14 +151,11 @@ class SoundLibrary {
       if (sound) bytes += sound->bytes();
     return bytes;
   }
-  // The room taken by a sound still being read a stretch at a time.
-  std::size_t readingBytes() const { return readingBytes_; }
 
  private:
   std::array<std::string, 9> folders_;
   uint64_t generation_ = 0;
   std::map<std::string, SoundPtr> cache_;
-  std::size_t readingBytes_ = 0;
 };
 
 }  // namespace plat::audioengine
