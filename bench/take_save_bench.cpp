@@ -1,7 +1,8 @@
 // Saving a long take of the recording studio at any tempo: a 16-bit stereo
 // WAV of noise (10 minutes unless QUELBO_BENCH_MINUTES says otherwise) saved
-// at the base tempo (140, where it is copied as it is) and at 97 (re-pitched),
-// led by two beats of silence and filled up to whole bars.
+// at the base tempo (140, where it is copied as it is) and at 97, 120, 160 and
+// 180 (re-pitched; the build before's way at 97 only), led by two beats of
+// silence and filled up to whole bars.
 //   Streamed  the studio's save, a block at a time;
 //   Whole     the same file made as the build before made it: the take
 //             re-pitched whole (the tool library's APitchWaveFile), then read
@@ -138,6 +139,9 @@ BENCHMARK(BM_Whole)->Arg(140)->Arg(97)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_Streamed)
     ->Arg(140)
     ->Arg(97)
+    ->Arg(120)
+    ->Arg(160)
+    ->Arg(180)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->MeasureProcessCPUTime()

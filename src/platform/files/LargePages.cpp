@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 
 namespace plat::files {
@@ -15,17 +16,28 @@ constexpr std::size_t kLargeEnough = std::size_t(8) << 20;
 
 std::uintptr_t pageSize() { return static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)); }
 
-// Faults in the pages of `from`..`to` for writing. Where the system cannot
-// be asked to (before Linux 5.14), a byte of each page is written: the
-// memory is not yet the caller's to read, and what it writes comes later.
-void faultPages(char* from, char* to) {
+// Asks the system to fault in the pages of `from`..`to` for writing (Linux
+// 5.14 on); false where it cannot be asked. Where it refuses them (short of
+// memory) the reader's own writes fault them in later.
+bool populatePages(char* from, char* to) {
+#ifdef MADV_POPULATE_WRITE
   const std::uintptr_t page = pageSize();
   const auto at = reinterpret_cast<std::uintptr_t>(from), end = reinterpret_cast<std::uintptr_t>(to);
   const std::uintptr_t first = at / page * page, last = (end + page - 1) / page * page;
-#ifdef MADV_POPULATE_WRITE
-  if (madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0) return;
+  return madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0 || errno != EINVAL;
+#else
+  (void)from;
+  (void)to;
+  return false;
 #endif
-  for (std::uintptr_t p = std::max(at, first); p < end; p = (p / page + 1) * page)
+}
+
+// Faults them in by writing a byte of each page: the memory is not yet the
+// caller's to read, and what it writes comes later. Stops between pages.
+void writePages(char* from, char* to, const std::atomic<bool>& stopping) {
+  const std::uintptr_t page = pageSize();
+  const auto at = reinterpret_cast<std::uintptr_t>(from), end = reinterpret_cast<std::uintptr_t>(to);
+  for (std::uintptr_t p = at; p < end && !stopping.load(std::memory_order_relaxed); p = (p / page + 1) * page)
     *reinterpret_cast<volatile char*>(p) = 0;
 }
 
@@ -39,49 +51,75 @@ void preferLargePages(const void* data, std::size_t bytes) {
   if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
-RoomAhead::RoomAhead(void* data, std::size_t bytes) : data_(static_cast<char*>(data)), bytes_(bytes) {
-  if (data_ == nullptr || bytes_ < kLargeEnough) {
-    ready_ = bytes_;
+RoomAhead::RoomAhead(void* data, std::size_t bytes, Populate populate) : bytes_(bytes) {
+  if (data == nullptr || bytes_ < kLargeEnough) {
+    state_->ready = bytes_;
     return;
   }
-  thread_ = std::thread([this] { faultIn(); });
+  if (!populate) populate = populatePages;
+  state_->finished = false;
+  thread_ = std::thread([state = state_, at = static_cast<char*>(data), bytes, populate = std::move(populate)] {
+    faultIn(state, at, bytes, populate);
+  });
 }
 
 RoomAhead::~RoomAhead() {
-  {
-    const std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  changed_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  std::unique_lock lock(state_->mutex);
+  state_->stop = true;
+  state_->stopping = true;
+  state_->changed.notify_all();
+  // Pages written stop at the next; a stretch the system is asked for may
+  // take it seconds, and is left to it: it changes nothing in the memory,
+  // whoever has it by then.
+  state_->changed.wait(lock, [this] { return state_->finished || state_->populating; });
+  const bool finished = state_->finished;
+  lock.unlock();
+  if (!thread_.joinable()) return;
+  if (finished)
+    thread_.join();
+  else
+    thread_.detach();
 }
 
 bool RoomAhead::ready(std::size_t bytes, std::chrono::milliseconds wait) {
   bytes = std::min(bytes, bytes_);
-  std::unique_lock lock(mutex_);
-  if (bytes > wanted_) {
-    wanted_ = bytes;
-    changed_.notify_all();
+  State& s = *state_;
+  std::unique_lock lock(s.mutex);
+  if (bytes > s.wanted) {
+    s.wanted = bytes;
+    s.changed.notify_all();
   }
-  return changed_.wait_for(lock, wait, [&] { return ready_ >= bytes; });
+  return s.changed.wait_for(lock, wait, [&] { return s.ready >= bytes; });
 }
 
-void RoomAhead::faultIn() {
+void RoomAhead::faultIn(const std::shared_ptr<State>& state, char* data, std::size_t bytes, const Populate& populate) {
   // A large page at a time: one fault each where they are given.
   constexpr std::size_t kStretch = std::size_t(2) << 20;
-  std::unique_lock lock(mutex_);
-  while (!stop_ && ready_ < bytes_) {
-    if (ready_ >= wanted_ + kLead) {
-      changed_.wait(lock);
+  State& s = *state;
+  std::unique_lock lock(s.mutex);
+  while (!s.stop && s.ready < bytes) {
+    if (s.ready >= s.wanted + kLead) {
+      s.changed.wait(lock);
       continue;
     }
-    const std::size_t from = ready_, to = std::min(bytes_, from + kStretch);
+    const std::size_t from = s.ready, to = std::min(bytes, from + kStretch);
+    s.populating = true;
+    s.changed.notify_all();
     lock.unlock();
-    faultPages(data_ + from, data_ + to);
+    const bool populated = populate(data + from, data + to);
     lock.lock();
-    ready_ = to;
-    changed_.notify_all();
+    s.populating = false;
+    if (s.stop) break;
+    if (!populated) {
+      lock.unlock();
+      writePages(data + from, data + to, s.stopping);
+      lock.lock();
+    }
+    s.ready = to;
+    s.changed.notify_all();
   }
+  s.finished = true;
+  s.changed.notify_all();
 }
 
 }  // namespace plat::files

@@ -3,9 +3,12 @@
 // 100 MiB sample or a table of a million records then costs a few hundred
 // page faults instead of one for every 4 KiB, which on a virtual machine
 // took longer than the work done in that memory.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -28,7 +31,12 @@ class RoomAhead {
   // enough that a read given up took no more memory than it had read.
   static constexpr std::size_t kLead = std::size_t(64) << 20;
 
-  RoomAhead(void* data, std::size_t bytes);
+  // Asks the system to fault in `from`..`to` for writing, changing nothing
+  // in them; false where it cannot be asked (the pages are then written).
+  using Populate = std::function<bool(char* from, char* to)>;
+
+  RoomAhead(void* data, std::size_t bytes, Populate populate = {});
+  // Returns at once: a stretch the system is still giving is left to it.
   ~RoomAhead();
   RoomAhead(const RoomAhead&) = delete;
   RoomAhead& operator=(const RoomAhead&) = delete;
@@ -38,15 +46,23 @@ class RoomAhead {
   bool ready(std::size_t bytes, std::chrono::milliseconds wait);
 
  private:
-  void faultIn();
+  // Shared with the faulting thread, which may outlast the room.
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t ready = 0;
+    std::size_t wanted = 0;
+    bool stop = false;
+    std::atomic<bool> stopping{false};
+    // Asking the system for a stretch, which needs nothing of the room
+    // when it is given up.
+    bool populating = false;
+    bool finished = true;
+  };
+  static void faultIn(const std::shared_ptr<State>& state, char* data, std::size_t bytes, const Populate& populate);
 
-  char* data_;
   std::size_t bytes_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::size_t ready_ = 0;
-  std::size_t wanted_ = 0;
-  bool stop_ = false;
+  std::shared_ptr<State> state_ = std::make_shared<State>();
   std::thread thread_;
 };
 

@@ -6,11 +6,15 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <type_traits>
+#include <utility>
 
 namespace plat::media {
 
 namespace {
 
+// Input frames taken in at a time.
+constexpr int64_t kPiece = 4096;
 // Beyond these the table, or the clicks that fill it, grow too large.
 constexpr int64_t kMostPhases = 4096;
 constexpr int64_t kMostClickFrames = int64_t(1) << 22;
@@ -38,7 +42,6 @@ inline int16_t toShort(float v) {
 
 using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
 using Eight = float __attribute__((vector_size(8 * sizeof(float))));
-using Four = float __attribute__((vector_size(4 * sizeof(float))));
 
 // Lane i of a frame's sums holds channel i % channels: halves are added until
 // a lane a channel is left.
@@ -94,6 +97,22 @@ template <int kSame>
       __builtin_shufflevector(q, q, 2, 3, 6, 7, 10, 11, 14, 15);
 }
 
+// Eight frames' sums folded so: lanes 2j and 2j + 1 of `p` are frame j's last two.
+[[gnu::always_inline]] inline void foldEight(const Lanes (&s)[8], Lanes& p) {
+  Lanes h[4], q[2];
+#pragma GCC unroll 4
+  for (int j = 0; j < 4; ++j)
+    h[j] =
+        __builtin_shufflevector(s[2 * j], s[2 * j + 1], 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23) +
+        __builtin_shufflevector(s[2 * j], s[2 * j + 1], 8, 9, 10, 11, 12, 13, 14, 15, 24, 25, 26, 27, 28, 29, 30, 31);
+#pragma GCC unroll 2
+  for (int j = 0; j < 2; ++j)
+    q[j] = __builtin_shufflevector(h[2 * j], h[2 * j + 1], 0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19, 24, 25, 26, 27) +
+           __builtin_shufflevector(h[2 * j], h[2 * j + 1], 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23, 28, 29, 30, 31);
+  p = __builtin_shufflevector(q[0], q[1], 0, 1, 4, 5, 8, 9, 12, 13, 16, 17, 20, 21, 24, 25, 28, 29) +
+      __builtin_shufflevector(q[0], q[1], 2, 3, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 26, 27, 30, 31);
+}
+
 // toShort of each lane: below 2^22 adding and taking away 1.5 * 2^23 rounds
 // to the nearest whole number as rint does.
 template <class Floats>
@@ -104,6 +123,40 @@ template <class Floats>
   v = (v + 12582912.0f) - 12582912.0f;
 }
 
+// `kCount` lanes of T, for a count a template gives.
+template <class T, int kCount>
+struct Vector {
+  typedef T type __attribute__((vector_size(kCount * sizeof(T))));
+};
+
+// Lanes 2j and 2j + 1 of `v`, added.
+template <class Half, class Floats, std::size_t... kJ>
+[[gnu::always_inline]] inline void addPairs(const Floats& v, Half& sums, std::index_sequence<kJ...>) {
+  sums = __builtin_shufflevector(v, v, (2 * kJ)...) + __builtin_shufflevector(v, v, (2 * kJ + 1)...);
+}
+
+// Puts the frames folded into `p` (lanes 2j and 2j + 1 frame j's last two),
+// `apart` samples from one frame's place to the next's.
+template <int kFrames, class Floats>
+[[gnu::always_inline]] inline void putFolded(Floats p, int32_t channels, int16_t* made, int64_t apart) {
+  if (channels == 2) {
+    // Converted side by side, each frame's pair put in one store.
+    toShorts(p);
+    using Ints = typename Vector<int32_t, 2 * kFrames>::type;
+    using Shorts = typename Vector<int16_t, 2 * kFrames>::type;
+    const Shorts pairs = __builtin_convertvector(__builtin_convertvector(p, Ints), Shorts);
+#pragma GCC unroll 8
+    for (int j = 0; j < kFrames; ++j) std::memcpy(made + j * apart, reinterpret_cast<const char*>(&pairs) + 4 * j, 4);
+  } else {
+    using Half = typename Vector<float, kFrames>::type;
+    Half mono;
+    addPairs(p, mono, std::make_index_sequence<kFrames>());
+    toShorts(mono);
+#pragma GCC unroll 8
+    for (int j = 0; j < kFrames; ++j) made[j * apart] = static_cast<int16_t>(mono[j]);
+  }
+}
+
 // Puts `kSame` frames' sums, `apart` samples from one frame's place to the next's.
 template <int kSame>
 [[gnu::always_inline]] inline void putFrames(const Lanes (&sums)[kSame], int32_t channels, int16_t* made,
@@ -111,19 +164,11 @@ template <int kSame>
   if constexpr (kSame == 4) {
     Eight p;
     foldFour(sums, p);
-    if (channels == 2) {
-      toShorts(p);
-#pragma GCC unroll 8
-      for (int j = 0; j < 4; ++j) {
-        made[j * apart] = static_cast<int16_t>(p[2 * j]);
-        made[j * apart + 1] = static_cast<int16_t>(p[2 * j + 1]);
-      }
-    } else {
-      Four mono = __builtin_shufflevector(p, p, 0, 2, 4, 6) + __builtin_shufflevector(p, p, 1, 3, 5, 7);
-      toShorts(mono);
-#pragma GCC unroll 8
-      for (int j = 0; j < 4; ++j) made[j * apart] = static_cast<int16_t>(mono[j]);
-    }
+    putFolded<4>(p, channels, made, apart);
+  } else if constexpr (kSame == 8) {
+    Lanes p;
+    foldEight(sums, p);
+    putFolded<8>(p, channels, made, apart);
   } else {
 #pragma GCC unroll 8
     for (int j = 0; j < kSame; ++j) putFrame(sums[j], channels, made + j * apart);
@@ -168,14 +213,18 @@ template <int kSame>
     walkPhases<kSame>(table, rowFloats, held, channels, up, down, place, up, made);
     place.at += kSame * down * channels;
   }
-  if (count > 0) place = walkPhases<1>(table, rowFloats, held, channels, up, down, place, count, made);
+  // The rest in rounds of fewer frames at a time, then one by one.
+  if constexpr (kSame > 1)
+    makeFramesBy<kSame / 2>(table, rowFloats, held, channels, up, down, place, count, made);
+  else if (count > 0)
+    place = walkPhases<1>(table, rowFloats, held, channels, up, down, place, count, made);
 }
 
 // The machine's widest registers take more frames side by side.
 __attribute__((target("avx512f"))) void makeFramesAvx512(const float* table, int64_t rowFloats, const float* held,
                                                          int32_t channels, int64_t up, int64_t down, Place& place,
                                                          int64_t count, int16_t* made) {
-  makeFramesBy<4>(table, rowFloats, held, channels, up, down, place, count, made);
+  makeFramesBy<8>(table, rowFloats, held, channels, up, down, place, count, made);
 }
 
 __attribute__((target("avx2,fma"))) void makeFramesAvx2(const float* table, int64_t rowFloats, const float* held,
@@ -230,6 +279,9 @@ bool PhaseResampler::open(int32_t fromRate, int32_t toRate, int32_t channels) {
   // Before the first frame the converter hears silence.
   heldFrom_ = first_;
   held_.assign(static_cast<std::size_t>(-first_ * channels_), 0.0f);
+  // Room for a piece and the reach of a row before it, taken now, on the
+  // caller's thread: the converting thread's own heap would hold it apart.
+  held_.reserve(static_cast<std::size_t>((kPiece + rowFloats_ / channels_ - first_ + 2) * channels_));
   return true;
 }
 
@@ -289,20 +341,32 @@ bool PhaseResampler::learnKernel(int32_t fromRate, int32_t toRate) {
 }
 
 bool PhaseResampler::convert(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out) {
+  return convertIn(in, frames, last, out);
+}
+
+bool PhaseResampler::convert(const float* in, int64_t frames, bool last, std::vector<int16_t>& out) {
+  return convertIn(in, frames, last, out);
+}
+
+template <class Sample>
+bool PhaseResampler::convertIn(const Sample* in, int64_t frames, bool last, std::vector<int16_t>& out) {
   if (table_.empty() || frames < 0 || ended_) return false;
   // A piece at a time: only a piece and a row's reach are held as floats.
-  constexpr int64_t kPiece = 4096;
   for (int64_t at = 0; at + kPiece < frames; at += kPiece) takeIn(in + at * channels_, kPiece, false, out);
   const int64_t rest = frames - std::max<int64_t>(0, (frames - 1) / kPiece) * kPiece;
   takeIn(in + (frames - rest) * channels_, rest, last, out);
   return true;
 }
 
-void PhaseResampler::takeIn(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out) {
+template <class Sample>
+void PhaseResampler::takeIn(const Sample* in, int64_t frames, bool last, std::vector<int16_t>& out) {
   const std::size_t at = held_.size(), samples = static_cast<std::size_t>(frames * channels_);
   held_.resize(at + samples);
   // As the converter takes them: exactly, a power of two apart.
-  for (std::size_t i = 0; i < samples; ++i) held_[at + i] = static_cast<float>(in[i]) * (1.0f / 32768.0f);
+  if constexpr (std::is_same_v<Sample, float>)
+    std::copy_n(in, samples, held_.begin() + static_cast<std::ptrdiff_t>(at));
+  else
+    for (std::size_t i = 0; i < samples; ++i) held_[at + i] = static_cast<float>(in[i]) * (1.0f / 32768.0f);
   received_ += frames;
   const int64_t rowFrames = rowFloats_ / channels_;
   if (last) {

@@ -17,10 +17,16 @@ class PhaseResampler {
   [[nodiscard]] bool open(int32_t fromRate, int32_t toRate, int32_t channels);
   // As Resampler::convert.
   [[nodiscard]] bool convert(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out);
+  // The same from the samples as floats, each a 16-bit sample times 1/32768
+  // (WaveReader's floats): no conversion on the way in.
+  [[nodiscard]] bool convert(const float* in, int64_t frames, bool last, std::vector<int16_t>& out);
 
  private:
   bool learnKernel(int32_t fromRate, int32_t toRate);
-  void takeIn(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out);
+  template <class Sample>
+  bool convertIn(const Sample* in, int64_t frames, bool last, std::vector<int16_t>& out);
+  template <class Sample>
+  void takeIn(const Sample* in, int64_t frames, bool last, std::vector<int16_t>& out);
   void makeUpTo(int64_t end, std::vector<int16_t>& out);
   // The input frame at or before frame `k` made.
   int64_t baseOf(int64_t k) const { return k * down_ / up_; }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #include "platform/files/Files.h"
 #include "platform/files/WorkingFiles.h"
@@ -107,6 +108,7 @@ bool WaveReader::open(std::string_view winPath) {
   channels_ = info.channels;
   frames_ = info.frames;
   left_ = info.frames;
+  sixteenBits_ = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
   return true;
 }
 
@@ -116,6 +118,17 @@ int64_t WaveReader::read(int16_t* out, int64_t frames) {
       channels_, [this](float* buffer, int64_t n) { return sf_readf_float(file_, buffer, n); });
   const int64_t got = std::clamp<int64_t>(held(out, std::min(frames, left_)), 0, std::min(frames, left_));
   left_ -= got;
+  return got;
+}
+
+int64_t WaveReader::read(float* out, int64_t frames) {
+  if (file_ == nullptr) return 0;
+  const int64_t asked = std::clamp<int64_t>(frames, 0, left_);
+  const int64_t got = std::clamp<int64_t>(sf_readf_float(file_, out, asked), 0, asked);
+  left_ -= got;
+  if (!sixteenBits_)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(got * channels_); ++i)
+      out[i] = static_cast<float>(plat::files::heldSample16(out[i])) * (1.0f / 32768.0f);
   return got;
 }
 
@@ -182,16 +195,26 @@ constexpr int64_t kCopyBlock = 16384;
 // each read, converted and written in turn, so that a block is converted
 // while the one before it is written and the next is read. More blocks in
 // the ring cost memory the save at the same rate does not need.
-template <class Converter>
+template <class Converter, class Sample>
 class ConvertingRing {
  public:
   struct Slot {
-    std::vector<int16_t> block, made;
+    std::vector<Sample> block;
+    std::vector<int16_t> made;
     int64_t frames = 0;
     bool last = false;
   };
 
-  explicit ConvertingRing(Converter& convert) : convert_(convert), thread_([this] { convertAll(); }) {}
+  // Each slot's room is taken here, on the caller's thread, where the heap
+  // may give memory the converter's set-up has just let go; the converting
+  // thread's own heap would hold it apart.
+  ConvertingRing(Converter& convert, std::size_t blockSamples, std::size_t madeSamples) : convert_(convert) {
+    for (Slot& slot : slots_) {
+      slot.block.reserve(blockSamples);
+      slot.made.reserve(madeSamples);
+    }
+    thread_ = std::thread([this] { convertAll(); });
+  }
   ~ConvertingRing() {
     {
       const std::lock_guard lock(mutex_);
@@ -263,19 +286,26 @@ class ConvertingRing {
 };
 
 // Reads the next block into `block` and says whether it was the last;
-// false when the copy is to stop.
+// false when the copy is to stop. Blocks of floats are a quarter as many
+// frames: half the memory of a block of 16-bit samples, which leaves room
+// for the converter's table beside them.
 struct BlockReader {
   WaveReader& in;
   const std::function<bool(double)>& goOn;
   double frames = double(std::max<int64_t>(1, in.frames()));
   int64_t read = 0;
 
-  bool next(std::vector<int16_t>& block, int64_t& got, bool& last) {
+  template <class Sample>
+  static constexpr int64_t kFrames = std::is_same_v<Sample, float> ? kCopyBlock / 4 : kCopyBlock;
+
+  template <class Sample>
+  bool next(std::vector<Sample>& block, int64_t& got, bool& last) {
     if (goOn && !goOn(std::min(1.0, double(read) / frames))) return false;
-    block.resize(static_cast<std::size_t>(kCopyBlock * in.channels()));
-    got = in.read(block.data(), kCopyBlock);
+    constexpr int64_t kFrames = BlockReader::kFrames<Sample>;
+    block.resize(static_cast<std::size_t>(kFrames * in.channels()));
+    got = in.read(block.data(), kFrames);
     read += got;
-    last = got < kCopyBlock;
+    last = got < kFrames;
     return true;
   }
 };
@@ -289,10 +319,16 @@ int64_t copyAsIs(WaveReader& in, WaveWriter& out, const std::function<bool(doubl
   return written;
 }
 
-template <class Converter>
-int64_t copyThrough(WaveReader& in, Converter& convert, WaveWriter& out, const std::function<bool(double)>& goOn) {
+// Converters that take floats are given the file's floats.
+template <class Sample, class Converter>
+int64_t copyThrough(WaveReader& in, Converter& convert, double ratio, WaveWriter& out,
+                    const std::function<bool(double)>& goOn) {
   BlockReader reader{in, goOn};
-  ConvertingRing<Converter> ring(convert);
+  // A block's frames at the new rate, and a few the converter holds back.
+  constexpr int64_t kFrames = BlockReader::kFrames<Sample>;
+  const auto made = static_cast<int64_t>(std::ceil(double(kFrames) * ratio)) + 64;
+  ConvertingRing<Converter, Sample> ring(convert, static_cast<std::size_t>(kFrames * in.channels()),
+                                         static_cast<std::size_t>(made * in.channels()));
   int64_t written = 0;
   for (bool last = false;;) {
     if (!last && ring.hasRoom() && !ring.madeReady()) {
@@ -319,13 +355,14 @@ int64_t copyAtRate(WaveReader& in, int32_t fromRate, int32_t toRate, WaveWriter&
   const int32_t channels = in.channels();
   if (channels <= 0) return -1;
   if (fromRate == toRate) return copyAsIs(in, out, goOn);
+  const double ratio = double(toRate) / double(fromRate);
   if (kernel == Kernel::PhaseTable) {
     PhaseResampler table;
-    if (table.open(fromRate, toRate, channels)) return copyThrough(in, table, out, goOn);
+    if (table.open(fromRate, toRate, channels)) return copyThrough<float>(in, table, ratio, out, goOn);
   }
   Resampler convert;
   if (!convert.open(fromRate, toRate, channels)) return -1;
-  return copyThrough(in, convert, out, goOn);
+  return copyThrough<int16_t>(in, convert, ratio, out, goOn);
 }
 
 bool writeWaveFile(std::string_view winPath, const Pcm16& pcm) {

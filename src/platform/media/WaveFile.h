@@ -72,6 +72,9 @@ class WaveReader {
   // Up to `frames` frames into `out` (room for frames x channels samples),
   // never past the frames the header claims; the frames read, 0 at the end.
   [[nodiscard]] int64_t read(int16_t* out, int64_t frames);
+  // The same samples as floats, each read()'s sample times 1/32768: for a
+  // converter working in floats, with no trip through 16 bits and back.
+  [[nodiscard]] int64_t read(float* out, int64_t frames);
   // Goes to frame `frame` of the file (0 the first); false when it cannot.
   [[nodiscard]] bool seek(int64_t frame);
 
@@ -81,6 +84,8 @@ class WaveReader {
   int32_t channels_ = 0;
   int64_t frames_ = 0;
   int64_t left_ = 0;
+  // A 16-bit file's floats are its samples already (a power of two apart).
+  bool sixteenBits_ = false;
 };
 
 class WaveWriter;

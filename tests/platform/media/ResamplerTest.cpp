@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "MediaFixture.h"
+#include "support/WaveFiles.h"
 #include "platform/media/PhaseResampler.h"
 #include "platform/media/WaveFile.h"
 
@@ -100,6 +103,47 @@ TEST(PhaseResampler, LeavesRatiosOfTooManyPhasesToTheConverter) {
   plat::media::PhaseResampler table;
   EXPECT_FALSE(table.open(44100, 44099, 2));
   EXPECT_FALSE(table.open(44100 * 140, 44100 * 97, 3));
+}
+
+// A converter working in floats reads each file's samples as floats that are
+// exactly its 16-bit samples over 32768, whatever the file's coding, so a
+// take converted from them is the one converted from its 16-bit samples.
+class WaveReaderFloats : public MediaFixture {};
+
+TEST_F(WaveReaderFloats, AreTheSixteenBitSamplesScaled) {
+  struct FileCase {
+    const char* what;
+    std::function<bool(const std::filesystem::path&)> write;
+  };
+  const FileCase cases[] = {
+      {"16-bit stereo",
+       [](const std::filesystem::path& p) {
+         return testsupport::wave::writeSine(p, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 1001);
+       }},
+      {"24-bit mono",
+       [](const std::filesystem::path& p) {
+         return testsupport::wave::writeSine(p, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 48000, 1001);
+       }},
+      {"float, past full scale and no numbers", testsupport::wave::writeDamagedFloats},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.write(plat::files::toHost("C:\\in.wav")));
+    plat::media::WaveReader asShorts, asFloats;
+    ASSERT_TRUE(asShorts.open("C:\\in.wav"));
+    ASSERT_TRUE(asFloats.open("C:\\in.wav"));
+    const int32_t channels = asShorts.channels();
+    std::vector<int16_t> shorts(static_cast<std::size_t>(7 * channels));
+    std::vector<float> floats(shorts.size());
+    int64_t frames = 0;
+    for (int64_t got = 1; got > 0; frames += got) {
+      got = asShorts.read(shorts.data(), 7);
+      ASSERT_EQ(asFloats.read(floats.data(), 7), got);
+      for (std::size_t i = 0; i < static_cast<std::size_t>(got * channels); ++i)
+        ASSERT_EQ(floats[i], float(shorts[i]) / 32768.0f) << "sample " << frames * channels + int64_t(i);
+    }
+    EXPECT_EQ(frames, asShorts.frames());
+  }
 }
 
 // A file copied at another rate is converted while it is read and written:

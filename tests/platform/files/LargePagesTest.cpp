@@ -1,0 +1,93 @@
+// Room faulted in ahead of a long read: every stretch asked for once, in
+// order; and a read given up (a Cancel, a file shorter than its header)
+// leaves a stretch the system is slow to give to it instead of waiting.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/files/LargePages.h"
+
+namespace {
+
+using plat::files::RoomAhead;
+
+constexpr std::size_t kMiB = std::size_t(1) << 20;
+
+TEST(RoomAhead, AsksForEveryStretchOnceInOrder) {
+  const std::size_t bytes = 9 * kMiB + 123;
+  const auto memory = std::make_unique<char[]>(bytes);
+  std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> asked;
+  {
+    RoomAhead room(memory.get(), bytes, [&](char* from, char* to) {
+      asked.emplace_back(from - memory.get(), to - memory.get());
+      return true;
+    });
+    ASSERT_TRUE(room.ready(bytes, std::chrono::minutes(1)));
+  }
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front().first, 0);
+  EXPECT_EQ(asked.back().second, std::ptrdiff_t(bytes));
+  for (std::size_t i = 1; i < asked.size(); ++i) EXPECT_EQ(asked[i].first, asked[i - 1].second) << "stretch " << i;
+}
+
+// A system that gives a stretch only when the test lets it.
+struct SlowSystem {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool asked = false, given = false, done = false;
+
+  void let() {
+    const std::lock_guard lock(mutex);
+    given = true;
+    changed.notify_all();
+  }
+};
+
+TEST(RoomAhead, GivenUpWhileAStretchIsComingReturnsWithoutWaitingForIt) {
+  const std::size_t bytes = 16 * kMiB;
+  const auto memory = std::make_unique<char[]>(bytes);
+  const auto system = std::make_shared<SlowSystem>();
+  auto room = std::make_unique<RoomAhead>(memory.get(), bytes, [system](char*, char*) {
+    std::unique_lock lock(system->mutex);
+    system->asked = true;
+    system->changed.notify_all();
+    system->changed.wait(lock, [&] { return system->given; });
+    system->done = true;
+    system->changed.notify_all();
+    return true;
+  });
+  EXPECT_FALSE(room->ready(kMiB, std::chrono::milliseconds(0)));
+  {
+    std::unique_lock lock(system->mutex);
+    system->changed.wait(lock, [&] { return system->asked; });
+  }
+  // Given up on a thread of its own, so that a room that waits for the
+  // stretch is told and then let go, instead of holding the test for ever.
+  std::promise<bool> gone;
+  std::thread giveUp([&] {
+    room.reset();
+    const std::lock_guard lock(system->mutex);
+    gone.set_value(system->given);
+  });
+  auto answer = gone.get_future();
+  const bool waited = answer.wait_for(std::chrono::minutes(1)) != std::future_status::ready;
+  system->let();
+  giveUp.join();
+  EXPECT_FALSE(waited) << "the room waited for the stretch in progress";
+  if (!waited) {
+    EXPECT_FALSE(answer.get()) << "the room was gone only once the stretch was given";
+  }
+  // The stretch comes after all, to a thread that needs nothing of the room.
+  std::unique_lock lock(system->mutex);
+  system->changed.wait(lock, [&] { return system->done; });
+}
+
+}  // namespace
