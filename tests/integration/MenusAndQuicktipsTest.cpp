@@ -4,6 +4,8 @@
 // button rested on shows its quicktip, which goes when the pointer moves on.
 // Every other scene's work area opens that scene's own menu on a right press,
 // and its entries run.
+#include <set>
+
 #include "ProgramFixture.h"
 #include "platform/audioengine/AudioEngine.h"
 
@@ -148,6 +150,58 @@ TEST_F(MenusAndQuicktips, AClipTipGoesWhenThePointerLeavesTheTrackWindow) {
   ASSERT_TRUE(runFor(1000));
   EXPECT_FALSE(skin().FreeQuicktipShown);
   EXPECT_TRUE(skin().Quicktip.Visible) << "the button shows its own tip alone";
+}
+
+// In every scene and page, resting on each element that has a quicktip shows
+// it whole and on the screen (the program's own check of each step finds a
+// tip's text cut).
+TEST_F(MenusAndQuicktips, EveryElementsQuicktipShowsWholeOnTheScreen) {
+  ready();
+  auto& ws = plat::gui::ws();
+  MCAppMaster2& m = skin();
+  const plat::Size screen = ws.screenSize();
+  std::set<std::string> rested, shown;
+  struct Page {
+    const char* scene;
+    const char* button;
+  };
+  for (const Page& page :
+       {Page{"MAIN", nullptr}, Page{"MAIN", "MA_HELP"}, Page{"MIXER", "MA_MIXER"}, Page{"FXBOX", nullptr},
+        Page{"RECORDINGSTUDIO", nullptr}, Page{"ANIMATOR", nullptr}, Page{"VOICEGENERATOR", nullptr},
+        Page{"GrooveGenerator", nullptr}, Page{"GrooveGenerator", "DP_GG_MATRIX"}, Page{"HYPERGENERATOR", nullptr},
+        Page{"BASSGENERATOR", nullptr}, Page{"NOISEGENERATOR", nullptr}}) {
+    main->organizer().SzenenUmschalten(page.scene);
+    ASSERT_TRUE(runFor(300));
+    if (page.button != nullptr) {
+      script("click " + at(centreOf(page.button)) + "\nwait 100\n");
+      ASSERT_TRUE(runFor(300));
+    }
+    for (std::size_t i = 1; i < m.ElementRecords.size(); ++i) {
+      ElementControl* e = m.element(int32_t(i));
+      if (e == nullptr || !m.ElementRecords[i] || e->QuickTip.empty() || rested.count(e->BName)) continue;
+      SceneWindow* scene = m.sceneWindow(m.GetSceneIndex(m.ElementRecords[i]->scene));
+      const auto window = scene != nullptr ? static_cast<plat::gui::Hwnd>(scene->hWnd()) : 0;
+      if (window == 0 || !ws.isShown(window) || e->BStatus() == ElementState::Invisible) continue;
+      const plat::Point p = centreOf(e->BName);
+      if (ws.windowFromPoint(p) != window) continue;  // under another element's window or scene
+      rested.insert(e->BName);
+      SCOPED_TRACE(e->BName + ": " + e->QuickTip);
+      script("move " + at({p.x - 1, p.y}) + "\nmove " + at(p) + "\nwait 700\n");
+      ASSERT_TRUE(runFor(800));
+      if (!m.Quicktip.Visible) continue;  // a tip held back over a list or a field
+      shown.insert(e->BName);
+      for (const plat::gui::Hwnd h : ws.children(0))
+        for (const plat::gui::Hwnd tip : ws.children(h))
+          if (ws.isShown(tip) && ws.caption(tip) == m.Quicktip.Text) {
+            const plat::Rect r = ws.windowRect(tip);
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= screen.width && r.bottom <= screen.height)
+                << r.left << "," << r.top << " to " << r.right << "," << r.bottom;
+          }
+    }
+    script("move 1 1\nwait 100\n");
+    ASSERT_TRUE(runFor(200));
+  }
+  EXPECT_GT(shown.size(), rested.size() / 2) << "few of the " << rested.size() << " elements rested on showed a tip";
 }
 
 // Recent mixes with names longer than the screen is wide: the File menu
