@@ -59,7 +59,8 @@ void QuicktipForm::PaintTip(const std::string& text, std::optional<int32_t> char
   HelpPic.Top = 0;
   Cls();
   // Broken as the label measured it: in the width of its widest line.
-  drawText(text, plat::Rect::fromSize(4, 0, HelpText.Width, HelpPic.Height), plat::DT_CENTER | plat::DT_WORDBREAK);
+  drawText(text, plat::Rect::fromSize(4, 0, HelpText.Width, HelpPic.Height),
+           plat::DT_CENTER | plat::DT_WORDBREAK | plat::DT_NOPREFIX);
 }
 
 void QuicktipForm::UnloadAll() {
@@ -77,11 +78,12 @@ plat::FontHandle QuicktipForm::labelFont() const {
 void QuicktipForm::setCaption(const std::string& text) {
   HelpText.Caption = text;
   const plat::FontHandle font = labelFont();
-  // A text wider than the screen goes on over more lines, so that the tip stays on it.
+  // A text wider than the screen goes on over more lines, so that the tip
+  // stays on it. A tip has no keys to mark: an "&" in a name is a letter.
   const int widest = plat::gui::tipTextWidth(plat::gui::running() ? plat::gui::ws().screenSize().width : 1024);
-  const plat::Rect extent =
-      plat::layoutText(plat::metricsOf(*font), text, {0, 0, widest, 1 << 20}, plat::DT_WORDBREAK | plat::DT_CALCRECT)
-          .extent;
+  const plat::Rect extent = plat::layoutText(plat::metricsOf(*font), text, {0, 0, widest, 1 << 20},
+                                             plat::DT_WORDBREAK | plat::DT_CALCRECT | plat::DT_NOPREFIX)
+                                .extent;
   HelpText.Width = extent.width();
   HelpText.Height = extent.height();
 }

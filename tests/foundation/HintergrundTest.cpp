@@ -212,6 +212,24 @@ TEST_F(HintergrundTest, QuicktipSitsAboveThePointInsideTheWindow) {
   EXPECT_FALSE(ws().isVisible(tip));
 }
 
+// A tip shows a name as it is: each "&" in it is a letter, not the mark of
+// a key (where a pair would draw as one).
+TEST_F(HintergrundTest, AQuicktipShowsEveryAmpersandOfAName) {
+  window->LoadQuicktip("DejaVu Sans", 8, "&HE1FFFF", "&H000000");
+  ASSERT_NE(window->QT, nullptr);
+  const auto inkOf = [&](std::string text) {
+    window->ShowQuicktip(text, 100, 300, -1, -1);
+    const plat::Surface& tip = *ws().surface(window->QT->hWnd());
+    int ink = 0;
+    for (int y = 0; y < tip.height(); ++y)
+      for (int x = 0; x < tip.width(); ++x) ink += tip.at(x, y) != tip.at(0, 0);
+    return ink;
+  };
+  const int one = inkOf("&");
+  EXPECT_GT(one, 0);
+  EXPECT_GE(inkOf("&&&&"), 3 * one);
+}
+
 TEST_F(HintergrundTest, UnloadAllHidesAndLetsGo) {
   window->LoadQuicktip("DejaVu Sans", 8, "&HE1FFFF", "&H000000");
   window->ActivateEvents();

@@ -4,6 +4,8 @@
 // button rested on shows its quicktip, which goes when the pointer moves on.
 // Every other scene's work area opens that scene's own menu on a right press,
 // and its entries run.
+#include <set>
+
 #include "ProgramFixture.h"
 #include "platform/audioengine/AudioEngine.h"
 
@@ -148,6 +150,121 @@ TEST_F(MenusAndQuicktips, AClipTipGoesWhenThePointerLeavesTheTrackWindow) {
   ASSERT_TRUE(runFor(1000));
   EXPECT_FALSE(skin().FreeQuicktipShown);
   EXPECT_TRUE(skin().Quicktip.Visible) << "the button shows its own tip alone";
+}
+
+// In every scene and page, resting on each element that has a quicktip shows
+// it whole and on the screen (the program's own check of each step finds a
+// tip's text cut).
+TEST_F(MenusAndQuicktips, EveryElementsQuicktipShowsWholeOnTheScreen) {
+  ready();
+  auto& ws = plat::gui::ws();
+  MCAppMaster2& m = skin();
+  const plat::Size screen = ws.screenSize();
+  std::set<std::string> rested, shown;
+  struct Page {
+    const char* scene;
+    const char* button;
+  };
+  for (const Page& page :
+       {Page{"MAIN", nullptr}, Page{"MAIN", "MA_HELP"}, Page{"MIXER", "MA_MIXER"}, Page{"FXBOX", nullptr},
+        Page{"RECORDINGSTUDIO", nullptr}, Page{"ANIMATOR", nullptr}, Page{"VOICEGENERATOR", nullptr},
+        Page{"GrooveGenerator", nullptr}, Page{"GrooveGenerator", "DP_GG_MATRIX"}, Page{"HYPERGENERATOR", nullptr},
+        Page{"BASSGENERATOR", nullptr}, Page{"NOISEGENERATOR", nullptr}}) {
+    main->organizer().SzenenUmschalten(page.scene);
+    ASSERT_TRUE(runFor(300));
+    if (page.button != nullptr) {
+      script("click " + at(centreOf(page.button)) + "\nwait 100\n");
+      ASSERT_TRUE(runFor(300));
+    }
+    for (std::size_t i = 1; i < m.ElementRecords.size(); ++i) {
+      ElementControl* e = m.element(int32_t(i));
+      if (e == nullptr || !m.ElementRecords[i] || e->QuickTip.empty() || rested.count(e->BName)) continue;
+      SceneWindow* scene = m.sceneWindow(m.GetSceneIndex(m.ElementRecords[i]->scene));
+      const auto window = scene != nullptr ? static_cast<plat::gui::Hwnd>(scene->hWnd()) : 0;
+      if (window == 0 || !ws.isShown(window) || e->BStatus() == ElementState::Invisible) continue;
+      const plat::Point p = centreOf(e->BName);
+      if (ws.windowFromPoint(p) != window) continue;  // under another element's window or scene
+      rested.insert(e->BName);
+      SCOPED_TRACE(e->BName + ": " + e->QuickTip);
+      script("move " + at({p.x - 1, p.y}) + "\nmove " + at(p) + "\nwait 700\n");
+      ASSERT_TRUE(runFor(800));
+      if (!m.Quicktip.Visible) continue;  // a tip held back over a list or a field
+      shown.insert(e->BName);
+      for (const plat::gui::Hwnd h : ws.children(0))
+        for (const plat::gui::Hwnd tip : ws.children(h))
+          if (ws.isShown(tip) && ws.caption(tip) == m.Quicktip.Text) {
+            const plat::Rect r = ws.windowRect(tip);
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= screen.width && r.bottom <= screen.height)
+                << r.left << "," << r.top << " to " << r.right << "," << r.bottom;
+          }
+    }
+    script("move 1 1\nwait 100\n");
+    ASSERT_TRUE(runFor(200));
+  }
+  EXPECT_GT(shown.size(), rested.size() / 2) << "few of the " << rested.size() << " elements rested on showed a tip";
+}
+
+// Recent mixes with names longer than the screen is wide: the File menu
+// stays on the screen, each such name ending in an ellipsis.
+TEST_F(MenusAndQuicktips, TheFileMenuStaysOnTheScreenWithLongRecentMixes) {
+  ready();
+  std::string latin, arabic;
+  while (latin.size() < 400) latin += "the second night of the long weekend ";
+  while (arabic.size() < 600)
+    arabic += "\u0627\u0644\u0644\u064A\u0644\u0629 \u0627\u0644\u062B\u0627\u0646\u064A\u0629 ";
+  main->state().RecentMixes = {"C:\\Quelbo\\Mix\\" + latin + ".mix", "C:\\Quelbo\\Mix\\" + arabic + ".mix"};
+  auto& ws = plat::gui::ws();
+  // The screen is read from a timer while the menu waits for a choice.
+  std::vector<plat::Rect> menus;
+  ws.setTimer(0, 78, 50, [&](uint32_t) {
+    constexpr uint32_t popup = plat::gui::exstyle::Topmost | plat::gui::exstyle::ToolWindow;
+    for (const plat::gui::Hwnd h : ws.children(0))
+      if (ws.isShown(h) && (ws.exStyleOf(h) & popup) == popup && menus.empty()) menus.push_back(ws.windowRect(h));
+  });
+  script("click " + at(centreOf("MA_CONTEXT")) + "\nwait 300\nkey down ESCAPE\nkey up ESCAPE\nwait 100\n");
+  ASSERT_TRUE(runFor(600));
+  ws.killTimer(0, 78);
+  ASSERT_EQ(menus.size(), 1u) << "the menu did not open";
+  const plat::Size screen = ws.screenSize();
+  EXPECT_TRUE(menus[0].left >= 0 && menus[0].right <= screen.width)
+      << "the menu reaches " << menus[0].left << " to " << menus[0].right << " on a screen " << screen.width << " wide";
+}
+
+// A one-line label shortened to its place (a long mix name, the name of the
+// background picture) shows its whole text on resting on it; whole, it
+// shows none, having no tip of its own.
+TEST_F(MenusAndQuicktips, ALabelShortenedToItsPlaceShowsItsWholeTextOnResting) {
+  ready();
+  struct Case {
+    const char* page;  // the button that shows it, or none
+    const char* element;
+    const char* close;
+  };
+  const std::string longName =
+      "\u0623\u063A\u0646\u064A\u0629 the second night of the long weekend, live at the club \U0001F3A4 & "
+      "friends.mix";
+  for (const Case& c : {Case{nullptr, "MA_DISPLAY_NAME", nullptr}, Case{"MA_HELP", "OB_LABEL_PATH", "OB_CLOSE"}}) {
+    SCOPED_TRACE(c.element);
+    if (c.page != nullptr) {
+      script("click " + at(centreOf(c.page)) + "\nwait 100\n");
+      ASSERT_TRUE(runFor(300));
+    }
+    const int32_t label = skin().GetElementIndex(c.element);
+    for (const std::string& text : {std::string("short.mix"), longName}) {
+      skin().SetText(label, text, "", "");
+      skin().RefreshElement(label);
+      const plat::Point p = centreOf(c.element);
+      script("move " + at({p.x - 2, p.y}) + "\nwait 100\nmove " + at(p) + "\nwait 900\n");
+      ASSERT_TRUE(runFor(1100));
+      EXPECT_EQ(skin().Quicktip.Visible ? skin().Quicktip.Text : std::string(), text == longName ? text : "") << text;
+      script("move 5 5\nwait 100\n");
+      ASSERT_TRUE(runFor(200));
+    }
+    if (c.close != nullptr) {
+      script("click " + at(centreOf(c.close)) + "\nwait 100\n");
+      ASSERT_TRUE(runFor(300));
+    }
+  }
 }
 
 }  // namespace

@@ -455,3 +455,114 @@ TEST_F(LongTexts, ALongNameTypedScrollsInTheNameDialog) {
 }
 
 }  // namespace long_texts
+
+// Folders deep in the installation named in the scripts people write in, as
+// long as a folder's name may be in bytes, with a long name at the bottom:
+// every file dialog the program opens shows its path, its folders and files
+// and its title whole, or ends a name cut by design in an ellipsis.
+namespace long_texts {
+
+constexpr int kDepth = 30;
+constexpr std::size_t kNameBytes = 100;  // 30 of them and a file stay within a path's bytes
+
+// Words of the script run together to about `bytes`, from the `first`.
+std::string nameOfWords(const std::vector<std::string>& words, std::size_t first, std::size_t bytes) {
+  std::string name;
+  for (std::size_t i = first; i < first + words.size(); ++i) {
+    const std::string& w = words[i % words.size()];
+    if (name.size() + w.size() + 1 > bytes) break;
+    name += (name.empty() ? "" : " ") + w;
+  }
+  return name;
+}
+
+std::vector<Script> deepScripts() {
+  std::vector<Script> out = scripts();
+  out.push_back({"Devanagari", languageNames("hi")});
+  out.push_back({"Latin with combining marks", languageNames("vi")});
+  return out;
+}
+
+// A file dialog and the way a person opens it: from a scene's menu (the
+// entry `row` of `rows`), by buttons, or by keys.
+struct FileDialogKind {
+  const char* element;
+  const char* extension;
+  const char* scene;
+  const char* menuOn;  // the background whose menu holds it ("" the track window's)
+  int row, rows;
+  std::vector<const char*> buttons;
+  const char* keys;
+};
+
+const FileDialogKind kFileDialogs[] = {
+    {"MA_UNIDLG_LOADMIX", ".mix", "MAIN", "", 1, 7, {}, nullptr},
+    {"MA_UNIDLG_SAVEMIX", ".mix", "MAIN", "", 2, 7, {}, nullptr},
+    {"MA_UNIDLG_WAVEXPORT", ".wav", "MAIN", "", 3, 7, {}, nullptr},
+    {"MA_UNIDLG_SAMPLEIMPORT", ".wav", "MAIN", "", 5, 7, {}, nullptr},
+    {"MA_UNIDLG_AVIEXPORT", ".avi", "MAIN", "", 4, 7, {"VE_BROWSE"}, nullptr},
+    {"MA_UNIDLG_BMPLOAD", ".bmp", "MAIN", nullptr, 0, 0, {"MA_HELP", "OB_BROWSE"}, nullptr},
+    {"MA_UNIDLG_SAMPLEIMPORT_FX", ".wav", "FXBOX", nullptr, 0, 0, {}, "CONTROL I"},
+    {"MA_UNIDLG_LOADSET", ".nsf", "NOISEGENERATOR", "NG_BACKGROUND", 1, 2, {}, nullptr},
+    {"MA_UNIDLG_SAVESET", ".nsf", "NOISEGENERATOR", "NG_BACKGROUND", 2, 2, {}, nullptr},
+    {"MA_UNIDLG_LOADTEXT", ".txt", "VOICEGENERATOR", "VG_BACKGROUND", 1, 4, {}, nullptr},
+    {"MA_UNIDLG_SAVETEXT", ".txt", "VOICEGENERATOR", "VG_BACKGROUND", 2, 4, {}, nullptr},
+};
+
+TEST_F(LongTexts, EveryFileDialogShowsAFolderDeepInLongNamesWhole) {
+  if (!std::filesystem::exists(kEmojiList) || !std::filesystem::exists(kCldrMain))
+    GTEST_SKIP() << "the Unicode data packages are not installed";
+  // A deep folder per script, a long name of each kind at its bottom and on
+  // the way down.
+  std::vector<std::pair<std::string, std::string>> deep;  // the script, the Windows path
+  for (const Script& s : deepScripts()) {
+    ASSERT_GE(s.words.size(), 10u) << s.name;
+    std::filesystem::path host = root.path() / "c" / "Quelbo" / "Mix";
+    for (int level = 0; level < kDepth; ++level) host /= nameOfWords(s.words, std::size_t(level), kNameBytes);
+    std::filesystem::create_directories(host);
+    const std::string file = nameOfWords(s.words, 3, 240);
+    for (const char* extension : {".mix", ".wav", ".avi", ".bmp", ".nsf", ".txt"}) {
+      std::ofstream(host / (file + extension)) << "x";
+      std::ofstream(host.parent_path() / (file + extension)) << "x";
+    }
+    deep.emplace_back(s.name, plat::files::toWindows(host));
+  }
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  MCAppMaster2& m = *main->appMaster();
+  // The path typed a folder a step, as a person types it, and Enter.
+  const auto goTo = [&](const std::string& path) {
+    std::string lines;
+    for (std::size_t at = 0; at < path.size();) {
+      const std::size_t end = std::min(path.find('\\', at), path.size());
+      lines += "type " + path.substr(at, end + 1 - at) + "\nwait 10\n";
+      at = end + 1;
+    }
+    script(lines + "key down RETURN\nkey up RETURN\nwait 100\n");
+    ASSERT_TRUE(runFor(1000));
+  };
+  // Each kind in a folder of another script, the scripts taken in turn.
+  std::size_t turn = 0;
+  for (const FileDialogKind& kind : kFileDialogs) {
+    const auto& [script, folder] = deep[turn++ % deep.size()];
+    SCOPED_TRACE(std::string(kind.element) + " in a folder named in " + script);
+    showScene(kind.scene);
+    if (kind.menuOn != nullptr)
+      chooseFromMenu(*kind.menuOn ? freeSpot(kind.menuOn) : centreOf("MA_TRACKWINDOW"), kind.row, kind.rows);
+    for (const char* button : kind.buttons) clickOn(button);
+    if (kind.keys != nullptr) {
+      const std::string k = kind.keys, held = k.substr(0, k.find(' ')), key = k.substr(k.find(' ') + 1);
+      run("key down " + held + "\nkey down " + key + "\nkey up " + key + "\nkey up " + held + "\n");
+    }
+    const skin::Variant h = m.UniversalBefehl("UB_UniDialog_Gethwnd", {skin::Variant(m.GetElementIndex(kind.element))});
+    const auto box = static_cast<plat::gui::Hwnd>(h.number());
+    ASSERT_TRUE(box != 0 && plat::gui::ws().isShown(box)) << "the dialog did not open";
+    goTo(folder);
+    typeName("..");
+    run("key down ESCAPE\nkey up ESCAPE\n");
+    if (!kind.buttons.empty() && std::string(kind.buttons[0]) == "MA_HELP") clickOn("OB_CLOSE");
+    if (kind.menuOn != nullptr && kind.row == 4 && kind.rows == 7) clickOn("VE_CLOSE");
+  }
+}
+
+}  // namespace long_texts

@@ -184,6 +184,43 @@ TEST_F(VideoExportScene, CancelStopsALongExportAndKeepsTheOlderFile) {
   stopAnExport("とても長い曲のビデオ mit einem langen Namen äöü");
 }
 
+// A video made into folders 30 deep named in several scripts: the path
+// typed, the progress and the notice naming the file show whole (the
+// program's own check of each step), and the file is written there.
+TEST_F(VideoExportScene, AVideoIntoADeepFolderOfLongNamesShowsItsPathWhole) {
+  const char* const kNames[] = {
+      "演唱会的现场录音第二天晚上的演出",
+      "تسجيل الحفلة الثانية "
+      "في النادي",
+      "การแสดงสดคืนที่สอง",
+      "दूसरी रात का संगीत कार"
+      "्यक्रम",
+      "🎤🎸🥁 live 👩🏽‍🎤 night two 🇻🇳",
+      "Hòa táu đêm thứ hai ở câu lạc bộ",
+  };
+  std::string path = "C:\\Quelbo\\Videos";
+  for (int level = 0; level < 30; ++level) path += "\\" + std::string(kNames[level % std::size(kNames)]);
+  std::filesystem::create_directories(plat::files::toHost(path));
+  openExport();
+  video().userWidth = 160;
+  video().userHeight = 120;
+  video().userFPS = 1;
+  // Typed a folder a step, as a person types it.
+  std::string typing =
+      "click " + pointText(centreOf("VE_PATH")) + "\nkey down CONTROL\nkey down A\nkey up A\n" + "key up CONTROL\n";
+  for (std::size_t at = 0; at < path.size();) {
+    const std::size_t end = std::min(path.find('\\', at + 1), path.size());
+    typing += "type " + path.substr(at, end - at) + "\nwait 10\n";
+    at = end;
+  }
+  script(typing + "type \\the night's video\nwait 100\n");
+  ASSERT_TRUE(runFor(1000));
+  click("VE_START", 2000);
+  EXPECT_TRUE(std::filesystem::exists(plat::files::toHost(path + "\\the night's video.avi")));
+  ASSERT_TRUE(noticeShown());
+  EXPECT_EQ(textShown("DB_LABEL2"), "The video was written to\r\n" + path + "\\the night's video.avi");
+}
+
 TEST_F(VideoExportScene, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   std::filesystem::create_directories(host("Locked"));
   ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Locked\\old.avi", "the old video"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
 #include "platform/popupmenu/ContextList.h"
@@ -92,6 +93,9 @@ void PopupMenu::open(Point screen) {
   int width = 0;
   for (const Item& i : items_) width = std::max(width, f->width(i.caption));
   width += iconColumn() + 2 * kPadX + 2 * look_.frameWidth;
+  // A long name (a recent mix) makes the menu no wider than the screen; its
+  // item then ends in an ellipsis.
+  width = std::min(width, ws_.screenSize().width);
   const int height = itemCount() * rowHeight() + 2 * look_.frameWidth;
   const Point at = keptOnScreen(screen, {width, height}, ws_.screenSize());
   ws_.setWindowPos(hwnd_, gui::HwndTopmost, at.x, at.y, width, height, 0);
@@ -194,7 +198,8 @@ void PopupMenu::repaint() {
     p.pushClip(row);
     if (item.icon.width() > 0)
       p.blit(item.icon, item.icon.bounds(), Point{row.left + kPadX / 2, row.top + (h - item.icon.height()) / 2});
-    f->drawLine(p, Point{row.left + icons + kPadX, row.top + kPadY}, item.caption, ink);
+    drawFittedLine(p, *f, item.caption, {row.left + icons + kPadX, row.top, row.right - kPadX, row.bottom},
+                   row.top + kPadY, ink);
     if (item.separatorBefore) p.drawLine({row.left + 2, row.top}, {row.right - 3, row.top}, look_.frame);
     p.popClip();
   }

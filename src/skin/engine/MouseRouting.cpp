@@ -8,6 +8,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/engine/ElementSubtypes.h"
+#include "skin/engine/LabelTips.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/TickRules.h"
 
@@ -254,7 +255,10 @@ bool MCAppMaster2::MausMove(int32_t, int32_t, int32_t x, int32_t y, const std::s
       if (el) guarded([&] { over = el->MausMoveCheck(x, y); });
       if (over) found = *list.at(p);
     }
-    if (!found) return false;
+    if (!found) {
+      if (!AnimationsOff) skin::engine::prepareLabelQuicktip(*this, sceneIndex, x, y);
+      return false;
+    }
     if (!AnimationsOff) {
       guarded([&] { StartRollover(found); });
       PrepareQuicktip(found, x, y);

@@ -3,8 +3,32 @@
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
+#include "skin/elements/ButtonElementBase.h"
+#include "skin/elements/MCBitmap.h"
+#include "skin/engine/LabelTips.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/TickRules.h"
+
+std::string skin::engine::wholeOfShortened(ElementControl& el) {
+  auto* button = dynamic_cast<ButtonElementBase*>(&el);
+  const std::optional<int32_t> state = button ? button->BStatus() : std::nullopt;
+  MCBitmap* picture = state ? button->picture(*state) : nullptr;
+  const MCText* text = picture ? picture->Text() : nullptr;
+  if (!text || text->shownText().empty() || text->shownText() == text->TText()) return {};
+  // The text is kept with each "&" doubled for the drawing.
+  std::string whole = text->TText();
+  for (std::size_t at = whole.find("&&"); at != std::string::npos; at = whole.find("&&", at + 1)) whole.erase(at, 1);
+  return whole;
+}
+
+void skin::engine::prepareLabelQuicktip(MCAppMaster2& m, int32_t sceneIndex, int32_t x, int32_t y) {
+  ElementControl* el = m.element(m.GetElementIndex(m.ElementAt(sceneIndex, x, y)));
+  const std::string whole = el ? wholeOfShortened(*el) : std::string();
+  if (whole.empty() || !el->QuickTip.empty()) return;
+  m.Quicktip.LastInputTime = plat::clock::now();
+  m.Quicktip.Text = whole;
+  m.Quicktip.Scene = sceneIndex;
+}
 
 void MCAppMaster2::ResetQuickTipStartTime(int32_t) { Quicktip.LastInputTime = plat::clock::now(); }
 
@@ -39,6 +63,9 @@ void MCAppMaster2::PrepareQuicktip(int32_t elementindex, int32_t, int32_t) {
   ElementControl* el = element(elementindex);
   if (!el) return;
   Quicktip.Text = InterfaceObject.SPY ? el->BName : el->QuickTip;
+  // A label shortened to its place is read whole by resting on it, where it
+  // has no tip of its own.
+  if (Quicktip.Text.empty()) Quicktip.Text = skin::engine::wholeOfShortened(*el);
   Quicktip.Scene = GetSceneIndex(el->scene);
 }
 
