@@ -67,11 +67,7 @@ struct KnownBroken {
   const char* test;
   const char* promise;
 };
-inline const std::vector<KnownBroken> kKnownBroken = {
-    // A long sample dropped on the effects studio a second time, over the one
-    // changed and played there, holds the screen two seconds in its placing.
-    {"Promises/PromiseGestureAgain.KeepsEveryPromiseTheSecondTime/ALongSampleChangedAndPlayedAtOnce", "held-screen"},
-};
+inline const std::vector<KnownBroken> kKnownBroken = {};
 
 class ProgramTest : public ::testing::Test {
  protected:

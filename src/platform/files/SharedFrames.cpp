@@ -1,11 +1,14 @@
 #include "platform/files/SharedFrames.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <variant>
 
 #include "platform/files/LargePages.h"
 
@@ -58,34 +61,76 @@ SharedFrames sharedFrames(const std::filesystem::path& host, const std::function
 
 namespace {
 
-// One at a time, the last waited for at the end of the program.
-struct LetGo {
-  std::thread thread;
+// Frames let go one after the other by a thread of its own, started at the
+// first and waited for, with all it was given, at the end of the program.
+class LetGo {
+ public:
   ~LetGo() {
-    if (thread.joinable()) thread.join();
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_one();
+    if (thread_.joinable()) thread_.join();
   }
+  void add(std::variant<Frames16, SharedFrames> frames, std::size_t bytes) {
+    {
+      const std::lock_guard lock(mutex_);
+      bytes_ += bytes;
+      waiting_.push_back({std::move(frames), bytes});
+      if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    changed_.notify_one();
+  }
+  std::size_t bytes() const { return bytes_.load(); }
+
+ private:
+  struct Job {
+    std::variant<Frames16, SharedFrames> frames;
+    std::size_t bytes = 0;
+  };
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return stop_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+      Job job = std::move(waiting_.front());
+      waiting_.pop_front();
+      lock.unlock();
+      job.frames = Frames16();
+      bytes_ -= job.bytes;
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Job> waiting_;
+  std::atomic<std::size_t> bytes_{0};
+  bool stop_ = false;
+  std::thread thread_;
 };
 
-std::atomic<std::size_t>& beingLetGo() {
-  static std::atomic<std::size_t> bytes{0};
-  return bytes;
+LetGo& letGo() {
+  static LetGo l;
+  return l;
 }
 
 }  // namespace
 
 void letGoAside(Frames16 frames) {
   const std::size_t bytes = frames.capacity() * sizeof(int16_t);
-  if (bytes == 0) return;
-  static LetGo last;
-  if (last.thread.joinable()) last.thread.join();
-  beingLetGo() += bytes;
-  last.thread = std::thread([kept = std::move(frames), bytes]() mutable {
-    Frames16().swap(kept);
-    beingLetGo() -= bytes;
-  });
+  if (bytes != 0) letGo().add(std::move(frames), bytes);
 }
 
-std::size_t bytesBeingLetGo() { return beingLetGo().load(); }
+void letGoAside(SharedFrames frames) {
+  if (!frames) return;
+  // Counted only where this was the last share; another holder counts its own.
+  const std::size_t bytes = frames.use_count() == 1 ? frames->capacity() * sizeof(int16_t) : 0;
+  letGo().add(std::move(frames), bytes);
+}
+
+std::size_t bytesBeingLetGo() { return letGo().bytes(); }
 
 namespace {
 std::atomic<std::size_t> g_beingRead{0};

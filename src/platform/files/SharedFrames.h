@@ -23,6 +23,9 @@ SharedFrames sharedFrames(const std::filesystem::path& host, const std::function
 // room of an hour's read back to the system (in a checked build, every byte
 // of it marked free) would hold the interface's thread after Cancel.
 void letGoAside(Frames16 frames);
+// A share of frames others may still hold, let go the same way: where it was
+// the last, the frames are freed on that thread.
+void letGoAside(SharedFrames frames);
 // The bytes of such frames not yet handed back: still the program's.
 std::size_t bytesBeingLetGo();
 

@@ -37,6 +37,8 @@ constexpr std::size_t kWaitForWritingAbove = std::size_t(16) << 20;
 // its caller (about a twentieth of a second of work).
 constexpr int64_t kEditStep = 16384;
 constexpr int64_t kAskEvery = 16 * kEditStep;
+// The part of a load's progress its read takes; the picture's summary the rest.
+constexpr double kReadPart = 0.9;
 
 // Nearest, halves away from zero, held to 16 bits; by hand and without
 // branches, as the library's rounding call costs more than the rest of a
@@ -165,7 +167,7 @@ bool WaveData::load(std::string_view winPath) {
       const auto readFloats = [&](float* buffer, int64_t n) -> int64_t {
         if (progress_ && done - asked >= every) {
           asked = done;
-          stopped = !progress_(double(done) / double(info.frames));
+          stopped = !progress_(kReadPart * double(done) / double(info.frames));
           if (stopped) return 0;
         }
         const int64_t got = sf_readf_float(sf, buffer, n);
@@ -175,7 +177,7 @@ bool WaveData::load(std::string_view winPath) {
       // As floats, whatever the coding: a float file read straight as 16-bit would be cut to silence.
       // While the frames' next memory is still being faulted in, the caller is asked too.
       const auto pause = [&] {
-        stopped = progress_ && !progress_(double(done) / double(info.frames));
+        stopped = progress_ && !progress_(kReadPart * double(done) / double(info.frames));
         return !stopped;
       };
       Frames read = files::readFrames<int16_t>(src, files::heldSamples<int16_t>(info.channels, readFloats), pause);
@@ -189,10 +191,18 @@ bool WaveData::load(std::string_view winPath) {
   sf_close(sf);
   if (!ok || stopped) return false;
   assign(Frames{}, info.samplerate, info.channels > 1 ? 2 : 1);
-  if (frames) {
-    frames_ = std::move(frames);
-    own_ = false;
-    rebuildSummary(0);
+  if (!frames) return true;
+  frames_ = std::move(frames);
+  own_ = false;
+  // The picture's summary reads every frame once more (read before by the
+  // engine, all of them): the caller is asked between its pieces too.
+  constexpr int64_t kSummaryStep = int64_t(1) << 20;
+  for (int64_t at = 0; at < length(); at += kSummaryStep) {
+    if (progress_ && at > 0 && !progress_(kReadPart + (1.0 - kReadPart) * double(at) / double(length()))) {
+      clear();
+      return false;
+    }
+    rebuildSummary(at, at + kSummaryStep - 1);
   }
   return true;
 }
@@ -242,18 +252,31 @@ bool WaveData::save(std::string_view winPath) const {
 
 void WaveData::assign(Frames frames, int32_t rate, int channels) {
   if (frames.size() % 2 != 0) frames.pop_back();
-  frames_ = std::make_shared<Frames>(std::move(frames));
+  // The sound before and its history may be an hour's frames: handing their
+  // memory back to the system takes a while, which the screen need not wait for.
+  files::letGoAside(std::exchange(frames_, std::make_shared<Frames>(std::move(frames))));
   own_ = true;
   rate_ = rate > 0 ? rate : 44100;
   channels_ = channels == 1 ? 1 : 2;
   selStart_ = selEnd_ = 0;
-  undo_.clear();
-  redo_.clear();
+  forgetHistory();
   ++revision_;
   rebuildSummary(0);
 }
 
 void WaveData::clear() { assign({}, 44100, 2); }
+
+void WaveData::forgetHistory() {
+  for (std::vector<Edit>* stack : {&undo_, &redo_}) {
+    for (Edit& e : *stack) {
+      if (e.spilling) settle(e, false, true);
+      files::letGoAside(std::move(e.before));
+      files::letGoAside(std::move(e.after));
+      files::letGoAside(std::move(e.whole));
+    }
+    stack->clear();
+  }
+}
 
 void WaveData::select(int64_t start, int64_t length) {
   const int64_t n = this->length();
@@ -486,8 +509,7 @@ WaveData::Traded WaveData::tradeOnDisk(Edit& e) {
   // What was read in part goes back as it was; where even that fails, the
   // sample is no state the history knows, and none of them can be reached.
   if (now->readAt(0, here, samples * sizeof(int16_t))) return Traded::No;
-  undo_.clear();
-  redo_.clear();
+  forgetHistory();
   return Traded::Lost;
 }
 
@@ -585,8 +607,7 @@ WaveData::Lies WaveData::changeWhereItLies(Edit& e, int64_t from, int64_t to, Re
   // Where even putting back fails the sample is no state the history knows,
   // and none of them can be reached.
   const auto lost = [&] {
-    undo_.clear();
-    redo_.clear();
+    forgetHistory();
     ++revision_;
     rebuildSummary(from, to);
     return Lies::Changed;

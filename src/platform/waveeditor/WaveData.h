@@ -225,6 +225,8 @@ class WaveData {
   void pushUndo(Edit e);
   // The summary of the blocks holding frames [fromFrame, toFrame).
   void rebuildSummary(int64_t fromFrame, int64_t toFrame = INT64_MAX);
+  // Every state of the undo and redo history dropped, its frames let go aside.
+  void forgetHistory();
 
   files::SharedFrames frames_ = std::make_shared<Frames>();
   bool own_ = true;  // frames_ are ours alone to change: made here, and held by no one else

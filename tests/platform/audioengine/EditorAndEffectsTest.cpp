@@ -1,10 +1,13 @@
 // The sample editor's buffer and playback, pad settings read back as set,
 // effect values, and the call log.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AudioEngineFixture.h"
@@ -33,6 +36,41 @@ TEST_F(EditorAndEffects, EditorBufferIsOnlyHandedOutForALengthItCanHold) {
   EXPECT_NE(address, first);
   EXPECT_EQ(ae::editBuffer(first, &frames), nullptr);  // the earlier buffer is gone
   EXPECT_EQ(ae::editBuffer(0, &frames), nullptr);
+}
+
+// The frames the studio shared with the buffer may be the last share of an
+// hour's sound: whatever takes their place, they are freed off the caller's
+// thread, whose screen would wait for that.
+TEST_F(EditorAndEffects, TheFramesABufferLetsGoOfAreFreedOffTheCallersThread) {
+  start();
+  const struct {
+    const char* door;
+    void (*letGo)(int32_t& address);
+  } doors[] = {
+      {"a new buffer", [](int32_t& address) { ae::AlocateEditSample(100, &address); }},
+      {"other frames shared",
+       [](int32_t& address) {
+         ae::shareEditBuffer(address, std::make_shared<const plat::files::Frames16>(200, int16_t(1)), 0, 100);
+       }},
+  };
+  for (const auto& d : doors) {
+    SCOPED_TRACE(d.door);
+    int32_t address = 0;
+    ASSERT_EQ(ae::AlocateEditSample(100, &address), 0);
+    std::atomic<bool> freed{false};
+    std::atomic<bool> here{false};
+    const std::thread::id caller = std::this_thread::get_id();
+    plat::files::SharedFrames frames(new plat::files::Frames16(200, int16_t(7)), [&](const plat::files::Frames16* f) {
+      here = std::this_thread::get_id() == caller;
+      delete f;
+      freed = true;
+    });
+    ASSERT_TRUE(ae::shareEditBuffer(address, std::move(frames), 0, 100));
+    d.letGo(address);
+    for (int n = 0; n < 1000 && !freed; ++n) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(freed) << "the frames were never freed";
+    EXPECT_FALSE(here);
+  }
 }
 
 TEST_F(EditorAndEffects, EditorPlaybackStreamsAndEnds) {

@@ -473,9 +473,8 @@ bool shareEditBuffer(int32_t handle, files::SharedFrames frames, int64_t first, 
       (first + count) * 2 > static_cast<int64_t>(frames->size()))
     return false;
   detail::EditBuffer& b = it->second;
-  b.own.clear();
-  b.own.shrink_to_fit();
-  b.shared = std::move(frames);
+  files::letGoAside(std::move(b.own));
+  files::letGoAside(std::exchange(b.shared, std::move(frames)));
   b.first = first;
   b.count = count;
   return true;

@@ -54,7 +54,13 @@ int32_t AlocateEditSample(int32_t length, int32_t* address) {
   detail::Editor& e = state().editor;
   if (length < 1 || length > kMaxEditFrames || address == nullptr) return 1;
   e.playing = false;
-  e.buffers.erase(e.handle);  // the earlier buffer goes: its handle no longer reaches anything
+  // The earlier buffer goes: its handle no longer reaches anything. Its
+  // frames, maybe the last share of an hour's sound, are let go aside.
+  if (const auto it = e.buffers.find(e.handle); it != e.buffers.end()) {
+    files::letGoAside(std::move(it->second.own));
+    files::letGoAside(std::move(it->second.shared));
+    e.buffers.erase(it);
+  }
   e.handle = e.nextHandle++;
   // Silent until frames are shared or written into it: nothing is allocated yet.
   e.buffers[e.handle].frames = length;
