@@ -351,6 +351,9 @@ TEST_F(ArrangerMainScreen, ClipsNeverLieOnOneAnotherAndLandOnTheBarUnderTheirLef
   startedOn(Installation::Used, false);  // the program's own dialog: its notice shows its text
   namespace ae = plat::audioengine;
   const ae::SongModel& model = ae::detail::state().model;
+  // A new song: the one the last day left has clips of its own.
+  menuEntry(7);
+  ASSERT_TRUE(model.song().clips.empty());
   // A point `offset` pixels right of a bar's line (bars from 0), in a track's row (from 0).
   const auto at = [](int bar, int offset, int track) {
     return plat::gui::ws().clientToScreen(

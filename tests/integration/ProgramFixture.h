@@ -4,9 +4,14 @@
 // controller wrapped in a recorder.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +19,7 @@
 #include "app/ControllerRecorders.h"
 #include "app/Promises.h"
 #include "app/UniMatrix.h"
+#include "features/message/qb_Message.h"
 #include "engine/ProgramServices.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/ProgressWindow.h"
@@ -52,7 +58,7 @@ inline bool inOrder(const Log& all, const Log& wanted) {
   return true;
 }
 
-// A fresh installation, or one the program was started on and ended once.
+// A fresh installation, or one a week of a person's use left (weekOfUse).
 enum class Installation { Fresh, Used };
 inline const Installation kBothInstallations[] = {Installation::Fresh, Installation::Used};
 // Test names for suites run on both: "...Fresh", "...Used".
@@ -61,13 +67,18 @@ inline std::string installationName(const ::testing::TestParamInfo<Installation>
 }
 
 // Tests that meet a fault still being mended, by the start of their full
-// name ("Suite.Test"), and the promise they may find broken meanwhile. Keep
-// it short: each entry goes when its fault is mended.
+// name ("Suite.Test") or the fixture's use they make (kWeekOfUse), and the
+// promise they may find broken meanwhile. Keep it short: each entry goes
+// when its fault is mended.
+inline constexpr const char* kWeekOfUse = "a week of use";
 struct KnownBroken {
   const char* test;
   const char* promise;
 };
-inline const std::vector<KnownBroken> kKnownBroken = {};
+inline const std::vector<KnownBroken> kKnownBroken = {
+    // A name too long for the pool's list row ends in an ellipsis drawn past the row's place.
+    {kWeekOfUse, "text-whole"},
+};
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -136,38 +147,217 @@ class ProgramTest : public ::testing::Test {
     started(recording);
     ASSERT_TRUE(runFor(300));
   }
-  // The program on a used installation: started and ended once before, so
-  // this start reads what the first end wrote, as on a person's second day.
+  // The program on a used installation: a week of a person's use before
+  // this start (weekOfUse), which it reads as on a later day.
   UniMatrix& startedOn(Installation which, bool recording = true) {
-    started(recording);
-    if (which == Installation::Used) {
-      EXPECT_TRUE(runFor(300));
-      restart(recording);
-    }
-    return *main;
+    if (which == Installation::Used) usedInstallation();
+    return started(recording);
   }
   // A day of a person's use of the running program, then the program ended:
-  // the tempo changed, a sound of their own dropped on the tracks (a clip and
-  // a sample of the pool), and the song saved under a long name in two
+  // the tempo changed, a sound of their own (in `mine`, beside the
+  // installation when none is given) dropped on the tracks (a clip and a
+  // sample of the pool), and the song saved under a long name in two
   // scripts, which the next start opens. What a second start meets.
-  void dayOfUse() {
+  void dayOfUse(std::filesystem::path mine = {}) {
     SCOPED_TRACE("a day of use");
+    if (mine.empty()) mine = root.path() / "outside";
     main->organizer().SzenenUmschalten("MAIN");
     ASSERT_TRUE(runFor(200));
     UniMatrix& m = *main;
     const int32_t tempo = m.appMaster()->GetElementIndex("MA_PITCH_SCROLL");
     if (tempo > 0) m.appMaster()->SetScrollerValue(tempo, 118);
     const std::string name = "\xE6\x98\xA8\xE6\x97\xA5 \xD0\xB4\xD0\xB5\xD0\xBD\xD1\x8C of a long day's work";
-    const std::filesystem::path mine = root.path() / "outside" / (name + ".wav");
-    ASSERT_TRUE(testsupport::wave::writeSine(mine, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 30000));
-    script("drop " + pointText(pointIn("MA_TRACKWINDOW", 0.3, 0.6)) + " " + mine.string() + "\nwait 300\n");
+    const std::filesystem::path sound = mine / (name + ".wav");
+    ASSERT_TRUE(testsupport::wave::writeSine(sound, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 30000));
+    script("drop " + pointText(pointIn("MA_TRACKWINDOW", 0.3, 0.6)) + " " + sound.string() + "\nwait 300\n");
     ASSERT_TRUE(runFor(600));
-    keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
-    // Over an earlier day's mix of that name the person says yes.
+    saveMixAs(name);
+  }
+  // The song saved under `name` by the track window's Save as; over an
+  // earlier mix of that name the person says yes.
+  void saveMixAs(const std::string& name) {
+    menuEntry(2);
     const bool there = std::filesystem::exists(root.path() / "c" / "Quelbo" / "Mix" / (name + ".mix"));
     script("type " + name + "\nkey down RETURN\nkey up RETURN\nwait 300\n" +
            (there ? "key down RETURN\nkey up RETURN\nwait 100\n" : ""));
     ASSERT_TRUE(runFor(800));
+  }
+  // The program ended as a person ends it, and not started again.
+  void ended() {
+    main->PrepareExit();
+    main.reset();
+  }
+  // A week of a person's use, the program started and ended on each day:
+  // options and the tempo changed; sounds of their own with long names in
+  // several scripts dropped on the tracks and into the pool; the song saved
+  // under such names (the file menu's recent mixes); a sample edited and
+  // saved in the effects studio; a take recorded and saved. And what a run
+  // the system ended in the middle of a save left in the temporary folder,
+  // beside a file of another program there.
+  void weekOfUse() {
+    SCOPED_TRACE("a week of use");
+    struct During {
+      std::string& what;
+      ~During() { what.clear(); }
+    } during{during_ = kWeekOfUse};
+    const std::filesystem::path mine = root.path() / "c" / "Users" / "me" / "Music";
+    const auto sound = [&](const std::string& name, int frames) {
+      const std::filesystem::path file = mine / (name + ".wav");
+      EXPECT_TRUE(testsupport::wave::writeSine(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, frames));
+      return file;
+    };
+    const auto day = [&](const char* what, auto&& use) {
+      SCOPED_TRACE(what);
+      started(false);
+      ASSERT_TRUE(runFor(300));
+      use();
+      if (HasFatalFailure()) return;
+      main->organizer().SzenenUmschalten("MAIN");
+      ASSERT_TRUE(runFor(200));
+      ended();
+    };
+    day("options and a song", [&] {
+      clickOn("MA_HELP");
+      for (const char* option : {"OB_PICTURE", "OB_ANIMATIONTYPE03", "OB_OK"}) clickOn(option);
+      dayOfUse(mine);
+    });
+    day("the pool grows", [&] {
+      clickOn("MA_SAMPLEPOOL");
+      for (const char* name :
+           {"\xD0\x91\xD0\xB0\xD1\x81 \xD0\xB8\xD0\xB7 \xD0\xBF\xD0\xBE\xD0\xB4\xD0\xB2\xD0\xB0\xD0\xBB\xD0\xB0 "
+            "with a name as long as a person gives it, and then some more words",
+            "\xE5\xA4\x9C\xE3\x81\xAE\xE3\x83\x94\xE3\x82\xA2\xE3\x83\x8E",
+            "\xCE\xA7\xCE\xBF\xCF\x81\xCF\x89\xCE\xB4\xCE\xAF\xCE\xB1",
+            "\xD7\xA9\xD7\x99\xD7\xA8 \xD7\x91\xD7\x95\xD7\xA7\xD7\xA8 loop"}) {
+        script("drop " + pointText(centreOf("SP_SAMPLE_WINDOW")) + " " + sound(name, 44100).string() + "\nwait 300\n");
+        ASSERT_TRUE(runFor(600));
+      }
+      clickOn("MA_SAMPLEPOOL");
+      saveMixAs("\xE7\xAC\xAC\xE4\xBA\x8C\xE3\x81\xAE\xE6\x9B\xB2 the second song of the week");
+    });
+    day("a sample edited", [&] {
+      clickOn("MA_FXSTUDIO");
+      const std::filesystem::path edited = sound(
+          "\xD0\xA1\xD1\x8D\xD0\xBC\xD0\xBF\xD0\xBB \xD0\xBF\xD0\xBE\xD0\xB4 "
+          "\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xBE\xD0\xB9",
+          88200);
+      script("drop " + pointText(centreOf("FX_WAVEEDITOR")) + " " + edited.string() + "\nwait 500\n");
+      ASSERT_TRUE(runFor(800));
+      clickOn("FX_NORMALIZE");
+      clickOn("FX_PLAY");
+      ASSERT_TRUE(runFor(500));
+      clickOn("FX_STOP");
+      keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+      keys("key down RETURN\nkey up RETURN\nwait 300\n");
+      if (main->features().find<qb_Message>()->messageInUse) keys("key down RETURN\nkey up RETURN\n");
+    });
+    day("a take", [&] {
+      const std::filesystem::path input = sound("input", 3 * 44100);
+      setenv("QUELBO_RECORD_INPUT", input.c_str(), 1);
+      showScene("RECORDINGSTUDIO");
+      clickOn("RS_RECORD");
+      EXPECT_TRUE(runFor(1500));
+      clickOn("RS_STOP");
+      unsetenv("QUELBO_RECORD_INPUT");
+      keys("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n");
+      keys("key down RETURN\nkey up RETURN\n");
+    });
+    if (HasFatalFailure()) return;
+    // What each day left is there (a week that lost it tells of its own fault).
+    const std::filesystem::path quelbo = root.path() / "c" / "Quelbo";
+    const auto count = [](const std::filesystem::path& folder, const char* ending) {
+      int n = 0;
+      std::error_code ec;
+      for (const auto& e : std::filesystem::recursive_directory_iterator(folder, ec))
+        n += e.is_regular_file() && e.path().extension() == ending;
+      return n;
+    };
+    EXPECT_GE(count(quelbo / "Mix", ".mix"), 2) << "the week's songs were not saved";
+    EXPECT_GE(count(quelbo / "RECSAV", ".wav"), 1) << "the week's take was not saved";
+    // A run the system ended while it saved the first song: its half-written
+    // mix beside the real one, listed as its own in the temporary folder,
+    // with a working copy of its effects studio.
+    const pid_t gone = goneProcess();
+    const std::string mark = ".tmp~" + std::to_string(gone);
+    const std::filesystem::path mixes = root.path() / "c" / "Quelbo" / "Mix";
+    std::filesystem::path halfMix;
+    for (const auto& e : std::filesystem::directory_iterator(mixes))
+      if (e.path().extension() == ".mix") halfMix = e.path().string() + mark;
+    ASSERT_FALSE(halfMix.empty());
+    std::ofstream(halfMix, std::ios::binary) << "QMIX half";
+    const std::filesystem::path temp = plat::files::toHost(plat::files::tempFolder());
+    std::ofstream(temp / ("quelbo-writes" + mark), std::ios::binary) << halfMix.string() << "\n";
+    std::ofstream(temp / ("WEtemp" + mark + ".tmp"), std::ios::binary) << std::string(4096, '\x01');
+    std::ofstream(temp / "notes of another program.txt", std::ios::binary) << "kept";
+  }
+  // A process id no process has now: what a run the system ended had.
+  static pid_t goneProcess() {
+    for (pid_t p = 4194000;; --p)
+      if (::kill(p, 0) != 0 && errno == ESRCH) return p;
+  }
+  // The installation under the test's root made a used one: a week of use
+  // (weekOfUse) on it, made once per test program for each installation a
+  // test starts from and laid over the next one alike.
+  void usedInstallation() {
+    namespace fs = std::filesystem;
+    struct Week {
+      testsupport::TempDir copy;      // root/... and temp/...: what the week made or changed
+      std::vector<fs::path> removed;  // from the root
+      std::string root;               // the root it was made under
+    };
+    static std::map<std::string, std::unique_ptr<Week>> weeks;
+    const fs::path temp = plat::files::toHost(plat::files::tempFolder());
+    // Each file under the root by its path, with its size and time.
+    const auto files = [&] {
+      std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> out;
+      for (const auto& e : fs::recursive_directory_iterator(root.path()))
+        if (e.is_regular_file()) out[e.path().lexically_relative(root.path())] = {e.file_size(), e.last_write_time()};
+      return out;
+    };
+    const auto before = files();
+    std::string base;
+    for (const auto& [path, facts] : before) base += path.string() + " " + std::to_string(facts.first) + "\n";
+    const auto copyInto = [](const fs::path& from, const fs::path& to) {
+      fs::create_directories(to.parent_path());
+      fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+      plat::files::noteChanged(to);
+    };
+    std::unique_ptr<Week>& week = weeks[base];
+    if (!week) {
+      weekOfUse();
+      if (HasFatalFailure()) return;
+      auto made = std::make_unique<Week>();
+      for (const auto& [path, facts] : files()) {
+        const auto was = before.find(path);
+        if (was == before.end() || was->second != facts)
+          copyInto(root.path() / path, made->copy.path() / "root" / path);
+      }
+      for (const auto& [path, facts] : before)
+        if (!fs::exists(root.path() / path)) made->removed.push_back(path);
+      fs::copy(temp, made->copy.path() / "temp", fs::copy_options::recursive);
+      made->root = root.path().string();
+      week = std::move(made);
+      return;
+    }
+    for (const auto& e : fs::recursive_directory_iterator(week->copy.path() / "root"))
+      if (e.is_regular_file())
+        copyInto(e.path(), root.path() / e.path().lexically_relative(week->copy.path() / "root"));
+    for (const fs::path& path : week->removed) {
+      fs::remove(root.path() / path);
+      plat::files::noteChanged(root.path() / path);
+    }
+    for (const auto& e : fs::recursive_directory_iterator(week->copy.path() / "temp"))
+      if (e.is_regular_file()) copyInto(e.path(), temp / e.path().lexically_relative(week->copy.path() / "temp"));
+    // A list of a run's writes names them by their whole paths, under the root the week was made in.
+    for (const auto& e : fs::directory_iterator(temp)) {
+      if (e.path().filename().string().rfind("quelbo-writes", 0) != 0) continue;
+      std::ifstream in(e.path());
+      std::string lines, line;
+      while (std::getline(in, line))
+        lines += (line.rfind(week->root, 0) == 0 ? root.path().string() + line.substr(week->root.size()) : line) + "\n";
+      in.close();
+      std::ofstream(e.path(), std::ios::binary) << lines;
+    }
   }
   // A gesture row the second time, in both ways a person makes it: at once
   // again on the same installation, and after a day of use and a new start
@@ -205,9 +395,11 @@ class ProgramTest : public ::testing::Test {
                     << " in the scene " << check.scene;
     }
   }
-  static bool knownBroken(const BrokenPromise& b) {
+  bool knownBroken(const BrokenPromise& b) const {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : std::string();
+    const std::string name = !during_.empty() ? during_
+                             : test           ? std::string(test->test_suite_name()) + "." + test->name()
+                                              : std::string();
     return std::any_of(std::begin(kKnownBroken), std::end(kKnownBroken),
                        [&](const KnownBroken& k) { return name.rfind(k.test, 0) == 0 && b.promise == k.promise; });
   }
@@ -401,6 +593,7 @@ class ProgramTest : public ::testing::Test {
   std::string scriptText_;   // the script given last, for the steps a failure names
   bool stepsLooked_ = true;  // the promises are looked at (the program made with them)
   bool recording_ = true;    // the program made with recording controllers
+  std::string during_;       // the fixture's own use meanwhile (kWeekOfUse), or none
   std::unique_ptr<UniMatrix> main;
 };
 

@@ -703,7 +703,9 @@ TEST_P(PoolGesture, AfterARenameTheTipNamesTheSampleUnderThePointer) {
       if (name == tip.tipText) {
         const auto there = sampleInList(name);
         ASSERT_TRUE(there);
-        EXPECT_EQ(there->y, pointer.y) << name << " is not under the pointer";
+        // Within its row: a list that scrolled to show the renamed sample moves its rows.
+        EXPECT_LT(std::abs(there->y - pointer.y), ae::detail::kArchiveRowHeight / 2)
+            << name << " is not under the pointer";
       }
     EXPECT_EQ(selectedInList(), std::vector<std::string>{r.to});
     const auto renamed = sampleInList(r.to);
@@ -769,6 +771,10 @@ TEST_P(PoolGesture, AFileOfTheExplorerIsMarkedWhenHeardAndDraggedOntoTheTrackWin
 TEST_P(PoolGesture, ARightClickOnTheTailOfATwoLineNameOpensItsMenu) {
   openPoolOn();
   const std::string name = "Короткий звук с длинным именем на двух строках";
+  // Alone in My Sounds, where a used installation keeps the person's own
+  // sounds: the tail of its name runs on over the free row.
+  clickOn("SP_MYSOUNDS");
+  for (const std::string& own : listed()) pool().samples.DeleteSample(own, false);
   ownSamples({name}, 12, 1);
   const ae::detail::State& s = ae::detail::state();
   for (int round = 0; round < 2; ++round) {
