@@ -6,11 +6,16 @@
 // <root>/screenshot.png and ends. A second start while the program runs ends
 // at once, so it says that instead.
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/StartupFigures.h"
 #include "app/UniMatrix.h"
@@ -32,6 +37,38 @@ void watchHeadlessRun(plat::gui::WindowSystem& ws) {
   std::printf("quelbo: headless; the main scene goes to %s\n", shot.c_str());
 }
 
+// Nearly two thirds of the start's page faults, each some tens of
+// microseconds, are the heap's first touches of its 4 KiB pages. The heap
+// takes a reserve now, which it keeps (it hands memory back only past the
+// reserve: up to 32 MiB stay unused at its top), and the system is asked to
+// back the reserve with large pages, so that one fault makes 2 MiB where it
+// made 4 KiB. Where the system gives no large pages that request does
+// nothing. The part of the reserve every start fills is made ready on a
+// thread of its own meanwhile, which leaves what is there as it is: the
+// start then finds it in place.
+void heapOnLargePages() {
+  constexpr std::size_t kLarge = std::size_t(2) << 20;
+  constexpr std::size_t kReserve = std::size_t(32) << 20;
+  constexpr std::size_t kFilledByEveryStart = std::size_t(16) << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  mallopt(M_TOP_PAD, int(kReserve));
+  // Past the heap's present top, below the mapping threshold: the heap grows
+  // (through a volatile, which the compiler may not leave out).
+  void* volatile grown = std::malloc(kLarge);
+  std::free(grown);
+  const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  const std::uintptr_t from = (start + kLarge - 1) & ~(kLarge - 1);
+  if (end <= from) return;
+  ::madvise(reinterpret_cast<void*>(from), end - from, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+  // A piece at a time: the start's own mappings wait for none longer.
+  std::thread([from, to = from + std::min(end - from, kFilledByEveryStart), piece = kLarge] {
+    for (std::uintptr_t at = from; at < to; at += piece)
+      ::madvise(reinterpret_cast<void*>(at), std::min(piece, to - at), MADV_POPULATE_WRITE);
+  }).detach();
+#endif
+}
+
 }  // namespace
 
 int main() {
@@ -44,6 +81,7 @@ int main() {
   // soon keep far larger buffers (sounds) on the heap for good.
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
   mallopt(M_TRIM_THRESHOLD, 16 << 20);
+  heapOnLargePages();
   // A full disk and a size limit are one failure for every write: told,
   // with the old file kept.
   plat::files::failWritesPastSizeLimit();

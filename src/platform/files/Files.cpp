@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -1126,6 +1128,57 @@ std::shared_ptr<const FileReader> FileReader::open(std::string_view winPath) {
 
 FileReader::~FileReader() { ::close(fd_); }
 
+namespace {
+
+// Letting go of a mapping waits until every processor that ran one of the
+// program's threads has forgotten it, an interrupt to each. Mapped pictures
+// are let go of by the hundred at once between the start's steps, which
+// kept the caller tens of milliseconds; a thread of its own lets go of them
+// instead, neighbours in one call. It lives as long as the process.
+class LaterUnmapping {
+ public:
+  static void add(void* base, std::size_t length) {
+    static LaterUnmapping* const self = new LaterUnmapping();
+    static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    {
+      const std::lock_guard lock(self->mutex_);
+      // Whole pages, so that neighbours meet.
+      self->waiting_.emplace_back(static_cast<char*>(base), (length + page - 1) / page * page);
+    }
+    self->added_.notify_one();
+  }
+
+ private:
+  LaterUnmapping() {
+    std::thread([this] { run(); }).detach();
+  }
+
+  [[noreturn]] void run() {
+    std::vector<std::pair<char*, std::size_t>> taken;
+    for (;;) {
+      {
+        std::unique_lock lock(mutex_);
+        added_.wait(lock, [&] { return !waiting_.empty(); });
+        taken.swap(waiting_);
+      }
+      std::sort(taken.begin(), taken.end());
+      for (std::size_t i = 0; i < taken.size();) {
+        char* const from = taken[i].first;
+        char* to = from + taken[i].second;
+        for (++i; i < taken.size() && taken[i].first == to; ++i) to += taken[i].second;
+        ::munmap(from, std::size_t(to - from));
+      }
+      taken.clear();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable added_;
+  std::vector<std::pair<char*, std::size_t>> waiting_;
+};
+
+}  // namespace
+
 bool FileReader::readAt(uint64_t offset, void* out, std::size_t count) const {
   return readExactly(fd_, offset, out, count);
 }
@@ -1146,9 +1199,11 @@ std::shared_ptr<const void> FileReader::mapAt(uint64_t offset, std::size_t count
   void* base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, off_t(start));
   if (base == MAP_FAILED) return nullptr;
   auto noted = std::make_shared<MappedRange>(base, length, host_);
+  // The range stops being noted before it is let go of: until the later
+  // unmapping nothing else can be mapped at its address.
   const std::shared_ptr<void> mapping(base, [length, noted](void* p) mutable {
     noted.reset();
-    ::munmap(p, length);
+    LaterUnmapping::add(p, length);
   });
   return std::shared_ptr<const void>(mapping, static_cast<const char*>(base) + (offset - start));
 }

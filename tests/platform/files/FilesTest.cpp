@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
@@ -611,6 +612,66 @@ TEST_F(Files, WritesGoThroughATemporaryFile) {
   EXPECT_TRUE(files::appendAll("C:\\Quelbo\\Mix\\log.txt", "a"));
   EXPECT_TRUE(files::appendAll("C:\\Quelbo\\Mix\\LOG.TXT", "b"));
   EXPECT_EQ(dir_.read("c/Quelbo/Mix/log.txt"), "ab");
+}
+
+// Pictures are drawn from mapped pieces of their block, which are let go
+// of by the hundred, neighbours together: a piece still held must stay
+// readable, and the ones let go must really go.
+TEST_F(Files, MappedPiecesLetGoOfLeaveTheHeldOnesReadable) {
+  const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+  std::string bytes(page * 40, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 % 251);
+  dir_.write("c/Quelbo/Mix/block.bin", bytes);
+  const auto reader = files::FileReader::open("C:\\Quelbo\\Mix\\block.bin");
+  ASSERT_NE(reader, nullptr);
+  // The bytes of the block mapped now, in whole pages (neighbouring
+  // mappings may show as one).
+  const auto mappedOfBlock = [&] {
+    std::ifstream maps("/proc/self/maps");
+    std::size_t mapped = 0;
+    for (std::string line; std::getline(maps, line);) {
+      if (line.find("/block.bin") == std::string::npos) continue;
+      const std::size_t dash = line.find('-');
+      mapped += std::stoull(line.substr(dash + 1), nullptr, 16) - std::stoull(line.substr(0, dash), nullptr, 16);
+    }
+    return mapped;
+  };
+  // Pieces of whole and broken pages, at page starts and inside pages, made
+  // one after the other so that the system tends to place them side by side.
+  struct Piece {
+    uint64_t offset;
+    std::size_t count;
+    std::shared_ptr<const void> mapped;
+  };
+  std::vector<Piece> pieces;
+  for (std::size_t i = 0; i < 24; ++i) {
+    const uint64_t offset = (i % 5) * page + (i % 3) * 100;
+    const std::size_t count = (i % 4 + 1) * page - (i % 2) * 50;
+    pieces.push_back({offset, count, reader->mapAt(offset, count)});
+    ASSERT_NE(pieces.back().mapped, nullptr) << i;
+  }
+  const auto heldAreIntact = [&] {
+    for (const Piece& piece : pieces)
+      if (piece.mapped)
+        ASSERT_EQ(std::string_view(static_cast<const char*>(piece.mapped.get()), piece.count),
+                  std::string_view(bytes).substr(piece.offset, piece.count))
+            << piece.offset;
+  };
+  heldAreIntact();
+  for (const std::size_t letGo : {1, 2, 4, 5, 6, 9, 10, 11, 16, 17, 23}) pieces[letGo].mapped.reset();
+  std::size_t held = 0;
+  for (const Piece& piece : pieces)
+    if (piece.mapped) held += (piece.offset % page + piece.count + page - 1) / page * page;
+  for (int tries = 0; tries < 400 && mappedOfBlock() > held; ++tries) {
+    heldAreIntact();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(mappedOfBlock(), held);
+  heldAreIntact();
+  for (Piece& piece : pieces) piece.mapped.reset();
+  for (int tries = 0; tries < 400 && mappedOfBlock() > 0; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(mappedOfBlock(), 0u);
 }
 
 TEST_F(Files, WriterPutsPiecesAndCopiedStretchesTogether) {
