@@ -75,10 +75,7 @@ struct KnownBroken {
   const char* test;
   const char* promise;
 };
-inline const std::vector<KnownBroken> kKnownBroken = {
-    // A name too long for the pool's list row ends in an ellipsis drawn past the row's place.
-    {kWeekOfUse, "text-whole"},
-};
+inline const std::vector<KnownBroken> kKnownBroken = {};
 
 class ProgramTest : public ::testing::Test {
  protected:

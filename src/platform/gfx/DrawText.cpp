@@ -160,10 +160,17 @@ FittedLine fitLine(const Font& font, std::string_view text, const Rect& room) {
   out.x = room.left;
   const int maxWidth = std::max(0, room.width());
   if (out.width <= maxWidth) return out;
+  out.cut = true;
+  // A room too narrow for the ellipsis itself shows nothing rather than a
+  // part of it: the name is read where the program names it whole.
+  if (font.width(kNameEllipsis) > maxWidth) {
+    out.text.clear();
+    out.width = 0;
+    return out;
+  }
   const std::size_t keep = keptBeforeEllipsis(metricsOf(font), text, maxWidth, kNameEllipsis);
   out.text = std::string(text.substr(0, keep)) + std::string(kNameEllipsis);
   out.width = font.width(out.text);
-  out.cut = true;
   if (font.rightToLeft(out.text)) out.x = room.right - out.width;
   return out;
 }

@@ -250,6 +250,13 @@ TEST(DrawText, ACutNameKeepsItsBeginningInView) {
     EXPECT_LE(line.width, room.width());
     EXPECT_EQ(line.x, c.rightToLeft ? room.right - line.width : room.left);
   }
+  // A room narrower than the ellipsis (a clip of one bar in the sample
+  // list) draws nothing past it.
+  for (const char* name : {"Жук.wav", "長い名前.wav", "👩🏽‍🎤.wav"}) {
+    const FittedLine none = fitLine(*font, name, {0, 0, font->width("…") - 1, 14});
+    EXPECT_TRUE(none.cut) << name;
+    EXPECT_LE(none.width, font->width("…") - 1) << name << " drawn as " << none.text;
+  }
   const FittedLine whole = fitLine(*font, "שיר.wav", room);
   EXPECT_FALSE(whole.cut);
   EXPECT_EQ(whole.text, "שיר.wav");
