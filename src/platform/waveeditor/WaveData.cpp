@@ -196,6 +196,9 @@ bool WaveData::load(std::string_view winPath) {
   own_ = false;
   // The picture's summary reads every frame once more (read before by the
   // engine, all of them): the caller is asked between its pieces too.
+  // The frames are the studio's from here but are counted as its sound only
+  // once the load ends: till then they are still a sound being read.
+  const files::SoundBeingRead summing(progress_ ? std::size_t(length()) * std::size_t(channels_) * 2 : 0);
   constexpr int64_t kSummaryStep = int64_t(1) << 20;
   for (int64_t at = 0; at < length(); at += kSummaryStep) {
     if (progress_ && at > 0 && !progress_(kReadPart + (1.0 - kReadPart) * double(at) / double(length()))) {
