@@ -13,6 +13,7 @@
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
+#include "platform/files/MappedFiles.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/StepWatch.h"
 #include "platform/text/Text.h"
@@ -157,7 +158,10 @@ void UniMatrix::controllerChecks() {
   if (s.FastRewind) step("SeekBackwardFast", [&] { position.SeekBackwardFast(); });
   eachPass(PassPoint::AfterTransport);
   step("AnimateEffectLeds", [&] { effectLeds_->AnimateEffectLeds(); });
-  step("TellFilesCutShort", [&] { tellFilesCutShort(); });
+  // A file another program cut short under the program is told once; a pass
+  // with nothing to tell stays quiet.
+  if (const std::vector<std::string> cut = plat::files::takeMappedFilesCutShort(); !cut.empty())
+    step("TellFilesCutShort", [&] { tellUnreadableSkinFiles(cut); });
   eachPass(PassPoint::AfterLeds);
   eachPass(PassPoint::Last);
 }

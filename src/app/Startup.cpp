@@ -309,11 +309,6 @@ void UniMatrix::reportUnreadablePictures() {
 // A file of the skin (its pictures' block, a font) that another program cut
 // short while it was in use: what lay past its new end shows empty, and the
 // file is named once, as a picture that cannot be read is.
-void UniMatrix::tellFilesCutShort() {
-  const std::vector<std::string> cut = plat::files::takeMappedFilesCutShort();
-  if (!cut.empty()) tellUnreadableSkinFiles(cut);
-}
-
 void UniMatrix::tellUnreadableSkinFiles(const std::vector<std::string>& names) {
   // File names on the line after the text, as many as the notice shows whole.
   constexpr std::size_t kNamesShown = 2;

@@ -212,7 +212,6 @@ class UniMatrix : public MainModuleCalls, public FeatureController, public skin:
   // The protocol member called on every controller made, in the table's order, each guarded.
   void everyFeature(void (FeatureController::*step)());
   void reportUnreadablePictures();
-  void tellFilesCutShort();
   void tellUnreadableSkinFiles(const std::vector<std::string>& names);
   // The start-up's end when the skin engine cannot start; `unreadableSkin`
   // names the skin file it could not read and why, "" for a too small screen.
