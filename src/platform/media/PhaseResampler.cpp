@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <type_traits>
 #include <utility>
@@ -61,16 +62,31 @@ using Eight = float __attribute__((vector_size(8 * sizeof(float))));
   }
 }
 
-// Sums `kSame` frames of one phase: the row at `row`, the held frames under
-// each from `x` on, `apart` floats from one frame's to the next's.
-template <int kSame>
+// A row's lanes `i` to `i + kRowStep`: each frame's weight is kept once and
+// laid beside itself for two channels, so a lane meets its own channel's sample.
+template <int kChannels>
+[[gnu::always_inline]] inline void rowLanes(const float* weights, int64_t i, Lanes& r0, Lanes& r1) {
+  if constexpr (kChannels == 2) {
+    Eight w0, w1;
+    std::memcpy(&w0, weights + i / 2, sizeof w0);
+    std::memcpy(&w1, weights + i / 2 + 8, sizeof w1);
+    r0 = __builtin_shufflevector(w0, w0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+    r1 = __builtin_shufflevector(w1, w1, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+  } else {
+    std::memcpy(&r0, weights + i, sizeof r0);
+    std::memcpy(&r1, weights + i + kLanes, sizeof r1);
+  }
+}
+
+// Sums `kSame` frames of one phase: the row's weights at `row`, the held
+// frames under each from `x` on, `apart` floats from one frame's to the next's.
+template <int kSame, int kChannels>
 [[gnu::always_inline]] inline void sumRow(const float* row, int64_t rowFloats, const float* x, int64_t apart,
                                           Lanes (&sums)[kSame]) {
   Lanes a[kSame] = {}, b[kSame] = {};
   for (int64_t i = 0; i < rowFloats; i += kRowStep) {
     Lanes r0, r1;
-    std::memcpy(&r0, row + i, sizeof r0);
-    std::memcpy(&r1, row + i + kLanes, sizeof r1);
+    rowLanes<kChannels>(row, i, r0, r1);
 #pragma GCC unroll 8
     for (int j = 0; j < kSame; ++j) {
       Lanes x0, x1;
@@ -177,15 +193,15 @@ template <int kSame>
 
 // Makes `frames` frames into `made` from `place` on, each with the
 // `kSame - 1` frames of its phase after it (`up` frames later each).
-template <int kSame>
-[[gnu::always_inline]] inline Place walkPhases(const float* table, int64_t rowFloats, const float* held,
-                                               int32_t channels, int64_t up, int64_t down, Place place, int64_t frames,
-                                               int16_t* made) {
+template <int kSame, int kChannels>
+[[gnu::always_inline]] inline Place walkPhases(const float* table, int64_t rowFloats, const float* held, int64_t up,
+                                               int64_t down, Place place, int64_t frames, int16_t* made) {
+  constexpr int32_t channels = kChannels;
   const int64_t step = (down / up) * channels, carry = down % up, apart = down * channels;
   int64_t at = place.at, phase = place.phase;
   for (int64_t k = 0; k < frames; ++k) {
     Lanes sums[kSame];
-    sumRow<kSame>(table + phase * rowFloats, rowFloats, held + at, apart, sums);
+    sumRow<kSame, kChannels>(table + phase * (rowFloats / channels), rowFloats, held + at, apart, sums);
     putFrames<kSame>(sums, channels, made + k * channels, up * channels);
     at += step;
     phase += carry;
@@ -204,38 +220,49 @@ template <int kSame>
 // (the table is larger than the nearest cache) and their additions do not
 // wait on each other. Each frame is summed in the same order as alone, so
 // every sample is the same.
-template <int kSame>
-[[gnu::always_inline]] inline void makeFramesBy(const float* table, int64_t rowFloats, const float* held,
-                                                int32_t channels, int64_t up, int64_t down, Place& place, int64_t count,
-                                                int16_t* made) {
+template <int kSame, int kChannels>
+[[gnu::always_inline]] inline void makeFramesBy(const float* table, int64_t rowFloats, const float* held, int64_t up,
+                                                int64_t down, Place& place, int64_t count, int16_t* made) {
   // Whole rounds of the phases, `kSame` at a time: a round ends where it began, `down` input frames on.
-  for (; count >= kSame * up; count -= kSame * up, made += kSame * up * channels) {
-    walkPhases<kSame>(table, rowFloats, held, channels, up, down, place, up, made);
-    place.at += kSame * down * channels;
+  for (; count >= kSame * up; count -= kSame * up, made += kSame * up * kChannels) {
+    walkPhases<kSame, kChannels>(table, rowFloats, held, up, down, place, up, made);
+    place.at += kSame * down * kChannels;
   }
   // The rest in rounds of fewer frames at a time, then one by one.
   if constexpr (kSame > 1)
-    makeFramesBy<kSame / 2>(table, rowFloats, held, channels, up, down, place, count, made);
+    makeFramesBy<kSame / 2, kChannels>(table, rowFloats, held, up, down, place, count, made);
   else if (count > 0)
-    place = walkPhases<1>(table, rowFloats, held, channels, up, down, place, count, made);
+    place = walkPhases<1, kChannels>(table, rowFloats, held, up, down, place, count, made);
+}
+
+// Each number of channels has its own walk: the rows' weights are laid out
+// for it as they are read.
+template <int kSame>
+[[gnu::always_inline]] inline void makeFramesOf(const float* table, int64_t rowFloats, const float* held,
+                                                int32_t channels, int64_t up, int64_t down, Place& place, int64_t count,
+                                                int16_t* made) {
+  if (channels == 2)
+    makeFramesBy<kSame, 2>(table, rowFloats, held, up, down, place, count, made);
+  else
+    makeFramesBy<kSame, 1>(table, rowFloats, held, up, down, place, count, made);
 }
 
 // The machine's widest registers take more frames side by side.
 __attribute__((target("avx512f"))) void makeFramesAvx512(const float* table, int64_t rowFloats, const float* held,
                                                          int32_t channels, int64_t up, int64_t down, Place& place,
                                                          int64_t count, int16_t* made) {
-  makeFramesBy<8>(table, rowFloats, held, channels, up, down, place, count, made);
+  makeFramesOf<8>(table, rowFloats, held, channels, up, down, place, count, made);
 }
 
 __attribute__((target("avx2,fma"))) void makeFramesAvx2(const float* table, int64_t rowFloats, const float* held,
                                                         int32_t channels, int64_t up, int64_t down, Place& place,
                                                         int64_t count, int16_t* made) {
-  makeFramesBy<2>(table, rowFloats, held, channels, up, down, place, count, made);
+  makeFramesOf<2>(table, rowFloats, held, channels, up, down, place, count, made);
 }
 
 void makeFramesPlain(const float* table, int64_t rowFloats, const float* held, int32_t channels, int64_t up,
                      int64_t down, Place& place, int64_t count, int16_t* made) {
-  makeFramesBy<1>(table, rowFloats, held, channels, up, down, place, count, made);
+  makeFramesOf<1>(table, rowFloats, held, channels, up, down, place, count, made);
 }
 
 using MakeFrames = void (*)(const float*, int64_t, const float*, int32_t, int64_t, int64_t, Place&, int64_t, int16_t*);
@@ -250,18 +277,38 @@ MakeFrames makeFrames() {
   return chosen;
 }
 
-// The converter's answer to `in` (one channel), as Resampler's, whole.
-bool convertWhole(std::vector<float>& in, double ratio, std::vector<float>& out) {
-  out.assign(static_cast<std::size_t>(std::ceil(double(in.size()) * ratio)) + 16, 0.0f);
-  SRC_DATA data{};
-  data.data_in = in.data();
-  data.input_frames = static_cast<long>(in.size());
-  data.data_out = out.data();
-  data.output_frames = static_cast<long>(out.size());
-  data.src_ratio = ratio;
-  if (src_simple(&data, SRC_SINC_MEDIUM_QUALITY, 1) != 0) return false;
-  out.resize(static_cast<std::size_t>(data.output_frames_gen));
-  return true;
+// The converter's answer, one channel, to `length` frames of silence with a
+// click at full scale where `click(frame)` says: `take(k, value)` is told
+// each frame made, in order. The sound is made and answered a piece at a
+// time, so only the converter's own state is held; `src` is reset first and
+// answers as a new one would.
+template <class Click, class Take>
+bool answerClicks(SRC_STATE* src, double ratio, int64_t length, Click click, Take take) {
+  if (src_reset(src) != 0) return false;
+  constexpr long kFrames = 512;
+  float in[kFrames], out[kFrames];
+  int64_t made = 0;
+  for (int64_t fed = 0;; fed += kFrames) {
+    const auto n = static_cast<long>(std::min<int64_t>(kFrames, length - fed));
+    for (long i = 0; i < n; ++i) in[i] = click(fed + i) ? 1.0f : 0.0f;
+    const bool last = fed + n >= length;
+    for (long used = 0;;) {
+      SRC_DATA data{};
+      // Never past the piece: the converter would take that for its output.
+      data.data_in = in + std::min<long>(used, n - 1);
+      data.input_frames = n - used;
+      data.data_out = out;
+      data.output_frames = kFrames;
+      data.src_ratio = ratio;
+      data.end_of_input = last ? 1 : 0;
+      if (src_process(src, &data) != 0) return false;
+      used += data.input_frames_used;
+      for (long j = 0; j < data.output_frames_gen; ++j) take(made++, out[j]);
+      // Done when the piece is taken in and nothing more comes out of it.
+      if (used >= n && data.output_frames_gen == 0) break;
+    }
+    if (last) return true;
+  }
 }
 
 }  // namespace
@@ -289,23 +336,30 @@ bool PhaseResampler::open(int32_t fromRate, int32_t toRate, int32_t channels) {
 // each frame made from it the kernel's value for that frame's phase at the
 // click's distance. Clicks far enough apart that their answers never meet,
 // and at every distance from a multiple of `down_` input frames (where the
-// phases repeat), give each phase's row whole.
+// phases repeat), give each phase's row whole. One converter answers both
+// sounds of clicks, a piece at a time, its rows taken as they come: beside
+// the table, learning holds no more than the converter's state.
 bool PhaseResampler::learnKernel(int32_t fromRate, int32_t toRate) {
+  int error = 0;
+  const std::unique_ptr<SRC_STATE, SRC_STATE* (*)(SRC_STATE*)> src(src_new(SRC_SINC_MEDIUM_QUALITY, 1, &error),
+                                                                    &src_delete);
+  if (src == nullptr) return false;
   const double ratio = double(toRate) / double(fromRate);
   // The kernel's reach, from the answer to one click.
   const auto reach = static_cast<int64_t>(std::ceil(kReachAtOne / std::min(ratio, 1.0)));
-  std::vector<float> in(static_cast<std::size_t>(2 * reach + 1), 0.0f), out;
-  in[static_cast<std::size_t>(reach)] = 1.0f;
-  if (!convertWhole(in, ratio, out) || out.empty()) return false;
-  int64_t lowest = INT64_MAX, highest = INT64_MIN;
-  for (std::size_t k = 0; k < out.size(); ++k) {
-    if (out[k] == 0.0f) continue;
-    // A kernel reaching the ends of the probe may reach further.
-    if (k == 0 || k + 1 == out.size()) return false;
-    lowest = std::min(lowest, reach - baseOf(int64_t(k)));
-    highest = std::max(highest, reach - baseOf(int64_t(k)));
-  }
-  if (lowest > highest) return false;
+  int64_t lowest = INT64_MAX, highest = INT64_MIN, firstHeard = -1, lastHeard = -1, made = 0;
+  const bool answered = answerClicks(
+      src.get(), ratio, 2 * reach + 1, [reach](int64_t frame) { return frame == reach; },
+      [&](int64_t k, float value) {
+        made = k + 1;
+        if (value == 0.0f) return;
+        if (firstHeard < 0) firstHeard = k;
+        lastHeard = k;
+        lowest = std::min(lowest, reach - baseOf(k));
+        highest = std::max(highest, reach - baseOf(k));
+      });
+  // A kernel reaching the ends of the probe may reach further.
+  if (!answered || made == 0 || firstHeard == 0 || lastHeard + 1 == made || lowest > highest) return false;
   // A frame more either side: other phases reach a little further.
   first_ = lowest - 1;
   const int64_t width = highest + 1 - first_ + 1;
@@ -315,29 +369,32 @@ bool PhaseResampler::learnKernel(int32_t fromRate, int32_t toRate) {
   const int64_t start = width + spacing;
   const int64_t length = start + down_ * spacing + width + down_ / up_ + 2;
   if (length > kMostClickFrames) return false;
-  in.assign(static_cast<std::size_t>(length), 0.0f);
-  for (int64_t i = 0; i < down_; ++i) in[static_cast<std::size_t>(start + i * spacing)] = 1.0f;
-  if (!convertWhole(in, ratio, out)) return false;
-  table_.assign(static_cast<std::size_t>(up_ * rowFloats_), 0.0f);
+  // A row holds each of its frames' weights once, whatever the channels.
+  const int64_t rowWeights = rowFloats_ / channels_;
+  table_.assign(static_cast<std::size_t>(up_ * rowWeights), 0.0f);
   std::vector<bool> filled(static_cast<std::size_t>(up_ * width), false);
   int64_t count = 0;
-  for (int64_t i = 0; i < down_; ++i) {
-    const int64_t click = start + i * spacing;
-    // The frames whose reach takes in the click: first_ <= click - base <= first_ + width - 1.
-    const int64_t from = ((click - first_ - width + 1) * up_ + down_ - 1) / down_;
-    for (int64_t k = std::max<int64_t>(0, from); baseOf(k) <= click - first_; ++k) {
-      if (k >= int64_t(out.size())) return false;
-      const int64_t at = click - baseOf(k) - first_, phase = k * down_ % up_;
-      if (at >= width) continue;
-      const auto slot = static_cast<std::size_t>(phase * width + at);
-      if (filled[slot]) continue;
-      filled[slot] = true;
-      ++count;
-      for (int32_t c = 0; c < channels_; ++c)
-        table_[static_cast<std::size_t>(phase * rowFloats_ + at * channels_ + c)] = out[static_cast<std::size_t>(k)];
-    }
-  }
-  return count == up_ * width;
+  made = 0;
+  const auto isClick = [&](int64_t frame) {
+    return frame >= start && (frame - start) % spacing == 0 && (frame - start) / spacing < down_;
+  };
+  // A frame's row takes in the click within first_ <= click - base <= first_ + width - 1, if any.
+  const auto takeFrame = [&](int64_t k, float value) {
+    made = k + 1;
+    const int64_t from = baseOf(k) + first_;
+    const int64_t i = from <= start ? 0 : (from - start + spacing - 1) / spacing;
+    const int64_t at = start + i * spacing - from, phase = k * down_ % up_;
+    if (i >= down_ || at >= width) return;
+    const auto slot = static_cast<std::size_t>(phase * width + at);
+    if (filled[slot]) return;
+    filled[slot] = true;
+    ++count;
+    table_[static_cast<std::size_t>(phase * rowWeights + at)] = value;
+  };
+  if (!answerClicks(src.get(), ratio, length, isClick, takeFrame)) return false;
+  // Every frame that reaches the last click is made.
+  const int64_t lastReached = ((start + (down_ - 1) * spacing - first_ + 1) * up_ - 1) / down_;
+  return made > lastReached && count == up_ * width;
 }
 
 bool PhaseResampler::convert(const int16_t* in, int64_t frames, bool last, std::vector<int16_t>& out) {

@@ -35,7 +35,8 @@ class PhaseResampler {
   int64_t up_ = 0, down_ = 0;
   int32_t channels_ = 0;
   // The first input frame a row reaches, from the one at or before the
-  // frame made; a row's floats (frames times channels, with zeros after).
+  // frame made; the held floats a row spans (frames times channels, with
+  // zeros after); the rows, a weight a frame (rowFloats_ / channels_ each).
   int64_t first_ = 0;
   int64_t rowFloats_ = 0;
   std::vector<float> table_;
