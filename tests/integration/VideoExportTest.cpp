@@ -63,6 +63,18 @@ class VideoExportScene : public DemoSongProgramTest {
     EXPECT_EQ(p.sampleRate, 44100);
     EXPECT_EQ(p.channels, 2);
   }
+  // A folder the program may not write into, holding an older video.
+  void lockedFolderWithAnOldVideo() {
+    std::filesystem::create_directories(host("Locked"));
+    ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Locked\\old.avi", "the old video"));
+    ::chmod(host("Locked").c_str(), 0555);
+  }
+  // The smallest pictures, so the render is short.
+  void smallestPictures() {
+    video().userWidth = 160;
+    video().userHeight = 120;
+    video().userFPS = 1;
+  }
   // The export scene opened from the file menu.
   void openExport() {
     started(false);
@@ -222,14 +234,9 @@ TEST_F(VideoExportScene, AVideoIntoADeepFolderOfLongNamesShowsItsPathWhole) {
 }
 
 TEST_F(VideoExportScene, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
-  std::filesystem::create_directories(host("Locked"));
-  ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Locked\\old.avi", "the old video"));
-  ::chmod(host("Locked").c_str(), 0555);
+  lockedFolderWithAnOldVideo();
   openExport();
-  // The smallest pictures, so the render is short.
-  video().userWidth = 160;
-  video().userHeight = 120;
-  video().userFPS = 1;
+  smallestPictures();
   typeInto("VE_PATH", "C:\\Quelbo\\Locked\\old.avi");
   click("VE_START", 2000);
   std::string kept;
@@ -260,13 +267,9 @@ TEST_F(VideoExportScene, AVideoThatCannotBeWrittenSaysWhy) {
       {"a locked folder, no older video", "C:\\Quelbo\\Locked\\new.avi", false, "M_VIDEOEXPORT_NOT_WRITTEN", true},
       {"a locked folder over an older video", "C:\\Quelbo\\Locked\\old.avi", true, "M_VIDEOEXPORT_FAILED", true},
   };
-  std::filesystem::create_directories(host("Locked"));
-  ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Locked\\old.avi", "the old video"));
-  ::chmod(host("Locked").c_str(), 0555);
+  lockedFolderWithAnOldVideo();
   openExport();
-  video().userWidth = 160;
-  video().userHeight = 120;
-  video().userFPS = 1;
+  smallestPictures();
   // A name too long for the file system is no file there, and no error.
   const auto there = [](const std::string& path) {
     std::error_code ec;
