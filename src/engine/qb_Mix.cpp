@@ -325,6 +325,11 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
                           const std::function<bool(double)>& goOn) {
   if (Path.empty()) return false;
   const MCToolBox2& tb = foundation_.toolBox2;
+  // A failed save leaves the file at the path as it was; under a new name
+  // there is none, and the words say that no file was written.
+  const auto notSaved = [&](const std::string& key, std::string_view detail) {
+    showMessage(files::fileExists(Path) ? key : key + "_NEW", detail);
+  };
   const std::string saved = workFile("mix1.tmp");
   const std::string moved = workFile("mix1.mix");
   const std::string cleaned = workFile("mix5.mix");
@@ -339,9 +344,9 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
     const bool tempTakesFiles = files::writeAll(saved, std::string(1, '\0'));
     tb.WaitKill(saved);
     if (tempTakesFiles)
-      showMessage("M_MIX_NOT_SAVED", Path);
+      notSaved("M_MIX_NOT_SAVED", Path);
     else
-      showMessage("M_MIX_TEMP_UNWRITABLE", std::string(Path) + "\r\n" + files::toHost(files::tempFolder()).string());
+      notSaved("M_MIX_TEMP_UNWRITABLE", std::string(Path) + "\r\n" + files::toHost(files::tempFolder()).string());
     return false;
   }
   // A stop the person asked for is no failure to tell of; samples that
@@ -356,9 +361,9 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   if (stopped) {
     tb.WaitKill(saved);
     if (!unreadable.empty())
-      showMessage("M_MIX_SAMPLE_UNREADABLE", std::string(Path) + "\r\n" + unreadable);
+      notSaved("M_MIX_SAMPLE_UNREADABLE", std::string(Path) + "\r\n" + unreadable);
     else if (!asked)
-      showMessage("M_MIX_NOT_SAVED", Path);
+      notSaved("M_MIX_NOT_SAVED", Path);
     return false;
   }
   const std::string source = files::renameFile(saved, moved) ? moved : saved;
@@ -400,7 +405,7 @@ bool qb_Mix::SaveFinalMix(std::string_view Path, std::string_view autor, std::st
   tb.WaitKill(engineFile);
   if (!goesOn) return false;
   if (!written || !out->commit()) {
-    showMessage("M_MIX_NOT_SAVED", Path);
+    notSaved("M_MIX_NOT_SAVED", Path);
     return false;
   }
   return true;

@@ -811,6 +811,40 @@ TEST_F(MixContainer, ASampleThatCannotGoInsideIsToldAndKeepsTheGoodMix) {
   }
 }
 
+// A save that fails under a new name says that no file was written: there
+// is no previous file whose being unchanged it could tell of.
+TEST_F(MixContainer, AFailedSaveUnderANewNameSaysNoFileWasWritten) {
+  struct Case {
+    const char* trouble;
+    std::function<void()> spoil;
+    bool diskFills;  // from the mix's first piece on
+    const char* told;
+  };
+  makeSong();
+  const Case cases[] = {
+      {"the disk fills while the mix is written", [] {}, true,
+       "<M_TITLE>|<M_MIX_NOT_SAVED_NEW>\r\nC:\\Mix\\new song.mix|<M_OK>||||0"},
+      {"a sample to carry is gone",
+       [&] {
+         side_.embed = true;
+         files::deleteFile("C:\\Samples\\kick.wav");
+       },
+       false, "<M_TITLE>|<M_MIX_SAMPLE_UNREADABLE_NEW>\r\nC:\\Mix\\new song.mix\r\nC:\\Samples\\kick.wav|<M_OK>||||0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.trouble);
+    dialog_.calls.clear();
+    c.spoil();
+    EXPECT_FALSE(mix_.SaveFinalMix("C:\\Mix\\new song.mix", "Anna", "First", 1, [&](double) {
+      if (c.diskFills) files::setWriteBudget(0);
+      return true;
+    }));
+    files::setWriteBudget(-1);
+    EXPECT_FALSE(files::fileExists("C:\\Mix\\new song.mix"));
+    EXPECT_EQ(messages(), std::vector<std::string>{c.told});
+  }
+}
+
 TEST_F(MixContainer, FailedSaveKeepsTheGoodMixAndSaysSo) {
   makeSong();
   ASSERT_TRUE(mix_.SaveFinalMix("C:\\Mix\\song.mix", "Anna", "First", 1));

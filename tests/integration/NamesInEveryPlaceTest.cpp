@@ -394,10 +394,14 @@ const Door kDoors[] = {
     {"M_MIX_NOT_SAVED", nullptr},
     {"M_MIX_TEMP_UNWRITABLE", "/tmp"},
     {"M_MIX_SAMPLE_UNREADABLE", "C:\\Quelbo\\Samples\\kick 01.wav"},
+    {"M_MIX_NOT_SAVED_NEW", nullptr},
+    {"M_MIX_TEMP_UNWRITABLE_NEW", "/tmp"},
+    {"M_MIX_SAMPLE_UNREADABLE_NEW", "C:\\Quelbo\\Samples\\kick 01.wav"},
     {"M_SONG_NOT_EXPORTED", nullptr},
     {"M_SONG_NOT_WRITTEN", nullptr},
     {"M_WRITE_FAILED", nullptr},
     {"M_VIDEOEXPORT_FAILED", nullptr},
+    {"M_VIDEOEXPORT_NOT_WRITTEN", nullptr},
     {"M_TAKE_HELD", nullptr},
 };
 

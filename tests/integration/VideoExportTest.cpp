@@ -63,6 +63,18 @@ class VideoExportScene : public DemoSongProgramTest {
     EXPECT_EQ(p.sampleRate, 44100);
     EXPECT_EQ(p.channels, 2);
   }
+  // A folder the program may not write into, holding an older video.
+  void lockedFolderWithAnOldVideo() {
+    std::filesystem::create_directories(host("Locked"));
+    ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Locked\\old.avi", "the old video"));
+    ::chmod(host("Locked").c_str(), 0555);
+  }
+  // The smallest pictures, so the render is short.
+  void smallestPictures() {
+    video().userWidth = 160;
+    video().userHeight = 120;
+    video().userFPS = 1;
+  }
   // The export scene opened from the file menu.
   void openExport() {
     started(false);
@@ -222,14 +234,9 @@ TEST_F(VideoExportScene, AVideoIntoADeepFolderOfLongNamesShowsItsPathWhole) {
 }
 
 TEST_F(VideoExportScene, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
-  std::filesystem::create_directories(host("Locked"));
-  ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Locked\\old.avi", "the old video"));
-  ::chmod(host("Locked").c_str(), 0555);
+  lockedFolderWithAnOldVideo();
   openExport();
-  // The smallest pictures, so the render is short.
-  video().userWidth = 160;
-  video().userHeight = 120;
-  video().userFPS = 1;
+  smallestPictures();
   typeInto("VE_PATH", "C:\\Quelbo\\Locked\\old.avi");
   click("VE_START", 2000);
   std::string kept;
@@ -237,6 +244,50 @@ TEST_F(VideoExportScene, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   EXPECT_TRUE(kept == "the old video");
   EXPECT_TRUE(noticeShown()) << "the failure is told";
   screenshot("video-export-failed.png");
+}
+
+// A video that cannot be written is told as it is: a name longer than a
+// file name may be is refused at Export, before the song is rendered for
+// nothing; a folder that takes no file says whether an older video of that
+// name was kept or none was written.
+TEST_F(VideoExportScene, AVideoThatCannotBeWrittenSaysWhy) {
+  struct Case {
+    const char* what;
+    std::string path;
+    bool older;          // a video of that name was there before
+    const char* key;     // the notice's text
+    bool rendered;       // the song's pictures were made
+  };
+  const std::string longName(90, 'x');
+  const std::string thai = "\xE0\xB8\x89\xE0\xB8\xB4\xE0\xB9\x88\xE0\xB8\x87";  // 12 bytes, one syllable
+  std::string tooLong;
+  for (int i = 0; i < 21; ++i) tooLong += thai;
+  const Case cases[] = {
+      {"a typed name too long", "C:\\Quelbo\\VIDEO\\" + tooLong + ".avi", false, "M_NAME_TOO_LONG", false},
+      {"a locked folder, no older video", "C:\\Quelbo\\Locked\\new.avi", false, "M_VIDEOEXPORT_NOT_WRITTEN", true},
+      {"a locked folder over an older video", "C:\\Quelbo\\Locked\\old.avi", true, "M_VIDEOEXPORT_FAILED", true},
+  };
+  lockedFolderWithAnOldVideo();
+  openExport();
+  smallestPictures();
+  // A name too long for the file system is no file there, and no error.
+  const auto there = [](const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(plat::files::toHost(path), ec);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(there(c.path), c.older);
+    typeInto("VE_PATH", c.path);
+    engineCalls({});
+    click("VE_START", 2000);
+    EXPECT_EQ(!engineCalls({"SeekToBar"}).empty(), c.rendered);
+    ASSERT_TRUE(noticeShown()) << "the failure is not told";
+    const std::string told = textShown("DB_LABEL2");
+    EXPECT_EQ(told.substr(0, told.find("\r\n")), main->appMaster()->GetKonstante(c.key));
+    EXPECT_EQ(there(c.path), c.older);
+    keys("key down RETURN\nkey up RETURN\n");
+  }
 }
 
 // A close request while a long export is rendered (the desktop's close, the

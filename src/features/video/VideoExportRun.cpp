@@ -109,6 +109,13 @@ void qb_VideoExport::startCommand(const std::string&) {
   waitCursor();                                                                  // 1
   finalPath = guardedOr(finalPath, [&] { return f.TextEdit_GetText(PATH_I); });  // 2
   CheckFinalPath();                                                              // 3
+  // A name no file may have is refused now, not after the whole song was rendered.
+  if (plat::files::nameTooLong(finalPath)) {
+    normalCursor();
+    message().ShowNotice("M_NAME_TOO_LONG", finalPath);
+    return;
+  }
+  olderThere_ = fileExists(finalPath);
   // The path shown when the person starts the export is the file they asked for.
   plat::files::confirmChange(finalPath);
   // Without a profile the encode cannot work: refused before the song is rendered.
@@ -213,14 +220,18 @@ void qb_VideoExport::closingSteps() {
 }
 
 // The end of a run is told with the file: a written video where it went;
-// one that could not be written with the word that the target is as it was.
+// one that could not be written with the word that an older file of that
+// name is as it was, or that none was written.
 void qb_VideoExport::tellEnd(bool written) {
   skin::scenes::MessageController& m = message();
   SkinEngineFacade& f = facade();
   m.answerTo = -1;
   guarded([&] {
     const std::string text =
-        f.GetKonstante(written ? "M_VIDEOEXPORT_DONE" : "M_VIDEOEXPORT_FAILED") + "\r\n" + finalPath;
+        f.GetKonstante(written       ? "M_VIDEOEXPORT_DONE"
+                       : olderThere_ ? "M_VIDEOEXPORT_FAILED"
+                                     : "M_VIDEOEXPORT_NOT_WRITTEN") +
+        "\r\n" + finalPath;
     m.ShowMessage(f.GetKonstante("M_TITLE"), text, f.GetKonstante("M_OK"), "", "", "", false);
   });
 }

@@ -178,6 +178,7 @@ class qb_VideoExport : public ControllerOf<skin::scenes::VideoExportController> 
   bool cancelled_ = false;
   std::unique_ptr<WorkInSteps> work_;  // the run's progress window
   bool stopped_ = false;               // the run was stopped by Cancel
+  bool olderThere_ = false;            // a file of the target's name was there when the run began
   std::string encodeSource_, encodeTarget_, encodeProfile_;
   int32_t progress_[3] = {0, 0, 0};
 
