@@ -83,7 +83,8 @@ class OutsideDropOn : public OutsideDrop, public ::testing::WithParamInterface<I
     for (;; ++slot) {
       const int bar = slot % 4 * 3, track = slot / 4;
       bool taken = false;
-      for (const ae::Clip& c : clips()) taken = taken || (c.track == track && c.pos < bar * 4 + 12 && bar * 4 < c.end());
+      for (const ae::Clip& c : clips())
+        taken = taken || (c.track == track && c.pos < bar * 4 + 12 && bar * 4 < c.end());
       if (!taken) return atBar(bar, track);
     }
   }

@@ -430,8 +430,8 @@ TEST_P(SaveDoors, AReadOnlyInstallationSavesIntoAFolderOfOnesOwnOrSaysWhyNot) {
       repeated(timesOn(GetParam()), [&](int) {
         if (door.prepare) door.prepare(*this);
         log.clear();
-        const std::string winPath = choosing ? folder + kName + door.ending
-                                             : std::string("C:\\") + door.folder + nameFor(d) + door.ending;
+        const std::string winPath =
+            choosing ? folder + kName + door.ending : std::string("C:\\") + door.folder + nameFor(d) + door.ending;
         answer = asks(door, winPath) ? kYes : "";
         if (!choosing) {
           door.save(*this, nameFor(d) + door.ending);
