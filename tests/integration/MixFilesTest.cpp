@@ -615,11 +615,16 @@ TEST_F(MixFiles, SavingIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(proxy().R_MainCanUndo(), 0) << "saved now";
 }
 
+// Mix files on a fresh and on a used installation, each gesture made twice
+// in a row on the used one.
+class MixFilesOn : public MixFiles, public ::testing::WithParamInterface<Installation> {};
+INSTANTIATE_TEST_SUITE_P(Installations, MixFilesOn, ::testing::ValuesIn(kBothInstallations), installationName);
+
 // A mix that cannot be read is refused whole, by the File menu and by the
-// track window's dialog alike: the song keeps its name, title, author and
-// recent list, and the next Save writes the song's own file, never the
-// damaged one.
-TEST_F(MixFiles, ARefusedMixChangesNothingAndTheNextSaveLeavesItAlone) {
+// track window's dialog alike, each time: the song keeps its name, title,
+// author and recent list, and the next Save writes the song's own file,
+// never the damaged one.
+TEST_P(MixFilesOn, ARefusedMixChangesNothingAndTheNextSaveLeavesItAlone) {
   std::mt19937 random(41);
   std::string junk(3000, '\0');
   for (char& c : junk) c = static_cast<char>(random() & 0xFF);
@@ -627,9 +632,11 @@ TEST_F(MixFiles, ARefusedMixChangesNothingAndTheNextSaveLeavesItAlone) {
   const std::string start = bytes(host("Mix/start.mix"));
   ASSERT_TRUE(plat::files::writeAll("C:\\Quelbo\\Mix\\cut.mix", start.substr(0, start.size() / 2)));
   const std::string cut = bytes(host("Mix/cut.mix"));
-  started(false);
+  startedOn(GetParam(), false);
   ASSERT_TRUE(runFor(300));
   const Names before = names();
+  const std::string title = main->state().MixTitle;
+  ASSERT_FALSE(title.empty()) << "a song of someone's";
 
   const struct {
     const char* road;
@@ -650,17 +657,20 @@ TEST_F(MixFiles, ARefusedMixChangesNothingAndTheNextSaveLeavesItAlone) {
   };
   for (const auto& r : roads) {
     SCOPED_TRACE(r.road);
-    r.open();
-    ASSERT_TRUE(noticeShown()) << "the damage is told";
-    answerNotice();
-    EXPECT_EQ(names(), before);
-    EXPECT_EQ(main->state().MixTitle, "Demo Song");
+    repeated(timesOn(GetParam()), [&](int) {
+      r.open();
+      ASSERT_TRUE(noticeShown()) << "the damage is told";
+      answerNotice();
+      EXPECT_FALSE(noticeShown());
+      EXPECT_EQ(names(), before);
+      EXPECT_EQ(main->state().MixTitle, title);
+    });
   }
 
   fileMenu(3);
   EXPECT_EQ(bytes(host("Mix/garbage.mix")), junk);
   EXPECT_EQ(bytes(host("Mix/cut.mix")), cut);
-  EXPECT_EQ(main->state().MixTitle, "Demo Song");
+  EXPECT_EQ(main->state().MixTitle, title);
 }
 
 // Picked in the load dialog, a damaged file shows no author or title read

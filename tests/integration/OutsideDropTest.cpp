@@ -73,6 +73,24 @@ class OutsideDrop : public ProgramTest {
   testsupport::TempDir outside;
 };
 
+// Drops on a fresh and on a used installation, each file dropped twice in a
+// row on the used one.
+class OutsideDropOn : public OutsideDrop, public ::testing::WithParamInterface<Installation> {
+ protected:
+  // The next place of three bars, left to right and row by row from slot
+  // `slot` on, that no clip covers: a drop onto a clip is refused.
+  plat::Point freePlace(int& slot) {
+    for (;; ++slot) {
+      const int bar = slot % 4 * 3, track = slot / 4;
+      bool taken = false;
+      for (const ae::Clip& c : clips())
+        taken = taken || (c.track == track && c.pos < bar * 4 + 12 && bar * 4 < c.end());
+      if (!taken) return atBar(bar, track);
+    }
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Installations, OutsideDropOn, ::testing::ValuesIn(kBothInstallations), installationName);
+
 TEST_F(OutsideDrop, AWaveFileOnTheTrackWindowBecomesAClipAtThatBarAndTrack) {
   started(false);
   ASSERT_TRUE(runFor(300));
@@ -153,7 +171,8 @@ TEST_F(OutsideDrop, AFileFromAnywhereOnTheComputerPlaysAtItsBarAndComesBackWithI
 
 // Every common form of WAV is taken, brought to 16-bit 44.1 kHz where it is
 // not, with its right length; what cannot be taken is named with the reason.
-TEST_F(OutsideDrop, EveryFormOfWaveIsTakenWithItsLengthOrRefusedWithItsReason) {
+// Dropped again, a file is the sample it became, or refused alike.
+TEST_P(OutsideDropOn, EveryFormOfWaveIsTakenWithItsLengthOrRefusedWithItsReason) {
   const std::filesystem::path dir = outside.path() / "variants";
   std::filesystem::create_directories(dir);
   const auto written = [&](const std::string& name, int format, int channels, int rate, int64_t frames44) {
@@ -222,34 +241,40 @@ TEST_F(OutsideDrop, EveryFormOfWaveIsTakenWithItsLengthOrRefusedWithItsReason) {
       {"another kind of sound file", written("tune.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 44100, kBarFrames), 0,
        0, "Only WAV and MP3 sound files can be dropped here."},
   };
-  started(false);
+  startedOn(GetParam(), false);
   ASSERT_TRUE(runFor(300));
-  int accepted = 0;  // each on a place of its own (three bars apart, four to a row): a drop onto a clip is refused
+  int slot = 0;  // each on a place of its own
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int32_t records = catalogue().count();
-    const std::size_t placed = clips().size();
-    drop(atBar(accepted % 4 * 3, accepted / 4), c.file);
-    if (!c.refusal.empty()) {
-      ASSERT_TRUE(noticeShown()) << "refused without a word";
-      EXPECT_EQ(notice(), c.refusal + "\r\n" + plat::files::droppedFile(c.file.string()));
-      dismissNotice();
-      EXPECT_FALSE(noticeShown());
-      EXPECT_EQ(catalogue().count(), records);
-      EXPECT_EQ(clips().size(), placed);
-      continue;
-    }
-    ASSERT_FALSE(noticeShown()) << notice();
-    ++accepted;
-    ASSERT_EQ(catalogue().count(), records + 1);
-    EXPECT_EQ(newest()->length, c.length);
-    ASSERT_EQ(clips().size(), placed + 1);
-    EXPECT_EQ(clips().back().length, c.length) << "the clip on the arranger";
-    // The sample's file as the engine reads it: the program's rate, the whole length, sound in it.
-    const wave::Samples s = wave::read(plat::files::toHost(newest()->file));
-    EXPECT_EQ(s.rate, 44100);
-    EXPECT_NEAR(double(s.frames()), double(c.frames), 16.0);
-    EXPECT_GT(s.peak(), 0.2f);
+    std::string sample;  // the file of the sample the first drop made
+    repeated(timesOn(GetParam()), [&](int time) {
+      const int32_t records = catalogue().count();
+      const std::size_t placed = clips().size();
+      drop(freePlace(slot), c.file);
+      if (!c.refusal.empty()) {
+        ASSERT_TRUE(noticeShown()) << "refused without a word";
+        EXPECT_EQ(notice(), c.refusal + "\r\n" + plat::files::droppedFile(c.file.string()));
+        dismissNotice();
+        EXPECT_FALSE(noticeShown());
+        EXPECT_EQ(catalogue().count(), records);
+        EXPECT_EQ(clips().size(), placed);
+        return;
+      }
+      ASSERT_FALSE(noticeShown()) << notice();
+      ASSERT_EQ(catalogue().count(), records + (time == 1 ? 1 : 0)) << "samples in the pool";
+      if (time == 1) {
+        EXPECT_EQ(newest()->length, c.length);
+        sample = newest()->file;
+      }
+      ASSERT_EQ(clips().size(), placed + 1);
+      EXPECT_EQ(clips().back().length, c.length) << "the clip on the arranger";
+      EXPECT_EQ(clips().back().sound.file, sample) << "another sample of the file";
+      // The sample's file as the engine reads it: the program's rate, the whole length, sound in it.
+      const wave::Samples s = wave::read(plat::files::toHost(clips().back().sound.file));
+      EXPECT_EQ(s.rate, 44100);
+      EXPECT_NEAR(double(s.frames()), double(c.frames), 16.0);
+      EXPECT_GT(s.peak(), 0.2f);
+    });
   }
 }
 

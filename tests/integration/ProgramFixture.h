@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,14 @@ class ProgramTest : public ::testing::Test {
       keys("key down RETURN\nkey up RETURN\nwait 300\n");
       if (main->features().find<qb_Message>()->messageInUse) keys("key down RETURN\nkey up RETURN\n");
     });
+    // The week records from an input of its own; the test's input comes back after it.
+    const char* testInput = std::getenv("QUELBO_RECORD_INPUT");
+    struct InputBack {
+      std::optional<std::string> was;
+      ~InputBack() {
+        if (was) setenv("QUELBO_RECORD_INPUT", was->c_str(), 1);
+      }
+    } inputBack{testInput ? std::optional<std::string>(testInput) : std::nullopt};
     day("a take", [&] {
       const std::filesystem::path input = sound("input", 3 * 44100);
       setenv("QUELBO_RECORD_INPUT", input.c_str(), 1);
@@ -372,6 +381,11 @@ class ProgramTest : public ::testing::Test {
       gesture(n);
     }
   }
+  // How often a table's row makes its gesture: twice in a row on a used
+  // installation, the second time on what the first left (a save over the
+  // file the first wrote, the same file dropped again, a take recorded
+  // again), and once on a fresh one.
+  static int timesOn(Installation which) { return which == Installation::Used ? 2 : 1; }
   // A gesture made several times in a row: a fault that hides from the first
   // try shows on the second. A failure names the try.
   template <class Gesture>

@@ -614,21 +614,26 @@ TEST_P(PoolGesture, AFileDroppedOnTheOpenPoolShowsMySoundsWithItSelected) {
   for (const char* name : {"Звук, брошенный на список, с очень длинным именем первый",
                            "Звук, брошенный на список, с очень длинным именем второй"}) {
     SCOPED_TRACE(name);
-    clickOn("SP_BASS");
-    ASSERT_EQ(pool().actualGroupNum, 3);
     const std::filesystem::path file = outside.path() / (std::string(name) + ".wav");
     std::ofstream(file, std::ios::binary) << testsupport::wave::riff(
         testsupport::wave::fmt(1, 1, 44100, 16) + testsupport::wave::chunk("data", std::string(2 * 75600, '\0')));
-    run("drop " + at(centreOf("SP_SAMPLE_WINDOW")) + " " + file.string() + "\nwait 100\n", 800);
-    EXPECT_EQ(pool().actualGroupNum, 12) << "My Sounds shows";
-    MCAppMaster2& m = *main->appMaster();
-    EXPECT_EQ(m.GetButtonState(m.GetElementIndex("SP_MYSOUNDS")), "active");
-    EXPECT_EQ(m.GetButtonState(m.GetElementIndex("SP_BASS")), "passive");
-    const std::string sample = std::string(name) + ".wav";
-    EXPECT_EQ(selectedInList(), std::vector<std::string>{sample});
-    const auto shownAt = sampleInList(sample);
-    ASSERT_TRUE(shownAt);
-    EXPECT_TRUE(inView(*shownAt)) << "scrolled out of view";
+    const int32_t samples = cat().count();
+    // On a used installation dropped again: the sample it became shows, no second one.
+    repeated(timesOn(GetParam()), [&](int) {
+      clickOn("SP_BASS");
+      ASSERT_EQ(pool().actualGroupNum, 3);
+      run("drop " + at(centreOf("SP_SAMPLE_WINDOW")) + " " + file.string() + "\nwait 100\n", 800);
+      EXPECT_EQ(cat().count(), samples + 1) << "samples in the pool";
+      EXPECT_EQ(pool().actualGroupNum, 12) << "My Sounds shows";
+      MCAppMaster2& m = *main->appMaster();
+      EXPECT_EQ(m.GetButtonState(m.GetElementIndex("SP_MYSOUNDS")), "active");
+      EXPECT_EQ(m.GetButtonState(m.GetElementIndex("SP_BASS")), "passive");
+      const std::string sample = std::string(name) + ".wav";
+      EXPECT_EQ(selectedInList(), std::vector<std::string>{sample});
+      const auto shownAt = sampleInList(sample);
+      ASSERT_TRUE(shownAt);
+      EXPECT_TRUE(inView(*shownAt)) << "scrolled out of view";
+    });
   }
 }
 

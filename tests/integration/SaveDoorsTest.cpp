@@ -268,6 +268,14 @@ class SaveDoors : public DemoSongProgramTest, public ::testing::WithParamInterfa
     return true;
   }
 
+  // A save through the door to `winPath` asks first over a file there,
+  // unless it saves the song into its own file again.
+  bool asks(const Door& door, const std::string& winPath) {
+    return asksFirst(door) && fs::exists(fs::symlink_status(plat::files::toHost(winPath))) &&
+           !(std::string_view(door.ending) == ".mix" &&
+             plat::text::equalsNoCase(main->state().CurrentMixPath, winPath));
+  }
+
   // A save through the door that failed: the earlier file as it was, the
   // failure told with the file's name, the screen not showing it saved.
   void expectFailed(const Door& door, const std::string& winPath, const std::string& earlier) {
@@ -417,22 +425,28 @@ TEST_P(SaveDoors, AReadOnlyInstallationSavesIntoAFolderOfOnesOwnOrSaysWhyNot) {
       const Door& door = doors()[d];
       if (door.choosesFolder != choosing) continue;
       SCOPED_TRACE(door.name);
-      if (door.prepare) door.prepare(*this);
-      log.clear();
-      answer = !choosing && asksFirst(door) ? kYes : "";
-      if (!choosing) {
-        door.save(*this, nameFor(d) + door.ending);
-        expectFailed(door, std::string("C:\\") + door.folder + nameFor(d) + door.ending, earlier[d]);
-        continue;
-      }
-      const std::string winPath = folder + kName + door.ending;
-      door.save(*this, winPath);
-      closeNotice();
-      const std::string written = doorFileBytes(plat::files::toHost(winPath));
-      EXPECT_GT(written.size(), 44u) << "nothing was saved";
-      if (door.showsSaved) {
-        EXPECT_TRUE(door.showsSaved(*this, winPath)) << "the screen does not show the save";
-      }
+      // On a used installation the save is made again at once: refused again,
+      // or saved over what the first wrote into one's own folder.
+      repeated(timesOn(GetParam()), [&](int) {
+        if (door.prepare) door.prepare(*this);
+        log.clear();
+        const std::string winPath =
+            choosing ? folder + kName + door.ending : std::string("C:\\") + door.folder + nameFor(d) + door.ending;
+        answer = asks(door, winPath) ? kYes : "";
+        if (!choosing) {
+          door.save(*this, nameFor(d) + door.ending);
+          expectFailed(door, winPath, earlier[d]);
+          return;
+        }
+        door.save(*this, winPath);
+        answer.clear();
+        closeNotice();
+        const std::string written = doorFileBytes(plat::files::toHost(winPath));
+        EXPECT_GT(written.size(), 44u) << "nothing was saved";
+        if (door.showsSaved) {
+          EXPECT_TRUE(door.showsSaved(*this, winPath)) << "the screen does not show the save";
+        }
+      });
     }
   }
   writable(root.path() / "c" / "Quelbo", true);
@@ -494,16 +508,19 @@ TEST_P(SaveDoors, ASaveKeepsALinkAndAPrivateFileAndTakesANameAsLongAsTheSystemDo
       const fs::path elsewhere = own() / name;
       fs::create_directories(host.parent_path());
       situation.make(host, elsewhere);
-      if (door.prepare) door.prepare(*this);
-      log.clear();
-      // Over a file that is there, the person says yes to replacing it.
-      answer = asksFirst(door) && fs::exists(fs::symlink_status(host)) ? kYes : "";
-      door.save(*this, name);
-      answer.clear();
-      const Log shown = notices();
-      said = shown.empty() ? "nothing was said" : shown.back();
-      closeNotice();
-      situation.check(host, elsewhere);
+      // On a used installation saved again at once, over what the first save wrote.
+      repeated(timesOn(GetParam()), [&](int) {
+        if (door.prepare) door.prepare(*this);
+        log.clear();
+        // Over a file that is there, the person says yes to replacing it.
+        answer = asks(door, std::string("C:\\") + door.folder + name) ? kYes : "";
+        door.save(*this, name);
+        answer.clear();
+        const Log shown = notices();
+        said = shown.empty() ? "nothing was said" : shown.back();
+        closeNotice();
+        situation.check(host, elsewhere);
+      });
     }
   }
   EXPECT_EQ(leftovers(), Log{});
@@ -552,7 +569,9 @@ TEST_P(SaveDoors, ATakeTheTemporaryFolderRefusesAtStopIsKeptToldAndSavedLater) {
       // A file that cannot even be begun is told at once; the take goes on into memory.
       const bool noFile = beforeRecord && std::string_view(refusal.refusal) != "a size limit";
       Log shown = notices();
-      if (noFile) EXPECT_TRUE(toldHeld(shown)) << saidText(shown);
+      if (noFile) {
+        EXPECT_TRUE(toldHeld(shown)) << saidText(shown);
+      }
       const bool toldAtRecord = !shown.empty();
       closeNotice();
       ASSERT_TRUE(runFor(1200));
@@ -566,10 +585,11 @@ TEST_P(SaveDoors, ATakeTheTemporaryFolderRefusesAtStopIsKeptToldAndSavedLater) {
       // the person was told at Record already.
       shown = notices();
       const bool fullDisk = std::string_view(refusal.refusal) == "a full disk";
-      if (toldAtRecord)
+      if (toldAtRecord) {
         EXPECT_EQ(shown, Log{}) << "told again at Stop";
-      else if (fullDisk || !shown.empty())
+      } else if (fullDisk || !shown.empty()) {
         EXPECT_TRUE(toldHeld(shown)) << saidText(shown);
+      }
       closeNotice();
       // Saved while the folder still refuses: done, or told why not with the take still there.
       const std::string meanwhile = "saved meanwhile " + row;

@@ -76,8 +76,8 @@ class VideoExportScene : public DemoSongProgramTest {
     video().userFPS = 1;
   }
   // The export scene opened from the file menu.
-  void openExport() {
-    started(false);
+  void openExport(Installation which = Installation::Fresh) {
+    startedOn(which, false);
     ASSERT_TRUE(runFor(300));
     menuEntry(4);
     ASSERT_TRUE(shown("VIDEOEXPORT")) << "the file menu's video entry did not open the export";
@@ -233,17 +233,26 @@ TEST_F(VideoExportScene, AVideoIntoADeepFolderOfLongNamesShowsItsPathWhole) {
   EXPECT_EQ(textShown("DB_LABEL2"), "The video was written to\r\n" + path + "\\the night's video.avi");
 }
 
-TEST_F(VideoExportScene, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
+// Exports on a fresh and on a used installation, each made twice in a row on
+// the used one: the second over what the first left.
+class VideoExportOn : public VideoExportScene, public ::testing::WithParamInterface<Installation> {};
+INSTANTIATE_TEST_SUITE_P(Installations, VideoExportOn, ::testing::ValuesIn(kBothInstallations), installationName);
+
+TEST_P(VideoExportOn, AnExportIntoAReadOnlyFolderKeepsTheOldFileAndSaysSo) {
+  openExport(GetParam());
   lockedFolderWithAnOldVideo();
-  openExport();
   smallestPictures();
   typeInto("VE_PATH", "C:\\Quelbo\\Locked\\old.avi");
-  click("VE_START", 2000);
-  std::string kept;
-  ASSERT_TRUE(plat::files::readAll("C:\\Quelbo\\Locked\\old.avi", kept));
-  EXPECT_TRUE(kept == "the old video");
-  EXPECT_TRUE(noticeShown()) << "the failure is told";
-  screenshot("video-export-failed.png");
+  repeated(timesOn(GetParam()), [&](int time) {
+    click("VE_START", 2000);
+    std::string kept;
+    ASSERT_TRUE(plat::files::readAll("C:\\Quelbo\\Locked\\old.avi", kept));
+    EXPECT_TRUE(kept == "the old video");
+    EXPECT_TRUE(noticeShown()) << "the failure is told";
+    if (time == 1 && GetParam() == Installation::Fresh) screenshot("video-export-failed.png");
+    click("DB_BUTTON1");
+    EXPECT_FALSE(noticeShown());
+  });
 }
 
 // A video that cannot be written is told as it is: a name longer than a
@@ -314,8 +323,8 @@ TEST_F(VideoExportScene, AClosingRequestDuringALongExportLetsItFinishFirst) {
 // A path typed as the host writes it ("/home/me/...") is taken as the file
 // dialogs take it: the video goes there, and an earlier export under the
 // default name stays as it was.
-TEST_F(VideoExportScene, AHostPathTypedIntoTheFieldIsWhereTheVideoGoes) {
-  openExport();
+TEST_P(VideoExportOn, AHostPathTypedIntoTheFieldIsWhereTheVideoGoes) {
+  openExport(GetParam());
   video().userWidth = 160;
   video().userHeight = 120;
   video().userFPS = 1;
@@ -327,10 +336,15 @@ TEST_F(VideoExportScene, AHostPathTypedIntoTheFieldIsWhereTheVideoGoes) {
   ASSERT_TRUE(plat::files::writeAll(byDefault, earlier));
   const std::filesystem::path target = own / "\xE6\x9B\xB2 typed as the host writes it.avi";
   typeInto("VE_PATH", target.string());
-  click("VE_START", 3000);
-  EXPECT_TRUE(testsupport::probeVideo(target).opened) << "the video is not where the path says";
-  std::string kept;
-  EXPECT_TRUE(plat::files::readAll(byDefault, kept) && kept == earlier) << "the earlier export was replaced";
+  repeated(timesOn(GetParam()), [&](int) {
+    click("VE_START", 3000);
+    EXPECT_TRUE(testsupport::probeVideo(target).opened) << "the video is not where the path says";
+    std::string kept;
+    EXPECT_TRUE(plat::files::readAll(byDefault, kept) && kept == earlier) << "the earlier export was replaced";
+    ASSERT_TRUE(noticeShown()) << "the end is not told";
+    EXPECT_EQ(textShown("DB_LABEL2").rfind("The video was written to\r\n", 0), 0u) << textShown("DB_LABEL2");
+    click("DB_BUTTON1");
+  });
 }
 
 }  // namespace
