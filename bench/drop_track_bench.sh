@@ -16,7 +16,9 @@
 #             is in it once the clip is laid);
 #   cpu_ms    the run's processor time.
 # The goal: held_ms 0, the read shown by the progress window instead.
-# Usage: [ROUNDS=n] bench/drop_track_bench.sh [BUILD_DIR] [MINUTES...]
+# With RATE (default 44100) the WAV is at that rate: a drop from outside
+# then converts it into the program's form first.
+# Usage: [ROUNDS=n] [RATE=hz] bench/drop_track_bench.sh [BUILD_DIR] [MINUTES...]
 # BUILD_DIR (default build-bench) is best built without the sanitizers (see
 # bench/startup_bench.sh).
 set -uo pipefail
@@ -26,6 +28,7 @@ ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 # shellcheck source=bench/wave.sh
 . "$ROOT_DIR/bench/wave.sh"
 ROUNDS="${ROUNDS:-3}"
+RATE="${RATE:-44100}"
 bench_program "10 60" "$@"
 XVFB_PID=""
 trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -rf "$WORK"' EXIT
@@ -83,7 +86,7 @@ echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-8s %-9s %8s %9s %8s %s\n' minutes door held_ms peak_mib cpu_ms met
 for m in "${COUNTS[@]}"; do
   wav="$WORK/000 long $m.wav"
-  write_wave $((m * 60)) "$wav"
+  write_wave $((m * 60)) "$wav" "$RATE"
   # Real milliseconds the script leaves the read: an hour takes seconds, and
   # many more on a busy machine.
   settle=$(((m + 10) * 1000))

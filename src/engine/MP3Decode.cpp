@@ -1,10 +1,12 @@
 #include "engine/MP3Decode.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "foundation/ProgressWindow.h"
+#include "foundation/WorkInSteps.h"
 #include "platform/files/Files.h"
 #include "platform/gui/Gui.h"
 #include "platform/media/QsbKom.h"
@@ -109,10 +111,19 @@ MP3Decode::Outcome MP3Decode::DecodeToProgramForm(std::string_view source, std::
     return Outcome::NoSound;
   }
   // The decoder writes at the MP3's own rate: a file left at it would play
-  // at the wrong speed as if it were in the program's form.
-  switch (plat::soundfile::toProgramFormInPlace(wave)) {
+  // at the wrong speed as if it were in the program's form. An hour of it
+  // takes a while to convert: under the bar again, its Cancel as the decoding's.
+  std::optional<WorkInSteps> work;
+  if (gui::running()) work.emplace(progressWindow_, "MP3 Decode", WorkInSteps::kParts);
+  const plat::soundfile::Conversion conversion =
+      plat::soundfile::toProgramFormInPlace(wave, [&work](double done) { return !work || work->nextPart(done); });
+  work.reset();
+  switch (conversion) {
     case plat::soundfile::Conversion::Done:
       return Outcome::Decoded;
+    case plat::soundfile::Conversion::GivenUp:
+      plat::files::deleteFile(wave);
+      return Outcome::Cancelled;
     case plat::soundfile::Conversion::NoSound:
       plat::files::deleteFile(wave);
       return Outcome::NoSound;

@@ -267,6 +267,46 @@ void dragLongWaveOntoTheTracksAndCancel(PromiseGestures& base) {
   EXPECT_FALSE(t.program().features().find<qb_Message>()->messageInUse) << "a drop given up is no failure to tell of";
 }
 
+// Ten minutes of a WAV at 48 kHz dropped from outside on the tracks: brought
+// to the program's form first, under the progress window, and laid as a
+// clip; or given up with the window's Cancel while it is converted, which
+// takes nothing in, leaves no copy and tells nothing.
+std::filesystem::path aWaveAtAnotherRate(PromiseGesture& t) {
+  const std::filesystem::path file = t.installation().path() / "outside" / "At Another Rate.wav";
+  EXPECT_TRUE(testsupport::wave::writeLongSine16(file, 10 * 60, 48000));
+  return file;
+}
+std::size_t clipsOnTheTracks() { return plat::audioengine::songClips().size(); }
+std::size_t webWavesCopies(PromiseGesture& t) {
+  std::error_code ec;
+  return std::size_t(std::distance(
+      std::filesystem::directory_iterator(t.installation().path() / "c" / "Quelbo" / "WEBWAVES", ec),
+      std::filesystem::directory_iterator()));
+}
+void aWaveAtAnotherRateDroppedOnTheTracks(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  const std::filesystem::path file = aWaveAtAnotherRate(t);
+  const std::size_t before = clipsOnTheTracks();
+  t.script("drop " + PromiseGesture::pointText(t.centreOf("MA_TRACKWINDOW")) + " " + file.string() + "\nwait 300\n");
+  ASSERT_TRUE(t.runFor(400));
+  EXPECT_EQ(clipsOnTheTracks(), before + 1) << "the wave was not laid on the tracks";
+}
+void aWaveAtAnotherRateDroppedOnTheTracksAndCancelled(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  const std::filesystem::path file = aWaveAtAnotherRate(t);
+  const plat::Point cancel = t.progressCancelButton();
+  const std::size_t before = clipsOnTheTracks(), copies = webWavesCopies(t);
+  t.script("drop " + PromiseGesture::pointText(t.centreOf("MA_TRACKWINDOW")) + " " + file.string() +
+           "\nwait 700\nclick " + PromiseGesture::pointText(cancel) + "\nwait 300\n");
+  ASSERT_TRUE(t.runFor(1100));
+  const VerlaufForm& window = t.program().services().windows.progressWindow();
+  EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
+  EXPECT_GT(window.awert, 0.0) << "the bar did not move";
+  EXPECT_EQ(clipsOnTheTracks(), before) << "a drop given up laid its clip";
+  EXPECT_EQ(webWavesCopies(t), copies) << "a conversion given up left its copy";
+  EXPECT_FALSE(t.program().features().find<qb_Message>()->messageInUse) << "a drop given up is no failure to tell of";
+}
+
 // Two takes recorded over the same bars, each saved with Ctrl+S and Enter.
 void twoTakesOnTheSameBars(PromiseGestures& base) {
   auto& t = static_cast<PromiseGesture&>(base);
@@ -456,6 +496,8 @@ const Gesture kGestures[] = {
     {"ALongWavePreListenedInThePoolsExplorer", preListenLongWave},
     {"ALongWaveDraggedFromThePoolsExplorerOntoTheTracks", dragLongWaveOntoTheTracks, false},
     {"ALongWaveDraggedOntoTheTracksAndCancelledWhileRead", dragLongWaveOntoTheTracksAndCancel},
+    {"AWaveAtAnotherRateDroppedOnTheTracks", aWaveAtAnotherRateDroppedOnTheTracks, false},
+    {"AWaveAtAnotherRateDroppedOnTheTracksAndCancelled", aWaveAtAnotherRateDroppedOnTheTracksAndCancelled},
     {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced, false},
     {"ALongSampleChangedAndPlayedAtOnce", aLongSampleChangedAndPlayedAtOnce},
     {"ALongSampleLookedAtWhileTheEffectsStudioReadsIt",

@@ -44,13 +44,13 @@ inline std::string sine16(int frames, int channels) {
   return out;
 }
 
-// Minutes or an hour of a 16-bit stereo WAV at 44.1 kHz: a second of a sine
-// over and over, written a second at a time, so that neither the test's
-// memory nor its time grows much with the length.
-inline bool writeLongSine16(const std::filesystem::path& host, int seconds) {
+// Minutes or an hour of a 16-bit stereo WAV (at 44.1 kHz unless told): a
+// second of a sine over and over, written a second at a time, so that
+// neither the test's memory nor its time grows much with the length.
+inline bool writeLongSine16(const std::filesystem::path& host, int seconds, int rate = 44100) {
   std::filesystem::create_directories(host.parent_path());
   std::ofstream out(host, std::ios::binary);
-  const std::string second = sine16(44100, 2), format = fmt(1, 2, 44100, 16);
+  const std::string second = sine16(rate, 2), format = fmt(1, 2, uint32_t(rate), 16);
   const auto data = uint32_t(second.size() * std::size_t(seconds));
   out << "RIFF" << le32(uint32_t(4 + format.size() + 8 + data)) << "WAVE" << format << "data" << le32(data);
   for (int s = 0; s < seconds; ++s) out << second;

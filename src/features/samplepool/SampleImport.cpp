@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "control/AppContext.h"
+#include "control/LongWork.h"
 #include "engine/MP3Decode.h"
 #include "engine/ProgramServices.h"
 #include "features/samplepool/allSamples.h"
@@ -283,7 +284,14 @@ MP3Decode::Outcome allSamples::ImportToWebWaves(std::string& path) {
   return outcome;
 }
 
-std::string allSamples::IntakeSoundFile(const std::string& path) {
+plat::soundfile::Conversion allSamples::convertShown(const std::string& source, const std::string& target,
+                                                    const std::function<bool(double)>& goOn) {
+  if (goOn) return sf::convertToProgramForm(source, target, goOn);
+  std::optional<WorkInSteps> work = longWork(app_, "M_IMPORT_PROGRESS");
+  return sf::convertToProgramForm(source, target, [&work](double done) { return !work || work->nextPart(done); });
+}
+
+std::string allSamples::IntakeSoundFile(const std::string& path, const std::function<bool(double)>& goOn) {
   const auto refuse = [&](Refusal why) {
     if (why == Refusal::Missing) {
       if (app_.services != nullptr) guarded([&] { app_.services->foundation.toolBox.NoFileFound(path); });
@@ -320,7 +328,8 @@ std::string allSamples::IntakeSoundFile(const std::string& path) {
   if (sf::readWaveHeader(path, h) == sf::Access::Read && sf::isProgramForm(h)) return path;
   // Any other WAV is brought to 16-bit 44.1 kHz first, beside the decoded MP3s.
   const std::string target = webWavesTarget(files::fileName(path));
-  const sf::Conversion conversion = target.empty() ? sf::Conversion::NoSound : sf::convertToProgramForm(path, target);
+  const sf::Conversion conversion = target.empty() ? sf::Conversion::NoSound : convertShown(path, target, goOn);
+  if (conversion == sf::Conversion::GivenUp) return {};  // the user's own choice needs no word
   if (conversion == sf::Conversion::NotWritten) return notWritten(target);
   if (conversion != sf::Conversion::Done) return refuse(refusalOfFailedConversion(path));
   // What the conversion gave is judged as the file it came from: no copy of a refused file stays.
@@ -352,7 +361,11 @@ void allSamples::ImportFiles(const std::vector<std::string>& paths) {
   indexImports(true);
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (work && !work->next(i)) break;
-    const std::string wave = IntakeSoundFile(paths[i]);
+    // A file converted is most of its step: the bar moves within it.
+    const auto within = [&](double done) {
+      return !work || work->nextPart((double(i) + done) / double(paths.size()));
+    };
+    const std::string wave = IntakeSoundFile(paths[i], within);
     if (wave.empty()) continue;
     const SampleRecord* r = catalogue.record(InsertNewSample(wave, false, "", 0));
     if (r == nullptr) continue;

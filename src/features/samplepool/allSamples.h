@@ -4,12 +4,14 @@
 // run, owned by the pool controller.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/MP3Decode.h"
+#include "platform/soundfile/SoundFile.h"
 #include "features/samplepool/SampleCatalogue.h"
 #include "features/samplepool/SampleImport.h"
 #include "features/samplepool/SampleListFill.h"
@@ -71,8 +73,11 @@ class allSamples {
   // comes in: the wave file it enters the pool as. A WAV in the program's
   // form is taken as it is; an MP3 is decoded and a WAV of any other form
   // converted into the WEBWAVES folder. "" when it cannot be taken, and a
-  // notice names the file and says why.
-  std::string IntakeSoundFile(const std::string& path);
+  // notice names the file and says why. A conversion asks `goOn` (the part
+  // done, 0 to 1) between its blocks, or without it shows the progress
+  // window itself once it takes a while; Cancel there takes nothing in and
+  // tells nothing.
+  std::string IntakeSoundFile(const std::string& path, const std::function<bool(double)>& goOn = {});
 
   // ---- renaming, regrouping, deleting, pre-listening (own samples only, but the last)
   // The display name the sample has now (made unique); "" when nothing was
@@ -94,6 +99,10 @@ class allSamples {
                                        const std::string& text4);
 
  private:
+  // A WAV of another form converted into the program's, asking `goOn`, or
+  // under the progress window without it.
+  plat::soundfile::Conversion convertShown(const std::string& source, const std::string& target,
+                                           const std::function<bool(double)>& goOn);
   std::string soundLibraryFolder() const;
   void readCatalogue();
   void keepDamagedCatalogue();

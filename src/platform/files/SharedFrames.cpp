@@ -73,7 +73,7 @@ class LetGo {
     changed_.notify_one();
     if (thread_.joinable()) thread_.join();
   }
-  void add(std::variant<Frames16, SharedFrames> frames, std::size_t bytes) {
+  void add(std::variant<Frames16, SharedFrames, std::vector<float>> frames, std::size_t bytes) {
     {
       const std::lock_guard lock(mutex_);
       bytes_ += bytes;
@@ -86,7 +86,7 @@ class LetGo {
 
  private:
   struct Job {
-    std::variant<Frames16, SharedFrames> frames;
+    std::variant<Frames16, SharedFrames, std::vector<float>> frames;
     std::size_t bytes = 0;
   };
   void run() {
@@ -121,6 +121,11 @@ LetGo& letGo() {
 void letGoAside(Frames16 frames) {
   const std::size_t bytes = frames.capacity() * sizeof(int16_t);
   if (bytes != 0) letGo().add(std::move(frames), bytes);
+}
+
+void letGoAside(std::vector<float> samples) {
+  const std::size_t bytes = samples.capacity() * sizeof(float);
+  if (bytes != 0) letGo().add(std::move(samples), bytes);
 }
 
 void letGoAside(SharedFrames frames) {

@@ -23,6 +23,8 @@ SharedFrames sharedFrames(const std::filesystem::path& host, const std::function
 // room of an hour's read back to the system (in a checked build, every byte
 // of it marked free) would hold the interface's thread after Cancel.
 void letGoAside(Frames16 frames);
+// The same for a read of float samples given up.
+void letGoAside(std::vector<float> samples);
 // A share of frames others may still hold, let go the same way: where it was
 // the last, the frames are freed on that thread.
 void letGoAside(SharedFrames frames);

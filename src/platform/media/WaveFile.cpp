@@ -94,7 +94,7 @@ WaveReader::~WaveReader() {
   if (file_ != nullptr) sf_close(file_);
 }
 
-bool WaveReader::open(std::string_view winPath) {
+bool WaveReader::open(std::string_view winPath, int32_t mostChannels) {
   if (file_ != nullptr) sf_close(file_);
   SF_INFO info;
   file_ = openForReading(winPath, info);
@@ -106,16 +106,26 @@ bool WaveReader::open(std::string_view winPath) {
   }
   rate_ = info.samplerate;
   channels_ = info.channels;
+  kept_ = mostChannels > 0 ? std::min(mostChannels, channels_) : channels_;
   frames_ = info.frames;
   left_ = info.frames;
   sixteenBits_ = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16;
   return true;
 }
 
+int64_t WaveReader::readFloats(float* out, int64_t frames) {
+  if (kept_ == channels_) return sf_readf_float(file_, out, frames);
+  all_.resize(static_cast<std::size_t>(std::max<int64_t>(0, frames) * channels_));
+  const int64_t got = std::clamp<int64_t>(sf_readf_float(file_, all_.data(), frames), 0, frames);
+  for (int64_t f = 0; f < got; ++f)
+    for (int32_t c = 0; c < kept_; ++c) out[f * kept_ + c] = all_[std::size_t(f * channels_ + c)];
+  return got;
+}
+
 int64_t WaveReader::read(int16_t* out, int64_t frames) {
   if (file_ == nullptr) return 0;
-  auto held = plat::files::heldSamples<int16_t>(
-      channels_, [this](float* buffer, int64_t n) { return sf_readf_float(file_, buffer, n); });
+  auto held =
+      plat::files::heldSamples<int16_t>(kept_, [this](float* buffer, int64_t n) { return readFloats(buffer, n); });
   const int64_t got = std::clamp<int64_t>(held(out, std::min(frames, left_)), 0, std::min(frames, left_));
   left_ -= got;
   return got;
@@ -124,10 +134,10 @@ int64_t WaveReader::read(int16_t* out, int64_t frames) {
 int64_t WaveReader::read(float* out, int64_t frames) {
   if (file_ == nullptr) return 0;
   const int64_t asked = std::clamp<int64_t>(frames, 0, left_);
-  const int64_t got = std::clamp<int64_t>(sf_readf_float(file_, out, asked), 0, asked);
+  const int64_t got = std::clamp<int64_t>(readFloats(out, asked), 0, asked);
   left_ -= got;
   if (!sixteenBits_)
-    for (std::size_t i = 0; i < static_cast<std::size_t>(got * channels_); ++i)
+    for (std::size_t i = 0; i < static_cast<std::size_t>(got * kept_); ++i)
       out[i] = static_cast<float>(plat::files::heldSample16(out[i])) * (1.0f / 32768.0f);
   return got;
 }

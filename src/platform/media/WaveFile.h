@@ -63,10 +63,12 @@ class WaveReader {
   WaveReader(const WaveReader&) = delete;
   WaveReader& operator=(const WaveReader&) = delete;
 
-  // False when the file cannot be read (as readWaveFile).
-  [[nodiscard]] bool open(std::string_view winPath);
+  // False when the file cannot be read (as readWaveFile). With
+  // `mostChannels`, frames come with at most that many channels, the first
+  // of the file's, the rest dropped.
+  [[nodiscard]] bool open(std::string_view winPath, int32_t mostChannels = 0);
   int32_t rate() const { return rate_; }
-  int32_t channels() const { return channels_; }
+  int32_t channels() const { return kept_; }
   // The frames the header claims.
   int64_t frames() const { return frames_; }
   // Up to `frames` frames into `out` (room for frames x channels samples),
@@ -79,11 +81,16 @@ class WaveReader {
   [[nodiscard]] bool seek(int64_t frame);
 
  private:
+  int64_t readFloats(float* out, int64_t frames);
+
   SNDFILE* file_ = nullptr;
   int32_t rate_ = 0;
   int32_t channels_ = 0;
+  int32_t kept_ = 0;
   int64_t frames_ = 0;
   int64_t left_ = 0;
+  // A frame's samples with every channel, for a reader keeping fewer.
+  std::vector<float> all_;
   // A 16-bit file's floats are its samples already (a power of two apart).
   bool sixteenBits_ = false;
 };
@@ -112,6 +119,8 @@ class WaveWriter {
 
   [[nodiscard]] bool open(std::string_view winPath, int32_t rate, int32_t channels);
   [[nodiscard]] bool write(const int16_t* interleaved, int64_t frames);
+  // Whether a write failed: the file is no use then.
+  bool failed() const { return failed_; }
   // Closes and renames the temporary file over the target; false when that fails.
   [[nodiscard]] bool commit();
   // Closes and removes the temporary file.

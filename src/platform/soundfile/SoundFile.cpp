@@ -110,32 +110,32 @@ bool isProgramForm(const WaveHeader& h) {
          h.bitsPerSample == 16 && (h.channels == 1 || h.channels == 2) && h.blockAlign == 2 * h.channels;
 }
 
-Conversion convertToProgramForm(std::string_view source, std::string_view target) {
+Conversion convertToProgramForm(std::string_view source, std::string_view target,
+                                const std::function<bool(double)>& goOn) {
   // A sound longer than the program holds is not read at all.
   int64_t frames = 0;
   int32_t rate = 0;
   int32_t channels = 0;
   if (!plat::media::waveFileInfo(source, frames, rate, channels) || frames > plat::files::mostSoundFramesAt(rate))
     return Conversion::NoSound;
-  plat::media::Pcm16 pcm;
-  if (!plat::media::readWaveFile(source, pcm) || pcm.channels <= 0) return Conversion::NoSound;
-  if (pcm.channels > 2) {
-    plat::media::Pcm16 stereo;
-    stereo.rate = pcm.rate;
-    stereo.channels = 2;
-    stereo.samples.reserve(static_cast<std::size_t>(pcm.frames()) * 2);
-    for (int64_t i = 0; i < pcm.frames(); ++i)
-      for (int c = 0; c < 2; ++c) stereo.samples.push_back(pcm.samples[std::size_t(i * pcm.channels + c)]);
-    pcm = std::move(stereo);
-  }
-  if (!plat::media::resample(pcm, kProgramRate)) return Conversion::NoSound;
-  return plat::media::writeWaveFile(target, pcm) ? Conversion::Done : Conversion::NotWritten;
+  plat::media::WaveReader in;
+  if (!in.open(source, 2)) return Conversion::NoSound;
+  // A block at a time, asking between the blocks: an hour at another rate
+  // takes a while, and what is held does not grow with the length.
+  bool stopped = false;
+  const std::function<bool(double)> asked = [&](double done) { return !(stopped = !goOn(done)); };
+  plat::media::WaveWriter out;
+  if (!out.open(target, kProgramRate, in.channels())) return Conversion::NotWritten;
+  const int64_t written = plat::media::copyAtRate(in, in.rate(), kProgramRate, out, goOn ? asked : nullptr);
+  if (stopped) return Conversion::GivenUp;
+  if (written < 0) return out.failed() ? Conversion::NotWritten : Conversion::NoSound;
+  return out.commit() ? Conversion::Done : Conversion::NotWritten;
 }
 
-Conversion toProgramFormInPlace(std::string_view path) {
+Conversion toProgramFormInPlace(std::string_view path, const std::function<bool(double)>& goOn) {
   WaveHeader h;
   if (readWaveHeader(path, h) == Access::Read && isProgramForm(h)) return Conversion::Done;
-  return convertToProgramForm(path, path);
+  return convertToProgramForm(path, path, goOn);
 }
 
 FileHold::FileHold(std::string_view winPath) {

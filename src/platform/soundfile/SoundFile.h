@@ -9,6 +9,7 @@
 // by the sound-conversion library (QsbKom) first and then brought into that
 // form here.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -59,17 +60,20 @@ enum class [[nodiscard]] Conversion{
     Done,
     NoSound,     // the source cannot be read as sound (or is longer than the program holds)
     NotWritten,  // the target could not be written (a full disk, a folder one may not write)
+    GivenUp,     // `goOn` said no: nothing of the target was written
 };
 
 // Writes `target` as `source` in the program's form: samples converted to 16
 // bits, the rate converted to 44100 Hz (libsamplerate), channels past two
 // dropped. The target appears only when complete; the source may be the
-// target.
-Conversion convertToProgramForm(std::string_view source, std::string_view target);
+// target. `goOn`, when given, is asked between the blocks with the part
+// done (0 to 1), and its false gives the conversion up.
+Conversion convertToProgramForm(std::string_view source, std::string_view target,
+                                const std::function<bool(double)>& goOn = {});
 
 // Converts a WAV file where it lies when it is not in the program's form
 // (a decoder's output at another rate); Done when it is in that form now.
-Conversion toProgramFormInPlace(std::string_view path);
+Conversion toProgramFormInPlace(std::string_view path, const std::function<bool(double)>& goOn = {});
 
 // An exclusive hold on a file, as a program that is still writing it keeps
 // one: while it lasts, readWaveHeader answers Locked. Released when it goes.

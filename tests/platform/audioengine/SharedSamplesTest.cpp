@@ -3,10 +3,13 @@
 // the program's own form, and plays exactly as the engine's own floats did.
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "AudioEngineFixture.h"
+#include "platform/files/SharedFrames.h"
+#include "platform/files/SoundFrames.h"
 #include "platform/audioengine/mixing/Mixer.h"
 #include "platform/audioengine/song/Sound.h"
 #include "platform/waveeditor/WaveData.h"
@@ -90,4 +93,59 @@ TEST_F(SharedSamples, AFileChangedOnDiskIsReadAnewWhileTheOldOneIsHeld) {
   ASSERT_TRUE(ae::readSound("C:\\S\\s.wav", after));
   EXPECT_EQ(*before.pcm, (std::vector<int16_t>{100, -100, 200, -200}));
   EXPECT_EQ(*after.pcm, (std::vector<int16_t>{7, -7, 8, -8, 9, -9}));
+}
+
+// A sound in another form than the program's own is read a block at a time,
+// the part read told as it goes, into the floats the whole file brought to
+// 44100 Hz at once gives; a read given up keeps nothing.
+TEST_F(SharedSamples, ASoundInAnotherFormIsReadInBlocksAsTheWholeWouldBe) {
+  const struct Case {
+    const char* what;
+    int format, channels, rate;
+  } cases[] = {
+      {"16-bit stereo 48 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000},
+      {"24-bit mono 22.05 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 22050},
+      {"float stereo 44.1 kHz", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100},
+      {"16-bit three channels 96 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 96000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Some blocks long, and not a whole number of them.
+    std::vector<int16_t> values = allValues(c.channels);
+    values.insert(values.end(), values.begin(), values.end() - 1001 * c.channels);
+    values.insert(values.end(), values.begin(), values.end());
+    writeFile("c/S/s.wav", written(c.format, c.channels, c.rate, values));
+
+    SF_INFO info{};
+    SNDFILE* f = sf_open(plat::files::toHost("C:\\S\\s.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr);
+    std::vector<float> whole(std::size_t(info.frames * info.channels));
+    ASSERT_EQ(sf_readf_float(f, whole.data(), info.frames), info.frames);
+    sf_close(f);
+    // Held to full scale, as every reader holds them (the float file keeps the 16-bit values unscaled).
+    for (float& v : whole) v = plat::files::heldSample(v);
+    const std::vector<float> expected = ae::toStereo44k(whole, info.channels, info.samplerate);
+
+    std::vector<double> told;
+    ae::SoundData sound;
+    ASSERT_TRUE(ae::readSound("C:\\S\\s.wav", sound, [&](double done) {
+      told.push_back(done);
+      return true;
+    }));
+    EXPECT_EQ(sound.pcm, nullptr);
+    ASSERT_EQ(sound.samples.size(), expected.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) differ += sound.samples[i] != expected[i];
+    EXPECT_EQ(differ, 0u);
+    EXPECT_GE(told.size(), 2u) << "nothing was asked between the blocks";
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_TRUE(told.empty() || (told.front() >= 0.0 && told.back() <= 1.0));
+
+    int asked = 0;
+    ae::SoundData givenUp;
+    EXPECT_FALSE(ae::readSound("C:\\S\\s.wav", givenUp, [&](double) { return ++asked < 2; }));
+    EXPECT_TRUE(givenUp.samples.empty());
+    EXPECT_EQ(givenUp.pcm, nullptr);
+    EXPECT_EQ(plat::files::bytesBeingRead(), 0u) << "a read given up is still counted";
+  }
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/files/Files.h"
+#include "platform/media/WaveFile.h"
 #include "platform/soundfile/SoundFile.h"
 #include "support/TempDir.h"
 #include "support/WaveFiles.h"
@@ -141,6 +143,55 @@ TEST_F(SoundFileOnDisk, AFileThatHoldsNoSoundIsNotConverted) {
   EXPECT_EQ(sf::convertToProgramForm("C:\\w\\text.wav", "C:\\w\\out.wav"), sf::Conversion::NoSound);
   EXPECT_FALSE(plat::files::fileExists("C:\\w\\out.wav"));
   EXPECT_EQ(sf::convertToProgramForm("C:\\w\\none.wav", "C:\\w\\out.wav"), sf::Conversion::NoSound);
+}
+
+// A conversion goes a block at a time, telling the part done, and writes the
+// frames the whole file read and converted at once gives; one given up
+// leaves nothing behind.
+TEST_F(SoundFileOnDisk, AConversionGoesInBlocksAndMayBeGivenUp) {
+  struct Case {
+    const char* what;
+    int format, channels, rate;
+  };
+  const Case cases[] = {
+      {"16-bit stereo 48 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000},
+      {"float mono 22.05 kHz", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 22050},
+      {"24-bit four channels 96 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 4, 96000},
+      {"float stereo 44.1 kHz", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(writeSine("C:\\w\\in.wav", c.format, c.channels, c.rate, 3 * c.rate + 77));
+    plat::media::Pcm16 whole;
+    ASSERT_TRUE(plat::media::readWaveFile("C:\\w\\in.wav", whole));
+    plat::media::Pcm16 expected{whole.rate, std::min(whole.channels, 2), {}};
+    for (int64_t f = 0; f < whole.frames(); ++f)
+      for (int ch = 0; ch < expected.channels; ++ch)
+        expected.samples.push_back(whole.samples[std::size_t(f * whole.channels + ch)]);
+    ASSERT_TRUE(plat::media::resample(expected, 44100));
+
+    std::vector<double> told;
+    ASSERT_EQ(sf::convertToProgramForm("C:\\w\\in.wav", "C:\\w\\out.wav",
+                                       [&](double done) {
+                                         told.push_back(done);
+                                         return true;
+                                       }),
+              sf::Conversion::Done);
+    plat::media::Pcm16 out;
+    ASSERT_TRUE(plat::media::readWaveFile("C:\\w\\out.wav", out));
+    EXPECT_EQ(out.rate, 44100);
+    EXPECT_EQ(out.channels, expected.channels);
+    EXPECT_TRUE(out.samples == expected.samples) << out.frames() << " frames where " << expected.frames();
+    EXPECT_GE(told.size(), 2u) << "nothing was asked between the blocks";
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+
+    int asked = 0;
+    EXPECT_EQ(sf::convertToProgramForm("C:\\w\\in.wav", "C:\\w\\gone.wav", [&](double) { return ++asked < 2; }),
+              sf::Conversion::GivenUp);
+    const auto files = std::distance(std::filesystem::directory_iterator(temp_.path() / "c" / "w"),
+                                     std::filesystem::directory_iterator());
+    EXPECT_EQ(files, 2) << "a conversion given up left a file";
+  }
 }
 
 TEST_F(SoundFileOnDisk, AFileIsConvertedInPlace) {

@@ -101,7 +101,85 @@ int64_t framesAt44k(int64_t frames, int rate) {
   return static_cast<int64_t>(std::floor(double(frames - 1) / (double(rate) / kRate))) + 1;
 }
 
-bool readWave(std::string_view winPath, SoundData& out, int64_t first, int64_t count) {
+namespace {
+
+// `wanted` frames of an open file from where it stands, as held stereo
+// floats at 44100 Hz, made a block at a time as readFrames asks: the frames
+// at the file's own rate are held only a block or so at a time, and the
+// frames made are the very ones toStereo44k makes of the whole.
+class StereoAt44k {
+ public:
+  StereoAt44k(SNDFILE* sf, int channels, int rate, int64_t wanted)
+      : held_(plat::files::heldSamples<float>(channels,
+                                              [sf](float* buffer, int64_t n) { return sf_readf_float(sf, buffer, n); })),
+        channels_(channels),
+        rate_(rate),
+        step_(rate == kRate || rate <= 0 ? 1.0 : double(rate) / kRate),
+        wanted_(wanted) {}
+
+  int64_t operator()(float* out, int64_t count) {
+    if (step_ == 1.0) return readStereo(out, count);
+    int64_t made = 0;
+    while (made < count) {
+      const double src = double(next_) * step_;
+      const auto a = static_cast<int64_t>(src);
+      if (!ended_ && a + 1 >= have_) {
+        // What lies before the next frame's first neighbour is done with.
+        const int64_t drop = std::clamp<int64_t>(a - windowStart_, 0, int64_t(window_.size() / 2));
+        window_.erase(window_.begin(), window_.begin() + drop * 2);
+        windowStart_ += drop;
+        const std::size_t at = window_.size();
+        window_.resize(at + std::size_t(kChunk) * 2);
+        const int64_t got = readStereo(window_.data() + at, kChunk);
+        window_.resize(at + std::size_t(got) * 2);
+        if (got <= 0) {
+          ended_ = true;
+          total_ = framesAt44k(have_, rate_);
+        }
+        continue;
+      }
+      if (ended_ && (next_ >= total_ || a >= have_)) break;
+      const int64_t b = std::min(a + 1, have_ - 1);
+      const auto t = static_cast<float>(src - double(a));
+      const float* fa = window_.data() + (a - windowStart_) * 2;
+      const float* fb = window_.data() + (b - windowStart_) * 2;
+      for (int ch = 0; ch < 2; ++ch) out[made * 2 + ch] = fa[ch] * (1 - t) + fb[ch] * t;
+      ++made;
+      ++next_;
+    }
+    return made;
+  }
+
+ private:
+  static constexpr int64_t kChunk = 4096;
+
+  // Up to `count` more of the file's frames as held stereo into `to`: the
+  // first channel left, the second right (or the first again in a mono file).
+  int64_t readStereo(float* to, int64_t count) {
+    count = std::min(count, wanted_ - have_);
+    if (count <= 0) return 0;
+    file_.resize(std::size_t(count * channels_));
+    const int64_t got = std::clamp<int64_t>(held_(file_.data(), count), 0, count);
+    for (int64_t i = 0; i < got; ++i)
+      for (int c = 0; c < 2; ++c) to[i * 2 + c] = file_[std::size_t(i * channels_ + std::min(c, channels_ - 1))];
+    have_ += got;
+    return got;
+  }
+
+  std::function<int64_t(float*, int64_t)> held_;
+  int channels_, rate_;
+  double step_;
+  int64_t wanted_;
+  std::vector<float> file_, window_;
+  int64_t windowStart_ = 0, have_ = 0, next_ = 0, total_ = 0;
+  bool ended_ = false;
+};
+
+// readWave's read, asking `goOn` (when given) as readSound asks it; `stopped`
+// when it said no, and then nothing is kept.
+bool readAt44k(std::string_view winPath, SoundData& out, int64_t first, int64_t count,
+               const std::function<bool(double)>& goOn, bool& stopped) {
+  stopped = false;
   if (winPath.empty() || !plat::files::fileExists(winPath)) return false;
   const int64_t fileBytes = plat::files::fileLength(winPath);
   SF_INFO info{};
@@ -114,18 +192,44 @@ bool readWave(std::string_view winPath, SoundData& out, int64_t first, int64_t c
   const int64_t from = std::clamp<int64_t>(std::llround(double(first) * toFile), 0, std::max<int64_t>(0, info.frames));
   const int64_t left = std::max<int64_t>(0, info.frames - from);
   const int64_t wanted = count < 0 ? left : std::min<int64_t>(left, std::llround(double(count) * toFile));
-  bool ok =
+  const bool ok =
       info.channels > 0 && info.frames >= 0 && wanted <= most && (from == 0 || sf_seek(sf, from, SEEK_SET) == from);
   std::vector<float> stereo;
   if (ok) {
-    const plat::files::FrameSource src{info.channels, 2, wanted, wanted, fileBytes};
-    stereo = plat::files::readFrames<float>(
-        src, plat::files::heldSamples<float>(
-                 info.channels, [&](float* buffer, int64_t frames) { return sf_readf_float(sf, buffer, frames); }));
+    // What the file's length and size say it may give, as frames at 44100 Hz.
+    const int64_t made = framesAt44k(wanted, info.samplerate);
+    const int64_t byBytes = framesAt44k(std::min(wanted, std::max<int64_t>(0, fileBytes) / info.channels), info.samplerate);
+    const plat::files::FrameSource src{2, 2, made, made, byBytes * 2};
+    StereoAt44k at44k(sf, info.channels, info.samplerate, wanted);
+    int64_t done = 0;
+    // Asked between the blocks, and while the frames' next memory is still being faulted in.
+    const auto pause = [&] {
+      if (!goOn || goOn(double(done) / double(std::max<int64_t>(1, made)))) return true;
+      stopped = true;
+      return false;
+    };
+    const auto readBlock = [&](float* buffer, int64_t n) -> int64_t {
+      if (done > 0 && !pause()) return 0;
+      const int64_t got = at44k(buffer, n);
+      done += std::max<int64_t>(got, 0);
+      return got;
+    };
+    stereo = plat::files::readFrames<float>(src, readBlock, pause);
   }
   sf_close(sf);
-  if (ok) out.samples = info.samplerate == kRate ? std::move(stereo) : toStereo44k(stereo, 2, info.samplerate);
+  if (stopped) {
+    plat::files::letGoAside(std::move(stereo));
+    return false;
+  }
+  if (ok) out.samples = std::move(stereo);
   return ok;
+}
+
+}  // namespace
+
+bool readWave(std::string_view winPath, SoundData& out, int64_t first, int64_t count) {
+  bool stopped = false;
+  return readAt44k(winPath, out, first, count, {}, stopped);
 }
 
 bool readSound(std::string_view winPath, SoundData& out, const std::function<bool(double)>& goOn) {
@@ -137,11 +241,20 @@ bool readSound(std::string_view winPath, SoundData& out, const std::function<boo
   // The program's own form: its 16-bit frames are the samples, exactly.
   const bool own = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_16 && info.samplerate == kRate &&
                    info.channels > 0 && info.frames >= 0 && info.frames <= plat::files::mostSoundFramesAt(kRate);
+  const int64_t fileBytes = plat::files::fileLength(winPath);
+  // The room the frames take is a sound held from the start of the read:
+  // about the file's size in its own form, stereo floats at 44100 Hz else.
+  const std::size_t room =
+      !goOn ? 0
+      : own ? std::size_t(std::max<int64_t>(0, fileBytes))
+            : std::size_t(std::max<int64_t>(0, framesAt44k(std::max<int64_t>(0, info.frames), info.samplerate))) * 2 *
+                  sizeof(float);
+  const plat::files::SoundBeingRead reading(room);
   if (!own) {
     sf_close(sf);
-    return readWave(winPath, out);
+    bool stopped = false;
+    return readAt44k(winPath, out, 0, -1, goOn, stopped);
   }
-  const int64_t fileBytes = plat::files::fileLength(winPath);
   bool stopped = false;
   files::SharedFrames frames = files::sharedFrames(host, [&] {
     const plat::files::FrameSource src{info.channels, 2, info.frames, info.frames, fileBytes};
@@ -329,12 +442,7 @@ SoundPtr SoundLibrary::load(const SoundRef& ref, const std::function<bool(double
   if (!block || ref.len <= 0) {
     bool gaveUp = false;
     const std::function<bool(double)> asked = [&](double done) { return !(gaveUp = !goOn(done)); };
-    if (!path.empty()) {
-      // The frames' room is taken at the start: about the file's size.
-      const plat::files::SoundBeingRead reading(goOn ? std::size_t(std::max<int64_t>(0, plat::files::fileLength(path)))
-                                                     : 0);
-      readSound(path, *sound, goOn ? asked : nullptr);
-    }
+    if (!path.empty()) readSound(path, *sound, goOn ? asked : nullptr);
     if (gaveUp) return nullptr;
   } else {
     // A library sample is a stretch of its block file, continued by the second
