@@ -19,6 +19,7 @@
 #include "platform/text/Text.h"
 #include "platform/toollib/ToolLib.h"
 #include "platform/volume/VolumeLibrary.h"
+#include "skin/database/SourceMaster.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/scenes/FeatureViews.h"
 #include "ui/qb_DragDrop.h"
@@ -29,6 +30,16 @@ constexpr int kVkLeftButton = 1;
 
 bool set(const EngineFlagWords::Word& word) { return EngineFlagWords::peek(word) != 0; }
 bool one(const EngineFlagWords::Word& word) { return EngineFlagWords::peek(word) == 1; }
+
+// After another program cut a skin file short, what was drawn from its cut
+// bytes shows zeros: those pictures are read again from their own files and
+// every scene shows them again (a hidden one when next shown).
+void readAgainCutShortPictures(MCAppMaster2* master) {
+  MCSourceMaster* sources = master != nullptr && master->Skin ? master->Skin->SourceMaster() : nullptr;
+  if (sources == nullptr) return;
+  sources->ReadAgainCutShortPictures();
+  for (int32_t s = 1; s <= master->GetSceneNumber(); ++s) guarded([&] { master->PaintScene(s); });
+}
 
 }  // namespace
 
@@ -161,7 +172,10 @@ void UniMatrix::controllerChecks() {
   // A file another program cut short under the program is told once; a pass
   // with nothing to tell stays quiet.
   if (const std::vector<std::string> cut = plat::files::takeMappedFilesCutShort(); !cut.empty())
-    step("TellFilesCutShort", [&] { tellUnreadableSkinFiles(cut); });
+    step("TellFilesCutShort", [&] {
+      readAgainCutShortPictures(master_.get());
+      tellUnreadableSkinFiles(cut);
+    });
   eachPass(PassPoint::AfterLeds);
   eachPass(PassPoint::Last);
 }

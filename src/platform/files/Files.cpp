@@ -1198,7 +1198,7 @@ std::shared_ptr<const void> FileReader::mapAt(uint64_t offset, std::size_t count
   // for every few pages when the bytes are read.
   void* base = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, off_t(start));
   if (base == MAP_FAILED) return nullptr;
-  auto noted = std::make_shared<MappedRange>(base, length, host_);
+  auto noted = std::make_shared<MappedRange>(base, length, host_, start);
   // The range stops being noted before it is let go of: until the later
   // unmapping nothing else can be mapped at its address.
   const std::shared_ptr<void> mapping(base, [length, noted](void* p) mutable {

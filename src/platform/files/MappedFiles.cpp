@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@ constexpr int kSlots = 16384;
 struct Range {
   std::atomic<uintptr_t> begin{0};
   std::atomic<uintptr_t> end{0};
+  std::atomic<uint64_t> fileOffset{0};
   std::atomic<bool> cut{false};
 };
 std::array<Range, kSlots> g_ranges;
@@ -44,14 +46,28 @@ struct sigaction g_before {};
 
 void onBusError(int signo, siginfo_t* info, void* context) {
   const auto at = reinterpret_cast<uintptr_t>(info->si_addr);
-  for (Range& r : g_ranges) {
+  for (std::size_t i = 0; i < g_ranges.size(); ++i) {
+    Range& r = g_ranges[i];
     const uintptr_t begin = r.begin.load(std::memory_order_acquire);
     if (begin == 0 || at < begin || at >= r.end.load(std::memory_order_acquire)) continue;
-    // The pages past the file's end become zeros: the read goes on.
+    // The pages past the file's end become zeros and the read goes on; the
+    // page holding the end and those before it keep the file's bytes.
     const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    const uintptr_t from = begin - begin % page;
-    void* zeros = ::mmap(reinterpret_cast<void*>(from), r.end.load() - from, PROT_READ,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    const uintptr_t end = r.end.load();
+    uintptr_t from = begin;
+    struct stat now {};
+    // The slot's name stays as it is while its range is noted: asked by
+    // stat, which a signal handler may call.
+    if (const uint64_t offset = r.fileOffset.load();
+        ::stat(book().hosts[i].c_str(), &now) == 0 && uint64_t(now.st_size) > offset) {
+      const uint64_t inside = uint64_t(now.st_size) - offset;
+      from = inside >= end - begin ? end : begin + uintptr_t((inside + page - 1) / page * page);
+    }
+    // A fault the size does not explain (the file grew again since, or could
+    // not be asked): at least the page read, or the read would fault forever.
+    from = std::min(from, at - at % page);
+    void* zeros =
+        ::mmap(reinterpret_cast<void*>(from), end - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
     if (zeros == MAP_FAILED) break;
     r.cut.store(true);
     g_anyCut.store(true);
@@ -79,7 +95,7 @@ void installHandler() {
 
 }  // namespace
 
-MappedRange::MappedRange(const void* base, std::size_t length, std::string host) {
+MappedRange::MappedRange(const void* base, std::size_t length, std::string host, uint64_t fileOffset) {
   if (base == nullptr || length == 0) return;
   installHandler();
   Book& b = book();
@@ -90,6 +106,7 @@ MappedRange::MappedRange(const void* base, std::size_t length, std::string host)
     b.hosts[std::size_t(i)] = std::move(host);
     Range& r = g_ranges[std::size_t(i)];
     r.cut.store(false);
+    r.fileOffset.store(fileOffset);
     r.end.store(reinterpret_cast<uintptr_t>(base) + length);
     r.begin.store(reinterpret_cast<uintptr_t>(base), std::memory_order_release);
     slot_ = i;

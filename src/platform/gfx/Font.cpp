@@ -94,7 +94,7 @@ class FileBytes {
  private:
   // A font file another program cuts short while mapped reads as zeros past its end, and is told.
   FileBytes(void* data, std::size_t size, std::string host)
-      : data_(data), size_(size), noted_(std::make_unique<plat::files::MappedRange>(data, size, std::move(host))) {}
+      : data_(data), size_(size), noted_(std::make_unique<plat::files::MappedRange>(data, size, std::move(host), 0)) {}
   void* data_;
   std::size_t size_;
   std::unique_ptr<plat::files::MappedRange> noted_;

@@ -151,34 +151,50 @@ int32_t ImageLibrary::LoadRGBBitmap(std::string_view path, int32_t& width, int32
 
 const Surface* ImageLibrary::readPixels(BlockPicture& b) const {
   if (b.surface) return b.surface.get();
-  if (!b.companion) {
-    // Its companion is not written yet: the picture's own file has the same pixels.
-    auto loaded = plat::loadPictureFile(b.file);
-    if (!loaded || loaded->width() != b.width || loaded->height() != b.height) return nullptr;
-    ++fileLoads_;
-    b.surface = tracked(std::move(*loaded));
-    return b.surface.get();
-  }
-  const std::size_t bytes = std::size_t(b.width) * std::size_t(b.height) * sizeof(Pixel);
-  if constexpr (std::endian::native == std::endian::little) {
-    // The block holds the pixels as a surface does: drawn from where the
-    // file system keeps them, not copied.
-    if (auto mapped = b.companion->mapAt(b.offset, bytes)) {
-      const auto* pixels = static_cast<const Pixel*>(mapped.get());
-      b.surface = tracked(Surface(b.width, b.height, pixels, std::move(mapped)));
+  if (b.companion) {
+    const std::size_t bytes = std::size_t(b.width) * std::size_t(b.height) * sizeof(Pixel);
+    if constexpr (std::endian::native == std::endian::little) {
+      // The block holds the pixels as a surface does: drawn from where the
+      // file system keeps them, not copied.
+      if (auto mapped = b.companion->mapAt(b.offset, bytes)) {
+        const auto* pixels = static_cast<const Pixel*>(mapped.get());
+        b.surface = tracked(Surface(b.width, b.height, pixels, std::move(mapped)));
+        return b.surface.get();
+      }
+    }
+    // Every pixel is read over, so none is filled first.
+    Surface surface(b.width, b.height, Surface::kUnfilled);
+    if (b.companion->readAt(b.offset, surface.data(), bytes)) {
+      if constexpr (std::endian::native == std::endian::big) {
+        for (int y = 0; y < surface.height(); ++y)
+          for (Pixel& p : std::span(surface.row(y), std::size_t(surface.width())))
+            p = (p >> 24) | ((p >> 8) & 0xFF00u) | ((p << 8) & 0xFF0000u) | (p << 24);
+      }
+      b.surface = tracked(std::move(surface));
       return b.surface.get();
     }
   }
-  // Every pixel is read over, so none is filled first.
-  Surface surface(b.width, b.height, Surface::kUnfilled);
-  if (!b.companion->readAt(b.offset, surface.data(), bytes)) return nullptr;
-  if constexpr (std::endian::native == std::endian::big) {
-    for (int y = 0; y < surface.height(); ++y)
-      for (Pixel& p : std::span(surface.row(y), std::size_t(surface.width())))
-        p = (p >> 24) | ((p >> 8) & 0xFF00u) | ((p << 8) & 0xFF0000u) | (p << 24);
-  }
-  b.surface = tracked(std::move(surface));
+  // Its companion is not written yet, or another program cut it short: the
+  // picture's own file has the same pixels.
+  return readOwnFile(b);
+}
+
+const Surface* ImageLibrary::readOwnFile(BlockPicture& b) const {
+  auto loaded = plat::loadPictureFile(b.file);
+  if (!loaded || loaded->width() != b.width || loaded->height() != b.height) return nullptr;
+  ++fileLoads_;
+  b.surface = tracked(std::move(*loaded));
   return b.surface.get();
+}
+
+void ImageLibrary::readAgainWhatWasCutShort() {
+  for (const auto& [path, b] : block_) {
+    if (!b->surface || !b->companion) continue;
+    // Its last byte tells whether the companion still holds all of it.
+    const uint64_t bytes = uint64_t(b->width) * uint64_t(b->height) * sizeof(Pixel);
+    char last = 0;
+    if (!b->companion->readAt(b->offset + bytes - 1, &last, 1)) b->surface.reset();
+  }
 }
 
 const Surface* ImageLibrary::pixelsOf(const Picture& picture) const {

@@ -58,6 +58,11 @@ class ImageLibrary {
   // invalid, so this is for moments when none is in use. Pictures read from
   // their own files and not saved in a block since stay.
   void releaseDecoded();
+  // Lets go of the pixels of the block's pictures that another program cut
+  // their companion short under (what lay past its new end reads as zeros):
+  // each is read again from its own file when next asked for. Pointers
+  // surfaceOf gave for them become invalid, as with releaseDecoded.
+  void readAgainWhatWasCutShort();
   std::size_t pictureCount() const { return pictures_.size(); }
   std::size_t blockCount() const { return block_.size(); }
   // How many loads read a picture file (the rest came from the block).
@@ -112,6 +117,7 @@ class ImageLibrary {
   std::shared_ptr<const Surface> tracked(Surface&& surface) const;
   const Surface* pixelsOf(const Picture& picture) const;
   const Surface* readPixels(BlockPicture& b) const;
+  const Surface* readOwnFile(BlockPicture& b) const;
   // Puts the picture's pixels into the block being written; `serve`, when
   // given, is then served from there. False when the block could not take
   // it: the block is then given up.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "platform/files/Files.h"
 #include "platform/files/MappedFiles.h"
 #include "platform/gfx/Picture.h"
@@ -244,41 +247,80 @@ TEST_F(PictureLibrary, IncompleteOrMismatchedBlockIsRefusedWhole) {
   EXPECT_FALSE(reader.Load_Information("C:\\Nowhere", "data"));
 }
 
-// Another program cuts the block's companion short while its pictures are in
-// use: a picture read before shows empty where its bytes went, one first
-// asked for after is not there; neither ends the program, and the companion
-// is named once, to be told.
-TEST_F(PictureLibrary, ACompanionCutShortWhileInUseEndsNothingAndIsNamedOnce) {
+// Another program cuts the block's companion short through a picture while
+// the block is in use. What is still inside the file keeps its bytes (a
+// picture wholly inside, and the rows of the cut one before the new end);
+// nothing ends the program; the cut picture is read again from its own file
+// once asked to (or at once, when first asked for after the cut), or shows
+// nothing when that is gone too; the companion is named once, to be told.
+TEST_F(PictureLibrary, ACompanionCutShortThroughAPictureKeepsWhatIsInsideAndIsNamedOnce) {
+  // Pages of its own, so that the cut falls within it: loaded last, it ends the companion.
+  plat::Surface ramp(64, 64, plat::Pixel(0));
+  for (int y = 0; y < ramp.height(); ++y)
+    for (int x = 0; x < ramp.width(); ++x) ramp.set(x, y, plat::rgb(uint8_t(x * 4), uint8_t(y * 4), 200));
+  ASSERT_TRUE(plat::saveBmpFile(ramp, "C:\\Pics\\ramp.bmp"));
+  const auto rowOf = [](const plat::Surface& s, int y) {
+    return std::vector<plat::Pixel>(s.row(y), s.row(y) + s.width());
+  };
+  enum class Shows { TopRowsOnly, Whole, Nothing };
   struct Case {
     const char* name;
-    bool readBefore;
+    bool readBefore;   // drawn before the cut
+    bool readAgain;    // asked to read again what was cut short
+    bool ownFileGone;  // the picture's own file deleted too
+    Shows shows;
   };
-  for (const Case& c : {Case{"a picture read before the cut", true}, Case{"a picture asked for after it", false}}) {
+  const Case cases[] = {
+      {"drawn before, as it is", true, false, false, Shows::TopRowsOnly},
+      {"drawn before, read again", true, true, false, Shows::Whole},
+      {"drawn before, read again without its file", true, true, true, Shows::Nothing},
+      {"first asked for after the cut", false, false, false, Shows::Whole},
+      {"first asked for after the cut, without its file", false, false, true, Shows::Nothing},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_TRUE(plat::saveBmpFile(ramp, "C:\\Pics\\ramp.bmp"));
     ImageLibrary writer;
     load(writer, "C:\\Pics\\red.bmp");
-    load(writer, "C:\\Pics\\green.bmp");
+    load(writer, "C:\\Pics\\ramp.bmp");
     ASSERT_TRUE(writer.Save_Information("C:\\Pics", "data"));
     ImageLibrary reader;
     ASSERT_TRUE(reader.Load_Information("C:\\Pics", "data"));
-    int32_t dc = 0;
+    const int32_t inside = load(reader, "C:\\Pics\\red.bmp");
+    ASSERT_EQ(*reader.surfaceOf(inside), red);
+    int32_t cut = 0;
     if (c.readBefore) {
-      dc = load(reader, "C:\\Pics\\green.bmp");
-      ASSERT_EQ(*reader.surfaceOf(dc), green);
+      cut = load(reader, "C:\\Pics\\ramp.bmp");
+      ASSERT_EQ(*reader.surfaceOf(cut), ramp);
     }
-    std::filesystem::resize_file(dir.path() / "c" / "Pics" / "data01.bin", 0);
-    if (c.readBefore) {
-      const plat::Surface* shown = reader.surfaceOf(dc);
-      ASSERT_NE(shown, nullptr);
-      EXPECT_EQ(*shown, plat::Surface(green.width(), green.height(), plat::Pixel(0)));
-    } else {
+    const std::filesystem::path companion = dir.path() / "c" / "Pics" / "data01.bin";
+    std::filesystem::resize_file(companion, std::filesystem::file_size(companion) - 8192);
+    if (c.ownFileGone) plat::files::deleteFile("C:\\Pics\\ramp.bmp");
+    if (c.readAgain) reader.readAgainWhatWasCutShort();
+    if (!c.readBefore) {
       int32_t w, h, pitch, data;
-      dc = reader.LoadRGBBitmap("C:\\Pics\\green.bmp", w, h, pitch, data, dc);
-      EXPECT_EQ(reader.surfaceOf(dc), nullptr);
+      cut = reader.LoadRGBBitmap("C:\\Pics\\ramp.bmp", w, h, pitch, data, cut);
     }
-    const std::vector<std::string> cut = plat::files::takeMappedFilesCutShort();
-    ASSERT_EQ(cut.size(), 1u);
-    EXPECT_EQ(std::filesystem::path(cut[0]).filename(), "data01.bin");
+    const plat::Surface* shown = reader.surfaceOf(cut);
+    switch (c.shows) {
+      case Shows::TopRowsOnly:
+        ASSERT_NE(shown, nullptr);
+        // The row past the end first: reading it is what finds the cut.
+        EXPECT_EQ(rowOf(*shown, 63), std::vector<plat::Pixel>(64, 0)) << "a row past its new end";
+        EXPECT_EQ(rowOf(*shown, 0), rowOf(ramp, 0)) << "a row still inside the file";
+        break;
+      case Shows::Whole:
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(*shown, ramp);
+        break;
+      case Shows::Nothing:
+        EXPECT_EQ(shown, nullptr);
+        break;
+    }
+    EXPECT_EQ(*reader.surfaceOf(inside), red) << "a picture wholly inside the file";
+    const std::vector<std::string> named = plat::files::takeMappedFilesCutShort();
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(named[0]).filename(), "data01.bin");
     EXPECT_TRUE(plat::files::takeMappedFilesCutShort().empty()) << "named once";
   }
 }
