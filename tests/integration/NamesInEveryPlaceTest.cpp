@@ -458,6 +458,68 @@ TEST_F(LongTexts, ALongNameTypedScrollsInTheNameDialog) {
   }
 }
 
+// A text of `letters` characters, `unit` again and again (the last one cut
+// where the count ends, inside a letter or a sequence as it may be).
+std::string textOf(std::u32string_view unit, std::size_t letters) {
+  std::u32string all;
+  while (all.size() < letters) all += unit;
+  all.resize(letters);
+  return plat::text::fromCharacters(all);
+}
+
+// A long path typed or pasted into a field in one step is taken in that
+// step without holding the screen, in every field a person types into, and
+// the field holds every letter of it (selected and copied whole).
+TEST_F(LongTexts, ALongTextTypedInOneStepHoldsNoScreenInAnyField) {
+  const std::u32string_view kLatin = U"\\Quelbo\\Samples\\kick and snare loops ";
+  const std::u32string_view kOthers =
+      U"\\गीत नया मिक्स \\Bài hát mới e\u0301\u0323 \\ريمكس الجديدة \\👩🏽‍🎤🇻🇳 live ";
+  started(false);
+  ASSERT_TRUE(runFor(300));
+  const auto escape = [&] { run("key down ESCAPE\nkey up ESCAPE\n"); };
+  const struct {
+    const char* field;
+    std::function<void()> open;
+    std::function<void()> close;
+  } kFields[] = {
+      {"the file dialog's name", [&] { chooseFromMenu(centreOf("MA_TRACKWINDOW"), 2, 7); }, escape},
+      {"the name dialog",
+       [&] {
+         message().answerTo = -1;
+         message().ShowEdit("Name", "Name of the sample:", "", "OK", "", "Cancel", "", false);
+         run("");
+       },
+       escape},
+      {"the voice generator's text",
+       [&] {
+         showScene("VOICEGENERATOR");
+         clickOn("VG_TEXTFELD");
+       },
+       [&] { showScene("MAIN"); }},
+      {"the video export's folder",
+       [&] {
+         showScene("MAIN");
+         chooseFromMenu(centreOf("MA_TRACKWINDOW"), 4, 7);
+         clickOn("VE_PATH");
+       },
+       [&] { clickOn("VE_CLOSE"); }},
+  };
+  const std::string selectAll = "key down CONTROL\nkey down A\nkey up A\nkey up CONTROL\n";
+  for (const auto& f : kFields) {
+    for (const auto& [letters, unit, script] :
+         {std::tuple{1000, kLatin, "Latin"}, std::tuple{1000, kOthers, "other scripts"}}) {
+      SCOPED_TRACE(std::string(f.field) + ": " + std::to_string(letters) + " letters in " + script);
+      const std::string text = textOf(unit, std::size_t(letters));
+      f.open();
+      run(selectAll + "type " + text + "\n");
+      plat::gui::ws().setClipboardText("");
+      run("key down CONTROL\nkey down A\nkey up A\nkey down C\nkey up C\nkey up CONTROL\n");
+      EXPECT_EQ(plat::gui::ws().clipboardText(), text);
+      f.close();
+    }
+  }
+}
+
 }  // namespace long_texts
 
 // Folders deep in the installation named in the scripts people write in, as

@@ -27,22 +27,25 @@ constexpr int keyOf(char letter) { return gui::vk::KeyA + (letter - 'A'); }
 EditField::EditField(gui::WindowSystem& ws, gui::Hwnd parent, bool multiLine) : ws_(ws), multi_(multiLine) {
   hwnd_ = ws_.createWindow(parent, Rect::fromSize(0, 0, 100, lineHeight()), parent ? gui::style::Child : 0);
   ws_.setHandler(hwnd_, [this](gui::Message& m) { return handle(m); });
-  repaint();
+  textChanged();
 }
 
 EditField::~EditField() { ws_.releaseWindow(hwnd_); }
 
 // ---- text
 
-std::string EditField::text() const { return text::fromCharacters(text_); }
+std::string EditField::text() const { return utf8_; }
 
 void EditField::setText(std::string_view utf8) {
   std::u32string characters = text::toCharacters(utf8);
   if (characters == text_) return;
   text_ = std::move(characters);
+  utf8_ = text::fromCharacters(text_);
+  markChar_ = 0;
+  markByte_ = 0;
   anchor_ = caret_ = 0;
   scrollX_ = scrollLine_ = 0;
-  repaint();
+  textChanged();
   changed();
 }
 
@@ -54,14 +57,14 @@ int EditField::selLength() const { return std::abs(caret_ - anchor_); }
 
 void EditField::setSelStart(int start) {
   anchor_ = caret_ = std::clamp(start, 0, length());
-  repaint();
+  caretMoved();
 }
 
 void EditField::setSelLength(int length) {
   const int start = selStart();
   anchor_ = caret_ = start;
   if (length > 0) caret_ = std::min(start + length, this->length());
-  repaint();
+  caretMoved();
 }
 
 std::string EditField::selectedText() const {
@@ -76,10 +79,23 @@ void EditField::insert(const std::u32string& characters) {
   if (!multi_) taken = taken.substr(0, taken.find_first_of(U"\r\n"));
   const int from = selStart();
   if (taken.empty() && selLength() == 0) return;
+  const std::size_t byteFrom = byteAt(from), byteTo = byteAt(from + selLength());
+  utf8_.replace(byteFrom, byteTo - byteFrom, text::fromCharacters(taken));
   text_.replace(from, selLength(), taken);
+  markChar_ = from;
+  markByte_ = byteFrom;
   anchor_ = caret_ = from + static_cast<int>(taken.size());
-  repaint();
+  textChanged();
   changed();
+}
+
+// Counted on from the last edit's place: letters typed one after another
+// cost one step each, however long the text.
+std::size_t EditField::byteAt(int position) {
+  const auto bytes = [](char32_t c) { return c < 0x80 ? 1u : c < 0x800 ? 2u : c < 0x10000 ? 3u : 4u; };
+  while (markChar_ < position) markByte_ += bytes(text_[std::size_t(markChar_++)]);
+  while (markChar_ > position) markByte_ -= bytes(text_[std::size_t(--markChar_)]);
+  return markByte_;
 }
 
 void EditField::eraseRange(int from, int to) {
@@ -98,13 +114,13 @@ void EditField::setFont(const FontDesc& font) {
   // The field keeps its size: only a later placement takes the new line
   // height into account.
   font_ = font;
-  repaint();
+  textChanged();
 }
 
 void EditField::setColours(Pixel background, Pixel text) {
   back_ = background;
   fore_ = text;
-  repaint();
+  askPaint();
 }
 
 int EditField::lineHeight() const { return fonts().resolve(font_)->height() + 2 * kMargin; }
@@ -113,7 +129,7 @@ void EditField::place(const Rect& placement) {
   Rect r = placement;
   if (!multi_ && r.height() < lineHeight()) r.bottom = r.top + lineHeight();
   ws_.moveWindow(hwnd_, r);
-  repaint();
+  textChanged();
 }
 
 Rect EditField::placement() const { return ws_.placement(hwnd_); }
@@ -139,14 +155,14 @@ bool EditField::handle(gui::Message& m) {
       typed(m);
       return true;
     case gui::MessageType::SetFocus:
-      repaint();
+      caretMoved();
       return true;
     case gui::MessageType::KillFocus:
-      repaint();
+      caretMoved();
       if (onKillFocus) onKillFocus();
       return true;
     case gui::MessageType::Paint:
-      repaint();
+      redraw();
       return true;
     default:
       return false;
@@ -188,9 +204,11 @@ bool EditField::keyDown(int key, int shift) {
       return true;
     }
     case vk::Home:
+      settle();
       moveTo(withCtrl || !multi_ ? 0 : lines_[lineOf(caret_)].start, withShift);
       return true;
     case vk::End:
+      settle();
       moveTo(withCtrl || !multi_ ? length() : lines_[lineOf(caret_)].end, withShift);
       return true;
     case vk::Back:
@@ -233,7 +251,7 @@ bool EditField::keyDown(int key, int shift) {
     case keyOf('A'):
       anchor_ = 0;
       caret_ = length();
-      repaint();
+      caretMoved();
       return true;
     case keyOf('C'):
       copy();
@@ -272,10 +290,11 @@ void EditField::moveTo(int position, bool extend) {
   if (lineBreakBefore(position + 1)) position += position > caret_ ? 1 : -1;
   caret_ = position;
   if (!extend) anchor_ = caret_;
-  repaint();
+  caretMoved();
 }
 
 void EditField::mouseAt(int x, int y, bool extend) {
+  settle();
   if (lines_.empty()) return;
   const int fh = fonts().resolve(font_)->height();
   const int row = multi_ ? scrollLine_ + (y - kMargin) / std::max(1, fh) : 0;
@@ -307,9 +326,18 @@ int EditField::widthOf(int from, int to) const {
   return fonts().resolve(font_)->width(text::fromCharacters(std::u32string_view(text_).substr(from, to - from)));
 }
 
-std::vector<int> EditField::caretsOf(int from, int to) const {
-  return fonts().resolve(font_)->caretOffsets(
-      text::fromCharacters(std::u32string_view(text_).substr(from, std::max(0, to - from))));
+const EditField::Measure& EditField::measured(int line) {
+  Measure& m = measures_[std::size_t(line)];
+  if (m.done) return m;
+  const Line& l = lines_[std::size_t(line)];
+  const FontHandle f = fonts().resolve(font_);
+  m.utf8 = text::fromCharacters(std::u32string_view(text_).substr(l.start, l.end - l.start));
+  m.shaped = f->shapes(m.utf8);
+  m.carets = f->caretOffsets(m.utf8);
+  // Letters drawn one by one end where the last caret stands.
+  m.width = m.shaped ? f->width(m.utf8) : m.carets.back();
+  m.done = true;
+  return m;
 }
 
 // Lines end at the field's line breaks and, in a multi-line field, wrap at the
@@ -388,26 +416,26 @@ std::vector<EditField::Line> EditField::layout() const {
   return out;
 }
 
+// The last line that starts at or before the position.
 int EditField::lineOf(int position) const {
-  int line = 0;
-  for (int i = 0; i < static_cast<int>(lines_.size()); ++i)
-    if (lines_[i].start <= position) line = i;
-  return line;
+  const auto after =
+      std::upper_bound(lines_.begin(), lines_.end(), position, [](int p, const Line& l) { return p < l.start; });
+  return std::max(0, static_cast<int>(after - lines_.begin()) - 1);
 }
 
-int EditField::lineX(const Line& line) const {
+int EditField::lineX(int line) {
   const int width = placement().width() - 2 * kMargin;
-  const int w = widthOf(line.start, line.end);
+  const int w = measured(line).width;
   if (w > width) return kMargin - scrollX_;
   return kMargin + (width - w) / 2;
 }
 
-int EditField::positionAt(int line, int x) const {
+int EditField::positionAt(int line, int x) {
   const Line& l = lines_[static_cast<std::size_t>(line)];
-  const int rel = x - lineX(l);
+  const int rel = x - lineX(line);
   // The letter boundary nearest to x, wherever the line's order puts it;
   // never inside an emoji sequence or a conjunct.
-  const std::vector<int> carets = caretsOf(l.start, l.end);
+  const std::vector<int>& carets = measured(line).carets;
   int best = 0;
   for (int p = 1; p < static_cast<int>(carets.size()); ++p)
     if ((l.start + p >= length() || stepped(stepped(l.start + p, -1), 1) == l.start + p) &&
@@ -416,24 +444,25 @@ int EditField::positionAt(int line, int x) const {
   return l.start + best;
 }
 
-int EditField::verticalMove(int lines) const {
+int EditField::verticalMove(int lines) {
+  settle();
   const int from = lineOf(caret_);
   const int to = from + lines;
   if (to < 0) return 0;
   if (to >= static_cast<int>(lines_.size())) return length();
   const Line& l = lines_[static_cast<std::size_t>(from)];
-  return positionAt(to, lineX(l) + caretsOf(l.start, l.end)[std::size_t(caret_ - l.start)]);
+  return positionAt(to, lineX(from) + measured(from).carets[std::size_t(caret_ - l.start)]);
 }
 
 void EditField::keepCaretShown() {
   const int width = placement().width() - 2 * kMargin;
   if (!multi_) {
-    const int all = widthOf(0, length());
+    const int all = measured(0).width;
     if (all <= width) {
       scrollX_ = 0;
       return;
     }
-    const int cx = caretsOf(0, length())[std::size_t(caret_)];
+    const int cx = measured(0).carets[std::size_t(caret_)];
     if (cx < scrollX_) scrollX_ = cx;
     if (cx > scrollX_ + width - 1) scrollX_ = cx - width + 1;
     scrollX_ = std::clamp(scrollX_, 0, all - width + 1);
@@ -447,9 +476,42 @@ void EditField::keepCaretShown() {
 
 // ---- drawing
 
-void EditField::repaint() {
-  lines_ = layout();
-  keepCaretShown();
+void EditField::textChanged() {
+  laidOut_ = false;
+  following_ = true;
+  askPaint();
+}
+
+void EditField::caretMoved() {
+  following_ = true;
+  settle();
+  askPaint();
+}
+
+// Once a pass: a screen brought up to date between two letters (a cursor
+// shown again after each command) would otherwise composite the field anew
+// for each, before it has drawn anything new.
+void EditField::askPaint() {
+  if (!ws_.paintPending(hwnd_)) ws_.invalidate(hwnd_);
+}
+
+void EditField::settle() {
+  if (!laidOut_) {
+    lines_ = layout();
+    measures_.assign(lines_.size(), Measure{});
+    laidOut_ = true;
+  }
+  if (following_) keepCaretShown();
+  following_ = false;
+}
+
+void EditField::redraw() {
+  following_ = true;
+  settle();
+  draw();
+}
+
+void EditField::draw() {
   Surface* s = ws_.surface(hwnd_);
   if (!s) return;
   Painter p(*s);
@@ -459,49 +521,62 @@ void EditField::repaint() {
   p.fillRect(all, back_);
   const FontHandle f = fonts().resolve(font_);
   const int fh = f->height();
+  // A letter's ink may reach past its advance, more than a line's height never.
+  const int overhang = 2 * fh + 2;
   const bool focused = ws_.focus() == hwnd_;
   const int from = selStart(), to = selStart() + selLength();
+  const int caretLine = lineOf(caret_);
   p.pushClip(all);
   for (int i = multi_ ? scrollLine_ : 0; i < static_cast<int>(lines_.size()); ++i) {
     const int y = multi_ ? kMargin + (i - scrollLine_) * fh : (all.height() - fh) / 2;
     if (y >= all.bottom) break;
     const Line& l = lines_[static_cast<std::size_t>(i)];
-    const int x = lineX(l);
+    const Measure& m = measured(i);
+    const int x = lineX(i);
     // The selection shows while the field has the focus.
     const int a = focused ? std::clamp(from, l.start, l.end) : l.end;
     const int b = focused ? std::clamp(to, l.start, l.end) : l.end;
     const auto piece = [&](int s0, int s1) {
       return text::fromCharacters(std::u32string_view(text_).substr(s0, s1 - s0));
     };
-    const std::string whole = piece(l.start, l.end);
-    if (f->shapes(whole)) {
+    if (m.shaped) {
       // Joined letters and mixed directions are drawn as one line: the
       // selection may show in several stretches, each pixel inked once in
       // the colour of the stretch it lies in.
       int left = all.left;
-      for (const auto& [s0, s1] : f->spansOf(whole, a - l.start, b - l.start)) {
+      for (const auto& [s0, s1] : f->spansOf(m.utf8, a - l.start, b - l.start)) {
         const Rect lit{x + s0, y, x + s1, y + fh};
         p.fillRect(lit, kHighlight);
         p.pushClip(Rect{lit.left, all.top, lit.right, all.bottom});
-        f->drawLine(p, Point{x, y}, whole, kHighlightText);
+        f->drawLine(p, Point{x, y}, m.utf8, kHighlightText);
         p.popClip();
         p.pushClip(Rect{left, all.top, lit.left, all.bottom});
-        f->drawLine(p, Point{x, y}, whole, fore_);
+        f->drawLine(p, Point{x, y}, m.utf8, fore_);
         p.popClip();
         left = lit.right;
       }
       p.pushClip(Rect{left, all.top, all.right, all.bottom});
-      f->drawLine(p, Point{x, y}, whole, fore_);
+      f->drawLine(p, Point{x, y}, m.utf8, fore_);
       p.popClip();
     } else {
-      const int xa = x + widthOf(l.start, a), xb = xa + widthOf(a, b);
-      if (b > a) p.fillRect(Rect{xa, y, xb, y + fh}, kHighlight);
-      f->drawLine(p, Point{x, y}, piece(l.start, a), fore_);
-      f->drawLine(p, Point{xa, y}, piece(a, b), kHighlightText);
-      f->drawLine(p, Point{xb, y}, piece(b, l.end), fore_);
+      // Letters drawn one by one stand where the whole line puts them: only
+      // those that reach into the field are drawn.
+      const auto at = [&](int k) { return x + m.carets[std::size_t(k - l.start)]; };
+      const auto caretsFrom = m.carets.begin();
+      const int first =
+          l.start + std::max(0, int(std::upper_bound(m.carets.begin(), m.carets.end(), all.left - x - overhang) -
+                                    caretsFrom) - 1);
+      const int last =
+          l.start + int(std::lower_bound(m.carets.begin(), m.carets.end(), all.right - x + overhang) - caretsFrom);
+      const int shownEnd = std::min(last, l.end);
+      const int sa = std::clamp(a, first, shownEnd), sb = std::clamp(b, first, shownEnd);
+      if (b > a) p.fillRect(Rect{at(a), y, at(b), y + fh}, kHighlight);
+      f->drawLine(p, Point{at(first), y}, piece(first, sa), fore_);
+      f->drawLine(p, Point{at(sa), y}, piece(sa, sb), kHighlightText);
+      f->drawLine(p, Point{at(sb), y}, piece(sb, shownEnd), fore_);
     }
-    if (focused && caret_ >= l.start && caret_ <= l.end && lineOf(caret_) == i) {
-      const int cx = x + caretsOf(l.start, l.end)[std::size_t(caret_ - l.start)];
+    if (focused && caret_ >= l.start && caret_ <= l.end && caretLine == i) {
+      const int cx = x + m.carets[std::size_t(caret_ - l.start)];
       p.fillRect(Rect{cx, y, cx + 1, y + fh}, fore_);
     }
   }

@@ -10,6 +10,11 @@
 // The change notification fires for every change of the text, typed or set
 // from code, inside the changing call; setting the text it already has
 // changes nothing and notifies nothing.
+//
+// A change only marks what it leaves to do: the field lays its lines out,
+// follows the caret and draws once a pass, when it is painted (or asked
+// where a point or a line is), and then draws only the letters that show.
+// A long text typed or pasted letter by letter costs a letter's work each.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -67,7 +72,8 @@ class EditField {
   void place(const Rect& placement);
   Rect placement() const;
   void show(bool visible);
-  void redraw() { repaint(); }
+  // Drawn at once (not at the end of the pass).
+  void redraw();
 
   // ---- notifications
   std::function<void()> onChange;
@@ -78,6 +84,16 @@ class EditField {
     int start;
     int end;  // the line's characters end here (before a line break)
   };
+  // A line measured once for all its uses until the text, font or width
+  // changes: where the caret stands before each of its characters, as it is
+  // drawn, and its width.
+  struct Measure {
+    bool done = false;
+    bool shaped = false;
+    int width = 0;
+    std::string utf8;
+    std::vector<int> carets;
+  };
   bool handle(gui::Message& m);
   bool keyDown(int key, int shift);
   void typed(const gui::Message& m);
@@ -86,6 +102,8 @@ class EditField {
   void moveTo(int position, bool extend);
   void insert(const std::u32string& characters);
   void eraseRange(int from, int to);
+  // Where a character starts in the text's UTF-8.
+  std::size_t byteAt(int position);
   void copy();
   void paste();
   void changed();
@@ -94,26 +112,40 @@ class EditField {
   int wordLeft(int from) const;
   int wordRight(int from) const;
   int lineOf(int position) const;
-  int verticalMove(int lines) const;
-  int positionAt(int line, int x) const;
-  int lineX(const Line& line) const;
+  int verticalMove(int lines);
+  int positionAt(int line, int x);
+  int lineX(int line);
   int widthOf(int from, int to) const;
-  // Where the caret stands before each of the characters [from, to] of one
-  // line, from the line's left end, as the line is drawn.
-  std::vector<int> caretsOf(int from, int to) const;
   std::vector<Line> layout() const;
+  const Measure& measured(int line);
   void keepCaretShown();
-  void repaint();
+  // The text, font or size changed: lines and scroll are found again when
+  // next needed, and the field is painted at the end of the pass.
+  void textChanged();
+  // The caret or selection moved: the scroll follows it now.
+  void caretMoved();
+  void askPaint();
+  // Lines laid out and the caret followed, where a change left them to do.
+  void settle();
+  void draw();
 
   gui::WindowSystem& ws_;
   gui::Hwnd hwnd_ = 0;
   bool multi_;
   std::u32string text_;
+  // The same text as the callers read it, kept in step with every edit,
+  // and a character's place in it known from the last edit.
+  std::string utf8_;
+  int markChar_ = 0;
+  std::size_t markByte_ = 0;
   int anchor_ = 0;
   int caret_ = 0;
   int scrollX_ = 0;     // one-line: pixels scrolled to the left
   int scrollLine_ = 0;  // multi-line: the first line shown
   std::vector<Line> lines_;
+  std::vector<Measure> measures_;  // by line
+  bool laidOut_ = false;
+  bool following_ = false;  // the scroll has yet to follow the caret
   FontDesc font_{"Arial", 8};
   Pixel back_ = rgb(255, 255, 255);
   Pixel fore_ = rgb(0, 0, 0);

@@ -125,6 +125,8 @@ class WindowSystem {
   bool contentChanged(Hwnd h, std::optional<Rect> clientArea = std::nullopt);
   // Delivers a pending Paint at once and recomposites the window's area.
   bool updateWindow(Hwnd h);
+  // A Paint is asked for and not delivered yet: asking again adds nothing.
+  bool paintPending(Hwnd h) const;
 
   // The shape: clips drawing and hit testing, in window coordinates. nullopt
   // takes it away (the window is a rectangle again).
@@ -267,6 +269,9 @@ class WindowSystem {
     Rect area;
   };
   StaleScreen staleScreen();
+  // Whose content the screen shows at each pixel of a screen area, row by
+  // row: 0 where only the desktop shows.
+  std::vector<Hwnd> shownAt(const Rect& screenArea) const;
   bool saveScreenshot(const std::string& hostPath);
 
   struct State;

@@ -393,6 +393,11 @@ bool WindowSystem::contentChanged(Hwnd h, std::optional<Rect> clientArea) {
   return true;
 }
 
+bool WindowSystem::paintPending(Hwnd h) const {
+  const Window* w = s_->find(h);
+  return w != nullptr && w->paintPending;
+}
+
 bool WindowSystem::updateWindow(Hwnd h) {
   Window* w = s_->find(h);
   if (!w) return false;

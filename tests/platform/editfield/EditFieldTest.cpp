@@ -256,6 +256,7 @@ TEST_F(EditFieldTest, ARightToLeftNameIsEditedInTheOrderItIsStored) {
   };
   f.setSelStart(0);
   f.setSelLength(2);
+  ws_->processPendingMessagesOnce();  // the field is drawn at the end of the pass
   EXPECT_EQ(f.selectedText(), "\u0628\u062A");
   EXPECT_GT(lit(carets[2], carets[0]), 0) << "the word is lit";
   EXPECT_EQ(lit(0, carets[6]), 0) << "\"wav\" is not";
