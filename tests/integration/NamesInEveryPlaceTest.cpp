@@ -473,7 +473,9 @@ std::string textOf(std::u32string_view unit, std::size_t letters) {
 TEST_F(LongTexts, ALongTextTypedInOneStepHoldsNoScreenInAnyField) {
   const std::u32string_view kLatin = U"\\Quelbo\\Samples\\kick and snare loops ";
   const std::u32string_view kOthers =
-      U"\\गीत नया मिक्स \\Bài hát mới e\u0301\u0323 \\ريمكس الجديدة \\👩🏽‍🎤🇻🇳 live ";
+      U"\\गीत नया मिक्स \\Bài hát mới e\u0301\u0323 \\ريمكس الجديدة "
+      U"\\👩🏽‍🎤🇻🇳 "
+      U"live ";
   started(false);
   ASSERT_TRUE(runFor(300));
   const auto escape = [&] { run("key down ESCAPE\nkey up ESCAPE\n"); };

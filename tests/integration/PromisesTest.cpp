@@ -279,9 +279,9 @@ std::filesystem::path aWaveAtAnotherRate(PromiseGesture& t) {
 std::size_t clipsOnTheTracks() { return plat::audioengine::songClips().size(); }
 std::size_t webWavesCopies(PromiseGesture& t) {
   std::error_code ec;
-  return std::size_t(std::distance(
-      std::filesystem::directory_iterator(t.installation().path() / "c" / "Quelbo" / "WEBWAVES", ec),
-      std::filesystem::directory_iterator()));
+  return std::size_t(
+      std::distance(std::filesystem::directory_iterator(t.installation().path() / "c" / "Quelbo" / "WEBWAVES", ec),
+                    std::filesystem::directory_iterator()));
 }
 void aWaveAtAnotherRateDroppedOnTheTracks(PromiseGestures& base) {
   auto& t = static_cast<PromiseGesture&>(base);

@@ -263,9 +263,9 @@ TEST_F(VideoExportScene, AVideoThatCannotBeWrittenSaysWhy) {
   struct Case {
     const char* what;
     std::string path;
-    bool older;          // a video of that name was there before
-    const char* key;     // the notice's text
-    bool rendered;       // the song's pictures were made
+    bool older;       // a video of that name was there before
+    const char* key;  // the notice's text
+    bool rendered;    // the song's pictures were made
   };
   const std::string longName(90, 'x');
   const std::string thai = "\xE0\xB8\x89\xE0\xB8\xB4\xE0\xB9\x88\xE0\xB8\x87";  // 12 bytes, one syllable

@@ -285,7 +285,7 @@ MP3Decode::Outcome allSamples::ImportToWebWaves(std::string& path) {
 }
 
 plat::soundfile::Conversion allSamples::convertShown(const std::string& source, const std::string& target,
-                                                    const std::function<bool(double)>& goOn) {
+                                                     const std::function<bool(double)>& goOn) {
   if (goOn) return sf::convertToProgramForm(source, target, goOn);
   std::optional<WorkInSteps> work = longWork(app_, "M_IMPORT_PROGRESS");
   return sf::convertToProgramForm(source, target, [&work](double done) { return !work || work->nextPart(done); });
@@ -362,9 +362,7 @@ void allSamples::ImportFiles(const std::vector<std::string>& paths) {
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (work && !work->next(i)) break;
     // A file converted is most of its step: the bar moves within it.
-    const auto within = [&](double done) {
-      return !work || work->nextPart((double(i) + done) / double(paths.size()));
-    };
+    const auto within = [&](double done) { return !work || work->nextPart((double(i) + done) / double(paths.size())); };
     const std::string wave = IntakeSoundFile(paths[i], within);
     if (wave.empty()) continue;
     const SampleRecord* r = catalogue.record(InsertNewSample(wave, false, "", 0));

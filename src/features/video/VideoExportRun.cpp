@@ -227,11 +227,10 @@ void qb_VideoExport::tellEnd(bool written) {
   SkinEngineFacade& f = facade();
   m.answerTo = -1;
   guarded([&] {
-    const std::string text =
-        f.GetKonstante(written       ? "M_VIDEOEXPORT_DONE"
-                       : olderThere_ ? "M_VIDEOEXPORT_FAILED"
-                                     : "M_VIDEOEXPORT_NOT_WRITTEN") +
-        "\r\n" + finalPath;
+    const std::string text = f.GetKonstante(written       ? "M_VIDEOEXPORT_DONE"
+                                            : olderThere_ ? "M_VIDEOEXPORT_FAILED"
+                                                          : "M_VIDEOEXPORT_NOT_WRITTEN") +
+                             "\r\n" + finalPath;
     m.ShowMessage(f.GetKonstante("M_TITLE"), text, f.GetKonstante("M_OK"), "", "", "", false);
   });
 }

@@ -564,8 +564,9 @@ void EditField::draw() {
       const auto at = [&](int k) { return x + m.carets[std::size_t(k - l.start)]; };
       const auto caretsFrom = m.carets.begin();
       const int first =
-          l.start + std::max(0, int(std::upper_bound(m.carets.begin(), m.carets.end(), all.left - x - overhang) -
-                                    caretsFrom) - 1);
+          l.start +
+          std::max(0,
+                   int(std::upper_bound(m.carets.begin(), m.carets.end(), all.left - x - overhang) - caretsFrom) - 1);
       const int last =
           l.start + int(std::lower_bound(m.carets.begin(), m.carets.end(), all.right - x + overhang) - caretsFrom);
       const int shownEnd = std::min(last, l.end);

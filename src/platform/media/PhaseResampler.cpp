@@ -342,7 +342,7 @@ bool PhaseResampler::open(int32_t fromRate, int32_t toRate, int32_t channels) {
 bool PhaseResampler::learnKernel(int32_t fromRate, int32_t toRate) {
   int error = 0;
   const std::unique_ptr<SRC_STATE, SRC_STATE* (*)(SRC_STATE*)> src(src_new(SRC_SINC_MEDIUM_QUALITY, 1, &error),
-                                                                    &src_delete);
+                                                                   &src_delete);
   if (src == nullptr) return false;
   const double ratio = double(toRate) / double(fromRate);
   // The kernel's reach, from the answer to one click.

@@ -110,8 +110,8 @@ namespace {
 class StereoAt44k {
  public:
   StereoAt44k(SNDFILE* sf, int channels, int rate, int64_t wanted)
-      : held_(plat::files::heldSamples<float>(channels,
-                                              [sf](float* buffer, int64_t n) { return sf_readf_float(sf, buffer, n); })),
+      : held_(plat::files::heldSamples<float>(
+            channels, [sf](float* buffer, int64_t n) { return sf_readf_float(sf, buffer, n); })),
         channels_(channels),
         rate_(rate),
         step_(rate == kRate || rate <= 0 ? 1.0 : double(rate) / kRate),
@@ -198,7 +198,8 @@ bool readAt44k(std::string_view winPath, SoundData& out, int64_t first, int64_t 
   if (ok) {
     // What the file's length and size say it may give, as frames at 44100 Hz.
     const int64_t made = framesAt44k(wanted, info.samplerate);
-    const int64_t byBytes = framesAt44k(std::min(wanted, std::max<int64_t>(0, fileBytes) / info.channels), info.samplerate);
+    const int64_t byBytes =
+        framesAt44k(std::min(wanted, std::max<int64_t>(0, fileBytes) / info.channels), info.samplerate);
     const plat::files::FrameSource src{2, 2, made, made, byBytes * 2};
     StereoAt44k at44k(sf, info.channels, info.samplerate, wanted);
     int64_t done = 0;
