@@ -142,6 +142,8 @@ class ProgramTest : public ::testing::Test {
   void restart(bool recording = false) {
     main->PrepareExit();
     main.reset();
+    // The engine is a library of the program's process: a new start meets a new one.
+    plat::audioengine::resetForTests();
     started(recording);
     ASSERT_TRUE(runFor(300));
   }

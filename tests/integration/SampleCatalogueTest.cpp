@@ -124,6 +124,50 @@ TEST_F(CatalogueProgramTest, ADamagedCatalogueIsKeptBesideAndImportsSurviveTheNe
   EXPECT_EQ(bytesOf(kept), damaged);
 }
 
+// An installation without a catalogue (the library's file gone, or no sample
+// folder at all) has nothing to overwrite: a sample taken in is still in the
+// pool at the next start, and a run that takes nothing in makes no file.
+TEST_F(CatalogueProgramTest, WithoutACatalogueWhatIsTakenInSurvivesTheNextStart) {
+  struct Case {
+    const char* what;
+    bool sampleFolder;  // the folder the catalogue belongs in is there
+    bool takenIn;       // a sample is imported during the run
+  };
+  const Case cases[] = {
+      {"the catalogue file gone", true, true},
+      {"no sample folder", false, true},
+      {"nothing taken in", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.sampleFolder)
+      std::filesystem::remove(catalogueFile());
+    else
+      std::filesystem::remove_all(catalogueFile().parent_path());
+    started();
+    ASSERT_TRUE(runFor(300));
+    ASSERT_EQ(samples().catalogue.count(), 0);
+    std::string imported;
+    if (c.takenIn) {
+      menuEntry(5);
+      ASSERT_NE(dialog("MA_UNIDLG_SAMPLEIMPORT", "Import samples"), 0u) << "the import dialog did not open";
+      typeName("C:\\Quelbo\\Morvel4\\Program\\TonA.Wav");
+      ASSERT_EQ(samples().catalogue.count(), 1) << "the import did not reach the pool";
+      imported = samples().catalogue.record(1)->displayName.str();
+    }
+    log.clear();
+    restart();
+    EXPECT_TRUE(entries("ShowMessage").empty()) << entries("ShowMessage").front();
+    if (c.takenIn) {
+      EXPECT_EQ(samples().catalogue.count(), 1);
+      EXPECT_NE(samples().catalogue.find(imported), 0) << imported << " was lost";
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(catalogueFile())) << "a catalogue made with nothing to keep";
+    }
+    ended();
+  }
+}
+
 // "Import all" of a folder of many files: past half a second the progress
 // window shows the import, and its Cancel keeps the files taken in so far,
 // which the pool shows at once and the next start still has. The next import

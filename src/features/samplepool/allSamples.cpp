@@ -78,7 +78,14 @@ void allSamples::InitSampleDatabase() {
   catalogue.catalogueFile = windowsFolder + std::string(kWindowsCatalogue);
   if (windowsFolder.empty() || !files::fileExists(catalogue.catalogueFile)) {
     catalogue.catalogueFile = soundLibraryFolder() + std::string(kLibraryCatalogue);
-    if (!files::fileExists(catalogue.catalogueFile)) return;
+    if (!files::fileExists(catalogue.catalogueFile)) {
+      // Nothing to read, so nothing to overwrite: samples taken in from now
+      // on are kept in a catalogue made at this path.
+      writable_ = true;
+      madeNew_ = true;
+      catalogue.catalogueHeader = {std::string(catalogue::kHeaderMarker)};
+      return;
+    }
   }
   // 3 to 8.
   guarded([&] { readCatalogue(); });
@@ -173,6 +180,13 @@ void allSamples::measureRowGeometry() {
 
 bool allSamples::SaveSampleDatabase() {
   if (!writable_) return false;
+  // An installation that had no catalogue gets one only when there is a
+  // sample to keep in it, in the sample folder made for it.
+  if (madeNew_) {
+    if (catalogue.count() == 0) return true;
+    const std::string folder = files::folderOf(catalogue.catalogueFile);
+    if (!files::folderExists(folder)) files::createFolder(folder);
+  }
   // Written whole beside the catalogue first and renamed over it only then,
   // so a failed write leaves the old catalogue as it was.
   const std::string temporary =

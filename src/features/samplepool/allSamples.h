@@ -131,6 +131,7 @@ class allSamples {
   std::string loadProblem_;
   std::string damagedCopy_;
   bool writable_ = false;
+  bool madeNew_ = false;  // no catalogue was there at the start
   int32_t firstImportNumber_ = 0;
   int32_t lastImportNumber_ = 0;  // the number given last; 0 before the first insertion
   // Lower-cased file to its imports' items, oldest first: files whose names
