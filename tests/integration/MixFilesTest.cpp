@@ -360,6 +360,25 @@ TEST_F(MixFiles, ALongSaveShowsItsProgressAndCancelKeepsTheOldFile) {
   saveTwice("とても長い曲 mit einer langen Aufnahme und Umlauten äöü");
 }
 
+// A long sample whose file another program wrote again at 48 kHz since it
+// was laid goes into the mix brought to 44.1 kHz a piece at a time, under
+// the progress window, with no more memory than its sound.
+TEST_F(MixFiles, ALongSampleAtAnotherRateIsBroughtToTheMixsRateWhileTheMixIsWritten) {
+  testsupport::TempDir outside;
+  const std::filesystem::path sound = withLongSound(outside, "Aufnahme in 48 kHz.wav");
+  addClip(4, sound);
+  ASSERT_TRUE(testsupport::wave::writeLongSine16(sound, 120, 48000));
+  const std::string path = "C:\\Quelbo\\Mix\\in 48 kHz.mix";
+  saveEmbedding(path, "wait 2500\n");
+  EXPECT_FALSE(noticeShown());
+  EXPECT_EQ(main->state().CurrentMixPath, path);
+  mixfile::Parts parts;
+  ASSERT_TRUE(mixfile::parse(bytes(plat::files::toHost(path)), parts)) << "the mix was not written whole";
+  EXPECT_LT(plat::media::waveSectionStart(parts.engine), parts.engine.size()) << "no samples embedded";
+  EXPECT_GT(parts.engine.size(), std::size_t(44100) * 120 * 4) << "the long sample is not in the mix";
+  EXPECT_LT(parts.engine.size(), std::size_t(48000) * 120 * 4) << "the long sample is not at 44.1 kHz";
+}
+
 // A close request while a long save is written (the desktop's close, the
 // end of a session) lets the save finish: the mix is whole, with its sample
 // in it, and the program ends after it without asking about changes that

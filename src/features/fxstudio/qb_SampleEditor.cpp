@@ -595,6 +595,9 @@ void qb_SampleEditor::loadMain(const std::string& source, const std::string& sam
   WaveEditor* c = mainControl();
   if (c) guarded([&] { c->UserFunction("CloseAndEmptyButHoldGrafix"); });
   if (playEditor) stopPushed();
+  // The engine's copy of the sample the editor has just let go goes too,
+  // before the next is read: an hour of each would be held at once.
+  if (qb_AudioProxy* p = proxy()) guarded([&] { p->R_AlocateEditSample(1); });
   if (c) {
     // An hour of sound takes seconds to read: after half a second the
     // progress window shows it, and its Cancel leaves the studio empty.

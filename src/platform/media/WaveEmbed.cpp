@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -150,11 +151,15 @@ struct WaveToEmbed {
   std::string path;  // UTF-8 Windows path
   uint64_t fileBytes = 0;
   int32_t channels = 0;
+  int32_t rate = 0;
   int64_t claimedFrames = 0;
-  // The samples already at the engine's rate, for a file of another rate; a
-  // file at the engine's rate is read a piece at a time instead.
-  std::optional<Pcm16> resampled;
 };
+
+// The frames a wave of `frames` at `rate` comes to at the engine's rate, as
+// far as they can be known before it is converted.
+int64_t framesAtEngineRate(int64_t frames, int32_t rate) {
+  return rate == kEngineRate ? frames : static_cast<int64_t>(std::ceil(double(frames) * kEngineRate / double(rate)));
+}
 
 struct Library {
   Mode mode = Mode::Closed;
@@ -558,7 +563,7 @@ class SectionWriter {
       if (hashIn_ == nullptr) return false;
     }
     if (!headDone_) return hashPiece(w);
-    return w.resampled ? heldPiece(w) : soundPiece();
+    return soundPiece();
   }
 
   bool hashPiece(const WaveToEmbed& w) {
@@ -573,26 +578,33 @@ class SectionWriter {
     }
     rememberPrint(w.path, hashWrite_, Fingerprint{size, hash_});
     done_ += w.fileBytes > size ? w.fileBytes - size : 0;
-    // The head, with the frames the file claims; corrected should fewer come.
+    // The head, with the frames the file claims (at the engine's rate);
+    // corrected should others come.
     std::string head;
     putText(head, w.name);
     putText(head, w.listedPath);
     put64(head, size);
     put64(head, hash_);
-    const int32_t channels = w.resampled ? w.resampled->channels : w.channels;
-    const int64_t frames = w.resampled ? w.resampled->frames() : w.claimedFrames;
-    put32(head, static_cast<uint32_t>(w.resampled ? w.resampled->rate : kEngineRate));
-    put32(head, static_cast<uint32_t>(channels));
+    headFrames_ = framesAtEngineRate(w.claimedFrames, w.rate);
+    put32(head, static_cast<uint32_t>(kEngineRate));
+    put32(head, static_cast<uint32_t>(w.channels));
     framesAt_ = start_ + written_ + head.size();
-    put32(head, static_cast<uint32_t>(frames));
+    put32(head, static_cast<uint32_t>(headFrames_));
     hashIn_.reset();
     headDone_ = true;
     framesDone_ = 0;
-    channels_ = channels;
+    framesRead_ = 0;
+    channels_ = w.channels;
     if (!put(head)) return false;
-    if (w.resampled) return true;
-    // Read as any wave file is read for the engine.
+    // Read as any wave file is read for the engine; one of another rate
+    // brought to the engine's a piece at a time, by the converter that gives
+    // the frames of the whole file converted at once.
     claimed_ = w.claimedFrames;
+    converter_.reset();
+    if (w.rate != kEngineRate) {
+      converter_ = std::make_unique<Resampler>();
+      if (!converter_->open(w.rate, kEngineRate, w.channels)) return false;
+    }
     return sound_.open(w.path) && sound_.channels() == w.channels;
   }
 
@@ -606,29 +618,35 @@ class SectionWriter {
       bytes_ += static_cast<char>(v >> 8);
     }
     framesDone_ += frames;
-    done_ += bytes_.size();
     return put(bytes_);
   }
 
-  bool heldPiece(const WaveToEmbed& w) {
-    const Pcm16& pcm = *w.resampled;
-    const int64_t frames = std::min(kFramesPiece, pcm.frames() - framesDone_);
-    if (frames > 0) return writeFrames(pcm.samples.data() + framesDone_ * channels_, frames);
-    return nextWave();
-  }
-
+  // The next piece of the wave's samples, read, brought to the engine's rate
+  // and written; the part done counts the file's frames read.
   bool soundPiece() {
-    const int64_t want = std::min(kFramesPiece, claimed_ - framesDone_);
+    const int64_t want = std::min(kFramesPiece, claimed_ - framesRead_);
     samples_.resize(static_cast<std::size_t>(std::max<int64_t>(want, 0) * channels_));
     const int64_t got = want > 0 ? sound_.read(samples_.data(), want) : 0;
-    if (got > 0) return writeFrames(samples_.data(), got);
+    framesRead_ += got;
+    done_ += static_cast<uint64_t>(got) * static_cast<uint64_t>(channels_) * 2;
+    const bool last = got < want || framesRead_ >= claimed_;
+    if (converter_ != nullptr) {
+      made_.clear();
+      if (!converter_->convert(samples_.data(), got, last, made_) ||
+          !writeFrames(made_.data(), static_cast<int64_t>(made_.size()) / channels_))
+        return false;
+    } else if (got > 0 && !writeFrames(samples_.data(), got)) {
+      return false;
+    }
+    if (!last) return true;
     // A file that gives fewer frames than it claims is held as far as it goes.
-    done_ += static_cast<uint64_t>(claimed_ - framesDone_) * static_cast<uint64_t>(channels_) * 2;
-    if (framesDone_ != claimed_) {
+    done_ += static_cast<uint64_t>(claimed_ - framesRead_) * static_cast<uint64_t>(channels_) * 2;
+    if (framesDone_ != headFrames_) {
       std::string frames;
       put32(frames, static_cast<uint32_t>(framesDone_));
       if (!out_->writeAt(framesAt_, frames)) return false;
     }
+    converter_.reset();
     return nextWave();
   }
 
@@ -657,10 +675,12 @@ class SectionWriter {
   int64_t hashWrite_ = 0;  // the file's time of change when its hashing began
   uint64_t framesAt_ = 0;
   int32_t channels_ = 0;
-  int64_t claimed_ = 0, framesDone_ = 0;
-  WaveReader sound_;  // the next wave's open() closes the last one's file
+  int64_t claimed_ = 0, framesRead_ = 0;
+  int64_t headFrames_ = 0, framesDone_ = 0;  // at the engine's rate
+  WaveReader sound_;                         // the next wave's open() closes the last one's file
+  std::unique_ptr<Resampler> converter_;     // for a wave of another rate
   std::string block_, bytes_;
-  std::vector<int16_t> samples_;
+  std::vector<int16_t> samples_, made_;
 };
 
 // Closes the file after a list was written, or given up: a writer not
@@ -739,13 +759,11 @@ int32_t fnWriteNextWave(const char* sampleName, const char* wavePath) {
   int32_t rate = 0;
   if (bytes < 0 || !waveFileInfo(w.path, w.claimedFrames, rate, w.channels) || w.claimedFrames < 0) return 0;
   w.fileBytes = static_cast<uint64_t>(bytes);
-  if (rate != kEngineRate) {
-    Pcm16 pcm;
-    if (!readWaveFile(w.path, pcm) || !resample(pcm, kEngineRate)) return 0;
-    w.resampled = std::move(pcm);
-  }
+  w.rate = rate;
+  // A rate the converter cannot take from is refused now, as an unreadable file.
+  if (rate != kEngineRate && !Resampler().open(rate, kEngineRate, w.channels)) return 0;
   // The list counts a wave's frames in 32 bits.
-  if ((w.resampled ? w.resampled->frames() : w.claimedFrames) > int64_t{UINT32_MAX}) return 0;
+  if (framesAtEngineRate(w.claimedFrames, rate) > int64_t{UINT32_MAX}) return 0;
   l.toEmbed.push_back(std::move(w));
   return 1;
 }
@@ -756,13 +774,16 @@ int32_t fnWriteWaveListStep(double* done) {
   if (l.mode != Mode::Writing) return -1;
   if (l.writer == nullptr) {
     // The engine's data stays in front, where it is; the waves replace whatever followed it.
+    // Where the section starts is found before the old one is cut off: after,
+    // the reader would find none and give the old end.
     const std::shared_ptr<const files::FileReader> in = files::FileReader::open(l.mixPath);
-    std::unique_ptr<files::FileWriter> out = in ? files::FileWriter::update(l.mixPath, sectionStart(*in)) : nullptr;
+    const uint64_t start = in ? sectionStart(*in) : 0;
+    std::unique_ptr<files::FileWriter> out = in ? files::FileWriter::update(l.mixPath, start) : nullptr;
     if (out == nullptr) {
       endWaveList(l);
       return -1;
     }
-    l.writer = std::make_shared<SectionWriter>(std::move(out), sectionStart(*in), std::move(l.toEmbed));
+    l.writer = std::make_shared<SectionWriter>(std::move(out), start, std::move(l.toEmbed));
     l.toEmbed.clear();
   }
   double part = 0.0;

@@ -161,6 +161,7 @@ Resampler::~Resampler() {
 
 bool Resampler::open(int32_t fromRate, int32_t toRate, int32_t channels) {
   if (fromRate <= 0 || toRate <= 0 || channels <= 0 || state_ != nullptr) return false;
+  if (src_is_valid_ratio(double(toRate) / fromRate) == 0) return false;
   int error = 0;
   SRC_STATE* src = src_new(SRC_SINC_MEDIUM_QUALITY, channels, &error);
   if (src == nullptr) return false;

@@ -10,6 +10,7 @@
 #include "platform/audioengine/song/MixData.h"
 #include "platform/media/MixCleaner.h"
 #include "platform/media/WaveEmbed.h"
+#include "support/WaveFiles.h"
 
 namespace {
 
@@ -356,13 +357,23 @@ std::string expectedSection(const std::vector<std::pair<std::string, std::string
 // engine's data.
 TEST_F(WaveEmbed, AListWrittenInPiecesIsTheStoredSection) {
   writeTone("C:\\w\\long.wav", 44100, 2, 600000);  // longer than one piece
+  // At another rate, brought to 44.1 kHz a piece at a time; in floats too.
+  // Their frames are known only once converted: the count is put right
+  // after them, also where the list replaces an older one.
+  writeTone("C:\\w\\long48.wav", 48000, 2, 300000);
+  ASSERT_TRUE(testsupport::wave::writeSine(files::toHost("C:\\w\\float48.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1,
+                                           48000, 150001));
   // A file that claims more frames than it holds gives those it holds.
-  writeTone("C:\\w\\cut.wav", 44100, 2, 50000);
-  std::string cut;
-  ASSERT_TRUE(files::readAll("C:\\w\\cut.wav", cut));
-  ASSERT_TRUE(files::writeAll("C:\\w\\cut.wav", cut.substr(0, cut.size() - 40000)));
+  for (const auto& [path, rate] : {std::pair{"C:\\w\\cut.wav", 44100}, std::pair{"C:\\w\\cut48.wav", 48000}}) {
+    writeTone(path, rate, 2, 150000);
+    std::string cut;
+    ASSERT_TRUE(files::readAll(path, cut));
+    ASSERT_TRUE(files::writeAll(path, cut.substr(0, cut.size() - 160000)));
+  }
   const std::vector<std::pair<std::string, std::string>> waves = {
-      {"Kick", "C:\\w\\kick.wav"}, {"Low", "C:\\w\\low.wav"}, {"Long", "C:\\w\\long.wav"}, {"Cut", "C:\\w\\cut.wav"}};
+      {"Kick", "C:\\w\\kick.wav"},     {"Low", "C:\\w\\low.wav"},         {"Long", "C:\\w\\long.wav"},
+      {"Long48", "C:\\w\\long48.wav"}, {"Float48", "C:\\w\\float48.wav"}, {"Cut", "C:\\w\\cut.wav"},
+      {"Cut48", "C:\\w\\cut48.wav"}};
   const std::string section = expectedSection(waves);
   for (const bool givenUp : {false, true}) {
     embedBoth();  // an older list, replaced
