@@ -179,7 +179,10 @@ FittedLine fitLine(const Font& font, std::string_view text, const Rect& room) {
 FittedLine drawFittedLine(Painter& painter, const Font& font, std::string_view text, const Rect& room, int top,
                           Pixel colour) {
   FittedLine line = fitLine(font, text, room);
-  painter.pushClip(Rect{room.left, top, room.right, top + font.height()});
+  // Marks beyond the line's box show whole.
+  const Font::Overhang beyond = font.overhang(line.text);
+  painter.pushClip(Rect{std::min(room.left, line.x - beyond.left), top - beyond.above,
+                        std::max(room.right, line.x + line.width + beyond.right), top + font.height() + beyond.below});
   font.drawLine(painter, {line.x, top}, line.text, colour);
   painter.popClip();
   return line;
@@ -256,10 +259,21 @@ int drawText(Painter& painter, const Font& font, std::string_view utf8Text, Rect
   }
   bool clip = !(flags & DT_NOCLIP);
   // A line whose baseline lies in the rectangle shows whole below it: its
-  // descenders and underscores are part of what it says.
+  // descenders, underscores and the marks under its letters are part of
+  // what it says. A line that starts in it shows whole above it (marks
+  // stacked over its letters higher than the face's ascent) and, where it
+  // fits its width, beside it (a mark hanging over its first letter).
   Rect clipRect = rect;
-  for (const TextLine& l : layout.lines)
-    if (l.y + font.ascent() <= rect.bottom) clipRect.bottom = std::max(clipRect.bottom, l.y + font.height());
+  for (const TextLine& l : layout.lines) {
+    const Font::Overhang beyond = font.overhang(l.text);
+    if (l.y + font.ascent() <= rect.bottom)
+      clipRect.bottom = std::max(clipRect.bottom, l.y + font.height() + beyond.below);
+    if (l.y >= rect.top) clipRect.top = std::min(clipRect.top, l.y - beyond.above);
+    if (l.x >= rect.left && l.x + l.width <= rect.right) {
+      clipRect.left = std::min(clipRect.left, l.x - beyond.left);
+      clipRect.right = std::max(clipRect.right, l.x + l.width + beyond.right);
+    }
+  }
   if (clip) painter.pushClip(clipRect);
   const textcuts::WholeText whole(utf8Text);
   const int t = font.lineThickness();

@@ -922,6 +922,22 @@ std::vector<std::pair<int, int>> Font::spansOf(std::string_view utf8, int from, 
   return out;
 }
 
+Font::Overhang Font::overhang(std::string_view utf8) const {
+  if (!impl_->shapes(utf8)) return {};
+  const ShapedLine& line = impl_->shaped(utf8);
+  // The ink's reach: rows from the baseline up, columns from the line's start.
+  int top = 0, bottom = 0, left = 0, right = line.width;
+  for (const PlacedGlyph& placed : line.glyphs) {
+    const Glyph& g = impl_->glyphAt(placed.face, placed.index);
+    if (g.height <= 0 || g.width <= 0) continue;
+    top = std::max(top, placed.y + g.top);
+    bottom = std::min(bottom, placed.y + g.top - g.height);
+    left = std::min(left, placed.x + g.left);
+    right = std::max(right, placed.x + g.left + g.width);
+  }
+  return {std::max(0, top - impl_->ascent), std::max(0, -bottom - impl_->descent), -left, right - line.width};
+}
+
 void Font::drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel colour) const {
   int pen = origin.x;
   int baseline = origin.y + impl_->ascent;
