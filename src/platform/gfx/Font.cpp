@@ -497,12 +497,18 @@ struct Font::Impl {
           if (script != HB_SCRIPT_COMMON && parts[b].script != script) break;
           script = parts[b].script;
         }
-      const std::size_t from = parts[a].start, to = parts[b - 1].end;
-      FT_Face whole = faceCovering(text.substr(from, to - from), script, parts[a].emoji);
+      // The face is the one the script's letters ask for: a face chosen for
+      // having the signs among them too (a full stop) may be a lesser one
+      // for the letters (one whose tones fall onto the vowels under them).
+      std::u32string letters;
+      for (std::size_t k = a; k < b; ++k)
+        if (parts[k].script != HB_SCRIPT_COMMON || k == a)
+          letters.append(text.substr(parts[k].start, parts[k].end - parts[k].start));
+      FT_Face whole = faceCovering(letters, script, parts[a].emoji);
       for (std::size_t k = a; k < b; ++k) {
         const Cluster& c = parts[k];
         const std::u32string_view cluster = text.substr(c.start, c.end - c.start);
-        FT_Face chosen = whole;
+        FT_Face chosen = whole != nullptr && (c.emoji || covers(whole, cluster)) ? whole : nullptr;
         if (chosen == nullptr && c.format && c.start > 0) chosen = out[c.start - 1];
         if (chosen == nullptr) chosen = faceCovering(cluster, c.script, c.emoji);
         if (chosen == nullptr && c.emoji) chosen = faceCovering(cluster, c.script, false);

@@ -145,5 +145,66 @@ TEST(Marks, EveryMarkOfTheScriptsThatStackThemShowsWholeInEveryPlace) {
   }
 }
 
+// The highest row a line's letters ink, drawn with its top at 40.
+int topOfInk(const Font& font, const std::string& text) {
+  const Surface s = unclipped(font, text, 40);
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x)
+      if ((s.row(y)[x] & 0xFF) < 0x80) return y;
+  return s.height();
+}
+
+// A tone stands over the vowel over its letter, whichever face the script's
+// letters come from: a name with signs and Latin after it (a sample's
+// file name in the display) asks for the face first. Every tone of Thai on
+// every vowel over a letter, read from the Unicode data: its tones by their
+// combining class, its vowels over a letter by where they ink. (Lao is left
+// out: the face that has its letters, DejaVu Sans, sets its tones onto its
+// vowels whatever asks for it.)
+TEST(Marks, EachToneStandsAboveTheVowelUnderItInTheDisplay) {
+  ASSERT_TRUE(std::filesystem::exists(kUnicodeData)) << "the unicode-data package is not installed";
+  const struct {
+    const char* script;
+    char32_t first, last;
+    const char* toneClass;
+  } scripts[] = {{"Thai", 0x0E00, 0x0E7F, "107"}};
+  for (const auto& script : scripts) {
+    SCOPED_TRACE(script.script);
+    FontManager fm;
+    const FontHandle font = fm.resolve(FontDesc{"DejaVu Sans", -27, true});
+    std::ifstream in(kUnicodeData);
+    std::vector<char32_t> tones, others;
+    char32_t base = 0;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream fields(line);
+      std::string code, name, category, combining;
+      std::getline(fields, code, ';');
+      std::getline(fields, name, ';');
+      std::getline(fields, category, ';');
+      std::getline(fields, combining, ';');
+      const auto c = char32_t(std::stoul(code, nullptr, 16));
+      if (c < script.first || c > script.last) continue;
+      if (base == 0 && category == "Lo") base = c;
+      if (category == "Mn") (combining == script.toneClass ? tones : others).push_back(c);
+    }
+    ASSERT_FALSE(tones.empty());
+    font->width(utf8Of(base) + utf8Of(others[0]) + utf8Of(tones[0]) + utf8Of(base) + ".WAV");
+    const std::string letter = utf8Of(base);
+    const int top = topOfInk(*font, letter);
+    int stacks = 0;
+    for (const char32_t vowel : others) {
+      const std::string withVowel = letter + utf8Of(vowel);
+      const int vowelTop = topOfInk(*font, withVowel);
+      if (vowelTop > top - 2) continue;  // not a vowel over the letter
+      for (const char32_t tone : tones) {
+        ++stacks;
+        EXPECT_LT(topOfInk(*font, withVowel + utf8Of(tone)), vowelTop - 1)
+            << "the tone of \"" << withVowel + utf8Of(tone) << "\" falls onto its vowel";
+      }
+    }
+    EXPECT_GT(stacks, 8) << "too few vowels over a letter found";
+  }
+}
+
 }  // namespace marks
 }  // namespace plat
