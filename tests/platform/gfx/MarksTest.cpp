@@ -16,6 +16,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/SurfaceTools.h"
+#include "platform/text/Text.h"
 
 namespace plat {
 // Named: the test program is compiled in batches of files.
@@ -23,20 +24,7 @@ namespace marks {
 
 const std::filesystem::path kUnicodeData = "/usr/share/unicode/UnicodeData.txt";
 
-std::string utf8Of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-  return out;
-}
+std::string utf8Of(char32_t c) { return text::fromCharacters(std::u32string(1, c)); }
 
 struct Block {
   const char* script;
