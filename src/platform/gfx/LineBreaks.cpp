@@ -60,7 +60,9 @@ std::vector<std::size_t> opportunities(std::string_view utf8) {
     }
   }
   // The iterator is kept: it must not hold on to this text.
-  ubrk_setText(it, nullptr, 0, &status);
+  static const UChar kNothing[1] = {0};
+  UErrorCode reset = U_ZERO_ERROR;
+  ubrk_setText(it, kNothing, 0, &reset);
   utext_close(text);
   if (out.empty() || out.back() != utf8.size()) out.push_back(utf8.size());
   return out;
