@@ -5,7 +5,7 @@ set -euo pipefail
 QUELBO_PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache lld
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev fonts-dejavu-core fonts-wqy-microhei fonts-symbola fonts-noto-core fonts-noto-color-emoji libstb-dev libsdl2-dev libx11-dev libpugixml-dev
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev libfribidi-dev libicu-dev fonts-dejavu-core fonts-wqy-microhei fonts-symbola fonts-noto-core fonts-noto-color-emoji libstb-dev libsdl2-dev libx11-dev libpugixml-dev
   libsndfile1-dev libmpg123-dev libsamplerate0-dev libcurl4-openssl-dev
   libavformat-dev libavcodec-dev libswscale-dev
   libsoundtouch-dev

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/Clusters.h"
+#include "platform/gfx/LineBreaks.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/TextCuts.h"
 #include "platform/gfx/Utf8.h"
@@ -69,12 +70,14 @@ std::size_t trimmedEnd(std::string_view s, std::size_t begin, std::size_t end) {
 }
 
 // Where a word wider than a line is cut: after its last path separator that
-// leaves a piece that fits, else after as many characters as fit (one at
-// least), so that the whole word shows over several lines.
+// leaves a piece that fits, else after as many letters as fit (one at
+// least), so that the whole word shows over several lines. A letter as a
+// person sees it (a Thai letter with its marks, a conjunct) is never split.
 std::size_t cutWord(const TextMetrics& m, std::string_view s, std::size_t begin, std::size_t end, int maxWidth) {
   std::size_t fits = 0, separator = 0;
   for (std::size_t pos = begin; pos < end;) {
-    const char32_t c = utf8::next(s, pos);
+    const char32_t c = static_cast<unsigned char>(s[pos]);
+    pos = clusters::next(s, pos);
     if (pos > end || (fits != 0 && m.width(s.substr(begin, pos - begin)) > maxWidth)) break;
     fits = pos;
     if (c == '\\' || c == '/') separator = pos;
@@ -82,38 +85,36 @@ std::size_t cutWord(const TextMetrics& m, std::string_view s, std::size_t begin,
   return separator != 0 ? separator : fits;
 }
 
-// Greedy breaking at blanks: a line takes as many words as fit; a word wider
-// than the rectangle is cut (cutWord) and goes on on the next line. Blanks at
-// a break vanish.
+// Greedy breaking where the script lets a line end (linebreaks): a line takes
+// as many words as fit; a word wider than the rectangle is cut (cutWord) and
+// goes on on the next line. Blanks at a break vanish.
 std::vector<std::pair<std::size_t, std::size_t>> breakWords(const TextMetrics& m, std::string_view s, int maxWidth) {
   std::vector<std::pair<std::size_t, std::size_t>> lines;
-  std::size_t pos = 0;
+  const std::vector<std::size_t> ends = linebreaks::opportunities(s);
+  std::size_t pos = 0, k = 0;  // ends[k] is the first end after pos
   const std::size_t n = s.size();
   do {
     std::size_t lineEnd = pos;  // end of the last word that fits
     std::size_t next = pos;     // where the following line starts
-    std::size_t i = pos;
-    bool first = true;
-    while (i < n) {
-      std::size_t wordEnd = i;
-      while (wordEnd < n && isBlank(s[wordEnd])) ++wordEnd;
-      while (wordEnd < n && !isBlank(s[wordEnd])) ++wordEnd;
-      if (m.width(s.substr(pos, wordEnd - pos)) > maxWidth) {
-        if (first) {
-          std::size_t wordStart = i;
-          while (wordStart < wordEnd && isBlank(s[wordStart])) ++wordStart;
-          lineEnd = cutWord(m, s, wordStart, wordEnd, maxWidth - m.width(s.substr(pos, wordStart - pos)));
-        }
-        break;
-      }
-      first = false;
+    std::size_t j = k;
+    for (; j < ends.size(); ++j) {
+      const std::size_t wordEnd = trimmedEnd(s, pos, ends[j]);
+      if (m.width(s.substr(pos, wordEnd - pos)) > maxWidth) break;
       lineEnd = wordEnd;
-      i = wordEnd;
+      next = ends[j];
     }
-    next = lineEnd;
+    if (j == k && k < ends.size()) {
+      std::size_t wordStart = pos;
+      while (wordStart < n && isBlank(s[wordStart])) ++wordStart;
+      const std::size_t wordEnd = std::max(wordStart, trimmedEnd(s, pos, ends[k]));
+      lineEnd = cutWord(m, s, wordStart, wordEnd, maxWidth - m.width(s.substr(pos, wordStart - pos)));
+      if (lineEnd <= pos) lineEnd = ends[k];
+      next = lineEnd;
+    }
     while (next < n && isBlank(s[next])) ++next;
     lines.emplace_back(pos, trimmedEnd(s, pos, lineEnd));
     pos = next;
+    while (k < ends.size() && ends[k] <= pos) ++k;
   } while (pos < n);
   return lines;
 }
@@ -178,7 +179,10 @@ FittedLine fitLine(const Font& font, std::string_view text, const Rect& room) {
 FittedLine drawFittedLine(Painter& painter, const Font& font, std::string_view text, const Rect& room, int top,
                           Pixel colour) {
   FittedLine line = fitLine(font, text, room);
-  painter.pushClip(Rect{room.left, top, room.right, top + font.height()});
+  // Marks beyond the line's box show whole.
+  const Font::Overhang beyond = font.overhang(line.text);
+  painter.pushClip(Rect{std::min(room.left, line.x - beyond.left), top - beyond.above,
+                        std::max(room.right, line.x + line.width + beyond.right), top + font.height() + beyond.below});
   font.drawLine(painter, {line.x, top}, line.text, colour);
   painter.popClip();
   return line;
@@ -255,10 +259,21 @@ int drawText(Painter& painter, const Font& font, std::string_view utf8Text, Rect
   }
   bool clip = !(flags & DT_NOCLIP);
   // A line whose baseline lies in the rectangle shows whole below it: its
-  // descenders and underscores are part of what it says.
+  // descenders, underscores and the marks under its letters are part of
+  // what it says. A line that starts in it shows whole above it (marks
+  // stacked over its letters higher than the face's ascent) and, where it
+  // fits its width, beside it (a mark hanging over its first letter).
   Rect clipRect = rect;
-  for (const TextLine& l : layout.lines)
-    if (l.y + font.ascent() <= rect.bottom) clipRect.bottom = std::max(clipRect.bottom, l.y + font.height());
+  for (const TextLine& l : layout.lines) {
+    const Font::Overhang beyond = font.overhang(l.text);
+    if (l.y + font.ascent() <= rect.bottom)
+      clipRect.bottom = std::max(clipRect.bottom, l.y + font.height() + beyond.below);
+    if (l.y >= rect.top) clipRect.top = std::min(clipRect.top, l.y - beyond.above);
+    if (l.x >= rect.left && l.x + l.width <= rect.right) {
+      clipRect.left = std::min(clipRect.left, l.x - beyond.left);
+      clipRect.right = std::max(clipRect.right, l.x + l.width + beyond.right);
+    }
+  }
   if (clip) painter.pushClip(clipRect);
   const textcuts::WholeText whole(utf8Text);
   const int t = font.lineThickness();

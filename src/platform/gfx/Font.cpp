@@ -497,12 +497,18 @@ struct Font::Impl {
           if (script != HB_SCRIPT_COMMON && parts[b].script != script) break;
           script = parts[b].script;
         }
-      const std::size_t from = parts[a].start, to = parts[b - 1].end;
-      FT_Face whole = faceCovering(text.substr(from, to - from), script, parts[a].emoji);
+      // The face is the one the script's letters ask for: a face chosen for
+      // having the signs among them too (a full stop) may be a lesser one
+      // for the letters (one whose tones fall onto the vowels under them).
+      std::u32string letters;
+      for (std::size_t k = a; k < b; ++k)
+        if (parts[k].script != HB_SCRIPT_COMMON || k == a)
+          letters.append(text.substr(parts[k].start, parts[k].end - parts[k].start));
+      FT_Face whole = faceCovering(letters, script, parts[a].emoji);
       for (std::size_t k = a; k < b; ++k) {
         const Cluster& c = parts[k];
         const std::u32string_view cluster = text.substr(c.start, c.end - c.start);
-        FT_Face chosen = whole;
+        FT_Face chosen = whole != nullptr && (c.emoji || covers(whole, cluster)) ? whole : nullptr;
         if (chosen == nullptr && c.format && c.start > 0) chosen = out[c.start - 1];
         if (chosen == nullptr) chosen = faceCovering(cluster, c.script, c.emoji);
         if (chosen == nullptr && c.emoji) chosen = faceCovering(cluster, c.script, false);
@@ -922,6 +928,22 @@ std::vector<std::pair<int, int>> Font::spansOf(std::string_view utf8, int from, 
   return out;
 }
 
+Font::Overhang Font::overhang(std::string_view utf8) const {
+  if (!impl_->shapes(utf8)) return {};
+  const ShapedLine& line = impl_->shaped(utf8);
+  // The ink's reach: rows from the baseline up, columns from the line's start.
+  int top = 0, bottom = 0, left = 0, right = line.width;
+  for (const PlacedGlyph& placed : line.glyphs) {
+    const Glyph& g = impl_->glyphAt(placed.face, placed.index);
+    if (g.height <= 0 || g.width <= 0) continue;
+    top = std::max(top, placed.y + g.top);
+    bottom = std::min(bottom, placed.y + g.top - g.height);
+    left = std::min(left, placed.x + g.left);
+    right = std::max(right, placed.x + g.left + g.width);
+  }
+  return {std::max(0, top - impl_->ascent), std::max(0, -bottom - impl_->descent), -left, right - line.width};
+}
+
 void Font::drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel colour) const {
   int pen = origin.x;
   int baseline = origin.y + impl_->ascent;
@@ -968,7 +990,8 @@ void Font::drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel
   }
   if (noting && ink.left < ink.right) {
     const Point at = painter.translation();
-    textcuts::drawn(&painter.target(), utf8, painter.clip().offset(at.x, at.y), ink.offset(at.x, at.y));
+    textcuts::drawn(&painter.target(), utf8, painter.clip().offset(at.x, at.y), ink.offset(at.x, at.y),
+                    Rect{origin.x, origin.y, pen, origin.y + height()}.offset(at.x, at.y));
   }
 }
 

@@ -111,6 +111,19 @@ class Font {
   // more where directions mix. Sorted left to right, never overlapping.
   std::vector<std::pair<int, int>> spansOf(std::string_view utf8, int from, int to) const;
 
+  // How many pixels the letters of a shaped line reach beyond its box (its
+  // top and bottom, where the pen starts and ends): marks stacked over a
+  // letter (a Thai tone over a vowel) or under it (a Tibetan subjoined
+  // letter, a Hebrew point) may stand beyond the face's ascent and descent,
+  // a mark at the line's end beyond it. 0 for a line drawn letter by letter.
+  struct Overhang {
+    int above = 0;
+    int below = 0;
+    int left = 0;
+    int right = 0;
+  };
+  Overhang overhang(std::string_view utf8) const;
+
   // The bytes of the glyphs drawn so far (kept for the next drawing).
   std::size_t glyphBytes() const;
 

@@ -381,7 +381,10 @@ void ListBox::repaint() {
   for (int i = top_, y = 0; i < last && y < all.bottom; ++i, y += h) {
     const Rect row = Rect::fromSize(0, y, right, h);
     const int lineTop = y + (h - f->height()) / 2;
-    p.pushClip(Rect{0, y, right, std::max(row.bottom, lineTop + f->height())});
+    // Marks stacked over or under the letters beyond the line show whole too.
+    const Font::Overhang beyond = f->overhang(entries_[i]);
+    p.pushClip(Rect{0, std::min(y, lineTop - beyond.above), right,
+                    std::max(row.bottom, lineTop + f->height() + beyond.below)});
     // A name longer than the row keeps its beginning, with the ellipsis where it is cut.
     drawFittedLine(p, *f, entries_[i], Rect{2, y, right, row.bottom}, lineTop, selected_[i] ? kHighlightText : fore_);
     p.popClip();

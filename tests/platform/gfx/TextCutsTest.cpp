@@ -21,9 +21,13 @@ struct CutCase {
   bool cut;
 };
 
+// Tibetan letters stacked under one another, below the face's descent.
+const char* const kStacked = "\u0F40\u0FB5\u0FAD\u0FB1";
+
 TEST(TextCuts, NotedWhereATextDoesNotShowWhole) {
   const FontHandle font = fonts().resolve({"DejaVu Sans", 12});
   ASSERT_TRUE(font);
+  ASSERT_GT(font->overhang(kStacked).below, 2);
   const CutCase cases[] = {
       {"fits its rectangle",
        [](Painter& p, const Font& f) {
@@ -77,6 +81,20 @@ TEST(TextCuts, NotedWhereATextDoesNotShowWhole) {
          f.drawLine(p, {300, 0}, kLong, 0);
        },
        true},
+      {"in a view that scrolls, marks under a line within it cut off by the line's own box",
+       [](Painter& p, const Font& f) {
+         const textcuts::Scrolls scrolls(true, true);
+         p.pushClip({0, 20, 400, 20 + f.height()});
+         f.drawLine(p, {0, 20}, kStacked, 0);
+         p.popClip();
+       },
+       true},
+      {"in a view that scrolls, the same line drawn whole",
+       [](Painter& p, const Font& f) {
+         const textcuts::Scrolls scrolls(true, true);
+         drawFittedLine(p, f, kStacked, {0, 20, 400, 20 + f.height()}, 20, 0);
+       },
+       false},
       {"while paused",
        [](Painter& p, const Font& f) {
          const textcuts::Paused paused;

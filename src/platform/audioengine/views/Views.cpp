@@ -20,6 +20,7 @@
 #include "platform/gfx/Clusters.h"
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/LineBreaks.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
@@ -611,8 +612,8 @@ void drawArchive(bool always) {
 
 }  // namespace
 
-// The first line stays on the clip (cut after the last space that fits, else
-// after the last character that fits); the rest takes the second.
+// The first line stays on the clip (cut where a line may end that fits, else
+// after the last letter that fits); the rest takes the second.
 std::vector<std::string> archiveLabelLines(std::span<const ArchiveClip> row, std::size_t index, int listWidth) {
   const std::string& text = row[index].sound.name;
   const Rect r = archiveClipRect(row[index], 0);
@@ -625,14 +626,21 @@ std::vector<std::string> archiveLabelLines(std::span<const ArchiveClip> row, std
   const int room = r.width() - 6;
   const int freeWidth = freeRight - r.left;
   if (smallFont().width(text) <= room) return {text};
-  std::size_t cut = 0, space = std::string::npos;
+  std::size_t cut = 0;
   // Whole letters as they show: a conjunct or an emoji sequence stays on one line.
   for (std::size_t i = clusters::next(text, 0); i > cut; i = clusters::next(text, i)) {
     if (f.width(std::string_view(text).substr(0, i)) > room) break;
     cut = i;
-    if (i < text.size() && text[i] == ' ') space = i;
   }
-  if (space != std::string::npos && space > 0) cut = space;
+  // Better where a line may end (a blank, between two Thai words) within it.
+  std::size_t wordsEnd = 0;
+  for (const std::size_t end : linebreaks::opportunities(text)) {
+    std::size_t kept = end;
+    while (kept > 0 && text[kept - 1] == ' ') --kept;
+    if (end >= text.size() || kept > cut) break;
+    wordsEnd = kept;
+  }
+  if (wordsEnd > 0) cut = wordsEnd;
   if (cut == 0) return {text};
   std::size_t rest = cut;
   while (rest < text.size() && text[rest] == ' ') ++rest;
