@@ -469,7 +469,8 @@ std::string textOf(std::u32string_view unit, std::size_t letters) {
 
 // A long path typed or pasted into a field in one step is taken in that
 // step without holding the screen, in every field a person types into, and
-// the field holds every letter of it (selected and copied whole).
+// the field holds every letter of it (selected and copied whole); a feature
+// that keeps the field's text has the whole of it after the step.
 TEST_F(LongTexts, ALongTextTypedInOneStepHoldsNoScreenInAnyField) {
   const std::u32string_view kLatin = U"\\Quelbo\\Samples\\kick and snare loops ";
   const std::u32string_view kOthers =
@@ -483,6 +484,7 @@ TEST_F(LongTexts, ALongTextTypedInOneStepHoldsNoScreenInAnyField) {
     const char* field;
     std::function<void()> open;
     std::function<void()> close;
+    std::function<std::string()> told = {};  // the text its feature holds, where one does
   } kFields[] = {
       {"the file dialog's name", [&] { chooseFromMenu(centreOf("MA_TRACKWINDOW"), 2, 7); }, escape},
       {"the name dialog",
@@ -491,7 +493,7 @@ TEST_F(LongTexts, ALongTextTypedInOneStepHoldsNoScreenInAnyField) {
          message().ShowEdit("Name", "Name of the sample:", "", "OK", "", "Cancel", "", false);
          run("");
        },
-       escape},
+       escape, [&] { return message().enteredText(); }},
       {"the voice generator's text",
        [&] {
          showScene("VOICEGENERATOR");
@@ -509,11 +511,13 @@ TEST_F(LongTexts, ALongTextTypedInOneStepHoldsNoScreenInAnyField) {
   const std::string selectAll = "key down CONTROL\nkey down A\nkey up A\nkey up CONTROL\n";
   for (const auto& f : kFields) {
     for (const auto& [letters, unit, script] :
-         {std::tuple{1000, kLatin, "Latin"}, std::tuple{1000, kOthers, "other scripts"}}) {
+         {std::tuple{1000, kLatin, "Latin"}, std::tuple{1000, kOthers, "other scripts"},
+          std::tuple{10000, kLatin, "Latin"}}) {
       SCOPED_TRACE(std::string(f.field) + ": " + std::to_string(letters) + " letters in " + script);
       const std::string text = textOf(unit, std::size_t(letters));
       f.open();
       run(selectAll + "type " + text + "\n");
+      if (f.told) EXPECT_EQ(f.told(), text) << "the feature was told of another text";
       plat::gui::ws().setClipboardText("");
       run("key down CONTROL\nkey down A\nkey up A\nkey down C\nkey up C\nkey up CONTROL\n");
       EXPECT_EQ(plat::gui::ws().clipboardText(), text);

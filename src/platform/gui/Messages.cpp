@@ -243,6 +243,14 @@ void WindowSystem::processPendingMessagesOnce() {
   s_->packHidden();
 }
 
+bool WindowSystem::letterQueuedFor(Hwnd h) const {
+  if (s_->queue.empty() || h == 0) return false;
+  const Message& m = s_->queue.front();
+  // Routed as routeInput routes it when it is taken.
+  const Hwnd to = m.hwnd ? m.hwnd : s_->focus ? s_->focus : s_->active;
+  return m.type == MessageType::Char && to == h;
+}
+
 void WindowSystem::sleep(uint32_t ms) { s_->backend->sleep(ms); }
 
 void WindowSystem::discardPendingInput() {

@@ -166,6 +166,9 @@ class WindowSystem {
   void postMessage(Message m);
   // Delivers at once through the filters and the handler; true when handled.
   bool sendMessage(Message& m);
+  // Whether the message next in the queue is a letter typed to `h` (to the
+  // focus, when that is h): a field may answer a run of letters once.
+  bool letterQueuedFor(Hwnd h) const;
   // One pass: the platform's input, every message queued before the pass,
   // the timers that are due, paints, compositing.
   void processPendingMessagesOnce();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "foundation/Guarded.h"
 #include "foundation/MCToolBox2.h"
@@ -50,6 +51,7 @@ void TextWindow::UnloadAll() {
     if (window_) ws.show(window_, false);
   }
   filter_ = 0;
+  changeToTell_ = false;
   toolobject_ = nullptr;
   interface_ = nullptr;
 }
@@ -82,8 +84,11 @@ void TextWindow::CreateElement(ElementControl* element, MCPersistanceMaster2*, M
       text2_->setText("Testypsilon");
     }
     filter_ = ws.addFilter(text1_->hwnd(), [this](plat::gui::Message& m, plat::gui::FilterPhase phase) {
-      if (phase == plat::gui::FilterPhase::Before && m.type == plat::gui::MessageType::KeyDown)
-        keyPreview(m.key, m.shift);
+      if (phase != plat::gui::FilterPhase::Before) return false;
+      // Whatever comes after a run of letters (a key, the focus lost, the
+      // paint at the end of the pass) finds the feature told of them.
+      if (m.type != plat::gui::MessageType::Char) tellChange();
+      if (m.type == plat::gui::MessageType::KeyDown) keyPreview(m.key, m.shift);
       return false;
     });
   });
@@ -169,6 +174,7 @@ std::string TextWindow::Get_EditSelectedText() const { return text1_ ? text1_->s
 
 void TextWindow::Set_EditTextSilent(const std::string& text) {
   if (!text1_) return;
+  tellChange();
   SilentChange = true;
   text1_->setText(text);
   // The field reports no change for the text it already has: the mark must
@@ -188,9 +194,17 @@ void TextWindow::changed() {
     text1_->setSelStart(std::min(SavedSelStart, text1_->length()));
   } else {
     SavedSelStart = text1_->caret();
-    if (interface_) interface_->BefehlDown(functionname_, "textChanged", elementname_, elementindex_, "");
+    // Letters typed or pasted in a run reach the feature once, after the
+    // last of them: each would have it read the whole text again.
+    changeToTell_ = true;
+    if (!plat::gui::running() || !plat::gui::ws().letterQueuedFor(text1_->hwnd())) tellChange();
   }
   SilentChange = false;
+}
+
+void TextWindow::tellChange() {
+  if (!std::exchange(changeToTell_, false)) return;
+  if (interface_) interface_->BefehlDown(functionname_, "textChanged", elementname_, elementindex_, "");
 }
 
 void TextWindow::keyPreview(int key, int shift) {
@@ -205,5 +219,6 @@ void TextWindow::keyPreview(int key, int shift) {
 }
 
 void TextWindow::lostFocus() {
+  tellChange();
   if (interface_) interface_->SendUniversalereignis("LostFocus", {elementindex_});
 }

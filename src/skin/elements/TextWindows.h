@@ -3,10 +3,11 @@
 // SingleLineText (a one-line field centred vertically in the element's
 // rectangle) and MultiLineText (a field filling it). The window applies the
 // element's text settings and reports what happens in the field: a change of
-// the text not marked silent as the element's command "textChanged"; the loss
-// of the focus (and Enter in the one-line window) as the universal event
-// "LostFocus"; Esc (and Enter in the one-line window) to the skin engine's
-// key handling, before the field sees it.
+// the text not marked silent as the element's command "textChanged" (once for
+// letters typed in a run, after the last of them); the loss of the focus (and
+// Enter in the one-line window) as the universal event "LostFocus"; Esc (and
+// Enter in the one-line window) to the skin engine's key handling, before the
+// field sees it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +68,8 @@ class TextWindow {
 
  private:
   void changed();
+  // Tells the feature of a change not told yet.
+  void tellChange();
   void keyPreview(int key, int shift);
   void lostFocus();
   // The settings shared by creation and refresh: font name, style words and
@@ -78,6 +81,7 @@ class TextWindow {
   const bool multi_;
   bool SilentChange = false;
   bool textPending_ = false;
+  bool changeToTell_ = false;  // letters taken that more letters queued follow
   MCToolBox2* toolobject_ = nullptr;
   MCInterface* interface_ = nullptr;
   int32_t elementindex_ = 0;

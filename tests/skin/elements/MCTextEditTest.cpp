@@ -119,8 +119,9 @@ TEST_F(TextEditTest, ChangesAreReportedUnlessSetSilently) {
   EXPECT_EQ(edit->GetEditText(), "first");
   master.commands.clear();
 
+  // Letters typed in a run are told once, after the last of them.
   type("abcdefghijkl");
-  EXPECT_EQ(changes(), 12u);
+  EXPECT_EQ(changes(), 1u);
   EXPECT_EQ(edit->host()->SavedSelStart, 12);
 
   struct Case {
