@@ -273,11 +273,14 @@ bool ProgramPromises::personsFile(const std::filesystem::path& host) const {
 
 // A confirmation holds in the step it was given in and the next (the work it
 // starts may go on under a progress window while the next lines of input are
-// handled), and on while its file keeps changing.
+// handled), on while its file is being written (a decoding of minutes is put
+// in place at its end) and while its file keeps changing.
 std::vector<BrokenPromise> ProgramPromises::filesUntouched() {
   using plat::files::Changes;
   const Changes changes = plat::files::takeChanges();
   for (const std::string& key : changes.confirmed) confirmed_[key] = 2;
+  for (const std::string& key : changes.writing)
+    if (const auto it = confirmed_.find(key); it != confirmed_.end()) it->second = 2;
   std::vector<BrokenPromise> out;
   for (const auto& [host, what] : changes.changed)
     if (const auto it = confirmed_.find(Changes::key(host)); it != confirmed_.end()) {

@@ -307,6 +307,21 @@ void aWaveAtAnotherRateDroppedOnTheTracksAndCancelled(PromiseGestures& base) {
   EXPECT_FALSE(t.program().features().find<qb_Message>()->messageInUse) << "a drop given up is no failure to tell of";
 }
 
+// Half a minute of MP3 dropped on the tracks, the promises looked at every
+// tenth of a second while it is decoded under its window: the decoded copy,
+// a save the drop confirmed, is put in place steps after the drop.
+void anMp3LookedAtWhileDecoded(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  const std::filesystem::path file = t.installation().path() / "outside" / "half a minute.mp3";
+  ASSERT_TRUE(testsupport::wave::writeSine(file, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, 30 * 44100));
+  const std::size_t before = clipsOnTheTracks();
+  std::string looks;
+  for (int n = 0; n < 30; ++n) looks += "wait 100\n";
+  t.script("drop " + PromiseGesture::pointText(t.centreOf("MA_TRACKWINDOW")) + " " + file.string() + "\n" + looks);
+  ASSERT_TRUE(t.runFor(3100));
+  EXPECT_EQ(clipsOnTheTracks(), before + 1) << "the MP3 was not laid on the tracks";
+}
+
 // Two takes recorded over the same bars, each saved with Ctrl+S and Enter.
 void twoTakesOnTheSameBars(PromiseGestures& base) {
   auto& t = static_cast<PromiseGesture&>(base);
@@ -498,6 +513,7 @@ const Gesture kGestures[] = {
     {"ALongWaveDraggedOntoTheTracksAndCancelledWhileRead", dragLongWaveOntoTheTracksAndCancel},
     {"AWaveAtAnotherRateDroppedOnTheTracks", aWaveAtAnotherRateDroppedOnTheTracks, false},
     {"AWaveAtAnotherRateDroppedOnTheTracksAndCancelled", aWaveAtAnotherRateDroppedOnTheTracksAndCancelled},
+    {"AnMp3LookedAtWhileDecoded", anMp3LookedAtWhileDecoded, false},
     {"ALongSampleEditedSavedPlayedAndReplaced", aLongSampleEditedSavedPlayedAndReplaced, false},
     {"ALongSampleChangedAndPlayedAtOnce", aLongSampleChangedAndPlayedAtOnce},
     {"ALongSampleLookedAtWhileTheEffectsStudioReadsIt",

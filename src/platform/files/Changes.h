@@ -21,6 +21,9 @@ struct Changes {
   std::map<std::filesystem::path, std::string> changed;
   // By key: lower-case, as a name of another case names the same file to the program.
   std::set<std::string> confirmed;
+  // By key: the files a FileWriter is writing now, opened and not yet
+  // committed or abandoned (a decoding or a save under its progress window).
+  std::set<std::string> writing;
   static std::string key(const std::filesystem::path& host);
 };
 // Changes are recorded only while someone looks at them (the program's

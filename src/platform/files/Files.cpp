@@ -225,6 +225,9 @@ struct Journal {
   std::mutex mutex;
   Changes now;
   bool recording = false;
+  // The files FileWriters have open, each with their number: kept whether
+  // recorded or not, as a write may begin before a look and end after it.
+  std::map<std::string, int> writing;
 };
 Journal& journal() {
   static Journal j;
@@ -1271,7 +1274,9 @@ void recordChanges(bool on) {
 Changes takeChanges() {
   Journal& j = journal();
   std::lock_guard lock(j.mutex);
-  return std::exchange(j.now, {});
+  Changes taken = std::exchange(j.now, {});
+  for (const auto& [key, count] : j.writing) taken.writing.insert(key);
+  return taken;
 }
 
 void noteFailure() { ++g_failures; }
@@ -1318,6 +1323,20 @@ std::unique_ptr<FileWriter> FileWriter::update(std::string_view winPath, uint64_
   return std::unique_ptr<FileWriter>(new FileWriter(fd, fs::path(), std::move(target), keep));
 }
 
+FileWriter::FileWriter(int fd, fs::path temp, fs::path target, uint64_t keep)
+    : fd_(fd), temp_(std::move(temp)), target_(std::move(target)), keep_(keep) {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  ++j.writing[lowerPath(target_)];
+}
+
+void FileWriter::closed() {
+  Journal& j = journal();
+  std::lock_guard lock(j.mutex);
+  if (const auto it = j.writing.find(lowerPath(target_)); it != j.writing.end() && --it->second <= 0)
+    j.writing.erase(it);
+}
+
 FileWriter::~FileWriter() {
   if (fd_ >= 0) abandon();
 }
@@ -1327,6 +1346,7 @@ void FileWriter::abandon() {
   if (temp_.empty() && ::ftruncate(fd_, static_cast<off_t>(keep_)) != 0) failed_ = true;
   ::close(fd_);
   fd_ = -1;
+  closed();
   std::error_code ec;
   if (!temp_.empty()) fs::remove(temp_, ec);
 }
@@ -1397,13 +1417,14 @@ bool FileWriter::commit() {
     abandon();
     return false;
   }
-  const bool closed = ::close(fd_) == 0;
+  const bool shut = ::close(fd_) == 0;
   fd_ = -1;
-  bool done = closed;
+  closed();
+  bool done = shut;
   if (temp_.empty()) {
     forgetListings(target_);
     noteChange(target_, "written");
-  } else if (closed) {
+  } else if (shut) {
     done = commitTemp(temp_, target_);
   } else {
     std::error_code ec;

@@ -266,10 +266,11 @@ class FileWriter {
   [[nodiscard]] bool commit();
 
  private:
-  FileWriter(int fd, std::filesystem::path temp, std::filesystem::path target, uint64_t keep = 0)
-      : fd_(fd), temp_(std::move(temp)), target_(std::move(target)), keep_(keep) {}
+  FileWriter(int fd, std::filesystem::path temp, std::filesystem::path target, uint64_t keep = 0);
   // Closes the file and takes back what was written: removes the temporary file, or cuts the file in place.
   void abandon();
+  // The file is closed: its write is no longer under way (Changes::writing).
+  void closed();
   int fd_;
   std::filesystem::path temp_, target_;  // no temporary file when written in place
   uint64_t keep_;
