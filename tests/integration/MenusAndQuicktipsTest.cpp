@@ -152,6 +152,41 @@ TEST_F(MenusAndQuicktips, AClipTipGoesWhenThePointerLeavesTheTrackWindow) {
   EXPECT_TRUE(skin().Quicktip.Visible) << "the button shows its own tip alone";
 }
 
+// A hand that jumps from one button to another and presses there at once
+// (the press comes before the move is seen), with the first button's tip
+// shown or still waiting: resting there shows the second button's own tip,
+// never the first's over it.
+TEST_F(MenusAndQuicktips, AfterAQuickPressElsewhereTheTipIsOfWhatThePointerRestsOn) {
+  ready();
+  MCAppMaster2& m = skin();
+  struct Door {
+    const char* gesture;  // at the second button, %s its point
+    int restedBefore;     // ms on the first button: its tip shows, or still waits
+  };
+  const Door doors[] = {
+      {"click %s\n", 900},
+      {"click %s\n", 200},
+      {"click %s right\n", 900},
+      {"move %s\ndown left\nwait 700\nup left\n", 900},
+  };
+  for (const Door& door : doors) {
+    main->organizer().SzenenUmschalten("MAIN");
+    script("move 1 1\nwait 100\n");
+    ASSERT_TRUE(runFor(200));
+    std::string gesture = door.gesture;
+    gesture.replace(gesture.find("%s"), 2, at(centreOf("MA_FXSTUDIO")));
+    SCOPED_TRACE(gesture + " after " + std::to_string(door.restedBefore) + " ms on the Mixer button");
+    const plat::Point first = centreOf("MA_MIXER");
+    script("move " + at({first.x - 1, first.y}) + "\nmove " + at(first) + "\n");
+    ASSERT_TRUE(runFor(uint32_t(door.restedBefore)));
+    script(gesture + "wait 900\n");
+    ASSERT_TRUE(runFor(1700));
+    const std::string wanted = m.element(m.GetElementIndex("MA_FXSTUDIO"))->QuickTip;
+    EXPECT_TRUE(m.Quicktip.Visible);
+    EXPECT_EQ(m.Quicktip.Visible ? m.Quicktip.Text : std::string(), wanted);
+  }
+}
+
 // In every scene and page, resting on each element that has a quicktip shows
 // it whole and on the screen (the program's own check of each step finds a
 // tip's text cut).

@@ -65,11 +65,13 @@ struct DragState {
   int32_t ResizeStartCursorX = 0, ResizeStartCursorY = 0, ResizeScene = 0;
 };
 
-// The quicktip that shows or waits: its text, its scene and when input last came.
+// The quicktip that shows or waits: its text, its scene, where the pointer
+// was when the text was taken, and when input last came.
 struct QuicktipState {
   uint32_t LastInputTime = 0;
   std::string Text;
   int32_t Scene = -1;
+  plat::Point At;
   bool Visible = false;
   bool Locked = false;
 };

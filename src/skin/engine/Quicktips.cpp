@@ -28,6 +28,7 @@ void skin::engine::prepareLabelQuicktip(MCAppMaster2& m, int32_t sceneIndex, int
   m.Quicktip.LastInputTime = plat::clock::now();
   m.Quicktip.Text = whole;
   m.Quicktip.Scene = sceneIndex;
+  m.Quicktip.At = plat::gui::ws().cursorPos();
 }
 
 void MCAppMaster2::ResetQuickTipStartTime(int32_t) { Quicktip.LastInputTime = plat::clock::now(); }
@@ -67,6 +68,7 @@ void MCAppMaster2::PrepareQuicktip(int32_t elementindex, int32_t, int32_t) {
   // has no tip of its own.
   if (Quicktip.Text.empty()) Quicktip.Text = skin::engine::wholeOfShortened(*el);
   Quicktip.Scene = GetSceneIndex(el->scene);
+  Quicktip.At = plat::gui::ws().cursorPos();
 }
 
 void MCAppMaster2::QuicktipTick() {

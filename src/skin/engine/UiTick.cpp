@@ -2,6 +2,8 @@
 // applies wheel input, follows the cursor (hover, mouse lock, dragged
 // windows), runs the quicktip step and drives every element that is in one
 // of the active lists.
+#include <limits>
+
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
 #include "platform/gui/Gui.h"
@@ -132,7 +134,25 @@ void MCAppMaster2::QuicktipStep() {
     if (Hintergrund && Hintergrund->QTVisible().value_or(false)) Hintergrund->HideQuickTip();
     return;
   }
-  if (!Quicktip.Text.empty()) QuicktipTick();
+  if (Quicktip.Text.empty()) return;
+  // The text is of what lay under the pointer where it was taken. A press or
+  // release at another place can come before the move there is seen (a quick
+  // hand, a jump) and takes that place as the pointer's last one: the text
+  // would show over another element. What the pointer rests on now is found
+  // as after a move, and brings its own tip.
+  if (plat::gui::ws().cursorPos() != Quicktip.At) {
+    HideQuicktips();
+    if (SurfaceLocked) return;
+    constexpr int32_t kUnseen = std::numeric_limits<int32_t>::min();
+    const int32_t lastX = Mouse.LastX, lastY = Mouse.LastY;
+    Mouse.LastX = Mouse.LastY = kUnseen;
+    Mouse.LastPos = {kUnseen, kUnseen};
+    CursorStep();
+    Mouse.LastPos = Mouse.Pos;
+    if (Mouse.LastX == kUnseen) Mouse.LastX = lastX, Mouse.LastY = lastY;
+    return;
+  }
+  QuicktipTick();
 }
 
 void MCAppMaster2::ScrollControlTick() {
