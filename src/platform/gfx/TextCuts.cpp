@@ -39,13 +39,10 @@ std::vector<Cut> take() {
   return std::exchange(noted, {});
 }
 
-void drawn(const Surface* surface, std::string_view line, const Rect& place, const Rect& ink, const Rect& box) {
+void drawn(const Surface* surface, std::string_view line, const Rect& place, const Rect& ink) {
   if (!watched || paused || ink.empty()) return;
-  const bool boxAcross = box.left >= place.left && box.right <= place.right;
-  const bool boxDown = box.top >= place.top && box.bottom <= place.bottom;
-  const bool across =
-      (!scrollsAcross || boxAcross) && (ink.left < place.left - kEdge || ink.right > place.right + kEdge);
-  const bool down = (!scrollsDown || boxDown) && (ink.top < place.top - kEdge || ink.bottom > place.bottom + kEdge);
+  const bool across = !scrollsAcross && (ink.left < place.left - kEdge || ink.right > place.right + kEdge);
+  const bool down = !scrollsDown && (ink.top < place.top - kEdge || ink.bottom > place.bottom + kEdge);
   const std::string_view text = inWhole ? wholeText : line;
   std::lock_guard lock(guard);
   const auto same = [&](const Cut& c) { return c.surface == surface && c.text == text; };

@@ -35,10 +35,8 @@ bool watching();
 std::vector<Cut> take();
 
 // Called by the drawing of one line: its letters' reach against the place it
-// was given, and the line's own box (its pen's way, ascent to descent), all
-// in the surface's pixels. A view that scrolls excuses a line that lies
-// partly beyond it, never marks cut off a line that lies within it.
-void drawn(const Surface* surface, std::string_view line, const Rect& place, const Rect& ink, const Rect& box);
+// was given, both in the surface's pixels.
+void drawn(const Surface* surface, std::string_view line, const Rect& place, const Rect& ink);
 
 // A text shortened to its place before it was drawn (letters left out, a
 // mark such as "..." in their stead) where no name is meant to be cut: what

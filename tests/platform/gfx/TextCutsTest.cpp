@@ -81,14 +81,6 @@ TEST(TextCuts, NotedWhereATextDoesNotShowWhole) {
          f.drawLine(p, {300, 0}, kLong, 0);
        },
        true},
-      {"in a view that scrolls, marks under a line within it cut off by the line's own box",
-       [](Painter& p, const Font& f) {
-         const textcuts::Scrolls scrolls(true, true);
-         p.pushClip({0, 20, 400, 20 + f.height()});
-         f.drawLine(p, {0, 20}, kStacked, 0);
-         p.popClip();
-       },
-       true},
       {"in a view that scrolls, the same line drawn whole",
        [](Painter& p, const Font& f) {
          const textcuts::Scrolls scrolls(true, true);
