@@ -222,9 +222,11 @@ TEST_F(SampleEditorTest, AFailedSaveLeavesTheWorkingCopyUnsaved) {
 }
 
 TEST_F(SampleEditorTest, HandOverTellsTheEngineOfAChangeOnlyWhenThereIsOne) {
-  load();  // the load hands the whole sample over
+  // The load lets the engine's copy of the sample before go, then hands the
+  // whole sample over.
+  load();
   EXPECT_EQ(engineCalls({"EditorDataChanged", "AlocateEditSample", "EditSamplePosIs"}),
-            (Calls{"EditorDataChanged", "AlocateEditSample,4000,out", "EditSamplePosIs,0"}));
+            (Calls{"AlocateEditSample,1,out", "EditorDataChanged", "AlocateEditSample,4000,out", "EditSamplePosIs,0"}));
   studio->StreamEditSample();
   EXPECT_EQ(engineCalls({"EditorDataChanged"}), Calls{});
   control().UserFunctionLL("SetSelection", 600, 100);

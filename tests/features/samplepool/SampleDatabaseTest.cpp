@@ -147,7 +147,8 @@ TEST_F(SampleDatabaseTest, NoCatalogueNoFileWritten) {
   samples().InitSampleDatabase();
   EXPECT_EQ(samples().catalogue.catalogueFile, kLibraryCatalogue);
   EXPECT_EQ(samples().loadProblem(), "");
-  EXPECT_FALSE(samples().SaveSampleDatabase());
+  // Nothing to keep: the save has nothing to do and makes no file.
+  EXPECT_TRUE(samples().SaveSampleDatabase());
   EXPECT_FALSE(files::fileExists(kLibraryCatalogue));
 }
 
