@@ -39,17 +39,19 @@ struct Curl {
   decltype(&::curl_easy_cleanup) cleanup = nullptr;
 };
 
+constexpr const char* kCurl = "libcurl.so.4";  // its file name since libcurl 7.16
+
 // Null when libcurl is not installed: every download then fails.
 const Curl* curl() {
   static const std::unique_ptr<const Curl> loaded = [] {
-    const plat::files::SharedLibraries library({"libcurl.so.4"});  // its file name since libcurl 7.16
+    const plat::files::SharedLibraries library({kCurl});
     auto c = std::make_unique<Curl>();
     const bool ok = library.ok() && library.find("curl_easy_init", c->init) &&
                     library.find("curl_easy_setopt", c->setopt) && library.find("curl_easy_perform", c->perform) &&
                     library.find("curl_easy_cleanup", c->cleanup);
     return ok ? std::move(c) : nullptr;
   }();
-  return loaded.get();
+  return plat::files::SharedLibraries::missing(kCurl) ? nullptr : loaded.get();
 }
 
 // The file a transfer goes into, and whether it refused a write.

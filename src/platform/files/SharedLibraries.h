@@ -4,6 +4,7 @@
 // would otherwise map and relocate before the program draws anything.
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat::files {
@@ -22,6 +23,12 @@ class SharedLibraries {
     out = reinterpret_cast<Function>(address);
     return address != nullptr;
   }
+
+  // A machine without some of them, for the tests: the libraries named
+  // count as not installed from now on, to every feature that asks
+  // missing() at each use (loaded or not, a library stays loaded).
+  static void countAsMissing(std::vector<std::string> names);
+  static bool missing(std::string_view name);
 
  private:
   void* symbol(const char* name) const;

@@ -11,10 +11,12 @@
 namespace plat::video {
 namespace {
 
+// libavformat brings libavcodec and libavutil with it.
+constexpr const char* kFormats = "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR);
+constexpr const char* kScaler = "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR);
+
 std::unique_ptr<const Libav> load() {
-  // libavformat brings libavcodec and libavutil with it.
-  const plat::files::SharedLibraries libraries({"libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
-                                                "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR)});
+  const plat::files::SharedLibraries libraries({kFormats, kScaler});
   auto l = std::make_unique<Libav>();
   bool ok = libraries.ok();
 #define QUELBO_LIBAV_FIND(name) ok = ok && libraries.find(#name, l->name);
@@ -44,7 +46,8 @@ bool videoLibrariesLoading() {
 
 const Libav* loadedLibav() {
   static const Libav* const loaded = loading().get().get();
-  return loaded;
+  using plat::files::SharedLibraries;
+  return SharedLibraries::missing(kFormats) || SharedLibraries::missing(kScaler) ? nullptr : loaded;
 }
 
 }  // namespace plat::video

@@ -85,9 +85,11 @@ std::size_t lettersOf(const std::string& text) {
 // The library is one per process and keeps its state between calls; it is
 // loaded and started once, with the speech handed back to us rather than
 // played. Null when it is not installed or does not start.
+constexpr const char* kEspeak = "libespeak-ng.so.1";
+
 const Espeak* library() {
   static const std::optional<Espeak> loaded = []() -> std::optional<Espeak> {
-    const plat::files::SharedLibraries libraries({"libespeak-ng.so.1"});
+    const plat::files::SharedLibraries libraries({kEspeak});
     Espeak e;
     bool ok = libraries.ok();
 #define QUELBO_ESPEAK_FIND(name) ok = ok && libraries.find(#name, e.name);
@@ -99,7 +101,7 @@ const Espeak* library() {
     e.espeak_SetSynthCallback(collect);
     return e;
   }();
-  return loaded ? &*loaded : nullptr;
+  return loaded && !plat::files::SharedLibraries::missing(kEspeak) ? &*loaded : nullptr;
 }
 
 bool libraryReady() { return library() != nullptr; }
