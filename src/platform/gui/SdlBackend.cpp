@@ -1,13 +1,16 @@
 #include "platform/gui/SdlBackend.h"
 
 #include <SDL.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
@@ -98,6 +101,28 @@ class NoSessionBusToStart {
   bool set_ = false;
 };
 
+// Writes to the pages of the window's pixels, as the first drawing would,
+// on a thread of its own; their content stays as it is.
+void faultInBeside(const SDL_Surface* pixels) {
+#ifdef MADV_POPULATE_WRITE
+  const long page = ::sysconf(_SC_PAGESIZE);
+  if (page <= 0 || pixels->pixels == nullptr) return;
+  const auto from =
+      (reinterpret_cast<std::uintptr_t>(pixels->pixels) + std::uintptr_t(page) - 1) & ~(std::uintptr_t(page) - 1);
+  const auto to =
+      (reinterpret_cast<std::uintptr_t>(pixels->pixels) + std::size_t(pixels->pitch) * std::size_t(pixels->h)) &
+      ~(std::uintptr_t(page) - 1);
+  if (to <= from) return;
+  try {
+    std::thread([from, to] { ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE); }).detach();
+  } catch (...) {
+    // Without a thread the pages come with the first drawing, as they did.
+  }
+#else
+  (void)pixels;
+#endif
+}
+
 }  // namespace
 
 bool videoDriverShowsWindows(std::string_view driver) {
@@ -166,8 +191,17 @@ std::unique_ptr<SdlBackend> SdlBackend::open(Size screen) {
   SDL_StartTextInput();
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);
-  SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
-  SDL_UpdateWindowSurface(b->window_);
+  // The window shows black at once. Filling its pixels to send them would
+  // first fault in every page of a fresh screen-sized buffer, tens of
+  // milliseconds here, so the X server paints it, and the pages are faulted
+  // in beside the start: nothing is sent from them before the program drew
+  // there.
+  if (b->x_.paintBlack(b->window_)) {
+    faultInBeside(pixels);
+  } else {
+    SDL_FillRect(pixels, nullptr, SDL_MapRGB(pixels->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(b->window_);
+  }
   return b;
 }
 

@@ -78,6 +78,20 @@ bool XConnection::readable(uint32_t ms) const {
 
 bool XConnection::lost() { return lostConnection.load(); }
 
+bool XConnection::paintBlack(SDL_Window* window) const {
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!display_ || !SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
+  Display* d = static_cast<Display*>(display_);
+  const Window w = wm.info.x11.window;
+  XSetWindowBackground(d, w, BlackPixel(d, DefaultScreen(d)));
+  XClearWindow(d, w);
+  // No background again: an exposure is not cleared before the redraw.
+  XSetWindowBackgroundPixmap(d, w, None);
+  XFlush(d);
+  return true;
+}
+
 void XConnection::lookUpCursorLibrary() const {
   if (!display_) return;
   Display* d = static_cast<Display*>(display_);

@@ -28,6 +28,10 @@ class XConnection {
   // the cursor: the X server may show its own pointer over a window once one
   // was given a cursor.
   void lookUpCursorLibrary() const;
+  // Has the X server paint the window black, its pixels untouched here;
+  // false when it cannot (not on X11). Later exposures are left to the
+  // program's own redraw, as before.
+  bool paintBlack(SDL_Window* window) const;
 
  private:
   void* display_ = nullptr;
