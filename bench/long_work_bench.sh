@@ -64,7 +64,7 @@ MINUTES="${COUNTS[0]}"
 XVFB_PID=""
 trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -rf "$WORK"' EXIT
 
-WORKS="${WORKS:-drop save mixsave open unpack export video voice import}"
+WORKS="${WORKS:-drop save mixsave open unpack export video voice import longimport}"
 LETTERS="${LETTERS:-20000}"
 FILES="${FILES:-5000}"
 
