@@ -88,19 +88,17 @@ STEP=$((MINUTES * 500 > 100 ? MINUTES * 500 : 100))
 [ "$BACKEND" = sdl ] && STEP=${WAIT_MS:-$((MINUTES * 500 > 3000 ? MINUTES * 500 : 3000))}
 SAVE="key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 500\nclick $OK\nwait $STEP\n"
 
-# run SCRIPT: "WALL CPU", the milliseconds one headless run of the script
-# takes on the clock and of processor time.
+# run SCRIPT: "WALL CPU", the milliseconds one run of the script takes on
+# the clock and of processor time.
 run() {
   rm -rf "$WORK/root" && cp -a "$BUILD/demo-root/." "$WORK/root"
   printf '%b' "$1" >"$WORK/script"
-  local start end
-  start=$(date +%s%N)
   rm -f "$WORK/figs"
+  # Timed inside RUN_WITH, which may wait for its turn first.
   "${RUN_WITH[@]}" env QUELBO_BACKEND="$BACKEND" QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" \
     QUELBO_STARTUP_FIGURES="$WORK/figs" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
-    /usr/bin/time -f '%U %S %M' -o "$WORK/time" "$QUELBO" >"$WORK/out" 2>&1 || cat "$WORK/out" >&2
-  end=$(date +%s%N)
-  echo "$(((end - start) / 1000000)) $(tail -n1 "$WORK/time" | awk '{printf "%d", ($1 + $2) * 1000}')"
+    /usr/bin/time -f '%U %S %M %e' -o "$WORK/time" "$QUELBO" >"$WORK/out" 2>&1 || cat "$WORK/out" >&2
+  tail -n1 "$WORK/time" | awk '{printf "%d %d\n", $4 * 1000, ($1 + $2) * 1000}'
 }
 
 # peak_kib: the last run's peak resident memory; end_kib: its resident memory as it ended.
@@ -122,19 +120,17 @@ broken() {
 }
 
 sox_ms() {
-  local start end
-  start=$(date +%s%N)
   if [ "$1" = day ]; then
-    # shellcheck disable=SC2086
-    "${RUN_WITH[@]}" sh -c 'sox -q -V1 -D "$1" "$2/out1.wav" $3 && sox -q -V1 -D "$2/out1.wav" "$2/out2.wav" $4 &&
-      sox -q -V1 -D "$2/out2.wav" "$2/out.wav" $5' sox "$WAV" "$WORK" "${SOX[normalise]}" "${SOX[fade-in]}" "${SOX[fade-out]}"
+    # shellcheck disable=SC2016
+    "${RUN_WITH[@]}" /usr/bin/time -f '%e' -o "$WORK/soxtime" sh -c 'sox -q -V1 -D "$1" "$2/out1.wav" $3 &&
+      sox -q -V1 -D "$2/out1.wav" "$2/out2.wav" $4 && sox -q -V1 -D "$2/out2.wav" "$2/out.wav" $5' \
+      sox "$WAV" "$WORK" "${SOX[normalise]}" "${SOX[fade-in]}" "${SOX[fade-out]}"
   else
     # shellcheck disable=SC2086
-    "${RUN_WITH[@]}" sox -q -V1 -D "$WAV" "$WORK/out.wav" ${SOX[$1]}
+    "${RUN_WITH[@]}" /usr/bin/time -f '%e' -o "$WORK/soxtime" sox -q -V1 -D "$WAV" "$WORK/out.wav" ${SOX[$1]}
   fi
-  end=$(date +%s%N)
   rm -f "$WORK/out.wav" "$WORK/out1.wav" "$WORK/out2.wav"
-  echo $(((end - start) / 1000000))
+  tail -n1 "$WORK/soxtime" | awk '{printf "%d\n", $1 * 1000}'
 }
 
 echo "load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
