@@ -18,11 +18,12 @@
 # sound, at least 3 s) and times it by the program's own figures
 # (QUELBO_STARTUP_FIGURES' input_answered: from the click to the end of the
 # pass that made the edit and redrew the wave); a run whose figures do not
-# tell every edit, or whose save is missing, ends the bench with the run's
-# figures, as an edit that never ran would. Beside the times: the longest
-# held pass ("quelbo: the screen was held ...") and each run's peak memory,
-# and its resident memory as it ends, over a run that only opens the studio,
-# against twice the WAV's size.
+# tell every edit, or whose save is missing or lacks an edit (the day's
+# file is looked at with sox), ends the bench with the run's figures.
+# Beside the times: the longest held pass ("quelbo: the screen was held
+# ...") and each run's peak memory, and its resident memory as it ends,
+# over a run that only opens the studio, against twice the WAV's size.
+# The day is checked so headless too.
 # EDIT_NAMES chooses some of the edits (default all: fade-out normalise
 # silence day); EDITS the clicks of each single edit (default 5).
 # RUN_WITH is put before each run of the program and of sox (e.g.
@@ -111,6 +112,18 @@ answered() { awk '$1 == "input_answered" {print $3}' "$WORK/figs" 2>/dev/null; }
 held() { sed -n 's/^quelbo: the screen was held \([0-9]*\) ms.*$/\1/p' "$WORK/out" | sort -n | tail -n1 | grep . || echo 0; }
 # saved: whether the last run left a WAV of the dropped one's size (the save).
 saved() { [ -n "$(find "$WORK/root" -name '*.wav' -size "$(stat -c %s "$WAV")c" | head -n1)" ]; }
+# edited: whether the last run's save holds the day's three edits: the sine
+# normalised to full scale and faded in and out over its whole length peaks
+# at a quarter of it in the middle, and its first and last tenth of a second
+# are near silence (without the normalise it would peak at 0.1).
+edited() {
+  local f peak first last
+  f=$(find "$WORK/root" -name '*.wav' -size "$(stat -c %s "$WAV")c" | head -n1)
+  amplitude() { sox -V1 "$f" -n "$@" stat 2>&1 | awk '/^Maximum amplitude/ {print $3}'; }
+  peak=$(amplitude) first=$(amplitude trim 0 0.1) last=$(amplitude trim "$((MINUTES * 60 - 1)).9")
+  echo "the save's peak $peak, first and last tenth of a second $first, $last"
+  awk -v p="$peak" -v a="$first" -v b="$last" 'BEGIN { exit !(p > 0.2 && p < 0.3 && a < 0.01 && b < 0.01) }'
+}
 # broken WHY: the bench ends, showing what the last run's figures told.
 broken() {
   echo "$1; the run's figures:" >&2
@@ -167,6 +180,7 @@ for round in $(seq "$ROUNDS"); do
         ((${#got[@]} == want + 1 || ${#got[@]} == want + 2)) ||
           broken "$e: ${#got[@]} presses told, not $((want + 1)) or $((want + 2)): an edit or the save never ran (WAIT_MS $STEP too short?)"
         saved || broken "$e: the save was not written"
+        edited >"$WORK/edited" || broken "$e: the save lacks an edit ($(cat "$WORK/edited"))"
       else
         ((${#got[@]} == want)) || broken "$e: ${#got[@]} presses told, not $want: an edit never ran (WAIT_MS $STEP too short?)"
       fi
@@ -188,7 +202,10 @@ for round in $(seq "$ROUNDS"); do
     mapfile -t got < <(answered)
     # A build that tells its presses shows whether every edit ran.
     ((${#got[@]} == 0 || ${#got[@]} >= first + clicks)) || broken "$e: ${#got[@]} presses told: an edit never ran"
-    [ "$e" != day ] || saved || broken "$e: the save was not written"
+    if [ "$e" = day ]; then
+      saved || broken "$e: the save was not written"
+      edited >"$WORK/edited" || broken "$e: the save lacks an edit ($(cat "$WORK/edited"))"
+    fi
     s=$(sox_ms "$e")
     wall=$(((wall1 - wall0) / count)) cpu=$(((cpu1 - cpu0) / count))
     echo "round $round $e: studio $wall ms, processor $cpu ms (runs $wall0 / $wall1 ms), sox $s ms"
