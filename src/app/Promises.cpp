@@ -54,6 +54,9 @@ constexpr double kBeatTolerance = 1e-6;
 
 std::string number(double b) { return plat::text::numberToText(b); }
 
+// When the last pass of the main loop (not a nested one) began, for the benches' input_answered figure.
+uint64_t g_outerPassStart = 0;
+
 // Microseconds of [from, to] the progress window showed in.
 uint64_t progressShownIn(uint64_t from, uint64_t to) {
   const uint64_t shown = progressShownAtMicros();
@@ -339,7 +342,7 @@ void ProgramPromises::watchPasses(bool on) {
 
 void ProgramPromises::passStartsNow() {
   passStart_ = plat::clock::realMicros();
-  outerPassStart_ = passStart_;
+  g_outerPassStart = passStart_;
   sleptAtStart_ = plat::clock::realMicrosSlept();
   cpuAtStart_ = plat::clock::threadCpuMicros();
   plat::clock::takeLongestWork(0);
@@ -377,9 +380,9 @@ void ProgramPromises::passStarts() {
   // its end is the start of the main loop's next pass.
   if (plat::gui::passDepth() == 1) {
     const uint64_t input = plat::gui::inputHandledAtMicros();
-    if (input >= outerPassStart_ && input != 0)
+    if (input >= g_outerPassStart && input != 0)
       writeStartupFigures("input_answered after_input_ms " + std::to_string((now - input) / 1000));
-    outerPassStart_ = now;
+    g_outerPassStart = now;
   }
   if (work <= uint64_t(kHeldScreenMs) * 1000) {
     plat::clock::takeLongestWork(0);
