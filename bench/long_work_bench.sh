@@ -17,6 +17,7 @@
 #   voice   the voice scene's text of LETTERS letters (default 20000) saved
 #           as a sample (Ctrl+S, the proposed name);
 #   import  "Import all" of a folder of FILES one-second WAVs (default 5000);
+#   longimport the WAV itself imported (its path typed in the same dialog);
 #   takeBPM a take recorded in the recording studio from the WAV (the sound
 #           input) for its MINUTES in real time, the song's tempo set to BPM
 #           (60 to 200) first, then stopped and saved (Ctrl+S, the name
@@ -43,7 +44,9 @@
 # the song the program ends with. The goal: held_ms 0, every long work
 # showing its progress within half a second, and memory in proportion to
 # the sound.
-# Usage: [ROUNDS=n] [WORKS="..."] [LETTERS=n] [FILES=n] bench/long_work_bench.sh [BUILD_DIR] [MINUTES]
+# RUN_WITH is put before each run of the program (e.g. "flock
+# /tmp/cores67.lock taskset -c 6-7").
+# Usage: [ROUNDS=n] [WORKS="..."] [SETTLE=ms] [LETTERS=n] [FILES=n] bench/long_work_bench.sh [BUILD_DIR] [MINUTES]
 # WAVE_DIR keeps the WAV (made there when missing) for the next runs.
 # BUILD_DIR (default build-bench) is best built without the sanitizers (see
 # bench/startup_bench.sh).
@@ -54,12 +57,14 @@ ROOT_DIR="$(cd "$(dirname "$0")/.." && pwd)"
 # shellcheck source=bench/wave.sh
 . "$ROOT_DIR/bench/wave.sh"
 ROUNDS="${ROUNDS:-3}"
+# shellcheck disable=SC2206
+RUN_WITH=(${RUN_WITH:-})
 bench_program "60" "$@"
 MINUTES="${COUNTS[0]}"
 XVFB_PID=""
 trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -rf "$WORK"' EXIT
 
-WORKS="${WORKS:-drop save mixsave open unpack export video voice import}"
+WORKS="${WORKS:-drop save mixsave open unpack export video voice import longimport}"
 LETTERS="${LETTERS:-20000}"
 FILES="${FILES:-5000}"
 
@@ -93,9 +98,9 @@ VIDEO_CANCEL="510 480"
 IMPORT_ALL="597 495"
 MIX='C:\\Quelbo\\Mix\\long.mix'
 SONG='C:\\Quelbo\\MIXWAVES\\long song.wav'
-# Real seconds the script leaves each work: an hour's read or write takes
-# seconds, and many more on a busy machine.
-SETTLE=$((MINUTES + 10))000
+# Real milliseconds the script leaves each work (SETTLE): an hour's read or
+# write takes seconds, and many more on a busy machine.
+SETTLE="${SETTLE:-$((MINUTES + 10))000}"
 
 # run SCRIPT: one run under SDL on a copy of BASE (default the demo
 # installation): its standard error in $WORK/err, its figures in $WORK/figs
@@ -104,7 +109,7 @@ run() {
   rm -rf "$WORK/root" && cp -a "${BASE:-$BUILD/demo-root}/." "$WORK/root"
   printf '%b' "$1" >"$WORK/script"
   rm -f "$WORK/figs"
-  env QUELBO_BACKEND=sdl SDL_AUDIODRIVER=dummy QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" \
+  "${RUN_WITH[@]}" env QUELBO_BACKEND=sdl SDL_AUDIODRIVER=dummy QUELBO_INPUT="$WORK/script" QUELBO_ROOT="$WORK/root" \
     QUELBO_STARTUP_FIGURES="$WORK/figs" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
     QUELBO_RECORD_INPUT="$wav" /usr/bin/time -f '%U %S %M' -o "$WORK/time" "$QUELBO" >"$WORK/out" 2>"$WORK/err" ||
     cat "$WORK/err" >&2
@@ -137,6 +142,7 @@ export="${song}${menu}click $EXPORT\nwait 500\ntype $SONG\n${enter}wait $SETTLE\
 video="${song}${menu}click $VIDEO\nwait 1000\nclick $VIDEO_EXPORT\nwait 3000\nclick $VIDEO_CANCEL\nwait 3000\n"
 voice="wait 1000\nclick $VOICE\nwait 1000\nkey down CONTROL\nkey down S\nkey up S\nkey up CONTROL\nwait 300\n${enter}wait 20000\n"
 import="wait 1000\nmove 512 388\ndown right\nup right\nwait 500\nclick 560 450\nwait 1000\ntype C:\\\\Users\\\\Many sounds\\\\\n${enter}wait 1000\nclick $IMPORT_ALL\n${enter}wait 20000\n"
+longimport="wait 1000\nmove 512 388\ndown right\nup right\nwait 500\nclick 560 450\nwait 1000\ntype $wav\n${enter}wait $SETTLE\n"
 # take SCRIPT for a tempo: set on the main scene, then the take recorded, stopped and saved.
 take() {
   local x=${TEMPO% *} y=${TEMPO#* }
@@ -189,6 +195,7 @@ done_well() {
       [ $((got - want)) -gt $((-60 * 44100)) ] && [ $((got - want)) -lt $((10 * 44100)) ]
       ;;
     import) [ "$(LC_ALL=C grep -ac 'hit [0-9]*' "$WORK/root/c/Quelbo/Morvel4/QSB/Morvel40.inf")" -ge "$FILES" ] ;;
+    longimport) LC_ALL=C grep -aq "long $MINUTES" "$WORK/root/c/Quelbo/Morvel4/QSB/Morvel40.inf" ;;
     *) true ;;
   esac
 }
@@ -209,6 +216,7 @@ for round in $(seq "$ROUNDS"); do
       video) script="$video" ;;
       voice) script="$voice" base="$WORK/voicebase" ;;
       import) script="$import" base="$WORK/importbase" ;;
+      longimport) script="$longimport" ;;
       take[0-9]*) script="$(take "${w#take}")" ;;
       *) echo "unknown work $w" >&2 && exit 1 ;;
     esac

@@ -54,6 +54,9 @@ constexpr double kBeatTolerance = 1e-6;
 
 std::string number(double b) { return plat::text::numberToText(b); }
 
+// When the last pass of the main loop (not a nested one) began, for the benches' input_answered figure.
+uint64_t g_outerPassStart = 0;
+
 // Microseconds of [from, to] the progress window showed in.
 uint64_t progressShownIn(uint64_t from, uint64_t to) {
   const uint64_t shown = progressShownAtMicros();
@@ -339,6 +342,7 @@ void ProgramPromises::watchPasses(bool on) {
 
 void ProgramPromises::passStartsNow() {
   passStart_ = plat::clock::realMicros();
+  g_outerPassStart = passStart_;
   sleptAtStart_ = plat::clock::realMicrosSlept();
   cpuAtStart_ = plat::clock::threadCpuMicros();
   plat::clock::takeLongestWork(0);
@@ -371,6 +375,15 @@ void ProgramPromises::passStarts() {
   }
   // For the benches: a pass that kept the screen waiting a tenth of a second or more, however short of the limit.
   if (work >= 100'000) writeStartupFigures("screen_waited ms " + std::to_string(work / 1000));
+  // For the benches: how long after the person's input the pass that took it was over and the screen redrawn.
+  // A dialog, or long work under its progress window, passes the loop inside that pass of the main loop, so
+  // its end is the start of the main loop's next pass.
+  if (plat::gui::passDepth() == 1) {
+    const uint64_t input = plat::gui::inputHandledAtMicros();
+    if (input >= g_outerPassStart && input != 0)
+      writeStartupFigures("input_answered after_input_ms " + std::to_string((now - input) / 1000));
+    g_outerPassStart = now;
+  }
   if (work <= uint64_t(kHeldScreenMs) * 1000) {
     plat::clock::takeLongestWork(0);
     return;
