@@ -51,6 +51,13 @@ class VoiceGeneratorTest : public ProgramTest {
     input(keys);
   }
   static constexpr std::size_t kLine = 90;
+  // Three hundred words and more: minutes of speech, seconds to make.
+  void openWithLongText() {
+    openScene();
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "The quick brown fox jumps over the lazy dog. ";
+    typeText(text);
+  }
   void ctrlS() { input("key down CONTROL\nkey down S\nkey up S\nkey up CONTROL\n"); }
   void enter() { input("key down RETURN\nkey up RETURN\n"); }
   // The scene's menu from a right click on the voice list, and its entry `row` (1 to 4) clicked.
@@ -106,10 +113,7 @@ TEST_F(VoiceGeneratorTest, TypedTextBecomesAPoolSampleThatHoldsSpeech) {
 // speech: Cancel gives the sample up with nothing written and nothing said,
 // and the scene goes on; saved again, it becomes the sample.
 TEST_F(VoiceGeneratorTest, ALongTextIsSavedUnderTheProgressWindowAndCancelGivesItUp) {
-  openScene();
-  std::string text;
-  for (int i = 0; i < 40; ++i) text += "The quick brown fox jumps over the lazy dog. ";
-  typeText(text);
+  openWithLongText();
   const plat::Point cancel = progressCancelButton();
   const VerlaufForm& window = main->services().windows.progressWindow();
   const std::string path = "C:\\Quelbo\\RECSAV\\voice_001.wav";
@@ -137,6 +141,32 @@ TEST_F(VoiceGeneratorTest, ALongTextIsSavedUnderTheProgressWindowAndCancelGivesI
   ASSERT_TRUE(plat::media::readWaveFile(path, sample));
   EXPECT_GT(double(sample.frames()) / sample.rate, 60.0) << "three hundred words and more take minutes";
   EXPECT_GT(samples().catalogue.find("voice_001.wav"), 0);
+}
+
+// A long text's speech takes seconds to make before it sounds: Speak shows
+// it under the progress window, whose Cancel gives the speaking up, and the
+// screen is not held meanwhile; spoken again, it sounds.
+TEST_F(VoiceGeneratorTest, ALongTextIsSpokenAfterTheProgressWindowAndCancelGivesItUp) {
+  openWithLongText();
+  const plat::Point cancel = progressCancelButton();
+  const VerlaufForm& window = main->services().windows.progressWindow();
+  const std::string play = pointText(centreOf("VG_PLAY"));
+
+  script("click " + play + "\nwait 700\nclick " + pointText(cancel) + "\nwait 300\n");
+  ASSERT_TRUE(runFor(1500));
+  EXPECT_TRUE(window.CancelClick) << "the progress window was not there to cancel";
+  EXPECT_FALSE(window.loaded());
+  EXPECT_FALSE(voice().isSpeaking) << "a speech given up still sounds";
+  EXPECT_EQ(main->appMaster()->GetButtonState(voice().PLAY_I), "passive");
+
+  script("click " + play + "\nwait 300\n");
+  ASSERT_TRUE(runFor(1500));
+  ASSERT_TRUE(runFor(1000));  // a speech given up would have ended by now
+  EXPECT_FALSE(window.loaded()) << "the window went when the speech was made";
+  EXPECT_TRUE(voice().isSpeaking);
+  EXPECT_EQ(main->appMaster()->GetButtonState(voice().PLAY_I), "active");
+  clickOn("VG_STOP");
+  EXPECT_FALSE(voice().isSpeaking);
 }
 
 // The scene stays as it was under the name dialog: what the dialog does not

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "control/LongWork.h"
 #include "engine/ProgramServices.h"
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
@@ -175,8 +176,15 @@ void qB_VoiceGenerator::PlayRobotVoice() {
 }
 
 void qB_VoiceGenerator::SpeakText() {
-  if (control_) guarded([&] { control_->setOutputTarget(""); });
+  if (!control_) return;
+  guarded([&] { control_->setOutputTarget(""); });
+  // The speech is made before it sounds, a long text's for seconds: after
+  // half a second the progress window shows it, and its Cancel gives the
+  // speaking up.
+  std::optional<WorkInSteps> work = longWork(app_, "M_SPEAK_PROGRESS");
+  control_->rendering = [&work](double done) { return !work || work->nextPart(done); };
   SpeakSelection();
+  if (control_) control_->rendering = nullptr;
 }
 
 void qB_VoiceGenerator::SpeakSelection() {

@@ -373,9 +373,109 @@ std::shared_ptr<const std::string> heldBytes(std::string_view winPath) {
   return it != s.held.end() ? it->second : nullptr;
 }
 
+// Two kinds of letting go keep a caller waiting for the system: a mapping,
+// until every processor that ran one of the program's threads has forgotten
+// it (mapped pictures go by the hundred between the start's steps, tens of
+// milliseconds), and the blocks of a file whose last name goes, which the
+// system frees there and then (a second and more for the gigabytes of an
+// earlier export that a new one replaces). A thread of its own does both:
+// mappings neighbours in one call, and a file held open until its name is
+// gone is closed there. It lives as long as the process.
+class LaterLettingGo {
+ public:
+  static void unmap(void* base, std::size_t length) {
+    static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    LaterLettingGo& self = instance();
+    {
+      const std::lock_guard lock(self.mutex_);
+      // Whole pages, so that neighbours meet.
+      self.mappings_.emplace_back(static_cast<char*>(base), (length + page - 1) / page * page);
+    }
+    self.added_.notify_one();
+  }
+
+  static void close(int fd) {
+    LaterLettingGo& self = instance();
+    {
+      const std::lock_guard lock(self.mutex_);
+      self.files_.push_back(fd);
+    }
+    self.added_.notify_one();
+  }
+
+ private:
+  static LaterLettingGo& instance() {
+    static LaterLettingGo* const self = new LaterLettingGo();
+    return *self;
+  }
+
+  LaterLettingGo() {
+    std::thread([this] { run(); }).detach();
+  }
+
+  [[noreturn]] void run() {
+    std::vector<std::pair<char*, std::size_t>> mappings;
+    std::vector<int> files;
+    for (;;) {
+      {
+        std::unique_lock lock(mutex_);
+        added_.wait(lock, [&] { return !mappings_.empty() || !files_.empty(); });
+        mappings.swap(mappings_);
+        files.swap(files_);
+      }
+      std::sort(mappings.begin(), mappings.end());
+      for (std::size_t i = 0; i < mappings.size();) {
+        char* const from = mappings[i].first;
+        char* to = from + mappings[i].second;
+        for (++i; i < mappings.size() && mappings[i].first == to; ++i) to += mappings[i].second;
+        ::munmap(from, std::size_t(to - from));
+      }
+      for (const int fd : files) ::close(fd);
+      mappings.clear();
+      files.clear();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable added_;
+  std::vector<std::pair<char*, std::size_t>> mappings_;
+  std::vector<int> files_;
+};
+
+// The file a name leads to, held while the name is replaced or removed, so
+// that the letting-go thread frees its blocks, not the caller. Only a plain
+// file has blocks to free; nothing to hold is nothing to wait for.
+class HeldUntilGone {
+ public:
+  explicit HeldUntilGone(const fs::path& host) {
+    fd_ = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) fd_ = ::open(host.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);  // one we may not read
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  HeldUntilGone(const HeldUntilGone&) = delete;
+  HeldUntilGone& operator=(const HeldUntilGone&) = delete;
+  // Where the name still leads to it, closing frees nothing: it is closed here.
+  ~HeldUntilGone() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  void nameGone() {
+    if (fd_ >= 0) LaterLettingGo::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 // unlink never removes a folder: a folder resists like a locked file.
 bool unlinkOnce(const fs::path& host) {
+  HeldUntilGone removed(host);
   if (::unlink(host.c_str()) != 0) return errno == ENOENT || errno == ENOTDIR;
+  removed.nameGone();
   forgetListings(host);
   noteChange(host, "removed");
   return true;
@@ -457,7 +557,9 @@ bool readExactly(int fd, uint64_t offset, void* out, std::size_t count) {
 // Moves a finished temporary file over the target; removes it on failure.
 bool commitTemp(const fs::path& temp, const fs::path& target) {
   std::error_code ec;
+  HeldUntilGone earlier(target);
   fs::rename(temp, target, ec);
+  if (!ec) earlier.nameGone();
   forgetListings(target);
   if (!ec) noteChange(target, "written");
   if (ec) fs::remove(temp, ec);
@@ -965,7 +1067,9 @@ bool renameFile(std::string_view from, std::string_view to) {
     const WinPath written = parse(to);
     if (!written.parts.empty()) target = target.parent_path() / written.parts.back();
   }
+  HeldUntilGone replaced(target);
   fs::rename(source, target, ec);
+  if (!ec) replaced.nameGone();
   forgetListings(source);
   forgetListings(target);
   if (!ec) {
@@ -1131,57 +1235,6 @@ std::shared_ptr<const FileReader> FileReader::open(std::string_view winPath) {
 
 FileReader::~FileReader() { ::close(fd_); }
 
-namespace {
-
-// Letting go of a mapping waits until every processor that ran one of the
-// program's threads has forgotten it, an interrupt to each. Mapped pictures
-// are let go of by the hundred at once between the start's steps, which
-// kept the caller tens of milliseconds; a thread of its own lets go of them
-// instead, neighbours in one call. It lives as long as the process.
-class LaterUnmapping {
- public:
-  static void add(void* base, std::size_t length) {
-    static LaterUnmapping* const self = new LaterUnmapping();
-    static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
-    {
-      const std::lock_guard lock(self->mutex_);
-      // Whole pages, so that neighbours meet.
-      self->waiting_.emplace_back(static_cast<char*>(base), (length + page - 1) / page * page);
-    }
-    self->added_.notify_one();
-  }
-
- private:
-  LaterUnmapping() {
-    std::thread([this] { run(); }).detach();
-  }
-
-  [[noreturn]] void run() {
-    std::vector<std::pair<char*, std::size_t>> taken;
-    for (;;) {
-      {
-        std::unique_lock lock(mutex_);
-        added_.wait(lock, [&] { return !waiting_.empty(); });
-        taken.swap(waiting_);
-      }
-      std::sort(taken.begin(), taken.end());
-      for (std::size_t i = 0; i < taken.size();) {
-        char* const from = taken[i].first;
-        char* to = from + taken[i].second;
-        for (++i; i < taken.size() && taken[i].first == to; ++i) to += taken[i].second;
-        ::munmap(from, std::size_t(to - from));
-      }
-      taken.clear();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable added_;
-  std::vector<std::pair<char*, std::size_t>> waiting_;
-};
-
-}  // namespace
-
 bool FileReader::readAt(uint64_t offset, void* out, std::size_t count) const {
   return readExactly(fd_, offset, out, count);
 }
@@ -1206,7 +1259,7 @@ std::shared_ptr<const void> FileReader::mapAt(uint64_t offset, std::size_t count
   // unmapping nothing else can be mapped at its address.
   const std::shared_ptr<void> mapping(base, [length, noted](void* p) mutable {
     noted.reset();
-    LaterUnmapping::add(p, length);
+    LaterLettingGo::unmap(p, length);
   });
   return std::shared_ptr<const void>(mapping, static_cast<const char*>(base) + (offset - start));
 }

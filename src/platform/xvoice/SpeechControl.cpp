@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/audioengine/AudioEngine.h"
@@ -195,7 +196,7 @@ class EspeakControl : public SpeechControl {
     stop();
     bool givenUp = false;
     const std::function<bool(double)> going = [&](double done) {
-      if (target_.empty() || !rendering) return true;
+      if (!rendering) return true;
       givenUp = !rendering(done);
       return !givenUp;
     };
@@ -222,22 +223,33 @@ class EspeakControl : public SpeechControl {
       reportEndAfter(0);
       return;
     }
-    const std::vector<int16_t> mono = synthesize(words, voice, speed_, pitch_, going);
+    std::vector<int16_t> mono = synthesize(words, voice, speed_, pitch_, going);
     if (givenUp) {
       reportEndAfter(0);
       return;
     }
-    media::Pcm16 pcm{kSpeechRate, 2, {}};
-    pcm.samples.reserve(mono.size() * 2);
-    for (int16_t s : mono) {
-      pcm.samples.push_back(scaled(s, left_));
-      pcm.samples.push_back(scaled(s, right_));
-    }
-    const int64_t ms = pcm.frames() * 1000 / kSpeechRate;
-    if (pcm.frames() > 0 && media::resample(pcm, kEngineRate)) {
-      std::vector<float> out(pcm.samples.size());
-      std::transform(pcm.samples.begin(), pcm.samples.end(), out.begin(), [](int16_t s) { return s / 32768.0f; });
-      sounding_ = audioengine::playOutside(std::move(out));
+    const int64_t ms = int64_t(mono.size()) * 1000 / kSpeechRate;
+    if (!mono.empty()) {
+      // Made at the engine's rate a block at a time as it sounds: a long
+      // text's minutes of speech cost no more than the speech as made, and
+      // sound at once.
+      const int64_t frames = int64_t(mono.size()) * kEngineRate / kSpeechRate;
+      sounding_ = audioengine::playOutsideStream(
+          frames, [speech = std::make_shared<const std::vector<int16_t>>(std::move(mono)), left = left_, right = right_,
+                   frames, next = int64_t(0)](float* out, int64_t count) mutable {
+            const double step = double(kSpeechRate) / kEngineRate;
+            const int64_t last = int64_t(speech->size()) - 1;
+            count = std::min(count, frames - next);
+            for (int64_t i = 0; i < count; ++i, ++next) {
+              const double at = double(next) * step;
+              const int64_t a = std::min(static_cast<int64_t>(at), last), b = std::min(a + 1, last);
+              const auto t = static_cast<float>(at - double(a));
+              const float s = ((*speech)[std::size_t(a)] * (1 - t) + (*speech)[std::size_t(b)] * t) / 32768.0f;
+              out[i * 2] = std::clamp(s * float(left) / 100.0f, -1.0f, 1.0f);
+              out[i * 2 + 1] = std::clamp(s * float(right) / 100.0f, -1.0f, 1.0f);
+            }
+            return count;
+          });
     }
     reportEndAfter(static_cast<uint32_t>(ms));
   }

@@ -58,9 +58,9 @@ class SpeechControl {
 
   // The end of speaking a text.
   std::function<void()> onFinished;
-  // Asked while a text is rendered into a file, with the part of it done (0
-  // to 1): an answer of false gives the rendering up, no file written (the
-  // end is reported all the same).
+  // Asked while a text is rendered, into a file or to be spoken, with the
+  // part of it done (0 to 1): an answer of false gives the rendering up, no
+  // file written and nothing said (the end is reported all the same).
   std::function<bool(double)> rendering;
 };
 

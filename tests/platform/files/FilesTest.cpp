@@ -783,4 +783,67 @@ TEST_F(Files, ACopyThatFindsNoRoomLeavesTheTargetAsItWas) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp~"), std::string::npos) << entry.path();
 }
 
+// Letting go of a file's blocks is the system's work on the thread whose
+// call takes the file's last name away, and a long one keeps it waiting (an
+// earlier export of gigabytes that a new one replaces, a second and more):
+// every door that replaces or removes a file leaves that to a thread of its
+// own. The system counts what a thread let go of unwritten
+// (cancelled_write_bytes), so a file written just before shows whose it was.
+TEST_F(Files, AFileReplacedOrRemovedIsLetGoOfOffTheCallersThread) {
+  const auto cancelledHere = [] {
+    std::ifstream io("/proc/thread-self/io");
+    for (std::string key, value; io >> key >> value;)
+      if (key == "cancelled_write_bytes:") return std::stoull(value);
+    return 0ull;
+  };
+  if (!fs::exists("/proc/thread-self/io")) GTEST_SKIP() << "no count of the threads' writes";
+  const auto heldDeleted = [&](const std::string& name) {
+    std::size_t held = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      const std::string to = fs::read_symlink(entry.path(), ec).string();
+      if (!ec && to.find(name) != std::string::npos && to.find("(deleted)") != std::string::npos) ++held;
+    }
+    return held;
+  };
+  dir_.write("c/Quelbo/Mix/new.wav", "new");
+  struct Door {
+    const char* name;
+    std::function<bool()> act;
+    const char* left;  // what the old file's name leads to afterwards, nullptr for nothing
+  };
+  const Door doors[] = {
+      {"a save over it", [] { return files::writeAll("C:\\Quelbo\\Mix\\old.wav", "new"); }, "new"},
+      {"a copy over it", [] { return files::copyFile("C:\\Quelbo\\Mix\\new.wav", "C:\\Quelbo\\Mix\\old.wav", true); },
+       "new"},
+      {"a rename over it", [] { return files::renameFile("C:\\Quelbo\\Mix\\moved.wav", "C:\\Quelbo\\Mix\\old.wav"); },
+       "new"},
+      {"its deletion", [] { return files::deleteFile("C:\\Quelbo\\Mix\\old.wav"); }, nullptr},
+      {"its deletion once", [] { return files::deleteFileOnce("C:\\Quelbo\\Mix\\old.wav"); }, nullptr},
+  };
+  const std::string old(std::size_t(4) << 20, 'o');
+  for (const Door& door : doors) {
+    SCOPED_TRACE(door.name);
+    dir_.write("c/Quelbo/Mix/moved.wav", "new");
+    // A new file, in the page cache, not yet on the disk (one written over
+    // an earlier file of its name is sent to the disk as it is closed).
+    fs::remove(dir_.path() / "c/Quelbo/Mix/old.wav");
+    dir_.write("c/Quelbo/Mix/old.wav", old);
+    const auto before = cancelledHere();
+    ASSERT_TRUE(door.act());
+    EXPECT_LT(cancelledHere() - before, old.size()) << "the caller let go of the old file";
+    if (door.left != nullptr) {
+      EXPECT_EQ(dir_.read("c/Quelbo/Mix/old.wav"), door.left);
+    } else {
+      EXPECT_FALSE(fs::exists(dir_.path() / "c/Quelbo/Mix/old.wav"));
+    }
+    // The other thread lets go of it soon, and of every one.
+    for (int tries = 0; tries < 400 && heldDeleted("old.wav") > 0; ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(heldDeleted("old.wav"), 0u);
+  }
+  for (const auto& entry : fs::directory_iterator(dir_.path() / "c/Quelbo/Mix"))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp~"), std::string::npos) << entry.path();
+}
+
 }  // namespace
