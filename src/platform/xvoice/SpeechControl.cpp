@@ -143,6 +143,49 @@ int16_t scaled(int16_t s, int32_t percent) {
   return static_cast<int16_t>(std::clamp<int32_t>(int32_t(s) * percent / 100, -32768, 32767));
 }
 
+// A speech made at the speech's rate, heard at the engine's: converted as
+// it sounds, the frames the same as those of the whole converted at once.
+struct SpeechStream {
+  SpeechStream(std::vector<int16_t> made, int32_t leftPercent, int32_t rightPercent)
+      : mono(std::move(made)),
+        left(leftPercent),
+        right(rightPercent),
+        frames(int64_t(mono.size()) * kEngineRate / kSpeechRate) {}
+
+  // Up to `count` more frames at the engine's rate into `out`; the last
+  // block is filled up with silence to the length told to the engine.
+  int64_t make(float* out, int64_t count) {
+    count = std::min(count, frames - given);
+    while (int64_t(ready.size() / 2) - at < count && taken < mono.size()) {
+      ready.erase(ready.begin(), ready.begin() + static_cast<std::ptrdiff_t>(at * 2));
+      at = 0;
+      const std::size_t n = std::min<std::size_t>(4096, mono.size() - taken);
+      stereo.resize(n * 2);
+      for (std::size_t i = 0; i < n; ++i) {
+        stereo[2 * i] = scaled(mono[taken + i], left);
+        stereo[2 * i + 1] = scaled(mono[taken + i], right);
+      }
+      taken += n;
+      if (!converter.convert(stereo.data(), int64_t(n), taken == mono.size(), ready)) taken = mono.size();
+    }
+    const int64_t have = std::min(count, int64_t(ready.size() / 2) - at);
+    for (int64_t i = 0; i < have * 2; ++i) out[i] = ready[std::size_t(at * 2 + i)] / 32768.0f;
+    std::fill(out + have * 2, out + count * 2, 0.0f);
+    at += have;
+    given += count;
+    return count;
+  }
+
+  const std::vector<int16_t> mono;
+  const int32_t left, right;
+  const int64_t frames;
+  media::Resampler converter;
+  std::vector<int16_t> stereo, ready;
+  std::size_t taken = 0;  // frames of `mono` converted
+  int64_t at = 0;         // the next frame of `ready` to give
+  int64_t given = 0;
+};
+
 // The speech of a text into `r`, asking `going` how far it is.
 void render(const std::string& words, const std::string& voiceId, int32_t wordsPerMinute, int32_t pitch,
             const std::function<bool(double)>& going, Rendering& r) {
@@ -230,26 +273,14 @@ class EspeakControl : public SpeechControl {
     }
     const int64_t ms = int64_t(mono.size()) * 1000 / kSpeechRate;
     if (!mono.empty()) {
-      // Made at the engine's rate a block at a time as it sounds: a long
-      // text's minutes of speech cost no more than the speech as made, and
-      // sound at once.
-      const int64_t frames = int64_t(mono.size()) * kEngineRate / kSpeechRate;
-      sounding_ = audioengine::playOutsideStream(
-          frames, [speech = std::make_shared<const std::vector<int16_t>>(std::move(mono)), left = left_, right = right_,
-                   frames, next = int64_t(0)](float* out, int64_t count) mutable {
-            const double step = double(kSpeechRate) / kEngineRate;
-            const int64_t last = int64_t(speech->size()) - 1;
-            count = std::min(count, frames - next);
-            for (int64_t i = 0; i < count; ++i, ++next) {
-              const double at = double(next) * step;
-              const int64_t a = std::min(static_cast<int64_t>(at), last), b = std::min(a + 1, last);
-              const auto t = static_cast<float>(at - double(a));
-              const float s = ((*speech)[std::size_t(a)] * (1 - t) + (*speech)[std::size_t(b)] * t) / 32768.0f;
-              out[i * 2] = std::clamp(s * float(left) / 100.0f, -1.0f, 1.0f);
-              out[i * 2 + 1] = std::clamp(s * float(right) / 100.0f, -1.0f, 1.0f);
-            }
-            return count;
-          });
+      // Brought to the engine's rate a block at a time as it sounds, by the
+      // converter that made the whole speech before: a long text's minutes
+      // cost no more than the speech as made, sound at once, and sound as
+      // they did.
+      auto speech = std::make_shared<SpeechStream>(std::move(mono), left_, right_);
+      if (speech->converter.open(kSpeechRate, kEngineRate, 2))
+        sounding_ = audioengine::playOutsideStream(
+            speech->frames, [speech](float* out, int64_t count) { return speech->make(out, count); });
     }
     reportEndAfter(static_cast<uint32_t>(ms));
   }
