@@ -14,7 +14,15 @@
 // its take drifted from where it was played). Beside a re-pitched take, the
 // largest difference of a sample (most_apart, in steps of 16 bits) from the
 // same take re-pitched by the converter itself, a frame at a time, as the
-// streamed save did before it took the kernel from a table.
+// streamed save did before it took the kernel from a table. At 180 that
+// difference is one frame's: the converter sums its place in the take in
+// doubles, 7/9 of a frame a frame, and comes out a hair short of the end
+// where the table's whole numbers land on it, so it makes one frame more,
+// past the take's last (the start of the filter's ring after the sound),
+// where the table's file has the silence that follows the take.
+// A save's peak memory is its own only in a run of that save alone
+// (--benchmark_filter=Streamed/97/): a save before it leaves freed memory
+// that the next takes again unseen.
 // The goal: at every tempo within 1.3 times the time and memory of the save
 // at 140. Run from the build folder of a release build:
 //   build-bench/take_save_bench

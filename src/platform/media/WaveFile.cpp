@@ -3,6 +3,7 @@
 #include <samplerate.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -124,6 +125,14 @@ int64_t WaveReader::readFloats(float* out, int64_t frames) {
 
 int64_t WaveReader::read(int16_t* out, int64_t frames) {
   if (file_ == nullptr) return 0;
+  if (storedAs16()) {
+    // The file's own samples, read straight into `out`: by way of floats
+    // they come back the same, a few times slower and in smaller reads.
+    const int64_t asked = std::clamp<int64_t>(frames, 0, left_);
+    const int64_t got = std::clamp<int64_t>(sf_readf_short(file_, out, asked), 0, asked);
+    left_ -= got;
+    return got;
+  }
   auto held =
       plat::files::heldSamples<int16_t>(kept_, [this](float* buffer, int64_t n) { return readFloats(buffer, n); });
   const int64_t got = std::clamp<int64_t>(held(out, std::min(frames, left_)), 0, std::min(frames, left_));
@@ -227,11 +236,7 @@ class ConvertingRing {
     thread_ = std::thread([this] { convertAll(); });
   }
   ~ConvertingRing() {
-    {
-      const std::lock_guard lock(mutex_);
-      quit_ = true;
-    }
-    changed_.notify_all();
+    tell(quit_, true);
     thread_.join();
   }
   ConvertingRing(const ConvertingRing&) = delete;
@@ -242,57 +247,64 @@ class ConvertingRing {
   bool hasRoom() const { return read_ - written_ < kSlots; }
   bool pending() const { return read_ > written_; }
   Slot& toRead() { return slots_[read_ % kSlots]; }
-  void read() {
-    {
-      const std::lock_guard lock(mutex_);
-      ++read_;
-    }
-    changed_.notify_all();
-  }
-  bool madeReady() {
-    const std::lock_guard lock(mutex_);
-    return converted_ > written_;
-  }
+  void read() { tell(read_, read_ + 1); }
+  bool madeReady() const { return converted_.load() > written_; }
   // Null when a conversion failed.
   const Slot* nextMade() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return failed_ || converted_ > written_; });
-    return converted_ > written_ ? &slots_[written_ % kSlots] : nullptr;
+    awaitUntil([this] { return failed_.load() || converted_.load() > written_; });
+    return converted_.load() > written_ ? &slots_[written_ % kSlots] : nullptr;
   }
-  void written() {
-    const std::lock_guard lock(mutex_);
-    ++written_;
-  }
+  void written() { ++written_; }
 
  private:
   static constexpr int64_t kSlots = 2;
 
-  void convertAll() {
+  // A block takes the other side about as long as it takes this one, some
+  // tens of microseconds: a side that waits looks again for a while before
+  // it sleeps, as waking a sleeping thread can take longer than the block.
+  template <class Ready>
+  void awaitUntil(Ready ready) {
+    for (int spin = 0; spin < kSpins; ++spin) {
+      if (ready()) return;
+      std::this_thread::yield();
+    }
     std::unique_lock lock(mutex_);
+    changed_.wait(lock, ready);
+  }
+  // Sets `what`, then wakes a side that sleeps on it.
+  template <class T, class V>
+  void tell(std::atomic<T>& what, V value) {
+    what.store(value);
+    { const std::lock_guard lock(mutex_); }
+    changed_.notify_all();
+  }
+
+  void convertAll() {
     while (true) {
-      changed_.wait(lock, [this] { return quit_ || (!failed_ && read_ > converted_); });
-      if (quit_) return;
-      Slot& slot = slots_[converted_ % kSlots];
-      lock.unlock();
+      awaitUntil([this] { return quit_.load() || read_.load() > converted_.load(); });
+      if (quit_.load()) return;
+      Slot& slot = slots_[converted_.load() % kSlots];
       slot.made.clear();
-      const bool done = convert_.convert(slot.block.data(), slot.frames, slot.last, slot.made);
-      lock.lock();
-      if (done)
-        ++converted_;
-      else
-        failed_ = true;
-      changed_.notify_all();
+      if (!convert_.convert(slot.block.data(), slot.frames, slot.last, slot.made)) {
+        tell(failed_, true);
+        // Nothing more is converted: wait to be let go.
+        awaitUntil([this] { return quit_.load(); });
+        return;
+      }
+      tell(converted_, converted_.load() + 1);
     }
   }
 
+  static constexpr int kSpins = 200;
   Converter& convert_;
   Slot slots_[kSlots];
   std::mutex mutex_;
   std::condition_variable changed_;
-  // Blocks read, converted and written so far; the caller alone moves
-  // `read_` and `written_`.
-  int64_t read_ = 0, converted_ = 0, written_ = 0;
-  bool failed_ = false, quit_ = false;
+  // Blocks read, converted and written so far: the caller alone moves
+  // `read_` and `written_`, the converting thread `converted_`.
+  std::atomic<int64_t> read_ = 0, converted_ = 0;
+  int64_t written_ = 0;
+  std::atomic<bool> failed_ = false, quit_ = false;
   std::thread thread_;
 };
 
@@ -369,7 +381,10 @@ int64_t copyAtRate(WaveReader& in, int32_t fromRate, int32_t toRate, WaveWriter&
   const double ratio = double(toRate) / double(fromRate);
   if (kernel == Kernel::PhaseTable) {
     PhaseResampler table;
-    if (table.open(fromRate, toRate, channels)) return copyThrough<float>(in, table, ratio, out, goOn);
+    // A 16-bit file's samples go as they are: the table takes them to floats as it holds them.
+    if (table.open(fromRate, toRate, channels))
+      return in.storedAs16() ? copyThrough<int16_t>(in, table, ratio, out, goOn)
+                             : copyThrough<float>(in, table, ratio, out, goOn);
   }
   Resampler convert;
   if (!convert.open(fromRate, toRate, channels)) return -1;

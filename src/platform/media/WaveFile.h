@@ -77,6 +77,9 @@ class WaveReader {
   // The same samples as floats, each read()'s sample times 1/32768: for a
   // converter working in floats, with no trip through 16 bits and back.
   [[nodiscard]] int64_t read(float* out, int64_t frames);
+  // Whether the file's samples are 16-bit, every channel kept: read() then
+  // gives them as they are stored, with no trip through floats.
+  bool storedAs16() const { return sixteenBits_ && kept_ == channels_; }
   // Goes to frame `frame` of the file (0 the first); false when it cannot.
   [[nodiscard]] bool seek(int64_t frame);
 
