@@ -1,4 +1,7 @@
 // Arrangement, transport, mix and clip members of the engine proxy.
+#include <utility>
+
+#include "engine/MainPlaySends.h"
 #include "engine/ProxyCall.h"
 #include "engine/qb_AudioProxy.h"
 #include "foundation/FoundationContext.h"
@@ -13,8 +16,15 @@ namespace ae = plat::audioengine;
 
 // ---------------------------------------------------------------- transport, positions, metronome
 
+namespace {
+bool mainPlaySent = false;
+}  // namespace
+
+bool mainplay::sentSinceLastLook() { return std::exchange(mainPlaySent, false); }
+
 int32_t qb_AudioProxy::R_MainPlay(int32_t play) {
   trace("MainPlay: " + std::to_string(play));
+  mainPlaySent = true;
   return call0(audioPI, [&] { ae::MainPlay(play); });
 }
 

@@ -173,6 +173,7 @@ class PromiseGesture : public PromiseGestures, public ::testing::WithParamInterf
   using PromiseGestures::centreOf;
   using PromiseGestures::clickOn;
   using PromiseGestures::keys;
+  using PromiseGestures::menuEntry;
   using PromiseGestures::pointText;
   using PromiseGestures::progressCancelButton;
   using PromiseGestures::runFor;
@@ -438,17 +439,22 @@ void aLongSampleChangedAndPlayedAtOnce(PromiseGestures& base) {
   t.clickOn("FX_STOP");
 }
 
-// A take recorded at the fastest tempo until it ends by itself: told a
-// minute before, it stops where, saved at that tempo, it is as long as a
-// sound can be, and is saved and placed like any other.
-void aTakeToItsEnd(PromiseGestures& base) {
-  auto& t = static_cast<PromiseGesture&>(base);
+// A second of input, as a microphone gives it, for the takes to come.
+void aSecondOfInput(PromiseGesture& t) {
   plat::media::Pcm16 input;
   input.rate = 44100;
   input.channels = 2;
   for (int32_t i = 0; i < 44100; ++i) input.samples.insert(input.samples.end(), 2, int16_t(i % 20000));
   ASSERT_TRUE(plat::media::writeWaveFile("C:\\input.wav", input));
   setenv("QUELBO_RECORD_INPUT", (t.installation().path() / "c" / "input.wav").c_str(), 1);
+}
+
+// A take recorded at the fastest tempo until it ends by itself: told a
+// minute before, it stops where, saved at that tempo, it is as long as a
+// sound can be, and is saved and placed like any other.
+void aTakeToItsEnd(PromiseGestures& base) {
+  auto& t = static_cast<PromiseGesture&>(base);
+  aSecondOfInput(t);
   t.program().appMaster()->SetScrollerValue(t.program().features().find<qb_Arranger>()->PITCH_SCROLL_I, 200);
   t.clickOn("MA_RECORDINGSTUDIO");
   const auto& studio = *t.program().features().find<qb_RecordingStudio>();
@@ -524,6 +530,99 @@ const Gesture kGestures[] = {
     {"ALongVoiceTextSavedAsASample", aLongVoiceTextSavedAsASample, false},
 };
 INSTANTIATE_TEST_SUITE_P(Promises, PromiseGesture, ::testing::ValuesIn(kGestures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Play is lit exactly while the song plays, whichever door started or
+// stopped it: each door, then the main scene (the fixture looks at the
+// promise after every step), where Space stops or plays as Play shows.
+
+bool songPlays() { return plat::audioengine::songPlaying(); }
+
+// The recording page, a second's input ready for a take.
+void takeReady(PromiseGesture& t) {
+  aSecondOfInput(t);
+  t.clickOn("MA_RECORDINGSTUDIO");
+}
+
+void takeBegun(PromiseGesture& t) {
+  takeReady(t);
+  t.clickOn("RS_RECORD");
+}
+
+struct PlayDoor {
+  const char* name;
+  std::function<void(PromiseGesture&)> through;
+};
+const PlayDoor kPlayDoors[] = {
+    {"ATakeStoppedOnItsPage",
+     [](PromiseGesture& t) {
+       takeBegun(t);
+       EXPECT_TRUE(songPlays()) << "the song plays along with the take";
+       t.clickOn("RS_STOP");
+       EXPECT_FALSE(songPlays()) << "the song stops with the take";
+     }},
+    {"ATakeStoppedByTheCdPage",
+     [](PromiseGesture& t) {
+       takeBegun(t);
+       t.clickOn("RS_REC_GRABBING");
+       EXPECT_FALSE(songPlays()) << "the song the take started stops with it";
+     }},
+    {"ATakeLeftForTheMainScene", [](PromiseGesture& t) { takeBegun(t); }},
+    {"ATakeLeftForTheVideoExport",
+     [](PromiseGesture& t) {
+       takeBegun(t);
+       t.clickOn("RS_REC_GRABBING");
+       t.clickOn("MA_MAIN");
+       t.menuEntry(4);
+     }},
+    {"TheSongPlayedThenATakeOnTheCdPage",
+     [](PromiseGesture& t) {
+       takeReady(t);
+       t.clickOn("MA_PLAY");
+       t.clickOn("RS_REC_GRABBING");
+       t.clickOn("RS_RECORD");
+       t.clickOn("RS_STOP");
+     }},
+    {"APatternLoopedWithTheSong",
+     [](PromiseGesture& t) {
+       t.clickOn("MA_HYPERGENERATOR");
+       t.clickOn("HG_PLAY");
+     }},
+    {"ASampleHeardInThePool",
+     [](PromiseGesture& t) {
+       t.clickOn("MA_PLAY");
+       t.clickOn("MA_SAMPLEPOOL");
+       t.clickOn("SP_SAMPLE_WINDOW");
+       t.clickOn("MA_SAMPLEPOOL");
+     }},
+};
+
+void playLightFollows(PromiseGesture& t, const std::function<void(PromiseGesture&)>& door) {
+  door(t);
+  unsetenv("QUELBO_RECORD_INPUT");
+  t.clickOn("MA_MAIN");
+  MCAppMaster2& m = *t.program().appMaster();
+  const auto lit = [&] { return m.GetButtonState(m.GetElementIndex("MA_PLAY")) == "active"; };
+  EXPECT_EQ(lit(), songPlays()) << "back in the main scene";
+  for (int press = 1; press <= 2; ++press) {
+    const bool before = songPlays();
+    t.keys("key down SPACE\nkey up SPACE\n");
+    EXPECT_NE(songPlays(), before) << "Space " << press << " neither played nor stopped";
+    EXPECT_EQ(lit(), songPlays()) << "after Space " << press;
+  }
+  t.clickOn("MA_STOP");
+  EXPECT_FALSE(songPlays());
+  EXPECT_FALSE(lit());
+}
+
+std::vector<Gesture> playDoors() {
+  std::vector<Gesture> out;
+  for (const PlayDoor& d : kPlayDoors)
+    out.push_back(
+        {d.name, [door = d.through](PromiseGestures& t) { playLightFollows(static_cast<PromiseGesture&>(t), door); }});
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(PlayLight, PromiseGesture, ::testing::ValuesIn(playDoors()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Each gesture again at once, and on an installation a day of use left,

@@ -3,6 +3,7 @@
 // the scrollers that follow it; the master level meters.
 #include <algorithm>
 
+#include "engine/MainPlaySends.h"
 #include "engine/qb_AudioProxy.h"
 #include "engine/qb_WavPlayer.h"
 #include "features/arranger/qb_Arranger.h"
@@ -149,12 +150,18 @@ void qb_Arranger::followEnginePlay() {
   const AppState& s = app_.state;
   // A wind or a held arrow key pauses the song and plays it again on release.
   if (s.ResumePlay || s.FastForward || s.FastRewind || s.KeyForward || s.KeyRewind) return;
-  if (!isPlaying && !isActive(PLAY_I)) return;
-  bool playing = true;
+  // The engine is asked while the song plays (it ends by itself too) and
+  // after any feature started or stopped it: Play is lit as it plays. The
+  // transport's own play (isPlaying) ends with it; a song another feature
+  // plays (a take's) stays that feature's to stop.
+  const bool sent = mainplay::sentSinceLastLook();
+  const bool lit = isActive(PLAY_I);
+  if (!sent && !isPlaying && !lit) return;
+  bool playing = isPlaying || lit;
   guarded([&] { playing = proxy().R_MainPlaying(); });
-  if (playing) return;
-  isPlaying = false;
-  guarded([&] { facade().SetButtonStateSilent(PLAY_I, "passive", true); });
+  if (!playing) isPlaying = false;
+  if (playing == lit) return;
+  guarded([&] { facade().SetButtonStateSilent(PLAY_I, playing ? "active" : "passive", true); });
 }
 
 void qb_Arranger::EachPass(PassPoint point) {

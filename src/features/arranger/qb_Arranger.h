@@ -51,10 +51,10 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   bool TakesSoundAt(int32_t x, int32_t y) override;
   // While a sound is dragged the track window scrolls when the pointer leaves it.
   void FollowDrag(int32_t x, int32_t y, DragStep step) override;
-  // After the transport in each pass: Play's light and isPlaying follow
-  // the engine, whatever stopped the song. Last in each pass: once the
-  // program has moved the view and the left button is up, the engine
-  // scrolls softly again.
+  // After the transport in each pass: Play's light follows the engine,
+  // whatever started or stopped the song, and isPlaying its stop. Last in
+  // each pass: once the program has moved the view and the left button is
+  // up, the engine scrolls softly again.
   void EachPass(PassPoint point) override;
   // Answers of the discard question before loading (1 opens the load dialog)
   // and before resetting (1 resets to an empty mix).
@@ -142,7 +142,8 @@ class qb_Arranger : public ControllerOf<ArrangerController> {
   void waitCursor();
   std::string buttonState(int32_t elementIndex) const;
   bool isActive(int32_t elementIndex) const { return buttonState(elementIndex) == "active"; }
-  // Play's light and isPlaying put out once the engine no longer plays the song.
+  // Play's light as the engine plays the song, whoever started it; isPlaying
+  // put out once it no longer plays.
   void followEnginePlay();
 
   // One of its own buttons' work done for a key, a drop or a menu: the

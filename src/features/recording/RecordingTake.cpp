@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/ProgramServices.h"
@@ -201,7 +202,8 @@ void qb_RecordingStudio::StartRecording() {
     aboutTheRunningTake();
     takeHeldNotice();
   }
-  if (equalsNoCase(actualSubScene, "RECORDINGREC"))  // 8
+  songWithTake = equalsNoCase(actualSubScene, "RECORDINGREC");
+  if (songWithTake)  // 8
     guarded([&] {
       const auto& mask = app_.state.PlaybackTypeMask;
       proxy().R_SetPlaybackType(mask[0] + mask[1] + mask[2]);
@@ -285,7 +287,7 @@ void qb_RecordingStudio::StopRecording() {
   const uint64_t failedBefore = plat::files::failures();
   const bool written =
       guardedOr(0, [&] { return plat::toollib::AStopRecord([&](double done) { shown(done); }); }) == 1;  // 1
-  if (equalsNoCase(actualSubScene, "RECORDINGREC")) guarded([&] { proxy().R_MainPlay(0); });             // 2
+  if (std::exchange(songWithTake, false)) guarded([&] { proxy().R_MainPlay(0); });                       // 2
   guarded([] { plat::toollib::AUpdateRecordTime(-1.0f); });                                              // 3
   showTake(shown);                                                                                       // 4
   work.reset();

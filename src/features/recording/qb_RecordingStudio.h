@@ -231,5 +231,8 @@ class qb_RecordingStudio : public ControllerOf<skin::scenes::RecordingStudioCont
   // The frames the running take ends at, and whether that was told.
   int64_t takeEnd = INT64_MAX;
   bool endTold = false;
+  // The running take started the song (on the recording page): it stops
+  // with the take, whichever page shows by then.
+  bool songWithTake = false;
   plat::waveeditor::WaveEditor* recordWaveEditor = nullptr;  // the wave display's control
 };
