@@ -25,7 +25,8 @@ constexpr int keyOf(char letter) { return gui::vk::KeyA + (letter - 'A'); }
 }  // namespace
 
 EditField::EditField(gui::WindowSystem& ws, gui::Hwnd parent, bool multiLine) : ws_(ws), multi_(multiLine) {
-  hwnd_ = ws_.createWindow(parent, Rect::fromSize(0, 0, 100, lineHeight()), parent ? gui::style::Child : 0);
+  place_ = Rect::fromSize(0, 0, 100, lineHeight());
+  hwnd_ = ws_.createWindow(parent, place_, parent ? gui::style::Child : 0);
   ws_.setHandler(hwnd_, [this](gui::Message& m) { return handle(m); });
   textChanged();
 }
@@ -128,11 +129,12 @@ int EditField::lineHeight() const { return fonts().resolve(font_)->height() + 2 
 void EditField::place(const Rect& placement) {
   Rect r = placement;
   if (!multi_ && r.height() < lineHeight()) r.bottom = r.top + lineHeight();
+  place_ = r;
   ws_.moveWindow(hwnd_, r);
   textChanged();
 }
 
-Rect EditField::placement() const { return ws_.placement(hwnd_); }
+Rect EditField::placement() const { return place_; }
 
 void EditField::show(bool visible) { ws_.show(hwnd_, visible); }
 
@@ -297,7 +299,7 @@ void EditField::mouseAt(int x, int y, bool extend) {
   settle();
   if (lines_.empty()) return;
   const int fh = fonts().resolve(font_)->height();
-  const int row = multi_ ? scrollLine_ + (y - kMargin) / std::max(1, fh) : 0;
+  const int row = multi_ ? scrollLine_ + (y - lineTop_) / std::max(1, fh) : 0;
   moveTo(positionAt(std::clamp(row, 0, static_cast<int>(lines_.size()) - 1), x), extend);
 }
 
@@ -508,15 +510,43 @@ void EditField::settle() {
 void EditField::redraw() {
   following_ = true;
   settle();
+  holdMarks();
   draw();
+}
+
+// A line's marks (a Thai tone over a vowel, a Tibetan letter subjoined)
+// may reach beyond the face's ascent and descent: a one-line field's line
+// stays in the middle of its place, and where its letters reach beyond the
+// place the window grows over them; a multi-line field's first shown line
+// stands below the marks over it. The field's own margin counts.
+void EditField::holdMarks() {
+  const FontHandle f = fonts().resolve(font_);
+  const int fh = f->height();
+  // Only a shaped line stacks marks.
+  const auto beyond = [&](int line) {
+    if (line >= static_cast<int>(lines_.size())) return Font::Overhang{};
+    const Measure& m = measured(line);
+    return m.shaped ? f->overhang(m.utf8) : Font::Overhang{};
+  };
+  if (multi_) {
+    lineTop_ = kMargin + std::max(0, beyond(scrollLine_).above - kMargin);
+    return;
+  }
+  const Font::Overhang marks = beyond(0);
+  const int middle = (place_.height() - fh) / 2;
+  const int over = std::max(0, marks.above - middle);
+  const int under = std::max(0, middle + fh + marks.below - place_.height());
+  lineTop_ = middle + over;
+  const Rect window{place_.left, place_.top - over, place_.right, place_.bottom + under};
+  if (ws_.placement(hwnd_) != window) ws_.moveWindow(hwnd_, window);
 }
 
 void EditField::draw() {
   Surface* s = ws_.surface(hwnd_);
   if (!s) return;
   Painter p(*s);
-  // Its text scrolls, the caret kept in view.
-  const textcuts::Scrolls scrolls(true, true);
+  // Its text scrolls, the caret kept in view: a one-line field's across only.
+  const textcuts::Scrolls scrolls(true, multi_);
   const Rect all = Rect::fromSize(0, 0, s->width(), s->height());
   p.fillRect(all, back_);
   const FontHandle f = fonts().resolve(font_);
@@ -528,7 +558,7 @@ void EditField::draw() {
   const int caretLine = lineOf(caret_);
   p.pushClip(all);
   for (int i = multi_ ? scrollLine_ : 0; i < static_cast<int>(lines_.size()); ++i) {
-    const int y = multi_ ? kMargin + (i - scrollLine_) * fh : (all.height() - fh) / 2;
+    const int y = multi_ ? lineTop_ + (i - scrollLine_) * fh : lineTop_;
     if (y >= all.bottom) break;
     const Line& l = lines_[static_cast<std::size_t>(i)];
     const Measure& m = measured(i);
