@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <utility>
 
 #include <unistd.h>
@@ -218,6 +219,15 @@ std::vector<BrokenPromise> ProgramPromises::textWhole() {
   // What the screen shows of each line; a text told of once.
   std::vector<std::pair<const plat::Surface*, std::string>> told;
   for (const plat::textcuts::Cut& cut : cuts) told.emplace_back(cut.surface, cut.text);
+  // The scene a window is or lies in (0: none): a scene opened over
+  // another (a dialog, the pool beside the song, a page) covers it on
+  // purpose, as a menu does; a window over its own scene's text hides it.
+  std::set<plat::gui::Hwnd> scenes;
+  for (int32_t s = 1; s <= skin.GetSceneNumber(); ++s) scenes.insert(plat::gui::Hwnd(skin.GetSceneWindowHwnd(s)));
+  const auto sceneOf = [&](plat::gui::Hwnd w) {
+    while (w != 0 && !scenes.contains(w)) w = ws.parent(w);
+    return w;
+  };
   for (const plat::textcuts::Shown& line : lines) {
     const auto it = windowOf.find(line.surface);
     if (it == windowOf.end()) continue;
@@ -225,21 +235,30 @@ std::vector<BrokenPromise> ProgramPromises::textWhole() {
     if (std::find(told.begin(), told.end(), std::pair(line.surface, line.text)) != told.end()) continue;
     const plat::Rect origin = ws.windowRect(h);
     const plat::Rect ink = inkCore(line.ink).offset(origin.left, origin.top);
+    const plat::Rect box = line.box.offset(origin.left, origin.top);
+    // A view that scrolls reaches a line partly beyond what shows of it by
+    // scrolling; a line within it shows whole.
+    const bool across = (ink.left < seen.left || ink.right > seen.right) &&
+                        !(line.scrollsAcross && (box.left < seen.left || box.right > seen.right));
+    const bool down = (ink.top < seen.top || ink.bottom > seen.bottom) &&
+                      !(line.scrollsDown && (box.top < seen.top || box.bottom > seen.bottom));
     std::string how;
-    if (ink.intersect(seen) != ink) {
+    if (across || down) {
       how = ink.intersect(screen) != ink
                 ? " reaches " + rectText(ink) + " beyond the screen's edge"
                 : " reaches " + rectText(ink) + " beyond the window it lies in, " + rectText(seen) + " on the screen";
-    } else {
-      const std::vector<plat::gui::Hwnd> owners = ws.shownAt(ink);
+    } else if (const plat::Rect part = ink.intersect(seen); !part.empty()) {
+      const std::vector<plat::gui::Hwnd> owners = ws.shownAt(part);
+      const plat::gui::Hwnd scene = sceneOf(h);
       for (std::size_t i = 0; i < owners.size() && how.empty(); ++i) {
         const plat::gui::Hwnd over = owners[i];
         if (over == h || (over != 0 && plat::gui::coversOnPurpose(ws, over))) continue;
+        if (const plat::gui::Hwnd overScene = sceneOf(over); overScene != 0 && overScene != scene) continue;
         if (over == 0) {
-          how = " at " + rectText(ink) + " lies beyond its window's shape";
+          how = " at " + rectText(part) + " lies beyond its window's shape";
         } else {
           const plat::Rect at = ws.windowRect(over);
-          how = " at " + rectText(ink) + " lies under " + where(over, ink.offset(-at.left, -at.top));
+          how = " at " + rectText(part) + " lies under " + where(over, part.offset(-at.left, -at.top));
         }
       }
     }

@@ -517,8 +517,9 @@ void EditField::redraw() {
 // A line's marks (a Thai tone over a vowel, a Tibetan letter subjoined)
 // may reach beyond the face's ascent and descent: a one-line field's line
 // stays in the middle of its place, and where its letters reach beyond the
-// place the window grows over them; a multi-line field's first shown line
-// stands below the marks over it. The field's own margin counts.
+// place the window grows over them; where its parent has no room for that
+// on one side, the line moves towards the other. A multi-line field's first
+// shown line stands below the marks over it. The field's own margin counts.
 void EditField::holdMarks() {
   const FontHandle f = fonts().resolve(font_);
   const int fh = f->height();
@@ -533,10 +534,22 @@ void EditField::holdMarks() {
     return;
   }
   const Font::Overhang marks = beyond(0);
-  const int middle = (place_.height() - fh) / 2;
-  const int over = std::max(0, marks.above - middle);
-  const int under = std::max(0, middle + fh + marks.below - place_.height());
-  lineTop_ = middle + over;
+  // From the place's top: where the line stands, where its letters reach,
+  // and the room the parent has.
+  int line = (place_.height() - fh) / 2;
+  int top = line - marks.above, bottom = line + fh + marks.below;
+  const gui::Hwnd parent = ws_.parent(hwnd_);
+  const Rect room = parent != 0 ? ws_.clientRect(parent).offset(-place_.left, -place_.top) : Rect{0, top, 0, bottom};
+  if (bottom > room.bottom) {
+    const int up = std::min(bottom - room.bottom, std::max(0, top - room.top));
+    line -= up, top -= up, bottom -= up;
+  } else if (top < room.top) {
+    const int down = std::min(room.top - top, std::max(0, room.bottom - bottom));
+    line += down, top += down, bottom += down;
+  }
+  const int over = std::max(0, -top);
+  const int under = std::max(0, bottom - place_.height());
+  lineTop_ = line + over;
   const Rect window{place_.left, place_.top - over, place_.right, place_.bottom + under};
   if (ws_.placement(hwnd_) != window) ws_.moveWindow(hwnd_, window);
 }

@@ -70,10 +70,11 @@ void drawn(const Surface* surface, std::string_view line, const Rect& place, con
   std::lock_guard lock(guard);
   if (const Rect seen = ink.intersect(place); !seen.empty()) {
     const ShownKey key{surface, place.left, place.top, place.right, place.bottom, box.left, box.top};
+    Shown line{surface, std::string(text), seen, box, scrollsAcross, scrollsDown};
     if (const auto it = shownLines.find(key); it != shownLines.end())
-      it->second = {surface, std::string(text), seen};
+      it->second = std::move(line);
     else if (shownLines.size() < kMostShown)
-      shownLines.emplace(key, Shown{surface, std::string(text), seen});
+      shownLines.emplace(key, std::move(line));
   }
   const auto same = [&](const Cut& c) { return c.surface == surface && c.text == text; };
   if (!across && !down) {

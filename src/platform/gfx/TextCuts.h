@@ -48,6 +48,10 @@ struct Shown {
   const Surface* surface = nullptr;
   std::string text;  // the whole text, as for a cut
   Rect ink;          // in the surface's pixels, within the place
+  Rect box;          // the line's own box, in the surface's pixels
+  // It lies in a view a person scrolls that way (see Scrolls).
+  bool scrollsAcross = false;
+  bool scrollsDown = false;
   friend bool operator==(const Shown&, const Shown&) = default;
 };
 std::vector<Shown> takeShown();

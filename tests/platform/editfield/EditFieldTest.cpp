@@ -368,10 +368,11 @@ TEST_F(EditFieldTest, MarksStackedOverAndUnderTheLettersShowWhole) {
   struct Place {
     const char* what;
     bool multi;
-    Rect at;
+    Rect at;  // a top of -1: one line high, on its parent's bottom edge
   };
   const Place places[] = {
       {"one line, one line high", false, Rect::fromSize(10, 10, 200, 1)},
+      {"one line, with no room under it in its parent", false, Rect::fromSize(10, -1, 200, 1)},
       {"one line, in a taller place", false, Rect::fromSize(10, 10, 200, 40)},
       {"several lines", true, Rect::fromSize(10, 10, 200, 60)},
   };
@@ -384,7 +385,8 @@ TEST_F(EditFieldTest, MarksStackedOverAndUnderTheLettersShowWhole) {
       EditField& f = make(p.multi, text, p.at);
       // The skins' fields' font.
       f.setFont({"DejaVu Sans", 11});
-      f.place(p.at);
+      const Rect at = p.at.top >= 0 ? p.at : Rect::fromSize(10, 240 - f.lineHeight(), 200, f.lineHeight());
+      f.place(at);
       const Font::Overhang marks = fonts().resolve(f.font())->overhang(text);
       ASSERT_GT(marks.above + marks.below, 0) << "no marks beyond the line";
       textcuts::take();
@@ -398,7 +400,7 @@ TEST_F(EditFieldTest, MarksStackedOverAndUnderTheLettersShowWhole) {
       // The window lies within its parent: what it shows, the screen shows.
       const Rect window = ws_->windowRect(f.hwnd());
       EXPECT_EQ(window.intersect(ws_->windowRect(parent_)), window);
-      EXPECT_EQ(f.placement().top, p.at.top) << "the place stays";
+      EXPECT_EQ(f.placement().top, at.top) << "the place stays";
     }
   textcuts::watch(false);
 }
