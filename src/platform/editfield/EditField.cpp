@@ -586,21 +586,22 @@ void EditField::draw() {
       // Joined letters and mixed directions are drawn as one line: the
       // selection may show in several stretches, each pixel inked once in
       // the colour of the stretch it lies in.
+      // A stretch that shows nothing of the field draws nothing.
+      const auto stretch = [&](const Rect& r, Pixel colour) {
+        if (r.intersect(all).empty()) return;
+        p.pushClip(r);
+        f->drawLine(p, Point{x, y}, m.utf8, colour);
+        p.popClip();
+      };
       int left = all.left;
       for (const auto& [s0, s1] : f->spansOf(m.utf8, a - l.start, b - l.start)) {
         const Rect lit{x + s0, y, x + s1, y + fh};
         p.fillRect(lit, kHighlight);
-        p.pushClip(Rect{lit.left, all.top, lit.right, all.bottom});
-        f->drawLine(p, Point{x, y}, m.utf8, kHighlightText);
-        p.popClip();
-        p.pushClip(Rect{left, all.top, lit.left, all.bottom});
-        f->drawLine(p, Point{x, y}, m.utf8, fore_);
-        p.popClip();
+        stretch(Rect{lit.left, all.top, lit.right, all.bottom}, kHighlightText);
+        stretch(Rect{left, all.top, lit.left, all.bottom}, fore_);
         left = lit.right;
       }
-      p.pushClip(Rect{left, all.top, all.right, all.bottom});
-      f->drawLine(p, Point{x, y}, m.utf8, fore_);
-      p.popClip();
+      stretch(Rect{left, all.top, all.right, all.bottom}, fore_);
     } else {
       // Letters drawn one by one stand where the whole line puts them: only
       // those that reach into the field are drawn.
