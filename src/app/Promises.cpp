@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <utility>
 
 #include <unistd.h>
@@ -42,6 +43,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/msgbox/MessageBox.h"
 #include "platform/toollib/ToolLib.h"
 #include "platform/gfx/TextCuts.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/StepWatch.h"
 #include "platform/text/Text.h"
@@ -147,8 +149,11 @@ std::vector<BrokenPromise> ProgramPromises::screenState() {
 // ---- text-whole: every text drawn into a shown window in the step shows
 // whole within its place and on the screen; a name cut by design ends in an
 // ellipsis and fits, a view a person scrolls is not cut. The drawing notes
-// what it drew cut; here each is named by its scene and element (or the
-// window that is no scene's).
+// what it drew cut, and where each line lies on its window; here each is
+// named by its scene and element (or the window that is no scene's). A
+// line the screen's edge cuts, or that lies under a window that does not
+// cover it on purpose (a menu, a pop-up, a tip, a drag, a modal window over
+// those it holds back do), is lost to the person as well.
 namespace {
 
 // Every shown window, each with what of it lies on the screen (screen pixels).
@@ -168,15 +173,24 @@ std::string rectText(const plat::Rect& r) {
          std::to_string(r.bottom);
 }
 
+// A letter's soft edge may reach a pixel past the rest of the line: what a
+// person must see of a line lies within it.
+plat::Rect inkCore(const plat::Rect& ink) {
+  const plat::Rect core{ink.left + 1, ink.top + 1, ink.right - 1, ink.bottom - 1};
+  return core.empty() ? ink : core;
+}
+
 }  // namespace
 
 std::vector<BrokenPromise> ProgramPromises::textWhole() {
   std::vector<plat::textcuts::Cut> cuts = plat::textcuts::take();
+  std::vector<plat::textcuts::Shown> lines = plat::textcuts::takeShown();
   if (!plat::gui::running()) return {};
   auto& ws = plat::gui::ws();
-  const plat::Size screen = ws.screenSize();
+  const plat::Size size = ws.screenSize();
+  const plat::Rect screen{0, 0, size.width, size.height};
   std::vector<std::pair<plat::gui::Hwnd, plat::Rect>> shown;
-  shownWindows(0, plat::Rect{0, 0, screen.width, screen.height}, shown);
+  shownWindows(0, screen, shown);
   std::vector<BrokenPromise> out;
   // A window with a caption of its own names itself; a scene's by the scene
   // and its element under the text.
@@ -193,14 +207,67 @@ std::vector<BrokenPromise> ProgramPromises::textWhole() {
     const std::string caption = ws.caption(h);
     return "window \"" + (caption.empty() ? std::to_string(h) : caption) + "\"";
   };
+  // The shown window each surface is the content of.
+  std::map<const plat::Surface*, std::pair<plat::gui::Hwnd, plat::Rect>> windowOf;
+  if (!cuts.empty() || !lines.empty())
+    for (const auto& [h, seen] : shown) windowOf[ws.surface(h)] = {h, seen};
   for (const plat::textcuts::Cut& cut : cuts) {
-    const auto it =
-        std::find_if(shown.begin(), shown.end(), [&](const auto& w) { return ws.surface(w.first) == cut.surface; });
-    if (it == shown.end()) continue;
+    const auto it = windowOf.find(cut.surface);
+    if (it == windowOf.end()) continue;
     const std::string how = cut.ink == cut.place
                                 ? " is shortened to fit its place " + rectText(cut.place)
                                 : " reaches " + rectText(cut.ink) + " beyond its place " + rectText(cut.place);
-    out.push_back({promise::kTextWhole, where(it->first, cut.ink) + ": \"" + cut.text + "\"" + how});
+    out.push_back({promise::kTextWhole, where(it->second.first, cut.ink) + ": \"" + cut.text + "\"" + how});
+  }
+  // What the screen shows of each line; a text told of once.
+  std::vector<std::pair<const plat::Surface*, std::string>> told;
+  for (const plat::textcuts::Cut& cut : cuts) told.emplace_back(cut.surface, cut.text);
+  // The scene a window is or lies in (0: none): a scene opened over
+  // another (a dialog, the pool beside the song, a page) covers it on
+  // purpose, as a menu does; a window over its own scene's text hides it.
+  std::set<plat::gui::Hwnd> scenes;
+  for (int32_t s = 1; s <= skin.GetSceneNumber(); ++s) scenes.insert(plat::gui::Hwnd(skin.GetSceneWindowHwnd(s)));
+  const auto sceneOf = [&](plat::gui::Hwnd w) {
+    while (w != 0 && !scenes.contains(w)) w = ws.parent(w);
+    return w;
+  };
+  for (const plat::textcuts::Shown& line : lines) {
+    const auto it = windowOf.find(line.surface);
+    if (it == windowOf.end()) continue;
+    const auto [h, seen] = it->second;
+    if (std::find(told.begin(), told.end(), std::pair(line.surface, line.text)) != told.end()) continue;
+    const plat::Rect origin = ws.windowRect(h);
+    const plat::Rect ink = inkCore(line.ink).offset(origin.left, origin.top);
+    const plat::Rect box = line.box.offset(origin.left, origin.top);
+    // A view that scrolls reaches a line partly beyond what shows of it by
+    // scrolling; a line within it shows whole.
+    const bool across = (ink.left < seen.left || ink.right > seen.right) &&
+                        !(line.scrollsAcross && (box.left < seen.left || box.right > seen.right));
+    const bool down = (ink.top < seen.top || ink.bottom > seen.bottom) &&
+                      !(line.scrollsDown && (box.top < seen.top || box.bottom > seen.bottom));
+    std::string how;
+    if (across || down) {
+      how = ink.intersect(screen) != ink
+                ? " reaches " + rectText(ink) + " beyond the screen's edge"
+                : " reaches " + rectText(ink) + " beyond the window it lies in, " + rectText(seen) + " on the screen";
+    } else if (const plat::Rect part = ink.intersect(seen); !part.empty()) {
+      const std::vector<plat::gui::Hwnd> owners = ws.shownAt(part);
+      const plat::gui::Hwnd scene = sceneOf(h);
+      for (std::size_t i = 0; i < owners.size() && how.empty(); ++i) {
+        const plat::gui::Hwnd over = owners[i];
+        if (over == h || (over != 0 && plat::gui::coversOnPurpose(ws, over))) continue;
+        if (const plat::gui::Hwnd overScene = sceneOf(over); overScene != 0 && overScene != scene) continue;
+        if (over == 0) {
+          how = " at " + rectText(part) + " lies beyond its window's shape";
+        } else {
+          const plat::Rect at = ws.windowRect(over);
+          how = " at " + rectText(part) + " lies under " + where(over, part.offset(-at.left, -at.top));
+        }
+      }
+    }
+    if (how.empty()) continue;
+    told.emplace_back(line.surface, line.text);
+    out.push_back({promise::kTextWhole, where(h, line.ink) + ": \"" + line.text + "\"" + how});
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #include "foundation/ExplorerHost.h"
 
 #include "foundation/WindowServices.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/Gui.h"
 
 namespace {
@@ -13,6 +14,8 @@ qB_Ex::qB_Ex(WindowServices& services) : services_(services) {
   // Placed by the system by default: its top-left corner until the pane places it.
   hwnd_ = ws.createWindow(0, plat::Rect::fromSize(0, 0, explorerPixels(WidthTwips), explorerPixels(HeightTwips)),
                           gui::style::Popup, "", gui::exstyle::ToolWindow);
+  // It covers the pool's list instead of it while it shows.
+  gui::coverOnPurpose(ws, hwnd_);
   // Activate is the only event of its own, and it does nothing.
   ws.setHandler(hwnd_, [](gui::Message&) { return false; });
   qbe_ = std::make_unique<plat::explorer::QBExplorer>(

@@ -9,6 +9,7 @@
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 
@@ -85,6 +86,8 @@ void VerlaufForm::load() {
       plat::Rect::fromSize(toInt32(left_ / kTwipsPerPixel), toInt32(top_ / kTwipsPerPixel),
                            DesignWidthTwips / gui::TwipsPerPixel, DesignHeightTwips / gui::TwipsPerPixel),
       gui::style::Popup, "", gui::exstyle::ToolWindow);
+  // It shows over its owner while the work goes on.
+  gui::coverOnPurpose(ws, hwnd_);
   ws.setBackground(hwnd_, kFace);
   ws.setHandler(hwnd_, [this](gui::Message& m) { return handle(m); });
 }

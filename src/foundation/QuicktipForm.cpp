@@ -4,6 +4,7 @@
 
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/TipWindow.h"
 #include "platform/text/Text.h"
@@ -30,6 +31,7 @@ void QuicktipForm::Load() {
   hwnd_ = plat::gui::ws().createWindow(0, plat::Rect::fromSize(0, 0, DesignWidthTwips / tpp, DesignHeightTwips / tpp),
                                        plat::gui::style::Popup, "",
                                        plat::gui::exstyle::ToolWindow | plat::gui::exstyle::NoActivate);
+  plat::gui::coverOnPurpose(plat::gui::ws(), hwnd_);
 }
 
 void QuicktipForm::LoadAsChild(plat::gui::Hwnd parent, const std::string& font, int32_t size,

@@ -8,6 +8,7 @@
 #include "platform/downloader/Downloader.h"
 #include "platform/files/Changes.h"
 #include "platform/files/Files.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 
@@ -41,6 +42,8 @@ qB_Archiv::qB_Archiv(DownloadQueue& queue, std::string programFolder, std::strin
   gui::WindowSystem& ws = gui::ws();
   hwnd_ = ws.createWindow(0, plat::Rect::fromSize(0, 0, kDesignedWidth, kDesignedHeight), gui::style::Popup, "",
                           gui::exstyle::ToolWindow);
+  // It covers the pool's list instead of it while it shows.
+  gui::coverOnPurpose(ws, hwnd_);
   ws.setBackground(hwnd_, plat::rgb(0, 0, 64));
   // Drag-over and drops on the pane are nothing to it; its setters fit the page view to it.
   ws.setHandler(hwnd_, [](gui::Message&) { return false; });

@@ -3,6 +3,7 @@
 #include "foundation/FoundationContext.h"
 #include "foundation/Guarded.h"
 #include "platform/clock/Clock.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/text/Text.h"
@@ -23,6 +24,8 @@ qB_VideoPlayer::qB_VideoPlayer(AppContext& app, FoundationContext& foundation, M
   const plat::Size screen = ws.screenSize();
   form_ = ws.createWindow(0, plat::Rect::fromSize(0, 0, screen.width, screen.height), plat::gui::style::Popup, "",
                           plat::gui::exstyle::ToolWindow);
+  // The whole screen's picture a person asked for.
+  plat::gui::coverOnPurpose(ws, form_);
   ws.setBackground(form_, 0xFF000000u);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/qb_DragDrop.h"
 
 #include "foundation/Guarded.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 #include "skin/elements/Variant.h"
@@ -38,6 +39,7 @@ void qb_DragDrop::Load() {
       hwnd_ = gui::ws().createWindow(0, {0, 0, 1, 1}, gui::style::Popup, "",
                                      gui::exstyle::ToolWindow | gui::exstyle::Topmost | gui::exstyle::NoActivate);
       gui::ws().setBackground(hwnd_, 0xFF000000u);
+      gui::coverOnPurpose(gui::ws(), hwnd_);
     }
     gui::ws().setWindowPos(hwnd_, gui::HwndTopmost, 0, 0, width_, height_, gui::swp::NoMove | gui::swp::NoActivate);
   });

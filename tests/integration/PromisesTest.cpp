@@ -23,6 +23,9 @@
 #include "platform/files/Changes.h"
 #include "platform/files/Files.h"
 #include "platform/files/SoundFrames.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gui/Gui.h"
 #include "platform/media/WaveFile.h"
 #include "platform/toollib/ToolLib.h"
 #include "ProgramFixture.h"
@@ -47,6 +50,15 @@ struct Breach {
   std::function<void(UniMatrix&, const testsupport::TempDir&)> breakIt;
   friend void PrintTo(const Breach& b, std::ostream* os) { *os << b.name; }
 };
+
+// A line drawn into a window of its own, as an element draws its text.
+void drawLineOn(plat::gui::Hwnd h, const char* text) {
+  const plat::FontHandle font = plat::fonts().resolve({"DejaVu Sans", 12});
+  ASSERT_TRUE(font);
+  plat::Painter painter(*plat::gui::ws().surface(h));
+  font->drawLine(painter, {10, 10}, text, 0);
+  plat::gui::ws().contentChanged(h);
+}
 
 const Breach kBreaches[] = {
     {"PlayLitWithNothingPlaying", promise::kPlayLight,
@@ -100,6 +112,21 @@ const Breach kBreaches[] = {
        std::ofstream(outside / "keep.wav") << "x";
        EXPECT_TRUE(plat::files::deleteFile(plat::files::toWindows(outside / "keep.wav")));
        std::filesystem::remove_all(outside);
+     }},
+    {"ATextUnderAWindowThatDoesNotCoverItOnPurpose", promise::kTextWhole,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       auto& ws = plat::gui::ws();
+       const plat::gui::Hwnd below =
+           ws.createWindow(0, plat::Rect::fromSize(100, 100, 200, 40), plat::gui::style::Visible, "Below");
+       ws.createWindow(0, plat::Rect::fromSize(150, 90, 40, 60), plat::gui::style::Visible, "Over");
+       drawLineOn(below, "Read me whole");
+     }},
+    {"ATextBeyondTheScreensEdge", promise::kTextWhole,
+     [](UniMatrix&, const testsupport::TempDir&) {
+       auto& ws = plat::gui::ws();
+       const plat::gui::Hwnd h = ws.createWindow(0, plat::Rect::fromSize(ws.screenSize().width - 60, 100, 200, 40),
+                                                 plat::gui::style::Visible, "Edge");
+       drawLineOn(h, "Read me whole");
      }},
     {"MemoryHeldWithNoSoundToHoldItFor", promise::kMemory,
      [](UniMatrix&, const testsupport::TempDir&) { ballast().assign(std::size_t(256) << 20, 1); }},

@@ -25,7 +25,8 @@ constexpr int keyOf(char letter) { return gui::vk::KeyA + (letter - 'A'); }
 }  // namespace
 
 EditField::EditField(gui::WindowSystem& ws, gui::Hwnd parent, bool multiLine) : ws_(ws), multi_(multiLine) {
-  hwnd_ = ws_.createWindow(parent, Rect::fromSize(0, 0, 100, lineHeight()), parent ? gui::style::Child : 0);
+  place_ = Rect::fromSize(0, 0, 100, lineHeight());
+  hwnd_ = ws_.createWindow(parent, place_, parent ? gui::style::Child : 0);
   ws_.setHandler(hwnd_, [this](gui::Message& m) { return handle(m); });
   textChanged();
 }
@@ -128,11 +129,12 @@ int EditField::lineHeight() const { return fonts().resolve(font_)->height() + 2 
 void EditField::place(const Rect& placement) {
   Rect r = placement;
   if (!multi_ && r.height() < lineHeight()) r.bottom = r.top + lineHeight();
+  place_ = r;
   ws_.moveWindow(hwnd_, r);
   textChanged();
 }
 
-Rect EditField::placement() const { return ws_.placement(hwnd_); }
+Rect EditField::placement() const { return place_; }
 
 void EditField::show(bool visible) { ws_.show(hwnd_, visible); }
 
@@ -297,7 +299,7 @@ void EditField::mouseAt(int x, int y, bool extend) {
   settle();
   if (lines_.empty()) return;
   const int fh = fonts().resolve(font_)->height();
-  const int row = multi_ ? scrollLine_ + (y - kMargin) / std::max(1, fh) : 0;
+  const int row = multi_ ? scrollLine_ + (y - lineTop_) / std::max(1, fh) : 0;
   moveTo(positionAt(std::clamp(row, 0, static_cast<int>(lines_.size()) - 1), x), extend);
 }
 
@@ -508,15 +510,56 @@ void EditField::settle() {
 void EditField::redraw() {
   following_ = true;
   settle();
+  holdMarks();
   draw();
+}
+
+// A line's marks (a Thai tone over a vowel, a Tibetan letter subjoined)
+// may reach beyond the face's ascent and descent: a one-line field's line
+// stays in the middle of its place, and where its letters reach beyond the
+// place the window grows over them; where its parent has no room for that
+// on one side, the line moves towards the other. A multi-line field's first
+// shown line stands below the marks over it. The field's own margin counts.
+void EditField::holdMarks() {
+  const FontHandle f = fonts().resolve(font_);
+  const int fh = f->height();
+  // Only a shaped line stacks marks.
+  const auto beyond = [&](int line) {
+    if (line >= static_cast<int>(lines_.size())) return Font::Overhang{};
+    const Measure& m = measured(line);
+    return m.shaped ? f->overhang(m.utf8) : Font::Overhang{};
+  };
+  if (multi_) {
+    lineTop_ = kMargin + std::max(0, beyond(scrollLine_).above - kMargin);
+    return;
+  }
+  const Font::Overhang marks = beyond(0);
+  // From the place's top: where the line stands, where its letters reach,
+  // and the room the parent has.
+  int line = (place_.height() - fh) / 2;
+  int top = line - marks.above, bottom = line + fh + marks.below;
+  const gui::Hwnd parent = ws_.parent(hwnd_);
+  const Rect room = parent != 0 ? ws_.clientRect(parent).offset(-place_.left, -place_.top) : Rect{0, top, 0, bottom};
+  if (bottom > room.bottom) {
+    const int up = std::min(bottom - room.bottom, std::max(0, top - room.top));
+    line -= up, top -= up, bottom -= up;
+  } else if (top < room.top) {
+    const int down = std::min(room.top - top, std::max(0, room.bottom - bottom));
+    line += down, top += down, bottom += down;
+  }
+  const int over = std::max(0, -top);
+  const int under = std::max(0, bottom - place_.height());
+  lineTop_ = line + over;
+  const Rect window{place_.left, place_.top - over, place_.right, place_.bottom + under};
+  if (ws_.placement(hwnd_) != window) ws_.moveWindow(hwnd_, window);
 }
 
 void EditField::draw() {
   Surface* s = ws_.surface(hwnd_);
   if (!s) return;
   Painter p(*s);
-  // Its text scrolls, the caret kept in view.
-  const textcuts::Scrolls scrolls(true, true);
+  // Its text scrolls, the caret kept in view: a one-line field's across only.
+  const textcuts::Scrolls scrolls(true, multi_);
   const Rect all = Rect::fromSize(0, 0, s->width(), s->height());
   p.fillRect(all, back_);
   const FontHandle f = fonts().resolve(font_);
@@ -528,7 +571,7 @@ void EditField::draw() {
   const int caretLine = lineOf(caret_);
   p.pushClip(all);
   for (int i = multi_ ? scrollLine_ : 0; i < static_cast<int>(lines_.size()); ++i) {
-    const int y = multi_ ? kMargin + (i - scrollLine_) * fh : (all.height() - fh) / 2;
+    const int y = multi_ ? lineTop_ + (i - scrollLine_) * fh : lineTop_;
     if (y >= all.bottom) break;
     const Line& l = lines_[static_cast<std::size_t>(i)];
     const Measure& m = measured(i);
@@ -543,21 +586,22 @@ void EditField::draw() {
       // Joined letters and mixed directions are drawn as one line: the
       // selection may show in several stretches, each pixel inked once in
       // the colour of the stretch it lies in.
+      // A stretch that shows nothing of the field draws nothing.
+      const auto stretch = [&](const Rect& r, Pixel colour) {
+        if (r.intersect(all).empty()) return;
+        p.pushClip(r);
+        f->drawLine(p, Point{x, y}, m.utf8, colour);
+        p.popClip();
+      };
       int left = all.left;
       for (const auto& [s0, s1] : f->spansOf(m.utf8, a - l.start, b - l.start)) {
         const Rect lit{x + s0, y, x + s1, y + fh};
         p.fillRect(lit, kHighlight);
-        p.pushClip(Rect{lit.left, all.top, lit.right, all.bottom});
-        f->drawLine(p, Point{x, y}, m.utf8, kHighlightText);
-        p.popClip();
-        p.pushClip(Rect{left, all.top, lit.left, all.bottom});
-        f->drawLine(p, Point{x, y}, m.utf8, fore_);
-        p.popClip();
+        stretch(Rect{lit.left, all.top, lit.right, all.bottom}, kHighlightText);
+        stretch(Rect{left, all.top, lit.left, all.bottom}, fore_);
         left = lit.right;
       }
-      p.pushClip(Rect{left, all.top, all.right, all.bottom});
-      f->drawLine(p, Point{x, y}, m.utf8, fore_);
-      p.popClip();
+      stretch(Rect{left, all.top, all.right, all.bottom}, fore_);
     } else {
       // Letters drawn one by one stand where the whole line puts them: only
       // those that reach into the field are drawn.

@@ -69,7 +69,10 @@ class EditField {
   // The least height a one-line field takes: one line of its font.
   int lineHeight() const;
   // Places it in its parent; a one-line field is never lower than one line.
+  // Where the marks stacked over or under the letters of its line reach
+  // beyond that place, its window grows over them (within its parent).
   void place(const Rect& placement);
+  // Where it was placed.
   Rect placement() const;
   void show(bool visible);
   // Drawn at once (not at the end of the pass).
@@ -127,6 +130,9 @@ class EditField {
   void askPaint();
   // Lines laid out and the caret followed, where a change left them to do.
   void settle();
+  // The lines' top and the window around the place, so that the marks over
+  // and under the letters show whole.
+  void holdMarks();
   void draw();
 
   gui::WindowSystem& ws_;
@@ -142,6 +148,8 @@ class EditField {
   int caret_ = 0;
   int scrollX_ = 0;     // one-line: pixels scrolled to the left
   int scrollLine_ = 0;  // multi-line: the first line shown
+  Rect place_;          // as placed; the window may reach beyond it
+  int lineTop_ = 1;     // the (first shown) line's top in the window
   std::vector<Line> lines_;
   std::vector<Measure> measures_;  // by line
   bool laidOut_ = false;

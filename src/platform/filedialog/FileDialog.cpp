@@ -9,6 +9,7 @@
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/TipWindow.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
@@ -305,6 +306,8 @@ struct FileDialog::Impl {
                            Rect::fromSize(std::max(0, (screen.width - kWidth) / 2),
                                           std::max(0, (screen.height - height) / 2), kWidth, height),
                            gui::style::Popup, title, gui::exstyle::ToolWindow);
+    // A dialog over its owner, from its first paint on.
+    gui::coverOnPurpose(ws, hwnd);
     ws.setHandler(hwnd, [this](gui::Message& m) { return handle(m); });
 
     upRect = Rect::fromSize(kWidth - kPad - 50, kTitle + kPad, 50, kRow);

@@ -990,7 +990,8 @@ void Font::drawLine(Painter& painter, Point origin, std::string_view utf8, Pixel
   }
   if (noting && ink.left < ink.right) {
     const Point at = painter.translation();
-    textcuts::drawn(&painter.target(), utf8, painter.clip().offset(at.x, at.y), ink.offset(at.x, at.y));
+    textcuts::drawn(&painter.target(), utf8, painter.clip().offset(at.x, at.y), ink.offset(at.x, at.y),
+                    Rect{origin.x, origin.y, pen, origin.y + height()}.offset(at.x, at.y));
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 namespace plat::textcuts {
@@ -15,6 +17,12 @@ constexpr int kEdge = 1;
 std::atomic<bool> watched{false};
 std::mutex guard;
 std::vector<Cut> noted;  // under guard
+// The lines shown, by surface, place and the line's start: a line drawn
+// again there paints over the one before. Under guard.
+using ShownKey = std::tuple<const Surface*, int, int, int, int, int, int>;
+std::map<ShownKey, Shown> shownLines;
+// A step that draws more lines than this at as many places (none does) keeps the first.
+constexpr std::size_t kMostShown = 1 << 16;
 
 thread_local std::string_view wholeText;
 thread_local bool inWhole = false;
@@ -29,6 +37,7 @@ void watch(bool on) {
   if (!on) {
     std::lock_guard lock(guard);
     noted.clear();
+    shownLines.clear();
   }
 }
 
@@ -39,12 +48,34 @@ std::vector<Cut> take() {
   return std::exchange(noted, {});
 }
 
-void drawn(const Surface* surface, std::string_view line, const Rect& place, const Rect& ink) {
+std::vector<Shown> takeShown() {
+  std::lock_guard lock(guard);
+  std::vector<Shown> out;
+  out.reserve(shownLines.size());
+  for (auto& [key, line] : shownLines) out.push_back(std::move(line));
+  shownLines.clear();
+  return out;
+}
+
+void drawn(const Surface* surface, std::string_view line, const Rect& place, const Rect& ink, const Rect& box) {
   if (!watched || paused || ink.empty()) return;
-  const bool across = !scrollsAcross && (ink.left < place.left - kEdge || ink.right > place.right + kEdge);
-  const bool down = !scrollsDown && (ink.top < place.top - kEdge || ink.bottom > place.bottom + kEdge);
+  // A line whose box lies within the place in the way the view scrolls is
+  // not scrolled to: its marks beyond the place are cut.
+  const bool boxAcross = box.left >= place.left && box.right <= place.right;
+  const bool boxDown = box.top >= place.top && box.bottom <= place.bottom;
+  const bool across =
+      (!scrollsAcross || boxAcross) && (ink.left < place.left - kEdge || ink.right > place.right + kEdge);
+  const bool down = (!scrollsDown || boxDown) && (ink.top < place.top - kEdge || ink.bottom > place.bottom + kEdge);
   const std::string_view text = inWhole ? wholeText : line;
   std::lock_guard lock(guard);
+  if (const Rect seen = ink.intersect(place); !seen.empty()) {
+    const ShownKey key{surface, place.left, place.top, place.right, place.bottom, box.left, box.top};
+    Shown line{surface, std::string(text), seen, box, scrollsAcross, scrollsDown};
+    if (const auto it = shownLines.find(key); it != shownLines.end())
+      it->second = std::move(line);
+    else if (shownLines.size() < kMostShown)
+      shownLines.emplace(key, std::move(line));
+  }
   const auto same = [&](const Cut& c) { return c.surface == surface && c.text == text; };
   if (!across && !down) {
     // Drawn whole where it was cut before in this step: laid out anew.

@@ -35,8 +35,26 @@ bool watching();
 std::vector<Cut> take();
 
 // Called by the drawing of one line: its letters' reach against the place it
-// was given, both in the surface's pixels.
-void drawn(const Surface* surface, std::string_view line, const Rect& place, const Rect& ink);
+// was given (the clip), and the line's own box (its pen's way, ascent to
+// descent), all in the surface's pixels. A view that scrolls excuses a line
+// that lies partly beyond it, never marks cut off a line that lies within it.
+void drawn(const Surface* surface, std::string_view line, const Rect& place, const Rect& ink, const Rect& box);
+
+// Where each line drawn since the last takeShown shows on its surface: its
+// letters' reach within its place. The screen may still hide it (another
+// window over it, the screen's edge); a line drawn again where it stood
+// (same place, same start) replaces it.
+struct Shown {
+  const Surface* surface = nullptr;
+  std::string text;  // the whole text, as for a cut
+  Rect ink;          // in the surface's pixels, within the place
+  Rect box;          // the line's own box, in the surface's pixels
+  // It lies in a view a person scrolls that way (see Scrolls).
+  bool scrollsAcross = false;
+  bool scrollsDown = false;
+  friend bool operator==(const Shown&, const Shown&) = default;
+};
+std::vector<Shown> takeShown();
 
 // A text shortened to its place before it was drawn (letters left out, a
 // mark such as "..." in their stead) where no name is meant to be cut: what

@@ -57,7 +57,37 @@ void drawWindow(const WindowSystem::State& state, const Window& w, const Rect& c
   if (w.region) shapes.pop_back();
 }
 
+// Whose content shows at each pixel of `area` (screen pixels), as drawWindow
+// puts it there.
+void ownWindow(const WindowSystem::State& state, const Window& w, const Rect& clip, int ox, int oy,
+               std::vector<ShapeClip>& shapes, const Rect& area, std::vector<Hwnd>& out) {
+  if (!w.visible()) return;
+  const Rect mine = Rect::fromSize(ox, oy, w.placement.width(), w.placement.height()).intersect(clip);
+  if (mine.empty()) return;
+  if (w.region) shapes.push_back({&*w.region, ox, oy});
+  for (int y = mine.top; y < mine.bottom; ++y)
+    for (int x = mine.left; x < mine.right; ++x)
+      if (shapes.empty() || insideShapes(shapes, x, y))
+        out[std::size_t(y - area.top) * std::size_t(area.width()) + std::size_t(x - area.left)] = w.handle;
+  for (Hwnd c : w.children)
+    if (const Window* child = state.find(c))
+      ownWindow(state, *child, mine, ox + child->placement.left, oy + child->placement.top, shapes, area, out);
+  if (w.region) shapes.pop_back();
+}
+
 }  // namespace
+
+std::vector<Hwnd> Compositor::owners(const WindowSystem::State& state, const Rect& screenArea) const {
+  if (screenArea.empty()) return {};
+  std::vector<Hwnd> out(std::size_t(screenArea.width()) * std::size_t(screenArea.height()), 0);
+  const Rect onScreen = screenArea.intersect(screen_.bounds());
+  if (onScreen.empty()) return out;
+  std::vector<ShapeClip> shapes;
+  for (Hwnd h : state.topLevels)
+    if (const Window* w = state.find(h))
+      ownWindow(state, *w, onScreen, w->placement.left, w->placement.top, shapes, screenArea, out);
+  return out;
+}
 
 void Compositor::resize(Size size) {
   screen_ = Surface(size.width, size.height, kDesktop);

@@ -20,6 +20,9 @@ class Compositor {
   // Composites the dirty areas; answers the area that changed.
   Rect recompose(const WindowSystem::State& state);
   const Surface& screen() const { return screen_; }
+  // Whose content shows at each pixel of a screen area, row by row: 0 where
+  // only the desktop shows, and off the screen.
+  std::vector<Hwnd> owners(const WindowSystem::State& state, const Rect& screenArea) const;
 
  private:
   Surface screen_;

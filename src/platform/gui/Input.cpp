@@ -278,6 +278,8 @@ WindowSystem::StaleScreen WindowSystem::staleScreen() {
   return out;
 }
 
+std::vector<Hwnd> WindowSystem::shownAt(const Rect& screenArea) const { return s_->compositor.owners(*s_, screenArea); }
+
 bool WindowSystem::saveScreenshot(const std::string& hostPath) {
   const auto png = plat::savePng(screen());
   if (!png || hostPath.empty()) return false;

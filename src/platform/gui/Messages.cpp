@@ -4,6 +4,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/clock/RealTime.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/StepWatch.h"
 #include "platform/gui/WindowState.h"
 
@@ -308,18 +309,26 @@ void WindowSystem::deliverPaints() {
 namespace {
 
 // The innermost entry of the window, as it was put there.
-void dropModal(WindowSystem::State& s, Hwnd modal, bool held) {
+void dropModal(const WindowSystem& ws, WindowSystem::State& s, Hwnd modal, bool held) {
   const auto it = std::find_if(s.modalStack.rbegin(), s.modalStack.rend(), [&](const WindowSystem::State::Modal& m) {
     return m.hwnd == modal && m.keysPass == held;
   });
-  if (it != s.modalStack.rend()) s.modalStack.erase(std::next(it).base());
+  if (it == s.modalStack.rend()) return;
+  s.modalStack.erase(std::next(it).base());
+  stopCoveringOnPurpose(ws, modal);
+}
+
+// A modal window lies over the windows it holds back on purpose.
+void pushModal(const WindowSystem& ws, WindowSystem::State& s, Hwnd modal, bool held) {
+  s.modalStack.push_back({modal, held});
+  coverOnPurpose(ws, modal);
 }
 
 }  // namespace
 
 bool WindowSystem::runModalLoop(Hwnd modal, const std::function<bool()>& until) {
   if (modal != 0 && !s_->find(modal)) return true;
-  if (modal != 0) s_->modalStack.push_back({modal, false});
+  if (modal != 0) pushModal(*this, *s_, modal, false);
   bool endedByQuit = false;
   for (;;) {
     if (until && until()) break;
@@ -334,15 +343,15 @@ bool WindowSystem::runModalLoop(Hwnd modal, const std::function<bool()>& until) 
     if (auto due = nextTimerDue()) wait = std::min(wait, *due);
     if (wait > 0) s_->backend->waitForInput(wait);
   }
-  if (modal != 0) dropModal(*s_, modal, false);
+  if (modal != 0) dropModal(*this, *s_, modal, false);
   return !endedByQuit;
 }
 
 void WindowSystem::holdModal(Hwnd modal) {
-  if (s_->find(modal)) s_->modalStack.push_back({modal, true});
+  if (s_->find(modal)) pushModal(*this, *s_, modal, true);
 }
 
-void WindowSystem::letGoModal(Hwnd modal) { dropModal(*s_, modal, true); }
+void WindowSystem::letGoModal(Hwnd modal) { dropModal(*this, *s_, modal, true); }
 
 Hwnd WindowSystem::modalWindow() const { return s_->modalStack.empty() ? 0 : s_->modalStack.back().hwnd; }
 

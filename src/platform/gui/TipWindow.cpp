@@ -4,6 +4,7 @@
 
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/WindowSystem.h"
 
 namespace plat::gui {
@@ -53,8 +54,10 @@ void TipWindow::show(std::string_view text, Point pointer, const FontDesc& desc)
   const Size size{extent.width() + 2 * kPadX, extent.height() + 2 * kPadY};
   const Rect r =
       placeInside(size, {pointer.x + kOffset.x, pointer.y + kOffset.y}, {0, 0, screen.width, screen.height}, pointer);
-  if (hwnd_ == 0 || !w.isWindow(hwnd_))
+  if (hwnd_ == 0 || !w.isWindow(hwnd_)) {
     hwnd_ = w.createWindow(0, r, style::Popup, "", exstyle::ToolWindow | exstyle::Topmost | exstyle::NoActivate);
+    coverOnPurpose(w, hwnd_);
+  }
   w.setCaption(hwnd_, text_);
   w.setWindowPos(hwnd_, HwndTopmost, r.left, r.top, r.width(), r.height(), swp::NoActivate);
   if (Surface* surface = w.surface(hwnd_)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock/Clock.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/WindowState.h"
 
 namespace plat::gui {
@@ -36,7 +37,7 @@ WindowSystem::WindowSystem(std::unique_ptr<Backend> backend) : s_(std::make_uniq
   s_->cursor = {s_->backend->screenSize().width / 2, s_->backend->screenSize().height / 2};
 }
 
-WindowSystem::~WindowSystem() = default;
+WindowSystem::~WindowSystem() { forgetCovering(*this); }
 
 Backend& WindowSystem::backend() { return *s_->backend; }
 
@@ -90,6 +91,7 @@ void WindowSystem::destroyWindow(Hwnd h) {
       if (f->hwnd == d) f->removed = s_->filtersRemoved = true;
     s_->dropRemovedFilters();
     std::erase_if(s_->modalStack, [d](const State::Modal& m) { return m.hwnd == d; });
+    forgetCovering(*this, d);
     if (s_->focus == d) s_->focus = 0;
     if (s_->capture == d) s_->capture = 0;
     if (s_->active == d) s_->active = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/Covering.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 
@@ -19,6 +20,7 @@ Point keptOnScreen(Point at, Size size, Size area) {
 ContextList::ContextList(gui::WindowSystem& ws) : ws_(ws) {
   hwnd_ = ws_.createWindow(0, Rect::fromSize(0, 0, 1, 1), gui::style::Popup, "",
                            gui::exstyle::ToolWindow | gui::exstyle::Topmost);
+  gui::coverOnPurpose(ws_, hwnd_);
   ws_.setHandler(hwnd_, [this](gui::Message& m) {
     if (m.type == gui::MessageType::User && m.key == kAnswerLater) {
       answer(-1);

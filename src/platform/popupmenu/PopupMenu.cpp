@@ -7,6 +7,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
 #include "platform/popupmenu/ContextList.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 
@@ -44,6 +45,7 @@ MenuLook defaultLook(Style style) {
 PopupMenu::PopupMenu(gui::WindowSystem& ws, Style style) : ws_(ws), look_(defaultLook(style)) {
   hwnd_ = ws_.createWindow(0, Rect::fromSize(0, 0, 1, 1), gui::style::Popup, "",
                            gui::exstyle::ToolWindow | gui::exstyle::Topmost);
+  gui::coverOnPurpose(ws_, hwnd_);
   ws_.setHandler(hwnd_, [this](gui::Message& m) { return handle(m); });
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/gui/Gui.h"
+#include "platform/gui/Covering.h"
 #include "skin/elements/MCInterface.h"
 
 PopUpScrollForm::~PopUpScrollForm() {
@@ -24,6 +25,8 @@ void PopUpScrollForm::Create(ElementControl* scroller, MCInterface* interfaceobj
       ws.createWindow(0, plat::Rect::fromSize(scroller_->BLeft, scroller_->BTop, scroller_->BWidth, scroller_->BHeight),
                       0, {}, plat::gui::exstyle::ToolWindow | plat::gui::exstyle::NoActivate);
   ws.setHandler(window_, [this](plat::gui::Message& m) { return handle(m); });
+  // It opens over the scene's content and goes when the hand lets go.
+  plat::gui::coverOnPurpose(ws, window_);
 }
 
 bool PopUpScrollForm::handle(plat::gui::Message& m) {

@@ -6,6 +6,7 @@
 
 #include "foundation/FoundationContext.h"
 #include "foundation/Hintergrund.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/Gui.h"
 #include "skin/engine/MCAppMaster2.h"
 #include "skin/engine/QuicktipPicture.h"
@@ -127,6 +128,7 @@ class BasicQuicktipWindow : public QuicktipWindow {
   BasicQuicktipWindow() {
     hwnd_ = plat::gui::ws().createWindow(0, {}, plat::gui::style::Popup, "",
                                          plat::gui::exstyle::ToolWindow | plat::gui::exstyle::NoActivate);
+    plat::gui::coverOnPurpose(plat::gui::ws(), hwnd_);
     plat::gui::ws().setHandler(hwnd_, [this](plat::gui::Message& m) {
       if (!master_) return false;
       if (m.type == plat::gui::MessageType::KeyDown) master_->KeyDown(m.key, m.shift);
@@ -172,6 +174,8 @@ class BasicFrameWindow : public FrameWindow {
   BasicFrameWindow() {
     hwnd_ = plat::gui::ws().createWindow(0, plat::Rect::fromSize(0, 0, 1, 1), plat::gui::style::Popup, "",
                                          plat::gui::exstyle::ToolWindow | plat::gui::exstyle::Topmost);
+    // A side of the frame a resizing hand drags.
+    plat::gui::coverOnPurpose(plat::gui::ws(), hwnd_);
     plat::gui::ws().setBackground(hwnd_, 0xFFFFFFFFu);
   }
   ~BasicFrameWindow() override {

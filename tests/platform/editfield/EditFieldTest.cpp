@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/clock/Clock.h"
+#include "platform/gfx/Font.h"
 #include "platform/gfx/SurfaceTools.h"
+#include "platform/gfx/TextCuts.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 #include "platform/text/Text.h"
@@ -355,6 +357,52 @@ TEST_F(EditFieldTest, AOneLineFieldIsNeverLowerThanOneLine) {
   EXPECT_GT(f.lineHeight(), 5);
   EditField& m = make(true, "abc", Rect::fromSize(0, 0, 100, 1));
   EXPECT_EQ(m.placement().height(), 1);
+}
+
+// Marks stacked over and under the letters (a Thai tone over a vowel, a
+// Devanagari vowel sign under a letter, Tibetan letters subjoined)
+// show whole however low the field's place: a one-line field one line high
+// grows over them, keeping its place; a taller place and a field of several
+// lines hold them within.
+TEST_F(EditFieldTest, MarksStackedOverAndUnderTheLettersShowWhole) {
+  struct Place {
+    const char* what;
+    bool multi;
+    Rect at;  // a top of -1: one line high, on its parent's bottom edge
+  };
+  const Place places[] = {
+      {"one line, one line high", false, Rect::fromSize(10, 10, 200, 1)},
+      {"one line, with no room under it in its parent", false, Rect::fromSize(10, -1, 200, 1)},
+      {"one line, in a taller place", false, Rect::fromSize(10, 10, 200, 40)},
+      {"several lines", true, Rect::fromSize(10, 10, 200, 60)},
+  };
+  const char* const texts[] = {"\u0E01\u0E34\u0E48\u0E07", "\u092A\u093F\u0924\u0944\u0928\u094D",
+                               "\u0F56\u0F66\u0F92\u0FB2\u0F74\u0F56\u0F66"};
+  textcuts::watch(true);
+  for (const Place& p : places)
+    for (const char* text : texts) {
+      SCOPED_TRACE(std::string(p.what) + ": " + text);
+      EditField& f = make(p.multi, text, p.at);
+      // The skins' fields' font.
+      f.setFont({"DejaVu Sans", 11});
+      const Rect at = p.at.top >= 0 ? p.at : Rect::fromSize(10, 240 - f.lineHeight(), 200, f.lineHeight());
+      f.place(at);
+      const Font::Overhang marks = fonts().resolve(f.font())->overhang(text);
+      ASSERT_GT(marks.above + marks.below, 0) << "no marks beyond the line";
+      textcuts::take();
+      ws_->processPendingMessagesOnce();
+      ws_->processPendingMessagesOnce();
+      for (const textcuts::Cut& c : textcuts::take())
+        ADD_FAILURE() << "cut: reaches " << c.ink.top << " to " << c.ink.bottom << " of " << c.place.top << " to "
+                      << c.place.bottom;
+      const std::vector<textcuts::Shown> shown = textcuts::takeShown();
+      ASSERT_FALSE(shown.empty());
+      // The window lies within its parent: what it shows, the screen shows.
+      const Rect window = ws_->windowRect(f.hwnd());
+      EXPECT_EQ(window.intersect(ws_->windowRect(parent_)), window);
+      EXPECT_EQ(f.placement().top, at.top) << "the place stays";
+    }
+  textcuts::watch(false);
 }
 
 }  // namespace

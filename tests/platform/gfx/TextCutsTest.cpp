@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/gfx/DrawText.h"
@@ -81,6 +82,22 @@ TEST(TextCuts, NotedWhereATextDoesNotShowWhole) {
          f.drawLine(p, {300, 0}, kLong, 0);
        },
        true},
+      {"in a view that scrolls, marks under a line within it cut off by the line's own box",
+       [](Painter& p, const Font& f) {
+         const textcuts::Scrolls scrolls(true, true);
+         p.pushClip({0, 20, 400, 20 + f.height()});
+         f.drawLine(p, {0, 20}, kStacked, 0);
+         p.popClip();
+       },
+       true},
+      {"in a view that scrolls, a line half beyond its bottom",
+       [](Painter& p, const Font& f) {
+         const textcuts::Scrolls scrolls(false, true);
+         p.pushClip({0, 0, 400, 20});
+         f.drawLine(p, {0, 12}, "Save", 0);
+         p.popClip();
+       },
+       false},
       {"in a view that scrolls, the same line drawn whole",
        [](Painter& p, const Font& f) {
          const textcuts::Scrolls scrolls(true, true);
@@ -103,6 +120,36 @@ TEST(TextCuts, NotedWhereATextDoesNotShowWhole) {
     EXPECT_EQ(!cuts.empty(), c.cut) << c.name;
     for (const textcuts::Cut& cut : cuts) EXPECT_EQ(cut.surface, &surface) << c.name;
   }
+  textcuts::watch(false);
+}
+
+// Where each line shows on its surface, for the screen to be asked whether
+// a person sees it: the part within its place, the last line drawn at a
+// place and start standing for those before it.
+TEST(TextCuts, EachLineShownIsNotedWhereItShows) {
+  const FontHandle font = fonts().resolve({"DejaVu Sans", 12});
+  ASSERT_TRUE(font);
+  textcuts::watch(true);
+  Surface surface(400, 100);
+  Painter painter(surface);
+  font->drawLine(painter, {10, 10}, "first", 0);
+  font->drawLine(painter, {10, 10}, "again", 0);
+  font->drawLine(painter, {10, 40}, "below", 0);
+  painter.pushClip({0, 70, 30, 100});
+  font->drawLine(painter, {10, 70}, kLong, 0);
+  painter.popClip();
+  std::vector<textcuts::Shown> shown = textcuts::takeShown();
+  std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.ink.top < b.ink.top; });
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].text, "again");
+  EXPECT_EQ(shown[1].text, "below");
+  EXPECT_EQ(shown[2].text, kLong);
+  for (const textcuts::Shown& s : shown) EXPECT_EQ(s.surface, &surface) << s.text;
+  EXPECT_GE(shown[1].ink.top, 40);
+  EXPECT_LE(shown[1].ink.bottom, 40 + font->height());
+  EXPECT_EQ(shown[2].ink.right, 30) << "the part within the clip";
+  EXPECT_TRUE(textcuts::takeShown().empty()) << "taken";
+  textcuts::take();
   textcuts::watch(false);
 }
 

@@ -1,4 +1,6 @@
 // The screen as the composite of the shown windows, recomposited where it changed.
+#include <map>
+
 #include "GuiFixture.h"
 
 namespace guitest {
@@ -58,6 +60,26 @@ TEST_F(Compositing, RegionsClipAWindowAndItsChildren) {
   ws().setRegion(a, std::nullopt);
   EXPECT_EQ(ws().screen().at(65, 20), kRed);
   EXPECT_EQ(ws().screen().at(105, 85), kBlue);
+}
+
+// Whose content shows at each pixel is what the screen shows there: the
+// same z-order, clipping by parents and regions.
+TEST_F(Compositing, WhoseContentShowsIsWhatTheScreenShows) {
+  ws().bringToTop(a);
+  ws().setRegion(b, Region::fromRects(100, 80, {{0, 0, 100, 40}}));
+  const Rect area{0, 0, kScreen.width, kScreen.height};
+  const std::vector<Hwnd> owners = ws().shownAt(area);
+  ASSERT_EQ(owners.size(), std::size_t(area.width() * area.height()));
+  const std::map<Pixel, Hwnd> byColour = {{kGrey, background}, {kRed, a},        {kGreen, b},
+                                          {kBlue, overhang},   {kYellow, popup}, {kDesktop, 0}};
+  const plat::Surface& screen = ws().screen();
+  for (int y = 0; y < area.height(); ++y)
+    for (int x = 0; x < area.width(); ++x)
+      ASSERT_EQ(owners[std::size_t(y * area.width() + x)], byColour.at(screen.at(x, y))) << x << "," << y;
+  // An area partly off the screen: nothing shows off it.
+  const std::vector<Hwnd> edge = ws().shownAt({300, 220, 340, 260});
+  EXPECT_EQ(edge[0], popup);
+  EXPECT_EQ(edge.back(), 0u);
 }
 
 TEST_F(Compositing, OnlyWhatChangedIsRecomposited) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "GuiFixture.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/VirtualKeys.h"
 
 namespace guitest {
@@ -158,6 +159,41 @@ TEST_F(TimersModal, ModalLoopsNestAndEndWithTheirWindow) {
   EXPECT_EQ(events, (std::vector<std::string>{"inner start", "inner end"}));
   EXPECT_GE(outerTicks, 3);  // kept firing inside the inner loop
   EXPECT_FALSE(ws().isWindow(inner));
+}
+
+// A window over others on purpose: one its maker marks (a menu, a tip),
+// with what lies in it, and a modal window while it holds the rest back.
+TEST_F(TimersModal, WhatCoversOnPurposeIsMarkedOrModal) {
+  const Hwnd menu = window(0, {0, 0, 40, 40});
+  const Hwnd item = window(menu, {0, 0, 10, 10});
+  coverOnPurpose(ws(), menu);
+  EXPECT_TRUE(coversOnPurpose(ws(), menu));
+  EXPECT_TRUE(coversOnPurpose(ws(), item)) << "what lies in it";
+  EXPECT_FALSE(coversOnPurpose(ws(), background));
+  EXPECT_FALSE(coversOnPurpose(ws(), dialog)) << "not modal yet";
+
+  bool inLoop = false;
+  ws().setTimer(0, 0, 30, [&](uint32_t id) {
+    ws().killTimer(0, id);
+    inLoop = coversOnPurpose(ws(), dialog);
+    ws().show(dialog, false);
+  });
+  ws().runModalLoop(dialog, {});
+  EXPECT_TRUE(inLoop) << "while its modal loop runs";
+  EXPECT_FALSE(coversOnPurpose(ws(), dialog)) << "after it";
+  ws().show(dialog, true);
+  ws().holdModal(dialog);
+  EXPECT_TRUE(coversOnPurpose(ws(), dialog)) << "held modal";
+  ws().letGoModal(dialog);
+  EXPECT_FALSE(coversOnPurpose(ws(), dialog)) << "let go";
+
+  // A marked window held modal and let go keeps its mark; a window that
+  // went takes its mark with it.
+  ws().holdModal(menu);
+  ws().letGoModal(menu);
+  EXPECT_TRUE(coversOnPurpose(ws(), menu));
+  ws().destroyWindow(menu);
+  EXPECT_FALSE(coversOnPurpose(ws(), menu));
 }
 
 TEST_F(TimersModal, AQuitRequestEndsModalLoops) {

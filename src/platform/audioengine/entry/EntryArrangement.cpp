@@ -7,6 +7,7 @@
 #include "platform/audioengine/song/MixData.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
+#include "platform/gui/Covering.h"
 #include "platform/gui/Gui.h"
 #include "platform/text/Text.h"
 
@@ -656,6 +657,11 @@ int32_t Set3DParent(int32_t window, int32_t mode) {
 
 int32_t Move3DWindow(int32_t x, int32_t y, int32_t width, int32_t height) {
   logCall("Move3DWindow", {arg(x), arg(y), arg(width), arg(height)});
+  // Back in its scene from the whole screen.
+  if (detail::State& s = state(); s.fullScreen && plat::gui::running()) {
+    s.fullScreen = false;
+    plat::gui::stopCoveringOnPurpose(plat::gui::ws(), s.animator.hwnd);
+  }
   detail::moveView(ViewKind::Animator, Rect::fromSize(x, y, width, height));
   return 0;
 }
@@ -663,8 +669,10 @@ int32_t Move3DWindow(int32_t x, int32_t y, int32_t width, int32_t height) {
 int32_t AnimatorFullScreen(int32_t width, int32_t height, int32_t keyWindow) {
   logCall("AnimatorFullScreen", {arg(width), arg(height), arg(keyWindow)});
   detail::State& s = state();
-  s.fullScreen = true;
   detail::placeView(ViewKind::Animator, 0, true);
+  // Over the whole screen, as the person asked, until it goes back.
+  if (!s.fullScreen && plat::gui::running()) plat::gui::coverOnPurpose(plat::gui::ws(), s.animator.hwnd);
+  s.fullScreen = true;
   // The screen-mode switch here records the mode but leaves the display as
   // it is, so the view covers the whole display rather than its top-left
   // 640 x 480.
