@@ -595,6 +595,12 @@ const PlayDoor kPlayDoors[] = {
        EXPECT_FALSE(songPlays()) << "the song the take started stops with it";
      }},
     {"ATakeLeftForTheMainScene", [](PromiseGesture& t) { takeBegun(t); }},
+    {"ATakesSongPlayedAgainFromTheMainScene",
+     [](PromiseGesture& t) {
+       takeBegun(t);
+       t.clickOn("MA_MAIN");
+       t.clickOn("MA_PLAY");
+     }},
     {"ATakeLeftForTheVideoExport",
      [](PromiseGesture& t) {
        takeBegun(t);
