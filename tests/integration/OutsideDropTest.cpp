@@ -17,7 +17,7 @@
 
 using namespace programtest;
 
-namespace {
+namespace outside_drop {
 
 namespace ae = plat::audioengine;
 namespace wave = testsupport::wave;
@@ -602,4 +602,4 @@ TEST_F(OutsideDrop, ALongCarrierForTheVocoderIsReadInTheOpen) {
   EXPECT_FALSE(noticeShown()) << notice();
 }
 
-}  // namespace
+}  // namespace outside_drop

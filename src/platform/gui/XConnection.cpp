@@ -83,7 +83,7 @@ bool XConnection::paintBlack(SDL_Window* window) const {
   SDL_VERSION(&wm.version);
   if (!display_ || !SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return false;
   Display* d = static_cast<Display*>(display_);
-  const Window w = wm.info.x11.window;
+  const ::Window w = wm.info.x11.window;
   XSetWindowBackground(d, w, BlackPixel(d, DefaultScreen(d)));
   XClearWindow(d, w);
   // No background again: an exposure is not cleared before the redraw.
