@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -16,6 +17,9 @@ namespace {
 
 // Input frames taken in at a time.
 constexpr int64_t kPiece = 4096;
+// Frames made at a time by convert() and help(), at least: a few
+// microseconds' work, so a helper soon sees again what it waits for.
+constexpr int64_t kShareFrames = 512;
 // Beyond these the table, or the clicks that fill it, grow too large.
 constexpr int64_t kMostPhases = 4096;
 constexpr int64_t kMostClickFrames = int64_t(1) << 22;
@@ -25,6 +29,21 @@ constexpr double kReachAtOne = 160.0;
 // works them in the widest registers it has.
 constexpr int64_t kLanes = 16;
 constexpr int64_t kRowStep = 2 * kLanes;
+
+// 16-bit samples as floats, as the converter takes them: exactly, a power of
+// two apart; sixteen at a time.
+void toFloats(const int16_t* in, std::size_t count, float* out) {
+  using Shorts = int16_t __attribute__((vector_size(kLanes * sizeof(int16_t))));
+  using Floats = float __attribute__((vector_size(kLanes * sizeof(float))));
+  std::size_t i = 0;
+  for (; i + kLanes <= count; i += kLanes) {
+    Shorts s;
+    std::memcpy(&s, in + i, sizeof s);
+    const Floats f = __builtin_convertvector(s, Floats) * (1.0f / 32768.0f);
+    std::memcpy(out + i, &f, sizeof f);
+  }
+  for (; i < count; ++i) out[i] = static_cast<float>(in[i]) * (1.0f / 32768.0f);
+}
 
 // Where the next frame is made: the first input frame its row reaches (as
 // an index of the held floats) and its phase.
@@ -423,7 +442,7 @@ void PhaseResampler::takeIn(const Sample* in, int64_t frames, bool last, std::ve
   if constexpr (std::is_same_v<Sample, float>)
     std::copy_n(in, samples, held_.begin() + static_cast<std::ptrdiff_t>(at));
   else
-    for (std::size_t i = 0; i < samples; ++i) held_[at + i] = static_cast<float>(in[i]) * (1.0f / 32768.0f);
+    toFloats(in, samples, held_.data() + at);
   received_ += frames;
   const int64_t rowFrames = rowFloats_ / channels_;
   if (last) {
@@ -457,13 +476,45 @@ void PhaseResampler::takeIn(const Sample* in, int64_t frames, bool last, std::ve
 
 void PhaseResampler::makeUpTo(int64_t end, std::vector<int16_t>& out) {
   if (next_ >= end) return;
-  // The first frame's row starts at its base frame plus `first_`; its
-  // frames, and those the rows after it reach, are held.
-  Place place{(baseOf(next_) + first_ - heldFrom_) * channels_, next_ * down_ % up_};
   const std::size_t before = out.size();
   out.resize(before + static_cast<std::size_t>((end - next_) * channels_));
-  makeFrames()(table_.data(), rowFloats_, held_.data(), channels_, up_, down_, place, end - next_, out.data() + before);
+  // Shares of whole rounds of eight frames a phase, as the widest walk takes them.
+  const int64_t round = 8 * up_;
+  shareFrames_ = (kShareFrames + round - 1) / round * round;
+  shareFrom_ = next_;
+  shareTo_ = end;
+  shareOut_ = out.data() + before;
+  shares_ = (end - next_ + shareFrames_ - 1) / shareFrames_;
+  nextShare_.store(0);
+  open_.store(true);
+  for (int64_t share = nextShare_.fetch_add(1); share < shares_; share = nextShare_.fetch_add(1)) makeShare(share);
+  open_.store(false);
+  // The held frames change once no helper reads them any more.
+  while (helping_.load() != 0) std::this_thread::yield();
   next_ = end;
+}
+
+void PhaseResampler::makeShare(int64_t share) {
+  const int64_t from = shareFrom_ + share * shareFrames_, to = std::min(shareTo_, from + shareFrames_);
+  // A frame's row starts at its base frame plus `first_`; its frames, and
+  // those the rows after it reach, are held.
+  Place place{(baseOf(from) + first_ - heldFrom_) * channels_, from * down_ % up_};
+  makeFrames()(table_.data(), rowFloats_, held_.data(), channels_, up_, down_, place, to - from,
+               shareOut_ + (from - shareFrom_) * channels_);
+}
+
+bool PhaseResampler::help() {
+  // Counted before it looks, so convert() never changes what a helper reads.
+  helping_.fetch_add(1);
+  bool made = false;
+  if (open_.load()) {
+    if (const int64_t share = nextShare_.fetch_add(1); share < shares_) {
+      makeShare(share);
+      made = true;
+    }
+  }
+  helping_.fetch_sub(1);
+  return made;
 }
 
 }  // namespace plat::media

@@ -5,6 +5,7 @@
 // the ratio's phases, so a frame costs one row's products. The kernel is the
 // converter's own, taken from its answer to single clicks, so the frames are
 // Resampler's to within float rounding.
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,10 @@ class PhaseResampler {
   // The same from the samples as floats, each a 16-bit sample times 1/32768
   // (WaveReader's floats): no conversion on the way in.
   [[nodiscard]] bool convert(const float* in, int64_t frames, bool last, std::vector<int16_t>& out);
+  // Called on another thread while convert() is under way (a thread waiting
+  // for it): makes a share of the frames at hand, the very frames convert()
+  // would make of them. Whether there was a share to make.
+  bool help();
 
  private:
   bool learnKernel(int32_t fromRate, int32_t toRate);
@@ -28,6 +33,7 @@ class PhaseResampler {
   template <class Sample>
   void takeIn(const Sample* in, int64_t frames, bool last, std::vector<int16_t>& out);
   void makeUpTo(int64_t end, std::vector<int16_t>& out);
+  void makeShare(int64_t share);
   // The input frame at or before frame `k` made.
   int64_t baseOf(int64_t k) const { return k * down_ / up_; }
 
@@ -47,6 +53,17 @@ class PhaseResampler {
   // The next frame to make.
   int64_t next_ = 0;
   bool ended_ = false;
+
+  // The frames at hand, in shares of whole rounds of the phases: frames
+  // `shareFrom_` to `shareTo_` into `shareOut_`, taken a share at a time from
+  // `nextShare_` by convert() and by help(). `open_` says they may be taken;
+  // `helping_` counts the helpers at work, who convert() waits for before the
+  // held frames change.
+  int64_t shareFrom_ = 0, shareTo_ = 0, shareFrames_ = 0, shares_ = 0;
+  int16_t* shareOut_ = nullptr;
+  std::atomic<int64_t> nextShare_ = 0;
+  std::atomic<bool> open_ = false;
+  std::atomic<int> helping_ = 0;
 };
 
 }  // namespace plat::media

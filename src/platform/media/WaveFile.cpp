@@ -251,7 +251,7 @@ class ConvertingRing {
   bool madeReady() const { return converted_.load() > written_; }
   // Null when a conversion failed.
   const Slot* nextMade() {
-    awaitUntil([this] { return failed_.load() || converted_.load() > written_; });
+    awaitUntil([this] { return failed_.load() || converted_.load() > written_; }, true);
     return converted_.load() > written_ ? &slots_[written_ % kSlots] : nullptr;
   }
   void written() { ++written_; }
@@ -262,11 +262,16 @@ class ConvertingRing {
   // A block takes the other side about as long as it takes this one, some
   // tens of microseconds: a side that waits looks again for a while before
   // it sleeps, as waking a sleeping thread can take longer than the block.
+  // The caller, with `lend`, makes frames of the block under way meanwhile,
+  // where the converter shares them: two cores convert.
   template <class Ready>
-  void awaitUntil(Ready ready) {
+  void awaitUntil(Ready ready, bool lend = false) {
     for (int spin = 0; spin < kSpins; ++spin) {
       if (ready()) return;
-      std::this_thread::yield();
+      if (lend && lendAHand())
+        spin = 0;
+      else
+        std::this_thread::yield();
     }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, ready);
@@ -277,6 +282,13 @@ class ConvertingRing {
     what.store(value);
     { const std::lock_guard lock(mutex_); }
     changed_.notify_all();
+  }
+
+  bool lendAHand() {
+    if constexpr (requires { convert_.help(); })
+      return convert_.help();
+    else
+      return false;
   }
 
   void convertAll() {
@@ -308,23 +320,17 @@ class ConvertingRing {
   std::thread thread_;
 };
 
-// Reads the next block into `block` and says whether it was the last;
-// false when the copy is to stop. Blocks of floats are a quarter as many
-// frames: half the memory of a block of 16-bit samples, which leaves room
-// for the converter's table beside them.
+// Reads the next block of `kFrames` frames into `block` and says whether it
+// was the last; false when the copy is to stop.
 struct BlockReader {
   WaveReader& in;
   const std::function<bool(double)>& goOn;
   double frames = double(std::max<int64_t>(1, in.frames()));
   int64_t read = 0;
 
-  template <class Sample>
-  static constexpr int64_t kFrames = std::is_same_v<Sample, float> ? kCopyBlock / 4 : kCopyBlock;
-
-  template <class Sample>
+  template <int64_t kFrames, class Sample>
   bool next(std::vector<Sample>& block, int64_t& got, bool& last) {
     if (goOn && !goOn(std::min(1.0, double(read) / frames))) return false;
-    constexpr int64_t kFrames = BlockReader::kFrames<Sample>;
     block.resize(static_cast<std::size_t>(kFrames * in.channels()));
     got = in.read(block.data(), kFrames);
     read += got;
@@ -333,12 +339,18 @@ struct BlockReader {
   }
 };
 
+// A converted copy's blocks: its ring holds two of them and what each
+// makes, so they are smaller than a copy's as it is, 32 KiB of stereo
+// whatever the samples; the converter's table and held floats go beside them.
+template <class Sample>
+constexpr int64_t kConvertedBlock = std::is_same_v<Sample, float> ? kCopyBlock / 4 : kCopyBlock / 2;
+
 int64_t copyAsIs(WaveReader& in, WaveWriter& out, const std::function<bool(double)>& goOn) {
   BlockReader reader{in, goOn};
   std::vector<int16_t> block;
   int64_t written = 0, got = 0;
   for (bool last = false; !last; written += got)
-    if (!reader.next(block, got, last) || !out.write(block.data(), got)) return -1;
+    if (!reader.next<kCopyBlock>(block, got, last) || !out.write(block.data(), got)) return -1;
   return written;
 }
 
@@ -348,7 +360,7 @@ int64_t copyThrough(WaveReader& in, Converter& convert, double ratio, WaveWriter
                     const std::function<bool(double)>& goOn) {
   BlockReader reader{in, goOn};
   // A block's frames at the new rate, and a few the converter holds back.
-  constexpr int64_t kFrames = BlockReader::kFrames<Sample>;
+  constexpr int64_t kFrames = kConvertedBlock<Sample>;
   const auto made = static_cast<int64_t>(std::ceil(double(kFrames) * ratio)) + 64;
   ConvertingRing<Converter, Sample> ring(convert, static_cast<std::size_t>(kFrames * in.channels()),
                                          static_cast<std::size_t>(made * in.channels()));
@@ -356,7 +368,7 @@ int64_t copyThrough(WaveReader& in, Converter& convert, double ratio, WaveWriter
   for (bool last = false;;) {
     if (!last && ring.hasRoom() && !ring.madeReady()) {
       auto& slot = ring.toRead();
-      if (!reader.next(slot.block, slot.frames, last)) return -1;
+      if (!reader.next<kFrames>(slot.block, slot.frames, last)) return -1;
       slot.last = last;
       ring.read();
       continue;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MediaFixture.h"
@@ -96,6 +98,45 @@ TEST(PhaseResampler, MakesTheConvertersFramesToWithinRounding) {
     int most = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) most = std::max(most, std::abs(blocks[i] - whole[i]));
     EXPECT_LE(most, 1);
+  }
+}
+
+// A thread that lends a hand while another converts makes frames of the
+// very block under way: together they make the frames one makes alone. The
+// noise goes on, block after block, until the helper has made a few shares.
+TEST(PhaseResampler, MakesTheSameFramesWithAHelper) {
+  const Case cases[] = {
+      {44100 * 140, 44100 * 97, 2, 0, 16384},
+      {44100 * 140, 44100 * 180, 1, 0, 4096},
+      {44100 * 140, 44100 * 160, 2, 0, 777},
+      {44100 * 140, 44100 * 120, 2, 0, 16384},
+  };
+  constexpr int kMostBlocks = 400;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(nameOf(c));
+    const plat::media::Pcm16 pcm = noise(c.from, c.channels, c.block, 16000);
+    plat::media::PhaseResampler one, two;
+    ASSERT_TRUE(one.open(c.from, c.to, c.channels));
+    ASSERT_TRUE(two.open(c.from, c.to, c.channels));
+    std::vector<int16_t> alone, helped;
+    std::atomic<bool> done = false;
+    std::atomic<int64_t> shares = 0;
+    std::thread helper([&] {
+      while (!done.load())
+        if (two.help()) ++shares;
+    });
+    bool converted = true;
+    for (int block = 1; block <= kMostBlocks && converted; ++block) {
+      const bool last = block == kMostBlocks || (block > 2 && shares.load() >= 4);
+      converted = one.convert(pcm.samples.data(), c.block, last, alone) &&
+                  two.convert(pcm.samples.data(), c.block, last, helped);
+      if (last) break;
+    }
+    done = true;
+    helper.join();
+    ASSERT_TRUE(converted);
+    EXPECT_GT(shares.load(), 0) << "the helper made no frames";
+    EXPECT_TRUE(helped == alone) << helped.size() << " samples, " << alone.size() << " alone";
   }
 }
 
