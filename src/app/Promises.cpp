@@ -486,6 +486,9 @@ void ProgramPromises::stepsDone(int firstStep, int lastStep, const std::function
         for (const BrokenPromise& b : check.broken)
           std::fprintf(f, "%s broken: %s: %s\n", head.c_str(), b.promise.c_str(), b.differs.c_str());
       }
+      // Where the steps went, for the walk's count of what it never reaches.
+      for (const std::string& what : plat::gui::takeReached())
+        std::fprintf(f, "reached %d %s\n", lastStep, what.c_str());
       std::fclose(f);
     }
   }

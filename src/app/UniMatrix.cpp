@@ -80,6 +80,7 @@ void UniMatrix::watchPromises(bool on) {
     promises_->watchPasses(on);
     const bool stepsLooked = on && (hooks_.stepChecked || std::getenv("QUELBO_STEP_LOG") != nullptr);
     plat::files::recordChanges(stepsLooked);
+    plat::gui::keepReached(on && std::getenv("QUELBO_STEP_LOG") != nullptr);
     if (!on) {
       plat::gui::setPassObserver({});
       plat::gui::setStepsObserver({});

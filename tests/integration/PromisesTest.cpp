@@ -658,6 +658,46 @@ std::vector<Gesture> playDoors() {
 INSTANTIATE_TEST_SUITE_P(PlayLight, PromiseGesture, ::testing::ValuesIn(playDoors()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- a combo box's list, open, lies over the elements below it as a menu
+// does, the texts it covers included, also where one of them is drawn anew
+// while the list is open: each combo box of the skin opened on its page (the
+// fixture looks at the promises after every step), an entry chosen by a key,
+// and the list of the combo box above it opened over it.
+
+struct ComboDoor {
+  const char* name;
+  std::vector<const char*> path;  // the scene button and tab that show its page
+  const char* combo;
+  const char* above = nullptr;  // a combo box whose list drops over this one's face
+};
+const ComboDoor kComboDoors[] = {
+    {"TheMixersChorusUnderItsEcho", {"MA_MIXER", "MX_EFF_FXBOX"}, "MX_COMBOBOX_CHORUS", "MX_COMBOBOX_ECHO"},
+    {"TheMixersReverbUnderItsChorus", {"MA_MIXER", "MX_EFF_FXBOX"}, "MX_COMBOBOX_REVERB", "MX_COMBOBOX_CHORUS"},
+    {"TheMixersBoosterEqualizer", {"MA_MIXER", "MX_EFF_BOOSTER"}, "MX_COMBOBOX_EQ"},
+    {"TheStudiosPresetsUnderItsEqualizer", {"MA_FXSTUDIO", "FX_FXEQ"}, "FX_COMBOBOX_PRESET", "FX_EQ_COMBOBOX"},
+    {"TheStudiosSweep", {"MA_FXSTUDIO", "FX_FXPOWERSWEEP"}, "FX_POWERSWEEP_COMBOBOX"},
+    {"TheStudiosChorus", {"MA_FXSTUDIO", "FX_FXPOWERSWEEP"}, "FX_CHORUS_COMBOBOX"},
+    {"TheStudiosReverbUnderItsEcho", {"MA_FXSTUDIO", "FX_FXPOWERSWEEP"}, "FX_REVERB_COMBOBOX", "FX_ECHO_COMBOBOX"},
+    {"TheNoiseGeneratorsLength", {"MA_CHORDGENERATOR"}, "NG_LENGTH_COMBO"},
+};
+
+std::vector<Gesture> comboDoors() {
+  std::vector<Gesture> out;
+  for (const ComboDoor& d : kComboDoors)
+    out.push_back({d.name, [d](PromiseGestures& base) {
+                     auto& t = static_cast<PromiseGesture&>(base);
+                     for (const char* button : d.path) t.clickOn(button);
+                     t.clickOn(d.combo);
+                     t.keys("key down LEFT\nkey up LEFT\n");
+                     const char* over = d.above != nullptr ? d.above : d.combo;
+                     t.clickOn(over);
+                     t.clickOn(over);
+                   }});
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(ComboLists, PromiseGesture, ::testing::ValuesIn(comboDoors()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Each gesture again at once, and on an installation a day of use left,
 // each time from the main scene.
 class PromiseGestureAgain : public PromiseGesture {};

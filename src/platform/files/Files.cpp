@@ -229,9 +229,11 @@ struct Journal {
   // recorded or not, as a write may begin before a look and end after it.
   std::map<std::string, int> writing;
 };
+// Never destroyed: a writer held by an object that lives until the process
+// ends (a take being recorded) is given up after any static would go.
 Journal& journal() {
-  static Journal j;
-  return j;
+  static Journal* const j = new Journal;
+  return *j;
 }
 void noteChange(const fs::path& host, const char* what) {
   Journal& j = journal();

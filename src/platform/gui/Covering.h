@@ -1,6 +1,6 @@
 #pragma once
-// Windows that lie over others on purpose while they show: a menu, a pop-up
-// opened over the content, a tip, the picture a drag carries, and a modal
+// Windows that lie over others on purpose while they show: a menu, a combo
+// box's open list, a pop-up opened over the content, a tip, the picture a drag carries, and a modal
 // window (a dialog, a question, a progress window) over the windows it
 // holds back. What such a window hides is not lost: the person opened it
 // and it goes. Any other window over a text hides it from the person.

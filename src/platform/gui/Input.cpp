@@ -2,6 +2,7 @@
 // and the screen.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/clock/Clock.h"
 #include "platform/files/Files.h"
@@ -171,6 +172,30 @@ void setStepsObserver(StepsObserver observer) { stepsObserver() = std::move(obse
 
 // With nobody to tell, the steps wait for one who listens.
 bool stepsDone(int firstStep, int lastStep) { return stepsObserver() && stepsObserver()(firstStep, lastStep); }
+
+namespace input_reached {
+struct Reached {
+  bool kept = false;
+  std::vector<std::string> what;
+};
+Reached& reached() {
+  static Reached r;
+  return r;
+}
+}  // namespace input_reached
+
+void keepReached(bool on) {
+  input_reached::Reached& r = input_reached::reached();
+  r.kept = on;
+  if (!on) r.what.clear();
+}
+
+void noteReached(std::string what) {
+  input_reached::Reached& r = input_reached::reached();
+  if (r.kept && std::find(r.what.begin(), r.what.end(), what) == r.what.end()) r.what.push_back(std::move(what));
+}
+
+std::vector<std::string> takeReached() { return std::exchange(input_reached::reached().what, {}); }
 
 void tellScriptSteps(WindowSystem& ws) {
   if (const InputScript* script = ws.inputScript()) script->tellDone();

@@ -3,6 +3,8 @@
 // script's commands once they are done, and of the start of every pass.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace plat::gui {
 
@@ -18,6 +20,14 @@ void setStepsObserver(StepsObserver observer);
 bool stepsDone(int firstStep, int lastStep);
 // The current script's commands carried out and not yet told, told now.
 void tellScriptSteps(WindowSystem& ws);
+
+// What a person reached since the last step was told (a window shown, a
+// menu's entry chosen, an element's command), for the step log that shows
+// where a walk through the program went: kept only while keepReached is on,
+// each once, in the order first reached.
+void keepReached(bool on);
+void noteReached(std::string what);
+std::vector<std::string> takeReached();
 
 // Called at the start of every pass of the message loop, modal loops and
 // nested passes included.

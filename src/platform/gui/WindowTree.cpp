@@ -4,6 +4,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/gui/Covering.h"
+#include "platform/gui/StepWatch.h"
 #include "platform/gui/WindowState.h"
 
 namespace plat::gui {
@@ -30,6 +31,13 @@ void resizeSurface(Window& w, int width, int height) {
 }
 
 }  // namespace
+
+namespace window_tree {
+// A window of its own (a dialog, a notice, a menu) shown, by its caption.
+void noteShown(const Window& w) {
+  if (w.parent == 0 && !w.caption.empty()) noteReached("window " + w.caption);
+}
+}  // namespace window_tree
 
 WindowSystem::WindowSystem(std::unique_ptr<Backend> backend) : s_(std::make_unique<State>()) {
   s_->backend = std::move(backend);
@@ -60,6 +68,7 @@ Hwnd WindowSystem::createWindow(Hwnd parent, const Rect& placement, uint32_t win
   s_->markDirty(ref);
   if (ref.parent == 0 && !ref.caption.empty() && !(ref.exStyle & exstyle::ToolWindow))
     s_->backend->setTitle(ref.caption);
+  if (ref.visible()) window_tree::noteShown(ref);
   return ref.handle;
 }
 
@@ -287,6 +296,7 @@ bool WindowSystem::setStyle(Hwnd h, uint32_t windowStyle) {
   if (!wasVisible && w->visible()) {
     s_->requestPaint(*w, w->clientBounds());
     s_->unparkPaints();
+    window_tree::noteShown(*w);
   }
   if (wasVisible && !w->visible()) s_->mayPack(*w);
   s_->markDirty(*w);

@@ -4,6 +4,7 @@
 
 #include "platform/gui/Covering.h"
 #include "platform/gui/VirtualKeys.h"
+#include "platform/gui/StepWatch.h"
 #include "platform/gui/WindowSystem.h"
 
 namespace plat::popupmenu {
@@ -85,6 +86,7 @@ void ContextList::hide() { ws_.show(hwnd_, false); }
 void ContextList::answer(int row) {
   if (answered_) return;
   answered_ = true;
+  if (row >= 0) gui::noteReached("menu " + list_->text(row));
   if (onAnswer) onAnswer(row);
 }
 

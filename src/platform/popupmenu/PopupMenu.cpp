@@ -8,6 +8,7 @@
 #include "platform/gfx/Painter.h"
 #include "platform/popupmenu/ContextList.h"
 #include "platform/gui/Covering.h"
+#include "platform/gui/StepWatch.h"
 #include "platform/gui/VirtualKeys.h"
 #include "platform/gui/WindowSystem.h"
 
@@ -113,6 +114,7 @@ void PopupMenu::close(int result) {
   if (!open_) return;
   open_ = false;
   result_ = result;
+  if (result >= 0) gui::noteReached("menu " + caption(result));
   if (ws_.capture() == hwnd_) ws_.releaseCapture();
   ws_.show(hwnd_, false);
 }

@@ -306,7 +306,7 @@ void MCComboBox::placeList() {
     listShiftPending_ = false;
   }
   if (!listPlaced_) {
-    adoptHostWindow(window, canvas_);
+    adoptDropDownList(window, canvas_);
     listPlaced_ = true;
     listShiftPending_ = true;
   }

@@ -223,7 +223,7 @@ void MCComboboxPendrel::place() {
   const plat::gui::Hwnd window = host_->hwnd();
   plat::gui::ws().setWindowPos(window, 0, BLeft + list_.left, BTop + list_.top, list_.width, list_.height,
                                plat::gui::swp::NoActivate);
-  adoptHostWindow(window, canvas_);
+  adoptDropDownList(window, canvas_);
   placed_ = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/gui/Covering.h"
 #include "platform/gui/Gui.h"
 #include "skin/elements/MCInterface.h"
 
@@ -53,6 +54,11 @@ void adoptHostWindow(plat::gui::Hwnd window, ElementCanvas* canvas) {
   const bool visible = ws.isVisible(window);
   ws.setStyle(window, plat::gui::style::Child | plat::gui::style::ClipSiblings | plat::gui::style::ClipChildren |
                           (visible ? plat::gui::style::Visible : 0));
+}
+
+void adoptDropDownList(plat::gui::Hwnd window, ElementCanvas* canvas) {
+  adoptHostWindow(window, canvas);
+  if (plat::gui::running() && window) plat::gui::coverOnPurpose(plat::gui::ws(), window);
 }
 
 void placeShapeBox(ElementCanvas* box, const ElementControl& element, MCInterface* facade, ElementCanvas* canvas) {

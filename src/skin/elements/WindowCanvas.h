@@ -35,6 +35,9 @@ class WindowCanvas : public ElementCanvas {
 // style a hosted control has there (child, clipping its siblings and
 // children), keeping whether it shows.
 void adoptHostWindow(plat::gui::Hwnd window, ElementCanvas* canvas);
+// The same for a list that drops open over the scene (a combo box's): while
+// it shows it lies over the elements below it on purpose, as a menu does.
+void adoptDropDownList(plat::gui::Hwnd window, ElementCanvas* canvas);
 
 class MCInterface;
 

@@ -846,4 +846,24 @@ TEST_F(Files, AFileReplacedOrRemovedIsLetGoOfOffTheCallersThread) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp~"), std::string::npos) << entry.path();
 }
 
+// Objects that live until the process ends go in the order they were made,
+// last first: a writer such an object holds (a take being recorded when the
+// program ends) is given up after the files layer's own objects made later.
+TEST(FilesAtTheEnd, AWriterHeldUntilTheProcessEndsIsGivenUpWithoutFault) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: nothing of the files layer made yet
+  EXPECT_EXIT(
+      {
+        testsupport::TempDir dir;
+        dir.write("c/Quelbo/RECSAV/keep", "");
+        files::setRoot(dir.path());
+        static std::unique_ptr<files::FileWriter> held;  // made before the files layer's
+        held = files::FileWriter::create("C:\\Quelbo\\RECSAV\\take.wav");
+        if (held == nullptr || !held->write("RIFF")) std::_Exit(2);
+        std::error_code ec;
+        fs::remove_all(dir.path(), ec);  // std::exit leaves the folder's owner in place
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
